@@ -7,6 +7,11 @@ namespace {
 void NoDoc(CImageDocument*, int) {}
 double NoDocValue(CImageDocument*) { return 0; }
 void NoDocValueSet(CImageDocument*, double) {}
+// Origin 0 and unit 0 for a record without document.
+void NoLayout(CImageDocument*, double origin[2], int units[2]) {
+  origin[0] = origin[1] = 0;
+  units[0] = units[1] = 0;
+}
 int NoDocAnswer(CImageDocument*) { return 0; }
 CBackgroundJob* NoJob(CImageDocument*) { return nullptr; }
 int NoJobAnswer(CBackgroundJob*) { return 0; }
@@ -64,6 +69,7 @@ constexpr DocHooks kDefaults = {
     .jobCancelled = NoJobAnswer,
     .objectModeFlags = NoDocAnswer,
     .setObjectModeFlags = NoDoc,
+    .getLayout = NoLayout,
     .takeObjectNumber = NoDocAnswer,
     .invalidateViews = NoViewsToInvalidate,
     .activeView = NoView,
@@ -127,6 +133,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(jobCancelled);
   TAKE(objectModeFlags);
   TAKE(setObjectModeFlags);
+  TAKE(getLayout);
   TAKE(takeObjectNumber);
   TAKE(invalidateViews);
   TAKE(activeView);

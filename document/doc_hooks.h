@@ -35,6 +35,8 @@ struct DocHooks {
   int (*jobCancelled)(CBackgroundJob* job);  // the job's cancel event is signalled
   int (*objectModeFlags)(CImageDocument* doc);
   void (*setObjectModeFlags)(CImageDocument* doc, int flags);
+  // The origin pair (internal length units) and the measuring units across and down.
+  void (*getLayout)(CImageDocument* doc, double origin[2], int units[2]);
   int (*takeObjectNumber)(CImageDocument* doc);  // the object-name counter, then incremented
   int (*invalidateViews)(CImageDocument* doc, const RectL* rect, int erase);
   // The application's active view when it is one of the document's views, else null.

@@ -27,6 +27,12 @@ int JobReport(CBackgroundJob* job, int percent, int flag) {
 int JobCancelled(CBackgroundJob* job) { return JobCancelRequested(job); }
 int ObjectModeFlags(CImageDocument* doc) { return doc->objectModeFlags; }
 void SetObjectModeFlags(CImageDocument* doc, int flags) { doc->objectModeFlags = flags; }
+void GetLayout(CImageDocument* doc, double origin[2], int units[2]) {
+  origin[0] = doc->origin[0];
+  origin[1] = doc->origin[1];
+  units[0] = doc->GetUnitX();
+  units[1] = doc->GetUnitY();
+}
 int TakeObjectNumber(CImageDocument* doc) { return doc->objectNameCounter++; }
 int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
   return doc->InvalidateViews(rect, erase);
@@ -72,6 +78,7 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->jobCancelled = JobCancelled;
   hooks->objectModeFlags = ObjectModeFlags;
   hooks->setObjectModeFlags = SetObjectModeFlags;
+  hooks->getLayout = GetLayout;
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;

@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "document/composite.h"
+#include "document/doc_modes.h"
 #include "document/doc_record.h"
+#include "document/edit_modes.h"
 #include "document/image_like.h"
 #include "foundation/memory/memory.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "io/export/export_layers.h"
+#include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 #include "platform/base/paths.h"
@@ -23,20 +27,6 @@ constexpr int32_t FORMAT_JPEG = 0x306;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
 constexpr UINT STR_NO_BACKUP = 2070;
-
-// The capability bit of the module that stores the colour mode; 0 for none.
-uint32_t ModeCapability(const DocRecord* record) {
-  switch (record->colorMode) {
-    case DOC_MODE_RGB: return FWC_RGB;
-    case DOC_MODE_GRAY: return FWC_GREY;
-    case DOC_MODE_BITS: return FWC_BW;
-    case DOC_MODE_PALETTED: return FWC_PAL256 | FWC_PAL16;
-    case DOC_MODE_CMYK: return FWC_CMYK;
-    case DOC_MODE_INKS: return FWC_PAL256;
-    case DOC_MODE_LAB: return FWC_LAB;
-    default: return 0;
-  }
-}
 
 int32_t DepthOfMode(int colorMode) {
   switch (colorMode) {
@@ -58,12 +48,6 @@ bool BeginWrite(const DocRecord* record, FilterRequest* r) {
   return FltWriteBegin(r) != 0;
 }
 
-// A file of the module keeps the mask when it stores the record's kind of image and a mask
-// or extra channels beside it.
-bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
-  return (ModeCapability(record) & capabilities) && (capabilities & (FWC_MASK | FWC_CHANNELS));
-}
-
 // With the backup asked for, an existing target's old version is copied to its backup name
 // before anything is written; false (with the message shown) when that cannot be done.
 bool KeepOldVersion(const char* path, int backup) {
@@ -72,28 +56,6 @@ bool KeepOldVersion(const char* path, int backup) {
   if (!twin.empty() && FileCopyByName(twin.c_str(), path)) return true;
   FrameWarning(ResLoadString(STR_NO_BACKUP));
   return false;
-}
-
-// Hands one image to the module as the given page. The module writes the image's
-// resolution: for the call it is the record's, which the request carries.
-bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t page) {
-  r->page = page;
-  r->pageKind = kind;
-  r->sourceImage = image;
-  r->colorModel = image->type;
-  r->width = image->width;
-  r->height = image->height;
-  r->bitsPerPixel = image->bitsPerPixel;
-  const int32_t ownX = image->resolutionX, ownY = image->resolutionY;
-  if (r->xResolution > 0 && r->yResolution > 0) {
-    image->resolutionX = r->xResolution;
-    image->resolutionY = r->yResolution;
-  }
-  const int32_t written = FltExport(r);
-  image->resolutionX = ownX;
-  image->resolutionY = ownY;
-  r->sourceImage = nullptr;
-  return written != 0;
 }
 
 }  // namespace
@@ -121,33 +83,46 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
     r->errorCode = FLT_ERR_CANCEL;
     return 0;
   }
-  r->flags |= FRQ_EXPORT | FRQ_OPTIONS | 0x200000;
-  r->xResolution = record->xResolution;
-  r->yResolution = record->yResolution;
+  r->flags |= FRQ_EXPORT;
   r->settingsPath = const_cast<char*>(IniGetPath());
   DocRecord* owner = record->document ? record : nullptr;
   FilterProgressBegin(owner, r);
+  // A failed begin stops the export: the module declared nothing it can write.
   int ok = BeginWrite(record, r) ? 1 : 0;
-  const bool keepMask = record->mask && KeepsMask(record, r->flags2);
-  int compositeUsed = 0;
-  int callerFrees = 0;
-  ImageHeader* flat = ok ? DocGetOutputImage(record, &compositeUsed, &callerFrees) : nullptr;
-  if (ok && flat == nullptr) {
-    r->errorCode = FLT_ERR_MEMORY;
-    ok = 0;
-  }
-  if (ok) {
-    r->pageCount = keepMask ? 2 : 1;
-    const double span = 100.0 / r->pageCount;
-    FilterProgressPhase(owner, 0, span);
-    ok = WriteImage(r, flat, FPK_IMAGE, 1);
-    if (ok && keepMask) {
-      FilterProgressPhase(owner, span, span);
-      ok = WriteImage(r, record->mask, FPK_CHANNEL, 2);
+
+  // The mask edited as an image goes out as the mask.
+  const bool maskAsImage = owner && DocGetEditMode(record) == DOC_EDIT_MASK;
+  if (ok && maskAsImage && !DocSetEditMode(record, DOC_EDIT_IMAGE)) ok = 0;
+
+  // What is kept, and the flattened image when objects are not.
+  int keepMask = 0, keepChannels = 0;
+  ExportCheckLayers(record, r, &keepMask, &keepChannels);
+  ImageHeader* mask = keepMask ? record->mask : nullptr;
+  if (ok && record->mask && !keepMask) ok = ExportTouchImage(record->mask);
+  int compositeUsed = 0, callerFrees = 0;
+  ImageHeader* flat = nullptr;
+  if (ok && !ExportCanKeepObjects(record, r) && record->objects && record->objects->next) {
+    flat = DocGetOutputImage(record, &compositeUsed, &callerFrees);
+    if (flat == nullptr) {
+      r->errorCode = FLT_ERR_MEMORY;
+      ok = 0;
     }
+  }
+
+  // Every image with its block; the preview's share is cut when the others would get little.
+  if (ok) {
+    int preview = 0;
+    r->pageCount = ExportCountImages(record, r, &preview);
+    ExportProgress progress = {owner, 0, 100.0 / r->pageCount, 100.0 / r->pageCount};
+    if (preview && r->pageCount > 1 && progress.span > EXPORT_PREVIEW_THRESHOLD) {
+      progress.previewSpan = EXPORT_PREVIEW_SHARE;
+      progress.span = (100 - EXPORT_PREVIEW_SHARE) / (r->pageCount - 1);
+    }
+    ok = ExportSerialize(r, &progress, record, nullptr, nullptr, preview, mask, flat);
   }
   if (callerFrees) ImgFree(flat);
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
+  if (maskAsImage) DocSetEditMode(record, DOC_EDIT_MASK);
   // The layer replaces the target only when every page was written.
   if (!FltWriteEnd(r)) ok = 0;
   if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
@@ -196,7 +171,10 @@ int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
   FilterRequest request = {};
   request.size = sizeof request;
   request.formatId = formatId;
-  const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
+  int keepMask = 0, keepChannels = 0;
+  const bool begun = BeginWrite(record, &request);
+  if (begun) ExportCheckLayers(record, &request, &keepMask, &keepChannels);
+  const bool keeps = begun && keepMask;
   FreeRequestBlocks(&request);
   return keeps ? 1 : 0;
 }
