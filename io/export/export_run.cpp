@@ -17,6 +17,7 @@
 #include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "document/object_node.h"
 #include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
@@ -41,10 +42,10 @@ int32_t DepthOfMode(int colorMode) {
 
 // Asks the format's module what it writes for the record's kind of image: its capabilities
 // land in the request's second flag word. False when the format cannot be written.
-bool BeginWrite(const DocRecord* record, FilterRequest* r) {
+bool BeginWrite(int colorMode, FilterRequest* r) {
   r->flags2 = 0;
-  r->bitsPerPixel = DepthOfMode(record->colorMode);
-  r->colorModel = ColorModeToImageType(record->colorMode);
+  r->bitsPerPixel = DepthOfMode(colorMode);
+  r->colorModel = ColorModeToImageType(colorMode);
   return FltWriteBegin(r) != 0;
 }
 
@@ -56,6 +57,26 @@ bool KeepOldVersion(const char* path, int backup) {
   if (!twin.empty() && FileCopyByName(twin.c_str(), path)) return true;
   FrameWarning(ResLoadString(STR_NO_BACKUP));
   return false;
+}
+
+// Runs the export on a request made for the path (null: a stream target), format, option and
+// option text (may be null), and frees what the request still holds after it.
+template <class Run>
+int WithRequest(const char* path, const char* optionText, int32_t formatId, int32_t option, Run run) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name, text;
+  if (path) name.assign(path, path + std::strlen(path) + 1);
+  if (optionText) text.assign(optionText, optionText + std::strlen(optionText) + 1);
+  request.fileName = path ? name.data() : nullptr;
+  request.optionText = optionText ? text.data() : nullptr;
+  request.formatId = formatId;
+  request.formatOption = option;
+  const int result = run(&request);
+  if (request.optionText == text.data()) request.optionText = nullptr;
+  request.view = nullptr;
+  FreeRequestBlocks(&request);
+  return result;
 }
 
 }  // namespace
@@ -88,7 +109,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   DocRecord* owner = record->document ? record : nullptr;
   FilterProgressBegin(owner, r);
   // A failed begin stops the export: the module declared nothing it can write.
-  int ok = BeginWrite(record, r) ? 1 : 0;
+  int ok = BeginWrite(record->colorMode, r) ? 1 : 0;
 
   // The mask edited as an image goes out as the mask.
   const bool maskAsImage = owner && DocGetEditMode(record) == DOC_EDIT_MASK;
@@ -145,19 +166,61 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
 
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
                DocRecord* record, int backup, int progressMode) {
-  FilterRequest request = {};
-  request.size = sizeof request;
-  std::vector<char> name(path, path + std::strlen(path) + 1);
-  std::vector<char> text;
-  if (optionText) text.assign(optionText, optionText + std::strlen(optionText) + 1);
-  request.fileName = name.data();
-  request.optionText = optionText ? text.data() : nullptr;
-  request.formatId = formatId;
-  request.formatOption = option;
-  const int saved = ExportRun(record, &request, backup, progressMode);
-  if (request.optionText == text.data()) request.optionText = nullptr;
-  FreeRequestBlocks(&request);
-  return saved;
+  return WithRequest(path, optionText, formatId, option, [&](FilterRequest* r) {
+    return ExportRun(record, r, backup, progressMode);
+  });
+}
+
+int ExportToStream(DocRecord* record, FltStreamTarget* target, int backup, int progressMode) {
+  const int32_t format = record->formatId > 0 ? record->formatId : FORMAT_NATIVE;
+  return WithRequest(nullptr, nullptr, format, record->formatOptions, [&](FilterRequest* r) {
+    r->flags |= FRQ_BY_HANDLE;
+    r->view = target;
+    return ExportRun(record, r, backup, progressMode);
+  });
+}
+
+int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                     FilterRequest* r, int backup, int progressMode) {
+  (void)progressMode;
+  if (nodes == nullptr || nodes->bitmap == nullptr || !KeepOldVersion(r->fileName, backup)) {
+    r->errorCode = FLT_ERR_CANCEL;
+    return 0;
+  }
+  FilterProgressBegin(owner, r);
+  r->flags |= FRQ_EXPORT;
+  r->settingsPath = const_cast<char*>(IniGetPath());
+  int ok = BeginWrite(ImageTypeToColorMode(nodes->bitmap->type), r) ? 1 : 0;
+  // Each object and its mask; a node list has no flattened form for a preview yet.
+  if (ok) {
+    int count = 0;
+    for (const ObjectNode* node = nodes; node; node = node->next) count += 2;
+    r->pageCount = count;
+    ExportProgress progress = {owner, 0, 100.0 / count, 100.0 / count};
+    ok = ExportSerialize(r, &progress, nullptr, nodes, toneCurves, 0, nullptr, nullptr);
+  }
+  FilterProgressPhase(owner, 100, 0);
+  if (!FltWriteEnd(r)) ok = 0;
+  if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
+  return ok;
+}
+
+int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves, const char* path,
+                  const char* optionText, int32_t formatId, int32_t option, int backup,
+                  int progressMode) {
+  return WithRequest(path, optionText, formatId, option, [&](FilterRequest* r) {
+    return ExportObjectsRun(owner, nodes, toneCurves, r, backup, progressMode);
+  });
+}
+
+int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                          int32_t formatId, int32_t option, FltStreamTarget* target, int backup,
+                          int progressMode) {
+  return WithRequest(nullptr, nullptr, formatId, option, [&](FilterRequest* r) {
+    r->flags |= FRQ_BY_HANDLE;
+    r->view = target;
+    return ExportObjectsRun(owner, nodes, toneCurves, r, backup, progressMode);
+  });
 }
 
 int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
@@ -172,7 +235,7 @@ int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
   request.size = sizeof request;
   request.formatId = formatId;
   int keepMask = 0, keepChannels = 0;
-  const bool begun = BeginWrite(record, &request);
+  const bool begun = BeginWrite(record->colorMode, &request);
   if (begun) ExportCheckLayers(record, &request, &keepMask, &keepChannels);
   const bool keeps = begun && keepMask;
   FreeRequestBlocks(&request);

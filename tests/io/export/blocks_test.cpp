@@ -17,7 +17,7 @@
 #include "io/filter/native_blocks.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
-#include "tests/io/export/block_bytes.h"
+#include "tests/io/export/block_fixture.h"
 
 namespace {
 
@@ -108,34 +108,6 @@ TEST(Blocks, ChannelBlocksAndTable) {
     EXPECT_EQ(table[i].kind, 2);
   }
   MemFree(table);
-}
-
-// A text object of "Abcd" with a link and no alternative text.
-ObjectNode* LinkedTextNode() {
-  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 20, 10, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
-  node->rect = {10, 39, 29, 30};
-  node->groupId = 7;
-  node->editable = 1;
-  node->visible = 1;
-  node->selected = 0;
-  node->opacity = -3;
-  node->mergeMode = 6350;
-  std::strcpy(node->name, "Caption");
-  node->textStyleBytes = 150;  // longer than the record: cut to it
-  node->textStyle = MemCalloc(1, 150);
-  static_cast<uint8_t*>(node->textStyle)[0] = 0x11;
-  static_cast<uint8_t*>(node->textStyle)[75] = 0x22;
-  static_cast<uint8_t*>(node->textStyle)[139] = 0x33;
-  node->textCodes = static_cast<uint16_t*>(MemCalloc(5, 2));
-  const uint16_t text[] = {'A', 0x263a, 'c', 'd', 0};
-  std::memcpy(node->textCodes, text, sizeof text);
-  node->textFlag = 101;
-  node->textValue1 = 102;
-  node->textValue2 = 103;
-  node->linkUrl = static_cast<char*>(MemAlloc(9));
-  std::strcpy(node->linkUrl, "http://x");
-  node->hotSpotShape = 3;
-  return node;
 }
 
 std::string Descriptor(const ObjectNode* node) {
