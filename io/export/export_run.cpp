@@ -110,6 +110,9 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   FilterProgressBegin(owner, r);
   // A failed begin stops the export: the module declared nothing it can write.
   int ok = BeginWrite(record->colorMode, r) ? 1 : 0;
+  // The native format takes a base image held in tiles tile by tile.
+  const ImageHeader* base = record->objects ? record->objects->bitmap : nullptr;
+  if (ok && r->formatId == FORMAT_NATIVE && base && ImgIsTiled(base)) r->flags2 |= FWC_TILED;
 
   // The mask edited as an image goes out as the mask.
   const bool maskAsImage = owner && DocGetEditMode(record) == DOC_EDIT_MASK;

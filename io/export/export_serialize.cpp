@@ -1,5 +1,6 @@
 #include "io/export/export_serialize.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
 #include "io/import/import_run.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
@@ -135,6 +138,61 @@ bool WriteObject(FilterRequest* r, ExportProgress* progress, DocRecord* record, 
   return ok;
 }
 
+// The encode buffer of a tiled write: half as much again as a tile's raw bytes, and never less
+// than the codec may write.
+int32_t TileBufferBytes(const ImageHeader* image) {
+  const int64_t tenths = image->type == IMG_RGB24 || image->type == IMG_LAB24 ? 45
+                         : image->type == IMG_CMYK32                          ? 60
+                                                                              : 15;
+  const int64_t sized = int64_t{image->tileWidth} * image->tileHeight * tenths / 10;
+  return int32_t(std::max<int64_t>(sized, TileEncodeBound(&image->tileRows[0][0])));
+}
+
+// A large image of the native format goes out tile by tile, each tile in its encoded form.
+bool IsTiledWrite(const FilterRequest* r, const ImageHeader* image) {
+  return (r->flags2 & FWC_TILED) && TileCacheIsStarted() && ImgIsTiled(image) && image->tileRows &&
+         image->tilesAcross > 1 && image->tilesDown > 1;
+}
+
+bool WriteTiles(FilterRequest* r, ExportProgress* progress, ImageHeader* image) {
+  const int32_t capacity = TileBufferBytes(image);
+  auto* buffer = static_cast<uint8_t*>(MemAlloc(size_t(capacity)));
+  if (buffer == nullptr) {
+    NoMemory();
+    return false;
+  }
+  if (r->tiled == 0) r->tiled = 1;
+  const int64_t tiles = int64_t{image->tilesAcross} * image->tilesDown;
+  const double span = progress->span / double(tiles);
+  bool ok = true;
+  int64_t done = 0;
+  for (int32_t row = 0; ok && row < image->tilesDown; ++row) {
+    for (int32_t column = 0; ok && column < image->tilesAcross; ++column, ++done) {
+      TileRec* tile = &image->tileRows[row][column];
+      int32_t length = 0;
+      if (!TileEncode(tile, buffer, capacity, &length)) {
+        r->errorCode = FLT_ERR_MEMORY;
+        ok = false;
+        break;
+      }
+      r->tileX = tile->rect.x0;
+      r->tileY = tile->rect.bottom;
+      r->tileWidth = image->tileWidth;
+      r->tileHeight = image->tileHeight;
+      r->tileData = buffer;
+      r->tileBytes = length;
+      r->tilePageBytes = TileEncodeBound(tile);
+      FilterProgressPhase(progress->owner, progress->base + span * double(done), span);
+      ok = FltExport(r) != 0;
+    }
+  }
+  r->tiled = 0;
+  r->tileData = nullptr;
+  r->tileBytes = 0;
+  MemFree(buffer);
+  return ok;
+}
+
 }  // namespace
 
 int ExportSetPalette(int32_t imageType, const PaletteRec* palette, FilterRequest* r) {
@@ -202,8 +260,16 @@ int ExportWriteImage(FilterRequest* r, ExportProgress* progress, ImageHeader* im
       written->resolutionY = r->yResolution;
     }
     const double span = kind == FPK_PREVIEW ? progress->previewSpan : progress->span;
-    FilterProgressPhase(progress->owner, progress->base, span);
-    ok = FltExport(r) != 0;
+    if (IsTiledWrite(r, written)) {
+      ok = WriteTiles(r, progress, written);
+    } else {
+      // One call for the whole image: the module reads its rows.
+      const uint32_t tiledBit = r->flags2 & FWC_TILED;
+      r->flags2 &= ~FWC_TILED;
+      FilterProgressPhase(progress->owner, progress->base, span);
+      ok = FltExport(r) != 0;
+      r->flags2 |= tiledBit;
+    }
     progress->base += span;
     written->resolutionX = ownX;
     written->resolutionY = ownY;

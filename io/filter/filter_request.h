@@ -230,7 +230,7 @@ struct FilterRequest {
   FltIdentifyProc identify;
   FltRowSourceProc rowSource;
   ImageHeader* sourceImage;
-  int32_t tiled;
+  int32_t tiled;  // export: the image goes out tile by tile, each in the tile codec's form
   int32_t tileWidth;
   int32_t tileHeight;
   int32_t tileX;
@@ -241,7 +241,8 @@ struct FilterRequest {
   FltTileDecodeProc tileDecode;
   FltTileCodecCreateProc tileCodecCreate;
   FltTileCodecFreeProc tileCodecFree;
-  uint32_t reserved372[2];
+  int32_t tilePageBytes;  // tiled export: the bytes a tile's form decodes to (its rows in order)
+  uint32_t reserved376;
 };
 
 // Bytes a module may use in the state block for the calls of one request.

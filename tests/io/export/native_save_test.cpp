@@ -21,6 +21,7 @@
 #include "io/export/export_run.h"
 #include "io/filter/native_blocks.h"
 #include "platform/kernel/files.h"
+#include "raster/convert/convert.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
@@ -225,6 +226,40 @@ TEST_F(BoxesCaught, ASixteenColourImageGoesOutAsFourBitsWhereTheFormatWritesThem
   ASSERT_NE(kept.image, nullptr);
   EXPECT_EQ(kept.image->bitsPerPixel, 8);
   EXPECT_TRUE(RgbOf(kept.image) == RgbOf(image));
+}
+
+// How often the four bytes of a chunk tag occur in the file.
+int TagCount(const std::string& file, const char* tag) {
+  int n = 0;
+  for (size_t at = file.find(tag); at != std::string::npos; at = file.find(tag, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(BoxesCaught, LargeNativeImagesGoOutTileByTile) {
+  // RGB tiles are 144 x 151 and mask tiles 256 x 256: an image of several tiles both ways goes
+  // out tile by tile; one tile, one row or one column of tiles in one call.
+  struct Case {
+    int32_t width, height;
+    int codedTiles;  // of the image and of its mask
+  };
+  const Case cases[] = {{400, 350, 9 + 4}, {144, 151, 0}, {400, 151, 0}, {144, 500, 0}, {300, 600, 12 + 6}};
+  for (const Case& c : cases) {
+    Record source(DocFromBitmap(PatternImage(IMG_RGB24, c.width, c.height, 0, 4)));
+    ASSERT_TRUE(ImgIsTiled(source.record->objects->bitmap)) << c.width;
+    source.record->mask = RampMask(c.width, c.height, 1);
+    ImageHeader* tiledMask = ImgCreate(IMG_MASK8, c.width, c.height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ImgConvert(nullptr, tiledMask, 0, 0, source.record->mask, 0, 0, c.width, c.height);
+    ImgFree(source.record->mask);
+    source.record->mask = tiledMask;
+    const std::string path = IoScratchFolder() + "tiled.lmn";
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, 0, 1), 1) << c.width;
+    EXPECT_EQ(TagCount(IoReadFile(path), "ETIL"), c.codedTiles) << c.width << " x " << c.height;
+    const std::vector<LoadedPage> pages = LoadAll(path);
+    ASSERT_EQ(pages.size(), 2u) << c.width;
+    EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(source.record->objects->bitmap)) << c.width;
+    EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(source.record->mask)) << c.width;
+  }
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // Files of the scratch folder whose names begin with the prefix.
