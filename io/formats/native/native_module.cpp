@@ -279,8 +279,9 @@ int Read(FilterRequest* r) {
   std::vector<bool> seen(size_t(grid.across * grid.down), false);
   for (pos = first; ok && ReadChunk(in, pos, &c) && c.tag != TAG_PAGE && c.tag != TAG_END; pos = c.next) {
     if (c.tag == TAG_CODED) {
-      ok = PutCodedTile(r, image, p, grid, c, codec, &seen);
-      ok = ok && ModProgress(r, int(std::count(seen.begin(), seen.end(), true) * 100 / (grid.across * grid.down)));
+      ok = PutCodedTile(r, image, p, grid, c, codec, &seen) &&
+           ModProgress(r, int((int64_t{LeGetU32(c.data + 4)} * grid.across + LeGetU32(c.data)) * 100 /
+                              (grid.across * grid.down)));
       continue;
     }
     if (c.tag != TAG_TILE) continue;

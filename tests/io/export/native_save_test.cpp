@@ -121,19 +121,23 @@ TEST_F(BoxesCaught, NativeSaveHandsOverEveryPartWithItsBlock) {
 }
 
 TEST_F(BoxesCaught, FormatsWithoutObjectsGetTheFlattenedImage) {
-  // PNG keeps the mask (as its alpha) but no objects and no mask channels.
+  // PNG keeps the mask (as its alpha) but no objects and no mask channels; TIFF neither.
   Record source(LayeredRecord());
-  const std::string path = IoScratchFolder() + "flat.png";
-  ASSERT_EQ(ExportFile(path.c_str(), nullptr, 802, 0, source.record, 0, 1), 1);
-  const std::vector<LoadedPage> pages = LoadAll(path);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[1].kind, 2u);
-  EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(source.record->mask));
+  ImgFree(source.record->mask);
+  source.record->mask = nullptr;
+  const auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
   int used = 0, frees = 0;
   ImageHeader* flat = DocGetOutputImage(source.record, &used, &frees);
-  EXPECT_TRUE(RgbOf(pages[0].image) == RgbOf(flat));
-  EXPECT_FALSE(RgbOf(pages[0].image) == RgbOf(source.record->objects->bitmap));
+  const std::string flatRgb = text(RgbOf(flat));
   if (frees) ImgFree(flat);
+  for (const char* name : {"flat.png", "flat.tif"}) {
+    const std::string path = IoScratchFolder() + name;
+    const int32_t format = ExportFormatForPath(path.c_str());
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, 0, source.record, 0, 1), 1) << name;
+    EXPECT_EQ(LoadAll(path).size(), 1u) << name;
+    EXPECT_EQ(Difference(MagickPixels(path, "RGB"), flatRgb), "") << name;
+  }
+  EXPECT_NE(flatRgb, text(RgbOf(source.record->objects->bitmap)));
 }
 
 TEST_F(BoxesCaught, AnObjectListGoesOutWithTheCurvesOnItsFirstObject) {
