@@ -44,7 +44,7 @@ inline uint32_t LeU32At(const void* at) {
 // A text object of "Abcd" with a link and no alternative text.
 inline ObjectNode* LinkedTextNode() {
   ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 20, 10, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
-  node->rect = {10, 39, 29, 30};
+  node->rect = node->box = {10, 39, 29, 30};
   node->groupId = 7;
   node->editable = 1;
   node->visible = 1;

@@ -69,7 +69,7 @@ DocRecord* LayeredRecord() {
   text->bitmap = PatternImage(IMG_RGB24, 20, 10, 0, 5);
   DocAppendObject(record, text);
   ObjectNode* masked = NodeCreate(PatternImage(IMG_RGB24, 7, 9, 0, 6));
-  masked->rect = {2, 8, 8, 0};
+  masked->rect = masked->box = {2, 8, 8, 0};
   masked->nodeMask = RampMask(7, 9, 40);
   std::strcpy(masked->name, "Patch");
   DocAppendObject(record, masked);
@@ -138,6 +138,24 @@ TEST_F(BoxesCaught, FormatsWithoutObjectsGetTheFlattenedImage) {
     EXPECT_EQ(Difference(MagickPixels(path, "RGB"), flatRgb), "") << name;
   }
   EXPECT_NE(flatRgb, text(RgbOf(source.record->objects->bitmap)));
+
+  // A grey record with an object to GIF.
+  Record grey(DocFromBitmap(PatternImage(IMG_GRAY8, 40, 30, 0, 2)));
+  ImageHeader* patch = ImgCreate(IMG_GRAY8, 10, 8, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  const std::vector<uint8_t> light(12 * 8, 250);
+  ImgWriteRect(patch, 0, 0, 10, 8, 12, light.data(), 0);
+  ObjectNode* object = NodeCreate(patch);
+  object->rect = object->box = {5, 20, 14, 13};
+  object->mergeMode = 6350;
+  DocAppendObject(grey.record, object);
+  flat = DocGetOutputImage(grey.record, &used, &frees);
+  const std::string flatGrey = text(PixelsOf(flat));
+  if (frees) ImgFree(flat);
+  const std::string gif = IoScratchFolder() + "flat.gif";
+  ASSERT_EQ(ExportFile(gif.c_str(), nullptr, 773, 0, grey.record, 0, 1), 1);
+  EXPECT_EQ(LoadAll(gif).size(), 1u);
+  EXPECT_EQ(Difference(MagickPixels(gif, "gray"), flatGrey), "");
+  EXPECT_NE(flatGrey, text(PixelsOf(grey.record->objects->bitmap)));
 }
 
 TEST_F(BoxesCaught, AnObjectListGoesOutWithTheCurvesOnItsFirstObject) {
