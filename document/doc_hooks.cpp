@@ -7,6 +7,11 @@ namespace {
 void NoDoc(CImageDocument*, int) {}
 double NoDocValue(CImageDocument*) { return 0; }
 void NoDocValueSet(CImageDocument*, double) {}
+// Origin 0 and unit 0 for a record without document.
+void NoLayout(CImageDocument*, double origin[2], int units[2]) {
+  origin[0] = origin[1] = 0;
+  units[0] = units[1] = 0;
+}
 int NoDocAnswer(CImageDocument*) { return 0; }
 void NoOrigin(CImageDocument*, double, double, int, int) {}
 CBackgroundJob* NoJob(CImageDocument*) { return nullptr; }
@@ -66,6 +71,7 @@ constexpr DocHooks kDefaults = {
     .objectModeFlags = NoDocAnswer,
     .setObjectModeFlags = NoDoc,
     .setRulerOriginUnits = NoOrigin,
+    .getLayout = NoLayout,
     .takeObjectNumber = NoDocAnswer,
     .invalidateViews = NoViewsToInvalidate,
     .activeView = NoView,
@@ -130,6 +136,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(objectModeFlags);
   TAKE(setObjectModeFlags);
   TAKE(setRulerOriginUnits);
+  TAKE(getLayout);
   TAKE(takeObjectNumber);
   TAKE(invalidateViews);
   TAKE(activeView);

@@ -38,6 +38,8 @@ struct DocHooks {
   // The rulers' origin (internal length units) and the measuring units across and down that a
   // file kept.
   void (*setRulerOriginUnits)(CImageDocument* doc, double x, double y, int unitX, int unitY);
+  // The origin pair (internal length units) and the measuring units across and down.
+  void (*getLayout)(CImageDocument* doc, double origin[2], int units[2]);
   int (*takeObjectNumber)(CImageDocument* doc);  // the object-name counter, then incremented
   int (*invalidateViews)(CImageDocument* doc, const RectL* rect, int erase);
   // The application's active view when it is one of the document's views, else null.

@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxdamage-dev libxfixes-dev libcairo2-dev
   xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils libxtst-dev
   libjpeg62-turbo-dev libtiff-dev libgif-dev
-  libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel
+  libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel libxml2-utils
   libvips-dev libpolyclipping-dev
 )
 packages+=("$@")

@@ -33,6 +33,12 @@ void SetRulerOriginUnits(CImageDocument* doc, double x, double y, int unitX, int
   doc->SetUnitX(unitX);
   doc->SetUnitY(unitY);
 }
+void GetLayout(CImageDocument* doc, double origin[2], int units[2]) {
+  origin[0] = doc->origin[0];
+  origin[1] = doc->origin[1];
+  units[0] = doc->GetUnitX();
+  units[1] = doc->GetUnitY();
+}
 int TakeObjectNumber(CImageDocument* doc) { return doc->objectNameCounter++; }
 int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
   return doc->InvalidateViews(rect, erase);
@@ -79,6 +85,7 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->objectModeFlags = ObjectModeFlags;
   hooks->setObjectModeFlags = SetObjectModeFlags;
   hooks->setRulerOriginUnits = SetRulerOriginUnits;
+  hooks->getLayout = GetLayout;
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;

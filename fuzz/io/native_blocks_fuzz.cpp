@@ -26,7 +26,7 @@ void ReadBlock(std::vector<uint8_t>& block) {
     ImportApplyNativeBlock(nullptr, record, &r, 1);
     DocFree(&record);
   }
-  for (int32_t format : {NB_FORMAT_NATIVE, NB_FORMAT_TIFF_FLAVOUR}) {
+  for (int32_t format : {NB_FORMAT_NATIVE, NB_FORMAT_OWN_TIFF}) {
     ObjectBlock object;
     if (!ObjectBlockRead(block.data(), format, &object)) continue;
     ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 2, 2, 0, 0, 2, nullptr, nullptr));

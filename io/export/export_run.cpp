@@ -4,13 +4,18 @@
 #include <vector>
 
 #include "document/composite.h"
+#include "document/doc_modes.h"
 #include "document/doc_record.h"
+#include "document/edit_modes.h"
 #include "document/image_like.h"
+#include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "io/export/export_layers.h"
+#include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
 #include "io/import/file_paths.h"
 #include "io/import/import_run.h"
@@ -25,20 +30,6 @@ constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
 constexpr UINT STR_NO_BACKUP = 2070;
 
-// The capability bit of the module that stores the colour mode; 0 for none.
-uint32_t ModeCapability(const DocRecord* record) {
-  switch (record->colorMode) {
-    case DOC_MODE_RGB: return FWC_RGB;
-    case DOC_MODE_GRAY: return FWC_GREY;
-    case DOC_MODE_BITS: return FWC_BW;
-    case DOC_MODE_PALETTED: return FWC_PAL256 | FWC_PAL16;
-    case DOC_MODE_CMYK: return FWC_CMYK;
-    case DOC_MODE_INKS: return FWC_PAL256;
-    case DOC_MODE_LAB: return FWC_LAB;
-    default: return 0;
-  }
-}
-
 int32_t DepthOfMode(int colorMode) {
   switch (colorMode) {
     case DOC_MODE_BITS: return 1;
@@ -52,17 +43,11 @@ int32_t DepthOfMode(int colorMode) {
 
 // Asks the format's module what it writes for the record's kind of image: its capabilities
 // land in the request's second flag word. False when the format cannot be written.
-bool BeginWrite(const DocRecord* record, FilterRequest* r) {
+bool BeginWrite(int colorMode, FilterRequest* r) {
   r->flags2 = 0;
-  r->bitsPerPixel = DepthOfMode(record->colorMode);
-  r->colorModel = ColorModeToImageType(record->colorMode);
+  r->bitsPerPixel = DepthOfMode(colorMode);
+  r->colorModel = ColorModeToImageType(colorMode);
   return FltWriteBegin(r) != 0;
-}
-
-// A file of the module keeps the mask when it stores the record's kind of image and a mask
-// or extra channels beside it.
-bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
-  return (ModeCapability(record) & capabilities) && (capabilities & (FWC_MASK | FWC_CHANNELS));
 }
 
 // With the backup asked for, an existing target's old version is copied to its backup name
@@ -75,26 +60,24 @@ bool KeepOldVersion(const char* path, int backup) {
   return false;
 }
 
-// Hands one image to the module as the given page. The module writes the image's
-// resolution: for the call it is the record's, which the request carries.
-bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t page) {
-  r->page = page;
-  r->pageKind = kind;
-  r->sourceImage = image;
-  r->colorModel = image->type;
-  r->width = image->width;
-  r->height = image->height;
-  r->bitsPerPixel = image->bitsPerPixel;
-  const int32_t ownX = image->resolutionX, ownY = image->resolutionY;
-  if (r->xResolution > 0 && r->yResolution > 0) {
-    image->resolutionX = r->xResolution;
-    image->resolutionY = r->yResolution;
-  }
-  const int32_t written = FltExport(r);
-  image->resolutionX = ownX;
-  image->resolutionY = ownY;
-  r->sourceImage = nullptr;
-  return written != 0;
+// Runs the export on a request made for the path (null: a stream target), format, option and
+// option text (may be null), and frees what the request still holds after it.
+template <class Run>
+int WithRequest(const char* path, const char* optionText, int32_t formatId, int32_t option, Run run) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name, text;
+  if (path) name.assign(path, path + std::strlen(path) + 1);
+  if (optionText) text.assign(optionText, optionText + std::strlen(optionText) + 1);
+  request.fileName = path ? name.data() : nullptr;
+  request.optionText = optionText ? text.data() : nullptr;
+  request.formatId = formatId;
+  request.formatOption = option;
+  const int result = run(&request);
+  if (request.optionText == text.data()) request.optionText = nullptr;
+  request.view = nullptr;
+  FreeRequestBlocks(&request);
+  return result;
 }
 
 }  // namespace
@@ -122,33 +105,49 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
     r->errorCode = FLT_ERR_CANCEL;
     return 0;
   }
-  r->flags |= FRQ_EXPORT | FRQ_OPTIONS | 0x200000;
-  r->xResolution = record->xResolution;
-  r->yResolution = record->yResolution;
+  r->flags |= FRQ_EXPORT;
   r->settingsPath = const_cast<char*>(IniGetPath());
   DocRecord* owner = record->document ? record : nullptr;
   FilterProgressBegin(owner, r);
-  int ok = BeginWrite(record, r) ? 1 : 0;
-  const bool keepMask = record->mask && KeepsMask(record, r->flags2);
-  int compositeUsed = 0;
-  int callerFrees = 0;
-  ImageHeader* flat = ok ? DocGetOutputImage(record, &compositeUsed, &callerFrees) : nullptr;
-  if (ok && flat == nullptr) {
-    r->errorCode = FLT_ERR_MEMORY;
-    ok = 0;
-  }
-  if (ok) {
-    r->pageCount = keepMask ? 2 : 1;
-    const double span = 100.0 / r->pageCount;
-    FilterProgressPhase(owner, 0, span);
-    ok = WriteImage(r, flat, FPK_IMAGE, 1);
-    if (ok && keepMask) {
-      FilterProgressPhase(owner, span, span);
-      ok = WriteImage(r, record->mask, FPK_CHANNEL, 2);
+  // A failed begin stops the export: the module declared nothing it can write.
+  int ok = BeginWrite(record->colorMode, r) ? 1 : 0;
+  // The native format takes a base image held in tiles tile by tile.
+  const ImageHeader* base = record->objects ? record->objects->bitmap : nullptr;
+  if (ok && r->formatId == FORMAT_NATIVE && base && ImgIsTiled(base)) r->flags2 |= FWC_TILED;
+
+  // The mask edited as an image goes out as the mask.
+  const bool maskAsImage = owner && DocGetEditMode(record) == DOC_EDIT_MASK;
+  if (ok && maskAsImage && !DocSetEditMode(record, DOC_EDIT_IMAGE)) ok = 0;
+
+  // What is kept, and the flattened image when objects are not.
+  int keepMask = 0, keepChannels = 0;
+  ExportCheckLayers(record, r, &keepMask, &keepChannels);
+  ImageHeader* mask = keepMask ? record->mask : nullptr;
+  if (ok && record->mask && !keepMask) ok = ExportTouchImage(record->mask);
+  int compositeUsed = 0, callerFrees = 0;
+  ImageHeader* flat = nullptr;
+  if (ok && !ExportCanKeepObjects(record, r) && record->objects && record->objects->next) {
+    flat = DocGetOutputImage(record, &compositeUsed, &callerFrees);
+    if (flat == nullptr) {
+      r->errorCode = FLT_ERR_MEMORY;
+      ok = 0;
     }
+  }
+
+  // Every image with its block; the preview's share is cut when the others would get little.
+  if (ok) {
+    int preview = 0;
+    r->pageCount = ExportCountImages(record, r, &preview);
+    ExportProgress progress = {owner, 0, 100.0 / r->pageCount, 100.0 / r->pageCount};
+    if (preview && r->pageCount > 1 && progress.span > EXPORT_PREVIEW_THRESHOLD) {
+      progress.previewSpan = EXPORT_PREVIEW_SHARE;
+      progress.span = (100 - EXPORT_PREVIEW_SHARE) / (r->pageCount - 1);
+    }
+    ok = ExportSerialize(r, &progress, record, nullptr, nullptr, preview, mask, flat);
   }
   if (callerFrees) ImgFree(flat);
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
+  if (maskAsImage) DocSetEditMode(record, DOC_EDIT_MASK);
   // The layer replaces the target only when every page was written.
   if (!FltWriteEnd(r)) ok = 0;
   if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
@@ -171,19 +170,61 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
 
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
                DocRecord* record, int backup, int progressMode) {
-  FilterRequest request = {};
-  request.size = sizeof request;
-  std::vector<char> name(path, path + std::strlen(path) + 1);
-  std::vector<char> text;
-  if (optionText) text.assign(optionText, optionText + std::strlen(optionText) + 1);
-  request.fileName = name.data();
-  request.optionText = optionText ? text.data() : nullptr;
-  request.formatId = formatId;
-  request.formatOption = option;
-  const int saved = ExportRun(record, &request, backup, progressMode);
-  if (request.optionText == text.data()) request.optionText = nullptr;
-  FreeRequestBlocks(&request);
-  return saved;
+  return WithRequest(path, optionText, formatId, option, [&](FilterRequest* r) {
+    return ExportRun(record, r, backup, progressMode);
+  });
+}
+
+int ExportToStream(DocRecord* record, FltStreamTarget* target, int backup, int progressMode) {
+  const int32_t format = record->formatId > 0 ? record->formatId : FORMAT_NATIVE;
+  return WithRequest(nullptr, nullptr, format, record->formatOptions, [&](FilterRequest* r) {
+    r->flags |= FRQ_BY_HANDLE;
+    r->view = target;
+    return ExportRun(record, r, backup, progressMode);
+  });
+}
+
+int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                     FilterRequest* r, int backup, int progressMode) {
+  (void)progressMode;
+  if (nodes == nullptr || nodes->bitmap == nullptr || !KeepOldVersion(r->fileName, backup)) {
+    r->errorCode = FLT_ERR_CANCEL;
+    return 0;
+  }
+  FilterProgressBegin(owner, r);
+  r->flags |= FRQ_EXPORT;
+  r->settingsPath = const_cast<char*>(IniGetPath());
+  int ok = BeginWrite(ImageTypeToColorMode(nodes->bitmap->type), r) ? 1 : 0;
+  // Each object and its mask; a node list has no flattened form for a preview yet.
+  if (ok) {
+    int count = 0;
+    for (const ObjectNode* node = nodes; node; node = node->next) count += 2;
+    r->pageCount = count;
+    ExportProgress progress = {owner, 0, 100.0 / count, 100.0 / count};
+    ok = ExportSerialize(r, &progress, nullptr, nodes, toneCurves, 0, nullptr, nullptr);
+  }
+  FilterProgressPhase(owner, 100, 0);
+  if (!FltWriteEnd(r)) ok = 0;
+  if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
+  return ok;
+}
+
+int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves, const char* path,
+                  const char* optionText, int32_t formatId, int32_t option, int backup,
+                  int progressMode) {
+  return WithRequest(path, optionText, formatId, option, [&](FilterRequest* r) {
+    return ExportObjectsRun(owner, nodes, toneCurves, r, backup, progressMode);
+  });
+}
+
+int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                          int32_t formatId, int32_t option, FltStreamTarget* target, int backup,
+                          int progressMode) {
+  return WithRequest(nullptr, nullptr, formatId, option, [&](FilterRequest* r) {
+    r->flags |= FRQ_BY_HANDLE;
+    r->view = target;
+    return ExportObjectsRun(owner, nodes, toneCurves, r, backup, progressMode);
+  });
 }
 
 int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
@@ -197,7 +238,10 @@ int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
   FilterRequest request = {};
   request.size = sizeof request;
   request.formatId = formatId;
-  const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
+  int keepMask = 0, keepChannels = 0;
+  const bool begun = BeginWrite(record->colorMode, &request);
+  if (begun) ExportCheckLayers(record, &request, &keepMask, &keepChannels);
+  const bool keeps = begun && keepMask;
   FreeRequestBlocks(&request);
   return keeps ? 1 : 0;
 }

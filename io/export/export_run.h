@@ -1,20 +1,24 @@
-// The export driver: a document record written through the filter layer into a file of a given
-// format (flattened, with its mask where the format keeps one), and the entry points that save
-// a record under a name and ask whether a format holds a colour mode.
+// The export driver: a document record, or a list of its objects, written through the filter
+// layer into a file or a target object in a given format (objects, mask and mask channels as
+// the format keeps them, else flattened), and the entry points that save a record under a name
+// and ask whether a format holds a colour mode.
 #pragma once
 #include <cstdint>
 
 struct DocRecord;
 struct FilterRequest;
+struct FltStreamTarget;
+struct ObjectNode;
 
 // The format option words a save takes when the user chose none (JPEG quality 90).
 int32_t ExportDefaultOption(int32_t formatId);
 
-// Writes the record: its flattened image as page 1, and its mask as a channel page when the
-// format keeps one for the record's colour mode. The request names the file and format (and
-// option); the layer writes beside the target and replaces it only when every page was
-// written. With `backup` an existing file's old version stays beside it under its temporary
-// twin name (FileMakeTempName).
+// Writes the record: its base image with its serialised block, then the mask and the mask
+// channels and the objects where the format keeps them (else the objects flattened into the
+// base image), a preview and a composite where the format asks. The request names the file (or
+// the target object) and format (and option); the layer writes beside the target and replaces
+// it only when every page was written. With `backup` an existing file's old version stays
+// beside it under its temporary twin name (FileMakeTempName).
 // 1 on success: the record is then not modified, saved, and takes the format when the format
 // is one a document remembers. 0 with the error shown once (a cancel silently); the old file
 // stays as it was, and the record stays modified and is marked save-failed unless cancelled.
@@ -22,6 +26,22 @@ int ExportRun(DocRecord* record, FilterRequest* request, int backup, int progres
 // ExportRun of a request made for the path, format, option and option text (may be null).
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
                DocRecord* record, int backup, int progressMode);
+// ExportRun into a target object in the record's own format and option (the native format for a
+// record without one).
+int ExportToStream(DocRecord* record, FltStreamTarget* target, int backup, int progressMode);
+// Writes the node list from `nodes` (linked through their next pointers) instead of a record:
+// each object with its block, then its mask; `toneCurves` (a packed set, or null) goes with the
+// first. `owner` is the record of the owning document (progress, object mode), or null. 1 when
+// written; the request keeps the error code, nothing is shown.
+int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                     FilterRequest* request, int backup, int progressMode);
+// ExportObjectsRun of a request made for the path, or for the target object.
+int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves, const char* path,
+                  const char* optionText, int32_t formatId, int32_t option, int backup,
+                  int progressMode);
+int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+                          int32_t formatId, int32_t option, FltStreamTarget* target, int backup,
+                          int progressMode);
 // The format-list bit of a colour mode; 0 for a mode no format holds.
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.

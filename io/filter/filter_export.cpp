@@ -190,11 +190,12 @@ int FilterManager::Export(FilterRequest* request) {
   request->seek = FltOutputSeek;
   LocatedFormat format;
   if (!WritableFormat(this, request, &format)) return 0;
-  // Drawings rendered for the format, and writing to a stream object, come with the rendering
-  // pipeline and the stream exports.
+  // Drawings rendered for the format come with the rendering pipeline; a stream export needs
+  // its target object.
   const bool drawn = (request->flags & (FRQ_WRITE_DRAWING | FRQ_WRITE_RENDERED)) &&
                      request->formatId != FMT_ID_EPS_SCAN && request->formatId != FMT_ID_PS_RENDERED;
-  if (drawn || (request->flags & FRQ_BY_HANDLE)) {
+  const bool noTarget = (request->flags & FRQ_BY_HANDLE) && FltExportTarget(request) == nullptr;
+  if (drawn || noTarget) {
     request->errorCode = FLT_ERR_NO_FORMAT;
     return 0;
   }

@@ -134,6 +134,14 @@ typedef int (*FltTileDecodeProc)(TileCodecState* state, uint8_t* out, const uint
 typedef TileCodecState* (*FltTileCodecCreateProc)();
 typedef void (*FltTileCodecFreeProc)(TileCodecState* state);
 
+// An export's target object (the request's `view` with FRQ_BY_HANDLE): the bytes go to its
+// write, its seek moves the position (origin FILE_BEGIN, FILE_CURRENT or FILE_END); each
+// answers 0 when it fails.
+struct FltStreamTarget {
+  int32_t (*write)(FltStreamTarget* target, const void* bytes, uint32_t count);
+  int32_t (*seek)(FltStreamTarget* target, int64_t offset, int32_t origin);
+};
+
 // A format's entry point: (selector, request), nonzero for success.
 typedef int32_t (*FltEntryProc)(int32_t selector, FilterRequest* request);
 
@@ -164,7 +172,7 @@ struct FilterRequest {
   char* tempFileName;
   char* auxFileName;
   HANDLE fileHandle;
-  const void* view;  // import: the whole file mapped read-only
+  const void* view;  // import: the whole file mapped read-only; export: a FltStreamTarget
   HANDLE tempHandle;
   ImageHeader* resultImage;
   HANDLE auxHandle;
@@ -222,7 +230,7 @@ struct FilterRequest {
   FltIdentifyProc identify;
   FltRowSourceProc rowSource;
   ImageHeader* sourceImage;
-  int32_t tiled;
+  int32_t tiled;  // export: the image goes out tile by tile, each in the tile codec's form
   int32_t tileWidth;
   int32_t tileHeight;
   int32_t tileX;
@@ -233,7 +241,8 @@ struct FilterRequest {
   FltTileDecodeProc tileDecode;
   FltTileCodecCreateProc tileCodecCreate;
   FltTileCodecFreeProc tileCodecFree;
-  uint32_t reserved372[2];
+  int32_t tilePageBytes;  // tiled export: the bytes a tile's form decodes to (its rows in order)
+  uint32_t reserved376;
 };
 
 // Bytes a module may use in the state block for the calls of one request.

@@ -37,7 +37,13 @@ int32_t FltOutputWrite(const void* bytes, FilterRequest* request, uint32_t count
                        FilterStateBlock* state) {
   if (request == nullptr) return 0;
   DWORD written = 0;
-  if (count > 0 && (!WriteFile(request->fileHandle, bytes, count, &written, nullptr) || written != count)) {
+  FltStreamTarget* target = FltExportTarget(request);
+  if (target && count > 0 && !target->write(target, bytes, count)) {
+    request->errorCode = FLT_ERR_WRITE;
+    return 0;
+  }
+  if (!target && count > 0 &&
+      (!WriteFile(request->fileHandle, bytes, count, &written, nullptr) || written != count)) {
     request->errorCode = FLT_ERR_WRITE;
     return 0;
   }
@@ -57,6 +63,7 @@ int32_t FltOutputWrite(const void* bytes, FilterRequest* request, uint32_t count
 }
 
 int32_t FltOutputSeek(int64_t offset, int32_t origin, FilterRequest* request) {
+  if (FltStreamTarget* target = FltExportTarget(request)) return target->seek(target, offset, origin);
   LARGE_INTEGER distance{};
   distance.QuadPart = offset;
   return request && SetFilePointerEx(request->fileHandle, distance, nullptr, DWORD(origin)) ? 1 : 0;

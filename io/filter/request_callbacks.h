@@ -1,8 +1,15 @@
 // The callbacks the layer places in a request: the export byte writer and seek over the
-// request's file, the engine-image and temporary-image row readers, and the row resampler.
+// request's file or target object, the engine-image and temporary-image row readers, and the
+// row resampler.
 #pragma once
 #include "io/filter/filter_request.h"
 
+// The target object of an export to one, else null.
+inline FltStreamTarget* FltExportTarget(const FilterRequest* request) {
+  return request && (request->flags & FRQ_BY_HANDLE) && (request->flags & FRQ_EXPORT)
+             ? static_cast<FltStreamTarget*>(const_cast<void*>(request->view))
+             : nullptr;
+}
 int32_t FltOutputWrite(const void* bytes, FilterRequest* request, uint32_t count, int32_t percent,
                        FilterStateBlock* state);
 int32_t FltOutputSeek(int64_t offset, int32_t origin, FilterRequest* request);

@@ -208,7 +208,7 @@ DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed
     }
     return nullptr;
   }
-  if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_TIFF_FLAVOUR)
+  if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_OWN_TIFF)
     ImportApplyNativeBlock(s->owner, record, r, applySettings);
   SetUpRecord(record, r);
   *channelsListed = r->subItems != nullptr && r->subItemCount > 0;

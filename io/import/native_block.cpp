@@ -17,13 +17,13 @@ bool ReadSection(BlockCursor* c, uint32_t flag, NativeDocBlock* out) {
     case NB_DOC_PATHS:  // path collections come with their own reader
       return c->U32(&count) && c->U32(&length) && c->Skip(length);
     case NB_DOC_TONE_CURVES:
-      return c->Skip(NB_TONE_CURVE_BYTES);
-    case NB_DOC_ORIGIN_UNITS:
+      return c->Skip(NB_TONE_BYTES);
+    case NB_DOC_LAYOUT:
       return c->F64(&out->originX) && c->F64(&out->originY) && c->I32(&out->unitX) && c->I32(&out->unitY);
     case NB_DOC_GUIDES:  // guides come with their own reader
       return c->U32(&length) && c->Skip(length);
-    case NB_DOC_ORIGIN_UNIT:
-      if (c->Left() < NB_ORIGIN_UNIT_BYTES) return false;
+    case NB_DOC_LAYOUT_TIFF:
+      if (c->Left() < NB_LAYOUT_TIFF_BYTES) return false;
       c->Skip(4);
       c->F64(&out->originX);
       c->F64(&out->originY);
@@ -34,8 +34,8 @@ bool ReadSection(BlockCursor* c, uint32_t flag, NativeDocBlock* out) {
       if (c->Left() == 0) return false;
       out->baseName = c->Text();
       return true;
-    case NB_DOC_TOOL_BLOCK:
-      return c->Bytes(out->toolBlock, NB_TOOL_BLOCK_BYTES);
+    case NB_DOC_SETTINGS:
+      return c->Bytes(out->toolBlock, NB_SETTINGS_BYTES);
     case NB_DOC_OBJECT_MODES: {
       int32_t first = 0, second = 0;
       if (!(c->I32(&word) && c->I32(&first) && c->I32(&second))) return false;
@@ -56,8 +56,8 @@ bool NativeDocBlockRead(const void* block, NativeDocBlock* out) {
   uint32_t flags = 0;
   if (!c.U32(&flags)) return true;
   // The sections in the order the writer puts them.
-  const uint32_t order[] = {NB_DOC_PATHS, NB_DOC_TONE_CURVES, NB_DOC_ORIGIN_UNITS, NB_DOC_GUIDES,
-                            NB_DOC_ORIGIN_UNIT, NB_DOC_BASE_NAME, NB_DOC_TOOL_BLOCK,
+  const uint32_t order[] = {NB_DOC_PATHS, NB_DOC_TONE_CURVES, NB_DOC_LAYOUT, NB_DOC_GUIDES,
+                            NB_DOC_LAYOUT_TIFF, NB_DOC_BASE_NAME, NB_DOC_SETTINGS,
                             NB_DOC_OBJECT_MODES};
   for (uint32_t flag : order) {
     if (!(flags & flag)) continue;
@@ -75,10 +75,10 @@ int ImportApplyNativeBlock(DocRecord* owner, DocRecord* record, FilterRequest* r
   NativeDocBlock b;
   if (request->extraBlock == nullptr || !NativeDocBlockRead(request->extraBlock, &b)) return 0;
   if ((b.sections & NB_DOC_BASE_NAME) && record->objects) NodeSetName(record->objects, b.baseName.c_str());
-  if (b.sections & NB_DOC_TOOL_BLOCK) std::memcpy(record->toolBlock, b.toolBlock, sizeof record->toolBlock);
+  if (b.sections & NB_DOC_SETTINGS) std::memcpy(record->toolBlock, b.toolBlock, sizeof record->toolBlock);
   CImageDocument* document = owner ? owner->document : nullptr;
   if (document && applySettings) {
-    if (b.sections & (NB_DOC_ORIGIN_UNITS | NB_DOC_ORIGIN_UNIT))
+    if (b.sections & (NB_DOC_LAYOUT | NB_DOC_LAYOUT_TIFF))
       DocHooksOf().setRulerOriginUnits(document, b.originX, b.originY, b.unitX, b.unitY);
     if (b.sections & NB_DOC_OBJECT_MODES) DocHooksOf().setObjectModeFlags(document, b.objectModes);
   }

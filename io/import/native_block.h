@@ -17,7 +17,7 @@ struct NativeDocBlock {
   double originX, originY;
   int32_t unitX, unitY;
   std::string baseName;
-  uint8_t toolBlock[NB_TOOL_BLOCK_BYTES];
+  uint8_t toolBlock[NB_SETTINGS_BYTES];
   int32_t objectModes;
   bool damaged;  // a section ran past the block: it and those after it were left out
 };

@@ -30,8 +30,8 @@ void ReadText(BlockCursor* c, ObjectBlock* out) {
 
 bool ReadTextSection(BlockCursor* c, int32_t formatId, ObjectBlock* out) {
   std::memset(out->textRecord, 0, sizeof out->textRecord);
-  if (formatId == NB_FORMAT_TIFF_FLAVOUR) {
-    if (!c->Bytes(out->textRecord, NB_TEXT_RECORD_BYTES_FLAVOUR)) return false;
+  if (formatId == NB_FORMAT_OWN_TIFF) {
+    if (!c->Bytes(out->textRecord, NB_TEXT_RECORD_TIFF_BYTES)) return false;
     LePutU32(out->textRecord + FLAVOUR_TEXT_WORD_AT, uint32_t(FLAVOUR_TEXT_WORD));
   } else {
     if (!c->Bytes(out->textRecord, NB_TEXT_RECORD_BYTES)) return false;
@@ -62,24 +62,25 @@ bool ObjectBlockRead(const void* block, int32_t formatId, ObjectBlock* out) {
   *out = {};
   BlockCursor c;
   if (!BlockCursorOf(block, &c) || c.Left() < NB_OBJ_DESCRIPTOR_BYTES) return false;
-  const uint8_t* d = c.data + NB_OBJ_DESCRIPTOR_AT;
-  auto word = [d](uint32_t at) { return int32_t(LeGetU32(d + at)); };
-  out->rect = {word(NB_OBJ_RECT), word(NB_OBJ_RECT + 4), word(NB_OBJ_RECT + 8), word(NB_OBJ_RECT + 12)};
-  out->groupId = word(NB_OBJ_GROUP);
-  out->editable = word(NB_OBJ_EDITABLE);
-  out->visible = word(NB_OBJ_VISIBLE);
-  out->selected = word(NB_OBJ_SELECTED);
-  out->opacity = word(NB_OBJ_OPACITY);
-  out->mergeMode = word(NB_OBJ_MERGE);
+  const uint8_t* b = c.data;
+  auto word = [b](uint32_t at) { return int32_t(LeGetU32(b + at)); };
+  out->rect = {word(NB_OBJ_RECT_AT), word(NB_OBJ_RECT_AT + 4), word(NB_OBJ_RECT_AT + 8),
+               word(NB_OBJ_RECT_AT + 12)};
+  out->groupId = word(NB_OBJ_GROUP_AT);
+  out->editable = word(NB_OBJ_EDITABLE_AT);
+  out->visible = word(NB_OBJ_VISIBLE_AT);
+  out->selected = word(NB_OBJ_SELECTED_AT);
+  out->opacity = word(NB_OBJ_OPACITY_AT);
+  out->mergeMode = word(NB_OBJ_MERGE_AT);
   char name[NB_OBJ_NAME_BYTES + 1] = {};
-  std::memcpy(name, d + NB_OBJ_NAME, NB_OBJ_NAME_BYTES);
+  std::memcpy(name, b + NB_OBJ_NAME_AT, NB_OBJ_NAME_BYTES);
   lstrcpynA(out->name, name, sizeof out->name);
-  out->hasText = word(NB_OBJ_HAS_TEXT);
-  out->feather = word(NB_OBJ_FEATHER);
+  out->hasText = word(NB_OBJ_HAS_TEXT_AT);
+  out->feather = word(NB_OBJ_FEATHER_AT);
   c.Skip(NB_OBJ_DESCRIPTOR_BYTES);
   // The section flags follow the descriptor in every format but the TIFF flavour.
   uint32_t flags = 0;
-  if (formatId != NB_FORMAT_TIFF_FLAVOUR && !c.U32(&flags)) flags = 0;
+  if (formatId != NB_FORMAT_OWN_TIFF && !c.U32(&flags)) flags = 0;
   if (out->hasText) flags |= NB_OBJ_TEXT;
   if (flags & NB_OBJ_TEXT) {
     if (!ReadTextSection(&c, formatId, out)) {
@@ -88,17 +89,17 @@ bool ObjectBlockRead(const void* block, int32_t formatId, ObjectBlock* out) {
     }
     out->sections |= NB_OBJ_TEXT;
   }
-  if (formatId == NB_FORMAT_TIFF_FLAVOUR) return true;
-  if (flags & NB_OBJ_LINK_TEXTS) {
+  if (formatId == NB_FORMAT_OWN_TIFF) return true;
+  if (flags & NB_OBJ_LINKS) {
     if (!ReadLinkSection(&c, out)) {
       out->damaged = true;
       return true;
     }
-    out->sections |= NB_OBJ_LINK_TEXTS;
+    out->sections |= NB_OBJ_LINKS;
   }
   // Tone curves come with their own reader; the block only has to hold them.
   if (flags & NB_OBJ_TONE_CURVES) {
-    if (!c.Skip(NB_TONE_CURVE_BYTES)) out->damaged = true;
+    if (!c.Skip(NB_TONE_BYTES)) out->damaged = true;
   }
   return true;
 }
@@ -136,7 +137,7 @@ int ObjectBlockApply(const ObjectBlock& b, ObjectNode* node) {
     node->textValue1 = b.textWords[1];
     node->textValue2 = b.textWords[2];
   }
-  if (b.sections & NB_OBJ_LINK_TEXTS) {
+  if (b.sections & NB_OBJ_LINKS) {
     node->hotSpotShape = b.hotSpotShape;
     if (!b.url.empty() && (node->linkUrl = TextCopy(b.url)) == nullptr) return 0;
     if (!b.altText.empty() && (node->linkAltText = TextCopy(b.altText)) == nullptr) return 0;

@@ -446,13 +446,22 @@ const ColorRec* TileSolidColor(const TileRec* tile) {
   return g_tileCache->SolidColor(tile->entry);
 }
 
-int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength) {
+int32_t TileEncodeBound(const TileRec* tile) {
+  if (!tile) return 0;
+  const int32_t page = g_tileCache ? g_tileCache->PageBytes() : TILE_MAX_BYTES;
+  if (tile->entry) return page;
+  const int64_t bytes = int64_t{tile->rowBytes} * (tile->rect.top - tile->rect.bottom + 1);
+  return bytes > 0 && bytes <= page ? int32_t(bytes) : 0;
+}
+
+int TileEncode(TileRec* tile, uint8_t* out, int32_t outBytes, int32_t* outLength) {
   if (!tile || !out || !outLength) return 0;
+  const int32_t bound = TileEncodeBound(tile);
+  if (bound <= 0 || outBytes < bound) return 0;
   if (tile->entry) return g_tileCache && g_tileCache->Encode(tile->entry, out, outLength);
   // A strip is encoded whole as one tile.
-  const int64_t bytes = int64_t{tile->rowBytes} * (tile->rect.top - tile->rect.bottom + 1);
-  const int32_t page = g_tileCache ? g_tileCache->PageBytes() : TILE_MAX_BYTES;
-  if (!tile->data || bytes <= 0 || bytes > page) return 0;
+  const int64_t bytes = bound;
+  if (!tile->data) return 0;
   if (g_tileCache) {
     g_tileCache->EncodeBuffer(out, tile->data, tile->rowBytes, tile->type, nullptr, outLength,
                               static_cast<int32_t>(bytes));

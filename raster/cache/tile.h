@@ -87,9 +87,12 @@ bool TileIsLocked(const TileRec* tile);
 int TileSetSolid(TileRec* tile, const ColorRec* color);
 // The colour of a tile held as one colour, else null; valid until the tile changes.
 const ColorRec* TileSolidColor(const TileRec* tile);
-// The tile's encoded form into `out`, which holds a page (strips, encoded whole, must not be
-// larger); 1, or 0 when it cannot be read or the strip is too large.
-int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength);
+// The most bytes the tile's encoded form can take: a cache page, or a strip's bytes.
+int32_t TileEncodeBound(const TileRec* tile);
+// The tile's encoded form into `out`, which holds `outBytes` (strips, encoded whole, must not
+// be larger than a page); 1, or 0 when it cannot be read, the strip is too large or `out` holds
+// less than TileEncodeBound.
+int TileEncode(TileRec* tile, uint8_t* out, int32_t outBytes, int32_t* outLength);
 
 // The address of image row y in a locked tile, at the tile's first column.
 inline uint8_t* TileRowAddress(const TileRec* tile, int32_t y) {

@@ -371,8 +371,8 @@ int WriteEnd(FilterRequest* r) {
   return ok ? 1 : FailGif(r, error, "The GIF file cannot be finished");
 }
 
-constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_GREY, WritePage,
-                            WriteEnd, nullptr};
+constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_GREY | FWC_IMAGE_MAPS,
+                            WritePage, WriteEnd, nullptr};
 
 }  // namespace
 

@@ -281,7 +281,8 @@ int Write(FilterRequest* r) {
 int Begin(FilterRequest* r) { return Read(r, false); }
 int ReadPage(FilterRequest* r) { return Read(r, true); }
 
-constexpr ModSteps STEPS = {Begin, ReadPage, FWC_RGB | FWC_CMYK | FWC_GREY, Write, nullptr, nullptr};
+constexpr ModSteps STEPS = {Begin, ReadPage, FWC_RGB | FWC_CMYK | FWC_GREY | FWC_IMAGE_MAPS, Write,
+                            nullptr, nullptr};
 
 }  // namespace
 

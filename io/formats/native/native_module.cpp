@@ -2,9 +2,10 @@
 // the data and a CRC-32 of tag and data. A header chunk gives the version and the page count;
 // each page has its record (kind, type, size, depth, planes, resolutions, tile size), its
 // palette, its serialised block verbatim and its tiles in the engine's tile form, left to right
-// and top to bottom; an object page names the object-mask pages after it as its sub-items.
-// Every length is checked against the file and every chunk read is checked by its CRC before
-// it is used.
+// and top to bottom (or, for an image the program hands over tile by tile, its tiles as its
+// tile cache codes them, rows of tiles from the bottom); an object page names the object-mask
+// pages after it as its sub-items. Every length is checked against the file and every chunk
+// read is checked by its CRC before it is used.
 #include <zlib.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr int32_t TILE_SIDE = 256;
 constexpr int64_t MAX_TILE_SIDE = 4096;
 constexpr int64_t CHUNK_OVERHEAD = 12;  // tag, length, CRC
 constexpr int32_t EXTRA_HEAD_BYTES = 8;  // a serialised block's size and kind
+constexpr int32_t CODED_HEAD_BYTES = 12;  // a coded tile's column, row and decoded bytes
+constexpr int64_t MAX_CODED_PAGE = int64_t{1} << 24;
 
 enum : uint32_t {
   TAG_HEAD = 0x44414548,  // "HEAD"
@@ -31,6 +34,7 @@ enum : uint32_t {
   TAG_PLTE = 0x45544C50,  // "PLTE"
   TAG_XTRA = 0x41525458,  // "XTRA"
   TAG_TILE = 0x454C4954,  // "TILE"
+  TAG_CODED = 0x4C495445,  // "ETIL": a tile in the engine's coded form, rows from the bottom
   TAG_END = 0x20444E45,   // "END "
 };
 
@@ -219,6 +223,33 @@ bool PutTile(FilterRequest* r, ImageHeader* image, const PageRecord& p, int64_t 
   return true;
 }
 
+// Puts one tile in the engine's coded form into the image: its page decodes to rows from the
+// bottom, the tile's width apart, of which the part inside the image is taken.
+bool PutCodedTile(FilterRequest* r, ImageHeader* image, const PageRecord& p, const TileGrid& grid,
+                  const Chunk& c, TileCodecState* codec, std::vector<bool>* seen) {
+  if (c.length < uint32_t(CODED_HEAD_BYTES)) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
+  const int64_t column = LeGetU32(c.data), row = LeGetU32(c.data + 4), pageBytes = LeGetU32(c.data + 8);
+  const int64_t rowBytes = (int64_t{p.tileWidth} * p.bits + 7) / 8;
+  const int64_t index = row * grid.across + column;
+  if (column >= grid.across || row >= grid.down || (*seen)[size_t(index)] ||
+      pageBytes < rowBytes * p.tileHeight || pageBytes > MAX_CODED_PAGE)
+    return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
+  (*seen)[size_t(index)] = true;
+  auto decode = HostService<HostTileDecodeFormProc>(r->hostServices, HOST_TILE_DECODE_FORM);
+  std::vector<uint8_t> page(size_t(pageBytes), 0);
+  const int32_t formBytes = int32_t(c.length - CODED_HEAD_BYTES);
+  // A tile never written has no form: it reads as zero.
+  if (formBytes > 0 && !decode(codec, page.data(), int32_t(rowBytes), p.type, c.data + CODED_HEAD_BYTES,
+                               formBytes, int32_t(pageBytes)))
+    return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
+  const int32_t x = int32_t(column * p.tileWidth), y = int32_t(row * p.tileHeight);
+  const int32_t w = std::min(p.tileWidth, p.width - x), h = std::min(p.tileHeight, p.height - y);
+  auto write = HostService<HostImgWriteRectProc>(r->hostServices, HOST_IMG_WRITE_RECT);
+  if (!write || !write(image, x, y, w, h, int32_t(rowBytes), page.data(), 0x80000))
+    return ModFail(r, MOD_ERR_MEMORY, "The image's pixels could not be stored.");
+  return true;
+}
+
 int Read(FilterRequest* r) {
   const Input in = InputOf(r);
   int64_t at = 0;
@@ -236,7 +267,7 @@ int Read(FilterRequest* r) {
   const uint8_t* palette = nullptr;
   const uint8_t* extra = nullptr;
   uint32_t extraBytes = 0;
-  int64_t pos = 0, tiles = 0;
+  int64_t pos = 0, tiles = 0, coded = 0;
   Chunk c;
   ReadChunk(in, at, &c);
   int64_t first = c.next;
@@ -250,11 +281,14 @@ int Read(FilterRequest* r) {
         return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       extra = c.data;
       extraBytes = c.length;
-    } else if (c.tag == TAG_TILE) {
+    } else if (c.tag == TAG_TILE || c.tag == TAG_CODED) {
       ++tiles;
+      coded += c.tag == TAG_CODED;
     }
   }
-  if (tiles != grid.across * grid.down || (p.type == IMG_PALETTED && palette == nullptr))
+  // A page's tiles are all of one form.
+  if (tiles != grid.across * grid.down || (coded && coded != tiles) ||
+      (p.type == IMG_PALETTED && palette == nullptr))
     return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
 
   ImageHeader* image = ModCreateImage(r, p.type, p.width, p.height, p.bits, palette, p.paletteCount);
@@ -266,6 +300,12 @@ int Read(FilterRequest* r) {
   if (!ok) ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
   std::vector<bool> seen(size_t(grid.across * grid.down), false);
   for (pos = first; ok && ReadChunk(in, pos, &c) && c.tag != TAG_PAGE && c.tag != TAG_END; pos = c.next) {
+    if (c.tag == TAG_CODED) {
+      ok = PutCodedTile(r, image, p, grid, c, codec, &seen) &&
+           ModProgress(r, int((int64_t{LeGetU32(c.data + 4)} * grid.across + LeGetU32(c.data)) * 100 /
+                              (grid.across * grid.down)));
+      continue;
+    }
     if (c.tag != TAG_TILE) continue;
     if (c.length <= 8) {
       ok = ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
@@ -309,6 +349,7 @@ int Read(FilterRequest* r) {
 struct WriteState {
   int32_t pages;
   int32_t declared;
+  int64_t tilesLeft;  // of a page handed over tile by tile
 };
 
 bool WriteChunk(FilterRequest* r, uint32_t tag, const void* data, uint32_t length, int percent) {
@@ -332,6 +373,60 @@ bool WriteHead(FilterRequest* r, int32_t pages) {
   return WriteChunk(r, TAG_HEAD, head, HEAD_BYTES, 0);
 }
 
+// The module's state for the file, made with the file's head on the first page.
+WriteState* BegunFile(FilterRequest* r) {
+  auto* state = static_cast<WriteState*>(r->state->moduleData);
+  if (state) return state;
+  state = static_cast<WriteState*>(ModCalloc(r, sizeof(WriteState)));
+  if (state == nullptr) {
+    ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+    return nullptr;
+  }
+  r->state->moduleData = state;
+  state->declared = r->pageCount > 0 ? r->pageCount : 1;
+  if (!ModWrite(r, FLT_NATIVE_SIGNATURE, 8, 0) || !WriteHead(r, state->declared)) return nullptr;
+  return state;
+}
+
+// The page's record, palette and serialised block.
+bool WritePageHead(FilterRequest* r, const PageRecord& p, const PaletteRec* palette) {
+  uint8_t record[PAGE_BYTES];
+  LePutU32(record, p.kind);
+  const int32_t fields[] = {p.type, p.width, p.height, p.bits, p.planes, p.xRes, p.yRes,
+                            p.tileWidth, p.tileHeight, p.paletteCount, p.frameDelay};
+  for (int i = 0; i < 11; ++i) LePutU32(record + 4 + 4 * i, uint32_t(fields[i]));
+  if (!WriteChunk(r, TAG_PAGE, record, PAGE_BYTES, 0)) return false;
+  if (palette && !WriteChunk(r, TAG_PLTE, PalEntries(palette), uint32_t(p.paletteCount) * 3, 0)) return false;
+  if (r->extraBlock) {
+    const uint32_t bytes = LeGetU32(static_cast<const uint8_t*>(r->extraBlock));
+    if (bytes < EXTRA_HEAD_BYTES) return ModFail(r, MOD_ERR_UNSUPPORTED, "The page's block is damaged.");
+    if (!WriteChunk(r, TAG_XTRA, r->extraBlock, bytes, 0)) return false;
+  }
+  return true;
+}
+
+// One tile of an image handed over tile by tile: the page's head comes with its first tile.
+int WriteCodedTile(FilterRequest* r, WriteState* state, PageRecord p, const PaletteRec* palette) {
+  p.tileWidth = r->tileWidth;
+  p.tileHeight = r->tileHeight;
+  if (!PageIsSound(p) || r->tileBytes < 0 || r->tilePageBytes <= 0 || r->tileX % p.tileWidth ||
+      r->tileY % p.tileHeight || r->tileX < 0 || r->tileY < 0 || r->tileX >= p.width || r->tileY >= p.height)
+    return ModFail(r, MOD_ERR_UNSUPPORTED, "The image's tiles cannot be stored.");
+  if (state->tilesLeft == 0) {
+    if (!WritePageHead(r, p, palette)) return 0;
+    const TileGrid grid = GridOf(p);
+    state->tilesLeft = grid.across * grid.down;
+  }
+  std::vector<uint8_t> form(size_t(CODED_HEAD_BYTES) + size_t(r->tileBytes));
+  LePutU32(form.data(), uint32_t(r->tileX / p.tileWidth));
+  LePutU32(form.data() + 4, uint32_t(r->tileY / p.tileHeight));
+  LePutU32(form.data() + 8, uint32_t(r->tilePageBytes));
+  if (r->tileBytes) std::memcpy(form.data() + CODED_HEAD_BYTES, r->tileData, size_t(r->tileBytes));
+  if (!WriteChunk(r, TAG_CODED, form.data(), uint32_t(form.size()), 0)) return 0;
+  if (--state->tilesLeft == 0) ++state->pages;
+  return 1;
+}
+
 int WritePage(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   if (image == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
@@ -345,26 +440,11 @@ int WritePage(FilterRequest* r) {
   if (palette) p.paletteCount = palette->count;
   if (!PageIsSound(p)) return ModFail(r, MOD_ERR_UNSUPPORTED, "The image's type cannot be stored.");
 
-  auto* state = static_cast<WriteState*>(r->state->moduleData);
-  if (state == nullptr) {
-    state = static_cast<WriteState*>(ModCalloc(r, sizeof(WriteState)));
-    if (state == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
-    r->state->moduleData = state;
-    state->declared = r->pageCount > 0 ? r->pageCount : 1;
-    if (!ModWrite(r, FLT_NATIVE_SIGNATURE, 8, 0) || !WriteHead(r, state->declared)) return 0;
-  }
-  uint8_t record[PAGE_BYTES];
-  LePutU32(record, p.kind);
-  const int32_t fields[] = {p.type, p.width, p.height, p.bits, p.planes, p.xRes, p.yRes,
-                            p.tileWidth, p.tileHeight, p.paletteCount, p.frameDelay};
-  for (int i = 0; i < 11; ++i) LePutU32(record + 4 + 4 * i, uint32_t(fields[i]));
-  if (!WriteChunk(r, TAG_PAGE, record, PAGE_BYTES, 0)) return 0;
-  if (palette && !WriteChunk(r, TAG_PLTE, PalEntries(palette), uint32_t(p.paletteCount) * 3, 0)) return 0;
-  if (r->extraBlock) {
-    const uint32_t bytes = LeGetU32(static_cast<const uint8_t*>(r->extraBlock));
-    if (bytes < EXTRA_HEAD_BYTES) return ModFail(r, MOD_ERR_UNSUPPORTED, "The page's block is damaged.");
-    if (!WriteChunk(r, TAG_XTRA, r->extraBlock, bytes, 0)) return 0;
-  }
+  WriteState* state = BegunFile(r);
+  if (state == nullptr) return 0;
+  if (r->tiled && r->tileData) return WriteCodedTile(r, state, p, palette);
+  if (state->tilesLeft) return ModFail(r, MOD_ERR_HOST, "A page's tiles did not all come.");
+  if (!WritePageHead(r, p, palette)) return 0;
 
   // Bands of a tile row are read from the image and cut into tiles.
   const TileGrid grid = GridOf(p);
@@ -408,7 +488,8 @@ int WriteEnd(FilterRequest* r) {
   auto* state = r->state ? static_cast<WriteState*>(r->state->moduleData) : nullptr;
   if (state == nullptr) return 1;
   r->state->moduleData = nullptr;
-  bool ok = WriteChunk(r, TAG_END, nullptr, 0, 100);
+  bool ok = state->tilesLeft == 0 || ModFail(r, MOD_ERR_HOST, "A page's tiles did not all come.");
+  ok = ok && WriteChunk(r, TAG_END, nullptr, 0, 100);
   // The header says how many pages came.
   if (ok && state->pages != state->declared)
     ok = ModSeek(r, 8, FILE_BEGIN) && WriteHead(r, state->pages) && ModSeek(r, 0, FILE_END);

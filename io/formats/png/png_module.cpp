@@ -366,7 +366,9 @@ int WriteEnd(FilterRequest* r) {
 }
 
 constexpr ModSteps STEPS = {Begin, Read,
-                            FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY | FWC_MASK, Write,
+                            FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY | FWC_MASK |
+                                FWC_IMAGE_MAPS,
+                            Write,
                             WriteEnd, End, TakesAlpha};
 
 }  // namespace

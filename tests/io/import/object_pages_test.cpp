@@ -232,9 +232,9 @@ TEST_F(NativeFiles, ASavedDocumentComesBackWithItsObjectsChannelsAndSettings) {
   ImageHeader* channel = PatternImage(IMG_GRAY8, 8, 6, 0, 2);
   ImageHeader* object = PatternImage(IMG_RGB24, 3, 2, 0, 3);
   ImageHeader* mask = PatternImage(IMG_GRAY8, 3, 2, 0, 4);
-  const std::string tool(NB_TOOL_BLOCK_BYTES, '\3');
+  const std::string tool(NB_SETTINGS_BYTES, '\3');
   const std::string document =
-      Bytes().U32(NB_DOC_BASE_NAME | NB_DOC_TOOL_BLOCK).Text("Paper").Raw(tool).Block(NB_KIND_DOCUMENT);
+      Bytes().U32(NB_DOC_BASE_NAME | NB_DOC_SETTINGS).Text("Paper").Raw(tool).Block(NB_KIND_DOCUMENT);
   Descriptor star;
   star.name = "Star";
   star.rect = {2, 3, 4, 2};
@@ -282,8 +282,8 @@ TEST(ObjectBlocks, DamagedBlocksAreCutOrRefusedWithinTheirSize) {
       {"too short for the descriptor", Bytes().Raw(std::string(40, '\0')).Block(NB_KIND_OBJECT), false, 0, 0, false},
       {"text without its terminator", ObjectBlockOf(d, NB_OBJ_TEXT, text), true, NB_OBJ_TEXT, 3, false},
       {"text record past the block", ObjectBlockOf(d, NB_OBJ_TEXT, std::string(20, '\0')), true, 0, 0, true},
-      {"link texts without zeros", ObjectBlockOf(d, NB_OBJ_LINK_TEXTS, Bytes().U32(1).Raw("http").b), true,
-       NB_OBJ_LINK_TEXTS, 0, false},
+      {"link texts without zeros", ObjectBlockOf(d, NB_OBJ_LINKS, Bytes().U32(1).Raw("http").b), true,
+       NB_OBJ_LINKS, 0, false},
       {"tone curves past the block", ObjectBlockOf(d, NB_OBJ_TONE_CURVES, std::string(100, '\0')), true, 0, 0, true},
   };
   for (const Case& c : cases) {
@@ -298,14 +298,14 @@ TEST(ObjectBlocks, DamagedBlocksAreCutOrRefusedWithinTheirSize) {
     EXPECT_EQ(std::string(b.name), std::string(NODE_NAME_BYTES - 1, 'x')) << c.what;
   }
   ObjectBlock link;
-  const std::string withLink = ObjectBlockOf(d, NB_OBJ_LINK_TEXTS, Bytes().U32(3).Text("http://a").Text("").b);
+  const std::string withLink = ObjectBlockOf(d, NB_OBJ_LINKS, Bytes().U32(3).Text("http://a").Text("").b);
   ASSERT_TRUE(ObjectBlockRead(withLink.data(), PROBE_ID, &link));
   EXPECT_EQ(link.url, "http://a");
   EXPECT_EQ(link.hotSpotShape, 3);
 }
 
 TEST(NativeBlocks, DocumentBlockSectionsAreReadWithinTheBlock) {
-  const std::string settings(NB_TOOL_BLOCK_BYTES, '\7');
+  const std::string settings(NB_SETTINGS_BYTES, '\7');
   struct Case {
     const char* what;
     std::string block;
@@ -314,15 +314,15 @@ TEST(NativeBlocks, DocumentBlockSectionsAreReadWithinTheBlock) {
   };
   const Case cases[] = {
       {"every section",
-       Bytes().U32(NB_DOC_PATHS | NB_DOC_ORIGIN_UNITS | NB_DOC_GUIDES | NB_DOC_BASE_NAME | NB_DOC_TOOL_BLOCK | NB_DOC_OBJECT_MODES)
+       Bytes().U32(NB_DOC_PATHS | NB_DOC_LAYOUT | NB_DOC_GUIDES | NB_DOC_BASE_NAME | NB_DOC_SETTINGS | NB_DOC_OBJECT_MODES)
            .U32(0).U32(1).Text("").F64(1.5).F64(2.5).U32(3).U32(4).U32(4).U32(0).Text("Base").Raw(settings)
            .U32(8).U32(1).U32(1).Block(NB_KIND_DOCUMENT),
-       NB_DOC_PATHS | NB_DOC_ORIGIN_UNITS | NB_DOC_GUIDES | NB_DOC_BASE_NAME | NB_DOC_TOOL_BLOCK | NB_DOC_OBJECT_MODES,
+       NB_DOC_PATHS | NB_DOC_LAYOUT | NB_DOC_GUIDES | NB_DOC_BASE_NAME | NB_DOC_SETTINGS | NB_DOC_OBJECT_MODES,
        false},
       {"path text past the block", Bytes().U32(NB_DOC_PATHS | NB_DOC_BASE_NAME).U32(1).U32(5000).Text("x").Block(NB_KIND_DOCUMENT), 0, true},
       {"guide count past the size",
        Bytes().U32(NB_DOC_GUIDES | NB_DOC_BASE_NAME).U32(0xfffffff0u).Text("Base").Block(NB_KIND_DOCUMENT), 0, true},
-      {"origin cut short", Bytes().U32(NB_DOC_ORIGIN_UNIT).U32(0).F64(1).Block(NB_KIND_DOCUMENT), 0, true},
+      {"origin cut short", Bytes().U32(NB_DOC_LAYOUT_TIFF).U32(0).F64(1).Block(NB_KIND_DOCUMENT), 0, true},
       {"name without zero", Bytes().U32(NB_DOC_BASE_NAME).Raw("Base").Block(NB_KIND_DOCUMENT), NB_DOC_BASE_NAME, false},
       {"no room for the flags", Bytes().Block(NB_KIND_DOCUMENT), 0, false},
   };
@@ -356,8 +356,8 @@ TEST(NativeBlocks, TheDocumentBlockReachesTheRecordAndItsDocument) {
   DocRecord owner{};
   owner.document = reinterpret_cast<CImageDocument*>(&owner);  // the hooks stand for it
   // The TIFF flavour's single unit word sets both units.
-  const std::string tone(NB_TOOL_BLOCK_BYTES, '\5');
-  const std::string block = Bytes().U32(NB_DOC_ORIGIN_UNIT | NB_DOC_BASE_NAME | NB_DOC_TOOL_BLOCK | NB_DOC_OBJECT_MODES)
+  const std::string tone(NB_SETTINGS_BYTES, '\5');
+  const std::string block = Bytes().U32(NB_DOC_LAYOUT_TIFF | NB_DOC_BASE_NAME | NB_DOC_SETTINGS | NB_DOC_OBJECT_MODES)
                                 .U32(0).F64(12.5).F64(-3).U32(9).U32(0).Text("Paper").Raw(tone)
                                 .U32(8).U32(0).U32(7).Block(NB_KIND_DOCUMENT);
   std::vector<uint8_t> exact(block.begin(), block.end());

@@ -346,7 +346,8 @@ TEST_F(TileCacheTest, FilledTilesAreSolidAndAnEvictedSolidTileIsRebuilt) {
   TileUnlock(tile);
   std::vector<uint8_t> form(kPage);
   int32_t length = 0;
-  ASSERT_EQ(TileEncode(tile, form.data(), &length), 1);
+  EXPECT_EQ(TileEncode(tile, form.data(), kPage - 1, &length), 0) << "less than a page";
+  ASSERT_EQ(TileEncode(tile, form.data(), int32_t(form.size()), &length), 1);
   ASSERT_EQ(length, 16);
   EXPECT_EQ(TileFormKind(form.data()), TILE_CODE_SOLID);
   EXPECT_EQ(TileFormMode(form.data()), 0);
@@ -429,7 +430,7 @@ TEST_F(TileCacheTest, TilesLoadFromTheirSourceOnFirstUse) {
   const int calls = g_load.calls;
   std::vector<uint8_t> form(kPage);
   int32_t length = 0;
-  ASSERT_EQ(TileEncode(TileOf(image, 1, 0), form.data(), &length), 1);
+  ASSERT_EQ(TileEncode(TileOf(image, 1, 0), form.data(), int32_t(form.size()), &length), 1);
   EXPECT_EQ(g_load.calls, calls + 1);
   EXPECT_EQ(length, 16) << "a tile of one value codes as a solid tile";
   ImgFree(image);
@@ -441,10 +442,10 @@ TEST_F(TileCacheTest, EncodedFormsRestoreTheTileFromMemoryAndFromSwap) {
   ASSERT_TRUE(WriteTile(TileOf(image, 0, 0), 4));  // a ramp
   std::vector<uint8_t> inMemory(kPage), fromSwap(kPage);
   int32_t memoryLength = 0, swapLength = 0;
-  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), inMemory.data(), &memoryLength), 1);
+  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), inMemory.data(), kPage, &memoryLength), 1);
   for (int r = 1; r < 24; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), 3 * r));
   ASSERT_EQ(TileOf(image, 0, 0)->entry->memoryPage, nullptr);
-  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), fromSwap.data(), &swapLength), 1);
+  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), fromSwap.data(), kPage, &swapLength), 1);
   ASSERT_LT(memoryLength, kPage);
   EXPECT_EQ(swapLength, memoryLength);
   EXPECT_EQ(std::memcmp(inMemory.data(), fromSwap.data(), memoryLength), 0);
@@ -520,7 +521,7 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
   // Encoded while it waits: the form of its pixels.
   std::vector<uint8_t> form(kPage);
   int32_t length = 0;
-  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), form.data(), &length), 1);
+  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), form.data(), int32_t(form.size()), &length), 1);
   TileCodecState* codec = TileCodecCreate();
   std::vector<uint8_t> back(kPage), want(kPage);
   ASSERT_NE(TileDecode(codec, back.data(), form.data() + 4, length - 4, kPage, IMG_GRAY8, 256,
