@@ -56,8 +56,44 @@ CStrokeEngine* CCloneTool::CreateEngine(int brushType) {
 }
 
 void CCloneTool::MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY) {
-  *sourceX = targetX + (m_sourceStart.x - m_destinationStart.x) * 256;
-  *sourceY = targetY + (m_sourceStart.y - m_destinationStart.y) * 256;
+  *sourceX = targetX + m_strokeOffset.x * 256;
+  *sourceY = targetY + m_strokeOffset.y * 256;
+}
+
+int CCloneTool::GetSourceOffset(POINT* offset) {
+  if (!m_sourceFixed && !m_replayPainting) return 0;
+  *offset = m_strokeOffset;
+  return 1;
+}
+
+void CCloneTool::ReplayFromOffset(POINT offset) {
+  m_replayOffset = offset;
+  m_replayOffsetDue = 1;
+}
+
+void CCloneTool::StartReplayStroke(POINT point) {
+  m_replayOffsetDue = 0;
+  m_replayPainting = 1;
+  m_strokeOffset = m_replayOffset;
+  // The stroke reads from the document it paints; the engine takes the source at its start.
+  m_replayKeptSource = m_sourceView;
+  m_sourceView = m_view;
+  m_painting = 1;
+  CEffectBrushTool::StartAtImagePoint(point);
+}
+
+void CCloneTool::EndReplayStroke() {
+  m_painting = 0;
+  CEffectBrushTool::EndImagePoints();
+  m_replayPainting = 0;
+  if (m_sourceView != m_replayKeptSource && m_engine && m_brushType == BRUSH_TYPE_CLONE)
+    m_engine->Hook(m_replayKeptSource
+                       ? static_cast<CToolView*>(m_replayKeptSource)->GetImageDocument()
+                       : nullptr);
+  m_sourceView = m_replayKeptSource;
+  m_replayKeptSource = nullptr;
+  // The offset picked with the mouse holds again.
+  m_strokeOffset = {m_sourceStart.x - m_destinationStart.x, m_sourceStart.y - m_destinationStart.y};
 }
 
 void CCloneTool::DrawCross(HDC dc) {
@@ -157,6 +193,10 @@ void CCloneTool::OnActionFeedback(int) {
 }
 
 void CCloneTool::StartAtImagePoint(POINT point) {
+  if (m_replaying && m_replayOffsetDue) {
+    StartReplayStroke(point);
+    return;
+  }
   if (m_choosing) {
     HideCross(0);
     SetSourceView(m_view);
@@ -178,6 +218,7 @@ void CCloneTool::StartAtImagePoint(POINT point) {
   }
   m_painting = 1;
   m_strokeSourceStart = m_marker;
+  m_strokeOffset = {m_sourceStart.x - m_destinationStart.x, m_sourceStart.y - m_destinationStart.y};
   CEffectBrushTool::StartAtImagePoint(point);
 }
 
@@ -189,6 +230,10 @@ void CCloneTool::MoveToImagePoint(POINT point) {
 }
 
 void CCloneTool::EndImagePoints() {
+  if (m_replayPainting) {
+    EndReplayStroke();
+    return;
+  }
   if (m_choosing) {
     m_choosing = 0;
     m_markerFollows = 0;

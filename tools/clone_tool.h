@@ -28,8 +28,13 @@ class CCloneTool : public CEffectBrushTool {
   CStrokeEngine* CreateEngine(int brushType) override;
   // The clone engine takes its pictures itself: at the source, stroke start and end.
   int WantsSourceCapture() override { return 0; }
-  // The source is the target point moved by the offset.
+  // The source is the target point moved by the stroke's offset.
   void MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY) override;
+  // The offset of the last stroke, once a source is fixed.
+  int GetSourceOffset(POINT* offset) override;
+  // The next replayed stroke paints from its own document at the offset, leaving the source
+  // picked with the mouse as it is.
+  void ReplayFromOffset(POINT offset) override;
   int OnAction(int code) override;
   void OnHover(int x, int y) override;
   // Prompt 454, or 455 while painting, with the current image point.
@@ -66,6 +71,11 @@ class CCloneTool : public CEffectBrushTool {
   int m_holdSource = 0;           // key S is held
   int m_offsetSet = 1;            // 0: the next press fixes the offset
   int m_crossHidden = 0;          // taken off while the view draws
+  POINT m_strokeOffset = {0, 0};  // source minus destination of the stroke painted, pixels
+  int m_replayOffsetDue = 0;      // the next replayed stroke paints at m_replayOffset
+  POINT m_replayOffset = {0, 0};
+  CView* m_replayKeptSource = nullptr;  // the source view, while a replayed stroke paints
+  int m_replayPainting = 0;
 
  private:
   // The marker's cross, XOR in the source view's window; drawing it twice takes it off.
@@ -78,4 +88,7 @@ class CCloneTool : public CEffectBrushTool {
   void FollowPointer();
   // The pointer lies in the visible part of the source view's window.
   bool PointerInSourceView() const;
+  // A replayed stroke at its recorded offset, its own document the source.
+  void StartReplayStroke(POINT point);
+  void EndReplayStroke();
 };

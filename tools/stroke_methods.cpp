@@ -122,7 +122,12 @@ void BeginStroke(CAutomationServer& server, AutoArgs& args, int first) {
 }
 
 void StrokeBegin(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 0); }
-void StrokeBeginClone(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 2); }
+// The clone family's first point leads with where its dab read from.
+void StrokeBeginClone(CAutomationServer& server, AutoArgs& args) {
+  BeginStroke(server, args, 2);
+  g_scriptStroke->sourceSet = 1;
+  g_scriptStroke->sourcePoint = {args.Int(0), args.Int(1)};
+}
 
 void StrokePoint(CAutomationServer&, AutoArgs& args) {
   if (!g_scriptStroke) AutoThrow(AUTO_ERROR_SEQUENCE);

@@ -3,7 +3,14 @@
 // restore brush on a document without undo records.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
 #include "document/commands/stroke_command.h"
 #include "document/composite.h"
 #include "document/doc_types.h"
@@ -98,6 +105,35 @@ class StrokeRoad : public ToolRoad {
     Pump();
   }
   DocRecord* Record() { return app_->GetActiveDocument()->record; }
+  // Levels that differ from pixel to pixel, so that each copied pixel tells where it came from.
+  void PaintLevels() {
+    ImageHeader* base = Record()->objects->bitmap;
+    for (int y = 0; y < base->height; ++y)
+      for (int x = 0; x < base->width; ++x) {
+        const ColorRec c = ClrPlain(CLR_RGB, 2 * x, 3 * y, (x * 37 + y * 11) % 256, 0);
+        ImgPutPixel(base, x, y, &c, 255, 0);
+      }
+    DocAddDirtyRect(Record(), nullptr);
+  }
+  // The calls the history recorded from entry `from` on, into a recorded-command file.
+  std::string WriteScript(INT_PTR from, const char* name) {
+    CCommandHistory* history = app_->GetActiveDocument()->history;
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*history->EntryAt(i)));
+    const std::string path = (folder_ / name).string();
+    EXPECT_EQ(RecordedFileWrite(&script, path.c_str()), RECFILE_OK);
+    return path;
+  }
+  // The calls of the history's last entry and its sub-list.
+  std::vector<std::vector<int32_t>> LastCalls() {
+    std::vector<std::vector<int32_t>> calls;
+    const CRecordedCommand* last = app_->GetActiveDocument()->history->GetList().GetTail();
+    calls.push_back(RecordedCall(last));
+    if (CRecordedCommandList* sub = last->SubList())
+      for (POSITION p = sub->GetHeadPosition(); p;) calls.push_back(RecordedCall(sub->GetNext(p)));
+    return calls;
+  }
   // The document's pixels as a picture, top row first.
   Surface Picture() {
     DocRecord* record = Record();
@@ -184,6 +220,7 @@ TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem
 
 TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
   Open(120, 80, kWhite);
+  const std::vector<uint8_t> white = BasePixels(Record());
   Choose(TOOL_PAINT_FAMILY, 12);
   ToolState* s = GetToolState();
   s->value1 = 40;  // hue jitter: every dab draws its colour anew
@@ -208,6 +245,11 @@ TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
       first = std::min(first, i);
     }
   EXPECT_EQ(differ, 0u) << "first at byte " << first;
+  // The replay's undo record keeps what its dabs covered.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == replayed);
 }
 
 TEST_F(StrokeRoad, AClickKeepsLayingDabsUpToTheMostRepeats) {
@@ -251,15 +293,8 @@ TEST_F(StrokeRoad, SprayAndEraserStrokes) {
 }
 
 TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
-  // Levels that differ from pixel to pixel, so that each copied pixel tells where it came from.
   Open(120, 80, kWhite);
-  ImageHeader* base = Record()->objects->bitmap;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const ColorRec c = ClrPlain(CLR_RGB, 2 * x, 3 * y, (x * 37 + y * 11) % 256, 0);
-      ImgPutPixel(base, x, y, &c, 255, 0);
-    }
-  DocAddDirtyRect(Record(), nullptr);
+  PaintLevels();
   const std::vector<uint8_t> before = BasePixels(Record());
   CStrokeTool* tool = Choose(TOOL_CLONE_FAMILY, 9, 14);
   GetToolState()->nib.softness = 0;
@@ -329,6 +364,62 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_EQ(BasePixels(Record()), three) << "picking the source paints nothing";
   Drag({40, 70}, {60, 70}, 5);
   EXPECT_TRUE(copied(BasePixels(Record()), 70, 38, 56, 30)) << "from (10, 70)";
+}
+
+TEST_F(StrokeRoad, ARecordedCloneStrokePlaysFromItsSourceInAScript) {
+  // A fresh tool plays the script: its first point would only pick a source, were the source
+  // not recorded with it.
+  Open(120, 80, kWhite);
+  PaintLevels();
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Choose(TOOL_CLONE_FAMILY, 9, 14);
+  // Settings the recorded calls carry; the rest the script's tool takes from the stored ones.
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  Pump();
+  MoveTo(10, 30);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  Drag({70, 40}, {110, 40}, 10);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  ASSERT_NE(painted, before);
+  const std::string path = WriteScript(from, "clone.lrec");
+  // The first point leads with its source: 60 columns left and 10 rows up, y from the top.
+  bool begun = false;
+  for (const std::vector<int32_t>& call : LastCalls())
+    if (call[0] == 201) {
+      begun = true;
+      ASSERT_EQ(call.size(), 7u);
+      EXPECT_EQ(call[3] - call[1], 60 * 256);
+      EXPECT_EQ(call[4] - call[2], 10 * 256);
+    }
+  EXPECT_TRUE(begun);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_TRUE(BasePixels(Record()) == before);
+  // The user picks another source meanwhile: the script keeps its own.
+  MoveTo(5, 5);
+  Key(VK_SHIFT, true);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  Key(VK_SHIFT, false);
+  ASSERT_EQ(ScriptRunFile(path.c_str()), 1);
+  Pump();
+  const std::vector<uint8_t> played = BasePixels(Record());
+  EXPECT_TRUE(played == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == painted);
+  // The stroke replayed as a command on the tool, whose source was picked anew, paints the
+  // recorded offset too.
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(stroke->Replay(), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the command's replay differs";
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
