@@ -13,9 +13,14 @@
 #include "automation/script_run.h"
 #include "document/commands/stroke_command.h"
 #include "document/composite.h"
+#include "document/doc_info.h"
 #include "document/doc_types.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "document/docclass/image_document.h"
+#include "platform/base/msgbox_codes.h"
 #include "raster/image.h"
+#include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -25,7 +30,9 @@
 #include "tools/clone_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
+#include "tools/object_mask_brush_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
@@ -420,6 +427,110 @@ TEST_F(StrokeRoad, ARecordedCloneStrokePlaysFromItsSourceInAScript) {
   ASSERT_EQ(stroke->Replay(), 1);
   Pump();
   EXPECT_TRUE(BasePixels(Record()) == painted) << "the command's replay differs";
+}
+
+// The answer the tools' questions get while the case runs.
+int g_answer = IDYES;
+int g_asked = 0;
+
+TEST_F(StrokeRoad, TheObjectTransparencyBrushPaintsTheSelectedMasksAndAsksToKeepThem) {
+  Open(120, 80, kWhite);
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 90, 90, 0), open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 80, 60, 0, 0, 2, &grey, nullptr));
+  ASSERT_NE(node, nullptr);
+  node->rect = node->box = RectOfBox(20, 10, 80, 60);
+  node->nodeMask = ImgCreate(IMG_MASK8, 80, 60, 0, 0, 2, &open, nullptr);
+  node->visible = node->selected = 1;
+  ASSERT_TRUE(DocAppendObject(Record(), node));
+  const int32_t id = node->id;
+  DocAddDirtyRect(Record(), nullptr);
+  // The object's mask as it is now (undo puts copies of the object in its place).
+  const auto mask = [this, id] {
+    std::vector<uint8_t> levels;
+    const ObjectNode* n = DocFindNodeById(Record(), id);
+    for (int y = 0; n && y < 60; ++y)
+      for (int x = 0; x < 80; ++x) {
+        ColorRec c;
+        ImgGetPixel(&c, n->nodeMask, x, y);
+        levels.push_back(c.comp[0]);
+      }
+    return levels;
+  };
+  const std::vector<uint8_t> before = mask();
+  CStrokeTool* stroke = Choose(TOOL_OBJECT_BRUSH, 12);
+  ASSERT_TRUE(stroke->IsKindOf(RUNTIME_CLASS(CStrokeTool34533)));
+  auto* tool = static_cast<CStrokeTool34533*>(stroke);
+  GetToolState()->transparencyStart = 40;
+  GetToolState()->combineFlag = 0;
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  // The questions answered here.
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) {
+    ++g_asked;
+    return g_answer;
+  };
+  ToolShellSetHooks(&hooks);
+  CImageDocument* doc = app_->GetActiveDocument();
+
+  // Without a selected object a stroke leaves the tool clean: nothing to ask.
+  node->selected = 0;
+  Drag({30, 50}, {60, 50}, 6);
+  EXPECT_EQ(tool->m_clean, 1);
+  EXPECT_EQ(mask(), before);
+  node->selected = 1;
+
+  const INT_PTR from = doc->history->GetCount();
+  Drag({30, 40}, {90, 40}, 10);
+  const std::vector<uint8_t> one = mask();
+  ASSERT_NE(one, before);
+  EXPECT_EQ(one[size_t(79 - 40 - 10) * 80 + 40], 40) << "the level under the stroke";
+  EXPECT_EQ(one[0], 255) << "beyond the stroke";
+  EXPECT_EQ(tool->m_clean, 0);
+  const std::string script = WriteScript(from, "transparency.lrec");
+  // An undo settles the edit as kept: the strokes before it are no longer to take back.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(mask(), before);
+  EXPECT_EQ(tool->m_clean, 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(mask(), one);
+  // The recorded stroke plays again, as a command of its own that leaves nothing to settle.
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(mask(), before);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_EQ(mask(), one);
+  EXPECT_EQ(tool->m_clean, 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(mask(), before);
+  // Cancel keeps the edit open; No after three strokes puts the masks back and takes the
+  // strokes out of the history and the undo list.
+  const INT_PTR entries = doc->history->GetCount();
+  Drag({30, 20}, {90, 20}, 10);
+  Drag({30, 60}, {90, 60}, 10);
+  Drag({40, 30}, {40, 50}, 10);
+  ASSERT_EQ(doc->history->GetCount(), entries + 3);
+  g_answer = IDCANCEL;
+  EXPECT_EQ(tool->MayEnd(0), 0);
+  EXPECT_EQ(tool->m_clean, 0);
+  g_answer = IDNO;
+  EXPECT_EQ(tool->MayEnd(0), 1);
+  EXPECT_EQ(g_asked, 2);
+  EXPECT_EQ(tool->m_clean, 1);
+  EXPECT_EQ(mask(), before);
+  EXPECT_EQ(doc->history->GetCount(), entries);
+  CCommand* top = doc->GetUndoTop();
+  EXPECT_FALSE(top && top->IsKindOf(RUNTIME_CLASS(CStrokeCommand)) &&
+               static_cast<CStrokeCommand*>(top)->toolId == TOOL_OBJECT_BRUSH);
+  // Yes keeps the edits.
+  Drag({30, 40}, {90, 40}, 10);
+  g_answer = IDYES;
+  EXPECT_EQ(tool->MayEnd(0), 1);
+  EXPECT_EQ(mask(), one);
+  EXPECT_EQ(tool->m_clean, 1);
+  ToolShellSetHooks(&app);
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
