@@ -12,6 +12,7 @@
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
+#include "tools/color_replace_apply.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -159,6 +160,12 @@ void FillAtPoint(CAutomationServer& server, AutoArgs& args) {
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
+void ColorFill(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CColorFillCommand(doc, server.GetView()));
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
 #define VTS_I4X4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 #define VTS_NIB VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 #define VTS_BRUSH VTS_NIB VTS_I4 VTS_I4 VTS_I4 VTS_I4
@@ -190,6 +197,7 @@ const AutoMethodRow kRows[] = {
     {274, "StrokeSeed", VTS_I4, AUTO_ARGS_ALWAYS, Seed},
     {261, "FillToolSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillToolSettings},
     {158, "FillAtPoint", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillAtPoint},
+    {88, "ColorFill", "", AUTO_ARGS_ALWAYS, ColorFill},
 };
 
 }  // namespace

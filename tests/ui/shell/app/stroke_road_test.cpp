@@ -28,6 +28,7 @@
 #include "tools/brushes/effect_stroke_engines.h"
 #include "tools/brushes/clone_stroke_engine.h"
 #include "tools/clone_tool.h"
+#include "tools/color_replace_apply.h"
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/object_mask_brush_tool.h"
@@ -660,6 +661,42 @@ TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) 
   EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
   EXPECT_EQ(Channel(40, 60), 20) << "beyond the nib";
   ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+}
+
+TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndReplays) {
+  // Red at both ends, blue between.
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 || x >= 100 ? &red : &blue, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  SelectCurrentColor(1, &red);
+  SelectCurrentColor(0, &kWhite);
+  Choose(TOOL_COLOR_REPLACE, 12);
+  ToolStateSetTolerance(GetToolState(), 0);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  ASSERT_EQ((new CColorFillCommand(doc, view_))->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  Pump();
+  const std::vector<uint8_t> filled = BasePixels(Record());
+  EXPECT_EQ(Channel(10, 10), 255) << "the red is paper now";
+  EXPECT_EQ(Channel(110, 70), 255) << "all over the image";
+  EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == filled);
+  // The recorded colours and call play it again.
+  const std::string script = WriteScript(from, "colour_fill.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  SelectCurrentColor(1, &blue);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == filled) << "the script's fill differs";
+  ASSERT_EQ(doc->Undo(), 1);
   EXPECT_TRUE(BasePixels(Record()) == before);
 }
 
