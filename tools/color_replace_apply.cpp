@@ -109,14 +109,12 @@ int CColorFillCommand::Do() {
 }
 
 void CColorFillCommand::Commit() {
-  DrawContext* ctx = view ? DocHooksOf().viewContext(view) : nullptr;
-  if (ctx) {
-    ColorRec paint, paper;
-    CtxGetForeColor(&paint, ctx);
-    CtxGetBackColor(&paper, ctx);
-    RecordColorSelection(1, document, &paint, 0);
-    RecordColorSelection(0, document, &paper, 0);
-  }
+  // The current colours, which the views' contexts carry.
+  ColorRec paint, paper;
+  DocHooksOf().getCurrentColor(1, &paint);
+  DocHooksOf().getCurrentColor(0, &paper);
+  RecordColorSelection(1, document, &paint, 0);
+  RecordColorSelection(0, document, &paper, 0);
   AutoInvoke(&document->recorder, AUTO_ID_COLOR_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
   CCommand::Commit();
 }

@@ -21,6 +21,8 @@
 #include "platform/base/msgbox_codes.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -35,6 +37,7 @@
 #include "tools/stroke_tool.h"
 #include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
 
@@ -372,6 +375,14 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_EQ(BasePixels(Record()), three) << "picking the source paints nothing";
   Drag({40, 70}, {60, 70}, 5);
   EXPECT_TRUE(copied(BasePixels(Record()), 70, 38, 56, 30)) << "from (10, 70)";
+  // The source forgotten: the next press picks it again.
+  EXPECT_EQ(GetToolState()->cloneSource, 1) << "a source is picked";
+  EXPECT_EQ(clone->ResetSource(), 1);
+  EXPECT_EQ(GetToolState()->cloneSource, 0);
+  const std::vector<uint8_t> four = BasePixels(Record());
+  Drag({70, 10}, {90, 10}, 4);
+  EXPECT_EQ(BasePixels(Record()), four) << "the press after the reset picks the source";
+  EXPECT_EQ(GetToolState()->cloneSource, 1);
 }
 
 TEST_F(StrokeRoad, ARecordedCloneStrokePlaysFromItsSourceInAScript) {
@@ -532,6 +543,88 @@ TEST_F(StrokeRoad, TheObjectTransparencyBrushPaintsTheSelectedMasksAndAsksToKeep
   EXPECT_EQ(mask(), one);
   EXPECT_EQ(tool->m_clean, 1);
   ToolShellSetHooks(&app);
+}
+
+std::vector<std::string> g_warnings;
+LRESULT NoteWarning(LPCSTR text) {
+  g_warnings.emplace_back(text);
+  return 0;
+}
+
+TEST_F(StrokeRoad, TheSavedVersionBrushPaintsTheSavedFileBackOrTellsWhyItCannot) {
+  // The saved-version variant of the clone brush, hard-edged, on the view's document.
+  const auto choose = [this](int antiAlias) {
+    CStrokeTool* tool = Choose(TOOL_CLONE_FAMILY, 9, 14);
+    GetToolState()->variantId = CLONE_VARIANT_SAVED;
+    GetToolState()->nib.softness = 0;
+    GetToolState()->nib.antiAlias = antiAlias;
+    CurrentToolApplyState();
+    CurrentToolAttachView();
+    Pump();
+    return static_cast<CCloneTool*>(tool);
+  };
+  g_warnings.clear();
+  ShellSetServices(nullptr, NoteWarning);
+  // A document never saved: the press says so and paints nothing.
+  Open(120, 80, kWhite);
+  choose(1);
+  std::vector<uint8_t> white = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 10);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_EQ(g_warnings[0], ResLoadString(CLONE_NEVER_SAVED));
+  EXPECT_EQ(BasePixels(Record()), white);
+
+  // A saved photo painted white: the stroke paints the photo back where it goes.
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(120, 80, "saved.png").c_str()), nullptr);
+  view_ = ActiveImageView();
+  const std::vector<uint8_t> photo = BasePixels(Record());
+  ImageHeader* base = Record()->objects->bitmap;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, &kWhite, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  white = BasePixels(Record());
+  // Whole pixels, copied as they are, where the stroke went and nowhere else.
+  CCloneTool* tool = choose(0);
+  ASSERT_NE(tool->m_savedRecord, nullptr);
+  EXPECT_EQ(GetToolState()->cloneSource, 1);
+  CImageDocument* doc = app_->GetActiveDocument();
+  Drag({20, 40}, {100, 40}, 10);
+  std::vector<uint8_t> painted = BasePixels(Record());
+  int back = 0;
+  for (size_t i = 0; i < painted.size(); ++i) {
+    EXPECT_TRUE(painted[i] == photo[i] || painted[i] == white[i]) << "byte " << i;
+    back += painted[i] != white[i];
+  }
+  EXPECT_GT(back, 3 * 60 * 5) << "the photo back along the stroke";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == painted);
+  ASSERT_EQ(doc->Undo(), 1);
+  // The recorded stroke plays back from the saved version too (with the stored anti-aliasing,
+  // which the recorded calls do not carry).
+  choose(1);
+  const INT_PTR from = doc->history->GetCount();
+  Drag({24, 50}, {96, 50}, 10);
+  painted = BasePixels(Record());
+  ASSERT_NE(painted, white);
+  const std::string script = WriteScript(from, "saved_clone.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+
+  // The document's file is now one of another size: the press tells so.
+  DocSetFileName(Record(), WritePhoto(60, 40, "small.png").c_str());
+  choose(1);
+  EXPECT_EQ(GetToolState()->cloneSource, 0);
+  g_warnings.clear();
+  Drag({20, 30}, {100, 30}, 10);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_EQ(g_warnings[0], ResLoadString(CLONE_SAVED_OTHER_SIZE));
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ShellSetServices(nullptr, FrameWarningToFrame);
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
