@@ -365,6 +365,7 @@ int CCloneTool::OnApplyState(ToolState* state) {
 void CCloneTool::OnAttachView(CView* view) {
   if (!m_useSourceView) {
     CEffectBrushTool::OnAttachView(view);
+    m_sourceWnd = m_sourceView ? m_sourceView->m_hWnd : 0;
     m_painting = 0;
     CheckSavedVersion();
     return;
@@ -387,7 +388,8 @@ void CCloneTool::OnDetach() {
 
 void CCloneTool::OnViewReleased() {
   if (m_sourceView && m_sourceView == m_detachedView) {
-    ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
+    // The view is going: the window kept with it is the one to tell.
+    if (m_sourceWnd) ::KillTimer(m_sourceWnd, CLONE_TIMER_MARKER);
     m_markerDrawn = 0;
   }
   CEffectBrushTool::OnViewReleased();
