@@ -126,6 +126,8 @@ inline constexpr DISPID AUTO_ID_FILL_AT_POINT = 158;
 // Edit Fill: its settings, then the fill's calls, then the fill itself.
 inline constexpr DISPID AUTO_ID_EDIT_FILL_SETTINGS = 178;
 inline constexpr DISPID AUTO_ID_EDIT_FILL = 345;
+// The colour fill: the colours like the paint colour become the paper colour.
+inline constexpr DISPID AUTO_ID_COLOR_FILL = 88;
 // A plug-in filter with its parameters.
 inline constexpr DISPID AUTO_ID_PLUGIN_FILTER = 148;
 // The recorded forms of the source effects over one engine descriptor or pass.

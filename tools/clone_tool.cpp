@@ -1,11 +1,15 @@
 #include "tools/clone_tool.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "platform/gdi/region.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
@@ -15,8 +19,10 @@
 #include "raster/view_map.h"
 #include "tools/brushes/clone_stroke_engine.h"
 #include "tools/brushes/pickup_stroke_engine.h"
+#include "tools/clone_source_load.h"
 #include "tools/tool_cursor.h"
 #include "tools/tool_shell.h"
+#include "tools/tool_state.h"
 #include "tools/tool_view.h"
 
 IMPLEMENT_DYNAMIC(CCloneTool, CEffectBrushTool)
@@ -38,8 +44,18 @@ CCloneTool::CCloneTool(int undoTextId) : CEffectBrushTool(undoTextId) {
   m_compositeFlag = 0;
 }
 
+CCloneTool::~CCloneTool() {
+  if (m_savedRecord) DocFree(&m_savedRecord);
+}
+
+int CCloneTool::ClonesSavedVersion() const {
+  return m_toolState && m_toolState->variantId == CLONE_VARIANT_SAVED;
+}
+
 CStrokeEngine* CCloneTool::CreateEngine(int brushType) {
   CStrokeEngine* engine = nullptr;
+  // The saved version is cloned, never picked up from.
+  if (ClonesSavedVersion() && brushType == BRUSH_TYPE_PICKUP) brushType = 0;
   switch (brushType) {
     case BRUSH_TYPE_CLONE:
       engine = new (std::nothrow) CCloneStrokeEngine;
@@ -55,9 +71,50 @@ CStrokeEngine* CCloneTool::CreateEngine(int brushType) {
   return engine;
 }
 
+DocRecord* CCloneTool::StrokeSource() {
+  return m_useSourceView ? CEffectBrushTool::StrokeSource() : m_savedRecord;
+}
+
 void CCloneTool::MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY) {
-  *sourceX = targetX + (m_sourceStart.x - m_destinationStart.x) * 256;
-  *sourceY = targetY + (m_sourceStart.y - m_destinationStart.y) * 256;
+  const POINT offset = m_useSourceView ? m_strokeOffset : POINT{0, 0};
+  *sourceX = targetX + offset.x * 256;
+  *sourceY = targetY + offset.y * 256;
+}
+
+int CCloneTool::GetSourceOffset(POINT* offset) {
+  if (!m_sourceFixed && !m_replayPainting) return 0;
+  *offset = m_strokeOffset;
+  return 1;
+}
+
+void CCloneTool::ReplayFromOffset(POINT offset) {
+  m_replayOffset = offset;
+  m_replayOffsetDue = 1;
+}
+
+void CCloneTool::StartReplayStroke(POINT point) {
+  m_replayOffsetDue = 0;
+  m_replayPainting = 1;
+  m_strokeOffset = m_replayOffset;
+  // The stroke reads from the document it paints; the engine takes the source at its start.
+  m_replayKeptSource = m_sourceView;
+  m_sourceView = m_view;
+  m_painting = 1;
+  CEffectBrushTool::StartAtImagePoint(point);
+}
+
+void CCloneTool::EndReplayStroke() {
+  m_painting = 0;
+  CEffectBrushTool::EndImagePoints();
+  m_replayPainting = 0;
+  if (m_sourceView != m_replayKeptSource && m_engine && m_brushType == BRUSH_TYPE_CLONE)
+    m_engine->Hook(m_replayKeptSource
+                       ? static_cast<CToolView*>(m_replayKeptSource)->GetImageDocument()
+                       : nullptr);
+  m_sourceView = m_replayKeptSource;
+  m_replayKeptSource = nullptr;
+  // The offset picked with the mouse holds again.
+  m_strokeOffset = {m_sourceStart.x - m_destinationStart.x, m_sourceStart.y - m_destinationStart.y};
 }
 
 void CCloneTool::DrawCross(HDC dc) {
@@ -102,6 +159,59 @@ void CCloneTool::ChooseAgain() {
   m_sourceFixed = 0;
   m_choosing = 1;
   m_markerFollows = 1;
+  ShowSourceSet();
+}
+
+int CCloneTool::ResetSource() {
+  ChooseAgain();
+  return 1;
+}
+
+void CCloneTool::ShowSourceSet() {
+  if (m_toolState == nullptr) return;
+  m_toolState->cloneSource = m_useSourceView ? !m_choosing : m_savedRecord != nullptr;
+}
+
+void CCloneTool::FreeSavedRecord() {
+  if (m_savedRecord) DocFree(&m_savedRecord);
+  ShowSourceSet();
+}
+
+void CCloneTool::TakeSavedRecord(DocRecord* record, const char* path) {
+  FreeSavedRecord();
+  const DocRecord* own = m_view ? ToolView()->GetRecord() : nullptr;
+  if (own == nullptr || record->width != own->width || record->height != own->height) {
+    DocFree(&record);
+    m_savedMessage = CLONE_SAVED_OTHER_SIZE;
+    m_savedPath[0] = 0;
+    return;
+  }
+  m_savedRecord = record;
+  std::snprintf(m_savedPath, sizeof m_savedPath, "%s", path);
+  m_savedMessage = 0;
+  ShowSourceSet();
+}
+
+void CCloneTool::CheckSavedVersion() {
+  CImageDocument* doc = m_view ? ToolView()->GetImageDocument() : nullptr;
+  if (doc == nullptr || doc->record == nullptr) return;
+  m_savedMessage = doc->m_bEmbedded         ? CLONE_EMBEDDED
+                   : !doc->record->savedToFile ? CLONE_NEVER_SAVED
+                                               : 0;
+  if (m_savedMessage) {
+    FreeSavedRecord();
+    m_savedPath[0] = 0;
+    return;
+  }
+  if (std::strcmp(doc->record->fileName, m_savedPath) != 0) {
+    FreeSavedRecord();
+    CCloneSourceLoadCommand load(doc, this);
+    load.Run(RUN_NO_PUSH);
+  } else if (m_savedRecord) {
+    DocRecord* record = m_savedRecord;
+    m_savedRecord = nullptr;
+    TakeSavedRecord(record, m_savedPath);
+  }
 }
 
 void CCloneTool::FollowPointer() {
@@ -122,6 +232,7 @@ void CCloneTool::FollowPointer() {
 }
 
 int CCloneTool::OnAction(int code) {
+  if (!m_useSourceView) return CEffectBrushTool::OnAction(code);
   switch (code) {
     case TOOL_PRESSED:
       if (m_modifiers & (TOOL_MOD_RIGHT | TOOL_MOD_SHIFT)) ChooseAgain();
@@ -143,7 +254,7 @@ int CCloneTool::OnAction(int code) {
 
 void CCloneTool::OnHover(int x, int y) {
   CEffectBrushTool::OnHover(x, y);
-  if (m_offsetSet || m_choosing) FollowPointer();
+  if (m_useSourceView && (m_offsetSet || m_choosing)) FollowPointer();
 }
 
 void CCloneTool::OnActionFeedback(int) {
@@ -157,6 +268,21 @@ void CCloneTool::OnActionFeedback(int) {
 }
 
 void CCloneTool::StartAtImagePoint(POINT point) {
+  if (!m_useSourceView) {
+    // The saved version at the same place, or why there is none.
+    if (m_savedMessage) {
+      FrameWarning(ResLoadString(m_savedMessage));
+      return;
+    }
+    if (m_savedRecord == nullptr) return;
+    m_painting = 1;
+    CEffectBrushTool::StartAtImagePoint(point);
+    return;
+  }
+  if (m_replaying && m_replayOffsetDue) {
+    StartReplayStroke(point);
+    return;
+  }
   if (m_choosing) {
     HideCross(0);
     SetSourceView(m_view);
@@ -178,6 +304,7 @@ void CCloneTool::StartAtImagePoint(POINT point) {
   }
   m_painting = 1;
   m_strokeSourceStart = m_marker;
+  m_strokeOffset = {m_sourceStart.x - m_destinationStart.x, m_sourceStart.y - m_destinationStart.y};
   CEffectBrushTool::StartAtImagePoint(point);
 }
 
@@ -189,10 +316,15 @@ void CCloneTool::MoveToImagePoint(POINT point) {
 }
 
 void CCloneTool::EndImagePoints() {
-  if (m_choosing) {
+  if (m_replayPainting) {
+    EndReplayStroke();
+    return;
+  }
+  if (m_choosing && m_useSourceView) {
     m_choosing = 0;
     m_markerFollows = 0;
     m_offsetSet = 0;
+    ShowSourceSet();
     if (!m_replaying) ToolShell().updateViewCursor(0);
     CPaintToolBase::EndImagePoints();
     return;
@@ -203,7 +335,7 @@ void CCloneTool::EndImagePoints() {
   }
   m_painting = 0;
   CEffectBrushTool::EndImagePoints();
-  if (m_holdSource) {
+  if (m_holdSource && m_useSourceView) {
     // Not aligned: the next stroke starts from this one's source point again.
     HideCross(0);
     m_marker = m_strokeSourceStart;
@@ -213,12 +345,31 @@ void CCloneTool::EndImagePoints() {
 }
 
 int CCloneTool::OnApplyState(ToolState* state) {
+  m_useSourceView = !(state && state->variantId == CLONE_VARIANT_SAVED);
+  if (!m_useSourceView) {
+    m_offsetSet = 0;
+    HideCross(0);
+    const int result = CEffectBrushTool::OnApplyState(state);
+    if (m_view) CheckSavedVersion();
+    ShowSourceSet();
+    return result;
+  }
+  FreeSavedRecord();
+  m_savedPath[0] = 0;
+  m_savedMessage = 0;
   const int result = CEffectBrushTool::OnApplyState(state);
   ChooseAgain();
   return result;
 }
 
 void CCloneTool::OnAttachView(CView* view) {
+  if (!m_useSourceView) {
+    CEffectBrushTool::OnAttachView(view);
+    m_sourceWnd = m_sourceView ? m_sourceView->m_hWnd : 0;
+    m_painting = 0;
+    CheckSavedVersion();
+    return;
+  }
   CView* source = m_sourceView;
   CEffectBrushTool::OnAttachView(view);
   // The stroke tool's attach made the view the source: the source stays unless choosing.
@@ -237,7 +388,8 @@ void CCloneTool::OnDetach() {
 
 void CCloneTool::OnViewReleased() {
   if (m_sourceView && m_sourceView == m_detachedView) {
-    ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
+    // The view is going: the window kept with it is the one to tell.
+    if (m_sourceWnd) ::KillTimer(m_sourceWnd, CLONE_TIMER_MARKER);
     m_markerDrawn = 0;
   }
   CEffectBrushTool::OnViewReleased();
@@ -249,6 +401,7 @@ void CCloneTool::OnFinish() {
   HideCross(0);
   if (m_sourceView) ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
   m_choosing = m_sourceFixed = m_offsetSet = 0;
+  FreeSavedRecord();
   CEffectBrushTool::OnFinish();
 }
 

@@ -12,6 +12,7 @@
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
+#include "tools/color_replace_apply.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -122,7 +123,12 @@ void BeginStroke(CAutomationServer& server, AutoArgs& args, int first) {
 }
 
 void StrokeBegin(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 0); }
-void StrokeBeginClone(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 2); }
+// The clone family's first point leads with where its dab read from.
+void StrokeBeginClone(CAutomationServer& server, AutoArgs& args) {
+  BeginStroke(server, args, 2);
+  g_scriptStroke->sourceSet = 1;
+  g_scriptStroke->sourcePoint = {args.Int(0), args.Int(1)};
+}
 
 void StrokePoint(CAutomationServer&, AutoArgs& args) {
   if (!g_scriptStroke) AutoThrow(AUTO_ERROR_SEQUENCE);
@@ -151,6 +157,12 @@ void FillAtPoint(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(
       new (std::nothrow) CToolCommand34525(doc, server.Tool(), args.Int(0), args.Int(1)));
   command->antiAlias = args.Int(2);
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+void ColorFill(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CColorFillCommand(doc, server.GetView()));
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
@@ -185,6 +197,7 @@ const AutoMethodRow kRows[] = {
     {274, "StrokeSeed", VTS_I4, AUTO_ARGS_ALWAYS, Seed},
     {261, "FillToolSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillToolSettings},
     {158, "FillAtPoint", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillAtPoint},
+    {88, "ColorFill", "", AUTO_ARGS_ALWAYS, ColorFill},
 };
 
 }  // namespace

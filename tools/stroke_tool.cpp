@@ -207,10 +207,8 @@ void CStrokeTool::StartAtImagePoint(POINT p) {
   }
   m_sampler->AddPoint(p.x, p.y, m_replaying);
   m_sampler->AddValue(m_replayStrokeValue, PenPressure());
-  if (m_sourceView == nullptr) m_sourceView = m_view;
-  DocRecord* source = m_sourceView ? static_cast<CToolView*>(m_sourceView)->GetRecord() : nullptr;
   DocRecord* target = m_view ? ToolView()->GetRecord() : nullptr;
-  m_engine->BeginStroke(this, source, target);
+  m_engine->BeginStroke(this, StrokeSource(), target);
   m_repeatCount = 0;
   const bool ctrl = (m_modifiers & TOOL_MOD_CTRL) != 0;
   if (m_view && !m_replaying && !ctrl) {
@@ -223,6 +221,11 @@ void CStrokeTool::StartAtImagePoint(POINT p) {
     PaintAll();
     m_sampler->Restart();
   }
+}
+
+DocRecord* CStrokeTool::StrokeSource() {
+  if (m_sourceView == nullptr) m_sourceView = m_view;
+  return m_sourceView ? static_cast<CToolView*>(m_sourceView)->GetRecord() : nullptr;
 }
 
 void CStrokeTool::MoveToImagePoint(POINT p) {

@@ -14,6 +14,7 @@
 
 class CStrokeEngine;
 class CStrokeSampler;
+struct DocRecord;
 
 // The stroke tool's timers on the view's window.
 inline constexpr UINT STROKE_TIMER_PAINT = 100;   // the paint tick
@@ -66,6 +67,8 @@ class CStrokeTool : public CPaintToolBase {
   // The engine of a brush type: 1 paints, 2 sprays, any other paints nothing; null (reported)
   // when memory runs out.
   virtual CStrokeEngine* CreateEngine(int brushType);
+  // The record a stroke reads from: the source view's (the view itself when none is set).
+  virtual DocRecord* StrokeSource();
 
   void SetupEngine(ToolState* state);
   // One burst; 1 when a dab was painted.

@@ -257,10 +257,13 @@ void CToolBase::MoveToImagePoint(POINT point) {
 void CToolBase::EndImagePoints() { m_imagePointsLive = 0; }
 
 void CToolBase::AddChangedArea(const RectL& rect) {
-  if (!m_makesUndo || m_view == nullptr) return;
-  if (m_undo == nullptr && IsUndoEnabled())
-    m_undo = new (std::nothrow)
-        CImageUndo(ToolView()->GetImageDocument(), nullptr, (UINT)m_undoTextId, 3);
-  if (m_undo) m_undo->AddRect(rect);
+  if (m_view == nullptr) return;
+  if (m_makesUndo) {
+    if (m_undo == nullptr && IsUndoEnabled())
+      m_undo = new (std::nothrow)
+          CImageUndo(ToolView()->GetImageDocument(), nullptr, (UINT)m_undoTextId, 3);
+    if (m_undo) m_undo->AddRect(rect);
+  }
+  // A replayed stroke's command keeps the record's dirty area as its undo area.
   if (DocRecord* record = ToolView()->GetRecord()) DocAddDirtyRect(record, &rect);
 }

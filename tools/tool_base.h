@@ -176,6 +176,8 @@ class CToolBase : public CCommandTool {
   virtual int BeginRecordSegment(int x, int y, int strokeValue, int pressure);
   virtual int AddRecordSegment(int x, int y, int strokeValue, int pressure);
   virtual int EndRecording();
+  // The stroke command of the tool's interaction was committed; it is finished next.
+  virtual void OnStrokeCommitted(CCommand* command) { (void)command; }
   int RecordPoints(const POINT* points, int count);
 
   // XOR feedback on a view DC (null: the view's own): the white stock pen, the hollow brush.

@@ -10,12 +10,13 @@
 
 namespace {
 
-// Commits the stroke the tool recorded and lets it go.
-void CommitStroke(CStrokeCommand* command) {
+// Commits the stroke the tool recorded, tells the tool, and lets it go.
+void CommitStroke(CToolBase* tool, CStrokeCommand* command) {
   command->runFlags = RUN_COMMIT;
   command->committed = 1;
   command->BeginRecording();
   command->Commit();
+  tool->OnStrokeCommitted(command);
   command->Done(1);
   command->Finish();
 }
@@ -55,7 +56,7 @@ int CToolBase::AddRecordSegment(int x, int y, int strokeValue, int pressure) {
 int CToolBase::EndRecording() {
   if (m_makesUndo && m_undo) m_undo->Finish();
   if (m_recordStrokes && m_strokeCommand)
-    CommitStroke(static_cast<CStrokeCommand*>(m_strokeCommand));
+    CommitStroke(this, static_cast<CStrokeCommand*>(m_strokeCommand));
   m_strokeCommand = nullptr;
   return 1;
 }
@@ -67,6 +68,6 @@ int CToolBase::RecordPoints(const POINT* points, int count) {
   CStrokeCommand* command = NewStroke(this);
   if (!command) return 1;
   for (int i = 0; i < count; ++i) command->AddPoint(points[i]);
-  CommitStroke(command);
+  CommitStroke(this, command);
   return 1;
 }

@@ -12,10 +12,12 @@ constexpr ToolShellHooks kDefaults = {
     .postFrameCommand = [](UINT) -> BOOL { return FALSE; },
     .statusText = [](const char*) {},
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
+    .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .nudgeStep = [] { return 1; },
     .cursorStyle = [] { return 1; },
     .outlineAlways = [] { return 0; },
     .notifyPanelsMaskChanged = [](int) {},
+    .notifyPanelsObjectsChanged = [](int) {},
     .refreshBrushPreview = [] {},
     .superNudge = [] { return 1; },
     .zoomIn = [](CToolView*, const POINT*) { return 0; },
@@ -39,10 +41,12 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(postFrameCommand);
   TAKE(statusText);
   TAKE(askAgainYesNo);
+  TAKE(askAgainYesNoCancel);
   TAKE(nudgeStep);
   TAKE(cursorStyle);
   TAKE(outlineAlways);
   TAKE(notifyPanelsMaskChanged);
+  TAKE(notifyPanelsObjectsChanged);
   TAKE(refreshBrushPreview);
   TAKE(superNudge);
   TAKE(zoomIn);

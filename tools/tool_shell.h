@@ -19,10 +19,13 @@ struct ToolShellHooks {
   // The program's status text; null shows the default prompt.
   void (*statusText)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);
+  int (*askAgainYesNoCancel)(const char* text, UINT textId, const char* section,
+                             const char* key);
   int (*nudgeStep)();      // pixels an arrow key moves the pointer by (key 2639)
   int (*cursorStyle)();    // 0 each tool its own cursor, 1 and 2 the cursor sets (key 2624)
   int (*outlineAlways)();  // the brush outline shows whatever the style (key 2635)
   void (*notifyPanelsMaskChanged)(int flag);
+  void (*notifyPanelsObjectsChanged)(int all);
   void (*refreshBrushPreview)();  // the tool settings panel's brush preview
   int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
   // Zooming the view one step about a device point (null: the client centre), or so that a

@@ -71,6 +71,9 @@ class CCommand : public CFwObject {
   virtual void Finish();
   // Takes back exactly the entries the last commit put into the history and the script.
   virtual void Uncommit();
+  // What the other's last commit put into the history and the script is taken back by this
+  // command's Uncommit too (entries already gone are passed over).
+  void KeepCommitOf(const CCommand& other);
   // Called by a family's Do right before it changes the document; false without undo record.
   virtual bool BeginChange();
   // Stores the state before the change in the undo record; false (the record dropped, message

@@ -259,6 +259,13 @@ void CCommand::TakeBackScript() {
   m_scriptEntries.clear();
 }
 
+void CCommand::KeepCommitOf(const CCommand& other) {
+  m_historyEntries.insert(m_historyEntries.end(), other.m_historyEntries.begin(),
+                          other.m_historyEntries.end());
+  m_scriptEntries.insert(m_scriptEntries.end(), other.m_scriptEntries.begin(),
+                         other.m_scriptEntries.end());
+}
+
 void CCommand::Uncommit() {
   if (!document) return;
   TakeBackHistory();

@@ -60,6 +60,14 @@ class CCommandTool : public CFwObject {
     (void)rect;
     return 0;
   }
+  // Where the dabs of the tool's last stroke read from, in image pixels from each dab (the clone
+  // tool's source offset): 1 with the offset, 0 for a tool that reads under its dabs.
+  virtual int GetSourceOffset(POINT* offset) {
+    (void)offset;
+    return 0;
+  }
+  // The next replayed stroke reads from the offset, not from a source picked with the mouse.
+  virtual void ReplayFromOffset(POINT offset) { (void)offset; }
   // The nib size a replayed brush-family stroke paints with; 0 for a tool without a nib.
   virtual int GetSize() { return 0; }
   // Whether a command may run now: with 0 the tool finishes a pending interaction when it can;

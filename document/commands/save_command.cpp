@@ -14,6 +14,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
+#include "document/tool_ids.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -175,6 +176,8 @@ void CSaveCommand::Done(int value) {
   if (value && document && document->record) {
     document->SetPathName(document->record->fileName, !noRecentEntry);
     document->SetModifiedFlag(FALSE);
+    // The clone tool's saved version is the file just written now.
+    if (DocHooksOf().currentToolId() == TOOL_CLONE_FAMILY) DocHooksOf().toolAttachView();
   }
 }
 

@@ -108,6 +108,8 @@ void CStrokeCommand::MoveTo(POINT point) {
     p.x += dx;
     p.y += dy;
   }
+  sourcePoint.x += dx;
+  sourcePoint.y += dy;
 }
 
 void CStrokeCommand::SetSeed(int32_t value) {
@@ -181,6 +183,8 @@ void CStrokeCommand::ApplyArguments() {
     p.x = at.x;
     p.y = at.y;
   }
+  if (sourceSet)
+    sourcePoint = ToolScriptToImage(document, sourcePoint.x, sourcePoint.y, subpixel ? 256 : 1);
 }
 
 void CStrokeCommand::CopyFrom(const CStrokeCommand& other) {
@@ -193,6 +197,8 @@ void CStrokeCommand::CopyFrom(const CStrokeCommand& other) {
   variantId = other.variantId;
   brushType = other.brushType;
   keepVariantBegin = other.keepVariantBegin;
+  sourceSet = other.sourceSet;
+  sourcePoint = other.sourcePoint;
   for (const StrokePoint& p : other.points) AddPointEx(p, 0);
   segmentStarts = other.segmentStarts;
   if (fill && tool && tool->m_ctx) {
@@ -269,6 +275,11 @@ void CStrokeCommand::PlayStroke() {
   const bool brush = tool->m_toolState && ToolIsBrushFamily(tool->m_toolState);
   const int32_t count = int32_t(points.size());
   const POINT origin = TransformPoint({points[0].x, points[0].y}, {points[0].x, points[0].y});
+  if (sourceSet) {
+    const double unit = subpixel ? 256.0 : 1.0;
+    tool->ReplayFromOffset({RoundHalfAway((sourcePoint.x - points[0].x) / unit),
+                            RoundHalfAway((sourcePoint.y - points[0].y) / unit)});
+  }
   for (size_t k = 0; k < segmentStarts.size(); ++k) {
     const int32_t begin = segmentStarts[k];
     const int32_t end = k + 1 < segmentStarts.size() ? segmentStarts[k + 1] : count;

@@ -86,6 +86,10 @@ class CStrokeCommand : public CToolCommand {
   int32_t maskMode = 0;
   FillRec* fill = nullptr;
   int32_t keepVariantBegin = 0;
+  // Where the first point's dab read from (the clone tool's source), in the points' units; the
+  // replay reads at the same offset from every point.
+  int32_t sourceSet = 0;
+  POINT sourcePoint = {0, 0};
 
  protected:
   // The live tool's settings into the private state; the colours and the mask mode always.

@@ -75,6 +75,12 @@ std::string LowerFileName(const char* path) {
 
 void CStrokeCommand::CaptureSettings() {
   const ToolState* live = tool ? tool->m_toolState : nullptr;
+  POINT offset;
+  if (tool && !sourceSet && !points.empty() && tool->GetSourceOffset(&offset)) {
+    const int32_t unit = subpixel ? 256 : 1;
+    sourceSet = 1;
+    sourcePoint = {points[0].x + offset.x * unit, points[0].y + offset.y * unit};
+  }
   if (live) {
     keepVariantBegin = live->variantId == STROKE_VARIANT_PLAIN_BEGIN ? 1 : 0;
     if (live != ownState) {
@@ -158,7 +164,11 @@ void CStrokeCommand::RecordPoints() {
     const POINT p = TransformPoint({points[i].x, points[i].y}, origin);
     const int32_t v1 = subpixel ? points[i].value1 : 0, v2 = subpixel ? points[i].value2 : 0;
     if (i == 0 && toolId == TOOL_CLONE_FAMILY && !keepVariantBegin && subpixel) {
-      const int32_t v[10] = {10, 10, p.x, top - p.y, v1, v2};
+      // The leading pair: where the first point's dab read from.
+      const POINT source = sourceSet ? POINT{p.x + sourcePoint.x - points[0].x,
+                                             p.y + sourcePoint.y - points[0].y}
+                                     : p;
+      const int32_t v[10] = {source.x, top - source.y, p.x, top - p.y, v1, v2};
       RecordInts(document, AUTO_ID_STROKE_BEGIN_CLONE, v, 6);
     } else {
       const int32_t v[10] = {p.x, top - p.y, v1, v2};

@@ -15,6 +15,7 @@
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
+#include "tools/object_mask_brush_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
@@ -81,6 +82,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CEffectBrushTool34531")
     return new (std::nothrow) CEffectBrushTool34531(row.undoTextId);
   if (name == "CCloneTool") return new (std::nothrow) CCloneTool(row.undoTextId);
+  if (name == "CStrokeTool34533") return new (std::nothrow) CStrokeTool34533(row.undoTextId);
   if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
   if (name == "CHandTool") return new (std::nothrow) CHandTool;
   if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;

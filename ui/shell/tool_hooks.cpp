@@ -4,6 +4,7 @@
 // defaults until the notifiers come.
 #include "tools/tool_shell.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/panel_notify.h"
 #include "framework/wnd/wnd.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/ask_again.h"
@@ -62,9 +63,11 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .postFrameCommand = PostFrameCommand,
     .statusText = SetStatusText,
     .askAgainYesNo = AskAgainYesNo,
+    .askAgainYesNoCancel = AskAgainYesNoCancel,
     .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
     .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
+    .notifyPanelsObjectsChanged = NotifyPanelsObjectsChanged,
     .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
     .zoomIn = ZoomInView,
     .zoomOut = ZoomOutView,

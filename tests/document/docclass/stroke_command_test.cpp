@@ -94,7 +94,9 @@ TEST_F(StrokeCommand, TheCloneFamilyBeginsWithItsOwnCallUnlessThePlainVariant) {
     const Call& first = calls[calls.size() - 3];
     if (variant == 6535) {
       EXPECT_EQ(first.id, AUTO_ID_STROKE_BEGIN_CLONE);
-      EXPECT_EQ(first.args, (std::vector<int32_t>{10, 10, 512, 99 * 256 - 256, 1, 2}));
+      // A tool without a source offset reads under the point itself.
+      EXPECT_EQ(first.args,
+                (std::vector<int32_t>{512, 99 * 256 - 256, 512, 99 * 256 - 256, 1, 2}));
     } else {
       EXPECT_EQ(first.id, AUTO_ID_STROKE_BEGIN);
     }

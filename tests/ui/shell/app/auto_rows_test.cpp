@@ -73,6 +73,7 @@
 #include "raster/transforms/rotate.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tools/color_replace_apply.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -594,6 +595,9 @@ std::vector<RowCase> PaintRowCases() {
                      MaskAll(d);
                      ASSERT_EQ((new CFillCommand(d, nullptr))->Run(RUN_COMMIT), 1);
                    }});
+  cases.push_back({"a colour fill", {62, 61, 88}, [](CImageDocument* d) {
+                     ASSERT_EQ((new CColorFillCommand(d, nullptr))->Run(RUN_COMMIT), 1);
+                   }});
   return cases;
 }
 
@@ -947,8 +951,9 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     const std::string checked = c.after ? c.after(doc, server) : "";
     server->GetIDispatch(FALSE)->Release();
     EXPECT_EQ(checked, "") << c.what;
+    // (The colour fill's first call is the paint colour, which sets it and records nothing.)
     if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{166} ||
-        c.ids == std::set<DISPID>{167})
+        c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88})
       continue;
     ASSERT_GT(script->GetCount(), 0) << c.what;
     EXPECT_EQ(Shape(script->EntryAt(0)), recorded) << c.what;

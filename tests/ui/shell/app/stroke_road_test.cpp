@@ -3,12 +3,26 @@
 // restore brush on a document without undo records.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
 #include "document/commands/stroke_command.h"
 #include "document/composite.h"
+#include "document/doc_info.h"
 #include "document/doc_types.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "document/docclass/image_document.h"
+#include "platform/base/msgbox_codes.h"
 #include "raster/image.h"
+#include "raster/pixel.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -16,10 +30,14 @@
 #include "tools/brushes/effect_stroke_engines.h"
 #include "tools/brushes/clone_stroke_engine.h"
 #include "tools/clone_tool.h"
+#include "tools/color_replace_apply.h"
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
+#include "tools/object_mask_brush_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
 
@@ -98,6 +116,35 @@ class StrokeRoad : public ToolRoad {
     Pump();
   }
   DocRecord* Record() { return app_->GetActiveDocument()->record; }
+  // Levels that differ from pixel to pixel, so that each copied pixel tells where it came from.
+  void PaintLevels() {
+    ImageHeader* base = Record()->objects->bitmap;
+    for (int y = 0; y < base->height; ++y)
+      for (int x = 0; x < base->width; ++x) {
+        const ColorRec c = ClrPlain(CLR_RGB, 2 * x, 3 * y, (x * 37 + y * 11) % 256, 0);
+        ImgPutPixel(base, x, y, &c, 255, 0);
+      }
+    DocAddDirtyRect(Record(), nullptr);
+  }
+  // The calls the history recorded from entry `from` on, into a recorded-command file.
+  std::string WriteScript(INT_PTR from, const char* name) {
+    CCommandHistory* history = app_->GetActiveDocument()->history;
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*history->EntryAt(i)));
+    const std::string path = (folder_ / name).string();
+    EXPECT_EQ(RecordedFileWrite(&script, path.c_str()), RECFILE_OK);
+    return path;
+  }
+  // The calls of the history's last entry and its sub-list.
+  std::vector<std::vector<int32_t>> LastCalls() {
+    std::vector<std::vector<int32_t>> calls;
+    const CRecordedCommand* last = app_->GetActiveDocument()->history->GetList().GetTail();
+    calls.push_back(RecordedCall(last));
+    if (CRecordedCommandList* sub = last->SubList())
+      for (POSITION p = sub->GetHeadPosition(); p;) calls.push_back(RecordedCall(sub->GetNext(p)));
+    return calls;
+  }
   // The document's pixels as a picture, top row first.
   Surface Picture() {
     DocRecord* record = Record();
@@ -184,6 +231,7 @@ TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem
 
 TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
   Open(120, 80, kWhite);
+  const std::vector<uint8_t> white = BasePixels(Record());
   Choose(TOOL_PAINT_FAMILY, 12);
   ToolState* s = GetToolState();
   s->value1 = 40;  // hue jitter: every dab draws its colour anew
@@ -208,6 +256,11 @@ TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
       first = std::min(first, i);
     }
   EXPECT_EQ(differ, 0u) << "first at byte " << first;
+  // The replay's undo record keeps what its dabs covered.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == replayed);
 }
 
 TEST_F(StrokeRoad, AClickKeepsLayingDabsUpToTheMostRepeats) {
@@ -251,15 +304,8 @@ TEST_F(StrokeRoad, SprayAndEraserStrokes) {
 }
 
 TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
-  // Levels that differ from pixel to pixel, so that each copied pixel tells where it came from.
   Open(120, 80, kWhite);
-  ImageHeader* base = Record()->objects->bitmap;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const ColorRec c = ClrPlain(CLR_RGB, 2 * x, 3 * y, (x * 37 + y * 11) % 256, 0);
-      ImgPutPixel(base, x, y, &c, 255, 0);
-    }
-  DocAddDirtyRect(Record(), nullptr);
+  PaintLevels();
   const std::vector<uint8_t> before = BasePixels(Record());
   CStrokeTool* tool = Choose(TOOL_CLONE_FAMILY, 9, 14);
   GetToolState()->nib.softness = 0;
@@ -329,6 +375,256 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_EQ(BasePixels(Record()), three) << "picking the source paints nothing";
   Drag({40, 70}, {60, 70}, 5);
   EXPECT_TRUE(copied(BasePixels(Record()), 70, 38, 56, 30)) << "from (10, 70)";
+  // The source forgotten: the next press picks it again.
+  EXPECT_EQ(GetToolState()->cloneSource, 1) << "a source is picked";
+  EXPECT_EQ(clone->ResetSource(), 1);
+  EXPECT_EQ(GetToolState()->cloneSource, 0);
+  const std::vector<uint8_t> four = BasePixels(Record());
+  Drag({70, 10}, {90, 10}, 4);
+  EXPECT_EQ(BasePixels(Record()), four) << "the press after the reset picks the source";
+  EXPECT_EQ(GetToolState()->cloneSource, 1);
+}
+
+TEST_F(StrokeRoad, ARecordedCloneStrokePlaysFromItsSourceInAScript) {
+  // A fresh tool plays the script: its first point would only pick a source, were the source
+  // not recorded with it.
+  Open(120, 80, kWhite);
+  PaintLevels();
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Choose(TOOL_CLONE_FAMILY, 9, 14);
+  // Settings the recorded calls carry; the rest the script's tool takes from the stored ones.
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  Pump();
+  MoveTo(10, 30);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  Drag({70, 40}, {110, 40}, 10);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  ASSERT_NE(painted, before);
+  const std::string path = WriteScript(from, "clone.lrec");
+  // The first point leads with its source: 60 columns left and 10 rows up, y from the top.
+  bool begun = false;
+  for (const std::vector<int32_t>& call : LastCalls())
+    if (call[0] == 201) {
+      begun = true;
+      ASSERT_EQ(call.size(), 7u);
+      EXPECT_EQ(call[3] - call[1], 60 * 256);
+      EXPECT_EQ(call[4] - call[2], 10 * 256);
+    }
+  EXPECT_TRUE(begun);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_TRUE(BasePixels(Record()) == before);
+  // The user picks another source meanwhile: the script keeps its own.
+  MoveTo(5, 5);
+  Key(VK_SHIFT, true);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  Key(VK_SHIFT, false);
+  ASSERT_EQ(ScriptRunFile(path.c_str()), 1);
+  Pump();
+  const std::vector<uint8_t> played = BasePixels(Record());
+  EXPECT_TRUE(played == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == painted);
+  // The stroke replayed as a command on the tool, whose source was picked anew, paints the
+  // recorded offset too.
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(stroke->Replay(), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the command's replay differs";
+}
+
+// The answer the tools' questions get while the case runs.
+int g_answer = IDYES;
+int g_asked = 0;
+
+TEST_F(StrokeRoad, TheObjectTransparencyBrushPaintsTheSelectedMasksAndAsksToKeepThem) {
+  Open(120, 80, kWhite);
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 90, 90, 0), open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 80, 60, 0, 0, 2, &grey, nullptr));
+  ASSERT_NE(node, nullptr);
+  node->rect = node->box = RectOfBox(20, 10, 80, 60);
+  node->nodeMask = ImgCreate(IMG_MASK8, 80, 60, 0, 0, 2, &open, nullptr);
+  node->visible = node->selected = 1;
+  ASSERT_TRUE(DocAppendObject(Record(), node));
+  const int32_t id = node->id;
+  DocAddDirtyRect(Record(), nullptr);
+  // The object's mask as it is now (undo puts copies of the object in its place).
+  const auto mask = [this, id] {
+    std::vector<uint8_t> levels;
+    const ObjectNode* n = DocFindNodeById(Record(), id);
+    for (int y = 0; n && y < 60; ++y)
+      for (int x = 0; x < 80; ++x) {
+        ColorRec c;
+        ImgGetPixel(&c, n->nodeMask, x, y);
+        levels.push_back(c.comp[0]);
+      }
+    return levels;
+  };
+  const std::vector<uint8_t> before = mask();
+  CStrokeTool* stroke = Choose(TOOL_OBJECT_BRUSH, 12);
+  ASSERT_TRUE(stroke->IsKindOf(RUNTIME_CLASS(CStrokeTool34533)));
+  auto* tool = static_cast<CStrokeTool34533*>(stroke);
+  GetToolState()->transparencyStart = 40;
+  GetToolState()->combineFlag = 0;
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  // The questions answered here.
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) {
+    ++g_asked;
+    return g_answer;
+  };
+  ToolShellSetHooks(&hooks);
+  CImageDocument* doc = app_->GetActiveDocument();
+
+  // Without a selected object a stroke leaves the tool clean: nothing to ask.
+  node->selected = 0;
+  Drag({30, 50}, {60, 50}, 6);
+  EXPECT_EQ(tool->m_clean, 1);
+  EXPECT_EQ(mask(), before);
+  node->selected = 1;
+
+  const INT_PTR from = doc->history->GetCount();
+  Drag({30, 40}, {90, 40}, 10);
+  const std::vector<uint8_t> one = mask();
+  ASSERT_NE(one, before);
+  EXPECT_EQ(one[size_t(79 - 40 - 10) * 80 + 40], 40) << "the level under the stroke";
+  EXPECT_EQ(one[0], 255) << "beyond the stroke";
+  EXPECT_EQ(tool->m_clean, 0);
+  const std::string script = WriteScript(from, "transparency.lrec");
+  // An undo settles the edit as kept: the strokes before it are no longer to take back.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(mask(), before);
+  EXPECT_EQ(tool->m_clean, 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(mask(), one);
+  // The recorded stroke plays again, as a command of its own that leaves nothing to settle.
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(mask(), before);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_EQ(mask(), one);
+  EXPECT_EQ(tool->m_clean, 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(mask(), before);
+  // Cancel keeps the edit open; No after three strokes puts the masks back and takes the
+  // strokes out of the history and the undo list.
+  const INT_PTR entries = doc->history->GetCount();
+  Drag({30, 20}, {90, 20}, 10);
+  Drag({30, 60}, {90, 60}, 10);
+  Drag({40, 30}, {40, 50}, 10);
+  ASSERT_EQ(doc->history->GetCount(), entries + 3);
+  g_answer = IDCANCEL;
+  EXPECT_EQ(tool->MayEnd(0), 0);
+  EXPECT_EQ(tool->m_clean, 0);
+  g_answer = IDNO;
+  EXPECT_EQ(tool->MayEnd(0), 1);
+  EXPECT_EQ(g_asked, 2);
+  EXPECT_EQ(tool->m_clean, 1);
+  EXPECT_EQ(mask(), before);
+  EXPECT_EQ(doc->history->GetCount(), entries);
+  CCommand* top = doc->GetUndoTop();
+  EXPECT_FALSE(top && top->IsKindOf(RUNTIME_CLASS(CStrokeCommand)) &&
+               static_cast<CStrokeCommand*>(top)->toolId == TOOL_OBJECT_BRUSH);
+  // Yes keeps the edits.
+  Drag({30, 40}, {90, 40}, 10);
+  g_answer = IDYES;
+  EXPECT_EQ(tool->MayEnd(0), 1);
+  EXPECT_EQ(mask(), one);
+  EXPECT_EQ(tool->m_clean, 1);
+  ToolShellSetHooks(&app);
+}
+
+std::vector<std::string> g_warnings;
+LRESULT NoteWarning(LPCSTR text) {
+  g_warnings.emplace_back(text);
+  return 0;
+}
+
+TEST_F(StrokeRoad, TheSavedVersionBrushPaintsTheSavedFileBackOrTellsWhyItCannot) {
+  // The saved-version variant of the clone brush, hard-edged, on the view's document.
+  const auto choose = [this](int antiAlias) {
+    CStrokeTool* tool = Choose(TOOL_CLONE_FAMILY, 9, 14);
+    GetToolState()->variantId = CLONE_VARIANT_SAVED;
+    GetToolState()->nib.softness = 0;
+    GetToolState()->nib.antiAlias = antiAlias;
+    CurrentToolApplyState();
+    CurrentToolAttachView();
+    Pump();
+    return static_cast<CCloneTool*>(tool);
+  };
+  g_warnings.clear();
+  ShellSetServices(nullptr, NoteWarning);
+  // A document never saved: the press says so and paints nothing.
+  Open(120, 80, kWhite);
+  choose(1);
+  std::vector<uint8_t> white = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 10);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_EQ(g_warnings[0], ResLoadString(CLONE_NEVER_SAVED));
+  EXPECT_EQ(BasePixels(Record()), white);
+
+  // A saved photo painted white: the stroke paints the photo back where it goes.
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(120, 80, "saved.png").c_str()), nullptr);
+  view_ = ActiveImageView();
+  const std::vector<uint8_t> photo = BasePixels(Record());
+  ImageHeader* base = Record()->objects->bitmap;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, &kWhite, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  white = BasePixels(Record());
+  // Whole pixels, copied as they are, where the stroke went and nowhere else.
+  CCloneTool* tool = choose(0);
+  ASSERT_NE(tool->m_savedRecord, nullptr);
+  EXPECT_EQ(GetToolState()->cloneSource, 1);
+  CImageDocument* doc = app_->GetActiveDocument();
+  Drag({20, 40}, {100, 40}, 10);
+  std::vector<uint8_t> painted = BasePixels(Record());
+  int back = 0;
+  for (size_t i = 0; i < painted.size(); ++i) {
+    EXPECT_TRUE(painted[i] == photo[i] || painted[i] == white[i]) << "byte " << i;
+    back += painted[i] != white[i];
+  }
+  EXPECT_GT(back, 3 * 60 * 5) << "the photo back along the stroke";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == painted);
+  ASSERT_EQ(doc->Undo(), 1);
+  // The recorded stroke plays back from the saved version too (with the stored anti-aliasing,
+  // which the recorded calls do not carry).
+  choose(1);
+  const INT_PTR from = doc->history->GetCount();
+  Drag({24, 50}, {96, 50}, 10);
+  painted = BasePixels(Record());
+  ASSERT_NE(painted, white);
+  const std::string script = WriteScript(from, "saved_clone.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+
+  // The document's file is now one of another size: the press tells so.
+  DocSetFileName(Record(), WritePhoto(60, 40, "small.png").c_str());
+  choose(1);
+  EXPECT_EQ(GetToolState()->cloneSource, 0);
+  g_warnings.clear();
+  Drag({20, 30}, {100, 30}, 10);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_EQ(g_warnings[0], ResLoadString(CLONE_SAVED_OTHER_SIZE));
+  EXPECT_TRUE(BasePixels(Record()) == white);
+  ShellSetServices(nullptr, FrameWarningToFrame);
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
@@ -458,6 +754,42 @@ TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) 
   EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
   EXPECT_EQ(Channel(40, 60), 20) << "beyond the nib";
   ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+}
+
+TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndReplays) {
+  // Red at both ends, blue between.
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 || x >= 100 ? &red : &blue, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  SelectCurrentColor(1, &red);
+  SelectCurrentColor(0, &kWhite);
+  Choose(TOOL_COLOR_REPLACE, 12);
+  ToolStateSetTolerance(GetToolState(), 0);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  ASSERT_EQ((new CColorFillCommand(doc, view_))->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  Pump();
+  const std::vector<uint8_t> filled = BasePixels(Record());
+  EXPECT_EQ(Channel(10, 10), 255) << "the red is paper now";
+  EXPECT_EQ(Channel(110, 70), 255) << "all over the image";
+  EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == filled);
+  // The recorded colours and call play it again.
+  const std::string script = WriteScript(from, "colour_fill.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  SelectCurrentColor(1, &blue);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == filled) << "the script's fill differs";
+  ASSERT_EQ(doc->Undo(), 1);
   EXPECT_TRUE(BasePixels(Record()) == before);
 }
 

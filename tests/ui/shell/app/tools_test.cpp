@@ -4,6 +4,7 @@
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/clone_tool.h"
+#include "tools/object_mask_brush_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
 #include "tools/effect_brush_tool.h"
@@ -50,6 +51,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34534, RUNTIME_CLASS(CMaskTraceTool)},   {34507, RUNTIME_CLASS(CMaskBrushTool)},
       {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
       {34517, RUNTIME_CLASS(CColorReplaceTool)}, {34528, RUNTIME_CLASS(CCloneTool)},
+      {34533, RUNTIME_CLASS(CStrokeTool34533)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
