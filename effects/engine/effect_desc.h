@@ -153,6 +153,10 @@ struct EffectDesc {
   void (*releaseOwned)(void* owned);
   FxScratchBlock scratch[FX_SCRATCH_BLOCKS];
   FxTileRowKernel tileRowKernel;
+  // Set by a factory whose run, without masks, writes every pixel of the destination rect and
+  // reads none: the new tiles the rect covers whole then get pages whose pixels are not zeroed
+  // before the kernel writes them (raster/cache/write_ready.h).
+  int32_t fillsBlocks;
 };
 
 // The progress record given to FxRun and to kernels. Callers fill the first six fields; the

@@ -194,6 +194,7 @@ EffectDesc* FxCreateFlowStreaks(int32_t type, int32_t turbulence, int32_t angle,
   desc->param[ONE_SIDED] = oneSided ? 1 : 0;
   desc->workBuffer = block;
   desc->wholeImage = FxFlowStreaksImage;
+  desc->fillsBlocks = 1;
   return desc;
 }
 

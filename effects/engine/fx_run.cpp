@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_jobs.h"
@@ -325,8 +326,11 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
     src = copy;
   }
   // The tiles the run writes are copied or zeroed at once where their write locks would have to,
-  // rather than by each block's lock in turn.
-  ImgReadyTilesForWrite(dst, *dstRect);
+  // rather than by each block's lock in turn; a run that writes every pixel leaves the new tiles'
+  // pixels to its kernel, and zeroes those again when it stops short.
+  std::vector<TileRec*> unset;
+  ImgReadyTilesForWrite(dst, *dstRect,
+                        desc->fillsBlocks && !FxBothMasked(dst, src) ? &unset : nullptr);
   int result;
   if (desc->wholeImage) {
     result = desc->wholeImage(dst, src, dstRect, srcRect, bounds, desc, progress);
@@ -343,6 +347,7 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
     result = FxRunBlocks(&ctx.list, dst, dstRect, ctx.masks, desc, progress, BlockJob,
                          ReserveForBlocks, &ctx);
   }
+  if (result != FX_DONE && !ImgZeroTiles(unset)) result = FX_LOCK_FAILED;
   ImgFree(copy);
   return result;
 }

@@ -272,6 +272,7 @@ EffectDesc* FxMakeGaussianBlur(int32_t type, int32_t radius) {
   desc->param[RADIUS] = r;
   desc->param[SIDE] = 2 * r + 1;
   desc->wholeImage = FxGaussianImage;
+  desc->fillsBlocks = 1;
   desc->workBuffer = FxAlloc(sizeof(int32_t) * size_t(2 * r + 1) * 257);
   if (!desc->workBuffer) {
     FxFree(desc);

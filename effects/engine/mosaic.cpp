@@ -105,6 +105,7 @@ EffectDesc* FxCreateMosaic(int32_t type, int32_t form, int32_t cellWidth, int32_
   desc->rowKernel = polar ? FxPolarMosaicRows : FxMosaicRows;
   desc->maskedKernel = polar ? FxPolarMosaicBand : FxMosaicBand;
   desc->mapping = FxMosaicSourceRect;
+  desc->fillsBlocks = 1;
   return desc;
 }
 

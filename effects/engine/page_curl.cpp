@@ -209,6 +209,7 @@ EffectDesc* FxCreatePageCurl(int32_t type, int32_t orientation, int32_t widthPer
   desc->param[OPAQUE] = opaque ? 1 : 0;
   desc->rowKernel = FxPageCurlBand;
   desc->maskedKernel = FxPageCurlKernel;
+  desc->fillsBlocks = 1;
   desc->mapping = FxMappingSame;
   return desc;
 }

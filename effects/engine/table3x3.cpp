@@ -150,10 +150,12 @@ EffectDesc* FxMakeBlur3(int32_t type, int32_t strength) {
 
 EffectDesc* FxMakeLineSmooth(int32_t type, int32_t strength) {
   EffectDesc* desc;
-  return Make(FX_ID_LINE_SMOOTH, type, ALL_ONE, std::clamp(strength, 0, 100), FxLineSmoothRow,
-              &desc)
-             ? desc
-             : nullptr;
+  if (!Make(FX_ID_LINE_SMOOTH, type, ALL_ONE, std::clamp(strength, 0, 100), FxLineSmoothRow,
+            &desc)) {
+    return nullptr;
+  }
+  desc->fillsBlocks = 1;
+  return desc;
 }
 
 EffectDesc* FxMakeLineContrast(int32_t type, int32_t strength) {

@@ -122,6 +122,7 @@ EffectDesc* FxSetWholeImage(EffectDesc* desc) {
   desc->rowKernel = nullptr;
   desc->tileRowKernel = nullptr;
   desc->wholeImage = FxWindowMaskedImage;
+  desc->fillsBlocks = 0;
   return desc;
 }
 
@@ -130,7 +131,9 @@ EffectDesc* FxMakeWindowSharpen(int32_t type, int32_t radius, int32_t strength) 
 }
 
 EffectDesc* FxMakeWindowMean(int32_t type, int32_t radius, int32_t strength) {
-  return MakeDesc(FX_ID_MEAN, type, radius, std::clamp(strength, 0, 100)).desc;
+  EffectDesc* desc = MakeDesc(FX_ID_MEAN, type, radius, std::clamp(strength, 0, 100)).desc;
+  if (desc) desc->fillsBlocks = 1;
+  return desc;
 }
 
 EffectDesc* FxMakeHighPass(int32_t type, int32_t radius, int32_t strength) {

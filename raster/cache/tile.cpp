@@ -412,6 +412,14 @@ int TileLockReadSolid(TileRec* tile) { return LockRecord(tile, TILE_LOCK_PEEK); 
 
 int TileLockForOverwrite(TileRec* tile) { return LockRecord(tile, TILE_LOCK_WRITE, true); }
 
+int64_t TileOverwriteBytes(const TileRec* tile, int32_t bitsPerPixel) {
+  const TileGeometry g = TileGeometryOf(tile->type);
+  const bool whole = RectWidth(tile->rect) == g.width && RectHeight(tile->rect) == g.height &&
+                     tile->rowBytes == g.rowBytes &&
+                     int64_t{g.width} * bitsPerPixel == int64_t{g.rowBytes} * 8;
+  return whole ? int64_t{g.height} * g.rowBytes : 0;
+}
+
 int TileUnlock(TileRec* tile) {
   if (!tile) return 0;
   if (!tile->entry) return 1;

@@ -78,6 +78,9 @@ int TileLockReadSolid(TileRec* tile);
 // tile's pixels fill its page and the record holds no other lock, a shared tile's old bytes are
 // not copied into its own.
 int TileLockForOverwrite(TileRec* tile);
+// The bytes at the start of the tile's page its pixels take when its rows are whole (the tile
+// of its type's full size, rows of no padding at `bitsPerPixel`), else 0.
+int64_t TileOverwriteBytes(const TileRec* tile, int32_t bitsPerPixel);
 int TileUnlock(TileRec* tile);
 // True for a strip, or while the tile's data is locked.
 bool TileIsLocked(const TileRec* tile);

@@ -50,13 +50,19 @@ void Finish(CTileCache* cache, Round* round) {
   round->count = 0;
 }
 
+bool Inside(const RectL& tile, const RectL& rect) {
+  RectL part;
+  return RectIntersect(&part, &tile, &rect) && RectEqual(&part, &tile);
+}
+
 }  // namespace
 
-void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect) {
+void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect, std::vector<TileRec*>* unset) {
   CTileCache* cache = g_tileCache;
   // A run on one thread makes no other thread wait, and its locks ready each tile just before
   // it is written, while its bytes are still at hand.
-  if (ImgWorkersCount() <= 1) return;
+  const bool alone = ImgWorkersCount() <= 1;
+  if (alone && !unset) return;
   if (!cache || !image || !ImgIsTiled(image) || RectIsEmpty(&rect)) return;
   RectL whole, inside;
   RectOfImage(&whole, image);
@@ -79,11 +85,37 @@ void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect) {
       if (!tile->entry || tile->lockCount) continue;
       Ready& next = round.tiles[round.count];
       next = {tile, tile->entry, nullptr, nullptr, nullptr};
-      next.copy = cache->BeginCopy(tile->entry, &next.from, &next.to);
-      if (!next.copy && !(next.to = cache->BeginFresh(tile->entry))) continue;
+      const size_t pixels = unset && Inside(tile->rect, inside)
+                                ? size_t(TileOverwriteBytes(tile, image->bitsPerPixel))
+                                : 0;
+      if (alone && !pixels) continue;
+      if (!alone) next.copy = cache->BeginCopy(tile->entry, &next.from, &next.to);
+      if (!next.copy) {
+        if (!(next.to = cache->BeginFresh(tile->entry))) continue;
+        if (pixels) {
+          // Only the few bytes past the pixels: not worth the pool.
+          std::memset(next.to + pixels, 0, round.pageBytes - pixels);
+          cache->EndFresh(tile->entry);
+          unset->push_back(tile);
+          continue;
+        }
+      }
       if (++round.count == kRound) run();
     }
   }
   run();
   cache->Leave();
+}
+
+int ImgZeroTiles(const std::vector<TileRec*>& tiles) {
+  int ok = 1;
+  for (TileRec* tile : tiles) {
+    if (!TileLockForWrite(tile)) {
+      ok = 0;
+      continue;
+    }
+    std::memset(tile->data, 0, size_t(tile->rowBytes) * RectHeight(tile->rect));
+    ok = TileUnlock(tile) && ok;
+  }
+  return ok;
 }

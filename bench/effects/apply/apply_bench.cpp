@@ -4,8 +4,9 @@
 // run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
 // one block beside them; the masked-area distortions, each class's Do beside its run
-// function from one tiled image into another; the page curl, smear, flow streaks, cells and
-// bell blur beside their factories' runs; each at 1 and 8 threads.
+// function from one tiled image into another; on a 6000 x 4000 RGB document, the page curl,
+// smear, flow streaks, cells and bell blur beside their factories' runs; each at 1 and 8
+// threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/apply/bench_document.h"
@@ -42,26 +43,30 @@
 
 namespace {
 
-ImageHeader* TiledPhoto() { return TiledPixels(kSide, kSide); }
-
-// The document the Do runs on, and the two images of the engine's own run.
-CImageDocument* Document() { return PixelDocument<kSide, kSide>(); }
-
+// The document the Do runs on, and the two images of the engine's own run, of one size.
 struct EngineImages {
   ImageHeader* src;
   ImageHeader* dst;
 };
+template <int32_t Width, int32_t Height>
 EngineImages& Engine() {
-  static EngineImages images = {TiledPhoto(), TiledPhoto()};
+  static EngineImages images = {TiledPixels(Width, Height), TiledPixels(Width, Height)};
   return images;
 }
 
-// The Do and the engine alone in turns.
+CImageDocument* Document() { return PixelDocument<kSide, kSide>(); }
+EngineImages& WholeEngine() { return Engine<kSide, kSide>(); }
+
+// The masked effects' size.
+constexpr int32_t kMaskedWidth = 6000, kMaskedHeight = 4000;
+
+// The Do and the engine alone in turns, on the whole photo or at the masked effects' size.
 template <class Make>
-void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc) {
+void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc, bool masked = false) {
   ImgWorkersSetCount(int32_t(state.range(0)));
-  CImageDocument* doc = Document();
-  EngineImages& images = Engine();
+  CImageDocument* doc =
+      masked ? PixelDocument<kMaskedWidth, kMaskedHeight>() : Document();
+  EngineImages& images = masked ? Engine<kMaskedWidth, kMaskedHeight>() : WholeEngine();
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
   InTurns(
       state,
@@ -107,7 +112,7 @@ template <class Effect, class Run>
 void DistortBesideEngine(benchmark::State& state, std::vector<int32_t> params, Run run) {
   ImgWorkersSetCount(int32_t(state.range(0)));
   CImageDocument* doc = Document();
-  EngineImages& images = Engine();
+  EngineImages& images = WholeEngine();
   const RectL whole = {0, kSide - 1, kSide - 1, 0};
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
   InTurns(
@@ -156,14 +161,14 @@ void PageCurl(benchmark::State& state) {
   const ColorRec ground = ClrPlain(CLR_RGB, 255, 255, 255, 0);
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12142(doc); },
-      FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, back, ground, 0));
+      FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, back, ground, 0), true);
 }
 BENCHMARK(PageCurl)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Smear(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12130(doc); },
-      FxCreateSmear(IMG_RGB24, 75, 10, 0));
+      FxCreateSmear(IMG_RGB24, 75, 10, 0), true);
 }
 BENCHMARK(Smear)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -175,21 +180,21 @@ void FlowStreaks(benchmark::State& state) {
         command->seed = 5;
         return command;
       },
-      FxCreateFlowStreaks(IMG_RGB24, 0, 0, 5, 3, 0, 5));
+      FxCreateFlowStreaks(IMG_RGB24, 0, 0, 5, 3, 0, 5), true);
 }
 BENCHMARK(FlowStreaks)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Cells(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12132(doc); },
-      FxCreateMosaic(IMG_RGB24, 0, 10, 10, 100));
+      FxCreateMosaic(IMG_RGB24, 0, 10, 10, 100), true);
 }
 BENCHMARK(Cells)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BellBlur(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12168(doc); },
-      FxMakeGaussianBlur(IMG_RGB24, 5));
+      FxMakeGaussianBlur(IMG_RGB24, 5), true);
 }
 BENCHMARK(BellBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 

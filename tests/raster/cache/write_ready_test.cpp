@@ -1,7 +1,9 @@
 // Tiles readied for a write: in bulk, a shared tile's copy holds its old bytes and parts from the
 // image it shared with, each side's writes leaving the other's bytes alone; locked tiles and
-// tiles outside the rect stay shared; a new tile's page reads as zero, never as old pixels; and
-// an image's tiles renewed once they went into another.
+// tiles outside the rect stay shared; a new tile's page reads as zero, never as old pixels; for
+// a run that writes every pixel, the new whole tiles inside the rect listed with only the bytes
+// past their pixels zeroed, and zeroed whole again; and an image's tiles renewed once they went
+// into another.
 #include "raster/cache/write_ready.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,56 @@ TEST_F(WriteReady, NewTilesGetZeroedPagesAlsoWherePagesHeldOldPixels) {
     TileUnlock(tile);
   }
   ImgFree(fresh);
+}
+
+// RGB tiles of 144 x 151 leave 304 bytes of their page past the pixels. Over an image of
+// three tiles and a part across, two tiles and a part down, a rect that cuts the third column:
+// only the four new whole tiles inside it are listed, at one thread as at four, the bytes past
+// their pixels zero; the others get zeroed pages; ImgZeroTiles zeroes the listed ones whole.
+TEST_F(WriteReady, ARunThatWritesEveryPixelGetsItsWholeNewTilesListedUnzeroed) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  const int32_t pixels = 151 * 432;
+  const std::vector<uint8_t> zero(kPage, 0);
+  for (int32_t threads : {1, 4}) {
+    ImgWorkersSetCount(threads);
+    ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 16, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ASSERT_NE(old, nullptr);
+    for (int r = 0; r < 16; ++r) ASSERT_TRUE(Write(TileOf(old, 0, r), uint8_t(r + 1)));
+    ImgFree(old);
+    ImageHeader* image =
+        ImgCreate(IMG_RGB24, 3 * 144 + 40, 2 * 151 + 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->tilesAcross, 4);
+    std::vector<TileRec*> unset;
+    ImgReadyTilesForWrite(image, {0, 2 * 151 + 29, 2 * 144 + 100, 0}, &unset);
+    std::vector<TileRec*> whole;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) whole.push_back(TileOf(image, c, r));
+    EXPECT_EQ(unset, whole) << threads;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        TileRec* tile = TileOf(image, c, r);
+        const bool listed = r < 2 && c < 2;
+        ASSERT_TRUE(TileLockForRead(tile));
+        const int32_t from = listed ? pixels : 0;
+        EXPECT_EQ(std::memcmp(tile->data + from, zero.data(), size_t(kPage - from)), 0)
+            << threads << ": " << r << " " << c;
+        TileUnlock(tile);
+      }
+    }
+    for (TileRec* tile : unset) {
+      ASSERT_TRUE(TileLockForWrite(tile));
+      std::memset(tile->data, 0xA5, size_t(pixels));
+      TileUnlock(tile);
+    }
+    ASSERT_EQ(ImgZeroTiles(unset), 1);
+    for (TileRec* tile : unset) {
+      ASSERT_TRUE(TileLockForRead(tile));
+      EXPECT_EQ(std::memcmp(tile->data, zero.data(), kPage), 0);
+      TileUnlock(tile);
+    }
+    ImgFree(image);
+  }
 }
 
 // The renewal of an image whose tiles went into another: that image keeps the bytes, the
