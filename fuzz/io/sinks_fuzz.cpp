@@ -1,8 +1,6 @@
 // Drives the import row sinks from any bytes: a request (size, depth, palette, which sink),
 // then sink calls with rows, positions, counts and widths taken from the bytes, each given a
 // buffer of exactly the rows it claims; the store is then read back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,13 +9,12 @@
 #include "io/filter/filter_request.h"
 #include "io/import/row_sinks.h"
 #include "document/temp_image.h"
+#include "fuzz/io/scratch_file.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
 
 namespace {
-
-std::string g_path;
 
 struct Input {
   const uint8_t* data;
@@ -31,17 +28,8 @@ struct Input {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/limner-fuzz-sink-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) std::abort();
-  close(fd);
-  g_path = name;
-  std::atexit([] { unlink(g_path.c_str()); });
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = FuzzScratchFile("sink");
   Input in{data, size};
   const int32_t depths[] = {1, 4, 8, 24, 32, 16};
   FilterRequest r{};
@@ -62,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FltRowSinkProc sink = toStore ? ImportSinkTempFile : ImportSinkImage;
   if (toStore) {
     r.flags = FRQ_AREA;
-    r.tempHandle = CreateFileA(g_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+    r.tempHandle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
     if (r.tempHandle == INVALID_HANDLE_VALUE) std::abort();
   }
   if (sink(reinterpret_cast<const uint8_t*>(&r), 0, 0, 0, 0, 0, 0, &state)) {
@@ -83,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HANDLE file = 0;
     void* view = nullptr;
     ImageHeader* image = nullptr;
-    TempImageRead(g_path.c_str(), 0, &file, &view, &image);
+    TempImageRead(path.c_str(), 0, &file, &view, &image);
     TempImageFree(&image, &file, &view);
   }
   return 0;

@@ -1,40 +1,24 @@
 // Reads any bytes as a temporary image store and touches every byte of the rows the image
 // was given, so that a header whose rows pass the file's end is caught.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "document/temp_image.h"
+#include "fuzz/io/scratch_file.h"
 #include "raster/image.h"
 
-namespace {
-
-std::string g_path;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/limner-fuzz-store-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) std::abort();
-  close(fd);
-  g_path = name;
-  std::atexit([] { unlink(g_path.c_str()); });
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(g_path.c_str(), "wb");
+  const std::string& path = FuzzScratchFile("store");
+  FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) std::abort();
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   HANDLE handle = 0;
   void* view = nullptr;
   ImageHeader* image = nullptr;
-  if (TempImageRead(g_path.c_str(), 0, &handle, &view, &image)) {
+  if (TempImageRead(path.c_str(), 0, &handle, &view, &image)) {
     unsigned sum = 0;
     for (int32_t y = 0; y < image->height; ++y) {
       const uint8_t* row = ImgPixelAddress(image, 0, y);

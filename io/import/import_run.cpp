@@ -564,17 +564,28 @@ void FreeRequestBlocks(FilterRequest* r) {
   r->resultImage = nullptr;
 }
 
-DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
-                     int applySettings) {
-  (void)progressMode;
-  ImportState s = {owner, request};
+namespace {
+
+// Opens the request's file through the layer (unless it is open already) and starts the
+// owner's progress; false, with the request finished, when the file cannot be read.
+bool StartRun(DocRecord* owner, FilterRequest* request) {
   request->flags |= IMPORT_FLAGS;
   request->settingsPath = const_cast<char*>(IniGetPath());
   if (request->state == nullptr && !FltBegin(request)) {
     Finish(request);
-    return nullptr;
+    return false;
   }
   FilterProgressBegin(owner, request);
+  return true;
+}
+
+}  // namespace
+
+DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
+                     int applySettings) {
+  (void)progressMode;
+  ImportState s = {owner, request};
+  if (!StartRun(owner, request)) return nullptr;
   DocRecord* record = (request->flags & FRQ_MULTIPART) && request->page == 0 ? ReadFrames(&s)
                       : (request->flags & FRQ_AREA)                        ? ReadArea(&s)
                       : (request->flags & FRQ_PREVIEW)                     ? ReadPreview(&s)
@@ -591,13 +602,7 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
 ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode) {
   (void)progressMode;
   ImportState s = {owner, request};
-  request->flags |= IMPORT_FLAGS;
-  request->settingsPath = const_cast<char*>(IniGetPath());
-  if (request->state == nullptr && !FltBegin(request)) {
-    Finish(request);
-    return nullptr;
-  }
-  FilterProgressBegin(owner, request);
+  if (!StartRun(owner, request)) return nullptr;
   const int32_t pages = std::max(1, request->pageCount);
   SetPhase(&s, 0, 100.0 / pages);
   const RectL pageRect = PageRectOf(request);
