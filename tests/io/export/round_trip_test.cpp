@@ -1,5 +1,5 @@
 // A document saved in the native format and opened again through the open command comes back
-// equal: the base name and settings, the mask, the named mask channels, every object with its
+// equal: the base name, resolution and settings, the mask, the named mask channels, every object with its
 // place, flags, opacity, merge mode, name, text (with its terminator), link texts and mask, the
 // document's origin, units and object modes, and every pixel of each part.
 #include <gtest/gtest.h>
@@ -170,7 +170,9 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
   };
   for (const Case& c : cases) {
     CImageDocument saving;
-    DocRecord* record = DocFromBitmap(PatternImage(c.type, 48, 40, c.type == IMG_PALETTED ? 8 : 0, 3));
+    constexpr int32_t RES_150DPI = 5905512;
+    DocRecord* record =
+        DocFromBitmap(PatternImage(c.type, 48, 40, c.type == IMG_PALETTED ? 8 : 0, 3, RES_150DPI));
     record->document = &saving;
     saving.record = record;
     std::strcpy(record->objects->name, "Paper");
@@ -203,6 +205,8 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     ASSERT_NE(read, nullptr) << c.what;
     EXPECT_EQ(read->modified, 0) << c.what;
     EXPECT_STREQ(read->objects->name, "Paper") << c.what;
+    EXPECT_EQ(read->xResolution, RES_150DPI) << c.what;
+    EXPECT_EQ(read->yResolution, RES_150DPI) << c.what;
     EXPECT_EQ(std::memcmp(read->toolBlock, record->toolBlock, NB_SETTINGS_BYTES), 0) << c.what;
     ExpectSameImage(read->objects->bitmap, record->objects->bitmap, std::string(c.what) + " base");
     ASSERT_EQ(read->mask != nullptr, c.mask) << c.what;
