@@ -125,11 +125,10 @@ bool CSaveCommand::AskParameters() {
 
 bool CSaveCommand::WarnLosses() {
   DocRecord* record = document->record;
-  // The export driver writes every record flattened: no file keeps separate objects.
-  if (DocCountObjects(record) > 1 && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
-  // The format's module says whether it keeps a mask beside the record's kind of image.
-  if ((record->mask || record->editMode == DOC_EDIT_MASK) &&
-      !ExportFormatKeepsMask(record, formatId) && !AskOkCancel(STR_MASK_LOST))
+  // The format's module says what it keeps beside the record's kind of image.
+  const ExportKept kept = ExportFormatKeeps(record, formatId);
+  if (DocCountObjects(record) > 1 && !kept.objects && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
+  if ((record->mask || record->editMode == DOC_EDIT_MASK) && !kept.mask && !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
 }

@@ -234,16 +234,17 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   return bit && (info.flags & bit) ? 1 : 0;
 }
 
-int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
+ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId) {
   FilterRequest request = {};
   request.size = sizeof request;
   request.formatId = formatId;
-  int keepMask = 0, keepChannels = 0;
-  const bool begun = BeginWrite(record->colorMode, &request);
-  if (begun) ExportCheckLayers(record, &request, &keepMask, &keepChannels);
-  const bool keeps = begun && keepMask;
+  ExportKept kept = {};
+  if (BeginWrite(record->colorMode, &request)) {
+    kept.objects = ExportCanKeepObjects(record, &request);
+    ExportCheckLayers(record, &request, &kept.mask, &kept.channels);
+  }
   FreeRequestBlocks(&request);
-  return keeps ? 1 : 0;
+  return kept;
 }
 
 int32_t ExportFormatForPath(const char* path) {

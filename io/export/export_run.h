@@ -46,8 +46,13 @@ int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* to
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
-// Whether a file of the format keeps the record's mask: the format's module is asked what it
-// writes for the record's kind of image.
-int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId);
+// What a file of the format keeps of the record, as the format's module says it writes the
+// record's kind of image: its separate objects, its mask and its mask channels (1 each kept).
+struct ExportKept {
+  int objects;
+  int mask;
+  int channels;
+};
+ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId);
 // The format a save to the path takes: by its extension, else the native format.
 int32_t ExportFormatForPath(const char* path);

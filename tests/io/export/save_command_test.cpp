@@ -5,11 +5,13 @@
 // cannot keep asks first, and Cancel writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_list.h"
@@ -152,7 +154,8 @@ TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNoth
       {"paletted.png", IMG_PALETTED, true, false, {MASK}},
       {"paletted.tif", IMG_PALETTED, true, false, {MASK}},
       {"rgb.jpg", IMG_RGB24, true, false, {MASK}},
-      {"objects.lmn", IMG_RGB24, false, true, {OBJECTS}},
+      {"objects.lmn", IMG_RGB24, true, true, {}},
+      {"objects.png", IMG_RGB24, false, true, {OBJECTS}},
       {"objects.jpg", IMG_RGB24, true, true, {OBJECTS, MASK}},
   };
   for (const Case& c : cases) {
@@ -179,11 +182,14 @@ TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNoth
     EXPECT_EQ(g_warnings, texts) << c.name;
     LoadedPage page = LoadFile(g_answer);
     EXPECT_EQ(page.formatId, ExportFormatForPath(g_answer.c_str())) << c.name;
-    if (c.mask) {
-      const bool maskWarned = !c.warnings.empty() && c.warnings.back() == MASK;
+    if (c.mask || c.secondObject) {
+      const auto warned = [&c](UINT id) {
+        return std::find(c.warnings.begin(), c.warnings.end(), id) != c.warnings.end();
+      };
       DocRecord* back = ImportFile(nullptr, g_answer.c_str(), 1);
       ASSERT_NE(back, nullptr) << c.name;
-      EXPECT_EQ(back->mask != nullptr, !maskWarned) << c.name;
+      if (c.mask) EXPECT_EQ(back->mask != nullptr, !warned(MASK)) << c.name;
+      if (c.secondObject) EXPECT_EQ(DocCountObjects(back), warned(OBJECTS) ? 1 : 2) << c.name;
       DocFree(&back);
     }
   }

@@ -1,0 +1,241 @@
+// A document saved in the native format and opened again through the open command comes back
+// equal: the base name, resolution and settings, the mask, the named mask channels, every object with its
+// place, flags, opacity, merge mode, name, text (with its terminator), link texts and mask, the
+// document's origin, units and object modes, and every pixel of each part.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/commands/open_file_command.h"
+#include "document/doc_hooks.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/mask_channel_list.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "foundation/memory/memory.h"
+#include "io/export/export_run.h"
+#include "io/filter/native_blocks.h"
+#include "platform/base/bytes.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "raster/transfer.h"
+#include "tests/io/caught_boxes.h"
+#include "tests/io/export/block_fixture.h"
+
+namespace {
+
+ImageHeader* Ramp(int32_t width, int32_t height, int seed) {
+  ImageHeader* mask = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  const int32_t stride = (width + 3) / 4 * 4;
+  std::vector<uint8_t> rows(size_t(stride) * height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) rows[size_t(y) * stride + x] = uint8_t(x * 7 + y * 3 + seed);
+  ImgWriteRect(mask, 0, 0, width, height, stride, rows.data(), 0);
+  return mask;
+}
+
+char* Copy(const char* text) {
+  char* copy = static_cast<char*>(MemAlloc(std::strlen(text) + 1));
+  std::strcpy(copy, text);
+  return copy;
+}
+
+// Three objects: a text with a link, a masked object with a link and alternative text, and a
+// hidden, locked, selected one of another merge mode; two share a group.
+void AddObjects(DocRecord* record, int32_t type) {
+  ObjectNode* text = LinkedTextNode();
+  ImgFree(text->bitmap);
+  text->bitmap = PatternImage(type, 20, 10, 0, 5);
+  text->groupId = 3;
+  DocAppendObject(record, text);
+
+  ObjectNode* linked = NodeCreate(PatternImage(type, 7, 9, 0, 6));
+  linked->rect = linked->box = {2, 8, 8, 0};
+  linked->nodeMask = Ramp(7, 9, 40);
+  linked->groupId = 3;
+  linked->opacity = 55;
+  linked->mergeMode = 6352;
+  linked->linkUrl = Copy("http://example.org/a?b=c");
+  linked->linkAltText = Copy("A patch");
+  linked->hotSpotShape = 1;
+  std::strcpy(linked->name, "Patch");
+  DocAppendObject(record, linked);
+
+  ObjectNode* hidden = NodeCreate(PatternImage(type, 5, 4, 0, 7));
+  hidden->rect = hidden->box = {30, 20, 34, 17};
+  hidden->groupId = 9;
+  hidden->visible = 0;
+  hidden->editable = 0;
+  hidden->selected = 1;
+  hidden->opacity = 100;
+  hidden->mergeMode = 6355;
+  std::strcpy(hidden->name, std::string(NODE_NAME_BYTES - 1, 'n').c_str());
+  DocAppendObject(record, hidden);
+}
+
+struct Case {
+  const char* what;
+  int32_t type;
+  bool mask;
+  int channels;
+  bool objects;
+  bool layout;  // origin, units and object modes of its own
+};
+
+void ExpectSameImage(const ImageHeader* got, const ImageHeader* sent, const std::string& what) {
+  ASSERT_NE(got, nullptr) << what;
+  EXPECT_EQ(got->type, sent->type) << what;
+  EXPECT_EQ(got->width, sent->width) << what;
+  EXPECT_EQ(got->height, sent->height) << what;
+  EXPECT_TRUE(PixelsOf(got) == PixelsOf(sent)) << what;
+  EXPECT_TRUE(RgbOf(got) == RgbOf(sent)) << what;
+}
+
+void ExpectSameNode(const ObjectNode* got, const ObjectNode* sent, const std::string& what) {
+  EXPECT_STREQ(got->name, sent->name) << what;
+  EXPECT_EQ(got->rect.x0, sent->rect.x0) << what;
+  EXPECT_EQ(got->rect.top, sent->rect.top) << what;
+  EXPECT_EQ(got->rect.x1, sent->rect.x1) << what;
+  EXPECT_EQ(got->rect.bottom, sent->rect.bottom) << what;
+  EXPECT_EQ(got->groupId, sent->groupId) << what;
+  EXPECT_EQ(got->editable, sent->editable) << what;
+  EXPECT_EQ(got->visible, sent->visible) << what;
+  EXPECT_EQ(got->selected, sent->selected) << what;
+  EXPECT_EQ(got->opacity, sent->opacity) << what;
+  EXPECT_EQ(got->mergeMode, sent->mergeMode) << what;
+  EXPECT_EQ(got->hotSpotShape, sent->hotSpotShape) << what;
+  EXPECT_STREQ(got->linkUrl ? got->linkUrl : "", sent->linkUrl ? sent->linkUrl : "") << what;
+  EXPECT_STREQ(got->linkAltText ? got->linkAltText : "", sent->linkAltText ? sent->linkAltText : "") << what;
+  ASSERT_EQ(got->textCodes != nullptr, sent->textCodes != nullptr) << what;
+  if (sent->textCodes) {
+    std::vector<uint16_t> a, b;
+    for (size_t i = 0;; ++i) {
+      a.push_back(got->textCodes[i]);
+      if (!got->textCodes[i]) break;
+    }
+    for (size_t i = 0;; ++i) {
+      b.push_back(sent->textCodes[i]);
+      if (!sent->textCodes[i]) break;
+    }
+    EXPECT_EQ(a, b) << what;
+    EXPECT_EQ(got->textFlag, sent->textFlag) << what;
+    EXPECT_EQ(got->textValue1, sent->textValue1) << what;
+    EXPECT_EQ(got->textValue2, sent->textValue2) << what;
+    // The style block as far as the record holds it, before the three words kept beside it.
+    ASSERT_GE(got->textStyleBytes, int32_t(NB_TEXT_WORD_SECOND_AT)) << what;
+    EXPECT_EQ(std::memcmp(got->textStyle, sent->textStyle, NB_TEXT_WORD_SECOND_AT), 0) << what;
+  }
+  ExpectSameImage(got->bitmap, sent->bitmap, what + " image");
+  ASSERT_NE(got->nodeMask, nullptr) << what;
+  if (sent->nodeMask) {
+    EXPECT_TRUE(PixelsOf(got->nodeMask) == PixelsOf(sent->nodeMask)) << what;
+  } else {
+    const std::vector<uint8_t> open(size_t(sent->bitmap->width) * sent->bitmap->height, 0xff);
+    EXPECT_TRUE(PixelsOf(got->nodeMask) == open) << what;
+  }
+}
+
+// The document answers the record's questions (origin, units, object modes) as in the program.
+class NativeRoundTrip : public BoxesCaught {
+ protected:
+  void SetUp() override {
+    BoxesCaught::SetUp();
+    static const DocHooks hooks = [] {
+      DocHooks h = {};
+      DocClassFillHooks(&h);
+      return h;
+    }();
+    m_previous = DocSetHooks(&hooks);
+  }
+  void TearDown() override {
+    DocSetHooks(m_previous);
+    BoxesCaught::TearDown();
+  }
+
+ private:
+  const DocHooks* m_previous = nullptr;
+};
+
+TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
+  const Case cases[] = {
+      {"base only", IMG_RGB24, false, 0, false, false},
+      {"base and mask", IMG_GRAY8, true, 0, false, true},
+      {"base and two named channels", IMG_RGB24, false, 2, false, false},
+      {"three objects over RGB", IMG_RGB24, true, 1, true, true},
+      {"three objects over grey", IMG_GRAY8, false, 0, true, true},
+      {"paletted base with mask and a channel", IMG_PALETTED, true, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    CImageDocument saving;
+    constexpr int32_t RES_150DPI = 5905512;
+    DocRecord* record =
+        DocFromBitmap(PatternImage(c.type, 48, 40, c.type == IMG_PALETTED ? 8 : 0, 3, RES_150DPI));
+    record->document = &saving;
+    saving.record = record;
+    std::strcpy(record->objects->name, "Paper");
+    LePutU32(record->toolBlock + NB_SETTINGS_IN_USE_AT, 1);
+    record->toolBlock[0] = 0x5a;
+    if (c.mask) record->mask = Ramp(48, 40, 11);
+    for (int i = 0; i < c.channels; ++i) {
+      ImageHeader* grey = Ramp(48, 40, 60 + i);
+      MaskChannel* channel = MaskChannelAdd(record, grey);
+      ImgFree(grey);
+      std::memset(channel->name, 0, sizeof channel->name);
+      std::strcpy(channel->name, i ? "Second channel" : "Sky");
+    }
+    if (c.objects) AddObjects(record, c.type);
+    if (c.layout) {
+      saving.origin[0] = 12.5;
+      saving.origin[1] = -3.25;
+      saving.SetUnitX(2);
+      saving.SetUnitY(3);
+      saving.objectModeFlags = 1;
+    }
+    const std::string path = IoScratchFolder() + "round.lmn";
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1) << c.what;
+
+    CImageDocument opening;
+    opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+    opening.record->document = &opening;
+    ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << c.what;
+    DocRecord* read = opening.record;
+    ASSERT_NE(read, nullptr) << c.what;
+    EXPECT_EQ(read->modified, 0) << c.what;
+    EXPECT_STREQ(read->objects->name, "Paper") << c.what;
+    EXPECT_EQ(read->xResolution, RES_150DPI) << c.what;
+    EXPECT_EQ(read->yResolution, RES_150DPI) << c.what;
+    EXPECT_EQ(std::memcmp(read->toolBlock, record->toolBlock, NB_SETTINGS_BYTES), 0) << c.what;
+    ExpectSameImage(read->objects->bitmap, record->objects->bitmap, std::string(c.what) + " base");
+    ASSERT_EQ(read->mask != nullptr, c.mask) << c.what;
+    if (c.mask) EXPECT_TRUE(PixelsOf(read->mask) == PixelsOf(record->mask)) << c.what;
+    ASSERT_EQ(MaskChannelCount(read), c.channels) << c.what;
+    for (int i = 0; i < c.channels; ++i) {
+      EXPECT_STREQ(MaskChannelAt(read, i)->name, MaskChannelAt(record, i)->name) << c.what;
+      EXPECT_TRUE(PixelsOf(MaskChannelImage(MaskChannelAt(read, i))) ==
+                  PixelsOf(MaskChannelImage(MaskChannelAt(record, i))))
+          << c.what << " channel " << i;
+    }
+    const ObjectNode* got = read->objects->next;
+    for (const ObjectNode* sent = record->objects->next; sent; sent = sent->next, got = got->next) {
+      ASSERT_NE(got, nullptr) << c.what;
+      ExpectSameNode(got, sent, std::string(c.what) + " " + sent->name);
+    }
+    EXPECT_EQ(got, nullptr) << c.what;
+    EXPECT_EQ(opening.origin[0], saving.origin[0]) << c.what;
+    EXPECT_EQ(opening.origin[1], saving.origin[1]) << c.what;
+    EXPECT_EQ(opening.GetUnitX(), saving.GetUnitX()) << c.what;
+    EXPECT_EQ(opening.GetUnitY(), saving.GetUnitY()) << c.what;
+    EXPECT_EQ(opening.objectModeFlags, saving.objectModeFlags) << c.what;
+    EXPECT_TRUE(Boxes().empty()) << c.what << ": " << (Boxes().empty() ? "" : Boxes()[0]);
+    Boxes().clear();
+    read->document = nullptr;
+    DocFree(&opening.record);
+    record->document = nullptr;
+    DocFree(&saving.record);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The native format through the windows: a photo's whole selection floated to an object,
+// duplicated and the copy moved, saved by Save As in the native format, closed and opened again
+// by the open dialog; the objects come back in their places, the view shows what it showed
+// before, and the opened document has no history and no changes.
+#include <string>
+#include <vector>
+
+#include "document/commands/command.h"
+#include "document/commands/mask_ids.h"
+#include "document/commands/object_geometry_commands.h"
+#include "document/commands/object_ids.h"
+#include "document/doc_info.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/gdi/surface.h"
+#include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/raster/rect_print.h"
+#include "tests/ui/shell/app/file_dialog_keys.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
+
+namespace {
+
+constexpr int32_t FORMAT_NATIVE = 0x707;
+
+// The view's client area as the screen shows it, once the queue is idle.
+std::vector<uint32_t> ViewPixels(CImageView* view) {
+  Surface screen;
+  if (view == nullptr || !HeadlessScreenshot(&screen)) return {};
+  RECT client;
+  GetClientRect(view->m_hWnd, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(view->m_hWnd, &origin);
+  client = {client.left + origin.x, client.top + origin.y, client.right + origin.x, client.bottom + origin.y};
+  const Surface part = SurfaceCrop(screen, client);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < part.height; ++y)
+    pixels.insert(pixels.end(), part.pixels + y * part.stride, part.pixels + y * part.stride + part.width);
+  return pixels;
+}
+
+std::vector<RectL> ObjectRects(const DocRecord* record) {
+  std::vector<RectL> rects;
+  for (const ObjectNode* node = record->objects; node; node = node->next) rects.push_back(node->rect);
+  return rects;
+}
+
+TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
+  const std::string photo = WritePhoto(160, 120, "photo.png");
+  SetPreference("ObjectOption", "0");
+  ASSERT_TRUE(Start(photo));
+  for (UINT id : {ID_CMD_MASK_ALL, OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_DUPLICATE}) {
+    SendFrameCommand(id);
+    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  }
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(DocCountObjects(doc->record), 3);
+  auto* move = new CMoveObjectsCommand(doc);
+  move->dx = 30;
+  move->dy = -20;
+  ASSERT_EQ(move->Run(RUN_COMMIT), 1);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  const std::vector<RectL> places = ObjectRects(doc->record);
+  ASSERT_FALSE(places[1] == places[2]);
+  const std::vector<uint32_t> shown = ViewPixels(ActiveImageView());
+  ASSERT_FALSE(shown.empty());
+
+  const std::string path = folder_.string() + "/objects.lmn";
+  Steps({NameAndType(folder_.string() + "/objects.xyz", FORMAT_NATIVE), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  SendFrameCommand(ID_FILE_CLOSE);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  ASSERT_EQ(DocumentCount(), 0);
+
+  Steps({Type(path.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  CImageDocument* opened = app_->GetActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(std::string(opened->GetPathName().GetString()), path);
+  EXPECT_EQ(ObjectRects(opened->record), places);
+  EXPECT_EQ(ViewPixels(ActiveImageView()) == shown, true);
+  // The history starts at the open, which undoes nothing.
+  for (POSITION pos = opened->undoList.GetHeadPosition(); pos;) {
+    const CCommand* entry = opened->undoList.GetNext(pos);
+    EXPECT_EQ(entry->undoRecord, nullptr) << entry->GetRuntimeClass()->m_lpszClassName;
+  }
+  EXPECT_LE(opened->undoList.GetCount(), 1);
+  EXPECT_EQ(opened->GetRedoTop(), nullptr);
+  EXPECT_FALSE(opened->IsModified());
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+}  // namespace

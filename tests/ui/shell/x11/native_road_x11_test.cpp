@@ -1,0 +1,88 @@
+// The native format on an X server, driven by keys from Alt+M, Alt+O and Alt+F: a photo's whole
+// selection floated to an object and duplicated, saved by Save As in the
+// native format without a warning, closed and opened again by the Open dialog; the document
+// shows the photo again, its objects are there (Save As PNG warns that it would merge them),
+// and it closes without asking to be saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int PHOTO_WIDTH = 320, PHOTO_HEIGHT = 240;
+
+bool ShowsPhoto(POINT at) {
+  Surface area;
+  if (!ReadScreen(at.x, at.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area)) return false;
+  for (int y = 0; y < PHOTO_HEIGHT; ++y)
+    for (int x = 0; x < PHOTO_WIDTH; ++x)
+      if ((SurfaceRow(area, y)[x] & 0xFFFFFF) != PhotoPixel(x, y, PHOTO_WIDTH, PHOTO_HEIGHT)) return false;
+  return true;
+}
+
+// File, Save As, the name and Enter; true once the dialog has gone.
+bool StartSaveAs(const fs::path& file) {
+  if (road::Keys({"alt+f", "a"}) != 0) return false;
+  const unsigned long dialog = WaitForWindow("^Save As$");
+  return dialog != 0 && WaitForFocus(dialog) && TypeText(file.string()) && road::Keys({"Return"}) == 0;
+}
+
+TEST(NativeRoadX11, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
+  const fs::path root = road::FreshRoot("native-road");
+  fs::create_directories(root / "config/limner");
+  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nObjectOption=0\n";
+  const fs::path photo = root / "photo.png";
+  ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
+  const pid_t limner = road::Start(root, {photo.string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  EXPECT_TRUE(WaitForFocus(frame));
+  POINT at = {-1, -1};
+  ASSERT_TRUE(ServerUntil([&] {
+    Surface screen;
+    return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT)).x >= 0;
+  })) << "the photo is read";
+
+  // Mask, All; Object, Float to Object (the area under it cleared to white); Object, Duplicate:
+  // the copy over the object shows the photo.
+  EXPECT_EQ(road::Keys({"alt+m", "a", "alt+o", "f", "alt+o", "p"}), 0);
+
+  // Saved as the native format: no warning that objects would be merged.
+  const fs::path saved = root / "objects.lmn";
+  ASSERT_TRUE(road::SaveAsByKeys(saved.string(), "objects.lmn"));
+  EXPECT_TRUE(WindowsNamed("^Limner - Warning$", true).empty());
+  EXPECT_TRUE(fs::exists(saved));
+
+  // File, Close; File, Open and the file's name.
+  EXPECT_EQ(road::Keys({"alt+f", "c"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return WindowsNamed("^objects.lmn - Limner$", true).empty(); }));
+  EXPECT_EQ(road::Keys({"alt+f", "o"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Open$"), 0u);
+  EXPECT_TRUE(TypeText(saved.string()));
+  EXPECT_EQ(road::Keys({"Return"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^objects.lmn - Limner$", true).size() == 1; }));
+  EXPECT_TRUE(ServerUntil([&] { return ShowsPhoto(at); })) << "the opened document shows what was saved";
+  // The objects came back: saved as PNG they would be merged, and the program says so; Cancel.
+  ASSERT_TRUE(StartSaveAs(root / "flat.png"));
+  ASSERT_NE(road::WaitForFocusedWindow("^Limner - Warning$"), 0u) << "objects came back";
+  EXPECT_EQ(road::Keys({"Escape"}), 0);
+  EXPECT_TRUE(road::WaitGone("^Limner - Warning$"));
+  EXPECT_TRUE(WaitForFocus(frame));
+  EXPECT_FALSE(fs::exists(root / "flat.png"));
+
+  // Unmodified: the frame closes without a question.
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+}  // namespace
