@@ -1,6 +1,6 @@
 // The native format through the windows: a photo's whole selection floated to an object,
 // duplicated and the copy moved, saved by Save As in the native format, closed and opened again
-// by the open dialog; the objects come back in their places, the view shows what it showed
+// by the open dialog; the objects come back in their places, the document draws what it drew
 // before, and the opened document has no history and no changes.
 #include <string>
 #include <vector>
@@ -13,14 +13,15 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "document/render.h"
 #include "framework/wnd/fw_ids.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/gdi/surface.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/raster/rect_print.h"
 #include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "raster/image.h"
+#include "raster/rect.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 
@@ -28,19 +29,19 @@ namespace {
 
 constexpr int32_t FORMAT_NATIVE = 0x707;
 
-// The view's client area as the screen shows it, once the queue is idle.
-std::vector<uint32_t> ViewPixels(CImageView* view) {
-  Surface screen;
-  if (view == nullptr || !HeadlessScreenshot(&screen)) return {};
-  RECT client;
-  GetClientRect(view->m_hWnd, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(view->m_hWnd, &origin);
-  client = {client.left + origin.x, client.top + origin.y, client.right + origin.x, client.bottom + origin.y};
-  const Surface part = SurfaceCrop(screen, client);
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < part.height; ++y)
-    pixels.insert(pixels.end(), part.pixels + y * part.stride, part.pixels + y * part.stride + part.width);
+// The document's visible nodes drawn over black, row by row (the view's frames of selected
+// objects move with the clock, so the screen is not compared).
+std::vector<uint8_t> Rendered(DocRecord* record) {
+  const RectL& r = record->objects->rect;
+  ImageHeader* image = ImgCreate(IMG_RGB24, RectWidth(r), RectHeight(r), 0, 0, IMG_STORE_STRIP,
+                                 nullptr, nullptr);
+  std::vector<uint8_t> pixels;
+  if (image && DocRender(image, 0, 0, record, nullptr, DOC_RENDER_VISIBLE, DOC_BACK_BLACK) == 1)
+    for (int32_t y = 0; y < image->height; ++y) {
+      const uint8_t* row = ImgPixelAddress(image, 0, y);
+      pixels.insert(pixels.end(), row, row + image->width * 3);
+    }
+  ImgFree(image);
   return pixels;
 }
 
@@ -68,7 +69,7 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
   const std::vector<RectL> places = ObjectRects(doc->record);
   ASSERT_FALSE(places[1] == places[2]);
-  const std::vector<uint32_t> shown = ViewPixels(ActiveImageView());
+  const std::vector<uint8_t> shown = Rendered(doc->record);
   ASSERT_FALSE(shown.empty());
 
   const std::string path = folder_.string() + "/objects.lmn";
@@ -87,7 +88,7 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(std::string(opened->GetPathName().GetString()), path);
   EXPECT_EQ(ObjectRects(opened->record), places);
-  EXPECT_EQ(ViewPixels(ActiveImageView()) == shown, true);
+  EXPECT_EQ(Rendered(opened->record) == shown, true);
   // The history starts at the open, which undoes nothing.
   for (POSITION pos = opened->undoList.GetHeadPosition(); pos;) {
     const CCommand* entry = opened->undoList.GetNext(pos);
