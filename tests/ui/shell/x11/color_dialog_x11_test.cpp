@@ -69,7 +69,7 @@ TEST(ColorDialogX11, ThePaintColourChosenPaintsAndPersists) {
   // An RGB image (a plain white one would be written grey), so that the colours stay RGB.
   ASSERT_EQ(RunTool({"convert", "-size", "640x480", "xc:white", "PNG24:" + (root / "white.png").string()}), 0);
   {
-    WhiteImageRun run;
+    ImageRun run;
     ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
     const unsigned long dialog = OpenPaintColour();
     ASSERT_NE(dialog, 0u);
@@ -113,7 +113,7 @@ TEST(ColorDialogX11, ThePaintColourChosenPaintsAndPersists) {
   }
 
   // A second start: the dialog opens on the colour; Cancel keeps it.
-  WhiteImageRun run;
+  ImageRun run;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   unsigned long dialog = OpenPaintColour();
   ASSERT_NE(dialog, 0u);

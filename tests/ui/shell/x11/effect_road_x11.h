@@ -83,16 +83,12 @@ inline void EffectDialogRoadIn(const std::filesystem::path& root, int width, int
   ASSERT_EQ(expected.size(), size_t(width) * height);
   ASSERT_TRUE(WriteForegroundSettings(root / "config"));
   ASSERT_TRUE(WritePhoto((root / "photo.png").string(), width, height));
-  const pid_t limner = Start(root, {(root / "photo.png").string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT at = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && (at = FindPhoto(screen, width, height)).x >= 0;
-  })) << "the photo is painted";
+  ImageRun run;
+  ASSERT_TRUE(StartOnImage(
+      root, "photo.png", [&](const Surface& s) { return FindPhoto(s, width, height); }, &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT at = run.image;
 
   ASSERT_EQ(Keys(keys), 0);
   const unsigned long dialog = WaitForFocusedWindow(title);

@@ -42,16 +42,13 @@ TEST(NativeRoadX11, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nObjectOption=0\n";
   const fs::path photo = root / "photo.png";
   ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
-  const pid_t limner = road::Start(root, {photo.string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  EXPECT_TRUE(WaitForFocus(frame));
-  POINT at = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT)).x >= 0;
-  })) << "the photo is read";
+  road::ImageRun run;
+  ASSERT_TRUE(road::StartOnImage(
+      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
+      &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  POINT at = run.image;
 
   // Mask, All; Object, Float to Object (the area under it cleared to white); Object, Duplicate:
   // the copy over the object shows the photo.

@@ -46,17 +46,13 @@ void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>&
   std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\n" << settings;
   const fs::path photo = root / "photo.png";
   ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
-  const pid_t limner = road::Start(root, {photo.string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  EXPECT_TRUE(WaitForFocus(frame));
-  POINT photoAt = {-1, -1};
-  EXPECT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return road::ReadWholeScreen(&screen) &&
-           (photoAt = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT)).x >= 0;
-  })) << "the photo is read";
+  road::ImageRun run;
+  ASSERT_TRUE(road::StartOnImage(
+      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
+      &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT photoAt = run.image;
 
   EXPECT_EQ(road::Keys(steps), 0);
   const int undos = 3 + (more ? more(frame, photoAt) : 0);

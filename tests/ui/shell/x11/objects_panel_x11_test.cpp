@@ -54,16 +54,13 @@ TEST(ObjectsPanelX11, TheEyeHidesAFloatedPhotoAndUndoBringsItBack) {
   std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\nObjectOption=0\n";
   const fs::path photo = root / "photo.png";
   ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
-  const pid_t limner = road::Start(root, {photo.string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  EXPECT_TRUE(WaitForFocus(frame));
-  POINT at = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT)).x >= 0;
-  })) << "the photo is read";
+  road::ImageRun run;
+  ASSERT_TRUE(road::StartOnImage(
+      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
+      &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  POINT at = run.image;
 
   // 1: Mask, All; Object, Float to Object; Object, Deselect All.
   EXPECT_EQ(road::Keys({"alt+m", "a", "alt+o", "f", "alt+o", "e"}), 0);

@@ -31,7 +31,7 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   ASSERT_EQ(RunTool({"convert", "-size", std::to_string(IMAGE_W) + "x" + std::to_string(IMAGE_H),
                      "xc:white", "PNG24:" + (root / "white.png").string()}),
             0);
-  WhiteImageRun run;
+  ImageRun run;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   const POINT image = run.image;
 
@@ -124,7 +124,7 @@ TEST(PaletteRoadX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   std::ofstream(root / "road.txt") << "\"Magenta\" 0 100 0 0\n\"Yellow\" 0 0 100 0\n"
                                       "\"Cyan\" 100 0 0 0\n\"Red\" 0 100 100 0\n";
   const std::vector<uint32_t> colours = {0xFF00FF, 0xFFFF00, 0x00FFFF, 0xFF0000};
-  WhiteImageRun run;
+  ImageRun run;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   const POINT image = run.image;
 

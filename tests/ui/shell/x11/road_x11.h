@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,27 +213,34 @@ inline POINT FindWhiteImage(const Surface& s, int width, int height) {
   return {-1, -1};
 }
 
-// `limner white.png` in `root`: its frame shown and focused, and the top left corner of the
-// white image shown at least `width` by `height` pixels found on the screen.
-struct WhiteImageRun {
+// `limner <file>` in `root`: its frame shown and focused, and the top left corner of the image
+// found on the screen by `find` ({-1, -1} while it is not there).
+struct ImageRun {
   pid_t limner = -1;
   unsigned long frame = 0;
   POINT image = {-1, -1};
 };
-inline testing::AssertionResult StartOnWhiteImage(const fs::path& root, int width, int height,
-                                                  WhiteImageRun* run) {
-  run->limner = Start(root, {(root / "white.png").string()});
+inline testing::AssertionResult StartOnImage(const fs::path& root, const std::string& file,
+                                             const std::function<POINT(const Surface&)>& find,
+                                             ImageRun* run) {
+  run->limner = Start(root, {(root / file).string()});
   if (run->limner <= 0) return testing::AssertionFailure() << "limner did not start";
-  run->frame = WaitForFrame("^white.png - Limner$");
+  run->frame = WaitForFrame("^" + file + " - Limner$");
   if (run->frame == 0 || !WaitForFocus(run->frame))
     return testing::AssertionFailure() << "no focused frame";
   if (!ServerUntil([&] {
         Surface screen;
-        return ReadWholeScreen(&screen) &&
-               (run->image = FindWhiteImage(screen, width, height)).x >= 0;
+        return ReadWholeScreen(&screen) && (run->image = find(screen)).x >= 0;
       }))
-    return testing::AssertionFailure() << "the white image is not on the screen";
+    return testing::AssertionFailure() << "the image is not on the screen";
   return testing::AssertionSuccess();
+}
+
+// StartOnImage of white.png, shown at least `width` by `height` pixels.
+inline testing::AssertionResult StartOnWhiteImage(const fs::path& root, int width, int height,
+                                                  ImageRun* run) {
+  return StartOnImage(root, "white.png",
+                      [&](const Surface& s) { return FindWhiteImage(s, width, height); }, run);
 }
 
 // Drags with the left button from `from` to `to` in `steps` even moves, then moves the pointer

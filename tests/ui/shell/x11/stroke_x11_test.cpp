@@ -53,7 +53,7 @@ bool AllWhite(const Surface& area) {
 void PaintUndoRedoSave(const char* name, bool byMenu) {
   const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
-  WhiteImageRun run;
+  ImageRun run;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   const POINT image = run.image;
   auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };

@@ -44,7 +44,7 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   // A 24-bit image: on a 1-bit one the page hides the transparency.
   ASSERT_EQ(RunTool({"convert", "-size", "640x480", "xc:white", "PNG24:" + (root / "white.png").string()}),
             0);
-  WhiteImageRun run;
+  ImageRun run;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   const POINT image = run.image;
   ASSERT_EQ(Keys({"alt+t", "b"}), 0);
@@ -104,7 +104,7 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   SendDeleteWindow(run.frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 
-  WhiteImageRun again;
+  ImageRun again;
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &again));
   ASSERT_EQ(Keys({"alt+t", "b"}), 0);
   ASSERT_EQ(Keys({"alt+v", "e"}), 0);
