@@ -82,10 +82,8 @@ inline void EffectDialogRoadIn(const std::filesystem::path& root, int width, int
   namespace fs = std::filesystem;
   ASSERT_EQ(expected.size(), size_t(width) * height);
   ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  ASSERT_TRUE(WritePhoto((root / "photo.png").string(), width, height));
   ImageRun run;
-  ASSERT_TRUE(StartOnImage(
-      root, "photo.png", [&](const Surface& s) { return FindPhoto(s, width, height); }, &run));
+  ASSERT_TRUE(StartOnPhoto(root, "", width, height, &run));
   const pid_t limner = run.limner;
   const unsigned long frame = run.frame;
   const POINT at = run.image;

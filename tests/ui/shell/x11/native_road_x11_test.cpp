@@ -38,14 +38,8 @@ bool StartSaveAs(const fs::path& file) {
 
 TEST(NativeRoadX11, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   const fs::path root = road::FreshRoot("native-road");
-  fs::create_directories(root / "config/limner");
-  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nObjectOption=0\n";
-  const fs::path photo = root / "photo.png";
-  ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
   road::ImageRun run;
-  ASSERT_TRUE(road::StartOnImage(
-      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
-      &run));
+  ASSERT_TRUE(road::StartOnPhoto(root, "ObjectOption=0\n", PHOTO_WIDTH, PHOTO_HEIGHT, &run));
   const pid_t limner = run.limner;
   const unsigned long frame = run.frame;
   POINT at = run.image;

@@ -42,14 +42,9 @@ void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>&
                                const std::string& settings = "", const MoreSteps& more = {}) {
   const fs::path root = road::FreshRoot(name);
   // Undo reaches back over every step.
-  fs::create_directories(root / "config/limner");
-  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\n" << settings;
-  const fs::path photo = root / "photo.png";
-  ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
   road::ImageRun run;
-  ASSERT_TRUE(road::StartOnImage(
-      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
-      &run));
+  ASSERT_TRUE(road::StartOnPhoto(root, "UndoDepth=8\n" + settings, PHOTO_WIDTH, PHOTO_HEIGHT, &run));
+  const fs::path photo = root / "photo.png";
   const pid_t limner = run.limner;
   const unsigned long frame = run.frame;
   const POINT photoAt = run.image;

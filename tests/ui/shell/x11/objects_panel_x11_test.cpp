@@ -50,14 +50,10 @@ testing::AssertionResult SaveMerged(const fs::path& file) {
 TEST(ObjectsPanelX11, TheEyeHidesAFloatedPhotoAndUndoBringsItBack) {
   const fs::path root = road::FreshRoot("objects-panel");
   // Float to Object clears the area under the object to white.
-  fs::create_directories(root / "config/limner");
-  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\nObjectOption=0\n";
-  const fs::path photo = root / "photo.png";
-  ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
   road::ImageRun run;
-  ASSERT_TRUE(road::StartOnImage(
-      root, "photo.png", [](const Surface& s) { return FindPhoto(s, PHOTO_WIDTH, PHOTO_HEIGHT); },
-      &run));
+  ASSERT_TRUE(
+      road::StartOnPhoto(root, "UndoDepth=8\nObjectOption=0\n", PHOTO_WIDTH, PHOTO_HEIGHT, &run));
+  const fs::path photo = root / "photo.png";
   const pid_t limner = run.limner;
   const unsigned long frame = run.frame;
   POINT at = run.image;

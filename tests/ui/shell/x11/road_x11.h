@@ -8,12 +8,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 
 namespace road {
@@ -241,6 +243,20 @@ inline testing::AssertionResult StartOnWhiteImage(const fs::path& root, int widt
                                                   ImageRun* run) {
   return StartOnImage(root, "white.png",
                       [&](const Surface& s) { return FindWhiteImage(s, width, height); }, run);
+}
+
+// StartOnImage of photo.png, a photo of `width` by `height` written in `root` first, with the
+// settings file holding the preferences lines `preferences` when they are given.
+inline testing::AssertionResult StartOnPhoto(const fs::path& root, const std::string& preferences,
+                                             int width, int height, ImageRun* run) {
+  if (!preferences.empty()) {
+    fs::create_directories(root / "config/limner");
+    std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\n" << preferences;
+  }
+  if (!WritePhoto((root / "photo.png").string(), width, height))
+    return testing::AssertionFailure() << "the photo was not written";
+  return StartOnImage(root, "photo.png",
+                      [=](const Surface& s) { return FindPhoto(s, width, height); }, run);
 }
 
 // Drags with the left button from `from` to `to` in `steps` even moves, then moves the pointer
