@@ -13,13 +13,12 @@
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
-#include "foundation/temp_storage.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
-#include "tests/io/caught_boxes.h"
+#include "tests/io/import/stored_boxes.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -149,17 +148,7 @@ TEST_F(Driver, EachPageMovesTheOwnersProgressOnByItsShare) {
 }
 
 // Files of the shipped formats, with temporary storage for frames.
-class DriverFiles : public BoxesCaught {
- protected:
-  void SetUp() override {
-    BoxesCaught::SetUp();
-    ASSERT_TRUE(TempStorageStartup());
-  }
-  void TearDown() override {
-    TempStorageShutdown();
-    BoxesCaught::TearDown();
-  }
-};
+class DriverFiles : public StoredBoxes {};
 
 TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   // 299.6 dots per inch come back as 300.
@@ -172,7 +161,9 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->xResolution, 11811024);
   EXPECT_EQ(record->yResolution, 11811024);
-  if (geteuid() != 0) EXPECT_EQ(record->saveFailed, 1);  // the superuser writes any file
+  if (geteuid() != 0) {  // the superuser writes any file
+    EXPECT_EQ(record->saveFailed, 1);
+  }
   DocFree(&record);
 }
 

@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/temp_storage.h"
 #include "io/import/file_paths.h"
 #include "document/temp_image.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
-#include "tests/io/caught_boxes.h"
+#include "tests/io/import/stored_boxes.h"
 
 namespace {
 
-class TempImage : public BoxesCaught {
- protected:
-  void SetUp() override {
-    BoxesCaught::SetUp();
-    ASSERT_TRUE(TempStorageStartup());
-  }
-  void TearDown() override {
-    TempStorageShutdown();
-    BoxesCaught::TearDown();
-  }
-};
+class TempImage : public StoredBoxes {};
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
