@@ -117,7 +117,8 @@ bool CheckLayout(const uint8_t* view, int64_t length, StoreLayout* out) {
     out->paletteCount = count;
     dataStart = TEMP_IMAGE_PALETTE_OFFSET + TEMP_IMAGE_PALETTE_HEAD + 3 * int64_t{count};
   }
-  out->rowBytes = TempImageRowBytes(h.width, int32_t(h.bitsPerPixel));
+  out->rowBytes = ImgRowBytesFor(h.width, int32_t(h.bitsPerPixel));
+  if (out->rowBytes < 0) return false;
   const int64_t rows = out->rowBytes * int64_t{h.height};
   return h.rowOffset >= dataStart && int64_t{h.rowOffset} <= length && rows <= length - h.rowOffset;
 }
@@ -154,8 +155,6 @@ int32_t TempImageBits(int32_t type) {
   }
 }
 
-int64_t TempImageRowBytes(int64_t width, int32_t bits) { return ((width * bits + 31) / 32) * 4; }
-
 int32_t PalRecordSize(const PaletteRec* palette) {
   return palette ? TEMP_IMAGE_PALETTE_HEAD + 3 * PaletteEntryCount(palette->count) : 0;
 }
@@ -191,7 +190,8 @@ int TempImageWrite(TEMPID* blockOut, int32_t type, const PaletteRec* palette, in
                    int32_t height, int fill) {
   *blockOut = 0;
   const int32_t bits = TempImageBits(type);
-  const int64_t rowBytes = TempImageRowBytes(width > 0 ? width : 0, bits);
+  const int64_t rowBytes = ImgRowBytesFor(width > 0 ? width : 0, bits);
+  if (rowBytes < 0) return 0;
   const int64_t rows = rowBytes * (height > 0 ? height : 0);
   HMMIO file = TempFileCreate(blockOut, uint64_t(rows + TEMP_IMAGE_SPARE_BYTES));
   if (file == 0) return 0;

@@ -33,8 +33,6 @@ struct TempImageHeader {
 // Bits a pixel of the store of an image type: 32 for CMYK, 8 for grey and paletted, 1 for one
 // bit, else 24.
 int32_t TempImageBits(int32_t type);
-// Bytes a row: ((width x bits + 31) / 32) x 4.
-int64_t TempImageRowBytes(int64_t width, int32_t bits);
 // The bytes of a palette block: 12 + 3 x n, n the count's low 15 bits (1 when that is 0); 0
 // without a palette.
 int32_t PalRecordSize(const PaletteRec* palette);

@@ -8,19 +8,18 @@
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "platform/base/codepage.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 
 namespace {
 
 constexpr UINT STR_CAPTION_QUESTION = 1301;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 // The file-name part of a path: after the last separator or ':'.
 LPCSTR NameStart(LPCSTR path) {
   LPCSTR name = path;
   for (LPCSTR p = path; *p; ++p)
-    if (IsSeparator(*p) || *p == ':') name = p + 1;
+    if (PathIsSeparator(*p) || *p == ':') name = p + 1;
   return name;
 }
 
@@ -50,7 +49,7 @@ void FileGetCurrentDir(LPSTR buffer) {
 
 void FileAddBackslash(LPSTR path) {
   const size_t length = std::strlen(path);
-  if (length > 0 && IsSeparator(path[length - 1])) return;
+  if (length > 0 && PathIsSeparator(path[length - 1])) return;
   if (length + 1 >= MAX_PATH) return;
   path[length] = '/';
   path[length + 1] = '\0';

@@ -196,7 +196,9 @@ TEST(RequestPalette, FromEachKindOfImage) {
     FilterRequest r{};
     ASSERT_EQ(RequestPaletteFromImage(&r, c.image), 1);
     EXPECT_EQ(r.paletteCount, c.count) << c.image->type;
-    if (c.count) EXPECT_EQ(std::vector<uint8_t>(r.palette, r.palette + 6), c.first) << c.image->type;
+    if (c.count) {
+      EXPECT_EQ(std::vector<uint8_t>(r.palette, r.palette + 6), c.first) << c.image->type;
+    }
     MemFree(r.palette);
     ImgFree(c.image);
   }
