@@ -50,8 +50,9 @@ std::string BmpFile(const std::vector<uint8_t>& dib, uint32_t tableBytes) {
   return f + std::string(dib.begin(), dib.end());
 }
 
-// A 40-byte run-length bitmap of a grey table.
-std::string RleFile(int width, int height, int bits, const std::vector<uint8_t>& code) {
+// A 40-byte run-length bitmap of a grey table. ImageMagick refuses a file holding fewer bytes
+// after the table than the bitmap has pixels: `padded` fills the code out after its end mark.
+std::string RleFile(int width, int height, int bits, const std::vector<uint8_t>& code, bool padded = false) {
   std::vector<uint8_t> dib(40, 0);
   LePutU32(dib.data(), 40);
   LePutU32(dib.data() + 4, uint32_t(width));
@@ -65,6 +66,7 @@ std::string RleFile(int width, int height, int bits, const std::vector<uint8_t>&
     dib.insert(dib.end(), {v, v, v, 0});
   }
   dib.insert(dib.end(), code.begin(), code.end());
+  if (padded && code.size() < size_t(width) * height) dib.resize(dib.size() + size_t(width) * height - code.size(), 0);
   return BmpFile(dib, uint32_t(4 * entries));
 }
 
@@ -87,8 +89,8 @@ TEST_F(Bmp, FilesOfImageMagickAndHandMadeRunLengthsRead) {
       {"24 bits", {"BMP3:@"}, "", BMP},
       {"32 bits", {"-alpha", "set", "-define", "bmp:format=bmp4", "BMP:@"}, "", BMP},
       {"the core header", {"-type", "TrueColor", "BMP2:@"}, "", OS2_BMP},
-      {"hand-made RLE8", {}, RleFile(12, 4, 8, rle8), BMP},
-      {"hand-made RLE4", {}, RleFile(9, 3, 4, rle4), BMP},
+      {"hand-made RLE8", {}, RleFile(12, 4, 8, rle8, true), BMP},
+      {"hand-made RLE4", {}, RleFile(9, 3, 4, rle4, true), BMP},
   };
   for (const Case& c : cases) {
     std::string file = IoScratchFolder() + "peer.bmp";
