@@ -8,6 +8,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 
 ColorRec g_paperColor = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 ColorRec g_paintColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
@@ -71,10 +72,13 @@ void StoreCurrentColor(int which, const ColorRec* colour) {
   if (ColorRec* c = ColorOf(which)) *c = *colour;
 }
 
-// The active view's drawing context takes the colour at once (its tool paints with it); the
-// status bar picks it up when it next paints; the panels are told.
+// The status bar's swatches of that colour are marked for their next update; the active view's
+// drawing context takes the colour at once (its tool paints with it); the panels are told.
 void SetCurrentColor(int which, const ColorRec* colour) {
-  StoreCurrentColor(which, colour);
+  if (ColorRec* c = ColorOf(which)) {
+    *c = *colour;
+    StatusBarInvalidate(which == CURRENT_PAPER ? 2 : 1);
+  }
   ActiveViewColorChanged(which);
   if (g_rollupHost == nullptr) return;
   RollupPostMessage(g_rollupHost, PANEL_TOOL_SETTINGS, MSG_PANEL_COLOR_CHANGED, 0, 0);

@@ -317,9 +317,12 @@ TEST_F(StatusSwatchesTest, TwoPaintSwatchesOnTwoBarsRenderInOneCycleAndTheFlagCl
   ASSERT_NE(Swatch(1)->m_image, nullptr);
   ColorRec paint;
   GetCurrentColor(1, &paint);
+  CycleAll();
+  CycleAll();
+  ASSERT_EQ(g_propBarState.paintDirty, 0);
   const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // blue, green, red
   SetCurrentColor(1, &red);
-  EXPECT_EQ(g_propBarState.paintDirty, 1);
+  EXPECT_EQ(g_propBarState.paintDirty, 1) << "a colour change marks the swatches";
   CycleAll();
   for (int i : {0, 1}) EXPECT_EQ(FirstPixel(Swatch(i)->m_image), RGB(255, 0, 0)) << i;
   EXPECT_EQ(g_paintSwatchToken, 1);
