@@ -1,7 +1,8 @@
 // Menu objects: a menu handle with the menu calls as member functions. An object owns the menu
 // it made, loaded or was attached to and destroys it with itself (unless it was detached);
 // FromHandle gives the permanent object of a menu, else a temporary one that lives until the
-// thread's next idle time.
+// thread's next idle time. The owner-drawn items of a menu with a permanent object are
+// measured and drawn by that object's MeasureItem and DrawItem.
 #pragma once
 #include "framework/core/fw_string.h"
 #include "framework/core/object.h"
@@ -21,6 +22,7 @@ class CMenu : public CFwObject {
   operator HMENU() const { return m_hMenu; }
 
   static CMenu* FromHandle(HMENU h);
+  static CMenu* FromHandlePermanent(HMENU h);
   static void DeleteTempMap();
   BOOL Attach(HMENU h);
   HMENU Detach();
@@ -49,5 +51,16 @@ class CMenu : public CFwObject {
   int GetMenuString(UINT item, CString& text, UINT flags) const;
   UINT EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_hMenu, item, enable); }
   UINT CheckMenuItem(UINT item, UINT check) { return ::CheckMenuItem(m_hMenu, item, check); }
+  // While it tracks, the owner's owner-drawn items are looked for in this menu first.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) const;
+
+  // An owner-drawn item's picture and size; nothing by default.
+  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
 };
+
+// WM_DRAWITEM and WM_MEASUREITEM of a menu item (ODT_MENU) that `window` got, given to the
+// permanent object of the item's menu: the one drawn, or for measuring the menu that holds the
+// item's command, searched from the pop-up the window tracks through CMenu, else from its menu
+// bar. False for other messages and items no object takes.
+BOOL FwRouteMenuItemMessage(HWND window, UINT message, LPARAM lParam);

@@ -4,6 +4,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/thread/thread.h"
 #include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
 #include "framework/wnd/wnd_state.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
@@ -92,6 +93,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     FwMsgArgs args = {message, wParam, lParam, 0, nullptr, 0};
     if (!e->pfn(this, args)) return FALSE;
     result = args.result;
+  } else if (FwRouteMenuItemMessage(m_hWnd, message, lParam)) {
+    result = TRUE;
   } else if (const HWND child = ReflectedChild(m_hWnd, message, lParam)) {
     if (!ReflectLastMsg(child, &result)) return FALSE;
   } else {

@@ -255,16 +255,23 @@ int ShowCursor(BOOL show) {
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+  return DrawIconEx(dc, x, y, icon, 0, 0, 0, 0, DI_NORMAL);
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT flags) {
   CursorObject* c = Get(icon);
-  if (c == nullptr || c->image.width == 0) return FALSE;
-  for (int j = 0; j < c->height; ++j) {
-    const uint32_t* color = SurfaceRow(c->image, j);
-    const uint32_t* mask = SurfaceRow(c->mask, j);
-    for (int i = 0; i < c->width; ++i) {
-      const COLORREF rgb = RgbToColorRef(color[i]);
-      if (mask[i] == 0) {
+  if (c == nullptr || c->image.width == 0 || (flags & DI_NORMAL) != DI_NORMAL) return FALSE;
+  if (width <= 0) width = c->width;
+  if (height <= 0) height = c->height;
+  for (int j = 0; j < height; ++j) {
+    const uint32_t* color = SurfaceRow(c->image, j * c->height / height);
+    const uint32_t* mask = SurfaceRow(c->mask, j * c->height / height);
+    for (int i = 0; i < width; ++i) {
+      const int from = i * c->width / width;
+      const COLORREF rgb = RgbToColorRef(color[from]);
+      if (mask[from] == 0) {
         SetPixelV(dc, x + i, y + j, rgb);
-      } else if (color[i] != 0) {
+      } else if (color[from] != 0) {
         const COLORREF under = GetPixel(dc, x + i, y + j);
         if (under != CLR_INVALID) SetPixelV(dc, x + i, y + j, under ^ rgb);
       }

@@ -44,6 +44,13 @@ int ShowCursor(BOOL show);
 
 // Draws the icon at its own size with its mask: AND mask, then the colour with XOR.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+// DrawIcon at `width` by `height` (0: the icon's own), each pixel the nearest of the icon's;
+// only the normal drawing (DI_NORMAL, mask and colour) is supported, `step` and `brush` unused.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH brush,
+                UINT flags);
 
 // A cursor's or icon's size and hot spot (the centre for an icon).
 BOOL CursorGetInfo(HCURSOR cursor, SIZE* size, POINT* hotSpot);

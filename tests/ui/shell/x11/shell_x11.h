@@ -32,23 +32,31 @@ inline bool WriteForegroundSettings(const std::filesystem::path& config) {
                                     (config / "limner/limner.ini").c_str()) != 0;
 }
 
-// Whether a pop-up (a window the program shows without the window manager: a menu, a list)
-// is on the screen.
-inline bool PopUpShown() {
+// Where the pop-up shows that the program puts on the screen without the window manager (a
+// menu, a list), on the root; empty when none shows.
+inline RECT ShownPopUpRect() {
+  RECT rect = {0, 0, 0, 0};
   const XConnection d = ConnectX();
-  if (!d) return false;
+  if (!d) return rect;
   Window root = None, parent = None, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count))
-    return false;
-  bool shown = false;
-  for (unsigned i = 0; i < count && !shown; ++i) {
+    return rect;
+  bool found = false;
+  for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes a;
-    shown = XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
+    found = XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
             a.override_redirect && a.c_class == InputOutput;
+    if (found) rect = {a.x, a.y, a.x + a.width, a.y + a.height};
   }
   if (children) XFree(children);
-  return shown;
+  return rect;
+}
+
+// Whether such a pop-up is on the screen.
+inline bool PopUpShown() {
+  const RECT r = ShownPopUpRect();
+  return r.right > r.left;
 }
 
 // Hides the frame's status bar (View, Status Bar), once it shows idle; true once it is gone
