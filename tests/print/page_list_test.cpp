@@ -1,6 +1,7 @@
 // Page range texts and the page whose marks a cell draws.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "foundation/memory/memory.h"
@@ -58,6 +59,25 @@ TEST(PrintPageList, RangeTexts) {
     j->cellCursor->markPage = m[0];
     EXPECT_EQ(PrnCellPageNumber(j), m[1]) << m[0];
   }
+
+  // The job's list from its range kind: the typed text, or every page when there is none.
+  r->pageCount = 5;
+  j->firstPage = 1;
+  j->lastPage = 5;
+  j->pageRangeText = static_cast<char*>(MemCalloc(1, PRN_RANGE_TEXT_BYTES));
+  std::strcpy(j->pageRangeText, "2-3");
+  j->outputFlags = (j->outputFlags & ~OUT_RANGE_MASK) | (3u << OUT_RANGE_SHIFT);
+  PrnJobBuildPageList(j);
+  ASSERT_NE(j->pageList, nullptr);
+  EXPECT_EQ(std::vector<int32_t>(j->pageList, j->pageList + j->pageListCount),
+            (std::vector<int32_t>{2, 3}));
+  MemFree(j->pageRangeText);
+  j->pageRangeText = nullptr;
+  PrnJobBuildPageList(j);
+  ASSERT_NE(j->pageList, nullptr);
+  EXPECT_EQ(std::vector<int32_t>(j->pageList, j->pageList + j->pageListCount),
+            (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(j->outputFlags & OUT_RANGE_MASK, 0u) << "falls back to all pages";
   PrnRequestFree(r);
 }
 
