@@ -23,13 +23,6 @@ void FreeArrays(ImposeResult* r, bool back) {
   }
 }
 
-ImposeSlot* NewSlots(int32_t count) {
-  auto* slots = static_cast<ImposeSlot*>(MemAlloc(sizeof(ImposeSlot) * std::max(count, 1)));
-  if (slots)
-    for (int32_t i = 0; i < count; ++i) slots[i] = {IMPOSE_EMPTY, 0};
-  return slots;
-}
-
 ImposeSlot Slot(int32_t page, int32_t rotation, int32_t count) {
   return {page < count ? page : IMPOSE_EMPTY, rotation};
 }
@@ -43,7 +36,7 @@ bool Prologue(ImposeResult* r, const PrnRect* block, const ImposeParams* p, int3
   r->slots = blocks * r->cells;
   r->twoSided = twoSided;
   r->frontCells = static_cast<PrnRect*>(MemAlloc(sizeof(PrnRect) * r->cells));
-  r->frontSlots = NewSlots(r->slots);
+  r->frontSlots = PrnImposeSlotsAlloc(r->slots);
   if (!r->frontCells || !r->frontSlots) return false;
   const ImposeSize inner =
       PrnImposeCellRects(r->frontCells, p->across, p->down, block, nullptr, &p->inset, 0);
@@ -51,7 +44,7 @@ bool Prologue(ImposeResult* r, const PrnRect* block, const ImposeParams* p, int3
   r->cellHeight = inner.height;
   if (!twoSided) return true;
   r->backCells = static_cast<PrnRect*>(MemAlloc(sizeof(PrnRect) * r->cells));
-  r->backSlots = NewSlots(r->slots);
+  r->backSlots = PrnImposeSlotsAlloc(r->slots);
   if (!r->backCells || !r->backSlots) return false;
   PrnImposeCellRects(r->backCells, p->across, p->down, block, nullptr, &p->inset, 1);
   return true;
@@ -140,6 +133,13 @@ const ImposeSlot kFourUp[] = {{2, 180}, {1, 180}, {3, 0}, {0, 0}};
 const ImposeSlot kFourUpB[] = {{2, 180}, {3, 0}, {1, 180}, {0, 0}};
 
 }  // namespace
+
+ImposeSlot* PrnImposeSlotsAlloc(int32_t count) {
+  auto* slots = static_cast<ImposeSlot*>(MemAlloc(sizeof(ImposeSlot) * size_t(std::max(count, 1))));
+  if (slots)
+    for (int32_t i = 0; i < count; ++i) slots[i] = {IMPOSE_EMPTY, 0};
+  return slots;
+}
 
 ImposeResult* PrnImposeAlloc() {
   return static_cast<ImposeResult*>(MemCalloc(1, sizeof(ImposeResult)));

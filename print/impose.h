@@ -74,6 +74,8 @@ struct ImposeSize {
   int32_t height;
 };
 
+// `count` empty slots (MemFree); null when out of memory.
+ImposeSlot* PrnImposeSlotsAlloc(int32_t count);
 ImposeResult* PrnImposeAlloc();
 void PrnImposeFree(ImposeResult* result);
 ImposeSize PrnImposeBlockSize(const ImposeParams* params);

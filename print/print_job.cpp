@@ -11,6 +11,7 @@
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/base/codepage.h"
+#include "print/block_copy.h"
 #include "print/font_list.h"
 #include "print/page_table.h"
 #include "print/print_settings.h"
@@ -46,18 +47,6 @@ const DeviceOption kDeviceOptions[] = {
 
 uint32_t* JobWord(PrintJob* job, Word w) {
   return w == W_OUTPUT ? &job->outputFlags : w == W_MARK ? &job->markFlags : &job->colorFlags;
-}
-
-// A copy of an allocated block at its allocated size; true when there was nothing to copy.
-template <typename T>
-bool DupAllocated(T** out, const T* source) {
-  *out = nullptr;
-  if (!source) return true;
-  const size_t bytes = MemSize(source);
-  *out = static_cast<T*>(MemAlloc(bytes));
-  if (!*out) return false;
-  std::memcpy(*out, source, bytes);
-  return true;
 }
 
 bool DupBlock(MemBlock** out, const MemBlock* source) {
@@ -154,7 +143,7 @@ bool CopyDialogState(PrintJob* target, const PrintJob* source) {
   target->dialogState = static_cast<PrintUiState*>(MemAlloc(sizeof(PrintUiState)));
   if (!target->dialogState) return false;
   *target->dialogState = *source->dialogState;
-  if (DupAllocated(&target->dialogState->inner, source->dialogState->inner)) return true;
+  if (PrnDupAllocated(&target->dialogState->inner, source->dialogState->inner)) return true;
   target->dialogState->innerCount = 0;
   return false;
 }
@@ -167,7 +156,7 @@ bool CopyOptionBlock(PrintJob* target, const PrintJob* source) {
   target->optionBlock = b;
   b->optionBits = s->optionBits;
   for (int i = 0; i < 5; ++i)
-    if (!DupAllocated(&b->texts[i], s->texts[i])) return false;
+    if (!PrnDupAllocated(&b->texts[i], s->texts[i])) return false;
   if (!s->deviceMode) return true;
   b->deviceMode = MemBlockAlloc(PRN_DEVICE_MODE_BYTES);
   if (!b->deviceMode) return false;
@@ -187,8 +176,8 @@ bool CopyProgressTexts(PrintJob* target, const PrintJob* source) {
   p->work = nullptr;
   target->progressTexts = p;
   for (int i = 0; i < 6; ++i)
-    if (!DupAllocated(&p->texts[i], s->texts[i])) return false;
-  return DupAllocated(&p->work, s->work);
+    if (!PrnDupAllocated(&p->texts[i], s->texts[i])) return false;
+  return PrnDupAllocated(&p->work, s->work);
 }
 
 bool CopySheetLayout(PrintJob* target, const PrintJob* source) {
@@ -199,7 +188,7 @@ bool CopySheetLayout(PrintJob* target, const PrintJob* source) {
 
 bool CopyPageRecs(PrintJob* target, const PrintJob* source) {
   if (!source->pageRecs) return true;
-  if (!DupAllocated(&target->pageRecs, source->pageRecs)) return false;
+  if (!PrnDupAllocated(&target->pageRecs, source->pageRecs)) return false;
   target->pageRecCount = source->pageRecCount;
   for (int32_t i = 0; i < target->pageRecCount; ++i) {
     PrintPageRec& rec = target->pageRecs[i];
@@ -210,7 +199,7 @@ bool CopyPageRecs(PrintJob* target, const PrintJob* source) {
     PrintPageRec& rec = target->pageRecs[i];
     const PrintPageRec& from = source->pageRecs[i];
     if (!DupBlock(&rec.plateList, from.plateList)) return false;
-    if (from.ownsPlacements && !DupAllocated(&rec.placements, from.placements)) {
+    if (from.ownsPlacements && !PrnDupAllocated(&rec.placements, from.placements)) {
       rec.ownsPlacements = 0;
       rec.placementCount = 0;
       return false;
@@ -536,15 +525,15 @@ int PrnJobCopy(PrintJob* target, const PrintJob* source) {
   *target = *source;
   DetachOwned(target);
   const bool copied =
-      DupAllocated(&target->pageRangeText, source->pageRangeText) &&
+      PrnDupAllocated(&target->pageRangeText, source->pageRangeText) &&
       DupBlock(&target->deviceMode, source->deviceMode) && CopyOutputState(target, source) &&
       CopyDialogState(target, source) &&
-      DupAllocated(&target->gridRecord.frontCells, source->gridRecord.frontCells) &&
-      DupAllocated(&target->gridRecord.backCells, source->gridRecord.backCells) &&
+      PrnDupAllocated(&target->gridRecord.frontCells, source->gridRecord.frontCells) &&
+      PrnDupAllocated(&target->gridRecord.backCells, source->gridRecord.backCells) &&
       CopyOptionBlock(target, source) && CopyProgressTexts(target, source) &&
-      DupAllocated(&target->pageList, source->pageList) && CopySheetLayout(target, source) &&
-      DupAllocated(&target->cellCursor, source->cellCursor) &&
-      DupAllocated(&target->sheetCursor, source->sheetCursor) && CopyPageRecs(target, source);
+      PrnDupAllocated(&target->pageList, source->pageList) && CopySheetLayout(target, source) &&
+      PrnDupAllocated(&target->cellCursor, source->cellCursor) &&
+      PrnDupAllocated(&target->sheetCursor, source->sheetCursor) && CopyPageRecs(target, source);
   target->deviceName = NameInside(target, source, source->deviceName);
   target->driverName = NameInside(target, source, source->driverName);
   target->portName = NameInside(target, source, source->portName);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "print/block_copy.h"
 #include "print/print_job.h"
 #include "print/page_list.h"
 #include "print/print_settings.h"
@@ -21,25 +22,6 @@ void FreeArrays(SheetLayout* L) {
   L->frontSlots = L->backSlots = nullptr;
 }
 
-// A copy of an allocated block at its allocated size.
-template <typename T>
-bool DupAllocated(T** out, const T* source) {
-  *out = nullptr;
-  if (!source) return true;
-  const size_t bytes = MemSize(source);
-  *out = static_cast<T*>(MemAlloc(bytes));
-  if (!*out) return false;
-  std::memcpy(*out, source, bytes);
-  return true;
-}
-
-ImposeSlot* NewSlots(int32_t count, int32_t page) {
-  auto* slots = static_cast<ImposeSlot*>(MemAlloc(sizeof(ImposeSlot) * size_t(std::max(count, 1))));
-  if (slots)
-    for (int32_t i = 0; i < count; ++i) slots[i] = {page, 0};
-  return slots;
-}
-
 // One side of the layout from the imposition: rectangles of the block mark slots, the cells
 // and the sheet slot, and the page codes of every sheet.
 bool BuildSide(SheetLayout* L, const ImposeParams& P, const ImposeResult& res,
@@ -47,7 +29,7 @@ bool BuildSide(SheetLayout* L, const ImposeParams& P, const ImposeResult& res,
   const int32_t sps = L->slotsPerSheet, first = L->firstMarkSlot;
   const int32_t blocks = sps - 1 - first, cells = res.cells;
   PrnRect* rects = static_cast<PrnRect*>(MemCalloc(size_t(sps), sizeof(PrnRect)));
-  ImposeSlot* slots = NewSlots(L->totalSlots, IMPOSE_EMPTY);
+  ImposeSlot* slots = PrnImposeSlotsAlloc(L->totalSlots);
   if (!rects || !slots) {
     MemFree(rects);
     MemFree(slots);
@@ -102,10 +84,10 @@ int PrnSheetLayoutCopy(SheetLayout* target, const SheetLayout* source) {
   *target = *source;
   target->frontRects = target->backRects = nullptr;
   target->frontSlots = target->backSlots = nullptr;
-  if (DupAllocated(&target->frontRects, source->frontRects) &&
-      DupAllocated(&target->backRects, source->backRects) &&
-      DupAllocated(&target->frontSlots, source->frontSlots) &&
-      DupAllocated(&target->backSlots, source->backSlots))
+  if (PrnDupAllocated(&target->frontRects, source->frontRects) &&
+      PrnDupAllocated(&target->backRects, source->backRects) &&
+      PrnDupAllocated(&target->frontSlots, source->frontSlots) &&
+      PrnDupAllocated(&target->backSlots, source->backSlots))
     return 1;
   FreeArrays(target);
   return 0;
