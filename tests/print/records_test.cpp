@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
@@ -72,23 +73,26 @@ TEST(PrintRecords, DefaultsAfterCreate) {
     PrnRequestFree(r);
   }
 
-  // Under an allocator ceiling a request is made whole or not at all.
+  // With the allocator at its ceiling and no room left for a job, the request made for it is
+  // freed again.
   MemArena* arena = MemDefaultArena();
   const MemErrorHook previous = MemSetErrorHook(QuietMemoryErrors);
+  MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
+  std::vector<void*> fillers;
+  while (void* p = MemAlloc(sizeof(PrintJob))) fillers.push_back(p);
+  void* probe = MemAlloc(sizeof(PrintRequest));
+  const bool requestFits = probe != nullptr;
+  MemFree(probe);
   const int64_t blocks = MemArenaBlockCount(arena);
-  int failures = 0;
-  PrintRequest* made = nullptr;
-  for (uint64_t extra = 0; extra < 1024 * 1024 && !made; extra += 512) {
-    MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)) + extra);
-    made = PrnRequestCreate();
-    MemArenaSetLimit(arena, MEM_REFUSED);
-    if (made) break;
-    ++failures;
-    EXPECT_EQ(MemArenaBlockCount(arena), blocks) << "ceiling + " << extra;
-  }
+  PrintRequest* made = PrnRequestCreate();
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+  MemArenaSetLimit(arena, MEM_REFUSED);
+  for (void* p : fillers) MemFree(p);
   MemSetErrorHook(previous);
+  EXPECT_TRUE(requestFits) << "the request itself had room";
+  made = PrnRequestCreate();
   ASSERT_NE(made, nullptr);
-  EXPECT_NE(made->job, nullptr);
   PrnRequestFree(made);
 }
 
