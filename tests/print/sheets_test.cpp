@@ -12,7 +12,7 @@
 
 namespace {
 
-struct JobSpec {
+struct JobShape {
   int32_t pages;
   int32_t layoutKind;
   int32_t copies = 1;
@@ -23,8 +23,8 @@ struct JobSpec {
   bool noShrink = false;
 };
 
-// A request with a job laid out as the spec says; its layout is built, not yet walked.
-PrintRequest* LaidOut(const JobSpec& s) {
+// A request with a job laid out as the shape says; its layout is built, not yet walked.
+PrintRequest* LaidOut(const JobShape& s) {
   PrintRequest* r = PrnRequestCreate();
   r->pageCount = s.pages;
   r->firstPage = 1;
@@ -68,15 +68,15 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
   }
   struct WalkCase {
     const char* what;
-    JobSpec spec;
+    JobShape shape;
     const char* order;
   };
-  JobSpec collated{2, 1};
+  JobShape collated{2, 1};
   collated.copies = 2;
   collated.collate = true;
-  JobSpec uncollated{2, 1};
+  JobShape uncollated{2, 1};
   uncollated.copies = 2;
-  JobSpec duplex{5, 3};
+  JobShape duplex{5, 3};
   duplex.duplex = true;
   const WalkCase walks[] = {
       {"booklet without duplex", {5, 3}, "f0 f1 b0 b1 "},
@@ -85,7 +85,7 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
       {"uncollated copies", uncollated, "0 0 1 1 "},
   };
   for (const WalkCase& c : walks) {
-    PrintRequest* r = LaidOut(c.spec);
+    PrintRequest* r = LaidOut(c.shape);
     EXPECT_EQ(Walk(r->job->sheetLayout), c.order) << c.what;
     PrnRequestFree(r);
   }
@@ -105,7 +105,7 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
   }
 
   // Without scaling a block larger than the sheet keeps its size.
-  JobSpec large{1, 1};
+  JobShape large{1, 1};
   large.image = {-2540000, 2540000, 2540000, -2540000};
   for (bool noShrink : {false, true}) {
     large.noShrink = noShrink;
@@ -118,7 +118,7 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
   }
 
   // Repeated two-up blocks: each block's mark slot names its own first page.
-  JobSpec blocks{8, 2};
+  JobShape blocks{8, 2};
   blocks.rows = blocks.columns = 2;
   {
     PrintRequest* r = LaidOut(blocks);
