@@ -2,6 +2,7 @@
 // backs, rotated cells, block marks and the gap and fit helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,29 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
     EXPECT_EQ(marks, (std::vector<int32_t>{0, 2, 4, 6}));
     EXPECT_EQ(edges[0], MARK_EDGE_TOP | MARK_EDGE_LEFT);
     EXPECT_EQ(edges[3], MARK_EDGE_BOTTOM | MARK_EDGE_RIGHT);
+    PrnRequestFree(r);
+  }
+
+  // What a sheet covers: its cells, and half an inch more for the sheet's marks.
+  {
+    PrintRequest* r = LaidOut({1, 1});
+    PrintJob* j = r->job;
+    SheetCursor sheet = {};
+    ASSERT_EQ(PrnSheetNext(j->sheetLayout, &sheet), 1);
+    PrnRect bounds;
+    PrnSheetBounds(j, &bounds);
+    const PrnRect cell = j->sheetLayout->frontRects[0];
+    EXPECT_EQ(bounds.left, cell.left);
+    EXPECT_EQ(bounds.top, cell.top);
+    j->markFlags |= MARK_SHEET_MARKS;
+    PrnSheetBounds(j, &bounds);
+    EXPECT_EQ(bounds.left, cell.left - 127000);
+    EXPECT_EQ(bounds.bottom, cell.bottom - 127000);
+    double scale = 0;
+    int32_t offset[2] = {};
+    PrnSheetFitScale(j, &scale, offset);
+    EXPECT_DOUBLE_EQ(scale, std::min(double(j->printableWidth) / (bounds.right - bounds.left),
+                                     double(j->printableHeight) / (bounds.top - bounds.bottom)));
     PrnRequestFree(r);
   }
 
