@@ -299,10 +299,10 @@ bool ByteCopy(const Source& src, const Dest& dst, uint32_t flags) {
                     (BMC_NO_HEADER | BMC_SOURCE_HEADER);
   const int64_t from = skip ? BMC_HEADER_BYTES : 0;
   if (src.limit < from) return false;
-  uint8_t piece[256];
+  uint8_t buffer[256];
   for (int64_t at = from; at < src.limit;) {
-    const int64_t n = std::min<int64_t>(sizeof piece, src.limit - at);
-    if (!src.ReadAt(at, piece, n) || !dst.Write(piece, n)) return false;
+    const int64_t n = std::min<int64_t>(sizeof buffer, src.limit - at);
+    if (!src.ReadAt(at, buffer, n) || !dst.Write(buffer, n)) return false;
     at += n;
   }
   return true;
