@@ -34,6 +34,8 @@ enum : int {
   HOST_FLT_WRITE_END = 5,
   HOST_RP_CREATE = 6,
   HOST_RP_DESTROY = 7,
+  HOST_QXF_STREAM_OPEN = 11,
+  HOST_QXF_STREAM_CLOSE = 12,
   HOST_NOTIFY_DOCUMENT = 21,
   HOST_TEMP_BLOCK_OPEN = 38,
   HOST_TEMP_FILE_CREATE = 39,
@@ -113,6 +115,11 @@ enum : int {
 
 // The services modules use, by slot.
 typedef int32_t (*HostFltCallProc)(FilterRequest* request);
+struct StreamDesc;
+// Stream descriptors of the exchange format (io/metafile/stream_desc.h).
+typedef int (*HostQxfStreamOpenProc)(uintptr_t source, uint32_t flags, int forReading,
+                                     StreamDesc* desc);
+typedef void (*HostQxfStreamCloseProc)(StreamDesc* desc);
 typedef void* (*HostMemAllocProc)(size_t bytes);
 typedef void (*HostMemFreeProc)(void* block);
 typedef void* (*HostMemCallocProc)(size_t count, size_t size);

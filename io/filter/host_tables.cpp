@@ -19,6 +19,7 @@
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_state.h"
 #include "io/filter/read_ahead.h"
+#include "io/metafile/stream_desc.h"
 #include "platform/base/dib_expand.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_form.h"
@@ -144,6 +145,8 @@ int FilterManager::BuildServiceTables() {
   s[HOST_FLT_BEGIN_WITH_FORMAT] = Slot(FltBeginWithFormat);
   s[HOST_FLT_END] = Slot(FltEnd);
   s[HOST_FLT_WRITE_END] = Slot(FltWriteEnd);
+  s[HOST_QXF_STREAM_OPEN] = Slot(QxfStreamOpen);
+  s[HOST_QXF_STREAM_CLOSE] = Slot(QxfStreamClose);
   s[HOST_TEMP_BLOCK_OPEN] = Slot(TempBlockOpen);
   s[HOST_TEMP_FILE_CREATE] = Slot(TempFileCreate);
   s[HOST_TEMP_FILE_CLOSE] = Slot(TempFileClose);

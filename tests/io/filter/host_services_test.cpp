@@ -1,11 +1,14 @@
 // The host service table's raster services, called through their slots as a format module
-// calls them: the bit image from colour ranges.
+// calls them: the bit image from colour ranges, and the exchange format's stream descriptors.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "io/filter/filter_manager.h"
 #include "io/filter/host_slots.h"
+#include "io/metafile/stream_desc.h"
+#include "platform/kernel/memory.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/masks/range_bits.h"
@@ -42,6 +45,22 @@ TEST(HostServices, BitsFromColourRangesThroughItsSlot) {
   ImgFree(direct);
   ImgFree(gray);
   CtxFree(ctx);
+}
+
+TEST(HostServices, StreamDescriptorsThroughTheirSlots) {
+  ASSERT_EQ(StartProbeLayer(), 1);
+  auto open = HostService<HostQxfStreamOpenProc>(g_filterManager.hostServices, HOST_QXF_STREAM_OPEN);
+  auto close = HostService<HostQxfStreamCloseProc>(g_filterManager.hostServices, HOST_QXF_STREAM_CLOSE);
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(close, nullptr);
+  StreamDesc desc;
+  ASSERT_EQ(open(0, 0x81, 0, &desc), 1);
+  EXPECT_EQ(desc.write(desc.handle, "module", 6), 6);
+  close(&desc);
+  ASSERT_NE(desc.memory, 0u);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(desc.memory)), 6), "module");
+  GlobalUnlock(desc.memory);
+  GlobalFree(desc.memory);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Shared helpers of the stream and container tests: scratch paths, whole files, and memory
+// files read back as bytes.
+#pragma once
+#include <string>
+
+#include "platform/mmio/mmio.h"
+
+// A fresh path in the tests' scratch folder.
+std::string ScratchPath(const std::string& name);
+std::string ReadWhole(const std::string& path);
+void WriteWhole(const std::string& path, const std::string& bytes);
+// A memory file of exactly the bytes (at least one), positioned at 0; close it with CloseMemory.
+HMMIO MemoryWith(const std::string& bytes);
+// An empty growing memory file.
+HMMIO EmptyMemory();
+// Everything from byte 0 to the file's position.
+std::string Written(HMMIO file);
+void CloseMemory(HMMIO file);
+
+#include <cstdint>
+#include <vector>
+
+// The standard output of a program started with the arguments (no shell); *status its exit
+// code, -1 when it could not run.
+std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
+
+// A DIB file: header, 40-byte info header, colour table (4 bytes an entry) and the rows as given.
+std::string BmFile(int32_t width, int32_t height, int bits, const std::string& table,
+                   const std::string& rows, uint32_t sizeImage, int32_t ppm = 2835,
+                   uint32_t used = 0);
+// Bottom-up rows of random pixels whose padding is zero, and a random table of `entries` quads.
+std::string RandomRows(int32_t width, int32_t height, int bits, uint32_t seed);
+std::string RandomTable(int entries, uint32_t seed);
