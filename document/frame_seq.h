@@ -30,6 +30,7 @@ struct FrameSeq {
   int32_t rangeMark;
   int32_t partial;       // only a range of the file's frames is held
   void* info;            // FRAME_INFO_BYTES of the file layer, or null
+  int32_t frameDelay;    // milliseconds each frame shows, as the file gives them
 };
 
 inline int32_t FrameSeqIndexOf(const FrameSeq* seq, int32_t number) { return number - seq->firstNumber; }

@@ -1,6 +1,6 @@
-// Drives the import row sinks from any bytes: a request (size, depth, palette, which sink),
-// then sink calls with rows, positions, counts and widths taken from the bytes, each given a
-// buffer of exactly the rows it claims; the store is then read back.
+// Drives the import row sinks from any bytes: a request (size, depth, palette, which of the
+// three sinks), then sink calls with rows, positions, counts and widths taken from the bytes,
+// each given a buffer of exactly the rows it claims; the store is then read back.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
+#include "render/image_ref.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.width = 1 + in.Take(1) % 64;
   r.height = 1 + in.Take(1) % 64;
   r.bitsPerPixel = depths[in.Take(1) % 6];
-  const bool toStore = in.Take(1) & 1;
+  const int kind = in.Take(1) % 3;  // the image, the store, the host's image object
+  const bool toStore = kind == 1;
   std::vector<uint8_t> palette(size_t(3 * (in.Take(1) % 257)));
   for (uint8_t& b : palette) b = uint8_t(in.Take(1));
   r.palette = palette.empty() ? nullptr : palette.data();
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.Take(1) & 1) {  // an area of the image
     for (int32_t& a : r.area) a = int16_t(in.Take(2)) % 80;
   }
-  FltRowSinkProc sink = toStore ? ImportSinkTempFile : ImportSinkImage;
+  FltRowSinkProc sink = kind == 2 ? ImportSinkHost : toStore ? ImportSinkTempFile : ImportSinkImage;
+  if (kind == 2) r.flags = FRQ_AREA | FRQ_ROWS_TO_HOST;
   if (toStore) {
     r.flags = FRQ_AREA;
     r.tempHandle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   ImgFree(r.resultImage);
+  ImageRefRelease(r.hostImage);
   if (toStore) {
     CloseHandle(r.tempHandle);
     HANDLE file = 0;

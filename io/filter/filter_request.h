@@ -13,6 +13,7 @@ struct FilterRequest;
 struct FilterStateBlock;
 struct HostServiceTable;
 struct ImageHeader;
+struct ImageRef;
 struct TileCodecState;
 
 // Request flags (`flags`).
@@ -243,6 +244,9 @@ struct FilterRequest {
   FltTileCodecFreeProc tileCodecFree;
   int32_t tilePageBytes;  // tiled export: the bytes a tile's form decodes to (its rows in order)
   uint32_t reserved376;
+  // Import with FRQ_ROWS_TO_HOST: the rendering pipeline's image object the rows go into (an
+  // area read's own, made by the sink).
+  ImageRef* hostImage;
 };
 
 // Bytes a module may use in the state block for the calls of one request.

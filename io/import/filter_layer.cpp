@@ -35,7 +35,7 @@ int FilterLayerInit(ColorContext* colors) {
   MemFree(start.folderList);
   MemFree(start.moduleList);
   if (!started) return 0;
-  FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, nullptr);
+  FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, ImportSinkHost);
   ++g_users;
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "foundation/sys_util.h"
 #include "foundation/units.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
@@ -25,9 +27,11 @@
 #include "io/import/import_steps.h"
 #include "io/import/native_block.h"
 #include "io/import/object_pages.h"
+#include "io/import/options_step.h"
 #include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/draw_context.h"
@@ -42,6 +46,9 @@ constexpr UINT STR_AREA_WITHOUT_OBJECTS = 1336;
 constexpr UINT STR_AREA_WITHOUT_CHANNELS = 1337;
 constexpr UINT STR_AREA_WITHOUT_BOTH = 1338;
 
+// A file whose image does not fit in memory.
+constexpr UINT STR_TOO_LARGE_FOR_MEMORY = 1310;
+
 // The longer side of a preview.
 constexpr int32_t PREVIEW_SIDE = 160;
 
@@ -51,6 +58,9 @@ constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
 // Progress of an import without owner: the status bar's phase.
 double g_progressBase = 0;
 double g_progressSpan = 100;
+
+// The colour mode of the memory check for the file's depth.
+int MemoryModeOf(int32_t bits) { return bits == 1 ? 3 : bits == 24 ? 1 : bits == 32 ? 5 : 4; }
 
 int RoundHalfAway(double value) { return int(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
 
@@ -304,6 +314,7 @@ DocRecord* ReadFrames(ImportState* s) {
     ok = frame != nullptr;
     if (ok && k == 0) {
       // The stores take the first frame's type and size; a trial store of all of them first.
+      seq->frameDelay = r->frameDelay;
       type = mixed ? IMG_RGB24 : frame->type;
       width = frame->width;
       height = frame->height;
@@ -323,6 +334,11 @@ DocRecord* ReadFrames(ImportState* s) {
     if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
   }
   PalFree(palette);
+  if (ok && (r->flags & FRQ_FRAME_INFO) && r->frameInfo) {
+    ok = FrameSeqSetInfo(seq, r->frameInfo) != 0;
+    MemFree(r->frameInfo);
+    r->frameInfo = nullptr;
+  }
   // The base node shows the current frame through a header of its own over the frame's pixels,
   // so that whatever replaces the node's image leaves the sequence's alone.
   ImageHeader* current = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
@@ -555,6 +571,8 @@ void FreeRequestBlocks(FilterRequest* r) {
     *text = nullptr;
   }
   MemFree(r->palette);
+  MemFree(r->frameInfo);
+  r->frameInfo = nullptr;
   MemFree(r->subItems);
   MemFree(r->extraBlock);
   r->palette = nullptr;
@@ -566,12 +584,14 @@ void FreeRequestBlocks(FilterRequest* r) {
 
 namespace {
 
-// Opens the request's file through the layer (unless it is open already) and starts the
-// owner's progress; false, with the request finished, when the file cannot be read.
+// Opens the request's file through the layer (unless it is open already), runs the format's
+// options step on the interface thread and starts the owner's progress; false, with the
+// request finished (a cancel shown as nothing), when the file cannot be read or the step
+// failed.
 bool StartRun(DocRecord* owner, FilterRequest* request) {
   request->flags |= IMPORT_FLAGS;
   request->settingsPath = const_cast<char*>(IniGetPath());
-  if (request->state == nullptr && !FltBegin(request)) {
+  if ((request->state == nullptr && !FltBegin(request)) || !FltSendOptionsStep(1, request)) {
     Finish(request);
     return false;
   }
@@ -649,12 +669,29 @@ DocRecord* ImportFileSimple(const char* path) {
   return record;
 }
 
-DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode) {
+DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked) {
+  // Images read in part when they do not fit are still to come: a file too large is refused.
+  (void)allowLinked;
   FilterRequest request = {};
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
   request.fileName = name.data();
-  DocRecord* record = ImportRun(owner, &request, progressMode, 0);
+  request.flags = IMPORT_FLAGS;
+  if (TileCacheIsStarted()) request.flags2 |= FRQ2_TILE_CACHE;
+  request.settingsPath = const_cast<char*>(IniGetPath());
+  DocRecord* record = nullptr;
+  if (!FltBegin(&request)) {
+    Finish(&request);
+  } else if (MemImageTooLarge(request.width, request.height, MemoryModeOf(request.bitsPerPixel), nullptr)) {
+    char text[RES_STRING_MAX + MAX_PATH];
+    std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE_FOR_MEMORY), path);
+    FrameError(text);
+    Finish(&request);
+  } else {
+    request.firstFrame = 1;
+    request.lastFrame = request.pageCount;
+    record = ImportRun(owner, &request, progressMode, 0);
+  }
   FreeRequestBlocks(&request);
   return record;
 }

@@ -33,8 +33,10 @@ void FilterProgressPhase(const DocRecord* owner, double base, double span);
 // Frees the blocks a finished request still holds (texts, palette, sub-items, extra block,
 // result image) and nulls them.
 void FreeRequestBlocks(FilterRequest* request);
-// ImportRun of a request made for the path.
-DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode);
+// ImportRun of a request made for the path, every frame of an animation; an image too large
+// for memory is refused with message 1310 (`allowLinked` asks for a part of it to be read
+// instead, which is not offered yet).
+DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked = 0);
 
 // An area of the file (left, top, right, bottom, rows from the top; one outside the image
 // reads its top left third) as a plain record.

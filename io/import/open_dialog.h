@@ -1,10 +1,12 @@
 // Asking the user for a file to read: the filter layer's open dialog behind a slot that the
-// dialog module fills (an open without it is cancelled), and the open command's use of it.
+// dialog module fills (an open without it is cancelled), the open command's use of it, and the
+// dialog that reads the chosen file itself.
 #pragma once
 #include <cstdint>
 
 #include "platform/base/types.h"
 
+struct DocRecord;
 struct FilterRequest;
 
 // What the open dialog starts from and answers.
@@ -45,3 +47,7 @@ struct ImportDialogSpec {
 // null; it keeps its error code for the caller's report.
 int ImportOpenDialog(FilterRequest* request, const ImportDialogSpec* spec, char* pathOut,
                      int32_t* areaOut, int* modeOut);
+
+// The open dialog (drawings listed too; the format's options are not asked for) and then the
+// chosen file read without owner: its record, or null when cancelled or unread (reported).
+DocRecord* ImportByDialog(const ImportDialogSpec* spec);

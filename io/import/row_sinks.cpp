@@ -13,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
+#include "render/image_ref.h"
 
 namespace {
 
@@ -253,6 +254,63 @@ int32_t ImportSinkTempFile(const uint8_t* rows, int32_t y, int32_t x, int32_t co
     return 0;
   }
   return Progress(r, percent) ? 1 : 0;
+}
+
+int32_t ImportSinkHost(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
+                       int32_t rowBytes, int32_t percent, void* context) {
+  FilterStateBlock* st = StateOf(context);
+  if (count == 0) {
+    FilterRequest* r = reinterpret_cast<FilterRequest*>(const_cast<uint8_t*>(rows));
+    st->sinkRequest = r;
+    if (r->flags & FRQ_AREA) {
+      // The area's own image object.
+      int32_t type = 0, w = 0, h = 0, xr = 0, yr = 0;
+      PaletteRec* palette = nullptr;
+      const bool typed = ImportImageType(r, &type, &w, &h, &xr, &yr, &palette) && type != 0 && w > 0 && h > 0;
+      ImageRef* made = typed ? ImageRefCreate(type, palette, w, h, xr, yr, IMG_HANDLE_AUTO) : nullptr;
+      PalFree(palette);
+      if (made == nullptr) {
+        r->errorCode = FLT_ERR_MEMORY;
+        return 0;
+      }
+      r->hostImage = made;
+    }
+    return r->hostImage && ImageRefBestHandle(r->hostImage) ? 1 : 0;
+  }
+  FilterRequest* r = st->sinkRequest;
+  ImgHandle* handle = r && r->hostImage ? ImageRefBestHandle(r->hostImage) : nullptr;
+  if (handle == nullptr || handle->image == nullptr) return 0;
+  const int32_t bits = r->bitsPerPixel;
+  const int32_t w = std::abs(width);
+  // Every row must lie inside the object's image.
+  const int64_t lastRow = width > 0 ? int64_t{y} + count - 1 : int64_t{y} - count + 1;
+  const ImageHeader* image = handle->image;
+  if (x < 0 || int64_t{x} + w > image->width || std::min<int64_t>(y, lastRow) < 0 ||
+      std::max<int64_t>(y, lastRow) >= image->height) {
+    r->errorCode = FLT_ERR_WRITE;
+    return 0;
+  }
+  const int64_t rowLength = (int64_t{w} * bits + 7) / 8;
+  Rows taken;
+  if (!TakeRows(WhiteFirst(r), rows, count, rowBytes, rowLength, &taken)) {
+    r->errorCode = FLT_ERR_MEMORY;
+    return 0;
+  }
+  const int32_t stride = WhiteFirst(r) ? int32_t(std::abs(int64_t{rowBytes})) : rowBytes;
+  bool ok = true;
+  if (width > 0) {
+    ok = ImgHandleWriteBuffer(handle, bits, stride, x, y, w, count, taken.rows) != 0;
+  } else {
+    for (int32_t i = 0; ok && i < count; ++i)
+      ok = ImgHandleWriteBuffer(handle, bits, stride, x, y - i, w, 1, taken.rows + int64_t{i} * stride) != 0;
+  }
+  if (!ok) {
+    r->errorCode = FLT_ERR_MEMORY;
+    return 0;
+  }
+  // One running percentage over the file's pages.
+  const int64_t pages = std::max(1, r->pageCount), page = std::clamp<int64_t>(r->page, 1, pages);
+  return Progress(r, int32_t((percent + (page - 1) * 100) / pages)) ? 1 : 0;
 }
 
 int RequestPaletteFromImage(FilterRequest* r, const ImageHeader* image) {

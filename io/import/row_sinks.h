@@ -1,6 +1,6 @@
 // The import row sinks a format module hands its rows to (the request's `output.rowSink`):
-// into an engine image that becomes the request's result, or into the request's temporary
-// file laid out as a temporary image store; the engine image type of a request; and a
+// into an engine image that becomes the request's result, into the request's temporary file
+// laid out as a temporary image store, or into an image object of the rendering pipeline; the engine image type of a request; and a
 // request's palette from an image. A sink answers 1 to go on and 0 to stop, with the reason in
 // the request's errorCode (0x6111 memory, 0x6114 a write outside the store or short, 0x611e
 // cancelled).
@@ -25,6 +25,10 @@ int ImportImageType(const FilterRequest* r, int32_t* type, int32_t* width, int32
 // the bytes from row to row, the module's percent, and the request's state block.
 int32_t ImportSinkImage(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
                         int32_t rowBytes, int32_t percent, void* context);
+// Rows into the image object of the request's hostImage (for an area read, an object of
+// the area made at set-up), converted to the object's depth; the progress runs over all pages.
+int32_t ImportSinkHost(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
+                       int32_t rowBytes, int32_t percent, void* context);
 int32_t ImportSinkTempFile(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
                            int32_t rowBytes, int32_t percent, void* context);
 

@@ -10,10 +10,12 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/splash.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/import/options_step.h"
 #include "platform/kernel/sync.h"
 #include "tools/tool_base.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 
@@ -48,6 +50,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
+  FltSetOptionsStepSender(OptionsStepToFrame);
   FileDialogsInstall();
   AppInstallDocHooks(true);
   AppInstallToolHooks(true);
@@ -91,6 +94,7 @@ CImageApp::~CImageApp() {
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
+  FltSetOptionsStepSender(nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);
   AppInstallFillHooks(false);

@@ -10,6 +10,7 @@
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wm_entries.h"
+#include "io/import/options_step.h"
 #include "platform/help/help.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -71,6 +72,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_MESSAGE(WM_JOB_PROGRESS, &CMainFrame::OnJobProgress)
   ON_MESSAGE(WM_JOB_CANCEL_QUERY, &CMainFrame::OnJobCancelQuery)
   ON_MESSAGE(WM_JOB_FINISHED, &CMainFrame::OnJobFinished)
+  ON_MESSAGE(WM_APP_OPTIONS_STEP, &CMainFrame::OnOptionsStep)
   ON_MESSAGE(WM_APP_MAKE_SERVER_ITEM, &CMainFrame::OnMakeServerItem)
   ON_MESSAGE(WM_APP_ACTIVE_VIEW, &CMainFrame::OnActiveViewQuery)
   ON_MESSAGE(WM_APP_RESCALE_ITEMS, &CMainFrame::OnRescaleServerItems)
@@ -247,6 +249,18 @@ LRESULT CMainFrame::OnWarning(WPARAM, LPARAM text) {
 LRESULT CMainFrame::OnError(WPARAM, LPARAM text) {
   MsgError(reinterpret_cast<const char*>(text));
   return 0;
+}
+
+LRESULT CMainFrame::OnOptionsStep(WPARAM import, LPARAM request) {
+  return FltRunOptionsStep(int(import), reinterpret_cast<FilterRequest*>(request));
+}
+
+int OptionsStepToFrame(int import, FilterRequest* request) {
+  // A document's worker has no frame of its own: it asks the program's.
+  CWnd* frame = GetActiveFrame();
+  if (frame == nullptr && g_app) frame = g_app->m_pMainWnd;
+  if (frame == nullptr || frame->m_hWnd == 0) return FltRunOptionsStep(import, request);
+  return int(::SendMessageA(frame->m_hWnd, WM_APP_OPTIONS_STEP, WPARAM(import), (LPARAM)request));
 }
 
 LRESULT CMainFrame::OnOpenDocWindow(WPARAM posted, LPARAM param) {

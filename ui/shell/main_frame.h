@@ -29,8 +29,17 @@ inline constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 
 class CImageDocument;
 class CView;
+struct FilterRequest;
+
+// The drivers' options step as the program runs it: message 1243 sent to the active frame, or
+// from a thread without one to the main frame (the caller waits for its answer); run at once
+// while there is no frame.
+int OptionsStepToFrame(int import, FilterRequest* request);
 
 // Program messages of the frame windows (besides those of ui/shell/accessors.h).
+// The format's options step of a read (wParam 1) or a write (0) of the request in lParam, run
+// on the interface thread for a driver on any thread; the step's result.
+inline constexpr UINT WM_APP_OPTIONS_STEP = 1243;
 inline constexpr UINT WM_APP_MAKE_SERVER_ITEM = 1244;
 inline constexpr UINT WM_APP_ACTIVE_VIEW = 1246;
 inline constexpr UINT WM_APP_RESCALE_ITEMS = 1247;
@@ -87,6 +96,7 @@ class CMainFrame : public CMDIFrameBase {
   LRESULT OnJobProgress(WPARAM, LPARAM job);
   LRESULT OnJobCancelQuery(WPARAM, LPARAM);
   LRESULT OnJobFinished(WPARAM, LPARAM job);
+  LRESULT OnOptionsStep(WPARAM import, LPARAM request);
   LRESULT OnMakeServerItem(WPARAM, LPARAM);
   LRESULT OnActiveViewQuery(WPARAM, LPARAM out);
   LRESULT OnRescaleServerItems(WPARAM, LPARAM doc);

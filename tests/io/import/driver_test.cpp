@@ -14,11 +14,16 @@
 #include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
 #include "io/filter/filter_api.h"
+#include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "io/import/import_run.h"
+#include "io/import/open_dialog.h"
+#include "io/import/options_step.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/import/stored_boxes.h"
+#include "tests/platform/kernel/physical_memory.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -56,7 +61,8 @@ class Driver : public BoxesCaught {
     BoxesCaught::SetUp();
     ASSERT_TRUE(StartProbeLayer());
   }
-  void Open(Read* out, const std::string& script, int32_t page, uint32_t flags, uint32_t flags2) {
+  void Open(Read* out, const std::string& script, int32_t page, uint32_t flags, uint32_t flags2,
+            int32_t probeOption = 0) {
     const std::string path = IoWriteFile("driver.prb", script);
     FilterRequest r = {};
     r.size = sizeof r;
@@ -65,6 +71,7 @@ class Driver : public BoxesCaught {
     r.page = page;
     r.flags = flags;
     r.flags2 = flags2;
+    r.formatOption = probeOption;
     out->record = ImportRun(nullptr, &r, 1, 0);
     out->code = r.errorCode;
     FreeRequestBlocks(&r);
@@ -105,6 +112,140 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
     EXPECT_EQ(GreyOf(read.record), c.grey) << c.what;
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The options steps handed to the interface thread: their import flag and request.
+std::vector<std::pair<int, const FilterRequest*>> g_steps;
+
+int RecordedStep(int import, FilterRequest* request) {
+  g_steps.emplace_back(import, request);
+  return FltRunOptionsStep(import, request);
+}
+
+TEST_F(Driver, TheFormatsOptionsStepGoesToTheSenderAndItsCancelEndsTheReadSilently) {
+  constexpr int32_t AT_OPTIONS = FLT_SEL_IMPORT_OPTIONS << PROBE_SELECTOR_SHIFT;
+  struct Case {
+    const char* what;
+    OptionsStepSender sender;
+    int32_t option;
+    bool read;
+    uint32_t code;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {"through the sender", RecordedStep, 0, true, 0, 0},
+      {"run in place without one", nullptr, 0, true, 0, 0},
+      {"cancelled", nullptr, AT_OPTIONS | PROBE_CANCEL, false, FLT_ERR_CANCEL, 0},
+      {"failed with the module's words", RecordedStep, AT_OPTIONS | PROBE_MODULE_CODE, false, PROBE_CODE, 1},
+  };
+  for (const Case& c : cases) {
+    Boxes().clear();
+    g_steps.clear();
+    FltSetOptionsStepSender(c.sender);
+    const int32_t before = ProbeLogOf()->count;
+    Read read;
+    Open(&read, Script({{4, 3}}), 1, 0, 0, c.option);
+    FltSetOptionsStepSender(nullptr);
+    EXPECT_EQ(read.record != nullptr, c.read) << c.what;
+    EXPECT_EQ(read.code, c.code) << c.what;
+    EXPECT_EQ(Boxes().size(), c.boxes) << c.what;
+    if (c.boxes) EXPECT_NE(Boxes()[0].find(PROBE_TEXT), std::string::npos) << c.what;
+    // The step runs once, after the file's begin and before its read.
+    std::vector<int32_t> selectors;
+    for (int32_t i = before; i < ProbeLogOf()->count; ++i) selectors.push_back(ProbeLogOf()->calls[i].selector);
+    const std::vector<int32_t> expected =
+        c.read ? std::vector<int32_t>{FLT_SEL_BEGIN, FLT_SEL_IMPORT_OPTIONS, FLT_SEL_READ, FLT_SEL_END}
+               : std::vector<int32_t>{FLT_SEL_BEGIN, FLT_SEL_IMPORT_OPTIONS, FLT_SEL_END};
+    EXPECT_EQ(selectors, expected) << c.what;
+    if (c.sender) {
+      ASSERT_EQ(g_steps.size(), 1u) << c.what;
+      EXPECT_EQ(g_steps[0].first, 1) << c.what;
+    }
+  }
+}
+
+// The open dialog's stand-in: what it was given, and the file it answers (none: cancelled).
+struct DialogSeen {
+  OpenDialogSetup setup;
+  uint32_t flags;
+};
+std::vector<DialogSeen> g_dialogs;
+std::string g_chosen;
+int32_t g_resultKind = 0;
+bool g_multipart = false;
+
+int ChooseFile(FilterRequest* request, HWND, OpenDialogSetup* setup) {
+  g_dialogs.push_back({*setup, request->flags});
+  if (g_chosen.empty()) return 0;
+  setup->resultKind = g_resultKind;
+  if (g_multipart) request->flags |= FRQ_MULTIPART;
+  request->formatId = PROBE_ID;
+  request->fileName = static_cast<char*>(MemAlloc(g_chosen.size() + 1));
+  std::memcpy(request->fileName, g_chosen.c_str(), g_chosen.size() + 1);
+  return 1;
+}
+
+TEST_F(Driver, TheImportDialogReadsTheChosenFile) {
+  ImportSetOpenDialog(ChooseFile);
+  struct Case {
+    const char* what;
+    ImportDialogSpec spec;
+    bool chosen;
+    uint32_t formatMask, optionFlags;
+  };
+  const Case cases[] = {
+      {"plain", {0, 1, 0, 0, "", 0, 0}, true, 0xd000, OPEN_DLG_ONE_KIND},
+      {"more formats, no kinds, size kept", {0, 1, 1, 0, "", 1, 1}, true, 0x2d000,
+       OPEN_DLG_NO_KINDS | OPEN_DLG_KEEP_SIZE},
+      {"cancelled", {0, 0, 0, 0, "", 0, 0}, false, 0xd000, 0},
+  };
+  for (const Case& c : cases) {
+    g_dialogs.clear();
+    g_chosen = c.chosen ? IoWriteFile("chosen.prb", Script({{5, 2}})) : "";
+    DocRecord* record = ImportByDialog(&c.spec);
+    ASSERT_EQ(g_dialogs.size(), 1u) << c.what;
+    EXPECT_EQ(g_dialogs[0].setup.formatMask, c.formatMask) << c.what;
+    EXPECT_EQ(g_dialogs[0].setup.optionFlags, c.optionFlags) << c.what;
+    EXPECT_TRUE(g_dialogs[0].flags & FRQ_NO_DIALOG) << c.what;
+    ASSERT_EQ(record != nullptr, c.chosen) << c.what;
+    if (record) {
+      EXPECT_EQ(record->width, 5) << c.what;
+      EXPECT_EQ(std::string(record->fileName), g_chosen) << c.what;
+      DocFree(&record);
+    }
+  }
+  ImportSetOpenDialog(nullptr);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Driver, TheOpenDialogsKindOfOpeningGivesTheOpenMode) {
+  ImportSetOpenDialog(ChooseFile);
+  g_chosen = IoWriteFile("kind.prb", Script({{5, 2}}));
+  struct Case {
+    int32_t kind;
+    bool multipart;
+    int mode;
+    size_t boxes;
+  };
+  const Case cases[] = {{0, false, 0, 0}, {1, false, 4, 0}, {2, false, 2, 0}, {3, false, 1, 0}, {3, true, 0, 1}};
+  for (const Case& c : cases) {
+    Boxes().clear();
+    g_resultKind = c.kind;
+    g_multipart = c.multipart;
+    const ImportDialogSpec spec = {0, 0, 0, 1, "", 0, 0};
+    char path[MAX_PATH] = "";
+    int32_t area[4] = {};
+    int mode = -1;
+    ASSERT_EQ(ImportOpenDialog(nullptr, &spec, path, area, &mode), 1) << c.kind;
+    EXPECT_EQ(g_dialogs.back().setup.formatMask, 0xd000u) << c.kind;
+    EXPECT_EQ(std::string(path), g_chosen) << c.kind;
+    EXPECT_EQ(mode, c.mode) << c.kind << c.multipart;
+    ASSERT_EQ(Boxes().size(), c.boxes) << c.kind << c.multipart;
+    if (c.boxes) EXPECT_EQ(Boxes()[0], ResLoadString(2066));
+  }
+  g_resultKind = 0;
+  g_multipart = false;
+  ImportSetOpenDialog(nullptr);
 }
 
 // The phases the owner's document was given, as base and span.
@@ -193,6 +334,7 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     ASSERT_NE(record->frames, nullptr) << c.name;
     FrameSeq* seq = record->frames;
     EXPECT_EQ(seq->frameCount, 3) << c.name;
+    EXPECT_EQ(seq->frameDelay, 100) << c.name;  // ten hundredths of a second
     EXPECT_EQ(ImgPixelAddress(record->objects->bitmap, 0, 0), ImgPixelAddress(seq->image, 0, 0)) << c.name;
     EXPECT_EQ(seq->image->type, c.frameType) << c.name;
     EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 0))) << c.name;
@@ -229,6 +371,27 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     ASSERT_NE(record, nullptr) << c.name;
     EXPECT_EQ(record->frames, nullptr) << c.name;
     EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 2))) << c.name;
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DriverFiles, AFileTooLargeForMemoryIsRefusedNamingIt) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 6, 4, 0, 1);
+  const std::string path = IoScratchFolder() + "large.png";
+  ASSERT_EQ(SaveFile(path, 0x322, {{image, FPK_IMAGE, ""}}), 0u);
+  ImgFree(image);
+  {
+    PhysicalMemory little(40);  // three quarters of 80 bytes free: less than 6 x 4 x 3
+    EXPECT_EQ(ImportFile(nullptr, path.c_str(), 1), nullptr);
+  }
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find(path), std::string::npos) << Boxes()[0];
+  Boxes().clear();
+  {
+    PhysicalMemory enough(80);  // 120 bytes
+    DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
+    ASSERT_NE(record, nullptr);
     DocFree(&record);
   }
   EXPECT_TRUE(Boxes().empty());

@@ -13,7 +13,10 @@
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "framework/core/file.h"
+#include "framework/core/mem_file.h"
 #include "io/import/import_run.h"
+#include "io/import/transfer_import.h"
 #include "raster/image.h"
 #include "tests/io/caught_boxes.h"
 
@@ -137,6 +140,37 @@ TEST_F(Import, DamagedFilesGiveNoRecordAndOneMessage) {
   Boxes().clear();
   const std::string missing = IoScratchFolder() + "missing.png";
   EXPECT_EQ(ImportFile(nullptr, missing.c_str(), 1), nullptr);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(Import, ATransferIsReadFromItsOpenFileOrFromItsBytes) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 12, 9, 0, 3);
+  const std::string path = IoScratchFolder() + "transfer.png";
+  ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}}), 0u);
+  std::string bytes = IoReadFile(path);
+  CFile plain(path.c_str(), CFile::modeRead);
+  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+  for (CFile* file : {&plain, static_cast<CFile*>(&memory)}) {
+    const char* kind = file == &plain ? "plain file" : "memory file";
+    Closer record{ImportFromData(file, nullptr, IMPORT_PROGRESS_WAIT)};
+    ASSERT_NE(record.record, nullptr) << kind;
+    EXPECT_EQ(record.record->formatId, PNG) << kind;
+    EXPECT_EQ(record.record->saveFailed, 0) << kind;
+    EXPECT_TRUE(PixelsOf(record.record->objects->bitmap) == PixelsOf(image)) << kind;
+    ObjectNode* nodes = ImportObjectsFromData(file, IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(nodes, nullptr) << kind;
+    EXPECT_EQ(nodes->next, nullptr) << kind;
+    EXPECT_TRUE(PixelsOf(nodes->bitmap) == PixelsOf(image)) << kind;
+    NodeFreeList(&nodes);
+  }
+  ImgFree(image);
+  // A transfer that gives fewer bytes than it claims is not read.
+  struct Short : CMemFile {
+    using CMemFile::CMemFile;
+    ULONGLONG GetLength() const override { return CMemFile::GetLength() + 1; }
+  };
+  Short cut(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+  EXPECT_EQ(ImportFromData(&cut, nullptr, IMPORT_PROGRESS_WAIT), nullptr);
   EXPECT_EQ(Boxes().size(), 1u);
 }
 

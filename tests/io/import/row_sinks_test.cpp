@@ -1,10 +1,11 @@
-// The import row sinks: the image type of a request, rows into the result image and into a
-// temporary image store (bottom-up rows, white-first one-bit rows with the module's buffer
+// The import row sinks: the image type of a request, rows into the result image, into an image
+// object page by page, and into a temporary image store (bottom-up rows, white-first one-bit rows with the module's buffer
 // left alone, writes outside the store refused), and a request's palette from an image.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/memory/memory.h"
@@ -16,6 +17,7 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
+#include "render/image_ref.h"
 #include "tests/io/caught_boxes.h"
 
 namespace {
@@ -108,6 +110,54 @@ TEST_F(Sinks, TheImageSinkPutsRowsWhereTheModuleSays) {
   s.r.progress = [](int32_t, void*) -> int32_t { return 0; };
   EXPECT_EQ(ImportSinkImage(up, 0, 0, 1, 3, 4, 10, &s.state), 0);
   EXPECT_EQ(s.r.errorCode, FLT_ERR_CANCEL);
+}
+
+// The percentages the host sink reported.
+std::vector<int32_t> g_percents;
+
+TEST_F(Sinks, TheHostSinkFillsTheImageObjectPageByPage) {
+  // Each page of a two-page file into the area's own object, rows upward then bottom-up.
+  for (int32_t page : {1, 2}) {
+    g_percents.clear();
+    SinkRequest s(3, 4, 8, Grey(256));
+    s.r.flags = FRQ_AREA | FRQ_ROWS_TO_HOST;
+    s.r.page = page;
+    s.r.pageCount = 2;
+    s.r.progress = [](int32_t percent, void*) -> int32_t {
+      g_percents.push_back(percent);
+      return 1;
+    };
+    ASSERT_EQ(ImportSinkHost(s.Setup(), 0, 0, 0, 0, 0, 0, &s.state), 1);
+    auto* object = s.r.hostImage;
+    ASSERT_NE(object, nullptr);
+    const uint8_t up[8] = {1, 1, 1, 0, 2, 2, 2, 0};
+    const uint8_t down[8] = {4, 4, 4, 0, 3, 3, 3, 0};
+    ASSERT_EQ(ImportSinkHost(up, 0, 0, 2, 3, 4, 0, &s.state), 1);
+    ASSERT_EQ(ImportSinkHost(down, 3, 0, 2, -3, 4, 100, &s.state), 1);
+    ImageHeader* image = ImageRefBestHandle(object)->image;
+    for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(GreyAt(image, 2, y), y + 1) << y;
+    EXPECT_EQ(g_percents, (page == 1 ? std::vector<int32_t>{0, 50} : std::vector<int32_t>{50, 100}));
+    ImageRefRelease(object);
+  }
+  // Rows of another depth are converted to the object's; rows outside it are refused.
+  SinkRequest s(2, 1, 24);
+  s.r.flags = FRQ_ROWS_TO_HOST;
+  ImageRef* grey = ImageRefCreate(IMG_GRAY8, nullptr, 2, 1, 0, 0, IMG_HANDLE_AUTO);
+  s.r.hostImage = grey;
+  ASSERT_EQ(ImportSinkHost(s.Setup(), 0, 0, 0, 0, 0, 0, &s.state), 1);
+  const uint8_t white[8] = {255, 255, 255, 255, 255, 255, 0, 0};
+  ASSERT_EQ(ImportSinkHost(white, 0, 0, 1, 2, 8, 100, &s.state), 1);
+  EXPECT_EQ(GreyAt(ImageRefBestHandle(grey)->image, 1, 0), 255);
+  for (const auto& [y, x, width] : {std::tuple{1, 0, 2}, std::tuple{0, 1, 2}, std::tuple{-1, 0, -2}}) {
+    s.r.errorCode = 0;
+    EXPECT_EQ(ImportSinkHost(white, y, x, 1, width, 8, 100, &s.state), 0) << y << " " << x;
+    EXPECT_EQ(s.r.errorCode, FLT_ERR_WRITE) << y << " " << x;
+  }
+  ImageRefRelease(grey);
+  // Without an object there is nothing to fill.
+  SinkRequest none(2, 1, 8, Grey(256));
+  none.r.flags = FRQ_ROWS_TO_HOST;
+  EXPECT_EQ(ImportSinkHost(none.Setup(), 0, 0, 0, 0, 0, 0, &none.state), 0);
 }
 
 TEST_F(Sinks, WhiteFirstOneBitRowsAreInvertedOnACopy) {
