@@ -76,9 +76,13 @@ int PathSelectNodeDrawn(const PathEditCallbacks* cb, const GeoPoint* p, uint8_t*
   if (i < 0 || i >= n || NodeIsControl(t[i])) return -1;
   const int m = PathMarkedNodeOf(t, n, i);
   if (m < 0) return -1;
+  // The closing partner changes with it, and shows when it carries a mark too.
+  const int partner = PathClosingPartner(t, n, m);
   PathDrawNodeMark(cb, p, t, n, m);
+  PathDrawNodeMark(cb, p, t, n, partner);
   PathSetSelected(t, n, m, on);
   PathDrawNodeMark(cb, p, t, n, m);
+  PathDrawNodeMark(cb, p, t, n, partner);
   return m;
 }
 

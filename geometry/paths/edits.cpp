@@ -152,6 +152,9 @@ int PathJoinEnds(GeoPoint* p, uint8_t* t, int count, int i, int j, int* outIndex
   }
   MemFree(tp);
   MemFree(tt);
+  // A reversed start that now ends the subpath keeps no smooth kind there.
+  const int last = PathSubpathLast(t, count, i);
+  if (PathIsOpenEnd(t, count, last)) SetKind(t, last, NODE_CUSP);
   if (outIndex) *outIndex = i;
   return count;
 }
@@ -292,6 +295,7 @@ int PathLinesToCurves(GeoPoint* p, uint8_t* t, int count) {
 }
 
 int PathSplitSegmentAt(GeoPoint* p, uint8_t* t, int count, int i, double s) {
+  if (i < 0 || i >= count) return 0;
   const uint8_t old = t[i];
   const uint8_t middle = static_cast<uint8_t>((old & ~NODE_CLOSED) | NODE_MARKED);
   switch (NodeRole(old)) {

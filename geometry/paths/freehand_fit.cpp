@@ -12,6 +12,7 @@ namespace {
 // Relative deviation of the handles from the chord in the units of the flatness factor: with
 // d = 1 a piece whose handles stay within 2 % of its chord is straight.
 constexpr double FLATNESS_SCALE = 100;
+constexpr double HANDLE_LIMIT = 1 << 30;
 
 // Sums over the samples of powers of the raw chord length s and of s^j X (X = sample - first
 // sample); dividing by the total length S^j gives the moments of u = s / S.
@@ -113,6 +114,15 @@ BasisSums BasisOf(const Moments& m) {
   return b;
 }
 
+// The handle `from` + f t, each offset truncated toward zero; false when it leaves the range
+// of coordinates.
+bool HandleAt(GeoPoint from, GeoPoint t, double f, GeoPoint* out) {
+  const double x = from.x + std::trunc(t.x * f), y = from.y + std::trunc(t.y * f);
+  if (!(std::fabs(x) <= HANDLE_LIMIT && std::fabs(y) <= HANDLE_LIMIT)) return false;
+  *out = GeoPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+  return true;
+}
+
 // Solves for the handles along t0 and t1; false for a singular system.
 bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
   const BasisSums b = BasisOf(m);
@@ -128,11 +138,8 @@ bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
   if (!(z2 >= 0)) z2 = 3;
   double z1 = (r1 - c12 * z2) / c11;
   if (!(z1 >= 0)) z1 = 3;
-  out->p[1] = GeoPoint{out->p[0].x + static_cast<int32_t>(t0.x * z1 / 3),
-                       out->p[0].y + static_cast<int32_t>(t0.y * z1 / 3)};
-  out->p[2] = GeoPoint{out->p[3].x + static_cast<int32_t>(t1.x * z2 / 3),
-                       out->p[3].y + static_cast<int32_t>(t1.y * z2 / 3)};
-  return true;
+  // A nearly singular system throws a handle off the plane: no fit either.
+  return HandleAt(out->p[0], t0, z1 / 3, &out->p[1]) && HandleAt(out->p[3], t1, z2 / 3, &out->p[2]);
 }
 
 // Sum of squared distances of the samples from the cubic at their parameters.
@@ -244,30 +251,41 @@ double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* ou
 
 GeoPoint FreehandTangent(int i, int direction, int n, const GeoPoint* q, const int32_t* v, int f) {
   const int thr = 8 * f + 20;
-  auto diff = [&](int a, int b) { return GeoPoint{q[a].x - q[b].x, q[a].y - q[b].y}; };
+  struct Wide {
+    int64_t x, y;
+  };
+  auto diff = [&](int a, int b) { return Wide{int64_t(q[a].x) - q[b].x, int64_t(q[a].y) - q[b].y}; };
+  // Long tracks far out keep the direction, within the range of points.
+  auto narrow = [](Wide w) {
+    while (w.x > HANDLE_LIMIT || w.x < -HANDLE_LIMIT || w.y > HANDLE_LIMIT || w.y < -HANDLE_LIMIT) {
+      w.x /= 2;
+      w.y /= 2;
+    }
+    return GeoPoint{static_cast<int32_t>(w.x), static_cast<int32_t>(w.y)};
+  };
   const bool inner = i > 0 && i < n - 1;
-  GeoPoint t{0, 0};
+  Wide t{0, 0};
   if (inner && !(v[i] > thr && v[i] > v[i - 1] && v[i] > v[i + 1])) {
     // Central estimate.
-    const GeoPoint d1 = diff(i + 1, i - 1);
-    t = GeoPoint{7 * d1.x, 7 * d1.y};
+    const Wide d1 = diff(i + 1, i - 1);
+    t = Wide{7 * d1.x, 7 * d1.y};
     if (i > 1 && i < n - 2) {
-      const GeoPoint d2 = diff(i + 2, i - 2);
+      const Wide d2 = diff(i + 2, i - 2);
       t.x += 3 * d2.x;
       t.y += 3 * d2.y;
     }
-    if (direction != 1) t = GeoPoint{-t.x, -t.y};
-    return t;
+    if (direction != 1) t = Wide{-t.x, -t.y};
+    return narrow(t);
   }
   // One-sided estimate.
   const int s = direction == 1 ? 1 : -1;
   if (direction == 1 ? i < n - 1 : i >= 1) t = diff(i + s, i);
   if (direction == 1 ? i < n - 2 : i > 1) {
-    const GeoPoint d2 = diff(i + 2 * s, i);
+    const Wide d2 = diff(i + 2 * s, i);
     t.x += d2.x / 2;
     t.y += d2.y / 2;
   }
-  return t;
+  return narrow(t);
 }
 
 int FreehandNextCorner(const int32_t* v, int start, int n, int f) {

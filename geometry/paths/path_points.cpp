@@ -394,9 +394,12 @@ int CPathPoints::EditClick(const PathEditCallbacks* cb, const GeoPoint& query, b
 
 void CPathPoints::SetNodeSelected(const PathEditCallbacks* cb, int index, bool on) {
   if (index < 0 || index >= count) return;
+  const int partner = PathClosingPartner(types, count, index);
   PathDrawNodeMark(cb, points, types, count, index);
+  PathDrawNodeMark(cb, points, types, count, partner);
   PathSetSelected(types, count, index, on);
   PathDrawNodeMark(cb, points, types, count, index);
+  PathDrawNodeMark(cb, points, types, count, partner);
 }
 
 int CPathPoints::SelectInRect(const PathEditCallbacks* cb, int32_t x1, int32_t y1, int32_t x2,
