@@ -203,22 +203,22 @@ int CPathCollection::SplitPaths() {
   CPathPoints* whole = paths;
   const uint8_t* t = whole->types;
   const int n = whole->count;
-  std::vector<CPathPoints*> pieces;
+  std::vector<CPathPoints*> subpaths;
   for (int start = 0; start < n;) {
     int end = start + 1;
     while (end < n && NodeRole(t[end]) != NODE_MOVE) ++end;
     if (end - start == 1 && end == n && NodeRole(t[start]) == NODE_MOVE) break;
-    auto* piece = new (std::nothrow) CPathPoints(end - start, whole->points + start, t + start);
-    if (!piece || !piece->points) {
-      delete piece;
-      for (CPathPoints* p : pieces) delete p;
+    auto* sub = new (std::nothrow) CPathPoints(end - start, whole->points + start, t + start);
+    if (!sub || !sub->points) {
+      delete sub;
+      for (CPathPoints* p : subpaths) delete p;
       NoMemory(__LINE__);
       return 0;
     }
-    pieces.push_back(piece);
+    subpaths.push_back(sub);
     start = end;
   }
-  for (CPathPoints* p : pieces) AddPath(p);
+  for (CPathPoints* p : subpaths) AddPath(p);
   RemovePath(whole);
   delete whole;
   combined = 0;
