@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils libxtst-dev
   libjpeg62-turbo-dev libtiff-dev libgif-dev
   libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel libxml2-utils
-  libvips-dev libpolyclipping-dev
+  libvips-dev libpolyclipping-dev libpotrace-dev
 )
 packages+=("$@")
 

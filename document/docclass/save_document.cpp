@@ -8,7 +8,10 @@
 #include "document/commands/object_ids.h"
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/paths/path_collection.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/cmd_ui.h"
@@ -135,6 +138,11 @@ BOOL CImageDocument::SaveModified() {
   if (IsBusy()) {
     DocHooksOf().frameWarning(ResLoadString(STR_BUSY_CLOSE));
     return FALSE;
+  }
+  // The current paths save themselves first; the native format keeps them in the image too.
+  if (record->currentPaths && record->currentPaths->ConfirmSave(TRUE) &&
+      record->formatId == DOC_FORMAT_NATIVE) {
+    DocSetModified(record, 1);
   }
   return CDocument::SaveModified();
 }

@@ -17,7 +17,7 @@
 #include "document/docclass/image_document.h"
 #include "document/interaction/handles.h"
 #include "document/interaction/marquee.h"
-#include "document/pathdoc/path_collection_doc.h"
+#include "document/paths/path_collection.h"
 #include "foundation/app_folders.h"
 #include "foundation/install.h"
 #include "foundation/install_check.h"
@@ -238,7 +238,7 @@ BOOL CImageApp::InitInstance() {
         AddDocTemplate(image);
         UiSetDocTemplate(image);
         CImageDocTemplate* paths = new (std::nothrow)
-            CImageDocTemplate(IDR_PATH_TYPE, RUNTIME_CLASS(CPathCollectionDoc),
+            CImageDocTemplate(IDR_PATH_TYPE, RUNTIME_CLASS(CPathCollection),
                               RUNTIME_CLASS(CDocChildFrame), RUNTIME_CLASS(CImageView));
         if (paths == nullptr) return 0;
         AddDocTemplate(paths);

@@ -1,3 +1,0 @@
-#include "document/pathdoc/path_collection_doc.h"
-
-IMPLEMENT_DYNCREATE(CPathCollectionDoc, CDocument)
