@@ -11,6 +11,7 @@
 #include "document/commands/open_file_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
+#include "document/dialogs/image_map_dialog.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
@@ -20,6 +21,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "platform/base/msgbox_codes.h"
+#include "io/export/export_layers.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
@@ -34,6 +36,7 @@ constexpr DISPID AUTO_ID_SAVE = 42;
 constexpr UINT STR_SAVE_AS = 3002;
 constexpr UINT STR_OBJECTS_MERGED = 1314;
 constexpr UINT STR_MASK_LOST = 1322;
+constexpr UINT STR_NOT_WRITTEN = 2024;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr UINT STR_SECTION = 2604, STR_KEY_BACKUP = 2631, STR_KEY_BACKUP_FOLDER = 2632,
                STR_KEY_USE_BACKUP_FOLDER = 2633;
@@ -120,17 +123,44 @@ bool CSaveCommand::AskParameters() {
     FreeRequestBlocks(&request);
     if (!chosen) return false;
   }
-  return WarnLosses();
-}
-
-bool CSaveCommand::WarnLosses() {
-  DocRecord* record = document->record;
   // The format's module says what it keeps beside the record's kind of image.
   const ExportKept kept = ExportFormatKeeps(record, formatId);
+  return WarnLosses(kept) && AskImageMaps(kept);
+}
+
+bool CSaveCommand::WarnLosses(const ExportKept& kept) {
+  DocRecord* record = document->record;
   if (DocCountObjects(record) > 1 && !kept.objects && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
   if ((record->mask || record->editMode == DOC_EDIT_MASK) && !kept.mask && !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
+}
+
+// The maps' files take the saved file's name without its extension, the map its file name.
+bool CSaveCommand::AskImageMaps(const ExportKept& kept) {
+  imageMaps.reset();
+  if (!kept.imageMaps || !HasObjectLinks(document->record)) return true;
+  char base[MAX_PATH];
+  std::snprintf(base, sizeof base, "%s", path);
+  CutExtension(base);
+  ImageMapOptions options;
+  options.baseName = base;
+  const char* slash = std::strrchr(base, '/');
+  options.mapName = slash ? slash + 1 : base;
+  const int answer = ImageMapDialog(&options);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDOK) imageMaps = options;
+  return true;
+}
+
+void CSaveCommand::WriteMaps() {
+  if (!imageMaps) return;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  request.fileName = path;
+  request.formatId = formatId;
+  if (!WriteImageMaps(document->record, &request, *imageMaps))
+    DocHooksOf().frameWarning(ResLoadString(STR_NOT_WRITTEN));
 }
 
 bool CSaveCommand::NeedsFloatingMerged() { return true; }
@@ -147,6 +177,7 @@ int CSaveCommand::Do() {
   // The option text chosen in the dialog, else the one the file was read with.
   const char* text = optionText.IsEmpty() ? record->formatText3 : optionText.GetString();
   if (!ExportFile(path, text, formatId, exportOption, record, exportChoice, 1)) return 0;
+  WriteMaps();
   FormatEntry info = {};
   const bool reopens = FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);
   if (reopens) DocSetFileName(record, path);

@@ -14,6 +14,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "io/export/export_frames.h"
 #include "io/export/export_layers.h"
 #include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
@@ -126,7 +127,9 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   if (ok && record->mask && !keepMask) ok = ExportTouchImage(record->mask);
   int compositeUsed = 0, callerFrees = 0;
   ImageHeader* flat = nullptr;
-  if (ok && !ExportCanKeepObjects(record, r) && record->objects && record->objects->next) {
+  // A frame sequence's pages are frames: the shown one takes the objects drawn over it.
+  const bool flatten = record->frames || !ExportCanKeepObjects(record, r);
+  if (ok && flatten && record->objects && record->objects->next) {
     flat = DocGetOutputImage(record, &compositeUsed, &callerFrees);
     if (flat == nullptr) {
       r->errorCode = FLT_ERR_MEMORY;
@@ -134,8 +137,10 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
     }
   }
 
-  // Every image with its block; the preview's share is cut when the others would get little.
-  if (ok) {
+  if (ok && record->frames) {
+    ok = ExportFrames(record, r, flat);
+  } else if (ok) {
+    // Every image with its block; the preview's share is cut when the others would get little.
     int preview = 0;
     r->pageCount = ExportCountImages(record, r, &preview);
     ExportProgress progress = {owner, 0, 100.0 / r->pageCount, 100.0 / r->pageCount};
@@ -242,6 +247,7 @@ ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId) {
   if (BeginWrite(record->colorMode, &request)) {
     kept.objects = ExportCanKeepObjects(record, &request);
     ExportCheckLayers(record, &request, &kept.mask, &kept.channels);
+    kept.imageMaps = (request.flags2 & FWC_IMAGE_MAPS) ? 1 : 0;
   }
   FreeRequestBlocks(&request);
   return kept;

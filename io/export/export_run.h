@@ -47,11 +47,13 @@ uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
 // What a file of the format keeps of the record, as the format's module says it writes the
-// record's kind of image: its separate objects, its mask and its mask channels (1 each kept).
+// record's kind of image: its separate objects, its mask and its mask channels (1 each kept),
+// and whether the file can go with HTML image maps of its linked objects.
 struct ExportKept {
   int objects;
   int mask;
   int channels;
+  int imageMaps;
 };
 ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId);
 // The format a save to the path takes: by its extension, else the native format.

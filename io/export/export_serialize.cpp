@@ -18,6 +18,7 @@
 #include "foundation/report.h"
 #include "io/export/export_blocks.h"
 #include "io/export/export_layers.h"
+#include "io/export/tile_batch.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
 #include "io/import/import_run.h"
@@ -155,9 +156,8 @@ bool IsTiledWrite(const FilterRequest* r, const ImageHeader* image) {
 }
 
 bool WriteTiles(FilterRequest* r, ExportProgress* progress, ImageHeader* image) {
-  const int32_t capacity = TileBufferBytes(image);
-  auto* buffer = static_cast<uint8_t*>(MemAlloc(size_t(capacity)));
-  if (buffer == nullptr) {
+  TileBatch batch;
+  if (!TileBatchStart(&batch, image, TileBufferBytes(image))) {
     NoMemory();
     return false;
   }
@@ -165,22 +165,22 @@ bool WriteTiles(FilterRequest* r, ExportProgress* progress, ImageHeader* image) 
   const int64_t tiles = int64_t{image->tilesAcross} * image->tilesDown;
   const double span = progress->span / double(tiles);
   bool ok = true;
-  int64_t done = 0;
-  for (int32_t row = 0; ok && row < image->tilesDown; ++row) {
-    for (int32_t column = 0; ok && column < image->tilesAcross; ++column, ++done) {
-      TileRec* tile = &image->tileRows[row][column];
-      int32_t length = 0;
-      if (!TileEncode(tile, buffer, capacity, &length)) {
-        r->errorCode = FLT_ERR_MEMORY;
-        ok = false;
-        break;
-      }
+  for (int64_t first = 0; ok && first < tiles; first += batch.count) {
+    // The batch is coded on the workers, then handed over tile by tile in order.
+    if (!TileBatchCode(&batch, first)) {
+      r->errorCode = FLT_ERR_MEMORY;
+      ok = false;
+      break;
+    }
+    for (int32_t i = 0; ok && i < batch.count; ++i) {
+      const int64_t done = first + i;
+      TileRec* tile = &image->tileRows[done / image->tilesAcross][done % image->tilesAcross];
       r->tileX = tile->rect.x0;
       r->tileY = tile->rect.bottom;
       r->tileWidth = image->tileWidth;
       r->tileHeight = image->tileHeight;
-      r->tileData = buffer;
-      r->tileBytes = length;
+      r->tileData = const_cast<uint8_t*>(TileBatchForm(&batch, i));
+      r->tileBytes = batch.lengths[size_t(i)];
       r->tilePageBytes = TileEncodeBound(tile);
       FilterProgressPhase(progress->owner, progress->base + span * double(done), span);
       ok = FltExport(r) != 0;
@@ -189,7 +189,7 @@ bool WriteTiles(FilterRequest* r, ExportProgress* progress, ImageHeader* image) 
   r->tiled = 0;
   r->tileData = nullptr;
   r->tileBytes = 0;
-  MemFree(buffer);
+  TileBatchEnd(&batch);
   return ok;
 }
 

@@ -454,6 +454,12 @@ const ColorRec* TileSolidColor(const TileRec* tile) {
   return g_tileCache->SolidColor(tile->entry);
 }
 
+int TileInMemory(const TileRec* tile) {
+  if (!tile) return 0;
+  if (!tile->entry) return tile->data != nullptr;
+  return g_tileCache && g_tileCache->MemoryBytes(tile->entry, 1) > 0;
+}
+
 int32_t TileEncodeBound(const TileRec* tile) {
   if (!tile) return 0;
   const int32_t page = g_tileCache ? g_tileCache->PageBytes() : TILE_MAX_BYTES;

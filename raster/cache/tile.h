@@ -90,6 +90,10 @@ bool TileIsLocked(const TileRec* tile);
 int TileSetSolid(TileRec* tile, const ColorRec* color);
 // The colour of a tile held as one colour, else null; valid until the tile changes.
 const ColorRec* TileSolidColor(const TileRec* tile);
+// Whether the tile's pixels lie in a memory page now, so that a lock loads nothing (not solid,
+// not swapped out, not waiting to be read from a source); true for a strip. The answer may be
+// out of date by the time the caller locks the tile.
+int TileInMemory(const TileRec* tile);
 // The most bytes the tile's encoded form can take: a cache page, or a strip's bytes.
 int32_t TileEncodeBound(const TileRec* tile);
 // The tile's encoded form into `out`, which holds `outBytes` (strips, encoded whole, must not

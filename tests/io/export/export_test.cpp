@@ -1,7 +1,8 @@
 // The export driver: a record saved by extension to PNG, JPEG, TIFF and the native format is
 // recognised as that format, passes the peers' checks and reads back with its pixels and
 // resolution (JPEG at quality 90 within 1 of djpeg); the native format keeps the mask; a save
-// cut short leaves the old file byte for byte and the record modified.
+// cut short leaves the old file byte for byte and the record modified; a frame sequence goes out
+// frame by frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
 #include "document/object_node.h"
 #include "io/export/export_run.h"
 #include "io/import/import_run.h"
@@ -17,6 +19,7 @@
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/caught_boxes.h"
+#include "tests/io/import/stored_boxes.h"
 
 namespace {
 
@@ -142,6 +145,33 @@ TEST_F(Export, FormatsHoldTheirColourModes) {
   EXPECT_EQ(ExportFormatSupportsMode(3, 0x306), 0);
   EXPECT_EQ(ExportFormatSupportsMode(5, 0x304), 1);
   EXPECT_EQ(ExportFormatSupportsMode(9, 0x304), 0);
+}
+
+// Frames are held in temporary storage.
+class FrameExport : public StoredBoxes {};
+
+TEST_F(FrameExport, EveryFrameOfASequenceGoesOutInOrder) {
+  // Three frames over one colour table: the first as the record shows it, the others read
+  // from their stores.
+  const std::string source = IoScratchFolder() + "three.gif";
+  const std::string ppm = SourcePicture(30, 20);
+  ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "+remap", source}, source));
+  Record record(ImportFile(nullptr, source.c_str(), 1));
+  ASSERT_NE(record.record, nullptr);
+  ASSERT_NE(record.record->frames, nullptr);
+  ASSERT_EQ(record.record->frames->frameCount, 3);
+  const std::string path = IoScratchFolder() + "frames.gif";
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, 773, 0, record.record, 0, 1), 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::string expected = MagickPixels(source, "RGB", frame);
+    ASSERT_EQ(expected.size(), 30u * 20 * 3) << frame;
+    EXPECT_EQ(Difference(MagickPixels(path, "RGB", frame), expected), "") << frame;
+  }
+  Record back(ImportFile(nullptr, path.c_str(), 1));
+  ASSERT_NE(back.record, nullptr);
+  ASSERT_NE(back.record->frames, nullptr);
+  EXPECT_EQ(back.record->frames->frameCount, 3);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace
