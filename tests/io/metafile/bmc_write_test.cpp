@@ -11,6 +11,7 @@
 
 #include "io/metafile/bmc_convert.h"
 #include "metafile_fixture.h"
+#include "tests/tool_run.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
@@ -226,15 +227,13 @@ TEST(ContainerWriter, ImageMagickReadsOurBitmaps) {
     ASSERT_EQ(BmcWriteDib(&out.state, packed.data(), int32_t(packed.size() + 14), nullptr), 0);
     const std::string path = ScratchPath("peer" + std::to_string(bits) + ".bmp");
     WriteWhole(path, Written(out.file));
-    int status = -1;
-    const std::string info =
-        RunProgram({"identify", "-units", "PixelsPerInch", "-format", "%w %h %x", path}, &status);
-    ASSERT_EQ(status, 0) << bits;
+    std::string info;
+    ASSERT_EQ(RunTool({"identify", "-units", "PixelsPerInch", "-format", "%w %h %x", path}, &info), 0) << bits;
     EXPECT_EQ(info.substr(0, 5), "13 5 ") << info;
     EXPECT_EQ(std::lround(std::stod(info.substr(5))), 72) << info;
     EXPECT_EQ(Le(Written(out.file), 38), 2835u);
-    const std::string rgb = RunProgram({"convert", path, "-depth", "8", "rgb:-"}, &status);
-    ASSERT_EQ(status, 0);
+    std::string rgb;
+    ASSERT_EQ(RunTool({"convert", path, "-depth", "8", "rgb:-"}, &rgb), 0);
     ASSERT_EQ(rgb.size(), size_t(width * height * 3)) << bits;
     // Our pixels, top row first, as red, green, blue.
     const size_t row = rows.size() / height;

@@ -1,8 +1,5 @@
 #include "metafile_fixture.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +10,6 @@
 
 #include "io/metafile/mem_file.h"
 #include "platform/base/bytes.h"
-
-extern char** environ;
 
 std::string ScratchPath(const std::string& name) {
   const char* dir = std::getenv("TEST_TMPDIR");
@@ -52,32 +47,6 @@ std::string Written(HMMIO file) {
 
 void CloseMemory(HMMIO file) { GlobalFree(MemFileClose(file)); }
 
-
-std::string RunProgram(const std::vector<std::string>& argv, int* status) {
-  int out[2];
-  if (pipe(out) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[65536];
-  for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, size_t(n));
-  close(out[0]);
-  int code = -1;
-  if (spawned == 0 && waitpid(pid, &code, 0) == pid) code = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
-  if (status) *status = code;
-  return text;
-}
 
 std::string BmFile(int32_t width, int32_t height, int bits, const std::string& table,
                    const std::string& rows, uint32_t sizeImage, int32_t ppm, uint32_t used) {

@@ -20,10 +20,6 @@ void CloseMemory(HMMIO file);
 #include <cstdint>
 #include <vector>
 
-// The standard output of a program started with the arguments (no shell); *status its exit
-// code, -1 when it could not run.
-std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
-
 // A DIB file: header, 40-byte info header, colour table (4 bytes an entry) and the rows as given.
 std::string BmFile(int32_t width, int32_t height, int bits, const std::string& table,
                    const std::string& rows, uint32_t sizeImage, int32_t ppm = 2835,
