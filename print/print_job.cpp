@@ -75,35 +75,6 @@ void FreeOptionBlock(JobOptionBlock* block) {
   MemFree(block);
 }
 
-// Frees every block the job owns and forgets it.
-void FreeOwned(PrintJob* job) {
-  MemFree(job->pageRangeText);
-  MemBlockFree(job->deviceMode);
-  FreeOutputState(job->outputState);
-  job->targetData = nullptr;
-  if (job->dialogState) MemFree(job->dialogState->inner);
-  MemFree(job->dialogState);
-  MemFree(job->pageList);
-  PrnSheetLayoutFree(job->sheetLayout);
-  MemFree(job->cellCursor);
-  MemFree(job->sheetCursor);
-  MemFree(job->gridRecord.frontCells);
-  MemFree(job->gridRecord.backCells);
-  FreeOptionBlock(job->optionBlock);
-  ProgressTextsFree(job);
-  PrnPageTableFree(job);
-  job->pageRangeText = nullptr;
-  job->deviceMode = nullptr;
-  job->outputState = nullptr;
-  job->dialogState = nullptr;
-  job->pageList = nullptr;
-  job->sheetLayout = nullptr;
-  job->cellCursor = nullptr;
-  job->sheetCursor = nullptr;
-  job->gridRecord.frontCells = job->gridRecord.backCells = nullptr;
-  job->optionBlock = nullptr;
-}
-
 // Forgets, without freeing, every block a shallow copy shares with its source.
 void DetachOwned(PrintJob* job) {
   job->pageRangeText = nullptr;
@@ -120,6 +91,25 @@ void DetachOwned(PrintJob* job) {
   job->progressTexts = nullptr;
   job->pageRecs = nullptr;
   job->pageRecCount = 0;
+}
+
+// Frees every block the job owns and forgets it.
+void FreeOwned(PrintJob* job) {
+  MemFree(job->pageRangeText);
+  MemBlockFree(job->deviceMode);
+  FreeOutputState(job->outputState);
+  if (job->dialogState) MemFree(job->dialogState->inner);
+  MemFree(job->dialogState);
+  MemFree(job->pageList);
+  PrnSheetLayoutFree(job->sheetLayout);
+  MemFree(job->cellCursor);
+  MemFree(job->sheetCursor);
+  MemFree(job->gridRecord.frontCells);
+  MemFree(job->gridRecord.backCells);
+  FreeOptionBlock(job->optionBlock);
+  ProgressTextsFree(job);
+  PrnPageTableFree(job);
+  DetachOwned(job);
 }
 
 bool CopyOutputState(PrintJob* target, const PrintJob* source) {

@@ -17,14 +17,7 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
-int g_answer = IDOK;
 std::string g_base;
-
-int CatchBox(HWND, LPCSTR text, LPCSTR, UINT) {
-  g_boxes.push_back(text ? text : "");
-  return g_answer;
-}
 
 // The spot catalogue: entry n (1 to 6) is ink n at 100 %, the others print no ink.
 std::string SpotCatalogue() {
@@ -77,12 +70,5 @@ ScopedSetting::~ScopedSetting() {
 void WritePrintSetting(const char* section, const char* key, const char* value) {
   WritePrivateProfileStringA(section, key, value, PrnSettingsPath());
 }
-
-CaughtBoxes::CaughtBoxes(int answer) : previous_(ReportSetMessageBox(CatchBox)) {
-  g_boxes.clear();
-  g_answer = answer;
-}
-CaughtBoxes::~CaughtBoxes() { ReportSetMessageBox(previous_); }
-const std::vector<std::string>& CaughtBoxes::texts() const { return g_boxes; }
 
 int QuietMemoryErrors(const MemErrorInfo*) { return 0; }

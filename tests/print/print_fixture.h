@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/report.h"
+#include "tests/caught_boxes.h"
 #include "platform/base/types.h"
 
 // Sets a print setting for the scope of the object, and removes it again.
@@ -23,19 +24,6 @@ class ScopedSetting {
 
 // Writes a value of any section of the print settings file (null removes it).
 void WritePrintSetting(const char* section, const char* key, const char* value);
-
-// The texts of the message boxes shown while it lives; each is answered with `answer`.
-class CaughtBoxes {
- public:
-  explicit CaughtBoxes(int answer = IDOK);
-  ~CaughtBoxes();
-  CaughtBoxes(const CaughtBoxes&) = delete;
-  CaughtBoxes& operator=(const CaughtBoxes&) = delete;
-  const std::vector<std::string>& texts() const;
-
- private:
-  ReportMessageBoxProc previous_;
-};
 
 // Quiet memory errors while a test runs the allocator out of room.
 int QuietMemoryErrors(const struct MemErrorInfo*);
