@@ -6,21 +6,8 @@
 # names a configured build folder to use in place of build/bench.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-bash "$here/scripts/setup.sh" libvips-tools
-build=${LIMNER_BENCH_BUILD:-}
-if [[ -z $build ]]; then
-  build="$here/build/bench"
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target bench_io_export >/dev/null
-out=$(mktemp)
-context=$(mktemp)
-trap 'rm -f "$out" "$context"' EXIT
-"$build/bin/bench_io_export" --benchmark_format=csv "$@" 2>"$context" | tee "$out" | grep '^"' |
-  column -t -s,
-echo
-grep -E '^(Load Average|vector level)' "$context" || true
-echo
+source "$here/bench/io/bench_run.sh"
+bench_io_run bench_io_export "" "$@"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i }
   /^"ours_save/ { ours = $3; peak = $col["\"peak_MB\""]; budget = $col["\"budget_MB\""] }
   /^"vips_save\/tiff_tiled\// { vips = $3 }
