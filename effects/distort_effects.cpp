@@ -174,6 +174,8 @@ int CDistortEffect::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
   return StepResult(row.run(*this, *target, EffectEngineProgress(ctx, Record(), &progress)));
 }
 
+bool CDistortEffect::FillsTarget() { return true; }
+
 bool CDistortEffect::ResetTo(const int32_t* values) {
   bool same = true;
   for (int i = 0; i < row.count; ++i) {

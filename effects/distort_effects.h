@@ -42,6 +42,8 @@ class CDistortEffect : public CDialogEffect<CMaskedEffectCommand> {
   void Commit() override;
   // The kernel of the row over the target, with the engine progress of the context.
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
+  // True: every kernel writes each pixel of an unmasked destination.
+  bool FillsTarget() override;
   // Every field to the row's default; false when the compared fields held them already.
   virtual bool ResetDefaults();
 

@@ -91,6 +91,8 @@ bool CMaskedEffectCommand::PrepareArea() {
   return KeepPending(new (std::nothrow) CEffectUndo(document, nullptr, UINT(textId), active));
 }
 
+bool CMaskedEffectCommand::FillsTarget() { return false; }
+
 int CMaskedEffectCommand::ApplyImages(DrawContext*, ImageHeader*, ImageHeader*, const RectL&) {
   return 0;
 }
@@ -156,14 +158,16 @@ int CMaskedEffectCommand::Do() {
     ImgFree(resultImage);
     resultImage = CreateImageLike(record->objects->bitmap, width, height);
     if (!resultImage) return int(EFFECT_FAILED);
-    if (!tiled) {
-      ColorRec paper;
-      DocHooksOf().getCurrentColor(0, &paper);
-      ImgPaintBox(ctx, resultImage, 0, 0, width, height, &paper);
-    }
     if (objectWork && !record->objects->editable) {
       scratch = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
       if (!scratch) return int(EFFECT_NO_MEMORY);
+    }
+    // The paper shows where a run leaves pixels unwritten; one that writes them all without
+    // masks leaves the result's new tiles for it alone.
+    if (!tiled && (scratch || !FillsTarget())) {
+      ColorRec paper;
+      DocHooksOf().getCurrentColor(0, &paper);
+      ImgPaintBox(ctx, resultImage, 0, 0, width, height, &paper);
     }
     const int began = BeginApply();
     if (began != EFFECT_DONE) return began;

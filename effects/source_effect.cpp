@@ -4,6 +4,7 @@
 
 #include "document/commands/apply_masked.h"
 #include "document/composite.h"
+#include "document/doc_info.h"
 #include "document/doc_owner.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -34,9 +35,22 @@ void CSourceEffectCommand::BlockSize(const RectL& area, int32_t* width, int32_t*
   }
 }
 
+bool CSourceEffectCommand::ResultTilesHandedOver(const RectL& area) const {
+  const DocRecord* record = Record();
+  const ObjectNode* base = record->objects;
+  const ImageHeader* bitmap = base->bitmap;
+  const ImageHeader* composite = record->composite;
+  return !record->floating && !record->mask && base->editable && DocCountEditable(record) == 1 &&
+         ImgIsTiled(bitmap) && !bitmap->mask && !bitmap->transparency && bitmap->tileWidth > 0 &&
+         bitmap->tileHeight > 0 && bitmap->tileWidth == composite->tileWidth &&
+         bitmap->tileHeight == composite->tileHeight && area.x0 % bitmap->tileWidth == 0 &&
+         area.bottom % bitmap->tileHeight == 0;
+}
+
 int32_t CSourceEffectCommand::TileRowsPerBand(const RectL& area) const {
   const DocRecord* record = Record();
   const ImageHeader* composite = record->composite;
+  if (ResultTilesHandedOver(area)) return std::max(composite->tilesDown, 1);
   const int64_t rowBytes = int64_t{RectWidth(area)} *
                            ((record->objects->bitmap->bitsPerPixel + 7) / 8) *
                            std::max(composite->tileHeight, 1);

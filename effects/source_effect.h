@@ -3,7 +3,8 @@
 // when `tiled` is set, band by band of whole rows of the composite's tiles, so that the result
 // takes the memory of one band (at most SOURCE_BAND_BYTES) while the engine shares each band's
 // many tiles among its threads with few waits for the last of them; each band after the first
-// is written into new tiles, those of the band before having gone into the document. A result
+// is written into new tiles, those of the band before having gone into the document. Where the
+// write-back hands the result's tiles to the document, the whole area is one band. A result
 // image that a dialog left of exactly the area's size is written back without running the
 // effect.
 #pragma once
@@ -35,9 +36,14 @@ class CSourceEffectCommand : public CEffectCommand {
   // Width and height of the blocks over the area: the area's, the height held to a band's
   // rows when `tiled` is set.
   void BlockSize(const RectL& area, int32_t* width, int32_t* height) const;
-  // Rows of the composite's tiles in a band of the area: as many as SOURCE_BAND_BYTES holds of
-  // the result's pixels, at least 1.
+  // Rows of the composite's tiles in a band of the area: every row when the result's tiles are
+  // handed over, else as many as SOURCE_BAND_BYTES holds of the result's pixels, at least 1.
   int32_t TileRowsPerBand(const RectL& area) const;
+  // Whether the write-back gives the document the result's tiles themselves: the base bitmap
+  // alone is edited, tiled as the composite is, with no mask, transparency record or floating
+  // object, and the area starts on its tile grid. The result's pages then become the
+  // document's, so a band of the whole area holds no memory beside it.
+  bool ResultTilesHandedOver(const RectL& area) const;
   // Whether `resultImage` is there at that size.
   bool HandedResult(int32_t width, int32_t height) const;
   // Calls `apply(block)` for the parts of the area in each band of TileRowsPerBand rows of the

@@ -1,6 +1,7 @@
 #include "effects/engine/area_walk.h"
 
 #include <algorithm>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -9,6 +10,7 @@
 
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_run.h"
+#include "raster/cache/write_ready.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 
@@ -119,11 +121,19 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
     return FX_NO_MEMORY;
   }
   ctx.src = copy ? copy : src;
+  // Unmasked, a kernel writes every pixel of its piece: new tiles wholly inside the rect keep
+  // their pages' old bytes until it does, and read zero again when the walk stops short.
+  std::vector<TileRec*> unset;
+  RectL written;
+  if (RectIntersect(&written, dstRect, &dst->clipRect)) {
+    ImgReadyTilesForWrite(dst, written, ctx.masked ? nullptr : &unset);
+  }
   int result = FX_NO_MEMORY;
   if (FxListBlocks(dst, dstRect, ctx.masked, &ctx.list)) {
     result = WalkBlocks(&ctx, desc, progress);
     FxFreeBlocks(&ctx.list);
   }
+  if (result != FX_DONE && !ImgZeroTiles(unset)) result = FX_NO_MEMORY;
   ImgFree(copy);
   FxFree(desc);
   return result;

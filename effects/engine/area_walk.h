@@ -35,6 +35,9 @@ using FxPieceKernel = int (*)(const FxPieceArgs* piece, const void* params);
 
 // Walks the destination rect's pieces and calls the kernel for each, with positions relative to
 // the area's left and bottom when `relative`. A run of an image onto itself reads a duplicate.
+// The tiles written are readied in bulk first; unmasked, where every kernel writes each pixel of
+// its piece, new tiles inside the rect are left unzeroed for them, and zeroed when the walk
+// stops short.
 // 0, 1 when stopped, -108 when the walk cannot be made or a tile cannot be locked, else the
 // first kernel answer other than 0.
 int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,

@@ -36,16 +36,21 @@ class CNotingMasked : public CProbeMasked {
   std::vector<int> sizes;
 };
 
-// A tiled Do over more than one band: a band of whole tile rows first, the rest above it; a small
-// area in one application; untiled, the whole area once over the paper colour.
+// A tiled Do over more than one band: a band of whole tile rows first, the rest above it, where
+// the write-back copies the result (through a document mask); one band where it hands the
+// document the result's tiles; a small area in one application; untiled, the whole area once
+// over the paper colour.
 TEST_F(SourceDo, TiledWorksByBandsOfTileRowsAndUntiledOnceOverThePaperColour) {
   struct Case {
     int tiled;
     int32_t width, height;
+    bool masked;
   };
-  for (const Case c : {Case{1, 7200, 3400}, Case{1, 400, 330}, Case{0, 400, 330}}) {
+  for (const Case c : {Case{1, 7200, 3400, true}, Case{1, 7200, 3400, false},
+                       Case{1, 400, 330, false}, Case{0, 400, 330, false}}) {
     Probe().made = 0;
     CImageDocument* doc = NewImageDocument(IMG_RGB24, c.width, c.height, 5);
+    if (c.masked) SetDocumentMask(doc, {0, c.height - 1, c.width - 1, 0});
     ImagePtr before = CopyOfBase(doc);
     PaperColour() = ClrPlain(CLR_RGB, 10, 20, 30, 0);
     auto* command = new CNotingMasked(doc);
@@ -53,11 +58,11 @@ TEST_F(SourceDo, TiledWorksByBandsOfTileRowsAndUntiledOnceOverThePaperColour) {
     ASSERT_EQ(command->Run(RUN_COMMIT), 1) << c.width;
     RectL all;
     RectOfImage(&all, before.get());
-    const int32_t band = c.tiled ? BandHeight(before.get(), all) : c.height;
+    const int32_t band = c.tiled && c.masked ? BandHeight(before.get(), all) : c.height;
     ASSERT_EQ(command->sizes.size(), size_t((c.height + band - 1) / band)) << c.width;
     EXPECT_EQ(Probe().made, 1) << c.width;
     EXPECT_EQ(command->sizes.front(), c.width * 10000 + std::min(band, c.height)) << c.width;
-    if (c.width == 7200) {
+    if (c.masked) {
       EXPECT_EQ(band % before->tileHeight, 0);
       EXPECT_EQ(command->sizes.back(), c.width * 10000 + c.height - band);
     }

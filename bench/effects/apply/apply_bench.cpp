@@ -3,17 +3,21 @@
 // write-back included, and FxRun of the same descriptor alone from one tiled image into another,
 // run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
-// one block beside them; the masked-area distortions, each class's Do beside its run
-// function from one tiled image into another; on a 6000 x 4000 RGB document, the page curl,
-// smear, flow streaks, cells and bell blur beside their factories' runs; each at 1 and 8
-// threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
+// one block beside them; on a 6000 x 4000 RGB document, the masked-area distortions and the
+// curve shift, each class's Do beside its run function from one tiled image into another, and
+// the page curl, smear, flow streaks, cells and bell blur beside their factories' runs; each at
+// 1 and 8 threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "bench/effects/apply/bench_document.h"
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/engine/curve_wave.h"
@@ -107,20 +111,19 @@ void LineSmooth(benchmark::State& state) {
 }
 BENCHMARK(LineSmooth)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A distortion's Do and its run function over the whole image in turns.
-template <class Effect, class Run>
-void DistortBesideEngine(benchmark::State& state, std::vector<int32_t> params, Run run) {
+// A masked effect's Do (the command `make` builds) and its run function over the whole image
+// in turns.
+template <class Make, class Run>
+void RunBesideEngine(benchmark::State& state, Make make, Run run) {
   ImgWorkersSetCount(int32_t(state.range(0)));
-  CImageDocument* doc = Document();
-  EngineImages& images = WholeEngine();
-  const RectL whole = {0, kSide - 1, kSide - 1, 0};
+  CImageDocument* doc = PixelDocument<kMaskedWidth, kMaskedHeight>();
+  EngineImages& images = Engine<kMaskedWidth, kMaskedHeight>();
+  const RectL whole = {0, kMaskedHeight - 1, kMaskedWidth - 1, 0};
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
   InTurns(
       state,
       [&] {
-        auto* command = new Effect(doc);
-        for (size_t i = 0; i < params.size(); ++i) command->param[i] = params[i];
-        if (command->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
+        if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
       },
       [&] {
         if (run(images.dst, &whole, images.src, &whole, &whole) != FX_DONE) {
@@ -130,11 +133,21 @@ void DistortBesideEngine(benchmark::State& state, std::vector<int32_t> params, R
       names);
 }
 
+// A distortion with its values in `param`.
+template <class Effect>
+auto MakeWith(std::vector<int32_t> params) {
+  return [params](CImageDocument* doc) {
+    auto* command = new Effect(doc);
+    for (size_t i = 0; i < params.size(); ++i) command->param[i] = params[i];
+    return command;
+  };
+}
+
 #define DISTORT_CASE(name, Effect, params, call)                                              \
   void name(benchmark::State& state) {                                                        \
-    DistortBesideEngine<Effect>(state, params, [](ImageHeader* d, const RectL* dr,            \
-                                                   ImageHeader* s, const RectL* sr,           \
-                                                   const RectL* a) { return call; });         \
+    RunBesideEngine(state, MakeWith<Effect>(params),                                          \
+                    [](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr,      \
+                       const RectL* a) { return call; });                                     \
   }                                                                                           \
   BENCHMARK(name)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -154,6 +167,31 @@ DISTORT_CASE(Vignette, CEffect12127, (std::vector<int32_t>{100, 75, 0, 0}),
              FxVignetteRun(d, dr, s, sr, a, nullptr, 1, 1, 100, 75, kBlack))
 DISTORT_CASE(Offset, CEffect12131, (std::vector<int32_t>{500, 300, 0, 1}),
              FxOffsetRun(d, dr, s, sr, a, nullptr, 500, 300, 0, 1, nullptr))
+
+// The curve shift of rows by a ramp at its full amount.
+const uint8_t* Ramp() {
+  static const std::vector<uint8_t> curve = [] {
+    std::vector<uint8_t> c(256);
+    for (int i = 0; i < 256; ++i) c[size_t(i)] = uint8_t(i);
+    return c;
+  }();
+  return curve.data();
+}
+
+void CurveShift(benchmark::State& state) {
+  const ColorRec paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  RunBesideEngine(
+      state,
+      [](CImageDocument* doc) {
+        auto* command = new CEffect12112(doc);
+        std::copy(Ramp(), Ramp() + 256, command->curve);
+        return command;
+      },
+      [&](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
+        return FxCurveShiftRun(d, dr, s, sr, a, nullptr, 100, 0, 0, Ramp(), paint);
+      });
+}
+BENCHMARK(CurveShift)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The masked effects over one descriptor, each beside its factory's run.
 void PageCurl(benchmark::State& state) {

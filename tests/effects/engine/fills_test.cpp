@@ -1,17 +1,25 @@
-// The descriptors that say they write every pixel of their rect do so, whatever the destination
-// held; into new tiles of the tile cache, whose pixels' bytes such a run leaves unzeroed over
-// pages that held other pixels, they give the bytes of a run into a strip, at one thread and at
-// eight, and a run stopped at its first report leaves those tiles reading zero.
+// The descriptors that say they write every pixel of their rect, and the distortions whose
+// kernels write every pixel of their pieces unmasked, do so whatever the destination held; into
+// new tiles of the tile cache, whose pixels' bytes such a run leaves unzeroed over pages that
+// held other pixels, they give the bytes of a run into a strip, at one thread and at eight, and a
+// run stopped at its first report leaves those tiles reading zero.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "effects/engine/curve_wave.h"
 #include "effects/engine/flow_streaks.h"
 #include "effects/engine/gaussian.h"
 #include "effects/engine/mosaic.h"
 #include "effects/engine/page_curl.h"
+#include "effects/engine/ripple.h"
+#include "effects/engine/spherize_offset.h"
 #include "effects/engine/table3x3.h"
+#include "effects/engine/twirl.h"
+#include "effects/engine/vignette.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
 
@@ -44,6 +52,60 @@ std::vector<Filler> Fillers() {
   };
 }
 
+// A run over the rect (destination, source and bounds alike) with its progress: engine result.
+using RectRun =
+    std::function<int(ImageHeader* dst, ImageHeader* src, const RectL& rect, FxProgress* progress)>;
+struct Filling {
+  std::string name;
+  RectRun run;
+};
+
+// The distortions' runs through the piece walk, at two settings where they have modes.
+std::vector<Filling> Walkers() {
+  static const uint8_t fill[4] = {10, 20, 30, 40};
+  static const std::vector<uint8_t> curve = [] {
+    std::vector<uint8_t> c(256);
+    for (int i = 0; i < 256; ++i) c[i] = uint8_t((i * 7) & 255);
+    return c;
+  }();
+  const ColorRec black = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  const ColorRec paint = ClrPlain(CLR_RGB, 10, 20, 30, 0);
+#define WALK(call)                                                                          \
+  [=](ImageHeader* d, ImageHeader* s, const RectL& r, FxProgress* p) { return call; }
+  return {
+      {"twirl", WALK(FxTwirlRun(d, &r, s, &r, &r, p, 90))},
+      {"wave", WALK(FxWaveRun(d, &r, s, &r, &r, p, 1, 0, 20, 20, 90))},
+      {"two waves", WALK(FxWaveRun(d, &r, s, &r, &r, p, 3, 1, 13, 9, 30))},
+      {"ripple", WALK(FxRippleRun(d, &r, s, &r, &r, p, 40, 40, 80, 1))},
+      {"ripple rings", WALK(FxRippleRun(d, &r, s, &r, &r, p, 5, -60, 20, 3))},
+      {"spherize", WALK(FxSpherizeRun(d, &r, s, &r, &r, p, 100))},
+      {"pinch", WALK(FxSpherizeRun(d, &r, s, &r, &r, p, -70))},
+      {"vignette", WALK(FxVignetteRun(d, &r, s, &r, &r, p, 1, 1, 100, 75, black))},
+      {"square vignette", WALK(FxVignetteRun(d, &r, s, &r, &r, p, 3, 4, 60, 30, paint))},
+      {"offset", WALK(FxOffsetRun(d, &r, s, &r, &r, p, 37, -21, 0, 1, nullptr))},
+      {"filled offset", WALK(FxOffsetRun(d, &r, s, &r, &r, p, -45, 30, 0, 3, fill))},
+      {"curve shift by rows",
+       WALK(FxCurveShiftRun(d, &r, s, &r, &r, p, 60, 0, 2, curve.data(), paint))},
+      {"curve shift by columns",
+       WALK(FxCurveShiftRun(d, &r, s, &r, &r, p, 80, 1, 1, curve.data(), paint))},
+  };
+#undef WALK
+}
+
+// Every run that writes each pixel of its rect, the descriptors' flag checked.
+std::vector<Filling> Fillings(int32_t type) {
+  std::vector<Filling> out;
+  for (const Filler& f : Fillers()) {
+    std::shared_ptr<EffectDesc> desc(f.make(type), FxFree);
+    EXPECT_TRUE(desc && desc->fillsBlocks) << f.name;
+    if (!desc) continue;
+    out.push_back({f.name, [desc](ImageHeader* d, ImageHeader* s, const RectL& r,
+                                  FxProgress* p) { return FxRun(d, s, &r, &r, &r, desc.get(), p); }});
+  }
+  for (Filling& w : Walkers()) out.push_back(std::move(w));
+  return out;
+}
+
 // The pixels of the rect alone.
 Bytes InRect(const Bytes& all, const ImageHeader* image, const RectL& rect) {
   const int32_t bpp = ImgBytesPerPixel(image->type);
@@ -59,17 +121,12 @@ TEST(Fills, EveryPixelOfTheRectIsWrittenWhateverTheDestinationHeld) {
   const int32_t w = 130, h = 95;
   for (int32_t type : {IMG_RGB24, IMG_GRAY8, IMG_CMYK32}) {
     const Bytes pixels = RandomBytes(size_t(w) * h * ImgBytesPerPixel(type), uint32_t(type) + 4);
-    for (const Filler& f : Fillers()) {
-      DescPtr desc(f.make(type));
-      ASSERT_TRUE(desc) << f.name;
-      EXPECT_TRUE(desc->fillsBlocks) << f.name;
+    for (const Filling& f : Fillings(type)) {
       for (const RectL& rect : {RectL{0, h - 1, w - 1, 0}, RectL{11, 83, 117, 6}}) {
         Bytes written[2];
         for (int i = 0; i < 2; ++i) {
           ImagePair images(type, w, h, 0, pixels, Bytes(pixels.size(), uint8_t(i ? 0xFF : 0)));
-          ASSERT_EQ(FxRun(images.dst(), images.src(), &rect, &rect, &rect, desc.get(), nullptr),
-                    FX_DONE)
-              << f.name;
+          ASSERT_EQ(f.run(images.dst(), images.src(), rect, nullptr), FX_DONE) << f.name;
           written[i] = InRect(ReadAll(images.dst()), images.dst(), rect);
         }
         EXPECT_TRUE(written[0] == written[1]) << f.name << ", type " << type << ", x " << rect.x0;
@@ -91,11 +148,10 @@ TEST(Fills, NewTilesTakeTheRunsPixelsOrReadZeroOnceTheRunStops) {
   const auto tiled = [&] {
     return ImagePtr(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
   };
-  for (const Filler& f : Fillers()) {
-    DescPtr desc(f.make(IMG_RGB24));
-    ASSERT_TRUE(desc) << f.name;
+  const RectL whole = {0, h - 1, w - 1, 0};
+  for (const Filling& f : Fillings(IMG_RGB24)) {
     ImagePtr strip = Strip(IMG_RGB24, w, h);
-    ASSERT_EQ(FxRunWhole(strip.get(), src.get(), desc.get(), nullptr), FX_DONE) << f.name;
+    ASSERT_EQ(f.run(strip.get(), src.get(), whole, nullptr), FX_DONE) << f.name;
     const Bytes expected = ReadAll(strip.get());
     for (int32_t threads : {1, 8}) {
       ThreadCount count(threads);
@@ -106,7 +162,7 @@ TEST(Fills, NewTilesTakeTheRunsPixelsOrReadZeroOnceTheRunStops) {
       }
       ImagePtr dst = tiled();
       ASSERT_TRUE(dst && ImgIsTiled(dst.get()));
-      ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE) << f.name;
+      ASSERT_EQ(f.run(dst.get(), src.get(), whole, nullptr), FX_DONE) << f.name;
       EXPECT_TRUE(ReadAll(dst.get()) == expected) << f.name << ", " << threads << " threads";
       dst.reset();
       {
@@ -115,7 +171,7 @@ TEST(Fills, NewTilesTakeTheRunsPixelsOrReadZeroOnceTheRunStops) {
       }
       ImagePtr stopped = tiled();
       FxProgress stop = {StopAtOnce, nullptr, 20, 100, 0, 5};
-      ASSERT_EQ(FxRunWhole(stopped.get(), src.get(), desc.get(), &stop), FX_CANCELLED) << f.name;
+      ASSERT_EQ(f.run(stopped.get(), src.get(), whole, &stop), FX_CANCELLED) << f.name;
       for (int32_t r = 0; r < 4; ++r) {
         for (int32_t c = 0; c < 6; ++c) {
           TileRec* tile = &stopped->tileRows[r][c];
