@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/io/register.h"
 #include "bench/raster/ppm.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -161,14 +162,6 @@ void VipsWrite(benchmark::State& state, const char* suffix, bool sync) {
 
 void VipsRead(benchmark::State& state, const Format& f) {
   Vips(state, {"vips", "copy", OursFile(f), IoScratchFolder() + "read.v"});
-}
-
-benchmark::internal::Benchmark* Register(const std::string& name,
-                                         std::function<void(benchmark::State&)> run) {
-  return benchmark::RegisterBenchmark(name.c_str(), std::move(run))
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
 }
 
 const int REGISTERED = [] {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/io/register.h"
 #include "bench/raster/photo_like.h"
 #include "bench/raster/ppm.h"
 #include "document/doc_record.h"
@@ -97,14 +98,6 @@ void VipsRun(benchmark::State& state, const std::vector<std::string>& argv) {
     RunProgram(argv, &status);
     if (status != 0) state.SkipWithError("vips failed");
   }
-}
-
-benchmark::internal::Benchmark* Register(const std::string& name,
-                                         std::function<void(benchmark::State&)> run) {
-  return benchmark::RegisterBenchmark(name.c_str(), std::move(run))
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
 }
 
 const int REGISTERED = [] {
