@@ -317,6 +317,8 @@ std::vector<unsigned long> StackedOnServer() {
 // owner on the screen, as the layer stacks them (clicks on the panel's place reach the panel).
 TEST(X11Windows, TheKeyboardGivenBackToAnOwnerLeavesItsPanelAboveIt) {
   ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
   RegisterLoggingClass("PanelOwner");
   WindowScope scope;
   const HWND main = scope.Add(CreateWindowExA(0, "PanelOwner", "", WS_POPUP | WS_VISIBLE, 50, 50,
@@ -331,6 +333,16 @@ TEST(X11Windows, TheKeyboardGivenBackToAnOwnerLeavesItsPanelAboveIt) {
   ASSERT_TRUE(PumpUntil([&] {
     return ServerFocus() == dialogOnServer && ShownOnServer(panelOnServer);
   }));
+  // The pointer moved over the dialog after it: once the move arrives, the layer has taken the
+  // keyboard changes the server made before (the server can give the dialog the keyboard before
+  // the program hears that it did), so the dialog is hidden as the active window.
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "450"}), 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const LoggedMsg& m : log.entries)
+      if (m.hwnd == dialog && m.message == WM_MOUSEMOVE && m.lParam == MAKELPARAM(50, 50)) return true;
+    return false;
+  }));
+  ASSERT_EQ(GetActiveWindow(), dialog);
   ShowWindow(dialog, SW_HIDE);
   ASSERT_EQ(GetActiveWindow(), main);
   ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == mainOnServer; }));
