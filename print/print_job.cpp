@@ -93,17 +93,26 @@ void DetachOwned(PrintJob* job) {
   job->pageRecCount = 0;
 }
 
+// Frees the dialog's state, the sheet layout and its two cursors, and forgets them.
+void FreeLayoutState(PrintJob* job) {
+  if (job->dialogState) MemFree(job->dialogState->inner);
+  MemFree(job->dialogState);
+  PrnSheetLayoutFree(job->sheetLayout);
+  MemFree(job->cellCursor);
+  MemFree(job->sheetCursor);
+  job->dialogState = nullptr;
+  job->sheetLayout = nullptr;
+  job->cellCursor = nullptr;
+  job->sheetCursor = nullptr;
+}
+
 // Frees every block the job owns and forgets it.
 void FreeOwned(PrintJob* job) {
   MemFree(job->pageRangeText);
   MemBlockFree(job->deviceMode);
   FreeOutputState(job->outputState);
-  if (job->dialogState) MemFree(job->dialogState->inner);
-  MemFree(job->dialogState);
   MemFree(job->pageList);
-  PrnSheetLayoutFree(job->sheetLayout);
-  MemFree(job->cellCursor);
-  MemFree(job->sheetCursor);
+  FreeLayoutState(job);
   MemFree(job->gridRecord.frontCells);
   MemFree(job->gridRecord.backCells);
   FreeOptionBlock(job->optionBlock);
@@ -477,16 +486,8 @@ void PrnJobSetDefaults(PrintJob* job) {
   job->plateCount = 1;
   job->screenFrequency = 0;
   job->targetValue = (job->deviceFlags & DEV_POSTSCRIPT) ? 128 : 64;
-  if (job->dialogState) MemFree(job->dialogState->inner);
-  MemFree(job->dialogState);
-  PrnSheetLayoutFree(job->sheetLayout);
-  MemFree(job->cellCursor);
-  MemFree(job->sheetCursor);
-  job->dialogState = nullptr;
+  FreeLayoutState(job);
   job->deviceChain = nullptr;
-  job->sheetLayout = nullptr;
-  job->cellCursor = nullptr;
-  job->sheetCursor = nullptr;
   job->trapWidth = 1763;
   job->trapMinSize = 63500;
   job->screenAngle2 = 45000000;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "foundation/report.h"
 #include "framework/core/exceptions.h"
@@ -50,7 +49,7 @@ auto RunOnTransfer(CFile* file, const char* dataName, Read read) -> decltype(rea
 
 bool ImportRequestFromTransfer(FilterRequest* request, CFile* file, HGLOBAL* blockOut) {
   *blockOut = 0;
-  if (std::strcmp(file->GetRuntimeClass()->m_lpszClassName, RUNTIME_CLASS(CFile)->m_lpszClassName) == 0) {
+  if (file->GetRuntimeClass() == RUNTIME_CLASS(CFile)) {
     request->fileHandle = file->m_hFile;
     request->flags |= FRQ_BY_HANDLE;
     return true;
