@@ -7,7 +7,6 @@
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/spline_slopes.h"
-#include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 
@@ -88,6 +87,9 @@ struct Pass {
   int32_t dx, dy, sx, sy, width, height;
   int32_t bpp;
   bool rows;  // lines are rows
+  // The second pass: the lines' source is the destination's block (the first pass's result),
+  // which is also copied back to the source's block when the two images differ.
+  bool fromTarget;
   LineSplines splines;
   int32_t group;  // lines of the first job, then of every job: aligned to destination tiles
   int32_t first;
@@ -117,7 +119,15 @@ int LineJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* pr
   const int32_t ox = pass.rows ? 0 : begin, oy = pass.rows ? begin : 0;
   ImgReadRequest source = {pass.src, pass.sx + ox, pass.sy + oy, w, h, in};
   ImgReadRequest target = {pass.dst, pass.dx + ox, pass.dy + oy, w, h, out};
-  if (!ImgReadRect(&source) || !ImgReadRect(&target)) return FX_NO_MEMORY;
+  if (!ImgReadRect(&target)) return FX_NO_MEMORY;
+  if (!pass.fromTarget) {
+    if (!ImgReadRect(&source)) return FX_NO_MEMORY;
+  } else {
+    std::memcpy(in, out, size_t(stride) * h);
+    if (pass.src != pass.dst &&
+        !ImgWriteRect(pass.src, pass.sx + ox, pass.sy + oy, w, h, stride, in, DIRECT))
+      return FX_NO_MEMORY;
+  }
   FxKernelProgress k;
   FxKernelBegin(&k, progress, uint32_t(n));
   const LineSplines& s = pass.splines;
@@ -160,12 +170,17 @@ inline int64_t RoundHalfAway(double x) {
   return t;
 }
 
+bool NonDecreasing(const float* map, int32_t length) {
+  bool rising = true;
+  for (int32_t i = 0; i + 1 < length; ++i) rising &= map[i] <= map[i + 1];
+  return rising;
+}
+
 // FxResampleSpan for pixels of BPP bytes (0: of `bpp` bytes).
 template <int32_t BPP>
 void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length, int32_t bpp,
                   int32_t step, uint8_t* reached) {
   const int32_t channels = BPP ? BPP : bpp;
-  std::memset(reached, 0, size_t(length));
   const auto take = [&](int32_t d, double u) {
     // The position to the nearest 1/256, so that a map a rounding error off the pixels still
     // takes them whole.
@@ -178,12 +193,24 @@ void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t len
     uint8_t* o = out + int64_t{d} * step;
     for (int32_t c = 0; c < channels; ++c)
       o[c] = uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
-    reached[d] = 1;
   };
   if (length == 1) {
     if (map[0] == 0) take(0, 0);
     return;
   }
+  if (NonDecreasing(map, length)) {
+    // The first interval holding d is the first whose end reaches it: one walk along both.
+    const double lo = std::max(std::ceil(double(map[0])), 0.0);
+    const double hi = std::min(std::floor(double(map[length - 1])), double(length - 1));
+    int32_t i = 0;
+    for (double dd = lo; dd <= hi; ++dd) {
+      while (map[i + 1] < dd) ++i;
+      const double a = map[i], b = map[i + 1];
+      take(int32_t(dd), a == b ? double(i) : i + (dd - a) / (b - a));
+    }
+    return;
+  }
+  std::memset(reached, 0, size_t(length));
   for (int32_t i = 0; i + 1 < length; ++i) {
     const double a = map[i], b = map[i + 1];
     const double lo = std::max(std::ceil(std::min(a, b)), 0.0);
@@ -192,6 +219,7 @@ void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t len
       const int32_t d = int32_t(dd);
       if (reached[d]) continue;
       take(d, a == b ? double(i) : i + (dd - a) / (b - a));
+      reached[d] = 1;
     }
   }
 }
@@ -268,17 +296,15 @@ int FxWarpMeshPass(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, i
   if (!desc) return FX_NO_MEMORY;
   FxProgressBlock block;
   FxProgressBegin(&block, progress, 1, 2);
-  Pass pass = {dst, src, dx, dy, sx, sy, width, height, desc->bytesPerPixel, true,
+  Pass pass = {dst, src, dx, dy, sx, sy, width, height, desc->bytesPerPixel, true, false,
                {rowKnots, rowValues, rowSlopes, cols, height, width}, 0, 0};
   int result = RunLines(&pass, desc, progress);
   if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
-  // The second pass reads the first one's result from the source.
-  if (!result && dst != src &&
-      !ImgComposite(nullptr, src, sx, sy, width, height, nullptr, dst, dx, dy, width, height,
-                    nullptr, DIRECT))
-    result = FX_NO_MEMORY;
+  // The second pass reads the first one's result where it was written and leaves a copy of it
+  // in the source, each job for its own lines.
   if (!result) {
     pass.rows = false;
+    pass.fromTarget = true;
     pass.splines = {colKnots, colValues, colSlopes, rows, width, height};
     result = RunLines(&pass, desc, progress);
   }

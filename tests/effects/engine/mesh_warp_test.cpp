@@ -71,6 +71,14 @@ TEST(MeshWarp, TheLineResamplerFollowsItsRule) {
       EXPECT_EQ(line(ReadAll(dst->image()), dx, dy), expected) << "trial " << trial << " direction " << direction;
     }
   }
+  // A rising map with flat steps and whole-pixel ends: each pixel from the first interval
+  // reaching it.
+  std::vector<float> stepped(41);
+  for (int32_t i = 0; i < 41; ++i) stepped[i] = float(i / 3 * 2) + (i % 3 == 2 ? 0.5f : 0.0f);
+  const Bytes line = RandomBytes(41 * 3, 7), before = RandomBytes(41 * 3, 8);
+  Bytes work = before, marks(41);
+  FxResampleSpan(stepped.data(), line.data(), work.data(), 41, 3, 3, marks.data());
+  EXPECT_EQ(work, ReferenceLine(stepped, line, before, 3));
   // The identity copies the line exactly.
   std::vector<float> identity(50);
   for (int32_t i = 0; i < 50; ++i) identity[i] = float(i);
@@ -199,7 +207,7 @@ TEST(MeshWarp, TheBytesDoNotDependOnTheThreadsOrTiles) {
   const int32_t w = 301, h = 203;
   const Meshes m = Regular(11, 11, w, h, 10, true);
   const Bytes pixels = RandomBytes(size_t(w) * h * 3, 11);
-  Bytes first;
+  Bytes first, firstPass;
   for (int32_t tile : {0, 64, 256}) {
     for (int32_t threads : {1, 3, 8}) {
       ThreadCount count(threads);
@@ -211,12 +219,15 @@ TEST(MeshWarp, TheBytesDoNotDependOnTheThreadsOrTiles) {
       WriteAll(s, pixels);
       WriteAll(d, pixels);
       ASSERT_EQ(Warp(d, s, w, h, m, 11, 11), FX_DONE);
-      const Bytes out = ReadAll(d);
+      const Bytes out = ReadAll(d), between = ReadAll(s);
       if (first.empty()) {
         first = out;
+        firstPass = between;
         EXPECT_NE(out, pixels);
       }
       EXPECT_EQ(out, first) << "tile " << tile << " threads " << threads;
+      // The source holds the first pass's result.
+      EXPECT_EQ(between, firstPass) << "tile " << tile << " threads " << threads;
     }
   }
 }
