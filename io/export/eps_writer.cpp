@@ -301,6 +301,11 @@ int EpsWriteBody(DocRecord* record, HMMIO out) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return 0;
   }
+  // The levels are one byte a pixel, of the record's size.
+  if (image->bitsPerPixel != 8 || image->width != width || image->height != height) {
+    if (frees) ImgFree(image);
+    return 0;
+  }
   w.Line("%%%%BeginData: %lld Hex Bytes", (long long)width * height);
   w.Line("LimnerImage");
   const int32_t stride = ((width + 3) / 4) * 4;
@@ -321,6 +326,10 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
   const int32_t width = record->width, height = record->height;
   int used = 0, frees = 0;
   ImageHeader* levels = DocGetOutputImage(record, &used, &frees);
+  if (levels && (levels->bitsPerPixel != 8 || levels->width != width || levels->height != height)) {
+    if (frees) ImgFree(levels);
+    return 0;
+  }
   ImageHeader* preview = levels ? ImgCreate(IMG_RGB24, width, height, record->xResolution, record->yResolution,
                                             IMG_STORE_TILES, nullptr, nullptr)
                                 : nullptr;
