@@ -30,6 +30,7 @@
 #include "platform/base/bytes.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 
 namespace {
@@ -37,6 +38,8 @@ namespace {
 constexpr UINT STR_APP_NAME = 4500;
 constexpr UINT STR_OPTIONS_SECTION = 4155;
 constexpr UINT STR_KEY_PREVIEW = 4156;
+constexpr UINT STR_KEY_PREVIEW_DEPTH = 4158;  // 0 1 bit, 1 4-bit grey, 2 4 bits, 3 8-bit grey, 4 8 bits
+constexpr UINT STR_KEY_PREVIEW_DPI = 4159;
 constexpr UINT STR_PROCESS_NAMES = 7659;   // 7659..7662, the inks' names of the four plates
 constexpr UINT STR_PROCESS_PLATES = 7663;  // 7663..7666, the plates' names in the program
 constexpr UINT STR_SETUP_PROLOG = 4164;    // the two prolog files
@@ -323,41 +326,53 @@ int EpsWriteBody(DocRecord* record, HMMIO out) {
 
 int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
   *isMetafile = 0;
+  const char* section = ResLoadString(STR_OPTIONS_SECTION);
+  const int depth = IniGetInt(section, ResLoadString(STR_KEY_PREVIEW_DEPTH), 3);
+  const int dpi = IniGetInt(section, ResLoadString(STR_KEY_PREVIEW_DPI), 72);
+  const int32_t resolution = dpi > 0 ? int32_t(std::lround(dpi / 0.0254 * 1000.0)) : record->xResolution;
   const int32_t width = record->width, height = record->height;
   int used = 0, frees = 0;
   ImageHeader* levels = DocGetOutputImage(record, &used, &frees);
-  if (levels && (levels->bitsPerPixel != 8 || levels->width != width || levels->height != height)) {
-    if (frees) ImgFree(levels);
+  if (levels == nullptr || levels->bitsPerPixel != 8 || levels->width != width || levels->height != height) {
+    if (levels && frees) ImgFree(levels);
     return 0;
   }
-  ImageHeader* preview = levels ? ImgCreate(IMG_RGB24, width, height, record->xResolution, record->yResolution,
-                                            IMG_STORE_TILES, nullptr, nullptr)
-                                : nullptr;
-  uint8_t rgb[TONE_LEVELS][3];
+
+  // The preview's byte of each level: the level itself over the display palette (the colour
+  // depths), or the grey of its display colour (the grey depths and 1 bit).
+  const bool paletted = depth == 2 || depth == 4;
+  uint8_t rgb[TONE_LEVELS][3], value[TONE_LEVELS];
   ToneCurvesDisplayColors(record->toneCurves, rgb);
-  // The levels through the display colours, a row at a time.
-  bool ok = preview != nullptr;
-  const int32_t inStride = ((width + 3) / 4) * 4, outStride = ((3 * width + 3) / 4) * 4;
-  std::vector<uint8_t> in(static_cast<size_t>(inStride)), out(static_cast<size_t>(outStride));
-  for (int32_t y = 0; ok && y < height; ++y) {
-    const ImgReadRequest read = {levels, 0, y, width, 1, in.data()};
-    ok = ImgReadRect(&read) != 0;
-    for (int32_t x = 0; ok && x < width; ++x) {
-      const uint8_t* c = rgb[in[size_t(x)]];
-      out[size_t(3 * x)] = c[2];
-      out[size_t(3 * x + 1)] = c[1];
-      out[size_t(3 * x + 2)] = c[0];
-    }
-    ok = ok && ImgWriteRect(preview, 0, y, width, 1, outStride, out.data(), 0);
+  for (int v = 0; v < TONE_LEVELS; ++v) {
+    ColorRec grey = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+    const ColorRec color = ClrPlain(CLR_RGB, rgb[v][2], rgb[v][1], rgb[v][0], 0);
+    ClrConvert(&grey, CLR_GRAY, &color);
+    value[v] = paletted ? uint8_t(v) : grey.comp[0];
   }
-  if (levels && frees) ImgFree(levels);
+  PaletteRec* palette = paletted ? PalCopy(record->palette) : nullptr;
+  ImageHeader* preview =
+      paletted ? (palette ? ImgCreatePaletted(palette, width, height, 8, 1, resolution, resolution, IMG_STORE_TILES,
+                                              nullptr, nullptr)
+                          : nullptr)
+               : ImgCreate(IMG_GRAY8, width, height, resolution, resolution, IMG_STORE_TILES, nullptr, nullptr);
+  if (preview && paletted) preview->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else if (paletted) PalFree(palette);
+  bool ok = preview != nullptr;
+  const int32_t stride = ((width + 3) / 4) * 4;
+  std::vector<uint8_t> row(static_cast<size_t>(stride));
+  for (int32_t y = 0; ok && y < height; ++y) {
+    const ImgReadRequest read = {levels, 0, y, width, 1, row.data()};
+    ok = ImgReadRect(&read) != 0;
+    for (int32_t x = 0; ok && x < width; ++x) row[size_t(x)] = value[row[size_t(x)]];
+    ok = ok && ImgWriteRect(preview, 0, y, width, 1, stride, row.data(), 0);
+  }
+  if (frees) ImgFree(levels);
   DocRecord* plain = ok ? DocFromBitmap(preview) : nullptr;
   if (plain == nullptr) {
     ImgFree(preview);
     return 0;
   }
-  plain->xResolution = record->xResolution;
-  plain->yResolution = record->yResolution;
+  plain->xResolution = plain->yResolution = resolution;
   ok = ExportFile(tempName, nullptr, TIFF_FORMAT_ID, 0, plain, 0, 0) != 0;
   DocFree(&plain);
   return ok ? 1 : 0;

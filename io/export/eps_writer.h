@@ -24,8 +24,9 @@ int EpsWriteBody(DocRecord* record, HMMIO out);
 // Bytes as upper-case hex digits, high nibble first, 60 bytes to a line; 1, or 0 when a write
 // failed.
 int EpsWriteHex(HMMIO out, const uint8_t* data, uint32_t count);
-// The preview of the record (its levels through its display palette) as a TIFF file at
-// `tempName`; *isMetafile 0. 1 on success.
+// The preview of the record as a TIFF file at `tempName` at the resolution of the options:
+// its levels over the display palette for the colour depths, the greys of the display colours
+// for the others (all 8 bits a pixel); *isMetafile 0. 1 on success.
 int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile);
 // An ink of the program: its name there and, for a process ink, its plate (1..4; 0 spot).
 struct EpsInk {

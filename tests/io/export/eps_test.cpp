@@ -85,6 +85,8 @@ class EpsFile : public BoxesCaught {
   }
   void TearDown() override {
     IniSetInt(ResLoadString(4155), ResLoadString(4156), 0);
+    IniSetInt(ResLoadString(4155), ResLoadString(4158), 3);
+    IniSetInt(ResLoadString(4155), ResLoadString(4159), 72);
     TempStorageShutdown();
     BoxesCaught::TearDown();
   }
@@ -177,6 +179,7 @@ TEST_F(EpsFile, GhostscriptShowsTheDisplayColours) {
 
 TEST_F(EpsFile, TiffPreviewFollowsTheProgram) {
   IniSetInt(ResLoadString(4155), ResLoadString(4156), 1);
+  IniSetInt(ResLoadString(4155), ResLoadString(4159), 150);
   DocRecord* record = InkRecord(40, 30, RES_72DPI, {ClrPlain(CLR_RGB, 0, 0, 0, 0), ClrPlain(CLR_RGB, 0, 0, 255, 0)}, 0);
   const std::string path = IoScratchFolder() + "preview.eps";
   ASSERT_EQ(ExportEpsFile(record, path.c_str()), 1);
@@ -192,6 +195,16 @@ TEST_F(EpsFile, TiffPreviewFollowsTheProgram) {
   const std::string info = RunProgram({"tiffinfo", tiff}, &status);
   EXPECT_EQ(status, 0) << info;
   EXPECT_NE(info.find("Image Width: 40 Image Length: 30"), std::string::npos) << info;
+  EXPECT_NE(info.find("Resolution: 150, 150 pixels/inch"), std::string::npos) << info;
+  EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info;  // 8-bit grey by default
+  EXPECT_NE(info.find("min-is-black"), std::string::npos) << info;
+  // The 8-bit colour depth: the levels over the display palette.
+  IniSetInt(ResLoadString(4155), ResLoadString(4158), 4);
+  ASSERT_EQ(ExportEpsFile(record, path.c_str()), 1);
+  const std::string colour = IoReadFile(path);
+  const uint32_t at = LeGetU32(reinterpret_cast<const uint8_t*>(colour.data()) + 20);
+  const std::string paletted = IoWriteFile("paletted.tif", colour.substr(at));
+  EXPECT_NE(RunProgram({"tiffinfo", paletted}, &status).find("palette"), std::string::npos);
   DocFree(&record);
 }
 
