@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/display_state.h"
 #include "document/doc_checkpoint.h"
@@ -170,6 +171,7 @@ int DocFree(DocRecord** pointer) {
   DocDisplayStateFree(record);
   DocFreeCheckpoint(record);
   PalFree(record->palette);
+  ToneCurvesFree(record->toneCurves);
   ImgFree(record->parkedMask);
   ImgFree(record->parkedOutline);
   ImgFree(record->preview);

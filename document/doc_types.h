@@ -18,7 +18,7 @@ struct LinkedImage;
 struct MaskChannel;
 struct ObjectNode;
 struct PaletteRec;
-struct ToneCurves;
+struct ToneCurveSet;
 
 inline constexpr int DOC_NAME_BYTES = 260;
 inline constexpr int16_t DOC_FORMAT_NATIVE = 1799;  // the program's own file format
@@ -91,7 +91,7 @@ struct DocRecord {
   char* formatNameText;
   char* formatText3;
   char* formatText4;
-  ToneCurves* toneCurves;
+  ToneCurveSet* toneCurves;  // the inks of colour mode 6
   int32_t printBlock;
   uint8_t toolBlock[DOC_TOOL_BLOCK_BYTES];
   ImageHeader* parkedMask;

@@ -189,7 +189,7 @@ int ExportToStream(DocRecord* record, FltStreamTarget* target, int backup, int p
   });
 }
 
-int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves,
                      FilterRequest* r, int backup, int progressMode) {
   (void)progressMode;
   if (nodes == nullptr || nodes->bitmap == nullptr || !KeepOldVersion(r->fileName, backup)) {
@@ -214,7 +214,7 @@ int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCur
   return ok;
 }
 
-int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves, const char* path,
+int ExportObjects(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves, const char* path,
                   const char* optionText, int32_t formatId, int32_t option, int backup,
                   int progressMode) {
   return WithRequest(path, optionText, formatId, option, [&](FilterRequest* r) {
@@ -222,7 +222,7 @@ int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves
   });
 }
 
-int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves,
                           int32_t formatId, int32_t option, FltStreamTarget* target, int backup,
                           int progressMode) {
   return WithRequest(nullptr, nullptr, formatId, option, [&](FilterRequest* r) {

@@ -9,6 +9,7 @@ struct DocRecord;
 struct FilterRequest;
 struct FltStreamTarget;
 struct ObjectNode;
+struct ToneCurveSet;
 
 // The format option words a save takes when the user chose none (JPEG quality 90).
 int32_t ExportDefaultOption(int32_t formatId);
@@ -30,16 +31,16 @@ int ExportFile(const char* path, const char* optionText, int32_t formatId, int32
 // record without one).
 int ExportToStream(DocRecord* record, FltStreamTarget* target, int backup, int progressMode);
 // Writes the node list from `nodes` (linked through their next pointers) instead of a record:
-// each object with its block, then its mask; `toneCurves` (a packed set, or null) goes with the
+// each object with its block, then its mask; `toneCurves` (or null) goes with the
 // first. `owner` is the record of the owning document (progress, object mode), or null. 1 when
 // written; the request keeps the error code, nothing is shown.
-int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves,
                      FilterRequest* request, int backup, int progressMode);
 // ExportObjectsRun of a request made for the path, or for the target object.
-int ExportObjects(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves, const char* path,
+int ExportObjects(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves, const char* path,
                   const char* optionText, int32_t formatId, int32_t option, int backup,
                   int progressMode);
-int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const uint8_t* toneCurves,
+int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* toneCurves,
                           int32_t formatId, int32_t option, FltStreamTarget* target, int backup,
                           int progressMode);
 // The format-list bit of a colour mode; 0 for a mode no format holds.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "color/tone_curve_files.h"
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
@@ -30,6 +32,10 @@
 #include "raster/transfer.h"
 
 namespace {
+
+struct MemDeleter {
+  void operator()(void* p) const { MemFree(p); }
+};
 
 constexpr int PALETTE_16 = 16;
 
@@ -92,7 +98,12 @@ void* BaseBlock(const FilterRequest* r, const DocRecord* owner, const DocRecord*
     sections.document = &layout;
   }
   // Path collections and guides have no packed form yet: none are written.
-  return ExportDocumentBlock(r->formatId, record, sections);
+  uint8_t* curves = nullptr;
+  if (record->toneCurves && (curves = ToneCurvesToBlock(record->toneCurves)) == nullptr) return nullptr;
+  sections.toneCurves = curves;
+  void* block = ExportDocumentBlock(r->formatId, record, sections);
+  MemFree(curves);
+  return block;
 }
 
 // The extra channels after the base image: the document mask, then the mask channels.
@@ -296,10 +307,13 @@ int ExportTouchImage(ImageHeader* image) {
 }
 
 int ExportSerialize(FilterRequest* r, ExportProgress* progress, DocRecord* record, ObjectNode* nodes,
-                    const uint8_t* toneCurves, int preview, ImageHeader* mask,
+                    const ToneCurveSet* toneCurves, int preview, ImageHeader* mask,
                     ImageHeader* flattened) {
   MemFree(r->extraBlock);
   r->extraBlock = nullptr;
+  // A node list's tone curves go packed with its first object.
+  std::unique_ptr<uint8_t, MemDeleter> curves(record == nullptr && toneCurves ? ToneCurvesToBlock(toneCurves) : nullptr);
+  if (record == nullptr && toneCurves && curves == nullptr) return 0;
   int32_t page = 0;
   int channels = 0;
   if (record) {
@@ -313,7 +327,7 @@ int ExportSerialize(FilterRequest* r, ExportProgress* progress, DocRecord* recor
   // each object with its mask.
   for (ObjectNode* node = nodes; node; node = node->next) {
     if (record == nullptr || node != record->objects) {
-      if (!WriteObject(r, progress, record, node, record ? nullptr : (node == nodes ? toneCurves : nullptr), &page))
+      if (!WriteObject(r, progress, record, node, node == nodes ? curves.get() : nullptr, &page))
         return 0;
       continue;
     }

@@ -10,6 +10,7 @@ struct FilterRequest;
 struct ImageHeader;
 struct ObjectNode;
 struct PaletteRec;
+struct ToneCurveSet;
 
 // The progress of one export: the record of the owning document (null: the status bar's
 // progress), the running base, the share of each image and that of the preview.
@@ -20,12 +21,13 @@ struct ExportProgress {
   double previewSpan;
 };
 
-// Hands every image of the record (or, record null, of the node list from `nodes`, the packed
-// tone curves going with the first object) to the module. `preview` adds the flattened preview,
+// Hands every image of the record (its tone curves in the document block) or, record null, of
+// the node list from `nodes` (the tone curves `toneCurves` going with the first object) to the
+// module. `preview` adds the flattened preview,
 // `mask` is the document mask to hand over (null: none); a `flattened` image stands for the
 // record's objects as its base image. 1 when every image went out.
 int ExportSerialize(FilterRequest* request, ExportProgress* progress, DocRecord* record,
-                    ObjectNode* nodes, const uint8_t* toneCurves, int preview, ImageHeader* mask,
+                    ObjectNode* nodes, const ToneCurveSet* toneCurves, int preview, ImageHeader* mask,
                     ImageHeader* flattened);
 // Hands one image to the module as the page of the kind (with a bare block unless the request
 // holds one); a 16-colour image goes out as 4 bits to a format that writes them so (not the

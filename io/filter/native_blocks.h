@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "color/tone_curve_files.h"
+
 inline constexpr int32_t NB_FORMAT_NATIVE = 1799;
 inline constexpr int32_t NB_FORMAT_OWN_TIFF = 1792;
 
@@ -68,15 +70,5 @@ inline constexpr uint32_t NB_TEXT_WORD_SECOND_AT = 88;  // the record's words ta
 inline constexpr uint32_t NB_TEXT_WORD_THIRD_AT = 92;
 inline constexpr uint32_t NB_TEXT_WORD_FIRST_AT = 96;
 
-// Tone-curve block: four channel records, the set's header, its ink count and flags.
-inline constexpr uint32_t NB_TONE_BYTES = 8440;
-inline constexpr uint32_t NB_TONE_CHANNELS = 4;
-inline constexpr uint32_t NB_TONE_CHANNEL_BYTES = 2064;
-inline constexpr uint32_t NB_TONE_HEADER_AT = 8256;
-inline constexpr uint32_t NB_TONE_HEADER_BYTES = 176;
-inline constexpr uint32_t NB_TONE_INK_COUNT_AT = 8432;
-inline constexpr uint32_t NB_TONE_FLAGS_AT = 8436;
-inline constexpr uint32_t NB_TONE_POINT_COUNT_AT = 0;  // in a channel record
-inline constexpr uint32_t NB_TONE_POINTS_AT = 2;
-inline constexpr uint32_t NB_TONE_TABLE_AT = 1028;
-inline constexpr uint32_t NB_TONE_COLOUR_AT = 2052;
+// The tone-curve block (its layout in color/tone_curve_files.h).
+inline constexpr uint32_t NB_TONE_BYTES = TONE_BLOCK_BYTES;

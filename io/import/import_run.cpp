@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "color/tone_curve_files.h"
 #include "document/doc_hooks.h"
+#include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -45,6 +47,8 @@ namespace {
 constexpr UINT STR_AREA_WITHOUT_OBJECTS = 1336;
 constexpr UINT STR_AREA_WITHOUT_CHANNELS = 1337;
 constexpr UINT STR_AREA_WITHOUT_BOTH = 1338;
+
+constexpr int32_t FORMAT_WITH_TONE_CURVES = 804;  // its tone-curve block in the request's toneCurves
 
 // A file whose image does not fit in memory.
 constexpr UINT STR_TOO_LARGE_FOR_MEMORY = 1310;
@@ -220,6 +224,9 @@ DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed
   }
   if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_OWN_TIFF)
     ImportApplyNativeBlock(s->owner, record, r, applySettings);
+  // A format that carries tone curves beside its image (a refused set gives the default).
+  if (r->formatId == FORMAT_WITH_TONE_CURVES)
+    DocSetToneCurves(record, ToneCurvesFromBlock(static_cast<const uint8_t*>(r->toneCurves)));
   SetUpRecord(record, r);
   *channelsListed = r->subItems != nullptr && r->subItemCount > 0;
   if (*channelsListed && !ReadListedChannels(s, record, maskFilled)) DocFree(&record);
@@ -473,7 +480,8 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
     if (record == nullptr) {
       ColorRec paper{};
       DocHooksOf().getCurrentColor(0, &paper);
-      record = MakeDocumentFromNodes(nodes, paper);
+      record = MakeDocumentFromNodes(nodes, s->toneCurves, paper);
+      s->toneCurves = nullptr;
       if (record) SetUpRecord(record, r);
       else r->errorCode = FLT_ERR_MEMORY;
     } else {
@@ -484,6 +492,7 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
     if (record) nodes = nullptr;
   }
   NodeFreeList(&nodes);
+  ToneCurvesFree(s->toneCurves);
   if (record && r->errorCode) DocFree(&record);
   if (record) ImportFixGroupIds(record);
   return record;
@@ -642,6 +651,7 @@ ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progr
     }
   }
   if (!ok || request->errorCode) NodeFreeList(&nodes);
+  ToneCurvesFree(s.toneCurves);
   Finish(request);
   return nodes;
 }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "color/tone_curve_files.h"
 #include "document/doc_hooks.h"
+#include "document/doc_inks.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "io/filter/filter_request.h"
@@ -17,6 +19,7 @@ bool ReadSection(BlockCursor* c, uint32_t flag, NativeDocBlock* out) {
     case NB_DOC_PATHS:  // path collections come with their own reader
       return c->U32(&count) && c->U32(&length) && c->Skip(length);
     case NB_DOC_TONE_CURVES:
+      out->toneCurves = c->data + c->at;
       return c->Skip(NB_TONE_BYTES);
     case NB_DOC_LAYOUT:
       return c->F64(&out->originX) && c->F64(&out->originY) && c->I32(&out->unitX) && c->I32(&out->unitY);
@@ -76,6 +79,9 @@ int ImportApplyNativeBlock(DocRecord* owner, DocRecord* record, FilterRequest* r
   if (request->extraBlock == nullptr || !NativeDocBlockRead(request->extraBlock, &b)) return 0;
   if ((b.sections & NB_DOC_BASE_NAME) && record->objects) NodeSetName(record->objects, b.baseName.c_str());
   if (b.sections & NB_DOC_SETTINGS) std::memcpy(record->toolBlock, b.toolBlock, sizeof record->toolBlock);
+  // A set the block does not hold well gives the default set.
+  if ((b.sections & NB_DOC_TONE_CURVES) && !DocSetToneCurves(record, ToneCurvesFromBlock(b.toneCurves)))
+    return 0;
   CImageDocument* document = owner ? owner->document : nullptr;
   if (document && applySettings) {
     if (b.sections & (NB_DOC_LAYOUT | NB_DOC_LAYOUT_TIFF))

@@ -97,9 +97,10 @@ bool ObjectBlockRead(const void* block, int32_t formatId, ObjectBlock* out) {
     }
     out->sections |= NB_OBJ_LINKS;
   }
-  // Tone curves come with their own reader; the block only has to hold them.
   if (flags & NB_OBJ_TONE_CURVES) {
-    if (!c.Skip(NB_TONE_BYTES)) out->damaged = true;
+    out->toneCurves = c.data + c.at;
+    if (c.Skip(NB_TONE_BYTES)) out->sections |= NB_OBJ_TONE_CURVES;
+    else out->damaged = true;
   }
   return true;
 }

@@ -1,6 +1,6 @@
 // The object block that goes with an object page, read back within its size: the object's
-// rectangle, flags, opacity, merge mode, name, text and link texts; and the node an object
-// takes them into.
+// rectangle, flags, opacity, merge mode, name, text, link texts and the tone curves of its
+// list; and the node an object takes them into.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +24,7 @@ struct ObjectBlock {
   std::vector<uint16_t> text;   // ended by a 0 code
   int32_t hotSpotShape;
   std::string url, altText;
+  const uint8_t* toneCurves;  // the packed set inside the block (the first object of a list)
   bool damaged;  // a section ran past the block: it and those after it were left out
 };
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "color/tone_curve_files.h"
 #include "document/change_type.h"
+#include "document/doc_inks.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
@@ -154,6 +156,12 @@ int ImportReadObjectPage(ImportState* s, ObjectNode** nodes, const RectL& pageRe
     ReportNoMemoryAt(__FILE__, __LINE__);
     return 1;
   }
+  // The curves of the list; a set the block does not hold well gives the default set.
+  if (block.sections & NB_OBJ_TONE_CURVES) {
+    ToneCurvesFree(s->toneCurves);
+    s->toneCurves = ToneCurvesFromBlock(block.toneCurves);
+    if (s->toneCurves == nullptr) s->toneCurves = ToneCurvesCreate();
+  }
   if (!imagePage) {
     const Masked masked = ReadMasks(s, node, block.feather);
     if (masked != Masked::yes) {
@@ -170,7 +178,7 @@ int ImportReadObjectPage(ImportState* s, ObjectNode** nodes, const RectL& pageRe
   return 1;
 }
 
-DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, const ColorRec& paper) {
+DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper) {
   RectL bounds{};
   NodeListBounds(nodes, &bounds);
   for (ObjectNode* n = nodes; n; n = n->next) {
@@ -189,9 +197,11 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, const ColorRec& paper) {
   DocRecord* record = base ? DocFromBitmap(base) : nullptr;
   if (record == nullptr) {
     ImgFree(base);
+    ToneCurvesFree(curves);
     ReportNoMemoryAt(__FILE__, __LINE__);
     return nullptr;
   }
+  if (curves) DocSetToneCurves(record, curves);
   record->objects->next = nodes;
   nodes->prev = record->objects;
   return record;

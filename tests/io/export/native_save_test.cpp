@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
@@ -169,8 +170,8 @@ TEST_F(BoxesCaught, AnObjectListGoesOutWithTheCurvesOnItsFirstObject) {
       nodes[i]->prev = nodes[i - 1];
     }
   }
-  uint8_t curves[NB_TONE_BYTES] = {};
-  curves[NB_TONE_INK_COUNT_AT] = 2;
+  ToneCurveSet* curves = ToneCurvesCreate();
+  curves->inkCount = 2;
   const std::string path = IoScratchFolder() + "objects.lmn";
   ASSERT_EQ(ExportObjects(nullptr, nodes[0], curves, path.c_str(), nullptr, 1799, 0, 0, 1), 1);
   const std::vector<LoadedPage> pages = LoadAll(path);
@@ -184,8 +185,9 @@ TEST_F(BoxesCaught, AnObjectListGoesOutWithTheCurvesOnItsFirstObject) {
     EXPECT_EQ(block.size(), i == 0 ? 104u + NB_TONE_BYTES : 104u) << i;
     EXPECT_EQ(LeU32At(block.data() + 100), i == 0 ? 0x1u : 0u) << i;
   }
-  EXPECT_EQ(uint8_t(pages[0].extra[104 + NB_TONE_INK_COUNT_AT]), 2);
+  EXPECT_EQ(uint8_t(pages[0].extra[104 + TONE_BLOCK_INK_COUNT_AT]), 2);
   NodeFreeList(&nodes[0]);
+  ToneCurvesFree(curves);
 }
 
 // A target object that keeps the bytes in memory.

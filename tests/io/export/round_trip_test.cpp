@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "color/tone_curve_files.h"
+#include "color/tone_curves.h"
 #include "document/commands/open_file_command.h"
+#include "document/doc_inks.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -236,6 +239,93 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     record->document = nullptr;
     DocFree(&saving.record);
   }
+}
+
+// A multi-ink document keeps its inks: the set comes back equal and the record shows it through
+// the palette the set makes.
+TEST_F(NativeRoundTrip, AMultiInkDocumentComesBackWithItsCurves) {
+  CImageDocument saving;
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_GRAY8, 30, 20, 0, 5));
+  record->document = &saving;
+  saving.record = record;
+  // Inks of plain colours: the default ones are the catalogue's, which this installation has
+  // not (as its message says).
+  ToneCurveSet* set = ToneCurvesCreate();
+  Boxes().clear();
+  set->inkCount = 2;
+  set->useOverprints = 0;
+  for (ToneCurveChannel& ink : set->channels) ink.inkColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  set->channels[1].inkColor = ClrPlain(CLR_RGB, 40, 90, 200, 0);
+  ToneCurveInsertPoint(&set->channels[1], {64, 20, nullptr, nullptr});
+  ToneCurveInsertPoint(&set->channels[1], {128, 70, nullptr, nullptr});
+  ToneCurveBuildTable(&set->channels[1]);
+  ASSERT_EQ(DocSetToneCurves(record, set), 1);
+  const std::string path = IoScratchFolder() + "inks.lmn";
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
+
+  CImageDocument opening;
+  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+  opening.record->document = &opening;
+  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  DocRecord* read = opening.record;
+  ASSERT_NE(read->toneCurves, nullptr);
+  EXPECT_EQ(read->colorMode, 6);
+  EXPECT_EQ(read->originalColorMode, 6);
+  uint8_t* sent = ToneCurvesToBlock(record->toneCurves);
+  uint8_t* got = ToneCurvesToBlock(read->toneCurves);
+  EXPECT_EQ(std::memcmp(sent, got, NB_TONE_BYTES), 0);
+  MemFree(sent);
+  MemFree(got);
+  ASSERT_NE(read->palette, nullptr);
+  EXPECT_EQ(PalGetCount(read->palette), 256);
+  for (int e = 0; e < 256; ++e) {
+    int r0, g0, b0, r1, g1, b1;
+    PalGetEntry(record->palette, &r0, &g0, &b0, e);
+    PalGetEntry(read->palette, &r1, &g1, &b1, e);
+    ASSERT_EQ(std::vector<int>({r0, g0, b0}), std::vector<int>({r1, g1, b1})) << e;
+  }
+  ExpectSameImage(read->objects->bitmap, record->objects->bitmap, "base");
+  EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0]);
+  Boxes().clear();
+  read->document = nullptr;
+  DocFree(&opening.record);
+  record->document = nullptr;
+  DocFree(&saving.record);
+}
+
+// Objects saved with the curves of their list open as a multi-ink document of those objects.
+TEST_F(NativeRoundTrip, GreyObjectsWithCurvesOpenAsAMultiInkDocument) {
+  ObjectNode* first = NodeCreate(PatternImage(IMG_GRAY8, 6, 5, 0, 1));
+  ObjectNode* second = NodeCreate(PatternImage(IMG_GRAY8, 4, 3, 0, 2));
+  first->rect = first->box = RectL{0, 4, 5, 0};
+  second->rect = second->box = RectL{2, 6, 5, 4};
+  first->next = second;
+  second->prev = first;
+  ToneCurveSet* set = ToneCurvesCreate();
+  set->inkCount = 3;
+  set->channels[2].inkColor = ClrPlain(CLR_RGB, 9, 8, 7, 0);
+  const std::string path = IoScratchFolder() + "objects.lmn";
+  ASSERT_EQ(ExportObjects(nullptr, first, set, path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, 0, 1), 1);
+
+  CImageDocument opening;
+  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+  opening.record->document = &opening;
+  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  DocRecord* read = opening.record;
+  EXPECT_EQ(read->colorMode, 6);
+  ASSERT_NE(read->toneCurves, nullptr);
+  uint8_t* sent = ToneCurvesToBlock(set);
+  uint8_t* got = ToneCurvesToBlock(read->toneCurves);
+  EXPECT_EQ(std::memcmp(sent, got, NB_TONE_BYTES), 0);
+  MemFree(sent);
+  MemFree(got);
+  ASSERT_NE(read->objects->next, nullptr);
+  ASSERT_NE(read->objects->next->next, nullptr);
+  EXPECT_EQ(read->objects->next->next->next, nullptr);
+  read->document = nullptr;
+  DocFree(&opening.record);
+  NodeFreeList(&first);
+  ToneCurvesFree(set);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// A record made multi-ink: it takes a tone-curve set, colour mode 6 and the display palette of
+// the set.
+#pragma once
+
+struct DocRecord;
+struct ToneCurveSet;
+
+// The record takes `set` (null: a new default set) in place of its own, both mode words become
+// 6 and a new 256-entry palette of the set replaces its palette. 0 when the base image is not
+// 8-bit grey or memory runs out (reported); the record then keeps what it had and `set` is
+// freed.
+int DocSetToneCurves(DocRecord* record, ToneCurveSet* set);
