@@ -124,17 +124,17 @@ class PlugInFilter : public ToolCommandTest {
  protected:
   void SetUp() override {
     ToolCommandTest::SetUp();
-    PlugInClearFilters();
+    PlugInFreeFilters();
     g_log = {};
     g_probes.clear();
     g_setParameters.clear();
     g_withMask = false;
     g_shown = {};
     g_filterRunning = 0;
-    g_lastFilterCommand = 0;
+    g_plugInLastCommand = 0;
   }
   void TearDown() override {
-    PlugInClearFilters();
+    PlugInFreeFilters();
     ToolCommandTest::TearDown();
   }
   // A document whose mask opens the rect.
@@ -371,7 +371,7 @@ TEST_F(PlugInFilter, OneAtATimeAndTheLastOneKept) {
   EXPECT_TRUE(CPlugInFilterCommand::CanRun(doc, PLUGIN_FIRST_COMMAND + 1));
   EXPECT_EQ(Run(doc, PLUGIN_FIRST_COMMAND + 5), 0) << "outside the list";
   ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND + 1), 1);
-  EXPECT_EQ(g_lastFilterCommand, PLUGIN_FIRST_COMMAND + 1);
+  EXPECT_EQ(g_plugInLastCommand, PLUGIN_FIRST_COMMAND + 1);
   EXPECT_EQ(std::string(g_lastFilterTitle), longTitle.substr(0, 79));
   EXPECT_EQ(g_filterRunning, 0);
   EXPECT_TRUE(CPlugInFilterCommand::CanRun(doc, 0));
