@@ -101,10 +101,11 @@ int PlugInReadFolders(char*** folders, char*** patterns) {
 }
 
 bool PlugInLoadFilters() {
-  if (g_plugInFilters) return false;
-  g_plugInLastCommand = 0;
+  // The event is there whenever a list is, in-process filters' lists too.
   if (!g_plugInIdleEvent && !(g_plugInIdleEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr)))
     return false;
+  if (g_plugInFilters) return false;
+  g_plugInLastCommand = 0;
   char** folders = nullptr;
   char** patterns = nullptr;
   PlugInReadFolders(&folders, &patterns);

@@ -16,6 +16,8 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_filters.h"
 #include "io/plugins/plugin_pixels.h"
+#include "io/plugins/plugins.h"
+#include "platform/kernel/sync.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/painting/paint_rect.h"
@@ -356,6 +358,23 @@ TEST_F(PlugInFilter, RecordsItsParametersOrNothing) {
     delete refused;
   }
   EXPECT_EQ(g_filterRunning, 0);
+}
+
+// The idle event as a filter's start sees it.
+DWORD g_idleAtStart = 0;
+
+TEST_F(PlugInFilter, TheIdleEventIsResetWhileAFilterRuns) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 12, 8, 5);
+  PlugInFilterEntry entry = Filter("idle");
+  entry.run = [](PlugInFilterRequest*, const PlugInFilterEntry*, int selector) {
+    if (selector == PLUGIN_START) g_idleAtStart = WaitForSingleObject(g_plugInIdleEvent, 0);
+    return 0;
+  };
+  ASSERT_EQ(PlugInRegisterFilter(entry), 0);
+  ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND), 1);
+  ASSERT_NE(g_plugInIdleEvent, HANDLE(0));
+  EXPECT_EQ(g_idleAtStart, WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(g_plugInIdleEvent, 0), WAIT_OBJECT_0);
 }
 
 TEST_F(PlugInFilter, OneAtATimeAndTheLastOneKept) {
