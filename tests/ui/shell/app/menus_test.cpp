@@ -182,15 +182,18 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
   }
 }
 
-// The filters' about boxes: the filter's index and the window each belongs to.
+// The filters' about boxes (the filter's index and the window each belongs to) and the starts
+// of their runs (the filter's index).
 std::vector<std::pair<int, HWND>> g_abouts;
+std::vector<int> g_starts;
 
-int AboutOnly(PlugInFilterRequest* request, const PlugInFilterEntry*, int selector) {
+int AboutOrNothing(PlugInFilterRequest* request, const PlugInFilterEntry*, int selector) {
   if (selector == PLUGIN_ABOUT) g_abouts.push_back({request->filterIndex, request->parent});
+  if (selector == PLUGIN_START) g_starts.push_back(request->filterIndex);
   return 0;
 }
 
-TEST_F(MainRoad, MenusPlugInFiltersExpandAtTheEndOfEffectsAndF1ShowsTheirAbout) {
+TEST_F(MainRoad, MenusPlugInFiltersExpandAtTheEndOfEffectsRunAndShowTheirAboutOnF1) {
   ASSERT_TRUE(Start(WritePhoto(640, 480)));
   WaitIdle(app_.get());
   auto* frame = static_cast<CMainFrame*>(app_->m_pMainWnd);
@@ -203,10 +206,12 @@ TEST_F(MainRoad, MenusPlugInFiltersExpandAtTheEndOfEffectsAndF1ShowsTheirAbout) 
     std::snprintf(entry.category, sizeof entry.category, "%s", f.category);
     std::snprintf(entry.title, sizeof entry.title, "%s", f.title);
     entry.modes = f.modes;
-    entry.run = AboutOnly;
+    entry.kind = PLUGIN_KIND_OLD;
+    entry.run = AboutOrNothing;
     ASSERT_GE(PlugInRegisterFilter(entry), 0);
   }
   g_abouts.clear();
+  g_starts.clear();
   // The Effects pop-up updated through the frame's route, and a filter's pop-up after it.
   const HMENU bar = GetMenu(frame->m_hWnd);
   const HMENU effects = GetSubMenu(bar, 4);
@@ -235,6 +240,12 @@ TEST_F(MainRoad, MenusPlugInFiltersExpandAtTheEndOfEffectsAndF1ShowsTheirAbout) 
   frame->SendMessage(WM_COMMAND, ID_HELP);
   ASSERT_EQ(g_abouts.size(), 1u);
   EXPECT_EQ(g_abouts[0], std::make_pair(1, frame->m_hWnd));
+  EXPECT_TRUE(g_starts.empty());
+  // The item's command runs its filter on the photo.
+  frame->SendMessage(WM_COMMAND, 33502);
+  Pump();
+  EXPECT_EQ(g_starts, std::vector<int>{1});
+  EXPECT_EQ(g_plugInLastCommand, 33502);
 
   // Taken out again, the placeholder ends the pop-up as before.
   EXPECT_TRUE(PlugInUpdateMenu());
