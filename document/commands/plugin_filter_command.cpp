@@ -21,6 +21,7 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_pixels.h"
 #include "io/plugins/plugins.h"
+#include "platform/kernel/sync.h"
 #include "raster/composite/composite.h"
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
@@ -31,7 +32,6 @@ IMPLEMENT_DYNAMIC(CPlugInFilterCommand, CImageCommand)
 
 CPlugInFilterCommand* g_runningFilter = nullptr;
 char g_lastFilterTitle[PLUGIN_TITLE_KEPT + 1] = {};
-int g_lastFilterCommand = 0;
 
 namespace {
 
@@ -79,6 +79,7 @@ void CPlugInFilterCommand::FreeWork() {
 }
 
 void CPlugInFilterCommand::EndRun() {
+  if (g_filterRunning && g_plugInIdleEvent) SetEvent(g_plugInIdleEvent);
   g_filterRunning = 0;
   if (g_runningFilter == this) g_runningFilter = nullptr;
   started = 0;
@@ -142,7 +143,7 @@ bool CPlugInFilterCommand::CanRun(CImageDocument* doc, int id) {
   if (!CanEditDocument(doc) || !doc->record || PlugInFilterCount() == 0 || g_filterRunning)
     return false;
   return DocCountEditable(doc->record) > 0 &&
-         PlugInFilterSupports(id ? id : g_lastFilterCommand, doc->record);
+         PlugInFilterSupports(id ? id : g_plugInLastCommand, doc->record);
 }
 
 bool CPlugInFilterCommand::Checks() {
@@ -187,6 +188,11 @@ bool CPlugInFilterCommand::Start() {
   PlugInLoadFilters();
   // One filter at a time: a start while another runs fails at once.
   if (g_filterRunning) return false;
+  // The idle event is reset while a filter runs.
+  if (g_plugInIdleEvent) {
+    if (WaitForSingleObject(g_plugInIdleEvent, PLUGIN_IDLE_WAIT_MS) != WAIT_OBJECT_0) return false;
+    ResetEvent(g_plugInIdleEvent);
+  }
   g_filterRunning = 1;
   g_runningFilter = this;
   request = {};
@@ -194,8 +200,8 @@ bool CPlugInFilterCommand::Start() {
   // The filter: by its command id (0: the last one) or by its category and title.
   filterIndex = -1;
   if (byCommandId) {
-    const int id = commandId ? commandId : g_lastFilterCommand;
-    if (EntryOf(id - PLUGIN_FIRST_COMMAND)) filterIndex = id - PLUGIN_FIRST_COMMAND;
+    const int id = commandId ? commandId : g_plugInLastCommand;
+    if (PlugInIsFilterCommand(id)) filterIndex = id - PLUGIN_FIRST_COMMAND;
   } else {
     for (int i = 0; i < PlugInFilterCount() && filterIndex < 0; ++i) {
       const PlugInFilterEntry* e = EntryOf(i);
@@ -379,7 +385,7 @@ void CPlugInFilterCommand::Done(int value) {
   FreeWork();
   if (value) {
     std::snprintf(g_lastFilterTitle, sizeof g_lastFilterTitle, "%s", title.c_str());
-    g_lastFilterCommand = commandId;
+    g_plugInLastCommand = commandId;
     if (DocIsIdle(document->record)) document->InvalidateViews(&area, 0);
   }
 }

@@ -135,8 +135,8 @@ class CPlugInFilterCommand : public CImageCommand {
 
 // The running filter command, which the callbacks find; null while none runs.
 extern CPlugInFilterCommand* g_runningFilter;
-// The last filter that ran: its title (at most 79 characters) and its command id.
+// The title of the last filter that ran (at most 79 characters); its command id is
+// g_plugInLastCommand.
 extern char g_lastFilterTitle[PLUGIN_TITLE_KEPT + 1];
-extern int g_lastFilterCommand;
 // The callbacks a run hands the host.
 PlugInCallbacks PlugInFilterCallbacks();

@@ -1,5 +1,6 @@
 #include "io/plugins/plugin_filters.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,16 +12,13 @@
 #include "raster/image_rec.h"
 
 int g_filterRunning = 0;
+PlugInFilterList* g_plugInFilters = nullptr;
+int g_plugInLastCommand = 0;
 
 namespace {
 
-// The most filters the menu's command range holds.
-constexpr int MAX_FILTERS = 249;
-
-std::vector<PlugInFilterEntry>& Filters() {
-  static std::vector<PlugInFilterEntry> filters;
-  return filters;
-}
+// The list's count is a 16-bit number.
+constexpr int MAX_FILTERS = 0x7FFF;
 
 // The handle table: slot n - 1 holds handle n; a freed slot is empty and reused.
 struct HandleSlot {
@@ -38,40 +36,94 @@ HandleSlot* SlotOf(PlugInHandle handle) {
   return &table[handle - 1];
 }
 
+// Category first, then name, in byte order.
+bool SortsBefore(const PlugInFilterEntry& a, const PlugInFilterEntry& b) {
+  const int category = std::strcmp(a.category, b.category);
+  return category != 0 ? category < 0 : std::strcmp(a.title, b.title) < 0;
+}
+
+// The entry of a filter command, or null.
+const PlugInFilterEntry* EntryOfCommand(int commandId) {
+  return PlugInIsFilterCommand(commandId)
+             ? &g_plugInFilters->entries[size_t(commandId - g_plugInFilters->firstCommand)]
+             : nullptr;
+}
+
 }  // namespace
 
-int PlugInFilterCount() { return int(Filters().size()); }
+int PlugInFilterCount() { return g_plugInFilters ? int(g_plugInFilters->entries.size()) : 0; }
 
 const PlugInFilterEntry* PlugInFilter(int index) {
-  return index >= 0 && index < PlugInFilterCount() ? &Filters()[size_t(index)] : nullptr;
+  return index >= 0 && index < PlugInFilterCount() ? &g_plugInFilters->entries[size_t(index)]
+                                                   : nullptr;
 }
 
 int PlugInRegisterFilter(const PlugInFilterEntry& entry) {
   if (PlugInFilterCount() >= MAX_FILTERS) return -1;
-  Filters().push_back(entry);
-  return PlugInFilterCount() - 1;
+  try {
+    if (!g_plugInFilters) g_plugInFilters = new PlugInFilterList;
+    std::vector<PlugInFilterEntry>& entries = g_plugInFilters->entries;
+    const auto index = std::upper_bound(entries.begin(), entries.end(), entry, SortsBefore) -
+                       entries.begin();
+    entries.insert(entries.begin() + index, entry);
+    return int(index);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
 }
 
-void PlugInClearFilters() {
-  for (PlugInFilterEntry& entry : Filters()) PlugInFreeHandle(entry.parameters);
-  Filters().clear();
+void PlugInFreeFilters() {
+  if (!g_plugInFilters) return;
+  for (PlugInFilterEntry& entry : g_plugInFilters->entries) PlugInFreeHandle(entry.parameters);
+  delete g_plugInFilters;
+  g_plugInFilters = nullptr;
+}
+
+bool PlugInIsFilterCommand(int commandId) {
+  if (!g_plugInFilters) return false;
+  const int first = g_plugInFilters->firstCommand;
+  const int count = std::min(PlugInFilterCount(), PLUGIN_LAST_COMMAND - PLUGIN_FIRST_COMMAND + 1);
+  return commandId >= first && commandId < first + count;
+}
+
+bool PlugInModeSupported(int commandId, uint32_t modeMask) {
+  const PlugInFilterEntry* entry = EntryOfCommand(commandId);
+  return entry && (entry->modes & modeMask) != 0;
 }
 
 bool PlugInFilterSupports(int commandId, const DocRecord* record) {
-  const PlugInFilterEntry* entry = PlugInFilter(commandId - PLUGIN_FIRST_COMMAND);
-  if (!entry || !record) return false;
+  if (!record || !EntryOfCommand(commandId)) return false;
   // The current bitmap: the floating object's, the active object's, else the base image's.
   const ObjectNode* node = record->floating ? record->floating : DocActiveObjectNode(record);
   if (!node) node = record->objects;
   const ImageHeader* bitmap = NodeGetBitmap(record, node);
-  if (!bitmap) return false;
-  const int mode = PsModeFromImageType(bitmap->type);
-  return mode >= 0 && (entry->modes & (1u << mode)) != 0;
+  return bitmap && PlugInCommandSupportsType(commandId, bitmap->type);
+}
+
+bool PlugInCommandSupportsType(int commandId, int imageType) {
+  const int mode = PsModeFromImageType(imageType);
+  return mode >= 0 && PlugInModeSupported(commandId, 1u << mode);
+}
+
+const char* PlugInFilterName(int commandId) {
+  const PlugInFilterEntry* entry = EntryOfCommand(commandId);
+  if (!entry) return nullptr;
+  return entry->alternative[0] ? entry->alternative : entry->title;
+}
+
+int PlugInAbout(int index, HWND parent) {
+  const PlugInFilterEntry* entry = PlugInFilter(index);
+  if (!entry) return -30100;
+  if (!entry->run) return 0;
+  PlugInFilterRequest request = {};
+  request.filterIndex = index;
+  request.parent = parent;
+  return entry->run(&request, entry, PLUGIN_ABOUT);
 }
 
 void PlugInSetFilterParameters(int index, PlugInHandle handle) {
   if (index < 0 || index >= PlugInFilterCount()) return;
-  PlugInFilterEntry& entry = Filters()[size_t(index)];
+  PlugInFilterEntry& entry = g_plugInFilters->entries[size_t(index)];
   if (entry.parameters != handle) PlugInFreeHandle(entry.parameters);
   entry.parameters = handle;
 }

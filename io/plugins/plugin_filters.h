@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "color/color_rec.h"
 #include "platform/base/types.h"
@@ -13,8 +14,11 @@
 
 struct DocRecord;
 
-// The first filter's menu command id; filter n has 33501 + n.
+// The menu's placeholder of the filters, the first filter's command id (filter n has 33501 +
+// n) and the last id the menu gives a filter: at most 249 filters are commands.
+inline constexpr int PLUGIN_MENU_PLACEHOLDER = 33500;
 inline constexpr int PLUGIN_FIRST_COMMAND = 33501;
+inline constexpr int PLUGIN_LAST_COMMAND = 33749;
 inline constexpr int PLUGIN_CASES = 7;
 // Interface kinds: without and with a filter-case table.
 inline constexpr int PLUGIN_KIND_OLD = 16;
@@ -34,13 +38,15 @@ struct PlugInFilterRequest;
 struct PlugInFilterEntry;
 
 // What an in-process filter does at each step of a run: 0 on success.
-enum PlugInSelector { PLUGIN_START = 1, PLUGIN_CONTINUE = 2, PLUGIN_FINISH = 3 };
+enum PlugInSelector { PLUGIN_ABOUT = 0, PLUGIN_START = 1, PLUGIN_CONTINUE = 2, PLUGIN_FINISH = 3 };
 using PlugInRunFn = int (*)(PlugInFilterRequest* request, const PlugInFilterEntry* entry,
                             int selector);
 
 struct PlugInFilterEntry {
   char title[PLUGIN_NAME_CHARS];
   char category[PLUGIN_NAME_CHARS];
+  char alternative[PLUGIN_NAME_CHARS];  // the name the status bar shows, or empty
+  HMENU popup;                          // the category pop-up holding the entry's item
   int kind;       // PLUGIN_KIND_OLD or PLUGIN_KIND_CASES
   int copyMark;   // the filter is given copies of the work image and the mask
   int forcing;    // it runs over the whole image
@@ -97,6 +103,7 @@ struct PlugInFilterRequest {
   RectL filterRect;  // the interface's top-down rect, or as the copy mark gives it
   PlugInCallbacks callbacks;
   intptr_t hostValue;
+  HWND parent;     // the window an about box belongs to
   void* userData;  // handed back to every callback
   int32_t commandValue;
   int continueFlag;  // the filter asks to be run once more
@@ -107,15 +114,40 @@ struct PlugInHostRecord {
   int filterIndex;
 };
 
-// The filter list: the count, an entry (null outside the list), and an in-process filter added
-// to it (its index, or -1 when the list is full).
+// The loaded filters in the order of their categories, then their names (byte order): the
+// menu they were last expanded into, the first command id.
+struct PlugInFilterList {
+  HMENU menu = 0;
+  int firstCommand = PLUGIN_FIRST_COMMAND;
+  std::vector<PlugInFilterEntry> entries;
+};
+// Null until a list is loaded.
+extern PlugInFilterList* g_plugInFilters;
+// The command id of the filter run last; 0 for none.
+extern int g_plugInLastCommand;
+
+// The filter list: the count (0 while none is loaded), an entry (null outside the list), and
+// an in-process filter added to it at the place of its category and name, the list made when
+// none is loaded (its index, or -1 when the list is full).
 int PlugInFilterCount();
 const PlugInFilterEntry* PlugInFilter(int index);
 int PlugInRegisterFilter(const PlugInFilterEntry& entry);
-// Empties the list, freeing the parameter handles.
-void PlugInClearFilters();
+// Frees the list with the parameter handles of its entries: none is loaded afterwards.
+void PlugInFreeFilters();
+// Whether the id is the command of a loaded filter: one of the first min(count, 249).
+bool PlugInIsFilterCommand(int commandId);
+// Whether the filter of a filter command accepts one of the mask's modes.
+bool PlugInModeSupported(int commandId, uint32_t modeMask);
 // Whether the filter of the command id accepts the image type of the record's current bitmap.
 bool PlugInFilterSupports(int commandId, const DocRecord* record);
+// Whether the filter of the command id accepts an image of the type.
+bool PlugInCommandSupportsType(int commandId, int imageType);
+// The name a filter command shows: its alternative name when it has one; null for an id that
+// names no loaded filter.
+const char* PlugInFilterName(int commandId);
+// The filter's about box with `parent` as its window: 0, or -30100 for an index outside the
+// list.
+int PlugInAbout(int index, HWND parent);
 // The filter keeps `handle` as its parameters (the one it had is freed).
 void PlugInSetFilterParameters(int index, PlugInHandle handle);
 

@@ -6,6 +6,8 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/plugin_filter_command.h"
+#include "document/doc_hooks.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
 #include "tools/crop_tool.h"
@@ -31,6 +33,9 @@
 #include "foundation/report.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
+#include "framework/wnd/menu.h"
+#include "io/plugins/plugin_menu.h"
+#include "io/plugins/plugins.h"
 
 namespace {
 
@@ -209,6 +214,36 @@ constexpr DocumentCommandRow ROWS[] = {
 
 };
 
+// The plug-in filters' placeholder expands into their pop-ups when its menu updates (the walk
+// then goes on over the items put in); a filter's item runs the filter on the document shown
+// in the active view.
+int PlugInMenuCommand(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk) {
+  const bool placeholder = id == UINT(PLUGIN_MENU_PLACEHOLDER);
+  if (!placeholder && !PlugInFiltersAvailable(id)) return 0;
+  if (onlyAsk) return 1;
+  if (code == CN_UPDATE_COMMAND_UI) {
+    auto* ui = static_cast<CCmdUI*>(extra);
+    if (!placeholder) {
+      ui->Enable(CPlugInFilterCommand::CanRun(doc, int(id)));
+    } else if (!CCommand::CanEditDocument(doc)) {
+      ui->Enable(FALSE);
+    } else {
+      PlugInLoadFilters();
+      if (ui->m_pMenu && PlugInExpandMenu(ui->m_pMenu->m_hMenu, int(ui->m_nIndex))) {
+        --ui->m_nIndex;
+        ui->m_nIndexMax = UINT(ui->m_pMenu->GetMenuItemCount());
+        ui->m_bEnableChanged = TRUE;
+      }
+    }
+    return 1;
+  }
+  if (code != CN_COMMAND || placeholder || !DocHooksOf().activeView(doc)) return 1;
+  auto* command = new (std::nothrow) CPlugInFilterCommand(doc);
+  if (command) command->commandId = int32_t(id);
+  DocumentCommandRunMade(command, RUN_INTERACTIVE | RUN_COMMIT);
+  return 1;
+}
+
 const DocumentCommandRow* Find(UINT id) {
   for (const DocumentCommandRow& row : ROWS) {
     if (row.id == id) return &row;
@@ -219,6 +254,8 @@ const DocumentCommandRow* Find(UINT id) {
 }  // namespace
 
 int DocumentCommand(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk) {
+  if (doc && id >= UINT(PLUGIN_MENU_PLACEHOLDER) && id <= UINT(PLUGIN_LAST_COMMAND))
+    return PlugInMenuCommand(doc, id, code, extra, onlyAsk);
   const DocumentCommandRow* row = Find(id);
   if (!row || !doc) return 0;
   if (onlyAsk) return 1;

@@ -11,8 +11,10 @@
 #include "foundation/ui/splash.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/import/options_step.h"
+#include "io/plugins/plugin_menu.h"
 #include "platform/kernel/sync.h"
 #include "tools/tool_base.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
@@ -43,6 +45,17 @@ constexpr UINT STR_APP_NAME = 10100;
 // The two variant names string 271 may hold.
 constexpr const char* VARIANT_NAMES[] = {"Limner Lite", "Limner Studio"};
 
+// The menu bar the document windows share, which holds the plug-in filters' placeholder.
+HMENU PlugInMainMenu() {
+  CUIManager* ui = GetUIManager();
+  return ui ? ui->roleMenus[UI_MENU_MAIN] : HMENU(0);
+}
+
+HWND PlugInMainWindow() {
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->m_hWnd : HWND(0);
+}
+
 }  // namespace
 
 CImageApp::CImageApp() : CWinApp(nullptr) {
@@ -56,6 +69,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   AppInstallToolHooks(true);
   AppInstallFillHooks(true);
   UiSetCurrentDocHook(GetActiveDocRecord);
+  PlugInSetShellHooks(PlugInMainMenu, PlugInMainWindow);
 }
 
 // The program's allocator sets its heaps up as the program starts, so what the application
@@ -95,6 +109,7 @@ CImageApp::~CImageApp() {
   ShellSetFrameError(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
   FltSetOptionsStepSender(nullptr);
+  PlugInSetShellHooks(nullptr, nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);
   AppInstallFillHooks(false);

@@ -11,6 +11,8 @@
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wm_entries.h"
 #include "io/import/options_step.h"
+#include "io/plugins/plugin_filters.h"
+#include "io/plugins/plugin_menu.h"
 #include "platform/help/help.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -118,6 +120,8 @@ MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen) {
 // The restored rectangle and the two flags go to the settings file for the next start, the
 // menus to the menu layout file (not while serving in place: those are the container's).
 void CMainFrame::OnDestroy() {
+  // The layout keeps the plug-in filters' placeholder, never their items.
+  PlugInUpdateMenu();
   if (g_inPlaceFrameOwner == nullptr) MenuLayoutSave();
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
@@ -207,12 +211,21 @@ void CMainFrame::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
   }
 }
 
-// Help on the item highlighted last: the contents for the help index, else the item's topic.
-// Plug-in filter items have no help of the program's own.
+void CMainFrame::GetMessageString(UINT id, CString& message) const {
+  if (const char* name = PlugInFilterName(int(id)))
+    message = name;
+  else
+    CMDIFrameBase::GetMessageString(id, message);
+}
+
+// Help on the item highlighted last: the contents for the help index, else the item's topic;
+// a plug-in filter's item shows the filter's about box.
 void CMainFrame::OnHelp() {
-  constexpr UINT PLUGIN_FIRST = 33501, PLUGIN_LAST = 33749;
   if (!IsWindowEnabled() || g_app == nullptr) return;
-  if (m_lastMenuItem >= PLUGIN_FIRST && m_lastMenuItem <= PLUGIN_LAST) return;
+  if (m_lastMenuItem >= UINT(PLUGIN_FIRST_COMMAND) && m_lastMenuItem <= UINT(PLUGIN_LAST_COMMAND)) {
+    PlugInShowAbout(int(m_lastMenuItem));
+    return;
+  }
   if (m_lastMenuItem == ID_HELP_INDEX)
     g_app->WinHelp(0, HELP_FINDER);
   else

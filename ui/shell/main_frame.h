@@ -61,6 +61,8 @@ class CMainFrame : public CMDIFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A plug-in filter's item prompts the filter's name.
+  void GetMessageString(UINT id, CString& message) const override;
 
   CAppStatusBar m_statusBar;
   CAppPaletteBar m_paletteBar;

@@ -16,6 +16,8 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_filters.h"
 #include "io/plugins/plugin_pixels.h"
+#include "io/plugins/plugins.h"
+#include "platform/kernel/sync.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/painting/paint_rect.h"
@@ -124,17 +126,17 @@ class PlugInFilter : public ToolCommandTest {
  protected:
   void SetUp() override {
     ToolCommandTest::SetUp();
-    PlugInClearFilters();
+    PlugInFreeFilters();
     g_log = {};
     g_probes.clear();
     g_setParameters.clear();
     g_withMask = false;
     g_shown = {};
     g_filterRunning = 0;
-    g_lastFilterCommand = 0;
+    g_plugInLastCommand = 0;
   }
   void TearDown() override {
-    PlugInClearFilters();
+    PlugInFreeFilters();
     ToolCommandTest::TearDown();
   }
   // A document whose mask opens the rect.
@@ -358,6 +360,23 @@ TEST_F(PlugInFilter, RecordsItsParametersOrNothing) {
   EXPECT_EQ(g_filterRunning, 0);
 }
 
+// The idle event as a filter's start sees it.
+DWORD g_idleAtStart = 0;
+
+TEST_F(PlugInFilter, TheIdleEventIsResetWhileAFilterRuns) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 12, 8, 5);
+  PlugInFilterEntry entry = Filter("idle");
+  entry.run = [](PlugInFilterRequest*, const PlugInFilterEntry*, int selector) {
+    if (selector == PLUGIN_START) g_idleAtStart = WaitForSingleObject(g_plugInIdleEvent, 0);
+    return 0;
+  };
+  ASSERT_EQ(PlugInRegisterFilter(entry), 0);
+  ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND), 1);
+  ASSERT_NE(g_plugInIdleEvent, HANDLE(0));
+  EXPECT_EQ(g_idleAtStart, WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(g_plugInIdleEvent, 0), WAIT_OBJECT_0);
+}
+
 TEST_F(PlugInFilter, OneAtATimeAndTheLastOneKept) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 12, 8, 5);
   const std::string longTitle(100, 'x');
@@ -371,7 +390,7 @@ TEST_F(PlugInFilter, OneAtATimeAndTheLastOneKept) {
   EXPECT_TRUE(CPlugInFilterCommand::CanRun(doc, PLUGIN_FIRST_COMMAND + 1));
   EXPECT_EQ(Run(doc, PLUGIN_FIRST_COMMAND + 5), 0) << "outside the list";
   ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND + 1), 1);
-  EXPECT_EQ(g_lastFilterCommand, PLUGIN_FIRST_COMMAND + 1);
+  EXPECT_EQ(g_plugInLastCommand, PLUGIN_FIRST_COMMAND + 1);
   EXPECT_EQ(std::string(g_lastFilterTitle), longTitle.substr(0, 79));
   EXPECT_EQ(g_filterRunning, 0);
   EXPECT_TRUE(CPlugInFilterCommand::CanRun(doc, 0));

@@ -6,4 +6,4 @@
 inline constexpr int EFFECTS_MENU_X = 153;
 inline constexpr int EFFECTS_MENU_Y = 42;
 inline constexpr int EFFECTS_MENU_WIDTH = 201;
-inline constexpr int EFFECTS_MENU_HEIGHT = 320;
+inline constexpr int EFFECTS_MENU_HEIGHT = 346;

@@ -575,7 +575,7 @@ std::vector<RowCase> PaintRowCases() {
                      }});
   }
   cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
-                     PlugInClearFilters();
+                     PlugInFreeFilters();
                      PlugInFilterEntry entry = {};
                      std::snprintf(entry.title, sizeof entry.title, "Nothing");
                      std::snprintf(entry.category, sizeof entry.category, "Tests");

@@ -1,18 +1,22 @@
 // The menu tree over an open photo: the ten pop-ups opened by their access keys against their
 // goldens, what the frame's route makes of a dozen items (an item no target handles is
-// greyed), and clicks on the greyed items of every pop-up, which run nothing and leave the
-// menu open.
+// greyed), clicks on the greyed items of every pop-up, which run nothing and leave the menu
+// open, and the plug-in filters at the end of the Effects menu.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/docclass/image_document.h"
 #include "framework/wnd/fw_ids.h"
+#include "io/plugins/plugin_filters.h"
+#include "io/plugins/plugin_menu.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/window.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/main_frame.h"
 
 namespace {
 
@@ -167,6 +171,8 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {34313, 1, "Brightness and Contrast on an RGB photo"},
       {0xE801, 1, "Status Bar"},
       {0xE140, 1, "About"},
+      {33500, 1, "the plug-in filters' placeholder"},
+      {33501, 0, "a plug-in filter while none is loaded"},
   };
   for (const auto& c : cases) {
     RoutedState state;
@@ -174,6 +180,78 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
     state.DoUpdate(g_app->m_pMainWnd, TRUE);
     EXPECT_EQ(state.enabled, c.enabled) << c.what;
   }
+}
+
+// The filters' about boxes (the filter's index and the window each belongs to) and the starts
+// of their runs (the filter's index).
+std::vector<std::pair<int, HWND>> g_abouts;
+std::vector<int> g_starts;
+
+int AboutOrNothing(PlugInFilterRequest* request, const PlugInFilterEntry*, int selector) {
+  if (selector == PLUGIN_ABOUT) g_abouts.push_back({request->filterIndex, request->parent});
+  if (selector == PLUGIN_START) g_starts.push_back(request->filterIndex);
+  return 0;
+}
+
+TEST_F(MainRoad, MenusPlugInFiltersExpandAtTheEndOfEffectsRunAndShowTheirAboutOnF1) {
+  ASSERT_TRUE(Start(WritePhoto(640, 480)));
+  WaitIdle(app_.get());
+  auto* frame = static_cast<CMainFrame*>(app_->m_pMainWnd);
+  const struct {
+    const char *category, *title;
+    uint32_t modes;
+  } filters[] = {{"Lab only", "Grain", 1u << 9}, {"Colour", "Warm", ~0u}, {"Colour", "Cool", ~0u}};
+  for (const auto& f : filters) {
+    PlugInFilterEntry entry = {};
+    std::snprintf(entry.category, sizeof entry.category, "%s", f.category);
+    std::snprintf(entry.title, sizeof entry.title, "%s", f.title);
+    entry.modes = f.modes;
+    entry.kind = PLUGIN_KIND_OLD;
+    entry.run = AboutOrNothing;
+    ASSERT_GE(PlugInRegisterFilter(entry), 0);
+  }
+  g_abouts.clear();
+  g_starts.clear();
+  // The Effects pop-up updated through the frame's route, and a filter's pop-up after it.
+  const HMENU bar = GetMenu(frame->m_hWnd);
+  const HMENU effects = GetSubMenu(bar, 4);
+  const int count = GetMenuItemCount(effects);
+  ASSERT_EQ(GetMenuItemID(effects, count - 1), 33500u);
+  frame->SendMessage(WM_INITMENUPOPUP, WPARAM(effects), 4);
+  ASSERT_EQ(GetMenuItemCount(effects), count + 1);
+  EXPECT_EQ(GetMenuState(effects, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+  const HMENU colour = GetSubMenu(effects, count - 1);
+  const HMENU lab = GetSubMenu(effects, count);
+  ASSERT_NE(colour, HMENU(0));
+  ASSERT_NE(lab, HMENU(0));
+  EXPECT_EQ(GetMenuItemID(colour, 0), 33501u);  // Colour: Cool, Warm; Lab only: Grain
+  EXPECT_EQ(GetMenuItemID(colour, 1), 33502u);
+  EXPECT_EQ(GetMenuItemID(lab, 0), 33503u);
+  frame->SendMessage(WM_INITMENUPOPUP, WPARAM(lab), count);
+  EXPECT_TRUE(GetMenuState(lab, 0, MF_BYPOSITION) & MF_GRAYED) << "no Lab filter on an RGB photo";
+  frame->SendMessage(WM_INITMENUPOPUP, WPARAM(colour), count - 1);
+  EXPECT_FALSE(GetMenuState(colour, 1, MF_BYPOSITION) & MF_GRAYED);
+
+  // The prompt of a filter's item is its name; F1 on it shows its about box, not help.
+  CString prompt;
+  frame->GetMessageString(33502, prompt);
+  EXPECT_EQ(std::string(prompt), "Warm");
+  frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(33502, 0), LPARAM(colour));
+  frame->SendMessage(WM_COMMAND, ID_HELP);
+  ASSERT_EQ(g_abouts.size(), 1u);
+  EXPECT_EQ(g_abouts[0], std::make_pair(1, frame->m_hWnd));
+  EXPECT_TRUE(g_starts.empty());
+  // The item's command runs its filter on the photo.
+  frame->SendMessage(WM_COMMAND, 33502);
+  Pump();
+  EXPECT_EQ(g_starts, std::vector<int>{1});
+  EXPECT_EQ(g_plugInLastCommand, 33502);
+
+  // Taken out again, the placeholder ends the pop-up as before.
+  EXPECT_TRUE(PlugInUpdateMenu());
+  EXPECT_EQ(GetMenuItemCount(effects), count);
+  EXPECT_EQ(GetMenuItemID(effects, count - 1), 33500u);
+  PlugInFreeFilters();
 }
 
 }  // namespace
