@@ -7,7 +7,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
-#include "io/dialogs/filter_texts.h"
+#include "io/filter/dialog_texts.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
 #include "io/export/save_dialog.h"
@@ -76,7 +76,7 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
                                  std::to_string(formatId).c_str(), manager->settingsPath);
     }
     MemFree(list->lastFolder);
-    list->lastFolder = NewText(FolderPart(path.c_str()));
+    list->lastFolder = NewText(PathFolderOf(path.c_str()));
     list->lastFilter = index + 1;
   }
   return 1;

@@ -5,7 +5,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
-#include "io/dialogs/filter_texts.h"
+#include "io/filter/dialog_texts.h"
 #include "io/filter/filter_manager.h"
 #include "io/import/open_dialog.h"
 #include "platform/base/paths.h"
@@ -23,7 +23,7 @@ CFltOpenDialog::CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup,
   const bool several = (setup->optionFlags & OPEN_DLG_SEVERAL) != 0;
   m_file.assign(several ? SEVERAL_FILES_BYTES : MAX_PATH, '\0');
   std::snprintf(m_file.data(), m_file.size(), "%s", PathFileName(setup->path));
-  m_folder = FolderPart(setup->path);
+  m_folder = PathFolderOf(setup->path);
   if (m_folder.empty() && list->lastFolder) m_folder = list->lastFolder;
   m_ofn.lStructSize = sizeof m_ofn;
   m_ofn.hwndOwner = parent;
@@ -73,7 +73,7 @@ void CFltOpenDialog::OnOk() {
   m_request->formatId =
       index >= 0 && index < m_list->filterCount && m_list->formatIds ? m_list->formatIds[index] : 0;
   m_list->lastFilter = int32_t(m_ofn.nFilterIndex);
-  const std::string folder = FolderPart(copy);
+  const std::string folder = PathFolderOf(copy);
   MemFree(m_list->lastFolder);
   m_list->lastFolder = static_cast<char*>(MemCalloc(folder.size() + 1, 1));
   if (m_list->lastFolder) std::memcpy(m_list->lastFolder, folder.c_str(), folder.size());

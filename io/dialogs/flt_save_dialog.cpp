@@ -10,7 +10,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
-#include "io/dialogs/filter_texts.h"
+#include "io/filter/dialog_texts.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
@@ -80,12 +80,12 @@ CFltSaveDialog::CFltSaveDialog(FormatDialogList* list, SaveDialogSetup* setup,
       name += FilterExtension(FilterPattern(list->filterString, list->filterCount, ChosenFilter()));
   }
   std::snprintf(m_file.data(), m_file.size(), "%s", name.c_str());
-  m_folder = FolderPart(setup->path);
+  m_folder = PathFolderOf(setup->path);
   if (m_folder.empty() && remembered) {
     char last[MAX_PATH] = {};
     GetPrivateProfileStringA(section.c_str(), ResLoadString(STR_KEY_LAST_SAVED), "", last,
                              sizeof last, m_settingsPath.c_str());
-    m_folder = FolderPart(last);
+    m_folder = PathFolderOf(last);
   }
   if (m_folder.empty() && list->lastFolder) m_folder = list->lastFolder;
   m_ofn.lStructSize = sizeof m_ofn;
