@@ -7,6 +7,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "foundation/sys_util.h"
 #include "io/filter/dialog_texts.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
@@ -51,7 +52,7 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
     return 0;
   }
   const uint32_t flagsGiven = setup->optionFlags;  // the dialog answers in the same word
-  CFltSaveDialog dialog(list, setup, request, owner, manager->settingsPath);
+  CFltSaveDialog dialog(list, setup, request, owner, manager->settingsPath, OsHasNewShell() != 0);
   if (dialog.DoModal() != IDOK) return 0;
   const int index = dialog.ChosenFilter();
   const int32_t formatId = index >= 0 && index < list->filterCount ? list->formatIds[index] : 0;
