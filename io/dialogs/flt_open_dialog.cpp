@@ -12,8 +12,9 @@
 
 namespace {
 
-// Room for many names chosen at once.
-constexpr size_t SEVERAL_FILES_BYTES = 32768;
+// Room for the names chosen at once: many where the open kinds are not offered (a list of
+// files to take as they are), fewer otherwise.
+constexpr size_t MANY_FILES_BYTES = 96720, SEVERAL_FILES_BYTES = 5200;
 
 }  // namespace
 
@@ -21,7 +22,10 @@ CFltOpenDialog::CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup,
                                FilterRequest* request, HWND parent)
     : m_list(list), m_setup(setup), m_request(request) {
   const bool several = (setup->optionFlags & OPEN_DLG_SEVERAL) != 0;
-  m_file.assign(several ? SEVERAL_FILES_BYTES : MAX_PATH, '\0');
+  m_file.assign(!several                                      ? MAX_PATH
+                : (setup->optionFlags & OPEN_DLG_NO_KINDS) ? MANY_FILES_BYTES
+                                                           : SEVERAL_FILES_BYTES,
+                '\0');
   std::snprintf(m_file.data(), m_file.size(), "%s", PathFileName(setup->path));
   m_folder = PathFolderOf(setup->path);
   if (m_folder.empty() && list->lastFolder) m_folder = list->lastFolder;

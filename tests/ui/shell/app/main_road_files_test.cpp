@@ -25,10 +25,12 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/filter_layer.h"
+#include "io/import/open_dialog.h"
 #include "foundation/memory/memory.h"
 #include "io/import/import_run.h"
 #include "platform/comdlg/commdlg.h"
@@ -187,6 +189,38 @@ TEST_F(MainRoad, TheOpenDialogStartsTheNextRunWithTheTypeChosenLast) {
   Steps({NoteType(&shown), Press(VK_ESCAPE)});
   app_->FileOpenCommand();
   EXPECT_EQ(shown, 0x322);
+}
+
+TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  FilterRequest request = {};
+  request.size = sizeof request;
+  OpenDialogSetup setup = {};
+  setup.formatMask = 0x40000000;
+  const size_t boxes = g_boxes.size();
+  EXPECT_EQ(FltOpenDialog(&request, g_hwndMain, &setup), 0);
+  EXPECT_EQ(FltGetManager()->openList.filterCount, 1);  // all readable files, no format
+  ASSERT_EQ(g_boxes.size(), boxes + 1);
+  EXPECT_EQ(g_boxes.back(), ResLoadString(24954));
+  EXPECT_EQ(request.fileName, nullptr);
+  FilterLayerExit();
+}
+
+TEST(OpenDialogBlock, TheFileBufferFitsTheChoice) {
+  FormatDialogList list = {};
+  FilterRequest request = {};
+  const std::pair<uint32_t, DWORD> cases[] = {{OPEN_DLG_SEVERAL | OPEN_DLG_NO_KINDS, 96720},
+                                              {OPEN_DLG_SEVERAL, 5200},
+                                              {OPEN_DLG_NO_KINDS, 260},
+                                              {0, 260}};
+  for (const auto& [flags, bytes] : cases) {
+    OpenDialogSetup setup = {};
+    setup.optionFlags = flags;
+    CFltOpenDialog dialog(&list, &setup, &request, 0);
+    EXPECT_EQ(dialog.m_ofn.nMaxFile, bytes) << flags;
+    EXPECT_EQ((dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0, (flags & OPEN_DLG_SEVERAL) != 0);
+  }
 }
 
 TEST(ChosenPaths, AreReadWithinTheAnswer) {
