@@ -191,6 +191,43 @@ TEST_F(MainRoad, TheOpenDialogStartsTheNextRunWithTheTypeChosenLast) {
   EXPECT_EQ(shown, 0x322);
 }
 
+// The open dialog's panel, as the user picks files in its list: one file's format and size,
+// nothing for two.
+TEST_F(MainRoad, TheOpenDialogTellsOfTheFileChosen) {
+  WritePhoto(640, 480, "photo.png");
+  WritePhoto(48, 32, "other.png");
+  ASSERT_TRUE(Start());
+  struct Panel {
+    std::string format, size;
+  };
+  Panel one, two;
+  auto choose = [](std::vector<const char*> names, Panel* out) {
+    return [names, out](HWND shown) {
+      HWND files = GetDlgItem(shown, lst1);
+      SendMessageA(files, LB_SETSEL, FALSE, -1);
+      for (const char* name : names) {
+        const LRESULT at = SendMessageA(files, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name));
+        SendMessageA(files, LB_SETSEL, TRUE, at);
+      }
+      SendMessageA(shown, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), LPARAM(files));
+      char text[256] = {};
+      GetDlgItemTextA(OwnControls(shown), 60033, text, sizeof text);
+      out->format = text;
+      GetDlgItemTextA(OwnControls(shown), 60028, text, sizeof text);
+      out->size = text;
+    };
+  };
+  const std::string folder = folder_.string();
+  Steps({[folder](HWND shown) { SetDlgItemTextA(shown, edt1, folder.c_str()); }, Press(VK_RETURN),
+         choose({"photo.png"}, &one), choose({"photo.png", "other.png"}, &two), Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(one.format.rfind("PNG", 0), 0u) << one.format;
+  EXPECT_EQ(one.size, "640 x 480 pixels, true colour");
+  EXPECT_EQ(two.format, "");
+  EXPECT_EQ(two.size, "");
+  EXPECT_EQ(DocumentCount(), 0);
+}
+
 TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(FilterLayerInit(nullptr));
@@ -207,7 +244,7 @@ TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
   FilterLayerExit();
 }
 
-TEST(OpenDialogBlock, TheFileBufferFitsTheChoice) {
+TEST(OpenDialogBlock, TheFlagsAndFileBufferFitTheChoice) {
   FormatDialogList list = {};
   FilterRequest request = {};
   const std::pair<uint32_t, DWORD> cases[] = {{OPEN_DLG_SEVERAL | OPEN_DLG_NO_KINDS, 96720},
@@ -217,9 +254,11 @@ TEST(OpenDialogBlock, TheFileBufferFitsTheChoice) {
   for (const auto& [flags, bytes] : cases) {
     OpenDialogSetup setup = {};
     setup.optionFlags = flags;
-    CFltOpenDialog dialog(&list, &setup, &request, 0);
+    CFltOpenDialog dialog(&list, &setup, &request, 0, true);
     EXPECT_EQ(dialog.m_ofn.nMaxFile, bytes) << flags;
+    EXPECT_EQ(dialog.m_ofn.Flags & ~DWORD(OFN_ALLOWMULTISELECT), 0x20186Cu | OFN_EXPLORER) << flags;
     EXPECT_EQ((dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0, (flags & OPEN_DLG_SEVERAL) != 0);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(dialog.m_ofn.lpTemplateName), 24844u);
   }
 }
 
