@@ -10,6 +10,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "io/dialogs/format_info_dialog.h"
 #include "io/filter/dialog_texts.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
@@ -31,7 +32,7 @@ std::map<HWND, CFltSaveDialog*> g_running;
 constexpr int DLG_SAVE_NEW_SHELL = 24832, DLG_SAVE_CLASSIC = 24840;
 constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24853, ID_OPTION_TEXT = 60024,
               ID_NO_OPTIONS = 60031, ID_SECOND_BOX = 60044, ID_NOTE = 60045, ID_BACKUP = 60047,
-              ID_OWN_OK = 60060, ID_OWN_CANCEL = 60061;
+              ID_OWN_OK = 60060, ID_OWN_CANCEL = 60061, ID_FORMAT_INFO = 60062;
 // Hide read-only, help, hook, template, path must exist, no read-only return, long names;
 // and the explorer form.
 constexpr DWORD SAVE_FLAGS_CLASSIC = 0x208874;
@@ -153,6 +154,12 @@ UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPA
     return 0;
   }
   if (message != WM_COMMAND) return 0;
+  if (LOWORD(wParam) == ID_FORMAT_INFO) {
+    const int index = ChosenFilter();
+    CFormatInfoDlg(index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0, dialog)
+        .DoModal();
+    return 1;
+  }
   if (m_newShell) {
     // Our own OK and Cancel stand for the common dialog's, which are hidden.
     if (LOWORD(wParam) == ID_OWN_OK || LOWORD(wParam) == ID_OWN_CANCEL)

@@ -3,7 +3,8 @@
 // choice to take the format's options without its dialog, and the boxes the setup asks for
 // (keeping the file's old version, a second one) with their remembered states. Changing the
 // type changes the name's extension; a name typed with the extension of another listed type
-// takes that type at OK. The format chosen first is the setup's, else the one saved last.
+// takes that type at OK. The format chosen first is the setup's, else the one saved last. A
+// button shows what the chosen format is.
 // In the new-shell form the dialog's own controls are a child of the explorer-style common
 // dialog, which keeps the name, the type list and the folders; in the classic form they share
 // one dialog.

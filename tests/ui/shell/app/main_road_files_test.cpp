@@ -538,6 +538,28 @@ TEST_F(MainRoad, TheSaveDialogNamesByTypeAndKeepsItsSettings) {
   FilterLayerExit();
 }
 
+TEST_F(MainRoad, TheSaveDialogTellsAboutTheChosenFormat) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  std::string about;
+  Steps({[](HWND shown) { PostMessageA(OwnControls(shown), WM_COMMAND, 60062, 0); },
+         [&](HWND shown) {
+           char text[256] = {};
+           GetDlgItemTextA(shown, 60040, text, sizeof text);
+           about = text;
+         },
+         Press(VK_ESCAPE), Press(VK_ESCAPE)});
+  SaveDialogSetup setup = {};
+  setup.formatMask = 0x2000 | 0x4000 | 0x10;
+  setup.formatId = 772;
+  setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 0);
+  EXPECT_EQ(about, "Tagged Image File Format: every colour mode, several pages, lossless.");
+  FilterLayerExit();
+}
+
 // A typed name with another listed type's extension saves in that type, the type box following
 // it; a name without one gets the chosen type's; the chosen type keeps a name its patterns hold.
 TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
