@@ -329,7 +329,16 @@ void EnterFolder(HWND dialog, FileDialog* d, const std::string& folder) {
   Notify(dialog, d, CDN_FOLDERCHANGE);
 }
 
-// Checks one chosen path; false (the user told) when it cannot be the answer.
+// Saving over a file asks first (when the block says so); false when the user says no.
+bool MayReplace(HWND dialog, const FileDialog* d, const std::string& path) {
+  if (!d->save || !(d->block->Flags & OFN_OVERWRITEPROMPT) || !IsFile(path)) return true;
+  const std::string text = path + " already exists.\nDo you want to replace it?";
+  return Ask(dialog, text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// Checks one chosen path; false (the user told) when it cannot be the answer. The explorer
+// form asks about replacing a file after its hook has seen the answer (which may choose
+// another type), the classic form here.
 bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
   const DWORD flags = d->block->Flags;
   if ((flags & OFN_PATHMUSTEXIST || d->save) && !IsFolder(FolderOf(path))) {
@@ -344,12 +353,7 @@ bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
     Message(dialog, path + "\nFile not found.\nCheck the file name and try again.");
     return false;
   }
-  if (d->save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path)) {
-    const std::string text = path + " already exists.\nDo you want to replace it?";
-    if (Ask(dialog, text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-      return false;
-  }
-  return true;
+  return IsExplorer(d) || MayReplace(dialog, d, path);
 }
 
 // Writes the answer into the block and ends the dialog; a buffer too small ends it failed.
@@ -393,6 +397,9 @@ void Answer(HWND dialog, FileDialog* d, const std::string& folder,
   if (b->lpstrFileTitle && b->nMaxFileTitle > 0)
     std::snprintf(b->lpstrFileTitle, b->nMaxFileTitle, "%s", names[0].c_str());
   if (Notify(dialog, d, CDN_FILEOK)) return;  // the hook keeps the dialog open
+  if (IsExplorer(d))
+    for (const std::string& name : names)
+      if (!MayReplace(dialog, d, Joined(folder, name))) return;
   t_lastError = 0;
   EndDialog(dialog, 1);
 }
