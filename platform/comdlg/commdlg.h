@@ -102,8 +102,8 @@ struct OFNOTIFYA {
 // or failed. A buffer too small for the answer gets the size it needs in its first two bytes
 // (FNERR_BUFFERTOOSMALL). With OFN_ENABLEHOOK the hook sees every message first
 // (WM_INITDIALOG with the block in lParam); a nonzero answer ends the message there. With
-// OFN_EXPLORER the hook serves the child of the caller's template instead (which it needs),
-// and the outer dialog is the standard one.
+// OFN_EXPLORER the outer dialog is the standard one; with a template of the caller's too,
+// the hook serves that template's child instead.
 BOOL GetOpenFileNameA(LPOPENFILENAMEA block);
 // The same for a name to save under: OFN_OVERWRITEPROMPT asks before an existing file is
 // named, and a name without extension takes lpstrDefExt.

@@ -35,6 +35,11 @@ std::map<HWND, FileDialog*> g_dialogs;
 std::map<HWND, FileDialog*> g_children;
 
 bool IsExplorer(const FileDialog* d) { return (d->block->Flags & OFN_EXPLORER) != 0; }
+// The explorer form with the caller's template: the hook serves its child. Without a template
+// the hook serves the dialog, as in the classic form.
+bool HasChild(const FileDialog* d) {
+  return IsExplorer(d) && (d->block->Flags & OFN_ENABLETEMPLATE);
+}
 
 // The explorer form's notification to the hook through the child; the child's answer.
 LRESULT Notify(HWND dialog, FileDialog* d, UINT code) {
@@ -244,7 +249,6 @@ int ControlsBottom(HWND dialog) {
 // dialog grown to hold it. False when the child cannot be made.
 bool MakeChild(HWND dialog, FileDialog* d) {
   OPENFILENAMEA* b = d->block;
-  if (!(b->Flags & OFN_ENABLETEMPLATE)) return true;
   const int top = ControlsBottom(dialog);
   const HWND child = CreateDialogParamA(b->hInstance, b->lpTemplateName, dialog, ChildProc, LPARAM(d));
   if (child == 0) return false;
@@ -487,7 +491,7 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* d = reinterpret_cast<FileDialog*>(lParam);
     g_dialogs[dialog] = d;
     Init(dialog, d);
-    if (IsExplorer(d)) {
+    if (HasChild(d)) {
       if (!MakeChild(dialog, d)) {
         EndDialog(dialog, -1);
         return TRUE;
@@ -502,12 +506,10 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   FileDialog* d = Of(dialog);
   if (d == nullptr) return FALSE;
   if (message == WM_DESTROY) g_dialogs.erase(dialog);
-  if (IsExplorer(d)) {
-    if (ExplorerMessage(dialog, d, message, wParam, lParam)) return TRUE;
-  } else if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook &&
-             d->block->lpfnHook(dialog, message, wParam, lParam)) {
+  if (IsExplorer(d) && ExplorerMessage(dialog, d, message, wParam, lParam)) return TRUE;
+  if (!HasChild(d) && (d->block->Flags & OFN_ENABLEHOOK) && d->block->lpfnHook &&
+      d->block->lpfnHook(dialog, message, wParam, lParam))
     return TRUE;
-  }
   if (message != WM_COMMAND) return FALSE;
   Command(dialog, d, LOWORD(wParam), HIWORD(wParam));
   return TRUE;

@@ -241,12 +241,15 @@ UINT_PTR CALLBACK Hook(HWND, UINT message, WPARAM, LPARAM lParam) {
 }
 
 TEST_F(FileDialog, TheHookSeesTheBlockFirst) {
-  OPENFILENAMEA b = Block(OFN_ENABLEHOOK);
-  b.lpfnHook = Hook;
-  g_hookSaw = nullptr;
-  Steps({Press(VK_ESCAPE)});
-  EXPECT_FALSE(GetOpenFileNameA(&b));
-  EXPECT_EQ(g_hookSaw, &b);
+  // The explorer form without a template of the caller's hooks the dialog itself.
+  for (DWORD flags : {DWORD(OFN_ENABLEHOOK), DWORD(OFN_ENABLEHOOK | OFN_EXPLORER)}) {
+    OPENFILENAMEA b = Block(flags);
+    b.lpfnHook = Hook;
+    g_hookSaw = nullptr;
+    Steps({Press(VK_ESCAPE)});
+    EXPECT_FALSE(GetOpenFileNameA(&b));
+    EXPECT_EQ(g_hookSaw, &b) << flags;
+  }
 }
 
 // What the explorer form's hook heard: the child it serves, the notifications in order, the
