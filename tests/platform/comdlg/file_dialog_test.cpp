@@ -304,7 +304,7 @@ TEST_F(FileDialog, TheExplorerFormsChildSitsBelowTheStandardControlsAndHearsTheD
   g_heard = {};
   g_heard.refusals = 1;
   bool below = false, inside = false, helpShown = true;
-  std::string spec, folder;
+  std::string field, folder;
   Steps({[&](HWND dialog) {
            RECT ok, child, client;
            GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
@@ -320,7 +320,7 @@ TEST_F(FileDialog, TheExplorerFormsChildSitsBelowTheStandardControlsAndHearsTheD
          [&](HWND dialog) {
            char text[MAX_PATH] = {};
            SendMessageA(dialog, CDM_GETSPEC, sizeof text, LPARAM(text));
-           spec = text;
+           field = text;
            SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, LPARAM(text));
            folder = text;
          },
@@ -332,7 +332,7 @@ TEST_F(FileDialog, TheExplorerFormsChildSitsBelowTheStandardControlsAndHearsTheD
   EXPECT_TRUE(below);
   EXPECT_TRUE(inside);
   EXPECT_FALSE(helpShown);
-  EXPECT_EQ(spec, "\"a.png\" \"b.png\"");
+  EXPECT_EQ(field, "\"a.png\" \"b.png\"");
   EXPECT_EQ(folder, Folder());
   EXPECT_EQ(g_heard.codes,
             (std::vector<UINT>{CDN_INITDONE, CDN_TYPECHANGE, CDN_FOLDERCHANGE, CDN_SELCHANGE,
