@@ -7,7 +7,8 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
-#include "io/dialogs/filter_texts.h"
+#include "foundation/sys_util.h"
+#include "io/filter/dialog_texts.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
 #include "io/export/save_dialog.h"
@@ -37,7 +38,7 @@ int FltOpenDialog(FilterRequest* request, HWND owner, OpenDialogSetup* setup) {
     FrameWarning(ResLoadString(STR_NOTHING_READS));
     return 0;
   }
-  CFltOpenDialog dialog(&manager->openList, setup, request, owner);
+  CFltOpenDialog dialog(&manager->openList, setup, request, owner, OsHasNewShell() != 0);
   return dialog.DoModal() == IDOK;
 }
 
@@ -51,7 +52,7 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
     return 0;
   }
   const uint32_t flagsGiven = setup->optionFlags;  // the dialog answers in the same word
-  CFltSaveDialog dialog(list, setup, request, owner, manager->settingsPath);
+  CFltSaveDialog dialog(list, setup, request, owner, manager->settingsPath, OsHasNewShell() != 0);
   if (dialog.DoModal() != IDOK) return 0;
   const int index = dialog.ChosenFilter();
   const int32_t formatId = index >= 0 && index < list->filterCount ? list->formatIds[index] : 0;
@@ -76,7 +77,7 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
                                  std::to_string(formatId).c_str(), manager->settingsPath);
     }
     MemFree(list->lastFolder);
-    list->lastFolder = NewText(FolderPart(path.c_str()));
+    list->lastFolder = NewText(PathFolderOf(path.c_str()));
     list->lastFilter = index + 1;
   }
   return 1;

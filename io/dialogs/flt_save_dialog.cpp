@@ -10,7 +10,8 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
-#include "io/dialogs/filter_texts.h"
+#include "io/dialogs/format_info_dialog.h"
+#include "io/filter/dialog_texts.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
@@ -19,6 +20,7 @@
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/queue.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
 
@@ -27,9 +29,14 @@ namespace {
 // The dialogs running, by window (a window property holds only 32 bits).
 std::map<HWND, CFltSaveDialog*> g_running;
 
-constexpr int DLG_SAVE = 24840;
+constexpr int DLG_SAVE_NEW_SHELL = 24832, DLG_SAVE_CLASSIC = 24840;
 constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24853, ID_OPTION_TEXT = 60024,
-              ID_NO_OPTIONS = 60031, ID_SECOND_BOX = 60044, ID_NOTE = 60045, ID_BACKUP = 60047;
+              ID_NO_OPTIONS = 60031, ID_SECOND_BOX = 60044, ID_NOTE = 60045, ID_BACKUP = 60047,
+              ID_OWN_OK = 60060, ID_OWN_CANCEL = 60061, ID_FORMAT_INFO = 60062;
+// Hide read-only, help, hook, template, path must exist, no read-only return, long names;
+// and the explorer form.
+constexpr DWORD SAVE_FLAGS_CLASSIC = 0x208874;
+constexpr DWORD SAVE_FLAGS_NEW_SHELL = SAVE_FLAGS_CLASSIC | OFN_EXPLORER;
 constexpr UINT STR_SECTION = 24951, STR_KEY_LAST_SAVED = 24943, STR_KEY_LAST_FORMAT = 24976,
                STR_KEY_NO_OPTIONS = 24946, STR_KEY_BACKUP = 24949, STR_NOTE = 24932;
 constexpr int NOTE_CHARS = 25;
@@ -52,9 +59,10 @@ const uint8_t* OptionGroup(const FormatDialogList* list, int index) {
 }  // namespace
 
 CFltSaveDialog::CFltSaveDialog(FormatDialogList* list, SaveDialogSetup* setup,
-                               FilterRequest* request, HWND parent, const char* settingsPath)
-    : m_list(list), m_setup(setup), m_request(request),
-      m_settingsPath(settingsPath ? settingsPath : "") {
+                               FilterRequest* request, HWND parent, const char* settingsPath,
+                               bool newShell)
+    : m_newShell(newShell), m_list(list), m_setup(setup), m_flagsGiven(setup->optionFlags),
+      m_request(request), m_settingsPath(settingsPath ? settingsPath : "") {
   const std::string section = ResLoadString(STR_SECTION);
   const bool remembered = !m_settingsPath.empty();
   if (setup->formatId == 0) {
@@ -80,25 +88,25 @@ CFltSaveDialog::CFltSaveDialog(FormatDialogList* list, SaveDialogSetup* setup,
       name += FilterExtension(FilterPattern(list->filterString, list->filterCount, ChosenFilter()));
   }
   std::snprintf(m_file.data(), m_file.size(), "%s", name.c_str());
-  m_folder = FolderPart(setup->path);
+  m_folder = PathFolderOf(setup->path);
   if (m_folder.empty() && remembered) {
     char last[MAX_PATH] = {};
     GetPrivateProfileStringA(section.c_str(), ResLoadString(STR_KEY_LAST_SAVED), "", last,
                              sizeof last, m_settingsPath.c_str());
-    m_folder = FolderPart(last);
+    m_folder = PathFolderOf(last);
   }
   if (m_folder.empty() && list->lastFolder) m_folder = list->lastFolder;
   m_ofn.lStructSize = sizeof m_ofn;
   m_ofn.hwndOwner = parent;
   m_ofn.hInstance = AppGetResourceModule();
-  m_ofn.lpTemplateName = MAKEINTRESOURCEA(DLG_SAVE);
+  m_ofn.lpTemplateName = MAKEINTRESOURCEA(newShell ? DLG_SAVE_NEW_SHELL : DLG_SAVE_CLASSIC);
   m_ofn.lpstrFilter = list->filterString;
   m_ofn.lpstrFile = m_file.data();
   m_ofn.nMaxFile = DWORD(m_file.size());
   m_ofn.lpstrInitialDir = m_folder.empty() ? nullptr : m_folder.c_str();
   m_ofn.lpstrTitle = setup->title[0] ? setup->title : nullptr;
-  m_ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST |
-                OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT;
+  // The type's change at the start sets the overwrite question where the format asks it.
+  m_ofn.Flags = newShell ? SAVE_FLAGS_NEW_SHELL : SAVE_FLAGS_CLASSIC;
   m_ofn.lCustData = LPARAM(this);
   m_ofn.lpfnHook = Hook;
 }
@@ -108,10 +116,13 @@ int CFltSaveDialog::DoModal() {
   std::erase_if(g_running, [this](const auto& entry) { return entry.second == this; });
   if (!chosen) {
     m_request->errorCode = CommDlgExtendedError();
+    m_setup->optionFlags = m_flagsGiven;  // an OK refused on the way changed nothing
     return IDCANCEL;
   }
   return IDOK;
 }
+
+HWND CFltSaveDialog::Outer(HWND dialog) const { return m_newShell ? GetParent(dialog) : dialog; }
 
 UINT_PTR CALLBACK CFltSaveDialog::Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
@@ -124,14 +135,44 @@ UINT_PTR CALLBACK CFltSaveDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
   if (running == g_running.end()) return 0;
   CFltSaveDialog* self = running->second;
   if (message == WM_DESTROY) g_running.erase(running);
+  return self->OnMessage(dialog, message, wParam, lParam);
+}
+
+UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && m_newShell) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == CDN_TYPECHANGE) {
+      OnTypeChange(dialog);
+      if (!m_typeSeen)
+        SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, WPARAM(m_setup->option), 0);
+      m_typeSeen = true;
+    }
+    if (code == CDN_FILEOK) {
+      FollowTypedExtension(dialog);
+      OnOk(dialog);
+    }
+    return 0;
+  }
   if (message != WM_COMMAND) return 0;
+  if (LOWORD(wParam) == ID_FORMAT_INFO) {
+    const int index = ChosenFilter();
+    CFormatInfoDlg(index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0, dialog)
+        .DoModal();
+    return 1;
+  }
+  if (m_newShell) {
+    // Our own OK and Cancel stand for the common dialog's, which are hidden.
+    if (LOWORD(wParam) == ID_OWN_OK || LOWORD(wParam) == ID_OWN_CANCEL)
+      PostMessageA(Outer(dialog), WM_COMMAND, LOWORD(wParam) == ID_OWN_OK ? IDOK : IDCANCEL, 0);
+    return 0;
+  }
   if (LOWORD(wParam) == cmb1 && HIWORD(wParam) == CBN_SELCHANGE) {
-    self->m_ofn.nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
-    self->OnTypeChange(dialog);
+    m_ofn.nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
+    OnTypeChange(dialog);
   }
   if (LOWORD(wParam) == IDOK) {
-    self->FollowTypedExtension(dialog);
-    self->OnOk(dialog);
+    FollowTypedExtension(dialog);
+    OnOk(dialog);
   }
   return 0;  // the common dialog goes on with the message
 }
@@ -162,13 +203,13 @@ int CFltSaveDialog::Remembered(UINT key) const {
 }
 
 void CFltSaveDialog::Remember(UINT key, bool on) const {
-  if (m_settingsPath.empty()) return;
+  if (m_settingsPath.empty() || (m_flagsGiven & SAVE_DLG_NO_REMEMBER)) return;
   WritePrivateProfileStringA(ResLoadString(STR_SECTION), ResLoadString(key), on ? "1" : "0",
                              m_settingsPath.c_str());
 }
 
 void CFltSaveDialog::OnInitDialog(HWND dialog) {
-  const uint32_t flags = m_setup->optionFlags;
+  const uint32_t flags = m_flagsGiven;
   if (flags & SAVE_DLG_NOTE) {
     char note[NOTE_CHARS + 1];
     std::snprintf(note, sizeof note, "%s", ResLoadString(STR_NOTE));
@@ -182,8 +223,13 @@ void CFltSaveDialog::OnInitDialog(HWND dialog) {
   CheckDlgButton(dialog, ID_BACKUP,
                  (flags & SAVE_DLG_BACKUP) && Remembered(STR_KEY_BACKUP) ? BST_CHECKED
                                                                          : BST_UNCHECKED);
-  OnTypeChange(dialog);
   CheckDlgButton(dialog, ID_NO_OPTIONS, Remembered(STR_KEY_NO_OPTIONS) ? BST_CHECKED : BST_UNCHECKED);
+  if (m_newShell) {
+    // The common dialog tells of the type once it is up; our buttons stand for its own.
+    for (int id : {IDOK, IDCANCEL, pshHelp}) SendMessageA(Outer(dialog), CDM_HIDECONTROL, WPARAM(id), 0);
+    return;
+  }
+  OnTypeChange(dialog);
   SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, WPARAM(m_setup->option), 0);
 }
 
@@ -201,17 +247,17 @@ bool CFltSaveDialog::TakesOptionText() const {
 void CFltSaveDialog::OnTypeChange(HWND dialog) {
   ApplyType(dialog);
   char name[MAX_PATH] = {};
-  GetDlgItemTextA(dialog, edt1, name, sizeof name);
+  GetDlgItemTextA(Outer(dialog), edt1, name, sizeof name);
   std::string text = name[0] ? name : m_file.data();
   if (const size_t dot = text.find('.'); dot != std::string::npos && !m_extension.empty())
     text = text.substr(0, dot) + "." + m_extension;
   std::snprintf(m_file.data(), m_file.size(), "%s", text.c_str());
-  SetDlgItemTextA(dialog, edt1, m_file.data());
+  SetDlgItemTextA(Outer(dialog), edt1, m_file.data());
 }
 
 void CFltSaveDialog::FollowTypedExtension(HWND dialog) {
   char typed[MAX_PATH] = {};
-  GetDlgItemTextA(dialog, edt1, typed, sizeof typed);
+  GetDlgItemTextA(Outer(dialog), edt1, typed, sizeof typed);
   const char* name = PathFileName(typed);
   const char* dot = std::strrchr(name, '.');
   if (dot == nullptr || dot[1] == 0) return;
@@ -229,7 +275,7 @@ void CFltSaveDialog::FollowTypedExtension(HWND dialog) {
   if (holds(ChosenFilter())) return;
   for (int i = 0; i < m_list->filterCount; ++i)
     if (holds(i)) {
-      SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+      SendDlgItemMessageA(Outer(dialog), cmb1, CB_SETCURSEL, WPARAM(i), 0);
       m_ofn.nFilterIndex = DWORD(i + 1);
       ApplyType(dialog);
       return;
@@ -258,7 +304,7 @@ void CFltSaveDialog::OnOk(HWND dialog) {
   if (noOptions) m_request->flags |= FRQ_NO_DIALOG;
   Remember(STR_KEY_NO_OPTIONS, noOptions);
   // The flags answer with the boxes that were shown and ticked; every other bit is cleared.
-  const uint32_t given = m_setup->optionFlags;
+  const uint32_t given = m_flagsGiven;
   m_setup->optionFlags = 0;
   if ((given & SAVE_DLG_SECOND_BOX) && IsDlgButtonChecked(dialog, ID_SECOND_BOX) == BST_CHECKED)
     m_setup->optionFlags |= SAVE_DLG_SECOND_BOX;

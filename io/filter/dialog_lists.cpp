@@ -94,17 +94,8 @@ T* Block(const std::vector<T>& items) {
   return block;
 }
 
-}  // namespace
-
-void FilterManager::FreeDialogList(FormatDialogList* list) {
-  MemFree(list->filterString);
-  MemFree(list->optionBlob);
-  MemFree(list->formatIds);
-  MemFree(list->lastFolder);
-  *list = FormatDialogList{};
-}
-
-int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int exact, int forSave) {
+// Frees the list's filters, options and ids (its remembered values stay).
+void ClearList(FormatDialogList* list) {
   MemFree(list->filterString);
   MemFree(list->optionBlob);
   MemFree(list->formatIds);
@@ -112,6 +103,40 @@ int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int ex
   list->optionBlob = nullptr;
   list->formatIds = nullptr;
   list->filterCount = 0;
+}
+
+}  // namespace
+
+void FilterManager::FreeDialogList(FormatDialogList* list) {
+  ClearList(list);
+  MemFree(list->lastFolder);
+  *list = FormatDialogList{};
+}
+
+namespace {
+
+// The list's buffers replaced by the texts, options and ids made; 0 (the list empty) when
+// memory runs out.
+int StoreList(FormatDialogList* list, std::vector<uint8_t>* filters, const std::vector<uint8_t>& blob,
+              const std::vector<int32_t>& ids) {
+  // An empty name ends the filter string, as the file dialogs read it.
+  if (!filters->empty()) filters->push_back(0);
+  list->filterString = reinterpret_cast<char*>(Block(*filters));
+  list->optionBlob = Block(blob);
+  list->formatIds = Block(ids);
+  if ((!filters->empty() && !list->filterString) || (!blob.empty() && !list->optionBlob) ||
+      (!ids.empty() && !list->formatIds)) {
+    ClearList(list);
+    return 0;
+  }
+  list->filterCount = int32_t(ids.size());
+  return 1;
+}
+
+}  // namespace
+
+int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int exact, int forSave) {
+  ClearList(list);
   std::vector<uint8_t> filters, blob;
   std::vector<int32_t> ids;
   const std::string all = (mask & FMT_READABLE) ? Loaded(STR_ALL_READABLE) : "";
@@ -131,23 +156,21 @@ int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int ex
       ids.push_back(e->formatId);
     }
   }
-  // An empty name ends the filter string, as the file dialogs read it.
-  if (!filters.empty()) filters.push_back(0);
-  list->filterString = reinterpret_cast<char*>(Block(filters));
-  list->optionBlob = Block(blob);
-  list->formatIds = Block(ids);
-  if ((!filters.empty() && !list->filterString) || (!blob.empty() && !list->optionBlob) ||
-      (!ids.empty() && !list->formatIds)) {
-    MemFree(list->filterString);
-    MemFree(list->optionBlob);
-    MemFree(list->formatIds);
-    list->filterString = nullptr;
-    list->optionBlob = nullptr;
-    list->formatIds = nullptr;
-    return 0;
-  }
-  list->filterCount = int32_t(ids.size());
-  return 1;
+  return StoreList(list, &filters, blob, ids);
+}
+
+int FilterManager::BuildFullList(FormatDialogList* list) {
+  ClearList(list);
+  std::vector<uint8_t> names, blob;
+  std::vector<int32_t> ids;
+  for (const FormatList* formats : {&primary, &secondary})
+    for (int i = 0; i < formats->count; ++i) {
+      const FormatEntry* e = formats->entries[i];
+      AppendText(&names, e->openName);
+      AppendOptions(&blob, e);
+      ids.push_back(e->formatId);
+    }
+  return StoreList(list, &names, blob, ids);
 }
 
 int FilterManager::ReadDialogSettings(const char* path, FormatDialogList* list, int isOpen) {

@@ -151,6 +151,9 @@ class FilterManager {
   // Format lists of the file dialogs.
   int BuildDialogList(FormatDialogList* list, uint32_t mask, int exact, int forSave);
   void FreeDialogList(FormatDialogList* list);
+  // Every entry of the table, listed or not, the primary list first: its open name alone as
+  // its filter text, its options and its id. 0 (the list empty) when memory runs out.
+  int BuildFullList(FormatDialogList* list);
   // The numbers and folder a list remembers, read from or written to the settings file (the
   // open list's or the save list's keys); nothing without a path. 0 when memory or the file
   // fails.

@@ -1,7 +1,9 @@
 // The common file dialogs: a modal dialog that asks for a file to open or a name to save under,
 // built from a dialog template (the caller's, or the standard one of the module named in the
 // block), with the folder, its sub-folders, the files of the chosen type, the type list, the
-// file-name field, OK and Cancel. The answer is written into the caller's block.
+// file-name field, OK and Cancel. The answer is written into the caller's block. In the
+// explorer form the caller's template is a child placed below the standard controls, told of
+// the dialog's changes by notifications and asking the dialog through its messages.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/user/messages.h"
@@ -46,7 +48,7 @@ typedef OPENFILENAMEA* LPOPENFILENAMEA;
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_CREATEPROMPT 0x00002000
 #define OFN_NOREADONLYRETURN 0x00008000
-#define OFN_EXPLORER 0x00080000
+#define OFN_EXPLORER 0x00080000  // the caller's template is a child of the standard dialog
 #define OFN_LONGNAMES 0x00200000
 
 // Controls of the dialog templates.
@@ -55,9 +57,35 @@ typedef OPENFILENAMEA* LPOPENFILENAMEA;
 #define lst2 0x0461  // the folders
 #define cmb1 0x0470  // the file types
 #define edt1 0x0480  // the file name
-#define pshHelp 0x040E
+#define pshHelp 0x040E  // shown with OFN_SHOWHELP
 // The standard template, looked up in the block's module when it names no template of its own.
 #define FILEOPENORD 1536
+
+// Notifications of the explorer form: WM_NOTIFY to the hook, with the child's handle, an
+// OFNOTIFYA whose hwndFrom is the outer dialog. The child's DWLP_MSGRESULT answers CDN_FILEOK:
+// nonzero keeps the dialog open.
+#define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0U)
+#define CDN_SELCHANGE (CDN_FIRST - 1U)
+#define CDN_FOLDERCHANGE (CDN_FIRST - 2U)
+#define CDN_FILEOK (CDN_FIRST - 5U)
+#define CDN_TYPECHANGE (CDN_FIRST - 6U)  // also once when the dialog starts
+
+struct OFNOTIFYA {
+  NMHDR hdr;
+  LPOPENFILENAMEA lpOFN;
+  LPSTR pszFile;
+};
+
+// Messages to the outer dialog of the explorer form. The three texts (wParam the buffer's
+// size, lParam the buffer) answer the text's length, copied cut to the buffer: the path now
+// chosen (the folder joined with the file-name field; the folder alone while the field is
+// empty), the field's text, the folder.
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETSPEC (CDM_FIRST + 0)
+#define CDM_GETFILEPATH (CDM_FIRST + 1)
+#define CDM_GETFOLDERPATH (CDM_FIRST + 2)
+#define CDM_HIDECONTROL (CDM_FIRST + 5)  // wParam: the id of a standard control
 
 // Errors of CommDlgExtendedError.
 #define CDERR_STRUCTSIZE 0x0001
@@ -73,7 +101,9 @@ typedef OPENFILENAMEA* LPOPENFILENAMEA;
 // empty name; without it separated by blanks). FALSE when cancelled (CommDlgExtendedError 0)
 // or failed. A buffer too small for the answer gets the size it needs in its first two bytes
 // (FNERR_BUFFERTOOSMALL). With OFN_ENABLEHOOK the hook sees every message first
-// (WM_INITDIALOG with the block in lParam); a nonzero answer ends the message there.
+// (WM_INITDIALOG with the block in lParam); a nonzero answer ends the message there. With
+// OFN_EXPLORER the outer dialog is the standard one; with a template of the caller's too,
+// the hook serves that template's child instead.
 BOOL GetOpenFileNameA(LPOPENFILENAMEA block);
 // The same for a name to save under: OFN_OVERWRITEPROMPT asks before an existing file is
 // named, and a name without extension takes lpstrDefExt.

@@ -12,6 +12,7 @@
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -26,9 +27,26 @@ struct FileDialog {
   std::string folder;   // absolute, without a closing separator (except the root)
   std::string pattern;  // a pattern the user typed, in place of the type's own
   std::vector<std::pair<std::string, std::string>> types;  // name and patterns
+  HWND child = 0;  // explorer form: the caller's template
 };
 
+// The outer dialogs, and the children of the explorer form, by window.
 std::map<HWND, FileDialog*> g_dialogs;
+std::map<HWND, FileDialog*> g_children;
+
+bool IsExplorer(const FileDialog* d) { return (d->block->Flags & OFN_EXPLORER) != 0; }
+// The explorer form with the caller's template: the hook serves its child. Without a template
+// the hook serves the dialog, as in the classic form.
+bool HasChild(const FileDialog* d) {
+  return IsExplorer(d) && (d->block->Flags & OFN_ENABLETEMPLATE);
+}
+
+// The explorer form's notification to the hook through the child; the child's answer.
+LRESULT Notify(HWND dialog, FileDialog* d, UINT code) {
+  if (d->child == 0) return 0;
+  OFNOTIFYA notify = {{dialog, 0, code}, d->block, nullptr};
+  return SendMessageA(d->child, WM_NOTIFY, 0, LPARAM(&notify));
+}
 
 FileDialog* Of(HWND dialog) {
   const auto it = g_dialogs.find(dialog);
@@ -190,33 +208,141 @@ void Init(HWND dialog, FileDialog* d) {
   SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, index < d->types.size() ? index : 0, 0);
   if (HWND files = GetDlgItem(dialog, lst1); files && (b->Flags & OFN_ALLOWMULTISELECT))
     SetWindowLongA(files, GWL_STYLE, GetWindowLongA(files, GWL_STYLE) | LBS_EXTENDEDSEL);
+  if (HWND help = GetDlgItem(dialog, pshHelp)) ShowWindow(help, (b->Flags & OFN_SHOWHELP) ? SW_SHOW : SW_HIDE);
   Refresh(dialog, d);
 }
 
-// The chosen files into the field, as OK reads them.
-void FilesChosen(HWND dialog) {
+INT_PTR CALLBACK ChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* d = reinterpret_cast<FileDialog*>(lParam);
+    g_children[child] = d;
+    d->child = child;
+    return d->block->lpfnHook ? INT_PTR(d->block->lpfnHook(child, message, wParam, LPARAM(d->block)))
+                              : TRUE;
+  }
+  const auto found = g_children.find(child);
+  if (found == g_children.end()) return FALSE;
+  FileDialog* d = found->second;
+  if (message == WM_DESTROY) {
+    g_children.erase(found);
+    d->child = 0;
+  }
+  return d->block->lpfnHook ? INT_PTR(d->block->lpfnHook(child, message, wParam, lParam)) : FALSE;
+}
+
+// The lowest bottom of the dialog's shown controls, in its client area (the dialog itself
+// may not be shown yet).
+int ControlsBottom(HWND dialog) {
+  int bottom = 0;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!(GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    POINT corner = {r.right, r.bottom};
+    ScreenToClient(dialog, &corner);
+    bottom = std::max(bottom, int(corner.y));
+  }
+  return bottom;
+}
+
+// The explorer form's child from the caller's template, below the standard controls, the
+// dialog grown to hold it. False when the child cannot be made.
+bool MakeChild(HWND dialog, FileDialog* d) {
+  OPENFILENAMEA* b = d->block;
+  const int top = ControlsBottom(dialog);
+  const HWND child = CreateDialogParamA(b->hInstance, b->lpTemplateName, dialog, ChildProc, LPARAM(d));
+  if (child == 0) return false;
+  RECT own, client, window;
+  GetWindowRect(child, &own);
+  GetClientRect(dialog, &client);
+  GetWindowRect(dialog, &window);
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  SetWindowPos(child, HWND_TOP, 0, top, width, height, SWP_NOACTIVATE);
+  const int frameX = (window.right - window.left) - client.right;
+  const int frameY = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(dialog, 0, 0, 0, std::max(int(client.right), width) + frameX,
+               std::max(int(client.bottom), top + height) + frameY,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(child, SW_SHOW);
+  return true;
+}
+
+// The texts the explorer form's messages ask for: into the caller's buffer, cut to its size;
+// the text's length.
+LRESULT GiveText(const std::string& text, WPARAM size, LPARAM buffer) {
+  if (buffer && size > 0) std::snprintf(reinterpret_cast<char*>(buffer), size, "%s", text.c_str());
+  return LRESULT(text.size());
+}
+
+std::string FieldText(HWND dialog) {
+  char text[4096] = {};
+  GetDlgItemTextA(dialog, edt1, text, sizeof text);
+  return text;
+}
+
+// The path now chosen: the folder joined with the field's text (as it stands when it holds
+// several names), the folder alone while the field is empty.
+std::string ChosenPath(HWND dialog, const FileDialog* d) {
+  const std::string typed = FieldText(dialog);
+  if (typed.empty()) return d->folder;
+  if (typed.find('"') != std::string::npos) return Joined(d->folder, typed);
+  const std::string full = FullPath(d->folder, typed);
+  return full.empty() ? Joined(d->folder, typed) : full;
+}
+
+// The explorer form's messages; false for others.
+bool ExplorerMessage(HWND dialog, FileDialog* d, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  switch (message) {
+    case CDM_GETSPEC: answer = GiveText(FieldText(dialog), wParam, lParam); break;
+    case CDM_GETFILEPATH: answer = GiveText(ChosenPath(dialog, d), wParam, lParam); break;
+    case CDM_GETFOLDERPATH: answer = GiveText(d->folder, wParam, lParam); break;
+    case CDM_HIDECONTROL: ShowWindow(GetDlgItem(dialog, int(wParam)), SW_HIDE); break;
+    default: return false;
+  }
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
+  return true;
+}
+
+// The chosen files into the field, as OK reads them. The explorer form quotes each name of
+// several, so that a double quote in the field tells of a multiple selection.
+void FilesChosen(HWND dialog, FileDialog* d) {
   HWND files = GetDlgItem(dialog, lst1);
-  std::string text;
+  std::vector<std::string> names;
   const int count = int(SendMessageA(files, LB_GETCOUNT, 0, 0));
   const bool several = (GetWindowLongA(files, GWL_STYLE) & LBS_EXTENDEDSEL) != 0;
-  for (int i = 0; i < count; ++i) {
-    if (several ? SendMessageA(files, LB_GETSEL, WPARAM(i), 0) <= 0
-                : SendMessageA(files, LB_GETCURSEL, 0, 0) != i)
-      continue;
-    const std::string name = ItemText(files, i);
+  for (int i = 0; i < count; ++i)
+    if (several ? SendMessageA(files, LB_GETSEL, WPARAM(i), 0) > 0
+                : SendMessageA(files, LB_GETCURSEL, 0, 0) == i)
+      names.push_back(ItemText(files, i));
+  std::string text;
+  for (const std::string& name : names) {
     if (!text.empty()) text += ' ';
-    text += several && name.find(' ') != std::string::npos ? "\"" + name + "\"" : name;
+    const bool quoted = several && (name.find(' ') != std::string::npos ||
+                                    (IsExplorer(d) && names.size() > 1));
+    text += quoted ? "\"" + name + "\"" : name;
   }
   SetDlgItemTextA(dialog, edt1, text.c_str());
+  Notify(dialog, d, CDN_SELCHANGE);
 }
 
 void EnterFolder(HWND dialog, FileDialog* d, const std::string& folder) {
   d->folder = folder;
   SetDlgItemTextA(dialog, edt1, "");
   Refresh(dialog, d);
+  Notify(dialog, d, CDN_FOLDERCHANGE);
 }
 
-// Checks one chosen path; false (the user told) when it cannot be the answer.
+// Saving over a file asks first (when the block says so); false when the user says no.
+bool MayReplace(HWND dialog, const FileDialog* d, const std::string& path) {
+  if (!d->save || !(d->block->Flags & OFN_OVERWRITEPROMPT) || !IsFile(path)) return true;
+  const std::string text = path + " already exists.\nDo you want to replace it?";
+  return Ask(dialog, text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// Checks one chosen path; false (the user told) when it cannot be the answer. The explorer
+// form asks about replacing a file after its hook has seen the answer (which may choose
+// another type), the classic form here.
 bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
   const DWORD flags = d->block->Flags;
   if ((flags & OFN_PATHMUSTEXIST || d->save) && !IsFolder(FolderOf(path))) {
@@ -231,12 +357,7 @@ bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
     Message(dialog, path + "\nFile not found.\nCheck the file name and try again.");
     return false;
   }
-  if (d->save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path)) {
-    const std::string text = path + " already exists.\nDo you want to replace it?";
-    if (Ask(dialog, text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-      return false;
-  }
-  return true;
+  return IsExplorer(d) || MayReplace(dialog, d, path);
 }
 
 // Writes the answer into the block and ends the dialog; a buffer too small ends it failed.
@@ -279,6 +400,10 @@ void Answer(HWND dialog, FileDialog* d, const std::string& folder,
   }
   if (b->lpstrFileTitle && b->nMaxFileTitle > 0)
     std::snprintf(b->lpstrFileTitle, b->nMaxFileTitle, "%s", names[0].c_str());
+  if (Notify(dialog, d, CDN_FILEOK)) return;  // the hook keeps the dialog open
+  if (IsExplorer(d))
+    for (const std::string& name : names)
+      if (!MayReplace(dialog, d, Joined(folder, name))) return;
   t_lastError = 0;
   EndDialog(dialog, 1);
 }
@@ -295,9 +420,12 @@ void Ok(HWND dialog, FileDialog* d) {
     if (typed[0].find_first_of("*?") != std::string::npos) {
       const std::string folder = FolderOf(path);
       if (!IsFolder(folder)) return Message(dialog, folder + "\nThe folder does not exist.");
+      const bool moved = folder != d->folder;
       d->folder = folder;
       d->pattern = PathFileName(typed[0].c_str());
-      return Refresh(dialog, d);
+      Refresh(dialog, d);
+      if (moved) Notify(dialog, d, CDN_FOLDERCHANGE);
+      return;
     }
   }
   std::string folder;
@@ -331,9 +459,9 @@ void Command(HWND dialog, FileDialog* d, int id, int code) {
       EndDialog(dialog, 0);
       break;
     case lst1:
-      if (code == LBN_SELCHANGE) FilesChosen(dialog);
+      if (code == LBN_SELCHANGE) FilesChosen(dialog, d);
       if (code == LBN_DBLCLK) {
-        FilesChosen(dialog);
+        FilesChosen(dialog, d);
         Ok(dialog, d);
       }
       break;
@@ -351,6 +479,7 @@ void Command(HWND dialog, FileDialog* d, int id, int code) {
         d->block->nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
         d->pattern.clear();
         Refresh(dialog, d);
+        Notify(dialog, d, CDN_TYPECHANGE);
       }
       break;
     default: break;
@@ -362,6 +491,14 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* d = reinterpret_cast<FileDialog*>(lParam);
     g_dialogs[dialog] = d;
     Init(dialog, d);
+    if (HasChild(d)) {
+      if (!MakeChild(dialog, d)) {
+        EndDialog(dialog, -1);
+        return TRUE;
+      }
+      for (UINT code : {CDN_INITDONE, CDN_TYPECHANGE, CDN_FOLDERCHANGE}) Notify(dialog, d, code);
+      return TRUE;
+    }
     if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook)
       return INT_PTR(d->block->lpfnHook(dialog, message, wParam, LPARAM(d->block)));
     return TRUE;
@@ -369,7 +506,8 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   FileDialog* d = Of(dialog);
   if (d == nullptr) return FALSE;
   if (message == WM_DESTROY) g_dialogs.erase(dialog);
-  if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook &&
+  if (IsExplorer(d) && ExplorerMessage(dialog, d, message, wParam, lParam)) return TRUE;
+  if (!HasChild(d) && (d->block->Flags & OFN_ENABLEHOOK) && d->block->lpfnHook &&
       d->block->lpfnHook(dialog, message, wParam, lParam))
     return TRUE;
   if (message != WM_COMMAND) return FALSE;
@@ -395,12 +533,16 @@ BOOL Run(LPOPENFILENAMEA block, bool save) {
     t_lastError = CDERR_NOTEMPLATE;
     return FALSE;
   }
-  const LPCSTR templateId = (block->Flags & OFN_ENABLETEMPLATE)
+  const bool explorer = (block->Flags & OFN_EXPLORER) != 0;
+  const LPCSTR templateId = (block->Flags & OFN_ENABLETEMPLATE) && !explorer
                                 ? block->lpTemplateName
                                 : MAKEINTRESOURCEA(FILEOPENORD);
-  if (IS_INTRESOURCE(templateId) &&
-      FindResourceA(block->hInstance, UINT(reinterpret_cast<UINT_PTR>(templateId)), RT_DIALOG) ==
-          0) {
+  const auto missing = [block](LPCSTR id) {
+    return IS_INTRESOURCE(id) &&
+           FindResourceA(block->hInstance, UINT(reinterpret_cast<UINT_PTR>(id)), RT_DIALOG) == 0;
+  };
+  if (missing(templateId) ||
+      (explorer && (block->Flags & OFN_ENABLETEMPLATE) && missing(block->lpTemplateName))) {
     t_lastError = CDERR_FINDRESFAILURE;
     return FALSE;
   }
@@ -409,6 +551,7 @@ BOOL Run(LPOPENFILENAMEA block, bool save) {
                                          FileDialogProc, LPARAM(&d));
   // The dialog is gone, whatever it was told on the way.
   std::erase_if(g_dialogs, [&d](const auto& entry) { return entry.second == &d; });
+  std::erase_if(g_children, [&d](const auto& entry) { return entry.second == &d; });
   if (result == -1) t_lastError = CDERR_DIALOGFAILURE;
   return result == 1;
 }

@@ -1,12 +1,13 @@
 // The format table read from the filter list file: which list keys register entries, hidden
 // entries, integer and option values, defaults, duplicates, exact key matches, known ids and
-// the format of a file's extension.
+// the format of a file's extension; the format lists of the file dialogs made from it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "io/filter/filter_list.h"
+#include "io/filter/filter_manager.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -136,6 +137,60 @@ TEST(FormatTable, FormatFromExtension) {
   EXPECT_EQ(m.FormatFromExtension("pic"), 0);
   EXPECT_EQ(m.FormatFromExtension("pic."), 0);
   EXPECT_EQ(m.FormatFromExtension("/dir.tif/pic"), 0);
+}
+
+// The option blob of a list as bytes.
+std::string Blob(const FormatDialogList& list) {
+  const uint8_t* p = list.optionBlob;
+  std::string bytes;
+  for (int g = 0; p && g < list.filterCount; ++g) {
+    const int count = int8_t(*p);
+    bytes += char(*p++);
+    for (int k = 0; k < count; ++k) {
+      const size_t length = 2 + std::strlen(reinterpret_cast<const char*>(p + 2)) + 1;
+      bytes.append(reinterpret_cast<const char*>(p), length);
+      p += length;
+    }
+  }
+  return bytes;
+}
+
+TEST(DialogLists, SaveListsCarryEachFormatsOptions) {
+  Start({"Filter1=Opt" + Module(), "Filter2=Plain" + Module(), "Filter3=Big" + Module()},
+        {Section("Opt", 0, 2001, {"Options=2", "Option1=5,Fast", "Option2=6,Small"}),
+         Section("Plain", 1, 2002),
+         // An option number whose low byte is 0 is read by the blob's structure all the same.
+         Section("Big", 2, 2003, {"Options=2", "Option1=256,Big", "Option2=7,After"})});
+  FilterManager& m = g_filterManager;
+  FormatDialogList list = {};
+  ASSERT_TRUE(m.BuildDialogList(&list, 0x2000 | 0x10, 0, 1));
+  ASSERT_EQ(list.filterCount, 3);
+  EXPECT_EQ(Blob(list), std::string("\x02\x05\x80" "Fast\0\x06\x80" "Small\0"
+                                    "\x01\xFF\xFF" "Standard\0"
+                                    "\x02\x00\x81" "Big\0\x07\x80" "After\0", 43));
+  m.FreeDialogList(&list);
+  // The full list names every entry, listed or not, with its options.
+  Start({"Filter1=Opt" + Module(), "OffFilter2=Plain" + Module()},
+        {Section("Opt", 0, 2001, {"Options=2", "Option1=5,Fast", "Option2=6,Small"}),
+         Section("Plain", 1, 2002)});
+  ASSERT_TRUE(m.BuildFullList(&list));
+  ASSERT_EQ(list.filterCount, 2);
+  EXPECT_EQ(std::string(list.filterString, 11), std::string("Opt\0Plain\0\0", 11));
+  EXPECT_EQ(list.formatIds[1], 2002);
+  EXPECT_EQ(Blob(list).substr(Blob(list).size() - 12), std::string("\x01\xFF\xFF" "Standard\0", 12));
+  m.FreeDialogList(&list);
+}
+
+TEST(DialogLists, AMaskNoFormatSharesLeavesTheFilterOfAllReadableFiles) {
+  Start({"Filter1=A" + Module()}, {Section("A", 0, 2001)});
+  FormatDialogList list = {};
+  ASSERT_TRUE(g_filterManager.BuildDialogList(&list, 0x1000 | 0x80000000u, 0, 0));
+  ASSERT_EQ(list.filterCount, 1);
+  EXPECT_EQ(list.formatIds[0], 0);
+  EXPECT_STREQ(list.filterString, "All readable files");
+  ASSERT_TRUE(g_filterManager.BuildDialogList(&list, 0x1000 | 0x10, 0, 0));
+  EXPECT_EQ(list.filterCount, 2);
+  g_filterManager.FreeDialogList(&list);
 }
 
 }  // namespace

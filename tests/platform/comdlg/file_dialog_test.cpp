@@ -1,6 +1,6 @@
 // The file dialogs driven by keys: a typed name, a folder entered by name, several names at
 // once, the checks of existing files and folders, the overwrite question, the type list and
-// the answers that cannot be given.
+// the answers that cannot be given; the explorer form's child, its notifications and messages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +18,9 @@
 #include "platform/rc/script.h"
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
+#include "platform/base/msgbox_codes.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
@@ -35,7 +37,12 @@ class FileDialog : public ::testing::Test {
     RcScript parsed;
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(RcParseText("include \"styles.lrc\"\ninclude \"comdlg.lrc\"\n", "test.lrc",
+    // A child template for the explorer form.
+    const char* script =
+        "include \"styles.lrc\"\ninclude \"comdlg.lrc\"\n"
+        "dialog 700 {\n rect 0 0 300 40\n style DS_CONTROL | WS_CHILD\n font 8 \"DejaVu Sans\"\n"
+        " control 701 \"Static\" \"Extra\" rect 6 6 100 8 style WS_CHILD | WS_VISIBLE | SS_LEFT\n}\n";
+    ASSERT_TRUE(RcParseText(script, "test.lrc",
                             LIMNER_RES_SOURCE, &parsed, &error))
         << error;
     ASSERT_TRUE(RcBuildModule(parsed, &bytes, &error)) << error;
@@ -234,12 +241,125 @@ UINT_PTR CALLBACK Hook(HWND, UINT message, WPARAM, LPARAM lParam) {
 }
 
 TEST_F(FileDialog, TheHookSeesTheBlockFirst) {
-  OPENFILENAMEA b = Block(OFN_ENABLEHOOK);
-  b.lpfnHook = Hook;
-  g_hookSaw = nullptr;
-  Steps({Press(VK_ESCAPE)});
+  // The explorer form without a template of the caller's hooks the dialog itself.
+  for (DWORD flags : {DWORD(OFN_ENABLEHOOK), DWORD(OFN_ENABLEHOOK | OFN_EXPLORER)}) {
+    OPENFILENAMEA b = Block(flags);
+    b.lpfnHook = Hook;
+    g_hookSaw = nullptr;
+    Steps({Press(VK_ESCAPE)});
+    EXPECT_FALSE(GetOpenFileNameA(&b));
+    EXPECT_EQ(g_hookSaw, &b) << flags;
+  }
+}
+
+// What the explorer form's hook heard: the child it serves, the notifications in order, the
+// paths the dialog gave at each selection change.
+struct Heard {
+  HWND child = 0;
+  std::vector<UINT> codes;
+  std::vector<std::string> selected;
+  int refusals = 0;  // answers of CDN_FILEOK that keep the dialog open
+};
+Heard g_heard;
+
+UINT_PTR CALLBACK ExplorerHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) g_heard.child = child;
+  if (message != WM_NOTIFY) return 0;
+  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  EXPECT_EQ(notify->hdr.hwndFrom, GetParent(child));
+  g_heard.codes.push_back(notify->hdr.code);
+  if (notify->hdr.code == CDN_SELCHANGE) {
+    char path[MAX_PATH] = {};
+    const LRESULT length = SendMessageA(GetParent(child), CDM_GETFILEPATH, sizeof path, LPARAM(path));
+    EXPECT_EQ(size_t(length), std::strlen(path));
+    g_heard.selected.push_back(path);
+  }
+  if (notify->hdr.code == CDN_FILEOK && g_heard.refusals > 0) {
+    --g_heard.refusals;
+    SetWindowLongPtrA(child, DWLP_MSGRESULT, 1);
+    return 1;
+  }
+  return 0;
+}
+
+// A list selection as the user makes it: the items chosen, then the list's notification.
+KeyStep Select(std::vector<int> items) {
+  return [items](HWND dialog) {
+    HWND files = GetDlgItem(dialog, lst1);
+    for (int i : items) {
+      if (GetWindowLongA(files, GWL_STYLE) & LBS_EXTENDEDSEL)
+        SendMessageA(files, LB_SETSEL, TRUE, i);
+      else
+        SendMessageA(files, LB_SETCURSEL, WPARAM(i), 0);
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), LPARAM(files));
+  };
+}
+
+TEST_F(FileDialog, TheExplorerFormsChildSitsBelowTheStandardControlsAndHearsTheDialog) {
+  OPENFILENAMEA b = Block(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ALLOWMULTISELECT |
+                          OFN_FILEMUSTEXIST);
+  b.lpfnHook = ExplorerHook;
+  b.lpTemplateName = MAKEINTRESOURCEA(700);
+  g_heard = {};
+  g_heard.refusals = 1;
+  bool below = false, inside = false, helpShown = true;
+  std::string field, folder;
+  Steps({[&](HWND dialog) {
+           RECT ok, child, client;
+           GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+           GetWindowRect(g_heard.child, &child);
+           GetClientRect(dialog, &client);
+           POINT corner = {child.right, child.bottom};
+           ScreenToClient(dialog, &corner);
+           below = GetParent(g_heard.child) == dialog && child.top >= ok.bottom;
+           inside = corner.y <= client.bottom && corner.x <= client.right;
+           helpShown = IsWindowVisible(GetDlgItem(dialog, pshHelp));
+         },
+         Select({0}), Select({0, 1}),
+         [&](HWND dialog) {
+           char text[MAX_PATH] = {};
+           SendMessageA(dialog, CDM_GETSPEC, sizeof text, LPARAM(text));
+           field = text;
+           SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, LPARAM(text));
+           folder = text;
+         },
+         [](HWND dialog) { SetDlgItemTextA(dialog, edt1, "sub"); }, Press(VK_RETURN), Type("x.png"),
+         Press(VK_RETURN),   // refused by the hook: the dialog stays
+         Press(VK_RETURN)});
+  ASSERT_TRUE(GetOpenFileNameA(&b));
+  EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/sub/x.png");
+  EXPECT_TRUE(below);
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(helpShown);
+  EXPECT_EQ(field, "\"a.png\" \"b.png\"");
+  EXPECT_EQ(folder, Folder());
+  EXPECT_EQ(g_heard.codes,
+            (std::vector<UINT>{CDN_INITDONE, CDN_TYPECHANGE, CDN_FOLDERCHANGE, CDN_SELCHANGE,
+                               CDN_SELCHANGE, CDN_FOLDERCHANGE, CDN_FILEOK, CDN_FILEOK}));
+  EXPECT_EQ(g_heard.selected, (std::vector<std::string>{Folder() + "/a.png",
+                                                       Folder() + "/\"a.png\" \"b.png\""}));
+}
+
+TEST_F(FileDialog, TheExplorerFormHidesItsControlsWhenAskedAndNeedsTheChildsTemplate) {
+  OPENFILENAMEA b = Block(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_SHOWHELP);
+  b.lpfnHook = ExplorerHook;
+  b.lpTemplateName = MAKEINTRESOURCEA(700);
+  g_heard = {};
+  bool shown = false, hidden = true;
+  Steps({[&](HWND dialog) {
+           shown = IsWindowVisible(GetDlgItem(dialog, pshHelp));
+           SendMessageA(dialog, CDM_HIDECONTROL, pshHelp, 0);
+           hidden = !IsWindowVisible(GetDlgItem(dialog, pshHelp));
+         },
+         Press(VK_ESCAPE)});
   EXPECT_FALSE(GetOpenFileNameA(&b));
-  EXPECT_EQ(g_hookSaw, &b);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(hidden);
+  b.lpTemplateName = MAKEINTRESOURCEA(799);
+  EXPECT_FALSE(GetOpenFileNameA(&b));
+  EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_FINDRESFAILURE));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Steps of the tests that answer the file dialogs: a format's type chosen in the type list and
-// a name typed in the save dialog.
+// a name typed in the save dialog; the program's own controls of a file dialog found.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,17 @@
 #include "platform/user/dialog.h"
 #include "platform/user/queue.h"
 #include "tests/platform/user/key_steps.h"
+
+// The dialog that holds the program's own controls of a file dialog: the child of the
+// new-shell form, else the dialog itself.
+inline HWND OwnControls(HWND dialog) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char name[32] = {};
+    GetClassNameA(c, name, sizeof name);
+    if (std::string(name) == DIALOG_CLASS_NAME) return c;
+  }
+  return dialog;
+}
 
 // In a file dialog: the type of the list's format chosen in the type list, as a user picks it
 // (the list tells the dialog of the change).

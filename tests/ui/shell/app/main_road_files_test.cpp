@@ -25,9 +25,12 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/dialogs/flt_open_dialog.h"
+#include "io/dialogs/flt_save_dialog.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/filter_layer.h"
+#include "io/import/open_dialog.h"
 #include "foundation/memory/memory.h"
 #include "io/import/import_run.h"
 #include "platform/comdlg/commdlg.h"
@@ -188,6 +191,77 @@ TEST_F(MainRoad, TheOpenDialogStartsTheNextRunWithTheTypeChosenLast) {
   EXPECT_EQ(shown, 0x322);
 }
 
+// The open dialog's panel, as the user picks files in its list: one file's format and size,
+// nothing for two.
+TEST_F(MainRoad, TheOpenDialogTellsOfTheFileChosen) {
+  WritePhoto(640, 480, "photo.png");
+  WritePhoto(48, 32, "other.png");
+  ASSERT_TRUE(Start());
+  struct Panel {
+    std::string format, size;
+  };
+  Panel one, two;
+  auto choose = [](std::vector<const char*> names, Panel* out) {
+    return [names, out](HWND shown) {
+      HWND files = GetDlgItem(shown, lst1);
+      SendMessageA(files, LB_SETSEL, FALSE, -1);
+      for (const char* name : names) {
+        const LRESULT at = SendMessageA(files, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name));
+        SendMessageA(files, LB_SETSEL, TRUE, at);
+      }
+      SendMessageA(shown, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), LPARAM(files));
+      char text[256] = {};
+      GetDlgItemTextA(OwnControls(shown), 60033, text, sizeof text);
+      out->format = text;
+      GetDlgItemTextA(OwnControls(shown), 60028, text, sizeof text);
+      out->size = text;
+    };
+  };
+  const std::string folder = folder_.string();
+  Steps({[folder](HWND shown) { SetDlgItemTextA(shown, edt1, folder.c_str()); }, Press(VK_RETURN),
+         choose({"photo.png"}, &one), choose({"photo.png", "other.png"}, &two), Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(one.format.rfind("PNG", 0), 0u) << one.format;
+  EXPECT_EQ(one.size, "640 x 480 pixels, true colour");
+  EXPECT_EQ(two.format, "");
+  EXPECT_EQ(two.size, "");
+  EXPECT_EQ(DocumentCount(), 0);
+}
+
+TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  FilterRequest request = {};
+  request.size = sizeof request;
+  OpenDialogSetup setup = {};
+  setup.formatMask = 0x40000000;
+  const size_t boxes = g_boxes.size();
+  EXPECT_EQ(FltOpenDialog(&request, g_hwndMain, &setup), 0);
+  EXPECT_EQ(FltGetManager()->openList.filterCount, 1);  // all readable files, no format
+  ASSERT_EQ(g_boxes.size(), boxes + 1);
+  EXPECT_EQ(g_boxes.back(), ResLoadString(24954));
+  EXPECT_EQ(request.fileName, nullptr);
+  FilterLayerExit();
+}
+
+TEST(OpenDialogBlock, TheFlagsAndFileBufferFitTheChoice) {
+  FormatDialogList list = {};
+  FilterRequest request = {};
+  const std::pair<uint32_t, DWORD> cases[] = {{OPEN_DLG_SEVERAL | OPEN_DLG_NO_KINDS, 96720},
+                                              {OPEN_DLG_SEVERAL, 5200},
+                                              {OPEN_DLG_NO_KINDS, 260},
+                                              {0, 260}};
+  for (const auto& [flags, bytes] : cases) {
+    OpenDialogSetup setup = {};
+    setup.optionFlags = flags;
+    CFltOpenDialog dialog(&list, &setup, &request, 0, true);
+    EXPECT_EQ(dialog.m_ofn.nMaxFile, bytes) << flags;
+    EXPECT_EQ(dialog.m_ofn.Flags & ~DWORD(OFN_ALLOWMULTISELECT), 0x20186Cu | OFN_EXPLORER) << flags;
+    EXPECT_EQ((dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0, (flags & OPEN_DLG_SEVERAL) != 0);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(dialog.m_ofn.lpTemplateName), 24844u);
+  }
+}
+
 TEST(ChosenPaths, AreReadWithinTheAnswer) {
   struct Case {
     std::string answer;
@@ -301,7 +375,8 @@ struct SaveFields {
 };
 
 KeyStep NoteFields(SaveFields* out) {
-  return [out](HWND dialog) {
+  return [out](HWND shown) {
+    const HWND dialog = OwnControls(shown);
     out->backupShown = IsWindowVisible(GetDlgItem(dialog, 60047));
     out->backupTicked = IsDlgButtonChecked(dialog, 60047) == BST_CHECKED;
     out->secondShown = IsWindowVisible(GetDlgItem(dialog, 60044));
@@ -314,7 +389,9 @@ KeyStep NoteFields(SaveFields* out) {
 }
 
 KeyStep Tick(int box, bool on) {
-  return [box, on](HWND dialog) { CheckDlgButton(dialog, box, on ? BST_CHECKED : BST_UNCHECKED); };
+  return [box, on](HWND dialog) {
+    CheckDlgButton(OwnControls(dialog), box, on ? BST_CHECKED : BST_UNCHECKED);
+  };
 }
 
 TEST_F(MainRoad, SaveDialogBoxesAnswerInTheSetupFlags) {
@@ -365,6 +442,121 @@ TEST_F(MainRoad, SaveDialogBoxesAnswerInTheSetupFlags) {
     FreeRequestBlocks(&request);
     MemFree(request.fileName);
   }
+  FilterLayerExit();
+}
+
+// The save dialog's forms: the new-shell form's block and its own controls below the common
+// dialog's; a type change renames the file; the sub-format chosen; the settings kept, or left
+// alone byte for byte.
+TEST_F(MainRoad, TheSaveDialogNamesByTypeAndKeepsItsSettings) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  constexpr int32_t TIFF = 772, BMP = 769;
+  FilterManager* manager = FltGetManager();
+  SaveDialogSetup setup = {};
+  setup.formatMask = 0x2000 | 0x4000 | 0x10;
+  setup.formatId = TIFF;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  ASSERT_TRUE(manager->BuildDialogList(&manager->saveList, setup.formatMask, 0, 1));
+  for (bool newShell : {true, false}) {
+    CFltSaveDialog dialog(&manager->saveList, &setup, &request, g_hwndMain, nullptr, newShell);
+    EXPECT_EQ(dialog.m_ofn.Flags, newShell ? 0x288874u : 0x208874u);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(dialog.m_ofn.lpTemplateName), newShell ? 24832u : 24840u);
+  }
+  // A type change gives the name the new type's extension from its first dot; a name without
+  // one stays.
+  struct Case {
+    const char* typed;
+    const char* renamed;
+  };
+  const Case cases[] = {{"picture.old.tif", "picture.bmp"}, {"picture", "picture"}};
+  for (const Case& c : cases) {
+    std::string renamed;
+    Steps({[&](HWND dialog) {
+             SetDlgItemTextA(dialog, edt1, c.typed);
+             PickType(dialog, manager->saveList, BMP);
+             char text[MAX_PATH] = {};
+             GetDlgItemTextA(dialog, edt1, text, sizeof text);
+             renamed = text;
+           },
+           Press(VK_ESCAPE)});
+    setup.formatId = TIFF;
+    setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+    EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 0) << c.typed;
+    EXPECT_EQ(renamed, c.renamed) << c.typed;
+  }
+  // TIFF's sub-formats for a black and white image (those whose mode bits hold its mode), the
+  // second chosen; the two boxes remembered in the settings, which a run without remembering
+  // leaves as they are.
+  const std::string settings = Settings();
+  const std::string path = folder_.string() + "/sub.tif";
+  std::vector<std::string> subFormats;
+  Steps({[&](HWND shown) {
+           const HWND own = OwnControls(shown);
+           const int count = int(SendDlgItemMessageA(own, 1138, CB_GETCOUNT, 0, 0));
+           for (int i = 0; i < count; ++i) {
+             char text[64] = {};
+             SendDlgItemMessageA(own, 1138, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+             subFormats.emplace_back(text);
+           }
+           SendDlgItemMessageA(own, 1138, CB_SETCURSEL, 1, 0);
+           CheckDlgButton(own, 60031, BST_CHECKED);
+           CheckDlgButton(own, 60047, BST_CHECKED);
+           SetDlgItemTextA(shown, edt1, path.c_str());
+         },
+         Press(VK_RETURN)});
+  setup = {};
+  setup.formatMask = 0x2000 | 0x4000 | 0x1;
+  setup.formatId = TIFF;
+  setup.optionFlags = SAVE_DLG_BACKUP;
+  ASSERT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 1);
+  EXPECT_EQ(subFormats, (std::vector<std::string>{"LZW", "Uncompressed"}));
+  EXPECT_EQ(std::string(request.fileName), path);
+  EXPECT_EQ(request.formatId, TIFF);
+  EXPECT_EQ(request.formatOption, 1);
+  EXPECT_STREQ(request.subFormatText, "Uncompressed");
+  EXPECT_TRUE(request.flags & FRQ_NO_DIALOG);
+  EXPECT_EQ(setup.optionFlags, SAVE_DLG_BACKUP);
+  EXPECT_EQ(GetPrivateProfileIntA("SaveDialog", "KeepPreviousVersion", 0, settings.c_str()), 1u);
+  EXPECT_EQ(GetPrivateProfileIntA("SaveDialog", "NoOptionsDialog", 0, settings.c_str()), 1u);
+  FreeRequestBlocks(&request);
+  MemFree(request.fileName);
+  request = {};
+  request.size = sizeof request;
+  const std::string before = ReadAll(settings);
+  Steps({[&](HWND shown) {
+           CheckDlgButton(OwnControls(shown), 60031, BST_UNCHECKED);
+           SetDlgItemTextA(shown, edt1, (folder_.string() + "/other.tif").c_str());
+         },
+         Press(VK_RETURN)});
+  setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+  ASSERT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 1);
+  EXPECT_EQ(ReadAll(settings), before);
+  FreeRequestBlocks(&request);
+  MemFree(request.fileName);
+  FilterLayerExit();
+}
+
+TEST_F(MainRoad, TheSaveDialogTellsAboutTheChosenFormat) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  std::string about;
+  Steps({[](HWND shown) { PostMessageA(OwnControls(shown), WM_COMMAND, 60062, 0); },
+         [&](HWND shown) {
+           char text[256] = {};
+           GetDlgItemTextA(shown, 60040, text, sizeof text);
+           about = text;
+         },
+         Press(VK_ESCAPE), Press(VK_ESCAPE)});
+  SaveDialogSetup setup = {};
+  setup.formatMask = 0x2000 | 0x4000 | 0x10;
+  setup.formatId = 772;
+  setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 0);
+  EXPECT_EQ(about, "Tagged Image File Format: every colour mode, several pages, lossless.");
   FilterLayerExit();
 }
 

@@ -1,0 +1,67 @@
+#include "io/filter/dialog_texts.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "raster/palettes/palette.h"
+
+std::string FilterPattern(const char* filters, int count, int index) {
+  if (filters == nullptr || index < 0 || index >= count) return "";
+  const char* p = filters;
+  for (int i = 0; i < index; ++i) {
+    p += std::strlen(p) + 1;
+    p += std::strlen(p) + 1;
+  }
+  return p + std::strlen(p) + 1;
+}
+
+std::string FilterExtension(const std::string& pattern) {
+  if (pattern.size() < 2 || pattern[0] != '*' || pattern[1] != '.') return "";
+  std::string extension = pattern.substr(1, 4);
+  extension = extension.substr(0, extension.find(';'));
+  if (extension.size() < 2 || extension.find_first_of("*?") != std::string::npos) return "";
+  // The lists name patterns in capitals, which match without regard to case; names get the
+  // extension in small letters.
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+std::string PathFolderOf(const char* path) {
+  const char* cut = std::strrchr(path, '/');
+  const char* back = std::strrchr(path, '\\');
+  if (back && (!cut || back > cut)) cut = back;
+  if (cut == nullptr) return "";
+  return cut == path ? std::string("/") : std::string(path, size_t(cut - path));
+}
+
+std::string PathCompact(const std::string& path, size_t width) {
+  const size_t second = path.find('/', path.find('/') + 1);
+  if (path.size() <= width || second == std::string::npos) return path;
+  const std::string head = path.substr(0, second + 1) + "...";
+  size_t rest = path.find('/', second + 1);
+  if (rest == std::string::npos) return path;
+  const size_t last = path.rfind('/');
+  while (head.size() + path.size() - rest > width && rest < last) rest = path.find('/', rest + 1);
+  return head + path.substr(rest);
+}
+
+std::string FormatThousands(uint64_t value) {
+  const std::string digits = std::to_string(value);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+bool PaletteIsGreyRamp(const uint8_t* rgb, int count) {
+  if (rgb == nullptr || count != 256) return false;
+  PaletteRec* palette = PalCreate(PAL_COLORS, count);
+  if (palette == nullptr) return false;
+  for (int i = 0; i < count; ++i) PalSetEntry(palette, i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  PalClassify(palette);
+  const bool ramp = PalGetKind(palette) == PAL_GRAY_RAMP;
+  PalFree(palette);
+  return ramp;
+}
