@@ -253,6 +253,13 @@ struct PrintOutputState {
   ColorRec plateColor;
   PrnRect bandRect;
   uint8_t targetData[PRN_TARGET_DATA_BYTES];
+  // The PostScript stream's state: fills of kinds 9 and 10 under way, the PS_STATE_* bits, the
+  // nesting of tile procedure bodies, and the bytes that an ASCII85 text carries to its next row.
+  int32_t procFillNesting;
+  uint32_t psFlags;
+  int32_t procDepth;
+  int32_t a85CarryCount;
+  uint8_t a85Carry[4];
 };
 
 // The grid of layout kind 4096: columns x rows cells a side, row by row from the top.

@@ -1,0 +1,3 @@
+#include "platform/gdi/escape.h"
+
+int Escape(HDC, int, int, LPCSTR, LPVOID) { return 0; }
