@@ -45,3 +45,42 @@ inline constexpr char PS_DIAGONAL_INTEGER[] = "1";
 inline constexpr char PS_DIAGONAL_REAL[] = "1.";
 inline constexpr char PS_FMT_MATRIX[] = "[%s %.6f %.6f %s %.4f %.4f] ";
 inline constexpr char PS_FMT_LINEAR[] = "[%s %.6f %.6f %s 0 0] ";
+
+// Fills: the fill close-group text, the fountain's stop list and parameters, the tile
+// procedure's texts.
+inline constexpr char PS_FILL_GROUP_CLOSE[] = "} exec\n";
+inline constexpr char PS_STOPS_OPEN[] = "Fs [";
+inline constexpr char PS_SPOT_STOP[] = "/Sm ";
+inline constexpr char PS_FIRST_STOP[] = "0 ";
+inline constexpr char PS_FMT_SHARE[] = "%d ";
+inline constexpr char PS_FMT_FOUNTAIN[] = "] %d %d %d ";
+inline constexpr char PS_FMT_REAL[] = "%.4f ";
+inline constexpr char PS_RADIAL[] = "/R ";
+inline constexpr char PS_FMT_MIDPOINT[] = "%d %c\n";
+inline constexpr char PS_TILE_OPEN[] = "Ts ";
+inline constexpr char PS_TILE_BOUNDS[] = "Tb ";
+inline constexpr char PS_FMT_TILE_PLACE[] = "%.4f %.4f %.4f %.4f %.6g %.6g ";
+inline constexpr char PS_TILE_BODY[] = "Tp {\n";
+inline constexpr char PS_TILE_CLOSE[] = "} Te\n";
+inline constexpr char PS_TILE_PAINT[] = "Tf ";
+inline constexpr char PS_TILE_END[] = "Tx\n";
+inline constexpr char PS_TILE_NO_PACKING[] = "/Lnp true def\n";
+
+// Shapes and paths: the shape's save text and its text at nonzero depth, its comment, bounds,
+// the two path starts (even-odd, non-zero), node letters, the move, close-path, clip and
+// point-list break texts, and the shape end.
+inline constexpr char PS_SHAPE_SAVE[] = "gsave\n";
+inline constexpr char PS_SHAPE_IN_PROC[] = "Lpr ";
+inline constexpr char PS_FMT_SHAPE_NOTE[] = "%% %s\n";
+inline constexpr char PS_BOUNDS[] = "Bx\n";
+inline constexpr char PS_PATH_START_EVEN_ODD[] = "true Ps\n";
+inline constexpr char PS_PATH_START_NONZERO[] = "false Ps\n";
+inline constexpr char PS_MOVE[] = "m\n";
+inline constexpr char PS_CLOSE_PATH[] = "h\n";
+inline constexpr char PS_CLIP[] = "Lcl\n";
+inline constexpr char PS_PEN_BEHIND_CLIP[] = "Lkp ";
+inline constexpr char PS_CLIP_SPOT_PLATE[] = "Lsk\n";
+inline constexpr char PS_CLIP_END[] = "grestore\n";
+inline constexpr char PS_POINT_BREAK[] = "} exec {\n";
+inline constexpr char PS_SHAPE_PROC_END[] = "Lpe ";
+inline constexpr char PS_SHAPE_END[] = "grestore\n";

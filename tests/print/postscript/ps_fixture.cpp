@@ -85,3 +85,17 @@ std::string GsDecode(const std::string& filters, const std::string& data) {
   EXPECT_EQ(RunGhostscript({"-dNODISPLAY"}, program, &out), 0);
   return out;
 }
+
+std::string PsPage(const std::string& body) {
+  std::ifstream in(std::string(LIMNER_PROLOG_DIR) + "/limner_prolog.ps", std::ios::binary);
+  std::ostringstream text;
+  text << "%!PS-Adobe-3.0\n" << in.rdbuf() << "LimnerDict begin\n" << body << "\nend showpage\n";
+  return text.str();
+}
+
+::testing::AssertionResult GsAccepts(const std::string& program) {
+  std::string out, err;
+  const int code = RunGhostscript({"-sDEVICE=nullpage"}, program, &out, &err);
+  if (code == 0 && err.empty() && out.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit " << code << ", " << out << err;
+}

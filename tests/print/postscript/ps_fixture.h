@@ -1,6 +1,8 @@
 // A print job whose PostScript stream goes to a file of its own (output mode 2), read back as
 // text; and Ghostscript run on a program fed through its standard input.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,3 +33,7 @@ int RunGhostscript(const std::vector<std::string>& args, const std::string& prog
                    std::string* out, std::string* err = nullptr);
 // The bytes that a filter chain (e.g. "/ASCII85Decode filter") makes of `data` in Ghostscript.
 std::string GsDecode(const std::string& filters, const std::string& data);
+// A page of `body` over the main prolog, as a file of the stream would hold it.
+std::string PsPage(const std::string& body);
+// Ghostscript reads the program through the null device without an error message.
+::testing::AssertionResult GsAccepts(const std::string& program);
