@@ -143,3 +143,14 @@ int PsWriteString(PrintJob* job, const char* text) {
   out[n++] = ')';
   return PsWriteText(job, out, n);
 }
+
+int PsWriteCommentLine(PrintJob* job, const char* keyword, const char* text) {
+  char line[PS_STRING_MAX + 2];
+  int n = 0;
+  for (int i = 0; text && text[i] && i < PS_STRING_MAX; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    line[n++] = c < 32 || c == 127 ? ' ' : char(c);
+  }
+  line[n] = 0;
+  return PsPrintf(job, "%s %s\n", keyword, line);
+}

@@ -41,3 +41,6 @@ int PsCopySharedFile(PrintJob* job, UINT stringId);
 // Outside text as a PostScript string: "(", ")" and "\" escaped, codes outside 32-126 in octal,
 // at most PS_STRING_MAX characters of the text.
 int PsWriteString(PrintJob* job, const char* text);
+// A comment line: `keyword`, a blank and outside text with its control characters as blanks
+// (at most PS_STRING_MAX characters of it), then the line end.
+int PsWriteCommentLine(PrintJob* job, const char* keyword, const char* text);

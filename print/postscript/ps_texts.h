@@ -84,3 +84,28 @@ inline constexpr char PS_CLIP_END[] = "grestore\n";
 inline constexpr char PS_POINT_BREAK[] = "} exec {\n";
 inline constexpr char PS_SHAPE_PROC_END[] = "Lpe ";
 inline constexpr char PS_SHAPE_END[] = "grestore\n";
+
+// Job framing commands.
+inline constexpr char PS_FMT_COPIES[] = "/#copies %d def\n";
+inline constexpr char PS_MANUAL_FEED[] =
+    "statusdict /manualfeed known { statusdict /manualfeed true put } if\n";
+inline constexpr char PS_BEGIN_DICT[] = "LimnerDict begin\n";
+inline constexpr char PS_END_DICT[] = "end\n";
+inline constexpr char PS_FMT_MIRROR[] = "%.4f 0 translate -1 1 scale\n";
+inline constexpr char PS_NEGATIVE[] = "{ 1 exch sub } settransfer\n";
+inline constexpr char PS_FMT_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";
+inline constexpr char PS_FMT_TRANSLATE[] = "%.4f %.4f translate\n";
+inline constexpr char PS_FMT_ROTATE_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";
+inline constexpr char PS_FMT_ROTATE_PORTRAIT[] = "0 %.4f translate -90 rotate\n";
+inline constexpr char PS_FMT_SCREEN_SCALE[] = "%.6f Lsa\n";
+inline constexpr char PS_FMT_USER_SCREEN[] = "%d 45 Lsf\n";
+inline constexpr char PS_FMT_JOB_PARAMS[] = "%.4f Lj1\n%d Lj2\n";
+inline constexpr char PS_PAGE_SAVE[] = "/Lpg save def\n";
+inline constexpr char PS_FMT_PLATE[] = "(%s) %d Lpn\n";
+inline constexpr char PS_PAGE_RESTORE[] = "Lpg restore\n";
+inline constexpr char PS_TILE_SAVE[] = "gsave\n";
+inline constexpr char PS_TILE_RESTORE[] = "grestore\n";
+inline constexpr char PS_SHOW_PAGE[] = "showpage\n";
+inline constexpr char PS_COMPOSITE_PLATE[] = "Composite";
+inline constexpr char PS_FMT_CMYK_COMMENT[] = "%s %.4f %.4f %.4f %.4f (%s)\n";
+inline constexpr double PS_SCREEN_CONSTANT = 1.0;
