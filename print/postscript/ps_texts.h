@@ -109,3 +109,19 @@ inline constexpr char PS_SHOW_PAGE[] = "showpage\n";
 inline constexpr char PS_COMPOSITE_PLATE[] = "Composite";
 inline constexpr char PS_FMT_CMYK_COMMENT[] = "%s %.4f %.4f %.4f %.4f (%s)\n";
 inline constexpr double PS_SCREEN_CONSTANT = 1.0;
+
+// Images: the save text, the set-up of run-length packed rows, the bounds, the image texts for
+// hexadecimal and ASCII85 rows, the row end, and the run-length end. Inside procedures the rows
+// are strings of an array, broken into groups every 30 rows.
+inline constexpr char PS_IMAGE_SAVE[] = "gsave\n";
+inline constexpr char PS_IMAGE_IN_PROC[] = "Lpr ";
+inline constexpr char PS_IMAGE_RUN_LENGTH[] = "/Lrl true def\n";
+inline constexpr char PS_IMAGE_BOUNDS[] = "Bx\n";
+inline constexpr char PS_FMT_IMAGE_HEAD[] = "%d %d %d %d %d %d %d %d %d %d %d %d ";
+inline constexpr char PS_IMAGE_HEX[] = "Ih\n";
+inline constexpr char PS_IMAGE_A85[] = "Ia\n";
+inline constexpr char PS_IMAGE_ROW_END[] = "\n";
+inline constexpr char PS_IMAGE_RUN_LENGTH_END[] = "/Lrl false def\n";
+inline constexpr char PS_IMAGE_END[] = "grestore\n";
+inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
+inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
