@@ -180,3 +180,36 @@ TEST(PsImage, SeparationPlates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extreme image sizes, in both encodings, through Ghostscript.
+TEST(PsImage, ExtremeSizesAreReadable) {
+  struct Case {
+    int w, h;
+    int type;
+  };
+  const Case cases[] = {{1, 20000, IMG_RGB24}, {20000, 1, IMG_RGB24}, {20000, 1, IMG_CMYK32},
+                        {1, 1, IMG_GRAY8}};
+  for (const auto& c : cases) {
+    for (uint32_t compressed : {0u, PS_COLOR_COMPRESSED}) {
+      ImageHeader* pixels = ImgCreate(c.type, c.w, c.h, 100, 100, IMG_STORE_STRIP, nullptr, nullptr);
+      ImageRef* image = ImageRefFromImage(pixels);
+      ImgFree(pixels);
+      PsTestJob job;
+      job->colorFlags = compressed;
+      const RectL rect{0, c.h * 10, c.w * 10, 0};
+      const Matrix2D identity{1, 0, 0, 0, 1, 0};
+      EXPECT_EQ(PsWriteImage(job.get(), image, c.w, -c.h, &rect, &identity, nullptr, nullptr), 1);
+      EXPECT_TRUE(GsAccepts(PsPage(job.Text()))) << c.w << " x " << c.h;
+      ImageRefRelease(image);
+    }
+  }
+  PsTestJob job;
+  const RectL rect{0, 10, 10, 0};
+  const Matrix2D identity{1, 0, 0, 0, 1, 0};
+  EXPECT_EQ(PsWriteImage(job.get(), nullptr, 0, 0, &rect, &identity, nullptr, nullptr), 0);
+  EXPECT_EQ(job.Text(), "") << "no pixels: nothing written";
+}
+
+}  // namespace
