@@ -12,8 +12,9 @@ int PsWriteHexRow(PrintJob* job, const uint8_t* bytes, int count);
 int PsWriteAscii85(PrintJob* job, const uint8_t* bytes, int count, int first, int last);
 int PsWriteRowData(PrintJob* job, const uint8_t* bytes, int count, int ascii85, int first,
                    int last);
-// Bytes that PsPackRunLength may write for a row of `width`.
-inline int PsRunLengthBound(int width) { return width + width / 127 + 3; }
+// Bytes that PsPackRunLength may write for a row of `width`: a lone byte between pairs costs
+// two, and the end-of-data byte one more.
+inline int PsRunLengthBound(int width) { return 2 * width + 1; }
 // Packs a row in the PostScript run-length form (end-of-data 128 after it when `last`);
 // answers the packed length. `out` holds PsRunLengthBound(width) bytes.
 int PsPackRunLength(const uint8_t* row, int width, uint8_t* out, int last);

@@ -1,5 +1,6 @@
 #include "print/postscript/ps_image.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "color/cms_context.h"
@@ -235,9 +236,15 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   PsPrintf(job, "%s", ascii85 ? PS_IMAGE_A85 : PS_IMAGE_HEX);
 
   std::vector<uint8_t> out(size_t(4 * w) + 4), scratch(size_t(4 * w) + 4);
+  // A row that cannot be had or converted ends the picture: it and the rows after it go out as
+  // zero bytes, so that the image operator still finds all its data and its end.
+  bool failed = false;
   for (int r = 0; r < h && !job->cancelled; ++r) {
-    const uint8_t* row = source.Row(r);
-    if (!row || !ConvertRow(job, state, workType, row, w, out.data(), scratch.data())) break;
+    const uint8_t* row = failed ? nullptr : source.Row(r);
+    if (!row || !ConvertRow(job, state, workType, row, w, out.data(), scratch.data())) {
+      failed = true;
+      std::fill(out.begin(), out.end(), 0);
+    }
     const int bytes = w * comps;
     if (pack) {
       const int n = PsPackRunLength(out.data(), bytes, packed.data(), r == h - 1);
@@ -252,7 +259,7 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   if (pack) PsPrintf(job, "%s", PS_IMAGE_RUN_LENGTH_END);
   PsPrintf(job, "%s", PS_IMAGE_END);
   CmsEnableTable(ctx, wasOn);
-  return !job->cancelled;
+  return !job->cancelled && !failed;
 }
 
 int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect,
@@ -281,13 +288,18 @@ int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL
   WriteImageHeader(job, source.w, source.h, 1, 1, a, b, 0, inked, rect, &toPage);
   PsPrintf(job, "%s", PS_BITMAP_TEXT);
   const int bytes = (source.w + 7) / 8;
+  const std::vector<uint8_t> blank(size_t(bytes) + 1, 0);
+  bool failed = false;
   for (int r = 0; r < source.h && !job->cancelled; ++r) {
-    const uint8_t* row = source.Row(r);
-    if (!row) break;
+    const uint8_t* row = failed ? nullptr : source.Row(r);
+    if (!row) {
+      failed = true;
+      row = blank.data();
+    }
     PsWriteHexRow(job, row, bytes);
     PsPrintf(job, "%s", PS_IMAGE_ROW_END);
     if (job->outputState->procDepth && r % kRowsPerBreak == 0) PsPrintf(job, "\n");
   }
   PsPrintf(job, "%s", PS_IMAGE_END);
-  return !job->cancelled;
+  return !job->cancelled && !failed;
 }

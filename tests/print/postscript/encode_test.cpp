@@ -112,6 +112,16 @@ TEST(PsEncode, RunLengthRepeatsAndLiterals) {
   }
 }
 
+TEST(PsEncode, RunLengthStaysInItsBound) {
+  // Lone bytes between pairs cost two bytes for every three.
+  std::vector<uint8_t> row;
+  for (int i = 0; i < 300; ++i) row.insert(row.end(), {uint8_t(i), uint8_t(i + 1), uint8_t(i + 1)});
+  for (size_t width : {size_t(1), size_t(2), size_t(3), row.size()}) {
+    const std::vector<uint8_t> part(row.begin(), row.begin() + long(width));
+    EXPECT_LE(int(Packed(part, 1).size()), PsRunLengthBound(int(width))) << width;
+  }
+}
+
 TEST(PsEncode, RowConversions) {
   uint8_t row[] = {10, 20, 200, 0, 0, 255};  // B, G, R pixels
   uint8_t grey[6];
