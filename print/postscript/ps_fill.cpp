@@ -1,10 +1,16 @@
 #include "print/postscript/ps_fill.h"
 
+#include <cstring>
+#include <string>
+
 #include "color/color_rec.h"
+#include "foundation/memory/memory.h"
+#include "platform/base/bytes.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_state.h"
 #include "print/postscript/ps_texts.h"
+#include "print/postscript/tex_file.h"
 #include "print/print_job.h"
 #include "render/fill_desc.h"
 
@@ -66,6 +72,7 @@ int PsWriteFill(PrintJob* job, const FillDesc* fill, int unchanged) {
       if (depth) result = PsPrintf(job, "%s", PS_FILL_GROUP_CLOSE);
       return result;
     }
+    case FILL_DESC_POSTSCRIPT: return PsWriteTextureFill(job, fill);
     case FILL_DESC_TEXTURE:
     case FILL_DESC_TEXTURE_OPAQUE: return TileFill(job, fill);
     case FILL_DESC_TEXTURE_WHOLE: return depth ? TileFill(job, fill) : unchanged;
@@ -141,6 +148,46 @@ int PsWriteFountain(PrintJob* job, int steps, const FountainDesc* f) {
     PsPrintf(job, "%.4f %.4f ", f->centerX * PS_COLOR_FACTOR, f->centerY * PS_COLOR_FACTOR);
   return PsPrintf(job, PS_FMT_MIDPOINT, f->midpointOn == 1 ? int(f->midpoint) : 50,
                   tint ? 'x' : 'k');
+}
+
+int PsTextureUsesColour(const char* text) {
+  for (const char* mark : PS_TEXTURE_COLOUR_MARKS)
+    if (std::strstr(text, mark)) return 1;
+  return 0;
+}
+
+int PsWriteTextureFill(PrintJob* job, const FillDesc* fill) {
+  const ATOM atom = fill->postscript.texture;
+  uint8_t* text = TexReadDefinition(atom);
+  char name[TEX_NAME_BYTES + 2];
+  if (!text || !TexDefinitionName(atom, name, sizeof name) || !PsIsPlainName(name + 1)) {
+    MemFree(text);
+    return 0;
+  }
+  const std::string body(reinterpret_cast<const char*>(text) + 2, LeGetU16(text));
+  const int colourful = PsTextureUsesColour(body.c_str());
+  // On six-ink plates a texture without colours of its own prints only on the black ink.
+  const int plate = PrnCurrentPlateSlot(job, job->outputState);
+  if ((job->outputFlags & OUT_SEPARATIONS) && (job->markFlags & MARK_SIX_COLOUR) &&
+      (colourful ? (plate == 8 || plate == 9) : plate != 7)) {
+    MemFree(text);
+    return 0;
+  }
+  const bool group = job->outputState->procDepth != 0;
+  if (group) PsPrintf(job, "%s", PS_GROUP_OPEN);
+  PsWriteBlock(job, text);
+  MemFree(text);
+  PsPrintf(job, "%s", PS_TEXTURE_AFTER_TEXT);
+  ColorRec registration;
+  PsCurrentPlateColor(job, &registration);
+  PsWriteColor(job, &registration, 1, 1);
+  int count = fill->postscript.paramCount;
+  if (count < 0) count = 0;
+  if (count > 5) count = 5;
+  for (int p = 0; p < count; ++p) PsPrintf(job, "%d ", int(fill->postscript.params[p]));
+  PsPrintf(job, PS_FMT_TEXTURE_END, count, colourful, name + 1);
+  if (group) PsPrintf(job, "%s", PS_FILL_GROUP_CLOSE);
+  return 1;
 }
 
 void PsBeginTileProc(PrintJob* job, const TileSpec* tile, const RectL* bounds) {

@@ -1,5 +1,6 @@
 #include "print/postscript/ps_output.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -153,4 +154,12 @@ int PsWriteCommentLine(PrintJob* job, const char* keyword, const char* text) {
   }
   line[n] = 0;
   return PsPrintf(job, "%s %s\n", keyword, line);
+}
+
+int PsIsPlainName(const char* text) {
+  if (!text || !*text) return 0;
+  for (const char* c = text; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_' && *c != '-' && *c != '.')
+      return 0;
+  return 1;
 }

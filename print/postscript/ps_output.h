@@ -44,3 +44,5 @@ int PsWriteString(PrintJob* job, const char* text);
 // A comment line: `keyword`, a blank and outside text with its control characters as blanks
 // (at most PS_STRING_MAX characters of it), then the line end.
 int PsWriteCommentLine(PrintJob* job, const char* keyword, const char* text);
+// 1 when outside text can stand as a PostScript name: letters, digits, "_", "-" and ".".
+int PsIsPlainName(const char* text);

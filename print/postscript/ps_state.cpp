@@ -10,11 +10,13 @@
 #include "color/fill_desc.h"
 #include "color/spot_lab.h"
 #include "foundation/memory/mem_block.h"
+#include "foundation/memory/memory.h"
 #include "geometry/matrix.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_texts.h"
+#include "print/postscript/tex_file.h"
 #include "print/print_job.h"
 #include "render/style_rec.h"
 
@@ -147,8 +149,21 @@ int PsWriteScreen(PrintJob* job, const PsScreenSpec* spec, char letter) {
       PsPrintf(job, "%s", (spec->kindFlag & 0x7f) == PS_SCREEN_ROUND ? PS_SPOT_ROUND : PS_SPOT_LINE);
       if (letter != 'D') PsPrintf(job, "%s", PS_SCREEN_GIVEN);
       return PsPrintf(job, "%c\n", letter);
+    case PS_SCREEN_FILE: {
+      // The definition's text defines its procedure; without a usable name nothing follows.
+      uint8_t* text = TexReadDefinition(ATOM(spec->definition));
+      if (text) PsWriteBlock(job, text);
+      MemFree(text);
+      char name[TEX_NAME_BYTES + 2];
+      if (!TexDefinitionName(ATOM(spec->definition), name, sizeof name) || !PsIsPlainName(name + 1))
+        return !job->cancelled;
+      PsPrintf(job, PS_FMT_SCREEN, spec->frequency, angle);
+      PsPrintf(job, PS_FMT_DEFINITION_NAME, name + 1);
+      if (letter != 'D') PsPrintf(job, "%s", PS_SCREEN_GIVEN);
+      return PsPrintf(job, "%c\n", letter);
+    }
     default:
-      // The printer's own spot function; kind 3 definitions come with the texture file.
+      // The printer's own spot function.
       if (letter == 'D') PsPrintf(job, PS_FMT_SCREEN, spec->frequency, angle);
       return PsPrintf(job, "%c\n", letter);
   }

@@ -125,3 +125,11 @@ inline constexpr char PS_IMAGE_RUN_LENGTH_END[] = "/Lrl false def\n";
 inline constexpr char PS_IMAGE_END[] = "grestore\n";
 inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
 inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
+
+// Definitions of the texture file: a spot function's procedure by name, a texture fill's
+// parameters and name after its text, and the texts that make a texture colourful.
+inline constexpr char PS_FMT_DEFINITION_NAME[] = "/%s load ";
+inline constexpr char PS_TEXTURE_AFTER_TEXT[] = "\n";
+inline constexpr char PS_FMT_TEXTURE_END[] = "%d %d /%s Tt\n";
+inline constexpr const char* PS_TEXTURE_COLOUR_MARKS[3] = {"setcmykcolor", "setrgbcolor",
+                                                           "sethsbcolor"};

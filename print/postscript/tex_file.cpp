@@ -165,7 +165,11 @@ ATOM TexNthDefinition(int kindMask, int n) {
   return 0;
 }
 
-ATOM TexFindDefinition(const char* atomName) { return atomName ? GlobalFindAtomA(atomName) : 0; }
+ATOM TexFindDefinition(const char* atomName) {
+  if (!atomName || !TexFileLoad()) return 0;
+  const ATOM atom = GlobalFindAtomA(atomName);
+  return Find(atom) ? atom : 0;
+}
 
 int TexDefinitionName(ATOM atom, char* buffer, int size) {
   if (size > 0) buffer[0] = 0;

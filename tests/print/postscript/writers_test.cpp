@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "color/catalog.h"
+#include "foundation/install.h"
 #include "color/color_rec.h"
 #include "geometry/geo_types.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_path.h"
 #include "print/postscript/ps_state.h"
+#include "print/postscript/tex_file.h"
 #include "print/print_job.h"
 #include "render/fill_desc.h"
 #include "render/output_device.h"
@@ -39,7 +42,7 @@ struct TestPath {
   TestPath(int n, bool closed) {
     for (int i = 0; i < n; ++i) {
       points.push_back(GeoPoint{(i % 7) * 25400, (i / 7) * 25400 + (i % 2) * 12700});
-      types.push_back(i == 0 ? uint8_t(NODE_MOVE | (closed ? NODE_CLOSED : 0)) : NODE_LINE);
+      types.push_back(i == 0 ? uint8_t(closed ? NODE_CLOSED : 0) : uint8_t(NODE_LINE));
     }
   }
 };
@@ -107,8 +110,9 @@ TEST(PsWriters, ColoursAsTheCurrentPlateSeesThem) {
     PsWriteColor(job.get(), &c.color, 1, c.which);
     const std::string text = job.Text();
     EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ": " << text;
-    if (c.expected.find('(') == std::string::npos)
+    if (c.expected.find('(') == std::string::npos) {
       EXPECT_EQ(text, c.expected) << c.what;
+    }
   }
 }
 
@@ -301,7 +305,7 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
     const PenDesc* pen;
     int depth;
   };
-  FillDesc none{}, uniform{}, many = Fountain(3, 300, {}), equal = Fountain(3, 50, {0, 0, 0, 100}),
+  FillDesc uniform{}, many = Fountain(3, 300, {}), equal = Fountain(3, 50, {0, 0, 0, 100}),
                   radial = Fountain(0, 20, {0, 100}), tile{};
   uniform.kind = FILL_DESC_UNIFORM;
   uniform.uniform.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 25);
@@ -351,6 +355,44 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
     }
     EXPECT_TRUE(GsAccepts(PsPage(job.Text()))) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Spot functions and textures of the shipped definition file through Ghostscript.
+TEST(PsWriters, DefinitionFileScreensAndTextures) {
+  char folder[MAX_PATH];
+  InstGetDataDir(folder, sizeof folder);
+  std::filesystem::copy_file(std::string(LIMNER_INSTALL_DIR) + "/limner_textures.ps",
+                             std::string(folder) + "/limner_textures.ps",
+                             std::filesystem::copy_options::overwrite_existing);
+  struct Held {
+    Held() { TexTableAcquire(); }
+    ~Held() { TexTableRelease(); }
+  } held;
+  const ATOM diamond = TexFindDefinition("SDiamond"), grid = TexFindDefinition("FGrid");
+  ASSERT_NE(diamond, 0);
+  ASSERT_NE(grid, 0);
+  PsTestJob job;
+  const PsScreenSpec screen{PS_SCREEN_FILE, 30, 60, int16_t(diamond)};
+  PsWriteScreen(job.get(), &screen, 'D');
+  PsPrintf(job.get(), "0 ");  // the screen flag that "g" takes first
+  PsWriteScreen(job.get(), &screen, 'g');
+  FillDesc texture{};
+  texture.kind = FILL_DESC_POSTSCRIPT;
+  texture.postscript.texture = grid;
+  texture.postscript.paramCount = 2;
+  texture.postscript.params[0] = 20;
+  texture.postscript.params[1] = 2;
+  TestPath path(5, true);
+  const RectL bounds{0, 254000, 254000, 0};
+  PsWriteShape(job.get(), 5, path.points.data(), path.types.data(), &texture, nullptr, &bounds, 0);
+  const std::string text = job.Text();
+  EXPECT_NE(text.find("60.0000 -30.0000 /Diamond load D"), std::string::npos) << text;
+  EXPECT_NE(text.find("20 2 2 0 /Grid Tt"), std::string::npos) << text;
+  EXPECT_TRUE(GsAccepts(PsPage(text)));
 }
 
 }  // namespace
