@@ -119,7 +119,9 @@ TEST(PsWriters, ColoursAsTheCurrentPlateSeesThem) {
 TEST(PsWriters, NamesAreEscapedPostScriptStrings) {
   PsTestJob job;
   PsWriteString(job.get(), "a(b)c\\d\n\xe9");
-  EXPECT_EQ(job.Text(), "(a\\(b\\)c\\\\d\\012\\351)");
+  const std::string text = job.Text();
+  EXPECT_EQ(text, "(a\\(b\\)c\\\\d\\012\\351)");
+  EXPECT_TRUE(GsAccepts(PsPage(text + " length 7 ne { stop } if")));
 }
 
 TEST(PsWriters, PensAndMatrices) {
@@ -393,6 +395,76 @@ TEST(PsWriters, DefinitionFileScreensAndTextures) {
   EXPECT_NE(text.find("60.0000 -30.0000 /Diamond load D"), std::string::npos) << text;
   EXPECT_NE(text.find("20 2 2 0 /Grid Tt"), std::string::npos) << text;
   EXPECT_TRUE(GsAccepts(PsPage(text)));
+}
+
+}  // namespace
+
+namespace {
+
+struct DotCount {
+  double coverage;
+  int dots;
+};
+
+// A one-inch square of 25 % black under a round-dot screen, at 600 dpi in one bit.
+DotCount ScreenedSquare(double frequency) {
+  PsTestJob job;
+  job->imageRect = PrnRect{0, 0, 0, 0};
+  const PsScreenSpec screen{PS_SCREEN_ROUND, 45, frequency, 0};
+  PsWriteScreen(job.get(), &screen, 'D');
+  FillDesc fill{};
+  fill.kind = FILL_DESC_UNIFORM;
+  fill.uniform.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 25);
+  std::vector<GeoPoint> points = {{0, 0}, {254000, 0}, {254000, 254000}, {0, 254000}, {0, 0}};
+  std::vector<uint8_t> types = {NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE};
+  const RectL bounds{0, 254000, 254000, 0};
+  PsWriteShape(job.get(), 5, points.data(), types.data(), &fill, nullptr, &bounds, 0);
+  std::string out, err;
+  EXPECT_EQ(RunGhostscript({"-sDEVICE=pbmraw", "-r600", "-dFIXEDMEDIA", "-dDEVICEWIDTHPOINTS=72",
+                            "-dDEVICEHEIGHTPOINTS=72", "-sOutputFile=-"},
+                           PsPage(job.Text()), &out, &err),
+            0)
+      << err;
+  const int side = 600, rowBytes = side / 8;
+  if (out.size() < size_t(side * rowBytes)) return {0, 0};
+  const std::string bits = out.substr(out.size() - size_t(side * rowBytes));
+  std::vector<uint8_t> black(size_t(side * side));
+  int inked = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      black[size_t(y * side + x)] = (uint8_t(bits[size_t(y * rowBytes + x / 8)]) >> (7 - x % 8)) & 1;
+      inked += black[size_t(y * side + x)];
+    }
+  // Separate dots: groups of black pixels that touch at an edge.
+  int dots = 0;
+  std::vector<int> stack;
+  for (int start = 0; start < side * side; ++start) {
+    if (!black[size_t(start)]) continue;
+    ++dots;
+    stack.assign(1, start);
+    black[size_t(start)] = 0;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      const int x = p % side, y = p / side;
+      const int next[4] = {x > 0 ? p - 1 : -1, x + 1 < side ? p + 1 : -1, y > 0 ? p - side : -1,
+                           y + 1 < side ? p + side : -1};
+      for (int q : next)
+        if (q >= 0 && black[size_t(q)]) {
+          black[size_t(q)] = 0;
+          stack.push_back(q);
+        }
+    }
+  }
+  return {inked * 100.0 / (side * side), dots};
+}
+
+TEST(PsWriters, ScreensMakeDotsOfTheirFrequency) {
+  const DotCount fine = ScreenedSquare(60), coarse = ScreenedSquare(30);
+  EXPECT_NEAR(fine.coverage, 25, 2);
+  EXPECT_NEAR(coarse.coverage, 25, 2);
+  EXPECT_NEAR(fine.dots, 3600, 360);
+  EXPECT_NEAR(coarse.dots, 900, 90);
 }
 
 }  // namespace
