@@ -147,3 +147,33 @@ TEST(PsFraming, AMissingPrologCancelsTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printer jobs with extreme copies, mirrored and negative, through Ghostscript.
+TEST(PsFraming, ExtremePrinterJobsAreReadable) {
+  struct Case {
+    int copies;
+    uint32_t outputFlags;
+  };
+  const Case cases[] = {{0, 0}, {999, 0}, {1, OUT_MIRROR}, {1, OUT_NEGATIVE},
+                        {2, OUT_MIRROR | OUT_NEGATIVE | OUT_SEPARATIONS}};
+  const GdiEscapeProc old = GdiSetPrinterEscape(CaptureEscape);
+  for (const auto& c : cases) {
+    g_passed.clear();
+    PrintJob* job = PrnJobCreate();
+    PrnOutputStateCreate(job);
+    PrnSetOutputMode(job, PRN_MODE_PASS_THROUGH);
+    job->printerDevice = kCaptureDc;
+    Prepare(job, 1);
+    job->copies = c.copies;
+    job->outputFlags |= c.outputFlags;
+    job->outputState->plateColor = ClrPlain(CLR_CMYK_PERCENT, 100, 0, 0, 0);
+    WholeJob(job);
+    PrnJobFree(job);
+    EXPECT_TRUE(GsAccepts(g_passed)) << c.copies << " " << c.outputFlags;
+  }
+  GdiSetPrinterEscape(old);
+}
+
+}  // namespace
