@@ -69,6 +69,10 @@ enum : int { PRN_MODE_DRIVER = 0, PRN_MODE_PASS_THROUGH = 1, PRN_MODE_FILE = 2, 
 inline constexpr uint32_t MARK_SIX_COLOUR = 1u << 0;
 inline constexpr uint32_t MARK_DEVICE_2 = 1u << 2;
 inline constexpr uint32_t MARK_DEVICE_3 = 1u << 3;
+// The same bits as the PostScript output reads them.
+inline constexpr uint32_t MARK_OVERPRINT_BLACK = 1u << 2;
+inline constexpr uint32_t MARK_TRAPPING = 1u << 3;
+inline constexpr uint32_t MARK_FIXED_TRAP = 1u << 4;
 inline constexpr uint32_t MARK_DEVICE_5 = 1u << 5;
 inline constexpr uint32_t MARK_SUMMARY = 1u << 6;
 inline constexpr uint32_t MARK_SHEET_MARKS = 1u << 7;
@@ -253,6 +257,17 @@ struct PrintOutputState {
   ColorRec plateColor;
   PrnRect bandRect;
   uint8_t targetData[PRN_TARGET_DATA_BYTES];
+  // The PostScript stream's state: fills of kinds 9 and 10 under way, the PS_STATE_* bits, the
+  // nesting of tile procedure bodies, and the bytes that an ASCII85 text carries to its next row.
+  int32_t procFillNesting;
+  uint32_t psFlags;
+  int32_t procDepth;
+  int32_t a85CarryCount;
+  uint8_t a85Carry[4];
+  // Read from the print settings when the PostScript job begins.
+  int32_t bitmapFontLimit;
+  int32_t bitmapFontSizeLimit;
+  int32_t blackOverprintThreshold;  // percent of black
 };
 
 // The grid of layout kind 4096: columns x rows cells a side, row by row from the top.

@@ -1,0 +1,148 @@
+// The PostScript writers driven by any job flags, path, fill, pen and image bytes: every string
+// in the stream is closed and escaped, and no comment spans two lines.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "color/color_rec.h"
+#include "geometry/geo_types.h"
+#include "geometry/matrix.h"
+#include "platform/base/bytes.h"
+#include "platform/gdi/escape.h"
+#include "print/postscript/ps_fill.h"
+#include "print/postscript/ps_image.h"
+#include "print/postscript/ps_job.h"
+#include "print/postscript/ps_output.h"
+#include "print/postscript/ps_path.h"
+#include "print/postscript/ps_state.h"
+#include "print/print_job.h"
+#include "raster/image.h"
+#include "render/fill_desc.h"
+#include "render/image_ref.h"
+#include "render/style_rec.h"
+
+namespace {
+
+constexpr HDC kDc = 5;
+std::string g_out;
+
+int Capture(HDC dc, int code, int inBytes, LPCSTR in, LPVOID) {
+  if (dc != kDc || code != PASSTHROUGH) return 0;
+  g_out.append(in + 2, size_t(inBytes));
+  return inBytes;
+}
+
+struct Bytes {
+  const uint8_t* data;
+  size_t size, at = 0;
+  uint32_t Take(int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | (at < size ? data[at++] : 0);
+    return v;
+  }
+};
+
+void Check(const std::string& text) {
+  bool inString = false, comment = false, lineStart = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // ASCII85 image data may hold any of its characters; it runs to its end mark.
+    if (!inString && !(comment || (lineStart && text[i] == '%')) &&
+        text.compare(i, 3, "Ia\n") == 0) {
+      const size_t end = text.find("~>", i);
+      if (end == std::string::npos) __builtin_trap();
+      i = end + 1;
+      continue;
+    }
+    const char c = text[i];
+    if (c == '\r') __builtin_trap();
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '(') __builtin_trap();  // every parenthesis inside a string is escaped
+      else if (c == ')') inString = false;
+      else if (c == '\n') __builtin_trap();
+      continue;
+    }
+    if (lineStart && c == '%') comment = true;
+    if (comment && c != '\n' && static_cast<unsigned char>(c) < 32) __builtin_trap();
+    if (c == '\n') comment = false;
+    if (!comment && c == '(') inString = true;
+    lineStart = c == '\n';
+  }
+  if (inString) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (GdiSetPrinterEscape(Capture), true);
+  (void)installed;
+  Bytes in{data, size};
+  PrintJob* job = PrnJobCreate();
+  if (!job || !PrnOutputStateCreate(job)) return 0;
+  PrnSetOutputMode(job, PRN_MODE_PASS_THROUGH);
+  job->printerDevice = kDc;
+  g_out.clear();
+  job->outputFlags = (in.Take(4) & ~OUT_MODE_MASK) | (uint32_t(PRN_MODE_PASS_THROUGH) << OUT_MODE_SHIFT);
+  job->markFlags = in.Take(4) & ~0x3F80u;  // no marks procedure set: no prolog files here
+  job->colorFlags = in.Take(4) & ~((1u << 21) | (1u << 22) | (1u << 23));
+  job->psPathLimit = 20 + int32_t(in.Take(2) % 19981);  // the limits a job can be given
+  job->screenAngle = int32_t(in.Take(4));
+  job->copies = int32_t(in.Take(2));
+  for (size_t i = 0; i < sizeof job->title - 1; ++i) job->title[i] = char(in.Take(1));
+  job->outputState->procDepth = int32_t(in.Take(1) % 3);
+
+  // A path of up to 300 nodes.
+  const int count = int(in.Take(2) % 300);
+  GeoPoint points[300];
+  uint8_t types[300];
+  for (int i = 0; i < count; ++i) {
+    points[i] = GeoPoint{int32_t(in.Take(3)) - 0x800000, int32_t(in.Take(3)) - 0x800000};
+    types[i] = uint8_t(in.Take(1));
+  }
+  if (count) types[0] &= 0x3F;  // a path starts with a move
+  FillDesc fill{};
+  fill.kind = uint16_t(in.Take(1) % 12);
+  const int stops = int(in.Take(1) % (FOUNTAIN_MAX_STOPS + 10));
+  fill.fountain.stopCount = int16_t(stops);
+  fill.fountain.blend = int16_t(in.Take(1) % 4);
+  fill.fountain.type = uint16_t(in.Take(1) % 5);
+  fill.fountain.steps = int16_t(in.Take(2));
+  for (int i = 0; i < stops && i < FOUNTAIN_MAX_STOPS; ++i) {
+    fill.fountain.stops[i].color = ClrPlain(int(in.Take(1) % 22), int(in.Take(1)), int(in.Take(1)),
+                                            int(in.Take(1)), int(in.Take(1)));
+    fill.fountain.stops[i].position = int16_t(in.Take(1));
+  }
+  if (fill.kind == FILL_DESC_UNIFORM)
+    fill.uniform.color = ClrPlain(int(in.Take(1) % 22), int(in.Take(1)), 0, 0, 0);
+  PenDesc pen{};
+  pen.flags = uint16_t(in.Take(2));
+  pen.width = int32_t(in.Take(4));
+  pen.stretch = uint16_t(in.Take(2));
+  pen.dashCount = uint16_t(in.Take(1));
+  for (int i = 0; i < PEN_MAX_DASHES; ++i) pen.dashes[i] = uint16_t(in.Take(2));
+  const RectL bounds{0, 1000, 1000, 0};
+
+  PsBeginPage(job);
+  if (fill.kind != FILL_DESC_PATTERN && fill.kind != FILL_DESC_PATTERN_FIXED && count > 0)
+    PsWriteShape(job, count, points, types, fill.kind ? &fill : nullptr, &pen, &bounds, 0);
+  const int w = int(in.Take(1) % 20), h = int(in.Take(1) % 20);
+  if (w > 0 && h > 0) {
+    ImageHeader* pixels = ImgCreate(in.Take(1) % 2 ? IMG_RGB24 : IMG_GRAY8, w, h, 72, 72,
+                                    IMG_STORE_STRIP, nullptr, nullptr);
+    for (int y = 0; pixels && y < h; ++y)
+      for (int x = 0; x < w; ++x) ImgPixelAddress(pixels, x, y)[0] = uint8_t(in.Take(1));
+    ImageRef* image = pixels ? ImageRefFromImage(pixels) : nullptr;
+    ImgFree(pixels);
+    const Matrix2D identity{1, 0, 0, 0, 1, 0};
+    if (image) PsWriteImage(job, image, w, -h, &bounds, &identity, nullptr, nullptr);
+    ImageRefRelease(image);
+  }
+  PsEndPage(job);
+  PsWriteCommentLine(job, "%%Title:", job->title);
+  Check(g_out);
+  job->outputState->procDepth = 0;
+  job->printerDevice = 0;
+  PrnJobFree(job);
+  return 0;
+}

@@ -1,0 +1,16 @@
+// Device escapes: a code and its bytes handed to the driver behind a device context. Display,
+// memory and surface contexts support none; a printer driver, once registered, answers for the
+// contexts it made.
+#pragma once
+#include "platform/gdi/gdi_types.h"
+
+#define QUERYESCSUPPORT 8
+#define PASSTHROUGH 19
+
+// For PASSTHROUGH the bytes taken, for QUERYESCSUPPORT 1 when the code held in `in` is
+// supported; 0 when the context has no such escape.
+typedef int (*GdiEscapeProc)(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);
+
+// The printer driver's escape handler (null: none); answers the one it replaces.
+GdiEscapeProc GdiSetPrinterEscape(GdiEscapeProc proc);
+int Escape(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);

@@ -1,0 +1,135 @@
+// The fixed texts and formats of the PostScript stream. Every procedure name used here is
+// defined by the prolog files in res/postscript/.
+#pragma once
+
+// Primitives.
+inline constexpr char PS_FMT_POINT[] = "%.4f %.4f ";
+inline constexpr char PS_HEX_DIGITS[] = "0123456789ABCDEF";
+inline constexpr char PS_A85_END[] = "~>\n";
+
+// Strings and comments taken from outside text.
+inline constexpr int PS_STRING_MAX = 255;
+
+// Groups inside tile procedure bodies.
+inline constexpr char PS_GROUP_OPEN[] = "{ ";
+inline constexpr char PS_GROUP_CLOSE[] = "} exec\n";
+
+// Colours: four factors (percent x PS_COLOR_FACTOR), a named colour's name and tint, a letter.
+inline constexpr double PS_COLOR_FACTOR = 0.01;
+inline constexpr char PS_FMT_CMYK[] = "%.4f %.4f %.4f %.4f ";
+inline constexpr char PS_FMT_TINT[] = " %.4f ";
+
+// Screens: frequency and angle, the two built-in spot functions, the marker that a screen
+// follows for "G" and "g".
+inline constexpr char PS_FMT_SCREEN[] = "%.4f %.4f ";
+inline constexpr char PS_SPOT_ROUND[] = "{ dup mul exch dup mul add 1 exch sub } ";
+inline constexpr char PS_SPOT_LINE[] = "{ pop } ";
+inline constexpr char PS_SCREEN_GIVEN[] = "true ";
+
+// Pens: end and join styles, the dash list, the screen flag, the own transformation or none,
+// the stretched width, width and nib angle.
+inline constexpr char PS_FMT_PEN_STYLES[] = "%u %u ";
+inline constexpr char PS_DASH_OPEN[] = "[";
+inline constexpr char PS_FMT_DASH[] = "%d ";
+inline constexpr char PS_DASH_CLOSE[] = "] 0 Pd ";
+inline constexpr char PS_DASH_NONE[] = "[] 0 Pd ";
+inline constexpr char PS_FMT_FLAG[] = "%d ";
+inline constexpr char PS_PEN_MATRIX[] = "Pm ";
+inline constexpr char PS_PEN_NO_MATRIX[] = "Pi ";
+inline constexpr char PS_FMT_PEN_WIDTHS[] = "%.4f %.4f %.4f Pw\n";
+inline constexpr double PS_DASH_MIN_WIDTH = 762;
+
+// Matrices: the diagonal terms' text, compared with the one text that reads as an integer.
+inline constexpr char PS_FMT_DIAGONAL[] = "%.6g";
+inline constexpr char PS_DIAGONAL_INTEGER[] = "1";
+inline constexpr char PS_DIAGONAL_REAL[] = "1.";
+inline constexpr char PS_FMT_MATRIX[] = "[%s %.6f %.6f %s %.4f %.4f] ";
+inline constexpr char PS_FMT_LINEAR[] = "[%s %.6f %.6f %s 0 0] ";
+
+// Fills: the fill close-group text, the fountain's stop list and parameters, the tile
+// procedure's texts.
+inline constexpr char PS_FILL_GROUP_CLOSE[] = "} exec\n";
+inline constexpr char PS_STOPS_OPEN[] = "Fs [";
+inline constexpr char PS_SPOT_STOP[] = "/Sm ";
+inline constexpr char PS_FIRST_STOP[] = "0 ";
+inline constexpr char PS_FMT_SHARE[] = "%d ";
+inline constexpr char PS_FMT_FOUNTAIN[] = "] %d %d %d ";
+inline constexpr char PS_FMT_REAL[] = "%.4f ";
+inline constexpr char PS_RADIAL[] = "/R ";
+inline constexpr char PS_FMT_MIDPOINT[] = "%d %c\n";
+inline constexpr char PS_TILE_OPEN[] = "Ts ";
+inline constexpr char PS_TILE_BOUNDS[] = "Tb ";
+inline constexpr char PS_FMT_TILE_PLACE[] = "%.4f %.4f %.4f %.4f %.6g %.6g ";
+inline constexpr char PS_TILE_BODY[] = "Tp {\n";
+inline constexpr char PS_TILE_CLOSE[] = "} Te\n";
+inline constexpr char PS_TILE_PAINT[] = "Tf ";
+inline constexpr char PS_TILE_END[] = "Tx\n";
+inline constexpr char PS_TILE_NO_PACKING[] = "/Lnp true def\n";
+
+// Shapes and paths: the shape's save text and its text at nonzero depth, its comment, bounds,
+// the two path starts (even-odd, non-zero), node letters, the move, close-path, clip and
+// point-list break texts, and the shape end.
+inline constexpr char PS_SHAPE_SAVE[] = "gsave\n";
+inline constexpr char PS_SHAPE_IN_PROC[] = "Lpr ";
+inline constexpr char PS_FMT_SHAPE_NOTE[] = "%% %s\n";
+inline constexpr char PS_BOUNDS[] = "Bx\n";
+inline constexpr char PS_PATH_START_EVEN_ODD[] = "true Ps\n";
+inline constexpr char PS_PATH_START_NONZERO[] = "false Ps\n";
+inline constexpr char PS_MOVE[] = "m\n";
+inline constexpr char PS_CLOSE_PATH[] = "h\n";
+inline constexpr char PS_CLIP[] = "Lcl\n";
+inline constexpr char PS_PEN_BEHIND_CLIP[] = "Lkp ";
+inline constexpr char PS_CLIP_SPOT_PLATE[] = "Lsk\n";
+inline constexpr char PS_CLIP_END[] = "grestore\n";
+inline constexpr char PS_POINT_BREAK[] = "} exec {\n";
+inline constexpr char PS_SHAPE_PROC_END[] = "Lpe ";
+inline constexpr char PS_SHAPE_END[] = "grestore\n";
+
+// Job framing commands.
+inline constexpr char PS_FMT_COPIES[] = "/#copies %d def\n";
+inline constexpr char PS_MANUAL_FEED[] =
+    "statusdict /manualfeed known { statusdict /manualfeed true put } if\n";
+inline constexpr char PS_BEGIN_DICT[] = "LimnerDict begin\n";
+inline constexpr char PS_END_DICT[] = "end\n";
+inline constexpr char PS_FMT_MIRROR[] = "%.4f 0 translate -1 1 scale\n";
+inline constexpr char PS_NEGATIVE[] = "{ 1 exch sub } settransfer\n";
+inline constexpr char PS_FMT_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";
+inline constexpr char PS_FMT_TRANSLATE[] = "%.4f %.4f translate\n";
+inline constexpr char PS_FMT_ROTATE_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";
+inline constexpr char PS_FMT_ROTATE_PORTRAIT[] = "0 %.4f translate -90 rotate\n";
+inline constexpr char PS_FMT_SCREEN_SCALE[] = "%.6f Lsa\n";
+inline constexpr char PS_FMT_USER_SCREEN[] = "%d 45 Lsf\n";
+inline constexpr char PS_FMT_JOB_PARAMS[] = "%.4f Lj1\n%d Lj2\n";
+inline constexpr char PS_PAGE_SAVE[] = "/Lpg save def\n";
+inline constexpr char PS_FMT_PLATE[] = "(%s) %d Lpn\n";
+inline constexpr char PS_PAGE_RESTORE[] = "Lpg restore\n";
+inline constexpr char PS_TILE_SAVE[] = "gsave\n";
+inline constexpr char PS_TILE_RESTORE[] = "grestore\n";
+inline constexpr char PS_SHOW_PAGE[] = "showpage\n";
+inline constexpr char PS_COMPOSITE_PLATE[] = "Composite";
+inline constexpr char PS_FMT_CMYK_COMMENT[] = "%s %.4f %.4f %.4f %.4f (%s)\n";
+inline constexpr double PS_SCREEN_CONSTANT = 1.0;
+
+// Images: the save text, the set-up of run-length packed rows, the bounds, the image texts for
+// hexadecimal and ASCII85 rows, the row end, and the run-length end. Inside procedures the rows
+// are strings of an array, broken into groups every 30 rows.
+inline constexpr char PS_IMAGE_SAVE[] = "gsave\n";
+inline constexpr char PS_IMAGE_IN_PROC[] = "Lpr ";
+inline constexpr char PS_IMAGE_RUN_LENGTH[] = "/Lrl true def\n";
+inline constexpr char PS_IMAGE_BOUNDS[] = "Bx\n";
+inline constexpr char PS_FMT_IMAGE_HEAD[] = "%d %d %d %d %d %d %d %d %d %d %d %d ";
+inline constexpr char PS_IMAGE_HEX[] = "Ih\n";
+inline constexpr char PS_IMAGE_A85[] = "Ia\n";
+inline constexpr char PS_IMAGE_ROW_END[] = "\n";
+inline constexpr char PS_IMAGE_RUN_LENGTH_END[] = "/Lrl false def\n";
+inline constexpr char PS_IMAGE_END[] = "grestore\n";
+inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
+inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
+
+// Definitions of the texture file: a spot function's procedure by name, a texture fill's
+// parameters and name after its text, and the texts that make a texture colourful.
+inline constexpr char PS_FMT_DEFINITION_NAME[] = "/%s load ";
+inline constexpr char PS_TEXTURE_AFTER_TEXT[] = "\n";
+inline constexpr char PS_FMT_TEXTURE_END[] = "%d %d /%s Tt\n";
+inline constexpr const char* PS_TEXTURE_COLOUR_MARKS[3] = {"setcmykcolor", "setrgbcolor",
+                                                           "sethsbcolor"};

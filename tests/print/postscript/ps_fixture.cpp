@@ -1,0 +1,101 @@
+#include "tests/print/postscript/ps_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "foundation/install.h"
+#include "platform/mmio/mmio.h"
+#include "tests/tool_run.h"
+
+PsTestJob::PsTestJob() : job_(PrnJobCreate()) {
+  char name[] = "/tmp/limner-ps-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd >= 0) close(fd);
+  path_ = name;
+  PrnOutputStateCreate(job_);
+  PrnSetOutputMode(job_, PRN_MODE_FILE);
+  job_->printerDevice = mmioOpenA(path_.c_str(), nullptr, MMIO_CREATE | MMIO_WRITE);
+}
+
+PsTestJob::~PsTestJob() {
+  if (PrnOutputMode(job_) == PRN_MODE_FILE && job_->printerDevice)
+    mmioClose(job_->printerDevice, 0);
+  job_->printerDevice = 0;
+  PrnJobFree(job_);
+  std::filesystem::remove(path_);
+}
+
+std::string PsTestJob::Text() {
+  if (PrnOutputMode(job_) == PRN_MODE_FILE && job_->printerDevice)
+    mmioClose(job_->printerDevice, 0);
+  job_->printerDevice = 0;
+  std::ifstream in(path_, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void InstallPrologFiles() {
+  static bool done = false;
+  if (done) return;
+  char folder[MAX_PATH];
+  ASSERT_GT(InstGetSharedDir(folder, sizeof folder), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(LIMNER_PROLOG_DIR))
+    if (entry.path().extension() == ".ps")
+      std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  done = true;
+}
+
+int RunGhostscript(const std::vector<std::string>& args, const std::string& program,
+                   std::string* out, std::string* err) {
+  char errName[] = "/tmp/limner-gs-err-XXXXXX";
+  const int fd = mkstemp(errName);
+  if (fd >= 0) close(fd);
+  // Through the shell, so that the error stream can be read.
+  std::string line = "exec gs -q -dSAFER -dBATCH -dNOPAUSE";
+  for (const std::string& a : args) line += " '" + a + "'";
+  line += std::string(" - 2>") + errName;
+  const std::vector<std::string> command = {"sh", "-c", line};
+  const int code = RunTool(command, out, program);
+  if (err) {
+    std::ifstream in(errName, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    *err = text.str();
+  }
+  std::filesystem::remove(errName);
+  return code;
+}
+
+std::string GsDecode(const std::string& filters, const std::string& data) {
+  const std::string program =
+      // One procedure, so that the data begins right after the text the scanner has read.
+      "{ /out (%stdout) (w) file def /src currentfile " + filters +
+      " def /buf 4096 string def "
+      "{ src buf readstring exch out exch writestring not { exit } if } loop out flushfile } "
+      "exec\n" +
+      data;
+  std::string out;
+  EXPECT_EQ(RunGhostscript({"-dNODISPLAY"}, program, &out), 0);
+  return out;
+}
+
+std::string PsPage(const std::string& body) {
+  std::ifstream in(std::string(LIMNER_PROLOG_DIR) + "/limner_prolog.ps", std::ios::binary);
+  std::ostringstream text;
+  text << "%!PS-Adobe-3.0\n" << in.rdbuf() << "LimnerDict begin\n" << body << "\nend showpage\n";
+  return text.str();
+}
+
+::testing::AssertionResult GsAccepts(const std::string& program) {
+  std::string out, err;
+  const int code = RunGhostscript({"-sDEVICE=nullpage"}, program, &out, &err);
+  if (code == 0 && err.empty() && out.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit " << code << ", " << out << err;
+}
