@@ -138,11 +138,13 @@ int CMaskedEffectCommand::Do() {
   const int result = [&] {
     // The image and the composite report their own failures.
     if (!DocBuildComposite(record, 1) || !record->composite) return int(EFFECT_FAILED);
-    if (!PrepareArea()) return int(EFFECT_FAILED);
     ImageHeader* composite = record->composite;
     const RectL area = workRect;
     int32_t width, height;
     BlockSize(area, &width, &height);
+    const bool handed = HandedResult(width, height) && !objectWork;
+    const bool exchange = !handed && ResultExchanged(area);
+    if (!(exchange ? ReleaseAreaUndo(area) : PrepareArea())) return int(EFFECT_FAILED);
     ImageHeader* objectMask = workMask;
     RectL objectRect = editBounds;
     if (!objectMask && !record->objects->editable) {
@@ -151,7 +153,7 @@ int CMaskedEffectCommand::Do() {
         objectRect = active->rect;
       }
     }
-    if (HandedResult(width, height) && !objectWork) {
+    if (handed) {
       EffectProgressBegin(ctx, record, 100);
       return PutResult(area);
     }
@@ -184,7 +186,8 @@ int CMaskedEffectCommand::Do() {
       EffectTarget target = {composite, part, workRect, composed, resultImage,
                              {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
       const int applied = ApplyToTarget(ctx, &target);
-      return applied == EFFECT_DONE ? WriteBack(ctx, record, resultImage, part) : applied;
+      if (applied != EFFECT_DONE) return applied;
+      return exchange ? ExchangeResult(part) : WriteBack(ctx, record, resultImage, part);
     };
     EffectProgressBegin(ctx, record, 100);
     return tiled ? ForEachBand(area, apply) : apply(area);

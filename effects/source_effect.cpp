@@ -1,11 +1,14 @@
 #include "effects/source_effect.h"
 
 #include <algorithm>
+#include <new>
 
 #include "document/commands/apply_masked.h"
+#include "document/commands/rect_undo.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
 #include "document/doc_owner.h"
+#include "document/doc_report.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
@@ -13,6 +16,7 @@
 #include "effects/effect_progress.h"
 #include "effects/engine/fx_run.h"
 #include "raster/cache/tile.h"
+#include "raster/cache/tile_exchange.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 
@@ -58,6 +62,41 @@ int32_t CSourceEffectCommand::TileRowsPerBand(const RectL& area) const {
                                      std::max(composite->tilesDown, 1)));
 }
 
+bool CSourceEffectCommand::ResultExchanged(const RectL& area) const {
+  if (!ResultTilesHandedOver(area) || !RectEqual(&area, &workRect)) return false;
+  const ObjectNode* base = Record()->objects;
+  const ImageHeader* bitmap = base->bitmap;
+  const auto endsOnGrid = [](int32_t last, int32_t size, int32_t tile) {
+    return last == size - 1 || (last + 1) % tile == 0;
+  };
+  return base->rect.x0 == 0 && base->rect.bottom == 0 &&
+         endsOnGrid(area.x1, bitmap->width, bitmap->tileWidth) &&
+         endsOnGrid(area.top, bitmap->height, bitmap->tileHeight);
+}
+
+bool CSourceEffectCommand::ReleaseAreaUndo(const RectL& area) {
+  ReleaseUndo();
+  DocAddDirtyRect(Record(), &area);
+  return true;
+}
+
+int CSourceEffectCommand::ExchangeResult(const RectL& area) {
+  ImageHeader* bitmap = Record()->objects->bitmap;
+  if (!ImgExchangeTiles(bitmap, area, resultImage)) {
+    return MakeAreaUndo(nullptr, area) ? PutResult(area) : EFFECT_FAILED;
+  }
+  auto* kept = new (std::nothrow)
+      CRectUndo(document, nullptr, UINT(textId), area, UNDO_CAPTURE_AREA, resultImage, nullptr);
+  if (!kept) {
+    ImgExchangeTiles(bitmap, area, resultImage);
+    DocNoMemory();
+    return EFFECT_FAILED;
+  }
+  // The record owns the area's old pixels now; it keeps them, being of the area's size.
+  resultImage = nullptr;
+  return KeepPending(kept) ? EFFECT_DONE : EFFECT_FAILED;
+}
+
 bool CSourceEffectCommand::HandedResult(int32_t width, int32_t height) const {
   return resultImage && resultImage->width == width && resultImage->height == height;
 }
@@ -92,12 +131,14 @@ int CSourceEffectCommand::Do() {
   const int result = [&] {
     // The image and the composite report their own failures.
     if (!DocBuildComposite(record, 1) || !record->composite) return int(EFFECT_FAILED);
-    if (!PrepareArea()) return int(EFFECT_FAILED);
     ImageHeader* composite = record->composite;
     RectL area;
     RectIntersect(&area, &editBounds, &workRect);
+    const bool handed = HandedResult(RectWidth(area), RectHeight(area));
+    const bool exchange = !handed && ResultExchanged(area);
+    if (!(exchange ? ReleaseAreaUndo(area) : PrepareArea())) return int(EFFECT_FAILED);
     // A dialog hands the result of the whole area, also when the work goes by rows of tiles.
-    if (HandedResult(RectWidth(area), RectHeight(area))) {
+    if (handed) {
       EffectProgressBegin(ctx, record, 100);
       return PutResult(area);
     }
@@ -117,7 +158,8 @@ int CSourceEffectCommand::Do() {
       EffectTarget target = {composite, part, workRect, composed, resultImage,
                              {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
       const int applied = ApplyToTarget(ctx, &target);
-      return applied == EFFECT_DONE ? PutResult(part) : applied;
+      if (applied != EFFECT_DONE) return applied;
+      return exchange ? ExchangeResult(part) : PutResult(part);
     };
     EffectProgressBegin(ctx, record, 100);
     return tiled ? ForEachBand(area, apply) : apply(area);

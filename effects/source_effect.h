@@ -4,9 +4,10 @@
 // takes the memory of one band (at most SOURCE_BAND_BYTES) while the engine shares each band's
 // many tiles among its threads with few waits for the last of them; each band after the first
 // is written into new tiles, those of the band before having gone into the document. Where the
-// write-back hands the result's tiles to the document, the whole area is one band. A result
-// image that a dialog left of exactly the area's size is written back without running the
-// effect.
+// write-back hands the result's tiles to the document, the whole area is one band; where each
+// of them is one of the base bitmap's, the two exchange their tiles, and the document's old ones
+// are the undo data, with no capture before the run. A result image that a dialog left of
+// exactly the area's size is written back without running the effect.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,18 @@ class CSourceEffectCommand : public CEffectCommand {
   // object, and the area starts on its tile grid. The result's pages then become the
   // document's, so a band of the whole area holds no memory beside it.
   bool ResultTilesHandedOver(const RectL& area) const;
+  // Whether the write-back exchanges the result's tiles with the base bitmap's over the area:
+  // its tiles are handed over, the area is the work rect and each of the result's tiles is one
+  // of the bitmap's. The pixels the exchange gives the result are then the area's undo data,
+  // kept after the run in place of a capture before it (ExchangeResult).
+  bool ResultExchanged(const RectL& area) const;
+  // The result and the area's pixels exchanged, the result's image becoming the pending undo
+  // record's; when a tile is in use elsewhere, the area kept and the result written as ever.
+  // EFFECT_DONE, or EFFECT_FAILED (reported).
+  int ExchangeResult(const RectL& area);
+  // What comes before a run whose result is exchanged: the command's last undo data released
+  // and the area marked dirty, as MakeAreaUndo does before its capture; true.
+  bool ReleaseAreaUndo(const RectL& area);
   // Whether `resultImage` is there at that size.
   bool HandedResult(int32_t width, int32_t height) const;
   // Calls `apply(block)` for the parts of the area in each band of TileRowsPerBand rows of the

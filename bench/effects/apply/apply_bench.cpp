@@ -5,8 +5,8 @@
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
 // one block beside them; on a 6000 x 4000 RGB document, the masked-area distortions and the
 // curve shift, each class's Do beside its run function from one tiled image into another, and
-// the page curl, smear, flow streaks, cells and bell blur beside their factories' runs; each at
-// 1 and 8 threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
+// the page curl, smear, flow streaks, cells and bell blur beside their factories' runs, and the
+// step lists beside their steps' runs in turn; each at 1 and 8 threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "effects/engine/table3x3.h"
 #include "effects/engine/vignette.h"
 #include "effects/engine/window_filter.h"
+#include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
 #include "effects/window_effects.h"
 #include "raster/image.h"
@@ -235,6 +236,55 @@ void BellBlur(benchmark::State& state) {
       FxMakeGaussianBlur(IMG_RGB24, 5), true);
 }
 BENCHMARK(BellBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The step lists: each class's Do over a list of one, two and three steps (the 3 x 3 blur, the
+// softening, the blur again, at 50) beside the steps' descriptors run one after another
+// alone, through a scratch image, ending in the destination.
+template <class Effect>
+void StepsBesideEngine(benchmark::State& state, std::vector<int32_t> kinds) {
+  ImgWorkersSetCount(int32_t(state.range(0)));
+  CImageDocument* doc = PixelDocument<kMaskedWidth, kMaskedHeight>();
+  EngineImages& images = Engine<kMaskedWidth, kMaskedHeight>();
+  static ImageHeader* scratch = TiledPixels(kMaskedWidth, kMaskedHeight);
+  std::vector<EffectDesc*> descs;
+  for (int32_t kind : kinds) {
+    descs.push_back(kind == 2 ? FxMakeSoften3(IMG_RGB24, 50) : FxMakeBlur3(IMG_RGB24, 50));
+  }
+  static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
+  InTurns(
+      state,
+      [&] {
+        auto* command = new Effect(doc);
+        command->stepValueA = 50;
+        for (int32_t kind : kinds) command->AddStep(kind);
+        if (command->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
+      },
+      [&] {
+        // The last step writes the destination.
+        ImageHeader* from = images.src;
+        for (size_t i = 0; i < descs.size(); ++i) {
+          ImageHeader* to = (descs.size() - i) % 2 ? images.dst : scratch;
+          if (FxRunWhole(to, from, descs[i], nullptr) != FX_DONE) {
+            state.SkipWithError("the engine failed");
+          }
+          from = to;
+        }
+      },
+      names);
+  for (EffectDesc* desc : descs) FxFree(desc);
+}
+
+void StepListOne(benchmark::State& state) { StepsBesideEngine<CStepEffect12173>(state, {3}); }
+BENCHMARK(StepListOne)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StepListTwo(benchmark::State& state) { StepsBesideEngine<CStepEffect12174>(state, {3, 2}); }
+BENCHMARK(StepListTwo)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StepListThree(benchmark::State& state) {
+  StepsBesideEngine<CStepEffect12175>(state, {3, 2, 3});
+}
+BENCHMARK(StepListThree)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #if LIMNER_PEER_OPENCV
 void OpenCvBlur(benchmark::State& state) {
