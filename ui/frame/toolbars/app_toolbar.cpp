@@ -465,19 +465,3 @@ void CAppToolbar::PostNcDestroy() {
   if (m_bAutoDelete) return CControlBar::PostNcDestroy();
   if (listed) delete this;
 }
-
-// A docked bar floats where it last floated; a floating bar docks on the side it last stood.
-void CAppToolbar::ToggleDocking() {
-  if (dockSite == nullptr) return;
-  if (!IsFloating()) {
-    if (m_pDockBar) GetWindowRect(&dockedRect);
-    FrameFloatBar(dockSite, this, floatPos.x, floatPos.y,
-                  IsVertical() ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP);
-    return;
-  }
-  CRect window;
-  GetParentFrame()->GetWindowRect(window);
-  floatPos = {window.left, window.top};
-  const int side = prevDockSide == SIDE_FLOATING ? SIDE_TOP : prevDockSide;
-  FrameDockBar(dockSite, this, DockBarOfSide(side), nullptr);
-}

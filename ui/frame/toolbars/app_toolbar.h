@@ -3,6 +3,8 @@
 // context (a context-sensitive bar shows the set of the current context), docks on a side of
 // its frame or floats. The bar owns its sets and their items.
 #pragma once
+#include <functional>
+
 #include "framework/bars/control_bar.h"
 #include "framework/core/array.h"
 #include "framework/core/map.h"
@@ -67,7 +69,8 @@ class CAppToolbar : public CControlBar {
   virtual void SetButtonSizeFromFont(int cx, int cy);
   virtual void GetButtonSize(int& cx, int& cy) const;
   virtual void ApplyButtonSize();
-  virtual void StartDrag(POINT) {}
+  // Moves the bar from the screen point on: runs the drag to its drop or its cancel.
+  virtual void StartDrag(POINT screen);
   virtual void BeginItemDrag(POINT) {}
   virtual void ToolbarBeginItemResize(POINT) {}
   virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
@@ -79,10 +82,12 @@ class CAppToolbar : public CControlBar {
   virtual void ToolbarPressTrackingEnd() {}
   virtual void ToolbarPressTrackingLoop() {}
   virtual void UnsettledSlot() {}
-  virtual void EndDrag() {}
-  virtual void MoveDrag() {}
-  virtual void CancelDrag() {}
-  virtual void TrackDrag() {}
+  virtual void EndDrag();
+  virtual void MoveDrag(POINT screen);
+  // Ends the drag: the feedback erased, the capture, the cursor clip and the desktop freed.
+  virtual void CancelDrag();
+  // The drag's message loop: 1 dropped, 0 cancelled.
+  virtual int TrackDrag();
   virtual void ToolbarDropItem() {}
   virtual void ToolbarDragMove() {}
   virtual void ToolbarDragCleanup() {}
@@ -142,6 +147,16 @@ class CAppToolbar : public CControlBar {
   BOOL StopHoldTimer();
   void SetCustomizeItem(CBarItem* item, BOOL redraw);
 
+  // The bar's drag (the side under the pointer, the feedback, where the bar stood).
+  int HitTestDockSites();
+  // Draws the feedback for `hitSide` (or erases it with `remove`); true when dithered.
+  BOOL DrawDragRect(BOOL remove);
+  void ComputeDragSizes();
+  void SaveDockedRect();
+  int SetDockSide(UINT dockBarId);
+  // The frame the bar docks in.
+  CFrameWnd* DragSite() const;
+
   // The status prompt of the item (a CBarItem*, or -1 to reset); tooltips by hit test.
   BOOL SetStatusText(INT_PTR hit) override;
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
@@ -177,6 +192,21 @@ class CAppToolbar : public CControlBar {
   int holdTimerOn = 0;
   int holdDelay = 250;
   CBarItem* holdItem = nullptr;
+  HDC desktopDC = 0;
+  int nearStart = 0;
+  POINT startPoint = {0, 0};
+  POINT lastPoint = {0, 0};
+  RECT lastDrawnRect = {0, 0, 0, 0};
+  SIZE lastDrawnSize = {0, 0};
+  int forceFloat = 0;
+  int lastDrawnDithered = 0;
+  RECT horzDragRect = {0, 0, 0, 0};
+  RECT vertDragRect = {0, 0, 0, 0};
+  RECT floatDragRect = {0, 0, 0, 0};
+  int dragging = 0;
+  RECT savedCursorClip = {0, 0, 0, 0};
+  int hitSide = SIDE_FLOATING;
+  int itemTracking = 0;
   CButtonMap buttonSets;
   int currentContext = 0;
   CBarItem* captureItem = nullptr;
@@ -220,6 +250,30 @@ void BarCustomizePress(CAppToolbar* bar, POINT screen);
 // The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
 // when the text is lower, else the smallest standard size that fits it.
 SIZE ButtonSizeForTextHeight(int h, int cx, int cy);
+
+// The mouse modes' shared steps: the paints waiting in the queue dispatched first (false when
+// the quit message came, which is posted again); the desktop locked and its context taken for
+// the feedback, and given back. A mouse message queued before the capture began may have come
+// in its non-client form: the loops take it as the client message, at its screen point.
+bool DispatchPendingPaints();
+HDC LockDesktopDC();
+void UnlockDesktopDC(HDC dc);
+UINT CapturedMessage(const MSG& msg);
+POINT MessageScreenPoint(const MSG& msg);
+// A mouse mode's loop on `wnd`, holding the capture and the cursor in the work area (the clip
+// before kept in `savedClip`): `step` gets each message with its captured form and answers
+// LOOP_GO to go on, else the loop's result. A quit message (posted again), the loss of the
+// capture or a capture already held elsewhere end it through `cancel`, with 0.
+inline constexpr int LOOP_GO = -1;
+int RunCaptureLoop(CWnd* wnd, RECT* savedClip, const std::function<int(UINT, const MSG&)>& step,
+                   const std::function<void()>& cancel);
+// The bars' drag feedback: the docked shape a 1 x 1 white frame, the floating (`dithered`)
+// shape the halftone frame one pixel inside it, SM_CXFRAME - 1 by SM_CYFRAME - 1; the last
+// one drawn (kept in the three `last` fields) is erased first. `remove` only erases.
+void DrawBarFeedback(HDC dc, const RECT& shape, bool dithered, BOOL remove, RECT& lastRect,
+                     SIZE& lastSize, int& lastDithered);
+HBRUSH DitherBrush();  // the halftone brush
+void CentreRectOn(RECT& r, POINT p);
 
 // Three nested dotted frames, each only while the rectangle is not empty.
 void DrawThickFocusFrame(HDC dc, RECT rect);
