@@ -71,7 +71,9 @@ class CAppToolbar : public CControlBar {
   virtual void ApplyButtonSize();
   // Moves the bar from the screen point on: runs the drag to its drop or its cancel.
   virtual void StartDrag(POINT screen);
-  virtual void BeginItemDrag(POINT) {}
+  // A press on an item at the screen point while customising: the item dragged (or resized on
+  // the selected item's end) until the drop or the cancel.
+  virtual void BeginItemDrag(POINT screen);
   virtual void ToolbarBeginItemResize(POINT) {}
   virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
   virtual CSize CalcSize(int kind);
@@ -88,23 +90,31 @@ class CAppToolbar : public CControlBar {
   virtual void CancelDrag();
   // The drag's message loop: 1 dropped, 0 cancelled.
   virtual int TrackDrag();
-  virtual void ToolbarDropItem() {}
-  virtual void ToolbarDragMove() {}
-  virtual void ToolbarDragCleanup() {}
-  virtual void ToolbarDragLoop() {}
-  virtual void ToolbarDropFeedback() {}
-  virtual void ToolbarEraseDropFeedback() {}
+  virtual void ToolbarDropItem(POINT screen);
+  virtual void ToolbarDragMove(POINT screen);
+  // Ends the item drag with nothing changed: feedback, marks, capture, clip, cursor, desktop.
+  virtual void ToolbarDragCleanup();
+  // 1 dropped, 0 cancelled.
+  virtual int ToolbarDragLoop();
+  // The insertion marks of the drop place under the screen point, drawn on `dc`.
+  virtual void ToolbarDropFeedback(POINT screen, HDC dc);
+  virtual void ToolbarEraseDropFeedback(HDC dc);
   // Inserting: a separator before the item, else the one after it gone; removing: the one
   // before it gone, else one after it; the bar laid out again after a change.
   virtual void ToolbarToggleSeparator(BOOL insert, CBarItem* item);
-  virtual void ToolbarDropInsert() {}
+  // A copy of `dragged` at the drop place of the client point, made the customise selection,
+  // with the separators its group asks for.
+  virtual CBarItem* ToolbarDropInsert(POINT client, CBarItem* dragged);
   // The item out of the current set and deleted, with the separator after it when one stands
   // on each side, then the separators left at either end.
   virtual void ToolbarRemoveItem(CBarItem* item);
-  virtual void ToolbarDragCursor() {}
-  virtual void ToolbarNeighboursAt() {}
-  virtual void ToolbarInsertIndexAt() {}
-  virtual void ToolbarItemNeighbours() {}
+  // The cursor for dropping on `target` (null: off every bar), set and returned.
+  virtual HCURSOR ToolbarDragCursor(CAppToolbar* target);
+  // The items before and after the drop place of the client point.
+  virtual void ToolbarNeighboursAt(POINT client, CBarItem** before, CBarItem** after);
+  // The indexes before and after the drop place (-1 for none).
+  virtual void ToolbarInsertIndexAt(POINT client, int* before, int* after);
+  virtual void ToolbarItemNeighbours(CBarItem* item, CBarItem** before, CBarItem** after);
   virtual void ToolbarEndItemResize() {}
   virtual void ToolbarItemResizeMove() {}
   virtual void ToolbarItemResizeCleanup() {}
@@ -207,6 +217,19 @@ class CAppToolbar : public CControlBar {
   RECT savedCursorClip = {0, 0, 0, 0};
   int hitSide = SIDE_FLOATING;
   int itemTracking = 0;
+  // The item drag.
+  int itemDragCopy = 0;
+  CBarItem* dragItem = nullptr;
+  POINT itemDragStart = {0, 0};  // client
+  RECT itemDragRect = {0, 0, 0, 0};
+  RECT itemDragDrawn = {0, 0, 0, 0};
+  POINT itemDragLast = {0, 0};
+  CAppToolbar* dropTarget = nullptr;
+  RECT insertMarks[2] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+  HDC itemDragDC = 0;
+  HCURSOR savedCursor = 0;
+  RECT itemDragClip = {0, 0, 0, 0};
+  UINT dragCursorId = 0;  // the cursor resource shown, 21763-21766
   CButtonMap buttonSets;
   int currentContext = 0;
   CBarItem* captureItem = nullptr;
@@ -250,6 +273,17 @@ void BarCustomizePress(CAppToolbar* bar, POINT screen);
 // The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
 // when the text is lower, else the smallest standard size that fits it.
 SIZE ButtonSizeForTextHeight(int h, int cx, int cy);
+
+// The program's toolbar (window id 0xE800) or pane bar (0xE801) under the screen point, or
+// null; BarNearPoint also tries points 7, 14, 21, ... pixels aside, within [left, right].
+CAppToolbar* BarFromPoint(POINT screen);
+CAppToolbar* BarNearPoint(int x, int y, int left, int right);
+// A one-pixel frame inverted: the rectangle, then the rectangle one pixel inside it.
+void InvertFrameRect(const RECT& rect, HDC dc);
+// Whether `after` begins below the bottom of `before`.
+bool ItemsOnDifferentRows(CBarItem* before, CBarItem* after);
+// The insertion mark (client) of the separator `separator` on its bar.
+void ToolbarInsertMarkRect(CAppToolbar* bar, CBarItem* separator, RECT* mark);
 
 // The mouse modes' shared steps: the paints waiting in the queue dispatched first (false when
 // the quit message came, which is posted again); the desktop locked and its context taken for
