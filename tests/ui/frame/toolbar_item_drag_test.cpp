@@ -13,9 +13,24 @@
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/text_pane_item.h"
 #include "ui/frame/toolbars/toolbar_edit.h"
 
 namespace {
+
+// A text pane that the user may make as short as 30 pixels.
+class CResizablePane : public CWideButtonItem {
+ public:
+  BOOL CanResize() const override { return TRUE; }
+  int GetMinLength() const override { return 30; }
+};
+
+class CTestFlyoutBar : public CAppToolbar {
+ public:
+  bool IsFlyoutBar() const override { return true; }
+  void CloseFlyout() override { ++closed; }
+  int closed = 0;
+};
 
 class ItemDrag : public ToolbarTest {
  protected:
@@ -192,6 +207,68 @@ TEST_F(ItemDrag, TheMarksShowTheDropPlace) {
   for (int y = 0; y < after.height; ++y)
     for (int x = 0; x < after.width; ++x)
       ASSERT_EQ(SurfaceRow(after, y)[x], SurfaceRow(before, y)[x]) << x << ", " << y;
+}
+
+// The selected pane's end dragged: longer, held at its least length, or kept on Esc.
+TEST_F(ItemDrag, ResizingTheSelectedItemStopsAtItsLeastLengthAndEscKeepsIt) {
+  CAppToolbar* bar = MakeBar({CMD_A});
+  auto* pane = new CResizablePane;
+  pane->bar = bar;
+  pane->SetTextString("x");
+  bar->GetCurrentSet()->Add(pane);
+  bar->AttachItemPair(pane);
+  pane->SetTextWidth(60);
+  bar->RelayoutBar();
+  Pump();
+  auto length = [&] {
+    RECT r;
+    pane->GetRect(&r, SIDE_OWN);
+    return int(r.right - r.left);
+  };
+  struct Case {
+    int dx;
+    bool esc;
+    int length;
+  };
+  // The end follows the pointer, pressed on its last pixel.
+  for (const Case c : {Case{20, false, 79}, Case{-100, false, 30}, Case{25, true, 30}}) {
+    SCOPED_TRACE(c.dx);
+    g_customizeItem = pane;
+    RECT r;
+    pane->GetRect(&r, SIDE_OWN);
+    const POINT end = Screen(bar, {r.right - 1, (r.top + r.bottom) / 2});
+    Drag(end, {end.x + c.dx, end.y}, [&] {
+      if (c.esc) HeadlessPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(length(), c.length);
+    EXPECT_FALSE(bar->itemTracking);
+  }
+}
+
+// A press on a press-tracking bar slid onto an open flyout: the flyout's button under the
+// pointer takes the release.
+TEST_F(ItemDrag, APressSlidOntoTheOpenFlyoutReleasesThere) {
+  g_barCustomizeMode = 0;
+  CAppToolbar* bar = MakeBar({CMD_A, CMD_B});
+  bar->barFlags |= BAR_PRESS_TRACKING;
+  auto* flyout = new CTestFlyoutBar;
+  flyout->m_bAutoDelete = TRUE;
+  ASSERT_TRUE(flyout->Create(frame_, 9, WS_VISIBLE | CBRS_ALIGN_BOTTOM, 0xE800));
+  flyout->EnableDocking(CBRS_ALIGN_ANY);
+  flyout->SetOwner(frame_);
+  ToolbarAddButton(flyout, 0, CMD_C, true);
+  FrameDockBar(frame_, flyout, 0xE81E, nullptr);
+  frame_->RecalcLayout();
+  flyout->RelayoutBar();
+  Item(flyout, 0)->Enable(TRUE);
+  Pump();
+  g_openFlyoutBar = flyout;
+  Drag(Screen(bar, Centre(Item(bar, 0))), Screen(flyout, Centre(Item(flyout, 0))));
+  g_openFlyoutBar = nullptr;
+  // The flyout's button ran, which closes its flyout.
+  EXPECT_EQ(flyout->closed, 1);
+  EXPECT_FALSE(bar->pressTracking);
+  flyout->DestroyWindow();
 }
 
 }  // namespace

@@ -74,15 +74,17 @@ class CAppToolbar : public CControlBar {
   // A press on an item at the screen point while customising: the item dragged (or resized on
   // the selected item's end) until the drop or the cancel.
   virtual void BeginItemDrag(POINT screen);
-  virtual void ToolbarBeginItemResize(POINT) {}
+  // The selected item's free end follows the mouse from the screen point until the release.
+  virtual void ToolbarBeginItemResize(POINT screen);
   virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
   virtual CSize CalcSize(int kind);
   virtual CBarItem* NextEnabledItem(CBarItem* start, BOOL forward);
   virtual CBarItem* FirstEnabledItem();
-  virtual void ToolbarPressTrackingRelease() {}
-  virtual void ToolbarPressTrackingMove() {}
-  virtual void ToolbarPressTrackingEnd() {}
-  virtual void ToolbarPressTrackingLoop() {}
+  virtual void ToolbarPressTrackingRelease(UINT flags, POINT client);
+  virtual void ToolbarPressTrackingMove(UINT flags, POINT client);
+  virtual void ToolbarPressTrackingEnd();
+  // True when it ended by the release.
+  virtual BOOL ToolbarPressTrackingLoop();
   virtual void UnsettledSlot() {}
   virtual void EndDrag();
   virtual void MoveDrag(POINT screen);
@@ -115,10 +117,11 @@ class CAppToolbar : public CControlBar {
   // The indexes before and after the drop place (-1 for none).
   virtual void ToolbarInsertIndexAt(POINT client, int* before, int* after);
   virtual void ToolbarItemNeighbours(CBarItem* item, CBarItem** before, CBarItem** after);
-  virtual void ToolbarEndItemResize() {}
-  virtual void ToolbarItemResizeMove() {}
-  virtual void ToolbarItemResizeCleanup() {}
-  virtual void ToolbarItemResizeLoop() {}
+  virtual void ToolbarEndItemResize();
+  virtual void ToolbarItemResizeMove(POINT screen);
+  virtual void ToolbarItemResizeCleanup();
+  // True when the release ended it.
+  virtual BOOL ToolbarItemResizeLoop();
   virtual CBarItem* ItemFromPoint(int x, int y);
   virtual int IndexOfItem(CBarItem* item);
   virtual CBarItemArray* GetCurrentSet(int context = 0);
@@ -234,6 +237,13 @@ class CAppToolbar : public CControlBar {
   int currentContext = 0;
   CBarItem* captureItem = nullptr;
   CBarItem* trackItem = nullptr;  // the item a press tracking is over
+  // The item resize.
+  int itemResizing = 0;
+  CBarItem* resizeItem = nullptr;
+  POINT resizeStart = {0, 0};
+  RECT resizeRect = {0, 0, 0, 0};  // screen
+  HDC resizeDC = 0;
+  HCURSOR resizeSavedCursor = 0;
 
  protected:
   void PostNcDestroy() override;
@@ -244,8 +254,6 @@ class CAppToolbar : public CControlBar {
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);
-  // The mouse while a press tracks across the items; true when it was taken.
-  bool OnPressTracking(UINT message, UINT flags, POINT point);
   LRESULT OnNeedText(NMHDR* header);
   bool OnResizeEdge(POINT client) const;
 };
@@ -254,6 +262,7 @@ class CAppToolbar : public CControlBar {
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
 extern UINT g_updateGroupMask;   // the groups of a forced update
 extern CAppToolbar* g_openFlyoutBar;
+extern CBarItem* g_openFlyoutButton;  // the button that opened it
 // The main frame's pane bar, a toolbar that is not in the frame's list, while its window exists.
 extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;
