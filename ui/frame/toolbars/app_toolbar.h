@@ -101,6 +101,9 @@ class CAppToolbar : public CControlBar {
   // The insertion marks of the drop place under the screen point, drawn on `dc`.
   virtual void ToolbarDropFeedback(POINT screen, HDC dc);
   virtual void ToolbarEraseDropFeedback(HDC dc);
+  // The marks (client rectangles, empty for none) shown on `dc`, each redrawn only when it
+  // changed.
+  void SetInsertMarks(RECT marks[2], HDC dc);
   // Inserting: a separator before the item, else the one after it gone; removing: the one
   // before it gone, else one after it; the bar laid out again after a change.
   virtual void ToolbarToggleSeparator(BOOL insert, CBarItem* item);

@@ -233,6 +233,10 @@ void CAppToolbar::ToolbarDropFeedback(POINT screen, HDC dc) {
       else marks[k] = ItemRect(neighbours[k]);
     }
   }
+  SetInsertMarks(marks, dc);
+}
+
+void CAppToolbar::SetInsertMarks(RECT marks[2], HDC dc) {
   for (int k = 0; k < 2; ++k) {
     if (!IsRectEmpty(&marks[k])) MapWindowPoints(m_hWnd, 0, reinterpret_cast<POINT*>(&marks[k]), 2);
     if (EqualRect(&marks[k], &insertMarks[k])) continue;
