@@ -42,6 +42,14 @@ LRESULT NearerEdge(LRESULT hit, POINT p, const RECT& w) {
   }
 }
 
+// A floating frame fits its bars, however small: its sizing border does not hold it to the
+// system's least tracking size.
+bool FitsItsBars(UINT message, LPARAM lParam) {
+  if (message != WM_GETMINMAXINFO) return false;
+  reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {0, 0};
+  return true;
+}
+
 void IdleOnceWhileCustomising() {
   if (g_barCustomizeMode)
     if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
@@ -64,6 +72,7 @@ CPaletteBar* CBarFloatFrame::PaletteBar() const {
 }
 
 LRESULT CBarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FitsItsBars(message, lParam)) return 0;
   const POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
   switch (message) {
     case WM_NCHITTEST: {
@@ -194,6 +203,7 @@ BOOL CToolbarFloatFrame::CreateFor(CFrameWnd* parent, DWORD style, CControlBar* 
 }
 
 LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FitsItsBars(message, lParam)) return 0;
   if (message == WM_CLOSE) {
     const LRESULT result = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
     IdleOnceWhileCustomising();
