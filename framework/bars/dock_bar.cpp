@@ -167,7 +167,8 @@ CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
     rowThickness = std::max<int>(rowThickness, horz ? size.cy : size.cx);
   }
   CSize size = horz ? CSize(longest, across) : CSize(across, longest);
-  if (across == 0) return CSize(0, 0);  // nothing shows: the side takes no room
+  // Nothing shows: the side takes no room across, and still runs along the whole side.
+  if (across == 0) return stretch ? (horz ? CSize(32767, 0) : CSize(0, 32767)) : CSize(0, 0);
   CRect inside;
   CalcInsideRect(inside, horz);
   size.cx -= inside.Width();

@@ -195,6 +195,28 @@ BOOL CDC::PatBlt(int x, int y, int cx, int cy, DWORD rop) {
   return ::PatBlt(m_hDC, x, y, cx, cy, rop);
 }
 
+namespace {
+
+// The frame `cx` wide at the sides and `cy` high above and below, inverted through `brush`.
+void InvertFrame(HDC dc, const RECT& r, SIZE size, HBRUSH brush) {
+  if (size.cx <= 0 && size.cy <= 0) return;
+  const HGDIOBJ old = ::SelectObject(dc, brush);
+  const int w = r.right - r.left, h = r.bottom - r.top, cx = int(size.cx), cy = int(size.cy);
+  ::PatBlt(dc, r.left, r.top, w, cy, PATINVERT);
+  ::PatBlt(dc, r.left, r.bottom - cy, w, cy, PATINVERT);
+  ::PatBlt(dc, r.left, r.top + cy, cx, h - 2 * cy, PATINVERT);
+  ::PatBlt(dc, r.right - cx, r.top + cy, cx, h - 2 * cy, PATINVERT);
+  ::SelectObject(dc, old);
+}
+
+}  // namespace
+
+void CDC::DrawDragRect(LPCRECT rect, SIZE size, LPCRECT last, SIZE lastSize, HBRUSH brush,
+                       HBRUSH lastBrush) {
+  if (last) InvertFrame(m_hDC, *last, lastSize, lastBrush ? lastBrush : brush);
+  if (rect) InvertFrame(m_hDC, *rect, size, brush);
+}
+
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, const CDC* src, int xSrc, int ySrc, DWORD rop) {
   return ::BitBlt(m_hDC, x, y, cx, cy, src ? src->m_hDC : 0, xSrc, ySrc, rop);
 }

@@ -184,6 +184,11 @@ class CDC : public CFwObject {
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   BOOL PatBlt(int x, int y, int cx, int cy, DWORD rop);
   BOOL BitBlt(int x, int y, int cx, int cy, const CDC* src, int xSrc, int ySrc, DWORD rop);
+  // Drag feedback drawn by inverting: the frame of `last` (borders `lastSize`, brush
+  // `lastBrush`) erased, then the frame of `rect` (borders `size`, brush `brush`) drawn. A zero
+  // size draws no frame, so the first call passes an empty last size and the last a zero size.
+  void DrawDragRect(LPCRECT rect, SIZE size, LPCRECT last, SIZE lastSize, HBRUSH brush,
+                    HBRUSH lastBrush);
 
   BOOL TextOut(int x, int y, const CString& text);
   int DrawText(const CString& text, LPRECT rect, UINT format);

@@ -1,4 +1,213 @@
 #include "ui/frame/float_frames.h"
 
+#include <cstdlib>
+
+#include "framework/doc/app.h"
+#include "framework/wnd/gdi.h"
+#include "framework/wnd/menu.h"
+#include "platform/user/cursor.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/messages.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
+#include "platform/user/window.h"
+#include "ui/frame/palette_bar.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/bar_item.h"
+
 IMPLEMENT_DYNCREATE(CBarFloatFrame, CMiniDockFrameWnd)
 IMPLEMENT_DYNCREATE(CToolbarFloatFrame, CMiniDockFrameWnd)
+
+namespace {
+
+constexpr DWORD MOVE_FRAME_STYLE = 0x800;
+constexpr DWORD FLYOUT_FRAME_STYLE = 0x80002B00;
+constexpr DWORD CAPTION_FRAME_STYLE = 0x80CC3100;
+constexpr DWORD PLAIN_FRAME_STYLE = 0x800C3100;
+constexpr DWORD SIDE_ALIGN_BITS = 0x5000;  // left or right
+
+// A corner as the nearer of its two edges; on a tie the top or bottom edge.
+LRESULT NearerEdge(LRESULT hit, POINT p, const RECT& w) {
+  const int dx = hit == HTTOPLEFT || hit == HTBOTTOMLEFT ? p.x - w.left : w.right - 1 - p.x;
+  const int dy = hit == HTTOPLEFT || hit == HTTOPRIGHT ? p.y - w.top : w.bottom - 1 - p.y;
+  const bool side = std::abs(dx) < std::abs(dy);
+  switch (hit) {
+    case HTTOPLEFT: return side ? HTLEFT : HTTOP;
+    case HTTOPRIGHT: return side ? HTRIGHT : HTTOP;
+    case HTBOTTOMLEFT: return side ? HTLEFT : HTBOTTOM;
+    case HTBOTTOMRIGHT: return side ? HTRIGHT : HTBOTTOM;
+    default: return hit;
+  }
+}
+
+// A floating frame fits its bars, however small: its sizing border does not hold it to the
+// system's least tracking size.
+bool FitsItsBars(UINT message, LPARAM lParam) {
+  if (message != WM_GETMINMAXINFO) return false;
+  reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {0, 0};
+  return true;
+}
+
+void IdleOnceWhileCustomising() {
+  if (g_barCustomizeMode)
+    if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
+}
+
+}  // namespace
+
+BOOL CBarFloatFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (!CMiniDockFrameWnd::PreCreateWindow(cs)) return FALSE;
+  cs.style = (cs.style & ~MOVE_FRAME_STYLE) | WS_THICKFRAME;
+  return TRUE;
+}
+
+CPaletteBar* CBarFloatFrame::PaletteBar() const {
+  if (auto* bar = dynamic_cast<CPaletteBar*>(GetOwner())) return bar;
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
+    if (auto* bar = dynamic_cast<CPaletteBar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
+      return bar;
+  return nullptr;
+}
+
+LRESULT CBarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FitsItsBars(message, lParam)) return 0;
+  const POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+  switch (message) {
+    case WM_NCHITTEST: {
+      const LRESULT hit = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+      RECT w;
+      GetWindowRect(&w);
+      return NearerEdge(hit, screen, w);
+    }
+    case WM_NCLBUTTONDOWN:
+      if (CPaletteBar* bar = PaletteBar()) {
+        if (wParam == HTCAPTION) return bar->StartDrag(screen), 0;
+        if (wParam == HTLEFT || wParam == HTRIGHT || wParam == HTTOP || wParam == HTBOTTOM)
+          return ResizeLoop(UINT(wParam), screen), 0;
+      }
+      break;
+    case WM_NCLBUTTONDBLCLK:
+      if (CPaletteBar* bar = PaletteBar(); bar && wParam == HTCAPTION) return bar->DockAt(0, nullptr), 0;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      if (CPaletteBar* bar = PaletteBar(); bar && bar->holdFrameHidden)
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+      break;
+    default: break;
+  }
+  return CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+void CBarFloatFrame::ResizeLoop(UINT edge, POINT screen) {
+  CPaletteBar* bar = PaletteBar();
+  if (bar == nullptr || desktopDC || !DispatchPendingPaints()) return;
+  GetWindowRect(&windowRect);
+  GetClientRect(&clientRect);
+  ClientToScreen(&clientRect);
+  resizeEdge = edge;
+  lastPoint = screen;
+  lastDrawn = {0, 0, 0, 0};
+  edgeOffset = {screen.x - (edge == HTLEFT ? clientRect.left : clientRect.right),
+                screen.y - (edge == HTTOP ? clientRect.top : clientRect.bottom)};
+  desktopDC = LockDesktopDC();
+  const auto step = [&](UINT message, const MSG& msg) {
+    switch (message) {
+      case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) return ResizeEnd(false), 0;
+        return LOOP_GO;
+      case WM_MOUSEMOVE: ResizeMove(MessageScreenPoint(msg)); return LOOP_GO;
+      case WM_LBUTTONUP: ResizeEnd(true); return 1;
+      case WM_RBUTTONDOWN: ResizeEnd(false); return 0;
+      default: DispatchMessageA(&msg); return LOOP_GO;
+    }
+  };
+  RunCaptureLoop(this, &savedCursorClip, step, [this] { ResizeEnd(false); });
+}
+
+void CBarFloatFrame::ResizeMove(POINT screen) {
+  CPaletteBar* bar = PaletteBar();
+  if (bar == nullptr) return;
+  lastPoint = screen;
+  RECT client = clientRect;
+  switch (resizeEdge) {
+    case HTLEFT: client.left = screen.x - edgeOffset.x; break;
+    case HTRIGHT: client.right = screen.x - edgeOffset.x; break;
+    case HTTOP: client.top = screen.y - edgeOffset.y; break;
+    default: client.bottom = screen.y - edgeOffset.y; break;
+  }
+  bar->AdjustFloatClient(&client, TRUE);
+  RECT window = client;
+  AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+  // A left or top edge moves alone: the window's opposite edge stays.
+  if (resizeEdge == HTLEFT) OffsetRect(&window, windowRect.right - window.right, 0);
+  if (resizeEdge == HTTOP) OffsetRect(&window, 0, windowRect.bottom - window.bottom);
+  clientRect = client;
+  windowRect = window;
+  DrawResizeFrame(&window);
+}
+
+void CBarFloatFrame::DrawResizeFrame(const RECT* rect) {
+  const SIZE frame = {GetSystemMetrics(SM_CXFRAME) - 1, GetSystemMetrics(SM_CYFRAME) - 1};
+  const SIZE none = {0, 0};
+  CDC dc;
+  dc.Attach(desktopDC);
+  dc.DrawDragRect(rect ? rect : &lastDrawn, rect ? frame : none, &lastDrawn,
+                  IsRectEmpty(&lastDrawn) ? none : frame, DitherBrush(), DitherBrush());
+  dc.Detach();
+  lastDrawn = rect ? *rect : RECT{0, 0, 0, 0};
+}
+
+void CBarFloatFrame::ResizeEnd(bool apply) {
+  if (desktopDC == 0) return;
+  DrawResizeFrame(nullptr);
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  ClipCursor(&savedCursorClip);
+  UnlockDesktopDC(desktopDC);
+  desktopDC = 0;
+  if (!apply) return;
+  if (CPaletteBar* bar = PaletteBar()) {
+    bar->AdjustFloatClient(&clientRect, FALSE);
+    if (CFrameWnd* parent = bar->GetParentFrame()) parent->RecalcLayout();
+  }
+  SetWindowPos(nullptr, windowRect.left, windowRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+BOOL CToolbarFloatFrame::CreateFor(CFrameWnd* parent, DWORD style, CControlBar* bar) {
+  creating = 1;
+  auto* toolbar = dynamic_cast<CAppToolbar*>(bar);
+  const bool flyout = toolbar && toolbar->IsFlyoutBar();
+  const DWORD frameStyle = flyout ? FLYOUT_FRAME_STYLE
+                         : g_floatingCaptions ? CAPTION_FRAME_STYLE : PLAIN_FRAME_STYLE;
+  LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS | (flyout ? CS_SAVEBITS : 0),
+                                   LoadCursorA(0, IDC_ARROW));
+  m_bInRecalcLayout = true;  // laid out once a bar is docked into it
+  if (!CreateEx(WS_EX_TOOLWINDOW, cls, "", frameStyle, rectDefault, parent)) {
+    creating = 0;
+    return FALSE;
+  }
+  m_bInRecalcLayout = false;
+  const DWORD align = (style & SIDE_ALIGN_BITS) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
+  m_wndDockBar.m_bAutoDelete = FALSE;
+  if (!m_wndDockBar.Create(parent, WS_CHILD | WS_VISIBLE | align | (style & CBRS_FLOAT_MULTI),
+                           AFX_IDW_DOCKBAR_FLOAT)) {
+    creating = 0;
+    DestroyWindow();
+    return FALSE;
+  }
+  m_wndDockBar.SetParent(this);
+  creating = 0;
+  if (CMenu* menu = GetSystemMenu(FALSE)) menu->DeleteMenu(SC_SIZE, MF_BYCOMMAND);
+  return TRUE;
+}
+
+LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FitsItsBars(message, lParam)) return 0;
+  if (message == WM_CLOSE) {
+    const LRESULT result = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+    IdleOnceWhileCustomising();
+    return result;
+  }
+  return CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+}

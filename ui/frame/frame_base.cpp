@@ -6,7 +6,9 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/position.h"
 #include "ui/frame/float_frames.h"
+#include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
 
 IMPLEMENT_DYNAMIC(CAppDockBar, CDockBar)
 IMPLEMENT_DYNCREATE(CMDIFrameBase, CMDIFrameWnd)
@@ -33,14 +35,19 @@ void CMDIFrameBase::EnableDocking(DWORD style) {
 CDockBar* CMDIFrameBase::NewDockBar() { return new CAppDockBar; }
 
 void CMDIFrameBase::DockBar(CControlBar* bar, UINT id, LPCRECT rect) {
+  if (auto* toolbar = dynamic_cast<CAppToolbar*>(bar)) {
+    toolbar->SaveDockedRect();
+    toolbar->SetDockSide(id);
+    toolbar->SwitchOrientation(id != DOCKBAR_LEFT && id != DOCKBAR_RIGHT);
+  }
   DockControlBar(bar, id, rect);
 }
 
-CToolbarFloatFrame* CMDIFrameBase::CreateToolbarFloatFrame(CControlBar*, DWORD style) {
+CToolbarFloatFrame* CMDIFrameBase::CreateToolbarFloatFrame(CControlBar* bar, DWORD style) {
   CFwObject* object = RUNTIME_CLASS(CToolbarFloatFrame)->CreateObject();
   if (object == nullptr) FwThrowMemoryException();
   auto* frame = static_cast<CToolbarFloatFrame*>(object);
-  if (!frame->Create(this, style)) FwThrowResourceException();  // the frame has deleted itself
+  if (!frame->CreateFor(this, style, bar)) FwThrowResourceException();  // deleted itself
   return frame;
 }
 
@@ -53,7 +60,13 @@ void CMDIFrameBase::FloatBar(CControlBar* bar, int x, int y, DWORD style) {
   }
   CToolbarFloatFrame* frame = CreateToolbarFloatFrame(bar, style);
   if (frame->GetOwner() == nullptr) frame->SetOwner(bar);
+  auto* toolbar = dynamic_cast<CAppToolbar*>(bar);
+  if (toolbar) toolbar->SaveDockedRect();
   frame->m_wndDockBar.DockControlBar(bar);
+  if (toolbar) {
+    toolbar->SetDockSide(AFX_IDW_DOCKBAR_FLOAT);
+    toolbar->SwitchOrientation(TRUE);
+  }
   frame->RecalcLayout();
   frame->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (bar->GetStyle() & WS_VISIBLE) {

@@ -118,6 +118,19 @@ class CPaneBar : public CAppToolbar {
   // The frame's member, not one of its listed toolbars.
   bool IsListedBar() const override { return false; }
 
+  // Customise drops. The region under the client point (0 outside the bar), made the current
+  // one, and the indexes in it before and after the drop place (-1 for none): the left or the
+  // right region of the row by the middle between them, right regions counted from the right.
+  int DropRegion(POINT client, int* before, int* after);
+  void ToolbarInsertIndexAt(POINT client, int* before, int* after) override {
+    DropRegion(client, before, after);
+  }
+  // As the toolbar's marks; an empty region shows the place of a first button at its packing
+  // edge.
+  void ToolbarDropFeedback(POINT screen, HDC dc) override;
+  // Out of the region that holds it, as the toolbar removes its items.
+  void ToolbarRemoveItem(CBarItem* item) override;
+
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   // Nothing while a prompt is shown, while idle updates are off or while the focus is in the
   // bar; the bar keeps its regions (no context switch).

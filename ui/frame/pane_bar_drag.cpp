@@ -1,5 +1,6 @@
 // Dragging the pane bar: to the other edge of the frame, or by its outer edge to one or two rows.
 #include "foundation/ui/ui_kit.h"
+#include "framework/wnd/gdi.h"
 #include "framework/doc/frame.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
@@ -16,15 +17,6 @@
 namespace {
 
 constexpr int EDGE_ROWS = 3;
-
-// An inverted frame `cx` wide at the sides and `cy` high above and below.
-void InvertFrame(HDC dc, const RECT& r, int cx, int cy) {
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  PatBlt(dc, r.left, r.top, w, cy, PATINVERT);
-  PatBlt(dc, r.left, r.bottom - cy, w, cy, PATINVERT);
-  PatBlt(dc, r.left, r.top + cy, cx, h - 2 * cy, PATINVERT);
-  PatBlt(dc, r.right - cx, r.top + cy, cx, h - 2 * cy, PATINVERT);
-}
 
 }  // namespace
 
@@ -123,15 +115,16 @@ void CPaneBar::MoveTracking(POINT screen) {
 
 void CPaneBar::DrawTrackRect(BOOL erase) {
   if (m_trackDC == 0) return;
-  const HGDIOBJ old = SelectObject(m_trackDC, m_trackBrush ? m_trackBrush : GetStockObject(GRAY_BRUSH));
-  const int cx = GetSystemMetrics(SM_CXFRAME) - 1, cy = GetSystemMetrics(SM_CYFRAME) - 1;
-  if (m_trackDrawn) InvertFrame(m_trackDC, m_lastDrawn, cx, cy);
+  const HBRUSH brush = m_trackBrush ? m_trackBrush : HBRUSH(GetStockObject(GRAY_BRUSH));
+  const SIZE frame = {GetSystemMetrics(SM_CXFRAME) - 1, GetSystemMetrics(SM_CYFRAME) - 1};
+  const SIZE none = {0, 0};
+  CDC dc;
+  dc.Attach(m_trackDC);
+  dc.DrawDragRect(&m_trackRect, erase ? none : frame, &m_lastDrawn, m_trackDrawn ? frame : none,
+                  brush, brush);
+  dc.Detach();
   m_trackDrawn = !erase;
-  if (!erase) {
-    m_lastDrawn = m_trackRect;
-    InvertFrame(m_trackDC, m_lastDrawn, cx, cy);
-  }
-  SelectObject(m_trackDC, old);
+  m_lastDrawn = m_trackRect;
 }
 
 void CPaneBar::EndTracking() {

@@ -29,6 +29,7 @@ IMPLEMENT_DYNAMIC(CAppToolbar, CControlBar)
 int g_autoUpdateCmdUI = 1;
 UINT g_updateGroupMask = 0;
 CAppToolbar* g_openFlyoutBar = nullptr;
+CBarItem* g_openFlyoutButton = nullptr;
 CAppToolbar* g_paneBar = nullptr;
 CBarItem* g_customizeItem = nullptr;
 int g_toolbarMargin = 0;
@@ -464,20 +465,4 @@ void CAppToolbar::PostNcDestroy() {
   const bool listed = RemoveFromFrameList(this);
   if (m_bAutoDelete) return CControlBar::PostNcDestroy();
   if (listed) delete this;
-}
-
-// A docked bar floats where it last floated; a floating bar docks on the side it last stood.
-void CAppToolbar::ToggleDocking() {
-  if (dockSite == nullptr) return;
-  if (!IsFloating()) {
-    if (m_pDockBar) GetWindowRect(&dockedRect);
-    FrameFloatBar(dockSite, this, floatPos.x, floatPos.y,
-                  IsVertical() ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP);
-    return;
-  }
-  CRect window;
-  GetParentFrame()->GetWindowRect(window);
-  floatPos = {window.left, window.top};
-  const int side = prevDockSide == SIDE_FLOATING ? SIDE_TOP : prevDockSide;
-  FrameDockBar(dockSite, this, DockBarOfSide(side), nullptr);
 }

@@ -3,6 +3,8 @@
 // context (a context-sensitive bar shows the set of the current context), docks on a side of
 // its frame or floats. The bar owns its sets and their items.
 #pragma once
+#include <functional>
+
 #include "framework/bars/control_bar.h"
 #include "framework/core/array.h"
 #include "framework/core/map.h"
@@ -67,43 +69,62 @@ class CAppToolbar : public CControlBar {
   virtual void SetButtonSizeFromFont(int cx, int cy);
   virtual void GetButtonSize(int& cx, int& cy) const;
   virtual void ApplyButtonSize();
-  virtual void StartDrag(POINT) {}
-  virtual void BeginItemDrag(POINT) {}
-  virtual void ToolbarBeginItemResize(POINT) {}
+  // Moves the bar from the screen point on: runs the drag to its drop or its cancel.
+  virtual void StartDrag(POINT screen);
+  // A press on an item at the screen point while customising: the item dragged (or resized on
+  // the selected item's end) until the drop or the cancel.
+  virtual void BeginItemDrag(POINT screen);
+  // The selected item's free end follows the mouse from the screen point until the release.
+  virtual void ToolbarBeginItemResize(POINT screen);
   virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
   virtual CSize CalcSize(int kind);
   virtual CBarItem* NextEnabledItem(CBarItem* start, BOOL forward);
   virtual CBarItem* FirstEnabledItem();
-  virtual void ToolbarPressTrackingRelease() {}
-  virtual void ToolbarPressTrackingMove() {}
-  virtual void ToolbarPressTrackingEnd() {}
-  virtual void ToolbarPressTrackingLoop() {}
+  virtual void ToolbarPressTrackingRelease(UINT flags, POINT client);
+  virtual void ToolbarPressTrackingMove(UINT flags, POINT client);
+  virtual void ToolbarPressTrackingEnd();
+  // True when it ended by the release.
+  virtual BOOL ToolbarPressTrackingLoop();
   virtual void UnsettledSlot() {}
-  virtual void EndDrag() {}
-  virtual void MoveDrag() {}
-  virtual void CancelDrag() {}
-  virtual void TrackDrag() {}
-  virtual void ToolbarDropItem() {}
-  virtual void ToolbarDragMove() {}
-  virtual void ToolbarDragCleanup() {}
-  virtual void ToolbarDragLoop() {}
-  virtual void ToolbarDropFeedback() {}
-  virtual void ToolbarEraseDropFeedback() {}
+  virtual void EndDrag();
+  virtual void MoveDrag(POINT screen);
+  // Ends the drag: the feedback erased, the capture, the cursor clip and the desktop freed.
+  virtual void CancelDrag();
+  // The drag's message loop: 1 dropped, 0 cancelled.
+  virtual int TrackDrag();
+  virtual void ToolbarDropItem(POINT screen);
+  virtual void ToolbarDragMove(POINT screen);
+  // Ends the item drag with nothing changed: feedback, marks, capture, clip, cursor, desktop.
+  virtual void ToolbarDragCleanup();
+  // 1 dropped, 0 cancelled.
+  virtual int ToolbarDragLoop();
+  // The insertion marks of the drop place under the screen point, drawn on `dc`.
+  virtual void ToolbarDropFeedback(POINT screen, HDC dc);
+  virtual void ToolbarEraseDropFeedback(HDC dc);
+  // The marks (client rectangles, empty for none) shown on `dc`, each redrawn only when it
+  // changed.
+  void SetInsertMarks(RECT marks[2], HDC dc);
   // Inserting: a separator before the item, else the one after it gone; removing: the one
   // before it gone, else one after it; the bar laid out again after a change.
   virtual void ToolbarToggleSeparator(BOOL insert, CBarItem* item);
-  virtual void ToolbarDropInsert() {}
+  // A copy of `dragged` at the drop place of the client point, made the customise selection,
+  // with the separators its group asks for.
+  virtual CBarItem* ToolbarDropInsert(POINT client, CBarItem* dragged);
   // The item out of the current set and deleted, with the separator after it when one stands
   // on each side, then the separators left at either end.
   virtual void ToolbarRemoveItem(CBarItem* item);
-  virtual void ToolbarDragCursor() {}
-  virtual void ToolbarNeighboursAt() {}
-  virtual void ToolbarInsertIndexAt() {}
-  virtual void ToolbarItemNeighbours() {}
-  virtual void ToolbarEndItemResize() {}
-  virtual void ToolbarItemResizeMove() {}
-  virtual void ToolbarItemResizeCleanup() {}
-  virtual void ToolbarItemResizeLoop() {}
+  // The cursor for dropping on `target` (null: off every bar), set and returned.
+  virtual HCURSOR ToolbarDragCursor(CAppToolbar* target);
+  // The items before and after the drop place of the client point.
+  virtual void ToolbarNeighboursAt(POINT client, CBarItem** before, CBarItem** after);
+  // The indexes before and after the drop place (-1 for none).
+  virtual void ToolbarInsertIndexAt(POINT client, int* before, int* after);
+  virtual void ToolbarItemNeighbours(CBarItem* item, CBarItem** before, CBarItem** after);
+  virtual void ToolbarEndItemResize();
+  virtual void ToolbarItemResizeMove(POINT screen);
+  virtual void ToolbarItemResizeCleanup();
+  // True when the release ended it.
+  virtual BOOL ToolbarItemResizeLoop();
   virtual CBarItem* ItemFromPoint(int x, int y);
   virtual int IndexOfItem(CBarItem* item);
   virtual CBarItemArray* GetCurrentSet(int context = 0);
@@ -142,6 +163,16 @@ class CAppToolbar : public CControlBar {
   BOOL StopHoldTimer();
   void SetCustomizeItem(CBarItem* item, BOOL redraw);
 
+  // The bar's drag (the side under the pointer, the feedback, where the bar stood).
+  int HitTestDockSites();
+  // Draws the feedback for `hitSide` (or erases it with `remove`); true when dithered.
+  BOOL DrawDragRect(BOOL remove);
+  void ComputeDragSizes();
+  void SaveDockedRect();
+  int SetDockSide(UINT dockBarId);
+  // The frame the bar docks in.
+  CFrameWnd* DragSite() const;
+
   // The status prompt of the item (a CBarItem*, or -1 to reset); tooltips by hit test.
   BOOL SetStatusText(INT_PTR hit) override;
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
@@ -177,10 +208,45 @@ class CAppToolbar : public CControlBar {
   int holdTimerOn = 0;
   int holdDelay = 250;
   CBarItem* holdItem = nullptr;
+  HDC desktopDC = 0;
+  int nearStart = 0;
+  POINT startPoint = {0, 0};
+  POINT lastPoint = {0, 0};
+  RECT lastDrawnRect = {0, 0, 0, 0};
+  SIZE lastDrawnSize = {0, 0};
+  int forceFloat = 0;
+  int lastDrawnDithered = 0;
+  RECT horzDragRect = {0, 0, 0, 0};
+  RECT vertDragRect = {0, 0, 0, 0};
+  RECT floatDragRect = {0, 0, 0, 0};
+  int dragging = 0;
+  RECT savedCursorClip = {0, 0, 0, 0};
+  int hitSide = SIDE_FLOATING;
+  int itemTracking = 0;
+  // The item drag.
+  int itemDragCopy = 0;
+  CBarItem* dragItem = nullptr;
+  POINT itemDragStart = {0, 0};  // client
+  RECT itemDragRect = {0, 0, 0, 0};
+  RECT itemDragDrawn = {0, 0, 0, 0};
+  POINT itemDragLast = {0, 0};
+  CAppToolbar* dropTarget = nullptr;
+  RECT insertMarks[2] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+  HDC itemDragDC = 0;
+  HCURSOR savedCursor = 0;
+  RECT itemDragClip = {0, 0, 0, 0};
+  UINT dragCursorId = 0;  // the cursor resource shown, 21763-21766
   CButtonMap buttonSets;
   int currentContext = 0;
   CBarItem* captureItem = nullptr;
   CBarItem* trackItem = nullptr;  // the item a press tracking is over
+  // The item resize.
+  int itemResizing = 0;
+  CBarItem* resizeItem = nullptr;
+  POINT resizeStart = {0, 0};
+  RECT resizeRect = {0, 0, 0, 0};  // screen
+  HDC resizeDC = 0;
+  HCURSOR resizeSavedCursor = 0;
 
  protected:
   void PostNcDestroy() override;
@@ -191,8 +257,6 @@ class CAppToolbar : public CControlBar {
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);
-  // The mouse while a press tracks across the items; true when it was taken.
-  bool OnPressTracking(UINT message, UINT flags, POINT point);
   LRESULT OnNeedText(NMHDR* header);
   bool OnResizeEdge(POINT client) const;
 };
@@ -201,6 +265,7 @@ class CAppToolbar : public CControlBar {
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
 extern UINT g_updateGroupMask;   // the groups of a forced update
 extern CAppToolbar* g_openFlyoutBar;
+extern CBarItem* g_openFlyoutButton;  // the button that opened it
 // The main frame's pane bar, a toolbar that is not in the frame's list, while its window exists.
 extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;
@@ -220,6 +285,41 @@ void BarCustomizePress(CAppToolbar* bar, POINT screen);
 // The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
 // when the text is lower, else the smallest standard size that fits it.
 SIZE ButtonSizeForTextHeight(int h, int cx, int cy);
+
+// The program's toolbar (window id 0xE800) or pane bar (0xE801) under the screen point, or
+// null; BarNearPoint also tries points 7, 14, 21, ... pixels aside, within [left, right].
+CAppToolbar* BarFromPoint(POINT screen);
+CAppToolbar* BarNearPoint(int x, int y, int left, int right);
+// A one-pixel frame inverted: the rectangle, then the rectangle one pixel inside it.
+void InvertFrameRect(const RECT& rect, HDC dc);
+// Whether `after` begins below the bottom of `before`.
+bool ItemsOnDifferentRows(CBarItem* before, CBarItem* after);
+// The insertion mark (client) of the separator `separator` on its bar.
+void ToolbarInsertMarkRect(CAppToolbar* bar, CBarItem* separator, RECT* mark);
+
+// The mouse modes' shared steps: the paints waiting in the queue dispatched first (false when
+// the quit message came, which is posted again); the desktop locked and its context taken for
+// the feedback, and given back. A mouse message queued before the capture began may have come
+// in its non-client form: the loops take it as the client message, at its screen point.
+bool DispatchPendingPaints();
+HDC LockDesktopDC();
+void UnlockDesktopDC(HDC dc);
+UINT CapturedMessage(const MSG& msg);
+POINT MessageScreenPoint(const MSG& msg);
+// A mouse mode's loop on `wnd`, holding the capture and the cursor in the work area (the clip
+// before kept in `savedClip`): `step` gets each message with its captured form and answers
+// LOOP_GO to go on, else the loop's result. A quit message (posted again), the loss of the
+// capture or a capture already held elsewhere end it through `cancel`, with 0.
+inline constexpr int LOOP_GO = -1;
+int RunCaptureLoop(CWnd* wnd, RECT* savedClip, const std::function<int(UINT, const MSG&)>& step,
+                   const std::function<void()>& cancel);
+// The bars' drag feedback: the docked shape a 1 x 1 white frame, the floating (`dithered`)
+// shape the halftone frame one pixel inside it, SM_CXFRAME - 1 by SM_CYFRAME - 1; the last
+// one drawn (kept in the three `last` fields) is erased first. `remove` only erases.
+void DrawBarFeedback(HDC dc, const RECT& shape, bool dithered, BOOL remove, RECT& lastRect,
+                     SIZE& lastSize, int& lastDithered);
+HBRUSH DitherBrush();  // the halftone brush
+void CentreRectOn(RECT& r, POINT p);
 
 // Three nested dotted frames, each only while the rectangle is not empty.
 void DrawThickFocusFrame(HDC dc, RECT rect);

@@ -87,7 +87,6 @@ bool CAppToolbar::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool usable = item && item->IsEnabled();
   POINT screen = p;
   ClientToScreen(&screen);
-  if (pressTracking && OnPressTracking(message, flags, p)) return true;
   switch (message) {
     case WM_LBUTTONDOWN:
       if (Held(VK_RBUTTON)) return true;
@@ -126,36 +125,6 @@ bool CAppToolbar::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return usable && item->OnRButtonUp(flags, p.x, p.y);
     default: return false;
   }
-}
-
-// A press on a bar with BAR_PRESS_TRACKING follows the mouse across the items: the item under
-// it looks pressed, the one it left pops up, and the release runs the item it ends over.
-void CAppToolbar::ToolbarBeginPressTracking(UINT flags, POINT point) {
-  CBarItem* item = ItemFromPoint(point.x, point.y);
-  if (item == nullptr || item->IsSeparator() || !item->IsEnabled()) return;
-  pressTracking = 1;
-  trackItem = item;
-  ::SetCapture(m_hWnd);
-  item->OnTrackMove(flags, point.x, point.y);
-}
-
-bool CAppToolbar::OnPressTracking(UINT message, UINT flags, POINT p) {
-  CBarItem* under = ItemFromPoint(p.x, p.y);
-  if (under && (under->IsSeparator() || !under->IsEnabled())) under = nullptr;
-  if (message == WM_MOUSEMOVE) {
-    if (under == trackItem) return true;
-    if (trackItem) trackItem->OnTrackRelease(flags, -1, -1);
-    trackItem = under;
-    if (under) under->OnTrackMove(flags, p.x, p.y);
-    return true;
-  }
-  if (message != WM_LBUTTONUP) return false;
-  pressTracking = 0;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  CBarItem* released = trackItem;
-  trackItem = nullptr;
-  if (released) released->OnTrackRelease(flags, p.x, p.y);
-  return true;
 }
 
 bool CAppToolbar::OnKeyInBar(MSG* msg) {

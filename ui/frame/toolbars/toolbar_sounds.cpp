@@ -1,5 +1,6 @@
 #include "ui/frame/toolbars/toolbar_sounds.h"
 
+#include <map>
 #include <string>
 
 #include "foundation/res_string.h"
@@ -12,6 +13,11 @@ namespace {
 
 constexpr const char* LABELS_KEY = "AppEvents\\EventLabels\\";
 constexpr const char* SCHEME_KEY = "AppEvents\\Schemes\\Apps\\limner\\";
+
+std::map<std::string, int>& PlayedCounts() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
 
 }  // namespace
 
@@ -36,4 +42,13 @@ void SoundRegisterEvent(UINT labelId) {
   }
   if (RegCreateKeyA(HKEY_CURRENT_USER, (SCHEME_KEY + event).c_str(), &key) == ERROR_SUCCESS)
     RegCloseKey(key);
+}
+
+void SoundPlayEvent(const char* event) {
+  if (event && *event) ++PlayedCounts()[event];
+}
+
+int SoundPlayedCount(const char* event) {
+  const auto found = PlayedCounts().find(event ? event : "");
+  return found == PlayedCounts().end() ? 0 : found->second;
 }

@@ -14,3 +14,7 @@ inline constexpr UINT SOUND_FLYOUT_CLOSE = 21970;
 void SoundRegisterEvent(UINT labelId);
 // The registry key of the event's label under the current user's hive.
 const char* SoundEventName(UINT labelId);
+// Plays the event's sound. The platform has no sound output: the event is only counted.
+void SoundPlayEvent(const char* event);
+// How often `event` was played in this run.
+int SoundPlayedCount(const char* event);
