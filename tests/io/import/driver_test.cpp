@@ -16,6 +16,7 @@
 #include "io/filter/filter_api.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "io/import/import_run.h"
 #include "io/import/open_dialog.h"
 #include "io/import/options_step.h"
@@ -113,6 +114,31 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
     EXPECT_EQ(GreyOf(read.record), c.grey) << c.what;
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Driver, AFileWithoutResolutionTakesTheNewImagesDefault) {
+  // The probe's pages name no resolution.
+  const std::string section = ResLoadString(2604), across = ResLoadString(2607), down = ResLoadString(2608);
+  struct Case {
+    const char* what;
+    int32_t across, down;  // stored, 0 for none
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"nothing stored: 72 dots per inch", 0, 0, FLT_RES_72DPI, FLT_RES_72DPI},
+      {"300 and 150 dots per inch", 11811024, 5905512, 11811024, 5905512},
+  };
+  for (const Case& c : cases) {
+    IniSetNumber(section.c_str(), across.c_str(), c.across);
+    IniSetNumber(section.c_str(), down.c_str(), c.down);
+    Read read;
+    Open(&read, Script({{4, 3}}), 1, 0, 0);
+    ASSERT_NE(read.record, nullptr) << c.what;
+    EXPECT_EQ(read.record->xResolution, c.x) << c.what;
+    EXPECT_EQ(read.record->yResolution, c.y) << c.what;
+  }
+  IniSetNumber(section.c_str(), across.c_str(), FLT_RES_72DPI);
+  IniSetNumber(section.c_str(), down.c_str(), FLT_RES_72DPI);
 }
 
 // The options steps handed to the interface thread: their import flag and request.
