@@ -140,7 +140,9 @@ inline int32_t ModRowsFirstWanted(const ModRowWriter* w) { return w->top; }
 inline int32_t ModRowsLastWanted(const ModRowWriter* w) { return w->bottom; }
 // Columns of the source the target takes.
 inline int32_t ModRowsLeftWanted(const ModRowWriter* w) { return w->left; }
-inline int32_t ModRowsRightWanted(const ModRowWriter* w) { return w->left + w->width - 1; }
+inline int32_t ModRowsRightWanted(const ModRowWriter* w) {
+  return w->scaled ? w->sourceWidth - 1 : w->left + w->width - 1;
+}
 // Passes over `count` source rows outside those wanted.
 void ModRowsSkip(ModRowWriter* w, int32_t count);
 // The last rows go on; the page's image (read outside the layer) becomes the request's result.

@@ -266,10 +266,10 @@ inline uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   return a == 0 ? 0 : uint8_t(std::min(255, (c * 255 + a / 2) / a));
 }
 
-// Row k of the band in the image's layout.
-void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
+// Row k of the band in the image's layout, of pixels `from` to `to` at least.
+void ConvertRow(const Bands& b, uint32_t k, uint8_t* out, uint32_t from, uint32_t to) {
   const Layout& l = *b.l;
-  const uint32_t w = l.width;
+  const uint32_t w = to + 1;
   const bool whiteZero = l.photometric == PHOTOMETRIC_MINISWHITE;
   const bool premultiplied = l.associated && l.type != IMG_MASK8;
   auto alpha = [&](uint32_t x) { return Level(l, Sample(b, k, x, l.colour)); };
@@ -288,17 +288,17 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
       for (uint32_t x = 0; x < w; ++x) out[x >> 1] |= uint8_t(Sample(b, k, x, 0) << ((x & 1) ? 0 : 4));
       return;
     case IMG_MASK8:
-      for (uint32_t x = 0; x < w; ++x) out[x] = alpha(x);
+      for (uint32_t x = from; x < w; ++x) out[x] = alpha(x);
       return;
     case IMG_GRAY8:
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         uint8_t v = Level(l, Sample(b, k, x, 0));
         if (premultiplied) v = Unpremultiply(v, alpha(x));
         out[x] = whiteZero ? uint8_t(255 - v) : v;
       }
       return;
     case IMG_LAB24:
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         out[3 * x] = uint8_t(Sample(b, k, x, 0));
         out[3 * x + 1] = uint8_t(Sample(b, k, x, 1) ^ 0x80);
         out[3 * x + 2] = uint8_t(Sample(b, k, x, 2) ^ 0x80);
@@ -308,15 +308,16 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
       // RGB (stored blue, green, red) and CMYK.
       const int n = l.type == IMG_RGB24 ? 3 : 4;
       if (l.bits == 8 && b.planes == 1 && !premultiplied && n == 3) {
-        const uint8_t* row = b.plane[0] + k * b.rowBytes;
-        for (uint32_t x = 0; x < w; ++x, row += l.samples, out += 3) {
+        const uint8_t* row = b.plane[0] + k * b.rowBytes + size_t(from) * l.samples;
+        out += size_t(from) * 3;
+        for (uint32_t x = from; x < w; ++x, row += l.samples, out += 3) {
           out[0] = row[2];
           out[1] = row[1];
           out[2] = row[0];
         }
         return;
       }
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         const uint8_t a = premultiplied ? alpha(x) : 255;
         for (int c = 0; c < n; ++c) {
           uint8_t v = Level(l, Sample(b, k, x, c));
@@ -378,8 +379,12 @@ int TiffRead(FilterRequest* r) {
       ok = TiffFail(r, stream, "The TIFF file is damaged or incomplete");
       break;
     }
-    for (uint32_t k = 0; ok && k < n; ++k) {
-      ConvertRow(bands, k, ModRowsNext(&rows));
+    for (uint32_t k = 0; ok && k < n && top + k <= last; ++k) {
+      if (top + k < first) {
+        ModRowsSkip(&rows, 1);
+        continue;
+      }
+      ConvertRow(bands, k, ModRowsNext(&rows), from, to);
       ok = ModRowsPut(&rows);
     }
   }
