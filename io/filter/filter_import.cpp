@@ -109,18 +109,9 @@ void FltSetImportSinks(FltRowSinkProc image, FltRowSinkProc tempFile, FltRowSink
 }
 
 int64_t FilterManager::ImageStoreSize(const FilterRequest* request) {
-  const int32_t* a = request->area;
   int64_t width = request->width, height = request->height;
-  // An area whose bottom equals its top is empty: the whole image.
-  const bool empty = a[1] == a[3] || a[2] < a[0] || a[1] < a[3];
-  if (!empty) {
-    int64_t left = a[0], right = a[2], top = a[1], bottom = a[3];
-    if (!(request->flags & (FRQ_PREVIEW | FRQ_AREA_AS_GIVEN))) {
-      left = std::max<int64_t>(left, 0);
-      bottom = std::max<int64_t>(bottom, 0);
-      right = std::min<int64_t>(right, width - 1);
-      top = std::min<int64_t>(top, height - 1);
-    }
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  if (FltAreaRect(request, &left, &top, &right, &bottom)) {
     width = right - left + 1;
     height = top - bottom + 1;
   }

@@ -249,6 +249,27 @@ struct FilterRequest {
   ImageRef* hostImage;
 };
 
+// The part of the request's image its area names, in engine rows (counted from the bottom):
+// false when the area is empty (its top equals its bottom, or it is turned round), which names
+// the whole image. Held inside the image unless the request takes its area as given (previews
+// and FRQ_AREA_AS_GIVEN).
+inline bool FltAreaRect(const FilterRequest* r, int64_t* left, int64_t* top, int64_t* right,
+                        int64_t* bottom) {
+  const int32_t* a = r->area;
+  if (a[1] == a[3] || a[2] < a[0] || a[1] < a[3]) return false;
+  *left = a[0];
+  *top = a[1];
+  *right = a[2];
+  *bottom = a[3];
+  if (!(r->flags & (FRQ_PREVIEW | FRQ_AREA_AS_GIVEN))) {
+    if (*left < 0) *left = 0;
+    if (*bottom < 0) *bottom = 0;
+    if (*right > int64_t{r->width} - 1) *right = int64_t{r->width} - 1;
+    if (*top > int64_t{r->height} - 1) *top = int64_t{r->height} - 1;
+  }
+  return true;
+}
+
 // Bytes a module may use in the state block for the calls of one request.
 inline constexpr int FLT_STATE_MODULE_BYTES = 384;
 

@@ -1,5 +1,6 @@
 #include "io/formats/module_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,27 +23,83 @@ void* DocumentOf(const FilterRequest* r) {
   return r->state && r->state->document ? r->state->document : r->document;
 }
 
-// Rows of the block that ends at the next tile row boundary (tile rows are counted from the
-// image's bottom row up).
+// Rows of the block that ends at the next tile row boundary of the target (tile rows are
+// counted from its bottom row up).
 int32_t NextBlockRows(const ModRowWriter* w) {
-  const ImageHeader* image = w->image;
-  const int32_t left = image->height - w->done;
-  const bool tiled = image->tileHeight > 0 && image->tileHeight < image->height;
+  const int32_t left = w->lastRow - w->done;
+  const int32_t tileHeight = w->image ? w->image->tileHeight : 0;
+  const bool tiled = tileHeight > 0 && tileHeight < w->targetHeight;
   if (!tiled) return left < STRIP_BLOCK_ROWS ? left : STRIP_BLOCK_ROWS;
-  const int32_t toBoundary = left % image->tileHeight;
-  return toBoundary ? toBoundary : image->tileHeight;
+  const int32_t toBoundary = (w->targetHeight - w->done) % tileHeight;
+  const int32_t rows = toBoundary ? toBoundary : tileHeight;
+  return rows < left ? rows : left;
+}
+
+int32_t MostBlockRows(const ModRowWriter* w) {
+  const int32_t tileHeight = w->image ? w->image->tileHeight : 0;
+  if (tileHeight > 0 && tileHeight < w->targetHeight) return tileHeight;
+  return w->targetHeight < STRIP_BLOCK_ROWS ? w->targetHeight : STRIP_BLOCK_ROWS;
+}
+
+// The next row's place in the block, which holds its rows from the bottom up.
+uint8_t* Slot(const ModRowWriter* w) {
+  return w->block + int64_t{w->blockRows - 1 - w->filled} * w->rowBytes;
+}
+
+int Percent(const ModRowWriter* w) {
+  return int(int64_t{w->sourceRow} * 100 / (w->sourceHeight > 0 ? w->sourceHeight : 1));
 }
 
 bool Flush(ModRowWriter* w) {
   if (w->filled == 0) return true;
-  auto write = Service<HostImgWriteRectProc>(w->request, HOST_IMG_WRITE_RECT);
-  const int32_t lowest = w->image->height - w->done;
-  const uint8_t* last = w->block + int64_t{w->filled - 1} * w->rowBytes;
-  if (!write || !write(w->image, 0, lowest, w->image->width, w->filled, -w->rowBytes, last, WRITE_PLAIN))
-    return ModFail(w->request, MOD_ERR_MEMORY, "The image's pixels could not be stored.");
+  const int32_t lowest = w->targetHeight - w->done;
+  const uint8_t* rows = w->block + int64_t{w->blockRows - w->filled} * w->rowBytes;
+  const int32_t count = w->filled;
   w->filled = 0;
-  if (w->done < w->image->height) w->blockRows = NextBlockRows(w);
-  return ModProgress(w->request, int(int64_t{w->done} * 100 / w->image->height));
+  if (w->done < w->lastRow) w->blockRows = NextBlockRows(w);
+  if (w->sink) {
+    if (w->sink(rows, lowest, w->targetX, count, w->width, w->rowBytes, Percent(w), w->request->state))
+      return true;
+    if (w->request->errorCode == 0) w->request->errorCode = FLT_ERR_WRITE;
+    return false;
+  }
+  auto write = Service<HostImgWriteRectProc>(w->request, HOST_IMG_WRITE_RECT);
+  if (!write || !write(w->image, w->targetX, lowest, w->width, count, w->rowBytes, rows, WRITE_PLAIN))
+    return ModFail(w->request, MOD_ERR_MEMORY, "The image's pixels could not be stored.");
+  return ModProgress(w->request, Percent(w));
+}
+
+// One more target row in the block.
+bool Accept(ModRowWriter* w) {
+  ++w->filled;
+  ++w->done;
+  return w->filled < w->blockRows || Flush(w);
+}
+
+// `count` pixels of `bits` bits from pixel `left` of a row to the start of another.
+void CopyColumns(const uint8_t* from, uint8_t* to, int32_t left, int32_t count, int32_t bits) {
+  if (bits % 8 == 0) {
+    std::memcpy(to, from + int64_t{left} * (bits / 8), size_t(int64_t{count} * (bits / 8)));
+    return;
+  }
+  std::memset(to, 0, size_t((int64_t{count} * bits + 7) / 8));
+  const int mask = (1 << bits) - 1;
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t s = (int64_t{left} + i) * bits, d = int64_t{i} * bits;
+    const int v = (from[s >> 3] >> (8 - bits - (s & 7))) & mask;
+    to[d >> 3] = uint8_t(to[d >> 3] | (v << (8 - bits - (d & 7))));
+  }
+}
+
+bool Blocks(ModRowWriter* w, int64_t sourceRowBytes) {
+  w->rowBytes = int32_t(ImgRowBytesFor(w->width, w->bits));
+  w->lastRow = w->targetHeight;
+  w->blockRows = NextBlockRows(w);
+  w->block = static_cast<uint8_t*>(ModCalloc(w->request, size_t(int64_t{MostBlockRows(w)} * w->rowBytes)));
+  const bool cut = w->scaled || w->width != w->sourceWidth || w->top != 0 || w->bottom != w->sourceHeight - 1;
+  if (cut) w->row = static_cast<uint8_t*>(ModCalloc(w->request, size_t(sourceRowBytes)));
+  return (w->block != nullptr && (!cut || w->row != nullptr)) ||
+         ModFail(w->request, MOD_ERR_MEMORY, "There is not enough memory.");
 }
 
 }  // namespace
@@ -258,25 +315,110 @@ bool ModPageFollows(const FilterRequest* r) {
 }
 
 bool ModRowsBegin(ModRowWriter* w, FilterRequest* r, ImageHeader* image) {
-  *w = ModRowWriter{r, image, image->rowBytes, 0, 0, 0, nullptr};
-  w->blockRows = NextBlockRows(w);
-  const int32_t most = image->tileHeight > 0 && image->tileHeight < image->height
-                           ? image->tileHeight
-                           : (image->height < STRIP_BLOCK_ROWS ? image->height : STRIP_BLOCK_ROWS);
-  w->block = static_cast<uint8_t*>(ModCalloc(r, size_t(int64_t{most} * w->rowBytes)));
-  return w->block != nullptr || ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  *w = ModRowWriter{};
+  w->request = r;
+  w->image = image;
+  w->bits = image->bitsPerPixel;
+  w->sourceWidth = w->width = w->targetWidth = image->width;
+  w->sourceHeight = w->targetHeight = image->height;
+  w->bottom = image->height - 1;
+  return Blocks(w, image->rowBytes);
 }
 
+bool ModPageBegin(ModRowWriter* w, FilterRequest* r, int32_t type, int32_t width, int32_t height,
+                  int32_t bits, const uint8_t* paletteBgr, int paletteCount) {
+  *w = ModRowWriter{};
+  w->request = r;
+  w->bits = bits;
+  w->sourceWidth = w->width = w->targetWidth = width;
+  w->sourceHeight = w->targetHeight = height;
+  w->bottom = height - 1;
+  const int64_t sourceRowBytes = ImgRowBytesFor(width, bits);
+  if (width < 1 || height < 1 || sourceRowBytes < 0 || sourceRowBytes > INT32_MAX)
+    return ModFail(r, MOD_ERR_TOO_LARGE, "The image is too large to open.");
+  const bool layer = r->state && r->state->reading && r->output.rowSink;
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  if (layer && (r->flags & (FRQ_AREA | FRQ_PREVIEW)) && FltAreaRect(r, &left, &top, &right, &bottom)) {
+    const int64_t areaWidth = right - left + 1, areaHeight = top - bottom + 1;
+    if (areaWidth > INT32_MAX || areaHeight > INT32_MAX)
+      return ModFail(r, MOD_ERR_TOO_LARGE, "The image is too large to open.");
+    w->targetWidth = int32_t(areaWidth);
+    w->targetHeight = int32_t(areaHeight);
+    if (r->flags & FRQ_PREVIEW) {
+      w->scaled = true;
+      w->width = w->targetWidth;
+      if (r->rowScaler == nullptr) return ModFail(r, MOD_ERR_HOST, "The program gives no row scaler.");
+    } else {
+      // The part of the image inside the area; the target's rows outside it stay as made.
+      const int64_t areaTop = int64_t{height} - 1 - top;  // rows from the top
+      const int64_t first = std::max<int64_t>(areaTop, 0), last = std::min<int64_t>(areaTop + areaHeight - 1, height - 1);
+      const int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(right, width - 1);
+      if (first > last || from > to)
+        return ModFail(r, MOD_ERR_PAGE, "The area lies outside the image.");
+      w->top = int32_t(first);
+      w->bottom = int32_t(last);
+      w->left = int32_t(from);
+      w->width = int32_t(to - from + 1);
+      w->targetX = int32_t(from - left);
+      w->done = int32_t(first - areaTop);
+    }
+  }
+  if (layer) w->sink = r->output.rowSink;
+  // Rows into an image: one of the target's size (the image sink takes the request's result).
+  if (!layer || !(r->flags & (FRQ_AREA | FRQ_ROWS_TO_HOST))) {
+    w->image = ModCreateImage(r, type, w->targetWidth, w->targetHeight, bits, paletteBgr, paletteCount);
+    if (w->image == nullptr) return false;
+    w->owned = !layer;
+    if (layer) r->resultImage = w->image;
+  }
+  if (!Blocks(w, sourceRowBytes)) return false;
+  w->lastRow = w->done + (w->scaled ? w->targetHeight : w->bottom - w->top + 1);
+  w->blockRows = NextBlockRows(w);
+  if (w->sink && !w->sink(reinterpret_cast<const uint8_t*>(r), 0, 0, 0, 0, 0, 0, r->state)) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return false;
+  }
+  return true;
+}
+
+uint8_t* ModRowsNext(ModRowWriter* w) { return w->row ? w->row : Slot(w); }
+
 bool ModRowsPut(ModRowWriter* w) {
-  ++w->filled;
-  ++w->done;
-  return w->filled < w->blockRows || Flush(w);
+  const int32_t s = w->sourceRow++;
+  if (w->row == nullptr) return Accept(w);
+  if (w->scaled) {
+    // Nearest rows, as the row scaler takes nearest pixels.
+    w->rowError += w->targetHeight;
+    while (w->rowError >= w->sourceHeight && w->done < w->lastRow) {
+      w->rowError -= w->sourceHeight;
+      w->request->rowScaler(w->row, Slot(w), w->sourceWidth, w->targetWidth, w->bits);
+      if (!Accept(w)) return false;
+    }
+    return true;
+  }
+  if (s < w->top || s > w->bottom) return true;
+  CopyColumns(w->row, Slot(w), w->left, w->width, w->bits);
+  return Accept(w);
+}
+
+void ModRowsSkip(ModRowWriter* w, int32_t count) { w->sourceRow += count; }
+
+bool ModPageEnd(ModRowWriter* w) {
+  if (!Flush(w)) return false;
+  if (w->owned) {
+    w->request->resultImage = w->image;
+    w->owned = false;
+  }
+  return true;
 }
 
 void ModRowsFree(ModRowWriter* w) {
   if (w->request == nullptr) return;
   ModFree(w->request, w->block);
-  w->block = nullptr;
+  ModFree(w->request, w->row);
+  w->block = w->row = nullptr;
+  if (w->owned) ModFreeImage(w->request, w->image);
+  w->owned = false;
 }
 
 int32_t ModResFromDpi(double dpi) {

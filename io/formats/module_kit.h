@@ -101,23 +101,53 @@ void ModFreeHeldPage(const FilterRequest* r, ModHeldPage* page);
 // image's mask as the page after it).
 bool ModPageFollows(const FilterRequest* r);
 
-// Rows put into an image from its top row down, in blocks that fit the image's tile rows.
+// Rows put from the top row down, in blocks that fit the target's tile rows. An image a module
+// keeps (ModRowsBegin) takes every row. The page a read delivers (ModPageBegin) goes, during a
+// read through the program's filter layer, to the request's row sink: only the request's area
+// (the rest of each row and the rows outside are dropped) or, for a preview, the rows scaled to
+// the preview's size as they come; read outside the layer it becomes a new image.
 struct ModRowWriter {
   FilterRequest* request;
-  ImageHeader* image;
-  int32_t rowBytes;
+  ImageHeader* image;  // the target image, or null when the sink keeps the rows elsewhere
+  FltRowSinkProc sink;
+  bool owned;  // the image is the writer's until the page ends
+  bool scaled;
+  int32_t bits;
+  int32_t sourceWidth, sourceHeight, sourceRow;
+  // The source part taken (columns left.., rows top..bottom from the top) and where it goes.
+  int32_t left, width, top, bottom;
+  int32_t targetX, targetWidth, targetHeight, lastRow;  // lastRow: target rows to fill
+  int32_t rowBytes;  // of a target row in the block
   int32_t blockRows;  // rows of the block now being filled
   int32_t filled;
-  int32_t done;  // rows of the image written or in the block
-  uint8_t* block;
+  int32_t done;  // rows of the target written or in the block
+  int64_t rowError;
+  uint8_t* block;  // rows from the bottom of the block up
+  uint8_t* row;    // one source row, when the rows are cut or scaled
 };
 bool ModRowsBegin(ModRowWriter* w, FilterRequest* r, ImageHeader* image);
-// Room for the next row, in the image's own pixel layout.
-inline uint8_t* ModRowsNext(ModRowWriter* w) {
-  return w->block + int64_t{w->filled} * w->rowBytes;
-}
-// The row was filled; the block goes into the image when it is full. Reports progress.
+// The page of the type, size, depth and (type 10) palette; false (reported) when it cannot be
+// held or the sink refused it.
+bool ModPageBegin(ModRowWriter* w, FilterRequest* r, int32_t type, int32_t width, int32_t height,
+                  int32_t bits, const uint8_t* paletteBgr, int paletteCount);
+// Room for the next row, in the target's pixel layout at the source's width.
+uint8_t* ModRowsNext(ModRowWriter* w);
+// The row was filled; the block goes on when it is full. Reports progress.
 bool ModRowsPut(ModRowWriter* w);
+// Rows from the top, first to last, of the source the target takes: a module may leave the
+// others out (ModRowsSkip) and stop after the last.
+inline int32_t ModRowsFirstWanted(const ModRowWriter* w) { return w->top; }
+inline int32_t ModRowsLastWanted(const ModRowWriter* w) { return w->bottom; }
+// Columns of the source the target takes.
+inline int32_t ModRowsLeftWanted(const ModRowWriter* w) { return w->left; }
+inline int32_t ModRowsRightWanted(const ModRowWriter* w) {
+  return w->scaled ? w->sourceWidth - 1 : w->left + w->width - 1;
+}
+// Passes over `count` source rows outside those wanted.
+void ModRowsSkip(ModRowWriter* w, int32_t count);
+// The last rows go on; the page's image (read outside the layer) becomes the request's result.
+bool ModPageEnd(ModRowWriter* w);
+// Frees the writer's blocks and an image the page did not hand over.
 void ModRowsFree(ModRowWriter* w);
 
 // Resolutions of the engine are dots per 1000 metres.

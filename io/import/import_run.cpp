@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "color/tone_curve_files.h"
@@ -53,6 +54,12 @@ constexpr int32_t FORMAT_WITH_TONE_CURVES = 804;  // its tone-curve block in the
 // A file whose image does not fit in memory.
 constexpr UINT STR_TOO_LARGE_FOR_MEMORY = 1310;
 
+// No room in the swap folders for an area read's store.
+constexpr UINT STR_NO_AREA_STORAGE = 2038;
+
+// The settings of new images, and their resolutions' keys.
+constexpr UINT STR_NEW_IMAGE_SECTION = 2604, STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608;
+
 // The longer side of a preview.
 constexpr int32_t PREVIEW_SIDE = 160;
 
@@ -90,13 +97,21 @@ char* TakeText(char*& text) {
   return taken;
 }
 
-// The record's file name, saved state, resolution, texts and format.
+// The resolution the settings give new images (section 2604, key 2607 across or 2608 down).
+int32_t DefaultResolution(UINT key) {
+  const std::string section = ResLoadString(STR_NEW_IMAGE_SECTION), name = ResLoadString(key);
+  const int32_t resolution = IniGetNumber(section.c_str(), name.c_str(), FLT_RES_72DPI);
+  return resolution > 0 ? resolution : FLT_RES_72DPI;
+}
+
+// The record's file name, saved state, resolution (a file that gives none takes the default),
+// texts and format.
 void SetUpRecord(DocRecord* record, FilterRequest* r) {
   if (r->fileName) DocSetFileName(record, r->fileName);
   record->savedToFile = 1;
   DocSetModified(record, 0);
-  record->xResolution = r->xResolution ? r->xResolution : FLT_RES_72DPI;
-  record->yResolution = r->yResolution ? r->yResolution : FLT_RES_72DPI;
+  record->xResolution = r->xResolution ? r->xResolution : DefaultResolution(STR_KEY_RES_X);
+  record->yResolution = r->yResolution ? r->yResolution : DefaultResolution(STR_KEY_RES_Y);
   MemFree(record->formatDetailText);
   MemFree(record->formatNameText);
   MemFree(record->formatText3);
@@ -244,7 +259,8 @@ DocRecord* ReadPreview(ImportState* s) {
   }
   const int32_t pw = int32_t(w > h ? PREVIEW_SIDE : std::max<int64_t>(1, PREVIEW_SIDE * w / h));
   const int32_t ph = int32_t(w > h ? std::max<int64_t>(1, PREVIEW_SIDE * h / w) : PREVIEW_SIDE);
-  const int32_t area[4] = {0, 0, pw, ph};
+  // The area as given, in engine rows: the module's rows are scaled into it as they come.
+  const int32_t area[4] = {0, ph - 1, pw - 1, 0};
   std::memcpy(r->area, area, sizeof area);
   SetPhase(s, 0, 100);
   if (r->pageKind != FPK_IMAGE && r->pageKind != FPK_PREVIEW) return nullptr;
@@ -415,11 +431,27 @@ DocRecord* ReadArea(ImportState* s) {
     objects = objects || r->pageKind == FPK_OBJECT;
     if (r->pageKind != FPK_IMAGE || p != wanted || record) continue;
     const RectL area = AreaOf(r);
-    std::memset(r->area, 0, sizeof r->area);
-    r->flags &= ~FRQ_AREA;
+    // The module hands the area's rows to a store in the swap folders (the layer writes it
+    // over); the area goes to the layer in engine rows.
+    const int32_t w = area.x1 - area.x0 + 1, h = area.bottom - area.top + 1;
+    TEMPID block = 0;
+    char store[MAX_PATH] = "";
+    if (HMMIO made = TempFileCreate(&block, uint64_t(ImgRowBytesFor(w, std::max(8, r->bitsPerPixel))) * uint64_t(h)))
+      mmioClose(made, 0);
+    if (block == 0 || !TempBlockGetName(block, store, MAX_PATH)) {
+      if (block) TempBlockFree(block);
+      FrameError(ResLoadString(STR_NO_AREA_STORAGE));
+      return nullptr;
+    }
+    const int32_t engineArea[4] = {area.x0, r->height - 1 - area.top, area.x1, r->height - 1 - area.bottom};
+    std::memcpy(r->area, engineArea, sizeof r->area);
+    r->tempFileName = store;
     ImageHeader* image = ImportReadImage(s);
-    r->flags |= FRQ_AREA;
-    image = image ? Cropped(image, area) : nullptr;
+    r->tempFileName = nullptr;
+    TempBlockFree(block);
+    std::memset(r->area, 0, sizeof r->area);
+    // A module that reads whole images gives the whole page.
+    if (image && (image->width != w || image->height != h)) image = Cropped(image, area);
     record = image ? DocFromBitmap(image) : nullptr;
     if (record == nullptr) {
       ImgFree(image);
@@ -510,7 +542,49 @@ void Finish(FilterRequest* r) {
   r->errorText = text;
 }
 
+// The image the module wrote to the request's store, as a plain image (a 4-bit one converted
+// to 8 bits); null with the code set when the store cannot be read.
+ImageHeader* ReadStored(FilterRequest* r) {
+  HANDLE file = 0;
+  void* view = nullptr;
+  ImageHeader* image = nullptr;
+  if (!TempImageRead(r->tempFileName, 0, &file, &view, &image)) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MAP;
+    return nullptr;
+  }
+  if (image->bitsPerPixel == 4) image = ImportConvertStored(r, IMG_PALETTED, image, &file, &view);
+  ImageHeader* plain = image ? Cropped(image, {0, 0, image->width - 1, image->height - 1}) : nullptr;
+  TempImageClose(&file, &view);
+  if (plain == nullptr && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+  return plain;
+}
+
 }  // namespace
+
+ImageHeader* ImportConvertStored(FilterRequest* r, int32_t type, ImageHeader* image, HANDLE* file,
+                                 void** view) {
+  TEMPID block = 0;
+  HANDLE newFile = 0;
+  void* newView = nullptr;
+  ImageHeader* converted = nullptr;
+  const PaletteRec* palette = type == IMG_PALETTED ? image->palette : nullptr;
+  bool ok = TempImageWrite(&block, type, palette, image->width, image->height, 1) &&
+            TempImageRead(nullptr, block, &newFile, &newView, &converted) &&
+            ImgConvert(nullptr, converted, 0, 0, image, 0, 0, image->width, image->height);
+  TempImageFree(&image, file, view);
+  TempImageFree(&converted, &newFile, &newView);
+  // The converted store takes the old one's name.
+  char name[MAX_PATH] = "";
+  ok = ok && TempBlockGetName(block, name, MAX_PATH) && DeleteFileA(r->tempFileName) &&
+       MoveFileA(name, r->tempFileName);
+  if (block) TempBlockFree(block);
+  ImageHeader* stored = nullptr;
+  if (!ok || !TempImageRead(r->tempFileName, 0, file, view, &stored)) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  return stored;
+}
 
 bool ImportBeginPage(FilterRequest* r, int32_t page) {
   MemFree(r->extraBlock);
@@ -539,6 +613,7 @@ ImageHeader* ImportReadImage(ImportState* s) {
   r->flags2 |= tileBit;
   ImageHeader* image = read ? r->resultImage : nullptr;
   r->resultImage = nullptr;
+  if (read && image == nullptr && (r->flags & FRQ_AREA) && r->tempFileName) image = ReadStored(r);
   if (image == nullptr) {
     if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/types.h"
+
 struct DocRecord;
 struct FilterRequest;
 struct ImageHeader;
@@ -21,6 +23,11 @@ bool ImportBeginPage(FilterRequest* r, int32_t page);
 // which the progress moves on; null with the code set (out of memory unless the module or a
 // cancel gave one).
 ImageHeader* ImportReadImage(ImportState* s);
+// Replaces the stored image the module wrote to the request's store (its file and view in the
+// slots) by a copy converted to `type` (type 10 over the image's palette) under the same name:
+// the image over the new store, or null (the code set; the slots cleared) when it cannot.
+ImageHeader* ImportConvertStored(FilterRequest* r, int32_t type, ImageHeader* image, HANDLE* file,
+                                 void** view);
 // One page done: the phase moves on; false (cancelled, the code set) when the user asked to
 // stop.
 bool ImportProgressStep(const ImportState* s);

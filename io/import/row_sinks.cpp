@@ -46,16 +46,9 @@ PaletteRec* PaletteOf(const FilterRequest* r, bool classify) {
 
 // The area's size as the layer sizes the store: empty (top = bottom, or turned) is the image.
 void SizeOf(const FilterRequest* r, int32_t* width, int32_t* height) {
-  const int32_t* a = r->area;
   int64_t w = r->width, h = r->height;
-  if (!(a[1] == a[3] || a[2] < a[0] || a[1] < a[3])) {
-    int64_t left = a[0], right = a[2], top = a[1], bottom = a[3];
-    if (!(r->flags & (FRQ_PREVIEW | FRQ_AREA_AS_GIVEN))) {
-      left = std::max<int64_t>(left, 0);
-      bottom = std::max<int64_t>(bottom, 0);
-      right = std::min<int64_t>(right, w - 1);
-      top = std::min<int64_t>(top, h - 1);
-    }
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  if (FltAreaRect(r, &left, &top, &right, &bottom)) {
     w = right - left + 1;
     h = top - bottom + 1;
   }
@@ -120,13 +113,14 @@ int ImportImageType(const FilterRequest* r, int32_t* type, int32_t* width, int32
   *yResolution = r->yResolution;
   switch (r->bitsPerPixel) {
     case 1: {
-      const bool plain = r->palette && ((r->paletteCount == 2 && std::memcmp(r->palette, BLACK_WHITE, 6) == 0) ||
+      // Rows without a palette are the engine's own, black as 0.
+      const bool plain = !r->palette || ((r->paletteCount == 2 && std::memcmp(r->palette, BLACK_WHITE, 6) == 0) ||
                                         (r->paletteCount >= 2 && std::memcmp(r->palette, WHITE_BLACK, 6) == 0));
       *type = plain ? IMG_BITS1 : IMG_PALETTED;
       break;
     }
     case 4: *type = IMG_PALETTED; break;
-    case 8: *type = IsGreyRamp(r) ? IMG_GRAY8 : IMG_PALETTED; break;
+    case 8: *type = !r->palette || IsGreyRamp(r) ? IMG_GRAY8 : IMG_PALETTED; break;
     case 24: *type = r->colorModel == IMG_LAB24 ? IMG_LAB24 : IMG_RGB24; break;
     case 32: *type = IMG_CMYK32; break;
     default: *type = 0; return 1;

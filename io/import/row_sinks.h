@@ -12,8 +12,8 @@ struct ImageHeader;
 struct PaletteRec;
 
 // The type, size, resolutions and (for type 10, a new palette the caller owns) palette of the
-// image a request delivers: 1 bit black then white or white first is 6, else 10; 4 bits 10;
-// 8 bits grey with the grey ramp, else 10; 24 bits 11 for the Lab model, else 1; 32 bits 3;
+// image a request delivers: 1 bit without a palette, black then white or white first is 6,
+// else 10; 4 bits 10; 8 bits grey without a palette or with the grey ramp, else 10; 24 bits 11 for the Lab model, else 1; 32 bits 3;
 // other depths 0. The size is the request's area (kept as given for previews and areas taken
 // as given, else held inside the image) or, without one, the whole image. 1, or 0 when the
 // palette cannot be made.

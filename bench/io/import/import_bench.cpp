@@ -18,7 +18,10 @@
 #include "bench/raster/photo_like.h"
 #include "bench/raster/ppm.h"
 #include "document/doc_record.h"
+#include "foundation/temp_storage.h"
+#include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "io/import/row_sinks.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -49,7 +52,11 @@ struct Files {
 const Files& Shared() {
   static const Files files = [] {
     Files f;
-    if (!IoFixtureStart() || !IoStartTileCache() || !StartShippedLayer()) std::abort();
+    // The program's services an import uses: the swap folders an area is read through, the
+    // tile cache, and the filter layer with the program's row sinks.
+    if (!IoFixtureStart() || !TempStorageStartup() || !IoStartTileCache() || !StartShippedLayer())
+      std::abort();
+    FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, ImportSinkHost);
     std::atexit(IoFixtureStop);
     std::vector<uint8_t> bgr = PhotoLike(WIDTH, HEIGHT, 11);
     const std::string ppm = IoScratchFolder() + "source.ppm";

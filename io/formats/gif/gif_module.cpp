@@ -204,17 +204,15 @@ std::vector<int> InterlacedOrder(int height) {
   return order;
 }
 
-// Reads the image's pixels into a new engine image (or its mask).
-bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool mask, ImageHeader** out) {
+// Reads the image's pixels (or its mask) as the page.
+bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool mask) {
   const int bits = mask ? 8 : BitsOf(image);
   uint8_t bgr[256 * 3];
   const int entries = mask ? 0 : PaletteOf(image, bgr);
-  ImageHeader* made = ModCreateImage(r, mask ? IMG_MASK8 : IMG_PALETTED, image.width, image.height,
-                                     bits, bgr, entries);
-  if (made == nullptr) return false;
   std::vector<GifPixelType> indices(size_t(image.width) * (image.interlaced ? size_t(image.height) : 1));
   ModRowWriter rows{};
-  bool ok = ModRowsBegin(&rows, r, made);
+  bool ok = ModPageBegin(&rows, r, mask ? IMG_MASK8 : IMG_PALETTED, image.width, image.height, bits, bgr, entries);
+  const size_t rowBytes = size_t(ImgRowBytesFor(image.width, bits));
   // An interlaced image is read whole, then handed on from the top.
   if (ok && image.interlaced) {
     for (int y : InterlacedOrder(image.height))
@@ -228,7 +226,7 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
       break;
     }
     uint8_t* to = ModRowsNext(&rows);
-    std::memset(to, 0, size_t(made->rowBytes));
+    std::memset(to, 0, rowBytes);
     for (int x = 0; x < image.width; ++x) {
       const int v = line[x];
       if (mask) {
@@ -243,13 +241,9 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
     }
     ok = ModRowsPut(&rows);
   }
+  ok = ok && ModPageEnd(&rows);
   ModRowsFree(&rows);
-  if (!ok) {
-    ModFreeImage(r, made);
-    return false;
-  }
-  *out = made;
-  return true;
+  return ok;
 }
 
 int Read(FilterRequest* r) {
@@ -258,19 +252,15 @@ int Read(FilterRequest* r) {
   int32_t pages = 0;
   if (!PageOf(r, &image, &mask, &pages)) return 0;
   int error = 0;
-  ImageHeader* made = nullptr;
+  bool made = false;
   const bool walked = WalkImages(r, &error, [&](int index, const GifImage& g, GifFileType* gif) {
     if (index != image) return SKIP;
     Describe(r, g, mask, pages);
     if (!ModSizeFits(r, g.width, g.height, mask ? 8 : BitsOf(g), MOD_MODE_PALETTE)) return READ;
-    ReadPixels(r, gif, g, mask, &made);
+    made = ReadPixels(r, gif, g, mask);
     return made ? STOP : READ;
   });
-  if (!walked || made == nullptr) {
-    ModFreeImage(r, made);
-    return FailGif(r, error, "The GIF file is damaged");
-  }
-  r->resultImage = made;
+  if (!walked || !made) return FailGif(r, error, "The GIF file is damaged");
   return 1;
 }
 

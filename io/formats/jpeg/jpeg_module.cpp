@@ -105,7 +105,6 @@ struct Reader {
   jpeg_decompress_struct info;
   ErrorManager errors;
   ModRowWriter rows;
-  ImageHeader* image;
 };
 
 int ReadHeader(FilterRequest* r, Reader* k, Source* s) {
@@ -119,11 +118,10 @@ int ReadPixels(FilterRequest* r, Reader* k, const Source& s) {
   if (setjmp(k->errors.jump)) return 0;
   jpeg_decompress_struct& d = k->info;
   d.out_color_space = s.space;
-  if (!ModSizeFits(r, d.image_width, d.image_height, s.bits, ModColourMode(s.type))) return -1;
   jpeg_start_decompress(&d);
-  k->image = ModCreateImage(r, s.type, int32_t(d.output_width), int32_t(d.output_height), s.bits,
-                            nullptr, 0);
-  if (k->image == nullptr || !ModRowsBegin(&k->rows, r, k->image)) return -1;
+  if (!ModPageBegin(&k->rows, r, s.type, int32_t(d.output_width), int32_t(d.output_height), s.bits,
+                    nullptr, 0))
+    return -1;
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = ModRowsNext(&k->rows);
     jpeg_read_scanlines(&d, &row, 1);
@@ -133,7 +131,8 @@ int ReadPixels(FilterRequest* r, Reader* k, const Source& s) {
     if (!ModRowsPut(&k->rows)) return -1;
   }
   jpeg_finish_decompress(&d);
-  return k->errors.damaged ? 0 : 1;
+  if (k->errors.damaged) return 0;
+  return ModPageEnd(&k->rows) ? 1 : -1;
 }
 
 int Read(FilterRequest* r, bool pixels) {
@@ -148,11 +147,7 @@ int Read(FilterRequest* r, bool pixels) {
   if (result == 1 && pixels) result = ReadPixels(r, &k, s);
   jpeg_destroy_decompress(&k.info);
   ModRowsFree(&k.rows);
-  if (result != 1) {
-    ModFreeImage(r, k.image);
-    return result == 0 ? FailFrom(r, k.errors) : 0;
-  }
-  r->resultImage = k.image;
+  if (result != 1) return result == 0 ? FailFrom(r, k.errors) : 0;
   return 1;
 }
 

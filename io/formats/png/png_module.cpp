@@ -87,7 +87,7 @@ struct ReadTarget {
   FilterRequest* request;
   int32_t page;
   ModRowWriter rows;
-  ImageHeader* image;
+  int32_t width;
   size_t rowBytes;
   // A grey or colour image page with transparency is decoded once for both pages: its rows
   // come with their alpha, which fills the mask page's image beside it.
@@ -119,7 +119,7 @@ int Read(FilterRequest* r) {
     return 1;
   }
   DropHeldAlpha(r);
-  ReadTarget target{r, page, {}, nullptr, 0, 0, {}, nullptr};
+  ReadTarget target{r, page, {}, 0, 0, 0, {}, nullptr};
   PngReader reader{};
   reader.context = &target;
   reader.begin = [](void* c, const PngHeader& h) {
@@ -136,8 +136,9 @@ int Read(FilterRequest* r) {
     // The full palette of the depth: indices past the file's entries are black.
     const int entries = f.type == IMG_PALETTED ? 1 << f.bits : 0;
     std::memset(bgr + 3 * h.paletteCount, 0, size_t(3 * (entries > h.paletteCount ? entries - h.paletteCount : 0)));
-    t->image = ModCreateImage(r, f.type, int32_t(h.width), int32_t(h.height), f.bits, bgr, entries);
-    if (t->image == nullptr || !ModRowsBegin(&t->rows, r, t->image)) return -1;
+    if (!ModPageBegin(&t->rows, r, f.type, int32_t(h.width), int32_t(h.height), f.bits, bgr, entries))
+      return -1;
+    t->width = int32_t(h.width);
     t->rowBytes = size_t((int64_t{h.width} * f.bits + 7) / 8);
     // The image page's rows come with their alpha for the mask page after it.
     if (r->state == nullptr || t->page != 1 || PngPictureForm(h) != PNG_ROWS_BGRA8) return f.form;
@@ -157,24 +158,24 @@ int Read(FilterRequest* r) {
     uint8_t* pixel = ModRowsNext(&t->rows);
     uint8_t* alpha = ModRowsNext(&t->alphaRows);
     if (t->bytesPerPixel == 3)
-      SplitAlpha<3>(pixel, alpha, row, t->image->width);
+      SplitAlpha<3>(pixel, alpha, row, t->width);
     else
-      SplitAlpha<1>(pixel, alpha, row, t->image->width);
+      SplitAlpha<1>(pixel, alpha, row, t->width);
     return ModRowsPut(&t->rows) && ModRowsPut(&t->alphaRows);
   };
   // The image page of a file the program began to decode while it started.
   const auto ahead = HostService<HostPngReadAheadProc>(r->hostServices, HOST_PNG_READ_AHEAD);
   int result = ahead && page == 1 ? ahead(r, MAX_SIDE, &reader) : HOST_PNG_NOT_AHEAD;
   if (result == HOST_PNG_NOT_AHEAD) result = PngReadRows(data, bytes, MAX_SIDE, reader);
+  if (result == 1 && !(ModPageEnd(&target.rows) && (target.alpha == nullptr || ModPageEnd(&target.alphaRows))))
+    result = -1;
   ModRowsFree(&target.rows);
   ModRowsFree(&target.alphaRows);
   if (result != 1) {
-    ModFreeImage(r, target.image);
     ModFreeImage(r, target.alpha);
     if (result == 0) return ModFail(r, MOD_ERR_DAMAGED, "The PNG file is damaged or incomplete.");
     return 0;
   }
-  r->resultImage = target.image;
   if (target.alpha) r->state->moduleData = target.alpha;
   return 1;
 }

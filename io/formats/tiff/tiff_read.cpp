@@ -204,8 +204,9 @@ void BandsFree(FilterRequest* r, Bands* b) {
   ModFree(r, b->tile);
 }
 
-// Reads the band whose first row is `top` (a multiple of the band's rows).
-bool ReadBand(Bands* b, uint32_t top) {
+// Reads the band whose first row is `top` (a multiple of the band's rows); of a tiled image only
+// the tiles over columns `from` to `to`.
+bool ReadBand(Bands* b, uint32_t top, uint32_t from, uint32_t to) {
   const Layout& l = *b->l;
   const uint32_t rows = std::min(b->rows, l.height - top);
   for (uint16_t p = 0; p < b->planes; ++p) {
@@ -217,7 +218,7 @@ bool ReadBand(Bands* b, uint32_t top) {
     }
     const int64_t perPixel = int64_t{l.bits} * (b->planes == 1 ? l.samples : 1);
     const int64_t tileRow = (int64_t{l.tileWidth} * perPixel + 7) / 8;
-    for (uint32_t x = 0; x < l.width; x += l.tileWidth) {
+    for (uint32_t x = from - from % l.tileWidth; x <= to && x < l.width; x += l.tileWidth) {
       if (TIFFReadEncodedTile(b->tif, TIFFComputeTile(b->tif, x, top, 0, p), b->tile, tileRow * l.tileLength) < 0)
         return false;
       const int64_t at = int64_t{x} * perPixel / 8;
@@ -265,10 +266,10 @@ inline uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   return a == 0 ? 0 : uint8_t(std::min(255, (c * 255 + a / 2) / a));
 }
 
-// Row k of the band in the image's layout.
-void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
+// Row k of the band in the image's layout, of pixels `from` to `to` at least.
+void ConvertRow(const Bands& b, uint32_t k, uint8_t* out, uint32_t from, uint32_t to) {
   const Layout& l = *b.l;
-  const uint32_t w = l.width;
+  const uint32_t w = to + 1;
   const bool whiteZero = l.photometric == PHOTOMETRIC_MINISWHITE;
   const bool premultiplied = l.associated && l.type != IMG_MASK8;
   auto alpha = [&](uint32_t x) { return Level(l, Sample(b, k, x, l.colour)); };
@@ -287,17 +288,17 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
       for (uint32_t x = 0; x < w; ++x) out[x >> 1] |= uint8_t(Sample(b, k, x, 0) << ((x & 1) ? 0 : 4));
       return;
     case IMG_MASK8:
-      for (uint32_t x = 0; x < w; ++x) out[x] = alpha(x);
+      for (uint32_t x = from; x < w; ++x) out[x] = alpha(x);
       return;
     case IMG_GRAY8:
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         uint8_t v = Level(l, Sample(b, k, x, 0));
         if (premultiplied) v = Unpremultiply(v, alpha(x));
         out[x] = whiteZero ? uint8_t(255 - v) : v;
       }
       return;
     case IMG_LAB24:
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         out[3 * x] = uint8_t(Sample(b, k, x, 0));
         out[3 * x + 1] = uint8_t(Sample(b, k, x, 1) ^ 0x80);
         out[3 * x + 2] = uint8_t(Sample(b, k, x, 2) ^ 0x80);
@@ -307,15 +308,16 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out) {
       // RGB (stored blue, green, red) and CMYK.
       const int n = l.type == IMG_RGB24 ? 3 : 4;
       if (l.bits == 8 && b.planes == 1 && !premultiplied && n == 3) {
-        const uint8_t* row = b.plane[0] + k * b.rowBytes;
-        for (uint32_t x = 0; x < w; ++x, row += l.samples, out += 3) {
+        const uint8_t* row = b.plane[0] + k * b.rowBytes + size_t(from) * l.samples;
+        out += size_t(from) * 3;
+        for (uint32_t x = from; x < w; ++x, row += l.samples, out += 3) {
           out[0] = row[2];
           out[1] = row[1];
           out[2] = row[0];
         }
         return;
       }
-      for (uint32_t x = 0; x < w; ++x) {
+      for (uint32_t x = from; x < w; ++x) {
         const uint8_t a = premultiplied ? alpha(x) : 255;
         for (int c = 0; c < n; ++c) {
           uint8_t v = Level(l, Sample(b, k, x, c));
@@ -353,35 +355,42 @@ int TiffRead(FilterRequest* r) {
   int32_t count = 0;
   Bands bands{};
   ModRowWriter rows{};
-  ImageHeader* image = nullptr;
   bool ok = FindPage(r, tif, ModPage(r), &page, &l, &count);
   if (ok) Describe(r, tif, l, count, page.mask);
-  ok = ok && ModSizeFits(r, l.width, l.height, l.outBits, ModColourMode(l.type)) &&
-       BandsBegin(r, &bands, tif, l);
+  ok = ok && l.width <= INT32_MAX && l.height <= INT32_MAX;
   if (ok) {
     uint8_t bgr[256 * 3];
     const int entries = l.type == IMG_PALETTED ? PaletteOf(l, bgr) : 0;
-    image = ModCreateImage(r, l.type, int32_t(l.width), int32_t(l.height), l.outBits, bgr, entries);
-    ok = image != nullptr && ModRowsBegin(&rows, r, image);
+    ok = ModPageBegin(&rows, r, l.type, int32_t(l.width), int32_t(l.height), l.outBits, bgr, entries) &&
+         BandsBegin(r, &bands, tif, l);
   }
-  for (uint32_t top = 0; ok && top < l.height; top += bands.rows) {
-    if (!ReadBand(&bands, top)) {
+  // Only the strips or tiles of the rows and columns the target takes are read.
+  const uint32_t first = ok ? uint32_t(ModRowsFirstWanted(&rows)) : 0;
+  const uint32_t last = ok ? uint32_t(ModRowsLastWanted(&rows)) : 0;
+  const uint32_t from = ok ? uint32_t(ModRowsLeftWanted(&rows)) : 0;
+  const uint32_t to = ok ? uint32_t(ModRowsRightWanted(&rows)) : 0;
+  for (uint32_t top = 0; ok && top <= last; top += bands.rows) {
+    const uint32_t n = std::min(bands.rows, l.height - top);
+    if (top + n <= first) {
+      ModRowsSkip(&rows, int32_t(n));
+      continue;
+    }
+    if (!ReadBand(&bands, top, from, to)) {
       ok = TiffFail(r, stream, "The TIFF file is damaged or incomplete");
       break;
     }
-    const uint32_t n = std::min(bands.rows, l.height - top);
-    for (uint32_t k = 0; ok && k < n; ++k) {
-      ConvertRow(bands, k, ModRowsNext(&rows));
+    for (uint32_t k = 0; ok && k < n && top + k <= last; ++k) {
+      if (top + k < first) {
+        ModRowsSkip(&rows, 1);
+        continue;
+      }
+      ConvertRow(bands, k, ModRowsNext(&rows), from, to);
       ok = ModRowsPut(&rows);
     }
   }
+  ok = ok && ModPageEnd(&rows);
   BandsFree(r, &bands);
   ModRowsFree(&rows);
   TIFFClose(tif);
-  if (!ok) {
-    ModFreeImage(r, image);
-    return 0;
-  }
-  r->resultImage = image;
-  return 1;
+  return ok ? 1 : 0;
 }

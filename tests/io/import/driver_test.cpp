@@ -16,9 +16,11 @@
 #include "io/filter/filter_api.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "io/import/import_run.h"
 #include "io/import/open_dialog.h"
 #include "io/import/options_step.h"
+#include "io/import/row_sinks.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -112,6 +114,31 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
     EXPECT_EQ(GreyOf(read.record), c.grey) << c.what;
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Driver, AFileWithoutResolutionTakesTheNewImagesDefault) {
+  // The probe's pages name no resolution.
+  const std::string section = ResLoadString(2604), across = ResLoadString(2607), down = ResLoadString(2608);
+  struct Case {
+    const char* what;
+    int32_t across, down;  // stored, 0 for none
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"nothing stored: 72 dots per inch", 0, 0, FLT_RES_72DPI, FLT_RES_72DPI},
+      {"300 and 150 dots per inch", 11811024, 5905512, 11811024, 5905512},
+  };
+  for (const Case& c : cases) {
+    IniSetNumber(section.c_str(), across.c_str(), c.across);
+    IniSetNumber(section.c_str(), down.c_str(), c.down);
+    Read read;
+    Open(&read, Script({{4, 3}}), 1, 0, 0);
+    ASSERT_NE(read.record, nullptr) << c.what;
+    EXPECT_EQ(read.record->xResolution, c.x) << c.what;
+    EXPECT_EQ(read.record->yResolution, c.y) << c.what;
+  }
+  IniSetNumber(section.c_str(), across.c_str(), FLT_RES_72DPI);
+  IniSetNumber(section.c_str(), down.c_str(), FLT_RES_72DPI);
 }
 
 // The options steps handed to the interface thread: their import flag and request.
@@ -288,8 +315,18 @@ TEST_F(Driver, EachPageMovesTheOwnersProgressOnByItsShare) {
   DocSetHooks(previous);
 }
 
-// Files of the shipped formats, with temporary storage for frames.
-class DriverFiles : public StoredBoxes {};
+// Files of the shipped formats, with temporary storage for frames and the program's row sinks.
+class DriverFiles : public StoredBoxes {
+ protected:
+  void SetUp() override {
+    StoredBoxes::SetUp();
+    FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, ImportSinkHost);
+  }
+  void TearDown() override {
+    FltSetImportSinks(nullptr, nullptr, nullptr);
+    StoredBoxes::TearDown();
+  }
+};
 
 TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   // 299.6 dots per inch come back as 300.
@@ -397,46 +434,98 @@ TEST_F(DriverFiles, AFileTooLargeForMemoryIsRefusedNamingIt) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The rows of the area (left, top, width, height, rows from the top) of R, G, B pixels of a
+// `width`-pixel-wide image.
+std::vector<uint8_t> AreaOf(const std::vector<uint8_t>& all, int32_t width, int32_t left, int32_t top,
+                            int32_t w, int32_t h) {
+  std::vector<uint8_t> part;
+  for (int32_t y = top; y < top + h; ++y) {
+    const auto row = all.begin() + 3 * (y * width + left);
+    part.insert(part.end(), row, row + 3 * w);
+  }
+  return part;
+}
+
 TEST_F(DriverFiles, AnAreaReadGivesTheAreaAlone) {
-  ImageHeader* image = PatternImage(IMG_RGB24, 9, 7, 0, 4);
-  ImageHeader* channel = PatternImage(IMG_GRAY8, 9, 7, 0, 5);
-  const std::string path = IoScratchFolder() + "area.lmn";
-  ASSERT_EQ(SaveFile(path, 1799, {{image, FPK_IMAGE, ""}, {channel, FPK_CHANNEL, ""}}), 0u);
-  const std::vector<uint8_t> all = RgbOf(image);
+  // The native module reads whole pages (the driver cuts the area out); the others hand their
+  // rows over, cut to the area as they come: 1 and 4 bits cut inside a byte, the 4-bit store
+  // taken to 8 bits, the tiled TIFF read over the tiles the area needs.
+  constexpr int32_t W = 40, H = 36;
+  const std::string folder = IoScratchFolder();
+  ImageHeader* rgb = PatternImage(IMG_RGB24, W, H, 0, 4);
+  ImageHeader* channel = PatternImage(IMG_GRAY8, W, H, 0, 5);
+  ImageHeader* low = PatternImage(IMG_PALETTED, W, H, 4, 6);
+  ImageHeader* bits = PatternImage(IMG_BITS1, W, H, 0, 7);
+  ASSERT_EQ(SaveFile(folder + "area.lmn", 1799, {{rgb, FPK_IMAGE, ""}, {channel, FPK_CHANNEL, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "area.png", 0x322, {{rgb, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "strips.tif", 0x304, {{rgb, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "low.tif", 0x304, {{low, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "bits.tif", 0x304, {{bits, FPK_IMAGE, ""}}), 0u);
+  int status = -1;
+  RunProgram({"tiffcp", "-t", "-w", "16", "-l", "16", folder + "strips.tif", folder + "tiled.tif"}, &status);
+  ASSERT_EQ(status, 0);
+  struct File {
+    const char* name;
+    const ImageHeader* image;
+    size_t boxes;  // the channel left out
+  };
+  const File files[] = {{"area.lmn", rgb, 1}, {"area.png", rgb, 0}, {"tiled.tif", rgb, 0},
+                        {"low.tif", low, 0}, {"bits.tif", bits, 0}};
   struct Case {
     const char* what;
     int32_t area[4];
     int32_t left, top, width, height;
   };
   const Case cases[] = {
-      {"inside", {1, 1, 3, 2}, 1, 1, 3, 2},
-      {"given turned round", {3, 2, 1, 1}, 1, 1, 3, 2},
-      {"outside: the top left third", {20, 20, 30, 30}, 0, 0, 4, 3},
+      {"inside", {17, 18, 30, 33}, 17, 18, 14, 16},
+      {"given turned round", {30, 33, 17, 18}, 17, 18, 14, 16},
+      {"a single row", {3, 5, 21, 5}, 3, 5, 19, 1},
+      {"outside: the top left third", {50, 50, 60, 60}, 0, 0, 14, 13},
   };
-  for (const Case& c : cases) {
-    Boxes().clear();
-    FilterRequest r = {};
-    r.size = sizeof r;
-    r.fileName = const_cast<char*>(path.c_str());
-    r.flags = FRQ_AREA;
-    std::memcpy(r.area, c.area, sizeof r.area);
-    DocRecord* record = ImportRun(nullptr, &r, 1, 0);
-    FreeRequestBlocks(&r);
-    ASSERT_NE(record, nullptr) << c.what;
-    EXPECT_EQ(record->width, c.width) << c.what;
-    EXPECT_EQ(record->height, c.height) << c.what;
-    std::vector<uint8_t> expected;
-    for (int32_t y = c.top; y < c.top + c.height; ++y) {
-      const auto row = all.begin() + 3 * (y * 9 + c.left);
-      expected.insert(expected.end(), row, row + 3 * c.width);
+  for (const File& f : files) {
+    const std::string path = folder + f.name;
+    const std::vector<uint8_t> all = RgbOf(f.image);
+    for (const Case& c : cases) {
+      Boxes().clear();
+      FilterRequest r = {};
+      r.size = sizeof r;
+      r.fileName = const_cast<char*>(path.c_str());
+      r.flags = FRQ_AREA;
+      std::memcpy(r.area, c.area, sizeof r.area);
+      DocRecord* record = ImportRun(nullptr, &r, 1, 0);
+      FreeRequestBlocks(&r);
+      ASSERT_NE(record, nullptr) << f.name << " " << c.what;
+      EXPECT_EQ(record->width, c.width) << f.name << " " << c.what;
+      EXPECT_EQ(record->height, c.height) << f.name << " " << c.what;
+      EXPECT_EQ(record->objects->bitmap->type, f.image->type) << f.name << " " << c.what;
+      EXPECT_EQ(RgbOf(record->objects->bitmap), AreaOf(all, W, c.left, c.top, c.width, c.height))
+          << f.name << " " << c.what;
+      EXPECT_EQ(MaskChannelCount(record), 0) << f.name << " " << c.what;
+      EXPECT_EQ(Boxes().size(), f.boxes) << f.name << " " << c.what;
+      DocFree(&record);
     }
-    EXPECT_EQ(RgbOf(record->objects->bitmap), expected) << c.what;
-    EXPECT_EQ(MaskChannelCount(record), 0) << c.what;
-    ASSERT_EQ(Boxes().size(), 1u) << c.what;  // the channel was left out
+  }
+  for (ImageHeader* image : {rgb, channel, low, bits}) ImgFree(image);
+}
+
+TEST_F(DriverFiles, APreviewIsScaledAsTheRowsCome) {
+  // Nearest rows and columns: every second one of a 320 x 100 image, from the second on.
+  ImageHeader* image = PatternImage(IMG_RGB24, 320, 100, 0, 8);
+  const std::vector<uint8_t> all = RgbOf(image);
+  std::vector<uint8_t> expected;
+  for (int32_t y = 1; y < 100; y += 2)
+    for (int32_t x = 1; x < 320; x += 2) expected.insert(expected.end(), &all[3 * (y * 320 + x)], &all[3 * (y * 320 + x)] + 3);
+  for (const auto& [name, format] : {std::pair{"preview.png", 0x322}, std::pair{"preview.tif", 0x304}}) {
+    const std::string path = IoScratchFolder() + name;
+    ASSERT_EQ(SaveFile(path, format, {{image, FPK_IMAGE, ""}}), 0u);
+    DocRecord* record = ImportFileSimple(path.c_str());
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->width, 160) << name;
+    EXPECT_EQ(record->height, 50) << name;
+    EXPECT_EQ(RgbOf(record->objects->bitmap), expected) << name;
     DocFree(&record);
   }
   ImgFree(image);
-  ImgFree(channel);
 }
 
 TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {
