@@ -25,6 +25,20 @@ bool LockedOut(const Window* w) {
 
 }  // namespace
 
+void PresentDrawnContextsLocked() {
+  const std::thread::id self = std::this_thread::get_id();
+  for (const DcRecord& record : UserStateGet().dcs) {
+    if (record.thread != self) continue;
+    DeviceContext* d = DcGet(record.dc);
+    if (d == nullptr || !d->clipUsed) continue;
+    d->clipUsed = false;
+    if (record.overlay)
+      OverlayPresentLocked(record.box);
+    else if (Window* root = WindowGet(record.root))
+      PresentLocked(root, record.box);
+  }
+}
+
 void InvalidateRegionLocked(Window* w, const PixelRegion& area, bool erase, bool allChildren) {
   if (w == nullptr || w->parent == nullptr) return;
   PixelRegion part;

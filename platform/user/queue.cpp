@@ -93,6 +93,7 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
 
 // The retrieval loop of GetMessage and PeekMessage.
 BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
+  PresentDrawnContextsLocked();
   ThreadQueue* q = CurrentQueue(lk);
   const bool remove = (flags & PM_REMOVE) != 0;
   const bool sinceGet = (flags & PM_INPUT_SINCE_GET) != 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -200,6 +201,7 @@ struct DcRecord {
   HWND root = 0;  // the window whose pixels it draws on
   RECT box = {0, 0, 0, 0};  // surface coordinates: what to present on release
   bool overlay = false;     // it draws on the desktop's overlay
+  std::thread::id thread = std::this_thread::get_id();  // the thread that took it
 };
 
 struct UserState {
@@ -308,6 +310,9 @@ void ValidateLocked(Window* w, const RECT* rect);
 // unless it draws `throughLock`.
 HDC WindowContextLocked(HWND window, bool client, bool throughLock);
 void PresentLocked(Window* root, const RECT& surfaceRect);
+// Shows what the calling thread's open contexts have drawn since it last looked for a message,
+// as drawing on the screen shows at once: a tracking loop's feedback appears while it tracks.
+void PresentDrawnContextsLocked();
 // Makes, resizes or drops a top-level window's pixels after its rectangle changed.
 bool EnsureSurfaceLocked(Window* w);
 void DropSurfaceLocked(Window* w);

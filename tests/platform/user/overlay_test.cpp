@@ -1,5 +1,6 @@
 // Drawing on the locked desktop: a PATINVERT frame through the desktop's context shows over
-// the windows in the screenshot and is gone when drawn a second time.
+// the windows in the screenshot and is gone when drawn a second time; a context held across a
+// tracking loop shows what it drew each time the loop looks for a message.
 #include <gtest/gtest.h>
 
 #include "platform/gdi/bitmap.h"
@@ -112,6 +113,26 @@ TEST(Overlay, InvertedFrameOnTheLockedDesktopShowsAndDrawingItAgainErasesIt) {
   PumpIdle();
   DeleteObject(brush);
   DeleteObject(halftone);
+}
+
+// A drag loop keeps the desktop's context while it tracks: each frame it draws shows when the
+// loop next looks for a message, not only at the release.
+TEST(Overlay, AHeldContextShowsItsDrawingWhenTheThreadLooksForAMessage) {
+  WindowScope scope;
+  const std::vector<uint32_t> before = Screen();
+  const HDC dc = GetDCEx(GetDesktopWindow(), 0, 0x403);
+  ASSERT_NE(dc, 0u);
+  PatBlt(dc, 20, 30, 4, 2, WHITENESS);
+  EXPECT_EQ(Screen(), before) << "nothing shown before the loop looks for a message";
+  MSG msg;
+  PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+  const std::vector<uint32_t> first = Screen();
+  EXPECT_EQ(At(first, 21, 31), 0xFFFFFFu);
+  PatBlt(dc, 20, 30, 4, 2, BLACKNESS);
+  PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+  EXPECT_EQ(At(Screen(), 21, 31), At(before, 21, 31)) << "the next frame replaces it";
+  ReleaseDC(GetDesktopWindow(), dc);
+  EXPECT_EQ(Screen(), before);
 }
 
 }  // namespace
