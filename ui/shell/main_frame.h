@@ -61,6 +61,8 @@ class CMainFrame : public CMDIFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The bars laid out, the roll-ups follow the free client area.
+  void RecalcLayout(BOOL notify = TRUE) override;
 
   CAppStatusBar m_statusBar;
   CAppPaletteBar m_paletteBar;
@@ -74,6 +76,8 @@ class CMainFrame : public CMDIFrameBase {
   int OnCreate(LPCREATESTRUCTA cs);
   void OnDestroy();
   void OnClose();
+  void OnMove(int x, int y);
+  void TellRollupsOfLayout();
   void OnTimer(UINT_PTR id);
   void OnPaletteKind(UINT id);
   void OnUpdatePaletteKind(CCmdUI* ui);
