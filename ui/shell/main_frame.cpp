@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_DESTROY()
   ON_WM_CLOSE()
   ON_WM_MOVE()
+  ON_WM_INITMENUPOPUP()
   ON_WM_TIMER()
   ON_WM_GETMINMAXINFO()
   ON_WM_MENUSELECT()
@@ -166,6 +167,19 @@ void CMainFrame::TellRollupsOfLayout() {
 void CMainFrame::RecalcLayout(BOOL notify) {
   CMDIFrameBase::RecalcLayout(notify);
   TellRollupsOfLayout();
+}
+
+void CMainFrame::OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  if (manager && !sysMenu)
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT id = GetMenuItemID(popup, i);
+      if (id >= ROLLUP_GROUP_FIRST && id <= ROLLUP_GROUP_LAST) {
+        manager->BuildGroupMenuFromHandle(popup);
+        break;
+      }
+    }
+  CMDIFrameBase::OnInitMenuPopup(popup, index, sysMenu);
 }
 
 void CMainFrame::OnMove(int x, int y) {

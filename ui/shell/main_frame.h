@@ -77,6 +77,8 @@ class CMainFrame : public CMDIFrameBase {
   void OnDestroy();
   void OnClose();
   void OnMove(int x, int y);
+  // The roll-up group menu is built again each time it opens.
+  void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   void TellRollupsOfLayout();
   void OnTimer(UINT_PTR id);
   void OnPaletteKind(UINT id);
