@@ -673,7 +673,7 @@ void CRollupGroupPanel::PostNcDestroy() { m_shown = 0; }
 
 void CRollupGroupPanel::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (m_hWnd) m_savedRect = RectInOwner();
+    if (m_hWnd && ::IsWindowVisible(m_hWnd)) m_savedRect = RectInOwner();
     ar << m_title;
     CTreeRollupPanel* current = CurrentPage();
     for (int word : {int(m_titleId), m_windowId, m_shown, m_windowFlag, m_rolledUp, m_windowWord,

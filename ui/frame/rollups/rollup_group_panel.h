@@ -125,6 +125,8 @@ class CRollupGroupPanel : public CRollupPanel {
   int HitTest(POINT screen) const;
   void PaintNonClient();
   void MarkButton(int code);
+  // The window's rectangle in the owner's client coordinates.
+  RECT RectInOwner() const;
 
   CRollupManager* m_manager = nullptr;
   std::vector<CTreeRollupPanel*> m_pages;
@@ -171,8 +173,6 @@ class CRollupGroupPanel : public CRollupPanel {
   void AnimateStep();
   // The window's height, its top-left and width kept.
   void SetHeight(int height);
-  // The window's rectangle in the owner's client coordinates.
-  RECT RectInOwner() const;
   void MoveBy(int x, int y, int width, int height);
   bool HasSizingFrame() const;
 

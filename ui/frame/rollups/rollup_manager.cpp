@@ -526,8 +526,12 @@ void CRollupManager::CloseAll(int rollFirst) {
 
 void CRollupManager::ShowAll(int show) {
   for (auto* list : {&m_left, &m_right})
-    for (CRollupGroupPanel* w : *list)
-      if (w->m_hWnd) ::ShowWindow(w->m_hWnd, show ? SW_SHOWNORMAL : SW_HIDE);
+    for (CRollupGroupPanel* w : *list) {
+      if (w->m_hWnd == 0) continue;
+      // A hidden window keeps the place it had, against the owner as it stands now.
+      if (!show && ::IsWindowVisible(w->m_hWnd)) w->m_savedRect = w->RectInOwner();
+      ::ShowWindow(w->m_hWnd, show ? SW_SHOWNORMAL : SW_HIDE);
+    }
 }
 
 void CRollupManager::Restore() {
