@@ -168,6 +168,8 @@ BOOL CRollupGroupPanel::ShowPageInWindow(CTreeRollupPanel* page, LPARAM param, B
     if (param) page->m_initParam = param;
     if (!page->Create(page->m_nIDTemplate, this, page->m_initParam)) return FALSE;
     page->m_open = 1;
+    // A page made takes no keyboard focus from the document window, unless it keeps it.
+    ReturnFocus();
   }
   m_current = page;
   CString title = page->GetCaption();
