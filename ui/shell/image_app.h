@@ -95,6 +95,13 @@ class CImageApp : public CWinApp {
   // View > Objects and View > Channels open their roll-up (the document's thumbnails follow at
   // the next idle time); each item is checked while its panel is open.
   void DocumentPanelCommand(UINT id);
+  // The colour, macro, library and group panels open; greyed while their page has no
+  // procedure.
+  void PanelCommand(UINT id);
+  void UpdatePanelCommand(CCmdUI* commandUi);
+  // The roll-up group menu: the chosen group's current page opens.
+  void RollupGroupCommand(UINT id);
+  void UpdateRollupGroupCommand(CCmdUI* commandUi);
   void UpdateDocumentPanelCommand(CCmdUI* commandUi);
   void UpdatePropBarItem(CCmdUI* commandUi);
   // The number fields stay enabled; each greys out its own fields.

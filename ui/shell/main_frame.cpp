@@ -48,6 +48,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_MOVE()
+  ON_WM_INITMENUPOPUP()
   ON_WM_TIMER()
   ON_WM_GETMINMAXINFO()
   ON_WM_MENUSELECT()
@@ -137,7 +139,8 @@ void CMainFrame::OnDestroy() {
     }
     IniSaveMainPlacement(&placement);
   }
-  // The roll-up manager goes with the frame it was made over.
+  // The roll-up manager goes with the frame it was made over, its layout saved.
+  if (auto* manager = static_cast<CAppRollupManager*>(g_rollupHost)) manager->Shutdown(true);
   delete static_cast<CAppRollupManager*>(g_rollupHost);
   g_rollupHost = nullptr;
   ShutdownToolbarModule();
@@ -152,7 +155,40 @@ void CMainFrame::OnClose() {
   m_statusBar.SaveLayout(this);
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
   m_paletteBar.SaveBarSettings();
+  if (g_rollupHost) g_rollupHost->ShowAll(FALSE);
   CMDIFrameBase::OnClose();
+}
+
+// The roll-ups are given the client area the bars leave free.
+void CMainFrame::TellRollupsOfLayout() {
+  if (CRollupManager* manager = RollupManagerOf(g_rollupHost)) {
+    RECT free = {};
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &free);
+    manager->OwnerLayoutChanged(free);
+  }
+}
+
+void CMainFrame::RecalcLayout(BOOL notify) {
+  CMDIFrameBase::RecalcLayout(notify);
+  TellRollupsOfLayout();
+}
+
+void CMainFrame::OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  if (manager && !sysMenu)
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT id = GetMenuItemID(popup, i);
+      if (id >= ROLLUP_GROUP_FIRST && id <= ROLLUP_GROUP_LAST) {
+        manager->BuildGroupMenuFromHandle(popup);
+        break;
+      }
+    }
+  CMDIFrameBase::OnInitMenuPopup(popup, index, sysMenu);
+}
+
+void CMainFrame::OnMove(int x, int y) {
+  CMDIFrameBase::OnMove(x, y);
+  TellRollupsOfLayout();
 }
 
 // The auto-save timer; the others go to the command sequencer first.

@@ -63,6 +63,8 @@ class CMainFrame : public CMDIFrameBase {
   BOOL PreTranslateMessage(MSG* msg) override;
   // A plug-in filter's item prompts the filter's name.
   void GetMessageString(UINT id, CString& message) const override;
+  // The bars laid out, the roll-ups follow the free client area.
+  void RecalcLayout(BOOL notify = TRUE) override;
 
   CAppStatusBar m_statusBar;
   CAppPaletteBar m_paletteBar;
@@ -76,6 +78,10 @@ class CMainFrame : public CMDIFrameBase {
   int OnCreate(LPCREATESTRUCTA cs);
   void OnDestroy();
   void OnClose();
+  void OnMove(int x, int y);
+  // The roll-up group menu is built again each time it opens.
+  void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
+  void TellRollupsOfLayout();
   void OnTimer(UINT_PTR id);
   void OnPaletteKind(UINT id);
   void OnUpdatePaletteKind(CCmdUI* ui);

@@ -21,7 +21,53 @@ constexpr RollupPanelProc PANEL_PROCS[] = {
 
 int PanelOfCommand(UINT id) { return id == ID_APP_OBJECTS_PANEL ? PANEL_OBJECTS : PANEL_CHANNELS; }
 
+constexpr struct {
+  UINT command;
+  int panelId;
+} OPEN_COMMANDS[] = {
+    {ID_APP_LIBRARY_PANEL, PANEL_LIBRARY}, {ID_APP_COLOUR_PANEL, PANEL_COLOUR},
+    {ID_APP_TOOL_SETTINGS, PANEL_TOOL_SETTINGS}, {ID_APP_OBJECTS_PANEL, PANEL_OBJECTS},
+    {ID_APP_CHANNELS_PANEL, PANEL_CHANNELS}, {ID_APP_MACRO_PANEL, PANEL_MACRO},
+    {ID_APP_GROUP_PANEL, ROLLUP_GROUP_PANEL},
+};
+
 }  // namespace
+
+int PanelOfOpenCommand(UINT id) {
+  for (const auto& entry : OPEN_COMMANDS)
+    if (entry.command == id) return entry.panelId;
+  return 0;
+}
+
+bool PanelCanOpen(int panelId) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  CTreeRollupPanel* page = manager ? manager->FindRollUp(panelId) : nullptr;
+  return page && (page->m_proc || page->IsKindOf(RUNTIME_CLASS(CExtraRollupPage)));
+}
+
+void CImageApp::PanelCommand(UINT id) {
+  auto* manager = dynamic_cast<CAppRollupManager*>(g_rollupHost);
+  const int panelId = PanelOfOpenCommand(id);
+  if (manager && PanelCanOpen(panelId)) manager->OpenPanel(panelId);
+}
+
+void CImageApp::UpdatePanelCommand(CCmdUI* commandUi) {
+  const int panelId = PanelOfOpenCommand(commandUi->m_nID);
+  commandUi->Enable(PanelCanOpen(panelId));
+  commandUi->SetCheck(RollupIsShown(g_rollupHost, panelId) != 0);
+}
+
+void CImageApp::RollupGroupCommand(UINT id) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  const UINT command = manager ? manager->CommandForGroupId(id) : 0;
+  if (command && manager->m_commandTarget)
+    ::SendMessageA(manager->m_commandTarget, WM_COMMAND, command, 0);
+}
+
+void CImageApp::UpdateRollupGroupCommand(CCmdUI* commandUi) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  commandUi->Enable(manager && manager->CommandForGroupId(commandUi->m_nID) != 0);
+}
 
 void ShellSetPanelProcedures(CRollupManager* manager) {
   manager->SetPanelProcedures(PANEL_PROCS, int(std::size(PANEL_PROCS)));

@@ -4,7 +4,7 @@
 #include "ui/frame/rollups/rollup_group_panel.h"
 #include "platform/user/position.h"
 
-IMPLEMENT_DYNAMIC(CTreeRollupPanel, CRollupPanel)
+IMPLEMENT_SERIAL(CTreeRollupPanel, CRollupPanel, 1)
 
 CTreeRollupPanel::CTreeRollupPanel(CRollupGroupPanel* window, int panelId, UINT templateId,
                                    UINT openCommand, UINT helpId, int resizable, int pageFlag)
@@ -41,6 +41,75 @@ LRESULT CTreeRollupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CTreeRollupPanel::PostNcDestroy() { m_open = 0; }
+
+CString CTreeRollupPanel::GetCaption() {
+  if (m_caption.IsEmpty()) LoadTitleFromTemplate();
+  const int feed = m_caption.Find('\n');
+  if (feed >= 0) {
+    CString marker;
+    marker.LoadString(ROLLUP_STR_MARKER);
+    CString second = m_caption.Mid(feed + 1);
+    const int next = second.Find('\n');
+    if (next >= 0) second = second.Left(next);
+    if (!marker.IsEmpty() && second == marker) {
+      m_caption = m_caption.Left(feed);
+      m_marked = 1;
+    }
+  }
+  return m_caption;
+}
+
+LRESULT CTreeRollupPanel::Query5095(WPARAM wParam, LPARAM value) {
+  if (m_hWnd == 0) return 0;
+  LPARAM pair[2] = {value, 0};
+  ::SendMessageA(m_hWnd, ROLLUP_MSG_SYSCOMMAND, wParam, (LPARAM)pair);
+  return pair[1];
+}
+
+namespace {
+
+void PutWord(CArchive& ar, int value) { ar << uint16_t(value); }
+int GetWord(CArchive& ar) {
+  uint16_t value = 0;
+  ar >> value;
+  return value;
+}
+int GetSigned(CArchive& ar) {
+  int16_t value = 0;
+  ar >> value;
+  return value;
+}
+
+}  // namespace
+
+void CTreeRollupPanel::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (m_hWnd) ::GetWindowRect(m_hWnd, &m_windowRect);
+    for (int word : {m_panelId, int(m_nIDTemplate), int(m_openCommand), m_open, m_reserved,
+                     m_resizable, m_pageFlag, int(m_nIDHelp), m_pageFlag, m_marked, m_canClose,
+                     m_rect.left, m_rect.top,
+                      m_rect.right, m_rect.bottom, m_windowRect.left, m_windowRect.top})
+      PutWord(ar, word);
+    PutWord(ar, m_resizable ? m_windowRect.right : m_windowRect.left);
+    PutWord(ar, m_resizable ? m_windowRect.bottom : m_windowRect.top);
+    return;
+  }
+  m_panelId = GetWord(ar);
+  m_nIDTemplate = UINT(GetWord(ar));
+  m_openCommand = UINT(GetWord(ar));
+  GetWord(ar);
+  m_open = 0;
+  m_reserved = GetWord(ar);
+  m_resizable = GetWord(ar);
+  GetWord(ar);
+  m_nIDHelp = UINT(GetWord(ar));
+  m_pageFlag = GetWord(ar);
+  m_marked = GetWord(ar);
+  m_canClose = GetWord(ar);
+  for (LONG* field : {&m_rect.left, &m_rect.top, &m_rect.right, &m_rect.bottom, &m_windowRect.left,
+                      &m_windowRect.top, &m_windowRect.right, &m_windowRect.bottom})
+    *field = GetSigned(ar);
+}
 
 BOOL CTreeRollupPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == ROLLUP_CMD_CLOSE && lParam == 0) {

@@ -3,16 +3,21 @@
 // procedure answers ROLLUP_NOT_CONSUMED for what the page itself should handle; it sees the
 // initialisation and the destruction in any case. The page belongs to its window.
 #pragma once
+#include "framework/core/archive.h"
 #include "platform/user/dialog.h"
 #include "ui/frame/rollups/rollup_panel.h"
 
 class CRollupGroupPanel;
 
+inline constexpr UINT ROLLUP_STR_MARKER = 21906;
+inline constexpr UINT ROLLUP_MSG_SYSCOMMAND = 0x5095;
 inline constexpr INT_PTR ROLLUP_NOT_CONSUMED = INT_PTR(0x80000000u);
 
 class CTreeRollupPanel : public CRollupPanel {
-  DECLARE_DYNAMIC(CTreeRollupPanel)
+  DECLARE_SERIAL(CTreeRollupPanel)
  public:
+  CTreeRollupPanel() : m_window(nullptr), m_panelId(0), m_openCommand(0), m_resizable(0),
+                       m_pageFlag(1) {}
   CTreeRollupPanel(CRollupGroupPanel* window, int panelId, UINT templateId, UINT openCommand,
                    UINT helpId, int resizable, int pageFlag);
 
@@ -21,12 +26,24 @@ class CTreeRollupPanel : public CRollupPanel {
   void PostNcDestroy() override;
   // 0xD007 closes the page's dialog.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The template's caption; a second line that is the marker string is cut off (and marks
+  // the page).
+  CString GetCaption();
+  // Offers a system command to the page (message 0x5095); nonzero: the page took it.
+  LRESULT Query5095(WPARAM wParam, LPARAM value);
+  // The 19-word record of the layout: ids, options and the two rectangles. Coordinates come
+  // back signed, so a page left of or above the screen's origin returns there.
+  void Serialize(CArchive& ar) override;
 
   CRollupGroupPanel* m_window;
   int m_panelId;
   UINT m_openCommand;
-  int m_resizable;
-  int m_pageFlag;
+  int m_resizable;  // the page keeps its size (the window gets a sizing frame)
+  int m_pageFlag;   // the page keeps the focus: it is never handed back to the frame
+  int m_reserved = 0;
+  int m_marked = 0;
+  int m_canClose = 1;
+  RECT m_windowRect = {};  // on the screen, at closing and at storing
   DLGPROC m_proc = nullptr;
   int m_open = 0;        // set while the page's dialog exists
   RECT m_rect = {};      // the dialog's rectangle in its window, kept at initialisation

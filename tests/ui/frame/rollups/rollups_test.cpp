@@ -6,94 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/app_handles.h"
-#include "foundation/ui/placement.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
-#include "tests/framework/framework_fixture.h"
-#include "ui/frame/rollups/app_rollup_manager.h"
+#include "tests/ui/frame/rollups/rollup_fixture.h"
 
 namespace {
 
-// 30980 has no caption; 30981 has a menu and a class given by name before its caption; 30982
-// is a page with one button; 12015 stands in for the tool settings page.
-constexpr char ROLLUP_SCRIPT[] = R"(
-strings {
-  21941 "Roll-Up"
-}
-dialog 21710 { rect 0 0 100 40 style 0x80C80000 caption "" font 8 "DejaVu Sans" }
-dialog 30980 { rect 0 0 80 40 style 0x40000000 caption "" font 8 "DejaVu Sans" }
-dialog 30981 {
-  rect 0 0 80 40 style 0x40000000 menu "SOMEMENU" class "SomeClass" caption "Found"
-  font 8 "DejaVu Sans"
-}
-dialog 30982 {
-  rect 0 0 80 40 style 0x40000000 caption "Page" font 8 "DejaVu Sans"
-  control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
-}
-dialog 12015 {
-  rect 0 0 90 50 style 0x40000000 caption "Tool Settings" font 8 "DejaVu Sans"
-  control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
-}
-)";
-
-// Notes the command ids offered to it and handles none.
-class RecordingFrame : public CFrameWnd {
- public:
-  BOOL OnCmdMsg(UINT id, int code, void* extra, FwCmdHandlerInfo* info) override {
-    if (code == CN_COMMAND) commands.push_back(id);
-    return CFrameWnd::OnCmdMsg(id, code, extra, info);
-  }
-  std::vector<UINT> commands;
-};
-
-// The messages a page's procedure was given.
-std::vector<UINT> g_pageMessages;
-INT_PTR RecordingPage(HWND, UINT message, WPARAM, LPARAM) {
-  if (message >= 1200 && message < 1300) g_pageMessages.push_back(message);
-  return ROLLUP_NOT_CONSUMED;
-}
-
-class Rollups : public FrameworkTest {
- protected:
-  Rollups() : FrameworkTest(ROLLUP_SCRIPT) {}
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    frame_ = new RecordingFrame;
-    ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               {100, 100, 700, 500}));
-    app_->m_pMainWnd = frame_;
-    g_pageMessages.clear();
-  }
-  void TearDown() override {
-    manager_.reset();
-    frame_->DestroyWindow();
-    app_->m_pMainWnd = nullptr;
-    FrameworkTest::TearDown();
-  }
-  // The program's manager, the tool settings page running RecordingPage.
-  CAppRollupManager& Manager() {
-    manager_ = std::make_unique<CAppRollupManager>(frame_->m_hWnd);
-    manager_->DefinePanels();
-    const RollupPanelProc procs[] = {{PANEL_TOOL_SETTINGS, RecordingPage}};
-    manager_->SetPanelProcedures(procs, 1);
-    return *manager_;
-  }
-  HWND Window() {
-    CTreeRollupPanel* page = manager_->FindRollUp(PANEL_TOOL_SETTINGS);
-    return page ? page->m_window->m_hWnd : 0;
-  }
-  RECT WindowRect() {
-    RECT r = {};
-    GetWindowRect(Window(), &r);
-    return r;
-  }
-
-  RecordingFrame* frame_ = nullptr;
-  std::unique_ptr<CAppRollupManager> manager_;
-};
+using Rollups = RollupTest;
 
 TEST_F(Rollups, TheTitleIsTheTemplatesCaptionOrTheUntitledString) {
   struct Case { UINT templateId; const char* title; } cases[] = {
@@ -162,7 +83,7 @@ TEST_F(Rollups, TheSixDefinitionsComeInOrderAndAClosedPanelIsToldNothing) {
   CAppRollupManager& m = Manager();
   EXPECT_EQ(g_rollupPanels, static_cast<CRollupHost*>(&m));
   EXPECT_TRUE(m.m_left.empty());
-  ASSERT_EQ(m.m_right.size(), 5u) << "objects and channels share window 12250";
+  ASSERT_EQ(m.m_right.size(), 6u) << "objects and channels share window 12250; the group page";
   EXPECT_EQ(m.FindWindowById(12250)->m_pages.size(), 2u);
 
   EXPECT_EQ(m.FindRollUp(12044), nullptr);
@@ -189,26 +110,29 @@ TEST_F(Rollups, TheSixDefinitionsComeInOrderAndAClosedPanelIsToldNothing) {
 }
 
 TEST_F(Rollups, SetPlacementSizesThePanelAndAReopenedPanelComesBackAtItsPlace) {
-  PlacementAddModule(AppGetInstance(), profile_.c_str(), "Options");
-  PlacementEnable(AppGetInstance(), 1);
   CAppRollupManager& m = Manager();
   m.OpenPanel(PANEL_TOOL_SETTINGS);
-  // First opened at the main frame's right edge.
-  RECT frame;
-  GetWindowRect(frame_->m_hWnd, &frame);
-  EXPECT_EQ(WindowRect().right, frame.right);
-  EXPECT_EQ(WindowRect().top, frame.top);
+  // Docked: against the right edge of the frame's client area, at its top.
+  RECT client;
+  GetClientRect(frame_->m_hWnd, &client);
+  MapWindowPoints(frame_->m_hWnd, 0, (LPPOINT)&client, 2);
+  EXPECT_EQ(WindowRect().right, client.right);
+  EXPECT_EQ(WindowRect().top, client.top);
 
   ASSERT_EQ(RollupSetPlacement(&m, PANEL_TOOL_SETTINGS, 0, 0, 150, 90), 1);
-  RECT client;
-  GetClientRect(Window(), &client);
-  EXPECT_EQ(client.right, 150);
-  EXPECT_EQ(client.bottom, 90);
+  CRollupGroupPanel* w = WindowOf(PANEL_TOOL_SETTINGS);
+  FinishAnimation(w);
+  RECT inner;
+  GetWindowRect(m.GetPageHandle(PANEL_TOOL_SETTINGS), &inner);
+  EXPECT_EQ(inner.right - inner.left, 150);
+  EXPECT_EQ(inner.bottom - inner.top, 90);
   RECT kept;
   ASSERT_TRUE(m.GetPageRect(PANEL_TOOL_SETTINGS, &kept));
   EXPECT_EQ(kept.right - kept.left, 150);
 
+  // Moved away by the window manager, it floats; closed, it comes back there.
   SetWindowPos(Window(), 0, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(w->m_docked, 0);
   SendMessageA(Window(), WM_CLOSE, 0, 0);
   EXPECT_EQ(Window(), 0u);
   EXPECT_EQ(RollupIsShown(&m, PANEL_TOOL_SETTINGS), 0);
@@ -216,13 +140,13 @@ TEST_F(Rollups, SetPlacementSizesThePanelAndAReopenedPanelComesBackAtItsPlace) {
   EXPECT_EQ(WindowRect().left, 40);
   EXPECT_EQ(WindowRect().top, 60);
 
-  // A new manager (the next run) finds the stored place.
+  // The next run finds it in the layout.
   SetWindowPos(Window(), 0, 80, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(Window(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(m.Shutdown(1));
   Manager().OpenPanel(PANEL_TOOL_SETTINGS);
-  EXPECT_NEAR(WindowRect().left, 80, 2);
-  EXPECT_NEAR(WindowRect().top, 120, 2);
-  PlacementRemoveModule(AppGetInstance(), profile_.c_str(), "Options");
+  EXPECT_EQ(WindowRect().left, 80);
+  EXPECT_EQ(WindowRect().top, 120);
 }
 
 }  // namespace

@@ -64,8 +64,11 @@ TEST(ObjectsPanelX11, TheEyeHidesAFloatedPhotoAndUndoBringsItBack) {
   EXPECT_EQ(road::Keys({"alt+v", "j"}), 0);
   const unsigned long panel = WaitForWindow("^Objects$");
   ASSERT_NE(panel, 0u);
-  EXPECT_TRUE(ServerUntil([&] { return road::WindowRect(panel).right == road::WindowRect(frame).right; }))
-      << "at the frame's right edge";
+  // Docked against the right edge of the frame's client area, inside the frame's border.
+  EXPECT_TRUE(ServerUntil([&] {
+    const LONG right = road::WindowRect(panel).right, outer = road::WindowRect(frame).right;
+    return right < outer && right >= outer - 8;
+  })) << "at the frame's right edge";
   EXPECT_EQ(road::WaitForWindowGolden(panel, "ui/shell", "objects_panel_road"), "");
 
   // 3: the thumbnail selects the object.

@@ -1,0 +1,90 @@
+// The roll-up windows on an X server: the tool settings window opens docked against the
+// frame's right edge, rolls up by its caption's button and down by a double click on its
+// caption, floats when its caption is dragged away, and the layout file the frame writes as it
+// closes brings it back there, floating, at the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pid_t StartOnWhite(const fs::path& root, unsigned long* frame) {
+  const pid_t limner = road::Start(root, {(root / "white.png").string()});
+  *frame = limner > 0 ? WaitForFrame("^white.png - Limner$") : 0;
+  return limner;
+}
+
+unsigned long OpenToolSettings() {
+  road::Keys({"alt+v", "e"});
+  return WaitForWindow("^Tool Settings$");
+}
+
+bool WaitFor(unsigned long window, const std::function<bool(const RECT&)>& test) {
+  return ServerUntil([&] { return test(road::WindowRect(window)); });
+}
+
+TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
+  const fs::path root = road::FreshRoot("rollups");
+  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  unsigned long frame = 0;
+  pid_t limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+
+  unsigned long window = OpenToolSettings();
+  ASSERT_NE(window, 0u);
+  const RECT outer = road::WindowRect(frame);
+  // Docked: its right edge against the frame's client area, inside the frame's border.
+  ASSERT_TRUE(WaitFor(window, [&](const RECT& r) {
+    return r.bottom - r.top > 24 && r.right <= outer.right && r.right >= outer.right - 8;
+  }));
+  RECT r = road::WindowRect(window);
+
+  // The roll button: a band from 32 to 20 pixels left of the right edge.
+  ASSERT_EQ(road::Click({r.right - 26, r.top + 10}), 0);
+  EXPECT_TRUE(WaitFor(window, [](const RECT& now) { return now.bottom - now.top == 24; }));
+  // Rolled up, a docked window takes the width of every rolled-up caption.
+  const RECT rolled = road::WindowRect(window);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(rolled.left + 20),
+                     std::to_string(rolled.top + 10), "click", "--repeat", "2", "--delay", "80",
+                     "1"}),
+            0);
+  EXPECT_TRUE(WaitFor(window, [&](const RECT& now) {
+    return now.bottom - now.top == r.bottom - r.top;
+  }));
+
+  // Dragged 200 pixels left by its caption, it floats there.
+  r = road::WindowRect(window);
+  ASSERT_EQ(road::DragAcross({r.left + 20, r.top + 10}, {r.left - 180, r.top + 10}, 10), 0);
+  EXPECT_TRUE(WaitFor(window, [&](const RECT& now) { return now.left == r.left - 200; }));
+  const RECT floated = road::WindowRect(window);
+
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  std::ifstream in(root / "config" / "limner" / "layouts" / "rollups.lyt", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes.substr(0, 36),
+            std::string("\x06Limner\x0DLimner layout\x08Roll-ups\x15\xFA\x51\x4A\x07\x00", 36));
+
+  limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+  window = OpenToolSettings();
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(WaitFor(window, [&](const RECT& now) {
+    return now.left == floated.left && now.top == floated.top;
+  }));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+}  // namespace
