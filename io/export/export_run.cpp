@@ -28,7 +28,8 @@ namespace {
 
 constexpr int32_t FORMAT_JPEG = 0x306;
 constexpr int32_t FORMAT_NATIVE = 0x707;
-constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
+// JPEG's option of quality 90, the second of the format's options.
+constexpr int32_t JPEG_DEFAULT_OPTION = 1;
 constexpr UINT STR_NO_BACKUP = 2070;
 
 int32_t DepthOfMode(int colorMode) {
@@ -97,7 +98,7 @@ uint32_t ExportModeFormatBit(int colorMode) {
 }
 
 int32_t ExportDefaultOption(int32_t formatId) {
-  return formatId == FORMAT_JPEG ? JPEG_DEFAULT_QUALITY : 0;
+  return formatId == FORMAT_JPEG ? JPEG_DEFAULT_OPTION : 0;
 }
 
 int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode) {

@@ -1,11 +1,12 @@
 // JPEG (format 0x306) over libjpeg-turbo: grey, RGB and CMYK (Adobe's inverted CMYK too),
 // baseline and progressive, are read, the JFIF density giving the resolution; the three are
-// written at the quality of the option word, with their density. The library's errors come back
+// written at the quality of the option chosen, with their density. The library's errors come back
 // through a jump; a file it has to patch up (cut short, damaged data) is refused.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -192,9 +193,12 @@ struct Writer {
   uint8_t* band;
 };
 
+// The quality of each option, in the order the filter list gives the format's options: the
+// option word is the position of the one chosen; any other word writes the default quality.
+constexpr int QUALITIES[] = {95, 90, 75, 50};
+
 int QualityOf(int32_t option) {
-  const int32_t value = (option & 0x8000) ? option & 0x7FFF : option;
-  return value >= 1 && value <= 100 ? value : DEFAULT_QUALITY;
+  return option >= 0 && option < int32_t(std::size(QUALITIES)) ? QUALITIES[option] : DEFAULT_QUALITY;
 }
 
 int Compress(FilterRequest* r, Writer* k, const Source& s, const ImageHeader* image) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "io/formats/module_kit.h"
@@ -25,18 +26,13 @@ struct TiffWriteState {
   ModHeldPage* held = nullptr;  // an image waiting for its mask, the extra sample beside it
 };
 
+// The compression of each option, in the order the filter list gives the format's options: the
+// option word is the position of the one chosen; any other word writes LZW.
+constexpr uint16_t COMPRESSIONS[] = {COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_NONE};
+
 uint16_t CompressionOf(int32_t option) {
-  const int32_t value = (option & 0x8000) ? option & 0x7FFF : option;
-  switch (value) {
-    case COMPRESSION_NONE:
-    case COMPRESSION_LZW:
-    case COMPRESSION_ADOBE_DEFLATE:
-      return uint16_t(value);
-    case COMPRESSION_DEFLATE:
-      return COMPRESSION_ADOBE_DEFLATE;
-    default:
-      return COMPRESSION_LZW;
-  }
+  return option >= 0 && option < int32_t(std::size(COMPRESSIONS)) ? COMPRESSIONS[option]
+                                                                   : COMPRESSION_LZW;
 }
 
 // The directory's fields for the image (with an alpha sample after its own when `alpha`);

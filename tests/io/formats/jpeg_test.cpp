@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int32_t JPEG = 0x306;
+constexpr int32_t BEST_QUALITY = 0;  // the format's first option, quality 95
 constexpr int32_t RES_300DPI = 11811024;
 
 using Jpeg = FormatTest;
@@ -55,7 +56,7 @@ TEST_F(Jpeg, WrittenModesComeBackAndPassThePeers) {
   for (const ModeCase& c : MODES) {
     ImageHeader* image = Smooth(c.type, 131, 77);
     const std::string path = IoScratchFolder() + "ours";
-    ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, 95), 0u) << c.what;
+    ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, BEST_QUALITY), 0u) << c.what;
     LoadedPage page = LoadFile(path);
     ASSERT_NE(page.image, nullptr) << c.what << " " << page.text;
     EXPECT_EQ(page.formatId, JPEG) << c.what;
@@ -71,12 +72,24 @@ TEST_F(Jpeg, WrittenModesComeBackAndPassThePeers) {
   }
 }
 
-TEST_F(Jpeg, ColourIsHalvedBothWaysOnlyBelowQuality90) {
+// Each option's quality, in the order of the format's options, and a word past them the default;
+// the colour is halved both ways only below quality 90.
+TEST_F(Jpeg, EachOptionWritesItsQuality) {
   ImageHeader* image = Smooth(IMG_RGB24, 64, 48);
   const std::string path = IoScratchFolder() + "sampled.jpg";
-  for (auto [quality, factors] : {std::pair{89, "2x2,1x1,1x1"}, std::pair{90, "1x1,1x1,1x1"}}) {
-    ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, quality), 0u) << quality;
-    EXPECT_EQ(RunProgram({"identify", "-format", "%[jpeg:sampling-factor]", path}), factors) << quality;
+  struct Case {
+    int32_t option;
+    const char* quality;
+    const char* factors;
+  };
+  const Case cases[] = {{BEST_QUALITY, "95", "1x1,1x1,1x1"}, {1, "90", "1x1,1x1,1x1"},
+                        {2, "75", "2x2,1x1,1x1"}, {3, "50", "2x2,1x1,1x1"},
+                        {4, "90", "1x1,1x1,1x1"}, {-1, "90", "1x1,1x1,1x1"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, c.option), 0u) << c.option;
+    EXPECT_EQ(RunProgram({"identify", "-format", "%Q %[jpeg:sampling-factor]", path}),
+              std::string(c.quality) + " " + c.factors)
+        << c.option;
   }
   ImgFree(image);
 }
@@ -137,7 +150,7 @@ void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t c
 TEST_F(Jpeg, DamagedAndOversizedFilesAreRefused) {
   ImageHeader* image = Smooth(IMG_RGB24, 120, 90);
   const std::string path = IoScratchFolder() + "whole.jpg";
-  ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, 90), 0u);
+  ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, 1), 0u);
   ImgFree(image);
   const std::string file = IoReadFile(path);
   for (size_t cut : JpegCuts(file)) ExpectRefused(file.substr(0, cut), "cut at " + std::to_string(cut));

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int32_t TIFF = 0x304;
+// The format's options, in their order.
+constexpr int32_t LZW = 0, DEFLATE = 1, UNCOMPRESSED = 2;
 constexpr int32_t RES_300DPI = 11811024;
 
 using Tiff = FormatTest;
@@ -51,13 +53,21 @@ std::string Magick(const std::string& path, const char* map, int frame = 0, bool
   return rounded;
 }
 
+// The compression of each of the format's options, in their order, and of a word past them.
+struct OptionCase {
+  int32_t option;
+  const char* scheme;  // as tiffinfo names it
+};
+const OptionCase OPTIONS[] = {
+    {LZW, "LZW"}, {DEFLATE, "AdobeDeflate"}, {UNCOMPRESSED, "None"}, {3, "LZW"}};
+
 TEST_F(Tiff, WrittenModesComeBackInEveryCompression) {
-  for (int32_t compression : {1, 5, 8}) {
+  for (const OptionCase& o : OPTIONS) {
     for (const ModeCase& c : MODES) {
-      ImageHeader* image = PatternImage(c.type, 83, 57, c.bits, compression, RES_300DPI);
+      ImageHeader* image = PatternImage(c.type, 83, 57, c.bits, o.option + 1, RES_300DPI);
       const std::string path = IoScratchFolder() + "ours";
-      const std::string what = std::string(c.what) + ", compression " + std::to_string(compression);
-      ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, compression), 0u) << what;
+      const std::string what = std::string(c.what) + ", option " + std::to_string(o.option);
+      ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, o.option), 0u) << what;
       LoadedPage page = LoadFile(path);
       ASSERT_NE(page.image, nullptr) << what << " " << page.text;
       EXPECT_EQ(page.formatId, TIFF) << what;
@@ -65,8 +75,10 @@ TEST_F(Tiff, WrittenModesComeBackInEveryCompression) {
       EXPECT_TRUE(PixelsOf(page.image) == PixelsOf(image)) << what;
       EXPECT_EQ(page.xResolution, RES_300DPI) << what;
       int status = -1;
-      RunProgram({"tiffinfo", "-D", path}, &status);
+      const std::string info = RunProgram({"tiffinfo", "-D", path}, &status);
       EXPECT_EQ(status, 0) << what;
+      EXPECT_NE(info.find(std::string("Compression Scheme: ") + o.scheme + "\n"), std::string::npos)
+          << what;
       // ImageMagick keeps a and b of CIELAB within half a level of the stored bytes.
       const int tolerance = std::string(c.map) == "Lab" ? 1 : 0;
       EXPECT_EQ(Difference(InMap(image, c.map), Magick(path, c.map), tolerance), "") << what;
@@ -129,11 +141,11 @@ TEST_F(Tiff, LargePagesComeBackWhole) {
   ImageHeader* rgb = PatternImage(IMG_RGB24, 1203, 917, 0, 8, RES_300DPI);
   ImageHeader* grey = PatternImage(IMG_GRAY8, 2500, 700, 0, 9, RES_300DPI);
   ImageHeader* mask = PatternImage(IMG_MASK8, 2500, 700, 0, 10, RES_300DPI);
-  for (int32_t compression : {1, 5}) {
+  for (int32_t option : {UNCOMPRESSED, LZW}) {
     const std::string path = IoScratchFolder() + "large.tif";
-    const std::string what = "compression " + std::to_string(compression);
+    const std::string what = "option " + std::to_string(option);
     ASSERT_EQ(SaveFile(path, TIFF, {{rgb, FPK_IMAGE, ""}, {grey, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}},
-                       compression), 0u) << what;
+                       option), 0u) << what;
     std::vector<LoadedPage> pages = LoadAll(path);
     ASSERT_EQ(pages.size(), 3u) << what;
     const ImageHeader* images[] = {rgb, grey, mask};
@@ -233,7 +245,7 @@ void ExpectRefused(const std::string& bytes, const std::string& what) {
 TEST_F(Tiff, DamagedAndOversizedFilesAreRefused) {
   ImageHeader* image = PatternImage(IMG_RGB24, 300, 200, 0, 4, RES_300DPI);
   const std::string path = IoScratchFolder() + "whole.tif";
-  ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, 8), 0u);
+  ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, DEFLATE), 0u);
   ImgFree(image);
   const std::string file = IoReadFile(path);
   const std::vector<Entry> entries = FirstDirectory(file);

@@ -367,6 +367,76 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
 }
 
+// In the save dialog: the sub-formats the list offers noted, and the one of the text picked
+// (none with an empty text); the one selected noted.
+KeyStep PickSubFormat(const std::string& text, std::vector<std::string>* offered,
+                      std::string* selected = nullptr) {
+  return [text, offered, selected](HWND shown) {
+    const HWND own = OwnControls(shown);
+    offered->clear();
+    const int count = int(SendDlgItemMessageA(own, 1138, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char entry[64] = {};
+      SendDlgItemMessageA(own, 1138, CB_GETLBTEXT, WPARAM(i), LPARAM(entry));
+      offered->emplace_back(entry);
+      if (entry == text) SendDlgItemMessageA(own, 1138, CB_SETCURSEL, WPARAM(i), 0);
+    }
+    const int current = int(SendDlgItemMessageA(own, 1138, CB_GETCURSEL, 0, 0));
+    if (selected) *selected = current >= 0 && current < count ? (*offered)[size_t(current)] : "";
+  };
+}
+
+// Save As of an RGB photo with a sub-format picked: every TIFF compression and JPEG quality is
+// offered and written as chosen, as the peers' tools read the file; the next dialog starts on
+// the sub-format the document was saved with.
+TEST_F(MainRoad, SaveAsWritesTheChosenSubFormat) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> pixels = Pixels(doc->record->objects->bitmap);
+  const std::vector<std::string> tiff = {"LZW", "Deflate", "Uncompressed"};
+  const std::vector<std::string> jpeg = {"Best quality", "High quality", "Medium quality",
+                                         "Small file"};
+  struct Case {
+    int32_t formatId;
+    const char* name;
+    const char* subFormat;
+    const char* peer;  // the peer's command, whose output holds `shown`
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0x304, "lzw.tif", "LZW", "tiffinfo", "Compression Scheme: LZW\n"},
+      {0x304, "deflate.tif", "Deflate", "tiffinfo", "Compression Scheme: AdobeDeflate\n"},
+      {0x304, "plain.tif", "Uncompressed", "tiffinfo", "Compression Scheme: None\n"},
+      {0x306, "best.jpg", "Best quality", "identify -format '%Q\\n'", "95\n"},
+      {0x306, "medium.jpg", "Medium quality", "identify -format '%Q\\n'", "75\n"},
+      {0x306, "small.jpg", "Small file", "identify -format '%Q\\n'", "50\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_.string() + "/" + c.name;
+    std::vector<std::string> offered;
+    DocSetModified(doc->record, 1);
+    Steps({NameAndType(path, c.formatId), PickSubFormat(c.subFormat, &offered), Press(VK_RETURN)});
+    SendFrameCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(offered, c.formatId == 0x304 ? tiff : jpeg) << c.name;
+    ASSERT_TRUE(fs::exists(path)) << c.name;
+    const std::string shown = Shell(std::string(c.peer) + " '" + path + "' 2>/dev/null");
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << c.name << ": " << shown;
+    if (c.formatId == 0x304) {
+      DocRecord* back = ImportFile(nullptr, path.c_str(), IMPORT_PROGRESS_WAIT);
+      ASSERT_NE(back, nullptr) << c.name;
+      EXPECT_TRUE(Pixels(back->objects->bitmap) == pixels) << c.name;
+      DocFree(&back);
+    }
+  }
+  std::vector<std::string> offered;
+  std::string selected;
+  Steps({PickSubFormat("", &offered, &selected), Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_EQ(selected, "Small file");
+}
+
 // What the save dialog shows of its own fields, noted by a step while it is up.
 struct SaveFields {
   bool backupShown = false, backupTicked = false, secondShown = false, secondTicked = false;
@@ -486,8 +556,7 @@ TEST_F(MainRoad, TheSaveDialogNamesByTypeAndKeepsItsSettings) {
     EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 0) << c.typed;
     EXPECT_EQ(renamed, c.renamed) << c.typed;
   }
-  // TIFF's sub-formats for a black and white image (those whose mode bits hold its mode), the
-  // second chosen; the two boxes remembered in the settings, which a run without remembering
+  // TIFF's sub-formats for a black and white image, the second chosen; the two boxes remembered in the settings, which a run without remembering
   // leaves as they are.
   const std::string settings = Settings();
   const std::string path = folder_.string() + "/sub.tif";
@@ -511,11 +580,11 @@ TEST_F(MainRoad, TheSaveDialogNamesByTypeAndKeepsItsSettings) {
   setup.formatId = TIFF;
   setup.optionFlags = SAVE_DLG_BACKUP;
   ASSERT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 1);
-  EXPECT_EQ(subFormats, (std::vector<std::string>{"LZW", "Uncompressed"}));
+  EXPECT_EQ(subFormats, (std::vector<std::string>{"LZW", "Deflate", "Uncompressed"}));
   EXPECT_EQ(std::string(request.fileName), path);
   EXPECT_EQ(request.formatId, TIFF);
   EXPECT_EQ(request.formatOption, 1);
-  EXPECT_STREQ(request.subFormatText, "Uncompressed");
+  EXPECT_STREQ(request.subFormatText, "Deflate");
   EXPECT_TRUE(request.flags & FRQ_NO_DIALOG);
   EXPECT_EQ(setup.optionFlags, SAVE_DLG_BACKUP);
   EXPECT_EQ(GetPrivateProfileIntA("SaveDialog", "KeepPreviousVersion", 0, settings.c_str()), 1u);
