@@ -148,28 +148,14 @@ void CPaletteBar::DrawFeedback(BOOL remove) {
 }
 
 int CPaletteBar::TrackLoop() {
-  auto ctrl = [this](const MSG& msg) {
-    if (msg.wParam != VK_CONTROL) return;
-    const int held = msg.message == WM_KEYDOWN;
-    if (held == forceFloat) return;
+  const auto ctrl = [this](bool held) {
+    if (int(held) == forceFloat) return;
     forceFloat = held;
     hitDockId = held ? DOCK_FLOAT : HitTestEdges();
     DrawFeedback(FALSE);
   };
-  const auto step = [&](UINT message, const MSG& msg) {
-    switch (message) {
-      case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) return CancelDrag(), 0;
-        ctrl(msg);
-        return LOOP_GO;
-      case WM_KEYUP: ctrl(msg); return LOOP_GO;
-      case WM_MOUSEMOVE: MoveDrag(MessageScreenPoint(msg)); return LOOP_GO;
-      case WM_LBUTTONUP: EndDrag(); return 1;
-      case WM_RBUTTONDOWN: CancelDrag(); return 0;
-      default: DispatchMessageA(&msg); return LOOP_GO;
-    }
-  };
-  return RunCaptureLoop(this, &savedCursorClip, step, [this] { CancelDrag(); });
+  return RunBarDragLoop(this, &savedCursorClip, ctrl, [this](POINT p) { MoveDrag(p); },
+                        [this] { EndDrag(); }, [this] { CancelDrag(); });
 }
 
 void CPaletteBar::CancelDrag() {

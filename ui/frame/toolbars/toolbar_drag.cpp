@@ -97,6 +97,27 @@ int RunCaptureLoop(CWnd* wnd, RECT* savedClip, const std::function<int(UINT, con
   return 0;
 }
 
+int RunBarDragLoop(CWnd* wnd, RECT* savedClip, const std::function<void(bool held)>& ctrl,
+                   const std::function<void(POINT)>& move, const std::function<void()>& drop,
+                   const std::function<void()>& cancel) {
+  const auto step = [&](UINT message, const MSG& msg) {
+    switch (message) {
+      case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) return cancel(), 0;
+        if (msg.wParam == VK_CONTROL) ctrl(true);
+        return LOOP_GO;
+      case WM_KEYUP:
+        if (msg.wParam == VK_CONTROL) ctrl(false);
+        return LOOP_GO;
+      case WM_MOUSEMOVE: move(MessageScreenPoint(msg)); return LOOP_GO;
+      case WM_LBUTTONUP: drop(); return 1;
+      case WM_RBUTTONDOWN: cancel(); return 0;
+      default: DispatchMessageA(&msg); return LOOP_GO;
+    }
+  };
+  return RunCaptureLoop(wnd, savedClip, step, cancel);
+}
+
 POINT MessageScreenPoint(const MSG& msg) {
   POINT p = {short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
   if (msg.message < WM_NCMOUSEMOVE || msg.message > WM_NCMBUTTONDBLCLK)
@@ -237,28 +258,14 @@ BOOL CAppToolbar::DrawDragRect(BOOL remove) {
 
 int CAppToolbar::TrackDrag() {
   // Ctrl forces floating while it is held.
-  auto ctrl = [this](const MSG& msg) {
-    if (msg.wParam != VK_CONTROL) return;
-    const int held = msg.message == WM_KEYDOWN;
-    if (held == forceFloat) return;
+  const auto ctrl = [this](bool held) {
+    if (int(held) == forceFloat) return;
     forceFloat = held;
     hitSide = held ? SIDE_FLOATING : HitTestDockSites();
     DrawDragRect(FALSE);
   };
-  const auto step = [&](UINT message, const MSG& msg) {
-    switch (message) {
-      case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) return CancelDrag(), 0;
-        ctrl(msg);
-        return LOOP_GO;
-      case WM_KEYUP: ctrl(msg); return LOOP_GO;
-      case WM_MOUSEMOVE: MoveDrag(MessageScreenPoint(msg)); return LOOP_GO;
-      case WM_LBUTTONUP: EndDrag(); return 1;
-      case WM_RBUTTONDOWN: CancelDrag(); return 0;
-      default: DispatchMessageA(&msg); return LOOP_GO;
-    }
-  };
-  return RunCaptureLoop(this, &savedCursorClip, step, [this] { CancelDrag(); });
+  return RunBarDragLoop(this, &savedCursorClip, ctrl, [this](POINT p) { MoveDrag(p); },
+                        [this] { EndDrag(); }, [this] { CancelDrag(); });
 }
 
 void CAppToolbar::CancelDrag() {
