@@ -162,10 +162,7 @@ void CPaletteBar::CancelDrag() {
   dragging = 0;
   if (desktopDC == 0) return;
   DrawFeedback(TRUE);
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  ClipCursor(&savedCursorClip);
-  UnlockDesktopDC(desktopDC);
-  desktopDC = 0;
+  EndDragCapture(this, savedCursorClip, desktopDC);
 }
 
 void CPaletteBar::EndDrag() {

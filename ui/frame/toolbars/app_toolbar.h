@@ -319,6 +319,9 @@ int RunCaptureLoop(CWnd* wnd, RECT* savedClip, const std::function<int(UINT, con
 int RunBarDragLoop(CWnd* wnd, RECT* savedClip, const std::function<void(bool held)>& ctrl,
                    const std::function<void(POINT)>& move, const std::function<void()>& drop,
                    const std::function<void()>& cancel);
+// A drag's end: the capture given back, the cursor's clip restored, the desktop unlocked and
+// its context forgotten.
+void EndDragCapture(CWnd* wnd, const RECT& savedClip, HDC& desktopDC);
 // The bars' drag feedback: the docked shape a 1 x 1 white frame, the floating (`dithered`)
 // shape the halftone frame one pixel inside it, SM_CXFRAME - 1 by SM_CYFRAME - 1; the last
 // one drawn (kept in the three `last` fields) is erased first. `remove` only erases.

@@ -118,6 +118,13 @@ int RunBarDragLoop(CWnd* wnd, RECT* savedClip, const std::function<void(bool hel
   return RunCaptureLoop(wnd, savedClip, step, cancel);
 }
 
+void EndDragCapture(CWnd* wnd, const RECT& savedClip, HDC& desktopDC) {
+  if (::GetCapture() == wnd->m_hWnd) ::ReleaseCapture();
+  ClipCursor(&savedClip);
+  UnlockDesktopDC(desktopDC);
+  desktopDC = 0;
+}
+
 POINT MessageScreenPoint(const MSG& msg) {
   POINT p = {short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
   if (msg.message < WM_NCMOUSEMOVE || msg.message > WM_NCMBUTTONDBLCLK)
@@ -272,10 +279,7 @@ void CAppToolbar::CancelDrag() {
   dragging = 0;
   if (desktopDC == 0) return;
   DrawDragRect(TRUE);
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  ClipCursor(&savedCursorClip);
-  UnlockDesktopDC(desktopDC);
-  desktopDC = 0;
+  EndDragCapture(this, savedCursorClip, desktopDC);
 }
 
 void CAppToolbar::EndDrag() {
