@@ -3,22 +3,12 @@
 // built, docked in their rows or floated, the pane bar filled; what loaded is saved again, and
 // the frame goes with its bars.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "framework/core/module_state.h"
-#include "framework/doc/app.h"
-#include "platform/controls/controls.h"
-#include "platform/rc/module_writer.h"
-#include "platform/user/queue.h"
-#include "platform/rc/script.h"
-#include "platform/resource/resource.h"
-#include "foundation/res_module.h"
+#include "fuzz/ui/frame/layout_fuzz_screen.h"
 #include "ui/frame/frame_base.h"
-#include "ui/frame/layout/layout_store.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/frame/toolbars/button_item.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
@@ -40,19 +30,6 @@ const BarItemDesc ITEMS[] = {
 constexpr UINT STRIPS[5] = {501, 502, 0, 0, 0};
 constexpr int PANE_IDS[] = {int(CMD_A), -1, int(CMD_B)};
 
-class FuzzApp : public CWinApp {
- public:
-  FuzzApp() : CWinApp("Limner Fuzz") {}
-};
-
-void Ignore(const char*, const char*) {}
-
-// What the bars posted and painted, so that nothing piles up between inputs.
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
-}
-
 struct Screen {
   bool ready = false;
   std::string folder;
@@ -63,23 +40,8 @@ struct Screen {
         "bitmap 501 \"" + images + "glyphs_24.bmp\"\nbitmap 502 \"" + images + "glyphs_16.bmp\"\n"
         "strings {\n  100 \"Fuzz\"\n  10100 \"Limner\"\n}\nmenu 100 {\n  popup \"&File\" {\n"
         "    item 0xE100 \"&New\"\n  }\n}\naccelerators 100 {\n  key 0x4E 0xE100 control\n}\n";
-    RcScript parsed;
-    std::string error;
-    std::vector<uint8_t> bytes;
-    if (!RcParseText(script, "fuzz.lrc", ".", &parsed, &error) || !RcBuildModule(parsed, &bytes, &error)) {
-      fprintf(stderr, "bar layout fuzz: no resources: %s\n", error.c_str());
-      return;
-    }
-    const HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
-    ControlsRegisterClasses();
-    new FuzzApp;
-    AfxSetResourceHandle(module);
-    g_resModule = module;
-    AfxWinInit(0, "", SW_SHOW);
-    folder = std::filesystem::temp_directory_path() / ("bar-layout-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder + "/limner/layouts");
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    LayoutSetReportHook(Ignore);
+    folder = layout_fuzz::StartScreen(script, "bar-layout");
+    if (folder.empty()) return;
     InitToolbarModule(ITEMS, int(std::size(ITEMS)), nullptr, 0, STRIPS, 0);
     const int standard[] = {int(CMD_A), 0, int(CMD_B), int(CMD_D)};
     RegisterToolbar("Standard", 201, standard, 4, 0x1, nullptr, 0);
@@ -121,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   frame->DestroyWindow();  // its toolbars and their list with it
-  Pump();
+  layout_fuzz::Pump();
   std::filesystem::remove(path);
   return 0;
 }

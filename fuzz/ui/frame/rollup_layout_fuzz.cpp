@@ -2,37 +2,15 @@
 // on the headless screen, with the store's messages passed over: the windows marked shown are
 // restored, every page is opened, and the layout is saved again before the manager goes.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "foundation/res_module.h"
-#include "framework/core/module_state.h"
-#include "framework/doc/app.h"
+#include "fuzz/ui/frame/layout_fuzz_screen.h"
 #include "framework/doc/frame.h"
-#include "platform/controls/controls.h"
-#include "platform/rc/module_writer.h"
-#include "platform/rc/script.h"
-#include "platform/resource/resource.h"
-#include "platform/user/queue.h"
-#include "ui/frame/layout/layout_store.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 
 namespace {
-
-class FuzzApp : public CWinApp {
- public:
-  FuzzApp() : CWinApp("Limner Fuzz") {}
-};
-
-void Ignore(const char*, const char*) {}
-
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
-}
 
 struct Screen {
   bool ready = false;
@@ -46,24 +24,8 @@ struct Screen {
     for (int id : {12005, 12007, 12015, 12024, 12025, 12029, 19456})
       script += "dialog " + std::to_string(id) +
                 " { rect 0 0 80 40 style 0x40000000 caption \"Page\" font 8 \"DejaVu Sans\" }\n";
-    RcScript parsed;
-    std::string error;
-    std::vector<uint8_t> bytes;
-    if (!RcParseText(script, "fuzz.lrc", ".", &parsed, &error) ||
-        !RcBuildModule(parsed, &bytes, &error)) {
-      fprintf(stderr, "roll-up layout fuzz: no resources: %s\n", error.c_str());
-      return;
-    }
-    const HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
-    ControlsRegisterClasses();
-    new FuzzApp;
-    AfxSetResourceHandle(module);
-    g_resModule = module;
-    AfxWinInit(0, "", SW_SHOW);
-    folder = std::filesystem::temp_directory_path() / ("rollup-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder + "/limner/layouts");
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    LayoutSetReportHook(Ignore);
+    folder = layout_fuzz::StartScreen(script, "rollup-layout");
+    if (folder.empty()) return;
     ready = true;
   }
 };
@@ -83,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager.Restore();
     for (const RollupPanelDef& def : g_rollupPanelDefs) manager.OpenPanel(def.panelId);
     manager.OpenPanel(ROLLUP_GROUP_PANEL);
-    Pump();
+    layout_fuzz::Pump();
     manager.Shutdown(1);
   }
   frame->DestroyWindow();
-  Pump();
+  layout_fuzz::Pump();
   std::filesystem::remove(path);
   return 0;
 }
