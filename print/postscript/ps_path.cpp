@@ -8,6 +8,7 @@
 #include "geometry/kernel/bands.h"
 #include "geometry/kernel/kernel.h"
 #include "print/plate_list.h"
+#include "print/postscript/ps_arrow.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_state.h"
@@ -227,8 +228,8 @@ int PsWriteShape(PrintJob* job, int count, GeoPoint* points, uint8_t* types, con
   }
   const int rule = job->deviceChain ? RpGetFillRule(job->deviceChain) : 0;
   PsPrintf(job, "%s", rule == 1 ? PS_PATH_START_EVEN_ODD : PS_PATH_START_NONZERO);
-  const PsShape shape{count, points, types, fill, pen};
-  PsWritePath(job, &shape);
+  PsShape shape{count, points, types, fill, pen};
+  PsWritePathWithEnds(job, &shape);
   if (proc) PsPrintf(job, "%s", PS_SHAPE_PROC_END);
   PsPrintf(job, "%s", PS_SHAPE_END);
   return 1;

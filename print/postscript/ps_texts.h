@@ -85,6 +85,17 @@ inline constexpr char PS_POINT_BREAK[] = "} exec {\n";
 inline constexpr char PS_SHAPE_PROC_END[] = "Lpe ";
 inline constexpr char PS_SHAPE_END[] = "grestore\n";
 
+// Arrowheads: the set-up that keeps the shape's colours and screens, the scale in points, the
+// figure ends and the two paints (filled for closed figures, else stroked).
+inline constexpr char PS_ARROW_BEGIN[] = "Lah ";
+inline constexpr char PS_ARROW_SCREENS[] = "Lasc ";
+inline constexpr char PS_FMT_ARROW_FLAGS[] = "%d Laf1 %d Laf2\n";
+inline constexpr char PS_FMT_ARROW_SCALE[] = "%.4f %.4f Law\n";
+inline constexpr char PS_ARROW_OPEN_FIGURE[] = "Lao\n";
+inline constexpr char PS_ARROW_PAINT_CLOSED[] = "Lpc\n";
+inline constexpr char PS_ARROW_PAINT_OPEN[] = "Lpo\n";
+inline constexpr char PS_ARROW_FINISH[] = "Lae\n";
+
 // Job framing commands.
 inline constexpr char PS_FMT_COPIES[] = "/#copies %d def\n";
 inline constexpr char PS_MANUAL_FEED[] =

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +11,8 @@
 #include "foundation/install.h"
 #include "color/color_rec.h"
 #include "geometry/geo_types.h"
+#include "platform/kernel/memory.h"
+#include "print/postscript/ps_arrow.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_path.h"
@@ -58,6 +62,31 @@ PenDesc Pen(int width, bool dashed) {
   pen.dashes[1] = 1;
   return pen;
 }
+
+// An arrowhead block: a closed, lopsided triangle with its tip at the origin, pointing along +x
+// (length 1000: as long as its scale), or the block cut to `size` bytes.
+class ArrowBlock {
+ public:
+  explicit ArrowBlock(size_t size = 0) {
+    const uint8_t types[3] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE};
+    const GeoPoint points[3] = {{0, 0}, {-1000, 500}, {-1000, 0}};
+    const PsArrowHeader header{1000, 3, 12};
+    const size_t full = 12 + sizeof points;
+    handle_ = GlobalAlloc(GHND, size ? size : full);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(handle_));
+    std::vector<uint8_t> all(full);
+    std::memcpy(all.data(), &header, sizeof header);
+    std::memcpy(all.data() + 8, types, 3);
+    std::memcpy(all.data() + 12, points, sizeof points);
+    std::memcpy(bytes, all.data(), std::min(full, size ? size : full));
+    GlobalUnlock(handle_);
+  }
+  ~ArrowBlock() { GlobalFree(handle_); }
+  void* get() const { return reinterpret_cast<void*>(uintptr_t(handle_)); }
+
+ private:
+  HGLOBAL handle_;
+};
 
 struct ColorCase {
   const char* what;
@@ -327,7 +356,18 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
   thick.style = 7;                          // an end style out of range
   PenDesc noPen = plain;
   noPen.flags = PEN_NO_OUTLINE;
+  ArrowBlock head;
+  PenDesc arrows = plain, arrowsBehind = plain, thinArrows = Pen(1, false);
+  arrows.startArrow = arrows.endArrow = head.get();
+  arrowsBehind.startArrow = arrowsBehind.endArrow = head.get();
+  arrowsBehind.flags |= PEN_BEHIND;
+  thinArrows.endArrow = head.get();
   const Case cases[] = {
+      {"arrowheads", 20, false, &uniform, &arrows, 0},
+      {"arrowheads behind", 20, false, &uniform, &arrowsBehind, 0},
+      {"a thin pen's arrowhead", 20, false, &uniform, &thinArrows, 0},
+      {"arrowheads on a degenerate line", 2, false, &uniform, &arrows, 0},
+      {"arrowheads inside a procedure", 250, false, &uniform, &arrows, 1},
       {"one point", 1, false, &uniform, &plain, 0},
       {"split path", 1501, true, &uniform, &plain, 0},
       {"40000 points", 40000, true, &uniform, &dashed, 0},
@@ -340,7 +380,8 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
   };
   for (const auto& c : cases) {
     TestPath path(c.points, c.closed);
-    if (std::string(c.what) == "zero-area rectangle")
+    if (std::string(c.what) == "zero-area rectangle" ||
+        std::string(c.what) == "arrowheads on a degenerate line")
       for (auto& p : path.points) p = GeoPoint{12700, 12700};
     PsTestJob job;
     job->psPathLimit = 1500;
@@ -465,6 +506,137 @@ TEST(PsWriters, ScreensMakeDotsOfTheirFrequency) {
   EXPECT_NEAR(coarse.coverage, 25, 2);
   EXPECT_NEAR(fine.dots, 3600, 360);
   EXPECT_NEAR(coarse.dots, 900, 90);
+}
+
+}  // namespace
+
+namespace {
+
+struct LineCase {
+  const char* what;
+  std::vector<GeoPoint> points;
+  std::vector<uint8_t> types;
+};
+
+// A two-point line from `a` to `b`.
+LineCase Line(const char* what, GeoPoint a, GeoPoint b, uint8_t first = NODE_MOVE) {
+  return LineCase{what, {a, b}, {first, NODE_LINE}};
+}
+
+TEST(PsWriters, ArrowheadsAtOpenEnds) {
+  ArrowBlock head;
+  PenDesc pen = Pen(25400, false);  // an arrowhead of scale 25400, as long
+  pen.startArrow = pen.endArrow = head.get();
+
+  // Where the ends go: pulled back under a long line's arrowheads, kept on a short or curved
+  // line; closed figures and lone moves keep theirs.
+  struct EndCase {
+    LineCase line;
+    std::vector<GeoPoint> ends;  // the points after the ends are pulled back
+    int arrowheads;
+  };
+  const GeoPoint o{0, 0}, far{254000, 0}, near{12700, 0};
+  const EndCase ends[] = {
+      {Line("long line", o, far), {{25400, 0}, {228600, 0}}, 2},
+      {Line("short line", o, near), {o, near}, 2},
+      {{"curve", {o, {0, 254000}, {254000, 254000}, far},
+        {NODE_MOVE, NODE_CONTROL, NODE_CONTROL, NODE_CURVE_END}},
+       {o, {0, 254000}, {254000, 254000}, far}, 2},
+      {{"closed", {o, far, {0, 254000}}, {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE}},
+       {o, far, {0, 254000}}, 0},
+      {{"lone move then a line", {o, o, far}, {NODE_MOVE, NODE_MOVE, NODE_LINE}},
+       {o, {25400, 0}, {228600, 0}}, 2},
+  };
+  for (const auto& c : ends) {
+    auto points = c.line.points;
+    auto types = c.line.types;
+    PsShape shape{int(points.size()), points.data(), types.data(), nullptr, &pen};
+    PsTestJob job;
+    PsWriteLineEnds(job.get(), &shape, 1);
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].x, c.ends[i].x) << c.line.what << " " << i;
+      EXPECT_EQ(points[i].y, c.ends[i].y) << c.line.what << " " << i;
+    }
+    EXPECT_EQ(Count(job.Text(), "Lah "), c.arrowheads) << c.line.what;
+  }
+
+  // The scale follows the width across the line, held to its range; a degenerate direction
+  // points along +x.
+  struct ScaleCase {
+    const char* what;
+    int width;
+    int stretch;
+    GeoPoint to;
+    int32_t scale;
+  };
+  const ScaleCase scales[] = {
+      {"width", 25400, 100, far, 25400},
+      {"across a stretched nib", 25400, 200, {0, 254000}, 50800},
+      {"along a stretched nib", 25400, 200, far, 25400},
+      {"thin", 10, 100, far, PS_ARROW_MIN_SCALE},
+      {"thick", 1000000, 100, far, PS_ARROW_MAX_SCALE},
+      {"degenerate", 25400, 100, o, 25400},
+  };
+  for (const auto& c : scales) {
+    PenDesc p = pen;
+    p.width = c.width;
+    p.stretch = uint16_t(c.stretch);
+    std::vector<GeoPoint> points = {o, c.to};
+    std::vector<uint8_t> types = {NODE_MOVE, NODE_LINE};
+    PsShape shape{2, points.data(), types.data(), nullptr, &p};
+    PsTestJob job;
+    EXPECT_EQ(PsWriteArrowhead(job.get(), &shape, 1, head.get(), 0, double(c.to.x), double(c.to.y),
+                               PS_ARROW_END, 0),
+              c.scale)
+        << c.what;
+  }
+
+  // The start arrowhead is the end one mirrored across the line: at (0, 0) on a line to
+  // (254000, 0) the triangle's second corner is above the line, on the line back below it.
+  auto corners = [&](int startOrEnd, GeoPoint a, GeoPoint b) {
+    PenDesc p = pen;
+    p.startArrow = startOrEnd == PS_ARROW_START ? head.get() : nullptr;
+    p.endArrow = startOrEnd == PS_ARROW_END ? head.get() : nullptr;
+    std::vector<GeoPoint> points = {a, b};
+    std::vector<uint8_t> types = {NODE_MOVE, NODE_LINE};
+    PsShape shape{2, points.data(), types.data(), nullptr, &p};
+    PsTestJob job;
+    PsWriteLineEnds(job.get(), &shape, 1);
+    return job.Text();
+  };
+  EXPECT_NE(corners(PS_ARROW_START, o, far).find("7.2000 3.6000 L"), std::string::npos);
+  EXPECT_NE(corners(PS_ARROW_END, far, o).find("7.2000 -3.6000 L"), std::string::npos);
+
+  // With the outline behind the fill the arrowheads go out before the path, else after it.
+  FillDesc fill{};
+  fill.kind = FILL_DESC_UNIFORM;
+  for (const bool behind : {true, false}) {
+    PenDesc p = pen;
+    if (behind) p.flags |= PEN_BEHIND;
+    std::vector<GeoPoint> points = {o, far};
+    std::vector<uint8_t> types = {NODE_MOVE, NODE_LINE};
+    PsShape shape{2, points.data(), types.data(), &fill, &p};
+    PsTestJob job;
+    PsWritePathWithEnds(job.get(), &shape);
+    const std::string text = job.Text();
+    EXPECT_EQ(Count(text, "Lah "), 2) << behind;
+    EXPECT_EQ(text.find("Lah ") < text.find("\nS\n"), behind) << behind;
+    EXPECT_EQ(points[1].x, 254000) << "the shape keeps its own points";
+  }
+
+  // Blocks whose counts or offset do not fit their size draw nothing and keep the ends.
+  for (const size_t size : {size_t(4), size_t(10), size_t(30)}) {
+    ArrowBlock cut(size);
+    PenDesc p = pen;
+    p.startArrow = p.endArrow = cut.get();
+    std::vector<GeoPoint> points = {o, far};
+    std::vector<uint8_t> types = {NODE_MOVE, NODE_LINE};
+    PsShape shape{2, points.data(), types.data(), nullptr, &p};
+    PsTestJob job;
+    PsWriteLineEnds(job.get(), &shape, 1);
+    EXPECT_EQ(Count(job.Text(), "Lah "), 0) << size;
+    EXPECT_EQ(points[1].x, 254000) << size;
+  }
 }
 
 }  // namespace
