@@ -335,6 +335,7 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
     const FillDesc* fill;
     const PenDesc* pen;
     int depth;
+    int pathLimit = 1500;
   };
   FillDesc uniform{}, many = Fountain(3, 300, {}), equal = Fountain(3, 50, {0, 0, 0, 100}),
                   radial = Fountain(0, 20, {0, 100}), tile{};
@@ -347,6 +348,8 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
     many.fountain.stops[i].position = int16_t(i);
   }
   radial.fountain.type = FOUNTAIN_RADIAL;
+  FillDesc clip{};
+  clip.kind = FILL_DESC_TEXTURE_WHOLE;
   tile.kind = FILL_DESC_TEXTURE;
   tile.texture.rect = RectL{0, 254000, 254000, 0};
   tile.texture.tile.width = 127000;
@@ -377,6 +380,11 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
       {"radial", 20, true, &radial, &thick, 0},
       {"tile procedure", 20, true, &tile, &plain, 0},
       {"inside a procedure", 250, true, &uniform, &plain, 1},
+      {"path limit 20, split", 101, true, &uniform, &plain, 0, 20},
+      {"path limit 20, open and dashed", 101, false, &uniform, &dashed, 0, 20},
+      {"path limit 20, a clip", 101, true, &clip, &plain, 0, 20},
+      {"path limit 20000, whole", 20000, true, &uniform, &plain, 0, 20000},
+      {"path limit 20000, split", 40000, true, &uniform, &dashed, 0, 20000},
   };
   for (const auto& c : cases) {
     TestPath path(c.points, c.closed);
@@ -384,7 +392,7 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
         std::string(c.what) == "arrowheads on a degenerate line")
       for (auto& p : path.points) p = GeoPoint{12700, 12700};
     PsTestJob job;
-    job->psPathLimit = 1500;
+    job->psPathLimit = c.pathLimit;
     const RectL bounds{0, 254000, 254000, 0};
     std::string prefix, suffix;
     if (c.depth) {
