@@ -10,6 +10,7 @@
 #include "geometry/matrix.h"
 #include "platform/base/bytes.h"
 #include "platform/gdi/escape.h"
+#include "platform/kernel/memory.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_image.h"
 #include "print/postscript/ps_job.h"
@@ -121,6 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pen.stretch = uint16_t(in.Take(2));
   pen.dashCount = uint16_t(in.Take(1));
   for (int i = 0; i < PEN_MAX_DASHES; ++i) pen.dashes[i] = uint16_t(in.Take(2));
+  pen.angle = int32_t(in.Take(4));
+  // An arrowhead block of any bytes, at the start, the end or both.
+  const uint32_t arrowUse = in.Take(1) % 4;
+  const SIZE_T arrowSize = in.Take(1) % 96;
+  const HGLOBAL arrow = arrowUse && arrowSize ? GlobalAlloc(GHND, arrowSize) : 0;
+  if (auto* bytes = arrow ? static_cast<uint8_t*>(GlobalLock(arrow)) : nullptr) {
+    for (SIZE_T i = 0; i < arrowSize; ++i) bytes[i] = uint8_t(in.Take(1));
+    GlobalUnlock(arrow);
+  }
+  void* const arrowHandle = reinterpret_cast<void*>(uintptr_t(arrow));
+  if (arrowUse & 1) pen.startArrow = arrowHandle;
+  if (arrowUse & 2) pen.endArrow = arrowHandle;
   const RectL bounds{0, 1000, 1000, 0};
 
   PsBeginPage(job);
@@ -139,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImageRefRelease(image);
   }
   PsEndPage(job);
+  if (arrow) GlobalFree(arrow);
   PsWriteCommentLine(job, "%%Title:", job->title);
   Check(g_out);
   job->outputState->procDepth = 0;
