@@ -10,6 +10,7 @@
 #include "render/output_device.h"
 #include "platform/kernel/memory.h"
 #include "print/postscript/ps_output.h"
+#include "print/postscript/ps_path_parts.h"
 #include "print/postscript/ps_path.h"
 #include "print/postscript/ps_state.h"
 #include "print/postscript/ps_texts.h"
@@ -21,18 +22,6 @@ namespace {
 constexpr double kToPoints = 72.0 / 254000.0;
 constexpr double kShapeUnits = 1000.0;  // shape coordinates per unit of the scale
 constexpr double kDegenerateDx = 254000.0;
-constexpr int kBreakEvery = 100;
-constexpr uint8_t kRoleMask = 0xC0;
-constexpr uint8_t kLowerCaseBits = NODE_SMOOTH | NODE_SYMMETRIC;
-
-uint8_t Role(uint8_t type) { return type & kRoleMask; }
-bool InProc(const PrintJob* job) { return job->outputState->procDepth != 0; }
-void GroupOpen(PrintJob* job) {
-  if (InProc(job)) PsPrintf(job, "%s", PS_GROUP_OPEN);
-}
-void GroupClose(PrintJob* job) {
-  if (InProc(job)) PsPrintf(job, "%s", PS_GROUP_CLOSE);
-}
 
 int32_t ClampCoord(double v) {
   return int32_t(std::clamp(std::round(v), double(MTX_COORD_MIN), double(MTX_COORD_MAX)));
@@ -76,7 +65,7 @@ bool ReadArrow(const void* head, ArrowShape* out) {
 }
 
 void WriteArrowSetup(PrintJob* job, const PenDesc* pen) {
-  GroupOpen(job);
+  PsGroupOpen(job);
   PsPrintf(job, "%s", PS_ARROW_BEGIN);
   PsWriteColor(job, &pen->color, 1, 0);
   PsWriteColor(job, &pen->color, 1, 1);
@@ -88,22 +77,22 @@ void WriteArrowSetup(PrintJob* job, const PenDesc* pen) {
   PsWriteScreen(job, &screen, 'G');
   PsPrintf(job, "%s", PS_ARROW_SCREENS);
   PsPrintf(job, PS_FMT_ARROW_FLAGS, 0, 0);
-  GroupClose(job);
+  PsGroupClose(job);
 }
 
 // The arrowhead's nodes through `m`, with the figure texts and one paint.
 void WriteArrowNodes(PrintJob* job, ArrowShape* arrow, const Matrix2D& m) {
   const int count = int(arrow->points.size());
   MtxTransformPointsEx(arrow->points.data(), &m, count, true);
-  GroupOpen(job);
+  PsGroupOpen(job);
   int written = 0;
   bool closed = false, anyClosed = false;
   for (int i = 0; i < count; ++i) {
-    if (InProc(job) && i > 0 && i % kBreakEvery == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
+    if (PsInProc(job) && i > 0 && i % PS_POINTS_PER_BREAK == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
     const uint8_t type = arrow->types[i];
     const GeoPoint& p = arrow->points[i];
     // The first node starts a figure whatever its kind, so that a damaged shape has a point.
-    if (i == 0 || Role(type) == NODE_MOVE) {
+    if (i == 0 || PsNodeRole(type) == NODE_MOVE) {
       if (closed)
         PsPrintf(job, "%s", PS_CLOSE_PATH);
       else if (written >= 2)
@@ -113,15 +102,15 @@ void WriteArrowNodes(PrintJob* job, ArrowShape* arrow, const Matrix2D& m) {
       PsPrintf(job, "%s", PS_MOVE);
     } else {
       PsWritePoint(job, POINT{p.x, p.y}, 1.0);
-      const bool lower = (type & kLowerCaseBits) != 0;
-      if (Role(type) == NODE_LINE) PsPrintf(job, "%c\n", lower ? 'l' : 'L');
-      if (Role(type) == NODE_CURVE_END) PsPrintf(job, "%c\n", lower ? 'c' : 'C');
+      const bool lower = (type & PS_NODE_LOWER_CASE) != 0;
+      if (PsNodeRole(type) == NODE_LINE) PsPrintf(job, "%c\n", lower ? 'l' : 'L');
+      if (PsNodeRole(type) == NODE_CURVE_END) PsPrintf(job, "%c\n", lower ? 'c' : 'C');
     }
     ++written;
     if (type & NODE_CLOSED) closed = anyClosed = true;
   }
   if (written >= 2) PsPrintf(job, "%s", anyClosed ? PS_ARROW_PAINT_CLOSED : PS_ARROW_PAINT_OPEN);
-  GroupClose(job);
+  PsGroupClose(job);
 }
 
 }  // namespace
@@ -222,9 +211,9 @@ int32_t PsWriteArrowhead(PrintJob* job, PsShape* shape, int endPoint, const void
   MtxTranslateD(&m, tip.x, tip.y);
   PsPrintf(job, PS_FMT_ARROW_SCALE, scale * kToPoints, scale * kToPoints);
   WriteArrowNodes(job, &arrow, m);
-  GroupOpen(job);
+  PsGroupOpen(job);
   PsPrintf(job, "%s", PS_ARROW_FINISH);
-  GroupClose(job);
+  PsGroupClose(job);
   return scale;
 }
 
@@ -236,7 +225,7 @@ void PsWriteLineEnds(PrintJob* job, PsShape* shape, int draw) {
   while (start < shape->count) {
     int end = start + 1;
     bool closed = t[start] & NODE_CLOSED;
-    while (end < shape->count && Role(t[end]) != NODE_MOVE) closed |= (t[end++] & NODE_CLOSED) != 0;
+    while (end < shape->count && PsNodeRole(t[end]) != NODE_MOVE) closed |= (t[end++] & NODE_CLOSED) != 0;
     const int count = end - start, last = end - 1;
     if (count >= 2 && !closed) {
       const int first = PathFirstDistinctPoint(p, t, start, count);
@@ -245,10 +234,10 @@ void PsWriteLineEnds(PrintJob* job, PsShape* shape, int draw) {
       const double sx = double(p[start].x) - p[first].x, sy = double(p[start].y) - p[first].y;
       const double ex = double(p[last].x) - p[before].x, ey = double(p[last].y) - p[before].y;
       if (pen->startArrow)
-        PsWriteArrowhead(job, shape, start, pen->startArrow, Role(t[start + 1]) != NODE_LINE, sx,
+        PsWriteArrowhead(job, shape, start, pen->startArrow, PsNodeRole(t[start + 1]) != NODE_LINE, sx,
                          sy, PS_ARROW_START, draw);
       if (pen->endArrow)
-        PsWriteArrowhead(job, shape, last, pen->endArrow, Role(t[last]) != NODE_LINE, ex, ey,
+        PsWriteArrowhead(job, shape, last, pen->endArrow, PsNodeRole(t[last]) != NODE_LINE, ex, ey,
                          PS_ARROW_END, draw);
     }
     start = end;

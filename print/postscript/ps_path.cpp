@@ -11,6 +11,7 @@
 #include "print/postscript/ps_arrow.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
+#include "print/postscript/ps_path_parts.h"
 #include "print/postscript/ps_state.h"
 #include "print/postscript/ps_texts.h"
 #include "print/print_job.h"
@@ -19,21 +20,6 @@
 #include "render/style_rec.h"
 
 namespace {
-
-constexpr int kBreakEvery = 100;
-constexpr uint8_t kRoleMask = 0xC0;
-constexpr uint8_t kLowerCaseBits = NODE_SMOOTH | NODE_SYMMETRIC;
-
-uint8_t Role(uint8_t type) { return type & kRoleMask; }
-
-bool InProc(const PrintJob* job) { return job->outputState->procDepth != 0; }
-
-void GroupOpen(PrintJob* job) {
-  if (InProc(job)) PsPrintf(job, "%s", PS_GROUP_OPEN);
-}
-void GroupClose(PrintJob* job) {
-  if (InProc(job)) PsPrintf(job, "%s", PS_GROUP_CLOSE);
-}
 
 bool IsClipFill(const FillDesc* fill) { return fill && fill->kind == FILL_DESC_TEXTURE_WHOLE; }
 bool PenBehind(const PenDesc* pen) { return PenHasOutline(pen) && (pen->flags & PEN_BEHIND); }
@@ -55,17 +41,17 @@ struct PieceWriter {
 
 int32_t WritePiece(const GeoPoint* points, const uint8_t* types, int32_t count, void* user) {
   auto* w = static_cast<PieceWriter*>(user);
-  GroupOpen(w->job);
+  PsGroupOpen(w->job);
   const int closed = PsWritePathPoints(w->job, count, points, types, 0, 0, w->fill, w->pen);
   w->closed |= closed;
   PsPrintf(w->job, "%s\n", PsPaintOperator(w->fill, w->pen, closed, 0));
-  GroupClose(w->job);
+  PsGroupClose(w->job);
   return !w->job->cancelled;
 }
 
 // The whole path at once.
 int WriteWhole(PrintJob* job, const PsShape* shape) {
-  GroupOpen(job);
+  PsGroupOpen(job);
   int closed;
   if (IsClipFill(shape->fill)) {
     // The caller draws the fill's content through the path as a clip.
@@ -93,7 +79,7 @@ int WriteWhole(PrintJob* job, const PsShape* shape) {
                                shape->pen);
     PsPrintf(job, "%s\n", PsPaintOperator(shape->fill, shape->pen, closed, 0));
   }
-  GroupClose(job);
+  PsGroupClose(job);
   return closed;
 }
 
@@ -115,8 +101,8 @@ int PsWritePathPoints(PrintJob* job, int count, const GeoPoint* points, const ui
   bool lastMoveClosed = false;
   for (int i = 0; i < count; ++i) {
     const uint8_t type = types[i];
-    const uint8_t role = Role(type);
-    if (InProc(job) && i > 0 && i % kBreakEvery == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
+    const uint8_t role = PsNodeRole(type);
+    if (PsInProc(job) && i > 0 && i % PS_POINTS_PER_BREAK == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
     lastMoveClosed = false;
     if (role == NODE_MOVE) {
       if (n > 0 && closed) {
@@ -128,14 +114,14 @@ int PsWritePathPoints(PrintJob* job, int count, const GeoPoint* points, const ui
           pending = false;
         }
       }
-      if (i + 1 < count && Role(types[i + 1]) != NODE_MOVE) {
+      if (i + 1 < count && PsNodeRole(types[i + 1]) != NODE_MOVE) {
         WriteNode(job, points[i], rawIntegers);
         PsPrintf(job, "%s", PS_MOVE);
       }
       if (!figureEnd) closed = false;
     } else {
       WriteNode(job, points[i], rawIntegers);
-      const bool lower = (type & kLowerCaseBits) != 0;
+      const bool lower = (type & PS_NODE_LOWER_CASE) != 0;
       if (role == NODE_LINE) PsPrintf(job, "%c\n", lower ? 'l' : 'L');
       if (role == NODE_CURVE_END) PsPrintf(job, "%c\n", lower ? 'c' : 'C');
       ++n;
@@ -174,13 +160,13 @@ double PathSignedArea(const GeoPoint* points, const uint8_t* types, int count) {
   double total = 0, running = 0;
   bool closed = false;
   for (int i = 0; i < count; ++i) {
-    if (Role(types[i]) == NODE_MOVE) {
+    if (PsNodeRole(types[i]) == NODE_MOVE) {
       if (closed) total += running;
       running = 0;
       closed = types[i] & NODE_CLOSED;
       continue;
     }
-    if (i > 0 && Role(types[i]) != NODE_CONTROL)
+    if (i > 0 && PsNodeRole(types[i]) != NODE_CONTROL)
       running += (double(points[i - 1].y) + points[i].y) * (double(points[i].x) - points[i - 1].x);
   }
   if (closed) total += running;
@@ -191,7 +177,7 @@ void PathReverseSubpaths(GeoPoint* points, uint8_t* types, int count) {
   int start = 0;
   while (start < count) {
     int end = start + 1;
-    while (end < count && Role(types[end]) != NODE_MOVE) ++end;
+    while (end < count && PsNodeRole(types[end]) != NODE_MOVE) ++end;
     if ((types[start] & NODE_CLOSED) || end == count)
       PathReverseAll(points + start, types + start, end - start);
     start = end;
@@ -209,17 +195,17 @@ int PsWritePathNormalized(PrintJob* job, int count, const GeoPoint* points, cons
 
 int PsWriteShape(PrintJob* job, int count, GeoPoint* points, uint8_t* types, const FillDesc* fill,
                  const PenDesc* pen, const RectL* bounds, int skipSetup) {
-  const bool proc = InProc(job);
+  const bool proc = PsInProc(job);
   if (!skipSetup) {
     PsPrintf(job, "%s", PS_SHAPE_SAVE);
     if (proc) PsPrintf(job, "%s", PS_SHAPE_IN_PROC);
     if (!proc) PsPrintf(job, PS_FMT_SHAPE_NOTE, ResLoadString(PS_STR_SHAPE_NOTE));
     if (bounds) {
-      GroupOpen(job);
+      PsGroupOpen(job);
       PsWritePoint(job, POINT{bounds->x0, bounds->bottom}, 1.0);
       PsWritePoint(job, POINT{bounds->x1, bounds->top}, 1.0);
       PsPrintf(job, "%s", PS_BOUNDS);
-      GroupClose(job);
+      PsGroupClose(job);
     }
     if (fill) PsWriteFill(job, fill);
     PsWritePen(job, pen);
