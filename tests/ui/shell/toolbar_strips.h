@@ -1,5 +1,7 @@
 // Where the main frame's toolbars stand in a frame of the headless run, from the frame window's
-// top-left corner: the toolbox, the New and Open buttons, and the tip of Open from the pointer.
+// top-left corner: the toolbox, the New and Open buttons, the tip of Open from the pointer, and
+// the standard bar's border, a point at the frame's left edge and where the bar stands once
+// dragged there by its border.
 // The X server's cases read the same parts back.
 #pragma once
 #include "platform/base/types.h"
@@ -7,3 +9,6 @@
 inline constexpr RECT TOOLBOX_STRIP = {4, 69, 32, 381};
 inline constexpr RECT FILE_STRIP = {4, 42, 54, 68};
 inline constexpr int TIP_BELOW_POINTER = 20;  // the tip's top-left: the pointer's x, 20 below it
+inline constexpr POINT STANDARD_GRIP = {5, 43};
+inline constexpr POINT LEFT_EDGE_DROP = {6, 200};
+inline constexpr RECT STANDARD_LEFT_STRIP = {4, 42, 32, 642};

@@ -9,6 +9,7 @@
 #include "document/docclass/image_document.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
+#include "platform/user/metrics.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -151,6 +152,50 @@ TEST_F(ToolbarRoad, NewOpenSaveUndoAndZoomRunFromTheBarAndToolsFromTheToolbox) {
     ClickButton(BAR_TOOLBOX, tool);
     EXPECT_EQ(g_currentToolId, int(tool));
   }
+}
+
+// With a photo open, the standard bar dragged by its border to the frame's left edge docks there,
+// upright beside the toolbox; the X server's case reads the same strip back.
+TEST_F(ToolbarRoad, GoldenTheStandardBarDraggedToTheLeftEdge) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  g_app->OnIdle(0);
+  Pump();
+  CAppToolbar* bar = Bar(BAR_STANDARD);
+  CRect window, client;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  g_app->m_pMainWnd->GetClientRect(client);
+  g_app->m_pMainWnd->ClientToScreen(client);
+  POINT grip = {1, 1};  // the bar's border, where no item lies
+  bar->ClientToScreen(&grip);
+  EXPECT_EQ(grip.x - window.left, STANDARD_GRIP.x);
+  EXPECT_EQ(grip.y - window.top, STANDARD_GRIP.y);
+  const POINT drop = {window.left + LEFT_EDGE_DROP.x, window.top + LEFT_EDGE_DROP.y};
+  EXPECT_LT(drop.x - client.left, GetSystemMetrics(SM_CXHTHUMB)) << "at the frame's left edge";
+  // The moves and the release queued before the press, which runs the drag's own loop; a Shift
+  // press keeps the moves apart.
+  HeadlessMouseMove(grip.x, grip.y);
+  HeadlessButton(BB_LEFT, true);
+  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
+    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
+  g_app->OnIdle(0);
+  Pump();
+  ASSERT_NE(bar->m_pDockBar, nullptr);
+  EXPECT_EQ(bar->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_TRUE(bar->IsVertical());
+  // The strip begins where the bar does and holds its buttons from New down.
+  CRect docked;
+  bar->GetWindowRect(docked);
+  docked.OffsetRect(-window.left, -window.top);
+  const RECT& strip = STANDARD_LEFT_STRIP;
+  EXPECT_EQ(CRect(docked.left, docked.top, docked.right, strip.bottom), CRect(strip));
+  EXPECT_GE(docked.bottom, strip.bottom);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, {window.left + strip.left, window.top + strip.top,
+                                               window.left + strip.right, window.top + strip.bottom}),
+                          "ui/frame", "frame_bar_left"), "");
 }
 
 }  // namespace
