@@ -119,6 +119,9 @@ int ReadPixels(FilterRequest* r, Reader* k, const Source& s) {
   if (setjmp(k->errors.jump)) return 0;
   jpeg_decompress_struct& d = k->info;
   d.out_color_space = s.space;
+  // The decoder takes its buffers (a whole image's coefficients for a progressive file) as it
+  // starts: an image too large for memory is refused before.
+  if (!ModSizeFits(r, d.image_width, d.image_height, s.bits, ModColourMode(s.type))) return -1;
   jpeg_start_decompress(&d);
   if (!ModPageBegin(&k->rows, r, s.type, int32_t(d.output_width), int32_t(d.output_height), s.bits,
                     nullptr, 0))
