@@ -87,23 +87,38 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   EXPECT_EQ(Keys({"Return"}), 0);
   ASSERT_EQ(WaitForFocusedWindow("^Place.png - Limner$"), frame);
 
-  // The view's corner: image point (0, 0); its visible width and height.
+  // The view's corner: image point (0, 0); its visible width and height, read once the whole
+  // view is painted: its scroll bars' arrows then begin right beside its last column and right
+  // below its last row (a view still being painted ends short of them).
   POINT corner = {-1, -1};
+  int width = 0, height = 0;
+  const COLORREF light = GetSysColor(COLOR_3DLIGHT);
+  const uint32_t edge = uint32_t(GetRValue(light)) << 16 | uint32_t(GetGValue(light)) << 8 |
+                        uint32_t(GetBValue(light));
   ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
     if (!ReadWholeScreen(&screen)) return false;
-    for (int y = 0; y + 1 < screen.height; ++y)
+    const auto shows = [&](int x, int y, POINT place) {
+      if (x >= screen.width || y >= screen.height) return false;
+      const POINT p = Place(SurfaceRow(screen, y)[x]);
+      return p.x == place.x && p.y == place.y;
+    };
+    corner = {-1, -1};
+    for (int y = 0; y + 1 < screen.height && corner.x < 0; ++y)
       for (int x = 0; x + 1 < screen.width; ++x)
         if (SurfaceRow(screen, y)[x] == 0 && SurfaceRow(screen, y)[x + 1] == 0x010000 &&
             SurfaceRow(screen, y + 1)[x] == 0x000100) {
           corner = {x, y};
-          return true;
+          break;
         }
-    return false;
-  })) << "the image's corner in its view";
-  int width = 0, height = 0;
-  while (Shows({corner.x + width, corner.y}, {width, 0})) ++width;
-  while (Shows({corner.x, corner.y + height}, {0, height})) ++height;
+    if (corner.x < 0) return false;
+    width = height = 0;
+    while (shows(corner.x + width, corner.y, {width, 0})) ++width;
+    while (shows(corner.x, corner.y + height, {0, height})) ++height;
+    return corner.x + width < screen.width && corner.y + height < screen.height &&
+           SurfaceRow(screen, corner.y + 1)[corner.x + width] == edge &&
+           SurfaceRow(screen, corner.y + height)[corner.x + 1] == edge;
+  })) << "the image's corner in its whole view";
   ASSERT_GT(width, 100);
   ASSERT_GT(height, 100);
   ASSERT_LT(height * 4, IMAGE_H) << "the view is a small part of the image";
