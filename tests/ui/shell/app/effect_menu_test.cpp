@@ -11,6 +11,7 @@
 #include "document/object_node.h"
 #include "effects/effect_command.h"
 #include "effects/effect_dialog.h"
+#include "effects/projection_effects.h"
 #include "framework/wnd/fw_ids.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -123,6 +124,8 @@ TEST_F(EffectMenu, EachRowFollowsTheTypesOfItsEffect) {
       EXPECT_EQ(RowState(doc, CMD_ID_EFFECT_FIRST + i), expected)
           << "row " << i << " (text " << row.textId << ") on type " << t.type;
     }
+    // The mesh warp's row (33) waits for its dialog; its class already takes the row's types.
+    EXPECT_EQ(CEffect12118::CanApply(doc), (ROWS[33].types & t.bit) != 0) << "type " << t.type;
   }
 }
 
