@@ -164,6 +164,31 @@ TEST_F(PropertySheet, PagesAreMadeWhenShownAndToldOfEachStep) {
   EXPECT_FALSE(IsWindow(sheet)) << "a modeless sheet goes with OK or Cancel";
 }
 
+TEST_F(PropertySheet, ClickingATabSwitchesPagesUnlessThePageRefuses) {
+  const HWND sheet = Modeless();
+  ASSERT_NE(sheet, 0u);
+  const HWND tab = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+  RECT second;
+  SendMessageA(tab, TCM_GETITEMRECT, 1, (LPARAM)&second);
+  const LPARAM at = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  const HWND first = Current(sheet);
+
+  g_killAnswer = 1;
+  SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tab, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(Current(sheet), first);
+  EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
+
+  g_killAnswer = 0;
+  g_heard.clear();
+  SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tab, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{0, PSN_KILLACTIVE}, {1, PSN_SETACTIVE}}));
+  EXPECT_NE(Current(sheet), first);
+  EXPECT_TRUE(IsWindowVisible(Current(sheet)));
+  EXPECT_FALSE(IsWindowVisible(first));
+}
+
 TEST_F(PropertySheet, PagesJoinAndLeaveWhileUp) {
   const HWND sheet = Modeless(0, 1);
   ASSERT_NE(sheet, 0u);
