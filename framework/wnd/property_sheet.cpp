@@ -83,6 +83,7 @@ CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
+  page->m_psp.hInstance = AfxGetResourceHandle();
   m_pages.push_back(page);
   if (m_hWnd) SendMessage(PSM_ADDPAGE, 0, (LPARAM)&page->m_psp);
 }
@@ -128,10 +129,7 @@ HWND CPropertySheet::GetTabControl() const {
 
 INT_PTR CPropertySheet::Run(DWORD flags, HWND parent) {
   m_descs.clear();
-  for (CPropertyPage* page : m_pages) {
-    page->m_psp.hInstance = AfxGetResourceHandle();
-    m_descs.push_back(page->m_psp);
-  }
+  for (const CPropertyPage* page : m_pages) m_descs.push_back(page->m_psp);
   PROPSHEETHEADERA header = m_psh;
   header.dwFlags |= flags | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
   header.hwndParent = parent;

@@ -315,6 +315,7 @@ INT_PTR SheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case PSM_ADDPAGE: {
       const auto* desc = reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
+      if (desc == nullptr) return TRUE;
       s->pages.push_back(MakePage(*desc));
       const bool added = InsertTab(*s, (int)s->pages.size() - 1);
       if (s->current < 0) SelectPage(sheet, *s, 0);

@@ -33,6 +33,19 @@ class CountingSheet : public CPaneSheet {
   int ratioCalls = 0;
 };
 
+// A sheet that presses one of its buttons as soon as its modal loop runs.
+class AnsweringSheet : public CPaneSheet {
+ public:
+  explicit AnsweringSheet(int button) : CPaneSheet("Rulers", 0, nullptr, -1), button_(button) {}
+  BOOL OnInitDialog() override {
+    PostMessage(WM_COMMAND, (WPARAM)button_, 0);
+    return CPaneSheet::OnInitDialog();
+  }
+
+ private:
+  int button_;
+};
+
 class PaneSheet : public ControlHost {
  protected:
   void SetUp() override {
@@ -180,6 +193,20 @@ TEST_F(PaneSheet, OkHandsTheControlsBackToThePage) {
   SendDlgItemMessageA(RulerPage(), Page::ID_SUBDIVISIONS, CB_SETCURSEL, 1, 0);  // 8
   SendMessageA(again.m_hWnd, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(again.GetChoice2082(), 0);
+}
+
+TEST_F(PaneSheet, ModalRunsEndWithTheButtonPressed) {
+  struct Case {
+    int button;
+    INT_PTR result;
+    int32_t unchanged;  // the page saved its values
+  };
+  for (const Case& c : {Case{IDOK, IDOK, 0}, Case{IDCANCEL, IDCANCEL, 1}}) {
+    AnsweringSheet sheet(c.button);
+    EXPECT_EQ(sheet.DoModal(), c.result) << c.button;
+    EXPECT_EQ(sheet.m_rulerPage.m_unchanged, c.unchanged) << c.button;
+    EXPECT_EQ(sheet.m_hWnd, 0u);
+  }
 }
 
 TEST_F(PaneSheet, Looks) {
