@@ -5,16 +5,9 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/ui/placement.h"
+#include "platform/comctl/property_sheet.h"
 
 IMPLEMENT_DYNCREATE(CPlacedDlg, CDialog)
-
-namespace {
-
-// The property-sheet messages the keeper sends: a sheet answers the first with its tab control.
-constexpr UINT PSM_SETCURSEL = 0x465;
-constexpr UINT PSM_GETTABCONTROL = 0x474;
-
-}  // namespace
 
 void DlgPlacement::InitById(uint32_t key, CWnd* window, int32_t page) {
   *this = DlgPlacement{1, nullptr, 0, key, 0, window, page, -1};

@@ -7,6 +7,7 @@
 
 #include "color/color_rec.h"
 #include "color/convert.h"
+#include "color/tone_curves.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -148,7 +149,16 @@ char* StatusFormatPixelColor(char* out, int size, const DocRecord* record, const
       const ColorRec shown = ChannelAlone(c, CLR_RGB, channel, false);
       return StatusFormatColorValue(out, size, &shown, 0, 0, CLR_LAB_OFFSET);
     }
-    default:  // multi-ink documents read out with their ink table, which they do not carry yet
+    case DOC_MODE_INKS: {
+      // The grey level is the index; the inks' coverages of that level are its components.
+      const ToneCurveSet* inks = record->toneCurves;
+      if (!inks) return out;
+      const int level = Converted(c, CLR_GRAY).comp[0];
+      ColorRec values = ClrPlain(CLR_PALETTE_INDEX, 0, 0, 0, 0);
+      for (int i = 0; i < TONE_MAX_INKS; i++) values.comp[i] = uint8_t(inks->channels[i].table[level]);
+      return StatusFormatColorValue(out, size, &values, level, inks->inkCount, CLR_PALETTE_INDEX);
+    }
+    default:
       return out;
   }
 }

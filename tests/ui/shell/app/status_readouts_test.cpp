@@ -8,6 +8,7 @@
 
 #include "color/color_rec.h"
 #include "color/convert.h"
+#include "color/tone_curves.h"
 #include "document/doc_modes.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -112,6 +113,31 @@ TEST_F(StatusReadouts, ColoursReadAsTheColourModeAndShownChannelShowThem) {
   DocFree(&record);
 }
 
+TEST_F(StatusReadouts, MultiInkColoursReadAsTheInksOfTheirLevel) {
+  DocRecord* record =
+      DocFromBitmap(ImgCreate(IMG_GRAY8, 4, 4, RES_96DPI, RES_96DPI, 2, nullptr, nullptr));
+  record->colorMode = DOC_MODE_INKS;
+  record->editMode = DOC_EDIT_IMAGE;
+  const ColorRec level = ClrPlain(CLR_GRAY, 200, 0, 0, 0);
+  EXPECT_EQ(Color(record, level), "") << "no inks yet";
+
+  // The inks' coverages at level 200, as many as the set has inks.
+  ToneCurveSet inks = {};
+  for (int i = 0; i < TONE_MAX_INKS; i++) inks.channels[i].table[200] = 10 * (i + 1);
+  inks.channels[0].table[199] = 99;
+  record->toneCurves = &inks;
+  const struct {
+    uint8_t count;
+    const char* shown;
+  } cases[] = {{1, "Index 200: 10"}, {3, "Index 200: 10  20  30"}, {4, "Index 200: 10  20  30  40"}};
+  for (const auto& c : cases) {
+    inks.inkCount = c.count;
+    EXPECT_EQ(Color(record, level), c.shown) << int(c.count);
+  }
+  record->toneCurves = nullptr;  // the set is the test's
+  DocFree(&record);
+}
+
 TEST_F(StatusReadouts, ColourValuesByModel) {
   char out[64];
   struct Case {
@@ -152,6 +178,15 @@ TEST_F(StatusReadouts, PromptsGoToTheStatusText) {
   EXPECT_STREQ(GetStatusText(), "9, 9 from 0, 0, 10, 10, 50% of the original");
   const RectL empty{0, -1, -1, 0};
   StatusShowRectArea(&empty, &box, {0, 99}, {9, 90});
+  EXPECT_STREQ(GetStatusText(), "9, 9 from 0, 0, 10, 10,  of the original");
+
+  // Without the main frame's status bar the read-outs show nothing.
+  CWinThread* thread = AfxGetThread();
+  CWnd* main = thread->m_pMainWnd;
+  thread->m_pMainWnd = nullptr;
+  StatusShowInteger(7);
+  StatusShowLine({0, 99}, {1, 98});
+  thread->m_pMainWnd = main;
   EXPECT_STREQ(GetStatusText(), "9, 9 from 0, 0, 10, 10,  of the original");
 }
 

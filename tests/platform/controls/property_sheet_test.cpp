@@ -1,0 +1,229 @@
+// The property sheet: its layout and buttons, when pages are made and what they are told on
+// switching, OK, Apply and Cancel, pages added and removed while it is up, and the modal run.
+#include "platform/comctl/property_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/comctl/tab.h"
+#include "platform/user/msgbox.h"
+#include "tests/platform/controls/controls_fixture.h"
+#include "tests/platform/user/script_module.h"
+
+namespace {
+
+constexpr char PAGES[] = R"(
+dialog 30970 {
+  rect 0 0 120 60
+  style 0x40000000 | 0x0400 | 0x0040
+  caption "First"
+  font 8 "DejaVu Sans"
+  control 100 "Edit" "" rect 7 7 60 12 style 0x40000000 | 0x10000000 | 0x00010000
+}
+dialog 30971 {
+  rect 0 0 160 80
+  style 0x40000000 | 0x0400 | 0x0040
+  caption "Second"
+  font 8 "DejaVu Sans"
+}
+)";
+
+struct Heard {
+  int page;
+  UINT code;
+  bool operator==(const Heard&) const = default;
+};
+std::vector<Heard> g_heard;
+LRESULT g_killAnswer = 0;   // what a page answers PSN_KILLACTIVE
+LRESULT g_applyAnswer = 0;  // ... and PSN_APPLY
+HWND g_sheet = 0;
+
+// A page that logs the sheet's notices under its lParam.
+INT_PTR PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
+    return TRUE;
+  }
+  if (message != WM_NOTIFY) return FALSE;
+  const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  g_heard.push_back({(int)GetWindowLongPtrA(page, DWLP_USER), code});
+  LRESULT answer = 0;
+  if (code == PSN_KILLACTIVE) answer = g_killAnswer;
+  if (code == PSN_APPLY) answer = g_applyAnswer;
+  SetWindowLongPtrA(page, DWLP_MSGRESULT, answer);
+  return TRUE;
+}
+
+int TakeSheet(HWND sheet, UINT message, LPARAM) {
+  if (message == PSCB_INITIALIZED) g_sheet = sheet;
+  return 0;
+}
+
+class PropertySheet : public ControlHost {
+ protected:
+  void SetUp() override {
+    ControlHost::SetUp();
+    g_heard.clear();
+    g_killAnswer = g_applyAnswer = 0;
+    g_sheet = 0;
+    for (int i = 0; i < 2; ++i)
+      pages_[i] = {sizeof(PROPSHEETPAGEA), PSP_DEFAULT, module_.handle(),
+                   MAKEINTRESOURCEA(30970 + i), PageProc, nullptr, i};
+  }
+  void TearDown() override {
+    if (g_sheet && IsWindow(g_sheet)) DestroyWindow(g_sheet);
+    ControlHost::TearDown();
+  }
+  PROPSHEETHEADERA Header(DWORD flags, UINT count = 2, UINT start = 0) {
+    return {sizeof(PROPSHEETHEADERA), flags | PSH_PROPSHEETPAGE | PSH_USECALLBACK, host,
+            module_.handle(), "Options", count, start, pages_, TakeSheet};
+  }
+  HWND Modeless(DWORD flags = 0, UINT count = 2, UINT start = 0) {
+    const PROPSHEETHEADERA h = Header(flags | PSH_MODELESS, count, start);
+    return (HWND)PropertySheetA(&h);
+  }
+  static HWND Current(HWND sheet) { return (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0); }
+  static void Press(HWND sheet, int id) { SendMessageA(sheet, WM_COMMAND, id, 0); }
+
+  ScriptModule module_{PAGES};
+  PROPSHEETPAGEA pages_[2];
+};
+
+TEST_F(PropertySheet, LaysOutTabsPagesAndButtons) {
+  const HWND sheet = Modeless();
+  ASSERT_NE(sheet, 0u);
+  ASSERT_EQ(sheet, g_sheet) << "the callback names the sheet";
+  char caption[32];
+  GetWindowTextA(sheet, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Options");
+  const HWND tab = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+  ASSERT_NE(tab, 0u);
+  EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 2);
+  for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW}) EXPECT_NE(GetDlgItem(sheet, id), 0u) << id;
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW))) << "nothing changed yet";
+  EXPECT_EQ(GetDlgItem(sheet, IDHELP), 0u);
+
+  // The page area holds the larger page, 160 x 80 units, and the page fills it.
+  RECT page = {0, 0, 160, 80}, shown;
+  MapDialogRect(sheet, &page);
+  GetWindowRect(Current(sheet), &shown);
+  EXPECT_EQ(shown.right - shown.left, page.right);
+  EXPECT_EQ(shown.bottom - shown.top, page.bottom);
+  RECT buttons, tabRect;
+  GetWindowRect(GetDlgItem(sheet, IDOK), &buttons);
+  GetWindowRect(tab, &tabRect);
+  EXPECT_GT(buttons.top, tabRect.bottom) << "the buttons lie below the tabs";
+  DestroyWindow(sheet);
+
+  const HWND noApply = Modeless(PSH_NOAPPLYNOW | PSH_HASHELP);
+  EXPECT_EQ(GetDlgItem(noApply, ID_APPLY_NOW), 0u);
+  EXPECT_NE(GetDlgItem(noApply, IDHELP), 0u);
+}
+
+TEST_F(PropertySheet, PagesAreMadeWhenShownAndToldOfEachStep) {
+  const HWND sheet = Modeless(0, 2, 1);
+  ASSERT_NE(sheet, 0u);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{1, PSN_SETACTIVE}})) << "only the start page is made";
+  EXPECT_EQ(GetDlgItem(sheet, 30970), 0u);
+  const HWND second = Current(sheet);
+
+  g_heard.clear();
+  EXPECT_TRUE(SendMessageA(sheet, PSM_SETCURSEL, 0, 0));
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{1, PSN_KILLACTIVE}, {0, PSN_SETACTIVE}}));
+  EXPECT_FALSE(IsWindowVisible(second));
+  const HWND first = Current(sheet);
+  EXPECT_NE(first, second);
+
+  // A page that will not let go stays.
+  g_killAnswer = 1;
+  EXPECT_FALSE(SendMessageA(sheet, PSM_SETCURSEL, 1, 0));
+  EXPECT_EQ(Current(sheet), first);
+  g_killAnswer = 0;
+
+  // Apply: the page in front lets go, every page made applies, and the sheet stays.
+  SendMessageA(sheet, PSM_CHANGED, (WPARAM)first, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+  g_heard.clear();
+  Press(sheet, ID_APPLY_NOW);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{0, PSN_KILLACTIVE}, {0, PSN_APPLY}, {1, PSN_APPLY}}));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+
+  // A page that refuses the values keeps the sheet up, in front.
+  g_applyAnswer = PSNRET_INVALID;
+  SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+  SendMessageA(sheet, PSM_SETCURSEL, 0, 0);
+  Press(sheet, IDOK);
+  EXPECT_TRUE(IsWindow(sheet));
+  EXPECT_EQ(Current(sheet), first);
+  g_applyAnswer = 0;
+
+  g_heard.clear();
+  Press(sheet, IDCANCEL);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{0, PSN_RESET}, {1, PSN_RESET}}));
+  EXPECT_FALSE(IsWindow(sheet)) << "a modeless sheet goes with OK or Cancel";
+}
+
+TEST_F(PropertySheet, ClickingATabSwitchesPagesUnlessThePageRefuses) {
+  const HWND sheet = Modeless();
+  ASSERT_NE(sheet, 0u);
+  const HWND tab = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+  RECT second;
+  SendMessageA(tab, TCM_GETITEMRECT, 1, (LPARAM)&second);
+  const LPARAM at = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  const HWND first = Current(sheet);
+
+  g_killAnswer = 1;
+  SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tab, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(Current(sheet), first);
+  EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
+
+  g_killAnswer = 0;
+  g_heard.clear();
+  SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tab, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(g_heard, (std::vector<Heard>{{0, PSN_KILLACTIVE}, {1, PSN_SETACTIVE}}));
+  EXPECT_NE(Current(sheet), first);
+  EXPECT_TRUE(IsWindowVisible(Current(sheet)));
+  EXPECT_FALSE(IsWindowVisible(first));
+}
+
+TEST_F(PropertySheet, PagesJoinAndLeaveWhileUp) {
+  const HWND sheet = Modeless(0, 1);
+  ASSERT_NE(sheet, 0u);
+  const HWND tab = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+  EXPECT_TRUE(SendMessageA(sheet, PSM_ADDPAGE, 0, (LPARAM)&pages_[1]));
+  EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 2);
+
+  // Removing the page in front shows the next one; the index of the others moves down.
+  const HWND first = Current(sheet);
+  SendMessageA(sheet, PSM_REMOVEPAGE, 0, 0);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 1);
+  ASSERT_NE(Current(sheet), 0u);
+  EXPECT_EQ(GetWindowLongPtrA(Current(sheet), DWLP_USER), 1) << "the added page";
+  EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
+  SendMessageA(sheet, PSM_REMOVEPAGE, 5, 0);  // no such page: nothing happens
+  EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(PropertySheet, ModalRunAnswersOkOrCancel) {
+  struct Case {
+    int button;
+    INT_PTR result;
+  };
+  for (const Case& c : {Case{IDOK, 1}, Case{IDCANCEL, 0}}) {
+    static int s_button;
+    s_button = c.button;
+    PROPSHEETHEADERA h = Header(0);
+    h.pfnCallback = [](HWND sheet, UINT message, LPARAM) {
+      if (message == PSCB_INITIALIZED) PostMessageA(sheet, WM_COMMAND, (WPARAM)s_button, 0);
+      return 0;
+    };
+    EXPECT_EQ(PropertySheetA(&h), c.result) << c.button;
+  }
+  EXPECT_TRUE(IsWindowEnabled(host)) << "the owner is enabled again";
+}
+
+}  // namespace
