@@ -27,7 +27,10 @@ strings {
   21941 "Roll-Up"
   21995 "(No Groups)"
 }
-dialog 21710 { rect 0 0 100 40 style 0x80C80000 caption "" font 8 "DejaVu Sans" }
+dialog 21710 {
+  rect 0 0 100 40 style 0x80C80000 caption "" font 8 "DejaVu Sans"
+  control 100 "SysTreeView32" "" rect 2 2 96 44 style 0x40810029
+}
 dialog 30980 { rect 0 0 80 40 style 0x40000000 caption "" font 8 "DejaVu Sans" }
 dialog 30981 {
   rect 0 0 80 40 style 0x40000000 menu "SOMEMENU" class "SomeClass" caption "Found"

@@ -51,26 +51,41 @@ TEST_F(RollupWindowTest, RolledUpWindowsStackTheirCaptions22Apart) {
 }
 
 TEST_F(RollupWindowTest, APageFitsWithItsMarginsAndOnlyALoneResizablePageGetsASizingFrame) {
-  struct Case { std::vector<RollupPanelDef> defs; int width, height; bool sizing; } cases[] = {
-      {{PageDef(811)}, 112, 112, false},
-      {{PageDef(811, -1, 2, 1, 1)}, 112, 113, true},
-      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false},
+  // Two pages show their tree above the page unless it is hidden.
+  struct Case { std::vector<RollupPanelDef> defs; int width, height; bool sizing, tree; } cases[] = {
+      {{PageDef(811)}, 112, 112, false, false},
+      {{PageDef(811, -1, 2, 1, 1)}, 112, 113, true, false},
+      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false, true},
+      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.defs.size() << " pages, tree " << c.tree);
     CRollupManager& m = Manager(c.defs);
     ASSERT_TRUE(m.OpenRollUp(811, 1, 0, 0, 0, 0, 1));
-    ASSERT_TRUE(m.SetPageSize(811, 100, 80));
     CRollupGroupPanel* w = WindowOf(811);
+    if (c.defs.size() == 2 && !c.tree) w->HideTree();
+    ASSERT_TRUE(m.SetPageSize(811, 100, 80));
     FinishAnimation(w);
+    int treeBottom = 0;
+    if (c.tree) {
+      ASSERT_TRUE(w->m_tree.IsWindowVisible());
+      RECT t;
+      GetWindowRect(w->m_tree.m_hWnd, &t);
+      MapWindowPoints(0, w->m_hWnd, (LPPOINT)&t, 2);
+      EXPECT_EQ(Width(t), 102) << "the window's width less 10";
+      treeBottom = t.bottom;
+    } else {
+      EXPECT_FALSE(w->m_tree.IsWindowVisible());
+    }
     const RECT r = WindowRect(811);
-    EXPECT_EQ(Width(r), c.width) << c.defs.size();
-    EXPECT_EQ(Height(r), c.height) << c.defs.size();
+    EXPECT_EQ(Width(r), c.width);
+    EXPECT_EQ(Height(r), c.height + treeBottom);
     EXPECT_EQ((GetWindowLongA(w->m_hWnd, GWL_STYLE) & WS_THICKFRAME) != 0, c.sizing);
     RECT page;
     GetWindowRect(m.GetPageHandle(811), &page);
     MapWindowPoints(0, w->m_hWnd, (LPPOINT)&page, 2);
     EXPECT_EQ(page.left, 4);
-    EXPECT_EQ(page.top, 4);
+    EXPECT_EQ(page.top, c.tree ? treeBottom + 4 : 4);
   }
 }
 
