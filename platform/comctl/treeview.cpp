@@ -515,8 +515,9 @@ void Press(HWND control, Tree& t, POINT p, bool right) {
   POINT screen = p;
   ClientToScreen(control, &screen);
   const LONG style = GetWindowLongA(control, GWL_STYLE);
+  // The left button held on an item waits for a drag or its release.
   if (!right && !(style & TVS_DISABLEDRAGDROP) && (hit.flags & TVHT_ONITEM) &&
-      (GetKeyState(VK_LBUTTON) & 0x8000) && DragDetect(control, screen)) {
+      DragDetect(control, screen)) {
     NMTREEVIEWA nm = {};
     nm.action = TVC_BYMOUSE;
     Describe(t, id, &nm.itemNew);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/comctl/treeview.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace {
@@ -113,10 +115,17 @@ TEST_F(TreeView, ClicksSelectWithTheParentsSayAndTheButtonToggles) {
   Insert("B1", b);
   Listen([](const NMHDR* hdr) { return LRESULT(hdr->code == TVN_SELCHANGINGA); });
   const RECT rb = TextRect(b);
-  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(rb.left + 3, (rb.top + rb.bottom) / 2));
+  // A click: the press waits for the release to tell a click from a drag.
+  auto click = [&](int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(tree, &p);
+    HeadlessClick(p.x, p.y);
+    PumpIdle();
+  };
+  click(rb.left + 3, (rb.top + rb.bottom) / 2);
   EXPECT_EQ(Next(TVGN_CARET), nullptr) << "refused";
   Listen([](const NMHDR*) { return LRESULT(0); });
-  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(rb.left + 3, (rb.top + rb.bottom) / 2));
+  click(rb.left + 3, (rb.top + rb.bottom) / 2);
   EXPECT_EQ(Next(TVGN_CARET), b);
   EXPECT_EQ(notices, (std::vector<UINT>{TVN_SELCHANGINGA, TVN_SELCHANGEDA}));
 
@@ -124,7 +133,7 @@ TEST_F(TreeView, ClicksSelectWithTheParentsSayAndTheButtonToggles) {
   TVHITTESTINFO hit = {{rb.left - TREE_DEFAULT_INDENT / 2, (rb.top + rb.bottom) / 2}, 0, nullptr};
   EXPECT_EQ(HTREEITEM(Send(TVM_HITTEST, 0, LPARAM(&hit))), b);
   EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMBUTTON));
-  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+  click(hit.pt.x, hit.pt.y);
   TVITEMA state = {};
   state.mask = TVIF_STATE;
   state.hItem = b;

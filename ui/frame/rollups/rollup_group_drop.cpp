@@ -16,10 +16,8 @@
 namespace {
 
 // Holds the capture until the pointer leaves the drag box around `start` (true) or the button
-// is let go of, Esc pressed or the capture lost (false). Never waits without a button held.
+// is let go of, Esc pressed or the capture lost (false).
 bool PointerLeavesDragBox(HWND window, POINT start) {
-  const bool left = GetKeyState(VK_LBUTTON) & 0x8000, right = GetKeyState(VK_RBUTTON) & 0x8000;
-  if (!left && !right) return false;
   const int dx = GetSystemMetrics(SM_CXDRAG), dy = GetSystemMetrics(SM_CYDRAG);
   SetCapture(window);
   bool moved = false;
@@ -103,10 +101,8 @@ void CRollupGroupPanel::OnTreeSelChanged() {
   if (m_current && m_current->m_hWnd) ::SetFocus(m_current->m_hWnd);
 }
 
-bool CRollupGroupPanel::DragWindow() {
+bool CRollupGroupPanel::DragWindow(POINT start) {
   if (m_manager == nullptr || m_hWnd == 0) return false;
-  POINT start;
-  GetCursorPos(&start);
   if (!PointerLeavesDragBox(m_hWnd, start)) return false;
   const DragBlock block = {DragProcessId(), m_manager->m_serial, m_dragId};
   g_rollupDropAccepted = false;

@@ -605,7 +605,7 @@ LRESULT CRollupGroupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       if (OnNcButtonDown(int(wParam), point)) return 0;
       // With Alt the caption drags the window as a group.
       if (wParam == HTCAPTION && (GetKeyState(VK_MENU) & 0x8000)) {
-        DragWindow();
+        DragWindow(point);
         return 0;
       }
       if (wParam == HTCAPTION && m_docked) ::GetWindowRect(m_hWnd, &m_moveStart);
@@ -621,7 +621,7 @@ LRESULT CRollupGroupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_NCRBUTTONDOWN:
       if (wParam == HTCAPTION) {
-        if (!DragWindow()) OnContextMenu(point);
+        if (!DragWindow(point)) OnContextMenu(point);
         return 0;
       }
       break;

@@ -124,9 +124,9 @@ class CRollupGroupPanel : public CRollupPanel {
 
   // The page tree and the moves of pages and groups between windows.
   void FillTree();
-  // Drags the window by its caption while a button is held; false when the pointer never
-  // left the drag box (no drag took place).
-  bool DragWindow();
+  // Drags the window by its caption, pressed at `start` (screen), while a button is held;
+  // false when the pointer never left the drag box (no drag took place).
+  bool DragWindow(POINT start);
   // Takes a page dropped here from another window; false when it is already here.
   bool AddDroppedPage(CTreeRollupPanel* page);
   // Takes every page of a group dropped here; false when the group is this window.

@@ -15,13 +15,15 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 
 // 30980 has no caption; 30981 has a menu and a class given by name before its caption; 30982
-// is a page with one button; 30983 a page whose caption carries the marker; 12015 stands in
+// is a page with one button; 30983 a page whose caption carries the marker; 30984 one titled
+// "Other"; 12015 stands in
 // for the tool settings page.
 inline constexpr char ROLLUP_SCRIPT[] = R"lrc(
 strings {
   7720 "Objects"
   10100 "Limner"
   19475 "Group"
+  21905 "A group needs a title of its own that no other group has."
   21906 "Marked"
   21913 "Group %d"
   21941 "Roll-Up"
@@ -41,6 +43,7 @@ dialog 30982 {
   control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
 }
 dialog 30983 { rect 0 0 80 40 style 0x40000000 caption "Title\nMarked" font 8 "DejaVu Sans" }
+dialog 30984 { rect 0 0 80 40 style 0x40000000 caption "Other" font 8 "DejaVu Sans" }
 dialog 12015 {
   rect 0 0 90 50 style 0x40000000 caption "Tool Settings" font 8 "DejaVu Sans"
   control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
