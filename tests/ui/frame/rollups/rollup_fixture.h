@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/res_module.h"
@@ -25,6 +26,7 @@ strings {
   19475 "Group"
   21905 "A group needs a title of its own that no other group has."
   21906 "Marked"
+  21912 " - "
   21913 "Group %d"
   21941 "Roll-Up"
   21995 "(No Groups)"
@@ -88,7 +90,17 @@ inline RollupPanelDef PageDef(int panelId, int windowId = -1, int side = 2, int 
 
 class RollupTest : public FrameworkTest {
  protected:
-  RollupTest() : FrameworkTest(ROLLUP_SCRIPT) {}
+  RollupTest() : FrameworkTest(ROLLUP_SCRIPT + RollupPictures()) {}
+  // The program's pictures of the caption buttons and the page tree, and the drag cursor.
+  static std::string RollupPictures() {
+    const std::string images = LIMNER_TEST_DATA "/../../res/images/";
+    std::string script;
+    for (const auto& [id, file] : {std::pair<int, const char*>{21767, "rollup_tree.bmp"},
+                                   {21768, "rollup_roll_down.bmp"}, {21769, "rollup_roll_up.bmp"},
+                                   {21770, "rollup_close.bmp"}, {21771, "rollup_pin.bmp"}})
+      script += "bitmap " + std::to_string(id) + " \"" + images + file + "\"\n";
+    return script + "cursor 21768 \"" + images + "rollup_drag.cur\"\n";
+  }
   void SetUp() override {
     FrameworkTest::SetUp();
     g_resModule = module_.handle();

@@ -10,6 +10,8 @@
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
+#include "platform/user/paint.h"
+#include "tests/platform/user/golden.h"
 #include "tests/ui/frame/rollups/rollup_fixture.h"
 
 namespace {
@@ -222,6 +224,35 @@ TEST_F(RollupTreeTest, ABlockOfAnotherProcessManagerOrAStaleObjectIsRefused) {
       {"a stale id", {own.process, own.serial, single->m_dragId + 1000}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(single->m_dropTarget.AcceptsData(c.block), c.taken) << c.what;
+}
+
+TEST_F(RollupTreeTest, GoldenAGroupShowsItsTreeAboveThePage) {
+  MakeTwoWindows();
+  FinishAnimation(group);
+  UpdateWindow(group->m_hWnd);
+  EXPECT_EQ(CompareWindowGolden(group->m_hWnd, "ui/frame", "rollup_group_tree"), "");
+}
+
+TEST_F(RollupTreeTest, GoldenFiveRolledUpWindowsStackAtTheRightEdge) {
+  CAppRollupManager& m = Manager();
+  RECT area = {};
+  for (int id : {12007, 12005, 12015, 12025, 12029}) {
+    ASSERT_TRUE(m.OpenRollUp(id, 0, 0, 0, 0, 0, 1)) << id;
+    CRollupGroupPanel* w = WindowOf(id);
+    ASSERT_EQ(w->m_rolledUp, 1) << id;
+    RECT r;
+    GetWindowRect(w->m_hWnd, &r);
+    if (IsRectEmpty(&area)) area = r;
+    UnionRect(&area, &area, &r);
+  }
+  Pump();
+  RECT client;
+  GetClientRect(frame_->m_hWnd, &client);
+  MapWindowPoints(frame_->m_hWnd, 0, (LPPOINT)&client, 2);
+  EXPECT_EQ(area.right, client.right) << "against the frame's right edge";
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, area), "ui/frame", "rollup_stack"), "");
 }
 
 }  // namespace
