@@ -117,6 +117,7 @@ class CRollupGroupPanel : public CRollupPanel {
   void Pin();
   void Unpin();
   void SetOwnerWindow(CWnd* parent) { m_pParentWnd = parent; }
+  CWnd* OwnerWindow() const { return m_pParentWnd; }
   void ShowTree();
   void HideTree();
   void Help();

@@ -313,4 +313,35 @@ TEST_F(RollupWindowTest, TheProceduresAnswerIsReturnedUnlessItAsksForTheDefault)
   EXPECT_EQ(SendMessageA(m.GetPageHandle(901), WM_USER + 7, 0, 0), 0) << "the dialog's default";
 }
 
+// Notes the releases it sees and answers the query with 7.
+int g_releases = 0;
+INT_PTR Querying(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) ++g_releases;
+  if (message == ROLLUP_MSG_QUERY) *reinterpret_cast<int*>(lParam) = 7;
+  return ROLLUP_NOT_CONSUMED;
+}
+
+TEST_F(RollupWindowTest, APageAnswersItsQueryPostsItselfAReleaseAndIsBusyOnlyUnrolled) {
+  for (int keepFocus : {0, 1}) {
+    RollupPanelDef def = PageDef(905);
+    def.proc = Querying;
+    def.pageFlag = keepFocus;
+    CRollupManager& m = Manager({def});
+    g_releases = 0;
+    ASSERT_TRUE(m.OpenRollUp(905, 1, 0, 0, 0, 0, 1));
+    Pump();
+    EXPECT_EQ(g_releases, keepFocus ? 0 : 1) << "a page that keeps the focus posts none";
+    CTreeRollupPanel* page = m.FindRollUp(905);
+    EXPECT_EQ(page->Query(), 7);
+    EXPECT_EQ(page->IsBusy(), 0);
+    EXPECT_EQ(SendMessageA(page->m_hWnd, ROLLUP_MSG_BUSY, 0, 0), 0);
+    EXPECT_EQ(page->IsBusy(), 1);
+    page->m_window->RollUpFrame(true);
+    EXPECT_EQ(page->IsBusy(), 0) << "rolled up";
+    page->m_window->m_rolledUp = 0;
+    SendMessageA(page->m_hWnd, ROLLUP_MSG_IDLE, 0, 0);
+    EXPECT_EQ(page->IsBusy(), 0);
+  }
+}
+
 }  // namespace
