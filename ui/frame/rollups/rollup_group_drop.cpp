@@ -1,4 +1,5 @@
 // The roll-up window's page tree and the drags of pages and groups between windows.
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/doc/app.h"
@@ -86,6 +87,13 @@ void CRollupGroupPanel::OnTreeSelChanged() {
   if (chosen == nullptr) {
     // The root: the first page again.
     m_tree.SelectPage(m_pages.front());
+    return;
+  }
+  if (std::find(m_pages.begin(), m_pages.end(), chosen) == m_pages.end()) {
+    // Items are found by title, so with two pages of one title the tree may name a page that
+    // has left: it is filled again and the current page stays.
+    FillTree();
+    m_tree.SelectPage(CurrentPage());
     return;
   }
   CTreeRollupPanel* current = CurrentPage();

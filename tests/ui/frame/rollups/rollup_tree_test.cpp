@@ -88,12 +88,21 @@ TEST_F(RollupTreeTest, TheTreeListsThePagesByTitleAndTwoOfOneTitleActOnTheFirst)
   EXPECT_EQ(tree.SelectedPage(), m.FindRollUp(911));
 
   // Page 912 shares 911's title: selecting it finds 911's item, removing it removes that one.
-  EXPECT_TRUE(tree.SelectPage(m.FindRollUp(912)));
-  EXPECT_EQ(tree.SelectedPage(), m.FindRollUp(911));
-  tree.RemovePageItem(m.FindRollUp(912));
+  CTreeRollupPanel* first = m.FindRollUp(911);
+  CTreeRollupPanel* second = m.FindRollUp(912);
+  EXPECT_TRUE(tree.SelectPage(second));
+  EXPECT_EQ(tree.SelectedPage(), first);
+  w->RemovePage(second);
   const HTREEITEM left = ItemOf(w, "Page");
-  EXPECT_EQ(tree.GetItemData(left), DWORD_PTR(m.FindRollUp(912)));
+  EXPECT_EQ(tree.GetItemData(left), DWORD_PTR(second));
   EXPECT_EQ(tree.CountChildren(tree.Root()), 2);
+  // The item left names the page that went: choosing it keeps this window's page current and
+  // puts the tree in step again.
+  w->m_current = first;
+  tree.SelectItem(left);
+  EXPECT_EQ(w->CurrentPage(), first);
+  EXPECT_EQ(tree.SelectedPage(), first);
+  w->AddPage(second);
 }
 
 TEST_F(RollupTreeTest, SelectingAnItemClosesTheCurrentPageAndShowsItsOwnTheRootTheFirst) {
