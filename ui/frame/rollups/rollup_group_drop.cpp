@@ -82,7 +82,7 @@ BOOL CRollupGroupPanel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 }
 
 void CRollupGroupPanel::OnTreeSelChanged() {
-  if (m_rolledUp || m_pages.empty()) return;
+  if (m_rolledUp || m_treeQuiet || m_pages.empty()) return;
   CTreeRollupPanel* chosen = m_tree.SelectedPage();
   if (chosen == nullptr) {
     // The root: the first page again.

@@ -181,7 +181,10 @@ BOOL CRollupGroupPanel::ShowPageInWindow(CTreeRollupPanel* page, LPARAM param, B
     ReturnFocus();
   }
   m_current = page;
+  // The tree follows without acting on its own selection (which would take the focus).
+  m_treeQuiet = true;
   if (m_tree.m_hWnd) m_tree.SelectPage(page);
+  m_treeQuiet = false;
   CString title = page->GetCaption();
   if (m_pages.size() >= 2 && !m_title.IsEmpty()) title = m_title;
   SetWindowTextA(m_hWnd, title);

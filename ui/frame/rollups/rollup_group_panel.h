@@ -201,6 +201,7 @@ class CRollupGroupPanel : public CRollupPanel {
   bool HasSizingFrame() const;
 
   bool m_discarded = false;
+  bool m_treeQuiet = false;  // selections of the code's own in the tree
   int m_animHeight = 0, m_animStep = 0, m_animAcc = 0, m_animTarget = -1;
   bool m_animDown = true;
 };

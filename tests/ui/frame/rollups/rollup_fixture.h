@@ -90,7 +90,9 @@ inline RollupPanelDef PageDef(int panelId, int windowId = -1, int side = 2, int 
 
 class RollupTest : public FrameworkTest {
  protected:
-  RollupTest() : FrameworkTest(ROLLUP_SCRIPT + RollupPictures()) {}
+  // `extra`: more of the module's script.
+  explicit RollupTest(const std::string& extra = "")
+      : FrameworkTest(ROLLUP_SCRIPT + RollupPictures() + extra) {}
   // The program's pictures of the caption buttons and the page tree, and the drag cursor.
   static std::string RollupPictures() {
     const std::string images = LIMNER_TEST_DATA "/../../res/images/";

@@ -313,6 +313,24 @@ TEST_F(RollupWindowTest, TheProceduresAnswerIsReturnedUnlessItAsksForTheDefault)
   EXPECT_EQ(SendMessageA(m.GetPageHandle(901), WM_USER + 7, 0, 0), 0) << "the dialog's default";
 }
 
+// A caption font of 30 points is taller than the caption: none is kept, so no title shows.
+class RollupBigFontTest : public RollupTest {
+ protected:
+  RollupBigFontTest() : RollupTest("strings { 62003 \"DejaVu Sans\\n30\" }") {}
+};
+
+TEST_F(RollupBigFontTest, ACaptionFontTallerThanTheCaptionShowsNoTitle) {
+  CRollupManager& m = Manager({PageDef(907)});
+  ASSERT_TRUE(m.OpenRollUp(907, 1, 0, 0, 0, 0, 1));
+  EXPECT_EQ(g_rollupCaption.font, HFONT(0));
+}
+
+TEST_F(RollupWindowTest, TheProgramsCaptionFontFitsTheCaption) {
+  CRollupManager& m = Manager({PageDef(908)});
+  ASSERT_TRUE(m.OpenRollUp(908, 1, 0, 0, 0, 0, 1));
+  EXPECT_NE(g_rollupCaption.font, HFONT(0));
+}
+
 // Notes the releases it sees and answers the query with 7.
 int g_releases = 0;
 INT_PTR Querying(HWND, UINT message, WPARAM, LPARAM lParam) {
