@@ -74,6 +74,26 @@ class RollupTreeTest : public RollupTest {
   CRollupGroupPanel* single = nullptr;
 };
 
+TEST_F(RollupTreeTest, ASearchByTextGoesDepthFirstAndMindsTheCase) {
+  CCommandTreeWnd tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, {0, 0, 200, 200}, frame_, 300));
+  const HTREEITEM a = tree.InsertTreeItem("A", TVI_ROOT, TVI_LAST, 1, 0, 0, 1);
+  const HTREEITEM inner = tree.InsertTreeItem("x", a, TVI_LAST, 0, 0, 0, 2);
+  const HTREEITEM later = tree.InsertTreeItem("x", TVI_ROOT, TVI_LAST, 0, 0, 0, 3);
+  EXPECT_EQ(tree.FindItemByText("x", nullptr), inner) << "the child before its parent's sibling";
+  EXPECT_EQ(tree.FindItemByText("X", nullptr), nullptr);
+  EXPECT_EQ(tree.FindItemByText("A", a), nullptr) << "only below the start";
+  // A copy from a record keeps its text and takes the data given instead of the record's.
+  TVITEMA record = {};
+  record.pszText = const_cast<LPSTR>("copy");
+  record.lParam = 9;
+  const HTREEITEM copy = tree.InsertItemFrom(record, later, TVI_LAST, 5);
+  EXPECT_EQ(tree.GetItemTextOf(copy), "copy");
+  EXPECT_EQ(tree.GetItemDataOf(copy), 5u);
+  EXPECT_EQ(tree.CountChildren(later), 1);
+  tree.DestroyWindow();
+}
+
 TEST_F(RollupTreeTest, TheTreeListsThePagesByTitleAndTwoOfOneTitleActOnTheFirst) {
   CRollupManager& m = Manager({PageDef(911, 96, 2, 0), PageDef(912, 96, 2, 0), TitledDef(913, 96)});
   ASSERT_TRUE(m.OpenRollUp(911, 1, 0, 1, 150, 120, 1));
