@@ -3,6 +3,7 @@
 // tear-off, and the page class's record, caption marker and procedure answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/core/archive.h"
@@ -13,6 +14,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
+#include "platform/user/snapshot.h"
 #include "tests/ui/frame/rollups/rollup_fixture.h"
 
 namespace {
@@ -329,6 +331,33 @@ TEST_F(RollupWindowTest, TheProgramsCaptionFontFitsTheCaption) {
   CRollupManager& m = Manager({PageDef(908)});
   ASSERT_TRUE(m.OpenRollUp(908, 1, 0, 0, 0, 0, 1));
   EXPECT_NE(g_rollupCaption.font, HFONT(0));
+}
+
+// The caption's pixels of a window whose page is titled `title`.
+Surface CaptionPicture(CRollupGroupPanel* w, const char* title) {
+  w->CurrentPage()->m_caption = title;
+  w->PaintNonClient();
+  Surface picture;
+  EXPECT_TRUE(WindowSnapshot(w->m_hWnd, false, &picture));
+  return picture;
+}
+
+TEST_F(RollupWindowTest, ALongTitleIsCutBeforeTheButtons) {
+  CRollupManager& m = Manager({PageDef(909)});
+  ASSERT_TRUE(m.OpenRollUp(909, 1, 0, 0, 0, 0, 1));
+  CRollupGroupPanel* w = WindowOf(909);
+  FinishAnimation(w);
+  const Surface bare = CaptionPicture(w, "");
+  const Surface titled = CaptionPicture(w, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  // The right-most caption column the text changed.
+  int last = -1;
+  for (int y = 0; y < ROLLUP_CAPTION_HEIGHT; ++y)
+    for (int x = 0; x < bare.width; ++x)
+      if (SurfaceRow(bare, y)[x] != SurfaceRow(titled, y)[x]) last = std::max(last, x);
+  // The caption band ends 2 pixels inside the window; the text stops 3m + 8 = 44 before it.
+  const int cut = bare.width - 2 - (3 * g_rollupCaption.buttonWidth + 8);
+  EXPECT_LT(last, cut);
+  EXPECT_GE(last, cut - 4) << "the text runs up to the cut";
 }
 
 // Notes the releases it sees and answers the query with 7.
