@@ -166,6 +166,23 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
   return first;
 }
 
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> source = ReadBitmap(image, &width, &height);
+  if (source.empty()) return -1;
+  const uint32_t rgb = uint32_t(GetRValue(key)) << 16 | uint32_t(GetGValue(key)) << 8 | GetBValue(key);
+  const int rowBytes = (width + 15) / 16 * 2;
+  std::vector<uint8_t> bits(size_t(rowBytes) * size_t(height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (source[size_t(y) * size_t(width) + size_t(x)] == rgb)
+        bits[size_t(y) * size_t(rowBytes) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+  const HBITMAP mask = CreateBitmap(width, height, 1, 1, bits.data());
+  const int first = ImageList_Add(list, image, mask);
+  if (mask) DeleteObject(mask);
+  return first;
+}
+
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
   const ImageList* l = Get(list);
   if (l == nullptr || index < 0 || index >= int(l->pixels.size())) return FALSE;

@@ -5,6 +5,7 @@
 // creator destroys the list.
 #pragma once
 #include "platform/base/types.h"
+#include "platform/gdi/gdi_types.h"
 
 typedef HANDLE HIMAGELIST;
 
@@ -29,6 +30,8 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 // monochrome bitmap whose 1 bits are transparent, used by masked lists only (no mask: every
 // pixel shows). The index of the first image added, or -1.
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+// ImageList_Add with the pixels of colour `key` transparent.
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key);
 // Draws image `index` at (x, y): a masked list shows the image's opaque pixels only; ILD_MASK
 // draws the mask itself (black opaque, white transparent).
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);

@@ -5,6 +5,7 @@
 #include "framework/thread/thread.h"
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/menu.h"
+#include "platform/backend/keys.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
@@ -83,6 +84,7 @@ void CRollupGroupPanel::AddPage(CTreeRollupPanel* page) {
   m_pages.push_back(page);
   page->m_window = this;
   if (page->m_hWnd && m_hWnd) ::SetParent(page->m_hWnd, m_hWnd);
+  if (m_tree.m_hWnd) m_tree.InsertPage(page);
   m_current = page;
 }
 
@@ -90,6 +92,7 @@ void CRollupGroupPanel::RemovePage(CTreeRollupPanel* page) {
   auto it = std::find(m_pages.begin(), m_pages.end(), page);
   if (it == m_pages.end()) return;
   m_pages.erase(it);
+  if (m_tree.m_hWnd) m_tree.RemovePageItem(page);
   m_current = m_pages.empty() ? nullptr : m_pages.back();
 }
 
@@ -105,6 +108,11 @@ void CRollupGroupPanel::ClearPages(bool deletePages) {
   if (deletePages)
     for (CTreeRollupPanel* page : m_pages) delete page;
   m_pages.clear();
+  if (m_tree.m_hWnd) {
+    m_tree.Clear();
+    m_tree.InsertRoot(m_title);
+    m_tree.EnableWindow(FALSE);
+  }
 }
 
 CTreeRollupPanel* CRollupGroupPanel::CurrentPage() {
@@ -139,7 +147,7 @@ RECT CRollupGroupPanel::RectInOwner() const {
 BOOL CRollupGroupPanel::EnsureCreated(bool atCreationPoint) {
   if (m_hWnd) return TRUE;
   const RECT point = m_creationPoint;
-  if (!Create(ROLLUP_WINDOW_TEMPLATE, m_pParentWnd, 0)) return FALSE;
+  if (!TreeViewRegisterClass() || !Create(ROLLUP_WINDOW_TEMPLATE, m_pParentWnd, 0)) return FALSE;
   m_shown = 1;
   if (m_title.IsEmpty() && m_manager) SetTitle(m_manager->MakeGroupTitle());
   ::GetClientRect(m_hWnd, &m_creationPoint);
@@ -159,6 +167,7 @@ BOOL CRollupGroupPanel::EnsureCreated(bool atCreationPoint) {
     RollupPlace(m_hWnd, 0, 0, 0, r.right - r.left, RollupRolledHeight(),
                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  FillTree();
   if (m_manager) m_manager->Restack(this);
   return TRUE;
 }
@@ -172,6 +181,10 @@ BOOL CRollupGroupPanel::ShowPageInWindow(CTreeRollupPanel* page, LPARAM param, B
     ReturnFocus();
   }
   m_current = page;
+  // The tree follows without acting on its own selection (which would take the focus).
+  m_treeQuiet = true;
+  if (m_tree.m_hWnd) m_tree.SelectPage(page);
+  m_treeQuiet = false;
   CString title = page->GetCaption();
   if (m_pages.size() >= 2 && !m_title.IsEmpty()) title = m_title;
   SetWindowTextA(m_hWnd, title);
@@ -195,10 +208,22 @@ void CRollupGroupPanel::FitToPage(CTreeRollupPanel* page) {
     ph = kept.bottom - kept.top;
   }
   const int width = pw + 12;
-  // The page tree is not shown: its pages are reached through the caption's menu.
-  if (HWND tree = ::GetDlgItem(m_hWnd, ROLLUP_TREE_ID)) ::ShowWindow(tree, SW_HIDE);
+  int top = 4;
+  if (m_tree.m_hWnd && m_treeShown && m_pages.size() > 1) {
+    RECT tree;
+    ::GetWindowRect(m_tree.m_hWnd, &tree);
+    MapWindowPoints(0, m_hWnd, (LPPOINT)&tree, 2);
+    RollupPlace(m_tree.m_hWnd, 0, 0, 0, width - 10, tree.bottom - tree.top,
+                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tree.EnableWindow(TRUE);
+    m_tree.ShowWindow(SW_SHOW);
+    top = tree.bottom + 4;
+    height += tree.bottom;
+  } else if (m_tree.m_hWnd) {
+    m_tree.ShowWindow(SW_HIDE);
+  }
   height += ph;
-  RollupPlace(page->m_hWnd, 0, 4, 4, pw, ph, SWP_NOZORDER | SWP_NOACTIVATE);
+  RollupPlace(page->m_hWnd, 0, 4, top, pw, ph, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT r;
   ::GetWindowRect(m_hWnd, &r);
   const int left = m_docked && m_side == 2 ? r.right - width : r.left;
@@ -581,6 +606,11 @@ LRESULT CRollupGroupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return TRUE;
     case WM_NCLBUTTONDOWN:
       if (OnNcButtonDown(int(wParam), point)) return 0;
+      // With Alt the caption drags the window as a group.
+      if (wParam == HTCAPTION && (GetKeyState(VK_MENU) & 0x8000)) {
+        DragWindow(point);
+        return 0;
+      }
       if (wParam == HTCAPTION && m_docked) ::GetWindowRect(m_hWnd, &m_moveStart);
       break;
     case WM_NCLBUTTONDBLCLK:
@@ -594,10 +624,13 @@ LRESULT CRollupGroupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_NCRBUTTONDOWN:
       if (wParam == HTCAPTION) {
-        OnContextMenu(point);
+        if (!DragWindow(point)) OnContextMenu(point);
         return 0;
       }
       break;
+    case ROLLUP_MSG_DISCARD:
+      if (m_discarded) DestroyWindow();
+      return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
       if (m_pressed) {
@@ -644,6 +677,7 @@ LRESULT CRollupGroupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_CONTEXTMENU: OnContextMenu(point); return 0;
     case WM_CLOSE: Close(); return 0;
     case WM_DESTROY:
+      DragRevokeTarget(m_hWnd);
       ::KillTimer(m_hWnd, ANIMATE_TIMER);
       m_animTarget = -1;
       break;
@@ -671,7 +705,10 @@ BOOL CRollupGroupPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CRollupPanel::OnCommand(wParam, lParam);
 }
 
-void CRollupGroupPanel::PostNcDestroy() { m_shown = 0; }
+void CRollupGroupPanel::PostNcDestroy() {
+  m_shown = 0;
+  if (m_discarded) delete this;
+}
 
 void CRollupGroupPanel::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {

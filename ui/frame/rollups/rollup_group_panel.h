@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/archive.h"
+#include "ui/frame/rollups/rollup_page_tree.h"
 #include "ui/frame/rollups/rollup_panel.h"
 #include "ui/frame/rollups/tree_rollup_panel.h"
 
@@ -29,6 +30,8 @@ inline constexpr UINT ROLLUP_CMD_CLOSE_ALL = 0xD00F;
 inline constexpr UINT ROLLUP_CMD_TEAR_OFF = 0xD010;
 // Asked of a page before it closes or rolls up: lParam points to an int, nonzero refuses.
 inline constexpr UINT ROLLUP_MSG_QUERY_CLOSE = 0x5020;
+// Posted to a window that left its manager: it destroys itself and its object.
+inline constexpr UINT ROLLUP_MSG_DISCARD = 0x5022;
 inline constexpr UINT ROLLUP_MENU = 21771;
 // The command-help request a page gets, with its help id.
 inline constexpr UINT ROLLUP_MSG_COMMAND_HELP = 0x0365;
@@ -114,10 +117,25 @@ class CRollupGroupPanel : public CRollupPanel {
   void Pin();
   void Unpin();
   void SetOwnerWindow(CWnd* parent) { m_pParentWnd = parent; }
+  CWnd* OwnerWindow() const { return m_pParentWnd; }
   void ShowTree();
   void HideTree();
   void Help();
   void ReturnFocus();
+
+  // The page tree and the moves of pages and groups between windows.
+  void FillTree();
+  // Drags the window by its caption, pressed at `start` (screen), while a button is held;
+  // false when the pointer never left the drag box (no drag took place).
+  bool DragWindow(POINT start);
+  // Takes a page dropped here from another window; false when it is already here.
+  bool AddDroppedPage(CTreeRollupPanel* page);
+  // Takes every page of a group dropped here; false when the group is this window.
+  bool MergeWindow(CRollupGroupPanel* source);
+  // A floating window of its own at (x, y) for the page.
+  void NewWindowAtPoint(int x, int y, CTreeRollupPanel* page);
+  // Leaves the manager and goes, system window and object, once its messages are done.
+  void Discard();
   void Serialize(CArchive& ar) override;
 
   // The caption: non-client size, hit test (screen point), painting.
@@ -154,8 +172,14 @@ class CRollupGroupPanel : public CRollupPanel {
   RECT m_moveStart = {};  // a docked window's rectangle when a move began
   RECT m_known = {};      // the window's rectangle after its last move
   bool m_inSizeMove = false;
+  CRollupPageTree m_tree;
+  CRollupDropTarget m_dropTarget;
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnTreeSelChanged();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
@@ -176,6 +200,8 @@ class CRollupGroupPanel : public CRollupPanel {
   void MoveBy(int x, int y, int width, int height);
   bool HasSizingFrame() const;
 
+  bool m_discarded = false;
+  bool m_treeQuiet = false;  // selections of the code's own in the tree
   int m_animHeight = 0, m_animStep = 0, m_animAcc = 0, m_animTarget = -1;
   bool m_animDown = true;
 };

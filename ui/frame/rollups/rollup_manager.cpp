@@ -46,6 +46,11 @@ void SerializeList(CArchive& ar, CRollupPanelArray& list) {
   }
 }
 
+uint32_t NextSerial() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
 void DeleteList(CRollupPanelArray& list) {
   while (!list.empty()) {
     CRollupGroupPanel* window = list.back();
@@ -57,7 +62,8 @@ void DeleteList(CRollupPanelArray& list) {
 
 }  // namespace
 
-CRollupManager::CRollupManager(HWND owner) : m_owner(owner), m_commandTarget(owner) {}
+CRollupManager::CRollupManager(HWND owner)
+    : m_serial(NextSerial()), m_owner(owner), m_commandTarget(owner) {}
 
 CRollupManager::~CRollupManager() {
   ClearGroups();
@@ -272,6 +278,21 @@ bool CRollupManager::HasWindow(const CRollupGroupPanel* window) const {
   for (const auto* list : {&m_left, &m_right})
     if (std::find(list->begin(), list->end(), window) != list->end()) return true;
   return false;
+}
+
+CRollupGroupPanel* CRollupManager::FindWindowByDragId(uint64_t id) {
+  for (auto* list : {&m_left, &m_right})
+    for (CRollupGroupPanel* w : *list)
+      if (w->m_dragId == id) return w;
+  return nullptr;
+}
+
+CTreeRollupPanel* CRollupManager::FindPageByDragId(uint64_t id) {
+  for (auto* list : {&m_left, &m_right})
+    for (CRollupGroupPanel* w : *list)
+      for (CTreeRollupPanel* page : w->m_pages)
+        if (page->m_dragId == id) return page;
+  return nullptr;
 }
 
 CTreeRollupPanel* CRollupManager::OpenRollUp(int panelId, int unroll, LPARAM param, int atPoint,

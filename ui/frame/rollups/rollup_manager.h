@@ -96,8 +96,11 @@ class CRollupManager : public CRollupHost {
   CRollupGroupPanel* LastOpenDocked(int side);
   // The window or page whose system window is `window`.
   CRollupPanel* RollUpFindByWindow(HWND window);
-  // Whether `window` is one of the manager's windows (ids of dragged objects are checked so).
+  // Whether `window` is one of the manager's windows.
   bool HasWindow(const CRollupGroupPanel* window) const;
+  // The window or page of the manager with the drag id; null when none has it.
+  CRollupGroupPanel* FindWindowByDragId(uint64_t id);
+  CTreeRollupPanel* FindPageByDragId(uint64_t id);
 
   // Shows the page by its panel id (made when it is not open); null when no page has the id
   // or its window cannot be made.
@@ -159,6 +162,7 @@ class CRollupManager : public CRollupHost {
   UINT m_firstGroupId = 0;
   UINT m_lastGroupId = 0;
   int m_startupMode = 2;
+  const uint32_t m_serial;  // names the manager in drags: unique in the process
   HWND m_owner;
   HWND m_commandTarget;
   const RollupPanelProc* m_procs = nullptr;

@@ -16,7 +16,16 @@ BEGIN_MESSAGE_MAP(CRollupPanel, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CRollupPanel::CRollupPanel() : m_toolTip(new CToolTipCtrl) {}
+namespace {
+
+uint64_t NextDragId() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+CRollupPanel::CRollupPanel() : m_toolTip(new CToolTipCtrl), m_dragId(NextDragId()) {}
 
 CRollupPanel::~CRollupPanel() {
   // The window goes before its tool tip, whose window goes with it.

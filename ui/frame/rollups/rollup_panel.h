@@ -3,6 +3,8 @@
 // command routing that lets its controls send the program's command ids to the main frame and
 // the application as a menu would. The object owns its tool-tip control.
 #pragma once
+#include <cstdint>
+
 #include "framework/core/array.h"
 #include "framework/core/fw_string.h"
 #include "framework/wnd/dialog.h"
@@ -44,6 +46,8 @@ class CRollupPanel : public CDialog {
   CStringArray m_tipTexts;
   UINT m_nIDHelp = 0;
   LPARAM m_initParam = 0;
+  // Names the object in a drag: unique in the process, never reused.
+  const uint64_t m_dragId;
 
  protected:
   void OnDestroy();

@@ -1,8 +1,14 @@
 #include "ui/frame/rollups/tree_rollup_panel.h"
 
+#include "foundation/ui/context_help.h"
+#include "foundation/ui/ui_resources.h"
+#include "framework/core/module_state.h"
+#include "framework/doc/app.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
-#include "ui/frame/rollups/rollup_group_panel.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "ui/frame/rollups/rollup_group_panel.h"
 
 IMPLEMENT_SERIAL(CTreeRollupPanel, CRollupPanel, 1)
 
@@ -26,18 +32,66 @@ BOOL CTreeRollupPanel::OnInitDialog() {
 }
 
 LRESULT CTreeRollupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_proc == nullptr) return CRollupPanel::WindowProc(message, wParam, lParam);
+  if (m_proc == nullptr) {
+    const LRESULT result = OwnMessage(message, wParam, lParam);
+    if (message == WM_INITDIALOG && !m_pageFlag) ::PostMessageA(m_hWnd, WM_LBUTTONUP, 0, 0);
+    return result;
+  }
   // The framework's initialisation (the tool tip) comes first, its destruction last.
   if (message == WM_INITDIALOG) {
-    const LRESULT focus = CRollupPanel::WindowProc(message, wParam, lParam);
+    const LRESULT focus = OwnMessage(message, wParam, lParam);
+    // Without a UI font (before the program's fonts are made) the template's font stays.
+    if (UiGetFont()) UiSetFontAllTo(m_hWnd, reinterpret_cast<const void*>(uintptr_t(AfxGetInstanceHandle())), 1);
     const INT_PTR answer = m_proc(m_hWnd, message, wParam, m_initParam);
+    if (!m_pageFlag) ::PostMessageA(m_hWnd, WM_LBUTTONUP, 0, 0);
     return answer == ROLLUP_NOT_CONSUMED ? focus : answer;
   }
   const HWND self = m_hWnd;
   const INT_PTR answer = m_proc(self, message, wParam, lParam);
   if (message == WM_DESTROY || answer == ROLLUP_NOT_CONSUMED)
-    return CRollupPanel::WindowProc(message, wParam, lParam);
+    return OwnMessage(message, wParam, lParam);
   return answer;
+}
+
+LRESULT CTreeRollupPanel::OwnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool helps = m_open && AfxGetApp();
+  switch (message) {
+    case ROLLUP_MSG_BUSY:
+    case ROLLUP_MSG_IDLE:
+      m_busy = message == ROLLUP_MSG_BUSY;
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_window && m_window->m_rolledUp) ReturnFocus();
+      break;
+    case WM_HELP:
+      return helps ? HelpWhatsThis(AfxGetResourceHandle(), AfxGetApp()->m_pszHelpFilePath, wParam,
+                                   reinterpret_cast<const HELPINFO*>(lParam), int(m_nIDTemplate))
+                   : 0;
+    case WM_CONTEXTMENU:
+      if (!helps) return 0;
+      if (HelpContextMenu(AfxGetResourceHandle(), AfxGetApp()->m_pszHelpFilePath, m_hWnd, lParam,
+                          int(m_nIDTemplate)))
+        return 0;
+      break;
+    default: break;
+  }
+  return CRollupPanel::WindowProc(message, wParam, lParam);
+}
+
+int CTreeRollupPanel::Query() {
+  if (m_proc == nullptr) return 0;
+  int value = 0;
+  m_proc(0, ROLLUP_MSG_QUERY, 0, LPARAM(&value));
+  return value;
+}
+
+int CTreeRollupPanel::IsBusy() const {
+  return m_window && !m_window->m_rolledUp ? m_busy : 0;
+}
+
+void CTreeRollupPanel::ReturnFocus() {
+  CWnd* owner = m_window ? m_window->OwnerWindow() : nullptr;
+  if (!m_pageFlag && owner && owner->m_hWnd) ::SetFocus(owner->m_hWnd);
 }
 
 void CTreeRollupPanel::PostNcDestroy() { m_open = 0; }

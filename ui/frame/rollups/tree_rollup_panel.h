@@ -12,6 +12,11 @@ class CRollupGroupPanel;
 inline constexpr UINT ROLLUP_STR_MARKER = 21906;
 inline constexpr UINT ROLLUP_MSG_SYSCOMMAND = 0x5095;
 inline constexpr INT_PTR ROLLUP_NOT_CONSUMED = INT_PTR(0x80000000u);
+// Asked of a page's procedure (lParam points to an int that starts at 0).
+inline constexpr UINT ROLLUP_MSG_QUERY = 0x5400;
+// A page is busy from the first to the second (both answer 0).
+inline constexpr UINT ROLLUP_MSG_BUSY = 0x5023;
+inline constexpr UINT ROLLUP_MSG_IDLE = 0x5024;
 
 class CTreeRollupPanel : public CRollupPanel {
   DECLARE_SERIAL(CTreeRollupPanel)
@@ -21,6 +26,9 @@ class CTreeRollupPanel : public CRollupPanel {
   CTreeRollupPanel(CRollupGroupPanel* window, int panelId, UINT templateId, UINT openCommand,
                    UINT helpId, int resizable, int pageFlag);
 
+  // With a procedure the initialisation gives every control the UI font; after it a button
+  // release is posted to the page (unless it keeps the focus), which hands the focus back
+  // while the window is rolled up.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
   void PostNcDestroy() override;
@@ -31,6 +39,12 @@ class CTreeRollupPanel : public CRollupPanel {
   CString GetCaption();
   // Offers a system command to the page (message 0x5095); nonzero: the page took it.
   LRESULT Query5095(WPARAM wParam, LPARAM value);
+  // The procedure's answer to 0x5400; 0 without a procedure.
+  int Query();
+  // Busy between the two messages, and not while its window is rolled up.
+  int IsBusy() const;
+  // Unless the page keeps the focus, the owner of its window gets it.
+  void ReturnFocus();
   // The 19-word record of the layout: ids, options and the two rectangles. Coordinates come
   // back signed, so a page left of or above the screen's origin returns there.
   void Serialize(CArchive& ar) override;
@@ -49,4 +63,10 @@ class CTreeRollupPanel : public CRollupPanel {
   RECT m_rect = {};      // the dialog's rectangle in its window, kept at initialisation
   int m_stayOpen = 0;
   UINT m_currentTemplate = 0;  // the template of the inner page the procedure shows
+  int m_busy = 0;
+
+ protected:
+  // The page's own handling of what the procedure leaves: the busy flag, the posted release,
+  // help; then the framework's.
+  LRESULT OwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };

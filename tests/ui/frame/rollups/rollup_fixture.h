@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/res_module.h"
@@ -15,19 +16,25 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 
 // 30980 has no caption; 30981 has a menu and a class given by name before its caption; 30982
-// is a page with one button; 30983 a page whose caption carries the marker; 12015 stands in
+// is a page with one button; 30983 a page whose caption carries the marker; 30984 one titled
+// "Other"; 12015 stands in
 // for the tool settings page.
 inline constexpr char ROLLUP_SCRIPT[] = R"lrc(
 strings {
   7720 "Objects"
   10100 "Limner"
   19475 "Group"
+  21905 "A group needs a title of its own that no other group has."
   21906 "Marked"
+  21912 " - "
   21913 "Group %d"
   21941 "Roll-Up"
   21995 "(No Groups)"
 }
-dialog 21710 { rect 0 0 100 40 style 0x80C80000 caption "" font 8 "DejaVu Sans" }
+dialog 21710 {
+  rect 0 0 100 40 style 0x80C80000 caption "" font 8 "DejaVu Sans"
+  control 100 "SysTreeView32" "" rect 2 2 96 44 style 0x40810029
+}
 dialog 30980 { rect 0 0 80 40 style 0x40000000 caption "" font 8 "DejaVu Sans" }
 dialog 30981 {
   rect 0 0 80 40 style 0x40000000 menu "SOMEMENU" class "SomeClass" caption "Found"
@@ -38,6 +45,7 @@ dialog 30982 {
   control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
 }
 dialog 30983 { rect 0 0 80 40 style 0x40000000 caption "Title\nMarked" font 8 "DejaVu Sans" }
+dialog 30984 { rect 0 0 80 40 style 0x40000000 caption "Other" font 8 "DejaVu Sans" }
 dialog 12015 {
   rect 0 0 90 50 style 0x40000000 caption "Tool Settings" font 8 "DejaVu Sans"
   control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
@@ -82,7 +90,19 @@ inline RollupPanelDef PageDef(int panelId, int windowId = -1, int side = 2, int 
 
 class RollupTest : public FrameworkTest {
  protected:
-  RollupTest() : FrameworkTest(ROLLUP_SCRIPT) {}
+  // `extra`: more of the module's script.
+  explicit RollupTest(const std::string& extra = "")
+      : FrameworkTest(ROLLUP_SCRIPT + RollupPictures() + extra) {}
+  // The program's pictures of the caption buttons and the page tree, and the drag cursor.
+  static std::string RollupPictures() {
+    const std::string images = LIMNER_TEST_DATA "/../../res/images/";
+    std::string script;
+    for (const auto& [id, file] : {std::pair<int, const char*>{21767, "rollup_tree.bmp"},
+                                   {21768, "rollup_roll_down.bmp"}, {21769, "rollup_roll_up.bmp"},
+                                   {21770, "rollup_close.bmp"}, {21771, "rollup_pin.bmp"}})
+      script += "bitmap " + std::to_string(id) + " \"" + images + file + "\"\n";
+    return script + "cursor 21768 \"" + images + "rollup_drag.cur\"\n";
+  }
   void SetUp() override {
     FrameworkTest::SetUp();
     g_resModule = module_.handle();

@@ -3,6 +3,7 @@
 // tear-off, and the page class's record, caption marker and procedure answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/core/archive.h"
@@ -13,6 +14,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
+#include "platform/user/snapshot.h"
 #include "tests/ui/frame/rollups/rollup_fixture.h"
 
 namespace {
@@ -51,26 +53,41 @@ TEST_F(RollupWindowTest, RolledUpWindowsStackTheirCaptions22Apart) {
 }
 
 TEST_F(RollupWindowTest, APageFitsWithItsMarginsAndOnlyALoneResizablePageGetsASizingFrame) {
-  struct Case { std::vector<RollupPanelDef> defs; int width, height; bool sizing; } cases[] = {
-      {{PageDef(811)}, 112, 112, false},
-      {{PageDef(811, -1, 2, 1, 1)}, 112, 113, true},
-      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false},
+  // Two pages show their tree above the page unless it is hidden.
+  struct Case { std::vector<RollupPanelDef> defs; int width, height; bool sizing, tree; } cases[] = {
+      {{PageDef(811)}, 112, 112, false, false},
+      {{PageDef(811, -1, 2, 1, 1)}, 112, 113, true, false},
+      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false, true},
+      {{PageDef(811, 90, 2, 1, 1), PageDef(812, 90, 2, 1, 1)}, 112, 112, false, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.defs.size() << " pages, tree " << c.tree);
     CRollupManager& m = Manager(c.defs);
     ASSERT_TRUE(m.OpenRollUp(811, 1, 0, 0, 0, 0, 1));
-    ASSERT_TRUE(m.SetPageSize(811, 100, 80));
     CRollupGroupPanel* w = WindowOf(811);
+    if (c.defs.size() == 2 && !c.tree) w->HideTree();
+    ASSERT_TRUE(m.SetPageSize(811, 100, 80));
     FinishAnimation(w);
+    int treeBottom = 0;
+    if (c.tree) {
+      ASSERT_TRUE(w->m_tree.IsWindowVisible());
+      RECT t;
+      GetWindowRect(w->m_tree.m_hWnd, &t);
+      MapWindowPoints(0, w->m_hWnd, (LPPOINT)&t, 2);
+      EXPECT_EQ(Width(t), 102) << "the window's width less 10";
+      treeBottom = t.bottom;
+    } else {
+      EXPECT_FALSE(w->m_tree.IsWindowVisible());
+    }
     const RECT r = WindowRect(811);
-    EXPECT_EQ(Width(r), c.width) << c.defs.size();
-    EXPECT_EQ(Height(r), c.height) << c.defs.size();
+    EXPECT_EQ(Width(r), c.width);
+    EXPECT_EQ(Height(r), c.height + treeBottom);
     EXPECT_EQ((GetWindowLongA(w->m_hWnd, GWL_STYLE) & WS_THICKFRAME) != 0, c.sizing);
     RECT page;
     GetWindowRect(m.GetPageHandle(811), &page);
     MapWindowPoints(0, w->m_hWnd, (LPPOINT)&page, 2);
     EXPECT_EQ(page.left, 4);
-    EXPECT_EQ(page.top, 4);
+    EXPECT_EQ(page.top, c.tree ? treeBottom + 4 : 4);
   }
 }
 
@@ -296,6 +313,82 @@ TEST_F(RollupWindowTest, TheProceduresAnswerIsReturnedUnlessItAsksForTheDefault)
   }
   g_answer = ROLLUP_NOT_CONSUMED;
   EXPECT_EQ(SendMessageA(m.GetPageHandle(901), WM_USER + 7, 0, 0), 0) << "the dialog's default";
+}
+
+// A caption font of 30 points is taller than the caption: none is kept, so no title shows.
+class RollupBigFontTest : public RollupTest {
+ protected:
+  RollupBigFontTest() : RollupTest("strings { 62003 \"DejaVu Sans\\n30\" }") {}
+};
+
+TEST_F(RollupBigFontTest, ACaptionFontTallerThanTheCaptionShowsNoTitle) {
+  CRollupManager& m = Manager({PageDef(907)});
+  ASSERT_TRUE(m.OpenRollUp(907, 1, 0, 0, 0, 0, 1));
+  EXPECT_EQ(g_rollupCaption.font, HFONT(0));
+}
+
+TEST_F(RollupWindowTest, TheProgramsCaptionFontFitsTheCaption) {
+  CRollupManager& m = Manager({PageDef(908)});
+  ASSERT_TRUE(m.OpenRollUp(908, 1, 0, 0, 0, 0, 1));
+  EXPECT_NE(g_rollupCaption.font, HFONT(0));
+}
+
+// The caption's pixels of a window whose page is titled `title`.
+Surface CaptionPicture(CRollupGroupPanel* w, const char* title) {
+  w->CurrentPage()->m_caption = title;
+  w->PaintNonClient();
+  Surface picture;
+  EXPECT_TRUE(WindowSnapshot(w->m_hWnd, false, &picture));
+  return picture;
+}
+
+TEST_F(RollupWindowTest, ALongTitleIsCutBeforeTheButtons) {
+  CRollupManager& m = Manager({PageDef(909)});
+  ASSERT_TRUE(m.OpenRollUp(909, 1, 0, 0, 0, 0, 1));
+  CRollupGroupPanel* w = WindowOf(909);
+  FinishAnimation(w);
+  const Surface bare = CaptionPicture(w, "");
+  const Surface titled = CaptionPicture(w, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  // The right-most caption column the text changed.
+  int last = -1;
+  for (int y = 0; y < ROLLUP_CAPTION_HEIGHT; ++y)
+    for (int x = 0; x < bare.width; ++x)
+      if (SurfaceRow(bare, y)[x] != SurfaceRow(titled, y)[x]) last = std::max(last, x);
+  // The caption band ends 2 pixels inside the window; the text stops 3m + 8 = 44 before it.
+  const int cut = bare.width - 2 - (3 * g_rollupCaption.buttonWidth + 8);
+  EXPECT_LT(last, cut);
+  EXPECT_GE(last, cut - 4) << "the text runs up to the cut";
+}
+
+// Notes the releases it sees and answers the query with 7.
+int g_releases = 0;
+INT_PTR Querying(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) ++g_releases;
+  if (message == ROLLUP_MSG_QUERY) *reinterpret_cast<int*>(lParam) = 7;
+  return ROLLUP_NOT_CONSUMED;
+}
+
+TEST_F(RollupWindowTest, APageAnswersItsQueryPostsItselfAReleaseAndIsBusyOnlyUnrolled) {
+  for (int keepFocus : {0, 1}) {
+    RollupPanelDef def = PageDef(905);
+    def.proc = Querying;
+    def.pageFlag = keepFocus;
+    CRollupManager& m = Manager({def});
+    g_releases = 0;
+    ASSERT_TRUE(m.OpenRollUp(905, 1, 0, 0, 0, 0, 1));
+    Pump();
+    EXPECT_EQ(g_releases, keepFocus ? 0 : 1) << "a page that keeps the focus posts none";
+    CTreeRollupPanel* page = m.FindRollUp(905);
+    EXPECT_EQ(page->Query(), 7);
+    EXPECT_EQ(page->IsBusy(), 0);
+    EXPECT_EQ(SendMessageA(page->m_hWnd, ROLLUP_MSG_BUSY, 0, 0), 0);
+    EXPECT_EQ(page->IsBusy(), 1);
+    page->m_window->RollUpFrame(true);
+    EXPECT_EQ(page->IsBusy(), 0) << "rolled up";
+    page->m_window->m_rolledUp = 0;
+    SendMessageA(page->m_hWnd, ROLLUP_MSG_IDLE, 0, 0);
+    EXPECT_EQ(page->IsBusy(), 0);
+  }
 }
 
 }  // namespace

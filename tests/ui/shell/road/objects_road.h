@@ -4,7 +4,8 @@
 #include "platform/base/types.h"
 
 // The list's top-left corner from the window's.
-inline constexpr int OBJECTS_ROAD_LIST_X = 8, OBJECTS_ROAD_LIST_Y = 80;
+// The page lies below the tree of the group it shares with the channels panel.
+inline constexpr int OBJECTS_ROAD_LIST_X = 8, OBJECTS_ROAD_LIST_Y = 155;
 // In the list, view kind 1: rows of 28 pixels, the thumbnail cell from x 11 to 39, the eye
 // from 40 to 62.
 inline constexpr int OBJECTS_ROAD_ROW_HEIGHT = 28;

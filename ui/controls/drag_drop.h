@@ -1,0 +1,45 @@
+// Moving an object of the program from one window to another with the mouse: the source runs a
+// capture loop until a button is let go of, and the window under the pointer, when it was
+// registered as a drop target and takes the dragged block, gets the drop. A block names its
+// object by an id within a sender (a serial) of one process, so a target checks that the
+// block is its own kind and looks the object up before it uses it.
+#pragma once
+#include <cstdint>
+
+#include "platform/base/types.h"
+
+struct DragBlock {
+  uint32_t process = 0;  // the sending process's id
+  uint32_t serial = 0;   // the sender within the process
+  uint64_t object = 0;   // the dragged object's id with the sender
+};
+
+inline constexpr DWORD DRAG_EFFECT_NONE = 0;
+inline constexpr DWORD DRAG_EFFECT_MOVE = 2;
+
+class CDragDropTarget {
+ public:
+  virtual ~CDragDropTarget() = default;
+  virtual bool AcceptsData(const DragBlock& block) = 0;
+  // The drop at `screen`; the source's outcome is a move.
+  virtual void Drop(const DragBlock& block, POINT screen) = 0;
+};
+
+// `window` takes drops through `target` until revoked (at the latest when it is destroyed).
+void DragRegisterTarget(HWND window, CDragDropTarget* target);
+void DragRevokeTarget(HWND window);
+// The target of the window under the point, or of the nearest parent of that child window.
+CDragDropTarget* DragTargetAt(POINT screen, HWND* window = nullptr);
+
+struct DragOutcome {
+  DWORD effect = DRAG_EFFECT_NONE;
+  bool outside = false;  // let go of over no target
+  POINT point = {};      // where it was let go of (screen)
+};
+
+// The id of this process in a block.
+uint32_t DragProcessId();
+// Holds the capture for `source` (with `cursor` when given) until a button is let go of: over
+// a target that accepts the block, the target's drop runs and the outcome is a move. Esc, a
+// lost capture or a quit message (posted again) cancel: no effect, not outside.
+DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor);
