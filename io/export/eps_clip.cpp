@@ -15,6 +15,8 @@
 #include "foundation/settings.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
+#include "raster/composite/composite.h"
+#include "raster/image.h"
 
 namespace {
 
@@ -74,4 +76,24 @@ CPathCollection* ExportMakeClipPath(DocRecord* record) {
       return nullptr;
     }
   return clip;
+}
+
+int ExportRenderPathMask(ImageHeader* source, ImageHeader* target, CPathCollection* paths) {
+  GeoRect bounds{};
+  paths->GetBounds(&bounds);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, target->width, target->height, target->resolutionX,
+                                target->resolutionY, IMG_STORE_TILES, nullptr, nullptr);
+  if (mask == nullptr) return ReportNoMemoryAt(__FILE__, __LINE__), 0;
+  // The collection draws itself from its bounds' corner.
+  int ok = paths->RenderToImage(nullptr, mask);
+  ImageHeader* previous = nullptr;
+  RectL previousRect{};
+  ImgSetMask(&previous, &previousRect, target, mask, nullptr);
+  ok = ok && ImgComposite(nullptr, target, 0, 0, target->width, target->height, nullptr, source, bounds.left,
+                          bounds.bottom, target->width, target->height, nullptr, 0);
+  ImageHeader* ours = nullptr;
+  RectL ourRect{};
+  ImgSetMask(&ours, &ourRect, target, previous, previous ? &previousRect : nullptr);
+  ImgFree(mask);
+  return ok ? 1 : 0;
 }

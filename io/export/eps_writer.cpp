@@ -186,6 +186,22 @@ void WriteClip(Writer* w, const CPathCollection* clip, int32_t width, int32_t he
   w->Line("newpath");
 }
 
+// A preview image of the size: 8-bit grey, white; or paletted over a copy of the record's
+// palette, of level 0.
+ImageHeader* NewPreview(const DocRecord* record, bool paletted, int32_t width, int32_t height, int32_t resolution) {
+  if (!paletted) {
+    const ColorRec paper = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    return ImgCreate(IMG_GRAY8, width, height, resolution, resolution, IMG_STORE_TILES, &paper, nullptr);
+  }
+  PaletteRec* palette = PalCopy(record->palette);
+  ImageHeader* image = palette ? ImgCreatePaletted(palette, width, height, 8, 1, resolution, resolution,
+                                                   IMG_STORE_TILES, nullptr, nullptr)
+                               : nullptr;
+  if (image) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else PalFree(palette);
+  return image;
+}
+
 }  // namespace
 
 EpsInk EpsInkPlate(const std::string& colorName) {
@@ -395,14 +411,7 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
     ClrConvert(&grey, CLR_GRAY, &color);
     value[v] = paletted ? uint8_t(v) : grey.comp[0];
   }
-  PaletteRec* palette = paletted ? PalCopy(record->palette) : nullptr;
-  ImageHeader* preview =
-      paletted ? (palette ? ImgCreatePaletted(palette, width, height, 8, 1, resolution, resolution, IMG_STORE_TILES,
-                                              nullptr, nullptr)
-                          : nullptr)
-               : ImgCreate(IMG_GRAY8, width, height, resolution, resolution, IMG_STORE_TILES, nullptr, nullptr);
-  if (preview && paletted) preview->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  else if (paletted) PalFree(palette);
+  ImageHeader* preview = NewPreview(record, paletted, width, height, resolution);
   bool ok = preview != nullptr;
   const int32_t stride = ((width + 3) / 4) * 4;
   std::vector<uint8_t> row(static_cast<size_t>(stride));
@@ -413,6 +422,19 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
     ok = ok && ImgWriteRect(preview, 0, y, width, 1, stride, row.data(), 0);
   }
   if (frees) ImgFree(levels);
+  // Clipped, the preview is the clip's bounds, the paper outside the path.
+  CPathCollection* clip = record->currentPaths;
+  if (ok && clip && IniGetInt(section.c_str(), ResLoadString(STR_KEY_CLIP), 0)) {
+    GeoRect bounds{};
+    clip->GetBounds(&bounds);
+    ImageHeader* clipped = bounds.right > bounds.left && bounds.top > bounds.bottom
+                               ? NewPreview(record, paletted, bounds.right - bounds.left, bounds.top - bounds.bottom,
+                                            resolution)
+                               : nullptr;
+    ok = clipped && ExportRenderPathMask(preview, clipped, clip);
+    ImgFree(preview);
+    preview = clipped;
+  }
   DocRecord* plain = ok ? DocFromBitmap(preview) : nullptr;
   if (plain == nullptr) {
     ImgFree(preview);

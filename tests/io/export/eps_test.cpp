@@ -264,6 +264,33 @@ TEST_F(EpsFile, TheClipShowsTheImageInsideThePathOnly) {
     EXPECT_LE(inside, 3) << named;
     EXPECT_EQ(outside, 0) << named;
   }
+  // The preview of the clip: the bounds of a triangle, the paper outside it.
+  auto* triangle = new CPathCollection;
+  const GeoPoint points[] = {{0, 0}, {W / 2, 0}, {0, H / 2}};
+  triangle->AddNewPath()->SetPoints(points, 3);
+  CPathCollectionList::AddHead(record->pathCollections, triangle);
+  IniSetInt(section.c_str(), ResLoadString(4161), 1);
+  IniSetInt(section.c_str(), ResLoadString(4163), 0);
+  IniSetInt(section.c_str(), ResLoadString(4156), 1);
+  ASSERT_EQ(ExportEpsFile(record, path.c_str()), 1);
+  const std::string file = IoReadFile(path);
+  const uint32_t at = LeGetU32(reinterpret_cast<const uint8_t*>(file.data()) + 20);
+  ASSERT_GT(at, 30u);
+  const std::string tiff = IoWriteFile("clipped.tif", file.substr(at));
+  const std::string grey = MagickPixels(tiff, "gray");
+  // The bounds hold the path with a margin m on every side.
+  int m = 0;
+  while (m < 16 && size_t((W / 2 + 2 * m) * (H / 2 + 2 * m)) != grey.size()) ++m;
+  ASSERT_LT(m, 16) << grey.size();
+  const int pw = W / 2 + 2 * m, ph = H / 2 + 2 * m;
+  // The preview's pixel of the image's pixel (x, row), rows from the bottom.
+  const auto sample = [&](int x, int row) { return int(uint8_t(grey[size_t((ph - 1 - (row + m)) * pw + x + m)])); };
+  EXPECT_NEAR(sample(1, 1), rgb[(1 * 17 + 1 * 40) % 256][0], 2);  // inside, near the right angle
+  EXPECT_NEAR(sample(3, 2), rgb[(3 * 17 + 2 * 40) % 256][0], 2);
+  EXPECT_EQ(sample(W / 2 - 1, H / 2 - 1), 255);                 // the far corner is paper
+  EXPECT_EQ(sample(-m, -m), 255);
+  IniSetInt(section.c_str(), ResLoadString(4156), 0);
+
   // A collection index the record does not have: nothing is written.
   IniSetInt(section.c_str(), ResLoadString(4161), 1);
   IniSetInt(section.c_str(), ResLoadString(4163), 5);
