@@ -703,7 +703,8 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
   return record;
 }
 
-ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode) {
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, ToneCurveSet** curvesOut,
+                             int progressMode) {
   (void)progressMode;
   ImportState s = {owner, request};
   if (!StartRun(owner, request)) return nullptr;
@@ -726,6 +727,10 @@ ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progr
     }
   }
   if (!ok || request->errorCode) NodeFreeList(&nodes);
+  if (curvesOut && nodes) {
+    *curvesOut = s.toneCurves;
+    s.toneCurves = nullptr;
+  }
   ToneCurvesFree(s.toneCurves);
   Finish(request);
   return nodes;

@@ -214,7 +214,7 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
   r.size = sizeof r;
   r.fileName = const_cast<char*>(path.c_str());
   r.formatId = PROBE_ID;
-  ObjectNode* nodes = ImportObjectsRun(nullptr, &r, 1);
+  ObjectNode* nodes = ImportObjectsRun(nullptr, &r, nullptr, 1);
   FreeRequestBlocks(&r);
   ASSERT_NE(nodes, nullptr);
   EXPECT_STREQ(nodes->name, "A");
