@@ -15,12 +15,14 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
+#include "document/image_like.h"
 #include "document/tool_ids.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "platform/base/msgbox_codes.h"
+#include "io/export/eps_writer.h"
 #include "io/export/export_layers.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
@@ -176,7 +178,12 @@ int CSaveCommand::Do() {
   if (record == nullptr || !MakeBackup(path)) return 0;
   // The option text chosen in the dialog, else the one the file was read with.
   const char* text = optionText.IsEmpty() ? record->formatText3 : optionText.GetString();
-  if (!ExportFile(path, text, formatId, exportOption, record, exportChoice, 1)) return 0;
+  // A multi-ink image's EPS is written by the program's own writer, every other file by the
+  // format's module.
+  const bool eps = record->colorMode == DOC_MODE_INKS && formatId == EPS_FORMAT_ID;
+  if (eps ? !ExportEpsFile(record, path)
+          : !ExportFile(path, text, formatId, exportOption, record, exportChoice, 1))
+    return 0;
   WriteMaps();
   FormatEntry info = {};
   const bool reopens = FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);

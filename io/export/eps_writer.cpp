@@ -15,14 +15,19 @@
 #include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
+#include "document/paths/path_collection.h"
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/temp_storage.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
+#include "io/export/eps_clip.h"
 #include "io/export/export_run.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/format_entry.h"
@@ -40,6 +45,7 @@ constexpr UINT STR_OPTIONS_SECTION = 4155;
 constexpr UINT STR_KEY_PREVIEW = 4156;
 constexpr UINT STR_KEY_PREVIEW_DEPTH = 4158;  // 0 1 bit, 1 4-bit grey, 2 4 bits, 3 8-bit grey, 4 8 bits
 constexpr UINT STR_KEY_PREVIEW_DPI = 4159;
+constexpr UINT STR_KEY_CLIP = 4160;
 constexpr UINT STR_PROCESS_NAMES = 7659;   // 7659..7662, the inks' names of the four plates
 constexpr UINT STR_PROCESS_PLATES = 7663;  // 7663..7666, the plates' names in the program
 constexpr UINT STR_SETUP_PROLOG = 4164;    // the two prolog files
@@ -143,6 +149,57 @@ LONG Measure(HMMIO h) {
   const LONG length = mmioSeek(h, 0, SEEK_END);
   mmioSeek(h, 0, SEEK_SET);
   return length;
+}
+
+// The clip path: every path of more than two nodes, its points scaled from the image's pixels
+// into the box, as moves, lines and curves (a control node begins a curve of three points);
+// a curve's end met alone is passed over by the step before it.
+void WriteClip(Writer* w, const CPathCollection* clip, int32_t width, int32_t height, int W, int H) {
+  int points = 0;
+  for (const CPathPoints* p = clip->paths; p; p = p->next)
+    if (p->count > 2) points += p->count;
+  const double sx = double(W) / width, sy = double(H) / height;
+  w->Line("%% clip path");
+  w->Line("%d", points);
+  w->Line("newpath");
+  for (const CPathPoints* p = clip->paths; p; p = p->next) {
+    if (p->count <= 2) continue;
+    auto at = [&](int k) { return std::to_string(p->points[k].x * sx) + " " + std::to_string(p->points[k].y * sy); };
+    int step = 1;
+    for (int i = 0; i < p->count; i += step) {
+      const uint8_t role = NodeRole(p->types[i]);
+      if (i == 0 || role == NODE_MOVE) {
+        w->Line("%s moveto", at(i).c_str());
+        step = 1;
+      } else if (role == NODE_LINE) {
+        w->Line("%s lineto", at(i).c_str());
+        step = 1;
+      } else if (role == NODE_CONTROL) {
+        if (i + 2 >= p->count) break;
+        w->Line("%s %s %s curveto", at(i).c_str(), at(i + 1).c_str(), at(i + 2).c_str());
+        step = 3;
+      }
+    }
+    if (p->types[p->count - 1] & NODE_CLOSED) w->Line("closepath");
+  }
+  w->Line("clip");
+  w->Line("newpath");
+}
+
+// A preview image of the size: 8-bit grey, white; or paletted over a copy of the record's
+// palette, of level 0.
+ImageHeader* NewPreview(const DocRecord* record, bool paletted, int32_t width, int32_t height, int32_t resolution) {
+  if (!paletted) {
+    const ColorRec paper = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    return ImgCreate(IMG_GRAY8, width, height, resolution, resolution, IMG_STORE_TILES, &paper, nullptr);
+  }
+  PaletteRec* palette = PalCopy(record->palette);
+  ImageHeader* image = palette ? ImgCreatePaletted(palette, width, height, 8, 1, resolution, resolution,
+                                                   IMG_STORE_TILES, nullptr, nullptr)
+                               : nullptr;
+  if (image) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else PalFree(palette);
+  return image;
 }
 
 }  // namespace
@@ -286,6 +343,8 @@ int EpsWriteBody(DocRecord* record, HMMIO out) {
   w.Line("ImageSize");
   w.Line("%d", height);
   w.Line("%d", width);
+  if (IniGetInt(ResLoadString(STR_OPTIONS_SECTION), ResLoadString(STR_KEY_CLIP), 0) && record->currentPaths)
+    WriteClip(&w, record->currentPaths, width, height, W, H);
 
   w.Line("%d %d scale", W, H);
   w.Line("%% samples in a row");
@@ -313,9 +372,12 @@ int EpsWriteBody(DocRecord* record, HMMIO out) {
   w.Line("LimnerImage");
   const int32_t stride = ((width + 3) / 4) * 4;
   std::vector<uint8_t> row(static_cast<size_t>(stride));
+  // The rows take what is left of the document's progress.
+  DocSetProgressSpan(record, 100 - DocGetProgressBase(record));
   for (int32_t y = height - 1; y >= 0 && w.ok; --y) {
     const ImgReadRequest read = {image, 0, y, width, 1, row.data()};
     w.ok = ImgReadRect(&read) && EpsWriteHex(out, row.data(), uint32_t(width));
+    DocProgressCallbackPart(uint32_t(height - y), uint32_t(height), record);
   }
   if (frees) ImgFree(image);
   w.Line("%%%%EndData");
@@ -326,9 +388,9 @@ int EpsWriteBody(DocRecord* record, HMMIO out) {
 
 int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
   *isMetafile = 0;
-  const char* section = ResLoadString(STR_OPTIONS_SECTION);
-  const int depth = IniGetInt(section, ResLoadString(STR_KEY_PREVIEW_DEPTH), 3);
-  const int dpi = IniGetInt(section, ResLoadString(STR_KEY_PREVIEW_DPI), 72);
+  const std::string section = ResLoadString(STR_OPTIONS_SECTION);
+  const int depth = IniGetInt(section.c_str(), ResLoadString(STR_KEY_PREVIEW_DEPTH), 3);
+  const int dpi = IniGetInt(section.c_str(), ResLoadString(STR_KEY_PREVIEW_DPI), 72);
   const int32_t resolution = dpi > 0 ? int32_t(std::lround(dpi / 0.0254 * 1000.0)) : record->xResolution;
   const int32_t width = record->width, height = record->height;
   int used = 0, frees = 0;
@@ -349,14 +411,7 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
     ClrConvert(&grey, CLR_GRAY, &color);
     value[v] = paletted ? uint8_t(v) : grey.comp[0];
   }
-  PaletteRec* palette = paletted ? PalCopy(record->palette) : nullptr;
-  ImageHeader* preview =
-      paletted ? (palette ? ImgCreatePaletted(palette, width, height, 8, 1, resolution, resolution, IMG_STORE_TILES,
-                                              nullptr, nullptr)
-                          : nullptr)
-               : ImgCreate(IMG_GRAY8, width, height, resolution, resolution, IMG_STORE_TILES, nullptr, nullptr);
-  if (preview && paletted) preview->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  else if (paletted) PalFree(palette);
+  ImageHeader* preview = NewPreview(record, paletted, width, height, resolution);
   bool ok = preview != nullptr;
   const int32_t stride = ((width + 3) / 4) * 4;
   std::vector<uint8_t> row(static_cast<size_t>(stride));
@@ -367,6 +422,19 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
     ok = ok && ImgWriteRect(preview, 0, y, width, 1, stride, row.data(), 0);
   }
   if (frees) ImgFree(levels);
+  // Clipped, the preview is the clip's bounds, the paper outside the path.
+  CPathCollection* clip = record->currentPaths;
+  if (ok && clip && IniGetInt(section.c_str(), ResLoadString(STR_KEY_CLIP), 0)) {
+    GeoRect bounds{};
+    clip->GetBounds(&bounds);
+    ImageHeader* clipped = bounds.right > bounds.left && bounds.top > bounds.bottom
+                               ? NewPreview(record, paletted, bounds.right - bounds.left, bounds.top - bounds.bottom,
+                                            resolution)
+                               : nullptr;
+    ok = clipped && ExportRenderPathMask(preview, clipped, clip);
+    ImgFree(preview);
+    preview = clipped;
+  }
   DocRecord* plain = ok ? DocFromBitmap(preview) : nullptr;
   if (plain == nullptr) {
     ImgFree(preview);
@@ -383,16 +451,27 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   TEMPID tempId = 0;
   HMMIO body = TempFileCreate(&tempId, 0);
   if (body == 0) return 0;
-  bool ok = EpsWriteBody(record, body) != 0;
+  DocSetProgressBase(record, 0);
+  DocSetProgressSpan(record, 100);
+  // With the clip option the record is clipped to a collection made for the file.
+  const std::string section = ResLoadString(STR_OPTIONS_SECTION);
+  CPathCollection* const kept = record->currentPaths;
+  CPathCollection* clip = nullptr;
+  bool ok = true;
+  if (IniGetInt(section.c_str(), ResLoadString(STR_KEY_CLIP), 0)) {
+    clip = ExportMakeClipPath(record);
+    ok = clip != nullptr;
+    if (ok) record->currentPaths = clip;
+  }
+  ok = ok && EpsWriteBody(record, body) != 0;
   const LONG bodyLength = ok ? Measure(body) : 0;
 
   // The preview, when the options ask for one.
-  const char* section = ResLoadString(STR_OPTIONS_SECTION);
   std::string previewPath;
   LONG previewLength = 0;
   int isMetafile = 0;
   HMMIO preview = 0;
-  if (ok && IniGetInt(section, ResLoadString(STR_KEY_PREVIEW), 0)) {
+  if (ok && IniGetInt(section.c_str(), ResLoadString(STR_KEY_PREVIEW), 0)) {
     char folder[MAX_PATH], name[MAX_PATH];
     ok = GetTempPathA(sizeof folder, folder) && GetTempFileNameA(folder, "eps", 0, name);
     if (ok) previewPath = name;
@@ -426,6 +505,10 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   TempBlockFree(tempId);
   if (preview) mmioClose(preview, 0);
   if (!previewPath.empty()) DeleteFileA(previewPath.c_str());
+  record->currentPaths = kept;
+  delete clip;
+  DocSetProgressBase(record, 100);
+  DocSetProgressSpan(record, 0);
   if (!ok) return 0;
 
   // The record is saved as EPS.

@@ -1,5 +1,6 @@
 // A record's frame sequence written as the pages of one file, in frame order: the frame the
-// record shows as the record draws it, every other frame from its store.
+// record shows as the record draws it, every other frame from its store with the record's
+// objects drawn over it.
 #pragma once
 
 struct DocRecord;

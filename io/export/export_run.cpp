@@ -14,6 +14,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "io/export/eps_writer.h"
 #include "io/export/export_frames.h"
 #include "io/export/export_layers.h"
 #include "io/export/export_serialize.h"
@@ -245,7 +246,8 @@ ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId) {
   request.size = sizeof request;
   request.formatId = formatId;
   ExportKept kept = {};
-  if (BeginWrite(record->colorMode, &request)) {
+  // EPS has no module to ask: the program writes it flat, with the mask for its clip.
+  if (formatId == EPS_FORMAT_ID || BeginWrite(record->colorMode, &request)) {
     kept.objects = ExportCanKeepObjects(record, &request);
     ExportCheckLayers(record, &request, &kept.mask, &kept.channels);
     kept.imageMaps = (request.flags2 & FWC_IMAGE_MAPS) ? 1 : 0;

@@ -2,9 +2,18 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
+#include "document/doc_report.h"
 #include "document/doc_types.h"
+#include "document/outline_trace.h"
+#include "foundation/memory/mem_helpers.h"
 #include "io/filter/filter_request.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/image_duplicate.h"
+#include "raster/masks/mask_region_utils.h"
 
 namespace {
 
@@ -57,6 +66,39 @@ Area AreaOf(const ObjectNode* node, int32_t height) {
   a.rx = (r.x1 - r.x0) / 2;
   a.ry = (r.top - r.bottom) / 2;
   return a;
+}
+
+// The points of a polygon object: its mask, thresholded at half level, traced into outlines
+// (tolerance 4), the first of them in map coordinates. Empty for an object without mask or one
+// whose mask gives no outline (or when memory ran out, reported).
+constexpr int POLYGON_TOLERANCE = 4;
+std::vector<std::pair<int32_t, int32_t>> PolygonOf(const ObjectNode* node, int32_t height) {
+  std::vector<std::pair<int32_t, int32_t>> points;
+  if (node->nodeMask == nullptr) return points;
+  ImageHeader* copy = ImgDuplicate(node->nodeMask);
+  if (copy == nullptr) {
+    DocNoMemory();
+    return points;
+  }
+  DrawContext* ctx = DocNewContext();
+  const bool thresholded = ctx && ImgMaskThresholdRect(ctx, copy, 0, 0, copy->width, copy->height, 128);
+  CtxFree(ctx);
+  PolyList* outline = thresholded ? OutlineTrace(nullptr, copy, nullptr, nullptr, POLYGON_TOLERANCE) : nullptr;
+  ImgFree(copy);
+  if (outline && outline->count > 0) {
+    const Polyline& first = outline->entries[0];
+    for (uint32_t i = 0; i < first.count; ++i)
+      points.emplace_back(first.points[i].x + node->rect.x0, height - 1 - (first.points[i].y + node->rect.bottom));
+  }
+  PolyListFree(&outline);
+  return points;
+}
+
+// Points as "x,y" joined by the separator.
+std::string PointsText(const std::vector<std::pair<int32_t, int32_t>>& points, const char* separator) {
+  std::string text;
+  for (const auto& [x, y] : points) text += (text.empty() ? "" : separator) + std::to_string(x) + "," + std::to_string(y);
+  return text;
 }
 
 bool Linked(const ObjectNode* node) { return node->linkUrl && node->linkUrl[0]; }
@@ -150,22 +192,24 @@ int WriteClientImageMap(const DocRecord* record, const FilterRequest* request,
     }
   }
 
-  // One area per linked object; polygon objects wait for their traced outline.
+  // One area per linked object; a polygon object whose mask gives no outline has none.
   const int32_t height = BaseHeight(record);
   for (const ObjectNode* node = record->objects->next; node; node = node->next) {
     if (!Linked(node)) continue;
     if (node->hotSpotShape < 0 || node->hotSpotShape > SHAPE_LAST) return f.Finish(false);
     const Area a = AreaOf(node, height);
-    char coords[96];
-    if (node->hotSpotShape == SHAPE_RECT)
-      std::snprintf(coords, sizeof coords, "shape=\"rect\" coords=\"%d,%d,%d,%d\"", a.left, a.top,
-                    a.right, a.bottom);
-    else if (node->hotSpotShape == SHAPE_CIRCLE)
-      std::snprintf(coords, sizeof coords, "shape=\"circle\" coords=\"%d,%d,%d\"", a.cx, a.cy,
-                    a.rx > a.ry ? a.rx : a.ry);
-    else
-      continue;
-    f.Put(std::string("<area ") + coords + " href=\"" + Escaped(node->linkUrl) + "\" alt=\"" +
+    std::string coords;
+    if (node->hotSpotShape == SHAPE_RECT) {
+      coords = "shape=\"rect\" coords=\"" + PointsText({{a.left, a.top}, {a.right, a.bottom}}, ",") + "\"";
+    } else if (node->hotSpotShape == SHAPE_CIRCLE) {
+      coords = "shape=\"circle\" coords=\"" + std::to_string(a.cx) + "," + std::to_string(a.cy) + "," +
+               std::to_string(a.rx > a.ry ? a.rx : a.ry) + "\"";
+    } else {
+      const auto points = PolygonOf(node, height);
+      if (points.empty()) continue;
+      coords = "shape=\"poly\" coords=\"" + PointsText(points, ",") + "\"";
+    }
+    f.Put("<area " + coords + " href=\"" + Escaped(node->linkUrl) + "\" alt=\"" +
           Escaped(Text(node->linkAltText)) + "\">\n");
   }
   if (!o.defaultLink.empty()) f.Put("<area shape=\"default\" href=\"" + Escaped(o.defaultLink) + "\" alt=\"\">\n");
@@ -215,14 +259,14 @@ int WriteServerImageMap(const DocRecord* record, const FilterRequest* request,
     if (node->hotSpotShape < 0 || node->hotSpotShape > SHAPE_LAST) return f.Finish(false);
     line(note + "Alt: " + (node->linkAltText && node->linkAltText[0] ? node->linkAltText : "(none)"));
     const Area a = AreaOf(node, height);
-    char coords[96];
-    if (node->hotSpotShape == SHAPE_RECT)
-      std::snprintf(coords, sizeof coords, "%d,%d %d,%d", a.left, a.top, a.right, a.bottom);
-    else if (node->hotSpotShape == SHAPE_CIRCLE)
-      std::snprintf(coords, sizeof coords, "%d,%d %d,%d", a.cx, a.cy, a.rx, a.ry);
-    else
-      continue;
-    line(std::string(node->hotSpotShape == SHAPE_RECT ? "rect " : "circle ") + node->linkUrl + " " + coords);
+    if (node->hotSpotShape == SHAPE_RECT) {
+      line(std::string("rect ") + node->linkUrl + " " + PointsText({{a.left, a.top}, {a.right, a.bottom}}, " "));
+    } else if (node->hotSpotShape == SHAPE_CIRCLE) {
+      line(std::string("circle ") + node->linkUrl + " " + PointsText({{a.cx, a.cy}, {a.rx, a.ry}}, " "));
+    } else {
+      const auto points = PolygonOf(node, height);
+      if (!points.empty()) line(std::string("poly ") + node->linkUrl + " " + PointsText(points, " "));
+    }
   }
   return f.Finish(ok);
 }

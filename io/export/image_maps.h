@@ -1,7 +1,8 @@
 // Image maps of a saved image: every object above the base that carries a link becomes an area
 // of a client-side map (an HTML file that shows the image) and of a server-side map (an NCSA map
 // file), written beside the image under a base name. Texts are escaped for HTML; a text with a
-// line break cannot go into the map file. Areas of polygon objects come with outline tracing.
+// line break cannot go into the map file. A polygon object's area is the first outline traced
+// around its mask.
 #pragma once
 #include <cstdint>
 #include <cstdio>

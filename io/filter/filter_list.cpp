@@ -252,9 +252,11 @@ int FilterManager::ReadFilterList(const char* mainSection, uint32_t) {
     const size_t comma = value.find(',');
     if (comma == std::string::npos) continue;
     const std::string section = value.substr(0, comma), module = value.substr(comma + 1);
-    char* modulePath = PathJoinAlloc(filters, module.c_str());
+    // A format the program writes itself names no module and has none to find.
+    char* modulePath = module.empty() ? FltCopyText("") : PathJoinAlloc(filters, module.c_str());
     if (modulePath == nullptr) break;
-    if (ReadSection(this, &file, *keys, section.c_str()) && FileIsPlainFile(modulePath)) {
+    if (ReadSection(this, &file, *keys, section.c_str()) &&
+        (module.empty() || FileIsPlainFile(modulePath))) {
       scratch.listed = listed ? 1 : 0;
       if (AddFormat(modulePath)) ++registered;
     }

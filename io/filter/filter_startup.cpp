@@ -48,11 +48,12 @@ bool FillQueryLists(FilterManager* m, FilterStartRecord* start) {
   for (const FormatList* list : {&m->primary, &m->secondary}) {
     for (int i = 0; i < list->count; ++i) {
       const FormatEntry* e = list->entries[i];
+      if (*e->modulePath == 0) continue;  // written by the program itself
       const std::string folder = e->folder ? e->folder : "";
       bool seen = false;
       for (const std::string& f : folders) seen = seen || SameText(f, folder);
       if (!seen) folders.push_back(folder);
-      if (e->listed) modules.push_back(e->modulePath);
+      if (e->listed && *e->modulePath) modules.push_back(e->modulePath);
     }
   }
   start->folderList = TextList(folders);

@@ -96,7 +96,7 @@ bool FilterManager::FindFormatByModule(const char* modulePath, int markListed, i
 
 int FilterManager::AddFormat(const char* modulePath) {
   ScratchEntry& s = scratch;
-  if (FindFormatByModule(modulePath, 1, s.index)) return 1;
+  if (*modulePath && FindFormatByModule(modulePath, 1, s.index)) return 1;
   const bool own = std::strncmp(s.family, OWN_FAMILY, FAMILY_COMPARED) == 0;
   FormatList& list = own ? primary : secondary;
   auto** grown = static_cast<FormatEntry**>(

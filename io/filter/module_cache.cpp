@@ -51,7 +51,7 @@ void FltEntryName(int index, char* out) {
 int FilterManager::LoadFormatModule(int32_t formatId, int index, int isPrimary, ModuleCall* call,
                                     uint32_t* error) {
   FormatEntry* entry = EntryAt(isPrimary, index);
-  if (entry == nullptr || cache.slots == nullptr) {
+  if (entry == nullptr || *entry->modulePath == 0 || cache.slots == nullptr) {
     *error = FLT_ERR_MODULE;
     return 0;
   }

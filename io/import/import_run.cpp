@@ -29,6 +29,7 @@
 #include "io/import/block_cursor.h"
 #include "io/import/import_steps.h"
 #include "io/import/native_block.h"
+#include "io/import/path_record.h"
 #include "io/import/object_pages.h"
 #include "io/import/options_step.h"
 #include "platform/base/codepage.h"
@@ -239,9 +240,16 @@ DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed
   }
   if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_OWN_TIFF)
     ImportApplyNativeBlock(s->owner, record, r, applySettings);
-  // A format that carries tone curves beside its image (a refused set gives the default).
-  if (r->formatId == FORMAT_WITH_TONE_CURVES)
+  // A format that carries tone curves (a refused set gives the default) and a clipping path
+  // beside its image.
+  if (r->formatId == FORMAT_WITH_TONE_CURVES) {
     DocSetToneCurves(record, ToneCurvesFromBlock(static_cast<const uint8_t*>(r->toneCurves)));
+    if (!ImportApplyPathRecord(record, r->extraBlock)) {
+      DocFree(&record);
+      r->errorCode = FLT_ERR_MEMORY;
+      return nullptr;
+    }
+  }
   SetUpRecord(record, r);
   *channelsListed = r->subItems != nullptr && r->subItemCount > 0;
   if (*channelsListed && !ReadListedChannels(s, record, maskFilled)) DocFree(&record);
@@ -703,7 +711,8 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
   return record;
 }
 
-ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode) {
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, ToneCurveSet** curvesOut,
+                             int progressMode) {
   (void)progressMode;
   ImportState s = {owner, request};
   if (!StartRun(owner, request)) return nullptr;
@@ -726,6 +735,10 @@ ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progr
     }
   }
   if (!ok || request->errorCode) NodeFreeList(&nodes);
+  if (curvesOut && nodes) {
+    *curvesOut = s.toneCurves;
+    s.toneCurves = nullptr;
+  }
   ToneCurvesFree(s.toneCurves);
   Finish(request);
   return nodes;

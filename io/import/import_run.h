@@ -7,6 +7,7 @@
 struct DocRecord;
 struct FilterRequest;
 struct ObjectNode;
+struct ToneCurveSet;
 
 // Progress modes: through the owner's document, or (without owner) the status bar; mode 3 only
 // shows the wait cursor.
@@ -44,8 +45,11 @@ DocRecord* ImportFileArea(DocRecord* owner, const char* path, const int32_t* are
 // A preview of the file (160 pixels on its longer side), without owner.
 DocRecord* ImportFileSimple(const char* path);
 // Only the object pages of the request (an image page as an object of the whole page) as a
-// list of object nodes; its first node, or null with the reason in the request.
-ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode);
+// list of object nodes; its first node, or null with the reason in the request. The tone
+// curves an object's block or an image page's document block carried go to *curvesOut (the
+// caller's; null when none) when it is given.
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, ToneCurveSet** curvesOut,
+                             int progressMode);
 
 // Whether the existing file can be opened for writing by this program alone: 1 or 0.
 int ImportFileWritable(const char* path);

@@ -11,6 +11,7 @@
 #include "foundation/report.h"
 #include "io/filter/filter_request.h"
 #include "io/import/import_steps.h"
+#include "io/import/native_block.h"
 #include "io/import/object_block.h"
 #include "raster/image.h"
 #include "raster/masks/mask_feather.h"
@@ -126,6 +127,12 @@ int ImportReadObjectPage(ImportState* s, ObjectNode** nodes, const RectL& pageRe
   ObjectBlock block;
   if (imagePage) {
     ObjectBlockDefault(image->width, image->height, &block);
+    // A page of a document hands its curves over in its document block.
+    NativeDocBlock document;
+    if (NativeDocBlockRead(r->extraBlock, &document) && (document.sections & NB_DOC_TONE_CURVES)) {
+      block.sections |= NB_OBJ_TONE_CURVES;
+      block.toneCurves = document.toneCurves;
+    }
   } else if (!ObjectBlockRead(r->extraBlock, r->formatId, &block)) {
     ImgFree(image);
     return 1;

@@ -79,7 +79,7 @@ DocRecord* ImportFromData(CFile* file, const char* dataName, int progressMode) {
                        [&](FilterRequest* r) { return ImportRun(nullptr, r, progressMode, 0); });
 }
 
-ObjectNode* ImportObjectsFromData(CFile* file, int progressMode) {
+ObjectNode* ImportObjectsFromData(CFile* file, ToneCurveSet** curvesOut, int progressMode) {
   return RunOnTransfer(file, nullptr,
-                       [&](FilterRequest* r) { return ImportObjectsRun(nullptr, r, progressMode); });
+                       [&](FilterRequest* r) { return ImportObjectsRun(nullptr, r, curvesOut, progressMode); });
 }

@@ -8,6 +8,7 @@ class CFile;
 struct DocRecord;
 struct FilterRequest;
 struct ObjectNode;
+struct ToneCurveSet;
 
 // Puts the transfer's data into the request: the handle of a plain file (the layer maps the
 // open file), else a new movable block with the object's bytes, left in *blockOut for the
@@ -17,5 +18,6 @@ bool ImportRequestFromTransfer(FilterRequest* request, CFile* file, HGLOBAL* blo
 // The transfer read as a document without owner; `dataName` (or null) goes to the request's
 // temporary file name. Null when it cannot be read (reported).
 DocRecord* ImportFromData(CFile* file, const char* dataName, int progressMode);
-// Only the transfer's object pages, as a list of nodes: its first node, or null.
-ObjectNode* ImportObjectsFromData(CFile* file, int progressMode);
+// Only the transfer's object pages, as a list of nodes: its first node, or null. The tone
+// curves the pages carried go to *curvesOut (the caller's; null when none) when it is given.
+ObjectNode* ImportObjectsFromData(CFile* file, ToneCurveSet** curvesOut, int progressMode);

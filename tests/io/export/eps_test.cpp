@@ -12,14 +12,19 @@
 #include <vector>
 
 #include "color/tone_curves.h"
+#include "document/doc_hooks.h"
 #include "document/doc_inks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/temp_storage.h"
 #include "io/export/eps_writer.h"
 #include "io/export/ink_list.h"
+#include "geometry/paths/path_points.h"
 #include "platform/base/bytes.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
@@ -87,6 +92,7 @@ class EpsFile : public BoxesCaught {
     IniSetInt(ResLoadString(4155), ResLoadString(4156), 0);
     IniSetInt(ResLoadString(4155), ResLoadString(4158), 3);
     IniSetInt(ResLoadString(4155), ResLoadString(4159), 72);
+    for (UINT key : {4160u, 4161u, 4163u}) IniSetInt(ResLoadString(4155), ResLoadString(key), 0);
     TempStorageShutdown();
     BoxesCaught::TearDown();
   }
@@ -175,6 +181,125 @@ TEST_F(EpsFile, GhostscriptShowsTheDisplayColours) {
     EXPECT_LE(worst, 3) << inks.size() << " inks";
     DocFree(&record);
   }
+}
+
+// The pixels Ghostscript draws of an EPS file at 72 dpi, RGB rows from the top.
+std::string Drawn(const std::string& eps) {
+  const std::string png = eps + ".png";
+  int status = -1;
+  RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
+              "-sOutputFile=" + png, eps}, &status);
+  return status == 0 ? MagickPixels(png, "RGB") : std::string();
+}
+
+// Clipped to a path, the image shows inside it and the paper outside, whether the path is one
+// of the record's collections (an open one, closed for the clip) or its mask's outline; tracing
+// the mask takes half of the document's progress.
+TEST_F(EpsFile, TheClipShowsTheImageInsideThePathOnly) {
+  const std::string section = ResLoadString(4155);
+  IniSetInt(section.c_str(), ResLoadString(4160), 1);
+  constexpr int W = 32, H = 16;
+  DocRecord* record = InkRecord(W, H, RES_72DPI, {ClrPlain(CLR_RGB, 0, 0, 0, 0)}, 1);
+  // The bottom left quarter of the image, as a collection of the record and as its mask.
+  auto* quarter = new CPathCollection;
+  const GeoPoint corners[] = {{0, 0}, {W / 2, 0}, {W / 2, H / 2}, {0, H / 2}};
+  quarter->AddNewPath()->SetPoints(corners, 4);
+  CPathCollectionList::AddHead(record->pathCollections, new CPathCollection);
+  CPathCollectionList::AddHead(record->pathCollections, quarter);
+  ImageHeader* mask = DocGetMask(record, 0, 0);
+  ASSERT_NE(mask, nullptr);
+  const int32_t stride = (W + 3) & ~3;
+  std::vector<uint8_t> rows(size_t(stride) * H, 0);
+  for (int y = 0; y < H / 2; ++y)
+    for (int x = 0; x < W / 2; ++x) rows[size_t(y * stride + x)] = 255;
+  ImgWriteRect(mask, 0, 0, W, H, stride, rows.data(), 0);
+  DocMaskChanged(record);
+  uint8_t rgb[TONE_LEVELS][3];
+  ToneCurvesDisplayColors(record->toneCurves, rgb);
+
+  static std::vector<double> spans;
+  DocHooks hooks{};
+  static double base = 0, span = 0;
+  hooks.getProgressBase = [](CImageDocument*) { return base; };
+  hooks.getProgressSpan = [](CImageDocument*) { return span; };
+  hooks.setProgressBase = [](CImageDocument*, double b) { base = b; };
+  hooks.setProgressSpan = [](CImageDocument*, double s) { spans.push_back(span = s); };
+  const DocHooks* previous = DocSetHooks(&hooks);
+  record->document = reinterpret_cast<CImageDocument*>(record);  // the hooks stand for it
+
+  const std::string path = IoScratchFolder() + "clipped.eps";
+  for (int named : {1, 0}) {
+    IniSetInt(section.c_str(), ResLoadString(4161), named);
+    IniSetInt(section.c_str(), ResLoadString(4163), 0);
+    spans.clear();
+    ASSERT_EQ(ExportEpsFile(record, path.c_str()), 1) << named;
+    EXPECT_EQ(record->currentPaths, nullptr) << "the record's own clip is given back";
+    const std::vector<std::string> lines = Lines(IoReadFile(path));
+    EXPECT_NE(IndexOf(lines, "clip"), lines.size()) << named;
+    if (named) {
+      EXPECT_NE(IndexOf(lines, "closepath"), lines.size());
+    }
+    if (!named) {
+      ASSERT_GE(spans.size(), 2u);
+      EXPECT_EQ(spans[0], 100);
+      EXPECT_EQ(spans[1], 50);  // the trace
+    }
+    EXPECT_EQ(base, 100) << named;
+    const std::string shown = Drawn(path);
+    ASSERT_EQ(shown.size(), size_t(W * H * 3)) << named;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        // The traced outline runs through the edge pixels: a band of two pixels along the
+        // path's edges is left out.
+        const int row = H - 1 - y;  // from the bottom
+        if ((x >= W / 2 - 2 && x < W / 2 + 2) || (row >= H / 2 - 2 && row < H / 2 + 2) || row < 2) continue;
+        const int level = (x * 17 + row * 40) % 256;
+        for (int c = 0; c < 3; ++c) {
+          const int value = uint8_t(shown[size_t(3 * (y * W + x) + c)]);
+          if (x < W / 2 && row < H / 2) inside = std::max(inside, std::abs(value - rgb[level][c]));
+          else outside = std::max(outside, 255 - value);
+        }
+      }
+    EXPECT_LE(inside, 3) << named;
+    EXPECT_EQ(outside, 0) << named;
+  }
+  // The preview of the clip: the bounds of a triangle, the paper outside it.
+  auto* triangle = new CPathCollection;
+  const GeoPoint points[] = {{0, 0}, {W / 2, 0}, {0, H / 2}};
+  triangle->AddNewPath()->SetPoints(points, 3);
+  CPathCollectionList::AddHead(record->pathCollections, triangle);
+  IniSetInt(section.c_str(), ResLoadString(4161), 1);
+  IniSetInt(section.c_str(), ResLoadString(4163), 0);
+  IniSetInt(section.c_str(), ResLoadString(4156), 1);
+  ASSERT_EQ(ExportEpsFile(record, path.c_str()), 1);
+  const std::string file = IoReadFile(path);
+  const uint32_t at = LeGetU32(reinterpret_cast<const uint8_t*>(file.data()) + 20);
+  ASSERT_GT(at, 30u);
+  const std::string tiff = IoWriteFile("clipped.tif", file.substr(at));
+  const std::string grey = MagickPixels(tiff, "gray");
+  // The bounds hold the path with a margin m on every side.
+  int m = 0;
+  while (m < 16 && size_t((W / 2 + 2 * m) * (H / 2 + 2 * m)) != grey.size()) ++m;
+  ASSERT_LT(m, 16) << grey.size();
+  const int pw = W / 2 + 2 * m, ph = H / 2 + 2 * m;
+  // The preview's pixel of the image's pixel (x, row), rows from the bottom.
+  const auto sample = [&](int x, int row) { return int(uint8_t(grey[size_t((ph - 1 - (row + m)) * pw + x + m)])); };
+  EXPECT_NEAR(sample(1, 1), rgb[(1 * 17 + 1 * 40) % 256][0], 2);  // inside, near the right angle
+  EXPECT_NEAR(sample(3, 2), rgb[(3 * 17 + 2 * 40) % 256][0], 2);
+  EXPECT_EQ(sample(W / 2 - 1, H / 2 - 1), 255);                 // the far corner is paper
+  EXPECT_EQ(sample(-m, -m), 255);
+  IniSetInt(section.c_str(), ResLoadString(4156), 0);
+
+  // A collection index the record does not have: nothing is written.
+  IniSetInt(section.c_str(), ResLoadString(4161), 1);
+  IniSetInt(section.c_str(), ResLoadString(4163), 5);
+  const std::string before = IoReadFile(path);
+  EXPECT_EQ(ExportEpsFile(record, path.c_str()), 0);
+  EXPECT_EQ(IoReadFile(path), before);
+  DocSetHooks(previous);
+  record->document = nullptr;
+  DocFree(&record);
 }
 
 TEST_F(EpsFile, TiffPreviewFollowsTheProgram) {

@@ -17,6 +17,7 @@
 #include "io/import/import_run.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/io/caught_boxes.h"
 #include "tests/io/import/stored_boxes.h"
@@ -172,6 +173,51 @@ TEST_F(FrameExport, EveryFrameOfASequenceGoesOutInOrder) {
   ASSERT_NE(back.record->frames, nullptr);
   EXPECT_EQ(back.record->frames->frameCount, 3);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// An object of a frame sequence lies over every frame written, not only over the one shown.
+TEST_F(FrameExport, ObjectsLieOverEveryFrame) {
+  constexpr int W = 30, H = 20;
+  const std::string source = IoScratchFolder() + "three.gif";
+  const std::string ppm = SourcePicture(W, H);
+  ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "+remap", source}, source));
+  Record record(ImportFile(nullptr, source.c_str(), 1));
+  ASSERT_NE(record.record, nullptr);
+  ASSERT_NE(record.record->frames, nullptr);
+  // An object of the first colour of the frames' table over x 2..11, rows 2..9 from the bottom.
+  ObjectNode* base = record.record->objects;
+  const PaletteRec* table = base->bitmap->palette;
+  ASSERT_NE(table, nullptr);
+  ImageHeader* patch = ImgCreatePaletted(PalCopy(table), 10, 8, 8, 1, base->bitmap->resolutionX,
+                                         base->bitmap->resolutionY, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(patch, nullptr);
+  patch->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  ObjectNode* object = NodeCreate(patch);
+  ASSERT_NE(object, nullptr);
+  object->rect = object->box = RectL{2, 9, 11, 2};
+  base->next = object;
+  object->prev = base;
+  const uint8_t* bgr = PalEntries(const_cast<PaletteRec*>(table));
+  const std::string path = IoScratchFolder() + "covered.gif";
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, 773, 0, record.record, 0, 1), 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::string shown = MagickPixels(path, "RGB", frame), plain = MagickPixels(source, "RGB", frame);
+    ASSERT_EQ(shown.size(), size_t(W * H * 3)) << frame;
+    ASSERT_EQ(plain.size(), shown.size()) << frame;
+    int covered = 0, others = 0;
+    for (int y = 0; y < H; ++y)  // rows of the file from the top
+      for (int x = 0; x < W; ++x) {
+        const int row = H - 1 - y;
+        const bool inside = x >= 2 && x <= 11 && row >= 2 && row <= 9;
+        for (int c = 0; c < 3; ++c) {
+          const size_t at = size_t(3 * (y * W + x) + c);
+          if (inside) covered += uint8_t(shown[at]) != bgr[2 - c];
+          else others += shown[at] != plain[at];
+        }
+      }
+    EXPECT_EQ(covered, 0) << frame;
+    EXPECT_EQ(others, 0) << frame;
+  }
 }
 
 }  // namespace

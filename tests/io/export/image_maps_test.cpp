@@ -3,9 +3,12 @@
 // escaped texts; the image-type line; line breaks refused in the map file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "document/doc_record.h"
 #include "document/object_list.h"
@@ -14,6 +17,7 @@
 #include "io/export/image_maps.h"
 #include "io/filter/filter_request.h"
 #include "raster/image.h"
+#include "raster/transfer.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -139,6 +143,51 @@ TEST_F(MapFixture, FilesThatCannotBeRightAreNotLeft) {
     EXPECT_EQ(WriteImageMaps(record, &request, options), 1) << format;
   }
   EXPECT_NE(IoReadFile(Client()).find("<!-- Image: png picture.gif -->"), std::string::npos);
+}
+
+// A polygon object's area is the first outline traced around its mask (a mask of two parts
+// gives the lower one, met first), in both files; without a mask it has no area.
+TEST_F(MapFixture, PolygonAreasFollowTheFirstOutlineOfTheMask) {
+  ImageHeader* mask = ImgCreate(IMG_MASK8, 20, 20, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(mask, nullptr);
+  const int32_t stride = 20;
+  std::vector<uint8_t> rows(size_t(stride) * 20, 0);
+  for (int y = 2; y <= 9; ++y)  // rows from the bottom
+    for (int x = 2; x <= 9; ++x) rows[size_t(y * stride + x)] = 255;
+  for (int y = 14; y <= 17; ++y)
+    for (int x = 14; x <= 17; ++x) rows[size_t(y * stride + x)] = 200;
+  ASSERT_TRUE(ImgWriteRect(mask, 0, 0, 20, 20, stride, rows.data(), 0));
+  object->nodeMask = mask;
+  object->hotSpotShape = 2;
+  options.style = 1;
+  ASSERT_EQ(WriteImageMaps(record, &request, options), 1);
+  EXPECT_EQ(Xpath("string(//area[1]/@shape)"), "poly");
+  // The square's corners on the map: x 10 + 2..9, y 49 - (20 + 2..9).
+  std::vector<int> coords;
+  std::stringstream list(Xpath("string(//area[1]/@coords)"));
+  for (std::string n; std::getline(list, n, ',');) coords.push_back(std::stoi(n));
+  ASSERT_GE(coords.size(), 6u);
+  ASSERT_EQ(coords.size() % 2, 0u);
+  int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+  std::string pairs;
+  for (size_t i = 0; i < coords.size(); i += 2) {
+    minX = std::min(minX, coords[i]);
+    maxX = std::max(maxX, coords[i]);
+    minY = std::min(minY, coords[i + 1]);
+    maxY = std::max(maxY, coords[i + 1]);
+    pairs += " " + std::to_string(coords[i]) + "," + std::to_string(coords[i + 1]);
+  }
+  EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({12, 19, 20, 27}));
+  EXPECT_NE(IoReadFile(Server()).find("\npoly http://x/a?b=1&c=\"<2>\"" + pairs + "\n"), std::string::npos);
+
+  // Without a mask: the alternative text's line, and no area.
+  object->nodeMask = nullptr;
+  ImgFree(mask);
+  ASSERT_EQ(WriteImageMaps(record, &request, options), 1);
+  EXPECT_EQ(Xpath("count(//area)"), "0");
+  const std::string map = IoReadFile(Server());
+  EXPECT_NE(map.find("Alt: (none)"), std::string::npos);
+  EXPECT_EQ(map.find("poly "), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "io/export/export_run.h"
+#include "framework/core/file.h"
+#include "io/import/transfer_import.h"
 #include "io/filter/native_blocks.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
@@ -325,6 +327,55 @@ TEST_F(NativeRoundTrip, GreyObjectsWithCurvesOpenAsAMultiInkDocument) {
   read->document = nullptr;
   DocFree(&opening.record);
   NodeFreeList(&first);
+  ToneCurvesFree(set);
+}
+
+// The objects of a multi-ink file read alone (as a paste does) hand over the file's curves:
+// those on its first object, or those of a whole document's block on its image page.
+TEST_F(NativeRoundTrip, ObjectsReadAloneKeepTheFilesCurves) {
+  ToneCurveSet* set = ToneCurvesCreate();
+  set->inkCount = 2;
+  for (ToneCurveChannel& ink : set->channels) ink.inkColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  ToneCurveInsertPoint(&set->channels[1], {100, 30, nullptr, nullptr});
+  ToneCurveBuildTable(&set->channels[1]);
+  uint8_t* sent = ToneCurvesToBlock(set);
+  ASSERT_NE(sent, nullptr);
+
+  ObjectNode* node = NodeCreate(PatternImage(IMG_GRAY8, 6, 5, 0, 1));
+  node->rect = node->box = RectL{0, 4, 5, 0};
+  const std::string objects = IoScratchFolder() + "objects.lmn";
+  ASSERT_EQ(ExportObjects(nullptr, node, set, objects.c_str(), nullptr, NB_FORMAT_NATIVE, 0, 0, 1), 1);
+  NodeFreeList(&node);
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_GRAY8, 8, 6, 0, 2));
+  ASSERT_EQ(DocSetToneCurves(record, ToneCurvesCopy(set)), 1);
+  const std::string document = IoScratchFolder() + "document.lmn";
+  ASSERT_EQ(ExportFile(document.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
+  DocFree(&record);
+
+  for (const std::string& path : {objects, document}) {
+    CFile file(path.c_str(), CFile::modeRead);
+    ToneCurveSet* read = nullptr;
+    ObjectNode* nodes = ImportObjectsFromData(&file, &read, 1);
+    ASSERT_NE(nodes, nullptr) << path;
+    ASSERT_NE(read, nullptr) << path;
+    uint8_t* got = ToneCurvesToBlock(read);
+    EXPECT_EQ(std::memcmp(sent, got, NB_TONE_BYTES), 0) << path;
+    MemFree(got);
+    ToneCurvesFree(read);
+    NodeFreeList(&nodes);
+  }
+  // A file without curves hands none over.
+  record = DocFromBitmap(PatternImage(IMG_GRAY8, 8, 6, 0, 2));
+  const std::string plain = IoScratchFolder() + "plain.lmn";
+  ASSERT_EQ(ExportFile(plain.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
+  DocFree(&record);
+  CFile file(plain.c_str(), CFile::modeRead);
+  ToneCurveSet* none = nullptr;
+  ObjectNode* nodes = ImportObjectsFromData(&file, &none, 1);
+  EXPECT_NE(nodes, nullptr);
+  EXPECT_EQ(none, nullptr);
+  NodeFreeList(&nodes);
+  MemFree(sent);
   ToneCurvesFree(set);
 }
 

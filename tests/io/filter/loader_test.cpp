@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/memory/memory.h"
 #include "io/filter/filter_state.h"
@@ -124,6 +126,42 @@ TEST(Loader, StartFlags) {
   ASSERT_NE(query.moduleList, nullptr);
   EXPECT_EQ(std::string(query.folderList), IoFilterFolder());
   EXPECT_EQ(query.folderList[IoFilterFolder().size() + 1], 0);  // one folder
+  EXPECT_EQ(std::string(query.moduleList), ProbePath());
+  MemFree(query.folderList);
+  MemFree(query.moduleList);
+}
+
+// List lines without a module are formats the program writes itself: each is registered (two
+// of one index too), no begin loads anything for them, and the query lists leave them out.
+TEST(Loader, FormatsWithoutAModuleAreListedButNeverLoaded) {
+  IoLinkModule(LIMNER_PROBE_MODULE);
+  // Ahead of the probe's, where an empty name would end the query lists.
+  std::vector<IoFormatLine> formats = {{"Eps", "", 0, 1289, 0x2008}, {"Other", "", 0, 1290, 0x2010}};
+  for (const IoFormatLine& f : ProbeFormats()) formats.push_back(f);
+  ASSERT_EQ(IoRestartLayer(IoListLines(formats), FLT_START_APPLICATION), 1);
+  for (const auto& [id, flags] : {std::pair{1289, 0x2008u}, std::pair{1290, 0x2010u}}) {
+    FormatEntry info = {};
+    ASSERT_TRUE(FltGetFormatInfo(id, &info)) << id;
+    EXPECT_EQ(info.flags, flags) << id;
+    std::string file = IoWriteFile("own.bin", "own");
+    FilterRequest r = IoRequest();
+    r.fileName = file.data();
+    r.formatId = id;
+    EXPECT_EQ(FltBeginWithFormat(&r), 0) << id;
+    EXPECT_EQ(r.errorCode, FLT_ERR_MODULE) << id;
+    FltEnd(&r);
+    IoFreeRequest(&r);
+  }
+  EXPECT_EQ(BeginAs(PROBE_ID), 1);
+
+  FilterStartRecord query{};
+  query.size = sizeof query;
+  query.startFlags = FLT_START_QUERY;
+  ASSERT_EQ(FltStartup(&query), 1);
+  ASSERT_NE(query.folderList, nullptr);
+  ASSERT_NE(query.moduleList, nullptr);
+  EXPECT_EQ(std::string(query.folderList), IoFilterFolder());
+  EXPECT_EQ(query.folderList[IoFilterFolder().size() + 1], 0);
   EXPECT_EQ(std::string(query.moduleList), ProbePath());
   MemFree(query.folderList);
   MemFree(query.moduleList);

@@ -157,7 +157,7 @@ TEST_F(Import, ATransferIsReadFromItsOpenFileOrFromItsBytes) {
     EXPECT_EQ(record.record->formatId, PNG) << kind;
     EXPECT_EQ(record.record->saveFailed, 0) << kind;
     EXPECT_TRUE(PixelsOf(record.record->objects->bitmap) == PixelsOf(image)) << kind;
-    ObjectNode* nodes = ImportObjectsFromData(file, IMPORT_PROGRESS_WAIT);
+    ObjectNode* nodes = ImportObjectsFromData(file, nullptr, IMPORT_PROGRESS_WAIT);
     ASSERT_NE(nodes, nullptr) << kind;
     EXPECT_EQ(nodes->next, nullptr) << kind;
     EXPECT_TRUE(PixelsOf(nodes->bitmap) == PixelsOf(image)) << kind;

@@ -3,6 +3,7 @@
 // a record made of objects alone, group ids; and the blocks' readers on damaged blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +13,11 @@
 #include "document/doc_record.h"
 #include "document/mask_channel_list.h"
 #include "document/object_node.h"
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
+#include "framework/core/list.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
 #include "io/import/import_run.h"
@@ -114,13 +120,13 @@ class ObjectPages : public BoxesCaught {
     BoxesCaught::TearDown();
   }
   // Reads the script through the probe module; `area` as the request's.
-  DocRecord* Open(const std::vector<Page>& pages, const int32_t* area = nullptr) {
+  DocRecord* Open(const std::vector<Page>& pages, const int32_t* area = nullptr, int32_t formatId = PROBE_ID) {
     if (record_) DocFree(&record_);
     const std::string path = IoWriteFile("script.prb", Script(pages));
     FilterRequest r = {};
     r.size = sizeof r;
     r.fileName = const_cast<char*>(path.c_str());
-    r.formatId = PROBE_ID;
+    r.formatId = formatId;
     if (area) std::memcpy(r.area, area, sizeof r.area);
     record_ = ImportRun(nullptr, &r, 1, 0);
     code_ = r.errorCode;
@@ -214,7 +220,7 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
   r.size = sizeof r;
   r.fileName = const_cast<char*>(path.c_str());
   r.formatId = PROBE_ID;
-  ObjectNode* nodes = ImportObjectsRun(nullptr, &r, 1);
+  ObjectNode* nodes = ImportObjectsRun(nullptr, &r, nullptr, 1);
   FreeRequestBlocks(&r);
   ASSERT_NE(nodes, nullptr);
   EXPECT_STREQ(nodes->name, "A");
@@ -223,6 +229,50 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
   EXPECT_EQ(nodes->next->rect.top, 2);
   EXPECT_EQ(nodes->next->next, nullptr);
   NodeFreeList(&nodes);
+}
+
+// Format 804 hands a clipping path over beside its image: the record's one collection, split at
+// its subpath starts and shown as the clipping path; a path record whose nodes pass its size is
+// passed over.
+TEST_F(ObjectPages, Format804GivesItsPathAsTheClippingPath) {
+  constexpr int32_t WITH_PATH = 804;
+  std::vector<IoFormatLine> formats = ProbeFormats();
+  formats.push_back({"Ink", ProbeModule(), 3, WITH_PATH, PROBE_FLAGS, "*.PRI"});
+  ASSERT_EQ(IoRestartLayer(IoListLines(formats)), 1);
+  const std::vector<GeoPoint> points = {{0, 0}, {3, 0}, {0, 2}, {1, 1}, {2, 1}, {2, 2}};
+  const std::vector<uint8_t> types = {NODE_MOVE, NODE_LINE, NODE_LINE, NODE_MOVE, NODE_LINE, NODE_LINE};
+  const auto pathRecord = [&](uint32_t size) {
+    Bytes b;
+    b.U32(size).U32(uint32_t(points.size()));
+    for (const GeoPoint& p : points) b.U32(uint32_t(p.x)).U32(uint32_t(p.y));
+    return b.Raw(std::string(types.begin(), types.end())).b;
+  };
+  const uint32_t whole = uint32_t(8 + 9 * points.size());
+  ASSERT_NE(Open({{FPK_IMAGE, 10, pathRecord(whole)}}, nullptr, WITH_PATH), nullptr);
+  EXPECT_EQ(record_->colorMode, 6);  // its curves, the default set without a block
+  ASSERT_NE(record_->pathCollections, nullptr);
+  ASSERT_EQ(record_->pathCollections->GetCount(), 1);
+  CPathCollection* clip = record_->currentPaths;
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(CPathCollectionList::GetAt(record_->pathCollections, 0), clip);
+  EXPECT_EQ(record_->currentPathIndex, 0);
+  EXPECT_EQ(record_->pathDisplayMode, 350);
+  EXPECT_STREQ(clip->name.GetString(), "Paths");
+  ASSERT_EQ(clip->pathCount, 2);
+  // Each subpath's points, in whatever order the collection keeps its paths.
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> read;
+  for (const CPathPoints* p = clip->paths; p; p = p->next) {
+    read.emplace_back();
+    for (int i = 0; i < p->count; ++i) read.back().emplace_back(p->points[i].x, p->points[i].y);
+  }
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::vector<std::pair<int32_t, int32_t>>>{{{0, 0}, {3, 0}, {0, 2}},
+                                                                        {{1, 1}, {2, 1}, {2, 2}}}));
+  // One byte short: the image without a path.
+  ASSERT_NE(Open({{FPK_IMAGE, 10, pathRecord(whole - 1)}}, nullptr, WITH_PATH), nullptr);
+  EXPECT_EQ(record_->currentPaths, nullptr);
+  EXPECT_EQ(record_->pathCollections->GetCount(), 0);
+  EXPECT_EQ(code_, 0u);
 }
 
 using NativeFiles = BoxesCaught;

@@ -5,6 +5,8 @@
 // for a path; the main frame asks for each) and damaged files.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "color/tone_curves.h"
 #include "document/commands/open_file_command.h"
 #include "document/dialogs/new_image.h"
+#include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -761,6 +765,105 @@ TEST_F(MainRoad, SaveAsKeepsThePreviousVersionWhenTheBoxIsTicked) {
   Steps({NoteFields(&next), Press(VK_ESCAPE)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_TRUE(next.backupTicked);
+}
+
+// A multi-ink image saved by the save dialog as EPS, the type only such images are offered:
+// the program's own writer makes the file (its binary wrapper, drawn by Ghostscript in the
+// display colours of the inks), and the record is saved as EPS.
+TEST_F(MainRoad, SaveAsWritesAMultiInkImageAsEps) {
+  constexpr int32_t EPS = 1289, RES_72DPI = 2834646;
+  constexpr int W = 24, H = 12;
+  ASSERT_TRUE(Start());
+  ImageHeader* grey = ImgCreate(IMG_GRAY8, W, H, RES_72DPI, RES_72DPI, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(grey, nullptr);
+  const int32_t stride = (W + 3) & ~3;
+  std::vector<uint8_t> rows(size_t(stride) * H);
+  auto level = [](int x, int y) { return uint8_t((x * 11 + y * 20) % 256); };  // y from the bottom
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) rows[size_t(y) * stride + x] = level(x, y);
+  ImgWriteRect(grey, 0, 0, W, H, stride, rows.data(), 0);
+  DocRecord* record = DocFromBitmap(grey);
+  ASSERT_NE(record, nullptr);
+  record->xResolution = record->yResolution = RES_72DPI;
+  DocSetFileName(record, (folder_.string() + "/inks.lmn").c_str());
+  ToneCurveSet* set = ToneCurvesCreate();
+  set->inkCount = 2;
+  set->useOverprints = 1;
+  set->channels[0].inkColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  set->channels[1].inkColor = ClrPlain(CLR_RGB, 30, 140, 240, 0);
+  ToneCurvesResetOverprints(set, 4, -1);
+  ASSERT_TRUE(DocSetToneCurves(record, set));
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->record, record);
+  DocSetModified(record, 1);
+
+  const std::string path = folder_.string() + "/inks.eps";
+  std::vector<int32_t> offered;
+  Steps({[&offered](HWND) {
+           const FormatDialogList& list = FltGetManager()->saveList;
+           offered.assign(list.formatIds, list.formatIds + list.filterCount);
+         },
+         NameAndType(path, EPS), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_NE(std::find(offered.begin(), offered.end(), EPS), offered.end());
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  const std::string file = ReadAll(path);
+  ASSERT_GT(file.size(), 30u);
+  EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6");
+  EXPECT_EQ(record->formatId, EPS);
+  EXPECT_EQ(record->saveFailed, 0);
+  EXPECT_FALSE(doc->IsModified());
+
+  int status = -1;
+  const std::string drawn = folder_.string() + "/inks.ppm";
+  Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw -sOutputFile='" + drawn +
+            "' '" + path + "' >/dev/null 2>&1",
+        &status);
+  ASSERT_EQ(status, 0);
+  const std::string ppm = ReadAll(drawn);
+  // The header's four fields, Ghostscript's comment lines among them skipped.
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while (fields.size() < 4 && at < ppm.size()) {
+    if (ppm[at] == '#') {
+      at = ppm.find('\n', at);
+    } else if (std::isspace(uint8_t(ppm[at]))) {
+      ++at;
+    } else {
+      const size_t end = ppm.find_first_of(" \t\r\n", at);
+      fields.push_back(ppm.substr(at, end - at));
+      at = end;
+    }
+  }
+  ASSERT_EQ(fields, (std::vector<std::string>{"P6", std::to_string(W), std::to_string(H), "255"}));
+  const size_t pixels = at + 1;
+  ASSERT_EQ(ppm.size(), pixels + size_t(W * H * 3));
+  uint8_t rgb[TONE_LEVELS][3];
+  ToneCurvesDisplayColors(record->toneCurves, rgb);
+  int worst = 0;
+  for (int y = 0; y < H; ++y)  // Ghostscript's rows from the top
+    for (int x = 0; x < W; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const int shown = uint8_t(ppm[pixels + size_t(3 * (y * W + x) + c)]);
+        worst = std::max(worst, std::abs(shown - rgb[level(x, H - 1 - y)][c]));
+      }
+  EXPECT_LE(worst, 3);
+
+  // A document of another kind is not offered EPS.
+  offered.clear();
+  const std::string photo = WritePhoto(20, 10, "photo.png");
+  ASSERT_NE(app_->OpenDocumentFile(photo.c_str()), nullptr);
+  ASSERT_NE(app_->GetActiveDocument(), doc);
+  Steps({[&offered](HWND) {
+           const FormatDialogList& list = FltGetManager()->saveList;
+           offered.assign(list.formatIds, list.formatIds + list.filterCount);
+         },
+         Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_FALSE(offered.empty());
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), EPS), offered.end());
 }
 
 // The state a menu shows for the item of the main window's File menu, after the menu asked
