@@ -14,6 +14,9 @@
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/effect_dialog.h"
+#include "document/image_like.h"
+#include "effects/engine/fx_run.h"
+#include "effects/engine/window_filter.h"
 #include "effects/window_effects.h"
 #include "foundation/ui/slider.h"
 #include "platform/user/dialog.h"
@@ -22,6 +25,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/foundation/memory/mem_test_util.h"
 #include "tests/foundation/memory/memory_ceiling.h"
@@ -200,6 +204,56 @@ TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultT
             }),
             1);
   EXPECT_EQ(CCountingBlur::runs, 4);
+}
+
+// The engine's mean of the radius over the rect of the image, the image's whole rect as bounds.
+std::vector<uint8_t> MeanOver(ImageHeader* image, const RectL& rect, int radius) {
+  ImageHeader* dst = CreateImageLike(image, RectWidth(rect), RectHeight(rect));
+  EffectDesc* desc = FxMakeWindowMean(IMG_RGB24, radius, 100);
+  RectL whole, bounds;
+  RectOfImage(&whole, dst);
+  RectOfImage(&bounds, image);
+  std::vector<uint8_t> out;
+  if (dst && desc && FxRun(dst, image, &whole, &rect, &bounds, desc, nullptr) == FX_DONE)
+    out = ImageBytes(dst);
+  FxFree(desc);
+  ImgFree(dst);
+  return out;
+}
+
+TEST_F(PreviewTest, ALimitedEffectRunsOverTheVisibleAreaAtEveryBuildAndHandsNothingOn) {
+  CImageDocument* doc = OpenPhoto(640, 480);
+  ASSERT_NE(doc, nullptr);
+  auto* blur = new CCountingBlur(doc);
+  blur->limited = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = DialogOf(dialog);
+    SliderSetValue(dialog, 121, 3);
+    Command(dialog, 121, 0);
+    Tick(1000);
+    ASSERT_EQ(CCountingBlur::runs, 1);
+    RectL visible;
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    ASSERT_LT(RectWidth(visible), 640);
+    ASSERT_NE(dlg->workImage, nullptr);
+    EXPECT_EQ(dlg->workImage->width, RectWidth(visible));
+    EXPECT_EQ(dlg->workImage->height, RectHeight(visible));
+    // At 100 % the pane shows the work image as it is: the engine's run over the visible part,
+    // reading the pixels around it.
+    const std::vector<uint8_t> expected = MeanOver(doc->record->composite, visible, 3);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ImageBytes(dlg->previewImage), expected);
+    EXPECT_EQ(dlg->resultCurrent, 0);
+    EXPECT_EQ(blur->resultImage, nullptr);
+    ClickView(dialog, FXD_SOURCE_VIEW, true);  // 200 %: a smaller visible part, run again
+    Tick(1000);
+    EXPECT_EQ(CCountingBlur::runs, 2);
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    EXPECT_EQ(ImageBytes(dlg->workImage), MeanOver(doc->record->composite, visible, 3));
+    Command(dialog, IDOK);
+  });
+  EXPECT_EQ(RunCommand(blur, 7), 1);
+  EXPECT_EQ(CCountingBlur::runs, 3) << "OK computes the whole area";
 }
 
 TEST_F(PreviewTest, CancelRebuildsTheCompositeInTheSavedMode) {
