@@ -7,10 +7,7 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
-#include "document/coverage.h"
 #include "document/doc_mask.h"
-#include "document/object_list.h"
-#include "document/object_node.h"
 #include "raster/draw_context.h"
 #include "raster/painting/paint_rect.h"
 #include "effects/dialogs/inplace_effect_dlg.h"
@@ -156,7 +153,6 @@ TEST_F(InPlaceTest, ATransparentBaseShowsTheCheckerAlignedWithTheSourcePane) {
   ASSERT_NE(doc, nullptr);
   // A locked base under one object over the whole image, opaque left of x 200 and clear right
   // of it, where both panes show the transparency pattern.
-  DocRecord* r = doc->record;
   const RectL rect = {0, 299, 399, 0};
   ImageHeader* pixels = ImgCreate(IMG_RGB24, 400, 300, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   ImageHeader* shape = ImgCreate(IMG_MASK8, 400, 300, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
@@ -169,14 +165,7 @@ TEST_F(InPlaceTest, ATransparentBaseShowsTheCheckerAlignedWithTheSourcePane) {
   ImgPaintRect(ctx, shape, &left, &open);
   ImgPaintRect(ctx, shape, &right, &clear);
   CtxFree(ctx);
-  ObjectNode* node = NodeCreate(pixels);
-  node->rect = node->box = rect;
-  node->editable = 1;
-  node->nodeMask = shape;
-  DocAppendObject(r, node);
-  DocAttachMask(r, node);
-  DocUpdateCoverage(r, nullptr);
-  r->objects->editable = 0;
+  AddObjectOverLockedBase(doc, pixels, shape);
   int compared = -1, wrong = -1;
   Build(doc, [&](CPreviewInPlace* dlg) {
     RectL visible;
