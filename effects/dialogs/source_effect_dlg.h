@@ -2,7 +2,8 @@
 // the visible part: the preview runs over the effect's whole work area (full mode) and keeps the
 // result while the user pans and zooms, hands a current result to the command so that OK does
 // not compute it again, and, where allowed, runs at screen resolution when the screen shows fewer
-// pixels than the work area holds (reduced mode). Without a result pane the single view shows a
+// pixels than the work area holds (reduced mode); an effect with the limit flag runs over the
+// visible area alone at every build (limited mode). Without a result pane the single view shows a
 // copy of the work area fitted into it. The masked base also lets the effect move the shape of
 // the one object it works on. The dialogs own their reduced copy, selection and object masks.
 #pragma once
