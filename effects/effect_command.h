@@ -76,6 +76,8 @@ class CEffectCommand : public CImageCommand {
   int32_t compositeMode = 0;
   int32_t asked = 0;
   int32_t tiled = 0;
+  // Set by the source-copy effects whose dialog previews the visible area alone.
+  int32_t limited = 0;
 
  protected:
   DocRecord* Record() const;

@@ -126,9 +126,12 @@ BOOL CEffectDlg::OnInitDialog() {
 
 void CEffectDlg::OnCancel() {
   if (DocRecord* r = Record()) {
-    // The transparency pattern painted into the composite goes with a full rebuild.
+    // The transparency pattern painted into the composite goes with a full rebuild, which may
+    // replace the composite's image: the dialog, which does not own it, takes the new one.
+    const bool shown = sourceImage && sourceImage == r->composite;
     DocAddDirtyRect(r, nullptr);
     DocBuildComposite(r, effect->compositeMode);
+    if (shown) sourceImage = r->composite;
   }
   CAppDialog::OnCancel();
 }

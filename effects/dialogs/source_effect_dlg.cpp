@@ -20,6 +20,7 @@
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/kernels/merge_codes.h"
 #include "raster/painting/paint_rect.h"
 #include "ui/shell/image_view.h"
 
@@ -57,9 +58,10 @@ bool CSourceEffectDlg::PrepareSource() {
   return HasItem(FXD_RESULT_VIEW) ? CEffectDlg::PrepareSource() : PrepareFittedSource();
 }
 
-bool CSourceEffectDlg::IsVisibleAreaEnough(const RectL& area, const RectL&,
+bool CSourceEffectDlg::IsVisibleAreaEnough(const RectL& area, const RectL& visible,
                                            const RectL& device) {
-  return Pixels(DeviceSize(device)) >= Pixels(area);
+  const int64_t shown = Pixels(DeviceSize(device));
+  return shown >= Pixels(area) || (effect->limited && shown >= Pixels(visible));
 }
 
 RectL* CSourceEffectDlg::GetPreviewRect(RectL* out) {
@@ -148,7 +150,7 @@ void CSourceEffectDlg::DropWorkImage() {
   workImage = nullptr;
 }
 
-bool CSourceEffectDlg::PrepareWorkImages(bool reduced, const RectL& input, const RectL&,
+bool CSourceEffectDlg::PrepareWorkImages(bool reduced, const RectL& input, const RectL& visible,
                                          const RectL& device) {
   if (reduced) {
     const RectL size = DeviceSize(device);
@@ -161,12 +163,13 @@ bool CSourceEffectDlg::PrepareWorkImages(bool reduced, const RectL& input, const
     if (!workImage && !(workImage = CreateImageLike(sourceImage, w, h))) return false;
     if (!reducedSource && !(reducedSource = CreateImageLike(sourceImage, w, h))) return false;
   } else {
-    if (workImage && !SameSize(workImage, RectWidth(input), RectHeight(input))) DropWorkImage();
-    if (!workImage && !(workImage = CreateImageLike(sourceImage, RectWidth(input),
-                                                    RectHeight(input))))
-      return false;
+    const RectL& size = effect->limited ? visible : input;
+    const int32_t w = RectWidth(size), h = RectHeight(size);
+    if (workImage && !SameSize(workImage, w, h)) DropWorkImage();
+    if (!workImage && !(workImage = CreateImageLike(sourceImage, w, h))) return false;
   }
-  effect->resultImage = !reduced && HasItem(FXD_RESULT_VIEW) ? workImage : nullptr;
+  effect->resultImage =
+      !reduced && !effect->limited && HasItem(FXD_RESULT_VIEW) ? workImage : nullptr;
   return true;
 }
 
@@ -273,7 +276,9 @@ void CSourceEffectDlg::ComposeResult(bool reduced) {
   }
 }
 
-void CSourceEffectDlg::ComposeResultSingle() {
+void CSourceEffectDlg::ComposeResultSingle() { ComposeSingleThrough(sourceImage->mask); }
+
+void CSourceEffectDlg::ComposeSingleThrough(ImageHeader* shape) {
   if (!workImage || !previewImage) return;
   DocRecord* r = Record();
   RectL previewBounds;
@@ -284,7 +289,7 @@ void CSourceEffectDlg::ComposeResultSingle() {
     if (CopySelectionMask(area, previewBounds))
       ImgSetMask(nullptr, nullptr, previewImage, selectionMask, nullptr);
   }
-  ImgSetMask(nullptr, nullptr, workImage, sourceImage->mask, &viewRect);
+  ImgSetMask(nullptr, nullptr, workImage, shape, &viewRect);
   ImgComposite(nullptr, previewImage, viewRect.x0, viewRect.bottom, RectWidth(viewRect),
                RectHeight(viewRect), nullptr, workImage, viewRect.x0, viewRect.bottom,
                RectWidth(viewRect), RectHeight(viewRect), nullptr,
@@ -311,6 +316,11 @@ void CSourceEffectDlg::ShowUnprocessed(const RectL& visible) {
   if (previewImage && sourceImage) CopyScaled(nullptr, previewImage, sourceImage, visible);
 }
 
+void CSourceEffectDlg::ShowBuild() {
+  if (HasItem(FXD_RESULT_VIEW)) PaintTransparentAreas();
+  ShowPreview();
+}
+
 void CSourceEffectDlg::BuildPreview() {
   DocRecord* r = Record();
   if (!r) return;
@@ -332,6 +342,10 @@ void CSourceEffectDlg::BuildPreview() {
     resultCurrent = 0;
   } else if (reduced) {
     input = viewRect = DeviceSize(device);
+  } else if (effect->limited) {
+    input = visible;
+    viewRect = Moved(visible, -visible.x0, -visible.bottom);
+    resultCurrent = 0;
   } else {
     RectIntersect(&input, &area, &effect->editBounds);
     viewRect = Moved(visible, -input.x0, -input.bottom);
@@ -368,14 +382,13 @@ void CSourceEffectDlg::BuildPreview() {
           resultCurrent = 0;
         } else {
           pending = 0;
-          if (!reduced && !noPane) resultCurrent = 1;
+          if (!reduced && !noPane && !effect->limited) resultCurrent = 1;
           ComposeResult(reduced);
         }
       }
     }
   }
-  if (!noPane) PaintTransparentAreas();
-  ShowPreview();
+  ShowBuild();
   AfterBuild();
   CtxFree(ctx);
 }
@@ -402,10 +415,13 @@ BEGIN_MESSAGE_MAP(CMaskedEffectDlg, CSourceEffectDlg)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-bool CMaskedEffectDlg::ObjectMaskMode() const {
+bool CMaskedEffectDlg::ObjectsOwnTheWork() const {
   const DocRecord* r = Record();
-  return effect->document && (effect->document->objectModeFlags & 2) && r && !r->floating &&
-         BaseLocked();
+  return effect->document && (effect->document->objectModeFlags & 2) && r && !r->floating;
+}
+
+bool CMaskedEffectDlg::ObjectMaskMode() const {
+  return ObjectsOwnTheWork() && BaseLocked();
 }
 
 void CMaskedEffectDlg::BeforeBuild() {
@@ -427,10 +443,7 @@ void CMaskedEffectDlg::AfterBuild() {
 
 bool CMaskedEffectDlg::IsVisibleAreaEnough(const RectL& area, const RectL& visible,
                                            const RectL& device) {
-  const DocRecord* r = Record();
-  if ((effect->document && (effect->document->objectModeFlags & 2) && r && !r->floating) ||
-      !HasItem(FXD_RESULT_VIEW))
-    return true;
+  if (ObjectsOwnTheWork() || !HasItem(FXD_RESULT_VIEW)) return true;
   return CSourceEffectDlg::IsVisibleAreaEnough(area, visible, device);
 }
 
@@ -463,6 +476,49 @@ bool CMaskedEffectDlg::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
   if (pane && objectShape) ImgSetMask(nullptr, nullptr, source, previous, &previousRect);
   ImgSetMask(nullptr, nullptr, dest, nullptr, nullptr);
   return done;
+}
+
+bool CMaskedEffectDlg::PrepareEffectSource(DrawContext* ctx, ImageHeader* composite,
+                                           ImageHeader* mask, const RectL& maskRect,
+                                           const RectL& area, const RectL& visible,
+                                           bool reduced) {
+  if (!ObjectsOwnTheWork())
+    return CSourceEffectDlg::PrepareEffectSource(ctx, composite, mask, maskRect, area, visible,
+                                                 reduced);
+  DocRecord* r = Record();
+  if (!r->mask) return true;
+  const bool pane = HasItem(FXD_RESULT_VIEW);
+  RectL docRect = visible, previewBounds;
+  if (!pane) RectIntersect(&docRect, &effect->editBounds, &r->maskBounds);
+  RectOfImage(&previewBounds, previewImage);
+  if (!CopySelectionMask(docRect, previewBounds)) {
+    // A copy that failed has been reported; a mask that could not be made has not.
+    return selectionMask ? false : ReportNoMemory();
+  }
+  // The unprocessed image goes where the selection does not reach.
+  const int32_t w = previewImage->width, h = previewImage->height;
+  ImageHeader* outside = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  if (!outside || !ImgComposite(nullptr, outside, 0, 0, w, h, nullptr, selectionMask, 0, 0,
+                                selectionMask->width, selectionMask->height, nullptr,
+                                MERGE_INVERTED_SOURCE)) {
+    ImgFree(outside);
+    return ReportNoMemory();
+  }
+  ImageHeader* previous = composite->mask;
+  RectL previousRect = composite->maskRect;
+  if (mask) ImgSetMask(nullptr, nullptr, composite, mask, &maskRect);
+  ImgSetMask(nullptr, nullptr, previewImage, outside, nullptr);
+  const uint32_t through = COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK;
+  const int done = pane ? CopyScaled(nullptr, previewImage, composite, visible, through)
+                        : CopyScaled(nullptr, previewImage, sourceImage, sourceRect, through);
+  ImgSetMask(nullptr, nullptr, previewImage, nullptr, nullptr);
+  ImgSetMask(nullptr, nullptr, composite, previous, &previousRect);
+  ImgFree(outside);
+  return done ? true : ReportNoMemory();
+}
+
+void CMaskedEffectDlg::ComposeResultSingle() {
+  ComposeSingleThrough(objectMask ? objectMask : sourceImage->mask);
 }
 
 void CMaskedEffectDlg::OnDestroy() {

@@ -2,7 +2,11 @@
 
 #include <deque>
 
+#include "document/coverage.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "framework/wnd/wnd.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
@@ -169,6 +173,18 @@ long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int w
                expected[size_t(visible.bottom + j) * fullRow +
                         size_t(visible.x0) * bytesPerPixel + size_t(i)];
   return wrong;
+}
+
+void AddObjectOverLockedBase(CImageDocument* doc, ImageHeader* pixels, ImageHeader* shape) {
+  DocRecord* r = doc->record;
+  ObjectNode* node = NodeCreate(pixels);
+  node->rect = node->box = {0, pixels->height - 1, pixels->width - 1, 0};
+  node->editable = 1;
+  node->nodeMask = shape;
+  DocAppendObject(r, node);
+  DocAttachMask(r, node);
+  DocUpdateCoverage(r, nullptr);
+  r->objects->editable = 0;
 }
 
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y) {

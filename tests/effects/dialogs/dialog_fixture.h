@@ -59,5 +59,8 @@ ImageHeader* ImageOfBytes(int32_t type, int32_t width, int32_t height,
 // part's size.
 long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int width,
                         int bytesPerPixel);
+// An editable object of these pixels and 8-bit shape (both owned by it from now) whose corner
+// lies at the image's, over a base that is no longer editable: the document shows transparency.
+void AddObjectOverLockedBase(CImageDocument* doc, ImageHeader* pixels, ImageHeader* shape);
 // The 0x00RRGGBB colour of an RGB image's pixel (x, y), y upwards.
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y);

@@ -3,6 +3,9 @@
 // always asking one, its look, and OK giving the document the glow at the clicked point.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "document/docclass/image_document.h"
@@ -17,6 +20,7 @@
 #include "platform/user/position.h"
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/ui/shell/road/photo.h"
 
 namespace {
 
@@ -134,6 +138,39 @@ TEST_F(GlowDialog, LooksAsReviewed) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CEffect12117(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(GlowDialog, TheOneViewShowsTheWorkAreaFittedDownNeverUp) {
+  struct Case {
+    int width, height;
+  };
+  ASSERT_NE(OpenPhoto(10, 10), nullptr);
+  for (const Case c : {Case{640, 300}, Case{120, 480}, Case{30, 20}}) {
+    const std::string path =
+        (folder_ / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".png")).string();
+    ASSERT_TRUE(WritePhoto(path, c.width, c.height));
+    CImageDocument* doc = Open(path, false);
+    ASSERT_NE(doc, nullptr);
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = EffectDialogOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      RECT inner;
+      ImageViewGetInnerRect(dialog, FXD_SOURCE_VIEW, &inner);
+      const int W = inner.right - inner.left + 1, H = inner.bottom - inner.top + 1;
+      const int w = RectWidth(dlg->sourceRect), h = RectHeight(dlg->sourceRect);
+      if (c.width <= W && c.height <= H) {
+        EXPECT_EQ(w, c.width) << "never up";
+        EXPECT_EQ(h, c.height);
+      } else {
+        EXPECT_TRUE((w == W && h <= H) || (h == H && w <= W)) << c.width << " x " << c.height;
+        // The proportions kept to a pixel.
+        EXPECT_LE(std::abs(int64_t(w) * c.height - int64_t(h) * c.width), c.width + c.height);
+      }
+      EXPECT_EQ(dlg->sourceImage->width, w);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunCommand(new CEffect12117(doc), RUN_INTERACTIVE);
+  }
 }
 
 }  // namespace

@@ -148,6 +148,46 @@ TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSourc
   });
 }
 
+TEST_F(InPlaceTest, ATransparentBaseShowsTheCheckerAlignedWithTheSourcePane) {
+  CImageDocument* doc = OpenPhoto(400, 300);
+  ASSERT_NE(doc, nullptr);
+  // A locked base under one object over the whole image, opaque left of x 200 and clear right
+  // of it, where both panes show the transparency pattern.
+  const RectL rect = {0, 299, 399, 0};
+  ImageHeader* pixels = ImgCreate(IMG_RGB24, 400, 300, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = ImgCreate(IMG_MASK8, 400, 300, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_TRUE(pixels && shape);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 140, 200, 0);
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0), clear = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  const RectL left = {0, 299, 199, 0}, right = {200, 299, 399, 0};
+  ImgPaintRect(ctx, pixels, &rect, &grey);
+  ImgPaintRect(ctx, shape, &left, &open);
+  ImgPaintRect(ctx, shape, &right, &clear);
+  CtxFree(ctx);
+  AddObjectOverLockedBase(doc, pixels, shape);
+  int compared = -1, wrong = -1;
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    RectL visible;
+    ImageViewGetVisibleRect(dlg->m_hWnd, dlg->sourceViewId, &visible);
+    ASSERT_TRUE(visible.x0 % 8 || visible.bottom % 8) << "a corner off the squares' grid";
+    ASSERT_NE(dlg->previewImage, nullptr);
+    const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    const int pw = dlg->previewImage->width;
+    compared = wrong = 0;
+    for (int j = 0; j < dlg->previewImage->height; ++j)
+      for (int i = 0; i < pw; ++i) {
+        const int x = visible.x0 + i;
+        if (x < 200) continue;
+        ++compared;
+        wrong += RgbAt(shown, pw, i, j) != RgbAt(source, 400, x, visible.bottom + j);
+      }
+  });
+  EXPECT_GT(compared, 0);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(InPlaceTest, APaletteImageKeepsItsPreviewPixelsAndChangesItsPalette) {
   const std::string rgb = (folder_ / "photo.png").string(), path = (folder_ / "indexed.png").string();
   ASSERT_TRUE(WritePhoto(rgb, 60, 40));

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/distort_effects.h"
+#include "effects/engine/fx_run.h"
+#include "effects/effect_target.h"
 #include "effects/engine_source_effects.h"
 #include "effects/filter_classes.h"
 #include "effects/linked_block_effects.h"
@@ -18,6 +21,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
+#include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 
 namespace {
@@ -198,6 +202,61 @@ TEST_F(ParamTest, LinksCopyTheFirstValueAndModeClicksAskOnlyForAChange) {
     Click(dialog, IDCANCEL);
   });
   RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);
+}
+
+// The effect's own descriptor, as BeginApply makes it from the parameters, run over the rect of
+// the composite with the command's work rect as bounds; empty when that fails.
+std::vector<uint8_t> DescriptorOver(CSourceEffectCommand* effect, ImageHeader* composite,
+                                    const RectL& rect) {
+  std::vector<uint8_t> out;
+  if (effect->BeginApply() == EFFECT_DONE) {
+    ImageHeader* dst = CreateImageLike(composite, RectWidth(rect), RectHeight(rect));
+    RectL whole;
+    if (dst) RectOfImage(&whole, dst);
+    if (dst && FxRun(dst, composite, &whole, &rect, &effect->workRect, effect->sourceDesc,
+                     nullptr) == FX_DONE)
+      out = ImageBytes(dst);
+    ImgFree(dst);
+  }
+  effect->EndApply();
+  return out;
+}
+
+TEST_F(ParamTest, WithTheLimitFlagTheResultIsTheDescriptorOverTheVisibleArea) {
+  CImageDocument* doc = OpenPhoto(400, 300);
+  ASSERT_NE(doc, nullptr);
+  int checked = 0;
+  for (const Case& c : CASES) {
+    CCommand* made = c.make(doc);
+    auto* effect = dynamic_cast<CSourceEffectCommand*>(made);
+    if (!dynamic_cast<CRowFilterEffect*>(made) && !dynamic_cast<CLinkedBlockEffect*>(made)) {
+      delete made;
+      continue;
+    }
+    effect->limited = 1;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = DialogOf(dialog);
+      SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
+      Serve();
+      RectL visible;
+      ImageViewGetVisibleRect(dialog, dlg->sourceViewId, &visible);
+      EXPECT_LT(RectWidth(visible), 400) << c.templateId;
+      ASSERT_NE(dlg->workImage, nullptr) << c.templateId;
+      const std::vector<uint8_t> expected = DescriptorOver(effect, dlg->sourceImage, visible);
+      EXPECT_FALSE(expected.empty()) << c.templateId;
+      // The scatter draws new random offsets at each run: its size alone can agree.
+      if (c.templateId == 12126) {
+        EXPECT_EQ(ImageBytes(dlg->workImage).size(), expected.size());
+      } else {
+        EXPECT_EQ(ImageBytes(dlg->workImage), expected) << c.templateId;
+      }
+      EXPECT_EQ(dlg->resultCurrent, 0) << c.templateId;
+      ++checked;
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunCommand(made, 7), 0) << c.templateId;
+  }
+  EXPECT_EQ(checked, 23);
 }
 
 }  // namespace

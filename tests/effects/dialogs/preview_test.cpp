@@ -10,10 +10,16 @@
 #include <string>
 
 #include "document/composite.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/param_dlgs.h"
+#include "effects/dialogs/source_effect_dlg.h"
 #include "effects/effect_dialog.h"
+#include "document/image_like.h"
+#include "effects/engine/fx_run.h"
+#include "effects/engine/window_filter.h"
 #include "effects/window_effects.h"
 #include "foundation/ui/slider.h"
 #include "platform/user/dialog.h"
@@ -22,6 +28,8 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/foundation/memory/mem_test_util.h"
 #include "tests/foundation/memory/memory_ceiling.h"
@@ -200,6 +208,105 @@ TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultT
             }),
             1);
   EXPECT_EQ(CCountingBlur::runs, 4);
+}
+
+// The engine's mean of the radius over the rect of the image, the image's whole rect as bounds.
+std::vector<uint8_t> MeanOver(ImageHeader* image, const RectL& rect, int radius) {
+  ImageHeader* dst = CreateImageLike(image, RectWidth(rect), RectHeight(rect));
+  EffectDesc* desc = FxMakeWindowMean(IMG_RGB24, radius, 100);
+  RectL whole, bounds;
+  RectOfImage(&whole, dst);
+  RectOfImage(&bounds, image);
+  std::vector<uint8_t> out;
+  if (dst && desc && FxRun(dst, image, &whole, &rect, &bounds, desc, nullptr) == FX_DONE)
+    out = ImageBytes(dst);
+  FxFree(desc);
+  ImgFree(dst);
+  return out;
+}
+
+TEST_F(PreviewTest, ALimitedEffectRunsOverTheVisibleAreaAtEveryBuildAndHandsNothingOn) {
+  CImageDocument* doc = OpenPhoto(640, 480);
+  ASSERT_NE(doc, nullptr);
+  auto* blur = new CCountingBlur(doc);
+  blur->limited = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = DialogOf(dialog);
+    SliderSetValue(dialog, 121, 3);
+    Command(dialog, 121, 0);
+    Tick(1000);
+    ASSERT_EQ(CCountingBlur::runs, 1);
+    RectL visible;
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    ASSERT_LT(RectWidth(visible), 640);
+    ASSERT_NE(dlg->workImage, nullptr);
+    EXPECT_EQ(dlg->workImage->width, RectWidth(visible));
+    EXPECT_EQ(dlg->workImage->height, RectHeight(visible));
+    // At 100 % the pane shows the work image as it is: the engine's run over the visible part,
+    // reading the pixels around it.
+    const std::vector<uint8_t> expected = MeanOver(doc->record->composite, visible, 3);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ImageBytes(dlg->previewImage), expected);
+    EXPECT_EQ(dlg->resultCurrent, 0);
+    EXPECT_EQ(blur->resultImage, nullptr);
+    ClickView(dialog, FXD_SOURCE_VIEW, true);  // 200 %: a smaller visible part, run again
+    Tick(1000);
+    EXPECT_EQ(CCountingBlur::runs, 2);
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    EXPECT_EQ(ImageBytes(dlg->workImage), MeanOver(doc->record->composite, visible, 3));
+    Command(dialog, IDOK);
+  });
+  EXPECT_EQ(RunCommand(blur, 7), 1);
+  EXPECT_EQ(CCountingBlur::runs, 3) << "OK computes the whole area";
+}
+
+TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) {
+  CImageDocument* doc = OpenPhoto(160, 120);
+  ASSERT_NE(doc, nullptr);
+  // The photo as the one editable object, whole and opaque, over a locked base; rows 40 to 59
+  // and 80 to 99 selected, so that the view shows rows 40 to 99.
+  ImageHeader* pixels = ImageOfBytes(IMG_RGB24, 160, 120, ImageBytes(doc->record->objects->bitmap));
+  ImageHeader* shape = ImgCreate(IMG_MASK8, 160, 120, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_TRUE(pixels && shape);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL whole = {0, 119, 159, 0}, bands[] = {{0, 59, 159, 40}, {0, 99, 159, 80}};
+  ImgPaintRect(ctx, shape, &whole, &open);
+  AddObjectOverLockedBase(doc, pixels, shape);
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  ImageHeader* selection = DocGetMask(doc->record, 1, 0);
+  for (const RectL& band : bands) ImgPaintRect(ctx, selection, &band, &open);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+  RunBlur(doc, [&](HWND dialog) {
+    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
+    ASSERT_NE(dlg, nullptr);
+    SliderSetValue(dialog, 121, 4);
+    Command(dialog, 121, 0);
+    Tick(1000);
+    ASSERT_EQ(CCountingBlur::runs, 1);
+    EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
+    RectL visible;
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
+    const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    const int pw = dlg->previewImage->width;
+    int outside = 0, outsideSame = 0, inside = 0, insideSame = 0;
+    for (int j = 0; j < dlg->previewImage->height; ++j)
+      for (int i = 0; i < pw; ++i) {
+        const int y = visible.bottom + j;
+        const bool same = RgbAt(shown, pw, i, j) == RgbAt(source, 160, visible.x0 + i, y);
+        const bool selected = y < 60 || y >= 80;
+        (selected ? inside : outside) += 1;
+        (selected ? insideSame : outsideSame) += same;
+      }
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(outsideSame, outside);
+    EXPECT_LT(insideSame, inside / 2) << "blurred";
+    Command(dialog, IDCANCEL);
+  });
 }
 
 TEST_F(PreviewTest, CancelRebuildsTheCompositeInTheSavedMode) {
