@@ -3,6 +3,7 @@
 // drags and double clicks, the keys at the ends, the zoom pop-up and how a bevelled panel looks.
 #include <gtest/gtest.h>
 
+#include "framework/core/module_state.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -14,6 +15,7 @@
 #include "platform/user/scroll.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/controls/panel_fixture.h"
+#include "ui/controls/control_classes.h"
 
 namespace {
 
@@ -334,6 +336,32 @@ TEST_F(ScrollPanel, FocusAndChangesAreRelayedAsCommands) {
   for (const Command& c : g_commands)
     if (c.id == 300) codes.push_back(c.code);
   EXPECT_EQ(codes, (std::vector<int>{SPC_FOCUS_GAINED, SPC_CHANGED, SPC_FOCUS_LOST}));
+}
+
+TEST_F(ScrollPanel, AWindowOfThePanelsClassIsAttachedAndFittedToItsClientArea) {
+  ASSERT_TRUE(ScrollPanelClassRegister());
+  ASSERT_TRUE(ScrollPanelClassRegister());  // already the panel's own
+  const HWND hwnd = CreateWindowExA(0, SCROLL_PANEL_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 100,
+                                    40, parent_, HMENU(INT_PTR(301)), AfxGetInstanceHandle(),
+                                    nullptr);
+  ASSERT_NE(hwnd, 0u);
+  auto* panel = new CScrollPanel;
+  ASSERT_TRUE(panel->SubclassWindow(hwnd));
+  panel->SetAutoDelete();  // the window's end deletes it
+  ScrollPanelAttachRec rec = {RedCell, nullptr, 16, SPS_FRAME_PLAIN, 20, 0, 0, 0, nullptr};
+  ASSERT_EQ(panel->SetupFromAttach(rec), 1);
+  // Six columns fit the client width, five once the bar has its room; two rows.
+  EXPECT_EQ(panel->m_cols, 5);
+  EXPECT_EQ(panel->m_rows, 2);
+  EXPECT_EQ(panel->m_frameKind, 4);
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  EXPECT_EQ(w.right - w.left, 5 * 16 + 2 + GetSystemMetrics(SM_CXVSCROLL) + 1);
+  EXPECT_EQ(w.bottom - w.top, 2 * 16 + 1);
+  const POINT c = CellCentre(panel, 7);
+  Click(hwnd, c.x, c.y);
+  EXPECT_EQ(Clicks(), (std::vector<LPARAM>{MAKELPARAM(7, 1)}));
+  DestroyWindow(hwnd);
 }
 
 // Bevelled frames around red cells, the pinned cell drawn by the derived class in blue, the
