@@ -134,6 +134,7 @@ int CButtonPanel::TrackDropDown() {
       dispatch();
     };
     switch (msg.message) {
+      case WM_QUIT: CloseDropDown(); break;  // stays queued for the thread's loop
       case WM_MOUSEMOVE:
         take();
         if (inside) DispatchMessageA(&msg);

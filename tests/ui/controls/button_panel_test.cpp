@@ -375,7 +375,7 @@ TEST_F(ButtonPanel, DropDownOfALeftStripIsThreeColumnsAtTheRightAndScrollsByColu
   EXPECT_EQ(panel->GetSelection(), 37);
 }
 
-TEST_F(ButtonPanel, AKeyClosesTheDropDownAndThenReachesTheFocus) {
+TEST_F(ButtonPanel, AKeyOrTheEndClosesTheDropDownAndThenReachesTheFocus) {
   CButtonPanel* panel = Make(20, 177);
   ::SetFocus(parent_);
   ASSERT_EQ(panel->OpenDropDown(), 1);
@@ -385,6 +385,13 @@ TEST_F(ButtonPanel, AKeyClosesTheDropDownAndThenReachesTheFocus) {
   EXPECT_TRUE(g_parentInput.empty());
   Pump();
   EXPECT_EQ(g_parentInput, (std::vector<UINT>{WM_KEYDOWN}));
+  // The end of the program closes it too, and the thread's loop still gets it.
+  ASSERT_EQ(panel->OpenDropDown(), 1);
+  PostQuitMessage(0);
+  panel->TrackDropDown();
+  EXPECT_EQ(panel->m_dropDown, nullptr);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(ButtonPanel, OutsideTheDropDownMovesAreDroppedAndAClickClosesItAndPassesThrough) {
