@@ -67,6 +67,7 @@ int CScrollPanel::HitTest(int x, int y) {
 }
 
 void CScrollPanel::RawCellRect(int raw, RECT* rect) {
+  *rect = {0, 0, 0, 0};  // the columns geometry leaves it alone for a position past the count
   GetCellRect((m_pinned && raw == 0) ? 0 : raw - m_first, rect);
 }
 

@@ -129,7 +129,7 @@ class ButtonPanel : public PanelTest {
   }
   // The drop-down's cell of position p, in its client coordinates.
   static POINT DropCell(CButtonPanel* panel, int p) {
-    RECT r;
+    RECT r = {0, 0, 0, 0};
     panel->m_dropDown->GetCellRect(p, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }

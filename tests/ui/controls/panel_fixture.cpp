@@ -123,7 +123,7 @@ std::vector<LPARAM> PanelTest::Clicks() const {
 }
 
 POINT PanelTest::CellCentre(CScrollPanel* panel, int position) {
-  RECT r;
+  RECT r = {0, 0, 0, 0};
   panel->GetCellRect(position, &r);
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
