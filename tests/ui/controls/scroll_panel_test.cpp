@@ -207,6 +207,41 @@ TEST_F(ScrollPanel, DoubleClickReportsKindOneThenKindZeroAndNothingOnTheLastRele
   EXPECT_EQ(panel->m_pressedItem, 2);
 }
 
+// Counts the double-click hooks.
+class HookedPanel : public CScrollPanel {
+ public:
+  void OnItemDoubleClicked() override { ++items; }
+  void OnPinnedDoubleClicked() override { ++pinned; }
+  int items = 0, pinned = 0;
+};
+
+TEST_F(ScrollPanel, WithCellHitsOnlyADoubleClickOnTheContentCallsTheHooks) {
+  auto* panel = new HookedPanel;
+  panels_.push_back(panel);
+  ASSERT_TRUE(panel->Create(Setup(20, 2, 4, SPS_CELL_HITS | SPS_PINNED_CELL | SPS_FRAME_BEVEL),
+                            WS_CHILD | WS_VISIBLE, RECT{10, 10, 210, 210},
+                            CWnd::FromHandle(parent_), 300));
+  struct Case {
+    const char* name;
+    int position, dx;  // from the cell's left edge
+    int items, pinned;
+  } cases[] = {
+      {"regular content", 2, 8, 1, 0},
+      {"regular frame", 2, 1, 0, 0},
+      {"pinned content", 0, 8, 0, 1},
+  };
+  for (const Case& c : cases) {
+    panel->items = panel->pinned = 0;
+    RECT cell;
+    panel->GetCellRect(c.position, &cell);
+    HeadlessClockAdvance(1000);
+    Click(*panel, cell.left + c.dx, cell.top + 7);
+    Click(*panel, cell.left + c.dx, cell.top + 7);
+    EXPECT_EQ(panel->items, c.items) << c.name;
+    EXPECT_EQ(panel->pinned, c.pinned) << c.name;
+  }
+}
+
 TEST_F(ScrollPanel, DragMoveReportsTheMoveOnlyForAnotherCell) {
   CScrollPanel* panel = MakePanel(Setup(20, 2, 4, SPS_DRAG_MOVE));
   const POINT a = CellCentre(panel, 1), b = CellCentre(panel, 6);
