@@ -6,7 +6,6 @@
 namespace {
 
 StandInClass g_itemWnd = {ITEM_WND_CLASS, 0};
-StandInClass g_scrollPanel = {SCROLL_PANEL_CLASS, 0};
 StandInClass g_grid = {GRID_CLASS, 0};
 
 BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstanceHandle()); }
@@ -14,5 +13,4 @@ BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstan
 }  // namespace
 
 BOOL ItemWndRegisterClass() { return Register(&g_itemWnd); }
-BOOL ScrollPanelRegister() { return Register(&g_scrollPanel); }
 BOOL GridRegisterClass() { return Register(&g_grid); }

@@ -1,7 +1,7 @@
-// The window classes of the library's controls that start-up registers: the item-list window,
-// the scroll panel and the grid, whose controls are still to come (each counts its users and
-// until its control comes does what the default window procedure does), and the name of the
-// owner-drawn item list's class (item_list.h). GUI thread only.
+// The window classes of the library's controls that start-up registers: the item-list window
+// and the grid, whose controls are still to come (each counts its users and until its control
+// comes does what the default window procedure does); the names of the scroll panel's class
+// (scroll_panel.h) and of the owner-drawn item list's (item_list.h). GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 
@@ -11,5 +11,4 @@ inline constexpr char ITEM_LIST_CLASS[] = "LimnerItemList";
 inline constexpr char GRID_CLASS[] = "LimnerGrid";
 
 BOOL ItemWndRegisterClass();
-BOOL ScrollPanelRegister();
 BOOL GridRegisterClass();

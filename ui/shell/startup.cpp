@@ -58,6 +58,7 @@
 #include "ui/controls/item_list.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/controls/scroll_panel.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/rollup_commands.h"
@@ -413,7 +414,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   if (ShellRun("ImageViewRegister", [] { return ShellRegisterImageView(); }))
     Started("ImageViewRegister", [] { ShellUnregisterImageView(); });
   if (!must("ItemWndRegisterClass", [] { return ItemWndRegisterClass(); }, __LINE__)) return FALSE;
-  if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
+  if (!must("ScrollPanelClassRegister", [] { return ScrollPanelClassRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
   Started("ItemListRegister", [] { ItemListUnregister(); });
   if (!must("ColorRampRegister", [] { return ColorRampRegister(); }, __LINE__)) return FALSE;
