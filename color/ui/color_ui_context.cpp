@@ -4,6 +4,7 @@
 
 #include "color/cms_context.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/pal_grid.h"
 #include "color/ui/picker_state.h"
 #include "color/ui/picker_wnd.h"
 #include "foundation/app_handles.h"
@@ -31,8 +32,8 @@ int g_palBarButtonWidth = 0;
 namespace {
 
 // The classes of the colour controls whose windows are made elsewhere hold no behaviour of
-// their own yet (the swatch grid, the palette bar and its drop-down); the picker and the mixing
-// area get their procedures.
+// their own yet (the palette bar and its drop-down); the picker, the mixing area and the swatch
+// grid get their procedures.
 WNDCLASSA ClassOf(LPCSTR name, UINT style, int extra, HBRUSH background) {
   WNDCLASSA wc = {};
   wc.style = style;
@@ -89,9 +90,10 @@ int PalBarRegister() {
 
 int ColorCtrlRegisterAll() {
   if (g_colorCtrlRefs != 0) return 1;
-  if (!Register(ClassOf(PAL_GRID_CLASS, CS_DBLCLKS, int(sizeof(void*)),
-                        HBRUSH(GetStockObject(WHITE_BRUSH)))))
-    return 0;
+  WNDCLASSA grid = ClassOf(PAL_GRID_CLASS, CS_DBLCLKS, int(sizeof(void*)),
+                           HBRUSH(GetStockObject(WHITE_BRUSH)));
+  grid.lpfnWndProc = PalGridWndProc;
+  if (!Register(grid)) return 0;
   if (!PickerRegister()) return 0;
   WNDCLASSA mix = ClassOf(MIX_AREA_CLASS, CS_HREDRAW | CS_VREDRAW, POINTER_AT_4, FaceBrush());
   mix.lpfnWndProc = MixAreaWndProc;
