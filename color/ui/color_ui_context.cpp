@@ -4,6 +4,7 @@
 
 #include "color/cms_context.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/pal_bar.h"
 #include "color/ui/pal_grid.h"
 #include "color/ui/picker_state.h"
 #include "color/ui/picker_wnd.h"
@@ -31,9 +32,7 @@ int g_palBarButtonWidth = 0;
 
 namespace {
 
-// The classes of the colour controls whose windows are made elsewhere hold no behaviour of
-// their own yet (the palette bar and its drop-down); the picker, the mixing area and the swatch
-// grid get their procedures.
+// The classes of the colour controls, each given its procedure.
 WNDCLASSA ClassOf(LPCSTR name, UINT style, int extra, HBRUSH background) {
   WNDCLASSA wc = {};
   wc.style = style;
@@ -85,7 +84,10 @@ int PalBarRegister() {
     g_palBarHeight = (g_palBarHeight - GetSystemMetrics(SM_CYBORDER)) * 2;
     g_palBarButtonWidth = (g_palBarButtonWidth - GetSystemMetrics(SM_CXBORDER)) * 2;
   }
-  return Register(ClassOf(PAL_BAR_CLASS, CS_HREDRAW | CS_VREDRAW, int(sizeof(void*)), FaceBrush()));
+  WNDCLASSA bar = ClassOf(PAL_BAR_CLASS, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, int(sizeof(void*)),
+                          FaceBrush());
+  bar.lpfnWndProc = PalBarWndProc;
+  return Register(bar);
 }
 
 int ColorCtrlRegisterAll() {
@@ -99,10 +101,11 @@ int ColorCtrlRegisterAll() {
   mix.lpfnWndProc = MixAreaWndProc;
   if (!Register(mix)) return 0;
   if (!PalBarRegister()) return 0;
-  // The drop-down keeps a picker state at 4, its owner at 12 and two words at 8 and 16.
-  if (!Register(ClassOf(PAL_POPUP_CLASS, CS_HREDRAW | CS_VREDRAW, 12 + int(sizeof(void*)) + 4,
-                        FaceBrush())))
-    return 0;
+  // The drop-down keeps a picker state at 4 and its owner at 12.
+  WNDCLASSA popup = ClassOf(PAL_POPUP_CLASS, CS_HREDRAW | CS_VREDRAW, 12 + int(sizeof(void*)) + 4,
+                            FaceBrush());
+  popup.lpfnWndProc = PalPopupWndProc;
+  if (!Register(popup)) return 0;
   if (!UiStartup()) return 0;
   if (!VfRegisterClass()) {
     UiShutdown();

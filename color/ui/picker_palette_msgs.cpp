@@ -135,11 +135,14 @@ void AppendTint(PickerState* state, PickerNamedColor* named) {
   ShowAppended(state);
 }
 
-void OnScroll(PickerState* state, int code, int position) {
+}  // namespace
+
+void PalViewScroll(PickerState* state, int code, int position, bool dropDownRules) {
   if (state->mode != 4) return;
   PalViewRecount(state);
   const bool across = state->settings.scrollAcross != 0;
-  const int page = across ? state->across - 1 : state->down;
+  const int page = dropDownRules ? (across ? state->across : state->down) - 1
+                                 : across ? state->across - 1 : state->down;
   int line = state->firstLine;
   switch (code) {
     case SB_LINEUP:
@@ -155,14 +158,18 @@ void OnScroll(PickerState* state, int code, int position) {
     case SB_THUMBPOSITION:
       if (position == line) return;
       line = position;
-      if (state->settings.listLayout) line -= line % state->down;
+      if (state->settings.listLayout && !dropDownRules) line -= line % state->down;
       break;
-    case SB_ENDSCROLL: KillTimer(state->window, PICKER_REPEAT_TIMER); return;
+    case SB_ENDSCROLL:
+      if (!dropDownRules) KillTimer(state->window, PICKER_REPEAT_TIMER);
+      return;
     default: return;
   }
   SetFirstLine(state, line);
   PalViewRefresh(state);
 }
+
+namespace {
 
 void OnRepeat(PickerState* state) {
   if (state->tracking != 3 && state->tracking != 4) return;
@@ -316,7 +323,7 @@ bool PalViewOnMessage(PickerState* state, UINT message, WPARAM wParam, LPARAM lP
       if (palette) OnRepeat(state);
       return true;
     case WM_HSCROLL:
-    case WM_VSCROLL: OnScroll(state, LOWORD(wParam), short(HIWORD(wParam))); return true;
+    case WM_VSCROLL: PalViewScroll(state, LOWORD(wParam), short(HIWORD(wParam)), false); return true;
     case PICKER_DROP: PickerDropColor(state, int(wParam), int(lParam)); return true;
     case PICKER_APPEND_COLOR:
       if (palette) AppendColor(state);
@@ -343,7 +350,7 @@ bool PalViewOnMessage(PickerState* state, UINT message, WPARAM wParam, LPARAM lP
     case PICKER_LINE_BACK:
     case PICKER_LINE_FORWARD:
     case PICKER_PAGE_BACK:
-    case PICKER_PAGE_FORWARD: OnScroll(state, int(message - PICKER_LINE_BACK), 0); return true;
+    case PICKER_PAGE_FORWARD: PalViewScroll(state, int(message - PICKER_LINE_BACK), 0, false); return true;
     case PICKER_ENTRY_UNDER_POINTER:
       if (palette) EntryUnderPointer(state, reinterpret_cast<PickerNamedColor*>(lParam));
       return true;

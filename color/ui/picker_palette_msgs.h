@@ -11,6 +11,10 @@ bool PalViewOnMessage(PickerState* state, UINT message, WPARAM wParam, LPARAM lP
 void PalViewOnMove(PickerState* state, POINT client);
 void PalViewOnRelease(PickerState* state, POINT client);
 
+// Palette scrolling by a scroll code; the drop-down palette window's rules: a page is the
+// visible lines less one both ways and the thumb position is taken as it is.
+void PalViewScroll(PickerState* state, int code, int position, bool dropDownRules);
+
 // A strip arrow pressed: the repeat delay reset and the first repeat at once.
 void PickerStartRepeat(PickerState* state);
 // The strip's thumb follows the pointer.

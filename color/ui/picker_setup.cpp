@@ -196,6 +196,27 @@ void PickerSetRect(HWND window, const RECT* rect) {
   PickerLayout(state);
 }
 
+void PickerCompleteSetup(HWND window, PickerSetup* setup, RECT* out) {
+  *out = {0, 0, 0, 0};
+  const PickerState* state = PickerFromWindow(window);
+  if (!state) return;
+  if (setup->kind == 0) {
+    setup->kind = state->shownKind;
+    if (setup->kind == 5) setup->context = state->shown;
+  }
+  if (setup->across == 0) setup->across = state->across;
+  if (setup->down == 0) setup->down = state->down;
+  if (setup->selection == -1) setup->selection = state->selection;
+  if (setup->firstVisible == -1)
+    setup->firstVisible = state->firstLine * (state->settings.scrollAcross ? state->down : state->across);
+  PickerState view = *state;
+  view.across = setup->across;
+  view.down = setup->down;
+  SIZE size = {};
+  PalViewMeasure(&view, setup, &size, 0);
+  *out = {0, 0, size.cx, size.cy};
+}
+
 void RectInWindow(HWND window, HWND control, RECT* out) {
   GetWindowRect(control, out);
   MapWindowPoints(0, window, reinterpret_cast<POINT*>(out), 2);

@@ -168,6 +168,11 @@ struct PickerState {
   ColorContext* privateContext;  // the palettes the picker loads for itself, owned
   ImageHeader* cellImages[3];    // one cell each: RGB, CMYK, Lab
   DrawContext* cellCtx;
+  // A drop-down palette window's: the entry chosen, the mouse button that chose it (1 left, 2
+  // right) and whether a press of its own is under way.
+  int32_t chosen;
+  int32_t chosenButton;
+  bool popupPressed;
 };
 
 // Kinds of modes: the colour cubes, the grey ramps, the planes and wheels with a side slider.
@@ -178,5 +183,6 @@ inline bool PickerIsPlane(int mode) {
   return mode == 3 || mode == 7 || mode == 9 || mode == 10 || (mode >= 16 && mode <= 20);
 }
 
-// The state of a picker window; null for any other window.
+// The state of a picker window or of a drop-down palette window (a picker in palette mode);
+// null for any other window.
 PickerState* PickerFromWindow(HWND window);

@@ -125,7 +125,8 @@ void PaintField(PickerState* state, HDC dc) {
 }
 
 LRESULT OnPaint(HWND window, PickerState* state) {
-  if (!GetUpdateRect(window, nullptr, FALSE)) return 0;
+  // Only a frame to draw (a scroll bar's): the default procedure validates it.
+  if (!GetUpdateRect(window, nullptr, FALSE)) return DefWindowProcA(window, WM_PAINT, 0, 0);
   PickerUpdateFieldImage(state);
   PickerMatchFieldType(state);
   PAINTSTRUCT ps;
@@ -325,9 +326,9 @@ void PickerShowPaletteDragCursor(const PickerState* state) {
 }
 
 PickerState* PickerFromWindow(HWND window) {
-  char name[sizeof COLOR_PICKER_CLASS + 1];
+  char name[32];
   if (!window || !GetClassNameA(window, name, sizeof name) ||
-      std::strcmp(name, COLOR_PICKER_CLASS) != 0)
+      (std::strcmp(name, COLOR_PICKER_CLASS) != 0 && std::strcmp(name, PAL_POPUP_CLASS) != 0))
     return nullptr;
   return reinterpret_cast<PickerState*>(GetWindowLongPtrA(window, PICKER_STATE_LONG));
 }

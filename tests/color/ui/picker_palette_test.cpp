@@ -134,4 +134,31 @@ TEST(PalViewGeometry, WhatLiesUnderAPoint) {
   EXPECT_EQ(PalViewStripValue(&strip, 180, 67), 20);
 }
 
+TEST(PalViewGeometry, TheStripsArrowsAndPointer) {
+  struct Case {
+    bool bottom;
+    RECT back, forward, pointer;
+  };
+  // Strip (20, 30, 120, 40); thumb 0 (no entry left to see) puts the pointer at the far end.
+  const Case cases[] = {
+      {true, {4, 29, 20, 42}, {121, 29, 135, 42}, {116, 42, 127, 49}},
+      {false, {19, 13, 37, 29}, {19, 42, 37, 58}, {122, 36, 129, 47}},
+  };
+  for (const Case& c : cases) {
+    PickerState s = View(4, 3, 40);
+    s.settings.stripAlongBottom = c.bottom;
+    s.strip = {20, 30, 120, 40};
+    const RECT back = PickerStripArrow(&s, 0), forward = PickerStripArrow(&s, 1);
+    const RECT pointer = PalViewPointerRect(&s, 0);
+    EXPECT_TRUE(EqualRect(&back, &c.back)) << c.bottom;
+    EXPECT_TRUE(EqualRect(&forward, &c.forward)) << c.bottom;
+    EXPECT_TRUE(EqualRect(&pointer, &c.pointer)) << c.bottom;
+    EXPECT_EQ(c.bottom ? pointer.right - pointer.left : pointer.bottom - pointer.top, 11);
+  }
+  // The arrows work only while the palette does not fit.
+  PickerState fits = View(4, 3, 12), more = View(4, 3, 13);
+  EXPECT_FALSE(PickerPaletteScrolls(&fits));
+  EXPECT_TRUE(PickerPaletteScrolls(&more));
+}
+
 }  // namespace
