@@ -31,6 +31,11 @@ class PalBarTest : public PickerTest {
     PickerTest::SetUp();
     PalCustomNew(context_, nullptr);
   }
+  void TearDown() override {
+    // Steps left once the loop ended belong to this test only.
+    PendingKeySteps().clear();
+    PickerTest::TearDown();
+  }
   void Fill(int count) {
     for (int i = 0; i < count; ++i) {
       const ColorRec c = ClrPlain(CLR_RGB, i * 53 % 256, i * 17 % 256, 255 - i * 31 % 256, 0);
