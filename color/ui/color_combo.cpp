@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "color/cms_context.h"
+#include "color/cms_convert.h"
 #include "color/model_convert.h"
 #include "color/pal_kind.h"
 #include "platform/controls/controls.h"
@@ -34,7 +35,7 @@ COLORREF ScreenColour(const ColorRec& colour) {
   ColorRec rgb = colour;
   rgb.name = nullptr;
   if (!ClrConvertPlain(&rgb, CLR_RGB, &colour)) return RGB(0, 0, 0);
-  return RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]);
+  return CmsPackRgb(rgb);
 }
 
 }  // namespace

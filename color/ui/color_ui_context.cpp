@@ -4,6 +4,8 @@
 
 #include "color/cms_context.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/pal_bar.h"
+#include "color/ui/pal_grid.h"
 #include "color/ui/picker_state.h"
 #include "color/ui/picker_wnd.h"
 #include "foundation/app_handles.h"
@@ -30,9 +32,7 @@ int g_palBarButtonWidth = 0;
 
 namespace {
 
-// The classes of the colour controls whose windows are made elsewhere hold no behaviour of
-// their own yet (the swatch grid, the palette bar and its drop-down); the picker and the mixing
-// area get their procedures.
+// The classes of the colour controls, each given its procedure.
 WNDCLASSA ClassOf(LPCSTR name, UINT style, int extra, HBRUSH background) {
   WNDCLASSA wc = {};
   wc.style = style;
@@ -84,23 +84,28 @@ int PalBarRegister() {
     g_palBarHeight = (g_palBarHeight - GetSystemMetrics(SM_CYBORDER)) * 2;
     g_palBarButtonWidth = (g_palBarButtonWidth - GetSystemMetrics(SM_CXBORDER)) * 2;
   }
-  return Register(ClassOf(PAL_BAR_CLASS, CS_HREDRAW | CS_VREDRAW, int(sizeof(void*)), FaceBrush()));
+  WNDCLASSA bar = ClassOf(PAL_BAR_CLASS, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, int(sizeof(void*)),
+                          FaceBrush());
+  bar.lpfnWndProc = PalBarWndProc;
+  return Register(bar);
 }
 
 int ColorCtrlRegisterAll() {
   if (g_colorCtrlRefs != 0) return 1;
-  if (!Register(ClassOf(PAL_GRID_CLASS, CS_DBLCLKS, int(sizeof(void*)),
-                        HBRUSH(GetStockObject(WHITE_BRUSH)))))
-    return 0;
+  WNDCLASSA grid = ClassOf(PAL_GRID_CLASS, CS_DBLCLKS, int(sizeof(void*)),
+                           HBRUSH(GetStockObject(WHITE_BRUSH)));
+  grid.lpfnWndProc = PalGridWndProc;
+  if (!Register(grid)) return 0;
   if (!PickerRegister()) return 0;
   WNDCLASSA mix = ClassOf(MIX_AREA_CLASS, CS_HREDRAW | CS_VREDRAW, POINTER_AT_4, FaceBrush());
   mix.lpfnWndProc = MixAreaWndProc;
   if (!Register(mix)) return 0;
   if (!PalBarRegister()) return 0;
-  // The drop-down keeps a picker state at 4, its owner at 12 and two words at 8 and 16.
-  if (!Register(ClassOf(PAL_POPUP_CLASS, CS_HREDRAW | CS_VREDRAW, 12 + int(sizeof(void*)) + 4,
-                        FaceBrush())))
-    return 0;
+  // The drop-down keeps a picker state at 4 and its owner at 12.
+  WNDCLASSA popup = ClassOf(PAL_POPUP_CLASS, CS_HREDRAW | CS_VREDRAW, 12 + int(sizeof(void*)) + 4,
+                            FaceBrush());
+  popup.lpfnWndProc = PalPopupWndProc;
+  if (!Register(popup)) return 0;
   if (!UiStartup()) return 0;
   if (!VfRegisterClass()) {
     UiShutdown();

@@ -6,6 +6,7 @@
 
 #include "color/cms_convert.h"
 #include "color/convert.h"
+#include "color/ui/picker_palette.h"
 
 namespace {
 
@@ -285,6 +286,18 @@ bool PickerHitTest(const PickerState* state, int part, int x, int y) {
     return part == 4 && OnSliderMarker(state, x, y);
   }
   if (PickerIsGray(mode)) return part == 4 && OnSliderMarker(state, x, y);
+  if (mode == 4) {
+    if (!state->settings.scrollStrip) return false;
+    RECT r;
+    switch (part) {
+      case 2: r = PalViewThumbRect(state); break;
+      case 3:
+      case 4: r = PickerStripArrow(state, part == 4); break;
+      case 6: r = PalViewPointerRect(state, state->thumb); break;
+      default: return false;
+    }
+    return InRect(x, y, r.left, r.top, r.right, r.bottom);
+  }
   if (PickerIsPlane(mode)) {
     if (part == 1) {
       const POINT p = PickerColorToPoint(state, &state->color);

@@ -2,6 +2,8 @@
 
 #include "color/ui/picker_blend.h"
 #include "color/ui/picker_geometry.h"
+#include "color/ui/picker_palette.h"
+#include "color/ui/picker_palette_view.h"
 #include "color/ui/picker_wnd.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
@@ -62,6 +64,27 @@ void SetSwatchColor(HWND dialog, int id, int slot, const ColorRec* color) {
   }
 }
 
+// The used rectangle centred in the layout rectangle, one pixel taller; palette mode with a
+// system scroll bar gets the bar of its scrolling direction.
+void PlacePicker(PickerState* state, int usedWidth, int usedHeight) {
+  const RECT& layout = state->layout;
+  const int left = layout.left + (layout.right - layout.left - usedWidth) / 2;
+  const int top = state->checkBox ? layout.top
+                                  : layout.top + (layout.bottom - layout.top - usedHeight) / 2;
+  const LONG before = GetWindowLongA(state->window, GWL_STYLE);
+  LONG style = before & ~(WS_HSCROLL | WS_VSCROLL);
+  const bool bar = state->mode == 4 && !state->settings.noScrollBar;
+  if (bar) style |= state->settings.scrollAcross ? WS_HSCROLL : WS_VSCROLL;
+  SetWindowLongA(state->window, GWL_STYLE, style);
+  SetWindowPos(state->window, 0, left, top, usedWidth, usedHeight + 1,
+               SWP_NOZORDER | SWP_NOACTIVATE | (style != before ? SWP_FRAMECHANGED : 0));
+  if (bar) {
+    PalViewScrollMax(state);
+    PalViewSetScrollPos(state);
+  }
+  InvalidateRect(state->window, nullptr, FALSE);
+}
+
 }  // namespace
 
 bool PickerAttach(ColorContext* context, HWND dialogOrWindow, int byWindow, int id,
@@ -88,9 +111,18 @@ bool ColorPickerSetModel(HWND dialog, int id, int mode, const PickerSetup* setup
   state->builtMode = 0;
   const RECT& layout = state->layout;
   int usedWidth = layout.right - layout.left;
-  const int usedHeight = layout.bottom - layout.top;
+  int usedHeight = layout.bottom - layout.top;
   state->convert = true;
   state->pixelKind = PixelKind(model, state->pixelKind);
+  if (mode == 4) {
+    SIZE size = {usedWidth, usedHeight};
+    PickerSetup record = setup ? *setup : state->settings;
+    PalViewSetup(state, &record, &size);
+    usedWidth = size.cx;
+    usedHeight = size.cy;
+    PlacePicker(state, usedWidth, usedHeight);
+    return true;
+  }
   if (mode < 1 || mode > 20 || MODES[mode].model < 0) return false;
 
   const ModeStart& start = MODES[mode];
@@ -111,15 +143,7 @@ bool ColorPickerSetModel(HWND dialog, int id, int mode, const PickerSetup* setup
     PickerBuildBlendGrid(state);
   }
 
-  // The used rectangle centred in the layout rectangle, one pixel taller.
-  const int left = layout.left + (layout.right - layout.left - usedWidth) / 2;
-  const int top = state->checkBox ? layout.top
-                                  : layout.top + (layout.bottom - layout.top - usedHeight) / 2;
-  SetWindowLongA(state->window, GWL_STYLE,
-                 GetWindowLongA(state->window, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
-  SetWindowPos(state->window, 0, left, top, usedWidth, usedHeight + 1,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(state->window, nullptr, FALSE);
+  PlacePicker(state, usedWidth, usedHeight);
   return true;
 }
 
@@ -170,6 +194,27 @@ void PickerSetRect(HWND window, const RECT* rect) {
   if (!state) return;
   state->layout = *rect;
   PickerLayout(state);
+}
+
+void PickerCompleteSetup(HWND window, PickerSetup* setup, RECT* out) {
+  *out = {0, 0, 0, 0};
+  const PickerState* state = PickerFromWindow(window);
+  if (!state) return;
+  if (setup->kind == 0) {
+    setup->kind = state->shownKind;
+    if (setup->kind == 5) setup->context = state->shown;
+  }
+  if (setup->across == 0) setup->across = state->across;
+  if (setup->down == 0) setup->down = state->down;
+  if (setup->selection == -1) setup->selection = state->selection;
+  if (setup->firstVisible == -1)
+    setup->firstVisible = state->firstLine * (state->settings.scrollAcross ? state->down : state->across);
+  PickerState view = *state;
+  view.across = setup->across;
+  view.down = setup->down;
+  SIZE size = {};
+  PalViewMeasure(&view, setup, &size, 0);
+  *out = {0, 0, size.cx, size.cy};
 }
 
 void RectInWindow(HWND window, HWND control, RECT* out) {

@@ -36,3 +36,7 @@ void PickerSetGamutSwatchColor(HWND dialog, int id, const ColorRec* color);
 void PickerSetRect(HWND window, const RECT* rect);
 // A control's window rectangle in another window's client coordinates.
 void RectInWindow(HWND window, HWND control, RECT* out);
+// Fills the record's unset palette fields from the picker's present palette view (kind 0, cell
+// counts 0, selection and first visible -1) and puts the size of a view of it, at the present
+// cell sizes, into `out` (from 0, 0); the picker stays as it is.
+void PickerCompleteSetup(HWND window, PickerSetup* setup, RECT* out);

@@ -39,7 +39,33 @@ enum : UINT {
   PICKER_GET_BLEND_MODEL = 2062,
   PICKER_APPEND_GRID = 2063,
   PICKER_SET_DISPLAY_OPTION = 2064,
+  PICKER_CUSTOM_COLOR = 2065,  // to the parent: a custom palette entry was pressed
+  PICKER_APPEND_COLOR = 2027,
+  PICKER_DELETE_ENTRY = 2028,
+  PICKER_ASK_COLOR = 2029,  // to the parent: fill lParam's colour and name
+  PICKER_REPLACE_ENTRY = 2030,
+  PICKER_SELECT_ENTRY = 2032,
+  PICKER_GET_SELECTION = 2033,
+  PICKER_REPAINT = 2037,
+  PICKER_SET_SCROLL_INDEX = 2038,
+  PICKER_LINE_BACK = 2039,
+  PICKER_LINE_FORWARD = 2040,
+  PICKER_PAGE_BACK = 2041,
+  PICKER_PAGE_FORWARD = 2042,
+  PICKER_MOVED_OVER = 2043,  // to the parent: the pointer moved over the view, off the arrows
+  PICKER_ENTRY_UNDER_POINTER = 2044,
+  PICKER_GET_SCROLL_INDEX = 2049,
+  PICKER_APPEND_TINT = 2066,
 };
+
+// A colour and its name, as 2029, 2044 and 2066 pass them.
+struct PickerNamedColor {
+  ColorRec color;
+  char name[32];
+};
+
+// The strip arrows' auto-repeat timer.
+inline constexpr UINT_PTR PICKER_REPEAT_TIMER = 920;
 
 // The display option that draws the plane modes through the owner's colour-management table.
 inline constexpr int PICKER_DISPLAY_CORRECTED = 8;
@@ -124,6 +150,29 @@ struct PickerState {
   bool live;
   ColorRec corners[4];
   ColorRec* cellColors;  // rows x columns, row by row
+  // The palette view of mode 4: entries run row by row, or column by column when it scrolls
+  // across; a line is a row, or a column.
+  ColorContext* shown;  // the context whose palette is shown
+  int32_t shownKind;
+  int32_t across, down;
+  int32_t viewCellWidth, viewCellHeight;
+  int32_t entryCount;
+  int32_t selection;  // -1 none
+  int32_t firstLine;
+  int32_t scrollMax;
+  int32_t thumb;  // the entry count less the first visible entry
+  int32_t thumbDrawn;
+  int32_t pressed;  // the entry a press chose
+  RECT strip;       // the scroll strip, along the right edge or the bottom
+  int32_t repeatDelay;  // of the strip arrows' auto-repeat: 0, then 400 and 50 ms
+  ColorContext* privateContext;  // the palettes the picker loads for itself, owned
+  ImageHeader* cellImages[3];    // one cell each: RGB, CMYK, Lab
+  DrawContext* cellCtx;
+  // A drop-down palette window's: the entry chosen, the mouse button that chose it (1 left, 2
+  // right) and whether a press of its own is under way.
+  int32_t chosen;
+  int32_t chosenButton;
+  bool popupPressed;
 };
 
 // Kinds of modes: the colour cubes, the grey ramps, the planes and wheels with a side slider.
@@ -134,5 +183,6 @@ inline bool PickerIsPlane(int mode) {
   return mode == 3 || mode == 7 || mode == 9 || mode == 10 || (mode >= 16 && mode <= 20);
 }
 
-// The state of a picker window; null for any other window.
+// The state of a picker window or of a drop-down palette window (a picker in palette mode);
+// null for any other window.
 PickerState* PickerFromWindow(HWND window);

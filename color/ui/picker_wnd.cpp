@@ -10,6 +10,8 @@
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_input.h"
 #include "color/ui/picker_marks.h"
+#include "color/ui/picker_palette_msgs.h"
+#include "color/ui/picker_palette_view.h"
 #include "color/ui/picker_setup.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
@@ -22,6 +24,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "platform/user/timer.h"
 #include "platform/user/window.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -39,12 +42,6 @@ bool CorrectedPlane(int mode) {
 }
 
 void ShowArrow() { SetCursor(LoadCursorA(0, IDC_ARROW)); }
-
-void ShowPaletteDragCursor(const PickerState* state) {
-  if (!g_pickerDragCursor)
-    g_pickerDragCursor = LoadCursorA(state->resources, MAKEINTRESOURCEA(CURSOR_PALETTE_DRAG));
-  if (g_pickerDragCursor) SetCursor(g_pickerDragCursor);
-}
 
 int OnCreate(HWND window) {
   auto* state = new (std::nothrow) PickerState{};
@@ -69,6 +66,8 @@ int OnCreate(HWND window) {
 
 void OnDestroy(HWND window, PickerState* state) {
   PickerRemoveCheckBox(state);
+  KillTimer(window, PICKER_REPEAT_TIMER);
+  PalViewFree(state);
   CtxFree(state->fieldCtx);
   ImgFree(state->field);
   delete[] state->cellColors;
@@ -126,12 +125,19 @@ void PaintField(PickerState* state, HDC dc) {
 }
 
 LRESULT OnPaint(HWND window, PickerState* state) {
-  if (!GetUpdateRect(window, nullptr, FALSE)) return 0;
+  // Only a frame to draw (a scroll bar's): the default procedure validates it.
+  if (!GetUpdateRect(window, nullptr, FALSE)) return DefWindowProcA(window, WM_PAINT, 0, 0);
   PickerUpdateFieldImage(state);
   PickerMatchFieldType(state);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   if (state->attached && !DrawsStraight(state->mode)) PaintField(state, dc);
+  if (state->attached && state->mode == 4) {
+    PalViewRecount(state);
+    PalViewPaint(state, dc);
+  } else if (state->attached && state->mode == 13) {
+    BlendGridPaint(state, dc);
+  }
   state->previous = state->color;
   state->painted = true;
   EndPaint(window, &ps);
@@ -181,11 +187,15 @@ POINT ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lP
 
 void OnMouseMove(PickerState* state, HWND window, WPARAM keys, POINT p) {
   const int mode = state->mode;
+  if (mode == 4) {
+    PalViewOnMove(state, p);
+    return;
+  }
   if (state->tracking) {
     if (PickerIsCube(mode) || PickerIsGray(mode)) PickerDragCube(state, window, keys, p);
     else if (PickerIsPlane(mode)) PickerDragPlane(state, window, keys, p);
     else if (mode == 13 && state->dragCursor) SetCursor(state->dragCursor);
-    else if (mode == 11 || mode == 12 || mode == 14) ShowPaletteDragCursor(state);
+    else if (mode == 11 || mode == 12 || mode == 14) PickerShowPaletteDragCursor(state);
     return;
   }
   if (!PickerIsCube(mode) && !PickerIsGray(mode) && !PickerIsPlane(mode)) return;
@@ -204,7 +214,7 @@ void OnButtonDown(PickerState* state, HWND window, WPARAM keys, POINT p) {
   ClientToScreen(window, &g_pickerPressPoint);
   const int mode = state->mode;
   if (PickerIsCube(mode) || PickerIsGray(mode)) PickerPressCube(state, window, keys, p);
-  else if (mode == 4 || mode == 13) return;
+  else if (mode == 4 || mode == 13) PalViewOnPress(state, window, keys, MAKELPARAM(p.x, p.y));
   else if (mode == 11 || mode == 12 || mode == 14 || mode < 1 || mode > 20)
     PickerPressSwatch(state, window, keys, p);
   else PickerPressPlane(state, window, keys, p);
@@ -220,6 +230,7 @@ void SendDrop(PickerState* state, POINT client) {
 void OnButtonUp(PickerState* state, HWND window, WPARAM keys, POINT p) {
   if (!state->tracking) return;
   switch (state->mode) {
+    case 4: PalViewOnRelease(state, p); break;
     case 3:
     case 10:
     case 17:
@@ -308,10 +319,16 @@ LRESULT OnPickerMessage(PickerState* state, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
+void PickerShowPaletteDragCursor(const PickerState* state) {
+  if (!g_pickerDragCursor)
+    g_pickerDragCursor = LoadCursorA(state->resources, MAKEINTRESOURCEA(CURSOR_PALETTE_DRAG));
+  if (g_pickerDragCursor) SetCursor(g_pickerDragCursor);
+}
+
 PickerState* PickerFromWindow(HWND window) {
-  char name[sizeof COLOR_PICKER_CLASS + 1];
+  char name[32];
   if (!window || !GetClassNameA(window, name, sizeof name) ||
-      std::strcmp(name, COLOR_PICKER_CLASS) != 0)
+      (std::strcmp(name, COLOR_PICKER_CLASS) != 0 && std::strcmp(name, PAL_POPUP_CLASS) != 0))
     return nullptr;
   return reinterpret_cast<PickerState*>(GetWindowLongPtrA(window, PICKER_STATE_LONG));
 }
@@ -372,5 +389,7 @@ LRESULT CALLBACK PickerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONUP: OnButtonUp(state, window, wParam, ClientPoint(lParam)); return 0;
     case PICKER_NOTIFY_CHANGE: return 0;
   }
+  LRESULT answer = 0;
+  if (PalViewOnMessage(state, message, wParam, lParam, &answer)) return answer;
   return OnPickerMessage(state, message, wParam, lParam);
 }

@@ -28,3 +28,5 @@ void PickerSetColorEx(PickerState* state, const ColorRec* color, int redraw, WPA
                       int notify, int suppress);
 // Posts 2024 to the parent: the control id and the key flags.
 void PickerNotifyChange(PickerState* state, WPARAM keys);
+// Over a custom palette entry being dragged: cursor 14336, loaded on first use.
+void PickerShowPaletteDragCursor(const PickerState* state);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "color/cms_context.h"
+#include "color/cms_convert.h"
 #include "color/model_convert.h"
 #include "color/ui/color_combo.h"
 #include "document/dialogs/dialog_help.h"
@@ -132,7 +133,7 @@ bool Init(HWND dialog, DocRecord* record, int unit) {
   int red = 0, green = 0, blue = 0;
   if (record->colorMode == DOC_MODE_INKS &&
       PalGetEntry(record->palette, &red, &green, &blue, p.s.paper.comp[0])) {
-    p.s.paper = ClrPlain(CLR_RGB, red, green, blue, 0);
+    p.s.paper = ClrPlain(CLR_RGB, blue, green, red, 0);
     p.s.paper.kind = PAPER_SOURCE_KIND;
   }
   ColorComboAttach(CmsCurrentContext(), dialog, ID_PAPER, &p.s.paper);
@@ -258,7 +259,7 @@ void PaintPreview(HWND preview, HDC dc) {
   HBRUSH paper = CreateSolidBrush(RGB(0, 0, 0));
   if (ClrConvertPlain(&rgb, CLR_RGB, &s.paper)) {
     DeleteObject(paper);
-    paper = CreateSolidBrush(RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]));
+    paper = CreateSolidBrush(CmsPackRgb(rgb));
   }
   FillRect(dc, &client, paper);
   DeleteObject(paper);
