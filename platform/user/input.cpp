@@ -21,6 +21,12 @@ bool IsButtonDown(UINT m) {
   return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
 }
 
+// A press of a button in any form: down or double click, in the client area or not.
+bool IsPress(UINT m) {
+  const UINT base = m >= WM_LBUTTONDOWN ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+  return m >= base && m <= base + 8 && (m - base) % 3 != 1;
+}
+
 bool Down(const BYTE* keys, UINT vk) { return (keys[vk] & 0x80) != 0; }
 
 // Sets a key's down bit (and flips its toggle bit on a press), also for the generic key of a
@@ -388,6 +394,8 @@ void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m) {
     }
     return;
   }
+  // Alt held through a click (a button dragged with Alt) opens no menu when it goes up.
+  if (IsPress(message)) q->menuKeyAlone = false;
   const BYTE* async = UserStateGet().asyncKeys;
   for (UINT vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
     q->keys[vk] = (BYTE)((q->keys[vk] & ~0x80) | (async[vk] & 0x80));
@@ -735,6 +743,12 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 BOOL ClipCursor(LPCRECT rect) {
+  // A rectangle over the whole screen holds the pointer nowhere, so it is no clip: loops give
+  // back the one GetClipCursor answered, and the display keeps no grab for it.
+  const SIZE screen = BackendGet()->ScreenSize();
+  if (rect && rect->left <= 0 && rect->top <= 0 && rect->right >= screen.cx &&
+      rect->bottom >= screen.cy)
+    rect = nullptr;
   UserGuard lk = UserLock();
   UserState& u = UserStateGet();
   u.clipped = rect != nullptr;

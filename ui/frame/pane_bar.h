@@ -130,6 +130,9 @@ class CPaneBar : public CAppToolbar {
   void ToolbarDropFeedback(POINT screen, HDC dc) override;
   // Out of the region that holds it, as the toolbar removes its items.
   void ToolbarRemoveItem(CBarItem* item) override;
+  // The separator beside the item in the region that holds it, as on the toolbar: the side
+  // before the item is the one towards the region's packing edge.
+  void ToolbarToggleSeparator(BOOL insert, CBarItem* item) override;
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   // Nothing while a prompt is shown, while idle updates are off or while the focus is in the

@@ -71,3 +71,8 @@ void CPaneBar::ToolbarRemoveItem(CBarItem* item) {
   if (IndexOfItem(item) < 0) return;
   CAppToolbar::ToolbarRemoveItem(item);
 }
+
+void CPaneBar::ToolbarToggleSeparator(BOOL insert, CBarItem* item) {
+  if (IndexOfItem(item) < 0) return;
+  CAppToolbar::ToolbarToggleSeparator(insert, item);
+}

@@ -4,7 +4,9 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/user/cursor.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "platform/user/rect.h"
 #include "platform/user/snapshot.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -460,6 +462,31 @@ TEST_F(UserInput, ClassCursorShowsOverTheClientArea) {
   EXPECT_EQ(ShowCursor(TRUE), 0);
   EXPECT_TRUE(HeadlessCursorShown());
   (void)w;
+}
+
+TEST_F(UserInput, AClipOverTheWholeScreenIsNoClip) {
+  // A loop gives back the clip GetClipCursor answered before it: without a clip, the screen.
+  RECT screen;
+  ASSERT_TRUE(GetClipCursor(&screen));
+  struct Case {
+    const char* what;
+    RECT clip;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a part of the screen", {10, 20, 300, 200}, true},
+      {"the screen", screen, false},
+      {"beyond the screen", {-5, -5, screen.right + 5, screen.bottom + 5}, false},
+      {"short of its last column", {0, 0, screen.right - 1, screen.bottom}, true},
+  };
+  for (const Case& c : cases) {
+    ClipCursor(&c.clip);
+    RECT held, answered;
+    EXPECT_EQ(HeadlessConfinement(&held), c.held) << c.what;
+    ASSERT_TRUE(GetClipCursor(&answered));
+    EXPECT_TRUE(EqualRect(&answered, c.held ? &c.clip : &screen)) << c.what;
+  }
+  ClipCursor(nullptr);
 }
 
 TEST_F(UserInput, ContextMenuAndHelpReachTheParent) {

@@ -124,6 +124,24 @@ TEST_F(MenuTrack, F10AndMnemonicsOpenTheBar) {
   EXPECT_EQ(popups[0].lParam, MAKELPARAM(1, FALSE));
 }
 
+TEST_F(MenuTrack, AClickWhileAltIsHeldOpensNoMenu) {
+  // Alt held through a click and a drag of the client area (a button moved with Alt), then
+  // let go: no menu. Alt alone afterwards opens it again.
+  Frame(MakeBar());
+  OnIdle({[] { HeadlessPress(VK_ESCAPE); }, [] { HeadlessPress(VK_ESCAPE); }});  // each menu ends
+  HeadlessKey(VK_MENU, true);
+  HeadlessMouseMove(150, 150);
+  HeadlessButton(BB_LEFT, true);
+  HeadlessMouseMove(200, 160);
+  HeadlessButton(BB_LEFT, false);
+  HeadlessKey(VK_MENU, false);
+  PumpIdle();
+  EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<WPARAM>{});
+  HeadlessPress(VK_MENU);
+  PumpIdle();
+  EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<WPARAM>{SC_KEYMENU});
+}
+
 TEST_F(MenuTrack, NotificationsFollowTheSelection) {
   Frame(MakeBar());
   HeadlessPress(VK_MENU);

@@ -14,12 +14,13 @@ namespace {
 
 class PaneBarDrop : public ToolbarTest {
  protected:
-  void Make(const std::vector<int>& ids) {
-    ASSERT_TRUE(bar_.Create(frame_));
-    bar_.LoadLayout(ids.data(), int(ids.size()), 0);
+  void Make(const std::vector<int>& ids, CPaneBar* bar = nullptr) {
+    if (bar == nullptr) bar = &bar_;
+    ASSERT_TRUE(bar->Create(frame_));
+    bar->LoadLayout(ids.data(), int(ids.size()), 0);
     frame_->RecalcLayout();
     Pump();
-    bar_.GetClientRect(&client_);
+    bar->GetClientRect(&client_);
   }
   void TearDown() override {
     if (bar_.m_hWnd) bar_.DestroyWindow();
@@ -30,9 +31,9 @@ class PaneBarDrop : public ToolbarTest {
     item->GetRect(&r, SIDE_OWN);
     return r;
   }
-  std::vector<UINT> Region(int region) {
+  std::vector<UINT> Region(int region, CPaneBar* bar = nullptr) {
     std::vector<UINT> ids;
-    CBarItemArray* set = bar_.GetCurrentSet(region);
+    CBarItemArray* set = (bar ? bar : &bar_)->GetCurrentSet(region);
     for (INT_PTR i = 0; i < set->GetSize(); ++i) ids.push_back(set->GetAt(i)->GetCommandId());
     return ids;
   }
@@ -101,6 +102,44 @@ TEST_F(PaneBarDrop, RemovingAButtonKeepsNoSeparatorAtTheRegionsEnds) {
   bar_.currentContext = PANE_REGION_ROW1_RIGHT;
   bar_.ToolbarRemoveItem(bar_.GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetAt(0));
   EXPECT_EQ(Region(PANE_REGION_ROW1_LEFT), std::vector<UINT>{CMD_D});
+}
+
+TEST_F(PaneBarDrop, TheSeparatorBesideAButtonIsToggledInItsOwnRegion) {
+  // Right regions run from the right end: the item before a button stands right of it. The
+  // current region is always the other row-one region, so the button's own must be found.
+  const UINT S = 0;
+  struct Case {
+    const char* what;
+    int region, index;
+    BOOL insert;
+    std::vector<UINT> right, left;
+  };
+  const Case cases[] = {
+      {"inserted before C, towards the right end", PANE_REGION_ROW1_RIGHT, 2, TRUE,
+       {CMD_A, CMD_B, S, CMD_C}, {CMD_D, S, CMD_A}},
+      {"after A, none before it", PANE_REGION_ROW1_RIGHT, 0, FALSE, {CMD_A, S, CMD_B, CMD_C},
+       {CMD_D, S, CMD_A}},
+      {"removed before A", PANE_REGION_ROW1_LEFT, 2, FALSE, {CMD_A, CMD_B, CMD_C}, {CMD_D, CMD_A}},
+      {"removed after D", PANE_REGION_ROW1_LEFT, 0, TRUE, {CMD_A, CMD_B, CMD_C}, {CMD_D, CMD_A}},
+  };
+  for (const Case& k : cases) {
+    CPaneBar bar;
+    Make({CMD_A, CMD_B, CMD_C, -1, CMD_D, 0, CMD_A}, &bar);
+    bar.currentContext =
+        k.region == PANE_REGION_ROW1_LEFT ? PANE_REGION_ROW1_RIGHT : PANE_REGION_ROW1_LEFT;
+    bar.ToolbarToggleSeparator(k.insert, bar.GetCurrentSet(k.region)->GetAt(k.index));
+    EXPECT_EQ(Region(PANE_REGION_ROW1_RIGHT, &bar), k.right) << k.what;
+    EXPECT_EQ(Region(PANE_REGION_ROW1_LEFT, &bar), k.left) << k.what;
+    bar.DestroyWindow();
+  }
+  // Laid out again: B moves away from A, out from the right end.
+  Make({CMD_A, CMD_B, -1, CMD_C});
+  CBarItem* b = bar_.GetCurrentSet(PANE_REGION_ROW1_RIGHT)->GetAt(1);
+  const RECT before = RectOf(b);
+  bar_.ToolbarToggleSeparator(TRUE, b);
+  EXPECT_LT(RectOf(b).right, before.right);
+  bar_.ToolbarToggleSeparator(FALSE, b);
+  EXPECT_EQ(RectOf(b).right, before.right);
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST(X11Windows, TheWheelTurnsInNotchesOf120) {
   EXPECT_EQ(turns, (std::vector<int>{120, -120})) << "away from the user, then towards";
 }
 
-// The confinement holds once ClipCursor returns; a window under the pointer hears its moves.
+// The confinement holds once ClipCursor returns; a window under the pointer hears its moves. A
+// clip over the whole screen holds nothing.
 TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   ASSERT_NE(InstallX11(), nullptr);
   MessageLog log;
@@ -201,6 +202,18 @@ TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   const POINT free = PointerOnServer();
   EXPECT_EQ(free.x, 700);
   EXPECT_EQ(free.y, 600) << "and moves freely again";
+
+  // The screen given back as the clip (what a loop read before it clipped) leaves no grab that
+  // keeps another program from the pointer.
+  RECT screen;
+  ASSERT_TRUE(GetClipCursor(&screen));
+  ClipCursor(&screen);
+  const XConnection other = ConnectX();
+  ASSERT_TRUE(other);
+  EXPECT_EQ(XGrabPointer(other.get(), DefaultRootWindow(other.get()), False, 0, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(other.get(), CurrentTime);
 }
 
 // A window covered and uncovered again and again while its thread paints it: the server's
