@@ -1,11 +1,14 @@
-// The property bar on an X server: the paint brush's nib size, transparency and softness typed
-// into its fields and its merge mode chosen, a stroke of that size saved and read back by
-// ImageMagick; the bar shows the same sizes at the next start.
+// The property bar on an X server: the toolbox's zoom group button and the paint brush's bar as
+// the headless run paints them; the brush's nib size, transparency and softness typed into its
+// fields, a grey stroke of that size saved and read back by ImageMagick; the merge mode Add
+// chosen, under which black paints nothing; at the next start the bar as it was left, Add still
+// painting nothing, and Normal again painting a grey stroke of that size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "tests/ui/shell/toolbar_strips.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -15,7 +18,8 @@ using namespace road;
 
 constexpr int IMAGE_W = 640, IMAGE_H = 480;
 constexpr int SHOWN_W = 560, SHOWN_H = 330;
-constexpr int LINE_A_Y = 100, LINE_FROM = 100, LINE_TO = 500;
+constexpr int LINE_A_Y = 100, LINE_B_Y = 200, LINE_C_Y = 300, LINE_FROM = 100, LINE_TO = 500;
+constexpr int NIB = 40;
 constexpr int ACROSS_X = 300;  // the column the cross-sections are read at
 
 // Places on the bar (from its top left corner) of the controls of the paint brush's set.
@@ -35,6 +39,41 @@ int LineWidth(const std::vector<uint32_t>& file, int lineY) {
   while (top > 0 && painted(top - 1)) --top;
   while (bottom < IMAGE_H - 1 && painted(bottom + 1)) ++bottom;
   return bottom - top + 1;
+}
+
+// The line across the column at `lineY`: NIB ± 1 pixels wide, every pixel of it grey and the
+// middle neither black nor white (the dabs of a half-transparent stroke add up where they
+// overlap, so the grey deepens toward the middle).
+testing::AssertionResult GreyLine(const std::vector<uint32_t>& file, int lineY) {
+  const auto at = [&](int y) { return file[size_t(y) * IMAGE_W + ACROSS_X]; };
+  const int width = LineWidth(file, lineY);
+  if (std::abs(width - NIB) > 1) return testing::AssertionFailure() << "width " << width;
+  int top = lineY;
+  while (top > 0 && at(top - 1) != 0xFFFFFF) --top;
+  for (int y = top; y < top + width; ++y)
+    if (at(y) != (at(y) & 255) * 0x010101)
+      return testing::AssertionFailure() << "row " << y - top << ": " << std::hex << at(y);
+  const uint32_t middle = at(top + width / 2) & 255;
+  if (middle == 0 || middle == 255) return testing::AssertionFailure() << "middle " << middle;
+  return testing::AssertionSuccess();
+}
+
+// Where the window's top-left corner lies on the root window, asked of the server (a managed
+// window's geometry through xdotool counts the manager's decoration in).
+POINT RootOrigin(unsigned long window) {
+  const XConnection d = ConnectX();
+  int x = -1, y = -1;
+  Window child = 0;
+  if (d) XTranslateCoordinates(d.get(), window, DefaultRootWindow(d.get()), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+// Whether every pixel of the band a stroke at `lineY` would cover stayed white.
+bool WhiteAround(const std::vector<uint32_t>& file, int lineY) {
+  for (int y = lineY - NIB; y <= lineY + NIB; ++y)
+    for (int x = LINE_FROM - NIB; x <= LINE_TO + NIB; ++x)
+      if (file[size_t(y) * IMAGE_W + x] != 0xFFFFFF) return false;
+  return true;
 }
 
 class PropertyBarX11 : public ::testing::Test {
@@ -106,13 +145,22 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   // A click gives the floating bar the keyboard through the manager.
   const WindowManager manager;
   ASSERT_TRUE(manager.Running());
-  ASSERT_TRUE(WriteSolid(root_ / "white.png", IMAGE_W, IMAGE_H, "white"));
+  // A colour image, as the headless bars are painted over one.
+  ASSERT_TRUE(WriteSolid("PNG24:" + (root_ / "white.png").string(), IMAGE_W, IMAGE_H, "white"));
   ASSERT_TRUE(Open());
+  // The toolbox's third button, the zoom group, makes the zoom tool current and shows checked.
+  const POINT frame = RootOrigin(frame_);
+  const RECT& box = TOOLBOX_STRIP;
+  ASSERT_EQ(Click({frame.x + (box.left + box.right) / 2, frame.y + box.top + 2 + 2 * 22 + 11}), 0);
+  EXPECT_EQ(WaitForGolden(frame.x + box.left, frame.y + box.top, box.right - box.left,
+                          box.bottom - box.top, "ui/frame", "toolbox_zoom_checked"),
+            "");
   unsigned long bar = PaintBrushAndBar();
   ASSERT_NE(bar, 0u);
+  EXPECT_EQ(WaitForWindowGolden(bar, "ui/frame", "propbar_34526"), "");
   // The bar's caption first: the first click on an inactive bar only activates it.
   ASSERT_EQ(Click(On(bar, CAPTION)), 0);
-  ASSERT_TRUE(TypeInto(bar, NIB_BOX, "40"));
+  ASSERT_TRUE(TypeInto(bar, NIB_BOX, std::to_string(NIB)));
   ASSERT_TRUE(TypeInto(bar, TRANSPARENCY, "50"));
   ASSERT_TRUE(TypeInto(bar, SOFTNESS, "0"));
   ASSERT_TRUE(Drag(LINE_A_Y));
@@ -122,26 +170,39 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
     return ReadScreen(r.left + from, r.top + BAR_CAPTION_H, r.right - r.left - from,
                       r.bottom - r.top - BAR_CAPTION_H, out);
   };
-  Surface before, chosen, fields;
+  Surface before, chosen;
   ASSERT_TRUE(readBar(&before, 0));
   ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
   ASSERT_EQ(Keys({"Down", "Return"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return readBar(&chosen, 0) && !SamePixels(chosen, before); }))
       << "the merge mode chosen";
-  ASSERT_TRUE(readBar(&fields, FIELDS_X));
+  ASSERT_TRUE(Drag(LINE_B_Y));
   const std::vector<uint32_t> file = SaveAs("line.png");
   ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
-  EXPECT_LE(std::abs(LineWidth(file, LINE_A_Y) - 40), 1) << LineWidth(file, LINE_A_Y);
+  EXPECT_TRUE(GreyLine(file, LINE_A_Y)) << "line A";
+  EXPECT_TRUE(WhiteAround(file, LINE_B_Y)) << "black added to white paints nothing";
   Exit();
 
-  // The next start shows the same settings on the bar.
+  // The next start shows the bar as it was left: Add still paints nothing, and Normal again
+  // paints a grey stroke of the nib's size.
   ASSERT_TRUE(Open());
   bar = PaintBrushAndBar();
   ASSERT_NE(bar, 0u);
   Surface again;
-  EXPECT_TRUE(
-      ServerUntil([&] { return readBar(&again, FIELDS_X) && SamePixels(again, fields); }))
-      << "the nib size, transparency and softness as they were left";
+  EXPECT_TRUE(ServerUntil([&] { return readBar(&again, 0) && SamePixels(again, chosen); }))
+      << "the merge mode, nib size, transparency and softness as they were left";
+  ASSERT_TRUE(Drag(LINE_B_Y));
+  ASSERT_EQ(Click(On(bar, CAPTION)), 0);
+  ASSERT_TRUE(WaitForFocus(bar));
+  ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
+  ASSERT_EQ(Keys({"Up", "Return"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return readBar(&again, 0) && SamePixels(again, before); }))
+      << "Normal chosen again";
+  ASSERT_TRUE(Drag(LINE_C_Y));
+  const std::vector<uint32_t> second = SaveAs("again.png");
+  ASSERT_EQ(second.size(), size_t(IMAGE_W) * IMAGE_H);
+  EXPECT_TRUE(WhiteAround(second, LINE_B_Y)) << "Add after the restart";
+  EXPECT_TRUE(GreyLine(second, LINE_C_Y)) << "Normal after the restart";
   Exit();
 }
 
