@@ -18,14 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CGroupButtonItem : public CTextButtonItem {
- public:
-  BOOL BeginsGroup() const override { return TRUE; }
-};
-CBarItem* CreateGroupButton() { return new CGroupButtonItem; }
-
 const BarItemDesc KINDS[] = {
-    {CMD_GROUP, 0, CreateGroupButton, 0, 4},
     {CMD_PLAIN, 0, CreateBarItem, 0, 5},
     {PANE_FIVE, 0, CreateTextButtonItem, 0, 6},
     {PANE_SIX, 0, CreateTextButtonItem, 0, 7},

@@ -11,9 +11,9 @@
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/menus/ui_manager.h"
 
-// Kinds of the cases beside the toolbar fixture's: a button that begins a group, a plain item
-// (whose stored data is shorter than a button's), and commands the translation carries over.
-inline constexpr UINT CMD_GROUP = 41030, CMD_PLAIN = 41031;
+// Kinds of the cases beside the toolbar fixture's: a plain item (whose stored data is shorter
+// than a button's), and commands the translation carries over.
+inline constexpr UINT CMD_PLAIN = 41031;
 inline constexpr UINT PANE_FIVE = 5, PANE_SIX = 6;  // panes of the old pane-bar record
 inline constexpr UINT OLD_REMOVED = 41050, OLD_MOVED = 41051;
 // The registered toolbar the built-in layout of version 5 (resource 100) holds, with A, B, D.

@@ -1,6 +1,7 @@
 #include "tests/ui/frame/toolbar_fixture.h"
 
 #include <iterator>
+#include <new>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -46,11 +47,23 @@ const BarItemDesc ITEMS[] = {
     {CMD_D, CMD_C, CreateTextButtonItem, 0, 3},
     {CMD_TOGGLE, 0, CreateToggleButtonItem, 1, 0},
     {CMD_TOOL, 0, CreateToolboxItem, 1, 1},
+    {CMD_GROUP, 0, CreateGroupButton, 0, 4},
     {STR_LONG_TIP, 0, CreateTextButtonItem, 1, 2},
 };
 constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
 
 }  // namespace
+
+namespace {
+
+class CGroupButtonItem : public CTextButtonItem {
+ public:
+  BOOL BeginsGroup() const override { return TRUE; }
+};
+
+}  // namespace
+
+CBarItem* CreateGroupButton() { return new (std::nothrow) CGroupButtonItem; }
 
 ToolbarTest::ToolbarTest(const std::string& extra) : DocTest(Script() + extra) {}
 

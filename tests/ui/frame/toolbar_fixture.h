@@ -16,6 +16,9 @@
 // kind.
 inline constexpr UINT CMD_A = 41001, CMD_B = 41002, CMD_C = 41003, CMD_D = 41004;
 inline constexpr UINT CMD_TOGGLE = 41010, CMD_TOOL = 41011, CMD_NO_KIND = 41099;
+// A button that begins a group.
+inline constexpr UINT CMD_GROUP = 41030;
+CBarItem* CreateGroupButton();
 inline constexpr UINT STR_LONG_TIP = 41020;
 
 class ToolbarTest : public DocTest {

@@ -7,10 +7,12 @@
 
 #include "platform/backend/headless/headless.h"
 #include "tests/platform/user/golden.h"
+#include "platform/user/cursor.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "tests/ui/frame/toolbar_fixture.h"
+#include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/text_pane_item.h"
@@ -207,6 +209,88 @@ TEST_F(ItemDrag, TheMarksShowTheDropPlace) {
   for (int y = 0; y < after.height; ++y)
     for (int x = 0; x < after.width; ++x)
       ASSERT_EQ(SurfaceRow(after, y)[x], SurfaceRow(before, y)[x]) << x << ", " << y;
+}
+
+// A separator between two rows of a wrapped floating bar: its mark runs 3 pixels past the
+// button area.
+TEST_F(ItemDrag, ASeparatorsMarkAcrossRowsReachesPastTheButtons) {
+  CAppToolbar* bar = MakeBar({CMD_A, CMD_B, 0, CMD_C}, SIDE_TOP, 4);
+  ASSERT_EQ(FrameFloatBar(frame_, bar, 300, 200, CBRS_ALIGN_TOP), 1);
+  bar->SetFloatWidth(2 * (bar->buttonWidth + 2 * bar->marginX));
+  bar->RelayoutBar();
+  Pump();
+  ASSERT_FALSE(ToolbarIsSingleColumn(bar));
+  RECT b, c, area, separator, mark;
+  Item(bar, 1)->GetRect(&b, SIDE_OWN);
+  Item(bar, 3)->GetRect(&c, SIDE_OWN);
+  ASSERT_GE(c.top, b.bottom) << "C wrapped below B";
+  ToolbarButtonArea(bar, &area);
+  Item(bar, 2)->GetRect(&separator, SIDE_OWN);
+  ToolbarInsertMarkRect(bar, Item(bar, 2), &mark);
+  EXPECT_EQ(CRect(mark), CRect(separator.left, separator.top, area.right + 3, separator.bottom));
+}
+
+// A button that begins a group, dropped between two buttons, gets a separator on either side;
+// dropped after a separator, only the one after it.
+TEST_F(ItemDrag, AButtonThatBeginsAGroupIsDroppedBetweenSeparators) {
+  CAppToolbar* target = MakeBar({CMD_A, CMD_B, 0, CMD_C}, SIDE_TOP, 1);
+  CAppToolbar* source = MakeBar({CMD_GROUP}, SIDE_BOTTOM, 2);
+  const POINT group = Screen(source, Centre(Item(source, 0)));
+  auto dropBefore = [&](int index) {
+    RECT r;
+    Item(target, index)->GetRect(&r, SIDE_OWN);
+    Drag(group, Screen(target, {r.left + 2, (r.top + r.bottom) / 2}),
+         [] { HeadlessKey(VK_CONTROL, true); });
+    HeadlessKey(VK_CONTROL, false);
+    Pump();
+  };
+  dropBefore(1);
+  EXPECT_EQ(Commands(target), (std::vector<UINT>{CMD_A, 0, CMD_GROUP, 0, CMD_B, 0, CMD_C}));
+  dropBefore(6);
+  EXPECT_EQ(Commands(target),
+            (std::vector<UINT>{CMD_A, 0, CMD_GROUP, 0, CMD_B, 0, CMD_GROUP, 0, CMD_C}));
+  EXPECT_EQ(Commands(source), (std::vector<UINT>{CMD_GROUP})) << "Ctrl copies";
+}
+
+// The cursor over the selected item's end while customising: sizing along the bar, up and down
+// on a bar at the left or right.
+TEST_F(ItemDrag, TheSizingCursorFollowsTheBarsDirection) {
+  for (const int side : {SIDE_TOP, SIDE_LEFT}) {
+    SCOPED_TRACE(side);
+    CAppToolbar* bar = MakeBar({CMD_A}, side, side == SIDE_TOP ? 5 : 6);
+    auto* pane = new CResizablePane;
+    pane->bar = bar;
+    pane->SetTextString("x");
+    bar->GetCurrentSet()->Add(pane);
+    bar->AttachItemPair(pane);
+    pane->SetTextWidth(60);
+    bar->RelayoutBar();
+    Pump();
+    g_customizeItem = pane;
+    RECT r;
+    pane->GetRect(&r, SIDE_OWN);
+    const POINT end = Screen(bar, side == SIDE_TOP ? POINT{r.right - 1, (r.top + r.bottom) / 2}
+                                                   : POINT{(r.left + r.right) / 2, r.bottom - 1});
+    HeadlessMouseMove(end.x, end.y);
+    Pump();
+    bar->SendMessage(WM_SETCURSOR, WPARAM(bar->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorA(0, side == SIDE_TOP ? IDC_SIZEWE : IDC_SIZENS));
+    g_customizeItem = nullptr;
+  }
+}
+
+// Outside customising, Alt held makes a press a button drag: off every bar the button is gone.
+TEST_F(ItemDrag, AltHeldDragsAButtonWhenNotCustomising) {
+  g_barCustomizeMode = 0;
+  CAppToolbar* bar = MakeBar({CMD_A, CMD_B, CMD_C});
+  const POINT b = Screen(bar, Centre(Item(bar, 1)));
+  const RECT r = FrameMiddle();
+  HeadlessKey(VK_MENU, true);
+  Pump();
+  Drag(b, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  HeadlessKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Commands(bar), (std::vector<UINT>{CMD_A, CMD_C}));
 }
 
 // The selected pane's end dragged: longer, held at its least length, or kept on Esc.
