@@ -77,6 +77,10 @@ void CToolFields::Show(int n, double v) {
   if (field && field->GetValue(units_[n - 1]) != v) field->SetValue(v, units_[n - 1]);
 }
 
+void CToolFields::Put(int n, double v) {
+  if (CUnitSpinWnd* field = Field(n)) field->SetValue(v, units_[n - 1]);
+}
+
 void CToolFields::SetDisabled(int n, bool disabled) {
   CUnitSpinWnd* field = Field(n);
   if (field && field->m_hWnd && !field->IsWindowEnabled() != disabled)
@@ -103,7 +107,7 @@ void CToolFields::Refresh() {
   if (active) UpdateLimits();
   for (int n = 1; n <= count_; ++n) SetDisabled(n, !active || !FieldEnabled(n));
   if (!active) return;
-  for (int n = 1; n <= count_; ++n) Show(n, Shown(n));
+  for (int n = 1; n <= count_; ++n) putAlways_ ? Put(n, Shown(n)) : Show(n, Shown(n));
 }
 
 void CToolFields::Apply(int n) {
@@ -319,6 +323,39 @@ void CTransparencyFields::Store(int n, int value) {
   (n == 1 ? state->transparencyStart : state->transparencyEnd) = value;
 }
 
+CToleranceField::CToleranceField(int component) : CToolFields(1, 40, 0x44), component_(component) {
+  limits_[0] = {0, 100, 1};
+  putAlways_ = true;
+}
+
+bool CToleranceField::Active(int) const { return IsToleranceToolCurrent(); }
+
+bool CToleranceField::FieldEnabled(int) const {
+  return component_ == 1 || ToolStateGetToleranceMode(State()) != 0;
+}
+
+int CToleranceField::Shown(int) const {
+  const ToolState* state = State();
+  const bool single = ToolStateGetToleranceMode(state) == 0;
+  switch (component_) {
+    case 1: return single ? ToolStateGetTolerance(state) : ToolStateGetTolerance2(state);
+    case 3: return ToolStateGetTolerance3(state);
+    default: return ToolStateGetTolerance4(state);
+  }
+}
+
+void CToleranceField::Store(int, int value) {
+  ToolState* state = State();
+  const bool single = ToolStateGetToleranceMode(state) == 0;
+  switch (component_) {
+    case 1:
+      single ? ToolStateSetTolerance(state, value) : ToolStateSetTolerance2(state, value);
+      break;
+    case 3: ToolStateSetTolerance3(state, value); break;
+    default: ToolStateSetTolerance4(state, value); break;
+  }
+}
+
 CBarItem* CreateAttr7102Attr7122Fields() { return new (std::nothrow) CAttr7102Attr7122Fields; }
 CBarItem* CreateAttr7109Attr7108Fields() { return new (std::nothrow) CAttr7109Attr7108Fields; }
 CBarItem* CreateAttr7102Field() { return new (std::nothrow) CAttr7102Field; }
@@ -326,3 +363,6 @@ CBarItem* CreateShapeWidthField() { return new (std::nothrow) CShapeWidthField; 
 CBarItem* CreateBrushAmountField() { return new (std::nothrow) CBrushAmountField; }
 CBarItem* CreateNibCellFields() { return new (std::nothrow) CNibCellFields; }
 CBarItem* CreateTransparencyFields() { return new (std::nothrow) CTransparencyFields; }
+CBarItem* CreateToleranceField() { return new (std::nothrow) CToleranceField; }
+CBarItem* CreateTolerance3Field() { return new (std::nothrow) CTolerance3Field; }
+CBarItem* CreateTolerance4Field() { return new (std::nothrow) CTolerance4Field; }

@@ -60,6 +60,8 @@ class CToolFields : public CBarFieldGroup {
   int Value(int n) const { return int(std::trunc(Raw(n))); }
   // Shows `v` (in the group's unit for the field) when the field shows something else.
   void Show(int n, double v);
+  // Sets `v` even when the field shows it already (typed text gives way).
+  void Put(int n, double v);
   void SetDisabled(int n, bool disabled);
   void SetIcon(int n, int row, int column);
   void SetLabel(int n, UINT stringId);
@@ -84,6 +86,7 @@ class CToolFields : public CBarFieldGroup {
   Limits limits_[2] = {{0, 100, 0}, {0, 100, 0}};
   int units_[2] = {SPIN_INTERNAL, SPIN_INTERNAL};  // what values are given in
   int count_;
+  bool putAlways_ = false;  // the update sets the fields without comparing
 };
 
 // One tool-state value, shown through a conversion.
@@ -199,6 +202,31 @@ class CTransparencyFields : public CToolFields {
   bool FieldEnabled(int n) const override;
 };
 
+// The colour-similarity tolerance of the wand, colour mask, colour replace and fill tools, one
+// field a group: in mode 0 the first edits the one tolerance and the other two are greyed out;
+// in mode 1 the three edit the hue, saturation and brightness tolerances.
+class CToleranceField : public CToolFields {
+ public:
+  CToleranceField() : CToleranceField(1) {}
+  bool Active(int) const override;
+  bool FieldEnabled(int) const override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+
+ protected:
+  explicit CToleranceField(int component);
+  int component_;  // 1 (the tolerance, or the hue's), 3 or 4
+};
+class CTolerance3Field : public CToleranceField {
+ public:
+  CTolerance3Field() : CToleranceField(3) {}
+};
+class CTolerance4Field : public CToleranceField {
+ public:
+  CTolerance4Field() : CToleranceField(4) {}
+};
+
 CBarItem* CreateAttr7102Attr7122Fields();
 CBarItem* CreateAttr7109Attr7108Fields();
 CBarItem* CreateAttr7102Field();
@@ -206,3 +234,6 @@ CBarItem* CreateShapeWidthField();
 CBarItem* CreateBrushAmountField();
 CBarItem* CreateNibCellFields();
 CBarItem* CreateTransparencyFields();
+CBarItem* CreateToleranceField();
+CBarItem* CreateTolerance3Field();
+CBarItem* CreateTolerance4Field();

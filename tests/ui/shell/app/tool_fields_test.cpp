@@ -4,6 +4,7 @@
 // controls for each tool.
 #include <vector>
 
+#include "document/docclass/shell_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
@@ -12,6 +13,7 @@
 #include "framework/doc/frame.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/geometry_fields.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_fields.h"
@@ -246,6 +248,118 @@ TEST_F(ToolFields, TheTransparencyFieldsFollowTheGradientOfTheSelection) {
   EXPECT_EQ(state->transparencyEnd, 35);
 }
 
+TEST_F(ToolFields, TheToleranceFieldsFollowTheSimilarityMode) {
+  Select(TOOL_FILL);
+  CToolFields* fields[3] = {Make(ID_BAR_TOLERANCE, new CToleranceField),
+                            Make(ID_BAR_TOLERANCE_3, new CTolerance3Field),
+                            Make(ID_BAR_TOLERANCE_4, new CTolerance4Field)};
+  ToolState* state = GetToolState();
+  ToolStateSetTolerance(state, 30);
+  ToolStateSetTolerance2(state, 10);
+  ToolStateSetTolerance3(state, 20);
+  ToolStateSetTolerance4(state, 40);
+  const struct {
+    int mode;
+    bool editable[3];
+    int shown[3];
+  } modes[] = {{0, {true, false, false}, {30, 20, 40}}, {1, {true, true, true}, {10, 20, 40}}};
+  for (const auto& m : modes) {
+    ToolStateSetToleranceMode(state, m.mode);
+    for (int i = 0; i < 3; ++i) {
+      fields[i]->Refresh();
+      EXPECT_EQ(Editable(fields[i], 1), m.editable[i]) << m.mode << " field " << i + 1;
+      EXPECT_EQ(Shows(fields[i], 1), m.shown[i]) << m.mode << " field " << i + 1;
+    }
+  }
+  // Mode 1: the first field edits the hue's tolerance; typed values are truncated.
+  Type(fields[0], 1, "55.9");
+  Type(fields[1], 1, "2.9");
+  EXPECT_EQ(ToolStateGetTolerance2(state), 55);
+  EXPECT_EQ(ToolStateGetTolerance3(state), 2);
+  EXPECT_EQ(ToolStateGetTolerance(state), 30);
+  ToolStateSetToleranceMode(state, 0);
+  fields[0]->Refresh();
+  Type(fields[0], 1, "2.9");
+  EXPECT_EQ(ToolStateGetTolerance(state), 2);
+  EXPECT_EQ(ToolStateGetTolerance2(state), 55);
+  Select(TOOL_PAINT_FAMILY);
+  for (CToolFields* field : fields) {
+    field->Refresh();
+    EXPECT_FALSE(Editable(field, 1));
+  }
+}
+
+int g_refreshes = 0;
+void (*g_refreshTool)() = nullptr;
+
+// While it lives, tool refreshes are counted and panel posts recorded.
+struct TailRecorder {
+  RecordingHost host;
+  CRollupHost* savedHost = g_rollupHost;
+  ShellHooks hooks = ShellHooksOf();
+  const ShellHooks* savedHooks;
+  TailRecorder() {
+    g_rollupHost = &host;
+    g_refreshes = 0;
+    g_refreshTool = hooks.refreshCurrentTool;
+    hooks.refreshCurrentTool = [] {
+      ++g_refreshes;
+      g_refreshTool();
+    };
+    savedHooks = ShellSetHooks(&hooks);
+  }
+  ~TailRecorder() {
+    ShellSetHooks(savedHooks);
+    g_rollupHost = savedHost;
+  }
+};
+
+TEST_F(ToolFields, EachTailRunsItsStepsOnce) {
+  const struct {
+    FieldTail tail;
+    int tool;
+    int refreshes, objectPosts, settingsPosts, presetIndex, presetChanged;
+  } cases[] = {
+      {FieldTail::Plain, TOOL_PAINT_FAMILY, 1, 0, 1, 3, 0},
+      {FieldTail::Quiet, TOOL_PAINT_FAMILY, 0, 0, 1, 3, 0},
+      {FieldTail::Brush, TOOL_PAINT_FAMILY, 1, 3, 1, -1, 1},
+      {FieldTail::Brush, TOOL_FILL, 1, 0, 1, 3, 0},
+      {FieldTail::BrushIndex, TOOL_PAINT_FAMILY, 1, 0, 1, -1, 0},
+      {FieldTail::BrushIndex, TOOL_FILL, 1, 0, 1, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    ToolState* state = GetToolState();
+    state->presetIndex = 3;
+    state->presetChanged = 0;
+    state->presetFlag = 0;
+    TailRecorder recorder;
+    RunFieldTail(c.tail);
+    const int tail = int(c.tail);
+    EXPECT_EQ(g_refreshes, c.refreshes) << tail << " " << c.tool;
+    EXPECT_EQ(recorder.host.Count(1226), c.objectPosts) << tail << " " << c.tool;
+    EXPECT_EQ(recorder.host.Count(1248), c.settingsPosts) << tail << " " << c.tool;
+    EXPECT_EQ(state->presetIndex, c.presetIndex) << tail << " " << c.tool;
+    EXPECT_EQ(state->presetChanged, c.presetChanged) << tail << " " << c.tool;
+  }
+  // A field's apply runs its tail once; one refused by its condition runs nothing.
+  Select(TOOL_FILL);
+  auto* field = Make(ID_BAR_PAINT_TRANSPARENCY, new CAttr7102Field);
+  field->Refresh();
+  {
+    TailRecorder recorder;
+    Type(field, 1, "40");
+    EXPECT_EQ(g_refreshes, 1);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+  }
+  Select(TOOL_RECT_MASK);
+  TailRecorder recorder;
+  field->Field(1)->SetValue(12, SPIN_INTERNAL);
+  field->Apply(1);
+  EXPECT_EQ(g_refreshes, 0);
+  EXPECT_TRUE(recorder.host.posts.empty());
+}
+
 // The crop rectangle in a 100 x 80 image, shown in pixels.
 class CropFields : public ToolFields {
  protected:
@@ -398,7 +512,9 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_PAINT_FAMILY,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
         ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT}},
-      {TOOL_FILL, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY}},
+      {TOOL_FILL,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_TOLERANCE, ID_BAR_TOLERANCE_3,
+        ID_BAR_TOLERANCE_4}},
       {TOOL_LINE, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH}},
       {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
       {TOOL_OBJECT_PICK, {ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
