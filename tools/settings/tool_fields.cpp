@@ -323,6 +323,66 @@ void CTransparencyFields::Store(int n, int value) {
   (n == 1 ? state->transparencyStart : state->transparencyEnd) = value;
 }
 
+CToolValueField::CToolValueField(const Spec& spec)
+    : CToolFields(1, spec.width, spec.style), spec_(spec) {
+  if (spec.label) SetLabel(1, spec.label);
+  else SetIcon(1, spec.icon[0], spec.icon[1]);
+  limits_[0] = spec.limits;
+  putAlways_ = spec.putAlways;
+}
+
+int CToolValueField::Shown(int) const { return spec_.value.get(State()); }
+
+void CToolValueField::Store(int, int value) { spec_.value.set(State(), value); }
+
+namespace {
+
+bool PathStampCurrent() { return g_currentToolId == TOOL_PATH_STAMP; }
+
+using Field = CToolValueField::Spec;
+const Field MASK_WIDTH = {65, 0x1044, {0, 1}, 0, {1, 30000, 1}, IsRectOrEllipseMaskToolCurrent,
+                          {ToolStateGetSize, ToolStateSetSize}, FieldTail::Plain, false};
+const Field MASK_HEIGHT = {65, 0x1044, {0, 2}, 0, {1, 30000, 1}, IsRectOrEllipseMaskToolCurrent,
+                           {ToolStateGetMaskAttr7136, ToolStateSetMaskAttr7136},
+                           FieldTail::Plain, false};
+const Field MASK_FEATHER = {65, 0x1044, {0, 4}, 0, {0, 100, 1}, IsMaskShapeToolCurrent,
+                            {ToolStateGetMaskAttr7137, ToolStateSetMaskAttr7137},
+                            FieldTail::Plain, false};
+const Field JITTER_1 = {55, 0x844, {0, 0}, 6043, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue1, ToolStateSetValue1}, FieldTail::Quiet, true};
+const Field JITTER_3 = {55, 0x844, {0, 0}, 6044, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue3, ToolStateSetValue3}, FieldTail::Quiet, true};
+const Field JITTER_2 = {55, 0x844, {0, 0}, 6045, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue2, ToolStateSetValue2}, FieldTail::Quiet, true};
+const Field SOFTNESS = {60, 0x1044, {0, 4}, 0, {0, 100, 1}, IsBrushNibToolButCurveCurrent,
+                        {ToolStateGetAttr7122, ToolStateSetAttr7122}, FieldTail::Brush, false};
+
+}  // namespace
+
+CMaskWidthField::CMaskWidthField() : CToolValueField(MASK_WIDTH) {}
+CMaskHeightField::CMaskHeightField() : CToolValueField(MASK_HEIGHT) {}
+CMaskAttr7137Field::CMaskAttr7137Field() : CToolValueField(MASK_FEATHER) {}
+CTool34529Value1Field::CTool34529Value1Field() : CToolValueField(JITTER_1) {}
+CTool34529Value3Field::CTool34529Value3Field() : CToolValueField(JITTER_3) {}
+CTool34529Value2Field::CTool34529Value2Field() : CToolValueField(JITTER_2) {}
+CAttr7122Field::CAttr7122Field() : CToolValueField(SOFTNESS) {}
+
+CRectCornerField::CRectCornerField() : CToolFields(1, 55, 0x1044) {
+  SetIcon(1, 1, 3);
+  limits_[0] = {0, 100, 1};
+}
+
+bool CRectCornerField::Active(int) const { return g_currentToolId == TOOL_RECTANGLE; }
+
+int CRectCornerField::Shown(int) const { return State()->cornerRoundness; }
+
+void CRectCornerField::Store(int, int value) { State()->cornerRoundness = int16_t(value); }
+
+void CRectCornerField::Apply(int n) {
+  if (Active(n)) Store(n, Value(n));
+  RunFieldTail(Tail(n));
+}
+
 CToleranceField::CToleranceField(int component) : CToolFields(1, 40, 0x44), component_(component) {
   limits_[0] = {0, 100, 1};
   putAlways_ = true;
@@ -363,6 +423,14 @@ CBarItem* CreateShapeWidthField() { return new (std::nothrow) CShapeWidthField; 
 CBarItem* CreateBrushAmountField() { return new (std::nothrow) CBrushAmountField; }
 CBarItem* CreateNibCellFields() { return new (std::nothrow) CNibCellFields; }
 CBarItem* CreateTransparencyFields() { return new (std::nothrow) CTransparencyFields; }
+CBarItem* CreateMaskWidthField() { return new (std::nothrow) CMaskWidthField; }
+CBarItem* CreateMaskHeightField() { return new (std::nothrow) CMaskHeightField; }
+CBarItem* CreateMaskAttr7137Field() { return new (std::nothrow) CMaskAttr7137Field; }
+CBarItem* CreateTool34529Value1Field() { return new (std::nothrow) CTool34529Value1Field; }
+CBarItem* CreateTool34529Value3Field() { return new (std::nothrow) CTool34529Value3Field; }
+CBarItem* CreateTool34529Value2Field() { return new (std::nothrow) CTool34529Value2Field; }
+CBarItem* CreateAttr7122Field() { return new (std::nothrow) CAttr7122Field; }
+CBarItem* CreateRectCornerField() { return new (std::nothrow) CRectCornerField; }
 CBarItem* CreateToleranceField() { return new (std::nothrow) CToleranceField; }
 CBarItem* CreateTolerance3Field() { return new (std::nothrow) CTolerance3Field; }
 CBarItem* CreateTolerance4Field() { return new (std::nothrow) CTolerance4Field; }

@@ -202,6 +202,74 @@ class CTransparencyFields : public CToolFields {
   bool FieldEnabled(int n) const override;
 };
 
+// One tool-state value under one condition.
+class CToolValueField : public CToolFields {
+ public:
+  struct Spec {
+    int width;
+    uint32_t style;
+    int icon[2];     // (row, column); label 0 only
+    UINT label;      // a string id, or 0 for the icon
+    Limits limits;
+    bool (*active)();
+    ToolFieldValue value;
+    FieldTail tail;
+    bool putAlways;  // set at every update without comparing
+  };
+  explicit CToolValueField(const Spec& spec);
+  bool Active(int) const override { return spec_.active(); }
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return spec_.tail; }
+
+ private:
+  const Spec& spec_;
+};
+
+// The rectangle and ellipse mask tools' fixed width and height, the mask shapes' feather.
+class CMaskWidthField : public CToolValueField {
+ public:
+  CMaskWidthField();
+};
+class CMaskHeightField : public CToolValueField {
+ public:
+  CMaskHeightField();
+};
+class CMaskAttr7137Field : public CToolValueField {
+ public:
+  CMaskAttr7137Field();
+};
+// The path stamp's three colour jitters: hue, saturation and lightness.
+class CTool34529Value1Field : public CToolValueField {
+ public:
+  CTool34529Value1Field();
+};
+class CTool34529Value3Field : public CToolValueField {
+ public:
+  CTool34529Value3Field();
+};
+class CTool34529Value2Field : public CToolValueField {
+ public:
+  CTool34529Value2Field();
+};
+// The nib tools' softness but the curve's.
+class CAttr7122Field : public CToolValueField {
+ public:
+  CAttr7122Field();
+};
+
+// The rectangle tool's corner roundness; an apply for another tool stores nothing but still
+// tells the tool and the panels.
+class CRectCornerField : public CToolFields {
+ public:
+  CRectCornerField();
+  bool Active(int n) const override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  void Apply(int n) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+};
+
 // The colour-similarity tolerance of the wand, colour mask, colour replace and fill tools, one
 // field a group: in mode 0 the first edits the one tolerance and the other two are greyed out;
 // in mode 1 the three edit the hue, saturation and brightness tolerances.
@@ -234,6 +302,14 @@ CBarItem* CreateShapeWidthField();
 CBarItem* CreateBrushAmountField();
 CBarItem* CreateNibCellFields();
 CBarItem* CreateTransparencyFields();
+CBarItem* CreateMaskWidthField();
+CBarItem* CreateMaskHeightField();
+CBarItem* CreateMaskAttr7137Field();
+CBarItem* CreateTool34529Value1Field();
+CBarItem* CreateTool34529Value3Field();
+CBarItem* CreateTool34529Value2Field();
+CBarItem* CreateAttr7122Field();
+CBarItem* CreateRectCornerField();
 CBarItem* CreateToleranceField();
 CBarItem* CreateTolerance3Field();
 CBarItem* CreateTolerance4Field();

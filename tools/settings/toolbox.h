@@ -42,6 +42,14 @@ inline constexpr UINT ID_BAR_FIELDS_LAST = ID_BAR_TRANSFORM_VALUES;
 inline constexpr UINT ID_BAR_TOLERANCE = 35085;
 inline constexpr UINT ID_BAR_TOLERANCE_3 = 35086;
 inline constexpr UINT ID_BAR_TOLERANCE_4 = 35087;
+inline constexpr UINT ID_BAR_MASK_WIDTH = 35088;
+inline constexpr UINT ID_BAR_MASK_HEIGHT = 35089;
+inline constexpr UINT ID_BAR_MASK_FEATHER = 35090;
+inline constexpr UINT ID_BAR_JITTER_HUE = 35091;
+inline constexpr UINT ID_BAR_JITTER_SATURATION = 35092;
+inline constexpr UINT ID_BAR_JITTER_LIGHTNESS = 35093;
+inline constexpr UINT ID_BAR_SOFTNESS = 35094;
+inline constexpr UINT ID_BAR_RECT_CORNER = 35095;
 
 void ToolboxCreateButtons(CWinApp* app);
 

@@ -289,6 +289,48 @@ TEST_F(ToolFields, TheToleranceFieldsFollowTheSimilarityMode) {
   }
 }
 
+TEST_F(ToolFields, EachSingleFieldEditsItsToolsValue) {
+  using Get = int (*)(const ToolState*);
+  const struct {
+    const char* name;
+    CToolFields* (*make)();
+    int tool, otherTool;
+    double min, max;
+    Get get;
+  } cases[] = {
+      {"mask width", [] -> CToolFields* { return new CMaskWidthField; }, TOOL_RECT_MASK,
+       TOOL_LASSO_MASK, 1, 30000, ToolStateGetSize},
+      {"mask height", [] -> CToolFields* { return new CMaskHeightField; }, 34503,
+       TOOL_LASSO_MASK, 1, 30000, ToolStateGetMaskAttr7136},
+      {"feather", [] -> CToolFields* { return new CMaskAttr7137Field; }, 34534, TOOL_FILL, 0,
+       100, ToolStateGetMaskAttr7137},
+      {"hue jitter", [] -> CToolFields* { return new CTool34529Value1Field; }, TOOL_PATH_STAMP,
+       TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue1},
+      {"saturation jitter", [] -> CToolFields* { return new CTool34529Value3Field; },
+       TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue3},
+      {"lightness jitter", [] -> CToolFields* { return new CTool34529Value2Field; },
+       TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue2},
+      {"softness", [] -> CToolFields* { return new CAttr7122Field; }, TOOL_PAINT_FAMILY,
+       TOOL_CURVE, 0, 100, ToolStateGetAttr7122},
+      {"corners", [] -> CToolFields* { return new CRectCornerField; }, TOOL_RECTANGLE,
+       TOOL_LINE, 0, 100, [](const ToolState* s) { return int(s->cornerRoundness); }},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    CToolFields* field = Make(ID_BAR_SOFTNESS, c.make());
+    field->Refresh();
+    EXPECT_TRUE(Editable(field, 1)) << c.name;
+    EXPECT_EQ(field->Field(1)->GetMin(SPIN_INTERNAL), c.min) << c.name;
+    EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), c.max) << c.name;
+    EXPECT_EQ(Shows(field, 1), c.get(GetToolState())) << c.name;
+    Type(field, 1, "23.7");
+    EXPECT_EQ(c.get(GetToolState()), 23) << c.name;
+    Select(c.otherTool);
+    field->Refresh();
+    EXPECT_FALSE(Editable(field, 1)) << c.name;
+  }
+}
+
 int g_refreshes = 0;
 void (*g_refreshTool)() = nullptr;
 
@@ -341,6 +383,26 @@ TEST_F(ToolFields, EachTailRunsItsStepsOnce) {
     EXPECT_EQ(recorder.host.Count(1248), c.settingsPosts) << tail << " " << c.tool;
     EXPECT_EQ(state->presetIndex, c.presetIndex) << tail << " " << c.tool;
     EXPECT_EQ(state->presetChanged, c.presetChanged) << tail << " " << c.tool;
+  }
+  // The jitters tell only the panels; the corner field tells the tool for any tool.
+  Select(TOOL_PATH_STAMP);
+  auto* jitter = Make(ID_BAR_JITTER_HUE, new CTool34529Value1Field);
+  jitter->Refresh();
+  {
+    TailRecorder recorder;
+    Type(jitter, 1, "40");
+    EXPECT_EQ(g_refreshes, 0);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+  }
+  auto* corners = Make(ID_BAR_RECT_CORNER, new CRectCornerField);
+  const int16_t roundness = GetToolState()->cornerRoundness;
+  {
+    TailRecorder recorder;
+    corners->Field(1)->SetValue(roundness + 5, SPIN_INTERNAL);
+    corners->Apply(1);
+    EXPECT_EQ(g_refreshes, 1);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+    EXPECT_EQ(GetToolState()->cornerRoundness, roundness);
   }
   // A field's apply runs its tail once; one refused by its condition runs nothing.
   Select(TOOL_FILL);
