@@ -125,7 +125,7 @@ CToolValuePair::CToolValuePair(const Spec& spec) : CToolFields(2, spec.width, 0x
   }
 }
 
-bool CToolValuePair::Active(int) const { return spec_.active(); }
+bool CToolValuePair::Active(int n) const { return (n != 0 && spec_.updateOnly) || spec_.active(); }
 
 int CToolValuePair::Shown(int n) const {
   const ToolFieldValue& v = spec_.values[n - 1];
@@ -151,7 +151,42 @@ const CToolValuePair::Spec ANGLE_ROUNDNESS = {
     {{ToolStateGetAttr7109, ToolStateSetAttr7109},
      {ToolStateGetAttr7108, ToolStateSetAttr7108, true}}};
 
+const CToolValuePair::Spec ANGLE_TRANSPARENCY = {
+    75, {{0, 3}, {1, 0}}, {{0, 360, 5}, {0, 100, 0}}, IsBrushNibToolCurrent,
+    {{ToolStateGetAttr7109, ToolStateSetAttr7109}, {ToolStateGetAttr7102, ToolStateSetAttr7102}}};
+
+const CToolValuePair::Spec SIZE_ROUNDNESS = {
+    75, {{1, 4}, {1, 5}}, {{1, 1000, 0}, {0, 99, 0}}, IsBrushNibToolCurrent,
+    {{ToolStateGetSize, ToolStateSetSize}, {ToolStateGetAttr7108, ToolStateSetAttr7108, true}}};
+
+const CToolValuePair::Spec ROUNDNESS_SOFTNESS = {
+    75, {{1, 5}, {0, 4}}, {{0, 99, 0}, {0, 100, 0}},
+    [] { return ToolIsBrushFamily(State()) != 0; },
+    {{ToolStateGetAttr7108, ToolStateSetAttr7108, true},
+     {ToolStateGetAttr7122, ToolStateSetAttr7122}}};
+
+bool SizedToolCurrent() {
+  for (int tool : {34518, 34521, 34522, 34523, 34529, 34531})
+    if (g_currentToolId == tool) return true;
+  return false;
+}
+
+const CToolValuePair::Spec SIZE_TRANSPARENCY = {
+    75, {{0, 1}, {1, 0}}, {{0, 999, 0}, {0, 99, 0}}, SizedToolCurrent,
+    {{ToolStateGetSize, ToolStateSetSize}, {ToolStateGetAttr7102, ToolStateSetAttr7102}},
+    {FieldTail::Plain, FieldTail::Plain}, true};
+
 }  // namespace
+
+CAttr7109Attr7102Fields::CAttr7109Attr7102Fields() : CToolValuePair(ANGLE_TRANSPARENCY) {}
+CSizeAttr7108Fields::CSizeAttr7108Fields() : CToolValuePair(SIZE_ROUNDNESS) {}
+CAttr7108Attr7122Fields::CAttr7108Attr7122Fields() : CToolValuePair(ROUNDNESS_SOFTNESS) {}
+CSizeAttr7102Fields::CSizeAttr7102Fields() : CToolValuePair(SIZE_TRANSPARENCY) {}
+
+void CSizeAttr7102Fields::Store(int n, int value) {
+  if (n == 1 && value == 0 && State()->fillOn == 0 && IsShapeToolCurrent()) value = 1;
+  CToolValuePair::Store(n, value);
+}
 
 CAttr7102Attr7122Fields::CAttr7102Attr7122Fields() : CToolValuePair(TRANSPARENCY_SOFTNESS) {}
 
@@ -419,6 +454,10 @@ void CToleranceField::Store(int, int value) {
 CBarItem* CreateAttr7102Attr7122Fields() { return new (std::nothrow) CAttr7102Attr7122Fields; }
 CBarItem* CreateAttr7109Attr7108Fields() { return new (std::nothrow) CAttr7109Attr7108Fields; }
 CBarItem* CreateAttr7102Field() { return new (std::nothrow) CAttr7102Field; }
+CBarItem* CreateAttr7109Attr7102Fields() { return new (std::nothrow) CAttr7109Attr7102Fields; }
+CBarItem* CreateSizeAttr7108Fields() { return new (std::nothrow) CSizeAttr7108Fields; }
+CBarItem* CreateAttr7108Attr7122Fields() { return new (std::nothrow) CAttr7108Attr7122Fields; }
+CBarItem* CreateSizeAttr7102Fields() { return new (std::nothrow) CSizeAttr7102Fields; }
 CBarItem* CreateShapeWidthField() { return new (std::nothrow) CShapeWidthField; }
 CBarItem* CreateBrushAmountField() { return new (std::nothrow) CBrushAmountField; }
 CBarItem* CreateNibCellFields() { return new (std::nothrow) CNibCellFields; }

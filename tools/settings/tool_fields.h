@@ -105,12 +105,14 @@ class CToolValuePair : public CToolFields {
     Limits limits[2];
     bool (*active)();
     ToolFieldValue values[2];
+    FieldTail tails[2] = {FieldTail::Brush, FieldTail::Brush};
+    bool updateOnly = false;  // the applies write without testing the condition
   };
   explicit CToolValuePair(const Spec& spec);
   bool Active(int n) const override;
   int Shown(int n) const override;
   void Store(int n, int value) override;
-  FieldTail Tail(int) const override { return FieldTail::Brush; }
+  FieldTail Tail(int n) const override { return spec_.tails[n - 1]; }
 
  protected:
   const Spec& spec_;
@@ -129,6 +131,32 @@ class CAttr7102Attr7122Fields : public CToolValuePair {
 class CAttr7109Attr7108Fields : public CToolValuePair {
  public:
   CAttr7109Attr7108Fields();
+};
+
+// The nib's angle and transparency.
+class CAttr7109Attr7102Fields : public CToolValuePair {
+ public:
+  CAttr7109Attr7102Fields();
+};
+
+// The nib's size and roundness.
+class CSizeAttr7108Fields : public CToolValuePair {
+ public:
+  CSizeAttr7108Fields();
+};
+
+// The brush families' roundness and softness.
+class CAttr7108Attr7122Fields : public CToolValuePair {
+ public:
+  CAttr7108Attr7122Fields();
+};
+
+// The size and transparency of the shape tools and the two stamps; a size of 0 is stored as 1
+// for an unfilled shape.
+class CSizeAttr7102Fields : public CToolValuePair {
+ public:
+  CSizeAttr7102Fields();
+  void Store(int n, int value) override;
 };
 
 // The painting tools' transparency; the fill tool keeps it as 0..255 and shows it as 0..99.
@@ -298,6 +326,10 @@ class CTolerance4Field : public CToleranceField {
 CBarItem* CreateAttr7102Attr7122Fields();
 CBarItem* CreateAttr7109Attr7108Fields();
 CBarItem* CreateAttr7102Field();
+CBarItem* CreateAttr7109Attr7102Fields();
+CBarItem* CreateSizeAttr7108Fields();
+CBarItem* CreateAttr7108Attr7122Fields();
+CBarItem* CreateSizeAttr7102Fields();
 CBarItem* CreateShapeWidthField();
 CBarItem* CreateBrushAmountField();
 CBarItem* CreateNibCellFields();

@@ -40,7 +40,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -91,6 +91,10 @@ struct ItemTable {
     Add(ID_BAR_TOLERANCE, CreateToleranceField, 0, 0);
     Add(ID_BAR_TOLERANCE_3, CreateTolerance3Field, 0, 0);
     Add(ID_BAR_TOLERANCE_4, CreateTolerance4Field, 0, 0);
+    Add(ID_BAR_ANGLE_TRANSPARENCY, CreateAttr7109Attr7102Fields, 0, 0);
+    Add(ID_BAR_SIZE_ROUNDNESS, CreateSizeAttr7108Fields, 0, 0);
+    Add(ID_BAR_ROUNDNESS_SOFTNESS, CreateAttr7108Attr7122Fields, 0, 0);
+    Add(ID_BAR_SIZE_TRANSPARENCY, CreateSizeAttr7102Fields, 0, 0);
   }
 };
 

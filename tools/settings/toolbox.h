@@ -50,6 +50,10 @@ inline constexpr UINT ID_BAR_JITTER_SATURATION = 35092;
 inline constexpr UINT ID_BAR_JITTER_LIGHTNESS = 35093;
 inline constexpr UINT ID_BAR_SOFTNESS = 35094;
 inline constexpr UINT ID_BAR_RECT_CORNER = 35095;
+inline constexpr UINT ID_BAR_ANGLE_TRANSPARENCY = 35096;
+inline constexpr UINT ID_BAR_SIZE_ROUNDNESS = 35097;
+inline constexpr UINT ID_BAR_ROUNDNESS_SOFTNESS = 35098;
+inline constexpr UINT ID_BAR_SIZE_TRANSPARENCY = 35099;
 
 void ToolboxCreateButtons(CWinApp* app);
 

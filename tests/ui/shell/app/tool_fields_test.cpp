@@ -331,6 +331,51 @@ TEST_F(ToolFields, EachSingleFieldEditsItsToolsValue) {
   }
 }
 
+TEST_F(ToolFields, EachPairEditsItsTwoValues) {
+  using Get = int (*)(const ToolState*);
+  const struct {
+    const char* name;
+    CToolFields* (*make)();
+    int tool, otherTool;
+    Get first, second;
+    int stored1, stored2;  // after typing 20 into field 1 and 30 into field 2
+  } cases[] = {
+      {"angle, transparency", [] -> CToolFields* { return new CAttr7109Attr7102Fields; },
+       TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetAttr7109, ToolStateGetAttr7102, 20, 30},
+      {"size, roundness", [] -> CToolFields* { return new CSizeAttr7108Fields; },
+       TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetSize, ToolStateGetAttr7108, 20, 70},
+      {"roundness, softness", [] -> CToolFields* { return new CAttr7108Attr7122Fields; },
+       TOOL_EFFECT_FAMILY, TOOL_CURVE, ToolStateGetAttr7108, ToolStateGetAttr7122, 80, 30},
+      {"size, transparency", [] -> CToolFields* { return new CSizeAttr7102Fields; },
+       TOOL_RECTANGLE, TOOL_PAINT_FAMILY, ToolStateGetSize, ToolStateGetAttr7102, 20, 30},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    CToolFields* pair = Make(ID_BAR_SIZE_TRANSPARENCY, c.make());
+    pair->Refresh();
+    EXPECT_TRUE(Editable(pair, 1) && Editable(pair, 2)) << c.name;
+    Type(pair, 1, "20");
+    Type(pair, 2, "30");
+    EXPECT_EQ(c.first(GetToolState()), c.stored1) << c.name;
+    EXPECT_EQ(c.second(GetToolState()), c.stored2) << c.name;
+    Select(c.otherTool);
+    pair->Refresh();
+    EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << c.name;
+  }
+  // A width of 0 for an unfilled shape is 1.
+  Select(TOOL_RECTANGLE);
+  auto* pair = Make(ID_BAR_SIZE_TRANSPARENCY, new CSizeAttr7102Fields);
+  pair->Refresh();
+  ToolState* state = GetToolState();
+  state->fillOn = 0;
+  Type(pair, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  state->fillOn = 1;
+  Type(pair, 1, "5");
+  Type(pair, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 0);
+}
+
 int g_refreshes = 0;
 void (*g_refreshTool)() = nullptr;
 
