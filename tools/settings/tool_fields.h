@@ -236,7 +236,7 @@ class CToolValueField : public CToolFields {
   struct Spec {
     int width;
     uint32_t style;
-    int icon[2];     // (row, column); label 0 only
+    int icon[2];     // (row, column), drawn when there is no label
     UINT label;      // a string id, or 0 for the icon
     Limits limits;
     bool (*active)();

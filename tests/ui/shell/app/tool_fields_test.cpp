@@ -1,7 +1,7 @@
 // The property bar's number fields: what each shows of the tool state and stores back (the
-// conversions, per-tool limits, linked fields, which fields can be edited), the crop fields
-// keeping the rectangle inside the image, the transform fields' pages, and the bar's set of
-// controls for each tool.
+// conversions, per-tool limits, linked fields, which fields can be edited) and what each apply
+// runs after, the crop fields keeping the rectangle inside the image, the transform fields'
+// pages, and the bar's set of controls for each tool.
 #include <vector>
 
 #include "document/docclass/shell_hooks.h"
