@@ -77,6 +77,10 @@ void CToolFields::Show(int n, double v) {
   if (field && field->GetValue(units_[n - 1]) != v) field->SetValue(v, units_[n - 1]);
 }
 
+void CToolFields::Put(int n, double v) {
+  if (CUnitSpinWnd* field = Field(n)) field->SetValue(v, units_[n - 1]);
+}
+
 void CToolFields::SetDisabled(int n, bool disabled) {
   CUnitSpinWnd* field = Field(n);
   if (field && field->m_hWnd && !field->IsWindowEnabled() != disabled)
@@ -103,7 +107,7 @@ void CToolFields::Refresh() {
   if (active) UpdateLimits();
   for (int n = 1; n <= count_; ++n) SetDisabled(n, !active || !FieldEnabled(n));
   if (!active) return;
-  for (int n = 1; n <= count_; ++n) Show(n, Shown(n));
+  for (int n = 1; n <= count_; ++n) putAlways_ ? Put(n, Shown(n)) : Show(n, Shown(n));
 }
 
 void CToolFields::Apply(int n) {
@@ -121,7 +125,7 @@ CToolValuePair::CToolValuePair(const Spec& spec) : CToolFields(2, spec.width, 0x
   }
 }
 
-bool CToolValuePair::Active(int) const { return spec_.active(); }
+bool CToolValuePair::Active(int n) const { return (n != 0 && spec_.updateOnly) || spec_.active(); }
 
 int CToolValuePair::Shown(int n) const {
   const ToolFieldValue& v = spec_.values[n - 1];
@@ -147,7 +151,42 @@ const CToolValuePair::Spec ANGLE_ROUNDNESS = {
     {{ToolStateGetAttr7109, ToolStateSetAttr7109},
      {ToolStateGetAttr7108, ToolStateSetAttr7108, true}}};
 
+const CToolValuePair::Spec ANGLE_TRANSPARENCY = {
+    75, {{0, 3}, {1, 0}}, {{0, 360, 5}, {0, 100, 0}}, IsBrushNibToolCurrent,
+    {{ToolStateGetAttr7109, ToolStateSetAttr7109}, {ToolStateGetAttr7102, ToolStateSetAttr7102}}};
+
+const CToolValuePair::Spec SIZE_ROUNDNESS = {
+    75, {{1, 4}, {1, 5}}, {{1, 1000, 0}, {0, 99, 0}}, IsBrushNibToolCurrent,
+    {{ToolStateGetSize, ToolStateSetSize}, {ToolStateGetAttr7108, ToolStateSetAttr7108, true}}};
+
+const CToolValuePair::Spec ROUNDNESS_SOFTNESS = {
+    75, {{1, 5}, {0, 4}}, {{0, 99, 0}, {0, 100, 0}},
+    [] { return ToolIsBrushFamily(State()) != 0; },
+    {{ToolStateGetAttr7108, ToolStateSetAttr7108, true},
+     {ToolStateGetAttr7122, ToolStateSetAttr7122}}};
+
+bool SizedToolCurrent() {
+  for (int tool : {34518, 34521, 34522, 34523, 34529, 34531})
+    if (g_currentToolId == tool) return true;
+  return false;
+}
+
+const CToolValuePair::Spec SIZE_TRANSPARENCY = {
+    75, {{0, 1}, {1, 0}}, {{0, 999, 0}, {0, 99, 0}}, SizedToolCurrent,
+    {{ToolStateGetSize, ToolStateSetSize}, {ToolStateGetAttr7102, ToolStateSetAttr7102}},
+    {FieldTail::Plain, FieldTail::Plain}, true};
+
 }  // namespace
+
+CAttr7109Attr7102Fields::CAttr7109Attr7102Fields() : CToolValuePair(ANGLE_TRANSPARENCY) {}
+CSizeAttr7108Fields::CSizeAttr7108Fields() : CToolValuePair(SIZE_ROUNDNESS) {}
+CAttr7108Attr7122Fields::CAttr7108Attr7122Fields() : CToolValuePair(ROUNDNESS_SOFTNESS) {}
+CSizeAttr7102Fields::CSizeAttr7102Fields() : CToolValuePair(SIZE_TRANSPARENCY) {}
+
+void CSizeAttr7102Fields::Store(int n, int value) {
+  if (n == 1 && value == 0 && State()->fillOn == 0 && IsShapeToolCurrent()) value = 1;
+  CToolValuePair::Store(n, value);
+}
 
 CAttr7102Attr7122Fields::CAttr7102Attr7122Fields() : CToolValuePair(TRANSPARENCY_SOFTNESS) {}
 
@@ -319,10 +358,118 @@ void CTransparencyFields::Store(int n, int value) {
   (n == 1 ? state->transparencyStart : state->transparencyEnd) = value;
 }
 
+CToolValueField::CToolValueField(const Spec& spec)
+    : CToolFields(1, spec.width, spec.style), spec_(spec) {
+  if (spec.label) SetLabel(1, spec.label);
+  else SetIcon(1, spec.icon[0], spec.icon[1]);
+  limits_[0] = spec.limits;
+  putAlways_ = spec.putAlways;
+}
+
+int CToolValueField::Shown(int) const { return spec_.value.get(State()); }
+
+void CToolValueField::Store(int, int value) { spec_.value.set(State(), value); }
+
+namespace {
+
+bool PathStampCurrent() { return g_currentToolId == TOOL_PATH_STAMP; }
+
+using Field = CToolValueField::Spec;
+const Field MASK_WIDTH = {65, 0x1044, {0, 1}, 0, {1, 30000, 1}, IsRectOrEllipseMaskToolCurrent,
+                          {ToolStateGetSize, ToolStateSetSize}, FieldTail::Plain, false};
+const Field MASK_HEIGHT = {65, 0x1044, {0, 2}, 0, {1, 30000, 1}, IsRectOrEllipseMaskToolCurrent,
+                           {ToolStateGetMaskAttr7136, ToolStateSetMaskAttr7136},
+                           FieldTail::Plain, false};
+const Field MASK_FEATHER = {65, 0x1044, {0, 4}, 0, {0, 100, 1}, IsMaskShapeToolCurrent,
+                            {ToolStateGetMaskAttr7137, ToolStateSetMaskAttr7137},
+                            FieldTail::Plain, false};
+const Field JITTER_1 = {55, 0x844, {0, 0}, 6043, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue1, ToolStateSetValue1}, FieldTail::Quiet, true};
+const Field JITTER_3 = {55, 0x844, {0, 0}, 6044, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue3, ToolStateSetValue3}, FieldTail::Quiet, true};
+const Field JITTER_2 = {55, 0x844, {0, 0}, 6045, {0, 100, 1}, PathStampCurrent,
+                        {ToolStateGetValue2, ToolStateSetValue2}, FieldTail::Quiet, true};
+const Field SOFTNESS = {60, 0x1044, {0, 4}, 0, {0, 100, 1}, IsBrushNibToolButCurveCurrent,
+                        {ToolStateGetAttr7122, ToolStateSetAttr7122}, FieldTail::Brush, false};
+
+}  // namespace
+
+CMaskWidthField::CMaskWidthField() : CToolValueField(MASK_WIDTH) {}
+CMaskHeightField::CMaskHeightField() : CToolValueField(MASK_HEIGHT) {}
+CMaskAttr7137Field::CMaskAttr7137Field() : CToolValueField(MASK_FEATHER) {}
+CTool34529Value1Field::CTool34529Value1Field() : CToolValueField(JITTER_1) {}
+CTool34529Value3Field::CTool34529Value3Field() : CToolValueField(JITTER_3) {}
+CTool34529Value2Field::CTool34529Value2Field() : CToolValueField(JITTER_2) {}
+CAttr7122Field::CAttr7122Field() : CToolValueField(SOFTNESS) {}
+
+CRectCornerField::CRectCornerField() : CToolFields(1, 55, 0x1044) {
+  SetIcon(1, 1, 3);
+  limits_[0] = {0, 100, 1};
+}
+
+bool CRectCornerField::Active(int) const { return g_currentToolId == TOOL_RECTANGLE; }
+
+int CRectCornerField::Shown(int) const { return State()->cornerRoundness; }
+
+void CRectCornerField::Store(int, int value) { State()->cornerRoundness = int16_t(value); }
+
+void CRectCornerField::Apply(int n) {
+  if (Active(n)) Store(n, Value(n));
+  RunFieldTail(Tail(n));
+}
+
+CToleranceField::CToleranceField(int component) : CToolFields(1, 40, 0x44), component_(component) {
+  limits_[0] = {0, 100, 1};
+  putAlways_ = true;
+}
+
+bool CToleranceField::Active(int) const { return IsToleranceToolCurrent(); }
+
+bool CToleranceField::FieldEnabled(int) const {
+  return component_ == 1 || ToolStateGetToleranceMode(State()) != 0;
+}
+
+int CToleranceField::Shown(int) const {
+  const ToolState* state = State();
+  const bool single = ToolStateGetToleranceMode(state) == 0;
+  switch (component_) {
+    case 1: return single ? ToolStateGetTolerance(state) : ToolStateGetTolerance2(state);
+    case 3: return ToolStateGetTolerance3(state);
+    default: return ToolStateGetTolerance4(state);
+  }
+}
+
+void CToleranceField::Store(int, int value) {
+  ToolState* state = State();
+  const bool single = ToolStateGetToleranceMode(state) == 0;
+  switch (component_) {
+    case 1:
+      single ? ToolStateSetTolerance(state, value) : ToolStateSetTolerance2(state, value);
+      break;
+    case 3: ToolStateSetTolerance3(state, value); break;
+    default: ToolStateSetTolerance4(state, value); break;
+  }
+}
+
 CBarItem* CreateAttr7102Attr7122Fields() { return new (std::nothrow) CAttr7102Attr7122Fields; }
 CBarItem* CreateAttr7109Attr7108Fields() { return new (std::nothrow) CAttr7109Attr7108Fields; }
 CBarItem* CreateAttr7102Field() { return new (std::nothrow) CAttr7102Field; }
+CBarItem* CreateAttr7109Attr7102Fields() { return new (std::nothrow) CAttr7109Attr7102Fields; }
+CBarItem* CreateSizeAttr7108Fields() { return new (std::nothrow) CSizeAttr7108Fields; }
+CBarItem* CreateAttr7108Attr7122Fields() { return new (std::nothrow) CAttr7108Attr7122Fields; }
+CBarItem* CreateSizeAttr7102Fields() { return new (std::nothrow) CSizeAttr7102Fields; }
 CBarItem* CreateShapeWidthField() { return new (std::nothrow) CShapeWidthField; }
 CBarItem* CreateBrushAmountField() { return new (std::nothrow) CBrushAmountField; }
 CBarItem* CreateNibCellFields() { return new (std::nothrow) CNibCellFields; }
 CBarItem* CreateTransparencyFields() { return new (std::nothrow) CTransparencyFields; }
+CBarItem* CreateMaskWidthField() { return new (std::nothrow) CMaskWidthField; }
+CBarItem* CreateMaskHeightField() { return new (std::nothrow) CMaskHeightField; }
+CBarItem* CreateMaskAttr7137Field() { return new (std::nothrow) CMaskAttr7137Field; }
+CBarItem* CreateTool34529Value1Field() { return new (std::nothrow) CTool34529Value1Field; }
+CBarItem* CreateTool34529Value3Field() { return new (std::nothrow) CTool34529Value3Field; }
+CBarItem* CreateTool34529Value2Field() { return new (std::nothrow) CTool34529Value2Field; }
+CBarItem* CreateAttr7122Field() { return new (std::nothrow) CAttr7122Field; }
+CBarItem* CreateRectCornerField() { return new (std::nothrow) CRectCornerField; }
+CBarItem* CreateToleranceField() { return new (std::nothrow) CToleranceField; }
+CBarItem* CreateTolerance3Field() { return new (std::nothrow) CTolerance3Field; }
+CBarItem* CreateTolerance4Field() { return new (std::nothrow) CTolerance4Field; }

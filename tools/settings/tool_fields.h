@@ -60,6 +60,8 @@ class CToolFields : public CBarFieldGroup {
   int Value(int n) const { return int(std::trunc(Raw(n))); }
   // Shows `v` (in the group's unit for the field) when the field shows something else.
   void Show(int n, double v);
+  // Sets `v` even when the field shows it already (typed text gives way).
+  void Put(int n, double v);
   void SetDisabled(int n, bool disabled);
   void SetIcon(int n, int row, int column);
   void SetLabel(int n, UINT stringId);
@@ -84,6 +86,7 @@ class CToolFields : public CBarFieldGroup {
   Limits limits_[2] = {{0, 100, 0}, {0, 100, 0}};
   int units_[2] = {SPIN_INTERNAL, SPIN_INTERNAL};  // what values are given in
   int count_;
+  bool putAlways_ = false;  // the update sets the fields without comparing
 };
 
 // One tool-state value, shown through a conversion.
@@ -102,12 +105,14 @@ class CToolValuePair : public CToolFields {
     Limits limits[2];
     bool (*active)();
     ToolFieldValue values[2];
+    FieldTail tails[2] = {FieldTail::Brush, FieldTail::Brush};
+    bool updateOnly = false;  // the applies write without testing the condition
   };
   explicit CToolValuePair(const Spec& spec);
   bool Active(int n) const override;
   int Shown(int n) const override;
   void Store(int n, int value) override;
-  FieldTail Tail(int) const override { return FieldTail::Brush; }
+  FieldTail Tail(int n) const override { return spec_.tails[n - 1]; }
 
  protected:
   const Spec& spec_;
@@ -126,6 +131,32 @@ class CAttr7102Attr7122Fields : public CToolValuePair {
 class CAttr7109Attr7108Fields : public CToolValuePair {
  public:
   CAttr7109Attr7108Fields();
+};
+
+// The nib's angle and transparency.
+class CAttr7109Attr7102Fields : public CToolValuePair {
+ public:
+  CAttr7109Attr7102Fields();
+};
+
+// The nib's size and roundness.
+class CSizeAttr7108Fields : public CToolValuePair {
+ public:
+  CSizeAttr7108Fields();
+};
+
+// The brush families' roundness and softness.
+class CAttr7108Attr7122Fields : public CToolValuePair {
+ public:
+  CAttr7108Attr7122Fields();
+};
+
+// The size and transparency of the shape tools and the two stamps; a size of 0 is stored as 1
+// for an unfilled shape.
+class CSizeAttr7102Fields : public CToolValuePair {
+ public:
+  CSizeAttr7102Fields();
+  void Store(int n, int value) override;
 };
 
 // The painting tools' transparency; the fill tool keeps it as 0..255 and shows it as 0..99.
@@ -199,10 +230,118 @@ class CTransparencyFields : public CToolFields {
   bool FieldEnabled(int n) const override;
 };
 
+// One tool-state value under one condition.
+class CToolValueField : public CToolFields {
+ public:
+  struct Spec {
+    int width;
+    uint32_t style;
+    int icon[2];     // (row, column), drawn when there is no label
+    UINT label;      // a string id, or 0 for the icon
+    Limits limits;
+    bool (*active)();
+    ToolFieldValue value;
+    FieldTail tail;
+    bool putAlways;  // set at every update without comparing
+  };
+  explicit CToolValueField(const Spec& spec);
+  bool Active(int) const override { return spec_.active(); }
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return spec_.tail; }
+
+ private:
+  const Spec& spec_;
+};
+
+// The rectangle and ellipse mask tools' fixed width and height, the mask shapes' feather.
+class CMaskWidthField : public CToolValueField {
+ public:
+  CMaskWidthField();
+};
+class CMaskHeightField : public CToolValueField {
+ public:
+  CMaskHeightField();
+};
+class CMaskAttr7137Field : public CToolValueField {
+ public:
+  CMaskAttr7137Field();
+};
+// The path stamp's three colour jitters: hue, saturation and lightness.
+class CTool34529Value1Field : public CToolValueField {
+ public:
+  CTool34529Value1Field();
+};
+class CTool34529Value3Field : public CToolValueField {
+ public:
+  CTool34529Value3Field();
+};
+class CTool34529Value2Field : public CToolValueField {
+ public:
+  CTool34529Value2Field();
+};
+// The nib tools' softness but the curve's.
+class CAttr7122Field : public CToolValueField {
+ public:
+  CAttr7122Field();
+};
+
+// The rectangle tool's corner roundness; an apply for another tool stores nothing but still
+// tells the tool and the panels.
+class CRectCornerField : public CToolFields {
+ public:
+  CRectCornerField();
+  bool Active(int n) const override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  void Apply(int n) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+};
+
+// The colour-similarity tolerance of the wand, colour mask, colour replace and fill tools, one
+// field a group: in mode 0 the first edits the one tolerance and the other two are greyed out;
+// in mode 1 the three edit the hue, saturation and brightness tolerances.
+class CToleranceField : public CToolFields {
+ public:
+  CToleranceField() : CToleranceField(1) {}
+  bool Active(int) const override;
+  bool FieldEnabled(int) const override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+
+ protected:
+  explicit CToleranceField(int component);
+  int component_;  // 1 (the tolerance, or the hue's), 3 or 4
+};
+class CTolerance3Field : public CToleranceField {
+ public:
+  CTolerance3Field() : CToleranceField(3) {}
+};
+class CTolerance4Field : public CToleranceField {
+ public:
+  CTolerance4Field() : CToleranceField(4) {}
+};
+
 CBarItem* CreateAttr7102Attr7122Fields();
 CBarItem* CreateAttr7109Attr7108Fields();
 CBarItem* CreateAttr7102Field();
+CBarItem* CreateAttr7109Attr7102Fields();
+CBarItem* CreateSizeAttr7108Fields();
+CBarItem* CreateAttr7108Attr7122Fields();
+CBarItem* CreateSizeAttr7102Fields();
 CBarItem* CreateShapeWidthField();
 CBarItem* CreateBrushAmountField();
 CBarItem* CreateNibCellFields();
 CBarItem* CreateTransparencyFields();
+CBarItem* CreateMaskWidthField();
+CBarItem* CreateMaskHeightField();
+CBarItem* CreateMaskAttr7137Field();
+CBarItem* CreateTool34529Value1Field();
+CBarItem* CreateTool34529Value3Field();
+CBarItem* CreateTool34529Value2Field();
+CBarItem* CreateAttr7122Field();
+CBarItem* CreateRectCornerField();
+CBarItem* CreateToleranceField();
+CBarItem* CreateTolerance3Field();
+CBarItem* CreateTolerance4Field();

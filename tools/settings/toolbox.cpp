@@ -7,6 +7,7 @@
 #include "document/tool_ids.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
+#include "framework/wnd/wnd.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/geometry_fields.h"
@@ -39,7 +40,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -79,6 +80,21 @@ struct ItemTable {
     Add(ID_BAR_CROP_POSITION, CreateCropPositionFields, 0, 0);
     Add(ID_BAR_CROP_SIZE, CreateCropSizeFields, 0, 0);
     Add(ID_BAR_TRANSFORM_VALUES, CreateTransformFields, 0, 0);
+    Add(ID_BAR_MASK_WIDTH, CreateMaskWidthField, 0, 0);
+    Add(ID_BAR_MASK_HEIGHT, CreateMaskHeightField, 0, 0);
+    Add(ID_BAR_MASK_FEATHER, CreateMaskAttr7137Field, 0, 0);
+    Add(ID_BAR_JITTER_HUE, CreateTool34529Value1Field, 0, 0);
+    Add(ID_BAR_JITTER_SATURATION, CreateTool34529Value3Field, 0, 0);
+    Add(ID_BAR_JITTER_LIGHTNESS, CreateTool34529Value2Field, 0, 0);
+    Add(ID_BAR_SOFTNESS, CreateAttr7122Field, 0, 0);
+    Add(ID_BAR_RECT_CORNER, CreateRectCornerField, 0, 0);
+    Add(ID_BAR_TOLERANCE, CreateToleranceField, 0, 0);
+    Add(ID_BAR_TOLERANCE_3, CreateTolerance3Field, 0, 0);
+    Add(ID_BAR_TOLERANCE_4, CreateTolerance4Field, 0, 0);
+    Add(ID_BAR_ANGLE_TRANSPARENCY, CreateAttr7109Attr7102Fields, 0, 0);
+    Add(ID_BAR_SIZE_ROUNDNESS, CreateSizeAttr7108Fields, 0, 0);
+    Add(ID_BAR_ROUNDNESS_SOFTNESS, CreateAttr7108Attr7122Fields, 0, 0);
+    Add(ID_BAR_SIZE_TRANSPARENCY, CreateSizeAttr7102Fields, 0, 0);
   }
 };
 
@@ -174,6 +190,19 @@ void CToolboxToolItem::PostToolMenuCommand() {
 }
 
 CBarItem* CreateToolboxToolItem() { return new (std::nothrow) CToolboxToolItem; }
+
+CBarItem* CreateToolboxCommandButtonItem() {
+  return new (std::nothrow) CToolboxCommandButtonItem;
+}
+
+BarLayoutState g_barLayoutState;
+
+LRESULT ToolboxWindowNotify(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = wnd->DefWindowProc(message, wParam, lParam);
+  ++g_barLayoutState.changeCount;
+  g_barLayoutState.changed = 1;
+  return result;
+}
 
 void ToolboxCreateButtons(CWinApp*) {
   const ItemTable& items = Items();

@@ -6,6 +6,7 @@
 #include "ui/frame/toolbars/button_item.h"
 
 class CWinApp;
+class CWnd;
 
 // The commands of the toolbox's seven group buttons (res/ids.lrc), each standing for the tool
 // its group last chose.
@@ -38,6 +39,21 @@ inline constexpr UINT ID_BAR_CROP_SIZE = 34798;
 inline constexpr UINT ID_BAR_TRANSFORM_VALUES = 34799;
 inline constexpr UINT ID_BAR_FIELDS_FIRST = ID_BAR_TRANSPARENCY_SOFTNESS;
 inline constexpr UINT ID_BAR_FIELDS_LAST = ID_BAR_TRANSFORM_VALUES;
+inline constexpr UINT ID_BAR_TOLERANCE = 35085;
+inline constexpr UINT ID_BAR_TOLERANCE_3 = 35086;
+inline constexpr UINT ID_BAR_TOLERANCE_4 = 35087;
+inline constexpr UINT ID_BAR_MASK_WIDTH = 35088;
+inline constexpr UINT ID_BAR_MASK_HEIGHT = 35089;
+inline constexpr UINT ID_BAR_MASK_FEATHER = 35090;
+inline constexpr UINT ID_BAR_JITTER_HUE = 35091;
+inline constexpr UINT ID_BAR_JITTER_SATURATION = 35092;
+inline constexpr UINT ID_BAR_JITTER_LIGHTNESS = 35093;
+inline constexpr UINT ID_BAR_SOFTNESS = 35094;
+inline constexpr UINT ID_BAR_RECT_CORNER = 35095;
+inline constexpr UINT ID_BAR_ANGLE_TRANSPARENCY = 35096;
+inline constexpr UINT ID_BAR_SIZE_ROUNDNESS = 35097;
+inline constexpr UINT ID_BAR_ROUNDNESS_SOFTNESS = 35098;
+inline constexpr UINT ID_BAR_SIZE_TRANSPARENCY = 35099;
 
 void ToolboxCreateButtons(CWinApp* app);
 
@@ -62,3 +78,21 @@ class CToolboxToolItem : public CToolboxItem {
 };
 
 CBarItem* CreateToolboxToolItem();
+
+// A command button of the toolbox: a click posts its command (code 1) to the bar's owner and
+// leaves the button unchecked, unlike a tool's button.
+class CToolboxCommandButtonItem : public CTextButtonItem {};
+
+CBarItem* CreateToolboxCommandButtonItem();
+
+// The bars' layout: how often the toolbox window reported a change, and whether it did since
+// the flag was last cleared.
+struct BarLayoutState {
+  int changeCount = 0;
+  int changed = 0;
+};
+extern BarLayoutState g_barLayoutState;
+
+// A toolbox window's message: the window's default processing, then the layout counts a change.
+// Answers what the default processing answered.
+LRESULT ToolboxWindowNotify(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);

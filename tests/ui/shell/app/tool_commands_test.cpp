@@ -16,6 +16,8 @@
 #include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/button_item.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -170,6 +172,38 @@ TEST_F(ToolCommands, TheToolButtonsSecondActionPostsItsToolsMenuCommand) {
   item.PostToolMenuCommand();
   EXPECT_EQ(TakePostedCommand(), 33271u);
   EXPECT_EQ(item.glyphColumn, UINT(34534 - TOOL_FIRST));
+}
+
+// A click on a command button posts its command to the bar's owner and leaves the button as it
+// was; a tool's button stays checked.
+TEST_F(ToolCommands, AToolboxCommandButtonPostsItsCommandAndStaysUnchecked) {
+  CAppToolbar* toolbox = FindBarById(BAR_TOOLBOX, PropBarUpdateTarget());
+  ASSERT_NE(toolbox, nullptr);
+  while (TakePostedCommand()) {
+  }
+  for (auto [create, checked] : {std::pair{&CreateToolboxCommandButtonItem, 0},
+                                 std::pair{&CreateToolboxItem, 1}}) {
+    auto* item = static_cast<CTextButtonItem*>(create());
+    item->commandId = 33911;
+    item->Attach(toolbox, 0);
+    item->OnButtonDown(MK_LBUTTON, 1, 1);
+    item->OnButtonUp(0, 1, 1);
+    EXPECT_EQ(TakePostedCommand(), 33911u) << checked;
+    EXPECT_EQ(item->GetCheck(), checked);
+    item->Delete();
+  }
+}
+
+TEST_F(ToolCommands, AToolboxWindowsNotificationCountsALayoutChange) {
+  CAppToolbar* toolbox = FindBarById(BAR_TOOLBOX, PropBarUpdateTarget());
+  ASSERT_NE(toolbox, nullptr);
+  g_barLayoutState = {};
+  const LRESULT length = toolbox->DefWindowProc(WM_GETTEXTLENGTH, 0, 0);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(ToolboxWindowNotify(toolbox, WM_GETTEXTLENGTH, 0, 0), length);
+  EXPECT_EQ(ToolboxWindowNotify(toolbox, WM_GETTEXTLENGTH, 0, 0), length);
+  EXPECT_EQ(g_barLayoutState.changeCount, 2);
+  EXPECT_EQ(g_barLayoutState.changed, 1);
 }
 
 TEST_F(ToolCommands, AToolCommandMakesItCurrentAndItsGroupStandForIt) {

@@ -1,9 +1,10 @@
 // The property bar's number fields: what each shows of the tool state and stores back (the
-// conversions, per-tool limits, linked fields, which fields can be edited), the crop fields
-// keeping the rectangle inside the image, the transform fields' pages, and the bar's set of
-// controls for each tool.
+// conversions, per-tool limits, linked fields, which fields can be edited) and what each apply
+// runs after, the crop fields keeping the rectangle inside the image, the transform fields'
+// pages, and the bar's set of controls for each tool.
 #include <vector>
 
+#include "document/docclass/shell_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
@@ -12,6 +13,7 @@
 #include "framework/doc/frame.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/geometry_fields.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_fields.h"
@@ -246,6 +248,225 @@ TEST_F(ToolFields, TheTransparencyFieldsFollowTheGradientOfTheSelection) {
   EXPECT_EQ(state->transparencyEnd, 35);
 }
 
+TEST_F(ToolFields, TheToleranceFieldsFollowTheSimilarityMode) {
+  Select(TOOL_FILL);
+  CToolFields* fields[3] = {Make(ID_BAR_TOLERANCE, new CToleranceField),
+                            Make(ID_BAR_TOLERANCE_3, new CTolerance3Field),
+                            Make(ID_BAR_TOLERANCE_4, new CTolerance4Field)};
+  ToolState* state = GetToolState();
+  ToolStateSetTolerance(state, 30);
+  ToolStateSetTolerance2(state, 10);
+  ToolStateSetTolerance3(state, 20);
+  ToolStateSetTolerance4(state, 40);
+  const struct {
+    int mode;
+    bool editable[3];
+    int shown[3];
+  } modes[] = {{0, {true, false, false}, {30, 20, 40}}, {1, {true, true, true}, {10, 20, 40}}};
+  for (const auto& m : modes) {
+    ToolStateSetToleranceMode(state, m.mode);
+    for (int i = 0; i < 3; ++i) {
+      fields[i]->Refresh();
+      EXPECT_EQ(Editable(fields[i], 1), m.editable[i]) << m.mode << " field " << i + 1;
+      EXPECT_EQ(Shows(fields[i], 1), m.shown[i]) << m.mode << " field " << i + 1;
+    }
+  }
+  // Mode 1: the first field edits the hue's tolerance; typed values are truncated.
+  Type(fields[0], 1, "55.9");
+  Type(fields[1], 1, "2.9");
+  EXPECT_EQ(ToolStateGetTolerance2(state), 55);
+  EXPECT_EQ(ToolStateGetTolerance3(state), 2);
+  EXPECT_EQ(ToolStateGetTolerance(state), 30);
+  ToolStateSetToleranceMode(state, 0);
+  fields[0]->Refresh();
+  Type(fields[0], 1, "2.9");
+  EXPECT_EQ(ToolStateGetTolerance(state), 2);
+  EXPECT_EQ(ToolStateGetTolerance2(state), 55);
+  Select(TOOL_PAINT_FAMILY);
+  for (CToolFields* field : fields) {
+    field->Refresh();
+    EXPECT_FALSE(Editable(field, 1));
+  }
+}
+
+TEST_F(ToolFields, EachSingleFieldEditsItsToolsValue) {
+  using Get = int (*)(const ToolState*);
+  const struct {
+    const char* name;
+    CToolFields* (*make)();
+    int tool, otherTool;
+    double min, max;
+    Get get;
+  } cases[] = {
+      {"mask width", [] -> CToolFields* { return new CMaskWidthField; }, TOOL_RECT_MASK,
+       TOOL_LASSO_MASK, 1, 30000, ToolStateGetSize},
+      {"mask height", [] -> CToolFields* { return new CMaskHeightField; }, 34503,
+       TOOL_LASSO_MASK, 1, 30000, ToolStateGetMaskAttr7136},
+      {"feather", [] -> CToolFields* { return new CMaskAttr7137Field; }, 34534, TOOL_FILL, 0,
+       100, ToolStateGetMaskAttr7137},
+      {"hue jitter", [] -> CToolFields* { return new CTool34529Value1Field; }, TOOL_PATH_STAMP,
+       TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue1},
+      {"saturation jitter", [] -> CToolFields* { return new CTool34529Value3Field; },
+       TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue3},
+      {"lightness jitter", [] -> CToolFields* { return new CTool34529Value2Field; },
+       TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue2},
+      {"softness", [] -> CToolFields* { return new CAttr7122Field; }, TOOL_PAINT_FAMILY,
+       TOOL_CURVE, 0, 100, ToolStateGetAttr7122},
+      {"corners", [] -> CToolFields* { return new CRectCornerField; }, TOOL_RECTANGLE,
+       TOOL_LINE, 0, 100, [](const ToolState* s) { return int(s->cornerRoundness); }},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    CToolFields* field = Make(ID_BAR_SOFTNESS, c.make());
+    field->Refresh();
+    EXPECT_TRUE(Editable(field, 1)) << c.name;
+    EXPECT_EQ(field->Field(1)->GetMin(SPIN_INTERNAL), c.min) << c.name;
+    EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), c.max) << c.name;
+    EXPECT_EQ(Shows(field, 1), c.get(GetToolState())) << c.name;
+    Type(field, 1, "23.7");
+    EXPECT_EQ(c.get(GetToolState()), 23) << c.name;
+    Select(c.otherTool);
+    field->Refresh();
+    EXPECT_FALSE(Editable(field, 1)) << c.name;
+  }
+}
+
+TEST_F(ToolFields, EachPairEditsItsTwoValues) {
+  using Get = int (*)(const ToolState*);
+  const struct {
+    const char* name;
+    CToolFields* (*make)();
+    int tool, otherTool;
+    Get first, second;
+    int stored1, stored2;  // after typing 20 into field 1 and 30 into field 2
+  } cases[] = {
+      {"angle, transparency", [] -> CToolFields* { return new CAttr7109Attr7102Fields; },
+       TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetAttr7109, ToolStateGetAttr7102, 20, 30},
+      {"size, roundness", [] -> CToolFields* { return new CSizeAttr7108Fields; },
+       TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetSize, ToolStateGetAttr7108, 20, 70},
+      {"roundness, softness", [] -> CToolFields* { return new CAttr7108Attr7122Fields; },
+       TOOL_EFFECT_FAMILY, TOOL_CURVE, ToolStateGetAttr7108, ToolStateGetAttr7122, 80, 30},
+      {"size, transparency", [] -> CToolFields* { return new CSizeAttr7102Fields; },
+       TOOL_RECTANGLE, TOOL_PAINT_FAMILY, ToolStateGetSize, ToolStateGetAttr7102, 20, 30},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    CToolFields* pair = Make(ID_BAR_SIZE_TRANSPARENCY, c.make());
+    pair->Refresh();
+    EXPECT_TRUE(Editable(pair, 1) && Editable(pair, 2)) << c.name;
+    Type(pair, 1, "20");
+    Type(pair, 2, "30");
+    EXPECT_EQ(c.first(GetToolState()), c.stored1) << c.name;
+    EXPECT_EQ(c.second(GetToolState()), c.stored2) << c.name;
+    Select(c.otherTool);
+    pair->Refresh();
+    EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << c.name;
+  }
+  // A width of 0 for an unfilled shape is 1.
+  Select(TOOL_RECTANGLE);
+  auto* pair = Make(ID_BAR_SIZE_TRANSPARENCY, new CSizeAttr7102Fields);
+  pair->Refresh();
+  ToolState* state = GetToolState();
+  state->fillOn = 0;
+  Type(pair, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  state->fillOn = 1;
+  Type(pair, 1, "5");
+  Type(pair, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 0);
+}
+
+int g_refreshes = 0;
+void (*g_refreshTool)() = nullptr;
+
+// While it lives, tool refreshes are counted and panel posts recorded.
+struct TailRecorder {
+  RecordingHost host;
+  CRollupHost* savedHost = g_rollupHost;
+  ShellHooks hooks = ShellHooksOf();
+  const ShellHooks* savedHooks;
+  TailRecorder() {
+    g_rollupHost = &host;
+    g_refreshes = 0;
+    g_refreshTool = hooks.refreshCurrentTool;
+    hooks.refreshCurrentTool = [] {
+      ++g_refreshes;
+      g_refreshTool();
+    };
+    savedHooks = ShellSetHooks(&hooks);
+  }
+  ~TailRecorder() {
+    ShellSetHooks(savedHooks);
+    g_rollupHost = savedHost;
+  }
+};
+
+TEST_F(ToolFields, EachTailRunsItsStepsOnce) {
+  const struct {
+    FieldTail tail;
+    int tool;
+    int refreshes, objectPosts, settingsPosts, presetIndex, presetChanged;
+  } cases[] = {
+      {FieldTail::Plain, TOOL_PAINT_FAMILY, 1, 0, 1, 3, 0},
+      {FieldTail::Quiet, TOOL_PAINT_FAMILY, 0, 0, 1, 3, 0},
+      {FieldTail::Brush, TOOL_PAINT_FAMILY, 1, 3, 1, -1, 1},
+      {FieldTail::Brush, TOOL_FILL, 1, 0, 1, 3, 0},
+      {FieldTail::BrushIndex, TOOL_PAINT_FAMILY, 1, 0, 1, -1, 0},
+      {FieldTail::BrushIndex, TOOL_FILL, 1, 0, 1, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    ToolState* state = GetToolState();
+    state->presetIndex = 3;
+    state->presetChanged = 0;
+    state->presetFlag = 0;
+    TailRecorder recorder;
+    RunFieldTail(c.tail);
+    const int tail = int(c.tail);
+    EXPECT_EQ(g_refreshes, c.refreshes) << tail << " " << c.tool;
+    EXPECT_EQ(recorder.host.Count(1226), c.objectPosts) << tail << " " << c.tool;
+    EXPECT_EQ(recorder.host.Count(1248), c.settingsPosts) << tail << " " << c.tool;
+    EXPECT_EQ(state->presetIndex, c.presetIndex) << tail << " " << c.tool;
+    EXPECT_EQ(state->presetChanged, c.presetChanged) << tail << " " << c.tool;
+  }
+  // The jitters tell only the panels; the corner field tells the tool for any tool.
+  Select(TOOL_PATH_STAMP);
+  auto* jitter = Make(ID_BAR_JITTER_HUE, new CTool34529Value1Field);
+  jitter->Refresh();
+  {
+    TailRecorder recorder;
+    Type(jitter, 1, "40");
+    EXPECT_EQ(g_refreshes, 0);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+  }
+  auto* corners = Make(ID_BAR_RECT_CORNER, new CRectCornerField);
+  const int16_t roundness = GetToolState()->cornerRoundness;
+  {
+    TailRecorder recorder;
+    corners->Field(1)->SetValue(roundness + 5, SPIN_INTERNAL);
+    corners->Apply(1);
+    EXPECT_EQ(g_refreshes, 1);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+    EXPECT_EQ(GetToolState()->cornerRoundness, roundness);
+  }
+  // A field's apply runs its tail once; one refused by its condition runs nothing.
+  Select(TOOL_FILL);
+  auto* field = Make(ID_BAR_PAINT_TRANSPARENCY, new CAttr7102Field);
+  field->Refresh();
+  {
+    TailRecorder recorder;
+    Type(field, 1, "40");
+    EXPECT_EQ(g_refreshes, 1);
+    EXPECT_EQ(recorder.host.Count(1248), 1);
+  }
+  Select(TOOL_RECT_MASK);
+  TailRecorder recorder;
+  field->Field(1)->SetValue(12, SPIN_INTERNAL);
+  field->Apply(1);
+  EXPECT_EQ(g_refreshes, 0);
+  EXPECT_TRUE(recorder.host.posts.empty());
+}
+
 // The crop rectangle in a 100 x 80 image, shown in pixels.
 class CropFields : public ToolFields {
  protected:
@@ -398,7 +619,9 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_PAINT_FAMILY,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
         ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT}},
-      {TOOL_FILL, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY}},
+      {TOOL_FILL,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_TOLERANCE, ID_BAR_TOLERANCE_3,
+        ID_BAR_TOLERANCE_4}},
       {TOOL_LINE, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH}},
       {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
       {TOOL_OBJECT_PICK, {ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},

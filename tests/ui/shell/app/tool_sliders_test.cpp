@@ -1,11 +1,17 @@
 // The property bar's sliders: the nib size's logarithmic scale and its box, the tool-value
-// sliders only for their tools, and the opacity slider without a document or a selection.
+// sliders only for their tools, and the opacity slider: one history entry a move, nothing
+// without a document or a selection.
+#include "document/docclass/image_document.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -107,6 +113,30 @@ TEST_F(ToolSliders, TheOpacitySliderNeedsADocumentAndKeepsItsPlaceWithoutASelect
   Pump();
   slider->Refresh();
   EXPECT_EQ(slider->GetPos(), 42) << "nothing selected";
+  slider->Delete();
+}
+
+TEST_F(ToolSliders, TheOpacitySliderSetsTheSelectedObjectsOpacityAsOneHistoryEntry) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CImageDocument* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const RectL rect = {0, 9, 9, 0};
+  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 10, 10, RES_96DPI, RES_96DPI,
+                                          IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_NE(node, nullptr);
+  node->rect = node->box = rect;
+  node->selected = 1;
+  DocAppendObject(doc->record, node);
+  const int opacity = node->opacity;
+  const INT_PTR entries = doc->undoList.GetCount();
+  auto* slider = Make(ID_BAR_OBJECT_OPACITY, new CObjectOpacitySlider);
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), opacity);
+  slider->SendMessage(TBM_SETPOS, TRUE, 60);
+  slider->OnPageUp();
+  EXPECT_EQ(node->opacity, 60);
+  EXPECT_EQ(doc->undoList.GetCount(), entries + 1);
   slider->Delete();
 }
 
