@@ -8,6 +8,7 @@
 #include "color/color_rec.h"
 #include "geometry/geo_types.h"
 #include "geometry/matrix.h"
+#include "foundation/memory/mem_block.h"
 #include "platform/base/bytes.h"
 #include "platform/gdi/escape.h"
 #include "platform/kernel/memory.h"
@@ -116,6 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (fill.kind == FILL_DESC_UNIFORM)
     fill.uniform.color = ClrPlain(int(in.Take(1) % 22), int(in.Take(1)), 0, 0, 0);
+  // A pattern block of any bytes; its colours and screen are set anew (they share the fountain's
+  // bytes).
+  MemBlock* patternBits = nullptr;
+  if (fill.kind == FILL_DESC_PATTERN || fill.kind == FILL_DESC_PATTERN_FIXED) {
+    const size_t n = in.Take(1) % 80;
+    patternBits = MemBlockAlloc(n);
+    auto* bits = static_cast<uint8_t*>(MemBlockLock(patternBits));
+    for (size_t i = 0; bits && i < n; ++i) bits[i] = uint8_t(in.Take(1));
+    fill.pattern.pattern = in.Take(1) % 8 ? patternBits : nullptr;
+    fill.pattern.color0 = ClrPlain(int(in.Take(1) % 22), int(in.Take(1)), 0, 0, int(in.Take(1)));
+    fill.pattern.color1 = ClrPlain(int(in.Take(1) % 22), 0, int(in.Take(1)), 0, int(in.Take(1)));
+    std::memset(fill.pattern.tail, 0, sizeof fill.pattern.tail);
+  }
   PenDesc pen{};
   pen.flags = uint16_t(in.Take(2));
   pen.width = int32_t(in.Take(4));
@@ -137,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RectL bounds{0, 1000, 1000, 0};
 
   PsBeginPage(job);
-  if (fill.kind != FILL_DESC_PATTERN && fill.kind != FILL_DESC_PATTERN_FIXED && count > 0)
+  if (count > 0)
     PsWriteShape(job, count, points, types, fill.kind ? &fill : nullptr, &pen, &bounds, 0);
   const int w = int(in.Take(1) % 20), h = int(in.Take(1) % 20);
   if (w > 0 && h > 0) {
@@ -153,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   PsEndPage(job);
   if (arrow) GlobalFree(arrow);
+  MemBlockFree(patternBits);
   PsWriteCommentLine(job, "%%Title:", job->title);
   Check(g_out);
   job->outputState->procDepth = 0;
