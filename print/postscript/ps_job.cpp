@@ -13,6 +13,7 @@
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_state.h"
+#include "print/postscript/ps_target.h"
 #include "print/postscript/ps_texts.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
@@ -188,6 +189,7 @@ int PsWriteColorComments(PrintJob* job) {
 }
 
 int PsBeginJob(PrintJob* job) {
+  PsRegisterTarget();  // the job's device chains end in the PostScript target
   PrintOutputState* state = job->outputState;
   state->bitmapFontLimit = PrnGetIntSetting(PRN_SET_BITMAP_FONTS, 8);
   state->bitmapFontSizeLimit = PrnGetIntSetting(PRN_SET_BITMAP_FONT_SIZE, 75);

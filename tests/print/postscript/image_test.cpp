@@ -9,10 +9,13 @@
 #include "geometry/matrix.h"
 #include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_image.h"
+#include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "raster/image.h"
 #include "raster/rect.h"
 #include "render/image_ref.h"
+#include "render/pipeline.h"
+#include "render/rp_calls.h"
 #include "tests/print/postscript/ps_fixture.h"
 
 namespace {
@@ -96,6 +99,32 @@ TEST(PsImage, GhostscriptRendersTheRgbImageExactly) {
           wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
     EXPECT_EQ(wrong, 0) << compressed;
   }
+  ImageRefRelease(image);
+}
+
+// The same image drawn through a device chain of the PostScript target: the chain's devices and
+// the target's placement hand the writer the image where RpDrawBitmap puts it.
+TEST(PsImage, ThroughTheDeviceChain) {
+  ASSERT_EQ(PsRegisterTarget(), 1);
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags = PS_COLOR_RGB_IMAGES;
+  job->imageRect = PrnRect{0, 0, 0, 0};
+  {
+    CDevicePipeline chain(PS_TARGET_TYPE, job.get());
+    ASSERT_NE(chain.next, nullptr);
+    job->deviceChain = &chain;
+    const RectL rect{0, kH * kUnit, kW * kUnit, 0};
+    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
+    job->deviceChain = nullptr;
+  }
+  const std::string pixels = Ghostscript(PsPage(job.Text()), "ppmraw", kW * kH * 3);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
+  EXPECT_EQ(wrong, 0);
   ImageRefRelease(image);
 }
 
