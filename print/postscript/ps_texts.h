@@ -142,7 +142,8 @@ inline constexpr double PS_SCREEN_CONSTANT = 1.0;
 
 // Images: the save text, the set-up of run-length packed rows, the bounds, the image texts for
 // hexadecimal and ASCII85 rows, the row end, and the run-length end. Inside procedures the rows
-// are strings of an array, broken into groups every 30 rows.
+// are strings of an array, broken into groups every 30 rows, which the header after them hands
+// to the image text of its kind.
 inline constexpr char PS_IMAGE_SAVE[] = "gsave\n";
 inline constexpr char PS_IMAGE_IN_PROC[] = "Lpr ";
 inline constexpr char PS_IMAGE_RUN_LENGTH[] = "/Lrl true def\n";
@@ -153,6 +154,15 @@ inline constexpr char PS_IMAGE_A85[] = "Ia\n";
 inline constexpr char PS_IMAGE_ROW_END[] = "\n";
 inline constexpr char PS_IMAGE_RUN_LENGTH_END[] = "/Lrl false def\n";
 inline constexpr char PS_IMAGE_END[] = "grestore\n";
+inline constexpr char PS_IMAGE_ROWS_NOTE[] = "Lir ";
+inline constexpr char PS_IMAGE_ROWS_OPEN[] = "[\n";
+inline constexpr char PS_IMAGE_ROW_OPEN[] = "<";
+inline constexpr char PS_IMAGE_ROW_CLOSE[] = ">";
+inline constexpr char PS_IMAGE_ROW_BREAK[] = "\n";
+inline constexpr char PS_IMAGE_ROWS_CLOSE[] = "]\n";
+inline constexpr char PS_IMAGE_KIND_COLOUR[] = "/Ih ";
+inline constexpr char PS_IMAGE_KIND_BITMAP[] = "/Ib ";
+inline constexpr char PS_IMAGE_FROM_ROWS[] = "Ir\n";
 inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
 inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
 

@@ -8,6 +8,8 @@
 #include "color/color_rec.h"
 #include "geometry/matrix.h"
 #include "print/postscript/ps_encode.h"
+#include "print/postscript/ps_fill.h"
+#include "print/postscript/ps_output.h"
 #include "print/postscript/ps_image.h"
 #include "print/postscript/ps_target.h"
 #include "print/print_job.h"
@@ -16,6 +18,7 @@
 #include "render/image_ref.h"
 #include "render/pipeline.h"
 #include "render/rp_calls.h"
+#include "render/style_rec.h"
 #include "tests/print/postscript/ps_fixture.h"
 
 namespace {
@@ -126,6 +129,46 @@ TEST(PsImage, ThroughTheDeviceChain) {
         wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
   EXPECT_EQ(wrong, 0);
   ImageRefRelease(image);
+}
+
+// Inside a tile procedure the rows become strings of an array: the body, run once, draws the
+// image to its exact pixels; a one-bit image there is read as well.
+TEST(PsImage, InsideAProcedureTheRowsAreAnArray) {
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags = PS_COLOR_RGB_IMAGES | PS_COLOR_COMPRESSED;
+  const RectL bounds{0, kH * kUnit, kW * kUnit, 0};
+  const TileSpec tile{kW * kUnit, kH * kUnit, 0, 0, 0, 0};
+  PsBeginTileProc(job.get(), &tile, &bounds);
+  Render(job.get(), image);
+  PsEndTileProc(job.get());
+  PsPrintf(job.get(), "Ltpr\n");
+  const std::string text = job.Text();
+  EXPECT_NE(text.find("[\n<"), std::string::npos);
+  EXPECT_EQ(text.find("~>"), std::string::npos) << "no ASCII85 inside a procedure";
+  const std::string pixels = Ghostscript(PsPage(text), "ppmraw", kW * kH * 3);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
+  EXPECT_EQ(wrong, 0);
+  ImageRefRelease(image);
+
+  ImageHeader* bits = ImgCreate(IMG_BITS1, 40, 70, 100, 100, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageRef* mask = ImageRefFromImage(bits);
+  ImgFree(bits);
+  PsTestJob bitmap;
+  PsBeginTileProc(bitmap.get(), &tile, &bounds);
+  PenDesc pen{};
+  pen.flags = PEN_PLAIN;
+  pen.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100);
+  const Matrix2D identity{1, 0, 0, 0, 1, 0};
+  EXPECT_EQ(PsWriteBitmapImage(bitmap.get(), mask, 40, -70, &bounds, &identity, nullptr, &pen), 1);
+  PsEndTileProc(bitmap.get());
+  PsPrintf(bitmap.get(), "Ltpr\n");
+  EXPECT_TRUE(GsAccepts(PsPage(bitmap.Text())));
+  ImageRefRelease(mask);
 }
 
 TEST(PsImage, GreyFromColourIsWeightedLightness) {
