@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,6 +12,7 @@
 #include "color/cms_device_rows.h"
 #include "color/color_rec.h"
 #include "geometry/matrix.h"
+#include "platform/base/bytes.h"
 #include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
@@ -204,6 +210,55 @@ std::vector<uint8_t> Converted(int kind) {
                              kind, kW, 1),
               1);
   return out;
+}
+
+// The pixel bytes of a one-strip TIFF file as Ghostscript's tiff32nc device writes it.
+std::string TiffStrip(const std::string& file, size_t bytes) {
+  auto u16 = [&](size_t at) { return at + 2 <= file.size() ? LeGetU16(reinterpret_cast<const uint8_t*>(file.data() + at)) : 0u; };
+  auto u32 = [&](size_t at) { return at + 4 <= file.size() ? LeGetU32(reinterpret_cast<const uint8_t*>(file.data() + at)) : 0u; };
+  if (file.compare(0, 2, "II") != 0) return "";
+  const size_t ifd = u32(4);
+  for (size_t i = 0, n = u16(ifd); i < n; ++i) {
+    const size_t entry = ifd + 2 + 12 * i;
+    if (u16(entry) == 273) {  // the strip's offset
+      const size_t at = u32(entry + 8);
+      return at + bytes <= file.size() ? file.substr(at, bytes) : "";
+    }
+  }
+  return "";
+}
+
+// A composite CMYK job writes the colour engine's composite conversion of the rows, which a CMYK
+// device shows byte for byte.
+TEST(PsImage, CmykRowsAreTheCompositeConversion) {
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags &= ~PS_COLOR_RGB_IMAGES;
+  ASSERT_EQ(PsImageState(job.get(), IMG_RGB24), PS_IMAGE_CMYK);
+  Render(job.get(), image);
+  ImageRefRelease(image);
+  // A TIFF file is written with seeks, so into a file of its own.
+  char path[] = "/tmp/limner-tiff-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::string out, err;
+  const std::string width = "-dDEVICEWIDTHPOINTS=" + std::to_string(kW * 0.72);
+  const std::string height = "-dDEVICEHEIGHTPOINTS=" + std::to_string(kH * 0.72);
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=tiff32nc", "-r100", "-dFIXEDMEDIA", width, height,
+                            std::string("-sOutputFile=") + path},
+                           PsPage(job.Text()), &out, &err),
+            0)
+      << err;
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  const std::string pixels = TiffStrip(file, size_t(kW * kH * 4));
+  ASSERT_EQ(pixels.size(), size_t(kW * kH * 4));
+  const std::vector<uint8_t> cmyk = Converted(CMS_KIND_COMPOSITE_SEPARATION);
+  int wrong = 0;
+  for (size_t i = 0; i < cmyk.size(); ++i) wrong += uint8_t(pixels[i]) != cmyk[i];
+  EXPECT_EQ(wrong, 0);
 }
 
 struct PlateCase {
