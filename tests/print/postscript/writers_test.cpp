@@ -328,6 +328,30 @@ TEST(PsWriters, NodesAndPaintOperators) {
   EXPECT_EQ(PsWritePathPoints(job.get(), 6, points.data(), types.data(), 1, 0, nullptr, nullptr), 1);
   EXPECT_EQ(job.Text(), "0 0 m\n254000 0 L\n254000 127000 127000 254000 0 254000 c\nh\n");
 
+  // Damaged node lists: every curve operator gets its six operands and every line a point to
+  // start from.
+  struct Damaged {
+    const char* what;
+    std::vector<uint8_t> types;
+    const char* text;
+  };
+  const Damaged damaged[] = {
+      {"a curve end after one control point is a line",
+       {NODE_MOVE, NODE_CONTROL, NODE_CURVE_END}, "0 0 m\n2 2 L\n"},
+      {"a curve end after three is a line", {NODE_MOVE, NODE_CONTROL, NODE_CONTROL, NODE_CONTROL, NODE_CURVE_END},
+       "0 0 m\n4 4 L\n"},
+      {"control points before a line are dropped", {NODE_MOVE, NODE_CONTROL, NODE_CONTROL, NODE_LINE},
+       "0 0 m\n3 3 L\n"},
+      {"a path that starts with a line starts there", {NODE_LINE, NODE_LINE}, "0 0 m\n1 1 L\n"},
+  };
+  for (const auto& d : damaged) {
+    std::vector<GeoPoint> at;
+    for (size_t i = 0; i < d.types.size(); ++i) at.push_back(GeoPoint{int32_t(i), int32_t(i)});
+    PsTestJob written;
+    PsWritePathPoints(written.get(), int(at.size()), at.data(), d.types.data(), 1, 0, nullptr, nullptr);
+    EXPECT_EQ(written.Text(), d.text) << d.what;
+  }
+
   FillDesc fill{};
   fill.kind = FILL_DESC_UNIFORM;
   PenDesc pen = Pen(2540, false), none = pen, behind = pen;
