@@ -87,10 +87,17 @@ void WriteArrowNodes(PrintJob* job, ArrowShape* arrow, const Matrix2D& m) {
   PsGroupOpen(job);
   int written = 0;
   bool closed = false, anyClosed = false;
+  PsCurveControls controls;
   for (int i = 0; i < count; ++i) {
     if (PsInProc(job) && i > 0 && i % PS_POINTS_PER_BREAK == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
     const uint8_t type = arrow->types[i];
     const GeoPoint& p = arrow->points[i];
+    if (i > 0 && PsNodeRole(type) == NODE_CONTROL) {
+      controls.Add(p);
+      continue;
+    }
+    const bool curve = PsNodeRole(type) == NODE_CURVE_END && controls.TakeCurve();
+    controls.Drop();
     // The first node starts a figure whatever its kind, so that a damaged shape has a point.
     if (i == 0 || PsNodeRole(type) == NODE_MOVE) {
       if (closed)
@@ -101,10 +108,16 @@ void WriteArrowNodes(PrintJob* job, ArrowShape* arrow, const Matrix2D& m) {
       PsWritePoint(job, POINT{p.x, p.y}, 1.0);
       PsPrintf(job, "%s", PS_MOVE);
     } else {
+      if (curve) {
+        PsWritePoint(job, POINT{controls.points[0].x, controls.points[0].y}, 1.0);
+        PsWritePoint(job, POINT{controls.points[1].x, controls.points[1].y}, 1.0);
+      }
       PsWritePoint(job, POINT{p.x, p.y}, 1.0);
       const bool lower = (type & PS_NODE_LOWER_CASE) != 0;
-      if (PsNodeRole(type) == NODE_LINE) PsPrintf(job, "%c\n", lower ? 'l' : 'L');
-      if (PsNodeRole(type) == NODE_CURVE_END) PsPrintf(job, "%c\n", lower ? 'c' : 'C');
+      if (curve)
+        PsPrintf(job, "%c\n", lower ? 'c' : 'C');
+      else
+        PsPrintf(job, "%c\n", lower ? 'l' : 'L');
     }
     ++written;
     if (type & NODE_CLOSED) closed = anyClosed = true;

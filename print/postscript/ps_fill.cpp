@@ -4,9 +4,12 @@
 #include <string>
 
 #include "color/color_rec.h"
+#include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
+#include "geometry/matrix.h"
 #include "platform/base/bytes.h"
 #include "print/plate_list.h"
+#include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_state.h"
 #include "print/postscript/ps_texts.h"
@@ -52,6 +55,24 @@ int TileFill(PrintJob* job, const FillDesc* fill) {
   return !job->cancelled;
 }
 
+// The tile's origin and row (column) offset as lengths of `w` and `h`, then its size: as their
+// fraction, or in points with `sizeInPoints`.
+void WriteTilePlacement(PrintJob* job, const TileSpec* tile, double w, double h, int sizeInPoints) {
+  const bool columns = tile->flags & TILE_SHIFT_COLUMNS;
+  auto part = [](double length, int percent) { return double(int64_t(length * percent / 100.0)); };
+  double sx, sy;
+  if (sizeInPoints) {
+    sx = tile->width * kToPoints;
+    sy = tile->height * kToPoints;
+  } else {
+    sx = float(w != 0 ? tile->width / w : 0);
+    sy = float(h != 0 ? tile->height / h : 0);
+  }
+  PsPrintf(job, PS_FMT_TILE_PLACE, part(w, tile->originX) * kToPoints,
+           part(h, tile->originY) * kToPoints, columns ? 0.0 : part(w, tile->shift) * kToPoints,
+           columns ? part(h, tile->shift) * kToPoints : 0.0, sx, sy);
+}
+
 }  // namespace
 
 int PsWriteFill(PrintJob* job, const FillDesc* fill, int unchanged) {
@@ -73,6 +94,14 @@ int PsWriteFill(PrintJob* job, const FillDesc* fill, int unchanged) {
       return result;
     }
     case FILL_DESC_POSTSCRIPT: return PsWriteTextureFill(job, fill);
+    case FILL_DESC_PATTERN:
+    case FILL_DESC_PATTERN_FIXED: {
+      PsWritePatternFill(job, fill);
+      if (depth) PsPrintf(job, "%s", PS_GROUP_OPEN);
+      const int result = PsPrintf(job, "%s", PS_PATTERN_PAINT);
+      if (depth) PsPrintf(job, "%s", PS_GROUP_CLOSE);
+      return result;
+    }
     case FILL_DESC_TEXTURE:
     case FILL_DESC_TEXTURE_OPAQUE: return TileFill(job, fill);
     case FILL_DESC_TEXTURE_WHOLE: return depth ? TileFill(job, fill) : unchanged;
@@ -190,20 +219,68 @@ int PsWriteTextureFill(PrintJob* job, const FillDesc* fill) {
   return 1;
 }
 
+int PsWritePatternFill(PrintJob* job, const FillDesc* fill) {
+  const FillPattern& f = fill->pattern;
+  // A block that cannot be locked or does not hold its rows is written as a pattern without
+  // bits, which paints the background colour alone.
+  const uint8_t* bits = static_cast<const uint8_t*>(MemBlockLock(f.pattern));
+  const size_t size = MemBlockSize(f.pattern);
+  int width = 0, height = 0;
+  if (bits && size >= PS_PATTERN_HEADER) {
+    width = LeGetU16(bits);
+    height = LeGetU16(bits + 2);
+  }
+  const size_t stride = (size_t(width) + 15) / 16 * 2;
+  if (!bits || size < PS_PATTERN_HEADER + stride * size_t(height)) width = height = 0;
+  const int rowBytes = (width + 7) / 8;
+
+  // The pattern's screen settings are the 16 bytes after its colours.
+  static_assert(sizeof(ScreenSpec) == sizeof f.tail);
+  ScreenSpec screen;
+  std::memcpy(&screen, f.tail, sizeof screen);
+  PsPrintf(job, "%s", PS_PATTERN_OPEN);
+  PsPrintf(job, "%s", PS_PATTERN_RESOLUTION);
+  PsPrintf(job, "%s", PS_PATTERN_STROKE);
+  Screen(job, &screen, 'G');
+  PsWriteColor(job, &f.color1, 1, 0);
+  Screen(job, &screen, 'g');
+  WriteTilePlacement(job, &f.tile, f.tile.width, f.tile.height, 1);
+  PsWriteColor(job, &f.color1, 0, 1);
+  PsPrintf(job, "%s", PS_PATTERN_FOREGROUND);
+  PsWriteColor(job, &f.color0, 0, 1);
+  PsPrintf(job, "%s", PS_PATTERN_BACKGROUND);
+  PsPrintf(job, "%s", PS_PATTERN_SETUP_END);
+
+  PsPrintf(job, "%s", PS_PATTERN_BITS);
+  PsPrintf(job, "%s", PS_PATTERN_PROC);
+  PsPrintf(job, "%s", PS_PATTERN_ROWS_OPEN);
+  for (int y = 0; y < height && !job->cancelled; ++y) {
+    PsPrintf(job, "%s", PS_PATTERN_ROW_OPEN);
+    PsWriteHexRow(job, bits + PS_PATTERN_HEADER + size_t(y) * stride, rowBytes);
+    PsPrintf(job, "%s", PS_PATTERN_ROW_END);
+    if ((y + 1) % 30 == 0) PsPrintf(job, "%s", PS_PATTERN_ROW_BREAK);
+  }
+  PsPrintf(job, "%s", PS_PATTERN_ROWS_CLOSE);
+  PsPrintf(job, PS_FMT_PATTERN_SIZE, width, -height);
+  PsPrintf(job, "%s", PS_PATTERN_RESOLUTION);
+  PsPrintf(job, "%s", PS_PATTERN_RESOLUTION);
+  Matrix2D identity;
+  MtxIdentity(&identity);
+  PsWriteMatrix(job, &identity, 0);
+  PsPrintf(job, "%s", PS_PATTERN_PAINT_TILES);
+  PsPrintf(job, "%s", PS_TILE_CLOSE);
+  MemBlockUnlock(f.pattern);
+  return 0;
+}
+
 void PsBeginTileProc(PrintJob* job, const TileSpec* tile, const RectL* bounds) {
   ++job->outputState->procDepth;
   PsPrintf(job, "%s", PS_TILE_OPEN);
   PsWritePoint(job, POINT{bounds->x0, bounds->bottom}, 1.0);
   PsWritePoint(job, POINT{bounds->x1, bounds->top}, 1.0);
   PsPrintf(job, "%s", PS_TILE_BOUNDS);
-  // The tile's origin and offset as lengths of the bounds, and its size as their fraction.
-  const double w = double(bounds->x1) - bounds->x0, h = double(bounds->top) - bounds->bottom;
-  const bool columns = tile->flags & TILE_SHIFT_COLUMNS;
-  auto part = [](double length, int percent) { return double(int64_t(length * percent / 100.0)); };
-  PsPrintf(job, PS_FMT_TILE_PLACE, part(w, tile->originX) * kToPoints,
-           part(h, tile->originY) * kToPoints, columns ? 0.0 : part(w, tile->shift) * kToPoints,
-           columns ? part(h, tile->shift) * kToPoints : 0.0,
-           double(float(w != 0 ? tile->width / w : 0)), double(float(h != 0 ? tile->height / h : 0)));
+  WriteTilePlacement(job, tile, double(bounds->x1) - bounds->x0,
+                     double(bounds->top) - bounds->bottom, 0);
   PsPrintf(job, "%s", PS_TILE_BODY);
 }
 

@@ -161,6 +161,31 @@ void WriteImageHeader(PrintJob* job, int w, int h, int bits, int comps, int a, i
   PsWriteMatrix(job, toPage, 0);
 }
 
+// Inside a procedure body the rows cannot be read from the file: they become strings of an
+// array, which the header after them hands to the image text `kind`.
+void BeginRowArray(PrintJob* job) {
+  PsPrintf(job, "%s%s%s", PS_GROUP_OPEN, PS_IMAGE_ROWS_NOTE, PS_GROUP_CLOSE);
+  PsPrintf(job, "%s", PS_IMAGE_ROWS_OPEN);
+}
+
+void EndRowArray(PrintJob* job, int w, int h, int bits, int comps, int a, int b, int fillGiven,
+                 int penGiven, const RectL* rect, const Matrix2D* toPage, const char* kind) {
+  PsPrintf(job, "%s%s", PS_IMAGE_ROWS_CLOSE, PS_GROUP_OPEN);
+  WriteImageHeader(job, w, -h, bits, comps, a, b, fillGiven, penGiven, rect, toPage);
+  PsPrintf(job, "%s%s%s", kind, PS_IMAGE_FROM_ROWS, PS_GROUP_CLOSE);
+}
+
+// One row of hexadecimal text: a string of the array inside a procedure body, with a break
+// every 30 rows.
+void WriteHexRow(PrintJob* job, const uint8_t* row, int bytes, int r) {
+  const bool inProc = job->outputState->procDepth != 0;
+  if (inProc) PsPrintf(job, "%s", PS_IMAGE_ROW_OPEN);
+  PsWriteHexRow(job, row, bytes);
+  if (inProc) PsPrintf(job, "%s", PS_IMAGE_ROW_CLOSE);
+  PsPrintf(job, "%s", PS_IMAGE_ROW_END);
+  if (inProc && r % kRowsPerBreak == 0) PsPrintf(job, "%s", PS_IMAGE_ROW_BREAK);
+}
+
 }  // namespace
 
 void PsImageRectPath(GeoPoint* points, uint8_t* types, const RectL* rect) {
@@ -232,8 +257,12 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
     PsPrintf(job, "%s", PS_IMAGE_RUN_LENGTH);
   }
   ImageSetup(job, rect, fill, pen);
-  WriteImageHeader(job, w, h, 8, comps, a, b, fill != nullptr, pen != nullptr, rect, &toPage);
-  PsPrintf(job, "%s", ascii85 ? PS_IMAGE_A85 : PS_IMAGE_HEX);
+  if (inProc) {
+    BeginRowArray(job);
+  } else {
+    WriteImageHeader(job, w, h, 8, comps, a, b, fill != nullptr, pen != nullptr, rect, &toPage);
+    PsPrintf(job, "%s", ascii85 ? PS_IMAGE_A85 : PS_IMAGE_HEX);
+  }
 
   std::vector<uint8_t> out(size_t(4 * w) + 4), scratch(size_t(4 * w) + 4);
   // A row that cannot be had or converted ends the picture: it and the rows after it go out as
@@ -252,10 +281,12 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
     } else if (ascii85) {
       PsWriteAscii85(job, out.data(), bytes, r == 0, r == h - 1);
     } else {
-      PsWriteHexRow(job, out.data(), bytes);
-      PsPrintf(job, "%s", PS_IMAGE_ROW_END);
+      WriteHexRow(job, out.data(), bytes, r);
     }
   }
+  if (inProc)
+    EndRowArray(job, w, h, 8, comps, a, b, fill != nullptr, pen != nullptr, rect, &toPage,
+                PS_IMAGE_KIND_COLOUR);
   if (pack) PsPrintf(job, "%s", PS_IMAGE_RUN_LENGTH_END);
   PsPrintf(job, "%s", PS_IMAGE_END);
   CmsEnableTable(ctx, wasOn);
@@ -285,8 +316,13 @@ int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL
     PsPrintf(job, "%s", PS_BITMAP_PEN);
     PsWriteColor(job, &pen->color, 1, 1);
   }
-  WriteImageHeader(job, source.w, source.h, 1, 1, a, b, 0, inked, rect, &toPage);
-  PsPrintf(job, "%s", PS_BITMAP_TEXT);
+  const bool inProc = job->outputState->procDepth != 0;
+  if (inProc) {
+    BeginRowArray(job);
+  } else {
+    WriteImageHeader(job, source.w, source.h, 1, 1, a, b, 0, inked, rect, &toPage);
+    PsPrintf(job, "%s", PS_BITMAP_TEXT);
+  }
   const int bytes = (source.w + 7) / 8;
   const std::vector<uint8_t> blank(size_t(bytes) + 1, 0);
   bool failed = false;
@@ -296,10 +332,10 @@ int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL
       failed = true;
       row = blank.data();
     }
-    PsWriteHexRow(job, row, bytes);
-    PsPrintf(job, "%s", PS_IMAGE_ROW_END);
-    if (job->outputState->procDepth && r % kRowsPerBreak == 0) PsPrintf(job, "\n");
+    WriteHexRow(job, row, bytes, r);
   }
+  if (inProc)
+    EndRowArray(job, source.w, source.h, 1, 1, a, b, 0, inked, rect, &toPage, PS_IMAGE_KIND_BITMAP);
   PsPrintf(job, "%s", PS_IMAGE_END);
   return !job->cancelled && !failed;
 }

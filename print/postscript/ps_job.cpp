@@ -1,7 +1,9 @@
 #include "print/postscript/ps_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <ctime>
 
@@ -9,10 +11,12 @@
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
+#include "print/font_list.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_state.h"
+#include "print/postscript/ps_target.h"
 #include "print/postscript/ps_texts.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
@@ -188,6 +192,7 @@ int PsWriteColorComments(PrintJob* job) {
 }
 
 int PsBeginJob(PrintJob* job) {
+  PsRegisterTarget();  // the job's device chains end in the PostScript target
   PrintOutputState* state = job->outputState;
   state->bitmapFontLimit = PrnGetIntSetting(PRN_SET_BITMAP_FONTS, 8);
   state->bitmapFontSizeLimit = PrnGetIntSetting(PRN_SET_BITMAP_FONT_SIZE, 75);
@@ -208,6 +213,45 @@ int PsBeginJob(PrintJob* job) {
   return !job->cancelled;
 }
 
+namespace {
+
+// An entry's name as a C string (the field need not be terminated).
+std::string FontName(const PsFontEntry& entry) {
+  return std::string(entry.resourceName, strnlen(entry.resourceName, sizeof entry.resourceName));
+}
+
+bool FontNameIsFirst(const FontUsageData* d, uint32_t index) {
+  for (uint32_t i = 0; i < index; ++i)
+    if (d->entries[i].mode == d->entries[index].mode &&
+        FontName(d->entries[i]) == FontName(d->entries[index]))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int PsWriteFontComments(PrintJob* job) {
+  MemBlock* list = job->outputState->fontUsage;
+  const auto* d = static_cast<const FontUsageData*>(MemBlockLock(list));
+  // Only the entries the block holds are read.
+  if (!d || MemBlockSize(list) < FontListBytes(0)) return !job->cancelled;
+  const uint32_t count =
+      std::min<uint32_t>(d->count, uint32_t((MemBlockSize(list) - FontListBytes(0)) / sizeof(PsFontEntry)));
+  const std::string more = std::string(ResLoadString(13071)) + " " + ResLoadString(13079);
+  for (uint32_t i = 0; i < count; ++i)
+    if (d->entries[i].mode == PS_FONT_SUPPLIED && FontNameIsFirst(d, i))
+      PsWriteCommentLine(job, more.c_str(), FontName(d->entries[i]).c_str());
+  bool first = true;
+  const std::string needed = std::string(ResLoadString(13088)) + " " + ResLoadString(13079);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (d->entries[i].mode != PS_FONT_NEEDED || !FontNameIsFirst(d, i)) continue;
+    PsWriteCommentLine(job, first ? needed.c_str() : more.c_str(), FontName(d->entries[i]).c_str());
+    first = false;
+  }
+  MemBlockUnlock(list);
+  return !job->cancelled;
+}
+
 int PsEndJob(PrintJob* job) {
   if (PrnOutputMode(job) == PRN_MODE_PASS_THROUGH && (job->outputFlags & OUT_TO_FILE) &&
       PrnGetIntSetting(PRN_SET_POST_PASS, 0))
@@ -216,6 +260,8 @@ int PsEndJob(PrintJob* job) {
   PsPrintf(job, "%s", PS_END_DICT);
   if (PrnOutputMode(job) == PRN_MODE_PASS_THROUGH) PsWriteColorComments(job);
   PsPrintf(job, "%s %d\n", ResLoadString(13087), job->platePagesBegun);
+  PsPrintf(job, "%s %s\n", ResLoadString(13081), ResLoadString(13080));
+  PsWriteFontComments(job);
   Line(job, 13130);
   return !job->cancelled;
 }

@@ -98,13 +98,24 @@ int PsWritePathPoints(PrintJob* job, int count, const GeoPoint* points, const ui
                       const PenDesc* pen) {
   int n = 0;
   bool closed = false, figureEnd = false, pending = false, everClosed = false;
-  bool lastMoveClosed = false;
+  bool lastMoveClosed = false, current = false;
+  PsCurveControls controls;
   for (int i = 0; i < count; ++i) {
     const uint8_t type = types[i];
     const uint8_t role = PsNodeRole(type);
     if (PsInProc(job) && i > 0 && i % PS_POINTS_PER_BREAK == 0) PsPrintf(job, "%s", PS_POINT_BREAK);
     lastMoveClosed = false;
-    if (role == NODE_MOVE) {
+    const bool curve = role == NODE_CURVE_END && controls.TakeCurve();
+    if (role == NODE_CONTROL) {
+      controls.Add(points[i]);
+    } else if (role != NODE_MOVE && !current) {
+      // A drawing node without a point to start from starts a figure itself.
+      controls.Drop();
+      WriteNode(job, points[i], rawIntegers);
+      PsPrintf(job, "%s", PS_MOVE);
+      current = true;
+    } else if (role == NODE_MOVE) {
+      controls.Drop();
       if (n > 0 && closed) {
         PsPrintf(job, "%s", PS_CLOSE_PATH);
         lastMoveClosed = true;
@@ -117,13 +128,21 @@ int PsWritePathPoints(PrintJob* job, int count, const GeoPoint* points, const ui
       if (i + 1 < count && PsNodeRole(types[i + 1]) != NODE_MOVE) {
         WriteNode(job, points[i], rawIntegers);
         PsPrintf(job, "%s", PS_MOVE);
+        current = true;
       }
       if (!figureEnd) closed = false;
     } else {
+      controls.Drop();
+      if (curve) {
+        WriteNode(job, controls.points[0], rawIntegers);
+        WriteNode(job, controls.points[1], rawIntegers);
+      }
       WriteNode(job, points[i], rawIntegers);
       const bool lower = (type & PS_NODE_LOWER_CASE) != 0;
-      if (role == NODE_LINE) PsPrintf(job, "%c\n", lower ? 'l' : 'L');
-      if (role == NODE_CURVE_END) PsPrintf(job, "%c\n", lower ? 'c' : 'C');
+      if (curve)
+        PsPrintf(job, "%c\n", lower ? 'c' : 'C');
+      else
+        PsPrintf(job, "%c\n", lower ? 'l' : 'L');
       ++n;
     }
     if (type & NODE_CLOSED) closed = everClosed = true;

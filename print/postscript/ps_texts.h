@@ -65,6 +65,25 @@ inline constexpr char PS_TILE_CLOSE[] = "} Te\n";
 inline constexpr char PS_TILE_PAINT[] = "Tf ";
 inline constexpr char PS_TILE_END[] = "Tx\n";
 inline constexpr char PS_TILE_NO_PACKING[] = "/Lnp true def\n";
+// Two-colour patterns: the opening, the resolution pair, the texts after the stroke set-up, the
+// two colours and the set-up; then a procedure of the rows as hex strings, their size and the
+// tile painter; the paint text makes that procedure the fill.
+inline constexpr char PS_PATTERN_OPEN[] = "Qs ";
+inline constexpr char PS_PATTERN_RESOLUTION[] = "72 72 ";
+inline constexpr char PS_PATTERN_STROKE[] = "Qr ";
+inline constexpr char PS_PATTERN_FOREGROUND[] = "Qf ";
+inline constexpr char PS_PATTERN_BACKGROUND[] = "Qb ";
+inline constexpr char PS_PATTERN_SETUP_END[] = "Qc\n";
+inline constexpr char PS_PATTERN_BITS[] = "Qd ";
+inline constexpr char PS_PATTERN_PROC[] = "{ ";
+inline constexpr char PS_PATTERN_ROWS_OPEN[] = "[";
+inline constexpr char PS_PATTERN_ROW_OPEN[] = "<";
+inline constexpr char PS_PATTERN_ROW_END[] = "> ";
+inline constexpr char PS_PATTERN_ROW_BREAK[] = "\n";
+inline constexpr char PS_PATTERN_ROWS_CLOSE[] = "]\n";
+inline constexpr char PS_FMT_PATTERN_SIZE[] = "%d %d ";
+inline constexpr char PS_PATTERN_PAINT_TILES[] = "Qi ";
+inline constexpr char PS_PATTERN_PAINT[] = "Qp ";
 
 // Shapes and paths: the shape's save text and its text at nonzero depth, its comment, bounds,
 // the two path starts (even-odd, non-zero), node letters, the move, close-path, clip and
@@ -123,7 +142,8 @@ inline constexpr double PS_SCREEN_CONSTANT = 1.0;
 
 // Images: the save text, the set-up of run-length packed rows, the bounds, the image texts for
 // hexadecimal and ASCII85 rows, the row end, and the run-length end. Inside procedures the rows
-// are strings of an array, broken into groups every 30 rows.
+// are strings of an array, broken into groups every 30 rows, which the header after them hands
+// to the image text of its kind.
 inline constexpr char PS_IMAGE_SAVE[] = "gsave\n";
 inline constexpr char PS_IMAGE_IN_PROC[] = "Lpr ";
 inline constexpr char PS_IMAGE_RUN_LENGTH[] = "/Lrl true def\n";
@@ -134,8 +154,39 @@ inline constexpr char PS_IMAGE_A85[] = "Ia\n";
 inline constexpr char PS_IMAGE_ROW_END[] = "\n";
 inline constexpr char PS_IMAGE_RUN_LENGTH_END[] = "/Lrl false def\n";
 inline constexpr char PS_IMAGE_END[] = "grestore\n";
+inline constexpr char PS_IMAGE_ROWS_NOTE[] = "Lir ";
+inline constexpr char PS_IMAGE_ROWS_OPEN[] = "[\n";
+inline constexpr char PS_IMAGE_ROW_OPEN[] = "<";
+inline constexpr char PS_IMAGE_ROW_CLOSE[] = ">";
+inline constexpr char PS_IMAGE_ROW_BREAK[] = "\n";
+inline constexpr char PS_IMAGE_ROWS_CLOSE[] = "]\n";
+inline constexpr char PS_IMAGE_KIND_COLOUR[] = "/Ih ";
+inline constexpr char PS_IMAGE_KIND_BITMAP[] = "/Ib ";
+inline constexpr char PS_IMAGE_FROM_ROWS[] = "Ir\n";
 inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
 inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
+
+// The target's blocks: each a first line, the separator, its own lines and the closing line.
+// Clips and view maps save the graphics state that their undoing blocks restore; a screen keeps
+// the one it replaces.
+inline constexpr char PS_TARGET_SEPARATOR[] = "Lxs\n";
+inline constexpr char PS_TARGET_CLOSING[] = "Lxe\n";
+inline constexpr char PS_FMT_TARGET_CLIP[] = "%d Lxc\n";
+inline constexpr char PS_TARGET_CLIP_BEGIN[] = "gsave newpath\n";
+inline constexpr char PS_TARGET_CLIP_SET[] = "clip newpath\n";
+inline constexpr char PS_TARGET_UNCLIP[] = "Lxu\n";
+inline constexpr char PS_TARGET_SAVE[] = "gsave\n";
+inline constexpr char PS_TARGET_RESTORE[] = "grestore\n";
+inline constexpr char PS_TARGET_NEW_PATH[] = "newpath\n";
+inline constexpr char PS_TARGET_VIEW_MAP[] = "Lxv\n";
+inline constexpr char PS_FMT_TARGET_TRANSLATE[] = "%.4f %.4f translate\n";
+inline constexpr char PS_FMT_TARGET_SCALE[] = "%.6f %.6f scale\n";
+inline constexpr char PS_TARGET_VIEW_MAP_SET[] = "Lxm\n";
+inline constexpr char PS_TARGET_VIEW_UNMAP[] = "Lxw\n";
+inline constexpr char PS_TARGET_SCREEN[] = "Lxh\n";
+inline constexpr char PS_TARGET_SCREEN_KEEP[] = "currentscreen 3 array astore /Lxsv exch def\n";
+inline constexpr char PS_TARGET_UNSCREEN[] = "Lxr\n";
+inline constexpr char PS_TARGET_SCREEN_BACK[] = "Lxsv aload pop setscreen\n";
 
 // Definitions of the texture file: a spot function's procedure by name, a texture fill's
 // parameters and name after its text, and the texts that make a texture colourful.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "color/color_rec.h"
@@ -8,6 +9,7 @@
 #include "platform/base/bytes.h"
 #include "platform/base/codepage.h"
 #include "platform/gdi/escape.h"
+#include "print/font_list.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_job.h"
 #include "print/postscript/ps_output.h"
@@ -109,6 +111,41 @@ TEST(PsFraming, APrinterJobPutsTheColourCommentsInTheTrailerAndCopiesOnce) {
   EXPECT_LT(three, one);
   EXPECT_NE(text.find("%%PlateColor: Black"), std::string::npos);
   EXPECT_NE(text.find("(Black) 3 Lpn"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
+}
+
+// Fonts in the trailer: each name once, supplied ones continuing the supplied resources, needed
+// ones under their own keyword; a name is cut to its field and kept to one line.
+TEST(PsFraming, FontCommentsListEachFontOnce) {
+  PsTestJob job;
+  Prepare(job.get(), 0);
+  const struct {
+    uint16_t mode;
+    const char* name;
+  } fonts[] = {{PS_FONT_SUPPLIED, "Alpha"}, {PS_FONT_NEEDED, "Gamma"}, {PS_FONT_SUPPLIED, "Alpha"},
+               {PS_FONT_SUPPLIED, "Beta\nX"}, {PS_FONT_NEEDED, "Delta"}, {PS_FONT_NEEDED, "Gamma"},
+               {0, "Unused"}};
+  MemBlock* list = MemBlockAlloc(FontListBytes(8));
+  auto* d = static_cast<FontUsageData*>(MemBlockLock(list));
+  d->capacity = 8;
+  d->count = 7;
+  for (size_t i = 0; i < 7; ++i) {
+    d->entries[i].mode = fonts[i].mode;
+    lstrcpynA(d->entries[i].resourceName, fonts[i].name, FONT_RESOURCE_NAME_BYTES);
+  }
+  std::memset(d->entries[7].resourceName, 'Z', FONT_RESOURCE_NAME_BYTES);  // no terminator
+  d->entries[7].mode = PS_FONT_NEEDED;
+  d->count = 8;
+  job->outputState->fontUsage = list;
+  WholeJob(job.get());
+  job->outputState->fontUsage = nullptr;
+  MemBlockFree(list);
+  const std::string text = job.Text();
+  const std::string want = "%%DocumentSuppliedResources: procset Limner 1 0\n%%+ font Alpha\n"
+                           "%%+ font Beta X\n%%DocumentNeededResources: font Gamma\n"
+                           "%%+ font Delta\n%%+ font " + std::string(FONT_RESOURCE_NAME_BYTES, 'Z') +
+                           "\n%%EOF";
+  EXPECT_NE(text.find(want), std::string::npos) << text.substr(text.rfind("%%Trailer"));
   EXPECT_TRUE(GsAccepts(text));
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,12 +12,19 @@
 #include "color/cms_device_rows.h"
 #include "color/color_rec.h"
 #include "geometry/matrix.h"
+#include "platform/base/bytes.h"
 #include "print/postscript/ps_encode.h"
+#include "print/postscript/ps_fill.h"
+#include "print/postscript/ps_output.h"
 #include "print/postscript/ps_image.h"
+#include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "raster/image.h"
 #include "raster/rect.h"
 #include "render/image_ref.h"
+#include "render/pipeline.h"
+#include "render/rp_calls.h"
+#include "render/style_rec.h"
 #include "tests/print/postscript/ps_fixture.h"
 
 namespace {
@@ -99,6 +111,72 @@ TEST(PsImage, GhostscriptRendersTheRgbImageExactly) {
   ImageRefRelease(image);
 }
 
+// The same image drawn through a device chain of the PostScript target: the chain's devices and
+// the target's placement hand the writer the image where RpDrawBitmap puts it.
+TEST(PsImage, ThroughTheDeviceChain) {
+  ASSERT_EQ(PsRegisterTarget(), 1);
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags = PS_COLOR_RGB_IMAGES;
+  job->imageRect = PrnRect{0, 0, 0, 0};
+  {
+    CDevicePipeline chain(PS_TARGET_TYPE, job.get());
+    ASSERT_NE(chain.next, nullptr);
+    job->deviceChain = &chain;
+    const RectL rect{0, kH * kUnit, kW * kUnit, 0};
+    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
+    job->deviceChain = nullptr;
+  }
+  const std::string pixels = Ghostscript(PsPage(job.Text()), "ppmraw", kW * kH * 3);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
+  EXPECT_EQ(wrong, 0);
+  ImageRefRelease(image);
+}
+
+// Inside a tile procedure the rows become strings of an array: the body, run once, draws the
+// image to its exact pixels; a one-bit image there is read as well.
+TEST(PsImage, InsideAProcedureTheRowsAreAnArray) {
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags = PS_COLOR_RGB_IMAGES | PS_COLOR_COMPRESSED;
+  const RectL bounds{0, kH * kUnit, kW * kUnit, 0};
+  const TileSpec tile{kW * kUnit, kH * kUnit, 0, 0, 0, 0};
+  PsBeginTileProc(job.get(), &tile, &bounds);
+  Render(job.get(), image);
+  PsEndTileProc(job.get());
+  PsPrintf(job.get(), "Ltpr\n");
+  const std::string text = job.Text();
+  EXPECT_NE(text.find("[\n<"), std::string::npos);
+  EXPECT_EQ(text.find("~>"), std::string::npos) << "no ASCII85 inside a procedure";
+  const std::string pixels = Ghostscript(PsPage(text), "ppmraw", kW * kH * 3);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
+  EXPECT_EQ(wrong, 0);
+  ImageRefRelease(image);
+
+  ImageHeader* bits = ImgCreate(IMG_BITS1, 40, 70, 100, 100, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageRef* mask = ImageRefFromImage(bits);
+  ImgFree(bits);
+  PsTestJob bitmap;
+  PsBeginTileProc(bitmap.get(), &tile, &bounds);
+  PenDesc pen{};
+  pen.flags = PEN_PLAIN;
+  pen.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100);
+  const Matrix2D identity{1, 0, 0, 0, 1, 0};
+  EXPECT_EQ(PsWriteBitmapImage(bitmap.get(), mask, 40, -70, &bounds, &identity, nullptr, &pen), 1);
+  PsEndTileProc(bitmap.get());
+  PsPrintf(bitmap.get(), "Ltpr\n");
+  EXPECT_TRUE(GsAccepts(PsPage(bitmap.Text())));
+  ImageRefRelease(mask);
+}
+
 TEST(PsImage, GreyFromColourIsWeightedLightness) {
   ImageRef* image = TestImage(IMG_RGB24);
   PsTestJob job;
@@ -132,6 +210,55 @@ std::vector<uint8_t> Converted(int kind) {
                              kind, kW, 1),
               1);
   return out;
+}
+
+// The pixel bytes of a one-strip TIFF file as Ghostscript's tiff32nc device writes it.
+std::string TiffStrip(const std::string& file, size_t bytes) {
+  auto u16 = [&](size_t at) { return at + 2 <= file.size() ? LeGetU16(reinterpret_cast<const uint8_t*>(file.data() + at)) : 0u; };
+  auto u32 = [&](size_t at) { return at + 4 <= file.size() ? LeGetU32(reinterpret_cast<const uint8_t*>(file.data() + at)) : 0u; };
+  if (file.compare(0, 2, "II") != 0) return "";
+  const size_t ifd = u32(4);
+  for (size_t i = 0, n = u16(ifd); i < n; ++i) {
+    const size_t entry = ifd + 2 + 12 * i;
+    if (u16(entry) == 273) {  // the strip's offset
+      const size_t at = u32(entry + 8);
+      return at + bytes <= file.size() ? file.substr(at, bytes) : "";
+    }
+  }
+  return "";
+}
+
+// A composite CMYK job writes the colour engine's composite conversion of the rows, which a CMYK
+// device shows byte for byte.
+TEST(PsImage, CmykRowsAreTheCompositeConversion) {
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob job;
+  job->colorFlags &= ~PS_COLOR_RGB_IMAGES;
+  ASSERT_EQ(PsImageState(job.get(), IMG_RGB24), PS_IMAGE_CMYK);
+  Render(job.get(), image);
+  ImageRefRelease(image);
+  // A TIFF file is written with seeks, so into a file of its own.
+  char path[] = "/tmp/limner-tiff-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::string out, err;
+  const std::string width = "-dDEVICEWIDTHPOINTS=" + std::to_string(kW * 0.72);
+  const std::string height = "-dDEVICEHEIGHTPOINTS=" + std::to_string(kH * 0.72);
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=tiff32nc", "-r100", "-dFIXEDMEDIA", width, height,
+                            std::string("-sOutputFile=") + path},
+                           PsPage(job.Text()), &out, &err),
+            0)
+      << err;
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  const std::string pixels = TiffStrip(file, size_t(kW * kH * 4));
+  ASSERT_EQ(pixels.size(), size_t(kW * kH * 4));
+  const std::vector<uint8_t> cmyk = Converted(CMS_KIND_COMPOSITE_SEPARATION);
+  int wrong = 0;
+  for (size_t i = 0; i < cmyk.size(); ++i) wrong += uint8_t(pixels[i]) != cmyk[i];
+  EXPECT_EQ(wrong, 0);
 }
 
 struct PlateCase {

@@ -9,6 +9,7 @@
 
 #include "color/catalog.h"
 #include "foundation/install.h"
+#include "foundation/memory/mem_block.h"
 #include "color/color_rec.h"
 #include "geometry/geo_types.h"
 #include "platform/kernel/memory.h"
@@ -87,6 +88,38 @@ class ArrowBlock {
  private:
   HGLOBAL handle_;
 };
+
+// A two-colour pattern block of `width` x `height` bits from `rows` (each padded to 16 bits),
+// cut to `size` bytes when it is given.
+class PatternBlock {
+ public:
+  PatternBlock(int width, int height, const std::vector<uint16_t>& rows, size_t size = 0) {
+    std::vector<uint8_t> bytes(PS_PATTERN_HEADER + rows.size() * size_t((width + 15) / 16 * 2));
+    bytes[0] = uint8_t(width), bytes[1] = uint8_t(width >> 8);
+    bytes[2] = uint8_t(height), bytes[3] = uint8_t(height >> 8);
+    size_t at = PS_PATTERN_HEADER;
+    for (uint16_t row : rows)
+      for (int b = 0; b < (width + 15) / 16 * 2; ++b) bytes[at++] = uint8_t(b == 0 ? row >> 8 : row);
+    if (size) bytes.resize(size);
+    block_ = MemBlockAlloc(bytes.size());
+    std::memcpy(MemBlockLock(block_), bytes.data(), bytes.size());
+  }
+  ~PatternBlock() { MemBlockFree(block_); }
+  MemBlock* get() const { return block_; }
+
+ private:
+  MemBlock* block_;
+};
+
+FillDesc Pattern(MemBlock* block, int tileSize, int shift = 0, uint16_t flags = 0) {
+  FillDesc fill{};
+  fill.kind = FILL_DESC_PATTERN;
+  fill.pattern.pattern = block;
+  fill.pattern.tile = TileSpec{tileSize, tileSize, 0, 0, int16_t(shift), flags};
+  fill.pattern.color1 = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100);
+  fill.pattern.color0 = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 50);
+  return fill;
+}
 
 struct ColorCase {
   const char* what;
@@ -295,6 +328,30 @@ TEST(PsWriters, NodesAndPaintOperators) {
   EXPECT_EQ(PsWritePathPoints(job.get(), 6, points.data(), types.data(), 1, 0, nullptr, nullptr), 1);
   EXPECT_EQ(job.Text(), "0 0 m\n254000 0 L\n254000 127000 127000 254000 0 254000 c\nh\n");
 
+  // Damaged node lists: every curve operator gets its six operands and every line a point to
+  // start from.
+  struct Damaged {
+    const char* what;
+    std::vector<uint8_t> types;
+    const char* text;
+  };
+  const Damaged damaged[] = {
+      {"a curve end after one control point is a line",
+       {NODE_MOVE, NODE_CONTROL, NODE_CURVE_END}, "0 0 m\n2 2 L\n"},
+      {"a curve end after three is a line", {NODE_MOVE, NODE_CONTROL, NODE_CONTROL, NODE_CONTROL, NODE_CURVE_END},
+       "0 0 m\n4 4 L\n"},
+      {"control points before a line are dropped", {NODE_MOVE, NODE_CONTROL, NODE_CONTROL, NODE_LINE},
+       "0 0 m\n3 3 L\n"},
+      {"a path that starts with a line starts there", {NODE_LINE, NODE_LINE}, "0 0 m\n1 1 L\n"},
+  };
+  for (const auto& d : damaged) {
+    std::vector<GeoPoint> at;
+    for (size_t i = 0; i < d.types.size(); ++i) at.push_back(GeoPoint{int32_t(i), int32_t(i)});
+    PsTestJob written;
+    PsWritePathPoints(written.get(), int(at.size()), at.data(), d.types.data(), 1, 0, nullptr, nullptr);
+    EXPECT_EQ(written.Text(), d.text) << d.what;
+  }
+
   FillDesc fill{};
   fill.kind = FILL_DESC_UNIFORM;
   PenDesc pen = Pen(2540, false), none = pen, behind = pen;
@@ -365,7 +422,22 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
   arrowsBehind.startArrow = arrowsBehind.endArrow = head.get();
   arrowsBehind.flags |= PEN_BEHIND;
   thinArrows.endArrow = head.get();
+  PatternBlock checker(2, 2, {0x8000, 0x4000}), cut(16, 40, {0xFFFF}, PS_PATTERN_HEADER + 3),
+      empty(0, 0, {}), wide(2000, 1, {0xA5A5});
+  const FillDesc pattern = Pattern(checker.get(), 63500, 50),
+                 shortBlock = Pattern(cut.get(), 63500, 30, TILE_SHIFT_COLUMNS),
+                 noBits = Pattern(empty.get(), 63500), tiny = Pattern(checker.get(), 1),
+                 mirrored = Pattern(checker.get(), -63500), wideRow = Pattern(wide.get(), 254000),
+                 noBlock = Pattern(nullptr, 63500);
   const Case cases[] = {
+      {"pattern", 20, true, &pattern, &plain, 0},
+      {"pattern of a short block", 20, true, &shortBlock, &plain, 0},
+      {"pattern of 0 x 0 bits", 20, true, &noBits, &plain, 0},
+      {"pattern of tiny tiles", 20, true, &tiny, &plain, 0},
+      {"mirrored pattern", 20, true, &mirrored, &plain, 0},
+      {"pattern of a 2000-bit row", 20, true, &wideRow, &plain, 0},
+      {"pattern without a block", 20, true, &noBlock, &plain, 0},
+      {"pattern inside a procedure", 20, true, &pattern, &plain, 1},
       {"arrowheads", 20, false, &uniform, &arrows, 0},
       {"arrowheads behind", 20, false, &uniform, &arrowsBehind, 0},
       {"a thin pen's arrowhead", 20, false, &uniform, &thinArrows, 0},
@@ -411,6 +483,65 @@ TEST(PsWriters, GhostscriptReadsEveryShape) {
 }  // namespace
 
 namespace {
+
+// A checkerboard of 2 x 2 bits in quarter-inch tiles over a one-inch square, rendered at 32 dpi:
+// each bit is 4 x 4 pixels, its 1 bits black, its 0 bits half grey; every other row of tiles
+// moves by half a tile (or every other column, with the flag).
+TEST(PsWriters, PatternsTileTheirBits) {
+  PatternBlock checker(2, 2, {0x8000, 0x4000});
+  for (const uint16_t flags : {uint16_t(0), uint16_t(TILE_SHIFT_COLUMNS)}) {
+    PsTestJob job;
+    job->imageRect = PrnRect{0, 0, 0, 0};
+    const FillDesc fill = Pattern(checker.get(), 63500, 50, flags);
+    std::vector<GeoPoint> points = {{0, 0}, {254000, 0}, {254000, 254000}, {0, 254000}, {0, 0}};
+    std::vector<uint8_t> types = {NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE};
+    const RectL bounds{0, 254000, 254000, 0};
+    PsWriteShape(job.get(), 5, points.data(), types.data(), &fill, nullptr, &bounds, 0);
+    const std::string text = job.Text();
+    EXPECT_NE(text.find("[<80> <40> ]\n2 -2 72 72 72 72 [1. 0.000000 0.000000 1. 0.0000 0.0000] Qi } Te\nQp "), std::string::npos) << text;
+    std::string out, err;
+    ASSERT_EQ(RunGhostscript({"-sDEVICE=pgmraw", "-r32", "-dFIXEDMEDIA", "-dDEVICEWIDTHPOINTS=72",
+                              "-dDEVICEHEIGHTPOINTS=72", "-sOutputFile=-"},
+                             PsPage(text), &out, &err),
+              0)
+        << err;
+    const int side = 32;
+    ASSERT_GE(out.size(), size_t(side * side));
+    const std::string grey = out.substr(out.size() - size_t(side * side));
+    int wrong = 0;
+    for (int py = 0; py < side; ++py)
+      for (int px = 0; px < side; ++px) {
+        int x = px, y = side - 1 - py;  // y upwards
+        if (x % 4 == 0 || x % 4 == 3 || y % 4 == 0 || y % 4 == 3) continue;  // cell edges
+        if (flags & TILE_SHIFT_COLUMNS) {
+          if ((x / 8) % 2) y = (y + side - 4) % side;
+        } else if ((y / 8) % 2) {
+          x = (x + side - 4) % side;
+        }
+        const int row = 1 - (y % 8) / 4, column = (x % 8) / 4;  // row 0 at the tile's top
+        const int expected = row == column ? 0 : 128;
+        wrong += std::abs(uint8_t(grey[size_t(py * side + px)]) - expected) > 2;
+      }
+    EXPECT_EQ(wrong, 0) << "flags " << flags;
+  }
+}
+
+// A row break follows every 30 rows; a block that does not hold its rows writes none; inside a
+// procedure the paint text is a group of its own.
+TEST(PsWriters, PatternRowsAndGroups) {
+  PatternBlock full(16, 31, std::vector<uint16_t>(31, 0x0F0F)), cut(16, 31, {0xFFFF, 0x0F0F});
+  PsTestJob job;
+  const FillDesc whole = Pattern(full.get(), 63500), shortBlock = Pattern(cut.get(), 63500);
+  PsWriteFill(job.get(), &whole);
+  job->outputState->procDepth = 1;
+  PsWriteFill(job.get(), &shortBlock);
+  const std::string text = job.Text();
+  EXPECT_EQ(Count(text, "<0F0F> "), 31);
+  EXPECT_EQ(Count(text, "> \n"), 1);
+  EXPECT_EQ(Count(text, "<FFFF>"), 0);
+  EXPECT_NE(text.find("[]\n0 0 72 72"), std::string::npos) << text;
+  EXPECT_NE(text.find("} Te\n{ Qp } exec\n"), std::string::npos) << text;
+}
 
 // Spot functions and textures of the shipped definition file through Ghostscript.
 TEST(PsWriters, DefinitionFileScreensAndTextures) {
