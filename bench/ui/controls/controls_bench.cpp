@@ -1,7 +1,8 @@
 // A button panel's drop-down grid open for 2 s with no input on the headless screen, beside the
 // thread idle in its message loop for the same 2 s: the processor time the process used
-// (counter cpu_s) and its share of the wall time (cpu_share). The grid's loop waits for the
-// next message, so the open grid costs what idling costs.
+// until the timer that ends the wait rings (counter cpu_s) and its share of the wall time
+// (cpu_share). The grid's loop waits for the next message, so the open grid costs what idling
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -45,10 +46,14 @@ class CHost : public CWnd, public ButtonPanelHost {
   BOOL DrawPanelPinnedCell(HDC, const RECT*) override { return FALSE; }
   void StartPanelDrag(POINT) override {}
   bool rang = false;
+  // The clocks when the timer rang: what comes after (the key's close) is not the wait's.
+  double rangCpu = 0, rangWall = 0;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER) {
+      rangCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+      rangWall = Seconds(CLOCK_MONOTONIC);
       KillTimer(wParam);
       rang = true;
       PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
@@ -125,8 +130,8 @@ void BM_DropDownOpen2s(benchmark::State& state) {
     s.host->SetTimer(1, OPEN_MS);
     const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     s.panel->TrackDropDown();
-    cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    wall += Seconds(CLOCK_MONOTONIC) - wall0;
+    cpu += s.host->rangCpu - cpu0;
+    wall += s.host->rangWall - wall0;
     s.Drain();
   }
   Report(state, cpu, wall);
@@ -147,8 +152,8 @@ void BM_Idle2s(benchmark::State& state) {
     const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     MSG msg;
     while (!s.host->rang && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
-    cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    wall += Seconds(CLOCK_MONOTONIC) - wall0;
+    cpu += s.host->rangCpu - cpu0;
+    wall += s.host->rangWall - wall0;
     s.Drain();
   }
   Report(state, cpu, wall);
