@@ -48,14 +48,14 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
 
 uint8_t TileBlue(int64_t column, int64_t row) { return uint8_t(column * 7 + row * 13); }
 
-bool WriteBigNative(const std::string& path, int64_t* tiles) {
+bool WriteBigNative(const std::string& path, int64_t* tiles, int32_t side) {
   const TileGeometry g = TileGeometryOf(IMG_RGB24);
-  const int64_t across = (SIDE + g.width - 1) / g.width, down = (SIDE + g.height - 1) / g.height;
+  const int64_t across = (side + g.width - 1) / g.width, down = (side + g.height - 1) / g.height;
   *tiles = across * down;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(FLT_NATIVE_SIGNATURE), 8);
   PutChunk(out, TAG_HEAD, Words({1, 1, 0}));
-  PutChunk(out, TAG_PAGE, Words({1, IMG_RGB24, SIDE, SIDE, 24, 1, 2834646, 2834646, uint32_t(g.width),
+  PutChunk(out, TAG_PAGE, Words({1, IMG_RGB24, uint32_t(side), uint32_t(side), 24, 1, 2834646, 2834646, uint32_t(g.width),
                                  uint32_t(g.height), 0, 0}));
   // Tiles of one blue share their form.
   TileCodecState* codec = TileCodecCreate();

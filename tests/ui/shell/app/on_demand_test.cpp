@@ -1,8 +1,10 @@
 // A native file far larger than memory opens with its tiles loaded as they are first used:
 // reading it into a record for a document reads no tile, a pixel read brings in its tile
-// alone, and opening it in a window reads only the tiles the window shows.
+// alone, the request goes with the last tile, and opening it in a window reads only the tiles
+// the window shows.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -68,6 +70,23 @@ TEST_F(MainRoad, AFileLargerThanMemoryLoadsOnlyTheTilesItShows) {
   DocFree(&read);
   DocTileLoadFree(&doc->tileLoad);
   EXPECT_EQ(doc->tileLoad.openRequest, nullptr);
+
+  // Once the last tile came in the request goes, and the image stays whole.
+  const std::string small = (folder_ / "small.lmn").string();
+  constexpr int32_t SMALL = 300;
+  int64_t smallTiles = 0;
+  ASSERT_TRUE(WriteBigNative(small, &smallTiles, SMALL));
+  read = ImportFile(doc->record, small.c_str(), IMPORT_PROGRESS_WAIT);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(doc->tileLoad.pendingTiles, smallTiles);
+  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(SMALL, 24)) * SMALL);
+  const ImgReadRequest all = {read->objects->bitmap, 0, 0, SMALL, SMALL, rows.data()};
+  ASSERT_EQ(ImgReadRect(&all), 1);
+  EXPECT_EQ(doc->tileLoad.pendingTiles, 0);
+  EXPECT_EQ(doc->tileLoad.openRequest, nullptr);
+  EXPECT_EQ(doc->tileLoad.tileCodec, nullptr);
+  ASSERT_EQ(ImgReadRect(&all), 1);
+  DocFree(&read);
 
   // Opened in a window of its own at 100 %: the shown tiles come in. The process stays under
   // the tile cache's budget and 64 MB, and its own memory grows by far less than the image's
