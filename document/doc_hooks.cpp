@@ -21,6 +21,7 @@ int NoViewsToInvalidate(CImageDocument*, const RectL*, int) { return 1; }
 CImageView* NoView(CImageDocument*) { return nullptr; }
 int NoCommand(CImageDocument*, ObjectNode*) { return 0; }
 int NoPendingPaste(CImageDocument*, RectL*) { return 0; }
+DocTileLoad* NoTileLoad(CImageDocument*) { return nullptr; }
 DocRecord* NoViewRecord(CImageView*) { return nullptr; }
 int NoMarquee(CImageView*, int, const RectL*) { return 1; }
 DrawContext* NoViewContext(CImageView*) { return nullptr; }
@@ -79,6 +80,7 @@ constexpr DocHooks kDefaults = {
     .freeUndoData = NoDocAnswer,
     .deleteObject = NoCommand,
     .dropPendingPaste = NoPendingPaste,
+    .tileLoad = NoTileLoad,
     .viewRecord = NoViewRecord,
     .rebuildMarquee = NoMarquee,
     .viewContext = NoViewContext,
@@ -144,6 +146,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(freeUndoData);
   TAKE(deleteObject);
   TAKE(dropPendingPaste);
+  TAKE(tileLoad);
   TAKE(viewRecord);
   TAKE(rebuildMarquee);
   TAKE(viewContext);

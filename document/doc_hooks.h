@@ -14,6 +14,7 @@ class CBackgroundJob;
 class CImageDocument;
 class CImageView;
 struct DocRecord;
+struct DocTileLoad;
 struct DrawContext;
 struct FillRec;
 struct ObjectNode;
@@ -52,6 +53,8 @@ struct DocHooks {
   // Frees the document's pending paste, its rect going out, and, for the document's current
   // record, redraws its outline and invalidates the rect; 0 when there was none.
   int (*dropPendingPaste)(CImageDocument* doc, RectL* rect);
+  // The document's image loaded on demand (doc_owner.h); null for none.
+  DocTileLoad* (*tileLoad)(CImageDocument* doc);
 
   // Views, for any record.
   DocRecord* (*viewRecord)(CImageView* view);  // the record of the view's document

@@ -6,6 +6,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
+#include "raster/cache/tile_codec.h"
 
 namespace {
 
@@ -96,4 +97,18 @@ void DocProgressShares(const DocRecord* record, double* baseShare, double* perOb
   *baseShare = 100 - objectsShare - masksShare;
   *perObject = objects > 0 ? objectsShare / objects : 0;
   *perMask = masks > 0 ? masksShare / masks : 0;
+}
+
+DocTileLoad* DocGetTileLoad(const DocRecord* record) {
+  return record && record->document ? DocHooksOf().tileLoad(record->document) : nullptr;
+}
+
+void DocTileLoadFree(DocTileLoad* load) {
+  if (load == nullptr) return;
+  TileCodecFree(load->tileCodec);
+  load->tileCodec = nullptr;
+  load->pendingTiles = 0;
+  FilterRequest* request = load->openRequest;
+  load->openRequest = nullptr;
+  if (request && load->release) load->release(request);
 }

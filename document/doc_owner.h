@@ -8,6 +8,8 @@
 
 class CImageView;
 struct DocRecord;
+struct FilterRequest;
+struct TileCodecState;
 
 // False for no record; true without document; else false only while a job of the document
 // is registered for the calling thread and runs on a worker. Window work (status text,
@@ -43,3 +45,18 @@ int DocProgressCallbackPart(uint32_t done, uint32_t total, void* data);
 // mask's part of theirs.
 void DocProgressShares(const DocRecord* record, double* baseShare, double* perObject,
                        double* perMask);
+
+// A document's image loaded on demand: the open request its tiles are read through (kept by the
+// document until its last tile came in or the document goes), the count of tiles still to
+// load and their decoder state; `release` ends the request and frees it.
+struct DocTileLoad {
+  FilterRequest* openRequest;
+  int32_t pendingTiles;
+  TileCodecState* tileCodec;
+  void (*release)(FilterRequest* request);
+};
+
+// The record's document's on-demand state; null without document.
+DocTileLoad* DocGetTileLoad(const DocRecord* record);
+// Frees the decoder state and releases the kept request; the state is left empty.
+void DocTileLoadFree(DocTileLoad* load);

@@ -59,6 +59,8 @@ int DropPendingPaste(CImageDocument* doc, RectL* rect) {
   return 1;
 }
 
+DocTileLoad* TileLoad(CImageDocument* doc) { return &doc->tileLoad; }
+
 // Not undoable: the run is not committed, and the command goes when it succeeded.
 int DeleteObject(CImageDocument* doc, ObjectNode* node) {
   auto* command = new (std::nothrow) CDeleteObjectsCommand(doc, node);
@@ -91,4 +93,5 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->freeUndoData = FreeUndoData;
   hooks->deleteObject = DeleteObject;
   hooks->dropPendingPaste = DropPendingPaste;
+  hooks->tileLoad = TileLoad;
 }

@@ -71,6 +71,7 @@ CImageDocument::~CImageDocument() {
   PendingPasteFree(&pendingPaste);
   DocFree(&record);
   DocFree(&incomingRecord);
+  DocTileLoadFree(&tileLoad);
   delete history;
   delete repeatHistory;
   LiveDocuments().RemoveAt(LiveDocuments().Find(this));

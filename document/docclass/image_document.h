@@ -9,6 +9,7 @@
 
 #include "automation/recording_driver.h"
 #include "automation/script_header.h"
+#include "document/doc_owner.h"
 #include "framework/core/list.h"
 #include "framework/doc/document.h"
 #include "raster/rect.h"
@@ -197,6 +198,8 @@ class CImageDocument : public CDocument {
   double scaleX = 1.0;      // argument coordinates to image pixels
   double scaleY = 1.0;
   int32_t objectNameCounter = 1;
+  // The image loaded on demand: its kept open request, tiles still to load and their decoder.
+  DocTileLoad tileLoad = {};
   int32_t busy = 0;  // a background command started a job on the document
   double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
   int32_t unitX = 0;

@@ -31,7 +31,8 @@ BOOL CImageDocument::OnOpenDocument(const char* path) {
 }
 
 void CImageDocument::NoteReadOnlyFile(const char* path) {
-  if (record == nullptr || ImportFileWritable(path)) return;
+  // A file the document still reads tiles from is held open by the document itself.
+  if (record == nullptr || tileLoad.openRequest || ImportFileWritable(path)) return;
   record->saveFailed = 1;
   const std::string format = ResLoadString(STR_READ_ONLY);
   std::string text(format.size() + std::string(path).size() + 1, '\0');

@@ -1,6 +1,6 @@
 // Reads any bytes as a file of one format (FUZZ_FORMAT_ID) through the filter layer and the
 // shipped module: the file is begun as that format without a test, and each of its first pages
-// is imported. Memory is reported small, so that the module refuses large images by their size
+// is imported, and for a module that can deliver the page tile by tile, a tile. Memory is reported small, so that the module refuses large images by their size
 // before allocating them. For formats whose chunks carry a CRC (FUZZ_CHUNK_CRCS: 1 for the
 // native container's little-endian chunks, 2 for PNG's big-endian ones) every whole chunk's CRC
 // is set to match first, so that the fuzzer reaches what lies behind the check.
@@ -94,6 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       r.resultImage = nullptr;
       MemFree(r.extraBlock);
       r.extraBlock = nullptr;
+    }
+    // A page the module can deliver tile by tile: its first tile, and one past its last.
+    if (r.tiled && r.tileWidth > 0 && r.tileHeight > 0) {
+      r.page = 1;
+      r.flags2 |= FRQ2_TILE_CACHE | FRQ2_TILE_PIECE;
+      for (int32_t x : {0, r.width}) {
+        r.tileX = x;
+        r.tileY = 0;
+        FltImport(&r);
+      }
     }
   }
   FltEnd(&r);

@@ -41,6 +41,9 @@ inline constexpr uint32_t FRQ2_NO_RASTER_OPTIONS = 0x2000;
 inline constexpr uint32_t FRQ2_QUERY_ONLY = 0x4000;
 inline constexpr uint32_t FRQ2_HALF_SIZE = 0x40000;
 inline constexpr uint32_t FRQ2_TILE_CACHE = 0x100000;
+// With FRQ2_TILE_CACHE: the read delivers one tile of a page the module answered `tiled` for,
+// the one whose left and bottom are (tileX, tileY), in `tileData` and `tileBytes`.
+inline constexpr uint32_t FRQ2_TILE_PIECE = 0x200000;
 
 // Write capabilities a module puts into `flags2` at FLT_SEL_WRITE_BEGIN.
 inline constexpr uint32_t FWC_BW = 0x1;
@@ -231,7 +234,10 @@ struct FilterRequest {
   FltIdentifyProc identify;
   FltRowSourceProc rowSource;
   ImageHeader* sourceImage;
-  int32_t tiled;  // export: the image goes out tile by tile, each in the tile codec's form
+  // Export: the image goes out tile by tile, each in the tile codec's form. Import: set by the
+  // module at the page's begin when it can deliver the page tile by tile (FRQ2_TILE_PIECE) in
+  // tiles of tileWidth by tileHeight, each decoding to tilePageBytes.
+  int32_t tiled;
   int32_t tileWidth;
   int32_t tileHeight;
   int32_t tileX;
@@ -242,7 +248,7 @@ struct FilterRequest {
   FltTileDecodeProc tileDecode;
   FltTileCodecCreateProc tileCodecCreate;
   FltTileCodecFreeProc tileCodecFree;
-  int32_t tilePageBytes;  // tiled export: the bytes a tile's form decodes to (its rows in order)
+  int32_t tilePageBytes;  // tiled export and import: the bytes a tile's form decodes to
   uint32_t reserved376;
   // Import with FRQ_ROWS_TO_HOST: the rendering pipeline's image object the rows go into (an
   // area read's own, made by the sink).

@@ -28,6 +28,7 @@
 #include "io/filter/native_blocks.h"
 #include "io/import/block_cursor.h"
 #include "io/import/import_steps.h"
+#include "io/import/load_on_demand.h"
 #include "io/import/native_block.h"
 #include "io/import/path_record.h"
 #include "io/import/object_pages.h"
@@ -538,9 +539,11 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
   return record;
 }
 
-// Ends the request and shows its error; the code and text stay in the request.
-void Finish(FilterRequest* r) {
+// Ends the request (unless its file went to the document for tiles loaded on demand) and
+// shows its error; the code and text stay in the request.
+void Finish(FilterRequest* r, bool kept = false) {
   if (r->errorCode) ReportFilterError(r, 1);
+  if (kept) return;
   const uint32_t code = r->errorCode;
   char* text = r->errorText;
   r->errorText = nullptr;
@@ -614,6 +617,7 @@ bool ImportProgressStep(const ImportState* s) {
 }
 
 ImageHeader* ImportReadImage(ImportState* s) {
+  if (ImageHeader* onDemand = ImportOnDemandImage(s)) return onDemand;
   FilterRequest* r = s->request;
   const uint32_t tileBit = r->flags2 & FRQ2_TILE_CACHE;
   r->flags2 &= ~FRQ2_TILE_CACHE;
@@ -696,17 +700,19 @@ bool StartRun(DocRecord* owner, FilterRequest* request) {
 DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
                      int applySettings) {
   (void)progressMode;
-  ImportState s = {owner, request};
+  ImportState s = {owner, request, nullptr, nullptr};
   if (!StartRun(owner, request)) return nullptr;
   DocRecord* record = (request->flags & FRQ_MULTIPART) && request->page == 0 ? ReadFrames(&s)
                       : (request->flags & FRQ_AREA)                        ? ReadArea(&s)
                       : (request->flags & FRQ_PREVIEW)                     ? ReadPreview(&s)
                                                                            : ReadPages(&s, applySettings);
-  Finish(request);
+  const bool kept = ImportKeepOnDemand(&s, record != nullptr);
+  Finish(request, kept);
   if (record == nullptr) return nullptr;
   record->xResolution = SnapResolution(record->xResolution);
   record->yResolution = SnapResolution(record->yResolution);
-  if (request->fileName && !ImportFileWritable(request->fileName)) record->saveFailed = 1;
+  // The file stays open for the tiles still to load.
+  if (!kept && request->fileName && !ImportFileWritable(request->fileName)) record->saveFailed = 1;
   DocMaskChanged(record);
   return record;
 }
@@ -714,7 +720,7 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
 ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, ToneCurveSet** curvesOut,
                              int progressMode) {
   (void)progressMode;
-  ImportState s = {owner, request};
+  ImportState s = {owner, request, nullptr, nullptr};
   if (!StartRun(owner, request)) return nullptr;
   const int32_t pages = std::max(1, request->pageCount);
   SetPhase(&s, 0, 100.0 / pages);

@@ -8,12 +8,14 @@
 struct DocRecord;
 struct FilterRequest;
 struct ImageHeader;
+struct OnDemandOpen;
 struct ToneCurveSet;
 
 struct ImportState {
   DocRecord* owner;  // the record of the document the file is read for, or null
   FilterRequest* request;
   ToneCurveSet* toneCurves;  // the set an object block carried (owned), or null
+  OnDemandOpen* onDemand;    // the image page loaded on demand, until the run's end
 };
 
 // Begins another page of the file; what the module left of the page before (its block and an

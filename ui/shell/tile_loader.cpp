@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t TILE_IMPORT_FLAGS = 0x300000;
+constexpr uint32_t TILE_IMPORT_FLAGS = FRQ2_TILE_CACHE | FRQ2_TILE_PIECE;
 constexpr int KIND_RAW = 4;
 constexpr int32_t WORDS_BYTES = 4;
 // The coding kinds the tile codec knows, besides raw.
@@ -55,7 +55,9 @@ int TileLoaderCallback(uint8_t* page, int32_t x, int32_t y, int* raw, void* sour
   request->flags2 |= TILE_IMPORT_FLAGS;
   *raw = 0;
   if (!FltImport(request)) return 0;
-  const int32_t rowBytes = (request->width * request->bitsPerPixel + 31) / 32 * 4;
+  // A coded tile's rows are the tile's width apart.
+  const int32_t across = request->tileWidth > 0 ? request->tileWidth : request->width;
+  const int32_t rowBytes = (across * request->bitsPerPixel + 31) / 32 * 4;
   if (!TileDeliver(page, s->expected, static_cast<const uint8_t*>(request->tileData),
                    request->tileBytes, s->codec, rowBytes, request->bitsPerPixel, raw))
     return 0;

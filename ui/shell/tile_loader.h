@@ -4,18 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct FilterRequest;
-struct TileCodecState;
-
-// What a source tile of a loading document names.
-struct TileLoadSource {
-  FilterRequest* request;  // the document's kept open request
-  TileCodecState* codec;   // the document's tile codec state
-  int32_t expected;        // the tile's bytes
-  int32_t* tilesLeft;      // the document's count of tiles still to load
-  // Called when the count reaches zero, after the codec state was freed: frees the request.
-  void (*release)(TileLoadSource* source);
-};
+#include "io/import/tile_source.h"
 
 // Puts `length` delivered bytes into the tile page of `expected` bytes: a whole tile as it
 // stands; else two 16-bit words (kind, value) and the data: kind 4 raw pixels (`*raw` set),

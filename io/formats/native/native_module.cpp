@@ -4,12 +4,14 @@
 // palette, its serialised block verbatim and its tiles in the engine's tile form, left to right
 // and top to bottom (or, for an image the program hands over tile by tile, its tiles as its
 // tile cache codes them, rows of tiles from the bottom); an object page names the object-mask
-// pages after it as its sub-items. Every length is checked against the file and every chunk
-// read is checked by its CRC before it is used.
+// pages after it as its sub-items. A page whose tiles are all in the tile cache's coded form
+// can be delivered tile by tile, for a document that loads its tiles on demand. Every length is
+// checked against the file and every chunk read is checked by its CRC before it is used.
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "io/filter/recogniser.h"
@@ -184,22 +186,6 @@ bool ListMaskPages(FilterRequest* r, const Input& in, int64_t at, int32_t page) 
   return true;
 }
 
-int Begin(FilterRequest* r) {
-  const Input in = InputOf(r);
-  int64_t at = 0;
-  PageRecord p;
-  int32_t count = 0;
-  if (!FindPage(r, in, ModPage(r), &at, &p, &count)) return 0;
-  DescribePage(r, p, count);
-  if (p.kind == FPK_OBJECT && !ListMaskPages(r, in, at, ModPage(r))) return 0;
-  Chunk c;
-  if (ReadChunk(in, ReadChunk(in, at, &c) ? c.next : -1, &c) && c.tag == TAG_PLTE) {
-    if (!CrcMatches(c) || c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
-    return ModSetPalette(r, c.data, p.paletteCount);
-  }
-  return ModSetPalette(r, nullptr, 0);
-}
-
 // Tiles of a page: their grid and the bytes of one.
 struct TileGrid {
   int64_t across, down;
@@ -209,6 +195,62 @@ TileGrid GridOf(const PageRecord& p) {
   return {(int64_t{p.width} + p.tileWidth - 1) / p.tileWidth,
           (int64_t{p.height} + p.tileHeight - 1) / p.tileHeight,
           ImgRowBytesFor(p.tileWidth, p.bits)};
+}
+
+// Whether the engine keeps tiles of the page's type at its depth (a paletted image at 8 bits).
+bool TilesAsStored(const PageRecord& p) { return p.type != IMG_PALETTED || p.bits == 8; }
+
+// The chunk offsets of the page's tiles in the coded form, by row (from the bottom) and
+// column, and the bytes each decodes to: false when any tile is in the other form, missing,
+// twice there, or decodes to another size than the rest.
+bool CodedTileOffsets(const Input& in, int64_t at, const PageRecord& p, std::vector<int64_t>* offsets,
+                      int32_t* pageBytes) {
+  const TileGrid grid = GridOf(p);
+  // Each tile is a chunk of its own in the file.
+  if (grid.across * grid.down > in.size / (CHUNK_OVERHEAD + CODED_HEAD_BYTES)) return false;
+  offsets->assign(size_t(grid.across * grid.down), -1);
+  *pageBytes = 0;
+  Chunk c;
+  if (!ReadChunk(in, at, &c)) return false;
+  int64_t found = 0;
+  for (int64_t pos = c.next; ReadChunk(in, pos, &c) && c.tag != TAG_PAGE && c.tag != TAG_END; pos = c.next) {
+    if (c.tag == TAG_TILE) return false;
+    if (c.tag != TAG_CODED) continue;
+    if (c.length < uint32_t(CODED_HEAD_BYTES)) return false;
+    const int64_t column = LeGetU32(c.data), row = LeGetU32(c.data + 4);
+    const int64_t bytes = LeGetU32(c.data + 8);
+    if (column >= grid.across || row >= grid.down || bytes <= 0 || bytes > MAX_CODED_PAGE ||
+        (*pageBytes && bytes != *pageBytes))
+      return false;
+    int64_t& slot = (*offsets)[size_t(row * grid.across + column)];
+    if (slot >= 0) return false;
+    slot = pos;
+    *pageBytes = int32_t(bytes);
+    ++found;
+  }
+  return found == grid.across * grid.down;
+}
+
+int Begin(FilterRequest* r) {
+  const Input in = InputOf(r);
+  int64_t at = 0;
+  PageRecord p;
+  int32_t count = 0;
+  if (!FindPage(r, in, ModPage(r), &at, &p, &count)) return 0;
+  DescribePage(r, p, count);
+  std::vector<int64_t> offsets;
+  int32_t pageBytes = 0;
+  r->tiled = p.kind != FPK_OBJECT && TilesAsStored(p) && CodedTileOffsets(in, at, p, &offsets, &pageBytes);
+  r->tileWidth = r->tiled ? p.tileWidth : 0;
+  r->tileHeight = r->tiled ? p.tileHeight : 0;
+  r->tilePageBytes = r->tiled ? pageBytes : 0;
+  if (p.kind == FPK_OBJECT && !ListMaskPages(r, in, at, ModPage(r))) return 0;
+  Chunk c;
+  if (ReadChunk(in, ReadChunk(in, at, &c) ? c.next : -1, &c) && c.tag == TAG_PLTE) {
+    if (!CrcMatches(c) || c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
+    return ModSetPalette(r, c.data, p.paletteCount);
+  }
+  return ModSetPalette(r, nullptr, 0);
 }
 
 // Puts one decoded tile (rows top-down, `tileRowBytes` apart) into the image.
@@ -250,7 +292,73 @@ bool PutCodedTile(FilterRequest* r, ImageHeader* image, const PageRecord& p, con
   return true;
 }
 
+// What a request delivering tiles keeps between its reads: the page's tiles found once.
+struct TileIndex {
+  int32_t page;
+  PageRecord record;
+  std::vector<int64_t> offsets;
+  int32_t pageBytes;
+  std::vector<uint8_t> zero;  // a tile never written, which reads as zero
+};
+
+TileIndex* IndexOf(FilterRequest* r) {
+  auto* index = static_cast<TileIndex*>(r->state->moduleData);
+  if (index && index->page == ModPage(r)) return index;
+  delete index;
+  r->state->moduleData = nullptr;
+  const Input in = InputOf(r);
+  int64_t at = 0;
+  PageRecord p;
+  int32_t count = 0;
+  if (!FindPage(r, in, ModPage(r), &at, &p, &count)) return nullptr;
+  index = new (std::nothrow) TileIndex{ModPage(r), p, {}, 0, {}};
+  if (index == nullptr) {
+    ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+    return nullptr;
+  }
+  r->state->moduleData = index;
+  if (!TilesAsStored(p) || !CodedTileOffsets(in, at, p, &index->offsets, &index->pageBytes)) {
+    ModFail(r, MOD_ERR_UNSUPPORTED, "The page cannot be read tile by tile.");
+    return nullptr;
+  }
+  return index;
+}
+
+// The tile of the page whose left and bottom are (tileX, tileY), as its coded form in the file.
+int ReadTile(FilterRequest* r) {
+  TileIndex* index = r->state ? IndexOf(r) : nullptr;
+  if (index == nullptr) return r->state ? 0 : ModFail(r, MOD_ERR_HOST, "The request was not begun.");
+  const PageRecord& p = index->record;
+  const TileGrid grid = GridOf(p);
+  if (r->tileX < 0 || r->tileY < 0 || r->tileX % p.tileWidth || r->tileY % p.tileHeight ||
+      r->tileX / p.tileWidth >= grid.across || r->tileY / p.tileHeight >= grid.down)
+    return ModFail(r, MOD_ERR_HOST, "The page has no such tile.");
+  Chunk c;
+  const int64_t at = index->offsets[size_t(int64_t{r->tileY / p.tileHeight} * grid.across + r->tileX / p.tileWidth)];
+  if (!ReadChecked(r, InputOf(r), at, &c)) return 0;
+  const int32_t formBytes = int32_t(c.length) - CODED_HEAD_BYTES;
+  if (formBytes == 0) {
+    if (index->zero.empty()) index->zero.assign(size_t(index->pageBytes), 0);
+    r->tileData = index->zero.data();
+    r->tileBytes = index->pageBytes;
+  } else {
+    r->tileData = const_cast<uint8_t*>(c.data + CODED_HEAD_BYTES);
+    r->tileBytes = formBytes;
+  }
+  return 1;
+}
+
+int End(FilterRequest* r) {
+  if (r->state && !(r->flags & FRQ_EXPORT)) {
+    delete static_cast<TileIndex*>(r->state->moduleData);
+    r->state->moduleData = nullptr;
+  }
+  return 1;
+}
+
 int Read(FilterRequest* r) {
+  if ((r->flags2 & (FRQ2_TILE_CACHE | FRQ2_TILE_PIECE)) == (FRQ2_TILE_CACHE | FRQ2_TILE_PIECE))
+    return ReadTile(r);
   const Input in = InputOf(r);
   int64_t at = 0;
   PageRecord p;
@@ -504,7 +612,7 @@ int WriteBegun(FilterRequest* r) {
 constexpr ModSteps STEPS = {Begin, Read,
                             FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_CMYK | FWC_CHANNELS |
                                 FWC_OBJECTS | FWC_MASK | FWC_GREY | FWC_LAB,
-                            WriteBegun, WriteEnd, nullptr};
+                            WriteBegun, WriteEnd, End};
 
 }  // namespace
 

@@ -1,11 +1,16 @@
 // The native container: every image type and page kind comes back as it went in, serialised
-// blocks byte for byte, and damaged or cut files are refused with the module's code and text.
+// blocks byte for byte, and damaged or cut files are refused with the module's code and text; a
+// page all in the tile cache's coded tiles is delivered tile by tile.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "foundation/memory/memory.h"
+#include "io/filter/filter_api.h"
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
 #include "platform/kernel/memory.h"
@@ -159,6 +164,138 @@ TEST_F(Native, DamagedAndCutFilesAreRefused) {
   MemStatusSetHook(nullptr);
   ImgFree(one);
   ImgFree(two);
+}
+
+}  // namespace
+
+namespace {
+
+// A chunk of a native file: tag, length, data and CRC.
+std::string Chunk(const char* tag, const std::string& data) {
+  std::string length(4, '\0');
+  LePutU32(reinterpret_cast<uint8_t*>(length.data()), uint32_t(data.size()));
+  const std::string body = std::string(tag, 4) + data;
+  std::string crc(4, '\0');
+  LePutU32(reinterpret_cast<uint8_t*>(crc.data()),
+           uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  return std::string(tag, 4) + length + data + crc;
+}
+
+std::string Words(std::initializer_list<int32_t> values) {
+  std::string s;
+  for (int32_t v : values) {
+    std::string w(4, '\0');
+    LePutU32(reinterpret_cast<uint8_t*>(w.data()), uint32_t(v));
+    s += w;
+  }
+  return s;
+}
+
+constexpr int32_t TILE = 256, TILE_PAGE = TILE * TILE;
+
+// A 300 x 300 grey page in the tile cache's grey tiles (2 x 2), each coded tile's form as
+// given: its column and row (from the bottom), the bytes it decodes to and the form.
+struct CodedTile {
+  int32_t column, row, pageBytes;
+  std::string form;
+};
+std::string CodedPage(const std::vector<CodedTile>& tiles, const std::string& tail = "") {
+  std::string file = std::string("\x8ALMN\r\n\x1A\n", 8) + Chunk("HEAD", Words({1, 1, 0})) +
+                     Chunk("PAGE", Words({1, IMG_GRAY8, 300, 300, 8, 1, 0, 0, TILE, TILE, 0, 0}));
+  for (const CodedTile& t : tiles) file += Chunk("ETIL", Words({t.column, t.row, t.pageBytes}) + t.form);
+  return file + tail + Chunk("END ", "");
+}
+
+std::string Raw(char fill) { return std::string(TILE_PAGE, fill); }
+
+std::vector<CodedTile> FourTiles() {
+  return {{0, 0, TILE_PAGE, Raw('a')}, {1, 0, TILE_PAGE, ""}, {0, 1, TILE_PAGE, Raw('c')}, {1, 1, TILE_PAGE, Raw('d')}};
+}
+
+// The request begun over the file, its tile answer read.
+struct BegunFile {
+  FilterRequest request = {};
+  explicit BegunFile(const std::string& path) {
+    request.size = sizeof request;
+    request.fileName = const_cast<char*>(path.c_str());
+    request.flags2 = FRQ2_TILE_CACHE;
+    begun = FltBegin(&request) != 0;
+  }
+  ~BegunFile() {
+    FltEnd(&request);
+    for (char* text : {request.errorText, request.subFormatText, request.infoText, request.infoText2,
+                       request.optionText, request.moduleText})
+      MemFree(text);
+    MemFree(request.palette);
+    MemFree(request.subItems);
+    MemFree(request.extraBlock);
+  }
+  // The tile whose left and bottom are (x, y): its bytes, or empty when the read failed.
+  std::string Tile(int32_t x, int32_t y) {
+    request.tileX = x;
+    request.tileY = y;
+    request.flags2 |= FRQ2_TILE_CACHE | FRQ2_TILE_PIECE;
+    if (!FltImport(&request) || request.tileData == nullptr) return "";
+    return std::string(static_cast<const char*>(request.tileData), size_t(request.tileBytes));
+  }
+  bool begun = false;
+};
+
+TEST_F(Native, APageOfCodedTilesIsDeliveredTileByTile) {
+  const std::string path = IoWriteFile("coded.lmn", CodedPage(FourTiles()));
+  BegunFile file(path);
+  ASSERT_TRUE(file.begun);
+  EXPECT_EQ(file.request.tiled, 1);
+  EXPECT_EQ(file.request.tileWidth, TILE);
+  EXPECT_EQ(file.request.tileHeight, TILE);
+  EXPECT_EQ(file.request.tilePageBytes, TILE_PAGE);
+  EXPECT_EQ(file.Tile(0, 0), Raw('a'));
+  EXPECT_EQ(file.Tile(0, TILE), Raw('c'));
+  EXPECT_EQ(file.Tile(TILE, TILE), Raw('d'));
+  EXPECT_EQ(file.Tile(TILE, 0), std::string(TILE_PAGE, '\0')) << "a tile never written reads as zero";
+  // Places that are no tile's.
+  for (const auto& [x, y] : {std::pair{1, 0}, {0, 2 * TILE}, {2 * TILE, 0}, {-TILE, 0}}) {
+    EXPECT_EQ(file.Tile(x, y), "") << x << "," << y;
+    EXPECT_GE(file.request.errorCode, FLT_ERR_MODULE_FIRST) << x << "," << y;
+  }
+}
+
+TEST_F(Native, APageNotAllInCodedTilesIsReadWhole) {
+  std::vector<CodedTile> twice = FourTiles();
+  twice[3] = {0, 0, TILE_PAGE, Raw('a')};
+  std::vector<CodedTile> sizes = FourTiles();
+  sizes[1].pageBytes = TILE_PAGE / 2;
+  std::vector<CodedTile> outside = FourTiles();
+  outside[2].column = 2;
+  std::vector<CodedTile> three = FourTiles();
+  three.pop_back();
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"a tile missing", CodedPage(three)},
+      {"a tile twice", CodedPage(twice)},
+      {"tiles of two sizes", CodedPage(sizes)},
+      {"a tile outside the page", CodedPage(outside)},
+      {"a tile in the other form", CodedPage(three, Chunk("TILE", Words({1, 1}) + std::string(64, 'x')))},
+  };
+  for (const auto& c : cases) {
+    BegunFile file(IoWriteFile("mixed.lmn", c.file));
+    if (file.begun) EXPECT_EQ(file.request.tiled, 0) << c.what;
+    EXPECT_EQ(file.Tile(0, 0), "") << c.what;
+  }
+}
+
+TEST_F(Native, ADeliveredTileIsCheckedByItsCrc) {
+  std::string bytes = CodedPage(FourTiles());
+  const size_t at = bytes.find(Raw('c'));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 100] = 'z';
+  BegunFile file(IoWriteFile("crc.lmn", bytes));
+  ASSERT_TRUE(file.begun);
+  EXPECT_EQ(file.Tile(0, 0), Raw('a'));
+  EXPECT_EQ(file.Tile(0, TILE), "");
+  EXPECT_EQ(file.request.errorCode, uint32_t(MOD_ERR_DAMAGED));
 }
 
 }  // namespace
