@@ -6,7 +6,10 @@
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
+#include "raster/cache/tile.h"
 #include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
+#include "raster/image_rec.h"
 
 namespace {
 
@@ -111,4 +114,28 @@ void DocTileLoadFree(DocTileLoad* load) {
   FilterRequest* request = load->openRequest;
   load->openRequest = nullptr;
   if (request && load->release) load->release(request);
+}
+
+namespace {
+
+void LoadSharedTiles(const ImageHeader* image) {
+  if (image == nullptr || !ImgIsTiled(image) || image->tileRows == nullptr) return;
+  for (int32_t r = 0; r < image->tilesDown; ++r)
+    for (int32_t c = 0; c < image->tilesAcross; ++c) {
+      TileRec* tile = &image->tileRows[r][c];
+      const TileEntry* entry = tile->entry;
+      if (entry == nullptr || !(entry->flags & TILE_FROM_SOURCE) || entry->shareCount == 0)
+        continue;
+      if (TileLockForRead(tile)) TileUnlock(tile);
+    }
+}
+
+}  // namespace
+
+void DocTileLoadKeepShared(const DocRecord* record) {
+  if (record == nullptr) return;
+  for (const ObjectNode* node = record->objects; node; node = node->next) {
+    LoadSharedTiles(node->bitmap);
+    LoadSharedTiles(node->nodeMask);
+  }
 }

@@ -60,3 +60,6 @@ struct DocTileLoad {
 DocTileLoad* DocGetTileLoad(const DocRecord* record);
 // Frees the decoder state and releases the kept request; the state is left empty.
 void DocTileLoadFree(DocTileLoad* load);
+// Loads the record's tiles still to come that another image shares (a copy made from the
+// record), so that they outlive the request their document is about to release.
+void DocTileLoadKeepShared(const DocRecord* record);

@@ -1,5 +1,6 @@
 // The document's record: attaching it, a new document's record and its name, the release.
 #include "document/commands/pending_paste.h"
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
@@ -47,6 +48,8 @@ void CImageDocument::DeleteContents() {
     ClearUndo(0);
     PendingPasteFree(&pendingPaste);
     if (record->document == this) record->document = nullptr;
+    // Copies of the image may share tiles still to be read through this document's request.
+    if (tileLoad.pendingTiles > 0) DocTileLoadKeepShared(record);
     DocFree(&record);
   }
   CDocument::DeleteContents();

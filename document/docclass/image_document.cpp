@@ -69,6 +69,7 @@ CImageDocument::~CImageDocument() {
   recorder.DetachDispatch();
   ClearUndo(0);
   PendingPasteFree(&pendingPaste);
+  if (tileLoad.pendingTiles > 0) DocTileLoadKeepShared(record);
   DocFree(&record);
   DocFree(&incomingRecord);
   DocTileLoadFree(&tileLoad);

@@ -1,7 +1,7 @@
 // A native file far larger than memory opens with its tiles loaded as they are first used:
 // reading it into a record for a document reads no tile, a pixel read brings in its tile
 // alone, the request goes with the last tile, and opening it in a window reads only the tiles
-// the window shows.
+// the window shows. A copy of such an image keeps its pixels after its document closed.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "raster/cache/page_store.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/app/big_native.h"
@@ -105,6 +106,36 @@ TEST_F(MainRoad, AFileLargerThanMemoryLoadsOnlyTheTilesItShows) {
   EXPECT_LT(rss, g_tileCache->memoryStore()->budgetBytes() / 1024 + 64 * 1024);
   EXPECT_LT(anon - anonBefore, 64 * 1024) << anonBefore << " kB before, " << anon << " kB after";
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// A copy of an image whose tiles are still loading shares them; closing the document, whose
+// request they are read through, first brings them in, so the copy stays whole.
+TEST_F(MainRoad, ACopyOfAnImageStillLoadingKeepsItsPixelsAfterItsDocumentCloses) {
+  const std::string path = (folder_ / "part.lmn").string();
+  constexpr int32_t PART = 3000;
+  int64_t tiles = 0;
+  ASSERT_TRUE(WriteBigNative(path, &tiles, PART));
+  ASSERT_TRUE(Start(WritePhoto(160, 120)));
+  ServeQueue();
+  auto* opened = static_cast<CImageDocument*>(app_->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(opened, nullptr);
+  ServeQueue();
+  ASSERT_GT(opened->tileLoad.pendingTiles, 0) << "the window shows only part of the image";
+  ImageHeader* copy = ImgDuplicate(opened->record->objects->bitmap);
+  ASSERT_NE(copy, nullptr);
+  opened->OnCloseDocument();
+  ServeQueue();
+  for (int32_t row = 0; row < copy->tilesDown; ++row)
+    for (int32_t column = 0; column < copy->tilesAcross; ++column) {
+      const int32_t x = column * copy->tileWidth + 3, y = row * copy->tileHeight + 5;
+      uint8_t pixel[4] = {};
+      const ImgReadRequest one = {copy, x, y, 1, 1, pixel};
+      ASSERT_EQ(ImgReadRect(&one), 1) << x << "," << y;
+      EXPECT_EQ(pixel[0], 3);
+      EXPECT_EQ(pixel[1], 5);
+      EXPECT_EQ(pixel[2], TileBlue(column, row)) << "tile " << column << "," << row;
+    }
+  ImgFree(copy);
 }
 
 }  // namespace
