@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
@@ -43,9 +44,11 @@ constexpr size_t MANY_FILES_BYTES = 96720, SEVERAL_FILES_BYTES = 5200;
 constexpr int DLG_OPEN_NEW_SHELL = 24844;
 constexpr int ID_OPTION_TEXT = 60024, ID_SIZE_TEXT = 60028, ID_FORMAT_TEXT = 60033,
               ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
-              ID_PROGRESS = 60048;
+              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006;
+constexpr int PANEL_MARGIN = 10;  // pixels below the panel's lowest control
 constexpr int PREVIEW_SIDE = 96;  // client pixels of the preview area
-constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944;
+constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944, STR_KEY_EXPANDED = 24952,
+               STR_PANEL_HIDDEN = 24922, STR_PANEL_SHOWN = 24923;
 // A preview read: the format's options taken without its dialog, and the layer's bit beside.
 constexpr uint32_t PREVIEW_FLAGS = FRQ_PREVIEW | FRQ_NO_DIALOG | 0x800000;
 // Hide read-only, no change of folder, hook, template, path and file must exist, long names;
@@ -157,6 +160,8 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
       return TRUE;
     }
     case WM_COMMAND:
+      if (LOWORD(wParam) == ID_PANEL_BUTTON && HIWORD(wParam) == BN_CLICKED)
+        self->SetExpanded(dialog, !self->m_expanded);
       if (LOWORD(wParam) == ID_PREVIEW_ON && HIWORD(wParam) == BN_CLICKED) {
         self->m_previewOn = IsDlgButtonChecked(dialog, ID_PREVIEW_ON) == BST_CHECKED;
         if (self->m_previewOn) self->UpdatePreview(dialog);
@@ -171,9 +176,15 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_NOTIFY: {
       const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
       if (code == CDN_SELCHANGE || code == CDN_FOLDERCHANGE) self->OnSelectionChange(dialog);
-      if (code == CDN_FILEOK && !self->m_settingsPath.empty())
-        WritePrivateProfileStringA(ResLoadString(STR_SECTION), ResLoadString(STR_KEY_PREVIEW),
-                                   self->m_previewOn ? "1" : "0", self->m_settingsPath.c_str());
+      // The outer dialog has its size once it tells that it is up.
+      if (code == CDN_INITDONE) self->SetExpanded(dialog, self->m_expanded);
+      if (code == CDN_FILEOK && !self->m_settingsPath.empty()) {
+        const std::string section = ResLoadString(STR_SECTION);
+        for (const auto& [key, on] : {std::pair{STR_KEY_PREVIEW, self->m_previewOn},
+                                      std::pair{STR_KEY_EXPANDED, self->m_expanded}})
+          WritePrivateProfileStringA(section.c_str(), ResLoadString(key), on ? "1" : "0",
+                                     self->m_settingsPath.c_str());
+      }
       return 0;
     }
     default: return 0;
@@ -184,9 +195,14 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
   m_progressBar = GetDlgItem(dialog, ID_PROGRESS);
   ShowWindow(m_progressBar, SW_HIDE);
   ShowWindow(GetDlgItem(dialog, ID_PAGE_BAR), SW_HIDE);
-  m_previewOn = !m_settingsPath.empty() &&
-                GetPrivateProfileIntA(ResLoadString(STR_SECTION), ResLoadString(STR_KEY_PREVIEW),
-                                      0, m_settingsPath.c_str()) != 0;
+  auto remembered = [this](UINT key, int otherwise) {
+    return m_settingsPath.empty() ? otherwise
+                                  : int(GetPrivateProfileIntA(ResLoadString(STR_SECTION),
+                                                              ResLoadString(key), otherwise,
+                                                              m_settingsPath.c_str()));
+  };
+  m_previewOn = remembered(STR_KEY_PREVIEW, 0) != 0;
+  m_expanded = remembered(STR_KEY_EXPANDED, 1) != 0;
   CheckDlgButton(dialog, ID_PREVIEW_ON, m_previewOn ? BST_CHECKED : BST_UNCHECKED);
   // The area takes PREVIEW_SIDE client pixels at the lower left of its place, inside the
   // frame's width.
@@ -218,6 +234,28 @@ void CFltOpenDialog::OnSelectionChange(HWND dialog) {
   UpdateFileInfo(dialog);
   UpdatePreview(dialog);
   InvalidateRect(GetDlgItem(dialog, ID_PREVIEW_AREA), nullptr, TRUE);
+}
+
+void CFltOpenDialog::SetExpanded(HWND dialog, bool expanded) {
+  HWND outer = GetParent(dialog);
+  RECT outerRect, control;
+  GetWindowRect(outer, &outerRect);
+  LONG bottom = outerRect.top;
+  if (expanded) {
+    // Every control counts, those hidden now too (the page bar shows with some files).
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      GetWindowRect(c, &control);
+      bottom = std::max(bottom, control.bottom);
+    }
+  } else {
+    SetFocus(GetDlgItem(outer, lst2));
+    GetWindowRect(GetDlgItem(dialog, ID_PANEL_BUTTON), &control);
+    bottom = control.bottom;
+  }
+  SetDlgItemTextA(dialog, ID_PANEL_BUTTON, ResLoadString(expanded ? STR_PANEL_SHOWN : STR_PANEL_HIDDEN));
+  SetWindowPos(outer, 0, 0, 0, outerRect.right - outerRect.left,
+               bottom + PANEL_MARGIN - outerRect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_expanded = expanded;
 }
 
 void CFltOpenDialog::FreePreview() {

@@ -53,6 +53,9 @@ class CFltOpenDialog {
   // preview the area crossed by its diagonals.
   void PaintPreview(HWND area, HDC dc);
   void OnPageScroll(HWND dialog, int code, int thumb);
+  // The panel folded up: the dialog ends 10 pixels below the panel's button; unfolded: 10
+  // pixels below its lowest control (one hidden for now included).
+  void SetExpanded(HWND dialog, bool expanded);
   void FreePreview();
   // Answers 0 (the read stops) when Escape or Cancel waits in the queue, else moves the bar.
   static int32_t PreviewProgress(int32_t percent, void* dialog);
@@ -65,6 +68,7 @@ class CFltOpenDialog {
   std::string m_path;
   std::string m_settingsPath;
   bool m_previewOn = false;
+  bool m_expanded = true;
   HWND m_progressBar = 0;
   ImageHeader* m_preview = nullptr;
   int32_t m_previewWidth = 0, m_previewHeight = 0;  // the file's size, for the fit

@@ -1,8 +1,10 @@
-// The open dialog's preview as the user browses: the fit of the picture into the area, the
-// photo previewed in its place, the page bar of a file of several pages choosing the page
-// shown, and a read stopped by Escape leaving no preview while the dialog stays up.
+// The open dialog's panel as the user browses: the fit of the picture into the preview area,
+// the photo previewed in its place, the page bar of a file of several pages choosing the page
+// shown, a read stopped by Escape leaving no preview while the dialog stays up; the panel
+// folded up and unfolded, as the next run remembers it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/surface.h"
+#include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
@@ -26,7 +29,8 @@
 
 namespace {
 
-constexpr int ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004;
+constexpr int ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
+              ID_PANEL_BUTTON = 60006;
 
 TEST(OpenDialogPreview, TheLongerSideFillsTheAreaAndTheOtherIsCentred) {
   struct Case {
@@ -115,8 +119,10 @@ TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
            photo = ReadArea(OwnControls(shown));
            // The panel of the headless screen (the folder's name above it differs by run).
            Surface screen;
-           RECT panel;
+           RECT panel, outer;
            GetWindowRect(OwnControls(shown), &panel);
+           GetWindowRect(shown, &outer);
+           panel.bottom = std::min(panel.bottom, outer.bottom);
            golden = HeadlessScreenshot(&screen) ? CompareGolden(SurfaceCrop(screen, panel),
                                                                 "io/dialogs", "open_dialog_preview")
                                                 : "no screenshot";
@@ -167,6 +173,81 @@ TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
   EXPECT_NE(stopped.At(0, 0), window);
   EXPECT_TRUE(upAfterStop);
   EXPECT_EQ(DocumentCount(), 0);
+}
+
+// The outer dialog's height, and where it would end 10 pixels below the panel's button and
+// below the panel's lowest control.
+struct Heights {
+  LONG shown = 0, belowButton = 0, belowLowest = 0;
+  std::string button;
+};
+
+Heights Measure(HWND shown) {
+  HWND own = OwnControls(shown);
+  RECT outer, r;
+  GetWindowRect(shown, &outer);
+  Heights h;
+  h.shown = outer.bottom - outer.top;
+  GetWindowRect(GetDlgItem(own, ID_PANEL_BUTTON), &r);
+  h.belowButton = r.bottom + 10 - outer.top;
+  for (HWND c = GetWindow(own, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    GetWindowRect(c, &r);
+    h.belowLowest = std::max(h.belowLowest, r.bottom + 10 - outer.top);
+  }
+  char text[64] = {};
+  GetDlgItemTextA(own, ID_PANEL_BUTTON, text, sizeof text);
+  h.button = text;
+  return h;
+}
+
+void PressPanelButton(HWND shown) {
+  HWND own = OwnControls(shown);
+  SendMessageA(own, WM_COMMAND, MAKEWPARAM(ID_PANEL_BUTTON, BN_CLICKED),
+               LPARAM(GetDlgItem(own, ID_PANEL_BUTTON)));
+}
+
+TEST_F(MainRoad, TheOpenDialogsPanelFoldsUpAndTheNextRunRemembersIt) {
+  const std::string photo = WritePhoto(64, 48, "photo.png");
+  ASSERT_TRUE(Start());
+  Heights first, folded, unfolded, next;
+  std::string golden;
+  Steps({[&](HWND shown) { first = Measure(shown); }, PressPanelButton,
+         [&](HWND shown) {
+           folded = Measure(shown);
+           // What shows of the panel, from its top to the dialog's lower edge.
+           RECT outer, panel;
+           GetWindowRect(shown, &outer);
+           GetWindowRect(OwnControls(shown), &panel);
+           UpdateWindow(shown);
+           Surface screen;
+           golden = HeadlessScreenshot(&screen)
+                        ? CompareGolden(SurfaceCrop(screen, {outer.left, panel.top, outer.right,
+                                                             outer.bottom}),
+                                        "io/dialogs", "open_dialog_collapsed")
+                        : "no screenshot";
+         },
+         PressPanelButton, [&](HWND shown) { unfolded = Measure(shown); }, PressPanelButton,
+         [photo](HWND shown) {
+           SetDlgItemTextA(shown, edt1, photo.c_str());
+           SetFocus(GetDlgItem(shown, edt1));
+         },
+         Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentCount(), 1);
+  EXPECT_EQ(first.shown, first.belowLowest);
+  EXPECT_EQ(first.button, "Options <<");
+  EXPECT_EQ(folded.shown, folded.belowButton);
+  EXPECT_LT(folded.shown, first.shown);
+  EXPECT_EQ(folded.button, "Options >>");
+  EXPECT_EQ(golden, "");
+  EXPECT_EQ(unfolded.shown, first.shown);
+  EXPECT_EQ(unfolded.button, "Options <<");
+  // Folded at OK: the next run starts folded.
+  EXPECT_EQ(GetPrivateProfileIntA("OpenDialog", "Expanded", 1, Settings().c_str()), 0u);
+  Steps({[&](HWND shown) { next = Measure(shown); }, Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(next.shown, next.belowButton);
+  EXPECT_EQ(next.button, "Options >>");
 }
 
 }  // namespace
