@@ -44,11 +44,13 @@ constexpr size_t MANY_FILES_BYTES = 96720, SEVERAL_FILES_BYTES = 5200;
 constexpr int DLG_OPEN_NEW_SHELL = 24844;
 constexpr int ID_OPTION_TEXT = 60024, ID_SIZE_TEXT = 60028, ID_FORMAT_TEXT = 60033,
               ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
-              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006;
+              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006, ID_KINDS = 60005;
 constexpr int PANEL_MARGIN = 10;  // pixels below the panel's lowest control
 constexpr int PREVIEW_SIDE = 96;  // client pixels of the preview area
 constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944, STR_KEY_EXPANDED = 24952,
-               STR_PANEL_HIDDEN = 24922, STR_PANEL_SHOWN = 24923;
+               STR_PANEL_HIDDEN = 24922, STR_PANEL_SHOWN = 24923, STR_KEY_KIND = 24945;
+// The ways of opening a file: a plain open only, until the crop and resample dialogs join.
+constexpr UINT STR_KINDS[] = {24872};
 // A preview read: the format's options taken without its dialog, and the layer's bit beside.
 constexpr uint32_t PREVIEW_FLAGS = FRQ_PREVIEW | FRQ_NO_DIALOG | 0x800000;
 // Hide read-only, no change of folder, hook, template, path and file must exist, long names;
@@ -178,12 +180,15 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
       if (code == CDN_SELCHANGE || code == CDN_FOLDERCHANGE) self->OnSelectionChange(dialog);
       // The outer dialog has its size once it tells that it is up.
       if (code == CDN_INITDONE) self->SetExpanded(dialog, self->m_expanded);
+      if (code == CDN_FILEOK) self->m_resultKind = self->ResultKind(dialog);
       if (code == CDN_FILEOK && !self->m_settingsPath.empty()) {
         const std::string section = ResLoadString(STR_SECTION);
-        for (const auto& [key, on] : {std::pair{STR_KEY_PREVIEW, self->m_previewOn},
-                                      std::pair{STR_KEY_EXPANDED, self->m_expanded}})
-          WritePrivateProfileStringA(section.c_str(), ResLoadString(key), on ? "1" : "0",
-                                     self->m_settingsPath.c_str());
+        const int kind = self->ResultKind(dialog);
+        for (const auto& [key, value] : {std::pair{STR_KEY_PREVIEW, int(self->m_previewOn)},
+                                         std::pair{STR_KEY_EXPANDED, int(self->m_expanded)},
+                                         std::pair{STR_KEY_KIND, kind}})
+          WritePrivateProfileStringA(section.c_str(), ResLoadString(key),
+                                     std::to_string(value).c_str(), self->m_settingsPath.c_str());
       }
       return 0;
     }
@@ -203,6 +208,14 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
   };
   m_previewOn = remembered(STR_KEY_PREVIEW, 0) != 0;
   m_expanded = remembered(STR_KEY_EXPANDED, 1) != 0;
+  HWND kinds = GetDlgItem(dialog, ID_KINDS);
+  for (UINT text : STR_KINDS) SendMessageA(kinds, CB_ADDSTRING, 0, LPARAM(ResLoadString(text)));
+  const int kind = remembered(STR_KEY_KIND, 0);
+  SendMessageA(kinds, CB_SETCURSEL, kind >= 0 && kind < int(std::size(STR_KINDS)) ? kind : 0, 0);
+  if (m_setup->optionFlags & OPEN_DLG_NO_KINDS) {
+    SendMessageA(kinds, CB_SETCURSEL, 0, 0);
+    ShowWindow(kinds, SW_HIDE);
+  }
   CheckDlgButton(dialog, ID_PREVIEW_ON, m_previewOn ? BST_CHECKED : BST_UNCHECKED);
   // The area takes PREVIEW_SIDE client pixels at the lower left of its place, inside the
   // frame's width.
@@ -229,11 +242,23 @@ void CFltOpenDialog::OnSelectionChange(HWND dialog) {
   const std::string path = std::strchr(chosen, '"') || !file ? "" : chosen;
   if (path == m_path && (m_preview || !m_previewOn)) return;
   m_path = path;
-  // Several names: no preview to ask for.
-  EnableWindow(GetDlgItem(dialog, ID_PREVIEW_ON), !std::strchr(chosen, '"'));
+  // Several names: no preview to ask for, and they open as they are.
+  const bool several = std::strchr(chosen, '"') != nullptr;
+  EnableWindow(GetDlgItem(dialog, ID_PREVIEW_ON), !several);
+  SetKindsOpen(dialog, several);
   UpdateFileInfo(dialog);
   UpdatePreview(dialog);
   InvalidateRect(GetDlgItem(dialog, ID_PREVIEW_AREA), nullptr, TRUE);
+}
+
+int CFltOpenDialog::ResultKind(HWND dialog) const {
+  const int kind = int(SendDlgItemMessageA(dialog, ID_KINDS, CB_GETCURSEL, 0, 0));
+  return kind < 0 ? 0 : kind;
+}
+
+void CFltOpenDialog::SetKindsOpen(HWND dialog, bool openOnly) {
+  if (openOnly) SendDlgItemMessageA(dialog, ID_KINDS, CB_SETCURSEL, 0, 0);
+  EnableWindow(GetDlgItem(dialog, ID_KINDS), !openOnly);
 }
 
 void CFltOpenDialog::SetExpanded(HWND dialog, bool expanded) {
@@ -370,9 +395,13 @@ void CFltOpenDialog::UpdateFileInfo(HWND dialog) {
   request.flags = FRQ_NO_DIALOG;
   request.flags2 = FLAGS2_ASK_ONLY;
   request.fileName = m_path.data();
-  if (FltBegin(&request)) {
-    FormatEntry entry = {};
-    if (FltGetManager()->GetFormatInfoAny(request.formatId, &entry) && entry.openName) {
+  const bool begun = FltBegin(&request) != 0;
+  FormatEntry entry = {};
+  const bool known = begun && FltGetManager()->GetFormatInfoAny(request.formatId, &entry);
+  // A file no format reads, or one of a kind read only as it is, opens plainly.
+  SetKindsOpen(dialog, !known || (entry.category & FMT_CAT_10000));
+  if (begun) {
+    if (known && entry.openName) {
       std::string name = entry.openName;
       if (request.subFormatText && request.subFormatText[0])
         name += std::string(", ") + request.subFormatText;
@@ -430,7 +459,7 @@ void CFltOpenDialog::OnOk() {
   MemFree(m_request->fileName);
   m_request->fileName = copy;
   m_setup->nameOffset = int32_t(m_ofn.nFileOffset);
-  m_setup->resultKind = 0;
+  m_setup->resultKind = m_resultKind;
   const int index = int(m_ofn.nFilterIndex) - 1;
   m_request->formatId =
       index >= 0 && index < m_list->filterCount && m_list->formatIds ? m_list->formatIds[index] : 0;

@@ -2,7 +2,7 @@
 // starting in the setup's folder (else the folder last opened from), several files at once
 // when the setup asks. In the new-shell form the dialog's own panel below the common
 // dialog's controls tells of the file chosen: its format and sub-format, its size and depth,
-// its option text; a preview of it, read while the user browses (Escape or Cancel stops the
+// its option text, how to open it; a preview of it, read while the user browses (Escape or Cancel stops the
 // read), fitted into the preview area, with a page bar for files of several pages.
 #pragma once
 #include <cstdint>
@@ -56,6 +56,9 @@ class CFltOpenDialog {
   // The panel folded up: the dialog ends 10 pixels below the panel's button; unfolded: 10
   // pixels below its lowest control (one hidden for now included).
   void SetExpanded(HWND dialog, bool expanded);
+  // The way of opening chosen (0 a plain open); the list held at a plain open or freed.
+  int ResultKind(HWND dialog) const;
+  void SetKindsOpen(HWND dialog, bool openOnly);
   void FreePreview();
   // Answers 0 (the read stops) when Escape or Cancel waits in the queue, else moves the bar.
   static int32_t PreviewProgress(int32_t percent, void* dialog);
@@ -69,6 +72,7 @@ class CFltOpenDialog {
   std::string m_settingsPath;
   bool m_previewOn = false;
   bool m_expanded = true;
+  int m_resultKind = 0;
   HWND m_progressBar = 0;
   ImageHeader* m_preview = nullptr;
   int32_t m_previewWidth = 0, m_previewHeight = 0;  // the file's size, for the fit

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
-              ID_PANEL_BUTTON = 60006;
+              ID_PANEL_BUTTON = 60006, ID_KINDS = 60005;
 
 TEST(OpenDialogPreview, TheLongerSideFillsTheAreaAndTheOtherIsCentred) {
   struct Case {
@@ -102,7 +102,9 @@ TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
   ASSERT_EQ(std::system(pages.c_str()), 0);
   ASSERT_TRUE(Start());
   const uint32_t window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
-  Shown photo, stopped, lastPage, firstPage;
+  Shown photo, stopped, lastPage, firstPage, two;
+  bool previewFreeForTwo = true, kindsFreeForTwo = true, kindsFreeForOne = false;
+  int kindForTwo = -1;
   int pageMax = -1;
   bool pageBarShown = false, upAfterStop = false;
   std::string golden;
@@ -138,6 +140,16 @@ TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
            lastPage = ReadArea(OwnControls(shown));
          },
          [&](HWND shown) {
+           Choose(shown, {"photo.png", "pages.tif"});
+           HWND own = OwnControls(shown);
+           two = ReadArea(own);
+           previewFreeForTwo = IsWindowEnabled(GetDlgItem(own, ID_PREVIEW_ON));
+           kindsFreeForTwo = IsWindowEnabled(GetDlgItem(own, ID_KINDS));
+           kindForTwo = int(SendDlgItemMessageA(own, ID_KINDS, CB_GETCURSEL, 0, 0));
+           Choose(shown, {"pages.tif"});
+           kindsFreeForOne = IsWindowEnabled(GetDlgItem(own, ID_KINDS));
+         },
+         [&](HWND shown) {
            // Escape waits while the photo's preview is read.
            PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
            Choose(shown, {"photo.png"});
@@ -167,6 +179,14 @@ TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
   ASSERT_EQ(lastPage.pixels.size(), 96u * 96u);
   EXPECT_TRUE(Near(firstPage.At(48, 48), 0xFF0000)) << std::hex << firstPage.At(48, 48);
   EXPECT_TRUE(Near(lastPage.At(48, 48), 0x0000FF)) << std::hex << lastPage.At(48, 48);
+  // Two files: no preview (the area crossed), and they open as they are.
+  ASSERT_EQ(two.pixels.size(), 96u * 96u);
+  EXPECT_EQ(two.At(48, 30), window);
+  EXPECT_NE(two.At(0, 0), window);
+  EXPECT_FALSE(previewFreeForTwo);
+  EXPECT_FALSE(kindsFreeForTwo);
+  EXPECT_EQ(kindForTwo, 0);
+  EXPECT_TRUE(kindsFreeForOne);
   // The stopped read shows no picture, only the area's diagonals; the dialog stays.
   ASSERT_EQ(stopped.pixels.size(), 96u * 96u);
   EXPECT_EQ(stopped.At(48, 30), window);
