@@ -10,6 +10,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/dialog_texts.h"
 #include "io/filter/filter_manager.h"
@@ -28,7 +29,6 @@
 #include "raster/image.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
-#include "foundation/shell_services.h"
 #include "platform/controls/controls.h"
 #include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
@@ -65,7 +65,6 @@ constexpr uint32_t FLAGS2_ASK_ONLY = 0x4000;
 std::map<HWND, CFltOpenDialog*> g_running;
 // The dialog whose preview is being read, for the read's progress.
 CFltOpenDialog* g_reading = nullptr;
-HWND g_readingDialog = 0;
 
 // The depth's text; empty for a depth without one (and for 8 bits without a palette).
 std::string DepthText(const FilterRequest& r) {
@@ -298,7 +297,8 @@ int32_t CFltOpenDialog::PreviewProgress(int32_t percent, void*) {
       return 0;
     }
   }
-  if (g_reading && g_reading->m_progressBar) SendMessageA(g_reading->m_progressBar, PBM_SETPOS, WPARAM(percent), 0);
+  if (g_reading && g_reading->m_progressBar)
+    SendMessageA(g_reading->m_progressBar, PBM_SETPOS, WPARAM(percent), 0);
   return 1;
 }
 
