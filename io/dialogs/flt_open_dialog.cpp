@@ -302,46 +302,56 @@ int32_t CFltOpenDialog::PreviewProgress(int32_t percent, void*) {
   return 1;
 }
 
-void CFltOpenDialog::UpdatePreview(HWND dialog) {
-  FreePreview();
-  HWND area = GetDlgItem(dialog, ID_PREVIEW_AREA);
-  if (area == 0 || !m_previewOn || m_path.empty()) return;
+ImageHeader* ReadFilePreview(const char* path, int32_t page, int32_t side,
+                             FltProgressProc progress, int32_t* width, int32_t* height) {
   FilterRequest request = {};
   request.size = sizeof request;
   request.flags = PREVIEW_FLAGS;
   request.flags2 = FLAGS2_ASK_ONLY;
-  request.fileName = m_path.data();
-  HWND bar = GetDlgItem(dialog, ID_PAGE_BAR);
-  if (m_pages > 1 && IsWindowVisible(bar)) request.page = GetScrollPos(bar, SB_CTL) + 1;
-  ShellWaitCursorBegin();
+  std::string name = path;
+  request.fileName = name.data();
+  request.page = page;
   FormatEntry entry = {};
-  bool ok = FltBegin(&request) && FltGetManager()->GetFormatInfoAny(request.formatId, &entry) &&
-            (entry.category & (FMT_CAT_RASTER | FMT_CAT_20000)) != 0 &&
-            request.width > 0 && request.height > 0;
-  if (ok) {
-    m_previewWidth = request.width;
-    m_previewHeight = request.height;
+  ImageHeader* image = nullptr;
+  if (FltBegin(&request) && FltGetManager()->GetFormatInfoAny(request.formatId, &entry) &&
+      (entry.category & (FMT_CAT_RASTER | FMT_CAT_20000)) != 0 && request.width > 0 &&
+      request.height > 0) {
+    *width = request.width;
+    *height = request.height;
     // Read at the fitted size, in engine rows (the bottom row first).
-    const RECT fit = FitPreview({0, 0, PREVIEW_SIDE, PREVIEW_SIDE}, request.width, request.height);
+    const RECT fit = FitPreview({0, 0, side, side}, request.width, request.height);
     const int32_t w = std::max<int32_t>(1, fit.right - fit.left),
                   h = std::max<int32_t>(1, fit.bottom - fit.top);
     const int32_t areaRows[4] = {0, h - 1, w - 1, 0};
     std::memcpy(request.area, areaRows, sizeof areaRows);
-    request.progress = PreviewProgress;
-    g_reading = this;
-    ShowWindow(area, SW_HIDE);
-    SendMessageA(m_progressBar, PBM_SETPOS, 0, 0);
-    ShowWindow(m_progressBar, SW_SHOW);
-    ok = FltImportOptions(&request) && FltImport(&request) && request.resultImage;
-    m_preview = ok ? request.resultImage : nullptr;
-    if (ok) request.resultImage = nullptr;
-    g_reading = nullptr;
-    ShowWindow(m_progressBar, SW_HIDE);
-    ShowWindow(area, SW_SHOW);
+    request.progress = progress;
+    if (FltImportOptions(&request) && FltImport(&request)) {
+      image = request.resultImage;
+      request.resultImage = nullptr;
+    }
   }
   FltEnd(&request);
   request.fileName = nullptr;
   FreeRequestBlocks(&request);
+  return image;
+}
+
+void CFltOpenDialog::UpdatePreview(HWND dialog) {
+  FreePreview();
+  HWND area = GetDlgItem(dialog, ID_PREVIEW_AREA);
+  if (area == 0 || !m_previewOn || m_path.empty()) return;
+  HWND bar = GetDlgItem(dialog, ID_PAGE_BAR);
+  const int32_t page = m_pages > 1 && IsWindowVisible(bar) ? GetScrollPos(bar, SB_CTL) + 1 : 0;
+  ShellWaitCursorBegin();
+  g_reading = this;
+  ShowWindow(area, SW_HIDE);
+  SendMessageA(m_progressBar, PBM_SETPOS, 0, 0);
+  ShowWindow(m_progressBar, SW_SHOW);
+  m_preview = ReadFilePreview(m_path.c_str(), page, PREVIEW_SIDE, PreviewProgress,
+                              &m_previewWidth, &m_previewHeight);
+  g_reading = nullptr;
+  ShowWindow(m_progressBar, SW_HIDE);
+  ShowWindow(area, SW_SHOW);
   ShellWaitCursorEnd();
 }
 

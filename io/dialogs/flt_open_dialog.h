@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "io/filter/filter_request.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/comdlg/commdlg.h"
 
 struct DisplayContext;
-struct FilterRequest;
 struct FormatDialogList;
 struct ImageHeader;
 struct OpenDialogSetup;
@@ -21,6 +21,12 @@ struct OpenDialogSetup;
 // The preview's place in the area for a picture of width x height: the longer side fills the
 // area, the other is centred; empty for a picture without width or height.
 RECT FitPreview(RECT area, int32_t width, int32_t height);
+
+// The file's preview read through the filter layer at its fit into side x side pixels (the
+// page given, 0 for the first), the file's size in width and height: the image, which the
+// caller frees; null for a format without pictures or a read that failed or was stopped.
+ImageHeader* ReadFilePreview(const char* path, int32_t page, int32_t side,
+                             FltProgressProc progress, int32_t* width, int32_t* height);
 
 class CFltOpenDialog {
  public:
