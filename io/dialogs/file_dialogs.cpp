@@ -38,7 +38,8 @@ int FltOpenDialog(FilterRequest* request, HWND owner, OpenDialogSetup* setup) {
     FrameWarning(ResLoadString(STR_NOTHING_READS));
     return 0;
   }
-  CFltOpenDialog dialog(&manager->openList, setup, request, owner, OsHasNewShell() != 0);
+  CFltOpenDialog dialog(&manager->openList, setup, request, owner, OsHasNewShell() != 0,
+                        manager->settingsPath);
   return dialog.DoModal() == IDOK;
 }
 
