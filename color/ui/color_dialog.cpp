@@ -129,11 +129,22 @@ void RedrawSwatches(ColorDlgState* state) {
   ColorDlgDrawSwatch(state->colour, state->dialog, state->context, state->context->display, CDLG_SWATCH_NEW);
 }
 
+// The mode button of the view's group pressed; the group's last view is the view.
 void SetModeButton(ColorDlgState* state) {
-  state->modeButton = CDLG_MODELS;
-  state->lastModelView = state->context->colorView;
-  state->lastPaletteView = 10;
-  CheckDlgButton(state->dialog, CDLG_MODELS, BST_CHECKED);
+  const int view = state->context->colorView;
+  const bool palettes = state->modeButton == CDLG_PALETTES;
+  state->lastModelView = view;
+  state->lastPaletteView = palettes ? view : ColorDlgFirstPaletteView();
+  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
+    CheckDlgButton(state->dialog, id, id == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The view list of the mode button's group filled for the view (the model list may correct it).
+void FillViewList(ColorDlgState* state) {
+  int view = state->context->colorView;
+  if (state->modeButton == CDLG_PALETTES) ColorDlgFillPaletteList(state, state->dialog, &view);
+  else ColorDlgFillModelList(state, state->dialog, &view);
+  state->context->colorView = static_cast<uint8_t>(view);
 }
 
 BOOL OnInit(HWND dialog, const ColorDlgState* given) {
@@ -167,16 +178,16 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
     colour->kind = CLR_KIND_PLAIN;
   }
   ColorDlgViewFromColor(state);
-  // The palette and mixer views are not offered: they open as the RGB view.
-  if (ColorDlgViewGroup(context->colorView) != CDLG_GROUP_MODELS || !ColorDlgViewHoldModel(context->colorView))
+  // The mixer views and the model views without fields are not offered: they open as RGB.
+  const int group = ColorDlgViewGroup(context->colorView);
+  if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)))
     context->colorView = 1;
-  int view = context->colorView;
   state->style = ReadSetting(context, STR_KEY_STYLE, 3);
   state->cmykStyle = ReadSetting(context, STR_KEY_CMYK_STYLE, 5);
   state->parkedStyle = -1;
   ColorDlgApplyStyleRule(state);
-  ColorDlgFillModelList(state, dialog, &view);
-  context->colorView = static_cast<uint8_t>(view);
+  state->modeButton = group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  FillViewList(state);
 
   // The value fields.
   for (double& v : state->values) v = 0;
@@ -189,8 +200,9 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   }
   SetDlgItemTextA(dialog, CDLG_FIND, "");
   ColorDlgLayout(state);
+  ColorDlgEnableTint(state);
   SetModeButton(state);
-  for (int id : {CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  for (int id : {CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
   // The instrument of the settings, when it can be reached.
   int port = -1;
   CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
@@ -219,16 +231,36 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   EndDialog(dialog, 1);
 }
 
-void OnViewChosen(ColorDlgState* state) {
-  const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
-  const int view = ColorDlgModelListView(state, int(index));
-  if (view < 0) return;
-  state->context->colorView = static_cast<uint8_t>(view);
-  state->lastModelView = state->context->colorView;
+void LayOut(ColorDlgState* state) {
   state->edited = 0;
+  InvalidateRect(GetDlgItem(state->dialog, CDLG_PICKER_FRAME), nullptr, TRUE);
   ColorDlgApplyStyleRule(state);
   ColorDlgLayout(state);
+  ColorDlgEnableTint(state);
   RedrawSwatches(state);
+}
+
+void OnViewChosen(ColorDlgState* state) {
+  const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+  const bool palettes = state->modeButton == CDLG_PALETTES;
+  const int view = palettes ? ColorDlgPaletteListView(state, int(index)) : ColorDlgModelListView(state, int(index));
+  if (view < 0) return;
+  state->context->colorView = static_cast<uint8_t>(view);
+  (palettes ? state->lastPaletteView : state->lastModelView) = view;
+  LayOut(state);
+}
+
+// Mode buttons 53 and 54: the group's last view with its list.
+void OnModeButton(ColorDlgState* state, int button) {
+  if (state->modeButton == button) return;
+  state->context->colorView =
+      static_cast<uint8_t>(button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView);
+  state->modeButton = button;
+  FillViewList(state);
+  (button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView) = state->context->colorView;
+  for (int id : {CDLG_MODELS, CDLG_PALETTES})
+    CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
+  LayOut(state);
 }
 
 INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
@@ -241,6 +273,10 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     case CDLG_VIEW_LIST:
       if (code == CBN_SELCHANGE) OnViewChosen(state);
+      return TRUE;
+    case CDLG_MODELS:
+    case CDLG_PALETTES:
+      if (code == BN_CLICKED) OnModeButton(state, id);
       return TRUE;
     case CDLG_FIND:
       if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
@@ -273,6 +309,7 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
     state->edited = 0;
     ColorDlgValuesToColor(state, id);
     state->edited = 0;
+    ColorDlgNameFromPalette(state, state->context->colorView);
     return TRUE;
   }
   return FALSE;
@@ -285,12 +322,28 @@ void OnPickerChange(ColorDlgState* state, int id) {
     return;
   }
   if (id != CDLG_PICKER) return;
-  ColorPickerGetColor(state->dialog, CDLG_PICKER, state->colour);
-  state->name[0] = 0;
-  SetDlgItemTextA(state->dialog, CDLG_NAME, "");
+  const int view = state->context->colorView;
+  if (state->pickerMode == 4) {
+    // The selected entry, unless it is the working colour's own spot, catalogue or tint list
+    // colour: that keeps its tint.
+    PickerNamedColor entry = {};
+    SendMessageA(state->picker, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+    ColorRec* colour = state->colour;
+    const int kind = ColorDlgViewKind(view);
+    const bool sameNumber = (kind == CLR_KIND_CATALOG || kind == CLR_KIND_SPOT_LAB || kind == CLR_KIND_TINT_LIST) &&
+                            entry.color.model == colour->model && ClrGetWord(entry.color, 0) == ClrGetWord(*colour, 0);
+    if (!sameNumber) *colour = entry.color;
+    colour->name = nullptr;
+    ColorDlgSetName(state, entry.name);
+  } else {
+    ColorPickerGetColor(state->dialog, CDLG_PICKER, state->colour);
+    ColorDlgSetName(state, "");
+    ColorDlgNameFromPalette(state, view);
+  }
   state->edited = 0;
   ColorDlgColorToValues(state);
   ColorDlgValuesToColor(state, CDLG_PICKER);
+  ColorDlgEnableTint(state);
 }
 
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.

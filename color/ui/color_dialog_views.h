@@ -51,6 +51,20 @@ void ColorDlgApplyStyleRule(ColorDlgState* state);
 void ColorDlgFillModelList(ColorDlgState* state, HWND dialog, int* view);
 // The view of entry `index` of the model list as filled; -1 outside it.
 int ColorDlgModelListView(const ColorDlgState* state, int index);
+// Combo 11 filled with the palette views (view 0 stands for the context's view); the entry of
+// the view selected, the first when none shows it.
+void ColorDlgFillPaletteList(ColorDlgState* state, HWND dialog, int* view);
+int ColorDlgPaletteListView(const ColorDlgState* state, int index);
+int ColorDlgFirstPaletteView();
+// The palette kind a view takes its colours' names from (the custom kind outside the palettes).
+int ColorDlgViewKind(int view);
+// The view a colour picked from a palette control opens (the source kind of a custom entry).
+int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour);
+// The name field from the view's palette: the entry equal to the colour, a spot, catalogue or
+// tint list colour's own name; empty when none.
+void ColorDlgNameFromPalette(ColorDlgState* state, int view);
+// Field 28 and its labels enabled while the colour is one whose tint the view edits.
+void ColorDlgEnableTint(ColorDlgState* state);
 
 void ColorDlgLayout(ColorDlgState* state);
 void ColorDlgSetupPicker(ColorDlgState* state, int convert);

@@ -34,6 +34,10 @@
 #include "color/ui/cms_ui.h"
 #include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
+#include "tests/color/install_fixture.h"
+#include "tests/color/pal_fixture.h"
+#include "color/pal_file.h"
+#include "color/ui/picker_palette.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "ui/controls/value_field_api.h"
@@ -641,6 +645,139 @@ TEST_F(ColorDialogTest, TheInstrumentSettingsAndPorts) {
   EXPECT_EQ(box_.text, "The measuring instrument cannot be reached.");
   EXPECT_EQ(chosen, -1);
   EXPECT_EQ(link, nullptr);
+}
+
+// The palette views over a greys palette (kind 7) and a tint list (kind 16) of the shared folder.
+class PaletteDialogTest : public ColorDialogTest {
+ protected:
+  void SetUp() override {
+    ColorDialogTest::SetUp();
+    const std::string greys = Packed(PAL_MARK_CURRENT, 3) + Current(Rgb(20, 20, 20), "Dark") +
+                              Current(Rgb(128, 128, 128), "Mid") + Current(Rgb(240, 240, 240), "Light");
+    InstallFixtureWrite("grey101.pal", &greys);
+  }
+  void TearDown() override {
+    ColorDialogTest::TearDown();
+    InstallFixtureWrite("grey101.pal", nullptr);
+  }
+  static ColorRec Grey(int v) {
+    ColorRec c = Rgb(v, v, v);
+    c.kind = 7;
+    return c;
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[80] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static std::string ListText(HWND dialog) {
+    char text[80] = "";
+    const LRESULT at = SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETLBTEXT, WPARAM(at), LPARAM(text));
+    return text;
+  }
+  static int View(HWND dialog) {
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    const int view = state->context->colorView;
+    WndDataUnlock(dialog);
+    return view;
+  }
+  // A left click in the middle of the picker's palette cell.
+  void ClickEntry(HWND dialog, int entry) {
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    const PickerState* p = State(picker);
+    const int across = std::max(1, int(p->across));
+    const LPARAM at = MAKELPARAM(entry % across * p->viewCellWidth + p->viewCellWidth / 2,
+                                 entry / across * p->viewCellHeight + p->viewCellHeight / 2);
+    SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(picker, WM_LBUTTONUP, 0, at);
+    PumpIdle();
+  }
+  static void Press(HWND dialog, int button) {
+    CheckDlgButton(dialog, button, BST_CHECKED);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(dialog, button)));
+  }
+};
+
+TEST_F(PaletteDialogTest, APaletteColourOpensItsPaletteAndAnotherEntryBecomesTheColour) {
+  ColorRec colour = Grey(128);
+  struct Seen {
+    int view = -1, mode = -1, selection = -2, count = 0, readout = -1;
+    bool palettesDown = false;
+    std::string list, name;
+  } open, picked, models, back;
+  auto look = [&](HWND dialog, Seen* seen) {
+    seen->view = View(dialog);
+    seen->mode = State(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    seen->selection = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    seen->count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    seen->palettesDown = IsDlgButtonChecked(dialog, CDLG_PALETTES) == BST_CHECKED;
+    seen->list = ListText(dialog);
+    seen->name = Text(dialog, CDLG_NAME);
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    seen->readout = state->readoutModels[0];
+    WndDataUnlock(dialog);
+  };
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    look(dialog, &open);
+    ClickEntry(dialog, 2);
+    look(dialog, &picked);
+    Press(dialog, CDLG_MODELS);
+    look(dialog, &models);
+    Press(dialog, CDLG_PALETTES);
+    look(dialog, &back);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(open.view, 10);
+  EXPECT_EQ(open.mode, 4);
+  EXPECT_EQ(open.selection, 1) << "the working colour selected";
+  EXPECT_EQ(open.count, 9) << "without colour management the Lab palettes are not offered";
+  EXPECT_TRUE(open.palettesDown);
+  EXPECT_EQ(open.list, "Greys");
+  EXPECT_EQ(open.name, "Grey Mid") << "the kind's word before the entry's name";
+  EXPECT_EQ(open.readout, CLR_CMYK_PERCENT);
+  EXPECT_EQ(picked.selection, 2);
+  EXPECT_EQ(picked.name, "Grey Light");
+  EXPECT_EQ(models.view, 1) << "the model list corrects a palette view to its first entry";
+  EXPECT_EQ(models.count, 9);
+  EXPECT_EQ(models.mode, 3);
+  EXPECT_EQ(back.view, 10);
+  EXPECT_EQ(back.selection, 2) << "the entry picked is still the colour";
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[0], 240);
+  EXPECT_EQ(colour.comp[2], 240);
+}
+
+TEST_F(PaletteDialogTest, ThePaletteListChoosesTheView) {
+  ColorRec colour = Grey(20);
+  context_->colorView = 4;
+  int view = -1;
+  std::string name = "not read";
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    // The entry after the greys: RGB Colours (kind 1, view 13), whose file is missing.
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    view = View(dialog);
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(view, 13);
+  EXPECT_EQ(name, "") << "no entry of that palette holds the colour";
+  EXPECT_EQ(context_->colorView, 4) << "Cancel gives the view back";
+}
+
+TEST_F(PaletteDialogTest, TheGreysViewLooks) {
+  ColorRec colour = Grey(128);
+  std::string compared = "not shown";
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  Run(&colour, [&](HWND dialog) {
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view10");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(compared, "");
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
