@@ -16,6 +16,8 @@
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/instrument.h"
+#include "color/ui/mix_area.h"
+#include "foundation/ui/slider.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
@@ -133,7 +135,7 @@ void RedrawSwatches(ColorDlgState* state) {
 void SetModeButton(ColorDlgState* state) {
   const int view = state->context->colorView;
   const bool palettes = state->modeButton == CDLG_PALETTES;
-  state->lastModelView = view;
+  state->lastModelView = state->modeButton == CDLG_MIXING ? 1 : view;
   state->lastPaletteView = palettes ? view : ColorDlgFirstPaletteView();
   for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
@@ -143,9 +145,12 @@ void SetModeButton(ColorDlgState* state) {
 void FillViewList(ColorDlgState* state) {
   int view = state->context->colorView;
   if (state->modeButton == CDLG_PALETTES) ColorDlgFillPaletteList(state, state->dialog, &view);
+  else if (state->modeButton == CDLG_MIXING) ColorDlgFillMixerList(state, state->dialog, &view);
   else ColorDlgFillModelList(state, state->dialog, &view);
   state->context->colorView = static_cast<uint8_t>(view);
 }
+
+void SetMixingTool(ColorDlgState* state, int mode);
 
 BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   auto* state = static_cast<ColorDlgState*>(WndDataAlloc(dialog, STATE_BYTES));
@@ -178,15 +183,21 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
     colour->kind = CLR_KIND_PLAIN;
   }
   ColorDlgViewFromColor(state);
-  // The mixer views and the model views without fields are not offered: they open as RGB.
+  // The blend grid and the model views without fields are not offered: they open as RGB.
   const int group = ColorDlgViewGroup(context->colorView);
-  if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)))
+  if (context->colorView == 20 || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)))
     context->colorView = 1;
   state->style = ReadSetting(context, STR_KEY_STYLE, 3);
   state->cmykStyle = ReadSetting(context, STR_KEY_CMYK_STYLE, 5);
   state->parkedStyle = -1;
   ColorDlgApplyStyleRule(state);
-  state->modeButton = group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  state->modeButton = context->colorView == 19 ? CDLG_MIXING
+                      : group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  // The mixing area over the dialog's mixing image, in the eyedropper at first.
+  MixAreaAttach(dialog, CDLG_MIX_AREA, resources, context, 0);
+  if (ColorDlgMixerModel() == CLR_CMYK_PERCENT) MixAreaSetImageType(dialog, CDLG_MIX_AREA, IMG_CMYK32);
+  SliderSetRange(dialog, CDLG_SLIDER, 0, 100, 1, 50);
+  SetMixingTool(state, MIX_MODE_EYEDROPPER);
   FillViewList(state);
 
   // The value fields.
@@ -202,7 +213,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   ColorDlgLayout(state);
   ColorDlgEnableTint(state);
   SetModeButton(state);
-  for (int id : {CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  EnableWindow(GetDlgItem(dialog, CDLG_BLEND), FALSE);
   // The instrument of the settings, when it can be reached.
   int port = -1;
   CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
@@ -231,6 +242,15 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   EndDialog(dialog, 1);
 }
 
+// The mixing area's tool; the nib's slider only for painting.
+void SetMixingTool(ColorDlgState* state, int mode) {
+  state->mixingTool = mode;
+  MixAreaSetMode(state->dialog, CDLG_MIX_AREA, mode);
+  CheckDlgButton(state->dialog, CDLG_MIX_PAINT, mode == MIX_MODE_PAINT ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(state->dialog, CDLG_MIX_PICK, mode == MIX_MODE_EYEDROPPER ? BST_CHECKED : BST_UNCHECKED);
+  EnableWindow(GetDlgItem(state->dialog, CDLG_SLIDER), mode == MIX_MODE_PAINT);
+}
+
 void LayOut(ColorDlgState* state) {
   state->edited = 0;
   InvalidateRect(GetDlgItem(state->dialog, CDLG_PICKER_FRAME), nullptr, TRUE);
@@ -242,6 +262,13 @@ void LayOut(ColorDlgState* state) {
 
 void OnViewChosen(ColorDlgState* state) {
   const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+  if (state->modeButton == CDLG_MIXING) {
+    const int model = ColorDlgMixerListModel(int(index));
+    if (model < 0) return;
+    ColorDlgSetMixerModel(state, model);
+    LayOut(state);
+    return;
+  }
   const bool palettes = state->modeButton == CDLG_PALETTES;
   const int view = palettes ? ColorDlgPaletteListView(state, int(index)) : ColorDlgModelListView(state, int(index));
   if (view < 0) return;
@@ -250,15 +277,18 @@ void OnViewChosen(ColorDlgState* state) {
   LayOut(state);
 }
 
-// Mode buttons 53 and 54: the group's last view with its list.
+// Mode buttons 53 and 54: the group's last view with its list; 60 the mixing area.
 void OnModeButton(ColorDlgState* state, int button) {
   if (state->modeButton == button) return;
-  state->context->colorView =
-      static_cast<uint8_t>(button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView);
+  state->context->colorView = static_cast<uint8_t>(button == CDLG_MIXING     ? 19
+                                                   : button == CDLG_PALETTES ? state->lastPaletteView
+                                                                             : state->lastModelView);
   state->modeButton = button;
+  if (button == CDLG_MIXING) ColorDlgSetMixerModel(state, ColorDlgMixerModel());
   FillViewList(state);
-  (button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView) = state->context->colorView;
-  for (int id : {CDLG_MODELS, CDLG_PALETTES})
+  if (button != CDLG_MIXING)
+    (button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView) = state->context->colorView;
+  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
   LayOut(state);
 }
@@ -276,7 +306,15 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     case CDLG_MODELS:
     case CDLG_PALETTES:
+    case CDLG_MIXING:
       if (code == BN_CLICKED) OnModeButton(state, id);
+      return TRUE;
+    case CDLG_MIX_PAINT:
+    case CDLG_MIX_PICK:
+      if (code == BN_CLICKED) SetMixingTool(state, id == CDLG_MIX_PAINT ? MIX_MODE_PAINT : MIX_MODE_EYEDROPPER);
+      return TRUE;
+    case CDLG_SLIDER:
+      MixAreaSetNibParam6(dialog, CDLG_MIX_AREA, 100 - SliderGetValue(dialog, CDLG_SLIDER));
       return TRUE;
     case CDLG_FIND:
       if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
@@ -321,7 +359,8 @@ void OnPickerChange(ColorDlgState* state, int id) {
     SendMessageA(state->dialog, WM_COMMAND, CDLG_SWATCH_GAMUT, 0);
     return;
   }
-  if (id != CDLG_PICKER) return;
+  // The hidden picker of the mixing area's view only echoes the colour it was given.
+  if (id != CDLG_PICKER || !IsWindowVisible(state->picker)) return;
   const int view = state->context->colorView;
   if (state->pickerMode == 4) {
     // The selected entry, unless it is the working colour's own spot, catalogue or tint list
@@ -344,6 +383,19 @@ void OnPickerChange(ColorDlgState* state, int id) {
   ColorDlgColorToValues(state);
   ColorDlgValuesToColor(state, CDLG_PICKER);
   ColorDlgEnableTint(state);
+}
+
+// The mixing area's pick becomes the working colour in the mixer model.
+void OnMixPicked(ColorDlgState* state) {
+  ColorRec picked;
+  MixAreaGetColor(state->dialog, CDLG_MIX_AREA, &picked);
+  ClrConvert(state->colour, ColorDlgMixerModel(), &picked);
+  state->colour->kind = CLR_KIND_PLAIN;
+  state->colour->name = nullptr;
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CDLG_MIX_AREA);
+  ColorDlgNameFromPalette(state, state->context->colorView);
 }
 
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.
@@ -381,6 +433,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case PICKER_NOTIFY_CHANGE: OnPickerChange(state, int(wParam)); return TRUE;
     case CAL_MSG_READING: OnReading(state, wParam, lParam); return TRUE;
+    case MIX_NOTIFY_PICKED: OnMixPicked(state); return TRUE;
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "color/cms_context.h"
 #include "color/cms_convert.h"
@@ -13,6 +14,7 @@
 #include "color/pal_lookup.h"
 #include "color/spot_lab.h"
 #include "color/ui/color_ui_context.h"
+#include "color/ui/mix_area.h"
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/res_string.h"
@@ -92,10 +94,35 @@ constexpr ViewSpec VIEWS[] = {
     {27, {TINT_FIELD}, {2, 5, 12}, PALETTE_MODE, CLR_RGB, 0, CLR_KIND_TINT_LIST},
 };
 
+// The mixing area's view by the mixer model: RGB, CMYK percent or HSB fields and readouts.
+constexpr int MIXING_MODE = 12;
+constexpr ViewSpec MIXING_VIEWS[] = {
+    {19, {{20, 14382, 0, 255}, {22, 14383, 0, 255}, {24, 14384, 0, 255}}, {2, 6, 12}, MIXING_MODE,
+     CLR_RGB, CLR_RGB},
+    {19, {{20, 14378, 0, 100}, {22, 14379, 0, 100}, {24, 14380, 0, 100}, {26, 14381, 0, 100}},
+     {5, 6, 12}, MIXING_MODE, CLR_CMYK_PERCENT, CLR_CMYK_PERCENT},
+    {19, {{20, 14385, 0, 360}, {22, 14386, 0, 100}, {24, 14387, 0, 100}}, {2, 5, 12}, MIXING_MODE,
+     CLR_HSB, CLR_HSB},
+};
+// The mixer list {model, string}; its first entry is the default mixer model.
+constexpr int MIXER_LIST[][2] = {{CLR_RGB, 35010}, {CLR_CMYK_PERCENT, 35011}, {CLR_HSB, 35014}};
+int g_mixerModel = MIXER_LIST[0][0];
+
 const ViewSpec* SpecOf(int view) {
+  if (view == 19) {
+    for (const ViewSpec& spec : MIXING_VIEWS)
+      if (spec.editModel == g_mixerModel) return &spec;
+    return &MIXING_VIEWS[0];
+  }
   for (const ViewSpec& spec : VIEWS)
     if (spec.view == view) return &spec;
   return nullptr;
+}
+
+// The view whose editing the mixing area's fields share: RGB, CMYK percent or HSB.
+int FieldView(int view) {
+  if (view != 19) return view;
+  return g_mixerModel == CLR_CMYK_PERCENT ? 0 : g_mixerModel == CLR_HSB ? 2 : 1;
 }
 
 // The model list {view, string}, with and without colour management (the Lab view needs it).
@@ -288,6 +315,31 @@ int ColorDlgPaletteListView(const ColorDlgState* state, int index) {
 
 int ColorDlgFirstPaletteView() { return PALETTE_LIST[0].view; }
 
+void ColorDlgFillMixerList(ColorDlgState*, HWND dialog, int*) {
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_RESETCONTENT, 0, 0);
+  int match = 0, index = 0;
+  for (const auto& entry : MIXER_LIST) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%s", ResLoadString(entry[1]));
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (entry[0] == g_mixerModel) match = index;
+    ++index;
+  }
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, match, 0);
+}
+
+int ColorDlgMixerListModel(int index) {
+  return index >= 0 && index < int(std::size(MIXER_LIST)) ? MIXER_LIST[index][0] : -1;
+}
+
+int ColorDlgMixerModel() { return g_mixerModel; }
+
+void ColorDlgSetMixerModel(ColorDlgState* state, int model) {
+  g_mixerModel = model;
+  SendDlgItemMessageA(state->dialog, CDLG_PICKER, PICKER_SET_BLEND_MODEL, WPARAM(model), 0);
+  MixAreaSetImageType(state->dialog, CDLG_MIX_AREA, model == CLR_CMYK_PERCENT ? IMG_CMYK32 : IMG_RGB24);
+}
+
 int ColorDlgViewKind(int view) {
   const ViewSpec* spec = SpecOf(view);
   return spec ? spec->kind : PAL_KIND_CUSTOM;
@@ -364,6 +416,10 @@ void ColorDlgSetupFields(ColorDlgState* state) {
       if (field.id) ColorDlgSetupField(state, field.id, field.label, field.minimum, field.maximum, field.minimum);
   }
   if (view == 21) Show(dialog, CDLG_VIEW21_NOTE, true);
+  // The mixing area takes the picker's place.
+  const bool mixing = view == 19;
+  for (int id : {int(CDLG_MIX_AREA), 74, 75, 32, 33, int(CDLG_SLIDER)}) Show(dialog, id, mixing);
+  Show(dialog, CDLG_PICKER, !mixing);
   ColorDlgSetupReadouts(state);
 }
 
@@ -455,7 +511,7 @@ void ColorDlgColorToValues(ColorDlgState* state) {
     ColorRec c = {};
     if (spec->editModel) PickerConvertColor(state->context, &c, spec->editModel, state->colour);
     const ColorRec& colour = *state->colour;
-    switch (view) {
+    switch (FieldView(view)) {
       case 11:
       case 23:
         // The tint of a spot or catalogue colour, else 100.
@@ -500,10 +556,12 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
   const int view = state->context->colorView;
   ColorRec c = ClrPlain(CLR_NONE, 0, 0, 0, 0);
   bool built = true;
-  switch (view) {
+  switch (FieldView(view)) {
     case 0: {
       const ColorRec percent = ClrPlain(CLR_CMYK_PERCENT, Round(v[0]), Round(v[1]), Round(v[2]), Round(v[3]));
-      ClrConvert(&c, CLR_CMYK_ALT, &percent);
+      // The mixing area keeps CMYK in percent.
+      if (view == 19) c = percent;
+      else ClrConvert(&c, CLR_CMYK_ALT, &percent);
       c.kind = CLR_KIND_PLAIN;
       break;
     }
@@ -542,6 +600,7 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
   ColorDlgDrawSwatch(state->colour, dialog, state->context, state->context->display, CDLG_SWATCH_NEW);
   ColorDlgUpdateReadouts(state);
   if (source != CDLG_PICKER) ColorPickerSetColor(dialog, CDLG_PICKER, state->colour, 1, 1);
+  if (source != CDLG_MIX_AREA) MixAreaSetColor(dialog, CDLG_MIX_AREA, state->colour);
 }
 
 void ColorDlgLayout(ColorDlgState* state) {
@@ -554,6 +613,7 @@ void ColorDlgLayout(ColorDlgState* state) {
   ColorDlgSetupFields(state);
   ColorDlgColorToValues(state);
   ColorDlgNameFromPalette(state, view);
+  MixAreaSetColor(dialog, CDLG_MIX_AREA, state->colour);
   SetDlgItemTextA(dialog, CDLG_GROUP_CAPTION, ResLoadString(STR_GROUP_CAPTION + ColorDlgViewGroup(view)));
 }
 

@@ -13,6 +13,9 @@ enum : int {
   CDLG_FIELD_FIRST = 20,  // fields 20, 22, 24, 26, 28, each with its label after it
   CDLG_FIELD_LAST = 28,
   CDLG_PERCENT_LABEL = 30,
+  CDLG_MIX_AREA = 73,
+  CDLG_MIX_PAINT = 74,
+  CDLG_MIX_PICK = 75,
   CDLG_SLIDER = 31,
   CDLG_SWATCH_NEW = 35,
   CDLG_NAME = 36,
@@ -56,6 +59,13 @@ int ColorDlgModelListView(const ColorDlgState* state, int index);
 void ColorDlgFillPaletteList(ColorDlgState* state, HWND dialog, int* view);
 int ColorDlgPaletteListView(const ColorDlgState* state, int index);
 int ColorDlgFirstPaletteView();
+// Combo 11 filled with the mixer models, the present one selected; the model of an entry (-1
+// outside the list). The mixer model is the program's: the picker's blend model and the type
+// of the mixing area's image (CMYK for CMYK percent, else RGB) follow it.
+void ColorDlgFillMixerList(ColorDlgState* state, HWND dialog, int* view);
+int ColorDlgMixerListModel(int index);
+int ColorDlgMixerModel();
+void ColorDlgSetMixerModel(ColorDlgState* state, int model);
 // The palette kind a view takes its colours' names from (the custom kind outside the palettes).
 int ColorDlgViewKind(int view);
 // The view a colour picked from a palette control opens (the source kind of a custom entry).

@@ -14,10 +14,13 @@
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/instrument.h"
+#include "color/ui/mix_area.h"
+#include "raster/image.h"
 #include "color/ui/named_color_dialog.h"
 #include "color/ui/screen_dialog.h"
 #include "color/ui/color_ui_context.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/slider.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
@@ -60,6 +63,8 @@ class ColorDialogTest : public PickerTest {
     PickerTest::SetUp();
     previousStrings_ = g_resModule;
     g_resModule = resources_;
+    // The interface started under the colour texts: the template's slider wants its class here.
+    ASSERT_TRUE(SliderRegisterClass(resources_));
     log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
       if (window != host_) return false;
       if (message == COLOR_DIALOG_HELP_CONTEXT) {
@@ -85,6 +90,7 @@ class ColorDialogTest : public PickerTest {
     };
   }
   void TearDown() override {
+    SliderUnregisterClass(resources_);
     g_resModule = previousStrings_;
     PickerTest::TearDown();
   }
@@ -778,6 +784,81 @@ TEST_F(PaletteDialogTest, TheGreysViewLooks) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(compared, "");
+}
+
+TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
+  ColorRec colour = Rgb(200, 30, 40);
+  struct Seen {
+    int view = -1, count = 0, shownFields = 0, imageType = -1;
+    bool areaShown = false, pickerShown = true;
+    double max0 = 0, value0 = -1;
+    std::string list;
+  } rgb, cmyk;
+  std::string compared = "not shown";
+  double picked[4] = {-1, -1, -1, -1};
+  bool sliderWithEyedropper = true, sliderWithPaint = false;
+  int nibParam6 = -1;
+  auto look = [&](HWND dialog, Seen* seen) {
+    seen->view = View(dialog);
+    seen->count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    seen->list = ListText(dialog);
+    for (int i = 0; i < 5; ++i)
+      if (IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) seen->shownFields |= 1 << i;
+    seen->areaShown = IsWindowVisible(GetDlgItem(dialog, CDLG_MIX_AREA));
+    seen->pickerShown = IsWindowVisible(GetDlgItem(dialog, CDLG_PICKER));
+    if (CValueField* f = VfFromItem(dialog, 20)) seen->max0 = f->GetMax(UNIT_PLAIN);
+    seen->value0 = Field(dialog, 20);
+    seen->imageType = context_->ui->mixB ? context_->ui->mixB->type : -1;
+  };
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    look(dialog, &rgb);
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view19");
+    sliderWithEyedropper = IsWindowEnabled(GetDlgItem(dialog, CDLG_SLIDER));
+    Press(dialog, CDLG_MIX_PAINT);
+    sliderWithPaint = IsWindowEnabled(GetDlgItem(dialog, CDLG_SLIDER));
+    SliderSetValue(dialog, CDLG_SLIDER, 30);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_SLIDER, 0), LPARAM(GetDlgItem(dialog, CDLG_SLIDER)));
+    nibParam6 = int(SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_GET_NIB_PARAM6, 0, 0));
+    Press(dialog, CDLG_MIX_PICK);
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    look(dialog, &cmyk);
+    // The eyedropper on the fresh (white) picture: white in CMYK percent.
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    PumpIdle();
+    for (int i = 0; i < 4; ++i) picked[i] = Field(dialog, 20 + 2 * i);
+    // The mixer model is the program's: back to RGB for the tests after this one.
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(rgb.view, 19);
+  EXPECT_EQ(rgb.count, 3);
+  EXPECT_EQ(rgb.list, "RGB");
+  EXPECT_EQ(rgb.shownFields, 0x7);
+  EXPECT_EQ(rgb.max0, 255);
+  EXPECT_EQ(rgb.value0, 200);
+  EXPECT_TRUE(rgb.areaShown);
+  EXPECT_FALSE(rgb.pickerShown) << "the mixing area takes the picker's place";
+  EXPECT_EQ(rgb.imageType, IMG_RGB24);
+  EXPECT_EQ(compared, "");
+  EXPECT_FALSE(sliderWithEyedropper) << "the nib's slider serves the paint tool only";
+  EXPECT_TRUE(sliderWithPaint);
+  EXPECT_EQ(nibParam6, 70) << "the nib's sixth parameter is 100 less the slider";
+  EXPECT_EQ(cmyk.view, 19);
+  EXPECT_EQ(cmyk.list, "CMYK");
+  EXPECT_EQ(cmyk.shownFields, 0xF);
+  EXPECT_EQ(cmyk.max0, 100);
+  EXPECT_EQ(cmyk.imageType, IMG_CMYK32) << "mixer model 2 makes the image CMYK";
+  for (double v : picked) EXPECT_EQ(v, 0);
+  EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
