@@ -16,6 +16,7 @@
 #include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
 #include "raster/image.h"
+#include "raster/pixel.h"
 #include "color/ui/named_color_dialog.h"
 #include "color/ui/screen_dialog.h"
 #include "color/ui/color_ui_context.h"
@@ -786,6 +787,51 @@ TEST_F(PaletteDialogTest, TheGreysViewLooks) {
   EXPECT_EQ(compared, "");
 }
 
+TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedAgain) {
+  auto tint = [](int v, int value) {
+    ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, value);
+    c.kind = CLR_KIND_TINT_LIST;
+    return c;
+  };
+  const std::string tints = Packed(PAL_MARK_CURRENT, 3) + Current(tint(1, 100), "a") +
+                            Current(tint(4, 100), "b") + Current(tint(7, 60), "c");
+  InstallFixtureWrite("tints.pal", &tints);
+  ColorRec colour;
+  ASSERT_TRUE(PalKindEntry(context_, CLR_KIND_TINT_LIST, 1, &colour, nullptr));
+  colour.name = nullptr;
+  int view = -1;
+  bool fieldShown = false, fieldEnabled = false;
+  double opened = -1, other = -1, kept = -1;
+  std::string openedName, otherName;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    view = View(dialog);
+    fieldShown = IsWindowVisible(GetDlgItem(dialog, 28));
+    fieldEnabled = IsWindowEnabled(GetDlgItem(dialog, 28));
+    opened = Field(dialog, 28);
+    openedName = Text(dialog, CDLG_NAME);
+    ClickEntry(dialog, 2);
+    other = Field(dialog, 28);
+    otherName = Text(dialog, CDLG_NAME);
+    ClickEntry(dialog, 1);
+    Type(dialog, 28, 40);
+    ClickEntry(dialog, 1);
+    kept = Field(dialog, 28);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  InstallFixtureWrite("tints.pal", nullptr);
+  EXPECT_EQ(view, 27);
+  EXPECT_TRUE(fieldShown);
+  EXPECT_TRUE(fieldEnabled) << "a tint list colour's value can be typed";
+  EXPECT_EQ(opened, 100);
+  EXPECT_EQ(openedName, "b");
+  EXPECT_EQ(other, 60);
+  EXPECT_EQ(otherName, "c");
+  EXPECT_EQ(kept, 40) << "picking the colour's own entry keeps its value";
+  EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
+  EXPECT_EQ(ClrGetWord(colour, 0), 1);
+  EXPECT_EQ(colour.comp[2], 40);
+}
+
 TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   ColorRec colour = Rgb(200, 30, 40);
   struct Seen {
@@ -798,6 +844,7 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   double picked[4] = {-1, -1, -1, -1};
   bool sliderWithEyedropper = true, sliderWithPaint = false;
   int nibParam6 = -1;
+  int nibSize = -1, nibParam5 = -1, stampedBlue = -1, clearedBlue = -1;
   auto look = [&](HWND dialog, Seen* seen) {
     seen->view = View(dialog);
     seen->count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
@@ -824,12 +871,25 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
     SliderSetValue(dialog, CDLG_SLIDER, 30);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_SLIDER, 0), LPARAM(GetDlgItem(dialog, CDLG_SLIDER)));
     nibParam6 = int(SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_GET_NIB_PARAM6, 0, 0));
+    // The options menu's nib commands and the clearing of the area, stamped red first.
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    Command(dialog, 130);
+    Command(dialog, 155);
+    nibSize = int(SendMessageA(area, MIX_GET_NIB_SIZE, 0, 0));
+    nibParam5 = int(SendMessageA(area, MIX_GET_NIB_PARAM5, 0, 0));
+    ColorRec stamped = {};
+    ImgGetPixel(&stamped, context_->ui->mixB, 20, context_->ui->mixB->height - 21);
+    stampedBlue = stamped.comp[0];
+    Command(dialog, 122);
+    ImgGetPixel(&stamped, context_->ui->mixB, 20, context_->ui->mixB->height - 21);
+    clearedBlue = stamped.comp[0];
     Press(dialog, CDLG_MIX_PICK);
     SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 1, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
     look(dialog, &cmyk);
-    // The eyedropper on the fresh (white) picture: white in CMYK percent.
-    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    // The eyedropper on the cleared (white) picture: white in CMYK percent.
     SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
     PumpIdle();
@@ -852,6 +912,10 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   EXPECT_FALSE(sliderWithEyedropper) << "the nib's slider serves the paint tool only";
   EXPECT_TRUE(sliderWithPaint);
   EXPECT_EQ(nibParam6, 70) << "the nib's sixth parameter is 100 less the slider";
+  EXPECT_EQ(nibSize, 40);
+  EXPECT_EQ(nibParam5, 0);
+  EXPECT_LT(stampedBlue, 255) << "the paint tool stamps the colour on the white picture";
+  EXPECT_EQ(clearedBlue, 255) << "command 122 clears the area to white";
   EXPECT_EQ(cmyk.view, 19);
   EXPECT_EQ(cmyk.list, "CMYK");
   EXPECT_EQ(cmyk.shownFields, 0xF);
