@@ -10,6 +10,7 @@
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
 #include "color/convert.h"
+#include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
@@ -152,6 +153,27 @@ void FillViewList(ColorDlgState* state) {
 
 void SetMixingTool(ColorDlgState* state, int mode);
 
+// The strip: the custom palette in 22 cells across and 3 down, the working colour selected when
+// the palette holds it.
+void SetUpStrip(ColorDlgState* state) {
+  HWND dialog = state->dialog;
+  state->customStrip = GetDlgItem(dialog, CDLG_STRIP);
+  RECT r;
+  RectInWindow(dialog, state->customStrip, &r);
+  PickerSetRect(state->customStrip, &r);
+  PickerSetup setup = {};
+  setup.context = state->context;
+  setup.kind = PAL_KIND_CUSTOM;
+  setup.across = 22;
+  setup.down = 3;
+  setup.firstVisible = -1;
+  setup.noScrollBar = 1;
+  setup.scrollStrip = 1;
+  state->customIndex = PalKindFind(state->context, PAL_KIND_CUSTOM, state->colour, nullptr);
+  setup.selection = state->customIndex;
+  ColorPickerSetModel(dialog, CDLG_STRIP, 4, &setup, ColorDlgViewModel(state));
+}
+
 BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   auto* state = static_cast<ColorDlgState*>(WndDataAlloc(dialog, STATE_BYTES));
   if (!state) return FALSE;
@@ -171,6 +193,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   state->picker = GetDlgItem(dialog, CDLG_PICKER);
   const HMODULE resources = AppGetResourceModule();
   PickerAttach(context, dialog, 0, CDLG_PICKER, resources, context->display);
+  PickerAttach(context, dialog, 0, CDLG_STRIP, resources, context->display);
   PickerSetNewSwatchRect(dialog, CDLG_SWATCH_NEW);
   PickerSetOldSwatchRect(dialog, CDLG_SWATCH_OLD);
   PickerSetGamutSwatchRect(dialog, CDLG_SWATCH_GAMUT);
@@ -212,6 +235,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   SetDlgItemTextA(dialog, CDLG_FIND, "");
   ColorDlgLayout(state);
   ColorDlgEnableTint(state);
+  SetUpStrip(state);
   SetModeButton(state);
   EnableWindow(GetDlgItem(dialog, CDLG_BLEND), FALSE);
   // The instrument of the settings, when it can be reached.
@@ -353,10 +377,47 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
   return FALSE;
 }
 
+// The strip's entry becomes the working colour with its name.
+void OnStripChange(ColorDlgState* state) {
+  PickerNamedColor entry = {};
+  SendMessageA(state->customStrip, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+  if (entry.color.model == CLR_NONE) return;
+  state->customIndex = int(SendMessageA(state->customStrip, PICKER_GET_SELECTION, 0, 0));
+  *state->colour = entry.color;
+  ColorDlgSetName(state, entry.name);
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CDLG_STRIP);
+  ColorDlgEnableTint(state);
+}
+
+// A custom colour pressed in the strip opens the view of where it came from: a model view in
+// the models, a palette view in the palettes.
+void OnCustomPick(ColorDlgState* state, const ColorRec* picked) {
+  if (state->modeButton != CDLG_MODELS && state->modeButton != CDLG_PALETTES) return;
+  const int view = ColorDlgViewFromPick(state, picked);
+  if (view == state->context->colorView) return;
+  const int group = ColorDlgViewGroup(view);
+  if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(view))) return;
+  *state->colour = *picked;
+  state->colour->name = nullptr;
+  state->context->colorView = static_cast<uint8_t>(view);
+  state->modeButton = group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  (group == CDLG_GROUP_PALETTES ? state->lastPaletteView : state->lastModelView) = view;
+  for (int button : {CDLG_MODELS, CDLG_PALETTES})
+    CheckDlgButton(state->dialog, button, button == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
+  FillViewList(state);
+  LayOut(state);
+}
+
 // The main picker's change: its colour becomes the working colour.
 void OnPickerChange(ColorDlgState* state, int id) {
   if (id == CDLG_SWATCH_GAMUT) {
     SendMessageA(state->dialog, WM_COMMAND, CDLG_SWATCH_GAMUT, 0);
+    return;
+  }
+  if (id == CDLG_STRIP) {
+    OnStripChange(state);
     return;
   }
   // The hidden picker of the mixing area's view only echoes the colour it was given.
@@ -434,6 +495,9 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case PICKER_NOTIFY_CHANGE: OnPickerChange(state, int(wParam)); return TRUE;
     case CAL_MSG_READING: OnReading(state, wParam, lParam); return TRUE;
     case MIX_NOTIFY_PICKED: OnMixPicked(state); return TRUE;
+    case PICKER_CUSTOM_COLOR:
+      if (lParam) OnCustomPick(state, reinterpret_cast<const ColorRec*>(lParam));
+      return TRUE;
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;

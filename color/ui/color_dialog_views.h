@@ -21,6 +21,7 @@ enum : int {
   CDLG_NAME = 36,
   CDLG_SWATCH_OLD = 37,
   CDLG_PALETTE_LABEL = 41,
+  CDLG_STRIP = 42,  // the custom palette's strip
   CDLG_MODELS = 53,
   CDLG_PALETTES = 54,
   CDLG_BLEND = 55,

@@ -690,8 +690,8 @@ class PaletteDialogTest : public ColorDialogTest {
     return view;
   }
   // A left click in the middle of the picker's palette cell.
-  void ClickEntry(HWND dialog, int entry) {
-    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+  void ClickEntry(HWND dialog, int entry, int id = CDLG_PICKER) {
+    const HWND picker = GetDlgItem(dialog, id);
     const PickerState* p = State(picker);
     const int across = std::max(1, int(p->across));
     const LPARAM at = MAKELPARAM(entry % across * p->viewCellWidth + p->viewCellWidth / 2,
@@ -785,6 +785,37 @@ TEST_F(PaletteDialogTest, TheGreysViewLooks) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(compared, "");
+}
+
+TEST_F(PaletteDialogTest, TheStripShowsTheCustomPaletteAndAPickedSpotColourOpensTheSpotView) {
+  ColorRec spot = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  ClrSetWord(&spot, 0, 5);
+  ClrSetWord(&spot, 2, 100);
+  spot.kind = CLR_KIND_PLAIN | (CLR_KIND_CATALOG << 8);
+  const ColorRec soot = Rgb(9, 9, 9);
+  ColorRec colour = Rgb(1, 2, 3);
+  ASSERT_GE(PalCustomAppend(context_, &soot, "Soot"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &spot, "Spot five"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &colour, "Dusk"), 0);
+  int opened = -2, view = -1, selection = -2;
+  bool palettesDown = false;
+  std::string name;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    opened = int(SendDlgItemMessageA(dialog, CDLG_STRIP, PICKER_GET_SELECTION, 0, 0));
+    ClickEntry(dialog, 1, CDLG_STRIP);
+    view = View(dialog);
+    palettesDown = IsDlgButtonChecked(dialog, CDLG_PALETTES) == BST_CHECKED;
+    selection = int(SendDlgItemMessageA(dialog, CDLG_STRIP, PICKER_GET_SELECTION, 0, 0));
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(opened, 2) << "the working colour selected in the strip";
+  EXPECT_EQ(view, 11) << "a custom entry from the spot colours opens the spot view";
+  EXPECT_TRUE(palettesDown);
+  EXPECT_EQ(selection, 1);
+  EXPECT_EQ(name, "Spot five");
+  EXPECT_EQ(colour.model, CLR_CATALOG);
+  EXPECT_EQ(ClrGetWord(colour, 0), 5);
 }
 
 TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedAgain) {
