@@ -14,6 +14,7 @@
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
+#include "color/ui/color_combo.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/instrument.h"
@@ -136,7 +137,7 @@ void RedrawSwatches(ColorDlgState* state) {
 void SetModeButton(ColorDlgState* state) {
   const int view = state->context->colorView;
   const bool palettes = state->modeButton == CDLG_PALETTES;
-  state->lastModelView = state->modeButton == CDLG_MIXING ? 1 : view;
+  state->lastModelView = state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND ? 1 : view;
   state->lastPaletteView = palettes ? view : ColorDlgFirstPaletteView();
   for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
@@ -146,7 +147,8 @@ void SetModeButton(ColorDlgState* state) {
 void FillViewList(ColorDlgState* state) {
   int view = state->context->colorView;
   if (state->modeButton == CDLG_PALETTES) ColorDlgFillPaletteList(state, state->dialog, &view);
-  else if (state->modeButton == CDLG_MIXING) ColorDlgFillMixerList(state, state->dialog, &view);
+  else if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND)
+    ColorDlgFillMixerList(state, state->dialog, &view);
   else ColorDlgFillModelList(state, state->dialog, &view);
   state->context->colorView = static_cast<uint8_t>(view);
 }
@@ -206,16 +208,22 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
     colour->kind = CLR_KIND_PLAIN;
   }
   ColorDlgViewFromColor(state);
-  // The blend grid and the model views without fields are not offered: they open as RGB.
+  // The model views without fields are not offered: they open as RGB.
   const int group = ColorDlgViewGroup(context->colorView);
-  if (context->colorView == 20 || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)))
-    context->colorView = 1;
+  if (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)) context->colorView = 1;
   state->style = ReadSetting(context, STR_KEY_STYLE, 3);
   state->cmykStyle = ReadSetting(context, STR_KEY_CMYK_STYLE, 5);
   state->parkedStyle = -1;
   ColorDlgApplyStyleRule(state);
-  state->modeButton = context->colorView == 19 ? CDLG_MIXING
+  state->modeButton = context->colorView == 19   ? CDLG_MIXING
+                      : context->colorView == 20 ? CDLG_BLEND
                       : group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  // The blend grid's corners in their drop-downs.
+  for (int corner = 1; corner <= 4; ++corner) {
+    ColorRec c = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_CORNER, WPARAM(corner), LPARAM(&c));
+    ColorComboAttach(context, dialog, CDLG_CORNER_FIRST + corner - 1, &c);
+  }
   // The mixing area over the dialog's mixing image, in the eyedropper at first.
   MixAreaAttach(dialog, CDLG_MIX_AREA, resources, context, 0);
   if (ColorDlgMixerModel() == CLR_CMYK_PERCENT) MixAreaSetImageType(dialog, CDLG_MIX_AREA, IMG_CMYK32);
@@ -237,7 +245,6 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   ColorDlgEnableTint(state);
   SetUpStrip(state);
   SetModeButton(state);
-  EnableWindow(GetDlgItem(dialog, CDLG_BLEND), FALSE);
   // The instrument of the settings, when it can be reached.
   int port = -1;
   CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
@@ -286,7 +293,7 @@ void LayOut(ColorDlgState* state) {
 
 void OnViewChosen(ColorDlgState* state) {
   const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
-  if (state->modeButton == CDLG_MIXING) {
+  if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND) {
     const int model = ColorDlgMixerListModel(int(index));
     if (model < 0) return;
     ColorDlgSetMixerModel(state, model);
@@ -304,20 +311,22 @@ void OnViewChosen(ColorDlgState* state) {
 // Mode buttons 53 and 54: the group's last view with its list; 60 the mixing area.
 void OnModeButton(ColorDlgState* state, int button) {
   if (state->modeButton == button) return;
+  const bool mixer = button == CDLG_MIXING || button == CDLG_BLEND;
   state->context->colorView = static_cast<uint8_t>(button == CDLG_MIXING     ? 19
+                                                   : button == CDLG_BLEND    ? 20
                                                    : button == CDLG_PALETTES ? state->lastPaletteView
                                                                              : state->lastModelView);
   state->modeButton = button;
-  if (button == CDLG_MIXING) ColorDlgSetMixerModel(state, ColorDlgMixerModel());
+  if (mixer) ColorDlgSetMixerModel(state, ColorDlgMixerModel());
   FillViewList(state);
-  if (button != CDLG_MIXING)
+  if (!mixer)
     (button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView) = state->context->colorView;
-  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_MIXING})
+  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
   LayOut(state);
 }
 
-INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
+INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
     case IDOK: OnOk(dialog, state); return TRUE;
@@ -330,6 +339,7 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     case CDLG_MODELS:
     case CDLG_PALETTES:
+    case CDLG_BLEND:
     case CDLG_MIXING:
       if (code == BN_CLICKED) OnModeButton(state, id);
       return TRUE;
@@ -337,6 +347,25 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
     case CDLG_MIX_PICK:
       if (code == BN_CLICKED) SetMixingTool(state, id == CDLG_MIX_PAINT ? MIX_MODE_PAINT : MIX_MODE_EYEDROPPER);
       return TRUE;
+    case CDLG_LIVE: {
+      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_TOGGLE_LIVE, 0, 0);
+      int live = 0;
+      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_LIVE, 0, LPARAM(&live));
+      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      CheckDlgButton(dialog, CDLG_LIVE, live ? BST_CHECKED : BST_UNCHECKED);
+      return TRUE;
+    }
+    case CDLG_CORNER_FIRST:
+    case CDLG_CORNER_FIRST + 1:
+    case CDLG_CORNER_FIRST + 2:
+    case CDLG_CORNER_LAST: {
+      ColorRec chosen;
+      if (ColorComboOnCommand(state->context, dialog, wParam, lParam, &chosen)) {
+        SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_CORNER, WPARAM(id - CDLG_CORNER_FIRST + 1), LPARAM(&chosen));
+        ColorComboSetColor(dialog, id, &chosen);
+      }
+      return TRUE;
+    }
     case CDLG_SLIDER:
       MixAreaSetNibParam6(dialog, CDLG_MIX_AREA, 100 - SliderGetValue(dialog, CDLG_SLIDER));
       return TRUE;
@@ -484,7 +513,8 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   ColorDlgState* state = StateOf(dialog);
   if (!state) return FALSE;
   switch (message) {
-    case WM_COMMAND: return OnCommand(dialog, state, wParam);
+    case WM_COMMAND: return OnCommand(dialog, state, wParam, lParam);
+    case WM_DRAWITEM: return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(dialog, &ps);
@@ -506,6 +536,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
+      for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) ColorComboDetach(dialog, id);
       if (state->optionsMenu) DestroyMenu(state->optionsMenu);
       CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
                         state->instrumentKind);

@@ -109,7 +109,7 @@ constexpr int MIXER_LIST[][2] = {{CLR_RGB, 35010}, {CLR_CMYK_PERCENT, 35011}, {C
 int g_mixerModel = MIXER_LIST[0][0];
 
 const ViewSpec* SpecOf(int view) {
-  if (view == 19) {
+  if (view == 19 || view == 20) {
     for (const ViewSpec& spec : MIXING_VIEWS)
       if (spec.editModel == g_mixerModel) return &spec;
     return &MIXING_VIEWS[0];
@@ -119,9 +119,11 @@ const ViewSpec* SpecOf(int view) {
   return nullptr;
 }
 
+constexpr int BLEND_MODE = 13;
+
 // The view whose editing the mixing area's fields share: RGB, CMYK percent or HSB.
 int FieldView(int view) {
-  if (view != 19) return view;
+  if (view != 19 && view != 20) return view;
   return g_mixerModel == CLR_CMYK_PERCENT ? 0 : g_mixerModel == CLR_HSB ? 2 : 1;
 }
 
@@ -345,12 +347,36 @@ int ColorDlgViewKind(int view) {
   return spec ? spec->kind : PAL_KIND_CUSTOM;
 }
 
+void BlendGridLayout(ColorDlgState* state, int size) {
+  HWND dialog = state->dialog;
+  const int cells = std::max(1, int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_COLUMNS, WPARAM(size), 0)));
+  RECT frame, live, corner;
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_PICKER_FRAME), &frame);
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_LIVE), &live);
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_CORNER_FIRST + 2), &corner);
+  InflateRect(&frame, -20, -20);
+  const int width = frame.right - frame.left;
+  const int usable = std::min(width, frame.bottom - frame.top + live.top - live.bottom);
+  const int w = corner.right - corner.left, h = corner.bottom - corner.top;
+  const int half = std::max(1, (usable - 2 * h) / cells) * cells / 2;
+  const int cx = frame.left + width / 2, cy = frame.top + usable / 2;
+  RECT square = {cx - half, cy - half - 6, cx + half, cy + half - 6};
+  // The corners' drop-downs: 45 and 46 above the square, 47 and 48 below it.
+  const POINT at[4] = {{square.left - w, square.top - h}, {square.right, square.top - h},
+                       {square.left - w, square.bottom}, {square.right, square.bottom}};
+  for (int i = 0; i < 4; ++i)
+    SetWindowPos(GetDlgItem(dialog, CDLG_CORNER_FIRST + i), 0, at[i].x, at[i].y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PickerSetRect(state->picker, &square);
+}
+
 void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
   HWND dialog = state->dialog;
   const int view = state->context->colorView;
   const ViewSpec* spec = SpecOf(view);
   if (!spec) return;
-  const int mode = spec->mode == 0 ? state->style : spec->mode == -1 ? state->cmykStyle : spec->mode;
+  // The blend grid shares the mixing area's fields.
+  const int mode = view == 20 ? BLEND_MODE : spec->mode == 0 ? state->style : spec->mode == -1 ? state->cmykStyle : spec->mode;
   const bool palette = mode == PALETTE_MODE;
   // The picker spans from the view list to the palette label (2 short of it outside palette
   // mode), from the options button down to the name field.
@@ -361,7 +387,8 @@ void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
   RectInWindow(dialog, GetDlgItem(dialog, CDLG_NAME), &name);
   RECT r = {list.right + 5, options.top, label.right - (palette ? 0 : 2), name.bottom};
   InflateRect(&r, -2, -2);
-  PickerSetRect(state->picker, &r);
+  if (mode == BLEND_MODE) BlendGridLayout(state, int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0)));
+  else PickerSetRect(state->picker, &r);
   PickerSetup setup = {};
   setup.context = state->context;
   setup.selection = -1;
@@ -375,7 +402,8 @@ void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
     const int found = PalKindFind(state->context, spec->kind, state->colour, nullptr);
     if (found >= 0) setup.selection = found;
   }
-  if (ColorPickerSetModel(dialog, CDLG_PICKER, mode, &setup, ColorDlgViewModel(state)))
+  const int model = view == 19 || view == 20 ? g_mixerModel : ColorDlgViewModel(state);
+  if (ColorPickerSetModel(dialog, CDLG_PICKER, mode, &setup, model))
     state->pickerMode = mode;
   if (!convert) return;
   // Unannounced: the picker's own model would give the colour back rounded.
@@ -419,6 +447,8 @@ void ColorDlgSetupFields(ColorDlgState* state) {
   // The mixing area takes the picker's place.
   const bool mixing = view == 19;
   for (int id : {int(CDLG_MIX_AREA), 74, 75, 32, 33, int(CDLG_SLIDER)}) Show(dialog, id, mixing);
+  for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) Show(dialog, id, view == 20);
+  Show(dialog, CDLG_LIVE, view == 20);
   Show(dialog, CDLG_PICKER, !mixing);
   ColorDlgSetupReadouts(state);
 }
@@ -560,7 +590,7 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
     case 0: {
       const ColorRec percent = ClrPlain(CLR_CMYK_PERCENT, Round(v[0]), Round(v[1]), Round(v[2]), Round(v[3]));
       // The mixing area keeps CMYK in percent.
-      if (view == 19) c = percent;
+      if (view == 19 || view == 20) c = percent;
       else ClrConvert(&c, CLR_CMYK_ALT, &percent);
       c.kind = CLR_KIND_PLAIN;
       break;

@@ -13,6 +13,9 @@ enum : int {
   CDLG_FIELD_FIRST = 20,  // fields 20, 22, 24, 26, 28, each with its label after it
   CDLG_FIELD_LAST = 28,
   CDLG_PERCENT_LABEL = 30,
+  CDLG_CORNER_FIRST = 45,  // the blend grid's four corner drop-downs, 45..48
+  CDLG_CORNER_LAST = 48,
+  CDLG_LIVE = 65,
   CDLG_MIX_AREA = 73,
   CDLG_MIX_PAINT = 74,
   CDLG_MIX_PICK = 75,
@@ -79,6 +82,9 @@ void ColorDlgEnableTint(ColorDlgState* state);
 
 void ColorDlgLayout(ColorDlgState* state);
 void ColorDlgSetupPicker(ColorDlgState* state, int convert);
+// The blend grid of size index `size` centred in the picker's frame, square, with the corners'
+// drop-downs at its corners.
+void BlendGridLayout(ColorDlgState* state, int size);
 void ColorDlgSetupFields(ColorDlgState* state);
 void ColorDlgSetupField(ColorDlgState* state, int id, int labelString, double minimum,
                         double maximum, double value);

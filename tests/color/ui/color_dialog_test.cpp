@@ -956,6 +956,58 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
+TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBecomesTheColour) {
+  ColorRec colour = Rgb(200, 30, 40);
+  int view = -1, mode = -1, count = 0;
+  RECT grid = {}, corners[4] = {};
+  bool cornersShown = true, liveShown = false;
+  ColorRec cell = {}, taken = {};
+  std::string compared = "not shown";
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    view = View(dialog);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    mode = State(picker)->mode;
+    count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    GetWindowRect(picker, &grid);
+    for (int i = 0; i < 4; ++i) {
+      const HWND corner = GetDlgItem(dialog, CDLG_CORNER_FIRST + i);
+      cornersShown = cornersShown && IsWindowVisible(corner);
+      GetWindowRect(corner, &corners[i]);
+    }
+    liveShown = IsWindowVisible(GetDlgItem(dialog, CDLG_LIVE));
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view20");
+    const PickerState* p = State(picker);
+    cell = p->cellColors ? p->cellColors[0] : cell;
+    const LPARAM at = MAKELPARAM(1 + p->cellWidth / 2, 1 + p->cellHeight / 2);
+    SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(picker, WM_LBUTTONUP, 0, at);
+    PumpIdle();
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    taken = *state->colour;
+    WndDataUnlock(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(view, 20);
+  EXPECT_EQ(mode, 13);
+  EXPECT_EQ(count, 3) << "the mixer list";
+  EXPECT_TRUE(cornersShown);
+  EXPECT_TRUE(liveShown);
+  const int side = int(grid.right - grid.left);
+  EXPECT_GT(side, 40);
+  EXPECT_EQ(corners[0].right, grid.left) << "45 above the grid's left";
+  EXPECT_EQ(corners[0].bottom, grid.top);
+  EXPECT_EQ(corners[3].left, grid.right) << "48 below the grid's right";
+  EXPECT_NEAR(corners[3].top, grid.bottom, 1) << "the picker stands a pixel taller";
+  EXPECT_EQ(compared, "");
+  EXPECT_EQ(taken.model, cell.model) << "the first cell's colour becomes the colour";
+  EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
+}
+
 TEST_F(ColorDialogTest, TheModelViewsLook) {
   EXPECT_EQ(Shot(1, "color_dialog_view1"), "");
   EXPECT_EQ(Shot(0, "color_dialog_view0"), "");
