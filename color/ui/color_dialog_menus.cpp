@@ -26,6 +26,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/rect.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -66,6 +67,10 @@ constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 144
 constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
 constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
 constexpr int MIXING_MODE = 12;
+constexpr int BLEND_MODE = 13;
+// The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
+constexpr int CMD_GRID_SIZE = 135;
+constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648;
 
 void AddNibMenu(HMENU menu, const NibItem (&items)[3], int caption, int current) {
   HMENU sub = CreatePopupMenu();
@@ -159,6 +164,17 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
     for (int command : {CMD_MIX_LOAD, CMD_MIX_SAVE, CMD_MIX_CLEAR})
       Add(menu, MF_STRING, UINT_PTR(command), 14642 + command - CMD_MIX_LOAD);
   }
+  if (state->pickerMode == BLEND_MODE) {
+    HMENU sizes = CreatePopupMenu();
+    const int current = int(SendDlgItemMessageA(state->dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0));
+    for (int n = 0; n < PICKER_GRID_SIZES; ++n) {
+      char text[32];
+      std::snprintf(text, sizeof text, ResLoadString(STR_GRID_SIZE), g_mixerGridSizes[n][0], g_mixerGridSizes[n][1]);
+      AppendMenuA(sizes, MF_STRING | (n == current ? MF_CHECKED : 0), UINT_PTR(CMD_GRID_SIZE + n), text);
+    }
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_POPUP, UINT_PTR(sizes), ResLoadString(STR_GRID_SIZES));
+  }
   HMENU instruments = CreatePopupMenu();
   for (const InstrumentItem& item : INSTRUMENTS)
     Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
@@ -199,6 +215,18 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
     if (item.command == command) return MixAreaSetNibSize(dialog, CDLG_MIX_AREA, item.value), true;
   for (const NibItem& item : NIB_PARAM5)
     if (item.command == command) return MixAreaSetNibParam5(dialog, CDLG_MIX_AREA, item.value), true;
+  if (command >= CMD_GRID_SIZE && command < CMD_GRID_SIZE + PICKER_GRID_SIZES) {
+    const int size = command - CMD_GRID_SIZE;
+    RECT before;
+    GetWindowRect(state->picker, &before);
+    BlendGridLayout(state, size);
+    SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_GRID_SIZE, WPARAM(size), 0);
+    MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&before), 2);
+    InflateRect(&before, 3, 3);
+    InvalidateRect(dialog, &before, TRUE);
+    ColorDlgSetupPicker(state, 0);
+    return true;
+  }
   switch (command) {
     case CMD_MIX_LOAD:
     case CMD_MIX_SAVE: MixBitmapFile(state, dialog, command == CMD_MIX_LOAD); return true;

@@ -962,6 +962,8 @@ TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBeco
   RECT grid = {}, corners[4] = {};
   bool cornersShown = true, liveShown = false;
   ColorRec cell = {}, taken = {};
+  int cellsAfter = 0;
+  RECT resized = {}, corner45 = {};
   std::string compared = "not shown";
   std::strcpy(context_->customList.path, "/colours/Custom.pal");
   ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
@@ -990,8 +992,15 @@ TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBeco
     const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
     taken = *state->colour;
     WndDataUnlock(dialog);
+    Command(dialog, 135 + 10);
+    cellsAfter = State(picker)->cells;
+    GetWindowRect(picker, &resized);
+    GetWindowRect(GetDlgItem(dialog, CDLG_CORNER_FIRST), &corner45);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   }));
+  EXPECT_EQ(cellsAfter, 625) << "command 145: the 25 by 25 grid";
+  EXPECT_NEAR(resized.right - resized.left, resized.bottom - resized.top, 1);
+  EXPECT_EQ(corner45.right, resized.left) << "the corners follow the new grid";
   EXPECT_EQ(view, 20);
   EXPECT_EQ(mode, 13);
   EXPECT_EQ(count, 3) << "the mixer list";
