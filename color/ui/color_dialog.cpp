@@ -10,12 +10,16 @@
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
 #include "color/convert.h"
+#include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
+#include "color/ui/color_combo.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/instrument.h"
+#include "color/ui/mix_area.h"
+#include "foundation/ui/slider.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
@@ -129,11 +133,47 @@ void RedrawSwatches(ColorDlgState* state) {
   ColorDlgDrawSwatch(state->colour, state->dialog, state->context, state->context->display, CDLG_SWATCH_NEW);
 }
 
+// The mode button of the view's group pressed; the group's last view is the view.
 void SetModeButton(ColorDlgState* state) {
-  state->modeButton = CDLG_MODELS;
-  state->lastModelView = state->context->colorView;
-  state->lastPaletteView = 10;
-  CheckDlgButton(state->dialog, CDLG_MODELS, BST_CHECKED);
+  const int view = state->context->colorView;
+  const bool palettes = state->modeButton == CDLG_PALETTES;
+  state->lastModelView = state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND ? 1 : view;
+  state->lastPaletteView = palettes ? view : ColorDlgFirstPaletteView();
+  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
+    CheckDlgButton(state->dialog, id, id == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The view list of the mode button's group filled for the view (the model list may correct it).
+void FillViewList(ColorDlgState* state) {
+  int view = state->context->colorView;
+  if (state->modeButton == CDLG_PALETTES) ColorDlgFillPaletteList(state, state->dialog, &view);
+  else if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND)
+    ColorDlgFillMixerList(state, state->dialog, &view);
+  else ColorDlgFillModelList(state, state->dialog, &view);
+  state->context->colorView = static_cast<uint8_t>(view);
+}
+
+void SetMixingTool(ColorDlgState* state, int mode);
+
+// The strip: the custom palette in 22 cells across and 3 down, the working colour selected when
+// the palette holds it.
+void SetUpStrip(ColorDlgState* state) {
+  HWND dialog = state->dialog;
+  state->customStrip = GetDlgItem(dialog, CDLG_STRIP);
+  RECT r;
+  RectInWindow(dialog, state->customStrip, &r);
+  PickerSetRect(state->customStrip, &r);
+  PickerSetup setup = {};
+  setup.context = state->context;
+  setup.kind = PAL_KIND_CUSTOM;
+  setup.across = 22;
+  setup.down = 3;
+  setup.firstVisible = -1;
+  setup.noScrollBar = 1;
+  setup.scrollStrip = 1;
+  state->customIndex = PalKindFind(state->context, PAL_KIND_CUSTOM, state->colour, nullptr);
+  setup.selection = state->customIndex;
+  ColorPickerSetModel(dialog, CDLG_STRIP, 4, &setup, ColorDlgViewModel(state));
 }
 
 BOOL OnInit(HWND dialog, const ColorDlgState* given) {
@@ -155,6 +195,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   state->picker = GetDlgItem(dialog, CDLG_PICKER);
   const HMODULE resources = AppGetResourceModule();
   PickerAttach(context, dialog, 0, CDLG_PICKER, resources, context->display);
+  PickerAttach(context, dialog, 0, CDLG_STRIP, resources, context->display);
   PickerSetNewSwatchRect(dialog, CDLG_SWATCH_NEW);
   PickerSetOldSwatchRect(dialog, CDLG_SWATCH_OLD);
   PickerSetGamutSwatchRect(dialog, CDLG_SWATCH_GAMUT);
@@ -167,16 +208,28 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
     colour->kind = CLR_KIND_PLAIN;
   }
   ColorDlgViewFromColor(state);
-  // The palette and mixer views are not offered: they open as the RGB view.
-  if (ColorDlgViewGroup(context->colorView) != CDLG_GROUP_MODELS || !ColorDlgViewHoldModel(context->colorView))
-    context->colorView = 1;
-  int view = context->colorView;
+  // The model views without fields are not offered: they open as RGB.
+  const int group = ColorDlgViewGroup(context->colorView);
+  if (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(context->colorView)) context->colorView = 1;
   state->style = ReadSetting(context, STR_KEY_STYLE, 3);
   state->cmykStyle = ReadSetting(context, STR_KEY_CMYK_STYLE, 5);
   state->parkedStyle = -1;
   ColorDlgApplyStyleRule(state);
-  ColorDlgFillModelList(state, dialog, &view);
-  context->colorView = static_cast<uint8_t>(view);
+  state->modeButton = context->colorView == 19   ? CDLG_MIXING
+                      : context->colorView == 20 ? CDLG_BLEND
+                      : group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  // The blend grid's corners in their drop-downs.
+  for (int corner = 1; corner <= 4; ++corner) {
+    ColorRec c = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_CORNER, WPARAM(corner), LPARAM(&c));
+    ColorComboAttach(context, dialog, CDLG_CORNER_FIRST + corner - 1, &c);
+  }
+  // The mixing area over the dialog's mixing image, in the eyedropper at first.
+  MixAreaAttach(dialog, CDLG_MIX_AREA, resources, context, 0);
+  if (ColorDlgMixerModel() == CLR_CMYK_PERCENT) MixAreaSetImageType(dialog, CDLG_MIX_AREA, IMG_CMYK32);
+  SliderSetRange(dialog, CDLG_SLIDER, 0, 100, 1, 50);
+  SetMixingTool(state, MIX_MODE_EYEDROPPER);
+  FillViewList(state);
 
   // The value fields.
   for (double& v : state->values) v = 0;
@@ -189,8 +242,9 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   }
   SetDlgItemTextA(dialog, CDLG_FIND, "");
   ColorDlgLayout(state);
+  ColorDlgEnableTint(state);
+  SetUpStrip(state);
   SetModeButton(state);
-  for (int id : {CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
   // The instrument of the settings, when it can be reached.
   int port = -1;
   CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
@@ -219,19 +273,60 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   EndDialog(dialog, 1);
 }
 
-void OnViewChosen(ColorDlgState* state) {
-  const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
-  const int view = ColorDlgModelListView(state, int(index));
-  if (view < 0) return;
-  state->context->colorView = static_cast<uint8_t>(view);
-  state->lastModelView = state->context->colorView;
+// The mixing area's tool; the nib's slider only for painting.
+void SetMixingTool(ColorDlgState* state, int mode) {
+  state->mixingTool = mode;
+  MixAreaSetMode(state->dialog, CDLG_MIX_AREA, mode);
+  CheckDlgButton(state->dialog, CDLG_MIX_PAINT, mode == MIX_MODE_PAINT ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(state->dialog, CDLG_MIX_PICK, mode == MIX_MODE_EYEDROPPER ? BST_CHECKED : BST_UNCHECKED);
+  EnableWindow(GetDlgItem(state->dialog, CDLG_SLIDER), mode == MIX_MODE_PAINT);
+}
+
+void LayOut(ColorDlgState* state) {
   state->edited = 0;
+  InvalidateRect(GetDlgItem(state->dialog, CDLG_PICKER_FRAME), nullptr, TRUE);
   ColorDlgApplyStyleRule(state);
   ColorDlgLayout(state);
+  ColorDlgEnableTint(state);
   RedrawSwatches(state);
 }
 
-INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
+void OnViewChosen(ColorDlgState* state) {
+  const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+  if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND) {
+    const int model = ColorDlgMixerListModel(int(index));
+    if (model < 0) return;
+    ColorDlgSetMixerModel(state, model);
+    LayOut(state);
+    return;
+  }
+  const bool palettes = state->modeButton == CDLG_PALETTES;
+  const int view = palettes ? ColorDlgPaletteListView(state, int(index)) : ColorDlgModelListView(state, int(index));
+  if (view < 0) return;
+  state->context->colorView = static_cast<uint8_t>(view);
+  (palettes ? state->lastPaletteView : state->lastModelView) = view;
+  LayOut(state);
+}
+
+// Mode buttons 53 and 54: the group's last view with its list; 60 the mixing area.
+void OnModeButton(ColorDlgState* state, int button) {
+  if (state->modeButton == button) return;
+  const bool mixer = button == CDLG_MIXING || button == CDLG_BLEND;
+  state->context->colorView = static_cast<uint8_t>(button == CDLG_MIXING     ? 19
+                                                   : button == CDLG_BLEND    ? 20
+                                                   : button == CDLG_PALETTES ? state->lastPaletteView
+                                                                             : state->lastModelView);
+  state->modeButton = button;
+  if (mixer) ColorDlgSetMixerModel(state, ColorDlgMixerModel());
+  FillViewList(state);
+  if (!mixer)
+    (button == CDLG_PALETTES ? state->lastPaletteView : state->lastModelView) = state->context->colorView;
+  for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
+    CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
+  LayOut(state);
+}
+
+INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
     case IDOK: OnOk(dialog, state); return TRUE;
@@ -241,6 +336,38 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     case CDLG_VIEW_LIST:
       if (code == CBN_SELCHANGE) OnViewChosen(state);
+      return TRUE;
+    case CDLG_MODELS:
+    case CDLG_PALETTES:
+    case CDLG_BLEND:
+    case CDLG_MIXING:
+      if (code == BN_CLICKED) OnModeButton(state, id);
+      return TRUE;
+    case CDLG_MIX_PAINT:
+    case CDLG_MIX_PICK:
+      if (code == BN_CLICKED) SetMixingTool(state, id == CDLG_MIX_PAINT ? MIX_MODE_PAINT : MIX_MODE_EYEDROPPER);
+      return TRUE;
+    case CDLG_LIVE: {
+      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_TOGGLE_LIVE, 0, 0);
+      int live = 0;
+      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_LIVE, 0, LPARAM(&live));
+      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      CheckDlgButton(dialog, CDLG_LIVE, live ? BST_CHECKED : BST_UNCHECKED);
+      return TRUE;
+    }
+    case CDLG_CORNER_FIRST:
+    case CDLG_CORNER_FIRST + 1:
+    case CDLG_CORNER_FIRST + 2:
+    case CDLG_CORNER_LAST: {
+      ColorRec chosen;
+      if (ColorComboOnCommand(state->context, dialog, wParam, lParam, &chosen)) {
+        SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_CORNER, WPARAM(id - CDLG_CORNER_FIRST + 1), LPARAM(&chosen));
+        ColorComboSetColor(dialog, id, &chosen);
+      }
+      return TRUE;
+    }
+    case CDLG_SLIDER:
+      MixAreaSetNibParam6(dialog, CDLG_MIX_AREA, 100 - SliderGetValue(dialog, CDLG_SLIDER));
       return TRUE;
     case CDLG_FIND:
       if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
@@ -273,9 +400,43 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
     state->edited = 0;
     ColorDlgValuesToColor(state, id);
     state->edited = 0;
+    ColorDlgNameFromPalette(state, state->context->colorView);
     return TRUE;
   }
   return FALSE;
+}
+
+// The strip's entry becomes the working colour with its name.
+void OnStripChange(ColorDlgState* state) {
+  PickerNamedColor entry = {};
+  SendMessageA(state->customStrip, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+  if (entry.color.model == CLR_NONE) return;
+  state->customIndex = int(SendMessageA(state->customStrip, PICKER_GET_SELECTION, 0, 0));
+  *state->colour = entry.color;
+  ColorDlgSetName(state, entry.name);
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CDLG_STRIP);
+  ColorDlgEnableTint(state);
+}
+
+// A custom colour pressed in the strip opens the view of where it came from: a model view in
+// the models, a palette view in the palettes.
+void OnCustomPick(ColorDlgState* state, const ColorRec* picked) {
+  if (state->modeButton != CDLG_MODELS && state->modeButton != CDLG_PALETTES) return;
+  const int view = ColorDlgViewFromPick(state, picked);
+  if (view == state->context->colorView) return;
+  const int group = ColorDlgViewGroup(view);
+  if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(view))) return;
+  *state->colour = *picked;
+  state->colour->name = nullptr;
+  state->context->colorView = static_cast<uint8_t>(view);
+  state->modeButton = group == CDLG_GROUP_PALETTES ? CDLG_PALETTES : CDLG_MODELS;
+  (group == CDLG_GROUP_PALETTES ? state->lastPaletteView : state->lastModelView) = view;
+  for (int button : {CDLG_MODELS, CDLG_PALETTES})
+    CheckDlgButton(state->dialog, button, button == state->modeButton ? BST_CHECKED : BST_UNCHECKED);
+  FillViewList(state);
+  LayOut(state);
 }
 
 // The main picker's change: its colour becomes the working colour.
@@ -284,13 +445,47 @@ void OnPickerChange(ColorDlgState* state, int id) {
     SendMessageA(state->dialog, WM_COMMAND, CDLG_SWATCH_GAMUT, 0);
     return;
   }
-  if (id != CDLG_PICKER) return;
-  ColorPickerGetColor(state->dialog, CDLG_PICKER, state->colour);
-  state->name[0] = 0;
-  SetDlgItemTextA(state->dialog, CDLG_NAME, "");
+  if (id == CDLG_STRIP) {
+    OnStripChange(state);
+    return;
+  }
+  // The hidden picker of the mixing area's view only echoes the colour it was given.
+  if (id != CDLG_PICKER || !IsWindowVisible(state->picker)) return;
+  const int view = state->context->colorView;
+  if (state->pickerMode == 4) {
+    // The selected entry, unless it is the working colour's own spot, catalogue or tint list
+    // colour: that keeps its tint.
+    PickerNamedColor entry = {};
+    SendMessageA(state->picker, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+    ColorRec* colour = state->colour;
+    const int kind = ColorDlgViewKind(view);
+    const bool sameNumber = (kind == CLR_KIND_CATALOG || kind == CLR_KIND_SPOT_LAB || kind == CLR_KIND_TINT_LIST) &&
+                            entry.color.model == colour->model && ClrGetWord(entry.color, 0) == ClrGetWord(*colour, 0);
+    if (!sameNumber) *colour = entry.color;
+    colour->name = nullptr;
+    ColorDlgSetName(state, entry.name);
+  } else {
+    ColorPickerGetColor(state->dialog, CDLG_PICKER, state->colour);
+    ColorDlgSetName(state, "");
+    ColorDlgNameFromPalette(state, view);
+  }
   state->edited = 0;
   ColorDlgColorToValues(state);
   ColorDlgValuesToColor(state, CDLG_PICKER);
+  ColorDlgEnableTint(state);
+}
+
+// The mixing area's pick becomes the working colour in the mixer model.
+void OnMixPicked(ColorDlgState* state) {
+  ColorRec picked;
+  MixAreaGetColor(state->dialog, CDLG_MIX_AREA, &picked);
+  ClrConvert(state->colour, ColorDlgMixerModel(), &picked);
+  state->colour->kind = CLR_KIND_PLAIN;
+  state->colour->name = nullptr;
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CDLG_MIX_AREA);
+  ColorDlgNameFromPalette(state, state->context->colorView);
 }
 
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.
@@ -318,7 +513,8 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   ColorDlgState* state = StateOf(dialog);
   if (!state) return FALSE;
   switch (message) {
-    case WM_COMMAND: return OnCommand(dialog, state, wParam);
+    case WM_COMMAND: return OnCommand(dialog, state, wParam, lParam);
+    case WM_DRAWITEM: return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(dialog, &ps);
@@ -328,6 +524,10 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case PICKER_NOTIFY_CHANGE: OnPickerChange(state, int(wParam)); return TRUE;
     case CAL_MSG_READING: OnReading(state, wParam, lParam); return TRUE;
+    case MIX_NOTIFY_PICKED: OnMixPicked(state); return TRUE;
+    case PICKER_CUSTOM_COLOR:
+      if (lParam) OnCustomPick(state, reinterpret_cast<const ColorRec*>(lParam));
+      return TRUE;
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;
@@ -336,6 +536,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
+      for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) ColorComboDetach(dialog, id);
       if (state->optionsMenu) DestroyMenu(state->optionsMenu);
       CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
                         state->instrumentKind);

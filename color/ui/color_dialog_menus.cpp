@@ -2,24 +2,31 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "color/cms_context.h"
+#include "color/cms_context_settings.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
+#include "color/ui/color_file.h"
 #include "color/ui/instrument.h"
+#include "color/ui/mix_area.h"
 #include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/app_handles.h"
+#include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/window_helpers.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/rect.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -49,6 +56,46 @@ constexpr int STR_INSTRUMENTS = 14615;
 
 void Add(HMENU menu, UINT flags, UINT_PTR id, int text) {
   AppendMenuA(menu, flags, id, text ? ResLoadString(UINT(text)) : nullptr);
+}
+
+// The mixing area's nib: command, string, value; the sizes first, then the fifth parameter.
+struct NibItem {
+  int command, text, value;
+};
+constexpr NibItem NIB_SIZES[] = {{128, 14635, 10}, {129, 14636, 25}, {130, 14637, 40}};
+constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 14404, 0}};
+constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
+constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
+constexpr int MIXING_MODE = 12;
+constexpr int BLEND_MODE = 13;
+// The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
+constexpr int CMD_GRID_SIZE = 135;
+constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648;
+
+void AddNibMenu(HMENU menu, const NibItem (&items)[3], int caption, int current) {
+  HMENU sub = CreatePopupMenu();
+  for (const NibItem& item : items)
+    Add(sub, MF_STRING | (current == item.value ? MF_CHECKED : 0), UINT_PTR(item.command), item.text);
+  AppendMenuA(menu, MF_POPUP, UINT_PTR(sub), ResLoadString(UINT(caption)));
+}
+
+// The mixing picture loaded from or saved to a file the user chooses; the settings keep
+// naming the dialog's own file afterwards.
+void MixBitmapFile(ColorDlgState* state, HWND dialog, bool load) {
+  ColorContext* context = state->context;
+  char current[MAX_PATH] = "";
+  CmsGetSettingPathB(context, current, sizeof current);
+  char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES], extension[COLOR_FILE_TEXT_BYTES];
+  ColorFileFilter(filter, title, extension, load ? COLOR_FILE_LOAD_BITMAP : COLOR_FILE_SAVE_BITMAP);
+  char chosen[MAX_PATH] = "";
+  if (!ColorFileDialog(current, dialog, title, filter, extension, load, 0, nullptr, chosen, nullptr)) return;
+  char previous[MAX_PATH] = "";
+  ProfGetTextB(previous, sizeof previous, context->settingsFile);
+  CmsSetSettingTextB(context, chosen);
+  const int done = load ? MixBitmapLoadB(context) : MixBitmapSaveB(context);
+  CmsSetSettingTextB(context, previous);
+  if (!done) ColorFileReportError(dialog, chosen, load ? 3 : 2);
+  if (load) InvalidateRect(GetDlgItem(dialog, CDLG_MIX_AREA), nullptr, FALSE);
 }
 
 // The custom palette's entry with the working colour and the name field's name; -1 for none.
@@ -108,6 +155,26 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
   Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
+  if (state->pickerMode == MIXING_MODE) {
+    HWND area = GetDlgItem(state->dialog, CDLG_MIX_AREA);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AddNibMenu(menu, NIB_SIZES, STR_NIB_SIZES, int(SendMessageA(area, MIX_GET_NIB_SIZE, 0, 0)));
+    AddNibMenu(menu, NIB_PARAM5, STR_NIB_PARAM5, int(SendMessageA(area, MIX_GET_NIB_PARAM5, 0, 0)));
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    for (int command : {CMD_MIX_LOAD, CMD_MIX_SAVE, CMD_MIX_CLEAR})
+      Add(menu, MF_STRING, UINT_PTR(command), 14642 + command - CMD_MIX_LOAD);
+  }
+  if (state->pickerMode == BLEND_MODE) {
+    HMENU sizes = CreatePopupMenu();
+    const int current = int(SendDlgItemMessageA(state->dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0));
+    for (int n = 0; n < PICKER_GRID_SIZES; ++n) {
+      char text[32];
+      std::snprintf(text, sizeof text, ResLoadString(STR_GRID_SIZE), g_mixerGridSizes[n][0], g_mixerGridSizes[n][1]);
+      AppendMenuA(sizes, MF_STRING | (n == current ? MF_CHECKED : 0), UINT_PTR(CMD_GRID_SIZE + n), text);
+    }
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_POPUP, UINT_PTR(sizes), ResLoadString(STR_GRID_SIZES));
+  }
   HMENU instruments = CreatePopupMenu();
   for (const InstrumentItem& item : INSTRUMENTS)
     Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
@@ -144,7 +211,30 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
       CalChooseInstrument(&state->instrumentKind, &state->instrumentLink, dialog, item.kind, 0, 0);
       return true;
     }
+  for (const NibItem& item : NIB_SIZES)
+    if (item.command == command) return MixAreaSetNibSize(dialog, CDLG_MIX_AREA, item.value), true;
+  for (const NibItem& item : NIB_PARAM5)
+    if (item.command == command) return MixAreaSetNibParam5(dialog, CDLG_MIX_AREA, item.value), true;
+  if (command >= CMD_GRID_SIZE && command < CMD_GRID_SIZE + PICKER_GRID_SIZES) {
+    const int size = command - CMD_GRID_SIZE;
+    RECT before;
+    GetWindowRect(state->picker, &before);
+    BlendGridLayout(state, size);
+    SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_GRID_SIZE, WPARAM(size), 0);
+    MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&before), 2);
+    InflateRect(&before, 3, 3);
+    InvalidateRect(dialog, &before, TRUE);
+    ColorDlgSetupPicker(state, 0);
+    return true;
+  }
   switch (command) {
+    case CMD_MIX_LOAD:
+    case CMD_MIX_SAVE: MixBitmapFile(state, dialog, command == CMD_MIX_LOAD); return true;
+    case CMD_MIX_CLEAR: {
+      const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+      SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_FILL, 0, LPARAM(&white));
+      return true;
+    }
     case STYLE_19:
       state->style = 19;
       ColorDlgSetupPicker(state, 1);

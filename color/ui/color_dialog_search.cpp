@@ -8,7 +8,10 @@
 #include "color/cms_context.h"
 #include "color/pal_kind.h"
 #include "color/ui/color_dialog_views.h"
+#include "color/ui/picker_state.h"
 #include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/queue.h"
 
 namespace {
 
@@ -70,6 +73,7 @@ void ColorDlgOnSearchChanged(ColorDlgState* state) {
   char name[PAL_NAME_BYTES] = "";
   if (!PalKindEntry(state->context, PAL_KIND_CUSTOM, found, &colour, name)) return;
   state->customIndex = found;
+  if (state->customStrip) SendMessageA(state->customStrip, PICKER_SELECT_ENTRY, WPARAM(found), 0);
   *state->colour = colour;
   state->colour->name = nullptr;
   state->edited = 0;

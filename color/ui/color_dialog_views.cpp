@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "color/cms_context.h"
 #include "color/cms_convert.h"
 #include "color/cms_device_rows.h"
 #include "color/convert.h"
+#include "color/pal_kind.h"
+#include "color/pal_lookup.h"
+#include "color/spot_lab.h"
 #include "color/ui/color_ui_context.h"
+#include "color/ui/mix_area.h"
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/res_string.h"
@@ -37,16 +42,21 @@ struct FieldSpec {
   double minimum, maximum;
 };
 
-// A view's fields (up to four), readout models of groups 180, 198, 210 (-1: left as they are,
-// 0: hidden), picker mode (0 the style, -1 the CMYK style) and editing model.
+// A view's fields (up to four), readout models of groups 180, 198, 210 and 219 (-1: left as
+// they are, 0: hidden), picker mode (0 the style, -1 the CMYK style), editing model, the model
+// the colour is held in (0 kept) and the palette kind its name comes from.
 struct ViewSpec {
   int view;
   FieldSpec fields[4];
-  int readouts[3];
+  int readouts[4];
   int mode;
   int editModel;
   int holdModel;
+  int kind = PAL_KIND_CUSTOM;
 };
+
+constexpr FieldSpec TINT_FIELD = {28, 14377, 0, 100};
+constexpr int PALETTE_MODE = 4;
 
 constexpr ViewSpec VIEWS[] = {
     {0, {{20, 14378, 0, 100}, {22, 14379, 0, 100}, {24, 14380, 0, 100}, {26, 14381, 0, 100}},
@@ -68,12 +78,53 @@ constexpr ViewSpec VIEWS[] = {
      CLR_CMY},
     {21, {{20, 14378, 0, 100}, {22, 14379, 0, 100}, {24, 14380, 0, 100}, {26, 14381, 0, 100}},
      {0, 0, 0}, 14, 0, CLR_REGISTRATION},
+    // The palette views keep the colour's model; their hidden fields hold CMYK percents.
+    {10, {}, {2, 5, 12}, PALETTE_MODE, CLR_RGB, 0, 7},
+    {11, {TINT_FIELD}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, CLR_KIND_CATALOG},
+    {12, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 2},
+    {13, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 1},
+    {14, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 9},
+    {15, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 10},
+    {16, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 11},
+    {17, {}, {-1, -1, -1, -1}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 8},
+    {23, {TINT_FIELD}, {CLR_SPOT_LAB, 2, 12, 6}, PALETTE_MODE, 0, 0, CLR_KIND_SPOT_LAB},
+    {24, {}, {2, 5, 12}, PALETTE_MODE, CLR_LAB, 0, 13},
+    {25, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 14},
+    {26, {}, {2, 5, 12}, PALETTE_MODE, CLR_CMYK_PERCENT, 0, 15},
+    {27, {TINT_FIELD}, {2, 5, 12}, PALETTE_MODE, CLR_RGB, 0, CLR_KIND_TINT_LIST},
 };
 
+// The mixing area's view by the mixer model: RGB, CMYK percent or HSB fields and readouts.
+constexpr int MIXING_MODE = 12;
+constexpr ViewSpec MIXING_VIEWS[] = {
+    {19, {{20, 14382, 0, 255}, {22, 14383, 0, 255}, {24, 14384, 0, 255}}, {2, 6, 12}, MIXING_MODE,
+     CLR_RGB, CLR_RGB},
+    {19, {{20, 14378, 0, 100}, {22, 14379, 0, 100}, {24, 14380, 0, 100}, {26, 14381, 0, 100}},
+     {5, 6, 12}, MIXING_MODE, CLR_CMYK_PERCENT, CLR_CMYK_PERCENT},
+    {19, {{20, 14385, 0, 360}, {22, 14386, 0, 100}, {24, 14387, 0, 100}}, {2, 5, 12}, MIXING_MODE,
+     CLR_HSB, CLR_HSB},
+};
+// The mixer list {model, string}; its first entry is the default mixer model.
+constexpr int MIXER_LIST[][2] = {{CLR_RGB, 35010}, {CLR_CMYK_PERCENT, 35011}, {CLR_HSB, 35014}};
+int g_mixerModel = MIXER_LIST[0][0];
+
 const ViewSpec* SpecOf(int view) {
+  if (view == 19 || view == 20) {
+    for (const ViewSpec& spec : MIXING_VIEWS)
+      if (spec.editModel == g_mixerModel) return &spec;
+    return &MIXING_VIEWS[0];
+  }
   for (const ViewSpec& spec : VIEWS)
     if (spec.view == view) return &spec;
   return nullptr;
+}
+
+constexpr int BLEND_MODE = 13;
+
+// The view whose editing the mixing area's fields share: RGB, CMYK percent or HSB.
+int FieldView(int view) {
+  if (view != 19 && view != 20) return view;
+  return g_mixerModel == CLR_CMYK_PERCENT ? 0 : g_mixerModel == CLR_HSB ? 2 : 1;
 }
 
 // The model list {view, string}, with and without colour management (the Lab view needs it).
@@ -82,6 +133,41 @@ struct ListEntry {
 };
 constexpr ListEntry MODEL_LIST[] = {{1, 35010}, {0, 35011}, {5, 35012}, {8, 35013}, {2, 35014},
                                     {7, 35015}, {3, 35016}, {6, 35017}, {4, 35018}, {21, 35019}};
+// The palette list shows the names of the views' palette kinds; the Lab palettes (14, 23, 24,
+// 25) need colour management.
+constexpr ListEntry PALETTE_LIST[] = {{10, 14358}, {13, 14361}, {12, 14360}, {11, 14359},
+                                      {23, 14434}, {17, 14362}, {14, 14372}, {15, 14373},
+                                      {16, 14374}, {24, 14670}, {25, 14496}, {26, 14497},
+                                      {27, 14739}};
+
+bool NeedsManagement(int view) { return view == 3 || view == 14 || (view >= 23 && view <= 25); }
+
+// Combo 11 filled with a list's entries offered under the present colour management; the index
+// of the entry of `view`, -1 when none shows it.
+template <size_t N>
+int FillList(const ColorDlgState* state, HWND dialog, const ListEntry (&list)[N], int view) {
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_RESETCONTENT, 0, 0);
+  int match = -1, index = 0;
+  for (const ListEntry& entry : list) {
+    if (state->noColorManagement && NeedsManagement(entry.view)) continue;
+    char text[80];
+    std::snprintf(text, sizeof text, "%s", ResLoadString(entry.text));
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (entry.view == view) match = index;
+    ++index;
+  }
+  return match;
+}
+
+template <size_t N>
+int ListView(const ColorDlgState* state, const ListEntry (&list)[N], int index) {
+  int at = 0;
+  for (const ListEntry& entry : list) {
+    if (state->noColorManagement && NeedsManagement(entry.view)) continue;
+    if (at++ == index) return entry.view;
+  }
+  return -1;
+}
 
 // The items of a readout model: label strings, and whether each shows a percent or degrees.
 struct ReadoutSpec {
@@ -95,6 +181,7 @@ constexpr ReadoutSpec READOUTS[] = {
     {CLR_RGB, 3, {14487, 14488, 14489}, {0, 0, 0}},
     {CLR_HSB, 3, {14697, 14698, 14699}, {2, 1, 1}},
     {CLR_LAB, 3, {14700, 14701, 14702}, {1, 0, 0}},
+    {CLR_SPOT_LAB, 6, {14486, 14704, 14485, 14484, 14488, 14696}, {1, 1, 1, 1, 1, 1}},
 };
 
 const ReadoutSpec* ReadoutOf(int model) {
@@ -209,27 +296,78 @@ void ColorDlgApplyStyleRule(ColorDlgState* state) {
 }
 
 void ColorDlgFillModelList(ColorDlgState* state, HWND dialog, int* view) {
-  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_RESETCONTENT, 0, 0);
-  int match = -1, index = 0;
-  for (const ListEntry& entry : MODEL_LIST) {
-    if (entry.view == 3 && state->noColorManagement) continue;
-    char text[80];
-    std::snprintf(text, sizeof text, "%s", ResLoadString(entry.text));
-    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    if (entry.view == *view) match = index;
-    ++index;
-  }
+  const int match = FillList(state, dialog, MODEL_LIST, *view);
   if (match < 0) *view = MODEL_LIST[0].view;
   SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, match < 0 ? 0 : match, 0);
 }
 
 int ColorDlgModelListView(const ColorDlgState* state, int index) {
-  int at = 0;
-  for (const ListEntry& entry : MODEL_LIST) {
-    if (entry.view == 3 && state->noColorManagement) continue;
-    if (at++ == index) return entry.view;
+  return ListView(state, MODEL_LIST, index);
+}
+
+void ColorDlgFillPaletteList(ColorDlgState* state, HWND dialog, int* view) {
+  if (*view == 0) *view = state->context->colorView;
+  const int match = FillList(state, dialog, PALETTE_LIST, *view);
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, match < 0 ? 0 : match, 0);
+}
+
+int ColorDlgPaletteListView(const ColorDlgState* state, int index) {
+  return ListView(state, PALETTE_LIST, index);
+}
+
+int ColorDlgFirstPaletteView() { return PALETTE_LIST[0].view; }
+
+void ColorDlgFillMixerList(ColorDlgState*, HWND dialog, int*) {
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_RESETCONTENT, 0, 0);
+  int match = 0, index = 0;
+  for (const auto& entry : MIXER_LIST) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%s", ResLoadString(entry[1]));
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (entry[0] == g_mixerModel) match = index;
+    ++index;
   }
-  return -1;
+  SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, match, 0);
+}
+
+int ColorDlgMixerListModel(int index) {
+  return index >= 0 && index < int(std::size(MIXER_LIST)) ? MIXER_LIST[index][0] : -1;
+}
+
+int ColorDlgMixerModel() { return g_mixerModel; }
+
+void ColorDlgSetMixerModel(ColorDlgState* state, int model) {
+  g_mixerModel = model;
+  SendDlgItemMessageA(state->dialog, CDLG_PICKER, PICKER_SET_BLEND_MODEL, WPARAM(model), 0);
+  MixAreaSetImageType(state->dialog, CDLG_MIX_AREA, model == CLR_CMYK_PERCENT ? IMG_CMYK32 : IMG_RGB24);
+}
+
+int ColorDlgViewKind(int view) {
+  const ViewSpec* spec = SpecOf(view);
+  return spec ? spec->kind : PAL_KIND_CUSTOM;
+}
+
+void BlendGridLayout(ColorDlgState* state, int size) {
+  HWND dialog = state->dialog;
+  const int cells = std::max(1, int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_COLUMNS, WPARAM(size), 0)));
+  RECT frame, live, corner;
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_PICKER_FRAME), &frame);
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_LIVE), &live);
+  RectInWindow(dialog, GetDlgItem(dialog, CDLG_CORNER_FIRST + 2), &corner);
+  InflateRect(&frame, -20, -20);
+  const int width = frame.right - frame.left;
+  const int usable = std::min(width, frame.bottom - frame.top + live.top - live.bottom);
+  const int w = corner.right - corner.left, h = corner.bottom - corner.top;
+  const int half = std::max(1, (usable - 2 * h) / cells) * cells / 2;
+  const int cx = frame.left + width / 2, cy = frame.top + usable / 2;
+  RECT square = {cx - half, cy - half - 6, cx + half, cy + half - 6};
+  // The corners' drop-downs: 45 and 46 above the square, 47 and 48 below it.
+  const POINT at[4] = {{square.left - w, square.top - h}, {square.right, square.top - h},
+                       {square.left - w, square.bottom}, {square.right, square.bottom}};
+  for (int i = 0; i < 4; ++i)
+    SetWindowPos(GetDlgItem(dialog, CDLG_CORNER_FIRST + i), 0, at[i].x, at[i].y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PickerSetRect(state->picker, &square);
 }
 
 void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
@@ -237,29 +375,42 @@ void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
   const int view = state->context->colorView;
   const ViewSpec* spec = SpecOf(view);
   if (!spec) return;
-  const int mode = spec->mode == 0 ? state->style : spec->mode == -1 ? state->cmykStyle : spec->mode;
-  // The picker spans from the view list to the palette label, from the options button down
-  // to the name field.
+  // The blend grid shares the mixing area's fields.
+  const int mode = view == 20 ? BLEND_MODE : spec->mode == 0 ? state->style : spec->mode == -1 ? state->cmykStyle : spec->mode;
+  const bool palette = mode == PALETTE_MODE;
+  // The picker spans from the view list to the palette label (2 short of it outside palette
+  // mode), from the options button down to the name field.
   RECT list, label, options, name;
   RectInWindow(dialog, GetDlgItem(dialog, CDLG_VIEW_LIST), &list);
   RectInWindow(dialog, GetDlgItem(dialog, CDLG_PALETTE_LABEL), &label);
   RectInWindow(dialog, GetDlgItem(dialog, CDLG_OPTIONS), &options);
   RectInWindow(dialog, GetDlgItem(dialog, CDLG_NAME), &name);
-  RECT r = {list.right + 5, options.top, label.right - 2, name.bottom};
+  RECT r = {list.right + 5, options.top, label.right - (palette ? 0 : 2), name.bottom};
   InflateRect(&r, -2, -2);
-  PickerSetRect(state->picker, &r);
+  if (mode == BLEND_MODE) BlendGridLayout(state, int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0)));
+  else PickerSetRect(state->picker, &r);
   PickerSetup setup = {};
   setup.context = state->context;
   setup.selection = -1;
   setup.firstVisible = -1;
   setup.scrollStrip = 1;
-  if (ColorPickerSetModel(dialog, CDLG_PICKER, mode, &setup, ColorDlgViewModel(state)))
+  if (palette) {
+    setup.kind = spec->kind;
+    // View 27 scrolls with a system scroll bar.
+    setup.noScrollBar = view == 27 ? 0 : 1;
+    setup.scrollStrip = view == 27 ? 0 : 1;
+    const int found = PalKindFind(state->context, spec->kind, state->colour, nullptr);
+    if (found >= 0) setup.selection = found;
+  }
+  const int model = view == 19 || view == 20 ? g_mixerModel : ColorDlgViewModel(state);
+  if (ColorPickerSetModel(dialog, CDLG_PICKER, mode, &setup, model))
     state->pickerMode = mode;
   if (!convert) return;
   // Unannounced: the picker's own model would give the colour back rounded.
   ColorPickerSetColor(dialog, CDLG_PICKER, state->colour, 1, 1);
   ColorRec held = *state->colour;
-  if (PickerConvertColor(state->context, &held, spec->holdModel, state->colour)) *state->colour = held;
+  if (spec->holdModel && PickerConvertColor(state->context, &held, spec->holdModel, state->colour))
+    *state->colour = held;
 }
 
 void ColorDlgHideField(ColorDlgState* state, int id) {
@@ -293,6 +444,12 @@ void ColorDlgSetupFields(ColorDlgState* state) {
       if (field.id) ColorDlgSetupField(state, field.id, field.label, field.minimum, field.maximum, field.minimum);
   }
   if (view == 21) Show(dialog, CDLG_VIEW21_NOTE, true);
+  // The mixing area takes the picker's place.
+  const bool mixing = view == 19;
+  for (int id : {int(CDLG_MIX_AREA), 74, 75, 32, 33, int(CDLG_SLIDER)}) Show(dialog, id, mixing);
+  for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) Show(dialog, id, view == 20);
+  Show(dialog, CDLG_LIVE, view == 20);
+  Show(dialog, CDLG_PICKER, !mixing);
   ColorDlgSetupReadouts(state);
 }
 
@@ -330,7 +487,7 @@ void ColorDlgSetupReadouts(ColorDlgState* state) {
   const ViewSpec* spec = SpecOf(state->context->colorView);
   if (!spec) return;
   for (int g = 0; g < 4; ++g) {
-    const int model = g < 3 ? spec->readouts[g] : 0;
+    const int model = spec->readouts[g];
     if (model < 0) continue;
     ColorDlgSetupReadoutGroup(state, GROUP_BASES[g], GROUP_COUNTS[g], model);
   }
@@ -341,9 +498,15 @@ void ColorDlgUpdateReadoutGroup(ColorDlgState* state, int base) {
   if (group < 0) return;
   const int model = state->readoutModels[group];
   if (model == 0) return;
+  int numbers[6] = {0, 0, 0, 0, 0, 0};
+  if (model == CLR_SPOT_LAB) {
+    if (state->colour->model != CLR_SPOT_LAB) return;
+    ClrSixInk inks = {};
+    ClrToInkPercents(&inks, state->colour);
+    for (int i = 0; i < 6; ++i) numbers[i] = inks.comp[i];
+  }
   ColorRec c = {};
-  CmsConvertColor(state->context, &c, model, state->colour);
-  int numbers[4] = {0, 0, 0, 0};
+  if (model != CLR_SPOT_LAB) CmsConvertColor(state->context, &c, model, state->colour);
   switch (model) {
     case CLR_CMYK_PERCENT:
       for (int i = 0; i < 4; ++i) numbers[i] = c.comp[i];
@@ -357,6 +520,7 @@ void ColorDlgUpdateReadoutGroup(ColorDlgState* state, int base) {
       numbers[1] = Round(Signed(c.comp[1]) * 60.0 / 128.0);
       numbers[2] = Round(Signed(c.comp[2]) * 60.0 / 128.0);
       break;
+    case CLR_SPOT_LAB: break;
     default: return;
   }
   const ReadoutSpec* spec = ReadoutOf(model);
@@ -375,16 +539,29 @@ void ColorDlgColorToValues(ColorDlgState* state) {
     for (int i = 0; i < 4; ++i) v[i] = 100;
   } else if (spec) {
     ColorRec c = {};
-    PickerConvertColor(state->context, &c, spec->editModel, state->colour);
-    switch (view) {
+    if (spec->editModel) PickerConvertColor(state->context, &c, spec->editModel, state->colour);
+    const ColorRec& colour = *state->colour;
+    switch (FieldView(view)) {
+      case 11:
+      case 23:
+        // The tint of a spot or catalogue colour, else 100.
+        v[4] = colour.model == (view == 11 ? CLR_CATALOG : CLR_SPOT_LAB) ? std::min(ClrGetWord(colour, 2), 100) : 100;
+        if (view == 23) break;
+        [[fallthrough]];
       case 0:
       case 5:
+      case 12: case 13: case 14: case 15: case 16: case 17: case 25: case 26:
         for (int i = 0; i < 4; ++i) v[i] = c.comp[i];
         break;
-      case 1: v[0] = c.comp[2], v[1] = c.comp[1], v[2] = c.comp[0]; break;
+      case 27:
+        v[4] = colour.model == CLR_TINT_ENTRY ? std::min<int>(colour.comp[2], 100) : 100;
+        [[fallthrough]];
+      case 1:
+      case 10: v[0] = c.comp[2], v[1] = c.comp[1], v[2] = c.comp[0]; break;
       case 2:
       case 7: v[0] = ClrGetWord(c, 0), v[1] = ToPercent(c.comp[2]), v[2] = ToPercent(c.comp[3]); break;
-      case 3: v[0] = LabL(c.comp[0]), v[1] = LabAB(c.comp[1]), v[2] = LabAB(c.comp[2]); break;
+      case 3:
+      case 24: v[0] = LabL(c.comp[0]), v[1] = LabAB(c.comp[1]), v[2] = LabAB(c.comp[2]); break;
       case 4: v[3] = c.comp[0]; break;
       case 6:
       case 8: v[0] = c.comp[0], v[1] = c.comp[1], v[2] = c.comp[2]; break;
@@ -409,10 +586,12 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
   const int view = state->context->colorView;
   ColorRec c = ClrPlain(CLR_NONE, 0, 0, 0, 0);
   bool built = true;
-  switch (view) {
+  switch (FieldView(view)) {
     case 0: {
       const ColorRec percent = ClrPlain(CLR_CMYK_PERCENT, Round(v[0]), Round(v[1]), Round(v[2]), Round(v[3]));
-      ClrConvert(&c, CLR_CMYK_ALT, &percent);
+      // The mixing area keeps CMYK in percent.
+      if (view == 19 || view == 20) c = percent;
+      else ClrConvert(&c, CLR_CMYK_ALT, &percent);
       c.kind = CLR_KIND_PLAIN;
       break;
     }
@@ -434,6 +613,16 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
     case 8: c = ClrPlain(CLR_CMY, Round(v[0]), Round(v[1]), Round(v[2]), 0); break;
     default: built = false; break;
   }
+  // A palette view keeps its colour; the tint field gives a spot or catalogue colour its tint
+  // and a tint list colour its value.
+  const int tint = Clamp(Round(v[4]), 0, 100);
+  if (source == TINT_FIELD.id) {
+    ColorRec* colour = state->colour;
+    if ((view == 11 && colour->model == CLR_CATALOG) || (view == 23 && colour->model == CLR_SPOT_LAB))
+      ClrSetWord(colour, 2, tint);
+    else if (view == 27 && colour->model == CLR_TINT_ENTRY)
+      colour->comp[2] = static_cast<uint8_t>(tint);
+  }
   if (built) {
     c.name = nullptr;
     *state->colour = c;
@@ -441,6 +630,7 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
   ColorDlgDrawSwatch(state->colour, dialog, state->context, state->context->display, CDLG_SWATCH_NEW);
   ColorDlgUpdateReadouts(state);
   if (source != CDLG_PICKER) ColorPickerSetColor(dialog, CDLG_PICKER, state->colour, 1, 1);
+  if (source != CDLG_MIX_AREA) MixAreaSetColor(dialog, CDLG_MIX_AREA, state->colour);
 }
 
 void ColorDlgLayout(ColorDlgState* state) {
@@ -452,7 +642,43 @@ void ColorDlgLayout(ColorDlgState* state) {
   Show(dialog, CDLG_FIND, findShown);
   ColorDlgSetupFields(state);
   ColorDlgColorToValues(state);
+  ColorDlgNameFromPalette(state, view);
+  MixAreaSetColor(dialog, CDLG_MIX_AREA, state->colour);
   SetDlgItemTextA(dialog, CDLG_GROUP_CAPTION, ResLoadString(STR_GROUP_CAPTION + ColorDlgViewGroup(view)));
+}
+
+void ColorDlgEnableTint(ColorDlgState* state) {
+  const int view = state->context->colorView;
+  const int model = state->colour->model;
+  const bool on = (view == 11 && model == CLR_CATALOG) || (view == 23 && model == CLR_SPOT_LAB) ||
+                  (view == 27 && model == CLR_TINT_ENTRY);
+  for (int id : {TINT_FIELD.id, TINT_FIELD.id + 1, int(CDLG_PERCENT_LABEL)}) EnableWindow(GetDlgItem(state->dialog, id), on);
+  if (on) VfEnable(state->dialog, TINT_FIELD.id, true);
+}
+
+void ColorDlgNameFromPalette(ColorDlgState* state, int view) {
+  const int kind = ColorDlgViewKind(view);
+  const ColorRec* colour = state->colour;
+  char name[PAL_NAME_BYTES] = "";
+  if ((kind == CLR_KIND_CATALOG && colour->model == CLR_CATALOG) ||
+      (kind == CLR_KIND_SPOT_LAB && colour->model == CLR_SPOT_LAB)) {
+    std::snprintf(name, sizeof name, "%s", PalColorName(state->context, kind, colour));
+  } else if (kind == CLR_KIND_TINT_LIST && colour->model == CLR_TINT_ENTRY) {
+    PalKindEntry(state->context, kind, ClrGetWord(*colour, 0), nullptr, name);
+  } else if (PalKindFind(state->context, kind, colour, name) < 0) {
+    name[0] = 0;
+    // A CMYK colour in bytes may stand in the palette in percent.
+    if (colour->model == CLR_CMYK) {
+      ColorRec percent = {};
+      ClrConvert(&percent, CLR_CMYK_PERCENT, colour);
+      if (PalKindFind(state->context, kind, &percent, name) < 0) name[0] = 0;
+    }
+  }
+  ColorDlgSetName(state, name);
+}
+
+int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour) {
+  return ColorDlgViewOf(colour, state->context->colorView, !state->noColorManagement);
 }
 
 void ColorDlgSetName(ColorDlgState* state, const char* text) {

@@ -13,11 +13,18 @@ enum : int {
   CDLG_FIELD_FIRST = 20,  // fields 20, 22, 24, 26, 28, each with its label after it
   CDLG_FIELD_LAST = 28,
   CDLG_PERCENT_LABEL = 30,
+  CDLG_CORNER_FIRST = 45,  // the blend grid's four corner drop-downs, 45..48
+  CDLG_CORNER_LAST = 48,
+  CDLG_LIVE = 65,
+  CDLG_MIX_AREA = 73,
+  CDLG_MIX_PAINT = 74,
+  CDLG_MIX_PICK = 75,
   CDLG_SLIDER = 31,
   CDLG_SWATCH_NEW = 35,
   CDLG_NAME = 36,
   CDLG_SWATCH_OLD = 37,
   CDLG_PALETTE_LABEL = 41,
+  CDLG_STRIP = 42,  // the custom palette's strip
   CDLG_MODELS = 53,
   CDLG_PALETTES = 54,
   CDLG_BLEND = 55,
@@ -51,9 +58,33 @@ void ColorDlgApplyStyleRule(ColorDlgState* state);
 void ColorDlgFillModelList(ColorDlgState* state, HWND dialog, int* view);
 // The view of entry `index` of the model list as filled; -1 outside it.
 int ColorDlgModelListView(const ColorDlgState* state, int index);
+// Combo 11 filled with the palette views (view 0 stands for the context's view); the entry of
+// the view selected, the first when none shows it.
+void ColorDlgFillPaletteList(ColorDlgState* state, HWND dialog, int* view);
+int ColorDlgPaletteListView(const ColorDlgState* state, int index);
+int ColorDlgFirstPaletteView();
+// Combo 11 filled with the mixer models, the present one selected; the model of an entry (-1
+// outside the list). The mixer model is the program's: the picker's blend model and the type
+// of the mixing area's image (CMYK for CMYK percent, else RGB) follow it.
+void ColorDlgFillMixerList(ColorDlgState* state, HWND dialog, int* view);
+int ColorDlgMixerListModel(int index);
+int ColorDlgMixerModel();
+void ColorDlgSetMixerModel(ColorDlgState* state, int model);
+// The palette kind a view takes its colours' names from (the custom kind outside the palettes).
+int ColorDlgViewKind(int view);
+// The view a colour picked from a palette control opens (the source kind of a custom entry).
+int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour);
+// The name field from the view's palette: the entry equal to the colour, a spot, catalogue or
+// tint list colour's own name; empty when none.
+void ColorDlgNameFromPalette(ColorDlgState* state, int view);
+// Field 28 and its labels enabled while the colour is one whose tint the view edits.
+void ColorDlgEnableTint(ColorDlgState* state);
 
 void ColorDlgLayout(ColorDlgState* state);
 void ColorDlgSetupPicker(ColorDlgState* state, int convert);
+// The blend grid of size index `size` centred in the picker's frame, square, with the corners'
+// drop-downs at its corners.
+void BlendGridLayout(ColorDlgState* state, int size);
 void ColorDlgSetupFields(ColorDlgState* state);
 void ColorDlgSetupField(ColorDlgState* state, int id, int labelString, double minimum,
                         double maximum, double value);

@@ -52,6 +52,7 @@ struct MixAreaState {
   int mode;
   int width, height;
   ColorRec colour;
+  ColorRec nibColour;
   POINT press;
 };
 
@@ -73,6 +74,7 @@ void Stamp(MixAreaState* s, POINT client) {
 }
 
 void SetNib(MixAreaState* s, const ColorRec& colour) {
+  s->nibColour = colour;
   NibRec* nib = ImgNibCreate(s->nibSize, 0, 100, 0, s->nibParam5, s->nibParam6, 3, &colour, nullptr);
   if (nib) ImgNibFree(CtxSetNib(s->ctx, nib));
 }
@@ -101,7 +103,7 @@ void OnButtonDown(MixAreaState* s, POINT client) {
     return;
   }
   const POINT p = ImagePoint(s, client);
-  ImgGetPixelRgb(&s->colour, s->image, p.x, p.y);
+  ImgGetPixel(&s->colour, s->image, p.x, p.y);
   PostMessageA(GetParent(s->window), MIX_NOTIFY_PICKED, 0, 0);
   s->press = client;
   SetCapture(s->window);
@@ -249,6 +251,12 @@ LRESULT MixAreaWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case MIX_GET_MODE: return s->mode;
     case MIX_SET_MODE: s->mode = int(wParam); return 1;
+    case MIX_SET_NIB_PARAM6: return MixAreaSetNibParam6(GetParent(window), GetDlgCtrlID(window), int(wParam));
+    case MIX_GET_NIB_PARAM6: return s->nibParam6;
+    case MIX_SET_NIB_SIZE: return MixAreaSetNibSize(GetParent(window), GetDlgCtrlID(window), int(wParam));
+    case MIX_GET_NIB_SIZE: return s->nibSize;
+    case MIX_SET_NIB_PARAM5: return MixAreaSetNibParam5(GetParent(window), GetDlgCtrlID(window), int(wParam));
+    case MIX_GET_NIB_PARAM5: return s->nibParam5;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
@@ -281,6 +289,27 @@ int MixAreaAttach(HWND dialog, int id, HMODULE module, ColorContext* context, in
   SetNib(s, ClrPlain(CLR_RGB, 255, 0, 255, 0));
   s->mode = MIX_MODE_EYEDROPPER;
   return 1;
+}
+
+namespace {
+
+// One of the nib's three values stored, and the nib made again in its colour.
+int SetNibValue(HWND dialog, int id, int16_t MixAreaState::*field, int value) {
+  MixAreaState* s = StateOf(GetDlgItem(dialog, id));
+  if (!s) return 0;
+  s->*field = static_cast<int16_t>(value);
+  if (s->ctx) SetNib(s, s->nibColour);
+  return 1;
+}
+
+}  // namespace
+
+int MixAreaSetNibSize(HWND dialog, int id, int value) { return SetNibValue(dialog, id, &MixAreaState::nibSize, value); }
+int MixAreaSetNibParam5(HWND dialog, int id, int value) {
+  return SetNibValue(dialog, id, &MixAreaState::nibParam5, value);
+}
+int MixAreaSetNibParam6(HWND dialog, int id, int value) {
+  return SetNibValue(dialog, id, &MixAreaState::nibParam6, value);
 }
 
 int MixAreaSetMode(HWND dialog, int id, int mode) {

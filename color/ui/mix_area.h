@@ -19,6 +19,12 @@ enum : UINT {
   MIX_GET_MODE = 2080,
   MIX_SET_MODE = 2081,
   MIX_NOTIFY_DESTROYED = 2082,
+  MIX_SET_NIB_PARAM6 = 2083,  // wParam the value; the getters answer it
+  MIX_GET_NIB_PARAM6 = 2084,
+  MIX_SET_NIB_SIZE = 2085,
+  MIX_GET_NIB_SIZE = 2086,
+  MIX_SET_NIB_PARAM5 = 2087,
+  MIX_GET_NIB_PARAM5 = 2088,
 };
 enum : int { MIX_MODE_EYEDROPPER = 1, MIX_MODE_PAINT = 2 };
 
@@ -28,6 +34,10 @@ LRESULT MixAreaWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // size filled from its bitmap file. 1, or 0 without a state or an image.
 int MixAreaAttach(HWND dialog, int id, HMODULE module, ColorContext* context, int which);
 int MixAreaSetMode(HWND dialog, int id, int mode);
+// The nib's size and its fifth and sixth parameters: the nib is made again in its colour.
+int MixAreaSetNibSize(HWND dialog, int id, int value);
+int MixAreaSetNibParam5(HWND dialog, int id, int value);
+int MixAreaSetNibParam6(HWND dialog, int id, int value);
 // The colour in the image's model (CMYK percent for a CMYK image, else RGB).
 int MixAreaSetColor(HWND dialog, int id, const ColorRec* colour);
 void MixAreaGetColor(HWND dialog, int id, ColorRec* out);

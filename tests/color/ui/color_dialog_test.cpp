@@ -14,10 +14,14 @@
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/instrument.h"
+#include "color/ui/mix_area.h"
+#include "raster/image.h"
+#include "raster/pixel.h"
 #include "color/ui/named_color_dialog.h"
 #include "color/ui/screen_dialog.h"
 #include "color/ui/color_ui_context.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/slider.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
@@ -34,6 +38,10 @@
 #include "color/ui/cms_ui.h"
 #include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
+#include "tests/color/install_fixture.h"
+#include "tests/color/pal_fixture.h"
+#include "color/pal_file.h"
+#include "color/ui/picker_palette.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "ui/controls/value_field_api.h"
@@ -56,6 +64,8 @@ class ColorDialogTest : public PickerTest {
     PickerTest::SetUp();
     previousStrings_ = g_resModule;
     g_resModule = resources_;
+    // The interface started under the colour texts: the template's slider wants its class here.
+    ASSERT_TRUE(SliderRegisterClass(resources_));
     log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
       if (window != host_) return false;
       if (message == COLOR_DIALOG_HELP_CONTEXT) {
@@ -81,6 +91,7 @@ class ColorDialogTest : public PickerTest {
     };
   }
   void TearDown() override {
+    SliderUnregisterClass(resources_);
     g_resModule = previousStrings_;
     PickerTest::TearDown();
   }
@@ -641,6 +652,369 @@ TEST_F(ColorDialogTest, TheInstrumentSettingsAndPorts) {
   EXPECT_EQ(box_.text, "The measuring instrument cannot be reached.");
   EXPECT_EQ(chosen, -1);
   EXPECT_EQ(link, nullptr);
+}
+
+// The palette views over a greys palette (kind 7) and a tint list (kind 16) of the shared folder.
+class PaletteDialogTest : public ColorDialogTest {
+ protected:
+  void SetUp() override {
+    ColorDialogTest::SetUp();
+    const std::string greys = Packed(PAL_MARK_CURRENT, 3) + Current(Rgb(20, 20, 20), "Dark") +
+                              Current(Rgb(128, 128, 128), "Mid") + Current(Rgb(240, 240, 240), "Light");
+    InstallFixtureWrite("grey101.pal", &greys);
+  }
+  void TearDown() override {
+    ColorDialogTest::TearDown();
+    InstallFixtureWrite("grey101.pal", nullptr);
+  }
+  static ColorRec Grey(int v) {
+    ColorRec c = Rgb(v, v, v);
+    c.kind = 7;
+    return c;
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[80] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static std::string ListText(HWND dialog) {
+    char text[80] = "";
+    const LRESULT at = SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETLBTEXT, WPARAM(at), LPARAM(text));
+    return text;
+  }
+  static int View(HWND dialog) {
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    const int view = state->context->colorView;
+    WndDataUnlock(dialog);
+    return view;
+  }
+  // A left click in the middle of the picker's palette cell.
+  void ClickEntry(HWND dialog, int entry, int id = CDLG_PICKER) {
+    const HWND picker = GetDlgItem(dialog, id);
+    const PickerState* p = State(picker);
+    const int across = std::max(1, int(p->across));
+    const LPARAM at = MAKELPARAM(entry % across * p->viewCellWidth + p->viewCellWidth / 2,
+                                 entry / across * p->viewCellHeight + p->viewCellHeight / 2);
+    SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(picker, WM_LBUTTONUP, 0, at);
+    PumpIdle();
+  }
+  static void Press(HWND dialog, int button) {
+    CheckDlgButton(dialog, button, BST_CHECKED);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(dialog, button)));
+  }
+};
+
+TEST_F(PaletteDialogTest, APaletteColourOpensItsPaletteAndAnotherEntryBecomesTheColour) {
+  ColorRec colour = Grey(128);
+  struct Seen {
+    int view = -1, mode = -1, selection = -2, count = 0, readout = -1;
+    bool palettesDown = false;
+    std::string list, name;
+  } open, picked, models, back;
+  auto look = [&](HWND dialog, Seen* seen) {
+    seen->view = View(dialog);
+    seen->mode = State(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    seen->selection = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    seen->count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    seen->palettesDown = IsDlgButtonChecked(dialog, CDLG_PALETTES) == BST_CHECKED;
+    seen->list = ListText(dialog);
+    seen->name = Text(dialog, CDLG_NAME);
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    seen->readout = state->readoutModels[0];
+    WndDataUnlock(dialog);
+  };
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    look(dialog, &open);
+    ClickEntry(dialog, 2);
+    look(dialog, &picked);
+    Press(dialog, CDLG_MODELS);
+    look(dialog, &models);
+    Press(dialog, CDLG_PALETTES);
+    look(dialog, &back);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(open.view, 10);
+  EXPECT_EQ(open.mode, 4);
+  EXPECT_EQ(open.selection, 1) << "the working colour selected";
+  EXPECT_EQ(open.count, 9) << "without colour management the Lab palettes are not offered";
+  EXPECT_TRUE(open.palettesDown);
+  EXPECT_EQ(open.list, "Greys");
+  EXPECT_EQ(open.name, "Grey Mid") << "the kind's word before the entry's name";
+  EXPECT_EQ(open.readout, CLR_CMYK_PERCENT);
+  EXPECT_EQ(picked.selection, 2);
+  EXPECT_EQ(picked.name, "Grey Light");
+  EXPECT_EQ(models.view, 1) << "the model list corrects a palette view to its first entry";
+  EXPECT_EQ(models.count, 9);
+  EXPECT_EQ(models.mode, 3);
+  EXPECT_EQ(back.view, 10);
+  EXPECT_EQ(back.selection, 2) << "the entry picked is still the colour";
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[0], 240);
+  EXPECT_EQ(colour.comp[2], 240);
+}
+
+TEST_F(PaletteDialogTest, ThePaletteListChoosesTheView) {
+  ColorRec colour = Grey(20);
+  context_->colorView = 4;
+  int view = -1;
+  std::string name = "not read";
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    // The entry after the greys: RGB Colours (kind 1, view 13), whose file is missing.
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    view = View(dialog);
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(view, 13);
+  EXPECT_EQ(name, "") << "no entry of that palette holds the colour";
+  EXPECT_EQ(context_->colorView, 4) << "Cancel gives the view back";
+}
+
+TEST_F(PaletteDialogTest, TheGreysViewLooks) {
+  ColorRec colour = Grey(128);
+  std::string compared = "not shown";
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  Run(&colour, [&](HWND dialog) {
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view10");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(compared, "");
+}
+
+TEST_F(PaletteDialogTest, TheStripShowsTheCustomPaletteAndAPickedSpotColourOpensTheSpotView) {
+  ColorRec spot = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  ClrSetWord(&spot, 0, 5);
+  ClrSetWord(&spot, 2, 100);
+  spot.kind = CLR_KIND_PLAIN | (CLR_KIND_CATALOG << 8);
+  const ColorRec soot = Rgb(9, 9, 9);
+  ColorRec colour = Rgb(1, 2, 3);
+  ASSERT_GE(PalCustomAppend(context_, &soot, "Soot"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &spot, "Spot five"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &colour, "Dusk"), 0);
+  int opened = -2, view = -1, selection = -2;
+  bool palettesDown = false;
+  std::string name;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    opened = int(SendDlgItemMessageA(dialog, CDLG_STRIP, PICKER_GET_SELECTION, 0, 0));
+    ClickEntry(dialog, 1, CDLG_STRIP);
+    view = View(dialog);
+    palettesDown = IsDlgButtonChecked(dialog, CDLG_PALETTES) == BST_CHECKED;
+    selection = int(SendDlgItemMessageA(dialog, CDLG_STRIP, PICKER_GET_SELECTION, 0, 0));
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(opened, 2) << "the working colour selected in the strip";
+  EXPECT_EQ(view, 11) << "a custom entry from the spot colours opens the spot view";
+  EXPECT_TRUE(palettesDown);
+  EXPECT_EQ(selection, 1);
+  EXPECT_EQ(name, "Spot five");
+  EXPECT_EQ(colour.model, CLR_CATALOG);
+  EXPECT_EQ(ClrGetWord(colour, 0), 5);
+}
+
+TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedAgain) {
+  auto tint = [](int v, int value) {
+    ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, value);
+    c.kind = CLR_KIND_TINT_LIST;
+    return c;
+  };
+  const std::string tints = Packed(PAL_MARK_CURRENT, 3) + Current(tint(1, 100), "a") +
+                            Current(tint(4, 100), "b") + Current(tint(7, 60), "c");
+  InstallFixtureWrite("tints.pal", &tints);
+  ColorRec colour;
+  ASSERT_TRUE(PalKindEntry(context_, CLR_KIND_TINT_LIST, 1, &colour, nullptr));
+  colour.name = nullptr;
+  int view = -1;
+  bool fieldShown = false, fieldEnabled = false;
+  double opened = -1, other = -1, kept = -1;
+  std::string openedName, otherName;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    view = View(dialog);
+    fieldShown = IsWindowVisible(GetDlgItem(dialog, 28));
+    fieldEnabled = IsWindowEnabled(GetDlgItem(dialog, 28));
+    opened = Field(dialog, 28);
+    openedName = Text(dialog, CDLG_NAME);
+    ClickEntry(dialog, 2);
+    other = Field(dialog, 28);
+    otherName = Text(dialog, CDLG_NAME);
+    ClickEntry(dialog, 1);
+    Type(dialog, 28, 40);
+    ClickEntry(dialog, 1);
+    kept = Field(dialog, 28);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  InstallFixtureWrite("tints.pal", nullptr);
+  EXPECT_EQ(view, 27);
+  EXPECT_TRUE(fieldShown);
+  EXPECT_TRUE(fieldEnabled) << "a tint list colour's value can be typed";
+  EXPECT_EQ(opened, 100);
+  EXPECT_EQ(openedName, "b");
+  EXPECT_EQ(other, 60);
+  EXPECT_EQ(otherName, "c");
+  EXPECT_EQ(kept, 40) << "picking the colour's own entry keeps its value";
+  EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
+  EXPECT_EQ(ClrGetWord(colour, 0), 1);
+  EXPECT_EQ(colour.comp[2], 40);
+}
+
+TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
+  ColorRec colour = Rgb(200, 30, 40);
+  struct Seen {
+    int view = -1, count = 0, shownFields = 0, imageType = -1;
+    bool areaShown = false, pickerShown = true;
+    double max0 = 0, value0 = -1;
+    std::string list;
+  } rgb, cmyk;
+  std::string compared = "not shown";
+  double picked[4] = {-1, -1, -1, -1};
+  bool sliderWithEyedropper = true, sliderWithPaint = false;
+  int nibParam6 = -1;
+  int nibSize = -1, nibParam5 = -1, stampedBlue = -1, clearedBlue = -1;
+  auto look = [&](HWND dialog, Seen* seen) {
+    seen->view = View(dialog);
+    seen->count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    seen->list = ListText(dialog);
+    for (int i = 0; i < 5; ++i)
+      if (IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) seen->shownFields |= 1 << i;
+    seen->areaShown = IsWindowVisible(GetDlgItem(dialog, CDLG_MIX_AREA));
+    seen->pickerShown = IsWindowVisible(GetDlgItem(dialog, CDLG_PICKER));
+    if (CValueField* f = VfFromItem(dialog, 20)) seen->max0 = f->GetMax(UNIT_PLAIN);
+    seen->value0 = Field(dialog, 20);
+    seen->imageType = context_->ui->mixB ? context_->ui->mixB->type : -1;
+  };
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    look(dialog, &rgb);
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view19");
+    sliderWithEyedropper = IsWindowEnabled(GetDlgItem(dialog, CDLG_SLIDER));
+    Press(dialog, CDLG_MIX_PAINT);
+    sliderWithPaint = IsWindowEnabled(GetDlgItem(dialog, CDLG_SLIDER));
+    SliderSetValue(dialog, CDLG_SLIDER, 30);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_SLIDER, 0), LPARAM(GetDlgItem(dialog, CDLG_SLIDER)));
+    nibParam6 = int(SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_GET_NIB_PARAM6, 0, 0));
+    // The options menu's nib commands and the clearing of the area, stamped red first.
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    Command(dialog, 130);
+    Command(dialog, 155);
+    nibSize = int(SendMessageA(area, MIX_GET_NIB_SIZE, 0, 0));
+    nibParam5 = int(SendMessageA(area, MIX_GET_NIB_PARAM5, 0, 0));
+    ColorRec stamped = {};
+    ImgGetPixel(&stamped, context_->ui->mixB, 20, context_->ui->mixB->height - 21);
+    stampedBlue = stamped.comp[0];
+    Command(dialog, 122);
+    ImgGetPixel(&stamped, context_->ui->mixB, 20, context_->ui->mixB->height - 21);
+    clearedBlue = stamped.comp[0];
+    Press(dialog, CDLG_MIX_PICK);
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    look(dialog, &cmyk);
+    // The eyedropper on the cleared (white) picture: white in CMYK percent.
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    PumpIdle();
+    for (int i = 0; i < 4; ++i) picked[i] = Field(dialog, 20 + 2 * i);
+    // The mixer model is the program's: back to RGB for the tests after this one.
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE), 0);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(rgb.view, 19);
+  EXPECT_EQ(rgb.count, 3);
+  EXPECT_EQ(rgb.list, "RGB");
+  EXPECT_EQ(rgb.shownFields, 0x7);
+  EXPECT_EQ(rgb.max0, 255);
+  EXPECT_EQ(rgb.value0, 200);
+  EXPECT_TRUE(rgb.areaShown);
+  EXPECT_FALSE(rgb.pickerShown) << "the mixing area takes the picker's place";
+  EXPECT_EQ(rgb.imageType, IMG_RGB24);
+  EXPECT_EQ(compared, "");
+  EXPECT_FALSE(sliderWithEyedropper) << "the nib's slider serves the paint tool only";
+  EXPECT_TRUE(sliderWithPaint);
+  EXPECT_EQ(nibParam6, 70) << "the nib's sixth parameter is 100 less the slider";
+  EXPECT_EQ(nibSize, 40);
+  EXPECT_EQ(nibParam5, 0);
+  EXPECT_LT(stampedBlue, 255) << "the paint tool stamps the colour on the white picture";
+  EXPECT_EQ(clearedBlue, 255) << "command 122 clears the area to white";
+  EXPECT_EQ(cmyk.view, 19);
+  EXPECT_EQ(cmyk.list, "CMYK");
+  EXPECT_EQ(cmyk.shownFields, 0xF);
+  EXPECT_EQ(cmyk.max0, 100);
+  EXPECT_EQ(cmyk.imageType, IMG_CMYK32) << "mixer model 2 makes the image CMYK";
+  for (double v : picked) EXPECT_EQ(v, 0);
+  EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
+}
+
+TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBecomesTheColour) {
+  ColorRec colour = Rgb(200, 30, 40);
+  int view = -1, mode = -1, count = 0;
+  RECT grid = {}, corners[4] = {};
+  bool cornersShown = true, liveShown = false;
+  ColorRec cell = {}, taken = {};
+  int cellsAfter = 0;
+  RECT resized = {}, corner45 = {};
+  std::string compared = "not shown";
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    view = View(dialog);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    mode = State(picker)->mode;
+    count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    GetWindowRect(picker, &grid);
+    for (int i = 0; i < 4; ++i) {
+      const HWND corner = GetDlgItem(dialog, CDLG_CORNER_FIRST + i);
+      cornersShown = cornersShown && IsWindowVisible(corner);
+      GetWindowRect(corner, &corners[i]);
+    }
+    liveShown = IsWindowVisible(GetDlgItem(dialog, CDLG_LIVE));
+    UpdateWindow(dialog);
+    PumpIdle();
+    Surface s;
+    if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", "color_dialog_view20");
+    const PickerState* p = State(picker);
+    cell = p->cellColors ? p->cellColors[0] : cell;
+    const LPARAM at = MAKELPARAM(1 + p->cellWidth / 2, 1 + p->cellHeight / 2);
+    SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(picker, WM_LBUTTONUP, 0, at);
+    PumpIdle();
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    taken = *state->colour;
+    WndDataUnlock(dialog);
+    Command(dialog, 135 + 10);
+    cellsAfter = State(picker)->cells;
+    GetWindowRect(picker, &resized);
+    GetWindowRect(GetDlgItem(dialog, CDLG_CORNER_FIRST), &corner45);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(cellsAfter, 625) << "command 145: the 25 by 25 grid";
+  EXPECT_NEAR(resized.right - resized.left, resized.bottom - resized.top, 1);
+  EXPECT_EQ(corner45.right, resized.left) << "the corners follow the new grid";
+  EXPECT_EQ(view, 20);
+  EXPECT_EQ(mode, 13);
+  EXPECT_EQ(count, 3) << "the mixer list";
+  EXPECT_TRUE(cornersShown);
+  EXPECT_TRUE(liveShown);
+  const int side = int(grid.right - grid.left);
+  EXPECT_GT(side, 40);
+  EXPECT_EQ(corners[0].right, grid.left) << "45 above the grid's left";
+  EXPECT_EQ(corners[0].bottom, grid.top);
+  EXPECT_EQ(corners[3].left, grid.right) << "48 below the grid's right";
+  EXPECT_NEAR(corners[3].top, grid.bottom, 1) << "the picker stands a pixel taller";
+  EXPECT_EQ(compared, "");
+  EXPECT_EQ(taken.model, cell.model) << "the first cell's colour becomes the colour";
+  EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
