@@ -14,8 +14,6 @@ LRESULT CALLBACK ItemClassProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 BOOL RegisterFor(HINSTANCE module) {
-  WNDCLASSA existing = {};
-  if (GetClassInfoA(module, ITEM_WND_CLASS, &existing)) return existing.lpfnWndProc == ItemClassProc;
   WNDCLASSA wc = {};
   wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
   wc.lpfnWndProc = ItemClassProc;
