@@ -208,6 +208,11 @@ BOOL CItemListWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // Mouse and keys.
 
+LRESULT CItemListWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CItemListWnd::OnLButtonDown(UINT, CPoint point) {
   SetCapture(m_hWnd);
   SetFocus();

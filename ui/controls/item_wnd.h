@@ -134,6 +134,8 @@ class CItemListWnd : public CWnd {
  protected:
   void PostNcDestroy() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The arrows are the window's own in a dialog (Down opens the pop-up).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnMore();
   LRESULT OnClosePopupMsg(WPARAM wParam, LPARAM lParam);
   void PaintButton(HDC dc);

@@ -61,7 +61,11 @@ void CItemListWnd::ClosePopup() {
   CItemPopupWnd* popup = g_popup;
   g_popup = nullptr;
   popup->m_active = 0;
+  // The focus the grid held comes back to the window.
+  const HWND focus = ::GetFocus();
+  const bool held = focus && (focus == popup->m_hWnd || ::IsChild(popup->m_hWnd, focus));
   popup->DestroyWindow();
+  if (held) SetFocus();
   delete popup;
   m_buttonState = IsWindowEnabled() ? 1 : 3;
   Invalidate(TRUE);
