@@ -16,6 +16,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tests/color/ui/picker_fixture.h"
+#include "tests/platform/user/golden.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/item_wnd.h"
 
@@ -100,6 +101,30 @@ TEST_F(ColorComboTest, TheItemFormAnswersTheItemListNotifications) {
   ColorComboDetach(host_, COMBO_ID);
   EXPECT_EQ(ColorComboSetColor(host_, COMBO_ID, &entry2), 0);  // no block
   g_colorComboDialog = realDialog;
+}
+
+TEST_F(ColorComboTest, TheGridOfTheItemFormShowsThePaletteSwatches) {
+  ASSERT_TRUE(ItemWndRegisterClass());
+  const HWND item = scope_.Add(CreateWindowExA(0, ITEM_WND_CLASS, "Other...",
+                                               WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, host_,
+                                               HMENU(UINT_PTR(COMBO_ID)), resources_, nullptr));
+  ASSERT_NE(item, 0u);
+  context_->currentKind = PAL_KIND_CUSTOM;
+  for (int i = 0; i < 12; ++i) {
+    const ColorRec c = ClrPlain(CLR_RGB, i * 20, 255 - i * 20, (i * 97) % 256, 0);
+    ASSERT_EQ(PalCustomAppend(context_, &c, "c"), i);
+  }
+  const ColorRec own = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  CItemListWnd* wnd = ColorComboAttach(context_, host_, COMBO_ID, &own, 0, 1);
+  ASSERT_NE(wnd, nullptr);
+  wnd->OpenPopup();
+  CItemPopupWnd* popup = ItemPopupCurrent();
+  ASSERT_NE(popup, nullptr);
+  PumpIdle();
+  EXPECT_EQ(popup->m_panel->m_rows, 3);  // 12 entries in 5 columns
+  EXPECT_EQ(CompareWindowGolden(popup->m_hWnd, "color/ui", "color_combo_popup"), "");
+  wnd->ClosePopup();
+  ColorComboDetach(host_, COMBO_ID);
 }
 
 TEST_F(ColorComboTest, SwatchesShowTheirColoursUnswapped) {
