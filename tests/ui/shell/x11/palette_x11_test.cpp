@@ -180,8 +180,8 @@ TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
   const unsigned long frame = WaitForFrame("^Limner$");
   ASSERT_NE(frame, 0u);
   ASSERT_TRUE(WaitForFocus(frame));
-  // View, Palette, Greys; File, New; the paper drop-down's grid opened by Down on its first
-  // cell, the greys' entry 5 reached and chosen by keys; OK.
+  // View, Palette, Greys; File, New; the paper drop-down's grid opened by Down, the greys'
+  // entry 5 reached and chosen by keys; OK.
   ASSERT_EQ(Keys({"alt+v", "p", "g"}), 0);
   ASSERT_EQ(Keys({"ctrl+n"}), 0);
   const unsigned long dialog = WaitForWindow("^New Image$");
