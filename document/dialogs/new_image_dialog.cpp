@@ -180,7 +180,7 @@ void InitDialog(HWND dialog) {
   ColorContext* context = CmsCurrentContext();
   g_kindReplaced = context && PalGetCurrentKind(context) == KIND_DOCUMENT;
   if (g_kindReplaced) PalSetCurrentKind(context, KIND_GREYS);
-  ColorComboAttach(context, dialog, ID_PAPER, &spec->paperColor);
+  ColorComboAttach(context, dialog, ID_PAPER, &spec->paperColor, 1, 1);
   ShowPaperColor(dialog, spec);
 }
 
@@ -235,8 +235,6 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
       DestroyDialog(dialog);
       return FALSE;
-    case WM_DRAWITEM:
-      return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
@@ -253,7 +251,8 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case ID_PAPER: {
           NewImageSpec* spec = SpecOf(dialog);
           // The drop-down keeps showing the entry chosen.
-          if (ColorComboOnCommand(CmsCurrentContext(), dialog, wParam, lParam, &spec->paperColor))
+          if (ColorComboOnCommand(CmsCurrentContext(), dialog, wParam, lParam, nullptr,
+                                  &spec->paperColor, nullptr, 0))
             ConvertPaperColor(dialog, spec);
           return TRUE;
         }

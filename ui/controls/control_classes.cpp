@@ -5,12 +5,10 @@
 
 namespace {
 
-StandInClass g_itemWnd = {ITEM_WND_CLASS, 0};
 StandInClass g_grid = {GRID_CLASS, 0};
 
 BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstanceHandle()); }
 
 }  // namespace
 
-BOOL ItemWndRegisterClass() { return Register(&g_itemWnd); }
 BOOL GridRegisterClass() { return Register(&g_grid); }

@@ -1,10 +1,13 @@
-// The colour drop-down's items drawn into a memory surface: each swatch shows its colour with
-// red and blue where they belong, whatever the colour's model.
+// The colour drop-down: the item form's answers to the item-list window's notifications, and
+// the list form's items drawn into a memory surface, each swatch showing its colour with red
+// and blue where they belong, whatever the colour's model.
 #include "color/ui/color_combo.h"
 
 #include <gtest/gtest.h>
 
 #include "color/cms_context.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -13,12 +16,116 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tests/color/ui/picker_fixture.h"
+#include "tests/platform/user/golden.h"
+#include "ui/controls/control_classes.h"
+#include "ui/controls/item_wnd.h"
 
 namespace {
 
 constexpr int COMBO_ID = 91;
 
 class ColorComboTest : public PickerTest {};
+
+int g_dialogRuns = 0;
+bool FakeDialog(ColorContext*, HWND, const char*, ColorRec* colour, uint32_t flags) {
+  ++g_dialogRuns;
+  EXPECT_EQ(flags & 0x80000000u, 0u);
+  *colour = ClrPlain(CLR_RGB, 1, 2, 3, 0);
+  return true;
+}
+
+bool SameColour(const ColorRec& a, const ColorRec& b) {
+  return a.model == b.model && a.comp[0] == b.comp[0] && a.comp[1] == b.comp[1] &&
+         a.comp[2] == b.comp[2] && a.comp[3] == b.comp[3];
+}
+
+TEST_F(ColorComboTest, TheItemFormAnswersTheItemListNotifications) {
+  ASSERT_TRUE(ItemWndRegisterClass());
+  const HWND item = scope_.Add(CreateWindowExA(0, ITEM_WND_CLASS, "", WS_CHILD | WS_VISIBLE, 10,
+                                               10, 120, 22, host_, HMENU(UINT_PTR(COMBO_ID)),
+                                               resources_, nullptr));
+  ASSERT_NE(item, 0u);
+  context_->currentKind = PAL_KIND_CUSTOM;
+  for (int i = 0; i < 4; ++i) {
+    const ColorRec c = ClrPlain(CLR_RGB, 10 * i, 20, 30, 0);
+    ASSERT_EQ(PalCustomAppend(context_, &c, "c"), i);
+  }
+  ColorRec entry2 = {}, first = {};
+  ASSERT_TRUE(PalKindEntry(context_, PAL_KIND_CUSTOM, 2, &entry2, nullptr));
+  ASSERT_TRUE(PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &first, nullptr));
+  first.name = entry2.name = nullptr;
+  // The own colour shows as item -3 even when the palette holds it.
+  ASSERT_NE(ColorComboAttach(context_, host_, COMBO_ID, &first, 0, 1), nullptr);
+  EXPECT_EQ(ItemWndGetValue(item), ITEM_MORE);
+  auto* const realDialog = g_colorComboDialog;
+  g_colorComboDialog = FakeDialog;
+  g_dialogRuns = 0;
+  const ColorRec start = ClrPlain(CLR_RGB, 9, 9, 9, 0), dialogs = ClrPlain(CLR_RGB, 1, 2, 3, 0);
+  struct Case {
+    const char* name;
+    int value;  // the item's current value
+    UINT code;
+    int answer;
+    ColorRec after;
+    int runs;
+  };
+  const Case cases[] = {
+      {"code 0", 2, 0, 0, start, 0},
+      {"code 12", 2, ITEM_WND_COMMAND, 0, start, 0},
+      {"select an entry", 2, ITEM_WND_SELECT, 1, entry2, 0},
+      {"pick an entry", 2, ITEM_WND_PICK, 1, entry2, 0},
+      {"select no entry", ITEM_NONE, ITEM_WND_SELECT, 0, start, 0},
+      {"the button on an entry", 2, ITEM_WND_MORE, 0, start, 0},
+      {"the button on the own colour", ITEM_MORE, ITEM_WND_MORE, 1, dialogs, 1},
+  };
+  for (const Case& c : cases) {
+    ItemWndSetCurrent(item, c.value);
+    ColorRec colour = start;
+    EXPECT_EQ(ColorComboOnCommand(context_, host_, MAKEWPARAM(COMBO_ID, c.code), LPARAM(item),
+                                  nullptr, &colour, nullptr, 0x80000001u),
+              c.answer)
+        << c.name;
+    EXPECT_TRUE(SameColour(colour, c.after)) << c.name;
+    EXPECT_EQ(g_dialogRuns, c.runs) << c.name;
+  }
+  // Code 5: the count of the palette as it is now.
+  const ColorRec more = ClrPlain(CLR_RGB, 1, 1, 1, 0);
+  ASSERT_EQ(PalCustomAppend(context_, &more, "more"), 4);
+  ColorRec colour = start;
+  EXPECT_EQ(ColorComboOnCommand(context_, host_, MAKEWPARAM(COMBO_ID, ITEM_WND_BEFORE_POPUP),
+                                LPARAM(item), nullptr, &colour, nullptr, 0),
+            0);
+  EXPECT_EQ(ItemWndFromHandle(item)->m_desc->itemCount, 5);
+  EXPECT_EQ(ColorComboSetColor(host_, COMBO_ID, &entry2), 1);
+  EXPECT_EQ(ItemWndGetValue(item), ITEM_MORE);
+  ColorComboDetach(host_, COMBO_ID);
+  EXPECT_EQ(ColorComboSetColor(host_, COMBO_ID, &entry2), 0);  // no block
+  g_colorComboDialog = realDialog;
+}
+
+TEST_F(ColorComboTest, TheGridOfTheItemFormShowsThePaletteSwatches) {
+  ASSERT_TRUE(ItemWndRegisterClass());
+  const HWND item = scope_.Add(CreateWindowExA(0, ITEM_WND_CLASS, "Other...",
+                                               WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, host_,
+                                               HMENU(UINT_PTR(COMBO_ID)), resources_, nullptr));
+  ASSERT_NE(item, 0u);
+  context_->currentKind = PAL_KIND_CUSTOM;
+  for (int i = 0; i < 12; ++i) {
+    const ColorRec c = ClrPlain(CLR_RGB, i * 20, 255 - i * 20, (i * 97) % 256, 0);
+    ASSERT_EQ(PalCustomAppend(context_, &c, "c"), i);
+  }
+  const ColorRec own = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  CItemListWnd* wnd = ColorComboAttach(context_, host_, COMBO_ID, &own, 0, 1);
+  ASSERT_NE(wnd, nullptr);
+  wnd->OpenPopup();
+  CItemPopupWnd* popup = ItemPopupCurrent();
+  ASSERT_NE(popup, nullptr);
+  PumpIdle();
+  EXPECT_EQ(popup->m_panel->m_rows, 3);  // 12 entries in 5 columns
+  EXPECT_EQ(CompareWindowGolden(popup->m_hWnd, "color/ui", "color_combo_popup"), "");
+  wnd->ClosePopup();
+  ColorComboDetach(host_, COMBO_ID);
+}
 
 TEST_F(ColorComboTest, SwatchesShowTheirColoursUnswapped) {
   const HWND combo = scope_.Add(CreateWindowExA(

@@ -38,12 +38,13 @@ void Repeat(UINT vk, int times) {
   for (int i = 0; i < times; ++i) HeadlessPress(vk);
 }
 
-// The paper drop-down offers the current paper colour, then the palette shown: the greys, from
-// white down to black.
-constexpr int GREYS = 101, PAPER_WHITE = 1, PAPER_BLACK = GREYS;
+// The paper drop-down's grid offers the palette shown: the greys, from white down to black
+// (moving past the last cell stays on it).
+constexpr int GREYS = 101, PAPER_WHITE = 0, PAPER_BLACK = GREYS + 5;
 
 // Keys for the dialog: width and height in pixels, both resolutions in dots per inch, the
-// colour mode's and the paper colour's places in their lists; then OK.
+// colour mode's place in its list and the paper colour's cell in the grid (Down opens it with
+// no cell selected: the drop-down's own colour is not in it); then OK.
 void TypeDialog(const char* width, const char* height, const char* dpi, int modeIndex,
                 int paperIndex) {
   Repeat(VK_BACK, 6);
@@ -58,9 +59,10 @@ void TypeDialog(const char* width, const char* height, const char* dpi, int mode
   Repeat(VK_UP, 6);
   Repeat(VK_DOWN, modeIndex);
   HeadlessPress(VK_TAB);
-  Repeat(VK_UP, GREYS + 1);
-  Repeat(VK_DOWN, paperIndex);
-  HeadlessPress(VK_RETURN);
+  HeadlessPress(VK_DOWN);
+  Repeat(VK_RIGHT, paperIndex + 1);
+  HeadlessPress(VK_RETURN);  // the cell chosen
+  HeadlessPress(VK_RETURN);  // OK
 }
 
 TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
@@ -265,7 +267,7 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
   for (const Case& c : cases) {
     g_boxes.clear();
     g_focusSeen = {};
-    TypeDialog(c.width, c.height, c.dpi, 2, 1);
+    TypeDialog(c.width, c.height, c.dpi, 2, PAPER_WHITE);
     SetTimer(0, 0, 1, NoteFocusThenCancel);
     app_->FileNewCommand();
     ASSERT_EQ(g_boxes.size(), 1u) << c.says;

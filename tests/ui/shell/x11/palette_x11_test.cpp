@@ -180,14 +180,16 @@ TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
   const unsigned long frame = WaitForFrame("^Limner$");
   ASSERT_NE(frame, 0u);
   ASSERT_TRUE(WaitForFocus(frame));
-  // View, Palette, Greys; File, New; the paper drop-down's item 6 (the greys' entry 5, after
-  // the current paper colour) chosen by keys; OK.
+  // View, Palette, Greys; File, New; the paper drop-down's grid opened by Down, the greys'
+  // entry 5 reached and chosen by keys; OK.
   ASSERT_EQ(Keys({"alt+v", "p", "g"}), 0);
   ASSERT_EQ(Keys({"ctrl+n"}), 0);
   const unsigned long dialog = WaitForWindow("^New Image$");
   ASSERT_NE(dialog, 0u);
   ASSERT_TRUE(WaitForFocus(dialog));
-  ASSERT_EQ(Keys({"alt+p", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}), 0);
+  ASSERT_EQ(Keys({"alt+p", "Down", "Right", "Right", "Right", "Right", "Right", "Return"}), 0);
+  ASSERT_TRUE(WaitForFocus(dialog));
+  ASSERT_EQ(Keys({"Return"}), 0);
   const unsigned long document = WaitForWindow("^Untitled-1.* - Limner$");
   ASSERT_NE(document, 0u);
   ASSERT_TRUE(WaitForFocus(document));
