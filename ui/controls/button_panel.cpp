@@ -13,6 +13,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "platform/user/scroll.h"
+#include "ui/controls/panel_steps.h"
 #include "ui/controls/plain_scroll_panel.h"
 
 IMPLEMENT_DYNCREATE(CButtonPanel, CScrollPanel)
@@ -29,17 +30,6 @@ BEGIN_MESSAGE_MAP(CButtonPanel, CScrollPanel)
   ON_WM_RBUTTONUP()
   ON_WM_TIMER()
 END_MESSAGE_MAP()
-
-namespace {
-
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
-
-int BorderOf(HWND hwnd, int metric) {
-  const DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-  return (style & (WS_BORDER | WS_DLGFRAME)) ? GetSystemMetrics(metric) : 0;
-}
-
-}  // namespace
 
 int ColumnsHitTest(CScrollPanel* p, int x, int y) {
   const int w = p->m_cellW;
@@ -478,19 +468,10 @@ void CButtonPanel::OnHScroll(UINT code, UINT pos, CWnd*) {
   int low = 0, high = 0;
   GetScrollRange(m_hBar->m_hWnd, SB_CTL, &low, &high);
   int next = m_scrollPos;
-  switch (code) {
-    case SB_LINELEFT:
-      if (next == 0) return;
-      --next;
-      break;
-    case SB_LINERIGHT:
-      if (next >= high) return;
-      ++next;
-      break;
-    case SB_PAGELEFT: next = std::max(0, next - m_cols); break;
-    case SB_PAGERIGHT: next = std::min(high, next + m_cols); break;
-    case SB_THUMBTRACK: next = (int)(short)pos; break;
-    default: Default(); return;
+  switch (HScrollStep(code, pos, m_scrollPos, high, m_cols, &next)) {
+    case HSCROLL_NONE: return;
+    case HSCROLL_OTHER: Default(); return;
+    case HSCROLL_MOVED: break;
   }
   m_scrollPos = next;
   m_hBar->SetScrollPos(m_scrollPos);

@@ -7,6 +7,7 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/draw.h"
+#include "ui/controls/panel_steps.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
@@ -86,20 +87,7 @@ void CPlainScrollPanel::OnHScroll(UINT code, UINT pos, CWnd*) {
   int low = 0, high = 0;
   GetScrollRange(m_hBar->m_hWnd, SB_CTL, &low, &high);
   int next = m_scrollPos;
-  switch (code) {
-    case SB_LINELEFT:
-      if (next == 0) return;
-      --next;
-      break;
-    case SB_LINERIGHT:
-      if (next + 1 > high) return;
-      ++next;
-      break;
-    case SB_PAGELEFT: next = std::max(0, next - m_cols); break;
-    case SB_PAGERIGHT: next = std::min(high, next + m_cols); break;
-    case SB_THUMBTRACK: next = (int)(short)pos; break;
-    default: break;
-  }
+  if (HScrollStep(code, pos, m_scrollPos, high, m_cols, &next) == HSCROLL_NONE) return;
   if (next != m_scrollPos) {
     m_scrollPos = next;
     m_hBar->SetScrollPos(m_scrollPos);

@@ -9,6 +9,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/panel_steps.h"
 
 IMPLEMENT_DYNCREATE(CScrollPanel, CWnd)
 
@@ -32,18 +33,6 @@ BEGIN_MESSAGE_MAP(CScrollPanel, CWnd)
   ON_WM_CHAR()
   ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
-
-namespace {
-
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
-
-// The border a window with a border or a dialog frame adds each way.
-int BorderOf(HWND hwnd, int metric) {
-  const DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-  return (style & (WS_BORDER | WS_DLGFRAME)) ? GetSystemMetrics(metric) : 0;
-}
-
-}  // namespace
 
 int ScrollPanelSteps(int count, int lines, int across, bool pinned) {
   if (across < 1) return 0;

@@ -67,6 +67,18 @@ class ItemDrag : public ToolbarTest {
     Pump();
     EXPECT_EQ(GetCapture(), HWND(0));
   }
+  // A resizable pane 60 pixels long at the end of the bar.
+  CResizablePane* AddResizablePane(CAppToolbar* bar) {
+    auto* pane = new CResizablePane;
+    pane->bar = bar;
+    pane->SetTextString("x");
+    bar->GetCurrentSet()->Add(pane);
+    bar->AttachItemPair(pane);
+    pane->SetTextWidth(60);
+    bar->RelayoutBar();
+    Pump();
+    return pane;
+  }
   RECT FrameMiddle() {
     RECT r;
     frame_->GetClientRect(&r);
@@ -258,14 +270,7 @@ TEST_F(ItemDrag, TheSizingCursorFollowsTheBarsDirection) {
   for (const int side : {SIDE_TOP, SIDE_LEFT}) {
     SCOPED_TRACE(side);
     CAppToolbar* bar = MakeBar({CMD_A}, side, side == SIDE_TOP ? 5 : 6);
-    auto* pane = new CResizablePane;
-    pane->bar = bar;
-    pane->SetTextString("x");
-    bar->GetCurrentSet()->Add(pane);
-    bar->AttachItemPair(pane);
-    pane->SetTextWidth(60);
-    bar->RelayoutBar();
-    Pump();
+    CResizablePane* pane = AddResizablePane(bar);
     g_customizeItem = pane;
     RECT r;
     pane->GetRect(&r, SIDE_OWN);
@@ -296,14 +301,7 @@ TEST_F(ItemDrag, AltHeldDragsAButtonWhenNotCustomising) {
 // The selected pane's end dragged: longer, held at its least length, or kept on Esc.
 TEST_F(ItemDrag, ResizingTheSelectedItemStopsAtItsLeastLengthAndEscKeepsIt) {
   CAppToolbar* bar = MakeBar({CMD_A});
-  auto* pane = new CResizablePane;
-  pane->bar = bar;
-  pane->SetTextString("x");
-  bar->GetCurrentSet()->Add(pane);
-  bar->AttachItemPair(pane);
-  pane->SetTextWidth(60);
-  bar->RelayoutBar();
-  Pump();
+  CResizablePane* pane = AddResizablePane(bar);
   auto length = [&] {
     RECT r;
     pane->GetRect(&r, SIDE_OWN);
