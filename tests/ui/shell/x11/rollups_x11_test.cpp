@@ -42,11 +42,15 @@ TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
 
   unsigned long window = OpenToolSettings();
   ASSERT_NE(window, 0u);
-  const RECT outer = road::WindowRect(frame);
-  // Docked: its right edge against the frame's client area, inside the frame's border.
+  // Docked: its right edge against the frame's client area, inside the frame's border (the
+  // frame read again each time: it may still be taking its place).
+  RECT outer = {0, 0, 0, 0};
   ASSERT_TRUE(WaitFor(window, [&](const RECT& r) {
+    outer = road::WindowRect(frame);
     return r.bottom - r.top > 24 && r.right <= outer.right && r.right >= outer.right - 8;
-  }));
+  })) << "window " << road::WindowRect(window).left << ", " << road::WindowRect(window).top << ", "
+      << road::WindowRect(window).right << ", " << road::WindowRect(window).bottom << "; frame "
+      << outer.left << ", " << outer.top << ", " << outer.right << ", " << outer.bottom;
   RECT r = road::WindowRect(window);
 
   // The roll button: a band from 32 to 20 pixels left of the right edge.
