@@ -101,7 +101,14 @@ void MemStaticLock::Delete() {
   }
 }
 
+namespace {
+thread_local uint32_t t_overLimitReports = 0;
+}  // namespace
+
+uint32_t MemOverLimitReports() { return t_overLimitReports; }
+
 int MemReport(MemArena* arena, int code) {
+  if (code == MEMERR_OVER_LIMIT) ++t_overLimitReports;
   if (!arena || !MemIsHeap(arena)) return MemRaiseError(arena, code);
   // A heap's lock is given back while the hook runs, as an arena's is; the report names the
   // heap's arena.

@@ -327,6 +327,8 @@ void* MemFixedAllocLocked(MemArena* a);
 
 // Error reports without the tag test of an arena that is known to be valid.
 int MemReport(MemArena* arena, int code);
+// How many times the calling thread reported the ceiling reached (MEMERR_OVER_LIMIT).
+uint32_t MemOverLimitReports();
 [[noreturn]] void MemRaiseMemoryException();
 // Forgets the default arena after the shut-down destroyed it.
 void MemForgetDefaultArena();

@@ -39,7 +39,11 @@ bool GrowDescStore(MemArena* a) {
   for (;;) {
     for (size_t bytes = MEM_COMMIT_UNIT; bytes >= DESC_REGION_MIN; bytes /= 2) {
       size_t size = MemRoundUp(bytes, MEM_COMMIT_UNIT);
-      if (!MemCommitAdd(a, size)) break;
+      if (!MemCommitAdd(a, size)) {
+        // The ceiling refuses it: no shortage of the system's.
+        MemReport(a, MEMERR_OVER_LIMIT);
+        return false;
+      }
       uint8_t* r = MemRegionGet(bytes, true, false);
       if (!r) {
         MemCommitSub(a, size, false);
