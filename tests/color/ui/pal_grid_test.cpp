@@ -60,14 +60,6 @@ class PalGridTest : public PickerTest {
         entries.push_back(e.wParam);
     return entries;
   }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    const int n = PalKindCount(context_, PAL_KIND_CUSTOM);
-    PalEntry* entries = PalKindLock(context_, PAL_KIND_CUSTOM);
-    for (int i = 0; entries && i < n; ++i) names.emplace_back(entries[i].name);
-    PalKindUnlock(context_, PAL_KIND_CUSTOM);
-    return names;
-  }
 };
 
 TEST_F(PalGridTest, RowsAndColumnsAreHeldToOneToEighty) {
@@ -143,7 +135,7 @@ TEST_F(PalGridTest, APressOnAnEntryTellsTheParentAndOnAnEmptyCellOnlySelectsIt) 
 
 TEST_F(PalGridTest, AnEditableGridMovesTheDraggedEntry) {
   Fill(6);
-  const std::vector<std::string> start = Names();
+  const std::vector<std::string> start = CustomNames();
   const HWND grid = Make(2, 4);
   struct Case {
     const char* name;
@@ -161,7 +153,7 @@ TEST_F(PalGridTest, AnEditableGridMovesTheDraggedEntry) {
     EXPECT_TRUE(g_palGridDragging) << c.name;
     SendMessageA(grid, WM_LBUTTONUP, 0, At(grid, c.releaseRow, c.releaseColumn));
     EXPECT_FALSE(g_palGridDragging) << c.name;
-    EXPECT_EQ(Names(), c.want) << c.name;
+    EXPECT_EQ(CustomNames(), c.want) << c.name;
     EXPECT_EQ(Record(grid).current, c.current) << c.name;
   }
   // A grid that is not editable moves nothing.
@@ -169,7 +161,7 @@ TEST_F(PalGridTest, AnEditableGridMovesTheDraggedEntry) {
   SendMessageA(fixed, WM_LBUTTONDOWN, MK_LBUTTON, At(fixed, 0, 0));
   EXPECT_FALSE(g_palGridDragging);
   SendMessageA(fixed, WM_LBUTTONUP, 0, At(fixed, 1, 0));
-  EXPECT_EQ(Names(), cases[2].want);
+  EXPECT_EQ(CustomNames(), cases[2].want);
 }
 
 TEST_F(PalGridTest, AColourMadeCurrentScrollsItsRowToTheBottom) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "color/cms_context.h"
+#include "color/pal_kind.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/picker_setup.h"
 #include "framework/core/module_state.h"
@@ -82,4 +83,13 @@ bool SamePixels(const Surface& a, const Surface& b) {
     if (std::memcmp(a.pixels + y * a.stride, b.pixels + y * b.stride, a.width * 4) != 0)
       return false;
   return true;
+}
+
+std::vector<std::string> PickerTest::CustomNames() const {
+  std::vector<std::string> names;
+  const int n = PalKindCount(context_, PAL_KIND_CUSTOM);
+  PalEntry* entries = PalKindLock(context_, PAL_KIND_CUSTOM);
+  for (int i = 0; entries && i < n; ++i) names.emplace_back(entries[i].name);
+  PalKindUnlock(context_, PAL_KIND_CUSTOM);
+  return names;
 }

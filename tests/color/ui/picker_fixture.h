@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "color/ui/picker_state.h"
@@ -44,6 +45,8 @@ class PickerTest : public ColorUiTest {
   static Surface Pixels(HWND window);
   // A client point of the picker on the screen.
   static POINT OnScreen(HWND picker, POINT client);
+  // The names of the custom palette's entries, in order.
+  std::vector<std::string> CustomNames() const;
 
   ColorContext* context_ = nullptr;
 };

@@ -66,14 +66,6 @@ class PaletteViewTest : public PickerTest {
     const PickerState* s = State(picker);
     return MAKELPARAM(1 + column * s->viewCellWidth + dx, 1 + row * s->viewCellHeight + 5);
   }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    const int n = PalKindCount(context_, PAL_KIND_CUSTOM);
-    PalEntry* entries = PalKindLock(context_, PAL_KIND_CUSTOM);
-    for (int i = 0; entries && i < n; ++i) names.emplace_back(entries[i].name);
-    PalKindUnlock(context_, PAL_KIND_CUSTOM);
-    return names;
-  }
   static LRESULT Send(HWND picker, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageA(picker, message, wParam, lParam);
   }
@@ -124,7 +116,7 @@ TEST_F(PaletteViewTest, TheEditingMessages) {
   Send(picker, PICKER_APPEND_COLOR);
   EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 11);
   EXPECT_EQ(s->selection, 10);
-  EXPECT_EQ(Names().back(), "fresh");
+  EXPECT_EQ(CustomNames().back(), "fresh");
   EXPECT_TRUE(Repainting(picker));
   UpdateWindow(picker);
   // Present under that name: nothing changes, nothing repaints.
@@ -191,7 +183,7 @@ TEST_F(PaletteViewTest, ADraggedEntryMovesFiveScreenPixelsAwayAndTellsTheParent)
     log_.Clear();
     Send(picker, WM_LBUTTONDOWN, MK_LBUTTON, Cell(picker, 0, 1, edge));
     Send(picker, WM_LBUTTONUP, 0, Cell(picker, 0, 1, edge + c.dx));
-    EXPECT_EQ(Names(), c.want) << c.name;
+    EXPECT_EQ(CustomNames(), c.want) << c.name;
     EXPECT_EQ(log_.Count(host_, PICKER_DROP), c.drops) << c.name;
   }
   EXPECT_EQ(s->selection, 2) << "the selection follows the entry";
@@ -220,7 +212,7 @@ TEST_F(PaletteViewTest, AColourDroppedOnACellIsInsertedAndPastTheLastAppended) {
                     GET_Y_LPARAM(Cell(picker, c.row, c.column))};
     ClientToScreen(picker, &screen);
     Send(picker, PICKER_DROP, WPARAM(screen.x), LPARAM(screen.y));
-    EXPECT_EQ(Names(), c.want) << c.name;
+    EXPECT_EQ(CustomNames(), c.want) << c.name;
   }
 }
 

@@ -68,6 +68,17 @@ std::string Ghostscript(const std::string& program, const char* device, int expe
   return out.substr(out.size() - size_t(expectBytes));
 }
 
+// The bytes of a ppmraw rendering that differ from the test image's (whose bytes run blue,
+// green, red).
+int WrongRgbBytes(const std::string& pixels) {
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
+  return wrong;
+}
+
 struct StateCase {
   const char* what;
   uint32_t colorFlags;
@@ -101,12 +112,7 @@ TEST(PsImage, GhostscriptRendersTheRgbImageExactly) {
     job->colorFlags = PS_COLOR_RGB_IMAGES | compressed;
     Render(job.get(), image);
     const std::string pixels = Ghostscript(PsPage(job.Text()), "ppmraw", kW * kH * 3);
-    int wrong = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        for (int c = 0; c < 3; ++c)
-          wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
-    EXPECT_EQ(wrong, 0) << compressed;
+    EXPECT_EQ(WrongRgbBytes(pixels), 0) << compressed;
   }
   ImageRefRelease(image);
 }
@@ -128,12 +134,7 @@ TEST(PsImage, ThroughTheDeviceChain) {
     job->deviceChain = nullptr;
   }
   const std::string pixels = Ghostscript(PsPage(job.Text()), "ppmraw", kW * kH * 3);
-  int wrong = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      for (int c = 0; c < 3; ++c)
-        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongRgbBytes(pixels), 0);
   ImageRefRelease(image);
 }
 
@@ -153,12 +154,7 @@ TEST(PsImage, InsideAProcedureTheRowsAreAnArray) {
   EXPECT_NE(text.find("[\n<"), std::string::npos);
   EXPECT_EQ(text.find("~>"), std::string::npos) << "no ASCII85 inside a procedure";
   const std::string pixels = Ghostscript(PsPage(text), "ppmraw", kW * kH * 3);
-  int wrong = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      for (int c = 0; c < 3; ++c)
-        wrong += uint8_t(pixels[size_t((y * kW + x) * 3 + c)]) != Channel(x, y, 2 - c);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongRgbBytes(pixels), 0);
   ImageRefRelease(image);
 
   ImageHeader* bits = ImgCreate(IMG_BITS1, 40, 70, 100, 100, IMG_STORE_STRIP, nullptr, nullptr);
