@@ -167,6 +167,10 @@ void CRollupManager::Serialize(CArchive& ar) {
   }
   m_left = std::move(left);
   m_right = std::move(right);
+  // A window belongs to the side whose list it was stored in, whatever its own word says.
+  for (CRollupGroupPanel* w : m_left) w->m_side = 1;
+  for (CRollupGroupPanel* w : m_right)
+    if (w->m_side == 1) w->m_side = 2;
   m_startupMode = mode;
   m_firstGroupId = first;
   m_lastGroupId = last;

@@ -242,6 +242,17 @@ TEST_F(RollupManagerTest, AnotherVersionKeyOrACutFileGivesTheBuiltInDefinitions)
   EXPECT_STREQ(Manager().FindWindowById(12250)->m_title, "Saved");
 }
 
+TEST_F(RollupManagerTest, AWindowWhoseSideWordDisagreesWithItsListOpensOnItsListsSide) {
+  CAppRollupManager& m = Manager();
+  m.FindWindowById(12250)->m_side = 1;  // stored in the right list, yet saying left
+  ASSERT_TRUE(m.SaveLayout());
+  CAppRollupManager& next = Manager();
+  ASSERT_TRUE(next.m_left.empty());
+  EXPECT_EQ(next.FindWindowById(12250)->m_side, 2);
+  for (const RollupPanelDef& def : g_rollupPanelDefs) next.OpenPanel(def.panelId);
+  EXPECT_TRUE(IsWindowVisible(WindowOf(PANEL_CHANNELS)->m_hWnd));
+}
+
 TEST_F(RollupManagerTest, StartUpMode1OpensEveryWindowPinnedDockedAndRolledUp) {
   CAppRollupManager& m = Manager();
   m.m_startupMode = 1;
