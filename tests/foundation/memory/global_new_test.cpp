@@ -11,12 +11,6 @@
 
 namespace {
 
-// The sanitizer builds keep the C++ library's new; these tests need the allocator behind it.
-bool NewGoesToTheAllocator() {
-  auto probe = std::make_unique<int>(0);
-  return MemProbe(probe.get(), sizeof(int), 0) == 1;
-}
-
 struct alignas(64) Wide {
   char bytes[64];
 };

@@ -1,7 +1,8 @@
 // Helpers of the allocator tests: a recorder of the allocator's error reports, a scripted
-// answerer of message boxes, and the kind of page a block lies in.
+// answerer of message boxes, the kind of page a block lies in, and whether new goes to it.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "foundation/memory/mem_internal.h"
 #include "foundation/report.h"
@@ -62,3 +63,10 @@ class BoxScript {
 };
 
 inline int PageKindOf(const void* p) { return MemRegionKind(MemRegionOf(p)); }
+
+// The sanitizer builds keep the C++ library's new; tests of what the allocator does behind it
+// skip there.
+inline bool NewGoesToTheAllocator() {
+  auto probe = std::make_unique<int>(0);
+  return MemProbe(probe.get(), sizeof(int), 0) == 1;
+}

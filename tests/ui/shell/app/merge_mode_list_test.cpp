@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "raster/image_rec.h"
+#include "tests/foundation/memory/mem_test_util.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/merge_mode_list.h"
@@ -150,6 +152,44 @@ TEST(PropBarInstances, TheListLivesWhileThereAreInstancesTheTouchedOneFirst) {
   EXPECT_TRUE(Items::Listed());
   EXPECT_EQ(Items::Count(), 1);
   Items::Remove(&b);
+}
+
+TEST_F(MergeModeList, AnInstanceListThatCannotBeMadeIsReportedAndLeavesItsControlUnlisted) {
+  if (!NewGoesToTheAllocator()) GTEST_SKIP() << "new is the C++ library's here";
+  static std::string shown;
+  shown.clear();
+  const ReportMessageBoxProc oldBox =
+      ReportSetMessageBox([](HWND, LPCSTR text, LPCSTR, UINT) { return (shown = text), IDOK; });
+  const MemErrorHook oldHook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
+  MemArena* arena = MemDefaultArena();
+  ASSERT_NE(MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena))), MEM_REFUSED);
+  // Takes every block of the list's size the ceiling leaves, chained through themselves.
+  void* taken = nullptr;
+  for (int i = 0; i < 50'000'000; ++i) {
+    void* block = ::operator new(sizeof(std::vector<Item*>), std::nothrow);
+    if (block == nullptr) break;
+    *static_cast<void**>(block) = taken;
+    taken = block;
+  }
+  Item item;
+  Items::Add(&item);
+  const bool listed = Items::Listed();
+  while (taken != nullptr) {
+    void* next = *static_cast<void**>(taken);
+    ::operator delete(taken);
+    taken = next;
+  }
+  MemArenaSetLimit(arena, MEM_REFUSED);
+  MemSetErrorHook(oldHook);
+  ReportSetMessageBox(oldBox);
+
+  EXPECT_FALSE(listed);
+  EXPECT_EQ(Items::Count(), 0);
+  EXPECT_NE(shown.find("Error 1000 in PROP_BAR_LIST"), std::string::npos) << shown;
+  Items::Remove(&item);  // never listed: nothing
+  Items::Add(&item);
+  EXPECT_TRUE(Items::Listed()) << "the next instance makes the list";
+  Items::Remove(&item);
 }
 
 }  // namespace
