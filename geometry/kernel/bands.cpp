@@ -16,6 +16,12 @@ namespace {
 // The halving gives up past this depth: 32 cuts a side reach a unit box from any int32 box.
 constexpr int kMaxDepth = 64;
 
+// The halving also gives up past an amount of work, the nodes of every piece it cuts. A path
+// whose every cut keeps most of its nodes on both sides (a zigzag across its whole box)
+// doubles its pieces at each depth, so that 41 nodes could take billions of cuts; a path that
+// splits well cuts about its node count at each depth.
+int64_t CutBudget(int count) { return 64 * int64_t(count) + 65536; }
+
 // The crossings search of one closed subpath against y = c.
 struct LineScan {
   int32_t c;
@@ -290,13 +296,13 @@ int PathClipToBand(const GeoPoint* points, const uint8_t* types, int count, cons
 }
 
 int PathSplitIntoBands(const GeoPoint* points, const uint8_t* types, int count, int maxNodes,
-                       PathPieceCallback callback, void* user, int depth) {
+                       PathPieceCallback callback, void* user, int depth, int64_t* cutsLeft) {
   if (count <= maxNodes) return callback(points, types, count, user);
   GeoRect box;
   GeoRectOfPoints(points, count, &box);
   const int64_t width = int64_t(box.right) - box.left, height = int64_t(box.top) - box.bottom;
   // A piece that no cut can shrink cannot be handed on.
-  if ((width <= 1 && height <= 1) || depth >= kMaxDepth) return 0;
+  if ((width <= 1 && height <= 1) || depth >= kMaxDepth || (*cutsLeft -= count) < 0) return 0;
   KernelWork<uint8_t> piece(size_t(TRACE_MAX_NODES) * 9);
   if (!piece.data) return 0;
   auto* piecePoints = reinterpret_cast<GeoPoint*>(piece.data);
@@ -315,7 +321,8 @@ int PathSplitIntoBands(const GeoPoint* points, const uint8_t* types, int count, 
   for (const BandRec& band : bands) {
     int n = 0;
     if (!PathClipToBand(points, types, count, &band, piecePoints, pieceTypes, &n) ||
-        !PathSplitIntoBands(piecePoints, pieceTypes, n, maxNodes, callback, user, depth + 1)) {
+        !PathSplitIntoBands(piecePoints, pieceTypes, n, maxNodes, callback, user, depth + 1,
+                            cutsLeft)) {
       return 0;
     }
   }
@@ -329,7 +336,8 @@ int PathEnumSubpaths(const GeoPoint* points, const uint8_t* types, int count, in
   // cut, so that the pieces fill what the whole path fills.
   const bool open = PathHasOpenSubpath(types, count);
   if (!open || (count <= maxNodes && !PathHasClosedSubpath(types, count))) {
-    return PathSplitIntoBands(points, types, count, maxNodes, callback, user, 0);
+    int64_t cutsLeft = CutBudget(count);
+    return PathSplitIntoBands(points, types, count, maxNodes, callback, user, 0, &cutsLeft);
   }
   const size_t room = size_t(count) + size_t(TypesCountMoves(types, count));
   KernelWork<uint8_t> closed(room * 9);
@@ -338,5 +346,6 @@ int PathEnumSubpaths(const GeoPoint* points, const uint8_t* types, int count, in
   uint8_t* closedTypes = closed.data + room * 8;
   int n = 0;
   if (!PathCloseOpenSubpaths(points, types, count, closedPoints, closedTypes, &n)) return 0;
-  return PathSplitIntoBands(closedPoints, closedTypes, n, maxNodes, callback, user, 0);
+  int64_t cutsLeft = CutBudget(n);
+  return PathSplitIntoBands(closedPoints, closedTypes, n, maxNodes, callback, user, 0, &cutsLeft);
 }

@@ -36,9 +36,10 @@ struct BandRec {
 // when every piece was handed on, 0 on failure or a callback's 0.
 int PathEnumSubpaths(const GeoPoint* points, const uint8_t* types, int count, int maxNodes,
                      PathPieceCallback callback, void* user);
-// The recursive halving; depth counts the cuts made so far.
+// The recursive halving; depth counts the cuts made above the piece, cutsLeft the nodes the
+// whole enumeration may still cut.
 int PathSplitIntoBands(const GeoPoint* points, const uint8_t* types, int count, int maxNodes,
-                       PathPieceCallback callback, void* user, int depth);
+                       PathPieceCallback callback, void* user, int depth, int64_t* cutsLeft);
 // The closed subpaths clipped to the band; the output has room for TRACE_MAX_NODES.
 int PathClipToBand(const GeoPoint* points, const uint8_t* types, int count, const BandRec* band,
                    GeoPoint* outPoints, uint8_t* outTypes, int* outCount);

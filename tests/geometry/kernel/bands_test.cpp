@@ -152,6 +152,20 @@ TEST(PathBands, LimitsGiveZero) {
   comb.types.push_back(L | CL);
   pieces.clear();
   EXPECT_EQ(Enum(comb, 100, &pieces), 0);
+  // A narrow zigzag a billion units tall: every cut along y crosses all its teeth, so both
+  // halves keep its nodes and the pieces double at each cut until the cuts run out.
+  TestPath zigzag;
+  zigzag.pts.push_back({0, 0});
+  zigzag.types.push_back(M | CL);
+  for (int i = 1; i < 40; ++i) {
+    zigzag.pts.push_back({i, i % 2 ? 1 << 30 : 0});
+    zigzag.types.push_back(L);
+  }
+  zigzag.pts.push_back({0, 0});
+  zigzag.types.push_back(L | CL);
+  pieces.clear();
+  EXPECT_EQ(Enum(zigzag, 20, &pieces), 0);
+  EXPECT_LT(pieces.size(), 10000u);
   // Boxes no cut can shrink: 1 x 1, 1 x 0 and 0 x 0, with more nodes than allowed.
   const TestPath unit{{M | CL, 0, 0}, {L, 1, 0}, {L, 1, 1}, {L, 0, 1}, {L, 1, 1}, {L, 0, 0}, {L | CL, 0, 0}};
   const TestPath flat{{M | CL, 0, 0}, {L, 1, 0}, {L, 0, 0}, {L, 1, 0}, {L, 0, 0}, {L, 1, 0}, {L | CL, 0, 0}};
