@@ -20,7 +20,9 @@ void ReleaseState(const DcState& st) {
   for (HGDIOBJ o : {st.bitmap, st.pen, st.brush, st.font, st.palette}) GdiRelease(o);
 }
 
-bool DrawsOnBitmap(const DeviceContext* d) { return d->kind == DCK_MEMORY || d->kind == DCK_PRINTER; }
+bool DrawsOnBitmap(const DeviceContext* d) {
+  return d->kind == DCK_MEMORY || d->kind == DCK_PRINTER;
+}
 
 void UseStateSurface(DeviceContext* d) {
   if (DrawsOnBitmap(d)) {

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "tests/tool_run.h"
@@ -24,6 +25,12 @@ namespace {
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 // The account cupsd runs jobs under: lp for a server started by root, else the test's own.
@@ -62,21 +69,25 @@ CupsServer::CupsServer() {
   WriteFile(root / "bin/backend/capture", kCaptureBackend);
   chmod((root / "bin/backend/capture").c_str(), 0700);
   const std::string socket = folder_ + "/socket";
-  WriteFile(root / "cupsd.conf",
-            "Listen " + socket + "\nLogLevel info\nBrowsing No\nWebInterface No\n"
-            "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-            "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
+  WriteFile(root / "cupsd.conf", Lines({"Listen " + socket, "LogLevel info", "Browsing No",
+                                        "WebInterface No", "DefaultAuthType None",
+                                        "<Location />", "Order allow,deny", "Allow all",
+                                        "</Location>", "<Policy default>", "<Limit All>",
+                                        "Order deny,allow", "</Limit>", "</Policy>"}));
+  // Every file and folder cupsd writes lies in the folder.
   WriteFile(root / "cups-files.conf",
-            "ServerRoot " + folder_ + "\nServerBin " + folder_ + "/bin\nDataDir " LIMNER_CUPS_DATADIR
-            "\nRequestRoot " + folder_ + "/spool\nTempDir " + folder_ + "/spool/tmp\nCacheDir " +
-            folder_ + "/cache\nStateDir " + folder_ + "/state\nAccessLog " + folder_ +
-            "/log/access_log\nPageLog " + folder_ + "/log/page_log\nErrorLog stderr\nPrintcap " +
-            folder_ + "/printcap\nUser " + RunUser() + "\nGroup " + RunGroup() +
-            "\nFileDevice Yes\n");
-  WriteFile(root / "printers.conf", std::string("<Printer ") + CUPS_CAPTURE_QUEUE +
-                                        ">\nDeviceURI capture:" + folder_ +
-                                        "/captured\nState Idle\nAccepting Yes\nShared No\n"
-                                        "</Printer>\n");
+            Lines({"ServerRoot " + folder_, "ServerBin " + folder_ + "/bin",
+                   std::string("DataDir ") + LIMNER_CUPS_DATADIR,
+                   "RequestRoot " + folder_ + "/spool",
+                   "TempDir " + folder_ + "/spool/tmp", "CacheDir " + folder_ + "/cache",
+                   "StateDir " + folder_ + "/state", "AccessLog " + folder_ + "/log/access_log",
+                   "PageLog " + folder_ + "/log/page_log", "ErrorLog stderr",
+                   "Printcap " + folder_ + "/printcap", "User " + RunUser(),
+                   "Group " + RunGroup(), "FileDevice Yes"}));
+  WriteFile(root / "printers.conf",
+            Lines({std::string("<Printer ") + CUPS_CAPTURE_QUEUE + ">",
+                   "DeviceURI capture:" + folder_ + "/captured", "State Idle", "Accepting Yes",
+                   "Shared No", "</Printer>"}));
 
   // cupsd in the foreground, its log on a pipe that a thread reads.
   int pipeFds[2];
@@ -161,7 +172,8 @@ std::string CupsServer::Captured() const {
 
 std::vector<CupsJobState> CupsServer::Jobs() const {
   cups_job_t* jobs = nullptr;
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, CUPS_CAPTURE_QUEUE, 0, CUPS_WHICHJOBS_ALL);
+  const int count =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, CUPS_CAPTURE_QUEUE, 0, CUPS_WHICHJOBS_ALL);
   std::vector<CupsJobState> states;
   for (int i = 0; i < count; ++i) states.push_back({jobs[i].id, int(jobs[i].state)});
   cupsFreeJobs(count, jobs);

@@ -223,8 +223,10 @@ TEST(PsImage, APrinterJobThroughCupsRendersAsTheFileJob) {
   int wrong = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      for (int c = 0; c < 3; ++c)
-        wrong += sheet[size_t(((kW - 1 - x) * kH + y) * 3 + c)] != filePixels[size_t((y * kW + x) * 3 + c)];
+      for (int c = 0; c < 3; ++c) {
+        const size_t onSheet = size_t(((kW - 1 - x) * kH + y) * 3 + c);
+        wrong += sheet[onSheet] != filePixels[size_t((y * kW + x) * 3 + c)];
+      }
   EXPECT_EQ(wrong, 0);
 }
 
