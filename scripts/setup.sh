@@ -13,7 +13,7 @@ packages=(
   libjpeg62-turbo-dev libtiff-dev libgif-dev
   libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel libxml2-utils
   libvips-dev libpolyclipping-dev libpotrace-dev
-  ghostscript
+  ghostscript cups-daemon libcups2-dev
 )
 packages+=("$@")
 

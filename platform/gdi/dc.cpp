@@ -6,6 +6,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/printer.h"
 #include "platform/gdi/screen.h"
 
 namespace {
@@ -19,8 +20,12 @@ void ReleaseState(const DcState& st) {
   for (HGDIOBJ o : {st.bitmap, st.pen, st.brush, st.font, st.palette}) GdiRelease(o);
 }
 
+bool DrawsOnBitmap(const DeviceContext* d) {
+  return d->kind == DCK_MEMORY || d->kind == DCK_PRINTER;
+}
+
 void UseStateSurface(DeviceContext* d) {
-  if (d->kind == DCK_MEMORY) {
+  if (DrawsOnBitmap(d)) {
     auto* bitmap = GdiGet<BitmapObject>(d->st.bitmap, HK_BITMAP);
     d->surface = &bitmap->surface;
   }
@@ -37,7 +42,7 @@ HDC NewDc(DcKind kind, int deviceBits, Surface* surface) {
   d->st.brush = GetStockObject(WHITE_BRUSH);
   d->st.font = GetStockObject(SYSTEM_FONT);
   d->st.palette = GetStockObject(DEFAULT_PALETTE);
-  if (kind == DCK_MEMORY) {
+  if (DrawsOnBitmap(d)) {
     d->st.bitmap = GdiDefaultBitmap();
     d->surface = &GdiGet<BitmapObject>(d->st.bitmap, HK_BITMAP)->surface;
   }
@@ -66,11 +71,25 @@ HDC CreateCompatibleDC(HDC dc) {
   return NewDc(DCK_MEMORY, bits, nullptr);
 }
 
-HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-  if (driver == nullptr || std::strcmp(driver, "DISPLAY") != 0) {
+HDC GdiCreatePrinterDC(void* printer, bool information) {
+  const HDC dc = NewDc(DCK_PRINTER, 32, nullptr);
+  if (dc == 0) return 0;
+  DeviceContext* d = DcGet(dc);
+  d->printer = printer;
+  d->information = information;
+  return dc;
+}
+
+namespace {
+
+// The display, or a printer context of the registered driver.
+HDC CreateContext(LPCSTR driver, LPCSTR device, bool information) {
+  if (driver == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  if (std::strcmp(driver, "DISPLAY") != 0)
+    return GdiOpenPrinter(device != nullptr && device[0] != 0 ? device : driver, information);
   Surface* screen = GdiScreenSurface();
   if (screen == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -79,8 +98,14 @@ HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
   return NewDc(DCK_DISPLAY, GdiScreenBits(), screen);
 }
 
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
-  return CreateDCA(driver, device, output, initData);
+}  // namespace
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+  return CreateContext(driver, device, false);
+}
+
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+  return CreateContext(driver, device, true);
 }
 
 HDC GdiCreateSurfaceDC(Surface* surface, POINT origin, const PixelRegion* visible) {
@@ -106,6 +131,7 @@ BOOL DeleteDC(HDC dc) {
     return FALSE;
   }
   HandleFree(dc, HK_DC);
+  if (d->kind == DCK_PRINTER) GdiClosePrinter(d);
   ReleaseState(d->st);
   for (const DcState& saved : d->saved) ReleaseState(saved);
   if (d->kind == DCK_DISPLAY) GdiDisplayOpened(-1);
@@ -140,11 +166,11 @@ int GetDeviceCaps(HDC dc, int index) {
   if (d == nullptr) return 0;
   const bool palette = d->deviceBits == 8;
   const SIZE screen = GdiScreenSize();
-  const int width = d->kind == DCK_MEMORY || d->kind == DCK_DISPLAY ? screen.cx : d->surface->width;
-  const int height = d->kind == DCK_MEMORY || d->kind == DCK_DISPLAY ? screen.cy : d->surface->height;
+  const int width = DrawsOnBitmap(d) || d->kind == DCK_DISPLAY ? screen.cx : d->surface->width;
+  const int height = DrawsOnBitmap(d) || d->kind == DCK_DISPLAY ? screen.cy : d->surface->height;
   switch (index) {
     case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
+    case TECHNOLOGY: return d->kind == DCK_PRINTER ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZSIZE: return MulDiv(width, 254, SCREEN_LOGPIXELS * 10);
     case VERTSIZE: return MulDiv(height, 254, SCREEN_LOGPIXELS * 10);
     case HORZRES: return width;

@@ -1,5 +1,7 @@
 #include "platform/gdi/escape.h"
 
+#include "platform/gdi/gdi_internal.h"
+
 namespace {
 GdiEscapeProc g_printerEscape = nullptr;
 }
@@ -11,5 +13,6 @@ GdiEscapeProc GdiSetPrinterEscape(GdiEscapeProc proc) {
 }
 
 int Escape(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out) {
-  return g_printerEscape ? g_printerEscape(dc, code, inBytes, in, out) : 0;
+  if (g_printerEscape) return g_printerEscape(dc, code, inBytes, in, out);
+  return GdiPrinterEscape(dc, code, inBytes, in, out);
 }

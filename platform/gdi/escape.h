@@ -11,6 +11,7 @@
 // supported; 0 when the context has no such escape.
 typedef int (*GdiEscapeProc)(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);
 
-// The printer driver's escape handler (null: none); answers the one it replaces.
+// A handler that takes every escape before the printer driver does (null: none), as a
+// stand-in printer; answers the one it replaces.
 GdiEscapeProc GdiSetPrinterEscape(GdiEscapeProc proc);
 int Escape(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);

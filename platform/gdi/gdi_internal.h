@@ -101,7 +101,9 @@ struct DcState {
   POINT position = {0, 0};  // logical
 };
 
-enum DcKind { DCK_MEMORY, DCK_DISPLAY, DCK_SURFACE };
+// A printer context draws on the default bitmap, as a memory context starts: its pages go to
+// the printer through escapes.
+enum DcKind { DCK_MEMORY, DCK_DISPLAY, DCK_SURFACE, DCK_PRINTER };
 
 struct DeviceContext {
   HDC handle = 0;
@@ -120,6 +122,9 @@ struct DeviceContext {
   bool clipUsed = false;
   int styleCounter = 0;  // position in a styled pen's dashes
   bool paletteBackground = false;  // the selected palette is realised in the background
+  void* printer = nullptr;  // printer contexts: the driver's record
+  bool information = false;  // an information context: no documents
+  bool inDocument = false;
 };
 
 template <class T>
@@ -238,6 +243,16 @@ PenObject* DcPen(DeviceContext* dc);
 BrushObject* DcBrush(DeviceContext* dc);
 FontObject* DcFont(DeviceContext* dc);
 PaletteObject* DcPalette(DeviceContext* dc);
+
+// A printer context of the registered driver for a device name: 0 when there is no driver or
+// no such printer. GdiCreatePrinterDC makes one over the driver's record, which the context
+// closes when deleted.
+HDC GdiOpenPrinter(LPCSTR device, bool information);
+HDC GdiCreatePrinterDC(void* printer, bool information);
+// The escape of a printer context, answered by its driver; 0 for other contexts.
+int GdiPrinterEscape(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);
+// Aborts a document still open on a printer context and closes its printer.
+void GdiClosePrinter(DeviceContext* dc);
 
 // Makes a device context over a surface; the window layer uses it for window contexts.
 HDC GdiCreateSurfaceDC(Surface* surface, POINT origin, const PixelRegion* visible);

@@ -11,20 +11,27 @@
 #include "color/cms_convert.h"
 #include "color/cms_device_rows.h"
 #include "color/color_rec.h"
+#include "foundation/memory/mem_block.h"
 #include "geometry/matrix.h"
 #include "platform/base/bytes.h"
+#include "platform/gdi/printer.h"
+#include "platform/print/cups_printer.h"
+#include "print/plate_list.h"
 #include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_image.h"
+#include "print/postscript/ps_job.h"
 #include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "raster/image.h"
 #include "raster/rect.h"
+#include "render/dev/dev_calls.h"
 #include "render/image_ref.h"
 #include "render/pipeline.h"
 #include "render/rp_calls.h"
 #include "render/style_rec.h"
+#include "tests/platform/print/cups_fixture.h"
 #include "tests/print/postscript/ps_fixture.h"
 
 namespace {
@@ -136,6 +143,91 @@ TEST(PsImage, ThroughTheDeviceChain) {
   const std::string pixels = Ghostscript(PsPage(job.Text()), "ppmraw", kW * kH * 3);
   EXPECT_EQ(WrongRgbBytes(pixels), 0);
   ImageRefRelease(image);
+}
+
+// The image as the whole page of a job, centred on the job's reference point, drawn by a
+// device chain of the PostScript target.
+void PrintPage(PrintJob* job, ImageRef* image) {
+  InstallPrologFiles();
+  const int32_t w = kW * kUnit / 2, h = kH * kUnit / 2;
+  job->imageRect = PrnRect{-w, h, w, -h};
+  job->paperWidth = 2 * w;
+  job->paperHeight = 2 * h;
+  job->copies = 1;
+  job->screenAngle = 45000000;
+  job->colorFlags = PS_COLOR_RGB_IMAGES;
+  job->outputState->plateList = PrnPlateListCreate();
+  PlateListData* list = PrnPlateListGrow(job->outputState->plateList, uint32_t(PLATE_FIRST_SPOT));
+  list->count = uint32_t(PLATE_FIRST_SPOT);
+  MemBlockUnlock(job->outputState->plateList);
+  EXPECT_EQ(PsBeginJob(job), 1);
+  PsBeginPage(job);
+  PsBeginTile(job, 0, nullptr);
+  {
+    CDevicePipeline chain(PS_TARGET_TYPE, job);
+    job->deviceChain = &chain;
+    const RectL rect{-w, h, w, -h};
+    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
+    job->deviceChain = nullptr;
+  }
+  PsEndTile(job, 0);
+  PsEndPage(job);
+  EXPECT_EQ(PsEndJob(job), 1);
+}
+
+// The same page printed to a file and, through DevCreateDC of the test server's capture
+// queue, as a printer job: the queue gets one job, and it renders as the file does.
+TEST(PsImage, APrinterJobThroughCupsRendersAsTheFileJob) {
+  CupsServer server;
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  CupsRegisterPrinters();
+  ImageRef* image = TestImage(IMG_RGB24);
+  PsTestJob file;
+  PrintPage(file.get(), image);
+  const std::string filePixels = Ghostscript(file.Text(), "ppmraw", kW * kH * 3);
+  EXPECT_EQ(WrongRgbBytes(filePixels), 0);
+
+  DevRecord* printer = DevCreateDC("WINSPOOL", CUPS_CAPTURE_QUEUE, nullptr, nullptr);
+  ASSERT_NE(printer, nullptr);
+  PrintJob* job = PrnJobCreate();
+  PrnOutputStateCreate(job);
+  PrnSetOutputMode(job, PRN_MODE_PASS_THROUGH);
+  job->deviceFlags |= DEV_POSTSCRIPT | DEV_COLOR_PRINTER;
+  job->printerDevice = printer->dc;
+  const DOCINFOA info = {sizeof info, "Image", nullptr, nullptr, 0};
+  const int id = StartDocA(printer->dc, &info);
+  ASSERT_GT(id, 0);
+  PrintPage(job, image);
+  EXPECT_EQ(job->cancelled, 0);
+  EXPECT_EQ(EndDoc(printer->dc), 1);
+  DevDeleteDC(printer);
+  PrnJobFree(job);
+  GdiSetPrinterDriver(nullptr);
+  ImageRefRelease(image);
+
+  ASSERT_TRUE(server.WaitCompleted(id)) << server.Log();
+  EXPECT_EQ(server.Jobs().size(), 1u);
+  const std::string printed = server.Captured();
+  EXPECT_EQ(printed.find("%%BoundingBox"), std::string::npos) << "a printer job";
+  // The printer gets the landscape page turned onto a portrait sheet: file pixel (x, y) is
+  // sheet pixel (y, kW - 1 - x).
+  std::string sheet, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=ppmraw", "-r100", "-dFIXEDMEDIA",
+                            "-dDEVICEWIDTHPOINTS=" + std::to_string(kH * 0.72),
+                            "-dDEVICEHEIGHTPOINTS=" + std::to_string(kW * 0.72), "-sOutputFile=-"},
+                           printed, &sheet, &err),
+            0)
+      << err;
+  ASSERT_GE(sheet.size(), size_t(kW * kH * 3));
+  sheet = sheet.substr(sheet.size() - size_t(kW * kH * 3));
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const size_t onSheet = size_t(((kW - 1 - x) * kH + y) * 3 + c);
+        wrong += sheet[onSheet] != filePixels[size_t((y * kW + x) * 3 + c)];
+      }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Inside a tile procedure the rows become strings of an array: the body, run once, draws the

@@ -1,0 +1,44 @@
+// Printer contexts: the printer driver a platform module registers, the contexts it opens for
+// a device name, and the document calls that frame a job on one of them.
+#pragma once
+#include "platform/gdi/gdi_types.h"
+
+#define DT_RASPRINTER 2
+#define SP_ERROR (-1)
+
+struct DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;
+  LPCSTR lpszDatatype;
+  DWORD fwType;
+};
+
+// What a printer driver does for the contexts it opened; `printer` is its own record.
+struct GdiPrinterDriver {
+  // The printer of that name, or null when there is none.
+  void* (*open)(LPCSTR device);
+  void (*close)(void* printer);
+  // A job id > 0, or SP_ERROR.
+  int (*startDoc)(void* printer, const DOCINFOA* info);
+  // > 0 when the job was handed over (ended) or withdrawn (aborted).
+  int (*endDoc)(void* printer);
+  int (*abortDoc)(void* printer);
+  // As Escape answers (platform/gdi/escape.h).
+  int (*escape)(void* printer, int code, int inBytes, LPCSTR in, LPVOID out);
+};
+
+// The driver behind every context that is not the display (null: none); answers the one it
+// replaces. The driver outlives the contexts it opened.
+const GdiPrinterDriver* GdiSetPrinterDriver(const GdiPrinterDriver* driver);
+// The driver's record behind a printer context, or null.
+void* GdiPrinterOf(HDC dc);
+
+// A document on a printer context: StartDocA answers the job id (SP_ERROR when the context
+// is not a printer's, is an information context or holds a document already); the others
+// answer > 0, or SP_ERROR outside a document. DeleteDC aborts an open document.
+int StartDocA(HDC dc, const DOCINFOA* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);

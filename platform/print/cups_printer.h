@@ -1,0 +1,8 @@
+// The CUPS printer driver of the drawing layer: a printer context for every CUPS destination,
+// whose documents are raw PostScript jobs fed by the pass-through escape.
+#pragma once
+
+// Makes the driver the one behind printer contexts (CreateDCA with any driver but "DISPLAY"
+// names a destination by its device name, or by the driver name when the device is empty).
+// The server is the one libcups names (CUPS_SERVER, client.conf, the local one).
+void CupsRegisterPrinters();

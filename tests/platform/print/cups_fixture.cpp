@@ -1,0 +1,181 @@
+#include "tests/platform/print/cups_fixture.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "tests/tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The account cupsd runs jobs under: lp for a server started by root, else the test's own.
+std::string RunUser() {
+  if (getuid() == 0) return "lp";
+  const passwd* user = getpwuid(getuid());
+  return user ? user->pw_name : "lp";
+}
+
+std::string RunGroup() {
+  if (getuid() == 0) return "lp";
+  const group* g = getgrgid(getgid());
+  return g ? g->gr_name : "lp";
+}
+
+// A backend that appends the job (its file, or its input) to the path after "capture:".
+// Mode 0700 makes cupsd run it as the server's own user.
+constexpr const char* kCaptureBackend =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; }\n"
+    "if [ $# -ge 6 ]; then cat \"$6\"; else cat; fi >> \"${DEVICE_URI#capture:}\"\n";
+
+}  // namespace
+
+CupsServer::CupsServer() {
+  char name[] = "/tmp/limner-cups-XXXXXX";
+  if (mkdtemp(name) == nullptr) return;
+  folder_ = name;
+  const fs::path root(folder_);
+  // The jobs' account must reach the spool below it.
+  chmod(name, 0755);
+  for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "bin/backend"})
+    fs::create_directories(root / sub);
+  // cupsd runs every filter and backend through its helper in the daemon folder.
+  fs::create_directory_symlink(LIMNER_CUPS_SERVERBIN "/daemon", root / "bin/daemon");
+  WriteFile(root / "bin/backend/capture", kCaptureBackend);
+  chmod((root / "bin/backend/capture").c_str(), 0700);
+  const std::string socket = folder_ + "/socket";
+  WriteFile(root / "cupsd.conf", Lines({"Listen " + socket, "LogLevel info", "Browsing No",
+                                        "WebInterface No", "DefaultAuthType None",
+                                        "<Location />", "Order allow,deny", "Allow all",
+                                        "</Location>", "<Policy default>", "<Limit All>",
+                                        "Order deny,allow", "</Limit>", "</Policy>"}));
+  // Every file and folder cupsd writes lies in the folder.
+  WriteFile(root / "cups-files.conf",
+            Lines({"ServerRoot " + folder_, "ServerBin " + folder_ + "/bin",
+                   std::string("DataDir ") + LIMNER_CUPS_DATADIR,
+                   "RequestRoot " + folder_ + "/spool",
+                   "TempDir " + folder_ + "/spool/tmp", "CacheDir " + folder_ + "/cache",
+                   "StateDir " + folder_ + "/state", "AccessLog " + folder_ + "/log/access_log",
+                   "PageLog " + folder_ + "/log/page_log", "ErrorLog stderr",
+                   "Printcap " + folder_ + "/printcap", "User " + RunUser(),
+                   "Group " + RunGroup(), "FileDevice Yes"}));
+  WriteFile(root / "printers.conf",
+            Lines({std::string("<Printer ") + CUPS_CAPTURE_QUEUE + ">",
+                   "DeviceURI capture:" + folder_ + "/captured", "State Idle", "Accepting Yes",
+                   "Shared No", "</Printer>"}));
+
+  // cupsd in the foreground, its log on a pipe that a thread reads.
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  const std::string conf = folder_ + "/cupsd.conf", files = folder_ + "/cups-files.conf";
+  const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, "/usr/sbin/cupsd", &actions, nullptr,
+                                  const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return;
+  }
+  pid_ = pid;
+  reader_ = std::thread(&CupsServer::ReadLog, this, pipeFds[0]);
+  if (!WaitLog("Listening to " + socket)) return;
+  setenv("CUPS_SERVER", socket.c_str(), 1);
+  cupsSetServer(socket.c_str());
+  ready_ = true;
+}
+
+CupsServer::~CupsServer() {
+  if (ready_) {
+    cupsSetServer(nullptr);
+    unsetenv("CUPS_SERVER");
+  }
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    if (WaitTool(pid_) < 0) kill(pid_, SIGKILL);
+  }
+  if (reader_.joinable()) reader_.join();
+  std::error_code ignored;
+  if (!folder_.empty()) fs::remove_all(folder_, ignored);
+}
+
+void CupsServer::ReadLog(int fd) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (n <= 0) {
+      logEnded_ = true;
+      grown_.notify_all();
+      break;
+    }
+    log_.append(buffer, size_t(n));
+    grown_.notify_all();
+  }
+  close(fd);
+}
+
+bool CupsServer::WaitLog(const std::string& text) {
+  std::unique_lock<std::mutex> guard(lock_);
+  return grown_.wait_until(guard, TestDeadline(), [&] {
+    return log_.find(text) != std::string::npos || logEnded_;
+  }) && log_.find(text) != std::string::npos;
+}
+
+bool CupsServer::WaitCompleted(int job) {
+  return WaitLog("[Job " + std::to_string(job) + "] Job completed.");
+}
+
+std::string CupsServer::Log() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return log_;
+}
+
+std::string CupsServer::Captured() const {
+  std::ifstream in(folder_ + "/captured", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<CupsJobState> CupsServer::Jobs() const {
+  cups_job_t* jobs = nullptr;
+  const int count =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, CUPS_CAPTURE_QUEUE, 0, CUPS_WHICHJOBS_ALL);
+  std::vector<CupsJobState> states;
+  for (int i = 0; i < count; ++i) states.push_back({jobs[i].id, int(jobs[i].state)});
+  cupsFreeJobs(count, jobs);
+  return states;
+}

@@ -1,0 +1,52 @@
+// A CUPS server of the test's own: cupsd over a private folder, listening on a socket there,
+// with one raw queue "capture" whose backend appends every job to a file of the folder.
+// libcups and the programs the test starts talk to it (CUPS_SERVER) while it runs.
+#pragma once
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+inline constexpr const char* CUPS_CAPTURE_QUEUE = "capture";
+
+struct CupsJobState {
+  int id;
+  int state;  // IPP job state: 7 cancelled, 8 aborted, 9 completed
+};
+
+class CupsServer {
+ public:
+  // Starts cupsd and waits until it listens; Ready() tells whether it does.
+  CupsServer();
+  // Ends cupsd by its pid and removes the folder.
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  bool Ready() const { return ready_; }
+  // Everything the capture queue has printed so far.
+  std::string Captured() const;
+  // Waits until cupsd reports the job completed; false when the test's wait ran out.
+  bool WaitCompleted(int job);
+  // The capture queue's jobs, in every state.
+  std::vector<CupsJobState> Jobs() const;
+  // cupsd's log so far, for failure messages.
+  std::string Log();
+
+ private:
+  void ReadLog(int fd);
+  // Waits until a log line holds `text`.
+  bool WaitLog(const std::string& text);
+
+  std::string folder_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+  std::thread reader_;
+  std::mutex lock_;
+  std::condition_variable grown_;
+  std::string log_;
+  bool logEnded_ = false;
+};
