@@ -18,6 +18,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/kernel/modules.h"
+#include "platform/print/cups_printer.h"
 #include "platform/profile/profile.h"
 #include "platform/user/position.h"
 #include "ui/shell/batch.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
   if (Flag(argc, argv, "--help")) return PrintUsage();
   AutomationUiInstall();
   EffectDialogsInstall();
+  // Printer contexts name CUPS queues.
+  CupsRegisterPrinters();
   if (const int at = BatchAt(argc, argv)) {
     if (!ReadBatch(argc, argv, at)) return SHELL_EXIT_BATCH_USAGE;
     // Headless, and the settings stay as they are however many batches run at once.
