@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "color/cms_context.h"
-#include "color/convert.h"
 #include "color/pal_kind.h"
 #include "color/pal_custom.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_swatch.h"
 #include "color/ui/pal_custom_file.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
@@ -30,9 +30,9 @@
 #include "ui/shell/palette_kind.h"
 #include "ui/shell/preferences.h"
 
-IMPLEMENT_DYNAMIC(CAppPaletteBar, CCellListBar)
+IMPLEMENT_DYNAMIC(CAppPaletteBar, PaletteCellBar)
 
-BEGIN_MESSAGE_MAP(CAppPaletteBar, CCellListBar)
+BEGIN_MESSAGE_MAP(CAppPaletteBar, PaletteCellBar)
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -58,14 +58,19 @@ bool ActiveDocumentPaletted() {
   return record && record->editMode == DOC_EDIT_IMAGE && record->palette;
 }
 
+// An active document of colour mode 6 in image edit mode.
+bool GreyDocument() {
+  const DocRecord* record = GetActiveDocRecord();
+  return record && record->colorMode == GREY_MODE && record->editMode == DOC_EDIT_IMAGE;
+}
+
 int CurrentKind() { return g_colorContext ? g_colorContext->currentKind : 0; }
 bool HasWindow() { return g_paletteBar && g_paletteBar->m_hWnd; }
 
 }  // namespace
 
 BOOL CAppPaletteBar::EntryColor(int n, ColorRec* color) const {
-  const DocRecord* record = GetActiveDocRecord();
-  if (record && record->colorMode == GREY_MODE && record->editMode == DOC_EDIT_IMAGE) {
+  if (GreyDocument()) {
     if (n < 0 || n > 255) return FALSE;
     *color = ClrPlain(CLR_GRAY, n, 0, 0, 0);
     return TRUE;
@@ -73,15 +78,15 @@ BOOL CAppPaletteBar::EntryColor(int n, ColorRec* color) const {
   return PalKindEntry(g_colorContext, CurrentKind(), n, color, nullptr);
 }
 
+// Swatch n of a grey document is grey level n.
 void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
-  ColorRec color, rgb;
-  if (!EntryColor(index, &color)) return;
-  ClrConvert(&rgb, CLR_RGB, &color);
-  CRect r(rect);
-  r.DeflateRect(1, 1);
-  dc->Draw3dRect(r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-  r.DeflateRect(1, 1);
-  dc->FillSolidRect(r, RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]));  // stored blue, green, red
+  if (!GreyDocument()) {
+    PaletteCellBar::DrawCell(dc, index, rect);
+    return;
+  }
+  ColorRec grey;
+  const CRect inside = FrameCell(dc, rect);
+  if (EntryColor(index, &grey)) ColorSwatchDraw(Context(), dc->m_hDC, &inside, &grey);
 }
 
 // Left: the paint colour, with Shift the fill colour, with Ctrl the paper colour; right: the
@@ -173,7 +178,7 @@ void PaletteBarSaveSettings() {
 
 BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const char* name) {
   const BOOL made = bar->Create(name, PalKindName(g_colorContext, CurrentKind()), options, frame,
-                                PALETTE_BAR_NOTIFY);
+                                PALETTE_BAR_NOTIFY, g_colorContext);
   bar->m_gridStyle |= 0x200;
   bar->m_gridStyle &= ~0x1000;
   g_paletteBar = bar;

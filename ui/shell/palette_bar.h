@@ -8,7 +8,7 @@
 // goes, so a bar hidden at exit comes back hidden.
 #pragma once
 #include "color/color_rec.h"
-#include "ui/frame/cell_list_bar.h"
+#include "ui/frame/palette_cell_bar.h"
 
 class CCmdUI;
 class CFrameWnd;
@@ -26,7 +26,7 @@ inline constexpr UINT ID_PALBAR_SAVE_CUSTOM_AS = 34948;
 inline constexpr UINT ID_PALBAR_HELP = 34949;
 inline constexpr UINT ID_PALBAR_FIRST = ID_PALBAR_TO_PAINT, ID_PALBAR_LAST = ID_PALBAR_HELP;
 
-class CAppPaletteBar : public CCellListBar {
+class CAppPaletteBar : public PaletteCellBar {
   DECLARE_DYNAMIC(CAppPaletteBar)
  public:
   // The colour of swatch n; FALSE when the kind has no entry n.

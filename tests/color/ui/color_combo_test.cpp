@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "color/cms_context.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
+#include "foundation/res_module.h"
+#include "foundation/ui/ui_resources.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -15,6 +22,8 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tests/color/install_fixture.h"
+#include "tests/color/ui/color_combo_popup.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "ui/controls/control_classes.h"
@@ -103,28 +112,45 @@ TEST_F(ColorComboTest, TheItemFormAnswersTheItemListNotifications) {
   g_colorComboDialog = realDialog;
 }
 
+// The grid of the New Image dialog's paper drop-down over the greys on white paper, as the
+// program shows it on an X server too; entry 5 where that run clicks it.
 TEST_F(ColorComboTest, TheGridOfTheItemFormShowsThePaletteSwatches) {
   ASSERT_TRUE(ItemWndRegisterClass());
   const HWND item = scope_.Add(CreateWindowExA(0, ITEM_WND_CLASS, "Other...",
                                                WS_CHILD | WS_VISIBLE, 10, 10, 120, 22, host_,
                                                HMENU(UINT_PTR(COMBO_ID)), resources_, nullptr));
   ASSERT_NE(item, 0u);
-  context_->currentKind = PAL_KIND_CUSTOM;
-  for (int i = 0; i < 12; ++i) {
-    const ColorRec c = ClrPlain(CLR_RGB, i * 20, 255 - i * 20, (i * 97) % 256, 0);
-    ASSERT_EQ(PalCustomAppend(context_, &c, "c"), i);
-  }
-  const ColorRec own = ClrPlain(CLR_RGB, 0, 0, 255, 0);
-  CItemListWnd* wnd = ColorComboAttach(context_, host_, COMBO_ID, &own, 0, 1);
+  // The greys the installation comes with.
+  std::ifstream file(std::string(LIMNER_SHARE_FOLDER) + "/grey101.pal", std::ios::binary);
+  const std::string greys{std::istreambuf_iterator<char>(file), {}};
+  InstallFixtureWrite("grey101.pal", &greys);
+  PalSetCurrentKind(context_, COMBO_POPUP_KIND);
+  // The program's own font for the push button.
+  const HMODULE strings = g_resModule;
+  g_resModule = resources_;
+  UiCreateFonts();
+  ASSERT_GT(PalKindCount(context_, COMBO_POPUP_KIND), 40) << "the greys";
+  const ColorRec paper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  CItemListWnd* wnd = ColorComboAttach(context_, host_, COMBO_ID, &paper, 1, 1);
   ASSERT_NE(wnd, nullptr);
   wnd->OpenPopup();
   CItemPopupWnd* popup = ItemPopupCurrent();
   ASSERT_NE(popup, nullptr);
   PumpIdle();
-  EXPECT_EQ(popup->m_panel->m_rows, 3);  // 12 entries in 5 columns
+  EXPECT_EQ(popup->m_panel->m_rows, 8) << "at most 8 rows, then a scroll bar";
   EXPECT_EQ(CompareWindowGolden(popup->m_hWnd, "color/ui", "color_combo_popup"), "");
+  RECT cell, frame;
+  popup->m_panel->GetCellRect(5, &cell);
+  POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  ClientToScreen(popup->m_panel->m_hWnd, &centre);
+  popup->GetWindowRect(&frame);
+  EXPECT_EQ(centre.x - frame.left, COMBO_POPUP_ENTRY_5_X);
+  EXPECT_EQ(centre.y - frame.top, COMBO_POPUP_ENTRY_5_Y);
   wnd->ClosePopup();
   ColorComboDetach(host_, COMBO_ID);
+  InstallFixtureWrite("grey101.pal", nullptr);
+  UiFreeResources();
+  g_resModule = strings;
 }
 
 TEST_F(ColorComboTest, SwatchesShowTheirColoursUnswapped) {

@@ -1,16 +1,23 @@
 // The pane bar and the cell-list bar in an MDI frame base: where the pane windows go and what
-// they hide, the prompts, the cells' places, and the cell-list bar's settings with their limits.
+// they hide, the prompts, the cells' places, the cell-list bar's settings with their limits, and
+// the palette form of the cell-list bar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "color/cms_context.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "color/ui/color_ui_context.h"
 #include "foundation/settings.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/metrics.h"
+#include "platform/user/snapshot.h"
 #include "tests/framework/doc/doc_fixture.h"
 #include "tests/ui/frame/frame_base_fixture.h"
 #include "ui/frame/cell_list_bar.h"
 #include "ui/frame/frame_base.h"
+#include "ui/frame/palette_cell_bar.h"
 #include "ui/frame/pane_bar.h"
 
 namespace {
@@ -334,6 +341,52 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_FALSE(bar.IsWindowVisible());
   IniSetPathOverride(path.string().c_str(), 0);
   std::filesystem::remove(path);
+}
+
+// The cells show the entries of the context's current kind, each in a sunken frame; the list is
+// counted anew when asked, and a bar without a context has no list.
+TEST_F(Bars, APaletteCellBarShowsTheCurrentKindsEntries) {
+  const auto settings = std::filesystem::path(testing::TempDir()) / "limner_palette_cells.ini";
+  ColorContext* context = ColorUiContextCreate(0, settings.string().c_str(), PAL_KIND_CUSTOM, nullptr);
+  ASSERT_NE(context, nullptr);
+  PalKindClear(context, PAL_KIND_CUSTOM);
+  context->currentKind = PAL_KIND_CUSTOM;
+  // Stored blue, green, red.
+  const ColorRec entries[] = {ClrPlain(CLR_RGB, 0xC0, 0x40, 0x20, 0), ClrPlain(CLR_RGB, 0x10, 0xE0, 0x80, 0)};
+  const uint32_t shown[] = {0x2040C0, 0x80E010};
+  const COLORREF face = GetSysColor(COLOR_BTNSHADOW);
+  const uint32_t shadow = GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
+  for (const ColorRec& c : entries) ASSERT_GE(PalCustomAppend(context, &c, "c"), 0);
+  {
+    PaletteCellBar bar;
+    ASSERT_TRUE(bar.Create("Palette", "Palette", 8, base_, 1, context));
+    EXPECT_EQ(bar.GetCellCount(), 2);
+    EXPECT_EQ(bar.m_gridStyle, PALETTE_CELL_STYLE);
+    Pump();
+    Surface pixels;
+    ASSERT_TRUE(WindowSnapshot(bar.m_hWnd, true, &pixels));
+    for (int i = 0; i < 2; ++i) {
+      RECT cell;
+      ASSERT_TRUE(bar.GetCellRect(i, &cell));
+      EXPECT_EQ(SurfaceRow(pixels, (cell.top + cell.bottom) / 2)[(cell.left + cell.right) / 2] & 0xFFFFFF,
+                shown[i])
+          << "cell " << i;
+      EXPECT_EQ(SurfaceRow(pixels, cell.top + 1)[cell.left + 1] & 0xFFFFFF, shadow)
+          << "the frame of cell " << i;
+    }
+    ASSERT_GE(PalCustomAppend(context, &entries[0], "again"), 0);
+    EXPECT_EQ(bar.GetCellCount(), 2);
+    EXPECT_EQ(bar.CreateList(), 1);
+    EXPECT_EQ(bar.GetCellCount(), 3);
+  }
+  PaletteCellBar without;
+  EXPECT_EQ(without.CreateList(), 0) << "no window";
+  ASSERT_TRUE(without.Create("Palette", "Palette", 8, base_, 1, nullptr));
+  EXPECT_EQ(without.CreateList(), 0) << "no context";
+  EXPECT_EQ(without.GetCellCount(), 0);
+  without.DestroyWindow();
+  ColorUiContextFree(context);
+  std::filesystem::remove(settings);
 }
 
 }  // namespace

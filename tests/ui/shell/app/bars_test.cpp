@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "color/cms_context.h"
+#include "color/convert.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "foundation/report.h"
 #include "document/doc_record.h"
+#include "document/edit_modes.h"
+#include "document/image_like.h"
 #include "framework/wnd/fw_ids.h"
 #include "framework/thread/thread.h"
 #include "platform/comctl/progress.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
+#include "platform/user/snapshot.h"
 #include "raster/palettes/palette.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/status_strip.h"
@@ -438,6 +442,34 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   SendFrameCommand(PALETTE_CMD_NONE);
   Pump();
   EXPECT_FALSE(bar.IsWindowVisible());
+}
+
+// In a document of colour mode 6 swatch n shows and gives grey level n, whatever the kind.
+TEST_F(BarsTest, AGreyDocumentsSwatchesAreItsLevels) {
+  DocRecord* record =
+      DocFromBitmap(ImgCreate(IMG_GRAY8, 48, 32, RES_96DPI, RES_96DPI, 2, nullptr, nullptr));
+  ASSERT_NE(record, nullptr);
+  record->colorMode = DOC_MODE_INKS;
+  record->editMode = DOC_EDIT_IMAGE;
+  DocSetFileName(record, "inks.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  SendFrameCommand(33394);
+  Pump();
+  CAppPaletteBar& bar = Frame()->m_paletteBar;
+  ASSERT_TRUE(bar.IsWindowVisible());
+  ASSERT_TRUE(ClickCell(17));
+  ColorRec paint;
+  GetCurrentColor(1, &paint);
+  EXPECT_EQ(paint.model, CLR_GRAY);
+  EXPECT_EQ(paint.comp[0], 17);
+  ColorRec rgb;
+  ClrConvert(&rgb, CLR_RGB, &paint);
+  RECT cell;
+  ASSERT_TRUE(bar.GetCellRect(17, &cell));
+  Surface pixels;
+  ASSERT_TRUE(WindowSnapshot(bar.m_hWnd, true, &pixels));
+  const uint32_t shown = SurfaceRow(pixels, (cell.top + cell.bottom) / 2)[(cell.left + cell.right) / 2];
+  EXPECT_EQ(shown & 0xFFFFFF, uint32_t(rgb.comp[2]) << 16 | rgb.comp[1] << 8 | rgb.comp[0]);
 }
 
 TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {

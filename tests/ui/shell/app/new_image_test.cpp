@@ -22,6 +22,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/new_dialog_field.h"
+#include "ui/controls/item_wnd.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/palette_kind.h"
 
@@ -113,6 +114,7 @@ TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
 
 std::string g_dialogShot;  // the comparison of the open dialog with its golden
 POINT g_widthUp = {-1, -1};  // the width field's up arrow from the dialog's top left
+POINT g_paperButton = {-1, -1};  // the paper drop-down's button from the dialog's top left
 
 // Once the dialog has shown and painted: its picture against the golden, then Escape.
 void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
@@ -125,6 +127,14 @@ void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
     ClientToScreen(width->m_hWnd, &g_widthUp);
     GetWindowRect(dialog, &frame);
     g_widthUp = {g_widthUp.x - frame.left, g_widthUp.y - frame.top};
+  }
+  if (const CItemListWnd* paper = ItemWndFromHandle(GetDlgItem(dialog, 118))) {  // the paper
+    const RECT& b = paper->m_buttonRect;
+    RECT frame;
+    g_paperButton = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    ClientToScreen(paper->m_hWnd, &g_paperButton);
+    GetWindowRect(dialog, &frame);
+    g_paperButton = {g_paperButton.x - frame.left, g_paperButton.y - frame.top};
   }
   Surface screen;
   g_dialogShot = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", "road_new_dialog")
@@ -141,6 +151,8 @@ TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   EXPECT_EQ(g_dialogShot, "");
   EXPECT_EQ(g_widthUp.x, NEW_DIALOG_WIDTH_UP_X);
   EXPECT_EQ(g_widthUp.y, NEW_DIALOG_WIDTH_UP_Y);
+  EXPECT_EQ(g_paperButton.x, NEW_DIALOG_PAPER_BUTTON_X);
+  EXPECT_EQ(g_paperButton.y, NEW_DIALOG_PAPER_BUTTON_Y);
   EXPECT_TRUE(Documents().empty());
   EXPECT_EQ(app_->m_newDocumentRunning, 0);
   Stop();

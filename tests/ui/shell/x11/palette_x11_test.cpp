@@ -4,12 +4,15 @@
 // that ImageMagick reads back with the swatch's colour on the stroke. The custom palette opened
 // from a text file through the bar's context menu, painted with, saved as a palette file, and
 // shown again by the next start. File New with the greys shown: the paper drop-down offers
-// them, and the image is made in the grey chosen.
+// them (its grid read back against its golden when its button is clicked), and the image is
+// made in the grey chosen by keys or by a click.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "tests/color/ui/color_combo_popup.h"
+#include "tests/ui/shell/new_dialog_field.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -25,7 +28,7 @@ constexpr uint32_t SWATCHES[] = {0x000033, 0x000066, 0x000099, 0x0000CC};
 // The greys run from white down in steps of one per cent: entry 5 is 95 % of 255.
 constexpr uint32_t GREY_ENTRY_5 = 0xF2F2F2;
 
-TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
+TEST(PaletteX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   const fs::path root = FreshRoot("palette-road");
   // A colour image (a plain white PNG would be read as greys).
   ASSERT_EQ(RunTool({"convert", "-size", std::to_string(IMAGE_W) + "x" + std::to_string(IMAGE_H),
@@ -115,7 +118,7 @@ bool BarMenuDialog(POINT at, const char* key, const char* title,
          WaitGone(std::string("^") + title + "$");
 }
 
-TEST(PaletteRoadX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
+TEST(PaletteX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   const fs::path root = FreshRoot("custom-palette-road");
   ASSERT_EQ(RunTool({"convert", "-size", std::to_string(IMAGE_W) + "x" + std::to_string(IMAGE_H),
                      "xc:white", "PNG24:" + (root / "white.png").string()}),
@@ -173,22 +176,30 @@ TEST(PaletteRoadX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
-TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
-  const fs::path root = FreshRoot("paper-road");
-  const pid_t limner = Start(root, {});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  // View, Palette, Greys; File, New; the paper drop-down's grid opened by Down, the greys'
-  // entry 5 reached and chosen by keys; OK.
-  ASSERT_EQ(Keys({"alt+v", "p", "g"}), 0);
-  ASSERT_EQ(Keys({"ctrl+n"}), 0);
-  const unsigned long dialog = WaitForWindow("^New Image$");
-  ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(WaitForFocus(dialog));
-  ASSERT_EQ(Keys({"alt+p", "Down", "Right", "Right", "Right", "Right", "Right", "Return"}), 0);
-  ASSERT_TRUE(WaitForFocus(dialog));
+// `limner` with fresh settings in `root`, View > Palette > Greys by keys, then File New: the
+// dialog with the keyboard, or 0.
+struct NewImageRun {
+  pid_t limner = -1;
+  unsigned long frame = 0, dialog = 0;
+};
+testing::AssertionResult OpenNewImageOnGreys(const fs::path& root, NewImageRun* run) {
+  run->limner = Start(root, {});
+  if (run->limner <= 0) return testing::AssertionFailure() << "limner did not start";
+  run->frame = WaitForFrame("^Limner$");
+  if (run->frame == 0 || !WaitForFocus(run->frame))
+    return testing::AssertionFailure() << "no focused frame";
+  if (Keys({"alt+v", "p", "g"}) != 0 || Keys({"ctrl+n"}) != 0)
+    return testing::AssertionFailure() << "the keys";
+  run->dialog = WaitForWindow("^New Image$");
+  if (run->dialog == 0 || !WaitForFocus(run->dialog))
+    return testing::AssertionFailure() << "no New Image dialog with the keyboard";
+  return testing::AssertionSuccess();
+}
+
+// OK, then File, Save As paper.png in `root`: the default image of 360 by 504 pixels, every one
+// the greys' entry 5; the program closed.
+void ExpectSavedInGrey5(const fs::path& root, const NewImageRun& run) {
+  ASSERT_TRUE(WaitForFocus(run.dialog));
   ASSERT_EQ(Keys({"Return"}), 0);
   const unsigned long document = WaitForWindow("^Untitled-1.* - Limner$");
   ASSERT_NE(document, 0u);
@@ -202,14 +213,39 @@ TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
   ASSERT_TRUE(TypeText(saved));
   ASSERT_EQ(Keys({"Return"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return WindowsNamed("^paper.png - Limner$", true).size() == 1; }));
-  // The default image of 360 by 504 pixels, every one the greys' entry 5.
   const std::vector<uint32_t> pixels = FilePixels(saved, 360, 504);
   ASSERT_EQ(pixels.size(), 360u * 504u);
-  const uint32_t grey = GREY_ENTRY_5;
   for (size_t i = 0; i < pixels.size(); ++i)
-    ASSERT_EQ(pixels[i], grey) << "pixel " << i;
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+    ASSERT_EQ(pixels[i], GREY_ENTRY_5) << "pixel " << i;
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(PaletteX11, TheNewImagesPaperIsAColourOfTheDropDown) {
+  const fs::path root = FreshRoot("paper-road");
+  NewImageRun run;
+  ASSERT_TRUE(OpenNewImageOnGreys(root, &run));
+  // The paper drop-down's grid opened by Down, the greys' entry 5 reached and chosen by keys.
+  ASSERT_EQ(Keys({"alt+p", "Down", "Right", "Right", "Right", "Right", "Right", "Return"}), 0);
+  ExpectSavedInGrey5(root, run);
+}
+
+TEST(PaletteX11, TheNewImagesPaperIsClickedInTheDropDownsGrid) {
+  const fs::path root = FreshRoot("paper-click-road");
+  NewImageRun run;
+  ASSERT_TRUE(OpenNewImageOnGreys(root, &run));
+  // A click on the paper drop-down's button: the grid as the headless run shows it.
+  const RECT box = WindowRect(run.dialog);
+  ASSERT_EQ(Click({box.left + NEW_DIALOG_PAPER_BUTTON_X, box.top + NEW_DIALOG_PAPER_BUTTON_Y}), 0);
+  ASSERT_TRUE(ServerUntil(PopUpShown)) << "the grid";
+  const RECT grid = ShownPopUpRect();
+  EXPECT_EQ(WaitForGolden(grid.left, grid.top, grid.right - grid.left, grid.bottom - grid.top,
+                          "color/ui", "color_combo_popup"),
+            "");
+  // A click on entry 5 chooses it and closes the grid.
+  ASSERT_EQ(Click({grid.left + COMBO_POPUP_ENTRY_5_X, grid.top + COMBO_POPUP_ENTRY_5_Y}), 0);
+  ASSERT_TRUE(ServerUntil([] { return !PopUpShown(); })) << "the grid closed";
+  ExpectSavedInGrey5(root, run);
 }
 
 }  // namespace
