@@ -2,7 +2,11 @@
 // frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -328,20 +332,53 @@ class DriverFiles : public StoredBoxes {
   }
 };
 
+// A file this process cannot open for writing: read only, and for the superuser, whom modes do
+// not stop, also immutable (taken off again at the end). Made() is false where the file system
+// or the process cannot mark it so.
+class UnwritableFile {
+ public:
+  explicit UnwritableFile(const std::string& path) : m_path(path) {
+    if (chmod(path.c_str(), 0444) != 0) return;
+    m_made = geteuid() != 0 || (m_immutable = SetImmutable(true));
+  }
+  ~UnwritableFile() {
+    if (m_immutable) SetImmutable(false);
+  }
+  bool Made() const { return m_made; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = open(m_path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+  }
+  std::string m_path;
+  bool m_immutable = false;
+  bool m_made = false;
+};
+
 TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   // 299.6 dots per inch come back as 300.
   ImageHeader* image = PatternImage(IMG_RGB24, 6, 4, 0, 1, 11795276);
   const std::string path = IoScratchFolder() + "fine.lmn";
   ASSERT_EQ(SaveFile(path, 1799, {{image, FPK_IMAGE, ""}}), 0u);
   ImgFree(image);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->xResolution, 11811024);
   EXPECT_EQ(record->yResolution, 11811024);
-  if (geteuid() != 0) {  // the superuser writes any file
-    EXPECT_EQ(record->saveFailed, 1);
-  }
+  EXPECT_EQ(record->saveFailed, 0);
+  DocFree(&record);
+  UnwritableFile unwritable(path);
+  if (!unwritable.Made()) GTEST_SKIP() << "this file system cannot make " << path << " unwritable";
+  record = ImportFile(nullptr, path.c_str(), 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->saveFailed, 1);
   DocFree(&record);
 }
 
