@@ -2,12 +2,6 @@
 // frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -30,6 +24,7 @@
 #include "raster/transfer.h"
 #include "tests/io/import/stored_boxes.h"
 #include "tests/platform/kernel/physical_memory.h"
+#include "tests/platform/kernel/unwritable_file.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -330,36 +325,6 @@ class DriverFiles : public StoredBoxes {
     FltSetImportSinks(nullptr, nullptr, nullptr);
     StoredBoxes::TearDown();
   }
-};
-
-// A file this process cannot open for writing: read only, and for the superuser, whom modes do
-// not stop, also immutable (taken off again at the end). Made() is false where the file system
-// or the process cannot mark it so.
-class UnwritableFile {
- public:
-  explicit UnwritableFile(const std::string& path) : m_path(path) {
-    if (chmod(path.c_str(), 0444) != 0) return;
-    m_made = geteuid() != 0 || (m_immutable = SetImmutable(true));
-  }
-  ~UnwritableFile() {
-    if (m_immutable) SetImmutable(false);
-  }
-  bool Made() const { return m_made; }
-
- private:
-  bool SetImmutable(bool on) const {
-    const int fd = open(m_path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-  }
-  std::string m_path;
-  bool m_immutable = false;
-  bool m_made = false;
 };
 
 TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
