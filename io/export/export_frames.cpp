@@ -47,7 +47,8 @@ ImageHeader* WithObjects(DocRecord* record, ImageHeader* frame, ImageHeader** wo
 
 int ExportFrames(DocRecord* record, FilterRequest* r, ImageHeader* shown) {
   FrameSeq* seq = record->frames;
-  const int32_t first = seq->firstNumber, held = seq->frameCount, end = seq->rangeMark, total = seq->rangeTotal;
+  const int32_t first = seq->firstNumber, held = seq->frameCount;
+  const int32_t end = seq->rangeMark, total = seq->rangeTotal;
   // The held frames stand for the file's frames first .. end.
   if (first < 1 || end < first - 1 || end > total) {
     r->errorCode = FLT_ERR_NO_FORMAT;

@@ -233,8 +233,8 @@ TEST_F(FrameExport, ARangeOfFramesGoesOutBetweenTheFilesOtherFrames) {
   };
   for (const Case& c : {Case{3, {1, 0, 3, 4, 5}}, Case{4, {1, 0, 3, 5}}}) {
     const std::string source = IoScratchFolder() + "five.gif";
-    ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "(", ppm, "-rotate", "180", ")",
-                            "(", ppm, "-negate", ")", "+remap", source},
+    ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "(", ppm, "-rotate", "180",
+                            ")", "(", ppm, "-negate", ")", "+remap", source},
                            source));
     std::vector<std::string> frames;
     for (int frame = 0; frame < 5; ++frame) frames.push_back(MagickPixels(source, "RGB", frame));
@@ -289,7 +289,9 @@ TEST_F(FrameExport, ARangeOfFramesGoesOutBetweenTheFilesOtherFrames) {
     ASSERT_TRUE(MagickMake({ppm, ppm, ppm, "+remap", source}, source));
     const std::string kept = IoScratchFolder() + "kept.gif";
     for (bool gone : {false, true}) {
-      if (gone) ASSERT_EQ(unlink(source.c_str()), 0);
+      if (gone) {
+        ASSERT_EQ(unlink(source.c_str()), 0);
+      }
       IoWriteFile("kept.gif", "the file as it was");
       EXPECT_EQ(ExportFile(kept.c_str(), nullptr, 773, 0, record.record, 0, 1), 0) << c.mark << gone;
       EXPECT_TRUE(IoReadFile(kept) == "the file as it was") << c.mark << gone;
