@@ -5,8 +5,13 @@
 #include "document/object_node.h"
 #include "document/render.h"
 #include "document/temp_image.h"
+#include "foundation/memory/memory.h"
 #include "io/export/export_serialize.h"
+#include "io/filter/filter_api.h"
 #include "io/filter/filter_request.h"
+#include "io/import/import_run.h"
+#include "io/import/import_steps.h"
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
@@ -42,27 +47,56 @@ ImageHeader* WithObjects(DocRecord* record, ImageHeader* frame, ImageHeader** wo
 
 int ExportFrames(DocRecord* record, FilterRequest* r, ImageHeader* shown) {
   FrameSeq* seq = record->frames;
-  if (seq->partial) {
+  const int32_t first = seq->firstNumber, held = seq->frameCount;
+  const int32_t end = seq->rangeMark, total = seq->rangeTotal;
+  // The held frames stand for the file's frames first .. end.
+  if (first < 1 || end < first - 1 || end > total) {
     r->errorCode = FLT_ERR_NO_FORMAT;
     return 0;
   }
-  r->pageCount = seq->frameCount;
+  r->pageCount = total + first - end + held - 1;
   if (seq->info) {
     r->flags |= FRQ_FRAME_INFO;
     r->frameInfo = seq->info;
   }
   DocRecord* owner = record->document ? record : nullptr;
-  const double span = 100.0 / seq->frameCount;
+  const double span = 100.0 / r->pageCount;
+  // The frames not held come from the record's file, as it stays until the new one is whole.
+  char name[sizeof record->fileName];
+  lstrcpynA(name, record->fileName, sizeof name);
+  FilterRequest source = {};
+  source.size = sizeof source;
+  source.fileName = name;
+  source.flags = IMPORT_FLAGS;
+  ImportState reading = {nullptr, &source, nullptr, nullptr};
+  const bool whole = first == 1 && end == total;
+  int32_t page = 1;
+  auto fromFile = [&](int32_t number) {
+    ExportProgress progress = {owner, span * (page - 1), span, span};
+    ImageHeader* frame = ImportBeginPage(&source, number) ? ImportReadImage(&reading) : nullptr;
+    if (frame == nullptr) {
+      // Told as the read of the record's file that failed.
+      if (source.errorCode == 0) source.errorCode = FLT_ERR_MEMORY;
+      r->errorCode = source.errorCode;
+      MemFree(r->errorText);
+      r->errorText = FilterErrorText(&source, 1);
+      return 0;
+    }
+    const int written = ExportWriteImage(r, &progress, frame, FPK_IMAGE, page++);
+    ImgFree(frame);
+    return written;
+  };
+
   ImageHeader* current = shown ? shown : record->objects->bitmap;
   // Objects lie over every frame, as over the one shown.
   const bool objects = record->objects->next != nullptr;
   ImageHeader* work = nullptr;
   int ok = 1;
-  for (int32_t index = 0; ok && index < seq->frameCount; ++index) {
-    ExportProgress progress = {owner, span * index, span, span};
-    const int32_t page = index + 1;
+  for (int32_t number = 1; ok && number < first; ++number) ok = fromFile(number);
+  for (int32_t index = 0; ok && index < held; ++index) {
+    ExportProgress progress = {owner, span * (page - 1), span, span};
     if (index == seq->current) {
-      ok = ExportWriteImage(r, &progress, current, FPK_IMAGE, page);
+      ok = ExportWriteImage(r, &progress, current, FPK_IMAGE, page++);
       continue;
     }
     // The other frames are read from their stores beside the one the record shows.
@@ -75,10 +109,18 @@ int ExportFrames(DocRecord* record, FilterRequest* r, ImageHeader* shown) {
       r->errorCode = FLT_ERR_MEMORY;
       ok = 0;
     }
-    ok = ok && ExportWriteImage(r, &progress, written, FPK_IMAGE, page);
+    ok = ok && ExportWriteImage(r, &progress, written, FPK_IMAGE, page++);
     TempImageFree(&frame, &file, &view);
   }
+  for (int32_t number = end + 1; ok && number <= total; ++number) ok = fromFile(number);
+  if (!whole) FltEnd(&source);
+  FreeRequestBlocks(&source);
   ImgFree(work);
   r->frameInfo = nullptr;
   return ok;
+}
+
+void ExportFramesSaved(FrameSeq* seq, int32_t pageCount) {
+  seq->rangeMark = seq->firstNumber + seq->frameCount - 1;
+  seq->rangeTotal = pageCount;
 }

@@ -139,8 +139,10 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
     }
   }
 
+  int32_t framePages = 0;
   if (ok && record->frames) {
     ok = ExportFrames(record, r, flat);
+    framePages = r->pageCount;
   } else if (ok) {
     // Every image with its block; the preview's share is cut when the others would get little.
     int preview = 0;
@@ -156,6 +158,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
   if (maskAsImage) DocSetEditMode(record, DOC_EDIT_MASK);
   // The layer replaces the target only when every page was written.
+  if (!ok) FltWriteFail(r);
   if (!FltWriteEnd(r)) ok = 0;
   if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
   if (!ok) {
@@ -171,6 +174,8 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   if (FltGetFormatInfo(r->formatId, &info) && (info.flags & FMT_READABLE)) {
     record->formatId = int16_t(r->formatId);
     record->formatOptions = uint16_t(r->formatOption);
+    // The file written becomes the record's: its frames are numbered afresh.
+    if (record->frames && r->fileName) ExportFramesSaved(record->frames, framePages);
   }
   return 1;
 }
@@ -211,6 +216,7 @@ int ExportObjectsRun(DocRecord* owner, ObjectNode* nodes, const ToneCurveSet* to
     ok = ExportSerialize(r, &progress, nullptr, nodes, toneCurves, 0, nullptr, nullptr);
   }
   FilterProgressPhase(owner, 100, 0);
+  if (!ok) FltWriteFail(r);
   if (!FltWriteEnd(r)) ok = 0;
   if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
   return ok;

@@ -9,6 +9,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "io/filter/filter_calls.h"
+#include "io/filter/filter_state.h"
 #include "platform/base/paths.h"
 #include "platform/resource/resource.h"
 
@@ -102,6 +103,10 @@ int32_t FltExport(FilterRequest* request) {
 
 int32_t FltWriteEnd(FilterRequest* request) {
   return Run(request, [](FilterRequest* r) { return g_filterManager.WriteEnd(r); });
+}
+
+void FltWriteFail(FilterRequest* request) {
+  if (FilterStateRecord* record = request ? FltStateRecord(request) : nullptr) record->exportFailed = 1;
 }
 
 int32_t FltExportOptions(FilterRequest* request) {

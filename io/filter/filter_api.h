@@ -28,6 +28,9 @@ int32_t FltExport(FilterRequest* request);
 // Finishes the file; a save by name then replaces the target with the new file written beside
 // it, or, when any step failed, removes the new file and leaves the target as it was.
 int32_t FltWriteEnd(FilterRequest* request);
+// Marks a begun write as failed by its caller (a page it could not make): FltWriteEnd then
+// keeps the request's code and leaves the target as it was.
+void FltWriteFail(FilterRequest* request);
 int32_t FltExportOptions(FilterRequest* request);
 
 int32_t FltLookupFormat(const char* pattern, const char* name, int32_t* idOut, uint32_t mask);

@@ -72,12 +72,29 @@ std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
   }
 }
 
+// The text for the request's error: why the file would not open, the layer's or module's own
+// text, else the program's text for the code.
+std::string ErrorText(const FilterRequest* request, int withFileName) {
+  const uint32_t code = request->errorCode;
+  const char* name = request->fileName;
+  // Why a file would not open says more than the layer's text for it.
+  const unsigned refusal = name && (code == FLT_ERR_OPEN || code == FLT_ERR_MAP) ? OpenRefusal(name) : 0;
+  if (refusal) return Named(refusal, name);
+  if (request->errorText && *request->errorText) return request->errorText;
+  return TextOfCode(code, name, withFileName);
+}
+
 // The message under the file's name when it does not name the file itself.
-void Show(const FilterRequest* request, std::string text) {
+std::string UnderName(const FilterRequest* request, std::string text) {
   const char* path = request->fileName;
   const char* name = path && *path ? PathFileName(path) : nullptr;
   if (name && *name && text.find(name) == std::string::npos) text = std::string(name) + "\n\n" + text;
-  ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
+  return text;
+}
+
+void Show(const FilterRequest* request, const std::string& text) {
+  ReportMessageBox(0, UnderName(request, text).c_str(), ResLoadString(STR_CAPTION_ERROR),
+                   MB_OK | MB_ICONHAND);
 }
 
 }  // namespace
@@ -88,17 +105,17 @@ thread_local bool g_held = false;
 
 void ReportFilterErrorHold(bool hold) { g_held = hold; }
 
+char* FilterErrorText(const FilterRequest* request, int withFileName) {
+  if (request->errorCode == 0 || request->errorCode == FLT_ERR_CANCEL) return nullptr;
+  const std::string text = UnderName(request, ErrorText(request, withFileName));
+  char* copy = static_cast<char*>(MemAlloc(text.size() + 1));
+  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
 void ReportFilterError(FilterRequest* request, int withFileName) {
   if (request->errorCode == 0 || request->errorCode == FLT_ERR_CANCEL || g_held) return;
-  const uint32_t code = request->errorCode;
-  const char* name = request->fileName;
-  // Why a file would not open says more than the layer's text for it.
-  const unsigned refusal =
-      name && (code == FLT_ERR_OPEN || code == FLT_ERR_MAP) ? OpenRefusal(name) : 0;
-  Show(request, refusal ? Named(refusal, name)
-                : request->errorText && *request->errorText
-                    ? std::string(request->errorText)
-                    : TextOfCode(code, name, withFileName));
+  Show(request, ErrorText(request, withFileName));
   MemFree(request->errorText);
   request->errorText = nullptr;
 }

@@ -65,9 +65,6 @@ constexpr UINT STR_NEW_IMAGE_SECTION = 2604, STR_KEY_RES_X = 2607, STR_KEY_RES_Y
 // The longer side of a preview.
 constexpr int32_t PREVIEW_SIDE = 160;
 
-// Request flags every import sets: the options step and the two bits of the layer beside it.
-constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
-
 // Progress of an import without owner: the status bar's phase.
 double g_progressBase = 0;
 double g_progressSpan = 100;
@@ -335,7 +332,11 @@ DocRecord* ReadFrames(ImportState* s) {
     r->errorCode = FLT_ERR_MEMORY;
     return nullptr;
   }
+  // The frames are numbered as in the file; the range they replace there is kept for a save,
+  // which takes the others from the file.
   seq->partial = !(r->firstFrame == 1 && r->lastFrame == std::max(1, r->pageCount));
+  seq->firstNumber = r->firstFrame;
+  seq->rangeMark = r->lastFrame;
   seq->rangeTotal = std::max(1, r->pageCount);
   int32_t type = 0, width = 0, height = 0;
   PaletteRec* palette = nullptr;

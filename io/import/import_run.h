@@ -58,6 +58,9 @@ int ImportFileWritable(const char* path);
 // its text: the layer's or module's own text unchanged, else the program's text for the code,
 // naming the file when `withFileName` is set. A cancel (or no error) shows nothing.
 void ReportFilterError(FilterRequest* request, int withFileName);
+// The text ReportFilterError would show for the request's error (under the file's name), as the
+// program's allocation (MemFree); null for no error, a cancel, or no memory.
+char* FilterErrorText(const FilterRequest* request, int withFileName);
 // While held (on the calling thread), reports are left in their requests (code and text) for
 // the caller to make once its windows are in order.
 void ReportFilterErrorHold(bool hold);

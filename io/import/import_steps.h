@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "io/filter/filter_request.h"
 #include "platform/base/types.h"
 
 struct DocRecord;
@@ -10,6 +11,9 @@ struct FilterRequest;
 struct ImageHeader;
 struct OnDemandOpen;
 struct ToneCurveSet;
+
+// Request flags every import sets: the options step and the two bits of the layer beside it.
+inline constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
 
 struct ImportState {
   DocRecord* owner;  // the record of the document the file is read for, or null

@@ -2,8 +2,10 @@
 // recognised as that format, passes the peers' checks and reads back with its pixels and
 // resolution (JPEG at quality 90 within 1 of djpeg); the native format keeps the mask; a save
 // cut short leaves the old file byte for byte and the record modified; a frame sequence goes out
-// frame by frame.
+// frame by frame, one that holds a range of its file's frames between the file's others.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -217,6 +219,87 @@ TEST_F(FrameExport, ObjectsLieOverEveryFrame) {
       }
     EXPECT_EQ(covered, 0) << frame;
     EXPECT_EQ(others, 0) << frame;
+  }
+}
+
+// A sequence read as a range of its file's frames goes out between the file's frames before and
+// after that range, read from the record's own file while the new one replaces it.
+TEST_F(FrameExport, ARangeOfFramesGoesOutBetweenTheFilesOtherFrames) {
+  constexpr int W = 30, H = 20;
+  const std::string ppm = SourcePicture(W, H);
+  struct Case {
+    int32_t mark;                // the file's last frame the held frames stand for
+    std::vector<int> expected;   // the file's frames written, 0 for the edited held one
+  };
+  for (const Case& c : {Case{3, {1, 0, 3, 4, 5}}, Case{4, {1, 0, 3, 5}}}) {
+    const std::string source = IoScratchFolder() + "five.gif";
+    ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "(", ppm, "-rotate", "180",
+                            ")", "(", ppm, "-negate", ")", "+remap", source},
+                           source));
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 5; ++frame) frames.push_back(MagickPixels(source, "RGB", frame));
+    FilterRequest range = {};
+    range.size = sizeof range;
+    range.fileName = const_cast<char*>(source.c_str());
+    range.firstFrame = 2;
+    range.lastFrame = 3;
+    Record record(ImportRun(nullptr, &range, 1, 0));
+    FreeRequestBlocks(&range);
+    ASSERT_NE(record.record, nullptr);
+    FrameSeq* seq = record.record->frames;
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->partial, 1);
+    EXPECT_EQ(seq->firstNumber, 2);
+    EXPECT_EQ(seq->rangeMark, 3);
+    EXPECT_EQ(seq->rangeTotal, 5);
+    // The frame shown is edited: one colour of the table all over.
+    ImageHeader* shown = record.record->objects->bitmap;
+    ASSERT_EQ(shown->type, IMG_PALETTED);
+    const std::vector<uint8_t> zeros(size_t(32) * H, 0);
+    ASSERT_TRUE(ImgWriteRect(shown, 0, 0, W, H, 32, zeros.data(), 0));
+    const uint8_t* bgr = PalEntries(shown->palette);
+    std::string edited;
+    for (int i = 0; i < W * H; ++i) edited += {char(bgr[2]), char(bgr[1]), char(bgr[0])};
+    // As though the held frames had taken the place of the file's frames 2 to mark.
+    seq->rangeMark = c.mark;
+    const int32_t count = int32_t(c.expected.size());
+    auto framesOf = [&](const std::string& path) {
+      Record back(ImportFile(nullptr, path.c_str(), 1));
+      EXPECT_NE(back.record, nullptr) << path;
+      EXPECT_EQ(back.record && back.record->frames ? back.record->frames->frameCount : 0, count) << path;
+      for (int32_t page = 0; page < count; ++page) {
+        const int from = c.expected[size_t(page)];
+        EXPECT_EQ(Difference(MagickPixels(path, "RGB", page), from ? frames[size_t(from - 1)] : edited), "")
+            << path << " page " << page + 1 << " mark " << c.mark;
+      }
+    };
+    // Saved over the file it reads the others from: afterwards the held frames stand for the
+    // new file's frames 2 and 3, and a second save gives the same frames.
+    ASSERT_EQ(ExportFile(source.c_str(), nullptr, 773, 0, record.record, 0, 1), 1) << c.mark;
+    EXPECT_EQ(seq->firstNumber, 2);
+    EXPECT_EQ(seq->rangeMark, 3);
+    EXPECT_EQ(seq->rangeTotal, count);
+    framesOf(source);
+    const std::string again = IoScratchFolder() + "again.gif";
+    ASSERT_EQ(ExportFile(again.c_str(), nullptr, 773, 0, record.record, 0, 1), 1) << c.mark;
+    framesOf(again);
+    EXPECT_TRUE(Boxes().empty());
+    // A file that lost its last frames fails the save after the pages before them went out,
+    // and the target stays as it was; without the file the save fails at once. Told once each.
+    ASSERT_TRUE(MagickMake({ppm, ppm, ppm, "+remap", source}, source));
+    const std::string kept = IoScratchFolder() + "kept.gif";
+    for (bool gone : {false, true}) {
+      if (gone) {
+        ASSERT_EQ(unlink(source.c_str()), 0);
+      }
+      IoWriteFile("kept.gif", "the file as it was");
+      EXPECT_EQ(ExportFile(kept.c_str(), nullptr, 773, 0, record.record, 0, 1), 0) << c.mark << gone;
+      EXPECT_TRUE(IoReadFile(kept) == "the file as it was") << c.mark << gone;
+      EXPECT_EQ(record.record->saveFailed, 1) << c.mark << gone;
+      ASSERT_EQ(Boxes().size(), 1u) << c.mark << gone;
+      EXPECT_NE(Boxes()[0].find("five.gif"), std::string::npos) << Boxes()[0];
+      Boxes().clear();
+    }
   }
 }
 

@@ -2,8 +2,6 @@
 // frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -26,6 +24,7 @@
 #include "raster/transfer.h"
 #include "tests/io/import/stored_boxes.h"
 #include "tests/platform/kernel/physical_memory.h"
+#include "tests/platform/kernel/unwritable_file.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -334,14 +333,17 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   const std::string path = IoScratchFolder() + "fine.lmn";
   ASSERT_EQ(SaveFile(path, 1799, {{image, FPK_IMAGE, ""}}), 0u);
   ImgFree(image);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->xResolution, 11811024);
   EXPECT_EQ(record->yResolution, 11811024);
-  if (geteuid() != 0) {  // the superuser writes any file
-    EXPECT_EQ(record->saveFailed, 1);
-  }
+  EXPECT_EQ(record->saveFailed, 0);
+  DocFree(&record);
+  UnwritableFile unwritable(path);
+  if (!unwritable.Made()) GTEST_SKIP() << "this file system cannot make " << path << " unwritable";
+  record = ImportFile(nullptr, path.c_str(), 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->saveFailed, 1);
   DocFree(&record);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "tests/platform/kernel/unwritable_file.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 
 namespace {
@@ -90,14 +91,16 @@ TEST_F(ShellTest, ADamagedFileShowsTheLayersMessageAndOpensNothing) {
 
 // A file that cannot be written in place opens with a warning, its record marked so.
 TEST_F(ShellTest, AReadOnlyFileOpensWithAWarning) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes any file";
   const std::string path = WritePng("locked.png", 8, 8);
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  ASSERT_TRUE(Start(path));
-  ASSERT_EQ(Documents().size(), 1u);
-  EXPECT_TRUE(Documents()[0]->record->saveFailed);
-  ASSERT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
-  EXPECT_NE(g_boxes[0].find("read-only"), std::string::npos) << g_boxes[0];
+  {
+    UnwritableFile locked(path);
+    if (!locked.Made()) GTEST_SKIP() << "this file system cannot make " << path << " unwritable";
+    ASSERT_TRUE(Start(path));
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_TRUE(Documents()[0]->record->saveFailed);
+    ASSERT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
+    EXPECT_NE(g_boxes[0].find("read-only"), std::string::npos) << g_boxes[0];
+  }
   unlink(path.c_str());
 }
 

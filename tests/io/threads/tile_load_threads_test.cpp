@@ -1,0 +1,113 @@
+// A file's tiles loaded on demand while the engines' pool threads read the image at once: each
+// tile comes in once, through the document's one open request, with the pixels the file holds
+// for it, and the request goes with the last tile, on whichever thread loaded it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/object_node.h"
+#include "io/import/import_run.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/image.h"
+#include "raster/kernels/engine.h"
+#include "raster/transfer.h"
+#include "raster/workers.h"
+#include "tests/io/formats/format_harness.h"
+#include "tests/io/io_fixture.h"
+#include "tests/ui/shell/app/big_native.h"
+#include "ui/shell/tile_loader.h"
+
+namespace {
+
+using namespace big_native;
+
+DocTileLoad g_load = {};
+std::atomic<int> g_loads{0};
+
+DocTileLoad* TileLoadOf(CImageDocument*) { return &g_load; }
+
+int CountedLoader(uint8_t* page, int32_t x, int32_t y, int* raw, void* source) {
+  g_loads.fetch_add(1, std::memory_order_relaxed);
+  return TileLoaderCallback(page, x, y, raw, source);
+}
+
+struct Reading {
+  ImageHeader* image;
+  int32_t tilesAcross;
+  std::atomic<int> wrong{0};
+};
+
+// Job i reads tile i % tiles (so two jobs race for every tile) row by row and checks its pixels.
+int ReadTile(int32_t index, int32_t, void* data) {
+  auto* r = static_cast<Reading*>(data);
+  const ImageHeader* image = r->image;
+  const int32_t tiles = image->tilesAcross * image->tilesDown;
+  const int32_t column = (index % tiles) % r->tilesAcross, row = (index % tiles) / r->tilesAcross;
+  const int32_t tw = image->tileWidth, th = image->tileHeight;
+  const int32_t x0 = column * tw, y0 = row * th;
+  const int32_t w = std::min(tw, image->width - x0), h = std::min(th, image->height - y0);
+  std::vector<uint8_t> pixels(size_t(w) * 3 + 4);
+  for (int32_t k = 0; k < h; ++k) {
+    const ImgReadRequest one = {r->image, x0, y0 + k, w, 1, pixels.data()};
+    if (!ImgReadRect(&one)) return 1;
+    for (int32_t i = 0; i < w; ++i) {
+      const uint8_t* p = pixels.data() + 3 * i;
+      if (p[0] != uint8_t(i) || p[1] != uint8_t(k) || p[2] != TileBlue(column, row))
+        r->wrong.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+  return 0;
+}
+
+TEST(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
+  const std::string folder = IoScratchFolder() + "swap/";
+  ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+  ASSERT_TRUE(ImgEngineStart());
+  ASSERT_TRUE(TileCacheStart(60, 0, TILE_MAX_BYTES, 20, 0, folder.c_str(), folder.c_str(), CountedLoader));
+  ImgWorkersSetCount(8);
+  ASSERT_TRUE(StartShippedLayer());
+  DocHooks hooks = {};
+  hooks.tileLoad = TileLoadOf;
+  const DocHooks* before = DocSetHooks(&hooks);
+
+  const std::string path = IoScratchFolder() + "tiles.lmn";
+  constexpr int32_t SIDE_READ = 1000;
+  int64_t tiles = 0;
+  ASSERT_TRUE(WriteBigNative(path, &tiles, SIDE_READ));
+  // The document the file is read for: only its on-demand state is asked for.
+  DocRecord* owner = DocFromBitmap(ImgCreate(IMG_RGB24, 1, 1, 2834646, 2834646, 1, nullptr, nullptr));
+  ASSERT_NE(owner, nullptr);
+  alignas(16) static char document[64];
+  owner->document = reinterpret_cast<CImageDocument*>(document);
+  DocRecord* read = ImportFile(owner, path.c_str(), IMPORT_PROGRESS_WAIT);
+  ASSERT_NE(read, nullptr);
+  ImageHeader* image = read->objects->bitmap;
+  ASSERT_TRUE(ImgIsTiled(image));
+  ASSERT_EQ(int64_t{image->tilesAcross} * image->tilesDown, tiles);
+  ASSERT_NE(g_load.openRequest, nullptr);
+  EXPECT_EQ(g_load.pendingTiles, tiles);
+  EXPECT_EQ(g_loads.load(), 0);
+
+  Reading reading{image, image->tilesAcross};
+  EXPECT_EQ(ImgWorkersRun(int32_t(2 * tiles), ReadTile, &reading), 0);
+  EXPECT_EQ(reading.wrong.load(), 0);
+  EXPECT_EQ(g_loads.load(), tiles);
+  EXPECT_EQ(g_load.pendingTiles, 0);
+  EXPECT_EQ(g_load.openRequest, nullptr);
+  EXPECT_EQ(g_load.tileCodec, nullptr);
+
+  DocFree(&read);
+  owner->document = nullptr;
+  DocFree(&owner);
+  DocSetHooks(before);
+  TileCacheStop();
+  ImgEngineStop();
+}
+
+}  // namespace
