@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 pid_t StartOnWhite(const fs::path& root, unsigned long* frame) {
   const pid_t limner = road::Start(root, {(root / "white.png").string()});
   *frame = limner > 0 ? WaitForFrame("^white.png - Limner$") : 0;
+  // The menu keys go to the focused window: to the frame once it has the focus.
+  if (*frame != 0 && !WaitForFocus(*frame)) *frame = 0;
   return limner;
 }
 

@@ -21,10 +21,12 @@ namespace fs = std::filesystem;
 constexpr int MOVED_X = 480, MOVED_Y = 320;
 constexpr int HAND_ITEM = 12;  // Tools > Hand, below the first item
 
-// `limner white.png` in `root`; its frame once painted.
+// `limner white.png` in `root`; its frame once painted and focused.
 pid_t StartOnWhite(const fs::path& root, unsigned long* frame) {
   const pid_t limner = road::Start(root, {(root / "white.png").string()});
   *frame = limner > 0 ? WaitForFrame("^white.png - Limner$") : 0;
+  // The menu keys go to the focused window: to the frame once it has the focus.
+  if (*frame != 0 && !WaitForFocus(*frame)) *frame = 0;
   return limner;
 }
 
