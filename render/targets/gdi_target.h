@@ -5,6 +5,7 @@
 #pragma once
 #include "render/devices/target_device.h"
 #include "render/targets/gdi_target_data.h"
+#include "render/targets/preview_bitmaps.h"
 
 inline constexpr int GDI_SAVED_CLIPS = 10;
 
@@ -65,6 +66,10 @@ class CGdiTarget : public CTargetDevice {
   // Moves `point` so that it lies a whole number of device pixels from `origin`.
   int32_t SnapToPixels(const PointL* origin, PointL* point);
 
+  // Renders the request's main picture and its passes into images of their own (the request
+  // receives them, the caller frees them); 1, or 0 with no image made.
+  virtual int32_t RenderToBitmaps(PreviewRequest* request);
+
   int32_t SavedClipCount() const { return m_clipCount; }
 
  protected:
@@ -81,6 +86,7 @@ class CGdiTarget : public CTargetDevice {
   // Flattens into the engine's polygon buffers; false when nothing closed came out.
   bool Flatten(const PointL* points, const uint8_t* types, int32_t count);
   HBRUSH MakeBrush(const ColorRec* color);
+  int32_t RenderPreview(PreviewRequest* request);
 
   CallbackBlock m_client = {};
   HRGN m_savedClips[GDI_SAVED_CLIPS] = {};

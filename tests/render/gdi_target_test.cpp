@@ -377,3 +377,118 @@ TEST_F(GdiTargetTest, ImagesDrawWhenAxisAlignedAndUnmasked) {
 }
 
 }  // namespace
+
+#include "color/cms_context.h"
+#include "color/cms_module.h"
+
+namespace {
+
+// A type-1 target noting whether colour correction is on whenever a pass draws.
+std::vector<int> g_correctionSeen;
+
+class CCorrectionTarget : public CGdiTarget {
+ public:
+  using CGdiTarget::CGdiTarget;
+  int32_t DrawRectangle(StyleRec* style, int32_t cx, int32_t cy, int32_t w, int32_t h, int32_t radius,
+                        int32_t angle, const RectL* bounds, int32_t flag) override {
+    g_correctionSeen.push_back(CmsIsCorrecting(m_data->colorContext));
+    return CGdiTarget::DrawRectangle(style, cx, cy, w, h, radius, angle, bounds, flag);
+  }
+  int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source, const Matrix2D* placement,
+                    const RectL* destination, intptr_t a, intptr_t b) override {
+    g_correctionSeen.push_back(CmsIsCorrecting(m_data->colorContext));
+    return CGdiTarget::DrawImage(style, image, mode, source, placement, destination, a, b);
+  }
+};
+
+COutputDevice* CorrectionTargetMake(COutputDevice* owner, void* data) {
+  return new CCorrectionTarget(owner, static_cast<GdiTargetData*>(data));
+}
+
+struct PreviewClient {
+  intptr_t head = 0;
+  const intptr_t* words = nullptr;
+};
+
+// Fills a square in the middle of the preview through the chain head it is given.
+int32_t DrawPreviewPicture(intptr_t head, intptr_t words, void* context) {
+  auto* client = static_cast<PreviewClient*>(context);
+  client->head = head;
+  client->words = reinterpret_cast<const intptr_t*>(words);
+  FillDesc green = {};
+  green.kind = FILL_DESC_UNIFORM;
+  green.uniform.color = ClrPlain(CLR_RGB, 0, 255, 0, 0);
+  StyleRec style = {&green, nullptr, nullptr, 0, nullptr, nullptr};
+  return reinterpret_cast<COutputDevice*>(head)->DrawRectangle(&style, 12, 12, 4, 4, 0, 0, nullptr, 0);
+}
+
+uint32_t PixelOf(const ImageHeader* image, int x, int y) {
+  const uint8_t* p = ImgPixelAddress(image, x, y);
+  return (p[2] << 16) | (p[1] << 8) | p[0];
+}
+
+TEST_F(GdiTargetTest, RenderToBitmapsMakesTheDeviceRectanglePlusOneAndPassesTwoAndThreeUncorrected) {
+  ColorContext context = {};
+  ASSERT_TRUE(CmsContextSetupTable(&context));
+  context.correctionFlags = CMS_CORRECT_EXACT;
+  data.colorContext = &context;
+  PreviewClient client;
+  data.callbacks = {{nullptr, nullptr, DrawPreviewPicture, nullptr}, &client};
+  ASSERT_TRUE(RpRegisterTarget(1, CorrectionTargetMake, GdiTargetAngle));
+  FillDesc blue = {};
+  blue.kind = FILL_DESC_UNIFORM;
+  blue.uniform.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  ImageRef* black = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(black, nullptr);
+  {
+    CDevicePipeline chain(1, &data);
+    auto* target = static_cast<CGdiTarget*>(chain.GetTargetDevice());
+    PreviewRequest request = {};
+    request.clientWords[0] = 5, request.clientWords[1] = 6;
+    request.background = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // red
+    request.rect = {4, 20, 20, 4};
+    request.passes[0] = {1, nullptr, nullptr, {}, black};
+    request.passes[1] = {1, nullptr, &blue, {4, 20, 20, 4}, nullptr};
+    request.passes[2] = {1, nullptr, &blue, {4, 20, 20, 4}, nullptr};
+    request.passes[3] = {1, nullptr, nullptr, {}, black};
+    request.source = request.destination = {8, 16, 16, 8};
+    MtxIdentity(&request.matrix);
+    g_correctionSeen.clear();
+    ASSERT_EQ(target->RenderToBitmaps(&request), 1);
+
+    // Device pixels 4..20 widened by two each side: 21 pixels across and down.
+    ASSERT_NE(request.mainOutput, nullptr);
+    EXPECT_EQ(request.mainOutput->width, 21);
+    EXPECT_EQ(request.mainOutput->height, 21);
+    EXPECT_EQ(PixelOf(request.mainOutput, 0, 0), 0xFF0000u);    // the background
+    EXPECT_EQ(PixelOf(request.mainOutput, 10, 10), 0x00FF00u);  // the client's square at (12, 12)
+    EXPECT_EQ(client.head, reinterpret_cast<intptr_t>(&chain));
+    EXPECT_EQ(client.words[0], 5);
+    EXPECT_EQ(client.words[1], 6);
+    // Each pass draws over what the one before left, on the same bitmap.
+    for (const PreviewPass& pass : request.passes) ASSERT_NE(pass.output, nullptr);
+    EXPECT_EQ(PixelOf(request.passes[0].output, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelOf(request.passes[0].output, 8, 8), 0x000000u);  // the new image is black
+    EXPECT_EQ(PixelOf(request.passes[1].output, 4, 4), 0x0000FFu);  // the fill's rectangle
+    EXPECT_EQ(PixelOf(request.passes[1].output, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelOf(request.passes[3].output, 0, 0), 0x000000u);  // cleared to black first
+    EXPECT_EQ(PixelOf(request.passes[3].output, 4, 4), 0x000000u);
+    // The client's picture, then passes 0 to 3: correction off for the last two.
+    EXPECT_EQ(g_correctionSeen, (std::vector<int>{CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, 0, 0}));
+    PreviewFreeOutputs(&request);
+    // The main picture alone.
+    request.mainOnly = 1;
+    g_correctionSeen.clear();
+    ASSERT_EQ(target->RenderToBitmaps(&request), 1);
+    EXPECT_NE(request.mainOutput, nullptr);
+    EXPECT_EQ(request.passes[0].output, nullptr);
+    EXPECT_EQ(g_correctionSeen.size(), 1u);  // the client's picture alone
+    PreviewFreeOutputs(&request);
+  }
+  RpRegisterTarget(1, GdiTargetMake, GdiTargetAngle);
+  ImageRefRelease(black);
+  CmsTableFree(context.table);
+  EXPECT_EQ(Painted(), 0);  // the target's own device is untouched
+}
+
+}  // namespace
