@@ -67,12 +67,10 @@ struct PreviewCanvas {
     if (GetDIBits(device->dc, bitmap, 0, height, rows.data(), &info, DIB_RGB_COLORS) != height) return nullptr;
     ImageHeader* image = ImgCreate(IMG_RGB24, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
     if (image == nullptr) return nullptr;
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* row = rows.data() + stride * (height - 1 - y);
-      if (!ImgWriteRect(image, 0, y, width, 1, static_cast<int32_t>(stride), row, 0)) {
-        ImgFree(image);
-        return nullptr;
-      }
+    // Both count their rows from the bottom.
+    if (!ImgWriteRect(image, 0, 0, width, height, static_cast<int32_t>(stride), rows.data(), 0)) {
+      ImgFree(image);
+      return nullptr;
     }
     return image;
   }

@@ -410,7 +410,8 @@ struct PreviewClient {
   const intptr_t* words = nullptr;
 };
 
-// Fills a square in the middle of the preview through the chain head it is given.
+// Fills a square in the middle of the preview and one near its upper left corner (the device's
+// y grows downwards) through the chain head it is given.
 int32_t DrawPreviewPicture(intptr_t head, intptr_t words, void* context) {
   auto* client = static_cast<PreviewClient*>(context);
   client->head = head;
@@ -419,6 +420,7 @@ int32_t DrawPreviewPicture(intptr_t head, intptr_t words, void* context) {
   green.kind = FILL_DESC_UNIFORM;
   green.uniform.color = ClrPlain(CLR_RGB, 0, 255, 0, 0);
   StyleRec style = {&green, nullptr, nullptr, 0, nullptr, nullptr};
+  reinterpret_cast<COutputDevice*>(head)->DrawRectangle(&style, 8, 8, 4, 4, 0, 0, nullptr, 0);
   return reinterpret_cast<COutputDevice*>(head)->DrawRectangle(&style, 12, 12, 4, 4, 0, 0, nullptr, 0);
 }
 
@@ -462,6 +464,8 @@ TEST_F(GdiTargetTest, RenderToBitmapsMakesTheDeviceRectanglePlusOneAndPassesTwoA
     EXPECT_EQ(request.mainOutput->height, 21);
     EXPECT_EQ(PixelOf(request.mainOutput, 0, 0), 0xFF0000u);    // the background
     EXPECT_EQ(PixelOf(request.mainOutput, 10, 10), 0x00FF00u);  // the client's square at (12, 12)
+    EXPECT_EQ(PixelOf(request.mainOutput, 5, 15), 0x00FF00u);   // the image's rows count upwards
+    EXPECT_EQ(PixelOf(request.mainOutput, 5, 5), 0xFF0000u);
     EXPECT_EQ(client.head, reinterpret_cast<intptr_t>(&chain));
     EXPECT_EQ(client.words[0], 5);
     EXPECT_EQ(client.words[1], 6);
@@ -473,8 +477,9 @@ TEST_F(GdiTargetTest, RenderToBitmapsMakesTheDeviceRectanglePlusOneAndPassesTwoA
     EXPECT_EQ(PixelOf(request.passes[1].output, 0, 0), 0xFF0000u);
     EXPECT_EQ(PixelOf(request.passes[3].output, 0, 0), 0x000000u);  // cleared to black first
     EXPECT_EQ(PixelOf(request.passes[3].output, 4, 4), 0x000000u);
-    // The client's picture, then passes 0 to 3: correction off for the last two.
-    EXPECT_EQ(g_correctionSeen, (std::vector<int>{CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, 0, 0}));
+    // The client's two squares, then passes 0 to 3: correction off for the last two.
+    EXPECT_EQ(g_correctionSeen,
+              (std::vector<int>{CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, 0, 0}));
     PreviewFreeOutputs(&request);
     // The main picture alone.
     request.mainOnly = 1;
@@ -482,13 +487,85 @@ TEST_F(GdiTargetTest, RenderToBitmapsMakesTheDeviceRectanglePlusOneAndPassesTwoA
     ASSERT_EQ(target->RenderToBitmaps(&request), 1);
     EXPECT_NE(request.mainOutput, nullptr);
     EXPECT_EQ(request.passes[0].output, nullptr);
-    EXPECT_EQ(g_correctionSeen.size(), 1u);  // the client's picture alone
+    EXPECT_EQ(g_correctionSeen.size(), 2u);  // the client's picture alone
     PreviewFreeOutputs(&request);
   }
   RpRegisterTarget(1, GdiTargetMake, GdiTargetAngle);
   ImageRefRelease(black);
   CmsTableFree(context.table);
   EXPECT_EQ(Painted(), 0);  // the target's own device is untouched
+}
+
+}  // namespace
+
+#include "foundation/app_handles.h"
+#include "platform/base/handles.h"
+#include "render/devices/dev_polygons.h"
+
+namespace {
+
+// Whether pixel (x, y) of the 8 x 8 pattern bitmap `id` is ink (a 0 bit).
+bool PatternInk(int id, int x, int y) {
+  const HBITMAP bitmap = LoadBitmapA(AppGetResourceModule(), id);
+  HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const bool ink = GetPixel(dc, x % 8, y % 8) == RGB(0, 0, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return ink;
+}
+
+TEST_F(GdiTargetTest, StandInFillsPaintTheirPatternsInTheFillsColours) {
+  UseProgramResources();
+  const ColorRec green = ClrPlain(CLR_RGB, 0, 200, 0, 0), blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+  const COLORREF greenRef = RGB(0, 200, 0), blueRef = RGB(0, 0, 200), black = RGB(0, 0, 0);
+  FillDesc fountain = {};
+  fountain.kind = FILL_DESC_FOUNTAIN;
+  fountain.fountain.stopCount = 3;
+  fountain.fountain.stops[0] = {green, 0};
+  fountain.fountain.stops[1] = {ClrPlain(CLR_RGB, 9, 9, 9, 0), 50};
+  fountain.fountain.stops[2] = {blue, 100};
+  FillDesc pattern = {};
+  pattern.kind = FILL_DESC_PATTERN;
+  pattern.pattern.color0 = green, pattern.pattern.color1 = blue;
+  FillDesc fixed = pattern;
+  fixed.kind = FILL_DESC_PATTERN_FIXED;
+  FillDesc texture = {}, opaque = {}, whole = {}, postscript = {};
+  texture.kind = FILL_DESC_TEXTURE, opaque.kind = FILL_DESC_TEXTURE_OPAQUE;
+  whole.kind = FILL_DESC_TEXTURE_WHOLE, postscript.kind = FILL_DESC_POSTSCRIPT;
+  struct {
+    const FillDesc* fill;
+    int bitmap;
+    COLORREF ink, back;  // the text and background colours the pattern takes
+  } cases[] = {
+      {&fountain, 12325, greenRef, blueRef}, {&pattern, 12321, greenRef, blueRef}, {&fixed, 12321, greenRef, blueRef},
+      {&texture, 12323, black, kWhite},      {&opaque, 12322, black, kWhite},      {&whole, 12324, black, kWhite},
+      {&postscript, 12300, black, kWhite},
+  };
+  const PointL square[] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}, {0, 0}};
+  const uint8_t types[] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE | NODE_CLOSED};
+  for (const auto& c : cases) {
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    CGdiTarget target(nullptr, &data);
+    ASSERT_EQ(target.FillPathFill(square, types, 5, c.fill, nullptr), RP_OK) << c.fill->kind;
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) wrong += At(x, y) != (PatternInk(c.bitmap, x, y) ? c.ink : c.back);
+    EXPECT_EQ(wrong, 0) << c.fill->kind;
+    EXPECT_EQ(GetTextColor(rec->dc), black) << "restored";
+  }
+  // One kind-6 brush for every target, gone when the engine stops.
+  const HBRUSH shared = DevSharedPatternBrush();
+  EXPECT_NE(shared, 0u);
+  EXPECT_EQ(DevSharedPatternBrush(), shared);
+  const int brushes = HandleCount(HK_BRUSH);
+  ASSERT_TRUE(RpEngineStart());
+  RpEngineStop();
+  EXPECT_EQ(HandleCount(HK_BRUSH), brushes);  // still in use
+  RpEngineStop();
+  EXPECT_EQ(HandleCount(HK_BRUSH), brushes - 1);
+  ASSERT_TRUE(RpEngineStart());
 }
 
 }  // namespace
