@@ -569,3 +569,59 @@ TEST_F(GdiTargetTest, StandInFillsPaintTheirPatternsInTheFillsColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refuses the nth brush or region made while it is hooked; counts them.
+int g_refuseAt = 0, g_brushesAndRegions = 0;
+
+BOOL RefuseTheNth(DWORD type) {
+  if (type != OBJ_BRUSH && type != OBJ_REGION) return TRUE;
+  return ++g_brushesAndRegions != g_refuseAt;
+}
+
+int LiveObjects() {
+  int n = 0;
+  for (HandleKind kind : {HK_DC, HK_PEN, HK_BRUSH, HK_FONT, HK_BITMAP, HK_REGION, HK_PALETTE}) n += HandleCount(kind);
+  return n;
+}
+
+// The fixed drawing and a preview with its four passes, with each brush and region the targets
+// make refused in turn: whatever fails, every object made is gone again afterwards.
+TEST(GdiTargetFailures, EveryObjectMadeIsDeletedWhicheverCreationFails) {
+  DrawingCanvas canvas(1);
+  UseProgramResources();
+  FillDesc fountain = {};
+  fountain.kind = FILL_DESC_FOUNTAIN;
+  fountain.fountain.stopCount = 2;
+  fountain.fountain.stops[1].position = 100;
+  ImageRef* image = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(image, nullptr);
+  int run = 1;
+  for (;; ++run) {
+    g_refuseAt = run, g_brushesAndRegions = 0;
+    const int before = LiveObjects();
+    GdiSetCreateHook(RefuseTheNth);
+    {
+      CDevicePipeline chain(1, &canvas.data);
+      DrawFixedDrawing(&chain, canvas.rec, 1);
+      PreviewRequest request = {};
+      request.background = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+      request.rect = {0, 50800, 50800, 0};
+      request.passes[0] = {1, nullptr, nullptr, {}, image};
+      request.passes[1] = {1, nullptr, &fountain, request.rect, nullptr};
+      request.passes[2] = {1, nullptr, &fountain, request.rect, nullptr};
+      request.passes[3] = {1, nullptr, nullptr, {}, image};
+      request.source = request.destination = request.rect;
+      static_cast<CGdiTarget*>(chain.GetTargetDevice())->RenderToBitmaps(&request);
+      PreviewFreeOutputs(&request);
+    }
+    GdiSetCreateHook(nullptr);
+    EXPECT_EQ(LiveObjects(), before) << "refusing brush or region " << run;
+    if (g_brushesAndRegions < run) break;  // nothing was refused: every creation has had its turn
+  }
+  EXPECT_GT(run, 1);  // the hook met the drawing's brushes and regions
+  ImageRefRelease(image);
+}
+
+}  // namespace
