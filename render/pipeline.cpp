@@ -4,6 +4,7 @@
 
 #include "render/filter_device.h"
 #include "render/hook_target.h"
+#include "render/mapping_device.h"
 #include "render/targets/gdi16_target.h"
 
 #define GUARDED(call)                   \
@@ -242,7 +243,8 @@ int32_t CDevicePipeline::PopColorFilter() {
 int32_t CDevicePipeline::PushTransform(const Matrix2D* matrix) {
   if (!next || next->QueryCapability(RP_CAP_TRANSFORMS, 0) != 0)
     return COutputDevice::PushTransform(matrix);
-  return RP_NO_DEVICE;  // the mapping device is not part of this pipeline yet
+  InsertAfter(new CMappingDevice(this, nullptr, matrix, 0));
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopTransform() {
@@ -260,7 +262,11 @@ int32_t CDevicePipeline::PushViewMap(const RectL* source, const RectL* destinati
     m_viewMapPushes.push_back(false);
     return COutputDevice::PushViewMap(source, destination);
   }
-  return RP_NO_DEVICE;  // the mapping device is not part of this pipeline yet
+  // A source without width or height maps nothing anywhere.
+  if (source->x1 == source->x0 || source->top == source->bottom) return RP_FAILED;
+  InsertAfter(new CMappingDevice(this, nullptr, source, destination));
+  m_viewMapPushes.push_back(false);
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopViewMap() {

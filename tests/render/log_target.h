@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/devices/clip_shape.h"
 #include "render/devices/target_device.h"
 #include "render/image_ref.h"
 #include "render/pipeline.h"
@@ -22,9 +23,26 @@ class CLogTarget : public CTargetDevice {
     return s_lacking.count(capability) ? 0 : 1;
   }
   int32_t BeginLayer(void*) override { return Log("BeginLayer"); }
-  int32_t DrawPath(StyleRec*, uint16_t count, const PointL*, const uint8_t*, const RectL*,
-                   int32_t) override {
+  int32_t DrawPath(StyleRec* style, uint16_t count, const PointL* points, const uint8_t*,
+                   const RectL* bounds, int32_t) override {
+    if (style != nullptr) {
+      lastStyle = *style;
+      if (style->fill) lastFill = *style->fill;
+      if (style->pen) lastPen = *style->pen;
+    }
+    lastPoints.assign(points, points + count);
+    if (bounds) lastBounds = *bounds;
     return Log("DrawPath " + std::to_string(count));
+  }
+  int32_t IsVisible(const RectL* bounds) override {
+    lastBounds = *bounds;
+    return CTargetDevice::IsVisible(bounds);
+  }
+  int32_t PushClip(ClipShape* shape, int32_t mode, int32_t a, int32_t b, int32_t c) override {
+    lastClip = *shape;
+    lastClipPoints.assign(shape->points, shape->points + (shape->state == CLIP_POLYGON ? shape->count : 0));
+    Log("PushClip");
+    return CTargetDevice::PushClip(shape, mode, a, b, c);
   }
   int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source,
                     const Matrix2D* placement, const RectL*, intptr_t, intptr_t) override {
@@ -68,6 +86,10 @@ class CLogTarget : public CTargetDevice {
   int32_t lastBits = 0;
   RectL lastSource = {};
   Matrix2D lastPlacement = {};
+  std::vector<PointL> lastPoints;
+  RectL lastBounds = {};
+  ClipShape lastClip = {};  // its arrays are the caller's: read lastClipPoints
+  std::vector<PointL> lastClipPoints;
 
   static inline CLogTarget* s_last = nullptr;
   static inline std::set<int32_t> s_lacking;
