@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "render/color_convert_device.h"
 #include "render/filter_device.h"
 #include "render/hook_target.h"
 #include "render/mapping_device.h"
@@ -230,7 +231,13 @@ int32_t CDevicePipeline::PushColorFilter(const ClrFilter* filter) {
   if (stopped) return RP_STOPPED;
   if (!next || next->QueryCapability(RP_CAP_COLOR_FILTERS, 0) != 0)
     return COutputDevice::PushColorFilter(filter);
-  return RP_NO_DEVICE;  // the colour-convert device is not part of this pipeline yet
+  auto* device = new CColorConvertDevice(this, nullptr, filter);
+  if (device->Filters() == nullptr) {
+    delete device;
+    return RP_NO_DEVICE;
+  }
+  InsertAfter(device);
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopColorFilter() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "color/filter_chain.h"
 #include "render/devices/clip_shape.h"
 #include "render/devices/target_device.h"
 #include "render/image_ref.h"
@@ -55,6 +56,7 @@ class CLogTarget : public CTargetDevice {
     lastBits = ImgHandleBitsPerPixel(handle);
     lastSource = *source;
     lastPlacement = *placement;
+    lastFilterCount = ClrFilterChainCount(ImageRefGetFilter(image));
     return Log("DrawImage");
   }
   int32_t DrawCharCode(uint16_t code, const PointL*) override {
@@ -86,6 +88,7 @@ class CLogTarget : public CTargetDevice {
   int32_t lastBits = 0;
   RectL lastSource = {};
   Matrix2D lastPlacement = {};
+  int32_t lastFilterCount = 0;
   std::vector<PointL> lastPoints;
   RectL lastBounds = {};
   ClipShape lastClip = {};  // its arrays are the caller's: read lastClipPoints
