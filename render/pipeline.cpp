@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "render/color_convert_device.h"
+#include "render/contents_clip_device.h"
 #include "render/filter_device.h"
 #include "render/hook_target.h"
 #include "render/mapping_device.h"
@@ -174,10 +175,16 @@ int32_t CDevicePipeline::DrawPath(StyleRec* style, uint16_t count, const PointL*
                                   const uint8_t* types, const RectL* bounds, int32_t flag) {
   if (stopped) return RP_STOPPED;
   ++itemCount;
-  // Contents inside a shape need the contents-clip device, which this pipeline cannot make yet.
+  // Contents inside a shape the first device cannot hold: a contents-clip device for this call.
   if (next && style && style->contents && !clipInserted &&
-      next->QueryCapability(RP_CAP_CONTENTS, 0) == 0)
-    return RP_NO_DEVICE;
+      next->QueryCapability(RP_CAP_CONTENTS, 0) == 0) {
+    auto* device = new CContentsClipDevice(this, nullptr);
+    InsertAfter(device);
+    const int32_t result = COutputDevice::DrawPath(style, count, points, types, bounds, flag);
+    if (COutputDevice* previous = device->FindPrev()) previous->UnlinkNext();
+    delete device;
+    return result;
+  }
   return COutputDevice::DrawPath(style, count, points, types, bounds, flag);
 }
 

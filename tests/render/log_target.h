@@ -37,13 +37,17 @@ class CLogTarget : public CTargetDevice {
   }
   int32_t IsVisible(const RectL* bounds) override {
     lastBounds = *bounds;
-    return CTargetDevice::IsVisible(bounds);
+    return visible ? visible(*bounds) : CTargetDevice::IsVisible(bounds);
   }
-  int32_t PushClip(ClipShape* shape, int32_t mode, int32_t a, int32_t b, int32_t c) override {
+  int32_t PopClip() override { return Log("PopClip"); }
+  int32_t DrawContents(int32_t id) override {
+    Log("DrawContents " + std::to_string(id));
+    return contentsAnswer;
+  }
+  int32_t PushClip(ClipShape* shape, int32_t, int32_t, int32_t, int32_t) override {
     lastClip = *shape;
     lastClipPoints.assign(shape->points, shape->points + (shape->state == CLIP_POLYGON ? shape->count : 0));
-    Log("PushClip");
-    return CTargetDevice::PushClip(shape, mode, a, b, c);
+    return Log("PushClip");
   }
   int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source,
                     const Matrix2D* placement, const RectL*, intptr_t, intptr_t) override {
@@ -89,6 +93,8 @@ class CLogTarget : public CTargetDevice {
   RectL lastSource = {};
   Matrix2D lastPlacement = {};
   int32_t lastFilterCount = 0;
+  int32_t (*visible)(const RectL&) = nullptr;  // IsVisible's answer when set
+  int32_t contentsAnswer = 1;
   std::vector<PointL> lastPoints;
   RectL lastBounds = {};
   ClipShape lastClip = {};  // its arrays are the caller's: read lastClipPoints

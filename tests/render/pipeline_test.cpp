@@ -91,15 +91,11 @@ TEST(Pipeline, AStoppedChainRefusesGuardedDrawingAndCountsWhatWasDrawn) {
 }
 
 TEST(Pipeline, RequestsNeedingAMissingDeviceLeaveTheChainAsItWas) {
-  // A target without colour filters or contents clipping.
-  CLogTarget::Register({4, 13});
+  // A target without colour filters: a colour-convert device needs a filter to copy.
+  CLogTarget::Register({13});
   Chain chain = MakeChain(kLogTargetType);
   COutputDevice* first = chain->next;
-  int contents = 1;
-  StyleRec style = {};
-  style.contents = &contents;
   EXPECT_EQ(RpPushColorFilter(chain.get(), nullptr), 201);
-  EXPECT_EQ(RpDrawPath(chain.get(), &style, 0, nullptr, nullptr, nullptr, 0), 201);
   EXPECT_EQ(RpPopColorFilter(chain.get()), 200);
   EXPECT_EQ(chain->next, first);
   EXPECT_EQ(first->next, nullptr);
