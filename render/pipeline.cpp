@@ -2,8 +2,11 @@
 
 #include <iterator>
 
+#include "render/color_convert_device.h"
+#include "render/contents_clip_device.h"
 #include "render/filter_device.h"
 #include "render/hook_target.h"
+#include "render/mapping_device.h"
 #include "render/targets/gdi16_target.h"
 
 #define GUARDED(call)                   \
@@ -172,10 +175,16 @@ int32_t CDevicePipeline::DrawPath(StyleRec* style, uint16_t count, const PointL*
                                   const uint8_t* types, const RectL* bounds, int32_t flag) {
   if (stopped) return RP_STOPPED;
   ++itemCount;
-  // Contents inside a shape need the contents-clip device, which this pipeline cannot make yet.
+  // Contents inside a shape the first device cannot hold: a contents-clip device for this call.
   if (next && style && style->contents && !clipInserted &&
-      next->QueryCapability(RP_CAP_CONTENTS, 0) == 0)
-    return RP_NO_DEVICE;
+      next->QueryCapability(RP_CAP_CONTENTS, 0) == 0) {
+    auto* device = new CContentsClipDevice(this, nullptr);
+    InsertAfter(device);
+    const int32_t result = COutputDevice::DrawPath(style, count, points, types, bounds, flag);
+    if (COutputDevice* previous = device->FindPrev()) previous->UnlinkNext();
+    delete device;
+    return result;
+  }
   return COutputDevice::DrawPath(style, count, points, types, bounds, flag);
 }
 
@@ -229,7 +238,13 @@ int32_t CDevicePipeline::PushColorFilter(const ClrFilter* filter) {
   if (stopped) return RP_STOPPED;
   if (!next || next->QueryCapability(RP_CAP_COLOR_FILTERS, 0) != 0)
     return COutputDevice::PushColorFilter(filter);
-  return RP_NO_DEVICE;  // the colour-convert device is not part of this pipeline yet
+  auto* device = new CColorConvertDevice(this, nullptr, filter);
+  if (device->Filters() == nullptr) {
+    delete device;
+    return RP_NO_DEVICE;
+  }
+  InsertAfter(device);
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopColorFilter() {
@@ -242,7 +257,8 @@ int32_t CDevicePipeline::PopColorFilter() {
 int32_t CDevicePipeline::PushTransform(const Matrix2D* matrix) {
   if (!next || next->QueryCapability(RP_CAP_TRANSFORMS, 0) != 0)
     return COutputDevice::PushTransform(matrix);
-  return RP_NO_DEVICE;  // the mapping device is not part of this pipeline yet
+  InsertAfter(new CMappingDevice(this, nullptr, matrix, 0));
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopTransform() {
@@ -260,7 +276,11 @@ int32_t CDevicePipeline::PushViewMap(const RectL* source, const RectL* destinati
     m_viewMapPushes.push_back(false);
     return COutputDevice::PushViewMap(source, destination);
   }
-  return RP_NO_DEVICE;  // the mapping device is not part of this pipeline yet
+  // A source without width or height maps nothing anywhere.
+  if (source->x1 == source->x0 || source->top == source->bottom) return RP_FAILED;
+  InsertAfter(new CMappingDevice(this, nullptr, source, destination));
+  m_viewMapPushes.push_back(false);
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::PopViewMap() {

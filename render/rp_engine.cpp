@@ -4,6 +4,7 @@
 #include "foundation/memory/memory.h"
 #include "raster/kernels/engine.h"
 #include "render/dev/dev_table.h"
+#include "render/devices/dev_polygons.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int RpEngineStop() {
   if (g_users == 0) return 0;  // never below 0, so that the next start starts the engine
   if (--g_users != 0) return 1;
   ReleaseBuffers();
+  DevSharedPatternBrushFree();
   DevClose();
   ImgEngineStop();
   return 1;

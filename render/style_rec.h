@@ -44,7 +44,15 @@ struct StyleRec {
   FillDesc* fill;  // null: no fill
   PenDesc* pen;    // null: no outline
   void* lens;      // lens objects only
-  intptr_t word;
-  void* contents;  // the contents record of a container
+  intptr_t word;   // on a container: nonzero paints the fill as the bounds clipped to the path
+  void* contents;  // the contents record of a container (ContentsRec)
   void* highlight;
+};
+
+// What a container holds: the contents drawn inside its shapes, by id.
+struct ContentsRec {
+  int32_t id;        // handed to DrawContents
+  int32_t reserved;
+  int32_t pending;   // cleared after each drawing of the contents
+  int32_t ownStyle;  // nonzero: the container's own outline and fill are drawn too
 };

@@ -5,10 +5,12 @@
 #include "platform/gdi/gdi_types.h"
 
 #define QUERYESCSUPPORT 8
+#define GETSCALINGFACTOR 14
 #define PASSTHROUGH 19
 
 // For PASSTHROUGH the bytes taken, for QUERYESCSUPPORT 1 when the code held in `in` is
-// supported; 0 when the context has no such escape.
+// supported, for GETSCALINGFACTOR (a POINT of the x and y scaling exponents written to `out`)
+// nonzero; 0 when the context has no such escape.
 typedef int (*GdiEscapeProc)(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);
 
 // A handler that takes every escape before the printer driver does (null: none), as a

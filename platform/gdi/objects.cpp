@@ -76,8 +76,34 @@ void GdiEnsureStarted() {
   std::call_once(once, MakeStockObjects);
 }
 
+namespace {
+
+std::atomic<GdiCreateHook> g_createHook = nullptr;
+
+DWORD ObjectTypeOf(HandleKind kind) {
+  switch (kind) {
+    case HK_PEN: return OBJ_PEN;
+    case HK_BRUSH: return OBJ_BRUSH;
+    case HK_FONT: return OBJ_FONT;
+    case HK_BITMAP: return OBJ_BITMAP;
+    case HK_REGION: return OBJ_REGION;
+    case HK_PALETTE: return OBJ_PAL;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+GdiCreateHook GdiSetCreateHook(GdiCreateHook hook) { return g_createHook.exchange(hook); }
+
 HANDLE GdiAddObject(GdiObject* object, HandleKind kind) {
   object->kind = kind;
+  const GdiCreateHook hook = g_createHook.load();
+  if (hook != nullptr && !object->stock && !hook(ObjectTypeOf(kind))) {
+    delete object;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   const HANDLE handle = HandleAlloc(kind, object);
   if (handle == 0) {
     delete object;

@@ -61,6 +61,12 @@
 
 HGDIOBJ GetStockObject(int object);
 
+// For tests of the callers' failure paths: asked with the OBJ_ type before each drawing object
+// but the stock ones is made; FALSE refuses it as if memory ran out. Null for none; answers the
+// hook it replaces.
+typedef BOOL (*GdiCreateHook)(DWORD objectType);
+GdiCreateHook GdiSetCreateHook(GdiCreateHook hook);
+
 // Selects a pen, brush, font or bitmap and returns the one it replaces (0 on failure: a
 // bitmap already selected elsewhere or of another format than the context's). A region is
 // copied as the clip region and its kind returned (NULLREGION ...), RGN_ERROR on failure.

@@ -6,6 +6,7 @@
 
 #include "foundation/memory/mem_block.h"
 #include "geometry/geo_types.h"
+#include "geometry/matrix.h"
 
 enum : int32_t {
   CLIP_NONE = 0,
@@ -31,3 +32,7 @@ struct ClipShape {
 int ClipShapeCopy(const ClipShape* source, ClipShape* dest, int32_t minCapacity);
 // Releases a polygon's arrays and makes the shape CLIP_NONE; null does nothing.
 void ClipShapeFree(ClipShape* shape);
+// The shape carried through the matrix into dest (a copy of its own): rectangles and bands stay
+// what they are under a matrix that keeps the axes, else become polygons. 1, or 0 with dest
+// CLIP_NONE when memory runs out.
+int ClipShapeTransform(const ClipShape* source, ClipShape* dest, const Matrix2D* matrix);

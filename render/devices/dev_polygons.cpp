@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "color/ui/color_brush.h"
+#include "foundation/app_handles.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
@@ -18,6 +21,11 @@ static_assert(sizeof(PointL) == sizeof(POINT) && offsetof(PointL, y) == offsetof
 namespace {
 
 const POINT* AsPoints(const PointL* points) { return reinterpret_cast<const POINT*>(points); }
+
+constexpr int kSharedPatternBitmap = 12300;
+
+std::mutex g_sharedBrushLock;
+HBRUSH g_sharedBrush = 0;
 
 }  // namespace
 
@@ -101,6 +109,26 @@ int DevFillPolygonsWithFill(const GdiTargetData* data, const PointL* points,
 }
 
 int DevAlwaysTrue() { return 1; }
+
+HBRUSH DevSharedPatternBrush() {
+  std::lock_guard<std::mutex> lock(g_sharedBrushLock);
+  if (g_sharedBrush == 0) g_sharedBrush = DevPatternBrush(kSharedPatternBitmap);
+  return g_sharedBrush;
+}
+
+void DevSharedPatternBrushFree() {
+  std::lock_guard<std::mutex> lock(g_sharedBrushLock);
+  if (g_sharedBrush != 0) DeleteObject(g_sharedBrush);
+  g_sharedBrush = 0;
+}
+
+HBRUSH DevPatternBrush(int bitmapId) {
+  const HBITMAP bitmap = LoadBitmapA(AppGetResourceModule(), static_cast<UINT>(bitmapId));
+  if (bitmap == 0) return 0;
+  const HBRUSH brush = CreatePatternBrush(bitmap);  // the brush keeps a copy
+  DeleteObject(bitmap);
+  return brush;
+}
 
 HRGN ClipRegionFromPolygons(const GdiTargetData* data, const PointL* points,
                             const int32_t* counts, int32_t polygons) {

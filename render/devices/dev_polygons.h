@@ -1,6 +1,7 @@
 // Helpers of the GDI targets on a device record: bounding rectangles of point lists, polygons
 // and polylines drawn when they can show, polygons filled with a brush or a fill description,
-// and clip regions made from polygons and intersected into a device's clip.
+// the pattern brushes of the resource module, and clip regions made from polygons and
+// intersected into a device's clip.
 #pragma once
 #include "render/dev/dev_table.h"
 #include "render/output_device.h"
@@ -23,6 +24,13 @@ int DevFillPolygonsWithFill(const GdiTargetData* data, const PointL* points,
                             const int32_t* counts, int32_t polygons, const FillDesc* fill,
                             const RECT* bounds);
 int DevAlwaysTrue();
+
+// The brush every target fills kind-6 fills with, made from bitmap 12300 on first use and kept
+// until the rendering engine stops (DevSharedPatternBrushFree); 0 when it cannot be made.
+HBRUSH DevSharedPatternBrush();
+void DevSharedPatternBrushFree();
+// A new pattern brush from a bitmap of the resource module, or 0; the caller deletes it.
+HBRUSH DevPatternBrush(int bitmapId);
 
 // A region of the polygons in device coordinates under the data's fill rule, or 0.
 HRGN ClipRegionFromPolygons(const GdiTargetData* data, const PointL* points,

@@ -65,6 +65,8 @@ CGdiTarget::CGdiTarget(COutputDevice* owner, GdiTargetData* data) : CTargetDevic
 CGdiTarget::~CGdiTarget() {
   for (int i = 0; i < m_clipCount; ++i)
     if (m_savedClips[i] != 0) DeleteObject(m_savedClips[i]);
+  for (HBRUSH brush : m_patternBrushes)
+    if (brush != 0) DeleteObject(brush);
 }
 
 int32_t CGdiTarget::QueryCapability(int32_t capability, intptr_t parameter) {
@@ -170,20 +172,77 @@ int32_t CGdiTarget::FillPathFill(const PointL* points, const uint8_t* types, int
   return FillPlaceholder(fill, &rect);
 }
 
+HBRUSH CGdiTarget::PatternBrush(uint16_t kind) {
+  struct Group {
+    uint16_t kind;
+    int slot, bitmap;
+  };
+  static constexpr Group kGroups[] = {
+      {FILL_DESC_PATTERN, 0, 12321},      {FILL_DESC_PATTERN_FIXED, 0, 12321}, {FILL_DESC_TEXTURE_OPAQUE, 1, 12322},
+      {FILL_DESC_TEXTURE, 2, 12323},      {FILL_DESC_TEXTURE_WHOLE, 3, 12324}, {FILL_DESC_FOUNTAIN, 4, 12325},
+  };
+  for (const Group& group : kGroups) {
+    if (group.kind != kind) continue;
+    HBRUSH& brush = m_patternBrushes[group.slot];
+    if (brush == 0) brush = DevPatternBrush(group.bitmap);
+    return brush;
+  }
+  return 0;
+}
+
 int32_t CGdiTarget::FillPlaceholder(const FillDesc* fill, const RectL* rect) {
   PolygonBuffers* buffers = &RpEngine()->polygons;
   int32_t polygons = 0;
   while (buffers->counts[polygons] != 0) ++polygons;
-  // Until the fill renderers and their pattern brushes come, a black cross hatch stands in for
-  // every fill but the uniform one.
-  const HBRUSH brush =
-      fill->kind == FILL_DESC_UNIFORM ? MakeBrush(&fill->uniform.color) : CreateHatchBrush(HS_DIAGCROSS, 0);
+  DevRecord* device = m_data->device;
+  // The pattern's ink takes the first colour, its background the second.
+  const ColorRec* colors[2] = {nullptr, nullptr};
+  HBRUSH brush = 0;
+  bool owned = false;
+  switch (fill->kind) {
+    case FILL_DESC_UNIFORM:
+      brush = MakeBrush(&fill->uniform.color);
+      owned = true;
+      break;
+    case FILL_DESC_POSTSCRIPT:
+      brush = DevSharedPatternBrush();
+      break;
+    case FILL_DESC_FOUNTAIN:
+      colors[0] = &fill->fountain.stops[0].color;
+      colors[1] = &fill->fountain.stops[std::clamp<int>(fill->fountain.stopCount, 1, FOUNTAIN_MAX_STOPS) - 1].color;
+      brush = PatternBrush(fill->kind);
+      break;
+    case FILL_DESC_PATTERN:
+    case FILL_DESC_PATTERN_FIXED:
+      colors[0] = &fill->pattern.color0;
+      colors[1] = &fill->pattern.color1;
+      brush = PatternBrush(fill->kind);
+      break;
+    case FILL_DESC_TEXTURE:
+    case FILL_DESC_TEXTURE_OPAQUE:
+    case FILL_DESC_TEXTURE_WHOLE:
+      brush = PatternBrush(fill->kind);
+      break;
+    default:
+      return RP_OK;  // a kind without a stand-in draws nothing
+  }
   if (brush == 0) return RP_FAILED;
+  HDC dc = device->dc;
+  COLORREF oldText = 0, oldBack = 0;
+  if (colors[0] != nullptr) {
+    const bool relative = m_data->colorMode == 2;
+    oldText = SetTextColor(dc, CmsDcColorRef(m_data->colorContext, dc, colors[0], relative));
+    oldBack = SetBkColor(dc, CmsDcColorRef(m_data->colorContext, dc, colors[1], relative));
+  }
   RECT bounds;
   if (rect != nullptr) bounds = DownRect(*rect);
   const int drawn = DevFillPolygonsWithBrush(m_data, brush, buffers->points, buffers->counts, polygons,
                                              rect != nullptr ? &bounds : nullptr);
-  DeleteObject(brush);
+  if (colors[0] != nullptr) {
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+  }
+  if (owned) DeleteObject(brush);
   return drawn ? RP_OK : RP_FAILED;
 }
 

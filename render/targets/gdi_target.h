@@ -5,8 +5,11 @@
 #pragma once
 #include "render/devices/target_device.h"
 #include "render/targets/gdi_target_data.h"
+#include "render/targets/preview_bitmaps.h"
 
 inline constexpr int GDI_SAVED_CLIPS = 10;
+// Placeholder brushes: kinds 7 and 8, 10, 9, 11 and 2.
+inline constexpr int GDI_PATTERN_BRUSHES = 5;
 
 class CGdiTarget : public CTargetDevice {
  public:
@@ -65,6 +68,10 @@ class CGdiTarget : public CTargetDevice {
   // Moves `point` so that it lies a whole number of device pixels from `origin`.
   int32_t SnapToPixels(const PointL* origin, PointL* point);
 
+  // Renders the request's main picture and its passes into images of their own (the request
+  // receives them, the caller frees them); 1, or 0 with no image made.
+  virtual int32_t RenderToBitmaps(PreviewRequest* request);
+
   int32_t SavedClipCount() const { return m_clipCount; }
 
  protected:
@@ -81,9 +88,13 @@ class CGdiTarget : public CTargetDevice {
   // Flattens into the engine's polygon buffers; false when nothing closed came out.
   bool Flatten(const PointL* points, const uint8_t* types, int32_t count);
   HBRUSH MakeBrush(const ColorRec* color);
+  // The placeholder brush of a fill kind, made on first use and kept; 0 for other kinds.
+  HBRUSH PatternBrush(uint16_t kind);
+  int32_t RenderPreview(PreviewRequest* request);
 
   CallbackBlock m_client = {};
   HRGN m_savedClips[GDI_SAVED_CLIPS] = {};
+  HBRUSH m_patternBrushes[GDI_PATTERN_BRUSHES] = {};
   int32_t m_clipCount = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "gdi_drawing.h"
 
+#include "framework/core/module_state.h"
 #include "geometry/matrix.h"
+#include "platform/resource/resource.h"
 #include "render/dev/dev_calls.h"
 #include "raster/image.h"
 #include "render/devices/clip_shape.h"
@@ -47,7 +49,13 @@ void Star(COutputDevice* chain, StyleRec* style, double cx, double cy) {
 
 }  // namespace
 
+void UseProgramResources() {
+  static const HMODULE module = ResModuleOpen(LIMNER_RES_PATH);
+  AfxSetResourceHandle(module);
+}
+
 void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
+  UseProgramResources();
   // Logical y grows upwards; zoom about the drawing's centre.
   DevSetWindowExt(device, kInch, -kInch, nullptr);
   DevSetViewportExt(device, 100 * zoom, 100 * zoom, nullptr);
@@ -111,8 +119,13 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   // Fills the target stands in for: a fountain and a pattern.
   FillDesc fountain = {};
   fountain.kind = FILL_DESC_FOUNTAIN;
+  fountain.fountain.stopCount = 2;
+  fountain.fountain.stops[0] = {ClrPlain(CLR_RGB, 0, 160, 240, 0), 0};
+  fountain.fountain.stops[1] = {ClrPlain(CLR_RGB, 120, 40, 0, 0), 100};
   FillDesc pattern = {};
   pattern.kind = FILL_DESC_PATTERN;
+  pattern.pattern.color0 = ClrPlain(CLR_RGB, 40, 120, 0, 0);
+  pattern.pattern.color1 = ClrPlain(CLR_RGB, 220, 240, 240, 0);
   StyleRec fountainStyle = {&fountain, &hairline, nullptr, 0, nullptr, nullptr}, patternStyle = {&pattern, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&fountainStyle, In(1.6), In(0.55), In(0.8), In(0.6), 0, 0, nullptr, 0);
   chain->DrawEllipse(&patternStyle, In(2.6), In(0.55), In(0.8), In(0.6), 0, 360 * kDegree, 0, 0, nullptr, 0);

@@ -8,5 +8,9 @@
 inline constexpr int kDrawingWidth = 400;
 inline constexpr int kDrawingHeight = 300;
 
-// Sets the mapping of `device` (zoom 1: the whole drawing) and draws through `chain`.
+// Sets the mapping of `device` (zoom 1: the whole drawing) and draws through `chain`, with the
+// program's resource module in use for the stand-in fills' patterns.
 void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom);
+
+// Makes the program's resource module the one resources load from (once).
+void UseProgramResources();

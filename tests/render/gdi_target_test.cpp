@@ -377,3 +377,251 @@ TEST_F(GdiTargetTest, ImagesDrawWhenAxisAlignedAndUnmasked) {
 }
 
 }  // namespace
+
+#include "color/cms_context.h"
+#include "color/cms_module.h"
+
+namespace {
+
+// A type-1 target noting whether colour correction is on whenever a pass draws.
+std::vector<int> g_correctionSeen;
+
+class CCorrectionTarget : public CGdiTarget {
+ public:
+  using CGdiTarget::CGdiTarget;
+  int32_t DrawRectangle(StyleRec* style, int32_t cx, int32_t cy, int32_t w, int32_t h, int32_t radius,
+                        int32_t angle, const RectL* bounds, int32_t flag) override {
+    g_correctionSeen.push_back(CmsIsCorrecting(m_data->colorContext));
+    return CGdiTarget::DrawRectangle(style, cx, cy, w, h, radius, angle, bounds, flag);
+  }
+  int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source, const Matrix2D* placement,
+                    const RectL* destination, intptr_t a, intptr_t b) override {
+    g_correctionSeen.push_back(CmsIsCorrecting(m_data->colorContext));
+    return CGdiTarget::DrawImage(style, image, mode, source, placement, destination, a, b);
+  }
+};
+
+COutputDevice* CorrectionTargetMake(COutputDevice* owner, void* data) {
+  return new CCorrectionTarget(owner, static_cast<GdiTargetData*>(data));
+}
+
+struct PreviewClient {
+  intptr_t head = 0;
+  const intptr_t* words = nullptr;
+};
+
+// Fills a square in the middle of the preview and one near its upper left corner (the device's
+// y grows downwards) through the chain head it is given.
+int32_t DrawPreviewPicture(intptr_t head, intptr_t words, void* context) {
+  auto* client = static_cast<PreviewClient*>(context);
+  client->head = head;
+  client->words = reinterpret_cast<const intptr_t*>(words);
+  FillDesc green = {};
+  green.kind = FILL_DESC_UNIFORM;
+  green.uniform.color = ClrPlain(CLR_RGB, 0, 255, 0, 0);
+  StyleRec style = {&green, nullptr, nullptr, 0, nullptr, nullptr};
+  reinterpret_cast<COutputDevice*>(head)->DrawRectangle(&style, 8, 8, 4, 4, 0, 0, nullptr, 0);
+  return reinterpret_cast<COutputDevice*>(head)->DrawRectangle(&style, 12, 12, 4, 4, 0, 0, nullptr, 0);
+}
+
+uint32_t PixelOf(const ImageHeader* image, int x, int y) {
+  const uint8_t* p = ImgPixelAddress(image, x, y);
+  return (p[2] << 16) | (p[1] << 8) | p[0];
+}
+
+TEST_F(GdiTargetTest, RenderToBitmapsMakesTheDeviceRectanglePlusOneAndPassesTwoAndThreeUncorrected) {
+  ColorContext context = {};
+  ASSERT_TRUE(CmsContextSetupTable(&context));
+  context.correctionFlags = CMS_CORRECT_EXACT;
+  data.colorContext = &context;
+  PreviewClient client;
+  data.callbacks = {{nullptr, nullptr, DrawPreviewPicture, nullptr}, &client};
+  ASSERT_TRUE(RpRegisterTarget(1, CorrectionTargetMake, GdiTargetAngle));
+  FillDesc blue = {};
+  blue.kind = FILL_DESC_UNIFORM;
+  blue.uniform.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  ImageRef* black = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(black, nullptr);
+  {
+    CDevicePipeline chain(1, &data);
+    auto* target = static_cast<CGdiTarget*>(chain.GetTargetDevice());
+    PreviewRequest request = {};
+    request.clientWords[0] = 5, request.clientWords[1] = 6;
+    request.background = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // red
+    request.rect = {4, 20, 20, 4};
+    request.passes[0] = {1, nullptr, nullptr, {}, black};
+    request.passes[1] = {1, nullptr, &blue, {4, 20, 20, 4}, nullptr};
+    request.passes[2] = {1, nullptr, &blue, {4, 20, 20, 4}, nullptr};
+    request.passes[3] = {1, nullptr, nullptr, {}, black};
+    request.source = request.destination = {8, 16, 16, 8};
+    MtxIdentity(&request.matrix);
+    g_correctionSeen.clear();
+    ASSERT_EQ(target->RenderToBitmaps(&request), 1);
+
+    // Device pixels 4..20 widened by two each side: 21 pixels across and down.
+    ASSERT_NE(request.mainOutput, nullptr);
+    EXPECT_EQ(request.mainOutput->width, 21);
+    EXPECT_EQ(request.mainOutput->height, 21);
+    EXPECT_EQ(PixelOf(request.mainOutput, 0, 0), 0xFF0000u);    // the background
+    EXPECT_EQ(PixelOf(request.mainOutput, 10, 10), 0x00FF00u);  // the client's square at (12, 12)
+    EXPECT_EQ(PixelOf(request.mainOutput, 5, 15), 0x00FF00u);   // the image's rows count upwards
+    EXPECT_EQ(PixelOf(request.mainOutput, 5, 5), 0xFF0000u);
+    EXPECT_EQ(client.head, reinterpret_cast<intptr_t>(&chain));
+    EXPECT_EQ(client.words[0], 5);
+    EXPECT_EQ(client.words[1], 6);
+    // Each pass draws over what the one before left, on the same bitmap.
+    for (const PreviewPass& pass : request.passes) ASSERT_NE(pass.output, nullptr);
+    EXPECT_EQ(PixelOf(request.passes[0].output, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelOf(request.passes[0].output, 8, 8), 0x000000u);  // the new image is black
+    EXPECT_EQ(PixelOf(request.passes[1].output, 4, 4), 0x0000FFu);  // the fill's rectangle
+    EXPECT_EQ(PixelOf(request.passes[1].output, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelOf(request.passes[3].output, 0, 0), 0x000000u);  // cleared to black first
+    EXPECT_EQ(PixelOf(request.passes[3].output, 4, 4), 0x000000u);
+    // The client's two squares, then passes 0 to 3: correction off for the last two.
+    EXPECT_EQ(g_correctionSeen,
+              (std::vector<int>{CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, CMS_CORRECT_EXACT, 0, 0}));
+    PreviewFreeOutputs(&request);
+    // The main picture alone.
+    request.mainOnly = 1;
+    g_correctionSeen.clear();
+    ASSERT_EQ(target->RenderToBitmaps(&request), 1);
+    EXPECT_NE(request.mainOutput, nullptr);
+    EXPECT_EQ(request.passes[0].output, nullptr);
+    EXPECT_EQ(g_correctionSeen.size(), 2u);  // the client's picture alone
+    PreviewFreeOutputs(&request);
+  }
+  RpRegisterTarget(1, GdiTargetMake, GdiTargetAngle);
+  ImageRefRelease(black);
+  CmsTableFree(context.table);
+  EXPECT_EQ(Painted(), 0);  // the target's own device is untouched
+}
+
+}  // namespace
+
+#include "foundation/app_handles.h"
+#include "platform/base/handles.h"
+#include "render/devices/dev_polygons.h"
+
+namespace {
+
+// Whether pixel (x, y) of the 8 x 8 pattern bitmap `id` is ink (a 0 bit).
+bool PatternInk(int id, int x, int y) {
+  const HBITMAP bitmap = LoadBitmapA(AppGetResourceModule(), id);
+  HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const bool ink = GetPixel(dc, x % 8, y % 8) == RGB(0, 0, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return ink;
+}
+
+TEST_F(GdiTargetTest, StandInFillsPaintTheirPatternsInTheFillsColours) {
+  UseProgramResources();
+  const ColorRec green = ClrPlain(CLR_RGB, 0, 200, 0, 0), blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+  const COLORREF greenRef = RGB(0, 200, 0), blueRef = RGB(0, 0, 200), black = RGB(0, 0, 0);
+  FillDesc fountain = {};
+  fountain.kind = FILL_DESC_FOUNTAIN;
+  fountain.fountain.stopCount = 3;
+  fountain.fountain.stops[0] = {green, 0};
+  fountain.fountain.stops[1] = {ClrPlain(CLR_RGB, 9, 9, 9, 0), 50};
+  fountain.fountain.stops[2] = {blue, 100};
+  FillDesc pattern = {};
+  pattern.kind = FILL_DESC_PATTERN;
+  pattern.pattern.color0 = green, pattern.pattern.color1 = blue;
+  FillDesc fixed = pattern;
+  fixed.kind = FILL_DESC_PATTERN_FIXED;
+  FillDesc texture = {}, opaque = {}, whole = {}, postscript = {};
+  texture.kind = FILL_DESC_TEXTURE, opaque.kind = FILL_DESC_TEXTURE_OPAQUE;
+  whole.kind = FILL_DESC_TEXTURE_WHOLE, postscript.kind = FILL_DESC_POSTSCRIPT;
+  struct {
+    const FillDesc* fill;
+    int bitmap;
+    COLORREF ink, back;  // the text and background colours the pattern takes
+  } cases[] = {
+      {&fountain, 12325, greenRef, blueRef}, {&pattern, 12321, greenRef, blueRef}, {&fixed, 12321, greenRef, blueRef},
+      {&texture, 12323, black, kWhite},      {&opaque, 12322, black, kWhite},      {&whole, 12324, black, kWhite},
+      {&postscript, 12300, black, kWhite},
+  };
+  const PointL square[] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}, {0, 0}};
+  const uint8_t types[] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE | NODE_CLOSED};
+  for (const auto& c : cases) {
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    CGdiTarget target(nullptr, &data);
+    ASSERT_EQ(target.FillPathFill(square, types, 5, c.fill, nullptr), RP_OK) << c.fill->kind;
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) wrong += At(x, y) != (PatternInk(c.bitmap, x, y) ? c.ink : c.back);
+    EXPECT_EQ(wrong, 0) << c.fill->kind;
+    EXPECT_EQ(GetTextColor(rec->dc), black) << "restored";
+  }
+  // One kind-6 brush for every target, gone when the engine stops.
+  const HBRUSH shared = DevSharedPatternBrush();
+  EXPECT_NE(shared, 0u);
+  EXPECT_EQ(DevSharedPatternBrush(), shared);
+  const int brushes = HandleCount(HK_BRUSH);
+  ASSERT_TRUE(RpEngineStart());
+  RpEngineStop();
+  EXPECT_EQ(HandleCount(HK_BRUSH), brushes);  // still in use
+  RpEngineStop();
+  EXPECT_EQ(HandleCount(HK_BRUSH), brushes - 1);
+  ASSERT_TRUE(RpEngineStart());
+}
+
+}  // namespace
+
+namespace {
+
+// Refuses the nth brush or region made while it is hooked; counts them.
+int g_refuseAt = 0, g_brushesAndRegions = 0;
+
+BOOL RefuseTheNth(DWORD type) {
+  if (type != OBJ_BRUSH && type != OBJ_REGION) return TRUE;
+  return ++g_brushesAndRegions != g_refuseAt;
+}
+
+int LiveObjects() {
+  int n = 0;
+  for (HandleKind kind : {HK_DC, HK_PEN, HK_BRUSH, HK_FONT, HK_BITMAP, HK_REGION, HK_PALETTE}) n += HandleCount(kind);
+  return n;
+}
+
+// The fixed drawing and a preview with its four passes, with each brush and region the targets
+// make refused in turn: whatever fails, every object made is gone again afterwards.
+TEST(GdiTargetFailures, EveryObjectMadeIsDeletedWhicheverCreationFails) {
+  DrawingCanvas canvas(1);
+  UseProgramResources();
+  FillDesc fountain = {};
+  fountain.kind = FILL_DESC_FOUNTAIN;
+  fountain.fountain.stopCount = 2;
+  fountain.fountain.stops[1].position = 100;
+  ImageRef* image = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(image, nullptr);
+  int run = 1;
+  for (;; ++run) {
+    g_refuseAt = run, g_brushesAndRegions = 0;
+    const int before = LiveObjects();
+    GdiSetCreateHook(RefuseTheNth);
+    {
+      CDevicePipeline chain(1, &canvas.data);
+      DrawFixedDrawing(&chain, canvas.rec, 1);
+      PreviewRequest request = {};
+      request.background = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+      request.rect = {0, 50800, 50800, 0};
+      request.passes[0] = {1, nullptr, nullptr, {}, image};
+      request.passes[1] = {1, nullptr, &fountain, request.rect, nullptr};
+      request.passes[2] = {1, nullptr, &fountain, request.rect, nullptr};
+      request.passes[3] = {1, nullptr, nullptr, {}, image};
+      request.source = request.destination = request.rect;
+      static_cast<CGdiTarget*>(chain.GetTargetDevice())->RenderToBitmaps(&request);
+      PreviewFreeOutputs(&request);
+    }
+    GdiSetCreateHook(nullptr);
+    EXPECT_EQ(LiveObjects(), before) << "refusing brush or region " << run;
+    if (g_brushesAndRegions < run) break;  // nothing was refused: every creation has had its turn
+  }
+  EXPECT_GT(run, 1);  // the hook met the drawing's brushes and regions
+  ImageRefRelease(image);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "color/filter_chain.h"
+#include "render/devices/clip_shape.h"
 #include "render/devices/target_device.h"
 #include "render/image_ref.h"
 #include "render/pipeline.h"
@@ -22,9 +24,30 @@ class CLogTarget : public CTargetDevice {
     return s_lacking.count(capability) ? 0 : 1;
   }
   int32_t BeginLayer(void*) override { return Log("BeginLayer"); }
-  int32_t DrawPath(StyleRec*, uint16_t count, const PointL*, const uint8_t*, const RectL*,
-                   int32_t) override {
+  int32_t DrawPath(StyleRec* style, uint16_t count, const PointL* points, const uint8_t*,
+                   const RectL* bounds, int32_t) override {
+    if (style != nullptr) {
+      lastStyle = *style;
+      if (style->fill) lastFill = *style->fill;
+      if (style->pen) lastPen = *style->pen;
+    }
+    lastPoints.assign(points, points + count);
+    if (bounds) lastBounds = *bounds;
     return Log("DrawPath " + std::to_string(count));
+  }
+  int32_t IsVisible(const RectL* bounds) override {
+    lastBounds = *bounds;
+    return visible ? visible(*bounds) : CTargetDevice::IsVisible(bounds);
+  }
+  int32_t PopClip() override { return Log("PopClip"); }
+  int32_t DrawContents(int32_t id) override {
+    Log("DrawContents " + std::to_string(id));
+    return contentsAnswer;
+  }
+  int32_t PushClip(ClipShape* shape, int32_t, int32_t, int32_t, int32_t) override {
+    lastClip = *shape;
+    lastClipPoints.assign(shape->points, shape->points + (shape->state == CLIP_POLYGON ? shape->count : 0));
+    return Log("PushClip");
   }
   int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source,
                     const Matrix2D* placement, const RectL*, intptr_t, intptr_t) override {
@@ -37,6 +60,7 @@ class CLogTarget : public CTargetDevice {
     lastBits = ImgHandleBitsPerPixel(handle);
     lastSource = *source;
     lastPlacement = *placement;
+    lastFilterCount = ClrFilterChainCount(ImageRefGetFilter(image));
     return Log("DrawImage");
   }
   int32_t DrawCharCode(uint16_t code, const PointL*) override {
@@ -68,6 +92,13 @@ class CLogTarget : public CTargetDevice {
   int32_t lastBits = 0;
   RectL lastSource = {};
   Matrix2D lastPlacement = {};
+  int32_t lastFilterCount = 0;
+  int32_t (*visible)(const RectL&) = nullptr;  // IsVisible's answer when set
+  int32_t contentsAnswer = 1;
+  std::vector<PointL> lastPoints;
+  RectL lastBounds = {};
+  ClipShape lastClip = {};  // its arrays are the caller's: read lastClipPoints
+  std::vector<PointL> lastClipPoints;
 
   static inline CLogTarget* s_last = nullptr;
   static inline std::set<int32_t> s_lacking;

@@ -91,20 +91,11 @@ TEST(Pipeline, AStoppedChainRefusesGuardedDrawingAndCountsWhatWasDrawn) {
 }
 
 TEST(Pipeline, RequestsNeedingAMissingDeviceLeaveTheChainAsItWas) {
-  // A target without colour filters, transformations, view maps or contents clipping.
-  CLogTarget::Register({4, 13, 14, 16});
+  // A target without colour filters: a colour-convert device needs a filter to copy.
+  CLogTarget::Register({13});
   Chain chain = MakeChain(kLogTargetType);
   COutputDevice* first = chain->next;
-  const RectL source = {0, 100, 100, 0}, destination = {0, 200, 200, 0};
-  const Matrix2D matrix = {1, 0, 0, 0, 1, 0};
-  int contents = 1;
-  StyleRec style = {};
-  style.contents = &contents;
-  EXPECT_EQ(RpPushViewMap(chain.get(), &source, &destination), 201);
-  EXPECT_EQ(RpPushTransform(chain.get(), &matrix), 201);
   EXPECT_EQ(RpPushColorFilter(chain.get(), nullptr), 201);
-  EXPECT_EQ(RpDrawPath(chain.get(), &style, 0, nullptr, nullptr, nullptr, 0), 201);
-  EXPECT_EQ(RpPopTransform(chain.get()), 200);
   EXPECT_EQ(RpPopColorFilter(chain.get()), 200);
   EXPECT_EQ(chain->next, first);
   EXPECT_EQ(first->next, nullptr);
