@@ -46,6 +46,13 @@ TEST_F(ToolPanel, GoldenTheHandToolShowsTheEmptyPageUnderItsImage) {
   EXPECT_EQ(CompareWindowGolden(window, "ui/frame", "rollup_12015_hand"), "");
 }
 
+// The panel's procedure, the destroys it hears counted.
+int g_destroys = 0;
+INT_PTR CountingDestroys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_destroys += message == WM_DESTROY;
+  return ToolPanelProc(window, message, wParam, lParam);
+}
+
 TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
   const HWND panel = Open(TOOL_OBJECT_PICK);
   EXPECT_EQ(g_panelToolId, TOOL_OBJECT_PICK);
@@ -66,7 +73,8 @@ TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
   ToolPanelSelectPage(panel, 0, 0);
   EXPECT_EQ(SendMessageA(Tab(panel), TCM_GETCURSEL, 0, 0), 0);
 
-  // Closing saves the tool's settings (into the empty settings folder) and forgets the tool.
+  // Closing saves the tool's settings (into the empty settings folder) and forgets the tool;
+  // the procedure hears the destroy, where it saves, once.
   auto files = [] {
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ToolsConfigFolder()))
@@ -74,7 +82,12 @@ TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
     return n;
   };
   ASSERT_EQ(files(), 0);
+  g_destroys = 0;
+  const RollupPanelProc counting[] = {{PANEL_TOOL_SETTINGS, CountingDestroys}};
+  manager_->SetPanelProcedures(counting, 1);
   manager_->FindRollUp(PANEL_TOOL_SETTINGS)->m_window->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(g_destroys, 1);
   EXPECT_GT(files(), 0);
   EXPECT_EQ(g_panelToolId, -1);
   EXPECT_EQ(manager_->IsPageOpen(PANEL_TOOL_SETTINGS), 0);
