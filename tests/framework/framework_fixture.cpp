@@ -23,6 +23,11 @@ BEGIN_MESSAGE_MAP(TestApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 END_MESSAGE_MAP()
 
+BOOL TestApp::OnCmdMsg(UINT id, int code, void* extra, FwCmdHandlerInfo* info) {
+  if (offered && code == CN_COMMAND) offered->push_back(id);
+  return CWinApp::OnCmdMsg(id, code, extra, info);
+}
+
 void TestApp::OnAppOnly() {
   if (route) route->push_back("application");
 }

@@ -29,6 +29,8 @@ class TestApp : public CWinApp {
   std::vector<LONG> idleCounts;
   LONG idleUntil = 0;
   std::vector<std::string>* route = nullptr;  // commands the application handled
+  std::vector<UINT>* offered = nullptr;       // command ids offered to the application
+  BOOL OnCmdMsg(UINT id, int code, void* extra, FwCmdHandlerInfo* info) override;
 
  protected:
   void OnAppOnly();

@@ -23,6 +23,7 @@
 #include "raster/draw_context.h"
 #include "raster/rect.h"
 #include "tools/settings/bar_lists.h"
+#include "tools/settings/brush_library_list.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/tool_pages_general.h"
@@ -287,6 +288,7 @@ INT_PTR ToolPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (g_panelCtx) CtxFree(g_panelCtx);
       g_panelCtx = nullptr;
       g_panelToolId = -1;
+      BrushLibraryListFree();
       return ROLLUP_NOT_CONSUMED;
     case WM_SYSCOLORCHANGE:
       ToolPanelClear(window);

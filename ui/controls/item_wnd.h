@@ -169,6 +169,27 @@ class CItemListWndCb : public CItemListWnd {
   void* m_cellDrawData = nullptr;
 };
 
+// A row that sizes itself: while shown, a new size lays it out again as the items 0 to n - 1,
+// as many whole cells as the width holds beside the button (at least one), and narrows the
+// window to them. Each cell has a sunken 3D frame with the item drawn 2 pixels inside.
+class CItemRowWnd : public CItemListWnd {
+  DECLARE_DYNAMIC(CItemRowWnd)
+ public:
+  // Fits the row to `width` by `height` (the cells that fit, the window narrowed to them).
+  void LayoutRow(int width, int height);
+  // The item area ends a pixel before the button.
+  void GetItemArea(RECT* rect) const override;
+
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
+
+ protected:
+  void OnSize(UINT type, int width, int height);
+  void OnPaint();
+  void OnContextMenu(CWnd* wnd, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
+
 // The pop-up's grid: clicks, picks and hovers go to the owner window, then the pop-up closes.
 class CItemPopupPanel : public CScrollPanel {
   DECLARE_DYNAMIC(CItemPopupPanel)

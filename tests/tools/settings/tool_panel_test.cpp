@@ -10,6 +10,7 @@
 
 #include "document/docclass/shell_hooks.h"
 #include "document/tool_ids.h"
+#include "foundation/app_handles.h"
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/window_data.h"
@@ -24,11 +25,14 @@
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tests/tools/tools_env.h"
 #include "tests/ui/shell/app/recording_host.h"
+#include "tools/settings/brush_library_list.h"
 #include "tools/settings/rollup_tips.h"
 #include "tools/settings/tool_pages_general.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
+#include "ui/controls/control_classes.h"
+#include "ui/controls/item_wnd.h"
 #include "ui/controls/tab_pages.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 
@@ -44,6 +48,13 @@ TEST_F(ToolPanel, GoldenTheHandToolShowsTheEmptyPageUnderItsImage) {
   EXPECT_STREQ(title, "Tool Settings");
   UpdateWindow(window);
   EXPECT_EQ(CompareWindowGolden(window, "ui/frame", "rollup_12015_hand"), "");
+}
+
+// The panel's procedure, the destroys it hears counted.
+int g_destroys = 0;
+INT_PTR CountingDestroys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_destroys += message == WM_DESTROY;
+  return ToolPanelProc(window, message, wParam, lParam);
 }
 
 TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
@@ -66,7 +77,8 @@ TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
   ToolPanelSelectPage(panel, 0, 0);
   EXPECT_EQ(SendMessageA(Tab(panel), TCM_GETCURSEL, 0, 0), 0);
 
-  // Closing saves the tool's settings (into the empty settings folder) and forgets the tool.
+  // Closing saves the tool's settings (into the empty settings folder) and forgets the tool;
+  // the procedure hears the destroy, where it saves, once.
   auto files = [] {
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ToolsConfigFolder()))
@@ -74,7 +86,12 @@ TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
     return n;
   };
   ASSERT_EQ(files(), 0);
+  g_destroys = 0;
+  const RollupPanelProc counting[] = {{PANEL_TOOL_SETTINGS, CountingDestroys}};
+  manager_->SetPanelProcedures(counting, 1);
   manager_->FindRollUp(PANEL_TOOL_SETTINGS)->m_window->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(g_destroys, 1);
   EXPECT_GT(files(), 0);
   EXPECT_EQ(g_panelToolId, -1);
   EXPECT_EQ(manager_->IsPageOpen(PANEL_TOOL_SETTINGS), 0);
@@ -140,6 +157,55 @@ TEST_F(ToolPanel, ABrushFamilyPanelEndsBelowItsButtonAndAReadOnlyFileWarnsOnce) 
   MapWindowPoints(0, panel, reinterpret_cast<POINT*>(&tab), 2);
   GetClientRect(panel, &client);
   EXPECT_EQ(client.bottom, tab.bottom - tab.top + 2 * tab.top);
+}
+
+TEST_F(ToolPanel, TheBrushLibraryListShowsTheEntriesOfThePanelsLibrary) {
+  ASSERT_TRUE(ItemWndRegisterClass());
+  const std::string path = ToolsScratchFolder() + "panel.lbl";
+  WriteFileBytes(path, "[Library]\nCount=4\n");
+  ToolSection(7019u).SetText(7610u, path.c_str());  // the library the settings name
+  const HWND panel = Open(TOOL_OBJECT_PICK);
+  const HWND page = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 100, 60, panel, 0, 0, nullptr);
+  const HWND list = CreateWindowExA(0, ITEM_WND_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 90, 44,
+                                    page, HMENU(INT_PTR(BRUSH_LIBRARY_LIST)),
+                                    AppGetResourceModule(), nullptr);
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(ShowBrushLibraryList(panel, 1, GetToolState(), nullptr), 0) << "no control 109";
+  ToolState* state = GetToolState();
+  BrushLibraryListCtx own = {};
+  ASSERT_EQ(ShowBrushLibraryList(page, 1, state, &own), 1);
+  ASSERT_NE(g_panelLibrary, nullptr);
+  EXPECT_EQ(own.library, g_panelLibrary);
+  EXPECT_EQ(own.value, 1);
+  EXPECT_EQ(own.state, state);
+  const CItemListWnd* wnd = ItemWndFromHandle(list);
+  ASSERT_NE(wnd, nullptr);
+  const ItemGridDesc& desc = *wnd->m_desc;
+  EXPECT_EQ(desc.cellSize, 40);
+  EXPECT_EQ(desc.flags, 520u);
+  EXPECT_EQ(desc.itemCount, 4);
+  EXPECT_EQ(desc.rows, 3);
+  EXPECT_EQ(desc.columns, 3);
+  EXPECT_EQ(desc.drawData, &own);
+  SetBrushLibraryValue(7, &own);
+  EXPECT_EQ(own.value, 7);
+
+  // Shown again, the same window takes the default record; a reload reads the count anew, and
+  // an empty library still has a cell.
+  ASSERT_EQ(ShowBrushLibraryList(page, 2, state, nullptr), 1);
+  EXPECT_EQ(ItemWndFromHandle(list), wnd);
+  struct Case { const char* file; int count; } cases[] = {
+      {"[Library]\nCount=6\n", 6}, {"[Library]\nCount=0\n", 1}};
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.file);
+    ReloadBrushLibraryList(page, nullptr);
+    EXPECT_EQ(ItemWndFromHandle(list)->m_desc->itemCount, c.count) << c.file;
+  }
+  // The library goes with the panel.
+  DestroyWindow(page);
+  manager_->FindRollUp(PANEL_TOOL_SETTINGS)->m_window->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_EQ(g_panelLibrary, nullptr);
 }
 
 TEST_F(ToolPanel, TipsWrapTheListedControlsInOrderAndLeaveTheirOwnObjectsAlone) {

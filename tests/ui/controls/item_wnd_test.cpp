@@ -1,5 +1,6 @@
 // The item-list window: its recent row, its pop-up grid and the dialog API.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/app_handles.h"
@@ -235,6 +236,66 @@ TEST_F(ItemWndTest, TheDialogApiDrivesAnItemOfTheClass) {
   EXPECT_EQ(ItemWndFromHandle(item)->m_desc->itemCount, 11);
   DestroyWindow(item);  // the object goes with it
   EXPECT_EQ(ItemWndFromHandle(item), nullptr);
+}
+
+
+// The self-sizing row: what it lays out for each width, and where it draws its items.
+class RecordingRow : public CItemRowWnd {
+ public:
+  void DrawItem(HDC, int item, int left, int top, int right, int bottom) override {
+    cells.push_back({item, RECT{left, top, right, bottom}});
+  }
+  std::vector<std::pair<int, RECT>> cells;
+};
+
+TEST_F(ItemWndTest, TheRowFitsWholeCellsToItsWidthWhileShown) {
+  const int button = GetSystemMetrics(SM_CYVSCROLL);
+  RecordingRow row;
+  ASSERT_TRUE(row.Create(RECT{20, 20, 120, 42}, CWnd::FromHandle(parent_), ITEM_ID));
+  row.Setup(Desc(20, 4, 0));
+  struct Case {
+    int width;
+    std::vector<int> items;
+    int columns;
+  };
+  const Case cases[] = {
+      {button + 6 + 4 * 16 + 15, {0, 1, 2, 3}, 4},  // the part cell is left out
+      {button + 6 + 5 * 16, {0, 1, 2, 3, 4}, 5},
+      {button + 6 + 16, {0}, 3},  // at least 3 columns in the pop-up
+      {button + 6 + 3, {0}, 3},   // at least one cell
+  };
+  for (const Case& c : cases) {
+    row.SetWindowPos(nullptr, 0, 0, c.width, 22, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(std::vector<int>(row.m_items, row.m_items + row.m_itemCount), c.items) << c.width;
+    EXPECT_EQ(row.m_desc->columns, c.columns) << c.width;
+    RECT w;
+    row.GetWindowRect(&w);
+    EXPECT_EQ(w.right - w.left, button + 6 + int(c.items.size()) * 16) << c.width;
+    EXPECT_EQ(w.bottom - w.top, 22);
+    RECT area, b;
+    row.GetItemArea(&area);
+    row.GetButtonRect(&b);
+    EXPECT_EQ(area.right, b.left - 1) << "the item area ends a pixel before the button";
+  }
+  // Each item is drawn 2 pixels inside its framed cell, the cells a cell size apart from x 3.
+  row.cells.clear();
+  row.SetWindowPos(nullptr, 0, 0, button + 6 + 2 * 16, 22, SWP_NOMOVE | SWP_NOZORDER);
+  row.Invalidate(TRUE);
+  row.UpdateWindow();
+  ASSERT_EQ(row.cells.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const RECT& r = row.cells[size_t(i)].second;
+    EXPECT_EQ(row.cells[size_t(i)].first, i);
+    EXPECT_EQ(r.left, 3 + i * 16 + 2);
+    EXPECT_EQ(r.right, 3 + (i + 1) * 16 - 2);
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.bottom, 22 - 3 - 2);
+  }
+  // Hidden, a new size lays nothing out.
+  row.ShowWindow(SW_HIDE);
+  row.SetWindowPos(nullptr, 0, 0, button + 6 + 5 * 16, 22, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(row.m_itemCount, 2);
+  row.DestroyWindow();
 }
 
 }  // namespace

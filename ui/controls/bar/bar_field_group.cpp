@@ -46,13 +46,14 @@ POINT ScreenPoint(HWND window, UINT message, LPARAM lParam) {
 
 }  // namespace
 
-HFONT BarFieldFont(HWND bar) {
-  static HFONT font = 0;
-  if (font == 0 && bar) {
-    const bool large = IsLargeFonts();
+HFONT BarFieldFont(HWND bar) { return BarFieldFontFor(bar, IsLargeFonts()); }
+
+HFONT BarFieldFontFor(HWND bar, bool large) {
+  static HFONT fonts[2] = {0, 0};
+  HFONT& font = fonts[large ? 1 : 0];
+  if (font == 0 && bar)
     font = FontCopy(HFONT(::SendMessageA(bar, WM_GETFONT, 0, 0)),
                     large ? FIELD_FONT_HEIGHT + 1 : FIELD_FONT_HEIGHT, large);
-  }
   return font;
 }
 

@@ -10,8 +10,11 @@
 inline constexpr int FIELD_FONT_HEIGHT = 14;  // 15 with large fonts
 inline constexpr int LABEL_FONT_HEIGHT = 14;
 
-// The field font: the bar's font (`bar`'s WM_GETFONT) 14 pixels high; null until it can be made.
+// The field font: the bar's font (`bar`'s WM_GETFONT) 14 pixels high, or with large fonts (a
+// screen above 96 pixels per inch) 15 pixels of the Swiss family with no face named; null
+// until it can be made. Each of the two is made once, when first asked for.
 HFONT BarFieldFont(HWND bar);
+HFONT BarFieldFontFor(HWND bar, bool large);
 // The label font: the UI font 14 pixels high.
 HFONT BarLabelFont();
 

@@ -21,6 +21,7 @@
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/controls/bar/bar_combo.h"
 #include "ui/controls/bar/bar_field_group.h"
+#include "ui/controls/bar/bar_item_list.h"
 #include "ui/controls/bar/bar_slider.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
 
@@ -370,13 +371,24 @@ TEST_F(BarControls, LettingGoOfTheArrowsGivesTheKeyboardBack) {
   thread->m_pMainWnd = oldMain;
 }
 
-TEST_F(BarControls, TheSharedFontsAreFourteenPixelsHigh) {
+TEST_F(BarControls, TheSharedFontsAreFourteenPixelsHighAndFifteenWithLargeFonts) {
   CountingGroup* group = Group();
   RecordingBar* bar = Dock({group});
-  const int field = IsLargeFonts() ? 15 : 14;
+  LOGFONTA barFont;
+  ASSERT_NE(GetObjectA(HFONT(bar->SendMessage(WM_GETFONT)), sizeof barFont, &barFont), 0);
+  // The headless screen has 96 pixels per inch; the large-font font is asked for directly.
+  ASSERT_FALSE(IsLargeFonts());
   LOGFONTA lf;
   ASSERT_NE(GetObjectA(BarFieldFont(bar->m_hWnd), sizeof lf, &lf), 0);
-  EXPECT_EQ(lf.lfHeight, field);
+  EXPECT_EQ(lf.lfHeight, 14);
+  EXPECT_STREQ(lf.lfFaceName, barFont.lfFaceName) << "the bar's face";
+  EXPECT_EQ(BarFieldFont(bar->m_hWnd), BarFieldFontFor(bar->m_hWnd, false));
+  const HFONT large = BarFieldFontFor(bar->m_hWnd, true);
+  ASSERT_NE(GetObjectA(large, sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfHeight, 15);
+  EXPECT_EQ(lf.lfPitchAndFamily, FF_SWISS);
+  EXPECT_STREQ(lf.lfFaceName, "");
+  EXPECT_EQ(BarFieldFontFor(bar->m_hWnd, true), large) << "made once";
   ASSERT_NE(GetObjectA(BarLabelFont(), sizeof lf, &lf), 0);
   EXPECT_EQ(lf.lfHeight, 14);
   EXPECT_EQ(HFONT(group->firstField->SendMessage(WM_GETFONT)), BarFieldFont(bar->m_hWnd));
@@ -436,6 +448,66 @@ TEST_F(BarControls, WhileCustomisingPressesDragTheItem) {
   Pump();
   EXPECT_EQ(bar->presses, 2);
   EXPECT_EQ(group->firstField->GetValue(SPIN_INTERNAL), value);
+}
+
+TEST_F(BarControls, TheItemListsFollowTheCustomisingRule) {
+  constexpr UINT ID_LIST = 41104, ID_ROW = 41105;
+  auto* list = new CBarItemList;
+  list->commandId = ID_LIST;
+  list->horzRect = {0, 0, 90, 22};
+  auto* row = new CBarItemRow;
+  row->commandId = ID_ROW;
+  row->horzRect = {0, 0, 90, 22};
+  RecordingBar* bar = Dock({list, row});
+  ItemGridDesc desc = {};
+  desc.cellSize = 16;
+  desc.itemCount = 8;
+  desc.rows = 2;
+  desc.columns = 4;
+  const int items[] = {0, 1, 2};
+  for (CItemListWnd* w : {static_cast<CItemListWnd*>(list), static_cast<CItemListWnd*>(row)}) {
+    ASSERT_NE(w->m_hWnd, 0u);
+    EXPECT_EQ(w->m_notifyWnd, bar->m_hWnd) << "the lists tell the bar";
+    w->Setup(desc);
+    w->SetItems(items, 3);
+  }
+  auto firstCell = [](CItemListWnd* w) {
+    RECT r;
+    w->GetWindowRect(&r);
+    return POINT{r.left + 3 + 8, r.top + 11};
+  };
+  auto selections = [bar](UINT id) {
+    int n = 0;
+    for (const auto& [wParam, lParam] : bar->commands)
+      n += LOWORD(wParam) == id && HIWORD(wParam) == ITEM_WND_SELECT;
+    return n;
+  };
+  g_barCustomizeMode = 1;
+  for (CItemListWnd* w : {static_cast<CItemListWnd*>(list), static_cast<CItemListWnd*>(row)}) {
+    const UINT id = UINT(w->GetDlgCtrlID());
+    bar->drags.clear();
+    bar->commands.clear();
+    const POINT at = firstCell(w);
+    Click(at);
+    Pump();
+    ASSERT_EQ(bar->drags.size(), 1u) << id;
+    EXPECT_EQ(bar->drags[0].x, at.x);
+    EXPECT_EQ(bar->drags[0].y, at.y);
+    EXPECT_EQ(selections(id), 0) << "the release is swallowed";
+    EXPECT_EQ(::GetCapture(), HWND(0));
+  }
+  // Outside customising the item lists' own handling: a click selects the cell.
+  g_barCustomizeMode = 0;
+  for (CItemListWnd* w : {static_cast<CItemListWnd*>(list), static_cast<CItemListWnd*>(row)}) {
+    const UINT id = UINT(w->GetDlgCtrlID());
+    bar->drags.clear();
+    bar->commands.clear();
+    Click(firstCell(w));
+    Pump();
+    EXPECT_TRUE(bar->drags.empty());
+    EXPECT_EQ(selections(id), 1) << id;
+    EXPECT_EQ(w->m_value, 0);
+  }
 }
 
 TEST_F(BarControls, GoldenControlsDockedTopAndLeftEnabledAndDisabled) {

@@ -3,6 +3,7 @@
 // and open, and where a panel comes back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,26 @@ TEST_F(Rollups, TheTitleIsTheTemplatesCaptionOrTheUntitledString) {
   }
 }
 
-TEST_F(Rollups, OnlyCommandsFrom0x8000To0xEFFFReachTheFrame) {
+TEST_F(Rollups, OnlyCommandsFrom0x8000To0xEFFFReachTheFrameAndTheApplication) {
   CRollupPanel panel;
   ASSERT_TRUE(panel.Create(30982, frame_, 0));
   EXPECT_EQ(panel.m_nIDHelp, 30982u) << "the help id is the template's";
-  for (UINT id : {0x7FFFu, 0x8000u, 0x9123u, 0xEFFFu, 0xF000u, 0xE100u, 100u})
+  std::vector<UINT> offered;
+  std::vector<std::string> handled;
+  app_->offered = &offered;
+  app_->route = &handled;
+  for (UINT id : {0x7FFFu, 0x8000u, 0x9123u, 0xEFFFu, 0xF000u, 0xFFFFu, 0xE100u, 100u,
+                  UINT(ID_APP_ONLY)})
     panel.SendMessage(WM_COMMAND, id, 0);
-  EXPECT_EQ(frame_->commands, (std::vector<UINT>{0x8000, 0x9123, 0xEFFF, 0xE100}));
+  app_->offered = nullptr;
+  app_->route = nullptr;
+  const std::vector<UINT> passed = {0x8000, 0x9123, 0xEFFF, 0xE100};
+  EXPECT_EQ(frame_->commands, passed);
+  std::vector<UINT> reached;  // each once, in order
+  for (UINT id : offered)
+    if (reached.empty() || reached.back() != id) reached.push_back(id);
+  EXPECT_EQ(reached, passed);
+  EXPECT_TRUE(handled.empty()) << "the application's own command below 0x8000 stays in the panel";
 }
 
 TEST_F(Rollups, TipsNeedTheTipWindowAndMouseMovesAreRelayedToIt) {
