@@ -2,8 +2,9 @@
 // image list (normal and selected), a children flag and a data value. Folders expand and
 // collapse by their button, a double click or the arrow keys; one item is selected (the caret)
 // and another may carry the drop highlight. The parent hears of a changed selection, of a drag
-// begun with either button and of a label edit begun and ended (WM_NOTIFY). The image list
-// stays its setter's.
+// begun with either button and of a label edit begun and ended (WM_NOTIFY). WM_VSCROLL's
+// line steps scroll the rows (no further than the last row fits). The image list stays its
+// setter's.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/comctl/imagelist.h"

@@ -10,11 +10,62 @@
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/base/tick.h"
 #include "platform/user/rect.h"
+#include "platform/user/scroll.h"
 #include "platform/user/window.h"
 
 IMPLEMENT_DYNAMIC(CCommandTreeWnd, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CTreeLabelEdit, CEdit)
+
+uint32_t CTreeDropTarget::s_hoverExpandedDrag = 0;
+
+bool CTreeDropTarget::AcceptsData(const DragBlock&) { return false; }
+
+void CTreeDropTarget::Drop(const DragBlock&, POINT) {}
+
+DWORD CCommandTreeWnd::GetDropEffect(HTREEITEM) { return DRAG_EFFECT_NONE; }
+
+DWORD CCommandTreeWnd::DragOver(POINT screen) {
+  POINT client = screen;
+  ScreenToClient(&client);
+  UINT flags = 0;
+  const HTREEITEM hit = HitTest(client, &flags);
+  if (hit != GetDropHilightItem()) {
+    m_hoverStart = 0;
+    SelectDropTarget(hit);
+  } else if (hit && ItemHasChildren(hit) && (flags & TVHT_ONITEMBUTTON)) {
+    const DWORD now = GetTickCount();
+    if (m_hoverStart == 0) {
+      m_hoverStart = now ? now : 1;
+    } else if (now - m_hoverStart > COMMAND_TREE_HOVER_OPEN &&
+               s_hoverExpandedDrag != DragSerial()) {
+      Expand(hit, TVE_TOGGLE);
+      UpdateWindow();
+      s_hoverExpandedDrag = DragSerial();
+    }
+  } else {
+    m_hoverStart = 0;
+  }
+  if (hit == nullptr && GetCount() > 0) return DRAG_EFFECT_NONE;
+  return GetDropEffect(hit);
+}
+
+void CCommandTreeWnd::DragLeave() {
+  m_hoverStart = 0;
+  SelectDropTarget(nullptr);
+}
+
+int CCommandTreeWnd::DragScroll(UINT directions) {
+  if (GetCount() == 0) return 0;
+  const HTREEITEM before = GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+  const int horizontal = ::GetScrollPos(m_hWnd, SB_HORZ);
+  if (directions & DRAG_SCROLL_UP) SendMessage(WM_VSCROLL, SB_LINEUP);
+  else if (directions & DRAG_SCROLL_DOWN) SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  if (directions & DRAG_SCROLL_LEFT) SendMessage(WM_HSCROLL, SB_LINEUP);
+  else if (directions & DRAG_SCROLL_RIGHT) SendMessage(WM_HSCROLL, SB_LINEDOWN);
+  return GetNextItem(nullptr, TVGN_FIRSTVISIBLE) != before || ::GetScrollPos(m_hWnd, SB_HORZ) != horizontal;
+}
 
 HTREEITEM CCommandTreeWnd::InsertItemFrom(const TVITEMA& record, HTREEITEM parent,
                                           HTREEITEM after, LPARAM data) {

@@ -23,7 +23,25 @@ inline constexpr UINT COMMAND_TREE_CMD_LAST = 21767;
 inline constexpr UINT COMMAND_TREE_AT_DROP = 1;
 inline constexpr UINT COMMAND_TREE_NOT_FIRST_CHILD = 2;
 
-class CCommandTreeWnd : public CTreeCtrl {
+// The drop side of a customisation tree: the item under the pointer carries the drop
+// highlight, a closed folder opens once the pointer rests on its button, and the tree scrolls
+// near its edges. The base accepts nothing; the trees that take drops override AcceptsData
+// and Drop (and register themselves).
+class CTreeDropTarget : public CDragDropTarget {
+ public:
+  bool AcceptsData(const DragBlock& block) override;
+  void Drop(const DragBlock& block, POINT screen) override;
+
+ protected:
+  DWORD m_hoverStart = 0;  // when the pointer came to rest on a button; 0: not timing
+  // The drag in which a folder opened by resting (one per drag, in all trees).
+  static uint32_t s_hoverExpandedDrag;
+};
+
+// Resting on a folder's button this long opens it.
+inline constexpr DWORD COMMAND_TREE_HOVER_OPEN = 8 * DRAG_SCROLL_INTERVAL;
+
+class CCommandTreeWnd : public CTreeCtrl, public CTreeDropTarget {
   DECLARE_DYNAMIC(CCommandTreeWnd)
  public:
   // A copy of the record's text, images, children flag and data (`data` instead when not 0)
@@ -39,6 +57,16 @@ class CCommandTreeWnd : public CTreeCtrl {
   virtual bool BeginLabelEdit(HTREEITEM item);
   // The edit of `item` ended with `text` (null: cancelled); true gives the item the text.
   virtual bool EndLabelEdit(HTREEITEM item, const char* text);
+  // The effect a drop on `item` (null: the empty tree) would have; none by default.
+  virtual DWORD GetDropEffect(HTREEITEM item);
+
+  // The item under the pointer gets the drop highlight; resting on a closed folder's button
+  // opens it (once a drag). Over no item of a tree that has items no drop; else GetDropEffect.
+  DWORD DragOver(POINT screen) override;
+  void DragLeave() override;
+  // A line up or down (up first), a column left or right; whether the view moved. An empty
+  // tree does not scroll.
+  int DragScroll(UINT directions) override;
 
   HTREEITEM InsertTreeItem(const char* text, HTREEITEM parent, HTREEITEM after, int children,
                            int image, int selectedImage, LPARAM data);

@@ -10,6 +10,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "platform/user/timer.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -45,9 +46,69 @@ CDragDropTarget* DragTargetAt(POINT screen, HWND* window) {
 
 uint32_t DragProcessId() { return uint32_t(getpid()); }
 
+DWORD CDragDropTarget::DragOver(POINT) { return DRAG_EFFECT_MOVE; }
+
+int CDragDropTarget::DragScroll(UINT) { return 0; }
+
+namespace {
+
+constexpr UINT_PTR REST_TIMER = 0x4452;
+uint32_t g_dragSerial = 0;
+
+// The target that takes the block under the pointer, told when the pointer moves on to
+// another window.
+class TargetTracker {
+ public:
+  explicit TargetTracker(const DragBlock& block) : block_(block) {}
+  ~TargetTracker() { Leave(); }
+  void Over(POINT screen, bool resting) {
+    HWND window = 0;
+    CDragDropTarget* target = DragTargetAt(screen, &window);
+    if (target && !target->AcceptsData(block_)) target = nullptr;
+    if (target != current_) {
+      Leave();
+      current_ = target;
+      window_ = window;
+    }
+    if (current_ == nullptr) return;
+    current_->DragOver(screen);
+    if (DragTargetAt(screen) != current_) return;  // the target went meanwhile
+    if (resting) {
+      POINT client = screen;
+      ScreenToClient(window_, &client);
+      RECT r = {};
+      GetClientRect(window_, &r);
+      UINT directions = 0;
+      if (client.y < r.top + DRAG_SCROLL_INSET) directions |= DRAG_SCROLL_UP;
+      else if (client.y >= r.bottom - DRAG_SCROLL_INSET) directions |= DRAG_SCROLL_DOWN;
+      if (client.x < r.left + DRAG_SCROLL_INSET) directions |= DRAG_SCROLL_LEFT;
+      else if (client.x >= r.right - DRAG_SCROLL_INSET) directions |= DRAG_SCROLL_RIGHT;
+      if (directions) current_->DragScroll(directions);
+    }
+  }
+  // Only a target still registered for its window hears of it (one whose window went is gone).
+  void Leave() {
+    auto it = Targets().find(window_);
+    if (current_ && it != Targets().end() && it->second == current_) current_->DragLeave();
+    current_ = nullptr;
+  }
+
+ private:
+  const DragBlock& block_;
+  CDragDropTarget* current_ = nullptr;
+  HWND window_ = 0;
+};
+
+}  // namespace
+
+uint32_t DragSerial() { return g_dragSerial; }
+
 DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
   DragOutcome outcome;
+  ++g_dragSerial;
+  TargetTracker tracker(block);
   SetCapture(source);
+  SetTimer(source, REST_TIMER, DRAG_SCROLL_INTERVAL, nullptr);
   const HCURSOR before = cursor ? SetCursor(cursor) : 0;
   MSG msg;
   bool done = false;
@@ -59,12 +120,25 @@ DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
     switch (msg.message) {
       case WM_MOUSEMOVE:
         if (cursor) SetCursor(cursor);
+        tracker.Over(ScreenPoint(msg), false);
+        break;
+      case WM_TIMER:
+        if (msg.hwnd != source || msg.wParam != REST_TIMER) {
+          DispatchMessageA(&msg);
+          break;
+        }
+        {
+          POINT at = {};
+          GetCursorPos(&at);
+          tracker.Over(at, true);
+        }
         break;
       case WM_LBUTTONUP:
       case WM_RBUTTONUP: {
         done = true;
         outcome.point = ScreenPoint(msg);
         ReleaseCapture();
+        tracker.Leave();
         CDragDropTarget* target = DragTargetAt(outcome.point);
         if (target == nullptr) {
           outcome.outside = true;
@@ -89,6 +163,7 @@ DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
         break;
     }
   }
+  KillTimer(source, REST_TIMER);
   if (GetCapture() == source) ReleaseCapture();
   if (cursor) SetCursor(before);
   return outcome;

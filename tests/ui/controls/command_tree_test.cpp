@@ -1,6 +1,7 @@
 // The customisation trees' base: insertion at a drop position with the placeholder giving way,
-// searches, subtree copies and moves, the context menu at the clicked item, and help requests
-// handed to the parent as the tree's.
+// searches, subtree copies and moves, the context menu at the clicked item, help requests
+// handed to the parent as the tree's, and the drop side: highlight, opening a folder by
+// resting on its button, scrolling near the edges.
 #include "ui/controls/command_tree.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "framework/wnd/fw_ids.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
+#include "platform/base/tick.h"
+#include "platform/user/input.h"
+#include "platform/user/queue.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
@@ -28,11 +34,19 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Notes the entries of each menu it tracks and the drop highlight meanwhile, and ends the
-// menu at once.
+// menu at once. As a drop target it takes every block, and a drop on an item would move.
 class NotingTree : public CCommandTreeWnd {
  public:
   std::vector<std::string> shown;
   HTREEITEM highlighted = nullptr;
+  std::vector<HTREEITEM> asked;  // GetDropEffect's items
+
+  bool AcceptsData(const DragBlock&) override { return true; }
+  DWORD GetDropEffect(HTREEITEM item) override {
+    asked.push_back(item);
+    highlighted = GetDropHilightItem();
+    return DRAG_EFFECT_MOVE;
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -204,6 +218,132 @@ TEST_F(CommandTree, HelpRequestsReachTheParentAsTheTrees) {
     EXPECT_EQ(h.iContextType, HELPINFO_WINDOW);
     EXPECT_EQ(h.cbSize, sizeof(HELPINFO));
   }
+}
+
+class TreeDropSide : public CommandTree {
+ protected:
+  void SetUp() override {
+    CommandTree::SetUp();
+    TickSetVirtual(5000);
+  }
+  void TearDown() override {
+    TickUseRealClock();
+    CommandTree::TearDown();
+  }
+  // A drag that ends at once, so that what follows counts as the next drag.
+  void NextDrag() {
+    PostMessageA(parent_, WM_KEYDOWN, VK_ESCAPE, 0);
+    DragRun(parent_, DragBlock{}, 0);
+  }
+  POINT ButtonOf(HTREEITEM item) {
+    RECT r = {};
+    tree_.GetItemRect(item, &r, TRUE);
+    POINT p = {r.left - TREE_DEFAULT_INDENT / 2, (r.top + r.bottom) / 2};
+    tree_.ClientToScreen(&p);
+    return p;
+  }
+  // Rests on `at` for `ms`, looked at as a drag does.
+  DWORD Rest(POINT at, DWORD ms) {
+    DWORD effect = tree_.DragOver(at);
+    for (DWORD waited = 0; waited < ms; waited += DRAG_SCROLL_INTERVAL) {
+      TickAdvance(DRAG_SCROLL_INTERVAL);
+      effect = tree_.DragOver(at);
+    }
+    return effect;
+  }
+  bool Open(HTREEITEM item) {
+    return tree_.GetChildItem(item) &&
+           tree_.GetNextItem(item, TVGN_NEXTVISIBLE) == tree_.GetChildItem(item);
+  }
+};
+
+TEST_F(TreeDropSide, RestingOnAFoldersButtonOpensOneFolderADrag) {
+  tree_.ModifyStyle(0, TVS_LINESATROOT);
+  const HTREEITEM one = Add("One");
+  Add("1", one);
+  const HTREEITEM two = Add("Two");
+  Add("2", two);
+  NextDrag();
+  EXPECT_EQ(Rest(ButtonOf(one), COMMAND_TREE_HOVER_OPEN), DRAG_EFFECT_MOVE);
+  EXPECT_FALSE(Open(one)) << "not yet";
+  EXPECT_EQ(tree_.GetDropHilightItem(), one);
+  // The first look highlights, the second starts the timing.
+  Rest(ButtonOf(one), 2 * DRAG_SCROLL_INTERVAL);
+  EXPECT_TRUE(Open(one));
+  Rest(ButtonOf(one), 4 * COMMAND_TREE_HOVER_OPEN);
+  EXPECT_TRUE(Open(one)) << "it does not toggle back";
+  Rest(ButtonOf(two), 4 * COMMAND_TREE_HOVER_OPEN);
+  EXPECT_FALSE(Open(two)) << "a second folder in the same drag stays closed";
+  EXPECT_EQ(tree_.GetDropHilightItem(), two);
+  NextDrag();
+  Rest(ButtonOf(two), 4 * COMMAND_TREE_HOVER_OPEN);
+  EXPECT_TRUE(Open(two)) << "the next drag opens one again";
+  // Moving off the button stops the timing.
+  NextDrag();
+  const HTREEITEM three = Add("Three");
+  Add("3", three);
+  Rest(ButtonOf(three), COMMAND_TREE_HOVER_OPEN - DRAG_SCROLL_INTERVAL);
+  Rest(ScreenOf(three), DRAG_SCROLL_INTERVAL);
+  Rest(ButtonOf(three), COMMAND_TREE_HOVER_OPEN - DRAG_SCROLL_INTERVAL);
+  EXPECT_FALSE(Open(three));
+  tree_.DragLeave();
+  EXPECT_EQ(tree_.GetDropHilightItem(), nullptr);
+}
+
+TEST_F(TreeDropSide, NoDropBesideTheItemsOfATreeThatHasSome) {
+  RECT window = {};
+  tree_.GetWindowRect(&window);
+  const POINT below = {window.left + 100, window.bottom - 10};
+  EXPECT_EQ(tree_.DragOver(below), DRAG_EFFECT_MOVE) << "an empty tree asks its own";
+  EXPECT_EQ(tree_.asked, std::vector<HTREEITEM>{nullptr});
+  const HTREEITEM item = Add("Item");
+  EXPECT_EQ(tree_.DragOver(below), DRAG_EFFECT_NONE);
+  EXPECT_EQ(tree_.DragOver(ScreenOf(item)), DRAG_EFFECT_MOVE);
+  EXPECT_EQ(tree_.asked.back(), item);
+}
+
+TEST_F(TreeDropSide, TheTreeScrollsByALineAndNoFurtherThanItsRows) {
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_DOWN), 0) << "an empty tree";
+  std::vector<HTREEITEM> items;
+  for (int i = 0; i < 40; ++i) items.push_back(Add(("Item " + std::to_string(i)).c_str()));
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_UP), 0) << "at the top";
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_DOWN | DRAG_SCROLL_UP), 0) << "up first, so none";
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_DOWN), 1);
+  EXPECT_EQ(tree_.GetNextItem(nullptr, TVGN_FIRSTVISIBLE), items[1]);
+  POINT top = ScreenOf(items[1]);
+  tree_.ScreenToClient(&top);
+  EXPECT_LT(top.y, 20) << "the first row shown is at the top";
+  EXPECT_EQ(tree_.HitTest(top), items[1]);
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_LEFT), 0) << "nothing to the side";
+  tree_.EnsureVisible(items[39]);
+  const HTREEITEM first = tree_.GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+  EXPECT_EQ(tree_.DragScroll(DRAG_SCROLL_DOWN), 0) << "the last row shows already";
+  RECT last = {}, client = {};
+  tree_.GetItemRect(items[39], &last, FALSE);
+  tree_.GetClientRect(&client);
+  EXPECT_LE(last.bottom, client.bottom);
+  EXPECT_GT(last.bottom, client.bottom - 20);
+  tree_.DeleteItem(TVI_ROOT);
+  Add("Alone");
+  EXPECT_EQ(tree_.GetNextItem(nullptr, TVGN_FIRSTVISIBLE), tree_.GetRootItem());
+  EXPECT_NE(first, nullptr);
+}
+
+TEST_F(TreeDropSide, ADragOverTheTreeHighlightsTheItemUnderThePointerUntilItEnds) {
+  Add("First");
+  const HTREEITEM second = Add("Second");
+  DragRegisterTarget(tree_.m_hWnd, &tree_);
+  const POINT b = ScreenOf(second);
+  HeadlessMouseMove(b.x, b.y);
+  HeadlessKey(VK_ESCAPE, true);
+  SetFocus(parent_);
+  DragRun(parent_, DragBlock{}, 0);
+  HeadlessKey(VK_ESCAPE, false);
+  ASSERT_FALSE(tree_.asked.empty());
+  EXPECT_EQ(tree_.asked.back(), second);
+  EXPECT_EQ(tree_.highlighted, second);
+  EXPECT_EQ(tree_.GetDropHilightItem(), nullptr) << "the drag's end took it away";
+  DragRevokeTarget(tree_.m_hWnd);
 }
 
 }  // namespace
