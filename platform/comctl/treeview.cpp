@@ -9,6 +9,7 @@
 
 #include "platform/comctl/comctl_class.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/font.h"
@@ -360,6 +361,41 @@ BOOL ItemRect(HWND control, const Tree& t, BOOL textOnly, RECT* r) {
   return TRUE;
 }
 
+// The item's picture for a drag: its image and text on the window colour, from one indent left
+// of the text to the text's end, a row high, in a list of one image the caller destroys.
+HIMAGELIST DragImage(HWND control, const Tree& t, uintptr_t id) {
+  std::vector<Row> rows;
+  const int index = RowIndex(t, id, &rows);
+  if (index < 0) return 0;
+  const int height = RowHeight(control, t);
+  const RowParts p = PartsOf(control, t, rows[size_t(index)], index, height);
+  const int left = p.text.left - t.indent, width = p.text.right - left;
+  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24, 1, 1);
+  if (list == 0) return 0;
+  const HDC screen = GetDC(0);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(0, screen);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ oldFont = SelectObject(dc, FontOf(t));
+  const RECT all = {0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  const Node& n = t.nodes.at(id);
+  if (t.images)
+    ImageList_Draw(t.images, n.image, dc, p.image.left - left, p.image.top - p.row.top,
+                   ILD_TRANSPARENT);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT text = {p.text.left - left + TEXT_PAD, 0, width, height};
+  DrawTextA(dc, n.text.c_str(), int(n.text.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  ImageList_Add(list, bitmap, 0);
+  DeleteObject(bitmap);
+  return list;
+}
+
 uintptr_t HitTest(HWND control, const Tree& t, TVHITTESTINFO* info) {
   info->hItem = nullptr;
   RECT client;
@@ -660,6 +696,7 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
       return info ? LRESULT(HitTest(control, *t, info)) : 0;
     }
+    case TVM_CREATEDRAGIMAGE: return LRESULT(DragImage(control, *t, Id(HTREEITEM(lParam))));
     case TVM_ENSUREVISIBLE: {
       Node* n = Find(*t, Id(HTREEITEM(lParam)));
       if (n == nullptr) return FALSE;

@@ -237,15 +237,22 @@ int CCommandTreeWnd::CountChildren(HTREEITEM item) const {
   return count;
 }
 
-void CCommandTreeWnd::DragItem(HTREEITEM item, POINT) {
+void CCommandTreeWnd::DragItem(HTREEITEM item, POINT point) {
   DragBlock block;
   DWORD effects = DRAG_EFFECT_NONE;
   HCURSOR cursor = 0;
+  RECT r = {};
+  GetItemRect(item, &r, TRUE);
+  r.left -= LONG(GetIndent());
   // The tree shows its present state while the drag runs.
   UpdateWindow();
   PrepareDrag(item, &block, &effects, &cursor);
   if (effects == DRAG_EFFECT_NONE) return;
-  const DragOutcome outcome = DragRun(m_hWnd, block, cursor);
+  DragPicture picture;
+  picture.images = CreateDragImage(item);
+  picture.hotSpot = {point.x - r.left, point.y - r.top};
+  const DragOutcome outcome = DragRun(m_hWnd, block, cursor, picture.images ? &picture : nullptr);
+  if (picture.images) ImageList_Destroy(picture.images);
   EndDrag(item, outcome);
 }
 

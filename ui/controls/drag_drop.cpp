@@ -5,9 +5,14 @@
 #include <map>
 
 #include "platform/backend/keys.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
@@ -99,14 +104,70 @@ class TargetTracker {
   HWND window_ = 0;
 };
 
+// The drag's picture on the desktop: drawn inverting, so drawing it again where it is takes
+// it away.
+class PictureTrail {
+ public:
+  explicit PictureTrail(const DragPicture* picture) {
+    int cx = 0, cy = 0;
+    if (picture == nullptr || !ImageList_GetIconSize(picture->images, &cx, &cy)) return;
+    const HDC screen = GetDC(0);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, cx, cy);
+    ReleaseDC(0, screen);
+    old_ = SelectObject(dc_, bitmap_);
+    ImageList_Draw(picture->images, 0, dc_, 0, 0, ILD_NORMAL);
+    size_ = {cx, cy};
+    hotSpot_ = picture->hotSpot;
+  }
+  ~PictureTrail() {
+    Hide();
+    if (dc_ == 0) return;
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  void MoveTo(POINT screen) {
+    if (dc_ == 0) return;
+    Hide();
+    at_ = {screen.x - hotSpot_.x, screen.y - hotSpot_.y};
+    Invert();
+    shown_ = true;
+  }
+  void Hide() {
+    if (shown_) Invert();
+    shown_ = false;
+  }
+
+ private:
+  void Invert() const {
+    const HDC desktop = GetDC(0);
+    BitBlt(desktop, at_.x, at_.y, size_.cx, size_.cy, dc_, 0, 0, SRCINVERT);
+    ReleaseDC(0, desktop);
+  }
+  HDC dc_ = 0;
+  HBITMAP bitmap_ = 0;
+  HGDIOBJ old_ = 0;
+  SIZE size_ = {0, 0};
+  POINT hotSpot_ = {}, at_ = {};
+  bool shown_ = false;
+};
+
 }  // namespace
 
 uint32_t DragSerial() { return g_dragSerial; }
 
-DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
+DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor,
+                    const DragPicture* picture) {
   DragOutcome outcome;
   ++g_dragSerial;
   TargetTracker tracker(block);
+  PictureTrail trail(picture);
+  {
+    POINT at = {};
+    GetCursorPos(&at);
+    trail.MoveTo(at);
+  }
   SetCapture(source);
   SetTimer(source, REST_TIMER, DRAG_SCROLL_INTERVAL, nullptr);
   const HCURSOR before = cursor ? SetCursor(cursor) : 0;
@@ -120,6 +181,7 @@ DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
     switch (msg.message) {
       case WM_MOUSEMOVE:
         if (cursor) SetCursor(cursor);
+        trail.MoveTo(ScreenPoint(msg));
         tracker.Over(ScreenPoint(msg), false);
         break;
       case WM_TIMER:
@@ -138,6 +200,7 @@ DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor) {
         done = true;
         outcome.point = ScreenPoint(msg);
         ReleaseCapture();
+        trail.Hide();
         tracker.Leave();
         CDragDropTarget* target = DragTargetAt(outcome.point);
         if (target == nullptr) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "platform/comctl/imagelist.h"
 
 struct DragBlock {
   uint32_t process = 0;  // the sending process's id
@@ -53,12 +54,21 @@ struct DragOutcome {
   POINT point = {};      // where it was let go of (screen)
 };
 
+// A picture that follows the pointer during a drag (the first image of the list, which stays
+// the caller's), its hot spot under the pointer.
+struct DragPicture {
+  HIMAGELIST images = 0;
+  POINT hotSpot = {};
+};
+
 // The id of this process in a block.
 uint32_t DragProcessId();
 // Counts the drags run in this process; the present or last one's number.
 uint32_t DragSerial();
 // Holds the capture for `source` (with `cursor` when given) until a button is let go of: over
 // a target that accepts the block, the target's drop runs and the outcome is a move. Targets
-// that accept the block hear of the pointer over them, resting and near their edges. Esc, a
+// that accept the block hear of the pointer over them, resting and near their edges. The
+// picture, when given, shows on the screen above every window while the drag lasts. Esc, a
 // lost capture or a quit message (posted again) cancel: no effect, not outside.
-DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor);
+DragOutcome DragRun(HWND source, const DragBlock& block, HCURSOR cursor,
+                    const DragPicture* picture = nullptr);

@@ -13,7 +13,10 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/base/tick.h"
+#include "platform/gdi/draw.h"
 #include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
@@ -41,11 +44,24 @@ class NotingTree : public CCommandTreeWnd {
   HTREEITEM highlighted = nullptr;
   std::vector<HTREEITEM> asked;  // GetDropEffect's items
 
+  POINT probe = {-1, -1};        // a point of the screen read while a drop is asked about
+  COLORREF probed = CLR_INVALID;  // what the desktop's overlay held there
+
   bool AcceptsData(const DragBlock&) override { return true; }
   DWORD GetDropEffect(HTREEITEM item) override {
     asked.push_back(item);
     highlighted = GetDropHilightItem();
+    if (probe.x >= 0) probed = Overlay(probe);
     return DRAG_EFFECT_MOVE;
+  }
+  void PrepareDrag(HTREEITEM, DragBlock*, DWORD* effects, HCURSOR*) override {
+    *effects = DRAG_EFFECT_MOVE;
+  }
+  static COLORREF Overlay(POINT at) {
+    const HDC desktop = GetDC(0);
+    const COLORREF c = GetPixel(desktop, at.x, at.y);
+    ReleaseDC(0, desktop);
+    return c;
   }
 
  protected:
@@ -343,6 +359,27 @@ TEST_F(TreeDropSide, ADragOverTheTreeHighlightsTheItemUnderThePointerUntilItEnds
   EXPECT_EQ(tree_.asked.back(), second);
   EXPECT_EQ(tree_.highlighted, second);
   EXPECT_EQ(tree_.GetDropHilightItem(), nullptr) << "the drag's end took it away";
+  DragRevokeTarget(tree_.m_hWnd);
+}
+
+TEST_F(TreeDropSide, ADraggedItemsPictureFollowsThePointerAndGoesWithTheDrag) {
+  const HTREEITEM item = Add("Dragged");
+  DragRegisterTarget(tree_.m_hWnd, &tree_);
+  RECT text = {};
+  tree_.GetItemRect(item, &text, TRUE);
+  // Pressed 3 pixels into the text; the picture starts an indent left of the text.
+  const POINT press = {text.left + 3, text.top + 2};
+  const POINT hot = {3 + LONG(tree_.GetIndent()), 2};
+  const POINT over = ScreenOf(item);
+  tree_.probe = {over.x - hot.x + 1, over.y - hot.y + 1};
+  EXPECT_EQ(NotingTree::Overlay(tree_.probe), RGB(0, 0, 0)) << "nothing there before";
+  HeadlessMouseMove(over.x, over.y);
+  HeadlessKey(VK_ESCAPE, true);
+  SetFocus(parent_);
+  tree_.DragItem(item, press);
+  HeadlessKey(VK_ESCAPE, false);
+  EXPECT_EQ(tree_.probed, GetSysColor(COLOR_WINDOW)) << "the picture's blank left part";
+  EXPECT_EQ(NotingTree::Overlay(tree_.probe), RGB(0, 0, 0)) << "taken away";
   DragRevokeTarget(tree_.m_hWnd);
 }
 
