@@ -8,6 +8,7 @@
 #include "foundation/res_module.h"
 #include "foundation/wait_steps.h"
 #include "foundation/ui/dial.h"
+#include "foundation/ui/menu_check.h"
 #include "foundation/ui/push_button.h"
 #include "foundation/ui/slider.h"
 #include "foundation/ui/ui_resources.h"
@@ -48,6 +49,8 @@ int UiStartup() {
   WaitCursorInit();
   WaitStepsSet(&WAIT_STEPS);
   UnitLoadNames();
+  // Without the check marks, owner-drawn menu items show none.
+  MenuCheckInit();
   DbcsStartup();
   g_uiStartCount = 1;
   return 1;
@@ -56,6 +59,7 @@ int UiStartup() {
 int UiShutdown() {
   if (g_uiStartCount <= 0 || --g_uiStartCount > 0) return 0;
   WaitStepsSet(nullptr);
+  MenuCheckFree();
   WaitCursorFree();
   UiShutdownClasses();
   UiKitDestroy(g_uiKit);

@@ -1,7 +1,7 @@
 // The user-interface library's start and stop, counted so that it stays up while any of its
 // users needs it: the shared fonts and brushes, the reporter's texts, the drawing kit of the
-// resource module, the own control classes, the wait cursor and the far-east support. Also the
-// hooks through which the engines reach the library. GUI thread only.
+// resource module, the own control classes, the wait cursor, the menu check marks and the
+// far-east support. Also the hooks through which the engines reach the library. GUI thread only.
 #pragma once
 #include "foundation/ui/ui_kit.h"
 

@@ -51,6 +51,10 @@ class CTreeCtrl : public CWnd {
     return CWnd::FromHandle(HWND(SendMessage(TVM_EDITLABELA, 0, (LPARAM)item)));
   }
   HWND GetEditControl() const { return HWND(SendMessage(TVM_GETEDITCONTROL)); }
+  // The item's drag picture; the caller destroys the list.
+  HIMAGELIST CreateDragImage(HTREEITEM item) {
+    return HIMAGELIST(SendMessage(TVM_CREATEDRAGIMAGE, 0, (LPARAM)item));
+  }
   BOOL EnsureVisible(HTREEITEM item) {
     return (BOOL)SendMessage(TVM_ENSUREVISIBLE, 0, (LPARAM)item);
   }

@@ -9,6 +9,7 @@
 
 #include "platform/comctl/comctl_class.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/font.h"
@@ -22,6 +23,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
+#include "platform/user/scroll.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -48,6 +50,7 @@ struct Tree {
   HIMAGELIST images = 0;
   HFONT font = 0;
   int indent = TREE_DEFAULT_INDENT;
+  int scroll = 0;  // the row shown at the top
   HWND edit = 0;
   uintptr_t editing = 0;
   WNDPROC editProc = nullptr;
@@ -117,7 +120,7 @@ RowParts PartsOf(HWND control, const Tree& t, const Row& r, int index, int heigh
   RowParts p = {};
   RECT client;
   GetClientRect(control, &client);
-  const int top = index * height;
+  const int top = (index - t.scroll) * height;
   p.row = {0, top, client.right, top + height};
   const bool roots = GetWindowLongA(control, GWL_STYLE) & TVS_LINESATROOT;
   int x = (r.level + (roots ? 1 : 0)) * t.indent;
@@ -284,7 +287,10 @@ uintptr_t NextItem(Tree& t, UINT code, uintptr_t from) {
   if (code == TVGN_ROOT) return t.top.empty() ? 0 : t.top.front();
   if (code == TVGN_CARET) return t.caret;
   if (code == TVGN_DROPHILITE) return t.drop;
-  if (code == TVGN_FIRSTVISIBLE) return t.top.empty() ? 0 : t.top.front();
+  if (code == TVGN_FIRSTVISIBLE) {
+    const std::vector<Row> rows = Rows(t);
+    return rows.empty() ? 0 : rows[size_t(std::min<int>(t.scroll, int(rows.size()) - 1))].id;
+  }
   Node* n = Find(t, from);
   if (n == nullptr) return code == TVGN_CHILD && from == 0 && !t.top.empty() ? t.top.front() : 0;
   if (code == TVGN_PARENT) return n->parent;
@@ -316,6 +322,33 @@ int RowIndex(const Tree& t, uintptr_t id, std::vector<Row>* rowsOut = nullptr) {
   return index;
 }
 
+// The top row of a scroll that shows as many rows as fit whole, and no space below the last
+// row unless all rows fit.
+int ClampedScroll(HWND control, const Tree& t, int scroll) {
+  RECT client;
+  GetClientRect(control, &client);
+  const int fit = std::max(1, int(client.bottom) / RowHeight(control, t));
+  return std::clamp(scroll, 0, std::max(0, int(Rows(t).size()) - fit));
+}
+
+// Scrolls so that the top row is `scroll` (held to the rows there are); whether it moved.
+bool ScrollTo(HWND control, Tree& t, int scroll) {
+  scroll = ClampedScroll(control, t, scroll);
+  if (scroll == t.scroll) return false;
+  t.scroll = scroll;
+  InvalidateRect(control, nullptr, TRUE);
+  return true;
+}
+
+// Scrolls the least that shows row `index` whole.
+void ScrollToShow(HWND control, Tree& t, int index) {
+  RECT client;
+  GetClientRect(control, &client);
+  const int fit = std::max(1, int(client.bottom) / RowHeight(control, t));
+  if (index < t.scroll) ScrollTo(control, t, index);
+  else if (index >= t.scroll + fit) ScrollTo(control, t, index - fit + 1);
+}
+
 BOOL ItemRect(HWND control, const Tree& t, BOOL textOnly, RECT* r) {
   if (r == nullptr) return FALSE;
   uintptr_t id = 0;
@@ -328,6 +361,41 @@ BOOL ItemRect(HWND control, const Tree& t, BOOL textOnly, RECT* r) {
   return TRUE;
 }
 
+// The item's picture for a drag: its image and text on the window colour, from one indent left
+// of the text to the text's end, a row high, in a list of one image the caller destroys.
+HIMAGELIST DragImage(HWND control, const Tree& t, uintptr_t id) {
+  std::vector<Row> rows;
+  const int index = RowIndex(t, id, &rows);
+  if (index < 0) return 0;
+  const int height = RowHeight(control, t);
+  const RowParts p = PartsOf(control, t, rows[size_t(index)], index, height);
+  const int left = p.text.left - t.indent, width = p.text.right - left;
+  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24, 1, 1);
+  if (list == 0) return 0;
+  const HDC screen = GetDC(0);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(0, screen);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ oldFont = SelectObject(dc, FontOf(t));
+  const RECT all = {0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  const Node& n = t.nodes.at(id);
+  if (t.images)
+    ImageList_Draw(t.images, n.image, dc, p.image.left - left, p.image.top - p.row.top,
+                   ILD_TRANSPARENT);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT text = {p.text.left - left + TEXT_PAD, 0, width, height};
+  DrawTextA(dc, n.text.c_str(), int(n.text.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  ImageList_Add(list, bitmap, 0);
+  DeleteObject(bitmap);
+  return list;
+}
+
 uintptr_t HitTest(HWND control, const Tree& t, TVHITTESTINFO* info) {
   info->hItem = nullptr;
   RECT client;
@@ -335,7 +403,7 @@ uintptr_t HitTest(HWND control, const Tree& t, TVHITTESTINFO* info) {
   if (info->pt.y < 0) return info->flags = TVHT_ABOVE, 0;
   const int height = RowHeight(control, t);
   const std::vector<Row> rows = Rows(t);
-  const int index = info->pt.y / height;
+  const int index = info->pt.y / height + t.scroll;
   if (index >= int(rows.size())) return info->flags = TVHT_NOWHERE, 0;
   const Row& r = rows[size_t(index)];
   const RowParts p = PartsOf(control, t, r, index, height);
@@ -370,6 +438,7 @@ void Paint(HWND control, const Tree& t) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     const Node& n = t.nodes.at(r.id);
+    if (int(i) < t.scroll) continue;
     const RowParts p = PartsOf(control, t, r, int(i), height);
     if (p.row.top >= client.bottom) break;
     if (HasButton(control, n, r.level)) {
@@ -572,8 +641,16 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
     case TVM_DELETEITEM:
       if (t->edit && (HTREEITEM(lParam) == TVI_ROOT || lParam == 0 || Id(HTREEITEM(lParam)) == t->editing))
         EndEdit(control, *t, true);
-      return Delete(control, *t, HTREEITEM(lParam));
-    case TVM_EXPAND: return Expand(control, *t, UINT(wParam), HTREEITEM(lParam));
+      {
+        const BOOL done = Delete(control, *t, HTREEITEM(lParam));
+        ScrollTo(control, *t, t->scroll);
+        return done;
+      }
+    case TVM_EXPAND: {
+      const BOOL done = Expand(control, *t, UINT(wParam), HTREEITEM(lParam));
+      ScrollTo(control, *t, t->scroll);
+      return done;
+    }
     case TVM_GETITEMRECT: return ItemRect(control, *t, BOOL(wParam), reinterpret_cast<RECT*>(lParam));
     case TVM_GETCOUNT: return LRESULT(t->nodes.size());
     case TVM_GETINDENT: return t->indent;
@@ -619,13 +696,19 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
       return info ? LRESULT(HitTest(control, *t, info)) : 0;
     }
+    case TVM_CREATEDRAGIMAGE: return LRESULT(DragImage(control, *t, Id(HTREEITEM(lParam))));
     case TVM_ENSUREVISIBLE: {
       Node* n = Find(*t, Id(HTREEITEM(lParam)));
       if (n == nullptr) return FALSE;
       for (uintptr_t up = n->parent; up; up = t->nodes.at(up).parent) t->nodes.at(up).expanded = true;
       InvalidateRect(control, nullptr, TRUE);
+      ScrollToShow(control, *t, RowIndex(*t, Id(HTREEITEM(lParam))));
       return TRUE;
     }
+    case WM_VSCROLL:
+      if (LOWORD(wParam) == SB_LINEUP) ScrollTo(control, *t, t->scroll - 1);
+      if (LOWORD(wParam) == SB_LINEDOWN) ScrollTo(control, *t, t->scroll + 1);
+      return 0;
     case WM_SETFONT:
       t->font = HFONT(wParam);
       if (lParam) InvalidateRect(control, nullptr, TRUE);

@@ -2,8 +2,9 @@
 // image list (normal and selected), a children flag and a data value. Folders expand and
 // collapse by their button, a double click or the arrow keys; one item is selected (the caret)
 // and another may carry the drop highlight. The parent hears of a changed selection, of a drag
-// begun with either button and of a label edit begun and ended (WM_NOTIFY). The image list
-// stays its setter's.
+// begun with either button and of a label edit begun and ended (WM_NOTIFY). WM_VSCROLL's
+// line steps scroll the rows (no further than the last row fits). The image list stays its
+// setter's.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/comctl/imagelist.h"
@@ -87,6 +88,8 @@ typedef TREEITEM_* HTREEITEM;
 #define TVM_EDITLABELA (TV_FIRST + 14)   // lParam: the item; answers the edit control or 0
 #define TVM_GETEDITCONTROL (TV_FIRST + 15)
 #define TVM_HITTEST (TV_FIRST + 17)      // lParam: TVHITTESTINFO*; answers the item or 0
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)  // lParam: the item; answers a list of one image of
+                                             // it (from an indent left of its text), the caller's
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_ENDEDITLABELNOW (TV_FIRST + 22)  // wParam: TRUE drops the text
 

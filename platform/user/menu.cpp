@@ -379,7 +379,8 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return WithItem(menu, item, flags, (UINT)-1, [](MenuItem* it) {
-    if (!(it->flags & MF_POPUP)) return it->flags;
+    if (!(it->flags & MF_POPUP))
+      return it->flags | (it->checked || it->unchecked ? MF_USECHECKBITMAPS : 0u);
     const MenuRec* sub = MenuGet(it->sub);
     const UINT count = sub ? (UINT)std::min<size_t>(sub->items.size(), 0xFF) : 0;
     return (count << 8) | (it->flags & 0xFF);

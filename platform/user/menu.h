@@ -98,8 +98,8 @@ UINT GetMenuItemID(HMENU menu, int position);
 // Copies the item's text (at most `size` - 1 bytes, cut on a character boundary); with a null
 // buffer only its length. 0 for an item without text.
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
-// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, MF_HILITE, ...), a pop-up's
-// item count in the high byte; -1 (as UINT) for an item that is not there.
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, MF_HILITE, ...; an item with
+// check bitmaps has MF_USECHECKBITMAPS), a pop-up's item count in the high byte; -1 (as UINT) for an item that is not there.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // Return the previous state (MF_ENABLED / MF_GRAYED / MF_DISABLED, MF_CHECKED / MF_UNCHECKED),
 // or -1 (as DWORD) for an item that is not there.

@@ -1,6 +1,7 @@
 #include "ui/frame/rollups/tree_rollup_panel.h"
 
 #include "foundation/ui/context_help.h"
+#include "foundation/ui/menu_check.h"
 #include "foundation/ui/ui_resources.h"
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
@@ -63,6 +64,14 @@ LRESULT CTreeRollupPanel::OwnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
       if (m_window && m_window->m_rolledUp) ReturnFocus();
       break;
+    case WM_MEASUREITEM:
+      if (reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlType != ODT_MENU) break;
+      MenuItemMeasure(m_hWnd, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_DRAWITEM:
+      if (reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlType != ODT_MENU) break;
+      MenuItemDraw(m_hWnd, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_HELP:
       return helps ? HelpWhatsThis(AfxGetResourceHandle(), AfxGetApp()->m_pszHelpFilePath, wParam,
                                    reinterpret_cast<const HELPINFO*>(lParam), int(m_nIDTemplate))

@@ -67,6 +67,6 @@ class CTreeRollupPanel : public CRollupPanel {
 
  protected:
   // The page's own handling of what the procedure leaves: the busy flag, the posted release,
-  // help; then the framework's.
+  // owner-drawn menu items (measured and drawn by the UI library), help; then the framework's.
   LRESULT OwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -1,6 +1,7 @@
 // The roll-up window: its rolled-up and fitted sizes, the height animation, docking moves,
 // caption hits and presses, auto-close, the close query, system commands while rolled up,
-// tear-off, and the page class's record, caption marker and procedure answers.
+// tear-off, and the page class's record, caption marker, procedure answers and owner-drawn
+// menu items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,16 @@
 #include "framework/core/archive.h"
 #include "framework/core/file.h"
 #include "framework/core/mem_file.h"
+#include "foundation/ui/menu_check.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/menu.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
 #include "platform/user/snapshot.h"
@@ -389,6 +397,45 @@ TEST_F(RollupWindowTest, APageAnswersItsQueryPostsItselfAReleaseAndIsBusyOnlyUnr
     SendMessageA(page->m_hWnd, ROLLUP_MSG_IDLE, 0, 0);
     EXPECT_EQ(page->IsBusy(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RollupWindowTest, APageMeasuresAndDrawsOwnerDrawnMenuItemsAndLeavesOtherControls) {
+  CRollupManager& m = Manager({PageDef(910)});
+  ASSERT_TRUE(m.OpenRollUp(910, 1, 0, 0, 0, 0, 1));
+  const HWND page = m.FindRollUp(910)->m_hWnd;
+  const HMENU source = CreatePopupMenu();
+  AppendMenuA(source, MF_SEPARATOR, 0, nullptr);
+  const HMENU shown = MenuMakeOwnerDrawn(0, source);
+  for (UINT type : {UINT(ODT_MENU), UINT(ODT_BUTTON)}) {
+    MEASUREITEMSTRUCT mi = {};
+    mi.CtlType = type;
+    mi.itemData = MenuItemData(0, 0);
+    const LRESULT measured = SendMessageA(page, WM_MEASUREITEM, 0, LPARAM(&mi));
+    EXPECT_EQ(measured, type == ODT_MENU) << type;
+    EXPECT_EQ(mi.itemHeight, type == ODT_MENU ? 9u : 0u) << "a separator is 9 high";
+  }
+  const HDC screen = GetDC(0);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 9);
+  ReleaseDC(0, screen);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  DRAWITEMSTRUCT di = {};
+  di.CtlType = ODT_MENU;
+  di.itemAction = ODA_DRAWENTIRE;
+  di.hDC = dc;
+  di.rcItem = {0, 0, 20, 9};
+  di.itemData = MenuItemData(0, 0);
+  EXPECT_EQ(SendMessageA(page, WM_DRAWITEM, 0, LPARAM(&di)), TRUE);
+  EXPECT_EQ(GetPixel(dc, 10, 3), GetSysColor(COLOR_BTNSHADOW)) << "the separator's line";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DestroyMenu(shown);
+  DestroyMenu(source);
 }
 
 }  // namespace

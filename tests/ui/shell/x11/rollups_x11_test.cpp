@@ -1,7 +1,8 @@
 // The roll-up windows on an X server: the tool settings window opens docked against the
 // frame's right edge, rolls up by its caption's button and down by a double click on its
 // caption, floats when its caption is dragged away, and the layout file the frame writes as it
-// closes brings it back there, floating, at the next start.
+// closes brings it back there, floating, at the next start. Dragged by its caption with Alt
+// onto the objects window, it joins that window's group and goes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +90,48 @@ TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
   EXPECT_TRUE(WaitFor(window, [&](const RECT& now) {
     return now.left == floated.left && now.top == floated.top;
   }));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(RollupsX11, AWindowDraggedWithAltOntoAnotherJoinsItsGroup) {
+  const fs::path root = road::FreshRoot("rollups-drag");
+  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  unsigned long frame = 0;
+  const pid_t limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+  const unsigned long tools = OpenToolSettings();
+  ASSERT_NE(tools, 0u);
+  ASSERT_TRUE(WaitFor(tools, [](const RECT& r) { return r.bottom - r.top > 24; }));
+  road::Keys({"alt+v", "j"});
+  // The objects panel's own window has the title too, never shown.
+  unsigned long objects = 0;
+  ASSERT_TRUE(ServerUntil([&] {
+    const std::vector<unsigned long> shown = WindowsNamed("^Objects$", true);
+    return (objects = shown.empty() ? 0 : shown.front()) != 0;
+  }));
+  // Both in their places: the objects window unrolled, below the tool settings caption.
+  RECT from = {}, to = {};
+  ASSERT_TRUE(ServerUntil([&] {
+    from = road::WindowRect(tools);
+    to = road::WindowRect(objects);
+    return to.bottom - to.top > 100 && from.bottom > from.top && from.top + 20 < to.top;
+  })) << "tools " << from.left << ", " << from.top << ", " << from.right << ", " << from.bottom
+      << "; objects " << to.left << ", " << to.top << ", " << to.right << ", " << to.bottom;
+
+  ASSERT_EQ(RunTool({"xdotool", "keydown", "alt"}), 0);
+  const int dragged = road::DragAcross({from.left + 20, from.top + 10},
+                                       {(to.left + to.right) / 2, to.bottom - 20}, 10);
+  ASSERT_EQ(RunTool({"xdotool", "keyup", "alt"}), 0);
+  ASSERT_EQ(dragged, 0);
+  EXPECT_TRUE(ServerUntil([&] { return !ShownOnServer(tools); })) << "the dragged window goes";
+  // The window it joined stays and shows the page that came (of another height).
+  EXPECT_TRUE(WaitFor(objects, [&](const RECT& now) {
+    return now.bottom - now.top > 24 && now.bottom - now.top != to.bottom - to.top;
+  }));
+  EXPECT_TRUE(ShownOnServer(objects));
+
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
