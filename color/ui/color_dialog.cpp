@@ -28,6 +28,7 @@
 #include "foundation/ui/placement.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
@@ -35,6 +36,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/screen/display_context.h"
@@ -488,6 +490,34 @@ void OnMixPicked(ColorDlgState* state) {
   ColorDlgNameFromPalette(state, state->context->colorView);
 }
 
+// A colour dropped at a screen point: over a corner's drop-down of the blend grid it becomes
+// that corner; the strip then takes it where it fell. The eyedropper's drop carries its pick
+// (whose posted notice may still wait in the queue).
+void OnDrop(ColorDlgState* state, UINT message, int x, int y) {
+  if (message == MIX_NOTIFY_DROPPED) OnMixPicked(state);
+  const POINT at = {x, y};
+  for (int id = CDLG_CORNER_FIRST; state->pickerMode == 13 && id <= CDLG_CORNER_LAST; ++id) {
+    const HWND corner = GetDlgItem(state->dialog, id);
+    RECT r;
+    if (!corner || !IsWindowVisible(corner) || !GetWindowRect(corner, &r) || !PtInRect(&r, at)) continue;
+    SendMessageA(state->picker, PICKER_SET_CORNER, WPARAM(id - CDLG_CORNER_FIRST + 1), LPARAM(state->colour));
+    ColorComboSetColor(state->dialog, id, state->colour);
+    break;
+  }
+  // The strip moved its own entry already.
+  if (GetCapture() != state->customStrip) SendMessageA(state->customStrip, PICKER_DROP, WPARAM(x), LPARAM(y));
+}
+
+// The working colour and the name field's name, for a control that adds or drops it.
+void GiveNamedColour(ColorDlgState* state, PickerNamedColor* out) {
+  *out = {};
+  out->color = *state->colour;
+  out->color.name = nullptr;
+  char name[33];
+  ColorDlgGetName(state, name);
+  lstrcpynA(out->name, name, sizeof out->name);
+}
+
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.
 void OnReading(ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
   double lab[3];
@@ -531,6 +561,11 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;
+    case PICKER_ASK_COLOR:
+      if (lParam) GiveNamedColour(state, reinterpret_cast<PickerNamedColor*>(lParam));
+      return TRUE;
+    case PICKER_DROP:
+    case MIX_NOTIFY_DROPPED: OnDrop(state, message, int(wParam), int(lParam)); return TRUE;
     case COLOR_DIALOG_HELP_CONTEXT:
       SendMessageA(GetParent(dialog), message, wParam, lParam);
       return TRUE;

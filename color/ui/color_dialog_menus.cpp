@@ -66,11 +66,11 @@ constexpr NibItem NIB_SIZES[] = {{128, 14635, 10}, {129, 14636, 25}, {130, 14637
 constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 14404, 0}};
 constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
 constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
-constexpr int MIXING_MODE = 12;
-constexpr int BLEND_MODE = 13;
+constexpr int PALETTE_MODE = 4, MIXING_MODE = 12, BLEND_MODE = 13;
+constexpr int STR_LIST_LAYOUT = 14645;
 // The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
 constexpr int CMD_GRID_SIZE = 135;
-constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648;
+constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648, STR_ADD_GRID = 14653;
 
 void AddNibMenu(HMENU menu, const NibItem (&items)[3], int caption, int current) {
   HMENU sub = CreatePopupMenu();
@@ -110,17 +110,30 @@ void ShowColour(ColorDlgState* state, int source) {
   ColorDlgValuesToColor(state, source);
 }
 
+// Whether the custom palette takes `more` entries; when not, the user is told how many too many.
+bool RoomFor(ColorDlgState* state, HWND dialog, int more) {
+  const int total = PalKindCount(state->context, PAL_KIND_CUSTOM) + more;
+  if (total <= CDLG_CUSTOM_CAPACITY) return true;
+  char text[256];
+  std::snprintf(text, sizeof text, ResLoadString(STR_PALETTE_FULL), total - CDLG_CUSTOM_CAPACITY);
+  MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 void AddColour(ColorDlgState* state, HWND dialog) {
-  ColorContext* context = state->context;
-  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
-  if (count >= CDLG_CUSTOM_CAPACITY) {
-    char text[256];
-    std::snprintf(text, sizeof text, ResLoadString(STR_PALETTE_FULL), count + 1 - CDLG_CUSTOM_CAPACITY);
-    MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  if (!RoomFor(state, dialog, 1)) return;
   ColorDlgGetName(state, state->name);
-  state->customIndex = PalCustomAppend(context, state->colour, state->name);
+  state->customIndex = PalCustomAppend(state->context, state->colour, state->name);
+}
+
+// Every cell of the blend grid into the custom palette, when all of them fit.
+void AddGrid(ColorDlgState* state, HWND dialog) {
+  const int size = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0));
+  const int cells = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_ROWS, WPARAM(size), 0) *
+                        SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_COLUMNS, WPARAM(size), 0));
+  if (!RoomFor(state, dialog, cells)) return;
+  SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_APPEND_GRID, 0, 0);
+  SendMessageA(state->customStrip, PICKER_REPAINT, 0, 0);
 }
 
 void DeleteColour(ColorDlgState* state, HWND dialog) {
@@ -155,6 +168,8 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
   Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
+  if (state->pickerMode == PALETTE_MODE)
+    Add(menu, MF_STRING | (g_colorDlgListLayout ? MF_CHECKED : 0), CDLG_CMD_LIST_LAYOUT, STR_LIST_LAYOUT);
   if (state->pickerMode == MIXING_MODE) {
     HWND area = GetDlgItem(state->dialog, CDLG_MIX_AREA);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -173,6 +188,7 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
       AppendMenuA(sizes, MF_STRING | (n == current ? MF_CHECKED : 0), UINT_PTR(CMD_GRID_SIZE + n), text);
     }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    Add(menu, MF_STRING, CDLG_CMD_ADD_GRID, STR_ADD_GRID);
     AppendMenuA(menu, MF_POPUP, UINT_PTR(sizes), ResLoadString(STR_GRID_SIZES));
   }
   HMENU instruments = CreatePopupMenu();
@@ -240,6 +256,12 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
       ColorDlgSetupPicker(state, 1);
       return true;
     case CDLG_CMD_ADD_COLOUR: AddColour(state, dialog); return true;
+    case CDLG_CMD_ADD_GRID: AddGrid(state, dialog); return true;
+    case CDLG_CMD_LIST_LAYOUT:
+      g_colorDlgListLayout = !g_colorDlgListLayout;
+      ColorDlgSetupPicker(state, 0);
+      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      return true;
     case CDLG_CMD_SWAP_REFERENCE: {
       const ColorRec working = *state->colour;
       *state->colour = state->reference;
@@ -284,6 +306,7 @@ bool ColorDlgOnPaletteCommand(ColorDlgState* state, HWND dialog, int command) {
     }
     default: return false;
   }
+  SendMessageA(state->customStrip, PICKER_REPAINT, 0, 0);
   ColorDlgShowPaletteLabel(state);
   return true;
 }

@@ -80,6 +80,9 @@ void ColorDlgNameFromPalette(ColorDlgState* state, int view);
 // Field 28 and its labels enabled while the colour is one whose tint the view edits.
 void ColorDlgEnableTint(ColorDlgState* state);
 
+// Whether the palette views draw their cells as a list with names (the program's choice).
+extern bool g_colorDlgListLayout;
+
 void ColorDlgLayout(ColorDlgState* state);
 void ColorDlgSetupPicker(ColorDlgState* state, int convert);
 // The blend grid of size index `size` centred in the picker's frame, square, with the corners'

@@ -27,14 +27,17 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
 #include "platform/user/window.h"
 #include "color/cms_state.h"
+#include "color/cms_convert.h"
 #include "color/convert.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "color/ui/cms_ui.h"
 #include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
@@ -755,6 +758,31 @@ TEST_F(PaletteDialogTest, APaletteColourOpensItsPaletteAndAnotherEntryBecomesThe
   EXPECT_EQ(colour.comp[2], 240);
 }
 
+TEST_F(PaletteDialogTest, TheListLayoutCommandTurnsEveryPaletteViewIntoAList) {
+  ColorRec colour = Grey(128);
+  int listed = -1, listedAfterSwitch = -1, back = -1, selection = -2;
+  UINT marked = 0;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Command(dialog, CDLG_CMD_LIST_LAYOUT);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    listed = State(picker)->settings.listLayout;
+    selection = int(SendMessageA(picker, PICKER_GET_SELECTION, 0, 0));
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    marked = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_LIST_LAYOUT, MF_BYCOMMAND);
+    WndDataUnlock(dialog);
+    ChooseView(dialog, 1);  // another palette keeps the layout
+    listedAfterSwitch = State(picker)->settings.listLayout;
+    Command(dialog, CDLG_CMD_LIST_LAYOUT);
+    back = State(picker)->settings.listLayout;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(selection, 1) << "the working colour stays selected";
+  EXPECT_TRUE(marked & MF_CHECKED);
+  EXPECT_EQ(listedAfterSwitch, 1);
+  EXPECT_EQ(back, 0);
+}
+
 TEST_F(PaletteDialogTest, ThePaletteListChoosesTheView) {
   ColorRec colour = Grey(20);
   context_->colorView = 4;
@@ -1015,6 +1043,185 @@ TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBeco
   EXPECT_EQ(compared, "");
   EXPECT_EQ(taken.model, cell.model) << "the first cell's colour becomes the colour";
   EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
+}
+
+TEST_F(PaletteDialogTest, TheBlendGridGoesIntoTheCustomPaletteWhenAllOfItFits) {
+  ColorRec colour = Rgb(200, 30, 40);
+  bool offered = false;
+  int cells = 0, distinct = 0, afterFirst = -1, afterSecond = -1, afterRefusal = -1;
+  bool allHeld = true;
+  std::string refusal;
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    HMENU menu = ColorDlgBuildOptionsMenu(state);
+    offered = GetMenuState(menu, CDLG_CMD_ADD_GRID, MF_BYCOMMAND) != UINT(-1);
+    WndDataUnlock(dialog);
+    const PickerState* p = State(GetDlgItem(dialog, CDLG_PICKER));
+    cells = p->cells;
+    for (int i = 0; i < cells; ++i) {
+      bool seen = false;
+      for (int j = 0; j < i && !seen; ++j) seen = std::memcmp(p->cellColors[i].comp, p->cellColors[j].comp, 4) == 0;
+      distinct += !seen;
+    }
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    afterFirst = PalKindCount(context_, PAL_KIND_CUSTOM);
+    for (int i = 0; i < cells; ++i) {
+      ColorRec held = p->cellColors[i];
+      held.kind = int16_t(PAL_KIND_CUSTOM | (p->cellColors[i].kind & 0xFF) << 8);
+      allHeld = allHeld && PalFindNamedColor(context_, PAL_KIND_CUSTOM, &held, "") >= 0;
+    }
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    afterSecond = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // One cell more than the palette takes: nothing is added.
+    const ColorRec grey = Rgb(9, 9, 9);
+    for (int i = PalKindCount(context_, PAL_KIND_CUSTOM); i < CDLG_CUSTOM_CAPACITY - cells + 1; ++i)
+      PalCustomAppend(context_, &grey, nullptr);
+    AnswerTheBox(IDOK);
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    refusal = box_.text;
+    afterRefusal = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_TRUE(offered) << "the options menu of the blend grid offers it";
+  EXPECT_EQ(cells, 81);
+  EXPECT_EQ(afterFirst, distinct);
+  EXPECT_TRUE(allHeld) << "each cell under an empty name, its kind kept in the high byte";
+  EXPECT_EQ(afterSecond, afterFirst) << "colours the palette holds are not added again";
+  EXPECT_EQ(refusal, "The custom palette is full: 1 colours too many.");
+  EXPECT_EQ(afterRefusal, CDLG_CUSTOM_CAPACITY - cells + 1);
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 0) << "Cancel gives the palette back";
+}
+
+TEST_F(PaletteDialogTest, AColourDroppedOnACornerOrOnTheStripLandsThere) {
+  const ColorRec soot = Rgb(9, 9, 9), ash = Rgb(90, 90, 90);
+  ASSERT_GE(PalCustomAppend(context_, &soot, "Soot"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &ash, "Ash"), 0);
+  ColorRec colour = Rgb(200, 30, 40);
+  ColorRec corner2 = {}, corner1 = {}, first = {}, picked = {};
+  int afterCornerDrop = -1, afterStripDrop = -1, afterPickDrop = -1;
+  char firstName[PAL_NAME_BYTES] = "";
+  auto centre = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    SendMessageA(picker, PICKER_GET_CORNER, 1, LPARAM(&corner1));
+    // The working colour is the grid's cell; make it plain red first.
+    Type(dialog, 20, 255), Type(dialog, 22, 0), Type(dialog, 24, 0);
+    POINT at = centre(GetDlgItem(dialog, CDLG_CORNER_FIRST + 1));
+    SendMessageA(dialog, PICKER_DROP, WPARAM(at.x), LPARAM(at.y));
+    SendMessageA(picker, PICKER_GET_CORNER, 2, LPARAM(&corner2));
+    afterCornerDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // On the strip's first cell: inserted there under the name field's name.
+    SetDlgItemTextA(dialog, CDLG_NAME, "Red");
+    const HWND strip = GetDlgItem(dialog, CDLG_STRIP);
+    const PickerState* s = State(strip);
+    POINT cell = {s->viewCellWidth / 2, s->viewCellHeight / 2};
+    ClientToScreen(strip, &cell);
+    SendMessageA(dialog, PICKER_DROP, WPARAM(cell.x), LPARAM(cell.y));
+    afterStripDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &first, firstName);
+    // The eyedropper's pick released over the strip's second cell.
+    Press(dialog, CDLG_MIXING);
+    Command(dialog, 122);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    POINT second = {s->viewCellWidth + s->viewCellWidth / 2, s->viewCellHeight / 2};
+    ClientToScreen(strip, &second);
+    ScreenToClient(area, &second);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    afterPickDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 1, &picked, nullptr);
+    PumpIdle();
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(corner2.model, CLR_RGB);
+  EXPECT_EQ(corner2.comp[2], 255) << "the colour became the corner under the point";
+  EXPECT_EQ(corner2.comp[1], 0);
+  EXPECT_EQ(corner2.comp[0], 0);
+  EXPECT_EQ(afterCornerDrop, 2) << "the strip was not under the point";
+  EXPECT_EQ(afterStripDrop, 3);
+  EXPECT_EQ(first.comp[2], 255);
+  EXPECT_EQ(first.comp[1], 0);
+  EXPECT_STREQ(firstName, "Red");
+  EXPECT_EQ(afterPickDrop, 4);
+  EXPECT_EQ(picked.model, CLR_RGB);
+  EXPECT_EQ(picked.comp[0], 255) << "the white the eyedropper picked, not the red before it";
+  EXPECT_EQ(picked.comp[1], 255);
+}
+
+// The mixer models outside the list: grey, Lab as bytes and XYZ in percent.
+TEST_F(PaletteDialogTest, TheMixerViewsOfGreyLabAndXyzFields) {
+  struct Case {
+    int model;
+    int fields;  // bit i: field 20 + 2i shown
+    double min[5], max[5];
+    double typed[5];
+    uint8_t comp[3];
+  };
+  const Case cases[] = {
+      {CLR_GRAY, 0x8, {0, 0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 77}, {77, 0, 0}},
+      {CLR_LAB, 0x7, {0, -128, -128}, {255, 127, 127}, {128, 20, -30}, {128, 20, 226}},
+      {CLR_XYZ, 0x7, {0, 0, 0}, {100, 100, 100}, {50, 20, 30}, {128, 51, 77}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.model);
+    ColorRec colour = Rgb(200, 30, 40);
+    int fields = 0;
+    double min[5] = {}, max[5] = {}, shown[3] = {};
+    int readoutsBefore[4] = {}, readoutsAfter[4] = {};
+    ColorRec made = {};
+    std::strcpy(context_->customList.path, "/colours/Custom.pal");
+    ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+      Press(dialog, CDLG_MIXING);
+      auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+      std::memcpy(readoutsBefore, state->readoutModels, sizeof readoutsBefore);
+      ColorDlgSetMixerModel(state, k.model);
+      ColorDlgLayout(state);
+      std::memcpy(readoutsAfter, state->readoutModels, sizeof readoutsAfter);
+      WndDataUnlock(dialog);
+      for (int i = 0; i < 5; ++i) {
+        if (!IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) continue;
+        fields |= 1 << i;
+        CValueField* f = VfFromItem(dialog, 20 + 2 * i);
+        min[i] = f->GetMin(UNIT_PLAIN);
+        max[i] = f->GetMax(UNIT_PLAIN);
+      }
+      for (int i = 0; i < 3; ++i) shown[i] = Field(dialog, 20 + 2 * i);
+      for (int i = 0; i < 4; ++i)
+        if (k.fields & 1 << i) Type(dialog, 20 + 2 * i, k.typed[i]);
+      state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+      made = *state->colour;
+      ColorDlgSetMixerModel(state, CLR_RGB);
+      WndDataUnlock(dialog);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }));
+    EXPECT_EQ(fields, k.fields);
+    for (int i = 0; i < 5; ++i) {
+      if (!(k.fields & 1 << i)) continue;
+      EXPECT_EQ(min[i], k.min[i]) << i;
+      EXPECT_EQ(max[i], k.max[i]) << i;
+    }
+    EXPECT_EQ(std::memcmp(readoutsAfter, readoutsBefore, sizeof readoutsBefore), 0) << "the readouts stay";
+    if (k.model == CLR_LAB) {
+      ColorRec lab = {};
+      CmsConvertColor(context_, &lab, CLR_LAB, &colour);
+      EXPECT_EQ(shown[0], lab.comp[0]);
+      EXPECT_EQ(shown[1], int8_t(lab.comp[1])) << "a as a signed byte";
+      EXPECT_EQ(shown[2], int8_t(lab.comp[2]));
+    }
+    EXPECT_EQ(made.model, k.model);
+    EXPECT_EQ(made.comp[0], k.comp[0]);
+    EXPECT_EQ(made.comp[1], k.comp[1]);
+    EXPECT_EQ(made.comp[2], k.comp[2]);
+  }
+  EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
