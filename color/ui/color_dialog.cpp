@@ -260,9 +260,21 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   return TRUE;
 }
 
+// A name the user gave the colour, which neither the custom palette nor the colour's own
+// palette knows it by, goes into the custom palette with it (while there is room).
+void AddRenamedColour(ColorDlgState* state) {
+  ColorContext* context = state->context;
+  if (!state->addNamedColor || PalFindNamedColor(context, PAL_KIND_CUSTOM, state->colour, state->name) >= 0) return;
+  char own[PAL_NAME_BYTES];
+  ColorDlgPaletteName(state, state->colour->kind & 0xFF, own);
+  if (std::strcmp(own, state->name) == 0 || PalKindCount(context, PAL_KIND_CUSTOM) >= CDLG_CUSTOM_CAPACITY) return;
+  SendMessageA(state->customStrip, PICKER_APPEND_COLOR, 0, 0);
+}
+
 void OnOk(HWND dialog, ColorDlgState* state) {
   ColorContext* context = state->context;
   ColorDlgGetName(state, state->name);
+  AddRenamedColour(state);
   WriteSetting(context, STR_KEY_VIEW, context->colorView);
   if (state->parkedStyle != -1) {
     state->cmykStyle = state->style;
@@ -293,6 +305,17 @@ void LayOut(ColorDlgState* state) {
   RedrawSwatches(state);
 }
 
+void OnPickerChange(ColorDlgState* state, int id);
+
+// The blend grid's cell that holds the working colour selected, as if it had been clicked.
+void SelectGridCell(ColorDlgState* state) {
+  if (state->pickerMode != 13) return;
+  const int cell = int(SendMessageA(state->picker, PICKER_FIND_CELL, 0, LPARAM(state->colour)));
+  if (cell < 0) return;
+  SendMessageA(state->picker, PICKER_SELECT_CELL, WPARAM(cell), 0);
+  OnPickerChange(state, CDLG_PICKER);
+}
+
 void OnViewChosen(ColorDlgState* state) {
   const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
   if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND) {
@@ -300,6 +323,7 @@ void OnViewChosen(ColorDlgState* state) {
     if (model < 0) return;
     ColorDlgSetMixerModel(state, model);
     LayOut(state);
+    SelectGridCell(state);
     return;
   }
   const bool palettes = state->modeButton == CDLG_PALETTES;
@@ -326,6 +350,7 @@ void OnModeButton(ColorDlgState* state, int button) {
   for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
   LayOut(state);
+  SelectGridCell(state);
 }
 
 INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lParam) {

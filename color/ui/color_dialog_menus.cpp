@@ -14,8 +14,10 @@
 #include "color/ui/color_file.h"
 #include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/named_color_dialog.h"
 #include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
+#include "color/ui/screen_dialog.h"
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
@@ -67,7 +69,7 @@ constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 144
 constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
 constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
 constexpr int PALETTE_MODE = 4, MIXING_MODE = 12, BLEND_MODE = 13;
-constexpr int STR_LIST_LAYOUT = 14645;
+constexpr int STR_LIST_LAYOUT = 14645, STR_NEW_NAMED_COLOUR = 14741, STR_SCREEN = 14646;
 // The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
 constexpr int CMD_GRID_SIZE = 135;
 constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648, STR_ADD_GRID = 14653;
@@ -126,6 +128,19 @@ void AddColour(ColorDlgState* state, HWND dialog) {
   state->customIndex = PalCustomAppend(state->context, state->colour, state->name);
 }
 
+// A colour of the user's own with its name into the picker's tint list, as the working colour.
+void AddNamedColour(ColorDlgState* state, HWND dialog) {
+  PickerNamedColor named = {};
+  if (!ColorDlgNewNamedColor(dialog, &named.color, named.name, state->context)) return;
+  SendMessageA(state->picker, PICKER_APPEND_TINT, 0, LPARAM(&named));
+  PickerNamedColor entry = {};
+  SendMessageA(state->picker, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+  if (entry.color.model == CLR_NONE) return;
+  *state->colour = entry.color;
+  ColorDlgSetName(state, entry.name);
+  ShowColour(state, CDLG_CMD_NEW_NAMED_COLOUR);
+}
+
 // Every cell of the blend grid into the custom palette, when all of them fit.
 void AddGrid(ColorDlgState* state, HWND dialog) {
   const int size = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0));
@@ -168,8 +183,12 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
   Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
-  if (state->pickerMode == PALETTE_MODE)
+  const int view = state->context->colorView;
+  if (state->pickerMode == PALETTE_MODE) {
     Add(menu, MF_STRING | (g_colorDlgListLayout ? MF_CHECKED : 0), CDLG_CMD_LIST_LAYOUT, STR_LIST_LAYOUT);
+    if (view == 27) Add(menu, MF_STRING, CDLG_CMD_NEW_NAMED_COLOUR, STR_NEW_NAMED_COLOUR);
+    Add(menu, MF_STRING | (view == 11 && state->hasScreen ? 0 : MF_GRAYED), CDLG_CMD_SCREEN, STR_SCREEN);
+  }
   if (state->pickerMode == MIXING_MODE) {
     HWND area = GetDlgItem(state->dialog, CDLG_MIX_AREA);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -257,6 +276,10 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
       return true;
     case CDLG_CMD_ADD_COLOUR: AddColour(state, dialog); return true;
     case CDLG_CMD_ADD_GRID: AddGrid(state, dialog); return true;
+    case CDLG_CMD_SCREEN:
+      if (state->screen) ScreenDialogRun(dialog, state->screen, state->colour->model != CLR_CATALOG, 1);
+      return true;
+    case CDLG_CMD_NEW_NAMED_COLOUR: AddNamedColour(state, dialog); return true;
     case CDLG_CMD_LIST_LAYOUT:
       g_colorDlgListLayout = !g_colorDlgListLayout;
       ColorDlgSetupPicker(state, 0);
@@ -272,8 +295,10 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
     }
     case CDLG_CMD_DISPLAY_OPTION:
       state->displayFlag = state->displayFlag ? 0 : PICKER_DISPLAY_CORRECTED;
-      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_DISPLAY_OPTION, 0, LPARAM(state->displayFlag));
-      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      for (int id : {CDLG_STRIP, CDLG_PICKER}) {
+        SendDlgItemMessageA(dialog, id, PICKER_SET_DISPLAY_OPTION, 0, LPARAM(state->displayFlag));
+        ColorCtrlRedraw(dialog, id);
+      }
       return true;
     default: return false;
   }

@@ -687,9 +687,14 @@ void ColorDlgEnableTint(ColorDlgState* state) {
 }
 
 void ColorDlgNameFromPalette(ColorDlgState* state, int view) {
-  const int kind = ColorDlgViewKind(view);
+  char name[PAL_NAME_BYTES];
+  ColorDlgPaletteName(state, ColorDlgViewKind(view), name);
+  ColorDlgSetName(state, name);
+}
+
+void ColorDlgPaletteName(ColorDlgState* state, int kind, char* name) {
   const ColorRec* colour = state->colour;
-  char name[PAL_NAME_BYTES] = "";
+  name[0] = 0;
   if ((kind == CLR_KIND_CATALOG && colour->model == CLR_CATALOG) ||
       (kind == CLR_KIND_SPOT_LAB && colour->model == CLR_SPOT_LAB)) {
     std::snprintf(name, sizeof name, "%s", PalColorName(state->context, kind, colour));
@@ -704,7 +709,6 @@ void ColorDlgNameFromPalette(ColorDlgState* state, int view) {
       if (PalKindFind(state->context, kind, &percent, name) < 0) name[0] = 0;
     }
   }
-  ColorDlgSetName(state, name);
 }
 
 int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour) {

@@ -374,7 +374,7 @@ TEST_F(ColorDialogTest, TheCustomPaletteCommands) {
 TEST_F(ColorDialogTest, TheOptionsCommands) {
   ColorRec colour = Rgb(10, 20, 30);
   double redAfterSwap = -1;
-  int displayOn = -1, displayOff = -1, styleMode = 0;
+  int displayOn = -1, displayOff = -1, styleMode = 0, stripOn = -1;
   std::string label;
   std::strcpy(context_->customList.path, "/colours/Mine.lcp");
   EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
@@ -383,6 +383,7 @@ TEST_F(ColorDialogTest, TheOptionsCommands) {
     redAfterSwap = Field(dialog, 20);
     Command(dialog, CDLG_CMD_DISPLAY_OPTION);
     displayOn = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    stripOn = PickerFromWindow(GetDlgItem(dialog, CDLG_STRIP))->displayOption;
     Command(dialog, CDLG_CMD_DISPLAY_OPTION);
     displayOff = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
     Command(dialog, 124);  // the RGB cube
@@ -395,6 +396,7 @@ TEST_F(ColorDialogTest, TheOptionsCommands) {
   EXPECT_EQ(redAfterSwap, 10) << "the reference came back";
   EXPECT_EQ(colour.comp[2], 10);
   EXPECT_EQ(displayOn, PICKER_DISPLAY_CORRECTED);
+  EXPECT_EQ(stripOn, PICKER_DISPLAY_CORRECTED) << "the strip shows the same display";
   EXPECT_EQ(displayOff, 0);
   EXPECT_EQ(styleMode, 1);
   EXPECT_EQ(label, "Palette: Mine.lcp") << "the file name keeps its case";
@@ -783,6 +785,37 @@ TEST_F(PaletteDialogTest, TheListLayoutCommandTurnsEveryPaletteViewIntoAList) {
   EXPECT_EQ(back, 0);
 }
 
+TEST_F(PaletteDialogTest, OkAddsAColourUnderANameNoPaletteKnowsItBy) {
+  const struct {
+    ColorRec colour;
+    const char* name;
+    int added;
+  } cases[] = {
+      {Rgb(10, 20, 30), "", 0},
+      {Rgb(10, 20, 30), "Dusk", 1},
+      {Grey(128), "Grey Mid", 0},  // the name its own palette gives it
+      {Grey(128), "Ash", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PalKindClear(context_, PAL_KIND_CUSTOM);
+    ColorRec colour = c.colour;
+    ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+      SetDlgItemTextA(dialog, CDLG_NAME, c.name);
+      SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }));
+    ASSERT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), c.added);
+    if (!c.added) continue;
+    ColorRec held = {};
+    char name[PAL_NAME_BYTES] = "";
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &held, name);
+    EXPECT_STREQ(name, c.name);
+    EXPECT_EQ(held.kind, int16_t(PAL_KIND_CUSTOM | (c.colour.kind & 0xFF) << 8)) << "its kind kept in the high byte";
+    EXPECT_EQ(std::memcmp(held.comp, c.colour.comp, 3), 0);
+  }
+  PalKindClear(context_, PAL_KIND_CUSTOM);
+}
+
 TEST_F(PaletteDialogTest, ThePaletteListChoosesTheView) {
   ColorRec colour = Grey(20);
   context_->colorView = 4;
@@ -889,6 +922,46 @@ TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedA
   EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
   EXPECT_EQ(ClrGetWord(colour, 0), 1);
   EXPECT_EQ(colour.comp[2], 40);
+}
+
+TEST_F(PaletteDialogTest, ANewNamedColourJoinsTheTintListAsTheColour) {
+  auto tint = [](int v) {
+    ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, 100);
+    c.kind = CLR_KIND_TINT_LIST;
+    return c;
+  };
+  const std::string tints = Packed(PAL_MARK_CURRENT, 2) + Current(tint(1), "a") + Current(tint(4), "b");
+  InstallFixtureWrite("tints.pal", &tints);
+  ColorRec colour;
+  ASSERT_TRUE(PalKindEntry(context_, CLR_KIND_TINT_LIST, 1, &colour, nullptr));
+  colour.name = nullptr;
+  bool offered = false;
+  int count = 0;
+  std::string name;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    offered = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_NEW_NAMED_COLOUR, MF_BYCOMMAND) != UINT(-1);
+    WndDataUnlock(dialog);
+    steps_ = [&](HWND) {
+      const HWND named = GetActiveWindow();
+      Type(named, NAMED_RED, 10);
+      Type(named, NAMED_GREEN, 20);
+      Type(named, NAMED_BLUE, 30);
+      SetDlgItemTextA(named, NAMED_NAME, "Mint");
+      SendMessageA(named, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Command(dialog, CDLG_CMD_NEW_NAMED_COLOUR);
+    count = PalKindCount(context_, CLR_KIND_TINT_LIST);
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  InstallFixtureWrite("tints.pal", nullptr);
+  EXPECT_TRUE(offered) << "the tint list's view offers it";
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(name, "Mint");
+  EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
+  EXPECT_EQ(ClrGetWord(colour, 0), 2) << "a reference to the new entry";
 }
 
 TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
@@ -1092,6 +1165,29 @@ TEST_F(PaletteDialogTest, TheBlendGridGoesIntoTheCustomPaletteWhenAllOfItFits) {
   EXPECT_EQ(refusal, "The custom palette is full: 1 colours too many.");
   EXPECT_EQ(afterRefusal, CDLG_CUSTOM_CAPACITY - cells + 1);
   EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 0) << "Cancel gives the palette back";
+}
+
+TEST_F(PaletteDialogTest, TheBlendGridOpensOnTheCellThatHoldsTheColour) {
+  ColorRec colour = Rgb(200, 30, 40), cell = {};
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    cell = State(GetDlgItem(dialog, CDLG_PICKER))->cellColors[12];
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  ColorRec held = cell;
+  int selected = -1;
+  ColorRec taken = {};
+  ASSERT_FALSE(Run(&held, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    selected = State(GetDlgItem(dialog, CDLG_PICKER))->selectedCell;
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    taken = *state->colour;
+    WndDataUnlock(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(selected, 12);
+  EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
 }
 
 TEST_F(PaletteDialogTest, AColourDroppedOnACornerOrOnTheStripLandsThere) {
