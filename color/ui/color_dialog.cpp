@@ -283,6 +283,7 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   }
   WriteSetting(context, STR_KEY_STYLE, state->style);
   WriteSetting(context, STR_KEY_CMYK_STYLE, state->cmykStyle);
+  MixBitmapSaveB(context);
   std::memcpy(state->resultBlock, state, STATE_BYTES);
   EndDialog(dialog, 1);
 }
@@ -358,6 +359,8 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lPara
   switch (id) {
     case IDOK: OnOk(dialog, state); return TRUE;
     case IDCANCEL:
+      // The mixing picture is the user's whichever way the dialog closes.
+      MixBitmapSaveB(state->context);
       state->name[0] = 0;
       EndDialog(dialog, 0);
       return TRUE;

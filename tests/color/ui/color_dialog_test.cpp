@@ -1057,6 +1057,39 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
+TEST_F(PaletteDialogTest, TheMixingPictureIsThereAgainAtTheNextRun) {
+  ColorRec colour = Rgb(200, 30, 40);
+  auto blueAt = [&](int x, int y) {
+    ColorRec pixel = {};
+    ImgGetPixel(&pixel, context_->ui->mixB, x, context_->ui->mixB->height - 1 - y);
+    return int(pixel.comp[0]);
+  };
+  int painted = -1, kept = -1, cleared = -1;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    Press(dialog, CDLG_MIX_PAINT);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    painted = blueAt(30, 30);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    kept = blueAt(30, 30);
+    // Cleared without a menu command (its announcement would start the next run's steps).
+    const ColorRec white = Rgb(255, 255, 255);
+    SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_FILL, 0, LPARAM(&white));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    cleared = blueAt(30, 30);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_LT(painted, 255);
+  EXPECT_EQ(kept, painted) << "Cancel saved the picture too";
+  EXPECT_EQ(cleared, 255) << "and OK";
+}
+
 TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBecomesTheColour) {
   ColorRec colour = Rgb(200, 30, 40);
   int view = -1, mode = -1, count = 0;
