@@ -964,6 +964,46 @@ TEST_F(PaletteDialogTest, ANewNamedColourJoinsTheTintListAsTheColour) {
   EXPECT_EQ(ClrGetWord(colour, 0), 2) << "a reference to the new entry";
 }
 
+TEST_F(PaletteDialogTest, TheSpotViewOpensTheScreenOfTheColourGiven) {
+  ColorRec spot = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  ClrSetWord(&spot, 0, 5);
+  ClrSetWord(&spot, 2, 100);
+  spot.kind = CLR_KIND_CATALOG;
+  ScreenRec screen = {0, 0, 0, 45000000, 60, 0};
+  UINT withScreen = 0, withoutScreen = 0;
+  int view = -1;
+  auto screenItem = [](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    const UINT item = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_SCREEN, MF_BYCOMMAND);
+    WndDataUnlock(dialog);
+    return item;
+  };
+  ColorRec colour = spot;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    withoutScreen = screenItem(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  steps_ = [&](HWND dialog) {
+    view = View(dialog);
+    withScreen = screenItem(dialog);
+    steps_ = [&](HWND) {
+      const HWND box = GetActiveWindow();
+      SendDlgItemMessageA(box, SCREEN_LIST, LB_SETCURSEL, 1, 0);
+      SendMessageA(box, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+      SendMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Command(dialog, CDLG_CMD_SCREEN);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  colour = spot;
+  ASSERT_TRUE(ColorDialogRun(context_, host_, nullptr, &colour, &screen, 8586));
+  EXPECT_EQ(view, 11);
+  EXPECT_FALSE(withScreen & MF_GRAYED);
+  EXPECT_TRUE(withoutScreen & MF_GRAYED) << "no screen record was given";
+  EXPECT_EQ(screen.kind, 1) << "the first built-in screen chosen";
+}
+
 TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   ColorRec colour = Rgb(200, 30, 40);
   struct Seen {
