@@ -14,6 +14,7 @@
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
+#include "color/ui/color_dialog_tips.h"
 #include "color/ui/color_combo.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
@@ -29,6 +30,7 @@
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/base/codepage.h"
+#include "platform/comctl/tooltip.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
@@ -36,6 +38,8 @@
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
@@ -185,6 +189,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   state->dialog = dialog;
   std::memcpy(state->resultBlock, state, STATE_BYTES);
   ColorContext* context = state->context;
+  state->tooltip = ColorDlgCreateTooltips(dialog);
   SetDlgItemTextA(dialog, CDLG_NAME, state->name);
   std::snprintf(state->paletteFile, sizeof state->paletteFile, "%s", context->customList.path);
   state->displayFlag = 0;
@@ -597,10 +602,20 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case COLOR_DIALOG_HELP_CONTEXT:
       SendMessageA(GetParent(dialog), message, wParam, lParam);
       return TRUE;
+    case WM_NOTIFY: return ColorDlgTooltipText(reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
+    case WM_MOUSEMOVE:
+      if (state->tooltip) {
+        POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(dialog, &at);
+        MSG msg = {dialog, message, wParam, lParam, DWORD(GetMessageTime()), at};
+        SendMessageA(state->tooltip, TTM_RELAYEVENT, 0, LPARAM(&msg));
+      }
+      return FALSE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
       for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) ColorComboDetach(dialog, id);
       if (state->optionsMenu) DestroyMenu(state->optionsMenu);
+      if (state->tooltip) DestroyWindow(state->tooltip);
       CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
                         state->instrumentKind);
       if (state->instrumentKind >= 0) CalCloseSession(state->instrumentLink);

@@ -24,6 +24,7 @@
 #include "foundation/ui/slider.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
+#include "platform/comctl/tooltip.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -403,6 +404,39 @@ TEST_F(ColorDialogTest, TheOptionsCommands) {
 }
 
 // Without colour management a Lab colour opens as the RGB colour it stands for.
+TEST_F(ColorDialogTest, TheButtonsTellWhatTheyDo) {
+  ColorRec colour = Rgb(10, 20, 30);
+  int tools = 0;
+  std::string models, options, none = "unasked";
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    const HWND tip = state->tooltip;
+    WndDataUnlock(dialog);
+    for (int id : {53, 54, 55, 60, 65, 66, 67, 74, 75, 78, 79}) {
+      TOOLINFO info = {};
+      info.cbSize = sizeof info;
+      info.hwnd = dialog;
+      info.uId = UINT_PTR(GetDlgItem(dialog, id));
+      tools += SendMessageA(tip, TTM_GETTOOLINFOA, 0, LPARAM(&info)) ? 1 : 0;
+    }
+    auto ask = [&](int id) {
+      NMTTDISPINFOA info = {};
+      info.hdr = {tip, UINT_PTR(GetDlgItem(dialog, id)), TTN_NEEDTEXTA};
+      info.lpszText = info.szText;
+      SendMessageA(dialog, WM_NOTIFY, 0, LPARAM(&info));
+      return std::string(info.lpszText ? info.lpszText : "");
+    };
+    models = ask(CDLG_MODELS);
+    options = ask(CDLG_OPTIONS);
+    none = ask(CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(tools, 11);
+  EXPECT_EQ(models, "Colour models");
+  EXPECT_EQ(options, "Options");
+  EXPECT_EQ(none, "") << "the name field has no tip";
+}
+
 TEST_F(ColorDialogTest, ALabColourWithoutColourManagementOpensAsRgb) {
   ASSERT_FALSE(CmsEnabled());
   ColorRec lab = ClrPlain(CLR_LAB, 128, 40, 0, 0);
