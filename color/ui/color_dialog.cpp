@@ -460,7 +460,16 @@ void OnStripChange(ColorDlgState* state) {
 void OnCustomPick(ColorDlgState* state, const ColorRec* picked) {
   if (state->modeButton != CDLG_MODELS && state->modeButton != CDLG_PALETTES) return;
   const int view = ColorDlgViewFromPick(state, picked);
-  if (view == state->context->colorView) return;
+  if (view == state->context->colorView) {
+    // The palette on show selects the entry the custom colour came from.
+    if (state->modeButton == CDLG_PALETTES) {
+      ColorRec found = *picked;
+      if (found.model == CLR_CATALOG || found.model == CLR_SPOT_LAB) ClrSetWord(&found, 2, 100);
+      const int entry = PalKindFind(state->context, ColorDlgViewKind(view), &found, nullptr);
+      if (entry >= 0) SendMessageA(state->picker, PICKER_SELECT_ENTRY, WPARAM(entry), 0);
+    }
+    return;
+  }
   const int group = ColorDlgViewGroup(view);
   if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(view))) return;
   *state->colour = *picked;

@@ -913,6 +913,24 @@ TEST_F(PaletteDialogTest, TheStripShowsTheCustomPaletteAndAPickedSpotColourOpens
   EXPECT_EQ(ClrGetWord(colour, 0), 5);
 }
 
+TEST_F(PaletteDialogTest, ACustomColourFromThePaletteOnShowIsSelectedThere) {
+  ColorRec light = Grey(240);
+  light.kind = CLR_KIND_PLAIN | (7 << 8);
+  ASSERT_GE(PalCustomAppend(context_, &light, "Light"), 0);
+  ColorRec colour = Grey(20);
+  int before = -2, after = -2, view = -1;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    before = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    ClickEntry(dialog, 0, CDLG_STRIP);
+    after = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    view = View(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(view, 10) << "the greys stay on show";
+  EXPECT_EQ(after, 2) << "the greys' entry of the custom colour";
+}
+
 TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedAgain) {
   auto tint = [](int v, int value) {
     ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, value);
