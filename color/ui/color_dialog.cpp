@@ -10,6 +10,7 @@
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
 #include "color/convert.h"
+#include "color/pal_file.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_menus.h"
@@ -37,6 +38,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -51,6 +53,8 @@ int g_colorDialogLastIndex = -1;
 namespace {
 
 constexpr int STR_CAPTION = 14419;
+constexpr int STR_PALETTE_CAPTION = 14336, STR_PALETTE_EXTENSION = 14421, STR_QUOTED_CHANGES = 14427,
+              STR_LETTER_CHANGES = 14428;
 constexpr int STR_SETTINGS_SECTION = 14727, STR_KEY_VIEW = 14728, STR_KEY_STYLE = 14729,
               STR_KEY_CMYK_STYLE = 14730;
 // The window data block and the result block each hold a whole state.
@@ -276,8 +280,33 @@ void AddRenamedColour(ColorDlgState* state) {
   SendMessageA(state->customStrip, PICKER_APPEND_COLOR, 0, 0);
 }
 
+// A changed custom palette of a text form cannot keep its changes: closing goes on only when the
+// user lets them go (the palette read again from its file); false keeps the dialog open.
+bool LetTextPaletteChangesGo(HWND dialog, ColorContext* context) {
+  PalList& list = context->customList;
+  const int form = PalPathForm(list.path);
+  if (!list.modified || (form != PAL_FILE_QUOTED && form != PAL_FILE_LETTERS)) return true;
+  const char* dot = std::strrchr(list.path, '.');
+  char text[3 * MAX_PATH];
+  std::snprintf(text, sizeof text, ResLoadString(form == PAL_FILE_QUOTED ? STR_QUOTED_CHANGES : STR_LETTER_CHANGES),
+                list.path, dot ? dot : "", ResLoadString(STR_PALETTE_EXTENSION));
+  if (MessageBoxA(dialog, text, ResLoadString(STR_PALETTE_CAPTION), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return false;
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s", list.path);
+  for (int type : {PAL_FILE_QUOTED, PAL_FILE_LETTERS})
+    if (PalFileCheck(path, type)) {
+      PalCustomLoad(context, path, type);
+      CmsNotifyOwner(context);
+      return true;
+    }
+  list.modified = 0;
+  return true;
+}
+
 void OnOk(HWND dialog, ColorDlgState* state) {
   ColorContext* context = state->context;
+  if (!LetTextPaletteChangesGo(dialog, context)) return;
   ColorDlgGetName(state, state->name);
   AddRenamedColour(state);
   WriteSetting(context, STR_KEY_VIEW, context->colorView);

@@ -372,6 +372,39 @@ TEST_F(ColorDialogTest, TheCustomPaletteCommands) {
   context_->owner = 0;
 }
 
+TEST_F(ColorDialogTest, OkAsksBeforeATextPaletteLosesItsChanges) {
+  const std::string path = InstallFixtureFolder() + "mine.txt";
+  const std::string text = "\"Sky\" 60 10 0 0\n\"Sand\" 0 10 40 0\n";
+  InstallFixtureWrite("mine.txt", &text);
+  ASSERT_EQ(PalKindLoad(context_, PAL_KIND_CUSTOM, path.c_str()), 1);
+  ASSERT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 2);
+  ColorRec colour = Rgb(10, 20, 30);
+  BoxSeen asked;
+  int keptAfterNo = 0;
+  // Changed without a menu command (its announcement would start the next run's steps).
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &colour, "Dusk");
+    AnswerTheBox(IDNO);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    asked = box_;
+    keptAfterNo = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &colour, "Dusk");
+    AnswerTheBox(IDYES);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(asked.text, "The custom palette " + path +
+                            " is a quoted text palette (.txt), which cannot keep its changes; save it as a .lcp "
+                            "palette to keep them. Close without the changes?");
+  EXPECT_EQ(asked.defaultButton, IDNO);
+  EXPECT_EQ(keptAfterNo, 3) << "No keeps the dialog and the change";
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 2) << "Yes: the palette as its file holds it";
+  EXPECT_FALSE(context_->customList.modified);
+  InstallFixtureWrite("mine.txt", nullptr);
+}
+
 TEST_F(ColorDialogTest, TheOptionsCommands) {
   ColorRec colour = Rgb(10, 20, 30);
   double redAfterSwap = -1;
