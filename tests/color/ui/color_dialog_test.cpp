@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "color/cms_context.h"
@@ -34,6 +35,8 @@
 #include "platform/user/snapshot.h"
 #include "platform/user/window.h"
 #include "color/cms_state.h"
+#include "color/cms_context_settings.h"
+#include "platform/comdlg/commdlg.h"
 #include "color/cms_convert.h"
 #include "color/convert.h"
 #include "color/pal_custom.h"
@@ -1213,6 +1216,52 @@ TEST_F(PaletteDialogTest, TheMixingPictureIsThereAgainAtTheNextRun) {
   EXPECT_LT(painted, 255);
   EXPECT_EQ(kept, painted) << "Cancel saved the picture too";
   EXPECT_EQ(cleared, 255) << "and OK";
+}
+
+TEST_F(PaletteDialogTest, TheMixingPictureGoesToAFileTheUserChoosesAndComesBack) {
+  ColorRec colour = Rgb(200, 30, 40);
+  const std::string file = InstallFixtureFolder() + "picture.bmp";
+  auto blueAt = [&](int x, int y) {
+    ColorRec pixel = {};
+    ImgGetPixel(&pixel, context_->ui->mixB, x, context_->ui->mixB->height - 1 - y);
+    return int(pixel.comp[0]);
+  };
+  auto choose = [&] {
+    steps_ = [&](HWND) {
+      const HWND box = GetActiveWindow();
+      SetDlgItemTextA(box, edt1, file.c_str());
+      SendMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+  };
+  int painted = -1, cleared = -1, loaded = -1;
+  char before[MAX_PATH] = "", after[MAX_PATH] = "";
+  CmsGetSettingPathB(context_, before, sizeof before);
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    Press(dialog, CDLG_MIX_PAINT);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    painted = blueAt(30, 30);
+    choose();
+    Command(dialog, 121);
+    const ColorRec white = Rgb(255, 255, 255);
+    SendMessageA(area, MIX_FILL, 0, LPARAM(&white));
+    cleared = blueAt(30, 30);
+    choose();
+    Command(dialog, 120);
+    loaded = blueAt(30, 30);
+    SendMessageA(area, MIX_FILL, 0, LPARAM(&white));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  CmsGetSettingPathB(context_, after, sizeof after);
+  EXPECT_LT(painted, 255);
+  EXPECT_EQ(cleared, 255);
+  EXPECT_EQ(loaded, painted) << "the picture read back from the file chosen";
+  EXPECT_STREQ(after, before) << "the settings still name the dialog's own file";
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
 }
 
 TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBecomesTheColour) {
