@@ -13,6 +13,7 @@
 #include "color/pal_file.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_tips.h"
@@ -640,6 +641,12 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case COLOR_DIALOG_HELP_CONTEXT:
       SendMessageA(GetParent(dialog), message, wParam, lParam);
       return TRUE;
+    case WM_HELP: {
+      const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+      if (info) ColorDlgHelp(state, HWND(info->hItemHandle), info->MousePos);
+      return TRUE;
+    }
+    case WM_CONTEXTMENU: ColorDlgOnContextMenu(dialog, state, HWND(wParam), lParam); return TRUE;
     case WM_NOTIFY: return ColorDlgTooltipText(reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
     case WM_MOUSEMOVE:
       if (state->tooltip) {

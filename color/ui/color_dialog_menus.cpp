@@ -9,6 +9,7 @@
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/color_file.h"
@@ -69,7 +70,7 @@ constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 144
 constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
 constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
 constexpr int PALETTE_MODE = 4, MIXING_MODE = 12, BLEND_MODE = 13;
-constexpr int STR_LIST_LAYOUT = 14645, STR_NEW_NAMED_COLOUR = 14741, STR_SCREEN = 14646;
+constexpr int STR_HELP = 14655, STR_LIST_LAYOUT = 14645, STR_NEW_NAMED_COLOUR = 14741, STR_SCREEN = 14646;
 // The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
 constexpr int CMD_GRID_SIZE = 135;
 constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648, STR_ADD_GRID = 14653;
@@ -163,7 +164,7 @@ void DeleteColour(ColorDlgState* state, HWND dialog) {
 
 }  // namespace
 
-HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
+HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state, bool withHelp) {
   if (state->optionsMenu) DestroyMenu(state->optionsMenu);
   HMENU menu = state->optionsMenu = CreatePopupMenu();
   if (!menu) return 0;
@@ -215,13 +216,17 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
     Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
         item.text);
   AppendMenuA(menu, MF_POPUP, UINT_PTR(instruments), ResLoadString(STR_INSTRUMENTS));
+  if (withHelp) {
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    Add(menu, MF_STRING, CDLG_CMD_HELP, STR_HELP);
+  }
   return menu;
 }
 
 void ColorDlgTrackMenu(ColorDlgState* state, int button) {
   HMENU menu = 0, loaded = 0;
   if (button == CDLG_OPTIONS) {
-    menu = ColorDlgBuildOptionsMenu(state);
+    menu = ColorDlgBuildOptionsMenu(state, true);
   } else {
     loaded = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(CDLG_PALETTE_MENU));
     menu = loaded ? GetSubMenu(loaded, 0) : 0;
@@ -276,6 +281,9 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
       return true;
     case CDLG_CMD_ADD_COLOUR: AddColour(state, dialog); return true;
     case CDLG_CMD_ADD_GRID: AddGrid(state, dialog); return true;
+    case CDLG_CMD_HELP:
+      ColorDlgHelp(state, state->helpWindow, {short(LOWORD(state->helpPoint)), short(HIWORD(state->helpPoint))});
+      return true;
     case CDLG_CMD_SCREEN:
       if (state->screen) ScreenDialogRun(dialog, state->screen, state->colour->model != CLR_CATALOG, 1);
       return true;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "color/cms_context.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
@@ -26,6 +27,7 @@
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/comctl/tooltip.h"
+#include "platform/help/help.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -471,6 +473,41 @@ TEST_F(ColorDialogTest, TheButtonsTellWhatTheyDo) {
   EXPECT_EQ(models, "Colour models");
   EXPECT_EQ(options, "Options");
   EXPECT_EQ(none, "") << "the name field has no tip";
+}
+
+TEST_F(ColorDialogTest, HelpFollowsTheViewAndTheSwatchUnderThePointer) {
+  ColorRec colour = Rgb(10, 20, 30);
+  std::vector<uint32_t> rgb, reference, cmyk;
+  HelpRecorder recorder;
+  HelpSetRecorder(&recorder);
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    RECT old;
+    GetWindowRect(GetDlgItem(dialog, CDLG_SWATCH_OLD), &old);
+    rgb = ColorDlgHelpTable(state, {-1000, -1000});
+    reference = ColorDlgHelpTable(state, {(old.left + old.right) / 2, (old.top + old.bottom) / 2});
+    WndDataUnlock(dialog);
+    ChooseView(dialog, EntryOf(dialog, 0));
+    state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    cmyk = ColorDlgHelpTable(state, {-1000, -1000});
+    WndDataUnlock(dialog);
+    // F1 on the picker reaches the help engine with the table.
+    HELPINFO info = {};
+    info.cbSize = sizeof info;
+    info.iCtrlId = CDLG_PICKER;
+    info.hItemHandle = HANDLE(GetDlgItem(dialog, CDLG_PICKER));
+    SendMessageA(dialog, WM_HELP, 0, LPARAM(&info));
+    WinHelpA(0, nullptr, HELP_QUIT, 0);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  HelpSetRecorder(nullptr);
+  const std::vector<uint32_t> expected = {CDLG_PICKER, 0x38000417, 82, 0x380003fd, 0, 0};
+  EXPECT_EQ(rgb, expected);
+  ASSERT_EQ(reference.size(), 6u);
+  EXPECT_EQ(reference[3], 0x380003fcu) << "the reference swatch";
+  ASSERT_EQ(cmyk.size(), 6u);
+  EXPECT_EQ(cmyk[1], 0x38000415u);
+  EXPECT_EQ(recorder.popups.size(), 1u);
 }
 
 TEST_F(ColorDialogTest, ALabColourWithoutColourManagementOpensAsRgb) {
