@@ -10,10 +10,13 @@
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
 #include "color/convert.h"
+#include "color/pal_file.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
+#include "color/ui/color_dialog_tips.h"
 #include "color/ui/color_combo.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
@@ -28,13 +31,19 @@
 #include "foundation/ui/placement.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
+#include "platform/base/codepage.h"
+#include "platform/comctl/tooltip.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/screen/display_context.h"
@@ -45,6 +54,8 @@ int g_colorDialogLastIndex = -1;
 namespace {
 
 constexpr int STR_CAPTION = 14419;
+constexpr int STR_PALETTE_CAPTION = 14336, STR_PALETTE_EXTENSION = 14421, STR_QUOTED_CHANGES = 14427,
+              STR_LETTER_CHANGES = 14428;
 constexpr int STR_SETTINGS_SECTION = 14727, STR_KEY_VIEW = 14728, STR_KEY_STYLE = 14729,
               STR_KEY_CMYK_STYLE = 14730;
 // The window data block and the result block each hold a whole state.
@@ -183,6 +194,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   state->dialog = dialog;
   std::memcpy(state->resultBlock, state, STATE_BYTES);
   ColorContext* context = state->context;
+  state->tooltip = ColorDlgCreateTooltips(dialog);
   SetDlgItemTextA(dialog, CDLG_NAME, state->name);
   std::snprintf(state->paletteFile, sizeof state->paletteFile, "%s", context->customList.path);
   state->displayFlag = 0;
@@ -258,9 +270,46 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   return TRUE;
 }
 
+// A name the user gave the colour, which neither the custom palette nor the colour's own
+// palette knows it by, goes into the custom palette with it (while there is room).
+void AddRenamedColour(ColorDlgState* state) {
+  ColorContext* context = state->context;
+  if (!state->addNamedColor || PalFindNamedColor(context, PAL_KIND_CUSTOM, state->colour, state->name) >= 0) return;
+  char own[PAL_NAME_BYTES];
+  ColorDlgPaletteName(state, state->colour->kind & 0xFF, own);
+  if (std::strcmp(own, state->name) == 0 || PalKindCount(context, PAL_KIND_CUSTOM) >= CDLG_CUSTOM_CAPACITY) return;
+  SendMessageA(state->customStrip, PICKER_APPEND_COLOR, 0, 0);
+}
+
+// A changed custom palette of a text form cannot keep its changes: closing goes on only when the
+// user lets them go (the palette read again from its file); false keeps the dialog open.
+bool LetTextPaletteChangesGo(HWND dialog, ColorContext* context) {
+  PalList& list = context->customList;
+  const int form = PalPathForm(list.path);
+  if (!list.modified || (form != PAL_FILE_QUOTED && form != PAL_FILE_LETTERS)) return true;
+  const char* dot = std::strrchr(list.path, '.');
+  char text[3 * MAX_PATH];
+  std::snprintf(text, sizeof text, ResLoadString(form == PAL_FILE_QUOTED ? STR_QUOTED_CHANGES : STR_LETTER_CHANGES),
+                list.path, dot ? dot : "", ResLoadString(STR_PALETTE_EXTENSION));
+  if (MessageBoxA(dialog, text, ResLoadString(STR_PALETTE_CAPTION), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return false;
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s", list.path);
+  for (int type : {PAL_FILE_QUOTED, PAL_FILE_LETTERS})
+    if (PalFileCheck(path, type)) {
+      PalCustomLoad(context, path, type);
+      CmsNotifyOwner(context);
+      return true;
+    }
+  list.modified = 0;
+  return true;
+}
+
 void OnOk(HWND dialog, ColorDlgState* state) {
   ColorContext* context = state->context;
+  if (!LetTextPaletteChangesGo(dialog, context)) return;
   ColorDlgGetName(state, state->name);
+  AddRenamedColour(state);
   WriteSetting(context, STR_KEY_VIEW, context->colorView);
   if (state->parkedStyle != -1) {
     state->cmykStyle = state->style;
@@ -269,6 +318,7 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   }
   WriteSetting(context, STR_KEY_STYLE, state->style);
   WriteSetting(context, STR_KEY_CMYK_STYLE, state->cmykStyle);
+  MixBitmapSaveB(context);
   std::memcpy(state->resultBlock, state, STATE_BYTES);
   EndDialog(dialog, 1);
 }
@@ -291,6 +341,17 @@ void LayOut(ColorDlgState* state) {
   RedrawSwatches(state);
 }
 
+void OnPickerChange(ColorDlgState* state, int id);
+
+// The blend grid's cell that holds the working colour selected, as if it had been clicked.
+void SelectGridCell(ColorDlgState* state) {
+  if (state->pickerMode != 13) return;
+  const int cell = int(SendMessageA(state->picker, PICKER_FIND_CELL, 0, LPARAM(state->colour)));
+  if (cell < 0) return;
+  SendMessageA(state->picker, PICKER_SELECT_CELL, WPARAM(cell), 0);
+  OnPickerChange(state, CDLG_PICKER);
+}
+
 void OnViewChosen(ColorDlgState* state) {
   const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
   if (state->modeButton == CDLG_MIXING || state->modeButton == CDLG_BLEND) {
@@ -298,6 +359,7 @@ void OnViewChosen(ColorDlgState* state) {
     if (model < 0) return;
     ColorDlgSetMixerModel(state, model);
     LayOut(state);
+    SelectGridCell(state);
     return;
   }
   const bool palettes = state->modeButton == CDLG_PALETTES;
@@ -324,6 +386,7 @@ void OnModeButton(ColorDlgState* state, int button) {
   for (int id : {CDLG_MODELS, CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING})
     CheckDlgButton(state->dialog, id, id == button ? BST_CHECKED : BST_UNCHECKED);
   LayOut(state);
+  SelectGridCell(state);
 }
 
 INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
@@ -331,6 +394,8 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam, LPARAM lPara
   switch (id) {
     case IDOK: OnOk(dialog, state); return TRUE;
     case IDCANCEL:
+      // The mixing picture is the user's whichever way the dialog closes.
+      MixBitmapSaveB(state->context);
       state->name[0] = 0;
       EndDialog(dialog, 0);
       return TRUE;
@@ -425,7 +490,16 @@ void OnStripChange(ColorDlgState* state) {
 void OnCustomPick(ColorDlgState* state, const ColorRec* picked) {
   if (state->modeButton != CDLG_MODELS && state->modeButton != CDLG_PALETTES) return;
   const int view = ColorDlgViewFromPick(state, picked);
-  if (view == state->context->colorView) return;
+  if (view == state->context->colorView) {
+    // The palette on show selects the entry the custom colour came from.
+    if (state->modeButton == CDLG_PALETTES) {
+      ColorRec found = *picked;
+      if (found.model == CLR_CATALOG || found.model == CLR_SPOT_LAB) ClrSetWord(&found, 2, 100);
+      const int entry = PalKindFind(state->context, ColorDlgViewKind(view), &found, nullptr);
+      if (entry >= 0) SendMessageA(state->picker, PICKER_SELECT_ENTRY, WPARAM(entry), 0);
+    }
+    return;
+  }
   const int group = ColorDlgViewGroup(view);
   if (group == CDLG_GROUP_MIXERS || (group == CDLG_GROUP_MODELS && !ColorDlgViewHoldModel(view))) return;
   *state->colour = *picked;
@@ -488,6 +562,34 @@ void OnMixPicked(ColorDlgState* state) {
   ColorDlgNameFromPalette(state, state->context->colorView);
 }
 
+// A colour dropped at a screen point: over a corner's drop-down of the blend grid it becomes
+// that corner; the strip then takes it where it fell. The eyedropper's drop carries its pick
+// (whose posted notice may still wait in the queue).
+void OnDrop(ColorDlgState* state, UINT message, int x, int y) {
+  if (message == MIX_NOTIFY_DROPPED) OnMixPicked(state);
+  const POINT at = {x, y};
+  for (int id = CDLG_CORNER_FIRST; state->pickerMode == 13 && id <= CDLG_CORNER_LAST; ++id) {
+    const HWND corner = GetDlgItem(state->dialog, id);
+    RECT r;
+    if (!corner || !IsWindowVisible(corner) || !GetWindowRect(corner, &r) || !PtInRect(&r, at)) continue;
+    SendMessageA(state->picker, PICKER_SET_CORNER, WPARAM(id - CDLG_CORNER_FIRST + 1), LPARAM(state->colour));
+    ColorComboSetColor(state->dialog, id, state->colour);
+    break;
+  }
+  // The strip moved its own entry already.
+  if (GetCapture() != state->customStrip) SendMessageA(state->customStrip, PICKER_DROP, WPARAM(x), LPARAM(y));
+}
+
+// The working colour and the name field's name, for a control that adds or drops it.
+void GiveNamedColour(ColorDlgState* state, PickerNamedColor* out) {
+  *out = {};
+  out->color = *state->colour;
+  out->color.name = nullptr;
+  char name[33];
+  ColorDlgGetName(state, name);
+  lstrcpynA(out->name, name, sizeof out->name);
+}
+
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.
 void OnReading(ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
   double lab[3];
@@ -531,13 +633,34 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;
+    case PICKER_ASK_COLOR:
+      if (lParam) GiveNamedColour(state, reinterpret_cast<PickerNamedColor*>(lParam));
+      return TRUE;
+    case PICKER_DROP:
+    case MIX_NOTIFY_DROPPED: OnDrop(state, message, int(wParam), int(lParam)); return TRUE;
     case COLOR_DIALOG_HELP_CONTEXT:
       SendMessageA(GetParent(dialog), message, wParam, lParam);
       return TRUE;
+    case WM_HELP: {
+      const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+      if (info) ColorDlgHelp(state, HWND(info->hItemHandle), info->MousePos);
+      return TRUE;
+    }
+    case WM_CONTEXTMENU: ColorDlgOnContextMenu(dialog, state, HWND(wParam), lParam); return TRUE;
+    case WM_NOTIFY: return ColorDlgTooltipText(reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
+    case WM_MOUSEMOVE:
+      if (state->tooltip) {
+        POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(dialog, &at);
+        MSG msg = {dialog, message, wParam, lParam, DWORD(GetMessageTime()), at};
+        SendMessageA(state->tooltip, TTM_RELAYEVENT, 0, LPARAM(&msg));
+      }
+      return FALSE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
       for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) ColorComboDetach(dialog, id);
       if (state->optionsMenu) DestroyMenu(state->optionsMenu);
+      if (state->tooltip) DestroyWindow(state->tooltip);
       CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
                         state->instrumentKind);
       if (state->instrumentKind >= 0) CalCloseSession(state->instrumentLink);

@@ -9,13 +9,16 @@
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/color_file.h"
 #include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/named_color_dialog.h"
 #include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
+#include "color/ui/screen_dialog.h"
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
@@ -66,11 +69,11 @@ constexpr NibItem NIB_SIZES[] = {{128, 14635, 10}, {129, 14636, 25}, {130, 14637
 constexpr NibItem NIB_PARAM5[] = {{153, 14402, 100}, {154, 14403, 50}, {155, 14404, 0}};
 constexpr int STR_NIB_SIZES = 14634, STR_NIB_PARAM5 = 14401;
 constexpr int CMD_MIX_LOAD = 120, CMD_MIX_SAVE = 121, CMD_MIX_CLEAR = 122;
-constexpr int MIXING_MODE = 12;
-constexpr int BLEND_MODE = 13;
+constexpr int PALETTE_MODE = 4, MIXING_MODE = 12, BLEND_MODE = 13;
+constexpr int STR_HELP = 14655, STR_LIST_LAYOUT = 14645, STR_NEW_NAMED_COLOUR = 14741, STR_SCREEN = 14646;
 // The blend grid's sizes: commands 135.. for the size indexes, one text of rows and columns.
 constexpr int CMD_GRID_SIZE = 135;
-constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648;
+constexpr int STR_GRID_SIZES = 14647, STR_GRID_SIZE = 14648, STR_ADD_GRID = 14653;
 
 void AddNibMenu(HMENU menu, const NibItem (&items)[3], int caption, int current) {
   HMENU sub = CreatePopupMenu();
@@ -110,17 +113,43 @@ void ShowColour(ColorDlgState* state, int source) {
   ColorDlgValuesToColor(state, source);
 }
 
+// Whether the custom palette takes `more` entries; when not, the user is told how many too many.
+bool RoomFor(ColorDlgState* state, HWND dialog, int more) {
+  const int total = PalKindCount(state->context, PAL_KIND_CUSTOM) + more;
+  if (total <= CDLG_CUSTOM_CAPACITY) return true;
+  char text[256];
+  std::snprintf(text, sizeof text, ResLoadString(STR_PALETTE_FULL), total - CDLG_CUSTOM_CAPACITY);
+  MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 void AddColour(ColorDlgState* state, HWND dialog) {
-  ColorContext* context = state->context;
-  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
-  if (count >= CDLG_CUSTOM_CAPACITY) {
-    char text[256];
-    std::snprintf(text, sizeof text, ResLoadString(STR_PALETTE_FULL), count + 1 - CDLG_CUSTOM_CAPACITY);
-    MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  if (!RoomFor(state, dialog, 1)) return;
   ColorDlgGetName(state, state->name);
-  state->customIndex = PalCustomAppend(context, state->colour, state->name);
+  state->customIndex = PalCustomAppend(state->context, state->colour, state->name);
+}
+
+// A colour of the user's own with its name into the picker's tint list, as the working colour.
+void AddNamedColour(ColorDlgState* state, HWND dialog) {
+  PickerNamedColor named = {};
+  if (!ColorDlgNewNamedColor(dialog, &named.color, named.name, state->context)) return;
+  SendMessageA(state->picker, PICKER_APPEND_TINT, 0, LPARAM(&named));
+  PickerNamedColor entry = {};
+  SendMessageA(state->picker, PICKER_ASK_COLOR, 0, LPARAM(&entry));
+  if (entry.color.model == CLR_NONE) return;
+  *state->colour = entry.color;
+  ColorDlgSetName(state, entry.name);
+  ShowColour(state, CDLG_CMD_NEW_NAMED_COLOUR);
+}
+
+// Every cell of the blend grid into the custom palette, when all of them fit.
+void AddGrid(ColorDlgState* state, HWND dialog) {
+  const int size = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_GRID_SIZE, 0, 0));
+  const int cells = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_ROWS, WPARAM(size), 0) *
+                        SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GRID_COLUMNS, WPARAM(size), 0));
+  if (!RoomFor(state, dialog, cells)) return;
+  SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_APPEND_GRID, 0, 0);
+  SendMessageA(state->customStrip, PICKER_REPAINT, 0, 0);
 }
 
 void DeleteColour(ColorDlgState* state, HWND dialog) {
@@ -135,7 +164,7 @@ void DeleteColour(ColorDlgState* state, HWND dialog) {
 
 }  // namespace
 
-HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
+HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state, bool withHelp) {
   if (state->optionsMenu) DestroyMenu(state->optionsMenu);
   HMENU menu = state->optionsMenu = CreatePopupMenu();
   if (!menu) return 0;
@@ -155,6 +184,12 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
   Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
+  const int view = state->context->colorView;
+  if (state->pickerMode == PALETTE_MODE) {
+    Add(menu, MF_STRING | (g_colorDlgListLayout ? MF_CHECKED : 0), CDLG_CMD_LIST_LAYOUT, STR_LIST_LAYOUT);
+    if (view == 27) Add(menu, MF_STRING, CDLG_CMD_NEW_NAMED_COLOUR, STR_NEW_NAMED_COLOUR);
+    Add(menu, MF_STRING | (view == 11 && state->hasScreen ? 0 : MF_GRAYED), CDLG_CMD_SCREEN, STR_SCREEN);
+  }
   if (state->pickerMode == MIXING_MODE) {
     HWND area = GetDlgItem(state->dialog, CDLG_MIX_AREA);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -173,6 +208,7 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
       AppendMenuA(sizes, MF_STRING | (n == current ? MF_CHECKED : 0), UINT_PTR(CMD_GRID_SIZE + n), text);
     }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    Add(menu, MF_STRING, CDLG_CMD_ADD_GRID, STR_ADD_GRID);
     AppendMenuA(menu, MF_POPUP, UINT_PTR(sizes), ResLoadString(STR_GRID_SIZES));
   }
   HMENU instruments = CreatePopupMenu();
@@ -180,13 +216,17 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
     Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
         item.text);
   AppendMenuA(menu, MF_POPUP, UINT_PTR(instruments), ResLoadString(STR_INSTRUMENTS));
+  if (withHelp) {
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    Add(menu, MF_STRING, CDLG_CMD_HELP, STR_HELP);
+  }
   return menu;
 }
 
 void ColorDlgTrackMenu(ColorDlgState* state, int button) {
   HMENU menu = 0, loaded = 0;
   if (button == CDLG_OPTIONS) {
-    menu = ColorDlgBuildOptionsMenu(state);
+    menu = ColorDlgBuildOptionsMenu(state, true);
   } else {
     loaded = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(CDLG_PALETTE_MENU));
     menu = loaded ? GetSubMenu(loaded, 0) : 0;
@@ -240,6 +280,19 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
       ColorDlgSetupPicker(state, 1);
       return true;
     case CDLG_CMD_ADD_COLOUR: AddColour(state, dialog); return true;
+    case CDLG_CMD_ADD_GRID: AddGrid(state, dialog); return true;
+    case CDLG_CMD_HELP:
+      ColorDlgHelp(state, state->helpWindow, {short(LOWORD(state->helpPoint)), short(HIWORD(state->helpPoint))});
+      return true;
+    case CDLG_CMD_SCREEN:
+      if (state->screen) ScreenDialogRun(dialog, state->screen, state->colour->model != CLR_CATALOG, 1);
+      return true;
+    case CDLG_CMD_NEW_NAMED_COLOUR: AddNamedColour(state, dialog); return true;
+    case CDLG_CMD_LIST_LAYOUT:
+      g_colorDlgListLayout = !g_colorDlgListLayout;
+      ColorDlgSetupPicker(state, 0);
+      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      return true;
     case CDLG_CMD_SWAP_REFERENCE: {
       const ColorRec working = *state->colour;
       *state->colour = state->reference;
@@ -250,8 +303,10 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
     }
     case CDLG_CMD_DISPLAY_OPTION:
       state->displayFlag = state->displayFlag ? 0 : PICKER_DISPLAY_CORRECTED;
-      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_DISPLAY_OPTION, 0, LPARAM(state->displayFlag));
-      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      for (int id : {CDLG_STRIP, CDLG_PICKER}) {
+        SendDlgItemMessageA(dialog, id, PICKER_SET_DISPLAY_OPTION, 0, LPARAM(state->displayFlag));
+        ColorCtrlRedraw(dialog, id);
+      }
       return true;
     default: return false;
   }
@@ -284,6 +339,7 @@ bool ColorDlgOnPaletteCommand(ColorDlgState* state, HWND dialog, int command) {
     }
     default: return false;
   }
+  SendMessageA(state->customStrip, PICKER_REPAINT, 0, 0);
   ColorDlgShowPaletteLabel(state);
   return true;
 }

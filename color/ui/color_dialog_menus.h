@@ -8,7 +8,12 @@
 // Commands of the menus.
 enum : int {
   CDLG_CMD_SWAP_REFERENCE = 111,
+  CDLG_CMD_NEW_NAMED_COLOUR = 113,
+  CDLG_CMD_HELP = 114,
   CDLG_CMD_DISPLAY_OPTION = 115,
+  CDLG_CMD_SCREEN = 126,
+  CDLG_CMD_LIST_LAYOUT = 127,
+  CDLG_CMD_ADD_GRID = 131,
   CDLG_CMD_ADD_COLOUR = 132,
   CDLG_CMD_STORE = 146,
   CDLG_CMD_DELETE = 147,
@@ -26,8 +31,9 @@ inline constexpr int CDLG_CUSTOM_CAPACITY = 3005;
 // What the owner hears when the custom palette lost its last entry.
 inline constexpr UINT COLOR_PALETTE_EMPTIED = 18436;
 
-// The options menu built afresh into state->optionsMenu, its marks and greyed items set.
-HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state);
+// The options menu built afresh into state->optionsMenu, its marks and greyed items set; with
+// the help item last when asked.
+HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state, bool withHelp = false);
 // Buttons 78 and 79: the menu tracked at the button's top right corner.
 void ColorDlgTrackMenu(ColorDlgState* state, int button);
 // The options commands and the palette commands; false for another command.

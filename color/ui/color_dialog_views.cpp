@@ -94,7 +94,8 @@ constexpr ViewSpec VIEWS[] = {
     {27, {TINT_FIELD}, {2, 5, 12}, PALETTE_MODE, CLR_RGB, 0, CLR_KIND_TINT_LIST},
 };
 
-// The mixing area's view by the mixer model: RGB, CMYK percent or HSB fields and readouts.
+// The mixer views by the mixer model: RGB, CMYK percent and HSB fields with their readouts;
+// grey, Lab and XYZ fields leave the readouts as they were.
 constexpr int MIXING_MODE = 12;
 constexpr ViewSpec MIXING_VIEWS[] = {
     {19, {{20, 14382, 0, 255}, {22, 14383, 0, 255}, {24, 14384, 0, 255}}, {2, 6, 12}, MIXING_MODE,
@@ -103,6 +104,11 @@ constexpr ViewSpec MIXING_VIEWS[] = {
      {5, 6, 12}, MIXING_MODE, CLR_CMYK_PERCENT, CLR_CMYK_PERCENT},
     {19, {{20, 14385, 0, 360}, {22, 14386, 0, 100}, {24, 14387, 0, 100}}, {2, 5, 12}, MIXING_MODE,
      CLR_HSB, CLR_HSB},
+    {19, {{26, 14376, 0, 255}}, {-1, -1, -1, -1}, MIXING_MODE, CLR_GRAY, CLR_GRAY},
+    {19, {{20, 14388, 0, 255}, {22, 14389, -128, 127}, {24, 14390, -128, 127}}, {-1, -1, -1, -1},
+     MIXING_MODE, CLR_LAB, CLR_LAB},
+    {19, {{20, 14391, 0, 100}, {22, 14392, 0, 100}, {24, 14393, 0, 100}}, {-1, -1, -1, -1},
+     MIXING_MODE, CLR_XYZ, CLR_XYZ},
 };
 // The mixer list {model, string}; its first entry is the default mixer model.
 constexpr int MIXER_LIST[][2] = {{CLR_RGB, 35010}, {CLR_CMYK_PERCENT, 35011}, {CLR_HSB, 35014}};
@@ -121,10 +127,18 @@ const ViewSpec* SpecOf(int view) {
 
 constexpr int BLEND_MODE = 13;
 
-// The view whose editing the mixing area's fields share: RGB, CMYK percent or HSB.
+// The model view whose editing the mixer views' fields share (RGB, CMYK percent, HSB, grey);
+// the mixer views themselves for Lab and XYZ, which no model view edits the same way.
 int FieldView(int view) {
   if (view != 19 && view != 20) return view;
-  return g_mixerModel == CLR_CMYK_PERCENT ? 0 : g_mixerModel == CLR_HSB ? 2 : 1;
+  switch (g_mixerModel) {
+    case CLR_CMYK_PERCENT: return 0;
+    case CLR_HSB: return 2;
+    case CLR_GRAY: return 4;
+    case CLR_LAB:
+    case CLR_XYZ: return view;
+    default: return 1;
+  }
 }
 
 // The model list {view, string}, with and without colour management (the Lab view needs it).
@@ -370,6 +384,8 @@ void BlendGridLayout(ColorDlgState* state, int size) {
   PickerSetRect(state->picker, &square);
 }
 
+bool g_colorDlgListLayout = false;
+
 void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
   HWND dialog = state->dialog;
   const int view = state->context->colorView;
@@ -394,6 +410,7 @@ void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
   setup.selection = -1;
   setup.firstVisible = -1;
   setup.scrollStrip = 1;
+  setup.listLayout = g_colorDlgListLayout;
   if (palette) {
     setup.kind = spec->kind;
     // View 27 scrolls with a system scroll bar.
@@ -565,6 +582,12 @@ void ColorDlgColorToValues(ColorDlgState* state) {
       case 4: v[3] = c.comp[0]; break;
       case 6:
       case 8: v[0] = c.comp[0], v[1] = c.comp[1], v[2] = c.comp[2]; break;
+      case 19:
+      case 20:
+        // Lab as its bytes (a and b signed); XYZ bytes in percent like the fields.
+        if (g_mixerModel == CLR_LAB) v[0] = c.comp[0], v[1] = Signed(c.comp[1]), v[2] = Signed(c.comp[2]);
+        else for (int i = 0; i < 3; ++i) v[i] = ToPercent(c.comp[i]);
+        break;
       default: break;
     }
   }
@@ -611,6 +634,13 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
     case 5: c = ClrPlain(CLR_CMYK, Round(v[0]), Round(v[1]), Round(v[2]), Round(v[3])); break;
     case 6: c = ClrPlain(CLR_YIQ, Round(v[0]), Round(v[1]), Round(v[2]), 0); break;
     case 8: c = ClrPlain(CLR_CMY, Round(v[0]), Round(v[1]), Round(v[2]), 0); break;
+    case 19:
+    case 20:
+      if (g_mixerModel == CLR_LAB)
+        c = ClrPlain(CLR_LAB, Clamp(Round(v[0]), 0, 255), Clamp(Round(v[1]), -128, 127), Clamp(Round(v[2]), -128, 127), 0);
+      else
+        c = ClrPlain(CLR_XYZ, FromPercent(v[0]), FromPercent(v[1]), FromPercent(v[2]), 0);
+      break;
     default: built = false; break;
   }
   // A palette view keeps its colour; the tint field gives a spot or catalogue colour its tint
@@ -657,9 +687,14 @@ void ColorDlgEnableTint(ColorDlgState* state) {
 }
 
 void ColorDlgNameFromPalette(ColorDlgState* state, int view) {
-  const int kind = ColorDlgViewKind(view);
+  char name[PAL_NAME_BYTES];
+  ColorDlgPaletteName(state, ColorDlgViewKind(view), name);
+  ColorDlgSetName(state, name);
+}
+
+void ColorDlgPaletteName(ColorDlgState* state, int kind, char* name) {
   const ColorRec* colour = state->colour;
-  char name[PAL_NAME_BYTES] = "";
+  name[0] = 0;
   if ((kind == CLR_KIND_CATALOG && colour->model == CLR_CATALOG) ||
       (kind == CLR_KIND_SPOT_LAB && colour->model == CLR_SPOT_LAB)) {
     std::snprintf(name, sizeof name, "%s", PalColorName(state->context, kind, colour));
@@ -674,7 +709,6 @@ void ColorDlgNameFromPalette(ColorDlgState* state, int view) {
       if (PalKindFind(state->context, kind, &percent, name) < 0) name[0] = 0;
     }
   }
-  ColorDlgSetName(state, name);
 }
 
 int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour) {

@@ -77,8 +77,13 @@ int ColorDlgViewFromPick(const ColorDlgState* state, const ColorRec* colour);
 // The name field from the view's palette: the entry equal to the colour, a spot, catalogue or
 // tint list colour's own name; empty when none.
 void ColorDlgNameFromPalette(ColorDlgState* state, int view);
+// The name the palette of the kind gives the working colour (PAL_NAME_BYTES); empty when none.
+void ColorDlgPaletteName(ColorDlgState* state, int kind, char* name);
 // Field 28 and its labels enabled while the colour is one whose tint the view edits.
 void ColorDlgEnableTint(ColorDlgState* state);
+
+// Whether the palette views draw their cells as a list with names (the program's choice).
+extern bool g_colorDlgListLayout;
 
 void ColorDlgLayout(ColorDlgState* state);
 void ColorDlgSetupPicker(ColorDlgState* state, int convert);

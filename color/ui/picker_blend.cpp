@@ -5,9 +5,13 @@
 #include <new>
 
 #include "color/fill_desc.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "color/ramp.h"
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_wnd.h"
+#include "platform/user/cursor.h"
 #include "platform/user/paint.h"
 
 namespace {
@@ -109,4 +113,19 @@ void PickerSetCorner(PickerState* state, int corner, const ColorRec* color) {
   PickerConvertColor(state->owner, &c, model, color);
   c.name = nullptr;
   state->corners[corner - 1] = c;
+}
+
+int PickerAppendGridToCustom(PickerState* state) {
+  if (!state->owner || !state->cellColors) return 0;
+  const HCURSOR previous = SetCursor(LoadCursorA(0, IDC_WAIT));
+  int appended = 0;
+  for (int i = 0; i < state->cells; ++i) {
+    ColorRec c = state->cellColors[i];
+    c.name = nullptr;
+    c.kind = int16_t(PAL_KIND_CUSTOM | (c.kind & 0xFF) << 8);
+    if (PalFindNamedColor(state->owner, PAL_KIND_CUSTOM, &c, "") >= 0) continue;
+    if (PalCustomAppend(state->owner, &c, "") >= 0) ++appended;
+  }
+  SetCursor(previous);
+  return appended;
 }

@@ -21,3 +21,7 @@ void PickerSelectBlendCell(PickerState* state, int cell);
 int PickerFindBlendCell(const PickerState* state, const ColorRec* color);
 // A corner colour in the blend model (HSB for 6, CMYK percent for 2, else RGB).
 void PickerSetCorner(PickerState* state, int corner, const ColorRec* color);
+// Appends each grid colour the owner's custom palette does not hold yet under an empty name to
+// that palette (its kind moved to the high byte under the custom kind), under the wait cursor;
+// the number appended.
+int PickerAppendGridToCustom(PickerState* state);

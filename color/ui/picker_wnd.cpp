@@ -312,6 +312,7 @@ LRESULT OnPickerMessage(PickerState* state, UINT message, WPARAM wParam, LPARAM 
       PickerBuildBlendGrid(state);
       return 0;
     case PICKER_GET_BLEND_MODEL: return state->blendModel;
+    case PICKER_APPEND_GRID: return PickerAppendGridToCustom(state);
     case PICKER_SET_DISPLAY_OPTION: state->displayOption = int(lParam); return 0;
   }
   return DefWindowProcA(state->window, message, wParam, lParam);

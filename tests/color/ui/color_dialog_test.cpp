@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "color/cms_context.h"
+#include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
@@ -24,17 +26,24 @@
 #include "foundation/ui/slider.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
+#include "platform/comctl/tooltip.h"
+#include "platform/help/help.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
 #include "platform/user/window.h"
 #include "color/cms_state.h"
+#include "color/cms_context_settings.h"
+#include "platform/comdlg/commdlg.h"
+#include "color/cms_convert.h"
 #include "color/convert.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "color/ui/cms_ui.h"
 #include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
@@ -368,10 +377,43 @@ TEST_F(ColorDialogTest, TheCustomPaletteCommands) {
   context_->owner = 0;
 }
 
+TEST_F(ColorDialogTest, OkAsksBeforeATextPaletteLosesItsChanges) {
+  const std::string path = InstallFixtureFolder() + "mine.txt";
+  const std::string text = "\"Sky\" 60 10 0 0\n\"Sand\" 0 10 40 0\n";
+  InstallFixtureWrite("mine.txt", &text);
+  ASSERT_EQ(PalKindLoad(context_, PAL_KIND_CUSTOM, path.c_str()), 1);
+  ASSERT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 2);
+  ColorRec colour = Rgb(10, 20, 30);
+  BoxSeen asked;
+  int keptAfterNo = 0;
+  // Changed without a menu command (its announcement would start the next run's steps).
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &colour, "Dusk");
+    AnswerTheBox(IDNO);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    asked = box_;
+    keptAfterNo = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &colour, "Dusk");
+    AnswerTheBox(IDYES);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(asked.text, "The custom palette " + path +
+                            " is a quoted text palette (.txt), which cannot keep its changes; save it as a .lcp "
+                            "palette to keep them. Close without the changes?");
+  EXPECT_EQ(asked.defaultButton, IDNO);
+  EXPECT_EQ(keptAfterNo, 3) << "No keeps the dialog and the change";
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 2) << "Yes: the palette as its file holds it";
+  EXPECT_FALSE(context_->customList.modified);
+  InstallFixtureWrite("mine.txt", nullptr);
+}
+
 TEST_F(ColorDialogTest, TheOptionsCommands) {
   ColorRec colour = Rgb(10, 20, 30);
   double redAfterSwap = -1;
-  int displayOn = -1, displayOff = -1, styleMode = 0;
+  int displayOn = -1, displayOff = -1, styleMode = 0, stripOn = -1;
   std::string label;
   std::strcpy(context_->customList.path, "/colours/Mine.lcp");
   EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
@@ -380,6 +422,7 @@ TEST_F(ColorDialogTest, TheOptionsCommands) {
     redAfterSwap = Field(dialog, 20);
     Command(dialog, CDLG_CMD_DISPLAY_OPTION);
     displayOn = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    stripOn = PickerFromWindow(GetDlgItem(dialog, CDLG_STRIP))->displayOption;
     Command(dialog, CDLG_CMD_DISPLAY_OPTION);
     displayOff = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
     Command(dialog, 124);  // the RGB cube
@@ -392,12 +435,81 @@ TEST_F(ColorDialogTest, TheOptionsCommands) {
   EXPECT_EQ(redAfterSwap, 10) << "the reference came back";
   EXPECT_EQ(colour.comp[2], 10);
   EXPECT_EQ(displayOn, PICKER_DISPLAY_CORRECTED);
+  EXPECT_EQ(stripOn, PICKER_DISPLAY_CORRECTED) << "the strip shows the same display";
   EXPECT_EQ(displayOff, 0);
   EXPECT_EQ(styleMode, 1);
   EXPECT_EQ(label, "Palette: Mine.lcp") << "the file name keeps its case";
 }
 
 // Without colour management a Lab colour opens as the RGB colour it stands for.
+TEST_F(ColorDialogTest, TheButtonsTellWhatTheyDo) {
+  ColorRec colour = Rgb(10, 20, 30);
+  int tools = 0;
+  std::string models, options, none = "unasked";
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    const HWND tip = state->tooltip;
+    WndDataUnlock(dialog);
+    for (int id : {53, 54, 55, 60, 65, 66, 67, 74, 75, 78, 79}) {
+      TOOLINFO info = {};
+      info.cbSize = sizeof info;
+      info.hwnd = dialog;
+      info.uId = UINT_PTR(GetDlgItem(dialog, id));
+      tools += SendMessageA(tip, TTM_GETTOOLINFOA, 0, LPARAM(&info)) ? 1 : 0;
+    }
+    auto ask = [&](int id) {
+      NMTTDISPINFOA info = {};
+      info.hdr = {tip, UINT_PTR(GetDlgItem(dialog, id)), TTN_NEEDTEXTA};
+      info.lpszText = info.szText;
+      SendMessageA(dialog, WM_NOTIFY, 0, LPARAM(&info));
+      return std::string(info.lpszText ? info.lpszText : "");
+    };
+    models = ask(CDLG_MODELS);
+    options = ask(CDLG_OPTIONS);
+    none = ask(CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(tools, 11);
+  EXPECT_EQ(models, "Colour models");
+  EXPECT_EQ(options, "Options");
+  EXPECT_EQ(none, "") << "the name field has no tip";
+}
+
+TEST_F(ColorDialogTest, HelpFollowsTheViewAndTheSwatchUnderThePointer) {
+  ColorRec colour = Rgb(10, 20, 30);
+  std::vector<uint32_t> rgb, reference, cmyk;
+  HelpRecorder recorder;
+  HelpSetRecorder(&recorder);
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    RECT old;
+    GetWindowRect(GetDlgItem(dialog, CDLG_SWATCH_OLD), &old);
+    rgb = ColorDlgHelpTable(state, {-1000, -1000});
+    reference = ColorDlgHelpTable(state, {(old.left + old.right) / 2, (old.top + old.bottom) / 2});
+    WndDataUnlock(dialog);
+    ChooseView(dialog, EntryOf(dialog, 0));
+    state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    cmyk = ColorDlgHelpTable(state, {-1000, -1000});
+    WndDataUnlock(dialog);
+    // F1 on the picker reaches the help engine with the table.
+    HELPINFO info = {};
+    info.cbSize = sizeof info;
+    info.iCtrlId = CDLG_PICKER;
+    info.hItemHandle = HANDLE(GetDlgItem(dialog, CDLG_PICKER));
+    SendMessageA(dialog, WM_HELP, 0, LPARAM(&info));
+    WinHelpA(0, nullptr, HELP_QUIT, 0);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  HelpSetRecorder(nullptr);
+  const std::vector<uint32_t> expected = {CDLG_PICKER, 0x38000417, 82, 0x380003fd, 0, 0};
+  EXPECT_EQ(rgb, expected);
+  ASSERT_EQ(reference.size(), 6u);
+  EXPECT_EQ(reference[3], 0x380003fcu) << "the reference swatch";
+  ASSERT_EQ(cmyk.size(), 6u);
+  EXPECT_EQ(cmyk[1], 0x38000415u);
+  EXPECT_EQ(recorder.popups.size(), 1u);
+}
+
 TEST_F(ColorDialogTest, ALabColourWithoutColourManagementOpensAsRgb) {
   ASSERT_FALSE(CmsEnabled());
   ColorRec lab = ClrPlain(CLR_LAB, 128, 40, 0, 0);
@@ -755,6 +867,62 @@ TEST_F(PaletteDialogTest, APaletteColourOpensItsPaletteAndAnotherEntryBecomesThe
   EXPECT_EQ(colour.comp[2], 240);
 }
 
+TEST_F(PaletteDialogTest, TheListLayoutCommandTurnsEveryPaletteViewIntoAList) {
+  ColorRec colour = Grey(128);
+  int listed = -1, listedAfterSwitch = -1, back = -1, selection = -2;
+  UINT marked = 0;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Command(dialog, CDLG_CMD_LIST_LAYOUT);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    listed = State(picker)->settings.listLayout;
+    selection = int(SendMessageA(picker, PICKER_GET_SELECTION, 0, 0));
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    marked = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_LIST_LAYOUT, MF_BYCOMMAND);
+    WndDataUnlock(dialog);
+    ChooseView(dialog, 1);  // another palette keeps the layout
+    listedAfterSwitch = State(picker)->settings.listLayout;
+    Command(dialog, CDLG_CMD_LIST_LAYOUT);
+    back = State(picker)->settings.listLayout;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(selection, 1) << "the working colour stays selected";
+  EXPECT_TRUE(marked & MF_CHECKED);
+  EXPECT_EQ(listedAfterSwitch, 1);
+  EXPECT_EQ(back, 0);
+}
+
+TEST_F(PaletteDialogTest, OkAddsAColourUnderANameNoPaletteKnowsItBy) {
+  const struct {
+    ColorRec colour;
+    const char* name;
+    int added;
+  } cases[] = {
+      {Rgb(10, 20, 30), "", 0},
+      {Rgb(10, 20, 30), "Dusk", 1},
+      {Grey(128), "Grey Mid", 0},  // the name its own palette gives it
+      {Grey(128), "Ash", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PalKindClear(context_, PAL_KIND_CUSTOM);
+    ColorRec colour = c.colour;
+    ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+      SetDlgItemTextA(dialog, CDLG_NAME, c.name);
+      SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }));
+    ASSERT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), c.added);
+    if (!c.added) continue;
+    ColorRec held = {};
+    char name[PAL_NAME_BYTES] = "";
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &held, name);
+    EXPECT_STREQ(name, c.name);
+    EXPECT_EQ(held.kind, int16_t(PAL_KIND_CUSTOM | (c.colour.kind & 0xFF) << 8)) << "its kind kept in the high byte";
+    EXPECT_EQ(std::memcmp(held.comp, c.colour.comp, 3), 0);
+  }
+  PalKindClear(context_, PAL_KIND_CUSTOM);
+}
+
 TEST_F(PaletteDialogTest, ThePaletteListChoosesTheView) {
   ColorRec colour = Grey(20);
   context_->colorView = 4;
@@ -818,6 +986,24 @@ TEST_F(PaletteDialogTest, TheStripShowsTheCustomPaletteAndAPickedSpotColourOpens
   EXPECT_EQ(ClrGetWord(colour, 0), 5);
 }
 
+TEST_F(PaletteDialogTest, ACustomColourFromThePaletteOnShowIsSelectedThere) {
+  ColorRec light = Grey(240);
+  light.kind = CLR_KIND_PLAIN | (7 << 8);
+  ASSERT_GE(PalCustomAppend(context_, &light, "Light"), 0);
+  ColorRec colour = Grey(20);
+  int before = -2, after = -2, view = -1;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    before = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    ClickEntry(dialog, 0, CDLG_STRIP);
+    after = int(SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_GET_SELECTION, 0, 0));
+    view = View(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(view, 10) << "the greys stay on show";
+  EXPECT_EQ(after, 2) << "the greys' entry of the custom colour";
+}
+
 TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedAgain) {
   auto tint = [](int v, int value) {
     ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, value);
@@ -861,6 +1047,86 @@ TEST_F(PaletteDialogTest, ATintListColourKeepsTheValueTypedWhenItsEntryIsPickedA
   EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
   EXPECT_EQ(ClrGetWord(colour, 0), 1);
   EXPECT_EQ(colour.comp[2], 40);
+}
+
+TEST_F(PaletteDialogTest, ANewNamedColourJoinsTheTintListAsTheColour) {
+  auto tint = [](int v) {
+    ColorRec c = ClrPlain(CLR_RGB_TINT, v, v, v, 100);
+    c.kind = CLR_KIND_TINT_LIST;
+    return c;
+  };
+  const std::string tints = Packed(PAL_MARK_CURRENT, 2) + Current(tint(1), "a") + Current(tint(4), "b");
+  InstallFixtureWrite("tints.pal", &tints);
+  ColorRec colour;
+  ASSERT_TRUE(PalKindEntry(context_, CLR_KIND_TINT_LIST, 1, &colour, nullptr));
+  colour.name = nullptr;
+  bool offered = false;
+  int count = 0;
+  std::string name;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    offered = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_NEW_NAMED_COLOUR, MF_BYCOMMAND) != UINT(-1);
+    WndDataUnlock(dialog);
+    steps_ = [&](HWND) {
+      const HWND named = GetActiveWindow();
+      Type(named, NAMED_RED, 10);
+      Type(named, NAMED_GREEN, 20);
+      Type(named, NAMED_BLUE, 30);
+      SetDlgItemTextA(named, NAMED_NAME, "Mint");
+      SendMessageA(named, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Command(dialog, CDLG_CMD_NEW_NAMED_COLOUR);
+    count = PalKindCount(context_, CLR_KIND_TINT_LIST);
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  InstallFixtureWrite("tints.pal", nullptr);
+  EXPECT_TRUE(offered) << "the tint list's view offers it";
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(name, "Mint");
+  EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
+  EXPECT_EQ(ClrGetWord(colour, 0), 2) << "a reference to the new entry";
+}
+
+TEST_F(PaletteDialogTest, TheSpotViewOpensTheScreenOfTheColourGiven) {
+  ColorRec spot = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  ClrSetWord(&spot, 0, 5);
+  ClrSetWord(&spot, 2, 100);
+  spot.kind = CLR_KIND_CATALOG;
+  ScreenRec screen = {0, 0, 0, 45000000, 60, 0};
+  UINT withScreen = 0, withoutScreen = 0;
+  int view = -1;
+  auto screenItem = [](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    const UINT item = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_SCREEN, MF_BYCOMMAND);
+    WndDataUnlock(dialog);
+    return item;
+  };
+  ColorRec colour = spot;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    withoutScreen = screenItem(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  steps_ = [&](HWND dialog) {
+    view = View(dialog);
+    withScreen = screenItem(dialog);
+    steps_ = [&](HWND) {
+      const HWND box = GetActiveWindow();
+      SendDlgItemMessageA(box, SCREEN_LIST, LB_SETCURSEL, 1, 0);
+      SendMessageA(box, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+      SendMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Command(dialog, CDLG_CMD_SCREEN);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  colour = spot;
+  ASSERT_TRUE(ColorDialogRun(context_, host_, nullptr, &colour, &screen, 8586));
+  EXPECT_EQ(view, 11);
+  EXPECT_FALSE(withScreen & MF_GRAYED);
+  EXPECT_TRUE(withoutScreen & MF_GRAYED) << "no screen record was given";
+  EXPECT_EQ(screen.kind, 1) << "the first built-in screen chosen";
 }
 
 TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
@@ -956,6 +1222,85 @@ TEST_F(PaletteDialogTest, TheMixingAreaViewFollowsTheMixerModelAndPicks) {
   EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
+TEST_F(PaletteDialogTest, TheMixingPictureIsThereAgainAtTheNextRun) {
+  ColorRec colour = Rgb(200, 30, 40);
+  auto blueAt = [&](int x, int y) {
+    ColorRec pixel = {};
+    ImgGetPixel(&pixel, context_->ui->mixB, x, context_->ui->mixB->height - 1 - y);
+    return int(pixel.comp[0]);
+  };
+  int painted = -1, kept = -1, cleared = -1;
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    Press(dialog, CDLG_MIX_PAINT);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    painted = blueAt(30, 30);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    kept = blueAt(30, 30);
+    // Cleared without a menu command (its announcement would start the next run's steps).
+    const ColorRec white = Rgb(255, 255, 255);
+    SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_FILL, 0, LPARAM(&white));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    cleared = blueAt(30, 30);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_LT(painted, 255);
+  EXPECT_EQ(kept, painted) << "Cancel saved the picture too";
+  EXPECT_EQ(cleared, 255) << "and OK";
+}
+
+TEST_F(PaletteDialogTest, TheMixingPictureGoesToAFileTheUserChoosesAndComesBack) {
+  ColorRec colour = Rgb(200, 30, 40);
+  const std::string file = InstallFixtureFolder() + "picture.bmp";
+  auto blueAt = [&](int x, int y) {
+    ColorRec pixel = {};
+    ImgGetPixel(&pixel, context_->ui->mixB, x, context_->ui->mixB->height - 1 - y);
+    return int(pixel.comp[0]);
+  };
+  auto choose = [&] {
+    steps_ = [&](HWND) {
+      const HWND box = GetActiveWindow();
+      SetDlgItemTextA(box, edt1, file.c_str());
+      SendMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+  };
+  int painted = -1, cleared = -1, loaded = -1;
+  char before[MAX_PATH] = "", after[MAX_PATH] = "";
+  CmsGetSettingPathB(context_, before, sizeof before);
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_MIXING);
+    Press(dialog, CDLG_MIX_PAINT);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    painted = blueAt(30, 30);
+    choose();
+    Command(dialog, 121);
+    const ColorRec white = Rgb(255, 255, 255);
+    SendMessageA(area, MIX_FILL, 0, LPARAM(&white));
+    cleared = blueAt(30, 30);
+    choose();
+    Command(dialog, 120);
+    loaded = blueAt(30, 30);
+    SendMessageA(area, MIX_FILL, 0, LPARAM(&white));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  CmsGetSettingPathB(context_, after, sizeof after);
+  EXPECT_LT(painted, 255);
+  EXPECT_EQ(cleared, 255);
+  EXPECT_EQ(loaded, painted) << "the picture read back from the file chosen";
+  EXPECT_STREQ(after, before) << "the settings still name the dialog's own file";
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+}
+
 TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBecomesTheColour) {
   ColorRec colour = Rgb(200, 30, 40);
   int view = -1, mode = -1, count = 0;
@@ -1015,6 +1360,208 @@ TEST_F(PaletteDialogTest, TheBlendGridViewIsASquareBetweenItsCornersAndACellBeco
   EXPECT_EQ(compared, "");
   EXPECT_EQ(taken.model, cell.model) << "the first cell's colour becomes the colour";
   EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
+}
+
+TEST_F(PaletteDialogTest, TheBlendGridGoesIntoTheCustomPaletteWhenAllOfItFits) {
+  ColorRec colour = Rgb(200, 30, 40);
+  bool offered = false;
+  int cells = 0, distinct = 0, afterFirst = -1, afterSecond = -1, afterRefusal = -1;
+  bool allHeld = true;
+  std::string refusal;
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    HMENU menu = ColorDlgBuildOptionsMenu(state);
+    offered = GetMenuState(menu, CDLG_CMD_ADD_GRID, MF_BYCOMMAND) != UINT(-1);
+    WndDataUnlock(dialog);
+    const PickerState* p = State(GetDlgItem(dialog, CDLG_PICKER));
+    cells = p->cells;
+    for (int i = 0; i < cells; ++i) {
+      bool seen = false;
+      for (int j = 0; j < i && !seen; ++j) seen = std::memcmp(p->cellColors[i].comp, p->cellColors[j].comp, 4) == 0;
+      distinct += !seen;
+    }
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    afterFirst = PalKindCount(context_, PAL_KIND_CUSTOM);
+    for (int i = 0; i < cells; ++i) {
+      ColorRec held = p->cellColors[i];
+      held.kind = int16_t(PAL_KIND_CUSTOM | (p->cellColors[i].kind & 0xFF) << 8);
+      allHeld = allHeld && PalFindNamedColor(context_, PAL_KIND_CUSTOM, &held, "") >= 0;
+    }
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    afterSecond = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // One cell more than the palette takes: nothing is added.
+    const ColorRec grey = Rgb(9, 9, 9);
+    for (int i = PalKindCount(context_, PAL_KIND_CUSTOM); i < CDLG_CUSTOM_CAPACITY - cells + 1; ++i)
+      PalCustomAppend(context_, &grey, nullptr);
+    AnswerTheBox(IDOK);
+    Command(dialog, CDLG_CMD_ADD_GRID);
+    refusal = box_.text;
+    afterRefusal = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_TRUE(offered) << "the options menu of the blend grid offers it";
+  EXPECT_EQ(cells, 81);
+  EXPECT_EQ(afterFirst, distinct);
+  EXPECT_TRUE(allHeld) << "each cell under an empty name, its kind kept in the high byte";
+  EXPECT_EQ(afterSecond, afterFirst) << "colours the palette holds are not added again";
+  EXPECT_EQ(refusal, "The custom palette is full: 1 colours too many.");
+  EXPECT_EQ(afterRefusal, CDLG_CUSTOM_CAPACITY - cells + 1);
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), 0) << "Cancel gives the palette back";
+}
+
+TEST_F(PaletteDialogTest, TheBlendGridOpensOnTheCellThatHoldsTheColour) {
+  ColorRec colour = Rgb(200, 30, 40), cell = {};
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    cell = State(GetDlgItem(dialog, CDLG_PICKER))->cellColors[12];
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  ColorRec held = cell;
+  int selected = -1;
+  ColorRec taken = {};
+  ASSERT_FALSE(Run(&held, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    selected = State(GetDlgItem(dialog, CDLG_PICKER))->selectedCell;
+    const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+    taken = *state->colour;
+    WndDataUnlock(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(selected, 12);
+  EXPECT_EQ(std::memcmp(taken.comp, cell.comp, 3), 0);
+}
+
+TEST_F(PaletteDialogTest, AColourDroppedOnACornerOrOnTheStripLandsThere) {
+  const ColorRec soot = Rgb(9, 9, 9), ash = Rgb(90, 90, 90);
+  ASSERT_GE(PalCustomAppend(context_, &soot, "Soot"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &ash, "Ash"), 0);
+  ColorRec colour = Rgb(200, 30, 40);
+  ColorRec corner2 = {}, corner1 = {}, first = {}, picked = {};
+  int afterCornerDrop = -1, afterStripDrop = -1, afterPickDrop = -1;
+  char firstName[PAL_NAME_BYTES] = "";
+  auto centre = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  std::strcpy(context_->customList.path, "/colours/Custom.pal");
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    Press(dialog, CDLG_BLEND);
+    const HWND picker = GetDlgItem(dialog, CDLG_PICKER);
+    SendMessageA(picker, PICKER_GET_CORNER, 1, LPARAM(&corner1));
+    // The working colour is the grid's cell; make it plain red first.
+    Type(dialog, 20, 255), Type(dialog, 22, 0), Type(dialog, 24, 0);
+    POINT at = centre(GetDlgItem(dialog, CDLG_CORNER_FIRST + 1));
+    SendMessageA(dialog, PICKER_DROP, WPARAM(at.x), LPARAM(at.y));
+    SendMessageA(picker, PICKER_GET_CORNER, 2, LPARAM(&corner2));
+    afterCornerDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // On the strip's first cell: inserted there under the name field's name.
+    SetDlgItemTextA(dialog, CDLG_NAME, "Red");
+    const HWND strip = GetDlgItem(dialog, CDLG_STRIP);
+    const PickerState* s = State(strip);
+    POINT cell = {s->viewCellWidth / 2, s->viewCellHeight / 2};
+    ClientToScreen(strip, &cell);
+    SendMessageA(dialog, PICKER_DROP, WPARAM(cell.x), LPARAM(cell.y));
+    afterStripDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &first, firstName);
+    // The eyedropper's pick released over the strip's second cell.
+    Press(dialog, CDLG_MIXING);
+    Command(dialog, 122);
+    const HWND area = GetDlgItem(dialog, CDLG_MIX_AREA);
+    POINT second = {s->viewCellWidth + s->viewCellWidth / 2, s->viewCellHeight / 2};
+    ClientToScreen(strip, &second);
+    ScreenToClient(area, &second);
+    SendMessageA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageA(area, WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    afterPickDrop = PalKindCount(context_, PAL_KIND_CUSTOM);
+    PalKindEntry(context_, PAL_KIND_CUSTOM, 1, &picked, nullptr);
+    PumpIdle();
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(corner2.model, CLR_RGB);
+  EXPECT_EQ(corner2.comp[2], 255) << "the colour became the corner under the point";
+  EXPECT_EQ(corner2.comp[1], 0);
+  EXPECT_EQ(corner2.comp[0], 0);
+  EXPECT_EQ(afterCornerDrop, 2) << "the strip was not under the point";
+  EXPECT_EQ(afterStripDrop, 3);
+  EXPECT_EQ(first.comp[2], 255);
+  EXPECT_EQ(first.comp[1], 0);
+  EXPECT_STREQ(firstName, "Red");
+  EXPECT_EQ(afterPickDrop, 4);
+  EXPECT_EQ(picked.model, CLR_RGB);
+  EXPECT_EQ(picked.comp[0], 255) << "the white the eyedropper picked, not the red before it";
+  EXPECT_EQ(picked.comp[1], 255);
+}
+
+// The mixer models outside the list: grey, Lab as bytes and XYZ in percent.
+TEST_F(PaletteDialogTest, TheMixerViewsOfGreyLabAndXyzFields) {
+  struct Case {
+    int model;
+    int fields;  // bit i: field 20 + 2i shown
+    double min[5], max[5];
+    double typed[5];
+    uint8_t comp[3];
+  };
+  const Case cases[] = {
+      {CLR_GRAY, 0x8, {0, 0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 77}, {77, 0, 0}},
+      {CLR_LAB, 0x7, {0, -128, -128}, {255, 127, 127}, {128, 20, -30}, {128, 20, 226}},
+      {CLR_XYZ, 0x7, {0, 0, 0}, {100, 100, 100}, {50, 20, 30}, {128, 51, 77}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.model);
+    ColorRec colour = Rgb(200, 30, 40);
+    int fields = 0;
+    double min[5] = {}, max[5] = {}, shown[3] = {};
+    int readoutsBefore[4] = {}, readoutsAfter[4] = {};
+    ColorRec made = {};
+    std::strcpy(context_->customList.path, "/colours/Custom.pal");
+    ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+      Press(dialog, CDLG_MIXING);
+      auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+      std::memcpy(readoutsBefore, state->readoutModels, sizeof readoutsBefore);
+      ColorDlgSetMixerModel(state, k.model);
+      ColorDlgLayout(state);
+      std::memcpy(readoutsAfter, state->readoutModels, sizeof readoutsAfter);
+      WndDataUnlock(dialog);
+      for (int i = 0; i < 5; ++i) {
+        if (!IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) continue;
+        fields |= 1 << i;
+        CValueField* f = VfFromItem(dialog, 20 + 2 * i);
+        min[i] = f->GetMin(UNIT_PLAIN);
+        max[i] = f->GetMax(UNIT_PLAIN);
+      }
+      for (int i = 0; i < 3; ++i) shown[i] = Field(dialog, 20 + 2 * i);
+      for (int i = 0; i < 4; ++i)
+        if (k.fields & 1 << i) Type(dialog, 20 + 2 * i, k.typed[i]);
+      state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+      made = *state->colour;
+      ColorDlgSetMixerModel(state, CLR_RGB);
+      WndDataUnlock(dialog);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }));
+    EXPECT_EQ(fields, k.fields);
+    for (int i = 0; i < 5; ++i) {
+      if (!(k.fields & 1 << i)) continue;
+      EXPECT_EQ(min[i], k.min[i]) << i;
+      EXPECT_EQ(max[i], k.max[i]) << i;
+    }
+    EXPECT_EQ(std::memcmp(readoutsAfter, readoutsBefore, sizeof readoutsBefore), 0) << "the readouts stay";
+    if (k.model == CLR_LAB) {
+      ColorRec lab = {};
+      CmsConvertColor(context_, &lab, CLR_LAB, &colour);
+      EXPECT_EQ(shown[0], lab.comp[0]);
+      EXPECT_EQ(shown[1], int8_t(lab.comp[1])) << "a as a signed byte";
+      EXPECT_EQ(shown[2], int8_t(lab.comp[2]));
+    }
+    EXPECT_EQ(made.model, k.model);
+    EXPECT_EQ(made.comp[0], k.comp[0]);
+    EXPECT_EQ(made.comp[1], k.comp[1]);
+    EXPECT_EQ(made.comp[2], k.comp[2]);
+  }
+  EXPECT_EQ(ColorDlgMixerModel(), CLR_RGB);
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
