@@ -22,6 +22,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/profile/profile.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -44,7 +45,8 @@ constexpr size_t MANY_FILES_BYTES = 96720, SEVERAL_FILES_BYTES = 5200;
 constexpr int DLG_OPEN_NEW_SHELL = 24844;
 constexpr int ID_OPTION_TEXT = 60024, ID_SIZE_TEXT = 60028, ID_FORMAT_TEXT = 60033,
               ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
-              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006, ID_KINDS = 60005;
+              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006, ID_KINDS = 60005,
+              ID_FOLDERS = 60007, ID_FOLDER_ANCHOR = 60003;
 constexpr int PANEL_MARGIN = 10;  // pixels below the panel's lowest control
 constexpr int PREVIEW_SIDE = 96;  // client pixels of the preview area
 constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944, STR_KEY_EXPANDED = 24952,
@@ -135,6 +137,7 @@ CFltOpenDialog::CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup,
 
 CFltOpenDialog::~CFltOpenDialog() {
   FreePreview();
+  FoldersFree(m_folders);
   if (m_display) ImgDisplayFree(m_display);
 }
 
@@ -153,6 +156,8 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_DESTROY:
       g_running.erase(running);
       self->FreePreview();
+      FoldersFree(self->m_folders);
+      self->m_foldersLoaded = false;
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -161,6 +166,9 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
       return TRUE;
     }
     case WM_COMMAND:
+      if (LOWORD(wParam) == ID_FOLDERS && HIWORD(wParam) == BN_CLICKED) self->ShowFoldersMenu(dialog);
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) >= ID_FOLDER_FIRST && LOWORD(wParam) <= ID_FOLDERS_EDIT)
+        self->OnFoldersCommand(dialog, LOWORD(wParam));
       if (LOWORD(wParam) == ID_PANEL_BUTTON && HIWORD(wParam) == BN_CLICKED)
         self->SetExpanded(dialog, !self->m_expanded);
       if (LOWORD(wParam) == ID_PREVIEW_ON && HIWORD(wParam) == BN_CLICKED) {
@@ -193,6 +201,34 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     }
     default: return 0;
   }
+}
+
+void CFltOpenDialog::ShowFoldersMenu(HWND dialog) {
+  SetFocus(GetDlgItem(GetParent(dialog), lst2));
+  if (!m_foldersLoaded) FoldersLoad(m_settingsPath.c_str(), m_folders);
+  m_foldersLoaded = true;
+  const HMENU menu = FoldersMenu(m_folders);
+  if (menu == 0) return;
+  RECT anchor;
+  GetWindowRect(GetDlgItem(dialog, ID_FOLDER_ANCHOR), &anchor);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, anchor.left, anchor.bottom, 0, dialog, nullptr);
+  DestroyMenu(menu);
+}
+
+void CFltOpenDialog::OnFoldersCommand(HWND dialog, UINT command) {
+  if (!m_foldersLoaded) FoldersLoad(m_settingsPath.c_str(), m_folders);
+  m_foldersLoaded = true;
+  HWND outer = GetParent(dialog);
+  if (command == ID_FOLDERS_EDIT) {
+    CFolderListDlg(m_folders, outer).DoModal();
+    FoldersSave(m_settingsPath.c_str(), m_folders);
+    return;
+  }
+  const char* folder = m_folders[command - ID_FOLDER_FIRST];
+  if (folder == nullptr) return;
+  // The folder typed as the name and confirmed: the common dialog goes there.
+  SetDlgItemTextA(outer, edt1, folder);
+  SendMessageA(outer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(outer, IDOK)));
 }
 
 void CFltOpenDialog::OnInitDialog(HWND dialog) {

@@ -3,12 +3,14 @@
 // when the setup asks. In the new-shell form the dialog's own panel below the common
 // dialog's controls tells of the file chosen: its format and sub-format, its size and depth,
 // its option text, how to open it; a preview of it, read while the user browses (Escape or Cancel stops the
-// read), fitted into the preview area, with a page bar for files of several pages.
+// read), fitted into the preview area, with a page bar for files of several pages; a menu of
+// up to five remembered folders, with their editor.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "io/dialogs/folder_list_dialog.h"
 #include "io/filter/filter_request.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/comdlg/commdlg.h"
@@ -66,6 +68,10 @@ class CFltOpenDialog {
   int ResultKind(HWND dialog) const;
   void SetKindsOpen(HWND dialog, bool openOnly);
   void FreePreview();
+  // The menu of remembered folders below the folders button (read on first use); a folder
+  // chosen becomes the one shown, the last entry opens their editor and saves its changes.
+  void ShowFoldersMenu(HWND dialog);
+  void OnFoldersCommand(HWND dialog, UINT command);
   // Answers 0 (the read stops) when Escape or Cancel waits in the queue, else moves the bar.
   static int32_t PreviewProgress(int32_t percent, void* dialog);
 
@@ -84,4 +90,6 @@ class CFltOpenDialog {
   int32_t m_previewWidth = 0, m_previewHeight = 0;  // the file's size, for the fit
   int32_t m_pages = 0;                                // of the chosen file, when the bar shows them
   DisplayContext* m_display = nullptr;
+  char* m_folders[FOLDER_SLOTS] = {};
+  bool m_foldersLoaded = false;
 };
