@@ -289,7 +289,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
   std::string format, size;
   Shown shown;
   LONG height = 0, belowButton = 0;
-  bool ownDialog = false;
+  bool ownDialog = false, settingsHidden = false;
   Steps({[folder](HWND up) { SetDlgItemTextA(up, edt1, folder.c_str()); }, Press(VK_RETURN),
          [](HWND up) {
            CheckDlgButton(up, ID_PREVIEW_ON, BST_CHECKED);
@@ -303,6 +303,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
          },
          [&](HWND up) {
            ownDialog = OwnControls(up) == up;
+           settingsHidden = GetDlgItem(up, 60058) && !IsWindowVisible(GetDlgItem(up, 60058));
            char text[128] = {};
            GetDlgItemTextA(up, 60033, text, sizeof text);
            format = text;
@@ -323,6 +324,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
          Press(VK_RETURN)});
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(ownDialog) << "the panel is in the dialog itself";
+  EXPECT_TRUE(settingsHidden) << "no settings sheet to open";
   EXPECT_EQ(format.rfind("PNG", 0), 0u) << format;
   EXPECT_EQ(size, "640 x 480 pixels, true colour");
   ASSERT_EQ(shown.pixels.size(), 96u * 96u);
