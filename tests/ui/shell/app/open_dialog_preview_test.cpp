@@ -30,6 +30,7 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/road/photo.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -99,7 +100,8 @@ bool Near(uint32_t pixel, uint32_t colour) {
 }
 
 TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
-  WritePhoto(640, 480, "photo.png");
+  // The photo the run on an X server previews too, which compares its preview with the golden.
+  ASSERT_TRUE(::WritePhoto((folder_ / "photo.png").string(), 640, 480));
   const std::string folder = folder_.string();
   // Three pages of their own colours.
   const std::string pages = "convert -size 40x30 xc:#ff0000 xc:#00ff00 xc:#0000ff -compress lzw '" +
