@@ -71,7 +71,8 @@ void SelectOnly(HWND dialog, int index) {
   SendMessageA(list, LVM_SETITEMSTATE, WPARAM(index), LPARAM(&state));
 }
 
-TEST(FoldersMenu, NamesTheFoldersShortThenTheEditor) {
+TEST_F(MainRoad, TheFoldersMenuNamesTheFoldersShortThenTheEditor) {
+  ASSERT_TRUE(Start());  // the menu's last text is the program's
   struct Case {
     std::vector<const char*> folders;
     std::vector<std::string> texts;
