@@ -22,6 +22,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/profile/profile.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -41,10 +42,14 @@ namespace {
 // files to take as they are), fewer otherwise.
 constexpr size_t MANY_FILES_BYTES = 96720, SEVERAL_FILES_BYTES = 5200;
 
-constexpr int DLG_OPEN_NEW_SHELL = 24844;
+constexpr int DLG_OPEN_NEW_SHELL = 24844, DLG_OPEN_CLASSIC = 24845;
+// The classic form hears of a changed selection, folder or type before the common dialog
+// acts on it: this message, posted then, finds the change made.
+constexpr UINT WM_CLASSIC_CHANGED = WM_APP + 0x105;
 constexpr int ID_OPTION_TEXT = 60024, ID_SIZE_TEXT = 60028, ID_FORMAT_TEXT = 60033,
               ID_PREVIEW_AREA = 60001, ID_PREVIEW_ON = 60002, ID_PAGE_BAR = 60004,
-              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006, ID_KINDS = 60005;
+              ID_PROGRESS = 60048, ID_PANEL_BUTTON = 60006, ID_KINDS = 60005,
+              ID_FOLDERS = 60007, ID_FOLDER_ANCHOR = 60003;
 constexpr int PANEL_MARGIN = 10;  // pixels below the panel's lowest control
 constexpr int PREVIEW_SIDE = 96;  // client pixels of the preview area
 constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944, STR_KEY_EXPANDED = 24952,
@@ -55,7 +60,7 @@ constexpr UINT STR_KINDS[] = {24872};
 constexpr uint32_t PREVIEW_FLAGS = FRQ_PREVIEW | FRQ_NO_DIALOG | 0x800000;
 // Hide read-only, no change of folder, hook, template, path and file must exist, long names;
 // and the explorer form.
-constexpr DWORD OPEN_FLAGS_NEW_SHELL = 0x20186C | OFN_EXPLORER;
+constexpr DWORD OPEN_FLAGS_CLASSIC = 0x20186C, OPEN_FLAGS_NEW_SHELL = OPEN_FLAGS_CLASSIC | OFN_EXPLORER;
 // Depth texts: 1, 4, 8 bits of grey levels, 8 bits of colours, 16 and 24 bits, 32 bits.
 constexpr UINT STR_DEPTH_BW = 24924, STR_DEPTH_16 = 24925, STR_DEPTH_GREYS = 24926,
                STR_DEPTH_256 = 24927, STR_DEPTH_TRUE = 24928, STR_DEPTH_ALPHA = 24929,
@@ -102,7 +107,7 @@ RECT FitPreview(RECT area, int32_t width, int32_t height) {
 CFltOpenDialog::CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup,
                                FilterRequest* request, HWND parent, bool newShell,
                                const char* settingsPath)
-    : m_list(list), m_setup(setup), m_request(request),
+    : m_newShell(newShell), m_list(list), m_setup(setup), m_request(request),
       m_settingsPath(settingsPath ? settingsPath : "") {
   const bool several = (setup->optionFlags & OPEN_DLG_SEVERAL) != 0;
   m_file.assign(!several                                      ? MAX_PATH
@@ -122,19 +127,34 @@ CFltOpenDialog::CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup,
   m_ofn.nMaxFile = DWORD(m_file.size());
   m_ofn.lpstrInitialDir = m_folder.empty() ? nullptr : m_folder.c_str();
   m_ofn.lpstrTitle = setup->title[0] ? setup->title : nullptr;
-  m_ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER |
-                (several ? OFN_ALLOWMULTISELECT : 0);
-  if (newShell) {
-    ProgressRegisterClass();  // the panel's bar of the preview read
-    m_ofn.Flags = OPEN_FLAGS_NEW_SHELL | (several ? OFN_ALLOWMULTISELECT : 0);
-    m_ofn.lpTemplateName = MAKEINTRESOURCEA(DLG_OPEN_NEW_SHELL);
-    m_ofn.lpfnHook = Hook;
-    m_ofn.lCustData = LPARAM(this);
+  ProgressRegisterClass();  // the panel's bar of the preview read
+  m_ofn.Flags = (newShell ? OPEN_FLAGS_NEW_SHELL : OPEN_FLAGS_CLASSIC) | (several ? OFN_ALLOWMULTISELECT : 0);
+  m_ofn.lpTemplateName = MAKEINTRESOURCEA(newShell ? DLG_OPEN_NEW_SHELL : DLG_OPEN_CLASSIC);
+  m_ofn.lpfnHook = Hook;
+  m_ofn.lCustData = LPARAM(this);
+}
+
+HWND CFltOpenDialog::Outer(HWND dialog) const { return m_newShell ? GetParent(dialog) : dialog; }
+
+std::string CFltOpenDialog::ChosenPath(HWND dialog) const {
+  char chosen[MAX_PATH] = {};
+  if (m_newShell) {
+    SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof chosen, LPARAM(chosen));
+    return chosen;
   }
+  // The classic form: the name typed or chosen, in the folder shown above the folder list.
+  char folder[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, edt1, chosen, sizeof chosen);
+  GetDlgItemTextA(dialog, stc1, folder, sizeof folder);
+  if (chosen[0] == 0 || chosen[0] == '/' || std::strchr(chosen, '"')) return chosen;
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + chosen;
 }
 
 CFltOpenDialog::~CFltOpenDialog() {
   FreePreview();
+  FoldersFree(m_folders);
   if (m_display) ImgDisplayFree(m_display);
 }
 
@@ -153,6 +173,8 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_DESTROY:
       g_running.erase(running);
       self->FreePreview();
+      FoldersFree(self->m_folders);
+      self->m_foldersLoaded = false;
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -160,7 +182,12 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
       self->PaintPreview(item->hwndItem, item->hDC);
       return TRUE;
     }
+    case WM_CLASSIC_CHANGED: self->OnSelectionChange(dialog); return TRUE;
     case WM_COMMAND:
+      if (!self->m_newShell) self->OnClassicCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+      if (LOWORD(wParam) == ID_FOLDERS && HIWORD(wParam) == BN_CLICKED) self->ShowFoldersMenu(dialog);
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) >= ID_FOLDER_FIRST && LOWORD(wParam) <= ID_FOLDERS_EDIT)
+        self->OnFoldersCommand(dialog, LOWORD(wParam));
       if (LOWORD(wParam) == ID_PANEL_BUTTON && HIWORD(wParam) == BN_CLICKED)
         self->SetExpanded(dialog, !self->m_expanded);
       if (LOWORD(wParam) == ID_PREVIEW_ON && HIWORD(wParam) == BN_CLICKED) {
@@ -179,20 +206,57 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
       if (code == CDN_SELCHANGE || code == CDN_FOLDERCHANGE) self->OnSelectionChange(dialog);
       // The outer dialog has its size once it tells that it is up.
       if (code == CDN_INITDONE) self->SetExpanded(dialog, self->m_expanded);
-      if (code == CDN_FILEOK) self->m_resultKind = self->ResultKind(dialog);
-      if (code == CDN_FILEOK && !self->m_settingsPath.empty()) {
-        const std::string section = ResLoadString(STR_SECTION);
-        const int kind = self->ResultKind(dialog);
-        for (const auto& [key, value] : {std::pair{STR_KEY_PREVIEW, int(self->m_previewOn)},
-                                         std::pair{STR_KEY_EXPANDED, int(self->m_expanded)},
-                                         std::pair{STR_KEY_KIND, kind}})
-          WritePrivateProfileStringA(section.c_str(), ResLoadString(key),
-                                     std::to_string(value).c_str(), self->m_settingsPath.c_str());
-      }
+      if (code == CDN_FILEOK) self->OnFileOk(dialog);
       return 0;
     }
     default: return 0;
   }
+}
+
+void CFltOpenDialog::OnFileOk(HWND dialog) {
+  m_resultKind = ResultKind(dialog);
+  if (m_settingsPath.empty()) return;
+  const std::string section = ResLoadString(STR_SECTION);
+  for (const auto& [key, value] : {std::pair{STR_KEY_PREVIEW, int(m_previewOn)},
+                                   std::pair{STR_KEY_EXPANDED, int(m_expanded)},
+                                   std::pair{STR_KEY_KIND, m_resultKind}})
+    WritePrivateProfileStringA(section.c_str(), ResLoadString(key), std::to_string(value).c_str(),
+                               m_settingsPath.c_str());
+}
+
+void CFltOpenDialog::OnClassicCommand(HWND dialog, int id, int code) {
+  if ((id == lst1 && code == LBN_SELCHANGE) || (id == lst2 && code == LBN_DBLCLK) ||
+      (id == cmb1 && code == CBN_SELCHANGE) || (id == edt1 && code == EN_CHANGE))
+    PostMessageA(dialog, WM_CLASSIC_CHANGED, 0, 0);
+  if (id == IDOK) OnFileOk(dialog);
+}
+
+void CFltOpenDialog::ShowFoldersMenu(HWND dialog) {
+  SetFocus(GetDlgItem(Outer(dialog), lst2));
+  if (!m_foldersLoaded) FoldersLoad(m_settingsPath.c_str(), m_folders);
+  m_foldersLoaded = true;
+  const HMENU menu = FoldersMenu(m_folders);
+  if (menu == 0) return;
+  RECT anchor;
+  GetWindowRect(GetDlgItem(dialog, ID_FOLDER_ANCHOR), &anchor);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, anchor.left, anchor.bottom, 0, dialog, nullptr);
+  DestroyMenu(menu);
+}
+
+void CFltOpenDialog::OnFoldersCommand(HWND dialog, UINT command) {
+  if (!m_foldersLoaded) FoldersLoad(m_settingsPath.c_str(), m_folders);
+  m_foldersLoaded = true;
+  HWND outer = Outer(dialog);
+  if (command == ID_FOLDERS_EDIT) {
+    CFolderListDlg(m_folders, outer).DoModal();
+    FoldersSave(m_settingsPath.c_str(), m_folders);
+    return;
+  }
+  const char* folder = m_folders[command - ID_FOLDER_FIRST];
+  if (folder == nullptr) return;
+  // The folder typed as the name and confirmed: the common dialog goes there.
+  SetDlgItemTextA(outer, edt1, folder);
+  SendMessageA(outer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(outer, IDOK)));
 }
 
 void CFltOpenDialog::OnInitDialog(HWND dialog) {
@@ -219,6 +283,8 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
   // The area takes PREVIEW_SIDE client pixels at the lower left of its place, inside the
   // frame's width.
   HWND area = GetDlgItem(dialog, ID_PREVIEW_AREA);
+  // The outer dialog of the new-shell form has its size once it tells that it is up.
+  if (!m_newShell) SetExpanded(dialog, m_expanded);
   if (area == 0) return;
   RECT place;
   GetWindowRect(area, &place);
@@ -233,8 +299,8 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
 }
 
 void CFltOpenDialog::OnSelectionChange(HWND dialog) {
-  char chosen[MAX_PATH] = {};
-  SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof chosen, LPARAM(chosen));
+  const std::string text = ChosenPath(dialog);
+  const char* chosen = text.c_str();
   // Several names come quoted; a folder or another kind of file is no picture.
   const DWORD attributes = GetFileAttributesA(chosen);
   const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -261,7 +327,7 @@ void CFltOpenDialog::SetKindsOpen(HWND dialog, bool openOnly) {
 }
 
 void CFltOpenDialog::SetExpanded(HWND dialog, bool expanded) {
-  HWND outer = GetParent(dialog);
+  HWND outer = Outer(dialog);
   RECT outerRect, control;
   GetWindowRect(outer, &outerRect);
   LONG bottom = outerRect.top;

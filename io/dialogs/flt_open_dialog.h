@@ -3,12 +3,14 @@
 // when the setup asks. In the new-shell form the dialog's own panel below the common
 // dialog's controls tells of the file chosen: its format and sub-format, its size and depth,
 // its option text, how to open it; a preview of it, read while the user browses (Escape or Cancel stops the
-// read), fitted into the preview area, with a page bar for files of several pages.
+// read), fitted into the preview area, with a page bar for files of several pages; a menu of
+// up to five remembered folders, with their editor.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "io/dialogs/folder_list_dialog.h"
 #include "io/filter/filter_request.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/comdlg/commdlg.h"
@@ -28,6 +30,8 @@ RECT FitPreview(RECT area, int32_t width, int32_t height);
 ImageHeader* ReadFilePreview(const char* path, int32_t page, int32_t side,
                              FltProgressProc progress, int32_t* width, int32_t* height);
 
+// The new-shell form: the panel is a child of the common dialog, below its controls. (The
+// classic form below.)
 class CFltOpenDialog {
  public:
   CFltOpenDialog(FormatDialogList* list, OpenDialogSetup* setup, FilterRequest* request,
@@ -43,6 +47,14 @@ class CFltOpenDialog {
   OPENFILENAMEA m_ofn = {};
 
  private:
+  // The dialog the user sees: the common dialog around the panel, or the classic form itself.
+  HWND Outer(HWND dialog) const;
+  // The path chosen now; the names quoted when there are several.
+  std::string ChosenPath(HWND dialog) const;
+  // The result kind and the panel's settings kept as the user confirms.
+  void OnFileOk(HWND dialog);
+  // The classic form's commands that change the selection, folder or type, and its OK.
+  void OnClassicCommand(HWND dialog, int id, int code);
   // The chosen names joined into the full path of the first, then the further names; the
   // list taken within the buffer, cut where it lacks its closing empty name.
   void OnOk();
@@ -66,9 +78,14 @@ class CFltOpenDialog {
   int ResultKind(HWND dialog) const;
   void SetKindsOpen(HWND dialog, bool openOnly);
   void FreePreview();
+  // The menu of remembered folders below the folders button (read on first use); a folder
+  // chosen becomes the one shown, the last entry opens their editor and saves its changes.
+  void ShowFoldersMenu(HWND dialog);
+  void OnFoldersCommand(HWND dialog, UINT command);
   // Answers 0 (the read stops) when Escape or Cancel waits in the queue, else moves the bar.
   static int32_t PreviewProgress(int32_t percent, void* dialog);
 
+  bool m_newShell;
   FormatDialogList* m_list;
   OpenDialogSetup* m_setup;
   FilterRequest* m_request;
@@ -84,4 +101,15 @@ class CFltOpenDialog {
   int32_t m_previewWidth = 0, m_previewHeight = 0;  // the file's size, for the fit
   int32_t m_pages = 0;                                // of the chosen file, when the bar shows them
   DisplayContext* m_display = nullptr;
+  char* m_folders[FOLDER_SLOTS] = {};
+  bool m_foldersLoaded = false;
+};
+
+// The classic form: one dialog of the program's own that holds the common dialog's controls
+// and the panel below them.
+class CFltOpenDialogClassic : public CFltOpenDialog {
+ public:
+  CFltOpenDialogClassic(FormatDialogList* list, OpenDialogSetup* setup, FilterRequest* request,
+                        HWND parent, const char* settingsPath = nullptr)
+      : CFltOpenDialog(list, setup, request, parent, false, settingsPath) {}
 };

@@ -63,6 +63,19 @@ std::string CompareGolden(const Surface& picture, const std::string& folder, con
   return name + ": differs";
 }
 
+bool ReadGolden(const std::string& folder, const std::string& name, Surface* out) {
+  RgbImage image;
+  if (!ReadPng(std::string(LIMNER_TEST_DATA) + "/" + folder + "/" + name + ".png", &image) ||
+      !SurfaceInit(out, image.width, image.height, 32))
+    return false;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+      SurfaceRow(*out, y)[x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+  return true;
+}
+
 std::string CompareWindowGolden(HWND window, const std::string& folder, const std::string& name) {
   Surface picture;
   if (!WindowSnapshot(window, false, &picture)) return "cannot take a picture for " + name;

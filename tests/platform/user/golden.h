@@ -14,5 +14,9 @@ std::string CompareGolden(const Surface& picture, const std::string& folder, con
 // The same for a whole window's pixels.
 std::string CompareWindowGolden(HWND window, const std::string& folder, const std::string& name);
 
+// The golden image `folder`/`name`.png as a 32-bit surface (0x00RRGGBB); false when it cannot
+// be read.
+bool ReadGolden(const std::string& folder, const std::string& name, Surface* out);
+
 // A copy of the part `rect` of a 32-bit surface.
 Surface SurfaceCrop(const Surface& surface, const RECT& rect);

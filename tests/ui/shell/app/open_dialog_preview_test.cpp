@@ -1,7 +1,8 @@
 // The open dialog's panel as the user browses: the fit of the picture into the preview area,
 // the photo previewed in its place, the page bar of a file of several pages choosing the page
 // shown, a read stopped by Escape leaving no preview while the dialog stays up; the panel
-// folded up and unfolded, as the next run remembers it.
+// folded up and unfolded, as the next run remembers it; the classic form, one dialog with the
+// common dialog's controls, telling of the file chosen and folding alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "io/dialogs/flt_open_dialog.h"
+#include "io/filter/filter_api.h"
+#include "io/filter/filter_manager.h"
+#include "io/import/open_dialog.h"
+#include "foundation/memory/memory.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
@@ -25,6 +30,7 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/road/photo.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -68,7 +74,7 @@ Shown ReadArea(HWND own) {
   shown.height = client.bottom;
   POINT origin = {0, 0};
   ClientToScreen(area, &origin);
-  UpdateWindow(GetParent(own));
+  UpdateWindow(GetParent(own) ? GetParent(own) : own);  // the new-shell form, or the classic
   Surface screen;
   if (!HeadlessScreenshot(&screen)) return shown;
   for (int y = 0; y < shown.height; ++y)
@@ -94,7 +100,8 @@ bool Near(uint32_t pixel, uint32_t colour) {
 }
 
 TEST_F(MainRoad, TheOpenDialogPreviewsTheFileChosen) {
-  WritePhoto(640, 480, "photo.png");
+  // The photo the run on an X server previews too, which compares its preview with the golden.
+  ASSERT_TRUE(::WritePhoto((folder_ / "photo.png").string(), 640, 480));
   const std::string folder = folder_.string();
   // Three pages of their own colours.
   const std::string pages = "convert -size 40x30 xc:#ff0000 xc:#00ff00 xc:#0000ff -compress lzw '" +
@@ -268,6 +275,68 @@ TEST_F(MainRoad, TheOpenDialogsPanelFoldsUpAndTheNextRunRemembersIt) {
   app_->FileOpenCommand();
   EXPECT_EQ(next.shown, next.belowButton);
   EXPECT_EQ(next.button, "Options >>");
+}
+
+TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
+  const std::string photo = WritePhoto(640, 480, "photo.png");
+  ASSERT_TRUE(Start());
+  FilterManager* manager = FltGetManager();
+  ASSERT_TRUE(manager->BuildDialogList(&manager->openList, 0x5000 | FMT_READABLE, 0, 0));
+  OpenDialogSetup setup = {};
+  FilterRequest request = {};
+  CFltOpenDialogClassic dialog(&manager->openList, &setup, &request, 0, Settings().c_str());
+  EXPECT_EQ(dialog.m_ofn.Flags, 0x20186Cu);
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(dialog.m_ofn.lpTemplateName), 24845u);
+  const std::string folder = folder_.string();
+  std::string format, size;
+  Shown shown;
+  LONG height = 0, belowButton = 0;
+  bool ownDialog = false, settingsHidden = false;
+  Steps({[folder](HWND up) { SetDlgItemTextA(up, edt1, folder.c_str()); }, Press(VK_RETURN),
+         [](HWND up) {
+           CheckDlgButton(up, ID_PREVIEW_ON, BST_CHECKED);
+           SendMessageA(up, WM_COMMAND, MAKEWPARAM(ID_PREVIEW_ON, BN_CLICKED),
+                        LPARAM(GetDlgItem(up, ID_PREVIEW_ON)));
+           // The classic list takes one file.
+           HWND files = GetDlgItem(up, lst1);
+           SendMessageA(files, LB_SETCURSEL,
+                        SendMessageA(files, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("photo.png")), 0);
+           SendMessageA(up, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), LPARAM(files));
+         },
+         [&](HWND up) {
+           ownDialog = OwnControls(up) == up;
+           settingsHidden = GetDlgItem(up, 60058) && !IsWindowVisible(GetDlgItem(up, 60058));
+           char text[128] = {};
+           GetDlgItemTextA(up, 60033, text, sizeof text);
+           format = text;
+           GetDlgItemTextA(up, 60028, text, sizeof text);
+           size = text;
+           shown = ReadArea(up);
+           PressPanelButton(up);
+           RECT outer, button;
+           GetWindowRect(up, &outer);
+           GetWindowRect(GetDlgItem(up, ID_PANEL_BUTTON), &button);
+           height = outer.bottom - outer.top;
+           belowButton = button.bottom + 10 - outer.top;
+         },
+         [photo](HWND up) {
+           SetDlgItemTextA(up, edt1, photo.c_str());
+           SetFocus(GetDlgItem(up, edt1));
+         },
+         Press(VK_RETURN)});
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(ownDialog) << "the panel is in the dialog itself";
+  EXPECT_TRUE(settingsHidden) << "no settings sheet to open";
+  EXPECT_EQ(format.rfind("PNG", 0), 0u) << format;
+  EXPECT_EQ(size, "640 x 480 pixels, true colour");
+  ASSERT_EQ(shown.pixels.size(), 96u * 96u);
+  const uint32_t window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+  EXPECT_EQ(shown.At(48, 5), window);
+  EXPECT_NE(shown.At(48, 30), window);  // the photo, off the diagonals
+  EXPECT_EQ(height, belowButton);
+  ASSERT_NE(request.fileName, nullptr);
+  EXPECT_EQ(std::string(request.fileName), photo);
+  MemFree(request.fileName);
 }
 
 }  // namespace
