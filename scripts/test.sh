@@ -36,22 +36,25 @@ step() {  # name, command...
 }
 
 # Runs a tree's tests (ctest's selection in the arguments); the cases of the retry list
-# apart, with their repeats.
+# apart, with their repeats. The cases on an X server run after the others on half the cores:
+# each starts the program and a window manager, and at full load a few of them have been seen
+# to find a roll-up window left at its caption's height.
 suite() {  # tree, ctest arguments...
   local tree=$1
   shift
-  local args=(--test-dir "$tree" -j "$jobs" --output-on-failure --timeout 300 "$@")
-  if [ ${#retry[@]} -eq 0 ]; then
-    ctest "${args[@]}"
-    return
+  local args=(--test-dir "$tree" --output-on-failure --timeout 300 --no-tests=ignore "$@")
+  local status=0 pattern="" apart=()
+  if [ ${#retry[@]} -ne 0 ]; then
+    local names=()
+    for entry in "${retry[@]}"; do names+=("${entry%% *}"); done
+    pattern="^($(IFS='|'; echo "${names[*]}"))\$"
+    apart=(-E "$pattern")
   fi
-  local names=()
-  for entry in "${retry[@]}"; do names+=("${entry%% *}"); done
-  local pattern
-  pattern="^($(IFS='|'; echo "${names[*]}"))\$"
-  local status=0
-  ctest "${args[@]}" -E "$pattern" || status=$?
-  ctest "${args[@]}" -R "$pattern" --repeat until-pass:3 || status=$?
+  ctest "${args[@]}" -j "$jobs" -LE x11 "${apart[@]}" || status=$?
+  ctest "${args[@]}" -j "$(((jobs + 1) / 2))" -L x11 "${apart[@]}" || status=$?
+  if [ -n "$pattern" ]; then
+    ctest "${args[@]}" -j "$jobs" -R "$pattern" --repeat until-pass:3 || status=$?
+  fi
   return $status
 }
 

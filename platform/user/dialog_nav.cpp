@@ -10,15 +10,33 @@
 
 namespace {
 
-std::vector<HWND> Children(HWND dialog) {
-  std::vector<HWND> list;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) list.push_back(c);
-  return list;
-}
-
 bool Usable(HWND c) {
   const LONG style = GetWindowLongA(c, GWL_STYLE);
   return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// A child dialog of DS_CONTROL style, or a window marked as a control parent, is no stop of
+// its own: its controls take their turn in its place.
+bool IsControlParent(HWND c) {
+  if (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) return true;
+  DialogState s;
+  return (GetWindowLongA(c, GWL_STYLE) & DS_CONTROL) && DlgGet(c, &s);
+}
+
+void AddChildren(HWND parent, std::vector<HWND>* list) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsControlParent(c))
+      list->push_back(c);
+    else if (Usable(c))
+      AddChildren(c, list);
+  }
+}
+
+// The dialog's controls in order, those of the control parents in it in their place.
+std::vector<HWND> Children(HWND dialog) {
+  std::vector<HWND> list;
+  AddChildren(dialog, &list);
+  return list;
 }
 
 UINT CodeOf(HWND c, MSG* msg) {
@@ -27,13 +45,15 @@ UINT CodeOf(HWND c, MSG* msg) {
 
 bool IsPushButton(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
-// The direct child of the dialog that holds `w`.
+// The control of the dialog's list (below) that is or holds `w`.
 HWND ChildOf(HWND dialog, HWND w) {
-  while (w && GetParent(w) != dialog) {
+  const std::vector<HWND> list = Children(dialog);
+  for (; w && w != dialog; w = GetParent(w)) {
+    for (HWND c : list)
+      if (c == w) return w;
     if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD)) return 0;
-    w = GetParent(w);
   }
-  return w;
+  return 0;
 }
 
 // The mnemonic character of a text: the one after a single '&', lower-cased; 0 for none.

@@ -25,6 +25,13 @@ dialog 200 {
   control 5 "ProbeClass" "" rect 4 8 20 10 style 0x50010000
   control 6 "ProbeClass" "" rect 30 8 20 10 style 0x50010000
 }
+dialog 201 {
+  rect 0 20 100 30
+  style 0x50000400
+  font 8 "DejaVu Sans"
+  control 7 "ProbeClass" "&Kind" rect 4 4 20 10 style 0x50010000
+  control 8 "ProbeClass" "" rect 30 4 20 10 style 0x50010000
+}
 )";
 
 struct Units {
@@ -164,6 +171,31 @@ TEST(UserDialog, InitDialogFocusAndModalResult) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(999), owner, Probe::Proc, 0), -1)
       << "a missing template";
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
+TEST(UserDialog, AChildDialogsControlsTakeTheirTurnsInItsPlace) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  {
+    WindowScope scope;
+    const HWND dialog = scope.Add(CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, FocusProc, TRUE));
+    const HWND inner = CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(201), dialog, NoDialogProc, 0);
+    ASSERT_NE(inner, HWND(0));
+    const HWND c5 = GetDlgItem(dialog, 5), c6 = GetDlgItem(dialog, 6);
+    const HWND c7 = GetDlgItem(inner, 7), c8 = GetDlgItem(inner, 8);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c6, FALSE), c7) << "on into the child dialog";
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c7, FALSE), c8);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c8, FALSE), c5) << "and round again";
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c5, TRUE), c8);
+    // Alt and a letter reach the child dialog's control.
+    MSG msg = {c5, WM_SYSCHAR, 'k', 0, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageA(dialog, &msg));
+    EXPECT_EQ(GetFocus(), c7);
+    // Hidden, the child dialog's controls are out of turn.
+    ShowWindow(inner, SW_HIDE);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c6, FALSE), c5);
+  }
   UnregisterClassA("ProbeClass", module.handle());
 }
 

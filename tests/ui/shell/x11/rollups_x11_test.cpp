@@ -47,13 +47,16 @@ TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
   ASSERT_NE(window, 0u);
   // Docked: its right edge against the frame's client area, inside the frame's border (the
   // frame read again each time: it may still be taking its place).
-  RECT outer = {0, 0, 0, 0};
+  RECT outer = {0, 0, 0, 0}, seen = {0, 0, 0, 0};
   ASSERT_TRUE(WaitFor(window, [&](const RECT& r) {
-    outer = road::WindowRect(frame);
+    const RECT now = road::WindowRect(frame);
+    if (now.right == 0 || r.right == 0) return false;  // a reading that failed
+    outer = now;
+    seen = r;
     return r.bottom - r.top > 24 && r.right <= outer.right && r.right >= outer.right - 8;
-  })) << "window " << road::WindowRect(window).left << ", " << road::WindowRect(window).top << ", "
-      << road::WindowRect(window).right << ", " << road::WindowRect(window).bottom << "; frame "
-      << outer.left << ", " << outer.top << ", " << outer.right << ", " << outer.bottom;
+  })) << "window last seen " << seen.left << ", " << seen.top << ", " << seen.right << ", "
+      << seen.bottom << "; frame " << outer.left << ", " << outer.top << ", " << outer.right
+      << ", " << outer.bottom;
   RECT r = road::WindowRect(window);
 
   // The roll button: a band from 32 to 20 pixels left of the right edge.
