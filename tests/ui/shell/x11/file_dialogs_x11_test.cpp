@@ -1,8 +1,8 @@
 // The file dialogs on an X server, driven by keys: Ctrl+O shows the Open dialog; the photo's
 // name typed in the file list selects it and its preview, once painted, is the headless run's
-// (the same golden, pixel for pixel); Return opens it. Save As with the type set to TIFF (its
-// sub-format LZW) names the file by the type and writes it LZW-compressed with the photo's
-// pixels.
+// (the same golden, pixel for pixel); Return opens it. Save As with the type set to TIFF and
+// the sub-format list set by keys names the file by the type and writes it uncompressed, then
+// LZW-compressed, with the photo's pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,7 +83,8 @@ TEST(FileDialogsX11, TheOpenDialogPreviewsThePhotoTypedAndReturnOpensIt) {
 
 TEST(FileDialogsX11, SaveAsTiffWithLzwByKeysWritesTheCompressedPhoto) {
   const fs::path root = FreshRoot("file-dialogs-save");
-  const fs::path photo = root / "photo.png", saved = root / "photo.tif";
+  const fs::path photo = root / "photo.png";
+  fs::path saved = root / "photo.tif";
   ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
   const pid_t limner = Start(root, {photo.string()});
   ASSERT_GT(limner, 0);
@@ -95,17 +96,27 @@ TEST(FileDialogsX11, SaveAsTiffWithLzwByKeysWritesTheCompressedPhoto) {
     Surface screen;
     return ReadWholeScreen(&screen) && FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT).x >= 0;
   })) << "the photo is read";
+  // The type list to TIFF (the one type beginning with T); the sub-format list, reached by its
+  // label's letter, to its last entry, Uncompressed; the name keeps its stem and takes the
+  // type's extension. Return from the name field saves.
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
-  // The type list to TIFF (the one type beginning with T), which selects its first sub-format,
-  // LZW; the name keeps its stem and takes the type's extension. Return from the name field
-  // saves. (Tab and the mnemonics stay among the common dialog's own controls, so the keys do
-  // not reach the sub-format list below them.)
-  EXPECT_EQ(Keys({"alt+t", "t", "alt+n", "Return"}), 0);
+  EXPECT_EQ(Keys({"alt+t", "t", "alt+f", "End", "alt+n", "Return"}), 0);
   EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^photo.tif - Limner$", true).size() == 1; }))
       << "the document takes the name with the type's extension";
-  ASSERT_TRUE(fs::exists(saved));
   std::string info;
+  EXPECT_EQ(RunTool({"tiffinfo", saved.string()}, &info), 0) << info;
+  EXPECT_NE(info.find("Compression Scheme: None"), std::string::npos) << info;
+  // Again under another name, the sub-format list back to its first entry, LZW.
+  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
+  ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
+  EXPECT_EQ(Keys({"alt+f", "Home", "alt+n"}), 0);  // the name field taken whole
+  EXPECT_TRUE(TypeText("lzw"));
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^lzw.tif - Limner$", true).size() == 1; }));
+  saved = root / "lzw.tif";
+  ASSERT_TRUE(fs::exists(saved));
+  info.clear();
   EXPECT_EQ(RunTool({"tiffinfo", saved.string()}, &info), 0) << info;
   EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << info;
   const std::string original = PixelsRead(photo);
