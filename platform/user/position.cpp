@@ -204,7 +204,7 @@ RECT CalcClientLocked(UserGuard& lk, Window* w, const RECT& windowRect) {
 }
 
 BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
-                        UINT flags) {
+                        UINT flags, bool fromDisplay) {
   const HWND hwnd = w->handle;
   if (w->parent == nullptr) return FALSE;
   const bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -250,7 +250,11 @@ BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y
 
   if (IsTopLevel(w) && w->top) {
     if (sized) EnsureSurfaceLocked(w);
-    if (moved || sized) BackendGet()->MoveSurface(w->top->surface, w->rect);
+    // A place the display reported may be older than one asked of it since, which telling
+    // it back would bring back.
+    const bool reported = fromDisplay && newRect.left == x && newRect.top == y &&
+                          newRect.right == x + cx && newRect.bottom == y + cy;
+    if ((moved || sized) && !reported) BackendGet()->MoveSurface(w->top->surface, w->rect);
     if (flags & SWP_SHOWWINDOW)
       BackendGet()->ShowSurface(w->top->surface, true, !(flags & SWP_NOACTIVATE));
     if (flags & SWP_HIDEWINDOW) BackendGet()->ShowSurface(w->top->surface, false, false);

@@ -82,7 +82,7 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
     case WM_LAYER_MOVED:
       if (Window* w = WindowGet(hwnd); w && w->queue == q)
         SetWindowPosLocked(lk, w, 0, m.msg.pt.x, m.msg.pt.y, LOWORD(m.msg.lParam),
-                           HIWORD(m.msg.lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+                           HIWORD(m.msg.lParam), SWP_NOZORDER | SWP_NOACTIVATE, true);
       break;
     case WM_LAYER_CANCELMODE:
       if (WindowGet(hwnd)) SendLocked(lk, hwnd, WM_CANCELMODE, 0, 0);

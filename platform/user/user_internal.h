@@ -362,9 +362,10 @@ UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPR
                         bool layer);
 void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer);
 
-// Positions (position.cpp).
+// Positions (position.cpp). `fromDisplay`: the place is one the display reported for the
+// window's surface, which is not told it back unless the window changes it.
 BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
-                        UINT flags);
+                        UINT flags, bool fromDisplay = false);
 // Where the layer of top-level windows begins in the desktop's children: the topmost ones
 // first, the others below them.
 std::vector<Window*>::iterator LayerFront(std::vector<Window*>& list, bool topmost);

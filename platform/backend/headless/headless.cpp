@@ -334,13 +334,17 @@ void HeadlessRequestClose(BackendSurface surface) {
   Instance().Emit(e);
 }
 
-void HeadlessUserMove(BackendSurface surface, const RECT& rect) {
-  Instance().MoveSurface(surface, rect);
+void HeadlessReportMoved(BackendSurface surface, const RECT& rect) {
   BackendEvent e;
   e.kind = BE_MOVED;
   e.surface = surface;
   e.rect = rect;
   Instance().Emit(e);
+}
+
+void HeadlessUserMove(BackendSurface surface, const RECT& rect) {
+  Instance().MoveSurface(surface, rect);
+  HeadlessReportMoved(surface, rect);
 }
 
 void HeadlessClockStart(DWORD now) { TickSetVirtual(now); }

@@ -27,6 +27,8 @@ void HeadlessWheel(int delta, bool tilted = false);  // tilted: the wheel leaned
 void HeadlessFocus(BackendSurface surface, bool in);
 void HeadlessRequestClose(BackendSurface surface);
 void HeadlessUserMove(BackendSurface surface, const RECT& rect);
+// The display reporting a place for a surface without moving it (a report that comes late).
+void HeadlessReportMoved(BackendSurface surface, const RECT& rect);
 
 // The virtual clock: the tick count stops at `now` and moves only when advanced; every
 // advance tells the window layer, so timers that became due fire.

@@ -2,7 +2,11 @@
 // mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/backend/headless/headless.h"
 #include "platform/user/metrics.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -52,6 +56,50 @@ TEST(UserPosition, SetWindowPosMessagesAndChangedValues) {
   EXPECT_TRUE(hideSeen);
   EXPECT_EQ(log.Of(child, {WM_SHOWWINDOW}), std::vector<UINT>{WM_SHOWWINDOW});
   EXPECT_FALSE(IsWindowVisible(child));
+}
+
+TEST(UserPosition, APlaceTheDisplayReportsIsTakenButNotToldBackToIt) {
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("Reported");
+  WindowScope scope;
+  const HWND top = scope.Add(CreateWindowExA(0, "Reported", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr));
+  const BackendSurface surface = WindowDisplaySurface(top);
+  auto shown = [surface] {
+    HeadlessSurfaceState state;
+    EXPECT_TRUE(HeadlessGetSurface(surface, &state));
+    return state.rect;
+  };
+  auto place = [top] {
+    RECT r;
+    GetWindowRect(top, &r);
+    return r;
+  };
+  SetWindowPos(top, 0, 10, 10, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT moved = shown(), now = place();
+  ASSERT_EQ(moved.right, now.right);
+  ASSERT_EQ(moved.bottom, now.bottom);
+  // A report older than the move: the window takes it, the display keeps the newer place, and
+  // its own report of that place follows.
+  HeadlessReportMoved(surface, {0, 0, 200, 200});
+  PumpIdle();
+  EXPECT_EQ(place().right, 200);
+  EXPECT_EQ(shown().right, 310) << "the old place is not asked of the display again";
+  HeadlessReportMoved(surface, {10, 10, 310, 210});
+  PumpIdle();
+  EXPECT_EQ(place().right, 310);
+  // A window that will not take the place reported has its own told to the display.
+  log.handler = [top](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (h == top && m == WM_WINDOWPOSCHANGING) {
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lp);
+      if (!(wp->flags & SWP_NOSIZE)) wp->cx = std::max(wp->cx, 250);
+    }
+    return false;
+  };
+  HeadlessReportMoved(surface, {0, 0, 100, 100});
+  PumpIdle();
+  EXPECT_EQ(place().right - place().left, 250);
+  EXPECT_EQ(shown().right - shown().left, 250);
 }
 
 TEST(UserPosition, FramedWindowsKeepTheirTrackingLimits) {
