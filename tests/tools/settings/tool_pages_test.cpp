@@ -1,6 +1,7 @@
 // The tool settings pages: the page set of each tool, the protocol every page follows, the
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
@@ -26,6 +29,7 @@
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
@@ -237,6 +241,84 @@ TEST_F(ToolPages, TheColourModeRuleFollowsThePage) {
   doc_->record->editMode = 1;
   SendMessageA(g_page12073, PAGE_DOCUMENT_CHANGED, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+}
+
+std::string Face(HWND page, int id) {
+  char text[16] = "";
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+std::vector<int> Recent() {
+  const int* r = g_propBarState.recentVariants;
+  return {r[0], r[1], r[2], r[3]};
+}
+
+TEST_F(ToolPages, AVariantOrRecentButtonChoosesTheVariantAndANewOneHeadsTheRecentRow) {
+  const ToolSection section(7180u);
+  for (UINT key = 7182; key <= 7185; ++key) section.Set(key, int(key - 7182));
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  GetToolState()->variantId = 6495;
+  Open(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  const HWND page = g_page12060;
+  state->presetChanged = 0;
+  EXPECT_EQ(Face(page, PAGE_RECENT_FIRST), "1");
+  EXPECT_EQ(Face(page, PAGE_RECENT_LAST), "4");
+  EXPECT_EQ(g_propBarState.currentVariant, 0);
+  EXPECT_EQ(g_propBarState.variantCount, 15);
+  auto click = [&](int id) { SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  struct Case { int button; int variant; std::vector<int> recent; int refreshes; } cases[] = {
+      {PAGE_VARIANT_FIRST + 7, 6502, {7, 0, 1, 2}, 1},  // new: the oldest goes
+      {PAGE_RECENT_FIRST + 2, 6496, {7, 0, 1, 2}, 2},   // listed: the order stays
+      {PAGE_RECENT_FIRST + 2, 6496, {7, 0, 1, 2}, 2},   // the current one: nothing
+      {PAGE_VARIANT_FIRST + 15, 6496, {7, 0, 1, 2}, 2}, // past the fifteen: nothing
+  };
+  for (const Case& c : cases) {
+    click(c.button);
+    EXPECT_EQ(state->variantId, c.variant) << c.button;
+    EXPECT_EQ(Recent(), c.recent) << c.button;
+    EXPECT_EQ(g_refreshes, c.refreshes) << c.button;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(section.Get(7182 + UINT(i), -1), cases[0].recent[size_t(i)]);
+  EXPECT_EQ(Face(page, PAGE_RECENT_FIRST), "8");
+  EXPECT_EQ(g_propBarState.currentVariant, 1);
+  EXPECT_EQ(Face(page, PAGE_VARIANT_LAST), "") << "no sixteenth variant";
+  EXPECT_EQ(state->presetChanged, 0) << "a choice is no edit of the brush";
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, PAGE_GRID_TOGGLE)));
+
+  // The clone brushes keep 0 1 2 3 and have no grid.
+  g_currentToolId = TOOL_CLONE_FAMILY;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(Recent(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12060, PAGE_GRID_TOGGLE)));
+}
+
+TEST_F(ToolPages, TheGridTakesThePlaceOfTheNibAndTheControlsBelowFollowIt) {
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  ToolState* state = GetToolState();
+  auto rect = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(0, page, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
+  const int labelOffset = rect(285).top - rect(PAGE_MERGE).top;
+  struct Case { int grid; int anchor; int gap; } cases[] = {
+      {1, PAGE_VARIANT_LAST_ROW, 5}, {0, PAGE_GRID_FRAME, 2}, {1, PAGE_VARIANT_LAST_ROW, 5}};
+  for (const Case& c : cases) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_GRID_TOGGLE, BN_CLICKED), 0);
+    EXPECT_EQ(state->value7186, c.grid);
+    EXPECT_EQ(visible(PAGE_VARIANT_FIRST), c.grid == 1);
+    EXPECT_EQ(visible(PAGE_GRID_FRAME), c.grid == 1);
+    EXPECT_EQ(visible(PAGE_SIZE), c.grid == 0);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_NIB_ROUND)) != 0, c.grid == 0);
+    EXPECT_EQ(std::min(rect(PAGE_MERGE).top, rect(285).top), rect(c.anchor).bottom + c.gap)
+        << c.grid;
+    EXPECT_EQ(rect(285).top - rect(PAGE_MERGE).top, labelOffset) << "moved together";
+  }
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {

@@ -7,6 +7,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/tool_state.h"
@@ -56,8 +57,16 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   return true;
 }
 
+void InitNib(HWND page, ToolState* state) { BrushVariantRowInit(page, state); }
+
+void ReadNib(HWND page, const ToolState*) { BrushVariantRowRead(page); }
+
+bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
+  return BrushVariantRowCommand(page, wParam, state);
+}
+
 const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
-                           PageStore::kOnCommit, COLOR_MODE_4, 1, nullptr, nullptr, nullptr,
+                           PageStore::kOnCommit, COLOR_MODE_4, 1, InitNib, NibCommand, ReadNib,
                            BrushEdited};
 const ToolPageSpec kAttrs = {PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, &g_page12061,
                              PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, nullptr, nullptr,
@@ -69,6 +78,8 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 }  // namespace
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && BrushVariantRowDraw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+    return TRUE;
   return ToolPageRun(page, message, wParam, lParam, kNib);
 }
 
