@@ -1,7 +1,7 @@
 // The tool settings pages: the page set of each tool, the protocol every page follows, the
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
-#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,8 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/tool_ids.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -19,6 +21,8 @@
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/pages/brush_name_dialog.h"
+#include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/crop_page.h"
@@ -28,6 +32,7 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
+#include "tools/brush_presets.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
@@ -305,7 +310,7 @@ TEST_F(ToolPages, TheGridTakesThePlaceOfTheNibAndTheControlsBelowFollowIt) {
     return r;
   };
   auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
-  const int labelOffset = rect(285).top - rect(PAGE_MERGE).top;
+  const int mergeOffset = rect(PAGE_MERGE).top - rect(422).top;
   struct Case { int grid; int anchor; int gap; } cases[] = {
       {1, PAGE_VARIANT_LAST_ROW, 5}, {0, PAGE_GRID_FRAME, 2}, {1, PAGE_VARIANT_LAST_ROW, 5}};
   for (const Case& c : cases) {
@@ -315,10 +320,135 @@ TEST_F(ToolPages, TheGridTakesThePlaceOfTheNibAndTheControlsBelowFollowIt) {
     EXPECT_EQ(visible(PAGE_GRID_FRAME), c.grid == 1);
     EXPECT_EQ(visible(PAGE_SIZE), c.grid == 0);
     EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_NIB_ROUND)) != 0, c.grid == 0);
-    EXPECT_EQ(std::min(rect(PAGE_MERGE).top, rect(285).top), rect(c.anchor).bottom + c.gap)
-        << c.grid;
-    EXPECT_EQ(rect(285).top - rect(PAGE_MERGE).top, labelOffset) << "moved together";
+    EXPECT_EQ(rect(422).top, rect(c.anchor).bottom + c.gap) << c.grid;
+    EXPECT_EQ(rect(PAGE_MERGE).top - rect(422).top, mergeOffset) << "moved together";
   }
+}
+
+// Save-as names and the boxes shown, as the user would give and see them.
+struct NameScript {
+  std::vector<std::string> names;      // given in turn; none left: cancelled
+  std::vector<std::string> proposed;   // what save-as proposed
+  std::vector<std::string> boxes;      // the texts of the boxes shown
+  int answer = IDYES;
+};
+NameScript* g_names = nullptr;
+
+int GiveName(HWND, char* name) {
+  g_names->proposed.push_back(name);
+  if (g_names->names.empty()) return 0;
+  std::snprintf(name, BRUSH_NAME_CHARS + 1, "%s", g_names->names.front().c_str());
+  g_names->names.erase(g_names->names.begin());
+  return 1;
+}
+
+int ShowBox(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_names->boxes.push_back(text);
+  return g_names->answer;
+}
+
+class BrushNames : public ToolPages {
+ protected:
+  void SetUp() override {
+    ToolPages::SetUp();
+    g_names = &script_;
+    BrushNamesSetAsk(GiveName);
+    before_ = ReportSetMessageBox(ShowBox);
+    g_currentToolId = TOOL_PAINT_FAMILY;
+    GetToolState()->variantId = 6495;
+    Open(TOOL_PAINT_FAMILY);
+    page_ = g_page12060;
+    state_ = GetToolState();
+  }
+  void TearDown() override {
+    ReportSetMessageBox(before_);
+    BrushNamesSetAsk(nullptr);
+    g_names = nullptr;
+    ToolPages::TearDown();
+  }
+  void Command(int id, UINT code = BN_CLICKED) {
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, code), 0);
+  }
+  void SaveAs(const std::vector<std::string>& names) {
+    script_.names = names;
+    Command(TOOL_PANEL_LIBRARY_BUTTON);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    const int n = int(SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char text[64] = "";
+      SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+  int Selected() { return int(SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0)); }
+
+  NameScript script_;
+  ReportMessageBoxProc before_ = nullptr;
+  HWND page_ = 0;
+  ToolState* state_ = nullptr;
+};
+
+TEST_F(BrushNames, SavedNamesAreListedChosenReplacedAndDeletedButTheUnnamedBrushStays) {
+  const std::vector<std::string> first = Names();
+  ASSERT_EQ(first.size(), 1u) << "the unnamed brush alone";
+  const std::string unnamed = first[0];
+  SaveAs({"Oak"});
+  SaveAs({"Pine"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Pine"}));
+  EXPECT_EQ(state_->presetIndex, 2);
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(g_propBarState.libraryListsStale, 1);
+  EXPECT_TRUE(script_.boxes.empty());
+
+  // A name in use asks; No asks for another name, Yes replaces.
+  script_.answer = IDNO;
+  SaveAs({"Oak", "Elm"});
+  EXPECT_EQ(script_.boxes.size(), 1u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Pine", "Elm"}));
+  script_.answer = IDYES;
+  SaveAs({"Oak"});
+  EXPECT_EQ(Names().size(), 4u);
+  EXPECT_EQ(state_->presetIndex, 1);
+
+  // A modified named brush is unnamed at the next notice; save-as proposes its name.
+  state_->presetChanged = 1;
+  SendMessageA(page_, PAGE_OBJECTS_CHANGED, 0, 0);
+  EXPECT_EQ(state_->presetIndex, -1);
+  EXPECT_EQ(Selected(), 0);
+  script_.proposed.clear();
+  SaveAs({});
+  EXPECT_EQ(script_.proposed, (std::vector<std::string>{"Oak"}));
+
+  // The unnamed brush is not deleted.
+  script_.boxes.clear();
+  Command(CMD_BRUSH_NAME_DELETE);
+  EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_DEFAULT_KEPT)}));
+  EXPECT_EQ(Names().size(), 4u);
+
+  // Choosing one makes it current; deleting it leaves the unnamed brush current.
+  SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_SETCURSEL, 2, 0);
+  Command(PAGE_BRUSH_NAMES, CBN_SELCHANGE);
+  EXPECT_EQ(state_->presetIndex, 2);
+  script_.boxes.clear();
+  Command(CMD_BRUSH_NAME_DELETE);
+  ASSERT_EQ(script_.boxes.size(), 1u);
+  EXPECT_NE(script_.boxes[0].find("Pine"), std::string::npos);
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Elm"}));
+  EXPECT_EQ(state_->presetIndex, -1);
+  EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(BrushNames, AFullBrushFileTakesNoMoreNames) {
+  char path[MAX_PATH];
+  BrushFamilyFilePath(state_, path);
+  WriteFileBytes(path, "[x]\n" + std::string(BRUSH_FILE_MAX_BYTES, ';'));
+  SaveAs({"Oak"});
+  EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_FILE_FULL)}));
+  EXPECT_TRUE(script_.proposed.empty()) << "no name is asked for";
+  EXPECT_EQ(Names().size(), 1u);
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {

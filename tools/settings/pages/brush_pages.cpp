@@ -7,6 +7,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/panel_notify.h"
@@ -57,12 +58,16 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   return true;
 }
 
-void InitNib(HWND page, ToolState* state) { BrushVariantRowInit(page, state); }
+void InitNib(HWND page, ToolState* state) {
+  BrushVariantRowInit(page, state);
+  BrushNamesForget();
+  BrushNamesFill(page, state);
+}
 
 void ReadNib(HWND page, const ToolState*) { BrushVariantRowRead(page); }
 
 bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
-  return BrushVariantRowCommand(page, wParam, state);
+  return BrushVariantRowCommand(page, wParam, state) || BrushNamesCommand(page, wParam, state);
 }
 
 const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
@@ -78,8 +83,9 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 }  // namespace
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DRAWITEM && BrushVariantRowDraw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
-    return TRUE;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (message == WM_DRAWITEM && BrushVariantRowDraw(item)) return TRUE;
+  if (message == PAGE_OBJECTS_CHANGED) BrushNamesObjectsChanged(page, GetToolState());
   return ToolPageRun(page, message, wParam, lParam, kNib);
 }
 

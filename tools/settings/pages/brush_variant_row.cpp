@@ -19,6 +19,7 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
@@ -60,6 +61,8 @@ void SetFace(HWND page, int id, int index) {
 void Choose(HWND page, ToolState* state, int index) {
   if (!BrushVariantSelect(state, index, nullptr)) return;
   BrushVariantRowRead(page);
+  BrushNamesForget();
+  BrushNamesFill(page, state);
   state->presetFlag = 1;
   NotifyPanelsObjectsChanged(1);
   state->presetFlag = 0;
