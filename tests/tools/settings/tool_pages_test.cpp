@@ -20,6 +20,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/brush_variants.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/pages/brush_name_dialog.h"
 #include "tools/settings/pages/brush_name_list.h"
@@ -439,6 +440,17 @@ TEST_F(BrushNames, SavedNamesAreListedChosenReplacedAndDeletedButTheUnnamedBrush
   EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Elm"}));
   EXPECT_EQ(state_->presetIndex, -1);
   EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(BrushNames, AVariantChosenElsewhereShowsItsNamesAndRecentRowAtTheSettingsNotice) {
+  SaveAs({"Oak"});
+  ASSERT_EQ(Names().size(), 2u);
+  ASSERT_EQ(BrushVariantSelect(state_, 7, nullptr), 1);  // as the toolbox does
+  SendMessageA(page_, PAGE_SETTINGS_CHANGED, 0, 0);
+  const std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 1u) << "the new variant has no named brushes";
+  EXPECT_NE(names[0].find(ResLoadString(6502)), std::string::npos);
+  EXPECT_EQ(Face(page_, PAGE_RECENT_FIRST), "8");
 }
 
 TEST_F(BrushNames, AFullBrushFileTakesNoMoreNames) {

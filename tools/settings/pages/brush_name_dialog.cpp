@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "foundation/app_handles.h"
+#include "framework/core/module_state.h"
+#include "framework/doc/app.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
@@ -32,9 +34,7 @@ void Ok(HWND dialog) {
   char kept[BRUSH_NAME_CHARS + 1];
   std::snprintf(kept, sizeof kept, "%s", text);
   if (std::strlen(text) > BRUSH_NAME_CHARS) {
-    char question[EDIT_BYTES + 64];
-    std::snprintf(question, sizeof question, ResLoadString(STR_BRUSH_NAME_CUT), kept);
-    switch (ReportMessageBox(dialog, question, "", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (BrushNameBox(dialog, STR_BRUSH_NAME_CUT, kept, MB_YESNOCANCEL | MB_ICONQUESTION)) {
       case IDCANCEL: Close(dialog, 0); return;
       case IDNO: return;
       default: break;
@@ -47,6 +47,13 @@ void Ok(HWND dialog) {
 }
 
 }  // namespace
+
+int BrushNameBox(HWND owner, UINT textId, const char* name, UINT style) {
+  char text[EDIT_BYTES + 256];
+  std::snprintf(text, sizeof text, ResLoadString(textId), name ? name : "");
+  const CWinApp* app = AfxGetApp();
+  return ReportMessageBox(owner, text, app && app->m_pszAppName ? app->m_pszAppName : "", style);
+}
 
 INT_PTR BrushNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

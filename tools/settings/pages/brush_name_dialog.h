@@ -9,6 +9,10 @@ inline constexpr int BRUSH_NAME_CHARS = 24;
 // Asked with the kept name when the edit holds a longer one.
 inline constexpr UINT STR_BRUSH_NAME_CUT = 1325;
 
+// Shows string `textId`, formatted with `name` (may be null), in a box of `style` under the
+// program's name; the button chosen.
+int BrushNameBox(HWND owner, UINT textId, const char* name, UINT style);
+
 // The dialog's procedure; its parameter is the name buffer (BRUSH_NAME_CHARS + 1 bytes), which
 // proposes the name and receives the chosen one.
 INT_PTR BrushNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "document/docclass/shell_hooks.h"
-#include "foundation/report.h"
-#include "foundation/res_string.h"
+#include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
@@ -25,12 +24,6 @@ namespace {
 
 char g_lastEdited[BRUSH_NAME_CHARS + 1];
 int (*g_ask)(HWND, char*) = BrushNameDialog;
-
-int Ask(HWND page, UINT textId, const char* name, UINT style) {
-  char text[TOOL_NAME_BYTES + 256];
-  std::snprintf(text, sizeof text, ResLoadString(textId), name);
-  return ReportMessageBox(page, text, "", style);
-}
 
 int Count(const ToolState* state) {
   char variant[TOOL_NAME_BYTES];
@@ -77,7 +70,7 @@ bool FileFull(const ToolState* state) {
 void SaveAs(HWND page, ToolState* state) {
   BrushFamilySave(state);
   if (FileFull(state)) {
-    ReportMessageBox(page, ResLoadString(STR_BRUSH_FILE_FULL), "", MB_OK | MB_ICONEXCLAMATION);
+    BrushNameBox(page, STR_BRUSH_FILE_FULL, nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   char name[BRUSH_NAME_CHARS + 1];
@@ -100,7 +93,8 @@ void SaveAs(HWND page, ToolState* state) {
       BrushFamilySetPresetCount(state, variant, index);
       break;
     }
-    const int answer = Ask(page, STR_BRUSH_NAME_TAKEN, name, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        BrushNameBox(page, STR_BRUSH_NAME_TAKEN, name, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     if (answer == IDYES) index = taken;
   }
@@ -114,12 +108,12 @@ void SaveAs(HWND page, ToolState* state) {
 void Delete(HWND page, ToolState* state) {
   const int index = state->presetIndex;
   if (index <= 0) {
-    ReportMessageBox(page, ResLoadString(STR_BRUSH_DEFAULT_KEPT), "", MB_OK | MB_ICONEXCLAMATION);
+    BrushNameBox(page, STR_BRUSH_DEFAULT_KEPT, nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   char name[TOOL_NAME_BYTES];
   NameOf(state, index, name);
-  if (Ask(page, STR_BRUSH_DELETE_ASK, name, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (BrushNameBox(page, STR_BRUSH_DELETE_ASK, name, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int count = Count(state);
   char variant[TOOL_NAME_BYTES], section[2 * TOOL_NAME_BYTES], path[MAX_PATH];
   BrushVariantSection(state, variant);

@@ -86,6 +86,8 @@ INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (message == WM_DRAWITEM && BrushVariantRowDraw(item)) return TRUE;
   if (message == PAGE_OBJECTS_CHANGED) BrushNamesObjectsChanged(page, GetToolState());
+  // The toolbox may have chosen another variant.
+  if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, GetToolState());
   return ToolPageRun(page, message, wParam, lParam, kNib);
 }
 
