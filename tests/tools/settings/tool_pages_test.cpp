@@ -326,6 +326,25 @@ TEST_F(ToolPages, TheGridTakesThePlaceOfTheNibAndTheControlsBelowFollowIt) {
   }
 }
 
+TEST_F(ToolPages, TheGridHidesTheNibOfAOneBitImageAndWithoutItTheImageRuleHolds) {
+  ActiveDocument(1, 3);
+  GetToolState()->value7186 = 1;
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
+  auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(page, id)) != 0; };
+  for (UINT notice : {0u, PAGE_DOCUMENT_CHANGED}) {
+    if (notice) SendMessageA(page, notice, 0, 0);
+    EXPECT_FALSE(visible(PAGE_TRANSPARENCY)) << notice;
+    EXPECT_TRUE(visible(PAGE_VARIANT_FIRST)) << notice;
+  }
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_GRID_TOGGLE, BN_CLICKED), 0);
+  EXPECT_TRUE(visible(PAGE_SIZE));
+  EXPECT_FALSE(visible(PAGE_TRANSPARENCY)) << "hidden for the 1-bit image";
+  EXPECT_FALSE(enabled(PAGE_ATTR_7122));
+  EXPECT_FALSE(enabled(PAGE_MERGE));
+}
+
 // Save-as names and the boxes shown, as the user would give and see them.
 struct NameScript {
   std::vector<std::string> names;      // given in turn; none left: cancelled

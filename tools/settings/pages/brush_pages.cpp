@@ -85,10 +85,18 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (message == WM_DRAWITEM && BrushVariantRowDraw(item)) return TRUE;
-  if (message == PAGE_OBJECTS_CHANGED) BrushNamesObjectsChanged(page, GetToolState());
+  ToolState* state = GetToolState();
+  if (message == PAGE_OBJECTS_CHANGED) BrushNamesObjectsChanged(page, state);
   // The toolbox may have chosen another variant.
-  if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, GetToolState());
-  return ToolPageRun(page, message, wParam, lParam, kNib);
+  if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, state);
+  const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kNib);
+  // The grid keeps the nib controls hidden whatever the image; without it they follow the image.
+  if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED ||
+      (message == WM_COMMAND && LOWORD(wParam) == PAGE_GRID_TOGGLE)) {
+    if (state->value7186) BrushPageLayout(page, 1);
+    else ToolPageApplyImageRule(page, COLOR_MODE_4);
+  }
+  return answer;
 }
 
 INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
