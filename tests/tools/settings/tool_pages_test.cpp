@@ -1,6 +1,7 @@
 // The tool settings pages: the page set of each tool, the protocol every page follows, the
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/tool_ids.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -17,7 +20,12 @@
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/brush_variants.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/pages/brush_name_dialog.h"
+#include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
@@ -25,7 +33,9 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
+#include "tools/brush_presets.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
@@ -237,6 +247,239 @@ TEST_F(ToolPages, TheColourModeRuleFollowsThePage) {
   doc_->record->editMode = 1;
   SendMessageA(g_page12073, PAGE_DOCUMENT_CHANGED, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+}
+
+std::string Face(HWND page, int id) {
+  char text[16] = "";
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+std::vector<int> Recent() {
+  const int* r = g_propBarState.recentVariants;
+  return {r[0], r[1], r[2], r[3]};
+}
+
+TEST_F(ToolPages, AVariantOrRecentButtonChoosesTheVariantAndANewOneHeadsTheRecentRow) {
+  const ToolSection section(7180u);
+  for (UINT key = 7182; key <= 7185; ++key) section.Set(key, int(key - 7182));
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  GetToolState()->variantId = 6495;
+  Open(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  const HWND page = g_page12060;
+  state->presetChanged = 0;
+  EXPECT_EQ(Face(page, PAGE_RECENT_FIRST), "1");
+  EXPECT_EQ(Face(page, PAGE_RECENT_LAST), "4");
+  EXPECT_EQ(g_propBarState.currentVariant, 0);
+  EXPECT_EQ(g_propBarState.variantCount, 15);
+  auto click = [&](int id) { SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  struct Case { int button; int variant; std::vector<int> recent; int refreshes; } cases[] = {
+      {PAGE_VARIANT_FIRST + 7, 6502, {7, 0, 1, 2}, 1},  // new: the oldest goes
+      {PAGE_RECENT_FIRST + 2, 6496, {7, 0, 1, 2}, 2},   // listed: the order stays
+      {PAGE_RECENT_FIRST + 2, 6496, {7, 0, 1, 2}, 2},   // the current one: nothing
+      {PAGE_VARIANT_FIRST + 15, 6496, {7, 0, 1, 2}, 2}, // past the fifteen: nothing
+  };
+  for (const Case& c : cases) {
+    click(c.button);
+    EXPECT_EQ(state->variantId, c.variant) << c.button;
+    EXPECT_EQ(Recent(), c.recent) << c.button;
+    EXPECT_EQ(g_refreshes, c.refreshes) << c.button;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(section.Get(7182 + UINT(i), -1), cases[0].recent[size_t(i)]);
+  EXPECT_EQ(Face(page, PAGE_RECENT_FIRST), "8");
+  EXPECT_EQ(g_propBarState.currentVariant, 1);
+  EXPECT_EQ(Face(page, PAGE_VARIANT_LAST), "") << "no sixteenth variant";
+  EXPECT_EQ(state->presetChanged, 0) << "a choice is no edit of the brush";
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, PAGE_GRID_TOGGLE)));
+
+  // The clone brushes keep 0 1 2 3 and have no grid.
+  g_currentToolId = TOOL_CLONE_FAMILY;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(Recent(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12060, PAGE_GRID_TOGGLE)));
+}
+
+TEST_F(ToolPages, TheGridTakesThePlaceOfTheNibAndTheControlsBelowFollowIt) {
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  ToolState* state = GetToolState();
+  auto rect = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(0, page, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
+  const int mergeOffset = rect(PAGE_MERGE).top - rect(422).top;
+  struct Case { int grid; int anchor; int gap; } cases[] = {
+      {1, PAGE_VARIANT_LAST_ROW, 5}, {0, PAGE_GRID_FRAME, 2}, {1, PAGE_VARIANT_LAST_ROW, 5}};
+  for (const Case& c : cases) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_GRID_TOGGLE, BN_CLICKED), 0);
+    EXPECT_EQ(state->value7186, c.grid);
+    EXPECT_EQ(visible(PAGE_VARIANT_FIRST), c.grid == 1);
+    EXPECT_EQ(visible(PAGE_GRID_FRAME), c.grid == 1);
+    EXPECT_EQ(visible(PAGE_SIZE), c.grid == 0);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_NIB_ROUND)) != 0, c.grid == 0);
+    EXPECT_EQ(rect(422).top, rect(c.anchor).bottom + c.gap) << c.grid;
+    EXPECT_EQ(rect(PAGE_MERGE).top - rect(422).top, mergeOffset) << "moved together";
+  }
+}
+
+TEST_F(ToolPages, TheGridHidesTheNibOfAOneBitImageAndWithoutItTheImageRuleHolds) {
+  ActiveDocument(1, 3);
+  GetToolState()->value7186 = 1;
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
+  auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(page, id)) != 0; };
+  for (UINT notice : {0u, PAGE_DOCUMENT_CHANGED}) {
+    if (notice) SendMessageA(page, notice, 0, 0);
+    EXPECT_FALSE(visible(PAGE_TRANSPARENCY)) << notice;
+    EXPECT_TRUE(visible(PAGE_VARIANT_FIRST)) << notice;
+  }
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_GRID_TOGGLE, BN_CLICKED), 0);
+  EXPECT_TRUE(visible(PAGE_SIZE));
+  EXPECT_FALSE(visible(PAGE_TRANSPARENCY)) << "hidden for the 1-bit image";
+  EXPECT_FALSE(enabled(PAGE_ATTR_7122));
+  EXPECT_FALSE(enabled(PAGE_MERGE));
+}
+
+// Save-as names and the boxes shown, as the user would give and see them.
+struct NameScript {
+  std::vector<std::string> names;      // given in turn; none left: cancelled
+  std::vector<std::string> proposed;   // what save-as proposed
+  std::vector<std::string> boxes;      // the texts of the boxes shown
+  int answer = IDYES;
+};
+NameScript* g_names = nullptr;
+
+int GiveName(HWND, char* name) {
+  g_names->proposed.push_back(name);
+  if (g_names->names.empty()) return 0;
+  std::snprintf(name, BRUSH_NAME_CHARS + 1, "%s", g_names->names.front().c_str());
+  g_names->names.erase(g_names->names.begin());
+  return 1;
+}
+
+int ShowBox(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_names->boxes.push_back(text);
+  return g_names->answer;
+}
+
+class BrushNames : public ToolPages {
+ protected:
+  void SetUp() override {
+    ToolPages::SetUp();
+    g_names = &script_;
+    BrushNamesSetAsk(GiveName);
+    before_ = ReportSetMessageBox(ShowBox);
+    g_currentToolId = TOOL_PAINT_FAMILY;
+    GetToolState()->variantId = 6495;
+    Open(TOOL_PAINT_FAMILY);
+    page_ = g_page12060;
+    state_ = GetToolState();
+  }
+  void TearDown() override {
+    ReportSetMessageBox(before_);
+    BrushNamesSetAsk(nullptr);
+    g_names = nullptr;
+    ToolPages::TearDown();
+  }
+  void Command(int id, UINT code = BN_CLICKED) {
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, code), 0);
+  }
+  void SaveAs(const std::vector<std::string>& names) {
+    script_.names = names;
+    Command(TOOL_PANEL_LIBRARY_BUTTON);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    const int n = int(SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char text[64] = "";
+      SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+  int Selected() { return int(SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0)); }
+
+  NameScript script_;
+  ReportMessageBoxProc before_ = nullptr;
+  HWND page_ = 0;
+  ToolState* state_ = nullptr;
+};
+
+TEST_F(BrushNames, SavedNamesAreListedChosenReplacedAndDeletedButTheUnnamedBrushStays) {
+  const std::vector<std::string> first = Names();
+  ASSERT_EQ(first.size(), 1u) << "the unnamed brush alone";
+  const std::string unnamed = first[0];
+  SaveAs({"Oak"});
+  SaveAs({"Pine"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Pine"}));
+  EXPECT_EQ(state_->presetIndex, 2);
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(g_propBarState.libraryListsStale, 1);
+  EXPECT_TRUE(script_.boxes.empty());
+
+  // A name in use asks; No asks for another name, Yes replaces.
+  script_.answer = IDNO;
+  SaveAs({"Oak", "Elm"});
+  EXPECT_EQ(script_.boxes.size(), 1u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Pine", "Elm"}));
+  script_.answer = IDYES;
+  SaveAs({"Oak"});
+  EXPECT_EQ(Names().size(), 4u);
+  EXPECT_EQ(state_->presetIndex, 1);
+
+  // A modified named brush is unnamed at the next notice; save-as proposes its name.
+  state_->presetChanged = 1;
+  SendMessageA(page_, PAGE_OBJECTS_CHANGED, 0, 0);
+  EXPECT_EQ(state_->presetIndex, -1);
+  EXPECT_EQ(Selected(), 0);
+  script_.proposed.clear();
+  SaveAs({});
+  EXPECT_EQ(script_.proposed, (std::vector<std::string>{"Oak"}));
+
+  // The unnamed brush is not deleted.
+  script_.boxes.clear();
+  Command(CMD_BRUSH_NAME_DELETE);
+  EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_DEFAULT_KEPT)}));
+  EXPECT_EQ(Names().size(), 4u);
+
+  // Choosing one makes it current; deleting it leaves the unnamed brush current.
+  SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_SETCURSEL, 2, 0);
+  Command(PAGE_BRUSH_NAMES, CBN_SELCHANGE);
+  EXPECT_EQ(state_->presetIndex, 2);
+  script_.boxes.clear();
+  Command(CMD_BRUSH_NAME_DELETE);
+  ASSERT_EQ(script_.boxes.size(), 1u);
+  EXPECT_NE(script_.boxes[0].find("Pine"), std::string::npos);
+  EXPECT_EQ(Names(), (std::vector<std::string>{unnamed, "Oak", "Elm"}));
+  EXPECT_EQ(state_->presetIndex, -1);
+  EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(BrushNames, AVariantChosenElsewhereShowsItsNamesAndRecentRowAtTheSettingsNotice) {
+  SaveAs({"Oak"});
+  ASSERT_EQ(Names().size(), 2u);
+  ASSERT_EQ(BrushVariantSelect(state_, 7, nullptr), 1);  // as the toolbox does
+  SendMessageA(page_, PAGE_SETTINGS_CHANGED, 0, 0);
+  const std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 1u) << "the new variant has no named brushes";
+  EXPECT_NE(names[0].find(ResLoadString(6502)), std::string::npos);
+  EXPECT_EQ(Face(page_, PAGE_RECENT_FIRST), "8");
+}
+
+TEST_F(BrushNames, AFullBrushFileTakesNoMoreNames) {
+  char path[MAX_PATH];
+  BrushFamilyFilePath(state_, path);
+  WriteFileBytes(path, "[x]\n" + std::string(BRUSH_FILE_MAX_BYTES, ';'));
+  SaveAs({"Oak"});
+  EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_FILE_FULL)}));
+  EXPECT_TRUE(script_.proposed.empty()) << "no name is asked for";
+  EXPECT_EQ(Names().size(), 1u);
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {

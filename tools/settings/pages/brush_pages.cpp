@@ -7,6 +7,8 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/pages/brush_name_list.h"
+#include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/tool_state.h"
@@ -56,8 +58,20 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   return true;
 }
 
+void InitNib(HWND page, ToolState* state) {
+  BrushVariantRowInit(page, state);
+  BrushNamesForget();
+  BrushNamesFill(page, state);
+}
+
+void ReadNib(HWND page, const ToolState*) { BrushVariantRowRead(page); }
+
+bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
+  return BrushVariantRowCommand(page, wParam, state) || BrushNamesCommand(page, wParam, state);
+}
+
 const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
-                           PageStore::kOnCommit, COLOR_MODE_4, 1, nullptr, nullptr, nullptr,
+                           PageStore::kOnCommit, COLOR_MODE_4, 1, InitNib, NibCommand, ReadNib,
                            BrushEdited};
 const ToolPageSpec kAttrs = {PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, &g_page12061,
                              PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, nullptr, nullptr,
@@ -69,7 +83,20 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 }  // namespace
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ToolPageRun(page, message, wParam, lParam, kNib);
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (message == WM_DRAWITEM && BrushVariantRowDraw(item)) return TRUE;
+  ToolState* state = GetToolState();
+  if (message == PAGE_OBJECTS_CHANGED) BrushNamesObjectsChanged(page, state);
+  // The toolbox may have chosen another variant.
+  if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, state);
+  const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kNib);
+  // The grid keeps the nib controls hidden whatever the image; without it they follow the image.
+  if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED ||
+      (message == WM_COMMAND && LOWORD(wParam) == PAGE_GRID_TOGGLE)) {
+    if (state->value7186) BrushPageLayout(page, 1);
+    else ToolPageApplyImageRule(page, COLOR_MODE_4);
+  }
+  return answer;
 }
 
 INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
-// The brush families' pages (34526-34528): 12060 the nib and the merge mode, 12061 the brush's
-// anti-aliasing, 12062 the colour jitters. Every edit marks the brush modified and tells the
-// panels. GUI thread only.
+// The brush families' pages (34526-34528): 12060 the variant, the nib and the merge mode, 12061
+// the brush's anti-aliasing, 12062 the colour jitters. Every edit marks the brush modified and
+// tells the panels. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 

@@ -19,11 +19,11 @@ constexpr int SHOWN_W = 560, SHOWN_H = 270;
 constexpr POINT FROM = {100, 240}, TO = {500, 240};
 // The fields of the brush page, from the window's top left corner (as the headless panel
 // draws it, tests/data/tools/settings/rollup_12015_brush.png).
-constexpr POINT SIZE_FIELD = {153, 81}, TRANSPARENCY_FIELD = {78, 99}, SOFTNESS_FIELD = {78, 117};
-constexpr POINT MERGE_COMBO = {128, 137};
-constexpr int PANEL_W = 208, PANEL_H = 188;
+constexpr POINT SIZE_FIELD = {153, 103}, TRANSPARENCY_FIELD = {78, 121}, SOFTNESS_FIELD = {78, 139};
+constexpr POINT MERGE_COMBO = {128, 182};
+constexpr int PANEL_W = 208, PANEL_H = 235;
 // The page's fields, without the caption and the tabs.
-constexpr RECT PAGE_PART = {13, 69, 193, 149};
+constexpr RECT PAGE_PART = {13, 69, 193, 196};
 
 // The brush panel's place once the window has its size, with the brush page in it.
 RECT WaitForBrushPanel(unsigned long window) {

@@ -1,0 +1,28 @@
+// The named brushes of the brush page's variant (combo 422): the unnamed brush first, then the
+// variant's named brushes; choosing one, saving the brush under a name, deleting a name, and a
+// modified named brush becoming unnamed. GUI thread only.
+#pragma once
+#include "platform/base/types.h"
+
+struct ToolState;
+
+inline constexpr int PAGE_BRUSH_NAMES = 422;
+inline constexpr UINT CMD_BRUSH_NAME_DELETE = 34026;
+// A brush settings file past this many bytes takes no more names.
+inline constexpr long BRUSH_FILE_MAX_BYTES = 32000;
+inline constexpr UINT STR_BRUSH_FILE_FULL = 2071, STR_BRUSH_DEFAULT_KEPT = 2004,
+                      STR_BRUSH_DELETE_ASK = 6550, STR_BRUSH_NAME_TAKEN = 1318;
+
+// The combo filled with the state's variant's names, its current brush selected.
+void BrushNamesFill(HWND page, const ToolState* state);
+// A WM_COMMAND of the combo, the menu button, the delete command or the roll-up's save-as
+// button (102): true when it was one of them.
+bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state);
+// Notice 1226: a modified named brush becomes the unnamed one, its name kept to propose at
+// the next save-as.
+void BrushNamesObjectsChanged(HWND page, ToolState* state);
+// The page's last edited name is forgotten (a new page, another variant).
+void BrushNamesForget();
+// Save-as asks for the name through `ask` (null: the name dialog), which gets the proposed
+// name and gives the chosen one: 1, or 0 when cancelled.
+void BrushNamesSetAsk(int (*ask)(HWND owner, char* name));
