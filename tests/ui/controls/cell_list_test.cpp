@@ -1,12 +1,15 @@
 // The cell list: the choosing keys from no current cell and at the ends, the drag past a short
 // last line, fewer cells, Esc and Enter during a choice, whole-cell layouts, a one-line scroll
-// that paints only the line it exposes, the none cell of a scrolled list and the long right press.
+// that paints only the line it exposes, the none cell of a scrolled list, the long right press
+// and a window of the registered class taken over as a list.
 #include "ui/controls/cell_list.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "foundation/ui/ui_classes.h"
+#include "framework/core/module_state.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -373,6 +376,32 @@ TEST_F(CellList, ARightPressHeldHalfASecondGivesTheContextMenuInsteadOfAChoice) 
   EXPECT_EQ(list_.GetCurrent(), 3);
   EXPECT_EQ(HeardCodes(), (std::vector<int>{CELLN_SELECTING, CELLN_CANCEL}));
   EXPECT_EQ(g_contextMenus, 1);
+}
+
+TEST_F(CellList, AWindowOfTheRegisteredClassBecomesAListWhenSubclassed) {
+  ASSERT_TRUE(CellListRegisterClass());
+  const HWND item = CreateWindowExA(0, CELL_LIST_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 70, 50,
+                                    parent_, (HMENU)(UINT_PTR)78, AfxGetInstanceHandle(), nullptr);
+  ASSERT_NE(item, 0u);
+  ASSERT_TRUE(list_.SubclassWindow(item));
+  list_.SetStyle(CELL_ROWORDER | CELL_SCROLLBAR_ON | CELL_FRAME_3D);
+  list_.SetItemCount(40);
+  EXPECT_EQ(list_.parentWnd, parent_);
+  RECT client;
+  list_.GetClientRect(&client);
+  EXPECT_EQ(client.right, list_.cols * 16);
+  // The bar's strip, a cell and the space outside.
+  RECT w;
+  list_.GetWindowRect(&w);
+  EXPECT_EQ(list_.ScreenHitTest(POINT{w.right - 2, w.top + 2}), CELL_SCROLLBAR);
+  EXPECT_EQ(list_.ScreenHitTest(POINT{w.left + 20, w.top + 2}), 1);
+  EXPECT_EQ(list_.ScreenHitTest(POINT{w.right + 5, w.top + 2}), CELL_OUTSIDE);
+  // The scroll bar follows the list and its ends disable the arrows.
+  list_.ScrollRows(SB_BOTTOM, 0);
+  EXPECT_EQ(GetScrollPos(list_.m_hWnd, SB_VERT), list_.scrollPos);
+  EXPECT_EQ(list_.scrollPos, list_.LineCount() - list_.rows);
+  list_.DestroyWindow();
+  UiUnregisterClassTwice(CELL_LIST_CLASS, AfxGetInstanceHandle());
 }
 
 }  // namespace
