@@ -201,5 +201,16 @@ class CCellListCtrlEx : public CCellListCtrl {
   BOOL IsNoneAllowed() override { return (style & CELL_ALLOWNONE) != 0; }
 };
 
+// The pop-up over the chosen cell during a press that shows it enlarged; never activated.
+class CCellListMagnifier : public CWnd {
+ public:
+  explicit CCellListMagnifier(CCellListCtrl* list) : m_list(list) {}
+  CCellListCtrl* m_list;
+
+ protected:
+  void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
+
 // The class for dialog templates, for the resource module and the program: 1 when registered.
 BOOL CellListRegisterClass();

@@ -18,25 +18,16 @@
 #include "platform/user/rect.h"
 #include "ui/controls/cell_list.h"
 
-// The pop-up over the chosen cell that shows it enlarged; never takes the focus.
-class CCellListMagnifier : public CWnd {
- public:
-  explicit CCellListMagnifier(CCellListCtrl* list) : m_list(list) {}
-  CCellListCtrl* m_list;
-
- protected:
-  void OnPaint() {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(m_hWnd, &ps);
-    RECT r;
-    GetClientRect(&r);
-    const int index = m_list->GetCurrent();
-    if (m_list->IsNoneAllowed() && index == CELL_NONE_CELL) m_list->DrawNoneCell(dc, r);
-    else m_list->DrawCell(dc, index, r.left, r.top, r.right, r.bottom);
-    EndPaint(m_hWnd, &ps);
-  }
-  DECLARE_MESSAGE_MAP()
-};
+void CCellListMagnifier::OnPaint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(m_hWnd, &ps);
+  RECT r;
+  GetClientRect(&r);
+  const int index = m_list->GetCurrent();
+  if (m_list->IsNoneAllowed() && index == CELL_NONE_CELL) m_list->DrawNoneCell(dc, r);
+  else m_list->DrawCell(dc, index, r.left, r.top, r.right, r.bottom);
+  EndPaint(m_hWnd, &ps);
+}
 
 BEGIN_MESSAGE_MAP(CCellListMagnifier, CWnd)
   ON_WM_PAINT()

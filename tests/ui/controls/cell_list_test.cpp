@@ -1,7 +1,7 @@
 // The cell list: the choosing keys from no current cell and at the ends, the drag past a short
 // last line, fewer cells, Esc and Enter during a choice, whole-cell layouts, a one-line scroll
-// that paints only the line it exposes, the none cell of a scrolled list, the long right press
-// and a window of the registered class taken over as a list.
+// that paints only the line it exposes, the none cell of a scrolled list, the long right press,
+// a window of the registered class taken over as a list, Scroll Lock and the magnifier.
 #include "ui/controls/cell_list.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +402,35 @@ TEST_F(CellList, AWindowOfTheRegisteredClassBecomesAListWhenSubclassed) {
   EXPECT_EQ(list_.scrollPos, list_.LineCount() - list_.rows);
   list_.DestroyWindow();
   UiUnregisterClassTwice(CELL_LIST_CLASS, AfxGetInstanceHandle());
+}
+
+TEST_F(CellList, ScrollLockScrollsWithoutChoosingAndTheMagnifierShowsThePressedCell) {
+  Make(40, 4, 3, CELL_ROWORDER | CELL_SCROLLBAR_ON | CELL_MAGNIFY | CELL_FRAME_GRID);
+  list_.SetCurrent(0);
+  Key(VK_SCROLL);
+  ASSERT_TRUE(GetKeyState(VK_SCROLL) & 1);
+  Key(VK_DOWN);
+  Key(VK_NEXT);
+  EXPECT_EQ(list_.scrollPos, 1 + 3);
+  EXPECT_EQ(list_.GetCurrent(), 0);
+  EXPECT_TRUE(g_heard.empty());
+  Key(VK_HOME);
+  EXPECT_EQ(list_.scrollPos, 0);
+  Key(VK_SCROLL);
+  // A press shows the cell half as large again over it, the cursor hidden, until the release.
+  const POINT at = Centre(5);
+  Mouse(at, BB_LEFT, true);
+  ASSERT_NE(list_.magnifier, nullptr);
+  RECT cell, shown;
+  list_.GetCellRect(5, &cell);
+  list_.ClientToScreen(&cell);
+  list_.magnifier->GetWindowRect(&shown);
+  EXPECT_EQ(shown.left, cell.left - 4);
+  EXPECT_EQ(shown.right, cell.right + 4);
+  EXPECT_EQ(shown.top, cell.top - 4);
+  Mouse(at, BB_LEFT, false);
+  EXPECT_EQ(list_.magnifier, nullptr);
+  EXPECT_EQ(list_.currentIndex, 5);
 }
 
 }  // namespace
