@@ -355,6 +355,10 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
     bar.SetDepth(3);
     bar.SetDockSide(CELL_SIDE_TOP);
     bar.m_floatPos = CPoint(50, 60);
+    bar.SetCellCount(500);
+    bar.ScrollCells(5);
+    bar.m_gridStyle = 0x205;
+    bar.m_options = 4;
     bar.SaveBarSettings();
   }
   CCellListBar bar;
@@ -363,6 +367,10 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_EQ(bar.m_depth, 3);
   EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
   EXPECT_EQ(bar.m_floatPos, CPoint(50, 60));
+  // The first cell shown, the grid's style and the arrows' placement come back.
+  EXPECT_EQ(bar.m_anchor, 5);
+  EXPECT_EQ(bar.m_gridStyle, 0x205);
+  EXPECT_EQ(bar.m_options & 0xF, 4);
   // Out of range: the floating shape held, a position beyond the screen 10 pixels inside it,
   // a floating side left docked, large cells twice the size.
   IniSetInt("Cells", "FloatRows", 500);
