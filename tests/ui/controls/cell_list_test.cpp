@@ -1,7 +1,8 @@
 // The cell list: the choosing keys from no current cell and at the ends, the drag past a short
 // last line, fewer cells, Esc and Enter during a choice, whole-cell layouts, a one-line scroll
 // that paints only the line it exposes, the none cell of a scrolled list, the long right press,
-// a window of the registered class taken over as a list, Scroll Lock and the magnifier.
+// a window of the registered class taken over as a list, Scroll Lock and the magnifier, drags
+// out and double clicks.
 #include "ui/controls/cell_list.h"
 
 #include <gtest/gtest.h>
@@ -431,6 +432,31 @@ TEST_F(CellList, ScrollLockScrollsWithoutChoosingAndTheMagnifierShowsThePressedC
   Mouse(at, BB_LEFT, false);
   EXPECT_EQ(list_.magnifier, nullptr);
   EXPECT_EQ(list_.currentIndex, 5);
+}
+
+TEST_F(CellList, APressLeavingItsCellIsADragOutAndADoubleClickIsTold) {
+  Make(10, 4, 3, CELL_ROWORDER | CELL_DRAGOUT | CELL_FRAME_GRID);
+  list_.SetCurrent(0);
+  Mouse(Centre(0), BB_LEFT, true);
+  MoveTo(POINT{Centre(0).x + 2, Centre(0).y});
+  EXPECT_TRUE(g_heard.empty()) << "still inside the pressed cell";
+  MoveTo(Centre(2));
+  ASSERT_EQ(HeardCodes(), (std::vector<int>{CELLN_DRAGOUT}));
+  EXPECT_EQ(g_heard[0].how, CELL_HOW_LEFT);
+  EXPECT_EQ(GetCapture(), 0u);
+  Mouse(Centre(2), BB_LEFT, false);
+  EXPECT_EQ(HeardCodes().size(), 1u) << "the press had ended: no commit";
+  // A double click.
+  g_heard.clear();
+  const POINT at = Centre(1);
+  Mouse(at, BB_LEFT, true);
+  Mouse(at, BB_LEFT, false);
+  Mouse(at, BB_LEFT, true);
+  Mouse(at, BB_LEFT, false);
+  ASSERT_FALSE(g_heard.empty());
+  bool told = false;
+  for (const Heard& h : g_heard) told = told || (h.code == CELLN_DBLCLK && h.how == CELL_HOW_LEFT);
+  EXPECT_TRUE(told);
 }
 
 }  // namespace
