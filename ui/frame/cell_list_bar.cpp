@@ -26,6 +26,8 @@ namespace {
 
 constexpr UINT CELL_BAR_ID = 0xE804;
 constexpr int MARGIN = 4;
+// A docked band's length: all the frame offers.
+constexpr int BAR_LENGTH = 0x7FFFFFFF;
 // The arrow's repeat: the first wait, then the steps.
 constexpr UINT_PTR REPEAT_FIRST = 0x810B, REPEAT_NEXT = 0x810C;
 constexpr UINT REPEAT_FIRST_MS = 150, REPEAT_NEXT_MS = 75;
@@ -228,14 +230,22 @@ LRESULT CCellListBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
 }
 
 CSize CCellListBar::CalcSize(int side) const {
+  if (side == CELL_SIDE_FLOAT)
+    return CSize(m_floatColumns * m_cellWidth + 2 * MARGIN,
+                 m_floatRows * m_cellHeight + 2 * MARGIN);
+  // Lines needed for every cell at the cells a line holds in the room offered, a scroll bar
+  // kept off it when more than one cell fits.
   const bool horizontal = side == CELL_SIDE_TOP || side == CELL_SIDE_BOTTOM;
-  const int length = horizontal ? m_availRect.Width() : m_availRect.Height();
+  const int length = (horizontal ? m_availRect.Width() : m_availRect.Height()) - 2 * MARGIN;
   const int cell = horizontal ? m_cellWidth : m_cellHeight;
-  const int along = std::max(1, (length - 2 * MARGIN) / cell);
-  const int needed = std::max(1, (m_cellCount - m_anchor + along - 1) / along);
+  const int bar =
+      length / cell > 1 ? GetSystemMetrics(horizontal ? SM_CXVSCROLL : SM_CYHSCROLL) : 0;
+  const int perLine = (length - bar) / cell;
+  // An empty bar keeps one line, so that it does not shrink to its margins.
+  const int needed = perLine > 0 ? std::max(1, (m_cellCount + perLine - 1) / perLine) : 1;
   const int depth = std::min(m_depth, needed);
-  if (horizontal) return CSize(0x7FFF, depth * m_cellHeight + 2 * MARGIN);
-  return CSize(depth * m_cellWidth + 2 * MARGIN, 0x7FFF);
+  if (horizontal) return CSize(BAR_LENGTH, depth * m_cellHeight + 2 * MARGIN);
+  return CSize(depth * m_cellWidth + 2 * MARGIN, BAR_LENGTH);
 }
 
 CSize CCellListBar::CalcFixedLayout(BOOL, BOOL) { return CalcSize(m_dockSide); }

@@ -40,8 +40,9 @@ class CCellListBar : public CControlBar {
   int CellAt(CPoint point) const;
   // The client rectangle of a shown cell; FALSE when the cell is not shown.
   BOOL GetCellRect(int index, RECT* rect) const;
-  // The bar's size docked at `side`: full length, depth cells thick (fewer when fewer suffice
-  // along the room the frame offered).
+  // The bar's size at `side`: floating, its floating cells and the margins; docked, all the
+  // length there is and `depth` lines of cells thick (fewer when fewer hold every cell in the
+  // room the frame offered; at least one), with the margins.
   CSize CalcSize(int side) const;
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;

@@ -179,14 +179,16 @@ void PaletteBarSaveSettings() {
 BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const char* name) {
   const BOOL made = bar->Create(name, PalKindName(g_colorContext, CurrentKind()), options, frame,
                                 PALETTE_BAR_NOTIFY, g_colorContext);
-  bar->m_gridStyle |= 0x200;
-  bar->m_gridStyle &= ~0x1000;
+  // Frame mode 5 (the 3D frames win), the right button choosing too, no empty choice.
+  bar->m_gridStyle = (bar->m_gridStyle & ~0x1007) | 0x200 | 5;
   g_paletteBar = bar;
   g_lastCount = -1;
   // Hidden until a palette command shows it.
   if (made) bar->ShowBar(g_shownWithoutBar);
   return made;
 }
+
+bool PaletteBarModeBit4() { return g_paletteBar && (g_paletteBar->m_gridStyle & 0x4); }
 
 void PaletteBarShow(bool show) {
   g_shownWithoutBar = show;

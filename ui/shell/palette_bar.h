@@ -67,6 +67,8 @@ int PaletteBarLoadSettings();
 void PaletteBarSaveSettings();
 // Makes `bar` in `frame` (its settings under `name`) and the bar of the active frame.
 BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const char* name);
+// Whether the bar's grid has the frame-mode bit 4; false without a bar.
+bool PaletteBarModeBit4();
 // Shows or hides the bar (remembered when there is no bar).
 void PaletteBarShow(bool show);
 bool PaletteBarShown();

@@ -251,6 +251,45 @@ TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   EXPECT_EQ(bar.m_prevDockSide, CELL_SIDE_BOTTOM);
 }
 
+// Floating: its cells and the margins. Docked: all the length, and as many lines thick as hold
+// every cell (a scroll bar's room kept off the line), never more than the depth.
+TEST_F(Bars, ACellBarsSizeIsItsFloatingCellsOrTheLinesItsCellsNeed) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.m_floatColumns = 5;
+  bar.m_floatRows = 3;
+  EXPECT_EQ(bar.CalcSize(CELL_SIDE_FLOAT), CSize(5 * 16 + 8, 3 * 16 + 8));
+  bar.SetCellCount(1);
+  CRect client;
+  bar.GetClientRect(client);
+  const int perRow = (client.Width() - 8 - GetSystemMetrics(SM_CXVSCROLL)) / 16;
+  bar.SetDockSide(CELL_SIDE_LEFT);
+  bar.GetClientRect(client);
+  const int perColumn = (client.Height() - 8 - GetSystemMetrics(SM_CYHSCROLL)) / 16;
+  struct Case {
+    const char* name;
+    int side, depth, count, lines;
+  } cases[] = {
+      {"no cells, one line all the same", CELL_SIDE_BOTTOM, 3, 0, 1},
+      {"a row holds them", CELL_SIDE_BOTTOM, 3, perRow, 1},
+      {"one more, two rows", CELL_SIDE_TOP, 3, perRow + 1, 2},
+      {"the depth caps", CELL_SIDE_BOTTOM, 2, 5 * perRow, 2},
+      {"left: a column holds them", CELL_SIDE_LEFT, 3, perColumn, 1},
+      {"right: three columns", CELL_SIDE_RIGHT, 4, 2 * perColumn + 1, 3},
+  };
+  for (const Case& c : cases) {
+    bar.SetDockSide(c.side);
+    bar.SetDepth(c.depth);
+    bar.SetCellCount(c.count);
+    const bool horizontal = c.side == CELL_SIDE_TOP || c.side == CELL_SIDE_BOTTOM;
+    const CSize size = bar.CalcSize(c.side);
+    EXPECT_EQ(horizontal ? size.cx : size.cy, 0x7FFFFFFF) << c.name;
+    EXPECT_EQ(horizontal ? size.cy : size.cx, c.lines * 16 + 8) << c.name;
+    bar.GetClientRect(client);
+    EXPECT_EQ(horizontal ? client.Height() : client.Width(), c.lines * 16 + 8) << c.name;
+  }
+}
+
 TEST_F(Bars, CellsThatDoNotFitScrollByTheArrowsClickedOrHeld) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
@@ -316,6 +355,10 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
     bar.SetDepth(3);
     bar.SetDockSide(CELL_SIDE_TOP);
     bar.m_floatPos = CPoint(50, 60);
+    bar.SetCellCount(500);
+    bar.ScrollCells(5);
+    bar.m_gridStyle = 0x205;
+    bar.m_options = 4;
     bar.SaveBarSettings();
   }
   CCellListBar bar;
@@ -324,6 +367,10 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_EQ(bar.m_depth, 3);
   EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
   EXPECT_EQ(bar.m_floatPos, CPoint(50, 60));
+  // The first cell shown, the grid's style and the arrows' placement come back.
+  EXPECT_EQ(bar.m_anchor, 5);
+  EXPECT_EQ(bar.m_gridStyle, 0x205);
+  EXPECT_EQ(bar.m_options & 0xF, 4);
   // Out of range: the floating shape held, a position beyond the screen 10 pixels inside it,
   // a floating side left docked, large cells twice the size.
   IniSetInt("Cells", "FloatRows", 500);

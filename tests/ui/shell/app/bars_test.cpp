@@ -20,9 +20,11 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/snapshot.h"
+#include "raster/fill.h"
 #include "raster/palettes/palette.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/status_strip.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/palette_bar.h"
@@ -428,6 +430,29 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   ASSERT_TRUE(bar.EntryColor(5, &entry));
   GetCurrentColor(0, &paper);
   EXPECT_EQ(memcmp(paper.comp, entry.comp, 3), 0);
+  // With Shift, swatch 7, and the right button, swatch 9: the fill colour, uniform.
+  HeadlessKey(VK_SHIFT, true);
+  ASSERT_TRUE(ClickCell(7));
+  HeadlessKey(VK_SHIFT, false);
+  ASSERT_TRUE(bar.EntryColor(7, &entry));
+  ASSERT_NE(GetCurrentFill(), nullptr);
+  EXPECT_EQ(GetCurrentFill()->kind, uint32_t(FILL_UNIFORM));
+  EXPECT_EQ(memcmp(CurrentFillSettings().Color().comp, entry.comp, 3), 0);
+  // The right release brings the bar's menu, which Esc closes.
+  ASSERT_TRUE(bar.GetCellRect(9, &cell));
+  POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  bar.ClientToScreen(&at);
+  HeadlessClick(at.x, at.y, BB_RIGHT);
+  QueueKey(VK_ESCAPE);
+  Pump();
+  ASSERT_TRUE(bar.EntryColor(9, &entry));
+  EXPECT_EQ(memcmp(CurrentFillSettings().Color().comp, entry.comp, 3), 0);
+  GetCurrentColor(1, &paint);
+  ASSERT_TRUE(bar.EntryColor(3, &entry));
+  EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0) << "the paint colour stays";
+  // The grid chooses in the 3D frame mode, and so the mode's bit 4 answers.
+  EXPECT_EQ(bar.m_gridStyle & 0x1207, 0x205);
+  EXPECT_TRUE(PaletteBarModeBit4());
   // Beside the swatches nothing changes.
   ColorRec before, after;
   GetCurrentColor(1, &before);
