@@ -7,6 +7,7 @@
 
 #include "platform/backend/keys.h"
 #include "platform/comctl/comctl_class.h"
+#include "platform/comctl/label_edit.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int IMAGE_GAP = 2;     // between the icon and the text
 constexpr int TEXT_PAD = 2;      // each side of a text inside its cell
 constexpr int HEADER_EXTRA = 6;  // the header row over the font's height
-constexpr UINT_PTR EDIT_ID = 1;  // the label editor's child id
 constexpr UINT STATES = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT;
 
 struct Column {
@@ -51,7 +51,6 @@ struct List {
   HFONT font = 0;
   HWND edit = 0;
   int editing = -1;
-  WNDPROC editProc = nullptr;
   bool ending = false;
 };
 
@@ -301,11 +300,9 @@ void EndEdit(HWND control, List& l, bool drop) {
   l.ending = true;
   const HWND edit = l.edit;
   const int index = l.editing;
-  std::string text(size_t(std::max(0, GetWindowTextLengthA(edit))), '\0');
-  GetWindowTextA(edit, text.data(), int(text.size()) + 1);
   l.edit = 0;
   l.editing = -1;
-  DestroyWindow(edit);
+  std::string text = LabelEditTake(edit);
   l.ending = false;
   InvalidateRect(control, nullptr, TRUE);
   if (!Valid(l, index)) return;
@@ -323,45 +320,15 @@ void EndEdit(HWND control, List& l, bool drop) {
   }
 }
 
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND control = GetParent(edit);
-  List* l = StateOf(control);
-  const WNDPROC base = l ? l->editProc : nullptr;
-  if (base == nullptr) return DefWindowProcA(edit, message, wParam, lParam);
-  switch (message) {
-    case WM_GETDLGCODE:
-      return CallWindowProcA(base, edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        EndEdit(control, *l, wParam == VK_ESCAPE);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == '\r' || wParam == 27) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CallWindowProcA(base, edit, message, wParam, lParam);
-      if (l->edit == edit) EndEdit(control, *l, false);
-      return result;
-    }
-    default: break;
-  }
-  return CallWindowProcA(base, edit, message, wParam, lParam);
-}
-
 LRESULT EditLabel(HWND control, List& l, int index) {
   EndEdit(control, l, false);
   if (!Valid(l, index)) return 0;
   const RowParts p = PartsOf(control, l, index);
   const std::string text = TextOf(control, l, index, 0);
-  const HWND edit = CreateWindowExA(0, WC_EDITA, text.c_str(),
-                                    WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, p.label.left,
-                                    p.label.top, std::max<int>(p.label.right - p.label.left, 60),
-                                    p.label.bottom - p.label.top, control, HMENU(EDIT_ID), 0,
-                                    nullptr);
+  const RECT at = {p.label.left, p.label.top,
+                   p.label.left + std::max<int>(p.label.right - p.label.left, 60), p.label.bottom};
+  const HWND edit = LabelEditCreate(control, text, at, FontOf(l));
   if (edit == 0) return 0;
-  SendMessageA(edit, WM_SETFONT, WPARAM(FontOf(l)), 0);
   // The editor exists, hidden, while the parent is asked, so that it may attach to it.
   l.edit = edit;
   l.editing = index;
@@ -376,11 +343,7 @@ LRESULT EditLabel(HWND control, List& l, int index) {
     DestroyWindow(edit);
     return 0;
   }
-  l.editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC));
-  SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc));
-  ShowWindow(edit, SW_SHOW);
-  SendMessageA(edit, EM_SETSEL, 0, -1);
-  SetFocus(edit);
+  LabelEditShow(edit);
   InvalidateRect(control, nullptr, TRUE);
   return LRESULT(edit);
 }
@@ -515,6 +478,9 @@ LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       if (lParam) InvalidateRect(control, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return LRESULT(l->font);
+    case LABEL_EDIT_END:
+      if (HWND(lParam) == l->edit) EndEdit(control, *l, wParam != 0);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != control) SetFocus(control);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/comctl/comctl_class.h"
+#include "platform/comctl/label_edit.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int BUTTON_BOX = 9;    // the expand button's square
 constexpr int IMAGE_GAP = 2;     // between the image and the text
 constexpr int TEXT_PAD = 2;      // each side of the text inside its highlight
-constexpr UINT_PTR EDIT_ID = 1;  // the label editor's child id
 
 struct Node {
   uintptr_t parent = 0;  // 0: top level
@@ -53,7 +53,6 @@ struct Tree {
   int scroll = 0;  // the row shown at the top
   HWND edit = 0;
   uintptr_t editing = 0;
-  WNDPROC editProc = nullptr;
   bool ending = false;
 };
 
@@ -481,11 +480,9 @@ void EndEdit(HWND control, Tree& t, bool drop) {
   t.ending = true;
   const HWND edit = t.edit;
   const uintptr_t id = t.editing;
-  std::string text(size_t(std::max(0, GetWindowTextLengthA(edit))), '\0');
-  GetWindowTextA(edit, text.data(), int(text.size()) + 1);
   t.edit = 0;
   t.editing = 0;
-  DestroyWindow(edit);
+  std::string text = LabelEditTake(edit);
   t.ending = false;
   if (!Find(t, id)) return;
   NMTVDISPINFOA nm = {};
@@ -497,32 +494,6 @@ void EndEdit(HWND control, Tree& t, bool drop) {
   if (take && !drop)
     if (Node* n = Find(t, id)) n->text = text;
   InvalidateRect(control, nullptr, TRUE);
-}
-
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND control = GetParent(edit);
-  Tree* t = StateOf(control);
-  const WNDPROC base = t ? t->editProc : nullptr;
-  if (base == nullptr) return DefWindowProcA(edit, message, wParam, lParam);
-  switch (message) {
-    case WM_GETDLGCODE: return CallWindowProcA(base, edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        EndEdit(control, *t, wParam == VK_ESCAPE);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == '\r' || wParam == 27) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CallWindowProcA(base, edit, message, wParam, lParam);
-      if (t->edit == edit) EndEdit(control, *t, false);
-      return result;
-    }
-    default: break;
-  }
-  return CallWindowProcA(base, edit, message, wParam, lParam);
 }
 
 LRESULT EditLabel(HWND control, Tree& t, HTREEITEM item) {
@@ -541,14 +512,11 @@ LRESULT EditLabel(HWND control, Tree& t, HTREEITEM item) {
   RECT client;
   GetClientRect(control, &client);
   const int width = std::max<int>(p.text.right - p.text.left + 24, 60);
+  const RECT at = {p.text.left, p.text.top,
+                   p.text.left + std::min<int>(width, client.right - p.text.left), p.text.bottom};
   // The editor exists, hidden, while the parent is asked, so that it may attach to it.
-  const HWND edit = CreateWindowExA(0, WC_EDITA, t.nodes.at(id).text.c_str(),
-                                    WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, p.text.left,
-                                    p.text.top, std::min<int>(width, client.right - p.text.left),
-                                    p.text.bottom - p.text.top, control, HMENU(EDIT_ID), 0,
-                                    nullptr);
+  const HWND edit = LabelEditCreate(control, t.nodes.at(id).text, at, FontOf(t));
   if (edit == 0) return 0;
-  SendMessageA(edit, WM_SETFONT, WPARAM(FontOf(t)), 0);
   t.edit = edit;
   t.editing = id;
   NMTVDISPINFOA nm = {};
@@ -561,13 +529,9 @@ LRESULT EditLabel(HWND control, Tree& t, HTREEITEM item) {
     DestroyWindow(edit);
     return 0;
   }
-  t.editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(t.edit, GWLP_WNDPROC));
-  SetWindowLongPtrA(t.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc));
-  ShowWindow(t.edit, SW_SHOW);
-  SendMessageA(t.edit, EM_SETSEL, 0, -1);
-  SetFocus(t.edit);
+  LabelEditShow(edit);
   InvalidateRect(control, nullptr, TRUE);
-  return LRESULT(t.edit);
+  return LRESULT(edit);
 }
 
 // A press on an item: the button toggles it; elsewhere on the item it is selected, and a drag
@@ -714,6 +678,9 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       if (lParam) InvalidateRect(control, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return LRESULT(t->font);
+    case LABEL_EDIT_END:
+      if (HWND(lParam) == t->edit) EndEdit(control, *t, wParam != 0);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: Press(control, *t, point, false); return 0;
     case WM_RBUTTONDOWN: Press(control, *t, point, true); return 0;
