@@ -16,6 +16,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "tests/platform/controls/controls_fixture.h"
+#include "tests/platform/controls/label_edit_cases.h"
 
 namespace {
 
@@ -179,23 +180,13 @@ TEST_F(ListView, ClicksAndKeysSelectOneOrWithCtrlSeveral) {
 
 TEST_F(ListView, ALabelEditEndsWithItsTextByEnterNoneByEscAndNotAtAllWhenRefused) {
   Insert("Old");
-  struct Case {
-    UINT key;
-    LRESULT take;
-    const char* told;
-    const char* after;
-  } cases[] = {
-      {VK_RETURN, 1, "New", "New"},
-      {VK_RETURN, 0, "Other", "New"},  // the parent keeps the old text
-      {VK_ESCAPE, 1, "<null>", "New"},
-  };
-  for (const Case& c : cases) {
+  for (const LabelEditCase& c : LABEL_EDIT_CASES) {
     edited.clear();
     Listen([&](const NMHDR* hdr) { return hdr->code == LVN_ENDLABELEDITA ? c.take : 0; });
     const HWND edit = HWND(Send(LVM_EDITLABELA, 0));
     ASSERT_NE(edit, 0u);
     EXPECT_EQ(HWND(Send(LVM_GETEDITCONTROL)), edit);
-    SetWindowTextA(edit, c.key == VK_RETURN && c.take ? "New" : "Other");
+    SetWindowTextA(edit, LabelEditTyped(c));
     SendMessageA(edit, WM_KEYDOWN, c.key, 0);
     EXPECT_FALSE(IsWindow(edit)) << c.told;
     EXPECT_EQ(edited, (std::vector<std::string>{c.told}));
