@@ -257,9 +257,19 @@ endfunction()
 function(limner_finish)
   get_property(programs GLOBAL PROPERTY LIMNER_PROGRAMS)
   get_property(share GLOBAL PROPERTY LIMNER_SHARE_TARGETS)
+  # libjpeg keeps thread-local storage, and when it comes in with a format module at run time
+  # the sanitizers' leak check has been seen to crash on its block: under the sanitizers every
+  # program has it from the start.
+  if(LIMNER_SANITIZE)
+    find_library(LIMNER_JPEG_LIBRARY jpeg REQUIRED)
+  endif()
   foreach(p ${programs})
     if(share)
       add_dependencies(${p} ${share})
+    endif()
+    if(LIMNER_SANITIZE)
+      target_link_libraries(${p} PRIVATE -Wl,--push-state,--no-as-needed ${LIMNER_JPEG_LIBRARY}
+                            -Wl,--pop-state)
     endif()
     if(TARGET limner_global_new AND NOT LIMNER_SANITIZE AND NOT LIMNER_TSAN)
       target_link_libraries(${p} PRIVATE limner_global_new)
