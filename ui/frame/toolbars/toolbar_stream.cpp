@@ -298,6 +298,8 @@ void CToolbarDesc::Serialize(CArchive& ar) {
   visible = ReadInt(ar);
   buttonWidth = ReadInt(ar);
   buttonHeight = ReadInt(ar);
+  // Checked at once: a stream that breaks off below leaves what it read to its caller.
+  KeepPlacementUsable(this);
   floatWidthLimit = ReadInt(ar);
   prevSide = ReadInt(ar);
   dockBarId = UINT(ReadInt(ar));
