@@ -258,19 +258,10 @@ int GetObjectA(HGDIOBJ object, int bytes, LPVOID buffer) {
 }
 
 DWORD GetObjectType(HGDIOBJ object) {
-  switch (HandleKindOf(object)) {
-    case HK_PEN: return OBJ_PEN;
-    case HK_BRUSH: return OBJ_BRUSH;
-    case HK_FONT: return OBJ_FONT;
-    case HK_BITMAP: return OBJ_BITMAP;
-    case HK_REGION: return OBJ_REGION;
-    case HK_PALETTE: return OBJ_PAL;
-    case HK_DC: {
-      DeviceContext* d = DcGet(object);
-      return d && d->kind == DCK_MEMORY ? OBJ_MEMDC : OBJ_DC;
-    }
-    default: return 0;
-  }
+  const HandleKind kind = HandleKindOf(object);
+  if (kind != HK_DC) return ObjectTypeOf(kind);
+  DeviceContext* d = DcGet(object);
+  return d && d->kind == DCK_MEMORY ? OBJ_MEMDC : OBJ_DC;
 }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
