@@ -199,6 +199,14 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
     if (under == nullptr || under->queue != q || (RootOf(under)->style & WS_DISABLED))
       return false;
     m->msg.hwnd = under->handle;
+  } else if (Window* routed = WindowGet(m->msg.hwnd); routed == nullptr || !VisibleLocked(routed)) {
+    // The window it was given on is hidden or gone since (a pop-up menu the thread closed on
+    // keys it read before this press): it goes where the pointer was, as it would have had
+    // the window not been there.
+    Window* under = WindowAtPoint(pt);
+    if (under == nullptr || under->queue != q || (RootOf(under)->style & WS_DISABLED))
+      return false;
+    m->msg.hwnd = under->handle;
   }
   HWND h = m->msg.hwnd;
   Window* w = WindowGet(h);

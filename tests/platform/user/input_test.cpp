@@ -217,6 +217,36 @@ TEST_F(UserInput, InputQueuedUnderACaptureReleasedSinceGoesWhereThePointerIs) {
     if (e.hwnd == b && e.message == WM_LBUTTONDOWN) EXPECT_EQ(e.lParam, MAKELPARAM(5, 7));
 }
 
+// A press given on a pop-up that is hidden or gone before the press is taken (a menu chosen
+// from by keys the thread had yet to read) goes where the pointer is, and so does the drag
+// that follows it.
+TEST_F(UserInput, APressOnAWindowHiddenOrGoneBeforeItIsTakenGoesWhereThePointerIs) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+    const HWND below = Top("UnderPopUp", 0, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0);
+    const HWND popup = Top("PopUpOver", 0, WS_POPUP | WS_VISIBLE, 50, 50);
+    PumpIdle();
+    log.Clear();
+    HeadlessMouseMove(60, 70);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(80, 90);
+    if (destroy) DestroyWindow(popup);
+    else ShowWindow(popup, SW_HIDE);
+    HeadlessButton(BB_LEFT, false);
+    PumpIdle();
+    EXPECT_EQ(log.Of(popup, {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}), std::vector<UINT>{});
+    EXPECT_EQ(log.Of(below, {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
+    POINT origin = {0, 0};
+    ClientToScreen(below, &origin);
+    for (const LoggedMsg& e : log.entries)
+      if (e.hwnd == below && e.message == WM_LBUTTONDOWN)
+        EXPECT_EQ(e.lParam, MAKELPARAM(60 - origin.x, 70 - origin.y));
+    if (!destroy) DestroyWindow(popup);
+    DestroyWindow(below);
+  }
+}
+
 TEST_F(UserInput, FocusMessagesNameTheOtherWindow) {
   const HWND top = Top("FocusTop");
   const HWND one = CreateWindowExA(0, "FocusTop", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)1, 0, nullptr);
