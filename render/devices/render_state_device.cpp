@@ -1,5 +1,7 @@
 #include "render/devices/render_state_device.h"
 
+#include "render/devices/clip_entry.h"
+
 CRenderStateDevice::CRenderStateDevice(COutputDevice* owner, COutputDevice* next, const RenderStateRec* record)
     : CFilterDevice(owner, next), m_record(record), m_remembered(next) {
   StateListInsertDevices(&record->items, this);
@@ -12,7 +14,7 @@ CRenderStateDevice::~CRenderStateDevice() {
 
 int32_t CRenderStateDevice::BeginClip() {
   ClipShape shape = m_record->shape;
-  return m_remembered->PushClip(&shape, 1, 1, 1, 0);
+  return m_remembered->PushClip(&shape, CLIP_MODE_INTERSECT, 1, CLIP_KIND_LIMIT, m_record->nesting);
 }
 
 void CRenderStateDevice::EndClip() { m_remembered->PopClip(); }

@@ -5,6 +5,14 @@
 #include <memory>
 
 #include "color/filter.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "render/dev/dev_calls.h"
+#include "render/rp_engine.h"
+#include "render/targets/gdi_target.h"
 #include "render/clip_device.h"
 #include "render/collect_device.h"
 #include "render/device_geometry.h"
@@ -331,6 +339,93 @@ TEST_F(LensCase, ACallersTableStaysTheCallersAndANewPageReplacesTheCollectDevice
   EXPECT_NE(dynamic_cast<CClipDevice*>(chain->next), nullptr);
   EXPECT_NE(dynamic_cast<CLogTarget*>(chain->next->next), nullptr);
   RenderStateListClear(&list);
+}
+
+// A GDI target whose client draws a container's contents: a green strip along the bottom,
+// through the chain.
+class CContentsGdiTarget : public CGdiTarget {
+ public:
+  using CGdiTarget::CGdiTarget;
+  int32_t DrawContents(int32_t) override {
+    FillDesc green = {};
+    green.kind = FILL_DESC_UNIFORM;
+    green.uniform.color = ClrPlain(CLR_RGB, 0, 255, 0, 0);
+    StyleRec style = {&green, nullptr, nullptr, 0, nullptr, nullptr};
+    const SquarePath strip(0, 5, 31, 0);
+    return RpDrawPath(owner, &style, 5, strip.points, strip.types, &strip.bounds, 0) == RP_OK;
+  }
+  static COutputDevice* Make(COutputDevice* owner, void* data) {
+    return new CContentsGdiTarget(owner, static_cast<GdiTargetData*>(data));
+  }
+};
+
+// A type-1 chain of that target on a 32 x 32 white memory DC at the identity mapping.
+struct GdiLensCase : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(RpEngineStart());
+    rec = DevCreateCompatibleDC(nullptr);
+    ASSERT_NE(rec, nullptr);
+    bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    old = SelectObject(rec->dc, bitmap);
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    data.device = rec;
+    data.flatness = 1;
+    RpRegisterTarget(1, CContentsGdiTarget::Make, GdiTargetAngle);
+    chain.reset(RpCreate(1, &data));
+    ASSERT_NE(chain, nullptr);
+    fill.kind = FILL_DESC_UNIFORM;
+    fill.uniform.color = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  }
+  void TearDown() override {
+    chain.reset();
+    RpRegisterTarget(1, GdiTargetMake, GdiTargetAngle);
+    SelectObject(rec->dc, old);
+    DeleteObject(bitmap);
+    DevDeleteDC(rec);
+    RpEngineStop();
+  }
+  int32_t Draw(LensDesc* lens, const SquarePath& path, ContentsRec* contents = nullptr) {
+    StyleRec style = {&fill, nullptr, lens, 0, contents, nullptr};
+    return RpDrawPath(chain.get(), &style, 5, path.points, path.types, &path.bounds, 0);
+  }
+  COLORREF At(int x, int y) { return GetPixel(rec->dc, x, y); }
+
+  DevRecord* rec = nullptr;
+  HBITMAP bitmap = 0;
+  HGDIOBJ old = 0;
+  GdiTargetData data = {};
+  std::unique_ptr<COutputDevice, decltype(&RpDestroy)> chain{nullptr, RpDestroy};
+  FillDesc fill = {};
+};
+
+TEST_F(GdiLensCase, ContainersAndLensesDrawInTwoPassesOnTheDevice) {
+  // A red container over the left half holding the strip; two red inverting lenses overlapping
+  // at the top right.
+  ContentsRec contents = {9, 0, 1, 1};
+  LensDesc lower = LensCase::ColorLens(1), upper = LensCase::ColorLens(2);
+  auto pass = [&] {
+    EXPECT_EQ(Draw(nullptr, SquarePath(0, 31, 15, 0), &contents), 0);
+    EXPECT_EQ(Draw(&lower, SquarePath(12, 25, 25, 12)), 0);
+    EXPECT_EQ(Draw(&upper, SquarePath(18, 31, 31, 18)), 0);
+  };
+  ASSERT_EQ(RpInsertClipDevice(chain.get(), nullptr, nullptr), 0);
+  pass();
+  EXPECT_EQ(At(3, 20), RGB(255, 255, 255));  // the first pass paints nothing
+  ASSERT_EQ(RpRemoveClipDevice(chain.get(), 0, 0), 0);
+  pass();
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), cyan = RGB(0, 255, 255);
+  const struct {
+    int x, y;
+    COLORREF expected;
+  } points[] = {
+      {3, 20, red},                   // the container's own fill
+      {3, 3, green},                  // its contents inside it
+      {25, 3, RGB(255, 255, 255)},    // and not outside it
+      {14, 14, cyan},                 // the lower lens alone, inverted
+      {28, 28, cyan},                 // the upper lens alone
+      {22, 22, red},                  // their overlap, through both
+  };
+  for (const auto& p : points) EXPECT_EQ(At(p.x, p.y), p.expected) << p.x << ", " << p.y;
 }
 
 }  // namespace
