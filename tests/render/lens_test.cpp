@@ -137,6 +137,35 @@ TEST(ClipEntries, ReplaceLimitAndCountedEntriesCombine) {
   delete chain;
 }
 
+TEST(ClipEmulation, TheStackReachesTheTargetAsOneShape) {
+  using Log = std::vector<std::string>;
+  ClipShape outer = Rect(0, 100, 100, 0), inner = Rect(50, 200, 200, 50);
+  for (bool nests : {true, false}) {
+    CLogTarget::Register(nests ? std::set<int32_t>{RP_CAP_CLIP_STACK} : std::set<int32_t>{RP_CAP_CLIP_STACK, RP_CAP_NESTED_CLIPS});
+    std::unique_ptr<COutputDevice, decltype(&RpDestroy)> chain(RpCreate(kLogTargetType, nullptr), RpDestroy);
+    CLogTarget* target = CLogTarget::s_last;
+    EXPECT_EQ(RpPopClip(chain.get()), 200);
+    ASSERT_EQ(chain->PushClip(&outer, CLIP_MODE_INTERSECT, 1, 0, 0), 0);
+    ASSERT_EQ(chain->PushClip(&inner, CLIP_MODE_INTERSECT, 1, 0, 0), 0);
+    const ClipShape both = Rect(50, 100, 100, 50);
+    EXPECT_TRUE(ClipShapeEqual(&target->lastClip, &both));
+    // A shape the target refuses leaves the stack and the target's shape as they were.
+    target->clipRefusals = 1;
+    target->log.clear();
+    EXPECT_EQ(chain->PushClip(&outer, CLIP_MODE_INTERSECT, 1, 0, 0), 600);
+    ASSERT_EQ(RpPopClip(chain.get()), 0);
+    ASSERT_EQ(RpPopClip(chain.get()), 0);
+    EXPECT_EQ(RpPopClip(chain.get()), 200);
+    // A nesting target is only offered the new shape and takes one level off for each pop; the
+    // other one loses its shape before each new one and gets the old one back after a refusal.
+    const Log expected = nests ? Log{"SetClipShape 3", "ResetClipShape", "ResetClipShape"}
+                               : Log{"ResetClipShape", "SetClipShape 3", "SetClipShape 3", "ResetClipShape",
+                                     "SetClipShape 3", "ResetClipShape"};
+    EXPECT_EQ(target->log, expected);
+    EXPECT_TRUE(ClipShapeEqual(&target->lastClip, nests ? &both : &outer));
+  }
+}
+
 // A closed square path from (x0, bottom) to (x1, top).
 struct SquarePath {
   SquarePath(int32_t x0, int32_t top, int32_t x1, int32_t bottom) {
