@@ -2,6 +2,7 @@
 
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
+#include "geometry/kernel/kernel.h"
 #include "raster/kernels/engine.h"
 #include "render/dev/dev_table.h"
 #include "render/devices/dev_polygons.h"
@@ -45,11 +46,20 @@ int RpEngineStart() {
   }
   if (!ImgEngineStart()) return 0;
   DevOpen();
+  PathKernelEnter();
+  if (!PathKernelCreateCache()) {
+    PathKernelLeave();
+    DevClose();
+    ImgEngineStop();
+    return 0;
+  }
   g_state.flagSetting = InstGetFlagSetting();
   g_state.levelSetting = InstGetEngineSetting();
   g_state.printConstant = RP_PRINT_CONSTANT;
   if (!MakeBuffers()) {
     ReleaseBuffers();
+    PathKernelFreeCache();
+    PathKernelLeave();
     DevClose();
     ImgEngineStop();
     return 0;
@@ -63,6 +73,8 @@ int RpEngineStop() {
   if (--g_users != 0) return 1;
   ReleaseBuffers();
   DevSharedPatternBrushFree();
+  PathKernelFreeCache();
+  PathKernelLeave();
   DevClose();
   ImgEngineStop();
   return 1;

@@ -1,5 +1,5 @@
-// The rendering engine's start and stop, counted: the first start brings up the raster engine
-// and makes the work buffers that every chain shares (the polygon buffers, the polyline and fill
+// The rendering engine's start and stop, counted: the first start brings up the raster engine,
+// enters the path kernel and makes its cache, and makes the work buffers that every chain shares (the polygon buffers, the polyline and fill
 // work buffers, the colour work tables and a small block); the last stop frees them. A second,
 // independent count serves the print code. One drawing call at a time uses the buffers.
 #pragma once
