@@ -29,6 +29,11 @@ void ReleaseBuffers() {
   g_state.smallBlock = nullptr;
 }
 
+void ReleaseFillCache() {
+  FillRenderCacheFree(g_state.fillCache);
+  g_state.fillCache = nullptr;
+}
+
 bool MakeBuffers() {
   return PolygonBuffersGrow(&g_state.polygons, RP_POLYGON_POINTS) &&
          MemBlockAllocLock(&g_state.polyline, &g_state.polylineData, RP_POLYLINE_BYTES) &&
@@ -47,7 +52,8 @@ int RpEngineStart() {
   if (!ImgEngineStart()) return 0;
   DevOpen();
   PathKernelEnter();
-  if (!PathKernelCreateCache()) {
+  if ((g_state.fillCache = FillRenderCacheCreate()) == nullptr || !PathKernelCreateCache()) {
+    ReleaseFillCache();
     PathKernelLeave();
     DevClose();
     ImgEngineStop();
@@ -58,6 +64,7 @@ int RpEngineStart() {
   g_state.printConstant = RP_PRINT_CONSTANT;
   if (!MakeBuffers()) {
     ReleaseBuffers();
+    ReleaseFillCache();
     PathKernelFreeCache();
     PathKernelLeave();
     DevClose();
@@ -73,6 +80,7 @@ int RpEngineStop() {
   if (--g_users != 0) return 1;
   ReleaseBuffers();
   DevSharedPatternBrushFree();
+  ReleaseFillCache();
   PathKernelFreeCache();
   PathKernelLeave();
   DevClose();

@@ -48,6 +48,7 @@ TEST_F(Engine, TheFirstStartMakesTheSharedBuffersAndTheLastStopFreesThem) {
   EXPECT_GE(MemSize(state->smallBlock), 200u);
   EXPECT_EQ(state->printConstant, 4);
   EXPECT_NE(g_pathKernelCache, nullptr);
+  EXPECT_NE(state->fillCache, nullptr);
   const int32_t kernelUsers = g_pathKernelUsers.load();
   EXPECT_GE(kernelUsers, 1);
 
@@ -58,6 +59,7 @@ TEST_F(Engine, TheFirstStartMakesTheSharedBuffersAndTheLastStopFreesThem) {
   EXPECT_EQ(RpEngine()->polygons.points, nullptr);
   EXPECT_EQ(RpEngine()->colorTables, nullptr);
   EXPECT_EQ(g_pathKernelCache, nullptr);
+  EXPECT_EQ(RpEngine()->fillCache, nullptr);
   EXPECT_EQ(g_pathKernelUsers.load(), kernelUsers - 1);
 
   // A stop without a start leaves the count at 0, so the next start starts the engine.
