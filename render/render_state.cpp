@@ -280,22 +280,3 @@ bool RenderStateListResolveOverlaps(RenderStateList* list, RenderStateTable* tab
 int RenderStateRecApplyItems(const RenderStateRec* record, COutputDevice* device) {
   return record->items.items.empty() ? 0 : StateListInsertDevices(&record->items, device);
 }
-
-int RenderStateRecMapColor(const RenderStateRec* record, int32_t* red, int32_t* green, int32_t* blue) {
-  if (record->items.items.empty()) return 0;
-  int changed = 0;
-  StateListAdjustColor(&record->items, red, green, blue, &changed);
-  return changed;
-}
-
-int RenderStateRecMapRect(const RenderStateRec* record, RectL* rect) {
-  return record->items.items.empty() ? 0 : StateListMapBounds(&record->items, rect);
-}
-
-bool RenderStateRecHasSeveralFigures(const RenderStateRec* record) {
-  const ClipShape& shape = record->shape;
-  if (shape.state != CLIP_POLYGON) return false;
-  for (int32_t i = 1; i < shape.count; ++i)
-    if ((shape.types[i] & NODE_KIND_MASK) == NODE_MOVE) return i < shape.count - 1;
-  return false;
-}

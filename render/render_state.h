@@ -125,8 +125,5 @@ using RenderStateAsk = bool (*)(void* context);
 bool RenderStateListResolveOverlaps(RenderStateList* list, RenderStateTable* table, RenderStateAsk ask,
                                     void* context);
 
-// For the second pass: the record's items, colour and rectangle (0 without items).
+// Puts the record's item devices right behind device; 0 without items.
 int RenderStateRecApplyItems(const RenderStateRec* record, COutputDevice* device);
-int RenderStateRecMapColor(const RenderStateRec* record, int32_t* red, int32_t* green, int32_t* blue);
-int RenderStateRecMapRect(const RenderStateRec* record, RectL* rect);
-bool RenderStateRecHasSeveralFigures(const RenderStateRec* record);

@@ -4,7 +4,7 @@
 
 CRenderStateDevice::CRenderStateDevice(COutputDevice* owner, COutputDevice* next, const RenderStateRec* record)
     : CFilterDevice(owner, next), m_record(record), m_remembered(next) {
-  StateListInsertDevices(&record->items, this);
+  RenderStateRecApplyItems(record, this);
 }
 
 CRenderStateDevice::~CRenderStateDevice() {

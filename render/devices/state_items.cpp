@@ -20,9 +20,7 @@ int InsertBehind(COutputDevice* device, COutputDevice* inserted) {
 }  // namespace
 
 CMatrixStateItem::CMatrixStateItem(intptr_t key, const Matrix2D* m, uint32_t value)
-    : CStateItem(STATE_MATRIX, key, value), matrix(*m), inverse(*m) {
-  if (!MtxInvert(&inverse)) MtxIdentity(&inverse);
-}
+    : CStateItem(STATE_MATRIX, key, value), matrix(*m) {}
 
 CStateItem* CMatrixStateItem::Clone() const { return new CMatrixStateItem(key, &matrix, value); }
 
@@ -41,8 +39,6 @@ int CMatrixStateItem::MapBounds(RectL* rect) const {
   return 1;
 }
 
-void CMatrixStateItem::UnmapBounds(RectL* rect) const { MapRect(rect, &inverse); }
-
 CColorStateItem::CColorStateItem(intptr_t key, ClrFilter* filter, uint32_t value)
     : CStateItem(STATE_COLOR, key, value), chain(ClrFilterChainCreate()) {
   if (filter == nullptr) return;
@@ -57,17 +53,6 @@ CColorStateItem::~CColorStateItem() { ClrFilterChainFree(chain); }
 
 CStateItem* CColorStateItem::Clone() const { return new CColorStateItem(key, ClrFilterChainClone(chain), value); }
 
-int CColorStateItem::Merge(CStateItem* other) {
-  if (other->kind != STATE_COLOR) return 0;
-  ClrFilterChainAppendCopies(chain, static_cast<CColorStateItem*>(other)->chain);
-  delete other;
-  return 1;
-}
-
-int CColorStateItem::AdjustColor(int32_t* red, int32_t* green, int32_t* blue, int) {
-  return ClrFilterChainApplyRgb(chain, red, green, blue);
-}
-
 int CColorStateItem::InsertDevice(COutputDevice* device) {
   if (device == nullptr) return 1;
   return InsertBehind(device, new CColorConvertDevice(device->owner, device->next, ClrFilterChainClone(chain)));
@@ -75,7 +60,6 @@ int CColorStateItem::InsertDevice(COutputDevice* device) {
 
 void StateListAdd(StateItemList* list, CStateItem* item) {
   if (item->AffectsGeometry()) list->geometry = true;
-  if (item->NeedsFlatPaths()) list->flatPaths = true;
   list->items.push_back(item);
 }
 
@@ -95,12 +79,6 @@ int StateListMapBounds(const StateItemList* list, RectL* rect) {
   return mapped;
 }
 
-void StateListUnmapBounds(const StateItemList* list, RectL* rect) {
-  if (!list->geometry) return;
-  for (auto item = list->items.rbegin(); item != list->items.rend(); ++item)
-    if ((*item)->kind == STATE_MATRIX) (*item)->UnmapBounds(rect);
-}
-
 int StateListInsertDevices(const StateItemList* list, COutputDevice* device) {
   int inserted = 0;
   for (CStateItem* item : list->items) {
@@ -118,19 +96,4 @@ int32_t StateListTransformPoints(const StateItemList* list, PointL* points, uint
   if (!list->geometry) return count;
   for (CStateItem* item : list->items) count = item->TransformPoints(points, types, count, capacity);
   return count;
-}
-
-int StateListAdjustColor(const StateItemList* list, int32_t* red, int32_t* green, int32_t* blue, int* changed) {
-  int applied = 0;
-  bool first = true;
-  for (CStateItem* item : list->items) {
-    if (!applied && item->value == 0) {
-      *changed = 1;
-      continue;
-    }
-    *changed |= item->AdjustColor(red, green, blue, first);
-    first = false;
-    applied = 1;
-  }
-  return applied;
 }
