@@ -16,6 +16,7 @@
 #include "render/clip_device.h"
 #include "render/collect_device.h"
 #include "render/device_geometry.h"
+#include "render/image_ref.h"
 #include "render/devices/clip_entry.h"
 #include "render/rp_calls.h"
 #include "log_target.h"
@@ -325,6 +326,35 @@ TEST_F(LensCase, TheSecondPassReplaysEachLensInItsStatesAndSkipsOmittedOnes) {
   EXPECT_EQ(target->log.back(), "DrawPath 5");
 }
 
+// Draws an 8 x 8 image of the type into (0, 0, 80, 80) with the key as the last argument.
+int32_t DrawImageOfType(COutputDevice* chain, int32_t type, void* lens, intptr_t key) {
+  std::unique_ptr<ImageRef, decltype(&ImageRefRelease)> image(ImageRefCreateAuto(type, nullptr, 8, 8, 0, 0),
+                                                              ImageRefRelease);
+  StyleRec style = {nullptr, nullptr, lens, 0, nullptr, nullptr};
+  const RectL source = {0, 7, 7, 0}, destination = {0, 80, 80, 0};
+  Matrix2D placement;
+  MtxIdentity(&placement);
+  return chain->DrawImage(&style, image.get(), 0, &source, &placement, &destination, 0, key);
+}
+
+TEST_F(LensCase, ImagesWithALensAndMaskImagesRecordAsBitmapLenses) {
+  Start();
+  LensDesc lens = ColorLens(1);
+  ASSERT_EQ(DrawImageOfType(chain.get(), IMG_RGB24, nullptr, 5), 0);  // an ordinary image: nothing
+  ASSERT_EQ(DrawImageOfType(chain.get(), IMG_MASK8, nullptr, 6), 0);
+  ASSERT_EQ(DrawImageOfType(chain.get(), IMG_RGB24, &lens, 7), 0);
+  EXPECT_TRUE(target->log.empty());
+  ASSERT_EQ(Records().size(), 2u);
+  for (const RenderStateRec* record : Records()) {
+    EXPECT_TRUE(record->bitmap);
+    EXPECT_TRUE(SameRect(record->bounds, {0, 80, 80, 0}));
+  }
+  EXPECT_EQ(Records()[0]->key, 6u);
+  EXPECT_EQ(Records()[1]->key, 7u);
+  EXPECT_EQ(Records()[1]->slot, 1);
+  EXPECT_EQ(pipeline->renderTable->entries.size(), 2u);
+}
+
 TEST_F(LensCase, APassWithoutLensesLeavesTheChainAsItWas) {
   Start({RP_CAP_COLOR_FILTERS});
   COutputDevice* clip = chain->next;
@@ -426,6 +456,13 @@ struct GdiLensCase : ::testing::Test {
   std::unique_ptr<COutputDevice, decltype(&RpDestroy)> chain{nullptr, RpDestroy};
   FillDesc fill = {};
 };
+
+TEST_F(GdiLensCase, AMaskImageOnTypeOneRecordsNothing) {
+  ASSERT_EQ(RpInsertClipDevice(chain.get(), nullptr, nullptr), 0);
+  ASSERT_EQ(DrawImageOfType(chain.get(), IMG_MASK8, nullptr, 6), 0);
+  ASSERT_EQ(RpRemoveClipDevice(chain.get(), 0, 0), 0);
+  EXPECT_EQ(dynamic_cast<CCollectDevice*>(chain->next), nullptr);
+}
 
 TEST_F(GdiLensCase, ContainersAndLensesDrawInTwoPassesOnTheDevice) {
   // A red container over the left half holding the strip; two red inverting lenses overlapping
