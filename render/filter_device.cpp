@@ -19,6 +19,66 @@ CCapability6Device::CCapability6Device(COutputDevice* owner, COutputDevice* next
                                        int32_t angle)
     : CFilterDevice(owner, next), m_value(value), m_angle(angle) {}
 
+CCapability6Device::~CCapability6Device() {
+  delete m_clips;
+  ClipShapeFree(&m_combined);
+}
+
+bool CCapability6Device::NextNests() { return next->QueryCapability(RP_CAP_NESTED_CLIPS, 0) != 0; }
+
+bool CCapability6Device::Apply() {
+  m_native = false;
+  ClipShapeFree(&m_combined);
+  if (!ClipEntryChainCombine(m_clips, &m_combined)) return false;
+  if (m_clips == nullptr || m_combined.state == CLIP_NONE) return true;
+  if (next->SetClipShape(&m_combined) != RP_OK) return false;
+  m_native = true;
+  return true;
+}
+
+void CCapability6Device::Remove() {
+  if (m_native) next->ResetClipShape();
+  m_native = false;
+}
+
+int32_t CCapability6Device::PushClip(ClipShape* shape, int32_t mode, int32_t, int32_t a, int32_t b) {
+  if (next == nullptr) return RP_UNHANDLED;
+  const bool nests = NextNests();
+  const bool wasNative = m_native;
+  if (!nests) Remove();
+  auto* entry = new CClipEntry(mode, shape, 0, a, b);
+  ClipEntryAppend(&m_clips, entry);
+  if (Apply()) {
+    entry->saved = m_native;
+    return RP_OK;
+  }
+  // Refused: the stack and the next device's shape as they were.
+  ClipEntryPop(&m_clips);
+  if (nests) {
+    ClipShapeFree(&m_combined);
+    ClipEntryChainCombine(m_clips, &m_combined);
+    m_native = wasNative;
+  } else {
+    Apply();
+  }
+  return RP_NO_CLIP;
+}
+
+int32_t CCapability6Device::PopClip() {
+  if (m_clips == nullptr) return RP_MISSING;
+  const bool nests = NextNests();
+  Remove();
+  ClipEntryPop(&m_clips);
+  if (nests) {
+    ClipShapeFree(&m_combined);
+    ClipEntryChainCombine(m_clips, &m_combined);
+    m_native = m_clips != nullptr && ClipEntryLast(m_clips)->saved != 0;
+  } else {
+    Apply();
+  }
+  return RP_OK;
+}
+
 CEmulationDevice::CEmulationDevice(COutputDevice* owner, COutputDevice* next)
     : CFilterDevice(owner, next) {}
 

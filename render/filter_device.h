@@ -1,8 +1,10 @@
 // Processing devices: CFilterDevice, the base of every device that sits in front of another, and
 // the two emulation devices the chain factory puts in front of a target that lacks capabilities.
-// Until their emulation lands, the clip-emulation and emulation devices forward every operation
-// and keep their angle settings.
+// The clip-emulation device keeps the clip stack and hands its combined shape to the next device;
+// clipping geometrically what that device refuses, and the emulation device's work, are still to
+// come: they forward every other operation and keep their angle settings.
 #pragma once
+#include "render/devices/clip_entry.h"
 #include "render/output_device.h"
 
 class CFilterDevice : public COutputDevice {
@@ -21,13 +23,30 @@ class CFilterDevice : public COutputDevice {
 class CCapability6Device : public CFilterDevice {
  public:
   CCapability6Device(COutputDevice* owner, COutputDevice* next, int32_t value, int32_t angle);
+  ~CCapability6Device() override;
   void SetAngle(int32_t angle) { m_angle = angle; }
   int32_t Angle() const { return m_angle; }
   int32_t Value() const { return m_value; }
 
+  // An entry (mode, shape, kind a, limit b) on the stack, the stack's combined shape on the next
+  // device; 600 with the stack as it was when the next device refuses the shape.
+  int32_t PushClip(ClipShape* shape, int32_t mode, int32_t allowEmulation, int32_t a, int32_t b) override;
+  // 200 with nothing pushed.
+  int32_t PopClip() override;
+
  private:
+  // Combines the stack and hands the shape to the next device; false when it refuses.
+  bool Apply();
+  // Takes the shape off the next device when it holds it.
+  void Remove();
+  // The next device stacks the shapes it is given itself.
+  bool NextNests();
+
   int32_t m_value;
   int32_t m_angle;
+  CClipEntry* m_clips = nullptr;
+  ClipShape m_combined = {};
+  bool m_native = false;  // the next device holds the combined shape
 };
 
 // Emulates text, fills, images and metafiles for a target that lacks them.

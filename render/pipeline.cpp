@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "platform/user/msgbox.h"
+#include "render/clip_device.h"
+#include "render/collect_device.h"
 #include "render/color_convert_device.h"
 #include "render/contents_clip_device.h"
 #include "render/filter_device.h"
@@ -83,16 +86,88 @@ CDevicePipeline::CDevicePipeline(int32_t type, void* targetData) : targetType(ty
   }
 }
 
-int32_t CDevicePipeline::InsertClipDevice(void* list, void* table) {
-  if (clipInserted) return RP_MISSING;
-  if ((list == nullptr) != (table == nullptr)) return RP_MISSING;
-  // The clip device and its render-state records are not part of this pipeline yet.
-  return RP_NO_DEVICE;
+CDevicePipeline::~CDevicePipeline() {
+  // A clip device still in leaves the pipeline's own records behind; a collect device frees its.
+  if (clipInserted && ownsRenderRecords) {
+    RenderStateListFree(renderList);
+    RenderStateTableFree(renderTable);
+  }
 }
 
-int32_t CDevicePipeline::RemoveClipDevice(int32_t, intptr_t) {
-  // No clip device is ever inserted (see InsertClipDevice), so there is none to remove.
-  return RP_MISSING;
+void CDevicePipeline::RemoveCollectDevice() {
+  if (m_collectDevice == nullptr) return;
+  if (next == m_collectDevice) {
+    const bool owned = m_collectDevice->OwnsRecords();
+    delete UnlinkNext();
+    if (owned) renderList = nullptr, renderTable = nullptr;
+  }
+  m_collectDevice = nullptr;
+}
+
+int32_t CDevicePipeline::InsertClipDevice(RenderStateList* list, RenderStateTable* table) {
+  if ((table != nullptr && table->inUse) || clipInserted) return RP_MISSING;
+  if ((list == nullptr) != (table == nullptr)) return RP_MISSING;
+  RemoveCollectDevice();
+  if (list != nullptr) {
+    renderList = list, renderTable = table, ownsRenderRecords = 0;
+  } else {
+    renderList = new RenderStateList;
+    renderTable = RenderStateTableCreate(0);
+    ownsRenderRecords = 1;
+  }
+  clipDevice = new CClipDevice(this, next, renderList, renderTable);
+  next = clipDevice;
+  clipInserted = 1;
+  if (table != nullptr) table->inUse = 1;
+  return RP_OK;
+}
+
+namespace {
+
+bool AskToStopSearch(void* window) {
+  return MessageBoxA(HWND(reinterpret_cast<intptr_t>(window)),
+                     "Many lenses overlap in this drawing. Working out every overlap can take a long time.\n"
+                     "Stop here and draw the overlaps found so far?",
+                     "Lenses", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+int32_t CDevicePipeline::RemoveClipDevice(int32_t key, intptr_t window) {
+  const int32_t type = GetTargetType();
+  if (!clipInserted || next != clipDevice) return RP_MISSING;
+  delete UnlinkNext();
+  clipDevice = nullptr;
+  clipInserted = 0;
+  const bool recorded = !renderList->records.empty();
+  if (recorded) {
+    RenderStateListResolveOverlaps(renderList, renderTable, window != 0 ? AskToStopSearch : nullptr,
+                                   reinterpret_cast<void*>(window));
+  } else if (ownsRenderRecords) {
+    RenderStateListFree(renderList);
+    RenderStateTableFree(renderTable);
+    renderList = nullptr, renderTable = nullptr;
+    return RP_OK;
+  }
+  renderTable->marked = 0;
+  if (!recorded) {
+    renderTable->inUse = 0;
+    return RP_OK;
+  }
+  RenderStateListRewind(renderList);
+  m_collectDevice = new CCollectDevice(this, next, renderList, renderTable);
+  next = m_collectDevice;
+  renderTable->replay[0] = renderTable->replay[1] = 1;
+  RectL area;
+  bool found;
+  if (type == 1 && key != 0) {
+    found = RenderStateListFindBounds(renderList, &area, uint32_t(key));
+    renderTable->replay[1] = 0;
+  } else {
+    found = type == 1 && GetVisibleBounds(&area) != 0;
+  }
+  if (found) RenderStateTableCollectRects(renderTable, renderList, &area);
+  return RP_OK;
 }
 
 int32_t CDevicePipeline::RemoveDevice(COutputDevice* device) {

@@ -9,6 +9,10 @@
 
 #include "render/output_device.h"
 
+struct RenderStateList;
+struct RenderStateTable;
+class CCollectDevice;
+
 inline constexpr int32_t RP_DEFAULT_ANGLE = 45000000;
 
 using RpTargetMaker = COutputDevice* (*)(COutputDevice* owner, void* targetData);
@@ -23,8 +27,15 @@ class CDevicePipeline : public COutputDevice {
   CDevicePipeline();  // the empty pipeline that Clone makes
   CDevicePipeline(int32_t targetType, void* targetData);
 
-  int32_t InsertClipDevice(void* list, void* table);
-  int32_t RemoveClipDevice(int32_t key, intptr_t value);
+  // The clip device of a first pass behind the pipeline, over the caller's list and table or,
+  // without both, over ones of the pipeline's own. A collect device left from an earlier page
+  // goes first. 200 when a clip device is in or the table is in use, or given one of the two.
+  int32_t InsertClipDevice(RenderStateList* list, RenderStateTable* table);
+  // Takes the clip device out and, when it recorded lenses, puts the collect device of the
+  // second pass in its place. `window` is asked whether a long overlap search goes on (null:
+  // the search runs to its end). 200 when the clip device is not first.
+  int32_t RemoveClipDevice(int32_t key, intptr_t window);
+  ~CDevicePipeline() override;
 
   void Abort() override;
   COutputDevice* Clone(int flag) override;
@@ -95,8 +106,8 @@ class CDevicePipeline : public COutputDevice {
   int32_t itemCount = 0;
   int32_t clipInserted = 0;
   COutputDevice* clipDevice = nullptr;
-  void* renderList = nullptr;
-  void* renderTable = nullptr;
+  RenderStateList* renderList = nullptr;
+  RenderStateTable* renderTable = nullptr;
   int32_t ownsRenderRecords = 0;
 
  private:
@@ -104,8 +115,11 @@ class CDevicePipeline : public COutputDevice {
   int32_t RemoveDevice(COutputDevice* device);
   // True when the first device does view maps itself.
   bool ViewMapsNative();
+  // Takes out the collect device of an earlier page when it is first, with the records it owns.
+  void RemoveCollectDevice();
 
   // One entry per view-map push not yet popped: true for a push of equal rectangles, which
   // changed nothing and whose pop changes nothing either.
   std::vector<bool> m_viewMapPushes;
+  CCollectDevice* m_collectDevice = nullptr;
 };

@@ -95,7 +95,7 @@ int32_t RpDrawRectangle(COutputDevice* chain, StyleRec* style, int32_t cx, int32
       style, cx, cy, width, height, radius, angle, bounds, flag);
 }
 
-int32_t RpInsertClipDevice(COutputDevice* chain, void* list, void* table) {
+int32_t RpInsertClipDevice(COutputDevice* chain, RenderStateList* list, RenderStateTable* table) {
   return static_cast<CDevicePipeline*>(chain)->InsertClipDevice(list, table);
 }
 

@@ -78,7 +78,7 @@ int32_t RpDrawTextNarrow(COutputDevice* chain, StyleRec* style, int32_t a, int32
 int32_t RpDrawRectangle(COutputDevice* chain, StyleRec* style, int32_t cx, int32_t cy,
                         int32_t width, int32_t height, int32_t radius, int32_t angle,
                         const RectL* bounds, int32_t flag);
-int32_t RpInsertClipDevice(COutputDevice* chain, void* list, void* table);
+int32_t RpInsertClipDevice(COutputDevice* chain, RenderStateList* list, RenderStateTable* table);
 int32_t RpRemoveClipDevice(COutputDevice* chain, int32_t key, intptr_t value);
 
 // The image object placed into the rectangle; 100 without an image.

@@ -2,6 +2,7 @@
 
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
+#include "geometry/kernel/kernel.h"
 #include "raster/kernels/engine.h"
 #include "render/dev/dev_table.h"
 #include "render/devices/dev_polygons.h"
@@ -28,6 +29,11 @@ void ReleaseBuffers() {
   g_state.smallBlock = nullptr;
 }
 
+void ReleaseFillCache() {
+  FillRenderCacheFree(g_state.fillCache);
+  g_state.fillCache = nullptr;
+}
+
 bool MakeBuffers() {
   return PolygonBuffersGrow(&g_state.polygons, RP_POLYGON_POINTS) &&
          MemBlockAllocLock(&g_state.polyline, &g_state.polylineData, RP_POLYLINE_BYTES) &&
@@ -45,11 +51,22 @@ int RpEngineStart() {
   }
   if (!ImgEngineStart()) return 0;
   DevOpen();
+  PathKernelEnter();
+  if ((g_state.fillCache = FillRenderCacheCreate()) == nullptr || !PathKernelCreateCache()) {
+    ReleaseFillCache();
+    PathKernelLeave();
+    DevClose();
+    ImgEngineStop();
+    return 0;
+  }
   g_state.flagSetting = InstGetFlagSetting();
   g_state.levelSetting = InstGetEngineSetting();
   g_state.printConstant = RP_PRINT_CONSTANT;
   if (!MakeBuffers()) {
     ReleaseBuffers();
+    ReleaseFillCache();
+    PathKernelFreeCache();
+    PathKernelLeave();
     DevClose();
     ImgEngineStop();
     return 0;
@@ -63,6 +80,9 @@ int RpEngineStop() {
   if (--g_users != 0) return 1;
   ReleaseBuffers();
   DevSharedPatternBrushFree();
+  ReleaseFillCache();
+  PathKernelFreeCache();
+  PathKernelLeave();
   DevClose();
   ImgEngineStop();
   return 1;

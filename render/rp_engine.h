@@ -1,5 +1,6 @@
-// The rendering engine's start and stop, counted: the first start brings up the raster engine
-// and makes the work buffers that every chain shares (the polygon buffers, the polyline and fill
+// The rendering engine's start and stop, counted: the first start brings up the raster engine,
+// enters the path kernel, makes the fill renderers' cache and the path kernel's, and makes the
+// work buffers that every chain shares (the polygon buffers, the polyline and fill
 // work buffers, the colour work tables and a small block); the last stop frees them. A second,
 // independent count serves the print code. One drawing call at a time uses the buffers.
 #pragma once
@@ -8,6 +9,7 @@
 #include "color/color_tables.h"
 #include "foundation/memory/mem_block.h"
 #include "render/device_geometry.h"
+#include "render/fill_render_cache.h"
 
 inline constexpr size_t RP_POLYLINE_BYTES = 8000;
 inline constexpr size_t RP_FILL_WORK_BYTES = 18432;
@@ -22,6 +24,7 @@ struct RpEngineState {
   void* fillWorkData;
   ClrColorTables* colorTables;
   void* smallBlock;
+  FillRenderCache* fillCache;
   int32_t flagSetting;   // installation setting, default 1
   int32_t levelSetting;  // installation setting, default 3
   int32_t printConstant;

@@ -36,3 +36,22 @@ void ClipShapeFree(ClipShape* shape);
 // what they are under a matrix that keeps the axes, else become polygons. 1, or 0 with dest
 // CLIP_NONE when memory runs out.
 int ClipShapeTransform(const ClipShape* source, ClipShape* dest, const Matrix2D* matrix);
+
+struct ClipRegionRec;
+
+// A polygon shape of its own holding the path. 1, or 0 with the shape CLIP_NONE when memory runs
+// out.
+int ClipShapeFromPath(ClipShape* shape, const GeoPoint* points, const uint8_t* types, int32_t count);
+// The shape becomes its intersection with other. Bands and rectangles meet by their edges (a
+// result may be empty with crossed sides); a polygon on either side is cut by the path clipper.
+// A CLIP_NONE shape, which clips nothing, becomes a copy of other. 0 when memory runs out.
+int ClipShapeIntersect(ClipShape* shape, const ClipShape* other);
+// The polygon cut to the clipping shape into out (freed first, then a polygon, of count 0 when
+// nothing is left); the clipper's answer.
+int ClipShapeClipPolygon(const ClipShape* polygon, const ClipShape* clip, ClipShape* out);
+// The piece appended to a polygon shape (the clipper's callback form; user is the shape).
+int32_t ClipShapeAppendPiece(const GeoPoint* points, const uint8_t* types, int32_t count, void* user);
+// Same state and geometry; two CLIP_NONE shapes are never equal.
+bool ClipShapeEqual(const ClipShape* a, const ClipShape* b);
+// The shape as the path clipper's region; a polygon's arrays are shared, not copied.
+void ClipShapeToRegion(const ClipShape* shape, ClipRegionRec* region);

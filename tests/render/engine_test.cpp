@@ -4,6 +4,7 @@
 
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
+#include "geometry/kernel/kernel.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
 #include "raster/palettes/palette.h"
@@ -46,6 +47,10 @@ TEST_F(Engine, TheFirstStartMakesTheSharedBuffersAndTheLastStopFreesThem) {
   EXPECT_EQ(MemBlockSize(state->colorTables->stops), 1212u);
   EXPECT_GE(MemSize(state->smallBlock), 200u);
   EXPECT_EQ(state->printConstant, 4);
+  EXPECT_NE(g_pathKernelCache, nullptr);
+  EXPECT_NE(state->fillCache, nullptr);
+  const int32_t kernelUsers = g_pathKernelUsers.load();
+  EXPECT_GE(kernelUsers, 1);
 
   ASSERT_EQ(RpEngineStart(), 1);
   EXPECT_EQ(RpEngineStop(), 1);
@@ -53,6 +58,9 @@ TEST_F(Engine, TheFirstStartMakesTheSharedBuffersAndTheLastStopFreesThem) {
   EXPECT_EQ(RpEngineStop(), 1);
   EXPECT_EQ(RpEngine()->polygons.points, nullptr);
   EXPECT_EQ(RpEngine()->colorTables, nullptr);
+  EXPECT_EQ(g_pathKernelCache, nullptr);
+  EXPECT_EQ(RpEngine()->fillCache, nullptr);
+  EXPECT_EQ(g_pathKernelUsers.load(), kernelUsers - 1);
 
   // A stop without a start leaves the count at 0, so the next start starts the engine.
   EXPECT_EQ(RpEngineStop(), 0);
@@ -76,6 +84,7 @@ TEST_F(Engine, AStartThatRunsOutOfMemoryLeavesNothingMade) {
     EXPECT_EQ(RpEngineUsers(), 0);
     EXPECT_EQ(MemArenaBlockCount(arena), blocks) << "ceiling + " << extra;
     EXPECT_EQ(RpEngine()->polygons.pointBlock, nullptr);
+    EXPECT_EQ(g_pathKernelCache, nullptr);
   }
   MemSetErrorHook(previous);
   EXPECT_GT(failures, 1);

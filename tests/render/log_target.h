@@ -40,6 +40,14 @@ class CLogTarget : public CTargetDevice {
     return visible ? visible(*bounds) : CTargetDevice::IsVisible(bounds);
   }
   int32_t PopClip() override { return Log("PopClip"); }
+  int32_t SetClipShape(ClipShape* shape) override {
+    lastClip = *shape;
+    Log("SetClipShape " + std::to_string(shape->state));
+    if (clipRefusals == 0) return 0;
+    --clipRefusals;
+    return RP_UNHANDLED;
+  }
+  int32_t ResetClipShape() override { return Log("ResetClipShape"); }
   int32_t DrawContents(int32_t id) override {
     Log("DrawContents " + std::to_string(id));
     return contentsAnswer;
@@ -95,6 +103,7 @@ class CLogTarget : public CTargetDevice {
   int32_t lastFilterCount = 0;
   int32_t (*visible)(const RectL&) = nullptr;  // IsVisible's answer when set
   int32_t contentsAnswer = 1;
+  int32_t clipRefusals = 0;  // SetClipShape calls still to refuse
   std::vector<PointL> lastPoints;
   RectL lastBounds = {};
   ClipShape lastClip = {};  // its arrays are the caller's: read lastClipPoints

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "render/filter_device.h"
+#include "render/render_state.h"
 #include "render/pipeline.h"
 #include "render/rp_calls.h"
 #include "log_target.h"
@@ -100,10 +101,9 @@ TEST(Pipeline, RequestsNeedingAMissingDeviceLeaveTheChainAsItWas) {
   EXPECT_EQ(chain->next, first);
   EXPECT_EQ(first->next, nullptr);
 
-  // Clip devices: an inconsistent pair, a missing device, nothing to remove.
-  int list = 0;
+  // Clip devices: an inconsistent pair, nothing to remove.
+  RenderStateList list;
   EXPECT_EQ(RpInsertClipDevice(chain.get(), &list, nullptr), 200);
-  EXPECT_EQ(RpInsertClipDevice(chain.get(), nullptr, nullptr), 201);
   EXPECT_EQ(RpRemoveClipDevice(chain.get(), 0, 0), 200);
   EXPECT_EQ(chain->next, first);
 }
