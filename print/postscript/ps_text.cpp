@@ -22,6 +22,7 @@ namespace {
 
 inline constexpr uint32_t PS_STR_OUTLINE_SHOW = 13073;
 constexpr int kOpsBeforeBreak = 100;
+constexpr int64_t kMaxGapSpaces = 32;
 
 PrintOutputState* State(PrintJob* job) { return job->outputState; }
 
@@ -203,7 +204,8 @@ int PsShowCharacter(PrintJob* job, FsFont* font, uint16_t code, const GeoPoint& 
     const int64_t gap = int64_t(position.x) - state->stringX;
     if (!restart && std::llabs(gap) > 1) {
       const int32_t space = state->spaceWidth;
-      if (space <= 0 || gap < 0 || gap % space != 0) {
+      // A gap wider than a few words is bridged by a new string, not by a run of spaces.
+      if (space <= 0 || gap < 0 || gap % space != 0 || gap / space > kMaxGapSpaces) {
         restart = true;
       } else {
         for (int64_t k = gap / space; k > 0; --k) WriteStringChar(job, ' ');

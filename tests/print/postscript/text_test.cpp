@@ -67,8 +67,8 @@ std::vector<std::string> Strings(const std::string& text) {
 }  // namespace
 
 // Characters of a font selected by name gather into show strings while they follow each other
-// on one baseline; gaps of whole spaces become spaces, any other gap, a step back, a quotation
-// mark or a turn starts a new string.
+// on one baseline; gaps of up to 32 whole spaces become spaces, any other gap, a step back, a
+// quotation mark or a turn starts a new string.
 TEST(PsText, ShowStringsGatherCharactersOnABaseline) {
   FsFont* font = FsCreateFont(FsFaceId(kFace), 0, kSize);
   ASSERT_NE(font, nullptr);
@@ -86,6 +86,8 @@ TEST(PsText, ShowStringsGatherCharactersOnABaseline) {
   const Case cases[] = {
       {"consecutive", {{0, 0}, {afterA, 0}}, {'A', 'B'}, 0, {"AB"}},
       {"two spaces", {{0, 0}, {afterA + 2 * space, 0}}, {'A', 'B'}, 0, {"A  B"}},
+      {"32 spaces", {{0, 0}, {afterA + 32 * space, 0}}, {'A', 'B'}, 0, {"A" + std::string(32, ' ') + "B"}},
+      {"33 spaces", {{0, 0}, {afterA + 33 * space, 0}}, {'A', 'B'}, 0, {"A", "B"}},
       {"one and a half spaces", {{0, 0}, {afterA + 3 * space / 2, 0}}, {'A', 'B'}, 0, {"A", "B"}},
       {"back by a space", {{0, 0}, {afterA - space, 0}}, {'A', 'B'}, 0, {"A", "B"}},
       {"within a unit", {{0, 0}, {afterA + 1, 1}}, {'A', 'B'}, 0, {"AB"}},
@@ -121,8 +123,9 @@ namespace {
 constexpr int kPageW = 200, kPageH = 100;  // pixels at 100 dpi, 2540 units each
 constexpr int32_t kUnit = 2540;
 
-// "Lx" drawn through a type-15 chain from (0.2 in, 0.2 in) and rendered as grey pixels.
-std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream) {
+// "Lx" drawn through a type-15 chain from `originX` pixels right of the corner and 20 above it,
+// rendered as grey pixels.
+std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream, int originX = 20) {
   PrintJob* job = test.get();
   job->imageRect = PrnRect{0, 0, 0, 0};
   FillDesc fill = Black();
@@ -140,7 +143,7 @@ std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream) {
     int32_t advance = 0;
     FsCharAdvance(font, 'L', &advance);
     FsReleaseFont(font);
-    const PointL at[2] = {{20 * kUnit, 20 * kUnit}, {20 * kUnit + advance, 20 * kUnit}};
+    const PointL at[2] = {{originX * kUnit, 20 * kUnit}, {originX * kUnit + advance, 20 * kUnit}};
     EXPECT_EQ(RpBeginTextGroup(&chain, &style, &identity, &bounds), RP_OK);
     EXPECT_EQ(RpSetCharAttributes(&chain, &style, FsFaceId(kFace), 0, kSize, angle), RP_OK);
     EXPECT_EQ(RpDrawCharCodes(&chain, 2, codes, at), RP_OK);
@@ -315,4 +318,25 @@ TEST(PsText, AnUnknownFontFailsItsAttributes) {
   EXPECT_NE(text.find("Lte\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("Ltc"), std::string::npos) << text;
   EXPECT_TRUE(GsAccepts(PsPage(text)));
+}
+
+// Characters turned a quarter to the left stand on their own positions: the "L" reaches left
+// of its origin by its height, and the text rises by the characters' widths.
+TEST(PsText, TurnedOutlinesTurnAboutTheirOrigins) {
+  ASSERT_EQ(PsRegisterTarget(), 1);
+  FsFont* font = FsCreateFont(FsFaceId(kFace), 0, kSize);
+  ASSERT_NE(font, nullptr);
+  int32_t advance = 0;
+  FsCharAdvance(font, 'L', &advance);
+  const RectL l = GlyphBounds(font, 'L'), x = GlyphBounds(font, 'x');
+  FsReleaseFont(font);
+  PsTestJob job;
+  std::string stream;
+  const std::string grey = RenderText(job, 90000000, &stream, 70);
+  ASSERT_FALSE(grey.empty());
+  const Box ink = InkBox(grey);
+  EXPECT_NEAR(ink.left, 70 - l.top / double(kUnit), 1.0);
+  EXPECT_NEAR(ink.right + 1, 70 + (advance - x.bottom) / double(kUnit), 1.0);
+  EXPECT_NEAR(ink.top, kPageH - 20 - std::max(l.x1, x.x1) / double(kUnit), 1.0);
+  EXPECT_NEAR(ink.bottom + 1, kPageH - 20 - std::min(l.x0, x.x0) / double(kUnit), 1.0);
 }
