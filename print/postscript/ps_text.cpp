@@ -65,7 +65,7 @@ int PsBeginTextObject(PrintJob* job, const Matrix2D* matrix, const FillDesc* fil
   PsWriteMatrix(job, &m, 1);
   PsPrintf(job, "%s", PS_TEXT_MATRIX);
   PsGroupClose(job);
-  PsWriteFill(job, fill);
+  if (fill) PsWriteFill(job, fill);
   PsWritePen(job, pen);
   PsGroupOpen(job);
   PsPrintf(job, "%s%s", PsPaintOperator(fill, pen, 1, 1), PS_TEXT_PAINT_END);
@@ -174,10 +174,10 @@ void PsSelectFontByName(PrintJob* job, const PsFontEntry* entry) {
   PsGroupOpen(job);
   PsPrintf(job, "%s", PS_TEXT_SELECT);
   if (!entry->driverFont &&
-      std::strncmp(entry->resourceName, PS_REENCODED_PREFIX, std::strlen(PS_REENCODED_PREFIX)))
+      std::strncmp(entry->selectionName, PS_REENCODED_PREFIX, std::strlen(PS_REENCODED_PREFIX)))
     PsPrintf(job, "%s", PS_TEXT_REENCODE);
   char name[FONT_RESOURCE_NAME_BYTES + 1] = {};
-  std::memcpy(name, entry->resourceName, FONT_RESOURCE_NAME_BYTES);
+  std::memcpy(name, entry->selectionName, FONT_RESOURCE_NAME_BYTES);
   PsWriteString(job, name);
   PsPrintf(job, PS_FMT_TEXT_FONT, double(entry->size));
   PsGroupClose(job);
@@ -187,7 +187,7 @@ void PsSelectBitmapFont(PrintJob* job, const PsFontEntry* entry) {
   const int p = PsFontPixelSize(job, entry->size);
   const double dpi = job->dpiX > 0 ? job->dpiX : 1;
   char name[FONT_RESOURCE_NAME_BYTES + 1] = {};
-  std::memcpy(name, entry->resourceName, FONT_RESOURCE_NAME_BYTES);
+  std::memcpy(name, entry->selectionName, FONT_RESOURCE_NAME_BYTES);
   PsGroupOpen(job);
   PsPrintf(job, "%s", PS_TEXT_SELECT);
   PsWriteString(job, name);

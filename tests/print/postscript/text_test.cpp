@@ -50,7 +50,7 @@ void ListFont(PrintJob* job, int mode, const char* name) {
   ASSERT_EQ(PrnFontListAddChar(job->outputState->fontUsage, &key, 'L', 0, 0, name), 1);
   auto* list = static_cast<FontUsageData*>(MemBlockLock(job->outputState->fontUsage));
   list->entries[0].mode = uint16_t(mode);
-  std::snprintf(list->entries[0].resourceName, sizeof list->entries[0].resourceName, "%s", name);
+  std::snprintf(list->entries[0].selectionName, sizeof list->entries[0].selectionName, "%s", name);
 }
 
 // The show strings a text holds, in order.
@@ -339,4 +339,34 @@ TEST(PsText, TurnedOutlinesTurnAboutTheirOrigins) {
   EXPECT_NEAR(ink.right + 1, 70 + (advance - x.bottom) / double(kUnit), 1.0);
   EXPECT_NEAR(ink.top, kPageH - 20 - std::max(l.x1, x.x1) / double(kUnit), 1.0);
   EXPECT_NEAR(ink.bottom + 1, kPageH - 20 - std::min(l.x0, x.x0) / double(kUnit), 1.0);
+}
+
+// Text with an outline and no fill: its characters are stroked, as outlines and by name.
+TEST(PsText, OutlinedTextWithoutAFillIsStroked) {
+  ASSERT_EQ(PsRegisterTarget(), 1);
+  for (const int mode : {0, PS_FONT_BY_NAME}) {
+    PsTestJob job;
+    if (mode) ListFont(job.get(), mode, "NimbusSans-Regular");
+    PenDesc pen{};
+    pen.width = 2540;
+    pen.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100);
+    StyleRec style{};
+    style.pen = &pen;
+    {
+      CDevicePipeline chain(PS_TARGET_TYPE, job.get());
+      Matrix2D identity;
+      MtxIdentity(&identity);
+      const RectL bounds{0, 100000, 100000, 0};
+      const uint16_t code = 'L';
+      const PointL at{10000, 10000};
+      EXPECT_EQ(RpBeginTextGroup(&chain, &style, &identity, &bounds), RP_OK);
+      EXPECT_EQ(RpSetCharAttributes(&chain, &style, FsFaceId(kFace), 0, kSize, 0), RP_OK);
+      EXPECT_EQ(RpDrawCharCodes(&chain, 1, &code, &at), RP_OK);
+      EXPECT_EQ(RpEndTextGroup(&chain), RP_OK);
+    }
+    const std::string text = job.Text();
+    EXPECT_NE(text.find("\nr\n"), std::string::npos) << text;
+    if (!mode) EXPECT_NE(text.find("Ltu S\n"), std::string::npos) << text;
+    EXPECT_TRUE(GsAccepts(PsPage(text))) << mode;
+  }
 }
