@@ -13,6 +13,10 @@ inline constexpr int FONT_CHARS_MAX = 256;
 inline constexpr uint32_t FONT_STYLE_KEY_MASK = 0x3FFFF;
 inline constexpr int FONT_RESOURCE_NAME_BYTES = 64;
 
+// Name kinds: a font the printer must have, one the job supplies.
+inline constexpr int32_t FONT_NAME_NEEDED = 1;
+inline constexpr int32_t FONT_NAME_SUPPLIED = 2;
+
 // Entry flags.
 inline constexpr uint16_t FONT_FLAG_USED = 1u << 0;
 inline constexpr uint16_t FONT_FLAG_PRINTABLE = 1u << 2;
@@ -30,11 +34,13 @@ struct PsFontEntry {
   int32_t size;
   uint32_t styleBits;
   int32_t charCount;
-  uint16_t mode;   // handling mode
+  uint16_t mode;   // handling mode: 1 glyph outlines, 2 bitmap font, 3 font selected by name
   uint16_t flags;  // entry flags
   int32_t bitmapCandidate;
   int32_t driverFont;
-  char resourceName[FONT_RESOURCE_NAME_BYTES];
+  int32_t nameKind;  // FONT_NAME_NEEDED, FONT_NAME_SUPPLIED or neither
+  char resourceName[FONT_RESOURCE_NAME_BYTES];  // listed in the job's font comments
+  char selectionName[FONT_RESOURCE_NAME_BYTES];  // under which the stream selects the font
   uint16_t chars[FONT_CHARS_MAX];  // in the order first met
 };
 

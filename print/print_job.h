@@ -268,6 +268,17 @@ struct PrintOutputState {
   int32_t bitmapFontLimit;
   int32_t bitmapFontSizeLimit;
   int32_t blackOverprintThreshold;  // percent of black
+  // The text writer's state: the font last selected (face, size, style bits, handling mode), the
+  // width of its space, the text angle, the open show string and its position, and the text
+  // operations since the last break.
+  int32_t textFace, textSize;
+  uint32_t textStyle;
+  int32_t fontMode;
+  int32_t spaceWidth;
+  int32_t textAngle;
+  int32_t stringOpen;
+  int32_t stringX, stringY;
+  int32_t textOps;
 };
 
 // The grid of layout kind 4096: columns x rows cells a side, row by row from the top.

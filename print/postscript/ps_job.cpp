@@ -222,7 +222,7 @@ std::string FontName(const PsFontEntry& entry) {
 
 bool FontNameIsFirst(const FontUsageData* d, uint32_t index) {
   for (uint32_t i = 0; i < index; ++i)
-    if (d->entries[i].mode == d->entries[index].mode &&
+    if (d->entries[i].nameKind == d->entries[index].nameKind &&
         FontName(d->entries[i]) == FontName(d->entries[index]))
       return false;
   return true;
@@ -239,12 +239,12 @@ int PsWriteFontComments(PrintJob* job) {
       std::min<uint32_t>(d->count, uint32_t((MemBlockSize(list) - FontListBytes(0)) / sizeof(PsFontEntry)));
   const std::string more = std::string(ResLoadString(13071)) + " " + ResLoadString(13079);
   for (uint32_t i = 0; i < count; ++i)
-    if (d->entries[i].mode == PS_FONT_SUPPLIED && FontNameIsFirst(d, i))
+    if (d->entries[i].nameKind == FONT_NAME_SUPPLIED && FontNameIsFirst(d, i))
       PsWriteCommentLine(job, more.c_str(), FontName(d->entries[i]).c_str());
   bool first = true;
   const std::string needed = std::string(ResLoadString(13088)) + " " + ResLoadString(13079);
   for (uint32_t i = 0; i < count; ++i) {
-    if (d->entries[i].mode != PS_FONT_NEEDED || !FontNameIsFirst(d, i)) continue;
+    if (d->entries[i].nameKind != FONT_NAME_NEEDED || !FontNameIsFirst(d, i)) continue;
     PsWriteCommentLine(job, first ? needed.c_str() : more.c_str(), FontName(d->entries[i]).c_str());
     first = false;
   }

@@ -21,10 +21,6 @@ int PsWritePageTransform(PrintJob* job, int32_t offsetX, int32_t offsetY, double
 // Exchanges the job's portrait and landscape geometry.
 void PrnJobSwapOrientation(PrintJob* job);
 int PsWriteColorComments(PrintJob* job);
-// Handling modes of the job's font usage entries: fonts the printer must have, fonts the job
-// downloads.
-inline constexpr uint16_t PS_FONT_NEEDED = 1;
-inline constexpr uint16_t PS_FONT_SUPPLIED = 2;
 // The trailer's resource lines of the fonts, each name once: the supplied ones continue the
 // supplied-resources line, the needed ones get a line of their own.
 int PsWriteFontComments(PrintJob* job);

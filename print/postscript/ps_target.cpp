@@ -8,15 +8,18 @@
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "platform/base/bytes.h"
+#include "print/font_list.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_image.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_overprint.h"
 #include "print/postscript/ps_path.h"
 #include "print/postscript/ps_state.h"
+#include "print/postscript/ps_text.h"
 #include "print/postscript/ps_texts.h"
 #include "print/print_job.h"
 #include "render/devices/clip_shape.h"
+#include "render/fonts/font_service.h"
 #include "render/image_crop.h"
 #include "render/image_handle.h"
 #include "render/image_ref.h"
@@ -107,7 +110,18 @@ CPsTarget::CPsTarget(COutputDevice* owner, PrintJob* job) : CTargetDevice(owner)
 
 COutputDevice* CPsTarget::ItemChain() { return m_job->deviceChain ? m_job->deviceChain : owner; }
 
+CPsTarget::~CPsTarget() { EndFont(); }
+
+void CPsTarget::EndFont() {
+  if (!m_fontActive) return;
+  PsEndTextObject(m_job);
+  FsReleaseFont(m_fontHandle);
+  m_fontHandle = nullptr;
+  m_fontActive = 0;
+}
+
 int32_t CPsTarget::BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL* rect) {
+  EndFont();
   m_textStyle = style ? *style : StyleRec{};
   m_groupHasStyle = m_textStyle.fill != nullptr;
   if (m_groupHasStyle) m_textStyle.pen = nullptr;
@@ -116,19 +130,47 @@ int32_t CPsTarget::BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const
   return RP_OK;
 }
 
-// Fonts and characters reach the stream once the font service is part of the program.
-int32_t CPsTarget::EndTextGroup() { return RP_OK; }
+int32_t CPsTarget::EndTextGroup() {
+  EndFont();
+  return RP_OK;
+}
 
-int32_t CPsTarget::SetCharAttributes(StyleRec*, int32_t font, int32_t styleBits, int32_t size,
+int32_t CPsTarget::SetCharAttributes(StyleRec* style, int32_t font, int32_t styleBits, int32_t size,
                                      int32_t angle) {
   m_fontId = font;
   m_fontStyle = styleBits;
   m_fontSize = size;
   m_fontAngle = angle;
+  EndFont();
+  const WorkStyle work(&m_textStyle);
+  FillDescCopy(&m_charFill, &work.fill);
+  m_charPen = work.pen;
+  const FillDesc* fill = m_charFill.kind ? &m_charFill : nullptr;
+  const int overprint = PsApplyOverprint(m_job, fill, &m_charPen, 1);
+  if (m_groupHasStyle && !PenHasOutline(style ? style->pen : nullptr))
+    PsMakeTrapPen(m_job, fill, &m_charPen, overprint & PS_OVERPRINT_FILL, 1,
+                  FsTransformSize(m_fontSize, &m_textMatrix));
+  if (!PsBeginTextObject(m_job, &m_textMatrix, fill, &m_charPen, &m_textBounds) || m_job->cancelled)
+    return RP_FAILED;
+  m_fontActive = 1;
+  m_fontHandle = FsCreateFont(m_fontId, uint32_t(m_fontStyle), m_fontSize);
+  if (!m_fontHandle) return RP_FAILED;
+  if (FsIsOutlineFont(m_fontHandle)) {
+    char face[FS_FACE_NAME_BYTES];
+    FsGetFaceName(m_fontHandle, face, sizeof face);
+    m_fontId = PsFontNameHash(face);
+  }
+  PsRequestFontSelection(m_job);
   return RP_OK;
 }
 
-int32_t CPsTarget::DrawCharCode(uint16_t, const PointL*) { return RP_OK; }
+int32_t CPsTarget::DrawCharCode(uint16_t code, const PointL* position) {
+  if (!m_fontHandle || !position) return RP_OK;
+  const PsFontKey key{m_fontId, m_fontSize, uint32_t(m_fontStyle)};
+  PsDrawCharacter(m_job, m_fontHandle, &key, m_charFill.kind ? &m_charFill : nullptr, &m_charPen,
+                  code, *position, m_fontAngle);
+  return RP_OK;
+}
 
 int32_t CPsTarget::DrawCharCodes(int32_t count, const uint16_t* codes, const PointL* positions) {
   COutputDevice* chain = ItemChain();

@@ -7,7 +7,9 @@
 
 #include "color/color_rec.h"
 #include "render/devices/target_device.h"
+#include "render/fill_desc.h"
 
+struct FsFont;
 struct PrintJob;
 
 inline constexpr int32_t PS_TARGET_TYPE = 15;
@@ -23,6 +25,7 @@ int PsWriteComment(PrintJob* job, const uint8_t* data, size_t length);
 class CPsTarget : public CTargetDevice {
  public:
   CPsTarget(COutputDevice* owner, PrintJob* job);
+  ~CPsTarget() override;
 
   int32_t BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL* rect) override;
   int32_t EndTextGroup() override;
@@ -72,6 +75,7 @@ class CPsTarget : public CTargetDevice {
     ColorRec first, last;
   };
   void AdjustBlendColor(ColorRec* color, BlendEnd* end);
+  void EndFont();
   COutputDevice* ItemChain();
 
   PrintJob* m_job;
@@ -81,6 +85,11 @@ class CPsTarget : public CTargetDevice {
   Matrix2D m_textMatrix{};
   RectL m_textBounds{};
   int32_t m_fontId = 0, m_fontStyle = 0, m_fontSize = 0, m_fontAngle = 0;
+  // The font of the characters that follow and the style they are painted in.
+  int32_t m_fontActive = 0;
+  FsFont* m_fontHandle = nullptr;
+  FillDesc m_charFill{};
+  PenDesc m_charPen{};
   int32_t m_clipActive = 0;
   RectL m_clipBounds{};
   int32_t m_screenSet = 0;

@@ -195,3 +195,30 @@ inline constexpr char PS_TEXTURE_AFTER_TEXT[] = "\n";
 inline constexpr char PS_FMT_TEXTURE_END[] = "%d %d /%s Tt\n";
 inline constexpr const char* PS_TEXTURE_COLOUR_MARKS[3] = {"setcmykcolor", "setrgbcolor",
                                                            "sethsbcolor"};
+
+// Text objects: the save text, the text matrix, the end; fonts selected by name (after the
+// outline-mode text in outline mode, with the re-encoding text for text faces) or as bitmap
+// fonts; the rotation of the characters; a show string's opening (its position), the escape of
+// a code and its close; the prefix of re-encoded copies and the format of their names. A glyph
+// outline's path is built in the text matrix between the glyph texts.
+inline constexpr char PS_TEXT_SAVE[] = "gsave\n";
+inline constexpr char PS_TEXT_IN_PROC[] = "Lpr ";
+inline constexpr char PS_TEXT_MATRIX[] = "Ltm\n";
+inline constexpr char PS_TEXT_PAINT_END[] = "\n";
+inline constexpr char PS_TEXT_END[] = "Lte\n";
+inline constexpr char PS_TEXT_OUTLINE_MODE[] = "Lto ";
+inline constexpr char PS_TEXT_SELECT[] = "Lts ";
+inline constexpr char PS_TEXT_REENCODE[] = "Ltr ";
+inline constexpr char PS_FMT_TEXT_FONT[] = " %.4f Ltf\n";
+inline constexpr char PS_FMT_TEXT_BITMAP_FONT[] = " %u Ltf\n";
+inline constexpr char PS_FMT_TEXT_ANGLE[] = "%.6f Lta\n";
+inline constexpr char PS_FMT_TEXT_STRING[] = "%d %d (";
+inline constexpr char PS_FMT_TEXT_ESCAPE[] = "\\%03o";
+inline constexpr char PS_TEXT_STRING_CLOSE[] = ") Ltc\n";
+inline constexpr char PS_TEXT_GLYPH[] = "Ltg\n";
+inline constexpr char PS_TEXT_GLYPH_PATH_END[] = "Ltu ";
+inline constexpr char PS_TEXT_GLYPH_CLIP_END[] = "grestore\n";
+inline constexpr char PS_REENCODED_PREFIX[] = "Lre-";
+inline constexpr char PS_FMT_DERIVED_NAME[] = "Lre-%d-%s";
+// Bitmap fonts are selected at their pixel size in the text object's units.
+inline constexpr double PS_BITMAP_FONT_FACTOR = 254000.0;

@@ -120,21 +120,22 @@ TEST(PsFraming, FontCommentsListEachFontOnce) {
   PsTestJob job;
   Prepare(job.get(), 0);
   const struct {
-    uint16_t mode;
+    int32_t kind;
     const char* name;
-  } fonts[] = {{PS_FONT_SUPPLIED, "Alpha"}, {PS_FONT_NEEDED, "Gamma"}, {PS_FONT_SUPPLIED, "Alpha"},
-               {PS_FONT_SUPPLIED, "Beta\nX"}, {PS_FONT_NEEDED, "Delta"}, {PS_FONT_NEEDED, "Gamma"},
+  } fonts[] = {{FONT_NAME_SUPPLIED, "Alpha"}, {FONT_NAME_NEEDED, "Gamma"}, {FONT_NAME_SUPPLIED, "Alpha"},
+               {FONT_NAME_SUPPLIED, "Beta\nX"}, {FONT_NAME_NEEDED, "Delta"}, {FONT_NAME_NEEDED, "Gamma"},
                {0, "Unused"}};
   MemBlock* list = MemBlockAlloc(FontListBytes(8));
   auto* d = static_cast<FontUsageData*>(MemBlockLock(list));
   d->capacity = 8;
   d->count = 7;
   for (size_t i = 0; i < 7; ++i) {
-    d->entries[i].mode = fonts[i].mode;
+    d->entries[i].nameKind = fonts[i].kind;
     lstrcpynA(d->entries[i].resourceName, fonts[i].name, FONT_RESOURCE_NAME_BYTES);
   }
+  d->entries[6].mode = 1;  // drawn as glyph outlines, which names no font
   std::memset(d->entries[7].resourceName, 'Z', FONT_RESOURCE_NAME_BYTES);  // no terminator
-  d->entries[7].mode = PS_FONT_NEEDED;
+  d->entries[7].nameKind = FONT_NAME_NEEDED;
   d->count = 8;
   job->outputState->fontUsage = list;
   WholeJob(job.get());
