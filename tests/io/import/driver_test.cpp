@@ -472,9 +472,9 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-// Frames of two colours other than black and white (one bit a pixel in the file) keep their
-// colours: frames of their own maps (kept as RGB) and frames of one map.
-TEST_F(DriverFiles, TwoColourFramesKeepTheirColours) {
+// Frames of few colours keep them: two other than black and white (one bit a pixel) in maps of
+// their own (kept as RGB) or in one map, and four in one map (four bits, made eight in the store).
+TEST_F(DriverFiles, FramesOfFewColoursKeepTheirColours) {
   auto Frame = [](const char* name, const char* paper, const char* ink) {
     const std::string path = IoScratchFolder() + name;
     int status = -1;
@@ -492,7 +492,8 @@ TEST_F(DriverFiles, TwoColourFramesKeepTheirColours) {
     bool oneMap;
     int32_t frameType;
   };
-  for (const Case& c : {Case{"own.gif", {red, green}, false, IMG_RGB24}, Case{"one.gif", {red, swapped}, true, IMG_PALETTED}}) {
+  for (const Case& c : {Case{"own.gif", {red, green}, false, IMG_RGB24}, Case{"one.gif", {red, swapped}, true, IMG_PALETTED},
+                       Case{"four.gif", {red, green}, true, IMG_PALETTED}}) {
     const std::string gif = IoScratchFolder() + c.name;
     std::vector<std::string> run = {MagickConvert(), "-delay", "10"};
     run.insert(run.end(), c.frames.begin(), c.frames.end());
@@ -507,6 +508,7 @@ TEST_F(DriverFiles, TwoColourFramesKeepTheirColours) {
     for (int number : {1, 2}) {
       ASSERT_NE(FrameSeqGoTo(record->frames, number), nullptr) << c.name << number;
       EXPECT_EQ(record->frames->image->type, c.frameType) << c.name;
+      EXPECT_EQ(record->frames->image->bitsPerPixel, c.frameType == IMG_RGB24 ? 24 : 8) << c.name;
       EXPECT_EQ(RgbOf(record->frames->image), Bytes(MagickPixels(gif, "RGB", number - 1))) << c.name << number;
     }
     DocFree(&record);
