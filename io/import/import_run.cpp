@@ -637,6 +637,36 @@ void Finish(FilterRequest* r, bool kept = false) {
   r->errorText = text;
 }
 
+// A copy of the store's one-bit image of a two-colour page of other colours than black and
+// white, in those colours: the store gave the bits as black and white, inverted when the
+// palette began with white. The image is freed; null when the copy cannot be made.
+ImageHeader* Recoloured(const FilterRequest* r, ImageHeader* image) {
+  int32_t type = 0, w = 0, h = 0, xr = 0, yr = 0;
+  PaletteRec* palette = nullptr;
+  ImportImageType(r, &type, &w, &h, &xr, &yr, &palette);
+  const uint8_t* first = r->palette;
+  if (palette && PalGetCount(palette) >= 2 && first[0] == 255 && first[1] == 255 && first[2] == 255) {
+    int red[2], green[2], blue[2];
+    for (int i = 0; i < 2; ++i) PalGetEntry(palette, &red[i], &green[i], &blue[i], i);
+    for (int i = 0; i < 2; ++i) PalSetEntry(palette, i, red[1 - i], green[1 - i], blue[1 - i]);
+  }
+  ImageHeader* copy = palette ? ImgCreatePaletted(palette, image->width, image->height, 1, 1, image->resolutionX,
+                                                  image->resolutionY, 1, nullptr, nullptr)
+                              : nullptr;
+  if (copy) copy->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else PalFree(palette);
+  std::vector<uint8_t> rows;
+  const int64_t stride = ImgRowBytesFor(image->width, 1);
+  bool ok = copy != nullptr;
+  if (ok) rows.resize(size_t(stride) * size_t(image->height));
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  ok = ok && ImgReadRect(&read) &&
+       ImgWriteRect(copy, 0, 0, image->width, image->height, int32_t(stride), rows.data(), 0);
+  ImgFree(image);
+  if (!ok) ImgFree(copy);
+  return ok ? copy : nullptr;
+}
+
 // The image the module wrote to the request's store, as a plain image (a 4-bit one converted
 // to 8 bits); null with the code set when the store cannot be read.
 ImageHeader* ReadStored(FilterRequest* r) {
@@ -648,7 +678,9 @@ ImageHeader* ReadStored(FilterRequest* r) {
     return nullptr;
   }
   if (image->bitsPerPixel == 4) image = ImportConvertStored(r, IMG_PALETTED, image, &file, &view);
-  ImageHeader* plain = image ? Cropped(image, {0, 0, image->width - 1, image->height - 1}) : nullptr;
+  ImageHeader* plain = image && image->type == IMG_BITS1 && !ColoursFitStore(r) ? Recoloured(r, image)
+                       : image ? Cropped(image, {0, 0, image->width - 1, image->height - 1})
+                               : nullptr;
   TempImageClose(&file, &view);
   if (plain == nullptr && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
   return plain;

@@ -516,6 +516,25 @@ TEST_F(DriverFiles, FramesOfFewColoursKeepTheirColours) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// An area of a two-colour file of other colours than black and white keeps its colours, the
+// light one first or the dark one.
+TEST_F(DriverFiles, AnAreaOfATwoColourFileKeepsItsColours) {
+  for (const auto& [paper, ink] : {std::pair{"#c02040", "white"}, std::pair{"white", "#c02040"}}) {
+    const std::string path = IoScratchFolder() + "two-" + paper + ".gif";
+    int status = -1;
+    RunProgram({MagickConvert(), "-size", "12x6", std::string("xc:") + paper, "-fill", ink, "-draw",
+                "rectangle 2,1 5,3", path},
+               &status);
+    ASSERT_EQ(status, 0) << paper;
+    const int32_t area[4] = {0, 0, 11, 5};
+    DocRecord* record = ImportFileArea(nullptr, path.c_str(), area, 1);
+    ASSERT_NE(record, nullptr) << paper << (Boxes().empty() ? "" : Boxes()[0]);
+    EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(path, "RGB", 0))) << paper;
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(DriverFiles, AFileTooLargeForMemoryIsRefusedNamingIt) {
   ImageHeader* image = PatternImage(IMG_RGB24, 6, 4, 0, 1);
   const std::string path = IoScratchFolder() + "large.png";
