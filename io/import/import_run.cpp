@@ -31,6 +31,7 @@
 #include "io/import/load_on_demand.h"
 #include "io/import/native_block.h"
 #include "io/import/path_record.h"
+#include "io/import/row_sinks.h"
 #include "io/import/object_pages.h"
 #include "io/import/options_step.h"
 #include "platform/base/codepage.h"
@@ -304,6 +305,24 @@ bool FramePages(FilterRequest* r, std::vector<int32_t>* pages, bool* mixedPalett
   return true;
 }
 
+// A copy of the area of the image (rows counted from the top); the image is freed.
+ImageHeader* Cropped(ImageHeader* image, const RectL& area) {
+  const int32_t w = area.x1 - area.x0 + 1, h = area.bottom - area.top + 1;
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* part = palette ? ImgCreatePaletted(palette, w, h, image->bitsPerPixel, 1, image->resolutionX,
+                                                  image->resolutionY, 1, nullptr, nullptr)
+                              : ImgCreate(image->type, w, h, image->resolutionX, image->resolutionY, 1, nullptr, nullptr);
+  if (part && palette) part->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (part == nullptr) PalFree(palette);
+  const bool ok = part && ImgConvert(nullptr, part, 0, 0, image, area.x0, image->height - 1 - area.bottom, w, h);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(part);
+    return nullptr;
+  }
+  return part;
+}
+
 // Copies the frame into the open store image, converting it to the store's type; its top left
 // corner on the store's.
 bool PutFrame(ImageHeader* store, ImageHeader* frame) {
@@ -315,8 +334,111 @@ bool PutFrame(ImageHeader* store, ImageHeader* frame) {
   return ok != 0;
 }
 
+// The frames' stores: their type (RGB when the palettes differ), size and palette, from the
+// first frame's page.
+struct FrameStores {
+  int32_t type = 0, width = 0, height = 0;
+  PaletteRec* palette = nullptr;
+};
+
+// The stores' type, size and palette from the first frame's page, and a trial store of all
+// the frames side by side; false (message 2044 shown) when the swap folders have no room.
+bool MakeFrameStores(FilterRequest* r, bool mixed, size_t frames, FrameStores* out) {
+  int32_t type = 0, xr = 0, yr = 0;
+  PaletteRec* palette = nullptr;
+  if (!ImportImageType(r, &type, &out->width, &out->height, &xr, &yr, &palette) || type == 0 ||
+      out->width <= 0 || out->height <= 0) {
+    PalFree(palette);
+    r->errorCode = FLT_ERR_MEMORY;
+    return false;
+  }
+  out->type = mixed ? IMG_RGB24 : type;
+  if (out->type == IMG_PALETTED) out->palette = palette;
+  else PalFree(palette);
+  const int64_t all = int64_t{out->width} * int64_t(frames);
+  TEMPID trial = 0;
+  const bool ok = all <= INT32_MAX && TempImageWrite(&trial, out->type, out->palette, int32_t(all), out->height, 0);
+  if (trial) TempBlockFree(trial);
+  if (!ok) FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
+  return ok;
+}
+
+// The frame the module read into its store, in the stores' type: converted there (a 4-bit
+// frame to 8 bits, a frame of mixed palettes to RGB); a frame of another size comes back as
+// an image to be copied. False with the code set when the store cannot be read.
+bool SettleStoredFrame(FilterRequest* r, const FrameStores& stores, ImageHeader** copyOut) {
+  HANDLE file = 0;
+  void* view = nullptr;
+  ImageHeader* stored = nullptr;
+  if (!TempImageRead(r->tempFileName, 0, &file, &view, &stored)) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MAP;
+    return false;
+  }
+  const bool sized = stored->width == stores.width && stored->height == stores.height;
+  if (sized && (stored->type != stores.type || stored->bitsPerPixel != TempImageBits(stores.type))) {
+    stored = ImportConvertStored(r, stores.type, stored, &file, &view);
+    if (stored == nullptr) return false;
+  } else if (!sized) {
+    *copyOut = Cropped(stored, {0, 0, stored->width - 1, stored->height - 1});
+    stored = nullptr;
+    if (*copyOut == nullptr && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+  }
+  TempImageFree(&stored, &file, &view);
+  return sized || *copyOut != nullptr;
+}
+
+// A store keeps one bit a pixel as black and white only: a two-colour page of other colours
+// comes through an image.
+bool ColoursFitStore(const FilterRequest* r) {
+  if (r->bitsPerPixel != 1) return true;
+  int32_t type = 0, w = 0, h = 0, xr = 0, yr = 0;
+  PaletteRec* palette = nullptr;
+  ImportImageType(r, &type, &w, &h, &xr, &yr, &palette);
+  PalFree(palette);
+  return type != IMG_PALETTED;
+}
+
+// Reads the current page as the frame of the number: the module writes its rows straight into
+// the frame's store, which is settled in the stores' type; a module that keeps whole images, a
+// frame of another size or of two colours other than black and white is copied into a fresh
+// store. False with the code set.
+bool ReadFrame(ImportState* s, FrameSeq* seq, int32_t number, const FrameStores& stores) {
+  FilterRequest* r = s->request;
+  char name[MAX_PATH];
+  if (!FrameSeqStoreFrame(seq, number, stores.type, stores.palette, stores.width, stores.height, name, MAX_PATH)) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return false;
+  }
+  const uint32_t flags = r->flags, tileBit = r->flags2 & FRQ2_TILE_CACHE;
+  if (ColoursFitStore(r)) {
+    r->flags |= FRQ_AREA;
+    r->tempFileName = name;
+  }
+  r->flags2 &= ~FRQ2_TILE_CACHE;
+  bool ok = FltImport(r) != 0;
+  ImageHeader* copy = r->resultImage;
+  r->resultImage = nullptr;
+  ok = ok && (copy || (r->tempFileName && SettleStoredFrame(r, stores, &copy)));
+  r->tempFileName = nullptr;
+  r->flags = flags;
+  r->flags2 |= tileBit;
+  if (ok && copy) {
+    // A fresh store takes the copy (the layer empties the first for the module's rows).
+    ImageHeader* store = FrameSeqStoreFrame(seq, number, stores.type, stores.palette, stores.width, stores.height,
+                                            name, MAX_PATH)
+                             ? FrameSeqGoTo(seq, number)
+                             : nullptr;
+    ok = store && PutFrame(store, copy);
+    FrameSeqCloseCurrent(seq);
+    if (!ok) r->errorCode = FLT_ERR_MEMORY;
+  }
+  ImgFree(copy);
+  if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+  return ok && ImportProgressStep(s);
+}
+
 // The frames of a multi-part file as the record's frame sequence, every frame in a store of
-// its own; the record shows the first. Frames whose palettes differ are kept as RGB.
+// its own; the record shows the first.
 DocRecord* ReadFrames(ImportState* s) {
   FilterRequest* r = s->request;
   std::vector<int32_t> pages;
@@ -338,35 +460,14 @@ DocRecord* ReadFrames(ImportState* s) {
   seq->firstNumber = r->firstFrame;
   seq->rangeMark = r->lastFrame;
   seq->rangeTotal = std::max(1, r->pageCount);
-  int32_t type = 0, width = 0, height = 0;
-  PaletteRec* palette = nullptr;
+  FrameStores stores;
   bool ok = true;
   for (size_t k = 0; ok && k < pages.size(); ++k) {
-    ok = ImportBeginPage(r, pages[k]);
-    ImageHeader* frame = ok ? ImportReadImage(s) : nullptr;
-    ok = frame != nullptr;
-    if (ok && k == 0) {
-      // The stores take the first frame's type and size; a trial store of all of them first.
-      seq->frameDelay = r->frameDelay;
-      type = mixed ? IMG_RGB24 : frame->type;
-      width = frame->width;
-      height = frame->height;
-      palette = type == IMG_PALETTED ? PalCopy(frame->palette) : nullptr;
-      TEMPID trial = 0;
-      const int64_t all = int64_t{width} * int64_t(pages.size());
-      ok = all <= INT32_MAX && TempImageWrite(&trial, type, palette, int32_t(all), height, 0);
-      if (trial) TempBlockFree(trial);
-      if (!ok) FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
-    }
-    char name[MAX_PATH];
-    const int32_t number = FrameSeqNumberOf(seq, int32_t(k));
-    ok = ok && FrameSeqStoreFrame(seq, number, type, palette, width, height, name, MAX_PATH);
-    ImageHeader* store = ok ? FrameSeqGoTo(seq, number) : nullptr;
-    ok = store != nullptr && PutFrame(store, frame);
-    ImgFree(frame);
-    if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    ok = ImportBeginPage(r, pages[k]) && (k > 0 || MakeFrameStores(r, mixed, pages.size(), &stores)) &&
+         ReadFrame(s, seq, FrameSeqNumberOf(seq, int32_t(k)), stores);
+    if (ok && k == 0) seq->frameDelay = r->frameDelay;
   }
-  PalFree(palette);
+  PalFree(stores.palette);
   if (ok && (r->flags & FRQ_FRAME_INFO) && r->frameInfo) {
     ok = FrameSeqSetInfo(seq, r->frameInfo) != 0;
     MemFree(r->frameInfo);
@@ -402,24 +503,6 @@ RectL AreaOf(const FilterRequest* r) {
   const int32_t top = std::min(a[1], a[3]), bottom = std::max(a[1], a[3]);
   if (left >= 0 && top >= 0 && right < r->width && bottom < r->height) return {left, top, right, bottom};
   return {0, 0, std::min(r->width / 3, r->width - 1), std::min(r->height / 3, r->height - 1)};
-}
-
-// A copy of the area of the image (rows counted from the top); the image is freed.
-ImageHeader* Cropped(ImageHeader* image, const RectL& area) {
-  const int32_t w = area.x1 - area.x0 + 1, h = area.bottom - area.top + 1;
-  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
-  ImageHeader* part = palette ? ImgCreatePaletted(palette, w, h, image->bitsPerPixel, 1, image->resolutionX,
-                                                  image->resolutionY, 1, nullptr, nullptr)
-                              : ImgCreate(image->type, w, h, image->resolutionX, image->resolutionY, 1, nullptr, nullptr);
-  if (part && palette) part->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  if (part == nullptr) PalFree(palette);
-  const bool ok = part && ImgConvert(nullptr, part, 0, 0, image, area.x0, image->height - 1 - area.bottom, w, h);
-  ImgFree(image);
-  if (!ok) {
-    ImgFree(part);
-    return nullptr;
-  }
-  return part;
 }
 
 // An area of the wanted page as a plain record; channels and objects of the file are left out
@@ -554,6 +637,36 @@ void Finish(FilterRequest* r, bool kept = false) {
   r->errorText = text;
 }
 
+// A copy of the store's one-bit image of a two-colour page of other colours than black and
+// white, in those colours: the store gave the bits as black and white, inverted when the
+// palette began with white. The image is freed; null when the copy cannot be made.
+ImageHeader* Recoloured(const FilterRequest* r, ImageHeader* image) {
+  int32_t type = 0, w = 0, h = 0, xr = 0, yr = 0;
+  PaletteRec* palette = nullptr;
+  ImportImageType(r, &type, &w, &h, &xr, &yr, &palette);
+  const uint8_t* first = r->palette;
+  if (palette && PalGetCount(palette) >= 2 && first[0] == 255 && first[1] == 255 && first[2] == 255) {
+    int red[2], green[2], blue[2];
+    for (int i = 0; i < 2; ++i) PalGetEntry(palette, &red[i], &green[i], &blue[i], i);
+    for (int i = 0; i < 2; ++i) PalSetEntry(palette, i, red[1 - i], green[1 - i], blue[1 - i]);
+  }
+  ImageHeader* copy = palette ? ImgCreatePaletted(palette, image->width, image->height, 1, 1, image->resolutionX,
+                                                  image->resolutionY, 1, nullptr, nullptr)
+                              : nullptr;
+  if (copy) copy->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else PalFree(palette);
+  std::vector<uint8_t> rows;
+  const int64_t stride = ImgRowBytesFor(image->width, 1);
+  bool ok = copy != nullptr;
+  if (ok) rows.resize(size_t(stride) * size_t(image->height));
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  ok = ok && ImgReadRect(&read) &&
+       ImgWriteRect(copy, 0, 0, image->width, image->height, int32_t(stride), rows.data(), 0);
+  ImgFree(image);
+  if (!ok) ImgFree(copy);
+  return ok ? copy : nullptr;
+}
+
 // The image the module wrote to the request's store, as a plain image (a 4-bit one converted
 // to 8 bits); null with the code set when the store cannot be read.
 ImageHeader* ReadStored(FilterRequest* r) {
@@ -565,7 +678,9 @@ ImageHeader* ReadStored(FilterRequest* r) {
     return nullptr;
   }
   if (image->bitsPerPixel == 4) image = ImportConvertStored(r, IMG_PALETTED, image, &file, &view);
-  ImageHeader* plain = image ? Cropped(image, {0, 0, image->width - 1, image->height - 1}) : nullptr;
+  ImageHeader* plain = image && image->type == IMG_BITS1 && !ColoursFitStore(r) ? Recoloured(r, image)
+                       : image ? Cropped(image, {0, 0, image->width - 1, image->height - 1})
+                               : nullptr;
   TempImageClose(&file, &view);
   if (plain == nullptr && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
   return plain;

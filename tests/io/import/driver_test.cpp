@@ -115,6 +115,45 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The probe layer with the swap folders for frames' stores.
+class DriverStored : public Driver {
+ protected:
+  void SetUp() override {
+    Driver::SetUp();
+    ASSERT_TRUE(TempStorageStartup());
+  }
+  void TearDown() override {
+    TempStorageShutdown();
+    Driver::TearDown();
+  }
+};
+
+// Without row sinks the module hands over whole images, which the layer does not write to the
+// frame's store: each is copied into a store of the first frame's size, a smaller one at its
+// top left over an empty rest.
+TEST_F(DriverStored, FramesOfAModuleThatKeepsWholeImagesFillTheirStores) {
+  Read read;
+  Open(&read, Script({{4, 3}, {4, 3}, {2, 2}}), 0, FRQ_MULTIPART, 0);
+  ASSERT_NE(read.record, nullptr) << read.code;
+  FrameSeq* seq = read.record->frames;
+  ASSERT_NE(seq, nullptr);
+  ASSERT_EQ(seq->frameCount, 3);
+  for (int32_t number = 1; number <= 3; ++number) {
+    ImageHeader* frame = FrameSeqGoTo(seq, number);
+    ASSERT_NE(frame, nullptr) << number;
+    EXPECT_EQ(frame->width, 4) << number;
+    EXPECT_EQ(frame->height, 3) << number;
+    uint8_t rows[3][4] = {};  // engine rows, the bottom first
+    const ImgReadRequest all = {frame, 0, 0, 4, 3, &rows[0][0]};
+    ASSERT_TRUE(ImgReadRect(&all)) << number;
+    const uint8_t value = uint8_t(10 * number);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(rows[y][x], number < 3 || (x < 2 && y >= 1) ? value : 0) << number << " " << x << "," << y;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Driver, AFileWithoutResolutionTakesTheNewImagesDefault) {
   // The probe's pages name no resolution.
   const std::string section = ResLoadString(2604), across = ResLoadString(2607), down = ResLoadString(2608);
@@ -347,7 +386,21 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   DocFree(&record);
 }
 
+// Rows the image and store sinks took.
+int64_t g_imageRows = 0, g_storeRows = 0;
+int32_t CountImageRows(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
+                       int32_t rowBytes, int32_t percent, void* context) {
+  g_imageRows += count;
+  return ImportSinkImage(rows, y, x, count, width, rowBytes, percent, context);
+}
+int32_t CountStoreRows(const uint8_t* rows, int32_t y, int32_t x, int32_t count, int32_t width,
+                       int32_t rowBytes, int32_t percent, void* context) {
+  g_storeRows += count;
+  return ImportSinkTempFile(rows, y, x, count, width, rowBytes, percent, context);
+}
+
 TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
+  FltSetImportSinks(CountImageRows, CountStoreRows, ImportSinkHost);
   std::vector<std::string> args = {MagickConvert(), "-delay", "10"};
   for (int seed : {1, 2, 3}) {
     ImageHeader* image = PatternImage(IMG_RGB24, 9, 7, 0, seed);
@@ -368,9 +421,13 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     int status = -1;
     RunProgram(run, &status);
     ASSERT_EQ(status, 0) << c.name;
+    g_imageRows = g_storeRows = 0;
     DocRecord* record = ImportFile(nullptr, gif.c_str(), 1);
     ASSERT_NE(record, nullptr) << c.name << (Boxes().empty() ? "" : Boxes()[0]);
     ASSERT_NE(record->frames, nullptr) << c.name;
+    // The module wrote every frame's rows straight into the frame's store.
+    EXPECT_EQ(g_storeRows, 3 * 7) << c.name;
+    EXPECT_EQ(g_imageRows, 0) << c.name;
     FrameSeq* seq = record->frames;
     EXPECT_EQ(seq->frameCount, 3) << c.name;
     EXPECT_EQ(seq->frameDelay, 100) << c.name;  // ten hundredths of a second
@@ -410,6 +467,69 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     ASSERT_NE(record, nullptr) << c.name;
     EXPECT_EQ(record->frames, nullptr) << c.name;
     EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 2))) << c.name;
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// Frames of few colours keep them: two other than black and white (one bit a pixel) in maps of
+// their own (kept as RGB) or in one map, and four in one map (four bits, made eight in the store).
+TEST_F(DriverFiles, FramesOfFewColoursKeepTheirColours) {
+  auto Frame = [](const char* name, const char* paper, const char* ink) {
+    const std::string path = IoScratchFolder() + name;
+    int status = -1;
+    RunProgram({MagickConvert(), "-size", "12x6", std::string("xc:") + paper, "-fill", ink, "-draw",
+                "rectangle 2,1 5,3", path},
+               &status);
+    EXPECT_EQ(status, 0) << name;
+    return path;
+  };
+  const std::string red = Frame("red.png", "#c02040", "white"), swapped = Frame("swapped.png", "white", "#c02040"),
+                    green = Frame("green.png", "#20c040", "#2040c0");
+  struct Case {
+    const char* name;
+    std::vector<std::string> frames;
+    bool oneMap;
+    int32_t frameType;
+  };
+  for (const Case& c : {Case{"own.gif", {red, green}, false, IMG_RGB24}, Case{"one.gif", {red, swapped}, true, IMG_PALETTED},
+                       Case{"four.gif", {red, green}, true, IMG_PALETTED}}) {
+    const std::string gif = IoScratchFolder() + c.name;
+    std::vector<std::string> run = {MagickConvert(), "-delay", "10"};
+    run.insert(run.end(), c.frames.begin(), c.frames.end());
+    if (c.oneMap) run.push_back("+map");
+    run.push_back(gif);
+    int status = -1;
+    RunProgram(run, &status);
+    ASSERT_EQ(status, 0) << c.name;
+    DocRecord* record = ImportFile(nullptr, gif.c_str(), 1);
+    ASSERT_NE(record, nullptr) << c.name << (Boxes().empty() ? "" : Boxes()[0]);
+    ASSERT_NE(record->frames, nullptr) << c.name;
+    for (int number : {1, 2}) {
+      ASSERT_NE(FrameSeqGoTo(record->frames, number), nullptr) << c.name << number;
+      EXPECT_EQ(record->frames->image->type, c.frameType) << c.name;
+      EXPECT_EQ(record->frames->image->bitsPerPixel, c.frameType == IMG_RGB24 ? 24 : 8) << c.name;
+      EXPECT_EQ(RgbOf(record->frames->image), Bytes(MagickPixels(gif, "RGB", number - 1))) << c.name << number;
+    }
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// An area of a two-colour file of other colours than black and white keeps its colours, the
+// light one first or the dark one.
+TEST_F(DriverFiles, AnAreaOfATwoColourFileKeepsItsColours) {
+  for (const auto& [paper, ink] : {std::pair{"#c02040", "white"}, std::pair{"white", "#c02040"}}) {
+    const std::string path = IoScratchFolder() + "two-" + paper + ".gif";
+    int status = -1;
+    RunProgram({MagickConvert(), "-size", "12x6", std::string("xc:") + paper, "-fill", ink, "-draw",
+                "rectangle 2,1 5,3", path},
+               &status);
+    ASSERT_EQ(status, 0) << paper;
+    const int32_t area[4] = {0, 0, 11, 5};
+    DocRecord* record = ImportFileArea(nullptr, path.c_str(), area, 1);
+    ASSERT_NE(record, nullptr) << paper << (Boxes().empty() ? "" : Boxes()[0]);
+    EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(path, "RGB", 0))) << paper;
     DocFree(&record);
   }
   EXPECT_TRUE(Boxes().empty());
