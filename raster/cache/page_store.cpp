@@ -1,6 +1,7 @@
 #include "raster/cache/page_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "platform/kernel/memory.h"
@@ -23,6 +24,40 @@ int64_t SpanBlocks(int64_t blockBytes) {
 }
 
 }  // namespace
+
+void TilePageFreeSet::insert(const TilePage* page) {
+  const size_t word = size_t(page->index) / 64;
+  const uint64_t bit = uint64_t{1} << (page->index % 64);
+  if (word >= words_.size()) words_.resize(word + 1, 0);
+  if (words_[word] & bit) return;
+  words_[word] |= bit;
+  ++size_;
+  firstWord_ = std::min(firstWord_, word);
+}
+
+void TilePageFreeSet::erase(const TilePage* page) {
+  const size_t word = size_t(page->index) / 64;
+  const uint64_t bit = uint64_t{1} << (page->index % 64);
+  if (word >= words_.size() || !(words_[word] & bit)) return;
+  words_[word] &= ~bit;
+  --size_;
+}
+
+size_t TilePageFreeSet::count(const TilePage* page) const {
+  const size_t word = size_t(page->index) / 64;
+  return word < words_.size() && (words_[word] >> (page->index % 64) & 1) ? 1 : 0;
+}
+
+int32_t TilePageFreeSet::Lowest() {
+  while (!words_[firstWord_]) ++firstWord_;
+  return int32_t(firstWord_ * 64 + size_t(std::countr_zero(words_[firstWord_])));
+}
+
+void TilePageFreeSet::clear() {
+  words_.clear();
+  size_ = 0;
+  firstWord_ = 0;
+}
 
 int32_t TilePoolPageSize(int32_t pageBytes, int pool) {
   static constexpr int32_t kNum[TILE_POOLS] = {1, 10, 10, 1, 1, 1, 1, 1, 1};
@@ -87,12 +122,13 @@ TilePage* CTilePageStore::AllocPage(int poolIndex, bool* carved) {
   TilePagePool& pool = pools_[poolIndex];
   if (carved) *carved = false;
   if (!pool.freePages.empty()) {
-    TilePage* page = *pool.freePages.begin();
-    pool.freePages.erase(pool.freePages.begin());
+    TilePage* page = pool.pages[size_t(pool.freePages.Lowest())];
+    pool.freePages.erase(page);
     page->flags &= ~PAGE_FREE;
     return page;
   }
-  auto* page = new TilePage{poolIndex, 0, 0, pool.pageSize, 0, nullptr};
+  auto* page = new TilePage{poolIndex, 0, 0, pool.pageSize, 0, nullptr,
+                            static_cast<int32_t>(pool.pages.size())};
   // Carve behind the last page, or start a new block when the last one has no room.
   if (pool.blocks.empty() || !CarvePage(page)) {
     if (!AddBlock(poolIndex)) {

@@ -5,8 +5,8 @@
 // (raster/cache/swap_file.h) keeps pages in swap files. The stores have no lock: the tile cache
 // uses them under its own. Page records belong to their store.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "framework/core/object.h"
@@ -28,19 +28,32 @@ struct TilePage {
   int32_t size;    // the pool's page size when free or raw, the coded length when coded
   uint32_t flags;
   TileEntry* owner;
+  int32_t index;  // its place in the pool's carving order, which is (block, offset) order
 };
 
-// Free pages in (block, offset) order.
-struct TilePageOrder {
-  bool operator()(const TilePage* a, const TilePage* b) const {
-    return a->block != b->block ? a->block < b->block : a->offset < b->offset;
-  }
+// The free pages of a pool, one bit a page by its place in the carving order: freeing and
+// taking a page change a bit, and the lowest free page is found a word at a time.
+class TilePageFreeSet {
+ public:
+  void insert(const TilePage* page);
+  void erase(const TilePage* page);
+  size_t count(const TilePage* page) const;
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  // The place of the lowest free page; the set must not be empty.
+  int32_t Lowest();
+  void clear();
+
+ private:
+  std::vector<uint64_t> words_;
+  size_t size_ = 0;
+  size_t firstWord_ = 0;  // no word before it has a bit set
 };
 
 struct TilePagePool {
   int64_t fillOffset;  // offset of the last page carved in the last block
   int32_t pageSize;
-  std::set<TilePage*, TilePageOrder> freePages;
+  TilePageFreeSet freePages;
   std::vector<TilePage*> pages;  // every page record, in carving order
   std::vector<void*> blocks;     // a memory block's address or a swap file's record
 };

@@ -99,6 +99,35 @@ TEST(MemoryStore, CarvesBlocksUpToTheBudgetAndReusesTheLowestFreePage) {
   SetPhysicalMemory(0);
 }
 
+TEST(MemoryStore, TheLowestFreePageComesFirstAcrossBlocks) {
+  SetPhysicalMemory(40000000);
+  CTileMemoryStore store(60, 4096, 40);
+  std::vector<TilePage*> pages;
+  for (int i = 0; i < 200; ++i) {
+    pages.push_back(store.AllocPage(0));
+    ASSERT_NE(pages.back(), nullptr);
+  }
+  ASSERT_EQ(pages[199]->block, 4);
+  for (int i : {150, 5, 70, 69, 130, 63, 64}) store.FreePage(pages[size_t(i)]);
+  store.FreePage(pages[70]);  // freed twice, given once
+  std::vector<TilePage*> taken;
+  for (int i = 0; i < 3; ++i) taken.push_back(store.AllocPage(0));
+  EXPECT_EQ(taken, (std::vector<TilePage*>{pages[5], pages[63], pages[64]}));
+  // A page below those taken already comes before the rest.
+  store.FreePage(pages[2]);
+  for (int i : {2, 69, 70, 130, 150}) {
+    bool carved = true;
+    EXPECT_EQ(store.AllocPage(0, &carved), pages[size_t(i)]) << i;
+    EXPECT_FALSE(carved);
+  }
+  bool carved = false;
+  TilePage* next = store.AllocPage(0, &carved);
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(carved) << "no free page is left";
+  EXPECT_EQ(next->block, 5);
+  SetPhysicalMemory(0);
+}
+
 TEST(MemoryStore, StripBytesShrinkAndRestoreTheBlocksAllowed) {
   SetPhysicalMemory(32u << 20);
   CTileMemoryStore store(60, 65536, 20);
