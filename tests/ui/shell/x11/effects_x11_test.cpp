@@ -125,7 +125,9 @@ bool ShowsBlock(const Surface& s, const Picture& p, POINT origin, int x, int y) 
 
 // The pane of the dialog's picture `s` that shows the photo unchanged, found by an 8 x 8 block
 // of it on a coarse grid (the pane is far wider and higher); its extent is read along a row
-// below the label and the column through the middle.
+// below the label and the column through the middle. The pane lies inside the dialog's
+// picture: a part of the photo that reaches the picture's edge is the main window's photo
+// still showing where the dialog, mapped, has yet to present its first painting.
 bool FindSourcePane(const Surface& s, const Picture& photo, PaneView* out) {
   static const std::vector<std::vector<int>> byColour = [&] {
     std::vector<std::vector<int>> index(1 << 12);
@@ -147,6 +149,9 @@ bool FindSourcePane(const Surface& s, const Picture& photo, PaneView* out) {
         while (Shows(s, photo, origin, column, y0 - 1)) --y0;
         while (Shows(s, photo, origin, column, y1 + 1)) ++y1;
         if (x1 - x0 < 100 || y1 - y0 < 100) continue;
+        if (origin.x + x0 <= 0 || origin.y + y0 <= 0 || origin.x + x1 >= s.width - 1 ||
+            origin.y + y1 >= s.height - 1)
+          continue;
         *out = {origin, {x0, y0, x1 + 1, y1 + 1}};
         return true;
       }
@@ -213,12 +218,14 @@ fs::path PhotoRoot(const std::string& name) {
   return root;
 }
 
-// Reads the dialog's picture into `shown` until `done` holds for it.
+// Reads the dialog's picture into `shown` until `done` holds for it. Its place is asked at
+// every look: a dialog that moves after it took the keyboard is read where it is now.
 bool DialogUntil(unsigned long dialog, const std::function<bool(const Surface&)>& done,
                  Surface* shown) {
-  const RECT box = road::WindowRect(dialog);
   return ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, shown) &&
+    const RECT box = road::WindowRect(dialog);
+    return box.right > box.left &&
+           ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, shown) &&
            done(*shown);
   });
 }
