@@ -137,6 +137,9 @@ class CToolBase : public CCommandTool {
   virtual void AfterAutoScroll() {}
   // Whether the tool shows its own cursor shape under the user's cursor kind.
   virtual int UsesOwnCursor() { return 0; }
+  // A settings page asks the tool to take a change at once: 1 when the tool agrees (the base
+  // does), 0 when it refuses and the page puts its control back.
+  virtual int OnPageApply(int /*a*/, int /*b*/) { return 1; }
 
   // Entry functions of the view; each does nothing without an attached view.
   void ViewSetFocus() { Notify(TOOL_FOCUS_IN); }
@@ -217,6 +220,7 @@ class CToolBase : public CCommandTool {
   int m_rightButton = 0;   // the tool accepts the right button
   int m_liveRefresh = 1;   // the stroke tools refresh the views during a stroke
   int m_needsNoFloating = 0;
+  int m_pageLock = 0;      // the settings pages may not ask the tool to apply a change
   POINT m_startDevice = {0, 0};
   POINT m_prevDevice = {0, 0};
   POINT m_curDevice = {0, 0};

@@ -25,6 +25,7 @@
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/brush_library_list.h"
 #include "tools/settings/pages/tool_page_sets.h"
+#include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/tool_pages_general.h"
 #include "tools/tool_settings.h"
@@ -214,6 +215,10 @@ void ToolPanelBuild(HWND window) {
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_1, tool == TOOL_PATH_STAMP, TIP_STROKE_1);
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_2, tool == TOOL_PATH_STAMP, TIP_STROKE_2);
   ShowButton(window, TOOL_PANEL_PICK_BUTTON, PickTool(tool), TIP_PICK);
+  // The transform page shown decides whether the pick button has a transform to finish.
+  if (PickTool(tool))
+    ToolShowTransformPage(TRANSFORM_KIND_MOVE +
+                          int(SendDlgItemMessageA(window, TOOL_PANEL_TAB, TCM_GETCURSEL, 0, 0)));
   ToolPanelLayout(window);
   if (BrushFamily(tool)) WarnReadOnlyFamilyFile();
 }

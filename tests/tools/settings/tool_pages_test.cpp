@@ -68,9 +68,13 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
       {TOOL_FILL, {{12079, 28}}},         {TOOL_EYEDROPPER, {{12064, 10}}},
       {TOOL_ZOOM, {{12086, 30}}},         {TOOL_COLOR_REPLACE, {{12074, 13}}},
-      {TOOL_LINE, {{12076, 14}}},         {TOOL_CURVE, {{12078, 15}}},
+      {TOOL_LINE, {{12076, 14}}},         {TOOL_CURVE, {{12078, 15}, {12083, 31}}},
       {TOOL_RECTANGLE, {{12072, 22}}},    {TOOL_ELLIPSE, {{12072, 23}}},
       {TOOL_POLYGON, {{12072, 18}}},
+      {TOOL_OBJECT_PICK, {{12065, 3}, {12066, 4}, {12067, 5}, {12068, 6}, {12069, 7}}},
+      {TOOL_MASK_PICK, {{12065, 3}, {12066, 4}, {12067, 5}, {12068, 6}, {12069, 7}}},
+      {TOOL_PATH_EDIT, {{12081, 31}}},    {TOOL_TEXT, {{12082, 29}}},
+      {TOOL_OBJECT_BRUSH, {{12096, 49}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };

@@ -1,5 +1,6 @@
 // The tool settings roll-up over a plain owner window with the program's roll-up manager, the
-// shell hooks counting refreshes of the current tool, and the pump the panel's posts need.
+// shell hooks counting refreshes of the current tool, the pages' control classes, and the pump
+// the panel's posts need.
 #pragma once
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
 #include "ui/controls/tab_pages.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 
 inline int g_refreshes = 0;
@@ -36,6 +38,7 @@ class ToolPanel : public ToolsTest {
     ASSERT_TRUE(AfxWinInit(0, "", SW_SHOW));
     ASSERT_TRUE(ControlsRegisterClasses());
     ASSERT_TRUE(TabRegisterClass());
+    ASSERT_TRUE(VfRegisterClass());  // the pages' number fields
     owner_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
                              nullptr);
     manager_ = std::make_unique<CAppRollupManager>(owner_);
@@ -52,6 +55,7 @@ class ToolPanel : public ToolsTest {
     DestroyWindow(owner_);
     Pump();
     ShellSetHooks(previousHooks_);
+    VfUnregisterClass();
     app_.reset();
     CWnd::DeleteTempMap();
     AfxSetResourceHandle(0);

@@ -9,14 +9,17 @@
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/units.h"
+#include "framework/doc/view.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/tool_panel.h"
+#include "tools/tool_base.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"
@@ -229,6 +232,30 @@ void ToolPageApplyImageRule(HWND page, int colorMode) {
     EnableWindow(control, !oneBit);
   }
   if (const HWND control = GetDlgItem(page, PAGE_ATTR_7122)) EnableWindow(control, !oneBit);
+}
+
+namespace {
+
+CToolBase* CurrentToolBase() {
+  CCommandTool* tool = ShellHooksOf().currentTool();
+  return tool && tool->IsKindOf(RUNTIME_CLASS(CToolBase)) ? static_cast<CToolBase*>(tool)
+                                                          : nullptr;
+}
+
+}  // namespace
+
+bool ToolPagesAllowed() {
+  const CToolBase* tool = CurrentToolBase();
+  return tool && !tool->m_pageLock;
+}
+
+int ToolPageApply(int a, int b) {
+  CToolBase* tool = CurrentToolBase();
+  if (tool == nullptr || tool->m_pageLock) return 1;
+  const int answer = tool->OnPageApply(a, b);
+  if (tool->m_view && tool->m_view->m_hWnd)
+    RedrawWindow(tool->m_view->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+  return answer;
 }
 
 INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,

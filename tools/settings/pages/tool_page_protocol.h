@@ -67,6 +67,12 @@ bool ToolDocumentInMode(int colorMode);
 // hidden and 274 disabled.
 void ToolPageApplyImageRule(HWND page, int colorMode);
 
+// A current tool exists and takes changes from the pages (its page lock is clear).
+bool ToolPagesAllowed();
+// The current tool asked to take a change (a, b) at once, and the active view repainted: the
+// tool's answer, 0 when it refuses; 1 without a tool or while the tool's pages are locked.
+int ToolPageApply(int a, int b);
+
 // A page that follows the common protocol: what sets it apart from the others.
 struct ToolPageSpec {
   UINT templateId;

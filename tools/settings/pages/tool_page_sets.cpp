@@ -4,12 +4,21 @@
 #include "foundation/app_handles.h"
 #include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/curve_actions_page.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
+#include "tools/settings/pages/object_brush_page.h"
+#include "tools/settings/pages/path_edit_page.h"
 #include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/text_page.h"
+#include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/view_pages.h"
 #include "tools/settings/tool_pages_general.h"
+#include "tools/settings/tool_panel.h"
+#include "tools/tool_state.h"
+#include "platform/comctl/tab.h"
+#include "platform/user/input.h"
 #include "ui/controls/tab_pages.h"
 
 namespace {
@@ -53,10 +62,20 @@ const SetRow kSets[] = {
     {TOOL_ZOOM, 1, {{PAGE_ZOOM, ToolPage12086Proc, 30}}},
     {TOOL_COLOR_REPLACE, 1, {{PAGE_REPLACE, ToolPage12074Proc, 13}}},
     {TOOL_LINE, 1, {{PAGE_LINE, ToolPage12076Proc, 14}}},
-    {TOOL_CURVE, 1, {{PAGE_CURVE, ToolPage12078Proc, 15}}},
+    {TOOL_CURVE, 2, {{PAGE_CURVE, ToolPage12078Proc, 15},
+                     {PAGE_CURVE_ACTIONS, ToolPage12083Proc, 31}}},
     {TOOL_RECTANGLE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 22}}},
     {TOOL_ELLIPSE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 23}}},
     {TOOL_POLYGON, 1, {{PAGE_SHAPE, ToolPage12072Proc, 18}}},
+    {TOOL_OBJECT_PICK, 5, {{12065, ToolPage12065Proc, 3}, {12066, ToolPage12066Proc, 4},
+                           {12067, ToolPage12067Proc, 5}, {12068, ToolPage12068Proc, 6},
+                           {12069, ToolPage12069Proc, 7}}},
+    {TOOL_MASK_PICK, 5, {{12065, ToolPage12065Proc, 3}, {12066, ToolPage12066Proc, 4},
+                         {12067, ToolPage12067Proc, 5}, {12068, ToolPage12068Proc, 6},
+                         {12069, ToolPage12069Proc, 7}}},
+    {TOOL_PATH_EDIT, 1, {{PAGE_PATH_EDIT, ToolPage12081Proc, 31}}},
+    {TOOL_TEXT, 1, {{PAGE_TEXT, ToolPage12082Proc, 29}}},
+    {TOOL_OBJECT_BRUSH, 1, {{PAGE_OBJECT_BRUSH, ToolPage12096Proc, 49}}},
 };
 
 }  // namespace
@@ -77,6 +96,17 @@ int ToolPagesBuild(HWND window, int toolId) {
   if (count == 0) return AddToolPage12063(window, toolId);
   // Every page takes the roll-up's current page as it is made; the first tab is the one shown.
   const int made = TabPagesCreate(window, pages, count, TOOL_PAGE_IMAGES, AppGetResourceModule());
-  if (made) ToolPageSetCurrent(pages[0].templateId);
+  if (!made) return 0;
+  if (toolId != TOOL_OBJECT_PICK && toolId != TOOL_MASK_PICK) {
+    ToolPageSetCurrent(pages[0].templateId);
+    return made;
+  }
+  // The pick tools come back to the transform page shown last, from the selection.
+  const int stored = GetToolState()->settingsPage;
+  const int tab = stored < TRANSFORM_PAGES ? stored : 0;
+  SendDlgItemMessageA(window, TOOL_PANEL_TAB, TCM_SETCURSEL, WPARAM(tab), 0);
+  TabPagesSelect(window);
+  ToolTransformPagesFirstShow();
+  ToolPageSetCurrent(pages[tab].templateId);
   return made;
 }

@@ -1,0 +1,201 @@
+// The path edit page's modes and one-shot actions with its tips, the curve tool's node
+// actions, the object transparency brush's apply check, and the text page's font size and
+// style commands.
+#include <vector>
+
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
+#include "document/tool_ids.h"
+#include "foundation/res_string.h"
+#include "geometry/paths/path_points.h"
+#include "platform/controls/controls.h"
+#include "tests/tools/settings/more_pages_fixture.h"
+#include "tools/settings/pages/curve_actions_page.h"
+#include "tools/settings/pages/object_brush_page.h"
+#include "tools/settings/pages/path_edit_page.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/text_page.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_state.h"
+
+namespace {
+
+TEST(PathModeAfter, ModesStayAndActionsGoBack) {
+  struct Case { int button, before, after; } cases[] = {
+      {350, 351, 350}, {351, 350, 351}, {352, 350, 352}, {369, 350, 369},
+      {353, 350, 351}, {354, 351, 350}, {355, 352, 352}, {370, 351, 351},
+      {371, 369, 369}, {372, 350, 350}, {357, 351, 350}, {361, 352, 350},
+      {365, 350, 350}, {367, 351, 350},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathModeAfter(c.button, c.before), c.after) << c.button;
+}
+
+class PathPages : public DocumentPages {
+ protected:
+  // The current path collection of the document, with a path of `points` points.
+  void Paths(int points) {
+    auto* paths = new CPathCollection;
+    paths->name = "Paths";
+    CPathPoints* path = paths->AddNewPath();
+    for (int i = 0; i < points; ++i) path->AppendPoint(i * 256, i * 256);
+    CPathCollectionList::AddHead(doc_->record->pathCollections, paths);
+    doc_->record->currentPaths = paths;
+    doc_->record->currentPathIndex = 0;
+  }
+  bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)); }
+};
+
+int32_t* g_mode = nullptr;
+std::vector<int> g_modesSeen;
+
+TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
+  ActiveDocument(20, 20);
+  Paths(3);
+  doc_->record->pathDisplayMode = PATH_MODE_352;
+  g_mode = &doc_->record->pathDisplayMode;
+  g_modesSeen.clear();
+  hooks_.refreshCurrentTool = [] { g_modesSeen.push_back(*g_mode); };
+  ShellSetHooks(&hooks_);
+  Open(TOOL_PATH_EDIT);
+  const HWND page = g_page12081;
+  ASSERT_NE(page, 0u);
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_NODES) << "a path with points, not drawing";
+  for (int id : {350, 351, 357, 367, PAGE_PATH_VALUE, PAGE_PATH_FLAG, PAGE_PATH_LIST})
+    EXPECT_TRUE(Enabled(page, id)) << id;
+  EXPECT_FALSE(Enabled(page, PATH_TO_NODES)) << "no mask";
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCURSEL, 0, 0), 0);
+
+  g_modesSeen.clear();
+  Click(page, 357);
+  EXPECT_EQ(g_modesSeen, std::vector<int>{357}) << "the tool acts once";
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_NODES);
+  EXPECT_EQ(IsDlgButtonChecked(page, 350), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, 357), BST_UNCHECKED);
+
+  Click(page, PATH_MODE_DRAW);
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW);
+  EXPECT_FALSE(Enabled(page, 357)) << "drawing leaves the nodes alone";
+  Click(page, PATH_355);
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
+}
+
+TEST_F(PathPages, WithoutPointsOnlyDrawingIsLeftAndWithoutADocumentNothing) {
+  ActiveDocument(20, 20);
+  Paths(0);
+  doc_->record->pathDisplayMode = PATH_MODE_NODES;
+  Open(TOOL_PATH_EDIT);
+  const HWND page = g_page12081;
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW);
+  EXPECT_FALSE(Enabled(page, PATH_MODE_NODES));
+  for (int id : {PATH_MODE_DRAW, PATH_MODE_352, PATH_MODE_369, PATH_TO_DRAW}) EXPECT_TRUE(Enabled(page, id)) << id;
+  EXPECT_FALSE(Enabled(page, 357));
+
+  active_ = nullptr;
+  SendMessageA(page, 1226, 0, 0);
+  for (const int* id = kPathButtons; *id; ++id) EXPECT_FALSE(Enabled(page, *id)) << *id;
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(PathPages, TheTwentyButtonsGetTheirTipsInOrder) {
+  CTreeRollupPanel* rollup = nullptr;
+  Open(TOOL_ZOOM);
+  rollup = manager_->FindRollUp(PANEL_TOOL_SETTINGS);
+  const INT_PTR before = rollup->m_tipTexts.GetSize();
+  g_currentToolId = TOOL_PATH_EDIT;
+  SendMessageA(rollup->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  ASSERT_EQ(rollup->m_tipTexts.GetSize(), before + PATH_BUTTONS);
+  EXPECT_EQ(rollup->m_tipTexts[before], CString(ResLoadString(6650)));
+  EXPECT_EQ(rollup->m_tipTexts[before + PATH_BUTTONS - 1], CString(ResLoadString(6669)));
+  // Another document: the tips are made anew, the old wrappers let go.
+  SendMessageA(g_page12081, 1227, 0, 0);
+  EXPECT_EQ(rollup->m_tipTexts.GetSize(), before + 2 * PATH_BUTTONS);
+}
+
+TEST_F(PathPages, ACurveActionIsAskedForOnceAndNoButtonStaysPressed) {
+  GetToolState()->nodeCommand = 360;
+  const HWND panel = Open(TOOL_CURVE);
+  EXPECT_EQ(SendMessageA(Tab(panel), TCM_GETITEMCOUNT, 0, 0), 2);
+  const HWND page = g_page12083;
+  ASSERT_NE(page, 0u);
+  EXPECT_FALSE(IsWindowVisible(page)) << "the second tab";
+  EXPECT_EQ(IsDlgButtonChecked(page, 360), BST_CHECKED) << "the last action";
+  g_refreshes = 0;
+  Click(page, 363);
+  EXPECT_EQ(GetToolState()->nodeCommand, 363);
+  EXPECT_EQ(g_refreshes, 1);
+  for (int id = PAGE_ACTION_FIRST; id <= PAGE_ACTION_LAST; ++id)
+    EXPECT_EQ(IsDlgButtonChecked(page, id), BST_UNCHECKED) << id;
+}
+
+// A tool that takes or refuses what the pages ask, and counts the asks.
+class AskedTool : public CToolBase {
+ public:
+  int OnPageApply(int a, int b) override {
+    asks.push_back(a * 10 + b);
+    return agree;
+  }
+  int agree = 1;
+  std::vector<int> asks;
+};
+
+TEST_F(PathPages, ARefusedApplyPutsTheBoxBack) {
+  AskedTool tool;
+  tool_ = &tool;
+  Open(TOOL_OBJECT_BRUSH);
+  const HWND page = g_page12096;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  state->combineFlag = 0;
+  EXPECT_TRUE(Enabled(page, PAGE_APPLY_NOW));
+  tool.agree = 0;
+  CheckDlgButton(page, PAGE_FROM_SNAPSHOT, BST_CHECKED);
+  Click(page, PAGE_FROM_SNAPSHOT);
+  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_FROM_SNAPSHOT), BST_UNCHECKED);
+  EXPECT_EQ(state->combineFlag, 0);
+  tool.agree = 1;
+  CheckDlgButton(page, PAGE_FROM_SNAPSHOT, BST_CHECKED);
+  Click(page, PAGE_FROM_SNAPSHOT);
+  EXPECT_EQ(state->combineFlag, 1);
+  Click(page, PAGE_APPLY_NOW);
+  EXPECT_EQ(tool.asks, (std::vector<int>{11, 11, 0}));
+  // A locked tool is not asked, and its page cannot apply.
+  tool.m_pageLock = 1;
+  EXPECT_EQ(ToolPageApply(1, 1), 1);
+  EXPECT_EQ(tool.asks.size(), 3u);
+  SendMessageA(page, 1226, 0, 0);
+  EXPECT_FALSE(Enabled(page, PAGE_APPLY_NOW));
+  tool_ = nullptr;
+  EXPECT_FALSE(ToolPagesAllowed());
+  EXPECT_EQ(ToolPageApply(0, 0), 1) << "no tool";
+}
+
+std::vector<std::pair<UINT, int>> g_frameCommands;
+
+TEST_F(PathPages, TheFontSizeIsHeldAndTheStyleButtonsSendTheToolsCommands) {
+  ToolShellHooks shell = {};
+  shell.sendFrameCommand = [](UINT id) -> LRESULT {
+    g_frameCommands.push_back({id, GetToolState()->presetFlag});
+    return 0;
+  };
+  ToolShellSetHooks(&shell);
+  g_frameCommands.clear();
+  Open(TOOL_TEXT);
+  const HWND page = g_page12082;
+  ASSERT_NE(page, 0u);
+  struct Case { const char* typed; int size; } cases[] = {{"2", 4}, {"2000", 1024}, {"36", 36}};
+  const HWND combo = GetDlgItem(page, PAGE_FONT_SIZE);
+  for (const Case& c : cases) {
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(-1), 0);
+    SetWindowTextA(combo, c.typed);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_FONT_SIZE, CBN_KILLFOCUS), LPARAM(combo));
+    EXPECT_EQ(GetToolState()->textSize, c.size) << c.typed;
+  }
+  Click(page, PAGE_BOLD);
+  Click(page, PAGE_ALIGN_RIGHT);
+  EXPECT_EQ(g_frameCommands, (std::vector<std::pair<UINT, int>>{{35103, 1}, {35108, 1}}))
+      << "sent as the tool's own";
+  EXPECT_EQ(GetToolState()->presetFlag, 0);
+  ToolShellSetHooks(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+#include "tools/settings/pages/transform_pages.h"
+
+#include <cmath>
+
+#include "document/commands/mask_transform_commands.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/doc_info.h"
+#include "document/doc_types.h"
+#include "document/mask_edit.h"
+#include "document/selection.h"
+#include "document/tool_ids.h"
+#include "foundation/res_string.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field_api.h"
+
+HWND g_page12065 = 0, g_page12066 = 0, g_page12067 = 0, g_page12068 = 0, g_page12069 = 0;
+
+namespace {
+
+constexpr UINT PAGE_MODE_CHANGED = 1233, PAGE_MASK_CHANGED = 1234, PAGE_ANTI_ALIAS_CHANGED = 1235;
+constexpr int GEOMETRY_MAX = 30000, SCALE_MAX = 9999, ANGLE_MAX = 360, SKEW_MAX = 75;
+constexpr int PERCENT = 100, TENTHS = 10, ROTATE_MODE = 3, FRACTION_DIGITS = 2;
+
+HWND* const kPages[TRANSFORM_PAGES] = {&g_page12065, &g_page12066, &g_page12067, &g_page12068,
+                                       &g_page12069};
+constexpr int kValueFields[] = {PAGE_TRANSFORM_X, PAGE_TRANSFORM_Y, PAGE_CENTRE_X, PAGE_CENTRE_Y};
+
+// Set while showing a page takes its defaults from the selection; never cleared once set.
+bool g_firstShow = false;
+// The field of the scale or size page edited last, for the proportions box.
+int g_lastEdited = PAGE_TRANSFORM_X;
+// The size page's width over height, while the page lives.
+double g_aspect = 1;
+
+int KindOf(UINT templateId) { return int(templateId) - TRANSFORM_KIND_BASE; }
+HWND PageOf(int kind) { return *kPages[kind - TRANSFORM_KIND_MOVE]; }
+// The kind of a page of the set, kept in its global from its creation on.
+int KindOfPage(HWND page) {
+  for (int i = 0; i < TRANSFORM_PAGES; ++i)
+    if (*kPages[i] == page) return TRANSFORM_KIND_MOVE + i;
+  return TRANSFORM_KIND_MOVE;
+}
+
+int Width(const RectL& r) { return r.x1 - r.x0 + 1; }
+int Height(const RectL& r) { return r.top - r.bottom + 1; }
+// The selection's centre measured from the image's top row.
+int CentreFromTop(const RectL& sel, int imageHeight) {
+  return imageHeight - 1 - sel.top + Height(sel) / 2;
+}
+
+DocRecord* ActiveRecord() {
+  CImageDocument* doc = ShellHooksOf().activeDocument();
+  return doc ? doc->record : nullptr;
+}
+
+bool OnMask() { return g_currentToolId == TOOL_MASK_PICK; }
+
+bool Selection(RectL* sel) {
+  const DocRecord* record = ActiveRecord();
+  if (record == nullptr) return false;
+  if (g_currentToolId == TOOL_OBJECT_PICK) return DocSelectionBounds(sel, record);
+  return OnMask() && record->mask && DocGetMaskRect(sel, record);
+}
+
+// The page's two values in the state.
+int* ValueX(ToolState* s, int kind) {
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE: return &s->transformPosX;
+    case TRANSFORM_KIND_ROTATE: return &s->transformRotate;
+    case TRANSFORM_KIND_SCALE: return &s->transformScaleX;
+    case TRANSFORM_KIND_SIZE: return &s->transformSizeX;
+    default: return &s->transformSkewX;
+  }
+}
+int* ValueY(ToolState* s, int kind) {
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE: return &s->transformPosY;
+    case TRANSFORM_KIND_SCALE: return &s->transformScaleY;
+    case TRANSFORM_KIND_SIZE: return &s->transformSizeY;
+    default: return &s->transformSkewY;
+  }
+}
+int* OptionOf(ToolState* s, int kind) {
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE: return &s->transformFlag35178;
+    case TRANSFORM_KIND_ROTATE: return &s->transformFlag35180;
+    default: return &s->transformProportional;
+  }
+}
+
+void Check(HWND page, int id, int on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void FieldsOfKind(HWND page, int kind, ToolState* s) {
+  // A typed fraction is kept to be rounded as it is read.
+  auto field = [&](int id, int min, int max, int value, int chars) {
+    ToolPageField(page, id, min, max, value, chars, 1);
+    VfSetRounding(page, id, FRACTION_DIGITS);
+  };
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE:
+      field(PAGE_TRANSFORM_X, -GEOMETRY_MAX, GEOMETRY_MAX, s->transformPosX, 8);
+      field(PAGE_TRANSFORM_Y, -GEOMETRY_MAX, GEOMETRY_MAX, s->transformPosY, 8);
+      break;
+    case TRANSFORM_KIND_ROTATE:
+      field(PAGE_TRANSFORM_X, -ANGLE_MAX, ANGLE_MAX, s->transformRotate, 4);
+      field(PAGE_CENTRE_X, -GEOMETRY_MAX, GEOMETRY_MAX, s->transformCentreX, 8);
+      field(PAGE_CENTRE_Y, -GEOMETRY_MAX, GEOMETRY_MAX, s->transformCentreY, 8);
+      break;
+    case TRANSFORM_KIND_SCALE:  // 0 shows no selection; applying it is refused
+      field(PAGE_TRANSFORM_X, 0, SCALE_MAX, s->transformScaleX, 4);
+      field(PAGE_TRANSFORM_Y, 0, SCALE_MAX, s->transformScaleY, 4);
+      break;
+    case TRANSFORM_KIND_SIZE:
+      field(PAGE_TRANSFORM_X, 0, GEOMETRY_MAX, s->transformSizeX, 8);
+      field(PAGE_TRANSFORM_Y, 0, GEOMETRY_MAX, s->transformSizeY, 8);
+      break;
+    default:
+      field(PAGE_TRANSFORM_X, -SKEW_MAX, SKEW_MAX, s->transformSkewX, 3);
+      field(PAGE_TRANSFORM_Y, -SKEW_MAX, SKEW_MAX, s->transformSkewY, 3);
+  }
+}
+
+void Fill(HWND page, int kind, ToolState* s) {
+  ToolPageShowValue(page, PAGE_TRANSFORM_X, *ValueX(s, kind));
+  if (kind == TRANSFORM_KIND_ROTATE) {
+    ToolPageShowValue(page, PAGE_CENTRE_X, s->transformCentreX);
+    ToolPageShowValue(page, PAGE_CENTRE_Y, s->transformCentreY);
+  } else {
+    ToolPageShowValue(page, PAGE_TRANSFORM_Y, *ValueY(s, kind));
+  }
+  if (kind != TRANSFORM_KIND_SKEW) Check(page, PAGE_TRANSFORM_OPTION, *OptionOf(s, kind));
+  if (kind == TRANSFORM_KIND_SCALE) {
+    Check(page, PAGE_MIRROR_X, s->transformFlag35182);
+    Check(page, PAGE_MIRROR_Y, s->transformFlag35181);
+  }
+  Check(page, PAGE_ANTI_ALIAS, ToolStateGetAntiAlias(s));
+}
+
+// Every field of every page shows 0 and none applies.
+void ShowEmpty(HWND page) {
+  for (HWND* const each : kPages) {
+    if (*each == 0) continue;
+    for (int id : kValueFields) {
+      if (GetDlgItem(*each, id) == 0) continue;
+      VfSetValue(*each, id, 0, UNIT_COUNT_WHOLE);
+      VfEnable(*each, id, FALSE);
+    }
+    EnableWindow(GetDlgItem(*each, PAGE_TRANSFORM_APPLY), FALSE);
+    EnableWindow(GetDlgItem(*each, PAGE_TRANSFORM_COMMAND), FALSE);
+  }
+  EnableWindow(GetDlgItem(GetParent(page), PAGE_TRANSFORM_FINISH), FALSE);
+}
+
+void FocusFirstField(HWND page) {
+  SetFocus(GetDlgItem(page, PAGE_TRANSFORM_X));
+  VfSetSelection(page, PAGE_TRANSFORM_X, 0, -1, FALSE);
+}
+
+// Page 12066's box changed what the centre fields mean: the pivot is taken from them as they
+// were meant before, and shown again in the new form.
+void CentreFormChanged(HWND page, ToolState* s) {
+  RectL sel = {};
+  const DocRecord* record = ActiveRecord();
+  if (!Selection(&sel)) return;
+  const int height = record->height;
+  int x = ToolPageFieldValue(page, PAGE_CENTRE_X), y = ToolPageFieldValue(page, PAGE_CENTRE_Y);
+  if (!s->transformFlag35180) {  // the fields held offsets from the selection's centre
+    x += sel.x0 + Width(sel) / 2;
+    y += CentreFromTop(sel, height);
+  }
+  s->pickCentreX = x;
+  s->pickCentreY = height - y - 1;
+}
+
+// The linked field of the scale and size pages follows the one edited.
+void KeepProportions(HWND page, int kind, int edited, ToolState* s) {
+  const int value = ToolPageFieldValue(page, edited);
+  const int other = edited == PAGE_TRANSFORM_X ? PAGE_TRANSFORM_Y : PAGE_TRANSFORM_X;
+  int linked = value;
+  if (kind == TRANSFORM_KIND_SIZE)
+    linked = int(std::lround(edited == PAGE_TRANSFORM_X ? value / g_aspect : value * g_aspect));
+  ToolPageShowValue(page, other, linked);
+  *(edited == PAGE_TRANSFORM_X ? ValueX(s, kind) : ValueY(s, kind)) = value;
+  *(edited == PAGE_TRANSFORM_X ? ValueY(s, kind) : ValueX(s, kind)) = linked;
+}
+
+void StoreFields(HWND page, int kind, ToolState* s) {
+  *ValueX(s, kind) = ToolPageFieldValue(page, PAGE_TRANSFORM_X);
+  if (kind == TRANSFORM_KIND_ROTATE) {
+    s->transformCentreX = ToolPageFieldValue(page, PAGE_CENTRE_X);
+    s->transformCentreY = ToolPageFieldValue(page, PAGE_CENTRE_Y);
+  } else {
+    *ValueY(s, kind) = ToolPageFieldValue(page, PAGE_TRANSFORM_Y);
+  }
+}
+
+bool FieldCommand(HWND page, int kind, int id, UINT code, ToolState* s) {
+  if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+  const bool linked = kind == TRANSFORM_KIND_SCALE || kind == TRANSFORM_KIND_SIZE;
+  if (!linked && code != VFN_COMMITTED) return true;
+  if (linked && id != PAGE_CENTRE_X && id != PAGE_CENTRE_Y) g_lastEdited = id;
+  if (linked && s->transformProportional) KeepProportions(page, kind, id, s);
+  else StoreFields(page, kind, s);
+  return true;
+}
+
+bool Command(HWND page, WPARAM wParam, ToolState* s, bool* changed) {
+  const int kind = KindOfPage(page);
+  const int id = LOWORD(wParam);
+  switch (id) {
+    case PAGE_TRANSFORM_X:
+    case PAGE_TRANSFORM_Y:
+    case PAGE_CENTRE_X:
+    case PAGE_CENTRE_Y:
+      *changed = true;
+      return FieldCommand(page, kind, id, HIWORD(wParam), s);
+    case PAGE_TRANSFORM_APPLY:
+    case PAGE_TRANSFORM_COMMAND:
+      StoreFields(page, kind, s);
+      ToolApplyTransformPage(page, s, id == PAGE_TRANSFORM_COMMAND, kind);
+      FocusFirstField(page);
+      return true;
+    case PAGE_TRANSFORM_FINISH:
+      ToolFinishTransform();
+      FocusFirstField(page);
+      return true;
+    case PAGE_MIRROR_X:
+      s->transformFlag35182 = !s->transformFlag35182;
+      Check(page, id, s->transformFlag35182);
+      return true;
+    case PAGE_MIRROR_Y:
+      s->transformFlag35181 = !s->transformFlag35181;
+      Check(page, id, s->transformFlag35181);
+      return true;
+    case PAGE_TRANSFORM_OPTION:
+      if (kind == TRANSFORM_KIND_SKEW) {
+        ToolShowTransformPage(kind);
+        return true;
+      }
+      if (kind == TRANSFORM_KIND_ROTATE) CentreFormChanged(page, s);
+      *OptionOf(s, kind) = IsDlgButtonChecked(page, id) == BST_CHECKED;
+      *changed = true;
+      if (kind == TRANSFORM_KIND_SCALE || kind == TRANSFORM_KIND_SIZE) {
+        if (s->transformProportional) KeepProportions(page, kind, g_lastEdited, s);
+        return true;
+      }
+      ToolShowTransformPage(kind);
+      if (kind == TRANSFORM_KIND_ROTATE) ShellHooksOf().refreshCurrentTool();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Init(HWND page, ToolState* s) {
+  const int kind = KindOfPage(page);
+  FieldsOfKind(page, kind, s);
+  const UINT first = OnMask() ? STR_TRANSFORM_TITLE_MASK : STR_TRANSFORM_TITLE_OBJECTS;
+  SetDlgItemTextA(page, PAGE_TRANSFORM_TITLE, ResLoadString(first + UINT(kind - TRANSFORM_KIND_MOVE)));
+}
+
+const ToolPageSpec kPage12065 = {12065, 12065, 12065, &g_page12065, PageStore::kOnCommit, 0, 5,
+                                 Init, Command, nullptr, nullptr};
+const ToolPageSpec kPage12066 = {12066, 12066, 12066, &g_page12066, PageStore::kOnCommit, 0, 5,
+                                 Init, Command, nullptr, nullptr};
+const ToolPageSpec kPage12067 = {12067, 12067, 12067, &g_page12067, PageStore::kEveryChange, 0, 5,
+                                 Init, Command, nullptr, nullptr};
+const ToolPageSpec kPage12068 = {12068, 12068, 12068, &g_page12068, PageStore::kEveryChange, 0, 5,
+                                 Init, Command, nullptr, nullptr};
+const ToolPageSpec kPage12069 = {12069, 12069, 12069, &g_page12069, PageStore::kOnCommit, 0, 5,
+                                 Init, Command, nullptr, nullptr};
+
+INT_PTR Run(HWND page, UINT message, WPARAM wParam, LPARAM lParam, const ToolPageSpec& spec) {
+  const int kind = KindOf(spec.templateId);
+  switch (message) {
+    case WM_INITDIALOG: {
+      const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, spec);
+      ToolShowTransformPage(kind);
+      return answer;
+    }
+    case WM_COMMAND:
+      // Enter finishes the transform under way rather than going to the roll-up.
+      if (LOWORD(wParam) == IDOK) {
+        ToolFinishTransform();
+        FocusFirstField(page);
+        return TRUE;
+      }
+      break;
+    case PAGE_OBJECTS_CHANGED:
+    case PAGE_MODE_CHANGED:
+    case PAGE_MASK_CHANGED:
+      ToolShowTransformPage(kind);
+      return TRUE;
+    case PAGE_DOCUMENT_CHANGED:
+      ToolPageRun(page, message, wParam, lParam, spec);
+      ToolShowTransformPage(kind);
+      return TRUE;
+    case PAGE_ANTI_ALIAS_CHANGED:
+      Check(page, PAGE_ANTI_ALIAS, ToolStateGetAntiAlias(GetToolState()));
+      return TRUE;
+    default:
+      break;
+  }
+  return ToolPageRun(page, message, wParam, lParam, spec);
+}
+
+}  // namespace
+
+TransformOp TransformPageOp(const ToolState* s, int kind, const RectL& sel, int imageHeight) {
+  TransformOp op = {};
+  op.kind = kind;
+  op.sx = op.sy = 1;
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE: {
+      int dx = s->transformPosX, dy = s->transformPosY;
+      if (!s->transformFlag35178) {
+        dx -= sel.x0;
+        dy += sel.top - imageHeight + 1;
+      }
+      op.dx = dx;
+      op.dy = -dy;  // the fields count rows down from the top
+      op.none = dx == 0 && dy == 0;
+      break;
+    }
+    case TRANSFORM_KIND_ROTATE: {
+      int x = s->transformCentreX, y = s->transformCentreY;
+      if (s->transformFlag35180) {
+        x += sel.x0 + Width(sel) / 2;
+        y += CentreFromTop(sel, imageHeight);
+      }
+      op.cx = x;
+      op.cy = imageHeight - y - 1;
+      op.angle = s->transformRotate * TENTHS;
+      op.none = op.angle == 0;
+      break;
+    }
+    case TRANSFORM_KIND_SCALE:
+    case TRANSFORM_KIND_SIZE:
+      if (kind == TRANSFORM_KIND_SCALE) {
+        op.sx = double(s->transformScaleX) / PERCENT * (s->transformFlag35182 ? -1 : 1);
+        op.sy = double(s->transformScaleY) / PERCENT * (s->transformFlag35181 ? -1 : 1);
+      } else {
+        op.sx = double(s->transformSizeX) / Width(sel);
+        op.sy = double(s->transformSizeY) / Height(sel);
+      }
+      op.cx = sel.x0;
+      op.cy = sel.bottom;
+      // A factor of 0 would flatten the selection to nothing: refused.
+      op.none = (op.sx == 1 && op.sy == 1) || op.sx == 0 || op.sy == 0;
+      break;
+    default:
+      op.skewX = s->transformSkewX * TENTHS;
+      op.skewY = s->transformSkewY * TENTHS;
+      op.none = op.skewX == 0 && op.skewY == 0;
+  }
+  return op;
+}
+
+void TransformPageDefaults(ToolState* s, int kind, const RectL& sel, int imageHeight) {
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE:
+      s->transformPosX = s->transformFlag35178 ? 0 : sel.x0;
+      s->transformPosY = s->transformFlag35178 ? 0 : imageHeight - sel.top - 1;
+      break;
+    case TRANSFORM_KIND_ROTATE:
+      s->transformCentreX = s->pickCentreX;
+      s->transformCentreY = imageHeight - s->pickCentreY - 1;
+      if (s->transformFlag35180) {
+        s->transformCentreX -= sel.x0 + Width(sel) / 2;
+        s->transformCentreY -= CentreFromTop(sel, imageHeight);
+      }
+      break;
+    case TRANSFORM_KIND_SCALE:
+      s->transformScaleX = s->transformScaleY = PERCENT;
+      break;
+    case TRANSFORM_KIND_SIZE:
+      s->transformSizeX = Width(sel);
+      s->transformSizeY = Height(sel);
+      break;
+    default:
+      s->transformSkewX = s->transformSkewY = 0;
+  }
+}
+
+int ToolApplyTransformPage(HWND, ToolState* s, int, int kind) {
+  RectL sel = {};
+  DocRecord* record = ActiveRecord();
+  if (!Selection(&sel)) return 0;
+  const TransformOp op = TransformPageOp(s, kind, sel, record->height);
+  if (op.none) return 0;
+  const int mask = OnMask();
+  const int smooth = ToolStateGetAntiAlias(s);
+  int ran = 0;
+  switch (kind) {
+    case TRANSFORM_KIND_MOVE: ran = DocRunMove(record, mask, op.dx, op.dy, 0); break;
+    case TRANSFORM_KIND_ROTATE:
+      s->pickCentreX = op.cx;
+      s->pickCentreY = op.cy;
+      s->pickMode = ROTATE_MODE;
+      ShellHooksOf().refreshCurrentTool();
+      ran = DocRunRotate(record, mask, op.cx, op.cy, op.angle, smooth);
+      break;
+    case TRANSFORM_KIND_SCALE:
+    case TRANSFORM_KIND_SIZE: ran = DocRunScale(record, mask, op.cx, op.cy, op.sx, op.sy); break;
+    default: ran = DocRunSkew(record, mask, op.skewX, op.skewY, smooth);
+  }
+  DocSetModified(record, 1);
+  return ran;
+}
+
+void ToolFinishTransform() {}
+
+void ToolShowTransformPage(int kind) {
+  const HWND page = PageOf(kind);
+  if (page == 0) return;
+  ToolState* s = GetToolState();
+  RectL sel = {};
+  if (!Selection(&sel)) {
+    ShowEmpty(page);
+    return;
+  }
+  if (g_firstShow) TransformPageDefaults(s, kind, sel, ActiveRecord()->height);
+  g_firstShow = true;
+  if (kind == TRANSFORM_KIND_SIZE) g_aspect = double(Width(sel)) / Height(sel);
+  Fill(page, kind, s);
+  EnableWindow(GetDlgItem(page, PAGE_TRANSFORM_APPLY), TRUE);
+  for (HWND* const each : kPages)
+    for (int id : kValueFields)
+      if (*each && GetDlgItem(*each, id)) VfEnable(*each, id, TRUE);
+  // No pick tool transforms under way yet: the roll-up has nothing to finish.
+  EnableWindow(GetDlgItem(GetParent(page), PAGE_TRANSFORM_FINISH), FALSE);
+  EnableWindow(GetDlgItem(page, PAGE_TRANSFORM_COMMAND), g_currentToolId == TOOL_OBJECT_PICK);
+}
+
+void ToolTransformPagesFirstShow() { g_firstShow = true; }
+
+INT_PTR ToolPage12065Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Run(page, message, wParam, lParam, kPage12065);
+}
+INT_PTR ToolPage12066Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Run(page, message, wParam, lParam, kPage12066);
+}
+INT_PTR ToolPage12067Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Run(page, message, wParam, lParam, kPage12067);
+}
+INT_PTR ToolPage12068Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Run(page, message, wParam, lParam, kPage12068);
+}
+INT_PTR ToolPage12069Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Run(page, message, wParam, lParam, kPage12069);
+}
