@@ -223,32 +223,61 @@ TEST_F(Bars, DraggingTheEdgeChangesTheRowsAndDraggingTheBarMovesIt) {
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  ASSERT_NE(bar.m_cellList, nullptr);
+  EXPECT_EQ(bar.m_cellList->GetDlgCtrlID(), int(CELL_BAR_LIST_ID));
+  EXPECT_EQ(bar.m_cellList->style, 0x3044u);
   CRect client;
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 16 + 8) << "one row of 16-pixel cells and the margins";
   const int along = (client.Width() - 8) / 16;
-  bar.SetCellCount(along);  // exactly one row: no arrows
+  // The none cell takes a place of its own; one place is the menu button's.
+  bar.SetCellCount(along - 2);
   EXPECT_TRUE(bar.ArrowRect(0).IsRectEmpty() && bar.ArrowRect(1).IsRectEmpty());
+  EXPECT_EQ(bar.MenuRect(), CRect(4 + (along - 1) * 16, 4, 4 + along * 16, 20))
+      << "at the whole-cell end";
   RECT r;
   ASSERT_TRUE(bar.GetCellRect(0, &r));
-  EXPECT_EQ(r.left, 4);
-  EXPECT_EQ(bar.CellAt(CPoint(4 + 16 * 2 + 3, 6)), 2);
-  EXPECT_EQ(bar.CellAt(CPoint(1, 6)), -1);
+  EXPECT_EQ(CRect(r), CRect(4 + 16, 4, 4 + 32, 20)) << "after the none cell";
+  EXPECT_TRUE(bar.GetCellRect(along - 3, &r));
+  EXPECT_LE(r.right, bar.MenuRect().left);
+  EXPECT_FALSE(bar.m_cellList->style & CELL_ROWORDER) << "one row runs in columns";
   bar.SetDepth(2);
   bar.SetCellCount(2 * along);
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 2 * 16 + 8);
-  EXPECT_EQ(bar.CellAt(CPoint(4 + 1, 4 + 16 + 1)), along);
+  // Several rows: no buttons, the list in rows over all the band.
+  EXPECT_TRUE(bar.ArrowRect(0).IsRectEmpty() && bar.MenuRect().IsRectEmpty());
+  EXPECT_TRUE(bar.m_cellList->style & CELL_ROWORDER);
+  ASSERT_TRUE(bar.GetCellRect(along - 1, &r));
+  EXPECT_EQ(CRect(r).TopLeft(), CPoint(4, 4 + 16)) << "the second row starts under the none cell";
   // Fewer cells than a row: one row whatever the depth.
   bar.SetCellCount(3);
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 16 + 8);
-  EXPECT_EQ(bar.CellAt(CPoint(4 + 16 * 3 + 1, 6)), -1);
-  // Docked on the left the band stands upright.
+  // Docked on the left the band stands upright, its menu button at the bottom.
   bar.SetDockSide(CELL_SIDE_LEFT);
   bar.GetClientRect(client);
   EXPECT_EQ(client.Width(), 16 + 8);
   EXPECT_EQ(bar.m_prevDockSide, CELL_SIDE_BOTTOM);
+  EXPECT_EQ(bar.MenuRect().left, 4);
+  EXPECT_EQ(bar.MenuRect().bottom, 4 + (client.Height() - 8) / 16 * 16);
+}
+
+// The anchor bar stays hidden with its fixed size; a bar along the top or bottom comes right
+// after it among the frame's children.
+TEST_F(Bars, ACellBarKeepsItsPlaceAfterItsAnchor) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  ASSERT_NE(bar.m_anchorBar, nullptr);
+  CCellListBarAnchor& anchor = *bar.m_anchorBar;
+  EXPECT_EQ(anchor.GetDlgCtrlID(), int(CELL_BAR_ANCHOR_ID));
+  EXPECT_FALSE(anchor.IsWindowVisible());
+  EXPECT_EQ(anchor.CalcFixedLayout(FALSE, TRUE), CSize(32767, 0));
+  EXPECT_EQ(::GetWindow(anchor.m_hWnd, GW_HWNDNEXT), bar.m_hWnd);
+  bar.SetDockSide(CELL_SIDE_TOP);
+  EXPECT_EQ(::GetWindow(anchor.m_hWnd, GW_HWNDNEXT), bar.m_hWnd);
+  EXPECT_EQ(anchor.SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTRIGHT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
 }
 
 // Floating: its cells and the margins. Docked: all the length, and as many lines thick as hold
@@ -271,11 +300,11 @@ TEST_F(Bars, ACellBarsSizeIsItsFloatingCellsOrTheLinesItsCellsNeed) {
     int side, depth, count, lines;
   } cases[] = {
       {"no cells, one line all the same", CELL_SIDE_BOTTOM, 3, 0, 1},
-      {"a row holds them", CELL_SIDE_BOTTOM, 3, perRow, 1},
-      {"one more, two rows", CELL_SIDE_TOP, 3, perRow + 1, 2},
+      {"a row holds them and the none cell", CELL_SIDE_BOTTOM, 3, perRow - 1, 1},
+      {"one more, two rows", CELL_SIDE_TOP, 3, perRow, 2},
       {"the depth caps", CELL_SIDE_BOTTOM, 2, 5 * perRow, 2},
-      {"left: a column holds them", CELL_SIDE_LEFT, 3, perColumn, 1},
-      {"right: three columns", CELL_SIDE_RIGHT, 4, 2 * perColumn + 1, 3},
+      {"left: a column holds them", CELL_SIDE_LEFT, 3, perColumn - 1, 1},
+      {"right: three columns", CELL_SIDE_RIGHT, 4, 2 * perColumn, 3},
   };
   for (const Case& c : cases) {
     bar.SetDockSide(c.side);
@@ -294,57 +323,71 @@ TEST_F(Bars, CellsThatDoNotFitScrollByTheArrowsClickedOrHeld) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
   bar.SetCellCount(200);
-  // One at each end; the cells between.
-  const CRect prev = bar.ArrowRect(0), next = bar.ArrowRect(1);
-  ASSERT_FALSE(prev.IsRectEmpty() || next.IsRectEmpty());
+  // Placement 8: the previous arrow at the start, the next one and the menu button at the end;
+  // the cells between.
+  const CRect prev = bar.ArrowRect(0), next = bar.ArrowRect(1), menu = bar.MenuRect();
+  ASSERT_FALSE(prev.IsRectEmpty() || next.IsRectEmpty() || menu.IsRectEmpty());
   EXPECT_EQ(prev.left, 4);
   EXPECT_EQ(prev.Width(), 16);
-  RECT first;
-  ASSERT_TRUE(bar.GetCellRect(0, &first));
-  EXPECT_EQ(first.left, prev.right);
-  EXPECT_EQ(bar.CellAt(CPoint(next.left + 2, next.top + 2)), -1);
+  EXPECT_EQ(next.right, menu.left);
+  EXPECT_EQ(menu.right, 4 + (bar.m_cellList->cols + 3) * 16) << "the whole-cell end";
+  CRect list;
+  bar.m_cellList->GetWindowRect(list);
+  bar.ScreenToClient(list);
+  EXPECT_EQ(list.left, prev.right);
+  EXPECT_LE(list.right, next.left);
+  CCellListCtrl& cells = *bar.m_cellList;
+  const int top = cells.topIndex;
   const LPARAM atNext = MAKELPARAM(next.left + 4, next.top + 4);
   bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
   bar.SendMessage(WM_LBUTTONUP, 0, atNext);
-  EXPECT_EQ(bar.m_anchor, 1);
+  EXPECT_EQ(cells.topIndex, top + 1);
   // Held: once at once, again after 150 ms and then every 75 ms, until released.
   HeadlessClockStart(1000);
   bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
-  EXPECT_EQ(bar.m_anchor, 2);
+  EXPECT_EQ(cells.topIndex, top + 2);
   for (int ms : {149, 1}) {
     HeadlessClockAdvance(ms);
     Pump();
   }
-  EXPECT_EQ(bar.m_anchor, 2);
+  EXPECT_EQ(cells.topIndex, top + 2);
   for (int expected : {3, 4}) {
     HeadlessClockAdvance(75);
     Pump();
-    EXPECT_EQ(bar.m_anchor, expected);
+    EXPECT_EQ(cells.topIndex, top + expected);
   }
   bar.SendMessage(WM_LBUTTONUP, 0, atNext);
   HeadlessClockAdvance(300);
   Pump();
-  EXPECT_EQ(bar.m_anchor, 4);
+  EXPECT_EQ(cells.topIndex, top + 4);
   HeadlessClockStop();
   // Never past the last cells nor before the first.
-  bar.ScrollCells(1000);
-  const int last = bar.m_anchor;
+  bar.ScrollToEnd();
+  const int last = cells.topIndex;
   RECT r;
   EXPECT_TRUE(bar.GetCellRect(199, &r));
   bar.ScrollCells(1);
-  EXPECT_EQ(bar.m_anchor, last);
-  bar.ScrollCells(-1000);
-  EXPECT_EQ(bar.m_anchor, 0);
-  // Placement 2: both arrows at the start.
-  bar.m_options = 2;
-  bar.SetCellCount(200);
+  EXPECT_EQ(cells.topIndex, last);
+  bar.ScrollToStart();
+  EXPECT_EQ(cells.topIndex, top);
+  // Placement 2: both arrows at the start; 4: both at the whole-cell end; no menu button.
+  bar.SetArrowPlacement(2);
+  EXPECT_EQ(bar.ArrowRect(0).left, 4);
   EXPECT_EQ(bar.ArrowRect(1).left, bar.ArrowRect(0).right);
+  EXPECT_TRUE(bar.MenuRect().IsRectEmpty());
+  bar.SetArrowPlacement(4);
+  EXPECT_EQ(bar.GetArrowPlacement(), 4);
+  EXPECT_EQ(bar.ArrowRect(1).right, menu.right);
+  EXPECT_EQ(bar.ArrowRect(0).right, bar.ArrowRect(1).left);
+  bar.SetArrowPlacement(0);
+  EXPECT_EQ(bar.GetArrowPlacement(), 4) << "zero keeps the placement";
 }
 
 TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   const auto path = std::filesystem::path(testing::TempDir()) / "limner_cell_bar.ini";
   std::filesystem::remove(path);
   IniSetPathOverride(path.string().c_str(), 1);
+  int anchor = 0;
   {
     CCellListBar bar;
     ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
@@ -357,19 +400,22 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
     bar.m_floatPos = CPoint(50, 60);
     bar.SetCellCount(500);
     bar.ScrollCells(5);
-    bar.m_gridStyle = 0x205;
-    bar.m_options = 4;
+    bar.m_cellList->SetStyle((bar.m_cellList->style & ~0x1207u) | 0x205);
+    anchor = bar.m_cellList->topIndex;
+    bar.SetArrowPlacement(4);
     bar.SaveBarSettings();
   }
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(500);
   bar.LoadBarSettings();
   EXPECT_EQ(bar.m_depth, 3);
   EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
   EXPECT_EQ(bar.m_floatPos, CPoint(50, 60));
   // The first cell shown, the grid's style and the arrows' placement come back.
-  EXPECT_EQ(bar.m_anchor, 5);
-  EXPECT_EQ(bar.m_gridStyle, 0x205);
+  EXPECT_GT(anchor, 0);
+  EXPECT_EQ(bar.m_cellList->topIndex, anchor);
+  EXPECT_EQ(bar.m_cellList->style & 0x1207, 0x205u);
   EXPECT_EQ(bar.m_options & 0xF, 4);
   // Out of range: the floating shape held, a position beyond the screen 10 pixels inside it,
   // a floating side left docked, large cells twice the size.
@@ -384,7 +430,7 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_EQ(bar.m_floatPos.x, GetSystemMetrics(SM_CXSCREEN) - 10);
   EXPECT_EQ(bar.m_floatPos.y, 0);
   EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
-  EXPECT_EQ(bar.m_cellWidth, 32);
+  EXPECT_EQ(bar.CellWidth(), 32);
   EXPECT_FALSE(bar.IsWindowVisible());
   IniSetPathOverride(path.string().c_str(), 0);
   std::filesystem::remove(path);
@@ -408,7 +454,8 @@ TEST_F(Bars, APaletteCellBarShowsTheCurrentKindsEntries) {
     PaletteCellBar bar;
     ASSERT_TRUE(bar.Create("Palette", "Palette", 8, base_, 1, context));
     EXPECT_EQ(bar.GetCellCount(), 2);
-    EXPECT_EQ(bar.m_gridStyle, PALETTE_CELL_STYLE);
+    ASSERT_NE(bar.m_cellList, nullptr);
+    EXPECT_EQ(bar.m_cellList->style, uint32_t(PALETTE_CELL_STYLE));
     Pump();
     Surface pixels;
     ASSERT_TRUE(WindowSnapshot(bar.m_hWnd, true, &pixels));
@@ -418,7 +465,7 @@ TEST_F(Bars, APaletteCellBarShowsTheCurrentKindsEntries) {
       EXPECT_EQ(SurfaceRow(pixels, (cell.top + cell.bottom) / 2)[(cell.left + cell.right) / 2] & 0xFFFFFF,
                 shown[i])
           << "cell " << i;
-      EXPECT_EQ(SurfaceRow(pixels, cell.top + 1)[cell.left + 1] & 0xFFFFFF, shadow)
+      EXPECT_EQ(SurfaceRow(pixels, cell.top)[cell.left] & 0xFFFFFF, shadow)
           << "the frame of cell " << i;
     }
     ASSERT_GE(PalCustomAppend(context, &entries[0], "again"), 0);
