@@ -14,6 +14,7 @@
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
 #include "platform/user/scroll.h"
+#include "ui/frame/cell_list_float.h"
 
 IMPLEMENT_DYNAMIC(CCellListBarAnchor, CControlBar)
 IMPLEMENT_DYNAMIC(CCellListBar, CControlBar)
@@ -77,14 +78,27 @@ LRESULT CCellListBarAnchor::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 }
 
 CCellListBar::~CCellListBar() {
-  // The list's window goes with the bar's; the anchor's stays in the frame until now.
+  // The list's window goes with the bar's; the anchor's stays in the frame until now, and the
+  // floating frame would take the bar's with it.
+  if (m_floatFrame) {
+    if (m_hWnd) DestroyWindow();
+    m_floatFrame->m_bar = nullptr;
+    m_floatFrame->DestroyWindow();
+  }
   if (m_anchorBar && m_anchorBar->m_hWnd) m_anchorBar->DestroyWindow();
+}
+
+CFrameWnd* CCellListBar::DockFrame() const {
+  return m_ownerWnd && m_ownerWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))
+             ? static_cast<CFrameWnd*>(m_ownerWnd)
+             : nullptr;
 }
 
 BOOL CCellListBar::Create(LPCSTR name, LPCSTR title, int options, CWnd* parent, int notifyId) {
   m_barName = name;
   m_notifyId = notifyId;
   m_ownerWindow = parent ? parent->m_hWnd : 0;
+  m_ownerWnd = parent;
   m_options = options;
   m_prevDockSide = m_dockSide == CELL_SIDE_FLOAT ? CELL_SIDE_BOTTOM : CELL_SIDE_FLOAT;
   SetBarStyle(SideStyle(CELL_SIDE_BOTTOM));
@@ -162,8 +176,8 @@ void CCellListBar::SaveBarSettings() {
 }
 
 void CCellListBar::PlaceInFrame(int side, bool wasHorizontal) {
-  CWnd* parent = GetParent();
-  if (parent == nullptr || !parent->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return;
+  CFrameWnd* parent = DockFrame();
+  if (parent == nullptr) return;
   if (!m_anchorBar) {
     auto anchor = std::make_unique<CCellListBarAnchor>(wasHorizontal);
     if (!anchor->Create(parent, WS_CHILD, CELL_BAR_ANCHOR_ID)) return;
@@ -180,15 +194,72 @@ void CCellListBar::PlaceInFrame(int side, bool wasHorizontal) {
   }
 }
 
+CRect CCellListBar::FloatWindowRect() const {
+  CRect r(m_floatPos, CSize(m_floatColumns * CellWidth() + 2 * MARGIN,
+                            m_floatRows * CellHeight() + 2 * MARGIN));
+  ::AdjustWindowRectEx(r, CCellListFloatFrame::FrameStyle(CELL_FLOAT_NO_MOVE_FRAME), FALSE,
+                       WS_EX_TOOLWINDOW);
+  return r;
+}
+
+bool CCellListBar::LeaveFloatFrame() {
+  const bool shown = m_floatFrame->IsWindowVisible() && (GetStyle() & WS_VISIBLE);
+  ShowWindow(SW_HIDE);
+  SetParent(m_ownerWnd);
+  m_floatFrame->m_bar = nullptr;
+  m_floatFrame->DestroyWindow();
+  m_floatFrame = nullptr;
+  return shown;
+}
+
+// A never-floated bar floats with the cells of its shape docked, where it stood.
+void CCellListBar::EnterFloatFrame(bool wasHorizontal) {
+  SetBarStyle((m_dwStyle & ~0xFFFFu) | CBRS_ALIGN_ANY | CBRS_FLOATING);
+  if (m_floatColumns == 0) {
+    // A drag's docked shape, placed where the drag put the floating position; else the bar's.
+    CRect shape = wasHorizontal ? CRect(m_horzDragRect) : CRect(m_vertDragRect);
+    if (shape.IsRectEmpty()) {
+      GetClientRect(shape);
+      ClientToScreen(shape);
+      m_floatPos = shape.TopLeft();
+    }
+    shape.DeflateRect(MARGIN, MARGIN);
+    m_floatColumns = std::clamp(shape.Width() / CellWidth(), 1, 100);
+    m_floatRows = std::clamp(shape.Height() / CellHeight(), 1, 100);
+  }
+  auto* frame = new CCellListFloatFrame;
+  if (!frame->Create(m_ownerWnd, CELL_FLOAT_NO_MOVE_FRAME, FloatWindowRect())) return;
+  frame->m_bar = this;
+  m_floatFrame = frame;
+  PlaceInFrame(m_prevDockSide, wasHorizontal);
+  SetParent(m_floatFrame);
+  if (CFrameWnd* dock = DockFrame()) dock->RecalcLayout();
+  m_floatFrame->RecalcLayout();
+  CRect client;
+  m_floatFrame->GetClientRect(client);
+  m_floatFrame->ClientToScreen(client);
+  m_floatPos = client.TopLeft();
+}
+
 void CCellListBar::SetDockSide(int side) {
-  if (side < CELL_SIDE_TOP || side > CELL_SIDE_RIGHT) return;
-  const bool wasHorizontal = HorizontalSide(m_dockSide);
+  if (side < CELL_SIDE_FLOAT || side > CELL_SIDE_RIGHT) return;
+  const bool wasHorizontal = IsHorizontalLayout();
   m_prevDockSide = m_dockSide;
   m_dockSide = side;
-  SetBarStyle((m_dwStyle & ~0xFFFFu) | SideStyle(side));
+  SetBarStyle(m_dwStyle & ~0xFFFFu);
   if (m_hWnd == 0) return;
-  PlaceInFrame(side, wasHorizontal);
-  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  bool leftHidden = false;
+  if (m_floatFrame) leftHidden = !LeaveFloatFrame();
+  if (side == CELL_SIDE_FLOAT) {
+    EnterFloatFrame(wasHorizontal);
+  } else {
+    SetBarStyle((m_dwStyle & ~0xFFFFu) | SideStyle(side));
+    PlaceInFrame(side, wasHorizontal);
+  }
+  CFrameWnd* dock = DockFrame();
+  if (dock == nullptr) return;
+  if (!leftHidden) ShowWindow(SW_SHOWNA);
+  dock->RecalcLayout();
   LayoutButtons();
   if (m_cellList) m_cellList->ShowWindow(SW_SHOWNA);
   Invalidate(FALSE);
@@ -208,7 +279,10 @@ void CCellListBar::ToggleDocking() { SetDockSide(IsFloating() ? m_prevDockSide :
 
 void CCellListBar::ShowBar(BOOL show) {
   if (m_hWnd == 0) return;
-  if (CFrameWnd* frame = GetParentFrame())
+  if (m_floatFrame) {
+    ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    m_floatFrame->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  } else if (CFrameWnd* frame = DockFrame())
     frame->ShowControlBar(this, show, FALSE);
   else
     ShowWindow(show ? SW_SHOWNA : SW_HIDE);
@@ -225,7 +299,7 @@ void CCellListBar::SetArrowPlacement(int placement) {
 void CCellListBar::SetDepth(int cells) {
   m_depth = std::max(1, cells);
   if (!m_created) return;
-  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  if (CFrameWnd* frame = DockFrame()) frame->RecalcLayout();
   LayoutButtons();
 }
 
@@ -233,7 +307,7 @@ void CCellListBar::SetCellCount(int count) {
   if (!m_cellList) return;
   m_cellList->SetItemCount(count);
   if (!m_created) return;
-  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  if (CFrameWnd* frame = DockFrame()) frame->RecalcLayout();
   LayoutButtons();
   Redraw();
 }
@@ -330,7 +404,7 @@ void CCellListBar::OnSize(UINT, int, int) {
 }
 
 LRESULT CCellListBar::OnSettingChange(WPARAM, LPARAM) {
-  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  if (CFrameWnd* frame = DockFrame()) frame->RecalcLayout();
   return Default();
 }
 
@@ -431,8 +505,9 @@ bool CCellListBar::PressButton(CPoint point) {
 }
 
 void CCellListBar::OnLButtonDown(UINT, CPoint point) {
-  if (GetKeyState(VK_RBUTTON) < 0) return;
-  PressButton(point);
+  if (GetKeyState(VK_RBUTTON) < 0 || PressButton(point)) return;
+  ClientToScreen(&point);
+  StartDrag(point);
 }
 
 void CCellListBar::OnLButtonDblClk(UINT, CPoint point) {

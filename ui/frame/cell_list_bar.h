@@ -7,12 +7,15 @@
 // lines scroll in the list itself. A hidden anchor bar (id 0xE805) keeps the bar's place in the
 // frame's layout order. The list's choices reach the derived bar through OnCellNotify. Its dock
 // side, depth, floating shape, cell size, first cell, list style, arrows and visibility are kept
-// in the settings file under the bar's name.
+// in the settings file under the bar's name. A press on the bar's background drags it to a side
+// (a 10-pixel band inside the frame's dock bar there) or to float in a CCellListFloatFrame,
+// whose border resizes it in whole cells.
 #pragma once
 #include <memory>
 
 #include "framework/bars/control_bar.h"
 #include "ui/controls/cell_list.h"
+#include "ui/frame/cell_list_float.h"
 
 // Dock side codes.
 inline constexpr int CELL_SIDE_FLOAT = 1, CELL_SIDE_TOP = 2, CELL_SIDE_BOTTOM = 3,
@@ -46,14 +49,21 @@ class CCellListBar : public CControlBar {
   BOOL Create(LPCSTR name, LPCSTR title, int options, CWnd* parent, int notifyId);
   void LoadBarSettings();
   void SaveBarSettings();
-  // Docks the bar at side 2..5, keeping its place in the frame's order, and lays the frame out.
+  // Docks the bar at side 2..5, keeping its place in the frame's order, or floats it (1) in a
+  // floating frame at `m_floatPos` with its floating cells (at first those of its docked shape);
+  // lays the frame out. A bar that floated hidden stays hidden.
   void SetDockSide(int side);
   // The side to start at (floating is taken as the bottom); docks at once once created.
   void SetInitialSide(int side);
   // Floating: back to the side before; docked: floating.
   void ToggleDocking();
-  // Shows or hides the bar at once.
+  // Shows or hides the bar at once, a floating one with its floating frame.
   void ShowBar(BOOL show);
+  // Drags the bar from a screen point to the end of the drag: 1 dropped, 0 cancelled.
+  int StartDrag(POINT screen);
+  // Resizes the floating frame by its border `edge` (10..17) from a screen point: 1 done, 0
+  // cancelled. The edges resize in whole cells; the corners change nothing.
+  int StartResize(int edge, POINT screen);
   // A nonzero placement (2, 4 or 8) replaces the arrows' placement.
   void SetArrowPlacement(int placement);
   int GetArrowPlacement() const { return m_options & 0xF; }
@@ -102,6 +112,19 @@ class CCellListBar : public CControlBar {
   CPoint m_floatPos{0, 0};
   int m_hoverCode = CELL_HOVER_BAR;
   std::unique_ptr<CCellListBarAnchor> m_anchorBar;
+  CCellListFloatFrame* m_floatFrame = nullptr;  // while floating; deletes itself with its window
+  CWnd* m_ownerWnd = nullptr;
+  // The drag and the resize.
+  HDC m_desktopDC = 0;
+  int m_hitSide = CELL_SIDE_BOTTOM;
+  int m_dragging = 0, m_nearStart = 0, m_lastDrawnDithered = 0;
+  POINT m_startPoint = {0, 0}, m_curPoint = {0, 0};
+  RECT m_lastDrawnRect = {0, 0, 0, 0};
+  RECT m_horzDragRect = {0, 0, 0, 0}, m_vertDragRect = {0, 0, 0, 0}, m_floatDragRect = {0, 0, 0, 0};
+  RECT m_savedCursorClip = {0, 0, 0, 0};
+  SIZE m_lastDrawnSize = {0, 0};
+  int m_resizing = 0, m_resizeEdge = 0;
+  RECT m_resizeClient = {0, 0, 0, 0}, m_startClient = {0, 0, 0, 0}, m_startWindow = {0, 0, 0, 0};
 
  protected:
   // Makes the list child filling the client area; the base makes a CCellListCtrlEx with style
@@ -132,6 +155,23 @@ class CCellListBar : public CControlBar {
   void LayoutButtons();
   // Puts the bar at its place in the frame's children for the side, making the anchor first.
   void PlaceInFrame(int side, bool wasHorizontal);
+  // Leaves the floating frame for the frame; whether the bar was shown there.
+  bool LeaveFloatFrame();
+  void EnterFloatFrame(bool wasHorizontal);
+  // The floating frame's window rectangle for cells at `m_floatPos`.
+  CRect FloatWindowRect() const;
+  CFrameWnd* DockFrame() const;
+  void ComputeDragShapes();
+  void MoveDrag(POINT screen);
+  int HitTestDockSites();
+  void DrawDragRect(BOOL remove);
+  void CancelDrag();
+  void EndDrag();
+  void MoveResize(POINT screen);
+  void CancelResize();
+  void EndResize();
+  // The top-level frame activated and given the focus after a drag or a resize.
+  void FocusTopFrame();
   void ReleaseButtons();
   void SetHover(int code);
   // Whether the point is on a button, and pressing it.

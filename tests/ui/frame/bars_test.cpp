@@ -12,10 +12,12 @@
 #include "foundation/settings.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/metrics.h"
+#include "platform/user/rect.h"
 #include "platform/user/snapshot.h"
 #include "tests/framework/doc/doc_fixture.h"
 #include "tests/ui/frame/frame_base_fixture.h"
 #include "ui/frame/cell_list_bar.h"
+#include "ui/frame/cell_list_float.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/palette_cell_bar.h"
 #include "ui/frame/pane_bar.h"
@@ -29,6 +31,16 @@ class Bars : public FrameBaseTest {
     window->GetWindowRect(r);
     parent->ScreenToClient(r);
     return r;
+  }
+  // A press, moves through the given points and a release, with `key` pressed before it.
+  void Drag(std::initializer_list<POINT> points, UINT key = 0) {
+    auto p = points.begin();
+    HeadlessMouseMove(p->x, p->y);
+    HeadlessButton(BB_LEFT, true);
+    for (++p; p != points.end(); ++p) HeadlessMouseMove(p->x, p->y);
+    if (key) HeadlessPress(key);
+    HeadlessButton(BB_LEFT, false);
+    Pump();
   }
 };
 
@@ -418,7 +430,8 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_EQ(bar.m_cellList->style & 0x1207, 0x205u);
   EXPECT_EQ(bar.m_options & 0xF, 4);
   // Out of range: the floating shape held, a position beyond the screen 10 pixels inside it,
-  // a floating side left docked, large cells twice the size.
+  // large cells twice the size; a floating side floats, hidden when stored hidden.
+  IniSetInt("Cells", "FloatColumns", 3);
   IniSetInt("Cells", "FloatRows", 500);
   IniSetInt("Cells", "FloatX", 99999);
   IniSetInt("Cells", "FloatY", -5);
@@ -429,11 +442,164 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   EXPECT_EQ(bar.m_floatRows, 100);
   EXPECT_EQ(bar.m_floatPos.x, GetSystemMetrics(SM_CXSCREEN) - 10);
   EXPECT_EQ(bar.m_floatPos.y, 0);
-  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_FLOAT);
+  ASSERT_NE(bar.m_floatFrame, nullptr);
   EXPECT_EQ(bar.CellWidth(), 32);
+  EXPECT_FALSE(bar.IsWindowVisible() || bar.m_floatFrame->IsWindowVisible());
+  // Docked again, at the side stored as the one before, it stays hidden.
+  bar.ToggleDocking();
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_BOTTOM);
+  EXPECT_EQ(bar.m_floatFrame, nullptr);
+  EXPECT_EQ(bar.GetParent(), base_);
   EXPECT_FALSE(bar.IsWindowVisible());
   IniSetPathOverride(path.string().c_str(), 0);
   std::filesystem::remove(path);
+}
+
+CRect WindowRectOf(CWnd* wnd) {
+  CRect r;
+  wnd->GetWindowRect(r);
+  return r;
+}
+
+// Dragged by its background the bar floats at its docked shape in whole cells, docks at a side
+// only inside that side's 10-pixel band, and a drop where it stands changes nothing; the
+// floating caption drags it and its double click docks it where it stood last.
+TEST_F(Bars, ACellBarDragsToASideInsideItsBandOrFloatsAtItsDockedShape) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(40);
+  Pump();
+  const CRect docked = WindowRectOf(&bar);
+  CRect area;
+  base_->GetClientRect(area);
+  base_->ClientToScreen(area);
+  const CPoint middle = area.CenterPoint();
+  // On the bar's background, between the margin and the cells.
+  const POINT grip = {docked.left + 2, docked.top + 2};
+  Drag({grip, {grip.x + 1, grip.y}});
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_BOTTOM) << "a drop where it stands";
+  EXPECT_EQ(WindowRectOf(&bar), docked);
+  Drag({grip, {grip.x + 40, grip.y - 40}, middle});
+  ASSERT_TRUE(bar.IsFloating());
+  ASSERT_NE(bar.m_floatFrame, nullptr);
+  EXPECT_EQ(bar.GetParent(), bar.m_floatFrame);
+  EXPECT_EQ(bar.m_floatColumns, (docked.Width() - 8) / 16);
+  EXPECT_EQ(bar.m_floatRows, 1);
+  CRect client;
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Size(), CSize(bar.m_floatColumns * 16 + 8, 16 + 8));
+  EXPECT_TRUE(bar.m_floatFrame->IsWindowVisible());
+  EXPECT_FALSE(base_->GetDlgItem(0xE804)) << "the frame no longer holds it";
+  // The caption drags it; the cursor's square past the left side's 10-pixel band is no side,
+  // over it is. (Each press somewhere else, so that none makes a double click.)
+  const int square = GetSystemMetrics(SM_CXHTHUMB);
+  int press = 0;
+  const auto caption = [&] {
+    const CRect f = WindowRectOf(bar.m_floatFrame);
+    return POINT{f.left + 20 + 10 * press++, f.top + GetSystemMetrics(SM_CYFRAME) + 3};
+  };
+  POINT from = caption();
+  Drag({from, {from.x + 40, from.y + 40}, {area.left + 10 + square + 8, middle.y}});
+  ASSERT_TRUE(bar.IsFloating());
+  from = caption();
+  Drag({from, {from.x + 40, from.y + 40}, {area.left + 10 + square - 8, middle.y}});
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_LEFT);
+  EXPECT_EQ(bar.GetParent(), base_);
+  EXPECT_EQ(WindowRectOf(&bar).left, area.left);
+  // Floated again by a double click on the band, back by a double click on the caption.
+  bar.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 2));
+  ASSERT_TRUE(bar.IsFloating());
+  from = caption();
+  bar.m_floatFrame->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(from.x, from.y));
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_LEFT);
+  EXPECT_EQ(bar.m_floatFrame, nullptr);
+}
+
+// Esc ends a drag with the cursor's clip as it was and nothing left drawn on the screen.
+TEST_F(Bars, EscEndsACellBarDragLeavingNoTrace) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(40);
+  Pump();
+  Surface before, after;
+  ASSERT_TRUE(HeadlessScreenshot(&before));
+  RECT clipBefore, clipAfter;
+  GetClipCursor(&clipBefore);
+  const CRect docked = WindowRectOf(&bar);
+  Drag({{docked.left + 2, docked.top + 2}, {docked.left + 80, docked.top - 120}}, VK_ESCAPE);
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_BOTTOM);
+  EXPECT_EQ(bar.m_dragging, 0);
+  EXPECT_EQ(GetCapture(), HWND(0));
+  GetClipCursor(&clipAfter);
+  EXPECT_TRUE(EqualRect(&clipBefore, &clipAfter));
+  ASSERT_TRUE(HeadlessScreenshot(&after));
+  ASSERT_EQ(before.width, after.width);
+  for (int y = 0; y < before.height; ++y)
+    ASSERT_EQ(memcmp(SurfaceRow(before, y), SurfaceRow(after, y), before.width * 4), 0) << "row " << y;
+}
+
+// The floating frame's edges resize in whole cells, from one cell to those every cell needs;
+// a corner changes nothing. Its close only hides it, and its caption is the bar's text.
+TEST_F(Bars, AFloatingCellBarResizesInWholeCellsByItsEdges) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(39);  // and the none cell: 40
+  bar.m_floatColumns = 4;
+  bar.m_floatRows = 2;
+  bar.m_floatPos = CPoint(200, 150);
+  bar.SetDockSide(CELL_SIDE_FLOAT);
+  ASSERT_NE(bar.m_floatFrame, nullptr);
+  CCellListFloatFrame& frame = *bar.m_floatFrame;
+  Pump();
+  CRect client;
+  frame.GetClientRect(client);
+  frame.ClientToScreen(client);
+  EXPECT_EQ(client, CRect(200, 150, 200 + 4 * 16 + 8, 150 + 2 * 16 + 8));
+  CString title;
+  frame.GetWindowText(title);
+  EXPECT_STREQ(title, "Cells");
+  struct Case {
+    const char* name;
+    int edge;
+    int dx, dy;
+    int columns, rows;
+  } cases[] = {
+      {"right, 2.5 cells wider: 2 more", HTRIGHT, 40, 0, 6, 2},
+      {"left, 1.5 cells in: 1 fewer", HTLEFT, 24, 0, 5, 2},
+      {"right, far in: one column", HTRIGHT, -150, 0, 1, 2},
+      {"right, far out: the columns 40 cells need in 2 rows", HTRIGHT, 800, 0, 20, 2},
+      {"bottom, far out: the rows they need in 20 columns", HTBOTTOM, 0, 300, 20, 2},
+      {"bottom, far in: one row", HTBOTTOM, 0, -100, 20, 1},
+      {"top, a cell and a half up: 1 more", HTTOP, 0, -24, 20, 2},
+      {"a corner: nothing", HTBOTTOMRIGHT, 100, 100, 20, 2},
+  };
+  int press = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CRect w = WindowRectOf(&frame);
+    const int inset = GetSystemMetrics(SM_CXFRAME) / 2;
+    // Each press elsewhere along the edge, so that none makes a double click.
+    POINT at = w.CenterPoint();
+    at.x += (press % 2) * 6;
+    at.y += (press++ % 2) * 6;
+    switch (c.edge) {
+      case HTRIGHT: at.x = w.right - 1 - inset; break;
+      case HTLEFT: at.x = w.left + inset; break;
+      case HTTOP: at.y = w.top + inset; break;
+      case HTBOTTOM: at.y = w.bottom - 1 - inset; break;
+      default: at = {w.right - 1 - inset, w.bottom - 1 - inset}; break;
+    }
+    ASSERT_EQ(frame.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), c.edge);
+    Drag({at, {at.x + c.dx / 2, at.y + c.dy / 2}, {at.x + c.dx, at.y + c.dy}});
+    EXPECT_EQ(bar.m_floatColumns, c.columns);
+    EXPECT_EQ(bar.m_floatRows, c.rows);
+    frame.GetClientRect(client);
+    EXPECT_EQ(client.Size(), CSize(c.columns * 16 + 8, c.rows * 16 + 8)) << "whole cells";
+  }
+  frame.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(frame.IsWindowVisible());
+  EXPECT_EQ(bar.m_floatFrame, &frame) << "hidden, not gone";
 }
 
 // The cells show the entries of the context's current kind, each in a sunken frame; the list is

@@ -488,6 +488,33 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   EXPECT_FALSE(bar.IsWindowVisible());
 }
 
+// The document's swatches two columns deep along the left side, then floating ten by four.
+TEST_F(BarsTest, GoldenThePaletteBarAtTheLeftAndFloating) {
+  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
+  SendFrameCommand(PALETTE_CMD_DOCUMENT);
+  Pump();
+  CAppPaletteBar& bar = Frame()->m_paletteBar;
+  bar.SetDepth(2);
+  bar.SetDockSide(CELL_SIDE_LEFT);
+  Pump();
+  CRect client;
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Width(), 2 * 16 + 8);
+  EXPECT_EQ(Screen("palette_bar_left"), "");
+  bar.m_floatColumns = 10;
+  bar.m_floatRows = 4;
+  bar.m_floatPos = CPoint(300, 200);
+  bar.SetDockSide(CELL_SIDE_FLOAT);
+  Pump();
+  ASSERT_NE(bar.m_floatFrame, nullptr);
+  CString caption;
+  bar.m_floatFrame->GetWindowText(caption);
+  EXPECT_STREQ(caption, PalKindName(g_colorContext, 4));
+  EXPECT_EQ(Screen("palette_bar_floating"), "");
+  bar.ToggleDocking();
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_LEFT);
+}
+
 // In a document of colour mode 6 swatch n shows and gives grey level n, whatever the kind.
 TEST_F(BarsTest, AGreyDocumentsSwatchesAreItsLevels) {
   DocRecord* record =
