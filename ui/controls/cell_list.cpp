@@ -128,6 +128,14 @@ int CCellListCtrl::LineCount() {
   return n <= 0 ? 0 : (n + l - 1) / l;
 }
 
+int CCellListCtrl::LastTopLine() {
+  const int lines = LineCount(), visible = VisibleLines(), line = LineLength();
+  if (lines <= visible) return 0;
+  // Scrolled, the none cell keeps a position of its own ahead of the others.
+  const int scrolledLines = IsNoneAllowed() ? (GetCount() + 1 + line - 1) / line : lines;
+  return scrolledLines - visible;
+}
+
 int CCellListCtrl::LineStart(int index) {
   const int first = GetFirst();
   if (index <= first) return first;
@@ -226,8 +234,7 @@ void CCellListCtrl::RecalcLayout() {
   const int first = GetFirst(), line = LineLength();
   const int shown = GetCurrent();
   topIndex = IsValid(shown) ? LineStart(shown) : LineStart(std::max(topIndex, first));
-  const int highest = LineStart(GetLast()) - (VisibleLines() - 1) * line;
-  topIndex = highest <= first ? first : std::min(topIndex, highest);
+  topIndex = std::min(topIndex, first + LastTopLine() * line);
   scrollPos = (topIndex - first) / line;
 
   RECT window, client;
@@ -241,7 +248,7 @@ void CCellListCtrl::RecalcLayout() {
   if (bar) {
     const int which = IsRowOrder() ? SB_VERT : SB_HORZ;
     SCROLLINFO si = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
-                     0, std::max(0, LineCount() - 1), UINT(VisibleLines()), scrollPos, 0};
+                     0, LastTopLine() + VisibleLines() - 1, UINT(VisibleLines()), scrollPos, 0};
     ShowScrollBar(m_hWnd, which, TRUE);
     ::SetScrollInfo(m_hWnd, which, &si, TRUE);
     UpdateScrollArrows();
@@ -252,7 +259,7 @@ void CCellListCtrl::RecalcLayout() {
 void CCellListCtrl::UpdateScrollArrows() {
   const int which = IsRowOrder() ? SB_VERT : SB_HORZ;
   if (!(GetStyle() & (which == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return;
-  const int positions = std::max(1, LineCount() - VisibleLines() + 1);
+  const int positions = LastTopLine() + 1;
   UINT arrows = ESB_ENABLE_BOTH;
   if (scrollPos <= 0) arrows |= ESB_DISABLE_LTUP;
   if (scrollPos >= positions - 1) arrows |= ESB_DISABLE_RTDN;
@@ -260,7 +267,7 @@ void CCellListCtrl::UpdateScrollArrows() {
 }
 
 void CCellListCtrl::ScrollTo(int code, int position) {
-  const int visible = VisibleLines(), positions = std::max(1, LineCount() - visible + 1);
+  const int visible = VisibleLines(), positions = LastTopLine() + 1;
   int target = scrollPos;
   switch (code) {
     case SB_LINEUP: target -= 1; break;

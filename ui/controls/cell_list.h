@@ -133,6 +133,8 @@ class CCellListCtrl : public CWnd {
   int LineLength() const;
   int VisibleLines() const;
   int LineCount();
+  // The highest scroll position: the last cell shown in the last visible line.
+  int LastTopLine();
   // The cell shown at visible position `p`, or CELL_NONE past the last cell.
   int IndexAtPosition(int p);
   // The rectangle of visible position `p`.

@@ -103,7 +103,7 @@ void CCellListCtrl::OnKeyDown(UINT key, UINT, UINT) {
   if (dragSelecting) return;
   const int how = (GetKeyState(VK_SHIFT) & 0x8000) ? CELL_HOW_SHIFTKEY : CELL_HOW_KEY;
   if ((GetKeyState(VK_SCROLL) & 1) && (style & CELL_SCROLLBAR_ON)) {
-    const int positions = std::max(1, LineCount() - VisibleLines() + 1);
+    const int positions = LastTopLine() + 1;
     const UINT back = IsRowOrder() ? VK_UP : VK_LEFT, next = IsRowOrder() ? VK_DOWN : VK_RIGHT;
     int code = -1;
     if (key == VK_PRIOR) code = SB_PAGEUP;

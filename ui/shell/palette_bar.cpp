@@ -78,31 +78,58 @@ BOOL CAppPaletteBar::EntryColor(int n, ColorRec* color) const {
   return PalKindEntry(g_colorContext, CurrentKind(), n, color, nullptr);
 }
 
+namespace {
+
 // Swatch n of a grey document is grey level n.
-void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
-  if (!GreyDocument()) {
-    PaletteCellBar::DrawCell(dc, index, rect);
-    return;
+class CAppPaletteCellList : public CPaletteCellList {
+ public:
+  explicit CAppPaletteCellList(const CAppPaletteBar* bar) : m_bar(bar) {}
+  void DrawCell(HDC dc, int index, int left, int top, int right, int bottom) override {
+    if (!GreyDocument()) {
+      CPaletteCellList::DrawCell(dc, index, left, top, right, bottom);
+      return;
+    }
+    ColorRec grey;
+    const RECT r = {left, top, right, bottom};
+    if (m_bar->EntryColor(index, &grey)) ColorSwatchDraw(m_context, dc, &r, &grey);
   }
-  ColorRec grey;
-  const CRect inside = FrameCell(dc, rect);
-  if (EntryColor(index, &grey)) ColorSwatchDraw(Context(), dc->m_hDC, &inside, &grey);
+  const CAppPaletteBar* m_bar;
+};
+
+}  // namespace
+
+std::unique_ptr<CPaletteCellList> CAppPaletteBar::NewList() {
+  return std::make_unique<CAppPaletteCellList>(this);
 }
 
-// Left: the paint colour, with Shift the fill colour, with Ctrl the paper colour; right: the
-// fill colour.
-void CAppPaletteBar::OnCellNotify(int index, UINT flags) {
+int CAppPaletteBar::CurrentCell() const {
+  const int current = m_cellList ? m_cellList->GetCurrent() : -1;
+  return current >= 0 && current < GetCellCount() ? current : -1;
+}
+
+void CAppPaletteBar::SetCurrentCell(int index) {
+  if (m_cellList) m_cellList->SetCurrent(index);
+}
+
+// How 1 or 4 (a left click, Enter): the paint colour, with Shift the fill colour, with Ctrl the
+// paper colour; how 2 or 8 (a right click, Shift+Enter): the fill colour.
+void CAppPaletteBar::OnCellNotify(int index, int how) {
   ColorRec color;
   if (index < 0 || !EntryColor(index, &color)) return;
-  m_currentCell = index;
-  if (flags & CELL_RIGHT_CLICK)
+  if (how & (CELL_HOW_LEFT | CELL_HOW_KEY)) {
+    if (GetKeyState(VK_SHIFT) < 0)
+      SetCurrentFillColor(&color);
+    else
+      SelectCurrentColor(GetKeyState(VK_CONTROL) < 0 ? 0 : 1, &color);
+  } else if (how & (CELL_HOW_RIGHT | CELL_HOW_SHIFTKEY)) {
     SetCurrentFillColor(&color);
-  else if (!(flags & CELL_LEFT_CLICK))
-    return;
-  else if (GetKeyState(VK_SHIFT) < 0)
-    SetCurrentFillColor(&color);
-  else
-    SelectCurrentColor(GetKeyState(VK_CONTROL) < 0 ? 0 : 1, &color);
+  }
+}
+
+void CAppPaletteBar::OnMenuButton() {
+  CRect r = MenuRect();
+  ClientToScreen(r);
+  OnContextMenu(this, r.TopLeft());
 }
 
 void CAppPaletteBar::OnContextMenu(CWnd*, CPoint point) {
@@ -116,17 +143,17 @@ void CAppPaletteBar::OnContextMenu(CWnd*, CPoint point) {
 
 void CAppPaletteBar::CurrentToPaint() {
   ColorRec color;
-  if (EntryColor(m_currentCell, &color)) SelectCurrentColor(1, &color);
+  if (EntryColor(CurrentCell(), &color)) SelectCurrentColor(1, &color);
 }
 
 void CAppPaletteBar::CurrentToPaper() {
   ColorRec color;
-  if (EntryColor(m_currentCell, &color)) SelectCurrentColor(0, &color);
+  if (EntryColor(CurrentCell(), &color)) SelectCurrentColor(0, &color);
 }
 
 void CAppPaletteBar::CurrentToFill() {
   ColorRec color;
-  if (EntryColor(m_currentCell, &color)) SetCurrentFillColor(&color);
+  if (EntryColor(CurrentCell(), &color)) SetCurrentFillColor(&color);
 }
 
 void CAppPaletteBar::ScrollBack() { ScrollCells(-1); }
@@ -136,23 +163,24 @@ void CAppPaletteBar::ScrollForward() { ScrollCells(1); }
 void CAppPaletteBar::DeleteEntry() {
   ColorRec color;
   char name[PAL_NAME_BYTES] = {};
-  if (m_currentCell < 0 ||
-      !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, m_currentCell, &color, name))
+  const int current = CurrentCell();
+  if (current < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, current, &color, name))
     return;
   char text[RES_STRING_MAX + PAL_NAME_BYTES];
   snprintf(text, sizeof text, ResLoadString(STR_DELETE_QUESTION), name);
   if (ReportMessageBox(m_hWnd, text, ResLoadString(STR_WARNING_CAPTION),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
-  m_currentCell = PalCustomRemove(g_colorContext, m_currentCell);
+  const int next = PalCustomRemove(g_colorContext, current);
   PaletteBarRefresh();
+  SetCurrentCell(next);
 }
 
 void CAppPaletteBar::NewOrOpenCustom() {
   int kind = -1;
   PalCustomOpen(g_colorContext, m_hWnd, &kind, 0, 0);
-  m_currentCell = -1;
   PaletteBarRefresh();
+  SetCurrentCell(-1);
 }
 
 void CAppPaletteBar::SaveCustom() { PalCustomSaveAs(g_colorContext, m_hWnd, 0); }
@@ -180,7 +208,8 @@ BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const 
   const BOOL made = bar->Create(name, PalKindName(g_colorContext, CurrentKind()), options, frame,
                                 PALETTE_BAR_NOTIFY, g_colorContext);
   // Frame mode 5 (the 3D frames win), the right button choosing too, no empty choice.
-  bar->m_gridStyle = (bar->m_gridStyle & ~0x1007) | 0x200 | 5;
+  if (CCellListCtrl* list = bar->m_cellList.get())
+    list->SetStyle((list->style & ~(CELL_ALLOWNONE | 7u)) | CELL_RIGHTSELECT | 5);
   g_paletteBar = bar;
   g_lastCount = -1;
   // Hidden until a palette command shows it.
@@ -188,7 +217,9 @@ BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const 
   return made;
 }
 
-bool PaletteBarModeBit4() { return g_paletteBar && (g_paletteBar->m_gridStyle & 0x4); }
+bool PaletteBarModeBit4() {
+  return g_paletteBar && g_paletteBar->m_cellList && (g_paletteBar->m_cellList->GetMode() & 0x4);
+}
 
 void PaletteBarShow(bool show) {
   g_shownWithoutBar = show;

@@ -1,7 +1,7 @@
 // The application's colour palette bar: swatches of the colour context's current palette kind
 // along the bottom of the main frame, following the active document (a paletted one shows its
-// own palette). A left click makes the swatch the paint colour (Shift: the fill colour, Ctrl:
-// the paper colour), a right click the fill colour; in a document of colour mode 6 swatch n is
+// own palette). A left click (or Enter) makes the swatch the paint colour (Shift: the fill
+// colour, Ctrl: the paper colour), a right click (or Shift+Enter) the fill colour; in a document of colour mode 6 swatch n is
 // grey level n. Its context menu and the entry commands give the swatch clicked last to a
 // colour, scroll, delete an entry of the custom palette, and start, open and save that
 // palette's file. The palette command in force is kept in the settings file when the frame
@@ -31,8 +31,8 @@ class CAppPaletteBar : public PaletteCellBar {
  public:
   // The colour of swatch n; FALSE when the kind has no entry n.
   BOOL EntryColor(int n, ColorRec* color) const;
-  // The swatch clicked last, or -1.
-  int CurrentCell() const { return m_currentCell; }
+  // The list's current swatch, or -1.
+  int CurrentCell() const;
 
   // The current swatch's colour made the paint, paper or uniform fill colour.
   void CurrentToPaint();
@@ -49,13 +49,15 @@ class CAppPaletteBar : public PaletteCellBar {
   void ShowHelp();
 
  protected:
-  void DrawCell(CDC* dc, int index, const RECT& rect) override;
-  void OnCellNotify(int index, UINT flags) override;
+  std::unique_ptr<CPaletteCellList> NewList() override;
+  void OnCellNotify(int index, int how) override;
+  // The bar's menu under the menu button.
+  void OnMenuButton() override;
   void OnContextMenu(CWnd* window, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
-  int m_currentCell = -1;
+  void SetCurrentCell(int index);
 };
 
 // The palette bar of the active frame, or null.

@@ -58,6 +58,7 @@
 #include "ui/controls/item_list.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/controls/cell_list.h"
 #include "ui/controls/scroll_panel.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
@@ -426,6 +427,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
   ShellRun("TabRegisterClass", [] { return TabRegisterClass(); });
+  ShellRun("CellListRegisterClass", [] { return CellListRegisterClass(); });
   // Dialog templates name the slider's class (the objects panel's opacity), so it is there
   // before the first of them opens, whatever bar made a slider of its own.
   ShellRun("TrackbarRegisterClass", [] { return TrackbarRegisterClass(); });

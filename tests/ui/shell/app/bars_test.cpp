@@ -438,20 +438,39 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   ASSERT_NE(GetCurrentFill(), nullptr);
   EXPECT_EQ(GetCurrentFill()->kind, uint32_t(FILL_UNIFORM));
   EXPECT_EQ(memcmp(CurrentFillSettings().Color().comp, entry.comp, 3), 0);
-  // The right release brings the bar's menu, which Esc closes.
+  // A right click: the fill colour, the paint colour kept.
   ASSERT_TRUE(bar.GetCellRect(9, &cell));
   POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
   bar.ClientToScreen(&at);
   HeadlessClick(at.x, at.y, BB_RIGHT);
-  QueueKey(VK_ESCAPE);
   Pump();
   ASSERT_TRUE(bar.EntryColor(9, &entry));
   EXPECT_EQ(memcmp(CurrentFillSettings().Color().comp, entry.comp, 3), 0);
   GetCurrentColor(1, &paint);
   ASSERT_TRUE(bar.EntryColor(3, &entry));
   EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0) << "the paint colour stays";
-  // The grid chooses in the 3D frame mode, and so the mode's bit 4 answers.
-  EXPECT_EQ(bar.m_gridStyle & 0x1207, 0x205);
+  // By keys: Enter takes the current swatch as the paint colour, Shift+Enter as the fill.
+  CCellListCtrl& cells = *bar.m_cellList;
+  cells.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(bar.CurrentCell(), 10);
+  cells.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(bar.EntryColor(10, &entry));
+  GetCurrentColor(1, &paint);
+  EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0);
+  cells.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  HeadlessKey(VK_SHIFT, true);
+  Pump();
+  cells.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  HeadlessKey(VK_SHIFT, false);
+  Pump();
+  ASSERT_TRUE(bar.EntryColor(11, &entry));
+  EXPECT_EQ(memcmp(CurrentFillSettings().Color().comp, entry.comp, 3), 0);
+  GetCurrentColor(1, &paint);
+  ASSERT_TRUE(bar.EntryColor(10, &entry));
+  EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0) << "Shift+Enter leaves the paint colour";
+  // The grid chooses in the 3D frame mode with the right button, no empty choice; the mode's
+  // bit 4 answers.
+  EXPECT_EQ(cells.style & 0x1207, 0x205u);
   EXPECT_TRUE(PaletteBarModeBit4());
   // Beside the swatches nothing changes.
   ColorRec before, after;
@@ -467,6 +486,33 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   SendFrameCommand(PALETTE_CMD_NONE);
   Pump();
   EXPECT_FALSE(bar.IsWindowVisible());
+}
+
+// The document's swatches two columns deep along the left side, then floating ten by four.
+TEST_F(BarsTest, GoldenThePaletteBarAtTheLeftAndFloating) {
+  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
+  SendFrameCommand(PALETTE_CMD_DOCUMENT);
+  Pump();
+  CAppPaletteBar& bar = Frame()->m_paletteBar;
+  bar.SetDepth(2);
+  bar.SetDockSide(CELL_SIDE_LEFT);
+  Pump();
+  CRect client;
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Width(), 2 * 16 + 8);
+  EXPECT_EQ(Screen("palette_bar_left"), "");
+  bar.m_floatColumns = 10;
+  bar.m_floatRows = 4;
+  bar.m_floatPos = CPoint(300, 200);
+  bar.SetDockSide(CELL_SIDE_FLOAT);
+  Pump();
+  ASSERT_NE(bar.m_floatFrame, nullptr);
+  CString caption;
+  bar.m_floatFrame->GetWindowText(caption);
+  EXPECT_STREQ(caption, PalKindName(g_colorContext, 4));
+  EXPECT_EQ(Screen("palette_bar_floating"), "");
+  bar.ToggleDocking();
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_LEFT);
 }
 
 // In a document of colour mode 6 swatch n shows and gives grey level n, whatever the kind.

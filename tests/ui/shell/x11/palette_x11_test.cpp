@@ -158,9 +158,12 @@ TEST(PaletteX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   ASSERT_FALSE(pixels.empty());
   EXPECT_EQ(pixels[size_t(FROM.y) * IMAGE_W + (FROM.x + TO.x) / 2], colours[1]);
 
-  // Save As from the bar's menu: a palette file of the packed form.
+  // Save As from the bar's menu, opened right of the cells (a right click on one chooses it):
+  // a palette file of the packed form.
   const fs::path mine = root / "mine.lcp";
-  ASSERT_TRUE(BarMenuDialog(onBar, "a", "Save Custom Palette As", {}, mine.string()));
+  const RECT last = cells.back().box;
+  const POINT pastCells = {last.right + 3 * (last.right - last.left), onBar.y};
+  ASSERT_TRUE(BarMenuDialog(pastCells, "a", "Save Custom Palette As", {}, mine.string()));
   ASSERT_TRUE(ServerUntil([&] { return fs::exists(mine); }));
   std::ifstream in(mine, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
