@@ -1,0 +1,167 @@
+// The previews of the line and shapes pages: what the stroke and the shape look like with the
+// page's width, transparency and joins, the disabled form, and the pages' wells as they show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/tool_ids.h"
+#include "platform/user/paint.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+#include "raster/pixel.h"
+#include "tests/platform/user/golden.h"
+#include "tests/tools/settings/tool_panel_fixture.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/page_previews.h"
+#include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+constexpr int W = 40, H = 40;
+
+struct Images {
+  ImageHeader* image = ImgCreate(IMG_RGB24, W, H, 0, 0, 1, nullptr, nullptr);
+  ImageHeader* masks[3] = {ImgCreate(IMG_MASK8, W, H, 0, 0, 1, nullptr, nullptr),
+                           ImgCreate(IMG_MASK8, W, H, 0, 0, 1, nullptr, nullptr),
+                           ImgCreate(IMG_MASK8, W, H, 0, 0, 1, nullptr, nullptr)};
+  ~Images() {
+    ImgFree(image);
+    for (ImageHeader* m : masks) ImgFree(m);
+  }
+  // The largest coverage of the mask and how many pixels have any.
+  std::pair<int, int> Coverage(int i) const {
+    int most = 0, covered = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int v = ImgGetByte(masks[i], x, y);
+        most = std::max(most, v);
+        covered += v > 0;
+      }
+    return {most, covered};
+  }
+  // The distinct coverage levels of mask 0.
+  int Levels() const {
+    bool seen[256] = {};
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) seen[ImgGetByte(masks[0], x, y)] = true;
+    return int(std::count(seen, seen + 256, true));
+  }
+};
+
+TEST(PagePreviews, JoinStringsGiveTheStrokeFlags) {
+  const struct { int join, flag; } cases[] = {{601, 2}, {602, 4}, {603, 8}, {604, 16}};
+  for (const auto& c : cases) EXPECT_EQ(PreviewJoinFlag(c.join), c.flag) << c.join;
+}
+
+TEST(PagePreviews, TheLineCoverageFollowsTheTransparencyUnlessDisabled) {
+  ToolState state = {};
+  ToolStateSetSize(&state, 5);
+  state.joinStyle = 601;
+  struct Case { int transparency; bool antiAlias, disabled; int most, levels; } cases[] = {
+      {0, false, false, 255, 2},
+      {50, false, false, 255 - 50 * 255 / 100, 2},
+      {50, true, true, 255, 2},   // the disabled form: hard and opaque
+      {0, true, false, 255, 3},   // anti-aliased edges add levels between
+  };
+  for (const Case& c : cases) {
+    Images images;
+    ToolStateSetAttr7102(&state, c.transparency);
+    ToolStateSetAntiAlias(&state, c.antiAlias);
+    ASSERT_EQ(DrawLinePreview(images.image, images.masks[0], &state, c.disabled), 1);
+    EXPECT_EQ(images.Coverage(0).first, c.most) << c.transparency << c.disabled;
+    if (c.levels == 2) EXPECT_EQ(images.Levels(), 2);
+    else EXPECT_GT(images.Levels(), 2);
+  }
+}
+
+TEST(PagePreviews, AWiderLineCoversMore) {
+  ToolState state = {};
+  state.joinStyle = 603;
+  int covered[2];
+  for (int i : {0, 1}) {
+    Images images;
+    ToolStateSetSize(&state, i ? 9 : 3);
+    ASSERT_EQ(DrawLinePreview(images.image, images.masks[0], &state, false), 1);
+    covered[i] = images.Coverage(0).second;
+  }
+  EXPECT_GT(covered[1], 2 * covered[0]);
+}
+
+TEST(PagePreviews, AnUnfilledRectangleShowsItsOutlineOnWhite) {
+  ToolState state = {};
+  ToolStateSetSize(&state, 3);
+  state.fillOn = 0;
+  Images images;
+  ASSERT_EQ(DrawShapePreview(images.image, images.masks[0], images.masks[1], images.masks[2],
+                             &state, TOOL_RECTANGLE, false),
+            1);
+  ColorRec c;
+  auto grey = [&](int x, int y) {
+    ImgGetPixelRgb(&c, images.image, x, y);
+    return c.comp[0];
+  };
+  EXPECT_EQ(grey(1, 1), 255) << "outside the shape";
+  EXPECT_EQ(grey(6, 20), 0) << "the outline, 5 pixels in";
+  EXPECT_EQ(grey(20, 20), 0) << "the inside's diagonal";
+  EXPECT_EQ(grey(12, 20), 255) << "the inside off the diagonals";
+  // A transparency whitens the whole preview.
+  ToolStateSetAttr7102(&state, 50);
+  ASSERT_EQ(DrawShapePreview(images.image, images.masks[0], images.masks[1], images.masks[2],
+                             &state, TOOL_RECTANGLE, false),
+            1);
+  EXPECT_NEAR(grey(6, 20), 128, 2);
+}
+
+class PageWells : public ToolPanel {
+ protected:
+  void SetUp() override {
+    ToolPanel::SetUp();
+    ASSERT_TRUE(VfRegisterClass());
+  }
+  void TearDown() override {
+    ToolPanel::TearDown();
+    VfUnregisterClass();
+    FreeToolPageImages();
+  }
+};
+
+// The page with the settings it is to show, read as after an edit on the property bar.
+HWND Showing(HWND page, void (*set)(ToolState*)) {
+  set(GetToolState());
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  UpdateWindow(page);
+  return page;
+}
+
+TEST_F(PageWells, GoldenTheLinePageShowsItsStroke) {
+  Open(TOOL_LINE);
+  ASSERT_NE(g_page12076, 0u);
+  Showing(g_page12076, [](ToolState* s) {
+    ToolStateSetSize(s, 6);
+    ToolStateSetAttr7102(s, 30);
+    ToolStateSetAntiAlias(s, 1);
+    s->joinStyle = 603;
+  });
+  EXPECT_EQ(CompareWindowGolden(g_page12076, "tools/settings", "page_12076"), "");
+}
+
+TEST_F(PageWells, GoldenTheRectanglePageShowsItsOutlineAndFill) {
+  ASSERT_EQ(FillSettingsStartup(), 1);
+  Open(TOOL_RECTANGLE);
+  ASSERT_NE(g_page12072, 0u);
+  Showing(g_page12072, [](ToolState* s) {
+    ToolStateSetSize(s, 3);
+    ToolStateSetAttr7102(s, 0);
+    ToolStateSetAntiAlias(s, 0);
+    s->fillOn = 1;
+    s->cornerRoundness = 20;
+  });
+  EXPECT_EQ(CompareWindowGolden(g_page12072, "tools/settings", "page_12072_rect"), "");
+  FillSettingsExit();
+}
+
+}  // namespace
