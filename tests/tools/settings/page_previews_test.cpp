@@ -6,12 +6,15 @@
 
 #include "document/tool_ids.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/snapshot.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/shape_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
@@ -161,6 +164,26 @@ TEST_F(PageWells, GoldenTheRectanglePageShowsItsOutlineAndFill) {
     s->cornerRoundness = 20;
   });
   EXPECT_EQ(CompareWindowGolden(g_page12072, "tools/settings", "page_12072_rect"), "");
+  FillSettingsExit();
+}
+
+TEST_F(PageWells, GoldenTheFillPageShowsTheFountainChosen) {
+  ASSERT_EQ(FillSettingsStartup(), 1);
+  Open(TOOL_FILL);
+  const HWND page = g_page12079;
+  ASSERT_NE(page, 0u);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_FILL_KIND_FIRST + 1, BN_CLICKED), 0);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
+  UpdateWindow(page);
+  // The swatch inside the well's frame, as the program's window shows it too.
+  RECT well;
+  GetClientRect(GetDlgItem(page, PAGE_FILL_SWATCH), &well);
+  MapWindowPoints(GetDlgItem(page, PAGE_FILL_SWATCH), page, reinterpret_cast<POINT*>(&well), 2);
+  well = {well.left + 2, well.top + 2, well.right - 2, well.bottom - 2};
+  Surface shown;
+  ASSERT_TRUE(WindowSnapshot(page, true, &shown));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(shown, well), "tools/settings", "page_12079_fountain"), "");
+  CurrentFillSettings().SetKind(CURRENT_FILL_UNIFORM);
   FillSettingsExit();
 }
 

@@ -220,6 +220,17 @@ void PaintShapePreview(const DRAWITEMSTRUCT* item, const ToolState* state, int t
   });
 }
 
+void PaintFillSwatch(const DRAWITEMSTRUCT* item, bool smooth) {
+  const int32_t w = item->rcItem.right - item->rcItem.left - WELL_BORDER;
+  const int32_t h = item->rcItem.bottom - item->rcItem.top - WELL_BORDER;
+  FillSwatch& swatch = CurrentFillSwatch();
+  swatch.SetSize(w, h);
+  const RECT box = {item->rcItem.left, item->rcItem.top, item->rcItem.right - 1,
+                    item->rcItem.bottom - 1};
+  ToolShell().drawThumbnail(item->hDC, &box, w > 0 && h > 0 ? swatch.GetImage(smooth) : nullptr,
+                            THUMB_BACKGROUND, THUMB_STYLE);
+}
+
 void FreeToolPageImages() {
   FreeWell(&g_lineWell);
   FreeWell(&g_shapeWell);

@@ -1,4 +1,5 @@
-// The preview wells of the line page (12076) and the shapes page (12072): the stroke or the
+// The preview wells of the line page (12076) and the shapes page (12072), and the fill page's
+// swatch (12079): the stroke or the
 // shape as the tool would lay it down with the page's settings, drawn into work images of the
 // well's inner size (the control less 4 pixels each way) and shown as a thumbnail. The work
 // images are made once per size and image type and drawn again after a change. GUI thread only.
@@ -34,6 +35,10 @@ void PreviewsChanged();
 void PaintLinePreview(const DRAWITEMSTRUCT* item, const ToolState* state, bool disabled);
 void PaintShapePreview(const DRAWITEMSTRUCT* item, const ToolState* state, int tool,
                        bool disabled);
+
+// Paints the fill page's swatch well: the current fill's swatch of the well's inner size,
+// smoothed when `smooth`.
+void PaintFillSwatch(const DRAWITEMSTRUCT* item, bool smooth);
 
 // Frees the work images of both wells (at program exit).
 void FreeToolPageImages();
