@@ -1,5 +1,6 @@
 // The previews of the line and shapes pages: what the stroke and the shape look like with the
-// page's width, transparency and joins, the disabled form, and the pages' wells as they show.
+// page's width, transparency and joins, the disabled form, and the pages' wells as they show;
+// the fill page's swatch and the brush page's variant thumbnails with their cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +15,14 @@
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/shape_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/variant_thumbs.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
@@ -119,6 +124,28 @@ TEST(PagePreviews, AnUnfilledRectangleShowsItsOutlineOnWhite) {
   EXPECT_NEAR(grey(6, 20), 128, 2);
 }
 
+TEST(VariantThumbs, TheCacheKeepsWhatItIsGivenInItsSlotsOnly) {
+  ASSERT_TRUE(ThumbCacheCreate(THUMBS_PAGE, 2));
+  ImageHeader* a = ImgCreate(IMG_MASK8, 2, 2, 0, 0, 1, nullptr, nullptr);
+  ImageHeader* b = ImgCreate(IMG_MASK8, 2, 2, 0, 0, 1, nullptr, nullptr);
+  ThumbCachePut(THUMBS_PAGE, 1, a);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 1), a);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 0), nullptr);
+  ThumbCachePut(THUMBS_PAGE, 1, b);  // the slot's old image freed
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 1), b);
+  // Outside the slots, or another list: nothing kept (and the image freed).
+  ThumbCachePut(THUMBS_PAGE, 2, ImgCreate(IMG_MASK8, 2, 2, 0, 0, 1, nullptr, nullptr));
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 2), nullptr);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, -1), nullptr);
+  EXPECT_FALSE(ThumbCacheCreate(202, 1));
+  EXPECT_EQ(ThumbCacheGet(THUMBS_STROKE_DIALOG, 0), nullptr);
+  ThumbCacheFree(THUMBS_PAGE);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 1), nullptr);
+  const struct { int tool; UINT strip; } strips[] = {
+      {TOOL_PAINT_FAMILY, 2843}, {TOOL_EFFECT_FAMILY, 2844}, {TOOL_CLONE_FAMILY, 2845}, {TOOL_LINE, 0}};
+  for (const auto& c : strips) EXPECT_EQ(VariantStripId(c.tool), c.strip) << c.tool;
+}
+
 class PageWells : public ToolPanel {
  protected:
   void SetUp() override {
@@ -185,6 +212,27 @@ TEST_F(PageWells, GoldenTheFillPageShowsTheFountainChosen) {
   EXPECT_EQ(CompareGolden(SurfaceCrop(shown, well), "tools/settings", "page_12079_fountain"), "");
   CurrentFillSettings().SetKind(CURRENT_FILL_UNIFORM);
   FillSettingsExit();
+}
+
+// The grid of the paint brushes: fifteen thumbnails, the current one pressed, the sixteenth an
+// empty well; each thumbnail is made once and kept in the page's cache.
+TEST_F(PageWells, GoldenTheBrushGridShowsTheVariantThumbnails) {
+  GetToolState()->value7186 = 1;
+  GetToolState()->variantId = 6496;  // the second variant
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  ASSERT_NE(page, 0u);
+  ASSERT_EQ(g_propBarState.variantCount, 15);
+  ASSERT_EQ(g_propBarState.currentVariant, 1);
+  UpdateWindow(page);
+  EXPECT_EQ(CompareWindowGolden(page, "tools/settings", "page_12060_grid"), "");
+  ImageHeader* first = ThumbCacheGet(THUMBS_PAGE, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 15), nullptr) << "no slot past the count";
+  InvalidateRect(GetDlgItem(page, PAGE_VARIANT_FIRST), nullptr, FALSE);
+  UpdateWindow(page);
+  EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 0), first) << "drawn again from the cache";
+  GetToolState()->value7186 = 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/variant_thumbs.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
@@ -90,6 +91,7 @@ INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
   // The toolbox may have chosen another variant.
   if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, state);
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kNib);
+  if (message == WM_DESTROY) ThumbCacheFree(THUMBS_PAGE);
   // The grid keeps the nib controls hidden whatever the image; without it they follow the image.
   if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED ||
       (message == WM_COMMAND && LOWORD(wParam) == PAGE_GRID_TOGGLE)) {
