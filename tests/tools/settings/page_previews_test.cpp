@@ -12,6 +12,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/pixel.h"
+#include "foundation/settings.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
@@ -194,24 +195,37 @@ TEST_F(PageWells, GoldenTheRectanglePageShowsItsOutlineAndFill) {
   FillSettingsExit();
 }
 
+// The fountain settings of the X11 case (ToolPagesX11.FillPageChoosesTheFountain), whose
+// swatch this golden is: 256 steps from the image's corner.
+void SetFountainSettings(int steps, int centre) {
+  IniSetInt("Current Fill", "FountainSteps", steps);
+  IniSetInt("Current Fill", "FountainCenterX", centre);
+  IniSetInt("Current Fill", "FountainCenterY", centre);
+}
+
 TEST_F(PageWells, GoldenTheFillPageShowsTheFountainChosen) {
+  SetFountainSettings(256, 0);
   ASSERT_EQ(FillSettingsStartup(), 1);
-  Open(TOOL_FILL);
+  const HWND panel = Open(TOOL_FILL);
   const HWND page = g_page12079;
   ASSERT_NE(page, 0u);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_FILL_KIND_FIRST + 1, BN_CLICKED), 0);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
   UpdateWindow(page);
-  // The swatch inside the well's frame, as the program's window shows it too.
-  RECT well;
-  GetClientRect(GetDlgItem(page, PAGE_FILL_SWATCH), &well);
-  MapWindowPoints(GetDlgItem(page, PAGE_FILL_SWATCH), page, reinterpret_cast<POINT*>(&well), 2);
-  well = {well.left + 2, well.top + 2, well.right - 2, well.bottom - 2};
+  // The swatch inside the well's frame, from the panel window's top left corner as the X11
+  // case reads it off the screen.
+  const HWND window = GetParent(panel);
+  RECT outer, well;
+  GetWindowRect(window, &outer);
+  GetWindowRect(GetDlgItem(page, PAGE_FILL_SWATCH), &well);
+  well = {well.left - outer.left + 2, well.top - outer.top + 2, well.right - outer.left - 2,
+          well.bottom - outer.top - 2};
   Surface shown;
-  ASSERT_TRUE(WindowSnapshot(page, true, &shown));
+  ASSERT_TRUE(WindowSnapshot(window, false, &shown));
   EXPECT_EQ(CompareGolden(SurfaceCrop(shown, well), "tools/settings", "page_12079_fountain"), "");
   CurrentFillSettings().SetKind(CURRENT_FILL_UNIFORM);
   FillSettingsExit();
+  SetFountainSettings(10, 50);
 }
 
 // The grid of the paint brushes: fifteen thumbnails, the current one pressed, the sixteenth an
