@@ -7,11 +7,13 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "foundation/res_string.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/variant_thumbs.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/tool_fields.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -59,16 +61,48 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   return true;
 }
 
+// Field 218: the airbrush rate while the airbrush is on, else the effect brush's amount with
+// its variant's range, else disabled at 0; its label names which.
+void ShowField218(HWND page, const ToolState* state, bool limits) {
+  if (GetDlgItem(page, PAGE_AMOUNT) == 0) return;
+  const CBrushAmountField::Range range = CBrushAmountField::AmountRange(state);
+  const int value = !range.enabled ? 0 : state->nib.airbrushOn ? state->nib.airbrushRate
+                                                               : state->nib.amount;
+  if (limits) {
+    ToolPageField(page, PAGE_AMOUNT, range.min, range.max, value, range.chars, 1);
+    SetDlgItemTextA(page, PAGE_AMOUNT_LABEL,
+                    ResLoadString(state->nib.airbrushOn ? STR_AMOUNT_RATE : STR_AMOUNT));
+  }
+  ToolPageShowValue(page, PAGE_AMOUNT, value);
+  for (int id : {PAGE_AMOUNT, PAGE_AMOUNT_LABEL}) EnableWindow(GetDlgItem(page, id), range.enabled);
+}
+
 void InitNib(HWND page, ToolState* state) {
   BrushVariantRowInit(page, state);
   BrushNamesForget();
   BrushNamesFill(page, state);
+  ShowField218(page, state, true);
 }
 
-void ReadNib(HWND page, const ToolState*) { BrushVariantRowRead(page); }
+// The variant, and with it the amount's range, may have changed.
+void ReadNib(HWND page, const ToolState* state) {
+  BrushVariantRowRead(page);
+  ShowField218(page, state, true);
+}
 
-bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
-  return BrushVariantRowCommand(page, wParam, state) || BrushNamesCommand(page, wParam, state);
+bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  if (LOWORD(wParam) == PAGE_AMOUNT) {
+    if (HIWORD(wParam) != VFN_COMMITTED) return true;
+    ToolPageReadField218(page, state);
+    ShellHooksOf().refreshCurrentTool();
+    *changed = true;
+    return true;
+  }
+  if (BrushVariantRowCommand(page, wParam, state)) {
+    ShowField218(page, state, true);
+    return true;
+  }
+  return BrushNamesCommand(page, wParam, state);
 }
 
 const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
@@ -82,6 +116,14 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
                             BrushEdited};
 
 }  // namespace
+
+void ToolPageReadField218(HWND page, ToolState* state) {
+  const int value = ToolPageFieldValue(page, PAGE_AMOUNT);
+  if (state->nib.airbrushOn) state->nib.airbrushRate = value;
+  else if (CBrushAmountField::AmountRange(state).enabled) state->nib.amount = value;
+  else return;
+  state->presetChanged = 1;
+}
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
