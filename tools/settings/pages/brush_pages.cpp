@@ -62,19 +62,38 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
 }
 
 // Field 218: the airbrush rate while the airbrush is on, else the effect brush's amount with
-// its variant's range, else disabled at 0; its label names which.
-void ShowField218(HWND page, const ToolState* state, bool limits) {
+// its variant's range, else disabled at 0; its label names which. The limits are set again only
+// when the range changes (a new variant, tool or airbrush state).
+struct AmountShown {
+  CBrushAmountField::Range range;
+  int airbrush;
+};
+AmountShown g_amountShown = {};
+
+void ShowField218(HWND page, const ToolState* state, bool attach) {
   if (GetDlgItem(page, PAGE_AMOUNT) == 0) return;
   const CBrushAmountField::Range range = CBrushAmountField::AmountRange(state);
   const int value = !range.enabled ? 0 : state->nib.airbrushOn ? state->nib.airbrushRate
                                                                : state->nib.amount;
-  if (limits) {
+  const AmountShown& was = g_amountShown;
+  const bool same = was.range.enabled == range.enabled && was.range.min == range.min &&
+                    was.range.max == range.max && was.range.chars == range.chars &&
+                    was.airbrush == state->nib.airbrushOn;
+  if (attach) {
     ToolPageField(page, PAGE_AMOUNT, range.min, range.max, value, range.chars, 1);
+  } else if (!same) {
+    VfSetLimits(page, PAGE_AMOUNT, range.min, range.max, value, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+                UNIT_COUNT_WHOLE);
+    VfLimitText(page, PAGE_AMOUNT, range.chars);
+  }
+  if (attach || !same) {
     SetDlgItemTextA(page, PAGE_AMOUNT_LABEL,
                     ResLoadString(state->nib.airbrushOn ? STR_AMOUNT_RATE : STR_AMOUNT));
+    for (int id : {PAGE_AMOUNT, PAGE_AMOUNT_LABEL})
+      EnableWindow(GetDlgItem(page, id), range.enabled);
+    g_amountShown = {range, state->nib.airbrushOn};
   }
   ToolPageShowValue(page, PAGE_AMOUNT, value);
-  for (int id : {PAGE_AMOUNT, PAGE_AMOUNT_LABEL}) EnableWindow(GetDlgItem(page, id), range.enabled);
 }
 
 void InitNib(HWND page, ToolState* state) {
@@ -87,7 +106,7 @@ void InitNib(HWND page, ToolState* state) {
 // The variant, and with it the amount's range, may have changed.
 void ReadNib(HWND page, const ToolState* state) {
   BrushVariantRowRead(page);
-  ShowField218(page, state, true);
+  ShowField218(page, state, false);
 }
 
 bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
@@ -99,7 +118,7 @@ bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     return true;
   }
   if (BrushVariantRowCommand(page, wParam, state)) {
-    ShowField218(page, state, true);
+    ShowField218(page, state, false);
     return true;
   }
   return BrushNamesCommand(page, wParam, state);

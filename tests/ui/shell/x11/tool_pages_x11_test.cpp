@@ -123,7 +123,14 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   ASSERT_EQ(Keys({"Return"}), 0);
   Surface after;
   EXPECT_TRUE(ServerUntil([&] { return page(at, &after) && SamePixels(after, before); }))
-      << "the page after the restart is the page before it";
+      << "the page after the restart is the page before it" << [&] {
+           std::string d;
+           for (int y = 0; y < after.height && d.size() < 400; ++y)
+             for (int x = 0; x < after.width && d.size() < 400; ++x)
+               if (y < before.height && x < before.width && SurfaceRow(after, y)[x] != SurfaceRow(before, y)[x])
+                 d += " " + std::to_string(x) + "," + std::to_string(y);
+           return d;
+         }();
   SendDeleteWindow(again.frame);
   EXPECT_EQ(WaitTool(again.limner), SHELL_EXIT_NORMAL);
 }
