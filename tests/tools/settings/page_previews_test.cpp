@@ -156,7 +156,6 @@ class PageWells : public ToolPanel {
   void TearDown() override {
     ToolPanel::TearDown();
     VfUnregisterClass();
-    FreeToolPageImages();
   }
 };
 
