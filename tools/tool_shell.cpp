@@ -1,6 +1,9 @@
 #include "tools/tool_shell.h"
 
 #include "platform/base/msgbox_codes.h"
+#include "raster/image_rec.h"
+#include "raster/screen/display_context.h"
+#include "raster/screen/display_draw.h"
 
 namespace {
 
@@ -25,6 +28,16 @@ constexpr ToolShellHooks kDefaults = {
     .zoomToRect = [](CToolView*, const RECT*) { return 0; },
     .selectColor = [](int, const ColorRec*) {},
     .setFillColor = [](const ColorRec*) {},
+    .drawThumbnail = [](HDC dc, const RECT* rect, ImageHeader* image, int, int) {
+      if (image == nullptr) return 1;
+      const LONG x = rect->left + (rect->right - rect->left + 1 - image->width) / 2;
+      const LONG y = rect->top + (rect->bottom - rect->top + 1 - image->height) / 2;
+      const RECT dest = {x, y, x + image->width - 1, y + image->height - 1};
+      DisplayContext* display = ImgDisplayCreate();
+      const int drawn = display ? ImgDisplayDraw(display, dc, image, &dest, nullptr) : 0;
+      ImgDisplayFree(display);
+      return drawn;
+    },
 };
 
 ToolShellHooks g_hooks = kDefaults;
@@ -54,6 +67,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(zoomToRect);
   TAKE(selectColor);
   TAKE(setFillColor);
+  TAKE(drawThumbnail);
 #undef TAKE
 }
 

@@ -9,6 +9,7 @@
 
 class CToolView;
 struct ColorRec;
+struct ImageHeader;
 
 struct ToolShellHooks {
   CToolView* (*activeView)();
@@ -36,6 +37,10 @@ struct ToolShellHooks {
   // The current colours: 0 paper, 1 paint; and the colour of the uniform fill.
   void (*selectColor)(int which, const ColorRec* colour);
   void (*setFillColor)(const ColorRec* colour);
+  // An image drawn as a thumbnail into the rectangle (right and bottom inside) of the device
+  // context: centred in a frame of `style` on the system colour `background` (null: the frame
+  // and background alone). The default draws the image centred, with no frame.
+  int (*drawThumbnail)(HDC dc, const RECT* rect, ImageHeader* image, int background, int style);
 };
 
 // Installs the table (null: none); entries left null keep their defaults.

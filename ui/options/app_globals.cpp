@@ -66,4 +66,3 @@ int UiMakeHelpPath(char* helpFile) { return AppGetHelpPath(helpFile, MAX_PATH) >
 void UiHelpQuit(HWND frame, const char* helpFile) { WinHelpA(frame, helpFile, HELP_QUIT, 0); }
 
 void PreviewImageFree() {}
-void FreeToolPageImages() {}

@@ -41,6 +41,5 @@ int UiMakeHelpPath(char* helpFile);
 // Tells the help that the program is done with its help file.
 void UiHelpQuit(HWND frame, const char* helpFile);
 
-// The preview images of the adjustment and tool pages: there are none to free yet.
+// The preview images of the adjustment pages: there are none to free yet.
 void PreviewImageFree();
-void FreeToolPageImages();

@@ -34,6 +34,7 @@
 #include "render/rp_engine.h"
 #include "tools/settings/fill_context.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/page_previews.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"

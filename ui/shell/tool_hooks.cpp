@@ -12,6 +12,7 @@
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/thumbnails.h"
 #include "ui/shell/tools.h"
 
 namespace {
@@ -53,6 +54,10 @@ int ZoomViewToRect(CToolView* view, const RECT* rect) {
   return v ? ZoomToRect(v, rect) : 0;
 }
 
+int DrawThumbnail(HDC dc, const RECT* rect, ImageHeader* image, int background, int style) {
+  return DrawImageThumbnail(dc, rect, image, nullptr, background, style, 0);
+}
+
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
 constexpr ToolShellHooks APP_TOOL_HOOKS = {
@@ -74,6 +79,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .zoomToRect = ZoomViewToRect,
     .selectColor = SelectColor,
     .setFillColor = SetCurrentFillColor,
+    .drawThumbnail = DrawThumbnail,
 };
 
 }  // namespace

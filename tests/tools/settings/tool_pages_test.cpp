@@ -14,6 +14,7 @@
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
@@ -781,6 +782,71 @@ TEST_F(ToolPages, WhatThePagesSetIsKeptForTheNextStart) {
   EXPECT_EQ(ToolStateGetMergeModeId(GetToolState()), mode);
   const LRESULT sel = SendDlgItemMessageA(page, PAGE_MERGE, CB_GETCURSEL, 0, 0);
   EXPECT_EQ(SendDlgItemMessageA(page, PAGE_MERGE, CB_GETITEMDATA, WPARAM(sel), 0), mode);
+}
+
+}  // namespace
+
+namespace {
+
+// Field 218: the effect brush's amount in its variant's range, the airbrush rate while the
+// airbrush is on, or nothing (disabled at 0); a commit writes the item it shows.
+TEST_F(ToolPages, TheAmountFieldEditsTheItemItStandsFor) {
+  ToolState* state = GetToolState();
+  state->variantId = 6519;
+  Open(TOOL_EFFECT_FAMILY);
+  const HWND page = g_page12060;
+  ASSERT_NE(page, 0u);
+  struct Case { int tool, variant, airbrush; bool enabled; int low, high; int* item; } cases[] = {
+      {TOOL_EFFECT_FAMILY, 6519, 0, true, -180, 180, &state->nib.amount},
+      {TOOL_EFFECT_FAMILY, 6517, 0, true, -100, 100, &state->nib.amount},
+      {TOOL_EFFECT_FAMILY, 6520, 0, true, 1, 100, &state->nib.amount},
+      {TOOL_EFFECT_FAMILY, 6515, 0, false, 0, 100, nullptr},
+      {TOOL_EFFECT_FAMILY, 6515, 1, true, 1, 100, &state->nib.airbrushRate},
+      {TOOL_PAINT_FAMILY, 6495, 0, false, 0, 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    g_currentToolId = state->toolId = c.tool;  // the page reads the current tool's state
+    state->variantId = c.variant;
+    state->nib.airbrushOn = c.airbrush;
+    state->nib.amount = state->nib.airbrushRate = 7;
+    state->presetChanged = 0;
+    SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_AMOUNT)) != 0, c.enabled) << c.variant;
+    EXPECT_EQ(Shown(page, PAGE_AMOUNT), c.enabled ? 7 : 0) << c.variant;
+    char label[16] = "";
+    GetDlgItemTextA(page, PAGE_AMOUNT_LABEL, label, sizeof label);
+    EXPECT_STREQ(label, ResLoadString(c.airbrush ? STR_AMOUNT_RATE : STR_AMOUNT));
+    EXPECT_EQ(Limits(page, PAGE_AMOUNT), std::make_pair(c.low, c.high)) << c.variant;
+    VfSetValue(page, PAGE_AMOUNT, 42, UNIT_COUNT_WHOLE);
+    Notice(page, PAGE_AMOUNT, VFN_EDITED);
+    EXPECT_EQ(state->nib.amount, 7) << "only a commit stores";
+    Notice(page, PAGE_AMOUNT, VFN_COMMITTED);
+    if (c.item) {
+      EXPECT_EQ(*c.item, 42) << c.variant;
+      EXPECT_EQ(state->presetChanged, 1);
+    } else {
+      EXPECT_EQ(state->nib.amount, 7);
+      EXPECT_EQ(state->nib.airbrushRate, 7);
+    }
+  }
+  state->nib.airbrushOn = 0;
+}
+
+// Menu 10216 of button 309: delete is offered for a named brush only.
+TEST_F(ToolPages, TheNamesMenuGreysDeleteForTheUnnamedBrush) {
+  Open(TOOL_PAINT_FAMILY);
+  const HWND page = g_page12060;
+  ASSERT_NE(page, 0u);
+  SendDlgItemMessageA(page, PAGE_BRUSH_NAMES, CB_ADDSTRING, 0, LPARAM("Named"));
+  for (int selected : {0, 1}) {
+    SendDlgItemMessageA(page, PAGE_BRUSH_NAMES, CB_SETCURSEL, WPARAM(selected), 0);
+    HMENU popup = 0;
+    const HMENU bar = BrushNamesMenu(page, &popup);
+    ASSERT_NE(bar, HMENU(0));
+    EXPECT_EQ((GetMenuState(popup, CMD_BRUSH_NAME_DELETE, MF_BYCOMMAND) & MF_GRAYED) != 0,
+              selected == 0);
+    DestroyMenu(bar);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/queue.h"
 #include "tests/tools/tools_env.h"
+#include "tools/settings/pages/page_previews.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
 #include "ui/controls/tab_pages.h"
@@ -54,6 +55,7 @@ class ToolPanel : public ToolsTest {
     manager_.reset();
     DestroyWindow(owner_);
     Pump();
+    FreeToolPageImages();  // the preview wells keep theirs until the program ends
     ShellSetHooks(previousHooks_);
     VfUnregisterClass();
     app_.reset();

@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "document/docclass/shell_hooks.h"
+#include "foundation/app_handles.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "tools/brush_presets.h"
@@ -153,6 +156,18 @@ void BrushNamesFill(HWND page, const ToolState* state) {
   SendMessageA(combo, CB_SETCURSEL, WPARAM(current), 0);
 }
 
+HMENU BrushNamesMenu(HWND page, HMENU* popup) {
+  const HMENU bar = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(MENU_BRUSH_NAMES));
+  *popup = bar ? GetSubMenu(bar, 0) : 0;
+  if (*popup == 0) {
+    if (bar) DestroyMenu(bar);
+    return 0;
+  }
+  if (SendDlgItemMessageA(page, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0) <= 0)
+    EnableMenuItem(*popup, CMD_BRUSH_NAME_DELETE, MF_BYCOMMAND | MF_GRAYED);
+  return bar;
+}
+
 void BrushNamesObjectsChanged(HWND page, ToolState* state) {
   if (state->presetChanged && !state->presetFlag && state->presetIndex > 0) {
     char name[TOOL_NAME_BYTES];
@@ -176,6 +191,18 @@ bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state) {
       return true;
     case TOOL_PANEL_LIBRARY_BUTTON: SaveAs(page, state); return true;
     case CMD_BRUSH_NAME_DELETE: Delete(page, state); return true;
+    case PAGE_BRUSH_NAME_MENU: {
+      HMENU popup = 0;
+      const HMENU bar = BrushNamesMenu(page, &popup);
+      if (bar == 0) return true;
+      RECT at;
+      GetWindowRect(GetDlgItem(page, PAGE_BRUSH_NAME_MENU), &at);
+      const UINT chosen = UINT(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.right,
+                                              at.top, 0, page, nullptr));
+      DestroyMenu(bar);
+      if (chosen) PostMessageA(page, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+      return true;
+    }
     default: return false;
   }
 }

@@ -6,8 +6,8 @@
 
 struct ToolState;
 
-inline constexpr int PAGE_BRUSH_NAMES = 422;
-inline constexpr UINT CMD_BRUSH_NAME_DELETE = 34026;
+inline constexpr int PAGE_BRUSH_NAMES = 422, PAGE_BRUSH_NAME_MENU = 309;
+inline constexpr UINT CMD_BRUSH_NAME_DELETE = 34026, MENU_BRUSH_NAMES = 10216;
 // A brush settings file past this many bytes takes no more names.
 inline constexpr long BRUSH_FILE_MAX_BYTES = 32000;
 inline constexpr UINT STR_BRUSH_FILE_FULL = 2071, STR_BRUSH_DEFAULT_KEPT = 2004,
@@ -15,9 +15,14 @@ inline constexpr UINT STR_BRUSH_FILE_FULL = 2071, STR_BRUSH_DEFAULT_KEPT = 2004,
 
 // The combo filled with the state's variant's names, its current brush selected.
 void BrushNamesFill(HWND page, const ToolState* state);
-// A WM_COMMAND of the combo, the menu button, the delete command or the roll-up's save-as
+// A WM_COMMAND of the combo, the menu button 309 (its menu shown at the button), the delete
+// command or the roll-up's save-as
 // button (102): true when it was one of them.
 bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state);
+// Menu 10216 of menu button 309 (its first popup, the caller destroys it with DestroyMenu of
+// the returned bar): delete greyed while the combo shows the unnamed brush. Null when the
+// module lacks it.
+HMENU BrushNamesMenu(HWND page, HMENU* popup);
 // Notice 1226: a modified named brush becomes the unnamed one, its name kept to propose at
 // the next save-as.
 void BrushNamesObjectsChanged(HWND page, ToolState* state);

@@ -7,10 +7,13 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "foundation/res_string.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/variant_thumbs.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/tool_fields.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -58,16 +61,67 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   return true;
 }
 
+// Field 218: the airbrush rate while the airbrush is on, else the effect brush's amount with
+// its variant's range, else disabled at 0; its label names which. The limits are set again only
+// when the range changes (a new variant, tool or airbrush state).
+struct AmountShown {
+  CBrushAmountField::Range range;
+  int airbrush;
+};
+AmountShown g_amountShown = {};
+
+void ShowField218(HWND page, const ToolState* state, bool attach) {
+  if (GetDlgItem(page, PAGE_AMOUNT) == 0) return;
+  const CBrushAmountField::Range range = CBrushAmountField::AmountRange(state);
+  const int value = !range.enabled ? 0 : state->nib.airbrushOn ? state->nib.airbrushRate
+                                                               : state->nib.amount;
+  const AmountShown& was = g_amountShown;
+  const bool same = was.range.enabled == range.enabled && was.range.min == range.min &&
+                    was.range.max == range.max && was.range.chars == range.chars &&
+                    was.airbrush == state->nib.airbrushOn;
+  if (attach) {
+    ToolPageField(page, PAGE_AMOUNT, range.min, range.max, value, range.chars, 1);
+  } else if (!same) {
+    VfSetLimits(page, PAGE_AMOUNT, range.min, range.max, value, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+                UNIT_COUNT_WHOLE);
+    VfLimitText(page, PAGE_AMOUNT, range.chars);
+  }
+  if (attach || !same) {
+    SetDlgItemTextA(page, PAGE_AMOUNT_LABEL,
+                    ResLoadString(state->nib.airbrushOn ? STR_AMOUNT_RATE : STR_AMOUNT));
+    for (int id : {PAGE_AMOUNT, PAGE_AMOUNT_LABEL})
+      EnableWindow(GetDlgItem(page, id), range.enabled);
+    g_amountShown = {range, state->nib.airbrushOn};
+  }
+  ToolPageShowValue(page, PAGE_AMOUNT, value);
+}
+
 void InitNib(HWND page, ToolState* state) {
   BrushVariantRowInit(page, state);
   BrushNamesForget();
   BrushNamesFill(page, state);
+  ShowField218(page, state, true);
 }
 
-void ReadNib(HWND page, const ToolState*) { BrushVariantRowRead(page); }
+// The variant, and with it the amount's range, may have changed.
+void ReadNib(HWND page, const ToolState* state) {
+  BrushVariantRowRead(page);
+  ShowField218(page, state, false);
+}
 
-bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
-  return BrushVariantRowCommand(page, wParam, state) || BrushNamesCommand(page, wParam, state);
+bool NibCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  if (LOWORD(wParam) == PAGE_AMOUNT) {
+    if (HIWORD(wParam) != VFN_COMMITTED) return true;
+    ToolPageReadField218(page, state);
+    ShellHooksOf().refreshCurrentTool();
+    *changed = true;
+    return true;
+  }
+  if (BrushVariantRowCommand(page, wParam, state)) {
+    ShowField218(page, state, false);
+    return true;
+  }
+  return BrushNamesCommand(page, wParam, state);
 }
 
 const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
@@ -82,6 +136,14 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 
 }  // namespace
 
+void ToolPageReadField218(HWND page, ToolState* state) {
+  const int value = ToolPageFieldValue(page, PAGE_AMOUNT);
+  if (state->nib.airbrushOn) state->nib.airbrushRate = value;
+  else if (CBrushAmountField::AmountRange(state).enabled) state->nib.amount = value;
+  else return;
+  state->presetChanged = 1;
+}
+
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (message == WM_DRAWITEM && BrushVariantRowDraw(item)) return TRUE;
@@ -90,6 +152,7 @@ INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
   // The toolbox may have chosen another variant.
   if (message == PAGE_SETTINGS_CHANGED) BrushNamesFill(page, state);
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kNib);
+  if (message == WM_DESTROY) ThumbCacheFree(THUMBS_PAGE);
   // The grid keeps the nib controls hidden whatever the image; without it they follow the image.
   if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED ||
       (message == WM_COMMAND && LOWORD(wParam) == PAGE_GRID_TOGGLE)) {

@@ -9,6 +9,15 @@ inline constexpr UINT PAGE_BRUSH_NIB = 12060, PAGE_BRUSH_ATTRS = 12061, PAGE_BRU
 inline constexpr UINT PAGE_BRUSH_MORE_TOPIC = 12084;
 // The colour jitters of page 12062.
 inline constexpr int PAGE_JITTER_HUE = 290, PAGE_JITTER_3 = 291, PAGE_JITTER_2 = 292;
+// Page 12060's amount field and its label, which reads "Amount" or, with the airbrush on, "Rate".
+inline constexpr int PAGE_AMOUNT = 218, PAGE_AMOUNT_LABEL = 219;
+inline constexpr UINT STR_AMOUNT = 4322, STR_AMOUNT_RATE = 4323;
+
+struct ToolState;
+
+// Field 218 written into the item it shows (the airbrush rate, or the effect brush's amount)
+// and the brush marked modified; nothing while the field stands for neither.
+void ToolPageReadField218(HWND page, ToolState* state);
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

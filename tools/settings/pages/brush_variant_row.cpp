@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "document/docclass/shell_hooks.h"
+#include "foundation/report.h"
 #include "framework/thread/thread.h"
 #include "framework/wnd/wnd.h"
 #include "platform/gdi/dc.h"
@@ -21,6 +22,7 @@
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/variant_thumbs.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "document/tool_ids.h"
@@ -93,8 +95,10 @@ void BrushPageLayout(HWND page, int grid) {
 
 void BrushVariantRowRead(HWND page) {
   const PropBarState& shared = g_propBarState;
-  for (int i = 0; i <= PAGE_RECENT_LAST - PAGE_RECENT_FIRST; ++i)
+  for (int i = 0; i <= PAGE_RECENT_LAST - PAGE_RECENT_FIRST; ++i) {
     SetFace(page, PAGE_RECENT_FIRST + i, shared.recentVariants[i]);
+    InvalidateRect(GetDlgItem(page, PAGE_RECENT_FIRST + i), nullptr, FALSE);
+  }
   for (int id = PAGE_VARIANT_FIRST; id <= PAGE_VARIANT_LAST; ++id)
     InvalidateRect(GetDlgItem(page, id), nullptr, FALSE);
 }
@@ -105,24 +109,17 @@ bool BrushVariantRowDraw(const DRAWITEMSTRUCT* item) {
   if (item->CtlType != ODT_BUTTON || (!variant && (id < PAGE_RECENT_FIRST || id > PAGE_RECENT_LAST)))
     return false;
   const PropBarState& shared = g_propBarState;
-  const int index = variant ? id - PAGE_VARIANT_FIRST : -1;
+  const int index = variant ? id - PAGE_VARIANT_FIRST : shared.recentVariants[id - PAGE_RECENT_FIRST];
   const bool pressed = (variant && index == shared.currentVariant) ||
                        (item->itemState & ODS_SELECTED);
-  RECT r = item->rcItem;
-  FillRect(item->hDC, &r, GetSysColorBrush(variant && index >= shared.variantCount ? COLOR_3DLIGHT
-                                                                                    : COLOR_BTNFACE));
-  DrawEdge(item->hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
-  char text[16] = "";
-  GetWindowTextA(item->hwndItem, text, sizeof text);
-  SetBkMode(item->hDC, TRANSPARENT);
-  if (pressed) OffsetRect(&r, 1, 1);
-  DrawTextA(item->hDC, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawVariantThumb(item, THUMBS_PAGE, GetToolState()->toolId, index, shared.variantCount, pressed);
   return true;
 }
 
 void BrushVariantRowInit(HWND page, const ToolState* state) {
   BrushVariantsLoadRecent(state);
   const int count = g_propBarState.variantCount;
+  if (!ThumbCacheCreate(THUMBS_PAGE, count)) ReportNoMemoryAt(__FILE__, __LINE__);
   for (int id = PAGE_VARIANT_FIRST; id <= PAGE_VARIANT_LAST; ++id)
     SetFace(page, id, id - PAGE_VARIANT_FIRST < count ? id - PAGE_VARIANT_FIRST : -1);
   BrushVariantRowRead(page);

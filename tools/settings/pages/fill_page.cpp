@@ -7,10 +7,13 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/fill_swatch.h"
+#include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
@@ -20,6 +23,8 @@ HWND g_page12079 = 0;
 namespace {
 
 constexpr int LEVEL_MAX = 255, SHOWN_MAX = 99;
+
+void RedrawSwatch(HWND page) { InvalidateRect(GetDlgItem(page, PAGE_FILL_SWATCH), nullptr, FALSE); }
 
 void ShowKind(HWND page) {
   const int kind = CurrentFillSettings().GetKind();
@@ -44,8 +49,10 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
       NotifyFillChanged();
     }
     ShowKind(page);
+    RedrawSwatch(page);
     return true;
   }
+  if (id == PAGE_ANTI_ALIAS) RedrawSwatch(page);  // and stored as on every page
   if (id == PAGE_FILL_EDIT || id == PAGE_FILL_EDIT_2) {
     EditCurrentFill();
     SetFocus(page);
@@ -79,11 +86,20 @@ int FillPageStoredLevel(int shown) {
 }
 
 INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == PAGE_FILL_CHANGED) {
-    ShowKind(page);
+  if (message == WM_DRAWITEM && wParam == WPARAM(PAGE_FILL_SWATCH)) {
+    PaintFillSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
+                    ToolStateGetAntiAlias(GetToolState()) != 0);
     return TRUE;
   }
+  if (message == PAGE_FILL_CHANGED) {
+    ShowKind(page);
+    RedrawSwatch(page);
+    return TRUE;
+  }
+  // The swatch is made again for the new document.
+  if (message == PAGE_DOCUMENT_CHANGED) CurrentFillSwatch().Free();
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kFill);
   if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED) ApplyPalettedRule(page);
+  if (message == PAGE_DOCUMENT_CHANGED || message == PAGE_SETTINGS_CHANGED) RedrawSwatch(page);
   return answer;
 }

@@ -7,7 +7,7 @@
 inline constexpr UINT PAGE_FILL = 12079;
 // Kinds 1-4 (uniform, fountain, pattern, texture); the two buttons that edit the current fill.
 inline constexpr int PAGE_FILL_KIND_FIRST = 326, PAGE_FILL_KIND_LAST = 329;
-inline constexpr int PAGE_FILL_EDIT = 335, PAGE_FILL_EDIT_2 = 337;
+inline constexpr int PAGE_FILL_EDIT = 335, PAGE_FILL_EDIT_2 = 337, PAGE_FILL_SWATCH = 336;
 
 // The fill tool's transparency (0 to 255) as the page shows it, and back.
 int FillPageShownLevel(int level);

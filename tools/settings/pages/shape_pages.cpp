@@ -8,8 +8,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
@@ -21,6 +23,32 @@ namespace {
 constexpr int COLOR_MODE_4 = 4, COLOR_MODE_6 = 6, SHAPE_WIDTH_MAX = 100, TOOL_CURVE_2 = 34520;
 
 void Refresh() { ShellHooksOf().refreshCurrentTool(); }
+
+// The line and shape pages draw their preview in its disabled form where the image rule limits
+// them.
+bool PreviewDisabled() { return ToolImageIsOneBit() || ToolDocumentInMode(COLOR_MODE_4); }
+
+// The preview is drawn again after a change of the settings or the document.
+bool ChangesPreview(UINT message) {
+  return message == WM_COMMAND || message == PAGE_OBJECTS_CHANGED ||
+         message == PAGE_DOCUMENT_CHANGED || message == PAGE_SETTINGS_CHANGED ||
+         message == PAGE_FILL_CHANGED || message == PAGE_REDRAW_PREVIEW;
+}
+
+// The page's answer to `message`, with the preview painted and redrawn after changes.
+template <typename Paint>
+INT_PTR WithPreview(HWND page, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR answer,
+                    Paint paint) {
+  if (message == WM_DRAWITEM && wParam == WPARAM(PAGE_PREVIEW)) {
+    paint(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return TRUE;
+  }
+  if (ChangesPreview(message)) {
+    PreviewsChanged();
+    InvalidateRect(GetDlgItem(page, PAGE_PREVIEW), nullptr, FALSE);
+  }
+  return answer;
+}
 
 void Show(HWND page, int id, bool on) {
   if (const HWND control = GetDlgItem(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
@@ -144,7 +172,10 @@ const ToolPageSpec kShape = {PAGE_SHAPE, PAGE_SHAPE, PAGE_SHAPE, &g_page12072,
 }  // namespace
 
 INT_PTR ToolPage12076Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ToolPageRun(page, message, wParam, lParam, kLine);
+  const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kLine);
+  return WithPreview(page, message, wParam, lParam, answer, [](const DRAWITEMSTRUCT* item) {
+    PaintLinePreview(item, GetToolState(), PreviewDisabled());
+  });
 }
 
 INT_PTR ToolPage12078Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -152,11 +183,15 @@ INT_PTR ToolPage12078Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 INT_PTR ToolPage12072Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR answer = TRUE;
   if (message == PAGE_FILL_CHANGED) {
     // A fill chosen elsewhere fills the shape.
     GetToolState()->fillOn = 1;
     ShowFill(page, GetToolState());
-    return TRUE;
+  } else if (message != PAGE_REDRAW_PREVIEW) {
+    answer = ToolPageRun(page, message, wParam, lParam, kShape);
   }
-  return ToolPageRun(page, message, wParam, lParam, kShape);
+  return WithPreview(page, message, wParam, lParam, answer, [](const DRAWITEMSTRUCT* item) {
+    PaintShapePreview(item, GetToolState(), g_currentToolId, PreviewDisabled());
+  });
 }

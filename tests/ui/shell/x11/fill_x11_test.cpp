@@ -6,12 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "raster/draw_context.h"
 #include "raster/fill.h"
-#include "raster/fills/fill_rect.h"
-#include "raster/image.h"
-#include "raster/image_rec.h"
-#include "raster/transfer.h"
+#include "tests/ui/shell/x11/graded_pixels.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -22,31 +18,6 @@ using namespace road;
 constexpr int IMAGE_W = 640, IMAGE_H = 480;
 constexpr int SHOWN_W = 330, SHOWN_H = 200;
 constexpr uint32_t RED = 0xFF0000;
-
-// The linear fountain of the settings: 256 steps, black to white, no offsets.
-std::vector<uint32_t> GradedPixels() {
-  const ColorRec stops[2] = {ClrPlain(CLR_RGB, 0, 0, 0, 0), ClrPlain(CLR_RGB, 255, 255, 255, 0)};
-  const uint32_t positions[2] = {0, 100};
-  FillRec* fill = ImgFillCreate(FILL_LINEAR, 256, 2, stops, positions, &stops[0], &stops[1], 0,
-                                0, 0, 0, nullptr, nullptr, 0);
-  DrawContext* ctx = CtxCreate();
-  ImgFillFree(CtxSetFill(ctx, fill));
-  constexpr int32_t res = 3779528;
-  ImageHeader* image = ImgCreate(IMG_RGB24, IMAGE_W, IMAGE_H, res, res, 2, &stops[1], nullptr);
-  std::vector<uint32_t> pixels;
-  if (image && ImgFillGradedRect(ctx, image, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
-    std::vector<uint8_t> row(size_t(IMAGE_W) * 3);
-    for (int y = 0; y < IMAGE_H; ++y) {
-      const ImgReadRequest request = {image, 0, y, IMAGE_W, 1, row.data()};
-      ImgReadRect(&request);
-      for (int x = 0; x < IMAGE_W; ++x)
-        pixels.push_back(uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3]);
-    }
-  }
-  ImgFree(image);
-  CtxFree(ctx);
-  return pixels;
-}
 
 int MoveTo(POINT p) {
   return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
@@ -150,7 +121,7 @@ TEST(FillX11, GradedFillFromSettingsPersists) {
     ASSERT_GE(image.x, 0) << "the white image on the screen";
     run.FillAt({image.x + 100, image.y + 100});
     const std::vector<uint32_t> file = run.SaveAs(root / "graded.png");
-    const std::vector<uint32_t> want = GradedPixels();
+    const std::vector<uint32_t> want = GradedPixels(IMAGE_W, IMAGE_H, 256);
     ASSERT_EQ(want.size(), size_t(IMAGE_W) * IMAGE_H);
     ASSERT_EQ(file.size(), want.size());
     long differ = 0;

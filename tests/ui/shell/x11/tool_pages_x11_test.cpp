@@ -1,12 +1,19 @@
 // The tool settings pages on an X server: the paint brush's size, transparency and softness
 // typed into its page set the stroke the next drag paints, the saved file shows it, and the
-// page shows the same settings after the next start.
+// page shows the same settings after the next start; the fill page's fountain button makes the
+// fountain the current fill, which its swatch shows, the fill tool paints and the next start
+// keeps.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "raster/fill.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/x11/graded_pixels.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -116,7 +123,104 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   ASSERT_EQ(Keys({"Return"}), 0);
   Surface after;
   EXPECT_TRUE(ServerUntil([&] { return page(at, &after) && SamePixels(after, before); }))
-      << "the page after the restart is the page before it";
+      << "the page after the restart is the page before it" << [&] {
+           std::string d;
+           for (int y = 0; y < after.height && d.size() < 400; ++y)
+             for (int x = 0; x < after.width && d.size() < 400; ++x)
+               if (y < before.height && x < before.width && SurfaceRow(after, y)[x] != SurfaceRow(before, y)[x])
+                 d += " " + std::to_string(x) + "," + std::to_string(y);
+           return d;
+         }();
+  SendDeleteWindow(again.frame);
+  EXPECT_EQ(WaitTool(again.limner), SHELL_EXIT_NORMAL);
+}
+
+// The fill page in its panel, from the window's top left corner (as the headless panel lays it
+// out, tests/tools/settings/page_previews_test.cpp): the fountain button and the swatch inside
+// its well's frame, whose pixels are tests/data/tools/settings/page_12079_fountain.png.
+constexpr int FILL_PANEL_W = 208, FILL_PANEL_H = 278;
+constexpr POINT FOUNTAIN_BUTTON = {61, 88};
+constexpr RECT SWATCH = {139, 79, 188, 124};
+// The four kind buttons.
+constexpr RECT KIND_BUTTONS = {21, 77, 130, 100};
+// The fountain of the settings file: 256 steps from the image's corner.
+constexpr char FOUNTAIN_SETTINGS[] =
+    "[Current Fill]\nFountainSteps=256\nFountainCenterX=0\nFountainCenterY=0\n";
+
+RECT WaitForFillPanel(unsigned long window) {
+  RECT r = {};
+  EXPECT_TRUE(ServerUntil([&] {
+    r = WindowRect(window);
+    return r.right - r.left == FILL_PANEL_W && r.bottom - r.top == FILL_PANEL_H;
+  }));
+  return r;
+}
+
+bool ReadPart(const RECT& window, const RECT& part, Surface* out) {
+  return ReadScreen(window.left + part.left, window.top + part.top, part.right - part.left,
+                    part.bottom - part.top, out);
+}
+
+// The fill tool with its page shown: the panel's place.
+RECT OpenFillPage() {
+  EXPECT_EQ(Keys({"alt+t", "f"}), 0);
+  EXPECT_EQ(Keys({"alt+v", "e"}), 0);
+  const unsigned long window = WaitForWindow("^Tool Settings$");
+  EXPECT_NE(window, 0u);
+  return window ? WaitForFillPanel(window) : RECT{};
+}
+
+TEST(ToolPagesX11, FillPageChoosesTheFountain) {
+  const fs::path root = FreshRoot("tool-pages-fill");
+  ASSERT_EQ(RunTool({"convert", "-size", "640x480", "xc:white", "PNG24:" + (root / "white.png").string()}),
+            0);
+  fs::create_directories(root / "config/limner");
+  const fs::path ini = root / "config/limner/limner.ini";
+  std::ofstream(ini) << FOUNTAIN_SETTINGS;
+  Surface golden;
+  ASSERT_TRUE(ReadGolden("tools/settings", "page_12079_fountain", &golden));
+
+  // 1. The fountain button: the swatch shows the fountain.
+  ImageRun run;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  const POINT image = run.image;
+  const RECT r = OpenFillPage();
+  ASSERT_EQ(Click({r.left + FOUNTAIN_BUTTON.x, r.top + FOUNTAIN_BUTTON.y}), 0);
+  Surface swatch;
+  EXPECT_TRUE(ServerUntil([&] { return ReadPart(r, SWATCH, &swatch) && SamePixels(swatch, golden); }))
+      << "the swatch is the fountain's";
+
+  // 2. A click in the image fills it with the fountain, as the graded fill renderer draws it.
+  // The keyboard goes to the view, so that the kind buttons show no focus.
+  ASSERT_EQ(Click({image.x + 100, image.y + 100}), 0);
+  Surface kinds;
+  ASSERT_TRUE(ReadPart(r, KIND_BUTTONS, &kinds));
+  const std::string saved = (root / "fountain.png").string();
+  ASSERT_TRUE(SaveAsByKeys(saved, "fountain.png"));
+  const std::vector<uint32_t> file = FilePixels(saved, IMAGE_W, IMAGE_H);
+  const std::vector<uint32_t> want = GradedPixels(IMAGE_W, IMAGE_H, 256);
+  ASSERT_EQ(want.size(), size_t(IMAGE_W) * IMAGE_H);
+  ASSERT_EQ(file.size(), want.size());
+  long differ = 0;
+  for (size_t i = 0; i < want.size(); ++i) differ += file[i] != want[i];
+  EXPECT_EQ(differ, 0) << "pixels unlike the graded fill";
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+
+  // 3. The fountain is kept: the settings file's kind is 3, and the next start's page shows the
+  // fountain button pressed.
+  std::ifstream in(ini);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string kind = "\nFillKind=" + std::to_string(FILL_LINEAR);
+  const size_t found = text.find(kind);
+  ASSERT_NE(found, std::string::npos) << text;
+  EXPECT_TRUE(text[found + kind.size()] == '\r' || text[found + kind.size()] == '\n') << text;
+  ImageRun again;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &again));
+  const RECT at = OpenFillPage();
+  Surface after;
+  EXPECT_TRUE(ServerUntil([&] { return ReadPart(at, KIND_BUTTONS, &after) && SamePixels(after, kinds); }))
+      << "the kind buttons after the restart are those before it";
   SendDeleteWindow(again.frame);
   EXPECT_EQ(WaitTool(again.limner), SHELL_EXIT_NORMAL);
 }
