@@ -13,6 +13,7 @@
 #include "render/pipeline.h"
 #include "render/rp_engine.h"
 #include "render/targets/gdi_target.h"
+#include "tests/render/white_dc.h"
 
 namespace {
 
@@ -35,18 +36,11 @@ class CLoggedGdiTarget : public CGdiTarget {
 
 const COLORREF kWhite = RGB(255, 255, 255);
 
-// A 32 x 32 white memory DC at the identity mapping, the engine started.
-class GdiTargetTest : public ::testing::Test {
+// A red fill and a red one-pixel pen on the white DC.
+class GdiTargetTest : public WhiteDcTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(RpEngineStart());
-    rec = DevCreateCompatibleDC(nullptr);
-    ASSERT_NE(rec, nullptr);
-    bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
-    old = SelectObject(rec->dc, bitmap);
-    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
-    data.device = rec;
-    data.flatness = 1;
+    ASSERT_NO_FATAL_FAILURE(WhiteDcTest::SetUp());
     red.uniform.color = ClrPlain(CLR_RGB, 0, 0, 255, 0);
     red.kind = FILL_DESC_UNIFORM;
     pen.flags = PEN_PLAIN;
@@ -55,22 +49,11 @@ class GdiTargetTest : public ::testing::Test {
     MtxIdentity(&pen.matrix);
     pen.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
   }
-  void TearDown() override {
-    SelectObject(rec->dc, old);
-    DeleteObject(bitmap);
-    DevDeleteDC(rec);
-    RpEngineStop();
-  }
-  COLORREF At(int x, int y) { return GetPixel(rec->dc, x, y); }
   int Painted() {
     int n = 0;
     for (int i = 0; i < 32 * 32; ++i) n += At(i % 32, i / 32) != kWhite;
     return n;
   }
-  DevRecord* rec = nullptr;
-  HBITMAP bitmap = 0;
-  HGDIOBJ old = 0;
-  GdiTargetData data = {};
   FillDesc red = {};
   PenDesc pen = {};
 };

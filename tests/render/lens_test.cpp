@@ -13,6 +13,7 @@
 #include "render/dev/dev_calls.h"
 #include "render/rp_engine.h"
 #include "render/targets/gdi_target.h"
+#include "tests/render/white_dc.h"
 #include "render/clip_device.h"
 #include "render/collect_device.h"
 #include "render/device_geometry.h"
@@ -419,16 +420,9 @@ class CContentsGdiTarget : public CGdiTarget {
 };
 
 // A type-1 chain of that target on a 32 x 32 white memory DC at the identity mapping.
-struct GdiLensCase : ::testing::Test {
+struct GdiLensCase : WhiteDcTest {
   void SetUp() override {
-    ASSERT_TRUE(RpEngineStart());
-    rec = DevCreateCompatibleDC(nullptr);
-    ASSERT_NE(rec, nullptr);
-    bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
-    old = SelectObject(rec->dc, bitmap);
-    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
-    data.device = rec;
-    data.flatness = 1;
+    ASSERT_NO_FATAL_FAILURE(WhiteDcTest::SetUp());
     RpRegisterTarget(1, CContentsGdiTarget::Make, GdiTargetAngle);
     chain.reset(RpCreate(1, &data));
     ASSERT_NE(chain, nullptr);
@@ -438,21 +432,13 @@ struct GdiLensCase : ::testing::Test {
   void TearDown() override {
     chain.reset();
     RpRegisterTarget(1, GdiTargetMake, GdiTargetAngle);
-    SelectObject(rec->dc, old);
-    DeleteObject(bitmap);
-    DevDeleteDC(rec);
-    RpEngineStop();
+    WhiteDcTest::TearDown();
   }
   int32_t Draw(LensDesc* lens, const SquarePath& path, ContentsRec* contents = nullptr) {
     StyleRec style = {&fill, nullptr, lens, 0, contents, nullptr};
     return RpDrawPath(chain.get(), &style, 5, path.points, path.types, &path.bounds, 0);
   }
-  COLORREF At(int x, int y) { return GetPixel(rec->dc, x, y); }
 
-  DevRecord* rec = nullptr;
-  HBITMAP bitmap = 0;
-  HGDIOBJ old = 0;
-  GdiTargetData data = {};
   std::unique_ptr<COutputDevice, decltype(&RpDestroy)> chain{nullptr, RpDestroy};
   FillDesc fill = {};
 };

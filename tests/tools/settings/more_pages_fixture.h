@@ -22,7 +22,6 @@ class DocumentPages : public ToolPanel {
  protected:
   void SetUp() override {
     ToolPanel::SetUp();
-    ASSERT_TRUE(VfRegisterClass());
     active_ = nullptr;
     tool_ = nullptr;
     hooks_.activeDocument = [] { return active_; };
@@ -31,7 +30,6 @@ class DocumentPages : public ToolPanel {
   }
   void TearDown() override {
     ToolPanel::TearDown();
-    VfUnregisterClass();
     delete doc_;  // with its record
     active_ = nullptr;
     tool_ = nullptr;

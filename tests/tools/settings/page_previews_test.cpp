@@ -26,7 +26,6 @@
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
-#include "ui/controls/value_field_api.h"
 
 namespace {
 
@@ -147,17 +146,7 @@ TEST(VariantThumbs, TheCacheKeepsWhatItIsGivenInItsSlotsOnly) {
   for (const auto& c : strips) EXPECT_EQ(VariantStripId(c.tool), c.strip) << c.tool;
 }
 
-class PageWells : public ToolPanel {
- protected:
-  void SetUp() override {
-    ToolPanel::SetUp();
-    ASSERT_TRUE(VfRegisterClass());
-  }
-  void TearDown() override {
-    ToolPanel::TearDown();
-    VfUnregisterClass();
-  }
-};
+class PageWells : public ToolPanel {};
 
 // The page with the settings it is to show, read as after an edit on the property bar.
 HWND Showing(HWND page, void (*set)(ToolState*)) {

@@ -42,17 +42,7 @@ INT_PTR User(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return answer;
 }
 
-class PathParamsTest : public ToolPanel {
- protected:
-  void SetUp() override {
-    ToolPanel::SetUp();
-    ASSERT_TRUE(VfRegisterClass());
-  }
-  void TearDown() override {
-    ToolPanel::TearDown();
-    VfUnregisterClass();
-  }
-};
+class PathParamsTest : public ToolPanel {};
 
 TEST_F(PathParamsTest, TheFormChoosesTheNumbersOrTheBoxAndOkGivesWhatTheyHold) {
   struct Case {

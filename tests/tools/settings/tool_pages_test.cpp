@@ -84,13 +84,8 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
 
 class ToolPages : public ToolPanel {
  protected:
-  void SetUp() override {
-    ToolPanel::SetUp();
-    ASSERT_TRUE(VfRegisterClass());
-  }
   void TearDown() override {
     ToolPanel::TearDown();
-    VfUnregisterClass();
     delete doc_;  // with its record
   }
   // An active document of `bits` per pixel in colour mode `mode`, edited as `editMode`.
