@@ -13,6 +13,8 @@
 #include "color/color_rec.h"
 #include "geometry/matrix.h"
 #include "print/font_list.h"
+#include "foundation/temp_storage.h"
+#include "print/postscript/ps_fonts.h"
 #include "print/postscript/ps_target.h"
 #include "print/postscript/ps_text.h"
 #include "print/print_job.h"
@@ -231,11 +233,23 @@ TEST(PsText, GhostscriptDrawsTheCharacters) {
     const char* expected;
     const char* absent;
   };
+  // The carried font is the job's own Type 1 copy of the outlines, under a derived name.
   const Case cases[] = {{"outlines", 0, 1.0, "Ltg\n", "Ltf\n"},
-                        {"by name", PS_FONT_BY_NAME, 2.0, "Ltf\n", "Ltg\n"}};
+                        {"by name", PS_FONT_BY_NAME, 2.0, "Ltf\n", "Ltg\n"},
+                        {"carried", PS_FONT_OUTLINES, 1.0, "%%BeginResource: font NimbusSans\n", "Ltg\n"}};
+  ASSERT_EQ(TempStorageStartup(), 1);
   for (const Case& c : cases) {
     PsTestJob job;
     if (c.mode) ListFont(job.get(), c.mode, "NimbusSans-Regular");
+    if (c.mode == PS_FONT_OUTLINES) {
+      const PsFontKey key{PsFontNameHash(kFace), kSize, 0};
+      ASSERT_EQ(PrnFontListAddChar(job->outputState->fontUsage, &key, 'x', 0, 0, nullptr), 1);
+      job->colorFlags |= (1u << 2) | (1u << 4) | (1u << 5);
+      ASSERT_EQ(PsDownloadFonts(job.get()), 1);
+      const auto* list = static_cast<const FontUsageData*>(MemBlockLock(job->outputState->fontUsage));
+      EXPECT_EQ(list->entries[0].mode, PS_FONT_BY_NAME);
+      EXPECT_EQ(list->entries[0].nameKind, FONT_NAME_SUPPLIED);
+    }
     std::string stream;
     const std::string grey = RenderText(job, 0, &stream);
     ASSERT_FALSE(grey.empty()) << c.name;
@@ -252,6 +266,7 @@ TEST(PsText, GhostscriptDrawsTheCharacters) {
     EXPECT_EQ(at(lRight - 3, bottom - 2), 0) << c.name;    // the foot
     EXPECT_EQ(at(lRight - 3, top + 3), 255) << c.name;     // above it
   }
+  TempStorageShutdown();
 }
 
 // A bitmap font is kept only for plain text: a uniform fill, no outline and a text matrix
