@@ -9,6 +9,7 @@
 #include "foundation/temp_storage.h"
 #include "print/font_list.h"
 #include "print/postscript/ps_fonts.h"
+#include "print/postscript/ps_job.h"
 #include "print/postscript/ps_text.h"
 #include "print/postscript/ps_type1.h"
 #include "print/print_job.h"
@@ -259,7 +260,12 @@ TEST(PsFonts, DownloadPassDecidesEachFont) {
     AddFont(job.get(), 100000, c.codes);
     AddFont(job.get(), 200000, c.secondCodes);
     ASSERT_EQ(PsDownloadFonts(job.get()), 1) << c.name;
+    PsWriteFontComments(job.get());
     const std::string text = job.Text();
+    // Both sizes are listed once, as a font the job supplies.
+    const size_t listed = text.find("%%+ font DejaVuSans\n");
+    EXPECT_EQ(listed != std::string::npos, c.mode == PS_FONT_BY_NAME) << c.name << text;
+    EXPECT_EQ(listed, text.rfind("%%+ font DejaVuSans\n")) << c.name;
     const PsFontEntry& first = Entry(job.get(), 0);
     const PsFontEntry& second = Entry(job.get(), 1);
     EXPECT_EQ(first.mode, c.mode) << c.name;
