@@ -13,6 +13,7 @@
 #include "print/postscript/ps_text.h"
 #include "print/postscript/ps_texts.h"
 #include "print/postscript/ps_type1.h"
+#include "render/fonts/font_files.h"
 #include "render/fonts/font_service.h"
 
 namespace {
@@ -22,6 +23,12 @@ constexpr uint32_t kPassThroughDownloads = 1u << 3;
 constexpr uint32_t kFileFonts = 1u << 4;
 constexpr uint32_t kFileConvert = 1u << 5;
 constexpr int kMetricsSize = 1000;
+constexpr uint32_t kItalicBits = 0x2AAAA;  // the odd style bits 1, 3, ... 17
+
+int StyleIndex(const PsFontEntry* entry) {
+  const uint32_t style = entry->styleBits & FONT_STYLE_KEY_MASK;
+  return (style & kItalicBits ? FS_FILE_ITALIC : 0) | (style >= 256 ? FS_FILE_BOLD : 0);
+}
 
 void CopyName(char* field, const char* text) {
   std::snprintf(field, FONT_RESOURCE_NAME_BYTES, "%s", text ? text : "");
@@ -200,6 +207,52 @@ int PsSendFontFile(PrintJob* job, HMMIO file, const char* name) {
   return sent && !job->cancelled;
 }
 
+int PsFontPostScriptName(PrintJob* job, const FontUsageData* list, uint32_t index,
+                         const char* face, char* out, int bytes) {
+  const PsFontEntry* entry = &list->entries[index];
+  if (PrnOutputMode(job) != PRN_MODE_FILE) {
+    if (const PsFontEntry* defined = PsEarlierDefinedFont(list, index)) {
+      std::snprintf(out, size_t(bytes), "%s", FieldText(defined->resourceName).c_str());
+      return 2;
+    }
+  }
+  if (FsFontFileName(face, StyleIndex(entry), out, bytes) != 1 || !PsIsPlainName(out)) return 0;
+  if (PrnOutputMode(job) != PRN_MODE_FILE) return 1;
+  return job->colorFlags & kFileConvert ? 1 : 2;
+}
+
+int PsDownloadFontFile(PrintJob* job, FsFont* font, FontUsageData* list, uint32_t index,
+                       const char* face) {
+  PsFontEntry* entry = &list->entries[index];
+  char name[FS_FILE_PS_NAME_BYTES];
+  const int found = PsFontPostScriptName(job, list, index, face, name, sizeof name);
+  if (!found) return 0;
+  char selection[FONT_RESOURCE_NAME_BYTES];
+  if (found == 2) {
+    PsDefineFont(job, font, list, index, name);
+    std::snprintf(selection, sizeof selection, "%s", FieldText(entry->selectionName).c_str());
+    PsSetEntryNames(entry, name, selection,
+                    PrnOutputMode(job) == PRN_MODE_FILE ? FONT_NAME_NEEDED : FONT_NAME_SUPPLIED);
+    return 1;
+  }
+  if (const PsFontEntry* defined = PsEarlierDefinedFont(list, index)) {
+    entry->mode = PS_FONT_BY_NAME;
+    std::snprintf(selection, sizeof selection, "%s", FieldText(defined->selectionName).c_str());
+  } else {
+    char path[1024];
+    if (FsFontFilePath(face, StyleIndex(entry), path, sizeof path) != 1) return 0;
+    HMMIO file = mmioOpenA(path, nullptr, MMIO_READ);
+    if (!file) return 0;
+    const int sent = PsSendFontFile(job, file, name);
+    mmioClose(file, 0);
+    if (!sent) return 0;
+    PsDefineFont(job, font, list, index, name);
+    std::snprintf(selection, sizeof selection, "%s", FieldText(entry->selectionName).c_str());
+  }
+  PsSetEntryNames(entry, name, selection, FONT_NAME_SUPPLIED);
+  return 1;
+}
+
 int PsDownloadFonts(PrintJob* job) {
   MemBlock* block = job->outputState ? job->outputState->fontUsage : nullptr;
   auto* list = static_cast<FontUsageData*>(MemBlockLock(block));
@@ -228,9 +281,15 @@ int PsDownloadFonts(PrintJob* job) {
     }
     entry->mode = PS_FONT_OUTLINES;
     PsSetEntryNames(entry, face, name, 0);
-    // Every face of the font service is an outline face to convert.
-    if (handled && convert && (entry->flags & FONT_FLAG_PRINTABLE))
-      PsConvertTrueTypeFont(job, font, list, i);
+    // A face with an installed Type 1 file is sent as that file; the others are outline faces
+    // to convert.
+    if (handled && (entry->flags & FONT_FLAG_PRINTABLE)) {
+      char file[FS_FILE_PS_NAME_BYTES];
+      const bool type1 = FsFontFileName(face, StyleIndex(entry), file, sizeof file) == 1;
+      const bool sendFiles = mode == PRN_MODE_FILE || (job->colorFlags & kPassThroughDownloads);
+      if (type1 && sendFiles) PsDownloadFontFile(job, font, list, i, face);
+      else if (!type1 && convert) PsConvertTrueTypeFont(job, font, list, i);
+    }
     FsReleaseFont(font);
   }
   return !job->cancelled;

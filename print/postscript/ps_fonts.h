@@ -27,6 +27,14 @@ int PsSameFontFace(const PsFontEntry* a, const PsFontEntry* b);
 // An entry before `index` of the same face and style already defined by name, or null.
 const PsFontEntry* PsEarlierDefinedFont(const FontUsageData* list, uint32_t index);
 
+// The PostScript name of an entry's face (`face`) for sending its font file: 0 none, 1 found
+// by the font-file lookup (to be sent), 2 already defined or one the printer must have.
+int PsFontPostScriptName(PrintJob* job, const FontUsageData* list, uint32_t index,
+                         const char* face, char* out, int bytes);
+// An entry whose face has an installed Type 1 file: that file sent and defined; 1 on success.
+int PsDownloadFontFile(PrintJob* job, FsFont* font, FontUsageData* list, uint32_t index,
+                       const char* face);
+
 // The definition by name of entry `index` as `name`: a re-encoded copy with the advance widths
 // of `font` (made at size 1000) under a derived selection name.
 void PsDefineFont(PrintJob* job, FsFont* font, FontUsageData* list, uint32_t index,
