@@ -12,6 +12,7 @@
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "print/font_list.h"
+#include "print/postscript/ps_fonts.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_plate_names.h"
@@ -208,6 +209,7 @@ int PsBeginJob(PrintJob* job) {
     WriteProlog(job);
     if (!job->cancelled) WriteSetup(job);
     if (!job->cancelled) WriteJobParams(job);
+    if (!job->cancelled) PsDownloadFonts(job);
   }
   Line(job, FileMode(job) ? 13065 : 13094);
   return !job->cancelled;

@@ -222,3 +222,56 @@ inline constexpr char PS_REENCODED_PREFIX[] = "Lre-";
 inline constexpr char PS_FMT_DERIVED_NAME[] = "Lre-%d-%s";
 // Bitmap fonts are selected at their pixel size in the text object's units.
 inline constexpr double PS_BITMAP_FONT_FACTOR = 254000.0;
+
+// Fonts the job carries: the resource comments' strings; the advance list and the definition
+// of a re-encoded copy (the copy's name, then the font's); the suffixes of the single style
+// bits 1, 2, 4, ... 131072 (none for 64).
+inline constexpr unsigned PS_STR_BEGIN_RESOURCE = 13077;
+inline constexpr unsigned PS_STR_END_RESOURCE = 13078;
+inline constexpr unsigned PS_STR_FONT = 13079;
+inline constexpr char PS_FONT_WIDTHS_OPEN[] = "[";
+inline constexpr char PS_FMT_FONT_WIDTH[] = "%d ";
+inline constexpr char PS_FONT_WIDTHS_CLOSE[] = "]\n";
+inline constexpr char PS_FMT_FONT_COPY[] = "/%s ";
+inline constexpr char PS_FMT_FONT_DEFINE[] = "/%s Ltdf\n";
+inline constexpr const char* PS_FONT_STYLE_SUFFIXES[18] = {
+    "-S0", "-S1", "-S2", "-S3", "-S4", "-S5", "", "-Italic", "-S8",
+    "-S9", "-S10", "-S11", "-Bold", "-BoldItalic", "-S14", "-S15", "-S16", "-S17"};
+
+// Type 1 fonts: the three headers a PFB file may start with; the clear text (header, start,
+// name, type, matrix, encoding, end); the private part after its four lead bytes, the
+// charstrings line, a charstring's definition and end, the closing lines and the trailer's end.
+inline constexpr const char* PS_T1_FILE_HEADERS[3] = {"%!PS-Adobe-3.0 Resource-Font",
+                                                      "%!PS-AdobeFont", "%!FontType1-"};
+inline constexpr char PS_FMT_T1_HEADER[] = "%%!PS-AdobeFont-1.0: %s 001.000\n";
+inline constexpr char PS_T1_CLEAR_START[] =
+    "11 dict begin\n/FontInfo 1 dict dup begin /version (001.000) readonly def end readonly def\n";
+inline constexpr char PS_FMT_T1_FONT_NAME[] = "/FontName /%s def\n";
+inline constexpr char PS_T1_CLEAR_TYPE[] = "/PaintType 0 def\n/FontType 1 def\n";
+inline constexpr char PS_FMT_T1_MATRIX[] = "/FontMatrix [%s 0 0 %s 0 0] readonly def\n";
+inline constexpr char PS_T1_UNIT[] = "0.001";
+inline constexpr char PS_T1_ENCODING_START[] =
+    "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for\n";
+inline constexpr char PS_FMT_T1_ENCODING[] = "dup %u /%s put\n";
+inline constexpr char PS_T1_CLEAR_END[] =
+    "readonly def\n/FontBBox {0 0 0 0} readonly def\ncurrentdict end\ncurrentfile eexec\n";
+inline constexpr char PS_T1_EEXEC_LEAD[] = "\0\0\0\0";
+inline constexpr char PS_T1_PRIVATE[] =
+    "dup /Private 8 dict dup begin\n"
+    "/RD {string currentfile exch readstring pop} executeonly def\n"
+    "/ND {noaccess def} executeonly def\n"
+    "/NP {noaccess put} executeonly def\n"
+    "/MinFeature {16 16} def\n"
+    "/password 5839 def\n"
+    "/lenIV 4 def\n"
+    "/BlueValues [] def\n"
+    "/ForceBold false def\n"
+    "/Subrs 0 array ND\n";
+inline constexpr char PS_FMT_T1_CHARSTRINGS[] = "2 index /CharStrings %d dict dup begin\n";
+inline constexpr char PS_FMT_T1_CHARSTRING[] = "/%s %d RD ";
+inline constexpr char PS_T1_CHARSTRING_END[] = " ND\r\n";
+inline constexpr char PS_FMT_T1_NUMBERED_NAME[] = "c%u";
+inline constexpr char PS_T1_CLOSING[] =
+    "end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\n"
+    "mark currentfile closefile\n";
+inline constexpr char PS_T1_TRAILER_END[] = "cleartomark\n";

@@ -1,5 +1,6 @@
 #include "render/fonts/font_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -56,6 +57,15 @@ int32_t FsFaceId(const char* faceName) {
     if (faces[i] == faceName) return int32_t(i + 1);
   faces.emplace_back(faceName);
   return int32_t(faces.size());
+}
+
+int FsFaceNameOfId(int32_t id, char* out, int bytes) {
+  std::string face;
+  if (!out || bytes < 1 || !FaceName(id, &face)) return 0;
+  const size_t keep = std::min(face.size(), size_t(bytes - 1));
+  std::memcpy(out, face.data(), keep);
+  out[keep] = 0;
+  return 1;
 }
 
 FsFont* FsCreateFont(int32_t fontId, uint32_t styleBits, int32_t size) {

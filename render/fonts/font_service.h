@@ -17,6 +17,9 @@ inline constexpr uint32_t FS_STYLE_BOLD_ITALIC = 8192;
 // The id of a face name, given out on its first use (1, 2, ...); 0 for an empty or overlong name.
 int32_t FsFaceId(const char* faceName);
 
+// The name of the face of `id`, cut to `bytes` - 1; 0 for an id not handed out.
+int FsFaceNameOfId(int32_t id, char* out, int bytes);
+
 // An instance of the face of `fontId` in the style of `styleBits` with an em of `size` drawing
 // units; null for an unknown id, a size below 1 or a face that cannot be loaded.
 FsFont* FsCreateFont(int32_t fontId, uint32_t styleBits, int32_t size);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/memory/mem_block.h"
+#include "render/fonts/font_files.h"
 #include "render/fonts/font_service.h"
 #include "render/output_device.h"
 
@@ -95,4 +96,38 @@ TEST(FontService, OutlinesAndAdvancesScaleWithTheSize) {
   EXPECT_GT(a, 0);
   FsReleaseFont(small);
   FsReleaseFont(large);
+}
+
+// The Type 1 files of a face, one per style; faces without one, and names too long for the
+// lookup, are unknown.
+TEST(FontFiles, EachStyleHasItsOwnFile) {
+  struct Case {
+    const char* face;
+    int style;
+    int result;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Nimbus Sans", FS_FILE_REGULAR, 1, "NimbusSans-Regular"},
+      {"Nimbus Sans", FS_FILE_ITALIC, 1, "NimbusSans-Italic"},
+      {"Nimbus Sans", FS_FILE_BOLD, 1, "NimbusSans-Bold"},
+      {"Nimbus Sans", FS_FILE_BOLD_ITALIC, 1, "NimbusSans-BoldItalic"},
+      {"DejaVu Sans", FS_FILE_REGULAR, FS_ERR_UNKNOWN_FONT, ""},
+      {"Nimbus Sans", 4, FS_ERR_UNKNOWN_FONT, ""},
+      {"Nimbus Sans Nimbus Sans Nimbus Sans", FS_FILE_REGULAR, FS_ERR_UNKNOWN_FONT, ""},
+  };
+  for (const Case& c : cases) {
+    char name[FS_FILE_PS_NAME_BYTES] = "x";
+    char path[1024] = "x";
+    EXPECT_EQ(FsFontFileName(c.face, c.style, name, sizeof name), c.result) << c.face << c.style;
+    EXPECT_STREQ(name, c.name) << c.face << c.style;
+    EXPECT_EQ(FsFontFilePath(c.face, c.style, path, sizeof path), c.result) << c.face << c.style;
+    if (c.result == 1) {
+      EXPECT_NE(std::strstr(path, c.name), nullptr) << path;
+    }
+  }
+  // An index's name is cut to the room given.
+  char shortName[7];
+  EXPECT_EQ(FsFontFileName("Nimbus Sans", FS_FILE_REGULAR, shortName, sizeof shortName), 1);
+  EXPECT_STREQ(shortName, "Nimbus");
 }

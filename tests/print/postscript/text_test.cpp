@@ -13,6 +13,8 @@
 #include "color/color_rec.h"
 #include "geometry/matrix.h"
 #include "print/font_list.h"
+#include "foundation/temp_storage.h"
+#include "print/postscript/ps_fonts.h"
 #include "print/postscript/ps_target.h"
 #include "print/postscript/ps_text.h"
 #include "print/print_job.h"
@@ -44,9 +46,9 @@ PenDesc NoPen() {
 
 // A font usage list of one entry for the face as the target lists it (by its name's hash),
 // handled in `mode` under the selection name `name`.
-void ListFont(PrintJob* job, int mode, const char* name) {
+void ListFont(PrintJob* job, int mode, const char* name, const char* face = kFace) {
   job->outputState->fontUsage = PrnFontListCreate();
-  const PsFontKey key{PsFontNameHash(kFace), kSize, 0};
+  const PsFontKey key{PsFontNameHash(face), kSize, 0};
   ASSERT_EQ(PrnFontListAddChar(job->outputState->fontUsage, &key, 'L', 0, 0, name), 1);
   auto* list = static_cast<FontUsageData*>(MemBlockLock(job->outputState->fontUsage));
   list->entries[0].mode = uint16_t(mode);
@@ -125,7 +127,8 @@ constexpr int32_t kUnit = 2540;
 
 // "Lx" drawn through a type-15 chain from `originX` pixels right of the corner and 20 above it,
 // rendered as grey pixels.
-std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream, int originX = 20) {
+std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream, int originX = 20,
+                       const char* face = kFace) {
   PrintJob* job = test.get();
   job->imageRect = PrnRect{0, 0, 0, 0};
   FillDesc fill = Black();
@@ -139,13 +142,13 @@ std::string RenderText(PsTestJob& test, int32_t angle, std::string* stream, int 
     MtxIdentity(&identity);
     const RectL bounds{0, kPageH * kUnit, kPageW * kUnit, 0};
     const uint16_t codes[2] = {'L', 'x'};
-    FsFont* font = FsCreateFont(FsFaceId(kFace), 0, kSize);
+    FsFont* font = FsCreateFont(FsFaceId(face), 0, kSize);
     int32_t advance = 0;
     FsCharAdvance(font, 'L', &advance);
     FsReleaseFont(font);
     const PointL at[2] = {{originX * kUnit, 20 * kUnit}, {originX * kUnit + advance, 20 * kUnit}};
     EXPECT_EQ(RpBeginTextGroup(&chain, &style, &identity, &bounds), RP_OK);
-    EXPECT_EQ(RpSetCharAttributes(&chain, &style, FsFaceId(kFace), 0, kSize, angle), RP_OK);
+    EXPECT_EQ(RpSetCharAttributes(&chain, &style, FsFaceId(face), 0, kSize, angle), RP_OK);
     EXPECT_EQ(RpDrawCharCodes(&chain, 2, codes, at), RP_OK);
     EXPECT_EQ(RpEndTextGroup(&chain), RP_OK);
     job->deviceChain = nullptr;
@@ -208,36 +211,52 @@ RectL GlyphBounds(FsFont* font, uint16_t code) {
 
 }  // namespace
 
-// "Lx" through the target: as glyph outlines when the job lists no font, and by name when the
-// list says so; Ghostscript draws both where the outlines say, the foot of the "L" inked and
-// the room above it clear.
+// "Lx" through the target: as glyph outlines when the job lists no font, by name when the list
+// says so, and by name in a font the job carries; Ghostscript draws each where the outlines
+// say, the foot of the "L" inked and the room above it clear.
 TEST(PsText, GhostscriptDrawsTheCharacters) {
   ASSERT_EQ(PsRegisterTarget(), 1);
-  FsFont* font = FsCreateFont(FsFaceId(kFace), 0, kSize);
-  ASSERT_NE(font, nullptr);
-  int32_t advance = 0;
-  FsCharAdvance(font, 'L', &advance);
-  const RectL l = GlyphBounds(font, 'L'), x = GlyphBounds(font, 'x');
-  FsReleaseFont(font);
-  // Pixel rows count from the top; the baseline is 20 pixels above the bottom.
-  const double left = 20 + l.x0 / double(kUnit), right = 20 + (advance + x.x1) / double(kUnit);
-  const double top = kPageH - 20 - l.top / double(kUnit), bottom = kPageH - 20 - l.bottom / double(kUnit);
-  const double lRight = 20 + l.x1 / double(kUnit);
-
   struct Case {
     const char* name;
+    const char* face;
     int mode;
     double tolerance;
     const char* expected;
     const char* absent;
   };
-  const Case cases[] = {{"outlines", 0, 1.0, "Ltg\n", "Ltf\n"},
-                        {"by name", PS_FONT_BY_NAME, 2.0, "Ltf\n", "Ltg\n"}};
+  // Carried fonts: the installed Type 1 file of a face, or the job's own Type 1 copy of the
+  // outlines of a face without one.
+  const Case cases[] = {
+      {"outlines", kFace, 0, 1.0, "Ltg\n", "Ltf\n"},
+      {"by name", kFace, PS_FONT_BY_NAME, 2.0, "Ltf\n", "Ltg\n"},
+      {"font file", kFace, PS_FONT_OUTLINES, 2.0, "%%BeginResource: font NimbusSans-Regular\n", "Ltg\n"},
+      {"converted", "DejaVu Sans", PS_FONT_OUTLINES, 1.0, "%%BeginResource: font DejaVuSans\n", "Ltg\n"}};
+  ASSERT_EQ(TempStorageStartup(), 1);
   for (const Case& c : cases) {
+    FsFont* font = FsCreateFont(FsFaceId(c.face), 0, kSize);
+    ASSERT_NE(font, nullptr);
+    int32_t advance = 0;
+    FsCharAdvance(font, 'L', &advance);
+    const RectL l = GlyphBounds(font, 'L'), x = GlyphBounds(font, 'x');
+    FsReleaseFont(font);
+    // Pixel rows count from the top; the baseline is 20 pixels above the bottom.
+    const double left = 20 + l.x0 / double(kUnit), right = 20 + (advance + x.x1) / double(kUnit);
+    const double top = kPageH - 20 - l.top / double(kUnit), bottom = kPageH - 20 - l.bottom / double(kUnit);
+    const double lRight = 20 + l.x1 / double(kUnit);
+
     PsTestJob job;
-    if (c.mode) ListFont(job.get(), c.mode, "NimbusSans-Regular");
+    if (c.mode) ListFont(job.get(), c.mode, "NimbusSans-Regular", c.face);
+    if (c.mode == PS_FONT_OUTLINES) {
+      const PsFontKey key{PsFontNameHash(c.face), kSize, 0};
+      ASSERT_EQ(PrnFontListAddChar(job->outputState->fontUsage, &key, 'x', 0, 0, nullptr), 1);
+      job->colorFlags |= (1u << 2) | (1u << 4) | (1u << 5);
+      ASSERT_EQ(PsDownloadFonts(job.get()), 1);
+      const auto* list = static_cast<const FontUsageData*>(MemBlockLock(job->outputState->fontUsage));
+      EXPECT_EQ(list->entries[0].mode, PS_FONT_BY_NAME);
+      EXPECT_EQ(list->entries[0].nameKind, FONT_NAME_SUPPLIED);
+    }
     std::string stream;
-    const std::string grey = RenderText(job, 0, &stream);
+    const std::string grey = RenderText(job, 0, &stream, 20, c.face);
     ASSERT_FALSE(grey.empty()) << c.name;
     EXPECT_NE(stream.find(c.expected), std::string::npos) << c.name << stream;
     EXPECT_EQ(stream.find(c.absent), std::string::npos) << c.name << stream;
@@ -252,6 +271,7 @@ TEST(PsText, GhostscriptDrawsTheCharacters) {
     EXPECT_EQ(at(lRight - 3, bottom - 2), 0) << c.name;    // the foot
     EXPECT_EQ(at(lRight - 3, top + 3), 255) << c.name;     // above it
   }
+  TempStorageShutdown();
 }
 
 // A bitmap font is kept only for plain text: a uniform fill, no outline and a text matrix
