@@ -1,6 +1,7 @@
 #include "effects/engine/area_walk.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -30,6 +31,10 @@ struct WalkContext {
   FxProgress* caller;
   FxBlockList list;
   int32_t* first;
+  // New tiles whose pages hold old bytes until their jobs zero them, in address order, and the
+  // rect the walk writes.
+  std::vector<TileRec*> unzeroed;
+  RectL written;
 };
 
 int RunPiece(const WalkContext* ctx, const FxBlock& block, FxProgress* progress) {
@@ -62,6 +67,9 @@ int TileJob(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progres
   const int32_t begin = ctx->first[index], end = ctx->first[index + 1];
   TileRec* tile = ctx->list.blocks[begin].tile;
   if (!TileLockForWrite(tile)) return FX_NO_MEMORY;
+  if (std::binary_search(ctx->unzeroed.begin(), ctx->unzeroed.end(), tile, std::less<>())) {
+    ImgZeroUnwritten(tile, ctx->written, ctx->dst->bitsPerPixel);
+  }
   // The mask tiles of a tile have a bracket of their own while the caller hears of each step;
   // on other threads the kernels' rows are counted into the run.
   const bool nested = ctx->masked && progress && progress == ctx->caller;
@@ -122,11 +130,13 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
   }
   ctx.src = copy ? copy : src;
   // Unmasked, a kernel writes every pixel of its piece: new tiles wholly inside the rect keep
-  // their pages' old bytes until it does, and read zero again when the walk stops short.
+  // their pages' old bytes until it does, the others until their jobs zero them, and all read
+  // zero again when the walk stops short.
   std::vector<TileRec*> unset;
-  RectL written;
-  if (RectIntersect(&written, dstRect, &dst->clipRect)) {
-    ImgReadyTilesForWrite(dst, written, ctx.masked ? nullptr : &unset);
+  if (RectIntersect(&ctx.written, dstRect, &dst->clipRect)) {
+    ImgReadyTilesForWrite(dst, ctx.written, ctx.masked ? nullptr : &unset,
+                          ctx.masked ? nullptr : &ctx.unzeroed);
+    std::sort(ctx.unzeroed.begin(), ctx.unzeroed.end(), std::less<>());
   }
   int result = FX_NO_MEMORY;
   if (FxListBlocks(dst, dstRect, ctx.masked, &ctx.list)) {

@@ -57,7 +57,8 @@ bool Inside(const RectL& tile, const RectL& rect) {
 
 }  // namespace
 
-void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect, std::vector<TileRec*>* unset) {
+void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect, std::vector<TileRec*>* unset,
+                           std::vector<TileRec*>* unzeroed) {
   CTileCache* cache = g_tileCache;
   // A run on one thread makes no other thread wait, and its locks ready each tile just before
   // it is written, while its bytes are still at hand.
@@ -92,9 +93,14 @@ void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect, std::vector<Ti
       if (!alone) next.copy = cache->BeginCopy(tile->entry, &next.from, &next.to);
       if (!next.copy) {
         if (!(next.to = cache->BeginFresh(tile->entry))) continue;
-        if (pixels) {
-          // Only the few bytes past the pixels: not worth the pool.
-          std::memset(next.to + pixels, 0, round.pageBytes - pixels);
+        if (pixels || (unzeroed && unset)) {
+          // The bytes the run does not write are zeroed by the job that writes the tile, or
+          // here when they are only the few past the pixels, not worth the pool.
+          if (unzeroed) {
+            unzeroed->push_back(tile);
+          } else {
+            std::memset(next.to + pixels, 0, round.pageBytes - pixels);
+          }
           cache->EndFresh(tile->entry);
           unset->push_back(tile);
           continue;
@@ -107,6 +113,12 @@ void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect, std::vector<Ti
   cache->Leave();
 }
 
+void ImgZeroUnwritten(TileRec* tile, const RectL& rect, int32_t bitsPerPixel) {
+  const size_t pixels =
+      Inside(tile->rect, rect) ? size_t(TileOverwriteBytes(tile, bitsPerPixel)) : 0;
+  std::memset(tile->data + pixels, 0, size_t(g_tileCache->PageBytes()) - pixels);
+}
+
 int ImgZeroTiles(const std::vector<TileRec*>& tiles) {
   int ok = 1;
   for (TileRec* tile : tiles) {
@@ -114,7 +126,7 @@ int ImgZeroTiles(const std::vector<TileRec*>& tiles) {
       ok = 0;
       continue;
     }
-    std::memset(tile->data, 0, size_t(tile->rowBytes) * RectHeight(tile->rect));
+    std::memset(tile->data, 0, size_t(g_tileCache->PageBytes()));
     ok = TileUnlock(tile) && ok;
   }
   return ok;

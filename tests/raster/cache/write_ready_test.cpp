@@ -153,6 +153,53 @@ TEST_F(WriteReady, ARunThatWritesEveryPixelGetsItsWholeNewTilesListedUnzeroed) {
   }
 }
 
+// With the jobs zeroing their own tiles, over the same image and rect: every new tile the
+// rect meets is listed in both lists with its page's old bytes left (the whole ones only, at
+// one thread), and ImgZeroUnwritten zeroes all but the pixels of a whole tile inside the rect
+// and the whole page of a tile the rect cuts; a tile outside the rect reads zero as ever.
+TEST_F(WriteReady, TheJobsZeroWhatTheRunDoesNotWriteOfTheTilesListedForThem) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  const int32_t pixels = 151 * 432;
+  const std::vector<uint8_t> zero(kPage, 0);
+  const RectL rect = {0, 2 * 151 + 29, 2 * 144 + 100, 0};
+  for (int32_t threads : {1, 4}) {
+    ImgWorkersSetCount(threads);
+    ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 16, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ASSERT_NE(old, nullptr);
+    for (int r = 0; r < 16; ++r) ASSERT_TRUE(Write(TileOf(old, 0, r), uint8_t(r + 1)));
+    ImgFree(old);
+    ImageHeader* image =
+        ImgCreate(IMG_RGB24, 3 * 144 + 40, 2 * 151 + 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ASSERT_NE(image, nullptr);
+    std::vector<TileRec*> unset, unzeroed, met;
+    ImgReadyTilesForWrite(image, rect, &unset, &unzeroed);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        if (threads > 1 || (r < 2 && c < 2)) met.push_back(TileOf(image, c, r));
+    EXPECT_EQ(unzeroed, met) << threads;
+    EXPECT_EQ(unset, met) << threads;
+    bool someOld = false;
+    for (TileRec* tile : unzeroed) {
+      ASSERT_TRUE(TileLockForWrite(tile));
+      someOld = someOld || std::memcmp(tile->data, zero.data(), kPage) != 0;
+      ImgZeroUnwritten(tile, rect, image->bitsPerPixel);
+      TileUnlock(tile);
+    }
+    EXPECT_TRUE(someOld) << "the pages came back with old bytes";
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        TileRec* tile = TileOf(image, c, r);
+        ASSERT_TRUE(TileLockForRead(tile));
+        const int32_t from = r < 2 && c < 2 ? pixels : 0;
+        EXPECT_EQ(std::memcmp(tile->data + from, zero.data(), size_t(kPage - from)), 0)
+            << threads << ": " << r << " " << c;
+        TileUnlock(tile);
+      }
+    }
+    ImgFree(image);
+  }
+}
+
 // The renewal of an image whose tiles went into another: that image keeps the bytes, the
 // renewed tiles read as zero and their writes copy nothing; a locked tile keeps its entry.
 TEST_F(WriteReady, RenewedTilesReadAsZeroAndTheImageTheyWentIntoKeepsThem) {
