@@ -26,6 +26,7 @@
 #include "tools/settings/pages/brush_name_dialog.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/brush_resets.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
@@ -485,6 +486,97 @@ TEST_F(BrushNames, AFullBrushFileTakesNoMoreNames) {
   EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_FILE_FULL)}));
   EXPECT_TRUE(script_.proposed.empty()) << "no name is asked for";
   EXPECT_EQ(Names().size(), 1u);
+}
+
+// The installation's default brushes of a paint-brush variant: brush i named names[i] with the
+// amount 10 × (i + 1), the variant counting `count` brushes (a damaged file counts more).
+void WriteDefaults(int variantId, const std::vector<std::string>& names, int count) {
+  ToolState brush{};
+  brush.toolId = TOOL_PAINT_FAMILY;
+  brush.variantId = variantId;
+  char path[MAX_PATH], variant[TOOL_NAME_BYTES];
+  ASSERT_TRUE(ToolConfigPath(7612, path));
+  BrushVariantSection(&brush, variant);
+  const CNamedSettingsFile file(path);
+  for (size_t i = 0; i < names.size(); ++i) {
+    BrushPresetSetName(&brush, int(i + 1), names[i].c_str());
+    brush.nib.amount = int(10 * (i + 1));
+    BrushPresetStore((variant + names[i]).c_str(), &brush);
+  }
+  BrushFamilySetPresetCount(&brush, variant, count);
+}
+
+// The user's named brushes of a paint-brush variant.
+std::vector<std::string> UserNames(int variantId) {
+  ToolState brush{};
+  brush.toolId = TOOL_PAINT_FAMILY;
+  brush.variantId = variantId;
+  char variant[TOOL_NAME_BYTES];
+  BrushVariantSection(&brush, variant);
+  std::vector<std::string> out;
+  for (int i = 1, n = BrushFamilyGetPresetCount(&brush, variant); i <= n; ++i) {
+    char name[TOOL_NAME_BYTES];
+    BrushPresetName(&brush, name, variantId, i, variant);
+    out.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(BrushNames, ResettingTheVariantKeepsOnlyTheDefaultBrushesAndMakesTheFirstCurrent) {
+  SaveAs({"Oak"});
+  SaveAs({"Pine"});
+  SaveAs({"Elm"});
+  WriteDefaults(6495, {"Soft", "Hard"}, 2);
+  g_propBarState.libraryListsStale = 0;
+  Command(CMD_BRUSH_RESET_VARIANT);
+  EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Soft", "Hard"}));
+  EXPECT_EQ(Names().size(), 3u);
+  EXPECT_EQ(state_->presetIndex, 1);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(state_->nib.amount, 10) << "the first default brush is loaded";
+  EXPECT_EQ(g_propBarState.libraryListsStale, 1);
+  char path[MAX_PATH];
+  BrushFamilyFilePath(state_, path);
+  const std::string user = ReadFileBytes(path);
+  for (const char* gone : {"Oak", "Pine", "Elm"})
+    EXPECT_EQ(user.find(gone), std::string::npos) << gone << "'s brush and name are deleted";
+
+  // A changed named brush goes back to its default settings, in the user's file too.
+  SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_SETCURSEL, 2, 0);
+  Command(PAGE_BRUSH_NAMES, CBN_SELCHANGE);
+  state_->nib.amount = 77;
+  script_.answer = IDYES;
+  SaveAs({"Hard"});
+  ASSERT_EQ(state_->presetIndex, 2);
+  ASSERT_EQ(state_->nib.amount, 77);
+  Command(CMD_BRUSH_RESET_BRUSH);
+  EXPECT_EQ(state_->nib.amount, 20);
+  EXPECT_EQ(state_->presetIndex, 2);
+  state_->nib.amount = 0;
+  BrushFamilyLoad(state_, 0);
+  EXPECT_EQ(state_->nib.amount, 20);
+}
+
+TEST_F(BrushNames, AMissingOrDamagedDefaultFileResetsNothingAndStopsTheFamilyReset) {
+  SaveAs({"Oak"});
+  for (UINT command : {CMD_BRUSH_RESET_BRUSH, CMD_BRUSH_RESET_VARIANT, CMD_BRUSH_RESET_FAMILY}) {
+    state_->nib.amount = 55;
+    Command(int(command));
+    EXPECT_EQ(state_->nib.amount, 55) << "no default file: " << command;
+    EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Oak"}));
+  }
+  // The second variant's file counts three brushes and names two: the family reset stops there.
+  WriteDefaults(6495, {"Soft"}, 1);
+  WriteDefaults(6496, {"A", "B"}, 3);
+  WriteDefaults(6497, {"C"}, 1);
+  ASSERT_EQ(BrushVariantSelect(state_, 2, nullptr), 1);
+  SaveAs({"Birch"});
+  ASSERT_EQ(BrushVariantSelect(state_, 0, nullptr), 1);
+  Command(CMD_BRUSH_RESET_FAMILY);
+  EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Soft"}));
+  EXPECT_EQ(UserNames(6496), (std::vector<std::string>{}));
+  EXPECT_EQ(UserNames(6497), (std::vector<std::string>{"Birch"}));
+  EXPECT_EQ(state_->variantId, 6495);
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {
