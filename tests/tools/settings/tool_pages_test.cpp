@@ -2,6 +2,7 @@
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/tool_ids.h"
+#include "io/import/open_dialog.h"
+#include "io/filter/filter_request.h"
+#include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -17,12 +21,15 @@
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
+#include "tests/tools/tools_env.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/pages/brush_name_dialog.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_pages.h"
@@ -577,6 +584,61 @@ TEST_F(BrushNames, AMissingOrDamagedDefaultFileResetsNothingAndStopsTheFamilyRes
   EXPECT_EQ(UserNames(6496), (std::vector<std::string>{}));
   EXPECT_EQ(UserNames(6497), (std::vector<std::string>{"Birch"}));
   EXPECT_EQ(state_->variantId, 6495);
+}
+
+struct OpenScript {
+  std::string chosen;  // empty: cancelled
+  std::vector<std::string> starts;
+};
+OpenScript* g_open = nullptr;
+
+int ScriptedOpen(FilterRequest* request, HWND, OpenDialogSetup* setup) {
+  g_open->starts.push_back(setup->path);
+  if (g_open->chosen.empty()) return 0;
+  auto* name = static_cast<char*>(MemAlloc(g_open->chosen.size() + 2));
+  std::memcpy(name, g_open->chosen.c_str(), g_open->chosen.size() + 1);
+  name[g_open->chosen.size() + 1] = 0;
+  request->fileName = name;
+  return 1;
+}
+
+// This program reads no image format of its own here: a chosen file is one that does not read.
+TEST_F(ToolPages, TheBrushImageStaysWhenTheChoiceIsCancelledOrDoesNotReadAndIsDropped) {
+  OpenScript script;
+  g_open = &script;
+  ImportSetOpenDialog(ScriptedOpen);
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  Open(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  ASSERT_NE(g_page12061, 0u);
+  const auto command = [](UINT id) {
+    SendMessageA(g_page12061, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  };
+  ImageHeader* image = ImgCreate(IMG_RGB24, 6, 4, 0, 0, 1, nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  state->nib.textureImage = image;
+  std::snprintf(state->nib.texturePath, sizeof state->nib.texturePath, "/kept/stone.png");
+  state->presetChanged = 0;
+
+  // Cancelled, and then a file that does not read: the image, its path and the flag stay, and
+  // the dialog starts in the data folder's textures while no folder was kept.
+  command(CMD_BRUSH_IMAGE_BROWSE);
+  script.chosen = ToolsScratchFolder() + "missing.png";
+  command(CMD_BRUSH_IMAGE_BROWSE);
+  ASSERT_EQ(script.starts.size(), 2u);
+  for (const std::string& start : script.starts)
+    EXPECT_NE(start.find(ResLoadString(12)), std::string::npos) << start;
+  EXPECT_EQ(state->nib.textureImage, image);
+  EXPECT_STREQ(state->nib.texturePath, "/kept/stone.png");
+  EXPECT_EQ(state->presetChanged, 0);
+
+  // Dropped: no image, no path, the brush changed.
+  command(CMD_BRUSH_IMAGE_NONE);
+  EXPECT_EQ(state->nib.textureImage, nullptr);
+  EXPECT_STREQ(state->nib.texturePath, "");
+  EXPECT_EQ(state->presetChanged, 1);
+  ImportSetOpenDialog(nullptr);  // as the tools run without the dialog module
+  g_open = nullptr;
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {
