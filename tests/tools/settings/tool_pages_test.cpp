@@ -2,6 +2,7 @@
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/tool_ids.h"
+#include "io/import/open_dialog.h"
+#include "io/filter/filter_request.h"
+#include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -17,15 +21,19 @@
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
+#include "tests/tools/tools_env.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/pages/brush_name_dialog.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/brush_resets.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
@@ -480,6 +488,152 @@ TEST_F(BrushNames, AFullBrushFileTakesNoMoreNames) {
   EXPECT_EQ(script_.boxes, (std::vector<std::string>{ResLoadString(STR_BRUSH_FILE_FULL)}));
   EXPECT_TRUE(script_.proposed.empty()) << "no name is asked for";
   EXPECT_EQ(Names().size(), 1u);
+}
+
+// The installation's default brushes of a paint-brush variant: brush i named names[i] with the
+// amount 10 × (i + 1), the variant counting `count` brushes (a damaged file counts more).
+void WriteDefaults(int variantId, const std::vector<std::string>& names, int count) {
+  ToolState brush{};
+  brush.toolId = TOOL_PAINT_FAMILY;
+  brush.variantId = variantId;
+  char path[MAX_PATH], variant[TOOL_NAME_BYTES];
+  ASSERT_TRUE(ToolConfigPath(7612, path));
+  BrushVariantSection(&brush, variant);
+  const CNamedSettingsFile file(path);
+  for (size_t i = 0; i < names.size(); ++i) {
+    BrushPresetSetName(&brush, int(i + 1), names[i].c_str());
+    brush.nib.amount = int(10 * (i + 1));
+    BrushPresetStore((variant + names[i]).c_str(), &brush);
+  }
+  BrushFamilySetPresetCount(&brush, variant, count);
+}
+
+// The user's named brushes of a paint-brush variant.
+std::vector<std::string> UserNames(int variantId) {
+  ToolState brush{};
+  brush.toolId = TOOL_PAINT_FAMILY;
+  brush.variantId = variantId;
+  char variant[TOOL_NAME_BYTES];
+  BrushVariantSection(&brush, variant);
+  std::vector<std::string> out;
+  for (int i = 1, n = BrushFamilyGetPresetCount(&brush, variant); i <= n; ++i) {
+    char name[TOOL_NAME_BYTES];
+    BrushPresetName(&brush, name, variantId, i, variant);
+    out.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(BrushNames, ResettingTheVariantKeepsOnlyTheDefaultBrushesAndMakesTheFirstCurrent) {
+  SaveAs({"Oak"});
+  SaveAs({"Pine"});
+  SaveAs({"Elm"});
+  WriteDefaults(6495, {"Soft", "Hard"}, 2);
+  g_propBarState.libraryListsStale = 0;
+  Command(CMD_BRUSH_RESET_VARIANT);
+  EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Soft", "Hard"}));
+  EXPECT_EQ(Names().size(), 3u);
+  EXPECT_EQ(state_->presetIndex, 1);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(state_->nib.amount, 10) << "the first default brush is loaded";
+  EXPECT_EQ(g_propBarState.libraryListsStale, 1);
+  char path[MAX_PATH];
+  BrushFamilyFilePath(state_, path);
+  const std::string user = ReadFileBytes(path);
+  for (const char* gone : {"Oak", "Pine", "Elm"})
+    EXPECT_EQ(user.find(gone), std::string::npos) << gone << "'s brush and name are deleted";
+
+  // A changed named brush goes back to its default settings, in the user's file too.
+  SendDlgItemMessageA(page_, PAGE_BRUSH_NAMES, CB_SETCURSEL, 2, 0);
+  Command(PAGE_BRUSH_NAMES, CBN_SELCHANGE);
+  state_->nib.amount = 77;
+  script_.answer = IDYES;
+  SaveAs({"Hard"});
+  ASSERT_EQ(state_->presetIndex, 2);
+  ASSERT_EQ(state_->nib.amount, 77);
+  Command(CMD_BRUSH_RESET_BRUSH);
+  EXPECT_EQ(state_->nib.amount, 20);
+  EXPECT_EQ(state_->presetIndex, 2);
+  state_->nib.amount = 0;
+  BrushFamilyLoad(state_, 0);
+  EXPECT_EQ(state_->nib.amount, 20);
+}
+
+TEST_F(BrushNames, AMissingOrDamagedDefaultFileResetsNothingAndStopsTheFamilyReset) {
+  SaveAs({"Oak"});
+  for (UINT command : {CMD_BRUSH_RESET_BRUSH, CMD_BRUSH_RESET_VARIANT, CMD_BRUSH_RESET_FAMILY}) {
+    state_->nib.amount = 55;
+    Command(int(command));
+    EXPECT_EQ(state_->nib.amount, 55) << "no default file: " << command;
+    EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Oak"}));
+  }
+  // The second variant's file counts three brushes and names two: the family reset stops there.
+  WriteDefaults(6495, {"Soft"}, 1);
+  WriteDefaults(6496, {"A", "B"}, 3);
+  WriteDefaults(6497, {"C"}, 1);
+  ASSERT_EQ(BrushVariantSelect(state_, 2, nullptr), 1);
+  SaveAs({"Birch"});
+  ASSERT_EQ(BrushVariantSelect(state_, 0, nullptr), 1);
+  Command(CMD_BRUSH_RESET_FAMILY);
+  EXPECT_EQ(UserNames(6495), (std::vector<std::string>{"Soft"}));
+  EXPECT_EQ(UserNames(6496), (std::vector<std::string>{}));
+  EXPECT_EQ(UserNames(6497), (std::vector<std::string>{"Birch"}));
+  EXPECT_EQ(state_->variantId, 6495);
+}
+
+struct OpenScript {
+  std::string chosen;  // empty: cancelled
+  std::vector<std::string> starts;
+};
+OpenScript* g_open = nullptr;
+
+int ScriptedOpen(FilterRequest* request, HWND, OpenDialogSetup* setup) {
+  g_open->starts.push_back(setup->path);
+  if (g_open->chosen.empty()) return 0;
+  auto* name = static_cast<char*>(MemAlloc(g_open->chosen.size() + 2));
+  std::memcpy(name, g_open->chosen.c_str(), g_open->chosen.size() + 1);
+  name[g_open->chosen.size() + 1] = 0;
+  request->fileName = name;
+  return 1;
+}
+
+// This program reads no image format of its own here: a chosen file is one that does not read.
+TEST_F(ToolPages, TheBrushImageStaysWhenTheChoiceIsCancelledOrDoesNotReadAndIsDropped) {
+  OpenScript script;
+  g_open = &script;
+  ImportSetOpenDialog(ScriptedOpen);
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  Open(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  ASSERT_NE(g_page12061, 0u);
+  const auto command = [](UINT id) {
+    SendMessageA(g_page12061, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  };
+  ImageHeader* image = ImgCreate(IMG_RGB24, 6, 4, 0, 0, 1, nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  state->nib.textureImage = image;
+  std::snprintf(state->nib.texturePath, sizeof state->nib.texturePath, "/kept/stone.png");
+  state->presetChanged = 0;
+
+  // Cancelled, and then a file that does not read: the image, its path and the flag stay, and
+  // the dialog starts in the data folder's textures while no folder was kept.
+  command(CMD_BRUSH_IMAGE_BROWSE);
+  script.chosen = ToolsScratchFolder() + "missing.png";
+  command(CMD_BRUSH_IMAGE_BROWSE);
+  ASSERT_EQ(script.starts.size(), 2u);
+  for (const std::string& start : script.starts)
+    EXPECT_NE(start.find(ResLoadString(12)), std::string::npos) << start;
+  EXPECT_EQ(state->nib.textureImage, image);
+  EXPECT_STREQ(state->nib.texturePath, "/kept/stone.png");
+  EXPECT_EQ(state->presetChanged, 0);
+
+  // Dropped: no image, no path, the brush changed.
+  command(CMD_BRUSH_IMAGE_NONE);
+  EXPECT_EQ(state->nib.textureImage, nullptr);
+  EXPECT_STREQ(state->nib.texturePath, "");
+  EXPECT_EQ(state->presetChanged, 1);
+  ImportSetOpenDialog(nullptr);  // as the tools run without the dialog module
+  g_open = nullptr;
 }
 
 TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {

@@ -17,6 +17,7 @@
 #include "platform/user/window.h"
 #include "tools/brush_presets.h"
 #include "tools/settings/pages/brush_name_dialog.h"
+#include "tools/settings/pages/brush_resets.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_panel.h"
@@ -203,6 +204,6 @@ bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state) {
       if (chosen) PostMessageA(page, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
       return true;
     }
-    default: return false;
+    default: return BrushResetCommand(page, LOWORD(wParam), state);
   }
 }

@@ -16,8 +16,7 @@ inline constexpr UINT STR_BRUSH_FILE_FULL = 2071, STR_BRUSH_DEFAULT_KEPT = 2004,
 // The combo filled with the state's variant's names, its current brush selected.
 void BrushNamesFill(HWND page, const ToolState* state);
 // A WM_COMMAND of the combo, the menu button 309 (its menu shown at the button), the delete
-// command or the roll-up's save-as
-// button (102): true when it was one of them.
+// command, the resets or the roll-up's save-as button (102): true when it was one of them.
 bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state);
 // Menu 10216 of menu button 309 (its first popup, the caller destroys it with DestroyMenu of
 // the returned bar): delete greyed while the combo shows the unnamed brush. Null when the

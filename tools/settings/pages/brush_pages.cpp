@@ -8,6 +8,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "foundation/res_string.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
 #include "tools/settings/pages/tool_page_protocol.h"
@@ -128,8 +129,8 @@ const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_pa
                            PageStore::kOnCommit, COLOR_MODE_4, 1, InitNib, NibCommand, ReadNib,
                            BrushEdited};
 const ToolPageSpec kAttrs = {PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, &g_page12061,
-                             PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, nullptr, nullptr,
-                             BrushEdited};
+                             PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, BrushImageCommand,
+                             nullptr, BrushEdited};
 const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TOPIC, &g_page12062,
                             PageStore::kOnCommit, 0, 1, InitJitters, JitterCommand, ReadJitters,
                             BrushEdited};
@@ -163,6 +164,9 @@ INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM &&
+      BrushImageDraw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), GetToolState()))
+    return TRUE;
   return ToolPageRun(page, message, wParam, lParam, kAttrs);
 }
 

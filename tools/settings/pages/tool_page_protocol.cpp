@@ -18,6 +18,7 @@
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
@@ -231,7 +232,8 @@ void ToolPageApplyImageRule(HWND page, int colorMode) {
     ShowWindow(control, oneBit ? SW_HIDE : SW_SHOW);
     EnableWindow(control, !oneBit);
   }
-  if (const HWND control = GetDlgItem(page, PAGE_ATTR_7122)) EnableWindow(control, !oneBit);
+  for (int id : {PAGE_ATTR_7122, PAGE_BRUSH_IMAGE_WELL, PAGE_BRUSH_IMAGE_BUTTON})
+    if (const HWND control = GetDlgItem(page, id)) EnableWindow(control, !oneBit);
 }
 
 namespace {
