@@ -129,7 +129,7 @@ TEST(PaletteBarX11, SwatchesPickPaintAndPaperAndTheBarFloatsAndResizesInWholeCel
   EXPECT_TRUE(ServerUntil([&] {
     return StatusShows(frame, ENTRIES[5], &paper) && StatusShows(frame, ENTRIES[3], &paint);
   })) << "the paper swatch in entry 5's colour, the paint swatch still entry 3's";
-  EXPECT_TRUE(paper.right <= paint.left || paint.right <= paper.left) << "two swatches";
+  EXPECT_LE(paint.right, paper.left) << "the paint swatch left of the paper swatch";
 
   // Dragged by its border above swatch 1 (the grid's cells start inside the bar's margin):
   // the bar floats in a window of its own.
