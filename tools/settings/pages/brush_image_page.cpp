@@ -20,6 +20,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
+#include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_images.h"
 #include "tools/tool_settings_io.h"
 #include "tools/tool_shell.h"
@@ -96,10 +97,7 @@ bool BrushImageCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed
       if (bar == 0) return true;
       RECT at;
       GetWindowRect(GetDlgItem(page, PAGE_BRUSH_IMAGE_BUTTON), &at);
-      const UINT chosen = UINT(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.left,
-                                              at.bottom, 0, page, nullptr));
-      DestroyMenu(bar);
-      if (chosen) PostMessageA(page, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+      ToolPageTrackMenu(page, bar, popup, at.left, at.bottom);
       return true;
     }
     case CMD_BRUSH_IMAGE_BROWSE: *changed = BrowseBrushFile(page, state); break;

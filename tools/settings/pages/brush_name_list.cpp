@@ -18,6 +18,7 @@
 #include "tools/brush_presets.h"
 #include "tools/settings/pages/brush_name_dialog.h"
 #include "tools/settings/pages/brush_resets.h"
+#include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_panel.h"
@@ -198,10 +199,7 @@ bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state) {
       if (bar == 0) return true;
       RECT at;
       GetWindowRect(GetDlgItem(page, PAGE_BRUSH_NAME_MENU), &at);
-      const UINT chosen = UINT(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.right,
-                                              at.top, 0, page, nullptr));
-      DestroyMenu(bar);
-      if (chosen) PostMessageA(page, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+      ToolPageTrackMenu(page, bar, popup, at.right, at.top);
       return true;
     }
     default: return BrushResetCommand(page, LOWORD(wParam), state);

@@ -13,8 +13,10 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
@@ -302,4 +304,11 @@ INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,
     default:
       return FALSE;
   }
+}
+
+void ToolPageTrackMenu(HWND page, HMENU bar, HMENU popup, int x, int y) {
+  const UINT chosen =
+      UINT(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, x, y, 0, page, nullptr));
+  DestroyMenu(bar);
+  if (chosen) PostMessageA(page, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }

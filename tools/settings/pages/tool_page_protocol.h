@@ -73,6 +73,10 @@ bool ToolPagesAllowed();
 // tool's answer, 0 when it refuses; 1 without a tool or while the tool's pages are locked.
 int ToolPageApply(int a, int b);
 
+// Tracks `popup` (of the menu `bar`, destroyed after) from screen point (x, y) and posts the
+// item chosen to `page` as a command.
+void ToolPageTrackMenu(HWND page, HMENU bar, HMENU popup, int x, int y);
+
 // A page that follows the common protocol: what sets it apart from the others.
 struct ToolPageSpec {
   UINT templateId;
