@@ -115,6 +115,14 @@ class ColorDialogTest : public PickerTest {
     VfSetValue(dialog, id, value, UNIT_PLAIN);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(dialog, id)));
   }
+  // The new-named-colour dialog given red 10, green 20, blue 30 and the name "Mint", then OK.
+  static void EnterMint(HWND named) {
+    Type(named, NAMED_RED, 10);
+    Type(named, NAMED_GREEN, 20);
+    Type(named, NAMED_BLUE, 30);
+    SetDlgItemTextA(named, NAMED_NAME, "Mint");
+    SendMessageA(named, WM_COMMAND, IDOK, 0);
+  }
   static double Field(HWND dialog, int id) { return VfGetValue(dialog, id, UNIT_PLAIN); }
   static int Number(HWND dialog, int id) {
     BOOL ok = FALSE;
@@ -694,14 +702,7 @@ TEST_F(ColorDialogTest, TheScreenDialog) {
 }
 
 TEST_F(ColorDialogTest, ANewNamedColourIsATintListColour) {
-  steps_ = [&](HWND) {
-    const HWND dialog = GetActiveWindow();
-    Type(dialog, NAMED_RED, 10);
-    Type(dialog, NAMED_GREEN, 20);
-    Type(dialog, NAMED_BLUE, 30);
-    SetDlgItemTextA(dialog, NAMED_NAME, "Mint");
-    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-  };
+  steps_ = [&](HWND) { EnterMint(GetActiveWindow()); };
   PostMessageA(host_, WM_STEPS, 0, 0);
   ColorRec colour = {};
   char name[33] = "";
@@ -1067,14 +1068,7 @@ TEST_F(PaletteDialogTest, ANewNamedColourJoinsTheTintListAsTheColour) {
     auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
     offered = GetMenuState(ColorDlgBuildOptionsMenu(state), CDLG_CMD_NEW_NAMED_COLOUR, MF_BYCOMMAND) != UINT(-1);
     WndDataUnlock(dialog);
-    steps_ = [&](HWND) {
-      const HWND named = GetActiveWindow();
-      Type(named, NAMED_RED, 10);
-      Type(named, NAMED_GREEN, 20);
-      Type(named, NAMED_BLUE, 30);
-      SetDlgItemTextA(named, NAMED_NAME, "Mint");
-      SendMessageA(named, WM_COMMAND, IDOK, 0);
-    };
+    steps_ = [&](HWND) { EnterMint(GetActiveWindow()); };
     PostMessageA(host_, WM_STEPS, 0, 0);
     Command(dialog, CDLG_CMD_NEW_NAMED_COLOUR);
     count = PalKindCount(context_, CLR_KIND_TINT_LIST);

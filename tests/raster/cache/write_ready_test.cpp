@@ -36,6 +36,18 @@ bool Holds(TileRec* tile, uint8_t seed) {
   return same;
 }
 
+// An RGB image of three 144 x 151 tiles and a part across, two and a part down, made after a
+// grey image wrote 16 pages and gave them back: its new tiles get pages holding old bytes.
+ImageHeader* RgbOverWrittenPages() {
+  ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 16, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  if (old == nullptr) return nullptr;
+  bool written = true;
+  for (int r = 0; r < 16 && written; ++r) written = Write(TileOf(old, 0, r), uint8_t(r + 1));
+  ImgFree(old);
+  if (!written) return nullptr;
+  return ImgCreate(IMG_RGB24, 3 * 144 + 40, 2 * 151 + 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+}
+
 class WriteReady : public CacheTest {
  protected:
   void TearDown() override {
@@ -113,12 +125,7 @@ TEST_F(WriteReady, ARunThatWritesEveryPixelGetsItsWholeNewTilesListedUnzeroed) {
   const std::vector<uint8_t> zero(kPage, 0);
   for (int32_t threads : {1, 4}) {
     ImgWorkersSetCount(threads);
-    ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 16, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-    ASSERT_NE(old, nullptr);
-    for (int r = 0; r < 16; ++r) ASSERT_TRUE(Write(TileOf(old, 0, r), uint8_t(r + 1)));
-    ImgFree(old);
-    ImageHeader* image =
-        ImgCreate(IMG_RGB24, 3 * 144 + 40, 2 * 151 + 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ImageHeader* image = RgbOverWrittenPages();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->tilesAcross, 4);
     std::vector<TileRec*> unset;
@@ -164,12 +171,7 @@ TEST_F(WriteReady, TheJobsZeroWhatTheRunDoesNotWriteOfTheTilesListedForThem) {
   const RectL rect = {0, 2 * 151 + 29, 2 * 144 + 100, 0};
   for (int32_t threads : {1, 4}) {
     ImgWorkersSetCount(threads);
-    ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 16, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-    ASSERT_NE(old, nullptr);
-    for (int r = 0; r < 16; ++r) ASSERT_TRUE(Write(TileOf(old, 0, r), uint8_t(r + 1)));
-    ImgFree(old);
-    ImageHeader* image =
-        ImgCreate(IMG_RGB24, 3 * 144 + 40, 2 * 151 + 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    ImageHeader* image = RgbOverWrittenPages();
     ASSERT_NE(image, nullptr);
     std::vector<TileRec*> unset, unzeroed, met;
     ImgReadyTilesForWrite(image, rect, &unset, &unzeroed);
