@@ -6,9 +6,13 @@
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "document/tool_ids.h"
+#include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/context_help.h"
 #include "geometry/paths/path_points.h"
 #include "platform/controls/controls.h"
+#include "platform/help/help.h"
+#include "platform/resource/resource.h"
 #include "tests/tools/settings/more_pages_fixture.h"
 #include "tools/settings/pages/curve_actions_page.h"
 #include "tools/settings/pages/object_brush_page.h"
@@ -125,6 +129,26 @@ TEST_F(PathPages, ACurveActionIsAskedForOnceAndNoButtonStaysPressed) {
   EXPECT_EQ(g_refreshes, 1);
   for (int id = PAGE_ACTION_FIRST; id <= PAGE_ACTION_LAST; ++id)
     EXPECT_EQ(IsDlgButtonChecked(page, id), BST_UNCHECKED) << id;
+}
+
+// The action page has no help table of its own: F1 on one of its buttons shows the help of the
+// path edit page's table, the one the page names.
+TEST_F(PathPages, TheActionPageShowsItsHelpThroughThePathEditPagesTable) {
+  const HMODULE module = AppGetResourceModule();
+  EXPECT_EQ(FindResourceA(module, PAGE_CURVE_ACTIONS, HELP_TABLE_TYPE), HRSRC(0));
+  ASSERT_NE(FindResourceA(module, PAGE_CURVE_ACTIONS_HELP, HELP_TABLE_TYPE), HRSRC(0));
+  Open(TOOL_CURVE);
+  const HWND page = g_page12083;
+  ASSERT_NE(page, 0u);
+  HelpRecorder recorder;
+  HelpSetRecorder(&recorder);
+  HELPINFO help = {};
+  help.cbSize = sizeof help;
+  help.hItemHandle = GetDlgItem(page, 366);
+  EXPECT_EQ(SendMessageA(page, WM_HELP, 0, LPARAM(&help)), 1);
+  WinHelpA(0, nullptr, HELP_QUIT, 0);
+  HelpSetRecorder(nullptr);
+  EXPECT_EQ(recorder.popups.size(), 1u) << "the table's pop-up for the button";
 }
 
 // A tool that takes or refuses what the pages ask, and counts the asks.

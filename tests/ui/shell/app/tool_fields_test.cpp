@@ -23,6 +23,8 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/tool_commands.h"
+#include "platform/user/rect.h"
+#include "ui/shell/tools.h"
 
 namespace {
 
@@ -691,6 +693,32 @@ TEST_F(ToolFields, GoldenThePropertyBarOfThePaintBrushAndTheRectangleMask) {
     ASSERT_TRUE(HeadlessScreenshot(&screen));
     EXPECT_EQ(CompareGolden(SurfaceCrop(screen, bar), "ui/frame", golden), "") << tool;
   }
+}
+
+// The paint brush's nib box at a size set elsewhere (as the brush page sets it): the box as the
+// bar paints it, which the X server run reads back (tests/ui/shell/x11/tool_pages_x11_test.cpp).
+TEST_F(ToolFields, GoldenTheNibBoxOfThePaintBrushAtASizeSetOnItsPage) {
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Select(TOOL_PAINT_FAMILY);
+  ToolStateSetSize(GetToolState(), 25);
+  RefreshCurrentTool();
+  g_app->OnIdle(0);
+  Pump();
+  CRect bar;
+  Bar()->GetParentFrame()->GetWindowRect(bar);
+  const HWND box = ::WindowFromPoint({bar.left + 222, bar.top + 30});
+  ASSERT_NE(box, HWND(0));
+  RECT r;
+  ::GetWindowRect(box, &r);
+  ::OffsetRect(&r, -bar.left, -bar.top);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{209, 21, 238, 41}));
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  ::OffsetRect(&r, bar.left, bar.top);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, CRect(r)), "ui/frame", "propbar_nib_25"), "");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The tool settings pages on an X server: the paint brush's size, transparency and softness
-// typed into its page set the stroke the next drag paints, the saved file shows it, and the
-// page shows the same settings after the next start; the fill page's fountain button makes the
-// fountain the current fill, which its swatch shows, the fill tool paints and the next start
-// keeps.
+// typed into its page set the stroke the next drag paints, the saved file shows it, the
+// property bar's nib box shows the size, and the page shows the same settings after the next
+// start; the fill page's fountain button makes the fountain the current fill, which its swatch
+// shows, the fill tool paints and the next start keeps.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +31,9 @@ constexpr POINT MERGE_COMBO = {128, 182};
 constexpr int PANEL_W = 208, PANEL_H = 235;
 // The page's fields, without the caption and the tabs.
 constexpr RECT PAGE_PART = {13, 69, 193, 196};
+// The property bar's nib box, from the bar's top left corner (as the headless bar paints it,
+// tests/data/ui/frame/propbar_nib_25.png).
+constexpr RECT NIB_BOX = {209, 21, 238, 41};
 
 // The brush panel's place once the window has its size, with the brush page in it.
 RECT WaitForBrushPanel(unsigned long window) {
@@ -91,6 +94,25 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   }
   EXPECT_NEAR(dark, 25, 1);
   EXPECT_LE(grey, 2) << "a hard edge";
+
+  // The property bar shows the size the page set: its nib box as the headless bar paints it at
+  // that size. Hidden again, so that the rest runs as before.
+  ASSERT_EQ(Keys({"alt+v", "r"}), 0);
+  const unsigned long bar = WaitForWindow("^Property Bar$");
+  ASSERT_NE(bar, 0u);
+  std::string nib = "never read";
+  ServerUntil([&] {
+    const RECT b = WindowRect(bar);
+    Surface box;
+    if (!ReadScreen(b.left + NIB_BOX.left, b.top + NIB_BOX.top, NIB_BOX.right - NIB_BOX.left,
+                    NIB_BOX.bottom - NIB_BOX.top, &box))
+      return false;
+    nib = CompareGolden(box, "ui/frame", "propbar_nib_25");
+    return nib.empty();
+  });
+  EXPECT_EQ(nib, "") << "the nib box at size 25";
+  ASSERT_EQ(Keys({"alt+v", "r"}), 0);
+  ASSERT_TRUE(WaitGone("^Property Bar$"));
 
   // The merge mode moved on by one; the page as it shows then comes back at the next start.
   ASSERT_EQ(Click({r.left + MERGE_COMBO.x, r.top + MERGE_COMBO.y}), 0);
