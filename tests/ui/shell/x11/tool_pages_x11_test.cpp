@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
@@ -127,7 +128,9 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   ASSERT_TRUE(ServerUntil([&] {
     if (!page(r, &before)) return false;
     const bool settled = SamePixels(before, list);
-    list = before;
+    // Swapped, not copied: a copied surface would still point into the pixels of the one it
+    // came from, which the next reading replaces.
+    std::swap(list, before);
     return settled;
   }));
   SendDeleteWindow(run.frame);
