@@ -218,11 +218,16 @@ TEST_F(PickerTest, ColourChangesAreNotifiedToTheParent) {
   HeadlessButton(BB_RIGHT, false);
   PumpIdle();
   EXPECT_TRUE(TakeChanges().empty());
-  // Without the right button the press takes the point's colour.
+  // Without the right button the press takes the point's colour; a field press notifies
+  // without key flags.
+  log_.Clear();
   HeadlessButton(BB_LEFT, true);
   HeadlessButton(BB_LEFT, false);
   PumpIdle();
   EXPECT_FALSE(Same(s->color, start));
+  EXPECT_GT(log_.Count(host_, PICKER_NOTIFY_CHANGE), 0);
+  for (const LoggedMsg& m : log_.entries)
+    if (m.hwnd == host_ && m.message == PICKER_NOTIFY_CHANGE) EXPECT_EQ(m.lParam, 0);
 }
 
 TEST_F(PickerTest, ADragAcrossTheHuePlaneRaisesTheSaturation) {
