@@ -82,18 +82,12 @@ bool Within(int64_t v, int64_t step, int64_t limit, int64_t* from, int64_t* to) 
   return *from <= *to;
 }
 
-// n / d, rounded down, for n stepping by `step` from n0 >= 0 and d > 0: the quotient and the
-// remainder carried from step to step.
+// n / d, rounded down, for n stepping by `step` >= 0 from n0 >= 0 and d > 0: the quotient and
+// the remainder carried from step to step, without branches, for carries that follow no
+// pattern.
 struct Quotient {
   Quotient(int64_t n0, int64_t step, int64_t d)
       : q(n0 / d), r(n0 % d), whole(step / d), rest(step % d), d(d) {}
-  void Step() {
-    q += whole;
-    r += rest;
-    if (r >= d) ++q, r -= d;
-    else if (r < 0) --q, r += d;
-  }
-  // The same for step >= 0 without branches, for carries that follow no pattern.
   void StepUp() {
     q += whole;
     r += rest;
@@ -103,6 +97,29 @@ struct Quotient {
   }
   int64_t q, r, whole, rest, d;
 };
+
+// floor((n0 + step x t) / d) for t = 0.. of the values below 256: each numerator is an exact
+// double, and a quotient that is no integer lies at least 1 / d below the next one, far more
+// than the product's rounding and the 2^-30 that lifts an exact integer computed a hair low.
+struct FaceQuotient {
+  FaceQuotient(int64_t n0, int64_t step, int64_t d)
+      : n0(double(n0)), step(double(step)), inverse(1.0 / double(d)) {}
+  int At(int t) const { return int((n0 + step * t) * inverse + 0x1p-30); }
+  double n0, step, inverse;
+};
+
+// One run of a face's pixels: the two axis components along the row, the third 0, each byte
+// exclusive-or `invert`; a four-byte pixel's K 0.
+template <int BYTES>
+void FaceRun(uint8_t* p, int count, const FaceQuotient& a, const FaceQuotient& b, int byteA,
+             int byteB, int byteC, uint8_t invert) {
+  for (int t = 0; t < count; ++t, p += BYTES) {
+    p[byteA] = uint8_t(a.At(t)) ^ invert;
+    p[byteB] = uint8_t(b.At(t)) ^ invert;
+    p[byteC] = invert;
+    if constexpr (BYTES == 4) p[3] = 0;
+  }
+}
 
 // Each pixel of the three faces gets its two axis components; the third stays 0.
 void DrawCube(PickerState* state) {
@@ -136,6 +153,11 @@ void DrawCube(PickerState* state) {
     if (f.det < 0) f.det = -f.det, f.ex = -f.ex, f.ey = -f.ey, f.fx = -f.fx, f.fy = -f.fy;
   }
   const int bytes = ImgBytesPerPixel(state->field->type);
+  // The byte of each axis: RGB pixels keep blue, green, red (mode 1 R, G, B; mode 2 the
+  // complements of C, M, Y), CMYK pixels C, M, Y, K.
+  int layout[4] = {0, 2, 1, 0};
+  if (bytes == 4) layout[1] = 0, layout[2] = 1, layout[3] = 2;
+  const uint8_t invert = state->mode == 2 ? 255 : 0;
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = ImgPixelAddress(state->field, 0, state->height - 1 - y);
     const int64_t dy = y - state->p0.y, dx = left - state->p0.x;
@@ -146,23 +168,13 @@ void DrawCube(PickerState* state) {
       const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
       int64_t from = 0, to = right - left;
       if (!Within(na, f.fy, f.det, &from, &to) || !Within(nb, -f.ey, f.det, &from, &to)) continue;
-      Quotient a((na + f.fy * from) * 255, f.fy * 255, f.det);
-      Quotient b((nb - f.ey * from) * 255, -f.ey * 255, f.det);
-      int axis[4] = {0, 0, 0, 0};
-      for (int64_t t = from; t <= to; ++t, a.Step(), b.Step()) {
-        axis[f.i] = int(a.q);
-        axis[f.j] = int(b.q);
-        uint8_t* p = row + (left + t) * bytes;
-        switch (state->mode) {
-          case 1: PutRgb(p, axis[1], axis[2], axis[3]); break;
-          case 2: PutRgb(p, 255 - axis[1], 255 - axis[2], 255 - axis[3]); break;
-          default:
-            p[0] = uint8_t(axis[1]);
-            p[1] = uint8_t(axis[2]);
-            p[2] = uint8_t(axis[3]);
-            p[3] = 0;
-        }
-      }
+      const FaceQuotient a((na + f.fy * from) * 255, f.fy * 255, f.det);
+      const FaceQuotient b((nb - f.ey * from) * 255, -f.ey * 255, f.det);
+      uint8_t* p = row + (left + from) * bytes;
+      const int count = int(to - from + 1);
+      const int third = layout[6 - f.i - f.j];
+      if (bytes == 4) FaceRun<4>(p, count, a, b, layout[f.i], layout[f.j], third, 0);
+      else FaceRun<3>(p, count, a, b, layout[f.i], layout[f.j], third, invert);
     }
   }
 }

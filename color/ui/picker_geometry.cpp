@@ -122,9 +122,10 @@ int PickerFieldU(const PickerState* state, int x) {
   return (std::clamp(x, left, state->cx + state->r) - left) * 255 / (2 * state->r);
 }
 
+// A field of fewer than 10 rows has no rows between its margins: every point gives 0.
 int PickerFieldV(const PickerState* state, int y) {
   const int bottom = std::max(5, state->height - 5);
-  return (state->height - 5 - std::clamp(y, 5, bottom)) * 255 / FieldSpan(state);
+  return std::max(0, state->height - 5 - std::clamp(y, 5, bottom)) * 255 / FieldSpan(state);
 }
 
 void PickerPointToColor(const PickerState* state, POINT point, ColorRec* out,

@@ -28,6 +28,8 @@ struct ClassCase {
   // The engine's descriptor for a type; null for self-composite, which merges instead.
   std::function<EffectDesc*(int32_t type)> factory;
   std::vector<int32_t> types;
+  // A second descriptor the engine runs after the first (the combined effect's).
+  std::function<EffectDesc*(int32_t type)> then = nullptr;
 };
 
 template <class Effect>
@@ -85,6 +87,16 @@ std::vector<ClassCase> Classes() {
        [](int32_t t) { return FxCreateTableMap(t, &g_tables[0][0]); }, all},
       {"self composite", [](CImageDocument* d) { return new CSelfCompositeEffect(d); }, nullptr,
        all},
+      {"combined",
+       [](CImageDocument* d) {
+         auto* command = new CCombinedColorEffect(d);
+         const int32_t hsl[3] = {-70, 40, 10}, bci[3] = {15, 25, -35};
+         std::copy(hsl, hsl + 3, command->hueSatLight->param);
+         std::copy(bci, bci + 3, command->brightContrast->param);
+         return command;
+       },
+       [](int32_t t) { return FxCreateHueSatLight(t, -70, 40, 10); }, hue,
+       [](int32_t t) { return FxCreateBrightContrast(t, 15, 25, -35); }},
   };
 }
 
@@ -99,10 +111,13 @@ ImagePtr Expected(const ClassCase& c, ImageHeader* source) {
               1);
     return out;
   }
-  EffectDesc* desc = c.factory(source->type);
-  EXPECT_NE(desc, nullptr) << c.name;
-  EXPECT_EQ(FxRun(out.get(), source, &all, &all, &all, desc, nullptr), FX_DONE) << c.name;
-  FxFree(desc);
+  for (const auto& factory : {c.factory, c.then}) {
+    if (!factory) continue;
+    EffectDesc* desc = factory(source->type);
+    EXPECT_NE(desc, nullptr) << c.name;
+    EXPECT_EQ(FxRun(out.get(), out.get(), &all, &all, &all, desc, nullptr), FX_DONE) << c.name;
+    FxFree(desc);
+  }
   return out;
 }
 

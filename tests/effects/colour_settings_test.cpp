@@ -140,6 +140,8 @@ TEST_F(ColourSettings, NeutralOnlyWhenNothingChanges) {
        false},
       {"balance 0, 0, 0", [&] { return with(new CColorBalanceEffect(doc), {0, 0, 0, 1, 0, 1}); },
        true},
+      {"balance 5165 0, 0, 0",
+       [&] { return with(new CColorBalanceEffect5165(doc), {0, 0, 0, 0, 1, 0, 1}); }, true},
       {"balance 5165 0, 3, 0",
        [&] { return with(new CColorBalanceEffect5165(doc), {0, 3, 0}); }, false},
       {"gamma 100", [&] { return with(new CGammaEffect(doc), {100}); }, true},

@@ -42,8 +42,10 @@ void BM_PickerUpdateFieldImage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t{n} * n);
   ImgFree(picker.field);
 }
+// Each case warms up first, so that the first one measured is not taken on a cold processor.
 BENCHMARK(BM_PickerUpdateFieldImage)
     ->ArgsProduct({{1, 3, 7, 10, 20}, {256, 512}})
+    ->MinWarmUpTime(0.2)
     ->Unit(benchmark::kMillisecond);
 
 #if LIMNER_PEER_OPENCV
@@ -70,7 +72,10 @@ void BM_OpenCvGrid(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t{n} * n);
 }
-BENCHMARK(BM_OpenCvGrid)->ArgsProduct({{3, 7}, {256, 512}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvGrid)
+    ->ArgsProduct({{3, 7}, {256, 512}})
+    ->MinWarmUpTime(0.2)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -52,12 +52,14 @@ TEST(PickerLayout, ARectangleOf100By80) {
   ExpectPoint(s.c13, 69, 26, "C13");
 }
 
-// A rectangle too small for a field keeps a half width of 1 and a field height of 1, and no
-// press changes the colour.
+// A rectangle too small for a field keeps a half width of 1 and a field height of 1, its
+// values stay in 0..255, and no press changes the colour.
 TEST(PickerLayout, ATinyRectangleDividesByNothing) {
   for (int mode : {3, 7, 9, 10, 16, 18, 19, 20}) {
     PickerState s = Laid(20, 8, mode);
     EXPECT_EQ(s.r, 1);
+    for (int y = -2; y < 12; ++y) EXPECT_EQ(PickerFieldV(&s, y), 0) << y;
+    for (int x = -2; x < 24; ++x) EXPECT_LE(unsigned(PickerFieldU(&s, x)), 255u) << x;
     s.color = ClrPlain(mode == 7 ? CLR_LAB : CLR_HSB, 0, 0, 0, 0);
     const ColorRec before = s.color;
     for (int y = -2; y < 12; ++y) {

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "color/cms_context.h"
+#include "color/fill_desc.h"
+#include "color/ramp.h"
 #include "color/ui/picker_blend.h"
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_marks.h"
@@ -50,6 +52,8 @@ TEST_F(PickerTest, EachModeStartsWithItsColour) {
       {2, CLR_CMY, ClrPlain(CLR_CMY, 0, 0, 0, 0)},
       {3, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
       {17, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
+      {18, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
+      {19, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
       {20, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
       {5, CLR_CMYK, ClrPlain(CLR_CMYK, 0, 0, 0, 0)},
       {6, CLR_GRAY, ClrPlain(CLR_GRAY, 0, 0, 0, 0)},
@@ -60,6 +64,13 @@ TEST_F(PickerTest, EachModeStartsWithItsColour) {
       {10, CLR_HLS, ClrPlain(CLR_HLS, 0, 0, 0, 0)},
       {12, CLR_CMYK_PERCENT, ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0)},
       {12, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
+      {12, CLR_GRAY, ClrPlain(CLR_GRAY, 0, 0, 0, 0)},
+      {12, CLR_LAB, ClrPlain(CLR_LAB, 0, 0, 0, 0)},
+      {12, CLR_XYZ, ClrPlain(CLR_XYZ, 0, 0, 0, 0)},
+      {12, CLR_CMYK, ClrPlain(CLR_RGB, 0, 0, 0, 0)},
+      {12, CLR_YIQ, ClrPlain(CLR_RGB, 0, 0, 0, 0)},
+      {13, CLR_CMYK_PERCENT, ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0)},
+      {13, CLR_HSB, ClrPlain(CLR_HSB, 0, 0, 0, 0)},
       {13, CLR_GRAY, ClrPlain(CLR_GRAY, 0, 0, 0, 0)},
       {13, CLR_LAB, ClrPlain(CLR_LAB, 0, 0, 0, 0)},
       {13, CLR_XYZ, ClrPlain(CLR_XYZ, 0, 0, 0, 0)},
@@ -114,11 +125,19 @@ TEST_F(PickerTest, EachModeStartsWithItsColour) {
   ColorPickerGetColor(host_, ID, &got);
   EXPECT_TRUE(Same(got, red));
 
-  // An item that is no picker.
-  ColorPickerGetColor(host_, 999, &got);
-  EXPECT_EQ(got.model, CLR_NONE);
-  EXPECT_EQ(got.kind, CLR_KIND_PLAIN);
-  EXPECT_FALSE(ColorPickerSetColor(host_, 999, &green, 0, 1));
+  // An item that is no picker, and no item: no state.
+  const HWND button = scope_.Add(CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 20, 20, host_,
+                                                 HMENU(UINT_PTR(98)), 0, nullptr));
+  ASSERT_NE(button, 0u);
+  for (int id : {98, 999}) {
+    got = green;
+    ColorPickerGetColor(host_, id, &got);
+    EXPECT_EQ(got.model, CLR_NONE) << id;
+    EXPECT_EQ(got.kind, CLR_KIND_PLAIN) << id;
+    EXPECT_EQ(got.name, nullptr) << id;
+    EXPECT_FALSE(ColorPickerSetColor(host_, id, &green, 0, 1)) << id;
+    EXPECT_FALSE(ColorPickerSetModel(host_, id, 1, nullptr, CLR_RGB)) << id;
+  }
 }
 
 TEST_F(PickerTest, ThePixelKindOfTheSetUpModel) {
@@ -126,13 +145,21 @@ TEST_F(PickerTest, ThePixelKindOfTheSetUpModel) {
     int model;
     int kind;  // 0: the one before stays
   };
-  const Case cases[] = {{2, 3}, {3, 3},  {13, 3}, {4, 1},  {5, 1},  {12, 11}, {18, 11},
-                        {0, 0}, {6, 0},  {7, 0},  {11, 0}, {19, 0}, {9, -1},  {1, -1}};
+  const Case cases[] = {{2, 3},   {3, 3},   {13, 3},  {4, 1},   {5, 1},   {12, 11}, {18, 11},
+                        {0, 0},   {6, 0},   {7, 0},   {11, 0},  {19, 0},  {1, -1},  {8, -1},
+                        {9, -1},  {10, -1}, {14, -1}, {15, -1}, {16, -1}, {17, -1}, {20, -1},
+                        {21, -1}, {22, -1}};
   const HWND picker = Make(1, CLR_RGB);
-  for (const Case& c : cases) {
-    ColorPickerSetModel(host_, ID, 1, nullptr, CLR_LAB);
-    ColorPickerSetModel(host_, ID, 1, nullptr, c.model);
-    EXPECT_EQ(State(picker)->pixelKind, c.kind ? c.kind : 11) << c.model;
+  // From each kind there is, so that a kept one shows.
+  for (const int before : {CLR_LAB, CLR_RGB, CLR_CMYK, CLR_BW}) {
+    ColorPickerSetModel(host_, ID, 1, nullptr, before);
+    const int present = State(picker)->pixelKind;
+    for (const Case& c : cases) {
+      ColorPickerSetModel(host_, ID, 1, nullptr, before);
+      ColorPickerSetModel(host_, ID, 1, nullptr, c.model);
+      EXPECT_EQ(State(picker)->pixelKind, c.kind ? c.kind : present)
+          << c.model << " after " << before;
+    }
   }
 }
 
@@ -178,6 +205,29 @@ TEST_F(PickerTest, ColourChangesAreNotifiedToTheParent) {
   SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(s->cx, s->cy));
   EXPECT_EQ(s->tracking, 0);
   EXPECT_TRUE(Same(s->color, start));
+  // The same with injected buttons, the right one pressed first.
+  UpdateWindow(picker);
+  const POINT centre = OnScreen(picker, {s->cx, s->cy});
+  HeadlessMouseMove(centre.x, centre.y);
+  HeadlessButton(BB_RIGHT, true);
+  HeadlessButton(BB_LEFT, true);
+  PumpIdle();
+  EXPECT_EQ(s->tracking, 0);
+  EXPECT_TRUE(Same(s->color, start));
+  HeadlessButton(BB_LEFT, false);
+  HeadlessButton(BB_RIGHT, false);
+  PumpIdle();
+  EXPECT_TRUE(TakeChanges().empty());
+  // Without the right button the press takes the point's colour; a field press notifies
+  // without key flags.
+  log_.Clear();
+  HeadlessButton(BB_LEFT, true);
+  HeadlessButton(BB_LEFT, false);
+  PumpIdle();
+  EXPECT_FALSE(Same(s->color, start));
+  EXPECT_GT(log_.Count(host_, PICKER_NOTIFY_CHANGE), 0);
+  for (const LoggedMsg& m : log_.entries)
+    if (m.hwnd == host_ && m.message == PICKER_NOTIFY_CHANGE) EXPECT_EQ(m.lParam, 0);
 }
 
 TEST_F(PickerTest, ADragAcrossTheHuePlaneRaisesTheSaturation) {
@@ -225,6 +275,7 @@ TEST_F(PickerTest, TheCubeHandlesFacesAndSlider) {
     p = OnScreen(picker, {handle.x - 4 * step, handle.y});
     HeadlessMouseMove(p.x, p.y);
     PumpIdle();
+    if (step == 1) EXPECT_GT(s->color.comp[1], 90) << "the first move changes G";
     EXPECT_EQ(s->color.comp[0], 40) << "B";
     EXPECT_EQ(s->color.comp[2], 160) << "R";
   }
@@ -398,10 +449,21 @@ TEST_F(PickerTest, TheBlendGrid) {
   EXPECT_TRUE(Same(row[4], corners[3]));
   EXPECT_EQ(row[2].comp[1], 127) << "halfway from blue to white";
 
-  // CMYK percent ramps; hue ramps.
+  // Model 2 ramps by the CMYK-percent ramp: the first row is its ramp from corner 1 to 2.
   SendMessageA(picker, PICKER_SET_BLEND_MODEL, CLR_CMYK_PERCENT, 0);
   for (int i = 1; i <= 4; ++i) SendMessageA(picker, PICKER_SET_CORNER, i, LPARAM(&corners[i - 1]));
   EXPECT_EQ(s->cellColors[40].model, CLR_CMYK_PERCENT);
+  FountainDesc fill = {};
+  fill.blend = FILL_BLEND_DIRECT;
+  fill.midpoint = 50;
+  fill.stopCount = 2;
+  fill.stops[0] = {s->corners[0], 0};
+  fill.stops[1] = {s->corners[1], 100};
+  MemBlock* block = nullptr;
+  ASSERT_TRUE(ClrFountainRampCmyk(0, &fill, 9, &block));
+  const auto* ramp = static_cast<const ColorRec*>(MemBlockLock(block));
+  for (int x = 0; x < 9; ++x) EXPECT_TRUE(Same(s->cellColors[x], ramp[x])) << x;
+  MemBlockRelease(&block);
   SendMessageA(picker, PICKER_SET_BLEND_MODEL, CLR_HSB, 0);
   const ColorRec hues[2] = {Hsb(0, 255, 255), Hsb(240, 255, 255)};
   SendMessageA(picker, PICKER_SET_CORNER, 1, LPARAM(&hues[0]));
@@ -410,9 +472,59 @@ TEST_F(PickerTest, TheBlendGrid) {
   EXPECT_EQ(s->cellColors[4].comp[2], 255) << "full saturation all the way";
   EXPECT_NEAR(ClrGetWord(s->cellColors[4], 0), 120, 2);
 
+  // Another size rebuilds the grid; a chosen cell becomes the colour without a notification.
+  SendMessageA(picker, PICKER_SET_BLEND_MODEL, CLR_RGB, 0);
+  for (int i = 1; i <= 4; ++i) SendMessageA(picker, PICKER_SET_CORNER, i, LPARAM(&corners[i - 1]));
+  SendMessageA(picker, PICKER_SET_GRID_SIZE, 0, 0);
+  EXPECT_EQ(SendMessageA(picker, PICKER_GET_GRID_SIZE, 0, 0), 0);
+  EXPECT_EQ(s->cells, 9);
+  TakeChanges();
+  SendMessageA(picker, PICKER_SELECT_CELL, 8, 0);
+  EXPECT_EQ(s->selectedCell, 8);
+  EXPECT_TRUE(Same(s->color, s->cellColors[8]));
+  EXPECT_TRUE(TakeChanges().empty());
+  SendMessageA(picker, PICKER_SELECT_CELL, 9, 0);
+  EXPECT_EQ(s->selectedCell, 8) << "past the last cell";
+  // A rebuild keeps the cell and gives its colour again, notified.
+  SendMessageA(picker, PICKER_REBUILD_GRID, 0, 0);
+  EXPECT_EQ(s->selectedCell, 8);
+  EXPECT_EQ(TakeChanges().size(), 1u);
+
   // Outside mode 13 the search answers 0.
   ColorPickerSetModel(host_, ID, 1, nullptr, CLR_RGB);
   EXPECT_EQ(SendMessageA(picker, PICKER_FIND_CELL, 0, LPARAM(&wanted)), 0);
+}
+
+// A picker of 20 x 8 paints in every mode, and no press in it changes the colour.
+TEST_F(PickerTest, ATinyPickerPaintsAndIgnoresPresses) {
+  struct Case {
+    int mode;
+    int model;
+  };
+  const Case cases[] = {{1, CLR_RGB},  {2, CLR_CMY},  {3, CLR_HSB},  {5, CLR_CMYK}, {6, CLR_GRAY},
+                        {7, CLR_LAB},  {8, CLR_GRAY}, {9, CLR_YIQ},  {10, CLR_HLS}, {12, CLR_RGB},
+                        {13, CLR_RGB}, {14, CLR_RGB}, {15, CLR_GRAY}, {16, CLR_XYZ}, {17, CLR_HSB},
+                        {18, CLR_HSB}, {19, CLR_HSB}, {20, CLR_HSB}};
+  for (const Case& c : cases) {
+    const HWND picker = Make(c.mode, c.model, 20, 8);
+    PickerState* s = State(picker);
+    ASSERT_EQ(s->r, 1) << c.mode;
+    UpdateWindow(picker);
+    EXPECT_TRUE(s->painted) << c.mode;
+    const ColorRec start = s->color;
+    for (int y = -1; y <= 9; ++y) {
+      for (int x = -1; x <= 21; ++x) {
+        SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        if (PickerIsPlane(c.mode))
+          EXPECT_TRUE(Same(s->color, start)) << c.mode << " at " << x << "," << y;
+        SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        ColorPickerSetColor(host_, ID, &start, 1, 1);
+      }
+    }
+    InvalidateRect(picker, nullptr, FALSE);
+    UpdateWindow(picker);
+    DestroyWindow(picker);
+  }
 }
 
 // One picture per mode at 200 x 160 with one colour and its markers; the markers drawn twice
