@@ -78,7 +78,8 @@ class LongSteps : public MainRoad {
   }
   void Blur(CImageDocument* doc) {
     const EffectDialogRunner before = EffectSetDialogRunner(BlurDialog);
-    (new CWindowEffect12151(doc))->Run(RUN_INTERACTIVE | RUN_COMMIT);
+    auto* command = new CWindowEffect12151(doc);
+    if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;  // stopped
     EffectSetDialogRunner(before);
     Pump();
   }
