@@ -13,20 +13,23 @@
 
 namespace {
 
-// The program started once, with settings of its own; the number of bars on its frame.
+// The program started once, with settings of its own, every toolbar shown and the screen
+// painted as the message loop leaves it before work starts; the number of bars shown on its
+// frame (the docking places apart), the status and palette bars among them.
 int Started() {
   static const int bars = [] {
     CImageApp* app = StartBenchApp("status");
     auto* frame = static_cast<CFrameWnd*>(app->m_pMainWnd);
-    FrameBarList* list = GetFrameBarList(frame);
-    int count = 0;
-    if (list)
-      for (CControlBar* bar : list->bars) {
-        frame->ShowControlBar(bar, TRUE, FALSE);
-        ++count;
-      }
+    if (FrameBarList* list = GetFrameBarList(frame))
+      for (CControlBar* bar : list->bars) frame->ShowControlBar(bar, TRUE, FALSE);
     frame->RecalcLayout();
-    frame->UpdateWindow();
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    int count = 0;
+    for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos;) {
+      auto* bar = static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos));
+      if (!bar->IsKindOf(RUNTIME_CLASS(CDockBar)) && bar->IsWindowVisible()) ++count;
+    }
     return count;
   }();
   return bars;

@@ -252,6 +252,7 @@ TEST_F(BarsTest, GoldenTheBarShowsAPromptThenAProgress) {
   StatusProgressStep(0);
   StatusProgressStep(40);
   EXPECT_EQ(Screen("frame_status_progress"), "");
+  EXPECT_EQ(CompareBarStrip("status_bar_progress"), "") << "the strip the X11 run reads back";
   StatusProgressEnd();
 }
 

@@ -125,6 +125,20 @@ TEST_F(StatusPanesTest, TheStatusTextReachesOnlyItsGroupAtOnceAndTheReadOutsInTh
   EXPECT_EQ(Text(ID_PANE_MEMORY_USE), memory);
 }
 
+// The memory read-out counts the tile cache's use in kilobytes: with a document of some
+// megabytes open, a count in megabytes or bytes would show another number.
+TEST_F(StatusPanesTest, TheMemoryReadOutShowsTheTileCachesUseInKilobytes) {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  DocRecord* record = DocFromBitmap(ImgCreate(1, 1200, 1000, RES_96DPI, RES_96DPI, 2, &white, nullptr));
+  DocSetFileName(record, "wide.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  const int64_t usage = TileCacheUsage();
+  ASSERT_GE(usage, 3 * 1048576) << "the document's tiles are in memory";
+  Cycle();
+  EXPECT_EQ(Text(ID_PANE_MEMORY_USE), "Memory: " + std::to_string(usage / 1024) + " KB");
+}
+
 TEST_F(StatusPanesTest, TheReadOutsShowTheFreeSwapInMegabytesAndTheNibFileOfItsToolOnly) {
   const double swap = g_app->m_freeSwapBytes;
   const int tool = g_currentToolId;

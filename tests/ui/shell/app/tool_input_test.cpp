@@ -1,7 +1,8 @@
 // The current tool's side of the drawing view's input: presses, moves and releases turned into
 // the tool's operations with the mouse capture, double clicks, the right button, keys turned
 // into action codes and into pointer nudges while dragging, the view's own shortcuts, input
-// while a background job runs, and scrolling the view while a drag reaches its edge.
+// while a background job runs, scrolling the view while a drag reaches its edge, and the tool's
+// read-out of the point under the pointer in the status bar's text pane.
 #include <atomic>
 
 #include "document/commands/background_job.h"
@@ -11,8 +12,10 @@
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/status_items.h"
 
 namespace {
 
@@ -312,6 +315,26 @@ TEST_F(ToolRoad, APaintToolWorksInSubPixelsThatFollowTheZoom) {
   EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).top, 2);
   EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).x1, 1);
   EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).bottom, -2);
+}
+
+// Over the view the tool reads out the image point under the pointer (at 2 : 1, not the view's
+// point), and the status bar's text pane shows it at once, following the pointer.
+TEST_F(ToolRoad, TheToolsReadOutOfThePointShowsInTheStatusBarsTextPane) {
+  Open(96, 64, kGrey, 2, 1);
+  InstallNotingTool();
+  CWideButtonItem* pane = nullptr;
+  static_cast<CMainFrame*>(app_->m_pMainWnd)->m_statusBar.ForEachItem([&](int, CBarItem* item) {
+    if (item->commandId == ID_PANE_STATUS_TEXT) pane = static_cast<CWideButtonItem*>(item);
+  });
+  ASSERT_NE(pane, nullptr);
+  for (POINT at : {POINT{60, 40}, POINT{80, 50}}) {
+    MoveTo(at.x, at.y);
+    const POINT image = PixelUnder(at.x, at.y);
+    const std::string expected = std::to_string(image.x) + ", " + std::to_string(image.y);
+    CString shown;
+    pane->GetText(shown);
+    EXPECT_EQ(std::string(shown), expected);
+  }
 }
 
 }  // namespace

@@ -17,11 +17,7 @@ using namespace road;
 
 constexpr uint32_t PROGRESS_FILL = 0x000080;
 
-// Noise, which no compression makes small: reading and writing it take a while.
-bool WriteBig(const fs::path& path) {
-  return RunTool({"convert", "-size", "8000x6000", "xc:orange", "-seed", "7", "+noise", "Random",
-                  "-depth", "8", "-quality", "10", path.string()}) == 0;
-}
+bool WriteBig(const fs::path& path) { return WriteNoise(path, 8000, 6000); }
 
 // The status bar along the frame's bottom.
 RECT StatusBar(unsigned long frame) {

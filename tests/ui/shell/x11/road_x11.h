@@ -28,6 +28,14 @@ inline bool WriteSolid(const fs::path& path, int width, int height, const std::s
                   "xc:" + colour, path.string()}) == 0;
 }
 
+// Seeded noise, which no compression makes small: reading and writing it take a while, the
+// longer the more bits a channel.
+inline bool WriteNoise(const fs::path& path, int width, int height, int depth = 8) {
+  return RunTool({"convert", "-size", std::to_string(width) + "x" + std::to_string(height),
+                  "xc:orange", "-seed", "7", "+noise", "Random", "-depth", std::to_string(depth),
+                  "-quality", "10", path.string()}) == 0;
+}
+
 // The program's environment in `root`: its settings, cache and temporary folders.
 inline std::vector<std::string> Environment(const fs::path& root) {
   return {"XDG_CONFIG_HOME=" + (root / "config").string(),
