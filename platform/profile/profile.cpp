@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -62,11 +65,90 @@ std::string WriteFolder(const ProfileTarget& target) {
   return target.write.substr(0, target.write.find_last_of('/') + 1);
 }
 
+using Text = std::shared_ptr<const std::string>;
+
+// What a file's text was read from: while the file at the path is the same file with the same
+// size and times, its text is the one read (a program reads its settings hundreds of times at
+// start-up; a rewrite replaces the file, and an edit in place changes its times).
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified = {}, changed = {};
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+// A file changed in the last two seconds may change again within the same tick of the file
+// system's clock and keep its times, so a text read from it is not kept.
+bool ChangedLately(const FileStamp& stamp) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - stamp.modified.tv_sec < 2 || now.tv_sec - stamp.changed.tv_sec < 2;
+}
+
+bool StampOf(const std::string& path, FileStamp* stamp) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  return true;
+}
+
+struct ReadText {
+  FileStamp stamp;
+  Text text;
+};
+std::mutex g_textsLock;
+std::map<std::string, ReadText> g_texts;
+
+// The text of the file at `path` as it stands now, just written under the folder lock (other
+// writers of settings replace files under that lock too).
+void KeepText(const std::string& path, Text text) {
+  FileStamp stamp;
+  std::lock_guard<std::mutex> hold(g_textsLock);
+  if (StampOf(path, &stamp))
+    g_texts[path] = {stamp, std::move(text)};
+  else
+    g_texts.erase(path);
+}
+
+// The file's text in `text` and how the read went (a text kept from an earlier read of the
+// same file reads as that read did).
+ProfileReadResult ReadTextOf(const std::string& path, Text* text) {
+  FileStamp stamp;
+  const bool stamped = StampOf(path, &stamp);
+  if (stamped) {
+    std::lock_guard<std::mutex> hold(g_textsLock);
+    auto kept = g_texts.find(path);
+    if (kept != g_texts.end() && kept->second.stamp == stamp) {
+      *text = kept->second.text;
+      return PROFILE_READ_OK;
+    }
+  }
+  auto bytes = std::make_shared<std::string>();
+  const ProfileReadResult result = ProfileReadFile(path, *bytes);
+  FileStamp after;
+  {
+    std::lock_guard<std::mutex> hold(g_textsLock);
+    // Kept only when it was read whole and the file did not change meanwhile.
+    if (result == PROFILE_READ_OK && stamped && StampOf(path, &after) && after == stamp &&
+        !ChangedLately(stamp))
+      g_texts[path] = {stamp, bytes};
+    else
+      g_texts.erase(path);
+  }
+  *text = std::move(bytes);
+  return result;
+}
+
 // The file's text; a file that cannot be read reads as an empty one.
-std::string LoadText(const std::string& path) {
-  std::string bytes;
-  ProfileReadFile(path, bytes);
-  return bytes;
+Text LoadText(const std::string& path) {
+  Text text;
+  ReadTextOf(path, &text);
+  return text;
 }
 
 DWORD CopyText(std::string_view text, LPSTR buf, DWORD size) {
@@ -155,9 +237,9 @@ DWORD ReadString(std::string_view text, LPCSTR section, LPCSTR key, LPCSTR def, 
   return CopyText(DefaultText(def), buf, size);
 }
 
-std::string LoadSystemProfile() {
+Text LoadSystemProfile() {
   std::string folder = ProfileSettingsFolder();
-  return folder.empty() ? folder : LoadText(folder + PROFILE_SYSTEM_FILE);
+  return folder.empty() ? std::make_shared<const std::string>() : LoadText(folder + PROFILE_SYSTEM_FILE);
 }
 
 bool IsIntlSection(LPCSTR section) {
@@ -179,23 +261,22 @@ void ProfileRefuseOverlay(LPCSTR file, BOOL refused) {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size,
                                LPCSTR file) {
   if (!file) return GetProfileStringA(section, key, def, buf, size);
-  return ReadString(LoadText(ResolveTarget(file).read), section, key, def, buf, size);
+  return ReadString(*LoadText(ResolveTarget(file).read), section, key, def, buf, size);
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def, LPCSTR file) {
   if (!file) return GetProfileIntA(section, key, def);
   std::string_view value;
-  std::string text;
-  if (section && key) text = LoadText(ResolveTarget(file).read);
-  if (!section || !key || !IniFindValue(text, section, key, &value)) return UINT(def);
+  const Text text = section && key ? LoadText(ResolveTarget(file).read) : nullptr;
+  if (!text || !IniFindValue(*text, section, key, &value)) return UINT(def);
   return ParseInt(value);
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR file) {
   ListWriter list(buf, size);
   if (section && file) {
-    std::string text = LoadText(ResolveTarget(file).read);
-    IniSectionEntries(text, section, [&](const IniLine& entry) {
+    const Text text = LoadText(ResolveTarget(file).read);
+    IniSectionEntries(*text, section, [&](const IniLine& entry) {
       return list.Add(std::string(entry.name) + "=", entry.raw);
     });
   }
@@ -213,7 +294,7 @@ void ProfileDropWrites(BOOL dropped) { g_writesDropped = dropped != 0; }
 BOOL ProfileWritesDropped() { return g_writesDropped ? TRUE : FALSE; }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (!section) return !key && !value;  // nothing is cached, so there is nothing to flush
+  if (!section) return !key && !value;  // every write goes to the file, so there is nothing to flush
   if (g_writesDropped) return TRUE;
   if (!file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
   ProfileTarget target = ResolveTarget(file);
@@ -224,19 +305,23 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   // Under the lock, read the file as it is now: another process may have changed it. A file
   // that is there but cannot be read is never replaced.
   target = ResolveTarget(file);
-  std::string text;
-  if (target.write.empty() || ProfileReadFile(target.read, text) == PROFILE_READ_REFUSED)
+  Text text;
+  if (target.write.empty() || ReadTextOf(target.read, &text) == PROFILE_READ_REFUSED)
     return FALSE;
   std::string edited;
-  bool changed = !key     ? IniDeleteSection(text, section, &edited)
-                 : !value ? IniDeleteKey(text, section, key, &edited)
-                          : IniSetValue(text, section, key, value, &edited);
+  bool changed = !key     ? IniDeleteSection(*text, section, &edited)
+                 : !value ? IniDeleteKey(*text, section, key, &edited)
+                          : IniSetValue(*text, section, key, value, &edited);
   if (!changed) return TRUE;
-  return ProfileReplaceFile(target.write, edited);
+  if (!ProfileReplaceFile(target.write, edited)) return FALSE;
+  // Still under the lock: the file now is the text written.
+  KeepText(target.write, std::make_shared<const std::string>(std::move(edited)));
+  return TRUE;
 }
 
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {
-  std::string text = LoadSystemProfile();
+  const Text held = LoadSystemProfile();
+  const std::string& text = *held;
   if (!IsIntlSection(section)) return ReadString(text, section, key, def, buf, size);
   std::string value;
   if (!key) {
@@ -260,9 +345,9 @@ DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD
 
 UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT def) {
   if (!section || !key) return UINT(def);
-  std::string text = LoadSystemProfile();
+  const Text text = LoadSystemProfile();
   std::string_view found;
-  if (IniFindValue(text, section, key, &found)) return ParseInt(found);
+  if (IniFindValue(*text, section, key, &found)) return ParseInt(found);
   std::string value;
   if (IsIntlSection(section) && ProfileIntlValue(key, value)) return ParseInt(value);
   return UINT(def);

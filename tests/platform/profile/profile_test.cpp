@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,33 @@ TEST_F(ProfileTest, WritesEditInPlaceAndKeepTheRest) {
   // A value that would break the file into lines is refused.
   EXPECT_FALSE(WritePrivateProfileStringA("C", "w", "5\r\n[D]", f));
   EXPECT_EQ(int(GetPrivateProfileIntA("C", "w", 0, f)), 4);
+}
+
+// Reads see the file as it is now, however it changed since the last read or write: edited in
+// place to the same size with its old modification time put back, replaced by another file of
+// the same size, or written by this process and then edited.
+TEST_F(ProfileTest, ReadsFollowEveryChangeOfTheFile) {
+  const char* f = file_.c_str();
+  auto value = [&] { return int(GetPrivateProfileIntA("S", "k", -1, f)); };
+  auto keepTimes = [&](const std::string& text) {
+    struct stat before;
+    ASSERT_EQ(stat(f, &before), 0);
+    std::fstream(file_, std::ios::in | std::ios::out | std::ios::binary) << text;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, f, times, 0), 0);
+  };
+  Put(file_, "[S]\nk=1\n");
+  EXPECT_EQ(value(), 1);
+  keepTimes("[S]\nk=2\n");
+  EXPECT_EQ(value(), 2) << "edited in place";
+  const std::string other = file_ + ".new";
+  Put(other, "[S]\nk=3\n");
+  ASSERT_EQ(rename(other.c_str(), f), 0);
+  EXPECT_EQ(value(), 3) << "replaced";
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "4", f));
+  EXPECT_EQ(value(), 4) << "written";
+  keepTimes("[S]\r\nk=5\r\n");
+  EXPECT_EQ(value(), 5) << "written, then edited in place";
 }
 
 TEST_F(ProfileTest, WriteCreatesFileAndFolders) {
