@@ -27,7 +27,7 @@ constexpr uint32_t ENTRIES[16] = {0x3A5F17, 0x8E2B61, 0x17A3C9, 0xC4512E, 0x5BD0
 constexpr int STATUS_UP = 30;
 constexpr char FLOAT_TITLE[] = "^Document Palette$";
 
-// pal16.png: IMAGE_W by IMAGE_H pixels of 8 bits, every one entry 0 of ENTRIES.
+// pal16.png: IMAGE_W by IMAGE_H pixels of 4 bits, every one entry 0 of ENTRIES.
 bool WritePal16(const fs::path& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
@@ -36,14 +36,14 @@ bool WritePal16(const fs::path& path) {
   bool written = false;
   if (info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, IMAGE_W, IMAGE_H, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, IMAGE_W, IMAGE_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i)
       palette[i] = {png_byte(ENTRIES[i] >> 16), png_byte(ENTRIES[i] >> 8), png_byte(ENTRIES[i])};
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
-    std::vector<png_byte> row(IMAGE_W, 0);
+    std::vector<png_byte> row(IMAGE_W / 2, 0);
     for (int y = 0; y < IMAGE_H; ++y) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     written = true;
