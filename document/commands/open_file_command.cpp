@@ -201,6 +201,8 @@ void COpenFileCommand::Done(int value) {
     return;
   }
   document->ReplaceRecord(incoming);
+  // The record read may bring a palette the one before did not have.
+  ShellHooksOf().paletteChanged(document);
   DocSetModified(incoming, 0);
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);

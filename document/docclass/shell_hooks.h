@@ -57,8 +57,8 @@ struct ShellHooks {
   void (*lastDocumentClosed)();
   // An undo or redo changed the mask: the panels and the status bar's indicators are told.
   void (*maskChanged)();
-  // An undo or redo changed the document's palette: the panels are told and the view mode is
-  // applied again.
+  // An undo or redo, or a file read into the document, changed its palette: the panels are
+  // told and the view mode is applied again.
   void (*paletteChanged)(CImageDocument* doc);
   // The application's record waiting for the next document (left registered with it), and
   // whether a New command is preparing one.

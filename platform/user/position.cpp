@@ -25,6 +25,25 @@ void RestackSurfaces() {
   }
 }
 
+// Puts `top` at the front of its layer with the windows it owns above it, in their order.
+void FrontWithOwned(std::vector<Window*>& list, Window* top) {
+  auto ownedBy = [top](const Window* w) {
+    for (const Window* o = w->owner; o; o = o->owner)
+      if (o == top) return true;
+    return false;
+  };
+  std::vector<Window*> group;
+  for (Window* w : list)
+    if (ownedBy(w)) group.push_back(w);
+  group.push_back(top);
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](Window* w) {
+                              return std::find(group.begin(), group.end(), w) != group.end();
+                            }),
+             list.end());
+  list.insert(LayerFront(list, (top->exStyle & WS_EX_TOPMOST) != 0), group.begin(), group.end());
+}
+
 // Moves `w` in its parent's Z order; true when the order changed.
 bool Restack(Window* w, HWND insertAfter) {
   auto& list = w->parent->children;
@@ -44,9 +63,11 @@ bool Restack(Window* w, HWND insertAfter) {
     list.push_back(w);
   } else if (after) {
     list.insert(std::find(list.begin(), list.end(), after) + 1, w);
+  } else if (IsTopLevel(w)) {
+    // An owner comes to the top below the windows it owns.
+    FrontWithOwned(list, w);
   } else {
-    list.insert(IsTopLevel(w) ? LayerFront(list, (w->exStyle & WS_EX_TOPMOST) != 0) : list.begin(),
-                w);
+    list.insert(list.begin(), w);
   }
   if (IsTopLevel(w) && list != before) RestackSurfaces();
   return list != before;
@@ -171,22 +192,8 @@ MINMAXINFO DefaultMinMax() {
 
 void BringToTopLocked(Window* top) {
   auto& list = UserStateGet().desktop->children;
-  auto ownedBy = [top](const Window* w) {
-    for (const Window* o = w->owner; o; o = o->owner)
-      if (o == top) return true;
-    return false;
-  };
-  std::vector<Window*> group;
-  for (Window* w : list)
-    if (ownedBy(w)) group.push_back(w);
-  group.push_back(top);
   const std::vector<Window*> before = list;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](Window* w) {
-                              return std::find(group.begin(), group.end(), w) != group.end();
-                            }),
-             list.end());
-  list.insert(LayerFront(list, (top->exStyle & WS_EX_TOPMOST) != 0), group.begin(), group.end());
+  FrontWithOwned(list, top);
   if (list != before) RestackSurfaces();
 }
 
@@ -255,8 +262,13 @@ BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y
     const bool reported = fromDisplay && newRect.left == x && newRect.top == y &&
                           newRect.right == x + cx && newRect.bottom == y + cy;
     if ((moved || sized) && !reported) BackendGet()->MoveSurface(w->top->surface, w->rect);
-    if (flags & SWP_SHOWWINDOW)
+    if (flags & SWP_SHOWWINDOW) {
       BackendGet()->ShowSurface(w->top->surface, true, !(flags & SWP_NOACTIVATE));
+      // The display may put a window it maps on top: the windows kept above it (those it
+      // owns, shown before it) go back above it.
+      auto& list = UserStateGet().desktop->children;
+      if (*LayerFront(list, (w->exStyle & WS_EX_TOPMOST) != 0) != w) RestackSurfaces();
+    }
     if (flags & SWP_HIDEWINDOW) BackendGet()->ShowSurface(w->top->surface, false, false);
   }
 

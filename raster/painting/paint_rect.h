@@ -1,7 +1,8 @@
 // Painting one colour into a rect or a device box of an image with the drawing context's merge
 // code and opacity. A plain paint (code 0, full opacity, no transparency record or mask image,
-// a byte format) fills the rect directly and makes every tile it covers entirely, away from the
-// border of the touched tile range, a solid tile without touching pixel memory.
+// a byte format or 4-bit paletted pixels) fills the rect directly and makes every tile of a byte
+// format it covers entirely, away from the border of the touched tile range, a solid tile
+// without touching pixel memory.
 #pragma once
 #include <cstdint>
 
@@ -26,6 +27,7 @@ int ImgPlainPaint(const DrawContext* ctx, const ImageHeader* image);
 // Fills the rect cut to the image's clip rect with a colour already in the image's pixel form (a
 // palette index for paletted images): covered interior tiles that are in the cache and not
 // locked become solid, the others are filled under a write lock. 0 for a rect outside the clip
-// or when a lock fails; other types than the byte formats change nothing (1).
+// or when a lock fails; other types than the byte formats and 4-bit paletted pixels change
+// nothing (1).
 int ImgPaintRectSolid(DrawContext* ctx, ImageHeader* image, const RectL* rect,
                       const ColorRec* color);

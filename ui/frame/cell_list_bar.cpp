@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CCellListBar, CControlBar)
   ON_WM_SIZE()
   ON_MESSAGE(WM_WININICHANGE, &CCellListBar::OnSettingChange)
   ON_MESSAGE(WM_SIZEPARENT, &CCellListBar::OnSizeParent)
+  ON_MESSAGE(WM_SETTEXT, &CCellListBar::OnSetText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -401,6 +402,12 @@ void CCellListBar::NotifyOwner(int value) {
 void CCellListBar::OnSize(UINT, int, int) {
   LayoutButtons();
   Invalidate(FALSE);
+}
+
+LRESULT CCellListBar::OnSetText(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  if (m_floatFrame) m_floatFrame->RecalcLayout();
+  return result;
 }
 
 LRESULT CCellListBar::OnSettingChange(WPARAM, LPARAM) {

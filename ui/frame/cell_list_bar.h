@@ -146,6 +146,8 @@ class CCellListBar : public CControlBar {
   void OnTimer(UINT_PTR id);
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  // The floating frame's caption follows the text.
+  LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   // Keeps the room the frame offers before it takes its side of it.
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -2,6 +2,8 @@
 // activation, keys and characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/backend/headless/headless.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
@@ -123,6 +125,24 @@ TEST_F(UserInput, TransparentHitPassesToWindowBelow) {
   EXPECT_EQ(log.Count(lower, WM_LBUTTONDOWN), 1);
   EXPECT_EQ(log.Count(glass, WM_LBUTTONDOWN), 0);
   EXPECT_EQ(log.Count(glass, WM_NCHITTEST), 3) << "asked for the move, the press and the release";
+}
+
+// An owner brought to the top, activated or not, stays below the windows it owns: in the
+// layer's hit testing and on the display.
+TEST_F(UserInput, AnOwnerBroughtToTheTopStaysBelowTheWindowsItOwns) {
+  const HWND owner = Top("PanelOwner", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  RegisterLoggingClass("OwnedPanel");
+  const HWND panel = scope.Add(CreateWindowExA(0, "OwnedPanel", "", WS_POPUP | WS_VISIBLE, 100,
+                                               100, 200, 150, owner, 0, 0, nullptr));
+  for (UINT activation : {UINT(SWP_NOACTIVATE), 0u}) {
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | activation);
+    EXPECT_EQ(WindowFromPoint({150, 120}), panel) << activation;
+    const std::vector<BackendSurface> stack = HeadlessStack();  // top first
+    const auto at = [&](HWND w) {
+      return std::find(stack.begin(), stack.end(), WindowDisplaySurface(w)) - stack.begin();
+    };
+    EXPECT_LT(at(panel), at(owner)) << activation;
+  }
 }
 
 TEST_F(UserInput, PressesInAChildTellTheParents) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "raster/image.h"
 #include "raster/kernels/paint_tables.h"
+#include "raster/palettes/palette.h"
 #include "raster/painting/mask_stamp.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/runs/mask_runs.h"
@@ -70,6 +74,45 @@ TEST_F(PaintRectTiles, ALockedInteriorTileIsFilledInPlace) {
   EXPECT_NE(TileSolidColor(&image->tileRows[2][2]), nullptr);
 }
 
+// A palette of 16 entries, entry i of grey level 16 * i.
+PaletteRec* Sixteen() {
+  PaletteRec* palette = PalCreate(PAL_GRAYS, 16);
+  if (palette == nullptr) return nullptr;
+  for (int i = 0; i < 16; ++i) std::memset(PalEntries(palette) + 3 * i, 16 * i, 3);
+  return palette;
+}
+
+// The 4-bit pixel at (x, y): two a byte, the first in the high half.
+int Nibble(const ImageHeader* image, int32_t x, int32_t y) {
+  const uint8_t byte = *Px(image, x, y);
+  return (x - ImgTileAt(image, x, y)->rect.x0) & 1 ? byte & 15 : byte >> 4;
+}
+
+// Tiles of 4-bit pixels covered whole are filled in place: a solid tile holds a byte a pixel.
+TEST_F(PaintRectTiles, TilesOfFourBitPixelsCoveredWholeHoldTheIndexInEveryHalfByte) {
+  PaletteRec* palette = Sixteen();
+  ASSERT_NE(palette, nullptr);
+  ImagePtr image(ImgCreatePaletted(palette, 1000, 1000, 4, 1, 0, 0, IMG_STORE_TILES, nullptr,
+                                   nullptr));
+  ASSERT_EQ(image->storage, IMG_STORE_TILES);
+  RectL whole;
+  RectOfImage(&whole, image.get());
+  const ColorRec grey = Rgb(80, 80, 80);  // entry 5
+  ASSERT_EQ(ImgPaintRect(ctx_, image.get(), &whole, &grey), 1);
+  TileRec* inner = &image->tileRows[1][1];
+  EXPECT_EQ(TileSolidColor(inner), nullptr);
+  ASSERT_TRUE(TileLockForRead(inner));
+  const int32_t width = inner->rect.x1 - inner->rect.x0 + 1;
+  int other = 0;
+  for (int32_t y = 0; y <= inner->rect.top - inner->rect.bottom; ++y)
+    for (int32_t x = 0; x < width / 2; ++x) other += inner->data[int64_t{y} * inner->rowBytes + x] != 0x55;
+  TileUnlock(inner);
+  EXPECT_EQ(other, 0) << "bytes that are not two pixels of entry 5";
+  EXPECT_EQ(Nibble(image.get(), 999, 999), 5);
+  image.reset();
+  PalFree(palette);
+}
+
 class PaintRect : public PaintTest {};
 
 TEST_F(PaintRect, TheClipHoldsOnThePlainAndThePainterPaths) {
@@ -97,6 +140,29 @@ TEST_F(PaintRect, TheClipHoldsOnThePlainAndThePainterPaths) {
     const RectL away = {20, 30, 25, 25};
     EXPECT_EQ(ImgPaintRect(ctx_, grid->image(), &away, &color), 1);
   }
+}
+
+// A plain paint of 4-bit pixels keeps the other half of the bytes it starts and ends in, across
+// tiles whose rows start at a whole byte.
+TEST_F(PaintRect, FourBitPixelsArePaintedTwoAByteKeepingTheHalvesOutside) {
+  PaletteRec* palette = Sixteen();
+  ASSERT_NE(palette, nullptr);
+  ImageHeader* header = ImgWrapBufferPaletted(palette, 11, 3, 4, 1, 0, 0, nullptr);
+  GridImage grid(header, 4, 3);
+  ASSERT_EQ(ImgPlainPaint(ctx_, header), 1);
+  const RectL all = {0, 2, 10, 0};
+  const ColorRec one = Rgb(16, 16, 16), five = Rgb(80, 80, 80);
+  ASSERT_EQ(ImgPaintRect(ctx_, header, &all, &one), 1);
+  // From an odd pixel of the first tile, through the second, to an even pixel of the third.
+  const RectL part = {1, 1, 8, 0};
+  ASSERT_EQ(ImgPaintRect(ctx_, header, &part, &five), 1);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 11; ++x) {
+      const bool in = x >= 1 && x <= 8 && y <= 1;
+      EXPECT_EQ(Nibble(header, x, y), in ? 5 : 1) << x << "," << y;
+    }
+  }
+  PalFree(palette);
 }
 
 TEST_F(PaintRect, BoxesMapThroughTheContext) {

@@ -367,6 +367,29 @@ TEST(X11Windows, TheKeyboardGivenBackToAnOwnerLeavesItsPanelAboveIt) {
   EXPECT_GT(at(panelOnServer), at(mainOnServer)) << "the panel is above its owner";
 }
 
+// A panel shown before its owner is still above the owner once the owner shows (the server
+// puts a window it maps on top; the layer keeps the owner below what it owns).
+TEST(X11Windows, APanelShownBeforeItsOwnerStaysAboveItWhenTheOwnerShows) {
+  ASSERT_NE(InstallX11(), nullptr);
+  RegisterLoggingClass("LateOwner");
+  WindowScope scope;
+  const HWND main = scope.Add(CreateWindowExA(0, "LateOwner", "", WS_POPUP, 50, 50, 400, 300, 0,
+                                              0, 0, nullptr));
+  // Active while hidden, it is not brought to the top again when it shows.
+  SetActiveWindow(main);
+  const HWND panel = scope.Add(CreateWindowExA(0, "LateOwner", "", WS_POPUP, 300, 100, 200, 150,
+                                               main, 0, 0, nullptr));
+  ShowWindow(panel, SW_SHOWNOACTIVATE);
+  ShowWindow(main, SW_SHOW);
+  const unsigned long mainOnServer = XWindowOf(main), panelOnServer = XWindowOf(panel);
+  EXPECT_TRUE(PumpUntil([&] {
+    if (!ShownOnServer(mainOnServer) || !ShownOnServer(panelOnServer)) return false;
+    const std::vector<unsigned long> order = StackedOnServer();
+    return std::find(order.begin(), order.end(), panelOnServer) >
+           std::find(order.begin(), order.end(), mainOnServer);
+  })) << "the panel above its owner";
+}
+
 TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErasesIt) {
   ASSERT_NE(InstallX11(), nullptr);
   WindowScope scope;

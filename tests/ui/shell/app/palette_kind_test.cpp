@@ -1,8 +1,14 @@
 // The palette commands of the main frame: the kind each makes current, hiding and showing the
 // palette bar, which command is remembered, and the main frame closing with the bar hidden.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
 
 #include "color/cms_context.h"
+#include "color/pal_kind.h"
+#include "foundation/res_string.h"
+#include "platform/profile/profile.h"
 #include "ui/shell/image_app.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/shell/palette_bar.h"
@@ -73,6 +79,97 @@ TEST_F(ShellTest, ClosingTheMainFrameWithThePaletteBarHiddenStoresNoPalette) {
   EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
   EXPECT_EQ(g_lastPaletteCommand, 33391);
   Stop();
+}
+
+}  // namespace
+
+namespace {
+
+CRect WindowRectOf(CWnd* wnd) {
+  CRect r;
+  wnd->GetWindowRect(r);
+  return r;
+}
+
+// The palette bar left floating comes back at the next start floating where it stood, shown,
+// its caption the name of the palette it shows (which a change of palette follows); left hidden
+// it comes back hidden.
+TEST_F(ShellTest, APaletteBarLeftFloatingComesBackFloatingAndShownWhereItStood) {
+  ASSERT_TRUE(Start());
+  MainFrameSelectPaletteKind(33391);
+  ASSERT_NE(g_paletteBar, nullptr);
+  g_paletteBar->SetDockSide(CELL_SIDE_FLOAT);
+  ASSERT_NE(g_paletteBar->m_floatFrame, nullptr);
+  const CRect placed = WindowRectOf(g_paletteBar->m_floatFrame);
+  const int columns = g_paletteBar->m_floatColumns;
+  app_->m_pMainWnd->SendMessage(WM_CLOSE);
+  Stop();
+
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  ASSERT_NE(g_paletteBar, nullptr);
+  CCellListFloatFrame* frame = g_paletteBar->m_floatFrame;
+  ASSERT_NE(frame, nullptr) << "floating";
+  EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_TRUE(g_paletteBar->IsWindowVisible());
+  EXPECT_TRUE(PaletteBarShown());
+  EXPECT_EQ(WindowRectOf(frame), placed);
+  EXPECT_EQ(g_paletteBar->m_floatColumns, columns);
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_STREQ(caption, PalKindName(g_colorContext, 3));
+  MainFrameSelectPaletteKind(33394);
+  frame->GetWindowText(caption);
+  EXPECT_STREQ(caption, PalKindName(g_colorContext, 1)) << "the caption follows the palette";
+
+  // Closed by its frame's close button: hidden at the next start.
+  frame->SendMessage(WM_CLOSE);
+  ASSERT_FALSE(PaletteBarShown());
+  app_->m_pMainWnd->SendMessage(WM_CLOSE);
+  Stop();
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  ASSERT_NE(g_paletteBar, nullptr);
+  EXPECT_FALSE(PaletteBarShown());
+  EXPECT_FALSE(g_paletteBar->m_floatFrame && g_paletteBar->m_floatFrame->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A start that comes back to the document's palette, then a paletted file opened: the bar
+// shows the file's entries (the file is read into its window after the window opened).
+TEST_F(ShellTest, TheDocumentsPaletteComesBackWithTheEntriesOfTheFileOpenedNext) {
+  std::filesystem::create_directories(std::filesystem::path(Settings()).parent_path());
+  WritePrivateProfileStringA(ResLoadString(39), ResLoadString(40), "33398", Settings().c_str());
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  ASSERT_NE(g_paletteBar, nullptr);
+  ASSERT_EQ(g_paletteBar->GetCellCount(), 0);
+  std::filesystem::create_directories(own_);
+  const std::string path = own_ + "/pal4.png";
+  const uint8_t colours[4][3] = {{200, 10, 20}, {30, 190, 40}, {50, 60, 180}, {170, 160, 10}};
+  const uint8_t pixels[8 * 2] = {0, 1, 2, 3, 0, 1, 2, 3, 3, 2, 1, 0, 3, 2, 1, 0};
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 8;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 4;
+  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colours));
+  ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  ASSERT_GE(g_paletteBar->GetCellCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    ColorRec entry;
+    ASSERT_TRUE(g_paletteBar->EntryColor(i, &entry));
+    // Kept blue first, as the document's palette has them.
+    EXPECT_EQ(entry.comp[0], colours[i][2]) << i;
+    EXPECT_EQ(entry.comp[1], colours[i][1]) << i;
+    EXPECT_EQ(entry.comp[2], colours[i][0]) << i;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // with the document's palette shown: the bar shows its 16 colours in order; a click on swatch 3
 // makes the status bar's paint swatch show entry 3's colour, a Ctrl+click on swatch 5 the paper
 // swatch entry 5's. Dragged by its border to the middle the bar floats; its right edge dragged
-// two and a half cells wider grows it by two cells.
+// two and a half cells wider grows it by two cells. At the next start it floats where it was
+// left, as wide.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -26,7 +27,7 @@ constexpr uint32_t ENTRIES[16] = {0x3A5F17, 0x8E2B61, 0x17A3C9, 0xC4512E, 0x5BD0
 constexpr int STATUS_UP = 30;
 constexpr char FLOAT_TITLE[] = "^Document Palette$";
 
-// pal16.png: IMAGE_W by IMAGE_H pixels of 8 bits, every one entry 0 of ENTRIES.
+// pal16.png: IMAGE_W by IMAGE_H pixels of 4 bits, every one entry 0 of ENTRIES.
 bool WritePal16(const fs::path& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
@@ -35,14 +36,14 @@ bool WritePal16(const fs::path& path) {
   bool written = false;
   if (info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, IMAGE_W, IMAGE_H, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, IMAGE_W, IMAGE_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i)
       palette[i] = {png_byte(ENTRIES[i] >> 16), png_byte(ENTRIES[i] >> 8), png_byte(ENTRIES[i])};
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
-    std::vector<png_byte> row(IMAGE_W, 0);
+    std::vector<png_byte> row(IMAGE_W / 2, 0);
     for (int y = 0; y < IMAGE_H; ++y) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     written = true;
@@ -89,6 +90,26 @@ bool StatusShows(const RECT& frame, uint32_t colour, RECT* where = nullptr) {
   return a.count > 0;
 }
 
+// The image's top left corner: where all its pixels of entry 0 begin; {-1, -1} before then.
+POINT ImageCorner(const Surface& s) {
+  const ColourArea a = FindColour(s, ENTRIES[0]);
+  return a.count >= IMAGE_W * IMAGE_H ? POINT{a.box.left, a.box.top} : POINT{-1, -1};
+}
+
+// How many of the entries `window` shows.
+int CellsShown(unsigned long window) {
+  Surface screen;
+  if (!ReadWholeScreen(&screen)) return 0;
+  const RECT box = WindowRect(window);
+  int shown = 0;
+  for (uint32_t entry : ENTRIES) shown += FindColour(screen, entry, &box).count > 0;
+  return shown;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // Presses the left button at `from`, moves to `to` in a few steps and releases it.
 int Drag(POINT from, POINT to) { return DragAcross(from, to, 8); }
 
@@ -96,13 +117,7 @@ TEST(PaletteBarX11, SwatchesPickPaintAndPaperAndTheBarFloatsAndResizesInWholeCel
   const fs::path root = FreshRoot("palette-bar");
   ASSERT_TRUE(WritePal16(root / "pal16.png"));
   ImageRun run;
-  ASSERT_TRUE(StartOnImage(root, "pal16.png",
-                           [](const Surface& s) {
-                             const ColourArea a = FindColour(s, ENTRIES[0]);
-                             return a.count >= IMAGE_W * IMAGE_H ? POINT{a.box.left, a.box.top}
-                                                                 : POINT{-1, -1};
-                           },
-                           &run));
+  ASSERT_TRUE(StartOnImage(root, "pal16.png", ImageCorner, &run));
   const RECT frame = WindowRect(run.frame);
 
   // View, Palette, Document: the 16 swatches in the file's order; the menu gone before a press.
@@ -161,11 +176,27 @@ TEST(PaletteBarX11, SwatchesPickPaintAndPaperAndTheBarFloatsAndResizesInWholeCel
     return six.left == narrow.left && width(six) == width(narrow) + 5 * pitch;
   })) << "five cells wider";
   ASSERT_EQ(Drag(rightEdge(six), {rightEdge(six).x + 5 * pitch / 2, rightEdge(six).y}), 0);
-  EXPECT_TRUE(ServerUntil([&] {
-    const RECT eight = WindowRect(floating);
+  RECT eight;
+  ASSERT_TRUE(ServerUntil([&] {
+    eight = WindowRect(floating);
     return eight.left == six.left && eight.top == six.top && width(eight) == width(six) + 2 * pitch;
   })) << "two cells wider";
+  // How many cells it shows, read twice alike.
+  int shown = 0;
+  ASSERT_TRUE(ServerUntil([&] {
+    return (shown = CellsShown(floating)) > 0 && CellsShown(floating) == shown;
+  }));
+  SendDeleteWindow(run.frame);
+  ASSERT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 
+  // The next start: the bar floats where it was left, as many cells wide, under the caption
+  // of the palette it shows.
+  ASSERT_TRUE(StartOnImage(root, "pal16.png", ImageCorner, &run));
+  const unsigned long again = WaitForWindow(FLOAT_TITLE);
+  ASSERT_NE(again, 0u) << "the bar floating at the next start";
+  EXPECT_TRUE(ServerUntil([&] { return SameRect(WindowRect(again), eight); }))
+      << "at the same place and size";
+  EXPECT_TRUE(ServerUntil([&] { return CellsShown(again) == shown; })) << "as many cells";
   SendDeleteWindow(run.frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
