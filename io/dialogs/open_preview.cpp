@@ -103,7 +103,7 @@ int CFilePreviewCtrl::Attach(int id, HWND parent) {
 
 void CFilePreviewCtrl::FitToImage() {
   if (m_request == nullptr || m_window == 0 || m_request->fileName == nullptr) return;
-  if (m_request->state == nullptr && !FltBegin(m_request)) return;
+  // The file is begun on the current frame; later frames are begun on the same request.
   m_dirty = 1;
   if (!ImportBeginPage(m_request, m_current)) return;
   ImgFree(m_request->resultImage);

@@ -49,8 +49,9 @@ constexpr int ID_SLIDER = 1000, ID_FIRST = 1001, ID_LAST = 1002, ID_PREVIOUS = 1
               ID_NEXT = 1004, ID_START = 1006, ID_END = 1008, ID_TEXT = 1009, ID_RANGE = 1011,
               ID_PREVIEW = 1012, ID_PLAY = 1013, ID_RANGE_ONLY = 1014, ID_STOP = 1015;
 constexpr UINT_PTR PLAY_TIMER = 117;
-// The frames have the size of the preview's place, which then shows them pixel for pixel.
-constexpr int WIDTH = 240, HEIGHT = 182;
+// The frames have the height of the preview's place (280 x 182), which narrows to their width
+// and then shows them pixel for pixel.
+constexpr int WIDTH = 240, HEIGHT = 182, PLACE_WIDTH = 280;
 
 // Rows the import wrote into result images.
 int64_t g_rows = 0;
@@ -362,6 +363,35 @@ TEST_F(FramePreview, EachFrameIsReadOnceAtThePaintAndShownAsTheFileHoldsIt) {
   EXPECT_EQ(golden, "");
   for (const Button& b : buttons) EXPECT_TRUE(b.same) << b.id;
   EXPECT_FALSE(StripShape(bmp, 0).empty());
+}
+
+TEST_F(FramePreview, AFileThatCannotBeReadLeavesThePreviewEmpty) {
+  struct Case {
+    const char* name;
+    size_t keep;  // bytes of the animation kept
+  } cases[] = {{"cut.gif", 900}, {"empty.gif", 0}};
+  std::string bytes;
+  {
+    std::ifstream in(gif_, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const Case& c : cases) {
+    const std::string path = (folder_ / c.name).string();
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, c.keep);
+    COpenPreviewDlg dialog(path.c_str(), 3, 1, HWND(0));
+    RECT place = {};
+    Steps({[&](HWND d) {
+      HWND preview = GetDlgItem(d, ID_PREVIEW);
+      Click(d, ID_NEXT);
+      UpdateWindow(preview);
+      GetWindowRect(preview, &place);
+      Click(d, IDCANCEL);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.name;
+    // The place as the template has it.
+    EXPECT_EQ(place.right - place.left, PLACE_WIDTH) << c.name;
+    EXPECT_EQ(place.bottom - place.top, HEIGHT) << c.name;
+  }
 }
 
 TEST_F(FramePreview, TheOpenCommandReadsTheRangeChosen) {

@@ -15,7 +15,7 @@ namespace {
 
 using namespace road;
 
-// The size of the preview's place, in which a frame of this size shows pixel for pixel.
+// The preview's place (280 x 182) narrows to frames of this size and shows them pixel for pixel.
 constexpr int WIDTH = 240, HEIGHT = 182;
 
 // Where `block` shows within `s` pixel for pixel; {-1, -1} when it does not.
