@@ -66,6 +66,24 @@ int32_t NeverCancel(int32_t, void*) { return 1; }
 
 void OpenPreviewSetRangeControl(const RangeControlCalls* calls) { g_rangeCalls = calls; }
 
+RECT FitPlaceToImage(RECT place, int32_t width, int32_t height) {
+  // An image without pixels has no shape to fit.
+  if (width <= 0 || height <= 0) return place;
+  const int w = place.right - place.left, h = place.bottom - place.top;
+  const int fittedHeight = int(std::lround(double(height) / width * w));
+  if (h >= fittedHeight) {
+    const int d = (h - fittedHeight) / 2;
+    place.top += d;
+    place.bottom -= d;
+  } else {
+    const int fittedWidth = int(std::lround(double(width) / height * h));
+    const int d = (w - fittedWidth) / 2;
+    place.left += d;
+    place.right -= d;
+  }
+  return place;
+}
+
 CFilePreviewCtrl::CFilePreviewCtrl() {
   m_request = static_cast<FilterRequest*>(MemCalloc(1, sizeof(FilterRequest)));
   if (m_request == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
@@ -111,22 +129,10 @@ void CFilePreviewCtrl::FitToImage() {
   const bool read = FltImport(m_request) != 0;
   m_dirty = 0;
   const ImageHeader* image = m_request->resultImage;
-  // An image without pixels has no shape to fit.
-  if (!read || image == nullptr || image->width <= 0 || image->height <= 0) return;
+  if (!read || image == nullptr) return;
   RECT r;
   GetWindowRect(m_window, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  const int fittedHeight = int(std::lround(double(image->height) / image->width * w));
-  if (h >= fittedHeight) {
-    const int d = (h - fittedHeight) / 2;
-    r.top += d;
-    r.bottom -= d;
-  } else {
-    const int fittedWidth = int(std::lround(double(image->width) / image->height * h));
-    const int d = (w - fittedWidth) / 2;
-    r.left += d;
-    r.right -= d;
-  }
+  r = FitPlaceToImage(r, image->width, image->height);
   POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
   MapWindowPoints(0, GetParent(m_window), corners, 2);
   MoveWindow(m_window, corners[0].x, corners[0].y, corners[1].x - corners[0].x,

@@ -29,6 +29,11 @@ struct RangeChangeNotify {
   int32_t upper;
 };
 
+// The place narrowed to an image's shape: the image's height at the place's width when that
+// fits, centred up and down, else its width at the place's height, centred across; the place
+// as it is for an image without pixels.
+RECT FitPlaceToImage(RECT place, int32_t width, int32_t height);
+
 // One frame of a file at a time in the window it takes over, fitted to the frame's shape; a
 // changed frame is read at the next paint. The file stays begun from Attach until the window
 // goes. GUI thread only.

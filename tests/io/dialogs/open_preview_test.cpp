@@ -133,6 +133,26 @@ Surface WindowPixels(HWND window) {
   return SurfaceCrop(screen, r);
 }
 
+TEST(FramePreviewFit, ThePlaceNarrowsToTheImageCentred) {
+  struct Case {
+    int32_t width, height;
+    RECT fit;
+  } cases[] = {
+      {400, 100, {10, 95, 210, 145}},  // wider: the height shrinks, centred
+      {100, 400, {85, 20, 135, 220}},  // taller: the width shrinks, centred
+      {200, 99, {10, 70, 210, 170}},   // an odd difference keeps one pixel more
+      {2000, 1, {10, 120, 210, 120}},  // too thin to show
+      {0, 480, {10, 20, 210, 220}},    // no pixels: the place as it was
+      {640, 0, {10, 20, 210, 220}},
+  };
+  for (const Case& c : cases) {
+    const RECT fit = FitPlaceToImage({10, 20, 210, 220}, c.width, c.height);
+    EXPECT_EQ((std::vector<LONG>{fit.left, fit.top, fit.right, fit.bottom}),
+              (std::vector<LONG>{c.fit.left, c.fit.top, c.fit.right, c.fit.bottom}))
+        << c.width << " x " << c.height;
+  }
+}
+
 class FramePreview : public ShellTest {
  protected:
   void SetUp() override {
