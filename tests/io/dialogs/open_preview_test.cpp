@@ -1,8 +1,10 @@
 // The open dialog of a file of several frames, in the running application on the headless
-// screen, over a three-frame GIF that ImageMagick writes: the step buttons at the ends, the
-// range held inside the file with start below end, a play kept to the range, Stop on the frame
-// shown last, each frame read once however often it changed before a paint, the glyphs of the
-// buttons, its picture at frame 2; and the open command reading the range chosen in it.
+// screen, over a three-frame GIF that ImageMagick writes: the fit of the preview to a frame's
+// shape, the step buttons at the ends, the range held inside the file with start below end, a
+// play kept to the range at the file's delay (a tenth of a second without one), Stop on the
+// frame shown last, each frame read once however often it changed before a paint, the glyphs
+// of the buttons, its picture at frame 2, a file it cannot read; and the open command reading
+// the range chosen in it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -383,6 +385,44 @@ TEST_F(FramePreview, EachFrameIsReadOnceAtThePaintAndShownAsTheFileHoldsIt) {
   EXPECT_EQ(golden, "");
   for (const Button& b : buttons) EXPECT_TRUE(b.same) << b.id;
   EXPECT_FALSE(StripShape(bmp, 0).empty());
+}
+
+// Serves what the queue holds and the timers that are due, as the dialog's loop does.
+void Pump() {
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+TEST_F(FramePreview, PlayStepsAtTheFilesDelayAndAtATenthOfASecondWithoutOne) {
+  struct Case {
+    const char* delay;  // hundredths of a second, as the GIF holds them
+    DWORD ms;           // between frames while playing
+  } cases[] = {{"25", 250}, {"0", 100}};
+  for (const Case& c : cases) {
+    const std::string path = (folder_ / ("delay" + std::string(c.delay) + ".gif")).string();
+    ASSERT_EQ(RunTool({"convert", "-delay", c.delay, gif_, path}), 0);
+    COpenPreviewDlg dialog(path.c_str(), 3, 1, HWND(0));
+    int32_t early = 0, due = 0;
+    Steps({[&](HWND d) {
+      HeadlessClockStart(10000);
+      Click(d, ID_PLAY);
+      Pump();
+      HeadlessClockAdvance(c.ms - 1);
+      Pump();
+      early = dialog.preview.CurrentFrame();
+      HeadlessClockAdvance(1);
+      Pump();
+      due = dialog.preview.CurrentFrame();
+      Click(d, ID_STOP);
+      HeadlessClockStop();
+      Click(d, IDCANCEL);
+    }});
+    dialog.DoModal();
+    EXPECT_EQ(early, 1) << c.delay;
+    EXPECT_EQ(due, 2) << c.delay;
+  }
 }
 
 TEST_F(FramePreview, AFileThatCannotBeReadLeavesThePreviewEmpty) {
