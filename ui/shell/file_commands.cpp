@@ -13,6 +13,7 @@
 #include "framework/doc/recent_files.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/dialogs/open_preview.h"
 #include "io/filter/filter_api.h"
 #include "io/import/filter_layer.h"
 #include "io/import/import_run.h"
@@ -21,6 +22,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/range_slider.h"
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
 #include "tools/settings/brush_variants.h"
@@ -76,8 +78,50 @@ constexpr uint32_t OPEN_FORMAT_MASK = 0x2D000;
 
 enum class Opened { yes, no, noMemory };
 
+// The shell's range slider, lent to the frame preview dialog.
+void* AttachRangeSlider(HWND dialog, int id) {
+  auto* slider = new (std::nothrow) CRangeSliderWnd;
+  if (slider == nullptr || !slider->SubclassDlgItem(UINT(id), CWnd::FromHandle(dialog))) {
+    delete slider;
+    return nullptr;
+  }
+  slider->MeasureThumb();
+  return slider;
+}
+const RangeControlCalls RANGE_SLIDER_CALLS = {
+    AttachRangeSlider,
+    [](void* slider, int32_t minimum, int32_t maximum) {
+      static_cast<CRangeSliderWnd*>(slider)->SetRange(minimum, maximum);
+    },
+    [](void* control, int32_t lower, int32_t upper) {
+      // The upper end out of the way first, so that the lower one is never held below it.
+      auto* slider = static_cast<CRangeSliderWnd*>(control);
+      slider->SetSelStart(slider->maximum);
+      slider->SetSelEnd(lower);
+      slider->SetSelStart(upper);
+    },
+    [](void* control) {
+      auto* slider = static_cast<CRangeSliderWnd*>(control);
+      slider->UnsubclassWindow();
+      delete slider;
+    }};
+
+// The file begun; for a file of several frames the user chooses the frames to read. False
+// when the file cannot be read (reported) or the user read none.
+bool ChooseFrames(COpenFileCommand* command) {
+  if (!command->PrepareRequest()) return false;
+  FilterRequest& r = command->request;
+  if (!(r.flags & FRQ_MULTIPART)) return true;
+  OpenPreviewSetRangeControl(&RANGE_SLIDER_CALLS);
+  COpenPreviewDlg dialog(r.fileName, r.pageCount, 1, g_hwndMain);
+  if (dialog.DoModal() != IDOK) return false;
+  r.firstFrame = dialog.rangeStart;
+  r.lastFrame = dialog.rangeEnd;
+  return true;
+}
+
 // Runs the open command for the path (out of memory reported). The area, flags, page and
-// format of `chosen` go with it when given.
+// format of `chosen` go with it when given, and a file of several frames asks for its frames.
 Opened RunOpen(const char* path, int openMode, const FilterRequest* chosen) {
   auto* command = new (std::nothrow) COpenFileCommand(nullptr, path);
   if (command == nullptr) {
@@ -93,7 +137,7 @@ Opened RunOpen(const char* path, int openMode, const FilterRequest* chosen) {
   }
   // A failed run leaves the command with its creator; a successful one belongs to the
   // document's history or has gone.
-  if (!command->Run(RUN_COMMIT)) {
+  if ((chosen && !ChooseFrames(command)) || !command->Run(RUN_COMMIT)) {
     delete command;
     return Opened::no;
   }

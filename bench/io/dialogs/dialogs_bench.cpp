@@ -2,7 +2,8 @@
 // read as the dialog reads it when the file is chosen (`ReadFilePreview` into 96 x 96 pixels)
 // and drawn into a 96 x 96 bitmap as the dialog paints it; beside `vipsthumbnail --size 96` of
 // the same file. Each benchmark is named <who>_preview/<format>; bench/io/dialogs/run.sh prints
-// our time over vips's. Vips's times run from starting the program to its exit.
+// our time over vips's. Vips's times run from starting the program to its exit. The frame
+// preview's step is in frame_step_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "raster/image.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
+#include "bench/io/dialogs/file_layer.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -42,13 +44,25 @@ struct Shared {
   HDC dc = 0;
 };
 
-const Shared& Setup() {
-  static const Shared shared = [] {
-    Shared s;
+}  // namespace
+
+void StartFileLayer() {
+  static const bool started = [] {
     if (!IoFixtureStart() || !TempStorageStartup() || !IoStartTileCache() || !StartShippedLayer())
       std::abort();
     FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, ImportSinkHost);
     std::atexit(IoFixtureStop);
+    return true;
+  }();
+  (void)started;
+}
+
+namespace {
+
+const Shared& Setup() {
+  static const Shared shared = [] {
+    Shared s;
+    StartFileLayer();
     const std::vector<uint8_t> bgr = PhotoLike(WIDTH, HEIGHT, 13);
     const std::string ppm = IoScratchFolder() + "source.ppm";
     if (!WritePpm(ppm, bgr.data(), WIDTH, HEIGHT)) std::abort();
