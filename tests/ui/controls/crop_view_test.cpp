@@ -126,6 +126,12 @@ TEST_F(CropView, ABudgetUnderTheImageCutsItFromTheBottomRightAtOnce) {
   // Half of each side, kept at the top left corner.
   EXPECT_EQ(Of(State().selection), (std::vector<LONG>{8, 7, 99, 74}));
   EXPECT_EQ(Rect(), (std::vector<LONG>{0, 0, 919, 679}));
+  // A 60000 x 60000 grey image under 200,000,000 bytes: the ratio of the preview to the image
+  // needs more than 32 bits; the cut keeps about 14142 pixels a side.
+  SetImage(60000, 60000, 200000000, false, 64, 64);
+  const std::vector<LONG> big = Rect();
+  EXPECT_NEAR(big[2] + 1, 14142, 500);
+  EXPECT_NEAR(big[3] + 1, 14142, 500);
 }
 
 TEST_F(CropView, CornersKeepTheProportionsAndEdgesChangeThem) {

@@ -279,6 +279,7 @@ TEST_F(MainRoad, TheOpenDialogOpensACropOfThePhoto) {
            SendMessageA(crop, WM_COMMAND, IDOK, 0);
          }});
   app_->FileOpenCommand();
+  EXPECT_EQ(g_boxes, std::vector<std::string>{});
   EXPECT_EQ(kinds, (std::vector<std::string>{"Open", "Crop", "Resample"}));
   ASSERT_EQ(DocumentCount(), 1);
   POSITION pos = CImageDocument::GetFirstDocumentPosition();
