@@ -516,10 +516,8 @@ void CropViewSetResizable(HWND dialog, int id, BOOL on) {
       NotifyChange(window);
     }
   } else {
-    const RECT selection = s->selection;
     s->selection = s->cell;
     CropViewClientToArea(s, CV_HIT_TOP_LEFT);
-    s->selection = selection;
     s->resizable = 0;
     s->selection = s->cell = CellFromArea(*s);
   }

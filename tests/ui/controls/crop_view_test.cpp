@@ -280,6 +280,27 @@ TEST_F(CropView, GridClicksMoveTheCellByWholeCells) {
   }
 }
 
+TEST_F(CropView, AResizableCellTakesHandlesAndKeepsItsNewSizeWhenFixedAgain) {
+  SetImage(640, 480, INT32_MAX, true);
+  CropViewSetArea(dialog_, ID_CROP, 200, 200, {200, 200});
+  CropViewSetResizable(dialog_, ID_CROP, TRUE);
+  // Now read from the control's pixels: within a few image pixels of the cell.
+  const std::vector<LONG> free = Rect();
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(free[i], i < 2 ? 200 : 399, 4) << i;
+  // Its right edge dragged out: a free rectangle, reported from the control's pixels.
+  const RECT cell = State().selection;
+  const LONG middle = cell.top + (cell.bottom - cell.top + 1) / 2;
+  Drag({cell.right, middle}, {cell.right + 20, middle});
+  const std::vector<LONG> wider = Rect();
+  EXPECT_EQ(wider[0], free[0]);
+  EXPECT_NEAR(wider[2] - wider[0] + 1, 200 + 20 * State().scaleX, 4);
+  // Fixed again: the cell keeps that size and position.
+  CropViewSetResizable(dialog_, ID_CROP, FALSE);
+  EXPECT_EQ(Rect(), wider);
+  CropViewSetResizable(dialog_, ID_CROP, FALSE);  // no change: nothing happens
+  EXPECT_EQ(Rect(), wider);
+}
+
 TEST_F(CropView, APartialRepaintPaintsTheWholeControlWithTheOverlaysOnce) {
   SetImage(640, 480);
   ShowWindow(dialog_, SW_SHOW);
