@@ -54,8 +54,8 @@ constexpr int PANEL_MARGIN = 10;  // pixels below the panel's lowest control
 constexpr int PREVIEW_SIDE = 96;  // client pixels of the preview area
 constexpr UINT STR_SECTION = 24950, STR_KEY_PREVIEW = 24944, STR_KEY_EXPANDED = 24952,
                STR_PANEL_HIDDEN = 24922, STR_PANEL_SHOWN = 24923, STR_KEY_KIND = 24945;
-// The ways of opening a file: a plain open only, until the crop and resample dialogs join.
-constexpr UINT STR_KINDS[] = {24872};
+// The ways of opening a file: plainly, a part of it, or at a smaller size.
+constexpr UINT STR_KINDS[] = {24872, 24873, 24874};
 // A preview read: the format's options taken without its dialog, and the layer's bit beside.
 constexpr uint32_t PREVIEW_FLAGS = FRQ_PREVIEW | FRQ_NO_DIALOG | 0x800000;
 // Hide read-only, no change of folder, hook, template, path and file must exist, long names;
@@ -512,6 +512,10 @@ int CFltOpenDialog::DoModal() {
     return IDCANCEL;
   }
   OnOk();
+  if (m_request->fileName && (m_resultKind == 1 || m_resultKind == 2) && !RunOpenKind()) {
+    MemFree(m_request->fileName);
+    m_request->fileName = nullptr;
+  }
   return m_request->fileName ? IDOK : IDCANCEL;
 }
 

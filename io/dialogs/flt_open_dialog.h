@@ -58,6 +58,10 @@ class CFltOpenDialog {
   // The chosen names joined into the full path of the first, then the further names; the
   // list taken within the buffer, cut where it lacks its closing empty name.
   void OnOk();
+  // The crop or resample dialog of the result kind chosen, over a request of its own: its area
+  // (and, resampled, its resolutions) go into the caller's request; false when it was
+  // cancelled or the file could not be read (the request's error code says which).
+  bool RunOpenKind();
   static UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   // The path chosen now in the common dialog, into m_path; the texts follow it (empty for
   // several files, a folder or a file no format reads).
