@@ -18,17 +18,41 @@ constexpr int CONVERSION_ROW = 0;
 // The table of channel k.
 inline uint8_t* Table(uint8_t* tables, int k) { return tables + 256 * k; }
 
-// Runs of pixels through the tables.
-void MapBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  for (int32_t i = 0; i < count; ++i) out[i] = t[in[i]];
+// Four bytes of a run, read as one little-endian word, each through the table of its place:
+// the bytes are stored a word at a time, as stores of single bytes cost the most of a run.
+inline uint32_t MapWord(const uint8_t* in, const uint8_t* t0, const uint8_t* t1,
+                        const uint8_t* t2, const uint8_t* t3) {
+  uint32_t v;
+  std::memcpy(&v, in, 4);
+  return uint32_t{t0[v & 255]} | uint32_t{t1[(v >> 8) & 255]} << 8 |
+         uint32_t{t2[(v >> 16) & 255]} << 16 | uint32_t{t3[v >> 24]} << 24;
 }
 
-// Blue, green, red: byte 0 through the blue table, byte 2 through the red one.
+inline void StoreWord(uint8_t* out, uint32_t v) { std::memcpy(out, &v, 4); }
+
+// Runs of pixels through the tables; `out` may be `in`.
+void MapBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) StoreWord(out + i, MapWord(in + i, t, t, t, t));
+  for (; i < count; ++i) out[i] = t[in[i]];
+}
+
+// Blue, green, red: byte 0 through the blue table, byte 2 through the red one; four pixels a
+// step as three words.
 void MapBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
   const uint8_t* red = t;
   const uint8_t* green = t + 256;
   const uint8_t* blue = t + 512;
-  for (int32_t i = 0; i < count; ++i, in += 3, out += 3) {
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4, in += 12, out += 12) {
+    const uint32_t a = MapWord(in, blue, green, red, blue);
+    const uint32_t b = MapWord(in + 4, green, red, blue, green);
+    const uint32_t c = MapWord(in + 8, red, blue, green, red);
+    StoreWord(out, a);
+    StoreWord(out + 4, b);
+    StoreWord(out + 8, c);
+  }
+  for (; i < count; ++i, in += 3, out += 3) {
     const uint8_t b = blue[in[0]], g = green[in[1]], r = red[in[2]];
     out[0] = b;
     out[1] = g;
@@ -37,13 +61,8 @@ void MapBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
 }
 
 void MapFour(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  for (int32_t i = 0; i < count; ++i, in += 4, out += 4) {
-    const uint8_t c0 = t[in[0]], c1 = t[256 + in[1]], c2 = t[512 + in[2]], c3 = t[768 + in[3]];
-    out[0] = c0;
-    out[1] = c1;
-    out[2] = c2;
-    out[3] = c3;
-  }
+  for (int32_t i = 0; i < count; ++i, in += 4, out += 4)
+    StoreWord(out, MapWord(in, t, t + 256, t + 512, t + 768));
 }
 
 // A row's pixels through the descriptor's tables; `rgb` is the conversion row of CMYK and Lab
