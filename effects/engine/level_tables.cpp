@@ -8,6 +8,7 @@
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/table_rows.h"
 #include "raster/image.h"
 
 namespace {
@@ -17,53 +18,6 @@ constexpr int CONVERSION_ROW = 0;
 
 // The table of channel k.
 inline uint8_t* Table(uint8_t* tables, int k) { return tables + 256 * k; }
-
-// Four bytes of a run, read as one little-endian word, each through the table of its place:
-// the bytes are stored a word at a time, as stores of single bytes cost the most of a run.
-inline uint32_t MapWord(const uint8_t* in, const uint8_t* t0, const uint8_t* t1,
-                        const uint8_t* t2, const uint8_t* t3) {
-  uint32_t v;
-  std::memcpy(&v, in, 4);
-  return uint32_t{t0[v & 255]} | uint32_t{t1[(v >> 8) & 255]} << 8 |
-         uint32_t{t2[(v >> 16) & 255]} << 16 | uint32_t{t3[v >> 24]} << 24;
-}
-
-inline void StoreWord(uint8_t* out, uint32_t v) { std::memcpy(out, &v, 4); }
-
-// Runs of pixels through the tables; `out` may be `in`.
-void MapBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  int32_t i = 0;
-  for (; i + 4 <= count; i += 4) StoreWord(out + i, MapWord(in + i, t, t, t, t));
-  for (; i < count; ++i) out[i] = t[in[i]];
-}
-
-// Blue, green, red: byte 0 through the blue table, byte 2 through the red one; four pixels a
-// step as three words.
-void MapBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  const uint8_t* red = t;
-  const uint8_t* green = t + 256;
-  const uint8_t* blue = t + 512;
-  int32_t i = 0;
-  for (; i + 4 <= count; i += 4, in += 12, out += 12) {
-    const uint32_t a = MapWord(in, blue, green, red, blue);
-    const uint32_t b = MapWord(in + 4, green, red, blue, green);
-    const uint32_t c = MapWord(in + 8, red, blue, green, red);
-    StoreWord(out, a);
-    StoreWord(out + 4, b);
-    StoreWord(out + 8, c);
-  }
-  for (; i < count; ++i, in += 3, out += 3) {
-    const uint8_t b = blue[in[0]], g = green[in[1]], r = red[in[2]];
-    out[0] = b;
-    out[1] = g;
-    out[2] = r;
-  }
-}
-
-void MapFour(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  for (int32_t i = 0; i < count; ++i, in += 4, out += 4)
-    StoreWord(out, MapWord(in, t, t + 256, t + 512, t + 768));
-}
 
 // A row's pixels through the descriptor's tables; `rgb` is the conversion row of CMYK and Lab
 // pixels (null for tables that take the bytes as they are).
@@ -76,20 +30,20 @@ struct TableMap {
   bool operator()(uint8_t* out, const uint8_t* in, int32_t count, int32_t, int32_t) const {
     if (rgb && type == IMG_CMYK32) {
       if (!CmsCmykToRgbRows(nullptr, rgb, in, count, 1)) return false;
-      MapBgr(rgb, rgb, count, tables);
+      FxTableBgr(rgb, rgb, count, tables, tables + 256, tables + 512);
       return CmsRgbToCmykRows(nullptr, out, rgb, count, 1) != 0;
     }
     if (rgb && type == IMG_LAB24) {
       if (!CmsLabToRgbRows(nullptr, rgb, in, count, 1)) return false;
-      MapBgr(rgb, rgb, count, tables);
+      FxTableBgr(rgb, rgb, count, tables, tables + 256, tables + 512);
       return CmsRgbToLabRows(nullptr, out, rgb, count, 1) != 0;
     }
     if (bytesPerPixel == 3)
-      MapBgr(out, in, count, tables);
+      FxTableBgr(out, in, count, tables, tables + 256, tables + 512);
     else if (bytesPerPixel == 4)
-      MapFour(out, in, count, tables);
+      FxTableFour(out, in, count, tables);
     else
-      MapBytes(out, in, count * bytesPerPixel, tables);
+      FxTableBytes(out, in, count * bytesPerPixel, tables);
     return true;
   }
 };
