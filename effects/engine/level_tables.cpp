@@ -8,6 +8,7 @@
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/table_rows.h"
 #include "raster/image.h"
 
 namespace {
@@ -17,34 +18,6 @@ constexpr int CONVERSION_ROW = 0;
 
 // The table of channel k.
 inline uint8_t* Table(uint8_t* tables, int k) { return tables + 256 * k; }
-
-// Runs of pixels through the tables.
-void MapBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  for (int32_t i = 0; i < count; ++i) out[i] = t[in[i]];
-}
-
-// Blue, green, red: byte 0 through the blue table, byte 2 through the red one.
-void MapBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  const uint8_t* red = t;
-  const uint8_t* green = t + 256;
-  const uint8_t* blue = t + 512;
-  for (int32_t i = 0; i < count; ++i, in += 3, out += 3) {
-    const uint8_t b = blue[in[0]], g = green[in[1]], r = red[in[2]];
-    out[0] = b;
-    out[1] = g;
-    out[2] = r;
-  }
-}
-
-void MapFour(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
-  for (int32_t i = 0; i < count; ++i, in += 4, out += 4) {
-    const uint8_t c0 = t[in[0]], c1 = t[256 + in[1]], c2 = t[512 + in[2]], c3 = t[768 + in[3]];
-    out[0] = c0;
-    out[1] = c1;
-    out[2] = c2;
-    out[3] = c3;
-  }
-}
 
 // A row's pixels through the descriptor's tables; `rgb` is the conversion row of CMYK and Lab
 // pixels (null for tables that take the bytes as they are).
@@ -57,20 +30,20 @@ struct TableMap {
   bool operator()(uint8_t* out, const uint8_t* in, int32_t count, int32_t, int32_t) const {
     if (rgb && type == IMG_CMYK32) {
       if (!CmsCmykToRgbRows(nullptr, rgb, in, count, 1)) return false;
-      MapBgr(rgb, rgb, count, tables);
+      FxTableBgr(rgb, rgb, count, tables, tables + 256, tables + 512);
       return CmsRgbToCmykRows(nullptr, out, rgb, count, 1) != 0;
     }
     if (rgb && type == IMG_LAB24) {
       if (!CmsLabToRgbRows(nullptr, rgb, in, count, 1)) return false;
-      MapBgr(rgb, rgb, count, tables);
+      FxTableBgr(rgb, rgb, count, tables, tables + 256, tables + 512);
       return CmsRgbToLabRows(nullptr, out, rgb, count, 1) != 0;
     }
     if (bytesPerPixel == 3)
-      MapBgr(out, in, count, tables);
+      FxTableBgr(out, in, count, tables, tables + 256, tables + 512);
     else if (bytesPerPixel == 4)
-      MapFour(out, in, count, tables);
+      FxTableFour(out, in, count, tables);
     else
-      MapBytes(out, in, count * bytesPerPixel, tables);
+      FxTableBytes(out, in, count * bytesPerPixel, tables);
     return true;
   }
 };

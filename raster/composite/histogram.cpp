@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "color/cms_rows.h"
@@ -9,6 +10,7 @@
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/composite/composite.h"
+#include "raster/composite/histogram_rgb.h"
 #include "raster/composite/region_walk.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
@@ -58,8 +60,8 @@ struct Counter {
   uint32_t* counts;
   uint32_t total;
   bool hsb;
-  uint8_t* bgr;     // HSB of CMYK: one converted run
-  uint32_t* spare;  // second tables of 24-bit pixels, added to the counts at the end
+  uint8_t* bgr;       // HSB of CMYK: one converted run
+  HistRgbSets* sets;  // 24-bit pixels' tables, added to the counts at the end
 };
 
 int Begin(void* context, const RectL* rect) {
@@ -94,26 +96,7 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
     for (int32_t i = 0; i < count; ++i, p += 3)
       CountHsb(counts, Lum3(p[2], p[1], p[0]), p[2], p[1], p[0]);
   } else if (bits == 24) {
-    // Neighbours often share their levels: every other pixel goes to the second tables, so
-    // that one count need not wait for the last.
-    uint32_t* other = c->spare;
-    int32_t i = 0;
-    for (; i + 1 < count; i += 2, p += 6) {
-      ++counts[Lum3(p[2], p[1], p[0])];
-      ++counts[256 + p[2]];
-      ++counts[512 + p[1]];
-      ++counts[768 + p[0]];
-      ++other[Lum3(p[5], p[4], p[3])];
-      ++other[256 + p[5]];
-      ++other[512 + p[4]];
-      ++other[768 + p[3]];
-    }
-    if (i < count) {
-      ++counts[Lum3(p[2], p[1], p[0])];
-      ++counts[256 + p[2]];
-      ++counts[512 + p[1]];
-      ++counts[768 + p[0]];
-    }
+    ImgHistogramRgbRun(c->sets, p, count);
   } else if (bits == 32 && c->hsb) {
     CmsCmykToRgbRows(nullptr, c->bgr, p, count, 1);
     for (int32_t i = 0; i < count; ++i) {
@@ -140,11 +123,14 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
 // The pixels of `band` counted into `counts`, their number added to `total`.
 int CountBand(const HistogramRequest& r, bool hsb, const RectL& band, uint32_t* counts,
               uint32_t* total) {
-  std::vector<uint32_t> spare(1024, 0u);
-  Counter counter = {r.image, nullptr, {}, nullptr, counts, 0, hsb, nullptr, spare.data()};
+  Counter counter = {r.image, nullptr, {}, nullptr, counts, 0, hsb, nullptr, nullptr};
+  std::unique_ptr<HistRgbSets> sets;
   if (hsb && r.image->bitsPerPixel == 32) {
     counter.bgr = static_cast<uint8_t*>(MemAlloc(size_t(CmsRowStride3(r.image->width)) + 4));
     if (!counter.bgr) return 0;
+  } else if (!hsb && r.image->bitsPerPixel == 24) {
+    sets = std::make_unique<HistRgbSets>();
+    counter.sets = sets.get();
   }
   const RegionOps ops = {&counter, Begin, NextRow, Run, nullptr};
   TileIter iter;
@@ -157,7 +143,7 @@ int CountBand(const HistogramRequest& r, bool hsb, const RectL& band, uint32_t* 
   }
   ok = TileIterEnd(&iter) && ok;
   MemFree(counter.bgr);
-  for (size_t i = 0; i < spare.size(); ++i) counts[i] += spare[i];
+  if (sets) ImgHistogramRgbAdd(counts, sets.get());
   *total += counter.total;
   return ok;
 }

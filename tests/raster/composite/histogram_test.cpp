@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <vector>
 
+#include "raster/composite/histogram_rgb.h"
 #include "raster/palettes/palette.h"
 #include "raster/workers.h"
 #include "tests/raster/composite/comp_test_util.h"
@@ -65,6 +67,39 @@ TEST_F(HistogramTest, CountersOfEveryLayout) {
     uint32_t total = 0;
     EXPECT_EQ(Counted(image.get(), c.hsb, &total), c.want) << c.type << " hsb " << c.hsb;
     EXPECT_EQ(total, 1u);
+  }
+}
+
+TEST_F(HistogramTest, LuminanceOfEveryPathIsTheWeightedSum) {
+  // Rows of 301 pixels: a first block of 256 and a rest that ends off the steps of 16 and of 4.
+  // The first row holds every mix of the extreme levels, where a sum could overflow.
+  const int32_t width = 301, height = 9;
+  ImagePtr image = MakeImage(IMG_RGB24, width, height);
+  const uint8_t extremes[] = {0, 1, 127, 128, 254, 255};
+  std::mt19937 rng(3);
+  std::vector<uint32_t> want(HIST_COUNTERS, 0u);
+  FillImage(image.get(), [&](int x, int y, uint8_t* p) {
+    for (int k = 0; k < 3; ++k) p[k] = uint8_t(rng());
+    if (y == 0 && x < 216) {
+      p[0] = extremes[x % 6];
+      p[1] = extremes[x / 6 % 6];
+      p[2] = extremes[x / 36];
+    }
+    ++want[(77 * p[2] + 150 * p[1] + 29 * p[0]) >> 8];
+    ++want[256 + p[2]];
+    ++want[512 + p[1]];
+    ++want[768 + p[0]];
+  });
+  for (const int level : {HIST_ROWS_AVX2, HIST_ROWS_PLAIN}) {
+    const int before = ImgHistogramRgbLimit(level);
+    std::vector<uint32_t> counts(HIST_COUNTERS, 7);
+    uint32_t total = 0;
+    HistogramRequest request = {image.get(), {0, height - 1, width - 1, 0}, nullptr, {}, nullptr,
+                                {}, counts.data(), &total};
+    EXPECT_EQ(ImgHistogram(request), 1);
+    EXPECT_EQ(counts, want) << "level " << level;
+    EXPECT_EQ(total, uint32_t(width * height));
+    ImgHistogramRgbLimit(before);
   }
 }
 
