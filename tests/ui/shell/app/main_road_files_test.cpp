@@ -243,7 +243,7 @@ TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
   EXPECT_EQ(FltOpenDialog(&request, g_hwndMain, &setup), 0);
   EXPECT_EQ(FltGetManager()->openList.filterCount, 1);  // all readable files, no format
   ASSERT_EQ(g_boxes.size(), boxes + 1);
-  EXPECT_EQ(g_boxes.back(), ResLoadString(24954));
+  EXPECT_EQ(g_boxes.back(), ResLoadString(24981));
   EXPECT_EQ(request.fileName, nullptr);
   FilterLayerExit();
 }
