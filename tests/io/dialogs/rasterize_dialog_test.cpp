@@ -324,6 +324,32 @@ TEST_F(Rasterize, ARasterFormatsOwnOptionsOfferTheDepthsItWrites) {
   IoFreeRequest(&quiet);
 }
 
+TEST_F(Rasterize, AStoredDepthOutOfRangeFailsAndAPictureWithoutSizeKeepsItsFields) {
+  WritePrivateProfileStringA(ResLoadString(24954), "Depth", "9", settings_.c_str());
+  FilterRequest bad = DrawingRequest(FRQ_NO_DIALOG);
+  EXPECT_EQ(FltBegin(&bad), 0);
+  EXPECT_EQ(bad.errorCode, FLT_ERR_MODULE);
+  FltEnd(&bad);
+  IoFreeRequest(&bad);
+
+  // Kept proportions of a picture of no size: the other side stays as it was.
+  std::vector<double> after;
+  Steps({[&after](HWND dialog) {
+    Pick(dialog, ID_SIZES, 4);
+    Type(dialog, ID_HEIGHT, 100);
+    Click(dialog, ID_KEEP, true);
+    Type(dialog, ID_WIDTH, 500);
+    after = {Value(dialog, ID_WIDTH), Value(dialog, ID_HEIGHT)};
+    Command(dialog, IDCANCEL);
+  }});
+  FilterRequest r = DrawingRequest();
+  r.area[1] = r.area[2] = 0;
+  EXPECT_EQ(FltBegin(&r), 0);
+  EXPECT_EQ(after, (std::vector<double>{500, 100}));
+  FltEnd(&r);
+  IoFreeRequest(&r);
+}
+
 TEST_F(Rasterize, ADrawingReadWithoutAreaIsReadAtThePage) {
   FilterRequest r = DrawingRequest(FRQ_NO_DIALOG);
   r.area[1] = r.area[2] = 0;
