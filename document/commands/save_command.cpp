@@ -22,6 +22,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "platform/base/msgbox_codes.h"
+#include "io/dialogs/export_options_dialog.h"
 #include "io/export/eps_writer.h"
 #include "io/export/export_layers.h"
 #include "io/export/export_run.h"
@@ -29,6 +30,7 @@
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 #include "platform/kernel/files.h"
+#include "platform/user/input.h"
 
 IMPLEMENT_DYNAMIC(CSaveCommand, CImageCommand)
 
@@ -127,7 +129,16 @@ bool CSaveCommand::AskParameters() {
   }
   // The format's module says what it keeps beside the record's kind of image.
   const ExportKept kept = ExportFormatKeeps(record, formatId);
-  return WarnLosses(kept) && AskImageMaps(kept);
+  return WarnLosses(kept) && AskImageMaps(kept) && AskEpsOptions();
+}
+
+// The EPS output's options go to the settings file, where its writer reads them.
+bool CSaveCommand::AskEpsOptions() {
+  if (formatId != EPS_FORMAT_ID) return true;
+  DocRecord* record = document->record;
+  CExportOptionsDlg dialog(record->mask != nullptr, record->pathCollections,
+                           record->currentPathIndex, GetActiveWindow());
+  return dialog.DoModal() == IDOK;
 }
 
 bool CSaveCommand::WarnLosses(const ExportKept& kept) {

@@ -47,6 +47,7 @@ class CSaveCommand : public CImageCommand {
   // The image map dialog, for a format that goes with maps and objects that carry links; false
   // when the user abandoned the save there.
   bool AskImageMaps(const ExportKept& kept);
+  bool AskEpsOptions();
   // Writes the maps the user asked for beside the saved file; a failure is shown.
   void WriteMaps();
   void StartHistoryAtFile();

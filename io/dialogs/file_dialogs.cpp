@@ -11,6 +11,7 @@
 #include "io/filter/dialog_texts.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
+#include "io/dialogs/rasterize_dialog.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
 #include "io/import/open_dialog.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr UINT STR_SAVE_AS = 24871, STR_NOTHING_READS = 24954, STR_NOTHING_WRITES = 24955;
+constexpr UINT STR_SAVE_AS = 24871, STR_NOTHING_READS = 24981, STR_NOTHING_WRITES = 24982;
 constexpr UINT STR_SECTION = 24951, STR_KEY_LAST_SAVED = 24943, STR_KEY_LAST_FORMAT = 24976;
 constexpr uint32_t DEFAULT_OPEN_MASK = 0x5000;
 
@@ -87,4 +88,5 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
 void FileDialogsInstall() {
   ImportSetOpenDialog(FltOpenDialog);
   ExportSetSaveDialog(FltSaveDialog);
+  RasterizeDialogInstall();
 }

@@ -6,6 +6,8 @@
 #include "io/filter/filter_calls.h"
 #include "io/filter/filter_files.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/format_entry.h"
+#include "io/filter/raster_options.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ int FilterManager::Begin(FilterRequest* request) {
     return Abandon(request, FLT_ERR_UNRECOGNISED);
   if (!FltMakeState(request)) return Abandon(request, FLT_ERR_MEMORY);
   if (!FltCallFormat(request, format, FLT_SEL_BEGIN)) return Abandon(request, 0);
+  if (!FltRasterBeginStep(request, format.entry)) return Abandon(request, 0);
   FltSetCodecFields(request);
   return 1;
 }

@@ -9,6 +9,8 @@
 #include "io/filter/filter_calls.h"
 #include "io/filter/filter_state.h"
 #include "io/filter/filter_text.h"
+#include "io/filter/format_entry.h"
+#include "io/filter/raster_options.h"
 #include "io/filter/request_callbacks.h"
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
@@ -273,6 +275,11 @@ int FilterManager::ExportOptions(FilterRequest* request) {
     request->errorCode = FLT_ERR_MEMORY;
     return 0;
   }
+  const int rasterised = FltRasterExportStep(request, format.entry);
+  if (rasterised == 0) return 0;
+  if (rasterised == 2 && request->drawing == nullptr)
+    MakeRasterTarget(request, request->state->grey, request->state->dither,
+                     request->state->smoothing);
   if (request->drawingTable == nullptr) FltLendDrawingTable(request, drawingTable);
   return FltCallFormat(request, format, FLT_SEL_EXPORT_OPTIONS);
 }

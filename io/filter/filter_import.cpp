@@ -6,6 +6,7 @@
 #include "io/filter/filter_calls.h"
 #include "io/filter/filter_files.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/raster_options.h"
 #include "io/filter/request_callbacks.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/filemap.h"
@@ -190,6 +191,7 @@ int FilterManager::Import(FilterRequest* request) {
   // Rasterising a drawing and placing pages need the rendering pipeline and the row sinks.
   const bool rasterise = entry->category == FMT_CAT_DRAWING && (request->flags & FRQ_OPTIONS) &&
                          !(request->flags & FRQ_PREVIEW);
+  if (rasterise) FltDefaultDrawingArea(request);
   if (rasterise || LeftToPlacement(request, entry)) {
     request->errorCode = FLT_ERR_NO_FORMAT;
     return 0;

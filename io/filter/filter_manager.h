@@ -131,6 +131,9 @@ class FilterManager {
   int PrepareOutputs(FilterRequest* request);
   int WriteEnd(FilterRequest* request);
   int ExportOptions(FilterRequest* request);
+  // The rendering pipeline's raster target for the request into `drawing`; 0 when the host
+  // makes none.
+  int MakeRasterTarget(FilterRequest* request, int grey, int dither, int smoothing);
   int GetFormatLists(FormatDialogList* openOut, FormatDialogList* saveOut, uint32_t mask,
                      int option);
 

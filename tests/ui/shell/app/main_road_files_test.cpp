@@ -243,7 +243,7 @@ TEST_F(MainRoad, TheOpenDialogRefusesWhenNoFormatSharesTheMask) {
   EXPECT_EQ(FltOpenDialog(&request, g_hwndMain, &setup), 0);
   EXPECT_EQ(FltGetManager()->openList.filterCount, 1);  // all readable files, no format
   ASSERT_EQ(g_boxes.size(), boxes + 1);
-  EXPECT_EQ(g_boxes.back(), ResLoadString(24954));
+  EXPECT_EQ(g_boxes.back(), ResLoadString(24981));
   EXPECT_EQ(request.fileName, nullptr);
   FilterLayerExit();
 }
@@ -801,17 +801,32 @@ TEST_F(MainRoad, SaveAsWritesAMultiInkImageAsEps) {
 
   const std::string path = folder_.string() + "/inks.eps";
   std::vector<int32_t> offered;
+  std::string optionsCaption;
   Steps({[&offered](HWND) {
            const FormatDialogList& list = FltGetManager()->saveList;
            offered.assign(list.formatIds, list.formatIds + list.filterCount);
          },
-         NameAndType(path, EPS), Press(VK_RETURN)});
+         NameAndType(path, EPS), Press(VK_RETURN),
+         // The EPS options come before the file is written, and the writer follows them.
+         [&optionsCaption](HWND shown) {
+           char text[64] = {};
+           GetWindowTextA(shown, text, sizeof text);
+           optionsCaption = text;
+           constexpr int ID_PREVIEW = 1001;
+           CheckDlgButton(shown, ID_PREVIEW, BST_CHECKED);
+           SendMessageA(shown, WM_COMMAND, MAKEWPARAM(ID_PREVIEW, BN_CLICKED),
+                        LPARAM(GetDlgItem(shown, ID_PREVIEW)));
+         },
+         Press(VK_RETURN)});
   SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_EQ(optionsCaption, "EPS Options");
   EXPECT_NE(std::find(offered.begin(), offered.end(), EPS), offered.end());
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
   const std::string file = ReadAll(path);
   ASSERT_GT(file.size(), 30u);
   EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6");
+  const auto* head = reinterpret_cast<const uint8_t*>(file.data());
+  EXPECT_GT(head[24] | head[25] << 8 | head[26] << 16, 0) << "the preview asked for is there";
   EXPECT_EQ(record->formatId, EPS);
   EXPECT_EQ(record->saveFailed, 0);
   EXPECT_FALSE(doc->IsModified());
