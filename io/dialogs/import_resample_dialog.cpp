@@ -26,7 +26,6 @@ constexpr int ID_WIDTH_PERCENT = 108, ID_HEIGHT_PERCENT = 116, ID_WIDTH = 125, I
               ID_KEEP_RESOLUTION = 142, ID_FILE_NAME = 123, ID_NEW_MEMORY = 134,
               ID_SOURCE_HEIGHT = 119, ID_SOURCE_X = 136, ID_SOURCE_MEMORY = 122,
               ID_SOURCE_Y = 133, ID_SOURCE_WIDTH = 120;
-constexpr UINT STR_MEMORY_UNIT = 24933;
 constexpr uint32_t SIZE_STYLE = VF_NO_UNIT_MENU | VF_RES_PARAM | 0x80, PLAIN_STYLE = VF_NO_UNIT_MENU;
 constexpr int32_t DEFAULT_DPI = 96;
 constexpr size_t NAME_WIDTH = 30;
@@ -58,10 +57,6 @@ int64_t ImageMemory(int64_t width, int64_t height, int32_t bitsPerPixel) {
     default: return 0;
   }
   return height * row;
-}
-
-std::string MemoryText(int64_t bytes) {
-  return FormatThousands(uint64_t(bytes < 0 ? 0 : bytes)) + ResLoadString(STR_MEMORY_UNIT);
 }
 
 CImportResampleDlg::CImportResampleDlg(FilterRequest* request, HWND parent)

@@ -20,8 +20,6 @@ int32_t DpiToResolution(int32_t dpi);
 // Bytes of a w x h image at 1, 4, 8, 16, 24 or 32 bits a pixel (rows not padded); 0 for any
 // other depth.
 int64_t ImageMemory(int64_t width, int64_t height, int32_t bitsPerPixel);
-// The bytes with thousands separators and the memory unit's text.
-std::string MemoryText(int64_t bytes);
 
 class CImportResampleDlg {
  public:

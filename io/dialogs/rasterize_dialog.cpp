@@ -42,7 +42,6 @@ enum : int {
 };
 
 constexpr UINT STR_CAPTION_BEGIN = 24903, STR_CAPTION_EXPORT = 24904;
-constexpr UINT STR_MEMORY_UNIT = 24933;
 constexpr UINT STR_SECTION = 24954;
 constexpr UINT STR_SIZE_TEXTS = 24938;        // five: from the resolution, three sizes, custom
 constexpr UINT STR_RESOLUTION_TEXTS = 24964;  // six presets, then custom, then the file's
@@ -178,7 +177,7 @@ int32_t CFltRasterizeDialog::SelectedBits() const {
 
 std::string CFltRasterizeDialog::MemoryText() const {
   const uint32_t bytes = RasterMemoryBytes(int32_t(m_width), int32_t(m_height), SelectedBits());
-  return FormatThousands(bytes) + " " + ResLoadString(STR_MEMORY_UNIT);
+  return ::MemoryText(bytes);
 }
 
 void CFltRasterizeDialog::FillDepthList(const FormatEntry& info) {

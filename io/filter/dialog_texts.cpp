@@ -3,7 +3,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "foundation/res_string.h"
 #include "raster/palettes/palette.h"
+
+namespace {
+constexpr unsigned STR_MEMORY_UNIT = 24933;
+}  // namespace
 
 std::string FilterPattern(const char* filters, int count, int index) {
   if (filters == nullptr || index < 0 || index >= count) return "";
@@ -53,6 +58,10 @@ std::string FormatThousands(uint64_t value) {
     text += digits[i];
   }
   return text;
+}
+
+std::string MemoryText(int64_t bytes) {
+  return FormatThousands(uint64_t(bytes < 0 ? 0 : bytes)) + " " + ResLoadString(STR_MEMORY_UNIT);
 }
 
 bool PaletteIsGreyRamp(const uint8_t* rgb, int count) {

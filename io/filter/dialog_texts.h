@@ -1,6 +1,6 @@
 // Texts of the file dialogs: a filter's pattern and the extension it gives a name, a path's
-// folder, a path shortened for a menu, a count with thousands separators, and whether a
-// palette is the grey ramp.
+// folder, a path shortened for a menu, a count with thousands separators, a memory size, and
+// whether a palette is the grey ramp.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,5 +22,8 @@ std::string PathFolderOf(const char* path);
 std::string PathCompact(const std::string& path, size_t width);
 // A count in decimal with a comma between each group of three digits from the right.
 std::string FormatThousands(uint64_t value);
+// A memory size of the option dialogs: the bytes with thousands separators, then the unit's
+// text (string 24933); a negative size shows as 0.
+std::string MemoryText(int64_t bytes);
 // Whether `count` red, green, blue entries are the 256 grey levels in order.
 bool PaletteIsGreyRamp(const uint8_t* rgb, int count);

@@ -8,6 +8,7 @@
 #include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
 #include "effects/window_effects.h"
+#include "raster/workers.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/main_frame.h"
@@ -32,6 +33,13 @@ int WatchedStep(int percent) {
   g_seen.push_back({pane != nullptr, pane ? pane->GetPos() : -1});
   return answer;
 }
+
+// The worker pool held to one worker while it lives.
+struct OneWorker {
+  const int32_t before = ImgWorkersCount();
+  OneWorker() { ImgWorkersSetCount(1); }
+  ~OneWorker() { ImgWorkersSetCount(before); }
+};
 
 int BlurDialog(CEffectCommand* command, UINT templateId) {
   if (templateId != 12151) return FX_DIALOG_CANCEL;
@@ -115,7 +123,12 @@ TEST_F(LongSteps, EscStopsAnOpenAndAnEffectAtTheStepItIsPressedBefore) {
   Watch();
   ASSERT_EQ(doc->GetProgressMode(), 1) << "a run that may stop";
   g_escAt = 2;
-  Blur(doc);
+  {
+    // On one worker the steps come between the pieces of work: with several, the pieces may
+    // all be done by the time the stopping step is answered, and the result then stands.
+    const OneWorker one;
+    Blur(doc);
+  }
   EXPECT_EQ(g_seen.size(), 3u) << "no step after the one Esc stopped";
   EXPECT_EQ(BasePixels(doc->record), before);
   Pump();
