@@ -25,19 +25,6 @@ constexpr int PREVIEW_SIDE = 96;
 // Where the headless golden of the open dialog's panel holds the preview area.
 constexpr POINT PREVIEW_IN_GOLDEN = {372, 27};
 
-// Where `block` shows within `s` pixel for pixel; {-1, -1} when it does not.
-POINT Find(const Surface& s, const Surface& block) {
-  for (int y = 0; y + block.height <= s.height; ++y)
-    for (int x = 0; x + block.width <= s.width; ++x) {
-      bool same = true;
-      for (int by = 0; same && by < block.height; ++by)
-        for (int bx = 0; same && bx < block.width; ++bx)
-          same = (SurfaceRow(s, y + by)[x + bx] & 0xFFFFFF) == SurfaceRow(block, by)[bx];
-      if (same) return {x, y};
-    }
-  return {-1, -1};
-}
-
 // The picture's pixels as ImageMagick reads them (8-bit RGB); empty when it cannot.
 std::string PixelsRead(const fs::path& file) {
   std::string rgb;
@@ -55,14 +42,9 @@ TEST(FileDialogsX11, TheOpenDialogPreviewsThePhotoTypedAndReturnOpensIt) {
   fs::create_directories(root / "config/limner");
   WritePrivateProfileStringA("OpenDialog", "Preview", "1",
                              (root / "config/limner/limner.ini").string().c_str());
-  const pid_t limner = Start(root, {});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  EXPECT_EQ(Keys({"ctrl+o"}), 0);
-  const unsigned long dialog = WaitForFocusedWindow("^Open$");
-  ASSERT_NE(dialog, 0u);
+  const OpenDialogRun run = StartOnTheOpenDialog(root);
+  ASSERT_NE(run.dialog, 0u);
+  const unsigned long dialog = run.dialog;
   // The folder typed as the name goes there; the file list's type-ahead picks the photo.
   EXPECT_TRUE(TypeText(root.string()));
   EXPECT_EQ(Keys({"Return", "Tab"}), 0);
@@ -72,13 +54,13 @@ TEST(FileDialogsX11, TheOpenDialogPreviewsThePhotoTypedAndReturnOpensIt) {
     const RECT r = WindowRect(dialog);
     Surface shown;
     if (!ReadScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, &shown)) return false;
-    at = Find(shown, preview);
+    at = FindBlock(shown, preview);
     return at.x >= 0;
   })) << "the preview area never showed the golden's preview";
   EXPECT_EQ(Keys({"Return"}), 0);
   EXPECT_NE(WaitForFrame("^photo.png - Limner$"), 0u) << "the photo opened";
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 TEST(FileDialogsX11, SaveAsTiffWithLzwByKeysWritesTheCompressedPhoto) {

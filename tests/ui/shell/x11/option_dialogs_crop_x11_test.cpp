@@ -27,13 +27,8 @@ TEST(OptionDialogsX11, CropFromTheOpenDialogOpensThePartOfTheTypedWidth) {
   fs::create_directories(root / "config/limner");
   WritePrivateProfileStringA("OpenDialog", "OpenKind", "1",
                              (root / "config/limner/limner.ini").string().c_str());
-  const pid_t limner = Start(root, {});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  EXPECT_EQ(Keys({"ctrl+o"}), 0);
-  ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u);
+  const OpenDialogRun run = StartOnTheOpenDialog(root);
+  ASSERT_NE(run.dialog, 0u);
   EXPECT_TRUE(TypeText(photo.string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   // The width field has the focus, its text selected: the width typed replaces it.
@@ -62,8 +57,8 @@ TEST(OptionDialogsX11, CropFromTheOpenDialogOpensThePartOfTheTypedWidth) {
   EXPECT_EQ(part.size(), size_t(CROP_WIDTH) * PHOTO_HEIGHT);
   EXPECT_TRUE(part == FilePixels(expected.string(), CROP_WIDTH, PHOTO_HEIGHT))
       << "the document is ImageMagick's crop of the same area";
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace

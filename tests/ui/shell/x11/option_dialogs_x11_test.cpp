@@ -18,19 +18,6 @@ using namespace road;
 // The preview's place (280 x 182) narrows to frames of this size and shows them pixel for pixel.
 constexpr int WIDTH = 240, HEIGHT = 182;
 
-// Where `block` shows within `s` pixel for pixel; {-1, -1} when it does not.
-POINT Find(const Surface& s, const Surface& block) {
-  for (int y = 0; y + block.height <= s.height; ++y)
-    for (int x = 0; x + block.width <= s.width; ++x) {
-      bool same = true;
-      for (int by = 0; same && by < block.height; ++by)
-        for (int bx = 0; same && bx < block.width; ++bx)
-          same = (SurfaceRow(s, y + by)[x + bx] & 0xFFFFFF) == SurfaceRow(block, by)[bx];
-      if (same) return {x, y};
-    }
-  return {-1, -1};
-}
-
 TEST(OptionDialogsX11, TheFramePreviewShowsTheFrameChosenAndOpensTheRange) {
   const fs::path root = FreshRoot("option-dialogs-frames");
   // Three frames of their own colours, each with a white box at its own place.
@@ -57,13 +44,8 @@ TEST(OptionDialogsX11, TheFramePreviewShowsTheFrameChosenAndOpensTheRange) {
   frame3.stride = WIDTH;
   frame3.pixels = third.data();
 
-  const pid_t limner = Start(root, {});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  EXPECT_EQ(Keys({"ctrl+o"}), 0);
-  ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u);
+  const OpenDialogRun run = StartOnTheOpenDialog(root);
+  ASSERT_NE(run.dialog, 0u);
   EXPECT_TRUE(TypeText(anim.string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   const unsigned long preview = WaitForFocusedWindow("^Frame Preview$");
@@ -75,7 +57,7 @@ TEST(OptionDialogsX11, TheFramePreviewShowsTheFrameChosenAndOpensTheRange) {
     const RECT r = WindowRect(preview);
     Surface shown;
     if (!ReadScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, &shown)) return false;
-    at = Find(shown, frame3);
+    at = FindBlock(shown, frame3);
     return at.x >= 0;
   })) << "the preview never showed the third frame";
   // The range's start typed (its label's letter reaches the field); Return takes it and OK.
@@ -96,8 +78,8 @@ TEST(OptionDialogsX11, TheFramePreviewShowsTheFrameChosenAndOpensTheRange) {
           return false;
     return true;
   })) << "the document never showed the second frame";
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace

@@ -164,6 +164,20 @@ inline unsigned long WaitForFocusedWindow(const std::string& pattern) {
   return found;
 }
 
+// The program started on `root` without a file, with File > Open asked by keys: its process,
+// frame and dialog (each 0 from the first that did not come).
+struct OpenDialogRun {
+  pid_t limner = 0;
+  unsigned long frame = 0, dialog = 0;
+};
+inline OpenDialogRun StartOnTheOpenDialog(const fs::path& root) {
+  OpenDialogRun run;
+  if ((run.limner = Start(root, {})) <= 0) return {};
+  if ((run.frame = WaitForFrame("^Limner$")) == 0 || !WaitForFocus(run.frame)) return run;
+  if (Keys({"ctrl+o"}) == 0) run.dialog = WaitForFocusedWindow("^Open$");
+  return run;
+}
+
 // Waits until no window titled `pattern` shows.
 inline bool WaitGone(const std::string& pattern) {
   return ServerUntil([&] { return WindowsNamed(pattern, true).empty(); });
@@ -204,6 +218,20 @@ inline std::string WaitForWindowGolden(unsigned long window, const char* folder,
     return compared.empty();
   });
   return compared;
+}
+
+// Where `block` shows within `s` pixel for pixel (the screen's top byte left out); {-1, -1}
+// when it does not.
+inline POINT FindBlock(const Surface& s, const Surface& block) {
+  for (int y = 0; y + block.height <= s.height; ++y)
+    for (int x = 0; x + block.width <= s.width; ++x) {
+      bool same = true;
+      for (int by = 0; same && by < block.height; ++by)
+        for (int bx = 0; same && bx < block.width; ++bx)
+          same = (SurfaceRow(s, y + by)[x + bx] & 0xFFFFFF) == SurfaceRow(block, by)[bx];
+      if (same) return {x, y};
+    }
+  return {-1, -1};
 }
 
 // The top left corner of a white image shown at least `width` by `height` pixels: the first
