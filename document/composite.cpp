@@ -11,6 +11,7 @@
 #include "document/render.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
+#include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -28,6 +29,19 @@ bool CoversDocument(const DocRecord* record, const RectL& rect) {
 bool BaseInScope(const DocRecord* record, int scope) {
   const ObjectNode* base = record->objects;
   return scope == 1 ? base->editable != 0 : base->visible != 0;
+}
+
+// Whether the composite, redrawn whole, would be a copy of the base bitmap alone that no
+// drawing changes: the base is the only node, in the scope, with no floating object over it or
+// object mask for the composite mask to follow, and the composite is of its type, palette and
+// resolution.
+bool CopiesLoneBase(const DocRecord* record, int scope) {
+  const ObjectNode* base = record->objects;
+  const ImageHeader* composite = record->composite;
+  return !base->next && !record->floating && !base->nodeMask && BaseInScope(record, scope) &&
+         composite->type == base->bitmap->type && composite->palette == base->bitmap->palette &&
+         composite->resolutionX == base->bitmap->resolutionX &&
+         composite->resolutionY == base->bitmap->resolutionY;
 }
 
 void Warn(const DocRecord* record, UINT id) {
@@ -123,7 +137,11 @@ int DocBuildComposite(DocRecord* record, int scope) {
   const bool baseDrawnAnyway =
       scope == 1 ? (DocObjectModes(record) & DOC_OBJECTS_WHOLE) || base->editable : base->visible;
   if (record->composite && CoversDocument(record, record->dirty) && baseDrawnAnyway) {
-    DocFreeComposite(record);
+    if (CopiesLoneBase(record, scope) && ImgShareStorage(record->composite, base->bitmap)) {
+      record->dirty = {0, 0, -1, 0};
+    } else {
+      DocFreeComposite(record);
+    }
   }
   ImageHeader* composite = record->composite;
   uint32_t renderFlags = 0, backFlags = 0;

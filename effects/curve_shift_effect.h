@@ -26,6 +26,8 @@ class CEffect12112 : public CDialogEffect<CMaskedEffectCommand> {
   // FxCurveShiftRun over the target with the paint colour for edge mode 2 (on a paletted
   // destination, the index of its nearest entry).
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
+  // The run writes every pixel it is given.
+  bool FillsTarget() override { return true; }
 
   int32_t amount = 100;   // percent
   int32_t edgeMode = 0;   // 0 wraps, 1 repeats the edge, 2 the paint colour

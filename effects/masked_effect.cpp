@@ -144,7 +144,9 @@ int CMaskedEffectCommand::Do() {
     BlockSize(area, &width, &height);
     const bool handed = HandedResult(width, height) && !objectWork;
     const bool exchange = !handed && ResultExchanged(area);
-    if (!(exchange ? ReleaseAreaUndo(area) : PrepareArea())) return int(EFFECT_FAILED);
+    // Untiled, the paper is painted over the whole result first.
+    ImageHeader* reused = exchange ? ReleaseAreaUndo(area, !tiled || FillsTarget()) : nullptr;
+    if (!exchange && !PrepareArea()) return int(EFFECT_FAILED);
     ImageHeader* objectMask = workMask;
     RectL objectRect = editBounds;
     if (!objectMask && !record->objects->editable) {
@@ -158,7 +160,7 @@ int CMaskedEffectCommand::Do() {
       return PutResult(area);
     }
     ImgFree(resultImage);
-    resultImage = CreateImageLike(record->objects->bitmap, width, height);
+    resultImage = reused ? reused : CreateImageLike(record->objects->bitmap, width, height);
     if (!resultImage) return int(EFFECT_FAILED);
     if (objectWork && !record->objects->editable) {
       scratch = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);

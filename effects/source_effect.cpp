@@ -22,6 +22,22 @@
 
 IMPLEMENT_DYNAMIC(CSourceEffectCommand, CEffectCommand)
 
+namespace {
+
+// Whether the image is one CreateImageLike(like, width, height) could have made: tiled on the
+// same grid, of the same type, bits, planes and resolution, sharing no palette and carrying no
+// mask or coverage record.
+bool FitsResult(const ImageHeader* image, const ImageHeader* like, int32_t width, int32_t height) {
+  return ImgIsTiled(image) && image->width == width && image->height == height &&
+         image->type == like->type && image->bitsPerPixel == like->bitsPerPixel &&
+         image->planes == like->planes && image->resolutionX == like->resolutionX &&
+         image->resolutionY == like->resolutionY && image->tileWidth == like->tileWidth &&
+         image->tileHeight == like->tileHeight && !image->palette && !like->palette &&
+         !image->mask && !image->transparency;
+}
+
+}  // namespace
+
 CSourceEffectCommand::CSourceEffectCommand(CImageDocument* doc, UINT id)
     : CEffectCommand(doc, id), sourceType(EffectBaseType(doc)) {
   tiled = 1;
@@ -74,10 +90,19 @@ bool CSourceEffectCommand::ResultExchanged(const RectL& area) const {
          endsOnGrid(area.top, bitmap->height, bitmap->tileHeight);
 }
 
-bool CSourceEffectCommand::ReleaseAreaUndo(const RectL& area) {
-  ReleaseUndo();
+ImageHeader* CSourceEffectCommand::ReleaseAreaUndo(const RectL& area, bool reuse) {
+  CUndoRecord* released = nullptr;
+  ReleaseUndo(reuse ? &released : nullptr);
   DocAddDirtyRect(Record(), &area);
-  return true;
+  auto* kept = dynamic_cast<CRectUndo*>(released);
+  ImageHeader* pixels = nullptr;
+  if (kept && kept->areaImage &&
+      FitsResult(kept->areaImage, Record()->objects->bitmap, RectWidth(area), RectHeight(area))) {
+    pixels = kept->areaImage;
+    kept->areaImage = nullptr;
+  }
+  delete released;
+  return pixels;
 }
 
 int CSourceEffectCommand::ExchangeResult(const RectL& area) {
@@ -136,7 +161,11 @@ int CSourceEffectCommand::Do() {
     RectIntersect(&area, &editBounds, &workRect);
     const bool handed = HandedResult(RectWidth(area), RectHeight(area));
     const bool exchange = !handed && ResultExchanged(area);
-    if (!(exchange ? ReleaseAreaUndo(area) : PrepareArea())) return int(EFFECT_FAILED);
+    if (exchange) {
+      ReleaseAreaUndo(area, false);
+    } else if (!PrepareArea()) {
+      return int(EFFECT_FAILED);
+    }
     // A dialog hands the result of the whole area, also when the work goes by rows of tiles.
     if (handed) {
       EffectProgressBegin(ctx, record, 100);

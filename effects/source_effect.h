@@ -55,8 +55,12 @@ class CSourceEffectCommand : public CEffectCommand {
   // EFFECT_DONE, or EFFECT_FAILED (reported).
   int ExchangeResult(const RectL& area);
   // What comes before a run whose result is exchanged: the command's last undo data released
-  // and the area marked dirty, as MakeAreaUndo does before its capture; true.
-  bool ReleaseAreaUndo(const RectL& area);
+  // and the area marked dirty, as MakeAreaUndo does before its capture. With `reuse`, for a run
+  // that writes every pixel of the area, the area's pixels that the released newest entry kept
+  // come back when they are an image CreateImageLike would make of the base bitmap at the
+  // area's size (tiles of its grid, nothing attached), to be written over in place of a new
+  // image's, whose pages would first have to be found and readied. Else null.
+  ImageHeader* ReleaseAreaUndo(const RectL& area, bool reuse);
   // Whether `resultImage` is there at that size.
   bool HandedResult(int32_t width, int32_t height) const;
   // Calls `apply(block)` for the parts of the area in each band of TileRowsPerBand rows of the

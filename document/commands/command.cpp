@@ -171,7 +171,8 @@ bool CCommand::IsUndoable() const {
          (GetUndoMode() & UNDO_KEEPS_DATA);
 }
 
-bool CCommand::ReleaseUndo() {
+bool CCommand::ReleaseUndo(CUndoRecord** released) {
+  if (released) *released = nullptr;
   if (!IsUndoable()) return false;
   delete undoRecord;
   undoRecord = nullptr;
@@ -180,7 +181,11 @@ bool CCommand::ReleaseUndo() {
     if (!DocIsIdle(document->record)) {
       m_releaseTopUndo = 1;
     } else if (CCommand* top = document->GetUndoTop(); top && top != this) {
-      delete top->undoRecord;
+      if (released) {
+        *released = top->undoRecord;
+      } else {
+        delete top->undoRecord;
+      }
       top->undoRecord = nullptr;
     }
   }

@@ -357,6 +357,37 @@ int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
   return 1;
 }
 
+int ImgShareStorage(ImageHeader* destination, const ImageHeader* source) {
+  if (!destination || !source || !g_tileCache || !ImgIsTiled(destination) ||
+      !ImgIsTiled(source) || destination->type != source->type ||
+      destination->width != source->width || destination->height != source->height ||
+      destination->tileWidth != source->tileWidth ||
+      destination->tileHeight != source->tileHeight ||
+      destination->tilesAcross != source->tilesAcross ||
+      destination->tilesDown != source->tilesDown) {
+    return 0;
+  }
+  g_tileCache->Enter();
+  bool unlocked = true;
+  for (int32_t r = 0; r < destination->tilesDown && unlocked; ++r) {
+    for (int32_t c = 0; c < destination->tilesAcross && unlocked; ++c) {
+      unlocked = destination->tileRows[r][c].lockCount == 0;
+    }
+  }
+  for (int32_t r = 0; r < destination->tilesDown && unlocked; ++r) {
+    for (int32_t c = 0; c < destination->tilesAcross; ++c) {
+      TileRec& tile = destination->tileRows[r][c];
+      TileEntry* from = source->tileRows[r][c].entry;
+      if (tile.entry == from) continue;
+      g_tileCache->Release(tile.entry, 0);
+      tile.entry = from ? g_tileCache->AddRef(from, 0) : nullptr;
+      tile.data = nullptr;
+    }
+  }
+  g_tileCache->Leave();
+  return unlocked ? 1 : 0;
+}
+
 int64_t TileStorageBytes(const ImageHeader* image, int countShared) {
   if (!image || !image->tileRows) return 0;
   if (!ImgIsTiled(image)) return image->totalBytes;

@@ -44,6 +44,12 @@ void ImgFreeStorage(ImageHeader* image);
 // new strip. 1, or 0 with the destination left without storage.
 int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source);
 
+// For two tiled images of one type and size on one grid: every tile of the destination not yet
+// referring to the data of the source's tile at its place is made to, what it held released;
+// the same pixels as ImgCopyStorage gives, without a new grid. 1, or 0 with nothing changed when
+// the images differ so or a tile of the destination is locked.
+int ImgShareStorage(ImageHeader* destination, const ImageHeader* source);
+
 // Bytes of memory the pixels hold: a strip's total bytes; for tiles a page for each tile whose
 // data lies in a memory page, leaving out solid tiles, tiles not yet loaded and, unless
 // `countShared`, tiles shared with another image.

@@ -3,10 +3,15 @@
 // the edge lines taken when the descriptor is made.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "document/commands/undo_settings.h"
+#include "effects/curve_shift_effect.h"
+#include "effects/descriptor_effects.h"
+#include "effects/distort_effects.h"
 #include "effects/effect_strings.h"
 #include "effects/engine/effect_desc.h"
 #include "effects/table_effects.h"
@@ -73,6 +78,61 @@ TEST_F(EffectUndo, DoUndoRedoByteForByte) {
     EXPECT_EQ(State(doc), after) << shape.what;
     EXPECT_EQ(Kinds(), "") << shape.what;
   }
+}
+
+// Runs in a row over the whole of a lone base: at depth 1 each run that writes every pixel
+// writes its result over the pixels the entry before it kept (the others take a new image), and
+// gives the same bytes as at depth 2, where those stay; Undo and Redo give them back, and the
+// composite follows the base.
+TEST_F(EffectUndo, RunsInARowOverTheWholeImageGiveTheSameBytesAtEachDepth) {
+  struct Make {
+    const char* what;
+    std::function<CEffectCommand*(CImageDocument*)> make;
+  };
+  const Make makes[] = {
+      {"twirl",
+       [](CImageDocument* d) {
+         auto* c = new CEffect12103(d);
+         c->param[0] = 90;
+         return c;
+       }},
+      {"curve shift",
+       [](CImageDocument* d) {
+         auto* c = new CEffect12112(d);
+         for (int i = 0; i < 256; ++i) c->curve[i] = uint8_t(255 - i);
+         return c;
+       }},
+      {"bell blur, tiled over a descriptor",
+       [](CImageDocument* d) {
+         auto* c = new CEffect12168(d);
+         c->radius = 5;
+         return c;
+       }},
+  };
+  for (const Make& m : makes) {
+    std::vector<std::string> states[2];
+    for (const int depth : {1, 2}) {
+      SetUndoDepth(depth);
+      std::vector<std::string>& seen = states[depth - 1];
+      CImageDocument* doc = NewImageDocument(IMG_RGB24, 300, 260, 11);
+      seen.push_back(State(doc));
+      for (int run = 0; run < 3; ++run) {
+        ASSERT_EQ(m.make(doc)->Run(RUN_COMMIT), 1) << m.what << depth;
+        seen.push_back(State(doc));
+        ImageHeader* composite = doc->record->composite;
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(cmd_test::ImageHash(composite), cmd_test::ImageHash(doc->record->objects->bitmap))
+            << m.what << depth << run;
+      }
+      ASSERT_EQ(doc->Undo(), 1) << m.what << depth;
+      EXPECT_EQ(State(doc), seen[2]) << m.what << depth;
+      ASSERT_EQ(doc->Redo(), 1) << m.what << depth;
+      EXPECT_EQ(State(doc), seen[3]) << m.what << depth;
+      EXPECT_EQ(Kinds(), "") << m.what << depth;
+    }
+    EXPECT_EQ(states[0], states[1]) << m.what;
+  }
+  SetUndoDepth(UNDO_DEFAULT_DEPTH);
 }
 
 TEST_F(EffectUndo, EngineAnswersEndTheRunAndTheAreaComesBack) {

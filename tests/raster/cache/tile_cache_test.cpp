@@ -282,6 +282,59 @@ TEST_F(TileCacheTest, DuplicatesShareTilesUntilOneIsWritten) {
   ImgFree(s);
 }
 
+TEST_F(TileCacheTest, SharingStorageAgainRefersToTheSourcesTilesAndRefusesOtherGrids) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  const auto written = [](int32_t type, int32_t width, int32_t height, uint32_t seed) {
+    ImageHeader* image = ImgCreate(type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    for (int r = 0; image && r < image->tilesDown; ++r) {
+      for (int c = 0; c < image->tilesAcross; ++c) {
+        if (!WriteTile(TileOf(image, c, r), seed + uint32_t(r * 3 + c))) return image;
+      }
+    }
+    return image;
+  };
+  ImageHeader* a = written(IMG_RGB24, 300, 300, 10);
+  // b shares a's tiles but for one, which holds pixels of its own.
+  ImageHeader* b = ImgCloneHeader(a);
+  ASSERT_TRUE(ImgCopyStorage(b, a));
+  ASSERT_TRUE(WriteTile(TileOf(b, 1, 1), 77));
+  ImageHeader* c = written(IMG_RGB24, 300, 300, 40);
+  const int tiles = a->tilesAcross * a->tilesDown;
+
+  ASSERT_EQ(ImgShareStorage(c, b), 1);
+  EXPECT_EQ(TileStorageBytes(c, 0), 0) << "every tile shared, the old ones let go";
+  EXPECT_EQ(TileStorageBytes(c, 1), int64_t{tiles} * kPage);
+  EXPECT_TRUE(TileHolds(TileOf(c, 1, 1), 77));
+  EXPECT_TRUE(TileHolds(TileOf(c, 0, 1), 13));
+  // Sharing what is shared already changes nothing; a write still copies first.
+  ASSERT_EQ(ImgShareStorage(c, b), 1);
+  ASSERT_TRUE(WriteTile(TileOf(c, 0, 0), 99));
+  EXPECT_TRUE(TileHolds(TileOf(b, 0, 0), 10));
+  EXPECT_TRUE(TileHolds(TileOf(a, 0, 0), 10));
+  ImgFree(b);
+  EXPECT_TRUE(TileHolds(TileOf(c, 1, 1), 77)) << "the tiles outlive their source";
+
+  struct Case {
+    const char* what;
+    ImageHeader* source;
+  };
+  ImageHeader* grey = written(IMG_GRAY8, 300, 300, 50);
+  ImageHeader* narrower = written(IMG_RGB24, 290, 300, 50);
+  ImageHeader* strip = ImgCreate(IMG_RGB24, 300, 300, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  const Case refused[] = {{"another type", grey}, {"another width", narrower}, {"a strip", strip},
+                          {"none", nullptr}};
+  for (const Case& k : refused) {
+    EXPECT_EQ(ImgShareStorage(c, k.source), 0) << k.what;
+    EXPECT_TRUE(TileHolds(TileOf(c, 0, 0), 99)) << k.what;
+  }
+  // A locked tile stops it before any tile changes.
+  ASSERT_TRUE(TileLockForRead(TileOf(c, 2, 1)));
+  EXPECT_EQ(ImgShareStorage(c, a), 0);
+  EXPECT_TRUE(TileHolds(TileOf(c, 0, 0), 99));
+  TileUnlock(TileOf(c, 2, 1));
+  for (ImageHeader* image : {a, c, grey, narrower, strip}) ImgFree(image);
+}
+
 // An overwrite lock gives a shared tile a page of its own, the original left as it was; a tile
 // whose pixels do not fill the page (at the image's edge) still gets the old bytes.
 TEST_F(TileCacheTest, AnOverwriteLockLeavesTheSharedTileAsItWas) {
