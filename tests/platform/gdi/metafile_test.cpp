@@ -55,7 +55,9 @@ std::string WriteTemp(const std::string& name, const std::vector<BYTE>& bytes) {
 }
 
 int CountWmf(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) {
-  reinterpret_cast<std::vector<int>*>(data)->push_back(record->rdFunction);
+  WORD function;  // records lie on 2-byte bounds
+  std::memcpy(&function, reinterpret_cast<const BYTE*>(record) + 4, 2);
+  reinterpret_cast<std::vector<int>*>(data)->push_back(function);
   return 1;
 }
 int CountEmf(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
