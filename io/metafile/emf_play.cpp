@@ -104,7 +104,7 @@ int32_t DrawMapped(EmfPlayState* s, MfPath* path, FillDesc* fill, PenDesc* pen) 
   MtxTransformPointsEx(path->points, &s->dc.matrix, path->count, true);
   const RectL bounds = MfBoundsOf(path->points, path->count);
   return s->output.drawPath(s->output.user, path->points, path->types, path->count, fill, pen,
-                            &bounds, &s->region, s->dc.clipPath);
+                            &bounds, s->dc.polyFillMode, &s->region, s->dc.clipPath);
 }
 
 int32_t DrawPolyline(EmfPlayState* s) {

@@ -11,8 +11,8 @@ namespace {
 MetafileImportState* StateOf(void* user) { return static_cast<MetafileImportState*>(user); }
 
 int32_t DrawPath(void* user, const GeoPoint* points, const uint8_t* types, int32_t count,
-                 FillDesc* fill, PenDesc* pen, const RectL* bounds, ClipShape* clip,
-                 int32_t clipPath) {
+                 FillDesc* fill, PenDesc* pen, const RectL* bounds, int32_t fillRule,
+                 ClipShape* clip, int32_t clipPath) {
   // A chain takes at most 65535 points in one path.
   if (count <= 0 || count > 0xFFFF) return 0;
   COutputDevice* chain = StateOf(user)->chain;
@@ -22,6 +22,8 @@ int32_t DrawPath(void* user, const GeoPoint* points, const uint8_t* types, int32
     return 0;
   }
   StyleRec style = {fill, pen, nullptr, 0, nullptr, nullptr};
+  const int32_t rule = fillRule == 2 ? 2 : 1;
+  if (RpGetFillRule(chain) != rule) RpSetFillRule(chain, rule);
   RpDrawPath(chain, &style, static_cast<uint16_t>(count), points, types, bounds, 0);
   return 0;
 }

@@ -174,7 +174,7 @@ bool MfBuildMatrix(const MfMapping* m, bool keepAspect, const Matrix2D* extra, M
 }
 
 ColorRec MfColor(COLORREF color) {
-  return ClrPlain(CLR_RGB, GetRValue(color), GetGValue(color), GetBValue(color), 0);
+  return ClrPlain(CLR_RGB, GetBValue(color), GetGValue(color), GetRValue(color), 0);
 }
 
 void MfPenToDesc(const MfPenRec* pen, double scale, bool enhanced, PenDesc* out) {
@@ -224,7 +224,7 @@ void MfBrushToFill(const MfBrushRec* brush, int32_t backgroundMode, COLORREF bac
       rgb[i] = std::max(0, base + k * (c - 255) / 100);
     }
     out->kind = FILL_DESC_UNIFORM;
-    out->uniform.color = ClrPlain(CLR_RGB, rgb[0], rgb[1], rgb[2], 0);
+    out->uniform.color = MfColor(RGB(rgb[0], rgb[1], rgb[2]));
   }
 }
 

@@ -21,10 +21,11 @@ struct ImageRef;
 // The output functions, each given `user` first. Results: 0 done; any other ends a Windows
 // metafile's playback.
 struct MfOutput {
-  // A path of count points; with clipPath set it is pushed into `clip` as a clip instead.
+  // A path of count points filled by the rule (1 alternate, 2 winding); with clipPath set it
+  // is pushed into `clip` as a clip instead.
   int32_t (*drawPath)(void* user, const GeoPoint* points, const uint8_t* types, int32_t count,
-                      FillDesc* fill, PenDesc* pen, const RectL* bounds, ClipShape* clip,
-                      int32_t clipPath);
+                      FillDesc* fill, PenDesc* pen, const RectL* bounds, int32_t fillRule,
+                      ClipShape* clip, int32_t clipPath);
   // A text run: positions relative to the start (in the run's matrix), 16-bit codes.
   int32_t (*drawText)(void* user, int32_t fontId, uint32_t styleBits, int32_t size,
                       int32_t angle, Matrix2D* matrix, GeoPoint* positions,
@@ -138,7 +139,7 @@ struct MfMapping {
 bool MfBuildMatrix(const MfMapping* mapping, bool keepAspect, const Matrix2D* extra,
                    Matrix2D* out);
 
-// A colour record of the RGB model from a COLORREF.
+// A colour record of the RGB model (blue, green, red) from a COLORREF.
 ColorRec MfColor(COLORREF color);
 // The outline of a pen; `enhanced` takes max(width, 1) and marks scaled pens.
 void MfPenToDesc(const MfPenRec* pen, double scale, bool enhanced, PenDesc* out);

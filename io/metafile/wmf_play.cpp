@@ -54,7 +54,7 @@ int32_t DrawMapped(WmfPlayState* s, MfPath* path, FillDesc* fill, PenDesc* pen) 
   MtxTransformPointsEx(path->points, &s->dc.matrix, path->count, true);
   const RectL bounds = MfBoundsOf(path->points, path->count);
   return s->output.drawPath(s->output.user, path->points, path->types, path->count, fill, pen,
-                            &bounds, nullptr, 0);
+                            &bounds, s->dc.polyFillMode, nullptr, 0);
 }
 
 int32_t DrawPolyline(WmfPlayState* s) {

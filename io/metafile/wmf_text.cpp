@@ -38,7 +38,7 @@ int32_t FillBackground(WmfPlayState* s, int32_t left, int32_t top, int32_t right
   MtxIdentity(&pen.matrix);
   const RectL bounds = MapBox(&s->dc.matrix, left, top, right, bottom);
   return s->output.drawPath(s->output.user, p.points, p.types, p.count, &fill, &pen, &bounds,
-                            nullptr, 0);
+                            1, nullptr, 0);
 }
 
 }  // namespace

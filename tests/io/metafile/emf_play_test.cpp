@@ -229,7 +229,7 @@ TEST(EmfImport, TextRuns) {
 
 // An output table that draws nothing.
 int32_t NoPath(void*, const GeoPoint*, const uint8_t*, int32_t, FillDesc*, PenDesc*, const RectL*,
-               ClipShape*, int32_t) { return 0; }
+               int32_t, ClipShape*, int32_t) { return 0; }
 int32_t NoText(void*, int32_t, uint32_t, int32_t, int32_t, Matrix2D*, GeoPoint*, const uint16_t*,
                int32_t, FillDesc*, PenDesc*, const RectL*) { return 0; }
 int32_t NoImage(void*, ImageRef*, FillDesc*, PenDesc*, const RectL*, const Matrix2D*, const RectL*,

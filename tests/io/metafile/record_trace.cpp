@@ -116,7 +116,8 @@ struct Recorder {
 void Style(TraceEvent* e, const StyleRec* style) {
   if (style->fill != nullptr) {
     e->fillKind = style->fill->kind;
-    std::memcpy(e->fillRgb, style->fill->uniform.color.comp, 3);
+    const uint8_t* bgr = style->fill->uniform.color.comp;
+    e->fillRgb[0] = bgr[2], e->fillRgb[1] = bgr[1], e->fillRgb[2] = bgr[0];
   }
   if (style->pen != nullptr) {
     e->penFlags = style->pen->flags;

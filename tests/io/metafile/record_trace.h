@@ -14,7 +14,7 @@ struct TraceEvent {
   std::vector<GeoPoint> points;
   std::vector<uint8_t> types;
   int fillKind = -1;
-  uint8_t fillRgb[3] = {0, 0, 0};
+  uint8_t fillRgb[3] = {0, 0, 0};  // red, green, blue of a uniform fill
   int penFlags = -1;
   int penWidth = 0;
   std::vector<int> dashes;
