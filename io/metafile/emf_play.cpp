@@ -453,17 +453,18 @@ int32_t Text(EmfPlayState* s, const Rec& r, bool wide) {
   MfTextEngine engine;
   MfTextEngineOpen(&engine, &dc.font);
   MfTextPositions(&engine, codes, count, 0, 0, 0, positions);
-  const int32_t width = positions[count - 1] + MfTextAdvance(&engine, codes[count - 1]);
-  int32_t x = r.S(36), y = r.S(40);
+  const double width = static_cast<double>(positions[count - 1]) + MfTextAdvance(&engine, codes[count - 1]);
+  double x = r.S(36), y = r.S(40);
   if (dc.textAlign & 1) x = dc.positionX, y = dc.positionY;
-  const int32_t originalX = x;
-  if ((dc.textAlign & 6) == 6) x -= width / 2;
+  const double originalX = x;
+  if ((dc.textAlign & 6) == 6) x -= std::trunc(width / 2);
   else if ((dc.textAlign & 6) == 2) x -= width;
-  if (dc.textAlign & 1) dc.positionX = originalX + width;
-  int32_t top = y;
+  if (dc.textAlign & 1) dc.positionX = MfClampCoord(originalX + width);
+  double top = y;
   if ((dc.textAlign & 24) == 24) top = y - engine.ascent;
   else if (dc.textAlign & 8) top = y - engine.size;
-  int32_t bl = x, bt = top, br = x + width, bb = top + engine.size;
+  int32_t bl = MfClampCoord(x), bt = MfClampCoord(top), br = MfClampCoord(x + width),
+          bb = MfClampCoord(top + engine.size);
   if (options & 4) bl = rl, bt = rt, br = rr, bb = rb;
   if (result == 0 && !wide && dc.backgroundMode == 2) result = FillBox(s, bl, bt, br, bb);
   if (result == 0) {
@@ -477,16 +478,15 @@ int32_t Text(EmfPlayState* s, const Rec& r, bool wide) {
     double factor = 1;
     if (MtxIsAxisAligned(&dc.matrix) && std::fabs(dc.matrix.m4) != 1) {
       factor = std::fabs(dc.matrix.m4);
-      size = static_cast<int32_t>(std::min(std::lround(size * factor), 0x7FFFFFFFL));
+      size = MfClampCoord(std::round(size * factor));
       run.m0 /= factor, run.m1 /= factor, run.m3 /= factor, run.m4 /= factor;
     }
-    GeoPoint start = {x, y};
+    GeoPoint start = {MfClampCoord(x), MfClampCoord(y)};
     MtxTransformPointsEx(&start, &dc.matrix, 1, true);
     if ((dc.textAlign & 24) == 0)
-      start.y = static_cast<int32_t>(start.y - std::lround(engine.ascent * factor * run.m4));
+      start.y = MfClampCoord(std::round(start.y - engine.ascent * factor * run.m4));
     run.m2 = start.x, run.m5 = start.y;
-    for (int32_t i = 0; i < count; ++i)
-      points[i] = {static_cast<int32_t>(std::lround(positions[i] * factor)), 0};
+    for (int32_t i = 0; i < count; ++i) points[i] = {MfClampCoord(std::round(positions[i] * factor)), 0};
     FillDesc fill = {};
     fill.kind = FILL_DESC_UNIFORM;
     fill.uniform.color = MfColor(dc.textColor);

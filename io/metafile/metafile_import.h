@@ -30,8 +30,9 @@ void MetafileSetProgressDisplay(MetafileProgressProc display, void* context);
 int32_t MetafileImport(COutputDevice* chain, const char* path, const RectL* destination,
                        int32_t keepAspect);
 
-// Installs the players that PlayMetaFile and PlayEnhMetaFile run: the interpreters into a chain
-// of the GDI target on the context, onto its viewport (a Windows metafile) or the rectangle.
+// Installs the players that PlayMetaFile and PlayEnhMetaFile run (the interpreters into a chain
+// of the GDI target on the context, onto its viewport for a Windows metafile, else the
+// rectangle), and those of the pipeline's emulation device and GDI targets.
 void MetafileInstallPlayers();
 
 // A Windows metafile (from the path when given, else the handle) played onto the device's

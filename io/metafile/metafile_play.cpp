@@ -6,6 +6,7 @@
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/objects.h"
 #include "render/dev/dev_calls.h"
+#include "render/metafile_players.h"
 #include "render/rp_calls.h"
 #include "render/targets/gdi_target_data.h"
 
@@ -33,24 +34,23 @@ bool IsMarked(HENHMETAFILE metafile) {
   return std::strcmp(text, METAFILE_MARKING_NAME) == 0;
 }
 
-// A chain of the GDI target on the context, its units device pixels with y up.
+// A chain of the GDI target on a device, its units device pixels with y up while it lives.
 struct DcChain {
   DevRecord* device;
   GdiTargetData data;
   COutputDevice* chain;
 };
 
-bool OpenChain(HDC dc, DcChain* c) {
+bool OpenChain(DevRecord* device, DcChain* c) {
   *c = {};
-  c->device = DevAttachDC(dc);
-  if (c->device == nullptr) return false;
-  DevSaveDC(c->device);
-  DevSetMapMode(c->device, MM_ANISOTROPIC);
-  DevSetWindowOrg(c->device, 0, 0, nullptr);
-  DevSetWindowExt(c->device, 1, -1, nullptr);
-  DevSetViewportOrg(c->device, 0, 0, nullptr);
-  DevSetViewportExt(c->device, 1, 1, nullptr);
-  c->data.device = c->device;
+  c->device = device;
+  DevSaveDC(device);
+  DevSetMapMode(device, MM_ANISOTROPIC);
+  DevSetWindowOrg(device, 0, 0, nullptr);
+  DevSetWindowExt(device, 1, -1, nullptr);
+  DevSetViewportOrg(device, 0, 0, nullptr);
+  DevSetViewportExt(device, 1, 1, nullptr);
+  c->data.device = device;
   c->data.flatness = 1;
   c->data.fillRule = 1;
   c->chain = RpCreate(1, &c->data);
@@ -58,55 +58,67 @@ bool OpenChain(HDC dc, DcChain* c) {
 }
 
 void CloseChain(DcChain* c) {
-  if (c->chain != nullptr) RpDestroy(c->chain);
-  if (c->device != nullptr) {
-    DevRestoreDC(c->device, -1);
-    DevDetachDC(c->device);
-  }
+  RpDestroy(c->chain);
+  DevRestoreDC(c->device, -1);
 }
 
-// The context's viewport, in device pixels, as a destination in the chain's units.
-RectL ViewportDestination(HDC dc) {
+// The metafile played onto the device between two corners in device pixels.
+BOOL PlayOnDevice(DevRecord* device, HANDLE metafile, bool enhanced, POINT from, POINT to) {
+  const RectL destination = {from.x, -from.y, to.x, -to.y};
+  DcChain c;
+  int32_t result = METAFILE_STOPPED;
+  if (OpenChain(device, &c)) {
+    MetafileImportState state = {};
+    state.chain = c.chain;
+    state.targetType = 1;
+    result = enhanced ? MetafilePlayEmf(&state, metafile, &destination, 0)
+                      : MetafilePlayWmf(&state, metafile, &destination, 0);
+  }
+  CloseChain(&c);
+  return result == METAFILE_DONE;
+}
+
+// The platform's players: a Windows metafile onto the context's viewport, an enhanced one into
+// the rectangle (logical units).
+BOOL PlayWindows(HDC dc, const BYTE* bytes, UINT size, const RECT*) {
   POINT origin = {0, 0};
   SIZE extent = {0, 0};
   GetViewportOrgEx(dc, &origin);
   GetViewportExtEx(dc, &extent);
-  return {origin.x, -origin.y, origin.x + extent.cx, -(origin.y + extent.cy)};
-}
-
-BOOL PlayWindows(HDC dc, const BYTE* bytes, UINT size, const RECT*) {
-  const RectL destination = ViewportDestination(dc);
   const HMETAFILE metafile = SetMetaFileBitsEx(size, bytes);
-  DcChain c;
-  const bool open = metafile != 0 && OpenChain(dc, &c);
-  int32_t result = METAFILE_STOPPED;
-  if (open) {
-    MetafileImportState state = {};
-    state.chain = c.chain;
-    state.targetType = 1;
-    result = MetafilePlayWmf(&state, metafile, &destination, 0);
+  DevRecord* device = metafile != 0 ? DevAttachDC(dc) : nullptr;
+  BOOL played = FALSE;
+  if (device != nullptr) {
+    played = PlayOnDevice(device, metafile, false, origin, {origin.x + extent.cx, origin.y + extent.cy});
+    DevDetachDC(device);
   }
-  if (metafile != 0) CloseChain(&c);
   DeleteMetaFile(metafile);
-  return result == METAFILE_DONE;
+  return played;
 }
 
 BOOL PlayEnhanced(HDC dc, const BYTE* bytes, UINT size, const RECT* rect) {
   if (rect == nullptr) return FALSE;
-  const RectL destination = {rect->left, -rect->top, rect->right, -rect->bottom};
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  LPtoDP(dc, corners, 2);
   const HENHMETAFILE metafile = SetEnhMetaFileBits(size, bytes);
-  DcChain c;
-  const bool open = metafile != 0 && OpenChain(dc, &c);
-  int32_t result = METAFILE_STOPPED;
-  if (open) {
-    MetafileImportState state = {};
-    state.chain = c.chain;
-    state.targetType = 1;
-    result = MetafilePlayEmf(&state, metafile, &destination, 0);
+  DevRecord* device = metafile != 0 ? DevAttachDC(dc) : nullptr;
+  BOOL played = FALSE;
+  if (device != nullptr) {
+    played = PlayOnDevice(device, metafile, true, corners[0], corners[1]);
+    DevDetachDC(device);
   }
-  if (metafile != 0) CloseChain(&c);
   DeleteEnhMetaFile(metafile);
-  return result == METAFILE_DONE;
+  return played;
+}
+
+int32_t PlayWindowsOnDevice(DevRecord* device, const char* path, uint32_t handle, const RectL* rect) {
+  const POINT corners[2] = {{rect->x0, rect->top}, {rect->x1, rect->bottom}};
+  return WmfPlayToDevice(device, path, handle, corners);
+}
+
+int32_t PlayEnhancedOnDevice(DevRecord* device, const char* path, uint32_t handle, const RectL* rect) {
+  const RECT onto = {rect->x0, rect->top, rect->x1, rect->bottom};
+  return EmfPlayToDevice(device, path, handle, &onto);
 }
 
 }  // namespace
@@ -127,26 +139,29 @@ int32_t MetafilePlayEmf(MetafileImportState* state, HENHMETAFILE metafile,
   return ran && !state->noMemory ? METAFILE_DONE : METAFILE_STOPPED;
 }
 
-void MetafileInstallPlayers() { MetaFileSetPlayers(PlayWindows, PlayEnhanced); }
+void MetafileInstallPlayers() {
+  MetaFileSetPlayers(PlayWindows, PlayEnhanced);
+  static const RpMetafilePlayers players = {MetafileImport, PlayWindowsOnDevice, PlayEnhancedOnDevice};
+  RpSetMetafilePlayers(&players);
+}
 
 int32_t WmfPlayToDevice(DevRecord* device, const char* path, HMETAFILE metafile,
                         const POINT corners[2]) {
-  if (device == nullptr || corners == nullptr) return 0;
   if (path != nullptr) {
     METAHEADER header;
     int32_t result;
     metafile = MetafileLoadWmf(path, &header, &result);
-    if (metafile == 0) return 0;
   }
+  if (device == nullptr || corners == nullptr || metafile == 0) {
+    DeleteMetaFile(metafile);
+    return 0;
+  }
+  // The device record keeps its own mapping: the corners become device pixels here and the
+  // interpreter draws onto them directly.
   POINT at[2] = {corners[0], corners[1]};
   DevLPtoDP(device, at, at, 2);
-  DevSaveDC(device);
-  DevSetViewportOrg(device, at[0].x, at[0].y, nullptr);
-  DevSetViewportExt(device, at[1].x - at[0].x, at[1].y - at[0].y, nullptr);
-  MetafileInstallPlayers();
-  const BOOL played = PlayMetaFile(device->dc, metafile);
+  const BOOL played = PlayOnDevice(device, metafile, false, at[0], at[1]);
   DeleteMetaFile(metafile);
-  DevRestoreDC(device, -1);
   return played;
 }
 
@@ -157,10 +172,10 @@ int32_t EmfPlayToDevice(DevRecord* device, const char* path, HENHMETAFILE metafi
     DeleteEnhMetaFile(metafile);
     return 0;
   }
-  const RECT onto = {std::min(rect->left, rect->right) / 100, std::min(rect->top, rect->bottom) / 100,
-                     std::max(rect->left, rect->right) / 100, std::max(rect->top, rect->bottom) / 100};
-  MetafileInstallPlayers();
-  const BOOL played = PlayEnhMetaFile(device->dc, metafile, &onto);
+  POINT at[2] = {{std::min(rect->left, rect->right) / 100, std::min(rect->top, rect->bottom) / 100},
+                 {std::max(rect->left, rect->right) / 100, std::max(rect->top, rect->bottom) / 100}};
+  DevLPtoDP(device, at, at, 2);
+  const BOOL played = PlayOnDevice(device, metafile, true, at[0], at[1]);
   DeleteEnhMetaFile(metafile);
   return played;
 }

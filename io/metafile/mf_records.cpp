@@ -170,6 +170,8 @@ bool MfBuildMatrix(const MfMapping* m, bool keepAspect, const Matrix2D* extra, M
           0,  sy, m->viewportOrgY - sy * m->windowOrgY};
   if (extra != nullptr) MtxConcat(out, extra);
   MtxScaleAbout(out, 1, -1, m->flipX, m->flipY);
+  for (double v : {out->m0, out->m1, out->m2, out->m3, out->m4, out->m5})
+    if (!std::isfinite(v) || std::fabs(v) > 1e12) return false;
   return true;
 }
 

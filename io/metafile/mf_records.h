@@ -135,7 +135,7 @@ struct MfMapping {
 };
 // Translate by -window origin, scale by viewport / window extent (with keepAspect both by the
 // smaller magnitude, signs kept), translate by the viewport origin, then `extra` (null: none),
-// then mirror y about the flip line. False when a window extent is 0.
+// then mirror y about the flip line. False when a window extent is 0 or a factor is not finite.
 bool MfBuildMatrix(const MfMapping* mapping, bool keepAspect, const Matrix2D* extra,
                    Matrix2D* out);
 
@@ -162,6 +162,12 @@ int32_t MfDrawDib(const MfOutput* output, const uint8_t* dib, size_t bytes, cons
                   int32_t srcY, int32_t srcW, int32_t srcH, FillDesc* fill, PenDesc* pen);
 // True when the packed bitmap has 1 bit per pixel.
 bool MfDibIsOneBit(const uint8_t* dib, size_t bytes);
+
+// A coordinate held to the range the matrices map.
+inline int32_t MfClampCoord(double v) {
+  if (!(v == v)) return 0;
+  return v < MTX_COORD_MIN ? MTX_COORD_MIN : v > MTX_COORD_MAX ? MTX_COORD_MAX : static_cast<int32_t>(v);
+}
 
 // Little-endian reads at a byte offset the caller has checked.
 inline int16_t MfS16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }

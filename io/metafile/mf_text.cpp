@@ -1,5 +1,6 @@
 #include "io/metafile/mf_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,7 +31,9 @@ int32_t PlatformAscent(const MfFontRec* font) {
 
 void MfTextEngineOpen(MfTextEngine* engine, const MfFontRec* font) {
   *engine = {};
-  engine->size = font->lfHeight == 0 ? 333 : std::abs(font->lfHeight);
+  // Heights beyond a million units are held there.
+  const int64_t height = std::llabs(static_cast<int64_t>(font->lfHeight));
+  engine->size = height == 0 ? 333 : static_cast<int32_t>(std::min<int64_t>(height, 1 << 20));
   engine->styleBits = 0;
   const bool bold = font->lfWeight >= 700;
   if (bold && font->lfItalic) engine->styleBits = FS_STYLE_BOLD_ITALIC;
@@ -80,12 +83,12 @@ void MfTextPositions(const MfTextEngine* engine, const uint16_t* codes, int32_t 
       int64_t at = static_cast<int64_t>(positions[i - 1]) + charExtra + breakExtra + space +
                    (previous == ' ' ? 0 : MfTextAdvance(engine, previous));
       if (breaks < breakRemainder) ++at;
-      positions[i] = static_cast<int32_t>(at);
+      positions[i] = MfClampCoord(static_cast<double>(at));
       base = at;
       running = 0;
     } else {
       running += MfTextAdvance(engine, previous);
-      positions[i] = static_cast<int32_t>(base + running);
+      positions[i] = MfClampCoord(static_cast<double>(base + running));
     }
   }
 }

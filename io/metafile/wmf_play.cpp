@@ -220,7 +220,10 @@ int32_t LineTo(WmfPlayState* s, const Params& r) {
   if (!MfPathReserve(&p, static_cast<int64_t>(p.count) + 2, true)) return 2;
   if (p.count == 0) MfPathAdd(&p, s->dc.positionX, s->dc.positionY, MF_MOVE);
   int32_t x = r.S(1), y = r.S(0);
-  if (s->dc.relAbs == 2) x += s->dc.positionX, y += s->dc.positionY;
+  if (s->dc.relAbs == 2) {
+    x = MfClampCoord(static_cast<double>(x) + s->dc.positionX);
+    y = MfClampCoord(static_cast<double>(y) + s->dc.positionY);
+  }
   MfPathAdd(&p, x, y, MF_LINE);
   s->dc.positionX = x, s->dc.positionY = y;
   return 0;
@@ -466,7 +469,10 @@ int32_t WmfPlayRecord(const uint8_t* record, uint32_t bytes, WmfPlayState* s) {
   }
   if (pairX != nullptr) {
     if (r.words < 2) return 1;
-    if (offset) *pairX += r.S(1), *pairY += r.S(0);
+    if (offset) {
+      *pairX = MfClampCoord(static_cast<double>(*pairX) + r.S(1));
+      *pairY = MfClampCoord(static_cast<double>(*pairY) + r.S(0));
+    }
     else *pairX = r.S(1), *pairY = r.S(0);
     dc.matrixValid = 0;
     return 0;

@@ -65,19 +65,20 @@ int32_t WmfDrawText(WmfPlayState* s, const WmfTextRecord* t) {
     MfTextPositions(&engine, codes, n, dc.charExtra, dc.breakExtra, dc.breakRemainder, positions);
     lastWidth = MfTextAdvance(&engine, codes[n - 1]);
   }
-  const int32_t width = positions[n - 1] + lastWidth;
+  const double width = static_cast<double>(positions[n - 1]) + lastWidth;
 
-  int32_t x = t->x, y = t->y;
+  double x = t->x, y = t->y;
   if (dc.textAlign & TA_UPDATECP) x = dc.positionX, y = dc.positionY;
-  const int32_t originalX = x;
-  if ((dc.textAlign & TA_CENTER) == TA_CENTER) x -= width / 2;
+  const double originalX = x;
+  if ((dc.textAlign & TA_CENTER) == TA_CENTER) x -= std::trunc(width / 2);
   else if ((dc.textAlign & TA_CENTER) == TA_RIGHT) x -= width;
-  if (dc.textAlign & TA_UPDATECP) s->dc.positionX = originalX + width;
+  if (dc.textAlign & TA_UPDATECP) s->dc.positionX = MfClampCoord(originalX + width);
 
-  int32_t top = y;
+  double top = y;
   if ((dc.textAlign & TA_BASELINE) == TA_BASELINE) top = y - engine.ascent;
   else if (dc.textAlign & TA_BOTTOM) top = y - engine.size;
-  int32_t boxLeft = x, boxTop = top, boxRight = x + width, boxBottom = top + engine.size;
+  int32_t boxLeft = MfClampCoord(x), boxTop = MfClampCoord(top), boxRight = MfClampCoord(x + width),
+          boxBottom = MfClampCoord(top + engine.size);
   if (t->hasRect && (t->options & ETO_CLIPPED))
     boxLeft = t->rect.left, boxTop = t->rect.top, boxRight = t->rect.right, boxBottom = t->rect.bottom;
 
@@ -95,10 +96,10 @@ int32_t WmfDrawText(WmfPlayState* s, const WmfTextRecord* t) {
     const MfMapping& m = dc.mapping;
     if (m.viewportExtX * dc.matrix.m0 < 0 || m.viewportExtY * dc.matrix.m4 < 0)
       MtxScaleAbout(&run, 1, -1, 0, 0);
-    GeoPoint start = {x, y};
+    GeoPoint start = {MfClampCoord(x), MfClampCoord(y)};
     MtxTransformPointsEx(&start, &dc.matrix, 1, true);
     if ((dc.textAlign & TA_BASELINE) == 0)
-      start.y = static_cast<int32_t>(start.y - std::lround(engine.ascent * run.m4));
+      start.y = MfClampCoord(std::round(start.y - engine.ascent * run.m4));
     run.m2 = start.x, run.m5 = start.y;
     for (int32_t i = 0; i < n; ++i) points[i] = {positions[i], 0};
     FillDesc fill = {};

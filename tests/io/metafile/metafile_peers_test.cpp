@@ -15,6 +15,7 @@
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/objects.h"
 #include "render/dev/dev_calls.h"
+#include "render/metafile_players.h"
 #include "render/rp_calls.h"
 #include "render/rp_engine.h"
 #include "render/targets/gdi_target_data.h"
@@ -121,6 +122,34 @@ TEST_F(MetafilePixels, WindowsMetafileMatchesThePeersAndItsGolden) {
 TEST_F(MetafilePixels, EnhancedMetafileMatchesItsGolden) {
   ASSERT_EQ(Import("shapes.emf"), 0);
   EXPECT_EQ(CompareGolden(rec->dc, "shapes_emf", "io/metafile"), "");
+}
+
+// The chain's own metafile operation: its emulation device imports the file into the target;
+// without the players installed nothing handles it.
+TEST_F(MetafilePixels, TheChainDrawsAMetafileByPathThroughItsEmulationDevice) {
+  RpSetMetafilePlayers(nullptr);
+  COutputDevice* chain = RpCreate(1, &data);
+  const RectL destination = {0, 0, kWidth, -kHeight};
+  const std::string path = DataPath("shapes.wmf");
+  EXPECT_EQ(chain->DrawWinMetafile(const_cast<char*>(path.c_str()), 0, &destination, 0), RP_UNHANDLED);
+  MetafileInstallPlayers();
+  EXPECT_EQ(chain->DrawWinMetafile(const_cast<char*>(path.c_str()), 0, &destination, 0), RP_OK);
+  const std::string missing = ScratchPath("none.wmf");
+  EXPECT_EQ(chain->DrawWinMetafile(const_cast<char*>(missing.c_str()), 0, &destination, 0), RP_UNHANDLED);
+  RpDestroy(chain);
+  EXPECT_EQ(CompareGolden(rec->dc, "shapes_wmf", "io/metafile"), "");
+}
+
+// PlayMetaFile on a context: the interpreter into a GDI target chain, onto the viewport that
+// the play helper sets between the two corners.
+TEST_F(MetafilePixels, PlayingOntoADeviceFillsItsRectangle) {
+  MetafileInstallPlayers();
+  DevSetMapMode(rec, MM_TEXT);
+  const POINT corners[2] = {{0, 0}, {kWidth, kHeight}};
+  ASSERT_EQ(WmfPlayToDevice(rec, DataPath("shapes.wmf").c_str(), 0, corners), 1);
+  EXPECT_EQ(CompareGolden(rec->dc, "shapes_wmf", "io/metafile"), "");
+  EXPECT_EQ(WmfPlayToDevice(rec, ScratchPath("none.wmf").c_str(), 0, corners), 0);
+  EXPECT_EQ(WmfToEmfFile(0, ScratchPath("x.emf").c_str()), 0);
 }
 
 }  // namespace
