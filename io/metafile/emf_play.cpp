@@ -225,7 +225,24 @@ int32_t Box(EmfPlayState* s, const Rec& r, uint32_t type) {
   return DrawShape(s, true);
 }
 
+// Room for `more` nodes in the figure, its open figure started at the current position.
+bool FigureRoom(EmfPlayState* s, int64_t more) {
+  MfPath& f = s->figure;
+  if (!MfPathReserve(&f, static_cast<int64_t>(f.count) + more + 1, true)) return false;
+  if (s->figureStart < 0) {
+    s->figureStart = f.count;
+    MfPathAdd(&f, s->dc.positionX, s->dc.positionY, MF_MOVE);
+  }
+  return true;
+}
+
 int32_t Gather(EmfPlayState* s, int32_t x, int32_t y) {
+  if (s->inPath) {
+    if (!FigureRoom(s, 1)) return 2;
+    MfPathAdd(&s->figure, x, y, MF_LINE);
+    s->dc.positionX = x, s->dc.positionY = y;
+    return 0;
+  }
   MfPath& p = s->polyline;
   if (!MfPathReserve(&p, static_cast<int64_t>(p.count) + 2, true)) return 2;
   if (p.count == 0) MfPathAdd(&p, s->dc.positionX, s->dc.positionY, MF_MOVE);
@@ -245,6 +262,62 @@ int32_t PolylineTo(EmfPlayState* s, const Rec& r, bool wide) {
     if (result != 0) return result;
   }
   return 0;
+}
+
+// POLYBEZIERTO and its 16-bit form inside a path: controls and ends in threes.
+int32_t BezierTo(EmfPlayState* s, const Rec& r, bool wide) {
+  if (!r.Has(28)) return 1;
+  const uint64_t n = r.U(24), width = wide ? 8 : 4;
+  if (!r.Has(28 + n * width)) return 1;
+  if (!s->inPath || n < 3) return 0;
+  if (!FigureRoom(s, static_cast<int64_t>(n))) return 2;
+  for (uint64_t i = 0; i + 2 < n; i += 3) {
+    for (uint64_t k = 0; k < 3; ++k) {
+      const uint8_t* p = r.p + 28 + (i + k) * width;
+      const int32_t x = wide ? MfS32(p) : MfS16(p), y = wide ? MfS32(p + 4) : MfS16(p + 2);
+      MfPathAdd(&s->figure, x, y, k == 2 ? MF_CURVE : MF_CONTROL);
+      if (k == 2) s->dc.positionX = x, s->dc.positionY = y;
+    }
+  }
+  return 0;
+}
+
+void CloseFigure(EmfPlayState* s) {
+  MfPath& f = s->figure;
+  if (s->figureStart < 0 || f.count - s->figureStart < 2) return;
+  // Closed by its first point, as the outline is drawn to it.
+  const GeoPoint first = f.points[s->figureStart], last = f.points[f.count - 1];
+  if ((first.x != last.x || first.y != last.y) && MfPathReserve(&f, static_cast<int64_t>(f.count) + 1, true))
+    MfPathAdd(&f, first.x, first.y, MF_LINE);
+  f.types[s->figureStart] |= MF_CLOSE;
+  f.types[f.count - 1] |= MF_CLOSE;
+  s->dc.positionX = f.points[s->figureStart].x, s->dc.positionY = f.points[s->figureStart].y;
+  s->figureStart = -1;
+}
+
+// FILLPATH, STROKEANDFILLPATH and STROKEPATH: the figures drawn whole, filled ones closed.
+int32_t DrawFigure(EmfPlayState* s, uint32_t type) {
+  s->inPath = 0;
+  const bool fill = type != EMR_STROKEPATH;
+  if (fill) CloseFigure(s);
+  s->figureStart = -1;
+  int32_t result = 0;
+  MfPath& f = s->figure;
+  if (f.count > 0 && Matrix(s)) {
+    Rebuild(s);
+    if (fill) {
+      for (int32_t i = 0, start = 0; i < f.count; ++i) {
+        if (i + 1 < f.count && (f.types[i + 1] & NODE_KIND_MASK) != NODE_MOVE) continue;
+        if (i > start) f.types[start] |= MF_CLOSE, f.types[i] |= MF_CLOSE;
+        start = i + 1;
+      }
+    }
+    FillDesc none = {};
+    PenDesc noPen = MfNoOutline();
+    result = DrawMapped(s, &f, fill ? &s->fill : &none, type == EMR_FILLPATH ? &noPen : &s->pen);
+  }
+  f.count = 0;
+  return result;
 }
 
 int32_t RestoreDc(EmfPlayState* s, int32_t level) {
@@ -285,16 +358,24 @@ MfObjectEntry* CreateSlot(EmfPlayState* s, uint32_t index, int32_t* result) {
 
 int32_t CreateObject(EmfPlayState* s, const Rec& r, uint32_t type) {
   static const uint32_t kNeeded[] = {28, 24};
-  const uint32_t needed = type == EMR_EXTCREATEFONTINDIRECTW ? 104 : kNeeded[type - EMR_CREATEPEN];
+  const uint32_t needed = type == EMR_EXTCREATEFONTINDIRECTW ? 104
+                          : type == EMR_EXTCREATEPEN      ? 52
+                                                          : kNeeded[type - EMR_CREATEPEN];
   if (!r.Has(needed)) return 1;
   int32_t result;
   MfObjectEntry* e = CreateSlot(s, r.U(8), &result);
   if (e == nullptr) return result;
   int32_t at;
-  if (type == EMR_CREATEPEN) {
+  if (type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN) {
     at = KindSlot(&s->pens, &s->penUsed, &s->penCapacity, 20);
     if (at < 0) return 2;
-    s->pens[at] = {r.S(12), r.S(16), r.S(20), r.U(24)};
+    if (type == EMR_CREATEPEN) {
+      s->pens[at] = {r.S(12), r.S(16), r.S(20), r.U(24)};
+    } else {
+      // The extended pen's style (its low bits), width and brush colour; a null brush draws none.
+      const int32_t style = r.S(36) == 1 ? 5 : static_cast<int32_t>(r.U(28) & 0x0F);
+      s->pens[at] = {style, r.S(32), 0, r.U(40)};
+    }
     s->penUsed[at] = 1;
     *e = {MF_OBJ_PEN, at};
   } else if (type == EMR_CREATEBRUSHINDIRECT) {
@@ -558,6 +639,13 @@ int32_t Play(const Rec& r, uint32_t type, EmfPlayState* s) {
       return Box(s, r, type);
     case EMR_MOVETOEX: {
       if (!r.Has(16)) return 1;
+      if (s->inPath) {
+        if (!MfPathReserve(&s->figure, static_cast<int64_t>(s->figure.count) + 1, true)) return 2;
+        s->figureStart = s->figure.count;
+        MfPathAdd(&s->figure, r.S(8), r.S(12), MF_MOVE);
+        dc.positionX = r.S(8), dc.positionY = r.S(12);
+        return 0;
+      }
       const int32_t drawn = DrawPolyline(s);
       dc.positionX = r.S(8), dc.positionY = r.S(12);
       return drawn;
@@ -611,9 +699,32 @@ int32_t Play(const Rec& r, uint32_t type, EmfPlayState* s) {
     case EMR_DELETEOBJECT:
       return r.Has(12) ? DeleteObject(s, r.U(8)) : 1;
     case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_EXTCREATEPEN:
       return CreateObject(s, r, type);
     case EMR_EXTSELECTCLIPRGN:
       return RegionClip(s, r);
+    case EMR_BEGINPATH: {
+      const int32_t drawn = DrawPolyline(s);
+      s->inPath = 1;
+      s->figure.count = 0;
+      s->figureStart = -1;
+      return drawn;
+    }
+    case EMR_ENDPATH:
+      s->inPath = 0;
+      return 0;
+    case EMR_ABORTPATH:
+      s->inPath = 0;
+      s->figure.count = 0;
+      s->figureStart = -1;
+      return 0;
+    case EMR_CLOSEFIGURE:
+      CloseFigure(s);
+      return 0;
+    case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH:
+      return DrawFigure(s, type);
+    case EMR_POLYBEZIERTO: return BezierTo(s, r, true);
+    case EMR_POLYBEZIERTO16: return BezierTo(s, r, false);
     case EMR_STRETCHBLT: case EMR_STRETCHDIBITS:
       return Bitmap(s, r, type);
     case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW:
@@ -635,12 +746,13 @@ int EmfPlayInit(EmfPlayState* s, const RectL* d, int32_t keepAspect, const MfOut
       GrowTo(&s->brushes, &s->brushUsed, &s->brushCapacity, 30, 30) &&
       GrowTo(&s->fonts, &s->fontUsed, &s->fontCapacity, 20, 20) &&
       MfGrow(&s->saved, 0, &s->savedCapacity, 4) && MfPathInit(&s->shape, 300) &&
-      MfPathInit(&s->polyline, 300);
+      MfPathInit(&s->polyline, 300) && MfPathInit(&s->figure, 300);
   if (!tables) {
     EmfPlayFinish(s, 0);
     return 0;
   }
   for (int32_t i = 0; i < s->objectCapacity; ++i) s->objects[i] = {MF_OBJ_FREE, 0};
+  s->figureStart = -1;
   s->defaultPen = kStockPens[1];
   s->defaultBrush = kStockBrushes[0];
   s->defaultFont = StockFont(14);
@@ -668,6 +780,7 @@ void EmfPlayFinish(EmfPlayState* s, int32_t ranToEnd) {
   std::free(s->saved);
   MfPathFree(&s->shape);
   MfPathFree(&s->polyline);
+  MfPathFree(&s->figure);
   ClipShapeFree(&s->region);
   *s = {};
 }

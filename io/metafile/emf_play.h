@@ -1,7 +1,7 @@
 // The enhanced metafile record interpreter: the Windows metafile interpreter's scheme for EMR_*
 // records, with the header in the mapping, objects at the indices the records name, stock
-// objects, rectangle regions as clips, and the marked mode in which a region selection makes
-// the next path a clip.
+// objects, rectangle regions as clips, the marked mode in which a region selection makes the
+// next path a clip, and the path brackets (moves, lines and Beziers filled or stroked whole).
 #pragma once
 #include <cstdint>
 
@@ -47,6 +47,11 @@ struct EmfPlayState {
   int32_t savedCount, savedCapacity;
   MfPath shape;
   MfPath polyline;
+  // The path between BEGINPATH and its fill or stroke: its nodes in logical units, the first
+  // node of the open figure (-1: none), and whether records go into it.
+  MfPath figure;
+  int32_t figureStart;
+  int32_t inPath;
   ENHMETAHEADER header;
   int32_t hasHeader;
   RectL destination;
@@ -62,6 +67,7 @@ struct EmfPlayState {
 
 enum : uint32_t {
   EMR_POLYGON = 3,
+  EMR_POLYBEZIERTO = 5,
   EMR_POLYLINE = 4,
   EMR_POLYLINETO = 6,
   EMR_POLYPOLYGON = 8,
@@ -94,6 +100,13 @@ enum : uint32_t {
   EMR_PIE = 47,
   EMR_CREATEPALETTE = 49,
   EMR_LINETO = 54,
+  EMR_BEGINPATH = 59,
+  EMR_ENDPATH = 60,
+  EMR_CLOSEFIGURE = 61,
+  EMR_FILLPATH = 62,
+  EMR_STROKEANDFILLPATH = 63,
+  EMR_STROKEPATH = 64,
+  EMR_ABORTPATH = 68,
   EMR_EXTSELECTCLIPRGN = 75,
   EMR_BITBLT = 76,
   EMR_STRETCHBLT = 77,
@@ -103,8 +116,10 @@ enum : uint32_t {
   EMR_EXTTEXTOUTW = 84,
   EMR_POLYGON16 = 86,
   EMR_POLYLINE16 = 87,
+  EMR_POLYBEZIERTO16 = 88,
   EMR_POLYLINETO16 = 89,
   EMR_POLYPOLYGON16 = 91,
+  EMR_EXTCREATEPEN = 95,
 };
 
 // The start state with the stock black pen, white brush and device-default font; 1, or 0 when

@@ -115,6 +115,43 @@ TEST(EmfImport, ShapesKeepTheirPoints) {
   EXPECT_EQ(ellipse.types[14], 0x04);
 }
 
+TEST(EmfImport, PathBracketsAreFilledOrStrokedWhole) {
+  auto bezier = [](const std::vector<int>& xy) {
+    std::string b = Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(static_cast<int64_t>(xy.size() / 2));
+    for (int v : xy) b += Le16(v);
+    return b;
+  };
+  EmfBytes emf;
+  emf.Rec(EMR_BEGINPATH, {})
+      .Rec(EMR_MOVETOEX, {10, 10})
+      .Rec(EMR_LINETO, {50, 10})
+      .Raw(EMR_POLYBEZIERTO16, bezier({60, 20, 60, 40, 50, 50}))
+      .Rec(EMR_CLOSEFIGURE, {})
+      .Rec(EMR_ENDPATH, {})
+      .Rec(EMR_FILLPATH, std::vector<int32_t>(4, 0))
+      .Rec(EMR_BEGINPATH, {})
+      .Rec(EMR_MOVETOEX, {0, 0})
+      .Rec(EMR_LINETO, {5, 5})
+      .Rec(EMR_ENDPATH, {})
+      .Rec(EMR_STROKEPATH, std::vector<int32_t>(4, 0));
+  // An extended pen with a null brush draws no outline.
+  emf.Rec(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, 0x10000, 30, 1, 0xFF, 0, 0})
+      .Rec(EMR_SELECTOBJECT, {1})
+      .Rec(EMR_RECTANGLE, Box(0, 0, 10, 10));
+  Trace t = TraceImport(emf.Bytes(), kDest, -1, "o.emf");
+  ASSERT_EQ(t.Of('P').size(), 3u);
+  const TraceEvent filled = t.Of('P')[0];
+  EXPECT_EQ(filled.types, (std::vector<uint8_t>{0x0C, 0x44, 0xC4, 0xC4, 0x84, 0x4C}));
+  EXPECT_EQ(filled.points.back().x, 100) << "closed by its first point";
+  EXPECT_EQ(filled.fillKind, 1);
+  EXPECT_EQ(filled.penFlags & 7, 1);
+  const TraceEvent stroked = t.Of('P')[1];
+  EXPECT_EQ(stroked.types, (std::vector<uint8_t>{0x04, 0x44}));
+  EXPECT_EQ(stroked.fillKind, 0);
+  EXPECT_EQ(stroked.penFlags & 7, 2);
+  EXPECT_EQ(t.Of('P')[2].penFlags & 7, 1);
+}
+
 TEST(EmfImport, RegionClipsAndTheMarkedMode) {
   EmfBytes emf;
   emf.Rec(EMR_EXTSELECTCLIPRGN, Region({Box(0, 0, 10, 10), Box(20, 0, 30, 10)}))

@@ -119,9 +119,15 @@ TEST_F(MetafilePixels, WindowsMetafileMatchesThePeersAndItsGolden) {
     ADD_FAILURE() << "wmf2gd (libwmf-bin) is not installed";
 }
 
-TEST_F(MetafilePixels, EnhancedMetafileMatchesItsGolden) {
+TEST_F(MetafilePixels, EnhancedMetafileMatchesTheDrawingAndItsGolden) {
   ASSERT_EQ(Import("shapes.emf"), 0);
   EXPECT_EQ(CompareGolden(rec->dc, "shapes_emf", "io/metafile"), "");
+  const std::string svg = ScratchPath("svg.png");
+  RgbImage reference;
+  if (PeerPng("rsvg-convert -w 640 -h 480 -o " + svg + " " + DataPath("shapes.svg"), svg, &reference))
+    EXPECT_GE(Agreement(DcImage(rec->dc), reference), 0.99) << "against the drawing";
+  else
+    ADD_FAILURE() << "rsvg-convert (librsvg2-bin) is not installed";
 }
 
 // The chain's own metafile operation: its emulation device imports the file into the target;
