@@ -245,8 +245,8 @@ void SetMapMode(WmfPlayState* s, int32_t mode) {
   dc.matrixValid = 0;
   MfMapping& m = dc.mapping;
   if (mode == 1) {
-    int32_t dpiX = s->screenDpiX, dpiY = s->screenDpiY;
-    if (dpiX <= 0 || dpiY <= 0) MfScreenDpi(&dpiX, &dpiY);
+    int32_t dpiX, dpiY;
+    MfScreenDpi(&dpiX, &dpiY);
     m.windowOrgX = m.windowOrgY = 0;
     m.windowExtX = static_cast<int32_t>((m.viewportExtX + 1LL) * dpiX / 254000);
     m.windowExtY = static_cast<int32_t>((m.viewportExtY + 1LL) * dpiY / 254000);

@@ -47,8 +47,6 @@ struct WmfPlayState {
   FillDesc fill;
   PenDesc pen;
   MfOutput output;
-  // The screen's dots per inch for MM_TEXT; 0 asks the display (72 without one).
-  int32_t screenDpiX, screenDpiY;
 };
 
 // Function numbers of the records the interpreter knows.

@@ -1,7 +1,8 @@
 // A Windows metafile of 100 000 polyline and polygon records rendered through a GDI target chain
 // on a 2000 x 2000 memory context, beside libwmf's `wmf2gd` drawing the same file to a PNG of
-// that size in the same run; the ratio of the times is ours over the peer's. An enhanced
-// metafile of as many records reports records per second and heap allocations per record.
+// that size in the same run (once: the peer takes minutes); the ratio of the times is ours over
+// the peer's. An enhanced metafile of as many records reports records per second and heap
+// allocations per record.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -229,7 +230,7 @@ void ours_emf_2000(benchmark::State& state) {
 }
 
 BENCHMARK(ours_wmf_2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(wmf2gd_wmf_2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(wmf2gd_wmf_2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ours_emf_2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
