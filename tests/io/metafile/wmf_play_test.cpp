@@ -373,6 +373,70 @@ TEST(WmfImport, TextRunsInAHookChain) {
   EXPECT_EQ(run.penFlags & 7, 1);
 }
 
+// The interpreter's own text output, before the import prepares it for a chain.
+struct TextSeen {
+  std::vector<GeoPoint> positions;
+  Matrix2D matrix;
+  int angle = 0;
+  int backgrounds = 0;
+};
+TextSeen* g_seen = nullptr;
+
+int32_t SeenPath(void*, const GeoPoint*, const uint8_t*, int32_t, FillDesc*, PenDesc*, const RectL*,
+                 int32_t, ClipShape*, int32_t) {
+  ++g_seen->backgrounds;
+  return 0;
+}
+int32_t SeenText(void*, int32_t, uint32_t, int32_t, int32_t angle, Matrix2D* matrix,
+                 GeoPoint* positions, const uint16_t*, int32_t count, FillDesc*, PenDesc*,
+                 const RectL*) {
+  g_seen->positions.assign(positions, positions + count);
+  g_seen->matrix = *matrix;
+  g_seen->angle = angle;
+  return 0;
+}
+
+TextSeen PlayText(int align, int options, int escapement) {
+  TextSeen seen;
+  g_seen = &seen;
+  const MfOutput output = {SeenPath, SeenText, nullptr, nullptr, nullptr, nullptr};
+  WmfPlayState state;
+  EXPECT_TRUE(WmfPlayInit(&state, &kDest, 0, &output));
+  std::vector<std::string> records;
+  records.push_back(Le32(4) + Le16(META_SETBKMODE) + Le16(1));
+  records.push_back(Le32(4) + Le16(META_SETTEXTALIGN) + Le16(align));
+  std::string font = Le16(20) + Le16(0) + Le16(escapement) + Le16(0) + Le16(400) + std::string(8, '\0') +
+                     "Arial" + std::string(27, '\0');
+  records.push_back(Le32(3 + font.size() / 2) + Le16(META_CREATEFONTINDIRECT) + font);
+  records.push_back(Le32(4) + Le16(META_SELECTOBJECT) + Le16(0));
+  std::string ext = Le16(100) + Le16(40) + Le16(3) + Le16(options);
+  if (options) ext += Le16(0) + Le16(0) + Le16(50) + Le16(50);
+  ext += std::string("Abc") + '\0' + Le16(10) + Le16(20) + Le16(30);
+  records.push_back(Le32(3 + ext.size() / 2) + Le16(META_EXTTEXTOUT) + ext);
+  for (const std::string& r : records)
+    EXPECT_EQ(WmfPlayRecord(reinterpret_cast<const uint8_t*>(r.data()), static_cast<uint32_t>(r.size()), &state), 0);
+  WmfPlayFinish(&state, 1);
+  g_seen = nullptr;
+  return seen;
+}
+
+TEST(WmfImport, TextPositionsAlignmentAndAngle) {
+  // One width per character: cumulative positions, the run 60 wide.
+  const TextSeen left = PlayText(24, 0, 0);
+  ASSERT_EQ(left.positions.size(), 3u);
+  EXPECT_EQ(left.positions[1].x, 10);
+  EXPECT_EQ(left.positions[2].x, 30);
+  EXPECT_EQ(left.matrix.m2, 40);
+  EXPECT_EQ(left.backgrounds, 0);
+  EXPECT_EQ(PlayText(24 | 2, 0, 0).matrix.m2, 40 - 60);
+  EXPECT_EQ(PlayText(24 | 6, 0, 0).matrix.m2, 40 - 30);
+  // ETO_OPAQUE fills the rectangle first; the angle comes from the escapement.
+  EXPECT_EQ(PlayText(24, 2, 0).backgrounds, 1);
+  const TextSeen turned = PlayText(24, 0, 450);
+  EXPECT_EQ(turned.angle, 45000000);
+  EXPECT_NEAR(turned.matrix.m3, std::sin(3.14159265358979 / 4), 1e-6) << "rotated for more than one character";
+}
+
 TEST(WmfImport, BitmapsAndDamagedRecords) {
   const std::string dib = PackedDib(4, 2, 24, 0x00FF00);
   // DIBSTRETCHBLT: rop, source h, w, y, x, destination h, w, y, x, bitmap.
