@@ -1,5 +1,7 @@
 #include "render/filter_device.h"
 
+#include "render/metafile_players.h"
+
 CFilterDevice::CFilterDevice(COutputDevice* owner, COutputDevice* next) : COutputDevice(owner) {
   this->next = next;
 }
@@ -83,3 +85,19 @@ CEmulationDevice::CEmulationDevice(COutputDevice* owner, COutputDevice* next)
     : CFilterDevice(owner, next) {}
 
 void CEmulationDevice::SetDefaultAngle(int32_t angle) { m_defaultAngle = angle; }
+
+int32_t CEmulationDevice::DrawWinMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) {
+  const RpMetafilePlayers* players = RpMetafilePlayersGet();
+  if (metafile == nullptr || rect == nullptr || next == nullptr || next->QueryCapability(RP_CAP_WIN_METAFILES, 0))
+    return COutputDevice::DrawWinMetafile(metafile, a, rect, b);
+  if (players == nullptr) return RP_UNHANDLED;
+  return players->import(next, static_cast<const char*>(metafile), rect, 1) == 0 ? RP_OK : RP_UNHANDLED;
+}
+
+int32_t CEmulationDevice::DrawEnhMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) {
+  const RpMetafilePlayers* players = RpMetafilePlayersGet();
+  if (metafile == nullptr || rect == nullptr || next == nullptr || next->QueryCapability(RP_CAP_ENH_METAFILES, 0))
+    return COutputDevice::DrawEnhMetafile(metafile, a, rect, b);
+  if (players == nullptr) return RP_UNHANDLED;
+  return players->import(next, static_cast<const char*>(metafile), rect, 1) == 0 ? RP_OK : RP_UNHANDLED;
+}

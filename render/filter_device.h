@@ -55,6 +55,10 @@ class CEmulationDevice : public CFilterDevice {
   CEmulationDevice(COutputDevice* owner, COutputDevice* next);
   virtual void SetDefaultAngle(int32_t angle);
   int32_t DefaultAngle() const { return m_defaultAngle; }
+  // A metafile given by its path is imported into the next device (any failure is 202); one
+  // given by handle goes on to the next device.
+  int32_t DrawWinMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) override;
+  int32_t DrawEnhMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) override;
 
  private:
   int32_t m_defaultAngle = 45000000;

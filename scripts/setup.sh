@@ -14,6 +14,7 @@ packages=(
   libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel libxml2-utils
   libvips-dev libpolyclipping-dev libpotrace-dev
   ghostscript cups-daemon libcups2-dev
+  librsvg2-bin libwmf-bin
 )
 packages+=("$@")
 

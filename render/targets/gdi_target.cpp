@@ -10,6 +10,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "render/dev/dev_calls.h"
+#include "render/metafile_players.h"
 #include "render/device_image.h"
 #include "render/device_geometry.h"
 #include "render/devices/clip_shape.h"
@@ -102,9 +103,21 @@ int32_t CGdiTarget::DrawImage(StyleRec*, ImageRef* image, int32_t, const RectL* 
                            reinterpret_cast<intptr_t>(destination), a, 0, 0);
 }
 
-// Metafile play waits for the metafile player.
-int32_t CGdiTarget::DrawWinMetafile(void*, int32_t, const RectL*, int32_t) { return RP_UNHANDLED; }
-int32_t CGdiTarget::DrawEnhMetafile(void*, int32_t, const RectL*, int32_t) { return RP_UNHANDLED; }
+// Metafiles, by file name or by handle, played onto the device by the installed player.
+int32_t CGdiTarget::DrawWinMetafile(void* name, int32_t handle, const RectL* rect, int32_t) {
+  const RpMetafilePlayers* players = RpMetafilePlayersGet();
+  if (players == nullptr || rect == nullptr) return RP_UNHANDLED;
+  return players->playWindows(m_data->device, static_cast<const char*>(name), static_cast<uint32_t>(handle), rect)
+             ? RP_OK
+             : RP_UNHANDLED;
+}
+int32_t CGdiTarget::DrawEnhMetafile(void* name, int32_t handle, const RectL* rect, int32_t) {
+  const RpMetafilePlayers* players = RpMetafilePlayersGet();
+  if (players == nullptr || rect == nullptr) return RP_UNHANDLED;
+  return players->playEnhanced(m_data->device, static_cast<const char*>(name), static_cast<uint32_t>(handle), rect)
+             ? RP_OK
+             : RP_UNHANDLED;
+}
 
 HBRUSH CGdiTarget::MakeBrush(const ColorRec* color) {
   return CmsCreateBrush(m_data->colorContext, m_data->device->dc, color, m_data->colorMode);
