@@ -351,10 +351,12 @@ TEST_F(Textures, ShippedCloudsAreTheSameOnEveryRun) {
     EXPECT_EQ(first->width, 129);
     EXPECT_EQ(first->height, 129);
     std::vector<uint8_t> a(129 * 129 * 3), b(a.size());
-    const ImgReadRequest ra = {first, 0, 0, 129, 129, a.data()};
-    const ImgReadRequest rb = {second, 0, 0, 129, 129, b.data()};
-    ImgReadRect(&ra);
-    ImgReadRect(&rb);
+    for (int y = 0; y < 129; ++y) {
+      const ImgReadRequest ra = {first, 0, y, 129, 1, a.data() + y * 129 * 3};
+      const ImgReadRequest rb = {second, 0, y, 129, 1, b.data() + y * 129 * 3};
+      ImgReadRect(&ra);
+      ImgReadRect(&rb);
+    }
     EXPECT_EQ(a, b) << name;
     EXPECT_GT(std::set<uint8_t>(a.begin(), a.end()).size(), 8u) << name;  // not one colour
     ImgFree(first);
