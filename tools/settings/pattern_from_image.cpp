@@ -13,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/rect.h"
 #include "raster/runs/row_access.h"
+#include "tools/settings/packed_dib.h"
 #include "tools/settings/pattern_library.h"
 
 namespace {
@@ -51,14 +52,7 @@ int PatternFromImage(ImageHeader* image, MemBlock** pattern) {
   int index = -1;
   if (block) {
     auto* dib = static_cast<uint8_t*>(MemBlockLock(block));
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib);
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = 1;
-    header->biCompression = BI_RGB;
-    header->biSizeImage = DWORD(bytes - PATTERN_HEAD_BYTES);
+    DibInitHeader(reinterpret_cast<BITMAPINFOHEADER*>(dib), width, height, 1);
     std::memset(dib + sizeof(BITMAPINFOHEADER) + 4, 255, 4);  // colour 0 black, 1 white
     const int converted = ImgConvertToDib(ctx, dib, bytes, prepared);
     MemBlockUnlock(block);

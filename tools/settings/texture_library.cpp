@@ -17,6 +17,7 @@
 #include "platform/user/msgbox.h"
 #include "raster/display/dib_image.h"
 #include "tools/settings/fill_module.h"
+#include "tools/settings/packed_dib.h"
 #include "tools/settings/texture_modules.h"
 
 namespace {
@@ -183,24 +184,6 @@ int CallModule(const char* name, void** dib, int32_t* block) {
   return ok;
 }
 
-void* NewDib24(int32_t width, int32_t height) {
-  if (width > DIB_MAX_SIDE || height > DIB_MAX_SIDE) return nullptr;
-  const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
-  const size_t bytes = sizeof(BITMAPINFOHEADER) + rowBytes * size_t(height);
-  void* dib = MemAlloc(bytes);
-  if (!dib) return nullptr;
-  std::memset(dib, 0, bytes);
-  auto* header = static_cast<BITMAPINFOHEADER*>(dib);
-  header->biSize = sizeof(BITMAPINFOHEADER);
-  header->biWidth = width;
-  header->biHeight = height;
-  header->biPlanes = 1;
-  header->biBitCount = 24;
-  header->biCompression = BI_RGB;
-  header->biSizeImage = DWORD(rowBytes * size_t(height));
-  return dib;
-}
-
 bool Dib24Sound(const void* dib) {
   DibLayout layout;
   return dib && DibCheckPacked(dib, MemSize(dib), DIB_RGB_COLORS, &layout) && layout.bits == 24 &&
@@ -355,7 +338,12 @@ void TextureReset(TextureSelection* selection) {
 }
 
 void* TextureGenerate(TextureSelection* selection, int32_t width, int32_t height) {
-  void* dib = NewDib24(std::max(width, 1), std::max(height, 1));
+  const int32_t w = std::max(width, 1), h = std::max(height, 1);
+  void* dib = DibCreate(w, h, 24);
+  if (dib) {
+    const size_t rows = DibPackedBytes(w, h, 24) - sizeof(BITMAPINFOHEADER);
+    std::memset(static_cast<uint8_t*>(dib) + sizeof(BITMAPINFOHEADER), 0, rows);
+  }
   if (!dib) {
     Message(STR_NO_MEMORY);
     return nullptr;
@@ -385,7 +373,7 @@ void* TextureGenerate(TextureSelection* selection, int32_t width, int32_t height
     ok &= CallModule(module, &dib, block.data());
   }
   if (ok && Dib24Sound(dib)) return dib;
-  MemFree(dib);
+  DibFree(&dib);
   return nullptr;
 }
 
