@@ -6,6 +6,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/ui_kit.h"
 #include "foundation/ui/ui_startup.h"
@@ -120,7 +121,7 @@ const char* FillPatternListFile() { return g_listFile.c_str(); }
 int FillMessage(const char* text, UINT flags) {
   if (g_messageHook) return g_messageHook(text, flags);
   if (!(flags & MB_SYSTEMMODAL)) flags |= MB_TASKMODAL;
-  return MessageBoxA(0, text, ResLoadString(STR_FILL_CAPTION), flags);
+  return ReportMessageBox(0, text, ResLoadString(STR_FILL_CAPTION), flags);
 }
 
 void FillMessageSetHook(int (*hook)(const char* text, UINT flags)) { g_messageHook = hook; }

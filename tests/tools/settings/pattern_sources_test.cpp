@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class PatternSources : public ToolsTest {
  protected:
   void SetUp() override {
     ToolsTest::SetUp();
+    setenv("XDG_DATA_HOME", (ToolsScratchFolder() + "data").c_str(), 1);
     ASSERT_TRUE(FillFoldersInit());
     std::remove(FillPatternListFile());
   }

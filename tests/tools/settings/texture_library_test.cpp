@@ -335,6 +335,7 @@ TEST_F(Textures, EmptyModuleNameIsTheBuiltInOne) {
 }
 
 TEST_F(Textures, ShippedCloudsAreTheSameOnEveryRun) {
+  setenv("XDG_DATA_HOME", (ToolsScratchFolder() + "data").c_str(), 1);
   ASSERT_TRUE(FillFoldersInit());
   ASSERT_EQ(TextureLibrariesInit(), 1);
   EXPECT_STREQ(TextureBuiltinName(), "Standard");
