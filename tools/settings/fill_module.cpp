@@ -6,6 +6,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/ui_kit.h"
 #include "foundation/ui/ui_startup.h"
@@ -15,6 +16,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/window.h"
 #include "tools/settings/pattern_library.h"
+#include "tools/settings/texture_library.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
@@ -24,6 +26,7 @@ inline constexpr UINT STR_FILL_CAPTION = 22864;
 int g_uiUsers = 0;
 UiKit* g_uiKit2 = nullptr;
 bool g_resourcesOpen = false;
+bool g_texturesOpened = false;  // the texture libraries are set up once a run
 std::string g_fillFolder, g_dataFolder, g_listFile;
 int (*g_messageHook)(const char*, UINT) = nullptr;
 
@@ -53,17 +56,20 @@ std::string UserDataFolder() {
 }  // namespace
 
 int FillUiStartup(int withTextures) {
-  (void)withTextures;  // the texture libraries open with their own module
   if (g_uiUsers > 0) {
     ++g_uiUsers;
-    return 1;
+  } else {
+    if (!UiStartup()) return 0;
+    VfRegisterClass();
+    g_uiKit2 = UiKitCreate(AppGetInstance());
+    RegisterStopBar();
+    FillFoldersInit();
+    g_uiUsers = 1;
   }
-  if (!UiStartup()) return 0;
-  VfRegisterClass();
-  g_uiKit2 = UiKitCreate(AppGetInstance());
-  RegisterStopBar();
-  FillFoldersInit();
-  g_uiUsers = 1;
+  if (withTextures && !g_texturesOpened) {
+    g_texturesOpened = true;
+    TextureLibrariesInit();  // a missing library file is reported, once
+  }
   return 1;
 }
 
@@ -115,7 +121,7 @@ const char* FillPatternListFile() { return g_listFile.c_str(); }
 int FillMessage(const char* text, UINT flags) {
   if (g_messageHook) return g_messageHook(text, flags);
   if (!(flags & MB_SYSTEMMODAL)) flags |= MB_TASKMODAL;
-  return MessageBoxA(0, text, ResLoadString(STR_FILL_CAPTION), flags);
+  return ReportMessageBox(0, text, ResLoadString(STR_FILL_CAPTION), flags);
 }
 
 void FillMessageSetHook(int (*hook)(const char* text, UINT flags)) { g_messageHook = hook; }

@@ -24,7 +24,7 @@ const char* FillDataFolder();
 const char* FillPatternListFile();
 
 // A message box captioned for the fill module (task-modal unless the flags ask for
-// system-modal); the box's answer.
+// system-modal), through the program's message-box hook; the box's answer.
 int FillMessage(const char* text, UINT flags);
 // Messages go to `hook` instead of a box (null: boxes again).
 void FillMessageSetHook(int (*hook)(const char* text, UINT flags));

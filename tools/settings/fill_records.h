@@ -5,17 +5,17 @@
 inline constexpr int TEXTURE_NAME_CHARS = 32;
 inline constexpr int TEXTURE_MAX_PARAMS = 12;
 
-// A texture: which library, texture and base texture, at what resolution and tile width, with
-// the parameter values of its generation steps.
+// A texture: which library, texture and base texture, at what resolution and largest tile
+// width, with the values of its parameters (four slots each, as many used as the kind has).
 struct TextureSelection {
-  int16_t word;
-  int16_t resolution;    // dots per inch
-  int16_t maxTileWidth;  // pixels
-  char library[TEXTURE_NAME_CHARS];
+  int32_t word;
+  uint16_t resolution;    // dots per inch; 0 or above 10000 counts as 120
+  uint16_t maxTileWidth;  // pixels; 32 or less counts as 257
+  char library[TEXTURE_NAME_CHARS];  // empty: the built-in library
   char texture[TEXTURE_NAME_CHARS];
   char base[TEXTURE_NAME_CHARS];
-  int32_t paramCount;
-  int32_t params[TEXTURE_MAX_PARAMS];
+  uint16_t paramCount;
+  int16_t values[TEXTURE_MAX_PARAMS][4];
 };
 
 // Pattern tile flags.

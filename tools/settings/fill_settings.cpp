@@ -14,6 +14,7 @@
 #include "tools/settings/fill_swatch.h"
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/pattern_render.h"
+#include "tools/settings/texture_library.h"
 
 namespace {
 
@@ -93,10 +94,11 @@ void SetFillImage(FillRec* fill, ImageHeader* image) {
              fill->edgePad, image, fill->textureProc, fill->fillRule);
 }
 
-// The texture is drawn by the texture libraries once they are open; until then a texture fill
-// gives no image and the area stays as it was.
-ImageHeader* TextureFillCallback(intptr_t, DrawContext*, ImageHeader*, int32_t, int32_t) {
-  return nullptr;
+// A texture fill's image: the texture of the selection at the area's size.
+ImageHeader* TextureFillCallback(intptr_t data, DrawContext*, ImageHeader*, int32_t width,
+                                 int32_t height) {
+  if (!data) return nullptr;
+  return TextureRender(reinterpret_cast<TextureSelection*>(data), width, height);
 }
 
 FillSettings g_currentFill;
@@ -119,6 +121,7 @@ int FillSettings::Load() {
   GetText(KEY_TEXTURE, m_texture.texture, sizeof m_texture.texture);
   GetText(KEY_LIBRARY, m_texture.library, sizeof m_texture.library);
   GetText(KEY_BASE, m_texture.base, sizeof m_texture.base);
+  if (!TextureLoad(&m_texture)) TextureResolve(&m_texture);
 
   const int code = GetInt(KEY_KIND, FILL_UNIFORM);
   m_fountain.type = static_cast<uint16_t>(GetInt(KEY_TYPE, FOUNTAIN_LINEAR));

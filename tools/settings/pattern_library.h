@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/memory/mem_block.h"
+#include "platform/base/types.h"
 
 inline constexpr int PATTERN_LIBRARY_MAX = 200;
 inline constexpr size_t PATTERN_TABLE_BYTES = 2 + 4 * PATTERN_LIBRARY_MAX;  // count and offsets
@@ -31,3 +32,11 @@ int PatternLibraryAdd(const MemBlock* pattern);
 int PatternLibraryDelete(int index);
 // The library file's path.
 const char* PatternLibraryPath();
+
+struct ImageHeader;
+// Makes a pattern of the image (scaled to sides rounded up to multiples of 32, at most 256,
+// and dithered to black and white), adds it and gives the stored pattern through `pattern`
+// (null when it could not be added). The new index, or -1.
+int PatternFromImage(ImageHeader* image, MemBlock** pattern);
+// Fills the list box with the patterns' numbers; the count.
+int PatternListFill(HWND list);

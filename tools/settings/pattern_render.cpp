@@ -48,17 +48,35 @@ ImageHeader* ScaledTile(DrawContext* context, ImageHeader* image, int32_t width,
 }
 
 // Lays the tile with its top left corner at (x, y), measured from the target's top left, cut
-// to the top left width x height of the target.
+// to the top left width x height of the target, by the merge mode.
 int LayTile(DrawContext* context, ImageHeader* target, ImageHeader* tile, int64_t x, int64_t y,
-            int32_t width, int32_t height) {
+            int32_t width, int32_t height, uint32_t merge) {
   const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(x + tile->width, width);
   const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(y + tile->height, height);
   if (x0 >= x1 || y0 >= y1) return 1;
   // Rows count from the bottom in the images.
   const int32_t w = int32_t(x1 - x0), h = int32_t(y1 - y0);
   return ImgComposite(context, target, int32_t(x0), int32_t(target->height - y1), w, h, nullptr,
-                      tile, int32_t(x0 - x), int32_t(tile->height - (y1 - y)), w, h, nullptr,
-                      uint32_t(CtxGetMergeMode(context)));
+                      tile, int32_t(x0 - x), int32_t(tile->height - (y1 - y)), w, h, nullptr, merge);
+}
+
+// One row (or column) of tiles `length` pixels long from a tile's start, copied as they are, so
+// that a whole row of the fill is laid at once; null when memory runs out.
+ImageHeader* TileStrip(DrawContext* context, ImageHeader* target, ImageHeader* tile, bool columns,
+                       int64_t length) {
+  const int32_t w = columns ? tile->width : int32_t(length);
+  const int32_t h = columns ? int32_t(length) : tile->height;
+  ImageHeader* strip = CreateTileImage(target, w, h);
+  if (strip == nullptr) return nullptr;
+  const int64_t along = columns ? tile->height : tile->width;
+  const int opacity = CtxSetOpacity(context, 255);
+  int ok = 1;
+  for (int64_t at = 0; at < length && ok; at += along)
+    ok = LayTile(context, strip, tile, columns ? 0 : at, columns ? at : 0, w, h, COMP_PLAIN);
+  CtxSetOpacity(context, uint8_t(opacity));
+  if (ok) return strip;
+  ImgFree(strip);
+  return nullptr;
 }
 
 // Rows (or, with `columns`, columns) of tiles from the origin and the shift, across the top left
@@ -76,14 +94,18 @@ int LayTiles(DrawContext* context, ImageHeader* target, ImageHeader* tile,
   // The first row is the one whose start lies in (-across, 0].
   const int64_t back = -FloorDiv(-originAcross, across);
   int64_t row = originAcross - back * across, start = originAlong - back * shift;
-  for (; row < acrossEnd; row += across, start += shift) {
-    for (int64_t at = start + FloorDiv(-start, along) * along; at < alongEnd; at += along) {
-      const int ok = columns ? LayTile(context, target, tile, row, at, width, height)
-                             : LayTile(context, target, tile, at, row, width, height);
-      if (!ok) return 0;
-    }
+  // Every row starts in (-along, 0]: a strip one tile longer than the area covers it.
+  ImageHeader* strip = TileStrip(context, target, tile, columns, alongEnd + along);
+  if (strip == nullptr) return 0;
+  const uint32_t merge = uint32_t(CtxGetMergeMode(context));
+  int ok = 1;
+  for (; row < acrossEnd && ok; row += across, start += shift) {
+    const int64_t at = start + FloorDiv(-start, along) * along;
+    ok = columns ? LayTile(context, target, strip, row, at, width, height, merge)
+                 : LayTile(context, target, strip, at, row, width, height, merge);
   }
-  return 1;
+  ImgFree(strip);
+  return ok;
 }
 
 ImageHeader* Render(const PatternFillContext& pattern, DrawContext* context, ImageHeader* target,
@@ -107,7 +129,8 @@ ImageHeader* Render(const PatternFillContext& pattern, DrawContext* context, Ima
   }
   ImageHeader* result = target;
   if (params.flags & PATTERN_RELATIVE) {
-    if (!LayTile(context, target, tile, 0, 0, width, height)) ReportNoMemoryAt(__FILE__, __LINE__);
+    if (!LayTile(context, target, tile, 0, 0, width, height, uint32_t(CtxGetMergeMode(context))))
+      ReportNoMemoryAt(__FILE__, __LINE__);
   } else if (!LayTiles(context, target, tile, params, width, height)) {
     result = nullptr;
   }

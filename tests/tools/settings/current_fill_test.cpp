@@ -149,7 +149,7 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
     p.shift = 50;
     p.flags = PATTERN_SHIFT_COLUMNS;
     std::strcpy(settings.Texture().texture, "Clouds");
-    std::strcpy(settings.Texture().library, "Standard");
+    std::strcpy(settings.Texture().base, "Clouds");
     settings.SetKind(c.kind);
     settings.Save();
     EXPECT_EQ(GetKey(6251), c.code) << c.code;
@@ -174,7 +174,8 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
     EXPECT_EQ(settings.Pattern().shift, 50);
     EXPECT_EQ(settings.Pattern().flags, PATTERN_SHIFT_COLUMNS);
     EXPECT_STREQ(settings.Texture().texture, "Clouds");
-    EXPECT_STREQ(settings.Texture().library, "Standard");
+    EXPECT_STREQ(settings.Texture().base, "Clouds");
+    EXPECT_EQ(settings.Texture().paramCount, 5);  // the shipped texture's parameters
     if (c.kind == CURRENT_FILL_UNIFORM) EXPECT_TRUE(Same(settings.GetFill()->stops[0], kRed));
     if (c.kind == CURRENT_FILL_FOUNTAIN) EXPECT_EQ(settings.GetFill()->steps, 77);
     settings.Save();

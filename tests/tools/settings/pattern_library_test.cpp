@@ -2,9 +2,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/base/bytes.h"
+#include "color/color_rec.h"
 #include "platform/kernel/files.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
 #include "tests/tools/tools_env.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/pattern_library.h"
@@ -137,3 +141,45 @@ TEST_F(PatternLibrary, AWriteCutShortLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An RGB image whose top `blackRows` rows are black and the rest white (row 0 is the bottom).
+ImageHeader* TopBlack(int32_t width, int32_t height, int32_t blackRows) {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  ImageHeader* image = ImgCreate(IMG_RGB24, width, height, 0, 0, 2, &white, nullptr);
+  std::vector<uint8_t> black(size_t(width) * 3, 0);
+  for (int y = height - blackRows; y < height; ++y)
+    ImgWriteRect(image, 0, y, width, 1, width * 3, black.data(), 0);
+  return image;
+}
+
+}  // namespace
+
+TEST_F(PatternLibrary, ImagesBecomePatternsOfSidesRoundedTo32) {
+  struct Case {
+    int32_t width, height, wantWidth, wantHeight;
+  } cases[] = {{100, 40, 128, 64}, {300, 300, 256, 256}, {1, 1, 32, 32}};
+  int index = 0;
+  for (const Case& c : cases) {
+    ImageHeader* image = TopBlack(c.width, c.height, c.height / 2);
+    MemBlock* pattern = nullptr;
+    ASSERT_EQ(PatternFromImage(image, &pattern), index++);
+    ImgFree(image);
+    ASSERT_NE(pattern, nullptr);
+    const auto* record = static_cast<const uint8_t*>(MemBlockLock(pattern));
+    EXPECT_EQ(int32_t(LeGetU32(record + 4)), c.wantWidth);
+    EXPECT_EQ(int32_t(LeGetU32(record + 8)), c.wantHeight);
+    const size_t row = PatternRowBytes(c.wantWidth);
+    if (c.height > 1) {
+      // The image's top row is stored first: black bits, and the last row white ones.
+      EXPECT_EQ(std::string(record + 48, record + 48 + row), std::string(row, '\0'));
+      const uint8_t* last = record + 48 + row * (c.wantHeight - 1);
+      EXPECT_EQ(std::string(last, last + row), std::string(row, '\xff'));
+    }
+    MemBlockUnlock(pattern);
+    MemBlockFree(pattern);
+  }
+  EXPECT_EQ(PatternLibraryCount(), 3);
+  EXPECT_EQ(PatternFromImage(nullptr, nullptr), -1);
+}
