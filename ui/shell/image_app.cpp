@@ -11,6 +11,7 @@
 #include "foundation/ui/splash.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/import/options_step.h"
+#include "io/metafile/metafile_import.h"
 #include "io/plugins/plugin_menu.h"
 #include "platform/kernel/sync.h"
 #include "tools/tool_base.h"
@@ -65,6 +66,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FltSetOptionsStepSender(OptionsStepToFrame);
   FileDialogsInstall();
+  MetafileInstallPlayers();
   AppInstallDocHooks(true);
   AppInstallToolHooks(true);
   AppInstallFillHooks(true);
