@@ -48,36 +48,30 @@ void ClampSides(RECT* r, const RECT& bounds) {
   r->bottom = std::min(r->bottom, bounds.bottom);
 }
 
+// One axis of CutCellToBounds: the selection's ends `lo` and `hi`, the cell's, and the bounds'.
+void CutAxis(LONG& lo, LONG& hi, LONG& cellLo, LONG& cellHi, LONG boundLo, LONG boundHi) {
+  const LONG size = cellHi - cellLo;
+  if (lo < boundLo) {
+    lo = boundLo;
+    if (hi - lo < CV_MIN_SIDE) hi = lo + CV_MIN_SIDE;
+    cellHi = hi;
+    cellLo = cellHi - size;
+  }
+  if (hi > boundHi) {
+    hi = boundHi;
+    if (hi - lo < CV_MIN_SIDE) lo = hi - CV_MIN_SIDE;
+    cellLo = lo;
+    cellHi = cellLo + size;
+  }
+}
+
 // Grid mode: the selection cut to the bounds on each side the cell crosses, at least the
 // minimum size, the cell pinned to the side that stayed.
 void CutCellToBounds(CropViewState* s) {
   RECT& sel = s->selection;
   RECT& cell = s->cell;
-  const int32_t cellHeight = cell.bottom - cell.top, cellWidth = cell.right - cell.left;
-  if (sel.top < s->bounds.top) {
-    sel.top = s->bounds.top;
-    if (sel.bottom - sel.top < CV_MIN_SIDE) sel.bottom = sel.top + CV_MIN_SIDE;
-    cell.bottom = sel.bottom;
-    cell.top = cell.bottom - cellHeight;
-  }
-  if (sel.bottom > s->bounds.bottom) {
-    sel.bottom = s->bounds.bottom;
-    if (sel.bottom - sel.top < CV_MIN_SIDE) sel.top = sel.bottom - CV_MIN_SIDE;
-    cell.top = sel.top;
-    cell.bottom = cell.top + cellHeight;
-  }
-  if (sel.left < s->bounds.left) {
-    sel.left = s->bounds.left;
-    if (sel.right - sel.left < CV_MIN_SIDE) sel.right = sel.left + CV_MIN_SIDE;
-    cell.right = sel.right;
-    cell.left = cell.right - cellWidth;
-  }
-  if (sel.right > s->bounds.right) {
-    sel.right = s->bounds.right;
-    if (sel.right - sel.left < CV_MIN_SIDE) sel.left = sel.right - CV_MIN_SIDE;
-    cell.left = sel.left;
-    cell.right = cell.left + cellWidth;
-  }
+  CutAxis(sel.top, sel.bottom, cell.top, cell.bottom, s->bounds.top, s->bounds.bottom);
+  CutAxis(sel.left, sel.right, cell.left, cell.right, s->bounds.left, s->bounds.right);
 }
 
 }  // namespace

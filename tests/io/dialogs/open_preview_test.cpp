@@ -38,6 +38,7 @@
 #include "platform/user/window.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/road/frames_gif.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/accessors.h"
@@ -119,12 +120,6 @@ std::vector<bool> Steppable(HWND dialog) {
           Enabled(dialog, ID_LAST)};
 }
 
-int RunTool(const std::vector<std::string>& args) {
-  std::string line;
-  for (const std::string& a : args) line += "'" + a + "' ";
-  return std::system(line.c_str());
-}
-
 // The screen's pixels of a window, once everything waiting is painted.
 Surface WindowPixels(HWND window) {
   RECT r;
@@ -164,20 +159,8 @@ class FramePreview : public ShellTest {
     folder_ = fs::path(tmp ? tmp : "/tmp") / ("frame-preview-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    // Three frames of their own colours, each with a white box at its own place.
-    const std::string size = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT);
-    std::vector<std::string> args = {"convert", "-delay", "10"};
-    const char* colours[] = {"#c02040", "#20c040", "#2040c0"};
-    for (int k = 0; k < 3; ++k) {
-      const int x = 20 + 70 * k;
-      args.insert(args.end(), {"(", "-size", size, std::string("xc:") + colours[k], "-fill", "white",
-                               "-draw",
-                               "rectangle " + std::to_string(x) + ",40 " + std::to_string(x + 50) + ",140",
-                               ")"});
-    }
     gif_ = (folder_ / "anim.gif").string();
-    args.push_back(gif_);
-    ASSERT_EQ(RunTool(args), 0);
+    ASSERT_TRUE(WriteThreeFrameGif(gif_, WIDTH, HEIGHT));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(FilterLayerInit(g_colorContext));
     layerStarted_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/road/frames_gif.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -20,20 +21,8 @@ constexpr int WIDTH = 240, HEIGHT = 182;
 
 TEST(OptionDialogsX11, TheFramePreviewShowsTheFrameChosenAndOpensTheRange) {
   const fs::path root = FreshRoot("option-dialogs-frames");
-  // Three frames of their own colours, each with a white box at its own place.
-  const std::string size = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT);
-  std::vector<std::string> args = {"convert", "-delay", "10"};
-  const char* colours[] = {"#c02040", "#20c040", "#2040c0"};
-  for (int k = 0; k < 3; ++k) {
-    const int x = 20 + 70 * k;
-    args.insert(args.end(), {"(", "-size", size, std::string("xc:") + colours[k], "-fill", "white",
-                             "-draw",
-                             "rectangle " + std::to_string(x) + ",40 " + std::to_string(x + 50) + ",140",
-                             ")"});
-  }
   const fs::path anim = root / "anim.gif";
-  args.push_back(anim.string());
-  ASSERT_EQ(RunTool(args), 0);
+  ASSERT_TRUE(WriteThreeFrameGif(anim.string(), WIDTH, HEIGHT));
   std::vector<uint32_t> third = FilePixels(anim.string() + "[2]", WIDTH, HEIGHT);
   const std::vector<uint32_t> second = FilePixels(anim.string() + "[1]", WIDTH, HEIGHT);
   ASSERT_EQ(third.size(), size_t(WIDTH) * HEIGHT);
