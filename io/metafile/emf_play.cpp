@@ -100,11 +100,7 @@ void Rebuild(EmfPlayState* s) {
 
 // Maps the path in place and draws it, as a clip while the clip-path flag is set.
 int32_t DrawMapped(EmfPlayState* s, MfPath* path, FillDesc* fill, PenDesc* pen) {
-  if (path->count == 0) return 0;
-  MtxTransformPointsEx(path->points, &s->dc.matrix, path->count, true);
-  const RectL bounds = MfBoundsOf(path->points, path->count);
-  return s->output.drawPath(s->output.user, path->points, path->types, path->count, fill, pen,
-                            &bounds, s->dc.polyFillMode, &s->region, s->dc.clipPath);
+  return MfDrawMapped(&s->output, &s->dc.matrix, path, fill, pen, s->dc.polyFillMode, &s->region, s->dc.clipPath);
 }
 
 int32_t DrawPolyline(EmfPlayState* s) {
@@ -325,10 +321,8 @@ int32_t RestoreDc(EmfPlayState* s, int32_t level) {
     s->dc.regionClip = 0;
     s->output.popClip(s->output.user);
   }
-  int32_t keep;
-  if (level < 0 && -static_cast<int64_t>(level) <= s->savedCount) keep = s->savedCount + level;
-  else if (level >= 1 && level <= s->savedCount) keep = level - 1;
-  else return 1;
+  const int32_t keep = MfRestoredCount(level, s->savedCount);
+  if (keep < 0) return 1;
   s->dc = s->saved[keep];
   s->savedCount = keep;
   return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/matrix.h"
 #include "raster/display/dib_image.h"
 #include "raster/image.h"
 #include "render/image_ref.h"
@@ -81,6 +82,21 @@ RectL MfBoundsOf(const GeoPoint* points, int32_t count) {
     r.bottom = std::min(r.bottom, points[i].y), r.top = std::max(r.top, points[i].y);
   }
   return r;
+}
+
+int32_t MfDrawMapped(const MfOutput* output, const Matrix2D* matrix, MfPath* path, FillDesc* fill,
+                     PenDesc* pen, int32_t fillRule, ClipShape* clip, int32_t clipPath) {
+  if (path->count == 0) return 0;
+  MtxTransformPointsEx(path->points, matrix, path->count, true);
+  const RectL bounds = MfBoundsOf(path->points, path->count);
+  return output->drawPath(output->user, path->points, path->types, path->count, fill, pen, &bounds,
+                          fillRule, clip, clipPath);
+}
+
+int32_t MfRestoredCount(int32_t level, int32_t savedCount) {
+  if (level < 0 && -static_cast<int64_t>(level) <= savedCount) return savedCount + level;
+  if (level >= 1 && level <= savedCount) return level - 1;
+  return -1;
 }
 
 PenDesc MfNoOutline() {

@@ -109,6 +109,13 @@ bool MfGrow(T** table, int32_t count, int32_t* capacity, int32_t by) {
 
 // Bounds of count >= 1 points, top the larger y.
 RectL MfBoundsOf(const GeoPoint* points, int32_t count);
+// The path mapped in place by `matrix` and handed to the output's draw-path with its bounds
+// (into `clip` while `clipPath` is set); count 0 draws nothing and answers 0.
+int32_t MfDrawMapped(const MfOutput* output, const Matrix2D* matrix, MfPath* path, FillDesc* fill,
+                     PenDesc* pen, int32_t fillRule, ClipShape* clip, int32_t clipPath);
+// How many saved states a restore to `level` keeps of `savedCount` (a negative level counts
+// back from the newest); -1 when there are not that many.
+int32_t MfRestoredCount(int32_t level, int32_t savedCount);
 // An outline of kind 1 (none).
 PenDesc MfNoOutline();
 

@@ -50,11 +50,7 @@ void Rebuild(WmfPlayState* s) {
 
 // Maps the path in place and hands it to draw-path; count 0 draws nothing.
 int32_t DrawMapped(WmfPlayState* s, MfPath* path, FillDesc* fill, PenDesc* pen) {
-  if (path->count == 0) return 0;
-  MtxTransformPointsEx(path->points, &s->dc.matrix, path->count, true);
-  const RectL bounds = MfBoundsOf(path->points, path->count);
-  return s->output.drawPath(s->output.user, path->points, path->types, path->count, fill, pen,
-                            &bounds, s->dc.polyFillMode, nullptr, 0);
+  return MfDrawMapped(&s->output, &s->dc.matrix, path, fill, pen, s->dc.polyFillMode, nullptr, 0);
 }
 
 int32_t DrawPolyline(WmfPlayState* s) {
@@ -230,10 +226,8 @@ int32_t LineTo(WmfPlayState* s, const Params& r) {
 }
 
 int32_t RestoreDc(WmfPlayState* s, int32_t level) {
-  int32_t keep;
-  if (level < 0 && -static_cast<int64_t>(level) <= s->savedCount) keep = s->savedCount + level;
-  else if (level >= 1 && level <= s->savedCount) keep = level - 1;
-  else return 1;
+  const int32_t keep = MfRestoredCount(level, s->savedCount);
+  if (keep < 0) return 1;
   s->dc = s->saved[keep];
   s->savedCount = keep;
   return 0;
