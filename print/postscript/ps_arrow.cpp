@@ -140,7 +140,7 @@ void PsPenNibMatrices(const PenDesc* pen, Matrix2D* backward, Matrix2D* forward)
   }
   // Forward: the unit nib to the pen's (stretched width across, width along), turned, then the
   // pen's own transformation.
-  MtxSetLinear(forward, pen->width * pen->stretch / 100.0, 0, 0, pen->width);
+  MtxSetLinear(forward, double(pen->width) * pen->stretch / 100.0, 0, 0, pen->width);
   MtxRotate(forward, pen->angle);
   MtxConcat(forward, &own);
   // Backward: undo the pen's transformation, the nib's angle and stretch (the width is kept).
