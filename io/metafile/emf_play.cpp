@@ -593,8 +593,8 @@ void SetMapMode(EmfPlayState* s, int32_t mode) {
 
 void ScaleExtent(EmfPlayState* s, const Rec& r, int32_t* extX, int32_t* extY) {
   if (r.S(12) == 0 || r.S(20) == 0) return;
-  *extX = static_cast<int32_t>(std::clamp(static_cast<double>(r.S(8)) / r.S(12) * *extX, -2e9, 2e9));
-  *extY = static_cast<int32_t>(std::clamp(static_cast<double>(r.S(16)) / r.S(20) * *extY, -2e9, 2e9));
+  *extX = MfScaledExtent(*extX, r.S(8), r.S(12));
+  *extY = MfScaledExtent(*extY, r.S(16), r.S(20));
   s->dc.matrixValid = 0;
 }
 

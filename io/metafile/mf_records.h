@@ -4,6 +4,7 @@
 // and fill descriptions made from pens and brushes, the average colour of pattern brushes and
 // the placement of packed bitmaps.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,6 +114,10 @@ RectL MfBoundsOf(const GeoPoint* points, int32_t count);
 // (into `clip` while `clipPath` is set); count 0 draws nothing and answers 0.
 int32_t MfDrawMapped(const MfOutput* output, const Matrix2D* matrix, MfPath* path, FillDesc* fill,
                      PenDesc* pen, int32_t fillRule, ClipShape* clip, int32_t clipPath);
+// An extent scaled by num / den (den not 0), held to about ±2e9.
+inline int32_t MfScaledExtent(int32_t extent, int32_t num, int32_t den) {
+  return static_cast<int32_t>(std::clamp(static_cast<double>(num) / den * extent, -2e9, 2e9));
+}
 // How many saved states a restore to `level` keeps of `savedCount` (a negative level counts
 // back from the newest); -1 when there are not that many.
 int32_t MfRestoredCount(int32_t level, int32_t savedCount);

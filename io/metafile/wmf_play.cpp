@@ -253,8 +253,8 @@ void SetMapMode(WmfPlayState* s, int32_t mode) {
 // Extent x = xNum / xDenom x extent, likewise y; ignored with a zero denominator.
 void ScaleExtent(WmfPlayState* s, const Params& r, int32_t* extX, int32_t* extY) {
   if (r.U(0) == 0 || r.S(2) == 0) return;
-  *extX = static_cast<int32_t>(std::clamp(static_cast<double>(r.S(3)) / r.S(2) * *extX, -2e9, 2e9));
-  *extY = static_cast<int32_t>(std::clamp(static_cast<double>(r.S(1)) / r.S(0) * *extY, -2e9, 2e9));
+  *extX = MfScaledExtent(*extX, r.S(3), r.S(2));
+  *extY = MfScaledExtent(*extY, r.S(1), r.S(0));
   s->dc.matrixValid = 0;
 }
 
