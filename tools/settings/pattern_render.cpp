@@ -185,9 +185,22 @@ ImageHeader* BitmapFillCallback(intptr_t data, DrawContext* context, ImageHeader
     ReportNoMemoryAt(__FILE__, __LINE__);
     return nullptr;
   }
-  CtxSetOpacity(own, uint8_t(CtxGetOpacity(context)));
-  CtxSetMergeMode(own, CtxGetMergeMode(context));
-  ImageHeader* result = PatternRender(*pattern, own, target, width, height);
+  // The pattern starts at the area's top left. An area smaller than the target gets a plain
+  // image of its own, which the fill lays at the area's place with the caller's merge; the
+  // whole target is drawn into as it is.
+  const bool whole = width == target->width && height == target->height;
+  ImageHeader* area = whole ? target : CreateTileImage(target, std::max(width, 1), std::max(height, 1));
+  if (area == nullptr) {
+    CtxFree(own);
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return nullptr;
+  }
+  if (whole) {
+    CtxSetOpacity(own, uint8_t(CtxGetOpacity(context)));
+    CtxSetMergeMode(own, CtxGetMergeMode(context));
+  }
+  ImageHeader* result = PatternRender(*pattern, own, area, width, height);
   CtxFree(own);
+  if (result == nullptr && area != target) ImgFree(area);
   return result;
 }

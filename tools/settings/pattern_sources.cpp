@@ -58,6 +58,10 @@ int PatternFileCount() { return std::clamp(GetInt(kCount), 0, PATTERN_FILE_MAX);
 
 int PatternFileCurrent() { return GetInt(kCurrent); }
 
+int PatternFileSetCurrent(int index) {
+  return index >= 0 && index < PatternFileCount() && SetInt(kCurrent, index) ? 1 : 0;
+}
+
 int PatternFileAdd(const char* path) {
   const int count = PatternFileCount();
   if (count >= PATTERN_FILE_MAX) return -1;

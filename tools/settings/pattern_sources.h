@@ -13,6 +13,8 @@ inline constexpr int PATTERN_FILE_MAX = 1000;
 
 int PatternFileCount();
 int PatternFileCurrent();
+// Makes the entry current; 1, or 0 for an index not in the list or a failed write.
+int PatternFileSetCurrent(int index);
 // Appends the file (a file of the fill folder by its bare name, any other by its full path);
 // the new entry's index, -1 when the list is full or the write failed.
 int PatternFileAdd(const char* path);

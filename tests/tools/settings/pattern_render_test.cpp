@@ -13,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/transfer.h"
+#include "tests/tools/settings/pattern_tiler.h"
 #include "tests/tools/tools_env.h"
 
 namespace {
@@ -28,17 +29,6 @@ Image Rgb(int32_t width, int32_t height, int32_t resolution = DPI_72) {
   return Image(ImgCreate(IMG_RGB24, width, height, resolution, resolution, 2, nullptr, nullptr));
 }
 
-// Pixel bytes of the whole image, rows from the top.
-std::vector<uint8_t> TopDown(ImageHeader* image) {
-  std::vector<uint8_t> bytes(size_t(image->width) * image->height * 3);
-  for (int y = 0; y < image->height; ++y) {
-    const ImgReadRequest request = {image, 0, image->height - 1 - y, image->width, 1,
-                                    bytes.data() + size_t(y) * image->width * 3};
-    ImgReadRect(&request);
-  }
-  return bytes;
-}
-
 // A tile whose every pixel differs from the others.
 Image Numbered(int32_t width, int32_t height) {
   Image image = Rgb(width, height);
@@ -52,34 +42,6 @@ Image Numbered(int32_t width, int32_t height) {
     ImgWriteRect(image.get(), 0, y, width, 1, width * 3, row.data(), 0);
   }
   return image;
-}
-
-int64_t Floor(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-int64_t Mod(int64_t a, int64_t b) { return a - Floor(a, b) * b; }
-
-// The tiler by its definition: row k (of any sign) has its top at originY + k tile heights and
-// its start at originX + k shifts; columns exchange the axes.
-std::vector<uint8_t> BruteForce(const std::vector<uint8_t>& tile, int tw, int th,
-                                const BitmapFillParams& p, int width, int height) {
-  const bool columns = p.flags & PATTERN_SHIFT_COLUMNS;
-  const int64_t ox = int64_t(p.offsetX) * tw / 100, oy = int64_t(p.offsetY) * th / 100;
-  const int64_t shift = p.shift >= 100 ? 0 : int64_t(p.shift) * (columns ? th : tw) / 100;
-  std::vector<uint8_t> out(size_t(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      int64_t tx, ty;
-      if (columns) {
-        const int64_t k = Floor(x - ox, tw);
-        tx = x - ox - k * tw;
-        ty = Mod(y - oy - k * shift, th);
-      } else {
-        const int64_t k = Floor(y - oy, th);
-        ty = y - oy - k * th;
-        tx = Mod(x - ox - k * shift, tw);
-      }
-      for (int c = 0; c < 3; ++c) out[(size_t(y) * width + x) * 3 + c] = tile[(ty * tw + tx) * 3 + c];
-    }
-  return out;
 }
 
 BitmapFillParams Params(uint16_t flags, int32_t tileWidth = PATTERN_ONE_INCH,
