@@ -3,6 +3,7 @@
 // drawing's RIFF header gives.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/base/types.h"
 #include "platform/mmio/mmio.h"
@@ -23,6 +24,16 @@ int PatternFileAdd(const char* path);
 int PatternFileRemove(int index);
 // The entry's full path into `out` (`size` bytes); empty when the entry is missing. The length.
 int PatternFilePath(int index, char* out, int size);
+
+// The folder of pattern drawings, ending in '/': the installation's "PatternDrawingFolder" or
+// the data folder's fills/drawings/.
+std::string PatternDrawingFolder();
+// Empties the list box and fills it with the names of the folder's drawings, in name order;
+// their count.
+int PatternDrawingList(HWND list);
+// The full path of the list box's entry into `out` (`size` bytes); the length, 0 (empty) for
+// an entry that is not there or a path that does not fit.
+int PatternDrawingPath(HWND list, int index, char* out, int size);
 
 // All zero, tiles of one inch and the rectangle 0, 500000, 500000, 0.
 void PatternSourceInit(BitmapFillParams* params);

@@ -19,7 +19,11 @@
 #include "io/import/open_dialog.h"
 #include "foundation/memory/memory.h"
 #include "platform/profile/profile.h"
+#include "foundation/install.h"
+#include "platform/controls/controls.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_rect.h"
@@ -404,6 +408,41 @@ TEST_F(PatternFiles, ImportAsksForAFileOnlyWhenTold) {
     ImageRefRelease(image);
   }
   ImportSetOpenDialog(nullptr);
+}
+
+TEST_F(PatternFiles, DrawingListNamesTheFolderDrawingsInOrder) {
+  ASSERT_TRUE(ControlsRegisterClasses());
+  const HWND list = CreateWindowExA(0, WC_LISTBOXA, "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  ASSERT_NE(list, HWND(0));
+  char ini[MAX_PATH];
+  ASSERT_GT(InstGetIniPath(ini, sizeof ini), 0);
+  const std::string named = IoScratchFolder() + "drawings";
+  char data[MAX_PATH];
+  ASSERT_GT(InstGetDataDir(data, sizeof data), 0);
+  std::string byDefault = data;
+  if (byDefault.back() != '/') byDefault += '/';
+  byDefault += "fills/drawings/";
+  for (const std::string& folder : {byDefault, named + "/"}) {
+    SCOPED_TRACE(folder);
+    if (folder != byDefault)
+      WritePrivateProfileStringA("Limner", "PatternDrawingFolder", named.c_str(), ini);
+    EXPECT_EQ(PatternDrawingFolder(), folder);
+    fs::create_directories(folder + "sub.lvd");  // a folder is no drawing
+    for (const char* name : {"zebra.lvd", "apple.LVD", "notes.txt"}) std::ofstream(folder + name) << "x";
+    EXPECT_EQ(PatternDrawingList(list), 2);
+    char path[MAX_PATH];
+    EXPECT_EQ(PatternDrawingPath(list, 0, path, sizeof path), int(folder.size() + 9));
+    EXPECT_EQ(std::string(path), folder + "apple.LVD");
+    PatternDrawingPath(list, 1, path, sizeof path);
+    EXPECT_EQ(std::string(path), folder + "zebra.lvd");
+    EXPECT_EQ(PatternDrawingPath(list, 2, path, sizeof path), 0);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(PatternDrawingPath(list, 0, path, int(folder.size() + 9)), 0);  // does not fit
+    fs::remove_all(folder);
+    EXPECT_EQ(PatternDrawingList(list), 0);
+  }
+  WritePrivateProfileStringA("Limner", "PatternDrawingFolder", nullptr, ini);
+  DestroyWindow(list);
 }
 
 }  // namespace
