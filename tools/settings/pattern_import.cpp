@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "foundation/ui/wait_cursor.h"
 #include "io/filter/filter_api.h"
 #include "io/import/filter_layer.h"
 #include "io/import/import_run.h"
 #include "io/import/open_dialog.h"
-#include "foundation/ui/wait_cursor.h"
 #include "render/fill_desc.h"
 #include "render/image_ref.h"
 #include "tools/settings/pattern_sources.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/install.h"
+#include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/temp_storage.h"
 #include "io/import/open_dialog.h"
-#include "foundation/memory/memory.h"
-#include "platform/profile/profile.h"
-#include "foundation/install.h"
 #include "platform/controls/controls.h"
+#include "platform/profile/profile.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
