@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -142,6 +143,42 @@ TEST_F(PatternRenderTest, PatternFillThroughTheFillRecord) {
                                 nullptr));
   CtxFree(ctx);
   EXPECT_EQ(TopDown(target.get()), BruteForce(TopDown(tile.get()), 3, 2, p, 20, 9));
+}
+
+TEST_F(PatternRenderTest, AreaOffTheCornerEqualsAPerPixelTilerFromItsTopLeft) {
+  // Areas taller (wider) than the tiles take to repeat, and shorter; rows and columns.
+  std::mt19937 random(1120);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  constexpr int W = 90, H = 80;
+  for (int round = 0; round < 40; ++round) {
+    const int tw = pick(1, 9), th = pick(1, 9);
+    BitmapFillParams p = Params(PATTERN_IMAGE_SIZE | (round % 2 ? PATTERN_SHIFT_COLUMNS : 0));
+    p.offsetX = int16_t(pick(-150, 150));
+    p.offsetY = int16_t(pick(-150, 150));
+    p.shift = int16_t(round % 7 == 0 ? 100 : pick(-99, 99));
+    const int x = pick(0, 20), y = pick(0, 20), w = pick(1, W - x), h = pick(1, H - y);
+    Image tile = Numbered(tw, th), target = Rgb(W, H);
+    PatternFillContext pattern = {tile.get(), &p};
+    const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    const uint32_t positions[1] = {0};
+    FillRec* fill = ImgFillCreate(FILL_TEXTURE, 0, 1, &white, positions, &white, &white, 0, 0, 0,
+                                  0, tile.get(), BitmapFillCallback, 0);
+    fill->textureData = reinterpret_cast<intptr_t>(&pattern);
+    DrawContext* ctx = CtxCreate();
+    ImgFillFree(CtxSetFill(ctx, fill));
+    const RectL area = {x, H - 1 - y, x + w - 1, H - y - h};
+    ASSERT_TRUE(ImgFillGradedRect(ctx, target.get(), nullptr, &area, nullptr, nullptr, nullptr,
+                                  nullptr));
+    CtxFree(ctx);
+    const std::vector<uint8_t> got = TopDown(target.get());
+    std::vector<uint8_t> inside(size_t(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+      std::copy_n(&got[(size_t(y + row) * W + x) * 3], size_t(w) * 3, &inside[size_t(row) * w * 3]);
+    ASSERT_EQ(inside, BruteForce(TopDown(tile.get()), tw, th, p, w, h))
+        << "tile " << tw << " x " << th << " offsets " << p.offsetX << ", " << p.offsetY
+        << " shift " << p.shift << (p.flags & PATTERN_SHIFT_COLUMNS ? " columns" : " rows")
+        << " area " << x << ", " << y << " " << w << " x " << h;
+  }
 }
 
 }  // namespace
