@@ -15,6 +15,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/window.h"
+#include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_library.h"
 #include "tools/settings/texture_library.h"
 #include "ui/controls/value_field_api.h"
@@ -75,6 +76,7 @@ int FillUiStartup(int withTextures) {
 
 void FillUiShutdown() {
   if (g_uiUsers == 0 || --g_uiUsers > 0) return;
+  PatternImportShutdown();
   if (g_uiKit2) UiKitDestroy(g_uiKit2);
   g_uiKit2 = nullptr;
   UiShutdown();
@@ -119,9 +121,14 @@ const char* FillDataFolder() { return g_dataFolder.c_str(); }
 const char* FillPatternListFile() { return g_listFile.c_str(); }
 
 int FillMessage(const char* text, UINT flags) {
+  const std::string caption = ResLoadString(STR_FILL_CAPTION);
+  return FillMessageCaptioned(text, caption.c_str(), flags);
+}
+
+int FillMessageCaptioned(const char* text, const char* caption, UINT flags) {
   if (g_messageHook) return g_messageHook(text, flags);
   if (!(flags & MB_SYSTEMMODAL)) flags |= MB_TASKMODAL;
-  return ReportMessageBox(0, text, ResLoadString(STR_FILL_CAPTION), flags);
+  return ReportMessageBox(0, text, caption, flags);
 }
 
 void FillMessageSetHook(int (*hook)(const char* text, UINT flags)) { g_messageHook = hook; }

@@ -26,6 +26,8 @@ const char* FillPatternListFile();
 // A message box captioned for the fill module (task-modal unless the flags ask for
 // system-modal), through the program's message-box hook; the box's answer.
 int FillMessage(const char* text, UINT flags);
+// The same under the caption given.
+int FillMessageCaptioned(const char* text, const char* caption, UINT flags);
 // Messages go to `hook` instead of a box (null: boxes again).
 void FillMessageSetHook(int (*hook)(const char* text, UINT flags));
 

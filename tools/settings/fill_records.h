@@ -29,10 +29,21 @@ enum : uint16_t {
 
 inline constexpr int32_t PATTERN_ONE_INCH = 254000;
 
-// Where a pattern comes from and how its tiles lie: size in 1/254000 inch, origin offsets and
-// the row (or column) shift in percent of the tile, and the temporary block of its image.
+inline constexpr int PATTERN_NAME_CHARS = 256;
+
+// A pattern source's file: its name, the temporary block of the image made from it (0 for
+// none) and six values that travel with it.
+struct PatternName {
+  char fileName[PATTERN_NAME_CHARS];
+  uint32_t image;
+  int32_t values[6];
+};
+
+// Where a pattern comes from and how its tiles lie: its file (owned; null for none), size in
+// 1/254000 inch, origin offsets and the row (or column) shift in percent of the tile, and the
+// temporary block of its image (one reference owned; 0 for none).
 struct BitmapFillParams {
-  uint8_t name[32];
+  PatternName* name;
   int32_t tileWidth;
   int32_t tileHeight;
   int16_t offsetX;

@@ -10,10 +10,13 @@
 #include "platform/user/queue.h"
 #include "raster/fill.h"
 #include "raster/image.h"
+#include "render/image_ref.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_swatch.h"
 #include "tools/settings/fountain_fill.h"
+#include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_render.h"
+#include "tools/settings/pattern_sources.h"
 #include "tools/settings/texture_library.h"
 
 namespace {
@@ -44,6 +47,9 @@ enum : UINT {
 };
 
 enum { CHANGED_UNIFORM, CHANGED_FOUNTAIN, CHANGED_TEXTURE, CHANGED_PATTERN };
+
+inline constexpr UINT STR_PATTERN_UNREADABLE = 22812;
+inline constexpr UINT STR_PATTERN_CAPTION = 22804;
 
 const ColorRec kBlack = ClrPlain(CLR_RGB, 0, 0, 0, 0);
 const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
@@ -88,12 +94,6 @@ void SetColour(UINT id, const ColorRec& colour) {
   IniSetColor(k.section.c_str(), k.key.c_str(), &colour);
 }
 
-void SetFillImage(FillRec* fill, ImageHeader* image) {
-  ImgFillSet(fill, fill->kind, fill->steps, fill->stopCount, fill->stops, fill->positions,
-             &fill->color1, &fill->color2, fill->angle, fill->centerX, fill->centerY,
-             fill->edgePad, image, fill->textureProc, fill->fillRule);
-}
-
 // A texture fill's image: the texture of the selection at the area's size.
 ImageHeader* TextureFillCallback(intptr_t data, DrawContext*, ImageHeader*, int32_t width,
                                  int32_t height) {
@@ -111,6 +111,9 @@ FillSettings& CurrentFillSettings() { return g_currentFill; }
 
 int FillSettings::Load() {
   FillUiStartup(1);
+  BitmapFillParamsFree(&m_pattern);
+  ImageRefRelease(m_patternImage);
+  m_patternImage = nullptr;
   std::memset(&m_pattern, 0, sizeof m_pattern);
   m_pattern.tileWidth = m_pattern.tileHeight = PATTERN_ONE_INCH;
   FountainInit(&m_fountain);
@@ -141,6 +144,7 @@ int FillSettings::Load() {
   ColorRec stops[2] = {code == FILL_UNIFORM ? m_color : m_fountain.stops[0].color,
                        m_fountain.stops[1].color};
   const uint32_t positions[2] = {0, 100};
+  SetFillImage(nullptr);
   ImgFillFree(m_fill);
   m_fill = ImgFillCreate(static_cast<uint32_t>(code), steps, 2, stops, positions, &kBlack,
                          &kWhite, 0, 0, 0, 0, nullptr, nullptr, 0);
@@ -149,7 +153,11 @@ int FillSettings::Load() {
     return 0;
   }
 
-  if (m_context) GetText(KEY_PATTERN_FILE, m_context->patternFile, FILL_PATH_CHARS);
+  // The list's current entry is the pattern; its path replaces the stored name.
+  char ownFile[FILL_PATH_CHARS] = "";
+  char* patternFile = m_context ? m_context->patternFile : ownFile;
+  GetText(KEY_PATTERN_FILE, patternFile, FILL_PATH_CHARS);
+  PatternSourceLoadCurrent(&m_pattern, patternFile, FILL_PATH_CHARS);
   m_pattern.tileWidth = GetInt(KEY_TILE_WIDTH, PATTERN_ONE_INCH);
   m_pattern.tileHeight = GetInt(KEY_TILE_HEIGHT, PATTERN_ONE_INCH);
   if (m_pattern.tileWidth == 0) m_pattern.tileWidth = PATTERN_ONE_INCH;
@@ -158,7 +166,7 @@ int FillSettings::Load() {
   m_pattern.offsetY = static_cast<int16_t>(GetInt(KEY_OFFSET_Y, 0));
   m_pattern.shift = static_cast<int16_t>(GetInt(KEY_SHIFT, 0));
   m_pattern.flags = static_cast<uint16_t>(GetInt(KEY_FLAGS, PATTERN_IMAGE_SIZE));
-  SetFillImage(m_fill, nullptr);
+  SetFillImage(m_pattern.tempBlock ? OpenBitmapImage(m_pattern.tempBlock) : nullptr);
 
   if (code == FILL_UNIFORM) {
     m_kind = CURRENT_FILL_UNIFORM;
@@ -202,6 +210,10 @@ void FillSettings::Save() {
     SetText(KEY_TEXTURE, m_texture.texture);
     SetText(KEY_LIBRARY, m_texture.library);
     SetText(KEY_BASE, m_texture.base);
+    BitmapFillParamsFree(&m_pattern);
+    ImageRefRelease(m_patternImage);
+    m_patternImage = nullptr;
+    SetFillImage(nullptr);
     ImgFillFree(m_fill);
     m_fill = nullptr;
   }
@@ -243,6 +255,8 @@ void FillSettings::RebuildFountain() {
 
 void FillSettings::RebuildBitmap() {
   if (m_fill == nullptr) return;
+  if (ImgHandle* best = m_patternImage ? ImageRefBestHandle(m_patternImage) : nullptr)
+    SetFillImage(ImgHandleShareImage(best));
   FillRec& f = *m_fill;
   const ColorRec color1 = f.color1, color2 = f.color2;
   if (f.image) {
@@ -260,11 +274,48 @@ void FillSettings::RebuildBitmap() {
 
 void FillSettings::RebuildTexture() {
   if (m_fill == nullptr) return;
+  SetFillImage(nullptr);
   FillRec& f = *m_fill;
   const ColorRec color1 = f.color1, color2 = f.color2;
   ImgFillSet(m_fill, FILL_TEXTURE, f.steps, f.stopCount, f.stops, f.positions, &color1, &color2,
              f.angle, f.centerX, f.centerY, f.edgePad, nullptr, TextureFillCallback, f.fillRule);
   f.textureData = reinterpret_cast<intptr_t>(&m_texture);
+}
+
+ImageHeader* FillSettings::OpenBitmapImage(uint32_t block) {
+  ImageRef* image = PatternImageOf(block);
+  ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
+  if (best == nullptr) return nullptr;
+  ImageRefAddRef(image);
+  ImageRefRelease(m_patternImage);
+  m_patternImage = image;
+  return ImgHandleShareImage(best);
+}
+
+int FillSettings::SetPattern(ImageRef* image, const char* path) {
+  if (m_fill == nullptr || std::strlen(path) >= FILL_PATH_CHARS) {
+    ImageRefRelease(image);
+    return 0;
+  }
+  const TEMPID block = PatternImageStore(image);
+  ImageHeader* shared = block ? OpenBitmapImage(block) : nullptr;
+  if (shared == nullptr) {
+    PatternImageFree(block);
+    return 0;
+  }
+  PatternImageFree(m_pattern.tempBlock);
+  m_pattern.tempBlock = block;
+  if (m_context) std::strcpy(m_context->patternFile, path);
+  SetFillImage(shared);
+  m_kind = CURRENT_FILL_PATTERN;
+  RebuildBitmap();
+  return 1;
+}
+
+void FillSettings::SetFillImage(ImageHeader* image) {
+  if (image != m_fillImage) ImgFree(m_fillImage);
+  m_fillImage = image;
+  if (m_fill) m_fill->image = image;
 }
 
 int FillSettings::Edit() {
@@ -321,7 +372,12 @@ int FillSettings::Restore() {
     swatch.Rebuild();
   }
   if (m_changed[CHANGED_PATTERN]) {
-    if (m_context) std::memcpy(m_context->patternFile, m_kept.patternFile, FILL_PATH_CHARS);
+    // The kept file is read again; one that cannot be read leaves the pattern as it is.
+    const TEMPID before = m_pattern.tempBlock;
+    if (BitmapImportByName(&m_pattern, m_kept.patternFile) && m_pattern.tempBlock != before) {
+      if (m_context) std::memcpy(m_context->patternFile, m_kept.patternFile, FILL_PATH_CHARS);
+      SetFillImage(OpenBitmapImage(m_pattern.tempBlock));
+    }
     m_pattern.tileWidth = m_kept.tileWidth;
     m_pattern.tileHeight = m_kept.tileHeight;
     m_pattern.offsetX = m_kept.offsetX;
@@ -370,6 +426,30 @@ void SetCurrentFillColor(const ColorRec* colour) {
   g_currentFill.SetColor(colour);
   CurrentFillSwatch().Rebuild();
   NotifyFillChanged();
+}
+
+int ImportCurrentFillPattern(char* path, HWND owner) {
+  ImageRef* image = nullptr;
+  if (!PatternImportFile(PATTERN_IMPORT_PICTURE, nullptr, path, 2, owner, &image)) {
+    // Nothing chosen says nothing; a file that was chosen but not read is told of.
+    if (path[0]) {
+      const std::string caption = ResLoadString(STR_PATTERN_CAPTION);
+      FillMessageCaptioned(ResLoadString(STR_PATTERN_UNREADABLE), caption.c_str(),
+                           MB_OK | MB_ICONEXCLAMATION);
+    }
+    return 0;
+  }
+  if (!g_currentFill.SetPattern(image, path)) return 0;
+  // A file the list holds already becomes current there.
+  int index = -1;
+  char entry[MAX_PATH];
+  for (int i = 0; index < 0 && i < PatternFileCount(); ++i)
+    if (PatternFilePath(i, entry, sizeof entry) && std::strcmp(entry, path) == 0) index = i;
+  if (index < 0) index = PatternFileAdd(path);
+  if (index >= 0) PatternFileSetCurrent(index);
+  CurrentFillSwatch().Rebuild();
+  NotifyFillChanged();
+  return 1;
 }
 
 FillRec* GetCurrentFill() { return g_currentFill.GetFill(); }

@@ -13,6 +13,7 @@
 
 struct FillRec;
 struct ImageHeader;
+struct ImageRef;
 
 // Kinds of the current fill.
 enum : int32_t {
@@ -45,6 +46,13 @@ class FillSettings {
   void RebuildFountain();
   void RebuildBitmap();
   void RebuildTexture();
+  // A new image sharing the pixels of the best resolution of the block's image, which the
+  // settings keep open as the pattern's image; null for a block without one.
+  ImageHeader* OpenBitmapImage(uint32_t block);
+  // Makes the image (its reference taken over) the full-colour pattern read from `path`, and
+  // the fill a pattern fill. 0, with the image released and nothing changed, when it cannot be
+  // kept.
+  int SetPattern(ImageRef* image, const char* path);
 
   const ColorRec& Color() const { return m_color; }
   FountainDesc& Fountain() { return m_fountain; }
@@ -61,7 +69,12 @@ class FillSettings {
   TextureSelection m_texture{};
   BitmapFillParams m_pattern{};
   PatternFillContext m_patternFill{};
+  // The fill record's image, which the settings own (null: none).
+  void SetFillImage(ImageHeader* image);
+
   FillRec* m_fill = nullptr;
+  ImageHeader* m_fillImage = nullptr;
+  ImageRef* m_patternImage = nullptr;  // one reference
   FillContext* m_context = nullptr;
   struct Kept {
     int32_t kind;
@@ -102,5 +115,10 @@ void NotifyFillChanged();
 int EditCurrentFill();
 // Makes the current fill a uniform fill of the colour and notifies.
 void SetCurrentFillColor(const ColorRec* colour);
+// Reads the picture (chosen in the open dialog when `path`, MAX_PATH bytes, is empty) as the
+// current fill's full-colour pattern: the file joins the pattern list as its current entry and
+// the fill tiles it, then notifies. A file that cannot be read is reported to `owner` and
+// changes nothing. 1 when the pattern changed.
+int ImportCurrentFillPattern(char* path, HWND owner);
 // The current fill record (null before load); the caller must not free it.
 FillRec* GetCurrentFill();

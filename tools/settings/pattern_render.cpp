@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 
 #include "foundation/report.h"
 #include "foundation/ui/wait_cursor.h"
@@ -80,9 +82,10 @@ ImageHeader* TileStrip(DrawContext* context, ImageHeader* target, ImageHeader* t
 }
 
 // Rows (or, with `columns`, columns) of tiles from the origin and the shift, across the top left
-// width x height of the target. 0 at the first tile that cannot be laid.
+// width x height of the target, which shows the pattern from `skip` rows (columns) on. 0 at the
+// first tile that cannot be laid.
 int LayTiles(DrawContext* context, ImageHeader* target, ImageHeader* tile,
-             const BitmapFillParams& params, int32_t width, int32_t height) {
+             const BitmapFillParams& params, int32_t width, int32_t height, int64_t skip) {
   const bool columns = params.flags & PATTERN_SHIFT_COLUMNS;
   const int64_t tw = tile->width, th = tile->height;
   const int64_t originX = int64_t(params.offsetX) * tw / 100, originY = int64_t(params.offsetY) * th / 100;
@@ -90,7 +93,8 @@ int LayTiles(DrawContext* context, ImageHeader* target, ImageHeader* tile,
   // Along: the axis of a row's tiles; across: the axis the rows follow one another on.
   const int64_t along = columns ? th : tw, across = columns ? tw : th;
   const int64_t alongEnd = columns ? height : width, acrossEnd = columns ? width : height;
-  const int64_t originAlong = columns ? originY : originX, originAcross = columns ? originX : originY;
+  const int64_t originAlong = columns ? originY : originX;
+  const int64_t originAcross = (columns ? originX : originY) - skip;
   // The first row is the one whose start lies in (-across, 0].
   const int64_t back = -FloorDiv(-originAcross, across);
   int64_t row = originAcross - back * across, start = originAlong - back * shift;
@@ -109,7 +113,7 @@ int LayTiles(DrawContext* context, ImageHeader* target, ImageHeader* tile,
 }
 
 ImageHeader* Render(const PatternFillContext& pattern, DrawContext* context, ImageHeader* target,
-                    int32_t width, int32_t height) {
+                    int32_t width, int32_t height, int64_t skip) {
   const BitmapFillParams& params = *pattern.tile;
   int32_t tw = 0, th = 0;
   PatternTileSize(pattern, target->resolutionX, target->resolutionY, width, height, &tw, &th);
@@ -131,11 +135,26 @@ ImageHeader* Render(const PatternFillContext& pattern, DrawContext* context, Ima
   if (params.flags & PATTERN_RELATIVE) {
     if (!LayTile(context, target, tile, 0, 0, width, height, uint32_t(CtxGetMergeMode(context))))
       ReportNoMemoryAt(__FILE__, __LINE__);
-  } else if (!LayTiles(context, target, tile, params, width, height)) {
+  } else if (!LayTiles(context, target, tile, params, width, height, skip)) {
     result = nullptr;
   }
   ImgFree(tile);
   return result;
+}
+
+// The rows (columns) after which the tiles of an area repeat across: the rows of tiles start at
+// the same place again once their shifts add up to whole tiles. 0 for a tile that fills the area.
+int64_t RepeatAcross(const PatternFillContext& pattern, const ImageHeader* target, int32_t width,
+                     int32_t height) {
+  const BitmapFillParams& params = *pattern.tile;
+  if (params.flags & PATTERN_RELATIVE) return 0;
+  int32_t tw = 0, th = 0;
+  PatternTileSize(pattern, target->resolutionX, target->resolutionY, width, height, &tw, &th);
+  if (tw < 1 || th < 1) return 0;
+  const bool columns = params.flags & PATTERN_SHIFT_COLUMNS;
+  const int64_t along = columns ? th : tw, across = columns ? tw : th;
+  const int64_t shift = params.shift >= 100 ? 0 : int64_t(params.shift) * along / 100;
+  return across * (along / std::gcd(std::abs(shift), along));
 }
 
 }  // namespace
@@ -169,7 +188,7 @@ ImageHeader* PatternRender(const PatternFillContext& pattern, DrawContext* conte
                            ImageHeader* target, int32_t width, int32_t height) {
   if (pattern.image == nullptr || pattern.tile == nullptr || target == nullptr) return nullptr;
   WaitCursorBegin();
-  ImageHeader* result = Render(pattern, context, target, std::max(width, 1), std::max(height, 1));
+  ImageHeader* result = Render(pattern, context, target, std::max(width, 1), std::max(height, 1), 0);
   WaitCursorEnd();
   return result;
 }
@@ -185,9 +204,37 @@ ImageHeader* BitmapFillCallback(intptr_t data, DrawContext* context, ImageHeader
     ReportNoMemoryAt(__FILE__, __LINE__);
     return nullptr;
   }
-  CtxSetOpacity(own, uint8_t(CtxGetOpacity(context)));
-  CtxSetMergeMode(own, CtxGetMergeMode(context));
-  ImageHeader* result = PatternRender(*pattern, own, target, width, height);
+  // The pattern starts at the area's top left. The whole target is drawn into as it is; an area
+  // smaller than it gets a plain image of its own, which the fill lays at the area's place with
+  // the caller's merge, repeating it from the area's left and bottom edges. That image need
+  // only be as long across as the tiles take to repeat, showing the rows that meet the bottom.
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const bool whole = width == target->width && height == target->height;
+  const bool columns = pattern->tile->flags & PATTERN_SHIFT_COLUMNS;
+  const int64_t repeat = whole ? 0 : RepeatAcross(*pattern, target, width, height);
+  int32_t w = width, h = height;
+  int64_t skip = 0;
+  if (repeat > 0 && columns) {
+    w = int32_t(std::min<int64_t>(width, repeat));
+  } else if (repeat > 0) {
+    h = int32_t(std::min<int64_t>(height, repeat));
+    skip = (height - h) % repeat;
+  }
+  ImageHeader* area = whole ? target : CreateTileImage(target, w, h);
+  if (area == nullptr) {
+    CtxFree(own);
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return nullptr;
+  }
+  if (whole) {
+    CtxSetOpacity(own, uint8_t(CtxGetOpacity(context)));
+    CtxSetMergeMode(own, CtxGetMergeMode(context));
+  }
+  WaitCursorBegin();
+  ImageHeader* result = Render(*pattern, own, area, w, h, skip);
+  WaitCursorEnd();
   CtxFree(own);
+  if (result == nullptr && area != target) ImgFree(area);
   return result;
 }

@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "foundation/install.h"
+#include "foundation/res_string.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/files.h"
 #include "platform/profile/profile.h"
+#include "platform/user/queue.h"
 #include "tools/settings/fill_module.h"
 
 namespace {
@@ -13,6 +19,8 @@ namespace {
 constexpr char kSection[] = "Patterns";
 constexpr char kCount[] = "Count";
 constexpr char kCurrent[] = "Current";
+
+inline constexpr UINT STR_DRAWING_MASK = 22790;
 
 std::string EntryKey(int index) { return "File" + std::to_string(index); }
 
@@ -58,6 +66,10 @@ int PatternFileCount() { return std::clamp(GetInt(kCount), 0, PATTERN_FILE_MAX);
 
 int PatternFileCurrent() { return GetInt(kCurrent); }
 
+int PatternFileSetCurrent(int index) {
+  return index >= 0 && index < PatternFileCount() && SetInt(kCurrent, index) ? 1 : 0;
+}
+
 int PatternFileAdd(const char* path) {
   const int count = PatternFileCount();
   if (count >= PATTERN_FILE_MAX) return -1;
@@ -90,6 +102,51 @@ int PatternFilePath(int index, char* out, int size) {
   const std::string entry = index >= 0 && index < PatternFileCount() ? Entry(index) : "";
   if (entry.empty()) return 0;
   const std::string path = entry[0] == '/' ? entry : FillFolder() + entry;
+  if (path.size() >= size_t(size)) return 0;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return int(path.size());
+}
+
+std::string PatternDrawingFolder() {
+  char folder[MAX_PATH] = "";
+  std::string result;
+  if (InstGetNamedFolder(folder, sizeof folder, "PatternDrawing") > 0) {
+    result = folder;
+  } else if (InstGetDataDir(folder, sizeof folder) > 0) {
+    result = folder;
+    if (result.back() != '/') result += '/';
+    result += "fills/drawings";
+  }
+  if (!result.empty() && result.back() != '/') result += '/';
+  return result;
+}
+
+int PatternDrawingList(HWND list) {
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  const std::string folder = PatternDrawingFolder();
+  if (folder.empty()) return 0;
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + ResLoadString(STR_DRAWING_MASK)).c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(name.c_str()));
+  return int(names.size());
+}
+
+int PatternDrawingPath(HWND list, int index, char* out, int size) {
+  out[0] = 0;
+  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, WPARAM(index), 0);
+  if (index < 0 || length <= 0) return 0;
+  std::string name(size_t(length) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, WPARAM(index), LPARAM(name.data()));
+  name.resize(std::strlen(name.c_str()));
+  const std::string path = PatternDrawingFolder() + name;
   if (path.size() >= size_t(size)) return 0;
   std::memcpy(out, path.c_str(), path.size() + 1);
   return int(path.size());

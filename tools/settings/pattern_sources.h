@@ -3,6 +3,7 @@
 // drawing's RIFF header gives.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/base/types.h"
 #include "platform/mmio/mmio.h"
@@ -13,6 +14,8 @@ inline constexpr int PATTERN_FILE_MAX = 1000;
 
 int PatternFileCount();
 int PatternFileCurrent();
+// Makes the entry current; 1, or 0 for an index not in the list or a failed write.
+int PatternFileSetCurrent(int index);
 // Appends the file (a file of the fill folder by its bare name, any other by its full path);
 // the new entry's index, -1 when the list is full or the write failed.
 int PatternFileAdd(const char* path);
@@ -21,6 +24,16 @@ int PatternFileAdd(const char* path);
 int PatternFileRemove(int index);
 // The entry's full path into `out` (`size` bytes); empty when the entry is missing. The length.
 int PatternFilePath(int index, char* out, int size);
+
+// The folder of pattern drawings, ending in '/': the installation's "PatternDrawingFolder" or
+// the data folder's fills/drawings/.
+std::string PatternDrawingFolder();
+// Empties the list box and fills it with the names of the folder's drawings, in name order;
+// their count.
+int PatternDrawingList(HWND list);
+// The full path of the list box's entry into `out` (`size` bytes); the length, 0 (empty) for
+// an entry that is not there or a path that does not fit.
+int PatternDrawingPath(HWND list, int index, char* out, int size);
 
 // All zero, tiles of one inch and the rectangle 0, 500000, 500000, 0.
 void PatternSourceInit(BitmapFillParams* params);

@@ -2,7 +2,8 @@
 // own size and from a one-inch tile at 300 dpi (300 x 300), rows shifted by 50 % and the origin
 // offset by 25 % both ways; beside pixman (PIXMAN_REPEAT_NORMAL, r8g8b8 onto r8g8b8) and cairo
 // (CAIRO_EXTEND_REPEAT, RGB24 surfaces of 32 bits a pixel) tiling the same tile with the same
-// origin and no row shift, which neither offers.
+// origin and no row shift, which neither offers; and the 64 x 64 tile through the fill record
+// over an area off the image's corner.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/fills/fill_rect.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
 #include "raster/transfer.h"
@@ -58,6 +61,39 @@ void BM_PatternFill(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
 }
 BENCHMARK(BM_PatternFill)->Arg(64)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The same 64 x 64 tile through the fill record over the image less a one-pixel border: an area
+// off the image's corner is drawn into an image of its own and then laid in place.
+void BM_PatternFillArea(benchmark::State& state) {
+  constexpr int side = 64;
+  const std::vector<uint8_t> bytes = TileBytes(side);
+  ImageHeader* tile = ImgCreate(IMG_RGB24, side, side, DPI_300, DPI_300, 2, nullptr, nullptr);
+  ImgWriteRect(tile, 0, 0, side, side, side * 3, bytes.data(), 0);
+  ImageHeader* target = ImgCreate(IMG_RGB24, W, H, DPI_300, DPI_300, 2, nullptr, nullptr);
+  BitmapFillParams params{};
+  params.flags = PATTERN_IMAGE_SIZE;
+  params.offsetX = params.offsetY = 25;
+  params.shift = 50;
+  PatternFillContext pattern = {tile, &params};
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  const uint32_t positions[1] = {0};
+  FillRec* fill = ImgFillCreate(FILL_TEXTURE, 0, 1, &white, positions, &white, &white, 0, 0, 0, 0,
+                                tile, BitmapFillCallback, 0);
+  fill->textureData = reinterpret_cast<intptr_t>(&pattern);
+  DrawContext* ctx = CtxCreate();
+  ImgFillFree(CtxSetFill(ctx, fill));
+  const RectL area = {1, H - 2, W - 2, 1};
+  if (!ImgFillGradedRect(ctx, target, nullptr, &area, nullptr, nullptr, nullptr, nullptr))
+    state.SkipWithError("no fill");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        ImgFillGradedRect(ctx, target, nullptr, &area, nullptr, nullptr, nullptr, nullptr));
+  CtxFree(ctx);
+  ImgFree(target);
+  ImgFree(tile);
+  state.SetItemsProcessed(state.iterations() * int64_t(W - 2) * (H - 2));
+}
+BENCHMARK(BM_PatternFillArea)->Unit(benchmark::kMillisecond);
 
 #ifdef LIMNER_BENCH_PIXMAN
 void BM_PixmanRepeat(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/transfer.h"
+#include "tests/tools/settings/pattern_tiler.h"
 #include "tests/tools/tools_env.h"
 
 namespace {
@@ -28,17 +30,6 @@ Image Rgb(int32_t width, int32_t height, int32_t resolution = DPI_72) {
   return Image(ImgCreate(IMG_RGB24, width, height, resolution, resolution, 2, nullptr, nullptr));
 }
 
-// Pixel bytes of the whole image, rows from the top.
-std::vector<uint8_t> TopDown(ImageHeader* image) {
-  std::vector<uint8_t> bytes(size_t(image->width) * image->height * 3);
-  for (int y = 0; y < image->height; ++y) {
-    const ImgReadRequest request = {image, 0, image->height - 1 - y, image->width, 1,
-                                    bytes.data() + size_t(y) * image->width * 3};
-    ImgReadRect(&request);
-  }
-  return bytes;
-}
-
 // A tile whose every pixel differs from the others.
 Image Numbered(int32_t width, int32_t height) {
   Image image = Rgb(width, height);
@@ -52,34 +43,6 @@ Image Numbered(int32_t width, int32_t height) {
     ImgWriteRect(image.get(), 0, y, width, 1, width * 3, row.data(), 0);
   }
   return image;
-}
-
-int64_t Floor(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-int64_t Mod(int64_t a, int64_t b) { return a - Floor(a, b) * b; }
-
-// The tiler by its definition: row k (of any sign) has its top at originY + k tile heights and
-// its start at originX + k shifts; columns exchange the axes.
-std::vector<uint8_t> BruteForce(const std::vector<uint8_t>& tile, int tw, int th,
-                                const BitmapFillParams& p, int width, int height) {
-  const bool columns = p.flags & PATTERN_SHIFT_COLUMNS;
-  const int64_t ox = int64_t(p.offsetX) * tw / 100, oy = int64_t(p.offsetY) * th / 100;
-  const int64_t shift = p.shift >= 100 ? 0 : int64_t(p.shift) * (columns ? th : tw) / 100;
-  std::vector<uint8_t> out(size_t(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      int64_t tx, ty;
-      if (columns) {
-        const int64_t k = Floor(x - ox, tw);
-        tx = x - ox - k * tw;
-        ty = Mod(y - oy - k * shift, th);
-      } else {
-        const int64_t k = Floor(y - oy, th);
-        ty = y - oy - k * th;
-        tx = Mod(x - ox - k * shift, tw);
-      }
-      for (int c = 0; c < 3; ++c) out[(size_t(y) * width + x) * 3 + c] = tile[(ty * tw + tx) * 3 + c];
-    }
-  return out;
 }
 
 BitmapFillParams Params(uint16_t flags, int32_t tileWidth = PATTERN_ONE_INCH,
@@ -180,6 +143,42 @@ TEST_F(PatternRenderTest, PatternFillThroughTheFillRecord) {
                                 nullptr));
   CtxFree(ctx);
   EXPECT_EQ(TopDown(target.get()), BruteForce(TopDown(tile.get()), 3, 2, p, 20, 9));
+}
+
+TEST_F(PatternRenderTest, AreaOffTheCornerEqualsAPerPixelTilerFromItsTopLeft) {
+  // Areas taller (wider) than the tiles take to repeat, and shorter; rows and columns.
+  std::mt19937 random(1120);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  constexpr int W = 90, H = 80;
+  for (int round = 0; round < 40; ++round) {
+    const int tw = pick(1, 9), th = pick(1, 9);
+    BitmapFillParams p = Params(PATTERN_IMAGE_SIZE | (round % 2 ? PATTERN_SHIFT_COLUMNS : 0));
+    p.offsetX = int16_t(pick(-150, 150));
+    p.offsetY = int16_t(pick(-150, 150));
+    p.shift = int16_t(round % 7 == 0 ? 100 : pick(-99, 99));
+    const int x = pick(0, 20), y = pick(0, 20), w = pick(1, W - x), h = pick(1, H - y);
+    Image tile = Numbered(tw, th), target = Rgb(W, H);
+    PatternFillContext pattern = {tile.get(), &p};
+    const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    const uint32_t positions[1] = {0};
+    FillRec* fill = ImgFillCreate(FILL_TEXTURE, 0, 1, &white, positions, &white, &white, 0, 0, 0,
+                                  0, tile.get(), BitmapFillCallback, 0);
+    fill->textureData = reinterpret_cast<intptr_t>(&pattern);
+    DrawContext* ctx = CtxCreate();
+    ImgFillFree(CtxSetFill(ctx, fill));
+    const RectL area = {x, H - 1 - y, x + w - 1, H - y - h};
+    ASSERT_TRUE(ImgFillGradedRect(ctx, target.get(), nullptr, &area, nullptr, nullptr, nullptr,
+                                  nullptr));
+    CtxFree(ctx);
+    const std::vector<uint8_t> got = TopDown(target.get());
+    std::vector<uint8_t> inside(size_t(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+      std::copy_n(&got[(size_t(y + row) * W + x) * 3], size_t(w) * 3, &inside[size_t(row) * w * 3]);
+    ASSERT_EQ(inside, BruteForce(TopDown(tile.get()), tw, th, p, w, h))
+        << "tile " << tw << " x " << th << " offsets " << p.offsetX << ", " << p.offsetY
+        << " shift " << p.shift << (p.flags & PATTERN_SHIFT_COLUMNS ? " columns" : " rows")
+        << " area " << x << ", " << y << " " << w << " x " << h;
+  }
 }
 
 }  // namespace
