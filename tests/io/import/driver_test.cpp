@@ -1,7 +1,10 @@
 // The import driver's readings of a file: the page asked for, at half size, as a preview, the
 // frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -24,10 +27,12 @@
 #include "raster/transfer.h"
 #include "tests/io/import/stored_boxes.h"
 #include "tests/platform/kernel/physical_memory.h"
-#include "tests/platform/kernel/unwritable_file.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
+
+// The user that owns nothing.
+constexpr uid_t NOBODY = 65534;
 
 // A probe script of plain image pages of the sizes, page n's pixels n * 10.
 std::string Script(const std::vector<std::pair<uint32_t, uint32_t>>& sizes) {
@@ -378,12 +383,26 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   EXPECT_EQ(record->yResolution, 11811024);
   EXPECT_EQ(record->saveFailed, 0);
   DocFree(&record);
-  UnwritableFile unwritable(path);
-  if (!unwritable.Made()) GTEST_SKIP() << "this file system cannot make " << path << " unwritable";
-  record = ImportFile(nullptr, path.c_str(), 1);
-  ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->saveFailed, 1);
-  DocFree(&record);
+  // A file others may only read, opened in a child process as another user than its owner
+  // (the superuser, whom modes do not stop, takes the effective user of nobody for the read):
+  // it opens, with saving barred.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The scratch folder and the test's own folder above it let others through.
+        const std::string scratch = IoScratchFolder().substr(0, IoScratchFolder().size() - 1);
+        const std::string own = scratch.substr(0, scratch.rfind('/'));
+        int failed = chmod(path.c_str(), 0444) != 0 || chmod(scratch.c_str(), 0755) != 0 ||
+                             chmod(own.c_str(), 0755) != 0
+                         ? 1
+                         : 0;
+        if (geteuid() == 0 && setresuid(NOBODY, NOBODY, 0) != 0) failed |= 2;
+        DocRecord* locked = ImportFile(nullptr, path.c_str(), 1);
+        if (locked == nullptr) failed |= 4;
+        else if (locked->saveFailed != 1) failed |= 8;
+        std::exit(failed);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // Rows the image and store sinks took.
@@ -648,6 +667,48 @@ TEST_F(DriverFiles, APreviewIsScaledAsTheRowsCome) {
     DocFree(&record);
   }
   ImgFree(image);
+}
+
+TEST_F(DriverFiles, AReadAtAChosenSizeScalesTheImageAndItsChannels) {
+  // The open dialog's resample: the area (rows from the top) gives the size. The PNG and TIFF
+  // modules scale their rows as they come, the nearest ones; the native module reads whole
+  // pages, which the driver scales, its channels too, so the second becomes a mask channel.
+  ImageHeader* image = PatternImage(IMG_RGB24, 40, 30, 0, 9);
+  ImageHeader* channel = PatternImage(IMG_GRAY8, 40, 30, 0, 3);
+  const std::vector<uint8_t> all = RgbOf(image);
+  std::vector<uint8_t> nearest;
+  for (int32_t y = 1; y < 30; y += 2)
+    for (int32_t x = 1; x < 40; x += 2) nearest.insert(nearest.end(), &all[3 * (y * 40 + x)], &all[3 * (y * 40 + x)] + 3);
+  struct File {
+    const char* name;
+    int32_t format;
+    bool rowsScaled;
+    int channels;
+  };
+  const File files[] = {{"half.png", 0x322, true, 0}, {"half.tif", 0x304, true, 0}, {"half.lmn", 1799, false, 1}};
+  for (const File& f : files) {
+    const std::string path = IoScratchFolder() + f.name;
+    std::vector<SavePage> pages = {{image, FPK_IMAGE, ""}};
+    if (f.channels) pages.insert(pages.end(), {{channel, FPK_CHANNEL, ""}, {channel, FPK_CHANNEL, ""}});
+    ASSERT_EQ(SaveFile(path, f.format, pages), 0u) << f.name;
+    FilterRequest r = {};
+    r.size = sizeof r;
+    r.fileName = const_cast<char*>(path.c_str());
+    r.flags = FRQ_AREA_AS_GIVEN;
+    const int32_t area[4] = {0, 0, 19, 14};
+    std::memcpy(r.area, area, sizeof area);
+    DocRecord* record = ImportRun(nullptr, &r, 1, 0);
+    FreeRequestBlocks(&r);
+    ASSERT_NE(record, nullptr) << f.name;
+    EXPECT_EQ(record->width, 20) << f.name;
+    EXPECT_EQ(record->height, 15) << f.name;
+    if (f.rowsScaled) EXPECT_EQ(RgbOf(record->objects->bitmap), nearest) << f.name;
+    EXPECT_EQ(MaskChannelCount(record), f.channels) << f.name;
+    EXPECT_EQ(r.flags & FRQ_AREA_AS_GIVEN, 0u) << f.name;
+    DocFree(&record);
+  }
+  ImgFree(image);
+  ImgFree(channel);
 }
 
 TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {
