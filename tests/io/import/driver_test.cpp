@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -647,6 +648,40 @@ TEST_F(DriverFiles, AnAreaReadGivesTheAreaAlone) {
     }
   }
   for (ImageHeader* image : {rgb, channel, low, bits}) ImgFree(image);
+}
+
+// The process's peak resident memory since the last reset, in kB.
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST_F(DriverFiles, AnAreaReadOfALargeFileHoldsAboutTheArea) {
+  // 48 MB of pixels in the file, 750 kB in the area: the rows outside it are dropped as they
+  // come, never held.
+  constexpr int32_t SIDE = 4000, AREA = 500;
+  ImageHeader* image = PatternImage(IMG_RGB24, SIDE, SIDE, 0, 4);
+  const std::string folder = IoScratchFolder();
+  ASSERT_EQ(SaveFile(folder + "large.png", 0x322, {{image, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "large.tif", 0x304, {{image, FPK_IMAGE, ""}}), 0u);
+  ImgFree(image);
+  int status = -1;
+  RunProgram({"tiffcp", "-t", "-w", "256", "-l", "256", folder + "large.tif", folder + "large-tiled.tif"}, &status);
+  ASSERT_EQ(status, 0);
+  for (const char* name : {"large.png", "large.tif", "large-tiled.tif"}) {
+    const std::string path = folder + name;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = PeakKb();
+    const int32_t area[4] = {1700, 1700, 1700 + AREA - 1, 1700 + AREA - 1};
+    DocRecord* record = ImportFileArea(nullptr, path.c_str(), area, IMPORT_PROGRESS_WAIT);
+    const long peak = PeakKb();
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->width, AREA) << name;
+    EXPECT_LT(peak - before, 16 * 1024) << name << ": " << before << " kB before, a peak of " << peak << " kB";
+    DocFree(&record);
+  }
 }
 
 TEST_F(DriverFiles, APreviewIsScaledAsTheRowsCome) {
