@@ -477,6 +477,27 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
       EXPECT_EQ(part->frames->partial, count != 3) << first << "-" << last;
       DocFree(&part);
     }
+    // At a size of the caller's, 5 x 4, every frame comes scaled: the nearest columns 1, 3, 5,
+    // 7, 8 and rows 1, 3, 5, 6.
+    FilterRequest smaller = {};
+    smaller.size = sizeof smaller;
+    smaller.fileName = const_cast<char*>(gif.c_str());
+    smaller.flags = FRQ_AREA_AS_GIVEN;
+    const int32_t size[4] = {0, 0, 4, 3};
+    std::memcpy(smaller.area, size, sizeof size);
+    DocRecord* scaled = ImportRun(nullptr, &smaller, 1, 0);
+    FreeRequestBlocks(&smaller);
+    ASSERT_NE(scaled, nullptr) << c.name;
+    ASSERT_NE(scaled->frames, nullptr) << c.name;
+    EXPECT_EQ(scaled->frames->frameCount, 3) << c.name;
+    ASSERT_NE(FrameSeqGoTo(scaled->frames, 2), nullptr) << c.name;
+    const std::vector<uint8_t> second = Bytes(MagickPixels(gif, "RGB", 1));
+    std::vector<uint8_t> nearest;
+    for (int y : {1, 3, 5, 6})
+      for (int x : {1, 3, 5, 7, 8}) nearest.insert(nearest.end(), &second[3 * (y * 9 + x)], &second[3 * (y * 9 + x)] + 3);
+    EXPECT_EQ(scaled->frames->image->width, 5) << c.name;
+    EXPECT_EQ(RgbOf(scaled->frames->image), nearest) << c.name;
+    DocFree(&scaled);
     // With a page asked for, that frame alone.
     FilterRequest r = {};
     r.size = sizeof r;
