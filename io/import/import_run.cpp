@@ -193,6 +193,13 @@ void TakeAreaAsSize(FilterRequest* r) {
   std::memcpy(r->area, area, sizeof area);
 }
 
+// The resolutions a read at a size of the caller's was given before the module described the
+// file again (0: the file's).
+void KeepAskedResolutions(DocRecord* record, int32_t x, int32_t y) {
+  if (x > 0) record->xResolution = x;
+  if (y > 0) record->yResolution = y;
+}
+
 // The image at the size a read at a size of the caller's asks for, from a module that gave
 // it at another (one that keeps whole images): scaled here. Null (out of memory, the image
 // freed) when the copy cannot be made.
@@ -471,6 +478,7 @@ bool ReadFrame(ImportState* s, FrameSeq* seq, int32_t number, const FrameStores&
 DocRecord* ReadFrames(ImportState* s) {
   FilterRequest* r = s->request;
   TakeAreaAsSize(r);
+  const int32_t askedX = r->xResolution, askedY = r->yResolution;
   std::vector<int32_t> pages;
   bool mixed = false;
   if (!FramePages(r, &pages, &mixed)) return nullptr;
@@ -522,6 +530,7 @@ DocRecord* ReadFrames(ImportState* s) {
   }
   SetUpRecord(record, r);
   record->frames = seq;
+  if (r->flags & FRQ_AREA_AS_GIVEN) KeepAskedResolutions(record, askedX, askedY);
   return record;
 }
 
@@ -666,8 +675,7 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
   if (askedSize) {
     std::memset(r->area, 0, sizeof r->area);
     r->flags &= ~FRQ_AREA_AS_GIVEN;
-    if (record && askedX > 0) record->xResolution = askedX;
-    if (record && askedY > 0) record->yResolution = askedY;
+    if (record) KeepAskedResolutions(record, askedX, askedY);
   }
   if (record && r->errorCode) DocFree(&record);
   if (record) ImportFixGroupIds(record);
