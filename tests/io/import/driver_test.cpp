@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -401,7 +400,9 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
         DocRecord* locked = ImportFile(nullptr, path.c_str(), 1);
         if (locked == nullptr) failed |= 4;
         else if (locked->saveFailed != 1) failed |= 8;
-        std::exit(failed);
+        if (locked) DocFree(&locked);
+        // Straight out: a process that changed its user may not read itself for a leak check.
+        _exit(failed);
       },
       testing::ExitedWithCode(0), "");
 }
