@@ -24,6 +24,7 @@ IMPLEMENT_DYNAMIC(COpenFileCommand, CFileCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_OPEN = 40;
+constexpr int32_t OPEN_KIND_RESAMPLED = 2;
 constexpr UINT STR_READ_AGAIN = 1313;
 
 // Brings the document's first view's frame forward, and the main frame when it is another.
@@ -67,6 +68,8 @@ bool CFileCommand::AskParameters() {
   }
   area = {chosenArea[0], chosenArea[1], chosenArea[2], chosenArea[3]};
   openKind = kind;
+  xResolution = request.xResolution;
+  yResolution = request.yResolution;
   return PrepareRequest();
 }
 
@@ -81,6 +84,14 @@ bool CFileCommand::PrepareRequest() {
 
 bool CFileCommand::ImportFile() {
   if (!PrepareRequest()) return false;
+  if (openKind == OPEN_KIND_RESAMPLED) {
+    // The begin gave the file's size and resolutions: the read takes the chosen ones.
+    const int32_t chosen[4] = {area.x0, area.top, area.x1, area.bottom};
+    std::memcpy(request.area, chosen, sizeof chosen);
+    request.flags |= FRQ_AREA_AS_GIVEN;
+    if (xResolution > 0) request.xResolution = xResolution;
+    if (yResolution > 0) request.yResolution = yResolution;
+  }
   document->incomingRecord = ImportRun(document->record, &request, 1, AppliesFileSettings());
   cancelled = request.errorCode == FLT_ERR_CANCEL;
   return document->incomingRecord != nullptr;

@@ -30,7 +30,8 @@ class CFileCommand : public CImageCommand {
   // Begins the request for `path` unless it was begun; false (reported, ended) when the file
   // cannot be read.
   bool PrepareRequest();
-  // Reads the file into the document's incoming record; false when none came.
+  // Reads the file into the document's incoming record (a resampled open at the area's size
+  // and the chosen resolutions); false when none came.
   bool ImportFile();
   // Whether the read lets the document settings the file stores reach the document: not for
   // the file commands at large.
@@ -42,6 +43,8 @@ class CFileCommand : public CImageCommand {
   char path[MAX_PATH] = {};
   RectL area = {};
   int32_t openKind = 0;
+  // The resolutions the open dialog chose for a resampled read (0: the file's).
+  int32_t xResolution = 0, yResolution = 0;
   int32_t cancelled = 0;
   int32_t dialogTitleId = 3000;
   int32_t allowPartial = 0;  // the dialog offers the kinds other than a plain open

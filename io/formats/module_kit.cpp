@@ -337,14 +337,17 @@ bool ModPageBegin(ModRowWriter* w, FilterRequest* r, int32_t type, int32_t width
   if (width < 1 || height < 1 || sourceRowBytes < 0 || sourceRowBytes > INT32_MAX)
     return ModFail(r, MOD_ERR_TOO_LARGE, "The image is too large to open.");
   const bool layer = r->state && r->state->reading && r->output.rowSink;
+  // A preview, and a read at a size of the caller's (its area taken as given), scale the
+  // rows; an area read keeps the area's part of them.
+  const bool scale = (r->flags & (FRQ_PREVIEW | FRQ_AREA_AS_GIVEN)) != 0;
   int64_t left = 0, top = 0, right = 0, bottom = 0;
-  if (layer && (r->flags & (FRQ_AREA | FRQ_PREVIEW)) && FltAreaRect(r, &left, &top, &right, &bottom)) {
+  if (layer && (scale || (r->flags & FRQ_AREA)) && FltAreaRect(r, &left, &top, &right, &bottom)) {
     const int64_t areaWidth = right - left + 1, areaHeight = top - bottom + 1;
     if (areaWidth > INT32_MAX || areaHeight > INT32_MAX)
       return ModFail(r, MOD_ERR_TOO_LARGE, "The image is too large to open.");
     w->targetWidth = int32_t(areaWidth);
     w->targetHeight = int32_t(areaHeight);
-    if (r->flags & FRQ_PREVIEW) {
+    if (scale) {
       w->scaled = true;
       w->width = w->targetWidth;
       if (r->rowScaler == nullptr) return ModFail(r, MOD_ERR_HOST, "The program gives no row scaler.");

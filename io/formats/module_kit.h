@@ -104,8 +104,9 @@ bool ModPageFollows(const FilterRequest* r);
 // Rows put from the top row down, in blocks that fit the target's tile rows. An image a module
 // keeps (ModRowsBegin) takes every row. The page a read delivers (ModPageBegin) goes, during a
 // read through the program's filter layer, to the request's row sink: only the request's area
-// (the rest of each row and the rows outside are dropped) or, for a preview, the rows scaled to
-// the preview's size as they come; read outside the layer it becomes a new image.
+// (the rest of each row and the rows outside are dropped) or, for a preview or a read at the
+// size the area gives (FRQ_AREA_AS_GIVEN), the rows scaled to that size as they come; read
+// outside the layer it becomes a new image.
 struct ModRowWriter {
   FilterRequest* request;
   ImageHeader* image;  // the target image, or null when the sink keeps the rows elsewhere

@@ -150,11 +150,75 @@ bool ChannelName(const FilterRequest* r, bool* toChannel, char* name) {
   return true;
 }
 
+// The image scaled to the size with smoothed resampling (a paletted one point-sampled over a
+// copy of its palette); the image is freed. Null (out of memory) when the copy cannot be made.
+ImageHeader* Scaled(ImageHeader* image, int32_t width, int32_t height) {
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* scaled = palette ? ImgCreatePaletted(palette, width, height, image->bitsPerPixel, 1, image->resolutionX,
+                                                    image->resolutionY, 1, nullptr, nullptr)
+                                : ImgCreate(image->type, width, height, image->resolutionX,
+                                            image->resolutionY, 1, nullptr, nullptr);
+  if (scaled && palette) scaled->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (scaled == nullptr) PalFree(palette);
+  DrawContext* ctx = scaled ? CtxCreate() : nullptr;
+  bool ok = ctx != nullptr;
+  if (ok) {
+    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    const RectL dstMap = {0, height - 1, width - 1, 0};
+    const RectL srcMap = {0, image->height - 1, image->width - 1, 0};
+    ok = ImgComposite(ctx, scaled, 0, 0, width, height, &dstMap, image, 0, 0, image->width,
+                      image->height, &srcMap, COMP_PLAIN) != 0;
+  }
+  CtxFree(ctx);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
+
+// A read at a size of the caller's (the open dialog's resample): the area (rows counted from
+// the top) gives only the size, which goes to the layer as an area from the origin in engine
+// rows, so that the module scales its rows to it. An empty area reads the image as it is.
+void TakeAreaAsSize(FilterRequest* r) {
+  if (!(r->flags & FRQ_AREA_AS_GIVEN)) return;
+  const int32_t* a = r->area;
+  if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) {
+    r->flags &= ~FRQ_AREA_AS_GIVEN;
+    return;
+  }
+  const int64_t w = std::abs(int64_t{a[2]} - a[0]) + 1, h = std::abs(int64_t{a[3]} - a[1]) + 1;
+  const int32_t area[4] = {0, int32_t(std::min<int64_t>(h, INT32_MAX) - 1), int32_t(std::min<int64_t>(w, INT32_MAX) - 1), 0};
+  std::memcpy(r->area, area, sizeof area);
+}
+
+// The resolutions a read at a size of the caller's was given before the module described the
+// file again (0: the file's).
+void KeepAskedResolutions(DocRecord* record, int32_t x, int32_t y) {
+  if (x > 0) record->xResolution = x;
+  if (y > 0) record->yResolution = y;
+}
+
+// The image at the size a read at a size of the caller's asks for, from a module that gave
+// it at another (one that keeps whole images): scaled here. Null (out of memory, the image
+// freed) when the copy cannot be made.
+ImageHeader* AtAskedSize(FilterRequest* r, ImageHeader* image) {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  if (image == nullptr || !(r->flags & FRQ_AREA_AS_GIVEN) || !FltAreaRect(r, &left, &top, &right, &bottom))
+    return image;
+  const int32_t w = int32_t(right - left + 1), h = int32_t(top - bottom + 1);
+  if (image->width == w && image->height == h) return image;
+  ImageHeader* scaled = Scaled(image, w, h);
+  if (scaled == nullptr) r->errorCode = FLT_ERR_MEMORY;
+  return scaled;
+}
+
 // The current channel page: the record's mask or a mask channel, by the page's block when it
 // has a name, else the first one the mask.
 bool ReadChannelPage(ImportState* s, DocRecord* record, bool* maskFilled) {
   FilterRequest* r = s->request;
-  ImageHeader* page = ImportReadImage(s);
+  ImageHeader* page = AtAskedSize(r, ImportReadImage(s));
   if (page == nullptr) return false;
   bool toChannel = *maskFilled;
   char name[MASK_CHANNEL_NAME_BYTES] = "";
@@ -189,38 +253,10 @@ bool ReadListedChannels(ImportState* s, DocRecord* record, bool* maskFilled) {
   return ok;
 }
 
-// The image scaled to the size with smoothed resampling (a paletted one point-sampled over a
-// copy of its palette); the image is freed. Null (out of memory) when the copy cannot be made.
-ImageHeader* Scaled(ImageHeader* image, int32_t width, int32_t height) {
-  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
-  ImageHeader* scaled = palette ? ImgCreatePaletted(palette, width, height, image->bitsPerPixel, 1, image->resolutionX,
-                                                    image->resolutionY, 1, nullptr, nullptr)
-                                : ImgCreate(image->type, width, height, image->resolutionX,
-                                            image->resolutionY, 1, nullptr, nullptr);
-  if (scaled && palette) scaled->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  if (scaled == nullptr) PalFree(palette);
-  DrawContext* ctx = scaled ? CtxCreate() : nullptr;
-  bool ok = ctx != nullptr;
-  if (ok) {
-    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
-    const RectL dstMap = {0, height - 1, width - 1, 0};
-    const RectL srcMap = {0, image->height - 1, image->width - 1, 0};
-    ok = ImgComposite(ctx, scaled, 0, 0, width, height, &dstMap, image, 0, 0, image->width,
-                      image->height, &srcMap, COMP_PLAIN) != 0;
-  }
-  CtxFree(ctx);
-  ImgFree(image);
-  if (!ok) {
-    ImgFree(scaled);
-    return nullptr;
-  }
-  return scaled;
-}
-
 // The wanted image page as the record: its native block, and the channels it lists.
 DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed, bool* maskFilled) {
   FilterRequest* r = s->request;
-  ImageHeader* image = ImportReadImage(s);
+  ImageHeader* image = AtAskedSize(r, ImportReadImage(s));
   // A read at half size keeps every side at least a pixel.
   if (image && (r->flags2 & FRQ2_HALF_SIZE)) {
     image = Scaled(image, std::max(1, image->width / 2), std::max(1, image->height / 2));
@@ -441,6 +477,8 @@ bool ReadFrame(ImportState* s, FrameSeq* seq, int32_t number, const FrameStores&
 // its own; the record shows the first.
 DocRecord* ReadFrames(ImportState* s) {
   FilterRequest* r = s->request;
+  TakeAreaAsSize(r);
+  const int32_t askedX = r->xResolution, askedY = r->yResolution;
   std::vector<int32_t> pages;
   bool mixed = false;
   if (!FramePages(r, &pages, &mixed)) return nullptr;
@@ -492,6 +530,7 @@ DocRecord* ReadFrames(ImportState* s) {
   }
   SetUpRecord(record, r);
   record->frames = seq;
+  if (r->flags & FRQ_AREA_AS_GIVEN) KeepAskedResolutions(record, askedX, askedY);
   return record;
 }
 
@@ -578,6 +617,14 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
   const int32_t last = (r->flags & FRQ_MULTIPART) ? wanted : pageCount;
   SetPhase(s, 0, 100.0 / (last - first + 1));
   const RectL pageRect = PageRectOf(r);
+  // A size of the caller's holds for the image page and its channels, and the resolutions
+  // the request holds before the read (which the module gives the file's again) for the
+  // record; the other pages are read as they are.
+  TakeAreaAsSize(r);
+  const uint32_t askedSize = r->flags & FRQ_AREA_AS_GIVEN;
+  const int32_t askedX = r->xResolution, askedY = r->yResolution;
+  int32_t askedArea[4];
+  std::memcpy(askedArea, r->area, sizeof askedArea);
   DocRecord* record = nullptr;
   ObjectNode* nodes = nullptr;
   bool maskFilled = false, channelsListed = false, ok = true;
@@ -588,6 +635,13 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
     }
     r->page = p;
     const uint32_t kind = r->pageKind;
+    if (askedSize) {
+      const bool atAskedSize = kind != FPK_OBJECT_MASK && kind != FPK_OBJECT && kind != FPK_PREVIEW &&
+                               kind != FPK_SKIP && kind != FPK_COMPOSITE;
+      r->flags = atAskedSize ? r->flags | FRQ_AREA_AS_GIVEN : r->flags & ~FRQ_AREA_AS_GIVEN;
+      if (atAskedSize) std::memcpy(r->area, askedArea, sizeof askedArea);
+      else std::memset(r->area, 0, sizeof r->area);
+    }
     if (kind == FPK_CHANNEL) {
       ok = record && !channelsListed ? ReadChannelPage(s, record, &maskFilled) : true;
     } else if (kind == FPK_OBJECT_MASK) {
@@ -618,6 +672,11 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
   }
   NodeFreeList(&nodes);
   ToneCurvesFree(s->toneCurves);
+  if (askedSize) {
+    std::memset(r->area, 0, sizeof r->area);
+    r->flags &= ~FRQ_AREA_AS_GIVEN;
+    if (record) KeepAskedResolutions(record, askedX, askedY);
+  }
   if (record && r->errorCode) DocFree(&record);
   if (record) ImportFixGroupIds(record);
   return record;

@@ -47,6 +47,11 @@ int ImportRunOpenDialog(FilterRequest* request, HWND owner, OpenDialogSetup* set
   return g_openDialog != nullptr && g_openDialog(request, owner, setup);
 }
 
+int ImportOpenModeOf(int32_t resultKind) {
+  static constexpr int MODES[] = {0, 4, 2, 1};
+  return resultKind >= 0 && resultKind < 4 ? MODES[resultKind] : 0;
+}
+
 int ImportOpenDialog(FilterRequest* given, const ImportDialogSpec* spec, char* pathOut,
                      int32_t* areaOut, int* modeOut) {
   FilterRequest local = {};
@@ -60,8 +65,7 @@ int ImportOpenDialog(FilterRequest* given, const ImportDialogSpec* spec, char* p
   const bool fits = std::strlen(chosen) < MAX_PATH;
   if (fits) std::memcpy(pathOut, chosen, std::strlen(chosen) + 1);
   std::memcpy(areaOut, request->area, sizeof request->area);
-  static constexpr int MODES[] = {0, 4, 2, 1};
-  *modeOut = setup.resultKind >= 0 && setup.resultKind < 4 ? MODES[setup.resultKind] : 0;
+  *modeOut = ImportOpenModeOf(setup.resultKind);
   if (setup.resultKind == 3 && (request->flags & FRQ_MULTIPART)) {
     *modeOut = 0;
     FrameError(ResLoadString(STR_MULTIPART_KIND));

@@ -42,6 +42,10 @@ struct ImportDialogSpec {
   int32_t setupFlag2000;
 };
 
+// The open mode of the dialog's result kind: a plain open 0, a crop 4, a resample 2, the
+// fourth kind 1 (any other kind opens plainly).
+int ImportOpenModeOf(int32_t resultKind);
+
 // The open dialog for one file: 1 with the path (MAX_PATH bytes), the area (left, top, right,
 // bottom) and the open mode (0 a plain open); 0 when cancelled or failed. `request` may be
 // null; it keeps its error code for the caller's report.

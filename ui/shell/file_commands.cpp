@@ -120,8 +120,9 @@ bool ChooseFrames(COpenFileCommand* command) {
   return true;
 }
 
-// Runs the open command for the path (out of memory reported). The area, flags, page and
-// format of `chosen` go with it when given, and a file of several frames asks for its frames.
+// Runs the open command for the path (out of memory reported). The area, flags, page, format
+// and resolutions of `chosen` go with it when given, and a file of several frames asks for its
+// frames.
 Opened RunOpen(const char* path, int openMode, const FilterRequest* chosen) {
   auto* command = new (std::nothrow) COpenFileCommand(nullptr, path);
   if (command == nullptr) {
@@ -130,6 +131,11 @@ Opened RunOpen(const char* path, int openMode, const FilterRequest* chosen) {
   }
   command->openKind = openMode;
   if (chosen) {
+    // A resampled open reads at the chosen size and resolutions, which the begin of the
+    // command's request would give the file's again.
+    command->area = {chosen->area[0], chosen->area[1], chosen->area[2], chosen->area[3]};
+    command->xResolution = chosen->xResolution;
+    command->yResolution = chosen->yResolution;
     std::memcpy(command->request.area, chosen->area, sizeof chosen->area);
     command->request.flags = chosen->flags;
     command->request.page = chosen->page;
@@ -184,7 +190,7 @@ void CImageApp::FileOpenCommand() {
     const char* answer = request.fileName;
     for (const std::string& path : ChosenPaths(answer, answer ? MemSize(answer) : 0,
                                                size_t(setup.nameOffset)))
-      if (RunOpen(path.c_str(), 0, &request) == Opened::noMemory) break;
+      if (RunOpen(path.c_str(), ImportOpenModeOf(setup.resultKind), &request) == Opened::noMemory) break;
   }
   MemFree(request.fileName);
   request.fileName = nullptr;

@@ -1,8 +1,11 @@
 // The import driver's readings of a file: the page asked for, at half size, as a preview, the
 // frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,10 +27,12 @@
 #include "raster/transfer.h"
 #include "tests/io/import/stored_boxes.h"
 #include "tests/platform/kernel/physical_memory.h"
-#include "tests/platform/kernel/unwritable_file.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
+
+// The user that owns nothing.
+constexpr uid_t NOBODY = 65534;
 
 // A probe script of plain image pages of the sizes, page n's pixels n * 10.
 std::string Script(const std::vector<std::pair<uint32_t, uint32_t>>& sizes) {
@@ -378,12 +383,28 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   EXPECT_EQ(record->yResolution, 11811024);
   EXPECT_EQ(record->saveFailed, 0);
   DocFree(&record);
-  UnwritableFile unwritable(path);
-  if (!unwritable.Made()) GTEST_SKIP() << "this file system cannot make " << path << " unwritable";
-  record = ImportFile(nullptr, path.c_str(), 1);
-  ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->saveFailed, 1);
-  DocFree(&record);
+  // A file others may only read, opened in a child process as another user than its owner
+  // (the superuser, whom modes do not stop, takes the effective user of nobody for the read):
+  // it opens, with saving barred.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The scratch folder and the test's own folder above it let others through.
+        const std::string scratch = IoScratchFolder().substr(0, IoScratchFolder().size() - 1);
+        const std::string own = scratch.substr(0, scratch.rfind('/'));
+        int failed = chmod(path.c_str(), 0444) != 0 || chmod(scratch.c_str(), 0755) != 0 ||
+                             chmod(own.c_str(), 0755) != 0
+                         ? 1
+                         : 0;
+        if (geteuid() == 0 && setresuid(NOBODY, NOBODY, 0) != 0) failed |= 2;
+        DocRecord* locked = ImportFile(nullptr, path.c_str(), 1);
+        if (locked == nullptr) failed |= 4;
+        else if (locked->saveFailed != 1) failed |= 8;
+        if (locked) DocFree(&locked);
+        // Straight out: a process that changed its user may not read itself for a leak check.
+        _exit(failed);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // Rows the image and store sinks took.
@@ -457,6 +478,27 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
       EXPECT_EQ(part->frames->partial, count != 3) << first << "-" << last;
       DocFree(&part);
     }
+    // At a size of the caller's, 5 x 4, every frame comes scaled: the nearest columns 1, 3, 5,
+    // 7, 8 and rows 1, 3, 5, 6.
+    FilterRequest smaller = {};
+    smaller.size = sizeof smaller;
+    smaller.fileName = const_cast<char*>(gif.c_str());
+    smaller.flags = FRQ_AREA_AS_GIVEN;
+    const int32_t size[4] = {0, 0, 4, 3};
+    std::memcpy(smaller.area, size, sizeof size);
+    DocRecord* scaled = ImportRun(nullptr, &smaller, 1, 0);
+    FreeRequestBlocks(&smaller);
+    ASSERT_NE(scaled, nullptr) << c.name;
+    ASSERT_NE(scaled->frames, nullptr) << c.name;
+    EXPECT_EQ(scaled->frames->frameCount, 3) << c.name;
+    ASSERT_NE(FrameSeqGoTo(scaled->frames, 2), nullptr) << c.name;
+    const std::vector<uint8_t> second = Bytes(MagickPixels(gif, "RGB", 1));
+    std::vector<uint8_t> nearest;
+    for (int y : {1, 3, 5, 6})
+      for (int x : {1, 3, 5, 7, 8}) nearest.insert(nearest.end(), &second[3 * (y * 9 + x)], &second[3 * (y * 9 + x)] + 3);
+    EXPECT_EQ(scaled->frames->image->width, 5) << c.name;
+    EXPECT_EQ(RgbOf(scaled->frames->image), nearest) << c.name;
+    DocFree(&scaled);
     // With a page asked for, that frame alone.
     FilterRequest r = {};
     r.size = sizeof r;
@@ -630,6 +672,40 @@ TEST_F(DriverFiles, AnAreaReadGivesTheAreaAlone) {
   for (ImageHeader* image : {rgb, channel, low, bits}) ImgFree(image);
 }
 
+// The process's peak resident memory since the last reset, in kB.
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST_F(DriverFiles, AnAreaReadOfALargeFileHoldsAboutTheArea) {
+  // 48 MB of pixels in the file, 750 kB in the area: the rows outside it are dropped as they
+  // come, never held.
+  constexpr int32_t SIDE = 4000, AREA = 500;
+  ImageHeader* image = PatternImage(IMG_RGB24, SIDE, SIDE, 0, 4);
+  const std::string folder = IoScratchFolder();
+  ASSERT_EQ(SaveFile(folder + "large.png", 0x322, {{image, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(folder + "large.tif", 0x304, {{image, FPK_IMAGE, ""}}), 0u);
+  ImgFree(image);
+  int status = -1;
+  RunProgram({"tiffcp", "-t", "-w", "256", "-l", "256", folder + "large.tif", folder + "large-tiled.tif"}, &status);
+  ASSERT_EQ(status, 0);
+  for (const char* name : {"large.png", "large.tif", "large-tiled.tif"}) {
+    const std::string path = folder + name;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = PeakKb();
+    const int32_t area[4] = {1700, 1700, 1700 + AREA - 1, 1700 + AREA - 1};
+    DocRecord* record = ImportFileArea(nullptr, path.c_str(), area, IMPORT_PROGRESS_WAIT);
+    const long peak = PeakKb();
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->width, AREA) << name;
+    EXPECT_LT(peak - before, 16 * 1024) << name << ": " << before << " kB before, a peak of " << peak << " kB";
+    DocFree(&record);
+  }
+}
+
 TEST_F(DriverFiles, APreviewIsScaledAsTheRowsCome) {
   // Nearest rows and columns: every second one of a 320 x 100 image, from the second on.
   ImageHeader* image = PatternImage(IMG_RGB24, 320, 100, 0, 8);
@@ -648,6 +724,48 @@ TEST_F(DriverFiles, APreviewIsScaledAsTheRowsCome) {
     DocFree(&record);
   }
   ImgFree(image);
+}
+
+TEST_F(DriverFiles, AReadAtAChosenSizeScalesTheImageAndItsChannels) {
+  // The open dialog's resample: the area (rows from the top) gives the size. The PNG and TIFF
+  // modules scale their rows as they come, the nearest ones; the native module reads whole
+  // pages, which the driver scales, its channels too, so the second becomes a mask channel.
+  ImageHeader* image = PatternImage(IMG_RGB24, 40, 30, 0, 9);
+  ImageHeader* channel = PatternImage(IMG_GRAY8, 40, 30, 0, 3);
+  const std::vector<uint8_t> all = RgbOf(image);
+  std::vector<uint8_t> nearest;
+  for (int32_t y = 1; y < 30; y += 2)
+    for (int32_t x = 1; x < 40; x += 2) nearest.insert(nearest.end(), &all[3 * (y * 40 + x)], &all[3 * (y * 40 + x)] + 3);
+  struct File {
+    const char* name;
+    int32_t format;
+    bool rowsScaled;
+    int channels;
+  };
+  const File files[] = {{"half.png", 0x322, true, 0}, {"half.tif", 0x304, true, 0}, {"half.lmn", 1799, false, 1}};
+  for (const File& f : files) {
+    const std::string path = IoScratchFolder() + f.name;
+    std::vector<SavePage> pages = {{image, FPK_IMAGE, ""}};
+    if (f.channels) pages.insert(pages.end(), {{channel, FPK_CHANNEL, ""}, {channel, FPK_CHANNEL, ""}});
+    ASSERT_EQ(SaveFile(path, f.format, pages), 0u) << f.name;
+    FilterRequest r = {};
+    r.size = sizeof r;
+    r.fileName = const_cast<char*>(path.c_str());
+    r.flags = FRQ_AREA_AS_GIVEN;
+    const int32_t area[4] = {0, 0, 19, 14};
+    std::memcpy(r.area, area, sizeof area);
+    DocRecord* record = ImportRun(nullptr, &r, 1, 0);
+    FreeRequestBlocks(&r);
+    ASSERT_NE(record, nullptr) << f.name;
+    EXPECT_EQ(record->width, 20) << f.name;
+    EXPECT_EQ(record->height, 15) << f.name;
+    if (f.rowsScaled) EXPECT_EQ(RgbOf(record->objects->bitmap), nearest) << f.name;
+    EXPECT_EQ(MaskChannelCount(record), f.channels) << f.name;
+    EXPECT_EQ(r.flags & FRQ_AREA_AS_GIVEN, 0u) << f.name;
+    DocFree(&record);
+  }
+  ImgFree(image);
+  ImgFree(channel);
 }
 
 TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {

@@ -1,9 +1,11 @@
 // The import row sinks: the image type of a request, rows into the result image, into an image
 // object page by page, and into a temporary image store (bottom-up rows, white-first one-bit rows with the module's buffer
-// left alone, writes outside the store refused), and a request's palette from an image.
+// left alone, writes outside the store refused, rows that follow each other in one write), and a
+// request's palette from an image.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -224,6 +226,28 @@ TEST_F(Sinks, TheStoreSinkWritesRowsInsideTheStoreOnly) {
   EXPECT_EQ(image->type, IMG_GRAY8);
   for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(ImgPixelAddress(image, 2, y)[0], y + 1) << y;
   TempImageFree(&image, &file, &view);
+}
+
+// The write calls the process has made so far.
+long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  for (std::string line; std::getline(io, line);)
+    if (line.rfind("syscw:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST_F(Sinks, RowsThatFollowEachOtherInTheStoreGoInOneWrite) {
+  SinkRequest s(4, 3, 8, Grey(256));
+  s.r.flags = FRQ_AREA;
+  const std::string path = IoScratchFolder() + "whole.store";
+  s.r.tempHandle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+  ASSERT_NE(s.r.tempHandle, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(ImportSinkTempFile(s.Setup(), 0, 0, 0, 0, 0, 0, &s.state), 1);
+  const uint8_t rows[12] = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+  const long before = WriteCalls();
+  ASSERT_GE(before, 0);
+  ASSERT_EQ(ImportSinkTempFile(rows, 0, 0, 3, 4, 4, 100, &s.state), 1);
+  EXPECT_EQ(WriteCalls() - before, 1);
 }
 
 TEST(RequestPalette, FromEachKindOfImage) {

@@ -1,7 +1,7 @@
 // Opening a part of a file or the file at a smaller size: the memory figures, the resample
 // dialog's sizes, percentages and resolutions written into the request, the crop dialog's
-// fields and preview over a photo, and both chosen in the open dialog, the crop opening a
-// document of the part.
+// fields and preview over a photo, and both chosen in the open dialog, opening a document of
+// the part or of the smaller size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -296,6 +296,37 @@ TEST_F(MainRoad, TheOpenDialogOpensACropOfThePhoto) {
       for (int c = 0; c < 3; ++c)
         differ += part[(size_t(49 - y) * 100 + x) * 3 + 2 - c] !=  // blue, green, red
                   photo[(size_t(10 + y) * 640 + 20 + x) * 3 + c];
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(MainRoad, TheOpenDialogOpensAResampleOfThePhoto) {
+  // Half the size at half the resolution: the rows and columns the nearest-pixel scaling of
+  // a read takes, every second one from the second on.
+  ASSERT_TRUE(Start());
+  const std::string path = WritePhoto(640, 480, "photo.png");
+  Steps({ChooseKind(path, 2), Press(VK_RETURN), [](HWND resample) {
+           Enter(resample, 108, 50, UNIT_COUNT_WHOLE);
+           Enter(resample, 138, 48, UNIT_COUNT_WHOLE);
+           SendMessageA(resample, WM_COMMAND, IDOK, 0);
+         }});
+  app_->FileOpenCommand();
+  EXPECT_EQ(g_boxes, std::vector<std::string>{});
+  ASSERT_EQ(DocumentCount(), 1);
+  POSITION pos = CImageDocument::GetFirstDocumentPosition();
+  DocRecord* record = CImageDocument::GetNextDocument(pos)->record;
+  ASSERT_EQ(record->width, 320);
+  ASSERT_EQ(record->height, 240);
+  const int32_t dpi48 = int32_t(std::lround(48 * 1000000 / 25.4));
+  EXPECT_EQ(record->xResolution, dpi48);
+  EXPECT_EQ(record->yResolution, dpi48);
+  const std::vector<uint8_t> photo = PhotoPixels(640, 480), scaled = BasePixels(record);
+  ASSERT_EQ(scaled.size(), size_t(320 * 240 * 3));
+  int differ = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      for (int c = 0; c < 3; ++c)
+        differ += scaled[(size_t(239 - y) * 320 + x) * 3 + 2 - c] !=  // blue, green, red
+                  photo[(size_t(2 * y + 1) * 640 + 2 * x + 1) * 3 + c];
   EXPECT_EQ(differ, 0);
 }
 
