@@ -89,4 +89,7 @@ void FileDialogsInstall() {
   ImportSetOpenDialog(FltOpenDialog);
   ExportSetSaveDialog(FltSaveDialog);
   RasterizeDialogInstall();
+  // Both dialogs offer the settings sheet with both its pages.
+  FltShowFormatPage(1);
+  FltShowExtraPage(1);
 }

@@ -11,6 +11,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "io/dialogs/filter_settings.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/dialog_texts.h"
 #include "io/filter/filter_manager.h"
@@ -186,6 +187,8 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_COMMAND:
       if (!self->m_newShell) self->OnClassicCommand(dialog, LOWORD(wParam), HIWORD(wParam));
       if (LOWORD(wParam) == ID_FOLDERS && HIWORD(wParam) == BN_CLICKED) self->ShowFoldersMenu(dialog);
+      if (LOWORD(wParam) == ID_FILTER_SETTINGS && HIWORD(wParam) == BN_CLICKED)
+        ShowFilterSettingsSheet(self->Outer(dialog));
       if (HIWORD(wParam) == 0 && LOWORD(wParam) >= ID_FOLDER_FIRST && LOWORD(wParam) <= ID_FOLDERS_EDIT)
         self->OnFoldersCommand(dialog, LOWORD(wParam));
       if (LOWORD(wParam) == ID_PANEL_BUTTON && HIWORD(wParam) == BN_CLICKED)
@@ -263,6 +266,7 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
   m_progressBar = GetDlgItem(dialog, ID_PROGRESS);
   ShowWindow(m_progressBar, SW_HIDE);
   ShowWindow(GetDlgItem(dialog, ID_PAGE_BAR), SW_HIDE);
+  ShowWindow(GetDlgItem(dialog, ID_FILTER_SETTINGS), FilterSettingsAvailable() ? SW_SHOW : SW_HIDE);
   auto remembered = [this](UINT key, int otherwise) {
     return m_settingsPath.empty() ? otherwise
                                   : int(GetPrivateProfileIntA(ResLoadString(STR_SECTION),

@@ -10,6 +10,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "io/dialogs/filter_settings.h"
 #include "io/dialogs/format_info_dialog.h"
 #include "io/filter/dialog_texts.h"
 #include "io/export/save_dialog.h"
@@ -154,6 +155,10 @@ UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPA
     return 0;
   }
   if (message != WM_COMMAND) return 0;
+  if (LOWORD(wParam) == ID_FILTER_SETTINGS && HIWORD(wParam) == BN_CLICKED) {
+    ShowFilterSettingsSheet(Outer(dialog));
+    return 1;
+  }
   if (LOWORD(wParam) == ID_FORMAT_INFO) {
     const int index = ChosenFilter();
     CFormatInfoDlg(index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0, dialog)
@@ -220,6 +225,7 @@ void CFltSaveDialog::OnInitDialog(HWND dialog) {
                  (flags & SAVE_DLG_SECOND_BOX) && (flags & SAVE_DLG_SECOND_TICKED) ? BST_CHECKED
                                                                                   : BST_UNCHECKED);
   ShowWindow(GetDlgItem(dialog, ID_BACKUP), (flags & SAVE_DLG_BACKUP) ? SW_SHOW : SW_HIDE);
+  ShowWindow(GetDlgItem(dialog, ID_FILTER_SETTINGS), FilterSettingsAvailable() ? SW_SHOW : SW_HIDE);
   CheckDlgButton(dialog, ID_BACKUP,
                  (flags & SAVE_DLG_BACKUP) && Remembered(STR_KEY_BACKUP) ? BST_CHECKED
                                                                          : BST_UNCHECKED);

@@ -13,6 +13,7 @@
 #include "platform/base/handles.h"
 #include "platform/base/paths.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/folders.h"
 #include "platform/resource/resource.h"
 
 namespace {
@@ -162,6 +163,20 @@ bool FilterListKeysLoad(FilterListKeys* keys) {
   return true;
 }
 
+std::string FltUserListFilePath() {
+  const std::string folder = ProfileSettingsFolder();
+  return folder.empty() ? std::string() : folder + FLT_LIST_FILE;
+}
+
+std::string FltListFilePath() {
+  const std::string user = FltUserListFilePath();
+  if (!user.empty() && FileIsPlainFile(user.c_str())) return user;
+  char folder[MAX_PATH], path[MAX_PATH];
+  if (InstCopyInstallDir(folder, MAX_PATH) > 0 && PathJoin(path, MAX_PATH, folder, FLT_LIST_FILE))
+    return path;
+  return std::string();
+}
+
 void ListFileSet(const std::string& text, ListFileText* out) {
   out->text = text;
   out->lastSection = 0;
@@ -230,10 +245,10 @@ int FilterManager::ReadFilterList(const char* mainSection, uint32_t) {
     MemFree(keys);
     return 0;
   }
-  char folder[MAX_PATH], filters[MAX_PATH], path[MAX_PATH];
+  char filters[MAX_PATH];
   ListFileText file;
-  if (InstCopyInstallDir(folder, MAX_PATH) > 0 && PathJoin(path, MAX_PATH, folder, FLT_LIST_FILE))
-    ListFileLoad(path, &file);
+  const std::string path = FltListFilePath();
+  if (!path.empty()) ListFileLoad(path.c_str(), &file);
   if (InstGetFilterDir(filters, MAX_PATH) <= 0) filters[0] = 0;
 
   int registered = 0;

@@ -12,6 +12,13 @@ inline constexpr char FLT_LIST_HIDDEN_PREFIX[] = "Off";
 inline constexpr int FLT_LIST_VALUE_BYTES = 260;
 inline constexpr int FLT_LIST_SECTION_MAX = 97;
 
+// The list file the layer reads: the user's copy (FLT_LIST_FILE in the settings folder, which
+// the format settings write) when it is a plain file, else the installation's, which is never
+// written. Empty when neither folder is known.
+std::string FltListFilePath();
+// The user's copy; empty while there is no settings folder.
+std::string FltUserListFilePath();
+
 // The key names, by slot.
 enum : int {
   FLK_VERSION,

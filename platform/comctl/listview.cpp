@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/backend/keys.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int IMAGE_GAP = 2;     // between the icon and the text
 constexpr int TEXT_PAD = 2;      // each side of a text inside its cell
 constexpr int HEADER_EXTRA = 6;  // the header row over the font's height
-constexpr UINT STATES = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT;
+constexpr UINT STATES = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_STATEIMAGEMASK;
 
 struct Column {
   std::string text;
@@ -48,6 +49,7 @@ struct List {
   std::vector<Column> columns;
   std::vector<Item> items;
   HIMAGELIST small = 0;
+  HIMAGELIST states = 0;
   HFONT font = 0;
   HWND edit = 0;
   int editing = -1;
@@ -77,9 +79,10 @@ int HeaderHeight(HWND control, const List& l) {
 }
 
 int RowHeight(HWND control, const List& l) {
-  int cx = 0, cy = 0;
+  int cx = 0, cy = 0, stateCy = 0;
   if (l.small) ImageList_GetIconSize(l.small, &cx, &cy);
-  return std::max(FontHeight(control, l), cy) + LIST_ROW_EXTRA;
+  if (l.states) ImageList_GetIconSize(l.states, &cx, &stateCy);
+  return std::max({FontHeight(control, l), cy, stateCy}) + LIST_ROW_EXTRA;
 }
 
 LRESULT Notify(HWND control, NMHDR* hdr, UINT code) {
@@ -166,7 +169,13 @@ LRESULT Insert(HWND control, List& l, const LVITEMA* in) {
   if (in == nullptr || in->iSubItem != 0 || in->iItem < 0) return -1;
   Item made;
   Apply(made, *in);
-  const int at = std::min(in->iItem, int(l.items.size()));
+  int at = std::min(in->iItem, int(l.items.size()));
+  if (GetWindowLongA(control, GWL_STYLE) & LVS_SORTASCENDING) {
+    at = 0;
+    while (at < int(l.items.size()) &&
+           strcasecmp(TextOf(control, l, at, 0).c_str(), made.texts.empty() ? "" : made.texts[0].c_str()) <= 0)
+      ++at;
+  }
   l.items.insert(l.items.begin() + at, std::move(made));
   if (l.editing >= at) ++l.editing;
   InvalidateRect(control, nullptr, TRUE);
@@ -201,7 +210,7 @@ int NextItem(const List& l, int from, UINT flags) {
 
 // Where an item's row, icon and label lie in the client area.
 struct RowParts {
-  RECT row, icon, label;
+  RECT row, stateIcon, icon, label;
 };
 
 RowParts PartsOf(HWND control, const List& l, int index) {
@@ -214,6 +223,10 @@ RowParts PartsOf(HWND control, const List& l, int index) {
   p.row = {0, top, client.right, top + height};
   int x = 0;
   int cx = 0, cy = 0;
+  if (l.states && ImageList_GetIconSize(l.states, &cx, &cy)) {
+    p.stateIcon = {x, top + (height - cy) / 2, x + cx, top + (height - cy) / 2 + cy};
+    x += cx;
+  }
   if (l.small && ImageList_GetIconSize(l.small, &cx, &cy)) {
     p.icon = {x, top + (height - cy) / 2, x + cx, top + (height - cy) / 2 + cy};
     x += cx + IMAGE_GAP;
@@ -232,7 +245,9 @@ int HitTest(HWND control, const List& l, LVHITTESTINFO* info) {
   if (!Valid(l, index)) return -1;
   const RowParts p = PartsOf(control, l, index);
   if (info->pt.x >= p.label.right) return -1;
-  info->flags = info->pt.x < p.label.left ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+  info->flags = !IsRectEmpty(&p.stateIcon) && info->pt.x < p.stateIcon.right ? LVHT_ONITEMSTATEICON
+                 : info->pt.x < p.label.left                                   ? LVHT_ONITEMICON
+                                                                               : LVHT_ONITEMLABEL;
   info->iItem = index;
   return index;
 }
@@ -270,6 +285,9 @@ void Paint(HWND control, const List& l) {
     const RowParts p = PartsOf(control, l, i);
     if (p.row.top >= client.bottom) break;
     const Item& item = l.items[size_t(i)];
+    const int stateImage = int((item.state & LVIS_STATEIMAGEMASK) >> 12);
+    if (l.states && stateImage > 0)
+      ImageList_Draw(l.states, stateImage, dc, p.stateIcon.left, p.stateIcon.top, ILD_TRANSPARENT);
     if (l.small)
       ImageList_Draw(l.small, ImageOf(control, l, i), dc, p.icon.left, p.icon.top,
                      ILD_TRANSPARENT);
@@ -389,10 +407,13 @@ LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
   List* l = StateOf(control);
   if (l == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   switch (message) {
+    case LVM_GETIMAGELIST:
+      return LRESULT(wParam == LVSIL_SMALL ? l->small : wParam == LVSIL_STATE ? l->states : 0);
     case LVM_SETIMAGELIST: {
-      if (wParam != LVSIL_SMALL) return 0;
-      const HIMAGELIST previous = l->small;
-      l->small = HIMAGELIST(lParam);
+      if (wParam != LVSIL_SMALL && wParam != LVSIL_STATE) return 0;
+      HIMAGELIST& slot = wParam == LVSIL_SMALL ? l->small : l->states;
+      const HIMAGELIST previous = slot;
+      slot = HIMAGELIST(lParam);
       InvalidateRect(control, nullptr, TRUE);
       return LRESULT(previous);
     }

@@ -1,7 +1,10 @@
 // The list-view control in its report view: rows of items under a header of columns, each item
 // with a text (or one the parent gives when asked, LPSTR_TEXTCALLBACKA), a small icon of the
 // control's image list, a data value and the states focused, selected and cut. A click or the
-// arrow keys select; F2 or LVM_EDITLABELA edits the label. The parent hears of changed states,
+// arrow keys select; F2 or LVM_EDITLABELA edits the label. An item may also show a state image
+// (bits 12-15 of its state, 0 for none) of a second image list left of its icon; with
+// LVS_SORTASCENDING items are inserted in the order of their labels, without regard to case.
+// The parent hears of changed states,
 // of a label edit begun and ended, of keys pressed and is asked for callback texts (WM_NOTIFY).
 // The image list stays its setter's.
 #pragma once
@@ -14,6 +17,7 @@
 #define LVS_REPORT 0x0001
 #define LVS_SINGLESEL 0x0004
 #define LVS_SHOWSELALWAYS 0x0008
+#define LVS_SORTASCENDING 0x0010
 #define LVS_EDITLABELS 0x0200
 #define LVS_NOCOLUMNHEADER 0x4000
 
@@ -30,6 +34,8 @@
 #define LVIS_FOCUSED 0x0001
 #define LVIS_SELECTED 0x0002
 #define LVIS_CUT 0x0004
+#define LVIS_STATEIMAGEMASK 0xF000
+#define INDEXTOSTATEIMAGEMASK(i) (UINT(i) << 12)
 
 #define LVNI_ALL 0x0000
 #define LVNI_FOCUSED 0x0001
@@ -37,6 +43,7 @@
 
 #define LVSIL_NORMAL 0
 #define LVSIL_SMALL 1
+#define LVSIL_STATE 2
 
 #define LVIR_BOUNDS 0
 #define LVIR_ICON 1
@@ -45,13 +52,15 @@
 #define LVHT_NOWHERE 0x0001
 #define LVHT_ONITEMICON 0x0002
 #define LVHT_ONITEMLABEL 0x0004
-#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL)
+#define LVHT_ONITEMSTATEICON 0x0008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
 
 #define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
 #define I_IMAGECALLBACK (-1)
 
 #define LVM_FIRST 0x1000
 #define LVM_SETIMAGELIST (LVM_FIRST + 3)    // wParam: LVSIL_*; answers the previous list
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)    // wParam: LVSIL_*
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_GETITEMA (LVM_FIRST + 5)        // lParam: LVITEMA* naming its item and column
 #define LVM_SETITEMA (LVM_FIRST + 6)

@@ -278,7 +278,13 @@ BOOL Expand(HWND control, Tree& t, UINT action, HTREEITEM item) {
         break;
       }
   }
-  if (was != n->expanded) InvalidateRect(control, nullptr, TRUE);
+  if (was != n->expanded) {
+    InvalidateRect(control, nullptr, TRUE);
+    NMTREEVIEWA nm = {};
+    nm.action = n->expanded ? TVE_EXPAND : TVE_COLLAPSE;
+    Describe(t, Id(item), &nm.itemNew);
+    Notify(control, &nm.hdr, TVN_ITEMEXPANDEDA);
+  }
   return TRUE;
 }
 
@@ -562,8 +568,14 @@ void Press(HWND control, Tree& t, POINT p, bool right) {
     Select(control, t, id, TVC_BYMOUSE);
     return;
   }
+  // The item clicked is lit while the parent hears of the click, so that it can tell which.
+  const uintptr_t lit = t.drop;
+  t.drop = id;
   NMHDR hdr = {};
-  if (!Notify(control, &hdr, NM_RCLICK))
+  const LRESULT handled = Notify(control, &hdr, NM_RCLICK);
+  if (t.drop == id) t.drop = Find(t, lit) ? lit : 0;
+  InvalidateRect(control, nullptr, TRUE);
+  if (!handled)
     SendMessageA(control, WM_CONTEXTMENU, WPARAM(control), MAKELPARAM(screen.x, screen.y));
 }
 
@@ -686,8 +698,11 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN: Press(control, *t, point, true); return 0;
     case WM_LBUTTONDBLCLK: {
       TVHITTESTINFO hit = {point, 0, nullptr};
-      if (HitTest(control, *t, &hit) && (hit.flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON)))
+      if (!HitTest(control, *t, &hit) || !(hit.flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON))) return 0;
+      NMHDR hdr = {};
+      if (!Notify(control, &hdr, NM_DBLCLK) && Find(*t, Id(hit.hItem)))
         Expand(control, *t, TVE_TOGGLE, hit.hItem);
+      ScrollTo(control, *t, t->scroll);
       return 0;
     }
     case WM_KEYDOWN: Key(control, *t, wParam); return 0;

@@ -1,8 +1,10 @@
 // The tree-view control: items in a hierarchy, each with a text, two images of the control's
 // image list (normal and selected), a children flag and a data value. Folders expand and
 // collapse by their button, a double click or the arrow keys; one item is selected (the caret)
-// and another may carry the drop highlight. The parent hears of a changed selection, of a drag
-// begun with either button and of a label edit begun and ended (WM_NOTIFY). WM_VSCROLL's
+// and another may carry the drop highlight. The parent hears of a changed selection, of an
+// item expanded or collapsed, of a double click, of a right click (the item under the pointer
+// carries the drop highlight while it is told), of a drag begun with either button and of a
+// label edit begun and ended (WM_NOTIFY). WM_VSCROLL's
 // line steps scroll the rows (no further than the last row fits). The image list stays its
 // setter's.
 #pragma once
@@ -96,11 +98,13 @@ typedef TREEITEM_* HTREEITEM;
 #define TVN_FIRST (0U - 400U)
 #define TVN_SELCHANGINGA (TVN_FIRST - 1)  // a nonzero answer keeps the old selection
 #define TVN_SELCHANGEDA (TVN_FIRST - 2)
+#define TVN_ITEMEXPANDEDA (TVN_FIRST - 6)  // itemNew: the item, its new state; action: TVE_*
 #define TVN_BEGINDRAGA (TVN_FIRST - 7)
 #define TVN_BEGINRDRAGA (TVN_FIRST - 8)
 #define TVN_BEGINLABELEDITA (TVN_FIRST - 10)  // a nonzero answer refuses the edit
 #define TVN_ENDLABELEDITA (TVN_FIRST - 11)    // pszText null: cancelled; a nonzero answer
                                               // gives the item the text
+#define NM_DBLCLK (0U - 3U)  // a nonzero answer keeps the item from expanding or collapsing
 #define NM_RCLICK (0U - 5U)  // a zero answer has the control send itself WM_CONTEXTMENU
 
 struct TVITEMA {

@@ -9,6 +9,7 @@
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_module.h"
+#include "io/filter/filter_list.h"
 #include "platform/registry/registry.h"
 #include "platform/resource/resource.h"
 #include "raster/cache/tile_cache.h"
@@ -65,6 +66,9 @@ int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   std::ofstream(g_install + "filters.lst", std::ios::binary) << text;
+  // A user's copy left by an earlier test would stand for the list written here.
+  std::error_code ignored;
+  fs::remove(FltUserListFilePath(), ignored);
   FltShutdown();
   FilterStartRecord start{};
   start.size = sizeof start;

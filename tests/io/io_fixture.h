@@ -21,8 +21,8 @@ const std::string& IoScratchFolder();
 // Links `modulePath` into the filter folder under its file name.
 void IoLinkModule(const std::string& modulePath);
 
-// Writes the filter list file (lines joined with CR LF) and restarts the filter layer with
-// `startFlags`; the start's result.
+// Writes the filter list file (lines joined with CR LF), removes the user's copy, and restarts
+// the filter layer with `startFlags`; the start's result.
 int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags = FLT_START_APPLICATION);
 
 // Writes bytes to a file of the scratch folder and answers its path.

@@ -1,7 +1,7 @@
 // The list view's report: items inserted and deleted in place, the states set on one or all
 // items with the focus on one only, the walk over the selected, texts the parent gives when
-// asked, clicks and keys selecting, and the label edit's end by Enter, Esc and a begin the
-// parent refuses.
+// asked, clicks and keys selecting, the label edit's end by Enter, Esc and a begin the
+// parent refuses, state images and sorted insertion.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,8 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/comctl/listview.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/objects.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -208,3 +210,46 @@ TEST_F(ListView, ALabelEditEndsWithItsTextByEnterNoneByEscAndNotAtAllWhenRefused
 }
 
 }  // namespace
+
+TEST_F(ListView, StateImagesStandLeftOfTheLabelAndChangeWithTheirNotice) {
+  const HIMAGELIST states = ImageList_Create(16, 16, ILC_COLOR24, 3, 0);
+  ASSERT_NE(states, HIMAGELIST(0));
+  const HDC screen = GetDC(0);
+  const HBITMAP strip = CreateCompatibleBitmap(screen, 48, 16);
+  ReleaseDC(0, screen);
+  ImageList_Add(states, strip, 0);
+  DeleteObject(strip);
+  EXPECT_EQ(Send(LVM_SETIMAGELIST, LVSIL_STATE, LPARAM(states)), 0);
+  EXPECT_EQ(HIMAGELIST(Send(LVM_GETIMAGELIST, LVSIL_STATE)), states);
+  Insert("a", 0, INDEXTOSTATEIMAGEMASK(1));
+  Insert("b", 1, INDEXTOSTATEIMAGEMASK(2));
+  EXPECT_EQ(Send(LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+
+  RECT row = {LVIR_BOUNDS, 0, 0, 0}, label = {LVIR_LABEL, 0, 0, 0};
+  Send(LVM_GETITEMRECT, 0, LPARAM(&row));
+  Send(LVM_GETITEMRECT, 0, LPARAM(&label));
+  EXPECT_EQ(label.left, 16) << "the state image's room";
+  struct Hit {
+    int x;
+    UINT flags;
+  } hits[] = {{2, LVHT_ONITEMSTATEICON}, {15, LVHT_ONITEMSTATEICON}, {17, LVHT_ONITEMLABEL}};
+  for (const Hit& h : hits) {
+    LVHITTESTINFO hit = {{h.x, (row.top + row.bottom) / 2}, 0, -1, 0};
+    EXPECT_EQ(Send(LVM_HITTEST, 0, LPARAM(&hit)), 0) << h.x;
+    EXPECT_EQ(hit.flags, h.flags) << h.x;
+  }
+  Listen([](const NMHDR*) { return LRESULT(0); });
+  SetState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+  EXPECT_EQ(notices, (std::vector<UINT>{LVN_ITEMCHANGED}));
+  EXPECT_EQ(Send(LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK | LVIS_SELECTED),
+            LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+  Send(LVM_SETIMAGELIST, LVSIL_STATE, 0);
+  ImageList_Destroy(states);
+}
+
+TEST_F(ListView, ASortedListPlacesEachItemByItsLabelWithoutRegardToCase) {
+  DestroyWindow(list);
+  list = Make(WC_LISTVIEWA, "", LVS_REPORT | LVS_SORTASCENDING, 10, 10, 200, 150, 100);
+  for (const char* t : {"tif", "BMP", "gif", "Avi"}) Insert(t, 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Avi", "BMP", "gif", "tif"}));
+}

@@ -173,3 +173,38 @@ TEST_F(TreeView, ALabelEditEndsWithItsTextByEnterNoneByEscAndNotAtAllWhenRefused
 }
 
 }  // namespace
+
+TEST_F(TreeView, TheParentHearsOfExpandingOfDoubleClicksAndWhichItemARightClickHit) {
+  const HTREEITEM a = Insert("A");
+  Insert("A1", a);
+  const HTREEITEM b = Insert("B");
+  std::vector<std::pair<UINT, HTREEITEM>> expanded;
+  HTREEITEM litAtRightClick = nullptr;
+  LRESULT dblclkAnswer = 0;
+  Listen([&](const NMHDR* hdr) {
+    const auto* nm = reinterpret_cast<const NMTREEVIEWA*>(hdr);
+    if (hdr->code == TVN_ITEMEXPANDEDA) expanded.push_back({nm->action, nm->itemNew.hItem});
+    if (hdr->code == NM_RCLICK) litAtRightClick = Next(TVGN_DROPHILITE);
+    return hdr->code == NM_DBLCLK ? dblclkAnswer : hdr->code == NM_RCLICK ? 1 : 0;
+  });
+  Send(TVM_EXPAND, TVE_EXPAND, LPARAM(a));
+  Send(TVM_EXPAND, TVE_EXPAND, LPARAM(a));  // no change, no notice
+  Send(TVM_EXPAND, TVE_COLLAPSE, LPARAM(a));
+  EXPECT_EQ(expanded, (std::vector<std::pair<UINT, HTREEITEM>>{{TVE_EXPAND, a}, {TVE_COLLAPSE, a}}));
+
+  // A double click the parent answers keeps the item as it is; one it lets pass toggles it.
+  const RECT ra = TextRect(a);
+  const LPARAM onA = MAKELPARAM(ra.left + 3, (ra.top + ra.bottom) / 2);
+  dblclkAnswer = 1;
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, onA);
+  EXPECT_EQ(expanded.size(), 2u);
+  dblclkAnswer = 0;
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, onA);
+  EXPECT_EQ(expanded.back(), (std::pair<UINT, HTREEITEM>{TVE_EXPAND, a}));
+
+  // The item under a right click is lit while the parent hears of it, and only then.
+  const RECT rb = TextRect(b);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(rb.left + 3, (rb.top + rb.bottom) / 2));
+  EXPECT_EQ(litAtRightClick, b);
+  EXPECT_EQ(Next(TVGN_DROPHILITE), nullptr);
+}

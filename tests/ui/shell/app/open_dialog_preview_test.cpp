@@ -291,7 +291,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
   std::string format, size;
   Shown shown;
   LONG height = 0, belowButton = 0;
-  bool ownDialog = false, settingsHidden = false;
+  bool ownDialog = false, settingsShown = false;
   Steps({[folder](HWND up) { SetDlgItemTextA(up, edt1, folder.c_str()); }, Press(VK_RETURN),
          [](HWND up) {
            CheckDlgButton(up, ID_PREVIEW_ON, BST_CHECKED);
@@ -305,7 +305,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
          },
          [&](HWND up) {
            ownDialog = OwnControls(up) == up;
-           settingsHidden = GetDlgItem(up, 60058) && !IsWindowVisible(GetDlgItem(up, 60058));
+           settingsShown = IsWindowVisible(GetDlgItem(up, 60058));
            char text[128] = {};
            GetDlgItemTextA(up, 60033, text, sizeof text);
            format = text;
@@ -326,7 +326,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
          Press(VK_RETURN)});
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(ownDialog) << "the panel is in the dialog itself";
-  EXPECT_TRUE(settingsHidden) << "no settings sheet to open";
+  EXPECT_TRUE(settingsShown) << "the settings sheet is offered";
   EXPECT_EQ(format.rfind("PNG", 0), 0u) << format;
   EXPECT_EQ(size, "640 x 480 pixels, true colour");
   ASSERT_EQ(shown.pixels.size(), 96u * 96u);

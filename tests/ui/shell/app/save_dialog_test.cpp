@@ -109,10 +109,10 @@ TEST_F(MainRoad, ASubFormatWhoseCodeEndsInAZeroByteIsOfferedAndChosen) {
     std::snprintf(setup.path, sizeof setup.path, "%s/picture.f1", folder_.string().c_str());
     FilterRequest request = {};
     std::vector<std::string> offered;
-    bool settingsHidden = false;
+    bool settingsShown = false;
     Steps({[&](HWND shown) {
              HWND dialog = OwnControls(shown);
-             settingsHidden = GetDlgItem(dialog, 60058) && !IsWindowVisible(GetDlgItem(dialog, 60058));
+             settingsShown = IsWindowVisible(GetDlgItem(dialog, 60058));
              const int count = int(SendDlgItemMessageA(dialog, ID_SUB_FORMATS, CB_GETCOUNT, 0, 0));
              for (int i = 0; i < count; ++i) {
                char text[32] = {};
@@ -125,7 +125,7 @@ TEST_F(MainRoad, ASubFormatWhoseCodeEndsInAZeroByteIsOfferedAndChosen) {
     CFltSaveDialog dialog(&own.list, &setup, &request, 0, nullptr, true);
     ASSERT_EQ(dialog.DoModal(), IDOK) << c.mask;
     EXPECT_EQ(offered, c.offered) << c.mask;
-    EXPECT_TRUE(settingsHidden) << "no settings sheet to open";
+    EXPECT_TRUE(settingsShown) << "the settings sheet is offered";
     EXPECT_EQ(setup.option, int32_t(c.offered.size() - 1)) << c.mask;
     ASSERT_NE(request.subFormatText, nullptr);
     EXPECT_STREQ(request.subFormatText, "Big") << c.mask;
