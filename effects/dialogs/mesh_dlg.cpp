@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "automation/auto_mesh.h"
 #include "effects/dialogs/mesh_file.h"
