@@ -12,7 +12,6 @@
 #include "foundation/ui/window_helpers.h"
 #include "framework/wnd/fw_types.h"
 #include "platform/comdlg/commdlg.h"
-#include "platform/kernel/modules.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -189,7 +188,7 @@ bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtI
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = m_hWnd;
-  block.hInstance = GetModuleHandleA(nullptr);
+  block.hInstance = g_resModule;  // where the file dialogs' templates live
   block.lpstrFilter = filtered ? filter : nullptr;
   block.nFilterIndex = 1;
   block.lpstrFile = fileName;

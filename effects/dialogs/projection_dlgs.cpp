@@ -7,6 +7,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_types.h"
 #include "document/object_node.h"
+#include "effects/dialogs/mesh_dlg.h"
 #include "effects/projection_effects.h"
 #include "foundation/ui/slider.h"
 #include "framework/wnd/wm_entries.h"
@@ -534,6 +535,7 @@ bool ProjectionDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* an
   switch (templateId) {
     case 12171: return EffectDialogModalAs<CEffectDlg12171, CEffect12171>(command, answer);
     case 12172: return EffectDialogModalAs<CEffectDlg12172, CEffect12172>(command, answer);
+    case 12118: return MeshDialogModal(command, answer);
     default: return false;
   }
 }

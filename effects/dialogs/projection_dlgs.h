@@ -108,6 +108,6 @@ class CEffectDlg12172 : public CMaskedEffectDlg {
   WNDPROC previous_ = nullptr;
 };
 
-// The dialog of the command when it is one of the four-corner effects with a dialog, run modally,
-// its answer into `answer`; false when it is not.
+// The dialog of the command when it is one of the four-corner effects or the mesh warp, run
+// modally, its answer into `answer`; false when it is not.
 bool ProjectionDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* answer);

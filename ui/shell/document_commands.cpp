@@ -58,8 +58,6 @@ template <int Mode>
 bool CanConvert(CImageDocument* doc) {
   return CConvertModeCommand::CanConvert(doc, Mode);
 }
-// The effect rows whose classes have not come yet stay greyed.
-bool WaitsForItsClass(CImageDocument*) { return false; }
 
 template <int Angle>
 CCommand* Turn(CImageDocument* doc) {
@@ -165,7 +163,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 30, Make<CEffect12171>, RUN_MENU, CEffect12171::CanApply},
     {CMD_ID_EFFECT_FIRST + 31, Make<CEffect12172>, RUN_MENU, CEffect12172::CanApply},
     {CMD_ID_EFFECT_FIRST + 32, Make<CEffect12112>, RUN_MENU, CEffect12112::CanApply},
-    {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
+    {CMD_ID_EFFECT_FIRST + 33, Make<CEffect12118>, RUN_MENU, CEffect12118::CanApply},
     {CMD_ID_EFFECT_FIRST + 34, Make<CEffect12131>, RUN_MENU, CEffect12131::CanApply},
     {CMD_ID_EFFECT_FIRST + 35, Make<CEffect12132>, RUN_MENU, CEffect12132::CanApply},
     {CMD_ID_EFFECT_FIRST + 36, Make<CEffect12133>, RUN_MENU, CEffect12133::CanApply},

@@ -1,7 +1,6 @@
 // The Effects menu of a document window: every row enabled by the type of the document's base
-// image as its effect class allows (the rows whose classes have not come stay greyed), the
-// class a landed row makes, a busy document and one running an effect in the background
-// greying their own rows only, an effect that cannot be made reported, and the menu's pictures
+// image as its effect class allows, the class each row makes, a busy document and one running
+// an effect in the background greying their own rows only, an effect that cannot be made reported, and the menu's pictures
 // on a colour and a 1-bit image.
 #include <initializer_list>
 #include <string>
@@ -11,7 +10,6 @@
 #include "document/object_node.h"
 #include "effects/effect_command.h"
 #include "effects/effect_dialog.h"
-#include "effects/projection_effects.h"
 #include "framework/wnd/fw_ids.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -36,42 +34,41 @@ constexpr unsigned WITH_PALETTE = PIXELS | T10;
 struct EffectRowCase {
   UINT textId;
   unsigned types;
-  bool landed;  // its class exists: the row follows its types; otherwise it stays greyed
 };
 
 // The rows in menu order, with the command text and the image types of each effect.
 const EffectRowCase ROWS[] = {
     // In place.
-    {5199, WITH_PALETTE | T6, true}, {5144, T1 | T10, true}, {5200, T1 | T10, true},
-    {5202, WITH_PALETTE, true}, {5165, T1 | T3 | T10 | T11 | T99, true},
-    {7901, T1 | T10, true}, {5205, WITH_PALETTE, true},
-    {5206, T1 | T3 | T10 | T11 | T99, true}, {7915, T1 | T10, true},
-    {7916, WITH_PALETTE, true}, {5215, T1 | T3 | T10 | T11 | T99, true},
-    {5217, WITH_PALETTE, true}, {5220, WITH_PALETTE, true},
+    {5199, WITH_PALETTE | T6}, {5144, T1 | T10}, {5200, T1 | T10},
+    {5202, WITH_PALETTE}, {5165, T1 | T3 | T10 | T11 | T99},
+    {7901, T1 | T10}, {5205, WITH_PALETTE},
+    {5206, T1 | T3 | T10 | T11 | T99}, {7915, T1 | T10},
+    {7916, WITH_PALETTE}, {5215, T1 | T3 | T10 | T11 | T99},
+    {5217, WITH_PALETTE}, {5220, WITH_PALETTE},
     // From a copy of the area.
-    {5216, PIXELS, true}, {5218, T1, true}, {7923, T1 | T5 | T99, true}, {7924, T1, true},
-    {5232, WITH_PALETTE, true}, {5235, PIXELS, true}, {5246, PIXELS, true},
-    {5247, WITH_PALETTE, true}, {5249, WITH_PALETTE, true}, {5251, WITH_PALETTE, true},
-    {7900, PIXELS, true}, {7914, PIXELS, true}, {7918, T1 | T3 | T5 | T99, true},
-    {7946, PIXELS, true}, {7926, PIXELS, true}, {7929, WITH_PALETTE, true},
+    {5216, PIXELS}, {5218, T1}, {7923, T1 | T5 | T99}, {7924, T1},
+    {5232, WITH_PALETTE}, {5235, PIXELS}, {5246, PIXELS},
+    {5247, WITH_PALETTE}, {5249, WITH_PALETTE}, {5251, WITH_PALETTE},
+    {7900, PIXELS}, {7914, PIXELS}, {7918, T1 | T3 | T5 | T99},
+    {7946, PIXELS}, {7926, PIXELS}, {7929, WITH_PALETTE},
     // The masked area.
-    {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, true}, {7922, WITH_PALETTE, true},
-    {5223, WITH_PALETTE, true}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},
-    {5229, PIXELS, true}, {5230, PIXELS, true}, {5231, WITH_PALETTE, true},
-    {5226, PIXELS, true}, {5227, PIXELS, true}, {5248, PIXELS, true},
-    {5250, WITH_PALETTE, true}, {7902, PIXELS, true}, {7919, PIXELS, true},
-    {7920, PIXELS, true}, {7933, WITH_PALETTE, true}, {7935, PIXELS, true},
+    {5207, WITH_PALETTE}, {7921, WITH_PALETTE}, {7922, WITH_PALETTE},
+    {5223, WITH_PALETTE}, {7925, PIXELS}, {5228, WITH_PALETTE},
+    {5229, PIXELS}, {5230, PIXELS}, {5231, WITH_PALETTE},
+    {5226, PIXELS}, {5227, PIXELS}, {5248, PIXELS},
+    {5250, WITH_PALETTE}, {7902, PIXELS}, {7919, PIXELS},
+    {7920, PIXELS}, {7933, WITH_PALETTE}, {7935, PIXELS},
     // The engine's filters: never on palette images.
-    {5219, PIXELS, true}, {5233, PIXELS, true}, {5234, PIXELS, true}, {5236, PIXELS, true},
-    {5237, PIXELS, true}, {5238, PIXELS, true}, {5239, PIXELS, true}, {5240, PIXELS, true},
-    {5241, PIXELS, true}, {5242, PIXELS, true}, {5243, PIXELS, true}, {5244, PIXELS, true},
-    {5245, PIXELS, true}, {7907, PIXELS, true}, {7908, PIXELS, true}, {7909, PIXELS, true},
-    {7910, PIXELS, true}, {7911, PIXELS, true}, {7912, PIXELS, true}, {7913, PIXELS, true},
-    {7917, PIXELS, true},
+    {5219, PIXELS}, {5233, PIXELS}, {5234, PIXELS}, {5236, PIXELS},
+    {5237, PIXELS}, {5238, PIXELS}, {5239, PIXELS}, {5240, PIXELS},
+    {5241, PIXELS}, {5242, PIXELS}, {5243, PIXELS}, {5244, PIXELS},
+    {5245, PIXELS}, {7907, PIXELS}, {7908, PIXELS}, {7909, PIXELS},
+    {7910, PIXELS}, {7911, PIXELS}, {7912, PIXELS}, {7913, PIXELS},
+    {7917, PIXELS},
     // Histograms (the automatic mapping first) and point lists.
-    {7927, WITH_PALETTE, true}, {7927, WITH_PALETTE, true}, {7928, T1 | T3 | T5 | T10 | T99, true},
-    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, true}, {7931, PIXELS, true},
-    {7932, PIXELS, true},
+    {7927, WITH_PALETTE}, {7927, WITH_PALETTE}, {7928, T1 | T3 | T5 | T10 | T99},
+    {7945, T1 | T3 | T5 | T10 | T99}, {7930, PIXELS}, {7931, PIXELS},
+    {7932, PIXELS},
 };
 static_assert(std::size(ROWS) == CMD_ID_EFFECT_COUNT);
 
@@ -120,23 +117,21 @@ TEST_F(EffectMenu, EachRowFollowsTheTypesOfItsEffect) {
     SetBaseType(doc->record, t.type);
     for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
       const EffectRowCase& row = ROWS[i];
-      const int expected = row.landed && (row.types & t.bit) ? 1 : 0;
+      const int expected = (row.types & t.bit) ? 1 : 0;
       EXPECT_EQ(RowState(doc, CMD_ID_EFFECT_FIRST + i), expected)
           << "row " << i << " (text " << row.textId << ") on type " << t.type;
     }
-    // The mesh warp's row (33) waits for its dialog; its class already takes the row's types.
-    EXPECT_EQ(CEffect12118::CanApply(doc), (ROWS[33].types & t.bit) != 0) << "type " << t.type;
   }
 }
 
-TEST_F(EffectMenu, ALandedRowMakesTheEffectOfItsText) {
+TEST_F(EffectMenu, EachRowMakesTheEffectOfItsText) {
   CDocument* opened = g_app->OpenDocRecord(TestRecord());
   ASSERT_NE(opened, nullptr);
   const EffectDialogRunner before = EffectSetDialogRunner(NoteAndCancel);
   for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
     // Self-composite, desaturate and the automatic levels ask nothing and run at once; the
     // main road shows them.
-    if (!ROWS[i].landed || i == 0 || i == 1 || i == 68) continue;
+    if (i == 0 || i == 1 || i == 68) continue;
     g_madeText = 0;
     SendFrameCommand(CMD_ID_EFFECT_FIRST + i);
     EXPECT_EQ(g_madeText, int32_t(ROWS[i].textId)) << "row " << i;
@@ -153,7 +148,7 @@ TEST_F(EffectMenu, ABusyDocumentGreysItsOwnRowsOnly) {
   ASSERT_NE(other, nullptr);
   busy->busy = 1;  // as while a background job runs on it
   for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
-    const int expected = ROWS[i].landed && (ROWS[i].types & T1) ? 1 : 0;
+    const int expected = (ROWS[i].types & T1) ? 1 : 0;
     EXPECT_EQ(RowState(busy, CMD_ID_EFFECT_FIRST + i), 0) << "row " << i;
     EXPECT_EQ(RowState(other, CMD_ID_EFFECT_FIRST + i), expected) << "row " << i;
   }
@@ -167,7 +162,7 @@ int BlurOk(CEffectCommand*, UINT templateId) {
 // The rows of a document by the RGB types of their effects.
 void ExpectRgbRows(CImageDocument* doc, bool busy) {
   for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
-    const int expected = !busy && ROWS[i].landed && (ROWS[i].types & T1) ? 1 : 0;
+    const int expected = !busy && (ROWS[i].types & T1) ? 1 : 0;
     EXPECT_EQ(RowState(doc, CMD_ID_EFFECT_FIRST + i), expected) << "row " << i << " busy " << busy;
   }
 }
