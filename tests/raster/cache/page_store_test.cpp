@@ -22,24 +22,32 @@ bool SystemGivesLargePages() {
   return GetLargePageMinimum() != 0 && !text.empty() && text.find("[never]") == std::string::npos;
 }
 
-// Bytes of large pages behind the process's mappings that overlap [start, start + bytes).
-int64_t LargePageBytesIn(const uint8_t* start, int64_t bytes) {
+// What the process's mappings that overlap [start, start + bytes) hold: the bytes of large pages
+// behind them, and whether every one of them was asked to be backed by large pages.
+struct LargePageUse {
+  int64_t bytes = 0;
+  bool asked = true;
+};
+
+LargePageUse LargePagesIn(const uint8_t* start, int64_t bytes) {
   const auto from = reinterpret_cast<uintptr_t>(start);
   const auto to = from + static_cast<uintptr_t>(bytes);
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
   bool inside = false;
-  int64_t total = 0;
+  LargePageUse use;
   while (std::getline(smaps, line)) {
     unsigned long long first = 0, last = 0;
     long long kb = 0;
     if (sscanf(line.c_str(), "%llx-%llx ", &first, &last) == 2 && line.find(':') > line.find(' ')) {
       inside = first < to && last > from;
     } else if (inside && sscanf(line.c_str(), "AnonHugePages: %lld kB", &kb) == 1) {
-      total += kb * 1024;
+      use.bytes += kb * 1024;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      use.asked = use.asked && line.find(" hg") != std::string::npos;
     }
   }
-  return total;
+  return use;
 }
 
 TEST(PageStore, PoolSizesAtTheStandardPage) {
@@ -166,10 +174,16 @@ TEST(MemoryStore, BlocksLieSideBySideInLargePagesThatTheyFill) {
   ASSERT_EQ(blocks.size(), 11u);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[0]) % largePage, 0u);
   for (int b = 1; b < 8; ++b) EXPECT_EQ(blocks[b], blocks[0] + b * store.blockBytes()) << b;
-  const int64_t large = LargePageBytesIn(blocks[0], 8 * store.blockBytes());
-  RecordProperty("large_page_bytes", std::to_string(large));
-  EXPECT_GE(large, largePage) << "the system may be short of free large pages";
-  for (int b = 8; b < 11; ++b) EXPECT_EQ(LargePageBytesIn(blocks[b], store.blockBytes()), 0) << b;
+  // Whether the kernel finds free large pages for the span is its own affair (a loaded machine
+  // may have none to give); the span must have asked for them, and the blocks outside it not.
+  const LargePageUse span = LargePagesIn(blocks[0], 8 * store.blockBytes());
+  RecordProperty("large_page_bytes", std::to_string(span.bytes));
+  EXPECT_TRUE(span.asked);
+  for (int b = 8; b < 11; ++b) {
+    const LargePageUse small = LargePagesIn(blocks[b], store.blockBytes());
+    EXPECT_FALSE(small.asked) << b;
+    EXPECT_EQ(small.bytes, 0) << b;
+  }
   for (int i = 0; i < 11 * 20; ++i) {
     EXPECT_EQ(blocks[i / 20][i % 20 * 65536 + 65535], static_cast<uint8_t>(i + 1)) << i;
   }
