@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "geometry/matrix.h"
 #include "raster/image.h"
@@ -212,9 +213,12 @@ TEST_F(RasterTarget, KindsWithoutPixelsAndEmptySizesGiveNoChain) {
 
 int QuietMemoryErrors(const MemErrorInfo*) { return 0; }
 
-// The raster engine runs for the whole case, so that only the target's own blocks are counted.
+// The raster engine runs and the settings are read for the whole case, so that only the
+// target's own blocks are counted.
 TEST(RasterTargetMemory, AStartThatRunsOutOfMemoryLeavesNothingMade) {
   ASSERT_EQ(ImgEngineStart(), 1);
+  InstGetFlagSetting();
+  InstGetEngineSetting();
   MemArena* arena = MemDefaultArena();
   const MemErrorHook previous = MemSetErrorHook(QuietMemoryErrors);
   const int64_t blocks = MemArenaBlockCount(arena);
