@@ -11,12 +11,15 @@
 #include "raster/fill.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
 #include "raster/palettes/palette.h"
 #include "raster/shapes/lines.h"
 #include "raster/shapes/polygon_fill.h"
 #include "raster/transfer.h"
 #include "raster/view_map.h"
 #include "render/device_geometry.h"
+#include "render/devices/clip_shape.h"
 #include "render/fill_desc.h"
 #include "render/fonts/font_service.h"
 #include "render/rp_engine.h"
@@ -178,6 +181,10 @@ bool CRasterDevice::MakeDestination() {
 
 CRasterDevice::~CRasterDevice() {
   if (m_font != nullptr) FsReleaseFont(m_font);
+  if (m_transparencyKept) {
+    ResetClipShape();
+    ImgSetTransparency(m_image, m_ownTransparency);
+  }
   if (m_working != nullptr) {
     if (m_valid) CopyPixels(m_ctx, m_data->image, m_working);
     ImgFree(m_working);
@@ -295,6 +302,47 @@ int32_t CRasterDevice::FillTargetColor(int32_t, const ColorRec* color) {
   const ColorRec white = Rgb(255);
   const RectL whole = RectOfBox(0, 0, m_image->width, m_image->height);
   return ImgPaintRect(m_ctx, m_image, &whole, color ? color : &white) ? RP_OK : RP_FAILED;
+}
+
+int32_t CRasterDevice::SetClipShape(ClipShape* shape) {
+  if (!m_transparencyKept) {
+    m_ownTransparency = ImgSetTransparency(m_image, nullptr);
+    m_transparencyKept = true;
+  }
+  ResetClipShape();
+  if (shape == nullptr) return RP_NO_CLIP;
+  if (shape->state == CLIP_POLYGON)
+    return ClipToPath(reinterpret_cast<const PointL*>(shape->points), shape->types, shape->count) ? RP_OK : RP_NO_CLIP;
+  if (shape->state != CLIP_RECT) return RP_NO_CLIP;
+  PointL points[5];
+  uint8_t types[5];
+  RectToClosedPath(shape->left, shape->top, shape->right, shape->bottom, points, types);
+  return ClipToPath(points, types, 5) ? RP_OK : RP_NO_CLIP;
+}
+
+bool CRasterDevice::ClipToPath(const PointL* points, const uint8_t* types, int32_t count) {
+  ImageHeader* bits = ImgCreate(IMG_BITS1, m_image->width, m_image->height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  if (bits == nullptr) return false;
+  const ColorRec black = Rgb(0), white = Rgb(255);
+  const RectL whole = RectOfBox(0, 0, bits->width, bits->height);
+  bool drawn = ImgPaintRect(m_ctx, bits, &whole, &black) != 0;
+  int32_t pointCount = 0, polygonCount = 0;
+  Flatten(points, types, count, &pointCount, &polygonCount);
+  if (drawn && polygonCount > 0) {
+    const PolygonBuffers& buffers = RpEngine()->polygons;
+    SetFillColor(&white);
+    drawn = ImgFillPolyPolygon(m_ctx, bits, AsPoints(buffers.points), buffers.counts, polygonCount) != 0;
+  }
+  MaskRec* inside = drawn ? MaskRecFromBitImage(bits) : nullptr;
+  ImgFree(bits);
+  if (inside == nullptr) return false;
+  ImgSetTransparency(m_image, inside);
+  return true;
+}
+
+int32_t CRasterDevice::ResetClipShape() {
+  MaskRecFree(ImgSetTransparency(m_image, nullptr));
+  return RP_OK;
 }
 
 int32_t CRasterDevice::BeginStroke(const PenDesc* pen) {

@@ -2,13 +2,14 @@
 // the raster engine, a new one of a pixel kind or the caller's, through a drawing context that
 // maps the data's drawing rectangle onto the whole image. Paths become engine polygons and
 // one-pixel polylines, text becomes the glyph outlines of the font service filled in the text's
-// colour. It starts the rendering engine for itself and never owns its target data.
+// colour, and clip shapes become the image's transparency. It starts the rendering engine for itself and never owns its target data.
 #pragma once
 #include "render/devices/target_device.h"
 #include "render/targets/raster_target_data.h"
 
 struct DrawContext;
 struct FsFont;
+struct MaskRec;
 
 // Answers of the raster target's operations.
 inline constexpr int32_t RASTER_SMOOTH = 2;  // the first setting that smooths resampling
@@ -31,6 +32,9 @@ class CRasterDevice : public CTargetDevice {
   int32_t FillPolygonColor(const PointL* points, int32_t count, const ColorRec* color) override;
   int32_t PolylineColor(const PointL* points, int32_t count, const ColorRec* color) override;
   int32_t FillTargetColor(int32_t zero, const ColorRec* color) override;
+  // Rectangles and polygons become the image's transparency: only their inside is drawn.
+  int32_t SetClipShape(ClipShape* shape) override;
+  int32_t ResetClipShape() override;
   int32_t BeginStroke(const PenDesc* pen) override;
   int32_t EndStroke() override;
   int32_t BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL* bounds) override;
@@ -58,6 +62,8 @@ class CRasterDevice : public CTargetDevice {
   // The path flattened into the engine's polygon buffers; false when memory failed.
   bool Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* pointCount,
                int32_t* polygonCount);
+  // A one-bit picture of the path's inside set as the image's transparency; false on failure.
+  bool ClipToPath(const PointL* points, const uint8_t* types, int32_t count);
   void SetFillColor(const ColorRec* color);
   void ClearFill();
   int32_t CallClient(int which, int32_t argument);
@@ -73,6 +79,9 @@ class CRasterDevice : public CTargetDevice {
   StyleRec m_textStyle = {};
   Matrix2D m_textMatrix = {1, 0, 0, 0, 1, 0};
   FsFont* m_font = nullptr;
+  // The transparency the image had before the first clip, given back at the end.
+  MaskRec* m_ownTransparency = nullptr;
+  bool m_transparencyKept = false;
   int32_t m_strokeState = 0;  // 0 idle, 1 begun, 2 collecting
   ColorRec m_strokeColor = {};
 };

@@ -13,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
 #include "raster/palettes/palette.h"
+#include "render/devices/clip_shape.h"
 #include "render/fonts/font_service.h"
 #include "render/pipeline.h"
 #include "render/rp_calls.h"
@@ -264,6 +265,32 @@ TEST_F(RasterTarget, ACallersImageIsDrawnIntoAndWrittenBackAtTheEnd) {
   EXPECT_EQ(Luma(At(bits, 50, 25)), 255);
   EXPECT_EQ(Luma(At(bits, 5, 5)), 255);
   ImgFree(bits);
+}
+
+TEST_F(RasterTarget, AClipLimitsTheDrawingToItsInsideUntilItIsPopped) {
+  RasterTargetData data = NewImageData(RASTER_KIND_RGB24);
+  COutputDevice* chain = RpCreate(RP_TARGET_RASTER, &data);
+  ASSERT_NE(chain, nullptr);
+  FillDesc blue = Solid(kBlue), red = Solid(kRed);
+  StyleRec blueStyle = {&blue, nullptr, nullptr, 0, nullptr, nullptr};
+  StyleRec redStyle = {&red, nullptr, nullptr, 0, nullptr, nullptr};
+  // The lower left inch by half an inch.
+  ClipShape clip = {};
+  clip.state = CLIP_RECT;
+  clip.left = 0, clip.bottom = 0, clip.right = In(1), clip.top = In(0.5);
+  ASSERT_EQ(chain->PushClip(&clip, 0, 0, 0, 0), RP_OK);
+  EXPECT_NE(data.image->transparency, nullptr) << "the target clips itself";
+  EXPECT_EQ(chain->DrawRectangle(&blueStyle, In(1), In(0.75), In(2), In(1.5), 0, 0, nullptr, 0), RP_OK);
+  EXPECT_EQ(At(data.image, 50, 25), kBlue);
+  EXPECT_EQ(At(data.image, 150, 25), kWhite);
+  EXPECT_EQ(At(data.image, 50, 100), kWhite);
+  EXPECT_EQ(chain->PopClip(), RP_OK);
+  EXPECT_EQ(data.image->transparency, nullptr);
+  EXPECT_EQ(chain->DrawRectangle(&redStyle, In(1.5), In(1), In(0.2), In(0.2), 0, 0, nullptr, 0), RP_OK);
+  EXPECT_EQ(At(data.image, 150, 100), kRed);
+  RpDestroy(chain);
+  EXPECT_EQ(data.image->transparency, nullptr) << "the image leaves as it came, without a clip";
+  ImgFree(data.image);
 }
 
 TEST_F(RasterTarget, VisibilityMappingAndAnswers) {
