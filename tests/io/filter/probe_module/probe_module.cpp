@@ -131,8 +131,9 @@ int ReadScript(FilterRequest* r) {
 }
 
 // The drawing slots of the layer's table are not filled yet: the probe paints through the
-// target chain's own operation.
-int PaintDrawing(FilterRequest* r) {
+// target chain's own operation (a call through its table, which needs no type information of
+// the program's).
+__attribute__((no_sanitize("vptr"))) int PaintDrawing(FilterRequest* r) {
   ColorRec grey = {};
   grey.model = CLR_RGB;
   grey.comp[0] = grey.comp[1] = grey.comp[2] = PROBE_DRAWING_GREY;
