@@ -7,6 +7,7 @@
 
 #include "io/filter/filter_request.h"
 
+class COutputDevice;
 struct ColorRec;
 struct PaletteRec;
 struct RectL;
@@ -117,7 +118,6 @@ enum : int {
 typedef int32_t (*HostFltCallProc)(FilterRequest* request);
 // A device chain of the rendering pipeline for a target type and its target data, which must
 // outlive the chain; null when it cannot start. Released by HOST_RP_DESTROY.
-class COutputDevice;
 typedef COutputDevice* (*HostRpCreateProc)(int32_t targetType, void* targetData);
 typedef int32_t (*HostRpDestroyProc)(COutputDevice* chain);
 struct StreamDesc;

@@ -8,6 +8,7 @@
 #include "io/filter/filter_state.h"
 #include "io/filter/host_slots.h"
 #include "raster/image.h"
+#include "render/rp_calls.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ ImageHeader* FltReleaseRasterTarget(FilterRequest* request) {
   FilterStateRecord* record = FltStateRecord(request);
   if (record == nullptr || !record->rasterTarget) return nullptr;
   const auto destroy = HostService<HostRpDestroyProc>(request->hostServices, HOST_RP_DESTROY);
-  if (destroy) destroy(static_cast<COutputDevice*>(request->drawing));
+  (destroy ? destroy : RpDestroy)(static_cast<COutputDevice*>(request->drawing));
   request->drawing = nullptr;
   record->rasterTarget = 0;
   ImageHeader* image = record->raster.image;

@@ -71,8 +71,8 @@ ImageHeader* CreateOfKind(const RasterTargetData* data) {
   }
 }
 
-// The type drawn into for an image of `type`: grey, CMYK and RGB directly, one bit through
-// grey, paletted pixels through RGB; 0 for a type without pixels.
+// The type drawn into for an image: grey, CMYK and RGB directly, one bit through grey, paletted
+// pixels through grey or RGB by their palette; 0 for a type that cannot be drawn.
 int32_t DrawingType(const ImageHeader* image) {
   switch (image->type) {
     case IMG_GRAY8:
@@ -81,10 +81,12 @@ int32_t DrawingType(const ImageHeader* image) {
       return image->type;
     case IMG_BITS1:
       return IMG_GRAY8;
-    case IMG_PALETTED:
-      return image->palette && image->palette->kind == PAL_GRAYS ? IMG_GRAY8 : IMG_RGB24;
+    case IMG_PALETTED: {
+      const int16_t kind = image->palette ? image->palette->kind : 0;
+      return kind == PAL_BW || kind == PAL_GRAYS || kind == PAL_GRAY_RAMP ? IMG_GRAY8 : IMG_RGB24;
+    }
     default:
-      return image->bitsPerPixel > 0 ? IMG_RGB24 : 0;
+      return 0;
   }
 }
 
@@ -345,16 +347,8 @@ int32_t CRasterDevice::ResetClipShape() {
   return RP_OK;
 }
 
-int32_t CRasterDevice::BeginStroke(const PenDesc* pen) {
-  m_strokeState = 1;
-  if (pen != nullptr) m_strokeColor = pen->color;
-  return RP_OK;
-}
-
-int32_t CRasterDevice::EndStroke() {
-  m_strokeState = 0;
-  return RP_OK;
-}
+int32_t CRasterDevice::BeginStroke(const PenDesc*) { return RP_OK; }
+int32_t CRasterDevice::EndStroke() { return RP_OK; }
 
 int32_t CRasterDevice::BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL*) {
   m_textStyle = style ? *style : StyleRec{};

@@ -11,8 +11,8 @@ struct DrawContext;
 struct FsFont;
 struct MaskRec;
 
-// Answers of the raster target's operations.
-inline constexpr int32_t RASTER_SMOOTH = 2;  // the first setting that smooths resampling
+// The first setting that smooths the resampling of images.
+inline constexpr int32_t RASTER_SMOOTH = 2;
 
 class CRasterDevice : public CTargetDevice {
  public:
@@ -35,6 +35,7 @@ class CRasterDevice : public CTargetDevice {
   // Rectangles and polygons become the image's transparency: only their inside is drawn.
   int32_t SetClipShape(ClipShape* shape) override;
   int32_t ResetClipShape() override;
+  // Strokes are drawn as their parts come; nothing is collected between these two.
   int32_t BeginStroke(const PenDesc* pen) override;
   int32_t EndStroke() override;
   int32_t BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL* bounds) override;
@@ -51,9 +52,6 @@ class CRasterDevice : public CTargetDevice {
   int32_t MapPoints(int32_t count, const PointL* in, PointL* out) override;
   int32_t UnmapPoints(int32_t count, const PointL* in, PointL* out) override;
   int32_t SetTargetFlagA(int32_t value) override;
-
-  ImageHeader* Image() const { return m_image; }
-  int32_t StrokeState() const { return m_strokeState; }
 
  private:
   // The new image of the data's kind, or the caller's image or its working copy; false when
@@ -82,8 +80,6 @@ class CRasterDevice : public CTargetDevice {
   // The transparency the image had before the first clip, given back at the end.
   MaskRec* m_ownTransparency = nullptr;
   bool m_transparencyKept = false;
-  int32_t m_strokeState = 0;  // 0 idle, 1 begun, 2 collecting
-  ColorRec m_strokeColor = {};
 };
 
 COutputDevice* RasterTargetMake(COutputDevice* owner, void* data);
