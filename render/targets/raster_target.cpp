@@ -1,6 +1,7 @@
 #include "render/targets/raster_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr int32_t kGreyLevels4 = 16;
+// Pens at most this many pixels wide are drawn as one-pixel lines.
+constexpr double kHairlinePixels = 1.5;
+constexpr int kDiscPoints = 24;
 constexpr int32_t kGreyStep4 = 255 / (kGreyLevels4 - 1);
 
 const POINT* AsPoints(const PointL* p) { return reinterpret_cast<const POINT*>(p); }
@@ -239,12 +243,11 @@ void CRasterDevice::ClearFill() {
              nullptr, 0);
 }
 
-bool CRasterDevice::Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* pointCount,
+void CRasterDevice::Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* pointCount,
                             int32_t* polygonCount) {
   *pointCount = *polygonCount = 0;
-  if (count <= 0 || points == nullptr || types == nullptr) return true;
+  if (count <= 0 || points == nullptr || types == nullptr) return;
   PathToPolygons(this, types, points, count, 1, &RpEngine()->polygons, pointCount, polygonCount, nullptr);
-  return true;
 }
 
 int32_t CRasterDevice::DrawPath(StyleRec* style, uint16_t count, const PointL* points, const uint8_t* types,
@@ -255,9 +258,9 @@ int32_t CRasterDevice::DrawPath(StyleRec* style, uint16_t count, const PointL* p
   auto keep = [&result](int32_t r) {
     if (result == RP_OK) result = r;
   };
-  if (pen != nullptr && (pen->flags & PEN_BEHIND)) keep(StrokePathColor(points, types, count, &pen->color));
+  if (pen != nullptr && (pen->flags & PEN_BEHIND)) keep(StrokePath(points, types, count, &pen->color, pen->width));
   if (fill != nullptr && fill->kind == FILL_DESC_UNIFORM) keep(FillPathColor(points, types, count, &fill->uniform.color));
-  if (pen != nullptr && !(pen->flags & PEN_BEHIND)) keep(StrokePathColor(points, types, count, &pen->color));
+  if (pen != nullptr && !(pen->flags & PEN_BEHIND)) keep(StrokePath(points, types, count, &pen->color, pen->width));
   return result;
 }
 
@@ -274,17 +277,61 @@ int32_t CRasterDevice::FillPathColor(const PointL* points, const uint8_t* types,
 
 int32_t CRasterDevice::StrokePathColor(const PointL* points, const uint8_t* types, int32_t count,
                                        const ColorRec* color) {
-  int32_t pointCount = 0, polygonCount = 0;
-  Flatten(points, types, count, &pointCount, &polygonCount);
-  if (polygonCount == 0) return RP_OK;
+  return StrokePath(points, types, count, color, 0);
+}
+
+int32_t CRasterDevice::StrokePath(const PointL* points, const uint8_t* types, int32_t count, const ColorRec* color,
+                                  int32_t width) {
+  if (count <= 0 || points == nullptr || types == nullptr) return RP_OK;
+  const int32_t extent = std::abs(m_data->rect.x1 - m_data->rect.x0);
+  const bool wide = extent > 0 && double(width) * m_image->width / extent > kHairlinePixels;
+  if (wide) {
+    SetFillColor(color);
+  } else {
+    ClearFill();
+    CtxSetForeColor(nullptr, m_ctx, color);
+  }
   const PolygonBuffers& buffers = RpEngine()->polygons;
-  ClearFill();
-  CtxSetForeColor(nullptr, m_ctx, color);
-  const PointL* at = buffers.points;
-  for (int32_t i = 0; i < polygonCount; at += buffers.counts[i], ++i)
-    if (buffers.counts[i] >= 2 && !ImgDrawPolyline(m_ctx, m_image, AsPoints(at), buffers.counts[i]))
-      return RP_FAILED;
+  for (int32_t at = 0; at < count;) {
+    const int32_t length = std::max<int32_t>(SubpathLength(types + at, count - at), 1);
+    int32_t pointCount = 0, polygonCount = 0;
+    PathToPolygons(this, types + at, points + at, length, 1, &RpEngine()->polygons, &pointCount, &polygonCount,
+                   nullptr);
+    // The flattening closes every subpath: an open one loses its closing point again.
+    const PointL first = points[at], last = points[at + length - 1];
+    if ((first.x != last.x || first.y != last.y) && pointCount > 1) --pointCount;
+    at += length;
+    if (pointCount < 2) continue;
+    const bool drawn = wide ? StrokeWide(buffers.points, pointCount, width)
+                            : ImgDrawPolyline(m_ctx, m_image, AsPoints(buffers.points), pointCount) != 0;
+    if (!drawn) return RP_FAILED;
+  }
   return RP_OK;
+}
+
+// Each segment a band of the width, each point a disc of it: round joins and ends.
+bool CRasterDevice::StrokeWide(const PointL* points, int32_t count, int32_t width) {
+  const double half = width / 2.0;
+  POINT disc[kDiscPoints];
+  for (int32_t i = 0; i < count; ++i) {
+    for (int k = 0; k < kDiscPoints; ++k) {
+      const double angle = 2 * M_PI * k / kDiscPoints;
+      disc[k] = {int32_t(std::lround(points[i].x + half * std::cos(angle))),
+                 int32_t(std::lround(points[i].y + half * std::sin(angle)))};
+    }
+    if (!ImgFillPolygon(m_ctx, m_image, disc, kDiscPoints)) return false;
+    if (i + 1 == count) break;
+    const double dx = double(points[i + 1].x) - points[i].x, dy = double(points[i + 1].y) - points[i].y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) continue;
+    const int32_t nx = int32_t(std::lround(-dy / length * half)), ny = int32_t(std::lround(dx / length * half));
+    const POINT band[4] = {{points[i].x + nx, points[i].y + ny},
+                           {points[i + 1].x + nx, points[i + 1].y + ny},
+                           {points[i + 1].x - nx, points[i + 1].y - ny},
+                           {points[i].x - nx, points[i].y - ny}};
+    if (!ImgFillPolygon(m_ctx, m_image, band, 4)) return false;
+  }
+  return true;
 }
 
 int32_t CRasterDevice::FillPolygonColor(const PointL* points, int32_t count, const ColorRec* color) {

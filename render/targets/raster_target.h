@@ -1,8 +1,9 @@
 // The raster target (type 11): the end of a device chain that renders into a raster image of
 // the raster engine, a new one of a pixel kind or the caller's, through a drawing context that
-// maps the data's drawing rectangle onto the whole image. Paths become engine polygons and
-// one-pixel polylines, text becomes the glyph outlines of the font service filled in the text's
-// colour, and clip shapes become the image's transparency. It starts the rendering engine for itself and never owns its target data.
+// maps the data's drawing rectangle onto the whole image. Paths become engine polygons,
+// outlines one-pixel polylines or, for wider pens, bands with round joins and ends, text the
+// glyph outlines of the font service filled in the text's colour, and clip shapes the image's
+// transparency. It starts the rendering engine for itself and never owns its target data.
 #pragma once
 #include "render/devices/target_device.h"
 #include "render/targets/raster_target_data.h"
@@ -57,9 +58,14 @@ class CRasterDevice : public CTargetDevice {
   // The new image of the data's kind, or the caller's image or its working copy; false when
   // the kind or type cannot be drawn or memory runs out.
   bool MakeDestination();
-  // The path flattened into the engine's polygon buffers; false when memory failed.
-  bool Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* pointCount,
+  // The path flattened into the engine's polygon buffers.
+  void Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* pointCount,
                int32_t* polygonCount);
+  // Every subpath's outline in the colour, a pen of `width` drawing units; one pixel wide when
+  // the width maps to little more.
+  int32_t StrokePath(const PointL* points, const uint8_t* types, int32_t count, const ColorRec* color,
+                     int32_t width);
+  bool StrokeWide(const PointL* points, int32_t count, int32_t width);
   // A one-bit picture of the path's inside set as the image's transparency; false on failure.
   bool ClipToPath(const PointL* points, const uint8_t* types, int32_t count);
   void SetFillColor(const ColorRec* color);

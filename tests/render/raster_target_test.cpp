@@ -267,6 +267,37 @@ TEST_F(RasterTarget, ACallersImageIsDrawnIntoAndWrittenBackAtTheEnd) {
   ImgFree(bits);
 }
 
+TEST_F(RasterTarget, OutlinesFollowOpenSubpathsAndThePensWidth) {
+  RasterTargetData data = NewImageData(RASTER_KIND_RGB24);
+  COutputDevice* chain = RpCreate(RP_TARGET_RASTER, &data);
+  ASSERT_NE(chain, nullptr);
+  // An open V of a hairline: nothing joins its two upper ends.
+  PenDesc hairline = Hairline();
+  StyleRec hairStyle = {nullptr, &hairline, nullptr, 0, nullptr, nullptr};
+  const PointL v[3] = {{In(0.2), In(1.2)}, {In(0.5), In(0.3)}, {In(0.8), In(1.2)}};
+  const uint8_t vTypes[3] = {NODE_MOVE, NODE_LINE, NODE_LINE};
+  ASSERT_EQ(chain->DrawPath(&hairStyle, 3, v, vTypes, nullptr, 0), RP_OK);
+  // A tenth of an inch (10 pixels) wide along y = 75 from x = 120 to 180, its ends round.
+  PenDesc wide = Hairline();
+  wide.width = In(0.1);
+  StyleRec wideStyle = {nullptr, &wide, nullptr, 0, nullptr, nullptr};
+  const PointL line[2] = {{In(1.2), In(0.75)}, {In(1.8), In(0.75)}};
+  const uint8_t lineTypes[2] = {NODE_MOVE, NODE_LINE};
+  ASSERT_EQ(chain->DrawPath(&wideStyle, 2, line, lineTypes, nullptr, 0), RP_OK);
+  RpDestroy(chain);
+  const ImageHeader* image = data.image;
+  EXPECT_LT(DarkestIn(image, 34, 74, 36, 76), 60) << "the left arm";
+  EXPECT_LT(DarkestIn(image, 64, 74, 66, 76), 60) << "the right arm";
+  EXPECT_EQ(DarkestIn(image, 30, 118, 70, 122), 255) << "no closing line";
+  struct Probe {
+    int x, y;
+    Rgb color;
+  } probes[] = {{150, 75, kBlack}, {150, 71, kBlack}, {150, 79, kBlack}, {150, 68, kWhite},
+                {150, 82, kWhite}, {116, 75, kBlack}, {113, 75, kWhite}, {184, 75, kBlack}};
+  for (const Probe& p : probes) EXPECT_EQ(At(image, p.x, p.y), p.color) << p.x << "," << p.y;
+  ImgFree(data.image);
+}
+
 TEST_F(RasterTarget, AClipLimitsTheDrawingToItsInsideUntilItIsPopped) {
   RasterTargetData data = NewImageData(RASTER_KIND_RGB24);
   COutputDevice* chain = RpCreate(RP_TARGET_RASTER, &data);
