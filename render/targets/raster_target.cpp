@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/memory/mem_block.h"
+#include "geometry/matrix.h"
+#include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
@@ -23,6 +25,8 @@
 #include "render/devices/clip_shape.h"
 #include "render/fill_desc.h"
 #include "render/fonts/font_service.h"
+#include "render/image_handle.h"
+#include "render/image_ref.h"
 #include "render/rp_engine.h"
 
 namespace {
@@ -344,6 +348,38 @@ int32_t CRasterDevice::PolylineColor(const PointL* points, int32_t count, const 
   if (count <= 0) return RP_OK;
   CtxSetForeColor(nullptr, m_ctx, color);
   return count < 2 || ImgDrawPolyline(m_ctx, m_image, AsPoints(points), count) ? RP_OK : RP_FAILED;
+}
+
+RectL CRasterDevice::PixelsOf(const RectL* rect, const Matrix2D* placement) {
+  GeoPoint corners[2] = {{rect->x0, rect->bottom}, {rect->x1, rect->top}};
+  if (placement != nullptr) MtxTransformPoints(corners, placement, 2);
+  POINT device[2] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}}, pixels[2];
+  CtxDevicePointsToImage(pixels, m_ctx, device, 2);
+  // The far edges lie past the last pixel covered.
+  return {std::min(pixels[0].x, pixels[1].x), std::max(pixels[0].y, pixels[1].y) - 1,
+          std::max(pixels[0].x, pixels[1].x) - 1, std::min(pixels[0].y, pixels[1].y)};
+}
+
+int32_t CRasterDevice::DrawImage(StyleRec*, ImageRef* image, int32_t, const RectL* source, const Matrix2D* placement,
+                                 const RectL* destination, intptr_t, intptr_t) {
+  // Turned, skewed and masked images wait for the engine's transforms and masks here.
+  if (placement != nullptr && (placement->m1 != 0 || placement->m3 != 0)) return RP_OK;
+  ImgHandle* mask = nullptr;
+  if (image != nullptr && ImageRefLargestHandle(image, &mask) != nullptr && mask != nullptr) return RP_OK;
+  ImgHandle* handle = image != nullptr ? ImageRefBestHandle(image) : nullptr;
+  if (handle == nullptr || handle->image == nullptr || source == nullptr || destination == nullptr)
+    return RP_MISSING;
+  const RectL whole = PixelsOf(source, placement), part = PixelsOf(destination, placement);
+  if (RectWidth(whole) <= 0 || RectHeight(whole) <= 0 || RectWidth(part) <= 0 || RectHeight(part) <= 0) return RP_OK;
+  const int32_t w = handle->image->width, h = handle->image->height;
+  ImageHeader* pixels = ImgHandleNewRgbImage(handle, w, h);
+  if (pixels == nullptr) return RP_NO_DEVICE;
+  const RectL all = RectOfBox(0, 0, w, h);
+  const bool drawn = ImgHandleCopyOut(pixels, 0, 0, w, h, handle, 0, 0) &&
+                     ImgComposite(m_ctx, m_image, part.x0, part.bottom, RectWidth(part), RectHeight(part), &whole,
+                                  pixels, 0, 0, w, h, &all, 0);
+  ImgFree(pixels);
+  return drawn ? RP_OK : RP_FAILED;
 }
 
 // Paints the whole image; white without a colour.

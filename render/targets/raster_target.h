@@ -32,6 +32,11 @@ class CRasterDevice : public CTargetDevice {
                           const ColorRec* color) override;
   int32_t FillPolygonColor(const PointL* points, int32_t count, const ColorRec* color) override;
   int32_t PolylineColor(const PointL* points, int32_t count, const ColorRec* color) override;
+  // Axis-aligned, unmasked images: `source` is where the whole image lies and `destination` the
+  // part drawn, both through the placement; an upside-down source stands upright.
+  int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source,
+                    const Matrix2D* placement, const RectL* destination, intptr_t a,
+                    intptr_t b) override;
   int32_t FillTargetColor(int32_t zero, const ColorRec* color) override;
   // Rectangles and polygons become the image's transparency: only their inside is drawn.
   int32_t SetClipShape(ClipShape* shape) override;
@@ -68,6 +73,8 @@ class CRasterDevice : public CTargetDevice {
   bool StrokeWide(const PointL* points, int32_t count, int32_t width);
   // A one-bit picture of the path's inside set as the image's transparency; false on failure.
   bool ClipToPath(const PointL* points, const uint8_t* types, int32_t count);
+  // The image pixels a drawing rectangle covers after the placement, bottom-left first.
+  RectL PixelsOf(const RectL* rect, const Matrix2D* placement);
   void SetFillColor(const ColorRec* color);
   void ClearFill();
   int32_t CallClient(int which, int32_t argument);

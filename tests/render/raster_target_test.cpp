@@ -3,6 +3,7 @@
 // starts that fail leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "raster/palettes/palette.h"
 #include "render/devices/clip_shape.h"
 #include "render/fonts/font_service.h"
+#include "render/image_ref.h"
 #include "render/pipeline.h"
 #include "render/rp_calls.h"
 #include "render/rp_engine.h"
@@ -296,6 +298,47 @@ TEST_F(RasterTarget, OutlinesFollowOpenSubpathsAndThePensWidth) {
                 {150, 82, kWhite}, {116, 75, kBlack}, {113, 75, kWhite}, {184, 75, kBlack}};
   for (const Probe& p : probes) EXPECT_EQ(At(image, p.x, p.y), p.color) << p.x << "," << p.y;
   ImgFree(data.image);
+}
+
+// A 2 x 2 picture: its bottom row yellow, its top row blue on the left and red on the right.
+ImageRef* Picture() {
+  ImageHeader* image = ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  uint8_t* bottom = ImgPixelAddress(image, 0, 0);
+  uint8_t* top = bottom + image->rowBytes;
+  const uint8_t rows[2][6] = {{90, 235, 255, 90, 235, 255}, {190, 60, 30, 30, 30, 200}};
+  std::copy(rows[0], rows[0] + 6, bottom);
+  std::copy(rows[1], rows[1] + 6, top);
+  ImageRef* ref = ImageRefFromImage(image);
+  ImgFree(image);
+  return ref;
+}
+
+TEST_F(RasterTarget, ImagesArePlacedUprightAndCutToTheirDestination) {
+  ImageRef* picture = Picture();
+  ASSERT_NE(picture, nullptr);
+  StyleRec style = {nullptr, nullptr, nullptr, 0, nullptr, nullptr};
+  // The picture over 80 x 40 pixels at (50, 60); the destination its left half.
+  const RectL source = {In(0.5), In(1.0), In(1.3), In(0.6)}, left = {In(0.5), In(1.0), In(0.9), In(0.6)};
+  const RectL upsideDown = {In(0.5), In(0.6), In(1.3), In(1.0)};
+  struct Case {
+    const RectL* source;
+    const RectL* destination;
+    Rgb topLeft, topRight, bottomLeft;
+  } cases[] = {{&source, &source, kBlue, kRed, kYellow},
+               {&upsideDown, &source, kBlue, kRed, kYellow},
+               {&source, &left, kBlue, kWhite, kYellow}};
+  for (const Case& c : cases) {
+    RasterTargetData data = NewImageData(RASTER_KIND_RGB24);
+    COutputDevice* chain = RpCreate(RP_TARGET_RASTER, &data);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->DrawImage(&style, picture, 0, c.source, nullptr, c.destination, 0, 0), RP_OK);
+    RpDestroy(chain);
+    EXPECT_EQ((std::vector<Rgb>{At(data.image, 60, 95), At(data.image, 120, 95), At(data.image, 60, 65),
+                                At(data.image, 45, 80), At(data.image, 60, 101)}),
+              (std::vector<Rgb>{c.topLeft, c.topRight, c.bottomLeft, kWhite, kWhite}));
+    ImgFree(data.image);
+  }
+  ImageRefRelease(picture);
 }
 
 TEST_F(RasterTarget, AClipLimitsTheDrawingToItsInsideUntilItIsPopped) {
