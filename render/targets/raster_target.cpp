@@ -39,6 +39,9 @@ constexpr int32_t kGreyStep4 = 255 / (kGreyLevels4 - 1);
 
 const POINT* AsPoints(const PointL* p) { return reinterpret_cast<const POINT*>(p); }
 
+// A drawing coordinate, held to what the engine's mapping takes.
+int32_t Coord(double v) { return int32_t(std::lround(std::clamp<double>(v, MTX_COORD_MIN, MTX_COORD_MAX))); }
+
 ColorRec Rgb(uint8_t level) {
   ColorRec color = {};
   color.model = CLR_RGB;
@@ -320,19 +323,18 @@ bool CRasterDevice::StrokeWide(const PointL* points, int32_t count, int32_t widt
   for (int32_t i = 0; i < count; ++i) {
     for (int k = 0; k < kDiscPoints; ++k) {
       const double angle = 2 * M_PI * k / kDiscPoints;
-      disc[k] = {int32_t(std::lround(points[i].x + half * std::cos(angle))),
-                 int32_t(std::lround(points[i].y + half * std::sin(angle)))};
+      disc[k] = {Coord(points[i].x + half * std::cos(angle)), Coord(points[i].y + half * std::sin(angle))};
     }
     if (!ImgFillPolygon(m_ctx, m_image, disc, kDiscPoints)) return false;
     if (i + 1 == count) break;
     const double dx = double(points[i + 1].x) - points[i].x, dy = double(points[i + 1].y) - points[i].y;
     const double length = std::hypot(dx, dy);
     if (length == 0) continue;
-    const int32_t nx = int32_t(std::lround(-dy / length * half)), ny = int32_t(std::lround(dx / length * half));
-    const POINT band[4] = {{points[i].x + nx, points[i].y + ny},
-                           {points[i + 1].x + nx, points[i + 1].y + ny},
-                           {points[i + 1].x - nx, points[i + 1].y - ny},
-                           {points[i].x - nx, points[i].y - ny}};
+    const double nx = -dy / length * half, ny = dx / length * half;
+    const POINT band[4] = {{Coord(points[i].x + nx), Coord(points[i].y + ny)},
+                           {Coord(points[i + 1].x + nx), Coord(points[i + 1].y + ny)},
+                           {Coord(points[i + 1].x - nx), Coord(points[i + 1].y - ny)},
+                           {Coord(points[i].x - nx), Coord(points[i].y - ny)}};
     if (!ImgFillPolygon(m_ctx, m_image, band, 4)) return false;
   }
   return true;
@@ -473,8 +475,8 @@ int32_t CRasterDevice::DrawCharCodes(int32_t count, const uint16_t* codes, const
     for (uint16_t k = 0; k < n; ++k) {
       int32_t xy[2];
       std::memcpy(xy, at + k * sizeof xy, sizeof xy);
-      points[k] = {int32_t(positions[i].x + m.m0 * xy[0] + m.m1 * xy[1]),
-                   int32_t(positions[i].y + m.m3 * xy[0] + m.m4 * xy[1])};
+      points[k] = {Coord(positions[i].x + m.m0 * xy[0] + m.m1 * xy[1]),
+                   Coord(positions[i].y + m.m3 * xy[0] + m.m4 * xy[1])};
     }
     // Every contour of an outline is closed: its start says so for the flattening.
     std::vector<uint8_t> types(at + size_t(n) * sizeof(int32_t[2]), at + size_t(n) * (sizeof(int32_t[2]) + 1));
