@@ -11,6 +11,7 @@
 #include "render/hook_target.h"
 #include "render/mapping_device.h"
 #include "render/targets/gdi16_target.h"
+#include "render/targets/raster_target.h"
 
 #define GUARDED(call)                   \
   if (stopped) return RP_STOPPED;       \
@@ -27,7 +28,7 @@ struct TargetEntry {
 // The target types that have a target device; a type's maker is null until its library starts.
 TargetEntry g_targets[] = {
     {1, GdiTargetMake, GdiTargetAngle}, {2, Gdi16TargetMake, GdiTargetAngle},  {9, nullptr, nullptr},
-    {10, nullptr, nullptr}, {11, nullptr, nullptr}, {12, HookTargetMake, nullptr},
+    {10, nullptr, nullptr}, {11, RasterTargetMake, RasterTargetAngle}, {12, HookTargetMake, nullptr},
     {13, nullptr, nullptr}, {14, nullptr, nullptr}, {15, nullptr, nullptr},
     {16, nullptr, nullptr}, {18, nullptr, nullptr}, {19, nullptr, nullptr},
     {20, nullptr, nullptr}, {21, GdiTarget21Make, GdiTargetAngle},

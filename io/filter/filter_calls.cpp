@@ -6,6 +6,8 @@
 
 #include "foundation/memory/memory.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/raster_options.h"
+#include "raster/image.h"
 #include "raster/cache/tile_codec.h"
 
 namespace {
@@ -92,6 +94,7 @@ void FltFreeState(FilterRequest* request) {
   FilterStateRecord* record = FltStateRecord(request);
   if (record == nullptr) return;
   if (request->drawingTable == &record->drawing) request->drawingTable = nullptr;
+  ImgFree(FltReleaseRasterTarget(request));
   MemFree(record->targetPath);
   MemFree(record->newPath);
   MemFree(record);

@@ -188,22 +188,34 @@ int FilterManager::Import(FilterRequest* request) {
     return 0;
   }
   const FormatEntry* entry = format.entry;
-  // Rasterising a drawing and placing pages need the rendering pipeline and the row sinks.
-  const bool rasterise = entry->category == FMT_CAT_DRAWING && (request->flags & FRQ_OPTIONS) &&
-                         !(request->flags & FRQ_PREVIEW);
-  if (rasterise) FltDefaultDrawingArea(request);
-  if (rasterise || LeftToPlacement(request, entry)) {
+  // Placing pages needs the row sinks.
+  if (LeftToPlacement(request, entry)) {
     request->errorCode = FLT_ERR_NO_FORMAT;
     return 0;
   }
-  if (!PrepareImportTarget(request, format.isPrimary, format.index)) return 0;
+  // A drawing read with options is rendered into a raster target, whose image is the result.
+  const bool rasterise = entry->category == FMT_CAT_DRAWING && (request->flags & FRQ_OPTIONS) &&
+                         !(request->flags & FRQ_PREVIEW);
+  if (rasterise) {
+    FltDefaultDrawingArea(request);
+    const FilterStateBlock* options = request->state;
+    if (!MakeRasterTarget(request, options ? options->grey : 0, options ? options->dither : 0,
+                          options ? options->smoothing : 0))
+      return 0;
+    request->flags |= FRQ_PLACE;
+    request->drawingTable = nullptr;
+  }
+  if (!PrepareImportTarget(request, format.isPrimary, format.index)) {
+    ImgFree(FltReleaseRasterTarget(request));
+    return 0;
+  }
   if (!FltMakeState(request)) {
     request->errorCode = FLT_ERR_MEMORY;
     return 0;
   }
   if (request->drawingTable == nullptr) FltLendDrawingTable(request, drawingTable);
   request->state->reading = 1;
-  request->output.rowSink = SinkFor(request);
+  request->output.rowSink = rasterise ? g_sinks.host : SinkFor(request);
   const int read = FltCallFormat(request, format, FLT_SEL_READ);
   if ((request->flags & FRQ_AREA) && request->tempHandle) {
     FlushFileBuffers(request->tempHandle);
@@ -213,6 +225,16 @@ int FilterManager::Import(FilterRequest* request) {
   if (!read && !((request->flags & FRQ_TO_STORE) && (request->flags & FRQ_AREA))) {
     ImgFree(request->resultImage);
     request->resultImage = nullptr;
+  }
+  if (rasterise) {
+    // The rendered image is complete once its target is gone.
+    ImageHeader* rendered = FltReleaseRasterTarget(request);
+    if (read) {
+      ImgFree(request->resultImage);
+      request->resultImage = rendered;
+    } else {
+      ImgFree(rendered);
+    }
   }
   return read;
 }

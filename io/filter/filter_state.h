@@ -6,6 +6,7 @@
 
 #include "io/filter/filter_request.h"
 #include "io/filter/host_slots.h"
+#include "render/targets/raster_target_data.h"
 
 // A client's hooks, reached through the forwarders of the drawing table.
 typedef intptr_t (*FilterClientHook)(intptr_t user, intptr_t a, intptr_t b, intptr_t c);
@@ -26,6 +27,8 @@ struct FilterStateRecord {
   int32_t exportFailed;
   const void* areaView;  // an area export: the mapped temporary image file
   int64_t areaBytes;
+  RasterTargetData raster;  // of the raster target made for `drawing`, while rasterTarget is set
+  int32_t rasterTarget;
 };
 
 inline FilterStateRecord* FltStateRecord(FilterRequest* request) {

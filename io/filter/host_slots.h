@@ -7,6 +7,7 @@
 
 #include "io/filter/filter_request.h"
 
+class COutputDevice;
 struct ColorRec;
 struct PaletteRec;
 struct RectL;
@@ -115,6 +116,10 @@ enum : int {
 
 // The services modules use, by slot.
 typedef int32_t (*HostFltCallProc)(FilterRequest* request);
+// A device chain of the rendering pipeline for a target type and its target data, which must
+// outlive the chain; null when it cannot start. Released by HOST_RP_DESTROY.
+typedef COutputDevice* (*HostRpCreateProc)(int32_t targetType, void* targetData);
+typedef int32_t (*HostRpDestroyProc)(COutputDevice* chain);
 struct StreamDesc;
 // Stream descriptors of the exchange format (io/metafile/stream_desc.h).
 typedef int (*HostQxfStreamOpenProc)(uintptr_t source, uint32_t flags, int forReading,

@@ -33,6 +33,7 @@
 #include "raster/rect.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
+#include "render/rp_calls.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ namespace {
 static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
 static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromRangesProc>);
 static_assert(std::is_same_v<decltype(&FltReadAheadPng), HostPngReadAheadProc>);
+static_assert(std::is_same_v<decltype(&RpCreate), HostRpCreateProc>);
+static_assert(std::is_same_v<decltype(&RpDestroy), HostRpDestroyProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -145,6 +148,8 @@ int FilterManager::BuildServiceTables() {
   s[HOST_FLT_BEGIN_WITH_FORMAT] = Slot(FltBeginWithFormat);
   s[HOST_FLT_END] = Slot(FltEnd);
   s[HOST_FLT_WRITE_END] = Slot(FltWriteEnd);
+  s[HOST_RP_CREATE] = Slot(RpCreate);
+  s[HOST_RP_DESTROY] = Slot(RpDestroy);
   s[HOST_QXF_STREAM_OPEN] = Slot(QxfStreamOpen);
   s[HOST_QXF_STREAM_CLOSE] = Slot(QxfStreamClose);
   s[HOST_TEMP_BLOCK_OPEN] = Slot(TempBlockOpen);

@@ -7,6 +7,8 @@
 #include "io/filter/format_entry.h"
 #include "io/filter/filter_state.h"
 #include "io/filter/host_slots.h"
+#include "raster/image.h"
+#include "render/rp_calls.h"
 
 namespace {
 
@@ -18,8 +20,6 @@ constexpr int32_t PAGE_HALF_WIDTH = 1016000, PAGE_HALF_HEIGHT = 1397000;
 constexpr int32_t COLOR_MODEL_GREY = 5;
 constexpr int32_t TARGET_BANDS = 40, TARGET_DEVICE_DPI = 300, TARGET_COPIES = 1;
 constexpr int32_t DITHER_ON = 3;
-
-typedef void* (*HostRpCreateProc)(int32_t targetType, const void* params);
 
 }  // namespace
 
@@ -73,13 +73,47 @@ void FltDefaultDrawingArea(FilterRequest* request) {
   request->area[3] = -PAGE_HALF_HEIGHT;
 }
 
+RasterTargetData FltRasterTargetData(const RasterTargetParams& params) {
+  RasterTargetData data = {};
+  data.makeImage = 1;
+  data.kind = params.pixelKind;
+  data.width = params.width;
+  data.height = params.height;
+  data.resolutionX = params.xResolution;
+  data.resolutionY = params.yResolution;
+  data.rect = {params.area[0], params.area[1], params.area[2], params.area[3]};
+  data.defaultAngle = RASTER_DEFAULT_ANGLE;
+  data.greekSize = RASTER_GREEK_SIZE;
+  data.ditherMode = params.ditherMode;
+  data.smoothing = params.smoothing;
+  return data;
+}
+
+// The chain keeps a pointer to its data: the request's state record holds it until release.
 int FilterManager::MakeRasterTarget(FilterRequest* request, int grey, int dither, int smoothing) {
-  const RasterTargetParams params = FltRasterTargetParams(request, grey, dither, smoothing);
+  if (!FltMakeState(request)) return 0;
+  FilterStateRecord* record = FltStateRecord(request);
+  ImgFree(FltReleaseRasterTarget(request));
   const auto create = HostService<HostRpCreateProc>(request->hostServices, HOST_RP_CREATE);
-  void* target = create ? create(RP_TARGET_RASTER, &params) : nullptr;
+  if (create == nullptr) return 0;
+  record->raster = FltRasterTargetData(FltRasterTargetParams(request, grey, dither, smoothing));
+  COutputDevice* target = create(RP_TARGET_RASTER, &record->raster);
   if (target == nullptr) return 0;
   request->drawing = target;
+  record->rasterTarget = 1;
   return 1;
+}
+
+ImageHeader* FltReleaseRasterTarget(FilterRequest* request) {
+  FilterStateRecord* record = FltStateRecord(request);
+  if (record == nullptr || !record->rasterTarget) return nullptr;
+  const auto destroy = HostService<HostRpDestroyProc>(request->hostServices, HOST_RP_DESTROY);
+  (destroy ? destroy : RpDestroy)(static_cast<COutputDevice*>(request->drawing));
+  request->drawing = nullptr;
+  record->rasterTarget = 0;
+  ImageHeader* image = record->raster.image;
+  record->raster.image = nullptr;
+  return image;
 }
 
 namespace {

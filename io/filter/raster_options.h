@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "io/filter/filter_request.h"
+#include "render/targets/raster_target_data.h"
 
 // Depth codes 0 to 5: 1, 4, 8 grey, 8, 24 and 32 bits per pixel.
 inline constexpr int RASTER_DEPTH_CODES = 6;
@@ -55,14 +56,19 @@ struct RasterTargetParams {
 };
 static_assert(sizeof(RasterTargetParams) == 100);
 
-// The target type the pipeline's creation takes for a raster target.
-inline constexpr int32_t RP_TARGET_RASTER = 11;
 // Pixel kinds of the raster target.
 int32_t FltRasterPixelKind(int32_t bitsPerPixel, int grey, int32_t colorModel);
 
 // The record for the request (its area, resolutions, size and bits per pixel).
 RasterTargetParams FltRasterTargetParams(const FilterRequest* request, int grey, int dither,
                                          int smoothing);
+// The rendering pipeline's data of a raster target that makes the new image the record
+// describes.
+RasterTargetData FltRasterTargetData(const RasterTargetParams& params);
+// Releases the raster target that FilterManager::MakeRasterTarget made for the request's
+// `drawing` (through host service slot 7) and hands over the image it rendered; null when the
+// request has no raster target.
+ImageHeader* FltReleaseRasterTarget(FilterRequest* request);
 // An empty area (bottom equal to top) becomes the 8 by 11 inch page centred on the origin.
 void FltDefaultDrawingArea(FilterRequest* request);
 

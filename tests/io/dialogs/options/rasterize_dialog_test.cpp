@@ -354,7 +354,7 @@ TEST_F(Rasterize, ADrawingReadWithoutAreaIsReadAtThePage) {
   FilterRequest r = DrawingRequest(FRQ_NO_DIALOG);
   r.area[1] = r.area[2] = 0;
   ASSERT_EQ(FltBegin(&r), 1);
-  // The rendering pipeline offers no raster target yet: the read is refused.
+  // The stored size follows the drawing's empty area at 0 x 0: no raster target can start.
   EXPECT_EQ(FltImport(&r), 0);
   EXPECT_EQ((std::vector<int32_t>(r.area, r.area + 4)),
             (std::vector<int32_t>{-1016000, 1397000, 1016000, -1397000}));

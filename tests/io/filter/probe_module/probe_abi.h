@@ -18,6 +18,8 @@ inline constexpr int32_t PROBE_FAIL_WRITE_END = 0x40;
 inline constexpr int PROBE_SELECTOR_SHIFT = 16;
 
 inline constexpr uint32_t PROBE_CODE = 0x8042;
+// The grey level a read paints its drawing target.
+inline constexpr uint8_t PROBE_DRAWING_GREY = 0x40;
 inline constexpr char PROBE_TEXT[] = "The probe's own words.";
 
 struct ProbeCall {

@@ -2,7 +2,8 @@
 // and answers by the bits of the request's option word (probe_abi.h): its begin gives a 3 x 2
 // image of 24 bits and two pages, its read an 8-bit grey image of that size whose every pixel
 // is the page number (or, for a script file, the pages the script describes), its write puts
-// "page N;" through the output and its write end "end".
+// "page N;" through the output and its write end "end". A read with a drawing target paints the
+// target in PROBE_DRAWING_GREY instead of making an image.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -11,6 +12,7 @@
 #include "io/filter/filter_request.h"
 #include "io/filter/host_slots.h"
 #include "raster/image_rec.h"
+#include "render/output_device.h"
 #include "tests/io/filter/probe_module/probe_abi.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -128,6 +130,16 @@ int ReadScript(FilterRequest* r) {
   return 1;
 }
 
+// The drawing slots of the layer's table are not filled yet: the probe paints through the
+// target chain's own operation (a call through its table, which needs no type information of
+// the program's).
+__attribute__((no_sanitize("vptr"))) int PaintDrawing(FilterRequest* r) {
+  ColorRec grey = {};
+  grey.model = CLR_RGB;
+  grey.comp[0] = grey.comp[1] = grey.comp[2] = PROBE_DRAWING_GREY;
+  return static_cast<COutputDevice*>(r->drawing)->FillTargetColor(0, &grey) == RP_OK;
+}
+
 int ReadPage(FilterRequest* r) {
   auto create = HostService<HostImgCreateProc>(r->hostServices, HOST_IMG_CREATE);
   auto write = HostService<HostImgWriteRectProc>(r->hostServices, HOST_IMG_WRITE_RECT);
@@ -176,6 +188,7 @@ int Answer(int index, int32_t selector, FilterRequest* r) {
       r->pageKind = FPK_IMAGE;
       return 1;
     case FLT_SEL_READ:
+      if (r->drawing) return PaintDrawing(r);
       return IsScript(r) ? ReadScript(r) : ReadPage(r);
     case FLT_SEL_WRITE_BEGIN:
       r->flags2 = FWC_RGB | FWC_GREY;
