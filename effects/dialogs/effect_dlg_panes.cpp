@@ -5,6 +5,7 @@
 
 #include "effects/dialogs/effect_dlg.h"
 #include "effects/effect_command.h"
+#include "foundation/app_handles.h"
 #include "foundation/res_module.h"
 #include "platform/base/codepage.h"
 #include "foundation/res_string.h"
@@ -189,7 +190,7 @@ bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtI
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = m_hWnd;
-  block.hInstance = GetModuleHandleA(nullptr);
+  block.hInstance = AppGetResourceModule();  // the file dialog's template lives there
   block.lpstrFilter = filtered ? filter : nullptr;
   block.nFilterIndex = 1;
   block.lpstrFile = fileName;
