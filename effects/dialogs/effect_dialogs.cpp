@@ -6,6 +6,7 @@
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
+#include "effects/dialogs/flow_streaks_dlg.h"
 #include "effects/dialogs/glow_dlg.h"
 #include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
@@ -41,6 +42,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (CurveShiftDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (FlowStreaksDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {
