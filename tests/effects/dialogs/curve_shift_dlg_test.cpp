@@ -3,7 +3,8 @@
 // old file; in the dialog the curve from points in each kind, a hand-drawn run and its
 // smoothing, the reversed table, one preview a change and none for a click that changes
 // nothing, Reset, the remembered preset loaded at the start, saving and loading through the
-// file dialog, its look, Cancel changing nothing and OK applying the engine's run of the table.
+// file dialog, the object mode's name of the last edge mode, its look, Cancel changing nothing
+// and OK applying the engine's run of the table.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/curve_shift_effect.h"
@@ -32,7 +34,9 @@
 #include "platform/comdlg/commdlg.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/options/curve_edit.h"
@@ -450,6 +454,29 @@ TEST_F(CurveShiftDialog, PresetsAreLoadedRememberedAndSavedThroughTheFileDialog)
   EXPECT_EQ(RunCommand(shift, RUN_INTERACTIVE), 0);
   EXPECT_TRUE(ran);
   CurveFree(drawn);
+}
+
+TEST_F(CurveShiftDialog, InObjectModeTheLastEdgeModeClears) {
+  CImageDocument* doc = OpenPhoto(80, 60);
+  ASSERT_NE(doc, nullptr);
+  ImageHeader* pixels = ImageOfBytes(IMG_RGB24, 80, 60, ImageBytes(doc->record->objects->bitmap));
+  ImageHeader* shape = ImgCreate(IMG_MASK8, 80, 60, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_TRUE(pixels && shape);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL whole = {0, 59, 79, 0};
+  ImgPaintRect(ctx, shape, &whole, &open);
+  CtxFree(ctx);
+  AddObjectOverLockedBase(doc, pixels, shape);
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  bool ran = false;
+  WhenTheDialogRuns([&](HWND dialog) {
+    ran = true;
+    EXPECT_EQ(ItemText(dialog, FXD_SHIFT_EDGES + 2), ResLoadString(7868));
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CEffect12112(doc), RUN_INTERACTIVE), 0);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(CurveShiftDialog, LooksAsReviewed) {
