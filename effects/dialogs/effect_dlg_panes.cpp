@@ -13,7 +13,6 @@
 #include "foundation/ui/window_helpers.h"
 #include "framework/wnd/fw_types.h"
 #include "platform/comdlg/commdlg.h"
-#include "platform/kernel/modules.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"

@@ -41,10 +41,10 @@ int PresetWrite(LPCSTR path, LPCSTR signature, LPCSTR description, const uint8_t
 // message for a file of another kind. Nothing for PRESET_OK.
 void PresetReport(int result, UINT wrongKindId);
 
-// Takes `count` bytes off the front of a body being read; false, with nothing taken, when fewer
-// are left.
+// What is left of a body being read.
 struct PresetCursor {
   const uint8_t* at;
   size_t left;
 };
+// Takes `count` bytes off the front into `out`; false, with nothing taken, when fewer are left.
 bool PresetTake(PresetCursor* cursor, void* out, size_t count);
