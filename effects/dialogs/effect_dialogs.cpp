@@ -2,9 +2,11 @@
 
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/band_filter_dlg.h"
+#include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
+#include "effects/dialogs/flow_streaks_dlg.h"
 #include "effects/dialogs/glow_dlg.h"
 #include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
@@ -39,6 +41,8 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (LightingDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (CurveShiftDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (FlowStreaksDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

@@ -1,10 +1,10 @@
-// The lighting dialog's preset handlers over the preset file, and the prompt that asks a
-// preset's name.
+// The lighting dialog's preset handlers over the preset file.
 #include <strings.h>
 
 #include <cstdio>
 
 #include "effects/dialogs/lighting_dlg.h"
+#include "effects/dialogs/preset_name_dlg.h"
 #include "effects/engine/fx_presets.h"
 #include "effects/lighting_effects.h"
 #include "foundation/res_string.h"
@@ -13,7 +13,6 @@
 #include "platform/user/messages.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/timer.h"
-#include "ui/shell/app_dialog.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr UINT STR_DELETE_REFUSED = 7792;
 constexpr UINT STR_SAVE_CAPTION = 7793;
 constexpr UINT STR_SAVE_ASK = 7794;
 constexpr UINT STR_SAVE_REFUSED = 7795;
-constexpr UINT NAME_PROMPT = 12116;
 
 // A message of string `text` formatted with the name, under string `caption`: the answer.
 int Say(HWND owner, UINT text, UINT caption, const std::string& name, UINT buttons) {
@@ -31,29 +29,6 @@ int Say(HWND owner, UINT text, UINT caption, const std::string& name, UINT butto
   std::snprintf(message, sizeof message, ResLoadString(text), name.c_str());
   return ::MessageBoxA(owner, message, ResLoadString(caption), buttons | MB_ICONEXCLAMATION);
 }
-
-// The name prompt: its edit takes at most the longest name, and OK ends it only with a name.
-class CPresetNameDlg : public CAppDialog {
- public:
-  CPresetNameDlg(std::string* name, CWnd* parent) : CAppDialog(NAME_PROMPT, parent), name_(name) {}
-
-  BOOL OnInitDialog() override {
-    CAppDialog::OnInitDialog();
-    ::SendMessageA(::GetDlgItem(m_hWnd, FXD_LIGHT_NAME), EM_LIMITTEXT, FX_PRESET_NAME_MAX, 0);
-    ::SetFocus(::GetDlgItem(m_hWnd, FXD_LIGHT_NAME));
-    return FALSE;
-  }
-  void OnOK() override {
-    char text[FX_PRESET_NAME_MAX + 1] = {};
-    ::GetDlgItemTextA(m_hWnd, FXD_LIGHT_NAME, text, sizeof text);
-    if (!text[0]) return;
-    *name_ = text;
-    CAppDialog::OnOK();
-  }
-
- private:
-  std::string* name_;
-};
 
 LRESULT Presets(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return ::SendMessageA(::GetDlgItem(dialog, FXD_LIGHT_PRESETS), message, wParam, lParam);
@@ -95,7 +70,7 @@ void CEffectDlg12115::LoadPreset() {
 }
 
 INT_PTR CEffectDlg12115::AskName(std::string* name) {
-  CPresetNameDlg prompt(name, this);
+  CPresetNameDlg prompt(name, FX_PRESET_NAME_MAX, this);
   return prompt.DoModal();
 }
 
