@@ -13,6 +13,8 @@ inline constexpr int32_t PROBE_ID = 1008;         // reads and writes, files *.P
 inline constexpr int32_t PROBE_READ_ONLY = 1009;  // cannot be written
 inline constexpr int32_t PROBE_OTHER = 1010;      // files *.PRX
 inline constexpr uint32_t PROBE_FLAGS = 0x7090;   // RGB, grey, readable, writable, raster
+inline constexpr int32_t PROBE_DRAWING = 1011;    // a drawing, files *.PRD
+inline constexpr uint32_t PROBE_DRAWING_FLAGS = 0x9000;  // readable, drawings
 
 inline std::string ProbeModule() {
   return std::filesystem::path(LIMNER_PROBE_MODULE).filename().string();
@@ -33,6 +35,14 @@ inline int StartProbeLayer(uint32_t startFlags = FLT_START_APPLICATION) {
   IoLinkModule(LIMNER_PROBE_MODULE);
   IoLinkModule(LIMNER_NOENTRY_MODULE);
   return IoRestartLayer(IoListLines(ProbeFormats()), startFlags);
+}
+
+// Starts the layer over the probe's formats and its drawing format.
+inline int StartProbeDrawingLayer() {
+  std::vector<IoFormatLine> formats = ProbeFormats();
+  formats.push_back({"ProbeDrawing", ProbeModule(), 3, PROBE_DRAWING, PROBE_DRAWING_FLAGS, "*.PRD"});
+  IoLinkModule(LIMNER_PROBE_MODULE);
+  return IoRestartLayer(IoListLines(formats));
 }
 
 // The probe's call log; the test keeps the module loaded from its first look on.

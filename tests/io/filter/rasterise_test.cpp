@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t PROBE_DRAWING = 1011;
-constexpr uint32_t DRAWING_FLAGS = 0x9000;  // readable, drawings
 constexpr int32_t INCH = 254000;
 
 FltRasterChoice g_choice;
@@ -29,10 +27,7 @@ int Choose(FilterRequest*, int, int, FltRasterChoice* out) {
 class Rasterise : public testing::Test {
  protected:
   void SetUp() override {
-    std::vector<IoFormatLine> formats = ProbeFormats();
-    formats.push_back({"ProbeDrawing", ProbeModule(), 3, PROBE_DRAWING, DRAWING_FLAGS, "*.PRD"});
-    IoLinkModule(LIMNER_PROBE_MODULE);
-    ASSERT_EQ(IoRestartLayer(IoListLines(formats)), 1);
+    ASSERT_EQ(StartProbeDrawingLayer(), 1);
     drawing_ = IoWriteFile("picture.prd", std::string(64, '\x07'));
     FltSetRasterOptionsProc(Choose);
   }

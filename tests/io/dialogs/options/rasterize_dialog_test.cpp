@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t PROBE_DRAWING = 1011;
-constexpr uint32_t DRAWING_FLAGS = 0x9000;  // readable, drawings
 constexpr int32_t INCH = 254000;
 enum : int {
   ID_KEEP = 135, ID_DITHER = 147, ID_DEPTHS = 165, ID_SIZES = 166, ID_WIDTH = 169, ID_HEIGHT = 170,
@@ -39,10 +37,7 @@ enum : int {
 class Rasterize : public testing::Test {
  protected:
   void SetUp() override {
-    std::vector<IoFormatLine> formats = ProbeFormats();
-    formats.push_back({"ProbeDrawing", ProbeModule(), 3, PROBE_DRAWING, DRAWING_FLAGS, "*.PRD"});
-    IoLinkModule(LIMNER_PROBE_MODULE);
-    ASSERT_EQ(IoRestartLayer(IoListLines(formats)), 1);
+    ASSERT_EQ(StartProbeDrawingLayer(), 1);
     RasterizeDialogInstall();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(ControlsRegisterClasses());
