@@ -140,7 +140,12 @@ int Begin(FilterRequest* r) {
   Picture pic;
   if (!PictureOf(r, &pic)) return 0;
   if (ModPage(r) > 1) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
-  if (!ModSizeFits(r, pic.width, pic.height, 24, MOD_MODE_RGB)) return 0;
+  // The size is where the rasterising choice starts, which may make it smaller; whether the
+  // size chosen fits in memory is the reader's to ask.
+  pic.width = std::max<int64_t>(pic.width, 1);
+  pic.height = std::max<int64_t>(pic.height, 1);
+  if (pic.width > INT32_MAX || pic.height > INT32_MAX)
+    return ModFail(r, MOD_ERR_TOO_LARGE, "The metafile's picture is too large.");
   // The caller's area stands; an empty one becomes the file's own.
   if (r->area[1] == r->area[3] && pic.area[1] != pic.area[3])
     for (int i = 0; i < 4; ++i) r->area[i] = int32_t(pic.area[i]);

@@ -161,6 +161,7 @@ TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
   struct Case {
     const char* what;
     std::string bytes;
+    uint32_t code = MOD_ERR_DAMAGED;  // when the module refuses it
   } cases[] = {
       {"placeable cut after 30 bytes", wmf.substr(0, 30)},
       {"placeable, 0 units an inch", patched(wmf, 14, 0, 2)},
@@ -171,6 +172,8 @@ TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
       {"EMF header past the end", patched(emf, 4, 0x10000, 4)},
       {"EMF frame of no width", patched(emf, 32, 0, 4)},
       {"EMF device of 0 millimetres", patched(emf, 80, 0, 4)},
+      {"EMF picture of more than 2^31 pixels across", patched(patched(emf, 72, 0x7FFFFFFF, 4), 80, 1, 4),
+       MOD_ERR_TOO_LARGE},
       {"EMF record of size 0", patched(emf, emfHeader + 4, 0, 4)},
       {"EMF cut inside a record", emf.substr(0, emfHeader + 6)},
   };
@@ -182,7 +185,7 @@ TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
     EXPECT_EQ(b.r.resultImage, nullptr);
     EXPECT_EQ(b.r.drawing, nullptr) << "the raster target is released";
     if (b.r.errorCode >= FLT_ERR_MODULE_FIRST) {
-      EXPECT_EQ(b.r.errorCode, MOD_ERR_DAMAGED);
+      EXPECT_EQ(b.r.errorCode, c.code);
       EXPECT_NE(b.r.errorText, nullptr);
     } else {
       EXPECT_NE(b.r.errorCode, 0u);
