@@ -35,6 +35,7 @@ enum : int {
   HOST_FLT_WRITE_END = 5,
   HOST_RP_CREATE = 6,
   HOST_RP_DESTROY = 7,
+  HOST_MF_IMPORT = 8,
   HOST_QXF_STREAM_OPEN = 11,
   HOST_QXF_STREAM_CLOSE = 12,
   HOST_NOTIFY_DOCUMENT = 21,
@@ -120,6 +121,11 @@ typedef int32_t (*HostFltCallProc)(FilterRequest* request);
 // outlive the chain; null when it cannot start. Released by HOST_RP_DESTROY.
 typedef COutputDevice* (*HostRpCreateProc)(int32_t targetType, void* targetData);
 typedef int32_t (*HostRpDestroyProc)(COutputDevice* chain);
+// Plays the Windows or enhanced metafile at `path` into the chain's destination rectangle (chain
+// units, y up); keepAspect scales both axes alike. 0 done, 1 stopped, 2 unreadable
+// (io/metafile/metafile_import.h: MetafileImport).
+typedef int32_t (*HostMfImportProc)(COutputDevice* chain, const char* path, const RectL* destination,
+                                    int32_t keepAspect);
 struct StreamDesc;
 // Stream descriptors of the exchange format (io/metafile/stream_desc.h).
 typedef int (*HostQxfStreamOpenProc)(uintptr_t source, uint32_t flags, int forReading,

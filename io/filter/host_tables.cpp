@@ -19,6 +19,7 @@
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_state.h"
 #include "io/filter/read_ahead.h"
+#include "io/metafile/metafile_import.h"
 #include "io/metafile/stream_desc.h"
 #include "platform/base/dib_expand.h"
 #include "raster/cache/tile_codec.h"
@@ -43,6 +44,7 @@ static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromR
 static_assert(std::is_same_v<decltype(&FltReadAheadPng), HostPngReadAheadProc>);
 static_assert(std::is_same_v<decltype(&RpCreate), HostRpCreateProc>);
 static_assert(std::is_same_v<decltype(&RpDestroy), HostRpDestroyProc>);
+static_assert(std::is_same_v<decltype(&MetafileImport), HostMfImportProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -150,6 +152,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_FLT_WRITE_END] = Slot(FltWriteEnd);
   s[HOST_RP_CREATE] = Slot(RpCreate);
   s[HOST_RP_DESTROY] = Slot(RpDestroy);
+  s[HOST_MF_IMPORT] = Slot(MetafileImport);
   s[HOST_QXF_STREAM_OPEN] = Slot(QxfStreamOpen);
   s[HOST_QXF_STREAM_CLOSE] = Slot(QxfStreamClose);
   s[HOST_TEMP_BLOCK_OPEN] = Slot(TempBlockOpen);
