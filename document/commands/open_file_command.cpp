@@ -16,6 +16,7 @@
 #include "framework/doc/view.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "io/import/import_steps.h"
 #include "io/import/open_dialog.h"
 
 IMPLEMENT_DYNAMIC(CFileCommand, CImageCommand)
@@ -76,6 +77,8 @@ bool CFileCommand::AskParameters() {
 bool CFileCommand::PrepareRequest() {
   if (request.state) return true;
   request.fileName = path;
+  // Begun as the import will read it: a drawing asks its rasterising options here.
+  request.flags |= IMPORT_FLAGS;
   if (FltBegin(&request)) return true;
   ReportFilterError(&request, 1);
   FltEnd(&request);

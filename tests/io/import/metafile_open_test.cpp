@@ -193,17 +193,12 @@ TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
   }
 }
 
-TEST_F(MetafileOpen, TheOpenCommandMakesADocumentOfAnEmfAtItsOwnSize) {
-  // The fixture's reference device made a screen of 96 dpi: 816 by 1054 pixels over its 216 by
-  // 279 millimetres.
-  std::string emf = Fixture("shapes.emf");
-  const uint8_t device[8] = {0x30, 0x03, 0, 0, 0x1E, 0x04, 0, 0};
-  emf.replace(72, 8, reinterpret_cast<const char*>(device), 8);
+TEST_F(MetafileOpen, TheOpenCommandAsksTheRasterisingOptionsAndDrawsAtTheChosenSize) {
+  const std::string path = IoWriteFile("drawing.emf", Fixture("shapes.emf"));
   CImageDocument doc;
-  const std::string path = IoWriteFile("drawing.emf", emf);
   EXPECT_EQ((new COpenFileCommand(&doc, path.c_str()))->Run(0), 1);
   ASSERT_NE(doc.record, nullptr);
-  EXPECT_EQ((std::vector<int32_t>{doc.record->width, doc.record->height}), (std::vector<int32_t>{642, 480}));
+  EXPECT_EQ((std::vector<int32_t>{doc.record->width, doc.record->height}), (std::vector<int32_t>{160, 120}));
   EXPECT_TRUE(AnyInk(PixelsOf(doc.record->objects->bitmap)));
   EXPECT_EQ(std::string(doc.GetPathName()), path);
   EXPECT_TRUE(Boxes().empty());
