@@ -296,6 +296,21 @@ TEST_F(ButtonPanel, ADeclinedPinnedCellIsAWhiteBoxWithTwoCrossingLines) {
   EXPECT_TRUE(panel->IsPinnedClicked());
 }
 
+// The drop-down grid opened by a panel never has a pinned cell; one made with it directly shows
+// the pinned cell's glyph first and runs its items down the columns after it.
+TEST_F(ButtonPanel, AColumnGridWithThePinnedCellShowsItsGlyphFirstAndTheItemsDownTheColumns) {
+  auto* grid = new CPlainScrollPanel;
+  panels_.push_back(grid);
+  grid->m_columnMajor = 1;
+  grid->m_host = palette_;
+  ASSERT_TRUE(grid->Create(Setup(8, 3, 3, SPS_PINNED_CELL | SPS_FRAME_BEVEL, 24, 24),
+                           WS_POPUP | WS_VISIBLE | WS_DLGFRAME, RECT{400, 60, 401, 61},
+                           CWnd::FromHandle(parent_), 0));
+  EXPECT_FALSE(grid->m_hBar->IsWindowVisible());  // nine cells in nine
+  Pump();
+  EXPECT_EQ(CompareWindowGolden(*grid, "ui/controls", "plain_scroll_panel_pinned"), "");
+}
+
 TEST_F(ButtonPanel, APressBesideTheCellsStartsThePalettesDrag) {
   CButtonPanel* panel = Make(20, 200);
   RECT last;

@@ -1,9 +1,11 @@
 // The scroll panel: cell rectangles and hits, the fitting of rows and columns, scroll steps with
 // and without the pinned cell, selecting an item on a later page, the notifications of presses,
-// drags and double clicks, the keys at the ends, the zoom pop-up and how a bevelled panel looks.
+// drags and double clicks, the right button and the context menu, the keys at the ends, the zoom
+// pop-up and how a bevelled panel looks.
 #include <gtest/gtest.h>
 
 #include "framework/core/module_state.h"
+#include "framework/wnd/menu.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -397,6 +399,132 @@ TEST_F(ScrollPanel, AWindowOfThePanelsClassIsAttachedAndFittedToItsClientArea) {
   Click(hwnd, c.x, c.y);
   EXPECT_EQ(Clicks(), (std::vector<LPARAM>{MAKELPARAM(7, 1)}));
   DestroyWindow(hwnd);
+}
+
+TEST_F(ScrollPanel, ARightPressSelectsTheCellUnderItAndSendsNothing) {
+  // Five items in two rows of four: positions 5 to 7 hold no item.
+  CScrollPanel* panel = MakePanel(Setup(5, 2, 4));
+  panel->SelectItem(1);
+  g_panelHeard.clear();
+  struct Case {
+    int col, row, selected;
+  } cases[] = {{3, 0, 3}, {2, 1, -1}, {0, 1, 4}};
+  for (const Case& c : cases) {
+    const int x = c.col * 16 + 8, y = c.row * 16 + 8;
+    Press(*panel, x, y, BB_RIGHT);
+    EXPECT_EQ(panel->GetPos(), c.selected) << c.col << "," << c.row;
+    EXPECT_EQ(panel->m_pressedItem, c.selected) << c.col << "," << c.row;
+    EXPECT_EQ(panel->m_clickKind, 0) << c.col << "," << c.row;
+    Release(*panel, x, y, BB_RIGHT);
+  }
+  for (UINT code : Codes()) EXPECT_EQ(code, (UINT)SPN_HOVER);  // only the moves there
+}
+
+// The window the panel's menu commands go to: it notes the pop-up menus shown for it, where
+// they opened, and the commands it got; when a menu first waits it right-clicks its first item.
+struct MenuOwnerLog {
+  std::vector<HMENU> shown;
+  std::vector<POINT> at;
+  std::vector<WPARAM> commands;
+};
+MenuOwnerLog g_menuOwner;
+// The context menus that reached the panel's parent.
+int g_parentContextMenus = 0;
+WNDPROC g_parentProc = nullptr;
+
+LRESULT MenuOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITMENUPOPUP) g_menuOwner.shown.push_back((HMENU)wParam);
+  if (message == WM_COMMAND && lParam == 0) g_menuOwner.commands.push_back(wParam);  // menus only
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+    // A menu still waiting after the right click is closed by a click far outside it.
+    if (!g_menuOwner.at.empty()) {
+      HeadlessClick(700, 700);
+      return 0;
+    }
+    RECT r;
+    GetWindowRect((HWND)lParam, &r);
+    g_menuOwner.at.push_back({r.left, r.top});
+    HeadlessMouseMove(r.left + 20, r.top + 8);
+    HeadlessButton(BB_RIGHT, true);
+    HeadlessButton(BB_RIGHT, false);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CountingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CONTEXTMENU) ++g_parentContextMenus;
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU) HeadlessClick(700, 700);  // not its menu
+  return CallWindowProcA(g_parentProc, window, message, wParam, lParam);
+}
+
+TEST_F(ScrollPanel, TheContextMenuIsTrackedForTheNotifyWindowUnlessTheCellOrACaptureTakesIt) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MenuOwnerProc;
+  wc.lpszClassName = "PanelMenuOwner";
+  RegisterClassA(&wc);
+  const HWND owner = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0,
+                                     nullptr);
+  ASSERT_NE(owner, 0u);
+  g_parentProc = (WNDPROC)SetWindowLongPtrA(parent_, GWLP_WNDPROC, (LONG_PTR)CountingParentProc);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 701, "First");
+  menu.AppendMenu(MF_STRING, 702, "Second");
+  ASSERT_TRUE(ScrollPanelClassRegister());
+  struct Case {
+    const char* name;
+    uint32_t style;
+    bool withMenu, leftHeld;
+    int dx;  // from the cell's left edge
+    bool tracked, toParent;
+  } cases[] = {
+      {"on a cell", 0, true, false, 8, true, false},
+      {"no menu", 0, false, false, 8, false, true},
+      {"cell hits, on the content", SPS_CELL_HITS | SPS_FRAME_BEVEL, true, false, 8, false, true},
+      {"cell hits, on the frame", SPS_CELL_HITS | SPS_FRAME_BEVEL, true, false, 1, true, false},
+      {"the mouse captured", 0, true, true, 8, false, false},
+  };
+  for (const Case& c : cases) {
+    const HWND hwnd = CreateWindowExA(0, SCROLL_PANEL_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10,
+                                      100, 40, parent_, HMENU(INT_PTR(301)),
+                                      AfxGetInstanceHandle(), nullptr);
+    ASSERT_NE(hwnd, 0u);
+    auto* panel = new CScrollPanel;
+    ASSERT_TRUE(panel->SubclassWindow(hwnd));
+    panel->SetAutoDelete();
+    ScrollPanelAttachRec rec = {RedCell, nullptr, 16, c.style, 20, 0, 0, 0,
+                                c.withMenu ? &menu : nullptr};
+    ASSERT_EQ(panel->SetupFromAttach(rec), 1);
+    panel->m_notifyWnd = owner;
+    g_menuOwner = {};
+    g_parentContextMenus = 0;
+    RECT cell;
+    panel->GetCellRect(6, &cell);
+    const POINT p = {cell.left + c.dx, cell.top + 7};
+    HeadlessClockAdvance(1000);
+    if (c.leftHeld) Press(hwnd, p.x, p.y);
+    Click(hwnd, p.x, p.y, BB_RIGHT);
+    if (c.leftHeld) Release(hwnd, p.x, p.y);
+    Pump();
+    EXPECT_EQ(g_parentContextMenus, c.toParent ? 1 : 0) << c.name;
+    if (c.tracked) {
+      POINT screen = p;
+      ClientToScreen(hwnd, &screen);
+      EXPECT_EQ(g_menuOwner.shown, (std::vector<HMENU>{menu.m_hMenu})) << c.name;
+      ASSERT_EQ(g_menuOwner.at.size(), 1u) << c.name;
+      EXPECT_EQ(g_menuOwner.at[0].x, screen.x) << c.name;
+      EXPECT_EQ(g_menuOwner.at[0].y, screen.y) << c.name;
+      // The right button chose the first item: its command reached the notify window.
+      EXPECT_EQ(g_menuOwner.commands, (std::vector<WPARAM>{701})) << c.name;
+    } else {
+      EXPECT_TRUE(g_menuOwner.shown.empty()) << c.name;
+      EXPECT_TRUE(g_menuOwner.commands.empty()) << c.name;
+    }
+    DestroyWindow(hwnd);
+  }
+  SetWindowLongPtrA(parent_, GWLP_WNDPROC, (LONG_PTR)g_parentProc);
+  DestroyWindow(owner);
+  UnregisterClassA(wc.lpszClassName, 0);
 }
 
 // Bevelled frames around red cells, the pinned cell drawn by the derived class in blue, the
