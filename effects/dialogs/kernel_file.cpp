@@ -5,6 +5,7 @@
 #include "effects/dialogs/preset_file.h"
 #include "foundation/res_string.h"
 #include "platform/base/handles.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 
 namespace {
@@ -35,7 +36,7 @@ void PutText(uint8_t* field, size_t size, LPCSTR text) {
 }  // namespace
 
 int KernelFileRead(LPCSTR path, KernelFileRec* out) {
-  if (!path || !*path) return PRESET_NOT_OPENED;
+  if (!path || !*path || !PathFitsMax(path)) return PRESET_NOT_OPENED;
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
   if (file == INVALID_HANDLE_VALUE) return PRESET_NOT_OPENED;
   uint8_t bytes[KERNEL_FILE_BYTES];

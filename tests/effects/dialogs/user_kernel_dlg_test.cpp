@@ -178,6 +178,8 @@ TEST_F(UserKernelDialog, KernelFilesReadBackAsWrittenAndShortOrForeignOnesAreRef
   KernelFileRec none;
   EXPECT_EQ(KernelFileRead(Path("missing.ker").c_str(), &none), PRESET_NOT_OPENED);
   EXPECT_EQ(KernelFileRead(Folder().c_str(), &none), PRESET_NOT_OPENED);
+  // A remembered folder and name joined beyond a path's length.
+  EXPECT_EQ(KernelFileRead((Folder() + std::string(300, 'k')).c_str(), &none), PRESET_NOT_OPENED);
 
   // A save that cannot be completed leaves the old file whole and no new file beside it.
   rlimit limit;
