@@ -73,8 +73,7 @@ int PresetRead(LPCSTR path, LPCSTR signature, char* description, std::vector<uin
   return PRESET_OK;
 }
 
-int PresetWrite(LPCSTR path, LPCSTR signature, LPCSTR description, const uint8_t* body,
-                size_t bodyBytes) {
+int PresetWriteParts(LPCSTR path, const PresetPart* parts, size_t count) {
   if (!path || !*path || !PathFitsMax(path)) return PRESET_NOT_OPENED;
   char folder[MAX_PATH], temp[MAX_PATH];
   std::strcpy(folder, path);
@@ -88,15 +87,23 @@ int PresetWrite(LPCSTR path, LPCSTR signature, LPCSTR description, const uint8_t
     DeleteFileA(temp);
     return PRESET_NOT_OPENED;
   }
-  uint8_t frame[PRESET_FRAME_BYTES];
-  PutText(frame, PRESET_SIGNATURE_BYTES, signature);
-  PutText(frame + PRESET_SIGNATURE_BYTES, PRESET_DESCRIPTION_BYTES, description);
-  const bool written = WriteAll(out, frame, sizeof frame) && WriteAll(out, body, bodyBytes) &&
-                       FlushFileBuffers(out);
+  bool written = true;
+  for (size_t i = 0; written && i < count; ++i)
+    written = WriteAll(out, parts[i].bytes, parts[i].size);
+  written = written && FlushFileBuffers(out);
   CloseHandle(out);
   if (written && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) return PRESET_OK;
   DeleteFileA(temp);
   return PRESET_NOT_WRITTEN;
+}
+
+int PresetWrite(LPCSTR path, LPCSTR signature, LPCSTR description, const uint8_t* body,
+                size_t bodyBytes) {
+  uint8_t frame[PRESET_FRAME_BYTES];
+  PutText(frame, PRESET_SIGNATURE_BYTES, signature);
+  PutText(frame + PRESET_SIGNATURE_BYTES, PRESET_DESCRIPTION_BYTES, description);
+  const PresetPart parts[] = {{frame, sizeof frame}, {body, bodyBytes}};
+  return PresetWriteParts(path, parts, 2);
 }
 
 void PresetReport(int result, UINT wrongKindId) {

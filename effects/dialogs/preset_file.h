@@ -37,6 +37,13 @@ int PresetRead(LPCSTR path, LPCSTR signature, char* description, std::vector<uin
 // new file in its folder: PRESET_OK, PRESET_NOT_OPENED or PRESET_NOT_WRITTEN.
 int PresetWrite(LPCSTR path, LPCSTR signature, LPCSTR description, const uint8_t* body,
                 size_t bodyBytes);
+// Bytes written one after another to `path` through a new file in its folder, renamed over the
+// old one once complete: PRESET_OK, PRESET_NOT_OPENED or PRESET_NOT_WRITTEN.
+struct PresetPart {
+  const uint8_t* bytes;
+  size_t size;
+};
+int PresetWriteParts(LPCSTR path, const PresetPart* parts, size_t count);
 // The result told to the user through the frame's error box; `wrongKindId` is the dialog's
 // message for a file of another kind. Nothing for PRESET_OK.
 void PresetReport(int result, UINT wrongKindId);
