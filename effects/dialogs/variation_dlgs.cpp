@@ -150,6 +150,8 @@ void CVariationDlg::DrawThumbnail(const DRAWITEMSTRUCT* item) {
     // Reports out of memory itself.
     if (!(thumbnail = CreateImageLike(image, tw, th))) return;
   }
+  // A paletted thumbnail shares the pane image's palette, which a preview build replaces.
+  if (thumbnail->type == IMG_PALETTED) thumbnail->palette = image->palette;
   // The largest centred part of the visible rect with the thumbnail's proportions.
   int64_t x = visible.x0, top = visible.top;
   const int64_t vw = RectWidth(visible), vh = RectHeight(visible);

@@ -12,6 +12,7 @@
 #include "document/object_node.h"
 #include "effects/colour_effects.h"
 #include "effects/dialogs/effect_dlg.h"
+#include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/variation_dlgs.h"
 #include "effects/effect_settings.h"
 #include "effects/engine/effect_desc.h"
@@ -22,6 +23,8 @@
 #include "platform/user/paint.h"
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/tool_run.h"
+#include "tests/ui/shell/road/photo.h"
 #include "ui/shell/document_commands.h"
 
 namespace {
@@ -253,6 +256,42 @@ TEST_F(VariationDialogs, OkAppliesTheSteppedValuesWithUndoAndRedo) {
     EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), c.expected);
     doc->OnEditUndo();
     WaitIdle(doc);
+  }
+}
+
+// A paletted photo: the thumbnails change a copy of the palette alone, and keep drawing with
+// the palette the pane shows after a build has replaced it.
+TEST_F(VariationDialogs, APalettedThumbnailDrawsWithThePanesCurrentPalette) {
+  const std::string rgb = (folder_ / "photo.png").string(), path = (folder_ / "indexed.png").string();
+  ASSERT_TRUE(WritePhoto(rgb, 60, 40));
+  ASSERT_EQ(RunTool({"convert", rgb, "-colors", "16", "PNG8:" + path}), 0);
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(path, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->record->objects->bitmap->type, IMG_PALETTED);
+  for (UINT row : {ROW_BALANCE, ROW_COMBINED}) {
+    SCOPED_TRACE(row);
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CVariationDlg* dlg = VariationOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      ran = true;
+      Serve();
+      for (int round = 0; round < 2; ++round) {
+        ClickItem(dialog, 124);
+        PaintThumbnails(dialog);
+        ASSERT_NE(dlg->thumbnail, nullptr);
+        ASSERT_EQ(dlg->thumbnail->type, IMG_PALETTED);
+        EXPECT_EQ(dlg->thumbnail->palette, ImageViewGetImage(dialog, row == ROW_BALANCE
+                                                                         ? dlg->resultViewId
+                                                                         : dlg->sourceViewId)
+                                               ->palette);
+      }
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(DocumentCommand(doc, row, CN_COMMAND, nullptr, 0), 1);
+    WaitIdle(doc);
+    EXPECT_TRUE(ran);
   }
 }
 
