@@ -16,6 +16,7 @@
 #include "effects/dialogs/picture_dlgs.h"
 #include "effects/dialogs/step_list_dlgs.h"
 #include "effects/dialogs/user_kernel_dlg.h"
+#include "effects/dialogs/variation_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
 #include "ui/shell/shell_classes.h"
@@ -47,6 +48,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (FlowStreaksDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (StepListDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (UserKernelDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (VariationDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {
