@@ -7,9 +7,14 @@
 #include "effects/effect_target.h"
 #include "effects/step_list_effect.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
 #include "raster/composite/composite.h"
@@ -146,4 +151,24 @@ void CPointListEffectDlg::DrawChoiceThumbnail(const DRAWITEMSTRUCT* item, int32_
   const RECT box = {button.left, button.top, button.right - 1, button.bottom - 1};
   DrawImageThumbnail(item->hDC, &box, thumbResult, nullptr, 15,
                      (item->itemState & ODS_SELECTED) ? 2 : 3, 0);
+}
+
+void DrawThumbnailFocusFrame(HWND dialog, const DRAWITEMSTRUCT* item) {
+  RECT frame;
+  ::GetWindowRect(item->hwndItem, &frame);
+  ::MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&frame), 2);
+  frame.left -= 1;
+  frame.top -= 1;
+  frame.right += 1;
+  frame.bottom += 1;
+  const HDC dc = ::GetDC(dialog);
+  if (!dc) return;
+  if (item->itemState & ODS_FOCUS) {
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FrameRect(dc, &frame, red);
+    DeleteObject(red);
+  } else {
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
+  }
+  ::ReleaseDC(dialog, dc);
 }

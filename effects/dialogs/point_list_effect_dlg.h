@@ -43,3 +43,7 @@ class CPointListEffectDlg : public CSourceEffectDlg {
 // A button label with its first '~' as the mnemonic marker '&', unless a second '~' follows it
 // at once; at most 63 characters are read. `out` holds 64.
 void PointListLabelText(const char* text, char* out);
+
+// The frame on the dialog one pixel outside a thumbnail button: red on the focused one, the
+// face colour on the others.
+void DrawThumbnailFocusFrame(HWND dialog, const DRAWITEMSTRUCT* item);

@@ -116,24 +116,7 @@ void CStepListDlg::DrawThumbnail(const DRAWITEMSTRUCT* item) {
   const int id = int(item->CtlID);
   DrawChoiceThumbnail(item, StepKindOf(UINT(templateId), id), stepEffect->stepValueA,
                       stepEffect->stepValueB, stepEffect->stepValueC);
-  // A frame on the dialog one pixel outside the button: red on the focused one.
-  RECT frame;
-  ::GetWindowRect(item->hwndItem, &frame);
-  ::MapWindowPoints(0, m_hWnd, reinterpret_cast<POINT*>(&frame), 2);
-  frame.left -= 1;
-  frame.top -= 1;
-  frame.right += 1;
-  frame.bottom += 1;
-  const HDC dc = ::GetDC(m_hWnd);
-  if (!dc) return;
-  if (item->itemState & ODS_FOCUS) {
-    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FrameRect(dc, &frame, red);
-    DeleteObject(red);
-  } else {
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
-  }
-  ::ReleaseDC(m_hWnd, dc);
+  DrawThumbnailFocusFrame(m_hWnd, item);
 }
 
 LRESULT CStepListDlg::OnDrawItem(WPARAM wParam, LPARAM lParam) {

@@ -194,27 +194,7 @@ void CVariationDlg::DrawThumbnail(const DRAWITEMSTRUCT* item) {
     thumbnail->palette = own;
     PalFree(copy);
   }
-  DrawFocusFrame(item);
-}
-
-void CVariationDlg::DrawFocusFrame(const DRAWITEMSTRUCT* item) {
-  RECT frame;
-  ::GetWindowRect(item->hwndItem, &frame);
-  ::MapWindowPoints(0, m_hWnd, reinterpret_cast<POINT*>(&frame), 2);
-  frame.left -= 1;
-  frame.top -= 1;
-  frame.right += 1;
-  frame.bottom += 1;
-  const HDC dc = ::GetDC(m_hWnd);
-  if (!dc) return;
-  if (item->itemState & ODS_FOCUS) {
-    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FrameRect(dc, &frame, red);
-    DeleteObject(red);
-  } else {
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
-  }
-  ::ReleaseDC(m_hWnd, dc);
+  DrawThumbnailFocusFrame(m_hWnd, item);
 }
 
 void CVariationDlg::DrawCaption(const DRAWITEMSTRUCT* item) {

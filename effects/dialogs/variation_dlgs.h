@@ -53,7 +53,6 @@ class CVariationDlg : public CInPlaceEffectDlg {
  private:
   void DrawThumbnail(const DRAWITEMSTRUCT* item);
   void DrawCaption(const DRAWITEMSTRUCT* item);
-  void DrawFocusFrame(const DRAWITEMSTRUCT* item);
 };
 
 // Three balances stepped from the result pane, shown as the step alone; the three tone ranges
