@@ -2,6 +2,7 @@
 
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/band_filter_dlg.h"
+#include "effects/dialogs/colour_replace_dlg.h"
 #include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
@@ -49,6 +50,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (StepListDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (UserKernelDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (VariationDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (ColourReplaceDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {
