@@ -454,8 +454,11 @@ void CEffectDlg12114::OnReset() {
   UpdatePreview();
   uint8_t before[4][LEVELS];
   std::copy(&curves->tables[0][0], &curves->tables[0][0] + sizeof before, &before[0][0]);
+  // The editor is told of the new curves before anything repaints it.
   MakeCurves();
   channel = kind = 0;
+  ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_SELECT, 0,
+                        LPARAM(Curves[CurrentCurve()]));
   CurveDisplayToggle = 0;
   ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_UNREVERSE, 0, 0);
   SetGamma(GAMMA_ONE, true, true);
@@ -467,8 +470,6 @@ void CEffectDlg12114::OnReset() {
   }
   SetDlgItemTextA(m_hWnd, FXD_CURVES_DESCRIPTION, "");
   UpdateSaveButton();
-  ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_SELECT, 0,
-                        LPARAM(Curves[CurrentCurve()]));
   for (int id : {FXD_CURVES_EDITOR, FXD_CURVES_RAMP_FOOT, FXD_CURVES_RAMP_SIDE, FXD_CURVES_TURN})
     RepaintItem(id);
   UpdateData(FALSE);
