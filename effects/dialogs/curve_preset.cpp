@@ -48,19 +48,24 @@ std::vector<uint8_t> CurvePresetBody(const CurveRec& curve, int direction) {
   return out;
 }
 
+bool CurvePresetSetPoints(CurveRec* curve, const uint8_t (*points)[2], int count) {
+  // The point list made n long: surplus inner points go, missing ones are inserted anywhere
+  // inside, since every point takes the file's place next.
+  while (curve->pointCount > count) CurveRemovePoint(curve, curve->first->next);
+  for (int x = 1; curve->pointCount < count; ++x)
+    if (!CurveInsertPoint(curve, POINT{x, 0})) return false;
+  int i = 0;
+  for (CurveNode* p = curve->first; p; p = p->next, ++i) {
+    p->x = points[i][0];
+    p->y = points[i][1];
+  }
+  return true;
+}
+
 int CurvePresetApply(const std::vector<uint8_t>& bytes, CurveRec* curve, int32_t* direction) {
   CurveBody body;
   if (curve->size != LEVELS || !Parse(bytes, &body)) return PRESET_DAMAGED;
-  // The point list made n long: surplus inner points go, missing ones are inserted anywhere
-  // inside, since every point takes the file's place next.
-  while (curve->pointCount > body.count) CurveRemovePoint(curve, curve->first->next);
-  for (int x = 1; curve->pointCount < body.count; ++x)
-    if (!CurveInsertPoint(curve, POINT{x, 0})) return PRESET_NO_MEMORY;
-  int i = 0;
-  for (CurveNode* p = curve->first; p; p = p->next, ++i) {
-    p->x = body.points[i][0];
-    p->y = body.points[i][1];
-  }
+  if (!CurvePresetSetPoints(curve, body.points, body.count)) return PRESET_NO_MEMORY;
   for (int level = 0; level < LEVELS; ++level) curve->table[level] = body.table[level];
   curve->kind = body.kind;
   curve->flag = body.direction;

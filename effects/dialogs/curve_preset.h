@@ -21,6 +21,10 @@ std::vector<uint8_t> CurvePresetBody(const CurveRec& curve, int direction);
 // body or a value out of range.
 int CurvePresetApply(const std::vector<uint8_t>& body, CurveRec* curve, int32_t* direction);
 
+// The curve's point list made `count` long (at least 2) and given the pairs (x, y) in order, x
+// strictly rising from 0 to the last entry; false when memory ran out part way.
+bool CurvePresetSetPoints(CurveRec* curve, const uint8_t (*points)[2], int count);
+
 // Whole files: the description (at most 255 characters) and the curve. The reader leaves the
 // description (PRESET_DESCRIPTION_BYTES), the curve and the direction as they were on failure.
 int CurvePresetWrite(LPCSTR path, LPCSTR description, const CurveRec& curve, int direction);

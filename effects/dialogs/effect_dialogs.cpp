@@ -3,6 +3,7 @@
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/colour_replace_dlg.h"
+#include "effects/dialogs/channel_curves_dlg.h"
 #include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
@@ -46,6 +47,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (CurveShiftDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (ChannelCurvesDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (FlowStreaksDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (StepListDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (UserKernelDialogModal(command, templateId, &answer)) return ResultOf(answer);
