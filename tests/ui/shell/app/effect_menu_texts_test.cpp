@@ -17,8 +17,8 @@
 
 namespace {
 
-// The items whose effects open no dialog with a caption (or whose classes have not come yet),
-// by their row in the document's table of commands.
+// The items whose effects open no dialog with a caption, by their row in the document's table
+// of commands.
 struct NamedRow {
   UINT row;
   const char* text;
@@ -26,39 +26,8 @@ struct NamedRow {
 const NamedRow WITHOUT_CAPTION[] = {
     {0, "Self Composite"},
     {1, "Desaturate"},
-    {4, "Colour Balance by Tones"},
-    {5, "Combined Colour"},
-    {8, "Colour Replace"},
-    {9, "Channel Curves"},
-    {13, "Field Lines"},
-    {14, "Colour Halftone"},
-    {15, "Lighting"},
-    {16, "Glow"},
-    {18, "Fourier Filter"},
-    {19, "Noise"},
-    {21, "Spherical Distortion"},
-    {23, "Soften and Tint"},
-    {24, "Relief"},
-    {25, "Oil Paint"},
-    {26, "Zoom Blur"},
-    {27, "Texture"},
-    {28, "Displace"},
-    {30, "Box Projection"},
-    {31, "Perspective"},
-    {32, "Curve Shift"},
-    {33, "Mesh Warp"},
-    {35, "Cells"},
-    {39, "Smear"},
-    {42, "Page Curl"},
-    {43, "Bell Blur"},
-    {44, "Directional Blur"},
-    {46, "Flow Streaks"},
-    {58, "User Kernel"},
     {68, "Automatic Levels"},
     {71, "Sample Colours"},
-    {72, "Step Filters"},
-    {73, "Step Blurs"},
-    {74, "Step Edges"},
 };
 
 // A name as the user reads it: the access-key marks and the part from the tab on dropped, and
@@ -121,6 +90,7 @@ TEST_F(EffectMenuTexts, EachItemNamesTheEffectItsRowRuns) {
       if (r.row == row) named = &r;
     if (!caption.empty()) {
       EXPECT_EQ(item, Plain(caption)) << "row " << row << ": dialog " << g_template;
+      EXPECT_EQ(named, nullptr) << "row " << row << " opens a dialog but is listed without one";
     } else {
       ASSERT_NE(named, nullptr) << "row " << row << " (" << item << ") has no name to show";
       EXPECT_EQ(item, named->text) << "row " << row;
