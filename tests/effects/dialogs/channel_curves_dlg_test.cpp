@@ -116,22 +116,6 @@ std::vector<Shape> ShapesOf(const CurveSet& s) {
   return out;
 }
 
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               std::streamsize(bytes.size()));
-}
-
-std::string ItemText(HWND dialog, int id) {
-  char text[300] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
 bool Visible(HWND dialog, int id) {
   return GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE;
@@ -177,12 +161,6 @@ class ChannelCurvesDialog : public EffectDialogTest {
     EffectDialogTest::SetUp();
     presets_ = folder_ / "tables";
     std::filesystem::create_directories(presets_);
-  }
-  void AnswerFileDialog(const std::string& path) {
-    WhenTheDialogRuns([path](HWND files) {
-      SetDlgItemTextA(files, edt1, path.c_str());
-      PostMessageA(files, WM_COMMAND, IDOK, 0);
-    });
   }
   std::string Preset(const char* name) const { return (presets_ / name).string(); }
   std::filesystem::path presets_;

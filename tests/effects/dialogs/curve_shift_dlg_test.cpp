@@ -69,22 +69,6 @@ CurveRec* CurveThrough(int kind, const Points& inner, int y0 = 128, int y1 = 128
   return curve;
 }
 
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               std::streamsize(bytes.size()));
-}
-
-std::string ItemText(HWND dialog, int id) {
-  char text[300] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
 // A press and release of the editor at curve point (x, y), with the moves of a drag between.
 void Stroke(HWND dialog, const Points& path) {
   const HWND editor = GetDlgItem(dialog, FXD_SHIFT_CURVE);
@@ -116,13 +100,6 @@ class CurveShiftDialog : public EffectDialogTest {
     EffectDialogTest::SetUp();
     curves_ = folder_ / "curves";
     std::filesystem::create_directories(curves_);
-  }
-  // The file dialog that the next click opens answered with `path`.
-  void AnswerFileDialog(const std::string& path) {
-    WhenTheDialogRuns([path](HWND files) {
-      SetDlgItemTextA(files, edt1, path.c_str());
-      PostMessageA(files, WM_COMMAND, IDOK, 0);
-    });
   }
   std::string Curve(const char* name) const { return (curves_ / name).string(); }
   std::filesystem::path curves_;

@@ -1,6 +1,8 @@
 #include "tests/effects/dialogs/dialog_fixture.h"
 
 #include <deque>
+#include <fstream>
+#include <iterator>
 
 #include "document/coverage.h"
 #include "document/doc_mask.h"
@@ -15,6 +17,7 @@
 #include "foundation/ui/slider.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -118,6 +121,29 @@ int EffectDialogTest::RunCommand(CCommand* command, int flags) {
 
 CEffectDlg* EffectDialogOf(HWND dialog) {
   return dynamic_cast<CEffectDlg*>(CWnd::FromHandlePermanent(dialog));
+}
+
+void EffectDialogTest::AnswerFileDialog(const std::string& path) {
+  WhenTheDialogRuns([path](HWND files) {
+    SetDlgItemTextA(files, edt1, path.c_str());
+    PostMessageA(files, WM_COMMAND, IDOK, 0);
+  });
+}
+
+std::string ItemText(HWND dialog, int id) {
+  char text[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               std::streamsize(bytes.size()));
 }
 
 void ClickItem(HWND dialog, int id) {

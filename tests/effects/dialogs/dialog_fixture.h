@@ -35,6 +35,8 @@ class EffectDialogTest : public MainRoad {
   // `steps` runs with the dialog the next modal loop shows (its window); steps given in turn
   // wait for a dialog each.
   void WhenTheDialogRuns(std::function<void(HWND dialog)> steps);
+  // The file dialog that the next click opens answered with `path`.
+  void AnswerFileDialog(const std::string& path);
   HWND driver_ = 0;
 };
 
@@ -43,6 +45,11 @@ class EffectDialogTest : public MainRoad {
 std::string DialogShot(HWND dialog, const char* name);
 // The effect dialog of the window; null for another window.
 CEffectDlg* EffectDialogOf(HWND dialog);
+// The text of the item `id`.
+std::string ItemText(HWND dialog, int id);
+// The bytes of a file (none when it cannot be read), and bytes written as a file.
+std::vector<uint8_t> FileBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // A click of the button `id` as the dialog hears it.
 void ClickItem(HWND dialog, int id);
 // The text typed into the item `id` over what it shows, then Tab, and the queue served.

@@ -52,12 +52,6 @@ int ScriptedOpen(FilterRequest* request, HWND, OpenDialogSetup* setup) {
   return 1;
 }
 
-std::string ItemText(HWND dialog, int id) {
-  char text[MAX_PATH] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
 class PictureDialog : public EffectDialogTest {
  protected:
   void SetUp() override {

@@ -41,22 +41,6 @@ constexpr UINT KEY_FOLDER = 2540, KEY_FILE = 2582;
 using Bytes = std::vector<uint8_t>;
 using Weights = std::array<int32_t, 25>;
 
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               std::streamsize(bytes.size()));
-}
-
-std::string ItemText(HWND dialog, int id) {
-  char text[300] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
 int Cell(int row, int column) { return FXD_KERNEL_CELL + 5 * row + column; }
 
 Weights Identity() {
@@ -114,13 +98,6 @@ class UserKernelDialog : public EffectDialogTest {
     }
     EffectSaveText(KEY_FOLDER, folder.c_str());
     EffectSaveText(KEY_FILE, name);
-  }
-  // The file dialog that the next click opens answered with `path`.
-  void AnswerFileDialog(const std::string& path) {
-    WhenTheDialogRuns([path](HWND files) {
-      SetDlgItemTextA(files, edt1, path.c_str());
-      PostMessageA(files, WM_COMMAND, IDOK, 0);
-    });
   }
   std::filesystem::path kernels_;
 };
