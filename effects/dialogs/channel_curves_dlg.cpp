@@ -291,20 +291,19 @@ void CEffectDlg12114::OnGammaSlider() {
   // The slider also reports when it takes the focus; a gamma typed between two of its positions
   // stays until the slider moves.
   if (!curve || position == GammaValueToSlider(gamma)) return;
-  SetGamma(GammaSliderToValue(position), false, true);
-  curve->parameter = gamma;
-  CurveBuildPower(curve);
-  RepaintItem(FXD_CURVES_EDITOR);
-  UpdateData(TRUE);
-  RequestPreview();
-  ShowReadout();
+  ApplyGamma(curve, GammaSliderToValue(position), false, true);
 }
 
 void CEffectDlg12114::OnGammaField() {
   CurveRec* curve = Curves[CurrentCurve()];
   const int32_t value = GammaFromField(VfGetValue(m_hWnd, FXD_CURVES_GAMMA, UNIT_PLAIN));
   if (!curve || value == gamma) return;
-  SetGamma(value, true, false);
+  ApplyGamma(curve, value, true, false);
+}
+
+void CEffectDlg12114::ApplyGamma(CurveRec* curve, int32_t value, bool moveSlider,
+                                 bool moveField) {
+  SetGamma(value, moveSlider, moveField);
   curve->parameter = gamma;
   CurveBuildPower(curve);
   RepaintItem(FXD_CURVES_EDITOR);
