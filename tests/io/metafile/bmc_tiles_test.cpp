@@ -172,8 +172,8 @@ TEST_F(TiledContainers, RowsGoOutAndComeBackAsFromAStrip) {
       ASSERT_EQ(BmcWriteHandleImage(&handleTiles.state, tileHandle, 4096, nullptr), 0);
       const std::string a = Written(handleStrip.file), b = Written(handleTiles.file);
       ASSERT_EQ(a.size(), b.size());
-      const size_t rows = littleEndian ? LeGetU32(reinterpret_cast<const uint8_t*>(a.data()) + 10) : 0;
-      EXPECT_TRUE(a.substr(rows) == b.substr(rows));
+      const size_t rowsAt = littleEndian ? LeGetU32(reinterpret_cast<const uint8_t*>(a.data()) + 10) : 0;
+      EXPECT_TRUE(a.substr(rowsAt) == b.substr(rowsAt));
       ImgHandleFree(stripHandle);
       ImgHandleFree(tileHandle);
 
