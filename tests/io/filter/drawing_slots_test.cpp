@@ -19,6 +19,7 @@
 #include "render/fonts/font_service.h"
 #include "render/hook_target.h"
 #include "render/image_ref.h"
+#include "render/devices/target_device.h"
 #include "render/rp_calls.h"
 #include "tests/io/filter/probe.h"
 #include "tests/io/filter/probe_module/probe_drawing.h"
@@ -168,7 +169,7 @@ struct SlotCase {
   const char* name;
   std::function<int32_t(COutputDevice*)> whole;
   std::vector<std::function<int32_t(COutputDevice*)>> lacking;
-  int32_t onBadChain, onLacking;
+  int32_t onBadChain, onLacking, onLive;  // on the live chain, the cases in their order
 };
 
 TEST_F(DrawingSlots, StrayChainsAndMissingArgumentsGetTheEnginesAnswer) {
@@ -184,13 +185,8 @@ TEST_F(DrawingSlots, StrayChainsAndMissingArgumentsGetTheEnginesAnswer) {
   auto text = HostService<HostRpDrawTextProc>(host, HOST_RP_DRAW_TEXT);
   auto path = HostService<HostRpDrawPathProc>(host, HOST_RP_DRAW_PATH);
   auto image = HostService<HostRpDrawImageProc>(host, HOST_RP_DRAW_IMAGE);
-  for (auto slot : {reinterpret_cast<void*>(create), reinterpret_cast<void*>(destroy),
-                    reinterpret_cast<void*>(stream), reinterpret_cast<void*>(type),
-                    reinterpret_cast<void*>(visible), reinterpret_cast<void*>(raster),
-                    reinterpret_cast<void*>(push), reinterpret_cast<void*>(pop),
-                    reinterpret_cast<void*>(text), reinterpret_cast<void*>(path),
-                    reinterpret_cast<void*>(image)})
-    ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(create && destroy && stream && type && visible && raster && push && pop && text && path &&
+              image);
 
   RasterTargetData data = {};
   data.makeImage = 1;
@@ -231,36 +227,36 @@ TEST_F(DrawingSlots, StrayChainsAndMissingArgumentsGetTheEnginesAnswer) {
   using Call = std::function<int32_t(COutputDevice*)>;
   const SlotCase cases[] = {
       {"exchange stream", [&](COutputDevice* c) { return stream(c, &streamWord); },
-       {[&](COutputDevice* c) { return stream(c, nullptr); }}, RP_NO_DEVICE, RP_MISSING},
-      {"target type", [&](COutputDevice* c) { return type(c); }, {}, 0, 0},
+       {[&](COutputDevice* c) { return stream(c, nullptr); }}, RP_NO_DEVICE, RP_MISSING, RP_EXCHANGE_ERROR},
+      {"target type", [&](COutputDevice* c) { return type(c); }, {}, 0, 0, RP_TARGET_RASTER},
       {"visible", [&](COutputDevice* c) { return visible(c, &box); },
-       {[&](COutputDevice* c) { return visible(c, nullptr); }}, 0, 0},
+       {[&](COutputDevice* c) { return visible(c, nullptr); }}, 0, 0, 1},
       {"raster", [&](COutputDevice* c) { return raster(c, picture, &box); },
        {[&](COutputDevice* c) { return raster(c, nullptr, &box); },
         [&](COutputDevice* c) { return raster(c, picture, nullptr); }},
-       RP_NO_DEVICE, RP_MISSING},
+       RP_NO_DEVICE, RP_MISSING, RP_OK},
       {"push clip", [&](COutputDevice* c) { return push(c, &rect, 0); },
        {[&](COutputDevice* c) { return push(c, nullptr, 0); },
         [&](COutputDevice* c) { return push(c, &hollow, 0); }},
-       RP_NO_DEVICE, RP_MISSING},
-      {"pop clip", [&](COutputDevice* c) { return pop(c); }, {}, RP_NO_DEVICE, 0},
+       RP_NO_DEVICE, RP_MISSING, RP_OK},
+      {"pop clip", [&](COutputDevice* c) { return pop(c); }, {}, RP_NO_DEVICE, 0, RP_OK},
       {"text",
        [&](COutputDevice* c) { return text(c, &style, font_, 0, I / 2, 0, nullptr, positions, word, 2, nullptr); },
        {[&](COutputDevice* c) { return text(c, nullptr, font_, 0, I / 2, 0, nullptr, positions, word, 2, nullptr); },
         [&](COutputDevice* c) { return text(c, &style, font_, 0, I / 2, 0, nullptr, nullptr, word, 2, nullptr); },
         [&](COutputDevice* c) { return text(c, &style, font_, 0, I / 2, 0, nullptr, positions, nullptr, -1, nullptr); }},
-       RP_NO_DEVICE, RP_MISSING},
+       RP_NO_DEVICE, RP_MISSING, RP_OK},
       {"path", [&](COutputDevice* c) { return path(c, &style, 2, points, types, &box, 0); },
        {[&](COutputDevice* c) { return path(c, nullptr, 2, points, types, &box, 0); },
         [&](COutputDevice* c) { return path(c, &style, 2, nullptr, types, &box, 0); },
         [&](COutputDevice* c) { return path(c, &style, 2, points, nullptr, &box, 0); }},
-       RP_NO_DEVICE, RP_MISSING},
+       RP_NO_DEVICE, RP_MISSING, RP_OK},
       {"image", [&](COutputDevice* c) { return image(c, &style, ref, 5, &box, nullptr, &box, 0, 0); },
        {[&](COutputDevice* c) { return image(c, nullptr, ref, 5, &box, nullptr, &box, 0, 0); },
         [&](COutputDevice* c) { return image(c, &style, nullptr, 5, &box, nullptr, &box, 0, 0); },
         [&](COutputDevice* c) { return image(c, &style, ref, 5, nullptr, nullptr, &box, 0, 0); },
         [&](COutputDevice* c) { return image(c, &style, ref, 5, &box, nullptr, nullptr, 0, 0); }},
-       RP_NO_DEVICE, RP_MISSING},
+       RP_NO_DEVICE, RP_MISSING, RP_OK},
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,13 +264,8 @@ TEST_F(DrawingSlots, StrayChainsAndMissingArgumentsGetTheEnginesAnswer) {
     EXPECT_EQ(c.whole(strayChain), c.onBadChain);
     EXPECT_EQ(c.whole(gone), c.onBadChain);
     for (const Call& lacking : c.lacking) EXPECT_EQ(lacking(live), c.onLacking);
+    EXPECT_EQ(c.whole(live), c.onLive);
   }
-  // The live chain takes the whole calls.
-  EXPECT_EQ(type(live), RP_TARGET_RASTER);
-  EXPECT_EQ(visible(live, &box), 1);
-  EXPECT_EQ(push(live, &rect, 0), RP_OK);
-  EXPECT_EQ(pop(live), RP_OK);
-  EXPECT_EQ(path(live, &style, 2, points, types, &box, 0), RP_OK);
   // The destroy slot leaves alone what it did not make, or made and already destroyed.
   EXPECT_EQ(destroy(strayChain), 0);
   EXPECT_EQ(destroy(gone), 0);
