@@ -2,34 +2,26 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "foundation/app_handles.h"
-#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/placement.h"
 #include "foundation/units.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/draw.h"
-#include "platform/gdi/objects.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
-#include "raster/draw_context.h"
-#include "raster/image.h"
-#include "raster/image_rec.h"
-#include "raster/screen/display_context.h"
-#include "raster/screen/display_draw.h"
 #include "render/image_handle.h"
 #include "render/image_ref.h"
 #include "tools/settings/fill_context.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/pattern_import.h"
-#include "tools/settings/pattern_render.h"
+#include "tools/settings/pattern_preview.h"
 #include "tools/settings/pattern_sources.h"
 #include "ui/controls/item_wnd.h"
 #include "ui/controls/value_field_api.h"
@@ -58,45 +50,6 @@ bool IsFile(const char* path) {
 }
 
 int32_t Rounded(double value) { return int32_t(std::lround(value)); }
-
-// The pattern of `image` laid by `tile` over a new RGB image of the size; null when it cannot
-// be made.
-ImageHeader* RenderPattern(ImageRef* image, const BitmapFillParams& tile, int32_t width,
-                           int32_t height) {
-  ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
-  if (best == nullptr || width < 1 || height < 1) return nullptr;
-  ImageHeader* pattern = ImgHandleShareImage(best);
-  ImageHeader* target = ImgCreate(IMG_RGB24, width, height, 0, 0, IMG_STORE_STRIP, nullptr,
-                                  nullptr);
-  DrawContext* ctx = CtxCreate();
-  ImageHeader* drawn = nullptr;
-  if (pattern && target && ctx) {
-    PatternFillContext fill = {pattern, &tile};
-    drawn = BitmapFillCallback(reinterpret_cast<intptr_t>(&fill), ctx, target, width, height);
-  } else {
-    ReportNoMemoryAt(__FILE__, __LINE__);
-  }
-  CtxFree(ctx);
-  ImgFree(pattern);
-  if (drawn == nullptr) ImgFree(target);
-  return drawn;
-}
-
-// The image stretched over the cell (right and bottom exclusive).
-void DrawImage(HDC dc, ImageHeader* image, const RECT& cell) {
-  DisplayContext* display = ImgDisplayCreate();
-  const RECT dest = {cell.left, cell.top, cell.right - 1, cell.bottom - 1};
-  if (display) ImgDisplayDraw(display, dc, image, &dest, nullptr);
-  ImgDisplayFree(display);
-}
-
-void DrawNoImage(HDC dc, const RECT& cell) {
-  FillRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
-  MoveToEx(dc, cell.left, cell.top, nullptr);
-  LineTo(dc, cell.right, cell.bottom);
-  SelectObject(dc, old);
-}
 
 CFillDlg* g_dialog = nullptr;  // one at a time
 
@@ -341,19 +294,12 @@ void CFillDlg::Repaint() {
 }
 
 void CFillDlg::DrawPreview(HDC dc, const RECT& cell) {
+  if (m_drawing) return;
+  m_drawing = true;
   RECT r = cell;
   --r.right;
   --r.bottom;
-  if (m_image == nullptr) {
-    DrawNoImage(dc, r);
-    return;
-  }
-  if (m_drawing) return;
-  m_drawing = true;
-  if (ImageHeader* shown = RenderPattern(m_image, m_work, BFD_PREVIEW, BFD_PREVIEW)) {
-    DrawImage(dc, shown, r);
-    ImgFree(shown);
-  }
+  PatternPreviewDraw(dc, r, m_image, m_work, BFD_PREVIEW);
   m_drawing = false;
 }
 
@@ -361,19 +307,11 @@ void CFillDlg::DrawEntry(HDC dc, int entry, const RECT& cell) {
   if (entry < 0) return;
   const bool cached = size_t(entry) < m_thumbs.size();
   ImageRef* thumb = cached ? m_thumbs[size_t(entry)] : PatternFileLoad(entry);
-  if (thumb == nullptr) {
-    DrawNoImage(dc, cell);
-    return;
-  }
   BitmapFillParams fitted = {};
   fitted.tileWidth = fitted.tileHeight = 100;
   fitted.flags = PATTERN_RELATIVE;
-  const int32_t w = cell.right - cell.left, h = cell.bottom - cell.top;
-  if (ImageHeader* shown = RenderPattern(thumb, fitted, w, h)) {
-    DrawImage(dc, shown, cell);
-    ImgFree(shown);
-  }
-  if (cached) return;
+  PatternPreviewDraw(dc, cell, thumb, fitted, std::max(1, int(cell.right - cell.left)));
+  if (cached || thumb == nullptr) return;
   if (size_t(entry) == m_thumbs.size() && entry < BFD_THUMBS_KEPT) m_thumbs.push_back(thumb);
   else ImageRefRelease(thumb);
 }
