@@ -20,8 +20,8 @@
 #include "raster/image_rec.h"
 #include "render/image_handle.h"
 #include "render/image_ref.h"
-#include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
+#include "tests/tools/settings/fill_dialog/fill_dialog_fixture.h"
 #include "tools/settings/bitmap_fill_dialog.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_settings.h"
@@ -31,16 +31,7 @@
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/image_app.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-int g_notices = 0;
-
-bool Convert(const std::string& args, const std::string& path) {
-  const std::string command = "convert " + args + " PNG24:'" + path + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0;
-}
 
 CFillDlg* FillDialogOf(HWND dialog) {
   return dynamic_cast<CFillDlg*>(CWnd::FromHandlePermanent(dialog));
@@ -53,49 +44,7 @@ void ChooseEntry(HWND dialog, int entry) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(BFD_LIST, ITEM_WND_SELECT), LPARAM(list));
 }
 
-// A click of the check box or radio button `id`, its state changing as a user's click does.
-void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-// The width and height of the image a record's block holds; 0 x 0 without one.
-std::pair<int, int> BlockSize(uint32_t block) {
-  ImageRef* image = PatternImageOf(block);
-  ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
-  return best ? std::pair{int(best->image->width), int(best->image->height)} : std::pair{0, 0};
-}
-
-class BitmapFillDialog : public EffectDialogTest {
- protected:
-  void SetUp() override {
-    EffectDialogTest::SetUp();
-    setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-    ASSERT_NE(OpenPhoto(64, 48), nullptr);
-    fills_ = FillFolder();
-    fs::create_directories(fills_);
-    ASSERT_TRUE(Convert("-size 20x30 gradient:red-blue", fills_ + "first.png"));
-    ASSERT_TRUE(Convert("-size 16x12 xc:yellow -fill green -draw 'rectangle 0,0 7,5'",
-                        fills_ + "second.png"));
-    ASSERT_EQ(PatternFileAdd((fills_ + "first.png").c_str()), 0);
-    ASSERT_EQ(PatternFileAdd((fills_ + "second.png").c_str()), 1);
-    // The fill tiles the first entry, and every notice of a change is counted.
-    char path[MAX_PATH];
-    std::strcpy(path, (fills_ + "first.png").c_str());
-    ASSERT_EQ(ImportCurrentFillPattern(path, 0), 1);
-    ASSERT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_PATTERN);
-    static FillNotifyHooks hooks;
-    hooks = {};
-    hooks.appContext = [] { return g_app->m_fillContext; };
-    hooks.invalidateStatus = [](int) { ++g_notices; };
-    FillSetNotifyHooks(&hooks);
-    g_notices = 0;
-  }
-  void TearDown() override {
-    AppInstallFillHooks(true);
-    EffectDialogTest::TearDown();
-    unsetenv("XDG_DATA_HOME");
-  }
-
-  std::string fills_;
-};
+using BitmapFillDialog = FillDialogs;
 
 TEST_F(BitmapFillDialog, AChosenEntryAndOkBecomeTheCurrentFillWithOneNotice) {
   FillSettings& fill = CurrentFillSettings();
@@ -191,7 +140,7 @@ TEST_F(BitmapFillDialog, AnImportedFileJoinsTheListAndAnUnreadableOneIsTold) {
 TEST_F(BitmapFillDialog, DeletingTheChosenEntryMakesTheFirstCurrentAndMissingFilesArePruned) {
   ASSERT_TRUE(Convert("-size 10x10 xc:white", fills_ + "gone.png"));
   ASSERT_EQ(PatternFileAdd((fills_ + "gone.png").c_str()), 2);
-  fs::remove(fills_ + "gone.png");
+  std::filesystem::remove(fills_ + "gone.png");
   g_boxAnswers = {IDOK};
   WhenTheDialogRuns([&](HWND dialog) {
     CFillDlg* dlg = FillDialogOf(dialog);
@@ -206,7 +155,7 @@ TEST_F(BitmapFillDialog, DeletingTheChosenEntryMakesTheFirstCurrentAndMissingFil
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(EditCurrentFill(), 0);
-  EXPECT_TRUE(fs::exists(fills_ + "second.png")) << "the file itself stays";
+  EXPECT_TRUE(std::filesystem::exists(fills_ + "second.png")) << "the file itself stays";
 }
 
 TEST_F(BitmapFillDialog, FitAndKeepProportionsInAWideBoxGiveFullWidthAndALowerHeight) {
