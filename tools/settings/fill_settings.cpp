@@ -11,6 +11,7 @@
 #include "raster/fill.h"
 #include "raster/image.h"
 #include "render/image_ref.h"
+#include "tools/settings/bitmap_fill_dialog.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_swatch.h"
 #include "tools/settings/fountain_fill.h"
@@ -18,6 +19,7 @@
 #include "tools/settings/pattern_render.h"
 #include "tools/settings/pattern_sources.h"
 #include "tools/settings/texture_library.h"
+#include "tools/tool_shell.h"
 
 namespace {
 
@@ -320,8 +322,20 @@ void FillSettings::SetFillImage(ImageHeader* image) {
 
 int FillSettings::Edit() {
   if (m_context == nullptr) m_context = AppContext();
-  // The kinds' dialogs come with their own modules; until then nothing is confirmed.
-  return 0;
+  if (m_context == nullptr || m_fill == nullptr) return 0;
+  switch (m_kind) {
+    case CURRENT_FILL_PATTERN: {
+      const TEMPID before = m_pattern.tempBlock;
+      if (!RunBitmapFillDialog(ToolShell().activeFrame(), m_context, &m_pattern)) return 0;
+      if (m_pattern.tempBlock != before) SetFillImage(OpenBitmapImage(m_pattern.tempBlock));
+      MarkChanged(CURRENT_FILL_PATTERN);
+      RebuildBitmap();
+      return 1;
+    }
+    default:
+      // The other kinds' dialogs come with their own modules; until then nothing is confirmed.
+      return 0;
+  }
 }
 
 void FillSettings::MarkChanged(int32_t kind) {
