@@ -485,12 +485,7 @@ LRESULT CFillDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CFillDlg::OnOK() {
   if (m_listIndex >= 0) PatternFileSetCurrent(m_listIndex);
   BitmapFillParams& p = *m_params;
-  p.tileWidth = m_work.tileWidth;
-  p.tileHeight = m_work.tileHeight;
-  p.offsetX = m_work.offsetX;
-  p.offsetY = m_work.offsetY;
-  p.shift = m_work.shift;
-  p.flags = m_work.flags;
+  PatternTilesCopy(&p, m_work);
   if (m_image && m_image != m_takenOver) {
     if (const TEMPID block = PatternImageStore(m_image)) {
       PatternImageFree(p.tempBlock);

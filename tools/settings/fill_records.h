@@ -54,3 +54,15 @@ struct BitmapFillParams {
   int32_t last;
   uint32_t tempBlock;
 };
+
+// Copies how a pattern's tiles lie (size, offsets, shift and flags) from one record holding
+// them to another.
+template <typename To, typename From>
+void PatternTilesCopy(To* to, const From& from) {
+  to->tileWidth = from.tileWidth;
+  to->tileHeight = from.tileHeight;
+  to->offsetX = from.offsetX;
+  to->offsetY = from.offsetY;
+  to->shift = from.shift;
+  to->flags = from.flags;
+}

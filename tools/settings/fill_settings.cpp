@@ -356,12 +356,7 @@ int FillSettings::Snapshot() {
   m_kept.texture = m_texture;
   std::memset(m_kept.patternFile, 0, sizeof m_kept.patternFile);
   if (m_context) std::memcpy(m_kept.patternFile, m_context->patternFile, FILL_PATH_CHARS);
-  m_kept.tileWidth = m_pattern.tileWidth;
-  m_kept.tileHeight = m_pattern.tileHeight;
-  m_kept.offsetX = m_pattern.offsetX;
-  m_kept.offsetY = m_pattern.offsetY;
-  m_kept.shift = m_pattern.shift;
-  m_kept.flags = m_pattern.flags;
+  PatternTilesCopy(&m_kept, m_pattern);
   return 1;
 }
 
@@ -392,12 +387,7 @@ int FillSettings::Restore() {
       if (m_context) std::memcpy(m_context->patternFile, m_kept.patternFile, FILL_PATH_CHARS);
       SetFillImage(OpenBitmapImage(m_pattern.tempBlock));
     }
-    m_pattern.tileWidth = m_kept.tileWidth;
-    m_pattern.tileHeight = m_kept.tileHeight;
-    m_pattern.offsetX = m_kept.offsetX;
-    m_pattern.offsetY = m_kept.offsetY;
-    m_pattern.shift = m_kept.shift;
-    m_pattern.flags = m_kept.flags;
+    PatternTilesCopy(&m_pattern, m_kept);
     m_kind = CURRENT_FILL_PATTERN;
     RebuildBitmap();
     swatch.Rebuild();

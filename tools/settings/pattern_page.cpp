@@ -337,12 +337,7 @@ LRESULT CPatternPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CPatternPage::OnOK() {
   FillSettings& fill = CurrentFillSettings();
   BitmapFillParams& p = fill.Pattern();
-  p.tileWidth = m_work.tileWidth;
-  p.tileHeight = m_work.tileHeight;
-  p.offsetX = m_work.offsetX;
-  p.offsetY = m_work.offsetY;
-  p.shift = m_work.shift;
-  p.flags = m_work.flags;
+  PatternTilesCopy(&p, m_work);
   if (m_image && !m_borrowed) {
     fill.SetPattern(m_image, m_file);
     m_image = nullptr;  // the fill's now, or released
