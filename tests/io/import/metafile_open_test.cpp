@@ -86,7 +86,13 @@ bool AnyInk(const std::vector<uint8_t>& pixels) {
   return false;
 }
 
-std::string WithoutPlaceableHeader() { return Fixture("shapes.wmf").substr(22); }
+// The placeable fixture without its first 22 bytes; its size in words, which counted them, is
+// made the file's own.
+std::string WithoutPlaceableHeader() {
+  std::string bare = Fixture("shapes.wmf").substr(22);
+  LePutU32(reinterpret_cast<uint8_t*>(bare.data()) + 6, uint32_t(bare.size() / 2));
+  return bare;
+}
 
 TEST_F(MetafileOpen, TheHeaderGivesAreaSizeAndResolution) {
   struct Case {
@@ -98,9 +104,9 @@ TEST_F(MetafileOpen, TheHeaderGivesAreaSizeAndResolution) {
   } cases[] = {
       // Placeable: bounds 0..7999 x 0..5999 at 1200 units an inch.
       {"placeable", Fixture("shapes.wmf"), "picture.dat", WMF, 7999, 5999, 1200, {0, 0, 1693121, -1269788}},
-      // Without it: the window extent at the screen's 96 dpi. Its first bytes pass for a TGA
-      // header, so it is known by its extension.
-      {"bare", WithoutPlaceableHeader(), "picture.wmf", WMF, 7999, 5999, 96, {0, 15872354, 21164020, 0}},
+      // Without it: the window extent at the screen's 96 dpi. Its records, walked to their end,
+      // tell it from a TGA file whatever its name.
+      {"bare", WithoutPlaceableHeader(), "picture.dat", WMF, 7999, 5999, 96, {0, 15872354, 21164020, 0}},
       // Enhanced: frame 0..16999 x 0..12699 hundredths of a millimetre, 10205 pixels over 216 mm.
       {"enhanced", Fixture("shapes.emf"), "picture.dat", EMF, 8031, 5999, 1200, {0, 0, 1699900, -1269900}},
   };
@@ -125,7 +131,7 @@ TEST_F(MetafileOpen, ImportFileDrawsAtTheChosenSizeAsTheImportDrawsDirectly) {
     int32_t depthCode, type, bits;
   } cases[] = {
       {"placeable WMF", Fixture("shapes.wmf"), "picture.dat", 4, IMG_RGB24, 24},
-      {"bare WMF", WithoutPlaceableHeader(), "picture.wmf", 4, IMG_RGB24, 24},
+      {"bare WMF", WithoutPlaceableHeader(), "picture.dat", 4, IMG_RGB24, 24},
       {"EMF", Fixture("shapes.emf"), "picture.dat", 4, IMG_RGB24, 24},
       {"EMF in grey", Fixture("shapes.emf"), "picture.dat", 2, IMG_GRAY8, 8},
   };
