@@ -157,6 +157,40 @@ TEST_F(MetafileOpen, ImportFileDrawsAtTheChosenSizeAsTheImportDrawsDirectly) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(MetafileOpen, APreviewIsThePictureReadAtThePreviewsSize) {
+  const std::string cases[][2] = {
+      {"placeable WMF", Fixture("shapes.wmf")},
+      {"bare WMF", WithoutPlaceableHeader()},
+      {"EMF", Fixture("shapes.emf")},
+  };
+  constexpr int32_t WIDTH = 96, HEIGHT = 71;  // the file's shape in a preview pane of 96
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = IoWriteFile("preview.dat", bytes);
+    // The preview read as the open dialog asks it: the area in pixel rows, no options.
+    Begun b(path, FRQ_PREVIEW | FRQ_NO_DIALOG);
+    ASSERT_EQ(b.begun, 1);
+    const int32_t rows[4] = {0, HEIGHT - 1, WIDTH - 1, 0};
+    std::copy(rows, rows + 4, b.r.area);
+    ASSERT_EQ(FltImport(&b.r), 1) << std::hex << b.r.errorCode;
+    ImageHeader* preview = b.r.resultImage;
+    b.r.resultImage = nullptr;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{preview->type, preview->width, preview->height}),
+              (std::vector<int32_t>{IMG_RGB24, WIDTH, HEIGHT}));
+    // The same pixels as the file read with that size chosen for it.
+    g_choice = {double(WIDTH), double(HEIGHT), 96, 96, 4, 0, 0};
+    DocRecord* full = ImportFile(nullptr, path.c_str(), IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(full, nullptr);
+    const std::vector<uint8_t> pixels = PixelsOf(preview);
+    EXPECT_TRUE(AnyInk(pixels));
+    EXPECT_TRUE(pixels == PixelsOf(full->objects->bitmap));
+    DocFree(&full);
+    ImgFree(preview);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
   const std::string wmf = Fixture("shapes.wmf"), emf = Fixture("shapes.emf");
   auto patched = [](std::string bytes, size_t at, uint32_t value, int width) {
