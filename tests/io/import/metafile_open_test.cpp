@@ -188,6 +188,16 @@ TEST_F(MetafileOpen, APreviewIsThePictureReadAtThePreviewsSize) {
     DocFree(&full);
     ImgFree(preview);
   }
+  // A record that cannot be played leaves no image behind.
+  std::string damaged = Fixture("shapes.wmf");
+  LePutU32(reinterpret_cast<uint8_t*>(damaged.data()) + 40, 0x7FFFFFFF);
+  Begun b(IoWriteFile("damaged.wmf", damaged), FRQ_PREVIEW | FRQ_NO_DIALOG);
+  ASSERT_EQ(b.begun, 1);
+  const int32_t rows[4] = {0, HEIGHT - 1, WIDTH - 1, 0};
+  std::copy(rows, rows + 4, b.r.area);
+  EXPECT_EQ(FltImport(&b.r), 0);
+  EXPECT_EQ(b.r.resultImage, nullptr);
+  EXPECT_EQ(b.r.errorCode, MOD_ERR_DAMAGED);
   EXPECT_TRUE(Boxes().empty());
 }
 
