@@ -18,6 +18,7 @@
 #include "color/ui/picker_geometry.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/dlg_items.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
@@ -213,8 +214,6 @@ int Clamp(int v, int lo, int hi) { return std::min(hi, std::max(lo, v)); }
 int ToPercent(int byte) { return Round(byte * 100.0 / 255.0); }
 int FromPercent(double percent) { return Clamp(Round(percent * 255.0 / 100.0), 0, 255); }
 int8_t Signed(uint8_t b) { return static_cast<int8_t>(b); }
-
-void Show(HWND dialog, int id, bool show) { ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE); }
 
 // Lab in the fields: L on 0..100, a and b on -60..60, one decimal.
 double LabL(uint8_t l) { return Round1(l * 100.0 / 255.0); }
@@ -432,8 +431,8 @@ void ColorDlgSetupPicker(ColorDlgState* state, int convert) {
 
 void ColorDlgHideField(ColorDlgState* state, int id) {
   HWND dialog = state->dialog;
-  Show(dialog, id, false);
-  Show(dialog, id + 1, false);
+  DlgItemShow(dialog, id, false);
+  DlgItemShow(dialog, id + 1, false);
 }
 
 void ColorDlgSetupField(ColorDlgState* state, int id, int labelString, double minimum,
@@ -447,26 +446,26 @@ void ColorDlgSetupField(ColorDlgState* state, int id, int labelString, double mi
   const bool enabled = state->context->colorView != 21;
   VfEnable(dialog, id, enabled);
   EnableWindow(GetDlgItem(dialog, id + 1), enabled);
-  Show(dialog, id, true);
-  Show(dialog, id + 1, true);
+  DlgItemShow(dialog, id, true);
+  DlgItemShow(dialog, id + 1, true);
 }
 
 void ColorDlgSetupFields(ColorDlgState* state) {
   HWND dialog = state->dialog;
-  for (int id : {30, 33, 73, 74, 75, 32, 65, 45, 46, 47, 48, 69, 31}) Show(dialog, id, false);
+  for (int id : {30, 33, 73, 74, 75, 32, 65, 45, 46, 47, 48, 69, 31}) DlgItemShow(dialog, id, false);
   for (int id = CDLG_FIELD_FIRST; id <= CDLG_FIELD_LAST; id += 2) ColorDlgHideField(state, id);
   const int view = state->context->colorView;
   if (const ViewSpec* spec = SpecOf(view)) {
     for (const FieldSpec& field : spec->fields)
       if (field.id) ColorDlgSetupField(state, field.id, field.label, field.minimum, field.maximum, field.minimum);
   }
-  if (view == 21) Show(dialog, CDLG_VIEW21_NOTE, true);
+  if (view == 21) DlgItemShow(dialog, CDLG_VIEW21_NOTE, true);
   // The mixing area takes the picker's place.
   const bool mixing = view == 19;
-  for (int id : {int(CDLG_MIX_AREA), 74, 75, 32, 33, int(CDLG_SLIDER)}) Show(dialog, id, mixing);
-  for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) Show(dialog, id, view == 20);
-  Show(dialog, CDLG_LIVE, view == 20);
-  Show(dialog, CDLG_PICKER, !mixing);
+  for (int id : {int(CDLG_MIX_AREA), 74, 75, 32, 33, int(CDLG_SLIDER)}) DlgItemShow(dialog, id, mixing);
+  for (int id = CDLG_CORNER_FIRST; id <= CDLG_CORNER_LAST; ++id) DlgItemShow(dialog, id, view == 20);
+  DlgItemShow(dialog, CDLG_LIVE, view == 20);
+  DlgItemShow(dialog, CDLG_PICKER, !mixing);
   ColorDlgSetupReadouts(state);
 }
 
@@ -477,12 +476,12 @@ int ReadoutGroupIndex(int base) {
 }
 
 void ColorDlgHideReadoutGroup(ColorDlgState* state, int base, int count) {
-  for (int id = base; id < base + 3 * count; ++id) Show(state->dialog, id, false);
+  for (int id = base; id < base + 3 * count; ++id) DlgItemShow(state->dialog, id, false);
 }
 
 void ColorDlgShowReadoutItem(ColorDlgState* state, int id, int labelString) {
   SetDlgItemTextA(state->dialog, id, ResLoadString(labelString));
-  for (int i = 0; i < 3; ++i) Show(state->dialog, id + i, true);
+  for (int i = 0; i < 3; ++i) DlgItemShow(state->dialog, id + i, true);
 }
 
 void ColorDlgSetupReadoutGroup(ColorDlgState* state, int base, int count, int model) {
@@ -668,8 +667,8 @@ void ColorDlgLayout(ColorDlgState* state) {
   ColorDlgSetupPicker(state, 1);
   const int view = state->context->colorView;
   const bool findShown = view != 21;
-  Show(dialog, CDLG_FIND_LABEL, findShown);
-  Show(dialog, CDLG_FIND, findShown);
+  DlgItemShow(dialog, CDLG_FIND_LABEL, findShown);
+  DlgItemShow(dialog, CDLG_FIND, findShown);
   ColorDlgSetupFields(state);
   ColorDlgColorToValues(state);
   ColorDlgNameFromPalette(state, view);
@@ -747,7 +746,7 @@ void ColorDlgDrawSwatch(const ColorRec* colour, HWND dialog, ColorContext* conte
   if (id == CDLG_SWATCH_NEW) {
     ColorRec corrected;
     const bool outside = ColorDlgGamutColor(context, colour, &corrected);
-    Show(dialog, CDLG_SWATCH_GAMUT, outside);
+    DlgItemShow(dialog, CDLG_SWATCH_GAMUT, outside);
     if (outside) ColorDlgDrawSwatch(&corrected, dialog, context, display, CDLG_SWATCH_GAMUT);
     PickerSetNewSwatchColor(dialog, id, colour);
   } else if (id == CDLG_SWATCH_OLD) {

@@ -1,6 +1,9 @@
 #include "document/commands/open_file_command.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,7 +28,13 @@ IMPLEMENT_DYNAMIC(COpenFileCommand, CFileCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_OPEN = 40;
-constexpr int32_t OPEN_KIND_RESAMPLED = 2;
+constexpr int32_t OPEN_KIND_RESAMPLED = 2, OPEN_KIND_CROP = 4;
+
+// The pixels from one edge of an area to the other, both counted.
+int32_t Span(int32_t from, int32_t to) {
+  return int32_t(std::min<int64_t>(std::abs(int64_t{to} - from) + 1, INT32_MAX));
+}
+
 constexpr UINT STR_READ_AGAIN = 1313;
 
 // Brings the document's first view's frame forward, and the main frame when it is another.
@@ -163,9 +172,15 @@ bool COpenFileCommand::Prepare() {
     return PrepareRequest() && MergeFloating();
   }
   if (!PrepareRequest()) return false;
-  CImageDocument* shell =
-      ShellHooksOf().newDocumentShell(path, request.width, request.height, request.xResolution,
-                                      request.yResolution, 0);
+  // A part of the file or the file at another size: a window of the area's size, and untitled
+  // while a resample or a crop is read.
+  const bool ofArea =
+      openKind == 1 || openKind == OPEN_KIND_RESAMPLED || openKind == OPEN_KIND_CROP;
+  const int32_t width = ofArea ? Span(area.x0, area.x1) : request.width;
+  const int32_t height = ofArea ? Span(area.top, area.bottom) : request.height;
+  const bool untitled = openKind == OPEN_KIND_RESAMPLED || openKind == OPEN_KIND_CROP;
+  CImageDocument* shell = ShellHooksOf().newDocumentShell(
+      untitled ? "" : path, width, height, request.xResolution, request.yResolution, 0);
   if (shell == nullptr) return false;
   document = shell;
   placeholder = 1;

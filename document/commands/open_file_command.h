@@ -58,7 +58,7 @@ class COpenFileCommand : public CFileCommand {
   using CFileCommand::CFileCommand;
   // Without a document: the open document of the path is taken (reused, or read again when it
   // has changes and the user agrees), else a window opens around a placeholder of the file's
-  // size and resolution.
+  // resolution and size (the area's for a part of the file or a resample, then untitled).
   bool Prepare() override;
   // Recorded unless an open document was only brought forward.
   void Commit() override;

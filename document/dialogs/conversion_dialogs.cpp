@@ -4,6 +4,7 @@
 
 #include "document/dialogs/dialog_help.h"
 #include "foundation/app_handles.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
@@ -38,19 +39,13 @@ constexpr uintptr_t FREQUENCY_UNITS = 2;  // the program's second unit list
 constexpr int UNIT_NAMES = UNIT_LIST_COMBO | UNIT_NAME_SHORT;
 constexpr double REFERENCE_RESOLUTION = 2834646.0;  // 72 dots per inch, dots per 1000 m
 
-void Show(HWND dialog, int id, bool show) {
-  if (HWND item = GetDlgItem(dialog, id)) ShowWindow(item, show ? SW_SHOW : SW_HIDE);
-}
-void Enable(HWND dialog, int id, bool enable) {
-  if (HWND item = GetDlgItem(dialog, id)) EnableWindow(item, enable ? TRUE : FALSE);
-}
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 // The colour count shows for the two optimised palettes only.
 void ShowCount(HWND dialog, int paletteId) {
   const bool optimised = paletteId == 100 || paletteId == 101;
-  Enable(dialog, ID_COUNT_LABEL, optimised);
-  Show(dialog, ID_COUNT, optimised);
+  DlgItemEnable(dialog, ID_COUNT_LABEL, optimised);
+  DlgItemShow(dialog, ID_COUNT, optimised);
 }
 
 void InitPalette(HWND dialog, const PaletteConvertOptions* options) {
@@ -60,9 +55,9 @@ void InitPalette(HWND dialog, const PaletteConvertOptions* options) {
   CheckRadioButton(dialog, ID_PAL_FIRST, ID_PAL_LAST, ID_PAL_STANDARD);
   CheckRadioButton(dialog, ID_DITHER_NONE, ID_DITHER_ORDERED, ID_DITHER_NONE);
   if (options->paletteLocked) {
-    for (int id = ID_PAL_FIRST; id <= ID_PAL_LAST; ++id) Enable(dialog, id, false);
+    for (int id = ID_PAL_FIRST; id <= ID_PAL_LAST; ++id) DlgItemEnable(dialog, id, false);
   } else {
-    Enable(dialog, ID_DITHER_ORDERED, true);
+    DlgItemEnable(dialog, ID_DITHER_ORDERED, true);
   }
   ShowCount(dialog, ID_PAL_STANDARD);
 }
@@ -139,16 +134,16 @@ void ReadBitmap(HWND dialog, const BitmapRun* run) {
 
 void BitmapOptionsShowMethod(HWND dialog, int methodId) {
   const bool threshold = methodId == ID_THRESHOLD_METHOD, screen = methodId == ID_SCREEN_METHOD;
-  Show(dialog, ID_THRESHOLD, threshold);
-  Show(dialog, THRESHOLD_LABEL, threshold);
-  for (int id : SCREEN_CONTROLS) Show(dialog, id, screen);
+  DlgItemShow(dialog, ID_THRESHOLD, threshold);
+  DlgItemShow(dialog, THRESHOLD_LABEL, threshold);
+  for (int id : SCREEN_CONTROLS) DlgItemShow(dialog, id, screen);
   if (screen) BitmapOptionsEnableScreen(dialog);
 }
 
 void BitmapOptionsEnableScreen(HWND dialog) {
   const UINT entry = ComboGetSelectedId(dialog, ID_SCREEN, BITMAP_SCREEN_FIRST, BITMAP_SCREEN_LAST);
   const bool pattern = entry == PATTERN_FIRST || entry == PATTERN_SECOND;
-  for (int id : SCREEN_FIELDS) Enable(dialog, id, !pattern);
+  for (int id : SCREEN_FIELDS) DlgItemEnable(dialog, id, !pattern);
 }
 
 void BitmapOptionsReadScreen(HWND dialog, BitmapConvertOptions* options) {

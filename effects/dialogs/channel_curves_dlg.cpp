@@ -14,6 +14,7 @@
 #include "effects/level_effects.h"
 #include "foundation/curve.h"
 #include "foundation/file_path.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/ui/slider.h"
 #include "foundation/units.h"
 #include "framework/wnd/data_exchange.h"
@@ -45,14 +46,6 @@ constexpr UINT STR_KIND_FIRST = 7880, STR_KIND_LAST = 7883;
 constexpr UINT STR_EXTENSION = 7885, STR_FILTER = 7887, STR_LOAD_TITLE = 7888,
                STR_SAVE_TITLE = 7889;
 
-void Show(HWND dialog, int id, bool on) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::ShowWindow(item, on ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(HWND dialog, int id, bool on) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::EnableWindow(item, on);
-}
-
 ColorRec Rgb(int red, int green, int blue) { return ClrPlain(CLR_RGB, blue, green, red, 0); }
 
 // The curves' display colours by image family: the channels' own, black for grey and Lab, the
@@ -78,11 +71,6 @@ int ChannelCurveCount(int32_t type) {
 
 int Level(const CurveRec* curve, int in) {
   return std::clamp(curve->table[std::clamp(in, 0, LEVELS - 1)], 0, LEVELS - 1);
-}
-
-// Lab levels as they are read: lightness 0..100, the others -60..60.
-int32_t LabShown(int row, int32_t v) {
-  return row == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
 }
 
 }  // namespace
@@ -190,7 +178,7 @@ BOOL CEffectDlg12114::OnInitDialog() {
                                     182, 183, 185, 186, 187, 191, 192, 193, 195, 196, 197};
   static const int LAB_HIDDEN[] = {169, 170, 171, 172, 173, 174, 175, 176, 183, 187, 193, 197};
   const auto hide = [this](const int* ids, size_t n) {
-    for (size_t i = 0; i < n; ++i) Show(m_hWnd, ids[i], false);
+    for (size_t i = 0; i < n; ++i) DlgItemShow(m_hWnd, ids[i], false);
   };
   UINT first = 0, last = 0;
   if (HistogramChannelNames(type, &first, &last))
@@ -199,8 +187,8 @@ BOOL CEffectDlg12114::OnInitDialog() {
     case IMG_CMYK32: hide(CMYK_HIDDEN, std::size(CMYK_HIDDEN)); break;
     case IMG_GRAY8:
       hide(GREY_HIDDEN, std::size(GREY_HIDDEN));
-      Enable(m_hWnd, FXD_CURVES_CHANNEL, false);
-      Enable(m_hWnd, FXD_CURVES_CHANNEL_LABEL, false);
+      DlgItemEnable(m_hWnd, FXD_CURVES_CHANNEL, false);
+      DlgItemEnable(m_hWnd, FXD_CURVES_CHANNEL_LABEL, false);
       break;
     case IMG_LAB24: hide(LAB_HIDDEN, std::size(LAB_HIDDEN)); break;
     default: hide(RGB_HIDDEN, std::size(RGB_HIDDEN)); break;
@@ -211,7 +199,7 @@ BOOL CEffectDlg12114::OnInitDialog() {
   ComboFillIds(m_hWnd, FXD_CURVES_KIND, STR_KIND_FIRST, STR_KIND_LAST, STR_KIND_FIRST);
   CheckDlgButton(m_hWnd, FXD_CURVES_SHOW_ALL, BST_UNCHECKED);
   for (int id : {FXD_CURVES_GAMMA_SLIDER, FXD_CURVES_GAMMA, FXD_CURVES_SMOOTH, FXD_CURVES_SHOW_ALL})
-    Enable(m_hWnd, id, false);
+    DlgItemEnable(m_hWnd, id, false);
   ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_DESCRIPTION, EM_LIMITTEXT, DESCRIPTION_MAX, 0);
   UpdateSaveButton();
   UpdateData(FALSE);
@@ -231,14 +219,14 @@ void CEffectDlg12114::RepaintItem(int id) {
 }
 
 void CEffectDlg12114::EnableKindControls(int curveKind) {
-  Enable(m_hWnd, FXD_CURVES_GAMMA_SLIDER, curveKind == CURVE_POWER);
-  Enable(m_hWnd, FXD_CURVES_GAMMA, curveKind == CURVE_POWER);
-  Enable(m_hWnd, FXD_CURVES_SMOOTH, curveKind == CURVE_FREEHAND);
+  DlgItemEnable(m_hWnd, FXD_CURVES_GAMMA_SLIDER, curveKind == CURVE_POWER);
+  DlgItemEnable(m_hWnd, FXD_CURVES_GAMMA, curveKind == CURVE_POWER);
+  DlgItemEnable(m_hWnd, FXD_CURVES_SMOOTH, curveKind == CURVE_FREEHAND);
 }
 
 void CEffectDlg12114::UpdateSaveButton() {
   const HWND edit = ::GetDlgItem(m_hWnd, FXD_CURVES_DESCRIPTION);
-  Enable(m_hWnd, FXD_CURVES_SAVE, edit && ::GetWindowTextLengthA(edit) > 0);
+  DlgItemEnable(m_hWnd, FXD_CURVES_SAVE, edit && ::GetWindowTextLengthA(edit) > 0);
 }
 
 void CEffectDlg12114::SetGamma(int32_t value, bool moveSlider, bool moveField) {
@@ -251,14 +239,14 @@ void CEffectDlg12114::ShowChannel() {
   UpdateData(TRUE);
   const bool checked = IsDlgButtonChecked(m_hWnd, FXD_CURVES_SHOW_ALL) == BST_CHECKED;
   if (type == IMG_LAB24) {
-    Show(m_hWnd, FXD_CURVES_SHOW_ALL, false);
+    DlgItemShow(m_hWnd, FXD_CURVES_SHOW_ALL, false);
     ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_HIDE_OTHERS, 0, 0);
   } else if (CurrentCurve() == MASTER) {
     CheckDlgButton(m_hWnd, FXD_CURVES_SHOW_ALL, BST_UNCHECKED);
     if (checked) ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_HIDE_OTHERS, 0, 0);
-    Enable(m_hWnd, FXD_CURVES_SHOW_ALL, false);
+    DlgItemEnable(m_hWnd, FXD_CURVES_SHOW_ALL, false);
   } else {
-    Enable(m_hWnd, FXD_CURVES_SHOW_ALL, true);
+    DlgItemEnable(m_hWnd, FXD_CURVES_SHOW_ALL, true);
   }
   CurveRec* curve = Curves[CurrentCurve()];
   if (!curve) return;
@@ -291,20 +279,19 @@ void CEffectDlg12114::OnGammaSlider() {
   // The slider also reports when it takes the focus; a gamma typed between two of its positions
   // stays until the slider moves.
   if (!curve || position == GammaValueToSlider(gamma)) return;
-  SetGamma(GammaSliderToValue(position), false, true);
-  curve->parameter = gamma;
-  CurveBuildPower(curve);
-  RepaintItem(FXD_CURVES_EDITOR);
-  UpdateData(TRUE);
-  RequestPreview();
-  ShowReadout();
+  ApplyGamma(curve, GammaSliderToValue(position), false, true);
 }
 
 void CEffectDlg12114::OnGammaField() {
   CurveRec* curve = Curves[CurrentCurve()];
   const int32_t value = GammaFromField(VfGetValue(m_hWnd, FXD_CURVES_GAMMA, UNIT_PLAIN));
   if (!curve || value == gamma) return;
-  SetGamma(value, true, false);
+  ApplyGamma(curve, value, true, false);
+}
+
+void CEffectDlg12114::ApplyGamma(CurveRec* curve, int32_t value, bool moveSlider,
+                                 bool moveField) {
+  SetGamma(value, moveSlider, moveField);
   curve->parameter = gamma;
   CurveBuildPower(curve);
   RepaintItem(FXD_CURVES_EDITOR);
@@ -382,9 +369,9 @@ void CEffectDlg12114::ShowReadout() {
     if (rows[r].master) out = Level(Curves[MASTER], out);
     const bool lab = type == IMG_LAB24;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", int(lab ? LabShown(r, in) : in));
+    std::snprintf(text, sizeof text, "%d", int(lab ? HistogramLabShown(r, in) : in));
     ::SetDlgItemTextA(m_hWnd, FXD_CURVES_IN + r, text);
-    std::snprintf(text, sizeof text, "%d", int(lab ? LabShown(r, out) : out));
+    std::snprintf(text, sizeof text, "%d", int(lab ? HistogramLabShown(r, out) : out));
     ::SetDlgItemTextA(m_hWnd, FXD_CURVES_OUT + r, text);
   }
 }
@@ -463,7 +450,7 @@ void CEffectDlg12114::OnReset() {
   ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_UNREVERSE, 0, 0);
   SetGamma(GAMMA_ONE, true, true);
   for (int id : {FXD_CURVES_GAMMA_SLIDER, FXD_CURVES_GAMMA, FXD_CURVES_SMOOTH, FXD_CURVES_SHOW_ALL})
-    Enable(m_hWnd, id, false);
+    DlgItemEnable(m_hWnd, id, false);
   if (type != IMG_LAB24 && IsDlgButtonChecked(m_hWnd, FXD_CURVES_SHOW_ALL) == BST_CHECKED) {
     CheckDlgButton(m_hWnd, FXD_CURVES_SHOW_ALL, BST_UNCHECKED);
     ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_HIDE_OTHERS, 0, 0);

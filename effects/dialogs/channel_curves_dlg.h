@@ -80,6 +80,8 @@ class CEffectDlg12114 : public CInPlaceEffectDlg {
   void OnGammaSlider();
   void OnGammaField();
   void SetGamma(int32_t value, bool moveSlider, bool moveField);
+  // A new gamma for the shown curve: the curve rebuilt, redrawn and previewed.
+  void ApplyGamma(CurveRec* curve, int32_t value, bool moveSlider, bool moveField);
   void OnResetCurve();
   void OnSmooth();
   void OnShowAll();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "effects/distort_effects.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/ui/slider.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/data_exchange.h"
@@ -42,10 +43,6 @@ constexpr int OFFSET_EDGES = 123, OFFSET_PERCENT = 122, OFFSET_LAST_EDGE = 125;
 constexpr UINT STR_OFFSET_OBJECT_EDGE = 7875;
 const DistortDlgControls OFFSET = {
     {{S1, 0, -100, 100}, {S2, 1, -100, 100}}, 2, {{OFFSET_EDGES, 3, 2}}, 1, OFFSET_PERCENT, 3};
-
-void Show(HWND dialog, int id, bool shown) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::ShowWindow(item, shown ? SW_SHOW : SW_HIDE);
-}
 
 }  // namespace
 
@@ -185,8 +182,8 @@ void CEffectDlg12145::ApplyModeLayout() {
     const bool turns = mode == 2;
     SetDlgItemTextA(m_hWnd, RIPPLE_LABEL,
                     ResLoadString(turns ? STR_RIPPLE_PERIOD : STR_RIPPLE_WAVES));
-    Show(m_hWnd, RIPPLE_DAMPING_LABEL, turns);
-    Show(m_hWnd, S3, turns);
+    DlgItemShow(m_hWnd, RIPPLE_DAMPING_LABEL, turns);
+    DlgItemShow(m_hWnd, S3, turns);
     const int32_t low = turns ? 1 : -100;
     Param(0) = std::clamp(Param(0), 1, 100);
     Param(1) = std::clamp(Param(1), low, 100);
@@ -225,7 +222,7 @@ BOOL CEffectDlg12133::OnInitDialog() {
   }
   if (ObjectMaskMode()) {
     for (int id = TILE_BACKGROUNDS; id < TILE_BACKGROUNDS + 5; ++id)
-      if (const HWND item = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(item, FALSE);
+      DlgItemEnable(m_hWnd, id, false);
   }
   return TRUE;
 }

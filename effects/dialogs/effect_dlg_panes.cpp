@@ -6,6 +6,7 @@
 #include "effects/dialogs/effect_dlg.h"
 #include "effects/effect_command.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/dlg_items.h"
 #include "platform/base/codepage.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/push_button.h"
@@ -32,10 +33,6 @@ constexpr int ONE_PANE_CONTROLS[] = {FXD_ONE_OTHER, FXD_SINGLE_VIEW, FXD_PREVIEW
                                      FXD_POINT_1,   FXD_OWN_1};
 constexpr int GLYPH = 20;
 
-void Show(HWND dialog, int id, bool show) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::ShowWindow(item, show ? SW_SHOW : SW_HIDE);
-}
-
 void Repaint(HWND dialog, int id) {
   if (const HWND item = ::GetDlgItem(dialog, id)) ::InvalidateRect(item, nullptr, FALSE);
 }
@@ -44,9 +41,9 @@ void Repaint(HWND dialog, int id) {
 
 void CEffectDlg::UpdateLayoutControls() {
   if (!HasItem(FXD_LAYOUT_1)) return;
-  Show(m_hWnd, FXD_TWO_ONLY, twoPane);
-  for (int id : TWO_PANE_CONTROLS) Show(m_hWnd, id, twoPane);
-  for (int id : ONE_PANE_CONTROLS) Show(m_hWnd, id, !twoPane);
+  DlgItemShow(m_hWnd, FXD_TWO_ONLY, twoPane);
+  for (int id : TWO_PANE_CONTROLS) DlgItemShow(m_hWnd, id, twoPane);
+  for (int id : ONE_PANE_CONTROLS) DlgItemShow(m_hWnd, id, !twoPane);
 }
 
 void CEffectDlg::OnLayoutButton() {
@@ -91,7 +88,7 @@ void CEffectDlg::OnAutoPreviewButton() {
   Repaint(m_hWnd, FXD_AUTO_2);
   Repaint(m_hWnd, FXD_AUTO_1);
   for (int id : {FXD_PREVIEW_1, FXD_PREVIEW_2})
-    if (const HWND item = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(item, !autoPreview);
+    DlgItemEnable(m_hWnd, id, !autoPreview);
   if (autoPreview && !resultCurrent) RequestPreview();
 }
 

@@ -7,6 +7,7 @@
 #include "effects/dialogs/angle_dlgs.h"
 #include "effects/effect_checks.h"
 #include "effects/engine_source_effects.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/ui/slider.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/wm_entries.h"
@@ -25,10 +26,6 @@ constexpr int32_t PERCENT_MAX = 100;
 constexpr int NOISE_KINDS = 3;
 
 bool InGroup(int id, int first, int count) { return id >= first && id < first + count; }
-
-void EnableItem(HWND dialog, int id, bool on) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::EnableWindow(item, on);
-}
 
 }  // namespace
 
@@ -91,8 +88,8 @@ BOOL CEffectDlg12109::OnInitDialog() {
   for (int i = 0; i < HALFTONE_VALUES - 1; ++i) {
     const bool off = i == HALFTONE_VALUES - 2 ? type == IMG_RGB24 : grey;
     if (!off) continue;
-    EnableItem(m_hWnd, FXD_HALFTONE_ANGLES + i, false);
-    EnableItem(m_hWnd, FXD_HALFTONE_LABELS + i, false);
+    DlgItemEnable(m_hWnd, FXD_HALFTONE_ANGLES + i, false);
+    DlgItemEnable(m_hWnd, FXD_HALFTONE_LABELS + i, false);
   }
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "effects/effect_checks.h"
 #include "effects/tone_effects.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/ui/slider.h"
 #include "foundation/ui/tri_marker.h"
 #include "foundation/units.h"
@@ -42,12 +43,6 @@ enum : int {
 constexpr int GLYPH = 20;
 constexpr uint32_t FIELD_STYLE = VF_NO_UNIT_MENU;
 
-void Show(HWND dialog, int id, bool on) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::ShowWindow(item, on ? SW_SHOW : SW_HIDE);
-}
-void Enable(HWND dialog, int id, bool on) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::EnableWindow(item, on);
-}
 void Repaint(HWND dialog, int id) {
   if (const HWND item = ::GetDlgItem(dialog, id)) ::InvalidateRect(item, nullptr, TRUE);
 }
@@ -80,12 +75,11 @@ bool ReadoutOf(int32_t type, int row, int* component, int* channel) {
   }
 }
 
-// A Lab byte as the dialog shows it: L as 0..100, a and b as -60..60.
-int32_t LabShown(int row, int32_t v) {
-  return row == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
-}
-
 }  // namespace
+
+int32_t HistogramLabShown(int channel, int32_t v) {
+  return channel == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
+}
 
 int32_t HistogramDialogType(int32_t imageType) {
   switch (imageType) {
@@ -125,7 +119,7 @@ int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel) {
       return type == IMG_RGB24 ? grey.comp[0] : 255 - grey.comp[0];
     }
     case IMG_LAB24:
-      return LabShown(channel, colour.comp[std::clamp(channel, 0, 2)]);
+      return HistogramLabShown(channel, colour.comp[std::clamp(channel, 0, 2)]);
     default:
       return colour.comp[0];
   }
@@ -184,7 +178,7 @@ void CHistogramEffectDlg::ShowScaling() {
   const bool meanSd = graph.GetMode() == HGRAPH_MEAN_SD;
   ::CheckDlgButton(m_hWnd, modeId_, meanSd ? BST_CHECKED : BST_UNCHECKED);
   VfSetValue(m_hWnd, percentId_, graph.GetPercent(), UNIT_PLAIN);
-  Enable(m_hWnd, percentId_, !meanSd);
+  DlgItemEnable(m_hWnd, percentId_, !meanSd);
 }
 
 void CHistogramEffectDlg::RepaintGraph() {
@@ -269,14 +263,14 @@ BOOL CEffectDlg12156::OnInitDialog() {
                                     133, 135, 136, 137, 141, 142, 143, 145, 146, 147, 148};
   static const int LAB_HIDDEN[] = {120, 121, 122, 123, 124, 125, 126, 127, 133, 137, 143, 147};
   const auto hide = [this](const int* ids, size_t n) {
-    for (size_t i = 0; i < n; ++i) Show(m_hWnd, ids[i], false);
+    for (size_t i = 0; i < n; ++i) DlgItemShow(m_hWnd, ids[i], false);
   };
   switch (type) {
     case IMG_CMYK32: hide(CMYK_HIDDEN, std::size(CMYK_HIDDEN)); break;
     case IMG_GRAY8:
       hide(GREY_HIDDEN, std::size(GREY_HIDDEN));
-      Enable(m_hWnd, CHANNEL, false);
-      Enable(m_hWnd, CHANNEL_LABEL, false);
+      DlgItemEnable(m_hWnd, CHANNEL, false);
+      DlgItemEnable(m_hWnd, CHANNEL_LABEL, false);
       break;
     case IMG_LAB24: hide(LAB_HIDDEN, std::size(LAB_HIDDEN)); break;
     default: hide(RGB_HIDDEN, std::size(RGB_HIDDEN)); break;
@@ -345,8 +339,8 @@ void CEffectDlg12156::UpdateReadouts(bool force) {
     const int32_t in = colour.comp[component];
     const int t = FxToneTableOf(type, ch);
     const int32_t out = t < 0 ? in : levels->toneTables[256 * t + in];
-    const int32_t values[2] = {type == IMG_LAB24 ? LabShown(row, in) : in,
-                               type == IMG_LAB24 ? LabShown(row, out) : out};
+    const int32_t values[2] = {type == IMG_LAB24 ? HistogramLabShown(row, in) : in,
+                               type == IMG_LAB24 ? HistogramLabShown(row, out) : out};
     for (int k = 0; k < 2; ++k) {
       int32_t& last = shown_[4 * k + row];
       if (!force && last == values[k]) continue;
@@ -575,10 +569,10 @@ void CEffectDlg12156::OnZoomModeChanged() {
 
 void CEffectDlg12156::UpdateLayoutControls() {
   CHistogramEffectDlg::UpdateLayoutControls();
-  Show(m_hWnd, PICK_BLACK_1, !twoPane);
-  Show(m_hWnd, PICK_WHITE_1, !twoPane);
-  Show(m_hWnd, PICK_BLACK_2, twoPane);
-  Show(m_hWnd, PICK_WHITE_2, twoPane);
+  DlgItemShow(m_hWnd, PICK_BLACK_1, !twoPane);
+  DlgItemShow(m_hWnd, PICK_WHITE_1, !twoPane);
+  DlgItemShow(m_hWnd, PICK_BLACK_2, twoPane);
+  DlgItemShow(m_hWnd, PICK_WHITE_2, twoPane);
   RepaintPickButtons();
 }
 
@@ -639,7 +633,7 @@ BOOL CEffectDlg12157::OnInitDialog() {
   UINT first = 0, last = 0;
   if (HistogramChannelNames(type, &first, &last))
     ComboFillIds(m_hWnd, RANGE_CHANNEL, first, last, first + UINT(range->channel));
-  if (type == IMG_GRAY8) Enable(m_hWnd, RANGE_CHANNEL, false);
+  if (type == IMG_GRAY8) DlgItemEnable(m_hWnd, RANGE_CHANNEL, false);
   ShowChannelSeries();
   UpdateData(FALSE);
   return TRUE;

@@ -21,6 +21,8 @@ inline constexpr UINT HIST_BMP_PICK = 2934;  // the pick buttons' glyphs, 20 x 2
 
 // The type the histogram dialogs treat an image as: paletted as RGB, masks as grey.
 int32_t HistogramDialogType(int32_t imageType);
+// A Lab byte of channel 0, 1 or 2 as the dialogs show it: L as 0..100, a and b as -60..60.
+int32_t HistogramLabShown(int channel, int32_t v);
 // The string ids of the channel names of a type; false for none.
 bool HistogramChannelNames(int32_t type, UINT* first, UINT* last);
 // The level of a colour (in the image's model) for a channel, in the channel's own units.

@@ -13,6 +13,7 @@
 #include "effects/lighting_effects.h"
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/units.h"
 #include "foundation/ui/slider.h"
 #include "foundation/ui/ui_kit.h"
@@ -92,8 +93,6 @@ constexpr KindUse KIND_USE[KINDS] = {{false, false, false, false, false, false},
                                      {true, true, true, true, true, true},
                                      {true, false, false, false, false, true},
                                      {false, true, true, false, false, true}};
-
-void Enable(HWND dialog, int id, bool on) { ::EnableWindow(::GetDlgItem(dialog, id), on); }
 
 LRESULT Send(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return ::SendMessageA(::GetDlgItem(dialog, id), message, wParam, lParam);
@@ -232,7 +231,7 @@ BOOL CEffectDlg12115::OnInitDialog() {
   ::GetDlgItemTextA(m_hWnd, FXD_LIGHT_PRESETS, name, sizeof name);
   presetName = name;
   cursor_ = ::LoadCursorA(g_resModule, MAKEINTRESOURCEA(FXD_LIGHT_CURSOR));
-  Enable(m_hWnd, FXD_PREVIEW_1, !autoPreview);
+  DlgItemEnable(m_hWnd, FXD_PREVIEW_1, !autoPreview);
   ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
   return FALSE;
 }
@@ -255,13 +254,13 @@ void CEffectDlg12115::EnableControls() {
   const KindUse& use = KIND_USE[std::clamp(e.kind, 0, KINDS - 1)];
   VfEnable(m_hWnd, FXD_LIGHT_EXTENT, use.extent);
   VfEnable(m_hWnd, FXD_LIGHT_ANGLE, use.angle);
-  Enable(m_hWnd, FXD_LIGHT_ELEVATION, use.elevation);
-  Enable(m_hWnd, FXD_LIGHT_CONE, use.cone);
-  Enable(m_hWnd, FXD_LIGHT_FOCUS, use.focus);
-  Enable(m_hWnd, FXD_LIGHT_SHINE, use.shine);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_ELEVATION, use.elevation);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_CONE, use.cone);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_FOCUS, use.focus);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_SHINE, use.shine);
   const bool textured = lighting->shared.source != 0;
-  Enable(m_hWnd, FXD_LIGHT_RELIEF, textured);
-  Enable(m_hWnd, FXD_LIGHT_SMOOTHING, textured);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_RELIEF, textured);
+  DlgItemEnable(m_hWnd, FXD_LIGHT_SMOOTHING, textured);
 }
 
 void CEffectDlg12115::DoDataExchange(CDataExchange* dx) {

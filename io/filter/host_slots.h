@@ -8,9 +8,14 @@
 #include "io/filter/filter_request.h"
 
 class COutputDevice;
+struct ClipShape;
 struct ColorRec;
+struct GeoPoint;
+struct ImageRef;
+struct Matrix2D;
 struct PaletteRec;
 struct RectL;
+struct StyleRec;
 
 inline constexpr int HOST_SERVICE_SLOTS = 181;
 inline constexpr int DRAWING_SLOTS = 62;
@@ -36,9 +41,18 @@ enum : int {
   HOST_RP_CREATE = 6,
   HOST_RP_DESTROY = 7,
   HOST_MF_IMPORT = 8,
+  HOST_RP_PLAY_EXCHANGE_STREAM = 9,
   HOST_QXF_STREAM_OPEN = 11,
   HOST_QXF_STREAM_CLOSE = 12,
   HOST_NOTIFY_DOCUMENT = 21,
+  HOST_RP_GET_TARGET_TYPE = 22,
+  HOST_RP_IS_VISIBLE = 23,
+  HOST_RP_DRAW_RASTER = 24,
+  HOST_RP_PUSH_CLIP = 25,
+  HOST_RP_POP_CLIP = 26,
+  HOST_RP_DRAW_TEXT = 27,
+  HOST_RP_DRAW_PATH = 28,
+  HOST_RP_DRAW_IMAGE = 29,
   HOST_TEMP_BLOCK_OPEN = 38,
   HOST_TEMP_FILE_CREATE = 39,
   HOST_TEMP_FILE_CLOSE = 40,
@@ -118,9 +132,34 @@ enum : int {
 // The services modules use, by slot.
 typedef int32_t (*HostFltCallProc)(FilterRequest* request);
 // A device chain of the rendering pipeline for a target type and its target data, which must
-// outlive the chain; null when it cannot start. Released by HOST_RP_DESTROY.
+// outlive the chain; null when it cannot start. Released by HOST_RP_DESTROY, which leaves alone
+// (answering 0) a chain it did not make.
 typedef COutputDevice* (*HostRpCreateProc)(int32_t targetType, void* targetData);
 typedef int32_t (*HostRpDestroyProc)(COutputDevice* chain);
+// The pipeline's calls on a chain (render/rp_calls.h), the chain first. They draw into a chain
+// made through HOST_RP_CREATE or the request's own `drawing`; on any other chain they answer
+// RP_NO_DEVICE (the target type 0, visibility 0) and draw nothing, and without an argument the
+// call needs (a style, shape, image, rectangle, or points, types or text for a count) RP_MISSING.
+typedef int32_t (*HostRpPlayExchangeStreamProc)(COutputDevice* chain, void* stream);
+typedef int32_t (*HostRpGetTargetTypeProc)(COutputDevice* chain);
+typedef int32_t (*HostRpIsVisibleProc)(COutputDevice* chain, const RectL* bounds);
+// A raster image placed into the rectangle (RpDrawRasterImage); the image stays the caller's.
+typedef int32_t (*HostRpDrawRasterProc)(COutputDevice* chain, ImageHeader* image, const RectL* rect);
+typedef int32_t (*HostRpPushClipProc)(COutputDevice* chain, ClipShape* shape, int32_t mode);
+typedef int32_t (*HostRpPopClipProc)(COutputDevice* chain);
+// A text run: a style, the font id, style bits, size and angle, the text matrix (null for none),
+// one position per character, the characters (a length below 0 reads to the terminating 0) and
+// the bounds (may be null).
+typedef int32_t (*HostRpDrawTextProc)(COutputDevice* chain, StyleRec* style, int32_t font,
+                                      int32_t styleBits, int32_t size, int32_t angle,
+                                      const Matrix2D* matrix, const int32_t* positions,
+                                      const uint16_t* text, int32_t length, const RectL* bounds);
+typedef int32_t (*HostRpDrawPathProc)(COutputDevice* chain, StyleRec* style, uint16_t count,
+                                      const GeoPoint* points, const uint8_t* types,
+                                      const RectL* bounds, int32_t flag);
+typedef int32_t (*HostRpDrawImageProc)(COutputDevice* chain, StyleRec* style, ImageRef* image,
+                                       int32_t mode, const RectL* source, const Matrix2D* placement,
+                                       const RectL* destination, intptr_t a, intptr_t b);
 // Plays the Windows or enhanced metafile at `path` into the chain's destination rectangle (chain
 // units, y up); keepAspect scales both axes alike. 0 done, 1 stopped, 2 unreadable
 // (io/metafile/metafile_import.h: MetafileImport).

@@ -18,6 +18,7 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/host_pipeline.h"
 #include "io/filter/read_ahead.h"
 #include "io/metafile/metafile_import.h"
 #include "io/metafile/stream_desc.h"
@@ -34,7 +35,6 @@
 #include "raster/rect.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
-#include "render/rp_calls.h"
 
 namespace {
 
@@ -42,8 +42,6 @@ namespace {
 static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
 static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromRangesProc>);
 static_assert(std::is_same_v<decltype(&FltReadAheadPng), HostPngReadAheadProc>);
-static_assert(std::is_same_v<decltype(&RpCreate), HostRpCreateProc>);
-static_assert(std::is_same_v<decltype(&RpDestroy), HostRpDestroyProc>);
 static_assert(std::is_same_v<decltype(&MetafileImport), HostMfImportProc>);
 
 template <typename Fn>
@@ -150,8 +148,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_FLT_BEGIN_WITH_FORMAT] = Slot(FltBeginWithFormat);
   s[HOST_FLT_END] = Slot(FltEnd);
   s[HOST_FLT_WRITE_END] = Slot(FltWriteEnd);
-  s[HOST_RP_CREATE] = Slot(RpCreate);
-  s[HOST_RP_DESTROY] = Slot(RpDestroy);
+  FltFillPipelineSlots(hostServices);
   s[HOST_MF_IMPORT] = Slot(MetafileImport);
   s[HOST_QXF_STREAM_OPEN] = Slot(QxfStreamOpen);
   s[HOST_QXF_STREAM_CLOSE] = Slot(QxfStreamClose);

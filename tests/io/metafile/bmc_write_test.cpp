@@ -23,14 +23,6 @@ uint32_t Le(const std::string& s, size_t at) {
   return LeGetU32(reinterpret_cast<const uint8_t*>(s.data()) + at);
 }
 
-// An output file in memory and the writer state over it.
-struct Output {
-  HMMIO file = EmptyMemory();
-  BmcWriterState state;
-  explicit Output(int32_t littleEndian) { BmcWriterStateInit(&state, file, littleEndian); }
-  ~Output() { CloseMemory(file); }
-};
-
 ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, PaletteRec* palette,
                          int bits) {
   ImageHeader* image = palette ? ImgCreatePaletted(palette, width, height, bits, 1, 2835000,
@@ -40,19 +32,6 @@ ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, PaletteRec
   const std::string rows = RandomRows(width, height, image->bitsPerPixel, uint32_t(width * 31 + bits));
   std::memcpy(ImgPixelAddress(image, 0, 0), rows.data(), rows.size());
   return image;
-}
-
-// The picture of a "PM" container as a DIB file, through the conversion back.
-std::string PixmapAsDib(const std::string& pm) {
-  HMMIO src = MemoryWith(pm);
-  HMMIO dst = EmptyMemory();
-  const BmcEnd source{BMC_MARK_PM, src, int32_t(pm.size())};
-  BmcEnd dest{BMC_MARK_BM, dst, 0};
-  const int result = BmcConvert(&source, &dest, BMC_SOURCE_HEADER);
-  std::string dib = result == 0 ? Written(dst) : "";
-  CloseMemory(src);
-  CloseMemory(dst);
-  return dib;
 }
 
 TEST(ContainerWriter, EmbeddedImageForm) {

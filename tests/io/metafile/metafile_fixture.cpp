@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "io/metafile/bmc_convert.h"
 #include "io/metafile/mem_file.h"
 #include "platform/base/bytes.h"
 
@@ -47,6 +48,17 @@ std::string Written(HMMIO file) {
 
 void CloseMemory(HMMIO file) { GlobalFree(MemFileClose(file)); }
 
+std::string PixmapAsDib(const std::string& pm) {
+  HMMIO src = MemoryWith(pm);
+  HMMIO dst = EmptyMemory();
+  const BmcEnd source{BMC_MARK_PM, src, int32_t(pm.size())};
+  BmcEnd dest{BMC_MARK_BM, dst, 0};
+  const int result = BmcConvert(&source, &dest, BMC_SOURCE_HEADER);
+  std::string dib = result == 0 ? Written(dst) : "";
+  CloseMemory(src);
+  CloseMemory(dst);
+  return dib;
+}
 
 std::string BmFile(int32_t width, int32_t height, int bits, const std::string& table,
                    const std::string& rows, uint32_t sizeImage, int32_t ppm, uint32_t used) {

@@ -1,8 +1,9 @@
-// Shared helpers of the stream and container tests: scratch paths, whole files, and memory
-// files read back as bytes.
+// Shared helpers of the stream and container tests: scratch paths, whole files, memory files
+// read back as bytes, and container writers over memory.
 #pragma once
 #include <string>
 
+#include "io/metafile/bmc_write.h"
 #include "platform/mmio/mmio.h"
 
 // A fresh path in the tests' scratch folder.
@@ -16,6 +17,20 @@ HMMIO EmptyMemory();
 // Everything from byte 0 to the file's position.
 std::string Written(HMMIO file);
 void CloseMemory(HMMIO file);
+
+// An output file in memory and the writer state over it.
+struct Output {
+  HMMIO file = EmptyMemory();
+  BmcWriterState state;
+  explicit Output(int32_t littleEndian) { BmcWriterStateInit(&state, file, littleEndian); }
+  ~Output() { CloseMemory(file); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+};
+
+// The picture of a "PM" container as a DIB file, through the conversion back; empty when it is
+// refused.
+std::string PixmapAsDib(const std::string& pm);
 
 #include <cstdint>
 #include <vector>

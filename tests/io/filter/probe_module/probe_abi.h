@@ -50,6 +50,11 @@ struct ProbeLog {
 inline constexpr char PROBE_SCRIPT[] = "PROBESCRIPT";
 inline constexpr int PROBE_SCRIPT_BYTES = 12;
 
+// A file that begins with PROBE_DRAW_SCRIPT and a u32 font id is a drawing: its read with a
+// drawing target draws ProbeDraw (probe_drawing.h) in that face through the host service
+// table's pipeline slots, failing with PROBE_CODE when a slot answers other than 0.
+inline constexpr char PROBE_DRAW_SCRIPT[] = "PROBEDRAWER";
+
 // The module's log, found by name.
 typedef ProbeLog* (*ProbeLogProc)();
 inline constexpr char PROBE_LOG_ENTRY[] = "ProbeGetLog";

@@ -3,7 +3,7 @@
 // image of 24 bits and two pages, its read an 8-bit grey image of that size whose every pixel
 // is the page number (or, for a script file, the pages the script describes), its write puts
 // "page N;" through the output and its write end "end". A read with a drawing target paints the
-// target in PROBE_DRAWING_GREY instead of making an image.
+// target in PROBE_DRAWING_GREY instead of making an image, or for a drawing file draws it.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,6 +14,7 @@
 #include "raster/image_rec.h"
 #include "render/output_device.h"
 #include "tests/io/filter/probe_module/probe_abi.h"
+#include "tests/io/filter/probe_module/probe_drawing.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -140,6 +141,30 @@ __attribute__((no_sanitize("vptr"))) int PaintDrawing(FilterRequest* r) {
   return static_cast<COutputDevice*>(r->drawing)->FillTargetColor(0, &grey) == RP_OK;
 }
 
+bool IsDrawScript(const FilterRequest* r) {
+  return r->view && r->fileSize >= PROBE_SCRIPT_BYTES + 4 &&
+         std::memcmp(r->view, PROBE_DRAW_SCRIPT, PROBE_SCRIPT_BYTES) == 0;
+}
+
+int DrawThroughSlots(FilterRequest* r) {
+  const HostServiceTable* host = r->hostServices;
+  const ProbeDrawCalls calls = {HostService<HostRpIsVisibleProc>(host, HOST_RP_IS_VISIBLE),
+                                HostService<HostRpDrawPathProc>(host, HOST_RP_DRAW_PATH),
+                                HostService<HostRpPushClipProc>(host, HOST_RP_PUSH_CLIP),
+                                HostService<HostRpPopClipProc>(host, HOST_RP_POP_CLIP),
+                                HostService<HostRpDrawRasterProc>(host, HOST_RP_DRAW_RASTER),
+                                HostService<HostRpDrawTextProc>(host, HOST_RP_DRAW_TEXT),
+                                HostService<HostImgCreateProc>(host, HOST_IMG_CREATE),
+                                HostService<HostImgFreeProc>(host, HOST_IMG_FREE)};
+  if (!calls.isVisible || !calls.drawPath || !calls.pushClip || !calls.popClip || !calls.drawRaster ||
+      !calls.drawText || !calls.imgCreate || !calls.imgFree)
+    return Fail(r, PROBE_CODE, "no host");
+  const int32_t font = int32_t(U32(static_cast<const uint8_t*>(r->view) + PROBE_SCRIPT_BYTES));
+  if (ProbeDraw(calls, static_cast<COutputDevice*>(r->drawing), font) != RP_OK)
+    return Fail(r, PROBE_CODE, "drawing failed");
+  return 1;
+}
+
 int ReadPage(FilterRequest* r) {
   auto create = HostService<HostImgCreateProc>(r->hostServices, HOST_IMG_CREATE);
   auto write = HostService<HostImgWriteRectProc>(r->hostServices, HOST_IMG_WRITE_RECT);
@@ -188,7 +213,7 @@ int Answer(int index, int32_t selector, FilterRequest* r) {
       r->pageKind = FPK_IMAGE;
       return 1;
     case FLT_SEL_READ:
-      if (r->drawing) return PaintDrawing(r);
+      if (r->drawing) return IsDrawScript(r) ? DrawThroughSlots(r) : PaintDrawing(r);
       return IsScript(r) ? ReadScript(r) : ReadPage(r);
     case FLT_SEL_WRITE_BEGIN:
       r->flags2 = FWC_RGB | FWC_GREY;
