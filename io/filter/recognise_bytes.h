@@ -71,6 +71,9 @@ bool CgmCheck(const ProbeBytes& b);
 bool DxfCheck(const ProbeBytes& b, const char* binarySentinel);
 bool HpglScan(const ProbeBytes& b);
 bool RecordWalk(const ProbeBytes& b);
+// A Windows metafile header of 9 words and a known version, a size in words consistent with the
+// file and records that walk to the end record at that size (as far as the probe goes).
+bool BareWmfWalk(const ProbeBytes& b);
 int WordProcessorHeader(const ProbeBytes& b);  // row 78, 79 or 80, 0 for none
 bool ControlCodeScan(const ProbeBytes& b);
 int DotCommandKind(const ProbeBytes& b);  // the decided kind, -1 when undecided

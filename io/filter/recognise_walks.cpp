@@ -1,6 +1,6 @@
 // The file-type tests that walk a file's structure: GIF blocks, JPEG markers, executable
 // headers, a MacPaint scan line, PostScript comment headers, CGM commands, DXF groups, plotter
-// commands and the record walk.
+// commands, the record walk and the records of a Windows metafile without its placeable header.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -445,4 +445,28 @@ int64_t ProbeBytes::Find(const char* text, int64_t from, int64_t end) const {
   for (int64_t i = from < 0 ? 0 : from; i + n <= end; ++i)
     if (std::memcmp(data + i, text, size_t(n)) == 0) return i;
   return -1;
+}
+
+bool BareWmfWalk(const ProbeBytes& b) {
+  constexpr int64_t HEADER_BYTES = 18, END_RECORD_WORDS = 3;
+  uint32_t type = 0, headerWords = 0, version = 0, fileWords = 0;
+  if (!b.U16(0, &type) || !b.U16(2, &headerWords) || !b.U16(4, &version) || !b.U32(6, &fileWords))
+    return false;
+  if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+    return false;
+  // The size in words holds the header and the end record; a probe shorter than the probe's
+  // limit is the whole file, which holds that size, else the file reaches past the probe.
+  const int64_t end = int64_t{fileWords} * 2;
+  const bool whole = b.length < FLT_PROBE_MAX;
+  if (end < HEADER_BYTES + 2 * END_RECORD_WORDS || (whole ? end > b.length : end < b.length))
+    return false;
+  // Records of at least 3 words that stay within the size, up to the end record that closes it.
+  int64_t at = HEADER_BYTES;
+  uint32_t words = 0, function = 0;
+  while (b.U32(at, &words) && b.U16(at + 4, &function)) {
+    if (words < END_RECORD_WORDS || int64_t{words} * 2 > end - at) return false;
+    if (function == 0) return words == END_RECORD_WORDS && at + 2 * END_RECORD_WORDS == end;
+    at += int64_t{words} * 2;
+  }
+  return !whole;
 }

@@ -126,11 +126,14 @@ ROW(Os2Bmp) {
   uint32_t size = 0;
   return b.length > 15 && b.Text(0, "BM") && b.U32(14, &size) && (size == 64 || size == 12);
 }
+// A Windows metafile without its placeable header starts with bytes a TGA header may hold; one
+// whose records walk to its end is left to the metafile row.
 ROW(Tga) {
   B;
   const int type = b.At(2);
   return b.length > 3 && b.In(1, 0, 1) &&
-         (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11);
+         (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11) &&
+         !BareWmfWalk(b);
 }
 ROW(Pcx) {
   B;

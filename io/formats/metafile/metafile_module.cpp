@@ -10,6 +10,7 @@
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
 #include "raster/rect.h"
+#include "render/targets/raster_target_data.h"
 
 namespace {
 
@@ -160,23 +161,76 @@ int Begin(FilterRequest* r) {
   return 1;
 }
 
-// The drawing goes into the chain the layer made for the size chosen at the begin step.
-int Read(FilterRequest* r) {
-  Picture pic;
-  if (!PictureOf(r, &pic)) return 0;
-  if (r->drawing == nullptr || r->fileName == nullptr)
-    return ModFail(r, MOD_ERR_UNSUPPORTED, "A metafile is read only as a drawing rendered at a chosen size.");
+// The file played into the chain over the destination (254000ths of an inch, y up).
+int Play(FilterRequest* r, COutputDevice* chain, const RectL& destination) {
   const auto play = Host<HostMfImportProc>(r, HOST_MF_IMPORT);
   if (play == nullptr) return ModFail(r, MOD_ERR_HOST, "The program gives no metafile import.");
-  const RectL destination = {r->area[0], r->area[1], r->area[2], r->area[3]};
-  switch (play(static_cast<COutputDevice*>(r->drawing), r->fileName, &destination, 0)) {
+  switch (play(chain, r->fileName, &destination, 0)) {
     case 0:
-      return ModProgress(r, 100) ? 1 : 0;
+      return 1;
     case 1:
       return ModFail(r, MOD_ERR_DAMAGED, "The metafile holds a record that cannot be drawn.");
     default:
       return ModFail(r, MOD_ERR_DAMAGED, "The metafile cannot be read.");
   }
+}
+
+// A preview: the picture rendered into a new image of the size the request's area gives in
+// pixels (the file's own size without one), over the area the full read draws on.
+int ReadPreview(FilterRequest* r, const Picture& pic) {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  int64_t width = r->width, height = r->height;
+  if (FltAreaRect(r, &left, &top, &right, &bottom)) {
+    width = right - left + 1;
+    height = top - bottom + 1;
+  }
+  if (!ModSizeFits(r, width, height, 24, MOD_MODE_RGB)) return 0;
+  const auto create = Host<HostRpCreateProc>(r, HOST_RP_CREATE);
+  const auto destroy = Host<HostRpDestroyProc>(r, HOST_RP_DESTROY);
+  if (create == nullptr || destroy == nullptr)
+    return ModFail(r, MOD_ERR_HOST, "The program gives no rendering.");
+  // The area of the file, or the page the layer draws an area-less drawing on.
+  RectL destination = {int32_t(pic.area[0]), int32_t(pic.area[1]), int32_t(pic.area[2]), int32_t(pic.area[3])};
+  if (destination.top == destination.bottom) {
+    constexpr int32_t HALF_WIDTH = PAGE_WIDTH_INCHES * UNITS_PER_INCH / 2;
+    constexpr int32_t HALF_HEIGHT = PAGE_HEIGHT_INCHES * UNITS_PER_INCH / 2;
+    destination = {-HALF_WIDTH, HALF_HEIGHT, HALF_WIDTH, -HALF_HEIGHT};
+  }
+  RasterTargetData data = {};
+  data.makeImage = 1;
+  data.kind = RASTER_KIND_RGB24;
+  data.width = int32_t(width);
+  data.height = int32_t(height);
+  data.resolutionX = r->xResolution;
+  data.resolutionY = r->yResolution;
+  data.rect = destination;
+  data.defaultAngle = RASTER_DEFAULT_ANGLE;
+  data.greekSize = RASTER_GREEK_SIZE;
+  COutputDevice* chain = create(RP_TARGET_RASTER, &data);
+  if (chain == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is no memory to render the preview.");
+  const int played = Play(r, chain, destination);
+  destroy(chain);
+  if (!played) {
+    ModFreeImage(r, data.image);
+    return 0;
+  }
+  if (data.image == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is no memory to render the preview.");
+  r->resultImage = data.image;
+  return ModProgress(r, 100) ? 1 : 0;
+}
+
+// The drawing goes into the chain the layer made for the size chosen at the begin step; a
+// preview makes its own.
+int Read(FilterRequest* r) {
+  Picture pic;
+  if (!PictureOf(r, &pic)) return 0;
+  if (r->fileName == nullptr) return ModFail(r, MOD_ERR_UNSUPPORTED, "The metafile has no name to be played from.");
+  if (r->drawing == nullptr && (r->flags & FRQ_PREVIEW)) return ReadPreview(r, pic);
+  if (r->drawing == nullptr)
+    return ModFail(r, MOD_ERR_UNSUPPORTED, "A metafile is read only as a drawing rendered at a chosen size.");
+  const RectL destination = {r->area[0], r->area[1], r->area[2], r->area[3]};
+  if (!Play(r, static_cast<COutputDevice*>(r->drawing), destination)) return 0;
+  return ModProgress(r, 100) ? 1 : 0;
 }
 
 int Write(FilterRequest* r) { return ModFail(r, MOD_ERR_UNSUPPORTED, "Metafiles are not written."); }

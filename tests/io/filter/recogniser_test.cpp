@@ -117,9 +117,52 @@ TEST(Recogniser, RowsTellFilesApart) {
   for (const RowCase& c : cases) EXPECT_EQ(Scan(c.bytes), c.id) << c.what;
 }
 
+// A Windows metafile without its placeable header: the 18-byte header (type, 9 words, version,
+// size in words, objects, largest record, no parameters) over `records` and an end record.
+std::string BareWmf(const std::string& records, uint32_t version = 0x0300, int32_t sizeSlack = 0) {
+  const std::string end = Le32(3) + Le16(0);
+  const uint32_t words = uint32_t((18 + records.size() + end.size()) / 2 + sizeSlack);
+  return Le16(1) + Le16(9) + Le16(version) + Le32(words) + Le16(0) + Le32(5) + Le16(0) + records + end;
+}
+
+// A record of `words` words of the function, its parameters zero.
+std::string WmfRecord(uint32_t words, uint16_t function) {
+  return Le32(words) + Le16(function) + std::string(2 * words - 6, '\0');
+}
+
+const std::string SOME_RECORDS = WmfRecord(5, 0x020C) + WmfRecord(5, 0x020B) + WmfRecord(4, 0x012D);
+
+TEST(Recogniser, BareWindowsMetafilesAreToldFromTgaFiles) {
+  // A bitmap record that runs past the probe of a file larger than it.
+  const std::string large = BareWmf(WmfRecord(30000, 0x0F43)).substr(0, FLT_PROBE_MAX);
+  const RowCase cases[] = {
+      {"version 3", BareWmf(SOME_RECORDS), 0x50e},
+      {"version 1", BareWmf(SOME_RECORDS, 0x0100), 0x50e},
+      {"type 2, kept on disk", "\x02" + BareWmf(SOME_RECORDS).substr(1), 0x50e},
+      {"bytes after the size", BareWmf(SOME_RECORDS) + std::string(6, '\0'), 0x50e},
+      {"larger than the probe", large, 0x50e},
+      // Whatever does not walk to its end is left to the TGA row, which comes first.
+      {"an unknown version", BareWmf(SOME_RECORDS, 0x0200), 0x303},
+      {"a size past the file", BareWmf(SOME_RECORDS, 0x0300, 1), 0x303},
+      {"a size short of the records", BareWmf(SOME_RECORDS, 0x0300, -3), 0x303},
+      {"a record of 2 words", BareWmf(SOME_RECORDS + Le32(2) + Le16(0x0001)), 0x303},
+      {"an end record of 4 words", BareWmf(SOME_RECORDS + Le32(4) + Le16(0) + Le16(0)), 0x303},
+      {"an end record before the size", BareWmf(SOME_RECORDS + Le32(3) + Le16(0)), 0x303},
+      {"cut inside its header", BareWmf(SOME_RECORDS).substr(0, 12), 0x303},
+  };
+  for (const RowCase& c : cases) EXPECT_EQ(Scan(c.bytes), c.id) << c.what;
+  // TGA files of each kind a common converter writes stay TGA.
+  for (const char* name : {"truecolor", "truecolor_rle", "truecolor_id2", "alpha", "grey", "grey_rle",
+                           "palette", "palette_rle", "palette_rle_id1"}) {
+    const std::string tga = IoReadFile(std::string(LIMNER_TEST_DATA) + "/io/tga/" + name + ".tga");
+    ASSERT_FALSE(tga.empty()) << name;
+    EXPECT_EQ(Scan(tga), 0x303) << name;
+  }
+}
+
 TEST(Recogniser, NoTestReadsPastTheProbe) {
   // Every prefix of files that walk or scan far into their bytes.
-  const std::string files[] = {Gif(2), Jpeg(0xC0, 3), Tiff("MOVIEPACK1"), Text(12, 2, 700),
+  const std::string files[] = {Gif(2), Jpeg(0xC0, 3), Tiff("MOVIEPACK1"), Text(12, 2, 700), BareWmf(SOME_RECORDS),
                                Bmp(40), Riff("QXF1"), Pad(std::string("MZ") + std::string(58, '\0') + Le32(64) + "PE", 70)};
   for (const std::string& file : files)
     for (size_t n = 0; n <= file.size(); ++n) Scan(file.substr(0, n));

@@ -86,7 +86,13 @@ bool AnyInk(const std::vector<uint8_t>& pixels) {
   return false;
 }
 
-std::string WithoutPlaceableHeader() { return Fixture("shapes.wmf").substr(22); }
+// The placeable fixture without its first 22 bytes; its size in words, which counted them, is
+// made the file's own.
+std::string WithoutPlaceableHeader() {
+  std::string bare = Fixture("shapes.wmf").substr(22);
+  LePutU32(reinterpret_cast<uint8_t*>(bare.data()) + 6, uint32_t(bare.size() / 2));
+  return bare;
+}
 
 TEST_F(MetafileOpen, TheHeaderGivesAreaSizeAndResolution) {
   struct Case {
@@ -98,9 +104,9 @@ TEST_F(MetafileOpen, TheHeaderGivesAreaSizeAndResolution) {
   } cases[] = {
       // Placeable: bounds 0..7999 x 0..5999 at 1200 units an inch.
       {"placeable", Fixture("shapes.wmf"), "picture.dat", WMF, 7999, 5999, 1200, {0, 0, 1693121, -1269788}},
-      // Without it: the window extent at the screen's 96 dpi. Its first bytes pass for a TGA
-      // header, so it is known by its extension.
-      {"bare", WithoutPlaceableHeader(), "picture.wmf", WMF, 7999, 5999, 96, {0, 15872354, 21164020, 0}},
+      // Without it: the window extent at the screen's 96 dpi. Its records, walked to their end,
+      // tell it from a TGA file whatever its name.
+      {"bare", WithoutPlaceableHeader(), "picture.dat", WMF, 7999, 5999, 96, {0, 15872354, 21164020, 0}},
       // Enhanced: frame 0..16999 x 0..12699 hundredths of a millimetre, 10205 pixels over 216 mm.
       {"enhanced", Fixture("shapes.emf"), "picture.dat", EMF, 8031, 5999, 1200, {0, 0, 1699900, -1269900}},
   };
@@ -125,7 +131,7 @@ TEST_F(MetafileOpen, ImportFileDrawsAtTheChosenSizeAsTheImportDrawsDirectly) {
     int32_t depthCode, type, bits;
   } cases[] = {
       {"placeable WMF", Fixture("shapes.wmf"), "picture.dat", 4, IMG_RGB24, 24},
-      {"bare WMF", WithoutPlaceableHeader(), "picture.wmf", 4, IMG_RGB24, 24},
+      {"bare WMF", WithoutPlaceableHeader(), "picture.dat", 4, IMG_RGB24, 24},
       {"EMF", Fixture("shapes.emf"), "picture.dat", 4, IMG_RGB24, 24},
       {"EMF in grey", Fixture("shapes.emf"), "picture.dat", 2, IMG_GRAY8, 8},
   };
@@ -148,6 +154,50 @@ TEST_F(MetafileOpen, ImportFileDrawsAtTheChosenSizeAsTheImportDrawsDirectly) {
     ImgFree(direct);
     DocFree(&doc);
   }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MetafileOpen, APreviewIsThePictureReadAtThePreviewsSize) {
+  const std::string cases[][2] = {
+      {"placeable WMF", Fixture("shapes.wmf")},
+      {"bare WMF", WithoutPlaceableHeader()},
+      {"EMF", Fixture("shapes.emf")},
+  };
+  constexpr int32_t WIDTH = 96, HEIGHT = 71;  // the file's shape in a preview pane of 96
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = IoWriteFile("preview.dat", bytes);
+    // The preview read as the open dialog asks it: the area in pixel rows, no options.
+    Begun b(path, FRQ_PREVIEW | FRQ_NO_DIALOG);
+    ASSERT_EQ(b.begun, 1);
+    const int32_t rows[4] = {0, HEIGHT - 1, WIDTH - 1, 0};
+    std::copy(rows, rows + 4, b.r.area);
+    ASSERT_EQ(FltImport(&b.r), 1) << std::hex << b.r.errorCode;
+    ImageHeader* preview = b.r.resultImage;
+    b.r.resultImage = nullptr;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{preview->type, preview->width, preview->height}),
+              (std::vector<int32_t>{IMG_RGB24, WIDTH, HEIGHT}));
+    // The same pixels as the file read with that size chosen for it.
+    g_choice = {double(WIDTH), double(HEIGHT), 96, 96, 4, 0, 0};
+    DocRecord* full = ImportFile(nullptr, path.c_str(), IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(full, nullptr);
+    const std::vector<uint8_t> pixels = PixelsOf(preview);
+    EXPECT_TRUE(AnyInk(pixels));
+    EXPECT_TRUE(pixels == PixelsOf(full->objects->bitmap));
+    DocFree(&full);
+    ImgFree(preview);
+  }
+  // A record that cannot be played leaves no image behind.
+  std::string damaged = Fixture("shapes.wmf");
+  LePutU32(reinterpret_cast<uint8_t*>(damaged.data()) + 40, 0x7FFFFFFF);
+  Begun b(IoWriteFile("damaged.wmf", damaged), FRQ_PREVIEW | FRQ_NO_DIALOG);
+  ASSERT_EQ(b.begun, 1);
+  const int32_t rows[4] = {0, HEIGHT - 1, WIDTH - 1, 0};
+  std::copy(rows, rows + 4, b.r.area);
+  EXPECT_EQ(FltImport(&b.r), 0);
+  EXPECT_EQ(b.r.resultImage, nullptr);
+  EXPECT_EQ(b.r.errorCode, MOD_ERR_DAMAGED);
   EXPECT_TRUE(Boxes().empty());
 }
 
