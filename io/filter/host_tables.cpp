@@ -42,7 +42,6 @@ namespace {
 static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
 static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromRangesProc>);
 static_assert(std::is_same_v<decltype(&FltReadAheadPng), HostPngReadAheadProc>);
-static_assert(std::is_same_v<decltype(&MetafileImport), HostMfImportProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -112,6 +111,27 @@ void* DibPlain(const void* dib, size_t bytes, size_t rowsOffset, size_t* plainBy
   return plain;
 }
 
+// A metafile a module plays for a read reports to the read's progress; an answer of 0 stops the
+// play and marks the read cancelled.
+int32_t RequestProgress(int32_t percent, void* request) {
+  auto* r = static_cast<FilterRequest*>(request);
+  if (r->progress(percent, r->document) != 0) return 1;
+  r->errorCode = FLT_ERR_CANCEL;
+  return 0;
+}
+
+int32_t PlayMetafile(COutputDevice* chain, const char* path, const RectL* destination,
+                     int32_t keepAspect) {
+  FilterRequest* request = FltCurrentRequest();
+  if (request == nullptr || request->progress == nullptr)
+    return MetafileImport(chain, path, destination, keepAspect);
+  MetafileSetProgressDisplay(RequestProgress, request);
+  const int32_t played = MetafileImport(chain, path, destination, keepAspect);
+  MetafileSetProgressDisplay(nullptr, nullptr);
+  return played;
+}
+static_assert(std::is_same_v<decltype(&PlayMetafile), HostMfImportProc>);
+
 }  // namespace
 
 int32_t FltTileDecodeForm(TileCodecState* state, uint8_t* pixels, int32_t rowBytes, int32_t type,
@@ -149,7 +169,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_FLT_END] = Slot(FltEnd);
   s[HOST_FLT_WRITE_END] = Slot(FltWriteEnd);
   FltFillPipelineSlots(hostServices);
-  s[HOST_MF_IMPORT] = Slot(MetafileImport);
+  s[HOST_MF_IMPORT] = Slot(PlayMetafile);
   s[HOST_QXF_STREAM_OPEN] = Slot(QxfStreamOpen);
   s[HOST_QXF_STREAM_CLOSE] = Slot(QxfStreamClose);
   s[HOST_TEMP_BLOCK_OPEN] = Slot(TempBlockOpen);

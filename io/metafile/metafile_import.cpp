@@ -11,8 +11,9 @@
 
 namespace {
 
-MetafileProgressProc g_progress = nullptr;
-void* g_progressContext = nullptr;
+// Each thread's plays report to the display set on that thread.
+thread_local MetafileProgressProc g_progress = nullptr;
+thread_local void* g_progressContext = nullptr;
 
 int WmfRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) {
   auto* state = reinterpret_cast<MetafileImportState*>(data);

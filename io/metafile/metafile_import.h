@@ -21,7 +21,8 @@ enum : int32_t {
   METAFILE_UNREADABLE = 2,
 };
 
-// The progress display: a percentage, answered 0 when the user cancels. Null: none.
+// The progress display of the plays on the calling thread: a percentage, answered 0 when the
+// user cancels. Null: none.
 typedef int32_t (*MetafileProgressProc)(int32_t percent, void* context);
 void MetafileSetProgressDisplay(MetafileProgressProc display, void* context);
 

@@ -169,6 +169,8 @@ int Play(FilterRequest* r, COutputDevice* chain, const RectL& destination) {
     case 0:
       return 1;
     case 1:
+      // A play the read's progress stopped keeps the cancel.
+      if (r->errorCode == FLT_ERR_CANCEL) return 0;
       return ModFail(r, MOD_ERR_DAMAGED, "The metafile holds a record that cannot be drawn.");
     default:
       return ModFail(r, MOD_ERR_DAMAGED, "The metafile cannot be read.");

@@ -4,6 +4,7 @@
 // settings; damaged files refused with the module's code; the open command on an EMF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,6 +199,52 @@ TEST_F(MetafileOpen, APreviewIsThePictureReadAtThePreviewsSize) {
   EXPECT_EQ(FltImport(&b.r), 0);
   EXPECT_EQ(b.r.resultImage, nullptr);
   EXPECT_EQ(b.r.errorCode, MOD_ERR_DAMAGED);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// The read's progress as the play reports it, and the report after which it answers 0 (-1: none).
+struct Reports {
+  std::vector<int32_t> seen;
+  int stopAfter = -1;
+};
+Reports g_reports;
+int32_t Report(int32_t percent, void*) {
+  g_reports.seen.push_back(percent);
+  return g_reports.stopAfter < 0 || int(g_reports.seen.size()) <= g_reports.stopAfter ? 1 : 0;
+}
+
+TEST_F(MetafileOpen, ThePlayReportsToTheReadsProgressAndStopsWhenItAnswersNo) {
+  for (const char* name : {"shapes.wmf", "shapes.emf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = IoWriteFile(name, Fixture(name));
+    g_reports = {};
+    {
+      Begun b(path);
+      ASSERT_EQ(b.begun, 1);
+      b.r.progress = Report;
+      ASSERT_EQ(FltImport(&b.r), 1) << std::hex << b.r.errorCode;
+    }
+    // A report a record, rising, never past the whole; the Windows metafile's header words are
+    // never played, so it ends a little short of 100.
+    ASSERT_GT(g_reports.seen.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(g_reports.seen.begin(), g_reports.seen.end()));
+    EXPECT_GE(g_reports.seen.back(), 90);
+    EXPECT_LE(g_reports.seen.back(), 100);
+    EXPECT_GE(g_reports.seen.front(), 0);
+
+    // No after the third report: the play stops there and the read is cancelled, with no image
+    // and no message.
+    g_reports = {};
+    g_reports.stopAfter = 3;
+    Begun b(path);
+    ASSERT_EQ(b.begun, 1);
+    b.r.progress = Report;
+    EXPECT_EQ(FltImport(&b.r), 0);
+    EXPECT_EQ(g_reports.seen.size(), 4u);
+    EXPECT_EQ(b.r.errorCode, FLT_ERR_CANCEL);
+    EXPECT_EQ(b.r.resultImage, nullptr);
+    EXPECT_EQ(b.r.drawing, nullptr) << "the raster target is released";
+  }
   EXPECT_TRUE(Boxes().empty());
 }
 
