@@ -83,9 +83,13 @@ int CPathCommand::Execute() {
 
 bool CPathCommand::BeginChange() {
   if (!ReleaseUndo()) return true;
-  undoRecord = new (std::nothrow) CPathCollectionUndo(document, nullptr, undoTextId);
+  undoRecord = MakeUndo();
   if (!undoRecord) return false;
   return PrepareUndo();
+}
+
+CUndoRecord* CPathCommand::MakeUndo() {
+  return new (std::nothrow) CPathCollectionUndo(document, nullptr, undoTextId);
 }
 
 void CPathCommand::Done(int value) {

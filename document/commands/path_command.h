@@ -33,6 +33,8 @@ class CPathCommand : public CCommand {
 
  protected:
   CPathCollection* Paths() const;
+  // The record BeginChange makes: a copy of the current collection.
+  virtual CUndoRecord* MakeUndo();
 
  private:
   void RecordPath();

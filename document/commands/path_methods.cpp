@@ -9,6 +9,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/path_command.h"
+#include "document/commands/path_general_commands.h"
 #include "document/paths/path_collection.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/normalize.h"
@@ -63,11 +64,33 @@ void EndPath(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, command, server.GetRunFlags() | RUN_NO_UNDO);
 }
 
+// The two curve-fitting values, each 1 to 10.
+void PathFromMask(CAutomationServer& server, AutoArgs& args) {
+  const int32_t first = args.Int(0), second = args.Int(1);
+  if (first < 1 || first > 10 || second < 1 || second > 10) AutoThrow(AUTO_ERROR_REFUSED);
+  AutoRunCommand(server, AutoMade(new (std::nothrow)
+                                      CPathCommand293(server.RequireDocument(), first, second)));
+}
+
+// A played delete-file flag is asked about before a file goes.
+void DeletePath(CAutomationServer& server, AutoArgs& args) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow)
+                                      CPathCommand289(server.RequireDocument(), args.Int(0) != 0)));
+}
+
+void PathToMask(CAutomationServer& server, AutoArgs& args) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPathRenderCommand(
+                             server.RequireDocument(), args.Int(0) != 0)));
+}
+
 const AutoMethodRow kRows[] = {
     {AUTO_ID_PATH_BEGIN, "BeginPath", VTS_I4, AUTO_ARGS_ALWAYS, BeginPath},
     {AUTO_ID_PATH_NODE, "PathNode", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      PathNode},
     {AUTO_ID_PATH_END, "EndPath", "", AUTO_ARGS_ALWAYS, EndPath},
+    {AUTO_ID_PATH_DELETE, "DeletePath", VTS_I4, AUTO_ARGS_ALWAYS, DeletePath},
+    {AUTO_ID_PATH_FROM_MASK, "PathFromMask", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PathFromMask},
+    {AUTO_ID_PATH_TO_MASK, "PathToMask", VTS_I4, AUTO_ARGS_ALWAYS, PathToMask},
 };
 
 }  // namespace
