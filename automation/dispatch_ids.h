@@ -21,6 +21,11 @@ inline constexpr DISPID AUTO_ID_PATH_END = 288;
 inline constexpr DISPID AUTO_ID_PATH_DELETE = 289;
 inline constexpr DISPID AUTO_ID_PATH_FROM_MASK = 293;
 inline constexpr DISPID AUTO_ID_PATH_TO_MASK = 294;
+// The record's path collections: open a file (or make the listed one of that name current),
+// save the current one as a file, start a new one.
+inline constexpr DISPID AUTO_ID_PATH_OPEN = 284;
+inline constexpr DISPID AUTO_ID_PATH_SAVE = 285;
+inline constexpr DISPID AUTO_ID_PATH_NEW = 296;
 
 // The recorded forms of the masked-area distortions.
 inline constexpr DISPID AUTO_ID_EFFECT_12131 = 211;

@@ -10,6 +10,7 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/path_command.h"
 #include "document/commands/path_general_commands.h"
+#include "document/commands/path_library_commands.h"
 #include "document/paths/path_collection.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/normalize.h"
@@ -83,6 +84,21 @@ void PathToMask(CAutomationServer& server, AutoArgs& args) {
                              server.RequireDocument(), args.Int(0) != 0)));
 }
 
+void OpenPaths(CAutomationServer& server, AutoArgs& args) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPathLibraryCommand6558(
+                             server.RequireDocument(), args.Text(0))));
+}
+
+void SavePaths(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CPathLibraryCommand285(server.RequireDocument()));
+  command->fileName = args.Text(0);
+  AutoRunCommand(server, command);
+}
+
+void NewPaths(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPathLibraryCommand296(server.RequireDocument())));
+}
+
 const AutoMethodRow kRows[] = {
     {AUTO_ID_PATH_BEGIN, "BeginPath", VTS_I4, AUTO_ARGS_ALWAYS, BeginPath},
     {AUTO_ID_PATH_NODE, "PathNode", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
@@ -91,6 +107,9 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_PATH_DELETE, "DeletePath", VTS_I4, AUTO_ARGS_ALWAYS, DeletePath},
     {AUTO_ID_PATH_FROM_MASK, "PathFromMask", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PathFromMask},
     {AUTO_ID_PATH_TO_MASK, "PathToMask", VTS_I4, AUTO_ARGS_ALWAYS, PathToMask},
+    {AUTO_ID_PATH_OPEN, "OpenPaths", VTS_BSTR, AUTO_ARGS_ALWAYS, OpenPaths},
+    {AUTO_ID_PATH_SAVE, "SavePaths", VTS_BSTR, AUTO_ARGS_ALWAYS, SavePaths},
+    {AUTO_ID_PATH_NEW, "NewPaths", "", AUTO_ARGS_ALWAYS, NewPaths},
 };
 
 }  // namespace
