@@ -270,6 +270,7 @@ bool CPathLibraryCommand5331::Choose() {
     TellPanels();
     return false;
   }
+  chosenName = chosen->name.GetString();
   return true;
 }
 
@@ -299,6 +300,6 @@ void CPathLibraryCommand5331::Done(int value) {
 }
 
 void CPathLibraryCommand5331::Commit() {
-  RecordName(document, AUTO_ID_PATH_OPEN, chosen ? chosen->name.GetString() : "");
+  RecordName(document, AUTO_ID_PATH_OPEN, chosenName.c_str());
   CCommand::Commit();
 }

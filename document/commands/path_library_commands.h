@@ -97,7 +97,8 @@ class CPathLibraryCommand5331 : public CPathLibraryCommand {
   void Commit() override;
 
   int32_t index;
-  CPathCollection* chosen = nullptr;
+  CPathCollection* chosen = nullptr;  // the list's, used while the command runs
+  std::string chosenName;
 
  private:
   bool Choose();
