@@ -21,11 +21,14 @@
 
 IMPLEMENT_DYNAMIC(CPathCommand, CCommand)
 IMPLEMENT_DYNAMIC(CPathAppendCommand, CPathCommand)
+IMPLEMENT_DYNAMIC(CPathCommand7939, CPathCommand)
 IMPLEMENT_DYNAMIC(CPathCopyCommand, CPathCommand)
 
 namespace {
 
-constexpr UINT STR_APPEND = 7937;
+constexpr UINT STR_APPEND = 7937, STR_MOVE = 7939;
+// The bounds a drag redraws: the nodes with their handles.
+constexpr int DRAG_BOUNDS = 2;
 constexpr UINT STR_DEFAULT_NAME = 6560;
 
 void NoMemory(int line) { ReportError(1000, __FILE__, line, nullptr, 0); }
@@ -126,6 +129,28 @@ int CPathAppendCommand::Do() {
 }
 
 void CPathAppendCommand::Done(int value) { CCommand::Done(value); }
+
+CPathCommand7939::CPathCommand7939(CImageDocument* doc, const PathEditCallbacks* cb, int32_t x,
+                                   int32_t y, int32_t e)
+    : CPathCommand(doc, STR_MOVE), dx(x), dy(y), elastic(e), callbacks(cb) {}
+
+int CPathCommand7939::Do() {
+  CPathCollection* current = Paths();
+  if (!current) return 0;
+  before = current->GetBoundsOpt(DRAG_BOUNDS);
+  if (!BeginChange()) return 0;
+  current->BeginEdit(elastic);
+  current->ApplyEdit(callbacks, dx, dy);
+  current->FreeWork();
+  if (dx || dy) current->changed = 1;
+  return 1;
+}
+
+void CPathCommand7939::Done(int value) {
+  if (const CPathCollection* current = Paths())
+    PathsInvalidate(document, before, current->GetBoundsOpt(DRAG_BOUNDS));
+  CCommand::Done(value);
+}
 
 CPathCopyCommand::CPathCopyCommand(CImageDocument* doc, CPathPoints* p)
     : CPathCommand(doc, 0), path(p) {}

@@ -1,12 +1,15 @@
 // The commands that change the record's current path collection: their base, which records the
 // whole current path for scripts (once the change is made), keeps a copy of the collection for
-// the undo and brings the current node and the panels up to date; adding a node; and putting a
-// given path in place of the current collection (what a played script's path becomes). The
+// the undo and brings the current node and the panels up to date; adding a node; dragging the
+// selected nodes; and putting a given path in place of the current collection (what a played
+// script's path becomes). The
 // current collection belongs to the record; a command never owns it. GUI thread only.
 #pragma once
 #include <cstdint>
 
 #include "document/commands/command.h"
+#include "geometry/geo_types.h"
+#include "geometry/paths/edit_state.h"
 
 class CPathCollection;
 class CPathPoints;
@@ -56,6 +59,26 @@ class CPathAppendCommand : public CPathCommand {
   int32_t x, y;
   int32_t append;
   int32_t index;
+};
+
+// Drags the selected nodes (or the hit point of a curve) of every path of the current
+// collection by (dx, dy), from the paths as they are, elastically when asked; the tool's
+// callbacks draw the marks. The undo keeps the collection as the base does: a drag back would
+// not give a curve or an elastic drag back exactly.
+class CPathCommand7939 : public CPathCommand {
+  DECLARE_DYNAMIC(CPathCommand7939)
+ public:
+  CPathCommand7939(CImageDocument* document, const PathEditCallbacks* callbacks, int32_t dx,
+                   int32_t dy, int32_t elastic = 0);
+  // 0 without a current collection.
+  int Do() override;
+  // The union of the bounds before and after is redrawn.
+  void Done(int result) override;
+
+  int32_t dx, dy;
+  int32_t elastic;
+  const PathEditCallbacks* callbacks;
+  GeoRect before = {0, 0, -1, 0};
 };
 
 // Puts a path in place of the current collection: the current one is deleted, a new one of

@@ -72,6 +72,29 @@ TEST_F(PathCommands, AddingANodeNeedsAUsedPath) {
   EXPECT_EQ(none->history->GetCount() + unused->history->GetCount(), 0) << "nothing recorded";
 }
 
+TEST_F(PathCommands, DraggingSelectedNodesUndoesExactly) {
+  static int marks = 0;
+  const PathEditCallbacks cb = {nullptr, [](void*, intptr_t, const GeoPoint*, const uint8_t*, int,
+                                            int) { ++marks; },
+                                nullptr, nullptr, 0};
+  for (const int elastic : {0, 1}) {
+    CImageDocument* doc =
+        WithPaths({{{M, 0, 0}, {L | NODE_SELECTED, 10, 0}, {L | NODE_SELECTED, 20, 0}, {L, 30, 0}}});
+    const std::string before = PathsText(Current(doc));
+    marks = 0;
+    ASSERT_EQ(Run(new CPathCommand7939(doc, &cb, 5, -3, elastic)), 1) << elastic;
+    const std::string after = PathsText(Current(doc));
+    if (!elastic) EXPECT_EQ(after, "[04:0,0 45:15,-3 45:25,-3 44:30,0]");
+    EXPECT_NE(after, before) << elastic;
+    EXPECT_GT(marks, 0) << "the tool's callbacks draw the marks";
+    EXPECT_EQ(FlatCalls(doc->history).substr(0, 6), "286(4)") << elastic;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(PathsText(Current(doc)), before) << elastic;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(PathsText(Current(doc)), after) << elastic;
+  }
+}
+
 class PathPlayback : public PathCommandTest {
  protected:
   void SetUp() override {
