@@ -12,6 +12,21 @@ inline constexpr DISPID AUTO_ID_STROKE_SETTINGS = 193;  // opens the group of a 
 inline constexpr DISPID AUTO_ID_FOUNTAIN_BEGIN = 283;
 inline constexpr DISPID AUTO_ID_ACTIVATE_WINDOW = 344;
 
+// The current path: recorded as the node count, one call a node (x, y counted downwards, the
+// closed bit, the node kind, the segment kind) and the end, which puts the path in place; and
+// the commands on it.
+inline constexpr DISPID AUTO_ID_PATH_BEGIN = 286;
+inline constexpr DISPID AUTO_ID_PATH_NODE = 287;
+inline constexpr DISPID AUTO_ID_PATH_END = 288;
+inline constexpr DISPID AUTO_ID_PATH_DELETE = 289;
+inline constexpr DISPID AUTO_ID_PATH_FROM_MASK = 293;
+inline constexpr DISPID AUTO_ID_PATH_TO_MASK = 294;
+// The record's path collections: open a file (or make the listed one of that name current),
+// save the current one as a file, start a new one.
+inline constexpr DISPID AUTO_ID_PATH_OPEN = 284;
+inline constexpr DISPID AUTO_ID_PATH_SAVE = 285;
+inline constexpr DISPID AUTO_ID_PATH_NEW = 296;
+
 // The recorded forms of the masked-area distortions.
 inline constexpr DISPID AUTO_ID_EFFECT_12131 = 211;
 inline constexpr DISPID AUTO_ID_EFFECT_12133 = 213;

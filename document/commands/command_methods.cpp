@@ -10,6 +10,7 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
+#include "document/commands/path_methods.h"
 #include "document/commands/save_command.h"
 #include "document/commands/undo_commands.h"
 #include "document/doc_hooks.h"
@@ -139,4 +140,7 @@ const AutoMethodRow kRows[] = {
 
 }  // namespace
 
-void CommandsRegisterMethods() { AutoRegisterMethods(kRows); }
+void CommandsRegisterMethods() {
+  AutoRegisterMethods(kRows);
+  PathRegisterMethods();
+}

@@ -64,6 +64,11 @@ void PathCollectionSetPrompts(PathAskProc ask, PathChooseProc choose) {
   g_choose = choose ? choose : &PathCollectionChooseFile;
 }
 
+bool PathCollectionPromptFile(char* path, UINT titleId, DWORD extraFlags, bool open,
+                              CDocTemplate* docTemplate) {
+  return g_choose(path, titleId, extraFlags, open, docTemplate);
+}
+
 CPathCollection::CPathCollection() = default;
 
 CPathCollection::~CPathCollection() { RemoveAll(); }

@@ -106,6 +106,9 @@ using PathAskProc = int (*)(const char* question);
 using PathChooseProc = bool (*)(char* path, UINT titleId, DWORD extraFlags, bool open,
                                 CDocTemplate* docTemplate);
 void PathCollectionSetPrompts(PathAskProc ask, PathChooseProc choose);
+// The file dialog installed there (the collection commands ask through it).
+bool PathCollectionPromptFile(char* path, UINT titleId, DWORD extraFlags, bool open,
+                              CDocTemplate* docTemplate);
 
 // The file dialog of collection files: `path` (260 bytes) holds the proposed name and receives
 // the answer; true when the user confirmed.

@@ -47,6 +47,13 @@
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
 #include "document/commands/open_file_command.h"
+#include "document/commands/path_command.h"
+#include "document/commands/path_general_commands.h"
+#include "document/commands/path_library_commands.h"
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
 #include "document/commands/record_selection.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
@@ -877,6 +884,49 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      ASSERT_EQ(load->Run(RUN_COMMIT), 1);
                    }});
   for (RowCase& c : PaintRowCases()) cases.push_back(std::move(c));
+
+  // The current path: a node added (the whole path recorded), paths from and into the mask,
+  // the path deleted, and the list of collections.
+  const auto withPath = [](CImageDocument* d) {
+    auto* paths = new CPathCollection;
+    const GeoPoint points[2] = {{5, 5}, {15, 5}};
+    const uint8_t types[2] = {NODE_MOVE | NODE_MARKED, NODE_LINE | NODE_MARKED};
+    paths->AddPath(new CPathPoints(2, points, types));
+    paths->paths->drawing = 1;
+    paths->name = "Paths";
+    CPathCollectionList::AddHead(d->record->pathCollections, paths);
+    d->record->currentPaths = paths;
+    d->record->currentPathIndex = 0;
+  };
+  cases.push_back({"a node added to the path", {286, 287, 288}, [&](CImageDocument* d) {
+                     withPath(d);
+                     ASSERT_EQ((new CPathAppendCommand(d, 20, 10, 1))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"paths from the mask", {293}, [](CImageDocument* d) {
+                     MaskAll(d);
+                     ASSERT_EQ((new CPathCommand293(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"paths into the mask", {294}, [](CImageDocument* d) {
+                     ASSERT_EQ((new CPathRenderCommand(d, 1))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"the path deleted", {289}, [&](CImageDocument* d) {
+                     withPath(d);
+                     ASSERT_EQ((new CPathCommand289(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a new path collection", {296}, [](CImageDocument* d) {
+                     ASSERT_EQ((new CPathLibraryCommand296(d))->Run(RUN_COMMIT), 1);
+                   }});
+  const std::string pathsFile = (folder_ / "rows.lpc").string();
+  cases.push_back({"the paths saved", {285}, [&](CImageDocument* d) {
+                     withPath(d);
+                     auto* command = new CPathLibraryCommand285(d);
+                     command->fileName = pathsFile;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a path file opened", {284}, [&](CImageDocument* d) {
+                     auto* command = new CPathLibraryCommand6558(d, pathsFile);
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
 
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,
   // and a merge (the float after it leaves the replay something to merge).
