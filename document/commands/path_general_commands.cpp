@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "automation/automation_server.h"
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/mask_command.h"
@@ -141,8 +142,11 @@ int CPathCommand289::Do() {
     NoMemory(__LINE__);
     return 0;
   }
-  // A file is never deleted on a flag alone: a played flag is asked about first.
-  if (deleteFile && paths->hasFile && !confirmed && !AskParameters()) deleteFile = 0;
+  // A file is never deleted on a flag alone: a played flag is asked about first, and where
+  // nobody may be asked (a batch run) the file stays.
+  const AutoServerHooks& server = AutoServerHooksOf();
+  const bool mayAsk = !server.mayAsk || server.mayAsk();
+  if (deleteFile && paths->hasFile && !confirmed && !(mayAsk && AskParameters())) deleteFile = 0;
   std::error_code error;
   if (deleteFile && paths->hasFile && std::filesystem::is_regular_file(paths->name.GetString(), error))
     std::filesystem::remove(paths->name.GetString(), error);

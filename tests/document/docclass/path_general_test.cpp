@@ -148,6 +148,27 @@ TEST_F(PathDelete, APlayedFlagAsksBeforeTheFileGoes) {
   server->GetIDispatch(FALSE)->Release();
 }
 
+TEST_F(PathDelete, WhereNobodyMayBeAskedAPlayedFlagLeavesTheFile) {
+  CImageDocument* doc = Saved();
+  AutoServerHooks hooks = AutoServerHooksOf();
+  hooks.mayAsk = [] { return 0; };  // a batch run
+  const AutoServerHooks* before = AutoSetServerHooks(&hooks);
+  g_automationServerClass = nullptr;
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetExternal(0);
+  server->SetDocument(doc);
+  {
+    CaughtBoxes boxes(IDYES);
+    EXPECT_EQ(CallMethod(server, AUTO_ID_PATH_DELETE, {1}), 0);
+    EXPECT_TRUE(boxes.texts().empty()) << "no question in a batch";
+  }
+  EXPECT_TRUE(std::filesystem::exists(file_));
+  EXPECT_EQ(PathsText(Current(doc)), "") << "the path itself goes";
+  server->GetIDispatch(FALSE)->Release();
+  AutoSetServerHooks(before);
+}
+
 TEST_F(PathGeneral, PathsFilledIntoTheMaskStayInsideTheirBounds) {
   for (const int aa : {0, 1}) {
     CImageDocument* doc = WithPaths({kSquare}, W, H);
