@@ -111,9 +111,14 @@ void OnMimalloc(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Mixed, limner, LIMNER)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK_CAPTURE(Mixed, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(OnMimalloc<Mixed>)->Name("Mixed/mimalloc")->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK_CAPTURE(Mixed, limner, LIMNER)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK_CAPTURE(Mixed, system, SYSTEM)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(OnMimalloc<Mixed>)
+    ->Name("Mixed/mimalloc")
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, limner, LIMNER)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(OnMimalloc<SmallChurn>)

@@ -3,8 +3,9 @@
 # requests: the program's allocator and the C library's malloc in the benchmark as built,
 # mimalloc and jemalloc preloaded in place of malloc. The allocators take turns for a number of
 # rounds (ROUNDS, default 7), so that a busy machine slows them alike; prints the median items
-# per second for one and for eight threads and each peer's figure over the program's, then the
-# median peak resident memory of a process that runs only the eight-thread Mixed workload.
+# per second for one and for eight threads (Mixed also for four) and each peer's figure over the
+# program's, then the median peak resident memory of a process that runs only the eight-thread
+# Mixed workload.
 # Usage: [ROUNDS=n] bench/foundation/run.sh [build folder, default build/relwithdebinfo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -61,7 +62,9 @@ rates = {key: statistics.median(values) for key, values in runs.items()}
 print(f"{'workload':<12}{'threads':<8}" + "".join(f"{n + ' Mop/s':>16}" for n in names)
       + "".join(f"{n + '/limner':>16}" for n in names[1:]))
 for workload in ["Mixed", "SmallChurn"]:
-    for threads in ["threads:1", "threads:8"]:
+    for threads in ["threads:1", "threads:4", "threads:8"]:
+        if (workload, threads, "limner") not in rates:
+            continue
         base = rates[(workload, threads, "limner")]
         line = f"{workload:<12}{threads.split(':')[1]:<8}"
         line += "".join(f"{rates[(workload, threads, n)] / 1e6:>16.2f}" for n in names)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -155,6 +156,62 @@ TEST(MemHeaps, BlocksAllocatedByOneThreadAndFreedByThreeLeaveASoundArena) {
   EXPECT_EQ(HandOver(3, 1, 5000000), 0);
   EXPECT_EQ(MemArenaVerify(arena), 1);
   EXPECT_EQ(MemArenaBlockCount(arena), before);
+}
+
+// Blocks that another thread frees while their owner lives serve the owner's next requests of
+// their size: small ones come back themselves, variable ones as room in the pages they left,
+// so that the owner takes no new memory for them.
+TEST(MemHeaps, BlocksAnotherThreadFreesServeTheirOwnersNextRequests) {
+  constexpr size_t COUNT = 2000;
+  constexpr int64_t PAGE = 65536;
+  struct Case {
+    size_t bytes;
+    bool small;
+  };
+  const Case cases[] = {{40, true}, {200, true}, {1000, false}, {3000, false}};
+  MemArena* arena = MemDefaultArena();
+  std::thread owner([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.bytes);
+      std::vector<Block> blocks;
+      std::set<void*> freed;
+      for (uint64_t n = 0; n < COUNT; n++) {
+        auto* p = static_cast<uint8_t*>(MemAlloc(c.bytes));
+        ASSERT_NE(p, nullptr);
+        Fill(p, n, c.bytes);
+        blocks.push_back({p, n, c.bytes});
+        freed.insert(p);
+      }
+      int bad = 0;
+      std::thread freer([&] {
+        for (const Block& b : blocks) {
+          if (!Intact(b.p, b.n, b.bytes)) bad++;
+          MemFree(b.p);
+        }
+      });
+      freer.join();
+      EXPECT_EQ(bad, 0);
+
+      std::vector<void*> again;
+      again.reserve(2 * COUNT);
+      const int64_t committed = MemArenaCommitted(arena);
+      size_t back = 0;
+      // Blocks of the size that the owner's cache still keeps come first.
+      const size_t limit = c.small ? 2 * COUNT : COUNT;
+      for (size_t i = 0; i < limit && back < COUNT; i++) {
+        void* p = MemAlloc(c.bytes);
+        back += freed.count(p);
+        again.push_back(p);
+      }
+      EXPECT_LE(MemArenaCommitted(arena) - committed, PAGE);
+      if (c.small) {
+        EXPECT_EQ(back, COUNT);
+      }
+      for (void* p : again) MemFree(p);
+    }
+  });
+  owner.join();
+  EXPECT_EQ(MemArenaVerify(arena), 1);
 }
 
 TEST(MemHeaps, AnEndedThreadsBlocksFreedByOthersLeaveASoundArena) {
