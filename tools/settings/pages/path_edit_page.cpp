@@ -4,6 +4,7 @@
 #include "document/docclass/shell_hooks.h"
 #include "document/doc_types.h"
 #include "document/paths/path_collection.h"
+#include "foundation/ui/dlg_items.h"
 #include "framework/core/list.h"
 #include "geometry/paths/path_points.h"
 #include "platform/controls/controls.h"
@@ -41,10 +42,8 @@ DocRecord* Record() {
   return doc && !doc->IsBusy() ? doc->record : nullptr;
 }
 
-void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on); }
-
 void EnableNodeControls(HWND page, bool on) {
-  for (int id : kNodeControls) Enable(page, id, on);
+  for (int id : kNodeControls) DlgItemEnable(page, id, on);
 }
 
 // The button of the mode stands pressed.
@@ -70,31 +69,31 @@ void FillCollections(HWND page, const DocRecord* record) {
 // paths only drawing is left.
 void ApplyRule(HWND page) {
   DocRecord* record = Record();
-  for (const int* id = kPathButtons; *id; ++id) Enable(page, *id, false);
+  for (const int* id = kPathButtons; *id; ++id) DlgItemEnable(page, *id, false);
   EnableNodeControls(page, false);
-  Enable(page, PAGE_PATH_LIST, false);
+  DlgItemEnable(page, PAGE_PATH_LIST, false);
   if (record == nullptr) {
     SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_RESETCONTENT, 0, 0);
     ShowMode(page, 0);
     return;
   }
-  for (int id : {PATH_MODE_DRAW, PATH_MODE_352, PATH_MODE_369}) Enable(page, id, true);
+  for (int id : {PATH_MODE_DRAW, PATH_MODE_352, PATH_MODE_369}) DlgItemEnable(page, id, true);
   const CPathCollection* paths = record->currentPaths;
   const bool hasPaths = paths && paths->pathCount > 0;
-  for (int id : {PATH_TO_DRAW, PATH_355, PATH_372}) Enable(page, id, hasPaths);
+  for (int id : {PATH_TO_DRAW, PATH_355, PATH_372}) DlgItemEnable(page, id, hasPaths);
   const int before = record->pathDisplayMode;
   if (hasPaths && paths->paths && paths->paths->count > 0) {
     if (record->pathDisplayMode != PATH_MODE_DRAW) record->pathDisplayMode = PATH_MODE_NODES;
-    Enable(page, PATH_MODE_NODES, true);
+    DlgItemEnable(page, PATH_MODE_NODES, true);
     EnableNodeControls(page, record->pathDisplayMode == PATH_MODE_NODES);
   } else {
     record->pathDisplayMode = PATH_MODE_DRAW;
   }
   if (record->pathDisplayMode != before) ShellHooksOf().refreshCurrentTool();
-  for (int id : {PATH_TO_NODES, PATH_371}) Enable(page, id, record->mask != nullptr);
-  Enable(page, PATH_370, paths && paths->changed);
+  for (int id : {PATH_TO_NODES, PATH_371}) DlgItemEnable(page, id, record->mask != nullptr);
+  DlgItemEnable(page, PATH_370, paths && paths->changed);
   FillCollections(page, record);
-  Enable(page, PAGE_PATH_LIST, SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCOUNT, 0, 0) > 0);
+  DlgItemEnable(page, PAGE_PATH_LIST, SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCOUNT, 0, 0) > 0);
   ShowMode(page, record->pathDisplayMode);
 }
 

@@ -3,6 +3,7 @@
 #include "document/docclass/shell_hooks.h"
 #include "document/tool_ids.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/dlg_items.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -50,10 +51,6 @@ INT_PTR WithPreview(HWND page, UINT message, WPARAM wParam, LPARAM lParam, INT_P
   return answer;
 }
 
-void Show(HWND page, int id, bool on) {
-  if (const HWND control = GetDlgItem(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-}
-
 // The join choice and the as-object box, which the line and shape pages share.
 void InitJoins(HWND page) {
   for (UINT id = STR_JOIN_FIRST; id <= STR_JOIN_LAST; ++id)
@@ -92,8 +89,9 @@ const ToolPageSpec kLine = {PAGE_LINE, PAGE_LINE, PAGE_LINE, &g_page12076, PageS
 // 12078, the curve: 112 for 34519 only, the merge mode for 34519 and 34520.
 void CurveInit(HWND page, ToolState*) {
   const bool curve = g_currentToolId == TOOL_CURVE;
-  Show(page, PAGE_AS_OBJECT, curve);
-  for (int id : {PAGE_MERGE, PAGE_MERGE_LABEL}) Show(page, id, curve || g_currentToolId == TOOL_CURVE_2);
+  DlgItemShow(page, PAGE_AS_OBJECT, curve);
+  for (int id : {PAGE_MERGE, PAGE_MERGE_LABEL})
+    DlgItemShow(page, id, curve || g_currentToolId == TOOL_CURVE_2);
 }
 const ToolPageSpec kCurve = {PAGE_CURVE, PAGE_CURVE, PAGE_CURVE, &g_page12078,
                              PageStore::kEveryChange, COLOR_MODE_6, 5, CurveInit, JoinCommand,
@@ -122,8 +120,8 @@ void ShapeInit(HWND page, ToolState* state) {
               UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
   ToolPageField(page, PAGE_CORNER, 0, 100, state->cornerRoundness, 3, 1);
   const bool rectangle = g_currentToolId == TOOL_RECTANGLE;
-  for (int id : {PAGE_CORNER, PAGE_CORNER_LABEL}) Show(page, id, rectangle);
-  for (int id : {PAGE_JOIN, PAGE_JOIN_LABEL}) Show(page, id, g_currentToolId == TOOL_POLYGON);
+  for (int id : {PAGE_CORNER, PAGE_CORNER_LABEL}) DlgItemShow(page, id, rectangle);
+  for (int id : {PAGE_JOIN, PAGE_JOIN_LABEL}) DlgItemShow(page, id, g_currentToolId == TOOL_POLYGON);
 }
 
 void ShapeRead(HWND page, const ToolState* state) {
