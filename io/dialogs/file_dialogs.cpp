@@ -9,6 +9,7 @@
 #include "foundation/shell_services.h"
 #include "foundation/sys_util.h"
 #include "io/filter/dialog_texts.h"
+#include "io/dialogs/filter_settings.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
 #include "io/dialogs/rasterize_dialog.h"
@@ -90,6 +91,5 @@ void FileDialogsInstall() {
   ExportSetSaveDialog(FltSaveDialog);
   RasterizeDialogInstall();
   // Both dialogs offer the settings sheet with both its pages.
-  FltShowFormatPage(1);
-  FltShowExtraPage(1);
+  FilterSettingsOfferPages();
 }

@@ -22,6 +22,11 @@ FilterManager* StartedManager() {
 
 }  // namespace
 
+void FilterSettingsOfferPages() {
+  FltShowFormatPage(1);
+  FltShowExtraPage(1);
+}
+
 bool FilterSettingsAvailable() {
   const FilterManager* m = StartedManager();
   return m && (m->formatPageSwitch || m->extraPageSwitch);

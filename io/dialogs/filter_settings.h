@@ -8,6 +8,8 @@ inline constexpr int ID_FILTER_SETTINGS = 60058;  // the file dialogs' button
 inline constexpr UINT FLT_STR_SETTINGS_CAPTION = 24983;
 inline constexpr UINT FLT_STR_NO_MANAGER = 24984;
 
+// Turns both pages of the sheet on (the filter manager's page switches).
+void FilterSettingsOfferPages();
 // Whether the sheet has a page to show (the filter manager's page switches).
 bool FilterSettingsAvailable();
 // Runs the sheet modally over `owner` with the pages whose switches are on, the format list

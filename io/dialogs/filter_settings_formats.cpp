@@ -8,6 +8,7 @@
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "io/dialogs/filter_settings_list_file.h"
+#include "io/dialogs/import_dialog_help.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_text.h"
@@ -397,6 +398,10 @@ BOOL CFormatListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CFormatListPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (FltPageHelpNotify(m_hWnd, lParam)) {
+    *pResult = 0;
+    return TRUE;
+  }
   if (hdr->idFrom != UINT_PTR(ID_FORMAT_TREE)) return CPropertyPage::OnNotify(wParam, lParam, pResult);
   const HWND tree = hdr->hwndFrom;
   switch (hdr->code) {

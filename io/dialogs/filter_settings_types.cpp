@@ -9,6 +9,7 @@
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
 #include "framework/doc/doc_template.h"
+#include "io/dialogs/import_dialog_help.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "platform/comctl/listview.h"
@@ -138,10 +139,10 @@ void AssociationsApply(CAssociationList* list) {
   }
 }
 
-CAssociationPage::CAssociationPage() : CPropertyPage(FLT_TYPES_PAGE) {}
+CAssociationPage::CAssociationPage() : CPlainPage(FLT_TYPES_PAGE, 0) {}
 
 BOOL CAssociationPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+  CPlainPage::OnInitDialog();
   m_list.SubclassWindow(::GetDlgItem(m_hWnd, ID_TYPES_LIST));
   FilterManager* m = FltGetManager();
   if (m == nullptr || m->settingsPath == nullptr || m_list.m_hWnd == 0) return FALSE;
@@ -189,5 +190,11 @@ BOOL CAssociationPage::OnInitDialog() {
 
 void CAssociationPage::OnOK() {
   AssociationsApply(&m_list);
-  CPropertyPage::OnOK();
+  CPlainPage::OnOK();
+}
+
+BOOL CAssociationPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (!FltPageHelpNotify(m_hWnd, lParam)) return CPlainPage::OnNotify(wParam, lParam, pResult);
+  *pResult = 0;
+  return TRUE;
 }

@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "framework/wnd/property_sheet.h"
 #include "platform/comctl/imagelist.h"
+#include "ui/menus/plain_page.h"
 
 inline constexpr UINT FLT_TYPES_PAGE = 273;
 inline constexpr UINT FLT_CHECKS_BITMAP = 274;
@@ -47,7 +47,7 @@ class CAssociationList : public CWnd {
 // default value. Others stay. Nothing when the filter manager's association switch is off.
 void AssociationsApply(CAssociationList* list);
 
-class CAssociationPage : public CPropertyPage {
+class CAssociationPage : public CPlainPage {
  public:
   CAssociationPage();
 
@@ -56,4 +56,8 @@ class CAssociationPage : public CPropertyPage {
   void OnOK() override;
 
   CAssociationList m_list;
+
+ protected:
+  // The sheet's Help button.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

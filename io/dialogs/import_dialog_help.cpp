@@ -2,6 +2,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
+#include "platform/comctl/property_sheet.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 
@@ -27,9 +28,17 @@ bool ImportHelpMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_COMMAND:
       if (LOWORD(wParam) != ID_IMPORT_HELP) return false;
       AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, dialog, IMPORT_HELP_TOPIC);
+      HelpShowTopic(helpFile, dialog, FLT_HELP_TOPIC);
       *result = TRUE;
       return true;
     default: return false;
   }
+}
+
+bool FltPageHelpNotify(HWND page, LPARAM lParam) {
+  if (reinterpret_cast<const NMHDR*>(lParam)->code != UINT(PSN_HELP)) return false;
+  char helpFile[MAX_PATH];
+  AppGetHelpPath(helpFile, sizeof helpFile);
+  HelpShowTopic(helpFile, page, FLT_HELP_TOPIC);
+  return true;
 }

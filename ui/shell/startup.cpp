@@ -34,6 +34,7 @@
 #include "foundation/ui/wait_cursor.h"
 #include "framework/doc/recent_files.h"
 #include "framework/core/module_state.h"
+#include "io/dialogs/filter_settings.h"
 #include "io/filter/read_ahead.h"
 #include "io/import/filter_layer.h"
 #include "io/plugins/plugins.h"
@@ -176,6 +177,10 @@ BOOL CImageApp::InitInstance() {
   // 1-2: the instance and the resource module (which reports its own absence); the reporter's
   // texts come from it.
   MakeOwned();
+  // The settings sheet's pages once more: the filter manager is a static object of a library of
+  // its own, made after this application object in the program, and its making cleared the
+  // page switches that the constructor's install of the file dialogs set.
+  FilterSettingsOfferPages();
   ShellRun("StoreInstance", [&] { g_hInstance = m_hInstance; });
   if (!ShellRun("ResLoadModule", [&] { return ResLoadModule(RES_MODULE_NAME) != 0; }))
     return StartupFailed(SHELL_EXIT_RESOURCES);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +29,8 @@
 #include "platform/comctl/listview.h"
 #include "platform/comctl/treeview.h"
 #include "platform/controls/controls.h"
+#include "platform/help/help.h"
+#include "platform/user/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -380,6 +383,27 @@ class AppWithTemplate {
  private:
   CWinApp app_;
 };
+
+TEST_F(FilterSettings, TheSheetsHelpButtonOpensTheFilterDialogsTopicOnEitherPage) {
+  CWinApp app("Limner");
+  app.m_pszHelpFilePath = strdup("/nowhere/limner.hlp");
+  HelpRecorder help;
+  HelpSetRecorder(&help);
+  ASSERT_EQ(Start(Formats()), 1);
+  FltShowFormatPage(1);
+  FltShowExtraPage(1);
+  Steps({[](HWND sheet) {
+    Command(sheet, IDHELP);
+    SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+    Command(sheet, IDHELP);
+    Command(sheet, IDCANCEL);
+  }});
+  EXPECT_EQ(ShowFilterSettingsSheet(0), IDCANCEL);
+  HelpSetRecorder(nullptr);
+  ASSERT_EQ(help.starts.size(), 2u);
+  for (const std::vector<std::string>& start : help.starts)
+    EXPECT_EQ(start.back(), HelpPagePath("/nowhere/limner.hlp", 36300, false));
+}
 
 std::string ExtensionType(const char* key) {
   char value[260] = {};
