@@ -90,7 +90,7 @@ class CFormatListPage : public CPropertyPage {
   void OnAdd();
   void OnRemove();
   void OnMove(int step);
-  void OnReset();
+  void OnReset() override;
   void EnableListButtons(bool enabled);
   void ShowInfo(int32_t formatId, bool several);
   void OnTreeSelection();

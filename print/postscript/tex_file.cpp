@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kLineBytes = 150;
 constexpr int kPathBytes = 152;
-constexpr int kBlockStep = 10000;
 constexpr uint32_t kMaxBlockText = 0xFFFF;
 
 struct TexEntry {

@@ -75,13 +75,13 @@ TEST_F(Distort, LoadingHoldsValuesToTheirRanges) {
     std::function<Params()> load;
     Params expected;
   };
-  const auto loaded = [doc](auto* command) {
+  const auto loaded = [](auto* command) {
     command->LoadSettings();
     Params out(command->param, command->param + command->row.count);
     delete command;
     return out;
   };
-  const auto loadedWithWork = [doc](CEffect12131* command) {
+  const auto loadedWithWork = [](CEffect12131* command) {
     command->workRect = {0, 59, 100, 0};
     command->LoadSettings();
     Params out(command->param, command->param + 4);

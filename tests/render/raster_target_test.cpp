@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int32_t kInch = 254000;
-constexpr int kPixelsPerInch = 100;
 constexpr int kWidth = 200, kHeight = 150;  // 2 by 1.5 inches
 
 int32_t In(double inches) { return int32_t(inches * kInch); }

@@ -80,6 +80,7 @@ int DrawnWidth(const std::string& path) {
   return dark;
 }
 
+#ifndef LIMNER_SANITIZED
 // The drawn width in a process whose address space left cannot hold the largest screen; above
 // 200 when that process could still have a display.
 int WidthWithoutDisplay(const std::string& path) {
@@ -106,6 +107,7 @@ int WidthWithoutDisplay(const std::string& path) {
 bool DrawnAt72(int status) {
   return WIFEXITED(status) && std::abs(WEXITSTATUS(status) - UNITS * SIDE / 72) <= 1;
 }
+#endif
 
 TEST(MetafileScreen, ScreenPixelsAreTheDisplaysOr72AnInchWithoutOne) {
   const std::string path = IoWriteFile("square.wmf", SquareInScreenPixels());

@@ -25,7 +25,6 @@ constexpr int ACROSS_X = 300;  // the column the cross-sections are read at
 // Places on the bar (from its top left corner) of the controls of the paint brush's set.
 constexpr POINT CAPTION = {200, 5};
 constexpr int BAR_CAPTION_H = 18;
-constexpr int FIELDS_X = 150;
 constexpr POINT MERGE_LIST = {40, 30};
 constexpr POINT NIB_BOX = {222, 30};
 constexpr POINT TRANSPARENCY = {262, 26};
