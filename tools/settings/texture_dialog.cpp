@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -11,6 +13,7 @@
 #include "color/convert.h"
 #include "color/ui/color_combo.h"
 #include "foundation/app_handles.h"
+#include "foundation/intl.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/placement.h"
@@ -39,7 +42,11 @@
 namespace {
 
 constexpr uint32_t kSeedFactor = 69069;
-constexpr int kActions[] = {IDOK, TXD_TRY, TXD_HELP, TXD_DELETE};
+constexpr int kActions[] = {IDOK, TXD_TRY, TXD_HELP, TXD_DELETE, TXD_OPTIONS};
+constexpr const char* kResolutions[] = {"72", "96", "120", "150", "200", "300", "600"};
+constexpr const char* kTileWidths[] = {"65", "129", "257", "513", "1025", "2049"};
+constexpr int kDefaultResolution = 120, kDefaultTileWidth = 257;
+constexpr int kBytesPerPixel = 3;  // the generated tiles are 24-bit
 
 void Show(HWND dialog, int id, bool show) {
   ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
@@ -190,6 +197,7 @@ void CTextureDlg::SelectLibrary(bool makeCurrent) {
 void CTextureDlg::EnableActions(bool loaded) {
   for (int id : kActions) Enable(m_hWnd, id, loaded);
   if (loaded) Enable(m_hWnd, TXD_DELETE, UserLibrary());
+  if (m_context->rasterPreviews) Enable(m_hWnd, TXD_OPTIONS, false);
 }
 
 void CTextureDlg::ShowTexture(bool chosen) {
@@ -204,6 +212,7 @@ void CTextureDlg::ShowTexture(bool chosen) {
   SendMessageA(list, LB_SETCURSEL, WPARAM(at), 0);
   for (int id : {int(TXD_TRY), int(TXD_HELP), int(TXD_DELETE), int(TXD_BASE), int(TXD_PARAMS_TITLE)})
     Show(dialog, id, true);
+  Show(dialog, TXD_OPTIONS, !m_context->rasterPreviews);
   EnableActions(true);
   if (!UserLibrary() && at >= 0) {
     const size_t n = size_t(SendMessageA(list, LB_GETITEMDATA, WPARAM(at), 0));
@@ -403,6 +412,11 @@ void CTextureDlg::OnDelete() {
   SetCursor(previous);
 }
 
+void CTextureDlg::OnOptions() {
+  CTextureOptionsDlg options(this, &m_work);
+  options.DoModal();
+}
+
 void CTextureDlg::OnColor(int cell, WPARAM wParam, LPARAM lParam) {
   ColorRec chosen = m_colors[cell];
   if (!ColorComboOnCommand(m_context->colors, m_hWnd, wParam, lParam, &chosen)) return;
@@ -437,6 +451,7 @@ BOOL CTextureDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case TXD_TRY: OnTry(); return TRUE;
     case TXD_DELETE: OnDelete(); return TRUE;
+    case TXD_OPTIONS: OnOptions(); return TRUE;
     case TXD_HELP: {
       char helpFile[MAX_PATH];
       AppGetHelpPath(helpFile, sizeof helpFile);
@@ -474,6 +489,90 @@ void CTextureDlg::OnOK() {
     }
   }
   TextureFlush();
+  EndDialog(IDOK);
+}
+
+CTextureOptionsDlg::CTextureOptionsDlg(CWnd* parent, TextureSelection* selection)
+    : CDialog(DLG_TEXTURE_OPTIONS, parent), m_selection(selection) {}
+
+BOOL CTextureOptionsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const HWND dialog = m_hWnd;
+  const struct {
+    int id;
+    const char* const* list;
+    size_t count;
+    int value;
+  } combos[] = {{TXO_RESOLUTION, kResolutions, std::size(kResolutions), TextureResolution(m_selection)},
+                {TXO_TILE_WIDTH, kTileWidths, std::size(kTileWidths), TextureMaxTileWidth(m_selection)}};
+  for (const auto& c : combos) {
+    const HWND combo = ::GetDlgItem(dialog, c.id);
+    SendMessageA(combo, CB_LIMITTEXT, 5, 0);
+    for (size_t i = 0; i < c.count; ++i) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(c.list[i]));
+    const std::string value = std::to_string(c.value);
+    if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(value.c_str())) < 0)
+      SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(value.c_str()));
+    ::SetDlgItemTextA(dialog, c.id, value.c_str());
+  }
+  Check();
+  return TRUE;
+}
+
+int CTextureOptionsDlg::Read(int id, int low, int high) const {
+  char text[16] = "";
+  ::GetDlgItemTextA(m_hWnd, id, text, sizeof text);
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return text[0] && *end == 0 && value >= low && value <= high ? int(value) : -1;
+}
+
+// OK follows the two values; the bitmap size follows the tile width.
+void CTextureOptionsDlg::Check() {
+  const int resolution = Read(TXO_RESOLUTION, 1, 10000), width = Read(TXO_TILE_WIDTH, 33, 65535);
+  std::string size;
+  if (width > 0) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%lld", (long long)width * width * kBytesPerPixel);
+    IntlGroupDigits(digits, sizeof digits);
+    char text[128];
+    std::snprintf(text, sizeof text, ResLoadString(STR_TXO_BITMAP_SIZE), digits);
+    size = text;
+  }
+  ::SetDlgItemTextA(m_hWnd, TXO_BITMAP_SIZE, size.c_str());
+  Enable(m_hWnd, IDOK, resolution > 0 && width > 0);
+}
+
+BOOL CTextureOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == TXO_RESOLUTION || id == TXO_TILE_WIDTH) {
+    if (code == CBN_SELCHANGE) {
+      // The edit takes the chosen entry's text before it is checked.
+      const HWND combo = ::GetDlgItem(m_hWnd, id);
+      const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+      char text[16] = "";
+      if (at >= 0 && SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(at), 0) < LRESULT(sizeof text)) {
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(at), LPARAM(text));
+        ::SetDlgItemTextA(m_hWnd, id, text);
+      }
+    }
+    if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) Check();
+    return TRUE;
+  }
+  if (id == TXO_DEFAULTS) {
+    ::SetDlgItemTextA(m_hWnd, TXO_RESOLUTION, std::to_string(kDefaultResolution).c_str());
+    ::SetDlgItemTextA(m_hWnd, TXO_TILE_WIDTH, std::to_string(kDefaultTileWidth).c_str());
+    Check();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CTextureOptionsDlg::OnOK() {
+  const int resolution = Read(TXO_RESOLUTION, 1, 10000), width = Read(TXO_TILE_WIDTH, 33, 65535);
+  if (resolution < 0 || width < 0) return;
+  m_selection->resolution = uint16_t(resolution);
+  m_selection->maxTileWidth = uint16_t(width);
   EndDialog(IDOK);
 }
 

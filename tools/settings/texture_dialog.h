@@ -30,9 +30,20 @@ enum : int {
   TXD_TRY = 653,          // the Preview button
   TXD_HELP = 654,
   TXD_DELETE = 656,
+  TXD_OPTIONS = 657,
   TXD_BASE = 661,
   TXD_PARAMS_TITLE = 663,
 };
+
+// The texture options dialog (22540): the resolution and largest tile width.
+inline constexpr UINT DLG_TEXTURE_OPTIONS = 22540;
+enum : int {
+  TXO_RESOLUTION = 62,
+  TXO_TILE_WIDTH = 63,
+  TXO_DEFAULTS = 64,
+  TXO_BITMAP_SIZE = 65,
+};
+inline constexpr UINT STR_TXO_BITMAP_SIZE = 22873;
 
 inline constexpr int TXD_CELLS = 12;
 inline constexpr UINT STR_TXD_BASE = 22866, STR_TXD_DELETE = 22871, STR_TXD_NO_LIBRARY = 22879,
@@ -44,6 +55,24 @@ int TextureColorModelOf(int type);
 // The colour record of a colour parameter's values (kinds 1 to 3, percentages) and back.
 ColorRec TextureColorOf(int kind, const int16_t* values);
 void TextureValuesOf(int kind, const ColorRec& colour, int16_t* values);
+
+// Edits the resolution (1..10000) and the largest tile width (33..65535) of a selection; OK is
+// enabled while both hold a valid number.
+class CTextureOptionsDlg : public CDialog {
+ public:
+  CTextureOptionsDlg(CWnd* parent, TextureSelection* selection);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The number in the drop-down's edit when it lies in [low, high], else -1.
+  int Read(int id, int low, int high) const;
+  void Check();
+  TextureSelection* m_selection;
+};
 
 class CTextureDlg : public CDialog {
  public:
@@ -78,6 +107,7 @@ class CTextureDlg : public CDialog {
   void OnTexture();
   void OnTry();
   void OnDelete();
+  void OnOptions();
   void OnColor(int cell, WPARAM wParam, LPARAM lParam);
   bool UserLibrary() const { return m_work.library[0] != 0; }
   int CellOf(int n) const;

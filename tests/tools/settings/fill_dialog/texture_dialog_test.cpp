@@ -276,6 +276,62 @@ TEST_F(TextureFillDialog, WithoutTheBuiltInLibraryItIsToldAndDoesNotOpen) {
   EXPECT_EQ(g_notices, 0);
 }
 
+// Typed into a drop-down's edit, as a user's keys tell the dialog.
+void TypeIntoCombo(HWND dialog, int id, const char* text) {
+  SetDlgItemTextA(dialog, id, text);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), LPARAM(GetDlgItem(dialog, id)));
+}
+
+TEST_F(TextureFillDialog, OptionsTakeResolutionsUpTo10000AndTileWidthsFrom33) {
+  FillContext* context = g_app->m_fillContext;
+  context->rasterPreviews = 0;
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_TRUE(Shown(dialog, TXD_OPTIONS)) << "only without raster previews";
+    WhenTheDialogRuns([&](HWND options) {
+      EXPECT_EQ(ItemText(options, TXO_RESOLUTION), "120");
+      EXPECT_EQ(ItemText(options, TXO_TILE_WIDTH), "257");
+      EXPECT_NE(ItemText(options, TXO_BITMAP_SIZE).find("198"), std::string::npos)
+          << ItemText(options, TXO_BITMAP_SIZE);  // 257 x 257 x 3 = 198147
+      const struct {
+        const char *resolution, *width;
+        bool ok;
+      } cases[] = {{"10000", "33", true}, {"10001", "33", false}, {"0", "33", false},
+                   {"1", "32", false},    {"1", "65535", true}, {"1", "65536", false},
+                   {"x", "64", false},    {"10000", "33", true}};
+      for (const auto& c : cases) {
+        TypeIntoCombo(options, TXO_RESOLUTION, c.resolution);
+        TypeIntoCombo(options, TXO_TILE_WIDTH, c.width);
+        EXPECT_EQ(bool(IsWindowEnabled(GetDlgItem(options, IDOK))), c.ok)
+            << c.resolution << " " << c.width;
+      }
+      ClickItem(options, IDOK);
+    });
+    ClickItem(dialog, TXD_OPTIONS);
+    Serve();
+    EXPECT_EQ(TextureDialogOf(dialog)->Working().resolution, 10000);
+    EXPECT_EQ(TextureDialogOf(dialog)->Working().maxTileWidth, 33);
+    ClickItem(dialog, IDOK);
+  });
+  EXPECT_EQ(EditCurrentFill(), 1);
+  context->rasterPreviews = 1;
+  EXPECT_EQ(CurrentFillSettings().Texture().resolution, 10000);
+  EXPECT_EQ(CurrentFillSettings().Texture().maxTileWidth, 33);
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_FALSE(Shown(dialog, TXD_OPTIONS));
+    WhenTheDialogRuns([&](HWND options) {
+      ClickItem(options, TXO_DEFAULTS);
+      EXPECT_EQ(ItemText(options, TXO_RESOLUTION), "120");
+      EXPECT_EQ(ItemText(options, TXO_TILE_WIDTH), "257");
+      ClickItem(options, IDCANCEL);
+    });
+    ClickItem(dialog, TXD_OPTIONS);
+    Serve();
+    EXPECT_EQ(TextureDialogOf(dialog)->Working().resolution, 10000) << "cancelled";
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(EditCurrentFill(), 0);
+}
+
 TEST_F(TextureFillDialog, Looks) {
   WhenTheDialogRuns([&](HWND dialog) {
     SetFocus(GetDlgItem(dialog, IDOK));
