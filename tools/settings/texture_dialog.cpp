@@ -42,7 +42,7 @@
 namespace {
 
 constexpr uint32_t kSeedFactor = 69069;
-constexpr int kActions[] = {IDOK, TXD_TRY, TXD_HELP, TXD_DELETE, TXD_OPTIONS};
+constexpr int kActions[] = {IDOK, TXD_TRY, TXD_HELP, TXD_SAVE_AS, TXD_DELETE, TXD_OPTIONS};
 constexpr const char* kResolutions[] = {"72", "96", "120", "150", "200", "300", "600"};
 constexpr const char* kTileWidths[] = {"65", "129", "257", "513", "1025", "2049"};
 constexpr int kDefaultResolution = 120, kDefaultTileWidth = 257;
@@ -182,16 +182,20 @@ void CTextureDlg::SelectLibrary(bool makeCurrent) {
   }
   SendMessageA(combo, CB_SETCURSEL, WPARAM(at), 0);
   const std::string library = UserLibrary() ? m_work.library : builtin;
-  const HWND list = ::GetDlgItem(dialog, TXD_TEXTURES);
+  FillTextures(library.c_str());
+  if (makeCurrent) CopyName(m_work.texture, TextureCurrentOf(library.c_str()));
+  ShowTexture(makeCurrent);
+}
+
+void CTextureDlg::FillTextures(const char* library) {
+  const HWND list = ::GetDlgItem(m_hWnd, TXD_TEXTURES);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  const std::vector<std::string> names = TextureNames(library.c_str(), &m_bases);
+  const std::vector<std::string> names = TextureNames(library, &m_bases);
   for (size_t n = 0; n < names.size(); ++n) {
     const LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, LPARAM(names[n].c_str()));
     SendMessageA(list, LB_SETITEMDATA, WPARAM(item), LPARAM(n));
   }
   m_textureCount = int(names.size());
-  if (makeCurrent) CopyName(m_work.texture, TextureCurrentOf(library.c_str()));
-  ShowTexture(makeCurrent);
 }
 
 void CTextureDlg::EnableActions(bool loaded) {
@@ -210,7 +214,8 @@ void CTextureDlg::ShowTexture(bool chosen) {
     chosen = true;
   }
   SendMessageA(list, LB_SETCURSEL, WPARAM(at), 0);
-  for (int id : {int(TXD_TRY), int(TXD_HELP), int(TXD_DELETE), int(TXD_BASE), int(TXD_PARAMS_TITLE)})
+  for (int id : {int(TXD_TRY), int(TXD_HELP), int(TXD_SAVE_AS), int(TXD_DELETE), int(TXD_BASE),
+                 int(TXD_PARAMS_TITLE)})
     Show(dialog, id, true);
   Show(dialog, TXD_OPTIONS, !m_context->rasterPreviews);
   EnableActions(true);
@@ -417,6 +422,51 @@ void CTextureDlg::OnOptions() {
   options.DoModal();
 }
 
+void CTextureDlg::OnSaveAs() {
+  if (m_textureCount == 0) return;
+  CTextureSaveAsDlg ask(this, m_work.library, m_work.texture);
+  if (ask.DoModal() != IDOK) return;
+  ReadValues();
+  const TextureSelection kept = m_work;
+  if (SaveAs(ask.Library(), ask.Texture())) return;
+  TextureDeleteUser(ask.Library(), ask.Texture());
+  m_work = kept;
+  FillLibraries();
+  FillMessage(ResLoadString(STR_TXS_FAILED), MB_ICONEXCLAMATION);
+}
+
+// The selection, its values read, becomes the user texture `texture` of `library`.
+bool CTextureDlg::SaveAs(const char* library, const char* texture) {
+  const HWND combo = ::GetDlgItem(m_hWnd, TXD_LIBRARY), list = ::GetDlgItem(m_hWnd, TXD_TEXTURES);
+  bool ok = true;
+  if (std::strcmp(library, m_work.library) != 0) {
+    LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(library));
+    if (at < 0) {
+      ok = TextureAddLibrary(library) && TextureSetCurrent(library, texture);
+      at = SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(library));
+    }
+    FillTextures(library);
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(at), 0);
+    CopyName(m_work.library, library);
+  }
+  CopyName(m_work.texture, texture);
+  if (SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(texture)) < 0) {
+    SendMessageA(list, LB_ADDSTRING, 0, LPARAM(texture));
+    m_textureCount = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    std::vector<std::string> names;
+    for (int i = 0; i < m_textureCount; ++i) names.push_back(ListText(list, i));
+    std::sort(names.begin(), names.end());
+    ok = ok && TextureSaveUser(&m_work, m_params) && TextureWriteNames(library, names);
+  } else {
+    ok = ok && TextureRemoveUserSection(library, texture) && TextureSaveUser(&m_work, m_params);
+  }
+  if (!ok) return false;
+  Enable(m_hWnd, TXD_DELETE, true);
+  SendMessageA(list, LB_SETCURSEL,
+               WPARAM(SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(texture))), 0);
+  return true;
+}
+
 void CTextureDlg::OnColor(int cell, WPARAM wParam, LPARAM lParam) {
   ColorRec chosen = m_colors[cell];
   if (!ColorComboOnCommand(m_context->colors, m_hWnd, wParam, lParam, &chosen)) return;
@@ -452,6 +502,7 @@ BOOL CTextureDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case TXD_TRY: OnTry(); return TRUE;
     case TXD_DELETE: OnDelete(); return TRUE;
     case TXD_OPTIONS: OnOptions(); return TRUE;
+    case TXD_SAVE_AS: OnSaveAs(); return TRUE;
     case TXD_HELP: {
       char helpFile[MAX_PATH];
       AppGetHelpPath(helpFile, sizeof helpFile);
@@ -489,6 +540,58 @@ void CTextureDlg::OnOK() {
     }
   }
   TextureFlush();
+  EndDialog(IDOK);
+}
+
+CTextureSaveAsDlg::CTextureSaveAsDlg(CWnd* parent, const char* library, const char* texture)
+    : CDialog(DLG_TEXTURE_SAVE_AS, parent) {
+  CopyName(m_library, library);
+  CopyName(m_texture, texture);
+}
+
+BOOL CTextureSaveAsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const HWND dialog = m_hWnd, combo = ::GetDlgItem(dialog, TXS_LIBRARY);
+  SendMessageA(combo, CB_LIMITTEXT, TEXTURE_NAME_CHARS - 1, 0);
+  SendMessageA(::GetDlgItem(dialog, TXS_NAME), EM_LIMITTEXT, TEXTURE_NAME_CHARS - 1, 0);
+  for (const std::string& name : TextureLibraryNames())
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+  const char* wanted = m_library[0] ? m_library : TextureBuiltinName();
+  const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(wanted));
+  SendMessageA(combo, CB_SETCURSEL, WPARAM(at < 0 ? 0 : at), 0);
+  if (m_library[0]) ::SetDlgItemTextA(dialog, TXS_LIBRARY, m_library);
+  ::SetDlgItemTextA(dialog, TXS_NAME, m_texture);
+  Enable(dialog, IDOK, m_texture[0] != 0);
+  return TRUE;
+}
+
+BOOL CTextureSaveAsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (id == TXS_NAME || id == TXS_LIBRARY) {
+    char name[TEXTURE_NAME_CHARS] = "";
+    ::GetDlgItemTextA(m_hWnd, TXS_NAME, name, sizeof name);
+    Enable(m_hWnd, IDOK, name[0] != 0);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CTextureSaveAsDlg::OnOK() {
+  char library[TEXTURE_NAME_CHARS] = "", texture[TEXTURE_NAME_CHARS] = "";
+  ::GetDlgItemTextA(m_hWnd, TXS_LIBRARY, library, sizeof library);
+  ::GetDlgItemTextA(m_hWnd, TXS_NAME, texture, sizeof texture);
+  if (!library[0] || std::strcmp(library, TextureBuiltinName()) == 0) {
+    FillMessage(ResLoadString(STR_TXS_BUILTIN), MB_ICONEXCLAMATION);
+    return;
+  }
+  const std::vector<std::string> names = TextureNames(library, nullptr);
+  if (std::find(names.begin(), names.end(), texture) != names.end()) {
+    char text[160 + TEXTURE_NAME_CHARS];
+    std::snprintf(text, sizeof text, ResLoadString(STR_TXS_REPLACE), texture);
+    if (FillMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  }
+  CopyName(m_library, library);
+  CopyName(m_texture, texture);
   EndDialog(IDOK);
 }
 

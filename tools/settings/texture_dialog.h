@@ -31,6 +31,7 @@ enum : int {
   TXD_HELP = 654,
   TXD_DELETE = 656,
   TXD_OPTIONS = 657,
+  TXD_SAVE_AS = 655,
   TXD_BASE = 661,
   TXD_PARAMS_TITLE = 663,
 };
@@ -44,6 +45,11 @@ enum : int {
   TXO_BITMAP_SIZE = 65,
 };
 inline constexpr UINT STR_TXO_BITMAP_SIZE = 22873;
+
+// The save texture as dialog (22539): a user library (chosen or typed) and a texture name.
+inline constexpr UINT DLG_TEXTURE_SAVE_AS = 22539;
+enum : int { TXS_NAME = 60, TXS_LIBRARY = 61 };
+inline constexpr UINT STR_TXS_REPLACE = 22869, STR_TXS_FAILED = 22890, STR_TXS_BUILTIN = 22892;
 
 inline constexpr int TXD_CELLS = 12;
 inline constexpr UINT STR_TXD_BASE = 22866, STR_TXD_DELETE = 22871, STR_TXD_NO_LIBRARY = 22879,
@@ -72,6 +78,24 @@ class CTextureOptionsDlg : public CDialog {
   int Read(int id, int low, int high) const;
   void Check();
   TextureSelection* m_selection;
+};
+
+// Asks where to save a texture: OK with a user library and a name, after asking before a texture
+// of that name is replaced; the built-in library is refused.
+class CTextureSaveAsDlg : public CDialog {
+ public:
+  CTextureSaveAsDlg(CWnd* parent, const char* library, const char* texture);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const char* Library() const { return m_library; }
+  const char* Texture() const { return m_texture; }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  char m_library[TEXTURE_NAME_CHARS] = "";
+  char m_texture[TEXTURE_NAME_CHARS] = "";
 };
 
 class CTextureDlg : public CDialog {
@@ -108,6 +132,9 @@ class CTextureDlg : public CDialog {
   void OnTry();
   void OnDelete();
   void OnOptions();
+  void OnSaveAs();
+  bool SaveAs(const char* library, const char* texture);
+  void FillTextures(const char* library);
   void OnColor(int cell, WPARAM wParam, LPARAM lParam);
   bool UserLibrary() const { return m_work.library[0] != 0; }
   int CellOf(int n) const;

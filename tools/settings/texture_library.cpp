@@ -495,3 +495,7 @@ void TextureFlush() {
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, g_builtin.c_str());
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, g_user.c_str());
 }
+
+int TextureRemoveUserSection(const char* library, const char* texture) {
+  return Write(g_user, Section(library, texture), nullptr, nullptr);
+}

@@ -92,3 +92,5 @@ int TextureSetCurrent(const char* library, const char* texture);
 int TextureWriteNames(const char* library, const std::vector<std::string>& names);
 // Writes the library files' changes through to disk.
 void TextureFlush();
+// Removes a user texture's own section, leaving its library's list as it is.
+int TextureRemoveUserSection(const char* library, const char* texture);

@@ -5,6 +5,7 @@
 // what may vary, a user library's last texture deleted takes the library away, and its look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -274,6 +275,61 @@ TEST_F(TextureFillDialog, WithoutTheBuiltInLibraryItIsToldAndDoesNotOpen) {
   EXPECT_NE(g_boxes.back().find(ResLoadString(STR_TXD_NO_LIBRARY)), std::string::npos);
   EXPECT_EQ(std::memcmp(&CurrentFillSettings().Texture(), &before, sizeof before), 0);
   EXPECT_EQ(g_notices, 0);
+}
+
+TEST_F(TextureFillDialog, SaveAsRefusesTheBuiltInLibraryAsksBeforeReplacingAndMakesNewLibraries) {
+  WhenTheDialogRuns([&](HWND dialog) {
+    CTextureDlg* dlg = TextureDialogOf(dialog);
+    TypeInto(dialog, TXD_VALUE + 1, "60");
+    WhenTheDialogRuns([&](HWND ask) {
+      EXPECT_EQ(ItemText(ask, TXS_NAME), "Clouds");
+      EXPECT_EQ(ItemText(ask, TXS_LIBRARY), "Standard");
+      ClickItem(ask, IDOK);
+      EXPECT_TRUE(!g_boxes.empty() &&
+                  g_boxes.back().find(ResLoadString(STR_TXS_BUILTIN)) != std::string::npos);
+      EXPECT_TRUE(IsWindow(ask)) << "the dialog stays";
+      SetDlgItemTextA(ask, TXS_NAME, "");
+      SendMessageA(ask, WM_COMMAND, MAKEWPARAM(TXS_NAME, EN_CHANGE), 0);
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(ask, IDOK)));
+      SetDlgItemTextA(ask, TXS_NAME, "Soft");
+      SendMessageA(ask, WM_COMMAND, MAKEWPARAM(TXS_NAME, EN_CHANGE), 0);
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(ask, IDOK)));
+      SetDlgItemTextA(ask, TXS_LIBRARY, "Ours");
+      ClickItem(ask, IDOK);
+    });
+    ClickItem(dialog, TXD_SAVE_AS);
+    Serve();
+    EXPECT_STREQ(dlg->Working().library, "Ours");
+    EXPECT_STREQ(dlg->Working().texture, "Soft");
+    EXPECT_EQ(dlg->Working().values[1][0], 60);
+    EXPECT_GE(SendMessageA(GetDlgItem(dialog, TXD_LIBRARY), CB_FINDSTRINGEXACT, WPARAM(-1),
+                           LPARAM("Ours")), 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, TXD_DELETE)));
+    // Saving over it asks first: Cancel keeps the question's dialog open, OK replaces.
+    TypeInto(dialog, TXD_VALUE + 1, "70");
+    g_boxAnswers = {IDCANCEL, IDOK};
+    WhenTheDialogRuns([&](HWND ask) {
+      EXPECT_EQ(ItemText(ask, TXS_LIBRARY), "Ours");
+      ClickItem(ask, IDOK);
+      EXPECT_TRUE(IsWindow(ask));
+      ClickItem(ask, IDOK);
+    });
+    ClickItem(dialog, TXD_SAVE_AS);
+    Serve();
+    EXPECT_TRUE(!g_boxes.empty() && g_boxes.back().find("Soft") != std::string::npos);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(EditCurrentFill(), 0);
+  // The files hold the new library and its one texture with the last values saved.
+  TextureSelection saved = {};
+  std::strcpy(saved.library, "Ours");
+  std::strcpy(saved.texture, "Soft");
+  ASSERT_EQ(TextureLoad(&saved), 1);
+  EXPECT_STREQ(saved.base, "Clouds");
+  EXPECT_EQ(saved.values[1][0], 70);
+  EXPECT_EQ(TextureNames("Ours", nullptr), std::vector<std::string>{"Soft"});
+  const std::vector<std::string> libraries = TextureLibraryNames();
+  EXPECT_NE(std::find(libraries.begin(), libraries.end(), "Ours"), libraries.end());
 }
 
 // Typed into a drop-down's edit, as a user's keys tell the dialog.
