@@ -4,6 +4,10 @@
 #include <string>
 
 #include "color/ini_color.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "framework/thread/thread.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -18,6 +22,7 @@
 #include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_render.h"
 #include "tools/settings/pattern_sources.h"
+#include "tools/settings/texture_dialog.h"
 #include "tools/settings/texture_library.h"
 #include "tools/tool_shell.h"
 
@@ -330,6 +335,23 @@ int FillSettings::Edit() {
       if (m_pattern.tempBlock != before) SetFillImage(OpenBitmapImage(m_pattern.tempBlock));
       MarkChanged(CURRENT_FILL_PATTERN);
       RebuildBitmap();
+      return 1;
+    }
+    case CURRENT_FILL_TEXTURE: {
+      // The dialog's previews take the active document's pixel type from a lent image.
+      CImageDocument* doc = ShellHooksOf().activeDocument();
+      const DocRecord* record = doc ? doc->record : nullptr;
+      const ImageHeader* base = record && record->objects ? record->objects->bitmap : nullptr;
+      if (!FillLendReferenceImage(m_context, base)) {
+        ReportNoMemoryAt(__FILE__, __LINE__);
+        return 0;
+      }
+      CWnd* main = AfxGetMainWnd();
+      const int confirmed = TextureDialogRun(main ? main->m_hWnd : 0, m_context, &m_texture);
+      FillReturnReferenceImage(m_context);
+      if (!confirmed) return 0;
+      MarkChanged(CURRENT_FILL_TEXTURE);
+      RebuildTexture();
       return 1;
     }
     default:

@@ -450,3 +450,52 @@ int TextureDeleteUser(const char* library, const char* texture) {
     ok &= RewriteList(g_builtin, kLibraries, kLibraryKey, libraries, library);
   return ok;
 }
+
+std::vector<std::string> TextureLibraryNames() {
+  return ReadList(g_builtin, kLibraries, kLibraryKey);
+}
+
+std::vector<std::string> TextureNames(const char* library, std::vector<std::string>* bases) {
+  const bool builtin = std::strcmp(library, g_name) == 0;
+  const std::string& file = builtin ? g_builtin : g_user;
+  std::vector<std::string> names = ReadList(file, library, kTextureKey);
+  if (bases) {
+    bases->clear();
+    char base[TEXTURE_NAME_CHARS];
+    for (size_t n = 0; builtin && n < names.size(); ++n) {
+      ReadKey(g_builtin, g_name, Numbered(kBaseKey, int(n)), base, sizeof base);
+      bases->emplace_back(base);
+    }
+  }
+  return names;
+}
+
+std::string TextureCurrentOf(const char* library) {
+  const std::string& file = std::strcmp(library, g_name) == 0 ? g_builtin : g_user;
+  char current[TEXTURE_NAME_CHARS];
+  ReadKey(file, library, kCurrentKey, current, sizeof current);
+  return current;
+}
+
+int TextureSetCurrent(const char* library, const char* texture) {
+  const std::string& file = std::strcmp(library, g_name) == 0 ? g_builtin : g_user;
+  return Write(file, library, kCurrentKey, texture);
+}
+
+int TextureWriteNames(const char* library, const std::vector<std::string>& names) {
+  int ok = 1;
+  const int before = TextureCountKeys(g_user.c_str(), library, kTextureKey);
+  for (int n = 0; n < before; ++n) ok &= Write(g_user, library, Numbered(kTextureKey, n).c_str(), nullptr);
+  for (size_t n = 0; n < names.size(); ++n)
+    ok &= Write(g_user, library, Numbered(kTextureKey, int(n)).c_str(), names[n].c_str());
+  return ok;
+}
+
+void TextureFlush() {
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, g_builtin.c_str());
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, g_user.c_str());
+}
+
+int TextureRemoveUserSection(const char* library, const char* texture) {
+  return Write(g_user, Section(library, texture), nullptr, nullptr);
+}

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tools/settings/fill_records.h"
 
@@ -77,3 +79,18 @@ int TextureSaveUser(const TextureSelection* selection, const TextureParam* param
 int TextureDeleteUser(const char* library, const char* texture);
 // The numbered keys `prefix`0, 1, ... of a section up to the first missing one.
 int TextureCountKeys(const char* file, const char* section, const char* prefix);
+
+// The lists the texture dialog offers: the library names of the built-in file; a library's
+// textures (the built-in one's display names with `bases` its base names, a user library's
+// names); and the library's current texture ("" when none is kept). Setting the current
+// texture answers 1 when the write succeeded.
+std::vector<std::string> TextureLibraryNames();
+std::vector<std::string> TextureNames(const char* library, std::vector<std::string>* bases);
+std::string TextureCurrentOf(const char* library);
+int TextureSetCurrent(const char* library, const char* texture);
+// Rewrites a user library's numbered texture keys from `names`, in that order.
+int TextureWriteNames(const char* library, const std::vector<std::string>& names);
+// Writes the library files' changes through to disk.
+void TextureFlush();
+// Removes a user texture's own section, leaving its library's list as it is.
+int TextureRemoveUserSection(const char* library, const char* texture);
