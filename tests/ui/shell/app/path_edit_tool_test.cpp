@@ -3,7 +3,9 @@
 // path mode, and what the commands undo, redo and record.
 #include "tools/path_edit_tool.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
@@ -13,7 +15,9 @@
 #include "document/paths/path_collection.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
+#include "platform/gdi/surface.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 
 namespace {
@@ -44,6 +48,21 @@ std::string Selected(const CPathCollection* c) {
     if (NodeIsEnd(p->types[i]) && (p->types[i] & NODE_SELECTED))
       out += (out.empty() ? "" : " ") + std::to_string(i);
   }
+  return out;
+}
+
+// The screen's pixels inside the view.
+std::vector<uint32_t> ViewPixels(CImageView* view) {
+  Surface screen;
+  if (!HeadlessScreenshot(&screen)) return {};
+  RECT r;
+  view->GetClientRect(&r);
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.left));
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.right));
+  std::vector<uint32_t> out;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, screen.height); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, screen.width); ++x)
+      out.push_back(SurfaceRow(screen, y)[x] & 0xFFFFFF);
   return out;
 }
 
@@ -98,6 +117,30 @@ TEST_F(PathTool, AClickedTriangleClosesIntoANewPathAndUndoesNodeByNode) {
   while (doc_->Redo() == 1) ++redone;
   EXPECT_EQ(redone, 4);
   EXPECT_EQ(PathsText(Paths()), drawn);
+}
+
+TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  ASSERT_FALSE(plain.empty());
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
+  Drag({80, 40}, {80, 60});
+  const std::vector<uint32_t> drawn = ViewPixels(view_);
+  EXPECT_NE(drawn, plain) << "the path is on the view";
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  EXPECT_EQ(repainted(), drawn) << "every mark drawn once, none left behind";
+  // The same after the node edits.
+  SetMode(PATH_TOOL_NODES);
+  Click({60, 20});
+  ShiftClick({40, 60});
+  Drag({60, 20}, {66, 30});
+  Drag({5, 5}, {45, 45});
+  const std::vector<uint32_t> edited = ViewPixels(view_);
+  EXPECT_EQ(repainted(), edited);
 }
 
 TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {
