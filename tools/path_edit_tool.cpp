@@ -497,7 +497,7 @@ void CPathEditTool::AddNode(CPathCollection* paths) {
   if (m_newNodeKind == -1) m_newNodeKind = 2;
   const int control = s.segment;
   if (!Run(new (std::nothrow) CPathAppendCommand(doc, at.x, at.y, 0, control))) return;
-  // The undo put a copy of the collection in the record: read it again.
+  // Read again: a command may have put another collection in the record.
   paths = CurrentPathCollection();
   path = paths->FirstUsedPath();
   int node = 0;
@@ -535,9 +535,10 @@ void CPathEditTool::CloseSubpath(CPathCollection* paths, CPathPoints* path) {
   }
   shape->count = n;
   path->DrawAll(&m_drawer);
-  Run(new (std::nothrow) CPathShapeCommand(Document(), m_undoTextId, shape));
+  const bool closed = Run(new (std::nothrow) CPathShapeCommand(Document(), m_undoTextId, shape));
   paths = CurrentPathCollection();
   if (CPathPoints* now = paths->FirstUsedPath()) now->DrawAll(&m_drawer);
+  if (!closed) return;
   m_subpathClosed = 1;
   paths->tool.backwards = 0;
 }
