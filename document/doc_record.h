@@ -10,6 +10,32 @@
 #include "document/doc_types.h"
 #include "platform/base/types.h"
 
+// The path edit tool's mode, held in DocRecord::pathDisplayMode (drawing when a record is made):
+// node editing, drawing, and the one-shot actions the property bar hands the tool through it.
+inline constexpr int32_t PATH_TOOL_NODES = 350;
+inline constexpr int32_t PATH_TOOL_DRAW = 351;
+inline constexpr int32_t PATH_ACTION_NEW_LIBRARY = 352;
+inline constexpr int32_t PATH_ACTION_REBUILD = 353;
+inline constexpr int32_t PATH_ACTION_FROM_MASK = 354;
+inline constexpr int32_t PATH_ACTION_RENDER = 355;
+inline constexpr int32_t PATH_ACTION_LIBRARY_INDEX = 356;
+inline constexpr int32_t PATH_ACTION_ADD = 357;
+inline constexpr int32_t PATH_ACTION_DELETE = 358;
+inline constexpr int32_t PATH_ACTION_JOIN = 359;
+inline constexpr int32_t PATH_ACTION_BREAK = 360;
+inline constexpr int32_t PATH_ACTION_REFIT = 361;
+inline constexpr int32_t PATH_ACTION_LINES = 362;
+inline constexpr int32_t PATH_ACTION_CURVES = 363;
+inline constexpr int32_t PATH_ACTION_CUSP = 364;
+inline constexpr int32_t PATH_ACTION_SMOOTH = 365;
+inline constexpr int32_t PATH_ACTION_SYMMETRIC = 367;
+inline constexpr int32_t PATH_ACTION_OPEN_LIBRARY = 369;
+inline constexpr int32_t PATH_ACTION_SAVE_LIBRARY = 370;
+inline constexpr int32_t PATH_ACTION_STROKE_PATH = 371;
+inline constexpr int32_t PATH_ACTION_STROKE = 372;
+inline constexpr int32_t PATH_ACTION_REFIT_TOLERANCE = 374;
+inline constexpr int32_t PATH_ACTION_NODE_OPTION = 379;
+
 // Creation and freeing.
 
 // A new record of a new base image in the paper colour, or null (reported). `name` may be null;

@@ -1,0 +1,269 @@
+// The path edit tool on the road: paths drawn by clicks and drags into the current collection,
+// nodes selected, dragged and marquee-selected, the bar's actions handed through the record's
+// path mode, and what the commands undo, redo and record.
+#include "tools/path_edit_tool.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_record.h"
+#include "document/paths/path_collection.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
+#include "platform/gdi/surface.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
+
+namespace {
+
+// The collection's paths, each as its entries "type:x,y" in brackets, the type bits in `bits`
+// alone; "none" without one.
+std::string PathsText(const CPathCollection* c, uint8_t bits = 0xff) {
+  if (!c) return "none";
+  std::string out;
+  char entry[40];
+  for (const CPathPoints* p = c->paths; p; p = p->next) {
+    out += "[";
+    for (int i = 0; i < p->count; ++i) {
+      std::snprintf(entry, sizeof entry, "%s%02x:%d,%d", i ? " " : "", p->types[i] & bits,
+                    int(p->points[i].x), int(p->points[i].y));
+      out += entry;
+    }
+    out += "]";
+  }
+  return out;
+}
+
+// The end nodes of the first path that are selected, as indices "1 3".
+std::string Selected(const CPathCollection* c) {
+  std::string out;
+  const CPathPoints* p = c ? c->paths : nullptr;
+  for (int i = 0; p && i < p->count; ++i) {
+    if (NodeIsEnd(p->types[i]) && (p->types[i] & NODE_SELECTED))
+      out += (out.empty() ? "" : " ") + std::to_string(i);
+  }
+  return out;
+}
+
+// The screen's pixels inside the view.
+std::vector<uint32_t> ViewPixels(CImageView* view) {
+  Surface screen;
+  if (!HeadlessScreenshot(&screen)) return {};
+  RECT r;
+  view->GetClientRect(&r);
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.left));
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.right));
+  std::vector<uint32_t> out;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, screen.height); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, screen.width); ++x)
+      out.push_back(SurfaceRow(screen, y)[x] & 0xFFFFFF);
+  return out;
+}
+
+class PathTool : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    SetUndoDepth(8);
+    Select(34508);
+    ASSERT_TRUE(GetCurrentTool()->IsKindOf(RUNTIME_CLASS(CPathEditTool)));
+  }
+  void TearDown() override {
+    SetUndoDepth(UNDO_DEFAULT_DEPTH);
+    MaskTools::TearDown();
+  }
+  CPathCollection* Paths() const { return Record()->currentPaths; }
+  const CPathPoints* First() const { return Paths() ? Paths()->paths : nullptr; }
+  // The bar hands the tool a mode or an action.
+  void SetMode(int mode) {
+    Record()->pathDisplayMode = mode;
+    GetCurrentTool()->OnRefresh(GetToolState());
+    Pump();
+  }
+  void Triangle() {
+    for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}, POINT{21, 21}}) Click(p);
+  }
+  void ShiftClick(POINT at) {
+    Key(VK_SHIFT, true);
+    Click(at);
+    Key(VK_SHIFT, false);
+  }
+  int UndoAll() {
+    int steps = 0;
+    while (doc_->Undo() == 1) ++steps;
+    return steps;
+  }
+};
+
+const char* const kTriangle = "[][0c:20,20 44:60,20 44:40,60 48:20,20]";
+
+TEST_F(PathTool, AClickedTriangleClosesIntoANewPathAndUndoesNodeByNode) {
+  EXPECT_EQ(Record()->pathDisplayMode, PATH_TOOL_DRAW) << "a record starts drawing";
+  ASSERT_NE(Paths(), nullptr) << "the tool made the collection";
+  Triangle();
+  const std::string drawn = PathsText(Paths());
+  EXPECT_EQ(drawn, kTriangle) << "closed onto the first node; drawing goes on in a new path";
+  EXPECT_EQ(Paths()->FirstUsedPath(), First());
+  // Three nodes and the closing click: one step each, back to the empty path.
+  EXPECT_EQ(UndoAll(), 4);
+  EXPECT_EQ(PathsText(Paths()), "[]");
+  int redone = 0;
+  while (doc_->Redo() == 1) ++redone;
+  EXPECT_EQ(redone, 4);
+  EXPECT_EQ(PathsText(Paths()), drawn);
+}
+
+TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  ASSERT_FALSE(plain.empty());
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
+  Drag({80, 40}, {80, 60});
+  const std::vector<uint32_t> drawn = ViewPixels(view_);
+  EXPECT_NE(drawn, plain) << "the path is on the view";
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  EXPECT_EQ(repainted(), drawn) << "every mark drawn once, none left behind";
+  // The same after the node edits.
+  SetMode(PATH_TOOL_NODES);
+  Click({60, 20});
+  ShiftClick({40, 60});
+  Drag({60, 20}, {66, 30});
+  Drag({5, 5}, {45, 45});
+  const std::vector<uint32_t> edited = ViewPixels(view_);
+  EXPECT_EQ(repainted(), edited);
+}
+
+TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {
+  Triangle();
+  // A script keeps the nodes' places, roles, kinds and closed bits; not the marks.
+  constexpr uint8_t KEPT = uint8_t(~(NODE_MARKED | NODE_SELECTED));
+  const std::string drawn = PathsText(Paths(), KEPT);
+  const INT_PTR calls = doc_->history->GetCount();
+  ASSERT_GT(calls, 0);
+  EXPECT_EQ(RecordedCall(doc_->history->EntryAt(calls - 1)).front(), 286)
+      << "the whole path is recorded";
+  // Played from a copy of the call, the path takes the collection's place.
+  CCommandHistory script(AutoMethodTypeInfo(), "paths");
+  script.GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(calls - 1)));
+  const CPathCollection* before = Paths();
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(doc_);
+  server->SetView(view_);
+  server->SetExternal(0);
+  ReplayFailure failure;
+  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+  EXPECT_TRUE(
+      CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
+      << failure.description;
+  server->GetIDispatch(FALSE)->Release();
+  EXPECT_NE(Paths(), before);
+  // The played path stands alone, without the empty path drawing went on in.
+  EXPECT_EQ("[]" + PathsText(Paths(), KEPT), drawn);
+}
+
+TEST_F(PathTool, APressAndDragPullsOutACurveNodesHandles) {
+  Click({20, 20});
+  // Under five pixels the press stays a line node.
+  Drag({60, 20}, {62, 22});
+  EXPECT_EQ(PathsText(Paths()), "[04:20,20 45:60,20]");
+  ASSERT_EQ(doc_->Undo(), 1);
+  Drag({60, 20}, {60, 40});
+  // The node's segment became a curve; its next handle follows the pointer and the one before
+  // mirrors it.
+  const CPathPoints* p = First();
+  ASSERT_NE(p, nullptr);
+  ASSERT_GE(p->count, 6) << PathsText(Paths());
+  EXPECT_EQ(NodeRole(p->types[3]), NODE_CURVE) << PathsText(Paths());
+  EXPECT_EQ(p->points[3].x, 60);
+  EXPECT_EQ(p->points[3].y, 20);
+  EXPECT_EQ(p->points[4].x, 60);
+  EXPECT_EQ(p->points[4].y, 40) << PathsText(Paths());
+  EXPECT_EQ(p->points[2].y, 0) << PathsText(Paths());
+  // The next click places the curve's end.
+  Click({90, 20});
+  EXPECT_EQ(NodeRole(First()->types[6]), NODE_CURVE) << PathsText(Paths());
+  EXPECT_EQ(First()->points[6].x, 90);
+  const std::string drawn = PathsText(Paths());
+  UndoAll();
+  while (doc_->Redo() == 1) {
+  }
+  EXPECT_EQ(PathsText(Paths()), drawn);
+}
+
+TEST_F(PathTool, NodeClicksSelectShiftTogglesAndADragMovesThem) {
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Click({60, 20});
+  EXPECT_EQ(Selected(Paths()), "1");
+  ShiftClick({40, 60});
+  EXPECT_EQ(Selected(Paths()), "1 2");
+  ShiftClick({40, 60});
+  EXPECT_EQ(Selected(Paths()), "1");
+  Click({20, 20});
+  EXPECT_EQ(Selected(Paths()), "0") << "a plain click selects that node alone";
+  const std::string before = PathsText(Paths());
+  Drag({20, 20}, {30, 25});
+  EXPECT_EQ(First()->points[0].x, 30) << PathsText(Paths());
+  EXPECT_EQ(First()->points[0].y, 25);
+  EXPECT_EQ(First()->points[1].x, 60) << "the others stay";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(PathsText(Paths()), before) << "one step puts it back";
+}
+
+TEST_F(PathTool, AMarqueeSelectsTheNodesInside) {
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Drag({10, 10}, {70, 30});
+  EXPECT_EQ(Selected(Paths()), "0 1");
+  EXPECT_EQ(Record()->pathDisplayMode, PATH_TOOL_NODES);
+}
+
+TEST_F(PathTool, AnActionThroughTheModeRunsItsNodeCommand) {
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Drag({10, 10}, {90, 90});
+  const std::string lines = PathsText(Paths());
+  SetMode(PATH_ACTION_CURVES);
+  EXPECT_EQ(NodeRole(First()->types[3]), NODE_CURVE) << PathsText(Paths());
+  SetMode(PATH_ACTION_LINES);
+  EXPECT_EQ(First()->count, 3) << PathsText(Paths());
+  EXPECT_EQ(NodeRole(First()->types[1]), NODE_LINE);
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(PathsText(Paths()), lines);
+  // Delete takes the selected nodes in either mode.
+  SetMode(PATH_TOOL_NODES);
+  ShiftClick({20, 20});
+  ShiftClick({40, 60});
+  ASSERT_EQ(Selected(Paths()), "1");
+  Key(VK_DELETE, true);
+  Key(VK_DELETE, false);
+  ASSERT_NE(First(), nullptr);
+  EXPECT_EQ(First()->count, 2) << PathsText(Paths());
+}
+
+TEST_F(PathTool, AnArrowKeyMovesTheSelectedNodesOneStepPerPress) {
+  for (POINT p : {POINT{20, 20}, POINT{60, 20}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Click({60, 20});
+  const std::string before = PathsText(Paths());
+  Key(VK_RIGHT, true);
+  Key(VK_RIGHT, false);
+  EXPECT_GT(First()->points[1].x, 60) << PathsText(Paths());
+  EXPECT_EQ(First()->points[0].x, 20);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(PathsText(Paths()), before);
+}
+
+}  // namespace

@@ -1,0 +1,765 @@
+#include "tools/path_edit_tool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "document/commands/path_command.h"
+#include "document/commands/path_general_commands.h"
+#include "document/commands/path_library_commands.h"
+#include "document/commands/path_node_commands.h"
+#include "document/commands/path_undo.h"
+#include "document/doc_hooks.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
+#include "geometry/paths/bezier.h"
+#include "geometry/paths/edits.h"
+#include "geometry/paths/node_select.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
+#include "geometry/plane.h"
+#include "raster/draw_context.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_state.h"
+#include "tools/tool_view.h"
+
+IMPLEMENT_DYNAMIC(CPathEditTool, CToolBase)
+
+namespace {
+
+constexpr UINT STR_DEFAULT_NAME = 6560;
+constexpr UINT STR_NODES_PROMPT = 461, STR_DRAW_PROMPT = 462;
+constexpr int CONTEXT_MENU = 7;
+constexpr int DRAG_THRESHOLD = 5;  // device pixels before a press becomes a handle drag
+constexpr int RUN_FLAGS = RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND;
+
+// Puts a finished shape in place of the first used path: the end of a handle drag and the
+// closing of a subpath, so that both undo and record as the path command base does.
+class CPathShapeCommand : public CPathCommand {
+ public:
+  CPathShapeCommand(CImageDocument* document, UINT textId, CPathPoints* shape)
+      : CPathCommand(document, textId), m_shape(shape) {}
+  ~CPathShapeCommand() override { delete m_shape; }
+
+  int Do() override {
+    CPathCollection* current = Paths();
+    CPathPoints* path = current ? current->FirstUsedPath() : nullptr;
+    if (!path || !m_shape) return 0;
+    before = current->GetBoundsOpt(2);
+    if (!BeginChange()) return 0;
+    if (!path->Reserve(m_shape->count)) return 0;
+    std::memcpy(path->points, m_shape->points, sizeof(GeoPoint) * m_shape->count);
+    std::memcpy(path->types, m_shape->types, m_shape->count);
+    path->count = m_shape->count;
+    current->changed = 1;
+    return 1;
+  }
+  void Done(int result) override {
+    if (const CPathCollection* current = Paths())
+      PathsInvalidate(document, before, current->GetBoundsOpt(2));
+    CCommand::Done(result);
+  }
+
+ private:
+  CPathPoints* m_shape;
+  GeoRect before = {0, 0, -1, 0};
+};
+
+CPathEditTool* Owner(void* owner) { return static_cast<CPathEditTool*>(owner); }
+
+POINT Device(CPathEditTool* tool, const GeoPoint& p) {
+  return tool->ToDevicePoint(POINT{p.x, p.y});
+}
+
+// A node's mark: a square, with a dot inside when selected; handles are smaller.
+void DrawMark(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
+              int i) {
+  if (i < 0 || i >= count) return;
+  CPathEditTool* tool = Owner(owner);
+  const POINT d = Device(tool, points[i]);
+  const int h = NodeIsControl(types[i]) ? 1 : 2;
+  tool->DrawXorRect(tool->m_drawDc, d.x - h, d.y - h, d.x + h, d.y + h, 0);
+  if (NodeIsEnd(types[i]) && (types[i] & NODE_SELECTED))
+    tool->DrawXorPixel(tool->m_drawDc, d.x, d.y);
+}
+
+// The segment that ends at node i: a line from the node before or the curve through its two
+// handles.
+void DrawSegment(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
+                 int i) {
+  if (i <= 0 || i >= count) return;
+  CPathEditTool* tool = Owner(owner);
+  const uint8_t role = NodeRole(types[i]);
+  if (role == NODE_LINE) {
+    const POINT a = Device(tool, points[i - 1]), b = Device(tool, points[i]);
+    tool->DrawXorLine(tool->m_drawDc, a.x, a.y, b.x, b.y);
+  } else if (role == NODE_CURVE && i >= 3) {
+    GeoPoint flat[65];
+    const int n = BezFlatten(points + i - 3, flat, 0.5, 64);
+    if (n <= 0) return;
+    POINT device[65];
+    for (int k = 0; k <= n; ++k) device[k] = Device(tool, flat[k]);
+    tool->DrawXorPolyline(tool->m_drawDc, device, n + 1);
+  }
+}
+
+// The point a click found on a segment.
+void DrawHit(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
+             int segment, double t) {
+  if (segment <= 0 || segment >= count) return;
+  double x = 0, y = 0;
+  if (NodeRole(types[segment]) == NODE_CURVE && segment >= 3) {
+    BezPointAt(points + segment - 3, t, &x, &y);
+  } else {
+    x = points[segment - 1].x + t * (points[segment].x - points[segment - 1].x);
+    y = points[segment - 1].y + t * (points[segment].y - points[segment - 1].y);
+  }
+  CPathEditTool* tool = Owner(owner);
+  const POINT d = Device(tool, GeoPoint{int32_t(x + 0.5), int32_t(y + 0.5)});
+  tool->DrawXorRect(tool->m_drawDc, d.x - 1, d.y - 1, d.x + 1, d.y + 1, 0);
+}
+
+// The view's device context for the length of one tool call.
+class DrawerDc {
+ public:
+  explicit DrawerDc(CPathEditTool* tool) : m_tool(tool) {
+    if (tool->m_view && !tool->m_drawDc) {
+      m_dc = ::GetDC(tool->m_view->m_hWnd);
+      tool->m_drawDc = m_dc;
+    }
+  }
+  ~DrawerDc() {
+    if (!m_dc) return;
+    m_tool->m_drawDc = 0;
+    ::ReleaseDC(m_tool->m_view ? m_tool->m_view->m_hWnd : HWND(0), m_dc);
+  }
+
+ private:
+  CPathEditTool* m_tool;
+  HDC m_dc = 0;
+};
+
+}  // namespace
+
+CPathEditTool::CPathEditTool(int undoTextId) : CToolBase(undoTextId) {
+  m_contextMenu = CONTEXT_MENU;
+  m_makesUndo = 0;
+  m_nibCursor = 0;
+  m_stepImagePoints = 0;
+  m_drawer = {this, DrawMark, DrawSegment, DrawHit, 0};
+}
+
+CPathEditTool::~CPathEditTool() { delete m_beforeDrag; }
+
+POINT CPathEditTool::ToDevicePoint(POINT image) const { return ToDevice(image); }
+
+CImageDocument* CPathEditTool::Document() const {
+  return m_view ? ToolView()->GetImageDocument() : nullptr;
+}
+
+CPathCollection* CPathEditTool::CurrentPathCollection() {
+  CImageDocument* doc = Document();
+  DocRecord* record = doc ? doc->record : nullptr;
+  if (!record || !record->pathCollections) return nullptr;
+  if (record->currentPaths) return record->currentPaths;
+  auto* made = new (std::nothrow) CPathCollection;
+  if (!made) {
+    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+    return nullptr;
+  }
+  made->name = ResLoadString(STR_DEFAULT_NAME);
+  CPathCollectionList::AddHead(record->pathCollections, made);
+  record->currentPaths = made;
+  record->currentPathIndex = 0;
+  DocHooksOf().notifyPanels1233();
+  return made;
+}
+
+bool CPathEditTool::Run(CCommand* command) {
+  if (!command) return false;
+  if (!command->Run(RUN_FLAGS)) {
+    delete command;
+    return false;
+  }
+  return true;
+}
+
+void CPathEditTool::ResetEditState(CPathCollection* paths) {
+  paths->tool.word0 = 0;
+  paths->tool.word1 = -1;
+  paths->tool.segment = -1;
+  paths->tool.insertAt = -1;
+  paths->tool.backwards = 0;
+  paths->tool.word5 = 1;
+}
+
+void CPathEditTool::RemoveHalfCurve(CPathCollection* paths) {
+  CPathPoints* path = paths->FirstUsedPath();
+  if (path && paths->tool.segment >= 0) path->RemoveCurve(&m_drawer, &paths->tool.segment);
+}
+
+// --- the protocol ---
+
+int CPathEditTool::OnAction(int code) {
+  if (!m_view) return 0;
+  DrawerDc dc(this);
+  return RunMode(code);
+}
+
+int CPathEditTool::RunMode(int code) {
+  const DocRecord* record = ToolView()->GetRecord();
+  const int mode = record ? record->pathDisplayMode : 0;
+  if (mode == PATH_TOOL_NODES) {
+    switch (code) {
+      case TOOL_PRESSED:
+        NodePress();
+        break;
+      case TOOL_RELEASED:
+        NodeRelease();
+        break;
+      case TOOL_MOVED:
+        NodeMove();
+        break;
+      case TOOL_KEY_DELETE:
+      case TOOL_KEY_MINUS:
+        DeleteNodes();
+        break;
+      case TOOL_KEY_PLUS:
+        Run(new (std::nothrow) CPathAddNodeCommand(Document(), &m_drawer));
+        break;
+      case TOOL_KEY_LEFT:
+      case TOOL_KEY_RIGHT:
+      case TOOL_KEY_UP:
+      case TOOL_KEY_DOWN:
+        Nudge(code);
+        break;
+      case TOOL_KEY_RELEASED:
+        break;
+      default:
+        return 0;
+    }
+    m_marqueeOld = m_marqueeNew;
+    return 1;
+  }
+  if (mode == PATH_TOOL_DRAW) {
+    switch (code) {
+      case TOOL_PRESSED:
+        DrawPress();
+        break;
+      case TOOL_RELEASED:
+        DrawRelease();
+        break;
+      case TOOL_MOVED:
+        DrawMove();
+        break;
+      case TOOL_KEY_DELETE:
+      case TOOL_KEY_MINUS:
+        DeleteNodes();
+        break;
+      default:
+        return 0;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+void CPathEditTool::OnTrack(POINT* start, POINT* previous, POINT* current) {
+  RECT client = {0, 0, 0, 0};
+  if (m_view) m_view->GetClientRect(&client);
+  for (POINT* p : {previous, current}) {
+    p->x = std::clamp<LONG>(p->x, client.left, std::max<LONG>(client.left, client.right - 1));
+    p->y = std::clamp<LONG>(p->y, client.top, std::max<LONG>(client.top, client.bottom - 1));
+  }
+  m_marqueeNew = {std::min(start->x, current->x), std::min(start->y, current->y),
+                  std::max(start->x, current->x), std::max(start->y, current->y)};
+  const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
+  if (!record || record->pathDisplayMode != PATH_TOOL_NODES)
+    CToolBase::OnTrack(start, previous, current);
+}
+
+void CPathEditTool::OnActionFeedback(int code) {
+  const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
+  const int mode = record ? record->pathDisplayMode : 0;
+  if (mode != PATH_TOOL_NODES && mode != PATH_TOOL_DRAW) {
+    CToolBase::OnActionFeedback(code);
+    return;
+  }
+  POINT device = GetCurrentDevicePoint();
+  const POINT image = ToImage(device);
+  char point[32], text[160];
+  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
+  std::snprintf(text, sizeof text,
+                ResLoadString(mode == PATH_TOOL_NODES ? STR_NODES_PROMPT : STR_DRAW_PROMPT), point);
+  ToolShell().statusText(text);
+}
+
+void CPathEditTool::OnRefresh(ToolState* state) {
+  CToolBase::OnRefresh(state);
+  if (!m_view) return;
+  DocRecord* record = ToolView()->GetRecord();
+  if (!record) return;
+  DrawerDc dc(this);
+  RunAction(record->pathDisplayMode);
+}
+
+void CPathEditTool::RunAction(int mode) {
+  CImageDocument* doc = Document();
+  DocRecord* record = doc ? doc->record : nullptr;
+  CPathCollection* paths = CurrentPathCollection();
+  if (!record || !paths) return;
+  switch (mode) {
+    case PATH_TOOL_NODES:
+      RemoveHalfCurve(paths);
+      m_editingNodes = 1;
+      return;
+    case PATH_TOOL_DRAW: {
+      CPathPoints* used = paths->FirstUsedPath();
+      paths->ClearNodeSelection(&m_drawer, used);
+      if (used && paths->tool.insertAt >= 0)
+        used->SelectSingle(&m_drawer, 1, paths->tool.insertAt, -1);
+      m_editingNodes = 0;
+      return;
+    }
+    case PATH_ACTION_NEW_LIBRARY:
+      Run(new (std::nothrow) CPathLibraryCommand296(doc));
+      return;
+    case PATH_ACTION_REBUILD:
+      Run(new (std::nothrow) CPathCommand289(doc));
+      if (CPathCollection* now = record->currentPaths) ResetEditState(now);
+      return;
+    case PATH_ACTION_FROM_MASK:
+      Run(new (std::nothrow) CPathCommand293(doc));
+      record->pathDisplayMode = PATH_TOOL_NODES;
+      if (CPathCollection* now = record->currentPaths) ResetEditState(now);
+      return;
+    case PATH_ACTION_RENDER:
+      RemoveHalfCurve(paths);
+      Run(new (std::nothrow) CPathRenderCommand(doc));
+      return;
+    case PATH_ACTION_LIBRARY_INDEX:
+      Run(new (std::nothrow) CPathLibraryCommand5331(doc, record->currentPathIndex));
+      return;
+    case PATH_ACTION_ADD:
+      Run(new (std::nothrow) CPathAddNodeCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_DELETE:
+      DeleteNodes();
+      return;
+    case PATH_ACTION_JOIN:
+      Run(new (std::nothrow) CPathJoinCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_BREAK:
+      Run(new (std::nothrow) CPathBreakCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_REFIT:
+      // The command refits with a tolerance of its own; m_refitTolerance waits for one it takes.
+      Run(new (std::nothrow) CPathRefitCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_LINES:
+      Run(new (std::nothrow) CPathToLineCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_CURVES:
+      Run(new (std::nothrow) CPathToCurveCommand(doc, &m_drawer));
+      break;
+    case PATH_ACTION_CUSP:
+      Run(new (std::nothrow) CPathNodeKind0Command(doc, &m_drawer));
+      break;
+    case PATH_ACTION_SMOOTH:
+      Run(new (std::nothrow) CPathNodeKind1Command(doc, &m_drawer));
+      break;
+    case PATH_ACTION_SYMMETRIC:
+      Run(new (std::nothrow) CPathNodeKind2Command(doc, &m_drawer));
+      break;
+    case PATH_ACTION_OPEN_LIBRARY:
+      Run(new (std::nothrow) CPathLibraryCommand6558(doc));
+      return;
+    case PATH_ACTION_SAVE_LIBRARY:
+      Run(new (std::nothrow) CPathLibraryCommand285(doc));
+      return;
+    case PATH_ACTION_REFIT_TOLERANCE:
+      if (m_toolState) m_refitTolerance = m_toolState->pathRefitTolerance;
+      return;
+    case PATH_ACTION_NODE_OPTION:
+      if (m_toolState) m_nodeParams = &m_toolState->pathNodeOption;
+      return;
+    case PATH_ACTION_STROKE:
+      RemoveHalfCurve(paths);
+      return;
+    default:
+      return;
+  }
+  // The node actions leave the tool drawing.
+  record->pathDisplayMode = PATH_TOOL_DRAW;
+}
+
+void CPathEditTool::OnAttachView(CView* view) {
+  CToolBase::OnAttachView(view);
+  if (view) CurrentPathCollection();
+}
+
+void CPathEditTool::DrawMarquee(const RectL& r) {
+  DrawXorRect(m_drawDc, r.x0, r.top, r.x1, r.bottom, 0);
+}
+
+void CPathEditTool::HideToolFeedback() {
+  if (m_state == 11) {
+    DrawerDc dc(this);
+    DrawMarquee(m_marqueeOld);
+  }
+  CToolBase::HideToolFeedback();
+}
+
+void CPathEditTool::ShowToolFeedback() {
+  if (m_state == 11) {
+    DrawerDc dc(this);
+    DrawMarquee(m_marqueeOld);
+  }
+  CToolBase::ShowToolFeedback();
+}
+
+void CPathEditTool::DrawFeedback(HDC dc) {
+  const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
+  if (!record || !record->currentPaths) return;
+  const HDC before = m_drawDc;
+  m_drawDc = dc;
+  record->currentPaths->DrawAll(&m_drawer);
+  m_drawDc = before;
+}
+
+void CPathEditTool::HitRect(POINT device, GeoRect* out) const {
+  const POINT a = ToImage(POINT{device.x - m_hitTolerance.x, device.y - m_hitTolerance.y});
+  const POINT b = ToImage(POINT{device.x + m_hitTolerance.x, device.y + m_hitTolerance.y});
+  *out = {std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
+  // A flat rectangle finds nothing: one pixel more each way.
+  if (out->left == out->right) --out->left, ++out->right;
+  if (out->top == out->bottom) ++out->top, --out->bottom;
+}
+
+// --- drawing ---
+
+void CPathEditTool::DrawPress() {
+  CPathCollection* paths = CurrentPathCollection();
+  if (!paths) return;
+  m_stepImagePoints = 1;
+  paths->tool.word5 = 1;
+  m_newNodeKind = -1;
+  m_handleDragged = 0;
+  m_pressImage = GetCurrentImagePoint();
+  const CPathPoints* used = paths->FirstUsedPath();
+  if (!m_shown || !used || used->count == 0) DocHooksOf().notifyPanels1233();
+  AddNode(paths);
+  m_shown = 1;
+}
+
+void CPathEditTool::AddNode(CPathCollection* paths) {
+  CPathPoints* path = paths->FirstUsedPath();
+  if (!path) path = paths->AddNewPath();
+  if (!path) return;
+  PathToolState& s = paths->tool;
+  if (s.insertAt >= 0 && s.insertAt < path->count) path->SelectSingle(&m_drawer, 1, s.insertAt, -1);
+  bool hitStart = false;
+  if (path->count > 0 && !(path->types[0] & NODE_CLOSED)) {
+    GeoRect r;
+    HitRect(GetCurrentDevicePoint(), &r);
+    const GeoPoint first = path->points[0];
+    hitStart = GeoPtInRect(&r, first.x, first.y);
+  }
+  s.word1 = hitStart ? 0 : -1;
+  CImageDocument* doc = Document();
+  const POINT at = m_pressImage;
+  if (s.insertAt < 0 || s.insertAt >= path->count) {
+    if (!hitStart) path->DrawAllNodeMarks(&m_drawer);
+    if (!Run(new (std::nothrow) CPathAppendCommand(doc, at.x, at.y, 1))) return;
+    paths = CurrentPathCollection();
+    path = paths->FirstUsedPath();
+    // The first node of a subpath is its move.
+    const int first = path->count - 1;
+    path->types[first] = uint8_t((path->types[first] & ~NODE_ROLE_MASK) | NODE_MOVE);
+    paths->tool.insertAt = first;
+    m_newNodeKind = 0;
+    path->DrawNodeMark(&m_drawer, first);
+    paths->tool.backwards = 0;
+    path->SelectSingle(&m_drawer, 1, first, -1);
+    return;
+  }
+  if (hitStart) {
+    CloseSubpath(paths, path);
+    return;
+  }
+  if (m_newNodeKind == -1) m_newNodeKind = 2;
+  const int control = s.segment;
+  if (!Run(new (std::nothrow) CPathAppendCommand(doc, at.x, at.y, 0, control))) return;
+  // Read again: a command may have put another collection in the record.
+  paths = CurrentPathCollection();
+  path = paths->FirstUsedPath();
+  int node = 0;
+  if (control < 0) {
+    node = ++paths->tool.insertAt;
+  } else {
+    // The end of the curve pulled out before is placed: it becomes a node of its own.
+    node = paths->tool.insertAt = control;
+    path->types[node] |= NODE_MARKED;
+    paths->tool.segment = -1;
+  }
+  path->DrawNodeMark(&m_drawer, node);
+  paths->tool.backwards = 0;
+  path->SelectSingle(&m_drawer, 1, node, -1);
+  path->DrawSubpathSegment(&m_drawer, node);
+}
+
+void CPathEditTool::CloseSubpath(CPathCollection* paths, CPathPoints* path) {
+  auto* shape = new (std::nothrow) CPathPoints();
+  if (!shape || !shape->points) {
+    delete shape;
+    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+    return;
+  }
+  const int last = path->count - 1;
+  shape->Copy(*path);
+  if (!shape->Reserve(shape->count + 1)) {
+    delete shape;
+    return;
+  }
+  const int n = PathConnectEnds(shape->points, shape->types, shape->count, last, 0, true);
+  if (n < 0) {
+    delete shape;
+    return;
+  }
+  shape->count = n;
+  path->DrawAll(&m_drawer);
+  const bool closed = Run(new (std::nothrow) CPathShapeCommand(Document(), m_undoTextId, shape));
+  paths = CurrentPathCollection();
+  if (CPathPoints* now = paths->FirstUsedPath()) now->DrawAll(&m_drawer);
+  if (!closed) return;
+  m_subpathClosed = 1;
+  paths->tool.backwards = 0;
+}
+
+void CPathEditTool::DrawMove() {
+  CPathCollection* paths = m_buttonState == 1 ? CurrentPathCollection() : nullptr;
+  if (!paths) return;
+  PathToolState& s = paths->tool;
+  CPathPoints* path = paths->FirstUsedPath();
+  if (!path || s.insertAt < 0 || s.insertAt >= path->count || m_subpathClosed) return;
+  if (s.word5) {
+    const POINT d = GetCurrentDevicePoint(), p = GetStartDevicePoint();
+    if (std::abs(d.x - p.x) < DRAG_THRESHOLD && std::abs(d.y - p.y) < DRAG_THRESHOLD) return;
+    s.word5 = 0;
+    // The handles come out of the node: the segment before it becomes a curve, and a node
+    // without a following handle gets a curve segment of three coincident points.
+    delete m_beforeDrag;
+    m_beforeDrag = new (std::nothrow) CPathPoints();
+    if (!m_beforeDrag || !m_beforeDrag->points) {
+      delete m_beforeDrag;
+      m_beforeDrag = nullptr;
+      return;
+    }
+    m_beforeDrag->Copy(*path);
+    path->DrawAll(&m_drawer);
+    int node = s.insertAt;
+    if (NodeRole(path->types[node]) == NODE_LINE) path->LineToCurveAt(&node);
+    if (path->NextControlPoint(node) < 0) {
+      const GeoPoint at = path->points[node];
+      if (path->InsertCurve(node, at.x, at.y, at.x, at.y, at.x, at.y)) {
+        path->types[node + 3] &= uint8_t(~NODE_MARKED);
+        s.segment = node + 3;
+      }
+    }
+    s.insertAt = node;
+    if (m_newNodeKind >= 0 &&
+        (path->PrevControlPoint(node) >= 0 || path->NextControlPoint(node) >= 0))
+      path->SetKindAt(node, m_newNodeKind);
+    PathClearSelection(path->types, path->count);
+    PathSetSelected(path->types, path->count, node, true);
+    const int next = path->NextControlPoint(node), prev = path->PrevControlPoint(node);
+    if (next >= 0) path->types[next] |= NODE_SELECTED | NODE_MARKED;
+    if (prev >= 0) path->types[prev] |= NODE_SELECTED | NODE_MARKED;
+    path->hitIndex = next >= 0 ? next : node;
+    path->hitSegment = -1;
+    path->BeginEdit(0);
+    path->DrawAll(&m_drawer);
+    m_handleDragged = 1;
+  }
+  if (!m_handleDragged) return;
+  const POINT cur = GetCurrentImagePoint(), start = GetStartImagePoint();
+  path->ApplyEdit(&m_drawer, cur.x - start.x, cur.y - start.y);
+}
+
+void CPathEditTool::DrawRelease() {
+  m_stepImagePoints = 0;
+  CPathCollection* paths = CurrentPathCollection();
+  if (!paths) return;
+  PathToolState& s = paths->tool;
+  CPathPoints* path = paths->FirstUsedPath();
+  if (m_handleDragged && path) {
+    path->FreeEditState();
+    // The dragged shape goes in through a command over the path as it was before the drag.
+    auto* shape = new (std::nothrow) CPathPoints();
+    if (shape && shape->points && m_beforeDrag) {
+      shape->Copy(*path);
+      // The drag only added entries: the path has room for what it was.
+      std::memcpy(path->points, m_beforeDrag->points, sizeof(GeoPoint) * m_beforeDrag->count);
+      std::memcpy(path->types, m_beforeDrag->types, m_beforeDrag->count);
+      path->count = m_beforeDrag->count;
+      const int node = s.insertAt, segment = s.segment;
+      Run(new (std::nothrow) CPathShapeCommand(Document(), m_undoTextId, shape));
+      paths = CurrentPathCollection();
+      paths->tool.insertAt = node;
+      paths->tool.segment = segment;
+      path = paths->FirstUsedPath();
+    } else {
+      delete shape;
+    }
+    delete m_beforeDrag;
+    m_beforeDrag = nullptr;
+  }
+  m_handleDragged = 0;
+  PathToolState& t = paths->tool;
+  if (path && !m_subpathClosed) {
+    if (path->CanEndSegment(t.insertAt, t.segment)) {
+      path->SelectSingle(&m_drawer, 2, t.insertAt, t.segment);
+    } else {
+      // A curve segment left half made goes, and with it the current node.
+      if (t.segment >= 0) path->RemoveCurve(&m_drawer, &t.segment);
+      t.insertAt = -1;
+    }
+  }
+  if (m_subpathClosed) {
+    if (path) {
+      path->ClearSelection(&m_drawer);
+      path->drawing = 0;
+    }
+    paths->AddNewPath();
+    if (CImageDocument* doc = Document()) doc->record->pathDisplayMode = PATH_TOOL_DRAW;
+    ResetEditState(paths);
+    m_subpathClosed = 0;
+  }
+  t.word5 = 1;
+}
+
+// --- node editing ---
+
+void CPathEditTool::NodePress() {
+  CPathCollection* paths = CurrentPathCollection();
+  if (!paths) return;
+  m_stepImagePoints = 1;
+  const POINT device = GetCurrentDevicePoint();
+  GeoRect hit;
+  HitRect(device, &hit);
+  const POINT image = ToImage(device);
+  int drag = 0;
+  GeoPoint at = {image.x, image.y};
+  const bool shift = (m_modifiers & TOOL_MOD_SHIFT) != 0, ctrl = (m_modifiers & TOOL_MOD_CTRL) != 0;
+  m_draggingNodes = 0;
+  if (paths->EditClick(&m_drawer, GeoPoint{image.x, image.y}, shift, ctrl, false, &hit, &hit, &drag,
+                       &at)) {
+    m_draggingNodes = drag;
+    m_lastPoint = {at.x, at.y};
+    m_pressImage = m_lastPoint;
+    if (drag) paths->BeginEdit(m_nodeParams ? 1 : 0);
+  } else {
+    m_state = 11;
+    m_marqueeNew = m_marqueeOld = {device.x, device.y, device.x, device.y};
+    DrawMarquee(m_marqueeNew);
+  }
+}
+
+void CPathEditTool::NodeMove() {
+  if (m_buttonState != 1) return;
+  CPathCollection* paths = CurrentPathCollection();
+  if (!paths) return;
+  if (m_draggingNodes) {
+    const POINT now = GetCurrentImagePoint();
+    paths->ApplyEdit(&m_drawer, now.x - m_pressImage.x, now.y - m_pressImage.y);
+  } else if (m_state == 11) {
+    DrawMarquee(m_marqueeOld);
+    DrawMarquee(m_marqueeNew);
+  }
+}
+
+void CPathEditTool::NodeRelease() {
+  CPathCollection* paths = CurrentPathCollection();
+  m_stepImagePoints = 0;
+  if (!paths) {
+    m_state = 10;
+    return;
+  }
+  if (m_draggingNodes && m_state != 11) {
+    const POINT now = GetCurrentImagePoint();
+    const int dx = now.x - m_pressImage.x, dy = now.y - m_pressImage.y;
+    // Back to where the drag began, so that the command's undo keeps the nodes there.
+    paths->ApplyEdit(&m_drawer, 0, 0);
+    if (dx || dy)
+      Run(new (std::nothrow) CPathCommand7939(Document(), &m_drawer, dx, dy, m_nodeParams ? 1 : 0));
+    paths->FreeWork();
+    m_lastPoint = {m_lastPoint.x + dx, m_lastPoint.y + dy};
+    m_draggingNodes = 0;
+  } else if (m_state == 11) {
+    DrawMarquee(m_marqueeOld);
+    const POINT a = ToImage(POINT{m_marqueeNew.x0, m_marqueeNew.top});
+    const POINT b = ToImage(POINT{m_marqueeNew.x1, m_marqueeNew.bottom});
+    m_marqueeImage = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                      std::max(a.y, b.y)};
+    const GeoPoint first = paths->SelectNodesInRect(
+        &m_drawer, m_marqueeImage.x0, m_marqueeImage.top, m_marqueeImage.x1, m_marqueeImage.bottom);
+    m_draggingNodes = 1;
+    m_lastPoint = {first.x, first.y};
+  }
+  m_state = 10;
+  m_draggingNodes = 0;
+  if (!m_shown) {
+    m_shown = 1;
+    DocHooksOf().notifyPanels1233();
+  }
+}
+
+void CPathEditTool::Nudge(int code) {
+  int step = ToolShell().nudgeStep();
+  if (m_modifiers & TOOL_MOD_SHIFT) step *= ToolShell().superNudge();
+  if (step == 0) return;
+  CPathCollection* paths = CurrentPathCollection();
+  if (!paths) return;
+  const int count = m_keyRepeat > 0 ? m_keyRepeat : 1;
+  POINT d = {0, 0};
+  switch (code) {
+    case TOOL_KEY_LEFT:
+      d.x = -count * step;
+      break;
+    case TOOL_KEY_RIGHT:
+      d.x = count * step;
+      break;
+    case TOOL_KEY_UP:
+      d.y = -count * step;
+      break;
+    default:
+      d.y = count * step;
+      break;
+  }
+  // The step is in view pixels: the nodes move by what it covers on the image.
+  const POINT from = ToDevice(m_lastPoint);
+  const POINT to = ToImage(POINT{from.x + d.x, from.y + d.y});
+  m_nudge = {to.x - m_lastPoint.x, to.y - m_lastPoint.y};
+  if (m_nudge.x || m_nudge.y) {
+    m_lastPoint = to;
+    Run(new (std::nothrow)
+            CPathCommand7939(Document(), &m_drawer, m_nudge.x, m_nudge.y, m_nodeParams ? 1 : 0));
+    if (CPathCollection* current = CurrentPathCollection()) current->FreeWork();
+  }
+  m_nudge = {0, 0};
+}
+
+void CPathEditTool::DeleteNodes() {
+  CImageDocument* doc = Document();
+  if (!doc) return;
+  Run(new (std::nothrow) CPathDeleteNodeCommand(doc, &m_drawer));
+  const CPathCollection* paths = doc->record->currentPaths;
+  if (paths && paths->pathCount > 0) m_nextMode = PATH_TOOL_NODES;
+}
