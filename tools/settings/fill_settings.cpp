@@ -4,22 +4,27 @@
 #include <string>
 
 #include "color/ini_color.h"
+#include "document/doc_types.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "framework/thread/thread.h"
 #include "platform/user/queue.h"
 #include "raster/fill.h"
 #include "raster/image.h"
+#include "raster/runs/row_access.h"
 #include "render/image_ref.h"
 #include "tools/settings/bitmap_fill_dialog.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/fountain_dialog.h"
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_render.h"
 #include "tools/settings/pattern_sources.h"
 #include "tools/settings/texture_library.h"
 #include "tools/tool_shell.h"
+#include "tools/tool_view.h"
 
 namespace {
 
@@ -320,6 +325,36 @@ void FillSettings::SetFillImage(ImageHeader* image) {
   if (m_fill) m_fill->image = image;
 }
 
+namespace {
+
+// Lends the fill context a small image like the active document's base image for one dialog;
+// false after an out-of-memory report. Without a document nothing is lent.
+struct LentReference {
+  FillContext* context;
+  ImageHeader* image = nullptr;
+  explicit LentReference(FillContext* c) : context(c) {}
+  bool Lend() {
+    CToolView* view = ToolShell().activeView();
+    DocRecord* doc = view ? view->GetRecord() : nullptr;
+    const ImageHeader* base = doc && doc->objects ? doc->objects->bitmap : nullptr;
+    if (base == nullptr) return true;
+    image = ImgCreateLike(base, 129, 129);
+    if (image == nullptr) {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+      return false;
+    }
+    context->referenceImage = image;
+    return true;
+  }
+  ~LentReference() {
+    if (image == nullptr) return;
+    context->referenceImage = nullptr;
+    ImgFreeLike(image);
+  }
+};
+
+}  // namespace
+
 int FillSettings::Edit() {
   if (m_context == nullptr) m_context = AppContext();
   if (m_context == nullptr || m_fill == nullptr) return 0;
@@ -330,6 +365,19 @@ int FillSettings::Edit() {
       if (m_pattern.tempBlock != before) SetFillImage(OpenBitmapImage(m_pattern.tempBlock));
       MarkChanged(CURRENT_FILL_PATTERN);
       RebuildBitmap();
+      return 1;
+    }
+    case CURRENT_FILL_FOUNTAIN: {
+      LentReference reference(m_context);
+      if (!reference.Lend()) return 0;
+      const FountainDesc kept = m_fountain;
+      CWnd* main = AfxGetMainWnd();
+      if (!FountainDialogRun(main ? main->m_hWnd : 0, m_context, &m_fountain)) {
+        m_fountain = kept;
+        return 0;
+      }
+      MarkChanged(CURRENT_FILL_FOUNTAIN);
+      RebuildFountain();
       return 1;
     }
     default:
