@@ -38,8 +38,8 @@ class FillSettings {
   void SetKind(int32_t kind);
   void SetColor(const ColorRec* colour);
   FillRec* GetFill() const { return m_fill; }
-  // Nonzero when the dialog of the current kind was confirmed (the full-colour pattern's so
-  // far; the other kinds answer 0).
+  // Nonzero when the dialog of the current kind was confirmed (the full-colour pattern's and
+  // the fountain's so far; the other kinds answer 0).
   int Edit();
   int Snapshot();
   int Restore();
