@@ -28,6 +28,7 @@
 #include "raster/fill.h"
 #include "raster/fills/fill_rect.h"
 #include "raster/image.h"
+#include "raster/image_color.h"
 #include "raster/image_rec.h"
 #include "raster/runs/row_access.h"
 #include "raster/screen/display_context.h"
@@ -46,8 +47,13 @@ constexpr int kStepGroup[] = {FFD_STEPS, FFD_STEPS_LABEL};
 constexpr int kCentreGroups[] = {FFD_CENTER_X, FFD_CENTER_X_LABEL, FFD_CENTER_Y,
                                  FFD_CENTER_Y_LABEL};
 constexpr int kPadGroup[] = {FFD_PAD, FFD_PAD_LABEL};
-constexpr int kTwoColourGroup[] = {FFD_GROUP_COLOURS, FFD_START_LABEL, FFD_START, FFD_END, FFD_BLEND_UP, FFD_BLEND_DOWN,
-                                   FFD_BLEND_DIRECT, FFD_MIDPOINT, FFD_MIDPOINT_LABEL, FFD_RAMP};
+constexpr int kTwoColourGroup[] = {FFD_END_LABEL, FFD_START_LABEL, FFD_START, FFD_END,
+                                   FFD_BLEND_UP, FFD_BLEND_DOWN, FFD_BLEND_DIRECT, FFD_MIDPOINT,
+                                   FFD_MIDPOINT_LABEL, FFD_RAMP};
+constexpr int kCustomGroup[] = {FFD_STOP_LABEL, FFD_STOP_COLOUR, FFD_POSITION, FFD_POSITION_LABEL,
+                                FFD_POSITION_UNIT, FFD_STOP_BAR, FFD_STOP_FRAME, FFD_STOP_RAMP};
+constexpr int kSelectedStopGroup[] = {FFD_STOP_LABEL, FFD_STOP_COLOUR, FFD_POSITION,
+                                      FFD_POSITION_LABEL, FFD_POSITION_UNIT};
 constexpr int kPreviewStyleFrame = 1;  // black frame around the preview
 
 CFountainDlg* g_dialog = nullptr;  // one at a time
@@ -169,6 +175,13 @@ LRESULT CALLBACK PreviewFaceProc(HWND item, UINT message, WPARAM wParam, LPARAM 
                   : DefWindowProcA(item, message, wParam, lParam);
 }
 
+LRESULT CALLBACK FountainStopBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_dialog) return g_dialog->StopBarMessage(bar, message, wParam, lParam);
+  WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(bar, GWLP_USERDATA));
+  return previous ? CallWindowProcA(previous, bar, message, wParam, lParam)
+                  : DefWindowProcA(bar, message, wParam, lParam);
+}
+
 WNDPROC Subclass(HWND dialog, int id, WNDPROC proc) {
   const HWND item = ::GetDlgItem(dialog, id);
   if (item == 0) return nullptr;
@@ -224,6 +237,7 @@ BOOL CFountainDlg::OnInitDialog() {
       {FFD_CENTER_X, -100, 100, UNIT_PLAIN_WHOLE},
       {FFD_CENTER_Y, -100, 100, UNIT_PLAIN_WHOLE},
       {FFD_PAD, 0, 49, UNIT_PLAIN_WHOLE},
+      {FFD_POSITION, 0, 100, UNIT_PLAIN_WHOLE},
   };
   for (const auto& f : fields) {
     if (!VfAttach(dialog, f.id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr)) {
@@ -240,14 +254,31 @@ BOOL CFountainDlg::OnInitDialog() {
     SendMessageA(types, CB_ADDSTRING, 0, LPARAM(ResLoadString(id)));
   if (raster) SendMessageA(types, CB_ADDSTRING, 0, LPARAM(ResLoadString(STR_FFD_BOX)));
   if (m_work.blend != FILL_BLEND_STOPS) m_twoColourBlend = m_work.blend;
+  m_work.stopCount = int16_t(std::clamp<int>(m_work.stopCount, 2, FOUNTAIN_MAX_STOPS));
+  FountainSelectOnly(&m_selection, 0);
   FieldsFromRecord();
   ColorContext* colours = m_context->colors;
   ColorComboAttach(colours, dialog, FFD_START, &m_work.stops[0].color, 1, 1);
   ColorComboAttach(colours, dialog, FFD_END, &m_work.stops[m_work.stopCount - 1].color, 1, 1);
+  ColorComboAttach(colours, dialog, FFD_STOP_COLOUR, &m_work.stops[0].color, 1, 1);
   Show(dialog, FFD_AUTO_STEPS, !raster);
-  // The custom stops need the stop bar; the two-colour blends are what can be edited.
-  Enable(dialog, FFD_CUSTOM, false);
+  // The stop bar replaces the template's item over its rectangle, after 22 in the tab order.
+  if (const HWND spot = ::GetDlgItem(dialog, FFD_STOP_BAR)) {
+    RECT r;
+    ::GetWindowRect(spot, &r);
+    ::MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&r), 2);
+    ::DestroyWindow(spot);
+    const HWND bar = ::CreateWindowExA(0, FILL_STOP_BAR_CLASS, "", WS_CHILD | WS_TABSTOP, r.left,
+                                       r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                       HMENU(intptr_t(FFD_STOP_BAR)), AppGetInstance(), nullptr);
+    if (bar) {
+      ::SetWindowPos(bar, ::GetDlgItem(dialog, FFD_STOP_COLOUR), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      m_barProc = Subclass(dialog, FFD_STOP_BAR, FountainStopBarProc);
+    }
+  }
   Layout();
+  ShowSelectedStop();
   m_previewProc = Subclass(dialog, FFD_PREVIEW, FountainPreviewProc);
   m_faceProc = Subclass(dialog, FFD_PREVIEW_FACE, PreviewFaceProc);
   DlgRestorePlacement(AppGetInstance(), dialog, int(DLG_FOUNTAIN_FILL));
@@ -292,6 +323,7 @@ void CFountainDlg::FieldsFromRecord() {
 void CFountainDlg::Layout() {
   const bool twoColours = m_work.blend != FILL_BLEND_STOPS;
   for (int id : kTwoColourGroup) Show(m_hWnd, id, twoColours);
+  for (int id : kCustomGroup) Show(m_hWnd, id, !twoColours);
   for (int id : {FFD_BLEND_UP, FFD_BLEND_DOWN, FFD_BLEND_DIRECT})
     ::InvalidateRect(::GetDlgItem(m_hWnd, id), nullptr, FALSE);
 }
@@ -374,8 +406,35 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       Refresh(true);
       return TRUE;
     case FFD_TWO_COLOURS:
-      if (code == BN_CLICKED && f.blend == FILL_BLEND_STOPS) SetBlend(m_twoColourBlend);
+      if (code == BN_CLICKED && f.blend == FILL_BLEND_STOPS) {
+        SetBlend(m_twoColourBlend);
+        FieldsFromRecord();
+      }
       return TRUE;
+    case FFD_CUSTOM:
+      if (code == BN_CLICKED && f.blend != FILL_BLEND_STOPS) {
+        f.blend = FILL_BLEND_STOPS;
+        FieldsFromRecord();
+        Layout();
+        ShowSelectedStop();
+        Refresh(true);
+      }
+      return TRUE;
+    case FFD_POSITION:
+      if ((code == VFN_COMMITTED || code == VFN_STEPPED) && !m_updating) OnPosition();
+      return TRUE;
+    case FFD_STOP_COLOUR: {
+      const int stop = FountainFirstSelected(f, m_selection);
+      ColorRec chosen = stop >= 0 ? f.stops[stop].color : ColorRec{};
+      if (stop < 0 || !ColorComboOnCommand(m_context->colors, m_hWnd, wParam, lParam,
+                                           ResLoadString(STR_FFD_TITLE), &chosen, nullptr, 0))
+        return TRUE;
+      chosen = ShownColour(chosen);
+      for (int i = 0; i < f.stopCount; ++i)
+        if (m_selection.on[i]) f.stops[i].color = chosen;
+      StopsChanged();
+      return TRUE;
+    }
     case FFD_START:
     case FFD_END: {
       ColorRec& colour = id == FFD_START ? f.stops[0].color : f.stops[f.stopCount - 1].color;
@@ -385,8 +444,8 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
                                               ResLoadString(STR_FFD_TITLE), &chosen, nullptr, 0);
       ::EnableWindow(m_hWnd, TRUE);
       if (changed) {
-        colour = chosen;
-        colour.name = nullptr;
+        colour = ShownColour(chosen);
+        ColorComboSetColor(m_hWnd, id, &colour);
         Refresh(true);
       }
       return TRUE;
@@ -568,7 +627,7 @@ LRESULT CFountainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == FFD_RAMP) {
+      if (item->CtlID == FFD_RAMP || item->CtlID == FFD_STOP_RAMP) {
         RECT client;
         ::GetClientRect(item->hwndItem, &client);
         DrawRamp(item->hDC, client);
@@ -581,6 +640,9 @@ LRESULT CFountainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       DlgSavePlacement(AppGetInstance(), m_hWnd, int(DLG_FOUNTAIN_FILL));
       ColorComboDetach(m_hWnd, FFD_START);
       ColorComboDetach(m_hWnd, FFD_END);
+      ColorComboDetach(m_hWnd, FFD_STOP_COLOUR);
+      if (m_barProc)
+        ::SetWindowLongPtrA(::GetDlgItem(m_hWnd, FFD_STOP_BAR), GWLP_WNDPROC, LONG_PTR(m_barProc));
       if (m_previewProc)
         ::SetWindowLongPtrA(::GetDlgItem(m_hWnd, FFD_PREVIEW), GWLP_WNDPROC, LONG_PTR(m_previewProc));
       if (m_faceProc)
@@ -590,6 +652,152 @@ LRESULT CFountainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// A chosen colour as the fill will paint it: in the reference image's type when there is one.
+ColorRec CFountainDlg::ShownColour(const ColorRec& chosen) const {
+  ColorRec shown = chosen;
+  if (const ImageHeader* reference = m_context->referenceImage)
+    ClrToImageColor(&shown, reference, &chosen);
+  shown.name = nullptr;
+  return shown;
+}
+
+FountainStopBar CFountainDlg::Bar() const {
+  FountainStopBar bar = {};
+  ::GetClientRect(::GetDlgItem(m_hWnd, FFD_STOP_BAR), &bar.client);
+  bar.half = FFD_STOP_HALF;
+  return bar;
+}
+
+// The ends as squares, the inner stops as triangles; selected markers black, others white.
+void CFountainDlg::DrawStopBar(HDC dc) {
+  const FountainStopBar bar = Bar();
+  FillRect(dc, &bar.client, GetSysColorBrush(COLOR_BTNFACE));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  const int last = m_work.stopCount - 1;
+  for (int i = 0; i <= last; ++i) {
+    SelectObject(dc, GetStockObject(m_selection.on[i] ? BLACK_BRUSH : WHITE_BRUSH));
+    const RECT r = FountainStopMarker(bar, m_work.stops[i].position);
+    if (i == 0 || i == last) {
+      const int top = r.bottom - (r.right - r.left);
+      Rectangle(dc, r.left, std::max<int>(r.top, top), r.right, r.bottom);
+    } else {
+      const POINT triangle[] = {{r.left, r.bottom - 1}, {(r.left + r.right) / 2, r.top},
+                                {r.right - 1, r.bottom - 1}};
+      Polygon(dc, triangle, 3);
+    }
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
+
+// The ramp of a new stop: the default steps, or with raster previews the fountain's own.
+int CFountainDlg::AddSteps() const {
+  if (!m_context->rasterPreviews) return std::max(2, m_context->defaultSteps);
+  return m_work.steps <= 1 ? 256 : m_work.steps;
+}
+
+void CFountainDlg::StopsChanged() {
+  ::InvalidateRect(::GetDlgItem(m_hWnd, FFD_STOP_BAR), nullptr, FALSE);
+  ShowSelectedStop();
+  Refresh(true);
+}
+
+// The selected stop's controls show it, enabled only while exactly one stop is selected.
+void CFountainDlg::ShowSelectedStop() {
+  const int stop = FountainFirstSelected(m_work, m_selection);
+  const bool one = FountainSelectedCount(m_work, m_selection) == 1;
+  EnableAll(m_hWnd, kSelectedStopGroup, one);
+  if (!one) return;
+  const bool wasUpdating = m_updating;
+  m_updating = true;
+  VfSetValue(m_hWnd, FFD_POSITION, m_work.stops[stop].position, VF_INTERNAL);
+  ColorComboSetColor(m_hWnd, FFD_STOP_COLOUR, &m_work.stops[stop].color);
+  ::InvalidateRect(::GetDlgItem(m_hWnd, FFD_STOP_COLOUR), nullptr, FALSE);
+  m_updating = wasUpdating;
+}
+
+void CFountainDlg::OnPosition() {
+  const int stop = FountainFirstSelected(m_work, m_selection);
+  if (stop < 0) return;
+  const int value = RoundAway(VfGetValue(m_hWnd, FFD_POSITION, VF_INTERNAL));
+  const int last = m_work.stopCount - 1;
+  const bool end = stop == 0 || stop == last;
+  if (stop == 0 && value == 100) FountainSelectOnly(&m_selection, last);
+  else if (stop == last && value == 0) FountainSelectOnly(&m_selection, 0);
+  else if (end && value >= 1 && value <= 99)
+    FountainAddStop(&m_work, &m_selection, value, AddSteps());
+  else if (!end) FountainPlaceStop(&m_work, &m_selection, std::clamp(value, 1, 99));
+  StopsChanged();
+}
+
+LRESULT CFountainDlg::StopBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const FountainStopBar geometry = Bar();
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(bar, &ps);
+      DrawStopBar(dc);
+      EndPaint(bar, &ps);
+      return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN: {
+      ::SetFocus(bar);
+      const int hit = FountainStopHit(geometry, m_work, p);
+      if (hit < 0) return 0;
+      if (wParam & MK_SHIFT) m_selection.on[hit] = !m_selection.on[hit];
+      else FountainSelectOnly(&m_selection, hit);
+      const int current = FountainFirstSelected(m_work, m_selection);
+      m_barPressed = current > 0 && current < m_work.stopCount - 1 && m_selection.on[hit];
+      m_barMoved = false;
+      if (m_barPressed) ::SetCapture(bar);
+      StopsChanged();
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m_barPressed) {
+        const int current = FountainFirstSelected(m_work, m_selection);
+        if (current >= 0) m_work.stops[current].position = int16_t(FountainStopPosition(geometry, p));
+        m_barMoved = true;
+        ::InvalidateRect(bar, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_barPressed) {
+        ::ReleaseCapture();
+        m_barPressed = false;
+        if (m_barMoved) {
+          FountainPlaceStop(&m_work, &m_selection, FountainStopPosition(geometry, p));
+          StopsChanged();
+        }
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const int hit = FountainStopHit(geometry, m_work, p);
+      if (hit >= 0) {
+        FountainSelectOnly(&m_selection, hit);
+        FountainDeleteStops(&m_work, &m_selection);
+      } else {
+        FountainAddStop(&m_work, &m_selection, FountainStopPosition(geometry, p), AddSteps());
+      }
+      StopsChanged();
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_DELETE || wParam == VK_SUBTRACT) {
+        FountainDeleteStops(&m_work, &m_selection);
+        StopsChanged();
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return m_barProc ? CallWindowProcA(m_barProc, bar, message, wParam, lParam)
+                   : DefWindowProcA(bar, message, wParam, lParam);
 }
 
 void CFountainDlg::OnOK() {

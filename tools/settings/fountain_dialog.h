@@ -6,6 +6,7 @@
 
 #include "color/fill_desc.h"
 #include "framework/wnd/dialog.h"
+#include "tools/settings/fountain_dialog_stops.h"
 
 struct FillContext;
 
@@ -17,7 +18,12 @@ enum : int {
   FFD_AUTO_STEPS = 17,  // owner-drawn toggle: automatic or explicit steps
   FFD_PREVIEW_FACE = 18,
   FFD_PREVIEW = 19,
-  FFD_GROUP_COLOURS = 27,
+  FFD_STOP_LABEL = 21,
+  FFD_STOP_COLOUR = 22,  // the selected stop's colour
+  FFD_STOP_BAR = 23,
+  FFD_STOP_FRAME = 24,
+  FFD_STOP_RAMP = 25,  // the custom ramp
+  FFD_END_LABEL = 27,
   FFD_START_LABEL = 28,
   FFD_START = 29,
   FFD_END = 30,
@@ -36,6 +42,9 @@ enum : int {
   FFD_CENTER_Y_LABEL = 65,
   FFD_PAD = 68,
   FFD_PAD_LABEL = 69,
+  FFD_POSITION = 72,  // the selected stop's position
+  FFD_POSITION_LABEL = 74,
+  FFD_POSITION_UNIT = 75,
   FFD_TWO_COLOURS = 76,
   FFD_CUSTOM = 77,
   FFD_BLEND_DIRECT = 78,  // blend 0
@@ -44,6 +53,8 @@ enum : int {
 
 // Texts: the title, the four types and the box type offered with raster previews.
 inline constexpr UINT STR_FFD_TITLE = 22816, STR_FFD_LINEAR = 22848, STR_FFD_BOX = 22853;
+
+inline constexpr int FFD_STOP_HALF = 4;  // half the width of a stop's marker
 
 // The angle a drag to (dx, dy) from the preview's centre gives, y growing downwards, in
 // millionths of a degree, counter-clockwise from +x; with `snap` the nearest multiple of a
@@ -62,10 +73,13 @@ class CFountainDlg : public CDialog {
   void OnOK() override;
 
   const FountainDesc& Working() const { return m_work; }
+  const FountainStopSelection& Selection() const { return m_selection; }
   // Paints the preview into its control's client rectangle.
   void DrawPreview(HDC dc, const RECT& client);
   // The preview's mouse: a drag of the angle or the centre.
   void PreviewMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The stop bar's messages.
+  LRESULT StopBarMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -81,6 +95,13 @@ class CFountainDlg : public CDialog {
   void Refresh(bool ramp);
   bool AngleDrag(UINT message, WPARAM keys) const;
   void DragFeedback();
+  FountainStopBar Bar() const;
+  void DrawStopBar(HDC dc);
+  void StopsChanged();
+  void ShowSelectedStop();
+  void OnPosition();
+  int AddSteps() const;
+  ColorRec ShownColour(const ColorRec& chosen) const;
 
   FillContext* m_context;
   FountainDesc* m_fountain;
@@ -90,6 +111,9 @@ class CFountainDlg : public CDialog {
   WNDPROC m_previewProc = nullptr, m_faceProc = nullptr;
   enum { kIdle, kAngle, kCentre } m_drag = kIdle;
   bool m_feedbackShown = false;
+  FountainStopSelection m_selection{};
+  WNDPROC m_barProc = nullptr;
+  bool m_barPressed = false, m_barMoved = false;
 };
 
 // Runs the dialog over `parent` on a copy of the record: 1 when confirmed, the record then

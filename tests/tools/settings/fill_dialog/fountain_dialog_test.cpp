@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/user/dialog.h"
+#include "platform/backend/keys.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
@@ -265,6 +267,76 @@ TEST_F(FountainFillDialog, DraggingInThePreviewSetsTheAngleOrTheCentreAndItsFiel
   EXPECT_EQ(CurrentFillSettings().Fountain().angle, 90000000);
 }
 
+// The custom blend: stops typed in, added and dragged on the bar, deleted by key.
+TEST_F(FountainFillDialog, CustomStopsAreEditedOnTheBarAndInThePositionField) {
+  WhenTheDialogRuns([&](HWND dialog) {
+    CFountainDlg* dlg = FountainDialogOf(dialog);
+    const FountainDesc& f = dlg->Working();
+    auto selected = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < f.stopCount; ++i)
+        if (dlg->Selection().on[i]) out.push_back(i);
+      return out;
+    };
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, FFD_STOP_BAR)));
+    Press(dialog, FFD_CUSTOM);
+    EXPECT_EQ(f.blend, FILL_BLEND_STOPS);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, FFD_STOP_BAR)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, FFD_POSITION)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, FFD_START)));
+    // 100 typed for the first stop selects the last and adds nothing; 40 for it adds a stop.
+    TypeInto(dialog, FFD_POSITION, "100");
+    EXPECT_EQ(f.stopCount, 2);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+    TypeInto(dialog, FFD_POSITION, "40");
+    ASSERT_EQ(f.stopCount, 3);
+    EXPECT_EQ(f.stops[1].position, 40);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+    // A double click on an empty place adds a stop there.
+    const HWND bar = GetDlgItem(dialog, FFD_STOP_BAR);
+    RECT client;
+    GetClientRect(bar, &client);
+    const FountainStopBar geometry = {client, FFD_STOP_HALF};
+    // The first point of the bar that means the position.
+    auto at = [&](int position) {
+      int x = 0;
+      while (x < client.right && FountainStopPosition(geometry, {x, 0}) < position) ++x;
+      return MAKELPARAM(x, client.bottom / 2);
+    };
+    SendMessageA(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, at(75));
+    ASSERT_EQ(f.stopCount, 4);
+    EXPECT_EQ(f.stops[2].position, 75);
+    EXPECT_EQ(Field(dialog, FFD_POSITION), 75);
+    // Dragged onto the stop at 40, it merges with it in its own colour.
+    const ColorRec dragged = f.stops[2].color;
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(75));
+    SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, at(40));
+    SendMessageA(bar, WM_LBUTTONUP, 0, at(40));
+    ASSERT_EQ(f.stopCount, 3);
+    EXPECT_EQ(f.stops[1].position, 40);
+    EXPECT_EQ(std::memcmp(f.stops[1].color.comp, dragged.comp, 4), 0);
+    // Shift adds the last stop to the selection: the stop's fields are off, and Delete keeps
+    // the end.
+    const RECT end = FountainStopMarker(geometry, 100);
+    const LPARAM onEnd = MAKELPARAM((end.left + end.right) / 2, client.bottom / 2);
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, onEnd);
+    SendMessageA(bar, WM_LBUTTONUP, MK_SHIFT, onEnd);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(Enabled(dialog, FFD_POSITION));
+    SendMessageA(bar, WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(f.stopCount, 2);
+    EXPECT_EQ(f.stops[1].position, 100);
+    SendMessageA(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, at(60));
+    ClickItem(dialog, IDOK);
+  });
+  EXPECT_EQ(EditCurrentFill(), 1);
+  const FountainDesc& f = CurrentFillSettings().Fountain();
+  EXPECT_EQ(f.blend, FILL_BLEND_STOPS);
+  ASSERT_EQ(f.stopCount, 3);
+  EXPECT_EQ(f.stops[1].position, 60);
+  EXPECT_EQ(GetCurrentFill()->stopCount, 3u) << "the fill takes the stops as they are";
+}
+
 TEST_F(FountainFillDialog, Looks) {
   FountainDesc& f = CurrentFillSettings().Fountain();
   f.type = FOUNTAIN_RADIAL;
@@ -277,6 +349,24 @@ TEST_F(FountainFillDialog, Looks) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Serve();
     EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_22532"), "");
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(EditCurrentFill(), 0);
+}
+
+TEST_F(FountainFillDialog, LooksWithCustomStops) {
+  FountainDesc& f = CurrentFillSettings().Fountain();
+  f.blend = FILL_BLEND_STOPS;
+  f.stops[2] = f.stops[1];
+  f.stops[1].color = ClrPlain(5, 0, 0, 255, 0);  // red: blue, green, red
+  f.stops[1].position = 40;
+  f.stopCount = 3;
+  WhenTheDialogRuns([&](HWND dialog) {
+    SetFocus(GetDlgItem(dialog, IDOK));
+    Serve();
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Serve();
+    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_22532_custom"), "");
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(EditCurrentFill(), 0);
