@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int kFields[] = {FFD_ANGLE, FFD_STEPS, FFD_CENTER_X, FFD_CENTER_Y, FFD_PAD};
 constexpr int kAngleGroup[] = {FFD_ANGLE, FFD_ANGLE_LABEL};
 constexpr int kStepGroup[] = {FFD_STEPS, FFD_STEPS_LABEL};
 constexpr int kCentreGroups[] = {FFD_CENTER_X, FFD_CENTER_X_LABEL, FFD_CENTER_Y,
@@ -54,7 +53,7 @@ constexpr int kCustomGroup[] = {FFD_STOP_LABEL, FFD_STOP_COLOUR, FFD_POSITION, F
                                 FFD_POSITION_UNIT, FFD_STOP_BAR, FFD_STOP_FRAME, FFD_STOP_RAMP};
 constexpr int kSelectedStopGroup[] = {FFD_STOP_LABEL, FFD_STOP_COLOUR, FFD_POSITION,
                                       FFD_POSITION_LABEL, FFD_POSITION_UNIT};
-constexpr int kPreviewStyleFrame = 1;  // black frame around the preview
+constexpr int kPreviewFrame = 1;  // pixels of the black frame around the preview
 
 CFountainDlg* g_dialog = nullptr;  // one at a time
 
@@ -529,7 +528,7 @@ void CFountainDlg::DrawRamp(HDC dc, const RECT& client) {
 void CFountainDlg::DrawPreview(HDC dc, const RECT& client) {
   FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   RECT inner = client;
-  InflateRect(&inner, -kPreviewStyleFrame, -kPreviewStyleFrame);
+  InflateRect(&inner, -kPreviewFrame, -kPreviewFrame);
   FillRect(dc, &inner, GetSysColorBrush(COLOR_WINDOW));
   const ImageHeader* reference = m_context->referenceImage;
   ShowImage(dc, inner,

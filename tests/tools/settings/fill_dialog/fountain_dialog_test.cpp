@@ -1,7 +1,8 @@
 // The fountain fill dialog in the running application: editing a fountain fill opens it over a
 // borrowed reference image; type, steps and angle with OK make the current fill that fountain
 // with one notice, Cancel leaves the record byte for byte; its fields' limits and enabling,
-// the blend buttons, the preview's drags with the Ctrl snap, and its look.
+// the blend buttons, the preview's drags with the Ctrl snap, the custom stops on the stop bar,
+// and its looks.
 #include <gtest/gtest.h>
 
 #include <cmath>
