@@ -406,6 +406,9 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case FFD_TWO_COLOURS:
       if (code == BN_CLICKED && f.blend == FILL_BLEND_STOPS) {
+        // The ends may have been recoloured on the stop bar.
+        ColorComboSetColor(m_hWnd, FFD_START, &f.stops[0].color);
+        ColorComboSetColor(m_hWnd, FFD_END, &f.stops[f.stopCount - 1].color);
         SetBlend(m_twoColourBlend);
         FieldsFromRecord();
       }

@@ -328,6 +328,11 @@ TEST_F(FountainFillDialog, CustomStopsAreEditedOnTheBarAndInThePositionField) {
     EXPECT_EQ(f.stopCount, 2);
     EXPECT_EQ(f.stops[1].position, 100);
     SendMessageA(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, at(60));
+    // Two-colour mode and back keep the stops.
+    Press(dialog, FFD_TWO_COLOURS);
+    EXPECT_EQ(f.blend, FILL_BLEND_DIRECT);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, FFD_START)));
+    Press(dialog, FFD_CUSTOM);
     ClickItem(dialog, IDOK);
   });
   EXPECT_EQ(EditCurrentFill(), 1);
