@@ -5,19 +5,20 @@
 
 #include "color/ini_color.h"
 #include "document/doc_record.h"
-#include "document/docclass/image_document.h"
-#include "document/docclass/shell_hooks.h"
-#include "framework/thread/thread.h"
+#include "document/doc_types.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "framework/thread/thread.h"
 #include "platform/user/queue.h"
 #include "raster/fill.h"
 #include "raster/image.h"
+#include "raster/runs/row_access.h"
 #include "render/image_ref.h"
 #include "tools/settings/bitmap_fill_dialog.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/fountain_dialog.h"
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_render.h"
@@ -25,6 +26,7 @@
 #include "tools/settings/texture_dialog.h"
 #include "tools/settings/texture_library.h"
 #include "tools/tool_shell.h"
+#include "tools/tool_view.h"
 
 namespace {
 
@@ -325,6 +327,36 @@ void FillSettings::SetFillImage(ImageHeader* image) {
   if (m_fill) m_fill->image = image;
 }
 
+namespace {
+
+// Lends the fill context a small image like the active document's base image for one dialog;
+// false after an out-of-memory report. Without a document nothing is lent.
+struct LentReference {
+  FillContext* context;
+  ImageHeader* image = nullptr;
+  explicit LentReference(FillContext* c) : context(c) {}
+  bool Lend() {
+    CToolView* view = ToolShell().activeView();
+    DocRecord* doc = view ? view->GetRecord() : nullptr;
+    const ImageHeader* base = doc && doc->objects ? doc->objects->bitmap : nullptr;
+    if (base == nullptr) return true;
+    image = ImgCreateLike(base, 129, 129);
+    if (image == nullptr) {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+      return false;
+    }
+    context->referenceImage = image;
+    return true;
+  }
+  ~LentReference() {
+    if (image == nullptr) return;
+    context->referenceImage = nullptr;
+    ImgFreeLike(image);
+  }
+};
+
+}  // namespace
+
 int FillSettings::Edit() {
   if (m_context == nullptr) m_context = AppContext();
   if (m_context == nullptr || m_fill == nullptr) return 0;
@@ -337,25 +369,30 @@ int FillSettings::Edit() {
       RebuildBitmap();
       return 1;
     }
-    case CURRENT_FILL_TEXTURE: {
-      // The dialog's previews take the active document's pixel type from a lent image.
-      CImageDocument* doc = ShellHooksOf().activeDocument();
-      const DocRecord* record = doc ? doc->record : nullptr;
-      const ImageHeader* base = record && record->objects ? record->objects->bitmap : nullptr;
-      if (!FillLendReferenceImage(m_context, base)) {
-        ReportNoMemoryAt(__FILE__, __LINE__);
+    case CURRENT_FILL_FOUNTAIN: {
+      LentReference reference(m_context);
+      if (!reference.Lend()) return 0;
+      const FountainDesc kept = m_fountain;
+      CWnd* main = AfxGetMainWnd();
+      if (!FountainDialogRun(main ? main->m_hWnd : 0, m_context, &m_fountain)) {
+        m_fountain = kept;
         return 0;
       }
+      MarkChanged(CURRENT_FILL_FOUNTAIN);
+      RebuildFountain();
+      return 1;
+    }
+    case CURRENT_FILL_TEXTURE: {
+      LentReference reference(m_context);
+      if (!reference.Lend()) return 0;
       CWnd* main = AfxGetMainWnd();
-      const int confirmed = TextureDialogRun(main ? main->m_hWnd : 0, m_context, &m_texture);
-      FillReturnReferenceImage(m_context);
-      if (!confirmed) return 0;
+      if (!TextureDialogRun(main ? main->m_hWnd : 0, m_context, &m_texture)) return 0;
       MarkChanged(CURRENT_FILL_TEXTURE);
       RebuildTexture();
       return 1;
     }
     default:
-      // The other kinds' dialogs come with their own modules; until then nothing is confirmed.
+      // The uniform colour has no dialog of its own here: nothing is confirmed.
       return 0;
   }
 }

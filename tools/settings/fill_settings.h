@@ -39,7 +39,7 @@ class FillSettings {
   void SetColor(const ColorRec* colour);
   FillRec* GetFill() const { return m_fill; }
   // Nonzero when the dialog of the current kind was confirmed (the full-colour pattern's and
-  // the texture's so far; the other kinds answer 0).
+  // the fountain's and the texture's; the uniform kind answers 0).
   int Edit();
   int Snapshot();
   int Restore();

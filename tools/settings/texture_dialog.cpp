@@ -696,14 +696,3 @@ int TextureDialogRun(HWND parent, FillContext* context, TextureSelection* select
   }
   return 1;
 }
-
-int FillLendReferenceImage(FillContext* context, const ImageHeader* like) {
-  if (like == nullptr) return 1;
-  context->referenceImage = ImgCreateLike(like, TEXTURE_PREVIEW_SIZE, TEXTURE_PREVIEW_SIZE);
-  return context->referenceImage != nullptr;
-}
-
-void FillReturnReferenceImage(FillContext* context) {
-  if (context->referenceImage) ImgFreeLike(context->referenceImage);
-  context->referenceImage = nullptr;
-}

@@ -156,8 +156,3 @@ class CTextureDlg : public CDialog {
 // names padded with zeros), 0 otherwise. Without the built-in library file it tells so and
 // does not open.
 int TextureDialogRun(HWND parent, FillContext* context, TextureSelection* selection);
-
-// A 129 x 129 image like `like` lent to the context as the reference image of one fill dialog
-// (nothing for a null `like`); 0 when it cannot be made. The return frees and clears it.
-int FillLendReferenceImage(FillContext* context, const ImageHeader* like);
-void FillReturnReferenceImage(FillContext* context);
