@@ -135,7 +135,7 @@ int FillSettings::Load() {
   GetText(KEY_BASE, m_texture.base, sizeof m_texture.base);
   if (!TextureLoad(&m_texture)) TextureResolve(&m_texture);
 
-  const int code = GetInt(KEY_KIND, FILL_UNIFORM);
+  const uint32_t code = static_cast<uint32_t>(GetInt(KEY_KIND, FILL_UNIFORM));
   m_fountain.type = static_cast<uint16_t>(GetInt(KEY_TYPE, FOUNTAIN_LINEAR));
   GetColour(KEY_COLOR, &m_color, kWhite);
   GetColour(KEY_FROM, &m_fountain.stops[0].color, kBlack);
@@ -155,7 +155,7 @@ int FillSettings::Load() {
   const uint32_t positions[2] = {0, 100};
   SetFillImage(nullptr);
   ImgFillFree(m_fill);
-  m_fill = ImgFillCreate(static_cast<uint32_t>(code), steps, 2, stops, positions, &kBlack,
+  m_fill = ImgFillCreate(code, steps, 2, stops, positions, &kBlack,
                          &kWhite, 0, 0, 0, 0, nullptr, nullptr, 0);
   if (m_fill == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
