@@ -110,6 +110,13 @@ void ShowImage(HDC dc, const RECT& box, ImageHeader* image, const ImageHeader* r
   else ImgFree(image);
 }
 
+// The procedure an item had before it was subclassed (Subclass keeps it in the user data).
+LRESULT CallSubclassed(HWND item, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(item, GWLP_USERDATA));
+  return previous ? CallWindowProcA(previous, item, message, wParam, lParam)
+                  : DefWindowProcA(item, message, wParam, lParam);
+}
+
 LRESULT CALLBACK FountainPreviewProc(HWND item, UINT message, WPARAM wParam, LPARAM lParam) {
   CFountainDlg* dlg = g_dialog;
   switch (message) {
@@ -134,10 +141,7 @@ LRESULT CALLBACK FountainPreviewProc(HWND item, UINT message, WPARAM wParam, LPA
     case WM_SETCURSOR: SetCursor(LoadCursorA(0, IDC_CROSS)); return TRUE;
     default: break;
   }
-  WNDPROC previous =
-      reinterpret_cast<WNDPROC>(GetWindowLongPtrA(item, GWLP_USERDATA));
-  return previous ? CallWindowProcA(previous, item, message, wParam, lParam)
-                  : DefWindowProcA(item, message, wParam, lParam);
+  return CallSubclassed(item, message, wParam, lParam);
 }
 
 // The face behind the preview paints a button face and hands its mouse on to the preview.
@@ -168,17 +172,12 @@ LRESULT CALLBACK PreviewFaceProc(HWND item, UINT message, WPARAM wParam, LPARAM 
     }
     default: break;
   }
-  WNDPROC previous =
-      reinterpret_cast<WNDPROC>(GetWindowLongPtrA(item, GWLP_USERDATA));
-  return previous ? CallWindowProcA(previous, item, message, wParam, lParam)
-                  : DefWindowProcA(item, message, wParam, lParam);
+  return CallSubclassed(item, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FountainStopBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_dialog) return g_dialog->StopBarMessage(bar, message, wParam, lParam);
-  WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(bar, GWLP_USERDATA));
-  return previous ? CallWindowProcA(previous, bar, message, wParam, lParam)
-                  : DefWindowProcA(bar, message, wParam, lParam);
+  return CallSubclassed(bar, message, wParam, lParam);
 }
 
 WNDPROC Subclass(HWND dialog, int id, WNDPROC proc) {

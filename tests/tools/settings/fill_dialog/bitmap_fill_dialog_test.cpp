@@ -244,12 +244,7 @@ TEST_F(BitmapFillDialog, LessEndsTheDialogBelowItsButtonAndMoreBringsEverythingB
 
 TEST_F(BitmapFillDialog, Looks) {
   WhenTheDialogRuns([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, IDOK));
-    Serve();
-    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Serve();
-    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_12190"), "");
-    ClickItem(dialog, IDCANCEL);
+    ExpectLooksLikeGolden(dialog, "dialog_12190");
   });
   EXPECT_EQ(EditCurrentFill(), 0);
 }

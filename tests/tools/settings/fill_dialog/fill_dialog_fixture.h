@@ -40,6 +40,17 @@ inline std::pair<int, int> BlockSize(uint32_t block) {
   return best ? std::pair{int(best->image->width), int(best->image->height)} : std::pair{0, 0};
 }
 
+// The dialog drawn whole with the focus on OK against its golden in tools/settings; then
+// cancelled.
+inline void ExpectLooksLikeGolden(HWND dialog, const char* golden) {
+  SetFocus(GetDlgItem(dialog, IDOK));
+  EffectDialogTest::Serve();
+  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EffectDialogTest::Serve();
+  EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", golden), "");
+  ClickItem(dialog, IDCANCEL);
+}
+
 class FillDialogs : public EffectDialogTest {
  protected:
   void SetUp() override {

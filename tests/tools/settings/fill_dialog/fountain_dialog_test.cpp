@@ -350,12 +350,7 @@ TEST_F(FountainFillDialog, Looks) {
   f.centerY = 10;
   f.steps = 64;
   WhenTheDialogRuns([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, IDOK));
-    Serve();
-    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Serve();
-    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_22532"), "");
-    ClickItem(dialog, IDCANCEL);
+    ExpectLooksLikeGolden(dialog, "dialog_22532");
   });
   EXPECT_EQ(EditCurrentFill(), 0);
 }
@@ -368,12 +363,7 @@ TEST_F(FountainFillDialog, LooksWithCustomStops) {
   f.stops[1].position = 40;
   f.stopCount = 3;
   WhenTheDialogRuns([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, IDOK));
-    Serve();
-    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Serve();
-    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_22532_custom"), "");
-    ClickItem(dialog, IDCANCEL);
+    ExpectLooksLikeGolden(dialog, "dialog_22532_custom");
   });
   EXPECT_EQ(EditCurrentFill(), 0);
 }

@@ -156,12 +156,7 @@ TEST_F(PatternPage, ImportAddsToTheListAndDeleteTakesTheListsCurrentEntry) {
 TEST_F(PatternPage, Looks) {
   WhenTheDialogRuns([&](HWND page) {
     Expand(page);
-    SetFocus(GetDlgItem(page, IDOK));
-    Serve();
-    RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Serve();
-    EXPECT_EQ(CompareWindowGolden(page, "tools/settings", "page_23001"), "");
-    ClickItem(page, IDCANCEL);
+    ExpectLooksLikeGolden(page, "page_23001");
   });
   EXPECT_EQ(PatternPageRun(0), 0);
 }

@@ -390,12 +390,7 @@ TEST_F(TextureFillDialog, OptionsTakeResolutionsUpTo10000AndTileWidthsFrom33) {
 
 TEST_F(TextureFillDialog, Looks) {
   WhenTheDialogRuns([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, IDOK));
-    Serve();
-    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Serve();
-    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "dialog_22538"), "");
-    ClickItem(dialog, IDCANCEL);
+    ExpectLooksLikeGolden(dialog, "dialog_22538");
   });
   EXPECT_EQ(EditCurrentFill(), 0);
 }
