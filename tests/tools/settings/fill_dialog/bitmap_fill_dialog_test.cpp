@@ -161,17 +161,8 @@ TEST_F(BitmapFillDialog, DeletingTheChosenEntryMakesTheFirstCurrentAndMissingFil
 TEST_F(BitmapFillDialog, WithoutTheListFileItIsToldAndDoesNotOpen) {
   const BitmapFillParams before = CurrentFillSettings().Pattern();
   ASSERT_TRUE(std::filesystem::remove(FillPatternListFile()));
-  bool opened = false;
-  WhenTheDialogRuns([&](HWND dialog) {
-    opened = true;
-    ClickItem(dialog, IDCANCEL);
-  });
-  EXPECT_EQ(EditCurrentFill(), 0);
-  EXPECT_FALSE(opened);
-  ASSERT_FALSE(g_boxes.empty());
-  EXPECT_NE(g_boxes.back().find(ResLoadString(STR_BFD_NO_LIST)), std::string::npos);
+  ExpectEditToldAndNotOpened(STR_BFD_NO_LIST);
   EXPECT_EQ(std::memcmp(&CurrentFillSettings().Pattern(), &before, sizeof before), 0);
-  EXPECT_EQ(g_notices, 0);
 }
 
 TEST_F(BitmapFillDialog, FitAndKeepProportionsInAWideBoxGiveFullWidthAndALowerHeight) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/res_string.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
@@ -80,6 +81,20 @@ class FillDialogs : public EffectDialogTest {
     AppInstallFillHooks(true);
     EffectDialogTest::TearDown();
     unsetenv("XDG_DATA_HOME");
+  }
+
+  // Editing the current fill opens no dialog, tells the message and notifies nobody.
+  void ExpectEditToldAndNotOpened(UINT message) {
+    bool opened = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      opened = true;
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(EditCurrentFill(), 0);
+    EXPECT_FALSE(opened);
+    ASSERT_FALSE(g_boxes.empty());
+    EXPECT_NE(g_boxes.back().find(ResLoadString(message)), std::string::npos);
+    EXPECT_EQ(g_notices, 0);
   }
 
   std::string fills_;

@@ -264,17 +264,8 @@ TEST_F(TextureFillDialog, DeletingTheLastUserTextureTakesItsLibraryAway) {
 TEST_F(TextureFillDialog, WithoutTheBuiltInLibraryItIsToldAndDoesNotOpen) {
   const TextureSelection before = CurrentFillSettings().Texture();
   ASSERT_TRUE(std::filesystem::remove(builtin_));
-  bool opened = false;
-  WhenTheDialogRuns([&](HWND dialog) {
-    opened = true;
-    ClickItem(dialog, IDCANCEL);
-  });
-  EXPECT_EQ(EditCurrentFill(), 0);
-  EXPECT_FALSE(opened);
-  ASSERT_FALSE(g_boxes.empty());
-  EXPECT_NE(g_boxes.back().find(ResLoadString(STR_TXD_NO_LIBRARY)), std::string::npos);
+  ExpectEditToldAndNotOpened(STR_TXD_NO_LIBRARY);
   EXPECT_EQ(std::memcmp(&CurrentFillSettings().Texture(), &before, sizeof before), 0);
-  EXPECT_EQ(g_notices, 0);
 }
 
 TEST_F(TextureFillDialog, SaveAsRefusesTheBuiltInLibraryAsksBeforeReplacingAndMakesNewLibraries) {
