@@ -3,6 +3,7 @@
 // style commands.
 #include <vector>
 
+#include "document/doc_mask.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "document/tool_ids.h"
@@ -98,6 +99,21 @@ TEST_F(PathPages, WithoutPointsOnlyDrawingIsLeftAndWithoutADocumentNothing) {
   SendMessageA(page, 1226, 0, 0);
   for (const int* id = kPathButtons; *id; ++id) EXPECT_FALSE(Enabled(page, *id)) << *id;
   EXPECT_EQ(SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(PathPages, NewPathsAndANewMaskEnableTheirButtonsWhenTheyAreTold) {
+  ActiveDocument(20, 20);
+  Open(TOOL_PATH_EDIT);
+  const HWND page = g_page12081;
+  ASSERT_NE(page, 0u);
+  EXPECT_FALSE(Enabled(page, PATH_355));
+  Paths(3);
+  SendMessageA(page, 1233, 0, 0);
+  EXPECT_TRUE(Enabled(page, PATH_355)) << "the paths changed";
+  EXPECT_FALSE(Enabled(page, PATH_TO_NODES));
+  ASSERT_NE(DocGetMask(doc_->record, 1, 255), nullptr);
+  SendMessageA(page, 1234, 0, 0);
+  EXPECT_TRUE(Enabled(page, PATH_TO_NODES)) << "the mask changed";
 }
 
 TEST_F(PathPages, TheTwentyButtonsGetTheirTipsInOrder) {

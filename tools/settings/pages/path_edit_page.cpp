@@ -16,6 +16,7 @@
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"
 
 HWND g_page12081 = 0;
@@ -187,6 +188,12 @@ INT_PTR ToolPage12081Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     case PAGE_OBJECTS_CHANGED:
     case PAGE_SETTINGS_CHANGED:
       if (message == PAGE_OBJECTS_CHANGED) g_propBarState.pathListsStale = 1;
+      ApplyRule(page);
+      break;
+    // The path commands and the tool tell of new nodes, and the mask commands of a mask: the
+    // buttons that need paths or a mask follow.
+    case PANEL_GEOMETRY_CHANGED:
+    case PANEL_MASK_CHANGED:
       ApplyRule(page);
       break;
     case PAGE_DOCUMENT_CHANGED:
