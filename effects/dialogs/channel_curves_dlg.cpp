@@ -177,22 +177,11 @@ BOOL CEffectDlg12114::OnInitDialog() {
   static const int GREY_HIDDEN[] = {155, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 181,
                                     182, 183, 185, 186, 187, 191, 192, 193, 195, 196, 197};
   static const int LAB_HIDDEN[] = {169, 170, 171, 172, 173, 174, 175, 176, 183, 187, 193, 197};
-  const auto hide = [this](const int* ids, size_t n) {
-    for (size_t i = 0; i < n; ++i) DlgItemShow(m_hWnd, ids[i], false);
-  };
   UINT first = 0, last = 0;
   if (HistogramChannelNames(type, &first, &last))
     ComboFillIds(m_hWnd, FXD_CURVES_CHANNEL, first, last, first);
-  switch (type) {
-    case IMG_CMYK32: hide(CMYK_HIDDEN, std::size(CMYK_HIDDEN)); break;
-    case IMG_GRAY8:
-      hide(GREY_HIDDEN, std::size(GREY_HIDDEN));
-      DlgItemEnable(m_hWnd, FXD_CURVES_CHANNEL, false);
-      DlgItemEnable(m_hWnd, FXD_CURVES_CHANNEL_LABEL, false);
-      break;
-    case IMG_LAB24: hide(LAB_HIDDEN, std::size(LAB_HIDDEN)); break;
-    default: hide(RGB_HIDDEN, std::size(RGB_HIDDEN)); break;
-  }
+  HistogramHideForType(m_hWnd, type, {RGB_HIDDEN, CMYK_HIDDEN, GREY_HIDDEN, LAB_HIDDEN,
+                                      FXD_CURVES_CHANNEL, FXD_CURVES_CHANNEL_LABEL});
   readout = TypeWhite();
   ::SendDlgItemMessageA(m_hWnd, FXD_CURVES_EDITOR, CURVE_MSG_SELECT, 0,
                         LPARAM(Curves[CurrentCurve()]));

@@ -81,6 +81,18 @@ int32_t HistogramLabShown(int channel, int32_t v) {
   return channel == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
 }
 
+void HistogramHideForType(HWND dialog, int32_t type, const HistogramHiddenItems& items) {
+  const std::span<const int> hidden = type == IMG_CMYK32  ? items.cmyk
+                                      : type == IMG_GRAY8 ? items.grey
+                                      : type == IMG_LAB24 ? items.lab
+                                                          : items.rgb;
+  for (const int id : hidden) DlgItemShow(dialog, id, false);
+  if (type == IMG_GRAY8) {
+    DlgItemEnable(dialog, items.channel, false);
+    DlgItemEnable(dialog, items.channelLabel, false);
+  }
+}
+
 int32_t HistogramDialogType(int32_t imageType) {
   switch (imageType) {
     case IMG_PALETTED: return IMG_RGB24;
@@ -262,19 +274,8 @@ BOOL CEffectDlg12156::OnInitDialog() {
   static const int GREY_HIDDEN[] = {120, 121, 122, 123, 124, 125, 126, 128, 129, 131, 132,
                                     133, 135, 136, 137, 141, 142, 143, 145, 146, 147, 148};
   static const int LAB_HIDDEN[] = {120, 121, 122, 123, 124, 125, 126, 127, 133, 137, 143, 147};
-  const auto hide = [this](const int* ids, size_t n) {
-    for (size_t i = 0; i < n; ++i) DlgItemShow(m_hWnd, ids[i], false);
-  };
-  switch (type) {
-    case IMG_CMYK32: hide(CMYK_HIDDEN, std::size(CMYK_HIDDEN)); break;
-    case IMG_GRAY8:
-      hide(GREY_HIDDEN, std::size(GREY_HIDDEN));
-      DlgItemEnable(m_hWnd, CHANNEL, false);
-      DlgItemEnable(m_hWnd, CHANNEL_LABEL, false);
-      break;
-    case IMG_LAB24: hide(LAB_HIDDEN, std::size(LAB_HIDDEN)); break;
-    default: hide(RGB_HIDDEN, std::size(RGB_HIDDEN)); break;
-  }
+  HistogramHideForType(m_hWnd, type,
+                       {RGB_HIDDEN, CMYK_HIDDEN, GREY_HIDDEN, LAB_HIDDEN, CHANNEL, CHANNEL_LABEL});
   RampStripSubclass(::GetDlgItem(m_hWnd, RAMP));
   UpdateTables(false);
   graph.SetData(levels->histogram + HIST_ENTRIES * channel, output + HIST_ENTRIES * channel,

@@ -5,6 +5,7 @@
 // effect in place; they own their graph, range sliders and output histograms.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "color/color_rec.h"
 #include "effects/dialogs/histogram_graph.h"
@@ -25,6 +26,13 @@ int32_t HistogramDialogType(int32_t imageType);
 int32_t HistogramLabShown(int channel, int32_t v);
 // The string ids of the channel names of a type; false for none.
 bool HistogramChannelNames(int32_t type, UINT* first, UINT* last);
+// The items a dialog of channel readouts hides for each image type (in the dialog's type);
+// grey also disables the channel list and its label.
+struct HistogramHiddenItems {
+  std::span<const int> rgb, cmyk, grey, lab;
+  int channel, channelLabel;
+};
+void HistogramHideForType(HWND dialog, int32_t type, const HistogramHiddenItems& items);
 // The level of a colour (in the image's model) for a channel, in the channel's own units.
 int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel);
 // The colour model the histogram dialogs convert picked colours to.
