@@ -47,6 +47,9 @@ void WhitePaper(int which, ColorRec* out) {
 
 void NoColourChange(int, const ColorRec*) {}
 const FillRec* NoFill() { return nullptr; }
+int NoStrokeBrushDialog(StrokeBrushChoice*, CStrokeCommand*, int32_t, int) { return 0; }
+int NoStrokeModeDialog(int32_t*) { return 0; }
+int NoPathParamsDialog(int, int32_t*, int32_t*, int32_t*) { return 0; }
 void SameModel(ColorRec* out, int, const ColorRec* in) { *out = *in; }
 
 void GreyChecker(ColorRec* first, ColorRec* second) {
@@ -110,6 +113,9 @@ constexpr DocHooks kDefaults = {
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
     .maskMode = NewMaskMode,
+    .runStrokeBrushDialog = NoStrokeBrushDialog,
+    .runStrokeModeDialog = NoStrokeModeDialog,
+    .runPathParamsDialog = NoPathParamsDialog,
 };
 
 DocHooks g_hooks = kDefaults;
@@ -176,6 +182,9 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(getCheckerColors);
   TAKE(displayThreshold);
   TAKE(maskMode);
+  TAKE(runStrokeBrushDialog);
+  TAKE(runStrokeModeDialog);
+  TAKE(runPathParamsDialog);
 #undef TAKE
   return previous;
 }

@@ -1,10 +1,11 @@
 // The one table through which the document records reach the window side: the owning
 // document's state (modified flag, progress values, busy test, background jobs, object modes,
 // object names, views, undo data), the current tool, the status bar, message boxes, the
-// current colours and the display threshold. The document class and the shell install it;
-// until then, and for every entry left null, a record behaves as one without document: idle,
-// never cancelled, without views or keys held, on white paper (RGB, kind 5), with a grey
-// checker, the display threshold 128 and the mask mode 33275.
+// current colours, the display threshold and the dialogs commands ask their values in. The
+// document class and the shell install it; until then, and for every entry left null, a record
+// behaves as one without document: idle, never cancelled, without views or keys held, on white
+// paper (RGB, kind 5), with a grey checker, the display threshold 128, the mask mode 33275 and
+// every dialog cancelled.
 #pragma once
 #include "color/color_rec.h"
 #include "platform/base/types.h"
@@ -13,11 +14,20 @@
 class CBackgroundJob;
 class CImageDocument;
 class CImageView;
+class CStrokeCommand;
 struct DocRecord;
 struct DocTileLoad;
 struct DrawContext;
 struct FillRec;
 struct ObjectNode;
+
+// A stroke's brush: the tool (a brush family 34526 or 34527, or a stroke tool 34531, 34516,
+// 34517), the variant's string id and the index of the named brush.
+struct StrokeBrushChoice {
+  int32_t toolId;
+  int32_t variantId;
+  int32_t brushIndex;
+};
 
 struct DocHooks {
   // The owning document. Called only for records that have one.
@@ -101,6 +111,17 @@ struct DocHooks {
   // The mask mode: how a new shape combines with the mask (33275 new, 33276 add, 33277
   // subtract, 33278 exclusive).
   int (*maskMode)();
+
+  // The dialogs commands ask their values in; each answers 0 for Cancel (by default: no
+  // dialog, cancelled).
+  // The stroke brush (12052), previewed through the command when one is given, over the area
+  // of the mode (7821 the current path, 7822 none, else the mask); background 0 draws the
+  // preview of some tools over the image.
+  int (*runStrokeBrushDialog)(StrokeBrushChoice* choice, CStrokeCommand* command, int32_t areaMode,
+                              int background);
+  int (*runStrokeModeDialog)(int32_t* mode);  // 12205: on, inside or outside the mask outline
+  // 12208: mode 0 the two curve-fitting values (1..10), mode 1 the anti-aliasing tick.
+  int (*runPathParamsDialog)(int mode, int32_t* first, int32_t* second, int32_t* flag);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.
