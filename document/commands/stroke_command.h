@@ -10,6 +10,8 @@
 #include "color/color_rec.h"
 #include "document/commands/tool_command.h"
 
+class CPathCollection;
+struct PolyList;
 class CView;
 struct FillRec;
 struct ToolState;
@@ -57,6 +59,12 @@ class CStrokeCommand : public CToolCommand {
   virtual void SetRotation(int32_t angle);
   virtual void SetScale(int32_t percent);
   virtual void Clear();
+  // The points made anew from a shape, one sub-stroke for each of its paths or polylines, in
+  // the command's units. The paths are flattened (their nodes' coordinates in 1/256 pixel when
+  // the collection keeps them so); 0 when memory runs out (reported).
+  int AddPathPoints(const CPathCollection* collection);
+  // Each polyline closed on its first point.
+  void AddPolylines(const PolyList* list);
   // Scaled about `origin` (truncating toward zero), then turned about it.
   virtual POINT TransformPoint(POINT point, POINT origin) const;
   // The bounds of the transformed stroke in pixels, grown by half the nib when asked, moved so
