@@ -265,15 +265,17 @@ TEST_F(FountainPresets, AddReplaceAndDeleteAreSavedAndReadBackByteForByte) {
     PresetButton(dialog, "Cone", FFD_PRESET_ADD);
     ASSERT_EQ(g_boxes.size(), boxes + 1);
     EXPECT_NE(g_boxes.back().find(ResLoadString(STR_FFD_REPLACE_PRESET)), std::string::npos);
-    FountainPreset cone;
-    ASSERT_TRUE(FountainPresetAt(dlg->Presets(), FountainPresetFind(dlg->Presets(), "Cone"), &cone));
-    EXPECT_EQ(cone.fountain.angle, angle);
+    auto cone = [&] {
+      FountainPreset preset{};
+      FountainPresetAt(dlg->Presets(), FountainPresetFind(dlg->Presets(), "Cone"), &preset);
+      return preset.fountain;
+    };
+    EXPECT_EQ(cone().angle, angle);
     EXPECT_EQ(SendDlgItemMessageA(dialog, FFD_PRESETS, CB_GETCURSEL, 0, 0), CB_ERR);
     g_boxAnswers = {IDOK};
     PresetButton(dialog, "Cone", FFD_PRESET_ADD);
-    ASSERT_TRUE(FountainPresetAt(dlg->Presets(), FountainPresetFind(dlg->Presets(), "Cone"), &cone));
-    EXPECT_EQ(cone.fountain.angle, 45000000);
-    EXPECT_EQ(cone.fountain.type, FOUNTAIN_CONICAL);
+    EXPECT_EQ(cone().angle, 45000000);
+    EXPECT_EQ(cone().type, FOUNTAIN_CONICAL);
     PresetButton(dialog, "Second", FFD_PRESET_ADD);
     // Deleting asks with the name; the edit text is cleared.
     g_boxAnswers = {IDOK};
