@@ -23,6 +23,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/palettes/palette.h"
+#include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -198,6 +199,8 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     ran = Run(RUN_NO_PUSH);
     tool->m_makesUndo = 0;
     tool->OnDetach();
+    // The tool forgets the preview's view, which goes now.
+    if (tool->IsKindOf(RUNTIME_CLASS(CToolBase))) static_cast<CToolBase*>(tool)->OnViewReleased();
     if (oldView) tool->OnAttachView(oldView);
     document = oldDocument;
     delete view;

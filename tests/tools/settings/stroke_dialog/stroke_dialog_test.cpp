@@ -33,6 +33,11 @@ namespace {
 
 class StrokeDialogs : public EffectDialogTest {
  protected:
+  // The stroke goes before the documents whose views its tool holds.
+  void TearDown() override {
+    stroke_.reset();
+    EffectDialogTest::TearDown();
+  }
   // The page of tab `i` of the open dialog.
   static HWND Page(HWND dialog, int i) {
     auto* set = static_cast<TabPageSet*>(WndDataLock(dialog));
@@ -204,6 +209,25 @@ TEST_F(StrokeDialogs, AVariantChangesTheChoiceAndItsPreviewAndOkGivesItBack) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ImageBytes(again), shown);
   ImgFree(again);
+}
+
+TEST_F(StrokeDialogs, AButtonTakingTheFocusChoosesAsAClickDoes) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  StrokeBrushChoice variant = {}, tool = {};
+  WhenTheDialogRuns([&](HWND dialog) {
+    SetFocus(GetDlgItem(Page(dialog, 0), SBD_VARIANT_FIRST + 4));
+    variant = *StrokeBrushDialogChoice(dialog);
+    SetFocus(GetDlgItem(Page(dialog, 2), SBD_ERASER));
+    tool = *StrokeBrushDialogChoice(dialog);
+    ClickItem(dialog, IDOK);
+  });
+  StrokeBrushChoice choice = {TOOL_PAINT_FAMILY, 6495, -1};
+  EXPECT_EQ(RunDialog12052(&choice, Stroke(doc), STROKE_AREA_NONE, 1), 1);
+  EXPECT_EQ(variant.toolId, TOOL_PAINT_FAMILY);
+  EXPECT_EQ(variant.variantId, 6499);
+  EXPECT_EQ(tool.toolId, TOOL_ERASER);
+  EXPECT_EQ(choice.toolId, TOOL_ERASER);
 }
 
 TEST_F(StrokeDialogs, WithoutADocumentOrACommandItReportsAndAnswersNo) {
