@@ -4,13 +4,17 @@
 // command, and how the dialog looks; the mode dialog's ticks and answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/commands/stroke_command.h"
 #include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
 #include "document/tool_ids.h"
 #include "foundation/ui/window_data.h"
 #include "platform/comctl/tab.h"
@@ -20,8 +24,10 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/shell_fixture.h"
@@ -209,6 +215,34 @@ TEST_F(StrokeDialogs, AVariantChangesTheChoiceAndItsPreviewAndOkGivesItBack) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ImageBytes(again), shown);
   ImgFree(again);
+}
+
+TEST_F(StrokeDialogs, TheSampleStrokeCrossesTheMaskOverTheImageForTheEffectBrushesAlone) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL masked = {10, 40, 50, 8};
+  ImgPaintRect(ctx, DocGetMask(doc->record, 1, 0), &masked, &open);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+  ASSERT_EQ(doc->record->maskBounds.x1 - doc->record->maskBounds.x0, 40);
+  // The preview's pixels by tool and background flag, its dabs drawn from the same numbers.
+  const auto previewOf = [&](int tool, int background) {
+    std::srand(1);
+    std::vector<uint8_t> bytes;
+    WhenTheDialogRuns([&](HWND dialog) {
+      if (ImageHeader* preview = StrokeBrushDialogPreview(dialog)) bytes = ImageBytes(preview);
+      ClickItem(dialog, IDCANCEL);
+    });
+    StrokeBrushChoice choice = {tool, tool == TOOL_PAINT_FAMILY ? 6496 : 6516, -1};
+    EXPECT_EQ(RunDialog12052(&choice, nullptr, STROKE_AREA_MASK, background), 0);
+    EXPECT_FALSE(bytes.empty()) << tool;
+    return bytes;
+  };
+  EXPECT_NE(previewOf(TOOL_EFFECT_FAMILY, 0), previewOf(TOOL_EFFECT_FAMILY, 1));
+  EXPECT_EQ(previewOf(TOOL_PAINT_FAMILY, 0), previewOf(TOOL_PAINT_FAMILY, 1));
 }
 
 TEST_F(StrokeDialogs, AButtonTakingTheFocusChoosesAsAClickDoes) {
