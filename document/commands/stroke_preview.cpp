@@ -171,6 +171,8 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     if (!ok) ReportNoMemoryAt(__FILE__, __LINE__);
   }
 
+  // The record takes the image's palette for a while; the image's own flag comes back after.
+  const int32_t paletteFlag = image ? image->flags & IMG_FLAG_PALETTE_NOT_OWNED : 0;
   DocRecord* record = ok ? DocFromBitmap(image) : nullptr;
   if (ok && record == nullptr) {
     image = nullptr;  // the record took it
@@ -215,7 +217,7 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     // The image and its palette go back to the caller; the record frees the rest.
     if (record->palette == image->palette) {
       record->palette = nullptr;
-      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+      image->flags = (image->flags & ~IMG_FLAG_PALETTE_NOT_OWNED) | paletteFlag;
     }
     record->objects->bitmap = nullptr;
     DocFree(&record);

@@ -134,10 +134,13 @@ void OnTab(HWND dialog) {
   const HWND page = PageOf(dialog, tab);
   if (r == nullptr || page == 0) return;
   const int family = StrokePageFamily(r->pageKinds[tab]);
-  if (family)
+  if (family) {
     StrokeFamilyPageActivate(page, family);
-  else
+  } else {
     StrokeToolsPageActivate(page);
+    for (int i = 0; i < r->pageCount; ++i)
+      if (StrokePageFamily(r->pageKinds[i])) StrokeFamilyPageDisable(PageOf(dialog, i));
+  }
   StrokeUpdatePreview(dialog);
 }
 

@@ -238,6 +238,10 @@ void StrokeFamilyPageActivate(HWND page, int family) {
   if (VariantOf(r, family, button) != r->choice.variantId) ChooseVariant(page, family, button, true);
 }
 
+void StrokeFamilyPageDisable(HWND page) {
+  for (int b = SBD_VARIANT_FIRST; b <= SBD_VARIANT_LAST; ++b) EnableWindow(GetDlgItem(page, b), FALSE);
+}
+
 void StrokeToolsPageActivate(HWND page) {
   StrokeDialogRecord* r = RecordOfPage(page);
   if (r == nullptr) return;

@@ -48,5 +48,7 @@ INT_PTR StrokeToolsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 // and the choice made the family's (its variant from the pressed button when it has none of
 // the family's).
 void StrokeFamilyPageActivate(HWND page, int family);
+// A family page's variant buttons disabled (the stroke tools are chosen).
+void StrokeFamilyPageDisable(HWND page);
 // The stroke tools' page: the choice's tool from its pressed button.
 void StrokeToolsPageActivate(HWND page);

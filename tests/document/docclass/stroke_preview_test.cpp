@@ -10,6 +10,7 @@
 #include "color/color_rec.h"
 #include "document/commands/stroke_command.h"
 #include "document/doc_hooks.h"
+#include "document/doc_types.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/tool_ids.h"
 #include "raster/image.h"
@@ -181,6 +182,26 @@ TEST_F(StrokePreview, CentresTheOverlayAndSpansASideItNearlyFills) {
     ImgFree(image);
     ImgFree(overlay);
   }
+}
+
+CImageDocument* g_active = nullptr;
+
+TEST_F(StrokePreview, APalettedImageSharesTheActivePaletteOnlyWithoutADocument) {
+  g_active = NewImageDocument(IMG_PAL8_STD, 16, 16);
+  shell_.activeDocument = [] { return g_active; };
+  ShellSetHooks(&shell_);
+  PaletteRec* active = g_active->record->palette;
+  ASSERT_NE(active, nullptr);
+  for (CImageDocument* doc : {static_cast<CImageDocument*>(nullptr), g_active}) {
+    ImageHeader* image = Stroke(doc)->RenderPreview(nullptr, nullptr, 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, IMG_PALETTED);
+    // Shared and not owned without a document; an own copy with one.
+    EXPECT_EQ(image->palette == active, doc == nullptr);
+    EXPECT_EQ((image->flags & IMG_FLAG_PALETTE_NOT_OWNED) != 0, doc == nullptr);
+    ImgFree(image);
+  }
+  EXPECT_EQ(g_active->record->palette, active);
 }
 
 TEST_F(StrokePreview, AStrokeThatDoesNotRunGivesNoImage) {
