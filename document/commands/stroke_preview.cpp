@@ -117,7 +117,8 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
   if (fitRect) {
     const int32_t fitW = std::abs(fitRect->x1 - fitRect->x0) + 1;
     const int32_t fitH = std::abs(fitRect->top - fitRect->bottom) + 1;
-    const int32_t w = std::abs(bounds.x1 - bounds.x0) + 1, h = std::abs(bounds.top - bounds.bottom) + 1;
+    const int32_t w = std::abs(bounds.x1 - bounds.x0) + 1;
+    const int32_t h = std::abs(bounds.top - bounds.bottom) + 1;
     const double fx = fitW < w ? double(fitW) / w : 1.0, fy = fitH < h ? double(fitH) / h : 1.0;
     const double f = fx < fy ? fx : fy;
     scalePercent = std::max(1, ToolRoundHalfAway(oldScale * f));

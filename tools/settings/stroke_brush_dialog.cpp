@@ -1,7 +1,6 @@
 #include "tools/settings/stroke_brush_dialog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -256,7 +255,8 @@ void ShowHelp(HWND dialog) {
   const StrokeDialogRecord* r = StrokeRecordOf(dialog);
   const int tab = int(SendDlgItemMessageA(dialog, SBD_TABS, TCM_GETCURSEL, 0, 0));
   const UINT pages[3] = {PAGE_STROKE_PAINT, PAGE_STROKE_EFFECT, PAGE_STROKE_TOOLS};
-  const UINT topic = r && tab >= 0 && tab < r->pageCount ? pages[r->pageKinds[tab]] : DLG_STROKE_BRUSH;
+  const UINT topic =
+      r && tab >= 0 && tab < r->pageCount ? pages[r->pageKinds[tab]] : DLG_STROKE_BRUSH;
   HelpShowTopic(helpFile, dialog, topic);
 }
 

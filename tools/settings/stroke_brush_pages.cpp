@@ -1,6 +1,5 @@
 // The pages of the stroke brush dialog: the paint and effect brushes by variant thumbnail and
 // named brush, and the stroke tools by their buttons.
-#include <cstdio>
 
 #include "document/tool_ids.h"
 #include "foundation/app_handles.h"
@@ -235,11 +234,13 @@ void StrokeFamilyPageActivate(HWND page, int family) {
   // The family becomes the tool with the variant its page shows pressed.
   const int button = r->familyButton[FamilySlot(family)];
   r->choice.toolId = family;
-  if (VariantOf(r, family, button) != r->choice.variantId) ChooseVariant(page, family, button, true);
+  if (VariantOf(r, family, button) != r->choice.variantId)
+    ChooseVariant(page, family, button, true);
 }
 
 void StrokeFamilyPageDisable(HWND page) {
-  for (int b = SBD_VARIANT_FIRST; b <= SBD_VARIANT_LAST; ++b) EnableWindow(GetDlgItem(page, b), FALSE);
+  for (int b = SBD_VARIANT_FIRST; b <= SBD_VARIANT_LAST; ++b)
+    EnableWindow(GetDlgItem(page, b), FALSE);
 }
 
 void StrokeToolsPageActivate(HWND page) {
