@@ -14,6 +14,7 @@ class CPathCollection;
 struct PolyList;
 class CView;
 struct FillRec;
+struct ImageHeader;
 struct ToolState;
 
 // The string ids of the stroke command's texts.
@@ -75,6 +76,10 @@ class CStrokeCommand : public CToolCommand {
   virtual int MakeTool();
   // Whether the stroke follows a path worked out when it runs; not for a plain stroke.
   virtual int FollowsPath() { return 0; }
+  // The stroke painted alone into a new image of its padded bounds like the active document's
+  // (shrunk with its nib to fit `fitRect` when given), over the checker or the paper colour
+  // and the overlay centred on it; null (reported) when it cannot be made or the run fails.
+  virtual ImageHeader* RenderPreview(const RectL* fitRect, ImageHeader* overlay, int checker);
   // Clears, then takes the other's points, transform and identity.
   void CopyFrom(const CStrokeCommand& other);
 

@@ -16,6 +16,7 @@
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/stroke_brush_dialog.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
@@ -115,6 +116,8 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
   doc.currentFill = [] { return static_cast<const FillRec*>(GetCurrentFill()); };
+  doc.runStrokeBrushDialog = RunDialog12052;
+  doc.runStrokeModeDialog = RunDialog12205;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;
