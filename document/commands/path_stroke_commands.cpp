@@ -161,7 +161,8 @@ bool CMaskOutlineStrokeCommand::AskParameters() {
     // The private tool reads the settings as the live tool has them.
     ToolStateSave(state);
   }
-  if (!hooks.runStrokeBrushDialog(&choice, this, nameId, 0)) return false;
+  // The dialog previews a sample stroke of its own: this one has no points before it runs.
+  if (!hooks.runStrokeBrushDialog(&choice, nullptr, nameId, 0)) return false;
   toolId = choice.toolId;
   variantId = choice.variantId;
   brushType = choice.brushIndex;

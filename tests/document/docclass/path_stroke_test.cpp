@@ -84,6 +84,7 @@ struct Dialogs {
   StrokeBrushChoice given = {}, chosen = {TOOL_PAINT_FAMILY, 6495, 0};
   int32_t area = 0;
   int asked = 0;
+  bool sampleStroke = false;  // no command given: the dialog previews a sample of its own
 };
 Dialogs g_dialogs;
 CImageDocument* g_target = nullptr;  // where the tools made by id paint
@@ -103,9 +104,10 @@ class PathStroke : public ToolCommandTest {
       *mode = g_dialogs.mode;
       return g_dialogs.modeAnswer;
     };
-    docHooks_.runStrokeBrushDialog = [](StrokeBrushChoice* choice, CStrokeCommand*,
+    docHooks_.runStrokeBrushDialog = [](StrokeBrushChoice* choice, CStrokeCommand* command,
                                         int32_t area, int) {
       ++g_dialogs.asked;
+      g_dialogs.sampleStroke = command == nullptr;
       g_dialogs.given = *choice;
       g_dialogs.area = area;
       *choice = g_dialogs.chosen;
@@ -307,7 +309,9 @@ TEST_F(PathStroke, TheMenuItemAsksTheModeThenTheBrushAndACancelChangesNothing) {
       continue;
     }
     // No current tool of the brush dialog's: it starts from the paint family's first brush,
-    // titled with the stroke's name.
+    // titled with the stroke's name, over a sample stroke of its own (this one has no points
+    // before it runs).
+    EXPECT_TRUE(g_dialogs.sampleStroke);
     EXPECT_EQ(g_dialogs.given.toolId, TOOL_PAINT_FAMILY);
     EXPECT_EQ(g_dialogs.given.variantId, 6495);
     EXPECT_EQ(g_dialogs.area, STROKE_MASK_OUTLINE_NAME_ID);
