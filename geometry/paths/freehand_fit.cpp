@@ -1,6 +1,8 @@
 #include "geometry/paths/freehand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/shell_services.h"
 #include "geometry/paths/bezier.h"
@@ -39,10 +41,32 @@ void SumsReset(ChordSums* c, GeoPoint first) {
   c->last = first;
 }
 
+// The lengths of the short steps a track is made of, as std::hypot gives them, looked up.
+constexpr int STEP_TABLE_REACH = 16;  // steps of -16 .. 15 on each axis
+struct StepTable {
+  double length[2 * STEP_TABLE_REACH][2 * STEP_TABLE_REACH];
+  StepTable() {
+    for (int y = 0; y < 2 * STEP_TABLE_REACH; ++y) {
+      for (int x = 0; x < 2 * STEP_TABLE_REACH; ++x) {
+        length[y][x] = std::hypot(double(x - STEP_TABLE_REACH), double(y - STEP_TABLE_REACH));
+      }
+    }
+  }
+};
+double StepLength(GeoPoint from, GeoPoint to) {
+  static const StepTable table;
+  const int64_t dx = int64_t(to.x) - from.x + STEP_TABLE_REACH;
+  const int64_t dy = int64_t(to.y) - from.y + STEP_TABLE_REACH;
+  if (uint64_t(dx) < 2 * STEP_TABLE_REACH && uint64_t(dy) < 2 * STEP_TABLE_REACH) {
+    return table.length[dy][dx];
+  }
+  return std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+}
+
 void SumsAdd(ChordSums* c, const GeoPoint* d, int from, int to) {
   for (int k = from; k < to; ++k) {
     if ((k & 63) == 0) ShellWaitCursorAnimate();
-    if (k > 0) c->length += std::hypot(double(d[k].x) - c->last.x, double(d[k].y) - c->last.y);
+    if (k > 0) c->length += StepLength(c->last, d[k]);
     c->last = d[k];
     const double x = double(d[k].x) - d[0].x, y = double(d[k].y) - d[0].y;
     const double s = c->length;
@@ -192,32 +216,20 @@ bool Reparametrise(const BezCubic& c, const GeoPoint* d, int n, double* u) {
   return true;
 }
 
-bool IsCorner(const int32_t* v, int j, int f) {
-  return v[j] > 8 * f + 20 && v[j] >= v[j - 1] && v[j] >= v[j + 1];
-}
-
-}  // namespace
-
-double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* out, GeoPoint t0,
-                    GeoPoint t1, int iterations) {
+// Writes the ends of the cubic; true, with the handles on the ends, for 2 samples or fewer
+// (nothing to fit).
+bool SetEnds(int n, const GeoPoint* d, BezCubic* out) {
   out->p[0] = d[0];
   out->p[3] = d[n - 1];
-  if (n <= 2) {
-    out->p[1] = out->p[0];
-    out->p[2] = out->p[3];
-    return 0;
-  }
-  // Chord-length parameters: the kept sums grow by first .. split - 1, the rest is summed on a
-  // copy.
-  if (split > n) split = n;
-  if (first <= 0 || first != g_fitSums.summed) {
-    SumsReset(&g_fitSums, d[0]);
-    first = 0;
-  }
-  if (split > first) SumsAdd(&g_fitSums, d, first, split);
-  ChordSums all = g_fitSums;
-  SumsAdd(&all, d, all.summed, n);
+  if (n > 2) return false;
+  out->p[1] = out->p[0];
+  out->p[2] = out->p[3];
+  return true;
+}
 
+// The fit of n samples (3 or more) from the chord sums of all of them.
+double FitFromSums(int n, const GeoPoint* d, const ChordSums& all, BezCubic* out, GeoPoint t0,
+                   GeoPoint t1, int iterations) {
   if (n == 3) {
     const double third = all.length / 3;
     auto handle = [&](GeoPoint from, GeoPoint t) {
@@ -247,6 +259,65 @@ double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* ou
     delete[] u;
   }
   return std::sqrt(SquaredError(m, *out) / std::sqrt(double(n - 2)));
+}
+
+// The driver fits ever shorter runs of the samples from one start: the chord sums of the
+// longest run summed so far, and those of its first multiples of SPAN_SUMS_STEP samples, from
+// which a shorter run's sums go on. Summing in one pass or resuming gives the same sums.
+constexpr int SPAN_SUMS_STEP = 8;
+
+struct SpanSums {
+  const GeoPoint* d;
+  ChordSums head;
+  std::vector<ChordSums> kept;  // kept[i]: the sums of the first i * SPAN_SUMS_STEP samples
+};
+
+void SpanStart(SpanSums* span, const GeoPoint* d) {
+  span->d = d;
+  SumsReset(&span->head, d[0]);
+  span->kept.clear();
+  span->kept.push_back(span->head);
+}
+
+ChordSums SpanSumsOf(SpanSums* span, int n) {
+  ChordSums& head = span->head;
+  while (head.summed < n) {
+    const int to = std::min(n, (head.summed / SPAN_SUMS_STEP + 1) * SPAN_SUMS_STEP);
+    SumsAdd(&head, span->d, head.summed, to);
+    if (to % SPAN_SUMS_STEP == 0) span->kept.push_back(head);
+  }
+  if (head.summed == n) return head;
+  ChordSums sums = span->kept[size_t(n / SPAN_SUMS_STEP)];
+  SumsAdd(&sums, span->d, sums.summed, n);
+  return sums;
+}
+
+// One iteration's fit of the first n samples from the span's start.
+double FitSpan(SpanSums* span, int n, BezCubic* out, GeoPoint t0, GeoPoint t1) {
+  if (SetEnds(n, span->d, out)) return 0;
+  return FitFromSums(n, span->d, SpanSumsOf(span, n), out, t0, t1, 1);
+}
+
+bool IsCorner(const int32_t* v, int j, int f) {
+  return v[j] > 8 * f + 20 && v[j] >= v[j - 1] && v[j] >= v[j + 1];
+}
+
+}  // namespace
+
+double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* out, GeoPoint t0,
+                    GeoPoint t1, int iterations) {
+  if (SetEnds(n, d, out)) return 0;
+  // Chord-length parameters: the kept sums grow by first .. split - 1, the rest is summed on a
+  // copy.
+  if (split > n) split = n;
+  if (first <= 0 || first != g_fitSums.summed) {
+    SumsReset(&g_fitSums, d[0]);
+    first = 0;
+  }
+  if (split > first) SumsAdd(&g_fitSums, d, first, split);
+  ChordSums all = g_fitSums;
+  SumsAdd(&all, d, all.summed, n);
+  return FitFromSums(n, d, all, out, t0, t1, iterations);
 }
 
 GeoPoint FreehandTangent(int i, int direction, int n, const GeoPoint* q, const int32_t* v, int f) {
@@ -309,6 +380,8 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
   int b = first;
   int s = 0;
   if (n < 2 || b >= capacity) return 0;
+  SpanSums span;
+  span.kept.reserve(size_t(n / SPAN_SUMS_STEP) + 1);
   outPts[b] = pts[0];
   outTypes[b] = NODE_MOVE | NODE_MARKED;
   ++b;
@@ -317,14 +390,13 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
     int q = FreehandSplitIndex(v, s, h);
     if (q <= s) q = s + 1;
     const GeoPoint t0 = FreehandTangent(s, 1, n, pts, v, f);
+    SpanStart(&span, pts + s);
     BezCubic c;
-    double err = BezFitPoints(h - s + 1, 0, q - s, pts + s, &c, t0,
-                              FreehandTangent(h, 2, n, pts, v, f), 1);
+    double err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
     // Too far off: try the split, then ever shorter spans, until one fits.
     while (!(err < e) && h > s + 1) {
       if (q < h) {
-        err = BezFitPoints(q - s + 1, q - s, q - s + 1, pts + s, &c, t0,
-                           FreehandTangent(q, 2, n, pts, v, f), 1);
+        err = FitSpan(&span, q - s + 1, &c, t0, FreehandTangent(q, 2, n, pts, v, f));
         if (err <= e) {
           h = q;
           break;
@@ -334,8 +406,7 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
       h = nh > s ? (nh < h ? nh : h - 1) : s + 1;
       q = FreehandSplitIndex(v, s, h);
       if (q <= s || q > h) q = s + 1;
-      err = BezFitPoints(h - s + 1, 0, q - s, pts + s, &c, t0,
-                         FreehandTangent(h, 2, n, pts, v, f), 1);
+      err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
       if (err <= e) break;
     }
     // A flat piece is written as a line.
