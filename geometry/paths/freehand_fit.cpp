@@ -64,21 +64,37 @@ double StepLength(GeoPoint from, GeoPoint to) {
 }
 
 void SumsAdd(ChordSums* c, const GeoPoint* d, int from, int to) {
+  // Summed in locals: the wait cursor's call could otherwise reach the sums in memory.
+  double s2 = c->s[2], s3 = c->s[3], s4 = c->s[4], s5 = c->s[5], s6 = c->s[6];
+  double x1 = c->sx[1][0], x2 = c->sx[2][0], x3 = c->sx[3][0];
+  double y1 = c->sx[1][1], y2 = c->sx[2][1], y3 = c->sx[3][1];
+  double xx = c->xx, length = c->length;
+  GeoPoint last = c->last;
   for (int k = from; k < to; ++k) {
     if ((k & 63) == 0) ShellWaitCursorAnimate();
-    if (k > 0) c->length += StepLength(c->last, d[k]);
-    c->last = d[k];
+    if (k > 0) length += StepLength(last, d[k]);
+    last = d[k];
     const double x = double(d[k].x) - d[0].x, y = double(d[k].y) - d[0].y;
-    const double s = c->length;
-    double p = s * s;
-    for (int j = 2; j <= 6; ++j, p *= s) c->s[j] += p;
-    p = s;
-    for (int j = 1; j <= 3; ++j, p *= s) {
-      c->sx[j][0] += p * x;
-      c->sx[j][1] += p * y;
-    }
-    c->xx += x * x + y * y;
+    const double p1 = length, p2 = p1 * p1, p3 = p2 * p1, p4 = p3 * p1, p5 = p4 * p1, p6 = p5 * p1;
+    s2 += p2;
+    s3 += p3;
+    s4 += p4;
+    s5 += p5;
+    s6 += p6;
+    x1 += p1 * x;
+    y1 += p1 * y;
+    x2 += p2 * x;
+    y2 += p2 * y;
+    x3 += p3 * x;
+    y3 += p3 * y;
+    xx += x * x + y * y;
   }
+  c->s[2] = s2, c->s[3] = s3, c->s[4] = s4, c->s[5] = s5, c->s[6] = s6;
+  c->sx[1][0] = x1, c->sx[2][0] = x2, c->sx[3][0] = x3;
+  c->sx[1][1] = y1, c->sx[2][1] = y2, c->sx[3][1] = y3;
+  c->xx = xx;
+  c->length = length;
+  c->last = last;
   c->summed = to;
 }
 
