@@ -277,25 +277,33 @@ double FitFromSums(int n, const GeoPoint* d, const ChordSums& all, BezCubic* out
   return std::sqrt(SquaredError(m, *out) / std::sqrt(double(n - 2)));
 }
 
-// The driver fits ever shorter runs of the samples from one start: the chord sums of the
-// longest run summed so far, and those of its first multiples of SPAN_SUMS_STEP samples, from
-// which a shorter run's sums go on. Summing in one pass or resuming gives the same sums.
+// The driver fits ever shorter runs of the samples from one start and splits them at ever
+// nearer corners. What it has found from the start is kept: the chord sums of the longest run
+// summed so far and those of its first multiples of SPAN_SUMS_STEP samples, from which a
+// shorter run's sums go on (summing in one pass or resuming gives the same sums); and, for
+// each index passed, where FreehandSplitIndex splits a span ending just after it.
 constexpr int SPAN_SUMS_STEP = 8;
 
-struct SpanSums {
+struct Span {
   const GeoPoint* d;
   ChordSums head;
   std::vector<ChordSums> kept;  // kept[i]: the sums of the first i * SPAN_SUMS_STEP samples
+  const int32_t* corners;
+  int start;
+  std::vector<int> split;  // split[j]: the best split among start + 4 .. start + 4 + j; -1 none
 };
 
-void SpanStart(SpanSums* span, const GeoPoint* d) {
-  span->d = d;
-  SumsReset(&span->head, d[0]);
+void SpanStart(Span* span, const GeoPoint* pts, const int32_t* corners, int start) {
+  span->d = pts + start;
+  SumsReset(&span->head, span->d[0]);
   span->kept.clear();
   span->kept.push_back(span->head);
+  span->corners = corners;
+  span->start = start;
+  span->split.clear();
 }
 
-ChordSums SpanSumsOf(SpanSums* span, int n) {
+ChordSums SpanSumsOf(Span* span, int n) {
   ChordSums& head = span->head;
   while (head.summed < n) {
     const int to = std::min(n, (head.summed / SPAN_SUMS_STEP + 1) * SPAN_SUMS_STEP);
@@ -308,8 +316,20 @@ ChordSums SpanSumsOf(SpanSums* span, int n) {
   return sums;
 }
 
+// FreehandSplitIndex (start, end): the last of the largest positive values.
+int SpanSplit(Span* span, int end) {
+  const int lo = span->start + 4;
+  const int32_t* v = span->corners;
+  for (int j = lo + int(span->split.size()); j < end; ++j) {
+    const int before = span->split.empty() ? -1 : span->split.back();
+    span->split.push_back(v[j] > 0 && (before < 0 || v[j] >= v[before]) ? j : before);
+  }
+  const int best = end > lo ? span->split[size_t(end - 1 - lo)] : -1;
+  return best >= 0 ? best : (span->start + 2 * end) / 3;
+}
+
 // One iteration's fit of the first n samples from the span's start.
-double FitSpan(SpanSums* span, int n, BezCubic* out, GeoPoint t0, GeoPoint t1) {
+double FitSpan(Span* span, int n, BezCubic* out, GeoPoint t0, GeoPoint t1) {
   if (SetEnds(n, span->d, out)) return 0;
   return FitFromSums(n, span->d, SpanSumsOf(span, n), out, t0, t1, 1);
 }
@@ -396,17 +416,18 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
   int b = first;
   int s = 0;
   if (n < 2 || b >= capacity) return 0;
-  SpanSums span;
+  Span span;
   span.kept.reserve(size_t(n / SPAN_SUMS_STEP) + 1);
+  span.split.reserve(size_t(n));
   outPts[b] = pts[0];
   outTypes[b] = NODE_MOVE | NODE_MARKED;
   ++b;
   while (s < n - 1 && b < capacity) {
     int h = FreehandNextCorner(v, s, n, f);
-    int q = FreehandSplitIndex(v, s, h);
+    SpanStart(&span, pts, v, s);
+    int q = SpanSplit(&span, h);
     if (q <= s) q = s + 1;
     const GeoPoint t0 = FreehandTangent(s, 1, n, pts, v, f);
-    SpanStart(&span, pts + s);
     BezCubic c;
     double err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
     // Too far off: try the split, then ever shorter spans, until one fits.
@@ -418,9 +439,9 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
           break;
         }
       }
-      const int nh = FreehandSplitIndex(v, s, q);
+      const int nh = SpanSplit(&span, q);
       h = nh > s ? (nh < h ? nh : h - 1) : s + 1;
-      q = FreehandSplitIndex(v, s, h);
+      q = SpanSplit(&span, h);
       if (q <= s || q > h) q = s + 1;
       err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
       if (err <= e) break;
