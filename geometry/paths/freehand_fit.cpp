@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/shell_services.h"
@@ -277,30 +278,22 @@ double FitFromSums(int n, const GeoPoint* d, const ChordSums& all, BezCubic* out
   return std::sqrt(SquaredError(m, *out) / std::sqrt(double(n - 2)));
 }
 
-// The driver fits ever shorter runs of the samples from one start and splits them at ever
-// nearer corners. What it has found from the start is kept: the chord sums of the longest run
-// summed so far and those of its first multiples of SPAN_SUMS_STEP samples, from which a
-// shorter run's sums go on (summing in one pass or resuming gives the same sums); and, for
-// each index passed, where FreehandSplitIndex splits a span ending just after it.
+// The driver fits ever shorter runs of the samples from one start: the chord sums of the
+// longest run summed so far, and those of its first multiples of SPAN_SUMS_STEP samples, from
+// which a shorter run's sums go on (summing in one pass or resuming gives the same sums).
 constexpr int SPAN_SUMS_STEP = 8;
 
 struct Span {
   const GeoPoint* d;
   ChordSums head;
   std::vector<ChordSums> kept;  // kept[i]: the sums of the first i * SPAN_SUMS_STEP samples
-  const int32_t* corners;
-  int start;
-  std::vector<int> split;  // split[j]: the best split among start + 4 .. start + 4 + j; -1 none
 };
 
-void SpanStart(Span* span, const GeoPoint* pts, const int32_t* corners, int start) {
-  span->d = pts + start;
-  SumsReset(&span->head, span->d[0]);
+void SpanStart(Span* span, const GeoPoint* d) {
+  span->d = d;
+  SumsReset(&span->head, d[0]);
   span->kept.clear();
   span->kept.push_back(span->head);
-  span->corners = corners;
-  span->start = start;
-  span->split.clear();
 }
 
 ChordSums SpanSumsOf(Span* span, int n) {
@@ -316,16 +309,46 @@ ChordSums SpanSumsOf(Span* span, int n) {
   return sums;
 }
 
-// FreehandSplitIndex (start, end): the last of the largest positive values.
-int SpanSplit(Span* span, int end) {
-  const int lo = span->start + 4;
-  const int32_t* v = span->corners;
-  for (int j = lo + int(span->split.size()); j < end; ++j) {
-    const int before = span->split.empty() ? -1 : span->split.back();
-    span->split.push_back(v[j] > 0 && (before < 0 || v[j] >= v[before]) ? j : before);
+// The corner values in blocks with the largest of each, so that the split search of a long
+// span passes whole blocks.
+constexpr int SPLIT_BLOCK = 16;
+
+struct CornerBlocks {
+  const int32_t* v;
+  std::vector<int32_t> most;  // most[k]: the largest of v[k * SPLIT_BLOCK ..] in the block
+};
+
+void BlocksBuild(CornerBlocks* blocks, const int32_t* v, int n) {
+  blocks->v = v;
+  blocks->most.assign(size_t((n + SPLIT_BLOCK - 1) / SPLIT_BLOCK), INT32_MIN);
+  for (int j = 0; j < n; ++j) {
+    int32_t& most = blocks->most[size_t(j / SPLIT_BLOCK)];
+    if (v[j] > most) most = v[j];
   }
-  const int best = end > lo ? span->split[size_t(end - 1 - lo)] : -1;
-  return best >= 0 ? best : (span->start + 2 * end) / 3;
+}
+
+// FreehandSplitIndex (start, end): going down from end - 1 to start + 4, the first of the
+// largest positive values.
+int BlocksSplit(const CornerBlocks& blocks, int start, int end) {
+  const int32_t* v = blocks.v;
+  const int lo = start + 4;
+  int best = -1;
+  int32_t bestValue = 0;
+  int j = end - 1;
+  for (; j >= lo && (j + 1) % SPLIT_BLOCK != 0; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  for (; j - SPLIT_BLOCK + 1 >= lo; j -= SPLIT_BLOCK) {
+    const int32_t most = blocks.most[size_t(j / SPLIT_BLOCK)];
+    if (most <= bestValue) continue;
+    best = j;
+    while (v[best] != most) --best;
+    bestValue = most;
+  }
+  for (; j >= lo; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  return best >= 0 ? best : (start + 2 * end) / 3;
 }
 
 // One iteration's fit of the first n samples from the span's start.
@@ -418,16 +441,17 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
   if (n < 2 || b >= capacity) return 0;
   Span span;
   span.kept.reserve(size_t(n / SPAN_SUMS_STEP) + 1);
-  span.split.reserve(size_t(n));
+  CornerBlocks blocks;
+  BlocksBuild(&blocks, v, n);
   outPts[b] = pts[0];
   outTypes[b] = NODE_MOVE | NODE_MARKED;
   ++b;
   while (s < n - 1 && b < capacity) {
     int h = FreehandNextCorner(v, s, n, f);
-    SpanStart(&span, pts, v, s);
-    int q = SpanSplit(&span, h);
+    int q = BlocksSplit(blocks, s, h);
     if (q <= s) q = s + 1;
     const GeoPoint t0 = FreehandTangent(s, 1, n, pts, v, f);
+    SpanStart(&span, pts + s);
     BezCubic c;
     double err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
     // Too far off: try the split, then ever shorter spans, until one fits.
@@ -439,9 +463,9 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
           break;
         }
       }
-      const int nh = SpanSplit(&span, q);
+      const int nh = BlocksSplit(blocks, s, q);
       h = nh > s ? (nh < h ? nh : h - 1) : s + 1;
-      q = SpanSplit(&span, h);
+      q = BlocksSplit(blocks, s, h);
       if (q <= s || q > h) q = s + 1;
       err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
       if (err <= e) break;
