@@ -9,6 +9,7 @@
 #include "geometry/paths/bezier.h"
 #include "geometry/paths/hit_test.h"
 #include "geometry/paths/node_types.h"
+#include "geometry/paths/step_length.h"
 
 namespace {
 
@@ -40,28 +41,6 @@ thread_local ChordSums g_fitSums;
 void SumsReset(ChordSums* c, GeoPoint first) {
   *c = ChordSums{};
   c->last = first;
-}
-
-// The lengths of the short steps a track is made of, as std::hypot gives them, looked up.
-constexpr int STEP_TABLE_REACH = 16;  // steps of -16 .. 15 on each axis
-struct StepTable {
-  double length[2 * STEP_TABLE_REACH][2 * STEP_TABLE_REACH];
-  StepTable() {
-    for (int y = 0; y < 2 * STEP_TABLE_REACH; ++y) {
-      for (int x = 0; x < 2 * STEP_TABLE_REACH; ++x) {
-        length[y][x] = std::hypot(double(x - STEP_TABLE_REACH), double(y - STEP_TABLE_REACH));
-      }
-    }
-  }
-};
-double StepLength(GeoPoint from, GeoPoint to) {
-  static const StepTable table;
-  const int64_t dx = int64_t(to.x) - from.x + STEP_TABLE_REACH;
-  const int64_t dy = int64_t(to.y) - from.y + STEP_TABLE_REACH;
-  if (uint64_t(dx) < 2 * STEP_TABLE_REACH && uint64_t(dy) < 2 * STEP_TABLE_REACH) {
-    return table.length[dy][dx];
-  }
-  return std::hypot(double(to.x) - from.x, double(to.y) - from.y);
 }
 
 void SumsAdd(ChordSums* c, const GeoPoint* d, int from, int to) {
@@ -165,8 +144,7 @@ bool HandleAt(GeoPoint from, GeoPoint t, double f, GeoPoint* out) {
 }
 
 // Solves for the handles along t0 and t1; false for a singular system.
-bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
-  const BasisSums b = BasisOf(m);
+bool SolveHandles(const BasisSums& b, GeoPoint t0, GeoPoint t1, BezCubic* out) {
   const double wx = double(out->p[3].x) - out->p[0].x, wy = double(out->p[3].y) - out->p[0].y;
   const double c11 = b.b1b1 * Dot(t0.x, t0.y, t0.x, t0.y);
   const double c12 = b.b1b2 * Dot(t0.x, t0.y, t1.x, t1.y);
@@ -184,8 +162,7 @@ bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
 }
 
 // Sum of squared distances of the samples from the cubic at their parameters.
-double SquaredError(const Moments& m, const BezCubic& c) {
-  const BasisSums b = BasisOf(m);
+double SquaredError(const BasisSums& b, double xx, const BezCubic& c) {
   const double v1[2] = {3.0 * (c.p[1].x - c.p[0].x), 3.0 * (c.p[1].y - c.p[0].y)};
   const double v2[2] = {3.0 * (c.p[2].x - c.p[3].x), 3.0 * (c.p[2].y - c.p[3].y)};
   const double w[2] = {double(c.p[3].x) - c.p[0].x, double(c.p[3].y) - c.p[0].y};
@@ -196,7 +173,7 @@ double SquaredError(const Moments& m, const BezCubic& c) {
                     2 * Dot(v2[0], v2[1], w[0], w[1]) * b.b2h;
   const double yx = Dot(v1[0], v1[1], b.b1x[0], b.b1x[1]) + Dot(v2[0], v2[1], b.b2x[0], b.b2x[1]) +
                     Dot(w[0], w[1], b.hx[0], b.hx[1]);
-  const double sse = yy - 2 * yx + m.xx;
+  const double sse = yy - 2 * yx + xx;
   return sse > 0 ? sse : 0;
 }
 
@@ -262,20 +239,22 @@ double FitFromSums(int n, const GeoPoint* d, const ChordSums& all, BezCubic* out
   if (all.length == 0) return BEZ_FIT_FAILED;
 
   Moments m = MomentsOfChords(all);
-  if (!SolveHandles(m, t0, t1, out)) return BEZ_FIT_FAILED;
+  BasisSums basis = BasisOf(m);
+  if (!SolveHandles(basis, t0, t1, out)) return BEZ_FIT_FAILED;
   if (iterations > 1) {
     auto* u = new double[n];
     for (int it = 1; it < iterations; ++it) {
       if (!Reparametrise(*out, d, n, u)) break;
       m = MomentsOfParams(d, u, n);
-      if (!SolveHandles(m, t0, t1, out)) {
+      basis = BasisOf(m);
+      if (!SolveHandles(basis, t0, t1, out)) {
         delete[] u;
         return BEZ_FIT_FAILED;
       }
     }
     delete[] u;
   }
-  return std::sqrt(SquaredError(m, *out) / std::sqrt(double(n - 2)));
+  return std::sqrt(SquaredError(basis, m.xx, *out) / std::sqrt(double(n - 2)));
 }
 
 // The driver fits ever shorter runs of the samples from one start: the chord sums of the
