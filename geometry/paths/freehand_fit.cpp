@@ -288,48 +288,6 @@ ChordSums SpanSumsOf(Span* span, int n) {
   return sums;
 }
 
-// The corner values in blocks with the largest of each, so that the split search of a long
-// span passes whole blocks.
-constexpr int SPLIT_BLOCK = 16;
-
-struct CornerBlocks {
-  const int32_t* v;
-  std::vector<int32_t> most;  // most[k]: the largest of v[k * SPLIT_BLOCK ..] in the block
-};
-
-void BlocksBuild(CornerBlocks* blocks, const int32_t* v, int n) {
-  blocks->v = v;
-  blocks->most.assign(size_t((n + SPLIT_BLOCK - 1) / SPLIT_BLOCK), INT32_MIN);
-  for (int j = 0; j < n; ++j) {
-    int32_t& most = blocks->most[size_t(j / SPLIT_BLOCK)];
-    if (v[j] > most) most = v[j];
-  }
-}
-
-// FreehandSplitIndex (start, end): going down from end - 1 to start + 4, the first of the
-// largest positive values.
-int BlocksSplit(const CornerBlocks& blocks, int start, int end) {
-  const int32_t* v = blocks.v;
-  const int lo = start + 4;
-  int best = -1;
-  int32_t bestValue = 0;
-  int j = end - 1;
-  for (; j >= lo && (j + 1) % SPLIT_BLOCK != 0; --j) {
-    if (v[j] > bestValue) bestValue = v[j], best = j;
-  }
-  for (; j - SPLIT_BLOCK + 1 >= lo; j -= SPLIT_BLOCK) {
-    const int32_t most = blocks.most[size_t(j / SPLIT_BLOCK)];
-    if (most <= bestValue) continue;
-    best = j;
-    while (v[best] != most) --best;
-    bestValue = most;
-  }
-  for (; j >= lo; --j) {
-    if (v[j] > bestValue) bestValue = v[j], best = j;
-  }
-  return best >= 0 ? best : (start + 2 * end) / 3;
-}
-
 // One iteration's fit of the first n samples from the span's start.
 double FitSpan(Span* span, int n, BezCubic* out, GeoPoint t0, GeoPoint t1) {
   if (SetEnds(n, span->d, out)) return 0;
@@ -412,6 +370,38 @@ int FreehandSplitIndex(const int32_t* v, int start, int end) {
   return best >= 0 ? best : (start + 2 * end) / 3;
 }
 
+void FreehandBlocksBuild(FreehandCornerBlocks* blocks, const int32_t* v, int n) {
+  blocks->corners = v;
+  blocks->most.assign(size_t((n + FREEHAND_SPLIT_BLOCK - 1) / FREEHAND_SPLIT_BLOCK), INT32_MIN);
+  for (int j = 0; j < n; ++j) {
+    int32_t& most = blocks->most[size_t(j / FREEHAND_SPLIT_BLOCK)];
+    if (v[j] > most) most = v[j];
+  }
+}
+
+int FreehandBlocksSplit(const FreehandCornerBlocks& blocks, int start, int end) {
+  const int32_t* v = blocks.corners;
+  const int lo = start + 4;
+  int best = -1;
+  int32_t bestValue = 0;  // only positive values count
+  int j = end - 1;
+  for (; j >= lo && (j + 1) % FREEHAND_SPLIT_BLOCK != 0; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  // Whole blocks, highest first: the last of a block's largest values is its candidate.
+  for (; j - FREEHAND_SPLIT_BLOCK + 1 >= lo; j -= FREEHAND_SPLIT_BLOCK) {
+    const int32_t most = blocks.most[size_t(j / FREEHAND_SPLIT_BLOCK)];
+    if (most <= bestValue) continue;
+    best = j;
+    while (v[best] != most) --best;
+    bestValue = most;
+  }
+  for (; j >= lo; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  return best >= 0 ? best : (start + 2 * end) / 3;
+}
+
 int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPts,
                    uint8_t* outTypes, int first, int capacity, int d, int e, int f) {
   const int thr = 8 * f + 20;
@@ -420,14 +410,14 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
   if (n < 2 || b >= capacity) return 0;
   Span span;
   span.kept.reserve(size_t(n / SPAN_SUMS_STEP) + 1);
-  CornerBlocks blocks;
-  BlocksBuild(&blocks, v, n);
+  FreehandCornerBlocks blocks;
+  FreehandBlocksBuild(&blocks, v, n);
   outPts[b] = pts[0];
   outTypes[b] = NODE_MOVE | NODE_MARKED;
   ++b;
   while (s < n - 1 && b < capacity) {
     int h = FreehandNextCorner(v, s, n, f);
-    int q = BlocksSplit(blocks, s, h);
+    int q = FreehandBlocksSplit(blocks, s, h);
     if (q <= s) q = s + 1;
     const GeoPoint t0 = FreehandTangent(s, 1, n, pts, v, f);
     SpanStart(&span, pts + s);
@@ -442,9 +432,9 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPt
           break;
         }
       }
-      const int nh = BlocksSplit(blocks, s, q);
+      const int nh = FreehandBlocksSplit(blocks, s, q);
       h = nh > s ? (nh < h ? nh : h - 1) : s + 1;
-      q = BlocksSplit(blocks, s, h);
+      q = FreehandBlocksSplit(blocks, s, h);
       if (q <= s || q > h) q = s + 1;
       err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
       if (err <= e) break;

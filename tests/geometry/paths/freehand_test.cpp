@@ -181,6 +181,32 @@ TEST(Freehand, EachCurveIsTheFitOfItsSpan) {
   FreehandFree(t);
 }
 
+// The blocked split search answers as FreehandSplitIndex for every span: ties (the last of
+// equal values wins), no positive value at all, and spans that start or end inside a block.
+TEST(Freehand, BlockedSplitSearchAnswersAsThePlainOne) {
+  using Pattern = int32_t (*)(int);
+  const Pattern patterns[] = {
+      [](int k) { return (k * 7919) % 13 - 3; },                // ties, zeros and negatives
+      [](int k) { return k % 23 == 0 ? 50 : (k * 31) % 17; },  // sparse peaks
+      [](int k) { return (75 - k) / 4; },                       // falling, in steps of ties
+      [](int k) { return k / 9; },                              // rising, in steps of ties
+      [](int k) { return k % 2 ? 2147483647 : -(k % 5); },      // capped values
+      [](int) { return 0; },                                    // nothing positive
+  };
+  for (size_t p = 0; p < std::size(patterns); ++p) {
+    std::vector<int32_t> v;
+    for (int k = 0; k < 75; ++k) v.push_back(patterns[p](k));
+    FreehandCornerBlocks blocks;
+    FreehandBlocksBuild(&blocks, v.data(), int(v.size()));
+    for (int start = 0; start < int(v.size()); ++start) {
+      for (int end = start; end < int(v.size()); ++end) {
+        ASSERT_EQ(FreehandBlocksSplit(blocks, start, end), FreehandSplitIndex(v.data(), start, end))
+            << "pattern " << p << " span " << start << ".." << end;
+      }
+    }
+  }
+}
+
 TEST(BezFit, SingularSystemAndIncrementalSums) {
   const GeoPoint line[] = {{0, 0}, {10, 3}, {20, 9}, {30, 9}, {40, 3}, {50, 0}, {60, -5}};
   BezCubic c;
