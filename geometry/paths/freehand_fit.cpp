@@ -44,7 +44,7 @@ void SumsReset(ChordSums* c, GeoPoint first) {
 }
 
 void SumsAdd(ChordSums* c, const GeoPoint* d, int from, int to) {
-  // Summed in locals: the wait cursor's call could otherwise reach the sums in memory.
+  // Summed in locals, out of reach of the wait cursor's call, so that they stay in registers.
   double s2 = c->s[2], s3 = c->s[3], s4 = c->s[4], s5 = c->s[5], s6 = c->s[6];
   double x1 = c->sx[1][0], x2 = c->sx[2][0], x3 = c->sx[3][0];
   double y1 = c->sx[1][1], y2 = c->sx[2][1], y3 = c->sx[3][1];
