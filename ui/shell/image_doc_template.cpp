@@ -15,6 +15,7 @@
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/path_params_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
@@ -115,6 +116,7 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
   doc.currentFill = [] { return static_cast<const FillRec*>(GetCurrentFill()); };
+  doc.runPathParamsDialog = RunDialog12208;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

@@ -1,6 +1,7 @@
 // The path edit tool on the road: paths drawn by clicks and drags into the current collection,
-// nodes selected, dragged and marquee-selected, the bar's actions handed through the record's
-// path mode, and what the commands undo, redo and record.
+// nodes selected, dragged, nudged and marquee-selected, the bar's actions handed through the
+// record's path mode, the page's mask buttons asking their values in the path dialog, and what
+// the commands undo, redo and record.
 #include "tools/path_edit_tool.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/paths/path_collection.h"
 #include "geometry/paths/node_types.h"
@@ -18,7 +20,14 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/surface.h"
+#include "raster/painting/paint_rect.h"
+#include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/settings/pages/path_edit_page.h"
+#include "tools/settings/tool_panel.h"
+#include "ui/controls/rollup_access.h"
 
 namespace {
 
@@ -264,6 +273,79 @@ TEST_F(PathTool, AnArrowKeyMovesTheSelectedNodesOneStepPerPress) {
   EXPECT_EQ(First()->points[0].x, 20);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(PathsText(Paths()), before);
+}
+
+// The page's mask buttons with the path dialog driven by keys.
+class PathPageDialog : public PathTool {
+ protected:
+  void SetUp() override {
+    PathTool::SetUp();
+    // The steps in the dialog go by the timer: the real clock.
+    HeadlessClockStop();
+    ShowToolSettingsPanel();
+    Pump();
+    page_ = g_page12081;
+    ASSERT_NE(page_, 0u);
+    // A mask over the rect 10..49 x 30..69.
+    ImageHeader* mask = DocEnsureMask(Record());
+    ASSERT_NE(mask, nullptr);
+    const RectL rect = {10, 69, 49, 30};
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    ImgPaintRectSolid(nullptr, mask, &rect, &open);
+    DocRedrawMaskAnew(nullptr, Record(), 1);
+    SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  }
+  void Button(int id) {
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(page_, id)));
+    Pump();
+  }
+  std::vector<uint8_t> MaskBytes() const {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) out.push_back(uint8_t(MaskAt(x, y)));
+    return out;
+  }
+  // What the document holds that the commands change.
+  std::string State() const {
+    return PathsText(Paths()) + " undo " + std::to_string(doc_->undoList.GetCount()) +
+           " calls " + std::to_string(doc_->history->GetCount());
+  }
+  HWND page_ = 0;
+};
+
+KeyStep Looks(const char* golden) {
+  return [golden](HWND dialog) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", golden), "");
+  };
+}
+
+TEST_F(PathPageDialog, TheMaskButtonsAskTheirValuesAndCancelLeavesTheDocument) {
+  // Cancel first: neither command changes the paths, the mask or the lists.
+  const std::string before = State();
+  const std::vector<uint8_t> mask = MaskBytes();
+  for (int id : {PATH_TO_NODES, PATH_355}) {
+    Steps({WaitFor(id == PATH_TO_NODES ? "Path Steps" : "Path Option"), Press(VK_ESCAPE)});
+    Button(id);
+    EXPECT_EQ(State(), before) << id;
+    EXPECT_EQ(MaskBytes(), mask) << id;
+  }
+  // The paths from the mask with the typed values, recorded with them.
+  Steps({WaitFor("Path Steps"), Looks("dialog_12208_numbers"), Retype("3"), Press(VK_TAB),
+         Retype("7"), Press(VK_RETURN)});
+  Button(PATH_TO_NODES);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{293, 3, 7}));
+  ASSERT_NE(First(), nullptr);
+  EXPECT_GT(First()->count, 3) << "the mask's outline";
+  EXPECT_EQ(Record()->pathDisplayMode, PATH_TOOL_NODES);
+  // The paths back into an emptied mask, antialiased as ticked.
+  Record()->pathDisplayMode = PATH_TOOL_NODES;
+  DocGetMask(Record(), 1, 0);
+  Steps({WaitFor("Path Option"), Looks("dialog_12208_check"), Press(VK_SPACE), Press(VK_RETURN)});
+  Button(PATH_355);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{294, 1}));
+  EXPECT_EQ(MaskAt(30, 50), 255);
+  EXPECT_EQ(MaskAt(80, 80), 0);
 }
 
 }  // namespace
