@@ -1,7 +1,7 @@
 // The path edit tool on the road: paths drawn by clicks and drags into the current collection,
-// nodes selected, dragged, nudged and marquee-selected, the bar's actions handed through the
-// record's path mode, the page's mask buttons asking their values in the path dialog, and what
-// the commands undo, redo and record.
+// nodes selected, dragged (onto the grid when the view snaps to it), nudged and marquee-selected,
+// the bar's actions handed through the record's path mode, the page's mask buttons asking their
+// values in the path dialog, and what the commands undo, redo and record.
 #include "tools/path_edit_tool.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/paths/path_collection.h"
+#include "foundation/units.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "platform/backend/headless/headless.h"
@@ -25,9 +26,11 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/constraints.h"
 #include "tools/settings/pages/path_edit_page.h"
 #include "tools/settings/tool_panel.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/shell/preferences.h"
 
 namespace {
 
@@ -273,6 +276,103 @@ TEST_F(PathTool, AnArrowKeyMovesTheSelectedNodesOneStepPerPress) {
   EXPECT_EQ(First()->points[0].x, 20);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(PathsText(Paths()), before);
+}
+
+// The grid at every `pixels` image pixels, snapped to or not.
+class PathSnap : public PathTool {
+ protected:
+  void SetUp() override {
+    PathTool::SetUp();
+    CAppPreferences* prefs = GetPreferences();
+    ASSERT_NE(prefs, nullptr);
+    nudge_ = prefs->m_option2639, super_ = prefs->m_option2640;
+  }
+  void TearDown() override {
+    GetPreferences()->m_option2639 = nudge_, GetPreferences()->m_option2640 = super_;
+    view_->m_snapGrid = 0;
+    PathTool::TearDown();
+  }
+  void Grid(int pixels, bool snap) {
+    doc_->origin[0] = UnitToInternal(UNIT_PIXEL, Record()->xResolution, pixels);
+    doc_->origin[1] = UnitToInternal(UNIT_PIXEL, Record()->yResolution, pixels);
+    view_->m_snapGrid = snap;
+  }
+  // The view point of the first path's node.
+  POINT NodeOnView(int i) const { return Over(First()->points[i].x, First()->points[i].y); }
+  // The view point lies on a grid line across (`across`) or down.
+  bool OnTheGrid(POINT device, bool across = true) const {
+    POINT snapped = device;
+    SnapToGrid(view_, &snapped, 16);
+    return across ? snapped.x == device.x : snapped.y == device.y;
+  }
+  void Press(UINT vk, bool shift) {
+    if (shift) Key(VK_SHIFT, true);
+    Key(vk, true);
+    Key(vk, false);
+    if (shift) Key(VK_SHIFT, false);
+  }
+  int nudge_ = 1, super_ = 1;
+};
+
+TEST_F(PathSnap, ANodeDraggedWithTheGridOnEndsOnTheNearestLine) {
+  for (POINT p : {POINT{23, 27}, POINT{61, 24}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Grid(10, true);
+  const POINT drop = Over(66, 33);
+  Drag({61, 24}, {66, 33});
+  const POINT at = NodeOnView(1);
+  EXPECT_TRUE(OnTheGrid(at, true) && OnTheGrid(at, false)) << at.x << ", " << at.y;
+  EXPECT_LE(std::abs(at.x - drop.x), 5);
+  EXPECT_LE(std::abs(at.y - drop.y), 5);
+  EXPECT_EQ(First()->points[0].x, 23) << "the other node stays";
+  ASSERT_EQ(doc_->Undo(), 1);
+  // Without snapping the node goes where it is dropped.
+  Grid(10, false);
+  Drag({61, 24}, {66, 33});
+  EXPECT_EQ(First()->points[1].x, 66);
+  EXPECT_EQ(First()->points[1].y, 33);
+}
+
+TEST_F(PathSnap, AnArrowStepsByTheGridSpacingOrTheNudgeDistance) {
+  for (POINT p : {POINT{23, 27}, POINT{61, 24}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  GetPreferences()->m_option2639 = 3;
+  GetPreferences()->m_option2640 = 4;
+  // The node's move on the view for each key; it starts off the grid, or on it after a first
+  // step there.
+  struct Case {
+    bool snap, shift, fromLine;
+    UINT key;
+    POINT moved;
+  } cases[] = {
+      {false, false, false, VK_RIGHT, {3, 0}},
+      {false, true, false, VK_RIGHT, {12, 0}},  // times the super-nudge factor
+      {false, false, false, VK_UP, {0, -3}},
+      {false, true, false, VK_LEFT, {-12, 0}},
+      {true, false, true, VK_RIGHT, {10, 0}},
+      {true, true, true, VK_RIGHT, {10, 0}},  // the grid's own step
+      {true, false, true, VK_DOWN, {0, 10}},
+      {true, false, true, VK_LEFT, {-10, 0}},
+  };
+  for (const Case& c : cases) {
+    Grid(10, c.snap);
+    Click({61, 24});
+    ASSERT_EQ(First()->points[1].x, 61) << "a click selects, it moves nothing";
+    const int steps = c.fromLine ? 1 : 0;
+    if (c.fromLine) Press(c.key, false);
+    const POINT start = NodeOnView(1);
+    if (c.fromLine) {
+      EXPECT_TRUE(OnTheGrid(start, c.key == VK_LEFT || c.key == VK_RIGHT))
+          << "the first step ends on a line";
+    }
+    Press(c.key, c.shift);
+    const POINT at = NodeOnView(1);
+    EXPECT_EQ(at.x - start.x, c.moved.x) << c.snap << c.shift << " key " << c.key;
+    EXPECT_EQ(at.y - start.y, c.moved.y) << c.snap << c.shift << " key " << c.key;
+    EXPECT_EQ(First()->points[0].x, 23) << "the other node stays";
+    for (int i = 0; i <= steps; ++i) ASSERT_EQ(doc_->Undo(), 1) << "one command a key";
+    EXPECT_EQ(First()->points[1].x, 61);
+  }
 }
 
 // The page's mask buttons with the path dialog driven by keys.
