@@ -486,9 +486,7 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case FFD_HELP: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, m_hWnd, DLG_FOUNTAIN_FILL);
+      AppShowHelpTopic(m_hWnd, DLG_FOUNTAIN_FILL);
       return TRUE;
     }
     default: return CDialog::OnCommand(wParam, lParam);

@@ -250,14 +250,12 @@ void OnDestroy(HWND dialog) {
 }
 
 void ShowHelp(HWND dialog) {
-  char helpFile[MAX_PATH];
-  AppGetHelpPath(helpFile, sizeof helpFile);
   const StrokeDialogRecord* r = StrokeRecordOf(dialog);
   const int tab = int(SendDlgItemMessageA(dialog, SBD_TABS, TCM_GETCURSEL, 0, 0));
   const UINT pages[3] = {PAGE_STROKE_PAINT, PAGE_STROKE_EFFECT, PAGE_STROKE_TOOLS};
   const UINT topic =
       r && tab >= 0 && tab < r->pageCount ? pages[r->pageKinds[tab]] : DLG_STROKE_BRUSH;
-  HelpShowTopic(helpFile, dialog, topic);
+  AppShowHelpTopic(dialog, topic);
 }
 
 bool SameChoice(const StrokeBrushChoice& a, const StrokeBrushChoice& b) {
@@ -361,9 +359,7 @@ INT_PTR StrokeModeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case HELP_BUTTON: {
-          char helpFile[MAX_PATH];
-          AppGetHelpPath(helpFile, sizeof helpFile);
-          HelpShowTopic(helpFile, dialog, DLG_STROKE_MODE);
+          AppShowHelpTopic(dialog, DLG_STROKE_MODE);
           return TRUE;
         }
         default: return FALSE;

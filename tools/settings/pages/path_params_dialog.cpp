@@ -66,9 +66,7 @@ INT_PTR PathParamsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case HELP_BUTTON: {
-          char helpFile[MAX_PATH];
-          AppGetHelpPath(helpFile, sizeof helpFile);
-          HelpShowTopic(helpFile, dialog, DLG_PATH_PARAMS);
+          AppShowHelpTopic(dialog, DLG_PATH_PARAMS);
           return TRUE;
         }
         default: return FALSE;
