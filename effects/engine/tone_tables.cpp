@@ -69,13 +69,17 @@ void Stretch(uint8_t* t, int low, int high) {
     t[i] = uint8_t(std::clamp((i - low) * 255 / (high - low), 0, 255));
 }
 
+// Worked in 16-bit steps (level l is step 257 l) as two operations: the input range and gamma
+// rounded to a step, the output range applied to that step and rounded again, and the level
+// the step falls in. ImageMagick's -level followed by +level gives the same levels.
 void LevelCurve(uint8_t* t, int inLow, int inHigh, int outLow, int outHigh, int32_t gamma) {
   const double power = 100.0 / std::clamp(gamma, 1, 10000);
   for (int i = 0; i < 256; ++i) {
     double x = 0;
     if (inHigh > inLow) x = double(std::clamp(i, inLow, inHigh) - inLow) / (inHigh - inLow);
-    const double v = outLow + (outHigh - outLow) * std::pow(x, power);
-    t[i] = uint8_t(std::clamp(int(v), 0, 255));
+    const long leveled = std::lround(65535 * std::pow(x, power));
+    const long step = std::lround(257.0 * outLow + double(leveled) * (outHigh - outLow) / 255);
+    t[i] = uint8_t(std::clamp(step / 257, 0L, 255L));
   }
 }
 

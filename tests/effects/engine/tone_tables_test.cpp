@@ -66,6 +66,34 @@ std::string Percent(int level) {
   return text;
 }
 
+// Our levels against the peer's for one setting of the composite (grey) channel: every level
+// within 1, and a differing one only where the exact value lies less than 0.002 below an
+// integer. Returns the number of differing levels.
+int CompareWithConvert(const FxLevelSettings& s, const std::string& where) {
+  char gamma[16];
+  std::snprintf(gamma, sizeof gamma, "%.2f", s.gamma[0] / 100.0);
+  const std::vector<int> peer =
+      ThroughConvert("-level " + Percent(s.inLow[0]) + "," + Percent(s.inHigh[0]) + "," + gamma +
+                     " +level " + Percent(s.outLow[0]) + "," + Percent(s.outHigh[0]));
+  EXPECT_EQ(peer.size(), 256u) << "convert ran";
+  if (peer.size() != 256u) return 0;
+  const Tables ours = Levels(IMG_GRAY8, s);
+  int differing = 0;
+  for (int i = 0; i < 256; ++i) {
+    const double x = double(std::clamp(i, s.inLow[0], s.inHigh[0]) - s.inLow[0]) /
+                     (s.inHigh[0] - s.inLow[0]);
+    const double exact =
+        s.outLow[0] + (s.outHigh[0] - s.outLow[0]) * std::pow(x, 100.0 / s.gamma[0]);
+    const int diff = peer[size_t(i)] - ours[size_t(i)];
+    EXPECT_LE(std::abs(diff), 1) << where << " level " << i;
+    if (diff != 0) {
+      ++differing;
+      EXPECT_LT(std::ceil(exact) - exact, 0.002) << where << " level " << i;
+    }
+  }
+  return differing;
+}
+
 TEST(ToneTables, TheFullFormFollowsImageMagicksLevels) {
   std::mt19937 random(20261229);
   const auto pick = [&](int low, int high) {
@@ -79,28 +107,11 @@ TEST(ToneTables, TheFullFormFollowsImageMagicksLevels) {
     s.outLow[0] = pick(0, 60);
     s.outHigh[0] = pick(190, 255);
     s.gamma[0] = pick(30, 300);
-    char gamma[16];
-    std::snprintf(gamma, sizeof gamma, "%.2f", s.gamma[0] / 100.0);
-    const std::vector<int> peer =
-        ThroughConvert("-level " + Percent(s.inLow[0]) + "," + Percent(s.inHigh[0]) + "," +
-                       gamma + " +level " + Percent(s.outLow[0]) + "," + Percent(s.outHigh[0]));
-    ASSERT_EQ(peer.size(), 256u) << "convert ran";
-    const Tables ours = Levels(IMG_GRAY8, s);
-    bool differs = false;
-    for (int i = 0; i < 256; ++i) {
-      const double x = double(std::clamp(i, s.inLow[0], s.inHigh[0]) - s.inLow[0]) /
-                       (s.inHigh[0] - s.inLow[0]);
-      const double exact =
-          s.outLow[0] + (s.outHigh[0] - s.outLow[0]) * std::pow(x, 100.0 / s.gamma[0]);
-      const int diff = peer[size_t(i)] - ours[size_t(i)];
-      EXPECT_LE(std::abs(diff), 1) << "run " << run << " level " << i;
-      if (diff != 0) {
-        differs = true;
-        // Only where the exact value lies within one of its 16-bit steps below a level.
-        EXPECT_LT(std::ceil(exact) - exact, 1.0 / 257) << "run " << run << " level " << i;
-      }
-    }
-    differing += differs;
+    differing += CompareWithConvert(s, "run " + std::to_string(run)) != 0;
+    // The same with the output range reversed: the peer's black point, spelt in percent,
+    // lies a little below the input level, which may lower that one level by 1.
+    std::swap(s.outLow[0], s.outHigh[0]);
+    differing += CompareWithConvert(s, "reversed run " + std::to_string(run)) != 0;
   }
   EXPECT_LT(differing, 20);
 }
