@@ -525,8 +525,18 @@ void Resized(HWND w, EditState* s) {
 }
 
 // A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager.
+// The keys with Ctrl the control acts on itself (the clipboard, the caret to the text's ends).
+bool IsOwnControlKey(const MSG* msg) {
+  if (msg == nullptr || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  switch (msg->wParam) {
+    case 'C': case 'V': case 'X': case VK_INSERT: case VK_HOME: case VK_END: return true;
+    default: return false;
+  }
+}
+
 LRESULT DialogCode(HWND w, const MSG* msg) {
   UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (IsOwnControlKey(msg)) code |= DLGC_WANTMESSAGE;
   if (Multi(w) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
       (StyleOf(w) & ES_WANTRETURN))
     code |= DLGC_WANTALLKEYS;
