@@ -524,8 +524,8 @@ void Resized(HWND w, EditState* s) {
   InvalidateRect(w, nullptr, FALSE);
 }
 
-// A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager.
-// The keys with Ctrl the control acts on itself (the clipboard, the caret to the text's ends).
+// The keys with Ctrl the control acts on itself (the clipboard, the caret to the text's ends):
+// a window that hands such keys to its owner's accelerators leaves these to the edit.
 bool IsOwnControlKey(const MSG* msg) {
   if (msg == nullptr || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
   switch (msg->wParam) {
@@ -534,6 +534,7 @@ bool IsOwnControlKey(const MSG* msg) {
   }
 }
 
+// A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager.
 LRESULT DialogCode(HWND w, const MSG* msg) {
   UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   if (IsOwnControlKey(msg)) code |= DLGC_WANTMESSAGE;
