@@ -135,6 +135,10 @@ inline constexpr DISPID AUTO_ID_NIB_VALUES = 145;
 inline constexpr DISPID AUTO_ID_TEXTURE = 140;
 inline constexpr DISPID AUTO_ID_TOLERANCES = 159;
 inline constexpr DISPID AUTO_ID_STROKE_SEED = 274;
+// The strokes along a shape worked out as they play, closing the group of their settings: the
+// current path, and the mask's outline with the mode (0 on it, 1 inside, 2 outside).
+inline constexpr DISPID AUTO_ID_STROKE_CURRENT_PATH = 290;
+inline constexpr DISPID AUTO_ID_STROKE_MASK_OUTLINE = 49;
 // The fill tool's settings and its fill at a point.
 inline constexpr DISPID AUTO_ID_FILL_TOOL_SETTINGS = 261;
 inline constexpr DISPID AUTO_ID_FILL_AT_POINT = 158;

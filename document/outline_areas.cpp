@@ -17,6 +17,16 @@ int32_t FindOther(const uint8_t* row, int32_t from, int32_t to, uint8_t level) {
   int32_t x = from;
 #if defined(__SSE2__)
   const __m128i pattern = _mm_set1_epi8(char(level));
+  // Long runs are passed 64 bytes at a time, the block that ends one then 16 at a time.
+  for (; x + 64 <= to; x += 64) {
+    const auto* block = reinterpret_cast<const __m128i*>(row + x);
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), pattern),
+                      _mm_cmpeq_epi8(_mm_loadu_si128(block + 1), pattern)),
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block + 2), pattern),
+                      _mm_cmpeq_epi8(_mm_loadu_si128(block + 3), pattern)));
+    if (_mm_movemask_epi8(same) != 0xFFFF) break;
+  }
   for (; x + 16 <= to; x += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
     const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));

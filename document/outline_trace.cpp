@@ -40,6 +40,28 @@ RectL ClipToImage(const RectL& rect, int32_t width, int32_t height) {
 
 bool Empty(const RectL& r) { return r.x1 < r.x0 || r.top < r.bottom; }
 
+// The neighbours of (x, y) inside the bounds whose level is `level`, bit dir for the step of
+// that direction.
+uint32_t Neighbours(const WorkPixels& px, const RectL& b, int32_t x, int32_t y, uint8_t level) {
+  if (x > b.x0 && x < b.x1 && y > b.bottom && y < b.top) {
+    const uint8_t* here = px.Row(y) + x;
+    const uint8_t* above = here + px.rowBytes;  // y + 1
+    const uint8_t* below = here - px.rowBytes;  // y - 1
+    return uint32_t(here[1] == level) | uint32_t(above[1] == level) << 1 |
+           uint32_t(above[0] == level) << 2 | uint32_t(above[-1] == level) << 3 |
+           uint32_t(here[-1] == level) << 4 | uint32_t(below[-1] == level) << 5 |
+           uint32_t(below[0] == level) << 6 | uint32_t(below[1] == level) << 7;
+  }
+  uint32_t around = 0;
+  for (int dir = 0; dir < 8; dir++) {
+    const int32_t nx = x + STEP_X[dir], ny = y + STEP_Y[dir];
+    if (nx >= b.x0 && nx <= b.x1 && ny >= b.bottom && ny <= b.top && px.Row(ny)[nx] == level) {
+      around |= 1u << dir;
+    }
+  }
+  return around;
+}
+
 // Adds a point to the boundary's list: the run goes on while it stays straight, else the
 // point before it becomes a corner. False when the list is full or cannot grow.
 bool AddVertex(VertexList* list, int32_t x, int32_t y, double tolerance) {
@@ -204,9 +226,6 @@ uint32_t TraceBoundary(const ImageHeader* work, int32_t x, int32_t y, VertexList
   const RectL b = ClipToImage(*rect, px.width, px.height);
   if (Empty(b) || x < b.x0 || x > b.x1 || y < b.bottom || y > b.top) return 0;
   const uint8_t level = px.Row(y)[x];
-  auto belongs = [&](int32_t nx, int32_t ny) {
-    return nx >= b.x0 && nx <= b.x1 && ny >= b.bottom && ny <= b.top && px.Row(ny)[nx] == level;
-  };
   const double t = tolerance >= 0 && tolerance <= 4 ? tolerance : 2;
   // A walk enters each pixel in one of four directions; more moves than that are a loop that
   // misses the start, which ends the walk.
@@ -214,11 +233,11 @@ uint32_t TraceBoundary(const ImageHeader* work, int32_t x, int32_t y, VertexList
   const int64_t mostMoves = 4 * area + 4;
   int32_t cx = x, cy = y, d = 0;
   for (int64_t moves = 0; moves <= mostMoves; moves++) {
-    int taken = -1;
-    for (int k = 6; k < 14 && taken < 0; k++) {
-      const int dir = (d + k) & 7;
-      if (belongs(cx + STEP_X[dir], cy + STEP_Y[dir])) taken = dir;
-    }
+    // The first neighbour of the area from two steps before d onwards round the table.
+    const uint32_t around = Neighbours(px, b, cx, cy, level);
+    const int from = (d + 6) & 7;
+    const uint32_t turned = ((around >> from) | (around << (8 - from))) & 0xFF;
+    const int taken = turned ? (from + __builtin_ctz(turned)) & 7 : -1;
     if (!AddVertex(list, cx, cy, t) || taken < 0) break;
     cx += STEP_X[taken];
     cy += STEP_Y[taken];

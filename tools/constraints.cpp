@@ -28,11 +28,8 @@ int Sign(int v) { return v < 0 ? -1 : 1; }
 
 // The grid step of one axis in device pixels; 0 when the grid gives none.
 double DeviceStep(CToolView* view, int axis) {
-  const CImageDocument* doc = view->GetImageDocument();
-  const DocRecord* record = view->GetRecord();
-  if (doc == nullptr || record == nullptr || view->m_ctx == nullptr) return 0;
-  const double resolution = axis ? record->yResolution : record->xResolution;
-  const double pixels = std::round(UnitFromInternal(UNIT_PIXEL, resolution, doc->origin[axis]));
+  if (view->m_ctx == nullptr) return 0;
+  const double pixels = GridStepPixels(view, axis);
   const int32_t tenThousand =
       axis ? CtxLenToDeviceY(view->m_ctx, 10000) : CtxLenToDeviceX(view->m_ctx, 10000);
   return pixels * tenThousand / 10000.0;
@@ -52,6 +49,14 @@ int SnapCoordinate(int c, int origin, double step, bool before, bool after, bool
 }  // namespace
 
 void AxisLockReset() { g_lock.locking = false; }
+
+int GridStepPixels(CToolView* view, int axis) {
+  const CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
+  const DocRecord* record = view ? view->GetRecord() : nullptr;
+  if (doc == nullptr || record == nullptr) return 0;
+  const double resolution = axis ? record->yResolution : record->xResolution;
+  return (int)std::lround(UnitFromInternal(UNIT_PIXEL, resolution, doc->origin[axis]));
+}
 
 void ConstrainLine45(POINT* point, const POINT* anchor) {
   const int dx = point->x - anchor->x, dy = point->y - anchor->y;

@@ -21,6 +21,9 @@ void SnapBothPoints(POINT* point, POINT* anchor);
 // Guides first (when the view snaps to them), else the grid (when it snaps to it), else, when
 // nothing moved and `pixelToo`, whole image pixels; nonzero when the point moved.
 int SnapPoint(CToolView* view, POINT* point, int flags, int pixelToo);
+// The grid spacing of the view's document on one axis (0 across, 1 down) in whole image pixels;
+// 0 without a document.
+int GridStepPixels(CToolView* view, int axis);
 // Flags: 1 x to the grid line before it (a step left when on a line), 2 to the line after it
 // (a step right when on one), 4 and 8 the same for y, 16 each coordinate to the nearer line
 // (the later one when both are as near). Axes whose step is not positive are left alone. 1 when

@@ -26,6 +26,7 @@
 #include "geometry/paths/path_points.h"
 #include "geometry/plane.h"
 #include "raster/draw_context.h"
+#include "tools/constraints.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -39,6 +40,10 @@ constexpr UINT STR_NODES_PROMPT = 461, STR_DRAW_PROMPT = 462;
 constexpr int CONTEXT_MENU = 7;
 constexpr int DRAG_THRESHOLD = 5;  // device pixels before a press becomes a handle drag
 constexpr int RUN_FLAGS = RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND;
+// Snapping towards a side (left, right, up, down on the view), or to the nearer line.
+constexpr int SNAP_LEFT = 1, SNAP_RIGHT = 2, SNAP_UP = 4, SNAP_DOWN = 8, SNAP_NEARER = 16;
+// Device pixels along a key's direction that tell which way the image's axes run on the view.
+constexpr int DIRECTION_SPAN = 1 << 16;
 
 // Puts a finished shape in place of the first used path: the end of a handle drag and the
 // closing of a subpath, so that both undo and record as the path command base does.
@@ -677,7 +682,7 @@ void CPathEditTool::NodeMove() {
   CPathCollection* paths = CurrentPathCollection();
   if (!paths) return;
   if (m_draggingNodes) {
-    const POINT now = GetCurrentImagePoint();
+    const POINT now = SnappedImagePoint();
     paths->ApplyEdit(&m_drawer, now.x - m_pressImage.x, now.y - m_pressImage.y);
   } else if (m_state == 11) {
     DrawMarquee(m_marqueeOld);
@@ -693,7 +698,7 @@ void CPathEditTool::NodeRelease() {
     return;
   }
   if (m_draggingNodes && m_state != 11) {
-    const POINT now = GetCurrentImagePoint();
+    const POINT now = SnappedImagePoint();
     const int dx = now.x - m_pressImage.x, dy = now.y - m_pressImage.y;
     // Back to where the drag began, so that the command's undo keeps the nodes there.
     paths->ApplyEdit(&m_drawer, 0, 0);
@@ -701,7 +706,6 @@ void CPathEditTool::NodeRelease() {
       Run(new (std::nothrow) CPathCommand7939(Document(), &m_drawer, dx, dy, m_nodeParams ? 1 : 0));
     paths->FreeWork();
     m_lastPoint = {m_lastPoint.x + dx, m_lastPoint.y + dy};
-    m_draggingNodes = 0;
   } else if (m_state == 11) {
     DrawMarquee(m_marqueeOld);
     const POINT a = ToImage(POINT{m_marqueeNew.x0, m_marqueeNew.top});
@@ -713,42 +717,60 @@ void CPathEditTool::NodeRelease() {
     m_draggingNodes = 1;
     m_lastPoint = {first.x, first.y};
   }
+  // The selection stays for the arrow keys: their first step snaps from m_lastPoint.
   m_state = 10;
-  m_draggingNodes = 0;
   if (!m_shown) {
     m_shown = 1;
     DocHooksOf().notifyPanels1233();
   }
 }
 
-void CPathEditTool::Nudge(int code) {
+POINT CPathEditTool::SnappedImagePoint() const {
+  POINT device = GetCurrentDevicePoint();
+  // A click that selects moves nothing, wherever the grid lies.
+  const POINT image = ToImage(device), start = ToImage(GetStartDevicePoint());
+  if (image.x == start.x && image.y == start.y) return m_pressImage;
+  SnapPoint(ToolView(), &device, SNAP_NEARER, 1);
+  return ToImage(device);
+}
+
+int CPathEditTool::NudgeStep(bool across) const {
+  CToolView* view = ToolView();
+  if (view && view->m_snapGrid) return GridStepPixels(view, across ? 0 : 1);
   int step = ToolShell().nudgeStep();
   if (m_modifiers & TOOL_MOD_SHIFT) step *= ToolShell().superNudge();
+  return step;
+}
+
+void CPathEditTool::Nudge(int code) {
+  const bool across = code == TOOL_KEY_LEFT || code == TOOL_KEY_RIGHT;
+  const int step = NudgeStep(across);
   if (step == 0) return;
   CPathCollection* paths = CurrentPathCollection();
   if (!paths) return;
   const int count = m_keyRepeat > 0 ? m_keyRepeat : 1;
-  POINT d = {0, 0};
+  POINT dir = {0, 0};
+  int side = 0;
   switch (code) {
-    case TOOL_KEY_LEFT:
-      d.x = -count * step;
-      break;
-    case TOOL_KEY_RIGHT:
-      d.x = count * step;
-      break;
-    case TOOL_KEY_UP:
-      d.y = -count * step;
-      break;
-    default:
-      d.y = count * step;
-      break;
+    case TOOL_KEY_LEFT: dir.x = -1, side = SNAP_LEFT; break;
+    case TOOL_KEY_RIGHT: dir.x = 1, side = SNAP_RIGHT; break;
+    case TOOL_KEY_UP: dir.y = -1, side = SNAP_UP; break;
+    default: dir.y = 1, side = SNAP_DOWN; break;
   }
-  // The step is in view pixels: the nodes move by what it covers on the image.
   const POINT from = ToDevice(m_lastPoint);
-  const POINT to = ToImage(POINT{from.x + d.x, from.y + d.y});
-  m_nudge = {to.x - m_lastPoint.x, to.y - m_lastPoint.y};
+  const POINT far = ToImage(POINT{from.x + dir.x * DIRECTION_SPAN, from.y + dir.y * DIRECTION_SPAN});
+  const int gone = across ? far.x - m_lastPoint.x : far.y - m_lastPoint.y;
+  const int sign = gone < 0 ? -1 : 1;
+  // With a selection the first step goes to the next guide or grid line on the key's side.
+  int move = count * step * sign;
+  POINT snapped = from;
+  if (m_draggingNodes && SnapPoint(ToolView(), &snapped, side, 0)) {
+    const POINT at = ToImage(snapped);
+    move = (across ? at.x - m_lastPoint.x : at.y - m_lastPoint.y) + (count - 1) * step * sign;
+  }
+  m_nudge = across ? POINT{move, 0} : POINT{0, move};
   if (m_nudge.x || m_nudge.y) {
-    m_lastPoint = to;
+    m_lastPoint = {m_lastPoint.x + m_nudge.x, m_lastPoint.y + m_nudge.y};
     Run(new (std::nothrow)
             CPathCommand7939(Document(), &m_drawer, m_nudge.x, m_nudge.y, m_nodeParams ? 1 : 0));
     if (CPathCollection* current = CurrentPathCollection()) current->FreeWork();

@@ -80,6 +80,12 @@ class CPathEditTool : public CToolBase {
   void NodePress();
   void NodeMove();
   void NodeRelease();
+  // The pointer snapped to the view's guides or grid (else to whole pixels), on the image; the
+  // dragged node's own point while the pointer is on the pressed pixel.
+  POINT SnappedImagePoint() const;
+  // An arrow key's step on its axis, image pixels: the grid spacing when the view snaps to the
+  // grid, else the nudge distance (times the super-nudge factor with Shift).
+  int NudgeStep(bool across) const;
   void Nudge(int code);
   void DeleteNodes();
 

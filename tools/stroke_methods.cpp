@@ -10,6 +10,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/fill_tool_command.h"
+#include "document/commands/path_stroke_commands.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
 #include "tools/color_replace_apply.h"
@@ -143,6 +144,37 @@ void StrokeEnd(CAutomationServer& server, AutoArgs&) {
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
+// A stroke along a shape the command works out runs at once on the server's tool, with the
+// settings and the seed the calls before it gave.
+void RunShapeStroke(CAutomationServer& server, CStrokeCommand* command) {
+  command->seed = g_scriptSeed;
+  g_scriptSeed = 0;
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+CToolBase* ShapeStrokeTool(CAutomationServer& server) {
+  server.RequireDocument();
+  CToolBase* tool = server.Tool();
+  if (!tool) AutoThrow(AUTO_ERROR_REFUSED);
+  if (tool->m_toolState == &g_scriptState) Applied(server);
+  return tool;
+}
+
+void StrokeCurrentPath(CAutomationServer& server, AutoArgs&) {
+  CToolBase* tool = ShapeStrokeTool(server);
+  RunShapeStroke(server, AutoMade(new (std::nothrow) CCurrentPathStrokeCommand(
+                             server.RequireDocument(), tool, nullptr)));
+}
+
+// The mode: 0 on the mask's outline, 1 inside it, 2 outside it.
+void StrokeMaskOutline(CAutomationServer& server, AutoArgs& args) {
+  const int32_t mode = args.Int(0);
+  if (mode < OUTLINE_STROKE_ON || mode > OUTLINE_STROKE_OUTSIDE) AutoThrow(AUTO_ERROR_REFUSED);
+  CToolBase* tool = ShapeStrokeTool(server);
+  RunShapeStroke(server, AutoMade(new (std::nothrow) CMaskOutlineStrokeCommand(
+                             server.RequireDocument(), tool, nullptr, mode)));
+}
+
 void FillToolSettings(CAutomationServer& server, AutoArgs& args) {
   ToolState* s = ScriptState(server, TOOL_FILL);
   ToolStateSetAttr7102(s, args.Int(0));
@@ -195,6 +227,9 @@ const AutoMethodRow kRows[] = {
     {140, "Texture", VTS_PSTR VTS_I4, AUTO_ARGS_ALWAYS, Texture},
     {159, "Tolerances", VTS_I4X4 VTS_I4, AUTO_ARGS_ALWAYS, Tolerances},
     {274, "StrokeSeed", VTS_I4, AUTO_ARGS_ALWAYS, Seed},
+    {AUTO_ID_STROKE_CURRENT_PATH, "StrokeCurrentPath", "", AUTO_ARGS_ALWAYS, StrokeCurrentPath},
+    {AUTO_ID_STROKE_MASK_OUTLINE, "StrokeMaskOutline", VTS_I4, AUTO_ARGS_ALWAYS,
+     StrokeMaskOutline},
     {261, "FillToolSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillToolSettings},
     {158, "FillAtPoint", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillAtPoint},
     {88, "ColorFill", "", AUTO_ARGS_ALWAYS, ColorFill},

@@ -20,6 +20,7 @@ inline constexpr UINT ID_CMD_MASK_THRESHOLD = 33192;
 inline constexpr UINT ID_CMD_MASK_FEATHER = 33193;
 inline constexpr UINT ID_CMD_MASK_BLUR = 33194;
 inline constexpr UINT ID_CMD_MASK_FROM_OBJECTS = 33195;
+inline constexpr UINT ID_CMD_MASK_STROKE_PATH = 33196;
 inline constexpr UINT ID_CMD_MASK_EDIT = 33197;
 inline constexpr UINT ID_CMD_MASK_OVERLAY = 33198;
 inline constexpr UINT ID_CMD_MASK_TO_CHANNEL = 33199;

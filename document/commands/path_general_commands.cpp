@@ -41,6 +41,7 @@ constexpr UINT STR_DELETE_FILE = 1344, STR_CAPTION_QUESTION = 1301, STR_DEFAULT_
 constexpr int32_t FIT_MIN = 1, FIT_MAX = 10;
 constexpr uint32_t COMP_MASK_SHAPE = 0x80000;
 constexpr int AA_MARGIN = 2;
+constexpr int DIALOG_NUMBERS = 0, DIALOG_CHECK = 1;
 
 void NoMemory(int line) { ReportError(1000, __FILE__, line, nullptr, 0); }
 
@@ -65,6 +66,11 @@ CPathCommand293::~CPathCommand293() { PolyListFree(&outline); }
 
 CUndoRecord* CPathCommand293::MakeUndo() {
   return new (std::nothrow) CPathFromMaskUndo(document, nullptr, undoTextId);
+}
+
+bool CPathCommand293::AskParameters() {
+  int32_t flag = 0;
+  return DocHooksOf().runPathParamsDialog(DIALOG_NUMBERS, &first, &second, &flag) != 0;
 }
 
 bool CPathCommand293::Prepare() {
@@ -180,6 +186,11 @@ CPathRenderCommand::~CPathRenderCommand() { CtxFree(ctx); }
 
 CUndoRecord* CPathRenderCommand::MakeUndo() {
   return new (std::nothrow) CMaskUndo(document, nullptr, undoTextId);
+}
+
+bool CPathRenderCommand::AskParameters() {
+  int32_t first = FIT_MIN, second = FIT_MIN;
+  return DocHooksOf().runPathParamsDialog(DIALOG_CHECK, &first, &second, &antiAlias) != 0;
 }
 
 bool CPathRenderCommand::Prepare() {

@@ -18,6 +18,8 @@ class CPathCommand293 : public CPathCommand {
   explicit CPathCommand293(CImageDocument* document, int32_t first = 1, int32_t second = 5);
   ~CPathCommand293() override;
 
+  // The two values from the path dialog (12208, its numbers form); false when cancelled.
+  bool AskParameters() override;
   // False without a mask or a current collection, or without undo record.
   bool Prepare() override;
   // The outline traced, then the paths replaced by it; 0 when the trace failed (reported)
@@ -69,6 +71,9 @@ class CPathRenderCommand : public CPathCommand {
   explicit CPathRenderCommand(CImageDocument* document, int32_t antiAlias = 0);
   ~CPathRenderCommand() override;
 
+  // The antialiasing flag from the path dialog (12208, its check box form); false when
+  // cancelled.
+  bool AskParameters() override;
   // False without a current collection, or when the mask or a drawing context cannot be
   // made (reported).
   bool Prepare() override;

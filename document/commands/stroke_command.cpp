@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "document/commands/command_tool.h"
@@ -10,8 +11,11 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "document/paths/path_collection.h"
+#include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "geometry/paths/path_points.h"
 #include "geometry/plane.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
@@ -26,6 +30,8 @@ namespace {
 // The percentage of the nib size by which a closed sub-stroke stops short of its start is the
 // tool's spacing setting.
 constexpr double CLOSING_GAP_PER_SETTING = 1.0 / 100.0;
+// A flattened node is at most a curve end of 32 chords: 33 points.
+constexpr size_t FLATTENED_PER_NODE = 33;
 
 int32_t RoundHalfAway(double v) { return ToolRoundHalfAway(v); }
 
@@ -98,6 +104,47 @@ void CStrokeCommand::AddPointEx(const StrokePoint& point, int flipY) {
 void CStrokeCommand::Clear() {
   points.clear();
   segmentStarts.clear();
+}
+
+int CStrokeCommand::AddPathPoints(const CPathCollection* collection) {
+  Clear();
+  if (!collection) return 1;
+  const bool fromSubpixel = collection->scaled != 0;
+  for (const CPathPoints* path = collection->paths; path; path = path->next) {
+    const size_t room = (size_t(path->count > 0 ? path->count : 0) + 1) * FLATTENED_PER_NODE;
+    std::unique_ptr<GeoPoint[]> flat(new (std::nothrow) GeoPoint[room]);
+    if (!flat) {
+      ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+      return 0;
+    }
+    const int n = path->count > 0 ? path->Flatten(flat.get()) : 0;
+    segmentStarts.push_back(int32_t(points.size()));
+    for (int i = 0; i < n; ++i) {
+      POINT p = {flat[size_t(i)].x, flat[size_t(i)].y};
+      if (fromSubpixel && !subpixel) {
+        p.x /= 256;
+        p.y /= 256;
+      } else if (!fromSubpixel && subpixel) {
+        p.x *= 256;
+        p.y *= 256;
+      }
+      AddPoint(p);
+    }
+  }
+  return 1;
+}
+
+void CStrokeCommand::AddPolylines(const PolyList* list) {
+  Clear();
+  if (!list) return;
+  const int32_t unit = subpixel ? 256 : 1;
+  for (uint32_t k = 0; k < list->count; ++k) {
+    const Polyline& line = list->entries[k];
+    segmentStarts.push_back(int32_t(points.size()));
+    for (uint32_t i = 0; i < line.count; ++i)
+      AddPoint({line.points[i].x * unit, line.points[i].y * unit});
+    if (line.count > 0) AddPoint({line.points[0].x * unit, line.points[0].y * unit});
+  }
 }
 
 void CStrokeCommand::MoveTo(POINT point) {

@@ -10,8 +10,11 @@
 #include "color/color_rec.h"
 #include "document/commands/tool_command.h"
 
+class CPathCollection;
+struct PolyList;
 class CView;
 struct FillRec;
+struct ImageHeader;
 struct ToolState;
 
 // The string ids of the stroke command's texts.
@@ -57,6 +60,12 @@ class CStrokeCommand : public CToolCommand {
   virtual void SetRotation(int32_t angle);
   virtual void SetScale(int32_t percent);
   virtual void Clear();
+  // The points made anew from a shape, one sub-stroke for each of its paths or polylines, in
+  // the command's units. The paths are flattened (their nodes' coordinates in 1/256 pixel when
+  // the collection keeps them so); 0 when memory runs out (reported).
+  int AddPathPoints(const CPathCollection* collection);
+  // Each polyline closed on its first point.
+  void AddPolylines(const PolyList* list);
   // Scaled about `origin` (truncating toward zero), then turned about it.
   virtual POINT TransformPoint(POINT point, POINT origin) const;
   // The bounds of the transformed stroke in pixels, grown by half the nib when asked, moved so
@@ -67,6 +76,10 @@ class CStrokeCommand : public CToolCommand {
   virtual int MakeTool();
   // Whether the stroke follows a path worked out when it runs; not for a plain stroke.
   virtual int FollowsPath() { return 0; }
+  // The stroke painted alone into a new image of its padded bounds like the active document's
+  // (shrunk with its nib to fit `fitRect` when given), over the checker or the paper colour
+  // and the overlay centred on it; null (reported) when it cannot be made or the run fails.
+  virtual ImageHeader* RenderPreview(const RectL* fitRect, ImageHeader* overlay, int checker);
   // Clears, then takes the other's points, transform and identity.
   void CopyFrom(const CStrokeCommand& other);
 

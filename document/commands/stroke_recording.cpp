@@ -116,8 +116,17 @@ void CStrokeCommand::CaptureSettings() {
 void CStrokeCommand::RecordSettings() {
   if (points.empty() || !document) return;
   if (tool) CaptureSettings();
-  ToolState* s = ownState ? ownState : tool ? tool->m_toolState : nullptr;
-  if (!s) return;
+  StrokeRecordToolSettings(this);
+}
+
+void StrokeRecordToolSettings(CStrokeCommand* command) {
+  CImageDocument* document = command->document;
+  const CCommandTool* tool = command->tool;
+  ToolState* s = command->ownState ? command->ownState : tool ? tool->m_toolState : nullptr;
+  if (!document || !s) return;
+  const int32_t maskMode = command->maskMode, seed = command->seed;
+  ColorRec paintColor = command->paintColor, paperColor = command->paperColor;
+  FillRec* fill = command->fill;
   const StrokeSettingsRow& row = StrokeSettingsRowOf(s->toolId);
   int32_t v[STROKE_SETTINGS_MAX_VALUES] = {};
   const int count = StrokeSettingsValues(row, s, maskMode - MASK_MODE_FIRST, v);

@@ -7,6 +7,7 @@
 
 #include "platform/ole/dispatch.h"
 
+class CStrokeCommand;
 struct ToolState;
 
 enum StrokeSettingsArgs {
@@ -54,3 +55,7 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* state, i
 // The values of a played call back into the state; answers the mask mode index it carries, or
 // -1 for a row without one.
 int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* state, const int32_t* values);
+// The settings calls of the command's tool state (the private one, else its tool's), points or
+// none: the calls a stroke records before its points, and that a stroke along a shape worked
+// out when it runs records alone.
+void StrokeRecordToolSettings(CStrokeCommand* command);

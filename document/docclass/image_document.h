@@ -81,6 +81,9 @@ class CImageDocument : public CDocument {
   int IsBusy() const;
   // Invalidates the rect (null: all) in every view; the AND of the views' answers, 1 without.
   int InvalidateViews(const RectL* rect, int erase);
+  // Every view redrawn; with `refit`, each fitted to the image again (its frame and scroll
+  // bars) and the mask and object outlines of the active view drawn anew.
+  void RedrawViews(int refit);
   // 1 reads and is stored as 2 while progress is forced.
   int GetProgressMode() const;
   void SetProgressMode(int mode);
@@ -108,7 +111,8 @@ class CImageDocument : public CDocument {
   // A file that cannot be written in place marks the record so, with a warning.
   void NoteReadOnlyFile(const char* path);
   // The new record becomes the document's (the old one is freed, or, with `replaced`, handed
-  // there detached from the document; the modified flag stays); 0 for none.
+  // there detached from the document; the modified flag stays), and the views, when the
+  // record is idle, fit it; 0 for none.
   int ReplaceRecord(DocRecord* newRecord, DocRecord** replaced = nullptr);
   // The same keeping the document's identity: its name, format, texts, paths and checkpoint
   // pass to the new record, which is marked modified.

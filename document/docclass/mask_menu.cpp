@@ -14,6 +14,7 @@
 #include "document/commands/mask_from_objects.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/mask_transform_commands.h"
+#include "document/commands/path_stroke_commands.h"
 #include "document/doc_hooks.h"
 #include "document/doc_modes.h"
 #include "document/doc_owner.h"
@@ -159,6 +160,11 @@ void CImageDocument::OnMaskCommand(UINT id) {
       RunMenuCommand(new (std::nothrow) CMaskFromObjectsCommand(
                          this, view, ShellHooksOf().objectOption(), DocHooksOf().maskMode()),
                      RUN_PLAIN);
+      return;
+    case ID_CMD_MASK_STROKE_PATH:
+      // The stroke asks where and with what brush; its view is the document's.
+      RunMenuCommand(new (std::nothrow) CMaskOutlineStrokeCommand(this, nullptr, nullptr),
+                     RUN_ASKED);
       return;
     case ID_CMD_MASK_OVERLAY:
       if (!record || record->colorMode == DOC_MODE_BITS) return;

@@ -3,8 +3,22 @@
 #include <cstring>
 #include <utility>
 
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/outlines.h"
+
+void CImageDocument::RedrawViews(int refit) {
+  InvalidateViews(nullptr, 1);
+  if (!refit) return;
+  for (POSITION pos = GetFirstViewPosition(); pos;) ShellHooksOf().refitView(GetNextView(pos));
+  if (CImageView* active = DocGetActiveView(record)) {
+    DocRedrawMask(active, record, nullptr, 0);
+    DocRefreshOutlines(active, record, nullptr);
+  }
+}
 
 int CImageDocument::ReplaceRecord(DocRecord* newRecord, DocRecord** replaced) {
   if (newRecord == nullptr) return 0;
@@ -17,7 +31,8 @@ int CImageDocument::ReplaceRecord(DocRecord* newRecord, DocRecord** replaced) {
     DocFree(&old);
   }
   AttachRecord(newRecord);
-  InvalidateViews(nullptr, 1);
+  // Views are fitted to the record only while nothing works on it.
+  RedrawViews(DocIsIdle(newRecord));
   return 1;
 }
 

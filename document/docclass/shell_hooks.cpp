@@ -13,6 +13,7 @@ int No() { return 0; }
 void NoView(CImageView*) {}
 void NoShortcut(UINT, CString* out) { *out = ""; }
 int NoViewToInvalidate(CView*, const RectL*, int) { return 1; }
+void NoViewToRefit(CView*) {}
 void NoDocumentRefresh(CImageDocument*) {}
 DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
@@ -45,6 +46,7 @@ constexpr ShellHooks kDefaults = {
     .clearViewProgress = NoView,
     .shortcutText = NoShortcut,
     .invalidateView = NoViewToInvalidate,
+    .refitView = NoViewToRefit,
     .historyPlayed = NoDocumentRefresh,
     .lastDocumentClosed = Nothing,
     .maskChanged = Nothing,
@@ -94,6 +96,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(clearViewProgress);
   TAKE(shortcutText);
   TAKE(invalidateView);
+  TAKE(refitView);
   TAKE(historyPlayed);
   TAKE(lastDocumentClosed);
   TAKE(maskChanged);

@@ -50,6 +50,9 @@ struct ShellHooks {
   // The shortcut text of a menu command in the command database; empty when it has none.
   void (*shortcutText)(UINT command, CString* out);
   int (*invalidateView)(CView* view, const RectL* rect, int erase);
+  // The view fitted to its document's image again: its frame sized to it where the preferences
+  // ask, its scroll bars laid out for the image's size, the image kept where it was scrolled.
+  void (*refitView)(CView* view);
   // After a history play on an idle record: every view redrawn at once and, for the active
   // document, the tool, the panels, the view mode, the status bar and the palette refreshed.
   void (*historyPlayed)(CImageDocument* doc);

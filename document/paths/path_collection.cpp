@@ -1,5 +1,6 @@
 #include "document/paths/path_collection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@
 #include "raster/fill.h"
 #include "raster/shapes/flat_path.h"
 #include "raster/shapes/path_draw.h"
+#include "raster/workers.h"
 
 IMPLEMENT_DYNCREATE(CPathCollection, CDocument)
 
@@ -258,18 +260,50 @@ GeoRect CPathCollection::GetBoundsOpt(int n) const {
   return all;
 }
 
+namespace {
+
+// The fits of an outline's polygons, made on the worker threads, the longest polygons first.
+struct OutlineFits {
+  const PolyList* outline;
+  int a, b;
+  std::vector<uint32_t> order;
+  std::vector<FreehandOutlineFit> fits;  // by polygon
+};
+
+int FitOutlineJob(int32_t index, int32_t, void* data) {
+  auto* f = static_cast<OutlineFits*>(data);
+  const uint32_t polygon = f->order[size_t(index)];
+  FreehandOutlineFitMake(f->outline, int(polygon), f->a, f->b, &f->fits[polygon]);
+  return 0;
+}
+
+}  // namespace
+
 int CPathCollection::SetFromOutline(const PolyList* outline, int a, int b) {
   if (paths && paths->count == 0) RemoveAll();
-  if (outline) {
+  if (outline && outline->count > 0) {
+    OutlineFits f{outline, a, b, std::vector<uint32_t>(outline->count),
+                  std::vector<FreehandOutlineFit>(outline->count, FreehandOutlineFit{})};
+    for (uint32_t i = 0; i < outline->count; ++i) f.order[i] = i;
+    std::stable_sort(f.order.begin(), f.order.end(), [outline](uint32_t x, uint32_t y) {
+      return outline->entries[x].count > outline->entries[y].count;
+    });
+    ImgWorkersRun(int32_t(outline->count), FitOutlineJob, &f);
+    // The paths are made in the polygons' order; a fit that found no memory is made again
+    // here, where its failure is reported.
     for (uint32_t i = 0; i < outline->count; ++i) {
       CPathPoints* p = AddNewPath();
       if (!p) break;
       p->drawing = 0;
-      if (!p->FromFreehand(outline, static_cast<int>(i), a, b)) {
+      const FreehandOutlineFit& fit = f.fits[i];
+      const bool made = fit.count < 0 ? p->FromFreehand(outline, static_cast<int>(i), a, b)
+                                      : p->TakeFreehandFit(fit);
+      if (!made) {
         RemovePath(p);
         delete p;
       }
     }
+    for (FreehandOutlineFit& fit : f.fits) FreehandOutlineFitFree(&fit);
   }
   changed = 1;
   return 1;

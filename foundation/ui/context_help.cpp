@@ -63,3 +63,9 @@ int AppGetHelpPath(LPSTR buffer, int size) {
   lstrcpynA(buffer, app && app->m_pszHelpFilePath ? app->m_pszHelpFilePath : "", size);
   return int(std::strlen(buffer));
 }
+
+BOOL AppShowHelpTopic(HWND window, DWORD contextId) {
+  char helpFile[MAX_PATH];
+  AppGetHelpPath(helpFile, sizeof helpFile);
+  return HelpShowTopic(helpFile, window, contextId);
+}

@@ -30,3 +30,5 @@ BOOL HelpShowFinder(HWND window);
 // The application's help file path, cut to `size` - 1 bytes; its length (an empty text and 0
 // when there is none).
 int AppGetHelpPath(LPSTR buffer, int size);
+// The topic of `contextId` in the application's help file.
+BOOL AppShowHelpTopic(HWND window, DWORD contextId);

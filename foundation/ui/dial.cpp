@@ -136,7 +136,7 @@ void DialEditCommit(HWND edit, bool final) {
     KillTimer(edit, DIAL_EDIT_TIMER);
   }
   char shown[16];
-  if (UiFormatNumber(v, shown) != length || n != v) SetWindowTextA(edit, shown);
+  if (UiFormatNumber(v, shown) != length || n != v) UiRewriteTypedNumber(edit, shown);
   if (!final) {
     v = DialSnap(v, *s, false);
     SetTimer(edit, DIAL_EDIT_TIMER, DIAL_EDIT_DELAY_MS, nullptr);

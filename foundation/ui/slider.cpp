@@ -56,13 +56,13 @@ void EditKeyUp(HWND edit, HWND slider, SliderState* s) {
   const int e = Clamp(*s, n);
   char shown[16];
   if (n >= 0 && n < s->min && s->min > 0) {
-    if (UiFormatNumber(n, shown) != length) SetWindowTextA(edit, shown);
+    if (UiFormatNumber(n, shown) != length) UiRewriteTypedNumber(edit, shown);
     return;
   }
   SliderSetPos(slider, s, e, false);
   const bool clamped = n != e && n != s->min && (text[0] != '-' || e == s->min);
   const int shownLength = UiFormatNumber(e, shown);
-  if (clamped || shownLength != length) SetWindowTextA(edit, shown);
+  if (clamped || shownLength != length) UiRewriteTypedNumber(edit, shown);
   UiNotifyParent(slider);
 }
 

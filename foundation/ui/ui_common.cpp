@@ -5,6 +5,7 @@
 #include "foundation/ui/ui_internal.h"
 #include "foundation/ui/ui_resources.h"
 #include "platform/backend/keys.h"
+#include "platform/controls/controls.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
@@ -130,4 +131,10 @@ void UiSetNumberText(HWND window, int value) {
   char text[16];
   UiFormatNumber(value, text);
   SetWindowTextA(window, text);
+}
+
+void UiRewriteTypedNumber(HWND edit, const char* text) {
+  SetWindowTextA(edit, text);
+  const auto end = LPARAM(std::strlen(text));
+  SendMessageA(edit, EM_SETSEL, WPARAM(end), end);
 }

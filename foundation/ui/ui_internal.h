@@ -48,3 +48,6 @@ void UiSetupBuddyEdit(HWND control, HWND edit, WNDPROC proc, WNDPROC* classProc,
 int UiFormatNumber(int value, char* text);
 // `value` as decimal text in the window.
 void UiSetNumberText(HWND window, int value);
+// The number being typed into `edit` rewritten as `text`, the caret after it, so that the next
+// key typed goes on where the user was typing.
+void UiRewriteTypedNumber(HWND edit, const char* text);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "geometry/paths/step_length.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int32_t FreehandCornerValue(int i, const GeoPoint* pts) {
 
 int PointsStepCount(GeoPoint a, GeoPoint b, int step) {
   if (step <= 0) return 0;
-  return static_cast<int>(std::hypot(double(b.x) - a.x, double(b.y) - a.y) / step);
+  return static_cast<int>(StepLength(a, b) / step);
 }
 
 FreehandTrack* FreehandCreate(int capacity, int growth) {

@@ -4,6 +4,7 @@
 // owns a track and frees it with FreehandFree; output arrays belong to the caller.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "geometry/geo_types.h"
 
@@ -65,4 +66,15 @@ GeoPoint FreehandTangent(int i, int direction, int n, const GeoPoint* pts, const
                          int f);
 int FreehandNextCorner(const int32_t* corners, int start, int n, int f);
 int FreehandSplitIndex(const int32_t* corners, int start, int end);
+
+// The corner values of a track in blocks, each with its largest value, for split searches over
+// long spans. The record points into the corner array, which must outlive it.
+inline constexpr int FREEHAND_SPLIT_BLOCK = 16;
+struct FreehandCornerBlocks {
+  const int32_t* corners;
+  std::vector<int32_t> most;  // most[k]: the largest value of block k
+};
+void FreehandBlocksBuild(FreehandCornerBlocks* blocks, const int32_t* corners, int n);
+// FreehandSplitIndex (corners, start, end), passing whole blocks at a time.
+int FreehandBlocksSplit(const FreehandCornerBlocks& blocks, int start, int end);
 int PointsStepCount(GeoPoint a, GeoPoint b, int step);

@@ -1,11 +1,15 @@
 #include "geometry/paths/freehand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/shell_services.h"
 #include "geometry/paths/bezier.h"
 #include "geometry/paths/hit_test.h"
 #include "geometry/paths/node_types.h"
+#include "geometry/paths/step_length.h"
 
 namespace {
 
@@ -40,21 +44,37 @@ void SumsReset(ChordSums* c, GeoPoint first) {
 }
 
 void SumsAdd(ChordSums* c, const GeoPoint* d, int from, int to) {
+  // Summed in locals, out of reach of the wait cursor's call, so that they stay in registers.
+  double s2 = c->s[2], s3 = c->s[3], s4 = c->s[4], s5 = c->s[5], s6 = c->s[6];
+  double x1 = c->sx[1][0], x2 = c->sx[2][0], x3 = c->sx[3][0];
+  double y1 = c->sx[1][1], y2 = c->sx[2][1], y3 = c->sx[3][1];
+  double xx = c->xx, length = c->length;
+  GeoPoint last = c->last;
   for (int k = from; k < to; ++k) {
     if ((k & 63) == 0) ShellWaitCursorAnimate();
-    if (k > 0) c->length += std::hypot(double(d[k].x) - c->last.x, double(d[k].y) - c->last.y);
-    c->last = d[k];
+    if (k > 0) length += StepLength(last, d[k]);
+    last = d[k];
     const double x = double(d[k].x) - d[0].x, y = double(d[k].y) - d[0].y;
-    const double s = c->length;
-    double p = s * s;
-    for (int j = 2; j <= 6; ++j, p *= s) c->s[j] += p;
-    p = s;
-    for (int j = 1; j <= 3; ++j, p *= s) {
-      c->sx[j][0] += p * x;
-      c->sx[j][1] += p * y;
-    }
-    c->xx += x * x + y * y;
+    const double p1 = length, p2 = p1 * p1, p3 = p2 * p1, p4 = p3 * p1, p5 = p4 * p1, p6 = p5 * p1;
+    s2 += p2;
+    s3 += p3;
+    s4 += p4;
+    s5 += p5;
+    s6 += p6;
+    x1 += p1 * x;
+    y1 += p1 * y;
+    x2 += p2 * x;
+    y2 += p2 * y;
+    x3 += p3 * x;
+    y3 += p3 * y;
+    xx += x * x + y * y;
   }
+  c->s[2] = s2, c->s[3] = s3, c->s[4] = s4, c->s[5] = s5, c->s[6] = s6;
+  c->sx[1][0] = x1, c->sx[2][0] = x2, c->sx[3][0] = x3;
+  c->sx[1][1] = y1, c->sx[2][1] = y2, c->sx[3][1] = y3;
+  c->xx = xx;
+  c->length = length;
+  c->last = last;
   c->summed = to;
 }
 
@@ -124,8 +144,7 @@ bool HandleAt(GeoPoint from, GeoPoint t, double f, GeoPoint* out) {
 }
 
 // Solves for the handles along t0 and t1; false for a singular system.
-bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
-  const BasisSums b = BasisOf(m);
+bool SolveHandles(const BasisSums& b, GeoPoint t0, GeoPoint t1, BezCubic* out) {
   const double wx = double(out->p[3].x) - out->p[0].x, wy = double(out->p[3].y) - out->p[0].y;
   const double c11 = b.b1b1 * Dot(t0.x, t0.y, t0.x, t0.y);
   const double c12 = b.b1b2 * Dot(t0.x, t0.y, t1.x, t1.y);
@@ -143,8 +162,7 @@ bool SolveHandles(const Moments& m, GeoPoint t0, GeoPoint t1, BezCubic* out) {
 }
 
 // Sum of squared distances of the samples from the cubic at their parameters.
-double SquaredError(const Moments& m, const BezCubic& c) {
-  const BasisSums b = BasisOf(m);
+double SquaredError(const BasisSums& b, double xx, const BezCubic& c) {
   const double v1[2] = {3.0 * (c.p[1].x - c.p[0].x), 3.0 * (c.p[1].y - c.p[0].y)};
   const double v2[2] = {3.0 * (c.p[2].x - c.p[3].x), 3.0 * (c.p[2].y - c.p[3].y)};
   const double w[2] = {double(c.p[3].x) - c.p[0].x, double(c.p[3].y) - c.p[0].y};
@@ -155,7 +173,7 @@ double SquaredError(const Moments& m, const BezCubic& c) {
                     2 * Dot(v2[0], v2[1], w[0], w[1]) * b.b2h;
   const double yx = Dot(v1[0], v1[1], b.b1x[0], b.b1x[1]) + Dot(v2[0], v2[1], b.b2x[0], b.b2x[1]) +
                     Dot(w[0], w[1], b.hx[0], b.hx[1]);
-  const double sse = yy - 2 * yx + m.xx;
+  const double sse = yy - 2 * yx + xx;
   return sse > 0 ? sse : 0;
 }
 
@@ -192,32 +210,20 @@ bool Reparametrise(const BezCubic& c, const GeoPoint* d, int n, double* u) {
   return true;
 }
 
-bool IsCorner(const int32_t* v, int j, int f) {
-  return v[j] > 8 * f + 20 && v[j] >= v[j - 1] && v[j] >= v[j + 1];
-}
-
-}  // namespace
-
-double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* out, GeoPoint t0,
-                    GeoPoint t1, int iterations) {
+// Writes the ends of the cubic; true, with the handles on the ends, for 2 samples or fewer
+// (nothing to fit).
+bool SetEnds(int n, const GeoPoint* d, BezCubic* out) {
   out->p[0] = d[0];
   out->p[3] = d[n - 1];
-  if (n <= 2) {
-    out->p[1] = out->p[0];
-    out->p[2] = out->p[3];
-    return 0;
-  }
-  // Chord-length parameters: the kept sums grow by first .. split - 1, the rest is summed on a
-  // copy.
-  if (split > n) split = n;
-  if (first <= 0 || first != g_fitSums.summed) {
-    SumsReset(&g_fitSums, d[0]);
-    first = 0;
-  }
-  if (split > first) SumsAdd(&g_fitSums, d, first, split);
-  ChordSums all = g_fitSums;
-  SumsAdd(&all, d, all.summed, n);
+  if (n > 2) return false;
+  out->p[1] = out->p[0];
+  out->p[2] = out->p[3];
+  return true;
+}
 
+// The fit of n samples (3 or more) from the chord sums of all of them.
+double FitFromSums(int n, const GeoPoint* d, const ChordSums& all, BezCubic* out, GeoPoint t0,
+                   GeoPoint t1, int iterations) {
   if (n == 3) {
     const double third = all.length / 3;
     auto handle = [&](GeoPoint from, GeoPoint t) {
@@ -233,20 +239,81 @@ double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* ou
   if (all.length == 0) return BEZ_FIT_FAILED;
 
   Moments m = MomentsOfChords(all);
-  if (!SolveHandles(m, t0, t1, out)) return BEZ_FIT_FAILED;
+  BasisSums basis = BasisOf(m);
+  if (!SolveHandles(basis, t0, t1, out)) return BEZ_FIT_FAILED;
   if (iterations > 1) {
     auto* u = new double[n];
     for (int it = 1; it < iterations; ++it) {
       if (!Reparametrise(*out, d, n, u)) break;
       m = MomentsOfParams(d, u, n);
-      if (!SolveHandles(m, t0, t1, out)) {
+      basis = BasisOf(m);
+      if (!SolveHandles(basis, t0, t1, out)) {
         delete[] u;
         return BEZ_FIT_FAILED;
       }
     }
     delete[] u;
   }
-  return std::sqrt(SquaredError(m, *out) / std::sqrt(double(n - 2)));
+  return std::sqrt(SquaredError(basis, m.xx, *out) / std::sqrt(double(n - 2)));
+}
+
+// The driver fits ever shorter runs of the samples from one start: the chord sums of the
+// longest run summed so far, and those of its first multiples of SPAN_SUMS_STEP samples, from
+// which a shorter run's sums go on (summing in one pass or resuming gives the same sums).
+constexpr int SPAN_SUMS_STEP = 8;
+
+struct Span {
+  const GeoPoint* d;
+  ChordSums head;
+  std::vector<ChordSums> kept;  // kept[i]: the sums of the first i * SPAN_SUMS_STEP samples
+};
+
+void SpanStart(Span* span, const GeoPoint* d) {
+  span->d = d;
+  SumsReset(&span->head, d[0]);
+  span->kept.clear();
+  span->kept.push_back(span->head);
+}
+
+ChordSums SpanSumsOf(Span* span, int n) {
+  ChordSums& head = span->head;
+  while (head.summed < n) {
+    const int to = std::min(n, (head.summed / SPAN_SUMS_STEP + 1) * SPAN_SUMS_STEP);
+    SumsAdd(&head, span->d, head.summed, to);
+    if (to % SPAN_SUMS_STEP == 0) span->kept.push_back(head);
+  }
+  if (head.summed == n) return head;
+  ChordSums sums = span->kept[size_t(n / SPAN_SUMS_STEP)];
+  SumsAdd(&sums, span->d, sums.summed, n);
+  return sums;
+}
+
+// One iteration's fit of the first n samples from the span's start.
+double FitSpan(Span* span, int n, BezCubic* out, GeoPoint t0, GeoPoint t1) {
+  if (SetEnds(n, span->d, out)) return 0;
+  return FitFromSums(n, span->d, SpanSumsOf(span, n), out, t0, t1, 1);
+}
+
+bool IsCorner(const int32_t* v, int j, int f) {
+  return v[j] > 8 * f + 20 && v[j] >= v[j - 1] && v[j] >= v[j + 1];
+}
+
+}  // namespace
+
+double BezFitPoints(int n, int first, int split, const GeoPoint* d, BezCubic* out, GeoPoint t0,
+                    GeoPoint t1, int iterations) {
+  if (SetEnds(n, d, out)) return 0;
+  // Chord-length parameters: the kept sums grow by first .. split - 1, the rest is summed on a
+  // copy.
+  if (split > n) split = n;
+  if (first <= 0 || first != g_fitSums.summed) {
+    SumsReset(&g_fitSums, d[0]);
+    first = 0;
+  }
+  if (split > first) SumsAdd(&g_fitSums, d, first, split);
+  ChordSums all = g_fitSums;
+  SumsAdd(&all, d, all.summed, n);
+  return FitFromSums(n, d, all, out, t0, t1, iterations);
 }
 
 GeoPoint FreehandTangent(int i, int direction, int n, const GeoPoint* q, const int32_t* v, int f) {
@@ -303,39 +370,73 @@ int FreehandSplitIndex(const int32_t* v, int start, int end) {
   return best >= 0 ? best : (start + 2 * end) / 3;
 }
 
+void FreehandBlocksBuild(FreehandCornerBlocks* blocks, const int32_t* v, int n) {
+  blocks->corners = v;
+  blocks->most.assign(size_t((n + FREEHAND_SPLIT_BLOCK - 1) / FREEHAND_SPLIT_BLOCK), INT32_MIN);
+  for (int j = 0; j < n; ++j) {
+    int32_t& most = blocks->most[size_t(j / FREEHAND_SPLIT_BLOCK)];
+    if (v[j] > most) most = v[j];
+  }
+}
+
+int FreehandBlocksSplit(const FreehandCornerBlocks& blocks, int start, int end) {
+  const int32_t* v = blocks.corners;
+  const int lo = start + 4;
+  int best = -1;
+  int32_t bestValue = 0;  // only positive values count
+  int j = end - 1;
+  for (; j >= lo && (j + 1) % FREEHAND_SPLIT_BLOCK != 0; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  // Whole blocks, highest first: the last of a block's largest values is its candidate.
+  for (; j - FREEHAND_SPLIT_BLOCK + 1 >= lo; j -= FREEHAND_SPLIT_BLOCK) {
+    const int32_t most = blocks.most[size_t(j / FREEHAND_SPLIT_BLOCK)];
+    if (most <= bestValue) continue;
+    best = j;
+    while (v[best] != most) --best;
+    bestValue = most;
+  }
+  for (; j >= lo; --j) {
+    if (v[j] > bestValue) bestValue = v[j], best = j;
+  }
+  return best >= 0 ? best : (start + 2 * end) / 3;
+}
+
 int FreehandFitRun(const GeoPoint* pts, const int32_t* v, int n, GeoPoint* outPts,
                    uint8_t* outTypes, int first, int capacity, int d, int e, int f) {
   const int thr = 8 * f + 20;
   int b = first;
   int s = 0;
   if (n < 2 || b >= capacity) return 0;
+  Span span;
+  span.kept.reserve(size_t(n / SPAN_SUMS_STEP) + 1);
+  FreehandCornerBlocks blocks;
+  FreehandBlocksBuild(&blocks, v, n);
   outPts[b] = pts[0];
   outTypes[b] = NODE_MOVE | NODE_MARKED;
   ++b;
   while (s < n - 1 && b < capacity) {
     int h = FreehandNextCorner(v, s, n, f);
-    int q = FreehandSplitIndex(v, s, h);
+    int q = FreehandBlocksSplit(blocks, s, h);
     if (q <= s) q = s + 1;
     const GeoPoint t0 = FreehandTangent(s, 1, n, pts, v, f);
+    SpanStart(&span, pts + s);
     BezCubic c;
-    double err = BezFitPoints(h - s + 1, 0, q - s, pts + s, &c, t0,
-                              FreehandTangent(h, 2, n, pts, v, f), 1);
+    double err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
     // Too far off: try the split, then ever shorter spans, until one fits.
     while (!(err < e) && h > s + 1) {
       if (q < h) {
-        err = BezFitPoints(q - s + 1, q - s, q - s + 1, pts + s, &c, t0,
-                           FreehandTangent(q, 2, n, pts, v, f), 1);
+        err = FitSpan(&span, q - s + 1, &c, t0, FreehandTangent(q, 2, n, pts, v, f));
         if (err <= e) {
           h = q;
           break;
         }
       }
-      const int nh = FreehandSplitIndex(v, s, q);
+      const int nh = FreehandBlocksSplit(blocks, s, q);
       h = nh > s ? (nh < h ? nh : h - 1) : s + 1;
-      q = FreehandSplitIndex(v, s, h);
+      q = FreehandBlocksSplit(blocks, s, h);
       if (q <= s || q > h) q = s + 1;
-      err = BezFitPoints(h - s + 1, 0, q - s, pts + s, &c, t0,
-                         FreehandTangent(h, 2, n, pts, v, f), 1);
+      err = FitSpan(&span, h - s + 1, &c, t0, FreehandTangent(h, 2, n, pts, v, f));
       if (err <= e) break;
     }
     // A flat piece is written as a line.

@@ -216,21 +216,63 @@ int CPathPoints::Flatten(GeoPoint* out) const {
   return k;
 }
 
-bool CPathPoints::FromFreehand(const PolyList* source, int index, int a, int b) {
-  if (!source || index < 0 || uint32_t(index) >= source->count) return false;
+namespace {
+
+// The closed freehand track of polygon `index` of `source`; null when it gives none.
+FreehandTrack* OutlineTrack(const PolyList* source, int index) {
+  if (!source || index < 0 || uint32_t(index) >= source->count) return nullptr;
   const Polyline& line = source->entries[index];
   std::vector<GeoPoint> pts(line.count);
   for (uint32_t i = 0; i < line.count; ++i) pts[i] = GeoPoint{line.points[i].x, line.points[i].y};
-  FreehandTrack* track = FreehandFromPoints(pts.data(), static_cast<int>(pts.size()), FREEHAND_STEP,
-                                            0, 1);
+  return FreehandFromPoints(pts.data(), static_cast<int>(pts.size()), FREEHAND_STEP, 0, 1);
+}
+
+}  // namespace
+
+bool CPathPoints::ReserveForFit(int room) {
+  const bool ok = room - PATH_GROW_STEP <= 0 || Reserve(capacity + room - PATH_GROW_STEP);
+  return ok && (room <= capacity || Reserve(room));
+}
+
+bool CPathPoints::FromFreehand(const PolyList* source, int index, int a, int b) {
+  FreehandTrack* track = OutlineTrack(source, index);
   if (!track) return false;
-  const int room = FreehandNodeCount(track);
-  bool ok = room - PATH_GROW_STEP <= 0 || Reserve(capacity + room - PATH_GROW_STEP);
-  if (ok && room > capacity) ok = Reserve(room);
-  int n = ok ? FreehandFitClosed(track, points, types, capacity, 1, a, b) : 0;
+  const int n = ReserveForFit(FreehandNodeCount(track))
+                    ? FreehandFitClosed(track, points, types, capacity, 1, a, b)
+                    : 0;
   FreehandFree(track);
   if (n > 0) count = n;
   return n > 0;
+}
+
+void FreehandOutlineFitMake(const PolyList* source, int index, int a, int b,
+                            FreehandOutlineFit* fit) {
+  *fit = FreehandOutlineFit{0, 0, nullptr, nullptr};
+  FreehandTrack* track = OutlineTrack(source, index);
+  if (!track) return;
+  fit->room = FreehandNodeCount(track);
+  fit->points = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * size_t(fit->room)));
+  fit->types = static_cast<uint8_t*>(MemAlloc(size_t(fit->room)));
+  // The fit never needs more than the room, so it comes out as in the path's own arrays.
+  fit->count = fit->points && fit->types
+                   ? FreehandFitClosed(track, fit->points, fit->types, fit->room, 1, a, b)
+                   : -1;
+  FreehandFree(track);
+}
+
+void FreehandOutlineFitFree(FreehandOutlineFit* fit) {
+  MemFree(fit->points);
+  MemFree(fit->types);
+  *fit = FreehandOutlineFit{0, 0, nullptr, nullptr};
+}
+
+bool CPathPoints::TakeFreehandFit(const FreehandOutlineFit& fit) {
+  if (fit.room <= 0 || !ReserveForFit(fit.room)) return false;
+  if (fit.count <= 0) return false;
+  std::memcpy(points, fit.points, sizeof(GeoPoint) * size_t(fit.count));
+  std::memcpy(types, fit.types, size_t(fit.count));
+  count = fit.count;
+  return true;
 }
 
 int CPathPoints::AppendPoint(int32_t x, int32_t y) {

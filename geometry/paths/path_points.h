@@ -2,7 +2,8 @@
 // between mouse events, and the editing commands, each a thin wrapper that makes room, erases
 // the path's marks through the caller's callbacks, runs one node-array edit and draws the marks
 // again. The path owns its arrays; the owner frees the edit state (FreeEditState) before the
-// path. Also the polyline measures that walk a stroke along a path. GUI thread only.
+// path. Also the polyline measures that walk a stroke along a path. GUI thread only, but for
+// FreehandOutlineFitMake.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,19 @@
 struct PolyList;
 
 inline constexpr int PATH_GROW_STEP = 32;
+
+// The nodes of the closed fit of one outline polygon, made on any thread for a path to take on
+// the GUI thread: `room` 0 when the polygon gives no track, `count` -1 when the arrays could
+// not be made (nothing is reported). Freed with FreehandOutlineFitFree.
+struct FreehandOutlineFit {
+  int room;
+  int count;
+  GeoPoint* points;
+  uint8_t* types;
+};
+void FreehandOutlineFitMake(const PolyList* source, int index, int a, int b,
+                            FreehandOutlineFit* fit);
+void FreehandOutlineFitFree(FreehandOutlineFit* fit);
 
 class CPathPoints : public CFwObject {
   DECLARE_DYNCREATE(CPathPoints)
@@ -37,6 +51,8 @@ class CPathPoints : public CFwObject {
   // Rebuilds the path as one closed subpath fitted to polygon `index` of `source` with
   // tolerance a and smoothness b; true when nodes came out.
   bool FromFreehand(const PolyList* source, int index, int a, int b);
+  // FromFreehand with the nodes of a fit made apart (FreehandOutlineFitMake, count 0 or more).
+  bool TakeFreehandFit(const FreehandOutlineFit& fit);
 
   // Building by program; 0 when the arrays cannot grow (the path then unchanged).
   int AppendPoint(int32_t x, int32_t y);
@@ -102,6 +118,8 @@ class CPathPoints : public CFwObject {
 
  private:
   bool Allocate(int n);
+  // Room for the nodes of a fit of `room` nodes, grown as FromFreehand grows it.
+  bool ReserveForFit(int room);
   int SelectedEnds() const;
   // Erases the marks, runs the edit, keeps a non-negative count and draws the marks again.
   template <typename Edit>

@@ -37,8 +37,6 @@ bool ImportHelpMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
 
 bool FltPageHelpNotify(HWND page, LPARAM lParam) {
   if (reinterpret_cast<const NMHDR*>(lParam)->code != UINT(PSN_HELP)) return false;
-  char helpFile[MAX_PATH];
-  AppGetHelpPath(helpFile, sizeof helpFile);
-  HelpShowTopic(helpFile, page, FLT_HELP_TOPIC);
+  AppShowHelpTopic(page, FLT_HELP_TOPIC);
   return true;
 }

@@ -395,9 +395,7 @@ void CFltRasterizeDialog::OnCommand(int id, int code) {
     case IDOK: OnOK(); return;
     case IDCANCEL: EndDialog(m_hWnd, IDCANCEL); return;
     case ID_HELP_BUTTON: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, m_hWnd, HELP_TOPIC);
+      AppShowHelpTopic(m_hWnd, HELP_TOPIC);
       return;
     }
     case ID_DEFAULTS:

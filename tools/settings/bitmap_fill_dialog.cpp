@@ -466,9 +466,7 @@ BOOL CFillDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       Layout();
       return TRUE;
     case BFD_HELP: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, m_hWnd, DLG_BITMAP_FILL);
+      AppShowHelpTopic(m_hWnd, DLG_BITMAP_FILL);
       return TRUE;
     }
     default: return CDialog::OnCommand(wParam, lParam);

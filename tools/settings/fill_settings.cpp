@@ -4,6 +4,7 @@
 #include <string>
 
 #include "color/ini_color.h"
+#include "color/ui/color_dialog.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "foundation/report.h"
@@ -13,6 +14,7 @@
 #include "platform/user/queue.h"
 #include "raster/fill.h"
 #include "raster/image.h"
+#include "raster/image_color.h"
 #include "raster/runs/row_access.h"
 #include "render/image_ref.h"
 #include "tools/settings/bitmap_fill_dialog.h"
@@ -329,6 +331,16 @@ void FillSettings::SetFillImage(ImageHeader* image) {
 
 namespace {
 
+inline constexpr UINT STR_UNIFORM_CAPTION = 6600;
+inline constexpr int UNIFORM_HELP_CONTEXT = 8585;
+
+// The active document's base image; null without one.
+const ImageHeader* ActiveBaseImage() {
+  CToolView* view = ToolShell().activeView();
+  DocRecord* doc = view ? view->GetRecord() : nullptr;
+  return doc && doc->objects ? doc->objects->bitmap : nullptr;
+}
+
 // Lends the fill context a small image like the active document's base image for one dialog;
 // false after an out-of-memory report. Without a document nothing is lent.
 struct LentReference {
@@ -336,9 +348,7 @@ struct LentReference {
   ImageHeader* image = nullptr;
   explicit LentReference(FillContext* c) : context(c) {}
   bool Lend() {
-    CToolView* view = ToolShell().activeView();
-    DocRecord* doc = view ? view->GetRecord() : nullptr;
-    const ImageHeader* base = doc && doc->objects ? doc->objects->bitmap : nullptr;
+    const ImageHeader* base = ActiveBaseImage();
     if (base == nullptr) return true;
     image = ImgCreateLike(base, 129, 129);
     if (image == nullptr) {
@@ -361,6 +371,21 @@ int FillSettings::Edit() {
   if (m_context == nullptr) m_context = AppContext();
   if (m_context == nullptr || m_fill == nullptr) return 0;
   switch (m_kind) {
+    case CURRENT_FILL_UNIFORM: {
+      // The colour is shown as the document holds it; Cancel keeps that conversion.
+      if (const ImageHeader* base = ActiveBaseImage()) {
+        const ColorRec before = m_color;
+        ClrToImageColor(&m_color, base, &before);
+      }
+      CWnd* main = AfxGetMainWnd();
+      if (!ColorDialogRun(m_context->colors, main ? main->m_hWnd : 0,
+                          ResLoadString(STR_UNIFORM_CAPTION), &m_color, nullptr,
+                          UNIFORM_HELP_CONTEXT))
+        return 0;
+      MarkChanged(CURRENT_FILL_UNIFORM);
+      RebuildUniform();
+      return 1;
+    }
     case CURRENT_FILL_PATTERN: {
       const TEMPID before = m_pattern.tempBlock;
       if (!RunBitmapFillDialog(ToolShell().activeFrame(), m_context, &m_pattern)) return 0;
@@ -391,9 +416,7 @@ int FillSettings::Edit() {
       RebuildTexture();
       return 1;
     }
-    default:
-      // The uniform colour has no dialog of its own here: nothing is confirmed.
-      return 0;
+    default: return 0;
   }
 }
 

@@ -38,8 +38,9 @@ class FillSettings {
   void SetKind(int32_t kind);
   void SetColor(const ColorRec* colour);
   FillRec* GetFill() const { return m_fill; }
-  // Nonzero when the dialog of the current kind was confirmed (the full-colour pattern's and
-  // the fountain's and the texture's; the uniform kind answers 0).
+  // Nonzero when the dialog of the current kind was confirmed: the colour selection dialog for
+  // the uniform colour (first converted to the active document's colour model, which Cancel
+  // keeps), the fountain, full-colour pattern and texture dialogs for the others.
   int Edit();
   int Snapshot();
   int Restore();

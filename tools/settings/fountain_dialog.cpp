@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "color/ui/color_combo.h"
 #include "foundation/app_handles.h"
+#include "foundation/memory/tag_list.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/placement.h"
@@ -37,6 +40,7 @@
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fountain_desc.h"
 #include "tools/settings/fountain_fill.h"
+#include "tools/settings/fountain_presets.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
@@ -180,6 +184,24 @@ LRESULT CALLBACK FountainStopBarProc(HWND bar, UINT message, WPARAM wParam, LPAR
   return CallSubclassed(bar, message, wParam, lParam);
 }
 
+// The entry of the drop-down whose text is exactly `name`; -1 for none.
+LRESULT ComboEntryOf(HWND combo, const char* name) {
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  char text[FOUNTAIN_PRESET_NAME_BYTES];
+  for (LRESULT i = 0; i < count; ++i) {
+    if (SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof text)) continue;
+    SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+    if (std::strcmp(text, name) == 0) return i;
+  }
+  return -1;
+}
+
+// An OK and Cancel question with the dialog's title; true for OK.
+bool AskOk(const char* text) {
+  const std::string caption = ResLoadString(STR_FFD_TITLE);
+  return FillMessageCaptioned(text, caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 WNDPROC Subclass(HWND dialog, int id, WNDPROC proc) {
   const HWND item = ::GetDlgItem(dialog, id);
   if (item == 0) return nullptr;
@@ -217,6 +239,7 @@ CFountainDlg::CFountainDlg(CWnd* parent, FillContext* context, FountainDesc* fou
 }
 
 CFountainDlg::~CFountainDlg() {
+  TagListRelease(m_presets);
   if (g_dialog == this) g_dialog = nullptr;
 }
 
@@ -247,6 +270,7 @@ BOOL CFountainDlg::OnInitDialog() {
   VfSetRounding(dialog, FFD_ANGLE, 1);
   SliderSetRange(dialog, FFD_MIDPOINT, 1, 99, 1, 50);
   ::SetWindowTextA(dialog, ResLoadString(STR_FFD_TITLE));
+  ::SendDlgItemMessageA(dialog, FFD_PRESETS, CB_LIMITTEXT, FOUNTAIN_PRESET_NAME_BYTES - 1, 0);
   const HWND types = ::GetDlgItem(dialog, FFD_TYPE);
   for (UINT id = STR_FFD_LINEAR; id < STR_FFD_LINEAR + 4; ++id)
     SendMessageA(types, CB_ADDSTRING, 0, LPARAM(ResLoadString(id)));
@@ -280,6 +304,7 @@ BOOL CFountainDlg::OnInitDialog() {
   m_previewProc = Subclass(dialog, FFD_PREVIEW, FountainPreviewProc);
   m_faceProc = Subclass(dialog, FFD_PREVIEW_FACE, PreviewFaceProc);
   DlgRestorePlacement(AppGetInstance(), dialog, int(DLG_FOUNTAIN_FILL));
+  LoadPresets();
   m_updating = false;
   return TRUE;
 }
@@ -421,6 +446,15 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         Refresh(true);
       }
       return TRUE;
+    case FFD_PRESETS:
+      if (code == CBN_SELCHANGE) ChoosePreset();
+      return TRUE;
+    case FFD_PRESET_ADD:
+      if (code == BN_CLICKED) AddPreset();
+      return TRUE;
+    case FFD_PRESET_DELETE:
+      if (code == BN_CLICKED) DeletePreset();
+      return TRUE;
     case FFD_POSITION:
       if ((code == VFN_COMMITTED || code == VFN_STEPPED) && !m_updating) OnPosition();
       return TRUE;
@@ -452,9 +486,7 @@ BOOL CFountainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case FFD_HELP: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, m_hWnd, DLG_FOUNTAIN_FILL);
+      AppShowHelpTopic(m_hWnd, DLG_FOUNTAIN_FILL);
       return TRUE;
     }
     default: return CDialog::OnCommand(wParam, lParam);
@@ -476,7 +508,7 @@ void CFountainDlg::DrawButton(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &r, GetSysColorBrush(pressed ? COLOR_WINDOW : COLOR_BTNFACE));
   DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   // The glyph: a straight arrow for the direct blend, an arc turning up or down for the hue
-  // blends, a lock for explicit steps.
+  // blends, a lock for explicit steps, a plus to add a preset and a minus to delete one.
   const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   const int s = std::max(2, std::min<int>(r.right - r.left, r.bottom - r.top) / 4);
   HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -507,6 +539,14 @@ void CFountainDlg::DrawButton(const DRAWITEMSTRUCT& item) {
       } else {
         Ellipse(dc, cx - 3, cy - 3, cx + 4, cy + 4);
       }
+      break;
+    case FFD_PRESET_ADD:
+      MoveToEx(dc, cx, cy - 3, nullptr);
+      LineTo(dc, cx, cy + 4);
+      [[fallthrough]];
+    case FFD_PRESET_DELETE:
+      MoveToEx(dc, cx - 3, cy, nullptr);
+      LineTo(dc, cx + 4, cy);
       break;
     default: break;
   }
@@ -642,6 +682,7 @@ LRESULT CFountainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ColorComboDetach(m_hWnd, FFD_START);
       ColorComboDetach(m_hWnd, FFD_END);
       ColorComboDetach(m_hWnd, FFD_STOP_COLOUR);
+      if (m_presetsModified) FountainPresetsSave(m_presets);
       if (m_barProc)
         ::SetWindowLongPtrA(::GetDlgItem(m_hWnd, FFD_STOP_BAR), GWLP_WNDPROC, LONG_PTR(m_barProc));
       if (m_previewProc)
@@ -799,6 +840,75 @@ LRESULT CFountainDlg::StopBarMessage(HWND bar, UINT message, WPARAM wParam, LPAR
   }
   return m_barProc ? CallWindowProcA(m_barProc, bar, message, wParam, lParam)
                    : DefWindowProcA(bar, message, wParam, lParam);
+}
+
+void CFountainDlg::LoadPresets() {
+  m_presets = FountainPresetsLoad();
+  const HWND combo = ::GetDlgItem(m_hWnd, FFD_PRESETS);
+  FountainPreset preset;
+  for (int32_t i = 0; FountainPresetAt(m_presets, i, &preset); ++i)
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(preset.name));
+}
+
+// The chosen preset becomes the working record with its first stop selected.
+void CFountainDlg::ChoosePreset() {
+  const HWND combo = ::GetDlgItem(m_hWnd, FFD_PRESETS);
+  const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  char name[FOUNTAIN_PRESET_NAME_BYTES] = "";
+  if (chosen < 0 || SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(chosen), 0) >= LRESULT(sizeof name))
+    return;
+  SendMessageA(combo, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
+  FountainPreset preset;
+  if (!FountainPresetAt(m_presets, FountainPresetFind(m_presets, name), &preset)) return;
+  const bool blendChanged = preset.fountain.blend != m_work.blend;
+  m_work = preset.fountain;
+  if (m_work.blend != FILL_BLEND_STOPS) m_twoColourBlend = m_work.blend;
+  FountainSelectOnly(&m_selection, 0);
+  if (blendChanged) Layout();
+  FieldsFromRecord();
+  ColorComboSetColor(m_hWnd, FFD_START, &m_work.stops[0].color);
+  ColorComboSetColor(m_hWnd, FFD_END, &m_work.stops[m_work.stopCount - 1].color);
+  StopsChanged();
+}
+
+// The working record under the name in 34: a new name joins the list, an existing one is
+// replaced once the user agrees.
+void CFountainDlg::AddPreset() {
+  const HWND combo = ::GetDlgItem(m_hWnd, FFD_PRESETS);
+  char name[FOUNTAIN_PRESET_NAME_BYTES] = "";
+  ::GetWindowTextA(combo, name, sizeof name);
+  if (name[0] && m_presets) {
+    const std::string item = FountainPresetItem(name, m_work);
+    const int32_t existing = FountainPresetFind(m_presets, name);
+    if (existing < 0) {
+      const LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(name));
+      if (at >= 0 && TagListInsert(m_presets, int32_t(at), item.data(), int32_t(item.size())) >= 0)
+        m_presetsModified = true;
+      else if (at >= 0)
+        SendMessageA(combo, CB_DELETESTRING, WPARAM(at), 0);
+    } else if (AskOk(ResLoadString(STR_FFD_REPLACE_PRESET))) {
+      if (TagListReplaceAt(m_presets, existing, item.data(), int32_t(item.size())) >= 0)
+        m_presetsModified = true;
+    } else {
+      SendMessageA(combo, CB_SETCURSEL, WPARAM(-1), 0);
+    }
+  }
+  ::SetFocus(combo);
+}
+
+void CFountainDlg::DeletePreset() {
+  const HWND combo = ::GetDlgItem(m_hWnd, FFD_PRESETS);
+  char name[FOUNTAIN_PRESET_NAME_BYTES] = "";
+  ::GetWindowTextA(combo, name, sizeof name);
+  const int32_t index = FountainPresetFind(m_presets, name);
+  if (index < 0) return;
+  char question[FOUNTAIN_PRESET_NAME_BYTES + 256];
+  std::snprintf(question, sizeof question, ResLoadString(STR_FFD_DELETE_PRESET), name);
+  if (!AskOk(question) || TagListRemoveAt(m_presets, index, nullptr, 0) < 0) return;
+  m_presetsModified = true;
+  const LRESULT entry = ComboEntryOf(combo, name);
+  if (entry >= 0) SendMessageA(combo, CB_DELETESTRING, WPARAM(entry), 0);
+  ::SetWindowTextA(combo, "");
 }
 
 void CFountainDlg::OnOK() {

@@ -1,10 +1,12 @@
 // The fountain fill dialog (22532): edits a fountain record's type, angle, centre, edge pad,
-// steps and two-colour blend over a working copy, with a preview drawn by the raster fill in
-// which the angle or the centre can be dragged. GUI thread only; one dialog at a time.
+// steps and blend over a working copy, with a preview drawn by the raster fill in which the
+// angle or the centre can be dragged, and named presets kept in their own file. GUI thread
+// only; one dialog at a time.
 #pragma once
 #include <cstdint>
 
 #include "color/fill_desc.h"
+#include "foundation/memory/mem_block.h"
 #include "framework/wnd/dialog.h"
 #include "tools/settings/fountain_dialog_stops.h"
 
@@ -30,6 +32,9 @@ enum : int {
   FFD_RAMP = 31,
   FFD_BLEND_UP = 32,    // blend 2: the hue rises
   FFD_BLEND_DOWN = 33,  // blend 1: the hue falls
+  FFD_PRESETS = 34,     // drop-down with edit: the preset names
+  FFD_PRESET_ADD = 35,  // owner-drawn: add or replace the preset named in 34
+  FFD_PRESET_DELETE = 36,
   FFD_MIDPOINT = 38,
   FFD_MIDPOINT_LABEL = 39,
   FFD_ANGLE = 52,
@@ -51,8 +56,10 @@ enum : int {
   FFD_HELP = 9,
 };
 
-// Texts: the title, the four types and the box type offered with raster previews.
+// Texts: the title, the four types and the box type offered with raster previews; the
+// questions before a preset is replaced and deleted (the name filled in).
 inline constexpr UINT STR_FFD_TITLE = 22816, STR_FFD_LINEAR = 22848, STR_FFD_BOX = 22853;
+inline constexpr UINT STR_FFD_REPLACE_PRESET = 22852, STR_FFD_DELETE_PRESET = 22818;
 
 inline constexpr int FFD_STOP_HALF = 4;  // half the width of a stop's marker
 
@@ -74,6 +81,7 @@ class CFountainDlg : public CDialog {
 
   const FountainDesc& Working() const { return m_work; }
   const FountainStopSelection& Selection() const { return m_selection; }
+  MemBlock* Presets() const { return m_presets; }
   // Paints the preview into its control's client rectangle.
   void DrawPreview(HDC dc, const RECT& client);
   // The preview's mouse: a drag of the angle or the centre.
@@ -102,6 +110,10 @@ class CFountainDlg : public CDialog {
   void OnPosition();
   int AddSteps() const;
   ColorRec ShownColour(const ColorRec& chosen) const;
+  void LoadPresets();
+  void ChoosePreset();
+  void AddPreset();
+  void DeletePreset();
 
   FillContext* m_context;
   FountainDesc* m_fountain;
@@ -114,6 +126,8 @@ class CFountainDlg : public CDialog {
   FountainStopSelection m_selection{};
   WNDPROC m_barProc = nullptr;
   bool m_barPressed = false, m_barMoved = false;
+  MemBlock* m_presets = nullptr;  // the presets list, written at destruction when modified
+  bool m_presetsModified = false;
 };
 
 // Runs the dialog over `parent` on a copy of the record: 1 when confirmed, the record then

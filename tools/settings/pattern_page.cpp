@@ -313,9 +313,7 @@ BOOL CPatternPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       Layout();
       return TRUE;
     case PP_HELP: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, page, DLG_PATTERN_PAGE);
+      AppShowHelpTopic(page, DLG_PATTERN_PAGE);
       return TRUE;
     }
     default: return CDialog::OnCommand(wParam, lParam);

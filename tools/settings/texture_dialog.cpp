@@ -504,9 +504,7 @@ BOOL CTextureDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case TXD_OPTIONS: OnOptions(); return TRUE;
     case TXD_SAVE_AS: OnSaveAs(); return TRUE;
     case TXD_HELP: {
-      char helpFile[MAX_PATH];
-      AppGetHelpPath(helpFile, sizeof helpFile);
-      HelpShowTopic(helpFile, m_hWnd, DLG_TEXTURE_FILL);
+      AppShowHelpTopic(m_hWnd, DLG_TEXTURE_FILL);
       return TRUE;
     }
     default: return CDialog::OnCommand(wParam, lParam);

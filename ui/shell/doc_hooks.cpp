@@ -155,6 +155,11 @@ int CropToolRect(RectL* out) {
   return 1;
 }
 
+void RefitView(CView* view) {
+  if (view->IsKindOf(RUNTIME_CLASS(CImageView)))
+    static_cast<CImageView*>(view)->FitFrame(1, nullptr);
+}
+
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
     .toolMayEnd = ToolMayEnd,
@@ -167,6 +172,7 @@ constexpr ShellHooks APP_HOOKS = {
     .clearViewProgress = ClearViewProgress,
     .shortcutText = ShortcutText,
     .invalidateView = TemplateInvalidateView,
+    .refitView = RefitView,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,

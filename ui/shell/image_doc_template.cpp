@@ -15,7 +15,9 @@
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/path_params_dialog.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/stroke_brush_dialog.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
@@ -115,6 +117,9 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
   doc.currentFill = [] { return static_cast<const FillRec*>(GetCurrentFill()); };
+  doc.runStrokeBrushDialog = RunDialog12052;
+  doc.runStrokeModeDialog = RunDialog12205;
+  doc.runPathParamsDialog = RunDialog12208;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

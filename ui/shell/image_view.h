@@ -68,8 +68,8 @@ class CImageView : public CToolView {
   // The device rect covering whole pixels of an image rect (null: the whole client) is
   // invalidated: 1.
   int InvalidateDocRect(const RectL* rect, int erase) override;
-  // Sizes the frame to the image when the preference asks for it, then lays out the scroll
-  // bars at the origin (null: the present one).
+  // Maps the view onto the record's image as it now is, sizes the frame to the image when the
+  // preference asks for it, then lays out the scroll bars at the origin (null: the present one).
   void FitFrame(int enable, const POINT* origin);
   // The frame rectangle (in the MDI client) that shows the zoomed image whole where it can.
   void ComputeFrameRect(RECT* rect);

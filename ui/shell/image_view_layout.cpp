@@ -141,6 +141,11 @@ void CImageView::OnInitialUpdate() {
 }
 
 void CImageView::FitFrame(int enable, const POINT* origin) {
+  // The image's top row stays at the top of the view whatever height the record now has.
+  if (const DocRecord* record = GetRecord(); record && m_ctx) {
+    const POINT imageOrigin = {0, record->height - 1};
+    CtxSetImageOrigin(nullptr, m_ctx, &imageOrigin);
+  }
   CWnd* frame = GetParentFrame();
   if (enable && frame && g_viewPrefs.flag23 &&
       !::IsZoomed(frame->m_hWnd) && !::IsIconic(frame->m_hWnd)) {

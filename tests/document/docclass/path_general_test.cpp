@@ -11,6 +11,8 @@
 #include "automation/dispatch_ids.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/path_general_commands.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
@@ -206,6 +208,41 @@ TEST_F(PathGeneral, FillingIntoANewMaskUndoesToTheMaskBefore) {
   CImageDocument* none = NewImageDocument(IMG_RGB24, W, H);
   EXPECT_EQ(Run(new CPathRenderCommand(none)), 0) << "no current paths";
   EXPECT_EQ(none->record->mask, nullptr);
+}
+
+// The path dialog as the commands meet it: asked when run interactively (its Cancel stops the
+// command), never when a script plays them.
+int g_asked = 0;
+int Cancelled(int, int32_t*, int32_t*, int32_t*) { return ++g_asked, 0; }
+
+TEST_F(PathGeneral, OnlyAnInteractiveRunAsksThePathDialog) {
+  DocHooks hooks = DocHooksOf();
+  hooks.runPathParamsDialog = Cancelled;
+  const DocHooks* before = DocSetHooks(&hooks);
+  g_asked = 0;
+  CImageDocument* doc = Masked();
+  const std::string paths = PathsText(Current(doc));
+  const std::vector<uint8_t> mask = Mask(doc);
+  EXPECT_EQ(Run(new CPathCommand293(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_EQ(Run(new CPathRenderCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_EQ(g_asked, 2);
+  EXPECT_EQ(PathsText(Current(doc)), paths);
+  EXPECT_EQ(Mask(doc), mask);
+  EXPECT_EQ(FlatCalls(doc->history), "");
+
+  g_automationServerClass = nullptr;
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetExternal(0);
+  server->SetDocument(doc);
+  EXPECT_EQ(CallMethod(server, AUTO_ID_PATH_FROM_MASK, {2, 6}), 0);
+  EXPECT_NE(PathsText(Current(doc)), paths) << "traced from the mask";
+  DocGetMask(doc->record, 1, 0);
+  EXPECT_EQ(CallMethod(server, AUTO_ID_PATH_TO_MASK, {1}), 0);
+  EXPECT_EQ(Mask(doc), mask) << "the traced rect filled back";
+  EXPECT_EQ(g_asked, 2) << "nothing asked while playing";
+  server->GetIDispatch(FALSE)->Release();
+  DocSetHooks(before);
 }
 
 }  // namespace

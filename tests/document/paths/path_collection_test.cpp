@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/paths/path_collection_list.h"
+#include "foundation/memory/mem_helpers.h"
 #include "foundation/res_module.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/list.h"
@@ -23,6 +25,7 @@
 #include "raster/image_rec.h"
 #include "raster/kernels/engine.h"
 #include "raster/pixel.h"
+#include "raster/workers.h"
 #include "tests/geometry/path_fixture.h"
 
 namespace {
@@ -322,6 +325,61 @@ TEST(PathCollection, RendersInsideTheLowerLeftCorner) {
   EXPECT_EQ(Level(image, 8, 10), 255);
   CtxFree(ctx);
   ImgFree(image);
+}
+
+// Outline polygons are fitted on the worker threads: the paths come out in the polygons'
+// order (the last first in the list), each as FromFreehand makes it, whatever the thread count;
+// a polygon that gives no track gives no path.
+TEST(PathCollection, OutlinePolygonsFitAlikeOnAnyNumberOfThreads) {
+  std::vector<POINT> points;
+  std::vector<uint32_t> counts;
+  std::vector<int32_t> values;
+  for (int ring = 0; ring < 12; ++ring) {
+    const int n = 40 + 97 * ring;
+    const double r = 20 + 25 * ring;
+    for (int k = 0; k < n; ++k) {
+      const double a = 6.283185307179586 * k / n;
+      points.push_back({int32_t(400 + r * std::cos(a) + (k * 7 + ring) % 3),
+                        int32_t(400 + r * std::sin(a * (1 + ring % 2)))});
+    }
+    counts.push_back(uint32_t(n));
+    values.push_back(ring % 2);
+    if (ring == 5) {  // two equal points: no track
+      points.push_back({9, 9});
+      points.push_back({9, 9});
+      counts.push_back(2);
+      values.push_back(1);
+    }
+  }
+  PolyList* outline =
+      PolyListNew(points.data(), counts.data(), values.data(), uint32_t(counts.size()));
+  ASSERT_NE(outline, nullptr);
+
+  std::vector<std::vector<GeoPoint>> wantPoints;
+  std::vector<std::vector<uint8_t>> wantTypes;
+  for (uint32_t i = 0; i < outline->count; ++i) {
+    CPathPoints p;
+    if (!p.FromFreehand(outline, int(i), 1, 5)) continue;
+    wantPoints.emplace_back(p.points, p.points + p.count);
+    wantTypes.emplace_back(p.types, p.types + p.count);
+  }
+  ASSERT_EQ(wantPoints.size(), outline->count - 1);
+
+  for (const int threads : {1, 3, 8}) {
+    ImgWorkersSetCount(threads);
+    CPathCollection c;
+    c.SetFromOutline(outline, 1, 5);
+    ASSERT_EQ(c.pathCount, int32_t(wantPoints.size())) << threads;
+    size_t k = wantPoints.size();
+    for (const CPathPoints* p = c.paths; p; p = p->next) {
+      --k;
+      EXPECT_EQ(std::vector<GeoPoint>(p->points, p->points + p->count), wantPoints[k]) << threads;
+      EXPECT_EQ(std::vector<uint8_t>(p->types, p->types + p->count), wantTypes[k]) << threads;
+      EXPECT_EQ(p->drawing, 0);
+    }
+  }
+  ImgWorkersSetCount(0);
+  PolyListFree(&outline);
 }
 
 }  // namespace

@@ -139,3 +139,24 @@ TEST_F(Slider, StepTicksUnlessTheyCrowd) {
 }
 
 }  // namespace
+
+TEST_F(Slider, TypingOnAfterARewrittenNumberGoesOnWhereTheUserTyped) {
+  const HWND s = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 10, 250, 24, 44);
+  SliderSetRange(host, 44, -180, 180, 1, 0);
+  const HWND edit = EditOf(s);
+  // The caret after the "0" shown: "01" is rewritten as "1", and the next keys follow it.
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 1, 1);
+  HeadlessType("120");
+  PumpIdle();
+  EXPECT_EQ(TextOf(edit), "120");
+  EXPECT_EQ(SliderGetValue(host, 44), 120);
+  // A number held to the limit is rewritten too; a key typed after it comes after it.
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  HeadlessType("999");
+  PumpIdle();
+  EXPECT_EQ(TextOf(edit), "180");
+  HeadlessPress(VK_BACK);
+  PumpIdle();
+  EXPECT_EQ(TextOf(edit), "18");
+}

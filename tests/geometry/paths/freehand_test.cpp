@@ -147,6 +147,66 @@ TEST(Freehand, CapacityStopsTheFit) {
   FreehandFree(t);
 }
 
+// Every curve the driver writes is the one-iteration least-squares cubic of its span with the
+// span's tangents, however many shorter spans it tried from that start before.
+TEST(Freehand, EachCurveIsTheFitOfItsSpan) {
+  std::vector<GeoPoint> ring;
+  for (int k = 0; k < 1500; ++k) {
+    const double a = k * 2 * M_PI / 1500;
+    const double r = 600 + 40 * std::sin(7 * a) + (k * 7919 % 5);
+    ring.push_back({static_cast<int32_t>(r * std::cos(a)), static_cast<int32_t>(r * std::sin(a))});
+  }
+  FreehandTrack* t = FreehandFromPoints(ring.data(), int(ring.size()), 10, 0, 1);
+  ASSERT_NE(t, nullptr);
+  const Fit f = FitTrack(t, true);
+  int s = 0, curves = 0;
+  for (int i = 1; i < f.n; ++i) {
+    if (NodeIsControl(f.types[i])) continue;
+    int h = s + 1;
+    while (h < t->count && !(t->points[h] == f.pts[i])) ++h;
+    ASSERT_LT(h, t->count) << i;
+    if (NodeRole(f.types[i]) == NODE_CURVE) {
+      BezCubic c;
+      BezFitPoints(h - s + 1, 0, 0, t->points + s, &c,
+                   FreehandTangent(s, 1, t->count, t->points, t->corners, 5),
+                   FreehandTangent(h, 2, t->count, t->points, t->corners, 5), 1);
+      EXPECT_EQ(c.p[1], f.pts[i - 2]) << s << ".." << h;
+      EXPECT_EQ(c.p[2], f.pts[i - 1]) << s << ".." << h;
+      ++curves;
+    }
+    s = h;
+  }
+  EXPECT_EQ(s, t->count - 1);
+  EXPECT_GT(curves, 10);
+  FreehandFree(t);
+}
+
+// The blocked split search answers as FreehandSplitIndex for every span: ties (the last of
+// equal values wins), no positive value at all, and spans that start or end inside a block.
+TEST(Freehand, BlockedSplitSearchAnswersAsThePlainOne) {
+  using Pattern = int32_t (*)(int);
+  const Pattern patterns[] = {
+      [](int k) { return (k * 7919) % 13 - 3; },                // ties, zeros and negatives
+      [](int k) { return k % 23 == 0 ? 50 : (k * 31) % 17; },  // sparse peaks
+      [](int k) { return (75 - k) / 4; },                       // falling, in steps of ties
+      [](int k) { return k / 9; },                              // rising, in steps of ties
+      [](int k) { return k % 2 ? 2147483647 : -(k % 5); },      // capped values
+      [](int) { return 0; },                                    // nothing positive
+  };
+  for (size_t p = 0; p < std::size(patterns); ++p) {
+    std::vector<int32_t> v;
+    for (int k = 0; k < 75; ++k) v.push_back(patterns[p](k));
+    FreehandCornerBlocks blocks;
+    FreehandBlocksBuild(&blocks, v.data(), int(v.size()));
+    for (int start = 0; start < int(v.size()); ++start) {
+      for (int end = start; end < int(v.size()); ++end) {
+        ASSERT_EQ(FreehandBlocksSplit(blocks, start, end), FreehandSplitIndex(v.data(), start, end))
+            << "pattern " << p << " span " << start << ".." << end;
+      }
+    }
+  }
+}
+
 TEST(BezFit, SingularSystemAndIncrementalSums) {
   const GeoPoint line[] = {{0, 0}, {10, 3}, {20, 9}, {30, 9}, {40, 3}, {50, 0}, {60, -5}};
   BezCubic c;

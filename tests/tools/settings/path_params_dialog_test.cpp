@@ -1,11 +1,13 @@
 // The path commands' parameter dialog: the two numbers or the check box by form, the numbers
 // kept within 1 to 10 and cut to whole ones, and what OK and Cancel give the caller.
 #include <string>
+#include <vector>
 
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/pages/path_params_dialog.h"
 #include "ui/controls/value_field.h"
@@ -68,6 +70,37 @@ TEST_F(PathParamsTest, TheFormChoosesTheNumbersOrTheBoxAndOkGivesWhatTheyHold) {
     EXPECT_EQ(params.first, c.out.first);
     EXPECT_EQ(params.second, c.out.second);
     EXPECT_EQ(params.checked, c.out.checked);
+  }
+}
+
+// As the commands run it: the values the fields hold come back cut to whole numbers with the
+// box's state; Cancel leaves the caller's values alone.
+TEST_F(PathParamsTest, RunDialog12208HandsBackWholeNumbersOrNothing) {
+  struct Case {
+    int mode;
+    double first, second;
+    bool tick;
+    UINT key;
+    int result;
+    int32_t out[3];
+  } cases[] = {
+      {0, 3.7, 9.2, false, VK_RETURN, 1, {3, 9, 0}},
+      {1, 0, 0, true, VK_RETURN, 1, {1, 5, 1}},
+      {0, 3, 7, true, VK_ESCAPE, 0, {-1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    // The check box form leaves the numbers at their start, 1 and 5.
+    Steps({[&c](HWND dialog) {
+             if (c.mode == 0) {
+               VfSetValue(dialog, PATH_PARAM_FIRST, c.first, UNIT_COUNT_WHOLE);
+               VfSetValue(dialog, PATH_PARAM_SECOND, c.second, UNIT_COUNT_WHOLE);
+             }
+             CheckDlgButton(dialog, PATH_PARAM_CHECK, c.tick ? BST_CHECKED : BST_UNCHECKED);
+           },
+           Press(c.key)});
+    int32_t out[3] = {-1, -1, -1};
+    EXPECT_EQ(RunDialog12208(c.mode, &out[0], &out[1], &out[2]), c.result) << c.mode;
+    EXPECT_EQ(std::vector<int32_t>(out, out + 3), std::vector<int32_t>(c.out, c.out + 3)) << c.mode;
   }
 }
 

@@ -71,9 +71,7 @@ INT_PTR BrushNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case IDOK: Ok(dialog); return TRUE;
         case IDCANCEL: Close(dialog, 0); return TRUE;
         case HELP_BUTTON: {
-          char helpFile[MAX_PATH];
-          AppGetHelpPath(helpFile, sizeof helpFile);
-          HelpShowTopic(helpFile, dialog, DLG_BRUSH_NAME);
+          AppShowHelpTopic(dialog, DLG_BRUSH_NAME);
           return TRUE;
         }
         default: return FALSE;

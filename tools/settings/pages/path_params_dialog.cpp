@@ -46,9 +46,14 @@ int Whole(HWND dialog, int id) {
 
 INT_PTR PathParamsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      Init(dialog, reinterpret_cast<PathParams*>(lParam));
-      return TRUE;
+    case WM_INITDIALOG: {
+      auto* params = reinterpret_cast<PathParams*>(lParam);
+      Init(dialog, params);
+      if (params->form == 0) return TRUE;
+      // The keys go to the one control shown, not to the hidden first field.
+      SetFocus(GetDlgItem(dialog, PATH_PARAM_CHECK));
+      return FALSE;
+    }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
@@ -61,9 +66,7 @@ INT_PTR PathParamsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case HELP_BUTTON: {
-          char helpFile[MAX_PATH];
-          AppGetHelpPath(helpFile, sizeof helpFile);
-          HelpShowTopic(helpFile, dialog, DLG_PATH_PARAMS);
+          AppShowHelpTopic(dialog, DLG_PATH_PARAMS);
           return TRUE;
         }
         default: return FALSE;
@@ -73,6 +76,12 @@ INT_PTR PathParamsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-int PathParamsDialog(HWND parent, PathParams* params) {
-  return int(RunDialog(DLG_PATH_PARAMS, parent, PathParamsDialogProc, LPARAM(params)));
+int RunDialog12208(int mode, int32_t* first, int32_t* second, int32_t* flag) {
+  PathParams params{mode};
+  if (RunDialog(DLG_PATH_PARAMS, GetActiveWindow(), PathParamsDialogProc, LPARAM(&params)) != 1)
+    return 0;
+  if (first) *first = params.first;
+  if (second) *second = params.second;
+  if (flag) *flag = params.checked;
+  return 1;
 }

@@ -1,6 +1,8 @@
 // The parameters of two path commands (dialog 12208): in form 0 two whole numbers of 1 to 10,
 // in form 1 one check box. GUI thread only.
 #pragma once
+#include <cstdint>
+
 #include "platform/base/types.h"
 
 inline constexpr int DLG_PATH_PARAMS = 12208;
@@ -16,5 +18,6 @@ struct PathParams {
 
 // The dialog's procedure; its parameter is the PathParams it shows and fills on OK.
 INT_PTR PathParamsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Runs the dialog over `parent`: 1 with the values in `params`, 0 when cancelled.
-int PathParamsDialog(HWND parent, PathParams* params);
+// Runs the dialog over the active window in form `mode`: 1 on OK with the two numbers (starting
+// at 1 and 5) and the check box's state in the outs, 0 on Cancel with the outs as they were.
+int RunDialog12208(int mode, int32_t* first, int32_t* second, int32_t* flag);

@@ -151,18 +151,23 @@ UINT VariantStripId(int tool) {
 
 void DrawVariantThumb(const DRAWITEMSTRUCT* item, int list, int tool, int index, int count,
                       bool pressed) {
+  DrawVariantThumbAt(item, list, index, tool, index, count, pressed);
+}
+
+void DrawVariantThumbAt(const DRAWITEMSTRUCT* item, int list, int slot, int tool, int index,
+                        int count, bool pressed) {
   RECT r = item->rcItem;
   const bool beyond = index < 0 || index >= count;
   FillRect(item->hDC, &r, GetSysColorBrush(beyond ? COLOR_3DLIGHT : COLOR_BTNFACE));
   DrawEdge(item->hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
   const UINT stripId = VariantStripId(tool);
   if (beyond || stripId == 0 || r.right <= r.left || r.bottom <= r.top) return;
-  ImageHeader* thumb = ThumbCacheGet(list, index);
+  ImageHeader* thumb = ThumbCacheGet(list, slot);
   if (thumb == nullptr) {
     thumb = MakeThumb(CacheOf(list), stripId, index, r.right - r.left, r.bottom - r.top);
     if (thumb == nullptr) return;
-    ThumbCachePut(list, index, thumb);
-    if (ThumbCacheGet(list, index) != thumb) return;  // no slot for it: freed
+    ThumbCachePut(list, slot, thumb);
+    if (ThumbCacheGet(list, slot) != thumb) return;  // no slot for it: freed
   }
   if (pressed) OffsetRect(&r, 1, 1);
   const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};

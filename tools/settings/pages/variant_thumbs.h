@@ -29,3 +29,6 @@ UINT VariantStripId(int tool);
 // thumbnail comes from, or goes into, cache `list`.
 void DrawVariantThumb(const DRAWITEMSTRUCT* item, int list, int tool, int index, int count,
                       bool pressed);
+// The same keeping the thumbnail in cache slot `slot` (a cache shared by two families).
+void DrawVariantThumbAt(const DRAWITEMSTRUCT* item, int list, int slot, int tool, int index,
+                        int count, bool pressed);

@@ -12,14 +12,19 @@
 #include <utility>
 
 #include "foundation/res_string.h"
+#include "platform/controls/controls.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "render/image_handle.h"
 #include "render/image_ref.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/platform/user/golden.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/fountain_dialog.h"
 #include "tools/settings/pattern_import.h"
 #include "tools/settings/pattern_sources.h"
 #include "ui/shell/image_app.h"
@@ -39,6 +44,18 @@ inline std::pair<int, int> BlockSize(uint32_t block) {
   ImageRef* image = PatternImageOf(block);
   ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
   return best ? std::pair{int(best->image->width), int(best->image->height)} : std::pair{0, 0};
+}
+
+// The fountain fill dialog of the window; null for another window.
+inline CFountainDlg* FountainDialogOf(HWND dialog) {
+  return dynamic_cast<CFountainDlg*>(CWnd::FromHandlePermanent(dialog));
+}
+
+// The fountain type chosen in its drop-down as a user's choice is told.
+inline void ChooseType(HWND dialog, int type) {
+  const HWND combo = GetDlgItem(dialog, FFD_TYPE);
+  SendMessageA(combo, CB_SETCURSEL, WPARAM(type - 1), 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FFD_TYPE, CBN_SELCHANGE), LPARAM(combo));
 }
 
 // The dialog drawn whole with the focus on OK against its golden in tools/settings; then

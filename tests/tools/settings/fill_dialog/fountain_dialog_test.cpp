@@ -27,16 +27,6 @@
 
 namespace {
 
-CFountainDlg* FountainDialogOf(HWND dialog) {
-  return dynamic_cast<CFountainDlg*>(CWnd::FromHandlePermanent(dialog));
-}
-
-void ChooseType(HWND dialog, int type) {
-  const HWND combo = GetDlgItem(dialog, FFD_TYPE);
-  SendMessageA(combo, CB_SETCURSEL, WPARAM(type - 1), 0);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FFD_TYPE, CBN_SELCHANGE), LPARAM(combo));
-}
-
 double Field(HWND dialog, int id) { return VfGetValue(dialog, id, VF_INTERNAL); }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }

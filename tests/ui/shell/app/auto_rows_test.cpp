@@ -50,6 +50,7 @@
 #include "document/commands/path_command.h"
 #include "document/commands/path_general_commands.h"
 #include "document/commands/path_library_commands.h"
+#include "document/commands/path_stroke_commands.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "geometry/paths/node_types.h"
@@ -493,9 +494,10 @@ CView* FirstView(CImageDocument* d) {
   return pos ? d->GetNextView(pos) : nullptr;
 }
 
-// A stroke of two points on a stand-in tool of the id with its settings from the settings file,
-// committed as the tool commits it; `shape` 2 makes the nib a texture.
-void Stroke(CImageDocument* d, int toolId, int shape = 0) {
+// The stroke that `make` builds on a stand-in tool of the id with its settings from the
+// settings file, committed as the tool commits it; `shape` 2 makes the nib a texture.
+void StrokeOnStandIn(CImageDocument* d, int toolId, int shape,
+                     const std::function<CStrokeCommand*(CCommandTool*)>& make) {
   static ToolState state;
   ToolStateFreeImages(&state);
   state = {};
@@ -505,12 +507,19 @@ void Stroke(CImageDocument* d, int toolId, int shape = 0) {
   CStandInTool tool(toolId, "stand-in", 0, 0);
   tool.OnApplyState(&state);
   tool.OnAttachView(FirstView(d));
-  auto* command = new CStrokeCommand(d, &tool, nullptr);
-  const int32_t unit = command->subpixel ? 256 : 1;
-  command->AddPointEx({3 * unit, 4 * unit, 1, 2}, 0);
-  command->AddPointEx({9 * unit, 7 * unit, 3, 4}, 0);
-  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(make(&tool)->Run(RUN_COMMIT), 1);
   tool.OnDetach();
+}
+
+// A stroke of two points.
+void Stroke(CImageDocument* d, int toolId, int shape = 0) {
+  StrokeOnStandIn(d, toolId, shape, [d](CCommandTool* tool) {
+    auto* command = new CStrokeCommand(d, tool, nullptr);
+    const int32_t unit = command->subpixel ? 256 : 1;
+    command->AddPointEx({3 * unit, 4 * unit, 1, 2}, 0);
+    command->AddPointEx({9 * unit, 7 * unit, 3, 4}, 0);
+    return command;
+  });
 }
 
 // The painting commands: a stroke of every tool that records one, the fill tool's fill and
@@ -901,6 +910,21 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   cases.push_back({"a node added to the path", {286, 287, 288}, [&](CImageDocument* d) {
                      withPath(d);
                      ASSERT_EQ((new CPathAppendCommand(d, 20, 10, 1))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a stroke along the current path", {198, 144, 145, 62, 274, 290},
+                   [&](CImageDocument* d) {
+                     withPath(d);
+                     StrokeOnStandIn(d, TOOL_PAINT_FAMILY, 0, [d](CCommandTool* tool) {
+                       return new CCurrentPathStrokeCommand(d, tool, nullptr);
+                     });
+                   }});
+  cases.push_back({"a stroke inside the mask's outline", {198, 144, 145, 62, 274, 49},
+                   [](CImageDocument* d) {
+                     MaskAll(d);
+                     StrokeOnStandIn(d, TOOL_PAINT_FAMILY, 0, [d](CCommandTool* tool) {
+                       return new CMaskOutlineStrokeCommand(d, tool, nullptr,
+                                                            OUTLINE_STROKE_INSIDE);
+                     });
                    }});
   cases.push_back({"paths from the mask", {293}, [](CImageDocument* d) {
                      MaskAll(d);

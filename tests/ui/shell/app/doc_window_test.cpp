@@ -30,6 +30,7 @@
 #include "raster/screen/display_transfer.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/transfer.h"
+#include "raster/view_map.h"
 #include "raster/workers.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -816,3 +817,37 @@ TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
 }
 
 }  // namespace
+
+// A whole-image change (a canvas grown by a rotation, say) and its undo hand the document a
+// record of another size: the view maps its image anew, top row at the top, and lays its bars
+// out for it.
+TEST_F(DocWindowTest, AReplacedRecordOfAnotherSizeIsFittedAgain) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  auto* doc = static_cast<CImageDocument*>(view->GetDocument());
+  const ColorRec grey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+  DocRecord* big =
+      DocFromBitmap(ImgCreate(1, 1600, 1200, RES_96DPI, RES_96DPI, 2, &grey, nullptr));
+  ASSERT_NE(big, nullptr);
+  // The image's top row lies at the device origin's row, wherever the view is scrolled to.
+  auto topRowAtOrigin = [&] {
+    POINT origin, top;
+    CtxGetDeviceOrigin(&origin, view->m_ctx);
+    const POINT topLeft = {0, doc->record->height - 1};
+    CtxImageToDevice(&top, view->m_ctx, &topLeft);
+    return top.y == origin.y;
+  };
+  DocRecord* small = nullptr;
+  ASSERT_EQ(doc->ReplaceRecordKeepName(big, &small), 1);
+  Pump();
+  EXPECT_TRUE(view->m_hScrollShown && view->m_vScrollShown);
+  EXPECT_TRUE(topRowAtOrigin());
+  DocRecord* back = nullptr;
+  ASSERT_EQ(doc->ReplaceRecordKeepName(small, &back), 1);
+  Pump();
+  EXPECT_EQ(back, big);
+  EXPECT_FALSE(view->m_hScrollShown || view->m_vScrollShown);
+  EXPECT_TRUE(topRowAtOrigin());
+  DocFree(&back);
+}

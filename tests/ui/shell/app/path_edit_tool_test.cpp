@@ -1,6 +1,7 @@
 // The path edit tool on the road: paths drawn by clicks and drags into the current collection,
-// nodes selected, dragged and marquee-selected, the bar's actions handed through the record's
-// path mode, and what the commands undo, redo and record.
+// nodes selected, dragged (onto the grid when the view snaps to it), nudged and marquee-selected,
+// the bar's actions handed through the record's path mode, the page's mask buttons asking their
+// values in the path dialog, and what the commands undo, redo and record.
 #include "tools/path_edit_tool.h"
 
 #include <algorithm>
@@ -11,14 +12,25 @@
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/paths/path_collection.h"
+#include "foundation/units.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/surface.h"
+#include "raster/painting/paint_rect.h"
+#include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/constraints.h"
+#include "tools/settings/pages/path_edit_page.h"
+#include "tools/settings/tool_panel.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/shell/preferences.h"
 
 namespace {
 
@@ -264,6 +276,176 @@ TEST_F(PathTool, AnArrowKeyMovesTheSelectedNodesOneStepPerPress) {
   EXPECT_EQ(First()->points[0].x, 20);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(PathsText(Paths()), before);
+}
+
+// The grid at every `pixels` image pixels, snapped to or not.
+class PathSnap : public PathTool {
+ protected:
+  void SetUp() override {
+    PathTool::SetUp();
+    CAppPreferences* prefs = GetPreferences();
+    ASSERT_NE(prefs, nullptr);
+    nudge_ = prefs->m_option2639, super_ = prefs->m_option2640;
+  }
+  void TearDown() override {
+    GetPreferences()->m_option2639 = nudge_, GetPreferences()->m_option2640 = super_;
+    view_->m_snapGrid = 0;
+    PathTool::TearDown();
+  }
+  void Grid(int pixels, bool snap) {
+    doc_->origin[0] = UnitToInternal(UNIT_PIXEL, Record()->xResolution, pixels);
+    doc_->origin[1] = UnitToInternal(UNIT_PIXEL, Record()->yResolution, pixels);
+    view_->m_snapGrid = snap;
+  }
+  // The view point of the first path's node.
+  POINT NodeOnView(int i) const { return Over(First()->points[i].x, First()->points[i].y); }
+  // The view point lies on a grid line across (`across`) or down.
+  bool OnTheGrid(POINT device, bool across = true) const {
+    POINT snapped = device;
+    SnapToGrid(view_, &snapped, 16);
+    return across ? snapped.x == device.x : snapped.y == device.y;
+  }
+  void Press(UINT vk, bool shift) {
+    if (shift) Key(VK_SHIFT, true);
+    Key(vk, true);
+    Key(vk, false);
+    if (shift) Key(VK_SHIFT, false);
+  }
+  int nudge_ = 1, super_ = 1;
+};
+
+TEST_F(PathSnap, ANodeDraggedWithTheGridOnEndsOnTheNearestLine) {
+  for (POINT p : {POINT{23, 27}, POINT{61, 24}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  Grid(10, true);
+  const POINT drop = Over(66, 33);
+  Drag({61, 24}, {66, 33});
+  const POINT at = NodeOnView(1);
+  EXPECT_TRUE(OnTheGrid(at, true) && OnTheGrid(at, false)) << at.x << ", " << at.y;
+  EXPECT_LE(std::abs(at.x - drop.x), 5);
+  EXPECT_LE(std::abs(at.y - drop.y), 5);
+  EXPECT_EQ(First()->points[0].x, 23) << "the other node stays";
+  ASSERT_EQ(doc_->Undo(), 1);
+  // Without snapping the node goes where it is dropped.
+  Grid(10, false);
+  Drag({61, 24}, {66, 33});
+  EXPECT_EQ(First()->points[1].x, 66);
+  EXPECT_EQ(First()->points[1].y, 33);
+}
+
+TEST_F(PathSnap, AnArrowStepsByTheGridSpacingOrTheNudgeDistance) {
+  for (POINT p : {POINT{23, 27}, POINT{61, 24}}) Click(p);
+  SetMode(PATH_TOOL_NODES);
+  GetPreferences()->m_option2639 = 3;
+  GetPreferences()->m_option2640 = 4;
+  // The node's move on the view for each key; it starts off the grid, or on it after a first
+  // step there.
+  struct Case {
+    bool snap, shift, fromLine;
+    UINT key;
+    POINT moved;
+  } cases[] = {
+      {false, false, false, VK_RIGHT, {3, 0}},
+      {false, true, false, VK_RIGHT, {12, 0}},  // times the super-nudge factor
+      {false, false, false, VK_UP, {0, -3}},
+      {false, true, false, VK_LEFT, {-12, 0}},
+      {true, false, true, VK_RIGHT, {10, 0}},
+      {true, true, true, VK_RIGHT, {10, 0}},  // the grid's own step
+      {true, false, true, VK_DOWN, {0, 10}},
+      {true, false, true, VK_LEFT, {-10, 0}},
+  };
+  for (const Case& c : cases) {
+    Grid(10, c.snap);
+    Click({61, 24});
+    ASSERT_EQ(First()->points[1].x, 61) << "a click selects, it moves nothing";
+    const int steps = c.fromLine ? 1 : 0;
+    if (c.fromLine) Press(c.key, false);
+    const POINT start = NodeOnView(1);
+    if (c.fromLine) {
+      EXPECT_TRUE(OnTheGrid(start, c.key == VK_LEFT || c.key == VK_RIGHT))
+          << "the first step ends on a line";
+    }
+    Press(c.key, c.shift);
+    const POINT at = NodeOnView(1);
+    EXPECT_EQ(at.x - start.x, c.moved.x) << c.snap << c.shift << " key " << c.key;
+    EXPECT_EQ(at.y - start.y, c.moved.y) << c.snap << c.shift << " key " << c.key;
+    EXPECT_EQ(First()->points[0].x, 23) << "the other node stays";
+    for (int i = 0; i <= steps; ++i) ASSERT_EQ(doc_->Undo(), 1) << "one command a key";
+    EXPECT_EQ(First()->points[1].x, 61);
+  }
+}
+
+// The page's mask buttons with the path dialog driven by keys.
+class PathPageDialog : public PathTool {
+ protected:
+  void SetUp() override {
+    PathTool::SetUp();
+    // The steps in the dialog go by the timer: the real clock.
+    HeadlessClockStop();
+    ShowToolSettingsPanel();
+    Pump();
+    page_ = g_page12081;
+    ASSERT_NE(page_, 0u);
+    // A mask over the rect 10..49 x 30..69.
+    ImageHeader* mask = DocEnsureMask(Record());
+    ASSERT_NE(mask, nullptr);
+    const RectL rect = {10, 69, 49, 30};
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    ImgPaintRectSolid(nullptr, mask, &rect, &open);
+    DocRedrawMaskAnew(nullptr, Record(), 1);
+    SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  }
+  void Button(int id) {
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(page_, id)));
+    Pump();
+  }
+  std::vector<uint8_t> MaskBytes() const {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) out.push_back(uint8_t(MaskAt(x, y)));
+    return out;
+  }
+  // What the document holds that the commands change.
+  std::string State() const {
+    return PathsText(Paths()) + " undo " + std::to_string(doc_->undoList.GetCount()) +
+           " calls " + std::to_string(doc_->history->GetCount());
+  }
+  HWND page_ = 0;
+};
+
+KeyStep Looks(const char* golden) {
+  return [golden](HWND dialog) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", golden), "");
+  };
+}
+
+TEST_F(PathPageDialog, TheMaskButtonsAskTheirValuesAndCancelLeavesTheDocument) {
+  // Cancel first: neither command changes the paths, the mask or the lists.
+  const std::string before = State();
+  const std::vector<uint8_t> mask = MaskBytes();
+  for (int id : {PATH_TO_NODES, PATH_355}) {
+    Steps({WaitFor(id == PATH_TO_NODES ? "Path Steps" : "Path Option"), Press(VK_ESCAPE)});
+    Button(id);
+    EXPECT_EQ(State(), before) << id;
+    EXPECT_EQ(MaskBytes(), mask) << id;
+  }
+  // The paths from the mask with the typed values, recorded with them.
+  Steps({WaitFor("Path Steps"), Looks("dialog_12208_numbers"), Retype("3"), Press(VK_TAB),
+         Retype("7"), Press(VK_RETURN)});
+  Button(PATH_TO_NODES);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{293, 3, 7}));
+  ASSERT_NE(First(), nullptr);
+  EXPECT_GT(First()->count, 3) << "the mask's outline";
+  EXPECT_EQ(Record()->pathDisplayMode, PATH_TOOL_NODES);
+  // The paths back into an emptied mask, antialiased as ticked.
+  Record()->pathDisplayMode = PATH_TOOL_NODES;
+  DocGetMask(Record(), 1, 0);
+  Steps({WaitFor("Path Option"), Looks("dialog_12208_check"), Press(VK_SPACE), Press(VK_RETURN)});
+  Button(PATH_355);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{294, 1}));
+  EXPECT_EQ(MaskAt(30, 50), 255);
+  EXPECT_EQ(MaskAt(80, 80), 0);
 }
 
 }  // namespace

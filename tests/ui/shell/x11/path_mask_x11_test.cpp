@@ -1,6 +1,7 @@
 // A path made into a mask on an X server: `limner white.png`, Tools > Path Nodes by keys, three
 // clicks on the corners of a triangle and a click on the first corner again to close it; the
-// tool settings page's "mask from the path" button makes the mask, Edit > Fill paints it with
+// tool settings page's "mask from the path" button asks whether to antialias (Enter takes the
+// box as it stands) and makes the mask, Edit > Fill paints it with
 // the current fill (a uniform red kept in the settings file), and the saved file has the
 // triangle red on white. With more than one step of undo kept, two Ctrl+Z take back the fill
 // and the mask: the file saved then is white.
@@ -88,6 +89,8 @@ TEST(PathMaskX11, ATriangleDrawnAsAPathIsMaskedFilledSavedAndUndone) {
   ASSERT_TRUE(ServerUntil([&] { return Enabled(toMask); })) << "the button stays off";
   EXPECT_FALSE(Enabled(withMask)) << "a mask before there is one";
   ASSERT_EQ(Click(toMask), 0);
+  ASSERT_NE(WaitForFocusedWindow("^Path Option$"), 0u) << "nothing asked";
+  ASSERT_EQ(Keys({"Return"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return Enabled(withMask); })) << "no mask";
 
   // The button keeps the keys in the settings window, whose page takes Alt+E for its Elastic
