@@ -15,6 +15,11 @@ BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   return TRUE;
 }
 
+LRESULT CMiniFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND && FwPassMenuKeyToOwner(m_hWnd, wParam, lParam)) return 0;
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
 BOOL CMiniFrameWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
                              const RECT& rect, CWnd* owner, UINT id) {
   m_strTitle = title ? title : "";

@@ -14,6 +14,8 @@ class CMiniFrameWnd : public CFrameWnd {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  // The menu keys go to the owner's menu bar (FwPassMenuKeyToOwner).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class CMiniDockFrameWnd : public CMiniFrameWnd {

@@ -10,6 +10,7 @@
 #include "framework/wnd/wnd.h"
 #include "platform/base/handles.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 
@@ -27,6 +28,27 @@ HWND PlainDialogOf(HWND window) {
   char name[sizeof DIALOG_CLASS_NAME + 1] = {};
   GetClassNameA(dialog, name, sizeof name);
   return std::strcmp(name, DIALOG_CLASS_NAME) == 0 ? dialog : 0;
+}
+
+bool IsArrow(WPARAM vk) { return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN; }
+
+// Whether `msg` is a key pressed with Ctrl or Alt in a window of its own that `frame` owns (a
+// floating palette, a roll-up), while `frame` takes input, that the control it went to does not
+// ask for: such a key is the frame's accelerator. The window's dialog manager would take every
+// key of its controls, so the frame never saw its own. Plain keys (typing, arrows, Tab, Enter)
+// and the keys a control asks for stay with the window.
+bool IsKeyOfOwner(HWND frame, MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return false;
+  const WPARAM vk = msg->wParam;
+  if (vk == VK_CONTROL || vk == VK_MENU || vk == VK_SHIFT) return false;
+  if (GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) return false;
+  if (msg->hwnd == 0 || !IsWindowEnabled(frame)) return false;
+  const HWND root = GetAncestor(msg->hwnd, GA_ROOT);
+  if (root == frame || GetAncestor(root, GA_ROOTOWNER) != frame) return false;
+  const auto code = (UINT)SendMessageA(msg->hwnd, WM_GETDLGCODE, vk, (LPARAM)msg);
+  if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+  if (IsArrow(vk) && (code & DLGC_WANTARROWS)) return false;
+  return !(vk == VK_TAB && (code & DLGC_WANTTAB));
 }
 
 }  // namespace
@@ -114,6 +136,8 @@ BOOL CWinThread::PreTranslateMessage(MSG* msg) {
   if (const HWND dialog = PlainDialogOf(msg->hwnd))
     return CWnd::WalkPreTranslateTree(dialog, msg) || IsDialogMessageA(dialog, msg);
   CWnd* main = AfxGetMainWnd();
+  if (main && main->m_hWnd && IsKeyOfOwner(main->m_hWnd, msg) && main->PreTranslateMessage(msg))
+    return TRUE;
   if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : 0, msg)) return TRUE;
   // A modeless window outside the main window still gets the main window's accelerators.
   if (main && msg->hwnd && GetAncestor(msg->hwnd, GA_ROOT) != main->m_hWnd)

@@ -32,6 +32,11 @@ struct FwSizeParentParams {
 
 // The window procedure of every window of a framework class.
 LRESULT FwWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The menu keys (WM_SYSCOMMAND SC_KEYMENU: Alt, F10, Alt and a letter) that reach a window of
+// its own without a menu bar (a floating palette, a roll-up) open the menu bar of the window
+// that owns it, while that one takes input; TRUE when they went there. Alt and Space keep the
+// window's own system menu.
+BOOL FwPassMenuKeyToOwner(HWND window, WPARAM command, LPARAM key);
 
 // The framework's classes, registered for the instance on first use: FW_WND_CLASS for plain
 // windows, FW_FRAME_CLASS for frames and views (double clicks, redrawn on resizing),

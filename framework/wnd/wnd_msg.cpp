@@ -6,6 +6,7 @@
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/menu.h"
 #include "framework/wnd/wnd_state.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 
@@ -74,6 +75,14 @@ LRESULT FwWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     wnd->PreSubclassWindow();
   }
   return FwCallWndProc(wnd, hwnd, message, wParam, lParam);
+}
+
+BOOL FwPassMenuKeyToOwner(HWND window, WPARAM command, LPARAM key) {
+  if ((command & 0xFFF0) != SC_KEYMENU || key == ' ' || ::GetMenu(window)) return FALSE;
+  const HWND owner = ::GetAncestor(window, GA_ROOTOWNER);
+  if (owner == 0 || owner == window || !::IsWindowEnabled(owner) || !::GetMenu(owner)) return FALSE;
+  ::SendMessageA(owner, WM_SYSCOMMAND, command, key);
+  return TRUE;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,5 @@
-// The button class: push buttons (default and owner-drawn), check boxes, radio buttons and
-// group boxes.
+// The button class: push buttons (default and owner-drawn), check boxes, radio buttons (drawn
+// as push buttons with BS_PUSHLIKE) and group boxes.
 #include <algorithm>
 #include <string>
 
@@ -107,7 +107,9 @@ void OwnerDraw(HWND w, HDC dc, const ButtonState& s, UINT action) {
   SendMessageA(GetParent(w), WM_DRAWITEM, di.CtlID, (LPARAM)&di);
 }
 
-void PaintPush(HWND w, HDC dc, const ButtonState& s, const RECT& client) {
+// The push button's face, sunk when `pushed`. Push-like check boxes and radio buttons wear it
+// too, sunk while checked.
+void PaintPush(HWND w, HDC dc, const ButtonState& s, const RECT& client, bool pushed) {
   const UINT type = TypeOf(w);
   const bool enabled = IsWindowEnabled(w) != 0;
   RECT r = client;
@@ -115,7 +117,6 @@ void PaintPush(HWND w, HDC dc, const ButtonState& s, const RECT& client) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
     InflateRect(&r, -1, -1);
   }
-  const bool pushed = (s.state & BST_PUSHED) != 0;
   if (pushed) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     InflateRect(&r, -1, -1);
@@ -187,8 +188,11 @@ void Paint(HWND w, HDC dc, ButtonState* s) {
   const UINT type = TypeOf(w);
   const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
   const HBRUSH back = ControlColors(w, dc, WM_CTLCOLORBTN);
+  const bool pushed = (s->state & BST_PUSHED) != 0;
+  const bool pushLike = (IsCheck(type) || IsRadio(type)) && (GetWindowLongA(w, GWL_STYLE) & BS_PUSHLIKE);
   if (type == BS_OWNERDRAW) OwnerDraw(w, dc, *s, ODA_DRAWENTIRE);
-  else if (IsPush(type)) PaintPush(w, dc, *s, client);
+  else if (IsPush(type)) PaintPush(w, dc, *s, client, pushed);
+  else if (pushLike) PaintPush(w, dc, *s, client, pushed || (s->state & 3) != BST_UNCHECKED);
   else if (type == BS_GROUPBOX) PaintGroup(w, dc, *s, client, back);
   else PaintCheckOrRadio(w, dc, *s, client, back);
   SelectObject(dc, oldFont);

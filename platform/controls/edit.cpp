@@ -524,9 +524,20 @@ void Resized(HWND w, EditState* s) {
   InvalidateRect(w, nullptr, FALSE);
 }
 
+// The keys with Ctrl the control acts on itself (the clipboard, the caret to the text's ends):
+// a window that hands such keys to its owner's accelerators leaves these to the edit.
+bool IsOwnControlKey(const MSG* msg) {
+  if (msg == nullptr || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  switch (msg->wParam) {
+    case 'C': case 'V': case 'X': case VK_INSERT: case VK_HOME: case VK_END: return true;
+    default: return false;
+  }
+}
+
 // A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager.
 LRESULT DialogCode(HWND w, const MSG* msg) {
   UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (IsOwnControlKey(msg)) code |= DLGC_WANTMESSAGE;
   if (Multi(w) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
       (StyleOf(w) & ES_WANTRETURN))
     code |= DLGC_WANTALLKEYS;

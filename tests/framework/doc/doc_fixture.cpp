@@ -28,6 +28,7 @@ menu 100 {
 }
 accelerators 100 {
   key 0x4E 0xE100 control
+  key 0x58 1104 control
 }
 menu 200 {
   popup "&File" {

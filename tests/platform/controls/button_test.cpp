@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/rect.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace {
@@ -61,6 +62,51 @@ TEST_F(Button, AutomaticCheckBoxesAndRadioGroups) {
   EXPECT_EQ(SendMessageA(c, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group keeps its check";
   EXPECT_EQ(Codes(44), std::vector<UINT>{BN_CLICKED});
   EXPECT_EQ(SendMessageA(a, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
+}
+
+// Whether two buttons show the same pixels.
+bool SameFace(HWND a, HWND b) {
+  Surface pa, pb;
+  if (!WindowSnapshot(a, false, &pa) || !WindowSnapshot(b, false, &pb)) return false;
+  if (pa.width != pb.width || pa.height != pb.height) return false;
+  for (int y = 0; y < pa.height; ++y)
+    for (int x = 0; x < pa.width; ++x)
+      if (SurfaceRow(pa, y)[x] != SurfaceRow(pb, y)[x]) return false;
+  return true;
+}
+
+TEST_F(Button, PushLikeChecksAndRadiosWearThePushButtonsFace) {
+  // One size and text for all: the push button released and pressed, beside a push-like check
+  // box and radio button, which look pressed while checked.
+  const HWND up = Make(WC_BUTTONA, "Size", BS_PUSHBUTTON, 10, 10, 40, 20, 50);
+  const HWND down = Make(WC_BUTTONA, "Size", BS_PUSHBUTTON, 60, 10, 40, 20, 51);
+  const HWND check = Make(WC_BUTTONA, "Size", BS_AUTOCHECKBOX | BS_PUSHLIKE, 110, 10, 40, 20, 52);
+  const HWND radio = Make(WC_BUTTONA, "Size", BS_AUTORADIOBUTTON | BS_PUSHLIKE, 160, 10, 40, 20, 53);
+  SendMessageA(down, BM_SETSTATE, TRUE, 0);
+  PumpIdle();
+  EXPECT_TRUE(SameFace(check, up));
+  EXPECT_TRUE(SameFace(radio, up));
+  EXPECT_FALSE(SameFace(up, down));
+
+  // Clicked, they check and notify as before; the focus the click gave is taken away, so that
+  // only the face is compared.
+  for (HWND b : {check, radio}) {
+    log.Clear();
+    const POINT c = Centre(b);
+    HeadlessClick(c.x, c.y);
+    PumpIdle();
+    SetFocus(host);
+    PumpIdle();
+    EXPECT_EQ(SendMessageA(b, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Codes((int)GetWindowLongA(b, GWL_ID)), std::vector<UINT>{BN_CLICKED});
+    EXPECT_TRUE(SameFace(b, down)) << (int)GetWindowLongA(b, GWL_ID);
+  }
+  HeadlessClick(Centre(check).x, Centre(check).y);
+  PumpIdle();
+  SetFocus(host);
+  PumpIdle();
+  EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(SameFace(check, up));
 }
 
 TEST_F(Button, OwnerDrawnButtonIsDrawnByItsParent) {

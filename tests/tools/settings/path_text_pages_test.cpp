@@ -14,6 +14,7 @@
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
 #include "platform/resource/resource.h"
+#include "tests/platform/user/golden.h"
 #include "tests/tools/settings/more_pages_fixture.h"
 #include "tools/settings/pages/curve_actions_page.h"
 #include "tools/settings/pages/object_brush_page.h"
@@ -82,6 +83,17 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   EXPECT_FALSE(Enabled(page, 357)) << "drawing leaves the nodes alone";
   Click(page, PATH_355);
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
+}
+
+// Its mode and action buttons are push-like: push button faces with their letters whole, the
+// current mode's pressed.
+TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
+  ActiveDocument(20, 20);
+  Paths(3);
+  Open(TOOL_PATH_EDIT);
+  ASSERT_NE(g_page12081, 0u);
+  Pump();
+  EXPECT_EQ(CompareWindowGolden(g_page12081, "tools/settings", "page_12081"), "");
 }
 
 TEST_F(PathPages, WithoutPointsOnlyDrawingIsLeftAndWithoutADocumentNothing) {

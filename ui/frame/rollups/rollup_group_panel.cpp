@@ -473,6 +473,8 @@ void CRollupGroupPanel::OnMinMaxInfo(MINMAXINFO* info) {
 }
 
 bool CRollupGroupPanel::OnSysCommand(WPARAM command, LPARAM lParam) {
+  // The menu keys are the owner frame's: the window has no menu bar of its own.
+  if (FwPassMenuKeyToOwner(m_hWnd, command, lParam)) return true;
   const UINT what = UINT(command & 0xFFF0);
   const bool popup = (GetStyle() & WS_POPUP) != 0;
   if (what == SC_CLOSE && lParam != 0) {

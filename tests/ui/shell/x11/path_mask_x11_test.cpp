@@ -28,14 +28,26 @@ constexpr double AREA = 0.5 * ((260 - 60) * (210 - 40) - (120 - 60) * (70 - 40))
 // Points well inside and well outside the triangle.
 constexpr POINT INSIDE[] = {{147, 107}, {100, 60}, {220, 75}, {125, 185}};
 constexpr POINT OUTSIDE[] = {{10, 10}, {300, 230}, {60, 150}, {200, 170}, {160, 30}};
-// The page's buttons, from the settings window's top left corner (their first row, as the page
-// lays out its dialog units): "mask from the path", and the one enabled only with a mask.
+// The middles of the page's buttons, from the settings window's top left corner (their first
+// row, as the page lays out its dialog units): "mask from the path", and the one enabled only
+// with a mask.
 constexpr POINT TO_MASK_BUTTON = {113, 80}, WITH_MASK_BUTTON = {95, 80};
 
 uint32_t ScreenPixel(POINT at) {
   Surface one;
   if (!ReadScreen(at.x, at.y, 1, 1, &one)) return 0x1000000;
   return SurfaceRow(one, 0)[0] & 0xFFFFFF;
+}
+
+// Whether the letter of the push-like button whose middle is `at` shows black, as it does while
+// the button is enabled (a disabled one greys it).
+bool Enabled(POINT at) {
+  Surface block;
+  if (!ReadScreen(at.x - 4, at.y - 4, 9, 9, &block)) return false;
+  for (int y = 0; y < block.height; ++y)
+    for (int x = 0; x < block.width; ++x)
+      if ((SurfaceRow(block, y)[x] & 0xFFFFFF) == 0) return true;
+  return false;
 }
 
 // Pixels of `colour` in the file.
@@ -74,14 +86,16 @@ TEST(PathMaskX11, ATriangleDrawnAsAPathIsMaskedFilledSavedAndUndone) {
   // The corners, then the first again; the page enables the button once the path has nodes.
   for (POINT corner : CORNERS) ASSERT_EQ(Click(onScreen(corner)), 0);
   ASSERT_EQ(Click(onScreen(CORNERS[0])), 0);
-  ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(toMask) == WHITE; })) << "the button stays off";
+  ASSERT_TRUE(ServerUntil([&] { return Enabled(toMask); })) << "the button stays off";
+  EXPECT_FALSE(Enabled(withMask)) << "a mask before there is one";
   ASSERT_EQ(Click(toMask), 0);
   ASSERT_NE(WaitForFocusedWindow("^Path Option$"), 0u) << "nothing asked";
   ASSERT_EQ(Keys({"Return"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(withMask) == WHITE; })) << "no mask";
+  ASSERT_TRUE(ServerUntil([&] { return Enabled(withMask); })) << "no mask";
 
-  // The button keeps the keys in the settings window: a click on the frame's caption brings
-  // them back to the menus. Then Edit > Fill: the inside takes the current fill.
+  // The button keeps the keys in the settings window, whose page takes Alt+E for its Elastic
+  // box: a click on the frame's caption gives them back to the frame. Then Edit > Fill: the
+  // inside takes the current fill.
   const RECT frame = WindowRect(run.frame);
   const POINT caption = {(frame.left + frame.right) / 2, frame.top + 11};
   ASSERT_EQ(Click(caption), 0);
