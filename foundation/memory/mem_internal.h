@@ -169,6 +169,19 @@ inline MemRegionHead* MemRegionOf(const void* p) {
 }
 inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(p - 2); }
 inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
+// The header of variable block p as its heap's thread reads it without the heap's lock: another
+// thread that holds the lock to resize the block before it may meanwhile set or clear the bit
+// that tells whether that block is in use (MemVarSetPrevInUse), never the size.
+inline uint16_t MemVarHeaderNow(uint8_t* p) {
+  return std::atomic_ref<uint16_t>(MemVarHeader(p)).load(std::memory_order_relaxed);
+}
+// Sets or clears that bit in the header of the block at p, under the lock of its page's heap.
+inline void MemVarSetPrevInUse(uint8_t* p, bool inUse) {
+  std::atomic_ref<uint16_t> head(MemVarHeader(p));
+  uint16_t v = head.load(std::memory_order_relaxed);
+  v = inUse ? uint16_t(v | MEM_VAR_PREV_IN_USE) : uint16_t(v & ~MEM_VAR_PREV_IN_USE);
+  head.store(v, std::memory_order_relaxed);
+}
 inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
 // The block size of a variable block for a request of n bytes.
 inline size_t MemVarBlockBytes(size_t n) {

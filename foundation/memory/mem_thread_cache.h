@@ -172,7 +172,8 @@ inline void* MemCachePop(int c) {
 
 // The usable bytes of a kept block of class c.
 inline size_t MemCacheUsable(int c, void* p) {
-  return c < MEM_CACHE_VAR_FIRST ? MemSmallUsable(c) : MemVarSize(static_cast<uint8_t*>(p)) - 2;
+  if (c < MEM_CACHE_VAR_FIRST) return MemSmallUsable(c);
+  return (MemVarHeaderNow(static_cast<uint8_t*>(p)) & MEM_VAR_SIZE_MASK) - 2;
 }
 
 // A variable block of one of the classes above c, up to twice its size, or null.
@@ -207,7 +208,7 @@ inline void* MemCacheAlloc(size_t n, uint32_t flags) {
 // kind (a small block's is readable, and in the line the free writes), so that the read need
 // not wait for the table.
 inline int MemCacheClassOfBlock(void* p, uint32_t word, bool variable) {
-  size_t head = MemVarHeader(static_cast<uint8_t*>(p)) / MEM_ALIGN;
+  size_t head = MemVarHeaderNow(static_cast<uint8_t*>(p)) / MEM_ALIGN;
   size_t small = MEM_CACHE_SMALL_AT + size_t(MemTableClass(word));
   return g_memCacheTables.classOfBlock[MemPick(variable, head, small)];
 }
@@ -292,7 +293,8 @@ inline void* MemCacheTake(size_t n) {
   }
   bool variable = MemCacheVarPage(word);
   int from = MemCacheClassOfBlock(p, word, variable);
-  size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
+  size_t size = MemVarHeaderNow(static_cast<uint8_t*>(p)) & MEM_VAR_SIZE_MASK;
+  size_t usable = MemPick(variable, size - 2, MemSmallUsable(from));
   int to = MemCacheClassOf(n);
   size_t rounded =
       MemPick(to >= MEM_CACHE_VAR_FIRST, g_memCacheTables.classBytes[to], MemVarBlockBytes(n));

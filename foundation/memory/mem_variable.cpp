@@ -35,7 +35,7 @@ void NewFree(MemRegionHead* r, uint8_t* f, size_t size) {
   Footer(f, size) = uint16_t(size);
   InsertFront(r, f);
   RaiseHint(r, size);
-  MemVarHeader(f + size) &= uint16_t(~MEM_VAR_PREV_IN_USE);
+  MemVarSetPrevInUse(f + size, false);
 }
 
 uint8_t* Carve(MemRegionHead* r, size_t b, uint32_t flags) {
@@ -68,7 +68,7 @@ uint8_t* Carve(MemRegionHead* r, size_t b, uint32_t flags) {
     p = f + rest;
     MemVarHeader(p) = uint16_t(b | MEM_VAR_IN_USE);
   }
-  MemVarHeader(p + b) |= MEM_VAR_PREV_IN_USE;
+  MemVarSetPrevInUse(p + b, true);
   if (flags & MEMF_CLEAR) memset(p, 0, b - 2);
   r->used++;
   return p;
@@ -149,7 +149,7 @@ void MemVariableRelease(MemRegionHead* r, void* ptr) {
   MemVarHeader(m) = uint16_t(size | (MemVarHeader(m) & MEM_VAR_PREV_IN_USE));
   Footer(m, size) = uint16_t(size);
   RaiseHint(r, size);
-  MemVarHeader(m + size) &= uint16_t(~MEM_VAR_PREV_IN_USE);
+  MemVarSetPrevInUse(m + size, false);
   if (!listed) InsertFront(r, m);
   if (--r->used == 0) MemReleasePage(r->arena, r->desc, true);
 }
@@ -174,7 +174,7 @@ bool MemVariableResizeInPlace(MemRegionHead* r, uint8_t* p, size_t n) {
   }
   if (total - b < r->splitMin) {
     MemVarHeader(p) = uint16_t(total | bits);
-    MemVarHeader(p + total) |= MEM_VAR_PREV_IN_USE;
+    MemVarSetPrevInUse(p + total, true);
   } else {
     MemVarHeader(p) = uint16_t(b | bits);
     NewFree(r, p + b, total - b);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -212,6 +213,75 @@ TEST(MemHeaps, BlocksAnotherThreadFreesServeTheirOwnersNextRequests) {
   });
   owner.join();
   EXPECT_EQ(MemArenaVerify(arena), 1);
+}
+
+// Large blocks that another thread frees go back to their owner's heap at once, and serve its
+// next requests of their reservations; so do those the owner frees itself, through its cache.
+TEST(MemHeaps, LargeBlocksAnotherThreadFreesServeTheirOwnersNextRequests) {
+  EXPECT_EXIT(
+      {
+        MemDropDefaultArena();  // heaps with nothing kept yet
+        MemArena* arena = MemDefaultArena();
+        constexpr uint64_t COUNT = 40;  // of one and of two 64 KB units
+        auto bytesOf = [](uint64_t n) { return size_t(17000 + 2600 * n); };
+        int failed = 0;
+        std::thread owner([&] {
+          std::vector<uint8_t*> blocks;
+          std::set<uint8_t*> mine;
+          auto allocAll = [&](uint64_t mark) {
+            blocks.clear();
+            for (uint64_t n = COUNT; n-- > 0;) {
+              auto* p = static_cast<uint8_t*>(MemAlloc(bytesOf(n)));
+              if (!p) return false;
+              Fill(p, mark + n, bytesOf(n));
+              blocks.push_back(p);
+            }
+            return true;
+          };
+          auto intactAll = [&](uint64_t mark) {
+            for (uint64_t i = 0; i < COUNT; i++) {
+              uint64_t n = COUNT - 1 - i;
+              if (!Intact(blocks[i], mark + n, bytesOf(n))) return false;
+            }
+            return true;
+          };
+          auto allBack = [&] {
+            for (uint8_t* p : blocks) {
+              if (!mine.count(p)) return false;
+            }
+            return std::set<uint8_t*>(blocks.begin(), blocks.end()).size() == COUNT;
+          };
+          if (!allocAll(0)) {
+            failed = 1;
+            return;
+          }
+          mine.insert(blocks.begin(), blocks.end());
+          bool sound = true;
+          std::thread([&] {
+            sound = intactAll(0);
+            for (uint8_t* p : blocks) MemFree(p);
+          }).join();
+          if (!sound) {
+            failed = 2;
+          } else if (!allocAll(100) || !intactAll(100)) {
+            failed = 3;
+          } else if (!allBack()) {
+            failed = 4;
+          }
+          if (failed) return;
+          for (uint8_t* p : blocks) MemFree(p);
+          if (!allocAll(200) || !intactAll(200)) {
+            failed = 5;
+          } else if (!allBack()) {
+            failed = 6;
+          }
+          for (uint8_t* p : blocks) MemFree(p);
+        });
+        owner.join();
+        if (failed) _exit(failed);
+        _exit(MemArenaVerify(arena) == 1 && MemArenaBlockCount(arena) == 0 ? 0 : 7);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MemHeaps, AnEndedThreadsBlocksFreedByOthersLeaveASoundArena) {

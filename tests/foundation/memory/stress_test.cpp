@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -91,6 +92,96 @@ TEST(MemStress, EightThreadsLeaveTheDefaultArenaAsTheyFoundIt) {
   const int64_t before = MemArenaBlockCount(arena);
   EightThreads(arena);
   EXPECT_EQ(MemArenaBlockCount(arena), before);
+}
+
+// Six threads share 64 slots of mostly large blocks: each takes a slot's block, checks it, and
+// frees it, resizes it (checking what it kept) or puts it back, so that blocks are freed and
+// resized by threads other than their owners. A block carries its size, then at every 4 KB and
+// at its end a stamp of its address and size: two blocks that overlapped would find each
+// other's.
+TEST(MemStress, ThreadsFreeingEachOthersLargeBlocksLeaveTheDefaultArenaAsTheyFoundIt) {
+  constexpr int SLOTS = 64;
+  constexpr size_t STEP = 4096;
+  MemArena* arena = MemDefaultArena();
+  const int64_t before = MemArenaBlockCount(arena);
+  std::atomic<uint8_t*> slots[SLOTS] = {};
+  std::atomic<int> failures{0};
+  auto stamp = [](const uint8_t* p, size_t n) { return uint64_t(uintptr_t(p)) * 31 + n; };
+  auto mark = [&](uint8_t* p, size_t n) {
+    memcpy(p, &n, sizeof n);
+    const uint64_t v = stamp(p, n);
+    for (size_t at = sizeof n; at + 2 * sizeof v <= n; at += STEP) memcpy(p + at, &v, sizeof v);
+    memcpy(p + n - sizeof v, &v, sizeof v);
+  };
+  // The block's size when every stamp is in place, else 0.
+  auto check = [&](const uint8_t* p) {
+    size_t n;
+    memcpy(&n, p, sizeof n);
+    if (n < 2 * sizeof n || size_t(MemArenaUsable(p)) < n) return size_t(0);
+    const uint64_t v = stamp(p, n);
+    uint64_t w;
+    for (size_t at = sizeof n; at + 2 * sizeof v <= n; at += STEP) {
+      memcpy(&w, p + at, sizeof w);
+      if (w != v) return size_t(0);
+    }
+    memcpy(&w, p + n - sizeof w, sizeof w);
+    return w == v ? n : 0;
+  };
+  std::thread pool[6];
+  for (unsigned t = 0; t < 6; t++) {
+    pool[t] = std::thread([&, t] {
+      std::mt19937 rng(77 + t);
+      // Blocks of one and of two 64 KB units, some smaller ones between them.
+      auto size = [&] { return rng() % 4 ? 16384 + rng() % 114688 : 16 + rng() % 16000; };
+      for (int i = 0; i < 20000; i++) {
+        uint8_t* p = slots[rng() % SLOTS].exchange(nullptr);
+        if (p) {
+          const size_t had = check(p);
+          if (!had) failures++;
+          unsigned what = rng() % 3;
+          if (what == 0) {
+            MemFree(p);
+            continue;
+          }
+          if (what == 1) {
+            size_t n = size();
+            auto* q = static_cast<uint8_t*>(MemRealloc(p, n));
+            if (!q) {
+              failures++;
+              continue;
+            }
+            // What the block held up to the smaller size moved with it: its size first.
+            size_t kept;
+            memcpy(&kept, q, sizeof kept);
+            if (kept != had) failures++;
+            p = q;
+            mark(p, n);
+          }
+        } else {
+          size_t n = size();
+          p = static_cast<uint8_t*>(MemAlloc(n));
+          if (!p) {
+            failures++;
+            continue;
+          }
+          mark(p, n);
+        }
+        // Back into a slot that is empty; a full one frees the block.
+        uint8_t* none = nullptr;
+        if (!slots[rng() % SLOTS].compare_exchange_strong(none, p)) MemFree(p);
+      }
+    });
+  }
+  for (auto& t : pool) t.join();
+  for (auto& slot : slots) {
+    if (uint8_t* p = slot.exchange(nullptr)) {
+      if (!check(p)) failures++;
+      MemFree(p);
+    }
+  }
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(MemArenaBlockCount(arena), before);
+  EXPECT_EQ(MemArenaVerify(arena), 1);
 }
 
 }  // namespace

@@ -198,6 +198,56 @@ TEST(ThreadCache, AKeptLargeBlockCountsAsGivenBackUntilItServesAgain) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A request takes the kept large block nearest its size that can take its size in place, and
+// then commits exactly what a new block of the request would.
+TEST(ThreadCache, AKeptLargeBlockServesTheNearestRequestItsReservationHolds) {
+  struct Kept {
+    size_t bytes;
+    size_t resized;  // 0: as allocated
+  };
+  struct Case {
+    std::vector<Kept> kept;
+    size_t request;
+    int served;  // the kept block that serves it, -1 for none
+  };
+  const Case cases[] = {
+      {{{40000, 0}}, 30000, 0},              // shrinks
+      {{{40000, 0}}, 60000, 0},              // grows within its one 64 KB unit
+      {{{40000, 0}}, 70000, -1},             // one unit holds no more
+      {{{65472, 0}}, 30000, 0},              // its one unit filled: shrinks
+      {{{100000, 0}}, 20000, 0},             // two units serve a small one
+      {{{20000, 0}, {60000, 0}}, 56000, 1},  // the nearer one
+      {{{20000, 0}, {60000, 0}}, 24000, 0},
+      {{{100000, 65472}}, 60000, 0},         // two units, the first one filled: shrinks
+      {{{100000, 65472}}, 70000, -1},        // but grows no further in place
+  };
+  MemArena* arena = MemDefaultArena();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    // A thread of its own starts with nothing kept.
+    std::thread([&] {
+      std::vector<uint8_t*> kept;
+      for (const Kept& k : c.kept) {
+        auto* p = static_cast<uint8_t*>(MemAlloc(k.bytes));
+        if (k.resized) {
+          ASSERT_EQ(MemRealloc(p, k.resized), p);
+        }
+        kept.push_back(p);
+      }
+      for (uint8_t* p : kept) MemFree(p);
+      auto* q = static_cast<uint8_t*>(MemAlloc(c.request));
+      ASSERT_NE(q, nullptr);
+      const auto at = std::find(kept.begin(), kept.end(), q);
+      EXPECT_EQ(at == kept.end() ? -1 : int(at - kept.begin()), c.served);
+      const int64_t usable = int64_t(MemRoundUp(c.request + 64, 4096) - 64);
+      EXPECT_EQ(MemArenaUsable(q), usable);
+      memset(q, 0x5A, size_t(usable));
+      MemFree(q);
+    }).join();
+  }
+  EXPECT_EQ(MemArenaVerify(arena), 1);
+}
+
 TEST(ThreadCache, BlocksGoBackWhenTheirThreadEndsWhoeverFreedThem) {
   MemArena* arena = MemDefaultArena();
   std::vector<void*> handed(500);
