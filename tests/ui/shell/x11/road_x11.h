@@ -197,6 +197,11 @@ inline std::string WaitForGolden(int x, int y, int width, int height, const char
   return compared;
 }
 
+// Whether a pixel is dark: each of its channels at most 64.
+inline bool Dark(uint32_t rgb) {
+  return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
+}
+
 // Whether two screen readings hold the same pixels.
 inline bool SamePixels(const Surface& a, const Surface& b) {
   if (a.width != b.width || a.height != b.height) return false;

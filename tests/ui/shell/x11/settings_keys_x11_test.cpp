@@ -25,10 +25,6 @@ constexpr int PANEL_W = 208, PANEL_H = 235;
 constexpr POINT GRID_BOX = {160, 78};
 constexpr RECT NIB_PART = {16, 94, 192, 162};
 
-bool Dark(uint32_t rgb) {
-  return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
-}
-
 TEST(SettingsKeysX11, CtrlZAndTheMenusWorkAfterAClickOnASettingsButton) {
   const fs::path root = FreshRoot("settings-keys");
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));

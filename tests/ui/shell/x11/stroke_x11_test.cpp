@@ -27,10 +27,6 @@ double FromSegment(int x, int y) {
   return std::hypot(x - px, double(y - FROM.y));
 }
 
-bool Dark(uint32_t rgb) {
-  return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
-}
-
 // The stroke lies on the part shown: dark near the segment, white far from it.
 std::string StrokeCheck(const Surface& area) {
   for (int y = 0; y < area.height; ++y)

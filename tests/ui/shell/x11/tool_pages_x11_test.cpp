@@ -46,10 +46,6 @@ RECT WaitForBrushPanel(unsigned long window) {
   return r;
 }
 
-bool Dark(uint32_t rgb) {
-  return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
-}
-
 TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   const fs::path root = FreshRoot("tool-pages-brush");
   // A 24-bit image: on a 1-bit one the page hides the transparency.
