@@ -117,6 +117,14 @@ TEST_F(EffectUndo, RunsInARowOverTheWholeImageGiveTheSameBytesAtEachDepth) {
          c->radius = 5;
          return c;
        }},
+      {"page curl", [](CImageDocument* d) { return new CEffect12142(d); }},
+      {"cells", [](CImageDocument* d) { return new CEffect12132(d); }},
+      {"flow streaks",
+       [](CImageDocument* d) {
+         auto* c = new CEffect12144(d);
+         c->seed = 5;
+         return c;
+       }},
       {"a step list of two, its first step reading the composite",
        [](CImageDocument* d) { return StepList<CStepEffect12174>(d, {3, 2}); }},
       {"a step list of three", [](CImageDocument* d) {
