@@ -25,6 +25,9 @@ class CEffect12142 : public CDialogEffect<CMaskedEffectCommand> {
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
   // The base's, cut to the topmost editable object's mask when that object alone is edited.
   void GetWorkRect(DocRecord* record, RectL* out) override;
+  // True, as for the flow streaks, the cells and the bell blur: their descriptors write every
+  // pixel of an unmasked destination.
+  bool FillsTarget() override { return true; }
   // The defaults, the colours compared in RGB; false when they were set already.
   bool ResetDefaults();
 
@@ -75,6 +78,7 @@ class CEffect12144 : public CWholeBoundsEffect {
   // The five values and the seed, so that a replay draws the same pattern.
   void Commit() override;
   int BeginApply() override;
+  bool FillsTarget() override { return true; }
 
   int32_t value[5] = {5, 3, 0, 0, 0};  // scale, radius, angle, turbulence, one-sided
   uint32_t seed;
@@ -93,6 +97,7 @@ class CEffect12132 : public CDialogEffect<CMaskedEffectCommand> {
   void ApplyArguments() override;
   void Commit() override;
   int BeginApply() override;
+  bool FillsTarget() override { return true; }
   bool ResetDefaults();
 
   int32_t strength = 100;
@@ -110,6 +115,7 @@ class CEffect12168 : public CWholeBoundsEffect {
   void SaveSettings() override;
   void Commit() override;
   int BeginApply() override;
+  bool FillsTarget() override { return true; }
   bool ResetDefaults();
 
   int32_t radius = 5;

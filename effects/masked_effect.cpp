@@ -91,8 +91,6 @@ bool CMaskedEffectCommand::PrepareArea() {
   return KeepPending(new (std::nothrow) CEffectUndo(document, nullptr, UINT(textId), active));
 }
 
-bool CMaskedEffectCommand::FillsTarget() { return false; }
-
 int CMaskedEffectCommand::ApplyImages(DrawContext*, ImageHeader*, ImageHeader*, const RectL&) {
   return 0;
 }

@@ -22,9 +22,6 @@ class CMaskedEffectCommand : public CSourceEffectCommand {
   void GetEditBounds(DocRecord* record, RectL* out) override;
   bool MasksOverlap() override;
   bool PrepareWorkMask() override;
-  // Whether ApplyToTarget writes every pixel of the destination rect when neither image carries
-  // a mask; the base: false.
-  virtual bool FillsTarget();
   // For the effects that transform the target's images themselves; the base does nothing: 0.
   virtual int ApplyImages(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
                           const RectL& rect);

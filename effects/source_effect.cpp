@@ -161,9 +161,8 @@ int CSourceEffectCommand::Do() {
     RectIntersect(&area, &editBounds, &workRect);
     const bool handed = HandedResult(RectWidth(area), RectHeight(area));
     const bool exchange = !handed && ResultExchanged(area);
-    if (exchange) {
-      ReleaseAreaUndo(area, false);
-    } else if (!PrepareArea()) {
+    ImageHeader* reused = exchange ? ReleaseAreaUndo(area, FillsTarget()) : nullptr;
+    if (!exchange && !PrepareArea()) {
       return int(EFFECT_FAILED);
     }
     // A dialog hands the result of the whole area, also when the work goes by rows of tiles.
@@ -176,7 +175,7 @@ int CSourceEffectCommand::Do() {
     workMask = nullptr;
     int32_t width, height;
     BlockSize(area, &width, &height);
-    resultImage = CreateImageLike(record->objects->bitmap, width, height);
+    resultImage = reused ? reused : CreateImageLike(record->objects->bitmap, width, height);
     if (!resultImage) return int(EFFECT_FAILED);
     const int began = BeginApply();
     if (began != EFFECT_DONE) return began;
@@ -202,6 +201,8 @@ int CSourceEffectCommand::Do() {
   resultImage = nullptr;
   return done;
 }
+
+bool CSourceEffectCommand::FillsTarget() { return false; }
 
 int CSourceEffectCommand::EndApply() {
   FxFree(sourceDesc);

@@ -29,6 +29,10 @@ class CSourceEffectCommand : public CEffectCommand {
   int EndApply() override;
   // FxRun of the source descriptor from the target's source into its destination.
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
+  // Whether ApplyToTarget writes every pixel of the destination rect when neither image carries
+  // a mask; the base: false. A run whose result is exchanged then writes over the pixels the
+  // released undo entry kept (ReleaseAreaUndo).
+  virtual bool FillsTarget();
 
   EffectDesc* sourceDesc = nullptr;
   int32_t sourceType;

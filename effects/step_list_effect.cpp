@@ -117,17 +117,26 @@ int CStepListEffectCommand::ApplyToTarget(DrawContext* ctx, EffectTarget* target
     return result;
   }
   // The steps write the destination and the scratch image in turn, starting so that the last
-  // writes the destination.
+  // writes the destination. The first reads a copy of the source rect, or the source itself
+  // when both rects are their images' whole and the source is a plain one of the destination's
+  // type: the copy would hold the same pixels over the same bounds.
   ImageHeader* scratch = CreateImageLike(dst, dst->width, dst->height);
   if (!scratch) return EFFECT_NO_MEMORY;
   ImageHeader* images[2] = {dst, scratch};
   if (ctx) DocSetProgressSpan(record, 100.0 / n);
-  int result = Copy(images[n % 2], dstRect, src, srcRect) ? EFFECT_DONE : EFFECT_FAILED;
+  RectL wholeSource, wholeDestination;
+  RectOfImage(&wholeSource, src);
+  RectOfImage(&wholeDestination, dst);
+  const bool direct = src != dst && src->type == dst->type && !src->palette && !src->mask &&
+                      !src->transparency && RectEqual(&srcRect, &wholeSource) &&
+                      RectEqual(&dstRect, &wholeDestination);
   int i = n % 2;
+  int result = direct || Copy(images[i], dstRect, src, srcRect) ? EFFECT_DONE : EFFECT_FAILED;
   double base = 0;
   for (const StepNode* s = stepHead; s && result == EFFECT_DONE; s = s->next) {
-    result = ApplyStep(ctx, images[(i + 1) % 2], dstRect, images[i % 2], dstRect, s->kind, s->a,
-                       s->b, s->c);
+    const bool first = s == stepHead && direct;
+    result = ApplyStep(ctx, images[(i + 1) % 2], dstRect, first ? src : images[i % 2],
+                       first ? srcRect : dstRect, s->kind, s->a, s->b, s->c);
     if (result != EFFECT_DONE) break;
     if (ctx) DocSetProgressBase(record, base += 100.0 / n);
     ++i;
@@ -138,6 +147,8 @@ int CStepListEffectCommand::ApplyToTarget(DrawContext* ctx, EffectTarget* target
   ImgFree(scratch);
   return result;
 }
+
+bool CStepListEffectCommand::FillsTarget() { return true; }
 
 int CStepListEffectCommand::ApplyStep(DrawContext* ctx, ImageHeader* dst, const RectL& dstRect,
                                       ImageHeader* src, const RectL& srcRect, int32_t kind,

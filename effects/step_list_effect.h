@@ -29,6 +29,8 @@ class CStepListEffectCommand : public CSourceEffectCommand {
   // The steps oldest first from the target's source into its destination; the source copied
   // when there is none.
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
+  // True: every step, and the copy of a list without steps, writes the whole destination rect.
+  bool FillsTarget() override;
   // One step of a kind with values a, b, c from the source rect into the destination rect,
   // the source's whole rect as bounds: 1, 2 cancelled, 3 out of memory, 4 failed (kind 5 and
   // unknown kinds apply nothing and fail).

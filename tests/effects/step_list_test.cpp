@@ -1,7 +1,7 @@
 // The step-list effects: the list's operations (also out of memory), the replay of one, two and
 // three steps through the scratch image equal to their descriptors run in turn, the values a
 // kind derives, a kind that applies nothing, the settings held on load, the reset, the recorded
-// call, and a Do through a document mask with Undo and Redo.
+// call, runs over the whole image, and a Do through a document mask with Undo and Redo.
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,6 +148,24 @@ TEST_F(StepList, SettingsResetAndRecording) {
   ASSERT_EQ(recorded->Run(RUN_COMMIT), 1);
   EXPECT_EQ(HistoryIds(doc), std::to_string(AUTO_ID_STEP_EFFECT_12173));
   EXPECT_EQ(NewestArguments(doc), std::vector<int>{});
+  Close(doc);
+}
+
+// Over the whole of a lone base the first step reads the composite itself, and the second run
+// writes over the pixels the first kept for undo.
+TEST_F(StepList, RunsInARowOverTheWholeImageEqualTheStepsInTurn) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 90, 6);
+  ImagePtr want = CopyOfBase(doc);
+  for (int run = 0; run < 2; ++run) {
+    auto* command = new CStepEffect12174(doc);
+    command->stepValueA = 80;
+    command->AddStep(3);
+    command->AddStep(16);
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << run;
+    want = RunInTurn(want.get(), {FxMakeBlur3(IMG_RGB24, 80), FxMakeLineContrast(IMG_RGB24, 80)});
+    EXPECT_EQ(cmd_test::ImageHash(doc->record->objects->bitmap), cmd_test::ImageHash(want.get()))
+        << run;
+  }
   Close(doc);
 }
 

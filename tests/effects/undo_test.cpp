@@ -14,6 +14,7 @@
 #include "effects/distort_effects.h"
 #include "effects/effect_strings.h"
 #include "effects/engine/effect_desc.h"
+#include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -80,6 +81,14 @@ TEST_F(EffectUndo, DoUndoRedoByteForByte) {
   }
 }
 
+template <class Effect>
+CEffectCommand* StepList(CImageDocument* doc, const std::vector<int32_t>& kinds) {
+  auto* command = new Effect(doc);
+  command->stepValueA = 50;
+  for (const int32_t kind : kinds) command->AddStep(kind);
+  return command;
+}
+
 // Runs in a row over the whole of a lone base: at depth 1 each run that writes every pixel
 // writes its result over the pixels the entry before it kept (the others take a new image), and
 // gives the same bytes as at depth 2, where those stay; Undo and Redo give them back, and the
@@ -107,6 +116,19 @@ TEST_F(EffectUndo, RunsInARowOverTheWholeImageGiveTheSameBytesAtEachDepth) {
          auto* c = new CEffect12168(d);
          c->radius = 5;
          return c;
+       }},
+      {"page curl", [](CImageDocument* d) { return new CEffect12142(d); }},
+      {"cells", [](CImageDocument* d) { return new CEffect12132(d); }},
+      {"flow streaks",
+       [](CImageDocument* d) {
+         auto* c = new CEffect12144(d);
+         c->seed = 5;
+         return c;
+       }},
+      {"a step list of two, its first step reading the composite",
+       [](CImageDocument* d) { return StepList<CStepEffect12174>(d, {3, 2}); }},
+      {"a step list of three", [](CImageDocument* d) {
+         return StepList<CStepEffect12175>(d, {3, 2, 3});
        }},
   };
   for (const Make& m : makes) {

@@ -1,12 +1,14 @@
 // Effect commands on an 8000 x 8000 RGB document of tiles: the Do of the mean of radius 1
 // (CWindowEffect12151) and of the line smoothing (CTableEffect12166), its undo capture and
-// write-back included, and FxRun of the same descriptor alone from one tiled image into another,
-// run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
-// cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
-// one block beside them; on a 6000 x 4000 RGB document, the masked-area distortions and the
-// curve shift, each class's Do beside its run function from one tiled image into another, and
-// the page curl, smear, flow streaks, cells and bell blur beside their factories' runs, and the
-// step lists beside their steps' runs in turn; each at 1 and 8 threads. Every case counts its median times and ratio (do_ms, engine_ms, ratio).
+// write-back included, and FxRun of the same descriptor alone from the document's current pixels
+// into a tiled image, run in turns round by round (a host whose speed swings leaves the ratio
+// steadier than separate cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3)
+// over the photo's pixels in one block beside them; on a 6000 x 4000 RGB document, the
+// masked-area distortions and the curve shift, each class's Do beside its run function from the
+// document's current pixels into a tiled image, and the page curl, smear, flow streaks, cells
+// and bell blur beside their factories' runs, and the step lists beside their steps' runs in
+// turn; each at 1 and 8 threads. Every case counts its median times and ratio (do_ms,
+// engine_ms, ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,16 +50,18 @@
 
 namespace {
 
-// The document the Do runs on, and the two images of the engine's own run, of one size.
+// The document the Do runs on, and the images of the engine's own run, of one size. The engine
+// reads the document's current pixels, which every Do changes, so that its kernel sees what the
+// Do's sees.
 struct EngineImages {
-  ImageHeader* src;
   ImageHeader* dst;
 };
 template <int32_t Width, int32_t Height>
 EngineImages& Engine() {
-  static EngineImages images = {TiledPixels(Width, Height), TiledPixels(Width, Height)};
+  static EngineImages images = {TiledPixels(Width, Height)};
   return images;
 }
+ImageHeader* DocumentPixels(CImageDocument* doc) { return doc->record->objects->bitmap; }
 
 CImageDocument* Document() { return PixelDocument<kSide, kSide>(); }
 EngineImages& WholeEngine() { return Engine<kSide, kSide>(); }
@@ -79,7 +83,7 @@ void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc, bool m
         if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
       },
       [&] {
-        if (FxRunWhole(images.dst, images.src, desc, nullptr) != FX_DONE) {
+        if (FxRunWhole(images.dst, DocumentPixels(doc), desc, nullptr) != FX_DONE) {
           state.SkipWithError("the engine failed");
         }
       },
@@ -127,7 +131,7 @@ void RunBesideEngine(benchmark::State& state, Make make, Run run) {
         if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
       },
       [&] {
-        if (run(images.dst, &whole, images.src, &whole, &whole) != FX_DONE) {
+        if (run(images.dst, &whole, DocumentPixels(doc), &whole, &whole) != FX_DONE) {
           state.SkipWithError("the engine failed");
         }
       },
@@ -261,7 +265,7 @@ void StepsBesideEngine(benchmark::State& state, std::vector<int32_t> kinds) {
       },
       [&] {
         // The last step writes the destination.
-        ImageHeader* from = images.src;
+        ImageHeader* from = DocumentPixels(doc);
         for (size_t i = 0; i < descs.size(); ++i) {
           ImageHeader* to = (descs.size() - i) % 2 ? images.dst : scratch;
           if (FxRunWhole(to, from, descs[i], nullptr) != FX_DONE) {
