@@ -1,6 +1,7 @@
 #include "geometry/paths/refit.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "foundation/shell_services.h"
@@ -12,7 +13,15 @@ namespace {
 
 constexpr int FIT_ITERATIONS = 3;
 
-GeoPoint Sub(const GeoPoint& a, const GeoPoint& b) { return GeoPoint{a.x - b.x, a.y - b.y}; }
+// The direction from b to a; halved as often as it takes to fit 32 bits (handles may lie far out).
+GeoPoint Sub(const GeoPoint& a, const GeoPoint& b) {
+  int64_t x = int64_t(a.x) - b.x, y = int64_t(a.y) - b.y;
+  while (x > INT32_MAX || x < -INT32_MAX || y > INT32_MAX || y < -INT32_MAX) {
+    x /= 2;
+    y /= 2;
+  }
+  return GeoPoint{int32_t(x), int32_t(y)};
+}
 bool IsZero(const GeoPoint& v) { return v.x == 0 && v.y == 0; }
 
 uint8_t Desymmetric(uint8_t t) {

@@ -157,6 +157,15 @@ TEST(Refit, ErrorsOfRanges) {
   EXPECT_EQ(err, 0.0f);
   EXPECT_EQ(PathFitReach(p.pts.data(), p.types.data(), 0, 3, 5, &err, samples, 4), 3);
   EXPECT_LT(err, 1.0f);
+
+  // Nodes at the two ends of the coordinates (as far-out handles leave them): the tangents keep
+  // their directions without overflowing, and the fit still ends on the end nodes.
+  TestPath far{{M, INT32_MIN + 1, 0}, {L, INT32_MAX, 10}, {L, INT32_MIN + 1, 20}};
+  BezCubic c;
+  uint8_t types[2];
+  PathFitRun(far.pts.data(), far.types.data(), 3, 0, 2, &c, types, samples);
+  EXPECT_EQ(c.p[0].x, INT32_MIN + 1);
+  EXPECT_EQ(c.p[3].y, 20);
 }
 
 TEST(Reduce, KeepsEndsAndCornersAndStraightens) {
