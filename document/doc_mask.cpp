@@ -248,3 +248,10 @@ int SetMaskFilePath(LPCSTR path) {
 }
 
 LPCSTR GetMaskFilePath() { return g_maskFilePath; }
+
+int DocInvertImage(DrawContext* ctx, ImageHeader* image) {
+  // Composite op 6 with no source inverts the destination.
+  constexpr uint32_t COMPOSITE_INVERT = 6;
+  return ImgComposite(ctx, image, 0, 0, image->width, image->height, nullptr, nullptr, 0, 0,
+                      image->width, image->height, nullptr, COMPOSITE_INVERT | COMP_PLAIN);
+}

@@ -23,6 +23,9 @@ ImageHeader* DocEnsureMask(DocRecord* record);
 // The image becomes the mask; the old one (or, without one, the parked mask) is freed; the
 // outline is kept only at the document's size, else a parked one of that size is taken. 1.
 int DocReplaceMask(DocRecord* record, ImageHeader* image);
+// The whole 8-bit image (a mask) inverted in place through the context (null: none); 0 when
+// out of memory.
+int DocInvertImage(DrawContext* ctx, ImageHeader* image);
 // DocRedrawMask over the whole mask with its bounds found anew from every pixel.
 int DocRedrawMaskAnew(CImageView* view, DocRecord* record, int flag);
 // DocReplaceMask, then the outline and the bounds made anew from the whole mask; 1, 0 when the

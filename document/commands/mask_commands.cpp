@@ -61,14 +61,7 @@ enum : UINT {
   STR_GROW_CAPTION = 6418,
   STR_SHRINK_CAPTION = 6419,
 };
-constexpr uint32_t MERGE_INVERT = 6;
 constexpr int32_t FILL_HOLES_THRESHOLD = 128;
-
-// The whole mask inverted in place through the context.
-int InvertMask(DrawContext* ctx, ImageHeader* mask) {
-  return ImgComposite(ctx, mask, 0, 0, mask->width, mask->height, nullptr, nullptr, 0, 0,
-                      mask->width, mask->height, nullptr, MERGE_INVERT | COMP_PLAIN);
-}
 
 // A context that reports to the record's progress over one phase of 100 percent.
 DrawContext* ProgressContext(DocRecord* record) {
@@ -133,7 +126,7 @@ int CMaskInvertCommand::Do() {
   BeginChange();
   DrawContext* ctx = ProgressContext(record);
   if (!ctx) return 0;
-  const int done = InvertMask(ctx, record->mask);
+  const int done = DocInvertImage(ctx, record->mask);
   ctx->progress = nullptr;
   CtxFree(ctx);
   if (!done) {

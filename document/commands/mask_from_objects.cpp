@@ -40,12 +40,6 @@ namespace {
 
 constexpr UINT STR_MASK_FROM_OBJECTS = 5161;
 constexpr int TOOL_NODE_PICK = 34515;
-constexpr uint32_t MERGE_INVERT = 6;
-
-int Invert(ImageHeader* image) {
-  return ImgComposite(nullptr, image, 0, 0, image->width, image->height, nullptr, nullptr, 0, 0,
-                      image->width, image->height, nullptr, MERGE_INVERT | COMP_PLAIN);
-}
 
 std::vector<ObjectNode*> Selected(const DocRecord* record) {
   std::vector<ObjectNode*> nodes;
@@ -202,10 +196,10 @@ int CMaskFromObjectsCommand::Do() {
   CtxFree(ctx);
   // The objects' coverage is the inverse of the working mask.
   if (made) {
-    if (maskMode != MASK_MODE_SUBTRACT) Invert(work);
+    if (maskMode != MASK_MODE_SUBTRACT) DocInvertImage(nullptr, work);
     DocMaskChanged(record);
   } else {
-    Invert(work);
+    DocInvertImage(nullptr, work);
     ImgComposite(nullptr, record->mask, 0, 0, work->width, work->height, nullptr, work, 0, 0,
                  work->width, work->height, nullptr, MaskModeMergeCode(maskMode) | COMP_PLAIN);
     ImgFree(work);

@@ -23,8 +23,6 @@
 #include "foundation/report.h"
 #include "geometry/paths/offset.h"
 #include "geometry/paths/path_points.h"
-#include "raster/composite/composite.h"
-#include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -39,7 +37,6 @@ constexpr int FIT_TOLERANCE = 1, FIT_SMOOTHNESS = 5;
 // The brush the mask-outline stroke offers when the current tool is none of the brush
 // dialog's: the paint family's first variant.
 constexpr int DEFAULT_BRUSH_VARIANT = 6495;
-constexpr uint32_t MERGE_INVERT = 6;
 
 bool BrushDialogOffers(int toolId) {
   switch (toolId) {
@@ -52,16 +49,6 @@ bool BrushDialogOffers(int toolId) {
     default:
       return false;
   }
-}
-
-// The whole mask inverted in place.
-int InvertInPlace(ImageHeader* mask) {
-  DrawContext* ctx = DocNewContext();
-  if (!ctx) return 0;
-  const int done = ImgComposite(ctx, mask, 0, 0, mask->width, mask->height, nullptr, nullptr, 0,
-                                0, mask->width, mask->height, nullptr, MERGE_INVERT | COMP_PLAIN);
-  CtxFree(ctx);
-  return done;
 }
 
 // The path moved by d (outward above 0) as closed line subpaths; null when the path vanished
@@ -190,7 +177,7 @@ int CMaskOutlineStrokeCommand::Do() {
     if (!OutlineMovedBy(this, record, mode == OUTLINE_STROKE_INSIDE ? -half : half)) return 0;
     mask = record->mask;
     if (mode == OUTLINE_STROKE_OUTSIDE) {
-      if (!InvertInPlace(mask)) {
+      if (!DocInvertImage(nullptr, mask)) {
         ReportNoMemoryAt(__FILE__, __LINE__);
         mask = nullptr;
         return 0;
@@ -209,7 +196,7 @@ void CMaskOutlineStrokeCommand::Done(int value) {
     if (!record->mask) record->mask = mask;
     mask = nullptr;
     if (maskInverted) {
-      if (InvertInPlace(record->mask))
+      if (DocInvertImage(nullptr, record->mask))
         maskInverted = 0;
       else
         ReportNoMemoryAt(__FILE__, __LINE__);

@@ -16,6 +16,7 @@
 #include "platform/profile/profile.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
+#include "tests/platform/help/help_started.h"
 #include "tests/ui/controls/field_fixture.h"
 #include "ui/controls/help_dlg.h"
 
@@ -121,12 +122,7 @@ class DialogBases : public FieldTest {
     GetWindowRect(GetDlgItem(dialog, id), &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  std::string Started() const {
-    std::string args;
-    for (const auto& start : help_.starts)
-      for (const std::string& a : start) args += a + " ";
-    return args;
-  }
+  std::string Started() const { return HelpStartedArgs(help_); }
 
   HelpRecorder help_;
 };

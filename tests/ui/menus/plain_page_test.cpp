@@ -11,6 +11,7 @@
 #include "platform/help/help.h"
 #include "platform/user/position.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/platform/help/help_started.h"
 #include "ui/menus/plain_page.h"
 
 namespace {
@@ -85,12 +86,7 @@ class PlainPages : public FrameworkTest {
     HelpSetRecorder(nullptr);
     FrameworkTest::TearDown();
   }
-  std::string Started() const {
-    std::string args;
-    for (const auto& start : help_.starts)
-      for (const std::string& a : start) args += a + " ";
-    return args;
-  }
+  std::string Started() const { return HelpStartedArgs(help_); }
 
   HelpRecorder help_;
 };
