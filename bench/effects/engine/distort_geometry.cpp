@@ -179,6 +179,8 @@ void BuildSphereMap(std::vector<float>* mx, std::vector<float>* my) {
 
 constexpr const char* kNames[3] = {"ours_ms", "peer_ms", "ours/peer"};
 
+// The warp leaves its first pass in the source: the mesh rows put the photo back when they end,
+// so that the rows after them read the same pixels as their peers.
 bool MeshOurs() {
   DistortPair& im = DistortImages();
   const Meshes& m = Mesh();
@@ -211,6 +213,7 @@ void MeshRemap(benchmark::State& state) {
     BuildWarpMaps(&maps);
     Remap2(maps);
   }, kNames);
+  DistortRestoreSource();
 }
 BENCHMARK(MeshRemap)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -262,6 +265,7 @@ void MeshMapim(benchmark::State& state) {
     BuildWarpMaps(&maps);
     Mapim({maps.x1.data(), maps.x2.data()}, {maps.y1.data(), maps.y2.data()});
   }, kNames);
+  DistortRestoreSource();
 }
 BENCHMARK(MeshMapim)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

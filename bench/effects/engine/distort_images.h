@@ -75,6 +75,11 @@ inline DistortPair& DistortImages() {
   }();
   return images;
 }
+// Puts the photo back into the shared source, for rows whose run writes into their source.
+inline void DistortRestoreSource() {
+  ImgWriteRect(DistortImages().src, 0, 0, kDistortWidth, kDistortHeight, kDistortWidth * 3,
+               DistortPhoto().data(), 0xC0000);
+}
 
 #if LIMNER_PEER_MAGICK
 inline Image* DistortMagickInput() {
