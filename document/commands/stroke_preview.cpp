@@ -200,7 +200,8 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     MoveTo({bounds.x0, bounds.bottom});
     ran = Run(RUN_NO_PUSH);
     tool->m_makesUndo = 0;
-    tool->OnDetach();
+    // A run that went through left the view already.
+    if (tool->m_view) tool->OnDetach();
     // The tool forgets the preview's view, which goes now; it goes onto the document's view
     // when it next runs.
     if (tool->IsKindOf(RUNTIME_CLASS(CToolBase))) static_cast<CToolBase*>(tool)->OnViewReleased();
