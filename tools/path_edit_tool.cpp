@@ -10,6 +10,7 @@
 #include "document/commands/path_general_commands.h"
 #include "document/commands/path_library_commands.h"
 #include "document/commands/path_node_commands.h"
+#include "document/commands/path_stroke_commands.h"
 #include "document/commands/path_undo.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
@@ -395,8 +396,13 @@ void CPathEditTool::RunAction(int mode) {
     case PATH_ACTION_NODE_OPTION:
       if (m_toolState) m_nodeParams = &m_toolState->pathNodeOption;
       return;
+    case PATH_ACTION_STROKE_PATH:
+      // Along the mask's outline: the command asks where and with what brush.
+      Run(new (std::nothrow) CMaskOutlineStrokeCommand(doc, nullptr, m_view));
+      return;
     case PATH_ACTION_STROKE:
       RemoveHalfCurve(paths);
+      Run(new (std::nothrow) CCurrentPathStrokeCommand(doc, nullptr, m_view));
       return;
     default:
       return;

@@ -51,6 +51,26 @@ bool BrushDialogOffers(int toolId) {
   }
 }
 
+// The brush of a stroke along a shape (12052, titled with the stroke's name), starting from the
+// current tool when it is one the dialog offers; the private tool of the choice is made. False
+// for Cancel.
+bool AskBrush(CStrokeCommand* command) {
+  StrokeBrushChoice choice = {TOOL_PAINT_FAMILY, DEFAULT_BRUSH_VARIANT, 0};
+  CCommandTool* current = ShellHooksOf().currentTool();
+  if (ToolState* state = current ? current->m_toolState : nullptr;
+      state && BrushDialogOffers(state->toolId)) {
+    choice = {state->toolId, state->variantId, state->presetIndex};
+    // The private tool reads the settings as the live tool has them.
+    ToolStateSave(state);
+  }
+  // The dialog previews a sample stroke of its own: this one has no points before it runs.
+  if (!DocHooksOf().runStrokeBrushDialog(&choice, nullptr, command->nameId, 0)) return false;
+  command->toolId = choice.toolId;
+  command->variantId = choice.variantId;
+  command->brushType = choice.brushIndex;
+  return command->MakeTool() != 0;
+}
+
 // The path moved by d (outward above 0) as closed line subpaths; null when the path vanished
 // or on failure (`failed` set, memory reported).
 std::unique_ptr<CPathPoints> OffsetPath(const CPathPoints* path, int32_t d, bool* failed) {
@@ -111,6 +131,8 @@ CCurrentPathStrokeCommand::CCurrentPathStrokeCommand(CImageDocument* doc, CComma
   nameId = STROKE_CURRENT_PATH_NAME_ID;
 }
 
+bool CCurrentPathStrokeCommand::AskParameters() { return AskBrush(this); }
+
 bool CCurrentPathStrokeCommand::Prepare() {
   if (!document || !document->record || !document->record->currentPaths) return false;
   return CStrokeCommand::Prepare();
@@ -138,22 +160,8 @@ CMaskOutlineStrokeCommand::CMaskOutlineStrokeCommand(CImageDocument* doc, CComma
 }
 
 bool CMaskOutlineStrokeCommand::AskParameters() {
-  const DocHooks& hooks = DocHooksOf();
-  if (!hooks.runStrokeModeDialog(&mode)) return false;
-  StrokeBrushChoice choice = {TOOL_PAINT_FAMILY, DEFAULT_BRUSH_VARIANT, 0};
-  CCommandTool* current = ShellHooksOf().currentTool();
-  if (ToolState* state = current ? current->m_toolState : nullptr;
-      state && BrushDialogOffers(state->toolId)) {
-    choice = {state->toolId, state->variantId, state->presetIndex};
-    // The private tool reads the settings as the live tool has them.
-    ToolStateSave(state);
-  }
-  // The dialog previews a sample stroke of its own: this one has no points before it runs.
-  if (!hooks.runStrokeBrushDialog(&choice, nullptr, nameId, 0)) return false;
-  toolId = choice.toolId;
-  variantId = choice.variantId;
-  brushType = choice.brushIndex;
-  return MakeTool() != 0;
+  if (!DocHooksOf().runStrokeModeDialog(&mode)) return false;
+  return AskBrush(this);
 }
 
 bool CMaskOutlineStrokeCommand::Prepare() {

@@ -21,6 +21,9 @@ class CCurrentPathStrokeCommand : public CStrokeCommand {
  public:
   CCurrentPathStrokeCommand(CImageDocument* document, CCommandTool* tool, CView* view);
 
+  // The brush (12052), starting from the current tool when it is one the brush dialog offers;
+  // the private tool of the choice is made. False for Cancel.
+  bool AskParameters() override;
   // False without a current path collection.
   bool Prepare() override;
   // Every path of the current collection flattened into a sub-stroke, then the replay.

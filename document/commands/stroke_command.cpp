@@ -262,10 +262,28 @@ bool CStrokeCommand::IsEnabled() {
 
 // ---- The tool ----
 
+CView* CStrokeCommand::LiveView() const {
+  if (!document) return nullptr;
+  CView* first = nullptr;
+  for (POSITION pos = document->GetFirstViewPosition(); pos;) {
+    CView* each = document->GetNextView(pos);
+    if (each == view) return each;
+    if (!first) first = each;
+  }
+  return first;
+}
+
+void CStrokeCommand::AttachOwnTool() {
+  if (!ownTool || ownTool->m_view) return;
+  view = LiveView();
+  if (view) ownTool->OnAttachView(view);
+}
+
 int CStrokeCommand::MakeTool() {
   if (ownTool && ownState && ownState->toolId == toolId && ownState->variantId == variantId &&
       ownState->presetIndex == brushType) {
     ownTool->m_nibCursor = 0;
+    AttachOwnTool();
     tool = ownTool;
     return 1;
   }
@@ -284,7 +302,7 @@ int CStrokeCommand::MakeTool() {
   if (!ownTool) return 0;
   ownTool->m_nibCursor = 0;
   ownTool->OnApplyState(ownState);
-  if (view) ownTool->OnAttachView(view);
+  AttachOwnTool();
   tool = ownTool;
   return 1;
 }
@@ -293,9 +311,10 @@ int CStrokeCommand::MakeTool() {
 
 bool CStrokeCommand::Prepare() {
   if (!(runFlags & RUN_REPEAT)) {
-    if (ownTool)
+    if (ownTool) {
+      AttachOwnTool();
       tool = ownTool;
-    else if (!tool && !MakeTool())
+    } else if (!tool && !MakeTool())
       return false;
   }
   if (seed) std::srand(unsigned(seed));
@@ -382,6 +401,12 @@ int CStrokeCommand::Do() {
   tool->m_nibCursor = nibCursor;
   tool->m_devicePointsLive = devicePoints;
   return 1;
+}
+
+void CStrokeCommand::Done(int value) {
+  CToolCommand::Done(value);
+  // The view may close before the command runs again, or is freed.
+  if (ownTool) ownTool->OnDetach();
 }
 
 void CStrokeCommand::Commit() {

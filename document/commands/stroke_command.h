@@ -46,6 +46,9 @@ class CStrokeCommand : public CToolCommand {
   int Do() override;
   // An image undo record of the command, or the tool's own for the tools that make one.
   bool BeginChange() override;
+  // The private tool leaves the view: it is attached to a view of the document only while it
+  // works, as the view may close in between.
+  void Done(int result) override;
   // Moves the stroke so that its first point lies at the pixel point.
   void MoveTo(POINT point) override;
   bool IsEnabled() override;
@@ -114,6 +117,10 @@ class CStrokeCommand : public CToolCommand {
 
  private:
   void FreeOwnTool();
+  // The command's view while it is still one of the document's, else the document's first.
+  CView* LiveView() const;
+  // The private tool onto the live view, unless it is on a view already.
+  void AttachOwnTool();
   void PlayStroke();
 };
 

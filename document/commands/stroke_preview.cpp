@@ -193,7 +193,6 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     hidden->m_bAutoDelete = FALSE;
     hidden->AttachRecord(record);
     hidden->AddView(view);
-    CView* oldView = tool->m_view;
     CImageDocument* oldDocument = document;
     tool->OnDetach();
     tool->OnAttachView(view);
@@ -201,10 +200,11 @@ ImageHeader* CStrokeCommand::RenderPreview(const RectL* fitRect, ImageHeader* ov
     MoveTo({bounds.x0, bounds.bottom});
     ran = Run(RUN_NO_PUSH);
     tool->m_makesUndo = 0;
-    tool->OnDetach();
-    // The tool forgets the preview's view, which goes now.
+    // A run that went through left the view already.
+    if (tool->m_view) tool->OnDetach();
+    // The tool forgets the preview's view, which goes now; it goes onto the document's view
+    // when it next runs.
     if (tool->IsKindOf(RUNTIME_CLASS(CToolBase))) static_cast<CToolBase*>(tool)->OnViewReleased();
-    if (oldView) tool->OnAttachView(oldView);
     document = oldDocument;
     delete view;
   }

@@ -54,7 +54,8 @@ int FreehandFitRun(const GeoPoint* pts, const int32_t* corners, int n, GeoPoint*
                    uint8_t* outTypes, int first, int capacity, int d, int e, int f);
 
 // Least-squares cubic through n samples with the tangent directions t0 (at the start) and t1
-// (at the end, pointing back); the fit error, BEZ_FIT_FAILED for a singular system. The sums of
+// (at the end, pointing back); the fit error, BEZ_FIT_FAILED for a singular system (the cubic is
+// then straight, its handles on its ends, or the last solution found). The sums of
 // samples first .. split - 1 are kept for the calling thread's next fit (reset when first is 0),
 // so a growing run costs only its new samples. `iterations` counts the solutions.
 double BezFitPoints(int n, int first, int split, const GeoPoint* samples, BezCubic* out,

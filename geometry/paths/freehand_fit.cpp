@@ -158,7 +158,11 @@ bool SolveHandles(const BasisSums& b, GeoPoint t0, GeoPoint t1, BezCubic* out) {
   double z1 = (r1 - c12 * z2) / c11;
   if (!(z1 >= 0)) z1 = 3;
   // A nearly singular system throws a handle off the plane: no fit either.
-  return HandleAt(out->p[0], t0, z1 / 3, &out->p[1]) && HandleAt(out->p[3], t1, z2 / 3, &out->p[2]);
+  GeoPoint h1, h2;
+  if (!HandleAt(out->p[0], t0, z1 / 3, &h1) || !HandleAt(out->p[3], t1, z2 / 3, &h2)) return false;
+  out->p[1] = h1;
+  out->p[2] = h2;
+  return true;
 }
 
 // Sum of squared distances of the samples from the cubic at their parameters.
@@ -210,15 +214,14 @@ bool Reparametrise(const BezCubic& c, const GeoPoint* d, int n, double* u) {
   return true;
 }
 
-// Writes the ends of the cubic; true, with the handles on the ends, for 2 samples or fewer
-// (nothing to fit).
+// Writes the ends of the cubic with the handles on them, which a fit that fails leaves so; true
+// for 2 samples or fewer (nothing to fit).
 bool SetEnds(int n, const GeoPoint* d, BezCubic* out) {
   out->p[0] = d[0];
   out->p[3] = d[n - 1];
-  if (n > 2) return false;
   out->p[1] = out->p[0];
   out->p[2] = out->p[3];
-  return true;
+  return n <= 2;
 }
 
 // The fit of n samples (3 or more) from the chord sums of all of them.

@@ -30,6 +30,7 @@
 #include "tests/document/docclass/tool_command_fixture.h"
 #include "tests/geometry/path_fixture.h"
 #include "tools/stroke_methods.h"
+#include "tools/tool_view.h"
 
 namespace cmd_test {
 namespace {
@@ -322,6 +323,106 @@ TEST_F(PathStroke, TheMenuItemAsksTheModeThenTheBrushAndACancelChangesNothing) {
     EXPECT_TRUE(Painted(doc, 32 + 19, 32));
     EXPECT_FALSE(Painted(doc, 32 + 14, 32));
   }
+}
+
+TEST_F(PathStroke, TheCurrentPathAsksOnlyTheBrushAndACancelChangesNothing) {
+  for (const int answer : {0, 1}) {
+    CImageDocument* doc = Target(64, 40);
+    SetPaths(doc, {kHook, kDash});
+    const uint64_t before = Pixels(doc);
+    g_dialogs = Dialogs{};
+    g_dialogs.brushAnswer = answer;
+    auto* command = new CCurrentPathStrokeCommand(doc, nullptr, nullptr);
+    const int ran = command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
+    EXPECT_EQ(g_dialogs.asked, 1) << "no question of where";
+    EXPECT_EQ(g_dialogs.area, STROKE_CURRENT_PATH_NAME_ID) << "titled and sized by the path";
+    if (!answer) {
+      EXPECT_EQ(ran, 0);
+      delete command;
+      EXPECT_EQ(Pixels(doc), before);
+      EXPECT_EQ(doc->GetUndoTop(), nullptr);
+      EXPECT_EQ(doc->history->GetCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(ran, 1);
+    EXPECT_EQ(command->toolId, TOOL_PAINT_FAMILY) << "the brush chosen";
+    EXPECT_TRUE(Painted(doc, 30, 10) && Painted(doc, 15, 30));
+    EXPECT_EQ(doc->GetUndoTop(), command);
+    EXPECT_EQ(CallIds(doc->history).back(), AUTO_ID_STROKE_CURRENT_PATH);
+  }
+}
+
+// The views of a document, without windows; a closed one is remembered.
+std::vector<const CView*> g_closedViews;
+class CBareView final : public CToolView {
+ public:
+  ~CBareView() override { g_closedViews.push_back(this); }
+  void OnDraw(CDC*) override {}
+  int ScrollBy(int, int, int, int) override { return 0; }
+  void GetClientWithBars(RECT* rect) const override { *rect = {0, 0, 0, 0}; }
+  int GetBarPos(int) const override { return 0; }
+  void UpdateRulers() override {}
+  int InvalidateDocRect(const RectL*, int) override { return 1; }
+};
+
+// A brush that notes the view it paints through, and every use of a closed view.
+struct ViewUses {
+  std::vector<const CView*> paintedOn;
+  int closedTouched = 0;
+};
+ViewUses g_viewUses;
+class CViewNibTool : public CNibTool {
+ public:
+  using CNibTool::CNibTool;
+  void OnAttachView(CView* view) override {
+    Touch(view);
+    m_view = view;
+  }
+  void OnDetach() override {
+    Touch(m_view);
+    m_view = nullptr;
+  }
+  void StartAtImagePoint(POINT p) override {
+    Touch(m_view);
+    g_viewUses.paintedOn.push_back(m_view);
+    CNibTool::StartAtImagePoint(p);
+  }
+
+ private:
+  static void Touch(const CView* view) {
+    if (std::find(g_closedViews.begin(), g_closedViews.end(), view) != g_closedViews.end())
+      ++g_viewUses.closedTouched;
+  }
+};
+
+TEST_F(PathStroke, AClosedViewIsNeverTouchedByTheStrokesOwnTool) {
+  g_closedViews.clear();
+  g_viewUses = ViewUses{};
+  shellHooks_.createTool = [](int id) -> CCommandTool* { return new CViewNibTool(id, g_target); };
+  ShellSetHooks(&shellHooks_);
+  CImageDocument* doc = Target(64, 40);
+  doc->m_bAutoDelete = FALSE;
+  auto* first = new CBareView;
+  auto* second = new CBareView;
+  doc->AddView(first);
+  doc->AddView(second);
+  SetPaths(doc, {kHook});
+  auto* command = new CCurrentPathStrokeCommand(doc, nullptr, first);
+  ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  ASSERT_EQ(g_viewUses.paintedOn, std::vector<const CView*>{first});
+  // The window of the stroke closes; the document stays in the other.
+  delete first;
+  // A preview moves the tool onto a view of its own and back (the path is not the preview
+  // document's: it shows nothing).
+  if (ImageHeader* preview = command->RenderPreview(nullptr, nullptr, 1)) ImgFree(preview);
+  g_viewUses.paintedOn.clear();
+  ASSERT_EQ(command->Run(RUN_NO_PUSH), 1) << "run again";
+  EXPECT_EQ(g_viewUses.paintedOn, std::vector<const CView*>{second});
+  // The last window closes, then the command goes.
+  delete second;
+  ASSERT_EQ(doc->Undo(), 1);
+  doc->ClearRedo();
+  EXPECT_EQ(g_viewUses.closedTouched, 0);
 }
 
 TEST_F(PathStroke, TheRecordedStrokesReplayToTheSamePixelsAlsoInABatch) {

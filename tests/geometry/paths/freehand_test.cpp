@@ -225,4 +225,28 @@ TEST(BezFit, SingularSystemAndIncrementalSums) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(grown.p[k], fresh.p[k]) << k;
 }
 
+// The caller's record holds junk before every fit: a fit that fails leaves the cubic straight,
+// never the handles the record held (a node deletion puts them into the path).
+TEST(BezFit, AFailedFitLeavesAStraightCubic) {
+  const GeoPoint line[] = {{0, 0}, {10, 3}, {20, 9}, {30, 9}, {40, 3}};
+  const GeoPoint same[] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {7, 7}};
+  struct Case {
+    const GeoPoint* samples;
+    GeoPoint t0, t1;
+  } cases[] = {
+      {line, {0, 0}, {0, 0}},    // no tangents: singular
+      {line, {0, 0}, {-1, 0}},   // no start tangent
+      {same, {1, 0}, {-1, 0}},   // the samples in one point: no chord length
+  };
+  for (const Case& c : cases) {
+    BezCubic cubic = {{{-99, 12345}, {31337, -4242}, {77, 66}, {-5, 555}}};
+    EXPECT_EQ(BezFitPoints(5, 0, 1, c.samples, &cubic, c.t0, c.t1, 3), BEZ_FIT_FAILED)
+        << c.t0.x << " " << c.samples[1].x;
+    EXPECT_EQ(cubic.p[0], c.samples[0]);
+    EXPECT_EQ(cubic.p[1], c.samples[0]);
+    EXPECT_EQ(cubic.p[2], c.samples[4]);
+    EXPECT_EQ(cubic.p[3], c.samples[4]);
+  }
+}
+
 }  // namespace

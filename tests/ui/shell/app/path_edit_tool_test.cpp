@@ -5,6 +5,7 @@
 #include "tools/path_edit_tool.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/object_node.h"
 #include "document/paths/path_collection.h"
 #include "foundation/units.h"
 #include "geometry/paths/node_types.h"
@@ -410,6 +412,47 @@ class PathPageDialog : public PathTool {
     return PathsText(Paths()) + " undo " + std::to_string(doc_->undoList.GetCount()) +
            " calls " + std::to_string(doc_->history->GetCount());
   }
+  // The image's pixels, row by row.
+  std::vector<uint8_t> ImageBytes() const {
+    ImageHeader* image = NodeGetBitmap(Record(), Record()->objects);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        ColorRec c = {};
+        ImgGetPixel(&c, image, x, y);
+        out.insert(out.end(), c.comp, c.comp + 3);
+      }
+    return out;
+  }
+  // A copy of the calls recorded since the history held `from` entries.
+  std::unique_ptr<CCommandHistory> CallsSince(INT_PTR from) const {
+    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "stroke");
+    for (INT_PTR i = from; i < doc_->history->GetCount(); ++i)
+      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+    return script;
+  }
+  // The calls played on the document.
+  void Replay(CCommandHistory* script) {
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc_);
+    server->SetView(view_);
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    EXPECT_TRUE(
+        CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any, &failure))
+        << failure.description;
+    server->GetIDispatch(FALSE)->Release();
+  }
+  // The ids of the newest entry of the history: its call, then those of its sub-list.
+  std::vector<DISPID> LastCallIds() const {
+    const CRecordedCommand* entry = doc_->history->GetList().GetTail();
+    std::vector<DISPID> ids = {entry->DispatchId()};
+    if (const CRecordedCommandList* calls = entry->SubList())
+      for (POSITION pos = calls->GetHeadPosition(); pos;) ids.push_back(calls->GetNext(pos)->DispatchId());
+    return ids;
+  }
   HWND page_ = 0;
 };
 
@@ -446,6 +489,80 @@ TEST_F(PathPageDialog, TheMaskButtonsAskTheirValuesAndCancelLeavesTheDocument) {
   EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{294, 1}));
   EXPECT_EQ(MaskAt(30, 50), 255);
   EXPECT_EQ(MaskAt(80, 80), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesTheDocument) {
+  // A line across the mask, which holds the paint inside it.
+  for (POINT p : {POINT{5, 35}, POINT{55, 35}}) Click(p);
+  const std::vector<uint8_t> image = ImageBytes(), mask = MaskBytes();
+  const std::string before = State();
+  const int mode = Record()->pathDisplayMode;
+  // Cancel in the brush dialog, or in either of the mask outline's.
+  struct Cancel {
+    int button;
+    std::vector<KeyStep> steps;
+  };
+  const Cancel cancels[] = {
+      {PATH_372, {WaitFor("Stroke Path"), Press(VK_ESCAPE)}},
+      {PATH_371, {WaitFor("Stroke Mask Outline"), Press(VK_ESCAPE)}},
+      {PATH_371, {WaitFor("Stroke Mask Outline"), Press(VK_RETURN), WaitFor("Stroke Mask Outline"),
+                  Press(VK_ESCAPE)}},
+  };
+  for (const Cancel& c : cancels) {
+    Steps(c.steps);
+    Button(c.button);
+    EXPECT_EQ(ImageBytes(), image) << c.button;
+    EXPECT_EQ(MaskBytes(), mask) << c.button;
+    EXPECT_EQ(State(), before) << c.button;
+    EXPECT_EQ(Record()->pathDisplayMode, mode) << "the mode goes back";
+  }
+  // The path with the brush the dialog starts from, along the line and nowhere else; the
+  // mask's outline on its edge.
+  struct Stroke {
+    int button;
+    std::vector<KeyStep> steps;
+    DISPID call;
+    POINT on, off;
+  };
+  const Stroke strokes[] = {
+      {PATH_372, {WaitFor("Stroke Path"), Press(VK_RETURN)}, 290, {30, 35}, {30, 60}},
+      {PATH_371,
+       {WaitFor("Stroke Mask Outline"), Press(VK_RETURN), WaitFor("Stroke Mask Outline"),
+        Press(VK_RETURN)},
+       49, {10, 50}, {30, 50}},
+  };
+  for (const Stroke& c : strokes) {
+    const std::vector<uint8_t> unpainted = ImageBytes();
+    const INT_PTR calls = doc_->history->GetCount();
+    Steps(c.steps);
+    Button(c.button);
+    const std::vector<uint8_t> painted = ImageBytes();
+    ASSERT_NE(painted, unpainted) << c.button;
+    const std::unique_ptr<CCommandHistory> script = CallsSince(calls);
+    auto at = [](const std::vector<uint8_t>& bytes, POINT p) {
+      return std::vector<uint8_t>(bytes.begin() + (p.y * 100 + p.x) * 3,
+                                  bytes.begin() + (p.y * 100 + p.x) * 3 + 3);
+    };
+    EXPECT_NE(at(painted, c.on), at(unpainted, c.on)) << c.button;
+    EXPECT_EQ(at(painted, c.off), at(unpainted, c.off)) << c.button;
+    EXPECT_EQ(LastCallIds(), (std::vector<DISPID>{198, 144, 145, 62, 274, c.call}));
+    EXPECT_EQ(MaskBytes(), mask) << c.button;
+    EXPECT_EQ(Record()->pathDisplayMode, mode);
+    // One step back, byte for byte, and forward again.
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(ImageBytes(), unpainted) << c.button;
+    ASSERT_EQ(doc_->Redo(), 1);
+    EXPECT_EQ(ImageBytes(), painted) << c.button;
+    // The recorded calls paint the same.
+    ASSERT_EQ(doc_->Undo(), 1);
+    Replay(script.get());
+    EXPECT_EQ(ImageBytes(), painted) << c.button;
+    EXPECT_EQ(MaskBytes(), mask) << c.button;
+  }
 }
 
 }  // namespace
