@@ -134,37 +134,40 @@ int CCombineToNewObjectCommand::Do() {
   ImageHeader* image = CreateImageLike(channels ? top->fullColor : top->bitmap, w, h);
   if (!image) return 0;
   ObjectNode* made = NodeCreate(image);
-  ImageHeader* alpha = made ? ImageNewFilled(IMG_MASK8, w, h, 0) : nullptr;
-  DrawContext* ctx = alpha ? DocNewContext() : nullptr;
-  if (!ctx) {
-    if (made) {
-      ImgFree(alpha);
-      NodeFree(&made);
-    } else {
-      ImgFree(image);
-    }
+  if (!made) {
+    ImgFree(image);
+    return 0;
+  }
+  if (!(made->nodeMask = ImageNewFilled(IMG_MASK8, w, h, 0))) {
+    NodeFree(&made);
     NoMemory(record);
     return 0;
   }
-  made->nodeMask = alpha;
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) {
+    NodeFree(&made);
+    return 0;
+  }
   made->rect = bounds;
   made->box = bounds;
   made->id = made->groupId = top->id;
   BeginPhases(*this, record, ctx, nodes.size());
   DocInsertAfter(record, top, made);
   // The objects leave the list only once all of them are in: a failure takes the new one out.
-  auto fail = [&] {
+  auto fail = [&](bool report) {
     CtxFree(ctx);
     DocUnlinkObject(record, made);
     NodeFree(&made);
-    NoMemory(record);
+    if (report) NoMemory(record);
     return 0;
   };
   for (ObjectNode* n : nodes) {
+    // A shown image that cannot be made is reported where it fails.
     ImageHeader* src = channels ? DocNodeShownImage(record, n) : n->bitmap;
-    if (!src || !CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
-                               n->rect.bottom - bounds.bottom, src, n, 0))
-      return fail();
+    if (!src) return fail(false);
+    if (!CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
+                       n->rect.bottom - bounds.bottom, src, n, 0))
+      return fail(true);
     NextPhase(*this, record);
   }
   if (channels) {
@@ -172,7 +175,7 @@ int CCombineToNewObjectCommand::Do() {
     if (!grey || !ImgChannelToGray(ctx, grey, 0, 0, w, h, made->bitmap, 0, 0,
                                    DocGetShownChannel(record), DocChannelInverted(record))) {
       ImgFree(grey);
-      return fail();
+      return fail(true);
     }
     made->fullColor = made->bitmap;
     made->bitmap = grey;
@@ -224,8 +227,8 @@ struct ClipPlan {
 };
 
 // The node's images of the part inside `area`, the mask merged into the copy of its own (one
-// over the whole part when it had none); false when a step failed.
-bool PlanClip(ClipPlan* plan, DrawContext* ctx, ImageHeader* mask, const RectL& area,
+// over the whole part when it had none); false when a step failed (reported).
+bool PlanClip(ClipPlan* plan, DrawContext* ctx, DocRecord* record, const RectL& area,
               int inverse) {
   ObjectNode* node = plan->node;
   RectL part;
@@ -235,10 +238,12 @@ bool PlanClip(ClipPlan* plan, DrawContext* ctx, ImageHeader* mask, const RectL& 
   RectOffset(&local, -node->rect.x0, -node->rect.bottom);
   if (!NodeCopyImages(&plan->images, ctx, node, local)) return false;
   const int32_t w = RectWidth(part), h = RectHeight(part);
-  if (!plan->images.mask && !(plan->images.mask = ImageNewFilled(IMG_MASK8, w, h, 255)))
+  if ((!plan->images.mask && !(plan->images.mask = ImageNewFilled(IMG_MASK8, w, h, 255))) ||
+      !ImgMergeRect(ctx, plan->images.mask, 0, 0, record->mask, part.x0, part.bottom, w, h,
+                    inverse)) {
+    NoMemory(record);
     return false;
-  if (!ImgMergeRect(ctx, plan->images.mask, 0, 0, mask, part.x0, part.bottom, w, h, inverse))
-    return false;
+  }
   RectL shown;
   plan->goes = !ImgMaskBounds(&shown, plan->images.mask);
   RectOffset(&shown, part.x0, part.bottom);
@@ -251,8 +256,9 @@ bool PlanClip(ClipPlan* plan, DrawContext* ctx, ImageHeader* mask, const RectL& 
 
 int CClipObjectsToMaskCommand::Do() {
   DocRecord* record = document->record;
-  ImageHeader* mask = record ? record->mask : nullptr;
-  const std::vector<ObjectNode*> nodes = record ? SelectedObjects(record) : std::vector<ObjectNode*>{};
+  if (!record) return 0;
+  ImageHeader* mask = record->mask;
+  const std::vector<ObjectNode*> nodes = SelectedObjects(record);
   if (!mask || nodes.empty()) return 0;
   DrawContext* ctx = DocNewContext();
   if (!ctx) return 0;
@@ -284,10 +290,9 @@ int CClipObjectsToMaskCommand::Do() {
   BeginPhases(*this, record, ctx, nodes.size());
   for (ObjectNode* n : nodes) {
     plans.push_back({n, {}, {}, {}, false});
-    if (!PlanClip(&plans.back(), ctx, mask, record->maskBounds, inverse)) {
+    if (!PlanClip(&plans.back(), ctx, record, record->maskBounds, inverse)) {
       for (ClipPlan& plan : plans) plan.images.Free();
       CtxFree(ctx);
-      NoMemory(record);
       return 0;
     }
     NextPhase(*this, record);

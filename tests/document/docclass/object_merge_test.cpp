@@ -3,6 +3,7 @@
 // Object menu's items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ std::vector<uint8_t> Rendered(CImageDocument* doc) {
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   EXPECT_EQ(a.size(), b.size());
   int most = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    most = std::max(most, std::abs(a[i] - b[i]));
   return most;
 }
 
@@ -137,11 +139,16 @@ TEST_F(ObjectMerge, CombineMakesOneObjectAtTheTopmostsPlace) {
   // Seen over the base it is the two objects as they were.
   EXPECT_LE(MaxDifference(Rendered(doc), look), 2);
 
+  const std::vector<uint8_t> combined = Rendered(doc);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Ids(doc), ids);
   EXPECT_EQ(Order(doc), "A|B|C");
   EXPECT_EQ(Selected(doc), "AB");
   EXPECT_TRUE(Rendered(doc) == look);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Ids(doc), (std::vector<int32_t>{topId, ids[2]}));
+  EXPECT_TRUE(Rendered(doc) == combined);
+  ASSERT_EQ(doc->Undo(), 1);
   // One group is not enough.
   Select(doc, "A");
   EXPECT_FALSE(CCombineToNewObjectCommand::CanRun(doc));
@@ -168,6 +175,9 @@ TEST_F(ObjectMerge, ClipCutsTheObjectsToTheMask) {
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Order(doc), "A|B|C");
   EXPECT_EQ(Named(doc, 'B')->rect, (RectL{12, 28, 34, 14}));
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Order(doc), "A|B");
+  EXPECT_EQ(Named(doc, 'B')->rect, kept);
 }
 
 // The status bar's Esc, pressed as soon as a phase reports.
