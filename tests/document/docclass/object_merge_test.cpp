@@ -156,18 +156,17 @@ TEST_F(ObjectMerge, CombineMakesOneObjectAtTheTopmostsPlace) {
 
 TEST_F(ObjectMerge, ClipCutsTheObjectsToTheMask) {
   CImageDocument* doc = Overlapping();
-  ObjectNode* c = Named(doc, 'C');
-  // C has nothing to show inside the mask.
-  ImgFill(c->nodeMask, 0);
+  // A meets the mask but has nothing to show there; C lies wholly outside it.
+  ImgFill(Named(doc, 'A')->nodeMask, 0);
   ObjectNode* b = Named(doc, 'B');
   const RectL kept = {12, 20, 16, 14};
   const std::vector<uint8_t> pixels = AreaBytes(b->bitmap, {0, 6, 4, 0});
-  Select(doc, "BC");
+  Select(doc, "ABC");
   EXPECT_FALSE(CClipObjectsToMaskCommand::CanRun(doc));
   MaskRect(doc->record, {0, 20, 16, 0});
   ASSERT_TRUE(CClipObjectsToMaskCommand::CanRun(doc));
   ASSERT_EQ(RunMenuCommand(new CClipObjectsToMaskCommand(doc), MENU), 1);
-  EXPECT_EQ(Order(doc), "A|B");
+  EXPECT_EQ(Order(doc), "B");
   EXPECT_EQ(b->rect, kept);
   EXPECT_TRUE(AreaBytes(b->bitmap, {0, 6, 4, 0}) == pixels);
   ASSERT_NE(b->nodeMask, nullptr);
@@ -176,7 +175,7 @@ TEST_F(ObjectMerge, ClipCutsTheObjectsToTheMask) {
   EXPECT_EQ(Order(doc), "A|B|C");
   EXPECT_EQ(Named(doc, 'B')->rect, (RectL{12, 28, 34, 14}));
   ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(Order(doc), "A|B");
+  EXPECT_EQ(Order(doc), "B");
   EXPECT_EQ(Named(doc, 'B')->rect, kept);
 }
 
