@@ -8,6 +8,7 @@ inline constexpr UINT OBJ_STR_FLOATING_NAME = 267;   // the floating object's de
 inline constexpr UINT OBJ_STR_CANNOT_LIFT = 1309;    // warning: the area cannot be lifted
 inline constexpr UINT OBJ_STR_OUTSIDE_IMAGE = 1363;  // question: objects reach outside the image
 inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group cannot be made
+inline constexpr UINT OBJ_STR_CANNOT_COMBINE = 2046;     // warning: the objects cannot be combined
 inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
 
 // The first merge mode's name; the recording calls count the modes from it.
@@ -20,10 +21,14 @@ inline constexpr UINT PANEL_FLOATING_CHANGED = 1236;
 
 // Undo texts.
 inline constexpr UINT OBJ_STR_DELETE = 5112;
+inline constexpr UINT OBJ_STR_MERGE = 5113;
+inline constexpr UINT OBJ_STR_MERGE_ALL = 5124;
+inline constexpr UINT OBJ_STR_COMBINE = 5125;
 inline constexpr UINT OBJ_STR_FLOAT_TO_OBJECT = 5140;
 inline constexpr UINT OBJ_STR_ALIGN = 5141;
 inline constexpr UINT OBJ_STR_GROUP = 5166;
 inline constexpr UINT OBJ_STR_UNGROUP = 5167;
+inline constexpr UINT OBJ_STR_CLIP_TO_MASK = 5171;
 inline constexpr UINT OBJ_STR_TO_FRONT = 5192;
 inline constexpr UINT OBJ_STR_TO_BACK = 5193;
 inline constexpr UINT OBJ_STR_FORWARD = 5194;
@@ -58,6 +63,9 @@ inline constexpr UINT OBJ_ID_ALIGN = 34578;
 inline constexpr UINT OBJ_ID_ALL_EDITABLE = 34579;
 inline constexpr UINT OBJ_ID_NONE_EDITABLE = 34580;
 inline constexpr UINT OBJ_ID_LINKS = 34581;  // ... ID_OBJ_LINKS
+inline constexpr UINT OBJ_ID_MENU_DELETE = 34806;     // ID_CMD_OBJ_DELETE: as OBJ_ID_DELETE
+inline constexpr UINT OBJ_ID_MERGE_SELECTED = 34807;  // ID_CMD_OBJ_MERGE_SELECTED
+inline constexpr UINT OBJ_ID_MERGE_ALL = 34808;       // ID_CMD_OBJ_MERGE_ALL
 inline constexpr UINT OBJ_ID_FLIP_HORIZONTAL = 34809;  // ID_CMD_OBJ_FLIP_HORIZONTAL
 inline constexpr UINT OBJ_ID_FLIP_VERTICAL = 34810;
 // The Edit menu's Delete.
@@ -70,9 +78,12 @@ inline constexpr DISPID AUTO_ID_GROUP = 20;
 inline constexpr DISPID AUTO_ID_UNGROUP = 21;
 inline constexpr DISPID AUTO_ID_DUPLICATE_OBJECTS = 22;
 inline constexpr DISPID AUTO_ID_DELETE_OBJECTS = 23;
+inline constexpr DISPID AUTO_ID_CLIP_TO_MASK = 24;
 inline constexpr DISPID AUTO_ID_SET_OPACITY = 27;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;
+inline constexpr DISPID AUTO_ID_MERGE_INTO_BASE = 30;
 inline constexpr DISPID AUTO_ID_ALIGN = 31;
+inline constexpr DISPID AUTO_ID_COMBINE_TO_NEW = 32;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECT = 80;
 inline constexpr DISPID AUTO_ID_ALL_EDITABLE = 81;
 inline constexpr DISPID AUTO_ID_LOCK_UNSELECTED = 82;

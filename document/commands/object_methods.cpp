@@ -11,6 +11,7 @@
 #include "document/commands/object_attribute_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
 #include "document/coverage.h"
@@ -66,6 +67,19 @@ void DuplicateObjects(CAutomationServer& server, AutoArgs&) {
 
 void DeleteObjects(CAutomationServer& server, AutoArgs&) {
   RunNew(server, new (std::nothrow) CDeleteObjectsCommand(server.RequireDocument()));
+}
+
+void ClipObjectsToMask(CAutomationServer& server, AutoArgs&) {
+  RunNew(server, new (std::nothrow) CClipObjectsToMaskCommand(server.RequireDocument()));
+}
+
+void CombineToNewObject(CAutomationServer& server, AutoArgs&) {
+  RunNew(server, new (std::nothrow) CCombineToNewObjectCommand(server.RequireDocument()));
+}
+
+void MergeIntoBase(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  RunNew(server, new (std::nothrow) CMergeIntoBaseCommand(doc, args.Int(0)));
 }
 
 void SetOpacity(CAutomationServer& server, AutoArgs& args) {
@@ -205,9 +219,12 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_UNGROUP, "Ungroup", "", 0, Ungroup},
     {AUTO_ID_DUPLICATE_OBJECTS, "DuplicateObjects", "", 0, DuplicateObjects},
     {AUTO_ID_DELETE_OBJECTS, "DeleteObjects", "", 0, DeleteObjects},
+    {AUTO_ID_CLIP_TO_MASK, "CombineObjects", "", 0, ClipObjectsToMask},
     {AUTO_ID_SET_OPACITY, "SetOpacity", VTS_I4, AUTO_ARGS_ALWAYS, SetOpacity},
     {AUTO_ID_SELECT_OBJECTS, "SelectAllObjects", "", 0, SelectAllObjects},
+    {AUTO_ID_MERGE_INTO_BASE, "MergeIntoBase", VTS_I4, AUTO_ARGS_ALWAYS, MergeIntoBase},
     {AUTO_ID_ALIGN, "Align", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, Align},
+    {AUTO_ID_COMBINE_TO_NEW, "CombineToNewObject", "", 0, CombineToNewObject},
     {AUTO_ID_SELECT_OBJECT, "SelectObject", VTS_I4 VTS_I4, 2, SelectObject},
     {AUTO_ID_ALL_EDITABLE, "SetAllEditable", "", 0, SetAllEditable},
     {AUTO_ID_LOCK_UNSELECTED, "LockUnselected", "", 0, LockUnselected},

@@ -1,6 +1,7 @@
 // The Object menu's commands and their items, the object modes among them, and the first way of
 // the Edit menu's Delete: the selected objects while the object pick tool is current. Every
-// command runs interactive and committed, only the flips also as a background job.
+// command runs interactive and committed, only the flips and the merge of all objects also as a
+// background job.
 #include <new>
 
 #include "document/commands/align_command.h"
@@ -9,6 +10,7 @@
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
 #include "document/doc_hooks.h"
@@ -64,7 +66,13 @@ void CImageDocument::OnObjectCommand(UINT id) {
       }
       command = new (std::nothrow) CDeleteObjectsCommand(this);
       break;
-    case OBJ_ID_DELETE: command = new (std::nothrow) CDeleteObjectsCommand(this); break;
+    case OBJ_ID_DELETE:
+    case OBJ_ID_MENU_DELETE: command = new (std::nothrow) CDeleteObjectsCommand(this); break;
+    case OBJ_ID_MERGE_SELECTED: command = new (std::nothrow) CMergeIntoBaseCommand(this, 0); break;
+    case OBJ_ID_MERGE_ALL:
+      RunMenuCommand(new (std::nothrow) CMergeIntoBaseCommand(this, 1),
+                     MENU_FLAGS | RUN_BACKGROUND);
+      return;
     case OBJ_ID_SELECT_ALL: command = new (std::nothrow) CSelectAllObjectsCommand(this, 1); break;
     case OBJ_ID_DESELECT_ALL:
       command = new (std::nothrow) CSelectAllObjectsCommand(this, 0);
@@ -129,6 +137,8 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
     case OBJ_ID_DESELECT_ALL: ui->Enable(CSelectAllObjectsCommand::CanRun(this)); break;
     case OBJ_ID_ALIGN: ui->Enable(CAlignCommand::CanRun(this)); break;
     case OBJ_ID_NEW_OBJECT: ui->Enable(CNewObjectCommand::CanRun(this)); break;
+    case OBJ_ID_MERGE_SELECTED:
+    case OBJ_ID_MERGE_ALL: ui->Enable(CMergeIntoBaseCommand::CanRun(this)); break;
     case OBJ_ID_ALL_EDITABLE:
     case OBJ_ID_NONE_EDITABLE:
       ui->Enable(CCommand::CanEditDocument(this) && record && !(objectModeFlags & ONE_EDITABLE));

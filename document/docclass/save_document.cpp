@@ -82,7 +82,7 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_COMMAND_RANGE(OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_ALL_OBJECTS, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_GROUP, OBJ_ID_ALL_EDITABLE, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS, &CImageDocument::OnObjectCommand)
-  ON_COMMAND_RANGE(OBJ_ID_FLIP_HORIZONTAL, OBJ_ID_FLIP_VERTICAL, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_MENU_DELETE, OBJ_ID_FLIP_VERTICAL, &CImageDocument::OnObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE,
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FIRST, ID_CMD_MASK_LAST,
@@ -100,7 +100,7 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS,
                              &CImageDocument::OnUpdateObjectCommand)
-  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FLIP_HORIZONTAL, OBJ_ID_FLIP_VERTICAL,
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_MENU_DELETE, OBJ_ID_FLIP_VERTICAL,
                              &CImageDocument::OnUpdateObjectCommand)
 END_MESSAGE_MAP()
 

@@ -44,6 +44,7 @@
 #include "document/commands/object_command.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
 #include "document/commands/open_file_command.h"
@@ -271,12 +272,37 @@ std::vector<RowCase> ObjectRowCases() {
          c->matrix = {1.25, 0.5, 0, 0, 1, 0};
          return c;
        })},
+      {"a clip to the mask",
+       {24},
+       [run](CImageDocument* d) {
+         MaskAll(d);
+         SelectObjects(d);
+         run(new CClipObjectsToMaskCommand(d));
+       }},
+      {"a combine",
+       {32},
+       [run](CImageDocument* d) {
+         SelectObjects(d);
+         ASSERT_EQ((new CDuplicateObjectsCommand(d))->Run(0), 1);  // two groups at least
+         SelectObjects(d);
+         run(new CCombineToNewObjectCommand(d));
+       }},
       {"a delete",
        {23},
        [run](CImageDocument* d) {
          SelectObjects(d);
          run(new CDeleteObjectsCommand(d));
          d->record->objects->editable = 1;  // the image as it was for what follows
+       }},
+      {"a merge of all objects",
+       {30},
+       [run](CImageDocument* d) {
+         const RectL rect = {2, 9, 9, 2};
+         ASSERT_NE(NodeCreateLike(d->record, d->record->objects, &rect, 0), nullptr);
+         SelectObjects(d);
+         run(new CMergeIntoBaseCommand(d, 1));
+         // One for the replay.
+         ASSERT_NE(NodeCreateLike(d->record, d->record->objects, &rect, 0), nullptr);
        }},
   };
 }
