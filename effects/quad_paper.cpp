@@ -104,7 +104,9 @@ int FxPaperAroundQuad(DrawContext* ctx, ImageHeader* destination, const POINT* q
       TileRec* tile = &destination->tileRows[r][c];
       const Side side = SideOf(edges, tile->rect);
       if (side == Side::kInside) continue;
-      if (side == Side::kAway && tile->entry && !TileIsLocked(tile)) {
+      // A tile whose pixels lie in memory keeps them: made solid, it would be filled again under
+      // the tile cache's lock by the next run that reads it.
+      if (side == Side::kAway && tile->entry && !TileIsLocked(tile) && !TileInMemory(tile)) {
         if (!TileSetSolid(tile, &pixel)) return 0;
       } else if (!ImgPaintRect(ctx, destination, &tile->rect, paper)) {
         return 0;

@@ -9,9 +9,9 @@ struct DrawContext;
 struct ImageHeader;
 
 // Paints `paper` over the destination except the tiles lying at least two pixels inside the
-// strictly convex quad (destination pixels): tiles wholly away from it are made solid, those its
-// edges cross or come near are painted in place. A quad that is not strictly convex, or a
-// destination that is not plain tiles over its whole clip rect, is painted whole. 1, or 0 when
-// painting fails.
+// strictly convex quad (destination pixels): tiles wholly away from it are made solid unless
+// their pixels lie in memory; those and the tiles its edges cross or come near are painted in
+// place. A quad that is not strictly convex, or a destination that is not plain tiles over its
+// whole clip rect, is painted whole. 1, or 0 when painting fails.
 int FxPaperAroundQuad(DrawContext* ctx, ImageHeader* destination, const POINT* quad,
                       const ColorRec* paper);
