@@ -8,11 +8,13 @@
 
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
+#include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 #include "effects/effect_progress.h"
 #include "effects/effect_record.h"
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/mesh_warp.h"
+#include "effects/quad_paper.h"
 #include "foundation/report.h"
 #include "platform/user/msgbox.h"
 #include "raster/draw_context.h"
@@ -46,13 +48,19 @@ int32_t Height(const RectL& r) { return std::abs(r.top - r.bottom) + 1; }
 
 // The source rect drawn into the quad of the destination with the smoothed mapping, the
 // destination's own mask (at the default rect) and transparency record kept: whatever the
-// mapping attached in their place is freed. The mapping's answer.
+// mapping attached in their place is freed. A destination without a mask gets the paper around
+// the quad first; one with a mask (the object's scratch mask) was painted whole by the command.
+// The mapping's answer, null also when the paper cannot be painted.
 ImageHeader* MapIntoQuad(DrawContext* ctx, ImageHeader* destination, ImageHeader* source,
                          const RectL& rect, const POINT* quad) {
   const int mode = CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
   ImageHeader* mask = ImgGetMask(destination);
   MaskRec* transparency = ImgSetTransparency(destination, nullptr);
-  ImageHeader* drawn = ImgPerspective(ctx, destination, source, &rect, quad);
+  ColorRec paper = {};
+  DocHooksOf().getCurrentColor(0, &paper);
+  ImageHeader* drawn = mask || FxPaperAroundQuad(ctx, destination, quad, &paper)
+                           ? ImgPerspective(ctx, destination, source, &rect, quad)
+                           : nullptr;
   MaskRecFree(ImgSetTransparency(destination, transparency));
   ImageHeader* made = nullptr;
   ImgSetMask(&made, nullptr, destination, mask, nullptr);
@@ -97,6 +105,8 @@ void CEffect12171::Commit() {
 }
 
 bool CEffect12171::IsNeutral() { return fitToArea && turn == 0 && tilt == 0 && face == 0; }
+
+bool CEffect12171::FillsTarget() { return true; }
 
 int CEffect12171::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
   return ApplyImages(ctx, target->source, target->destination, target->bounds);
@@ -314,6 +324,8 @@ void CEffect12172::Commit() {
              y[1], x[2], y[2], x[3], y[3], fitToArea);
   CMaskedEffectCommand::Commit();
 }
+
+bool CEffect12172::FillsTarget() { return true; }
 
 int CEffect12172::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
   return ApplyImages(ctx, target->source, target->destination, target->bounds);

@@ -34,6 +34,8 @@ class CEffect12171 : public CDialogEffect<CMaskedEffectCommand> {
   void Commit() override;
   // Only the face filling the area unturned changes nothing.
   bool IsNeutral() override;
+  // ApplyImages paints the paper around the face itself: true.
+  bool FillsTarget() override;
   // ApplyImages over the target's source, destination and bounds.
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
   // The face projected for the rect's size into the destination with the smoothed mapping;
@@ -95,6 +97,8 @@ class CEffect12172 : public CDialogEffect<CMaskedEffectCommand> {
   // Form 278: the corners, carried to the reference frame of FX_QUAD_REFERENCE over the work
   // rect, as doubles, and fitToArea.
   void Commit() override;
+  // ApplyImages paints the paper around the quadrilateral itself: true.
+  bool FillsTarget() override;
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
   // 0 when an argument is missing; EFFECT_FAILED for a reference frame below 1, corners that
   // cannot be fitted or a failed mapping (reported); else EFFECT_DONE.

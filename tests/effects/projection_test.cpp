@@ -690,16 +690,18 @@ constexpr int32_t kWidth = 240, kHeight = 200;
 class ProjectionPixels : public Projection {
  protected:
   // The class run on a new document of the type (through a document mask over two rects when
-  // `masked`): the bytes of the base that differ from the reference inside the mask, and from
-  // the base before outside it.
-  int64_t Differences(const PixelCase& c, int32_t type, bool masked) {
-    CImageDocument* doc = NewImageDocument(type, kWidth, kHeight, 17);
+  // `masked`), after `earlier` runs of it there: the bytes of the base that differ from the
+  // reference inside the mask, and from the base before outside it.
+  int64_t Differences(const PixelCase& c, int32_t type, bool masked, int32_t width = kWidth,
+                      int32_t height = kHeight, int earlier = 0) {
+    CImageDocument* doc = NewImageDocument(type, width, height, 17);
     const RectL first = {20, 150, 130, 30}, second = {100, 190, 220, 110};
-    RectL area = {0, kHeight - 1, kWidth - 1, 0};
+    RectL area = {0, height - 1, width - 1, 0};
     if (masked) {
       SetDocumentMaskOver(doc, {first, second});
       area = doc->record->maskBounds;
     }
+    for (int run = 0; run < earlier; ++run) RunAndWait(c.make(doc), RUN_COMMIT);
     ImagePtr before = PixelsOfBase(doc);
     ImagePtr expected = c.expected(before.get(), area);
     RunAndWait(c.make(doc), RUN_COMMIT);
@@ -726,6 +728,23 @@ TEST_F(ProjectionPixels, EveryClassEqualsItsKernelOverTheReferenceGeometry) {
       }
     }
     EXPECT_EQ(Differences(c, IMG_RGB24, true), 0) << c.name << " masked";
+  }
+  EXPECT_EQ(Kinds(), "");
+}
+
+// A run after another takes the tiles the first one's undo kept, which still hold the picture:
+// the paper goes around the quad and the tiles inside it are drawn whole, over a document of
+// several tiles each way.
+TEST_F(ProjectionPixels, ASecondRunLeavesNothingOfTheTilesItTakesOver) {
+  for (const PixelCase& c : PixelCases()) {
+    if (!c.paletted) continue;
+    for (const int32_t type : {IMG_RGB24, IMG_GRAY8}) {
+      for (const int threads : {1, 8}) {
+        ImgWorkersSetCount(threads);
+        EXPECT_EQ(Differences(c, type, false, 900, 820, 1), 0)
+            << c.name << " type " << type << " threads " << threads;
+      }
+    }
   }
   EXPECT_EQ(Kinds(), "");
 }
