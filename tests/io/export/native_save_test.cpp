@@ -262,12 +262,14 @@ int TagCount(const std::string& file, const char* tag) {
 
 TEST_F(BoxesCaught, LargeNativeImagesGoOutTileByTile) {
   // RGB tiles are 144 x 151 and mask tiles 256 x 256: an image of several tiles both ways goes
-  // out tile by tile; one tile, one row or one column of tiles in one call.
+  // out tile by tile; one tile, one row or one column of tiles in one call. The largest image's
+  // tiles take more than the writes of gathered tiles hold.
   struct Case {
     int32_t width, height;
     int codedTiles;  // of the image and of its mask
   };
-  const Case cases[] = {{400, 350, 9 + 4}, {144, 151, 0}, {400, 151, 0}, {144, 500, 0}, {300, 600, 12 + 6}};
+  const Case cases[] = {{400, 350, 9 + 4}, {144, 151, 0}, {400, 151, 0}, {144, 500, 0}, {300, 600, 12 + 6},
+                       {2000, 1500, 140 + 48}};
   for (const Case& c : cases) {
     Record source(DocFromBitmap(PatternImage(IMG_RGB24, c.width, c.height, 0, 4)));
     ASSERT_TRUE(ImgIsTiled(source.record->objects->bitmap)) << c.width;
