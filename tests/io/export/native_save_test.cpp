@@ -355,4 +355,30 @@ TEST_F(BoxesCaught, TheTargetIsReplacedOnlyWhenTheSaveSucceeded) {
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
 }
 
+int g_steps = 0;
+int CountStep(int) { return ++g_steps, 1; }
+
+TEST_F(BoxesCaught, ATiledSaveStoppedHalfWayLeavesTheTargetAsItWas) {
+  // The tiles of a large image go out in batches while the next batch is coded: Esc half way
+  // through its steps ends the save with the coding stopped and nothing new left behind.
+  const std::string path = IoScratchFolder() + "stopped.lmn";
+  Record source(DocFromBitmap(PatternImage(IMG_RGB24, 2000, 1500, 0, 4)));
+  ASSERT_TRUE(ImgIsTiled(source.record->objects->bitmap));
+  DocHooks hooks = DocHooksOf();
+  hooks.statusProgressStep = CountStep;
+  const DocHooks* previous = DocSetHooks(&hooks);
+  g_steps = 0;
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, 0, 1), 1);
+  ASSERT_GT(g_steps, 4);
+  const std::string old = IoReadFile(path);
+  hooks.statusProgressStep = StopAfterSteps;
+  DocSetHooks(&hooks);
+  g_stepsLeft = g_steps / 2;
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, 0, 1), 0);
+  DocSetHooks(previous);
+  EXPECT_TRUE(IoReadFile(path) == old);
+  EXPECT_TRUE(FilesStarting("~lm").empty());
+  EXPECT_TRUE(Boxes().empty());
+}
+
 }  // namespace
