@@ -12,7 +12,8 @@
 
 namespace {
 
-// Tiles a worker slot codes in one batch: enough to keep the slots busy between the writes.
+// Tiles a worker slot codes in one batch: enough to keep the slots busy between the writes. The
+// buffers hold two batches.
 constexpr int32_t TILES_PER_SLOT = 4;
 
 // States of the batch coded in the background.
