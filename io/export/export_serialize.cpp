@@ -177,21 +177,21 @@ bool WriteTiles(FilterRequest* r, ExportProgress* progress, ImageHeader* image) 
   const double span = progress->span / double(tiles);
   bool ok = true;
   for (int64_t first = 0; ok && first < tiles; first += batch.count) {
-    // The batch is coded on the workers, then handed over tile by tile in order.
-    if (!TileBatchCode(&batch, first)) {
+    // Each batch is handed over tile by tile in order while the workers code the next.
+    if (!TileBatchNext(&batch)) {
       r->errorCode = FLT_ERR_MEMORY;
       ok = false;
       break;
     }
     for (int32_t i = 0; ok && i < batch.count; ++i) {
-      const int64_t done = first + i;
+      const int64_t done = batch.first + i;
       TileRec* tile = &image->tileRows[done / image->tilesAcross][done % image->tilesAcross];
       r->tileX = tile->rect.x0;
       r->tileY = tile->rect.bottom;
       r->tileWidth = image->tileWidth;
       r->tileHeight = image->tileHeight;
       r->tileData = const_cast<uint8_t*>(TileBatchForm(&batch, i));
-      r->tileBytes = batch.lengths[size_t(i)];
+      r->tileBytes = TileBatchLength(&batch, i);
       r->tilePageBytes = TileEncodeBound(tile);
       FilterProgressPhase(progress->owner, progress->base + span * double(done), span);
       ok = FltExport(r) != 0;

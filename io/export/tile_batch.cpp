@@ -12,8 +12,12 @@
 
 namespace {
 
-// Tiles a worker slot codes in one batch: enough to keep the slots busy between the writes.
-constexpr int32_t TILES_PER_SLOT = 8;
+// Tiles a worker slot codes in one batch: enough to keep the slots busy between the writes. The
+// buffers hold two batches.
+constexpr int32_t TILES_PER_SLOT = 4;
+
+// States of the batch coded in the background.
+enum : int { AHEAD_NONE = 0, AHEAD_RUNNING, AHEAD_DONE, AHEAD_FAILED };
 
 TileRec* TileOf(const TileBatch* b, int64_t index) {
   const ImageHeader* image = b->image;
@@ -22,13 +26,15 @@ TileRec* TileOf(const TileBatch* b, int64_t index) {
 
 int CodeJob(int32_t index, int32_t worker, void* data) {
   TileBatch* b = static_cast<TileBatch*>(data);
-  TileRec* tile = TileOf(b, b->first + index);
-  uint8_t* out = b->forms.data() + size_t(index) * size_t(b->capacity);
-  int32_t* length = &b->lengths[size_t(index)];
+  TileRec* tile = TileOf(b, b->parts[b->coding].first + index);
+  const size_t at = size_t(b->coding) * size_t(b->size) + size_t(index);
+  uint8_t* out = b->forms.data() + at * size_t(b->capacity);
+  int32_t* length = &b->lengths[at];
   // A page in memory is copied under a read lock and coded with the lock let go: the coder
-  // predicts in place, and other readers may share the page.
-  if (tile->entry && TileEncodeBound(tile) == b->pageBytes && TileInMemory(tile) &&
-      TileLockReadSolid(tile)) {
+  // predicts in place, and other readers may share the page. A slot the batch holds no coder
+  // for (the count went up since) leaves the coding to the cache.
+  if (size_t(worker) < b->codecs.size() && tile->entry && TileEncodeBound(tile) == b->pageBytes &&
+      TileInMemory(tile) && TileLockReadSolid(tile)) {
     uint8_t* work = b->work.data() + size_t(worker) * size_t(b->pageBytes);
     const bool held = tile->data != nullptr;
     if (held) std::memcpy(work, tile->data, size_t(b->pageBytes));
@@ -42,7 +48,7 @@ int CodeJob(int32_t index, int32_t worker, void* data) {
   return TileEncode(tile, out, b->capacity, length) ? 0 : 1;
 }
 
-// Gives every worker slot of a run a coder and a work page.
+// Gives every worker slot of a run a coder and a work page; not while a half is being coded.
 bool HoldSlots(TileBatch* b, int32_t slots) {
   try {
     b->work.resize(std::max(b->work.size(), size_t(slots) * size_t(b->pageBytes)));
@@ -57,6 +63,35 @@ bool HoldSlots(TileBatch* b, int32_t slots) {
   return true;
 }
 
+// Codes the tiles of the half being coded.
+bool CodePart(TileBatch* b) { return ImgWorkersRun(b->parts[b->coding].count, CodeJob, b) == 0; }
+
+int AheadJob(int32_t, int32_t, void* data) {
+  TileBatch* b = static_cast<TileBatch*>(data);
+  const bool ok = CodePart(b);
+  b->ahead.store(ok ? AHEAD_DONE : AHEAD_FAILED, std::memory_order_release);
+  b->ahead.notify_all();
+  return 0;
+}
+
+// Waits for the half coded in the background, if any: false when a tile of it failed.
+bool WaitAhead(TileBatch* b) {
+  int state;
+  while ((state = b->ahead.load(std::memory_order_acquire)) == AHEAD_RUNNING)
+    b->ahead.wait(AHEAD_RUNNING, std::memory_order_acquire);
+  b->ahead.store(AHEAD_NONE, std::memory_order_relaxed);
+  return state != AHEAD_FAILED;
+}
+
+// Sets the half that is not handed over to be coded from tile `first` on (as many as a batch
+// holds, up to the last tile), with a coder for every slot a run has when it begins.
+bool PrepareCoding(TileBatch* b, int64_t first) {
+  const int64_t tiles = int64_t{b->image->tilesAcross} * b->image->tilesDown;
+  b->coding = 1 - b->shown;
+  b->parts[b->coding] = {first, int32_t(std::min<int64_t>(b->size, tiles - first))};
+  return b->parts[b->coding].count > 0 && HoldSlots(b, ImgWorkersCount());
+}
+
 }  // namespace
 
 bool TileBatchStart(TileBatch* b, const ImageHeader* image, int32_t capacity) {
@@ -66,8 +101,8 @@ bool TileBatchStart(TileBatch* b, const ImageHeader* image, int32_t capacity) {
   b->size = slots * TILES_PER_SLOT;
   b->pageBytes = TileEncodeBound(&image->tileRows[0][0]);
   try {
-    b->forms.resize(size_t(b->size) * size_t(capacity));
-    b->lengths.resize(size_t(b->size));
+    b->forms.resize(2 * size_t(b->size) * size_t(capacity));
+    b->lengths.resize(2 * size_t(b->size));
   } catch (const std::bad_alloc&) {
     TileBatchEnd(b);
     return false;
@@ -78,16 +113,28 @@ bool TileBatchStart(TileBatch* b, const ImageHeader* image, int32_t capacity) {
 }
 
 void TileBatchEnd(TileBatch* b) {
+  WaitAhead(b);
   for (TileCodecState* codec : b->codecs) TileCodecFree(codec);
-  *b = TileBatch{};
+  b->codecs = {};
+  b->forms = {};
+  b->lengths = {};
+  b->work = {};
+  b->image = nullptr;
+  b->first = b->count = b->size = 0;
 }
 
-bool TileBatchCode(TileBatch* b, int64_t first) {
-  const int64_t tiles = int64_t{b->image->tilesAcross} * b->image->tilesDown;
-  b->first = first;
-  b->count = int32_t(std::min<int64_t>(b->size, tiles - first));
-  if (b->count <= 0) return false;
-  // A run has the slots counted when it begins.
-  if (!HoldSlots(b, ImgWorkersCount())) return false;
-  return ImgWorkersRun(b->count, CodeJob, b) == 0;
+bool TileBatchNext(TileBatch* b) {
+  // The next batch: the one coded in the background, else one coded now.
+  const bool ahead = b->ahead.load(std::memory_order_relaxed) != AHEAD_NONE;
+  if (ahead ? !WaitAhead(b) : !PrepareCoding(b, b->first + b->count) || !CodePart(b)) return false;
+  b->shown = b->coding;
+  b->first = b->parts[b->shown].first;
+  b->count = b->parts[b->shown].count;
+  // The one after it is coded while this one is handed over; where no pool thread takes the
+  // job, it is coded on the next call.
+  if (PrepareCoding(b, b->first + b->count)) {
+    b->ahead.store(AHEAD_RUNNING, std::memory_order_relaxed);
+    if (!ImgWorkersPost(AheadJob, b)) b->ahead.store(AHEAD_NONE, std::memory_order_relaxed);
+  }
+  return true;
 }

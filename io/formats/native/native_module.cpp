@@ -7,10 +7,11 @@
 // pages after it as its sub-items. A page whose tiles are all in the tile cache's coded form
 // can be delivered tile by tile, for a document that loads its tiles on demand. Every length is
 // checked against the file and every chunk read is checked by its CRC before it is used.
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -74,12 +75,13 @@ bool ReadChunk(const Input& in, int64_t at, Chunk* c) {
   return true;
 }
 
-bool CrcMatches(const Chunk& c) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, c.data - 8, 4);
-  crc = crc32(crc, c.data, c.length);
-  return uint32_t(crc) == LeGetU32(c.data + c.length);
+// The CRC-32 of a chunk's tag and data (none when `length` is 0).
+uint32_t ChunkCrc(const uint8_t* tag, const uint8_t* data, uint32_t length) {
+  const uint32_t crc = libdeflate_crc32(0, tag, 4);
+  return length ? libdeflate_crc32(crc, data, length) : crc;
 }
+
+bool CrcMatches(const Chunk& c) { return ChunkCrc(c.data - 8, c.data, c.length) == LeGetU32(c.data + c.length); }
 
 // A chunk that is there whole and whose CRC matches.
 bool ReadChecked(FilterRequest* r, const Input& in, int64_t at, Chunk* c) {
@@ -453,24 +455,52 @@ int Read(FilterRequest* r) {
   return ok ? 1 : 0;
 }
 
+// The chunks of a page's tiles handed over one by one gather to about this many bytes before
+// they are written.
+constexpr size_t PENDING_BYTES = size_t{1} << 20;
+
 // Writing: what the module keeps between the pages of one file.
 struct WriteState {
-  int32_t pages;
-  int32_t declared;
-  int64_t tilesLeft;  // of a page handed over tile by tile
+  int32_t pages = 0;
+  int32_t declared = 0;
+  int64_t tilesLeft = 0;  // of a page handed over tile by tile
+  std::unique_ptr<uint8_t[]> pending;  // that page's chunks not yet written
+  size_t pendingBytes = 0;
+  size_t pendingRoom = 0;
 };
 
 bool WriteChunk(FilterRequest* r, uint32_t tag, const void* data, uint32_t length, int percent) {
   uint8_t head[8];
   LePutU32(head, tag);
   LePutU32(head + 4, length);
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, head, 4);
-  if (length) crc = crc32(crc, static_cast<const Bytef*>(data), length);
   uint8_t tail[4];
-  LePutU32(tail, uint32_t(crc));
+  LePutU32(tail, ChunkCrc(head, static_cast<const uint8_t*>(data), length));
   return ModWrite(r, head, 8, percent) && (length == 0 || ModWrite(r, data, length, percent)) &&
          ModWrite(r, tail, 4, percent);
+}
+
+bool WritePending(FilterRequest* r, WriteState* state) {
+  const size_t bytes = state->pendingBytes;
+  state->pendingBytes = 0;
+  return bytes == 0 || ModWrite(r, state->pending.get(), bytes, 0);
+}
+
+// Room for `bytes` more pending bytes, those pending written first when they would not fit;
+// null on a write error or when memory runs out.
+uint8_t* PendingRoom(FilterRequest* r, WriteState* state, size_t bytes) {
+  if (state->pendingBytes + bytes > state->pendingRoom && !WritePending(r, state)) return nullptr;
+  if (bytes > state->pendingRoom) {
+    const size_t room = std::max(bytes, PENDING_BYTES);
+    state->pending.reset(new (std::nothrow) uint8_t[room]);
+    state->pendingRoom = state->pending ? room : 0;
+    if (!state->pending) {
+      ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+      return nullptr;
+    }
+  }
+  uint8_t* at = state->pending.get() + state->pendingBytes;
+  state->pendingBytes += bytes;
+  return at;
 }
 
 bool WriteHead(FilterRequest* r, int32_t pages) {
@@ -485,7 +515,7 @@ bool WriteHead(FilterRequest* r, int32_t pages) {
 WriteState* BegunFile(FilterRequest* r) {
   auto* state = static_cast<WriteState*>(r->state->moduleData);
   if (state) return state;
-  state = static_cast<WriteState*>(ModCalloc(r, sizeof(WriteState)));
+  state = new (std::nothrow) WriteState;
   if (state == nullptr) {
     ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
     return nullptr;
@@ -525,14 +555,20 @@ int WriteCodedTile(FilterRequest* r, WriteState* state, PageRecord p, const Pale
     const TileGrid grid = GridOf(p);
     state->tilesLeft = grid.across * grid.down;
   }
-  std::vector<uint8_t> form(size_t(CODED_HEAD_BYTES) + size_t(r->tileBytes));
-  LePutU32(form.data(), uint32_t(r->tileX / p.tileWidth));
-  LePutU32(form.data() + 4, uint32_t(r->tileY / p.tileHeight));
-  LePutU32(form.data() + 8, uint32_t(r->tilePageBytes));
-  if (r->tileBytes) std::memcpy(form.data() + CODED_HEAD_BYTES, r->tileData, size_t(r->tileBytes));
-  if (!WriteChunk(r, TAG_CODED, form.data(), uint32_t(form.size()), 0)) return 0;
-  if (--state->tilesLeft == 0) ++state->pages;
-  return 1;
+  // The tile's chunk joins the page's pending ones, which go out together.
+  const uint32_t length = uint32_t(CODED_HEAD_BYTES) + uint32_t(r->tileBytes);
+  uint8_t* chunk = PendingRoom(r, state, size_t(CHUNK_OVERHEAD) + length);
+  if (chunk == nullptr) return 0;
+  LePutU32(chunk, TAG_CODED);
+  LePutU32(chunk + 4, length);
+  LePutU32(chunk + 8, uint32_t(r->tileX / p.tileWidth));
+  LePutU32(chunk + 12, uint32_t(r->tileY / p.tileHeight));
+  LePutU32(chunk + 16, uint32_t(r->tilePageBytes));
+  if (r->tileBytes) std::memcpy(chunk + 8 + CODED_HEAD_BYTES, r->tileData, size_t(r->tileBytes));
+  LePutU32(chunk + 8 + length, ChunkCrc(chunk, chunk + 8, length));
+  if (--state->tilesLeft > 0) return 1;
+  ++state->pages;
+  return WritePending(r, state) ? 1 : 0;
 }
 
 int WritePage(FilterRequest* r) {
@@ -601,7 +637,7 @@ int WriteEnd(FilterRequest* r) {
   // The header says how many pages came.
   if (ok && state->pages != state->declared)
     ok = ModSeek(r, 8, FILE_BEGIN) && WriteHead(r, state->pages) && ModSeek(r, 0, FILE_END);
-  ModFree(r, state);
+  delete state;
   return ok ? 1 : 0;
 }
 

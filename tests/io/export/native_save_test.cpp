@@ -262,12 +262,14 @@ int TagCount(const std::string& file, const char* tag) {
 
 TEST_F(BoxesCaught, LargeNativeImagesGoOutTileByTile) {
   // RGB tiles are 144 x 151 and mask tiles 256 x 256: an image of several tiles both ways goes
-  // out tile by tile; one tile, one row or one column of tiles in one call.
+  // out tile by tile; one tile, one row or one column of tiles in one call. The largest image's
+  // tiles take more than the writes of gathered tiles hold.
   struct Case {
     int32_t width, height;
     int codedTiles;  // of the image and of its mask
   };
-  const Case cases[] = {{400, 350, 9 + 4}, {144, 151, 0}, {400, 151, 0}, {144, 500, 0}, {300, 600, 12 + 6}};
+  const Case cases[] = {{400, 350, 9 + 4}, {144, 151, 0}, {400, 151, 0}, {144, 500, 0}, {300, 600, 12 + 6},
+                       {2000, 1500, 140 + 48}};
   for (const Case& c : cases) {
     Record source(DocFromBitmap(PatternImage(IMG_RGB24, c.width, c.height, 0, 4)));
     ASSERT_TRUE(ImgIsTiled(source.record->objects->bitmap)) << c.width;
@@ -351,6 +353,32 @@ TEST_F(BoxesCaught, TheTargetIsReplacedOnlyWhenTheSaveSucceeded) {
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(FilesStarting("~lm").empty());
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+}
+
+int g_steps = 0;
+int CountStep(int) { return ++g_steps, 1; }
+
+TEST_F(BoxesCaught, ATiledSaveStoppedHalfWayLeavesTheTargetAsItWas) {
+  // The tiles of a large image go out in batches while the next batch is coded: Esc half way
+  // through its steps ends the save with the coding stopped and nothing new left behind.
+  const std::string path = IoScratchFolder() + "stopped.lmn";
+  Record source(DocFromBitmap(PatternImage(IMG_RGB24, 2000, 1500, 0, 4)));
+  ASSERT_TRUE(ImgIsTiled(source.record->objects->bitmap));
+  DocHooks hooks = DocHooksOf();
+  hooks.statusProgressStep = CountStep;
+  const DocHooks* previous = DocSetHooks(&hooks);
+  g_steps = 0;
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, 0, 1), 1);
+  ASSERT_GT(g_steps, 4);
+  const std::string old = IoReadFile(path);
+  hooks.statusProgressStep = StopAfterSteps;
+  DocSetHooks(&hooks);
+  g_stepsLeft = g_steps / 2;
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, 0, 1), 0);
+  DocSetHooks(previous);
+  EXPECT_TRUE(IoReadFile(path) == old);
+  EXPECT_TRUE(FilesStarting("~lm").empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace
