@@ -84,7 +84,7 @@ bool CMaskPickTool::ApplyPreview() {
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
     done = DocMoveMask(m_record, m_moveOffset.x, m_moveOffset.y);
-  } else if (m_dragMode == PICK_SCALE && m_backupCopy) {
+  } else if (IsAffineStep() && m_backupCopy) {
     const DocMaskTransformBlock block = {m_record,   m_totalMatrix, m_target.x,
                                          m_target.y, 0,             m_backupCopy->mask,
                                          m_startBounds};

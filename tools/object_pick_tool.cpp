@@ -98,7 +98,7 @@ bool CObjectPickTool::ApplyPreview() {
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
     done = DocMoveSelectedObjects(m_record, m_moveOffset.x, m_moveOffset.y);
-  } else if (m_dragMode == PICK_SCALE) {
+  } else if (IsAffineStep()) {
     const DocTransformBlock block = {m_record,   m_totalMatrix, m_startBounds,
                                      m_target.x, m_target.y,    0,
                                      m_record->spareList};

@@ -94,6 +94,10 @@ bool CTransformToolBase::ReadBounds() {
   return has;
 }
 
+bool CTransformToolBase::IsAffineStep() const {
+  return m_dragMode == PICK_SCALE || m_dragMode == PICK_ROTATE || m_dragMode == PICK_SKEW;
+}
+
 void CTransformToolBase::TellObjectsChanged() { ToolShell().notifyPanelsObjectsChanged(1); }
 
 RECT CTransformToolBase::DeviceRect(const RectL& image) const {
@@ -109,8 +113,17 @@ void CTransformToolBase::HandlePoints(POINT* points) const {
   const RECT d = DeviceRect(m_bounds);
   const RectL window = {d.left, d.top, d.right - 1, d.bottom - 1};
   RectHandlePoints(points, &window);
-  points[HANDLE_CENTRE] = {window.x0 + (window.x1 - window.x0 + 1) / 2,
-                           window.top + (window.bottom - window.top + 1) / 2};
+  points[HANDLE_CENTRE] = ToDevice(m_centre);
+}
+
+void CTransformToolBase::ResetCentre() {
+  if (RectIsEmpty(&m_bounds)) return;
+  m_centre = {m_bounds.x0 + (m_bounds.x1 - m_bounds.x0 + 1) / 2,
+              m_bounds.bottom + (m_bounds.top - m_bounds.bottom + 1) / 2};
+  if (m_toolState) {
+    m_toolState->pickCentreX = m_centre.x;
+    m_toolState->pickCentreY = m_centre.y;
+  }
 }
 
 void CTransformToolBase::ToggleHandles() {
@@ -118,6 +131,7 @@ void CTransformToolBase::ToggleHandles() {
   POINT points[HANDLE_COUNT + 1];
   HandlePoints(points);
   DrawHandles(HandleStyle(m_handleKind), points, m_view->m_hWnd, 0);
+  if (m_handleKind == 1) DrawCentreMark(&points[HANDLE_CENTRE], m_view->m_hWnd, 0);
   m_handlesShown = !m_handlesShown;
 }
 
@@ -129,6 +143,8 @@ void CTransformToolBase::EraseHandles() {
 void CTransformToolBase::ShowHandles() {
   EraseHandles();
   ReadBounds();
+  // The centre stays where it was dragged, and through the steps of a pending transform.
+  if (!m_pending && m_dragMode != PICK_CENTRE) ResetCentre();
   ToggleHandles();
 }
 
@@ -138,19 +154,31 @@ void CTransformToolBase::DrawFeedback(HDC dc) {
   POINT points[HANDLE_COUNT + 1];
   HandlePoints(points);
   DrawHandles(HandleStyle(m_handleKind), points, m_view->m_hWnd, dc);
+  if (m_handleKind == 1) DrawCentreMark(&points[HANDLE_CENTRE], m_view->m_hWnd, dc);
 }
 
-void CTransformToolBase::ShowDragRect(const RECT& rect) {
+void CTransformToolBase::ShowDragQuad(const POINT* quad) {
   HideDragRect();
-  m_feedbackRect = rect;
-  DrawXorRect(0, rect.left, rect.top, rect.right - 1, rect.bottom - 1, 0);
+  for (int i = 0; i < 4; ++i) m_feedbackQuad[i] = quad[i];
+  DrawQuad();
   m_feedbackShown = 1;
+}
+
+void CTransformToolBase::ShowDragRect(const RECT& r) {
+  const POINT quad[4] = {{r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1},
+                         {r.right - 1, r.top}, {r.left, r.top}};
+  ShowDragQuad(quad);
+}
+
+void CTransformToolBase::DrawQuad() {
+  const POINT closed[5] = {m_feedbackQuad[0], m_feedbackQuad[1], m_feedbackQuad[2],
+                           m_feedbackQuad[3], m_feedbackQuad[0]};
+  DrawXorPolyline(0, closed, 5);
 }
 
 void CTransformToolBase::HideDragRect() {
   if (!m_feedbackShown) return;
-  const RECT& r = m_feedbackRect;
-  DrawXorRect(0, r.left, r.top, r.right - 1, r.bottom - 1, 0);
+  DrawQuad();
   m_feedbackShown = 0;
 }
 
@@ -160,19 +188,13 @@ void CTransformToolBase::DrawMarquee(const RectL& r) {
 
 void CTransformToolBase::HideToolFeedback() {
   if (m_dragMode == PICK_MARQUEE) DrawMarquee(m_marqueeOld);
-  if (m_feedbackShown) {
-    const RECT& r = m_feedbackRect;
-    DrawXorRect(0, r.left, r.top, r.right - 1, r.bottom - 1, 0);
-  }
+  if (m_feedbackShown) DrawQuad();
   CToolBase::HideToolFeedback();
 }
 
 void CTransformToolBase::ShowToolFeedback() {
   if (m_dragMode == PICK_MARQUEE) DrawMarquee(m_marqueeOld);
-  if (m_feedbackShown) {
-    const RECT& r = m_feedbackRect;
-    DrawXorRect(0, r.left, r.top, r.right - 1, r.bottom - 1, 0);
-  }
+  if (m_feedbackShown) DrawQuad();
   CToolBase::ShowToolFeedback();
 }
 
@@ -390,7 +412,6 @@ void CTransformToolBase::Press() {
   m_pressTick = GetTickCount();
   m_previousDragMode = m_dragMode;
   m_rightClickOnObject = 0;
-  m_scaleX = m_scaleY = 1.0;
   ReadBounds();
   ObjectNode* node = nullptr;
   m_dragMode = ClassifyPress(&node);
@@ -423,9 +444,17 @@ void CTransformToolBase::Press() {
     m_startBounds = m_bounds;
   if (!m_pending && IsTransformMode(m_dragMode)) {
     MtxIdentity(&m_totalMatrix);
-    m_target = {m_bounds.x0, m_bounds.bottom};
+    const RectL& b = m_bounds;
+    m_corners[0] = {b.x0, b.bottom};
+    m_corners[1] = {b.x1 + 1, b.bottom};
+    m_corners[2] = {b.x1 + 1, b.top + 1};
+    m_corners[3] = {b.x0, b.top + 1};
+    m_target = {b.x0, b.bottom};
   }
-  m_scaledRect = m_bounds;
+  MtxIdentity(&m_stepAbout);
+  MtxIdentity(&m_stepLinear);
+  m_stepValid = 0;
+  m_angle = 0;
   if (m_dragMode == PICK_MARQUEE) {
     m_marqueeOld = m_marqueeNew = {m_pressDevice.x, m_pressDevice.y, m_pressDevice.x,
                                    m_pressDevice.y};
@@ -451,6 +480,15 @@ void CTransformToolBase::Move() {
   switch (m_dragMode) {
     case PICK_SCALE:
       ScaleMove();
+      return;
+    case PICK_ROTATE:
+      RotateMove();
+      return;
+    case PICK_SKEW:
+      SkewMove();
+      return;
+    case PICK_CENTRE:
+      CentreMove();
       return;
     case PICK_MARQUEE:
       DrawMarquee(m_marqueeOld);
@@ -491,7 +529,19 @@ int CTransformToolBase::Release() {
       MoveRelease();
       return 1;
     case PICK_SCALE:
-      return ScaleRelease();
+    case PICK_ROTATE:
+    case PICK_SKEW:
+      return StepRelease();
+    case PICK_CENTRE:
+      EraseHandles();
+      m_centre = m_releaseImage;
+      if (m_toolState) {
+        m_toolState->pickCentreX = m_centre.x;
+        m_toolState->pickCentreY = m_centre.y;
+      }
+      ShowHandles();
+      TellObjectsChanged();
+      return 1;
     case PICK_ON_SELECTED:
       CycleHandleKind();
       return 1;
@@ -537,8 +587,7 @@ void CTransformToolBase::MoveRelease() {
   if (!m_moveOffset.x && !m_moveOffset.y) return;
   EraseHandles();
   if (m_pending) {
-    m_target.x += m_moveOffset.x;
-    m_target.y += m_moveOffset.y;
+    MoveCorners();
     ApplyStep();
   } else {
     RunMoveCommand(0);
@@ -547,9 +596,9 @@ void CTransformToolBase::MoveRelease() {
   ShowHandles();
 }
 
-// The rect a scaling drag leads to: the handle moves with the pointer, the opposite handle
-// stays; corners keep the aspect (the smaller factor decides), edges scale one axis. Pixel edges
-// are the bounds' outer sides, so that a box of w pixels scaled by f is f w pixels wide.
+// A scaling drag: the handle moves with the pointer, the opposite handle stays; corners keep
+// the aspect (the smaller factor decides), edges scale one axis. Pixel edges are the bounds'
+// outer sides, so that a box of w pixels scaled by f is f w pixels wide.
 void CTransformToolBase::ScaleMove() {
   if (m_hitHandle < 0 || m_hitHandle >= HANDLE_COUNT || RectIsEmpty(&m_bounds)) return;
   const RectL& b = m_bounds;
@@ -560,14 +609,12 @@ void CTransformToolBase::ScaleMove() {
   const int h = m_hitHandle;
   const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
   double qx = 1.0, qy = 1.0;
-  int32_t ax = left, ay = low;
+  const int32_t ax = SIDE_X[h] > 0 ? left : right, ay = SIDE_Y[h] > 0 ? low : high;
   if (SIDE_X[h]) {
-    ax = SIDE_X[h] > 0 ? left : right;
     const int32_t hx = SIDE_X[h] > 0 ? right : left;
     qx = double(hx + dx - ax) / double(hx - ax);
   }
   if (SIDE_Y[h]) {
-    ay = SIDE_Y[h] > 0 ? low : high;
     const int32_t hy = SIDE_Y[h] > 0 ? high : low;
     qy = double(hy + dy - ay) / double(hy - ay);
   }
@@ -576,32 +623,89 @@ void CTransformToolBase::ScaleMove() {
     qx = std::copysign(q, qx);
     qy = std::copysign(q, qy);
   }
-  if (qx == 0.0 || qy == 0.0) return;
-  auto span = [](int32_t anchor, int32_t from, int32_t to, double q, int32_t* lo, int32_t* hi) {
-    if (from == to) return;
-    const int32_t a = anchor, far = anchor + int32_t(std::lround(q * (to - anchor)));
-    *lo = std::min(a, far);
-    *hi = std::max(a, far) - 1;
-  };
-  RectL scaled = b;
-  if (SIDE_X[h]) span(ax, ax, SIDE_X[h] > 0 ? right : left, qx, &scaled.x0, &scaled.x1);
-  if (SIDE_Y[h]) span(ay, ay, SIDE_Y[h] > 0 ? high : low, qy, &scaled.bottom, &scaled.top);
-  if (scaled.x1 < scaled.x0 || scaled.top < scaled.bottom) return;
-  m_scaleX = qx;
-  m_scaleY = qy;
-  m_scaledRect = scaled;
-  ShowDragRect(DeviceRect(scaled));
+  // Less than a pixel across shows nothing.
+  if (std::fabs(qx * (right - left)) < 1 || std::fabs(qy * (high - low)) < 1) return;
+  MtxIdentity(&m_stepAbout);
+  MtxScaleAbout(&m_stepAbout, qx, qy, ax, ay);
+  MtxIdentity(&m_stepLinear);
+  MtxScaleAbout(&m_stepLinear, qx, qy, 0, 0);
+  m_stepValid = qx != 1.0 || qy != 1.0;
+  ShowStep();
   if (HCURSOR cursor = HandleCursor(h)) ::SetCursor(cursor);
 }
 
-int CTransformToolBase::ScaleRelease() {
+// A rotating drag: the angle at the centre from the press to the pointer, in 15-degree steps
+// with Ctrl.
+void CTransformToolBase::RotateMove() {
+  int angle = VecAngleTenths(m_centre.x, m_centre.y, &m_pressImage, &m_currentImage);
+  if (m_modifiers & TOOL_MOD_CTRL) {
+    constexpr int STEP = 150;
+    angle = (angle >= 0 ? angle + STEP / 2 : angle - STEP / 2) / STEP * STEP;
+  }
+  m_angle = angle;
+  MtxIdentity(&m_stepAbout);
+  MtxRotateAbout(&m_stepAbout, angle * 100000, m_centre.x, m_centre.y);
+  MtxIdentity(&m_stepLinear);
+  MtxRotate(&m_stepLinear, angle * 100000);
+  m_stepValid = angle != 0;
+  ShowStep();
+}
+
+// A skewing drag: the dragged edge slides along itself by the pointer's move, the opposite edge
+// stays.
+void CTransformToolBase::SkewMove() {
+  const int h = m_hitHandle;
+  if (h < 0 || h >= HANDLE_COUNT || h % 2 == 0 || RectIsEmpty(&m_bounds)) return;
+  const RectL& b = m_bounds;
+  const double width = RectWidth(b), height = RectHeight(b);
+  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  constexpr double MILLIONTHS = 180e6 / 3.14159265358979323846;
+  int32_t ax = 0, ay = 0, cx = b.x0, cy = b.bottom;
+  if (h == 1 || h == 5) {
+    // x' = x - tan(ax) (y - cy): the upper edge over the lower one, or the lower under the upper.
+    cy = h == 1 ? b.bottom : b.top + 1;
+    ax = int32_t(std::lround(std::atan((h == 1 ? -dx : dx) / height) * MILLIONTHS));
+  } else {
+    cx = h == 3 ? b.x0 : b.x1 + 1;
+    ay = int32_t(std::lround(std::atan((h == 3 ? dy : -dy) / width) * MILLIONTHS));
+  }
+  m_angle = int(std::lround((ax ? ax : ay) / 100000.0));
+  MtxIdentity(&m_stepAbout);
+  MtxSkewAbout(&m_stepAbout, ax, ay, cx, cy);
+  MtxIdentity(&m_stepLinear);
+  MtxSkewAbout(&m_stepLinear, ax, ay, 0, 0);
+  m_stepValid = ax != 0 || ay != 0;
+  ShowStep();
+  if (HCURSOR cursor = HandleCustomCursor(h)) ::SetCursor(cursor);
+}
+
+void CTransformToolBase::CentreMove() {
+  EraseHandles();
+  m_centre = m_currentImage;
+  ToggleHandles();
+}
+
+void CTransformToolBase::ShowStep() {
+  GeoPoint corners[4] = {m_corners[0], m_corners[1], m_corners[2], m_corners[3]};
+  MtxTransformPoints(corners, &m_stepAbout, 4);
+  POINT quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = ToDevice(POINT{corners[i].x, corners[i].y});
+  ShowDragQuad(quad);
+}
+
+void CTransformToolBase::MoveCorners() {
+  for (GeoPoint& c : m_corners) c.x += m_moveOffset.x, c.y += m_moveOffset.y;
+  m_target.x += m_moveOffset.x;
+  m_target.y += m_moveOffset.y;
+}
+
+int CTransformToolBase::StepRelease() {
   HideDragRect();
-  if (m_scaleX == 1.0 && m_scaleY == 1.0) return 0;
-  Matrix2D step;
-  MtxIdentity(&step);
-  MtxScaleAbout(&step, m_scaleX, m_scaleY, 0, 0);
-  MtxConcat(&m_totalMatrix, &step);
-  m_target = {m_scaledRect.x0, m_scaledRect.bottom};
+  if (!m_stepValid) return 0;
+  MtxConcat(&m_totalMatrix, &m_stepLinear);
+  MtxTransformPoints(m_corners, &m_stepAbout, 4);
+  m_target = {std::min({m_corners[0].x, m_corners[1].x, m_corners[2].x, m_corners[3].x}),
+              std::min({m_corners[0].y, m_corners[1].y, m_corners[2].y, m_corners[3].y})};
   EraseHandles();
   const int done = ApplyStep();
   ShowHandles();
@@ -614,7 +718,7 @@ int CTransformToolBase::ApplyStep() {
   if (m_handleKind != PICK_HANDLES_NONE) m_usedFlags |= UsedFlag(m_handleKind);
   const int done = ApplyPreview();
   if (done) {
-    m_scaleX = m_scaleY = 1.0;
+    m_stepValid = 0;
     m_moveOffset = {0, 0};
     TellObjectsChanged();
   }
@@ -696,8 +800,7 @@ void CTransformToolBase::NudgeTransform(int active, int repeat, int code) {
     EraseHandles();
     if (m_pending) {
       m_dragMode = PICK_MOVE;
-      m_target.x += m_moveOffset.x;
-      m_target.y += m_moveOffset.y;
+      MoveCorners();
       ApplyPreview();
     } else {
       RunMoveCommand(0);

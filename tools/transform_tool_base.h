@@ -1,12 +1,15 @@
 // The base of the two pick tools: a press sorted into a drag mode (a handle, something selected
 // or not, empty space), moving the content by a drag with XOR feedback, scaling it by the eight
-// handles, click and Shift-click selection, the marquee, arrow-key nudging, and the pending
-// transform: a scale is shown applied without undo and committed later as one undoable command
-// (Enter, the end of the tool, a command asking the tool to end) or cancelled (Esc). What is
-// transformed is left to the derived tools' operations. GUI thread only.
+// handles, rotating it by the corners about a centre that can be dragged and skewing it by the
+// edges, click and Shift-click selection, the marquee, arrow-key nudging, and the pending
+// transform: a reshaping step is shown applied without undo, further steps compose onto it, and
+// it is committed later as one undoable command (Enter, the end of the tool, a command asking the
+// tool to end) or cancelled (Esc). What is transformed is left to the derived tools' operations.
+// GUI thread only.
 #pragma once
 #include <cstdint>
 
+#include "geometry/geo_types.h"
 #include "geometry/matrix.h"
 #include "raster/rect.h"
 #include "tools/tool_base.h"
@@ -118,7 +121,7 @@ class CTransformToolBase : public CToolBase {
   int m_previousDragMode = PICK_IDLE;
   int m_scrolled = 0;
   int m_feedbackShown = 0;  // the XOR rectangle of the drag is on the view
-  RECT m_feedbackRect = {0, 0, 0, 0};
+  POINT m_feedbackQuad[4] = {};
   RectL m_marqueeOld = {0, 0, 0, 0};
   RectL m_marqueeNew = {0, 0, 0, 0};
   RectL m_bounds = {0, 0, -1, 0};
@@ -129,12 +132,18 @@ class CTransformToolBase : public CToolBase {
   POINT m_currentImage = {0, 0};
   POINT m_releaseImage = {0, 0};
   Matrix2D m_totalMatrix = {1, 0, 0, 0, 1, 0};
-  // Where the lower-left corner of the transformed content's box goes.
+  // The outer corners of the transformed content (lower-left, lower-right, upper-right,
+  // upper-left pixel edges), and where the lower-left corner of their box goes.
+  GeoPoint m_corners[4] = {};
   POINT m_target = {0, 0};
   POINT m_moveOffset = {0, 0};
-  double m_scaleX = 1.0;
-  double m_scaleY = 1.0;
-  RectL m_scaledRect = {0, 0, -1, 0};  // the rect a scale drag leads to, image pixels
+  POINT m_centre = {0, 0};  // the rotation centre, image pixels
+  // The current step: the mapping about its fixed point, what it adds to m_totalMatrix, and the
+  // corners it leads to.
+  Matrix2D m_stepAbout = {1, 0, 0, 0, 1, 0};
+  Matrix2D m_stepLinear = {1, 0, 0, 0, 1, 0};
+  int m_stepValid = 0;
+  int m_angle = 0;  // tenths of a degree: the rotation or skew of the step
   DWORD m_pressTick = 0;
   int m_rightClickOnObject = 0;
 
@@ -147,12 +156,18 @@ class CTransformToolBase : public CToolBase {
   void ToggleHandles();
   void EraseHandles();
   void ShowHandles();
-  // The XOR rectangle of a drag: drawn at a device rect, erased again.
+  // The XOR outline of a drag: drawn through four device points, erased again.
+  void ShowDragQuad(const POINT* quad);
   void ShowDragRect(const RECT& rect);
   void HideDragRect();
+  void DrawQuad();
+  // The corners and the target follow m_moveOffset.
+  void MoveCorners();
   // The content's bounds read again; false when there is none.
   bool ReadBounds();
   void TellObjectsChanged();
+  // The drag mode is a scale, a rotation or a skew: a step of m_totalMatrix.
+  bool IsAffineStep() const;
   // The drag mode of a press on one of the shown handles (its number into m_hitHandle); 0 when
   // the press misses them.
   int HandleModeAt(POINT device);
@@ -163,7 +178,14 @@ class CTransformToolBase : public CToolBase {
   int Release();
   void SelectOne(ObjectNode* node);
   void ScaleMove();
-  int ScaleRelease();
+  void RotateMove();
+  void SkewMove();
+  void CentreMove();
+  // The step of the drag composed onto the pending transform; its result.
+  int StepRelease();
+  // The corners of the step shown with XOR.
+  void ShowStep();
+  void ResetCentre();
   void MoveRelease();
   void MarqueeRelease();
   // A step of the pending transform applied; its result.

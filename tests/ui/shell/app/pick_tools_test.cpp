@@ -215,6 +215,45 @@ TEST_F(PickTools, AScaleHandleScalesAboutTheOppositeCornerAndCommitsOnce) {
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
   EXPECT_EQ(UndoTop(), floated);
+  // Out by 10 across and 4 down: the smaller drag decides, the aspect stays.
+  Drag({39, 20}, {49, 16});
+  Tap(VK_RETURN);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,16 24x24");
+}
+
+TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  Click({30, 25});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  EXPECT_EQ(tool->m_handleKind, 0);
+  for (int kind : {1, 2, 3, 0}) {
+    Click({30, 25});
+    EXPECT_EQ(tool->m_handleKind, kind);
+  }
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  EXPECT_EQ(tool->m_centre.x, 40);
+  EXPECT_EQ(tool->m_centre.y, 30);
+  // The upper-right corner a quarter turn round the centre: the 40 x 20 box stands upright.
+  Drag({59, 39}, {31, 49});
+  EXPECT_EQ(tool->m_pending, 1);
+  Tap(VK_RETURN);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand)));
+  EXPECT_EQ(RectText(Nth(1)->rect), "30,10 20x40");
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+  // A commit goes back to the scale handles. The bar over the upper edge 10 pixels to the right:
+  // a slant as wide again as the shift.
+  EXPECT_EQ(tool->m_handleKind, 0);
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  Drag({40, 44}, {50, 44});
+  Tap(VK_RETURN);
+  const RectL r = Nth(1)->rect;
+  EXPECT_NEAR(r.x0, 20, 1) << RectText(r);
+  EXPECT_NEAR(RectWidth(r), 50, 1) << RectText(r);
+  EXPECT_EQ(RectHeight(r), 20) << RectText(r);
 }
 
 TEST_F(PickTools, AnEdgeDraggedPastTheOppositeOneMirrorsTheObject) {
