@@ -84,6 +84,11 @@ bool CMaskPickTool::ApplyPreview() {
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
     done = DocMoveMask(m_record, m_moveOffset.x, m_moveOffset.y);
+  } else if (m_backupCopy && (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
+                               (IsAffineStep() && IsDistorted()))) {
+    POINT points[4];
+    DistortPoints(points);
+    done = DocDistortMask(m_record, points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
   } else if (IsAffineStep() && m_backupCopy) {
     const DocMaskTransformBlock block = {m_record,   m_totalMatrix, m_target.x,
                                          m_target.y, 0,             m_backupCopy->mask,
@@ -100,7 +105,13 @@ bool CMaskPickTool::RunMoveCommand(int) {
 }
 
 bool CMaskPickTool::RunTransformCommand() {
-  if (!m_record || MtxIsIdentity(&m_totalMatrix)) return false;
+  if (!m_record) return false;
+  if (IsDistorted()) {
+    POINT points[4];
+    DistortPoints(points);
+    return DocRunDistort(m_record, 1, points, m_envelope) != 0;
+  }
+  if (MtxIsIdentity(&m_totalMatrix)) return false;
   return DocRunFreeTransform(m_record, 1, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 

@@ -98,6 +98,13 @@ bool CObjectPickTool::ApplyPreview() {
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
     done = DocMoveSelectedObjects(m_record, m_moveOffset.x, m_moveOffset.y);
+  } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
+             (IsAffineStep() && IsDistorted())) {
+    POINT points[4];
+    DistortPoints(points);
+    const DocDistortBlock block = {m_record, m_startBounds, points, m_envelope, 0,
+                                   m_record->spareList};
+    done = DocDistortObjects(&block);
   } else if (IsAffineStep()) {
     const DocTransformBlock block = {m_record,   m_totalMatrix, m_startBounds,
                                      m_target.x, m_target.y,    0,
@@ -123,7 +130,13 @@ bool CObjectPickTool::RunMoveCommand(int copy) {
 }
 
 bool CObjectPickTool::RunTransformCommand() {
-  if (!m_record || MtxIsIdentity(&m_totalMatrix)) return false;
+  if (!m_record) return false;
+  if (IsDistorted()) {
+    POINT points[4];
+    DistortPoints(points);
+    return DocRunDistort(m_record, 0, points, m_envelope) != 0;
+  }
+  if (MtxIsIdentity(&m_totalMatrix)) return false;
   return DocRunFreeTransform(m_record, 0, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 

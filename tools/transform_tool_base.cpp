@@ -98,6 +98,15 @@ bool CTransformToolBase::IsAffineStep() const {
   return m_dragMode == PICK_SCALE || m_dragMode == PICK_ROTATE || m_dragMode == PICK_SKEW;
 }
 
+void CTransformToolBase::DistortPoints(POINT* out) const {
+  // The outer edges back to the pixels inside them.
+  const GeoPoint* c = m_corners;
+  out[0] = {c[3].x, c[3].y - 1};
+  out[1] = {c[2].x - 1, c[2].y - 1};
+  out[2] = {c[1].x - 1, c[1].y};
+  out[3] = {c[0].x, c[0].y};
+}
+
 void CTransformToolBase::TellObjectsChanged() { ToolShell().notifyPanelsObjectsChanged(1); }
 
 RECT CTransformToolBase::DeviceRect(const RectL& image) const {
@@ -113,6 +122,16 @@ void CTransformToolBase::HandlePoints(POINT* points) const {
   const RECT d = DeviceRect(m_bounds);
   const RectL window = {d.left, d.top, d.right - 1, d.bottom - 1};
   RectHandlePoints(points, &window);
+  if ((m_handleKind == 2 || m_handleKind == 3) && m_pending) {
+    // Upper-left, upper-right, lower-right, lower-left at the even places, the middles between.
+    static constexpr int AT[4] = {3, 2, 1, 0};
+    for (int i = 0; i < 4; ++i)
+      points[2 * i] = ToDevice(POINT{m_corners[AT[i]].x, m_corners[AT[i]].y});
+    for (int i = 0; i < 4; ++i) {
+      const POINT a = points[2 * i], b = points[(2 * i + 2) % 8];
+      points[2 * i + 1] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    }
+  }
   points[HANDLE_CENTRE] = ToDevice(m_centre);
 }
 
@@ -455,6 +474,7 @@ void CTransformToolBase::Press() {
   MtxIdentity(&m_stepLinear);
   m_stepValid = 0;
   m_angle = 0;
+  m_distortCorner = -1;
   if (m_dragMode == PICK_MARQUEE) {
     m_marqueeOld = m_marqueeNew = {m_pressDevice.x, m_pressDevice.y, m_pressDevice.x,
                                    m_pressDevice.y};
@@ -489,6 +509,10 @@ void CTransformToolBase::Move() {
       return;
     case PICK_CENTRE:
       CentreMove();
+      return;
+    case PICK_CORNER:
+    case PICK_PERSPECTIVE:
+      CornerMove();
       return;
     case PICK_MARQUEE:
       DrawMarquee(m_marqueeOld);
@@ -532,6 +556,18 @@ int CTransformToolBase::Release() {
     case PICK_ROTATE:
     case PICK_SKEW:
       return StepRelease();
+    case PICK_CORNER:
+    case PICK_PERSPECTIVE: {
+      HideDragRect();
+      if (m_distortCorner < 0) return 0;
+      m_distortCorner = -1;
+      for (int i = 0; i < 4; ++i) m_corners[i] = m_stepCorners[i];
+      m_envelope = m_dragMode == PICK_CORNER;
+      EraseHandles();
+      const int done = ApplyStep();
+      ShowHandles();
+      return done;
+    }
     case PICK_CENTRE:
       EraseHandles();
       m_centre = m_releaseImage;
@@ -683,6 +719,33 @@ void CTransformToolBase::CentreMove() {
   EraseHandles();
   m_centre = m_currentImage;
   ToggleHandles();
+}
+
+// A corner drag: the corner nearest the press follows the pointer; in perspective the corner
+// before it (upper-left, upper-right, lower-right, lower-left, round) mirrors the move.
+void CTransformToolBase::CornerMove() {
+  if (m_distortCorner < 0) {
+    int64_t nearest = INT64_MAX;
+    for (int i = 0; i < 4; ++i) {
+      const int64_t dx = m_corners[i].x - m_pressImage.x, dy = m_corners[i].y - m_pressImage.y;
+      if (dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy, m_distortCorner = i;
+    }
+  }
+  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  for (int i = 0; i < 4; ++i) m_stepCorners[i] = m_corners[i];
+  const int c = m_distortCorner;
+  m_stepCorners[c].x += dx;
+  m_stepCorners[c].y += dy;
+  if (m_dragMode == PICK_PERSPECTIVE) {
+    // In the order above the dragged corner is 3 - c and the one before it (3 - c + 3) % 4.
+    const int order = 3 - c, before = 3 - (order + 3) % 4;
+    const int sign = order % 2 ? 1 : -1;
+    m_stepCorners[before].x -= sign * dx;
+    m_stepCorners[before].y += sign * dy;
+  }
+  POINT quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = ToDevice(POINT{m_stepCorners[i].x, m_stepCorners[i].y});
+  ShowDragQuad(quad);
 }
 
 void CTransformToolBase::ShowStep() {

@@ -144,6 +144,11 @@ class CTransformToolBase : public CToolBase {
   Matrix2D m_stepLinear = {1, 0, 0, 0, 1, 0};
   int m_stepValid = 0;
   int m_angle = 0;  // tenths of a degree: the rotation or skew of the step
+  // A corner drag: the corner (of m_corners) being dragged, the corners it leads to, and
+  // whether the last one moved corners freely (the envelope) rather than in perspective.
+  int m_distortCorner = -1;
+  GeoPoint m_stepCorners[4] = {};
+  int m_envelope = 0;
   DWORD m_pressTick = 0;
   int m_rightClickOnObject = 0;
 
@@ -168,6 +173,11 @@ class CTransformToolBase : public CToolBase {
   void TellObjectsChanged();
   // The drag mode is a scale, a rotation or a skew: a step of m_totalMatrix.
   bool IsAffineStep() const;
+  // Corners were dragged since the last commit: the content follows m_corners alone.
+  bool IsDistorted() const { return (m_usedFlags & 0x1000) != 0; }
+  // The pixels the corners of the content go to: upper-left, upper-right, lower-right,
+  // lower-left.
+  void DistortPoints(POINT* out) const;
   // The drag mode of a press on one of the shown handles (its number into m_hitHandle); 0 when
   // the press misses them.
   int HandleModeAt(POINT device);
@@ -181,6 +191,7 @@ class CTransformToolBase : public CToolBase {
   void RotateMove();
   void SkewMove();
   void CentreMove();
+  void CornerMove();
   // The step of the drag composed onto the pending transform; its result.
   int StepRelease();
   // The corners of the step shown with XOR.

@@ -280,6 +280,33 @@ TEST_F(PickTools, AnEdgeDraggedPastTheOppositeOneMirrorsTheObject) {
   EXPECT_EQ(c.comp[0], 255) << "red last";
 }
 
+TEST_F(PickTools, TheCornerHandlesDistortFreelyOrInPerspective) {
+  struct Case {
+    int clicks;  // on the selection, from the scale handles
+    POINT to;    // where the upper-right corner goes
+    const char* box;
+  };
+  // Freely the corner alone moves; in perspective the upper-left one mirrors it.
+  const Case cases[] = {{2, {69, 49}, "20,20 50x30"}, {3, {69, 39}, "10,20 60x20"}};
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  for (const Case& c : cases) {
+    Click({90, 90});
+    Click({30, 25});
+    auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+    for (int i = 0; i < c.clicks; ++i) Click({30, 25});
+    ASSERT_EQ(tool->m_handleKind, c.clicks);
+    Drag({59, 39}, c.to);
+    EXPECT_EQ(tool->m_pending, 1);
+    Tap(VK_RETURN);
+    EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CDistortObjectsCommand)));
+    const RectL r = Nth(1)->rect;
+    EXPECT_EQ(RectText(r), c.box) << c.clicks;
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+  }
+}
+
 TEST_F(PickTools, TheRecordedMoveReplaysToTheSamePlace) {
   Float({20, 39, 39, 20}, kRed);
   Drag({30, 30}, {45, 22});
