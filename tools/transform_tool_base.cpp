@@ -27,7 +27,6 @@ IMPLEMENT_DYNAMIC(CTransformToolBase, CToolBase)
 namespace {
 
 constexpr UINT STR_POINT_PROMPT = 404;
-constexpr UINT STR_SIZE_PROMPT = 418;
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
 bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
@@ -416,8 +415,7 @@ void CTransformToolBase::OnActionFeedback(int code) {
   }
   char point[32];
   std::snprintf(point, sizeof point, "%d, %d", int(image.x), int(image.y));
-  const UINT id = RectIsEmpty(&m_bounds) ? STR_POINT_PROMPT : STR_SIZE_PROMPT;
-  std::snprintf(text, sizeof text, ResLoadString(id), point);
+  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_PROMPT), point);
   ToolShell().statusText(text);
 }
 
@@ -626,6 +624,8 @@ void CTransformToolBase::MoveRelease() {
     MoveCorners();
     ApplyStep();
   } else {
+    // The command keeps its own copies; the backup of the press is not needed.
+    EndTransform();
     RunMoveCommand(0);
   }
   m_moveOffset = {0, 0};
@@ -784,6 +784,9 @@ int CTransformToolBase::ApplyStep() {
     m_stepValid = 0;
     m_moveOffset = {0, 0};
     TellObjectsChanged();
+  } else if (!m_pending) {
+    // A step that stopped part way leaves no object half transformed.
+    RestoreOriginals();
   }
   return done;
 }
@@ -795,10 +798,11 @@ int CTransformToolBase::CommitTransform() {
   EraseHandles();
   m_pending = 0;
   RestoreOriginals();
+  // The originals are back: the command works on them with copies of its own.
+  EndTransform();
   const int done = RunTransformCommand();
   m_handleKind = m_handleKind == PICK_HANDLES_NONE ? m_handleKind : 0;
   if (m_toolState && m_handleKind == 0) m_toolState->pickMode = PickModeOfHandleKind(0);
-  EndTransform();
   m_usedFlags = 0;
   MtxIdentity(&m_totalMatrix);
   ShowHandles();
