@@ -40,6 +40,8 @@ class PickTools : public MaskTools {
   void SetUp() override {
     MaskTools::SetUp();
     SetUndoDepth(8);
+    // Each case starts on the scale handles, whatever the case before left in the tool state.
+    GetToolState()->pickMode = 1;
   }
   void TearDown() override {
     SetUndoDepth(UNDO_DEFAULT_DEPTH);
@@ -305,6 +307,35 @@ TEST_F(PickTools, TheCornerHandlesDistortFreelyOrInPerspective) {
     ASSERT_EQ(doc_->Undo(), 1);
     EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
   }
+}
+
+TEST_F(PickTools, TheHandlesAndOutlinesDrawnAsTheToolGoesMatchAFreshPaint) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    return ViewPixels();
+  };
+  const std::vector<uint32_t> plain = ViewPixels();
+  Click({30, 25});
+  const std::vector<uint32_t> picked = ViewPixels();
+  EXPECT_NE(picked, plain) << "the handles are on the view";
+  EXPECT_EQ(repainted(), picked) << "the handles drawn once";
+  // A move, a scale left pending, the rotating handles and a commit: nothing left behind.
+  Drag({30, 25}, {40, 30});
+  Drag({69, 25}, {79, 25});
+  std::vector<uint32_t> now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "pending scale";
+  Click({40, 30});
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "the ring and the centre";
+  Tap(VK_RETURN);
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "committed";
+  Tap(VK_ESCAPE);
+  Drag({90, 90}, {80, 80});
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "after a marquee";
 }
 
 TEST_F(PickTools, TheRecordedMoveReplaysToTheSamePlace) {
