@@ -17,9 +17,18 @@
 #include "document/selection.h"
 #include "document/selection_copy.h"
 #include "raster/pixel.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
 #include "tools/tool_view.h"
 
 IMPLEMENT_DYNAMIC(CObjectPickTool, CTransformToolBase)
+
+namespace {
+
+// The pop-ups of the tool: over the base, over the objects, and the drop menu.
+constexpr int MENU_BASE = 1, MENU_OBJECTS = 2, MENU_DROP = 19;
+
+}  // namespace
 
 CObjectPickTool::CObjectPickTool() { m_rightButton = 1; }
 
@@ -175,4 +184,40 @@ int CObjectPickTool::ClassifyPress(ObjectNode** node) {
     return PICK_RIGHT_ON_OBJECT;
   }
   return hit->selected ? PICK_ON_SELECTED : PICK_SELECT_ONE;
+}
+
+void CObjectPickTool::EndImagePoints() {
+  CTransformToolBase::EndImagePoints();
+  // A right-button drag ends on the drop menu at the pointer.
+  if (!m_rightClickOnObject || !m_view) return;
+  POINT at;
+  ::GetCursorPos(&at);
+  OnContextMenu(m_view->m_hWnd, MAKELPARAM(at.x, at.y));
+}
+
+int CObjectPickTool::OnContextMenu(HWND window, LPARAM point) {
+  HideDragRect();
+  if (m_rightClickOnObject) {
+    m_rightClickOnObject = 0;
+    m_contextMenu = MENU_DROP;
+  } else {
+    const POINT image = ToImage(GetCurrentDevicePoint());
+    const ObjectNode* under = m_record ? DocObjectAtPoint(m_record, &image, 0) : nullptr;
+    m_contextMenu = m_record && under == m_record->objects ? MENU_BASE : MENU_OBJECTS;
+  }
+  return CTransformToolBase::OnContextMenu(window, point);
+}
+
+void CObjectPickTool::OnDropCopy() { Drop(1); }
+
+void CObjectPickTool::OnDropMove() { Drop(0); }
+
+void CObjectPickTool::Drop(int copy) {
+  m_moveOffset = m_dropOffset;
+  if (m_moveOffset.x || m_moveOffset.y) {
+    EraseHandles();
+    RunMoveCommand(copy);
+    ShowHandles();
+  }
+  m_moveOffset = m_dropOffset = {0, 0};
 }

@@ -618,6 +618,12 @@ void CTransformToolBase::MarqueeRelease() {
 
 void CTransformToolBase::MoveRelease() {
   m_moveOffset = {m_releaseImage.x - m_pressImage.x, m_releaseImage.y - m_pressImage.y};
+  if (m_rightClickOnObject) {
+    // The drop menu of the right button's release decides.
+    m_dropOffset = m_moveOffset;
+    m_moveOffset = {0, 0};
+    return;
+  }
   if (!m_moveOffset.x && !m_moveOffset.y) return;
   EraseHandles();
   if (m_pending) {

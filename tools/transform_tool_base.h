@@ -151,6 +151,7 @@ class CTransformToolBase : public CToolBase {
   int m_envelope = 0;
   DWORD m_pressTick = 0;
   int m_rightClickOnObject = 0;
+  POINT m_dropOffset = {0, 0};  // the move a right-button drag leaves to the drop menu
 
  protected:
   CImageDocument* Document() const;

@@ -338,6 +338,33 @@ TEST_F(PickTools, TheHandlesAndOutlinesDrawnAsTheToolGoesMatchAFreshPaint) {
   EXPECT_EQ(repainted(), now) << "after a marquee";
 }
 
+TEST_F(PickTools, ARightButtonDragAsksTheDropMenuToMoveOrCopy) {
+  Add({20, 39, 39, 20}, kRed);
+  Select(34501);
+  // Each drag ends on the drop menu, its item chosen by a key queued before it opens.
+  auto rightDrag = [&](UINT key) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(30, 30), b = Over(40, 30);
+    MoveTo(a.x, a.y);
+    Button(BB_RIGHT, true);
+    MoveTo(b.x, b.y);
+    HeadlessButton(BB_RIGHT, false);
+    HeadlessPress(key);
+    Pump();
+  };
+  rightDrag(VK_ESCAPE);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "dismissed: nothing moved";
+  EXPECT_EQ(Selection(), "1") << "the right button picks the object";
+  rightDrag('M');
+  EXPECT_EQ(RectText(Nth(1)->rect), "30,20 20x20");
+  EXPECT_EQ(Nth(2), nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  rightDrag('C');
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "the copy moves, the object stays";
+  ASSERT_NE(Nth(2), nullptr);
+  EXPECT_EQ(RectText(Nth(2)->rect), "30,20 20x20");
+}
+
 TEST_F(PickTools, TheRecordedMoveReplaysToTheSamePlace) {
   Float({20, 39, 39, 20}, kRed);
   Drag({30, 30}, {45, 22});
