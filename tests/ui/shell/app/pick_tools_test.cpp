@@ -1,6 +1,7 @@
 // The object and mask pick tools on the road: floated objects picked by clicks, Shift-clicks and
 // the marquee, dragged, nudged and scaled by a handle, the mask moved and scaled, and what the
 // commands undo, redo and record.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -256,6 +257,41 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_NEAR(r.x0, 20, 1) << RectText(r);
   EXPECT_NEAR(RectWidth(r), 50, 1) << RectText(r);
   EXPECT_EQ(RectHeight(r), 20) << RectText(r);
+}
+
+TEST_F(PickTools, APendingScaleIsCommittedBeforeAnotherCommandOrToolAndByADoubleClick) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"the Delete key", [this] { Tap(VK_DELETE); }},
+      {"another tool", [this] { Select(34502); }},
+      {"a double click on it",
+       [this] {
+         const POINT at = Over(30, 30);
+         MoveTo(at.x, at.y);
+         for (int i = 0; i < 2; ++i) {
+           Button(1, true);
+           Button(1, false);
+         }
+       }},
+  };
+  Float({20, 39, 39, 20}, kRed);
+  for (const Case& c : cases) {
+    Select(34501);
+    Drag({39, 20}, {49, 10});
+    ASSERT_EQ(static_cast<CObjectPickTool*>(GetCurrentTool())->m_pending, 1) << c.what;
+    c.end();
+    // The scale is on the undo list under whatever came after it.
+    while (UndoTop() && !UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand)))
+      ASSERT_EQ(doc_->Undo(), 1) << c.what;
+    ASSERT_NE(UndoTop(), nullptr) << c.what;
+    ASSERT_NE(Nth(1), nullptr) << c.what;
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << c.what;
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << c.what;
+  }
 }
 
 TEST_F(PickTools, AnEdgeDraggedPastTheOppositeOneMirrorsTheObject) {
