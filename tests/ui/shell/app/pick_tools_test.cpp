@@ -257,6 +257,18 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_NEAR(r.x0, 20, 1) << RectText(r);
   EXPECT_NEAR(RectWidth(r), 50, 1) << RectText(r);
   EXPECT_EQ(RectHeight(r), 20) << RectText(r);
+  ASSERT_EQ(doc_->Undo(), 1);
+  // With Ctrl a turn of about 10 degrees goes to the next 15-degree step; Esc drops it.
+  Click({90, 90});
+  Click({30, 25});
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  Key(VK_CONTROL, true);
+  Drag({59, 39}, {57, 42});
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(tool->m_angle, 150);
+  Tap(VK_ESCAPE);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
 }
 
 TEST_F(PickTools, APendingScaleIsCommittedBeforeAnotherCommandOrToolAndByADoubleClick) {
