@@ -455,11 +455,19 @@ void CTransformToolBase::Press() {
   } else if (IsSelectionMode(m_dragMode)) {
     m_dragMode = PICK_IDLE;
   }
-  const bool hasBounds = ReadBounds();
-  if (hasBounds && !m_pending &&
-      (IsTransformMode(m_dragMode) || m_dragMode == PICK_ON_SELECTED) && BeginTransform())
-    m_startBounds = m_bounds;
+  ReadBounds();
+  MtxIdentity(&m_stepAbout);
+  MtxIdentity(&m_stepLinear);
+  m_stepValid = 0;
+  m_angle = 0;
+  m_distortCorner = -1;
   if (!m_pending && IsTransformMode(m_dragMode)) {
+    // Without the originals kept a transform could not be put back or committed once.
+    if (RectIsEmpty(&m_bounds) || !BeginTransform()) {
+      m_dragMode = PICK_IDLE;
+      return;
+    }
+    m_startBounds = m_bounds;
     MtxIdentity(&m_totalMatrix);
     const RectL& b = m_bounds;
     m_corners[0] = {b.x0, b.bottom};
@@ -468,11 +476,6 @@ void CTransformToolBase::Press() {
     m_corners[3] = {b.x0, b.top + 1};
     m_target = {b.x0, b.bottom};
   }
-  MtxIdentity(&m_stepAbout);
-  MtxIdentity(&m_stepLinear);
-  m_stepValid = 0;
-  m_angle = 0;
-  m_distortCorner = -1;
   if (m_dragMode == PICK_MARQUEE) {
     m_marqueeOld = m_marqueeNew = {m_pressDevice.x, m_pressDevice.y, m_pressDevice.x,
                                    m_pressDevice.y};
