@@ -466,6 +466,19 @@ TEST_F(PickTools, TheMaskPickMovesAndScalesTheMask) {
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(RectText(Record()->maskBounds), "20,20 40x40");
   EXPECT_EQ(MaskCount(), 1200);
+  // Two clicks inside on to the free corners: the lower-right one out by 10 both ways.
+  auto* tool = static_cast<CMaskPickTool*>(GetCurrentTool());
+  Click({30, 30});
+  Click({30, 30});
+  ASSERT_EQ(tool->m_handleKind, 2);
+  Drag({59, 20}, {69, 10});
+  EXPECT_EQ(tool->m_pending, 1);
+  Tap(VK_RETURN);
+  while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskPerspectiveCommand)));
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,10 50x50");
+  EXPECT_EQ(MaskAt(22, 57), 255) << "the upper-left corner stays";
 }
 
 }  // namespace
