@@ -11,11 +11,13 @@
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
 #include "tools/mask_brush_tool.h"
+#include "tools/mask_pick_tool.h"
 #include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/object_pick_tool.h"
 #include "tools/path_edit_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
@@ -97,6 +99,8 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskBrushTool") return new (std::nothrow) CMaskBrushTool(row.undoTextId);
   if (name == "CCropTool") return new (std::nothrow) CCropTool;
   if (name == "CPathEditTool") return new (std::nothrow) CPathEditTool(row.undoTextId);
+  if (name == "CObjectPickTool") return new (std::nothrow) CObjectPickTool;
+  if (name == "CMaskPickTool") return new (std::nothrow) CMaskPickTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

@@ -13,10 +13,12 @@
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
 #include "tools/mask_brush_tool.h"
+#include "tools/mask_pick_tool.h"
 #include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
+#include "tools/object_pick_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
@@ -51,7 +53,8 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34534, RUNTIME_CLASS(CMaskTraceTool)},   {34507, RUNTIME_CLASS(CMaskBrushTool)},
       {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
       {34517, RUNTIME_CLASS(CColorReplaceTool)}, {34528, RUNTIME_CLASS(CCloneTool)},
-      {34533, RUNTIME_CLASS(CStrokeTool34533)},
+      {34533, RUNTIME_CLASS(CStrokeTool34533)}, {34501, RUNTIME_CLASS(CObjectPickTool)},
+      {34509, RUNTIME_CLASS(CMaskPickTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -61,7 +64,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     delete tool;
   }
   const FactoryCase cases[] = {
-      {34501, "CObjectPickTool", 0, 0},
+      {34518, "CLineTool", 5110, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);

@@ -1,0 +1,484 @@
+// The object and mask pick tools on the road: floated objects picked by clicks, Shift-clicks and
+// the marquee, dragged, nudged and scaled by a handle, the mask moved and scaled, and what the
+// commands undo, redo and record.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "document/commands/mask_transform_commands.h"
+#include "document/commands/object_geometry_commands.h"
+#include "document/commands/object_list_commands.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/node_fit.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "platform/backend/keys.h"
+#include "platform/gdi/surface.h"
+#include "raster/painting/paint_rect.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/mask_pick_tool.h"
+#include "tools/object_pick_tool.h"
+#include "tools/tool_shell.h"
+
+namespace {
+
+const ColorRec kRed = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+const ColorRec kBlue = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+
+std::string RectText(const RectL& r) {
+  return std::to_string(r.x0) + "," + std::to_string(r.bottom) + " " +
+         std::to_string(RectWidth(r)) + "x" + std::to_string(RectHeight(r));
+}
+
+class PickTools : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    SetUndoDepth(8);
+    // Each case starts on the scale handles, whatever the case before left in the tool state.
+    GetToolState()->pickMode = 1;
+  }
+  void TearDown() override {
+    SetUndoDepth(UNDO_DEFAULT_DEPTH);
+    MaskTools::TearDown();
+  }
+  // The areas masked in place of the mask, the first also painted on the base when asked.
+  void MaskArea(std::initializer_list<RectL> areas, const ColorRec* colour) {
+    if (colour) ImgPaintRectSolid(nullptr, Record()->objects->bitmap, areas.begin(), colour);
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    ImageHeader* mask = DocGetMask(Record(), 1, 0);
+    for (const RectL& area : areas) ImgPaintRectSolid(nullptr, mask, &area, &open);
+    DocRedrawMaskAnew(nullptr, Record(), 0);
+    DocMaskChanged(Record());
+  }
+  // The area painted in the colour and cut out into an object on top, which the command leaves
+  // selected with the object pick tool current.
+  ObjectNode* Float(const RectL& area, const ColorRec& colour) {
+    MaskArea({area}, &colour);
+    EXPECT_EQ((new CFloatToObjectCommand(doc_, view_, 0))->Run(RUN_COMMIT), 1);
+    Pump();
+    ObjectNode* top = Record()->objects;
+    while (top->next) top = top->next;
+    return top;
+  }
+  // An unmasked object of one colour over the rect, on top, not selected.
+  ObjectNode* Add(const RectL& rect, const ColorRec& colour) {
+    ObjectNode* node = NodeCreate(
+        ImgCreate(1, RectWidth(rect), RectHeight(rect), RES_96DPI, RES_96DPI, 2, &colour, nullptr));
+    node->rect = rect;
+    node->visible = node->editable = 1;
+    EXPECT_EQ(DocAppendObject(Record(), node), 1);
+    DocRefreshNodeBox(Record(), node);
+    view_->Invalidate(FALSE);
+    Pump();
+    return node;
+  }
+  ObjectNode* Nth(int n) const {
+    ObjectNode* node = Record()->objects;
+    for (int i = 0; i < n && node; ++i) node = node->next;
+    return node;
+  }
+  // The selection flags of the objects above the base, "10" for the first alone.
+  std::string Selection() const {
+    std::string out;
+    for (const ObjectNode* n = Record()->objects->next; n; n = n->next)
+      out += n->selected ? "1" : "0";
+    return out;
+  }
+  // The screen's colours over the image's pixels, 0xRRGGBB, row by row from the bottom.
+  std::vector<uint32_t> ViewPixels() {
+    view_->UpdateWindow();
+    Pump();
+    Surface screen;
+    if (!HeadlessScreenshot(&screen)) return {};
+    std::vector<uint32_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const POINT p = OnScreen(Over(x, y).x, Over(x, y).y);
+        out.push_back(SurfaceRow(screen, p.y)[p.x] & 0xFFFFFF);
+      }
+    return out;
+  }
+  uint32_t ScreenAt(int x, int y) {
+    const std::vector<uint32_t> all = ViewPixels();
+    return all.empty() ? 0xFFFFFFFF : all[size_t(y) * 100 + size_t(x)];
+  }
+  void ShiftClick(POINT at) {
+    Key(VK_SHIFT, true);
+    Click(at);
+    Key(VK_SHIFT, false);
+  }
+  void Tap(UINT vk) {
+    Key(vk, true);
+    Key(vk, false);
+  }
+  CCommand* UndoTop() const { return doc_->GetUndoTop(); }
+
+};
+
+// The screen's colours, 0xBBGGRR.
+constexpr uint32_t RED = 0x0000FF;
+
+TEST_F(PickTools, ADraggedObjectMovesByTheDragAndUndoesToTheSamePixels) {
+  ObjectNode* node = Float({20, 39, 39, 20}, kRed);
+  ASSERT_TRUE(GetCurrentTool()->IsKindOf(RUNTIME_CLASS(CObjectPickTool)));
+  ASSERT_EQ(RectText(node->rect), "20,20 20x20");
+  const std::vector<uint32_t> before = ViewPixels();
+  EXPECT_EQ(ScreenAt(25, 25), RED);
+  Drag({30, 30}, {45, 22});
+  node = Nth(1);
+  EXPECT_EQ(RectText(node->rect), "35,12 20x20");
+  EXPECT_EQ(RectText(node->box), "35,12 20x20");
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMoveObjectsCommand)));
+  // The cut-out place shows the base again, the new place the object.
+  EXPECT_NE(ScreenAt(25, 25), RED);
+  EXPECT_EQ(ScreenAt(45, 20), RED);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+  EXPECT_EQ(ViewPixels(), before) << "one undo puts the view back";
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
+}
+
+TEST_F(PickTools, ClicksShiftClicksAndTheMarqueePickTheObjects) {
+  Add({10, 29, 29, 10}, kRed);
+  Add({60, 79, 79, 60}, kBlue);
+  Select(34501);
+  Click({20, 20});
+  EXPECT_EQ(Selection(), "10");
+  ShiftClick({70, 70});
+  EXPECT_EQ(Selection(), "11");
+  ShiftClick({20, 20});
+  EXPECT_EQ(Selection(), "01") << "Shift takes a selected object away";
+  // A click on the bare canvas drops the selection; a marquee picks what lies inside it.
+  Click({50, 5});
+  EXPECT_EQ(Selection(), "00");
+  Drag({5, 5}, {40, 40});
+  EXPECT_EQ(Selection(), "10");
+  Drag({2, 95}, {95, 2});
+  EXPECT_EQ(Selection(), "11");
+  // Tab walks the selection to one group, upwards; Shift-Tab downwards.
+  Click({50, 5});
+  Click({20, 20});
+  Tap(VK_TAB);
+  EXPECT_EQ(Selection(), "01");
+  Key(VK_SHIFT, true);
+  Tap(VK_TAB);
+  Key(VK_SHIFT, false);
+  EXPECT_EQ(Selection(), "10");
+  // Delete removes the selected object through one undoable command.
+  Tap(VK_DELETE);
+  ASSERT_NE(Nth(1), nullptr);
+  EXPECT_EQ(Nth(2), nullptr);
+  EXPECT_EQ(RectText(Nth(1)->rect), "60,60 20x20");
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_NE(Nth(2), nullptr);
+}
+
+TEST_F(PickTools, ArrowKeysNudgeTheSelectionOneUndoEach) {
+  Float({20, 39, 39, 20}, kRed);
+  const int step = ToolShell().nudgeStep();
+  ASSERT_GT(step, 0);
+  Tap(VK_RIGHT);
+  Tap(VK_UP);
+  EXPECT_EQ(Nth(1)->rect.x0, 20 + step);
+  EXPECT_EQ(Nth(1)->rect.bottom, 20 + step) << "up is up on the image";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Nth(1)->rect.x0, 20 + step);
+  EXPECT_EQ(Nth(1)->rect.bottom, 20);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+}
+
+TEST_F(PickTools, AScaleHandleScalesAboutTheOppositeCornerAndCommitsOnce) {
+  Float({20, 39, 39, 20}, kRed);
+  CCommand* floated = UndoTop();
+  // The lower-right handle out by 10 pixels: half as big again, the upper-left corner fixed.
+  Drag({39, 20}, {49, 10});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  EXPECT_EQ(tool->m_pending, 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << "shown scaled";
+  EXPECT_EQ(UndoTop(), floated) << "nothing on the undo list while pending";
+  EXPECT_EQ(ScreenAt(42, 15), RED);
+  // Esc puts it back; dragged again and Enter, one command.
+  Tap(VK_ESCAPE);
+  EXPECT_EQ(tool->m_pending, 0);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+  Drag({39, 20}, {49, 10});
+  Tap(VK_RETURN);
+  EXPECT_EQ(tool->m_pending, 0);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30");
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand)));
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+  EXPECT_EQ(UndoTop(), floated);
+  // Out by 10 across and 4 down: the smaller drag decides, the aspect stays.
+  Drag({39, 20}, {49, 16});
+  Tap(VK_RETURN);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,16 24x24");
+}
+
+TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  Click({30, 25});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  EXPECT_EQ(tool->m_handleKind, 0);
+  for (int kind : {1, 2, 3, 0}) {
+    Click({30, 25});
+    EXPECT_EQ(tool->m_handleKind, kind);
+  }
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  EXPECT_EQ(tool->m_centre.x, 40);
+  EXPECT_EQ(tool->m_centre.y, 30);
+  // The upper-right corner a quarter turn round the centre: the 40 x 20 box stands upright.
+  Drag({59, 39}, {31, 49});
+  EXPECT_EQ(tool->m_pending, 1);
+  Tap(VK_RETURN);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand)));
+  EXPECT_EQ(RectText(Nth(1)->rect), "30,10 20x40");
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+  // A commit goes back to the scale handles. The bar over the upper edge 10 pixels to the right:
+  // a slant as wide again as the shift.
+  EXPECT_EQ(tool->m_handleKind, 0);
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  Drag({40, 44}, {50, 44});
+  Tap(VK_RETURN);
+  const RectL r = Nth(1)->rect;
+  EXPECT_NEAR(r.x0, 20, 1) << RectText(r);
+  EXPECT_NEAR(RectWidth(r), 50, 1) << RectText(r);
+  EXPECT_EQ(RectHeight(r), 20) << RectText(r);
+  ASSERT_EQ(doc_->Undo(), 1);
+  // With Ctrl a turn of about 10 degrees goes to the next 15-degree step; Esc drops it.
+  Click({90, 90});
+  Click({30, 25});
+  Click({30, 25});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  Key(VK_CONTROL, true);
+  Drag({59, 39}, {57, 42});
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(tool->m_angle, 150);
+  Tap(VK_ESCAPE);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+}
+
+TEST_F(PickTools, APendingScaleIsCommittedBeforeAnotherCommandOrToolAndByADoubleClick) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"the Delete key", [this] { Tap(VK_DELETE); }},
+      {"another tool", [this] { Select(34502); }},
+      {"a double click on it",
+       [this] {
+         const POINT at = Over(30, 30);
+         MoveTo(at.x, at.y);
+         for (int i = 0; i < 2; ++i) {
+           Button(1, true);
+           Button(1, false);
+         }
+       }},
+  };
+  Float({20, 39, 39, 20}, kRed);
+  for (const Case& c : cases) {
+    Select(34501);
+    Drag({39, 20}, {49, 10});
+    ASSERT_EQ(static_cast<CObjectPickTool*>(GetCurrentTool())->m_pending, 1) << c.what;
+    c.end();
+    // The scale is on the undo list under whatever came after it.
+    while (UndoTop() && !UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand)))
+      ASSERT_EQ(doc_->Undo(), 1) << c.what;
+    ASSERT_NE(UndoTop(), nullptr) << c.what;
+    ASSERT_NE(Nth(1), nullptr) << c.what;
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << c.what;
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << c.what;
+  }
+}
+
+TEST_F(PickTools, AnEdgeDraggedPastTheOppositeOneMirrorsTheObject) {
+  // Red on the left half, blue on the right.
+  const RectL right = {30, 39, 39, 20};
+  ImgPaintRectSolid(nullptr, Record()->objects->bitmap, &right, &kBlue);
+  const RectL left = {20, 39, 29, 20};
+  ImgPaintRectSolid(nullptr, Record()->objects->bitmap, &left, &kRed);
+  MaskArea({{20, 39, 39, 20}}, nullptr);
+  ASSERT_EQ((new CFloatToObjectCommand(doc_, view_, 0))->Run(RUN_COMMIT), 1);
+  Pump();
+  // The right edge's handle to 10 pixels left of the left edge: half the width, mirrored.
+  Drag({39, 30}, {9, 30});
+  Tap(VK_RETURN);
+  const ObjectNode* node = Nth(1);
+  EXPECT_GE(node->rect.x0, 10);
+  EXPECT_LE(node->rect.x1, 19);
+  EXPECT_GE(RectWidth(node->rect), 9);
+  EXPECT_EQ(RectHeight(node->rect), 20);
+  ColorRec c = {};
+  ImgGetPixel(&c, node->bitmap, 1, 10);
+  EXPECT_EQ(c.comp[2], 255) << "blue comes first";
+  ImgGetPixel(&c, node->bitmap, RectWidth(node->rect) - 2, 10);
+  EXPECT_EQ(c.comp[0], 255) << "red last";
+}
+
+TEST_F(PickTools, TheCornerHandlesDistortFreelyOrInPerspective) {
+  struct Case {
+    int clicks;  // on the selection, from the scale handles
+    POINT to;    // where the upper-right corner goes
+    const char* box;
+  };
+  // Freely the corner alone moves; in perspective the upper-left one mirrors it.
+  const Case cases[] = {{2, {69, 49}, "20,20 50x30"}, {3, {69, 39}, "10,20 60x20"}};
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  for (const Case& c : cases) {
+    Click({90, 90});
+    Click({30, 25});
+    auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+    for (int i = 0; i < c.clicks; ++i) Click({30, 25});
+    ASSERT_EQ(tool->m_handleKind, c.clicks);
+    Drag({59, 39}, c.to);
+    EXPECT_EQ(tool->m_pending, 1);
+    Tap(VK_RETURN);
+    EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CDistortObjectsCommand)));
+    const RectL r = Nth(1)->rect;
+    EXPECT_EQ(RectText(r), c.box) << c.clicks;
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+  }
+}
+
+TEST_F(PickTools, TheHandlesAndOutlinesDrawnAsTheToolGoesMatchAFreshPaint) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    return ViewPixels();
+  };
+  const std::vector<uint32_t> plain = ViewPixels();
+  Click({30, 25});
+  const std::vector<uint32_t> picked = ViewPixels();
+  EXPECT_NE(picked, plain) << "the handles are on the view";
+  EXPECT_EQ(repainted(), picked) << "the handles drawn once";
+  // A move, a scale left pending, the rotating handles and a commit: nothing left behind.
+  Drag({30, 25}, {40, 30});
+  Drag({69, 25}, {79, 25});
+  std::vector<uint32_t> now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "pending scale";
+  Click({40, 30});
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "the ring and the centre";
+  Tap(VK_RETURN);
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "committed";
+  Tap(VK_ESCAPE);
+  Drag({90, 90}, {80, 80});
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "after a marquee";
+}
+
+TEST_F(PickTools, ARightButtonDragAsksTheDropMenuToMoveOrCopy) {
+  Add({20, 39, 39, 20}, kRed);
+  Select(34501);
+  // Each drag ends on the drop menu, its item chosen by a key queued before it opens.
+  auto rightDrag = [&](UINT key) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(30, 30), b = Over(40, 30);
+    MoveTo(a.x, a.y);
+    Button(BB_RIGHT, true);
+    MoveTo(b.x, b.y);
+    HeadlessButton(BB_RIGHT, false);
+    HeadlessPress(key);
+    Pump();
+  };
+  rightDrag(VK_ESCAPE);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "dismissed: nothing moved";
+  EXPECT_EQ(Selection(), "1") << "the right button picks the object";
+  rightDrag('M');
+  EXPECT_EQ(RectText(Nth(1)->rect), "30,20 20x20");
+  EXPECT_EQ(Nth(2), nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  rightDrag('C');
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "the copy moves, the object stays";
+  ASSERT_NE(Nth(2), nullptr);
+  EXPECT_EQ(RectText(Nth(2)->rect), "30,20 20x20");
+}
+
+TEST_F(PickTools, TheRecordedMoveReplaysToTheSamePlace) {
+  Float({20, 39, 39, 20}, kRed);
+  Drag({30, 30}, {45, 22});
+  const INT_PTR calls = doc_->history->GetCount();
+  ASSERT_GT(calls, 0);
+  CCommandHistory script(AutoMethodTypeInfo(), "pick");
+  script.GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(calls - 1)));
+  EXPECT_EQ(RecordedCall(doc_->history->EntryAt(calls - 1)).front(), AUTO_ID_MOVE_OBJECTS);
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(doc_);
+  server->SetView(view_);
+  server->SetExternal(0);
+  ReplayFailure failure;
+  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+  EXPECT_TRUE(
+      CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
+      << failure.description;
+  server->GetIDispatch(FALSE)->Release();
+  EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
+}
+
+TEST_F(PickTools, TheMaskPickMovesAndScalesTheMask) {
+  // An L of two rects: its bounds' empty corner still starts a move.
+  MaskArea({{20, 39, 59, 20}, {20, 59, 39, 40}}, nullptr);
+  Select(34509);
+  ASSERT_TRUE(GetCurrentTool()->IsKindOf(RUNTIME_CLASS(CMaskPickTool)));
+  ASSERT_EQ(MaskAt(50, 50), 0);
+  Drag({50, 50}, {60, 45});
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskMoveCommand)));
+  EXPECT_EQ(RectText(Record()->maskBounds), "30,15 40x40");
+  EXPECT_EQ(MaskAt(32, 17), 255);
+  EXPECT_EQ(MaskAt(22, 22), 0);
+  EXPECT_EQ(MaskCount(), 1200);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,20 40x40");
+  EXPECT_EQ(MaskAt(22, 22), 255);
+  // The upper edge's handle 20 pixels up: half as high again, committed by Enter.
+  Drag({40, 59}, {40, 79});
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,20 40x60") << "shown scaled";
+  Tap(VK_RETURN);
+  // The mask's transform may run as a background job.
+  while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskAffineCommand)));
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,20 40x60");
+  EXPECT_EQ(MaskCount(), 1800);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,20 40x40");
+  EXPECT_EQ(MaskCount(), 1200);
+  // Two clicks inside on to the free corners: the lower-right one out by 10 both ways.
+  auto* tool = static_cast<CMaskPickTool*>(GetCurrentTool());
+  Click({30, 30});
+  Click({30, 30});
+  ASSERT_EQ(tool->m_handleKind, 2);
+  Drag({59, 20}, {69, 10});
+  EXPECT_EQ(tool->m_pending, 1);
+  Tap(VK_RETURN);
+  while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskPerspectiveCommand)));
+  EXPECT_EQ(RectText(Record()->maskBounds), "20,10 50x50");
+  EXPECT_EQ(MaskAt(22, 57), 255) << "the upper-left corner stays";
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "tools/mask_pick_tool.h"
+
+#include "document/commands/mask_transform_commands.h"
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/mask_transforms.h"
+#include "raster/pixel.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_view.h"
+
+IMPLEMENT_DYNAMIC(CMaskPickTool, CTransformToolBase)
+
+namespace {
+
+constexpr UINT CMD_DELETE_MASKED = 33251;
+constexpr int MASK_TOOL_MENU = 5;
+
+RectL MaskBounds(const DocRecord* record) {
+  return record && record->mask ? record->maskBounds : RectL{0, 0, -1, 0};
+}
+
+}  // namespace
+
+CMaskPickTool::CMaskPickTool() {
+  m_contextMenu = MASK_TOOL_MENU;
+  m_needsNoFloating = 1;
+}
+
+CMaskPickTool::~CMaskPickTool() { DocFree(&m_backupCopy); }
+
+bool CMaskPickTool::GetTransformBounds(RectL* bounds) {
+  *bounds = MaskBounds(m_record);
+  return !RectIsEmpty(bounds);
+}
+
+bool CMaskPickTool::HitInside(POINT image) {
+  if (!m_record || !m_record->mask) return false;
+  ColorRec c = {};
+  return ImgGetPixel(&c, m_record->mask, image.x, image.y) && c.comp[0] > 0;
+}
+
+bool CMaskPickTool::HasNoBackup() { return !m_record || !m_record->savedMask; }
+
+bool CMaskPickTool::BeginTransform() {
+  if (!HasNoBackup()) return true;
+  DocFree(&m_backupCopy);
+  DrawContext* ctx = ToolView()->m_ctx;
+  m_backupCopy = DocCopyMaskAsRecord(ctx, m_record);
+  if (!m_backupCopy) return false;
+  if (DocSaveMask(ctx, m_record)) return true;
+  DocFree(&m_backupCopy);
+  return false;
+}
+
+bool CMaskPickTool::EndTransform() {
+  if (m_record) DocFreeSavedMask(m_record);
+  DocFree(&m_backupCopy);
+  return true;
+}
+
+void CMaskPickTool::Redraw(const RectL& before) {
+  CImageView* view = DocGetActiveView(m_record);
+  const RectL after = MaskBounds(m_record);
+  for (RectL r : {before, after}) {
+    if (RectIsEmpty(&r)) continue;
+    RectInflate(&r, 1, 1);
+    DocRedrawMask(view, m_record, &r, 0);
+    ToolView()->InvalidateDocRect(&r, 0);
+  }
+}
+
+bool CMaskPickTool::RestoreOriginals() {
+  if (HasNoBackup()) return false;
+  const RectL before = MaskBounds(m_record);
+  if (!DocRestoreMask(ToolView()->m_ctx, m_record)) return false;
+  Redraw(before);
+  return true;
+}
+
+bool CMaskPickTool::ApplyPreview() {
+  if (!m_record || !m_record->mask) return false;
+  const RectL before = MaskBounds(m_record);
+  int done = 0;
+  if (m_dragMode == PICK_MOVE) {
+    done = DocMoveMask(m_record, m_moveOffset.x, m_moveOffset.y);
+  } else if (m_backupCopy && (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
+                               (IsAffineStep() && IsDistorted()))) {
+    POINT points[4];
+    DistortPoints(points);
+    done = DocDistortMask(m_record, points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
+  } else if (IsAffineStep() && m_backupCopy) {
+    const DocMaskTransformBlock block = {m_record,   m_totalMatrix, m_target.x,
+                                         m_target.y, 0,             m_backupCopy->mask,
+                                         m_startBounds};
+    done = DocTransformMask(&block);
+  }
+  if (done) Redraw(before);
+  return done != 0;
+}
+
+bool CMaskPickTool::RunMoveCommand(int) {
+  MtxIdentity(&m_totalMatrix);
+  return m_record && DocRunMove(m_record, 1, m_moveOffset.x, m_moveOffset.y, m_scrolled) != 0;
+}
+
+bool CMaskPickTool::RunTransformCommand() {
+  if (!m_record) return false;
+  if (IsDistorted()) {
+    POINT points[4];
+    DistortPoints(points);
+    return DocRunDistort(m_record, 1, points, m_envelope) != 0;
+  }
+  if (MtxIsIdentity(&m_totalMatrix)) return false;
+  return DocRunFreeTransform(m_record, 1, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
+}
+
+void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASKED); }
+
+int CMaskPickTool::ClassifyPress(ObjectNode** node) {
+  if (node) *node = nullptr;
+  if (const int mode = HandleModeAt(m_pressDevice)) return mode;
+  const RectL bounds = MaskBounds(m_record);
+  if (RectIsEmpty(&bounds)) return PICK_IDLE;
+  const RECT d = DeviceRect(bounds);
+  const POINT p = m_pressDevice;
+  const bool inside = p.x >= d.left && p.x < d.right && p.y >= d.top && p.y < d.bottom;
+  return inside ? PICK_ON_SELECTED : PICK_IDLE;
+}

@@ -1,0 +1,223 @@
+#include "tools/object_pick_tool.h"
+
+#include <new>
+
+#include "document/commands/mask_transform_commands.h"
+#include "document/commands/object_geometry_commands.h"
+#include "document/commands/object_list_commands.h"
+#include "document/coverage.h"
+#include "document/doc_info.h"
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/node_fit.h"
+#include "document/object_list.h"
+#include "document/object_transforms.h"
+#include "document/outlines.h"
+#include "document/selection.h"
+#include "document/selection_copy.h"
+#include "raster/pixel.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "tools/tool_view.h"
+
+IMPLEMENT_DYNAMIC(CObjectPickTool, CTransformToolBase)
+
+namespace {
+
+// The pop-ups of the tool: over the base, over the objects, and the drop menu.
+constexpr int MENU_BASE = 1, MENU_OBJECTS = 2, MENU_DROP = 19;
+
+}  // namespace
+
+CObjectPickTool::CObjectPickTool() { m_rightButton = 1; }
+
+CObjectPickTool::~CObjectPickTool() { DocFree(&m_backupCopy); }
+
+bool CObjectPickTool::GetTransformBounds(RectL* bounds) {
+  return DocSelectionBounds(bounds, m_record);
+}
+
+bool CObjectPickTool::HitInside(POINT image) {
+  if (!m_record || !m_record->objects) return false;
+  for (const ObjectNode* n = m_record->objects; n; n = n->next) {
+    const RectL& r = n->rect;
+    if (!n->selected || image.x < r.x0 || image.x > r.x1 || image.y < r.bottom ||
+        image.y > r.top)
+      continue;
+    if (!n->nodeMask) return true;
+    ColorRec c = {};
+    ImgGetPixel(&c, n->nodeMask, image.x - r.x0, image.y - r.bottom);
+    if (c.comp[0] > 0) return true;
+  }
+  return false;
+}
+
+bool CObjectPickTool::HasNoBackup() { return !m_record || !m_record->spareList; }
+
+bool CObjectPickTool::BeginTransform() {
+  if (!HasNoBackup()) return true;
+  DocFree(&m_backupCopy);
+  m_backupCopy = DocCopySelectedObjects(m_record);
+  if (!m_backupCopy) return false;
+  if (DocDuplicateSelectedInPlace(m_record)) return true;
+  DocFreeSecondList(m_record);
+  DocFree(&m_backupCopy);
+  return false;
+}
+
+bool CObjectPickTool::EndTransform() {
+  if (m_record && !HasNoBackup()) DocFreeSecondList(m_record);
+  DocFree(&m_backupCopy);
+  return true;
+}
+
+void CObjectPickTool::Redraw(const RectL& before) {
+  const bool whole = (DocObjectModes(m_record) & DOC_OBJECTS_WHOLE) != 0;
+  for (ObjectNode* n = m_record->objects->next; n; n = n->next) {
+    if (!n->selected) continue;
+    if (!(whole && n->visible)) NodeFitMask(m_record, n);
+    DocAttachMask(m_record, n);
+  }
+  RectL after = {0, 0, -1, 0};
+  DocSelectionBounds(&after, m_record);
+  DocUpdateMovedRect(m_record, &before, &after);
+  CImageView* view = DocGetActiveView(m_record);
+  for (RectL r : {before, after}) {
+    if (RectIsEmpty(&r)) continue;
+    RectInflate(&r, 1, 1);
+    DocRefreshOutlines(view, m_record, &r);
+    ToolView()->InvalidateDocRect(&r, 0);
+  }
+}
+
+bool CObjectPickTool::RestoreOriginals() {
+  if (!m_record || HasNoBackup()) return false;
+  RectL before = {0, 0, -1, 0};
+  DocSelectionBounds(&before, m_record);
+  if (!DocReplaceSelectedFromList(m_record)) return false;
+  Redraw(before);
+  return true;
+}
+
+bool CObjectPickTool::ApplyPreview() {
+  if (!m_record || m_rightClickOnObject) return false;
+  RectL before = {0, 0, -1, 0};
+  DocSelectionBounds(&before, m_record);
+  int done = 0;
+  if (m_dragMode == PICK_MOVE) {
+    done = DocMoveSelectedObjects(m_record, m_moveOffset.x, m_moveOffset.y);
+  } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
+             (IsAffineStep() && IsDistorted())) {
+    POINT points[4];
+    DistortPoints(points);
+    const DocDistortBlock block = {m_record, m_startBounds, points, m_envelope, 0,
+                                   m_record->spareList};
+    done = DocDistortObjects(&block);
+  } else if (IsAffineStep()) {
+    const DocTransformBlock block = {m_record,   m_totalMatrix, m_startBounds,
+                                     m_target.x, m_target.y,    0,
+                                     m_record->spareList};
+    done = DocTransformObjects(&block);
+  }
+  if (done) Redraw(before);
+  return done != 0;
+}
+
+bool CObjectPickTool::RunMoveCommand(int copy) {
+  CImageDocument* doc = Document();
+  auto* command = doc ? new (std::nothrow) CMoveObjectsCommand(doc) : nullptr;
+  if (!command) return false;
+  command->dx = m_moveOffset.x;
+  command->dy = m_moveOffset.y;
+  command->copyFirst = copy;
+  command->fullRedraw = m_scrolled;
+  MtxIdentity(&m_totalMatrix);
+  if (command->Run(RUN_INTERACTIVE | RUN_COMMIT)) return true;
+  delete command;
+  return false;
+}
+
+bool CObjectPickTool::RunTransformCommand() {
+  if (!m_record) return false;
+  if (IsDistorted()) {
+    POINT points[4];
+    DistortPoints(points);
+    return DocRunDistort(m_record, 0, points, m_envelope) != 0;
+  }
+  if (MtxIsIdentity(&m_totalMatrix)) return false;
+  return DocRunFreeTransform(m_record, 0, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
+}
+
+void CObjectPickTool::OnDeleteKey() {
+  CImageDocument* doc = Document();
+  if (!doc || !DocCountSelected(m_record)) return;
+  auto* command = new (std::nothrow) CDeleteObjectsCommand(doc);
+  if (!command) return;
+  EraseHandles();
+  if (!command->Run(RUN_COMMIT)) delete command;
+  ShowHandles();
+}
+
+void CObjectPickTool::OnTabKey() {
+  if (m_pending || !m_record) return;
+  EraseHandles();
+  m_modifiers &= TOOL_MOD_SHIFT;
+  if (m_modifiers & TOOL_MOD_SHIFT)
+    DocSelectGroupBelow(m_record);
+  else
+    DocSelectGroupAbove(m_record);
+  ShowHandles();
+  TellObjectsChanged();
+}
+
+int CObjectPickTool::ClassifyPress(ObjectNode** node) {
+  if (node) *node = nullptr;
+  if (const int mode = HandleModeAt(m_pressDevice)) return mode;
+  const bool visible = (DocObjectModes(m_record) & DOC_OBJECTS_WHOLE) != 0;
+  ObjectNode* hit = DocObjectAtPoint(m_record, &m_pressImage, visible);
+  if (!hit) return PICK_ON_NOTHING;
+  if (node) *node = hit;
+  if (m_modifiers & TOOL_MOD_SHIFT) return hit->selected ? PICK_REMOVE : PICK_ADD;
+  if (m_modifiers & TOOL_MOD_RIGHT) {
+    if (hit->selected && node) *node = nullptr;
+    return PICK_RIGHT_ON_OBJECT;
+  }
+  return hit->selected ? PICK_ON_SELECTED : PICK_SELECT_ONE;
+}
+
+void CObjectPickTool::EndImagePoints() {
+  CTransformToolBase::EndImagePoints();
+  // A right-button drag ends on the drop menu at the pointer.
+  if (!m_rightClickOnObject || !m_view) return;
+  POINT at;
+  ::GetCursorPos(&at);
+  OnContextMenu(m_view->m_hWnd, MAKELPARAM(at.x, at.y));
+}
+
+int CObjectPickTool::OnContextMenu(HWND window, LPARAM point) {
+  HideDragRect();
+  if (m_rightClickOnObject) {
+    m_rightClickOnObject = 0;
+    m_contextMenu = MENU_DROP;
+  } else {
+    const POINT image = ToImage(GetCurrentDevicePoint());
+    const ObjectNode* under = m_record ? DocObjectAtPoint(m_record, &image, 0) : nullptr;
+    m_contextMenu = m_record && under == m_record->objects ? MENU_BASE : MENU_OBJECTS;
+  }
+  return CTransformToolBase::OnContextMenu(window, point);
+}
+
+void CObjectPickTool::OnDropCopy() { Drop(1); }
+
+void CObjectPickTool::OnDropMove() { Drop(0); }
+
+void CObjectPickTool::Drop(int copy) {
+  m_moveOffset = m_dropOffset;
+  if (m_moveOffset.x || m_moveOffset.y) {
+    EraseHandles();
+    RunMoveCommand(copy);
+    ShowHandles();
+  }
+  m_moveOffset = m_dropOffset = {0, 0};
+}

@@ -1,0 +1,152 @@
+// The steps of a transform drag: the scale, rotation, skew and corner moves shown with XOR,
+// and a step composed onto the pending transform at the release.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "document/handle_geometry.h"
+#include "document/interaction/handles.h"
+#include "tools/transform_tool_base.h"
+
+// A scaling drag: the handle moves with the pointer, the opposite handle stays; corners keep
+// the aspect (the smaller factor decides), edges scale one axis. Pixel edges are the bounds'
+// outer sides, so that a box of w pixels scaled by f is f w pixels wide.
+void CTransformToolBase::ScaleMove() {
+  if (m_hitHandle < 0 || m_hitHandle >= HANDLE_COUNT || RectIsEmpty(&m_bounds)) return;
+  const RectL& b = m_bounds;
+  const int32_t left = b.x0, right = b.x1 + 1, low = b.bottom, high = b.top + 1;
+  // Handles clockwise from the upper left; the upper edge is the higher image y.
+  static constexpr int SIDE_X[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+  static constexpr int SIDE_Y[8] = {1, 1, 1, 0, -1, -1, -1, 0};
+  const int h = m_hitHandle;
+  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  double qx = 1.0, qy = 1.0;
+  const int32_t ax = SIDE_X[h] > 0 ? left : right, ay = SIDE_Y[h] > 0 ? low : high;
+  if (SIDE_X[h]) {
+    const int32_t hx = SIDE_X[h] > 0 ? right : left;
+    qx = double(hx + dx - ax) / double(hx - ax);
+  }
+  if (SIDE_Y[h]) {
+    const int32_t hy = SIDE_Y[h] > 0 ? high : low;
+    qy = double(hy + dy - ay) / double(hy - ay);
+  }
+  if (SIDE_X[h] && SIDE_Y[h]) {
+    const double q = std::min(std::fabs(qx), std::fabs(qy));
+    qx = std::copysign(q, qx);
+    qy = std::copysign(q, qy);
+  }
+  // Less than a pixel across shows nothing.
+  if (std::fabs(qx * (right - left)) < 1 || std::fabs(qy * (high - low)) < 1) return;
+  MtxIdentity(&m_stepAbout);
+  MtxScaleAbout(&m_stepAbout, qx, qy, ax, ay);
+  MtxIdentity(&m_stepLinear);
+  MtxScaleAbout(&m_stepLinear, qx, qy, 0, 0);
+  m_stepValid = qx != 1.0 || qy != 1.0;
+  ShowStep();
+  if (HCURSOR cursor = HandleCursor(h)) ::SetCursor(cursor);
+}
+
+// A rotating drag: the angle at the centre from the press to the pointer, in 15-degree steps
+// with Ctrl.
+void CTransformToolBase::RotateMove() {
+  int angle = VecAngleTenths(m_centre.x, m_centre.y, &m_pressImage, &m_currentImage);
+  if (m_modifiers & TOOL_MOD_CTRL) {
+    constexpr int STEP = 150;
+    angle = (angle >= 0 ? angle + STEP / 2 : angle - STEP / 2) / STEP * STEP;
+  }
+  m_angle = angle;
+  MtxIdentity(&m_stepAbout);
+  MtxRotateAbout(&m_stepAbout, angle * 100000, m_centre.x, m_centre.y);
+  MtxIdentity(&m_stepLinear);
+  MtxRotate(&m_stepLinear, angle * 100000);
+  m_stepValid = angle != 0;
+  ShowStep();
+}
+
+// A skewing drag: the dragged edge slides along itself by the pointer's move, the opposite edge
+// stays.
+void CTransformToolBase::SkewMove() {
+  const int h = m_hitHandle;
+  if (h < 0 || h >= HANDLE_COUNT || h % 2 == 0 || RectIsEmpty(&m_bounds)) return;
+  const RectL& b = m_bounds;
+  const double width = RectWidth(b), height = RectHeight(b);
+  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  constexpr double MILLIONTHS = 180e6 / 3.14159265358979323846;
+  int32_t ax = 0, ay = 0, cx = b.x0, cy = b.bottom;
+  if (h == 1 || h == 5) {
+    // x' = x - tan(ax) (y - cy): the upper edge over the lower one, or the lower under the upper.
+    cy = h == 1 ? b.bottom : b.top + 1;
+    ax = int32_t(std::lround(std::atan((h == 1 ? -dx : dx) / height) * MILLIONTHS));
+  } else {
+    cx = h == 3 ? b.x0 : b.x1 + 1;
+    ay = int32_t(std::lround(std::atan((h == 3 ? dy : -dy) / width) * MILLIONTHS));
+  }
+  m_angle = int(std::lround((ax ? ax : ay) / 100000.0));
+  MtxIdentity(&m_stepAbout);
+  MtxSkewAbout(&m_stepAbout, ax, ay, cx, cy);
+  MtxIdentity(&m_stepLinear);
+  MtxSkewAbout(&m_stepLinear, ax, ay, 0, 0);
+  m_stepValid = ax != 0 || ay != 0;
+  ShowStep();
+  if (HCURSOR cursor = HandleCustomCursor(h)) ::SetCursor(cursor);
+}
+
+void CTransformToolBase::CentreMove() {
+  EraseHandles();
+  m_centre = m_currentImage;
+  ToggleHandles();
+}
+
+// A corner drag: the corner nearest the press follows the pointer; in perspective the corner
+// before it (upper-left, upper-right, lower-right, lower-left, round) mirrors the move.
+void CTransformToolBase::CornerMove() {
+  if (m_distortCorner < 0) {
+    int64_t nearest = INT64_MAX;
+    for (int i = 0; i < 4; ++i) {
+      const int64_t dx = m_corners[i].x - m_pressImage.x, dy = m_corners[i].y - m_pressImage.y;
+      if (dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy, m_distortCorner = i;
+    }
+  }
+  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  for (int i = 0; i < 4; ++i) m_stepCorners[i] = m_corners[i];
+  const int c = m_distortCorner;
+  m_stepCorners[c].x += dx;
+  m_stepCorners[c].y += dy;
+  if (m_dragMode == PICK_PERSPECTIVE) {
+    // In the order above the dragged corner is 3 - c and the one before it (3 - c + 3) % 4.
+    const int order = 3 - c, before = 3 - (order + 3) % 4;
+    const int sign = order % 2 ? 1 : -1;
+    m_stepCorners[before].x -= sign * dx;
+    m_stepCorners[before].y += sign * dy;
+  }
+  POINT quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = ToDevice(POINT{m_stepCorners[i].x, m_stepCorners[i].y});
+  ShowDragQuad(quad);
+}
+
+void CTransformToolBase::ShowStep() {
+  GeoPoint corners[4] = {m_corners[0], m_corners[1], m_corners[2], m_corners[3]};
+  MtxTransformPoints(corners, &m_stepAbout, 4);
+  POINT quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = ToDevice(POINT{corners[i].x, corners[i].y});
+  ShowDragQuad(quad);
+}
+
+void CTransformToolBase::MoveCorners() {
+  for (GeoPoint& c : m_corners) c.x += m_moveOffset.x, c.y += m_moveOffset.y;
+  m_target.x += m_moveOffset.x;
+  m_target.y += m_moveOffset.y;
+}
+
+int CTransformToolBase::StepRelease() {
+  HideDragRect();
+  if (!m_stepValid) return 0;
+  MtxConcat(&m_totalMatrix, &m_stepLinear);
+  MtxTransformPoints(m_corners, &m_stepAbout, 4);
+  m_target = {std::min({m_corners[0].x, m_corners[1].x, m_corners[2].x, m_corners[3].x}),
+              std::min({m_corners[0].y, m_corners[1].y, m_corners[2].y, m_corners[3].y})};
+  EraseHandles();
+  const int done = ApplyStep();
+  ShowHandles();
+  return done;
+}
