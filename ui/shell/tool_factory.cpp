@@ -17,6 +17,7 @@
 #include "tools/mask_wand_tool.h"
 #include "tools/object_mask_brush_tool.h"
 #include "tools/path_edit_tool.h"
+#include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
@@ -97,6 +98,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskBrushTool") return new (std::nothrow) CMaskBrushTool(row.undoTextId);
   if (name == "CCropTool") return new (std::nothrow) CCropTool;
   if (name == "CPathEditTool") return new (std::nothrow) CPathEditTool(row.undoTextId);
+  if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/clone_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/shape_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
 #include "tools/effect_brush_tool.h"
@@ -52,6 +53,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
       {34517, RUNTIME_CLASS(CColorReplaceTool)}, {34528, RUNTIME_CLASS(CCloneTool)},
       {34533, RUNTIME_CLASS(CStrokeTool34533)},
+      {34521, RUNTIME_CLASS(CShapeTool)},       {34522, RUNTIME_CLASS(CShapeTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -76,6 +78,9 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   auto* ellipse = static_cast<CMaskShapeTool*>(CreateTool(34503));
   EXPECT_EQ(ellipse->m_shapeKind, 2);
   delete ellipse;
+  auto* shape = static_cast<CShapeTool*>(CreateTool(34522));
+  EXPECT_EQ(shape->m_variant, 2);
+  delete shape;
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.

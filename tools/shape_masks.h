@@ -1,0 +1,20 @@
+// The coverage of a rectangle or an ellipse of w x h pixels, as 8-bit masks of that size: the
+// whole figure (its outline ring alone when it is not filled) and, for a filled figure with an
+// outline, the ring where the paint colour goes over the fill. The caller makes the masks
+// cleared to 0 and frees them.
+#pragma once
+#include <cstdint>
+
+struct ImageHeader;
+
+struct ShapeMaskParams {
+  int32_t width, height;
+  int fill;         // the interior is filled
+  int32_t pen;      // outline width in pixels; 0 none
+  int antiAlias;
+  int32_t roundness;  // rectangle corner radius in percent of the smaller side
+};
+
+// `outline` may be null unless both fill and pen are set. 1, or 0 when a paint fails.
+int RectangleMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskParams& p);
+int EllipseMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskParams& p);
