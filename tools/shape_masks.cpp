@@ -8,7 +8,9 @@
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/shapes/ellipse.h"
+#include "raster/shapes/polygon_fill.h"
 #include "raster/shapes/round_box.h"
+#include "raster/shapes/stroke.h"
 
 namespace {
 
@@ -87,4 +89,20 @@ int EllipseMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskPar
   // figure.
   if (outline && !Ellipse(outline, w, h, p.pen, p.antiAlias, 255, centre)) return 0;
   return Ellipse(coverage, w, h, 0, p.antiAlias, 255, centre);
+}
+
+int PolygonMasks(ImageHeader* outline, ImageHeader* coverage, const POINT* points, int32_t n,
+                 bool closed, const ShapeMaskParams& p, int32_t joinFlags) {
+  LevelContext level_ctx(255);
+  if (!level_ctx.ctx) return 0;
+  DrawContext* ctx = level_ctx.ctx;
+  if (p.antiAlias) ctx->qualityMode = QUALITY_SMOOTH;
+  const int32_t flags = joinFlags | (closed ? STROKE_CLOSED : 0);
+  int ok = 1;
+  if (p.pen > 0 && n >= 2) {
+    ok = ImgStrokePolygon(ctx, coverage, points, n, p.pen, flags);
+    if (ok && p.fill && outline) ok = ImgStrokePolygon(ctx, outline, points, n, p.pen, flags);
+  }
+  if (ok && closed && p.fill && n >= 3) ok = ImgFillPolygon(ctx, coverage, points, n);
+  return ok;
 }

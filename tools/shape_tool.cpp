@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "document/commands/image_undo.h"
 #include "document/commands/shape_tool_command.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -13,12 +14,7 @@
 #include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
-#include "raster/fill.h"
-#include "raster/fills/box_fill.h"
-#include "raster/fills/fill_access.h"
 #include "raster/image.h"
-#include "raster/painting/paint_rect.h"
-#include "raster/painting/paint_region.h"
 #include "raster/pixel_grid.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
@@ -196,42 +192,21 @@ void CShapeTool::EndImagePoints() {
 
 int CShapeTool::RenderShape(const RectL& rect) {
   DocRecord* record = Record();
-  if (!record || !m_ctx || !record->objects || !record->objects->bitmap) return 0;
+  if (!record || !m_ctx) return 0;
   const ShapeSettings s = ReadShapeSettings();
   if (s.transparency >= 100 || (!s.fill && s.pen <= 0)) return 1;
   const int32_t w = RectWidth(rect), h = RectHeight(rect);
   if (w < 1 || h < 1) return 1;
   ImageHeader* coverage = ImageNewFilled(IMG_MASK8, w, h, 0);
   ImageHeader* outline = s.fill && s.pen > 0 ? ImageNewFilled(IMG_MASK8, w, h, 0) : nullptr;
-  ImageHeader* image = CreateImageLike(record->objects->bitmap, w, h);
-  DrawContext* work = CtxCreate();
-  int ok = coverage && image && work && (outline || !(s.fill && s.pen > 0));
+  int ok = coverage && (outline || !(s.fill && s.pen > 0));
   if (!ok) ReportNoMemoryAt(__FILE__, __LINE__);
   const ShapeMaskParams params = {w, h, s.fill != nullptr, s.pen, s.antiAlias, s.roundness};
   if (ok)
     ok = m_variant == 2 ? EllipseMasks(outline, coverage, params)
                         : RectangleMasks(outline, coverage, params);
-  const RectL local = {0, h - 1, w - 1, 0};
-  ColorRec paint;
-  CtxGetForeColor(&paint, m_ctx);
-  if (ok && s.fill) {
-    if (s.fill->kind == FILL_UNIFORM) {
-      ok = ImgPaintRect(work, image, &local, &s.fill->stops[0]);
-    } else if (FillRec* copy = ImgFillCopy(s.fill)) {
-      ImgFillFree(CtxSetFill(work, copy));
-      if (s.antiAlias) work->qualityMode = 1;
-      ok = ImgFillRectGraded(work, image, &local);
-      work->qualityMode = 0;
-    } else {
-      ok = ReportNoMemoryAt(__FILE__, __LINE__);
-    }
-  }
-  if (ok && s.pen > 0)
-    ok = s.fill ? ImgPaintColorMasked(work, image, 0, 0, w, h, outline, 0, 0, &paint)
-                : ImgPaintRect(work, image, &local, &paint);
-  if (ok) ok = PaintFigure(rect, image, coverage, s);
-  CtxFree(work);
-  ImgFree(image);
+  if (ok) ok = PaintShape(rect, coverage, outline, s);
+  if (m_undo) m_undo->Finish();
   ImgFree(outline);
   ImgFree(coverage);
   return ok;

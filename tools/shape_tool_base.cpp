@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/commands/image_undo.h"
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
@@ -10,10 +9,15 @@
 #include "document/image_like.h"
 #include "document/merge_names.h"
 #include "document/selection.h"
+#include "foundation/report.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
+#include "raster/fills/box_fill.h"
+#include "raster/fills/fill_access.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/painting/paint_region.h"
 #include "raster/shapes/stroke.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -94,7 +98,8 @@ ShapeSettings CShapeToolBase::ReadShapeSettings() const {
   ShapeSettings s;
   const ToolState* state = m_toolState;
   if (!state) return s;
-  s.pen = ToolStateGetSize(state);
+  // The stored width: 0 draws no outline for every shape tool.
+  s.pen = std::max(ToolStateSizeField(state), 0);
   s.transparency = std::clamp(ToolStateGetAttr7102(state), 0, 100);
   s.antiAlias = ToolStateGetAntiAlias(state);
   s.merge = MergeModeFromStringId(ToolStateGetMergeModeId(state));
@@ -148,7 +153,39 @@ int CShapeToolBase::PaintFigure(const RectL& rect, ImageHeader* image, ImageHead
   CtxSetMergeMode(m_ctx, merge);
   CtxSetTransparency(m_ctx, uint8_t(kept));
   ImgSetMask(nullptr, nullptr, image, previousMask, &previousRect);
-  if (m_undo) m_undo->Finish();
   DocSetModified(record, 1);
+  return ok;
+}
+
+int CShapeToolBase::PaintShape(const RectL& rect, ImageHeader* coverage, ImageHeader* outline,
+                               const ShapeSettings& s) {
+  DocRecord* record = Record();
+  if (!record || !m_ctx || !record->objects || !record->objects->bitmap) return 0;
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ImageHeader* image = CreateImageLike(record->objects->bitmap, w, h);
+  DrawContext* work = CtxCreate();
+  int ok = image && work;
+  if (!ok) ReportNoMemoryAt(__FILE__, __LINE__);
+  const RectL local = {0, h - 1, w - 1, 0};
+  ColorRec paint;
+  CtxGetForeColor(&paint, m_ctx);
+  if (ok && s.fill) {
+    if (s.fill->kind == FILL_UNIFORM) {
+      ok = ImgPaintRect(work, image, &local, &s.fill->stops[0]);
+    } else if (FillRec* copy = ImgFillCopy(s.fill)) {
+      ImgFillFree(CtxSetFill(work, copy));
+      if (s.antiAlias) work->qualityMode = 1;
+      ok = ImgFillRectGraded(work, image, &local);
+      work->qualityMode = 0;
+    } else {
+      ok = ReportNoMemoryAt(__FILE__, __LINE__);
+    }
+  }
+  if (ok && s.pen > 0)
+    ok = s.fill && outline ? ImgPaintColorMasked(work, image, 0, 0, w, h, outline, 0, 0, &paint)
+                           : ImgPaintRect(work, image, &local, &paint);
+  if (ok) ok = PaintFigure(rect, image, coverage, s);
+  CtxFree(work);
+  ImgFree(image);
   return ok;
 }

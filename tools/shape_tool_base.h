@@ -48,10 +48,15 @@ class CShapeToolBase : public CPaintToolBase {
   ShapeSettings ReadShapeSettings() const;
   // Paints the figure image through the coverage (both the rect's size, the rect in image
   // pixels) into the active object or into every edit target under the merge code and the
-  // transparency percentage, the area into the tool's undo record first. 1, or 0 when a
-  // composite fails.
+  // transparency percentage, the area into the tool's undo record first (which the caller
+  // finishes). 1, or 0 when a composite fails.
   int PaintFigure(const RectL& rect, ImageHeader* image, ImageHeader* coverage,
                   const ShapeSettings& s);
+  // The figure of the masks (the rect's size) painted: the interior with the fill, the
+  // outline with the paint colour (through `outline` when there is a fill, else all of it),
+  // then PaintFigure through the coverage. 1, or 0 on failure (reported when out of memory).
+  int PaintShape(const RectL& rect, ImageHeader* coverage, ImageHeader* outline,
+                 const ShapeSettings& s);
 
  private:
   // A 1-bit or paletted image takes the normal merge mode only.

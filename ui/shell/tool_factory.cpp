@@ -10,6 +10,7 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/line_tool.h"
 #include "tools/mask_brush_tool.h"
 #include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
@@ -17,6 +18,7 @@
 #include "tools/mask_wand_tool.h"
 #include "tools/object_mask_brush_tool.h"
 #include "tools/path_edit_tool.h"
+#include "tools/polygon_tool.h"
 #include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
@@ -99,6 +101,8 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CCropTool") return new (std::nothrow) CCropTool;
   if (name == "CPathEditTool") return new (std::nothrow) CPathEditTool(row.undoTextId);
   if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
+  if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
+  if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

@@ -1,12 +1,15 @@
-// The rectangle and ellipse tools on the road: a dragged shape paints the pixels its coverage
-// masks give (outline in the paint colour, interior in the fill), one undo puts the image back
-// byte for byte and redo paints it again, and the recorded calls play back through the
-// automation server to the same pixels.
+// The shape tools on the road: a dragged rectangle or ellipse paints the pixels its coverage
+// masks give (outline in the paint colour, interior in the fill), a line drag paints one segment,
+// clicks make a polyline or a closed polygon, Esc, focus loss and Delete abandon them; one undo
+// puts the image back byte for byte and redo paints it again, and the recorded calls play back
+// through the automation server to the same pixels.
+#include <memory>
 #include <vector>
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "document/commands/shape_tool_command.h"
+#include "document/commands/stroke_command.h"
 #include "document/image_like.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
@@ -41,6 +44,44 @@ class ShapeTools : public MaskTools {
         out.insert(out.end(), {c.comp[0], c.comp[1], c.comp[2]});
       }
     return out;
+  }
+  // A copy of the history's entries from `first` on.
+  std::unique_ptr<CCommandHistory> Script(INT_PTR first) const {
+    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "shapes");
+    for (INT_PTR i = first; i < doc_->history->GetCount(); ++i)
+      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+    return script;
+  }
+  // The script played through a server of the program's own.
+  void PlayBack(CCommandHistory& script) {
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc_);
+    server->SetView(view_);
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    EXPECT_TRUE(
+        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
+        << failure.id << " " << (const char*)failure.description;
+    server->GetIDispatch(FALSE)->Release();
+    Pump();
+  }
+  // A click over an image pixel, apart in time from the one before.
+  void ClickAt(POINT p) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(p.x, p.y);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    Button(1, false);
+  }
+  // The double click that ends the figure where the pointer is.
+  void Close() {
+    CToolBase* tool = GetCurrentTool();
+    const POINT at = tool->m_curDevice;
+    tool->ViewDoubleClick(MK_LBUTTON, at.x, at.y);
+    tool->ViewLButtonUp(0, at.x, at.y);
+    Pump();
   }
   void Settings(int toolId, int pen, int fillOn, int roundness = 0) {
     Select(toolId);
@@ -189,28 +230,122 @@ TEST_F(ShapeTools, TheRecordedCallsPlayBackToTheSamePixels) {
     EXPECT_EQ(RecordedCall(entry->SubList()->GetTail()),
               (std::vector<int32_t>{rect ? AUTO_ID_DRAW_RECT : AUTO_ID_DRAW_ELLIPSE, 10, 30, 39,
                                     59}));
-    CCommandHistory script(AutoMethodTypeInfo(), "shapes");
-    for (INT_PTR i = first; i < calls; ++i)
-      script.GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+    const auto script = Script(first);
     ASSERT_EQ(doc_->Undo(), 1);
     ASSERT_EQ(Pixels(), before);
     // Other settings in the tool state: the script's own are played.
     ToolStateSetSize(GetToolState(), 9);
     GetToolState()->fillOn = 0;
-    CAutomationServer* server = AutoServerCreate();
-    ASSERT_NE(server, nullptr);
-    server->SetDocument(doc_);
-    server->SetView(view_);
-    server->SetExternal(0);
-    ReplayFailure failure;
-    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-    EXPECT_TRUE(
-        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
-        << failure.id << " " << (const char*)failure.description;
-    server->GetIDispatch(FALSE)->Release();
-    Pump();
+    PlayBack(*script);
     EXPECT_EQ(Pixels(), painted) << toolId;
+    // The played command is undone like the drawn one.
     ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(Pixels(), before);
+  }
+}
+
+// A pixel of the segment between two image pixels, at t / 10 of its way.
+POINT Along(POINT a, POINT b, int t) {
+  return {a.x + (b.x - a.x) * t / 10, a.y + (b.y - a.y) * t / 10};
+}
+
+TEST_F(ShapeTools, ALineDragPaintsOneSegmentAndEndsAtTheRelease) {
+  Settings(TOOL_LINE, 3, 0);
+  Drag({10, 50}, {70, 50});
+  EXPECT_FALSE(Captured());
+  for (int x : {10, 30, 50, 70}) EXPECT_TRUE(Same(Pixel(x, 50), kRed)) << x;
+  for (int y : {49, 51}) EXPECT_TRUE(Same(Pixel(40, y), kRed)) << "pen 3, row " << y;
+  for (POINT p : {POINT{40, 53}, POINT{40, 47}, POINT{75, 50}, POINT{5, 50}})
+    EXPECT_TRUE(Same(Pixel(p.x, p.y), kGrey)) << p.x << "," << p.y;
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  // A pen of 0 draws nothing.
+  ASSERT_EQ(doc_->Undo(), 1);
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_LINE, 0, 0);
+  Drag({10, 50}, {70, 50});
+  EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(ShapeTools, ClicksMakeAPolylineThatUndoesRedoesAndPlaysBack) {
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_LINE, 2, 1);
+  const INT_PTR first = doc_->history->GetCount();
+  const POINT a = {10, 20}, b = {60, 20}, c = {60, 80};
+  ClickAt(a);
+  ClickAt(b);
+  // A click within two device pixels of the last vertex adds none.
+  ClickAt({61, 21});
+  ClickAt(c);
+  EXPECT_TRUE(Captured()) << "the polyline is open until the double click";
+  Close();
+  EXPECT_FALSE(Captured());
+  for (int t = 1; t < 10; ++t) {
+    EXPECT_TRUE(Same(Pixel(Along(a, b, t).x, Along(a, b, t).y), kRed)) << t;
+    EXPECT_TRUE(Same(Pixel(Along(b, c, t).x, Along(b, c, t).y), kRed)) << t;
+  }
+  // Open: nothing closes it back to the start, and a line is never filled.
+  EXPECT_TRUE(Same(Pixel(Along(c, a, 5).x, Along(c, a, 5).y), kGrey));
+  EXPECT_TRUE(Same(Pixel(50, 40), kGrey));
+  const std::vector<uint8_t> painted = Pixels();
+  const auto script = Script(first);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(Pixels(), painted);
+  ASSERT_EQ(doc_->Undo(), 1);
+  PlayBack(*script);
+  EXPECT_EQ(Pixels(), painted);
+}
+
+TEST_F(ShapeTools, APolygonClosesAndFillsAsTheSettingsSay) {
+  struct Case {
+    int pen, fillOn;
+    ColorRec edge, inside;
+  };
+  const Case cases[] = {
+      {2, 1, kRed, kBlue}, {2, 0, kRed, kGrey}, {0, 1, kBlue, kBlue}, {0, 0, kGrey, kGrey}};
+  const std::vector<POINT> square = {{20, 20}, {60, 20}, {60, 60}, {20, 60}};
+  for (const Case& k : cases) {
+    Settings(TOOL_POLYGON, k.pen, k.fillOn);
+    const INT_PTR first = doc_->history->GetCount();
+    for (POINT p : square) ClickAt(p);
+    Close();
+    EXPECT_TRUE(Same(Pixel(40, 40), k.inside)) << k.pen << " " << k.fillOn;
+    EXPECT_TRUE(Same(Pixel(40, 20), k.edge)) << k.pen << " " << k.fillOn;
+    // The closing edge from the last vertex back to the first.
+    EXPECT_TRUE(Same(Pixel(20, 40), k.edge)) << k.pen << " " << k.fillOn;
+    EXPECT_TRUE(Same(Pixel(10, 10), kGrey));
+    EXPECT_TRUE(Same(Pixel(70, 40), kGrey));
+    if (k.pen == 0 && k.fillOn == 0) continue;
+    const std::vector<uint8_t> painted = Pixels();
+    const auto script = Script(first);
+    ASSERT_EQ(doc_->Undo(), 1);
+    PlayBack(*script);
+    EXPECT_EQ(Pixels(), painted) << k.pen << " " << k.fillOn;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
+TEST_F(ShapeTools, EscapeFocusLossAndDeletingTheOnlyVertexAbandonTheFigure) {
+  const std::vector<uint8_t> before = Pixels();
+  for (int toolId : {TOOL_POLYGON, TOOL_LINE}) {
+    Settings(toolId, 3, 1);
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    ASSERT_TRUE(Captured());
+    GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_FALSE(Captured()) << toolId;
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    ClickAt({60, 60});
+    GetCurrentTool()->ViewKillFocus();
+    EXPECT_FALSE(Captured()) << toolId;
+    ClickAt({20, 20});
+    ASSERT_TRUE(Captured());
+    GetCurrentTool()->ViewKeyDown(VK_DELETE, 1, 0);
+    EXPECT_FALSE(Captured()) << toolId;
+    Pump();
+    EXPECT_EQ(Pixels(), before) << toolId;
   }
 }
 

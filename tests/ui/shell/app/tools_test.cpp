@@ -5,6 +5,8 @@
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/clone_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/line_tool.h"
+#include "tools/polygon_tool.h"
 #include "tools/shape_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
@@ -54,6 +56,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34517, RUNTIME_CLASS(CColorReplaceTool)}, {34528, RUNTIME_CLASS(CCloneTool)},
       {34533, RUNTIME_CLASS(CStrokeTool34533)},
       {34521, RUNTIME_CLASS(CShapeTool)},       {34522, RUNTIME_CLASS(CShapeTool)},
+      {34518, RUNTIME_CLASS(CLineTool)},        {34523, RUNTIME_CLASS(CPolygonTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
