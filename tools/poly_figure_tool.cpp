@@ -71,7 +71,6 @@ void CPolyFigureTool::OnRefresh(ToolState* state) {
   ReadSettings();
   m_finishing = 0;
   m_nibCursor = 0;
-  m_makesUndo = !(m_toolState && m_toolState->asObject);
 }
 
 int CPolyFigureTool::OnApplyState(ToolState* state) {

@@ -49,8 +49,6 @@ void CShapeTool::OnRefresh(ToolState* state) {
   m_dragging = m_cancelled = 0;
 }
 
-int CShapeTool::OnApplyState(ToolState* state) { return CShapeToolBase::OnApplyState(state); }
-
 void CShapeTool::OnFinish() {
   m_dragging = 0;
   CShapeToolBase::OnFinish();
@@ -81,8 +79,6 @@ void CShapeTool::StartAtImagePoint(POINT point) {
   CShapeToolBase::StartAtImagePoint(point);
   m_dragging = 1;
 }
-
-void CShapeTool::MoveToImagePoint(POINT point) { CShapeToolBase::MoveToImagePoint(point); }
 
 void CShapeTool::OnTrack(POINT* start, POINT*, POINT* current) {
   if (!m_view) return;

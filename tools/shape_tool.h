@@ -12,7 +12,6 @@ class CShapeTool : public CShapeToolBase {
   CShapeTool(int undoTextId, int variant);
 
   void OnRefresh(ToolState* state) override;
-  int OnApplyState(ToolState* state) override;
   void OnFinish() override;
   void OnAttachView(CView* view) override;
   void OnDetach() override;
@@ -20,7 +19,6 @@ class CShapeTool : public CShapeToolBase {
   void OnTrack(POINT* start, POINT* previous, POINT* current) override;
   void ScrollPoints(int dx, int dy) override;
   void StartAtImagePoint(POINT point) override;
-  void MoveToImagePoint(POINT point) override;
   void EndImagePoints() override;
   void HideToolFeedback() override;
   void ShowToolFeedback() override;

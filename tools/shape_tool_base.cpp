@@ -91,9 +91,6 @@ void CShapeToolBase::EraseRubberBand() {
                 m_toolState ? m_toolState->cornerRoundness : 0);
 }
 
-void CShapeToolBase::HideToolFeedback() { EraseRubberBand(); }
-void CShapeToolBase::ShowToolFeedback() { DrawRubberBand(); }
-
 ShapeSettings CShapeToolBase::ReadShapeSettings() const {
   ShapeSettings s;
   const ToolState* state = m_toolState;
@@ -105,7 +102,6 @@ ShapeSettings CShapeToolBase::ReadShapeSettings() const {
   s.merge = MergeModeFromStringId(ToolStateGetMergeModeId(state));
   s.roundness = std::max<int>(state->cornerRoundness, 0);
   s.joinStyle = std::clamp<int>(state->joinStyle, JOIN_FIRST, JOIN_LAST);
-  s.asObject = state->asObject;
   const FillRec* fill = m_ctx ? CtxGetFill(m_ctx) : nullptr;
   if (state->fillOn && fill && fill->kind != FILL_NONE) s.fill = fill;
   if (const DocRecord* record = Record()) {

@@ -19,7 +19,6 @@ struct ShapeSettings {
   int roundness = 0;     // rectangle corners, percent of the smaller side
   int joinStyle = 0;
   const FillRec* fill = nullptr;  // the tool's fill when the interior is filled
-  int asObject = 0;
 };
 
 class CShapeToolBase : public CPaintToolBase {
@@ -30,8 +29,6 @@ class CShapeToolBase : public CPaintToolBase {
   void OnRefresh(ToolState* state) override;
   int OnApplyState(ToolState* state) override;
   void OnAttachView(CView* view) override;
-  void HideToolFeedback() override;
-  void ShowToolFeedback() override;
 
   // The band (device) drawn again and the one last drawn, which erases it.
   void DrawRubberBand();
