@@ -326,6 +326,19 @@ TEST_F(ShapeTools, APolygonClosesAndFillsAsTheSettingsSay) {
   }
 }
 
+TEST_F(ShapeTools, APolygonKeepsItsFirst400Vertices) {
+  Settings(TOOL_POLYGON, 1, 0);
+  for (int i = 0; i < 405; ++i) ClickAt({5 + (i * 3) % 90, 10 + (i * 3) / 90 * 4});
+  Close();
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_TRUE(top && top->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  const auto* stroke = static_cast<CStrokeCommand*>(top);
+  ASSERT_EQ(stroke->points.size(), 400u);
+  // The last kept vertex is the 400th click's.
+  EXPECT_EQ(stroke->points.back().x / 256, 5 + (399 * 3) % 90);
+  EXPECT_EQ(stroke->points.back().y / 256, 10 + (399 * 3) / 90 * 4);
+}
+
 TEST_F(ShapeTools, EscapeFocusLossAndDeletingTheOnlyVertexAbandonTheFigure) {
   const std::vector<uint8_t> before = Pixels();
   for (int toolId : {TOOL_POLYGON, TOOL_LINE}) {
