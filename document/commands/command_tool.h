@@ -60,6 +60,12 @@ class CCommandTool : public CFwObject {
     (void)rect;
     return 0;
   }
+  // The shape tools draw their rectangle or ellipse over an image rect: 1 when done; 0 for the
+  // other tools.
+  virtual int RenderShape(const RectL& rect) {
+    (void)rect;
+    return 0;
+  }
   // Where the dabs of the tool's last stroke read from, in image pixels from each dab (the clone
   // tool's source offset): 1 with the offset, 0 for a tool that reads under its dabs.
   virtual int GetSourceOffset(POINT* offset) {

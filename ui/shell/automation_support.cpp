@@ -20,6 +20,7 @@
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
 #include "tools/mask_tool_methods.h"
+#include "tools/shape_tool_methods.h"
 #include "tools/stroke_methods.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
@@ -154,6 +155,7 @@ void AppStartAutomation() {
   ShellRegisterMethods();
   ToolsRegisterMethods();
   MaskToolsRegisterMethods();
+  ShapeToolsRegisterMethods();
   PaintRegisterMethods();
 }
 

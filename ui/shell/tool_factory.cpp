@@ -10,6 +10,7 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/line_tool.h"
 #include "tools/mask_brush_tool.h"
 #include "tools/mask_pick_tool.h"
 #include "tools/mask_polygon_tool.h"
@@ -19,6 +20,8 @@
 #include "tools/object_mask_brush_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/path_edit_tool.h"
+#include "tools/polygon_tool.h"
+#include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
@@ -101,6 +104,9 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CPathEditTool") return new (std::nothrow) CPathEditTool(row.undoTextId);
   if (name == "CObjectPickTool") return new (std::nothrow) CObjectPickTool;
   if (name == "CMaskPickTool") return new (std::nothrow) CMaskPickTool;
+  if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
+  if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
+  if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

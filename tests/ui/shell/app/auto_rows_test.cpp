@@ -26,6 +26,7 @@
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/rect_tool_command.h"
+#include "document/commands/shape_tool_command.h"
 #include "ui/shell/tools.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/plugin_filter_command.h"
@@ -612,6 +613,29 @@ std::vector<RowCase> PaintRowCases() {
                                ? static_cast<CCommand*>(new CToolCommand34506(d, tool, 5, 6, 5, 6))
                                : new CToolCommand34502(d, tool, 4, 20, 15, 9);
                        ASSERT_EQ(command->Run(RUN_COMMIT), 1) << toolId;
+                       tool->OnDetach();
+                       delete tool;
+                     }});
+  }
+  // The shape tools' commands, outlined and not filled, each with its own tool.
+  const struct {
+    int toolId;
+    std::set<DISPID> ids;
+  } shapeTools[] = {{34521, {262, 62, 74}}, {34522, {263, 62, 75}}};
+  for (const auto& m : shapeTools) {
+    const int toolId = m.toolId;
+    cases.push_back({"a shape tool's command", m.ids, [toolId](CImageDocument* d) {
+                       static ToolState state;
+                       state = {};
+                       state.toolId = toolId;
+                       ToolStateLoad(&state, 0);
+                       ToolStateSetSize(&state, 2);
+                       state.fillOn = 0;
+                       CToolBase* tool = CreateTool(toolId);
+                       tool->OnApplyState(&state);
+                       tool->OnAttachView(FirstView(d));
+                       ASSERT_EQ((new CToolCommand34521(d, tool, 4, 20, 15, 9))->Run(RUN_COMMIT), 1)
+                           << toolId;
                        tool->OnDetach();
                        delete tool;
                      }});

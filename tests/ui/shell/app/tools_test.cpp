@@ -5,6 +5,9 @@
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/clone_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/line_tool.h"
+#include "tools/polygon_tool.h"
+#include "tools/shape_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
 #include "tools/effect_brush_tool.h"
@@ -55,6 +58,8 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34517, RUNTIME_CLASS(CColorReplaceTool)}, {34528, RUNTIME_CLASS(CCloneTool)},
       {34533, RUNTIME_CLASS(CStrokeTool34533)}, {34501, RUNTIME_CLASS(CObjectPickTool)},
       {34509, RUNTIME_CLASS(CMaskPickTool)},
+      {34521, RUNTIME_CLASS(CShapeTool)},       {34522, RUNTIME_CLASS(CShapeTool)},
+      {34518, RUNTIME_CLASS(CLineTool)},        {34523, RUNTIME_CLASS(CPolygonTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -64,7 +69,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     delete tool;
   }
   const FactoryCase cases[] = {
-      {34518, "CLineTool", 5110, 0},
+      {34519, "CCurveTool", 5111, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -79,6 +84,9 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   auto* ellipse = static_cast<CMaskShapeTool*>(CreateTool(34503));
   EXPECT_EQ(ellipse->m_shapeKind, 2);
   delete ellipse;
+  auto* shape = static_cast<CShapeTool*>(CreateTool(34522));
+  EXPECT_EQ(shape->m_variant, 2);
+  delete shape;
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.

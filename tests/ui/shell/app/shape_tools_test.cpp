@@ -1,0 +1,365 @@
+// The shape tools on the road: a dragged rectangle or ellipse paints the pixels its coverage
+// masks give (outline in the paint colour, interior in the fill), a line drag paints one segment,
+// clicks make a polyline or a closed polygon, Esc, focus loss and Delete abandon them; one undo
+// puts the image back byte for byte and redo paints it again, and the recorded calls play back
+// through the automation server to the same pixels.
+#include <memory>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "document/commands/shape_tool_command.h"
+#include "document/commands/stroke_command.h"
+#include "document/image_like.h"
+#include "raster/image.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/shape_masks.h"
+#include "tools/shape_tool.h"
+#include "tools/tool_state.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+const ColorRec kRed = ClrPlain(CLR_RGB, 220, 20, 20, 0);
+const ColorRec kBlue = ClrPlain(CLR_RGB, 20, 20, 220, 0);
+
+class ShapeTools : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    SelectCurrentColor(1, &kRed);
+    SetCurrentFillColor(&kBlue);
+  }
+  ColorRec Pixel(int x, int y) const {
+    ColorRec c = {};
+    ImgGetPixel(&c, Record()->objects->bitmap, x, y);
+    return c;
+  }
+  std::vector<uint8_t> Pixels() const {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const ColorRec c = Pixel(x, y);
+        out.insert(out.end(), {c.comp[0], c.comp[1], c.comp[2]});
+      }
+    return out;
+  }
+  // A copy of the history's entries from `first` on.
+  std::unique_ptr<CCommandHistory> Script(INT_PTR first) const {
+    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "shapes");
+    for (INT_PTR i = first; i < doc_->history->GetCount(); ++i)
+      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+    return script;
+  }
+  // The script played through a server of the program's own.
+  void PlayBack(CCommandHistory& script) {
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc_);
+    server->SetView(view_);
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    EXPECT_TRUE(
+        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
+        << failure.id << " " << (const char*)failure.description;
+    server->GetIDispatch(FALSE)->Release();
+    Pump();
+  }
+  // A click over an image pixel, apart in time from the one before.
+  void ClickAt(POINT p) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(p.x, p.y);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    Button(1, false);
+  }
+  // The double click that ends the figure where the pointer is.
+  void Close() {
+    CToolBase* tool = GetCurrentTool();
+    const POINT at = tool->m_curDevice;
+    tool->ViewDoubleClick(MK_LBUTTON, at.x, at.y);
+    tool->ViewLButtonUp(0, at.x, at.y);
+    Pump();
+  }
+  void Settings(int toolId, int pen, int fillOn, int roundness = 0) {
+    Select(toolId);
+    ToolState* s = GetToolState();
+    ToolStateSetSize(s, pen);
+    ToolStateSetAttr7102(s, 0);
+    ToolStateSetAntiAlias(s, 0);
+    ToolStateSetMergeModeId(s, 6350);
+    s->fillOn = fillOn;
+    s->asObject = 0;
+    s->cornerRoundness = int16_t(roundness);
+    RefreshCurrentTool();
+  }
+};
+
+bool Same(const ColorRec& a, const ColorRec& b) {
+  return a.comp[0] == b.comp[0] && a.comp[1] == b.comp[1] && a.comp[2] == b.comp[2];
+}
+
+TEST_F(ShapeTools, ADraggedShapePaintsWhatItsMasksGive) {
+  struct Case {
+    int toolId, pen, fillOn, roundness;
+  };
+  const Case cases[] = {
+      {TOOL_RECTANGLE, 3, 0, 0}, {TOOL_RECTANGLE, 2, 1, 0}, {TOOL_RECTANGLE, 0, 1, 0},
+      {TOOL_RECTANGLE, 12, 0, 0},  // no inner box: drawn solid
+      {TOOL_RECTANGLE, 2, 1, 30}, {TOOL_ELLIPSE, 3, 0, 0},   {TOOL_ELLIPSE, 2, 1, 0},
+      {TOOL_ELLIPSE, 0, 1, 0},
+  };
+  // Image pixels 10..33 x 50..69: 24 x 20.
+  constexpr int X0 = 10, Y0 = 50, W = 24, H = 20;
+  for (const Case& c : cases) {
+    Settings(c.toolId, c.pen, c.fillOn, c.roundness);
+    Drag({X0, Y0 + H - 1}, {X0 + W - 1, Y0});
+    ImageHeader* coverage = ImageNewFilled(IMG_MASK8, W, H, 0);
+    ImageHeader* outline = ImageNewFilled(IMG_MASK8, W, H, 0);
+    const ShapeMaskParams p = {W, H, c.fillOn, c.pen, 0, c.roundness};
+    ASSERT_EQ(c.toolId == TOOL_ELLIPSE ? EllipseMasks(outline, coverage, p)
+                                       : RectangleMasks(outline, coverage, p),
+              1);
+    int covered = 0, wrong = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const bool inside = x >= X0 && x < X0 + W && y >= Y0 && y < Y0 + H;
+        ColorRec cov = {}, out = {};
+        if (inside) {
+          ImgGetPixel(&cov, coverage, x - X0, y - Y0);
+          ImgGetPixel(&out, outline, x - X0, y - Y0);
+        }
+        ColorRec want = kGrey;
+        if (cov.comp[0]) {
+          ++covered;
+          want = !c.fillOn || (c.pen && out.comp[0]) ? kRed : kBlue;
+        }
+        wrong += !Same(Pixel(x, y), want);
+      }
+    ImgFree(coverage);
+    ImgFree(outline);
+    EXPECT_GT(covered, 0) << c.toolId << " " << c.pen;
+    EXPECT_EQ(wrong, 0) << c.toolId << " pen " << c.pen << " fill " << c.fillOn;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
+TEST_F(ShapeTools, TheRectangleCoversItsCornersAndTheEllipseLeavesThem) {
+  Settings(TOOL_RECTANGLE, 0, 1);
+  Drag({10, 69}, {29, 50});
+  EXPECT_TRUE(Same(Pixel(10, 50), kBlue));
+  EXPECT_TRUE(Same(Pixel(29, 69), kBlue));
+  EXPECT_TRUE(Same(Pixel(9, 50), kGrey));
+  EXPECT_TRUE(Same(Pixel(30, 69), kGrey));
+  EXPECT_TRUE(Same(Pixel(10, 70), kGrey));
+  ASSERT_EQ(doc_->Undo(), 1);
+  Settings(TOOL_ELLIPSE, 0, 1);
+  Drag({10, 69}, {29, 50});
+  EXPECT_TRUE(Same(Pixel(20, 60), kBlue));
+  EXPECT_TRUE(Same(Pixel(10, 50), kGrey)) << "the corner lies outside";
+  EXPECT_TRUE(Same(Pixel(10, 60), kBlue));
+  EXPECT_TRUE(Same(Pixel(29, 60), kBlue));
+}
+
+TEST_F(ShapeTools, UndoRestoresTheImageAndRedoPaintsItAgain) {
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_ELLIPSE, 4, 1);
+  Drag({20, 80}, {70, 30});
+  const std::vector<uint8_t> painted = Pixels();
+  ASSERT_NE(painted, before);
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34521)));
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(Pixels(), painted);
+}
+
+TEST_F(ShapeTools, NothingIsDrawnAtFullTransparencyOrAfterEscape) {
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_RECTANGLE, 3, 1);
+  ToolStateSetAttr7102(GetToolState(), 100);
+  RefreshCurrentTool();
+  Drag({10, 60}, {40, 20});
+  EXPECT_EQ(Pixels(), before);
+  // Half transparent: between the grey and the red.
+  ToolStateSetAttr7102(GetToolState(), 50);
+  RefreshCurrentTool();
+  Drag({10, 60}, {40, 20});
+  const ColorRec mid = Pixel(10, 40);
+  EXPECT_GT(mid.comp[0], kGrey.comp[0]);
+  EXPECT_LT(mid.comp[0], kRed.comp[0]);
+  ASSERT_EQ(doc_->Undo(), 1);
+  // Esc during the drag: the shape is dropped.
+  ToolStateSetAttr7102(GetToolState(), 0);
+  RefreshCurrentTool();
+  const POINT a = Over(10, 60), b = Over(40, 20);
+  HeadlessClockAdvance(1000);
+  MoveTo(a.x, a.y);
+  Button(1, true);
+  MoveTo(b.x, b.y);
+  GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+  Button(1, false);
+  Pump();
+  EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(ShapeTools, TheRecordedCallsPlayBackToTheSamePixels) {
+  const std::vector<uint8_t> before = Pixels();
+  for (int toolId : {TOOL_RECTANGLE, TOOL_ELLIPSE}) {
+    Settings(toolId, 3, 1, toolId == TOOL_RECTANGLE ? 20 : 0);
+    const INT_PTR first = doc_->history->GetCount();
+    Drag({10, 69}, {39, 40});
+    const std::vector<uint8_t> painted = Pixels();
+    const INT_PTR calls = doc_->history->GetCount();
+    ASSERT_GT(calls, first);
+    // One group: the settings (the rectangle's with its corner roundness), the paint colour,
+    // the fill and the rect from the top (rows 69..40 are 30..59 of a 100-row image).
+    const CHistoryEntry* entry = doc_->history->EntryAt(calls - 1);
+    const bool rect = toolId == TOOL_RECTANGLE;
+    const std::vector<int32_t> settings =
+        rect ? std::vector<int32_t>{AUTO_ID_RECT_SETTINGS, 3, 0, 20, 0, 0, 0, 1}
+             : std::vector<int32_t>{AUTO_ID_ELLIPSE_SETTINGS, 3, 0, 0, 0, 0, 1};
+    EXPECT_EQ(RecordedCall(entry), settings);
+    ASSERT_NE(entry->SubList(), nullptr);
+    std::vector<int32_t> ids;
+    for (POSITION at = entry->SubList()->GetHeadPosition(); at;)
+      ids.push_back(int32_t(entry->SubList()->GetNext(at)->DispatchId()));
+    EXPECT_EQ(ids.front(), 62) << "the paint colour";
+    EXPECT_EQ(RecordedCall(entry->SubList()->GetTail()),
+              (std::vector<int32_t>{rect ? AUTO_ID_DRAW_RECT : AUTO_ID_DRAW_ELLIPSE, 10, 30, 39,
+                                    59}));
+    const auto script = Script(first);
+    ASSERT_EQ(doc_->Undo(), 1);
+    ASSERT_EQ(Pixels(), before);
+    // Other settings in the tool state: the script's own are played.
+    ToolStateSetSize(GetToolState(), 9);
+    GetToolState()->fillOn = 0;
+    PlayBack(*script);
+    EXPECT_EQ(Pixels(), painted) << toolId;
+    // The played command is undone like the drawn one.
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(Pixels(), before);
+  }
+}
+
+// A pixel of the segment between two image pixels, at t / 10 of its way.
+POINT Along(POINT a, POINT b, int t) {
+  return {a.x + (b.x - a.x) * t / 10, a.y + (b.y - a.y) * t / 10};
+}
+
+TEST_F(ShapeTools, ALineDragPaintsOneSegmentAndEndsAtTheRelease) {
+  Settings(TOOL_LINE, 3, 0);
+  Drag({10, 50}, {70, 50});
+  EXPECT_FALSE(Captured());
+  for (int x : {10, 30, 50, 70}) EXPECT_TRUE(Same(Pixel(x, 50), kRed)) << x;
+  for (int y : {49, 51}) EXPECT_TRUE(Same(Pixel(40, y), kRed)) << "pen 3, row " << y;
+  for (POINT p : {POINT{40, 53}, POINT{40, 47}, POINT{75, 50}, POINT{5, 50}})
+    EXPECT_TRUE(Same(Pixel(p.x, p.y), kGrey)) << p.x << "," << p.y;
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  // A pen of 0 draws nothing.
+  ASSERT_EQ(doc_->Undo(), 1);
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_LINE, 0, 0);
+  Drag({10, 50}, {70, 50});
+  EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(ShapeTools, ClicksMakeAPolylineThatUndoesRedoesAndPlaysBack) {
+  const std::vector<uint8_t> before = Pixels();
+  Settings(TOOL_LINE, 2, 1);
+  const INT_PTR first = doc_->history->GetCount();
+  const POINT a = {10, 20}, b = {60, 20}, c = {60, 80};
+  ClickAt(a);
+  ClickAt(b);
+  // A click within two device pixels of the last vertex adds none.
+  ClickAt({61, 21});
+  ClickAt(c);
+  EXPECT_TRUE(Captured()) << "the polyline is open until the double click";
+  Close();
+  EXPECT_FALSE(Captured());
+  for (int t = 1; t < 10; ++t) {
+    EXPECT_TRUE(Same(Pixel(Along(a, b, t).x, Along(a, b, t).y), kRed)) << t;
+    EXPECT_TRUE(Same(Pixel(Along(b, c, t).x, Along(b, c, t).y), kRed)) << t;
+  }
+  // Open: nothing closes it back to the start, and a line is never filled.
+  EXPECT_TRUE(Same(Pixel(Along(c, a, 5).x, Along(c, a, 5).y), kGrey));
+  EXPECT_TRUE(Same(Pixel(50, 40), kGrey));
+  const std::vector<uint8_t> painted = Pixels();
+  const auto script = Script(first);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(Pixels(), painted);
+  ASSERT_EQ(doc_->Undo(), 1);
+  PlayBack(*script);
+  EXPECT_EQ(Pixels(), painted);
+}
+
+TEST_F(ShapeTools, APolygonClosesAndFillsAsTheSettingsSay) {
+  struct Case {
+    int pen, fillOn;
+    ColorRec edge, inside;
+  };
+  const Case cases[] = {
+      {2, 1, kRed, kBlue}, {2, 0, kRed, kGrey}, {0, 1, kBlue, kBlue}, {0, 0, kGrey, kGrey}};
+  const std::vector<POINT> square = {{20, 20}, {60, 20}, {60, 60}, {20, 60}};
+  for (const Case& k : cases) {
+    Settings(TOOL_POLYGON, k.pen, k.fillOn);
+    const INT_PTR first = doc_->history->GetCount();
+    for (POINT p : square) ClickAt(p);
+    Close();
+    EXPECT_TRUE(Same(Pixel(40, 40), k.inside)) << k.pen << " " << k.fillOn;
+    EXPECT_TRUE(Same(Pixel(40, 20), k.edge)) << k.pen << " " << k.fillOn;
+    // The closing edge from the last vertex back to the first.
+    EXPECT_TRUE(Same(Pixel(20, 40), k.edge)) << k.pen << " " << k.fillOn;
+    EXPECT_TRUE(Same(Pixel(10, 10), kGrey));
+    EXPECT_TRUE(Same(Pixel(70, 40), kGrey));
+    if (k.pen == 0 && k.fillOn == 0) continue;
+    const std::vector<uint8_t> painted = Pixels();
+    const auto script = Script(first);
+    ASSERT_EQ(doc_->Undo(), 1);
+    PlayBack(*script);
+    EXPECT_EQ(Pixels(), painted) << k.pen << " " << k.fillOn;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
+TEST_F(ShapeTools, APolygonKeepsItsFirst400Vertices) {
+  Settings(TOOL_POLYGON, 1, 0);
+  for (int i = 0; i < 405; ++i) ClickAt({5 + (i * 3) % 90, 10 + (i * 3) / 90 * 4});
+  Close();
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_TRUE(top && top->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  const auto* stroke = static_cast<CStrokeCommand*>(top);
+  ASSERT_EQ(stroke->points.size(), 400u);
+  // The last kept vertex is the 400th click's.
+  EXPECT_EQ(stroke->points.back().x / 256, 5 + (399 * 3) % 90);
+  EXPECT_EQ(stroke->points.back().y / 256, 10 + (399 * 3) / 90 * 4);
+}
+
+TEST_F(ShapeTools, EscapeFocusLossAndDeletingTheOnlyVertexAbandonTheFigure) {
+  const std::vector<uint8_t> before = Pixels();
+  for (int toolId : {TOOL_POLYGON, TOOL_LINE}) {
+    Settings(toolId, 3, 1);
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    ASSERT_TRUE(Captured());
+    GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_FALSE(Captured()) << toolId;
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    ClickAt({60, 60});
+    GetCurrentTool()->ViewKillFocus();
+    EXPECT_FALSE(Captured()) << toolId;
+    ClickAt({20, 20});
+    ASSERT_TRUE(Captured());
+    GetCurrentTool()->ViewKeyDown(VK_DELETE, 1, 0);
+    EXPECT_FALSE(Captured()) << toolId;
+    Pump();
+    EXPECT_EQ(Pixels(), before) << toolId;
+  }
+}
+
+}  // namespace

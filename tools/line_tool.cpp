@@ -1,0 +1,3 @@
+#include "tools/line_tool.h"
+
+IMPLEMENT_DYNAMIC(CLineTool, CPolyFigureTool)

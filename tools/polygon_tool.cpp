@@ -1,0 +1,3 @@
+#include "tools/polygon_tool.h"
+
+IMPLEMENT_DYNAMIC(CPolygonTool, CPolyFigureTool)
