@@ -3,6 +3,7 @@
 // nearest and smoothed, on 1 and 8 threads, in milliseconds per mapping with the megapixels of
 // the destination per second; beside OpenCV's warpPerspective onto the same trapezoid with
 // INTER_NEAREST and INTER_LINEAR at 1 and 8 threads (a projective mapping: a speed contrast).
+// Each side maps once before it is timed, so that neither counts its destination's first pages.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -56,6 +57,8 @@ void RunQuad(benchmark::State& state, int shape) {
   POINT q[4];
   Corners(shape, q);
   const RectL rect = {0, kHeight - 1, kWidth - 1, 0};
+  // One mapping uncounted, as on the peer's side: the first gives the destination its pages.
+  if (!ImgPerspective(ctx, dst, src, &rect, q)) state.SkipWithError("mapping failed");
   for (auto _ : state) {
     if (!ImgPerspective(ctx, dst, src, &rect, q)) {
       state.SkipWithError("mapping failed");
@@ -87,6 +90,7 @@ void BM_OpenCvPerspective(benchmark::State& state) {
   const cv::Point2f to[4] = {{kInset, top}, {right - kInset, top}, {right, bottom}, {0, bottom}};
   const cv::Mat m = cv::getPerspectiveTransform(from, to);
   const int flags = state.range(0) ? cv::INTER_LINEAR : cv::INTER_NEAREST;
+  cv::warpPerspective(in, out, m, out.size(), flags);  // uncounted, as on our side
   for (auto _ : state) cv::warpPerspective(in, out, m, out.size(), flags);
   state.counters["MPix/s"] =
       benchmark::Counter(double(kWidth) * kHeight / 1e6 * double(state.iterations()),
