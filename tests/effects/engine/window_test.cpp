@@ -117,7 +117,8 @@ TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
 
 // The 3 x 3 median and despeckle of a part of the destination from a shifted part of the source,
 // against brute-force windows: blocks cut by the rect, source rects across tile edges and image
-// edges, tiles too small or rows too long for reading rows from the tiles, and a strip.
+// edges, blocks of several bands (each band's last source rows begin the next), tiles too small
+// or rows too long for reading rows from the tiles, and a strip.
 TEST(WindowFilters, ThreeByThreeMediansOfPartsEqualBruteForce) {
   struct Case {
     const char* name;
@@ -132,6 +133,8 @@ TEST(WindowFilters, ThreeByThreeMediansOfPartsEqualBruteForce) {
       {"shifted the other way to the edges", IMG_CMYK32, 40, 30, 11, 8, 9, 6,
        RectOfBox(2, 3, 36, 27), -2, -3},
       {"tiles too small to read from", IMG_GRAY8, 50, 9, 3, 2, 16, 4, RectOfBox(0, 0, 50, 9), 0, 0},
+      {"tiles taller than a band, their rows back to back", IMG_RGB24, 48, 45, 16, 20, 16, 20,
+       RectOfBox(0, 0, 48, 45), 0, 0},
       {"one row", IMG_LAB24, 20, 1, 6, 1, 8, 1, RectOfBox(0, 0, 20, 1), 0, 0},
       {"one column", IMG_MASK8, 1, 20, 1, 6, 1, 8, RectOfBox(0, 0, 1, 20), 0, 0},
       {"a strip of rows that fit", IMG_RGB24, 300, 12, 150, 5, 0, 0,
