@@ -95,11 +95,27 @@ int CEffect12142::BeginApply() {
   sourceDesc = FxCreatePageCurl(sourceType, std::clamp(direction, 0, 1), widthPercent,
                                 heightPercent, std::clamp(corner, 0, 3),
                                 std::clamp(second, 0, 1) ? 0 : 1, firstColour, secondColour, 0);
-  return sourceDesc ? CMaskedEffectCommand::BeginApply() : EFFECT_NO_MEMORY;
+  if (!sourceDesc) return EFFECT_NO_MEMORY;
+  FactoryValues(madeOf);
+  return CMaskedEffectCommand::BeginApply();
+}
+
+void CEffect12142::FactoryValues(int32_t out[kMadeOfCount]) const {
+  int32_t* at = out;
+  for (int32_t value : {sourceType, direction, widthPercent, heightPercent, corner, second}) {
+    *at++ = value;
+  }
+  for (const ColorRec* colour : {&firstColour, &secondColour}) {
+    *at++ = colour->model;
+    *at++ = colour->kind;
+    at = std::copy(colour->comp, colour->comp + 4, at);
+  }
 }
 
 int CEffect12142::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
-  BeginApply();
+  int32_t now[kMadeOfCount];
+  FactoryValues(now);
+  if (!sourceDesc || !std::equal(now, now + kMadeOfCount, madeOf)) BeginApply();
   if (!sourceDesc) return EFFECT_FAILED;
   const int engine = FxRun(target->destination, target->source, &target->destinationRect,
                            &target->sourceRect, &target->bounds, sourceDesc, nullptr);

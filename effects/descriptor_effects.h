@@ -21,7 +21,8 @@ class CEffect12142 : public CDialogEffect<CMaskedEffectCommand> {
   // The corner, the switches and sizes, then each colour by its model.
   void Commit() override;
   int BeginApply() override;
-  // Made again for every target; reports 100 of 100 once the engine is done.
+  // Made again for a target whose values differ from those the held descriptor was made of
+  // (or with none held); reports 100 of 100 once the engine is done.
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
   // The base's, cut to the topmost editable object's mask when that object alone is edited.
   void GetWorkRect(DocRecord* record, RectL* out) override;
@@ -38,6 +39,13 @@ class CEffect12142 : public CDialogEffect<CMaskedEffectCommand> {
   int32_t corner = 0;     // 0..3
   ColorRec firstColour;   // the back of the flap
   ColorRec secondColour;  // the ground the flap uncovers
+
+ private:
+  static constexpr int kMadeOfCount = 18;
+  // The values the factory takes, as they are now.
+  void FactoryValues(int32_t out[kMadeOfCount]) const;
+  // Those the held descriptor was made of.
+  int32_t madeOf[kMadeOfCount] = {};
 };
 
 // The descriptor effects that run over the whole source image as their bounds.
@@ -59,6 +67,8 @@ class CEffect12130 : public CWholeBoundsEffect {
   void SaveSettings() override;
   void Commit() override;
   int BeginApply() override;
+  // True: the run copies the source over the whole rect before it smears.
+  bool FillsTarget() override { return true; }
   bool ResetDefaults();
 
   int32_t strength = 75;

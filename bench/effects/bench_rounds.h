@@ -43,22 +43,22 @@ inline double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Runs `first` and `second` once a round, the order swapped each round, and counts the median
-// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
-// under `names[2]`: a host whose speed swings between phases leaves these steadier than
-// separate cases do.
+// One round of `first` and `second`, timed into `a` and `b`, the order swapped each round.
 template <class First, class Second>
-void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
-  std::vector<double> a, b;
-  for (auto _ : state) {
-    if (a.size() % 2) {
-      a.push_back(TimeMs(first));
-      b.push_back(TimeMs(second));
-    } else {
-      b.push_back(TimeMs(second));
-      a.push_back(TimeMs(first));
-    }
+void OneTurn(First& first, Second& second, std::vector<double>* a, std::vector<double>* b) {
+  if (a->size() % 2) {
+    a->push_back(TimeMs(first));
+    b->push_back(TimeMs(second));
+  } else {
+    b->push_back(TimeMs(second));
+    a->push_back(TimeMs(first));
   }
+}
+
+// The median times of the rounds under `names[0]` and `names[1]` and the median of their ratios
+// (a / b) under `names[2]`.
+inline void CountTurns(benchmark::State& state, const std::vector<double>& a,
+                       const std::vector<double>& b, const char* const names[3]) {
   std::vector<double> ratios;
   for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
   state.counters[names[0]] = Median(a);
@@ -66,3 +66,34 @@ void InTurns(benchmark::State& state, First&& first, Second&& second, const char
   state.counters[names[2]] = Median(ratios);
 }
 
+// Runs `first` and `second` once a round, the order swapped each round, and counts the median
+// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
+// under `names[2]`: a host whose speed swings between phases leaves these steadier than
+// separate cases do.
+template <class First, class Second>
+void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
+  std::vector<double> a, b;
+  for (auto _ : state) OneTurn(first, second, &a, &b);
+  CountTurns(state, a, b, names);
+}
+
+// As InTurns, in one iteration of the state: a round first that is not counted, so that both
+// begin warm, then rounds until they have taken `spanMs` in all, at least `least` and at most
+// `most`, so that a quick pair's median rests on enough rounds that a busy spell of the host
+// shifts it little; the rounds counted under "rounds".
+template <class First, class Second>
+void InTurnsOver(benchmark::State& state, First&& first, Second&& second,
+                 const char* const names[3], double spanMs, size_t least = 7, size_t most = 61) {
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    first();
+    second();
+    double spent = 0;
+    while (a.size() < least || (a.size() < most && spent < spanMs)) {
+      OneTurn(first, second, &a, &b);
+      spent += a.back() + b.back();
+    }
+  }
+  CountTurns(state, a, b, names);
+  state.counters["rounds"] = double(a.size());
+}

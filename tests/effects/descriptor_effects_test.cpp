@@ -2,8 +2,9 @@
 // what their BeginApply hands the factories, their recorded calls with the colours by model,
 // the work rect of the page curl on an active object and its one progress report; after Do
 // the document holds the factory's FxRun over the composite with each class's bounds, on every
-// type, at 1 and 8 threads, as a background job and through a document mask; Undo and Redo
-// byte for byte; a replayed call makes the same pixels.
+// type, at 1 and 8 threads, as a background job and through a document mask, and twice in a
+// row over a lone base; Undo and Redo byte for byte; a replayed call makes the same pixels; the
+// page curl's targets follow values changed after BeginApply.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -443,6 +444,69 @@ TEST_F(DescriptorPixels, UndoAndRedoByteForByteAndAReplayMakesTheSamePixels) {
     ExpectUndoRedoAndReplay(c.name, kSeed,
                             [&](CImageDocument* doc) { return c.make(doc, c.sets[1]); });
   }
+}
+
+// Over the whole of a lone base the second run writes over the pixels the first kept for undo,
+// so that a class whose run left a pixel unwritten would show the first run's pixels there.
+TEST_F(DescriptorPixels, RunsInARowOverTheWholeImageEqualTheFactorysRunsInTurn) {
+  const RectL whole = {0, kHeight - 1, kWidth - 1, 0};
+  for (const int threads : {1, 8}) {
+    ImgWorkersSetCount(threads);
+    for (const ClassCase& c : Classes()) {
+      CImageDocument* doc = NewImageDocument(IMG_RGB24, kWidth, kHeight, 17);
+      ImagePtr want = CopyOfBase(doc);
+      for (int run = 0; run < 2; ++run) {
+        want = Expected(c, c.sets[run], want.get(), whole);
+        FxRandomSeed(kSeed);
+        ASSERT_EQ(c.make(doc, c.sets[run])->Run(RUN_COMMIT), 1) << c.name;
+        EXPECT_EQ(cmd_test::ImageHash(doc->record->objects->bitmap),
+                  cmd_test::ImageHash(want.get()))
+            << c.name << " run " << run << " threads " << threads;
+      }
+      Close(doc);
+    }
+  }
+}
+
+// The page curl keeps the descriptor BeginApply made while the values stay, and makes it again
+// for a target once they change, as a dialog's preview changes them.
+TEST_F(DescriptorEffects, PageCurlTargetsFollowTheValuesAsTheyChange) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 9);
+  ImageHeader* base = doc->record->objects->bitmap;
+  const RectL all = {0, base->height - 1, base->width - 1, 0};
+  CEffect12142 curl(doc);
+  curl.firstColour = kBack;
+  curl.secondColour = kGround;
+  ASSERT_EQ(curl.BeginApply(), EFFECT_DONE);
+  const auto factoryRun = [&] {
+    EffectDesc* desc = FxCreatePageCurl(IMG_RGB24, curl.direction, curl.widthPercent,
+                                        curl.heightPercent, curl.corner, 1 - curl.second,
+                                        curl.firstColour, curl.secondColour, 0);
+    ImagePtr out(CreateImageLike(base, base->width, base->height));
+    EXPECT_EQ(FxRun(out.get(), base, &all, &all, &all, desc, nullptr), FX_DONE);
+    FxFree(desc);
+    return cmd_test::ImageHash(out.get());
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"none", [] {}},
+      {"width and corner", [&] { curl.widthPercent = 80, curl.corner = 2; }},
+      {"direction and second", [&] { curl.direction = 1, curl.second = 1; }},
+      {"a colour's component", [&] { curl.secondColour.comp[1] = 7; }},
+      {"a colour's model", [&] { curl.firstColour = ClrPlain(CLR_CMYK, 40, 90, 200, 0); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    ImagePtr out(CreateImageLike(base, base->width, base->height));
+    EffectTarget target = {base, all, all, all, out.get(), all, {}, 0, {}, 0};
+    ASSERT_EQ(curl.ApplyToTarget(nullptr, &target), EFFECT_DONE) << change.what;
+    EXPECT_EQ(cmd_test::ImageHash(out.get()), factoryRun()) << change.what;
+  }
+  curl.EndApply();
+  Close(doc);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 // masked-area distortions and the curve shift, each class's Do beside its run function from the
 // document's current pixels into a tiled image, and the page curl, smear, flow streaks, cells
 // and bell blur beside their factories' runs, and the step lists beside their steps' runs in
-// turn; each at 1 and 8 threads. Every case counts its median times and ratio (do_ms,
-// engine_ms, ratio).
+// turn; each at 1 and 8 threads. Every case runs one round that is not counted, so that both
+// sides begin warm, then rounds for about two seconds (7 at least, 61 at most), and counts its
+// median times and ratio (do_ms, engine_ms, ratio) and its rounds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,6 +51,14 @@
 
 namespace {
 
+// Every case at 1 and 8 threads, its rounds in one iteration.
+void Rows(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The rounds of a case go on until the Do and the engine have taken this long in all.
+constexpr double kSpanMs = 2000;
+
 // The document the Do runs on, and the images of the engine's own run, of one size. The engine
 // reads the document's current pixels, which every Do changes, so that its kernel sees what the
 // Do's sees.
@@ -77,7 +86,7 @@ void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc, bool m
       masked ? PixelDocument<kMaskedWidth, kMaskedHeight>() : Document();
   EngineImages& images = masked ? Engine<kMaskedWidth, kMaskedHeight>() : WholeEngine();
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
-  InTurns(
+  InTurnsOver(
       state,
       [&] {
         if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
@@ -87,7 +96,7 @@ void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc, bool m
           state.SkipWithError("the engine failed");
         }
       },
-      names);
+      names, kSpanMs);
   FxFree(desc);
 }
 
@@ -102,7 +111,7 @@ void Mean(benchmark::State& state) {
       },
       FxMakeWindowMean(IMG_RGB24, 1, 100));
 }
-BENCHMARK(Mean)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Mean)->Apply(Rows);
 
 void LineSmooth(benchmark::State& state) {
   DoBesideEngine(
@@ -114,7 +123,7 @@ void LineSmooth(benchmark::State& state) {
       },
       FxMakeLineSmooth(IMG_RGB24, 50));
 }
-BENCHMARK(LineSmooth)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LineSmooth)->Apply(Rows);
 
 // A masked effect's Do (the command `make` builds) and its run function over the whole image
 // in turns.
@@ -125,7 +134,7 @@ void RunBesideEngine(benchmark::State& state, Make make, Run run) {
   EngineImages& images = Engine<kMaskedWidth, kMaskedHeight>();
   const RectL whole = {0, kMaskedHeight - 1, kMaskedWidth - 1, 0};
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
-  InTurns(
+  InTurnsOver(
       state,
       [&] {
         if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
@@ -135,7 +144,7 @@ void RunBesideEngine(benchmark::State& state, Make make, Run run) {
           state.SkipWithError("the engine failed");
         }
       },
-      names);
+      names, kSpanMs);
 }
 
 // A distortion with its values in `param`.
@@ -154,7 +163,7 @@ auto MakeWith(std::vector<int32_t> params) {
                     [](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr,      \
                        const RectL* a) { return call; });                                     \
   }                                                                                           \
-  BENCHMARK(name)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+  BENCHMARK(name)->Apply(Rows);
 
 const ColorRec kBlack = ClrPlain(CLR_RGB, 0, 0, 0, 0);
 
@@ -196,7 +205,7 @@ void CurveShift(benchmark::State& state) {
         return FxCurveShiftRun(d, dr, s, sr, a, nullptr, 100, 0, 0, Ramp(), paint);
       });
 }
-BENCHMARK(CurveShift)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurveShift)->Apply(Rows);
 
 // The masked effects over one descriptor, each beside its factory's run.
 void PageCurl(benchmark::State& state) {
@@ -206,14 +215,14 @@ void PageCurl(benchmark::State& state) {
       state, [](CImageDocument* doc) { return new CEffect12142(doc); },
       FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, back, ground, 0), true);
 }
-BENCHMARK(PageCurl)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PageCurl)->Apply(Rows);
 
 void Smear(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12130(doc); },
       FxCreateSmear(IMG_RGB24, 75, 10, 0), true);
 }
-BENCHMARK(Smear)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Smear)->Apply(Rows);
 
 void FlowStreaks(benchmark::State& state) {
   DoBesideEngine(
@@ -225,21 +234,21 @@ void FlowStreaks(benchmark::State& state) {
       },
       FxCreateFlowStreaks(IMG_RGB24, 0, 0, 5, 3, 0, 5), true);
 }
-BENCHMARK(FlowStreaks)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FlowStreaks)->Apply(Rows);
 
 void Cells(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12132(doc); },
       FxCreateMosaic(IMG_RGB24, 0, 10, 10, 100), true);
 }
-BENCHMARK(Cells)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Cells)->Apply(Rows);
 
 void BellBlur(benchmark::State& state) {
   DoBesideEngine(
       state, [](CImageDocument* doc) { return new CEffect12168(doc); },
       FxMakeGaussianBlur(IMG_RGB24, 5), true);
 }
-BENCHMARK(BellBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BellBlur)->Apply(Rows);
 
 // The step lists: each class's Do over a list of one, two and three steps (the 3 x 3 blur, the
 // softening, the blur again, at 50) beside the steps' descriptors run one after another
@@ -255,7 +264,7 @@ void StepsBesideEngine(benchmark::State& state, std::vector<int32_t> kinds) {
     descs.push_back(kind == 2 ? FxMakeSoften3(IMG_RGB24, 50) : FxMakeBlur3(IMG_RGB24, 50));
   }
   static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
-  InTurns(
+  InTurnsOver(
       state,
       [&] {
         auto* command = new Effect(doc);
@@ -274,21 +283,20 @@ void StepsBesideEngine(benchmark::State& state, std::vector<int32_t> kinds) {
           from = to;
         }
       },
-      names);
+      names, kSpanMs);
   for (EffectDesc* desc : descs) FxFree(desc);
 }
 
 void StepListOne(benchmark::State& state) { StepsBesideEngine<CStepEffect12173>(state, {3}); }
-BENCHMARK(StepListOne)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StepListOne)->Apply(Rows);
 
 void StepListTwo(benchmark::State& state) { StepsBesideEngine<CStepEffect12174>(state, {3, 2}); }
-BENCHMARK(StepListTwo)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StepListTwo)->Apply(Rows);
 
 void StepListThree(benchmark::State& state) {
   StepsBesideEngine<CStepEffect12175>(state, {3, 2, 3});
 }
-BENCHMARK(StepListThree)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(StepListThree)->Apply(Rows);
 
 #if LIMNER_PEER_OPENCV
 void OpenCvBlur(benchmark::State& state) {
