@@ -30,67 +30,67 @@ CMaskPickTool::CMaskPickTool() {
 CMaskPickTool::~CMaskPickTool() { DocFree(&m_backupCopy); }
 
 bool CMaskPickTool::GetTransformBounds(RectL* bounds) {
-  *bounds = MaskBounds(m_record);
+  *bounds = MaskBounds(Record());
   return !RectIsEmpty(bounds);
 }
 
 bool CMaskPickTool::HitInside(POINT image) {
-  if (!m_record || !m_record->mask) return false;
+  if (!Record() || !Record()->mask) return false;
   ColorRec c = {};
-  return ImgGetPixel(&c, m_record->mask, image.x, image.y) && c.comp[0] > 0;
+  return ImgGetPixel(&c, Record()->mask, image.x, image.y) && c.comp[0] > 0;
 }
 
-bool CMaskPickTool::HasNoBackup() { return !m_record || !m_record->savedMask; }
+bool CMaskPickTool::HasNoBackup() { return !Record() || !Record()->savedMask; }
 
 bool CMaskPickTool::BeginTransform() {
   if (!HasNoBackup()) return true;
   DocFree(&m_backupCopy);
   DrawContext* ctx = ToolView()->m_ctx;
-  m_backupCopy = DocCopyMaskAsRecord(ctx, m_record);
+  m_backupCopy = DocCopyMaskAsRecord(ctx, Record());
   if (!m_backupCopy) return false;
-  if (DocSaveMask(ctx, m_record)) return true;
+  if (DocSaveMask(ctx, Record())) return true;
   DocFree(&m_backupCopy);
   return false;
 }
 
 bool CMaskPickTool::EndTransform() {
-  if (m_record) DocFreeSavedMask(m_record);
+  if (Record()) DocFreeSavedMask(Record());
   DocFree(&m_backupCopy);
   return true;
 }
 
 void CMaskPickTool::Redraw(const RectL& before) {
-  CImageView* view = DocGetActiveView(m_record);
-  const RectL after = MaskBounds(m_record);
+  CImageView* view = DocGetActiveView(Record());
+  const RectL after = MaskBounds(Record());
   for (RectL r : {before, after}) {
     if (RectIsEmpty(&r)) continue;
     RectInflate(&r, 1, 1);
-    DocRedrawMask(view, m_record, &r, 0);
+    DocRedrawMask(view, Record(), &r, 0);
     ToolView()->InvalidateDocRect(&r, 0);
   }
 }
 
 bool CMaskPickTool::RestoreOriginals() {
   if (HasNoBackup()) return false;
-  const RectL before = MaskBounds(m_record);
-  if (!DocRestoreMask(ToolView()->m_ctx, m_record)) return false;
+  const RectL before = MaskBounds(Record());
+  if (!DocRestoreMask(ToolView()->m_ctx, Record())) return false;
   Redraw(before);
   return true;
 }
 
 bool CMaskPickTool::ApplyPreview() {
-  if (!m_record || !m_record->mask) return false;
-  const RectL before = MaskBounds(m_record);
+  if (!Record() || !Record()->mask) return false;
+  const RectL before = MaskBounds(Record());
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
-    done = DocMoveMask(m_record, m_moveOffset.x, m_moveOffset.y);
+    done = DocMoveMask(Record(), m_moveOffset.x, m_moveOffset.y);
   } else if (m_backupCopy && (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
                                (IsAffineStep() && IsDistorted()))) {
     POINT points[4];
     DistortPoints(points);
-    done = DocDistortMask(m_record, points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
+    done = DocDistortMask(Record(), points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
   } else if (IsAffineStep() && m_backupCopy) {
-    const DocMaskTransformBlock block = {m_record,   m_totalMatrix, m_target.x,
+    const DocMaskTransformBlock block = {Record(),   m_totalMatrix, m_target.x,
                                          m_target.y, 0,             m_backupCopy->mask,
                                          m_startBounds};
     done = DocTransformMask(&block);
@@ -101,18 +101,18 @@ bool CMaskPickTool::ApplyPreview() {
 
 bool CMaskPickTool::RunMoveCommand(int) {
   MtxIdentity(&m_totalMatrix);
-  return m_record && DocRunMove(m_record, 1, m_moveOffset.x, m_moveOffset.y, m_scrolled) != 0;
+  return Record() && DocRunMove(Record(), 1, m_moveOffset.x, m_moveOffset.y, m_scrolled) != 0;
 }
 
 bool CMaskPickTool::RunTransformCommand() {
-  if (!m_record) return false;
+  if (!Record()) return false;
   if (IsDistorted()) {
     POINT points[4];
     DistortPoints(points);
-    return DocRunDistort(m_record, 1, points, m_envelope) != 0;
+    return DocRunDistort(Record(), 1, points, m_envelope) != 0;
   }
   if (MtxIsIdentity(&m_totalMatrix)) return false;
-  return DocRunFreeTransform(m_record, 1, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
+  return DocRunFreeTransform(Record(), 1, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 
 void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASKED); }
@@ -120,7 +120,7 @@ void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASK
 int CMaskPickTool::ClassifyPress(ObjectNode** node) {
   if (node) *node = nullptr;
   if (const int mode = HandleModeAt(m_pressDevice)) return mode;
-  const RectL bounds = MaskBounds(m_record);
+  const RectL bounds = MaskBounds(Record());
   if (RectIsEmpty(&bounds)) return PICK_IDLE;
   const RECT d = DeviceRect(bounds);
   const POINT p = m_pressDevice;

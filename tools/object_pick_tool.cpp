@@ -35,12 +35,12 @@ CObjectPickTool::CObjectPickTool() { m_rightButton = 1; }
 CObjectPickTool::~CObjectPickTool() { DocFree(&m_backupCopy); }
 
 bool CObjectPickTool::GetTransformBounds(RectL* bounds) {
-  return DocSelectionBounds(bounds, m_record);
+  return DocSelectionBounds(bounds, Record());
 }
 
 bool CObjectPickTool::HitInside(POINT image) {
-  if (!m_record || !m_record->objects) return false;
-  for (const ObjectNode* n = m_record->objects; n; n = n->next) {
+  if (!Record() || !Record()->objects) return false;
+  for (const ObjectNode* n = Record()->objects; n; n = n->next) {
     const RectL& r = n->rect;
     if (!n->selected || image.x < r.x0 || image.x > r.x1 || image.y < r.bottom ||
         image.y > r.top)
@@ -53,71 +53,71 @@ bool CObjectPickTool::HitInside(POINT image) {
   return false;
 }
 
-bool CObjectPickTool::HasNoBackup() { return !m_record || !m_record->spareList; }
+bool CObjectPickTool::HasNoBackup() { return !Record() || !Record()->spareList; }
 
 bool CObjectPickTool::BeginTransform() {
   if (!HasNoBackup()) return true;
   DocFree(&m_backupCopy);
-  m_backupCopy = DocCopySelectedObjects(m_record);
+  m_backupCopy = DocCopySelectedObjects(Record());
   if (!m_backupCopy) return false;
-  if (DocDuplicateSelectedInPlace(m_record)) return true;
-  DocFreeSecondList(m_record);
+  if (DocDuplicateSelectedInPlace(Record())) return true;
+  DocFreeSecondList(Record());
   DocFree(&m_backupCopy);
   return false;
 }
 
 bool CObjectPickTool::EndTransform() {
-  if (m_record && !HasNoBackup()) DocFreeSecondList(m_record);
+  if (Record() && !HasNoBackup()) DocFreeSecondList(Record());
   DocFree(&m_backupCopy);
   return true;
 }
 
 void CObjectPickTool::Redraw(const RectL& before) {
-  const bool whole = (DocObjectModes(m_record) & DOC_OBJECTS_WHOLE) != 0;
-  for (ObjectNode* n = m_record->objects->next; n; n = n->next) {
+  const bool whole = (DocObjectModes(Record()) & DOC_OBJECTS_WHOLE) != 0;
+  for (ObjectNode* n = Record()->objects->next; n; n = n->next) {
     if (!n->selected) continue;
-    if (!(whole && n->visible)) NodeFitMask(m_record, n);
-    DocAttachMask(m_record, n);
+    if (!(whole && n->visible)) NodeFitMask(Record(), n);
+    DocAttachMask(Record(), n);
   }
   RectL after = {0, 0, -1, 0};
-  DocSelectionBounds(&after, m_record);
-  DocUpdateMovedRect(m_record, &before, &after);
-  CImageView* view = DocGetActiveView(m_record);
+  DocSelectionBounds(&after, Record());
+  DocUpdateMovedRect(Record(), &before, &after);
+  CImageView* view = DocGetActiveView(Record());
   for (RectL r : {before, after}) {
     if (RectIsEmpty(&r)) continue;
     RectInflate(&r, 1, 1);
-    DocRefreshOutlines(view, m_record, &r);
+    DocRefreshOutlines(view, Record(), &r);
     ToolView()->InvalidateDocRect(&r, 0);
   }
 }
 
 bool CObjectPickTool::RestoreOriginals() {
-  if (!m_record || HasNoBackup()) return false;
+  if (!Record() || HasNoBackup()) return false;
   RectL before = {0, 0, -1, 0};
-  DocSelectionBounds(&before, m_record);
-  if (!DocReplaceSelectedFromList(m_record)) return false;
+  DocSelectionBounds(&before, Record());
+  if (!DocReplaceSelectedFromList(Record())) return false;
   Redraw(before);
   return true;
 }
 
 bool CObjectPickTool::ApplyPreview() {
-  if (!m_record || m_rightClickOnObject) return false;
+  if (!Record() || m_rightClickOnObject) return false;
   RectL before = {0, 0, -1, 0};
-  DocSelectionBounds(&before, m_record);
+  DocSelectionBounds(&before, Record());
   int done = 0;
   if (m_dragMode == PICK_MOVE) {
-    done = DocMoveSelectedObjects(m_record, m_moveOffset.x, m_moveOffset.y);
+    done = DocMoveSelectedObjects(Record(), m_moveOffset.x, m_moveOffset.y);
   } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
              (IsAffineStep() && IsDistorted())) {
     POINT points[4];
     DistortPoints(points);
-    const DocDistortBlock block = {m_record, m_startBounds, points, m_envelope, 0,
-                                   m_record->spareList};
+    const DocDistortBlock block = {Record(), m_startBounds, points, m_envelope, 0,
+                                   Record()->spareList};
     done = DocDistortObjects(&block);
   } else if (IsAffineStep()) {
-    const DocTransformBlock block = {m_record,   m_totalMatrix, m_startBounds,
+    const DocTransformBlock block = {Record(),   m_totalMatrix, m_startBounds,
                                      m_target.x, m_target.y,    0,
-                                     m_record->spareList};
+                                     Record()->spareList};
     done = DocTransformObjects(&block);
   }
   if (done) Redraw(before);
@@ -139,19 +139,19 @@ bool CObjectPickTool::RunMoveCommand(int copy) {
 }
 
 bool CObjectPickTool::RunTransformCommand() {
-  if (!m_record) return false;
+  if (!Record()) return false;
   if (IsDistorted()) {
     POINT points[4];
     DistortPoints(points);
-    return DocRunDistort(m_record, 0, points, m_envelope) != 0;
+    return DocRunDistort(Record(), 0, points, m_envelope) != 0;
   }
   if (MtxIsIdentity(&m_totalMatrix)) return false;
-  return DocRunFreeTransform(m_record, 0, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
+  return DocRunFreeTransform(Record(), 0, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 
 void CObjectPickTool::OnDeleteKey() {
   CImageDocument* doc = Document();
-  if (!doc || !DocCountSelected(m_record)) return;
+  if (!doc || !DocCountSelected(Record())) return;
   auto* command = new (std::nothrow) CDeleteObjectsCommand(doc);
   if (!command) return;
   EraseHandles();
@@ -160,13 +160,13 @@ void CObjectPickTool::OnDeleteKey() {
 }
 
 void CObjectPickTool::OnTabKey() {
-  if (m_pending || !m_record) return;
+  if (m_pending || !Record()) return;
   EraseHandles();
   m_modifiers &= TOOL_MOD_SHIFT;
   if (m_modifiers & TOOL_MOD_SHIFT)
-    DocSelectGroupBelow(m_record);
+    DocSelectGroupBelow(Record());
   else
-    DocSelectGroupAbove(m_record);
+    DocSelectGroupAbove(Record());
   ShowHandles();
   TellObjectsChanged();
 }
@@ -174,8 +174,8 @@ void CObjectPickTool::OnTabKey() {
 int CObjectPickTool::ClassifyPress(ObjectNode** node) {
   if (node) *node = nullptr;
   if (const int mode = HandleModeAt(m_pressDevice)) return mode;
-  const bool visible = (DocObjectModes(m_record) & DOC_OBJECTS_WHOLE) != 0;
-  ObjectNode* hit = DocObjectAtPoint(m_record, &m_pressImage, visible);
+  const bool visible = (DocObjectModes(Record()) & DOC_OBJECTS_WHOLE) != 0;
+  ObjectNode* hit = DocObjectAtPoint(Record(), &m_pressImage, visible);
   if (!hit) return PICK_ON_NOTHING;
   if (node) *node = hit;
   if (m_modifiers & TOOL_MOD_SHIFT) return hit->selected ? PICK_REMOVE : PICK_ADD;
@@ -202,8 +202,8 @@ int CObjectPickTool::OnContextMenu(HWND window, LPARAM point) {
     m_contextMenu = MENU_DROP;
   } else {
     const POINT image = ToImage(GetCurrentDevicePoint());
-    const ObjectNode* under = m_record ? DocObjectAtPoint(m_record, &image, 0) : nullptr;
-    m_contextMenu = m_record && under == m_record->objects ? MENU_BASE : MENU_OBJECTS;
+    const ObjectNode* under = Record() ? DocObjectAtPoint(Record(), &image, 0) : nullptr;
+    m_contextMenu = Record() && under == Record()->objects ? MENU_BASE : MENU_OBJECTS;
   }
   return CTransformToolBase::OnContextMenu(window, point);
 }

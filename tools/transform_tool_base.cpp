@@ -87,7 +87,7 @@ CImageDocument* CTransformToolBase::Document() const {
 
 bool CTransformToolBase::ReadBounds() {
   RectL bounds = {0, 0, -1, 0};
-  const bool has = m_record && GetTransformBounds(&bounds);
+  const bool has = Record() && GetTransformBounds(&bounds);
   m_bounds = has ? bounds : RectL{0, 0, -1, 0};
   return has;
 }
@@ -217,10 +217,11 @@ void CTransformToolBase::ShowToolFeedback() {
 
 // --- attaching and state ---
 
+DocRecord* CTransformToolBase::Record() const { return m_view ? ToolView()->GetRecord() : nullptr; }
+
 void CTransformToolBase::OnAttachView(CView* view) {
   CToolBase::OnAttachView(view);
-  m_record = view ? ToolView()->GetRecord() : nullptr;
-  if (!m_record) return;
+  if (!Record()) return;
   if (m_toolState) m_handleKind = PickHandleKindOfMode(m_toolState->pickMode);
   ShowHandles();
 }
@@ -228,15 +229,14 @@ void CTransformToolBase::OnAttachView(CView* view) {
 void CTransformToolBase::OnDetach() {
   if (m_view) CommitTransform();
   EndTransform();
-  if (m_record) EraseHandles();
+  if (Record()) EraseHandles();
   HideDragRect();
-  m_record = nullptr;
   CToolBase::OnDetach();
 }
 
 void CTransformToolBase::OnRefresh(ToolState* state) {
   CToolBase::OnRefresh(state);
-  if (!state || !m_record) return;
+  if (!state || !Record()) return;
   const int kind = PickHandleKindOfMode(state->pickMode);
   if (kind == m_handleKind) return;
   EraseHandles();
@@ -254,7 +254,7 @@ void CTransformToolBase::ScrollPoints(int dx, int dy) {
 
 void CTransformToolBase::OnCommandDone() {
   m_commitOnRelease = 0;
-  if (!m_record || !HasNoBackup()) return;
+  if (!Record() || !HasNoBackup()) return;
   m_marqueeOld = m_marqueeNew = {0, 0, 0, 0};
   m_moveOffset = {0, 0};
   if (m_view && m_dragMode == PICK_IDLE) ShowHandles();
@@ -315,7 +315,7 @@ int CTransformToolBase::ClassifyPress(ObjectNode** node) {
 
 int CTransformToolBase::OnAction(int code) {
   CImageDocument* doc = Document();
-  if (!doc || !m_record || m_commitOnRelease) return 0;
+  if (!doc || !Record() || m_commitOnRelease) return 0;
   switch (code) {
     case TOOL_PRESSED:
       m_stepImagePoints = 1;
@@ -379,7 +379,7 @@ void CTransformToolBase::OnTrack(POINT* start, POINT* previous, POINT* current) 
 }
 
 void CTransformToolBase::OnHover(int x, int y) {
-  if (!m_view || !m_record) return;
+  if (!m_view || !Record()) return;
   const POINT image = ToImage({x, y});
   UINT cursor = 0;
   if (ReadBounds()) {
@@ -441,7 +441,7 @@ void CTransformToolBase::Press() {
         break;
       case PICK_ON_NOTHING:
         EraseHandles();
-        DocSelectAll(m_record, 0);
+        DocSelectAll(Record(), 0);
         m_dragMode = PICK_MARQUEE;
         break;
       case PICK_SELECT_ONE:
@@ -484,8 +484,8 @@ void CTransformToolBase::Press() {
 
 void CTransformToolBase::SelectOne(ObjectNode* node) {
   EraseHandles();
-  DocSelectAll(m_record, 0);
-  if (node == m_record->objects) {
+  DocSelectAll(Record(), 0);
+  if (node == Record()->objects) {
     // The base is not picked: a press there starts a marquee.
     m_dragMode = PICK_MARQUEE;
     return;
@@ -609,8 +609,8 @@ void CTransformToolBase::MarqueeRelease() {
   const POINT b = ToImage({m_marqueeNew.x1, m_marqueeNew.bottom});
   const RectL rect = {std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x),
                       std::min(a.y, b.y)};
-  DocSelectAll(m_record, 0);
-  DocSelectByRect(m_record, &rect, (m_modifiers & TOOL_MOD_ALT) != 0);
+  DocSelectAll(Record(), 0);
+  DocSelectByRect(Record(), &rect, (m_modifiers & TOOL_MOD_ALT) != 0);
   m_marqueeOld = m_marqueeNew = {0, 0, 0, 0};
   // The release leaves the idle mode, so that the marquee is not drawn again.
   m_dragMode = PICK_IDLE;
@@ -682,7 +682,7 @@ bool CTransformToolBase::CancelTransform() {
   EndTransform();
   m_usedFlags = 0;
   MtxIdentity(&m_totalMatrix);
-  if (m_record) m_record->modified = 1;
+  if (Record()) Record()->modified = 1;
   ShowHandles();
   TellObjectsChanged();
   return true;

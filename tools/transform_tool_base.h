@@ -110,7 +110,10 @@ class CTransformToolBase : public CToolBase {
   // After the steps of a press: a double click on the shape commits.
   void FinishStep();
 
-  DocRecord* m_record = nullptr;
+  // The record of the view the tool is on, asked each time: opening a file into its window,
+  // commands on the whole image and their undo give the document another record.
+  DocRecord* Record() const;
+
   int m_handleKind = 0;
   int m_hitHandle = -1;
   int m_handlesShown = 0;

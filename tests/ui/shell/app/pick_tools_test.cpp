@@ -9,6 +9,7 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "document/commands/flip_commands.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
@@ -143,6 +144,26 @@ TEST_F(PickTools, ADraggedObjectMovesByTheDragAndUndoesToTheSamePixels) {
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
   EXPECT_EQ(ViewPixels(), before) << "one undo puts the view back";
   ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
+}
+
+TEST_F(PickTools, ThePickWorksOnTheRecordsAFlipAndItsUndoGiveTheDocument) {
+  Float({20, 39, 39, 20}, kRed);
+  const DocRecord* floated = Record();
+  ASSERT_EQ((new CFlipHorizontalCommand(doc_))->Run(RUN_COMMIT), 1);
+  Pump();
+  ASSERT_NE(Record(), floated);
+  ASSERT_EQ(RectText(Nth(1)->rect), "60,20 20x20");
+  Drag({70, 30}, {85, 22});
+  EXPECT_EQ(RectText(Nth(1)->rect), "75,12 20x20");
+  // Back to the record before the flip, which the tool lets go of for another.
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(doc_->Undo(), 1);
+  Pump();
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
+  Drag({30, 30}, {45, 22});
+  EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
+  Select(34502);
   EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
 }
 

@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr int PHOTO_WIDTH = 320, PHOTO_HEIGHT = 240;
 
-bool ShowsPhoto(POINT at) {
-  Surface area;
-  if (!ReadScreen(at.x, at.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area)) return false;
-  for (int y = 0; y < PHOTO_HEIGHT; ++y)
-    for (int x = 0; x < PHOTO_WIDTH; ++x)
-      if ((SurfaceRow(area, y)[x] & 0xFFFFFF) != PhotoPixel(x, y, PHOTO_WIDTH, PHOTO_HEIGHT)) return false;
-  return true;
-}
-
 // File, Save As, the name and Enter; true once the dialog has gone.
 bool StartSaveAs(const fs::path& file) {
   if (road::Keys({"alt+f", "a"}) != 0) return false;
@@ -62,7 +53,7 @@ TEST(NativeRoadX11, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   EXPECT_TRUE(TypeText(saved.string()));
   EXPECT_EQ(road::Keys({"Return"}), 0);
   EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^objects.lmn - Limner$", true).size() == 1; }));
-  EXPECT_TRUE(ServerUntil([&] { return ShowsPhoto(at); })) << "the opened document shows what was saved";
+  EXPECT_TRUE(ServerUntil([&] { return road::ShowsPhoto(at, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT); })) << "the opened document shows what was saved";
   // The objects came back: saved as PNG they would be merged, and the program says so; Cancel.
   ASSERT_TRUE(StartSaveAs(root / "flat.png"));
   ASSERT_NE(road::WaitForFocusedWindow("^Limner - Warning$"), 0u) << "objects came back";

@@ -90,20 +90,11 @@ TEST(ObjectMenuX11, ASelectionFloatedAndDuplicatedUndoesBackToThePhoto) {
   ObjectsUndoBackToThePhoto("object-float", {"alt+m", "a", "alt+o", "f", "alt+o", "p"});
 }
 
-// Whether the photo's place on the screen shows only white, or the photo itself.
+// Whether the photo's place on the screen shows only white.
 bool AreaWhite(POINT photo) {
   Surface area;
   return ReadScreen(photo.x, photo.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area) &&
          road::FindColour(area, 0xFFFFFF).count == long(PHOTO_WIDTH) * PHOTO_HEIGHT;
-}
-bool AreaShowsPhoto(POINT photo) {
-  Surface area;
-  if (!ReadScreen(photo.x, photo.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area)) return false;
-  for (int y = 0; y < PHOTO_HEIGHT; ++y)
-    for (int x = 0; x < PHOTO_WIDTH; ++x)
-      if ((SurfaceRow(area, y)[x] & 0xFFFFFF) != PhotoPixel(x, y, PHOTO_WIDTH, PHOTO_HEIGHT))
-        return false;
-  return true;
 }
 
 TEST(ObjectMenuX11, FloatedObjectsHiddenAndShownInThePanelUndoBackToThePhoto) {
@@ -123,7 +114,7 @@ TEST(ObjectMenuX11, FloatedObjectsHiddenAndShownInThePanelUndoBackToThePhoto) {
         eye(1);
         EXPECT_TRUE(ServerUntil([&] { return AreaWhite(photo); })) << "both objects hidden";
         eye(1);
-        EXPECT_TRUE(ServerUntil([&] { return AreaShowsPhoto(photo); })) << "the lower object shown";
+        EXPECT_TRUE(ServerUntil([&] { return road::ShowsPhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT); })) << "the lower object shown";
         eye(0);
         EXPECT_TRUE(WaitForFocus(frame));
         return 4;

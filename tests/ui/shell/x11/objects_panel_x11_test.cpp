@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
-#include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/objects_road.h"
 #include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/x11/road_x11.h"
@@ -83,10 +82,13 @@ TEST(ObjectsPanelX11, TheEyeHidesAFloatedPhotoAndUndoBringsItBack) {
            road::FindColour(area, 0xFFFFFF).count == long(AREA_WIDTH) * AREA_HEIGHT;
   })) << "the document area is white";
 
-  // 5: Edit Undo by its key: the photo again, saved as it was read.
+  // 5: Edit Undo by its key: the photo again, the selected object's handles at its corner and
+  // edges, saved as it was read.
   EXPECT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(road::Keys({"ctrl+z"}), 0);
-  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"), "");
+  EXPECT_TRUE(ServerUntil([&] {
+    return road::ShowsPhoto(at, AREA_WIDTH, AREA_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT, 8);
+  })) << "the photo shown again";
   const fs::path shown = root / "shown.png";
   ASSERT_TRUE(SaveMerged(shown));
   std::string differ;

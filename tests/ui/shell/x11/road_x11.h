@@ -202,6 +202,20 @@ inline bool Dark(uint32_t rgb) {
   return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
 }
 
+// Whether the screen at `at` shows the top-left `width` x `height` pixels of the photo of
+// `photoWidth` x `photoHeight`, all but a border of `margin` pixels (where the handles of a
+// selected object may show).
+inline bool ShowsPhoto(POINT at, int width, int height, int photoWidth, int photoHeight,
+                       int margin = 0) {
+  Surface area;
+  if (!ReadScreen(at.x, at.y, width, height, &area)) return false;
+  for (int y = margin; y < height - margin; ++y)
+    for (int x = margin; x < width - margin; ++x)
+      if ((SurfaceRow(area, y)[x] & 0xFFFFFF) != PhotoPixel(x, y, photoWidth, photoHeight))
+        return false;
+  return true;
+}
+
 // Whether two screen readings hold the same pixels.
 inline bool SamePixels(const Surface& a, const Surface& b) {
   if (a.width != b.width || a.height != b.height) return false;
