@@ -14,6 +14,8 @@ namespace {
 #if defined(__x86_64__)
 const int g_widest = [] {
   __builtin_cpu_init();  // asked for while statics are made
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    return FX_TABLE_ROWS_AVX512;
   return __builtin_cpu_supports("avx2") ? FX_TABLE_ROWS_AVX2 : FX_TABLE_ROWS_PLAIN;
 }();
 #else
@@ -21,7 +23,7 @@ const int g_widest = FX_TABLE_ROWS_PLAIN;
 #endif
 std::atomic<int> g_level{g_widest};
 
-bool Wide() { return g_level.load(std::memory_order_relaxed) >= FX_TABLE_ROWS_AVX2; }
+int Level() { return g_level.load(std::memory_order_relaxed); }
 
 // Four bytes read as one little-endian word, each through the table of its place.
 inline uint32_t MapWord(const uint8_t* in, const uint8_t* t0, const uint8_t* t1,
@@ -147,6 +149,89 @@ FX_WIDE int32_t BgrAvx2(uint8_t* out, const uint8_t* in, int32_t count, const ui
   }
   return i;
 }
+
+#define FX_WIDEST __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// A table of 256 bytes in four registers, looked up 64 bytes at a time: the low seven bits pick
+// a byte of either half and the top bit the half.
+struct Table512 {
+  __m512i part[4];
+};
+
+FX_WIDEST inline Table512 LoadTable(const uint8_t* t) {
+  Table512 r;
+  for (int k = 0; k < 4; ++k) r.part[k] = _mm512_loadu_si512(t + 64 * k);
+  return r;
+}
+
+FX_WIDEST inline __m512i Lookup512(__m512i x, const Table512& t) {
+  const __m512i low = _mm512_permutex2var_epi8(t.part[0], x, t.part[1]);
+  const __m512i high = _mm512_permutex2var_epi8(t.part[2], x, t.part[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+}
+
+FX_WIDEST int32_t BytesAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
+  const Table512 table = LoadTable(t);
+  int32_t i = 0;
+  for (; i + 64 <= count; i += 64)
+    _mm512_storeu_si512(out + i, Lookup512(_mm512_loadu_si512(in + i), table));
+  return i;
+}
+
+// The indices and masks that take 192 bytes of 64 pixels (three registers) apart into their
+// three channels and put them together again. Two registers give any of 128 bytes; the third
+// register's bytes are moved in under a mask.
+struct Moves512 {
+  uint8_t split[3][2][64];  // [channel][first two, third]: byte j is pixel j's channel
+  uint8_t join[3][2][64];   // [register][channels 0 and 1, channel 2]: byte i of the register
+  uint64_t splitThird[3];   // the channel's bytes from the third register
+  uint64_t joinThird[3];    // the register's bytes of channel 2
+};
+
+constexpr Moves512 MakeMoves512() {
+  Moves512 m{};
+  for (int c = 0; c < 3; ++c)
+    for (int j = 0; j < 64; ++j) {
+      const int from = 3 * j + c;
+      m.split[c][0][j] = uint8_t(from % 128);
+      m.split[c][1][j] = uint8_t(from % 64);
+      if (from >= 128) m.splitThird[c] |= uint64_t{1} << j;
+    }
+  for (int v = 0; v < 3; ++v)
+    for (int i = 0; i < 64; ++i) {
+      const int at = 64 * v + i, pixel = at / 3, channel = at % 3;
+      m.join[v][0][i] = uint8_t(channel == 1 ? 64 + pixel : pixel);
+      m.join[v][1][i] = uint8_t(pixel);
+      if (channel == 2) m.joinThird[v] |= uint64_t{1} << i;
+    }
+  return m;
+}
+constexpr Moves512 kMoves512 = MakeMoves512();
+
+FX_WIDEST inline __m512i Index(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
+
+// The whole steps of 64 pixels: the pixels done.
+FX_WIDEST int32_t BgrAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* red,
+                            const uint8_t* green, const uint8_t* blue) {
+  const Table512 tables[3] = {LoadTable(blue), LoadTable(green), LoadTable(red)};
+  const Moves512& m = kMoves512;
+  int32_t i = 0;
+  for (; i + 64 <= count; i += 64, in += 192, out += 192) {
+    __m512i v[3], c[3];
+    for (int k = 0; k < 3; ++k) v[k] = _mm512_loadu_si512(in + 64 * k);
+    for (int ch = 0; ch < 3; ++ch) {
+      __m512i bytes = _mm512_permutex2var_epi8(v[0], Index(m.split[ch][0]), v[1]);
+      bytes = _mm512_mask_permutexvar_epi8(bytes, m.splitThird[ch], Index(m.split[ch][1]), v[2]);
+      c[ch] = Lookup512(bytes, tables[ch]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      __m512i bytes = _mm512_permutex2var_epi8(c[0], Index(m.join[k][0]), c[1]);
+      bytes = _mm512_mask_permutexvar_epi8(bytes, m.joinThird[k], Index(m.join[k][1]), c[2]);
+      _mm512_storeu_si512(out + 64 * k, bytes);
+    }
+  }
+  return i;
+}
 #endif
 
 }  // namespace
@@ -158,7 +243,9 @@ int FxTableRowsLimit(int level) {
 void FxTableBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* table) {
   int32_t done = 0;
 #if defined(__x86_64__)
-  if (Wide()) done = BytesAvx2(out, in, count, table);
+  if (Level() >= FX_TABLE_ROWS_AVX512) done = BytesAvx512(out, in, count, table);
+  if (Level() >= FX_TABLE_ROWS_AVX2)
+    done += BytesAvx2(out + done, in + done, count - done, table);
 #endif
   BytesPlain(out + done, in + done, count - done, table);
 }
@@ -167,7 +254,9 @@ void FxTableBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* r
                 const uint8_t* green, const uint8_t* blue) {
   int32_t done = 0;
 #if defined(__x86_64__)
-  if (Wide()) done = BgrAvx2(out, in, count, red, green, blue);
+  if (Level() >= FX_TABLE_ROWS_AVX512) done = BgrAvx512(out, in, count, red, green, blue);
+  if (Level() >= FX_TABLE_ROWS_AVX2)
+    done += BgrAvx2(out + 3 * done, in + 3 * done, count - done, red, green, blue);
 #endif
   BgrPlain(out + 3 * done, in + 3 * done, count - done, red, green, blue);
 }
