@@ -170,12 +170,22 @@ FX_WIDEST inline __m512i Lookup512(__m512i x, const Table512& t) {
   return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
 }
 
+// The first `bytes` of a register's 64 (none below 0, all past 64), for the rest of a run.
+inline __mmask64 FirstBytes(int32_t bytes) {
+  return bytes <= 0 ? 0 : bytes >= 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
+}
+
+// All the bytes, the rest of the run read and written under a mask: the bytes done.
 FX_WIDEST int32_t BytesAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
   const Table512 table = LoadTable(t);
   int32_t i = 0;
   for (; i + 64 <= count; i += 64)
     _mm512_storeu_si512(out + i, Lookup512(_mm512_loadu_si512(in + i), table));
-  return i;
+  if (i < count) {
+    const __mmask64 rest = FirstBytes(count - i);
+    _mm512_mask_storeu_epi8(out + i, rest, Lookup512(_mm512_maskz_loadu_epi8(rest, in + i), table));
+  }
+  return count;
 }
 
 // The indices and masks that take 192 bytes of 64 pixels (three registers) apart into their
@@ -210,27 +220,44 @@ constexpr Moves512 kMoves512 = MakeMoves512();
 
 FX_WIDEST inline __m512i Index(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
 
-// The whole steps of 64 pixels: the pixels done.
-FX_WIDEST int32_t BgrAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* red,
-                            const uint8_t* green, const uint8_t* blue) {
-  const Table512 tables[3] = {LoadTable(blue), LoadTable(green), LoadTable(red)};
+// 64 pixels split, looked up and joined; with `Tail` only the bytes under the masks are read
+// and written.
+template <bool Tail>
+FX_WIDEST inline void BgrStep512(uint8_t* out, const uint8_t* in, const Table512* tables,
+                                 const __mmask64* masks) {
   const Moves512& m = kMoves512;
-  int32_t i = 0;
-  for (; i + 64 <= count; i += 64, in += 192, out += 192) {
-    __m512i v[3], c[3];
-    for (int k = 0; k < 3; ++k) v[k] = _mm512_loadu_si512(in + 64 * k);
-    for (int ch = 0; ch < 3; ++ch) {
-      __m512i bytes = _mm512_permutex2var_epi8(v[0], Index(m.split[ch][0]), v[1]);
-      bytes = _mm512_mask_permutexvar_epi8(bytes, m.splitThird[ch], Index(m.split[ch][1]), v[2]);
-      c[ch] = Lookup512(bytes, tables[ch]);
-    }
-    for (int k = 0; k < 3; ++k) {
-      __m512i bytes = _mm512_permutex2var_epi8(c[0], Index(m.join[k][0]), c[1]);
-      bytes = _mm512_mask_permutexvar_epi8(bytes, m.joinThird[k], Index(m.join[k][1]), c[2]);
+  __m512i v[3], c[3];
+  for (int k = 0; k < 3; ++k) {
+    v[k] = Tail ? _mm512_maskz_loadu_epi8(masks[k], in + 64 * k) : _mm512_loadu_si512(in + 64 * k);
+  }
+  for (int ch = 0; ch < 3; ++ch) {
+    __m512i bytes = _mm512_permutex2var_epi8(v[0], Index(m.split[ch][0]), v[1]);
+    bytes = _mm512_mask_permutexvar_epi8(bytes, m.splitThird[ch], Index(m.split[ch][1]), v[2]);
+    c[ch] = Lookup512(bytes, tables[ch]);
+  }
+  for (int k = 0; k < 3; ++k) {
+    __m512i bytes = _mm512_permutex2var_epi8(c[0], Index(m.join[k][0]), c[1]);
+    bytes = _mm512_mask_permutexvar_epi8(bytes, m.joinThird[k], Index(m.join[k][1]), c[2]);
+    if (Tail) {
+      _mm512_mask_storeu_epi8(out + 64 * k, masks[k], bytes);
+    } else {
       _mm512_storeu_si512(out + 64 * k, bytes);
     }
   }
-  return i;
+}
+
+// All the pixels, the last under 64 under masks: the pixels done.
+FX_WIDEST int32_t BgrAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* red,
+                            const uint8_t* green, const uint8_t* blue) {
+  const Table512 tables[3] = {LoadTable(blue), LoadTable(green), LoadTable(red)};
+  int32_t i = 0;
+  for (; i + 64 <= count; i += 64, in += 192, out += 192) BgrStep512<false>(out, in, tables, nullptr);
+  if (i < count) {
+    const int32_t bytes = 3 * (count - i);
+    const __mmask64 masks[3] = {FirstBytes(bytes), FirstBytes(bytes - 64), FirstBytes(bytes - 128)};
+    BgrStep512<true>(out, in, tables, masks);
+  }
+  return count;
 }
 #endif
 

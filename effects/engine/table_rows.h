@@ -1,8 +1,9 @@
 // Runs of pixels through 256-entry level tables: every byte through one table, blue, green, red
 // pixels through three and four-byte pixels through four. The bytes are stored a word at a
 // time, and on processors with AVX2 one table's bytes and the three-byte pixels go 32 a step
-// through 16-byte parts of the tables, with AVX-512 VBMI 64 a step through whole tables. Every path writes the bytes the plain one does; `out`
-// may be `in`.
+// through 16-byte parts of the tables; with AVX-512 VBMI they go 64 a step through whole
+// tables, the rest of a run read and written under masks. Every path writes the bytes the plain
+// one does; `out` may be `in`.
 #pragma once
 #include <cstdint>
 

@@ -17,7 +17,7 @@ TEST(TableRows, EveryPathMapsEachByteThroughTheTableOfItsPlace) {
   // Runs shorter than a vector step, of whole steps and with rests, every level in each.
   for (const int level : {FX_TABLE_ROWS_AVX512, FX_TABLE_ROWS_AVX2, FX_TABLE_ROWS_PLAIN}) {
     const int before = FxTableRowsLimit(level);
-    for (const int32_t count : {0, 3, 31, 32, 77, 101, 256}) {
+    for (const int32_t count : {0, 3, 31, 32, 77, 114, 256}) {
       Bytes in(size_t(count) * 4);
       for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(i < 256 ? i : rng());
       const auto check = [&](const Bytes& out, int32_t bytes, int32_t places, const char* what) {
