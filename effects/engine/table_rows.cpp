@@ -175,17 +175,17 @@ inline __mmask64 FirstBytes(int32_t bytes) {
   return bytes <= 0 ? 0 : bytes >= 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
 }
 
-// All the bytes, the rest of the run read and written under a mask: the bytes done.
-FX_WIDEST int32_t BytesAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
+// All the bytes, the rest of the run read and written under a mask.
+FX_WIDEST void BytesAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* t) {
   const Table512 table = LoadTable(t);
   int32_t i = 0;
   for (; i + 64 <= count; i += 64)
     _mm512_storeu_si512(out + i, Lookup512(_mm512_loadu_si512(in + i), table));
   if (i < count) {
     const __mmask64 rest = FirstBytes(count - i);
-    _mm512_mask_storeu_epi8(out + i, rest, Lookup512(_mm512_maskz_loadu_epi8(rest, in + i), table));
+    const __m512i x = _mm512_maskz_loadu_epi8(rest, in + i);
+    _mm512_mask_storeu_epi8(out + i, rest, Lookup512(x, table));
   }
-  return count;
 }
 
 // The indices and masks that take 192 bytes of 64 pixels (three registers) apart into their
@@ -246,18 +246,20 @@ FX_WIDEST inline void BgrStep512(uint8_t* out, const uint8_t* in, const Table512
   }
 }
 
-// All the pixels, the last under 64 under masks: the pixels done.
-FX_WIDEST int32_t BgrAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* red,
+// All the pixels, the last under 64 under masks.
+FX_WIDEST void BgrAvx512(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* red,
                             const uint8_t* green, const uint8_t* blue) {
   const Table512 tables[3] = {LoadTable(blue), LoadTable(green), LoadTable(red)};
   int32_t i = 0;
-  for (; i + 64 <= count; i += 64, in += 192, out += 192) BgrStep512<false>(out, in, tables, nullptr);
+  for (; i + 64 <= count; i += 64, in += 192, out += 192) {
+    BgrStep512<false>(out, in, tables, nullptr);
+  }
   if (i < count) {
     const int32_t bytes = 3 * (count - i);
-    const __mmask64 masks[3] = {FirstBytes(bytes), FirstBytes(bytes - 64), FirstBytes(bytes - 128)};
+    const __mmask64 masks[3] = {FirstBytes(bytes), FirstBytes(bytes - 64),
+                                FirstBytes(bytes - 128)};
     BgrStep512<true>(out, in, tables, masks);
   }
-  return count;
 }
 #endif
 
@@ -270,9 +272,11 @@ int FxTableRowsLimit(int level) {
 void FxTableBytes(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* table) {
   int32_t done = 0;
 #if defined(__x86_64__)
-  if (Level() >= FX_TABLE_ROWS_AVX512) done = BytesAvx512(out, in, count, table);
-  if (Level() >= FX_TABLE_ROWS_AVX2)
-    done += BytesAvx2(out + done, in + done, count - done, table);
+  if (Level() >= FX_TABLE_ROWS_AVX512) {
+    BytesAvx512(out, in, count, table);
+    return;
+  }
+  if (Level() >= FX_TABLE_ROWS_AVX2) done = BytesAvx2(out, in, count, table);
 #endif
   BytesPlain(out + done, in + done, count - done, table);
 }
@@ -281,9 +285,11 @@ void FxTableBgr(uint8_t* out, const uint8_t* in, int32_t count, const uint8_t* r
                 const uint8_t* green, const uint8_t* blue) {
   int32_t done = 0;
 #if defined(__x86_64__)
-  if (Level() >= FX_TABLE_ROWS_AVX512) done = BgrAvx512(out, in, count, red, green, blue);
-  if (Level() >= FX_TABLE_ROWS_AVX2)
-    done += BgrAvx2(out + 3 * done, in + 3 * done, count - done, red, green, blue);
+  if (Level() >= FX_TABLE_ROWS_AVX512) {
+    BgrAvx512(out, in, count, red, green, blue);
+    return;
+  }
+  if (Level() >= FX_TABLE_ROWS_AVX2) done = BgrAvx2(out, in, count, red, green, blue);
 #endif
   BgrPlain(out + 3 * done, in + 3 * done, count - done, red, green, blue);
 }
