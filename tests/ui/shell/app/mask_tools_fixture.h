@@ -1,9 +1,15 @@
 // The mask tools' road: a 100 x 100 grey document in a window, the mask mode chosen by the case,
 // and the user's drags and clicks over image pixels.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "automation/command_recorder.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "raster/pixel.h"
@@ -70,6 +76,44 @@ class MaskTools : public ToolRoad {
     Button(1, false);
   }
   void Click(POINT at) { Drag(at, at); }
+  // A click over an image pixel, apart in time from the one before.
+  void ClickAt(POINT p) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(p.x, p.y);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    Button(1, false);
+  }
+  // The double click that ends a figure or closes an outline where the pointer is.
+  void Close() {
+    CToolBase* tool = GetCurrentTool();
+    const POINT at = tool->m_curDevice;
+    tool->ViewDoubleClick(MK_LBUTTON, at.x, at.y);
+    tool->ViewLButtonUp(0, at.x, at.y);
+    Pump();
+  }
+  // A copy of the history's entries from `first` on.
+  std::unique_ptr<CCommandHistory> Script(INT_PTR first) const {
+    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "calls");
+    for (INT_PTR i = first; i < doc_->history->GetCount(); ++i)
+      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+    return script;
+  }
+  // The script played on the document and its view through a server of the program's own.
+  void PlayBack(CCommandHistory& script) {
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc_);
+    server->SetView(view_);
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    EXPECT_TRUE(
+        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
+        << failure.id << " " << (const char*)failure.description;
+    server->GetIDispatch(FALSE)->Release();
+    Pump();
+  }
   void Select(int toolId) {
     app_->SelectTool(toolId);
     Pump();

@@ -38,22 +38,6 @@ class OutlineTools : public MaskTools {
     CtxFree(ctx);
     DocAddDirtyRect(Record(), nullptr);
   }
-  // A click over an image pixel, apart in time from the one before.
-  void ClickAt(POINT p) {
-    HeadlessClockAdvance(1000);
-    const POINT a = Over(p.x, p.y);
-    MoveTo(a.x, a.y);
-    Button(1, true);
-    Button(1, false);
-  }
-  // The double click that closes the outline where the pointer is.
-  void Close() {
-    CToolBase* tool = GetCurrentTool();
-    const POINT at = tool->m_curDevice;
-    tool->ViewDoubleClick(MK_LBUTTON, at.x, at.y);
-    tool->ViewLButtonUp(0, at.x, at.y);
-    Pump();
-  }
   void Outline(std::initializer_list<POINT> vertices) {
     for (const POINT& p : vertices) ClickAt(p);
     Close();

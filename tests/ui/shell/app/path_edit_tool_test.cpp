@@ -170,17 +170,7 @@ TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {
   CCommandHistory script(AutoMethodTypeInfo(), "paths");
   script.GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(calls - 1)));
   const CPathCollection* before = Paths();
-  CAutomationServer* server = AutoServerCreate();
-  ASSERT_NE(server, nullptr);
-  server->SetDocument(doc_);
-  server->SetView(view_);
-  server->SetExternal(0);
-  ReplayFailure failure;
-  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-  EXPECT_TRUE(
-      CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
-      << failure.description;
-  server->GetIDispatch(FALSE)->Release();
+  PlayBack(script);
   EXPECT_NE(Paths(), before);
   // The played path stands alone, without the empty path drawing went on in.
   EXPECT_EQ("[]" + PathsText(Paths(), KEPT), drawn);
@@ -424,27 +414,6 @@ class PathPageDialog : public PathTool {
       }
     return out;
   }
-  // A copy of the calls recorded since the history held `from` entries.
-  std::unique_ptr<CCommandHistory> CallsSince(INT_PTR from) const {
-    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "stroke");
-    for (INT_PTR i = from; i < doc_->history->GetCount(); ++i)
-      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
-    return script;
-  }
-  // The calls played on the document.
-  void Replay(CCommandHistory* script) {
-    CAutomationServer* server = AutoServerCreate();
-    ASSERT_NE(server, nullptr);
-    server->SetDocument(doc_);
-    server->SetView(view_);
-    server->SetExternal(0);
-    ReplayFailure failure;
-    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-    EXPECT_TRUE(
-        CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any, &failure))
-        << failure.description;
-    server->GetIDispatch(FALSE)->Release();
-  }
   // The ids of the newest entry of the history: its call, then those of its sub-list.
   std::vector<DISPID> LastCallIds() const {
     const CRecordedCommand* entry = doc_->history->GetList().GetTail();
@@ -542,7 +511,7 @@ TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesThe
     Button(c.button);
     const std::vector<uint8_t> painted = ImageBytes();
     ASSERT_NE(painted, unpainted) << c.button;
-    const std::unique_ptr<CCommandHistory> script = CallsSince(calls);
+    const std::unique_ptr<CCommandHistory> script = Script(calls);
     auto at = [](const std::vector<uint8_t>& bytes, POINT p) {
       return std::vector<uint8_t>(bytes.begin() + (p.y * 100 + p.x) * 3,
                                   bytes.begin() + (p.y * 100 + p.x) * 3 + 3);
@@ -559,7 +528,7 @@ TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesThe
     EXPECT_EQ(ImageBytes(), painted) << c.button;
     // The recorded calls paint the same.
     ASSERT_EQ(doc_->Undo(), 1);
-    Replay(script.get());
+    PlayBack(*script);
     EXPECT_EQ(ImageBytes(), painted) << c.button;
     EXPECT_EQ(MaskBytes(), mask) << c.button;
   }

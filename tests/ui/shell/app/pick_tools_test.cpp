@@ -444,17 +444,7 @@ TEST_F(PickTools, TheRecordedMoveReplaysToTheSamePlace) {
   EXPECT_EQ(RecordedCall(doc_->history->EntryAt(calls - 1)).front(), AUTO_ID_MOVE_OBJECTS);
   ASSERT_EQ(doc_->Undo(), 1);
   ASSERT_EQ(RectText(Nth(1)->rect), "20,20 20x20");
-  CAutomationServer* server = AutoServerCreate();
-  ASSERT_NE(server, nullptr);
-  server->SetDocument(doc_);
-  server->SetView(view_);
-  server->SetExternal(0);
-  ReplayFailure failure;
-  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-  EXPECT_TRUE(
-      CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
-      << failure.description;
-  server->GetIDispatch(FALSE)->Release();
+  PlayBack(script);
   EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
 }
 

@@ -45,44 +45,6 @@ class ShapeTools : public MaskTools {
       }
     return out;
   }
-  // A copy of the history's entries from `first` on.
-  std::unique_ptr<CCommandHistory> Script(INT_PTR first) const {
-    auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "shapes");
-    for (INT_PTR i = first; i < doc_->history->GetCount(); ++i)
-      script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
-    return script;
-  }
-  // The script played through a server of the program's own.
-  void PlayBack(CCommandHistory& script) {
-    CAutomationServer* server = AutoServerCreate();
-    ASSERT_NE(server, nullptr);
-    server->SetDocument(doc_);
-    server->SetView(view_);
-    server->SetExternal(0);
-    ReplayFailure failure;
-    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-    EXPECT_TRUE(
-        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
-        << failure.id << " " << (const char*)failure.description;
-    server->GetIDispatch(FALSE)->Release();
-    Pump();
-  }
-  // A click over an image pixel, apart in time from the one before.
-  void ClickAt(POINT p) {
-    HeadlessClockAdvance(1000);
-    const POINT a = Over(p.x, p.y);
-    MoveTo(a.x, a.y);
-    Button(1, true);
-    Button(1, false);
-  }
-  // The double click that ends the figure where the pointer is.
-  void Close() {
-    CToolBase* tool = GetCurrentTool();
-    const POINT at = tool->m_curDevice;
-    tool->ViewDoubleClick(MK_LBUTTON, at.x, at.y);
-    tool->ViewLButtonUp(0, at.x, at.y);
-    Pump();
-  }
   void Settings(int toolId, int pen, int fillOn, int roundness = 0) {
     Select(toolId);
     ToolState* s = GetToolState();
