@@ -1,5 +1,7 @@
 #include "document/commands/fill_command.h"
 
+#include <algorithm>
+
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/apply_masked.h"
@@ -34,10 +36,15 @@ constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
 
 }  // namespace
 
+int FillOpacityPercent(const FillSheetBlock& block) {
+  if (block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_UNIFORM) return 100;
+  return 100 - std::clamp(block.words[FILL_WORD_START], 0, 100);
+}
+
 CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand(doc), view(fillView) {
   block.words[FILL_WORD_SOURCE] = FILL_SOURCE_CURRENT;
   block.words[FILL_WORD_MERGE] = 6350;
-  block.words[FILL_WORD_OPACITY] = 100;
+  block.words[FILL_WORD_END] = 100;
   context = CtxCreate();
   if (context) ImgFillFree(CtxSetFill(context, nullptr));
 }
@@ -65,6 +72,7 @@ bool CFillCommand::AskParameters() {
     if (DocIsIdle(document->record)) DocHooksOf().frameWarning(ResLoadString(FILL_MASK_OUTSIDE));
     return false;
   }
+  if (!DocHooksOf().runFillSheet(document, &block)) return false;
   return ChooseFill();
 }
 
@@ -134,7 +142,7 @@ int CFillCommand::Do() {
   int ok = image && ImgFillBox(context, image, &origin, w, h);
   // A merge mode or an opacity lays the fill over what the document shows first.
   const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
-  const int opacity = block.words[FILL_WORD_OPACITY];
+  const int opacity = FillOpacityPercent(block);
   if (ok && (code != 0 || opacity != 100)) {
     ImageHeader* under = CreateImageLike(like, w, h);
     ok = under && DocRender(under, 0, 0, record, &area, 2, 6);

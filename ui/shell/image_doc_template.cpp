@@ -1,6 +1,7 @@
 #include "ui/shell/image_doc_template.h"
 
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/fill_sheet.h"
 
 #include "foundation/shell_services.h"
 
@@ -15,6 +16,7 @@
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/fill_sheet.h"
 #include "tools/settings/pages/path_params_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/stroke_brush_dialog.h"
@@ -120,6 +122,7 @@ void InstallHooks() {
   doc.runStrokeBrushDialog = RunDialog12052;
   doc.runStrokeModeDialog = RunDialog12205;
   doc.runPathParamsDialog = RunDialog12208;
+  doc.runFillSheet = RunFillSheet;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

@@ -29,6 +29,7 @@ namespace {
 
 const ColorRec kPaper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kPaint = ClrPlain(CLR_RGB, 10, 20, 200, 0);
+int g_sheetAnswer = 1;  // what the fill sheet answers
 
 class FillCommand : public ToolCommandTest {
  protected:
@@ -36,6 +37,8 @@ class FillCommand : public ToolCommandTest {
     ToolCommandTest::SetUp();
     hooks_ = DocHooksOf();
     hooks_.getCurrentColor = [](int which, ColorRec* out) { *out = which ? kPaint : kPaper; };
+    hooks_.runFillSheet = [](CImageDocument*, FillSheetBlock*) { return g_sheetAnswer; };
+    g_sheetAnswer = 1;
     before_ = DocSetHooks(&hooks_);
   }
   void TearDown() override {
@@ -118,6 +121,33 @@ TEST_F(FillCommand, AMaskOutsideTheImageIsRefused) {
   EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before);
   EXPECT_EQ(Shell().warnings, (std::vector<std::string>{ResLoadString(FILL_MASK_OUTSIDE)}));
   EXPECT_EQ(doc->history->GetCount(), 0);
+}
+
+TEST_F(FillCommand, ACancelledSheetFillsNothing) {
+  CImageDocument* doc = WhiteMasked({10, 29, 24, 15});
+  const uint64_t before = ImageHash(doc->record->objects->bitmap);
+  g_sheetAnswer = 0;
+  auto* command = new CFillCommand(doc, nullptr);
+  EXPECT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  delete command;
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+}
+
+// A uniform transparency lays the fill down at 100 less its start level; any other type, and a
+// played block's level out of range, cannot make it more than opaque or less than clear.
+TEST_F(FillCommand, OpacityComesFromAUniformTransparency) {
+  struct Case {
+    int32_t type, start, opacity;
+  };
+  for (const Case& c : {Case{FILL_TRANSPARENCY_NONE, 50, 100}, Case{FILL_TRANSPARENCY_UNIFORM, 30, 70},
+                        Case{FILL_TRANSPARENCY_UNIFORM, -20, 100},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 300, 0}}) {
+    FillSheetBlock block = {};
+    block.words[FILL_WORD_TYPE] = c.type;
+    block.words[FILL_WORD_START] = c.start;
+    EXPECT_EQ(FillOpacityPercent(block), c.opacity) << c.type << " " << c.start;
+  }
 }
 
 TEST_F(FillCommand, AScriptFillsAlike) {
