@@ -29,6 +29,7 @@ inline constexpr int FILL_WORD_MERGE = 1;
 inline constexpr int FILL_WORD_START = 3;
 inline constexpr int FILL_WORD_END = 4;
 inline constexpr int FILL_WORD_TYPE = 5;
+inline constexpr int FILL_WORD_HANDLE_COUNT = 9;  // then the three handles' x and y
 inline constexpr int32_t FILL_TRANSPARENCY_NONE = 0, FILL_TRANSPARENCY_UNIFORM = 1;
 // The ten words the recording carries after the merge index.
 inline constexpr int FILL_RECORDED_WORDS[10] = {3, 4, 5, 9, 10, 11, 12, 13, 14, 15};

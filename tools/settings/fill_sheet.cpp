@@ -13,6 +13,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
@@ -20,6 +21,7 @@
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_shell.h"
+#include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
 
@@ -75,13 +77,17 @@ void CFillPane::ShowKind() {
     CheckDlgButton(m_hWnd, id, id - FSP_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
 }
 
-BOOL CFillPane::OnInitDialog() {
-  CHelpPage::OnInitDialog();
+void CFillPane::Show() {
   int32_t& merge = m_block->words[FILL_WORD_MERGE];
   merge = FillMergeModeIds(::GetDlgItem(m_hWnd, FSP_MERGE), BaseImageType(m_sheet->m_document),
                            merge);
   ShowSource();
   ShowKind();
+}
+
+BOOL CFillPane::OnInitDialog() {
+  CHelpPage::OnInitDialog();
+  Show();
   return TRUE;
 }
 
@@ -116,6 +122,7 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND combo = ::GetDlgItem(m_hWnd, FSP_MERGE);
     const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
     if (at >= 0) m_block->words[FILL_WORD_MERGE] = int32_t(SendMessageA(combo, CB_GETITEMDATA, WPARAM(at), 0));
+    m_sheet->EnableReset();
     return TRUE;
   }
   return CHelpPage::OnCommand(wParam, lParam);
@@ -148,23 +155,29 @@ void CTransparencyPane::EnableLevels() {
                  type != FILL_TRANSPARENCY_NONE && type != FILL_TRANSPARENCY_UNIFORM);
 }
 
-BOOL CTransparencyPane::OnInitDialog() {
-  CHelpPage::OnInitDialog();
+void CTransparencyPane::Show() {
   int32_t* words = m_block->words;
   for (int id : {TSP_START, TSP_END}) {
     const int32_t value = words[id == TSP_START ? FILL_WORD_START : FILL_WORD_END];
-    VfAttach(m_hWnd, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
-    VfSetLimits(m_hWnd, id, 0, 100, value < 0 ? 0 : value > 100 ? 100 : value, nullptr,
-                UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+    VfSetValue(m_hWnd, id, value < 0 ? 0 : value > 100 ? 100 : value, UNIT_COUNT_WHOLE);
   }
   // A type the pane does not offer becomes none.
   if (words[FILL_WORD_TYPE] < 0 || words[FILL_WORD_TYPE] >= TRANSPARENCY_TYPES_OFFERED)
     words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
+  SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_SETCURSEL, WPARAM(words[FILL_WORD_TYPE]), 0);
+  EnableLevels();
+}
+
+BOOL CTransparencyPane::OnInitDialog() {
+  CHelpPage::OnInitDialog();
+  for (int id : {TSP_START, TSP_END}) {
+    VfAttach(m_hWnd, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
+    VfSetLimits(m_hWnd, id, 0, 100, 0, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+  }
   const HWND combo = ::GetDlgItem(m_hWnd, TSP_TYPE);
   for (int32_t type = 0; type < TRANSPARENCY_TYPES_OFFERED; ++type)
     SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(ResLoadString(STR_TRANSPARENCY_FIRST + UINT(type))));
-  SendMessageA(combo, CB_SETCURSEL, WPARAM(words[FILL_WORD_TYPE]), 0);
-  EnableLevels();
+  Show();
   return TRUE;
 }
 
@@ -176,12 +189,15 @@ BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     const LRESULT at = SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_GETCURSEL, 0, 0);
     if (at >= 0 && at < TRANSPARENCY_TYPES_OFFERED) m_block->words[FILL_WORD_TYPE] = int32_t(at);
     EnableLevels();
+    m_sheet->EnableReset();
     return TRUE;
   }
   if (id == TSP_START || id == TSP_END) {
-    if (code == VFN_COMMITTED || code == VFN_EDITED)
+    if (code == VFN_COMMITTED || code == VFN_EDITED) {
       m_block->words[id == TSP_START ? FILL_WORD_START : FILL_WORD_END] =
           int32_t(VfGetValue(m_hWnd, id, UNIT_COUNT_WHOLE));
+      m_sheet->EnableReset();
+    }
     return TRUE;
   }
   return CHelpPage::OnCommand(wParam, lParam);
@@ -204,6 +220,46 @@ CFillSheet::CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, i
 CFillSheet::~CFillSheet() {
   delete m_fillPane;
   delete m_transparencyPane;
+}
+
+BOOL CFillSheet::OnInitDialog() {
+  CHelpSheet::OnInitDialog();
+  // Reset takes the size and row of OK, at the left edge of the tabs.
+  const HWND ok = ::GetDlgItem(m_hWnd, IDOK);
+  RECT okBox, tabBox;
+  ::GetWindowRect(ok, &okBox);
+  ::GetWindowRect(GetTabControl(), &tabBox);
+  MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&okBox), 2);
+  MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&tabBox), 2);
+  const HWND reset = CreateWindowExA(0, "Button", ResLoadString(FS_RESET),
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     tabBox.left, okBox.top, okBox.right - okBox.left,
+                                     okBox.bottom - okBox.top, m_hWnd, HMENU(FS_RESET), 0, nullptr);
+  if (reset) {
+    SendMessageA(reset, WM_SETFONT, SendMessageA(m_hWnd, WM_GETFONT, 0, 0), FALSE);
+    ::EnableWindow(reset, FALSE);
+  }
+  return TRUE;
+}
+
+void CFillSheet::EnableReset() { ::EnableWindow(::GetDlgItem(m_hWnd, FS_RESET), TRUE); }
+
+LRESULT CFillSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    for (int word = FILL_WORD_HANDLE_COUNT; word < FILL_WORDS; ++word) m_block->words[word] = 0;
+  } else if (message == WM_COMMAND && LOWORD(wParam) == FS_RESET) {
+    m_block->words[FILL_WORD_MERGE] = MERGE_NAME_NORMAL;
+    m_block->words[FILL_WORD_START] = 0;
+    m_block->words[FILL_WORD_END] = 100;
+    m_block->words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
+    if (m_fillPane->m_hWnd) m_fillPane->Show();
+    if (m_transparencyPane->m_hWnd) m_transparencyPane->Show();
+    const HWND reset = ::GetDlgItem(m_hWnd, FS_RESET);
+    if (::GetFocus() == reset) ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
+    ::EnableWindow(reset, FALSE);
+    return 0;
+  }
+  return CHelpSheet::WindowProc(message, wParam, lParam);
 }
 
 int RunFillSheet(CImageDocument* document, FillSheetBlock* block) {

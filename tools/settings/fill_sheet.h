@@ -21,6 +21,7 @@ enum : int {
   TSP_TYPE = 1023,
   TSP_START = 1024,
   TSP_END = 1025,
+  FS_RESET = 1031,
 };
 // The names of the transparency types the pane offers, from type 0.
 inline constexpr UINT STR_TRANSPARENCY_FIRST = 7800;
@@ -37,6 +38,8 @@ class CFillPane : public CHelpPage {
   // image allows (a mode it does not allow becomes 6350 in the block).
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The controls shown from the block.
+  void Show();
   // The swatch of the source.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -55,6 +58,8 @@ class CTransparencyPane : public CHelpPage {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The type and the levels shown from the block.
+  void Show();
 
   FillSheetBlock* m_block;
   CFillSheet* m_sheet;
@@ -70,6 +75,14 @@ class CFillSheet : public CHelpSheet {
   CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, int startPage,
              FillSheetBlock* block);
   ~CFillSheet() override;
+
+  // The Reset button (1031) left of the buttons, disabled until a choice changes.
+  BOOL OnInitDialog() override;
+  // OK: the types offered place no handles, so none are kept. Reset: merge mode, levels and
+  // type back to their defaults.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // A choice Reset takes back was made.
+  void EnableReset();
 
   CFillPane* m_fillPane;
   CTransparencyPane* m_transparencyPane;
