@@ -36,9 +36,11 @@ constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
 
 }  // namespace
 
-int FillOpacityPercent(const FillSheetBlock& block) {
-  if (block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_UNIFORM) return 100;
-  return 100 - std::clamp(block.words[FILL_WORD_START], 0, 100);
+int FillTransparencyLevel(int32_t percent) { return (100 - std::clamp(percent, 0, 100)) * 255 / 100; }
+
+int FillOpacityByte(const FillSheetBlock& block) {
+  if (block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_UNIFORM) return 255;
+  return FillTransparencyLevel(block.words[FILL_WORD_START]);
 }
 
 CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand(doc), view(fillView) {
@@ -142,12 +144,12 @@ int CFillCommand::Do() {
   int ok = image && ImgFillBox(context, image, &origin, w, h);
   // A merge mode or an opacity lays the fill over what the document shows first.
   const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
-  const int opacity = FillOpacityPercent(block);
-  if (ok && (code != 0 || opacity != 100)) {
+  const int opacity = FillOpacityByte(block);
+  if (ok && (code != 0 || opacity != 255)) {
     ImageHeader* under = CreateImageLike(like, w, h);
     ok = under && DocRender(under, 0, 0, record, &area, 2, 6);
     if (ok) {
-      CtxSetOpacity(context, uint8_t(DocOpacityByte(opacity)));
+      CtxSetOpacity(context, uint8_t(opacity));
       ok = ImgComposite(context, under, 0, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
                         uint32_t(code) | COMPOSITE_FLAGS);
       CtxSetOpacity(context, 255);

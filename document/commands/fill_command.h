@@ -40,9 +40,12 @@ struct FillSheetBlock {
   ImageHeader* textureImage;   // a pattern or texture image built for it, or null
 };
 
-// The opacity in percent the block lays the fill down with: 100 less the start transparency for
-// a uniform transparency (held to 0..100), else 100.
-int FillOpacityPercent(const FillSheetBlock& block);
+// The level 0..255 of the fill a transparency in percent leaves: (100 - percent) x 255 / 100,
+// the percent held to 0..100 (a played block may hold any value).
+int FillTransparencyLevel(int32_t percent);
+// The opacity the block lays the fill down with: the start level for a uniform transparency,
+// else 255.
+int FillOpacityByte(const FillSheetBlock& block);
 
 class CFillCommand : public CImageCommand {
   DECLARE_DYNAMIC(CFillCommand)

@@ -9,9 +9,14 @@
 #include "document/docclass/image_document.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
 #include "platform/user/dialog.h"
+#include "platform/user/frame_draw.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
@@ -42,12 +47,10 @@ int BaseImageType(CImageDocument* document) {
 
 void Redraw(HWND page, int id) { InvalidateRect(GetDlgItem(page, id), nullptr, FALSE); }
 
-// A colour source's swatch: the colour over the well's inner size.
-void PaintColourSwatch(const DRAWITEMSTRUCT* item, int which) {
+// A swatch of one colour over the well's inner size.
+void PaintColourSwatch(const DRAWITEMSTRUCT* item, const ColorRec& colour) {
   const int32_t w = item->rcItem.right - item->rcItem.left - SWATCH_BORDER;
   const int32_t h = item->rcItem.bottom - item->rcItem.top - SWATCH_BORDER;
-  ColorRec colour;
-  DocHooksOf().getCurrentColor(which, &colour);
   ImageHeader* image =
       w > 0 && h > 0 ? ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_STRIP, &colour, nullptr)
                      : nullptr;
@@ -55,6 +58,19 @@ void PaintColourSwatch(const DRAWITEMSTRUCT* item, int which) {
                     item->rcItem.bottom - 1};
   ToolShell().drawThumbnail(item->hDC, &box, image, THUMB_BACKGROUND, THUMB_STYLE);
   ImgFree(image);
+}
+
+// No transparency: a sunken well crossed from corner to corner.
+void PaintNoTransparency(const DRAWITEMSTRUCT* item) {
+  RECT box = item->rcItem;
+  FillRect(item->hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(item->hDC, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const HGDIOBJ before = SelectObject(item->hDC, GetStockObject(BLACK_PEN));
+  MoveToEx(item->hDC, box.left, box.top, nullptr);
+  LineTo(item->hDC, box.right, box.bottom);
+  MoveToEx(item->hDC, box.right - 1, box.top, nullptr);
+  LineTo(item->hDC, box.left - 1, box.bottom);
+  SelectObject(item->hDC, before);
 }
 
 }  // namespace
@@ -134,8 +150,11 @@ LRESULT CFillPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int32_t source = m_block->words[FILL_WORD_SOURCE];
     if (source == FILL_SOURCE_CURRENT)
       PaintFillSwatch(item, false);
-    else
-      PaintColourSwatch(item, source == FILL_SOURCE_PAPER ? 0 : 1);
+    else {
+      ColorRec colour;
+      DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+      PaintColourSwatch(item, colour);
+    }
     return TRUE;
   }
   return CHelpPage::WindowProc(message, wParam, lParam);
@@ -155,6 +174,20 @@ void CTransparencyPane::EnableLevels() {
                  type != FILL_TRANSPARENCY_NONE && type != FILL_TRANSPARENCY_UNIFORM);
 }
 
+LRESULT CTransparencyPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && wParam == WPARAM(TSP_SWATCH)) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (m_block->words[FILL_WORD_TYPE] == FILL_TRANSPARENCY_NONE) {
+      PaintNoTransparency(item);
+    } else {
+      const int level = FillTransparencyLevel(m_block->words[FILL_WORD_START]);
+      PaintColourSwatch(item, ClrPlain(CLR_RGB, level, level, level, 0));
+    }
+    return TRUE;
+  }
+  return CHelpPage::WindowProc(message, wParam, lParam);
+}
+
 void CTransparencyPane::Show() {
   int32_t* words = m_block->words;
   for (int id : {TSP_START, TSP_END}) {
@@ -166,6 +199,7 @@ void CTransparencyPane::Show() {
     words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
   SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_SETCURSEL, WPARAM(words[FILL_WORD_TYPE]), 0);
   EnableLevels();
+  Redraw(m_hWnd, TSP_SWATCH);
 }
 
 BOOL CTransparencyPane::OnInitDialog() {
@@ -173,6 +207,8 @@ BOOL CTransparencyPane::OnInitDialog() {
   for (int id : {TSP_START, TSP_END}) {
     VfAttach(m_hWnd, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
     VfSetLimits(m_hWnd, id, 0, 100, 0, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+    VfSetRounding(m_hWnd, id, 0);
+    VfLimitText(m_hWnd, id, 3);
   }
   const HWND combo = ::GetDlgItem(m_hWnd, TSP_TYPE);
   for (int32_t type = 0; type < TRANSPARENCY_TYPES_OFFERED; ++type)
@@ -189,6 +225,7 @@ BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     const LRESULT at = SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_GETCURSEL, 0, 0);
     if (at >= 0 && at < TRANSPARENCY_TYPES_OFFERED) m_block->words[FILL_WORD_TYPE] = int32_t(at);
     EnableLevels();
+    Redraw(m_hWnd, TSP_SWATCH);
     m_sheet->EnableReset();
     return TRUE;
   }
@@ -196,6 +233,7 @@ BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == VFN_COMMITTED || code == VFN_EDITED) {
       m_block->words[id == TSP_START ? FILL_WORD_START : FILL_WORD_END] =
           int32_t(VfGetValue(m_hWnd, id, UNIT_COUNT_WHOLE));
+      Redraw(m_hWnd, TSP_SWATCH);
       m_sheet->EnableReset();
     }
     return TRUE;

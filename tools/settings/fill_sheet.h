@@ -21,6 +21,7 @@ enum : int {
   TSP_TYPE = 1023,
   TSP_START = 1024,
   TSP_END = 1025,
+  TSP_SWATCH = 1026,
   FS_RESET = 1031,
 };
 // The names of the transparency types the pane offers, from type 0.
@@ -60,6 +61,8 @@ class CTransparencyPane : public CHelpPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The type and the levels shown from the block.
   void Show();
+  // The swatch of the transparency: a crossed well for none, else the start level's grey.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   FillSheetBlock* m_block;
   CFillSheet* m_sheet;

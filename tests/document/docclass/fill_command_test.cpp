@@ -140,19 +140,21 @@ TEST_F(FillCommand, ACancelledSheetFillsNothing) {
   EXPECT_EQ(doc->history->GetCount(), 0);
 }
 
-// A uniform transparency lays the fill down at 100 less its start level; any other type, and a
-// played block's level out of range, cannot make it more than opaque or less than clear.
+// A uniform transparency lays the fill down at its start level, 0 per cent opaque and 100 clear;
+// any other type opaque; a played block's level out of range held to 0..100.
 TEST_F(FillCommand, OpacityComesFromAUniformTransparency) {
   struct Case {
     int32_t type, start, opacity;
   };
-  for (const Case& c : {Case{FILL_TRANSPARENCY_NONE, 50, 100}, Case{FILL_TRANSPARENCY_UNIFORM, 30, 70},
-                        Case{FILL_TRANSPARENCY_UNIFORM, -20, 100},
+  for (const Case& c : {Case{FILL_TRANSPARENCY_NONE, 50, 255}, Case{FILL_TRANSPARENCY_UNIFORM, 0, 255},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 30, 178},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 100, 0},
+                        Case{FILL_TRANSPARENCY_UNIFORM, -20, 255},
                         Case{FILL_TRANSPARENCY_UNIFORM, 300, 0}}) {
     FillSheetBlock block = {};
     block.words[FILL_WORD_TYPE] = c.type;
     block.words[FILL_WORD_START] = c.start;
-    EXPECT_EQ(FillOpacityPercent(block), c.opacity) << c.type << " " << c.start;
+    EXPECT_EQ(FillOpacityByte(block), c.opacity) << c.type << " " << c.start;
   }
 }
 

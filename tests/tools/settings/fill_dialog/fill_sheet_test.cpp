@@ -212,6 +212,14 @@ TEST_F(FillSheet, ACmykImageOffersItsOwnModesAndDropsAStoredRgbOne) {
 TEST_F(FillSheet, Looks) {
   WhenTheDialogRuns([&](HWND dialog) { ExpectLooksLikeGolden(dialog, "fill_sheet_12191"); });
   EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
+  // The transparency pane, its swatch the grey of a uniform 30 per cent.
+  WhenTheDialogRuns([&](HWND dialog) {
+    const HWND transparency = Pane(dialog, 1);
+    Choose(transparency, TSP_TYPE, FILL_TRANSPARENCY_UNIFORM, false);
+    TypeInto(transparency, TSP_START, "30");
+    ExpectLooksLikeGolden(dialog, "fill_sheet_12193");
+  });
+  EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
 }
 
 }  // namespace
