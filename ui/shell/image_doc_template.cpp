@@ -1,7 +1,6 @@
 #include "ui/shell/image_doc_template.h"
 
 #include "tools/settings/fill_settings.h"
-#include "tools/settings/fill_sheet.h"
 
 #include "foundation/shell_services.h"
 

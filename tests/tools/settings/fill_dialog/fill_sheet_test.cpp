@@ -148,6 +148,8 @@ TEST_F(FillSheet, ResetTakesTheChoicesBackAndOkDropsHandles) {
     const HWND reset = GetDlgItem(dialog, FS_RESET);
     ASSERT_NE(reset, HWND(0));
     EXPECT_FALSE(IsWindowEnabled(reset));
+    Pane(dialog, 1);
+    EXPECT_FALSE(IsWindowEnabled(reset)) << "showing the levels changes nothing";
     const HWND fill = Pane(dialog, 0);
     Press(fill, FILL_SOURCE_PAPER);
     EXPECT_FALSE(IsWindowEnabled(reset)) << "the source is not taken back";
