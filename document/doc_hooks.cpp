@@ -50,6 +50,7 @@ const FillRec* NoFill() { return nullptr; }
 int NoStrokeBrushDialog(StrokeBrushChoice*, CStrokeCommand*, int32_t, int) { return 0; }
 int NoStrokeModeDialog(int32_t*) { return 0; }
 int NoPathParamsDialog(int, int32_t*, int32_t*, int32_t*) { return 0; }
+int NoFillSheet(CImageDocument*, FillSheetBlock*) { return 0; }
 void SameModel(ColorRec* out, int, const ColorRec* in) { *out = *in; }
 
 void GreyChecker(ColorRec* first, ColorRec* second) {
@@ -116,6 +117,7 @@ constexpr DocHooks kDefaults = {
     .runStrokeBrushDialog = NoStrokeBrushDialog,
     .runStrokeModeDialog = NoStrokeModeDialog,
     .runPathParamsDialog = NoPathParamsDialog,
+    .runFillSheet = NoFillSheet,
 };
 
 DocHooks g_hooks = kDefaults;
@@ -185,6 +187,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(runStrokeBrushDialog);
   TAKE(runStrokeModeDialog);
   TAKE(runPathParamsDialog);
+  TAKE(runFillSheet);
 #undef TAKE
   return previous;
 }

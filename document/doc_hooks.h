@@ -19,6 +19,7 @@ struct DocRecord;
 struct DocTileLoad;
 struct DrawContext;
 struct FillRec;
+struct FillSheetBlock;
 struct ObjectNode;
 
 // A stroke's brush: the tool (a brush family 34526 or 34527, or a stroke tool 34531, 34516,
@@ -122,6 +123,8 @@ struct DocHooks {
   int (*runStrokeModeDialog)(int32_t* mode);  // 12205: on, inside or outside the mask outline
   // 12208: mode 0 the two curve-fitting values (1..10), mode 1 the anti-aliasing tick.
   int (*runPathParamsDialog)(int mode, int32_t* first, int32_t* second, int32_t* flag);
+  // 12191: the fill command's source, merge mode and transparency, edited in the block.
+  int (*runFillSheet)(CImageDocument* doc, FillSheetBlock* block);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

@@ -1,5 +1,7 @@
 #include "document/commands/fill_command.h"
 
+#include <algorithm>
+
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/apply_masked.h"
@@ -34,10 +36,17 @@ constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
 
 }  // namespace
 
+int FillTransparencyLevel(int32_t percent) { return (100 - std::clamp(percent, 0, 100)) * 255 / 100; }
+
+int FillOpacityByte(const FillSheetBlock& block) {
+  if (block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_UNIFORM) return 255;
+  return FillTransparencyLevel(block.words[FILL_WORD_START]);
+}
+
 CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand(doc), view(fillView) {
   block.words[FILL_WORD_SOURCE] = FILL_SOURCE_CURRENT;
   block.words[FILL_WORD_MERGE] = 6350;
-  block.words[FILL_WORD_OPACITY] = 100;
+  block.words[FILL_WORD_END] = 100;
   context = CtxCreate();
   if (context) ImgFillFree(CtxSetFill(context, nullptr));
 }
@@ -65,6 +74,7 @@ bool CFillCommand::AskParameters() {
     if (DocIsIdle(document->record)) DocHooksOf().frameWarning(ResLoadString(FILL_MASK_OUTSIDE));
     return false;
   }
+  if (!DocHooksOf().runFillSheet(document, &block)) return false;
   return ChooseFill();
 }
 
@@ -134,12 +144,12 @@ int CFillCommand::Do() {
   int ok = image && ImgFillBox(context, image, &origin, w, h);
   // A merge mode or an opacity lays the fill over what the document shows first.
   const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
-  const int opacity = block.words[FILL_WORD_OPACITY];
-  if (ok && (code != 0 || opacity != 100)) {
+  const int opacity = FillOpacityByte(block);
+  if (ok && (code != 0 || opacity != 255)) {
     ImageHeader* under = CreateImageLike(like, w, h);
     ok = under && DocRender(under, 0, 0, record, &area, 2, 6);
     if (ok) {
-      CtxSetOpacity(context, uint8_t(DocOpacityByte(opacity)));
+      CtxSetOpacity(context, uint8_t(opacity));
       ok = ImgComposite(context, under, 0, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
                         uint32_t(code) | COMPOSITE_FLAGS);
       CtxSetOpacity(context, 255);

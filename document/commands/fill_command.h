@@ -13,19 +13,24 @@ struct FillRec;
 struct ImageHeader;
 
 // The fill sources (string ids).
-inline constexpr int32_t FILL_SOURCE_PAPER = 1010;
-inline constexpr int32_t FILL_SOURCE_PAINT = 1011;
+inline constexpr int32_t FILL_SOURCE_PAINT = 1010;
+inline constexpr int32_t FILL_SOURCE_PAPER = 1011;
 inline constexpr int32_t FILL_SOURCE_CURRENT = 1012;
 // The undo text and the warning for a mask that meets nothing editable.
 inline constexpr UINT FILL_UNDO_TEXT = 5143;
 inline constexpr UINT FILL_MASK_OUTSIDE = 1347;
 
-// The words of the fill sheet's parameter block: the source, the merge mode name, the opacity in
-// percent; the others pass through the sheet and the recording as they are.
+// The words of the fill sheet's parameter block: the source, the merge mode name, the start and
+// end transparency in percent (0 opaque), the transparency type (0 none, 1 uniform at the start
+// level); the others pass through the sheet and the recording as they are.
 inline constexpr int FILL_WORDS = 16;
 inline constexpr int FILL_WORD_SOURCE = 0;
 inline constexpr int FILL_WORD_MERGE = 1;
-inline constexpr int FILL_WORD_OPACITY = 4;
+inline constexpr int FILL_WORD_START = 3;
+inline constexpr int FILL_WORD_END = 4;
+inline constexpr int FILL_WORD_TYPE = 5;
+inline constexpr int FILL_WORD_HANDLE_COUNT = 9;  // then the three handles' x and y
+inline constexpr int32_t FILL_TRANSPARENCY_NONE = 0, FILL_TRANSPARENCY_UNIFORM = 1;
 // The ten words the recording carries after the merge index.
 inline constexpr int FILL_RECORDED_WORDS[10] = {3, 4, 5, 9, 10, 11, 12, 13, 14, 15};
 
@@ -35,14 +40,21 @@ struct FillSheetBlock {
   ImageHeader* textureImage;   // a pattern or texture image built for it, or null
 };
 
+// The level 0..255 of the fill a transparency in percent leaves: (100 - percent) x 255 / 100,
+// the percent held to 0..100 (a played block may hold any value).
+int FillTransparencyLevel(int32_t percent);
+// The opacity the block lays the fill down with: the start level for a uniform transparency,
+// else 255.
+int FillOpacityByte(const FillSheetBlock& block);
+
 class CFillCommand : public CImageCommand {
   DECLARE_DYNAMIC(CFillCommand)
  public:
   CFillCommand(CImageDocument* document, CView* view);
   ~CFillCommand() override;
 
-  // A mask that does not meet the edit bounds: warning 1347 and false. The block is taken as it
-  // stands.
+  // A mask that does not meet the edit bounds: warning 1347 and false. Then the fill sheet edits
+  // the block; false for Cancel.
   bool AskParameters() override;
   // 178 (the merge index and ten words of the block), the fill's calls, 345.
   void Commit() override;

@@ -162,7 +162,7 @@ void CentrePickPivot(ToolState* state) {
   state->pickCentreY = box.bottom + RectHeight(box) / 2;
 }
 
-void FillMergeModesForType(HWND combo, int imageType, ToolState* state) {
+int FillMergeModeIds(HWND combo, int imageType, int mode) {
   // The modes of the type, in list order.
   std::vector<int> ids;
   auto run = [&](int first, int last) {
@@ -180,17 +180,20 @@ void FillMergeModesForType(HWND combo, int imageType, ToolState* state) {
     const LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(ResLoadString(UINT(id))));
     SendMessageA(combo, CB_SETITEMDATA, WPARAM(at), LPARAM(id));
   }
-  int mode = ToolStateGetMergeModeId(state);
   bool allowed = false;
   for (int id : ids) allowed = allowed || id == mode;
-  if (!allowed) {
-    mode = MERGE_NAME_NORMAL;
-    ToolStateSetMergeModeId(state, mode);
-  }
+  if (!allowed) mode = MERGE_NAME_NORMAL;
   const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i)
     if (SendMessageA(combo, CB_GETITEMDATA, WPARAM(i), 0) == mode)
       SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
+  return mode;
+}
+
+void FillMergeModesForType(HWND combo, int imageType, ToolState* state) {
+  const int mode = ToolStateGetMergeModeId(state);
+  const int shown = FillMergeModeIds(combo, imageType, mode);
+  if (shown != mode) ToolStateSetMergeModeId(state, shown);
 }
 
 void FillMergeModeCombo(HWND window, ToolState* state) {

@@ -51,5 +51,7 @@ void FillMergeModeCombo(HWND window, ToolState* state);
 // data its string id, and selects the state's mode; a mode the type does not allow becomes
 // 6350, in the state too.
 void FillMergeModesForType(HWND combo, int imageType, ToolState* state);
+// The same for a mode kept elsewhere: answers the mode selected, 6350 for one not allowed.
+int FillMergeModeIds(HWND combo, int imageType, int mode);
 // Opens the tool settings roll-up.
 void ShowToolSettingsPanel();

@@ -15,6 +15,7 @@
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/fill_sheet.h"
 #include "tools/settings/pages/path_params_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/stroke_brush_dialog.h"
@@ -120,6 +121,7 @@ void InstallHooks() {
   doc.runStrokeBrushDialog = RunDialog12052;
   doc.runStrokeModeDialog = RunDialog12205;
   doc.runPathParamsDialog = RunDialog12208;
+  doc.runFillSheet = RunFillSheet;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

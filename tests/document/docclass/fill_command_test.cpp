@@ -29,6 +29,8 @@ namespace {
 
 const ColorRec kPaper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kPaint = ClrPlain(CLR_RGB, 10, 20, 200, 0);
+int g_sheetAnswer = 1;  // what the fill sheet answers
+FillSheetBlock g_sheetChoice = {};  // the words of it the sheet stores when source is not 0
 
 class FillCommand : public ToolCommandTest {
  protected:
@@ -36,6 +38,13 @@ class FillCommand : public ToolCommandTest {
     ToolCommandTest::SetUp();
     hooks_ = DocHooksOf();
     hooks_.getCurrentColor = [](int which, ColorRec* out) { *out = which ? kPaint : kPaper; };
+    hooks_.runFillSheet = [](CImageDocument*, FillSheetBlock* block) {
+      for (int i = 0; g_sheetChoice.words[FILL_WORD_SOURCE] && i < FILL_WORDS; ++i)
+        block->words[i] = g_sheetChoice.words[i];
+      return g_sheetAnswer;
+    };
+    g_sheetAnswer = 1;
+    g_sheetChoice = {};
     before_ = DocSetHooks(&hooks_);
   }
   void TearDown() override {
@@ -120,6 +129,35 @@ TEST_F(FillCommand, AMaskOutsideTheImageIsRefused) {
   EXPECT_EQ(doc->history->GetCount(), 0);
 }
 
+TEST_F(FillCommand, ACancelledSheetFillsNothing) {
+  CImageDocument* doc = WhiteMasked({10, 29, 24, 15});
+  const uint64_t before = ImageHash(doc->record->objects->bitmap);
+  g_sheetAnswer = 0;
+  auto* command = new CFillCommand(doc, nullptr);
+  EXPECT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  delete command;
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+}
+
+// A uniform transparency lays the fill down at its start level, 0 per cent opaque and 100 clear;
+// any other type opaque; a played block's level out of range held to 0..100.
+TEST_F(FillCommand, OpacityComesFromAUniformTransparency) {
+  struct Case {
+    int32_t type, start, opacity;
+  };
+  for (const Case& c : {Case{FILL_TRANSPARENCY_NONE, 50, 255}, Case{FILL_TRANSPARENCY_UNIFORM, 0, 255},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 30, 178},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 100, 0},
+                        Case{FILL_TRANSPARENCY_UNIFORM, -20, 255},
+                        Case{FILL_TRANSPARENCY_UNIFORM, 300, 0}}) {
+    FillSheetBlock block = {};
+    block.words[FILL_WORD_TYPE] = c.type;
+    block.words[FILL_WORD_START] = c.start;
+    EXPECT_EQ(FillOpacityByte(block), c.opacity) << c.type << " " << c.start;
+  }
+}
+
 TEST_F(FillCommand, AScriptFillsAlike) {
   const RectL inside = {5, 20, 30, 8};
   CImageDocument* doc = WhiteMasked(inside);
@@ -132,6 +170,41 @@ TEST_F(FillCommand, AScriptFillsAlike) {
   EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
   EXPECT_EQ(ImageHash(again->record->objects->bitmap), ImageHash(doc->record->objects->bitmap));
   EXPECT_EQ(Ids(again->history), "178[163 345]");
+}
+
+// The source, merge mode and transparency chosen in the sheet fill the image and come back
+// from the recording as the played command's own.
+TEST_F(FillCommand, TheSheetsChoicesArePlayedBackAsRecorded) {
+  struct Case {
+    int32_t source, merge, type, start;
+  };
+  AutoRegisterServerMethods();
+  PaintRegisterMethods();
+  const RectL inside = {5, 20, 30, 8};
+  for (const Case& c : {Case{FILL_SOURCE_PAINT, 6354, FILL_TRANSPARENCY_UNIFORM, 40},
+                        Case{FILL_SOURCE_PAPER, 6353, FILL_TRANSPARENCY_NONE, 0}}) {
+    g_sheetChoice = {};
+    g_sheetChoice.words[FILL_WORD_SOURCE] = c.source;
+    g_sheetChoice.words[FILL_WORD_MERGE] = c.merge;
+    g_sheetChoice.words[FILL_WORD_TYPE] = c.type;
+    g_sheetChoice.words[FILL_WORD_START] = c.start;
+    g_sheetChoice.words[FILL_WORD_END] = 100;
+    CImageDocument* doc = WhiteMasked(inside);
+    const uint64_t white = ImageHash(doc->record->objects->bitmap);
+    auto* command = new CFillCommand(doc, nullptr);
+    ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 1) << c.source;
+    EXPECT_NE(ImageHash(doc->record->objects->bitmap), white) << c.source;
+    CImageDocument* again = WhiteMasked(inside);
+    ReplayFailure failure;
+    EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
+    EXPECT_EQ(ImageHash(again->record->objects->bitmap), ImageHash(doc->record->objects->bitmap))
+        << c.source;
+    ASSERT_FALSE(again->undoList.IsEmpty());
+    const auto* played = dynamic_cast<CFillCommand*>(again->undoList.GetHead());
+    ASSERT_NE(played, nullptr);
+    for (int word : {FILL_WORD_MERGE, FILL_WORD_START, FILL_WORD_END, FILL_WORD_TYPE})
+      EXPECT_EQ(played->block.words[word], g_sheetChoice.words[word]) << c.source << " " << word;
+  }
 }
 
 }  // namespace

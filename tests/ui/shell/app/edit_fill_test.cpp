@@ -1,5 +1,5 @@
-// Edit, Fill on the main road: on a white photo with a mask, Alt+E, F fills the masked area with
-// the current fill and nothing else, Undo brings the white back, and the item is greyed on a
+// Edit, Fill on the main road: on a white photo with a mask, Alt+E, F with the fill sheet
+// answered OK as it opens fills the masked area with the current fill and nothing else, Undo brings the white back, and the item is greyed on a
 // busy document.
 #include <array>
 
@@ -47,7 +47,11 @@ TEST_F(MainRoad, EditFillFillsTheMaskedArea) {
   const std::vector<uint8_t> before = BasePixels(record);
 
   // The fill runs as a background job: the messages are served until it is done.
+  DocHooks hooks = DocHooksOf();
+  hooks.runFillSheet = [](CImageDocument*, FillSheetBlock*) { return 1; };
+  const DocHooks* sheet = DocSetHooks(&hooks);
   MenuItem('E', 'F');
+  DocSetHooks(sheet);
   while (doc->IsBusy()) AppPumpMessage();
   Pump();
   EXPECT_EQ(doc->history->GetList().GetTail()->DispatchId(), 178);

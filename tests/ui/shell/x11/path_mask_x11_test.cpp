@@ -94,13 +94,15 @@ TEST(PathMaskX11, ATriangleDrawnAsAPathIsMaskedFilledSavedAndUndone) {
   ASSERT_TRUE(ServerUntil([&] { return Enabled(withMask); })) << "no mask";
 
   // The button keeps the keys in the settings window, whose page takes Alt+E for its Elastic
-  // box: a click on the frame's caption gives them back to the frame. Then Edit > Fill: the
-  // inside takes the current fill.
+  // box: a click on the frame's caption gives them back to the frame. Then Edit > Fill, its
+  // sheet taken as it opens: the inside takes the current fill.
   const RECT frame = WindowRect(run.frame);
   const POINT caption = {(frame.left + frame.right) / 2, frame.top + 11};
   ASSERT_EQ(Click(caption), 0);
   ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(caption) == ACTIVE_CAPTION; }));
   ASSERT_EQ(Keys({"alt+e", "f"}), 0);
+  ASSERT_NE(WaitForFocusedWindow("^Fill$"), 0u) << "no fill sheet";
+  ASSERT_EQ(Keys({"Return"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(onScreen(INSIDE[0])) == RED; }))
       << "no fill on the screen";
 

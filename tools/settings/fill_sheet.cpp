@@ -1,0 +1,308 @@
+#include "tools/settings/fill_sheet.h"
+
+#include <new>
+
+#include "color/color_rec.h"
+#include "document/commands/fill_command.h"
+#include "document/doc_hooks.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/res_string.h"
+#include "foundation/units.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/dialog.h"
+#include "platform/user/frame_draw.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/window.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/page_previews.h"
+#include "tools/settings/tool_panel.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field.h"
+#include "ui/controls/value_field_api.h"
+
+IMPLEMENT_DYNAMIC(CFillPane, CHelpPage)
+IMPLEMENT_DYNAMIC(CTransparencyPane, CHelpPage)
+IMPLEMENT_DYNAMIC(CFillSheet, CHelpSheet)
+
+namespace {
+
+constexpr int SOURCES[] = {FILL_SOURCE_CURRENT, FILL_SOURCE_PAINT, FILL_SOURCE_PAPER};
+constexpr int THUMB_BACKGROUND = 5, THUMB_STYLE = 2, SWATCH_BORDER = 4;
+
+int BaseImageType(CImageDocument* document) {
+  const DocRecord* record = document ? document->record : nullptr;
+  const ObjectNode* base = record ? record->objects : nullptr;
+  return base && base->bitmap ? base->bitmap->type : -5;
+}
+
+void Redraw(HWND page, int id) { InvalidateRect(GetDlgItem(page, id), nullptr, FALSE); }
+
+// A swatch of one colour over the well's inner size.
+void PaintColourSwatch(const DRAWITEMSTRUCT* item, const ColorRec& colour) {
+  const int32_t w = item->rcItem.right - item->rcItem.left - SWATCH_BORDER;
+  const int32_t h = item->rcItem.bottom - item->rcItem.top - SWATCH_BORDER;
+  ImageHeader* image =
+      w > 0 && h > 0 ? ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_STRIP, &colour, nullptr)
+                     : nullptr;
+  const RECT box = {item->rcItem.left, item->rcItem.top, item->rcItem.right - 1,
+                    item->rcItem.bottom - 1};
+  ToolShell().drawThumbnail(item->hDC, &box, image, THUMB_BACKGROUND, THUMB_STYLE);
+  ImgFree(image);
+}
+
+// No transparency: a sunken well crossed from corner to corner.
+void PaintNoTransparency(const DRAWITEMSTRUCT* item) {
+  RECT box = item->rcItem;
+  FillRect(item->hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(item->hDC, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const HGDIOBJ before = SelectObject(item->hDC, GetStockObject(BLACK_PEN));
+  MoveToEx(item->hDC, box.left, box.top, nullptr);
+  LineTo(item->hDC, box.right, box.bottom);
+  MoveToEx(item->hDC, box.right - 1, box.top, nullptr);
+  LineTo(item->hDC, box.left - 1, box.bottom);
+  SelectObject(item->hDC, before);
+}
+
+}  // namespace
+
+// ---- The fill pane ----
+
+CFillPane::CFillPane(FillSheetBlock* block, CFillSheet* sheet)
+    : CHelpPage(FILL_PANE, 0, nullptr, FILL_PANE, 0), m_block(block), m_sheet(sheet) {}
+
+void CFillPane::ShowSource() {
+  const int32_t source = m_block->words[FILL_WORD_SOURCE];
+  for (int id : SOURCES) CheckDlgButton(m_hWnd, id, id == source ? BST_CHECKED : BST_UNCHECKED);
+  ::EnableWindow(::GetDlgItem(m_hWnd, FSP_EDIT), source == FILL_SOURCE_CURRENT);
+  Redraw(m_hWnd, FSP_SWATCH);
+}
+
+void CFillPane::ShowKind() {
+  const int kind = CurrentFillSettings().GetKind();
+  for (int id = FSP_KIND_FIRST; id <= FSP_KIND_LAST; ++id)
+    CheckDlgButton(m_hWnd, id, id - FSP_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CFillPane::Show() {
+  int32_t& merge = m_block->words[FILL_WORD_MERGE];
+  merge = FillMergeModeIds(::GetDlgItem(m_hWnd, FSP_MERGE), BaseImageType(m_sheet->m_document),
+                           merge);
+  ShowSource();
+  ShowKind();
+}
+
+BOOL CFillPane::OnInitDialog() {
+  CHelpPage::OnInitDialog();
+  Show();
+  return TRUE;
+}
+
+BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  int32_t& source = m_block->words[FILL_WORD_SOURCE];
+  if (id == FILL_SOURCE_CURRENT || id == FILL_SOURCE_PAINT || id == FILL_SOURCE_PAPER) {
+    source = id;
+    ShowSource();
+    return TRUE;
+  }
+  if (id >= FSP_KIND_FIRST && id <= FSP_KIND_LAST) {
+    source = FILL_SOURCE_CURRENT;
+    const int kind = id - FSP_KIND_FIRST + 1;
+    if (kind != CurrentFillSettings().GetKind()) {
+      CurrentFillSettings().SetKind(kind);
+      NotifyFillChanged();
+    }
+    ShowKind();
+    ShowSource();
+    return TRUE;
+  }
+  if (id == FSP_EDIT) {
+    EditCurrentFill();
+    ShowKind();
+    Redraw(m_hWnd, FSP_SWATCH);
+    return TRUE;
+  }
+  if (id == FSP_MERGE) {
+    if (code != CBN_SELCHANGE) return TRUE;
+    const HWND combo = ::GetDlgItem(m_hWnd, FSP_MERGE);
+    const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (at >= 0) m_block->words[FILL_WORD_MERGE] = int32_t(SendMessageA(combo, CB_GETITEMDATA, WPARAM(at), 0));
+    m_sheet->EnableReset();
+    return TRUE;
+  }
+  return CHelpPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CFillPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && wParam == WPARAM(FSP_SWATCH)) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const int32_t source = m_block->words[FILL_WORD_SOURCE];
+    if (source == FILL_SOURCE_CURRENT)
+      PaintFillSwatch(item, false);
+    else {
+      ColorRec colour;
+      DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+      PaintColourSwatch(item, colour);
+    }
+    return TRUE;
+  }
+  return CHelpPage::WindowProc(message, wParam, lParam);
+}
+
+// ---- The transparency pane ----
+
+CTransparencyPane::CTransparencyPane(FillSheetBlock* block, CFillSheet* sheet)
+    : CHelpPage(TRANSPARENCY_PANE, 0, nullptr, TRANSPARENCY_PANE, 0),
+      m_block(block),
+      m_sheet(sheet) {}
+
+void CTransparencyPane::EnableLevels() {
+  const int32_t type = m_block->words[FILL_WORD_TYPE];
+  ::EnableWindow(::GetDlgItem(m_hWnd, TSP_START), type != FILL_TRANSPARENCY_NONE);
+  ::EnableWindow(::GetDlgItem(m_hWnd, TSP_END),
+                 type != FILL_TRANSPARENCY_NONE && type != FILL_TRANSPARENCY_UNIFORM);
+}
+
+LRESULT CTransparencyPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && wParam == WPARAM(TSP_SWATCH)) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (m_block->words[FILL_WORD_TYPE] == FILL_TRANSPARENCY_NONE) {
+      PaintNoTransparency(item);
+    } else {
+      const int level = FillTransparencyLevel(m_block->words[FILL_WORD_START]);
+      PaintColourSwatch(item, ClrPlain(CLR_RGB, level, level, level, 0));
+    }
+    return TRUE;
+  }
+  return CHelpPage::WindowProc(message, wParam, lParam);
+}
+
+void CTransparencyPane::Show() {
+  int32_t* words = m_block->words;
+  for (int id : {TSP_START, TSP_END}) {
+    const int32_t value = words[id == TSP_START ? FILL_WORD_START : FILL_WORD_END];
+    VfSetValue(m_hWnd, id, value < 0 ? 0 : value > 100 ? 100 : value, UNIT_COUNT_WHOLE);
+  }
+  // A type the pane does not offer becomes none.
+  if (words[FILL_WORD_TYPE] < 0 || words[FILL_WORD_TYPE] >= TRANSPARENCY_TYPES_OFFERED)
+    words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
+  SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_SETCURSEL, WPARAM(words[FILL_WORD_TYPE]), 0);
+  EnableLevels();
+  Redraw(m_hWnd, TSP_SWATCH);
+}
+
+BOOL CTransparencyPane::OnInitDialog() {
+  CHelpPage::OnInitDialog();
+  for (int id : {TSP_START, TSP_END}) {
+    VfAttach(m_hWnd, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
+    VfSetLimits(m_hWnd, id, 0, 100, 0, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+    VfSetRounding(m_hWnd, id, 0);
+    VfLimitText(m_hWnd, id, 3);
+  }
+  const HWND combo = ::GetDlgItem(m_hWnd, TSP_TYPE);
+  for (int32_t type = 0; type < TRANSPARENCY_TYPES_OFFERED; ++type)
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(ResLoadString(STR_TRANSPARENCY_FIRST + UINT(type))));
+  Show();
+  return TRUE;
+}
+
+BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == TSP_TYPE) {
+    if (code != CBN_SELCHANGE) return TRUE;
+    const LRESULT at = SendDlgItemMessageA(m_hWnd, TSP_TYPE, CB_GETCURSEL, 0, 0);
+    if (at >= 0 && at < TRANSPARENCY_TYPES_OFFERED) m_block->words[FILL_WORD_TYPE] = int32_t(at);
+    EnableLevels();
+    Redraw(m_hWnd, TSP_SWATCH);
+    m_sheet->EnableReset();
+    return TRUE;
+  }
+  if (id == TSP_START || id == TSP_END) {
+    if (code == VFN_COMMITTED || code == VFN_EDITED) {
+      m_block->words[id == TSP_START ? FILL_WORD_START : FILL_WORD_END] =
+          int32_t(VfGetValue(m_hWnd, id, UNIT_COUNT_WHOLE));
+      Redraw(m_hWnd, TSP_SWATCH);
+      m_sheet->EnableReset();
+    }
+    return TRUE;
+  }
+  return CHelpPage::OnCommand(wParam, lParam);
+}
+
+// ---- The sheet ----
+
+CFillSheet::CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, int startPage,
+                       FillSheetBlock* block)
+    : CHelpSheet(caption, 0, nullptr, FILL_SHEET_HELP, 0, parent, startPage),
+      m_fillPane(new (std::nothrow) CFillPane(block, this)),
+      m_transparencyPane(new (std::nothrow) CTransparencyPane(block, this)),
+      m_block(block),
+      m_document(document) {
+  if (m_fillPane) AddPage(m_fillPane);
+  if (m_transparencyPane) AddPage(m_transparencyPane);
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;
+}
+
+CFillSheet::~CFillSheet() {
+  delete m_fillPane;
+  delete m_transparencyPane;
+}
+
+BOOL CFillSheet::OnInitDialog() {
+  CHelpSheet::OnInitDialog();
+  // Reset takes the size and row of OK, at the left edge of the tabs.
+  const HWND ok = ::GetDlgItem(m_hWnd, IDOK);
+  RECT okBox, tabBox;
+  ::GetWindowRect(ok, &okBox);
+  ::GetWindowRect(GetTabControl(), &tabBox);
+  MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&okBox), 2);
+  MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&tabBox), 2);
+  const HWND reset = CreateWindowExA(0, "Button", ResLoadString(FS_RESET),
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     tabBox.left, okBox.top, okBox.right - okBox.left,
+                                     okBox.bottom - okBox.top, m_hWnd, HMENU(FS_RESET), 0, nullptr);
+  if (reset) {
+    SendMessageA(reset, WM_SETFONT, SendMessageA(m_hWnd, WM_GETFONT, 0, 0), FALSE);
+    ::EnableWindow(reset, FALSE);
+  }
+  return TRUE;
+}
+
+void CFillSheet::EnableReset() { ::EnableWindow(::GetDlgItem(m_hWnd, FS_RESET), TRUE); }
+
+LRESULT CFillSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    for (int word = FILL_WORD_HANDLE_COUNT; word < FILL_WORDS; ++word) m_block->words[word] = 0;
+  } else if (message == WM_COMMAND && LOWORD(wParam) == FS_RESET) {
+    m_block->words[FILL_WORD_MERGE] = MERGE_NAME_NORMAL;
+    m_block->words[FILL_WORD_START] = 0;
+    m_block->words[FILL_WORD_END] = 100;
+    m_block->words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
+    if (m_fillPane->m_hWnd) m_fillPane->Show();
+    if (m_transparencyPane->m_hWnd) m_transparencyPane->Show();
+    const HWND reset = ::GetDlgItem(m_hWnd, FS_RESET);
+    if (::GetFocus() == reset) ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
+    ::EnableWindow(reset, FALSE);
+    return 0;
+  }
+  return CHelpSheet::WindowProc(message, wParam, lParam);
+}
+
+int RunFillSheet(CImageDocument* document, FillSheetBlock* block) {
+  CFillSheet sheet(document, ResLoadString(FILL_SHEET_HELP), CWnd::FromHandle(GetActiveWindow()),
+                   0, block);
+  if (!sheet.m_fillPane || !sheet.m_transparencyPane) return 0;
+  return sheet.DoModal() == IDOK ? 1 : 0;
+}

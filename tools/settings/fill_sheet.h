@@ -1,0 +1,97 @@
+// The sheet Edit Fill asks in (12191): the fill pane (12192) chooses what to fill with (the
+// current fill, whose kind its buttons set and whose dialog it opens, or the paint or paper
+// colour) and the merge mode; the transparency pane (12193) the transparency type and its start
+// and end levels. Both panes edit the command's block in place, so Cancel keeps what they
+// stored. GUI thread only.
+#pragma once
+#include <cstdint>
+
+#include "ui/controls/help_sheet.h"
+
+class CImageDocument;
+struct FillSheetBlock;
+
+inline constexpr UINT FILL_SHEET_HELP = 12191, FILL_PANE = 12192, TRANSPARENCY_PANE = 12193;
+enum : int {
+  FSP_KIND_FIRST = 1013,  // uniform, fountain, bitmap, texture
+  FSP_KIND_LAST = 1016,
+  FSP_MERGE = 1017,
+  FSP_SWATCH = 1020,
+  FSP_EDIT = 1021,
+  TSP_TYPE = 1023,
+  TSP_START = 1024,
+  TSP_END = 1025,
+  TSP_SWATCH = 1026,
+  FS_RESET = 1031,
+};
+// The names of the transparency types the pane offers, from type 0.
+inline constexpr UINT STR_TRANSPARENCY_FIRST = 7800;
+inline constexpr int32_t TRANSPARENCY_TYPES_OFFERED = 2;
+
+class CFillSheet;
+
+class CFillPane : public CHelpPage {
+  DECLARE_DYNAMIC(CFillPane)
+ public:
+  CFillPane(FillSheetBlock* block, CFillSheet* sheet);
+
+  // The source's radio button, the kind of the current fill, the merge modes the document's
+  // image allows (a mode it does not allow becomes 6350 in the block).
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The controls shown from the block.
+  void Show();
+  // The swatch of the source.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  FillSheetBlock* m_block;
+  CFillSheet* m_sheet;
+
+ private:
+  void ShowSource();
+  void ShowKind();
+};
+
+class CTransparencyPane : public CHelpPage {
+  DECLARE_DYNAMIC(CTransparencyPane)
+ public:
+  CTransparencyPane(FillSheetBlock* block, CFillSheet* sheet);
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The type and the levels shown from the block.
+  void Show();
+  // The swatch of the transparency: a crossed well for none, else the start level's grey.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  FillSheetBlock* m_block;
+  CFillSheet* m_sheet;
+
+ private:
+  // The level fields the type uses enabled.
+  void EnableLevels();
+};
+
+class CFillSheet : public CHelpSheet {
+  DECLARE_DYNAMIC(CFillSheet)
+ public:
+  CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, int startPage,
+             FillSheetBlock* block);
+  ~CFillSheet() override;
+
+  // The Reset button (1031) left of the buttons, disabled until a choice changes.
+  BOOL OnInitDialog() override;
+  // OK: the types offered place no handles, so none are kept. Reset: merge mode, levels and
+  // type back to their defaults.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // A choice Reset takes back was made.
+  void EnableReset();
+
+  CFillPane* m_fillPane;
+  CTransparencyPane* m_transparencyPane;
+  FillSheetBlock* m_block;
+  CImageDocument* m_document;
+};
+
+// Runs the sheet modally over the active window: 1 for OK, 0 for Cancel.
+int RunFillSheet(CImageDocument* document, FillSheetBlock* block);
