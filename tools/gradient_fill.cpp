@@ -1,6 +1,8 @@
 #include "tools/gradient_fill.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "color/convert.h"
 #include "raster/fill.h"
@@ -20,6 +22,82 @@ ColorRec Toward(const ColorRec& from, const ColorRec& to, double fraction) {
 }
 
 }  // namespace
+
+int GradientHandleCount(int kind) {
+  if (kind == GRADIENT_LINEAR) return 2;
+  return kind >= GRADIENT_ELLIPSE && kind <= GRADIENT_CONICAL ? 3 : 0;
+}
+
+int GradientLayOut(int kind, int previousKind, const RectL& rect, POINT* handles) {
+  const int n = GradientHandleCount(kind);
+  const int cx = (rect.x0 + rect.x1) / 2, cy = (rect.bottom + rect.top) / 2;
+  int hw = RectWidth(rect) / 2, hh = RectHeight(rect) / 2;
+  POINT centre = {cx, cy};
+  if (GradientIsCentred(kind) && GradientIsCentred(previousKind)) {
+    centre = handles[1];
+    hh = std::abs(handles[0].y - centre.y);
+    hw = std::abs(handles[2].x - centre.x);
+  }
+  if (GradientHasEqualRadii(kind)) hw = hh = std::min(hw, hh);
+  if (kind == GRADIENT_LINEAR) {
+    handles[0] = {cx, cy};
+    handles[1] = {cx + hw, cy};
+  } else if (kind == GRADIENT_CONICAL) {
+    handles[0] = {cx - hw, cy};
+    handles[1] = {cx, cy};
+    handles[2] = {cx + hw, cy};
+  } else if (n == 3) {
+    handles[0] = {centre.x, centre.y + hh};
+    handles[1] = centre;
+    handles[2] = {centre.x + hw, centre.y};
+  }
+  return n;
+}
+
+void GradientDragStep(int kind, POINT* h, int dragged, POINT pointer, POINT d, int newVector,
+                      double radius) {
+  auto move = [](POINT& p, int dx, int dy) { p = {p.x + dx, p.y + dy}; };
+  if (kind == GRADIENT_LINEAR) {
+    h[dragged] = pointer;
+    return;
+  }
+  if (dragged == 1) {
+    for (int i = 0; i < 3; ++i) move(h[i], d.x, d.y);
+    return;
+  }
+  const int other = 2 - dragged;
+  if (kind == GRADIENT_CONICAL) {
+    h[dragged] = pointer;
+    h[other] = {2 * h[1].x - pointer.x, 2 * h[1].y - pointer.y};
+  } else if (kind == GRADIENT_ELLIPSE) {
+    // The two radii stay perpendicular about the centre; y grows downward here, so the upper
+    // radius lies a quarter turn counter-clockwise of the right one on the screen.
+    move(h[dragged], d.x, d.y);
+    const int turn = dragged == 2 ? -1 : 1;
+    if (newVector) {
+      move(h[other], -turn * d.y, turn * d.x);
+    } else {
+      const double a = std::atan2(double(h[dragged].y - h[1].y), double(h[dragged].x - h[1].x)) +
+                       turn * M_PI / 2;
+      h[other] = {h[1].x + RoundHalfAway(radius * std::cos(a)),
+                  h[1].y + RoundHalfAway(radius * std::sin(a))};
+    }
+  } else {
+    // The upper radius moves up and down, the right one across; the other radius changes alike
+    // in a new vector, and always for the kinds of equal radii.
+    const int change = dragged == 0 ? -d.y : d.x;
+    if (dragged == 0)
+      move(h[0], 0, d.y);
+    else
+      move(h[2], d.x, 0);
+    if (newVector || GradientHasEqualRadii(kind)) {
+      if (other == 0)
+        move(h[0], 0, -change);
+      else
+        move(h[2], change, 0);
+    }
+  }
+}
 
 int32_t GradientAngle(POINT from, POINT to) {
   const int dx = to.x - from.x, dy = to.y - from.y;

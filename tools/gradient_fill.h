@@ -14,6 +14,36 @@ struct FillRec;
 // The steps of every graded fill a gradient tool makes.
 inline constexpr int32_t GRADIENT_STEPS = 4096;
 
+// Fill kinds of the tool state's index value and the handles each has.
+enum GradientKind {
+  GRADIENT_NONE = 0,
+  GRADIENT_UNIFORM = 1,
+  GRADIENT_LINEAR = 2,        // start and end
+  GRADIENT_ELLIPSE = 3,       // upper radius, centre, right radius
+  GRADIENT_CIRCLE = 4,        // as 3 with equal radii
+  GRADIENT_BOX_FITTED = 5,    // as 3
+  GRADIENT_BOX_CENTERED = 6,  // as 4
+  GRADIENT_CONICAL = 7,       // first, centre, last
+  GRADIENT_KIND_COUNT = 10,
+};
+// The handles of a kind: 2 for the linear fill, 3 for kinds 3 to 7, else none.
+int GradientHandleCount(int kind);
+inline bool GradientIsCentred(int kind) { return kind >= GRADIENT_ELLIPSE && kind <= GRADIENT_BOX_CENTERED; }
+inline bool GradientHasEqualRadii(int kind) {
+  return kind == GRADIENT_CIRCLE || kind == GRADIENT_BOX_CENTERED;
+}
+
+// The default handles of the kind over the rectangle (image coordinates, y up); a change
+// between the centred kinds keeps the centre and the radii of `handles` (for equal radii the
+// smaller). The count laid out.
+int GradientLayOut(int kind, int previousKind, const RectL& rect, POINT* handles);
+
+// One step of a drag of handle `dragged` to `pointer` by `step` (device coordinates, y down):
+// the other handles follow by the kind's rules; `newVector` when the press laid all handles on
+// one point; `radius` the other radius handle's distance from the centre at the press (kind 3).
+void GradientDragStep(int kind, POINT* handles, int dragged, POINT pointer, POINT step,
+                      int newVector, double radius);
+
 // The direction of the vector from `from` to `to` in whole degrees, 0 pointing right and
 // counting counter-clockwise with y up (90 up, 180 left, 270 down), in 0..359.
 int32_t GradientAngle(POINT from, POINT to);

@@ -1,10 +1,13 @@
 #include "tools/gradient_tool_base.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "document/commands/gradient_tool_command.h"
+#include "document/commands/tool_command.h"
 #include "document/doc_info.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
@@ -52,16 +55,9 @@ void CGradientToolBase::SetKind(int kind) {
   if (m_toolState) ToolStateSetIndex(m_toolState, kind);
 }
 
-void CGradientToolBase::LayOutHandles() {
+void CGradientToolBase::LayOutHandles(int previousKind) {
   GetTargetRect(&m_rect);
-  m_handleCount = 0;
-  if (m_kind == GRADIENT_LINEAR) {
-    const int cx = (m_rect.x0 + m_rect.x1) / 2, cy = (m_rect.bottom + m_rect.top) / 2;
-    const int hw = RectWidth(m_rect) / 2;
-    m_imageHandles[0] = {cx, cy};
-    m_imageHandles[1] = {cx + hw, cy};
-    m_handleCount = 2;
-  }
+  m_handleCount = GradientLayOut(m_kind, previousKind, m_rect, m_imageHandles);
   Reproject();
 }
 
@@ -74,7 +70,10 @@ void CGradientToolBase::DrawHandles(HDC dc) {
     const POINT p = m_deviceHandles[i];
     DrawXorRect(dc, p.x - 4, p.y - 4, p.x + 3, p.y + 3, 0);
   }
-  if (m_handleCount > 1) DrawXorPolyline(dc, m_deviceHandles, m_handleCount);
+  if (m_handleCount < 2) return;
+  // The centred kinds close the triangle of their handles.
+  POINT line[4] = {m_deviceHandles[0], m_deviceHandles[1], m_deviceHandles[2], m_deviceHandles[0]};
+  DrawXorPolyline(dc, line, GradientIsCentred(m_kind) ? 4 : m_handleCount);
 }
 
 void CGradientToolBase::ShowHandles() {
@@ -100,9 +99,11 @@ void CGradientToolBase::OnRefresh(ToolState* state) {
   CToolBase::OnRefresh(state);
   m_skipApply = 0;
   if (IsReplaying() || !m_toolState || !m_view) return;
-  if (m_kind != ToolStateGetIndex(m_toolState) || m_handleCount == 0) {
-    m_kind = ToolStateGetIndex(m_toolState);
-    LayOutHandles();
+  const int kind = ToolStateGetIndex(m_toolState);
+  if (kind != m_kind || m_handleCount == 0) {
+    const int previous = m_kind;
+    m_kind = kind >= 0 && kind < GRADIENT_KIND_COUNT ? kind : GRADIENT_NONE;
+    LayOutHandles(previous);
   }
   if (!IsPrepared()) BeginEdit();
   if (m_kind != GRADIENT_NONE) Apply();
@@ -178,7 +179,7 @@ int CGradientToolBase::DrawGradient(int kind, const POINT* points) {
   HideHandles();
   m_kind = kind;
   GetTargetRect(&m_rect);
-  m_handleCount = kind == GRADIENT_LINEAR ? 2 : 0;
+  m_handleCount = GradientHandleCount(kind);
   for (int i = 0; i < 3; ++i) m_imageHandles[i] = points[i];
   const int done = DrawKept();
   // Kept: nothing is left pending, as after a commit.
@@ -239,21 +240,27 @@ void CGradientToolBase::Press() {
   const POINT at = m_curDevice;
   m_dragHandle = -1;
   m_newVector = 0;
-  if (m_kind == GRADIENT_LINEAR) {
+  if (m_handleCount > 0) {
     for (int i = m_handleCount - 1; i >= 0 && m_dragHandle < 0; --i) {
       const POINT h = m_deviceHandles[i];
       if (at.x >= h.x - HIT_BEFORE && at.x <= h.x + HIT_AFTER && at.y >= h.y - HIT_BEFORE &&
           at.y <= h.y + HIT_AFTER)
         m_dragHandle = i;
     }
-    // The constraint works from the end that stays.
     if (m_dragHandle >= 0) {
-      const POINT fixed = m_deviceHandles[1 - m_dragHandle];
+      if (m_kind == GRADIENT_ELLIPSE && m_dragHandle != 1) {
+        const POINT o = m_deviceHandles[2 - m_dragHandle], c = m_deviceHandles[1];
+        m_radius = std::hypot(double(o.x - c.x), double(o.y - c.y));
+      }
+      // The constraint works from the end that stays, or from the centre.
+      const POINT fixed = m_kind == GRADIENT_LINEAR ? m_deviceHandles[1 - m_dragHandle]
+                                                    : m_deviceHandles[1];
       SetStartPoint(fixed.x, fixed.y, 0);
     }
   } else {
+    // Without a fill a press starts a linear one.
     SetKind(GRADIENT_LINEAR);
-    m_handleCount = 2;
+    m_handleCount = GradientHandleCount(GRADIENT_LINEAR);
   }
   if (m_dragHandle < 0) {
     m_newVector = 1;
@@ -269,7 +276,9 @@ void CGradientToolBase::Press() {
 void CGradientToolBase::Drag() {
   if (IsBusy() || m_dragHandle < 0 || !m_view || ::GetCapture() != m_view->m_hWnd) return;
   HideHandles();
-  m_deviceHandles[m_dragHandle] = m_curDevice;
+  const POINT step = {m_curDevice.x - m_prevDevice.x, m_curDevice.y - m_prevDevice.y};
+  GradientDragStep(m_kind, m_deviceHandles, m_dragHandle, m_curDevice, step, m_newVector,
+                   m_radius);
   for (int i = 0; i < m_handleCount; ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
   Reproject();
   ShowHandles();
@@ -364,6 +373,8 @@ FillRec* CGradientToolBase::BuildFill(int kind, const ColorRec& startColour,
       fill = ImgFillCreate(FILL_LINEAR, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
                            g.angle, 0, 0, 0, nullptr, nullptr, 0);
     }
+  } else if (GradientHandleCount(kind) == 3) {
+    fill = BuildCentredFill(kind, startColour, endColour);
   } else {
     return nullptr;
   }
@@ -371,17 +382,95 @@ FillRec* CGradientToolBase::BuildFill(int kind, const ColorRec& startColour,
   return fill;
 }
 
+FillRec* CGradientToolBase::BuildCentredFill(int kind, const ColorRec& startColour,
+                                             const ColorRec& endColour) const {
+  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
+  int32_t startPad = 0, endPosition = 255, angle = 0, offsetX = 50, offsetY = 50;
+  uint32_t fillKind = FILL_RADIAL;
+  if (kind == GRADIENT_CIRCLE) {
+    // The rim at the radius, solid end colour from there to the box's corners.
+    const int32_t r = std::max(std::abs(up.y - c.y), std::abs(last.x - c.x));
+    offsetX = offsetY = std::clamp(int32_t(int64_t(r) * 100 / (2 * int64_t(r) + 1)), 0, 100);
+    const int32_t a = ToolRoundHalfAway(std::hypot(double(r), double(last.y - c.y)));
+    const int32_t corner = ToolRoundHalfAway((r + 1) * std::sqrt(2.0));
+    endPosition = std::max(a, corner);
+    startPad = corner > a ? corner - a : 0;
+  } else if (kind == GRADIENT_BOX_FITTED || kind == GRADIENT_BOX_CENTERED) {
+    fillKind = kind == GRADIENT_BOX_FITTED ? FILL_BOX_FITTED : FILL_BOX_CENTERED;
+  } else if (kind == GRADIENT_CONICAL) {
+    fillKind = FILL_CONICAL;
+    angle = GradientAngle(up, last);
+    const int w = std::max(1, RectWidth(m_rect)), h = std::max(1, RectHeight(m_rect));
+    offsetX = std::clamp(int32_t(int64_t(c.x - m_rect.x0) * 100 / w), 0, 100);
+    offsetY = std::clamp(int32_t(int64_t(c.y - m_rect.bottom) * 100 / h), 0, 100);
+  }
+  // The centred ramps run from the outside in: the end colour first.
+  uint32_t positions[FILL_MAX_STOPS];
+  ColorRec colours[FILL_MAX_STOPS];
+  const uint32_t n =
+      MakeStops(startPad, endPosition, endColour, startColour, 0, positions, colours);
+  return ImgFillCreate(fillKind, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
+                       ((angle % 360) + 360) % 360, offsetX - 50, offsetY - 50, 0, nullptr,
+                       nullptr, 0);
+}
+
 int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& startColour,
                                  const ColorRec& endColour) {
   if (!m_ctx || RectIsEmpty(&m_rect)) return 0;
   FillRec* fill = BuildFill(kind, startColour, endColour);
   if (fill == nullptr) return 0;
-  FillRec* previous = CtxSetFill(m_ctx, fill);
   // The image holds the target rectangle, its lower-left pixel at the rectangle's.
-  RectL box;
-  RectOfImage(&box, image);
+  RectL whole, box;
+  RectOfImage(&whole, image);
+  box = whole;
   const POINT centre = {m_imageHandles[1].x - m_rect.x0, m_imageHandles[1].y - m_rect.bottom};
-  const int ok = ImgFillGradedRect(m_ctx, image, &box, &box, &centre, nullptr, nullptr, nullptr);
+  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
+  double radii[2] = {0, 0}, rotation = 0;
+  int ok = 1;
+  if (GradientIsCentred(kind)) {
+    // The centred fills cover a box about the centre; the rest of the image takes the end
+    // colour, strip by strip.
+    int hw = std::abs(last.x - c.x), hh = std::abs(up.y - c.y);
+    if (kind == GRADIENT_ELLIPSE) {
+      radii[0] = std::hypot(double(last.x - c.x), double(last.y - c.y));
+      radii[1] = std::hypot(double(up.x - c.x), double(up.y - c.y));
+      const bool upper = radii[1] > radii[0];
+      const POINT far = upper ? up : last;
+      rotation = std::atan2(double(far.y - c.y), double(far.x - c.x)) * 180 / M_PI - (upper ? 90 : 0);
+      hw = hh = int(std::max(radii[0], radii[1]));
+    }
+    const RectL around = {centre.x - hw, centre.y + hh, centre.x + hw, centre.y - hh};
+    if (!RectIntersect(&box, &around, &whole)) box = {0, 0, -1, 0};
+    FillRec* rest = ImgFillCreate(FILL_UNIFORM, 0, 1, &endColour, nullptr, nullptr, nullptr, 0, 0,
+                                  0, 0, nullptr, nullptr, 0);
+    ok = rest != nullptr;
+    if (ok) {
+      FillRec* own = CtxSetFill(m_ctx, rest);
+      const bool empty = RectIsEmpty(&box);
+      const RectL strips[4] = {
+          empty ? whole : RectL{whole.x0, box.bottom - 1, whole.x1, whole.bottom},
+          {whole.x0, whole.top, whole.x1, box.top + 1},
+          {whole.x0, box.top, box.x0 - 1, box.bottom},
+          {box.x1 + 1, box.top, whole.x1, box.bottom}};
+      for (int i = 0; ok && i < (empty ? 1 : 4); ++i)
+        if (!RectIsEmpty(&strips[i]))
+          ok = ImgFillGradedRect(m_ctx, image, &strips[i], &strips[i], nullptr, nullptr, nullptr,
+                                 nullptr);
+      CtxSetFill(m_ctx, own);
+      ImgFillFree(rest);
+      if (empty) {
+        ImgFillFree(fill);
+        return ok;
+      }
+    }
+  }
+  FillRec* previous = CtxSetFill(m_ctx, fill);
+  const int quality = m_ctx->qualityMode;
+  if (kind == GRADIENT_LINEAR || kind == GRADIENT_CIRCLE) m_ctx->qualityMode = 1;
+  if (ok)
+    ok = ImgFillGradedRect(m_ctx, image, &box, &box, &centre, radii[0] > 0 ? &radii[0] : nullptr,
+                           radii[0] > 0 ? &radii[1] : nullptr, radii[0] > 0 ? &rotation : nullptr);
+  m_ctx->qualityMode = quality;
   CtxSetFill(m_ctx, previous);
   ImgFillFree(fill);
   return ok;

@@ -5,6 +5,7 @@
 // target rectangle, the application, the revert and the commit. GUI thread only.
 #pragma once
 #include "color/color_rec.h"
+#include "tools/gradient_fill.h"
 #include "tools/tool_base.h"
 
 class CImageDocument;
@@ -16,9 +17,6 @@ inline constexpr UINT GRADIENT_TIMER_PREVIEW = 119;
 inline constexpr UINT GRADIENT_PREVIEW_MS = 500;
 // A new vector shorter than this, in device pixels, keeps the handles that were there.
 inline constexpr int GRADIENT_MIN_VECTOR = 3;
-
-// Fill kinds of the tool state's index value.
-enum GradientKind { GRADIENT_NONE = 0, GRADIENT_UNIFORM = 1, GRADIENT_LINEAR = 2 };
 
 class CGradientToolBase : public CToolBase {
   DECLARE_DYNAMIC(CGradientToolBase)
@@ -78,7 +76,8 @@ class CGradientToolBase : public CToolBase {
   virtual int DrawKept() { return 0; }
 
   void SetKind(int kind);
-  void LayOutHandles();
+  // The default handles of the kind, which replaces `previousKind`.
+  void LayOutHandles(int previousKind = GRADIENT_NONE);
   void ShowHandles();
   void HideHandles();
   void Apply();
@@ -95,6 +94,7 @@ class CGradientToolBase : public CToolBase {
   int m_changed = 0;
   int m_newVector = 0;
   int m_skipApply = 0;
+  double m_radius = 0;  // kind 3: the other radius at the press
   int m_handlesHidden = 0;
   int m_leaving = 0;
   int m_kind = GRADIENT_NONE;
@@ -102,6 +102,9 @@ class CGradientToolBase : public CToolBase {
 
  private:
   void DrawHandles(HDC dc);
+  // The fill of kinds 3 to 7 from the handles.
+  FillRec* BuildCentredFill(int kind, const ColorRec& startColour,
+                            const ColorRec& endColour) const;
   void Reproject();
   void Press();
   void Drag();

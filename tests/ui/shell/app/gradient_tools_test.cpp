@@ -225,4 +225,74 @@ TEST_F(GradientTools, ADoubleClickOrAForcedEndKeepsTheFillAndPreviewsLeaveTheHis
   EXPECT_EQ(Pixels(), preview);
 }
 
+TEST_F(GradientTools, CentredKindsGradeFromTheCentreOutAndShowTheirHandles) {
+  // The paint colour at the centre handle, the paper colour toward the corners.
+  struct Case {
+    int kind;
+    int centre, halfway, corner;  // first components at (49, 49), (74, 49) and (2, 2)
+  };
+  const Case cases[] = {
+      {GRADIENT_ELLIPSE, 220, 120, 20},
+      {GRADIENT_CIRCLE, 220, 120, 20},
+      {GRADIENT_BOX_FITTED, 220, 120, 20},
+      {GRADIENT_BOX_CENTERED, 220, 120, 20},
+  };
+  const std::vector<uint8_t> before = Pixels();
+  for (const Case& c : cases) {
+    ToolStateSetIndex(GetToolState(), c.kind);
+    RefreshCurrentTool();
+    ASSERT_EQ(Tool()->HandleCount(), 3);
+    const POINT* h = Tool()->Handles();
+    EXPECT_EQ(h[1].x, 49);
+    EXPECT_EQ(h[1].y, 49);
+    EXPECT_EQ(h[0].x, 49) << "the upper radius";
+    EXPECT_GT(h[0].y, 90);
+    EXPECT_GT(h[2].x, 90) << "the right radius";
+    EXPECT_EQ(h[2].y, 49);
+    EXPECT_NEAR(Red(Pixel(49, 49)), c.centre, 8) << c.kind;
+    EXPECT_NEAR(Red(Pixel(74, 49)), c.halfway, 25) << c.kind;
+    EXPECT_NEAR(Red(Pixel(2, 2)), c.corner, 12) << c.kind;
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Pixels(), before) << c.kind;
+  }
+  // The conical fill turns about the centre: the colours differ around it.
+  ToolStateSetIndex(GetToolState(), GRADIENT_CONICAL);
+  RefreshCurrentTool();
+  EXPECT_NE(Red(Pixel(49, 80)), Red(Pixel(49, 20)));
+  EXPECT_NE(Pixels(), before);
+}
+
+TEST_F(GradientTools, CentredHandlesFollowTheirKindsRules) {
+  ToolStateSetIndex(GetToolState(), GRADIENT_BOX_FITTED);
+  RefreshCurrentTool();
+  // The centre carries the radii with it.
+  Drag({49, 49}, {39, 59});
+  const POINT* h = Tool()->Handles();
+  ASSERT_EQ(h[1].x, 39);
+  ASSERT_EQ(h[1].y, 59);
+  const int up = h[0].y - h[1].y, right = h[2].x - h[1].x;
+  EXPECT_EQ(h[0].x, 39);
+  // A radius of the box fill moves alone, across only.
+  Drag({h[2].x, h[2].y}, {h[2].x - 20, h[2].y + 7});
+  EXPECT_EQ(h[2].x - h[1].x, right - 20);
+  EXPECT_EQ(h[2].y, 59);
+  EXPECT_EQ(h[0].y - h[1].y, up);
+  // Equal radii change together; a change of centred kind keeps centre and radii.
+  ToolStateSetIndex(GetToolState(), GRADIENT_BOX_CENTERED);
+  RefreshCurrentTool();
+  EXPECT_EQ(h[1].x, 39);
+  EXPECT_EQ(h[2].x - h[1].x, right - 20);
+  EXPECT_EQ(h[0].y - h[1].y, right - 20) << "both take the smaller radius";
+  Drag({h[0].x, h[0].y}, {h[0].x, h[0].y - 5});
+  EXPECT_EQ(h[0].y - h[1].y, right - 25);
+  EXPECT_EQ(h[2].x - h[1].x, right - 25);
+  // The conical fill mirrors its ends through the centre.
+  ToolStateSetIndex(GetToolState(), GRADIENT_CONICAL);
+  RefreshCurrentTool();
+  Drag({h[2].x, h[2].y}, {80, 70});
+  EXPECT_EQ(h[2].x, 80);
+  EXPECT_EQ(h[0].x, 2 * h[1].x - 80);
+  EXPECT_EQ(h[0].y, 2 * h[1].y - 70);
+}
+
 }  // namespace
