@@ -32,7 +32,7 @@ void CToolCommand34530::Commit() {
     combine = s->combineFlag;
   }
   CRecordingDriver* rec = &document->recorder;
-  if (toolId == TOOL_ID_INTERACTIVE_FILL) {
+  if (toolId == TOOL_INTERACTIVE_FILL) {
     AutoInvoke(rec, AUTO_ID_GRADIENT_FILL_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
                VTS_I4 VTS_I4 VTS_I4, colorMode, mergeIndex, attr7102);
     RecordColorSelection(1, document, nullptr, 0);

@@ -12,7 +12,6 @@
 inline constexpr DISPID AUTO_ID_GRADIENT = 265;
 inline constexpr DISPID AUTO_ID_GRADIENT_FILL_SETTINGS = 271;
 inline constexpr DISPID AUTO_ID_GRADIENT_TRANSPARENCY_SETTINGS = 298;
-inline constexpr int32_t TOOL_ID_INTERACTIVE_FILL = 34532;
 
 class CToolCommand34530 : public CToolCommand {
   DECLARE_DYNAMIC(CToolCommand34530)

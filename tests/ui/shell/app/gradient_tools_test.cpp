@@ -95,7 +95,9 @@ TEST_F(GradientTools, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
   const std::vector<uint8_t> preview = Pixels();
   ASSERT_NE(preview, before);
   EXPECT_EQ(doc_->GetUndoTop(), nullptr) << "the preview is not yet a command";
+  const INT_PTR first = doc_->history->GetCount();
   Press(VK_RETURN);
+  const std::unique_ptr<CCommandHistory> script = Script(first);
   ASSERT_NE(doc_->GetUndoTop(), nullptr);
   ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34530)));
   EXPECT_EQ(Pixels(), preview) << "the kept fill is the one shown";
@@ -107,6 +109,11 @@ TEST_F(GradientTools, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
   ASSERT_EQ(doc_->Redo(), 1);
   EXPECT_EQ(Pixels(), preview);
   ASSERT_EQ(doc_->Undo(), 1);
+  // The recorded calls played back: the settings, the colours and the gradient.
+  PlayBack(*script);
+  EXPECT_EQ(Pixels(), preview);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
   // The recorded handles drawn again by a command without its tool.
   auto* replay = new CToolCommand34530(doc_, nullptr);
   replay->toolId = TOOL_INTERACTIVE_FILL;
