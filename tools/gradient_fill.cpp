@@ -5,11 +5,10 @@
 #include <cstdlib>
 
 #include "color/convert.h"
+#include "document/commands/tool_command.h"
 #include "raster/fill.h"
 
 namespace {
-
-int32_t RoundHalfAway(double v) { return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 // `from` moved toward `to` by the fraction, channel by channel in RGB.
 ColorRec Toward(const ColorRec& from, const ColorRec& to, double fraction) {
@@ -17,7 +16,7 @@ ColorRec Toward(const ColorRec& from, const ColorRec& to, double fraction) {
   ClrConvert(&a, CLR_RGB, &from);
   ClrConvert(&b, CLR_RGB, &to);
   for (int i = 0; i < 3; ++i)
-    a.comp[i] = uint8_t(RoundHalfAway(a.comp[i] + (b.comp[i] - a.comp[i]) * fraction));
+    a.comp[i] = uint8_t(ToolRoundHalfAway(a.comp[i] + (b.comp[i] - a.comp[i]) * fraction));
   return a;
 }
 
@@ -79,8 +78,8 @@ void GradientDragStep(int kind, POINT* h, int dragged, POINT pointer, POINT d, i
     } else {
       const double a = std::atan2(double(h[dragged].y - h[1].y), double(h[dragged].x - h[1].x)) +
                        turn * M_PI / 2;
-      h[other] = {h[1].x + RoundHalfAway(radius * std::cos(a)),
-                  h[1].y + RoundHalfAway(radius * std::sin(a))};
+      h[other] = {h[1].x + ToolRoundHalfAway(radius * std::cos(a)),
+                  h[1].y + ToolRoundHalfAway(radius * std::sin(a))};
     }
   } else {
     // The upper radius moves up and down, the right one across; the other radius changes alike
@@ -103,7 +102,7 @@ int32_t GradientAngle(POINT from, POINT to) {
   const int dx = to.x - from.x, dy = to.y - from.y;
   if (dx == 0) return dy >= 0 ? 90 : 270;
   if (dy == 0) return dx > 0 ? 0 : 180;
-  int32_t angle = RoundHalfAway(std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
+  int32_t angle = ToolRoundHalfAway(std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
   if (angle < 0) angle += 360;
   return angle % 360;
 }
@@ -120,8 +119,8 @@ LinearGradient GradientLinearGeometry(const RectL& rect, POINT start, POINT end)
     const bool horizontal = dy == 0;
     const double s0 = horizontal ? sx : sy;
     const double sign = (horizontal ? dx : dy) > 0 ? 1 : -1;
-    g.startPad = RoundHalfAway(sign * ((horizontal ? start.x : start.y) - s0));
-    g.endPosition = RoundHalfAway(sign * ((horizontal ? end.x : end.y) - s0));
+    g.startPad = ToolRoundHalfAway(sign * ((horizontal ? start.x : start.y) - s0));
+    g.endPosition = ToolRoundHalfAway(sign * ((horizontal ? end.x : end.y) - s0));
     g.endPad = horizontal ? w : h;
     return g;
   }
@@ -130,9 +129,9 @@ LinearGradient GradientLinearGeometry(const RectL& rect, POINT start, POINT end)
   const double ex = sx == rect.x0 ? rect.x0 + w : rect.x0;
   const double ey = sy == rect.bottom ? rect.bottom + h : rect.bottom;
   const double foot = sx * ux + sy * uy;
-  g.startPad = RoundHalfAway(start.x * ux + start.y * uy - foot);
-  g.endPosition = RoundHalfAway(end.x * ux + end.y * uy - foot);
-  g.endPad = RoundHalfAway(ex * ux + ey * uy - foot);
+  g.startPad = ToolRoundHalfAway(start.x * ux + start.y * uy - foot);
+  g.endPosition = ToolRoundHalfAway(end.x * ux + end.y * uy - foot);
+  g.endPad = ToolRoundHalfAway(ex * ux + ey * uy - foot);
   return g;
 }
 
@@ -178,9 +177,10 @@ uint32_t GradientHueStops(int32_t startPad, int32_t endPosition, const ColorRec&
   for (int64_t i = 0; i < steps; ++i) {
     const double t = double(i) / double(steps - 1);
     ColorRec c = ClrPlain(CLR_HSB, 0, 0, 0, 0);
-    ClrSetWord(&c, 0, RoundHalfAway(hueA + (hueB - hueA) * t) % 360);
-    for (int k = 2; k < 4; ++k) c.comp[k] = uint8_t(RoundHalfAway(a.comp[k] + (b.comp[k] - a.comp[k]) * t));
-    add(RoundHalfAway(startPad + (endPosition - startPad) * t), c);
+    ClrSetWord(&c, 0, ToolRoundHalfAway(hueA + (hueB - hueA) * t) % 360);
+    for (int k = 2; k < 4; ++k)
+      c.comp[k] = uint8_t(ToolRoundHalfAway(a.comp[k] + (b.comp[k] - a.comp[k]) * t));
+    add(ToolRoundHalfAway(startPad + (endPosition - startPad) * t), c);
   }
   if (endPad) add(endPad, endColour);
   return n;

@@ -28,7 +28,9 @@ enum GradientKind {
 };
 // The handles of a kind: 2 for the linear fill, 3 for kinds 3 to 7, else none.
 int GradientHandleCount(int kind);
-inline bool GradientIsCentred(int kind) { return kind >= GRADIENT_ELLIPSE && kind <= GRADIENT_BOX_CENTERED; }
+inline bool GradientIsCentred(int kind) {
+  return kind >= GRADIENT_ELLIPSE && kind <= GRADIENT_BOX_CENTERED;
+}
 inline bool GradientHasEqualRadii(int kind) {
   return kind == GRADIENT_CIRCLE || kind == GRADIENT_BOX_CENTERED;
 }

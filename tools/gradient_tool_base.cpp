@@ -332,7 +332,7 @@ void CGradientToolBase::OnTimer(UINT id) {
 }
 
 void CGradientToolBase::OnActionFeedback(int code) {
-  if (m_kind == GRADIENT_LINEAR && m_handleCount > 1 && m_view &&
+  if ((m_kind == GRADIENT_LINEAR || m_kind == GRADIENT_CONICAL) && m_view &&
       ::GetCapture() == m_view->m_hWnd) {
     // Device y grows downward: the vector is turned into image orientation first.
     const POINT a = m_deviceHandles[0], b = m_deviceHandles[1];
@@ -436,7 +436,8 @@ int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& s
       radii[1] = std::hypot(double(up.x - c.x), double(up.y - c.y));
       const bool upper = radii[1] > radii[0];
       const POINT far = upper ? up : last;
-      rotation = std::atan2(double(far.y - c.y), double(far.x - c.x)) * 180 / M_PI - (upper ? 90 : 0);
+      rotation =
+          std::atan2(double(far.y - c.y), double(far.x - c.x)) * 180 / M_PI - (upper ? 90 : 0);
       hw = hh = int(std::max(radii[0], radii[1]));
     }
     const RectL around = {centre.x - hw, centre.y + hh, centre.x + hw, centre.y - hh};

@@ -30,7 +30,8 @@ class CGradientToolBase : public CToolBase {
   int OnAction(int code) override;
   void OnTrack(POINT* start, POINT* previous, POINT* current) override;
   void OnTimer(UINT id) override;
-  // While a linear vector is dragged, its angle; otherwise the base's point.
+  // While a linear or conical fill is dragged, the angle from its first handle to its second;
+  // otherwise the base's point.
   void OnActionFeedback(int code) override;
   void StartAtImagePoint(POINT point) override;
   void EndImagePoints() override;

@@ -53,7 +53,8 @@ void CInteractiveFillTool::TakeSettings() {
   m_toolState->livePreview = 0;
   const ImageHeader* base = BaseImage(record);
   const bool bits = base && base->type == IMG_BITS1;
-  const bool paletted = record->editMode == DOC_EDIT_IMAGE && record->colorMode == DOC_MODE_PALETTED;
+  const bool paletted =
+      record->editMode == DOC_EDIT_IMAGE && record->colorMode == DOC_MODE_PALETTED;
   if (bits || paletted) ToolStateSetMergeModeId(m_toolState, MERGE_NAME_NORMAL);
 }
 
@@ -156,7 +157,8 @@ int CInteractiveFillTool::PaintWork() {
       ReportNoMemoryAt(__FILE__, __LINE__);
       return 0;
     }
-    if (record->mask) ImgMergeRect(nullptr, graded, 0, 0, record->mask, m_rect.x0, m_rect.bottom, w, h, 0);
+    if (record->mask)
+      ImgMergeRect(nullptr, graded, 0, 0, record->mask, m_rect.x0, m_rect.bottom, w, h, 0);
   }
   // The painting goes only inside the mask, under the tool's merge mode and transparency.
   ImageHeader* previous = nullptr;
