@@ -9,8 +9,9 @@
 #include "document/commands/tool_command.h"
 #include "platform/ole/dispatch.h"
 
-inline constexpr DISPID AUTO_ID_GRADIENT = 265;
-inline constexpr DISPID AUTO_ID_GRADIENT_FILL_SETTINGS = 271;
+// The settings calls open the group that the gradient call closes.
+inline constexpr DISPID AUTO_ID_GRADIENT_FILL_SETTINGS = 265;
+inline constexpr DISPID AUTO_ID_GRADIENT = 271;
 inline constexpr DISPID AUTO_ID_GRADIENT_TRANSPARENCY_SETTINGS = 298;
 
 class CToolCommand34530 : public CToolCommand {

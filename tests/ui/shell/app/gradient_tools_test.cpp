@@ -102,8 +102,13 @@ TEST_F(GradientTools, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
   ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34530)));
   EXPECT_EQ(Pixels(), preview) << "the kept fill is the one shown";
   EXPECT_FALSE(Tool()->Pending());
-  // The gradient call: kind, tool value, then the handles from the top row.
-  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{AUTO_ID_GRADIENT, 2, 0, 20, 49, 80, 49, 0, 99}));
+  // One group: the settings (colour mode, merge index, transparency), the colours, and the
+  // gradient call with kind, tool value and the handles from the top row.
+  const CHistoryEntry* entry = doc_->history->EntryAt(doc_->history->GetCount() - 1);
+  EXPECT_EQ(RecordedCall(entry), (std::vector<int32_t>{AUTO_ID_GRADIENT_FILL_SETTINGS, 0, 0, 0}));
+  ASSERT_NE(entry->SubList(), nullptr);
+  EXPECT_EQ(RecordedCall(entry->SubList()->GetTail()),
+            (std::vector<int32_t>{AUTO_ID_GRADIENT, 2, 0, 20, 49, 80, 49, 0, 99}));
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Pixels(), before);
   ASSERT_EQ(doc_->Redo(), 1);
