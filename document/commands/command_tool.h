@@ -66,6 +66,13 @@ class CCommandTool : public CFwObject {
     (void)rect;
     return 0;
   }
+  // The gradient tools draw a graded fill of the kind between three handles (image pixels):
+  // 1 when done; 0 for the other tools.
+  virtual int DrawGradient(int kind, const POINT* points) {
+    (void)kind;
+    (void)points;
+    return 0;
+  }
   // Where the dabs of the tool's last stroke read from, in image pixels from each dab (the clone
   // tool's source offset): 1 with the offset, 0 for a tool that reads under its dabs.
   virtual int GetSourceOffset(POINT* offset) {

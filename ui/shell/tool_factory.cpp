@@ -10,6 +10,7 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/interactive_fill_tool.h"
 #include "tools/line_tool.h"
 #include "tools/mask_brush_tool.h"
 #include "tools/mask_pick_tool.h"
@@ -61,7 +62,7 @@ constexpr ToolFactoryRow ROWS[] = {
     {34529, "CTool34529", 0, 0},
     {34530, "CObjectTransparencyTool", 0, 0},
     {34531, "CEffectBrushTool34531", 5103, 0},
-    {34532, "CTool34532", 0, 0},
+    {34532, "CInteractiveFillTool", 0, 0},
     {34533, "CStrokeTool34533", 5103, 0},
     {34534, "CMaskTraceTool", 7936, 0},
 };
@@ -107,6 +108,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
   if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
+  if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

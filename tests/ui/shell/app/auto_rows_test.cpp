@@ -29,6 +29,7 @@
 #include "document/commands/shape_tool_command.h"
 #include "ui/shell/tools.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/gradient_tool_command.h"
 #include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
@@ -640,6 +641,22 @@ std::vector<RowCase> PaintRowCases() {
                        delete tool;
                      }});
   }
+  cases.push_back({"an interactive fill's command", {265, 61, 62, 271}, [](CImageDocument* d) {
+                     static ToolState state;
+                     state = {};
+                     state.toolId = 34532;
+                     ToolStateLoad(&state, 0);
+                     CToolBase* tool = CreateTool(34532);
+                     tool->OnApplyState(&state);
+                     tool->OnAttachView(FirstView(d));
+                     auto* command = new CToolCommand34530(d, tool);
+                     command->kind = 2;
+                     command->points[0] = {5, 10};
+                     command->points[1] = {30, 20};
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                     tool->OnDetach();
+                     delete tool;
+                   }});
   cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
                      PlugInFreeFilters();
                      PlugInFilterEntry entry = {};

@@ -1,0 +1,478 @@
+#include "tools/gradient_tool_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "document/commands/gradient_tool_command.h"
+#include "document/commands/tool_command.h"
+#include "document/doc_info.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "platform/base/msgbox_codes.h"
+#include "platform/user/input.h"
+#include "platform/user/timer.h"
+#include "platform/user/window.h"
+#include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/fills/fill_rect.h"
+#include "tools/constraints.h"
+#include "tools/gradient_fill.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_state.h"
+#include "tools/tool_view.h"
+
+IMPLEMENT_DYNAMIC(CGradientToolBase, CToolBase)
+
+namespace {
+
+constexpr UINT STR_KEEP_GRADIENT = 296;
+constexpr UINT STR_PREFS_SECTION = 2604;
+constexpr UINT STR_KEY_KEEP_GRADIENT = 7189;
+constexpr UINT STR_ANGLE_STATUS = 417;
+// The fill is kept in the foreground and recorded: its command calls the tool back.
+constexpr int GRADIENT_RUN_FLAGS = RUN_INTERACTIVE | RUN_COMMIT;
+// A press within this many device pixels of a handle takes it.
+constexpr int HIT_BEFORE = 8, HIT_AFTER = 7;
+
+}  // namespace
+
+CGradientToolBase::CGradientToolBase(int undoTextId) : CToolBase(undoTextId) {
+  m_makesUndo = 0;
+  m_nibCursor = 0;
+  m_stepImagePoints = 0;
+}
+
+CImageDocument* CGradientToolBase::Document() const {
+  return m_view ? ToolView()->GetImageDocument() : nullptr;
+}
+
+void CGradientToolBase::SetKind(int kind) {
+  m_kind = kind;
+  if (m_toolState) ToolStateSetIndex(m_toolState, kind);
+}
+
+void CGradientToolBase::LayOutHandles(int previousKind) {
+  GetTargetRect(&m_rect);
+  m_handleCount = GradientLayOut(m_kind, previousKind, m_rect, m_imageHandles);
+  Reproject();
+}
+
+void CGradientToolBase::Reproject() {
+  for (int i = 0; i < m_handleCount; ++i) m_deviceHandles[i] = ToDevice(m_imageHandles[i]);
+}
+
+void CGradientToolBase::DrawHandles(HDC dc) {
+  for (int i = 0; i < m_handleCount; ++i) {
+    const POINT p = m_deviceHandles[i];
+    DrawXorRect(dc, p.x - 4, p.y - 4, p.x + 3, p.y + 3, 0);
+  }
+  if (m_handleCount < 2) return;
+  // The centred kinds close the triangle of their handles.
+  POINT line[4] = {m_deviceHandles[0], m_deviceHandles[1], m_deviceHandles[2], m_deviceHandles[0]};
+  DrawXorPolyline(dc, line, GradientIsCentred(m_kind) ? 4 : m_handleCount);
+}
+
+void CGradientToolBase::ShowHandles() {
+  if (m_handlesShown || m_handlesHidden || !m_view || m_handleCount == 0) return;
+  DrawHandles(0);
+  m_handlesShown = 1;
+}
+
+void CGradientToolBase::HideHandles() {
+  if (!m_handlesShown) return;
+  if (m_view) DrawHandles(0);
+  m_handlesShown = 0;
+}
+
+void CGradientToolBase::DrawFeedback(HDC dc) {
+  // The view painted afresh: the handles are drawn on the new image.
+  if (!m_handlesShown) return;
+  DrawHandles(dc);
+}
+
+void CGradientToolBase::OnRefresh(ToolState* state) {
+  HideHandles();
+  CToolBase::OnRefresh(state);
+  m_skipApply = 0;
+  if (IsReplaying() || !m_toolState || !m_view) return;
+  const int kind = ToolStateGetIndex(m_toolState);
+  if (kind != m_kind || m_handleCount == 0) {
+    const int previous = m_kind;
+    m_kind = kind >= 0 && kind < GRADIENT_KIND_COUNT ? kind : GRADIENT_NONE;
+    LayOutHandles(previous);
+  }
+  if (!IsPrepared()) BeginEdit();
+  if (m_kind != GRADIENT_NONE) Apply();
+  ShowHandles();
+}
+
+void CGradientToolBase::OnAttachView(CView* view) {
+  CToolBase::OnAttachView(view);
+  if (!m_view) return;
+  BeginEdit();
+  m_leaving = 0;
+  SetKind(GRADIENT_NONE);
+  LayOutHandles();
+}
+
+void CGradientToolBase::OnDetach() {
+  if (m_view) ::KillTimer(m_view->m_hWnd, GRADIENT_TIMER_PREVIEW);
+  m_leaving = 1;
+  ConfirmEdit(1, 0);
+  HideHandles();
+  CToolBase::OnDetach();
+}
+
+int CGradientToolBase::MayEnd(int force) {
+  if (!m_changed) return 1;
+  // A forced end keeps the user's fill rather than dropping it unasked.
+  return ConfirmEdit(!force, !force);
+}
+
+int CGradientToolBase::ConfirmEdit(int ask, int withCancel) {
+  if (m_kind == GRADIENT_NONE || !m_changed) return 1;
+  int answer = IDYES;
+  if (ask) {
+    char section[64], key[64];
+    std::snprintf(section, sizeof section, "%s", ResLoadString(STR_PREFS_SECTION));
+    std::snprintf(key, sizeof key, "%s", ResLoadString(STR_KEY_KEEP_GRADIENT));
+    answer = withCancel
+                 ? ToolShell().askAgainYesNoCancel(nullptr, STR_KEEP_GRADIENT, section, key)
+                 : ToolShell().askAgainYesNo(nullptr, STR_KEEP_GRADIENT, section, key);
+  }
+  if (answer == IDCANCEL) return 0;
+  if (answer == IDYES)
+    CommitEdit();
+  else
+    CancelEdit();
+  return 1;
+}
+
+void CGradientToolBase::CommitEdit() {
+  HideHandles();
+  if (CImageDocument* doc = Document()) {
+    // The preview goes; the command draws the kept fill again with its own undo record.
+    POINT points[3] = {m_imageHandles[0], m_imageHandles[1], m_imageHandles[2]};
+    const int kind = m_kind;
+    RevertEdit();
+    auto* command = new (std::nothrow) CToolCommand34530(doc, this);
+    if (command == nullptr) {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+      return;
+    }
+    command->kind = kind;
+    for (int i = 0; i < 3; ++i) command->points[i] = points[i];
+    command->Run(GRADIENT_RUN_FLAGS);
+  }
+  m_changed = 0;
+  EndEdit();
+  SetKind(GRADIENT_NONE);
+  LayOutHandles();
+  m_handlesHidden = 1;
+}
+
+int CGradientToolBase::DrawGradient(int kind, const POINT* points) {
+  HideHandles();
+  m_kind = kind;
+  GetTargetRect(&m_rect);
+  m_handleCount = GradientHandleCount(kind);
+  for (int i = 0; i < 3; ++i) m_imageHandles[i] = points[i];
+  const int done = DrawKept();
+  // Kept: nothing is left pending, as after a commit.
+  m_changed = 0;
+  SetKind(GRADIENT_NONE);
+  LayOutHandles();
+  m_handlesHidden = 1;
+  return done;
+}
+
+void CGradientToolBase::CancelEdit() {
+  if (m_kind == GRADIENT_NONE) return;
+  HideHandles();
+  RevertEdit();
+  SetKind(GRADIENT_NONE);
+  LayOutHandles();
+}
+
+int CGradientToolBase::OnAction(int code) {
+  switch (code) {
+    case TOOL_PRESSED:
+      Press();
+      return 1;
+    case TOOL_RELEASED:
+      Release();
+      return 1;
+    case TOOL_MOVED:
+      Drag();
+      return 1;
+    case TOOL_KEY_DELETE:
+    case TOOL_KEY_ESCAPE:
+      if (IsBusy()) return 1;
+      CancelEdit();
+      return 1;
+    case TOOL_KEY_ENTER:
+    case TOOL_DOUBLE_CLICK:
+      ConfirmEdit(0, 0);
+      return 1;
+    case TOOL_VIEW_SIZED:
+    case TOOL_VIEW_MOVED:
+    case TOOL_VIEW_SCROLLED:
+      HideHandles();
+      Reproject();
+      ShowHandles();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CGradientToolBase::Press() {
+  if (IsBusy()) return;
+  m_handlesHidden = 0;
+  for (int i = 0; i < 3; ++i) m_savedHandles[i] = m_imageHandles[i];
+  m_savedKind = m_kind;
+  m_savedCount = m_handleCount;
+  HideHandles();
+  const POINT at = m_curDevice;
+  m_dragHandle = -1;
+  m_newVector = 0;
+  if (m_handleCount > 0) {
+    for (int i = m_handleCount - 1; i >= 0 && m_dragHandle < 0; --i) {
+      const POINT h = m_deviceHandles[i];
+      if (at.x >= h.x - HIT_BEFORE && at.x <= h.x + HIT_AFTER && at.y >= h.y - HIT_BEFORE &&
+          at.y <= h.y + HIT_AFTER)
+        m_dragHandle = i;
+    }
+    if (m_dragHandle >= 0) {
+      if (m_kind == GRADIENT_ELLIPSE && m_dragHandle != 1) {
+        const POINT o = m_deviceHandles[2 - m_dragHandle], c = m_deviceHandles[1];
+        m_radius = std::hypot(double(o.x - c.x), double(o.y - c.y));
+      }
+      // The constraint works from the end that stays, or from the centre.
+      const POINT fixed = m_kind == GRADIENT_LINEAR ? m_deviceHandles[1 - m_dragHandle]
+                                                    : m_deviceHandles[1];
+      SetStartPoint(fixed.x, fixed.y, 0);
+    }
+  } else {
+    // Without a fill a press starts a linear one.
+    SetKind(GRADIENT_LINEAR);
+    m_handleCount = GradientHandleCount(GRADIENT_LINEAR);
+  }
+  if (m_dragHandle < 0) {
+    m_newVector = 1;
+    for (int i = 0; i < m_handleCount; ++i) m_deviceHandles[i] = at;
+    m_dragHandle = m_handleCount - 1;
+  }
+  for (int i = 0; i < m_handleCount; ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
+  Reproject();
+  ShowHandles();
+  m_stepImagePoints = 1;
+}
+
+void CGradientToolBase::Drag() {
+  if (IsBusy() || m_dragHandle < 0 || !m_view || ::GetCapture() != m_view->m_hWnd) return;
+  HideHandles();
+  const POINT step = {m_curDevice.x - m_prevDevice.x, m_curDevice.y - m_prevDevice.y};
+  GradientDragStep(m_kind, m_deviceHandles, m_dragHandle, m_curDevice, step, m_newVector,
+                   m_radius);
+  for (int i = 0; i < m_handleCount; ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
+  Reproject();
+  ShowHandles();
+}
+
+void CGradientToolBase::Release() {
+  if (IsBusy()) return;
+  m_skipApply = 0;
+  if (m_newVector && m_handleCount > 1) {
+    const POINT a = m_deviceHandles[0], b = m_deviceHandles[m_handleCount - 1];
+    if (std::abs(b.x - a.x) < GRADIENT_MIN_VECTOR && std::abs(b.y - a.y) < GRADIENT_MIN_VECTOR) {
+      HideHandles();
+      // A click without a fill leaves none.
+      for (int i = 0; i < 3; ++i) m_imageHandles[i] = m_savedHandles[i];
+      m_handleCount = m_savedCount;
+      if (m_savedKind != m_kind) SetKind(m_savedKind);
+      Reproject();
+      m_skipApply = 1;
+    }
+  }
+  m_dragHandle = -1;
+}
+
+void CGradientToolBase::OnTrack(POINT* start, POINT*, POINT* current) {
+  ConstrainPoint(current, start, 3);
+}
+
+void CGradientToolBase::StartAtImagePoint(POINT point) {
+  CToolBase::StartAtImagePoint(point);
+  if (m_view && m_toolState && m_toolState->livePreview)
+    ::SetTimer(m_view->m_hWnd, GRADIENT_TIMER_PREVIEW, GRADIENT_PREVIEW_MS, nullptr);
+}
+
+void CGradientToolBase::Apply() {
+  if (!IsPrepared()) BeginEdit();
+  if (m_kind != GRADIENT_NONE && !m_skipApply) ApplyFill();
+}
+
+void CGradientToolBase::EndImagePoints() {
+  CToolBase::EndImagePoints();
+  if (m_view) ::KillTimer(m_view->m_hWnd, GRADIENT_TIMER_PREVIEW);
+  Apply();
+  m_skipApply = m_newVector = 0;
+  m_stepImagePoints = 0;
+  ShowHandles();
+}
+
+void CGradientToolBase::OnTimer(UINT id) {
+  if (id != GRADIENT_TIMER_PREVIEW) return;
+  Apply();
+}
+
+void CGradientToolBase::OnActionFeedback(int code) {
+  if ((m_kind == GRADIENT_LINEAR || m_kind == GRADIENT_CONICAL) && m_view &&
+      ::GetCapture() == m_view->m_hWnd) {
+    // Device y grows downward: the vector is turned into image orientation first.
+    const POINT a = m_deviceHandles[0], b = m_deviceHandles[1];
+    char text[32];
+    std::snprintf(text, sizeof text, ResLoadString(STR_ANGLE_STATUS),
+                  int(GradientAngle({a.x, -a.y}, {b.x, -b.y})));
+    ToolShell().statusText(text);
+    return;
+  }
+  CToolBase::OnActionFeedback(code);
+}
+
+uint32_t CGradientToolBase::MakeStops(int32_t startPad, int32_t endPosition,
+                                      const ColorRec& startColour, const ColorRec& endColour,
+                                      int32_t endPad, uint32_t* positions,
+                                      ColorRec* colours) const {
+  return GradientStops(startPad, endPosition, startColour, endColour, endPad, positions, colours);
+}
+
+FillRec* CGradientToolBase::BuildFill(int kind, const ColorRec& startColour,
+                                      const ColorRec& endColour) const {
+  FillRec* fill = nullptr;
+  if (kind == GRADIENT_UNIFORM) {
+    fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &startColour, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                         nullptr, nullptr, 0);
+  } else if (kind == GRADIENT_LINEAR) {
+    const LinearFillPlan plan =
+        GradientPlanLinear(m_rect, m_imageHandles[0], m_imageHandles[1], startColour, endColour);
+    const LinearGradient& g = plan.geometry;
+    if (plan.uniform) {
+      fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &plan.start, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                           nullptr, nullptr, 0);
+    } else {
+      uint32_t positions[FILL_MAX_STOPS];
+      ColorRec colours[FILL_MAX_STOPS];
+      const uint32_t n = MakeStops(g.startPad, g.endPosition, plan.start, plan.end, g.endPad,
+                                   positions, colours);
+      fill = ImgFillCreate(FILL_LINEAR, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
+                           g.angle, 0, 0, 0, nullptr, nullptr, 0);
+    }
+  } else if (GradientHandleCount(kind) == 3) {
+    fill = BuildCentredFill(kind, startColour, endColour);
+  } else {
+    return nullptr;
+  }
+  if (fill == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
+  return fill;
+}
+
+FillRec* CGradientToolBase::BuildCentredFill(int kind, const ColorRec& startColour,
+                                             const ColorRec& endColour) const {
+  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
+  int32_t startPad = 0, endPosition = 255, angle = 0, offsetX = 50, offsetY = 50;
+  uint32_t fillKind = FILL_RADIAL;
+  if (kind == GRADIENT_CIRCLE) {
+    // The rim at the radius, solid end colour from there to the box's corners.
+    const int32_t r = std::max(std::abs(up.y - c.y), std::abs(last.x - c.x));
+    offsetX = offsetY = std::clamp(int32_t(int64_t(r) * 100 / (2 * int64_t(r) + 1)), 0, 100);
+    const int32_t a = ToolRoundHalfAway(std::hypot(double(r), double(last.y - c.y)));
+    const int32_t corner = ToolRoundHalfAway((r + 1) * std::sqrt(2.0));
+    endPosition = std::max(a, corner);
+    startPad = corner > a ? corner - a : 0;
+  } else if (kind == GRADIENT_BOX_FITTED || kind == GRADIENT_BOX_CENTERED) {
+    fillKind = kind == GRADIENT_BOX_FITTED ? FILL_BOX_FITTED : FILL_BOX_CENTERED;
+  } else if (kind == GRADIENT_CONICAL) {
+    fillKind = FILL_CONICAL;
+    angle = GradientAngle(up, last);
+    const int w = std::max(1, RectWidth(m_rect)), h = std::max(1, RectHeight(m_rect));
+    offsetX = std::clamp(int32_t(int64_t(c.x - m_rect.x0) * 100 / w), 0, 100);
+    offsetY = std::clamp(int32_t(int64_t(c.y - m_rect.bottom) * 100 / h), 0, 100);
+  }
+  // The centred ramps run from the outside in: the end colour first.
+  uint32_t positions[FILL_MAX_STOPS];
+  ColorRec colours[FILL_MAX_STOPS];
+  const uint32_t n =
+      MakeStops(startPad, endPosition, endColour, startColour, 0, positions, colours);
+  return ImgFillCreate(fillKind, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
+                       ((angle % 360) + 360) % 360, offsetX - 50, offsetY - 50, 0, nullptr,
+                       nullptr, 0);
+}
+
+int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& startColour,
+                                 const ColorRec& endColour) {
+  if (!m_ctx || RectIsEmpty(&m_rect)) return 0;
+  FillRec* fill = BuildFill(kind, startColour, endColour);
+  if (fill == nullptr) return 0;
+  // The image holds the target rectangle, its lower-left pixel at the rectangle's.
+  RectL whole, box;
+  RectOfImage(&whole, image);
+  box = whole;
+  const POINT centre = {m_imageHandles[1].x - m_rect.x0, m_imageHandles[1].y - m_rect.bottom};
+  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
+  double radii[2] = {0, 0}, rotation = 0;
+  int ok = 1;
+  if (GradientIsCentred(kind)) {
+    // The centred fills cover a box about the centre; the rest of the image takes the end
+    // colour, strip by strip.
+    int hw = std::abs(last.x - c.x), hh = std::abs(up.y - c.y);
+    if (kind == GRADIENT_ELLIPSE) {
+      radii[0] = std::hypot(double(last.x - c.x), double(last.y - c.y));
+      radii[1] = std::hypot(double(up.x - c.x), double(up.y - c.y));
+      const bool upper = radii[1] > radii[0];
+      const POINT far = upper ? up : last;
+      rotation =
+          std::atan2(double(far.y - c.y), double(far.x - c.x)) * 180 / M_PI - (upper ? 90 : 0);
+      hw = hh = int(std::max(radii[0], radii[1]));
+    }
+    const RectL around = {centre.x - hw, centre.y + hh, centre.x + hw, centre.y - hh};
+    if (!RectIntersect(&box, &around, &whole)) box = {0, 0, -1, 0};
+    FillRec* rest = ImgFillCreate(FILL_UNIFORM, 0, 1, &endColour, nullptr, nullptr, nullptr, 0, 0,
+                                  0, 0, nullptr, nullptr, 0);
+    ok = rest != nullptr;
+    if (ok) {
+      FillRec* own = CtxSetFill(m_ctx, rest);
+      const bool empty = RectIsEmpty(&box);
+      const RectL strips[4] = {
+          empty ? whole : RectL{whole.x0, box.bottom - 1, whole.x1, whole.bottom},
+          {whole.x0, whole.top, whole.x1, box.top + 1},
+          {whole.x0, box.top, box.x0 - 1, box.bottom},
+          {box.x1 + 1, box.top, whole.x1, box.bottom}};
+      for (int i = 0; ok && i < (empty ? 1 : 4); ++i)
+        if (!RectIsEmpty(&strips[i]))
+          ok = ImgFillGradedRect(m_ctx, image, &strips[i], &strips[i], nullptr, nullptr, nullptr,
+                                 nullptr);
+      CtxSetFill(m_ctx, own);
+      ImgFillFree(rest);
+      if (empty) {
+        ImgFillFree(fill);
+        return ok;
+      }
+    }
+  }
+  FillRec* previous = CtxSetFill(m_ctx, fill);
+  const int quality = m_ctx->qualityMode;
+  if (kind == GRADIENT_LINEAR || kind == GRADIENT_CIRCLE) m_ctx->qualityMode = 1;
+  if (ok)
+    ok = ImgFillGradedRect(m_ctx, image, &box, &box, &centre, radii[0] > 0 ? &radii[0] : nullptr,
+                           radii[0] > 0 ? &radii[1] : nullptr, radii[0] > 0 ? &rotation : nullptr);
+  m_ctx->qualityMode = quality;
+  CtxSetFill(m_ctx, previous);
+  ImgFillFree(fill);
+  return ok;
+}
