@@ -86,6 +86,8 @@ class CToolBase : public CCommandTool {
   virtual void OnViewReleased() {}
   // 1 when the tool handled the event; 0 lets the view apply its own shortcuts to a key.
   virtual int OnAction(int /*code*/) { return 0; }
+  // A character typed in the view (its code, repeat count and key flags).
+  virtual void OnCharacter(UINT /*code*/, UINT /*repeat*/, UINT /*flags*/) {}
   // Status text 404 with the current image point.
   virtual void OnActionFeedback(int code);
   // Code 1 captures the mouse for the view, codes 2 and 4 release it.

@@ -6,6 +6,7 @@
 
 // Cursor resources of the tools, and the standard cursors they show.
 inline constexpr UINT TOOL_CURSOR_MOVE = 8;
+inline constexpr UINT CURSOR_ARROW = 32512;
 inline constexpr UINT CURSOR_SIZE_NWSE = 32642;
 inline constexpr UINT CURSOR_SIZE_NESW = 32643;
 inline constexpr UINT CURSOR_SIZE_WE = 32644;

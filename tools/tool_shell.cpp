@@ -14,6 +14,7 @@ constexpr ToolShellHooks kDefaults = {
     .sendFrameCommand = [](UINT) -> LRESULT { return 0; },
     .postFrameCommand = [](UINT) -> BOOL { return FALSE; },
     .statusText = [](const char*) {},
+    .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .nudgeStep = [] { return 1; },
@@ -28,6 +29,7 @@ constexpr ToolShellHooks kDefaults = {
     .zoomToRect = [](CToolView*, const RECT*) { return 0; },
     .selectColor = [](int, const ColorRec*) {},
     .setFillColor = [](const ColorRec*) {},
+    .keyboardShortcuts = [](int) {},
     .drawThumbnail = [](HDC dc, const RECT* rect, ImageHeader* image, int, int) {
       if (image == nullptr) return 1;
       const LONG x = rect->left + (rect->right - rect->left + 1 - image->width) / 2;
@@ -53,6 +55,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(sendFrameCommand);
   TAKE(postFrameCommand);
   TAKE(statusText);
+  TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);
   TAKE(nudgeStep);
@@ -67,6 +70,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(zoomToRect);
   TAKE(selectColor);
   TAKE(setFillColor);
+  TAKE(keyboardShortcuts);
   TAKE(drawThumbnail);
 #undef TAKE
 }

@@ -1,9 +1,9 @@
 // What the tools ask of the application shell: the active view and frame, the view cursor,
-// commands to the frame, the status text, the ask-again question, the pointer step and the
-// cursor preferences, and the panels to tell. The shell installs its answers at start-up; until
-// then, and for every entry left null, there is no view or frame, nothing is shown or told,
-// questions answer Yes, the preferences read their defaults, zooms change nothing and colours
-// are not kept.
+// commands to the frame, the status text, the OK or Cancel box and the ask-again question, the
+// pointer step and the cursor preferences, the panels to tell and the keyboard shortcuts. The
+// shell installs its answers at start-up; until then, and for every entry left null, there is
+// no view or frame, nothing is shown or told, questions answer Yes (or OK), the preferences
+// read their defaults, zooms change nothing, colours are not kept and shortcuts not switched.
 #pragma once
 #include "platform/base/types.h"
 
@@ -19,6 +19,8 @@ struct ToolShellHooks {
   BOOL (*postFrameCommand)(UINT id);
   // The program's status text; null shows the default prompt.
   void (*statusText)(const char* text);
+  // A task-modal OK and Cancel box with the program's caption: IDOK or IDCANCEL.
+  int (*okCancel)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);
   int (*askAgainYesNoCancel)(const char* text, UINT textId, const char* section,
                              const char* key);
@@ -37,6 +39,8 @@ struct ToolShellHooks {
   // The current colours: 0 paper, 1 paint; and the colour of the uniform fill.
   void (*selectColor)(int which, const ColorRec* colour);
   void (*setFillColor)(const ColorRec* colour);
+  // The command database's keyboard shortcuts: 1 on, 0 off while the text tool takes letters.
+  void (*keyboardShortcuts)(int on);
   // An image drawn as a thumbnail into the rectangle (right and bottom inside) of the device
   // context: centred in a frame of `style` on the system colour `background` (null: the frame
   // and background alone). The default draws the image centred, with no frame.

@@ -73,6 +73,12 @@ class CCommandTool : public CFwObject {
     (void)points;
     return 0;
   }
+  // The text tool renders a text (UTF-8, carriage returns break lines) as a new object anchored
+  // at an image point: 1 when done, with the object's rect; 0 for the other tools.
+  virtual int RenderText(const char* text, POINT anchor, RectL* rect) {
+    (void)text, (void)anchor, (void)rect;
+    return 0;
+  }
   // Where the dabs of the tool's last stroke read from, in image pixels from each dab (the clone
   // tool's source offset): 1 with the offset, 0 for a tool that reads under its dabs.
   virtual int GetSourceOffset(POINT* offset) {

@@ -23,6 +23,7 @@
 #include "tools/mask_tool_methods.h"
 #include "tools/shape_tool_methods.h"
 #include "tools/stroke_methods.h"
+#include "tools/text_tool_methods.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -158,6 +159,7 @@ void AppStartAutomation() {
   MaskToolsRegisterMethods();
   ShapeToolsRegisterMethods();
   GradientToolsRegisterMethods();
+  TextToolRegisterMethods();
   PaintRegisterMethods();
 }
 

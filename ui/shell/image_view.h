@@ -125,6 +125,8 @@ class CImageView : public CToolView {
   void OnVScroll(UINT code, UINT pos, CWnd* bar);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  // A typed character goes to the tool attached to this view.
+  void OnChar(UINT ch, UINT repeat, UINT flags);
   LRESULT OnSysKeyDown(WPARAM key, LPARAM flags);
   // The view's own shortcuts for a fresh key without Ctrl: true when the key was one.
   bool Shortcut(UINT key);

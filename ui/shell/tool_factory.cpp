@@ -25,6 +25,7 @@
 #include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/text_tool.h"
 #include "tools/tool_state.h"
 #include "tools/zoom_tool.h"
 #include "ui/shell/tools.h"
@@ -109,6 +110,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
+  if (name == "CTextTool") return new (std::nothrow) CTextTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

@@ -6,10 +6,12 @@
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/panel_notify.h"
 #include "framework/wnd/wnd.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/ask_again.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/thumbnails.h"
@@ -58,6 +60,11 @@ int DrawThumbnail(HDC dc, const RECT* rect, ImageHeader* image, int background, 
   return DrawImageThumbnail(dc, rect, image, nullptr, background, style, 0);
 }
 
+// Shortcuts off is the command database's mode for typed text.
+void KeyboardShortcuts(int on) {
+  if (CUIManager* ui = GetUIManager()) ui->UiSetKeyMode(on);
+}
+
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
 constexpr ToolShellHooks APP_TOOL_HOOKS = {
@@ -67,6 +74,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .sendFrameCommand = SendFrameCommand,
     .postFrameCommand = PostFrameCommand,
     .statusText = SetStatusText,
+    .okCancel = MsgOkCancel,
     .askAgainYesNo = AskAgainYesNo,
     .askAgainYesNoCancel = AskAgainYesNoCancel,
     .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
@@ -79,6 +87,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .zoomToRect = ZoomViewToRect,
     .selectColor = SelectColor,
     .setFillColor = SetCurrentFillColor,
+    .keyboardShortcuts = KeyboardShortcuts,
     .drawThumbnail = DrawThumbnail,
 };
 

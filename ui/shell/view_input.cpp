@@ -96,6 +96,13 @@ bool CImageView::Shortcut(UINT key) {
   }
 }
 
+void CImageView::OnChar(UINT ch, UINT repeat, UINT flags) {
+  if (CToolBase* tool = AttachedTool())
+    tool->OnCharacter(ch, repeat, flags);
+  else
+    CToolView::OnChar(ch, repeat, flags);
+}
+
 // Releasing the key of a momentary tool returns to the tool chosen before it.
 void CImageView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   CToolBase* tool = InputTool();

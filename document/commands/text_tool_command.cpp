@@ -1,0 +1,66 @@
+#include "document/commands/text_tool_command.h"
+
+#include <new>
+#include <utility>
+
+#include "automation/recording_driver.h"
+#include "document/commands/command_tool.h"
+#include "document/commands/object_list_undo.h"
+#include "document/commands/record_selection.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "tools/tool_state.h"
+
+IMPLEMENT_DYNAMIC(CToolCommand34524, CToolCommand)
+
+CToolCommand34524::CToolCommand34524(CImageDocument* doc, CCommandTool* from, std::string words,
+                                     POINT at)
+    : CToolCommand(doc, from), text(std::move(words)), anchor(at) {}
+
+void CToolCommand34524::ApplyArguments() {
+  if (document && document->record) anchor = ToolScriptToImage(document, anchor.x, anchor.y, 1);
+}
+
+void CToolCommand34524::Commit() {
+  CRecordingDriver* rec = &document->recorder;
+  if (tool && tool->m_toolState) {
+    const ToolState* s = tool->m_toolState;
+    const int align = s->textAlign == TEXT_ALIGN_CENTRE  ? 1
+                      : s->textAlign == TEXT_ALIGN_RIGHT ? 2
+                                                         : 0;
+    RecordColorSelection(1, document, nullptr, 1);
+    BeginRecording();
+    AutoInvoke(rec, AUTO_ID_TEXT_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
+               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4, s->textSize,
+               int32_t(s->textFont.lfWeight), int32_t(s->textFont.lfItalic), align,
+               s->textFont.lfFaceName, int32_t(s->textFont.lfUnderline), s->textAntiAlias,
+               s->textCharSpacing, s->textLineSpacing);
+    CCommand::Commit();
+  }
+  BeginRecording();
+  AutoInvoke(rec, AUTO_ID_PLACE_TEXT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4 VTS_PSTR, anchor.x, document->record->height - 1 - anchor.y,
+             text.c_str());
+  CCommand::Commit();
+}
+
+int CToolCommand34524::Do() {
+  if (!document || !document->record || !tool) return 0;
+  if (IsUndoable() && ReleaseUndo()) {
+    undoRecord = new (std::nothrow) CObjectListUndo(document, nullptr, TEXT_TOOL_UNDO_TEXT);
+    if (!undoRecord) {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+      return 0;
+    }
+    if (!PrepareUndo()) return 0;
+  }
+  return tool->RenderText(text.c_str(), anchor, &changed);
+}
+
+void CToolCommand34524::Done(int value) {
+  CToolCommand::Done(value);
+  if (value && document && document->record && DocIsIdle(document->record))
+    document->InvalidateViews(&changed, 0);
+}

@@ -1,0 +1,360 @@
+// The text tool on the road: a click places a block, typed keys go into it and a click
+// elsewhere commits it as one new object whose mask is the layout's own render of the block and
+// whose pixels are the paint colour; undo and redo take it out and bring it back, the recorded
+// calls play back to the same object, Esc leaves nothing and the editing keys edit the text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "document/commands/text_tool_command.h"
+#include "document/commands/undo_settings.h"
+#include "platform/base/codepage.h"
+#include "platform/base/msgbox_codes.h"
+#include "raster/image.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/text_layout.h"
+#include "tools/text_tool.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_state.h"
+
+namespace {
+
+const ColorRec kRed = ClrPlain(CLR_RGB, 220, 20, 20, 0);
+constexpr int kPoints = 20;
+constexpr POINT kAnchor = {20, 70};
+
+class TextTool : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    SelectCurrentColor(1, &kRed);
+    Select(TOOL_TEXT);
+    Settings(0);
+  }
+  void Settings(int antiAlias) {
+    ToolState* s = GetToolState();
+    lstrcpynA(s->textFont.lfFaceName, "DejaVu Sans", sizeof s->textFont.lfFaceName);
+    s->textSize = kPoints;
+    s->textAlign = TEXT_ALIGN_LEFT;
+    s->textCharSpacing = 0;
+    s->textLineSpacing = 100;
+    s->textAntiAlias = antiAlias;
+    RefreshCurrentTool();
+  }
+  CTextTool* Tool() { return static_cast<CTextTool*>(GetCurrentTool()); }
+  void ClickAt(POINT p) {
+    HeadlessClockAdvance(1000);
+    const POINT a = Over(p.x, p.y);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    Button(1, false);
+  }
+  // The objects above the base node.
+  std::vector<ObjectNode*> Objects() const {
+    std::vector<ObjectNode*> out;
+    for (ObjectNode* n = Record()->objects->next; n; n = n->next) out.push_back(n);
+    return out;
+  }
+  std::vector<uint8_t> MaskBytes(const ImageHeader* mask) const {
+    std::vector<uint8_t> out;
+    for (int y = 0; mask && y < mask->height; ++y)
+      for (int x = 0; x < mask->width; ++x) {
+        ColorRec c = {};
+        ImgGetPixel(&c, mask, x, y);
+        out.push_back(c.comp[0]);
+      }
+    return out;
+  }
+  // The layout's own render of the text at the anchor with the road's settings.
+  std::vector<uint8_t> Expected(const char* text, int antiAlias, RectL* where) const {
+    LOGFONTA font = GetToolState()->textFont;
+    TextFontHeight(&font, kPoints, Record()->xResolution);
+    TextEditBuffer block = {};
+    block.align = TEXT_ALIGN_LEFT;
+    block.lineSpacing = 100;
+    block.anchor = kAnchor;
+    const std::vector<uint16_t> codes = TextCodesFromUtf8(text);
+    TextBlockReserve(&block, 256);
+    TextBlockInsert(&block, codes.data(), int(codes.size()));
+    ImageHeader* coverage = TextRenderCoverage(&font, &block, antiAlias, where);
+    std::vector<uint8_t> bytes = MaskBytes(coverage);
+    ImgFree(coverage);
+    TextBlockFree(&block);
+    return bytes;
+  }
+  // Checks the one object against the layout's render of the text.
+  void ExpectOneTextObject(const char* text, int antiAlias) {
+    const std::vector<ObjectNode*> objects = Objects();
+    ASSERT_EQ(objects.size(), 1u);
+    const ObjectNode* node = objects[0];
+    RectL where = {};
+    const std::vector<uint8_t> want = Expected(text, antiAlias, &where);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(RectEqual(&node->rect, &where));
+    EXPECT_EQ(MaskBytes(node->nodeMask), want);
+    EXPECT_EQ(std::string(node->name), text);
+    ASSERT_NE(node->textCodes, nullptr);
+    EXPECT_EQ(TextCodesToUtf8(node->textCodes, int(TextCodesFromUtf8(text).size())), text);
+    // Dark text where the glyphs are: the paint colour under a full mask, and glyphs at all.
+    int full = 0;
+    for (int y = 0; y < node->nodeMask->height; ++y)
+      for (int x = 0; x < node->nodeMask->width; ++x) {
+        ColorRec m = {}, c = {};
+        ImgGetPixel(&m, node->nodeMask, x, y);
+        if (m.comp[0] != 255) continue;
+        ++full;
+        ImgGetPixel(&c, node->bitmap, x, y);
+        EXPECT_EQ(c.comp[0], kRed.comp[0]);
+        EXPECT_EQ(c.comp[2], kRed.comp[2]);
+      }
+    EXPECT_GT(full, 20);
+    // The text hangs below and right of the click, a line high.
+    EXPECT_EQ(node->rect.top, kAnchor.y);
+    EXPECT_GE(node->rect.x0, kAnchor.x - 2);
+    EXPECT_LT(RectHeight(node->rect), 40);
+  }
+  void Type(const char* text) {
+    HeadlessType(text);
+    Pump();
+  }
+};
+
+TEST_F(TextTool, TypedTextBecomesOneObjectOfTheLayoutsRender) {
+  for (int antiAlias : {0, 1}) {
+    Settings(antiAlias);
+    ClickAt(kAnchor);
+    Type("Limn");
+    EXPECT_TRUE(Objects().empty()) << "nothing is committed while typing";
+    EXPECT_EQ(Tool()->m_block.count, 4);
+    ClickAt({80, 10});
+    ExpectOneTextObject("Limn", antiAlias);
+    if (antiAlias) {
+      // Soft edges: levels between none and full.
+      int partial = 0;
+      for (uint8_t b : MaskBytes(Objects()[0]->nodeMask)) partial += b > 0 && b < 255;
+      EXPECT_GT(partial, 0);
+    }
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
+TEST_F(TextTool, UndoTakesTheObjectOutAndRedoBringsItBackByteForByte) {
+  ClickAt(kAnchor);
+  Type("Limn");
+  ClickAt({80, 10});
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34524)));
+  const std::vector<uint8_t> mask = MaskBytes(Objects().at(0)->nodeMask);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_TRUE(Objects().empty());
+  ASSERT_EQ(doc_->Redo(), 1);
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+}
+
+TEST_F(TextTool, TheRecordedCallsPlayBackToTheSameObject) {
+  const INT_PTR first = doc_->history->GetCount();
+  ClickAt(kAnchor);
+  Type("Limn");
+  ClickAt({80, 10});
+  const std::vector<uint8_t> mask = MaskBytes(Objects().at(0)->nodeMask);
+  const RectL rect = Objects()[0]->rect;
+  const INT_PTR calls = doc_->history->GetCount();
+  ASSERT_GE(calls - first, 2) << "settings and text are entries of their own";
+  const std::vector<int32_t> place = RecordedCall(doc_->history->EntryAt(calls - 1));
+  EXPECT_EQ(place.at(0), AUTO_ID_PLACE_TEXT);
+  EXPECT_EQ(place.at(1), kAnchor.x);
+  EXPECT_EQ(place.at(2), 99 - kAnchor.y) << "y from the top";
+  auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "text");
+  for (INT_PTR i = first; i < calls; ++i)
+    script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_TRUE(Objects().empty());
+  // Other settings in the tool state: the script's own are played.
+  GetToolState()->textSize = 40;
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(doc_);
+  server->SetView(view_);
+  server->SetExternal(0);
+  ReplayFailure failure;
+  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+  EXPECT_TRUE(CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any,
+                                       &failure))
+      << failure.id << " " << (const char*)failure.description;
+  server->GetIDispatch(FALSE)->Release();
+  Pump();
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_TRUE(RectEqual(&Objects()[0]->rect, &rect));
+  EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+}
+
+TEST_F(TextTool, EscapeEmptiesTheBlockAndAnEmptyBlockIsNotCommitted) {
+  ClickAt(kAnchor);
+  Type("Limn");
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(Tool()->m_block.count, 0);
+  EXPECT_TRUE(Tool()->m_editing) << "the block stays open";
+  ClickAt({80, 10});
+  EXPECT_TRUE(Objects().empty());
+  Select(TOOL_ELLIPSE);
+  EXPECT_TRUE(Objects().empty());
+}
+
+TEST_F(TextTool, EditingKeysMoveTheCaretAndEditTheText) {
+  ClickAt(kAnchor);
+  // Backspace removes before the caret; Home, End and the arrows move it within a line.
+  Type("imnx");
+  Key(VK_BACK, true);
+  Key(VK_BACK, false);
+  HeadlessPress(VK_HOME);
+  Pump();
+  Type("L");
+  HeadlessPress(VK_END);
+  HeadlessPress(VK_LEFT);
+  HeadlessPress(VK_DELETE);
+  Pump();
+  EXPECT_EQ(TextCodesToUtf8(Tool()->m_block.chars, Tool()->m_block.count), "Lim");
+  Type("n");
+  ClickAt({80, 10});
+  ExpectOneTextObject("Limn", 0);
+}
+
+TEST_F(TextTool, LeftAndRightStopAtLineBreaksAndUpKeepsTheColumn) {
+  ClickAt(kAnchor);
+  Type("ab");
+  HeadlessPress(VK_RETURN);
+  Type("cdefg");
+  Pump();
+  CTextTool* tool = Tool();
+  ASSERT_EQ(tool->m_block.count, 8);
+  EXPECT_EQ(tool->m_block.chars[2], TEXT_LINE_BREAK);
+  HeadlessPress(VK_UP);  // column 5 onto a line of 2: its end
+  Pump();
+  EXPECT_EQ(tool->m_block.caret, 2);
+  HeadlessPress(VK_RIGHT);  // not across the break
+  Pump();
+  EXPECT_EQ(tool->m_block.caret, 2);
+  HeadlessPress(VK_UP);  // on the first line: stays
+  HeadlessPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(tool->m_block.caret, 5);
+  HeadlessPress(VK_HOME);
+  HeadlessPress(VK_LEFT);  // not back across the break
+  Pump();
+  EXPECT_EQ(tool->m_block.caret, 3);
+  HeadlessPress(VK_DOWN);  // on the last line: stays
+  Pump();
+  EXPECT_EQ(tool->m_block.caret, 3);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+}
+
+// A block holds at most 1000 characters: a typed character past them changes nothing and an
+// inserted run is cut to what fits.
+TEST_F(TextTool, TheBlockHoldsAtMostAThousandCharacters) {
+  ClickAt(kAnchor);
+  CTextTool* tool = Tool();
+  const std::vector<uint16_t> run(980, uint16_t('x'));
+  tool->TextInsertString(run.data(), int(run.size()));
+  const std::vector<uint16_t> more(50, uint16_t('y'));
+  tool->TextInsertString(more.data(), int(more.size()));
+  ASSERT_EQ(tool->m_block.count, 1000);
+  EXPECT_EQ(tool->m_block.caret, 1000);
+  EXPECT_EQ(tool->m_block.chars[979], 'x');
+  EXPECT_EQ(tool->m_block.chars[999], 'y');
+  Type("z");
+  EXPECT_EQ(tool->m_block.count, 1000);
+  EXPECT_EQ(tool->m_block.chars[999], 'y');
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+}
+
+// Codes past 16 bits and malformed sequences become '?'; a lone surrogate goes out as '?'.
+TEST(TextCodes, Utf8BothWays) {
+  EXPECT_EQ(TextCodesFromUtf8("a\xC3\xA9\xF0\x9F\x98\x80\xFF"),
+            (std::vector<uint16_t>{'a', 0xE9, '?', '?'}));
+  const uint16_t codes[] = {'L', 0xE9, 0xD800, 13};
+  EXPECT_EQ(TextCodesToUtf8(codes, 4), "L\xC3\xA9?\r");
+  EXPECT_EQ(TextCodesFromUtf8(std::string(1200, 'a').c_str()).size(), 1000u);
+}
+
+// A click on a text object takes it back into the block with its own settings and removes it;
+// committing makes the edited object, and undo steps back through the edit to the old object.
+TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
+  const int32_t depth = g_undoDepth;
+  SetUndoDepth(4);
+  ClickAt(kAnchor);
+  Type("Limn");
+  ClickAt({80, 10});
+  ASSERT_EQ(Objects().size(), 1u);
+  const ObjectNode* node = Objects()[0];
+  const std::vector<uint8_t> mask = MaskBytes(node->nodeMask);
+  POINT glyph = {};
+  for (int y = 0; y < node->nodeMask->height && !glyph.x; ++y)
+    for (int x = 0; x < node->nodeMask->width && !glyph.x; ++x)
+      if (MaskBytes(node->nodeMask)[size_t(y * node->nodeMask->width + x)] == 255)
+        glyph = {node->rect.x0 + x, node->rect.bottom + y};
+  ASSERT_NE(glyph.x, 0);
+  GetToolState()->textSize = 40;
+  GetToolState()->textAlign = TEXT_ALIGN_RIGHT;
+  RefreshCurrentTool();
+  ClickAt(glyph);
+  CTextTool* tool = Tool();
+  EXPECT_TRUE(Objects().empty()) << "out of the document while it is edited";
+  ASSERT_TRUE(tool->m_editing);
+  EXPECT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count), "Limn");
+  EXPECT_EQ(GetToolState()->textSize, kPoints);
+  EXPECT_EQ(GetToolState()->textAlign, TEXT_ALIGN_LEFT);
+  EXPECT_EQ(tool->m_block.anchor.x, kAnchor.x);
+  EXPECT_EQ(tool->m_block.anchor.y, kAnchor.y);
+  HeadlessPress(VK_END);
+  Pump();
+  Type("s");
+  ClickAt({80, 10});
+  ExpectOneTextObject("Limns", 0);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_TRUE(Objects().empty());
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Objects().size(), 1u) << "the removal is undone";
+  if (!Objects().empty()) EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+  SetUndoDepth(depth);
+}
+
+int g_asked = 0;
+int g_answer = IDYES;
+
+TEST_F(TextTool, LeavingTheToolAsksWhetherAnOpenBlockIsKept) {
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) {
+    ++g_asked;
+    return g_answer;
+  };
+  ToolShellSetHooks(&hooks);
+  struct Case {
+    int answer;
+    size_t objects;
+  };
+  for (const Case c : {Case{IDNO, 0}, Case{IDYES, 1}}) {
+    Select(TOOL_TEXT);
+    Settings(0);
+    g_asked = 0;
+    g_answer = c.answer;
+    ClickAt(kAnchor);
+    Type("Limn");
+    Select(TOOL_ELLIPSE);
+    EXPECT_EQ(g_asked, 1);
+    EXPECT_EQ(Objects().size(), c.objects) << c.answer;
+  }
+  ExpectOneTextObject("Limn", 0);
+  ToolShellSetHooks(&app);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The text block: its characters, caret, frame and layout settings, and the routines that
+// measure it with a font, place its frame from its anchor, draw its lines and render it into
+// an 8-bit coverage image and a new object of the paint colour. Lengths are in the logical
+// units of the selected font (image pixels); the frame is in device pixels of the context
+// passed (a null context: one device pixel per image pixel, y downwards from the anchor).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+#include "raster/rect.h"
+
+struct DocRecord;
+struct DrawContext;
+struct ImageHeader;
+struct ObjectNode;
+
+inline constexpr int TEXT_MAX_CHARS = 1000;
+inline constexpr uint16_t TEXT_LINE_BREAK = 13;
+
+struct TextEditBuffer {
+  uint16_t* chars;   // MemAlloc, 0-terminated; 13 breaks a line
+  int32_t capacity;  // bytes
+  int32_t count;
+  int32_t caret;     // 0..count
+  POINT caretPos;    // device
+  RECT frame;        // device
+  int32_t overhangLeft;  // logical
+  int32_t overhangRight;
+  POINT anchor;      // image
+  HFONT font;        // selected by TextSelectFont
+  HGDIOBJ oldFont;
+  int32_t oldMapMode;
+  int32_t align;        // TEXT_ALIGN_LEFT, _CENTRE or _RIGHT
+  int32_t charSpacing;  // percent of the font's widest character, per character
+  int32_t lineSpacing;  // percent of the font height; 0 is 100
+};
+
+// The style a text object keeps (the node's textStyle block).
+struct TextObjectRec {
+  LOGFONTA font;
+  int32_t family;
+  int32_t pointSize;
+  int32_t align;
+  int32_t reserved;
+  int32_t charSpacing;
+  int32_t lineSpacing;
+};
+
+// Character codes as UTF-8 (line breaks stay carriage returns; a code UTF-8 cannot carry, a
+// lone surrogate, becomes '?'), and back: at most TEXT_MAX_CHARS codes, a malformed sequence
+// or a character past 16 bits becoming '?'.
+std::string TextCodesToUtf8(const uint16_t* codes, int count);
+std::vector<uint16_t> TextCodesFromUtf8(const char* text);
+
+// Storage: 0 when out of memory (reported), the block unchanged.
+int TextBlockReserve(TextEditBuffer* block, int32_t bytes);
+void TextBlockFree(TextEditBuffer* block);
+// Inserts the codes at the caret, cut to TEXT_MAX_CHARS, and moves the caret past them: the
+// number inserted, -1 when out of memory.
+int TextBlockInsert(TextEditBuffer* block, const uint16_t* codes, int n);
+// Removes the character at the index (nothing outside the text).
+void TextBlockErase(TextEditBuffer* block, int index);
+// Drops trailing spaces, tabs and line breaks; the caret stays inside.
+void TextTrimEnd(TextEditBuffer* block);
+// The start index of the line that holds the index, and the index of that line's end.
+int TextLineStart(const TextEditBuffer* block, int index);
+int TextLineEnd(const TextEditBuffer* block, int index);
+
+// The font's cell height in image pixels for the point size at the resolution (dots per 1000 m,
+// 0 for 72 dpi), stored in the logical font.
+int TextFontHeight(LOGFONTA* font, int pointSize, int32_t resolution);
+// Selects a font of the logical font into the device at the context's zoom; 0 when the font
+// cannot be made. TextDeselectFont puts back what was there.
+int TextSelectFont(HDC dc, const DrawContext* ctx, const LOGFONTA* font, TextEditBuffer* block);
+void TextDeselectFont(HDC dc, TextEditBuffer* block);
+// The advance of each character (line breaks 0) into `advances` (count entries): 0 when a
+// width cannot be read.
+int TextAdvances(HDC dc, const TextEditBuffer* block, int* advances);
+// The line step in logical units.
+int TextLineStep(const LOGFONTA* font, const TextEditBuffer* block);
+// The width and height of the block in logical units and its overhangs; 0 x 0 when a width
+// cannot be read.
+SIZE TextMeasure(HDC dc, const LOGFONTA* font, const TextEditBuffer* block, int* overhangLeft,
+                 int* overhangRight);
+// Places the frame from the anchor by the alignment, and stores the overhangs.
+void TextPlaceFrame(HDC dc, const LOGFONTA* font, TextEditBuffer* block, const DrawContext* ctx);
+// Draws the lines in the text colour, the frame's top-left at the device origin.
+void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, const TextEditBuffer* block);
+
+// The block's glyph coverage (IMG_MASK8, 4 x 4 supersampled when anti-aliased) with its place
+// in the image (`where`); null when the block is blank or out of memory (reported).
+ImageHeader* TextRenderCoverage(const LOGFONTA* font, TextEditBuffer* block, int antiAlias,
+                                RectL* where);
+// A new editable, selected object of the paint colour through the block's coverage, keeping
+// the text and its style; null when blank or out of memory. `out` receives its rect.
+ObjectNode* TextRenderObject(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
+                             TextEditBuffer* block, int family, int pointSize, int antiAlias,
+                             RectL* out);
