@@ -1,7 +1,8 @@
 // The text tool (34524): a click places a text block, typed characters go into it at a caret
 // drawn in the view, the arrows, Home, End, Backspace, Delete and Enter edit it and Esc empties
 // it; a click elsewhere, another tool or the finish question commits the block as a command
-// that makes a new object of the paint colour through the glyphs' coverage. GUI thread only.
+// that makes a new object of the paint colour through the glyphs' coverage, and a click on a
+// text object opens it again with its own font and spacings. GUI thread only.
 #pragma once
 #include "tools/text_layout.h"
 #include "tools/tool_base.h"

@@ -27,6 +27,7 @@
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/rect_tool_command.h"
 #include "document/commands/shape_tool_command.h"
+#include "document/commands/text_tool_command.h"
 #include "ui/shell/tools.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/gradient_tool_command.h"
@@ -657,6 +658,20 @@ std::vector<RowCase> PaintRowCases() {
                      tool->OnDetach();
                      delete tool;
                    }});
+  // The text tool's command: the paint colour and the settings come first, entries of their own.
+  cases.push_back({"a placed text", {62, 77, 78}, [](CImageDocument* d) {
+                     static ToolState state;
+                     state = {};
+                     state.toolId = TOOL_TEXT;
+                     ToolStateLoad(&state, 0);
+                     CToolBase* tool = CreateTool(TOOL_TEXT);
+                     tool->OnApplyState(&state);
+                     tool->OnAttachView(FirstView(d));
+                     ASSERT_EQ((new CToolCommand34524(d, tool, "Limn", {4, 20}))->Run(RUN_COMMIT),
+                               1);
+                     tool->OnDetach();
+                     delete tool;
+                   }});
   cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
                      PlugInFreeFilters();
                      PlugInFilterEntry entry = {};
@@ -1092,9 +1107,11 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     const std::string checked = c.after ? c.after(doc, server) : "";
     server->GetIDispatch(FALSE)->Release();
     EXPECT_EQ(checked, "") << c.what;
-    // (The colour fill's first call is the paint colour, which sets it and records nothing.)
+    // (The first call of the colour fill and of the placed text is the paint colour, which sets it
+    // and records nothing.)
     if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{166} ||
-        c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88})
+        c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88} ||
+        c.ids == std::set<DISPID>{62, 77, 78})
       continue;
     ASSERT_GT(script->GetCount(), 0) << c.what;
     EXPECT_EQ(Shape(script->EntryAt(0)), recorded) << c.what;

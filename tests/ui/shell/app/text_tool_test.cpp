@@ -255,6 +255,40 @@ TEST_F(TextTool, LeftAndRightStopAtLineBreaksAndUpKeepsTheColumn) {
   Pump();
 }
 
+// What is typed shows at once: the preview draws the glyphs in the paint colour inside the
+// block's frame and nothing of that colour outside it.
+TEST_F(TextTool, TheTypedTextShowsInThePaintColourInsideItsFrame) {
+  ClickAt(kAnchor);
+  Type("Limn");
+  CTextTool* tool = Tool();
+  const RECT frame = tool->m_block.frame;
+  ASSERT_GT(frame.right - frame.left, 10);
+  RECT client = {};
+  GetClientRect(view_->m_hWnd, &client);
+  HDC screen = GetDC(view_->m_hWnd);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, &client, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  tool->DrawFeedback(dc);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      if (GetRValue(c) < 150 || GetGValue(c) > 100 || GetBValue(c) > 100) continue;
+      const bool in = x >= frame.left && x < frame.right && y >= frame.top && y < frame.bottom;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(view_->m_hWnd, screen);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+}
+
 // A block holds at most 1000 characters: a typed character past them changes nothing and an
 // inserted run is cut to what fits.
 TEST_F(TextTool, TheBlockHoldsAtMostAThousandCharacters) {
