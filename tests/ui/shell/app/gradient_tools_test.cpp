@@ -38,20 +38,6 @@ class GradientTools : public MaskTools {
     MaskTools::TearDown();
   }
   CGradientToolBase* Tool() { return static_cast<CGradientToolBase*>(GetCurrentTool()); }
-  ColorRec Pixel(int x, int y) const {
-    ColorRec c = {};
-    ImgGetPixel(&c, Record()->objects->bitmap, x, y);
-    return c;
-  }
-  std::vector<uint8_t> Pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) {
-        const ColorRec c = Pixel(x, y);
-        out.insert(out.end(), {c.comp[0], c.comp[1], c.comp[2]});
-      }
-    return out;
-  }
   void Press(UINT vk) {
     GetCurrentTool()->ViewKeyDown(vk, 1, 0);
     Pump();

@@ -58,6 +58,21 @@ class MaskTools : public ToolRoad {
       for (int x = 0; x < 100; ++x) n += MaskAt(x, y) > 0;
     return n;
   }
+  // The base image's pixel, and all its pixels' red, green and blue row by row.
+  ColorRec Pixel(int x, int y) const {
+    ColorRec c = {};
+    ImgGetPixel(&c, Record()->objects->bitmap, x, y);
+    return c;
+  }
+  std::vector<uint8_t> Pixels() const {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const ColorRec c = Pixel(x, y);
+        out.insert(out.end(), {c.comp[0], c.comp[1], c.comp[2]});
+      }
+    return out;
+  }
   // The view point over an image pixel.
   POINT Over(int x, int y) const {
     POINT device, image = {x, y};

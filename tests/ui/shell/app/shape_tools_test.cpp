@@ -31,20 +31,6 @@ class ShapeTools : public MaskTools {
     SelectCurrentColor(1, &kRed);
     SetCurrentFillColor(&kBlue);
   }
-  ColorRec Pixel(int x, int y) const {
-    ColorRec c = {};
-    ImgGetPixel(&c, Record()->objects->bitmap, x, y);
-    return c;
-  }
-  std::vector<uint8_t> Pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) {
-        const ColorRec c = Pixel(x, y);
-        out.insert(out.end(), {c.comp[0], c.comp[1], c.comp[2]});
-      }
-    return out;
-  }
   void Settings(int toolId, int pen, int fillOn, int roundness = 0) {
     Select(toolId);
     ToolState* s = GetToolState();

@@ -169,25 +169,12 @@ TEST_F(TextTool, TheRecordedCallsPlayBackToTheSameObject) {
   EXPECT_EQ(place.at(0), AUTO_ID_PLACE_TEXT);
   EXPECT_EQ(place.at(1), kAnchor.x);
   EXPECT_EQ(place.at(2), 99 - kAnchor.y) << "y from the top";
-  auto script = std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), "text");
-  for (INT_PTR i = first; i < calls; ++i)
-    script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
+  const std::unique_ptr<CCommandHistory> script = Script(first);
   ASSERT_EQ(doc_->Undo(), 1);
   ASSERT_TRUE(Objects().empty());
   // Other settings in the tool state: the script's own are played.
   GetToolState()->textSize = 40;
-  CAutomationServer* server = AutoServerCreate();
-  ASSERT_NE(server, nullptr);
-  server->SetDocument(doc_);
-  server->SetView(view_);
-  server->SetExternal(0);
-  ReplayFailure failure;
-  const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-  EXPECT_TRUE(CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any,
-                                       &failure))
-      << failure.id << " " << (const char*)failure.description;
-  server->GetIDispatch(FALSE)->Release();
-  Pump();
+  PlayBack(*script);
   ASSERT_EQ(Objects().size(), 1u);
   EXPECT_TRUE(RectEqual(&Objects()[0]->rect, &rect));
   EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
@@ -356,7 +343,9 @@ TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   EXPECT_TRUE(Objects().empty());
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Objects().size(), 1u) << "the removal is undone";
-  if (!Objects().empty()) EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+  if (!Objects().empty()) {
+    EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+  }
   SetUndoDepth(depth);
 }
 
