@@ -32,6 +32,8 @@ constexpr POINT OUTSIDE[] = {{10, 10}, {300, 230}, {60, 150}, {200, 170}, {160, 
 // row, as the page lays out its dialog units): "mask from the path", and the one enabled only
 // with a mask.
 constexpr POINT TO_MASK_BUTTON = {113, 80}, WITH_MASK_BUTTON = {95, 80};
+// The fill sheet's OK button, from the sheet's top-left corner.
+constexpr POINT SHEET_OK_BUTTON = {237, 284};
 
 uint32_t ScreenPixel(POINT at) {
   Surface one;
@@ -95,14 +97,18 @@ TEST(PathMaskX11, ATriangleDrawnAsAPathIsMaskedFilledSavedAndUndone) {
 
   // The button keeps the keys in the settings window, whose page takes Alt+E for its Elastic
   // box: a click on the frame's caption gives them back to the frame. Then Edit > Fill, its
-  // sheet taken as it opens: the inside takes the current fill.
+  // sheet taken by OK: the inside takes the current fill.
   const RECT frame = WindowRect(run.frame);
   const POINT caption = {(frame.left + frame.right) / 2, frame.top + 11};
   ASSERT_EQ(Click(caption), 0);
   ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(caption) == ACTIVE_CAPTION; }));
   ASSERT_EQ(Keys({"alt+e", "f"}), 0);
-  ASSERT_NE(WaitForFocusedWindow("^Fill$"), 0u) << "no fill sheet";
-  ASSERT_EQ(Keys({"Return"}), 0);
+  // OK is clicked: a key could come before the sheet has taken the focus from the frame.
+  const unsigned long sheet = WaitForFocusedWindow("^Fill$");
+  ASSERT_NE(sheet, 0u) << "no fill sheet";
+  const RECT sheetBox = WindowRect(sheet);
+  ASSERT_EQ(Click({sheetBox.left + SHEET_OK_BUTTON.x, sheetBox.top + SHEET_OK_BUTTON.y}), 0);
+  ASSERT_TRUE(WaitGone("^Fill$")) << "the sheet stays";
   ASSERT_TRUE(ServerUntil([&] { return ScreenPixel(onScreen(INSIDE[0])) == RED; }))
       << "no fill on the screen";
 
