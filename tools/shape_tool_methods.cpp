@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int MERGE_NAME_FIRST = 6350;
-
 // The settings after the rectangle's corner roundness (the ellipse has none).
 void ShapeSettingsFrom(CAutomationServer& server, AutoArgs& args, int toolId) {
   ToolState* s = ToolScriptState(server, toolId);
@@ -25,7 +23,7 @@ void ShapeSettingsFrom(CAutomationServer& server, AutoArgs& args, int toolId) {
   ToolStateSetSize(s, args.Int(0));
   ToolStateSetAttr7102(s, args.Int(1));
   if (toolId == TOOL_RECTANGLE) s->cornerRoundness = int16_t(args.Int(2));
-  ToolStateSetMergeModeId(s, MERGE_NAME_FIRST + args.Int(rest));
+  ToolStateSetMergeModeId(s, MERGE_NAME_NORMAL + args.Int(rest));
   ToolStateSetAntiAlias(s, args.Int(rest + 1));
   s->asObject = args.Int(rest + 2);
   s->fillOn = args.Int(rest + 3);

@@ -13,12 +13,6 @@
 
 IMPLEMENT_DYNAMIC(CToolCommand34521, CRectToolCommand)
 
-namespace {
-
-constexpr int MERGE_NAME_FIRST = 6350;
-
-}  // namespace
-
 CToolCommand34521::CToolCommand34521(CImageDocument* doc, CCommandTool* from, int32_t left,
                                      int32_t top, int32_t right, int32_t bottom)
     : CRectToolCommand(doc, from, left, top, right, bottom) {
@@ -34,7 +28,7 @@ void CToolCommand34521::Commit() {
     size = ToolStateGetSize(s);
     antiAlias = ToolStateGetAntiAlias(s);
     const int nameId = ToolStateGetMergeModeId(s);
-    mergeIndex = nameId - MERGE_NAME_FIRST > 0 ? nameId - MERGE_NAME_FIRST : 0;
+    mergeIndex = nameId - MERGE_NAME_NORMAL > 0 ? nameId - MERGE_NAME_NORMAL : 0;
     attr7102 = ToolStateGetAttr7102(s);
     roundness = s->cornerRoundness;
     asObject = s->asObject;
