@@ -45,13 +45,6 @@ class TextTool : public MaskTools {
     RefreshCurrentTool();
   }
   CTextTool* Tool() { return static_cast<CTextTool*>(GetCurrentTool()); }
-  void ClickAt(POINT p) {
-    HeadlessClockAdvance(1000);
-    const POINT a = Over(p.x, p.y);
-    MoveTo(a.x, a.y);
-    Button(1, true);
-    Button(1, false);
-  }
   // The objects above the base node.
   std::vector<ObjectNode*> Objects() const {
     std::vector<ObjectNode*> out;
