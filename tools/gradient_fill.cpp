@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "color/convert.h"
+#include "color/hue.h"
 #include "document/commands/tool_command.h"
 #include "raster/fill.h"
 
@@ -158,12 +159,7 @@ uint32_t GradientHueStops(int32_t startPad, int32_t endPosition, const ColorRec&
   ClrConvert(&b, CLR_HSB, &endColour);
   int hueA = ClrGetWord(a, 0), hueB = ClrGetWord(b, 0);
   // Falling from the start hue, or rising to the end hue, the long way round when they meet.
-  if (hueA == hueB)
-    (rising ? hueB : hueA) += 359;
-  else if (!rising && hueA < hueB)
-    hueA += 360;
-  else if (rising && hueB < hueA)
-    hueB += 360;
+  ClrHueRunWay(&hueA, &hueB, rising ? 2 : 1);
   uint32_t n = 0;
   auto add = [&](int32_t at, const ColorRec& c) {
     positions[n] = uint32_t(at < 0 ? 0 : at);

@@ -114,14 +114,12 @@ void CGradientToolBase::OnAttachView(CView* view) {
   CToolBase::OnAttachView(view);
   if (!m_view) return;
   BeginEdit();
-  m_leaving = 0;
   SetKind(GRADIENT_NONE);
   LayOutHandles();
 }
 
 void CGradientToolBase::OnDetach() {
   if (m_view) ::KillTimer(m_view->m_hWnd, GRADIENT_TIMER_PREVIEW);
-  m_leaving = 1;
   ConfirmEdit(1, 0);
   HideHandles();
   CToolBase::OnDetach();

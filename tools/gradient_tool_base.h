@@ -97,7 +97,6 @@ class CGradientToolBase : public CToolBase {
   int m_skipApply = 0;
   double m_radius = 0;  // kind 3: the other radius at the press
   int m_handlesHidden = 0;
-  int m_leaving = 0;
   int m_kind = GRADIENT_NONE;
   RectL m_rect = {0, 0, -1, 0};
 

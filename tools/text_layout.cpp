@@ -116,6 +116,11 @@ int TextBlockReserve(TextEditBuffer* b, int32_t bytes) {
   return 1;
 }
 
+void TextBlockClear(TextEditBuffer* b) {
+  b->count = b->caret = 0;
+  if (b->chars) b->chars[0] = 0;
+}
+
 void TextBlockFree(TextEditBuffer* b) {
   MemFree(b->chars);
   b->chars = nullptr;

@@ -57,6 +57,8 @@ std::vector<uint16_t> TextCodesFromUtf8(const char* text);
 // Storage: 0 when out of memory (reported), the block unchanged.
 int TextBlockReserve(TextEditBuffer* block, int32_t bytes);
 void TextBlockFree(TextEditBuffer* block);
+// Empties the block, keeping its storage.
+void TextBlockClear(TextEditBuffer* block);
 // Inserts the codes at the caret, cut to TEXT_MAX_CHARS, and moves the caret past them: the
 // number inserted, -1 when out of memory.
 int TextBlockInsert(TextEditBuffer* block, const uint16_t* codes, int n);

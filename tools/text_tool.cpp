@@ -23,6 +23,7 @@
 #include "platform/user/caret.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
+#include "platform/user/rect.h"
 #include "raster/draw_context.h"
 #include "raster/image_color.h"
 #include "raster/image_rec.h"
@@ -48,17 +49,15 @@ constexpr UINT STR_TEXT_FINISH = 296;
 constexpr UINT STR_PREFS_SECTION = 2604;
 constexpr UINT STR_KEY_TEXT_FINISH = 7189;
 
-bool Inside(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-RECT Grown(const RECT& r, int dx, int dy) {
-  return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
+RECT Grown(RECT r, int dx, int dy) {
+  InflateRect(&r, dx, dy);
+  return r;
 }
 
 bool OnGrabBand(const RECT& frame, POINT p) {
-  return Inside(Grown(frame, GRAB_BAND, GRAB_BAND), p) &&
-         !Inside(Grown(frame, -GRAB_BAND, -GRAB_BAND), p);
+  const RECT outer = Grown(frame, GRAB_BAND, GRAB_BAND);
+  const RECT inner = Grown(frame, -GRAB_BAND, -GRAB_BAND);
+  return PtInRect(&outer, p) && !PtInRect(&inner, p);
 }
 
 int ValidAlign(int align) {
@@ -173,7 +172,7 @@ void CTextTool::CaretUpdate() {
 }
 
 int CTextTool::CaretFromPoint(POINT p) {
-  if (!Inside(m_block.frame, p)) return -1;
+  if (!PtInRect(&m_block.frame, p)) return -1;
   HDC dc = BeginMeasure();
   if (!dc) return -1;
   std::vector<int> advances(size_t(m_block.count) + 1);
@@ -247,9 +246,7 @@ void CTextTool::InvalidateFrame(int dx, int dy) {
 void CTextTool::Discard() {
   InvalidateFrame(6, 6);
   SetEditing(0);
-  m_block.count = 0;
-  m_block.caret = 0;
-  if (m_block.chars) m_block.chars[0] = 0;
+  TextBlockClear(&m_block);
 }
 
 int CTextTool::AskFinish(int withCancel) {
@@ -410,8 +407,7 @@ void CTextTool::OnCharacter(UINT code, UINT, UINT) {
       break;
     case 27:
       InvalidateFrame(6, 6);
-      m_block.count = m_block.caret = 0;
-      m_block.chars[0] = 0;
+      TextBlockClear(&m_block);
       break;
     default: {
       if (code == 13) InvalidateFrame(12, 6);
@@ -442,7 +438,7 @@ int CTextTool::OnAction(int code) {
       if (m_editing && OnGrabBand(m_block.frame, p)) {
         m_pressState = 1;
         if (m_caretShown) ::HideCaret(m_view->m_hWnd);
-      } else if (m_editing && Inside(m_block.frame, p)) {
+      } else if (m_editing && PtInRect(&m_block.frame, p)) {
         m_pressState = 2;
       } else {
         m_pressState = 3;
@@ -484,8 +480,7 @@ int CTextTool::OnAction(int code) {
       } else if (m_pressState == 3) {
         if (m_editing && m_block.count > 0) TextCommit();
         UpdateFontHeight();
-        m_block.count = m_block.caret = 0;
-        if (m_block.chars) m_block.chars[0] = 0;
+        TextBlockClear(&m_block);
         m_block.anchor = GetCurrentImagePoint();
         SetEditing(1);
         PlaceFrame();
@@ -566,8 +561,7 @@ void CTextTool::ScrollPoints(int dx, int dy) {
   CToolBase::ScrollPoints(dx, dy);
   m_block.caretPos.x += dx;
   m_block.caretPos.y += dy;
-  m_block.frame = {m_block.frame.left + dx, m_block.frame.top + dy, m_block.frame.right + dx,
-                   m_block.frame.bottom + dy};
+  OffsetRect(&m_block.frame, dx, dy);
 }
 
 int CTextTool::OnColorChanged(int which, LPARAM data) {
@@ -580,7 +574,8 @@ void CTextTool::DrawFeedback(HDC dc) {
     RECT clip;
     ::GetClipBox(dc, &clip);
     const RECT f = Grown(m_block.frame, 6, 6);
-    if (f.left < clip.right && clip.left < f.right && f.top < clip.bottom && clip.top < f.bottom) {
+    RECT meets;
+    if (IntersectRect(&meets, &f, &clip)) {
       const COLORREF old = ::SetTextColor(dc, PreviewColor(ToolView()->m_ctx,
                                                           ToolView()->GetRecord()));
       if (TextSelectFont(dc, ToolView()->m_ctx, &m_font, &m_block)) {
@@ -610,8 +605,7 @@ int CTextTool::OnApplyState(ToolState* state) {
   const int result = CToolBase::OnApplyState(state);
   SetEditing(0);
   m_pressState = 0;
-  m_block.count = m_block.caret = 0;
-  if (m_block.chars) m_block.chars[0] = 0;
+  TextBlockClear(&m_block);
   LoadSettings();
   return result;
 }

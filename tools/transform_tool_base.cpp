@@ -11,7 +11,6 @@
 #include "document/node_groups.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
-#include "platform/base/tick.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
@@ -49,11 +48,6 @@ int HandleStyle(int kind) {
     case 3: return HANDLE_STYLE_CORNER_MARKS;
     default: return HANDLE_STYLE_SQUARES;
   }
-}
-
-RectL Ordered(const RectL& r) {
-  return {std::min(r.x0, r.x1), std::min(r.top, r.bottom), std::max(r.x0, r.x1),
-          std::max(r.top, r.bottom)};
 }
 
 }  // namespace
@@ -110,8 +104,8 @@ void CTransformToolBase::TellObjectsChanged() { ToolShell().notifyPanelsObjectsC
 RECT CTransformToolBase::DeviceRect(const RectL& image) const {
   RectL cover = {0, 0, 0, 0};
   if (m_view) CtxImageRectToDeviceCover(&cover, ToolView()->m_ctx, &image);
-  const RectL d = Ordered(cover);
-  return {d.x0, d.top, d.x1 + 1, d.bottom + 1};
+  RectOrder(&cover);
+  return {cover.x0, cover.top, cover.x1 + 1, cover.bottom + 1};
 }
 
 // --- handles ---
@@ -425,8 +419,6 @@ void CTransformToolBase::Press() {
   m_scrolled = 0;
   m_pressDevice = m_currentDevice = GetCurrentDevicePoint();
   m_pressImage = m_currentImage = ToImage(m_pressDevice);
-  m_pressTick = GetTickCount();
-  m_previousDragMode = m_dragMode;
   m_rightClickOnObject = 0;
   ReadBounds();
   ObjectNode* node = nullptr;

@@ -121,7 +121,6 @@ class CTransformToolBase : public CToolBase {
   int m_commitOnRelease = 0;
   uint32_t m_usedFlags = 0;
   int m_dragMode = PICK_IDLE;
-  int m_previousDragMode = PICK_IDLE;
   int m_scrolled = 0;
   int m_feedbackShown = 0;  // the XOR rectangle of the drag is on the view
   POINT m_feedbackQuad[4] = {};
@@ -152,7 +151,6 @@ class CTransformToolBase : public CToolBase {
   int m_distortCorner = -1;
   GeoPoint m_stepCorners[4] = {};
   int m_envelope = 0;
-  DWORD m_pressTick = 0;
   int m_rightClickOnObject = 0;
   POINT m_dropOffset = {0, 0};  // the move a right-button drag leaves to the drop menu
 
