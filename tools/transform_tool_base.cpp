@@ -273,24 +273,23 @@ void CTransformToolBase::FinishStep() {
     CommitTransform();
 }
 
+bool CTransformToolBase::HitHandle(POINT device, int* handle) {
+  *handle = -1;
+  if (!m_view || RectIsEmpty(&m_bounds) || m_handleKind == PICK_HANDLES_NONE) return false;
+  POINT points[HANDLE_COUNT + 1];
+  HandlePoints(points);
+  return HandleHitTest(ToolView()->m_ctx, m_handleKind, points, &device, handle) != 0;
+}
+
 bool CTransformToolBase::HitTransform(POINT image) {
-  if (m_view && !RectIsEmpty(&m_bounds) && m_handleKind != PICK_HANDLES_NONE) {
-    POINT points[HANDLE_COUNT + 1];
-    HandlePoints(points);
-    const POINT device = ToDevice(image);
-    int handle = -1;
-    if (HandleHitTest(ToolView()->m_ctx, m_handleKind, points, &device, &handle)) return true;
-  }
-  return HitInside(image);
+  int handle = -1;
+  return HitHandle(ToDevice(image), &handle) || HitInside(image);
 }
 
 int CTransformToolBase::HandleModeAt(POINT device) {
-  m_hitHandle = -1;
-  if (!m_view || RectIsEmpty(&m_bounds) || m_handleKind == PICK_HANDLES_NONE) return 0;
-  POINT points[HANDLE_COUNT + 1];
-  HandlePoints(points);
   int handle = -1;
-  if (!HandleHitTest(ToolView()->m_ctx, m_handleKind, points, &device, &handle)) return 0;
+  m_hitHandle = -1;
+  if (!HitHandle(device, &handle)) return 0;
   m_hitHandle = handle;
   switch (m_handleKind) {
     case 0: return PICK_SCALE;
@@ -377,12 +376,8 @@ void CTransformToolBase::OnHover(int x, int y) {
   const POINT image = ToImage({x, y});
   UINT cursor = 0;
   if (ReadBounds()) {
-    POINT points[HANDLE_COUNT + 1];
-    HandlePoints(points);
-    const POINT device = {x, y};
     int handle = -1;
-    if (m_handleKind != PICK_HANDLES_NONE &&
-        HandleHitTest(ToolView()->m_ctx, m_handleKind, points, &device, &handle))
+    if (HitHandle({x, y}, &handle))
       cursor = CURSOR_CROSS;
     else if (!m_pending || HitInside(image))
       cursor = TOOL_CURSOR_MOVE;

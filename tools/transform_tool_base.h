@@ -105,6 +105,8 @@ class CTransformToolBase : public CToolBase {
 
   // The pending transform as one undoable command: its result; 0 when nothing is pending.
   int CommitTransform();
+  // Whether the device point is on one of the handles shown, and which.
+  bool HitHandle(POINT device, int* handle);
   // Whether the image point is on a handle or on the content.
   bool HitTransform(POINT image);
   // After the steps of a press: a double click on the shape commits.
