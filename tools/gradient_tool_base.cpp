@@ -57,27 +57,27 @@ void CGradientToolBase::SetKind(int kind) {
 
 void CGradientToolBase::LayOutHandles(int previousKind) {
   GetTargetRect(&m_rect);
-  m_handleCount = GradientLayOut(m_kind, previousKind, m_rect, m_imageHandles);
+  GradientLayOut(m_kind, previousKind, m_rect, m_imageHandles);
   Reproject();
 }
 
 void CGradientToolBase::Reproject() {
-  for (int i = 0; i < m_handleCount; ++i) m_deviceHandles[i] = ToDevice(m_imageHandles[i]);
+  for (int i = 0; i < HandleCount(); ++i) m_deviceHandles[i] = ToDevice(m_imageHandles[i]);
 }
 
 void CGradientToolBase::DrawHandles(HDC dc) {
-  for (int i = 0; i < m_handleCount; ++i) {
+  for (int i = 0; i < HandleCount(); ++i) {
     const POINT p = m_deviceHandles[i];
     DrawXorRect(dc, p.x - 4, p.y - 4, p.x + 3, p.y + 3, 0);
   }
-  if (m_handleCount < 2) return;
+  if (HandleCount() < 2) return;
   // The centred kinds close the triangle of their handles.
   POINT line[4] = {m_deviceHandles[0], m_deviceHandles[1], m_deviceHandles[2], m_deviceHandles[0]};
-  DrawXorPolyline(dc, line, GradientIsCentred(m_kind) ? 4 : m_handleCount);
+  DrawXorPolyline(dc, line, GradientIsCentred(m_kind) ? 4 : HandleCount());
 }
 
 void CGradientToolBase::ShowHandles() {
-  if (m_handlesShown || m_handlesHidden || !m_view || m_handleCount == 0) return;
+  if (m_handlesShown || m_handlesHidden || !m_view || HandleCount() == 0) return;
   DrawHandles(0);
   m_handlesShown = 1;
 }
@@ -100,7 +100,7 @@ void CGradientToolBase::OnRefresh(ToolState* state) {
   m_skipApply = 0;
   if (IsReplaying() || !m_toolState || !m_view) return;
   const int kind = ToolStateGetIndex(m_toolState);
-  if (kind != m_kind || m_handleCount == 0) {
+  if (kind != m_kind || HandleCount() == 0) {
     const int previous = m_kind;
     m_kind = kind >= 0 && kind < GRADIENT_KIND_COUNT ? kind : GRADIENT_NONE;
     LayOutHandles(previous);
@@ -177,7 +177,6 @@ int CGradientToolBase::DrawGradient(int kind, const POINT* points) {
   HideHandles();
   m_kind = kind;
   GetTargetRect(&m_rect);
-  m_handleCount = GradientHandleCount(kind);
   for (int i = 0; i < 3; ++i) m_imageHandles[i] = points[i];
   const int done = DrawKept();
   // Kept: nothing is left pending, as after a commit.
@@ -233,13 +232,12 @@ void CGradientToolBase::Press() {
   m_handlesHidden = 0;
   for (int i = 0; i < 3; ++i) m_savedHandles[i] = m_imageHandles[i];
   m_savedKind = m_kind;
-  m_savedCount = m_handleCount;
   HideHandles();
   const POINT at = m_curDevice;
   m_dragHandle = -1;
   m_newVector = 0;
-  if (m_handleCount > 0) {
-    for (int i = m_handleCount - 1; i >= 0 && m_dragHandle < 0; --i) {
+  if (HandleCount() > 0) {
+    for (int i = HandleCount() - 1; i >= 0 && m_dragHandle < 0; --i) {
       const POINT h = m_deviceHandles[i];
       if (at.x >= h.x - HIT_BEFORE && at.x <= h.x + HIT_AFTER && at.y >= h.y - HIT_BEFORE &&
           at.y <= h.y + HIT_AFTER)
@@ -258,14 +256,13 @@ void CGradientToolBase::Press() {
   } else {
     // Without a fill a press starts a linear one.
     SetKind(GRADIENT_LINEAR);
-    m_handleCount = GradientHandleCount(GRADIENT_LINEAR);
   }
   if (m_dragHandle < 0) {
     m_newVector = 1;
-    for (int i = 0; i < m_handleCount; ++i) m_deviceHandles[i] = at;
-    m_dragHandle = m_handleCount - 1;
+    for (int i = 0; i < HandleCount(); ++i) m_deviceHandles[i] = at;
+    m_dragHandle = HandleCount() - 1;
   }
-  for (int i = 0; i < m_handleCount; ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
+  for (int i = 0; i < HandleCount(); ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
   Reproject();
   ShowHandles();
   m_stepImagePoints = 1;
@@ -277,7 +274,7 @@ void CGradientToolBase::Drag() {
   const POINT step = {m_curDevice.x - m_prevDevice.x, m_curDevice.y - m_prevDevice.y};
   GradientDragStep(m_kind, m_deviceHandles, m_dragHandle, m_curDevice, step, m_newVector,
                    m_radius);
-  for (int i = 0; i < m_handleCount; ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
+  for (int i = 0; i < HandleCount(); ++i) m_imageHandles[i] = ToImage(m_deviceHandles[i]);
   Reproject();
   ShowHandles();
 }
@@ -285,13 +282,12 @@ void CGradientToolBase::Drag() {
 void CGradientToolBase::Release() {
   if (IsBusy()) return;
   m_skipApply = 0;
-  if (m_newVector && m_handleCount > 1) {
-    const POINT a = m_deviceHandles[0], b = m_deviceHandles[m_handleCount - 1];
+  if (m_newVector && HandleCount() > 1) {
+    const POINT a = m_deviceHandles[0], b = m_deviceHandles[HandleCount() - 1];
     if (std::abs(b.x - a.x) < GRADIENT_MIN_VECTOR && std::abs(b.y - a.y) < GRADIENT_MIN_VECTOR) {
       HideHandles();
       // A click without a fill leaves none.
       for (int i = 0; i < 3; ++i) m_imageHandles[i] = m_savedHandles[i];
-      m_handleCount = m_savedCount;
       if (m_savedKind != m_kind) SetKind(m_savedKind);
       Reproject();
       m_skipApply = 1;

@@ -52,7 +52,7 @@ class CGradientToolBase : public CToolBase {
                 const ColorRec& endColour);
 
   int Kind() const { return m_kind; }
-  int HandleCount() const { return m_handleCount; }
+  int HandleCount() const { return GradientHandleCount(m_kind); }
   const POINT* Handles() const { return m_imageHandles; }
   int Pending() const { return m_changed; }
 
@@ -86,11 +86,9 @@ class CGradientToolBase : public CToolBase {
   CImageDocument* Document() const;
 
   POINT m_imageHandles[3] = {};
-  int m_handleCount = 0;
   int m_dragHandle = -1;
   POINT m_savedHandles[3] = {};
   int m_savedKind = GRADIENT_NONE;  // with the handles before the press
-  int m_savedCount = 0;
   POINT m_deviceHandles[3] = {};
   int m_changed = 0;
   int m_newVector = 0;
