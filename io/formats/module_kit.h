@@ -54,6 +54,12 @@ void ModFree(const FilterRequest* r, void* block);
 // The page asked for, from 1 (0 asks for the first).
 inline int32_t ModPage(const FilterRequest* r) { return r->page > 0 ? r->page : 1; }
 
+// Whether the page is read whole at its own size, every row kept: not an area, a preview, a
+// size of the caller's or half the size.
+inline bool ModReadsWhole(const FilterRequest* r) {
+  return !(r->flags & (FRQ_AREA | FRQ_PREVIEW | FRQ_AREA_AS_GIVEN)) && !(r->flags2 & FRQ2_HALF_SIZE);
+}
+
 // Colour modes of the size check.
 enum : int { MOD_MODE_RGB = 1, MOD_MODE_GREY = 2, MOD_MODE_BW = 3, MOD_MODE_PALETTE = 4,
              MOD_MODE_CMYK = 5, MOD_MODE_LAB = 7 };

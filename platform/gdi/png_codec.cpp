@@ -73,6 +73,24 @@ struct ReadSession {
   bool ok() const { return png && info; }
 };
 
+void ReadInflated(png_structp png, png_bytep data, png_size_t length) {
+  if (!PngInflatedRead(static_cast<PngInflated*>(png_get_io_ptr(png)), data, length))
+    png_error(png, "the data end early");
+}
+
+// The picture data of up to `mostBytes` inflated at once and the session reading through them;
+// null (the session reads the bytes as they stand) when they cannot be.
+PngInflatedPtr InflateForSession(ReadSession* s, const void* data, size_t bytes, size_t mostBytes) {
+  PngInflatedPtr inflated = PngInflateAtOnce(static_cast<const uint8_t*>(data), bytes, mostBytes);
+  if (inflated) {
+    // Their CRCs and checksum are checked: the library copies the stored blocks through.
+    png_set_read_fn(s->png, inflated.get(), ReadInflated);
+    png_set_crc_action(s->png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    png_set_option(s->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  }
+  return inflated;
+}
+
 void FillHeader(png_structp png, png_infop info, PngHeader* h) {
   std::memset(h, 0, sizeof *h);
   h->width = png_get_image_width(png, info);
@@ -381,19 +399,8 @@ bool ReadAheadHeader(PngAhead* a, int* passes) {
   return true;
 }
 
-void ReadInflated(png_structp png, png_bytep data, png_size_t length) {
-  if (!PngInflatedRead(static_cast<PngInflated*>(png_get_io_ptr(png)), data, length))
-    png_error(png, "the data end early");
-}
-
 void ReadAheadRun(PngAhead* a) {
-  a->inflated = PngInflateAtOnce(static_cast<const uint8_t*>(a->data), a->bytes, INFLATE_MOST_BYTES);
-  if (a->inflated) {
-    // Their CRCs and checksum are checked: the library copies the stored blocks through.
-    png_set_read_fn(a->session.png, a->inflated.get(), ReadInflated);
-    png_set_crc_action(a->session.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
-    png_set_option(a->session.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-  }
+  a->inflated = InflateForSession(&a->session, a->data, a->bytes, INFLATE_MOST_BYTES);
   int passes = 0;
   const bool read = ReadAheadHeader(a, &passes);
   const bool usable = read && passes == 1 && a->header.height > 0 && a->rowBytes > 0;
@@ -508,6 +515,8 @@ bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* 
 int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReader& reader) {
   ReadSession s(data, bytes);
   if (!s.ok()) return 0;
+  const PngInflatedPtr inflated =
+      reader.inflateAtOnce ? InflateForSession(&s, data, bytes, reader.inflateAtOnce) : nullptr;
   ReadBuffers buffers;
   PngHeader header;
   return ReadPicture(&s, maxSide, reader, &buffers, &header);

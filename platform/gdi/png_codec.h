@@ -47,6 +47,10 @@ struct PngReader {
   int (*begin)(void* context, const PngHeader& header);
   // Called with each complete row, from the top down; false stops.
   bool (*row)(void* context, uint32_t y, const uint8_t* row);
+  // The data of a whole, non-interlaced picture of up to this many bytes of rows are inflated
+  // at once first (platform/gdi/png_inflated.h): faster, but they are held whole meanwhile. 0:
+  // never.
+  size_t inflateAtOnce;
 };
 
 // Whether the bytes begin with the PNG signature.

@@ -106,6 +106,9 @@ void SplitAlpha(uint8_t* pixel, uint8_t* alpha, const uint8_t* row, int32_t widt
   }
 }
 
+// A page read whole with at most this many bytes of rows has its data inflated at once.
+constexpr size_t INFLATE_WHOLE_BYTES = size_t{256} << 20;
+
 int Read(FilterRequest* r) {
   size_t bytes = 0;
   const uint8_t* data = InputOf(r, &bytes);
@@ -122,6 +125,8 @@ int Read(FilterRequest* r) {
   ReadTarget target{r, page, {}, 0, 0, 0, {}, nullptr};
   PngReader reader{};
   reader.context = &target;
+  // The rows of a whole read are all kept anyway: their data may as well be inflated at once.
+  reader.inflateAtOnce = ModReadsWhole(r) ? INFLATE_WHOLE_BYTES : 0;
   reader.begin = [](void* c, const PngHeader& h) {
     auto* t = static_cast<ReadTarget*>(c);
     FilterRequest* r = t->request;
