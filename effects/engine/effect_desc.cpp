@@ -1,5 +1,8 @@
 #include "effects/engine/effect_desc.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/memory/memory.h"
@@ -33,6 +36,13 @@ void* FxAllocZero(size_t bytes) {
 int FxFreeBlock(void* block) {
   MemFree(block);
   return 1;
+}
+
+void FxAskLargePages(void* block, size_t bytes) {
+  constexpr uintptr_t LARGE = uintptr_t{1} << 21;
+  const uintptr_t first = (uintptr_t(block) + LARGE - 1) & ~(LARGE - 1);
+  const uintptr_t end = (uintptr_t(block) + bytes) & ~(LARGE - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 int32_t FxChannelCount(int32_t type) { return ImgBytesPerPixel(type); }

@@ -187,6 +187,10 @@ void FxReleaseBuffers(EffectDesc* desc);
 void* FxAlloc(size_t bytes);
 void* FxAllocZero(size_t bytes);
 int FxFreeBlock(void* block);
+// Asks for the block's whole 2 MB pages to be large pages before it is first written: fewer
+// faults to fill it and fewer address translations to read it. A refusal leaves small pages,
+// which serve alike.
+void FxAskLargePages(void* block, size_t bytes);
 // Work area `index` of the descriptor's thread, at least `bytes` long (its contents kept only
 // while it does not grow); null when memory runs out.
 void* FxScratch(EffectDesc* desc, int index, int64_t bytes);

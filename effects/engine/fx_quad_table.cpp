@@ -50,6 +50,7 @@ void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse
   if (2 * entries > int64_t{RectWidth(positions)} * RectHeight(positions)) return;
   table->entries = static_cast<uint8_t*>(FxAlloc(size_t(entries) * entryBytes));
   if (!table->entries) return;
+  FxAskLargePages(table->entries, size_t(entries) * entryBytes);
   const FillRun run = {table, fill, data};
   ImgWorkersRun((table->dy1 - table->dy0 + BAND) / BAND, FillBand, const_cast<FillRun*>(&run));
 }

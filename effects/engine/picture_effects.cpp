@@ -1,7 +1,5 @@
 #include "effects/engine/picture_effects.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -523,17 +521,6 @@ bool ReadStrip(ImageHeader* src, const RectL& rect, uint8_t* pixels, int32_t str
   return FxRunJobs(&run) == FX_DONE;
 }
 
-// Asks for the block's whole 2 MB pages to be large pages before it is first written: each
-// pixel of the displacement reads rows of its own, a whole strip row apart, which in small
-// pages would each need an address translation the processor does not keep. A refusal leaves
-// small pages, which serve alike.
-void AskLargePages(uint8_t* block, size_t bytes) {
-  constexpr uintptr_t LARGE = uintptr_t{1} << 21;
-  const uintptr_t first = (uintptr_t(block) + LARGE - 1) & ~(LARGE - 1);
-  const uintptr_t end = (uintptr_t(block) + bytes) & ~(LARGE - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 // The blocks of a run over source rows in memory: `src` the pixel (0, 0) of rows `stride`
 // bytes apart, in whose coordinates `bounds` lies; a destination block's pixel (x, y) reads
 // the source at (x + dx, y + dy).
@@ -605,7 +592,9 @@ int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, cons
   const int32_t stride = FxStride(w, desc->bytesPerPixel);
   auto* pixels = static_cast<uint8_t*>(FxAlloc(size_t(stride) * size_t(h)));
   int result = FX_NO_MEMORY;
-  if (pixels) AskLargePages(pixels, size_t(stride) * size_t(h));
+  // Each pixel of the displacement reads rows of its own, a whole strip row apart, which in
+  // small pages would each need an address translation the processor does not keep.
+  if (pixels) FxAskLargePages(pixels, size_t(stride) * size_t(h));
   if (pixels && ReadStrip(src, needed, pixels, stride, &blocks)) {
     // The strip's pixel (0, 0) is the source's (needed.x0, needed.bottom).
     r.src = pixels;
