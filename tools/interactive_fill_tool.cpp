@@ -14,6 +14,7 @@
 #include "document/image_like.h"
 #include "document/mask_edit.h"
 #include "document/merge_names.h"
+#include "document/render.h"
 #include "foundation/report.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -171,7 +172,7 @@ int CInteractiveFillTool::PaintWork() {
   const int merge = CtxSetMergeMode(
       m_ctx, MergeModeFromStringId(m_toolState ? ToolStateGetMergeModeId(m_toolState)
                                                : MERGE_NAME_NORMAL));
-  const int kept = CtxSetTransparency(m_ctx, uint8_t(ToolRoundHalfAway(transparency * 2.55)));
+  const int kept = CtxSetTransparency(m_ctx, uint8_t(DocOpacityByte(transparency)));
   const int ok = graded ? PaintFill(m_workImage, GRADIENT_UNIFORM, paint, paint)
                         : PaintFill(m_workImage, m_kind, paint, paper);
   CtxSetMergeMode(m_ctx, merge);

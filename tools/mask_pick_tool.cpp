@@ -23,6 +23,7 @@ RectL MaskBounds(const DocRecord* record) {
 }  // namespace
 
 CMaskPickTool::CMaskPickTool() {
+  m_maskTarget = 1;
   m_contextMenu = MASK_TOOL_MENU;
   m_needsNoFloating = 1;
 }
@@ -81,19 +82,29 @@ bool CMaskPickTool::RestoreOriginals() {
 bool CMaskPickTool::ApplyPreview() {
   if (!Record() || !Record()->mask) return false;
   const RectL before = MaskBounds(Record());
+  const PickPreview kind = PreviewKind();
+  // The reshapes start from the mask as it was before the pending transform.
+  if (kind != PICK_PREVIEW_MOVE && !m_backupCopy) return false;
   int done = 0;
-  if (m_dragMode == PICK_MOVE) {
-    done = DocMoveMask(Record(), m_moveOffset.x, m_moveOffset.y);
-  } else if (m_backupCopy && (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
-                               (IsAffineStep() && IsDistorted()))) {
-    POINT points[4];
-    DistortPoints(points);
-    done = DocDistortMask(Record(), points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
-  } else if (IsAffineStep() && m_backupCopy) {
-    const DocMaskTransformBlock block = {Record(),   m_totalMatrix, m_target.x,
-                                         m_target.y, 0,             m_backupCopy->mask,
-                                         m_startBounds};
-    done = DocTransformMask(&block);
+  switch (kind) {
+    case PICK_PREVIEW_MOVE:
+      done = DocMoveMask(Record(), m_moveOffset.x, m_moveOffset.y);
+      break;
+    case PICK_PREVIEW_DISTORT: {
+      POINT points[4];
+      DistortPoints(points);
+      done = DocDistortMask(Record(), points, m_envelope, 0, m_backupCopy->mask, &m_startBounds);
+      break;
+    }
+    case PICK_PREVIEW_TRANSFORM: {
+      const DocMaskTransformBlock block = {Record(),   m_totalMatrix, m_target.x,
+                                           m_target.y, 0,             m_backupCopy->mask,
+                                           m_startBounds};
+      done = DocTransformMask(&block);
+      break;
+    }
+    case PICK_PREVIEW_NONE:
+      break;
   }
   if (done) Redraw(before);
   return done != 0;
@@ -102,17 +113,6 @@ bool CMaskPickTool::ApplyPreview() {
 bool CMaskPickTool::RunMoveCommand(int) {
   MtxIdentity(&m_totalMatrix);
   return Record() && DocRunMove(Record(), 1, m_moveOffset.x, m_moveOffset.y, m_scrolled) != 0;
-}
-
-bool CMaskPickTool::RunTransformCommand() {
-  if (!Record()) return false;
-  if (IsDistorted()) {
-    POINT points[4];
-    DistortPoints(points);
-    return DocRunDistort(Record(), 1, points, m_envelope) != 0;
-  }
-  if (MtxIsIdentity(&m_totalMatrix)) return false;
-  return DocRunFreeTransform(Record(), 1, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 
 void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASKED); }

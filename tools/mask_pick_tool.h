@@ -18,7 +18,6 @@ class CMaskPickTool : public CTransformToolBase {
   // The mask is moved; a copy is not asked of it.
   bool RunMoveCommand(int copy) override;
   bool ApplyPreview() override;
-  bool RunTransformCommand() override;
   // The main window's command that deletes the masked area.
   void OnDeleteKey() override;
   int ClassifyPress(ObjectNode** node) override;

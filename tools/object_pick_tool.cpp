@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
 #include "document/coverage.h"
@@ -105,20 +104,27 @@ bool CObjectPickTool::ApplyPreview() {
   RectL before = {0, 0, -1, 0};
   DocSelectionBounds(&before, Record());
   int done = 0;
-  if (m_dragMode == PICK_MOVE) {
-    done = DocMoveSelectedObjects(Record(), m_moveOffset.x, m_moveOffset.y);
-  } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
-             (IsAffineStep() && IsDistorted())) {
-    POINT points[4];
-    DistortPoints(points);
-    const DocDistortBlock block = {Record(), m_startBounds, points, m_envelope, 0,
-                                   Record()->spareList};
-    done = DocDistortObjects(&block);
-  } else if (IsAffineStep()) {
-    const DocTransformBlock block = {Record(),   m_totalMatrix, m_startBounds,
-                                     m_target.x, m_target.y,    0,
+  switch (PreviewKind()) {
+    case PICK_PREVIEW_MOVE:
+      done = DocMoveSelectedObjects(Record(), m_moveOffset.x, m_moveOffset.y);
+      break;
+    case PICK_PREVIEW_DISTORT: {
+      POINT points[4];
+      DistortPoints(points);
+      const DocDistortBlock block = {Record(), m_startBounds, points, m_envelope, 0,
                                      Record()->spareList};
-    done = DocTransformObjects(&block);
+      done = DocDistortObjects(&block);
+      break;
+    }
+    case PICK_PREVIEW_TRANSFORM: {
+      const DocTransformBlock block = {Record(),   m_totalMatrix, m_startBounds,
+                                       m_target.x, m_target.y,    0,
+                                       Record()->spareList};
+      done = DocTransformObjects(&block);
+      break;
+    }
+    case PICK_PREVIEW_NONE:
+      break;
   }
   if (done) Redraw(before);
   return done != 0;
@@ -136,17 +142,6 @@ bool CObjectPickTool::RunMoveCommand(int copy) {
   if (command->Run(RUN_INTERACTIVE | RUN_COMMIT)) return true;
   delete command;
   return false;
-}
-
-bool CObjectPickTool::RunTransformCommand() {
-  if (!Record()) return false;
-  if (IsDistorted()) {
-    POINT points[4];
-    DistortPoints(points);
-    return DocRunDistort(Record(), 0, points, m_envelope) != 0;
-  }
-  if (MtxIsIdentity(&m_totalMatrix)) return false;
-  return DocRunFreeTransform(Record(), 0, m_totalMatrix, m_target.x, m_target.y, 0) != 0;
 }
 
 void CObjectPickTool::OnDeleteKey() {

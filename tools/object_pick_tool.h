@@ -19,7 +19,6 @@ class CObjectPickTool : public CTransformToolBase {
   bool RestoreOriginals() override;
   bool RunMoveCommand(int copy) override;
   bool ApplyPreview() override;
-  bool RunTransformCommand() override;
   void OnDeleteKey() override;
   // Shift walks the selection down through the object groups, else up.
   void OnTabKey() override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "document/commands/mask_transform_commands.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/handle_geometry.h"
@@ -88,6 +89,14 @@ bool CTransformToolBase::ReadBounds() {
 
 bool CTransformToolBase::IsAffineStep() const {
   return m_dragMode == PICK_SCALE || m_dragMode == PICK_ROTATE || m_dragMode == PICK_SKEW;
+}
+
+PickPreview CTransformToolBase::PreviewKind() const {
+  if (m_dragMode == PICK_MOVE) return PICK_PREVIEW_MOVE;
+  if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE ||
+      (IsAffineStep() && IsDistorted()))
+    return PICK_PREVIEW_DISTORT;
+  return IsAffineStep() ? PICK_PREVIEW_TRANSFORM : PICK_PREVIEW_NONE;
 }
 
 void CTransformToolBase::DistortPoints(POINT* out) const {
@@ -659,6 +668,18 @@ int CTransformToolBase::CommitTransform() {
   MtxIdentity(&m_totalMatrix);
   ShowHandles();
   return done;
+}
+
+bool CTransformToolBase::RunTransformCommand() {
+  if (!Record()) return false;
+  if (IsDistorted()) {
+    POINT points[4];
+    DistortPoints(points);
+    return DocRunDistort(Record(), m_maskTarget, points, m_envelope) != 0;
+  }
+  if (MtxIsIdentity(&m_totalMatrix)) return false;
+  const Matrix2D& m = m_totalMatrix;
+  return DocRunFreeTransform(Record(), m_maskTarget, m, m_target.x, m_target.y, 0) != 0;
 }
 
 bool CTransformToolBase::CancelTransform() {

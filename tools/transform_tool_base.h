@@ -44,6 +44,15 @@ inline constexpr int PICK_HANDLES_NONE = 255;
 // A press on the content becomes a move beyond this many device pixels on an axis.
 inline constexpr int PICK_DRAG_SLOP = 5;
 
+// What a preview step does to the content: moves it by the drag, distorts it into the corners,
+// applies the pending matrix, or nothing.
+enum PickPreview {
+  PICK_PREVIEW_NONE,
+  PICK_PREVIEW_MOVE,
+  PICK_PREVIEW_DISTORT,
+  PICK_PREVIEW_TRANSFORM,
+};
+
 // The handle kind of a tool-state transform mode, and the transform mode of a kind.
 int PickHandleKindOfMode(int pickMode);
 int PickModeOfHandleKind(int kind);
@@ -77,8 +86,9 @@ class CTransformToolBase : public CToolBase {
   virtual bool RunMoveCommand(int copy) = 0;
   // The current step applied to the content in the document, without undo.
   virtual bool ApplyPreview() = 0;
-  // The undoable transform of m_totalMatrix placed at m_target.
-  virtual bool RunTransformCommand() = 0;
+  // The undoable transform of m_totalMatrix placed at m_target, or of the corners once they were
+  // dragged, on the content m_maskTarget names.
+  virtual bool RunTransformCommand();
   virtual void OnDeleteKey() {}
   // The drag mode of a press, and the object under it (null when none or not asked).
   virtual int ClassifyPress(ObjectNode** node);
@@ -154,6 +164,9 @@ class CTransformToolBase : public CToolBase {
   GeoPoint m_stepCorners[4] = {};
   int m_envelope = 0;
   int m_rightClickOnObject = 0;
+  // The content is the document's mask (1) rather than its selected objects (0), as the
+  // transform commands take it.
+  int m_maskTarget = 0;
   POINT m_dropOffset = {0, 0};  // the move a right-button drag leaves to the drop menu
 
  protected:
@@ -177,6 +190,8 @@ class CTransformToolBase : public CToolBase {
   void TellObjectsChanged();
   // The drag mode is a scale, a rotation or a skew: a step of m_totalMatrix.
   bool IsAffineStep() const;
+  // What ApplyPreview does for the drag mode.
+  PickPreview PreviewKind() const;
   // Corners were dragged since the last commit: the content follows m_corners alone.
   bool IsDistorted() const { return (m_usedFlags & 0x1000) != 0; }
   // The pixels the corners of the content go to: upper-left, upper-right, lower-right,

@@ -4,13 +4,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/doc_hooks.h"
 #include "document/handle_geometry.h"
 #include "document/interaction/handles.h"
+#include "platform/backend/keys.h"
+#include "tools/tool_view.h"
 #include "tools/transform_tool_base.h"
 
-// A scaling drag: the handle moves with the pointer, the opposite handle stays; corners keep
-// the aspect (the smaller factor decides), edges scale one axis. Pixel edges are the bounds'
-// outer sides, so that a box of w pixels scaled by f is f w pixels wide.
+// A scaling drag by the document's handle-drag rule: the handle moves with the pointer, the
+// opposite corner stays (with Shift the centre); corners keep the aspect, edges scale one axis,
+// Ctrl takes whole multiples of the size. The rule works on the bounds' outer pixel edges, so
+// that a box of w pixels scaled by f is f w pixels wide; its factors are signed from the fixed
+// corner, and a factor against the handle's side mirrors.
 void CTransformToolBase::ScaleMove() {
   if (m_hitHandle < 0 || m_hitHandle >= HANDLE_COUNT || RectIsEmpty(&m_bounds)) return;
   const RectL& b = m_bounds;
@@ -19,26 +24,30 @@ void CTransformToolBase::ScaleMove() {
   static constexpr int SIDE_X[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
   static constexpr int SIDE_Y[8] = {1, 1, 1, 0, -1, -1, -1, 0};
   const int h = m_hitHandle;
-  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
+  const POINT anchor = {SIDE_X[h] > 0 ? left : right, SIDE_Y[h] > 0 ? low : high};
+  const POINT handle = {SIDE_X[h] > 0 ? right : left, SIDE_Y[h] > 0 ? high : low};
+  const POINT current = {handle.x + m_currentImage.x - m_pressImage.x,
+                         handle.y + m_currentImage.y - m_pressImage.y};
+  const POINT centre = {left + (right - left) / 2, low + (high - low) / 2};
+  RectL rect = b;
   double qx = 1.0, qy = 1.0;
-  const int32_t ax = SIDE_X[h] > 0 ? left : right, ay = SIDE_Y[h] > 0 ? low : high;
-  if (SIDE_X[h]) {
-    const int32_t hx = SIDE_X[h] > 0 ? right : left;
-    qx = double(hx + dx - ax) / double(hx - ax);
-  }
-  if (SIDE_Y[h]) {
-    const int32_t hy = SIDE_Y[h] > 0 ? high : low;
-    qy = double(hy + dy - ay) / double(hy - ay);
-  }
-  if (SIDE_X[h] && SIDE_Y[h]) {
-    const double q = std::min(std::fabs(qx), std::fabs(qy));
-    qx = std::copysign(q, qx);
-    qy = std::copysign(q, qy);
-  }
+  if (!HandleDragScale(ToolView()->m_ctx, &rect, h, &current, &anchor, &centre, right - left,
+                       high - low, &qx, &qy))
+    return;
+  if (SIDE_X[h] < 0) qx = -qx;
+  if (SIDE_Y[h] < 0) qy = -qy;
   // Less than a pixel across shows nothing.
   if (std::fabs(qx * (right - left)) < 1 || std::fabs(qy * (high - low)) < 1) return;
   MtxIdentity(&m_stepAbout);
-  MtxScaleAbout(&m_stepAbout, qx, qy, ax, ay);
+  // The rule reads the keys as they are held now; so does the choice of the fixed point.
+  if (DocHooksOf().keyDown(VK_SHIFT)) {
+    const double cx = (left + right) / 2.0, cy = (low + high) / 2.0;
+    MtxTranslateD(&m_stepAbout, -cx, -cy);
+    MtxScaleAbout(&m_stepAbout, qx, qy, 0, 0);
+    MtxTranslateD(&m_stepAbout, cx, cy);
+  } else {
+    MtxScaleAbout(&m_stepAbout, qx, qy, anchor.x, anchor.y);
+  }
   MtxIdentity(&m_stepLinear);
   MtxScaleAbout(&m_stepLinear, qx, qy, 0, 0);
   m_stepValid = qx != 1.0 || qy != 1.0;
@@ -64,29 +73,31 @@ void CTransformToolBase::RotateMove() {
 }
 
 // A skewing drag: the dragged edge slides along itself by the pointer's move, the opposite edge
-// stays.
+// stays; the document's skew rule gives the angle, in tenths of a degree.
 void CTransformToolBase::SkewMove() {
   const int h = m_hitHandle;
   if (h < 0 || h >= HANDLE_COUNT || h % 2 == 0 || RectIsEmpty(&m_bounds)) return;
   const RectL& b = m_bounds;
-  const double width = RectWidth(b), height = RectHeight(b);
-  const int dx = m_currentImage.x - m_pressImage.x, dy = m_currentImage.y - m_pressImage.y;
-  constexpr double MILLIONTHS = 180e6 / 3.14159265358979323846;
-  int32_t ax = 0, ay = 0, cx = b.x0, cy = b.bottom;
-  if (h == 1 || h == 5) {
-    // x' = x - tan(ax) (y - cy): the upper edge over the lower one, or the lower under the upper.
-    cy = h == 1 ? b.bottom : b.top + 1;
-    ax = int32_t(std::lround(std::atan((h == 1 ? -dx : dx) / height) * MILLIONTHS));
-  } else {
-    cx = h == 3 ? b.x0 : b.x1 + 1;
-    ay = int32_t(std::lround(std::atan((h == 3 ? dy : -dy) / width) * MILLIONTHS));
-  }
-  m_angle = int(std::lround((ax ? ax : ay) / 100000.0));
+  // The handles on the outer pixel edges, the upper edge the higher image y.
+  const RectL edges = {b.x0, b.top + 1, b.x1 + 1, b.bottom};
+  POINT points[HANDLE_COUNT];
+  RectHandlePoints(points, &edges);
+  const POINT current = {points[h].x + m_currentImage.x - m_pressImage.x,
+                         points[h].y + m_currentImage.y - m_pressImage.y};
+  int32_t angle = 0;
+  RectL box;
+  if (!HandleDragSkew(points, h, &current, &angle, &box)) return;
+  // The skew x' = x - tan(a) y leans against the turn the rule measures.
+  m_angle = -angle;
+  const bool across = h == 1 || h == 5;
+  const int32_t ax = across ? m_angle * 100000 : 0, ay = across ? 0 : m_angle * 100000;
+  // About the opposite edge.
+  const int32_t cx = h == 7 ? edges.x1 : edges.x0, cy = h == 5 ? edges.top : edges.bottom;
   MtxIdentity(&m_stepAbout);
   MtxSkewAbout(&m_stepAbout, ax, ay, cx, cy);
   MtxIdentity(&m_stepLinear);
   MtxSkewAbout(&m_stepLinear, ax, ay, 0, 0);
-  m_stepValid = ax != 0 || ay != 0;
+  m_stepValid = m_angle != 0;
   ShowStep();
   if (HCURSOR cursor = HandleCustomCursor(h)) ::SetCursor(cursor);
 }

@@ -85,6 +85,9 @@ TEST_F(ObjectMerge, MergedObjectsBecomeTheBasesPixelsAndComeBackOnUndo) {
   const MergeCase cases[] = {
       {"two, one at half strength", 100, 50, MERGE_MULTIPLY, "BC", 0, "A"},
       {"one of no opacity", 100, 0, 0, "C", 0, "A|B"},
+      {"one at half strength", 100, 50, 0, "C", 0, "A|B"},
+      {"one at 90 percent", 100, 90, 0, "C", 0, "A|B"},
+      {"one whole", 100, 100, 0, "C", 0, "A|B"},
       {"all, one selected", 100, 50, 0, "B", 1, ""},
   };
   for (const MergeCase& c : cases) {
@@ -105,8 +108,8 @@ TEST_F(ObjectMerge, MergedObjectsBecomeTheBasesPixelsAndComeBackOnUndo) {
     ASSERT_EQ(RunMenuCommand(new CMergeIntoBaseCommand(doc, c.mergeAll), MENU), 1) << c.what;
     EXPECT_EQ(Order(doc), c.left) << c.what;
     const std::vector<uint8_t> merged = AreaBytes(base, WHOLE);
-    // The opacity byte of the merge is cut, the display's rounded: one level apart at most.
-    EXPECT_LE(MaxDifference(merged, look), 1) << c.what;
+    // The merge lays the objects down at the opacity the display shows them with.
+    EXPECT_EQ(MaxDifference(merged, look), 0) << c.what;
     if (c.opacityC == 0) {
       EXPECT_TRUE(merged == before) << c.what;
     }

@@ -292,6 +292,32 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
 }
 
+TEST_F(PickTools, CtrlScalesByWholeSizesAndShiftAboutTheCentre) {
+  struct Case {
+    UINT key;  // held through the drag, 0 none
+    POINT to;  // where the lower-right handle of the 10 x 10 object goes
+    const char* box;
+  };
+  const Case cases[] = {
+      {0, {42, 7}, "20,7 23x23"},               // 2.3 times, the upper-left corner fixed
+      {VK_CONTROL, {42, 7}, "20,10 20x20"},     // Ctrl: down to twice
+      {VK_CONTROL, {31, 18}, "20,20 10x10"},    // less than twice: the size it had
+      {0, {34, 15}, "20,15 15x15"},
+      {VK_SHIFT, {34, 15}, "15,15 20x20"},      // Shift: half as big again on each side
+  };
+  Float({20, 29, 29, 20}, kRed);
+  CCommand* floated = UndoTop();
+  for (const Case& c : cases) {
+    if (c.key) Key(c.key, true);
+    Drag({29, 20}, c.to);
+    if (c.key) Key(c.key, false);
+    Tap(VK_RETURN);
+    EXPECT_EQ(RectText(Nth(1)->rect), c.box) << c.key << " to " << c.to.x << ", " << c.to.y;
+    while (UndoTop() != floated) ASSERT_EQ(doc_->Undo(), 1);
+    ASSERT_EQ(RectText(Nth(1)->rect), "20,20 10x10");
+  }
+}
+
 TEST_F(PickTools, APendingScaleIsCommittedBeforeAnotherCommandOrToolAndByADoubleClick) {
   struct Case {
     const char* what;
