@@ -46,39 +46,83 @@ int WidestCharacter(HDC dc) {
   return tm.tmMaxCharWidth;
 }
 
-// Each line as its first index and its end (the break or the count).
-struct LineSpan {
-  int first, end;
-};
-
-std::vector<LineSpan> Lines(const TextEditBuffer* b) {
-  std::vector<LineSpan> lines;
-  int first = 0;
-  for (int i = 0; i < b->count; ++i)
-    if (IsLineBreak(b->chars[i])) {
-      lines.push_back({first, i});
-      first = i + 1;
-    }
-  lines.push_back({first, b->count});
-  return lines;
-}
-
-// The width of a line: its advances, less the spacing after its last character when the
-// spacing is negative, plus the overhang of that character.
-int LineWidth(HDC dc, const TextEditBuffer* b, const int* advances, LineSpan line, int spacing) {
-  int width = 0;
-  for (int i = line.first; i < line.end; ++i) width += advances[i];
-  if (line.end > line.first) {
-    if (spacing < 0) width -= spacing;
-    ABC abc = {};
-    if (GetCharABCWidthsA(dc, b->chars[line.end - 1], b->chars[line.end - 1], &abc) &&
-        abc.abcC < 0)
-      width -= abc.abcC;
-  }
-  return width;
-}
-
 int Spacing(HDC dc, const TextEditBuffer* b) { return b->charSpacing * WidestCharacter(dc) / 100; }
+
+// A logical length as the device maps it.
+POINT DeviceLength(HDC dc, int x, int y) {
+  POINT p[2] = {{0, 0}, {x, y}};
+  LPtoDP(dc, p, 2);
+  return {p[1].x - p[0].x, p[1].y - p[0].y};
+}
+
+bool LayoutIsFor(const TextLayout& l, const LOGFONTA* font, SIZE windowExt, SIZE viewportExt,
+                 const TextEditBuffer* b) {
+  return l.valid && std::memcmp(&l.font, font, sizeof *font) == 0 &&
+         l.windowExt.cx == windowExt.cx && l.windowExt.cy == windowExt.cy &&
+         l.viewportExt.cx == viewportExt.cx && l.viewportExt.cy == viewportExt.cy &&
+         l.align == b->align && l.charSpacing == b->charSpacing &&
+         std::equal(l.text.begin(), l.text.end(), b->chars, b->chars + b->count);
+}
+
+// The advances as drawn, the lines with their overhangs, and each line's start: at the left
+// overhang, ending at the frame's width less the right overhang, or centred between the two.
+int MeasureLayout(HDC dc, const TextEditBuffer* b, TextLayout* l) {
+  const int spacing = Spacing(dc, b);
+  l->advances.assign(size_t(b->count), 0);
+  for (int i = 0; i < b->count; ++i) {
+    const uint16_t c = b->chars[i];
+    if (IsLineBreak(c)) continue;
+    int width = 0;
+    if (!GetCharWidth32A(dc, c, c, &width)) return 0;
+    l->advances[size_t(i)] = width + spacing;
+  }
+  l->lines.clear();
+  l->overhangLeft = l->overhangRight = 0;
+  int widest = 0;
+  for (int first = 0, i = 0; i <= b->count; ++i) {
+    if (i < b->count && !IsLineBreak(b->chars[i])) continue;
+    TextLine line = {first, i, 0, 0};
+    int width = 0;
+    if (i > first) {
+      if (spacing < 0) l->advances[size_t(i - 1)] -= spacing;
+      for (int k = first; k < i; ++k) line.total += l->advances[size_t(k)];
+      ABC head = {}, tail = {};
+      GetCharABCWidthsA(dc, b->chars[first], b->chars[first], &head);
+      GetCharABCWidthsA(dc, b->chars[i - 1], b->chars[i - 1], &tail);
+      width = line.total + std::max(0, -tail.abcC);
+      l->overhangLeft = std::max(l->overhangLeft, -head.abcA);
+      if (b->align != TEXT_ALIGN_LEFT) l->overhangRight = std::max(l->overhangRight, -tail.abcC);
+    }
+    widest = std::max(widest, width);
+    l->lines.push_back(line);
+    first = i + 1;
+  }
+  l->width = widest + l->overhangLeft + l->overhangRight;
+  const int leftX = l->overhangLeft, rightX = l->width - l->overhangRight;
+  for (TextLine& line : l->lines)
+    line.start = b->align == TEXT_ALIGN_RIGHT    ? rightX - line.total
+                 : b->align == TEXT_ALIGN_CENTRE ? (leftX + rightX) / 2 - line.total / 2
+                                                 : leftX;
+  return 1;
+}
+
+// The block's layout with the selected font, measured again only when it has changed: null
+// when a width cannot be read.
+const TextLayout* Layout(HDC dc, const LOGFONTA* font, TextEditBuffer* b) {
+  SIZE windowExt = {}, viewportExt = {};
+  GetWindowExtEx(dc, &windowExt);
+  GetViewportExtEx(dc, &viewportExt);
+  TextLayout& l = b->layout;
+  if (LayoutIsFor(l, font, windowExt, viewportExt, b)) return &l;
+  l.valid = MeasureLayout(dc, b, &l);
+  l.font = *font;
+  l.windowExt = windowExt;
+  l.viewportExt = viewportExt;
+  l.align = b->align;
+  l.charSpacing = b->charSpacing;
+  l.text.assign(b->chars, b->chars + b->count);
+  return l.valid ? &l : nullptr;
+}
 
 }  // namespace
 
@@ -127,6 +171,10 @@ void TextBlockFree(TextEditBuffer* b) {
   b->capacity = 0;
   b->count = 0;
   b->caret = 0;
+  if (b->font) DeleteObject(b->font);
+  b->font = 0;
+  b->fontFrom = {};
+  b->layout = {};
 }
 
 int TextBlockInsert(TextEditBuffer* b, const uint16_t* codes, int n) {
@@ -179,11 +227,17 @@ int TextFontHeight(LOGFONTA* font, int pointSize, int32_t resolution) {
 }
 
 int TextSelectFont(HDC dc, const DrawContext* ctx, const LOGFONTA* font, TextEditBuffer* b) {
-  b->font = CreateFontIndirectA(font);
-  if (!b->font) {
-    ReportNoMemoryAt(__FILE__, __LINE__);
-    return 0;
+  if (!b->font || std::memcmp(&b->fontFrom, font, sizeof *font) != 0) {
+    HFONT made = CreateFontIndirectA(font);
+    if (!made) {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+      return 0;
+    }
+    if (b->font) DeleteObject(b->font);
+    b->font = made;
+    b->fontFrom = *font;
   }
+  b->fontDc = dc;
   b->oldFont = SelectObject(dc, b->font);
   b->oldMapMode = SetMapMode(dc, MM_ANISOTROPIC);
   if (ctx) {
@@ -197,27 +251,11 @@ int TextSelectFont(HDC dc, const DrawContext* ctx, const LOGFONTA* font, TextEdi
 }
 
 void TextDeselectFont(HDC dc, TextEditBuffer* b) {
-  if (!b->font) return;
+  if (!dc || b->fontDc != dc) return;
   SetMapMode(dc, b->oldMapMode ? b->oldMapMode : MM_TEXT);
   SelectObject(dc, b->oldFont);
-  DeleteObject(b->font);
-  b->font = 0;
+  b->fontDc = 0;
   b->oldFont = 0;
-}
-
-int TextAdvances(HDC dc, const TextEditBuffer* b, int* advances) {
-  const int spacing = Spacing(dc, b);
-  for (int i = 0; i < b->count; ++i) {
-    const uint16_t c = b->chars[i];
-    if (IsLineBreak(c)) {
-      advances[i] = 0;
-      continue;
-    }
-    int width = 0;
-    if (!GetCharWidth32A(dc, c, c, &width)) return 0;
-    advances[i] = width + spacing;
-  }
-  return 1;
 }
 
 int TextLineStep(const LOGFONTA* font, const TextEditBuffer* b) {
@@ -225,26 +263,16 @@ int TextLineStep(const LOGFONTA* font, const TextEditBuffer* b) {
   return int(std::abs(font->lfHeight)) * spacing / 100;
 }
 
-SIZE TextMeasure(HDC dc, const LOGFONTA* font, const TextEditBuffer* b, int* overhangLeft,
+SIZE TextMeasure(HDC dc, const LOGFONTA* font, TextEditBuffer* b, int* overhangLeft,
                  int* overhangRight) {
   *overhangLeft = *overhangRight = 0;
-  std::vector<int> advances(size_t(b->count) + 1);
-  if (!TextAdvances(dc, b, advances.data())) return {0, 0};
-  const int spacing = Spacing(dc, b);
-  const std::vector<LineSpan> lines = Lines(b);
-  int widest = 0;
-  for (const LineSpan& line : lines) {
-    widest = std::max(widest, LineWidth(dc, b, advances.data(), line, spacing));
-    if (line.end == line.first) continue;
-    ABC first = {}, last = {};
-    GetCharABCWidthsA(dc, b->chars[line.first], b->chars[line.first], &first);
-    GetCharABCWidthsA(dc, b->chars[line.end - 1], b->chars[line.end - 1], &last);
-    *overhangLeft = std::max(*overhangLeft, -first.abcA);
-    if (b->align != TEXT_ALIGN_LEFT) *overhangRight = std::max(*overhangRight, -last.abcC);
-  }
+  const TextLayout* l = Layout(dc, font, b);
+  if (!l) return {0, 0};
+  *overhangLeft = l->overhangLeft;
+  *overhangRight = l->overhangRight;
   const int height =
-      int(lines.size() - 1) * TextLineStep(font, b) + int(std::abs(font->lfHeight));
-  return {widest + *overhangLeft + *overhangRight, height};
+      int(l->lines.size() - 1) * TextLineStep(font, b) + int(std::abs(font->lfHeight));
+  return {l->width, height};
 }
 
 void TextPlaceFrame(HDC dc, const LOGFONTA* font, TextEditBuffer* b, const DrawContext* ctx) {
@@ -269,40 +297,45 @@ void TextPlaceFrame(HDC dc, const LOGFONTA* font, TextEditBuffer* b, const DrawC
   b->frame = {x, a.y, x + width, a.y + height};
 }
 
-void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, const TextEditBuffer* b) {
-  std::vector<int> advances(size_t(b->count) + 1);
-  if (b->count == 0 || !TextAdvances(dc, b, advances.data())) return;
-  const int spacing = Spacing(dc, b);
+void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, TextEditBuffer* b) {
+  const TextLayout* l = b->count > 0 ? Layout(dc, font, b) : nullptr;
+  if (!l) return;
   // Lengths below are logical: the origin goes into the viewport.
   POINT oldOrigin = {};
   OffsetViewportOrgEx(dc, origin.x, origin.y, &oldOrigin);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  int unusedLeft = 0, unusedRight = 0;
-  const int frameWidth = TextMeasure(dc, font, b, &unusedLeft, &unusedRight).cx;
-  const int leftX = b->overhangLeft, rightX = frameWidth - b->overhangRight;
-  UINT align = TA_LEFT;
-  int x = leftX;
-  if (b->align == TEXT_ALIGN_RIGHT) {
-    align = TA_RIGHT;
-    x = rightX;
-  } else if (b->align == TEXT_ALIGN_CENTRE) {
-    align = TA_CENTER;
-    x = (leftX + rightX) / 2;
-  }
-  const UINT oldAlign = SetTextAlign(dc, align | TA_TOP);
+  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
   const int step = TextLineStep(font, b);
   int y = 0;
-  for (const LineSpan& line : Lines(b)) {
+  for (const TextLine& line : l->lines) {
     const std::string bytes = TextCodesToUtf8(b->chars + line.first, line.end - line.first);
-    std::vector<int> lineAdvances(advances.begin() + line.first, advances.begin() + line.end);
-    if (!lineAdvances.empty() && spacing < 0) lineAdvances.back() -= spacing;
     if (!bytes.empty())
-      ExtTextOutA(dc, x, y, 0, nullptr, bytes.c_str(), UINT(bytes.size()), lineAdvances.data());
+      ExtTextOutA(dc, line.start, y, 0, nullptr, bytes.c_str(), UINT(bytes.size()),
+                  l->advances.data() + line.first);
     y += step;
   }
   SetTextAlign(dc, oldAlign);
   SetBkMode(dc, oldMode);
   SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+}
+
+int TextLinePens(HDC dc, const LOGFONTA* font, TextEditBuffer* b, int index,
+                 std::vector<int>* x, int* y) {
+  const TextLayout* l = Layout(dc, font, b);
+  if (!l) return 0;
+  size_t k = 0;
+  while (k + 1 < l->lines.size() && l->lines[k].end < index) ++k;
+  const TextLine& line = l->lines[k];
+  // The device advances each glyph from where the line starts, as the text output does.
+  const int start = DeviceLength(dc, line.start, 0).x;
+  x->assign(1, start);
+  int sum = 0;
+  for (int i = line.first; i < line.end; ++i) {
+    sum += l->advances[size_t(i)];
+    x->push_back(start + DeviceLength(dc, sum, 0).x);
+  }
+  *y = DeviceLength(dc, 0, int(k) * TextLineStep(font, b)).y;
+  return 1;
 }
 
 ImageHeader* TextRenderCoverage(const LOGFONTA* font, TextEditBuffer* b, int antiAlias,

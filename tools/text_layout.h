@@ -3,6 +3,7 @@
 // an 8-bit coverage image and a new object of the paint colour. Lengths are in the logical
 // units of the selected font (image pixels); the frame is in device pixels of the context
 // passed (a null context: one device pixel per image pixel, y downwards from the anchor).
+// A block owns its font and its measured layout; TextBlockFree releases both.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +20,28 @@ struct ObjectNode;
 inline constexpr int TEXT_MAX_CHARS = 1000;
 inline constexpr uint16_t TEXT_LINE_BREAK = 13;
 
+// One line of a measured block: its characters first..end (the break or the count), the sum
+// of its advances as drawn, and the pen x of its first character from the frame's left.
+struct TextLine {
+  int first, end;
+  int total;
+  int start;
+};
+
+// A block measured with a font at a zoom: kept until its text, font, zoom, alignment or
+// character spacing changes. Logical units.
+struct TextLayout {
+  int valid;
+  LOGFONTA font;
+  SIZE windowExt, viewportExt;
+  int32_t align, charSpacing;
+  std::vector<uint16_t> text;
+  std::vector<int> advances;  // as drawn: line breaks 0, a line's last without a negative spacing
+  std::vector<TextLine> lines;
+  int width;  // the widest line with the overhangs
+  int overhangLeft, overhangRight;
+};
+
 struct TextEditBuffer {
   uint16_t* chars;   // MemAlloc, 0-terminated; 13 breaks a line
   int32_t capacity;  // bytes
@@ -29,12 +52,15 @@ struct TextEditBuffer {
   int32_t overhangLeft;  // logical
   int32_t overhangRight;
   POINT anchor;      // image
-  HFONT font;        // selected by TextSelectFont
+  HFONT font;        // the block's own, made from `fontFrom` by TextSelectFont
+  LOGFONTA fontFrom;
+  HDC fontDc;        // where TextSelectFont selected it, with what was there before
   HGDIOBJ oldFont;
   int32_t oldMapMode;
   int32_t align;        // TEXT_ALIGN_LEFT, _CENTRE or _RIGHT
   int32_t charSpacing;  // percent of the font's widest character, per character
   int32_t lineSpacing;  // percent of the font height; 0 is 100
+  TextLayout layout;
 };
 
 // The style a text object keeps (the node's textStyle block).
@@ -54,7 +80,8 @@ struct TextObjectRec {
 std::string TextCodesToUtf8(const uint16_t* codes, int count);
 std::vector<uint16_t> TextCodesFromUtf8(const char* text);
 
-// Storage: 0 when out of memory (reported), the block unchanged.
+// Storage: 0 when out of memory (reported), the block unchanged. TextBlockFree also releases
+// the block's font and layout.
 int TextBlockReserve(TextEditBuffer* block, int32_t bytes);
 void TextBlockFree(TextEditBuffer* block);
 // Empties the block, keeping its storage.
@@ -73,23 +100,26 @@ int TextLineEnd(const TextEditBuffer* block, int index);
 // The font's cell height in image pixels for the point size at the resolution (dots per 1000 m,
 // 0 for 72 dpi), stored in the logical font.
 int TextFontHeight(LOGFONTA* font, int pointSize, int32_t resolution);
-// Selects a font of the logical font into the device at the context's zoom; 0 when the font
-// cannot be made. TextDeselectFont puts back what was there.
+// Selects the block's font, made anew only when the logical font differs from the one it was
+// made from, into the device at the context's zoom; 0 when the font cannot be made.
+// TextDeselectFont puts back what was there.
 int TextSelectFont(HDC dc, const DrawContext* ctx, const LOGFONTA* font, TextEditBuffer* block);
 void TextDeselectFont(HDC dc, TextEditBuffer* block);
-// The advance of each character (line breaks 0) into `advances` (count entries): 0 when a
-// width cannot be read.
-int TextAdvances(HDC dc, const TextEditBuffer* block, int* advances);
 // The line step in logical units.
 int TextLineStep(const LOGFONTA* font, const TextEditBuffer* block);
 // The width and height of the block in logical units and its overhangs; 0 x 0 when a width
 // cannot be read.
-SIZE TextMeasure(HDC dc, const LOGFONTA* font, const TextEditBuffer* block, int* overhangLeft,
+SIZE TextMeasure(HDC dc, const LOGFONTA* font, TextEditBuffer* block, int* overhangLeft,
                  int* overhangRight);
 // Places the frame from the anchor by the alignment, and stores the overhangs.
 void TextPlaceFrame(HDC dc, const LOGFONTA* font, TextEditBuffer* block, const DrawContext* ctx);
 // Draws the lines in the text colour, the frame's top-left at the device origin.
-void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, const TextEditBuffer* block);
+void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, TextEditBuffer* block);
+// Where TextDrawLines puts the pen on this device for each caret index of the line holding
+// `index`, from that line's start to its end: device pixels from the frame's top-left (`x`
+// one entry an index, `y` the line's top). 0 when a width cannot be read.
+int TextLinePens(HDC dc, const LOGFONTA* font, TextEditBuffer* block, int index,
+                 std::vector<int>* x, int* y);
 
 // The block's glyph coverage (IMG_MASK8, 4 x 4 supersampled when anti-aliased) with its place
 // in the image (`where`); null when the block is blank or out of memory (reported).

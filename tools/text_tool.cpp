@@ -149,53 +149,37 @@ void CTextTool::PlaceFrame() {
 void CTextTool::CaretUpdate() {
   HDC dc = BeginMeasure();
   if (!dc) return;
-  std::vector<int> advances(size_t(m_block.count) + 1);
-  if (TextAdvances(dc, &m_block, advances.data())) {
-    const int start = TextLineStart(&m_block, m_block.caret);
-    int line = 0;
-    for (int i = 0; i < start; ++i) line += m_block.chars[i] == TEXT_LINE_BREAK;
-    int x = m_block.overhangLeft;
-    for (int i = start; i < m_block.caret; ++i) x += advances[size_t(i)];
-    if (m_block.align != TEXT_ALIGN_LEFT) {
-      int width = 0;
-      for (int i = start; i < TextLineEnd(&m_block, start); ++i) width += advances[size_t(i)];
-      const int frame = m_block.frame.right - m_block.frame.left;
-      const int offset = ToDevice(width);
-      x = ToDevice(x) + (m_block.align == TEXT_ALIGN_CENTRE ? (frame - offset) / 2 : frame - offset);
-    } else {
-      x = ToDevice(x);
-    }
-    m_block.caretPos = {m_block.frame.left + x,
-                        m_block.frame.top + ToDevice(line * TextLineStep(&m_font, &m_block))};
+  std::vector<int> pens;
+  int y = 0;
+  if (TextLinePens(dc, &m_font, &m_block, m_block.caret, &pens, &y)) {
+    const int column = m_block.caret - TextLineStart(&m_block, m_block.caret);
+    m_block.caretPos = {m_block.frame.left + pens[size_t(column)], m_block.frame.top + y};
   }
   EndMeasure(dc);
 }
 
 int CTextTool::CaretFromPoint(POINT p) {
   if (!PtInRect(&m_block.frame, p)) return -1;
+  const int step = ToDevice(TextLineStep(&m_font, &m_block));
+  int line = step > 0 ? (p.y - m_block.frame.top) / step : 0;
+  int index = 0;
+  while (line > 0 && index < m_block.count) {
+    if (m_block.chars[index++] == TEXT_LINE_BREAK) --line;
+  }
   HDC dc = BeginMeasure();
   if (!dc) return -1;
-  std::vector<int> advances(size_t(m_block.count) + 1);
-  int index = -1;
-  if (TextAdvances(dc, &m_block, advances.data())) {
-    const int step = ToDevice(TextLineStep(&m_font, &m_block));
-    int line = step > 0 ? (p.y - m_block.frame.top) / step : 0;
-    index = 0;
-    while (line > 0 && index < m_block.count) {
-      if (m_block.chars[index++] == TEXT_LINE_BREAK) --line;
-    }
-    const int end = TextLineEnd(&m_block, index);
-    int width = 0;
-    for (int i = index; i < end; ++i) width += advances[size_t(i)];
-    const int frame = m_block.frame.right - m_block.frame.left;
-    int x = m_block.frame.left + ToDevice(m_block.overhangLeft);
-    if (m_block.align == TEXT_ALIGN_CENTRE) x += (frame - ToDevice(width)) / 2;
-    if (m_block.align == TEXT_ALIGN_RIGHT) x += frame - ToDevice(width);
-    while (index < end && x + ToDevice(advances[size_t(index)]) / 2 < p.x)
-      x += ToDevice(advances[size_t(index++)]);
+  // Below the last line: the end; else the caret index whose pen is nearest along the line.
+  std::vector<int> pens;
+  int y = 0;
+  const int x = p.x - m_block.frame.left;
+  int found = -1;
+  if (TextLinePens(dc, &m_font, &m_block, index, &pens, &y)) {
+    size_t k = 0;
+    while (k + 1 < pens.size() && pens[k] + (pens[k + 1] - pens[k]) / 2 < x) ++k;
+    found = line > 0 ? m_block.count : index + int(k);
   }
   EndMeasure(dc);
-  return std::min(index, m_block.count);
+  return found;
 }
 
 void CTextTool::BuildCaret() {

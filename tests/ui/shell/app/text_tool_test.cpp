@@ -3,6 +3,7 @@
 // whose pixels are the paint colour; undo and redo take it out and bring it back, the recorded
 // calls play back to the same object, Esc leaves nothing and the editing keys edit the text.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,157 @@ TEST_F(TextTool, TheTypedTextShowsInThePaintColourInsideItsFrame) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(view_->m_hWnd, screen);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+}
+
+// The caret stands where the preview draws: for each alignment and zoom, with a negative
+// spacing and an italic face whose first and last glyphs overhang, the preview equals every
+// glyph drawn alone at the caret of its index, and a click at a caret puts the caret there.
+TEST_F(TextTool, TheCaretStandsWhereThePreviewDrawsItsGlyphs) {
+  struct Case {
+    int align, anchorX, device, image;
+  };
+  const Case cases[] = {
+      {TEXT_ALIGN_LEFT, 10, 1, 1},  {TEXT_ALIGN_CENTRE, 50, 1, 1}, {TEXT_ALIGN_RIGHT, 90, 1, 1},
+      {TEXT_ALIGN_LEFT, 10, 3, 2},  {TEXT_ALIGN_CENTRE, 50, 3, 2}, {TEXT_ALIGN_RIGHT, 90, 3, 2},
+  };
+  const char* const kText = "jif\rjWolf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.align << " at " << c.device << ":" << c.image);
+    SetZoom(view_, c.device, c.image, nullptr);
+    Pump();
+    ToolState* s = GetToolState();
+    s->textAlign = c.align;
+    s->textCharSpacing = -8;
+    s->textFont.lfItalic = 1;
+    RefreshCurrentTool();
+    ClickAt({c.anchorX, 90});
+    Type("jif");
+    HeadlessPress(VK_RETURN);
+    Type("jWolf");
+    CTextTool* tool = Tool();
+    ASSERT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count), kText);
+    ASSERT_GT(tool->m_block.overhangLeft, 0);
+    if (c.align != TEXT_ALIGN_LEFT) {
+      ASSERT_GT(tool->m_block.overhangRight, 0);
+    }
+
+    // The caret at each index, walked with the keys.
+    std::vector<POINT> carets(size_t(tool->m_block.count) + 1);
+    auto press = [&](UINT vk) {
+      HeadlessPress(vk);
+      Pump();
+    };
+    press(VK_UP);
+    press(VK_HOME);
+    for (int i = 0;; ++i) {
+      ASSERT_EQ(tool->m_block.caret, i);
+      carets[size_t(i)] = tool->m_block.caretPos;
+      if (i == tool->m_block.count) break;
+      if (tool->m_block.chars[i] == TEXT_LINE_BREAK) {
+        press(VK_DOWN);
+        press(VK_HOME);
+        carets[size_t(++i)] = tool->m_block.caretPos;
+      }
+      press(VK_RIGHT);
+    }
+
+    // The preview against the glyphs drawn one by one at their carets, inside the frame.
+    const RECT frame = tool->m_block.frame;
+    RECT client = {};
+    GetClientRect(view_->m_hWnd, &client);
+    HDC screen = GetDC(view_->m_hWnd);
+    HDC papers[2];
+    HBITMAP sheets[2];
+    HGDIOBJ blank[2];
+    for (int k = 0; k < 2; ++k) {
+      papers[k] = CreateCompatibleDC(screen);
+      sheets[k] = CreateCompatibleBitmap(screen, client.right, client.bottom);
+      blank[k] = SelectObject(papers[k], sheets[k]);
+      FillRect(papers[k], &client, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    }
+    HDC preview = papers[0], alone = papers[1];
+    tool->DrawFeedback(preview);
+    const DrawContext* ctx = view_->m_ctx;
+    HFONT font = CreateFontIndirectA(&tool->m_font);
+    HGDIOBJ oldFont = SelectObject(alone, font);
+    SetMapMode(alone, MM_ANISOTROPIC);
+    SetWindowExtEx(alone, std::abs(ctx->imageExtentX), std::abs(ctx->imageExtentY), nullptr);
+    SetViewportExtEx(alone, std::abs(ctx->deviceExtentX), std::abs(ctx->deviceExtentY), nullptr);
+    SetBkMode(alone, TRANSPARENT);
+    SetTextAlign(alone, TA_LEFT | TA_TOP);
+    for (int i = 0; i < tool->m_block.count; ++i) {
+      if (tool->m_block.chars[i] == TEXT_LINE_BREAK) continue;
+      SetViewportOrgEx(alone, carets[size_t(i)].x, carets[size_t(i)].y, nullptr);
+      const std::string glyph = TextCodesToUtf8(tool->m_block.chars + i, 1);
+      TextOutA(alone, 0, 0, glyph.c_str(), int(glyph.size()));
+    }
+    SetMapMode(alone, MM_TEXT);
+    SetViewportOrgEx(alone, 0, 0, nullptr);
+    int ink = 0, differ = 0;
+    for (int y = frame.top - 3; y < frame.bottom + 3; ++y)
+      for (int x = frame.left - 3; x < frame.right + 3; ++x) {
+        const bool drawn = GetPixel(preview, x, y) != RGB(255, 255, 255);
+        ink += drawn;
+        differ += drawn != (GetPixel(alone, x, y) != RGB(255, 255, 255));
+      }
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(differ, 0);
+    SelectObject(alone, oldFont);
+    DeleteObject(font);
+    for (int k = 0; k < 2; ++k) {
+      SelectObject(papers[k], blank[k]);
+      DeleteObject(sheets[k]);
+      DeleteDC(papers[k]);
+    }
+    ReleaseDC(view_->m_hWnd, screen);
+
+    // A click at a caret away from the frame's grab band puts the caret at that index.
+    int clicked = 0;
+    for (int i = 0; i <= tool->m_block.count; ++i) {
+      const POINT at = {carets[size_t(i)].x, carets[size_t(i)].y + tool->m_caretHeight / 2};
+      if (at.x < frame.left + 7 || at.x >= frame.right - 7) continue;
+      HeadlessClockAdvance(1000);
+      MoveTo(at.x, at.y);
+      Button(1, true);
+      Button(1, false);
+      EXPECT_EQ(tool->m_block.caret, i);
+      EXPECT_EQ(tool->m_block.caretPos.x, carets[size_t(i)].x) << i;
+      ++clicked;
+    }
+    EXPECT_GT(clicked, 4);
+    press(VK_ESCAPE);
+  }
+}
+
+// Typing and moving the caret keep the block's font; a changed setting lays the block out
+// anew at once.
+TEST_F(TextTool, TheBlockKeepsItsFontWhileTypedAndLaysOutAnewWhenASettingChanges) {
+  ClickAt(kAnchor);
+  Type("Li");
+  CTextTool* tool = Tool();
+  const HFONT font = tool->m_block.font;
+  ASSERT_NE(font, HFONT(0));
+  Type("mn");
+  HeadlessPress(VK_HOME);
+  Pump();
+  EXPECT_EQ(tool->m_block.font, font);
+  struct Case {
+    const char* what;
+    void (*change)(ToolState*);
+  };
+  const Case cases[] = {
+      {"spacing", [](ToolState* s) { s->textCharSpacing = 50; }},
+      {"size", [](ToolState* s) { s->textSize = 30; }},
+      {"weight", [](ToolState* s) { s->textFont.lfWeight = 700; }},
+  };
+  for (const Case& c : cases) {
+    const LONG width = tool->m_block.frame.right - tool->m_block.frame.left;
+    c.change(GetToolState());
+    RefreshCurrentTool();
+    EXPECT_GT(tool->m_block.frame.right - tool->m_block.frame.left, width) << c.what;
+  }
   HeadlessPress(VK_ESCAPE);
   Pump();
 }
