@@ -22,7 +22,6 @@
 #include "document/node_images.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
-#include "document/render.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
 #include "raster/composite/composite.h"
@@ -54,6 +53,10 @@ void NoMemory(const DocRecord* record) {
   if (DocIsIdle(record) && !DocCheckCancel(record)) DocNoMemory();
 }
 
+uint8_t OpacityByte(const ObjectNode* node) {
+  return uint8_t(std::clamp(node->opacity * 255 / 100, 0, 255));
+}
+
 // Equal progress phases, one for each of `count` objects, reported through the context; a
 // caller that shows its own progress gets display mode 3 and no phases.
 void BeginPhases(const CCommand& command, DocRecord* record, DrawContext* ctx, size_t count) {
@@ -81,7 +84,7 @@ int CompositeNode(DrawContext* ctx, ImageHeader* dst, ImageHeader* alpha, int32_
   ImageHeader* own;
   RectL ownRect;
   ImgSetMask(&own, &ownRect, src, node->nodeMask, nullptr);
-  CtxSetOpacity(ctx, uint8_t(DocOpacityByte(node->opacity)));
+  CtxSetOpacity(ctx, OpacityByte(node));
   flags |= (uint32_t(node->mergeMode) & MERGE_CODE_BITS) | COMP_SOURCE_MASK;
   const int done = alpha ? ImgCompositeMasked(ctx, dst, x, y, src->width, src->height, alpha, 0,
                                               src, 0, 0, flags)
