@@ -165,6 +165,17 @@ TEST_F(TransparencyTool, ADragGradesTheSelectedMasksAndEscPutsThemBack) {
   EXPECT_EQ(doc_->GetUndoTop(), nullptr);
 }
 
+TEST_F(TransparencyTool, TheChangeStaysInsideTheDocumentMask) {
+  Select(34502);
+  Drag({10, 60}, {49, 30});
+  ASSERT_GT(MaskCount(), 0);
+  Select(TOOL_TRANSPARENCY);
+  DragAcross();
+  EXPECT_NEAR(Level(a_, 35, 50), 234, 4) << "inside the mask";
+  EXPECT_EQ(Level(a_, 60, 50), 200) << "outside the mask";
+  EXPECT_EQ(Level(c_, 80, 20), 255);
+}
+
 TEST_F(TransparencyTool, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
   const std::vector<int> before = Levels();
   DragAcross();
