@@ -21,6 +21,7 @@
 #include "foundation/res_string.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/composite/composite.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/kernels/merge_codes.h"
@@ -172,10 +173,15 @@ int CObjectTransparencyTool::PaintInto(ObjectNode* node, const KeptMask& kept) {
     // The transparency comes on top of the object's own.
     ok = ImgMergeRect(nullptr, mask, x, y, m_coverage, 0, 0, w, h, 0);
   } else {
-    // The graded levels replace the mask wherever the object showed something.
+    // The graded levels replace the mask wherever the object showed something; the pattern
+    // and texture kinds lay theirs over it at the start transparency.
     MaskRec* shape = ImgSetTransparency(mask, kept.shape);
-    ok = ImgComposite(nullptr, mask, x, y, w, h, nullptr, m_coverage, 0, 0, w, h, nullptr,
+    DrawContext* ctx = GradientUsesContextFill(m_kind) ? m_ctx : nullptr;
+    const int start = m_toolState ? m_toolState->transparencyStart : 0;
+    const int level = ctx ? CtxSetTransparency(ctx, uint8_t(DocOpacityByte(start))) : 0;
+    ok = ImgComposite(ctx, mask, x, y, w, h, nullptr, m_coverage, 0, 0, w, h, nullptr,
                       MERGE_NORMAL);
+    if (ctx) CtxSetTransparency(ctx, uint8_t(level));
     ImgSetTransparency(mask, shape);
   }
   if (record->mask) ImgSetMask(nullptr, nullptr, mask, previous, &previousRect);

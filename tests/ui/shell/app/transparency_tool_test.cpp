@@ -16,6 +16,7 @@
 #include "raster/painting/paint_rect.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/object_transparency_tool.h"
+#include "tools/settings/fill_settings.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 
@@ -174,6 +175,30 @@ TEST_F(TransparencyTool, TheChangeStaysInsideTheDocumentMask) {
   EXPECT_NEAR(Level(a_, 35, 50), 234, 4) << "inside the mask";
   EXPECT_EQ(Level(a_, 60, 50), 200) << "outside the mask";
   EXPECT_EQ(Level(c_, 80, 20), 255);
+}
+
+TEST_F(TransparencyTool, ThePatternKindLaysTheCurrentFillOverTheMasksAtTheStartTransparency) {
+  FillSettings& fill = CurrentFillSettings();
+  const int32_t kind = fill.GetKind();
+  const ColorRec colour = fill.Color();
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 90, 90, 0);
+  SetCurrentFillColor(&grey);
+  const std::vector<int> before = Levels();
+  Settings(40, 100, 0);
+  ToolStateSetIndex(GetToolState(), GRADIENT_PATTERN);
+  RefreshCurrentTool();
+  EXPECT_TRUE(Tool()->Pending()) << "laid at once, without handles";
+  // 90 at 60 % over the 200 of A and the open 255 of C.
+  EXPECT_NEAR(Level(a_, 30, 50), 134, 3);
+  EXPECT_NEAR(Level(c_, 80, 20), 156, 3);
+  EXPECT_EQ(Level(a_, 45, 50), 0);
+  Click({50, 50});
+  EXPECT_EQ(Tool()->Kind(), GRADIENT_PATTERN) << "a press keeps the kind";
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Levels(), before);
+  fill.SetColor(&colour);
+  fill.SetKind(kind);
+  NotifyFillChanged();
 }
 
 TEST_F(TransparencyTool, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
