@@ -1,5 +1,6 @@
 #include "tools/object_transparency_tool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "document/commands/object_list_undo.h"
@@ -40,9 +41,28 @@ constexpr UINT TRANSPARENCY_UNDO_TEXT = 5225;
 
 ColorRec Grey(int level) { return ClrPlain(CLR_GRAY, uint8_t(level), 0, 0, 0); }
 
+// A transparency of the settings (a script may give any number) as a percentage.
+int Percent(int value) { return std::clamp(value, 0, 100); }
+
 bool MaskEmpty(const ObjectNode* node) {
   RectL bounds;
   return node->nodeMask && !ImgMaskBounds(&bounds, node->nodeMask);
+}
+
+// The node's mask made the kept one again; with `toPaint` an object that had none gets the
+// kept open mask to be painted. 1, or 0 when the copy fails.
+int PutBack(ObjectNode* node, ImageHeader* kept, int hadMask, bool toPaint) {
+  if (!hadMask && !toPaint) {
+    ImgFree(node->nodeMask);
+    node->nodeMask = nullptr;
+    return 1;
+  }
+  if (node->nodeMask == nullptr) {
+    node->nodeMask = ImgDuplicate(kept);
+    return node->nodeMask != nullptr;
+  }
+  return ImgComposite(nullptr, node->nodeMask, 0, 0, kept->width, kept->height, nullptr, kept, 0,
+                      0, kept->width, kept->height, nullptr, COMP_PLAIN);
 }
 
 }  // namespace
@@ -132,27 +152,7 @@ ObjectNode* CObjectTransparencyTool::NodeOf(const KeptMask& kept) const {
   return node;
 }
 
-namespace {
-
-// The node's mask made the kept one again; with `toPaint` an object that had none gets the
-// kept open mask to be painted. 1, or 0 when the copy fails.
-int PutBack(ObjectNode* node, ImageHeader* kept, int hadMask, bool toPaint) {
-  if (!hadMask && !toPaint) {
-    ImgFree(node->nodeMask);
-    node->nodeMask = nullptr;
-    return 1;
-  }
-  if (node->nodeMask == nullptr) {
-    node->nodeMask = ImgDuplicate(kept);
-    return node->nodeMask != nullptr;
-  }
-  return ImgComposite(nullptr, node->nodeMask, 0, 0, kept->width, kept->height, nullptr, kept, 0,
-                      0, kept->width, kept->height, nullptr, COMP_PLAIN);
-}
-
-}  // namespace
-
-int CObjectTransparencyTool::PaintInto(ObjectNode* node, const KeptMask& kept) {
+int CObjectTransparencyTool::PaintInto(ObjectNode* node, const KeptMask& kept, int start) {
   DocRecord* record = Record();
   RectL meet;
   if (!RectIntersect(&meet, &m_rect, &node->rect)) return 1;
@@ -177,7 +177,6 @@ int CObjectTransparencyTool::PaintInto(ObjectNode* node, const KeptMask& kept) {
     // and texture kinds lay theirs over it at the start transparency.
     MaskRec* shape = ImgSetTransparency(mask, kept.shape);
     DrawContext* ctx = GradientUsesContextFill(m_kind) ? m_ctx : nullptr;
-    const int start = m_toolState ? m_toolState->transparencyStart : 0;
     const int level = ctx ? CtxSetTransparency(ctx, uint8_t(DocOpacityByte(start))) : 0;
     ok = ImgComposite(ctx, mask, x, y, w, h, nullptr, m_coverage, 0, 0, w, h, nullptr,
                       MERGE_NORMAL);
@@ -190,8 +189,8 @@ int CObjectTransparencyTool::PaintInto(ObjectNode* node, const KeptMask& kept) {
 
 int CObjectTransparencyTool::ApplyFill() {
   if (!m_view || m_coverage == nullptr || m_kept.empty()) return 0;
-  const int start = m_toolState ? m_toolState->transparencyStart : 0;
-  const int end = m_toolState ? m_toolState->transparencyEnd : 100;
+  const int start = Percent(m_toolState ? m_toolState->transparencyStart : 0);
+  const int end = Percent(m_toolState ? m_toolState->transparencyEnd : 100);
   // Opaque where nothing is to show through: the coverage holds the mask levels to write.
   if (!PaintFill(m_coverage, m_kind, Grey(DocOpacityByte(100 - start)),
                  Grey(DocOpacityByte(100 - end))))
@@ -200,7 +199,7 @@ int CObjectTransparencyTool::ApplyFill() {
   m_changed = 1;
   int ok = 1;
   for (const KeptMask& kept : m_kept)
-    if (ObjectNode* node = NodeOf(kept)) ok = PaintInto(node, kept) && ok;
+    if (ObjectNode* node = NodeOf(kept)) ok = PaintInto(node, kept, start) && ok;
   if (!ok) ReportNoMemoryAt(__FILE__, __LINE__);
   Refresh();
   return ok;

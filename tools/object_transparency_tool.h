@@ -48,8 +48,9 @@ class CObjectTransparencyTool : public CGradientToolBase {
   DocRecord* Record() const;
   // The node of a kept mask while it still fits the copy; null when it is gone or resized.
   ObjectNode* NodeOf(const KeptMask& kept) const;
-  // The coverage written into one object's mask; 1, or 0 when the composite fails.
-  int PaintInto(ObjectNode* node, const KeptMask& kept);
+  // The coverage written into one object's mask (the pattern kinds at the start transparency,
+  // in percent); 1, or 0 when the composite fails.
+  int PaintInto(ObjectNode* node, const KeptMask& kept, int start);
   // Whether the preview left one of the objects without any visible pixel.
   bool EmptiesAnObject() const;
   // The kept fill made final: emptied objects removed, the others cut to what they show.

@@ -144,6 +144,7 @@ TEST_F(TransparencyTool, ADragGradesTheSelectedMasksAndEscPutsThemBack) {
       {0, 100, 0, 255, 125, 0},   // the levels replace what the objects showed
       {20, 60, 0, 204, 152, 102},
       {0, 100, 1, 200, 98, 0},    // or come on top of their own
+      {-20, 150, 0, 255, 125, 0},  // held to 0 to 100
   };
   const std::vector<int> before = Levels();
   for (const Case& c : cases) {
