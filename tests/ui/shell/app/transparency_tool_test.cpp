@@ -202,6 +202,24 @@ TEST_F(TransparencyTool, ThePatternKindLaysTheCurrentFillOverTheMasksAtTheStartT
   NotifyFillChanged();
 }
 
+TEST_F(TransparencyTool, TheLivePreviewGradesTheMasksWhileTheHandleIsDragged) {
+  GetToolState()->livePreview = 1;
+  RefreshCurrentTool();
+  const std::vector<int> before = Levels();
+  const POINT a = Over(30, 50), b = Over(89, 50);
+  HeadlessClockAdvance(1000);
+  MoveTo(a.x, a.y);
+  Button(1, true);
+  MoveTo(b.x, b.y);
+  EXPECT_FALSE(Tool()->Pending());
+  Tool()->ViewTimer(GRADIENT_TIMER_PREVIEW);
+  EXPECT_TRUE(Tool()->Pending()) << "applied before the release";
+  EXPECT_NEAR(Level(c_, 89, 20), 0, 3);
+  Button(1, false);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Levels(), before);
+}
+
 TEST_F(TransparencyTool, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {
   const std::vector<int> before = Levels();
   DragAcross();
