@@ -28,6 +28,7 @@ enum GradientKind {
   GRADIENT_TEXTURE = 9,       // as 8
   GRADIENT_KIND_COUNT = 10,
 };
+// The kinds that paint the tool context's own fill rather than one the handles describe.
 inline bool GradientUsesContextFill(int kind) {
   return kind == GRADIENT_PATTERN || kind == GRADIENT_TEXTURE;
 }
