@@ -24,8 +24,14 @@ enum GradientKind {
   GRADIENT_BOX_FITTED = 5,    // as 3
   GRADIENT_BOX_CENTERED = 6,  // as 4
   GRADIENT_CONICAL = 7,       // first, centre, last
+  GRADIENT_PATTERN = 8,       // the tool context's own fill, without handles
+  GRADIENT_TEXTURE = 9,       // as 8
   GRADIENT_KIND_COUNT = 10,
 };
+// The kinds that paint the tool context's own fill rather than one the handles describe.
+inline bool GradientUsesContextFill(int kind) {
+  return kind == GRADIENT_PATTERN || kind == GRADIENT_TEXTURE;
+}
 // The handles of a kind: 2 for the linear fill, 3 for kinds 3 to 7, else none.
 int GradientHandleCount(int kind);
 inline bool GradientIsCentred(int kind) {

@@ -253,8 +253,8 @@ void CGradientToolBase::Press() {
                                                     : m_deviceHandles[1];
       SetStartPoint(fixed.x, fixed.y, 0);
     }
-  } else {
-    // Without a fill a press starts a linear one.
+  } else if (m_kind == GRADIENT_NONE || m_kind == GRADIENT_UNIFORM) {
+    // Without a graded fill a press starts a linear one.
     SetKind(GRADIENT_LINEAR);
   }
   if (m_dragHandle < 0) {
@@ -411,7 +411,9 @@ FillRec* CGradientToolBase::BuildCentredFill(int kind, const ColorRec& startColo
 int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& startColour,
                                  const ColorRec& endColour) {
   if (!m_ctx || RectIsEmpty(&m_rect)) return 0;
-  FillRec* fill = BuildFill(kind, startColour, endColour);
+  // The pattern and texture kinds paint with the context's own fill, which stays its own.
+  const bool owned = !GradientUsesContextFill(kind);
+  FillRec* fill = owned ? BuildFill(kind, startColour, endColour) : CtxGetFill(m_ctx);
   if (fill == nullptr) return 0;
   // The image holds the target rectangle, its lower-left pixel at the rectangle's.
   RectL whole, box;
@@ -467,6 +469,6 @@ int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& s
                            radii[0] > 0 ? &radii[1] : nullptr, radii[0] > 0 ? &rotation : nullptr);
   m_ctx->qualityMode = quality;
   CtxSetFill(m_ctx, previous);
-  ImgFillFree(fill);
+  if (owned) ImgFillFree(fill);
   return ok;
 }

@@ -46,8 +46,8 @@ class CGradientToolBase : public CToolBase {
   // kinds without one or when memory runs out.
   FillRec* BuildFill(int kind, const ColorRec& startColour, const ColorRec& endColour) const;
   // The fill painted over the whole of an image of the target rectangle's size under the
-  // context's merge mode and transparency, through the image's attached mask. 1, or 0 on
-  // failure.
+  // context's merge mode and transparency, through the image's attached mask; the pattern and
+  // texture kinds paint the context's own fill. 1, or 0 on failure.
   int PaintFill(ImageHeader* image, int kind, const ColorRec& startColour,
                 const ColorRec& endColour);
 

@@ -24,6 +24,14 @@ void FillSettings(CAutomationServer& server, AutoArgs& args) {
   server.Tool()->OnApplyState(s);
 }
 
+void TransparencySettings(CAutomationServer& server, AutoArgs& args) {
+  ToolState* s = ToolScriptState(server, TOOL_TRANSPARENCY);
+  s->transparencyStart = args.Int(0);
+  s->transparencyEnd = args.Int(1);
+  s->combineFlag = args.Int(2);
+  server.Tool()->OnApplyState(s);
+}
+
 // On the tool of the settings call before it.
 void DrawGradient(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
@@ -37,6 +45,8 @@ void DrawGradient(CAutomationServer& server, AutoArgs& args) {
 const AutoMethodRow kRows[] = {
     {AUTO_ID_GRADIENT_FILL_SETTINGS, "GradientFillSettings", VTS_I4 VTS_I4 VTS_I4,
      AUTO_ARGS_ALWAYS, FillSettings},
+    {AUTO_ID_GRADIENT_TRANSPARENCY_SETTINGS, "GradientTransparencySettings",
+     VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, TransparencySettings},
     {AUTO_ID_GRADIENT, "DrawGradient", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
      AUTO_ARGS_ALWAYS, DrawGradient},
 };

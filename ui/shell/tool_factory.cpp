@@ -19,6 +19,7 @@
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/object_transparency_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/path_edit_tool.h"
 #include "tools/polygon_tool.h"
@@ -110,6 +111,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
+  if (name == "CObjectTransparencyTool") return new (std::nothrow) CObjectTransparencyTool;
   if (name == "CTextTool") return new (std::nothrow) CTextTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }

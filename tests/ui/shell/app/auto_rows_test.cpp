@@ -65,10 +65,12 @@
 #include "document/commands/save_command.h"
 #include "document/commands/split_channels_command.h"
 #include "document/commands/undo_commands.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/edit_modes.h"
 #include "document/mask_edit.h"
+#include "document/object_list.h"
 #include "document/object_node.h"
 #include "io/export/export_run.h"
 #include "raster/cache/image_fill.h"
@@ -89,6 +91,7 @@
 #include "tools/stand_in_tool.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tool_view.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 
@@ -657,6 +660,45 @@ std::vector<RowCase> PaintRowCases() {
                      ASSERT_EQ(command->Run(RUN_COMMIT), 1);
                      tool->OnDetach();
                      delete tool;
+                   }});
+  // The object transparency's command grades the one selected object, which goes again after.
+  // Its tool works on the document of its view: the replay's is the active view.
+  static int32_t gradedId = 0;
+  cases.push_back({"an object transparency's command", {298, 271},
+                   [](CImageDocument*) {
+                     auto* view = static_cast<CToolView*>(GetActiveView());
+                     CImageDocument* d = view->GetImageDocument();
+                     const RectL rect = {2, 19, 19, 2};
+                     for (ObjectNode* n = d->record->objects->next; n; n = n->next)
+                       n->selected = 0;
+                     ObjectNode* node =
+                         NodeCreateLike(d->record, d->record->objects, &rect, 0);
+                     ASSERT_NE(node, nullptr);
+                     node->selected = 1;
+                     gradedId = node->id;
+                     static ToolState state;
+                     state = {};
+                     state.toolId = 34530;
+                     ToolStateLoad(&state, 0);
+                     CToolBase* tool = CreateTool(34530);
+                     tool->OnApplyState(&state);
+                     tool->OnAttachView(view);
+                     auto* command = new CToolCommand34530(d, tool);
+                     command->kind = 2;
+                     command->points[0] = {2, 10};
+                     command->points[1] = {19, 10};
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                     tool->OnDetach();
+                     delete tool;
+                   },
+                   [](CImageDocument*, CAutomationServer*) {
+                     CImageDocument* d =
+                         static_cast<CToolView*>(GetActiveView())->GetImageDocument();
+                     ObjectNode* node = DocFindNodeById(d->record, gradedId);
+                     if (node == nullptr) return "the graded object is gone";
+                     DocUnlinkObject(d->record, node);
+                     NodeFree(&node);
+                     return "";
                    }});
   // The text tool's command: the paint colour and the settings come first, entries of their own.
   cases.push_back({"a placed text", {62, 77, 78}, [](CImageDocument* d) {
