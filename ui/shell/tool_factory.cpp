@@ -21,6 +21,7 @@
 #include "tools/object_mask_brush_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/path_edit_tool.h"
+#include "tools/path_stamp_tool.h"
 #include "tools/polygon_tool.h"
 #include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
@@ -111,6 +112,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
   if (name == "CTextTool") return new (std::nothrow) CTextTool;
+  if (name == "CTool34529") return new (std::nothrow) CPathStampTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 
