@@ -63,9 +63,14 @@ void PathStampEndStroke(CAutomationServer& server, CStrokeCommand* stroke) {
     if (made && hooks.toolEnd) hooks.toolEnd(made);
     AutoThrow(AUTO_ERROR_REFUSED);
   }
-  // The stamp tool paints the figure with the server's tool, in the stroke's random sequence.
+  // The stamp tool paints the figure with the server's tool as it paints its inner tool's, in
+  // the stroke's random sequence.
   auto* tool = static_cast<CPathStampTool*>(made);
   tool->UseCommand(figure.get());
+  if (CToolBase* inner = tool->m_innerTool; inner && inner->m_toolState) {
+    inner->m_toolState->nib.maxExtraStep = 0;
+    inner->OnApplyState(inner->m_toolState);
+  }
   if (figure->seed) {
     tool->m_randomSeed = uint32_t(figure->seed);
     std::srand(unsigned(figure->seed));

@@ -331,9 +331,10 @@ void CPathStampTool::EndImagePoints() {
   RectL image, rect;
   CtxDeviceRectToImage(&image, ToolView()->m_ctx, &m_band);
   RectNormalize(&rect, &image);
-  // The copies repeat the press's random sequence.
+  // The copies follow the press's random sequence, which the command keeps with its figure.
   if (m_randomSeed) {
     if (m_innerTool) m_innerTool->m_randomSeed = m_randomSeed;
+    m_figureCommand->seed = int32_t(m_randomSeed);
     std::srand(m_randomSeed);
   }
   auto* command = new (std::nothrow) CToolCommand34529(doc, this, &rect);

@@ -1,5 +1,6 @@
 #include "document/commands/path_stamp_command.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "automation/recording_driver.h"
@@ -98,6 +99,8 @@ void CToolCommand34529::Commit() {
 int CToolCommand34529::Do() {
   BeginReplay();
   if (!MakeFigure()) return 0;
+  // The figure's seed starts the placement's random sequence: a replay places the same copies.
+  if (figure->seed) std::srand(unsigned(figure->seed));
   return tool->PlaceFigure(figure, rect, alongPaths);
 }
 

@@ -33,7 +33,8 @@ class CToolCommand34529 : public CToolCommand {
   // the figure's settings calls, 338 (the settings, the flag and the rect with y down), the
   // figure's points unturned and unscaled; the text becomes string 292.
   void Commit() override;
-  // The tool stamps copies of the figure copy; 0 without one.
+  // The tool stamps copies of the figure copy, the random generator seeded with its seed; 0
+  // without one.
   int Do() override;
   // The status-bar progress ends while the document is idle; the copy forgets its tool.
   void Done(int result) override;

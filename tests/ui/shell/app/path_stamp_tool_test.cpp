@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/commands/path_stamp_command.h"
+#include "document/commands/stroke_command.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "foundation/res_string.h"
@@ -46,7 +47,8 @@ class PathStamp : public MaskTools {
     RecentListSet(GetToolState(), 0, nullptr);
     MaskTools::TearDown();
   }
-  // The tool with the settings, its brush a hard round nib of 3 pixels.
+  // The tool with the settings, its brush a hard round nib of 3 pixels (in the settings a
+  // script records).
   CPathStampTool* Choose(int copies, int variation = 0, int followPath = 0) {
     Select(TOOL_PATH_STAMP);
     auto& p = GetToolState()->pathStamp;
@@ -68,14 +70,9 @@ class PathStamp : public MaskTools {
       s.nib.roundness = 100;
       s.nib.nibShape = 0;
       s.nib.softness = 0;
-      s.nib.antiAlias = 0;
       s.nib.spacing = 25;
       s.nib.bristles = 1;
       s.nib.scatter = 0;
-      s.nib.transparency = 0;
-      s.nib.textureCoreDepth = s.nib.textureEdgeDepth = 0;
-      s.nib.airbrushOn = 0;
-      s.nib.fade = 0;
       s.value1 = s.value2 = s.value3 = 0;
       inner->OnApplyState(&s);
     }
@@ -155,20 +152,31 @@ TEST_F(PathStamp, OneCopyWithoutVariationIsTheFigureAtItsPlace) {
 TEST_F(PathStamp, TheSameSeedGivesTheSameBytes) {
   CPathStampTool* tool = Choose(5, 20);
   const std::vector<uint8_t> before = Pixels();
-  const RectL rect = {10, 80, 80, 20};
-  std::vector<uint8_t> first;
-  for (int run = 0; run < 2; ++run) {
-    std::srand(7);
+  Drag({10, 80}, {80, 20});
+  const std::vector<uint8_t> painted = Pixels();
+  ASSERT_NE(painted, before);
+  auto* dragged = static_cast<CToolCommand34529*>(doc_->GetUndoTop());
+  ASSERT_TRUE(dragged->IsKindOf(RUNTIME_CLASS(CToolCommand34529)));
+  ASSERT_NE(dragged->figure, nullptr);
+  const int32_t seed = dragged->figure->seed;
+  const RectL rect = dragged->rect;
+  EXPECT_NE(seed, 0);
+  EXPECT_EQ(rect.x0, 10);
+  EXPECT_EQ(rect.top, 80);
+  ASSERT_EQ(doc_->Undo(), 1);
+  // Another placement over the rect from the same seed, whatever the generator did since.
+  for (int32_t again : {seed, seed + 1}) {
+    std::srand(99);
+    tool->GetFigure()->seed = again;
     auto* command = new CToolCommand34529(doc_, tool, &rect);
     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
     Pump();
-    if (run == 0) {
-      first = Pixels();
-      ASSERT_NE(first, before);
-      ASSERT_EQ(doc_->Undo(), 1);
-    }
+    if (again == seed)
+      EXPECT_EQ(Pixels(), painted);
+    else
+      EXPECT_NE(Pixels(), painted);
+    ASSERT_EQ(doc_->Undo(), 1);
   }
-  EXPECT_EQ(Pixels(), first);
 }
 
 TEST_F(PathStamp, TheRecordedCallsPlayBackToTheSamePixels) {
