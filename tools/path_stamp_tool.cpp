@@ -50,8 +50,10 @@ RectL Ordered(POINT a, POINT b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// The copies of a placement: at least one, so that a path can be divided by their count.
-int CopyCount(const ToolState* s) { return std::max(s->pathStamp.copyCount, 1); }
+// The copies of a placement, in the range of the tool's field whatever the settings file or a
+// script says: at least one, so that a path can be divided by their count.
+constexpr int MAX_COPIES = 100;
+int CopyCount(const ToolState* s) { return std::clamp(s->pathStamp.copyCount, 1, MAX_COPIES); }
 
 // The point `distance` along the polyline and the segment it lies on; false past its end.
 bool PointAlong(const std::vector<GeoPoint>& p, const std::vector<double>& lengths,
@@ -74,7 +76,9 @@ int Direction(GeoPoint from, GeoPoint to) {
 
 }  // namespace
 
-int PathStampRandom(int a) { return std::rand() % (a >= 0 ? a + 1 : 1 - a); }
+int PathStampRandom(int a) {
+  return int(std::rand() % (a >= 0 ? int64_t(a) + 1 : 1 - int64_t(a)));
+}
 
 int PathStampVary(int v) { return v ? v - 2 * PathStampRandom(v) : 0; }
 

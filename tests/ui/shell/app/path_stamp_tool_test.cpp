@@ -24,6 +24,10 @@ namespace {
 
 const ColorRec kRed = ClrPlain(CLR_RGB, 220, 20, 20, 0);
 
+bool Same(const ColorRec& a, const ColorRec& b) {
+  return a.comp[0] == b.comp[0] && a.comp[1] == b.comp[1] && a.comp[2] == b.comp[2];
+}
+
 // A path of line nodes through the points.
 CPathPoints* Polyline(const std::vector<GeoPoint>& at) {
   std::vector<uint8_t> types(at.size(), NODE_LINE | NODE_MARKED);
@@ -229,6 +233,14 @@ TEST_F(PathStamp, CopiesLieAtEqualDistancesAlongThePathAndTurnWithIt) {
     EXPECT_TRUE(Painted(c.painted.x, c.painted.y)) << c.follow;
     EXPECT_FALSE(Painted(c.clear.x, c.clear.y)) << c.follow;
     EXPECT_FALSE(Painted(30, 50)) << "nothing between the copies";
+    if (!c.follow) {
+      // Without variations the copies are the same, pixel for pixel.
+      int differ = 0;
+      for (int y = 45; y <= 55; ++y)
+        for (int x = -2; x <= 9; ++x)
+          differ += !Same(Pixel(10 + x, y), Pixel(50 + x, y));
+      EXPECT_EQ(differ, 0);
+    }
     ASSERT_EQ(doc_->Undo(), 1);
   }
 }
