@@ -159,7 +159,7 @@ void CPathStampTool::OnAttachView(CView* view) {
     }
   }
   if (m_innerTool) m_innerTool->OnAttachView(view);
-  if (m_figureCommand && m_view) {
+  if (m_figureCommand && !m_external && m_view) {
     m_figureCommand->document = ToolView()->GetImageDocument();
     m_figureCommand->view = m_view;
   }
@@ -404,7 +404,6 @@ void CPathStampTool::StampAt(POINT point) {
   ColorRec kept;
   CtxSetForeColor(&kept, inner->m_ctx, &colour);
   CStrokeCommand* figure = m_figureCommand;
-  figure->document = doc;
   figure->view = m_view;
   figure->tool = inner;
   figure->MoveTo(point);
