@@ -10,11 +10,14 @@
 
 #include "document/commands/path_stamp_command.h"
 #include "document/commands/stroke_command.h"
+#include "document/composite.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "foundation/res_string.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
+#include "raster/draw_context.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/path_stamp_tool.h"
 #include "tools/tool_settings.h"
@@ -243,6 +246,36 @@ TEST_F(PathStamp, CopiesLieAtEqualDistancesAlongThePathAndTurnWithIt) {
     }
     ASSERT_EQ(doc_->Undo(), 1);
   }
+}
+
+TEST_F(PathStamp, WithColourFromImageACopyTakesTheColourUnderItsPoint) {
+  // A blue square under the copy's first point; the figure runs out of it into the grey.
+  const ColorRec blue = ClrPlain(CLR_RGB, 20, 20, 220, 0);
+  const RectL square = {20, 45, 29, 35};
+  DrawContext* ctx = CtxCreate();
+  ASSERT_EQ(ImgPaintRect(ctx, Record()->objects->bitmap, &square, &blue), 1);
+  CtxFree(ctx);
+  DocAddDirtyRect(Record(), &square);
+  for (int fromImage : {0, 1}) {
+    Choose(1);
+    GetToolState()->pathStamp.colorFromImage = fromImage;
+    RefreshCurrentTool();
+    Drag({25, 40}, {25, 40});
+    const ColorRec c = Pixel(31, 40);
+    EXPECT_EQ(Same(c, blue), fromImage == 1) << fromImage;
+    EXPECT_EQ(Same(c, kRed), fromImage == 0) << fromImage;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
+TEST_F(PathStamp, AFigureIndexBeyondTheListIsTheFirstEntryOnceAttached) {
+  CPathStampTool* tool = Choose(1);
+  GetToolState()->pathStamp.figureIndex = 5;
+  RefreshCurrentTool();
+  EXPECT_EQ(tool->m_figureCommand, nullptr);
+  tool->OnAttachView(view_);
+  EXPECT_EQ(GetToolState()->pathStamp.figureIndex, 0);
+  EXPECT_NE(tool->m_figureCommand, nullptr);
 }
 
 TEST_F(PathStamp, NothingIsStampedWithoutPathsFiguresOrAfterEscape) {
