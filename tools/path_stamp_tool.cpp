@@ -203,16 +203,17 @@ int CPathStampTool::PrepareFigure() {
 
 int CPathStampTool::MakeInnerTool() {
   FreeInnerTool();
-  const auto& p = m_toolState->pathStamp;
+  auto& p = m_toolState->pathStamp;
+  m_innerState.toolId = p.innerToolId;
+  // Only a tool that paints strokes with a nib can paint a figure (never this tool itself).
+  if (!ToolUsesNib(&m_innerState)) {
+    p.innerToolId = DEFAULT_INNER_TOOL;
+    p.innerVariantId = DEFAULT_INNER_VARIANT;
+    p.innerPresetIndex = 0;
+  }
   m_innerState.toolId = p.innerToolId;
   m_innerState.variantId = p.innerVariantId;
   m_innerState.presetIndex = p.innerPresetIndex;
-  // Only a tool that paints strokes with a nib can paint a figure (never this tool itself).
-  if (!ToolUsesNib(&m_innerState)) {
-    m_innerState.toolId = DEFAULT_INNER_TOOL;
-    m_innerState.variantId = DEFAULT_INNER_VARIANT;
-    m_innerState.presetIndex = 0;
-  }
   ToolStateLoad(&m_innerState, 0);
   m_innerState.nib.maxExtraStep = 0;
   CCommandTool* made = ShellHooksOf().createTool(m_innerState.toolId);

@@ -278,6 +278,20 @@ TEST_F(PathStamp, AFigureIndexBeyondTheListIsTheFirstEntryOnceAttached) {
   EXPECT_NE(tool->m_figureCommand, nullptr);
 }
 
+TEST_F(PathStamp, AnInnerToolThatPaintsNoStrokesGivesWayToThePaintBrush) {
+  for (int inner : {TOOL_PATH_STAMP, TOOL_FILL, -1}) {
+    CPathStampTool* tool = Choose(1);
+    GetToolState()->pathStamp.innerToolId = inner;
+    RefreshCurrentTool();
+    ASSERT_NE(tool->m_innerTool, nullptr) << inner;
+    EXPECT_EQ(tool->m_innerState.toolId, TOOL_PAINT_FAMILY) << inner;
+    EXPECT_EQ(GetToolState()->pathStamp.innerToolId, TOOL_PAINT_FAMILY) << inner;
+    Drag({30, 40}, {30, 40});
+    EXPECT_TRUE(Painted(33, 40)) << inner;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
 TEST_F(PathStamp, NothingIsStampedWithoutPathsFiguresOrAfterEscape) {
   const std::vector<uint8_t> before = Pixels();
   const INT_PTR entries = doc_->history->GetCount();
