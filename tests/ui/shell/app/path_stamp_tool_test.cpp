@@ -11,6 +11,7 @@
 #include "document/commands/path_stamp_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/composite.h"
+#include "document/doc_hooks.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "foundation/res_string.h"
@@ -246,6 +247,28 @@ TEST_F(PathStamp, CopiesLieAtEqualDistancesAlongThePathAndTurnWithIt) {
     }
     ASSERT_EQ(doc_->Undo(), 1);
   }
+}
+
+// The status-bar progress as if Esc was pressed at its first step.
+int g_progressSteps = 0;
+int CancelAtOnce(int) { return ++g_progressSteps, 0; }
+
+TEST_F(PathStamp, ACancelKeepsTheCopyInProgressUndoably) {
+  const std::vector<uint8_t> before = Pixels();
+  Choose(5);
+  const DocHooks* previous = DocSetHooks(nullptr);
+  DocHooks cancelling = *previous;
+  cancelling.statusProgressStep = CancelAtOnce;
+  DocSetHooks(&cancelling);
+  g_progressSteps = 0;
+  Drag({30, 40}, {30, 40});
+  DocSetHooks(previous);
+  EXPECT_EQ(g_progressSteps, 1);
+  // All copies would lie on the one pixel: the one placed is the figure there.
+  EXPECT_TRUE(Painted(33, 40));
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34529)));
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
 }
 
 TEST_F(PathStamp, WithColourFromImageACopyTakesTheColourUnderItsPoint) {
