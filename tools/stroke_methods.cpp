@@ -14,6 +14,7 @@
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
 #include "tools/color_replace_apply.h"
+#include "tools/path_stamp_methods.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -141,6 +142,8 @@ void StrokeEnd(CAutomationServer& server, AutoArgs&) {
   g_scriptStroke = nullptr;
   server.SetSequence(0);
   if (!command) AutoThrow(AUTO_ERROR_SEQUENCE);
+  // The figure of a recorded path stamp placement is stamped, not painted where it lies.
+  if (PathStampPending()) return PathStampEndStroke(server, command);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 

@@ -1,6 +1,7 @@
 // The automation methods that play recorded strokes and fills of the fill tool: the settings
 // calls set the server's tool (of the call's tool id) and its script tool state, the point
-// calls build a stroke command on it, and the end call runs it; the strokes along the current
+// calls build a stroke command on it, and the end call runs it (or, after a path stamp call,
+// stamps it as that call's figure, tools/path_stamp_methods.h); the strokes along the current
 // path and the mask's outline run on that tool at once; the fill tool's point call runs its
 // fill command; the colour fill's call runs its command. GUI thread only.
 #pragma once

@@ -10,6 +10,7 @@
 
 class CCommand;
 class CImageUndo;
+class CStrokeCommand;
 class CUndoRecord;
 class CView;
 struct DrawContext;
@@ -77,6 +78,15 @@ class CCommandTool : public CFwObject {
   // at an image point: 1 when done, with the object's rect; 0 for the other tools.
   virtual int RenderText(const char* text, POINT anchor, RectL* rect) {
     (void)text, (void)anchor, (void)rect;
+    return 0;
+  }
+  // The path stamp tool's figure: the stroke of its inner tool it stamps copies of; null for
+  // the other tools and while it has none.
+  virtual CStrokeCommand* GetFigure() { return nullptr; }
+  // The path stamp tool places copies of a figure at random inside an image rect, or along
+  // the document's paths: 1 when done; 0 for the other tools.
+  virtual int PlaceFigure(CStrokeCommand* figure, const RectL& rect, int alongPaths) {
+    (void)figure, (void)rect, (void)alongPaths;
     return 0;
   }
   // Where the dabs of the tool's last stroke read from, in image pixels from each dab (the clone

@@ -21,6 +21,7 @@
 #include "raster/draw_context.h"
 #include "tools/gradient_tool_methods.h"
 #include "tools/mask_tool_methods.h"
+#include "tools/path_stamp_methods.h"
 #include "tools/shape_tool_methods.h"
 #include "tools/stroke_methods.h"
 #include "tools/text_tool_methods.h"
@@ -158,6 +159,7 @@ void AppStartAutomation() {
   ToolsRegisterMethods();
   MaskToolsRegisterMethods();
   ShapeToolsRegisterMethods();
+  PathStampRegisterMethods();
   GradientToolsRegisterMethods();
   TextToolRegisterMethods();
   PaintRegisterMethods();

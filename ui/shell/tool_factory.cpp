@@ -22,6 +22,7 @@
 #include "tools/object_transparency_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/path_edit_tool.h"
+#include "tools/path_stamp_tool.h"
 #include "tools/polygon_tool.h"
 #include "tools/shape_tool.h"
 #include "tools/stand_in_tool.h"
@@ -113,6 +114,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
   if (name == "CObjectTransparencyTool") return new (std::nothrow) CObjectTransparencyTool;
   if (name == "CTextTool") return new (std::nothrow) CTextTool;
+  if (name == "CTool34529") return new (std::nothrow) CPathStampTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

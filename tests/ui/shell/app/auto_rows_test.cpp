@@ -54,6 +54,7 @@
 #include "document/commands/path_command.h"
 #include "document/commands/path_general_commands.h"
 #include "document/commands/path_library_commands.h"
+#include "document/commands/path_stamp_command.h"
 #include "document/commands/path_stroke_commands.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
@@ -88,6 +89,7 @@
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tools/color_replace_apply.h"
+#include "tools/path_stamp_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -1049,6 +1051,33 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                        return new CMaskOutlineStrokeCommand(d, tool, nullptr,
                                                             OUTLINE_STROKE_INSIDE);
                      });
+                   }});
+  cases.push_back({"a path stamp placement", {198, 144, 145, 62, 274, 338, 58, 59, 60},
+                   [](CImageDocument* d) {
+                     // The figure, a stroke of the brush, stamped twice inside a rect.
+                     static ToolState brush, settings;
+                     ToolStateFreeImages(&brush);
+                     brush = {};
+                     brush.toolId = TOOL_PAINT_FAMILY;
+                     ToolStateLoad(&brush, 0);
+                     CStandInTool inner(TOOL_PAINT_FAMILY, "stand-in", 0, 0);
+                     inner.OnApplyState(&brush);
+                     inner.OnAttachView(FirstView(d));
+                     CStrokeCommand figure(d, &inner, nullptr);
+                     figure.AddPointEx({0, 0, 0, 0}, 0);
+                     figure.AddPointEx({6 * 256, 0, 0, 0}, 0);
+                     settings = {};
+                     settings.toolId = TOOL_PATH_STAMP;
+                     settings.pathStamp.copyCount = 2;
+                     settings.pathStamp.scale = 100;
+                     CPathStampTool stamp;
+                     stamp.UseCommand(&figure);
+                     stamp.OnApplyState(&settings);
+                     stamp.OnAttachView(FirstView(d));
+                     const RectL rect = {2, 8, 6, 3};
+                     ASSERT_EQ((new CToolCommand34529(d, &stamp, &rect))->Run(RUN_COMMIT), 1);
+                     stamp.OnDetach();
+                     inner.OnDetach();
                    }});
   cases.push_back({"paths from the mask", {293}, [](CImageDocument* d) {
                      MaskAll(d);
