@@ -19,6 +19,7 @@
 #include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
+#include "tools/curve_tool_methods.h"
 #include "tools/gradient_tool_methods.h"
 #include "tools/mask_tool_methods.h"
 #include "tools/shape_tool_methods.h"
@@ -158,6 +159,7 @@ void AppStartAutomation() {
   ToolsRegisterMethods();
   MaskToolsRegisterMethods();
   ShapeToolsRegisterMethods();
+  CurveToolRegisterMethods();
   GradientToolsRegisterMethods();
   TextToolRegisterMethods();
   PaintRegisterMethods();

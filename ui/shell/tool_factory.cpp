@@ -5,6 +5,7 @@
 #include "tools/clone_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
+#include "tools/curve_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
@@ -108,6 +109,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskPickTool") return new (std::nothrow) CMaskPickTool;
   if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
   if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
+  if (name == "CCurveTool") return new (std::nothrow) CCurveTool(row.undoTextId);
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
   if (name == "CTextTool") return new (std::nothrow) CTextTool;

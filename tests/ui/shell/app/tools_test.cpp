@@ -10,6 +10,7 @@
 #include "tools/shape_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
+#include "tools/curve_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
@@ -60,6 +61,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34509, RUNTIME_CLASS(CMaskPickTool)},
       {34521, RUNTIME_CLASS(CShapeTool)},       {34522, RUNTIME_CLASS(CShapeTool)},
       {34518, RUNTIME_CLASS(CLineTool)},        {34523, RUNTIME_CLASS(CPolygonTool)},
+      {34519, RUNTIME_CLASS(CCurveTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -69,7 +71,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     delete tool;
   }
   const FactoryCase cases[] = {
-      {34519, "CCurveTool", 5111, 0},
+      {34529, "CTool34529", 0, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);
