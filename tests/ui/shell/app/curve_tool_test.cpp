@@ -8,8 +8,10 @@
 
 #include "document/commands/curve_tool_command.h"
 #include "document/commands/undo_settings.h"
+#include "document/image_like.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
+#include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/curve_tool.h"
 #include "tools/tool_state.h"
@@ -106,6 +108,50 @@ TEST_F(CurveTool, ADrawnCurveWaitsForEditingAndAClickStrokesItWithTheNib) {
     EXPECT_EQ(Pixels(), painted) << c.size;
     ASSERT_EQ(doc_->Undo(), 1);
   }
+}
+
+TEST_F(CurveTool, AnImageNibStampsTheCurve) {
+  ToolState* s = GetToolState();
+  ImgFree(ToolStateSetNibImage(s, ImageNewFilled(IMG_MASK8, 3, 3, 255)));
+  Settings(3);
+  ToolStateSetAttr7101(s, 2);
+  RefreshCurrentTool();
+  EXPECT_NE(s->nibMask, nullptr) << "the nib's record for the outline cursor";
+  EXPECT_EQ(Curve()->m_stamp, 1);
+  DrawRow50();
+  ClickAt({50, 10});
+  int thick = 0;
+  for (int x = 20; x <= 80; x += 10) {
+    EXPECT_TRUE(Same(Pixel(x, 50), kRed)) << x;
+    thick += Same(Pixel(x, 49), kRed) || Same(Pixel(x, 51), kRed);
+    EXPECT_TRUE(Same(Pixel(x, 45), kGrey)) << x;
+  }
+  EXPECT_EQ(thick, 7) << "three pixels high";
+}
+
+TEST_F(CurveTool, TheFeedbackComesAndGoesWithoutTraces) {
+  Settings(5);
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  ASSERT_FALSE(plain.empty());
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  DrawRow50();
+  const std::vector<uint32_t> marks = ViewPixels(view_);
+  EXPECT_NE(marks, plain) << "the path's marks are on the view";
+  EXPECT_EQ(repainted(), marks);
+  // A node drag shows the stroked curve inverted besides the marks; a marquee comes and goes.
+  Drag({90, 50}, {90, 70});
+  Drag({5, 80}, {30, 95});
+  const std::vector<uint32_t> edited = ViewPixels(view_);
+  EXPECT_NE(edited, marks);
+  EXPECT_EQ(repainted(), edited);
+  GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+  Pump();
+  EXPECT_EQ(ViewPixels(view_), plain) << "Esc takes everything off";
 }
 
 TEST_F(CurveTool, ANewCurveKeepsTheUndoHistory) {
