@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "automation/recording_driver.h"
 #include "document/commands/curve_tool_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/image_like.h"
@@ -310,6 +311,65 @@ TEST_F(CurveTool, ANodeTypeIsRecordedByItsBitGroups) {
   EXPECT_EQ(nodes, (std::vector<std::vector<int32_t>>{{AUTO_ID_CURVE_NODE, 10, 89, 1, 3, 0},
                                                       {AUTO_ID_CURVE_NODE, 60, 89, 0, 0, 1}}));
   EXPECT_TRUE(Same(Pixel(30, 10), kRed));
+}
+
+TEST_F(CurveTool, AScriptCurveHoldsTheNodesItAnnounces) {
+  using Calls = std::vector<std::vector<int32_t>>;
+  const std::vector<int32_t> begin2 = {AUTO_ID_CURVE_BEGIN, 2, 0}, end = {AUTO_ID_CURVE_END};
+  const std::vector<int32_t> a = {AUTO_ID_CURVE_NODE, 10, 30, 0, 0, 0};
+  const std::vector<int32_t> b = {AUTO_ID_CURVE_NODE, 60, 30, 0, 0, 1};
+  struct Case {
+    const char* what;
+    Calls calls;
+    DISPID failing;  // 0: the curve is painted
+  };
+  const Case cases[] = {
+      {"a node without a curve", {a}, AUTO_ID_CURVE_NODE},
+      {"an end without a curve", {end}, AUTO_ID_CURVE_END},
+      {"a negative count", {{AUTO_ID_CURVE_BEGIN, -1, 0}}, AUTO_ID_CURVE_BEGIN},
+      {"more nodes than announced", {{AUTO_ID_CURVE_BEGIN, 1, 0}, a, b}, AUTO_ID_CURVE_NODE},
+      {"fewer nodes than announced", {{AUTO_ID_CURVE_BEGIN, 3, 0}, a, b, end}, AUTO_ID_CURVE_END},
+      {"the nodes announced", {begin2, a, b, end}, 0},
+  };
+  const std::vector<uint8_t> before = Pixels();
+  for (const Case& c : cases) {
+    const INT_PTR first = doc_->history->GetCount();
+    for (const std::vector<int32_t>& call : c.calls) {
+      const std::vector<int32_t> v(call.begin() + 1, call.end());
+      switch (v.size()) {
+        case 0:
+          AutoInvoke(&doc_->recorder, call[0], DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+          break;
+        case 2:
+          AutoInvoke(&doc_->recorder, call[0], DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
+                     v[0], v[1]);
+          break;
+        default:
+          AutoInvoke(&doc_->recorder, call[0], DISPATCH_METHOD, VT_EMPTY, nullptr,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, v[0], v[1], v[2], v[3], v[4]);
+      }
+    }
+    const auto script = Script(first);
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc_);
+    server->SetView(view_);
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    const bool played =
+        CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any, &failure);
+    server->GetIDispatch(FALSE)->Release();
+    Pump();
+    EXPECT_EQ(played, c.failing == 0) << c.what;
+    if (c.failing) {
+      EXPECT_EQ(failure.id, c.failing) << c.what;
+      EXPECT_EQ(Pixels(), before) << c.what;
+    } else {
+      // Row 30 from the top is image row 69.
+      EXPECT_TRUE(Same(Pixel(30, 69), kRed)) << c.what;
+    }
+  }
 }
 
 }  // namespace
