@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
-#include "color/color_rec.h"
 #include "document/commands/curve_tool_command.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
@@ -14,7 +12,6 @@
 #include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/ui/wait_cursor.h"
-#include "geometry/paths/bezier.h"
 #include "geometry/paths/freehand.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
@@ -27,9 +24,9 @@
 #include "raster/nib_rec.h"
 #include "raster/pixel_grid.h"
 #include "raster/runs/mask_rec.h"
-#include "raster/shapes/lines.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
+#include "tools/curve_raster.h"
 #include "tools/nib_helpers.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
@@ -45,7 +42,6 @@ constexpr int TRACK_CAPACITY = 50, TRACK_GROWTH = 50;
 constexpr int FIT_FLATNESS = 1, FIT_TOLERANCE = 1, FIT_SMOOTHNESS = 5;
 constexpr int NODE_HIT = 4, CONTROL_HIT = 3;  // device pixels around the press
 constexpr int CLICK_SIZE = 5;  // a rubber band up to this many device pixels is a click
-constexpr int BEZ_STEPS_MAX = 32;
 
 // The node commands of the node-editing panel.
 enum NodeCommand {
@@ -468,49 +464,9 @@ int CCurveTool::StrokeCurve(const CPathPoints& curve) {
 }
 
 int CCurveTool::Rasterize(const CPathPoints& path, ImageHeader* bits) {
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) return ReportNoMemoryAt(__FILE__, __LINE__);
-  const ColorRec white = ClrPlain(CLR_BW, 1, 0, 0, 0);
-  CtxSetForeColor(nullptr, ctx, &white);
   const int size = m_toolState ? ToolStateGetSize(m_toolState) : 1;
-  const int step = std::max(1, size * m_spacing / 100);
-  // Each run of points from a move node on: stamped from its last point backwards, or drawn
-  // as a polyline through the context's device points.
-  std::vector<POINT> run;
-  auto draw = [&]() {
-    if (run.size() >= 2) {
-      if (m_stamp) {
-        int offset = 0;
-        for (size_t k = run.size() - 1; k > 0; --k)
-          offset = StampNibAlongLine(bits, m_stampNib, run[k], run[k - 1], offset, step);
-      } else {
-        std::vector<POINT> device(run.size());
-        for (size_t k = 0; k < run.size(); ++k) CtxImageToDevice(&device[k], ctx, &run[k]);
-        ImgDrawPolyline(ctx, bits, device.data(), int(device.size()));
-      }
-    }
-    run.clear();
-  };
-  const GeoPoint* p = path.points;
-  for (int i = 0; i < path.count; ++i) {
-    const uint8_t role = NodeRole(path.types[i]);
-    if (role == NODE_MOVE) {
-      draw();
-      run.push_back({p[i].x, p[i].y});
-    } else if (role == NODE_LINE) {
-      if (run.empty() && i > 0) run.push_back({p[i - 1].x, p[i - 1].y});
-      run.push_back({p[i].x, p[i].y});
-    } else if (role == NODE_CURVE && i >= 3) {
-      GeoPoint flat[BEZ_STEPS_MAX + 1];
-      const int n = BezExpand(p + i - 3, flat, BezStepCount(p + i - 3, BEZ_STEPS_MAX));
-      if (n < 1) continue;
-      if (run.empty()) run.push_back({flat[0].x, flat[0].y});
-      for (int k = 1; k <= n; ++k) run.push_back({flat[k].x, flat[k].y});
-    }
-  }
-  draw();
-  CtxFree(ctx);
-  return 1;
+  return CurveRasterize(path, bits, m_stamp ? m_stampNib : nullptr,
+                        std::max(1, size * m_spacing / 100));
 }
 
 // --- feedback ---
