@@ -5,11 +5,14 @@
 #include <new>
 
 #include "document/commands/curve_tool_command.h"
+#include "document/commands/rect_undo.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
+#include "document/doc_modes.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/merge_names.h"
 #include "foundation/report.h"
 #include "foundation/ui/wait_cursor.h"
 #include "geometry/paths/freehand.h"
@@ -20,10 +23,14 @@
 #include "platform/user/window.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/masks/mask_bounds.h"
 #include "raster/masks/mask_utils.h"
 #include "raster/nib_rec.h"
+#include "raster/painting/mask_stamp.h"
+#include "raster/painting/paint_region.h"
 #include "raster/pixel_grid.h"
 #include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
 #include "tools/curve_raster.h"
@@ -452,7 +459,9 @@ int CCurveTool::StrokeCurve(const CPathPoints& curve) {
   if (!bits) return ReportNoMemoryAt(__FILE__, __LINE__);
   WaitCursorBegin();
   int ok = Rasterize(curve, bits);
-  if (ok) {
+  if (ok && m_toolState->asObject) {
+    ok = MakeCurveObject(bits, &rect);
+  } else if (ok) {
     DocAddDirtyRect(record, &rect);
     ok = PaintNibThroughMask(record, m_ctx, &rect, bits, m_toolState);
     DocSetModified(record, 1);
@@ -461,6 +470,38 @@ int CCurveTool::StrokeCurve(const CPathPoints& curve) {
   if (!doc->IsBusy()) doc->InvalidateViews(&rect, 0);
   ImgFree(bits);
   return ok;
+}
+
+int CCurveTool::MakeCurveObject(ImageHeader* bits, RectL* changed) {
+  DocRecord* record = Record();
+  const ImageHeader* base = record->objects ? record->objects->bitmap : nullptr;
+  if (!base) return 0;
+  // The object's mask: the stroke at the level of its opacity, cut to what it covers.
+  const bool opaque = base->type == IMG_BITS1 ||
+                      (record->editMode == DOC_EDIT_IMAGE && record->colorMode == DOC_MODE_INKS);
+  const int transparency = opaque ? 0 : std::clamp(ToolStateGetAttr7102(m_toolState), 0, 100);
+  MaskRec* runs = MaskRecFromBitImage(bits);
+  ImageHeader* levels = runs ? ImgFromMaskRec(runs, (100 - transparency) * 255 / 100) : nullptr;
+  MaskRecFree(runs);
+  if (!levels) return ReportNoMemoryAt(__FILE__, __LINE__);
+  RectL rect;
+  if (!ImgMaskBounds(&rect, levels) || RectIsEmpty(&rect)) {
+    ImgFree(levels);
+    return 1;
+  }
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ImageHeader* mask = UndoCopyPart(IMG_MASK8, levels, rect.x0, rect.bottom, w, h);
+  ImgFree(levels);
+  ImageHeader* image = mask ? CreateImageLike(base, w, h) : nullptr;
+  ColorRec paint;
+  CtxGetForeColor(&paint, m_ctx);
+  if (!image || !ImgPaintBitMask(m_ctx, image, 0, 0, w, h, bits, rect.x0, rect.bottom, &paint, 0)) {
+    ImgFree(image);
+    ImgFree(mask);
+    return ReportNoMemoryAt(__FILE__, __LINE__);
+  }
+  const int merge = MergeModeFromStringId(ToolStateGetMergeModeId(m_toolState));
+  return MakeShapeObject(image, mask, rect, merge, changed);
 }
 
 int CCurveTool::Rasterize(const CPathPoints& path, ImageHeader* bits) {

@@ -2,7 +2,8 @@
 // and cubic curves whose nodes can then be edited (a click selects, a drag moves nodes and
 // handles, a drag on empty space selects the nodes inside, the keys and the node-editing
 // panel's commands change them); a plain click commits the path, stroked with the paint colour
-// and the tool's nib, as one undoable command, and the tool draws again. Esc drops the curve.
+// and the tool's nib, into the image or as a new object, as one undoable command, and the tool
+// draws again. Esc drops the curve.
 // The tool owns its track, path and images. GUI thread only.
 #pragma once
 #include "geometry/paths/edit_state.h"
@@ -62,6 +63,9 @@ class CCurveTool : public CShapeToolBase {
   void FitTrack();
   // Strokes the path into the cleared 1-bit image: 1, or 0 when memory runs out (reported).
   int Rasterize(const CPathPoints& path, ImageHeader* bits);
+  // The stroked curve (1-bit, the document's size) as a new object of the paint colour at the
+  // state's opacity; `changed` becomes what the views show anew. 1, or 0 on failure (reported).
+  int MakeCurveObject(ImageHeader* bits, RectL* changed);
   void Commit();
   void ReturnToDrawing();
   void RunNodeCommand();

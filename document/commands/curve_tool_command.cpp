@@ -5,6 +5,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/command_tool.h"
 #include "document/commands/record_selection.h"
+#include "document/commands/object_list_undo.h"
 #include "document/commands/rect_undo.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -82,15 +83,20 @@ int CToolCommand34519::Do() {
   BeginReplay();
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !curve || curve->count < 2) return 0;
-  // The area the stroke can change, inside the image, kept before the paint.
+  // What the stroke can change, kept before the paint: the object list for a new object, else
+  // the area inside the image.
   const RectL whole = {0, record->height - 1, record->width - 1, 0};
   const RectL bounds = CurveStrokeBounds(*curve, size);
   RectL area;
-  if (IsUndoable() && RectIntersect(&area, &whole, &bounds) && ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
-        CRectUndo(document, nullptr, UINT(tool->m_undoTextId), area, 3, nullptr, nullptr);
+  if (IsUndoable() && (asObject || RectIntersect(&area, &whole, &bounds)) && ReleaseUndo()) {
+    const UINT textId = UINT(tool->m_undoTextId);
+    if (asObject)
+      undoRecord = new (std::nothrow) CObjectListUndo(document, nullptr, textId);
+    else
+      undoRecord =
+          new (std::nothrow) CRectUndo(document, nullptr, textId, area, 3, nullptr, nullptr);
     if (undoRecord)
-      PrepareUndo();  // a record that cannot keep the area is dropped
+      PrepareUndo();  // a record that cannot keep its state is dropped
     else
       ReportNoMemoryAt(__FILE__, __LINE__);
   }

@@ -10,6 +10,7 @@
 #include "document/commands/curve_tool_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/image_like.h"
+#include "document/object_node.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "raster/image.h"
@@ -153,6 +154,42 @@ TEST_F(CurveTool, TheFeedbackComesAndGoesWithoutTraces) {
   GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
   Pump();
   EXPECT_EQ(ViewPixels(view_), plain) << "Esc takes everything off";
+}
+
+TEST_F(CurveTool, AsAnObjectTheCurveBecomesANewSelectedObject) {
+  Settings(3);
+  GetToolState()->asObject = 1;
+  ToolStateSetAttr7102(GetToolState(), 50);
+  RefreshCurrentTool();
+  auto objects = [this] {
+    int n = 0;
+    for (const ObjectNode* node = Record()->objects; node; node = node->next) ++n;
+    return n;
+  };
+  const int before = objects();
+  const std::vector<uint8_t> image = Pixels();
+  DrawRow50();
+  ClickAt({50, 10});
+  EXPECT_EQ(Pixels(), image) << "the base image stays as it was";
+  ASSERT_EQ(objects(), before + 1);
+  const ObjectNode* made = NodeTop(Record()->objects);
+  EXPECT_TRUE(made->selected);
+  EXPECT_FALSE(Record()->objects->selected);
+  // The object's rect is what the stroke covers; its mask holds the stroke at half opacity.
+  EXPECT_LE(made->rect.x0, 10);
+  EXPECT_GE(made->rect.x1, 89);
+  EXPECT_LE(made->rect.bottom, 49);
+  EXPECT_GE(made->rect.top, 50);
+  EXPECT_LT(made->rect.top - made->rect.bottom, 6);
+  ColorRec c = {};
+  ImgGetPixel(&c, made->bitmap, 50 - made->rect.x0, 50 - made->rect.bottom);
+  EXPECT_TRUE(Same(c, kRed));
+  ImgGetPixel(&c, made->nodeMask, 50 - made->rect.x0, 50 - made->rect.bottom);
+  EXPECT_EQ(c.comp[0], 50 * 255 / 100);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(objects(), before);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(objects(), before + 1);
 }
 
 TEST_F(CurveTool, ANewCurveKeepsTheUndoHistory) {
