@@ -48,6 +48,7 @@ constexpr int TRACK_CAPACITY = 50, TRACK_GROWTH = 50;
 // The fit's flatness, error tolerance and smoothness.
 constexpr int FIT_FLATNESS = 1, FIT_TOLERANCE = 1, FIT_SMOOTHNESS = 5;
 constexpr int NODE_HIT = 4, CONTROL_HIT = 3;  // device pixels around the press
+constexpr float REDUCE_TOLERANCE = 4.0f;  // within which one cubic replaces selected nodes
 constexpr int CLICK_SIZE = 5;  // a rubber band up to this many device pixels is a click
 
 // The node commands of the node-editing panel.
@@ -56,6 +57,7 @@ enum NodeCommand {
   COMMAND_DELETE = 358,
   COMMAND_JOIN = 359,
   COMMAND_BREAK = 360,
+  COMMAND_REDUCE = 361,
   COMMAND_TO_LINES = 362,
   COMMAND_TO_CURVES = 363,
   COMMAND_CUSP = 364,
@@ -409,6 +411,7 @@ void CCurveTool::RunNodeCommand() {
     case COMMAND_DELETE: m_path->DeleteSelected(&m_drawer); break;
     case COMMAND_JOIN: m_path->JoinSelectedEnds(&m_drawer); break;
     case COMMAND_BREAK: m_path->BreakAtSelected(&m_drawer); break;
+    case COMMAND_REDUCE: m_path->ReduceSelected(&m_drawer, REDUCE_TOLERANCE); break;
     case COMMAND_TO_LINES: m_path->CurvesToLines(&m_drawer); break;
     case COMMAND_TO_CURVES: m_path->LinesToCurves(&m_drawer); break;
     case COMMAND_CUSP: m_path->SetSelectedCusp(&m_drawer); break;

@@ -274,20 +274,31 @@ TEST_F(CurveTool, DraggingTheEndNodeMovesTheCurve) {
 }
 
 TEST_F(CurveTool, ANodeCommandOfThePanelRunsOnce) {
-  DrawRow50();
-  Drag({5, 40}, {95, 60});
-  const int selected = SelectedNodes();
-  ASSERT_GT(selected, 0);
-  const int count = Curve()->m_path->count;
-  GetToolState()->nodeCommand = 358;  // delete the selected nodes
-  RefreshCurrentTool();
-  Pump();
-  ASSERT_NE(Curve()->m_path, nullptr);
-  const int after = Curve()->m_path->count;
-  EXPECT_LT(after, count);
-  EXPECT_EQ(GetToolState()->nodeCommand, CURVE_NODE_COMMAND_NONE);
-  RefreshCurrentTool();
-  EXPECT_EQ(Curve()->m_path->count, after) << "a later refresh repeats nothing";
+  // A wavy curve, so that there are nodes to reduce.
+  DrawThrough({{10, 50}, {20, 60}, {30, 50}, {40, 40}, {50, 50}, {60, 60}, {70, 50}, {80, 40},
+               {90, 50}});
+  Drag({5, 30}, {95, 70});
+  ASSERT_GT(SelectedNodes(), 0);
+  struct Case {
+    int command;
+    bool fewerNodes;
+  };
+  for (const Case& c : {Case{361, false}, Case{362, false}, Case{358, true}}) {
+    const int count = Curve()->m_path->count;
+    GetToolState()->nodeCommand = c.command;
+    RefreshCurrentTool();
+    Pump();
+    ASSERT_NE(Curve()->m_path, nullptr) << c.command;
+    const int after = Curve()->m_path->count;
+    if (c.fewerNodes) EXPECT_LT(after, count) << c.command;
+    EXPECT_EQ(GetToolState()->nodeCommand, CURVE_NODE_COMMAND_NONE) << c.command;
+    if (c.command == 362) {
+      for (int i = 0; i < after; ++i)
+        EXPECT_NE(NodeRole(Curve()->m_path->types[i]), NODE_CURVE) << "the selection's curves are lines";
+    }
+    RefreshCurrentTool();
+    EXPECT_EQ(Curve()->m_path->count, after) << c.command << ": a later refresh repeats nothing";
+  }
 }
 
 TEST_F(CurveTool, TheRecordedCallsPlayBackToTheSamePixels) {
