@@ -20,7 +20,6 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
-#include "geometry/paths/bezier.h"
 #include "geometry/paths/edits.h"
 #include "geometry/paths/node_select.h"
 #include "geometry/paths/node_types.h"
@@ -28,6 +27,7 @@
 #include "geometry/plane.h"
 #include "raster/draw_context.h"
 #include "tools/constraints.h"
+#include "tools/path_marks.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -78,80 +78,6 @@ class CPathShapeCommand : public CPathCommand {
   GeoRect before = {0, 0, -1, 0};
 };
 
-CPathEditTool* Owner(void* owner) { return static_cast<CPathEditTool*>(owner); }
-
-POINT Device(CPathEditTool* tool, const GeoPoint& p) {
-  return tool->ToDevicePoint(POINT{p.x, p.y});
-}
-
-// A node's mark: a square, with a dot inside when selected; handles are smaller.
-void DrawMark(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
-              int i) {
-  if (i < 0 || i >= count) return;
-  CPathEditTool* tool = Owner(owner);
-  const POINT d = Device(tool, points[i]);
-  const int h = NodeIsControl(types[i]) ? 1 : 2;
-  tool->DrawXorRect(tool->m_drawDc, d.x - h, d.y - h, d.x + h, d.y + h, 0);
-  if (NodeIsEnd(types[i]) && (types[i] & NODE_SELECTED))
-    tool->DrawXorPixel(tool->m_drawDc, d.x, d.y);
-}
-
-// The segment that ends at node i: a line from the node before or the curve through its two
-// handles.
-void DrawSegment(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
-                 int i) {
-  if (i <= 0 || i >= count) return;
-  CPathEditTool* tool = Owner(owner);
-  const uint8_t role = NodeRole(types[i]);
-  if (role == NODE_LINE) {
-    const POINT a = Device(tool, points[i - 1]), b = Device(tool, points[i]);
-    tool->DrawXorLine(tool->m_drawDc, a.x, a.y, b.x, b.y);
-  } else if (role == NODE_CURVE && i >= 3) {
-    GeoPoint flat[65];
-    const int n = BezFlatten(points + i - 3, flat, 0.5, 64);
-    if (n <= 0) return;
-    POINT device[65];
-    for (int k = 0; k <= n; ++k) device[k] = Device(tool, flat[k]);
-    tool->DrawXorPolyline(tool->m_drawDc, device, n + 1);
-  }
-}
-
-// The point a click found on a segment.
-void DrawHit(void* owner, intptr_t, const GeoPoint* points, const uint8_t* types, int count,
-             int segment, double t) {
-  if (segment <= 0 || segment >= count) return;
-  double x = 0, y = 0;
-  if (NodeRole(types[segment]) == NODE_CURVE && segment >= 3) {
-    BezPointAt(points + segment - 3, t, &x, &y);
-  } else {
-    x = points[segment - 1].x + t * (points[segment].x - points[segment - 1].x);
-    y = points[segment - 1].y + t * (points[segment].y - points[segment - 1].y);
-  }
-  CPathEditTool* tool = Owner(owner);
-  const POINT d = Device(tool, GeoPoint{int32_t(x + 0.5), int32_t(y + 0.5)});
-  tool->DrawXorRect(tool->m_drawDc, d.x - 1, d.y - 1, d.x + 1, d.y + 1, 0);
-}
-
-// The view's device context for the length of one tool call.
-class DrawerDc {
- public:
-  explicit DrawerDc(CPathEditTool* tool) : m_tool(tool) {
-    if (tool->m_view && !tool->m_drawDc) {
-      m_dc = ::GetDC(tool->m_view->m_hWnd);
-      tool->m_drawDc = m_dc;
-    }
-  }
-  ~DrawerDc() {
-    if (!m_dc) return;
-    m_tool->m_drawDc = 0;
-    ::ReleaseDC(m_tool->m_view ? m_tool->m_view->m_hWnd : HWND(0), m_dc);
-  }
-
- private:
-  CPathEditTool* m_tool;
-  HDC m_dc = 0;
-};
-
 }  // namespace
 
 CPathEditTool::CPathEditTool(int undoTextId) : CToolBase(undoTextId) {
@@ -159,12 +85,10 @@ CPathEditTool::CPathEditTool(int undoTextId) : CToolBase(undoTextId) {
   m_makesUndo = 0;
   m_nibCursor = 0;
   m_stepImagePoints = 0;
-  m_drawer = {this, DrawMark, DrawSegment, DrawHit, 0};
+  m_drawer = PathMarkCallbacks(&m_marks);
 }
 
 CPathEditTool::~CPathEditTool() { delete m_beforeDrag; }
-
-POINT CPathEditTool::ToDevicePoint(POINT image) const { return ToDevice(image); }
 
 CImageDocument* CPathEditTool::Document() const {
   return m_view ? ToolView()->GetImageDocument() : nullptr;
@@ -215,7 +139,7 @@ void CPathEditTool::RemoveHalfCurve(CPathCollection* paths) {
 
 int CPathEditTool::OnAction(int code) {
   if (!m_view) return 0;
-  DrawerDc dc(this);
+  CPathMarkDc dc(&m_marks);
   return RunMode(code);
 }
 
@@ -312,7 +236,7 @@ void CPathEditTool::OnRefresh(ToolState* state) {
   if (!m_view) return;
   DocRecord* record = ToolView()->GetRecord();
   if (!record) return;
-  DrawerDc dc(this);
+  CPathMarkDc dc(&m_marks);
   RunAction(record->pathDisplayMode);
 }
 
@@ -417,12 +341,12 @@ void CPathEditTool::OnAttachView(CView* view) {
 }
 
 void CPathEditTool::DrawMarquee(const RectL& r) {
-  DrawXorRect(m_drawDc, r.x0, r.top, r.x1, r.bottom, 0);
+  DrawXorRect(m_marks.dc, r.x0, r.top, r.x1, r.bottom, 0);
 }
 
 void CPathEditTool::HideToolFeedback() {
   if (m_state == 11) {
-    DrawerDc dc(this);
+    CPathMarkDc dc(&m_marks);
     DrawMarquee(m_marqueeOld);
   }
   CToolBase::HideToolFeedback();
@@ -430,7 +354,7 @@ void CPathEditTool::HideToolFeedback() {
 
 void CPathEditTool::ShowToolFeedback() {
   if (m_state == 11) {
-    DrawerDc dc(this);
+    CPathMarkDc dc(&m_marks);
     DrawMarquee(m_marqueeOld);
   }
   CToolBase::ShowToolFeedback();
@@ -439,19 +363,14 @@ void CPathEditTool::ShowToolFeedback() {
 void CPathEditTool::DrawFeedback(HDC dc) {
   const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
   if (!record || !record->currentPaths) return;
-  const HDC before = m_drawDc;
-  m_drawDc = dc;
+  const HDC before = m_marks.dc;
+  m_marks.dc = dc;
   record->currentPaths->DrawAll(&m_drawer);
-  m_drawDc = before;
+  m_marks.dc = before;
 }
 
 void CPathEditTool::HitRect(POINT device, GeoRect* out) const {
-  const POINT a = ToImage(POINT{device.x - m_hitTolerance.x, device.y - m_hitTolerance.y});
-  const POINT b = ToImage(POINT{device.x + m_hitTolerance.x, device.y + m_hitTolerance.y});
-  *out = {std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
-  // A flat rectangle finds nothing: one pixel more each way.
-  if (out->left == out->right) --out->left, ++out->right;
-  if (out->top == out->bottom) ++out->top, --out->bottom;
+  PathMarkHitRect(&m_marks, device, m_hitTolerance.x, m_hitTolerance.y, out);
 }
 
 // --- drawing ---

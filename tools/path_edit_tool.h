@@ -10,6 +10,7 @@
 
 #include "geometry/paths/edit_state.h"
 #include "raster/rect.h"
+#include "tools/path_marks.h"
 #include "tools/tool_base.h"
 
 class CImageDocument;
@@ -55,12 +56,9 @@ class CPathEditTool : public CToolBase {
   int32_t m_refitTolerance = 4;
   void* m_nodeParams = nullptr;
 
-  // An image point on the view (the drawer's marks).
-  POINT ToDevicePoint(POINT image) const;
-
-  // The kernel's drawer: XOR marks and segments on the view through m_drawDc.
+  // The kernel's drawer: XOR marks and segments on the view.
+  PathMarkDrawer m_marks = {this, 0};
   PathEditCallbacks m_drawer;
-  HDC m_drawDc = 0;
 
  private:
   CImageDocument* Document() const;

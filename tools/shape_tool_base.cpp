@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "document/coverage.h"
 #include "document/doc_info.h"
+#include "document/doc_mask.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
 #include "document/editable.h"
 #include "document/image_like.h"
 #include "document/merge_names.h"
+#include "document/node_fit.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "document/selection.h"
 #include "foundation/report.h"
 #include "raster/composite/composite.h"
@@ -16,6 +21,7 @@
 #include "raster/fills/box_fill.h"
 #include "raster/fills/fill_access.h"
 #include "raster/image.h"
+#include "raster/kernels/merge_codes.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/paint_region.h"
 #include "raster/shapes/stroke.h"
@@ -184,4 +190,37 @@ int CShapeToolBase::PaintShape(const RectL& rect, ImageHeader* coverage, ImageHe
   CtxFree(work);
   ImgFree(image);
   return ok;
+}
+
+int CShapeToolBase::MakeShapeObject(ImageHeader* image, ImageHeader* mask, const RectL& rect,
+                                    int mergeCode, RectL* changed) {
+  DocRecord* record = Record();
+  ObjectNode* node = record && record->objects
+                         ? NodeCreateLike(record, NodeTop(record->objects), &rect, 1)
+                         : nullptr;
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  const int ok = node && node->bitmap && image && mask &&
+                 ImgComposite(nullptr, node->bitmap, 0, 0, w, h, nullptr, image, 0, 0, w, h,
+                              nullptr, MERGE_NORMAL);
+  ImgFree(image);
+  if (!ok) {
+    NodeFree(&node);
+    ImgFree(mask);
+    return ReportNoMemoryAt(__FILE__, __LINE__);
+  }
+  ImgFree(node->nodeMask);
+  node->nodeMask = mask;
+  node->box = node->rect;
+  NodeComputeBox(node, record->width, record->height);
+  node->mergeMode = mergeCode & 0xFFFF;
+  DocAppendObject(record, node);
+  DocAttachMask(record, node);
+  DocSelectAll(record, 0);
+  node->selected = 1;
+  DocSetModified(record, 1);
+  *changed = node->rect;
+  RectL taken;
+  if (DocMakeOnlyEditable(&taken, record, node)) RectUnion(changed, changed, &taken);
+  DocUpdateCoverage(record, changed);
+  return 1;
 }

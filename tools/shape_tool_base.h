@@ -1,7 +1,9 @@
-// The base of the tools that draw figures into the image (rectangle, ellipse, polygon, line):
+// The base of the tools that draw figures into the image (rectangle, ellipse, polygon, line,
+// curve):
 // image points in 1/256 pixel, the shape settings of the tool state, a rubber band in XOR
 // while a rectangle or ellipse is dragged, and the painting of a rendered figure (an image of
-// the figure's rect with an 8-bit coverage of the same size) into the document's edit targets.
+// the figure's rect with an 8-bit coverage of the same size) into the document's edit targets
+// or as a new object.
 // GUI thread only.
 #pragma once
 #include "tools/paint_tool_base.h"
@@ -54,6 +56,11 @@ class CShapeToolBase : public CPaintToolBase {
   // then PaintFigure through the coverage. 1, or 0 on failure (reported when out of memory).
   int PaintShape(const RectL& rect, ImageHeader* coverage, ImageHeader* outline,
                  const ShapeSettings& s);
+  // The figure image and its 8-bit mask (both the rect's size, taken over) as a new topmost
+  // object under the merge code, the only one selected, with the record's mask attached;
+  // `changed` is what the views show anew. 1, or 0 when memory runs out (reported).
+  int MakeShapeObject(ImageHeader* image, ImageHeader* mask, const RectL& rect, int mergeCode,
+                      RectL* changed);
 
  private:
   // A 1-bit or paletted image takes the normal merge mode only.

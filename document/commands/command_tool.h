@@ -10,6 +10,7 @@
 
 class CCommand;
 class CImageUndo;
+class CPathPoints;
 class CStrokeCommand;
 class CUndoRecord;
 class CView;
@@ -65,6 +66,12 @@ class CCommandTool : public CFwObject {
   // other tools.
   virtual int RenderShape(const RectL& rect) {
     (void)rect;
+    return 0;
+  }
+  // The curve tool strokes a path of image points with its nib: 1 when done; 0 for the other
+  // tools.
+  virtual int StrokeCurve(const CPathPoints& curve) {
+    (void)curve;
     return 0;
   }
   // The gradient tools draw a graded fill of the kind between three handles (image pixels):

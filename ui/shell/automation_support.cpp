@@ -19,6 +19,7 @@
 #include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
+#include "tools/curve_tool_methods.h"
 #include "tools/gradient_tool_methods.h"
 #include "tools/mask_tool_methods.h"
 #include "tools/path_stamp_methods.h"
@@ -160,6 +161,7 @@ void AppStartAutomation() {
   MaskToolsRegisterMethods();
   ShapeToolsRegisterMethods();
   PathStampRegisterMethods();
+  CurveToolRegisterMethods();
   GradientToolsRegisterMethods();
   TextToolRegisterMethods();
   PaintRegisterMethods();

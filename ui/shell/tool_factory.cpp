@@ -5,6 +5,7 @@
 #include "tools/clone_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
+#include "tools/curve_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
@@ -25,7 +26,6 @@
 #include "tools/path_stamp_tool.h"
 #include "tools/polygon_tool.h"
 #include "tools/shape_tool.h"
-#include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/text_tool.h"
 #include "tools/tool_state.h"
@@ -81,7 +81,7 @@ const ToolFactoryRow* ToolFactoryRowOf(int toolId) {
 
 namespace {
 
-// The tool classes built so far; the other rows make a stand-in.
+// The tool class a factory row names.
 CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   const std::string_view name = row.className;
   if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
@@ -110,12 +110,13 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskPickTool") return new (std::nothrow) CMaskPickTool;
   if (name == "CShapeTool") return new (std::nothrow) CShapeTool(row.undoTextId, row.variant);
   if (name == "CLineTool") return new (std::nothrow) CLineTool(row.undoTextId);
+  if (name == "CCurveTool") return new (std::nothrow) CCurveTool(row.undoTextId);
   if (name == "CPolygonTool") return new (std::nothrow) CPolygonTool(row.undoTextId);
   if (name == "CInteractiveFillTool") return new (std::nothrow) CInteractiveFillTool;
   if (name == "CObjectTransparencyTool") return new (std::nothrow) CObjectTransparencyTool;
   if (name == "CTextTool") return new (std::nothrow) CTextTool;
   if (name == "CTool34529") return new (std::nothrow) CPathStampTool;
-  return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
+  return nullptr;  // every row names one of the classes above
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
+#include "document/commands/curve_tool_command.h"
 #include "document/commands/channel_commands.h"
 #include "document/commands/channel_file_commands.h"
 #include "document/commands/color_list_commands.h"
@@ -88,9 +89,9 @@
 #include "raster/transforms/rotate.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/app/stand_in_tool.h"
 #include "tools/color_replace_apply.h"
 #include "tools/path_stamp_tool.h"
-#include "tools/stand_in_tool.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -647,6 +648,21 @@ std::vector<RowCase> PaintRowCases() {
                        delete tool;
                      }});
   }
+  cases.push_back({"the curve tool's command", {196, 62, 172, 173, 174}, [](CImageDocument* d) {
+                     static ToolState state;
+                     state = {};
+                     state.toolId = TOOL_CURVE;
+                     ToolStateLoad(&state, 0);
+                     CToolBase* tool = CreateTool(TOOL_CURVE);
+                     tool->OnApplyState(&state);
+                     tool->OnAttachView(FirstView(d));
+                     const GeoPoint points[] = {{4, 20}, {15, 9}};
+                     const uint8_t types[] = {NODE_MOVE, NODE_LINE};
+                     const CPathPoints curve(2, points, types);
+                     ASSERT_EQ((new CToolCommand34519(d, tool, curve))->Run(RUN_COMMIT), 1);
+                     tool->OnDetach();
+                     delete tool;
+                   }});
   cases.push_back({"an interactive fill's command", {265, 61, 62, 271}, [](CImageDocument* d) {
                      static ToolState state;
                      state = {};

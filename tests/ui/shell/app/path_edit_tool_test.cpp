@@ -65,21 +65,6 @@ std::string Selected(const CPathCollection* c) {
   return out;
 }
 
-// The screen's pixels inside the view.
-std::vector<uint32_t> ViewPixels(CImageView* view) {
-  Surface screen;
-  if (!HeadlessScreenshot(&screen)) return {};
-  RECT r;
-  view->GetClientRect(&r);
-  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.left));
-  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.right));
-  std::vector<uint32_t> out;
-  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, screen.height); ++y)
-    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, screen.width); ++x)
-      out.push_back(SurfaceRow(screen, y)[x] & 0xFFFFFF);
-  return out;
-}
-
 class PathTool : public MaskTools {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 // of the case's own, the pointer and keys injected as the user moves and presses them, and a
 // tool that notes each operation the view's input reaches.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "automation/command_history.h"
 #include "document/doc_record.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
@@ -129,4 +131,19 @@ inline std::vector<int32_t> RecordedCall(const CRecordedCommand* entry) {
     VariantClear(&v);
   }
   return call;
+}
+
+// The screen's pixels inside the view.
+inline std::vector<uint32_t> ViewPixels(CImageView* view) {
+  Surface screen;
+  if (!HeadlessScreenshot(&screen)) return {};
+  RECT r;
+  view->GetClientRect(&r);
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.left));
+  ::ClientToScreen(view->m_hWnd, reinterpret_cast<POINT*>(&r.right));
+  std::vector<uint32_t> out;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, screen.height); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, screen.width); ++x)
+      out.push_back(SurfaceRow(screen, y)[x] & 0xFFFFFF);
+  return out;
 }

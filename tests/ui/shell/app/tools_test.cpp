@@ -10,6 +10,7 @@
 #include "tools/shape_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
+#include "tools/curve_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
@@ -22,7 +23,8 @@
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/object_pick_tool.h"
-#include "tools/stand_in_tool.h"
+#include "tools/object_transparency_tool.h"
+#include "tools/path_stamp_tool.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
 #include "tools/zoom_tool.h"
@@ -31,13 +33,6 @@
 #include "ui/shell/tools.h"
 
 namespace {
-
-struct FactoryCase {
-  int toolId;
-  const char* className;
-  int undoTextId;
-  int variant;
-};
 
 TEST(ToolFactory, MakesTheClassOfEachId) {
   struct Built {
@@ -60,6 +55,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34509, RUNTIME_CLASS(CMaskPickTool)},
       {34521, RUNTIME_CLASS(CShapeTool)},       {34522, RUNTIME_CLASS(CShapeTool)},
       {34518, RUNTIME_CLASS(CLineTool)},        {34523, RUNTIME_CLASS(CPolygonTool)},
+      {34519, RUNTIME_CLASS(CCurveTool)},       {34530, RUNTIME_CLASS(CObjectTransparencyTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -68,19 +64,11 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     EXPECT_EQ(tool->m_undoTextId, ToolFactoryRowOf(c.toolId)->undoTextId) << c.toolId;
     delete tool;
   }
-  const FactoryCase cases[] = {
-      {34519, "CCurveTool", 5111, 0},
-  };
-  for (const FactoryCase& c : cases) {
-    CToolBase* tool = CreateTool(c.toolId);
-    ASSERT_NE(tool, nullptr);
-    ASSERT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CStandInTool))) << c.toolId;
-    auto* standIn = static_cast<CStandInTool*>(tool);
-    EXPECT_STREQ(standIn->m_className, c.className) << c.toolId;
-    EXPECT_EQ(standIn->m_undoTextId, c.undoTextId) << c.toolId;
-    EXPECT_EQ(standIn->m_variant, c.variant) << c.toolId;
-    delete tool;
-  }
+  // The path stamp's row gives no undo text: the tool has its own.
+  CToolBase* stamp = CreateTool(34529);
+  EXPECT_EQ(stamp->GetRuntimeClass(), RUNTIME_CLASS(CPathStampTool));
+  EXPECT_EQ(stamp->m_undoTextId, 5221);
+  delete stamp;
   auto* ellipse = static_cast<CMaskShapeTool*>(CreateTool(34503));
   EXPECT_EQ(ellipse->m_shapeKind, 2);
   delete ellipse;

@@ -1,4 +1,4 @@
-#include "tools/stand_in_tool.h"
+#include "tests/ui/shell/app/stand_in_tool.h"
 
 #include "tools/tool_state.h"
 

@@ -1,6 +1,6 @@
-// The tool object of the ids whose tool classes are not built yet: it keeps what its factory
-// row gives, follows the mouse through the base's protocol (replays too), paints nothing and makes no undo
-// record, and shows the brush outline for the tools that paint with a nib.
+// A tool object for the replay tests: it keeps the id, class name, undo text and variant it is
+// made with, follows the mouse through the base's protocol (replays too), paints nothing and
+// makes no undo record, and shows the brush outline for the tools that paint with a nib.
 #pragma once
 #include "tools/tool_base.h"
 
