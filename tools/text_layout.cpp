@@ -283,10 +283,12 @@ void TextPlaceFrame(HDC dc, const LOGFONTA* font, TextEditBuffer* b, const DrawC
   POINT a = b->anchor;
   int width = size.cx, height = size.cy, over = left;
   if (ctx) {
+    // The device maps the lengths as it maps the drawn glyphs (TextSelectFont set it so).
     CtxImageToDevice(&a, ctx, &b->anchor);
-    width = CtxLenToDeviceX(ctx, size.cx);
-    height = CtxLenToDeviceY(ctx, size.cy);
-    over = CtxLenToDeviceX(ctx, left);
+    const POINT extent = DeviceLength(dc, size.cx, size.cy);
+    width = extent.x;
+    height = extent.y;
+    over = DeviceLength(dc, left, 0).x;
   } else {
     a.y = 0;
     a.x = 0;
@@ -336,6 +338,14 @@ int TextLinePens(HDC dc, const LOGFONTA* font, TextEditBuffer* b, int index,
   }
   *y = DeviceLength(dc, 0, int(k) * TextLineStep(font, b)).y;
   return 1;
+}
+
+int TextLineAt(HDC dc, const LOGFONTA* font, const TextEditBuffer* b, int y) {
+  const int step = TextLineStep(font, b);
+  if (step <= 0) return 0;
+  int k = 0;
+  while (k <= b->count && DeviceLength(dc, 0, (k + 1) * step).y <= y) ++k;
+  return k;
 }
 
 ImageHeader* TextRenderCoverage(const LOGFONTA* font, TextEditBuffer* b, int antiAlias,

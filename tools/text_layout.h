@@ -120,6 +120,9 @@ void TextDrawLines(HDC dc, POINT origin, const LOGFONTA* font, TextEditBuffer* b
 // one entry an index, `y` the line's top). 0 when a width cannot be read.
 int TextLinePens(HDC dc, const LOGFONTA* font, TextEditBuffer* block, int index,
                  std::vector<int>* x, int* y);
+// The line whose top TextDrawLines puts at or above `y` device pixels below the frame's top
+// (past the last line for a point below it).
+int TextLineAt(HDC dc, const LOGFONTA* font, const TextEditBuffer* block, int y);
 
 // The block's glyph coverage (IMG_MASK8, 4 x 4 supersampled when anti-aliased) with its place
 // in the image (`where`); null when the block is blank or out of memory (reported).

@@ -111,10 +111,6 @@ void CTextTool::SetEditing(int on) {
 
 int CTextTool::HasFocus() const { return m_view && ::GetFocus() == m_view->m_hWnd; }
 
-int CTextTool::ToDevice(int logical) const {
-  return m_view ? CtxLenToDeviceX(ToolView()->m_ctx, logical) : logical;
-}
-
 void CTextTool::UpdateFontHeight() {
   const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
   TextFontHeight(&m_font, m_pointSize, record ? record->xResolution : 0);
@@ -160,14 +156,13 @@ void CTextTool::CaretUpdate() {
 
 int CTextTool::CaretFromPoint(POINT p) {
   if (!PtInRect(&m_block.frame, p)) return -1;
-  const int step = ToDevice(TextLineStep(&m_font, &m_block));
-  int line = step > 0 ? (p.y - m_block.frame.top) / step : 0;
+  HDC dc = BeginMeasure();
+  if (!dc) return -1;
+  int line = TextLineAt(dc, &m_font, &m_block, p.y - m_block.frame.top);
   int index = 0;
   while (line > 0 && index < m_block.count) {
     if (m_block.chars[index++] == TEXT_LINE_BREAK) --line;
   }
-  HDC dc = BeginMeasure();
-  if (!dc) return -1;
   // Below the last line: the end; else the caret index whose pen is nearest along the line.
   std::vector<int> pens;
   int y = 0;

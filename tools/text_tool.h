@@ -69,5 +69,4 @@ class CTextTool : public CToolBase {
   int AskFinish(int withCancel);
   void Discard();
   int HasFocus() const;
-  int ToDevice(int logical) const;
 };

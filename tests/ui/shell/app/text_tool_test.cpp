@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -372,22 +373,61 @@ TEST_F(TextTool, TheCaretStandsWhereThePreviewDrawsItsGlyphs) {
     }
     ReleaseDC(view_->m_hWnd, screen);
 
-    // A click at a caret away from the frame's grab band puts the caret at that index.
+    // A click at a caret away from the frame's grab band puts the caret at that index, also
+    // on the top pixel of the caret's line.
     int clicked = 0;
     for (int i = 0; i <= tool->m_block.count; ++i) {
-      const POINT at = {carets[size_t(i)].x, carets[size_t(i)].y + tool->m_caretHeight / 2};
-      if (at.x < frame.left + 7 || at.x >= frame.right - 7) continue;
-      HeadlessClockAdvance(1000);
-      MoveTo(at.x, at.y);
-      Button(1, true);
-      Button(1, false);
-      EXPECT_EQ(tool->m_block.caret, i);
-      EXPECT_EQ(tool->m_block.caretPos.x, carets[size_t(i)].x) << i;
-      ++clicked;
+      for (const int dy : {tool->m_caretHeight / 2, 0}) {
+        const POINT at = {carets[size_t(i)].x, carets[size_t(i)].y + dy};
+        if (at.x < frame.left + 7 || at.x >= frame.right - 7 || at.y < frame.top + 7) continue;
+        HeadlessClockAdvance(1000);
+        MoveTo(at.x, at.y);
+        Button(1, true);
+        Button(1, false);
+        EXPECT_EQ(tool->m_block.caret, i) << dy;
+        EXPECT_EQ(tool->m_block.caretPos.x, carets[size_t(i)].x) << i;
+        ++clicked;
+      }
     }
     EXPECT_GT(clicked, 4);
     press(VK_ESCAPE);
   }
+}
+
+// At a zoom whose line step is not a whole number of device pixels, the hit test takes a
+// point on either side of the place where a line is drawn to the line drawn there, however many
+// lines come before.
+TEST_F(TextTool, TheHitTestFindsTheLineDrawnAtAZoom) {
+  SetZoom(view_, 3, 2, nullptr);
+  Pump();
+  ClickAt(kAnchor);
+  constexpr int LINES = 6;
+  for (int k = 0; k < LINES; ++k) {
+    if (k > 0) HeadlessPress(VK_RETURN);
+    Type("Wide");
+  }
+  CTextTool* tool = Tool();
+  HDC dc = GetDC(view_->m_hWnd);
+  ASSERT_EQ(TextSelectFont(dc, view_->m_ctx, &tool->m_font, &tool->m_block), 1);
+  std::vector<int> tops = {0};
+  for (int k = 1, index = 0; k < LINES; ++k) {
+    while (tool->m_block.chars[index] != TEXT_LINE_BREAK) ++index;
+    ++index;  // the first character of line k
+    std::vector<int> pens;
+    int top = 0;
+    ASSERT_EQ(TextLinePens(dc, &tool->m_font, &tool->m_block, index, &pens, &top), 1);
+    tops.push_back(top);
+    EXPECT_EQ(TextLineAt(dc, &tool->m_font, &tool->m_block, top), k) << k;
+    EXPECT_EQ(TextLineAt(dc, &tool->m_font, &tool->m_block, top - 1), k - 1) << k;
+  }
+  TextDeselectFont(dc, &tool->m_block);
+  ReleaseDC(view_->m_hWnd, dc);
+  // The lines stand unevenly apart: the step is a fraction of a device pixel off.
+  std::set<int> steps;
+  for (size_t k = 1; k < tops.size(); ++k) steps.insert(tops[k] - tops[k - 1]);
+  EXPECT_EQ(steps.size(), 2u);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
 }
 
 // Typing and moving the caret keep the block's font; a changed setting lays the block out
