@@ -71,6 +71,8 @@ void CPolyFigureTool::OnRefresh(ToolState* state) {
   ReadSettings();
   m_finishing = 0;
   m_nibCursor = 0;
+  // A new object keeps the object list for its undo, not the image.
+  if (state) m_makesUndo = !state->asObject;
 }
 
 int CPolyFigureTool::OnApplyState(ToolState* state) {

@@ -1,7 +1,8 @@
 // The click-driven figures of the line and polygon tools: vertices placed by clicks (the view
 // keeps the capture from the first press until a double click), shown with XOR lines while
-// under way, and drawn into the image with the pen width, the joins and, for a closed figure,
-// the fill, then recorded as one stroke of all the vertices, which replays the same figure.
+// under way, and drawn with the pen width, the joins and, for a closed figure, the fill, into
+// the image or as a new object as the settings say, then recorded as one stroke of all the
+// vertices, which replays the same figure.
 // At most 400 vertices are kept. GUI thread only.
 #pragma once
 #include <vector>
