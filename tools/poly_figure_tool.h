@@ -50,8 +50,13 @@ class CPolyFigureTool : public CShapeToolBase {
 
  protected:
   void ReadSettings();
-  // The XOR lines: the band from the last vertex (and, closed, back to the first) to the
-  // pointer, and the figure so far; each drawn again takes it off.
+  // The XOR lines, each drawn again to take it off: the band from the last vertex (and,
+  // closed, back to the first) to the pointer, which follows every move, and the figure so
+  // far, which changes only with the vertices; the feedback is both.
+  void ShowBand();
+  void HideBand();
+  void ShowPreview();
+  void HidePreview();
   void ShowFeedbackLines();
   void HideFeedbackLines();
   // Every vertex and line dropped, nothing drawn.
@@ -62,5 +67,5 @@ class CPolyFigureTool : public CShapeToolBase {
   bool m_bandShown = false;
   POINT m_bandFrom = {0, 0}, m_bandTo = {0, 0}, m_bandBack = {0, 0};
   bool m_bandHasBack = false;
-  std::vector<POINT> m_previewShown;  // the polyline as it is on the view
+  std::vector<POINT> m_previewShown;  // the polyline as it is on the view; empty: none
 };

@@ -3,7 +3,7 @@
 // clicks make a polyline or a closed polygon, Esc, focus loss and Delete abandon them; one undo
 // puts the image back byte for byte and redo paints it again, and the recorded calls play back
 // through the automation server to the same pixels. As an object, each figure becomes a new
-// selected object and leaves the image alone.
+// selected object and leaves the image alone; a long polyline's XOR feedback leaves no traces.
 #include <memory>
 #include <vector>
 
@@ -378,6 +378,40 @@ TEST_F(ShapeTools, AsAnObjectEachFigureBecomesANewSelectedObject) {
     EXPECT_TRUE(Same(colour, kRed)) << c.toolId;
     ASSERT_EQ(doc_->Undo(), 1);
     EXPECT_EQ(objects(), before) << c.toolId;
+  }
+}
+
+TEST_F(ShapeTools, ALongPolylineShowsItsFeedbackWithoutTraces) {
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  for (int toolId : {TOOL_LINE, TOOL_POLYGON}) {
+    Settings(toolId, 1, 0);
+    const std::vector<uint32_t> plain = ViewPixels(view_);
+    ASSERT_FALSE(plain.empty());
+    // A zigzag of 40 vertices, the pointer wandering about between the clicks.
+    for (int i = 0; i < 40; ++i) {
+      ClickAt({5 + i * 2, i % 2 ? 30 : 70});
+      for (POINT p : {POINT{90, 90}, POINT{50, 10}}) {
+        const POINT at = Over(p.x, p.y);
+        MoveTo(at.x, at.y);
+      }
+    }
+    ASSERT_TRUE(Captured()) << toolId;
+    const POINT here = Over(50, 10), there = Over(95, 50);
+    const std::vector<uint32_t> shown = ViewPixels(view_);
+    EXPECT_NE(shown, plain) << toolId << ": the figure and its band are on the view";
+    EXPECT_EQ(repainted(), shown) << toolId;
+    MoveTo(there.x, there.y);
+    EXPECT_NE(ViewPixels(view_), shown) << toolId << ": the band follows the pointer";
+    MoveTo(here.x, here.y);
+    EXPECT_EQ(ViewPixels(view_), shown) << toolId << ": the band's moves leave no traces";
+    GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+    Pump();
+    EXPECT_EQ(ViewPixels(view_), plain) << toolId << ": Esc takes everything off";
   }
 }
 
