@@ -71,6 +71,8 @@ void CPolyFigureTool::OnRefresh(ToolState* state) {
   ReadSettings();
   m_finishing = 0;
   m_nibCursor = 0;
+  // A new object keeps the object list for its undo, not the image.
+  if (state) m_makesUndo = !state->asObject;
 }
 
 int CPolyFigureTool::OnApplyState(ToolState* state) {
@@ -100,7 +102,7 @@ void CPolyFigureTool::OnFinish() {
   CShapeToolBase::OnFinish();
 }
 
-void CPolyFigureTool::ShowFeedbackLines() {
+void CPolyFigureTool::ShowBand() {
   if (!m_view || m_bandShown || m_devicePoints.empty()) return;
   m_bandFrom = m_devicePoints.back();
   m_bandTo = m_current;
@@ -110,24 +112,38 @@ void CPolyFigureTool::ShowFeedbackLines() {
     m_bandBack = m_devicePoints.front();
     DrawXorLine(0, m_bandTo.x, m_bandTo.y, m_bandBack.x, m_bandBack.y);
   }
-  m_previewShown.clear();
-  if (m_devicePoints.size() > 1 && !m_dragMode) {
-    m_previewShown = m_devicePoints;
-    DrawXorPolyline(0, m_previewShown.data(), int(m_previewShown.size()));
-  }
   m_bandShown = true;
 }
 
-void CPolyFigureTool::HideFeedbackLines() {
+void CPolyFigureTool::HideBand() {
   if (!m_bandShown) return;
   if (m_view) {
     DrawXorLine(0, m_bandFrom.x, m_bandFrom.y, m_bandTo.x, m_bandTo.y);
     if (m_bandHasBack) DrawXorLine(0, m_bandTo.x, m_bandTo.y, m_bandBack.x, m_bandBack.y);
-    if (!m_previewShown.empty())
-      DrawXorPolyline(0, m_previewShown.data(), int(m_previewShown.size()));
   }
-  m_previewShown.clear();
   m_bandShown = false;
+}
+
+void CPolyFigureTool::ShowPreview() {
+  if (!m_view || !m_previewShown.empty() || m_devicePoints.size() < 2 || m_dragMode) return;
+  m_previewShown = m_devicePoints;
+  DrawXorPolyline(0, m_previewShown.data(), int(m_previewShown.size()));
+}
+
+void CPolyFigureTool::HidePreview() {
+  if (m_previewShown.empty()) return;
+  if (m_view) DrawXorPolyline(0, m_previewShown.data(), int(m_previewShown.size()));
+  m_previewShown.clear();
+}
+
+void CPolyFigureTool::ShowFeedbackLines() {
+  ShowBand();
+  ShowPreview();
+}
+
+void CPolyFigureTool::HideFeedbackLines() {
+  HideBand();
+  HidePreview();
 }
 
 void CPolyFigureTool::HideToolFeedback() {
@@ -154,21 +170,22 @@ int CPolyFigureTool::OnAction(int code) {
       return 0;
     case TOOL_MOVED:
       if (!captured || m_finishing) return 0;
-      HideFeedbackLines();
+      // Only the band follows the pointer: the figure so far stays on the view.
+      HideBand();
       m_current = GetCurrentDevicePoint();
       if (!m_closed && m_firstSegment && !m_devicePoints.empty() &&
           !Near(m_current, m_devicePoints.back())) {
         m_dragMode = 1;
         m_firstSegment = 0;
       }
-      ShowFeedbackLines();
+      ShowBand();
       return 0;
     case TOOL_RELEASED:
       if (!captured) {
         m_pending = 0;
         return 0;
       }
-      HideFeedbackLines();
+      HideBand();
       m_current = GetCurrentDevicePoint();
       if (!m_closed && m_firstSegment) {
         // A click without a drag: the line goes on by clicks.
@@ -178,6 +195,7 @@ int CPolyFigureTool::OnAction(int code) {
         if (!m_closed) SetStartPoint(m_devicePoints.back().x, m_devicePoints.back().y, 1);
       } else {
         m_pending = 1;
+        HidePreview();  // drawn again with the new vertex
         Append(&m_devicePoints, m_current);
       }
       if (!m_dragMode) ShowFeedbackLines();

@@ -1,7 +1,8 @@
 // The click-driven figures of the line and polygon tools: vertices placed by clicks (the view
 // keeps the capture from the first press until a double click), shown with XOR lines while
-// under way, and drawn into the image with the pen width, the joins and, for a closed figure,
-// the fill, then recorded as one stroke of all the vertices, which replays the same figure.
+// under way, and drawn with the pen width, the joins and, for a closed figure, the fill, into
+// the image or as a new object as the settings say, then recorded as one stroke of all the
+// vertices, which replays the same figure.
 // At most 400 vertices are kept. GUI thread only.
 #pragma once
 #include <vector>
@@ -49,8 +50,13 @@ class CPolyFigureTool : public CShapeToolBase {
 
  protected:
   void ReadSettings();
-  // The XOR lines: the band from the last vertex (and, closed, back to the first) to the
-  // pointer, and the figure so far; each drawn again takes it off.
+  // The XOR lines, each drawn again to take it off: the band from the last vertex (and,
+  // closed, back to the first) to the pointer, which follows every move, and the figure so
+  // far, which changes only with the vertices; the feedback is both.
+  void ShowBand();
+  void HideBand();
+  void ShowPreview();
+  void HidePreview();
   void ShowFeedbackLines();
   void HideFeedbackLines();
   // Every vertex and line dropped, nothing drawn.
@@ -61,5 +67,5 @@ class CPolyFigureTool : public CShapeToolBase {
   bool m_bandShown = false;
   POINT m_bandFrom = {0, 0}, m_bandTo = {0, 0}, m_bandBack = {0, 0};
   bool m_bandHasBack = false;
-  std::vector<POINT> m_previewShown;  // the polyline as it is on the view
+  std::vector<POINT> m_previewShown;  // the polyline as it is on the view; empty: none
 };

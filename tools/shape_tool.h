@@ -1,7 +1,7 @@
 // The rectangle and ellipse tools (34521, 34522): a shape dragged out on the view (Ctrl makes
-// it square or round, Shift draws it from its centre) is drawn into the image, outlined with
-// the paint colour at the pen width and filled with the tool's fill as the settings say,
-// through a recorded command that calls back RenderShape. GUI thread only.
+// it square or round, Shift draws it from its centre) is drawn into the image or as a new
+// object, outlined with the paint colour at the pen width and filled with the tool's fill as
+// the settings say, through a recorded command that calls back RenderShape. GUI thread only.
 #pragma once
 #include "tools/shape_tool_base.h"
 

@@ -1,12 +1,17 @@
 #include "tools/shape_tool_base.h"
 
 #include <algorithm>
+#include <new>
 
+#include "document/commands/image_undo.h"
+#include "document/commands/object_list_undo.h"
+#include "document/commands/object_redraw.h"
 #include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
+#include "document/docclass/image_document.h"
 #include "document/editable.h"
 #include "document/image_like.h"
 #include "document/merge_names.h"
@@ -22,6 +27,7 @@
 #include "raster/fills/fill_access.h"
 #include "raster/image.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/masks/mask_utils.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/paint_region.h"
 #include "raster/shapes/stroke.h"
@@ -108,6 +114,7 @@ ShapeSettings CShapeToolBase::ReadShapeSettings() const {
   s.merge = MergeModeFromStringId(ToolStateGetMergeModeId(state));
   s.roundness = std::max<int>(state->cornerRoundness, 0);
   s.joinStyle = std::clamp<int>(state->joinStyle, JOIN_FIRST, JOIN_LAST);
+  s.asObject = state->asObject != 0;
   const FillRec* fill = m_ctx ? CtxGetFill(m_ctx) : nullptr;
   if (state->fillOn && fill && fill->kind != FILL_NONE) s.fill = fill;
   if (const DocRecord* record = Record()) {
@@ -186,10 +193,58 @@ int CShapeToolBase::PaintShape(const RectL& rect, ImageHeader* coverage, ImageHe
   if (ok && s.pen > 0)
     ok = s.fill && outline ? ImgPaintColorMasked(work, image, 0, 0, w, h, outline, 0, 0, &paint)
                            : ImgPaintRect(work, image, &local, &paint);
-  if (ok) ok = PaintFigure(rect, image, coverage, s);
+  if (ok && s.asObject) {
+    ok = MakeFigureObject(rect, image, coverage, s);
+    image = nullptr;  // taken over
+  } else if (ok) {
+    ok = PaintFigure(rect, image, coverage, s);
+  }
   CtxFree(work);
   ImgFree(image);
   return ok;
+}
+
+int CShapeToolBase::MakeFigureObject(const RectL& rect, ImageHeader* image,
+                                     ImageHeader* coverage, const ShapeSettings& s) {
+  CImageDocument* doc = m_view ? ToolView()->GetImageDocument() : nullptr;
+  if (!doc) {
+    ImgFree(image);
+    return 0;
+  }
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  // The object's mask: the coverage at the figure's opacity.
+  ImageHeader* mask = ImageNewFilled(IMG_MASK8, w, h, (100 - s.transparency) * 255 / 100);
+  if (!mask || !ImgMergeRect(nullptr, mask, 0, 0, coverage, 0, 0, w, h, 0)) {
+    ImgFree(mask);
+    ImgFree(image);
+    return ReportNoMemoryAt(__FILE__, __LINE__);
+  }
+  // The undo takes the new object out of the list again: the list is kept as it is now, and
+  // no image area is.
+  delete m_undo;
+  m_undo = nullptr;
+  delete m_maskUndo;
+  m_maskUndo = nullptr;
+  if (IsUndoEnabled()) {
+    auto* undo = new (std::nothrow) CObjectListUndo(doc, nullptr, UINT(m_undoTextId));
+    if (!undo) {
+      ImgFree(mask);
+      ImgFree(image);
+      return ReportNoMemoryAt(__FILE__, __LINE__);
+    }
+    if (undo->Save())
+      m_maskUndo = undo;
+    else
+      delete undo;  // reported; the object is made all the same
+  }
+  RectL changed;
+  if (!MakeShapeObject(image, mask, rect, s.merge, &changed)) {
+    delete m_maskUndo;
+    m_maskUndo = nullptr;
+    return 0;
+  }
+  ObjectsRedraw(doc, changed);
+  return 1;
 }
 
 int CShapeToolBase::MakeShapeObject(ImageHeader* image, ImageHeader* mask, const RectL& rect,

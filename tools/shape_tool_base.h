@@ -20,6 +20,7 @@ struct ShapeSettings {
   int merge = 0;         // merge code
   int roundness = 0;     // rectangle corners, percent of the smaller side
   int joinStyle = 0;
+  int asObject = 0;  // the figure becomes a new object instead of going into the image
   const FillRec* fill = nullptr;  // the tool's fill when the interior is filled
 };
 
@@ -53,9 +54,15 @@ class CShapeToolBase : public CPaintToolBase {
                   const ShapeSettings& s);
   // The figure of the masks (the rect's size) painted: the interior with the fill, the
   // outline with the paint colour (through `outline` when there is a fill, else all of it),
-  // then PaintFigure through the coverage. 1, or 0 on failure (reported when out of memory).
+  // then PaintFigure through the coverage, or, as an object, MakeFigureObject. 1, or 0 on
+  // failure (reported when out of memory).
   int PaintShape(const RectL& rect, ImageHeader* coverage, ImageHeader* outline,
                  const ShapeSettings& s);
+  // The figure image (taken over) as a new object whose mask is the coverage at the opacity
+  // of the transparency, the object list kept first in the tool's own undo record when undo is
+  // on, and the views shown the new object. 1, or 0 on failure (reported).
+  int MakeFigureObject(const RectL& rect, ImageHeader* image, ImageHeader* coverage,
+                       const ShapeSettings& s);
   // The figure image and its 8-bit mask (both the rect's size, taken over) as a new topmost
   // object under the merge code, the only one selected, with the record's mask attached;
   // `changed` is what the views show anew. 1, or 0 when memory runs out (reported).

@@ -2,7 +2,8 @@
 // masks give (outline in the paint colour, interior in the fill), a line drag paints one segment,
 // clicks make a polyline or a closed polygon, Esc, focus loss and Delete abandon them; one undo
 // puts the image back byte for byte and redo paints it again, and the recorded calls play back
-// through the automation server to the same pixels.
+// through the automation server to the same pixels. As an object, each figure becomes a new
+// selected object and leaves the image alone; a long polyline's XOR feedback leaves no traces.
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "automation/automation_server.h"
 #include "document/commands/shape_tool_command.h"
 #include "document/commands/stroke_command.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
+#include "document/object_node.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/settings/fill_settings.h"
@@ -307,6 +310,108 @@ TEST_F(ShapeTools, EscapeFocusLossAndDeletingTheOnlyVertexAbandonTheFigure) {
     EXPECT_FALSE(Captured()) << toolId;
     Pump();
     EXPECT_EQ(Pixels(), before) << toolId;
+  }
+}
+
+TEST_F(ShapeTools, AsAnObjectEachFigureBecomesANewSelectedObject) {
+  struct Case {
+    int toolId;
+    POINT edge;  // a pixel of the figure's outline
+  };
+  const Case cases[] = {
+      {TOOL_RECTANGLE, {10, 55}}, {TOOL_ELLIPSE, {10, 55}}, {TOOL_POLYGON, {40, 20}},
+      {TOOL_LINE, {40, 50}}};
+  auto objects = [this] {
+    int n = 0;
+    for (const ObjectNode* node = Record()->objects; node; node = node->next) ++n;
+    return n;
+  };
+  // The topmost object's colour and mask level at an image pixel.
+  auto topAt = [this](POINT p, ColorRec* colour) {
+    const ObjectNode* made = NodeTop(Record()->objects);
+    ColorRec level = {};
+    ImgGetPixel(colour, made->bitmap, p.x - made->rect.x0, p.y - made->rect.bottom);
+    ImgGetPixel(&level, made->nodeMask, p.x - made->rect.x0, p.y - made->rect.bottom);
+    return int(level.comp[0]);
+  };
+  const std::vector<uint8_t> image = Pixels();
+  const int before = objects();
+  for (const Case& c : cases) {
+    Settings(c.toolId, 3, 1);
+    GetToolState()->asObject = 1;
+    ToolStateSetAttr7102(GetToolState(), 50);
+    RefreshCurrentTool();
+    const INT_PTR first = doc_->history->GetCount();
+    switch (c.toolId) {
+      case TOOL_POLYGON:
+        for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{60, 60}, POINT{20, 60}}) ClickAt(p);
+        Close();
+        break;
+      case TOOL_LINE: Drag({10, 50}, {70, 50}); break;
+      default: Drag({10, 69}, {39, 40}); break;
+    }
+    EXPECT_EQ(Pixels(), image) << c.toolId << ": the base image stays as it was";
+    ASSERT_EQ(objects(), before + 1) << c.toolId;
+    const ObjectNode* made = NodeTop(Record()->objects);
+    EXPECT_TRUE(made->selected) << c.toolId;
+    EXPECT_FALSE(Record()->objects->selected) << c.toolId;
+    ASSERT_GE(c.edge.x, made->rect.x0);
+    ASSERT_LE(c.edge.x, made->rect.x1);
+    ASSERT_GE(c.edge.y, made->rect.bottom);
+    ASSERT_LE(c.edge.y, made->rect.top);
+    // The outline in the paint colour, at half opacity in the object's mask.
+    ColorRec colour = {};
+    EXPECT_EQ(topAt(c.edge, &colour), 50 * 255 / 100) << c.toolId;
+    EXPECT_TRUE(Same(colour, kRed)) << c.toolId;
+    const auto script = Script(first);
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(objects(), before) << c.toolId << ": undo takes the object out";
+    ASSERT_EQ(doc_->Redo(), 1);
+    EXPECT_EQ(objects(), before + 1) << c.toolId << ": redo brings it back";
+    ASSERT_EQ(doc_->Undo(), 1);
+    // Painting into the image in the tool state now: the script's own choice is played.
+    GetToolState()->asObject = 0;
+    PlayBack(*script);
+    EXPECT_EQ(Pixels(), image) << c.toolId;
+    ASSERT_EQ(objects(), before + 1) << c.toolId << ": the script makes the object again";
+    EXPECT_EQ(topAt(c.edge, &colour), 50 * 255 / 100) << c.toolId;
+    EXPECT_TRUE(Same(colour, kRed)) << c.toolId;
+    ASSERT_EQ(doc_->Undo(), 1);
+    EXPECT_EQ(objects(), before) << c.toolId;
+  }
+}
+
+TEST_F(ShapeTools, ALongPolylineShowsItsFeedbackWithoutTraces) {
+  auto repainted = [this] {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  for (int toolId : {TOOL_LINE, TOOL_POLYGON}) {
+    Settings(toolId, 1, 0);
+    const std::vector<uint32_t> plain = ViewPixels(view_);
+    ASSERT_FALSE(plain.empty());
+    // A zigzag of 40 vertices, the pointer wandering about between the clicks.
+    for (int i = 0; i < 40; ++i) {
+      ClickAt({5 + i * 2, i % 2 ? 30 : 70});
+      for (POINT p : {POINT{90, 90}, POINT{50, 10}}) {
+        const POINT at = Over(p.x, p.y);
+        MoveTo(at.x, at.y);
+      }
+    }
+    ASSERT_TRUE(Captured()) << toolId;
+    const POINT here = Over(50, 10), there = Over(95, 50);
+    const std::vector<uint32_t> shown = ViewPixels(view_);
+    EXPECT_NE(shown, plain) << toolId << ": the figure and its band are on the view";
+    EXPECT_EQ(repainted(), shown) << toolId;
+    MoveTo(there.x, there.y);
+    EXPECT_NE(ViewPixels(view_), shown) << toolId << ": the band follows the pointer";
+    MoveTo(here.x, here.y);
+    EXPECT_EQ(ViewPixels(view_), shown) << toolId << ": the band's moves leave no traces";
+    GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
+    Pump();
+    EXPECT_EQ(ViewPixels(view_), plain) << toolId << ": Esc takes everything off";
   }
 }
 
