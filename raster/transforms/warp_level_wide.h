@@ -1,8 +1,9 @@
 // The inner loops of forward rows whose cells share one source row, on x86 processors with
 // AVX2: nearest, the copy of three-byte pixels; smoothed, each pixel's column and weight pair
 // from the crossings of the column lines, the two source rows blended down, and three-byte
-// pixels blended across from that. The arithmetic is that of the plain loops in
-// warp_driver.cpp, so the bytes are the same.
+// pixels blended across from that (the weights through AVX-512's 64-bit products where the
+// processor has them). The arithmetic is that of the plain loops in warp_driver.cpp, so the
+// bytes are the same.
 #pragma once
 #include <cstdint>
 
