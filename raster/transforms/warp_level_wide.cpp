@@ -257,9 +257,9 @@ bool WarpLevelWide() {
 }
 
 int32_t WarpLevelWeightsWide(const WarpLevelLines& lines, const WarpLevelColumns& columns,
-                             int32_t count, int32_t* column, uint32_t* weight) {
+                             int32_t count, int32_t* column, uint32_t* weight, bool avx512) {
 #if defined(__x86_64__)
-  if (g_widest) return WeightsAvx512(lines, columns, count, column, weight);
+  if (g_widest && avx512) return WeightsAvx512(lines, columns, count, column, weight);
   if (g_wide) return WeightsAvx2(lines, columns, count, column, weight);
 #endif
   return 0;
