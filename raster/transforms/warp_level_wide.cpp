@@ -5,6 +5,7 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define LEVEL_AVX2 __attribute__((target("avx2")))
+#define LEVEL_AVX512 __attribute__((target("avx2,avx512f,avx512vl,avx512dq")))
 #else
 #define LEVEL_AVX2
 #endif
@@ -16,6 +17,8 @@ const bool g_wide = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
+const bool g_widest = g_wide && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
 
 // The low 64 bits of the lanes' products, which are the products where they fit.
 LEVEL_AVX2 inline __m256i Mul64(__m256i a, __m256i b) {
@@ -66,12 +69,30 @@ LEVEL_AVX2 inline __m128i Low32(__m256i v) {
       _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
 }
 
+// Set in the lanes of pixels on the last line's far side, which lie in no cell.
+LEVEL_AVX2 inline __m128i Past(__m128i k, __m256i far, __m128i lastLine) {
+  return _mm_andnot_si128(Low32(_mm256_cmpeq_epi64(far, _mm256_setzero_si256())),
+                          _mm_cmpeq_epi32(k, lastLine));
+}
+
+// Stores four pixels' weight pairs from their fractions f (0 where `past` is set) and their
+// gathered columns from their cells c.
+LEVEL_AVX2 inline void PlaceWeights(const WarpLevelColumns& cols, __m128i c, __m128i f,
+                                    __m128i past, int32_t* column, uint32_t* weight) {
+  const __m128i f2 = _mm_add_epi32(f, f);
+  const __m128i w = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(31), f2),
+                                 _mm_slli_epi32(_mm_add_epi32(f2, _mm_set1_epi32(1)), 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(weight), _mm_andnot_si128(past, w));
+  const __m128i x = _mm_min_epi32(
+      _mm_max_epi32(_mm_add_epi32(_mm_set1_epi32(cols.base), c), _mm_set1_epi32(cols.inLeft)),
+      _mm_set1_epi32(cols.inRight));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(column),
+                   _mm_sub_epi32(x, _mm_set1_epi32(cols.left)));
+}
+
 LEVEL_AVX2 int32_t WeightsAvx2(const WarpLevelLines& l, const WarpLevelColumns& cols,
                                int32_t count, int32_t* column, uint32_t* weight) {
   const __m128i lastLine = _mm_set1_epi32(l.last), lastCell = _mm_set1_epi32(l.last - 1);
-  const __m128i one = _mm_set1_epi32(1);
-  const __m128i base = _mm_set1_epi32(cols.base), inLeft = _mm_set1_epi32(cols.inLeft);
-  const __m128i inRight = _mm_set1_epi32(cols.inRight), left = _mm_set1_epi32(cols.left);
   int32_t p = 0;
   for (; p + 4 <= count; p += 4) {
     const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.lineOf + p));
@@ -83,16 +104,54 @@ LEVEL_AVX2 int32_t WeightsAvx2(const WarpLevelLines& l, const WarpLevelColumns& 
     const __m256i even = CellValues(l, cells[0], cells[2], j, j + 2);
     const __m256i odd = CellValues(l, cells[1], cells[3], j + 1, j + 3);
     const __m256i near = _mm256_unpacklo_epi64(even, odd), far = _mm256_unpackhi_epi64(even, odd);
-    const __m128i f = Low32(Fraction(near, far));
-    // A pixel on the last line's far side lies in no cell.
-    const __m128i past = _mm_andnot_si128(
-        Low32(_mm256_cmpeq_epi64(far, _mm256_setzero_si256())), _mm_cmpeq_epi32(k, lastLine));
-    const __m128i f2 = _mm_add_epi32(f, f);
-    const __m128i w = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(31), f2),
-                                   _mm_slli_epi32(_mm_add_epi32(f2, one), 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(weight + p), _mm_andnot_si128(past, w));
-    const __m128i x = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(base, c), inLeft), inRight);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(column + p), _mm_sub_epi32(x, left));
+    PlaceWeights(cols, c, Low32(Fraction(near, far)), Past(k, far, lastLine), column + p,
+                 weight + p);
+  }
+  return p;
+}
+
+// CellValues and Fraction with the 64-bit products and the comparisons into masks that
+// AVX-512 gives 256-bit vectors, for WeightsAvx512.
+LEVEL_AVX512 inline __m256i CellValues512(const WarpLevelLines& l, int32_t k0, int32_t k1,
+                                          int64_t j0, int64_t j1) {
+  const __m256i j = _mm256_setr_epi64x(j0, j0, j1, j1);
+  const __m256i steps = _mm256_sub_epi64(j, LinePairs(l.at, k0, k1));
+  return _mm256_add_epi64(LinePairs(l.value, k0, k1),
+                          _mm256_mullo_epi64(steps, LinePairs(l.alpha, k0, k1)));
+}
+
+LEVEL_AVX512 inline __m256i Fraction512(__m256i near, __m256i far) {
+  const __m256i d = _mm256_sub_epi64(near, far), n16 = _mm256_slli_epi64(near, 4);
+  __m256i t = _mm256_setzero_si256(), td = _mm256_setzero_si256();
+  const auto step = [&](int bit) LEVEL_AVX512 {
+    const __m256i next = _mm256_add_epi64(td, _mm256_slli_epi64(d, bit));
+    const __mmask8 fits = _mm256_cmple_epi64_mask(next, n16);
+    t = _mm256_mask_or_epi64(t, fits, t, _mm256_set1_epi64x(1 << bit));
+    td = _mm256_mask_mov_epi64(td, fits, next);
+  };
+  step(3);
+  step(2);
+  step(1);
+  step(0);
+  return _mm256_maskz_mov_epi64(_mm256_cmpneq_epi64_mask(d, _mm256_setzero_si256()), t);
+}
+
+// WeightsAvx2 through CellValues512 and Fraction512.
+LEVEL_AVX512 int32_t WeightsAvx512(const WarpLevelLines& l, const WarpLevelColumns& cols,
+                                   int32_t count, int32_t* column, uint32_t* weight) {
+  const __m128i lastLine = _mm_set1_epi32(l.last), lastCell = _mm_set1_epi32(l.last - 1);
+  int32_t p = 0;
+  for (; p + 4 <= count; p += 4) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.lineOf + p));
+    const __m128i c = _mm_min_epi32(k, lastCell);
+    alignas(16) int32_t cells[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cells), c);
+    const int64_t j = l.first + p;
+    const __m256i even = CellValues512(l, cells[0], cells[2], j, j + 2);
+    const __m256i odd = CellValues512(l, cells[1], cells[3], j + 1, j + 3);
+    const __m256i near = _mm256_unpacklo_epi64(even, odd), far = _mm256_unpackhi_epi64(even, odd);
+    PlaceWeights(cols, c, Low32(Fraction512(near, far)), Past(k, far, lastLine), column + p,
+                 weight + p);
   }
   return p;
 }
@@ -198,8 +257,9 @@ bool WarpLevelWide() {
 }
 
 int32_t WarpLevelWeightsWide(const WarpLevelLines& lines, const WarpLevelColumns& columns,
-                             int32_t count, int32_t* column, uint32_t* weight) {
+                             int32_t count, int32_t* column, uint32_t* weight, bool avx512) {
 #if defined(__x86_64__)
+  if (g_widest && avx512) return WeightsAvx512(lines, columns, count, column, weight);
   if (g_wide) return WeightsAvx2(lines, columns, count, column, weight);
 #endif
   return 0;

@@ -1,8 +1,9 @@
 // The inner loops of forward rows whose cells share one source row, on x86 processors with
 // AVX2: nearest, the copy of three-byte pixels; smoothed, each pixel's column and weight pair
 // from the crossings of the column lines, the two source rows blended down, and three-byte
-// pixels blended across from that. The arithmetic is that of the plain loops in
-// warp_driver.cpp, so the bytes are the same.
+// pixels blended across from that (the weights through AVX-512's 64-bit products where the
+// processor has them). The arithmetic is that of the plain loops in warp_driver.cpp, so the
+// bytes are the same.
 #pragma once
 #include <cstdint>
 
@@ -29,9 +30,10 @@ struct WarpLevelColumns {
 
 // For the first pixels of the span: column[p] as above and weight[p] = (31 - 2f) | (2f + 1) << 16
 // for the cell's column fraction f, 0 for a pixel past the last line. Answers how many it did, a
-// multiple of 4 (0 without AVX2), leaving the rest to the caller.
+// multiple of 4 (0 without AVX2), leaving the rest to the caller. `avx512` false keeps to the
+// AVX2 loop where the processor has AVX-512 too (the tests run both).
 int32_t WarpLevelWeightsWide(const WarpLevelLines& lines, const WarpLevelColumns& columns,
-                             int32_t count, int32_t* column, uint32_t* weight);
+                             int32_t count, int32_t* column, uint32_t* weight, bool avx512 = true);
 
 // down[i] = w0 row0[i] + w1 row1[i] for i < n.
 void WarpLevelDownWide(const uint8_t* row0, const uint8_t* row1, int32_t n, int32_t w0,

@@ -48,24 +48,29 @@ TEST(WarpLevelWide, WeightsEqualThePlainFractions) {
     const WarpLevelLines lines = {lineOf.data(), at.data(), value.data(), alpha.data(), last,
                                   first};
     const WarpLevelColumns placed = {-3, 2, 40, 1};
-    std::vector<int32_t> columns(static_cast<size_t>(count), -7);
-    std::vector<uint32_t> weights(size_t(count) + 4, 7);
-    const int32_t done = WarpLevelWeightsWide(lines, placed, count, columns.data(), weights.data());
-    ASSERT_EQ(done, count / 4 * 4) << count;
-    for (int32_t p = 0; p < count; ++p) {
-      if (p >= done) {
-        EXPECT_EQ(weights[size_t(p)], 7u) << count << " pixel " << p;
-        continue;
+    // Both loops, where the processor has AVX-512 and so takes the wider one.
+    for (const bool avx512 : {false, true}) {
+      SCOPED_TRACE(avx512 ? "AVX-512" : "AVX2");
+      std::vector<int32_t> columns(static_cast<size_t>(count), -7);
+      std::vector<uint32_t> weights(size_t(count) + 4, 7);
+      const int32_t done =
+          WarpLevelWeightsWide(lines, placed, count, columns.data(), weights.data(), avx512);
+      ASSERT_EQ(done, count / 4 * 4) << count;
+      for (int32_t p = 0; p < count; ++p) {
+        if (p >= done) {
+          EXPECT_EQ(weights[size_t(p)], 7u) << count << " pixel " << p;
+          continue;
+        }
+        const int32_t c = std::min(lineOf[size_t(p)], last - 1);
+        const int64_t j = first + p;
+        const auto valueAt = [&](int32_t k) {
+          return __int128{value[size_t(k)]} + __int128{j - at[size_t(k)]} * alpha[size_t(k)];
+        };
+        const bool past = lineOf[size_t(p)] == last && valueAt(last) != 0;
+        EXPECT_EQ(weights[size_t(p)], past ? 0u : PlainWeight(valueAt(c), valueAt(c + 1)))
+            << count << " pixel " << p;
+        EXPECT_EQ(columns[size_t(p)], std::clamp(-3 + c, 2, 40) - 1) << count << " pixel " << p;
       }
-      const int32_t c = std::min(lineOf[size_t(p)], last - 1);
-      const int64_t j = first + p;
-      const auto valueAt = [&](int32_t k) {
-        return __int128{value[size_t(k)]} + __int128{j - at[size_t(k)]} * alpha[size_t(k)];
-      };
-      const bool past = lineOf[size_t(p)] == last && valueAt(last) != 0;
-      EXPECT_EQ(weights[size_t(p)], past ? 0u : PlainWeight(valueAt(c), valueAt(c + 1)))
-          << count << " pixel " << p;
-      EXPECT_EQ(columns[size_t(p)], std::clamp(-3 + c, 2, 40) - 1) << count << " pixel " << p;
     }
   }
 }
