@@ -78,6 +78,7 @@ CFillPreviewWnd::~CFillPreviewWnd() {
   FreeMask();
   ImgFree(m_previewImage);
   ImgFree(m_previewMask);
+  ImgFree(m_selectionMask);
   for (DrawContext* ctx : {m_ctx, m_fillCtx}) {
     if (!ctx) continue;
     CtxSetFill(ctx, nullptr);
@@ -204,12 +205,20 @@ bool CFillPreviewWnd::BuildPreview() {
     ok = m_previewImage && m_previewMask && StretchInto(m_previewImage, area) &&
          StretchInto(m_previewMask, cover);
   }
+  if (ok && record->mask) {
+    // The document's mask is of the document's size: its part over the area is reduced.
+    m_selectionMask = NewMask(pw, ph);
+    ok = m_selectionMask &&
+         ImgComposite(nullptr, m_selectionMask, 0, 0, pw, ph, &m_previewRect, record->mask,
+                      m_editRect.x0, m_editRect.bottom, w, h, &m_editRect, COMP_PLAIN);
+  }
   ImgFree(area);
   ImgFree(cover);
   if (!ok) {
     ImgFree(m_previewImage);
     ImgFree(m_previewMask);
-    m_previewImage = m_previewMask = nullptr;
+    ImgFree(m_selectionMask);
+    m_previewImage = m_previewMask = m_selectionMask = nullptr;
     m_buildFailed = true;
     ReportNoMemoryAt(__FILE__, __LINE__);
   }
@@ -228,16 +237,9 @@ void CFillPreviewWnd::Paint(HDC dc) {
     ok = ImgFillBox(m_fillCtx, filled, &origin, pw, ph);
     CtxSetFill(m_fillCtx, nullptr);
   }
-  // Through the transparency and, unless whole objects are edited, where the objects show.
-  const bool objectMode = m_sheet->m_document->objectModeFlags & 2;
-  ImageHeader* through = nullptr;
-  if (ok && (m_mask || !objectMode)) {
-    through = ImgDuplicate(m_mask ? m_mask : m_previewMask);
-    if (through && m_mask && !objectMode)
-      ImgMergeRect(nullptr, through, 0, 0, m_previewMask, 0, 0, pw, ph, 0);
-    ok = through != nullptr;
-  }
-  if (ok) {
+  bool failed = false;
+  ImageHeader* through = ok ? FillMask(&failed) : nullptr;
+  if (ok && !failed) {
     if (through) ImgSetMask(nullptr, nullptr, filled, through, nullptr);
     const int code = MergeModeFromStringId(m_sheet->m_block->words[FILL_WORD_MERGE]);
     ok = ImgComposite(m_fillCtx, shown, 0, 0, pw, ph, nullptr, filled, 0, 0, pw, ph, nullptr,
@@ -251,6 +253,23 @@ void CFillPreviewWnd::Paint(HDC dc) {
                             THUMB_STYLE);
   ImgFree(shown);
   DrawHandles(dc);
+}
+
+ImageHeader* CFillPreviewWnd::FillMask(bool* failed) const {
+  const bool objectMode = m_sheet->m_document->objectModeFlags & 2;
+  ImageHeader* parts[3] = {m_selectionMask, m_mask, objectMode ? nullptr : m_previewMask};
+  ImageHeader* through = nullptr;
+  for (ImageHeader* part : parts) {
+    if (!part) continue;
+    if (!through) {
+      through = ImgDuplicate(part);
+      if (!through) break;
+    } else {
+      ImgMergeRect(nullptr, through, 0, 0, part, 0, 0, part->width, part->height, 0);
+    }
+  }
+  *failed = !through && (parts[0] || parts[1] || parts[2]);
+  return through;
 }
 
 void CFillPreviewWnd::DrawHandles(HDC dc) {

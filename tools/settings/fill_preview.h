@@ -60,6 +60,7 @@ class CFillPreviewWnd : public CWnd {
   ImageHeader* m_mask = nullptr;  // the transparency over the working rectangle, or null
   ImageHeader* m_previewImage = nullptr;
   ImageHeader* m_previewMask = nullptr;
+  ImageHeader* m_selectionMask = nullptr;  // the document's mask over the area, or null
   DrawContext* m_ctx = nullptr;  // its fill serves types 8 and 9
   double m_radius = 0;           // type 3: the other radius at the press
   int32_t m_type = -1;           // the type the handles are laid out for
@@ -71,9 +72,13 @@ class CFillPreviewWnd : public CWnd {
   int32_t m_newHandles = 0;
 
  private:
-  // The preview images made on first paint; false when they cannot be (reported once).
+  // The preview images made on first paint, reduced from the area; false when they cannot be
+  // (reported once).
   bool BuildPreview();
   void Paint(HDC dc);
+  // The mask the fill is laid through: the selection, the transparency and, unless whole
+  // objects are edited, where the objects show; null for none, `failed` when out of memory.
+  ImageHeader* FillMask(bool* failed) const;
   void DrawHandles(HDC dc);
   POINT ToDevice(POINT p) const;
   POINT ToImage(POINT p) const;

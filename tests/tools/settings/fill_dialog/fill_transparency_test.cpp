@@ -1,6 +1,6 @@
 // Edit Fill's graded transparency: the mask each type makes from a played block's levels and
 // handles; a handle dragged in the sheet's preview moves the ramp, the fill follows it with undo
-// and redo, and the recording plays back to the same pixels.
+// and redo, the recording plays back to the same pixels, and the preview's looks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -154,6 +154,12 @@ TEST_F(FillTransparency, AHandleDraggedInThePreviewMovesTheRamp) {
     ASSERT_NE(view.m_mask, nullptr);
     EXPECT_NE(ImageBytes(view.m_mask), first);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FS_RESET)));
+    // The preview shows the paint colour fading out along the handles, the swatch the ramp.
+    SetFocus(GetDlgItem(dialog, IDOK));
+    EffectDialogTest::Serve();
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EffectDialogTest::Serve();
+    EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", "fill_sheet_1028"), "");
     ClickItem(dialog, IDOK);
   });
   ASSERT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 1);
@@ -200,6 +206,44 @@ TEST_F(FillTransparency, AHandleDraggedInThePreviewMovesTheRamp) {
   server->GetIDispatch(FALSE)->Release();
   WaitIdle(again);
   EXPECT_EQ(ImageBytes(again->record->objects->bitmap), filled);
+}
+
+// Handles of the centred types: dragging the centre moves them all, and a switch from the
+// ellipse to the circle keeps the centre and makes both radii the smaller one.
+TEST_F(FillTransparency, TheCircleKeepsTheEllipsesCentreAndItsSmallerRadius) {
+  WhenTheDialogRuns([&](HWND dialog) {
+    auto* sheet = dynamic_cast<CFillSheet*>(CWnd::FromHandlePermanent(dialog));
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    const HWND pane = sheet->m_transparencyPane->m_hWnd;
+    const HWND combo = GetDlgItem(pane, TSP_TYPE);
+    auto choose = [&](int type) {
+      SendMessageA(combo, CB_SETCURSEL, WPARAM(type), 0);
+      SendMessageA(pane, WM_COMMAND, MAKEWPARAM(TSP_TYPE, CBN_SELCHANGE), LPARAM(combo));
+    };
+    choose(ELLIPSE);
+    CFillPreviewWnd& view = sheet->m_preview;
+    ASSERT_EQ(view.m_handleCount, 3);
+    const POINT* h = view.m_handles;
+    const int up = h[0].y - h[1].y, across = h[2].x - h[1].x;
+    ASSERT_GT(up, 0);
+    ASSERT_GT(across, up) << "the preview is wider than high";
+    const HWND preview = GetDlgItem(dialog, FS_PREVIEW);
+    const POINT centre = view.m_deviceHandles[1];
+    SendMessageA(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    SendMessageA(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(centre.x + 10, centre.y + 5));
+    SendMessageA(preview, WM_LBUTTONUP, 0, MAKELPARAM(centre.x + 10, centre.y + 5));
+    const POINT moved = h[1];
+    EXPECT_EQ(view.m_deviceHandles[1].x, centre.x + 10);
+    EXPECT_EQ(h[0].y - moved.y, up) << "the radii move with the centre";
+    choose(CIRCLE);
+    EXPECT_EQ(h[1].x, moved.x);
+    EXPECT_EQ(h[1].y, moved.y);
+    EXPECT_EQ(h[0].y - h[1].y, up);
+    EXPECT_EQ(h[2].x - h[1].x, up);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
 }
 
 }  // namespace
