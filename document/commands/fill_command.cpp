@@ -135,7 +135,6 @@ void CFillCommand::Commit() {
 
 int CFillCommand::Do() {
   DocRecord* record = document->record;
-  // The area: the edit bounds, within the mask's when there is one.
   RectL area;
   if (!FillArea(&area, record)) return 0;
   const int32_t w = RectWidth(area), h = RectHeight(area);
