@@ -5,7 +5,9 @@
 
 #include "color/color_rec.h"
 #include "document/commands/fill_command.h"
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/merge_names.h"
@@ -23,6 +25,7 @@
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/box_fill.h"
+#include "raster/fills/pattern.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/image_rec.h"
@@ -229,6 +232,13 @@ void CFillPreviewWnd::Paint(HDC dc) {
   if (!BuildPreview()) return;
   ImageHeader* shown = ImgDuplicate(m_previewImage);
   const int32_t pw = m_previewImage->width, ph = m_previewImage->height;
+  // A hidden base shows the checker where no object covers the area.
+  const ObjectNode* base = m_sheet->m_document->record->objects;
+  if (shown && base && !base->visible) {
+    ColorRec first, second;
+    DocHooksOf().getCheckerColors(&first, &second);
+    ImgFillPatternMasked(shown, m_previewMask, nullptr, 0, 0, pw, ph, 0, 0, &first, &second);
+  }
   ImageHeader* filled = shown ? CreateImageLike(m_previewImage, pw, ph) : nullptr;
   const POINT origin = {0, 0};
   bool ok = filled && m_fill && m_fillCtx;

@@ -246,4 +246,21 @@ TEST_F(FillTransparency, TheCircleKeepsTheEllipsesCentreAndItsSmallerRadius) {
   EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
 }
 
+// With the photo hidden the preview shows the checker, and no fill where no object shows.
+TEST_F(FillTransparency, AHiddenPhotoShowsTheCheckerInThePreview) {
+  doc_->record->objects->visible = 0;
+  WhenTheDialogRuns([&](HWND dialog) {
+    auto* sheet = dynamic_cast<CFillSheet*>(CWnd::FromHandlePermanent(dialog));
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    const HWND pane = sheet->m_transparencyPane->m_hWnd;
+    const HWND combo = GetDlgItem(pane, TSP_TYPE);
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(CIRCLE), 0);
+    SendMessageA(pane, WM_COMMAND, MAKEWPARAM(TSP_TYPE, CBN_SELCHANGE), LPARAM(combo));
+    ExpectLooksLikeGolden(dialog, "fill_sheet_1028_hidden");
+  });
+  EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
+  doc_->record->objects->visible = 1;
+}
+
 }  // namespace
