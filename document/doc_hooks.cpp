@@ -118,6 +118,7 @@ constexpr DocHooks kDefaults = {
     .runStrokeModeDialog = NoStrokeModeDialog,
     .runPathParamsDialog = NoPathParamsDialog,
     .runFillSheet = NoFillSheet,
+    .applyFillSheet = NoFillSheet,
 };
 
 DocHooks g_hooks = kDefaults;
@@ -188,6 +189,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(runStrokeModeDialog);
   TAKE(runPathParamsDialog);
   TAKE(runFillSheet);
+  TAKE(applyFillSheet);
 #undef TAKE
   return previous;
 }

@@ -125,6 +125,9 @@ struct DocHooks {
   int (*runPathParamsDialog)(int mode, int32_t* first, int32_t* second, int32_t* flag);
   // 12191: the fill command's source, merge mode and transparency, edited in the block.
   int (*runFillSheet)(CImageDocument* doc, FillSheetBlock* block);
+  // 12191 without its panes: the block's transparency mask made anew over the fill area from
+  // its type, levels, handles and fill (by default none: 0).
+  int (*applyFillSheet)(CImageDocument* doc, FillSheetBlock* block);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

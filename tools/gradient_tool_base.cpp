@@ -16,9 +16,6 @@
 #include "platform/user/input.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
-#include "raster/draw_context.h"
-#include "raster/fill.h"
-#include "raster/fills/fill_rect.h"
 #include "tools/constraints.h"
 #include "tools/gradient_fill.h"
 #include "tools/tool_shell.h"
@@ -339,136 +336,9 @@ void CGradientToolBase::OnActionFeedback(int code) {
   CToolBase::OnActionFeedback(code);
 }
 
-uint32_t CGradientToolBase::MakeStops(int32_t startPad, int32_t endPosition,
-                                      const ColorRec& startColour, const ColorRec& endColour,
-                                      int32_t endPad, uint32_t* positions,
-                                      ColorRec* colours) const {
-  return GradientStops(startPad, endPosition, startColour, endColour, endPad, positions, colours);
-}
-
-FillRec* CGradientToolBase::BuildFill(int kind, const ColorRec& startColour,
-                                      const ColorRec& endColour) const {
-  FillRec* fill = nullptr;
-  if (kind == GRADIENT_UNIFORM) {
-    fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &startColour, nullptr, nullptr, nullptr, 0, 0, 0, 0,
-                         nullptr, nullptr, 0);
-  } else if (kind == GRADIENT_LINEAR) {
-    const LinearFillPlan plan =
-        GradientPlanLinear(m_rect, m_imageHandles[0], m_imageHandles[1], startColour, endColour);
-    const LinearGradient& g = plan.geometry;
-    if (plan.uniform) {
-      fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &plan.start, nullptr, nullptr, nullptr, 0, 0, 0, 0,
-                           nullptr, nullptr, 0);
-    } else {
-      uint32_t positions[FILL_MAX_STOPS];
-      ColorRec colours[FILL_MAX_STOPS];
-      const uint32_t n = MakeStops(g.startPad, g.endPosition, plan.start, plan.end, g.endPad,
-                                   positions, colours);
-      fill = ImgFillCreate(FILL_LINEAR, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
-                           g.angle, 0, 0, 0, nullptr, nullptr, 0);
-    }
-  } else if (GradientHandleCount(kind) == 3) {
-    fill = BuildCentredFill(kind, startColour, endColour);
-  } else {
-    return nullptr;
-  }
-  if (fill == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
-  return fill;
-}
-
-FillRec* CGradientToolBase::BuildCentredFill(int kind, const ColorRec& startColour,
-                                             const ColorRec& endColour) const {
-  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
-  int32_t startPad = 0, endPosition = 255, angle = 0, offsetX = 50, offsetY = 50;
-  uint32_t fillKind = FILL_RADIAL;
-  if (kind == GRADIENT_CIRCLE) {
-    // The rim at the radius, solid end colour from there to the box's corners.
-    const int32_t r = std::max(std::abs(up.y - c.y), std::abs(last.x - c.x));
-    offsetX = offsetY = std::clamp(int32_t(int64_t(r) * 100 / (2 * int64_t(r) + 1)), 0, 100);
-    const int32_t a = ToolRoundHalfAway(std::hypot(double(r), double(last.y - c.y)));
-    const int32_t corner = ToolRoundHalfAway((r + 1) * std::sqrt(2.0));
-    endPosition = std::max(a, corner);
-    startPad = corner > a ? corner - a : 0;
-  } else if (kind == GRADIENT_BOX_FITTED || kind == GRADIENT_BOX_CENTERED) {
-    fillKind = kind == GRADIENT_BOX_FITTED ? FILL_BOX_FITTED : FILL_BOX_CENTERED;
-  } else if (kind == GRADIENT_CONICAL) {
-    fillKind = FILL_CONICAL;
-    angle = GradientAngle(up, last);
-    const int w = std::max(1, RectWidth(m_rect)), h = std::max(1, RectHeight(m_rect));
-    offsetX = std::clamp(int32_t(int64_t(c.x - m_rect.x0) * 100 / w), 0, 100);
-    offsetY = std::clamp(int32_t(int64_t(c.y - m_rect.bottom) * 100 / h), 0, 100);
-  }
-  // The centred ramps run from the outside in: the end colour first.
-  uint32_t positions[FILL_MAX_STOPS];
-  ColorRec colours[FILL_MAX_STOPS];
-  const uint32_t n =
-      MakeStops(startPad, endPosition, endColour, startColour, 0, positions, colours);
-  return ImgFillCreate(fillKind, GRADIENT_STEPS, n, colours, positions, nullptr, nullptr,
-                       ((angle % 360) + 360) % 360, offsetX - 50, offsetY - 50, 0, nullptr,
-                       nullptr, 0);
-}
-
 int CGradientToolBase::PaintFill(ImageHeader* image, int kind, const ColorRec& startColour,
                                  const ColorRec& endColour) {
-  if (!m_ctx || RectIsEmpty(&m_rect)) return 0;
-  // The pattern and texture kinds paint with the context's own fill, which stays its own.
-  const bool owned = !GradientUsesContextFill(kind);
-  FillRec* fill = owned ? BuildFill(kind, startColour, endColour) : CtxGetFill(m_ctx);
-  if (fill == nullptr) return 0;
-  // The image holds the target rectangle, its lower-left pixel at the rectangle's.
-  RectL whole, box;
-  RectOfImage(&whole, image);
-  box = whole;
-  const POINT centre = {m_imageHandles[1].x - m_rect.x0, m_imageHandles[1].y - m_rect.bottom};
-  const POINT up = m_imageHandles[0], c = m_imageHandles[1], last = m_imageHandles[2];
-  double radii[2] = {0, 0}, rotation = 0;
-  int ok = 1;
-  if (GradientIsCentred(kind)) {
-    // The centred fills cover a box about the centre; the rest of the image takes the end
-    // colour, strip by strip.
-    int hw = std::abs(last.x - c.x), hh = std::abs(up.y - c.y);
-    if (kind == GRADIENT_ELLIPSE) {
-      radii[0] = std::hypot(double(last.x - c.x), double(last.y - c.y));
-      radii[1] = std::hypot(double(up.x - c.x), double(up.y - c.y));
-      const bool upper = radii[1] > radii[0];
-      const POINT far = upper ? up : last;
-      rotation =
-          std::atan2(double(far.y - c.y), double(far.x - c.x)) * 180 / M_PI - (upper ? 90 : 0);
-      hw = hh = int(std::max(radii[0], radii[1]));
-    }
-    const RectL around = {centre.x - hw, centre.y + hh, centre.x + hw, centre.y - hh};
-    if (!RectIntersect(&box, &around, &whole)) box = {0, 0, -1, 0};
-    FillRec* rest = ImgFillCreate(FILL_UNIFORM, 0, 1, &endColour, nullptr, nullptr, nullptr, 0, 0,
-                                  0, 0, nullptr, nullptr, 0);
-    ok = rest != nullptr;
-    if (ok) {
-      FillRec* own = CtxSetFill(m_ctx, rest);
-      const bool empty = RectIsEmpty(&box);
-      const RectL strips[4] = {
-          empty ? whole : RectL{whole.x0, box.bottom - 1, whole.x1, whole.bottom},
-          {whole.x0, whole.top, whole.x1, box.top + 1},
-          {whole.x0, box.top, box.x0 - 1, box.bottom},
-          {box.x1 + 1, box.top, whole.x1, box.bottom}};
-      for (int i = 0; ok && i < (empty ? 1 : 4); ++i)
-        if (!RectIsEmpty(&strips[i]))
-          ok = ImgFillGradedRect(m_ctx, image, &strips[i], &strips[i], nullptr, nullptr, nullptr,
-                                 nullptr);
-      CtxSetFill(m_ctx, own);
-      ImgFillFree(rest);
-      if (empty) {
-        ImgFillFree(fill);
-        return ok;
-      }
-    }
-  }
-  FillRec* previous = CtxSetFill(m_ctx, fill);
-  const int quality = m_ctx->qualityMode;
-  if (kind == GRADIENT_LINEAR || kind == GRADIENT_CIRCLE) m_ctx->qualityMode = 1;
-  if (ok)
-    ok = ImgFillGradedRect(m_ctx, image, &box, &box, &centre, radii[0] > 0 ? &radii[0] : nullptr,
-                           radii[0] > 0 ? &radii[1] : nullptr, radii[0] > 0 ? &rotation : nullptr);
-  m_ctx->qualityMode = quality;
-  CtxSetFill(m_ctx, previous);
-  if (owned) ImgFillFree(fill);
-  return ok;
+  const GradientFrame frame = {kind, m_rect, {m_imageHandles[0], m_imageHandles[1], m_imageHandles[2]},
+                               StopsHueWay()};
+  return GradientPaint(m_ctx, image, frame, startColour, endColour);
 }

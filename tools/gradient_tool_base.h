@@ -6,6 +6,7 @@
 #pragma once
 #include "color/color_rec.h"
 #include "tools/gradient_fill.h"
+#include "tools/gradient_paint.h"
 #include "tools/tool_base.h"
 
 class CImageDocument;
@@ -42,9 +43,6 @@ class CGradientToolBase : public CToolBase {
   // Keeps a pending fill (Yes), asking first when `ask` (Yes/No, with Cancel when `withCancel`);
   // No discards it. 0 when cancelled.
   int ConfirmEdit(int ask, int withCancel);
-  // The fill the handles describe between the colours, over the target rectangle; null for the
-  // kinds without one or when memory runs out.
-  FillRec* BuildFill(int kind, const ColorRec& startColour, const ColorRec& endColour) const;
   // The fill painted over the whole of an image of the target rectangle's size under the
   // context's merge mode and transparency, through the image's attached mask; the pattern and
   // texture kinds paint the context's own fill. 1, or 0 on failure.
@@ -57,10 +55,8 @@ class CGradientToolBase : public CToolBase {
   int Pending() const { return m_changed; }
 
  protected:
-  // The colour stops of a graded fill (GradientStops); at most FILL_MAX_STOPS. The count made.
-  virtual uint32_t MakeStops(int32_t startPad, int32_t endPosition, const ColorRec& startColour,
-                             const ColorRec& endColour, int32_t endPad, uint32_t* positions,
-                             ColorRec* colours) const;
+  // How the stops of a graded fill blend (GradientHueWay).
+  virtual int StopsHueWay() const { return GRADIENT_HUE_NONE; }
   // The fill applied as a preview; 1 when done.
   virtual int ApplyFill() { return 1; }
   virtual void BeginEdit() {}
@@ -100,9 +96,6 @@ class CGradientToolBase : public CToolBase {
 
  private:
   void DrawHandles(HDC dc);
-  // The fill of kinds 3 to 7 from the handles.
-  FillRec* BuildCentredFill(int kind, const ColorRec& startColour,
-                            const ColorRec& endColour) const;
   void Reproject();
   void Press();
   void Drag();

@@ -80,16 +80,10 @@ int CInteractiveFillTool::OnColorChanged(int which, LPARAM data) {
   return answer;
 }
 
-uint32_t CInteractiveFillTool::MakeStops(int32_t startPad, int32_t endPosition,
-                                         const ColorRec& startColour, const ColorRec& endColour,
-                                         int32_t endPad, uint32_t* positions,
-                                         ColorRec* colours) const {
+int CInteractiveFillTool::StopsHueWay() const {
   const int mode = m_toolState ? m_toolState->fillColorMode : FILL_COLORS_GRADED;
-  if (mode == FILL_COLORS_HUE_FALLING || mode == FILL_COLORS_HUE_RISING)
-    return GradientHueStops(startPad, endPosition, startColour, endColour, endPad,
-                            mode == FILL_COLORS_HUE_RISING, positions, colours);
-  return CGradientToolBase::MakeStops(startPad, endPosition, startColour, endColour, endPad,
-                                      positions, colours);
+  if (mode == FILL_COLORS_HUE_FALLING) return GRADIENT_HUE_FALLING;
+  return mode == FILL_COLORS_HUE_RISING ? GRADIENT_HUE_RISING : GRADIENT_HUE_NONE;
 }
 
 void CInteractiveFillTool::GetTargetRect(RectL* rect) {

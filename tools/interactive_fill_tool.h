@@ -25,10 +25,8 @@ class CInteractiveFillTool : public CGradientToolBase {
   int OnColorChanged(int which, LPARAM data) override;
 
  protected:
-  // The hue sweeps; the base stops in the other modes.
-  uint32_t MakeStops(int32_t startPad, int32_t endPosition, const ColorRec& startColour,
-                     const ColorRec& endColour, int32_t endPad, uint32_t* positions,
-                     ColorRec* colours) const override;
+  // The hue sweeps of the colour modes 3 and 4.
+  int StopsHueWay() const override;
   int ApplyFill() override;
   void BeginEdit() override;
   void EndEdit() override;

@@ -38,9 +38,9 @@ constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
 
 int FillTransparencyLevel(int32_t percent) { return (100 - std::clamp(percent, 0, 100)) * 255 / 100; }
 
-int FillOpacityByte(const FillSheetBlock& block) {
-  if (block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_UNIFORM) return 255;
-  return FillTransparencyLevel(block.words[FILL_WORD_START]);
+bool FillArea(RectL* area, const DocRecord* record) {
+  if (!DocEditBounds(area, record)) return false;
+  return !record->mask || RectIntersect(area, area, &record->maskBounds);
 }
 
 CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand(doc), view(fillView) {
@@ -52,6 +52,7 @@ CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand
 }
 
 CFillCommand::~CFillCommand() {
+  ImgFree(block.textureImage);
   if (context) {
     FillRec* fill = CtxSetFill(context, nullptr);
     if (ownsFill) ImgFillFree(fill);
@@ -110,7 +111,15 @@ bool CFillCommand::Prepare() {
   if (!document || !document->record) return false;
   if (!ownsFill && !ChooseFill()) return false;
   block.fill = CtxGetFill(context);
-  return MergeFloating();
+  if (!MergeFloating()) return false;
+  if (block.words[FILL_WORD_TYPE] == FILL_TRANSPARENCY_NONE) return true;
+  // The sheet laid its mask out over the area it saw; anything else is made again from the
+  // block, as a played block needs.
+  RectL area;
+  const ImageHeader* mask = block.textureImage;
+  if (!FillArea(&area, document->record)) return false;
+  if (mask && mask->width == RectWidth(area) && mask->height == RectHeight(area)) return true;
+  return DocHooksOf().applyFillSheet(document, &block) != 0 && block.textureImage != nullptr;
 }
 
 void CFillCommand::Commit() {
@@ -126,10 +135,8 @@ void CFillCommand::Commit() {
 
 int CFillCommand::Do() {
   DocRecord* record = document->record;
-  // The area: the edit bounds, within the mask's when there is one.
   RectL area;
-  if (!DocEditBounds(&area, record)) return 0;
-  if (record->mask && !RectIntersect(&area, &area, &record->maskBounds)) return 0;
+  if (!FillArea(&area, record)) return 0;
   const int32_t w = RectWidth(area), h = RectHeight(area);
   if (ReleaseUndo()) {
     undoRecord = new (std::nothrow)
@@ -142,17 +149,18 @@ int CFillCommand::Do() {
   ImageHeader* image = CreateImageLike(like, w, h);
   const POINT origin = {0, 0};
   int ok = image && ImgFillBox(context, image, &origin, w, h);
-  // A merge mode or an opacity lays the fill over what the document shows first.
+  // A merge mode or a transparency lays the fill over what the document shows first.
   const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
-  const int opacity = FillOpacityByte(block);
-  if (ok && (code != 0 || opacity != 255)) {
+  ImageHeader* transparency =
+      block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_NONE ? block.textureImage : nullptr;
+  if (ok && (code != 0 || transparency)) {
     ImageHeader* under = CreateImageLike(like, w, h);
     ok = under && DocRender(under, 0, 0, record, &area, 2, 6);
     if (ok) {
-      CtxSetOpacity(context, uint8_t(opacity));
+      if (transparency) ImgSetMask(nullptr, nullptr, image, transparency, nullptr);
       ok = ImgComposite(context, under, 0, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
-                        uint32_t(code) | COMPOSITE_FLAGS);
-      CtxSetOpacity(context, 255);
+                        uint32_t(code) | COMPOSITE_FLAGS | (transparency ? COMP_SOURCE_MASK : 0));
+      if (transparency) ImgSetMask(nullptr, nullptr, image, nullptr, nullptr);
     }
     ImgFree(image);
     image = under;

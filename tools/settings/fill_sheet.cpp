@@ -1,5 +1,6 @@
 #include "tools/settings/fill_sheet.h"
 
+#include <algorithm>
 #include <new>
 
 #include "color/color_rec.h"
@@ -7,6 +8,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/gdi/dc.h"
@@ -17,10 +19,13 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "raster/fill.h"
 #include "raster/image.h"
+#include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/page_previews.h"
@@ -38,6 +43,11 @@ namespace {
 
 constexpr int SOURCES[] = {FILL_SOURCE_CURRENT, FILL_SOURCE_PAINT, FILL_SOURCE_PAPER};
 constexpr int THUMB_BACKGROUND = 5, THUMB_STYLE = 2, SWATCH_BORDER = 4;
+// The preview's size beside the tabs, in dialog units.
+constexpr int PREVIEW_CX = 120, PREVIEW_MARGIN = 7;
+// Handle coordinates a played block may give are held this far out, which keeps the gradient
+// arithmetic in range.
+constexpr int32_t HANDLE_LIMIT = 1 << 24;
 
 int BaseImageType(CImageDocument* document) {
   const DocRecord* record = document ? document->record : nullptr;
@@ -114,6 +124,7 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == FILL_SOURCE_CURRENT || id == FILL_SOURCE_PAINT || id == FILL_SOURCE_PAPER) {
     source = id;
     ShowSource();
+    m_sheet->FillChanged();
     return TRUE;
   }
   if (id >= FSP_KIND_FIRST && id <= FSP_KIND_LAST) {
@@ -125,12 +136,14 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     ShowKind();
     ShowSource();
+    m_sheet->FillChanged();
     return TRUE;
   }
   if (id == FSP_EDIT) {
     EditCurrentFill();
     ShowKind();
     Redraw(m_hWnd, FSP_SWATCH);
+    m_sheet->FillChanged();
     return TRUE;
   }
   if (id == FSP_MERGE) {
@@ -139,6 +152,7 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
     if (at >= 0) m_block->words[FILL_WORD_MERGE] = int32_t(SendMessageA(combo, CB_GETITEMDATA, WPARAM(at), 0));
     m_sheet->EnableReset();
+    m_sheet->FillChanged();
     return TRUE;
   }
   return CHelpPage::OnCommand(wParam, lParam);
@@ -168,7 +182,7 @@ CTransparencyPane::CTransparencyPane(FillSheetBlock* block, CFillSheet* sheet)
       m_sheet(sheet) {}
 
 void CTransparencyPane::EnableLevels() {
-  const int32_t type = m_block->words[FILL_WORD_TYPE];
+  const int32_t type = m_sheet->TransparencyType();
   ::EnableWindow(::GetDlgItem(m_hWnd, TSP_START), type != FILL_TRANSPARENCY_NONE);
   ::EnableWindow(::GetDlgItem(m_hWnd, TSP_END),
                  type != FILL_TRANSPARENCY_NONE && type != FILL_TRANSPARENCY_UNIFORM);
@@ -177,12 +191,24 @@ void CTransparencyPane::EnableLevels() {
 LRESULT CTransparencyPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM && wParam == WPARAM(TSP_SWATCH)) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    if (m_block->words[FILL_WORD_TYPE] == FILL_TRANSPARENCY_NONE) {
+    if (m_sheet->TransparencyType() == FILL_TRANSPARENCY_NONE) {
       PaintNoTransparency(item);
-    } else {
-      const int level = FillTransparencyLevel(m_block->words[FILL_WORD_START]);
-      PaintColourSwatch(item, ClrPlain(CLR_RGB, level, level, level, 0));
+      return TRUE;
     }
+    // The type's own gradient between the levels, over the well less its frame.
+    const int32_t w = item->rcItem.right - item->rcItem.left - 1;
+    const int32_t h = item->rcItem.bottom - item->rcItem.top - 1;
+    const ColorRec clear = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+    ImageHeader* swatch =
+        w > 0 && h > 0 ? ImgCreate(IMG_GRAY8, w, h, 0, 0, IMG_STORE_STRIP, &clear, nullptr)
+                       : nullptr;
+    if (swatch)
+      m_sheet->m_preview.RenderSwatch(swatch, FillTransparencyLevel(m_block->words[FILL_WORD_START]),
+                                      FillTransparencyLevel(m_block->words[FILL_WORD_END]));
+    const RECT box = {item->rcItem.left, item->rcItem.top, item->rcItem.right - 1,
+                      item->rcItem.bottom - 1};
+    ToolShell().drawThumbnail(item->hDC, &box, swatch, THUMB_BACKGROUND, THUMB_STYLE);
+    ImgFree(swatch);
     return TRUE;
   }
   return CHelpPage::WindowProc(message, wParam, lParam);
@@ -227,6 +253,9 @@ BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     EnableLevels();
     Redraw(m_hWnd, TSP_SWATCH);
     m_sheet->EnableReset();
+    m_sheet->m_preview.ResetHandles(0);
+    m_sheet->m_maskStale = 1;
+    m_sheet->m_preview.RenderTransparency();
     return TRUE;
   }
   if (id == TSP_START || id == TSP_END) {
@@ -235,6 +264,8 @@ BOOL CTransparencyPane::OnCommand(WPARAM wParam, LPARAM lParam) {
           int32_t(VfGetValue(m_hWnd, id, UNIT_COUNT_WHOLE));
       Redraw(m_hWnd, TSP_SWATCH);
       m_sheet->EnableReset();
+      m_sheet->m_maskStale = 1;
+      m_sheet->m_preview.RenderTransparency();
     }
     return TRUE;
   }
@@ -255,20 +286,55 @@ CFillSheet::CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, i
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
 }
 
+CFillSheet::CFillSheet(CImageDocument* document, FillSheetBlock* block)
+    : CHelpSheet(ResLoadString(FILL_SHEET_HELP), 0, nullptr, FILL_SHEET_HELP, 0,
+                 CWnd::FromHandle(::GetActiveWindow()), 0),
+      m_fillPane(nullptr),
+      m_transparencyPane(nullptr),
+      m_block(block),
+      m_document(document) {}
+
 CFillSheet::~CFillSheet() {
   delete m_fillPane;
   delete m_transparencyPane;
+  ImgFillFree(m_colourFill);
 }
 
 BOOL CFillSheet::OnInitDialog() {
   CHelpSheet::OnInitDialog();
-  // Reset takes the size and row of OK, at the left edge of the tabs.
   const HWND ok = ::GetDlgItem(m_hWnd, IDOK);
   RECT okBox, tabBox;
   ::GetWindowRect(ok, &okBox);
   ::GetWindowRect(GetTabControl(), &tabBox);
   MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&okBox), 2);
   MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&tabBox), 2);
+  // The preview to the right of the tabs, as high as they are; the sheet and its buttons make
+  // room for it.
+  RECT units = {PREVIEW_CX, PREVIEW_MARGIN, 0, 0};
+  ::MapDialogRect(m_hWnd, &units);
+  const int wider = units.left + units.top;
+  RECT sheetBox;
+  ::GetWindowRect(m_hWnd, &sheetBox);
+  ::SetWindowPos(m_hWnd, 0, 0, 0, sheetBox.right - sheetBox.left + wider,
+                 sheetBox.bottom - sheetBox.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int id : {IDOK, IDCANCEL, int(IDHELP)}) {
+    const HWND button = ::GetDlgItem(m_hWnd, id);
+    if (!button) continue;
+    RECT box;
+    ::GetWindowRect(button, &box);
+    MapWindowPoints(0, m_hWnd, reinterpret_cast<LPPOINT>(&box), 2);
+    ::SetWindowPos(button, 0, box.left + wider, box.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const HWND preview = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY,
+                                       tabBox.right + units.top, tabBox.top, units.left,
+                                       tabBox.bottom - tabBox.top, m_hWnd, HMENU(FS_PREVIEW), 0,
+                                       nullptr);
+  RectL area = {0, 0, -1, 0};
+  if (m_document && m_document->record) FillArea(&area, m_document->record);
+  FillChanged();
+  m_preview.SetUp(this, preview, area);
+  // Reset takes the size and row of OK, at the left edge of the tabs.
   const HWND reset = CreateWindowExA(0, "Button", ResLoadString(FS_RESET),
                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                      tabBox.left, okBox.top, okBox.right - okBox.left,
@@ -282,9 +348,94 @@ BOOL CFillSheet::OnInitDialog() {
 
 void CFillSheet::EnableReset() { ::EnableWindow(::GetDlgItem(m_hWnd, FS_RESET), TRUE); }
 
+int32_t CFillSheet::TransparencyType() const {
+  const int32_t type = m_block->words[FILL_WORD_TYPE];
+  return type >= 0 && type < FILL_TRANSPARENCY_TYPES ? type : FILL_TRANSPARENCY_NONE;
+}
+
+void CFillSheet::SetTransparencyType(int32_t type) {
+  m_block->words[FILL_WORD_TYPE] = type;
+  m_maskStale = 1;
+  if (m_transparencyPane && m_transparencyPane->m_hWnd) m_transparencyPane->Show();
+}
+
+void CFillSheet::FillChanged() {
+  // A colour source shows a uniform fill of its colour, made here; the current fill is lent.
+  const int32_t source = m_block->words[FILL_WORD_SOURCE];
+  ImgFillFree(m_colourFill);
+  m_colourFill = nullptr;
+  m_keepsFill = source == FILL_SOURCE_PAINT || source == FILL_SOURCE_PAPER;
+  const FillRec* fill = m_keepsFill ? nullptr : DocHooksOf().currentFill();
+  if (!fill) {
+    ColorRec colour;
+    DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+    m_colourFill = ImgFillCreate(FILL_UNIFORM, 0, 1, &colour, nullptr, &colour, &colour, 0, 0, 0,
+                                 0, nullptr, nullptr, 0);
+    fill = m_colourFill;
+  }
+  m_preview.SetFill(fill);
+  if (m_preview.m_hWnd) ::InvalidateRect(m_preview.m_hWnd, nullptr, FALSE);
+}
+
+ImageHeader* CFillSheet::ApplyFill(int replay) {
+  ImgFree(m_block->textureImage);
+  m_block->textureImage = nullptr;
+  RectL area;
+  if (!m_document || !m_document->record || !FillArea(&area, m_document->record)) return nullptr;
+  const ColorRec clear = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, RectWidth(area), RectHeight(area), 0, 0,
+                                IMG_STORE_STRIP, &clear, nullptr);
+  if (!mask) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return nullptr;
+  }
+  // The type and handles the block recorded, or the preview's brought to the document.
+  const int32_t* words = m_block->words;
+  const int32_t type = replay ? words[FILL_WORD_TYPE] : TransparencyType();
+  POINT handles[3];
+  if (replay) {
+    for (int i = 0; i < 3; ++i)
+      handles[i] = {std::clamp(words[FILL_WORD_HANDLES + 2 * i], -HANDLE_LIMIT, HANDLE_LIMIT),
+                    std::clamp(words[FILL_WORD_HANDLES + 2 * i + 1], -HANDLE_LIMIT, HANDLE_LIMIT)};
+  } else {
+    m_preview.HandlesToDocument(handles);
+  }
+  // A played block's image types take the fill itself as the transparency.
+  DrawContext* ctx = m_preview.m_ctx;
+  if (replay && ctx) CtxSetFill(ctx, m_block->fill);
+  const int ok = FillRenderTransparency(ctx, mask, type, area, handles,
+                                        FillTransparencyLevel(words[FILL_WORD_START]),
+                                        FillTransparencyLevel(words[FILL_WORD_END]));
+  if (replay && ctx) CtxSetFill(ctx, nullptr);
+  if (!ok) {
+    ImgFree(mask);
+    return nullptr;
+  }
+  m_block->textureImage = mask;
+  return mask;
+}
+
 LRESULT CFillSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-    for (int word = FILL_WORD_HANDLE_COUNT; word < FILL_WORDS; ++word) m_block->words[word] = 0;
+    int32_t* words = m_block->words;
+    for (int word = FILL_WORD_HANDLE_COUNT; word < FILL_WORDS; ++word) words[word] = 0;
+    const int32_t type = TransparencyType();
+    words[FILL_WORD_TYPE] = type;
+    if (type != FILL_TRANSPARENCY_NONE) {
+      ApplyFill(0);
+      POINT handles[3];
+      m_preview.HandlesToDocument(handles);
+      words[FILL_WORD_HANDLE_COUNT] = m_preview.m_handleCount;
+      for (int i = 0; i < m_preview.m_handleCount; ++i) {
+        words[FILL_WORD_HANDLES + 2 * i] = handles[i].x;
+        words[FILL_WORD_HANDLES + 2 * i + 1] = handles[i].y;
+      }
+    } else {
+      ImgFree(m_block->textureImage);
+      m_block->textureImage = nullptr;
+    }
+  } else if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    m_preview.FreeMask();
   } else if (message == WM_COMMAND && LOWORD(wParam) == FS_RESET) {
     m_block->words[FILL_WORD_MERGE] = MERGE_NAME_NORMAL;
     m_block->words[FILL_WORD_START] = 0;
@@ -292,6 +443,9 @@ LRESULT CFillSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_block->words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_NONE;
     if (m_fillPane->m_hWnd) m_fillPane->Show();
     if (m_transparencyPane->m_hWnd) m_transparencyPane->Show();
+    m_preview.ResetHandles(0);
+    m_maskStale = 1;
+    m_preview.RenderTransparency();
     const HWND reset = ::GetDlgItem(m_hWnd, FS_RESET);
     if (::GetFocus() == reset) ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
     ::EnableWindow(reset, FALSE);
@@ -305,4 +459,9 @@ int RunFillSheet(CImageDocument* document, FillSheetBlock* block) {
                    0, block);
   if (!sheet.m_fillPane || !sheet.m_transparencyPane) return 0;
   return sheet.DoModal() == IDOK ? 1 : 0;
+}
+
+int ApplyFillSheet(CImageDocument* document, FillSheetBlock* block) {
+  CFillSheet sheet(document, block);
+  return sheet.ApplyFill(1) != nullptr;
 }

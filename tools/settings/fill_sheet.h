@@ -1,15 +1,19 @@
 // The sheet Edit Fill asks in (12191): the fill pane (12192) chooses what to fill with (the
 // current fill, whose kind its buttons set and whose dialog it opens, or the paint or paper
 // colour) and the merge mode; the transparency pane (12193) the transparency type and its start
-// and end levels. Both panes edit the command's block in place, so Cancel keeps what they
-// stored. GUI thread only.
+// and end levels; the preview beside them shows the fill over the document and places the
+// transparency gradient. Both panes edit the command's block in place, so Cancel keeps what
+// they stored. GUI thread only.
 #pragma once
 #include <cstdint>
 
+#include "tools/settings/fill_preview.h"
 #include "ui/controls/help_sheet.h"
 
 class CImageDocument;
+struct FillRec;
 struct FillSheetBlock;
+struct ImageHeader;
 
 inline constexpr UINT FILL_SHEET_HELP = 12191, FILL_PANE = 12192, TRANSPARENCY_PANE = 12193;
 enum : int {
@@ -26,7 +30,7 @@ enum : int {
 };
 // The names of the transparency types the pane offers, from type 0.
 inline constexpr UINT STR_TRANSPARENCY_FIRST = 7800;
-inline constexpr int32_t TRANSPARENCY_TYPES_OFFERED = 2;
+inline constexpr int32_t TRANSPARENCY_TYPES_OFFERED = 8;
 
 class CFillSheet;
 
@@ -61,7 +65,7 @@ class CTransparencyPane : public CHelpPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The type and the levels shown from the block.
   void Show();
-  // The swatch of the transparency: a crossed well for none, else the start level's grey.
+  // The swatch of the transparency: a crossed well for none, else the type's gradient.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   FillSheetBlock* m_block;
@@ -77,21 +81,45 @@ class CFillSheet : public CHelpSheet {
  public:
   CFillSheet(CImageDocument* document, LPCSTR caption, CWnd* parent, int startPage,
              FillSheetBlock* block);
+  // The sheet without panes, for ApplyFill alone.
+  CFillSheet(CImageDocument* document, FillSheetBlock* block);
   ~CFillSheet() override;
 
-  // The Reset button (1031) left of the buttons, disabled until a choice changes.
+  // The preview (1028) right of the tabs and the Reset button (1031) left of the buttons,
+  // disabled until a choice changes.
   BOOL OnInitDialog() override;
-  // OK: the types offered place no handles, so none are kept. Reset: merge mode, levels and
-  // type back to their defaults.
+  // OK: the transparency mask made and the type and handles kept in the block (none for type
+  // 0). Cancel: the preview's mask freed. Reset: merge mode, levels and type back to their
+  // defaults.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // A choice Reset takes back was made.
   void EnableReset();
 
+  // The transparency mask of the fill area made anew into the block: with `replay` from the
+  // block's type, levels, handles and fill, else from the preview's handles. The mask, or null
+  // when none could be made (the block's then null too).
+  ImageHeader* ApplyFill(int replay);
+
+  // The block's transparency type, one the sheet knows (0..9), else none.
+  int32_t TransparencyType() const;
+  // The type chosen from the preview: stored, the pane shown again, the mask out of date.
+  void SetTransparencyType(int32_t type);
+  // The fill the preview shows was chosen anew (source, kind, colours): repainted.
+  void FillChanged();
+
   CFillPane* m_fillPane;
   CTransparencyPane* m_transparencyPane;
   FillSheetBlock* m_block;
+  CFillPreviewWnd m_preview;
+  int32_t m_keepsFill = 0;  // the preview shows the sheet's colour fill, not the current fill
+  int32_t m_maskStale = 0;  // the preview's transparency mask is rendered again when next needed
   CImageDocument* m_document;
+
+ private:
+  FillRec* m_colourFill = nullptr;  // the colour source's uniform fill, owned
 };
 
 // Runs the sheet modally over the active window: 1 for OK, 0 for Cancel.
 int RunFillSheet(CImageDocument* document, FillSheetBlock* block);
+// The sheet without panes making the block's transparency mask from its words: 1 when made.
+int ApplyFillSheet(CImageDocument* document, FillSheetBlock* block);

@@ -122,6 +122,7 @@ void InstallHooks() {
   doc.runStrokeModeDialog = RunDialog12205;
   doc.runPathParamsDialog = RunDialog12208;
   doc.runFillSheet = RunFillSheet;
+  doc.applyFillSheet = ApplyFillSheet;
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

@@ -2,6 +2,7 @@
 // undo, a mask outside the editable image refused, and a script that fills alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "automation/auto_methods.h"
@@ -31,6 +32,30 @@ const ColorRec kPaper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kPaint = ClrPlain(CLR_RGB, 10, 20, 200, 0);
 int g_sheetAnswer = 1;  // what the fill sheet answers
 FillSheetBlock g_sheetChoice = {};  // the words of it the sheet stores when source is not 0
+int g_masksMade = 0;                // the transparency masks the sheet without panes made
+bool g_maskFails = false;
+
+// The sheet without panes as a stand-in: a mask of the fill area rising from the start level at
+// its left column to the end level at its right.
+int RampMask(CImageDocument* doc, FillSheetBlock* block) {
+  ++g_masksMade;
+  RectL area;
+  if (g_maskFails || !FillArea(&area, doc->record)) return 0;
+  const int w = RectWidth(area), h = RectHeight(area);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  const int start = FillTransparencyLevel(block->words[FILL_WORD_START]);
+  const int end = FillTransparencyLevel(block->words[FILL_WORD_END]);
+  for (int x = 0; x < w; ++x) {
+    const ColorRec level = ClrPlain(CLR_GRAY, uint8_t(start + (end - start) * x / std::max(1, w - 1)), 0, 0, 0);
+    const RectL column = {x, h - 1, x, 0};
+    DrawContext* ctx = CtxCreate();
+    ImgPaintRect(ctx, mask, &column, &level);
+    CtxFree(ctx);
+  }
+  ImgFree(block->textureImage);
+  block->textureImage = mask;
+  return 1;
+}
 
 class FillCommand : public ToolCommandTest {
  protected:
@@ -43,8 +68,11 @@ class FillCommand : public ToolCommandTest {
         block->words[i] = g_sheetChoice.words[i];
       return g_sheetAnswer;
     };
+    hooks_.applyFillSheet = RampMask;
     g_sheetAnswer = 1;
     g_sheetChoice = {};
+    g_masksMade = 0;
+    g_maskFails = false;
     before_ = DocSetHooks(&hooks_);
   }
   void TearDown() override {
@@ -140,22 +168,45 @@ TEST_F(FillCommand, ACancelledSheetFillsNothing) {
   EXPECT_EQ(doc->history->GetCount(), 0);
 }
 
-// A uniform transparency lays the fill down at its start level, 0 per cent opaque and 100 clear;
-// any other type opaque; a played block's level out of range held to 0..100.
-TEST_F(FillCommand, OpacityComesFromAUniformTransparency) {
-  struct Case {
-    int32_t type, start, opacity;
-  };
-  for (const Case& c : {Case{FILL_TRANSPARENCY_NONE, 50, 255}, Case{FILL_TRANSPARENCY_UNIFORM, 0, 255},
-                        Case{FILL_TRANSPARENCY_UNIFORM, 30, 178},
-                        Case{FILL_TRANSPARENCY_UNIFORM, 100, 0},
-                        Case{FILL_TRANSPARENCY_UNIFORM, -20, 255},
-                        Case{FILL_TRANSPARENCY_UNIFORM, 300, 0}}) {
-    FillSheetBlock block = {};
-    block.words[FILL_WORD_TYPE] = c.type;
-    block.words[FILL_WORD_START] = c.start;
-    EXPECT_EQ(FillOpacityByte(block), c.opacity) << c.type << " " << c.start;
-  }
+// The level a transparency in percent leaves, 0 per cent opaque and 100 clear, truncated; a
+// played block's percent out of range held to 0..100.
+TEST_F(FillCommand, TransparencyLevels) {
+  const int32_t cases[][2] = {{0, 255}, {30, 178}, {50, 127}, {100, 0}, {-20, 255}, {300, 0}};
+  for (const auto& c : cases) EXPECT_EQ(FillTransparencyLevel(c[0]), c[1]) << c[0];
+}
+
+// A block with a transparency type and no mask (a played one) has its mask made over the fill
+// area, through which the fill is laid: the paint colour in full where the mask is open, the
+// paper where it is shut, between in proportion; undo and redo. A mask that cannot be made
+// refuses the command.
+TEST_F(FillCommand, TheTransparencyMaskGradesTheFill) {
+  const RectL inside = {10, 29, 30, 15};
+  CImageDocument* doc = WhiteMasked(inside);
+  const uint64_t white = ImageHash(doc->record->objects->bitmap);
+  auto* command = new CFillCommand(doc, nullptr);
+  command->block.words[FILL_WORD_SOURCE] = FILL_SOURCE_PAINT;
+  command->block.words[FILL_WORD_TYPE] = 2;
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(g_masksMade, 1);
+  ASSERT_NE(command->block.textureImage, nullptr);
+  EXPECT_TRUE(Same(Pixel(doc, 10, 20), kPaint)) << "start 0: opaque";
+  EXPECT_TRUE(Same(Pixel(doc, 30, 20), kPaper)) << "end 100: clear";
+  const ColorRec middle = Pixel(doc, 20, 20);
+  EXPECT_NEAR(middle.comp[0], (kPaint.comp[0] + kPaper.comp[0]) / 2, 8);
+  EXPECT_NEAR(middle.comp[2], (kPaint.comp[2] + kPaper.comp[2]) / 2, 8);
+  EXPECT_TRUE(Same(Pixel(doc, 9, 20), kPaper)) << "outside the mask";
+  const uint64_t graded = ImageHash(doc->record->objects->bitmap);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), graded);
+
+  g_maskFails = true;
+  auto* refused = new CFillCommand(doc, nullptr);
+  refused->block.words[FILL_WORD_TYPE] = 2;
+  EXPECT_EQ(refused->Run(RUN_COMMIT), 0);
+  delete refused;
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), graded);
 }
 
 TEST_F(FillCommand, AScriptFillsAlike) {

@@ -33,7 +33,7 @@ constexpr POINT OUTSIDE[] = {{10, 10}, {300, 230}, {60, 150}, {200, 170}, {160, 
 // with a mask.
 constexpr POINT TO_MASK_BUTTON = {113, 80}, WITH_MASK_BUTTON = {95, 80};
 // The fill sheet's OK button, from the sheet's top-left corner.
-constexpr POINT SHEET_OK_BUTTON = {237, 284};
+constexpr POINT SHEET_OK_BUTTON = {458, 284};
 
 uint32_t ScreenPixel(POINT at) {
   Surface one;
