@@ -119,6 +119,7 @@ void CAutomationServer::UseTool(int toolId) {
 
 void CAutomationServer::ResetFill(FillRec* fill) {
   if (fill == nullptr) return;
+  if (const auto drop = AutoServerHooksOf().dropTextureFill) drop(fill);
   fill->image = nullptr;
   fill->textureData = 0;
   ImgFillSetMidpoint(fill, FILL_MIDPOINT_DEFAULT);

@@ -19,6 +19,7 @@ class CImageDocument;
 class CImageView;
 class CToolBase;
 struct FillRec;
+struct TextureFillCall;
 
 // Run flags the server gives the commands it runs.
 inline constexpr int AUTO_RUN_COMMIT = 0x2;
@@ -75,6 +76,10 @@ struct AutoServerHooks {
   int (*mayAsk)();
   // Stores a current colour (0 paper, 1 paint) without telling anyone (null: nothing).
   void (*storeCurrentColour)(int which, const ColorRec* colour);
+  // Makes the fill the texture fill a script names (an image file's pattern or a library
+  // texture), 0 when it cannot; and frees what that made for a fill. Null: none is made.
+  int (*makeTextureFill)(FillRec* fill, const TextureFillCall* call);
+  void (*dropTextureFill)(FillRec* fill);
 };
 
 // Installs the table (null: none); answers the table installed before.
@@ -125,7 +130,8 @@ class CAutomationServer : public CAutoObjectBase {
   void UseTool(int toolId);
   int ToolId() const { return m_toolId; }
   CToolBase* Tool() const { return m_tool; }
-  // A fill back to one colour: image data dropped, midpoint 50, kind 2 keeping its colours.
+  // A fill back to one colour: a texture fill's data freed, image data dropped, midpoint 50,
+  // kind 2 keeping its colours.
   static void ResetFill(FillRec* fill);
   FillRec* Fill() const { return m_fill; }
   void SetFillImagePath(const char* path);

@@ -1,6 +1,8 @@
 #include "automation/server_methods.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "automation/auto_arguments.h"
@@ -8,14 +10,12 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/recording_driver.h"
+#include "document/doc_hooks.h"
 #include "platform/base/types.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
 
 namespace {
-
-// The three names a texture is asked by: 32, 32 and the rest of a 204-byte block.
-constexpr size_t TEXTURE_NAME_BYTES = 32, TEXTURE_BLOCK_BYTES = 204;
 
 ColorRec Colour(const AutoArgs& args, int first) {
   ColorRec colour;
@@ -72,21 +72,53 @@ void SetFillParameters(CAutomationServer& server, AutoArgs& args) {
   fill->centerY = std::clamp(args.Int(6), -100, 100);
 }
 
-// The texture library is asked for the texture by its names; without one it is never found,
-// and the fill stays as it was reset.
-void SetFillTexture(CAutomationServer& server, AutoArgs& args) {
-  server.RequireDocument();
-  if (!Fits(args.Text(0), TEXTURE_NAME_BYTES) || !Fits(args.Text(1), TEXTURE_NAME_BYTES) ||
-      !Fits(args.Text(2), TEXTURE_BLOCK_BYTES - 2 * TEXTURE_NAME_BYTES))
-    AutoThrow(AUTO_ERROR_REFUSED);
-  CAutomationServer::ResetFill(server.Fill());
+// A tile's side given by a script, scaled to the document; refused below 1 or beyond 32 bits.
+int32_t TileSide(int32_t side, double scale) {
+  const double scaled = std::trunc(side * scale);
+  if (!(scaled >= 1 && scaled <= double(INT32_MAX))) AutoThrow(AUTO_ERROR_REFUSED);
+  return int32_t(scaled);
 }
 
-// The fill context's image loader reads the image of an image fill; without one nothing happens
-// beyond the path's check.
+// The fill becomes the texture fill of the call when the application can make it; otherwise
+// it stays as it was reset.
+void MakeTextureFill(CAutomationServer& server, const TextureFillCall& call) {
+  FillRec* fill = server.Fill();
+  CAutomationServer::ResetFill(fill);
+  if (const auto make = AutoServerHooksOf().makeTextureFill) make(fill, &call);
+}
+
+// A library texture by its library, texture and base names.
+void SetFillTexture(CAutomationServer& server, AutoArgs& args) {
+  server.RequireDocument();
+  TextureFillCall call = {};
+  call.kind = TEXTURE_FILL_LIBRARY;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& name = args.Text(i);
+    if (!Fits(name, TEXTURE_FILL_NAME_BYTES)) AutoThrow(AUTO_ERROR_REFUSED);
+    std::memcpy(call.names[i], name.c_str(), name.size() + 1);
+  }
+  MakeTextureFill(server, call);
+}
+
+// The pattern of an image file: the tile's width and height (scaled to the document), its x
+// and y offsets and shift, then its flags 1, 0x20, 4 and 0x10 as four values.
 void SetFillImage(CAutomationServer& server, AutoArgs& args) {
   server.RequireDocument();
-  if (!Fits(args.Text(0), MAX_PATH)) AutoThrow(AUTO_ERROR_REFUSED);
+  const std::string& path = args.Text(0);
+  if (!Fits(path, MAX_PATH)) AutoThrow(AUTO_ERROR_REFUSED);
+  TextureFillCall call = {};
+  call.kind = TEXTURE_FILL_IMAGE;
+  std::memcpy(call.path, path.c_str(), path.size() + 1);
+  call.tileWidth = TileSide(args.Int(1), server.ScaleX());
+  call.tileHeight = TileSide(args.Int(2), server.ScaleY());
+  call.offsetX = int16_t(args.Int(3));
+  call.offsetY = int16_t(args.Int(4));
+  call.shift = int16_t(args.Int(5));
+  const uint16_t flags[4] = {0x1, 0x20, 0x4, 0x10};
+  for (int i = 0; i < 4; ++i)
+    if (args.Int(6 + i)) call.flags |= flags[i];
+  server.SetFillImagePath(call.path);
+  MakeTextureFill(server, call);
 }
 
 // Opens the group of a graded fill in a recording; nothing to do, not even the document check.

@@ -47,6 +47,7 @@ void WhitePaper(int which, ColorRec* out) {
 
 void NoColourChange(int, const ColorRec*) {}
 const FillRec* NoFill() { return nullptr; }
+int32_t UnknownTexture(const FillRec*, TextureFillCall*) { return TEXTURE_FILL_UNKNOWN; }
 int NoStrokeBrushDialog(StrokeBrushChoice*, CStrokeCommand*, int32_t, int) { return 0; }
 int NoStrokeModeDialog(int32_t*) { return 0; }
 int NoPathParamsDialog(int, int32_t*, int32_t*, int32_t*) { return 0; }
@@ -110,6 +111,7 @@ constexpr DocHooks kDefaults = {
     .getCurrentColor = WhitePaper,
     .selectCurrentColor = NoColourChange,
     .currentFill = NoFill,
+    .describeTextureFill = UnknownTexture,
     .toImageModel = SameModel,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
@@ -181,6 +183,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(getCurrentColor);
   TAKE(selectCurrentColor);
   TAKE(currentFill);
+  TAKE(describeTextureFill);
   TAKE(toImageModel);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);

@@ -30,6 +30,20 @@ struct StrokeBrushChoice {
   int32_t brushIndex;
 };
 
+// A texture fill (kind 9) as a script names it: either the tiled pattern of an image file with
+// how its tiles lie (the tile's width and height, its x and y offsets and shift, its flags), or
+// a library texture by its library, texture and base names.
+inline constexpr int TEXTURE_FILL_NAME_BYTES = 32;
+enum : int32_t { TEXTURE_FILL_UNKNOWN = 0, TEXTURE_FILL_IMAGE = 1, TEXTURE_FILL_LIBRARY = 2 };
+struct TextureFillCall {
+  int32_t kind;
+  char path[MAX_PATH];
+  int32_t tileWidth, tileHeight;
+  int16_t offsetX, offsetY, shift;
+  uint16_t flags;
+  char names[3][TEXTURE_FILL_NAME_BYTES];
+};
+
 struct DocHooks {
   // The owning document. Called only for records that have one.
   void (*setModified)(CImageDocument* doc, int flag);  // the framework's modified flag
@@ -105,6 +119,8 @@ struct DocHooks {
   void (*selectCurrentColor)(int which, const ColorRec* colour);  // made current, told around
   // The program's current fill (null: none, the paint colour stands for it); not the caller's.
   const FillRec* (*currentFill)();
+  // What a texture fill stands for (by default TEXTURE_FILL_UNKNOWN, recorded as nothing).
+  int32_t (*describeTextureFill)(const FillRec* fill, TextureFillCall* out);
   // The colour in the model of images of the type (the current colours' model otherwise).
   void (*toImageModel)(ColorRec* out, int imageType, const ColorRec* in);
   void (*getCheckerColors)(ColorRec* first, ColorRec* second);

@@ -33,6 +33,28 @@ CCommand* MakeRecorder(CImageDocument* document) {
   return command;
 }
 
+// A pattern of an image file, with the tile's size and the three values and four flags of how
+// its tiles lie; a library texture by its three names.
+void RecordTextureFill(CImageDocument* document, const FillRec* fill) {
+  TextureFillCall call = {};
+  switch (DocHooksOf().describeTextureFill(fill, &call)) {
+    case TEXTURE_FILL_IMAGE: {
+      auto bit = [&](uint16_t flag) { return int32_t((call.flags & flag) != 0); };
+      AutoInvoke(&document->recorder, AUTO_ID_IMAGE_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                 VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                 call.path, call.tileWidth, call.tileHeight, int32_t(call.offsetX),
+                 int32_t(call.offsetY), int32_t(call.shift), bit(0x1), bit(0x20), bit(0x4),
+                 bit(0x10));
+      break;
+    }
+    case TEXTURE_FILL_LIBRARY:
+      AutoInvoke(&document->recorder, AUTO_ID_TEXTURE_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                 VTS_PSTR VTS_PSTR VTS_PSTR, call.names[0], call.names[1], call.names[2]);
+      break;
+    default: break;
+  }
+}
+
 void CommitAndDrop(CCommand* command, int commit) {
   if (commit) command->Commit();
   delete command;
@@ -81,6 +103,8 @@ bool RecordFillSelection(const FillRec* fill, CImageDocument* document, int comm
                VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, int32_t(fill->kind),
                int32_t(fill->stopCount), fill->steps, fill->angle, int32_t(fill->edgePad),
                fill->centerX, fill->centerY, fill->midpoint);
+  } else if (fill->kind == FILL_TEXTURE) {
+    RecordTextureFill(document, fill);
   }
   CommitAndDrop(command, commit);
   return true;

@@ -105,13 +105,6 @@ void SetColour(UINT id, const ColorRec& colour) {
   IniSetColor(k.section.c_str(), k.key.c_str(), &colour);
 }
 
-// A texture fill's image: the texture of the selection at the area's size.
-ImageHeader* TextureFillCallback(intptr_t data, DrawContext*, ImageHeader*, int32_t width,
-                                 int32_t height) {
-  if (!data) return nullptr;
-  return TextureRender(reinterpret_cast<TextureSelection*>(data), width, height);
-}
-
 FillSettings g_currentFill;
 
 }  // namespace

@@ -388,6 +388,12 @@ ImageHeader* TextureRender(TextureSelection* selection, int32_t width, int32_t h
   return image;
 }
 
+ImageHeader* TextureFillCallback(intptr_t data, DrawContext*, ImageHeader*, int32_t width,
+                                 int32_t height) {
+  if (!data) return nullptr;
+  return TextureRender(reinterpret_cast<TextureSelection*>(data), width, height);
+}
+
 int TextureCountKeys(const char* file, const char* section, const char* prefix) {
   return int(ReadList(file, section, prefix).size());
 }

@@ -9,6 +9,7 @@
 
 #include "tools/settings/fill_records.h"
 
+struct DrawContext;
 struct ImageHeader;
 
 inline constexpr int TEXTURE_LINE_CHARS = 260;
@@ -70,6 +71,9 @@ void TextureReset(TextureSelection* selection);
 void* TextureGenerate(TextureSelection* selection, int32_t width, int32_t height);
 // The texture as a new image (sizes below 1 count as 1), or null.
 ImageHeader* TextureRender(TextureSelection* selection, int32_t width, int32_t height);
+// The fill callback of a texture fill; `data` is a TextureSelection.
+ImageHeader* TextureFillCallback(intptr_t data, DrawContext* context, ImageHeader* target,
+                                 int32_t width, int32_t height);
 
 // The user's libraries: appends a library to the list and gives it its section; saves the
 // selection's user texture (its base, and values and vary flags of its `paramCount` parameters);

@@ -23,6 +23,7 @@
 #include "tools/gradient_tool_methods.h"
 #include "tools/mask_tool_methods.h"
 #include "tools/path_stamp_methods.h"
+#include "tools/settings/texture_fill_calls.h"
 #include "tools/shape_tool_methods.h"
 #include "tools/stroke_methods.h"
 #include "tools/text_tool_methods.h"
@@ -111,6 +112,8 @@ constexpr AutoServerHooks kServerHooks = {
     .showMainWindow = ShowMain,
     .mayAsk = MayAsk,
     .storeCurrentColour = StoreCurrentColor,
+    .makeTextureFill = TextureFillMake,
+    .dropTextureFill = TextureFillDrop,
 };
 
 // The view's drawing context takes the colour as its back (paper) or fore (paint) colour, and it

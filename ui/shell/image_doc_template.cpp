@@ -19,6 +19,7 @@
 #include "tools/settings/pages/path_params_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/stroke_brush_dialog.h"
+#include "tools/settings/texture_fill_calls.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
@@ -118,6 +119,7 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
   doc.currentFill = [] { return static_cast<const FillRec*>(GetCurrentFill()); };
+  doc.describeTextureFill = TextureFillDescribe;
   doc.runStrokeBrushDialog = RunDialog12052;
   doc.runStrokeModeDialog = RunDialog12205;
   doc.runPathParamsDialog = RunDialog12208;

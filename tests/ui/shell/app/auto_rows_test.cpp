@@ -955,9 +955,9 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
        [](CImageDocument* d) {
          ASSERT_EQ((new CConvertModeCommand(d, DOC_MODE_GRAY))->Run(RUN_COMMIT), 1);
        }},
-      // No recorder records a texture or an image fill yet, and without the texture library
-      // and the image loader the fill stays as the call reset it. (They come before the graded
-      // fill, whose group stays open in the history until a fill command closes it.)
+      // The texture library holds no "stone": the fill stays as the call reset it. (They come
+      // before the graded fill, whose group stays open in the history until a fill command
+      // closes it.)
       {"a texture fill",
        {166},
        [](CImageDocument* d) {
