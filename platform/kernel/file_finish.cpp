@@ -46,19 +46,18 @@ void Run(Finisher* f) {
   }
 }
 
-// Queues the task; false, with nothing queued, when the thread cannot be started.
+// Queues the task; false, with nothing queued, when the thread cannot be started or memory
+// runs out.
 bool Queue(const Task& task) {
   Finisher& f = TheFinisher();
   std::lock_guard<std::mutex> guard(f.lock);
-  if (!f.started) {
-    try {
-      std::thread(Run, &f).detach();
-    } catch (...) {
-      return false;
-    }
+  try {
+    if (!f.started) std::thread(Run, &f).detach();
     f.started = true;
+    f.tasks.push_back(task);
+  } catch (...) {
+    return false;
   }
-  f.tasks.push_back(task);
   f.wake.notify_one();
   return true;
 }
