@@ -24,10 +24,14 @@ TileRec* TileOf(const TileBatch* b, int64_t index) {
   return &image->tileRows[index / image->tilesAcross][index % image->tilesAcross];
 }
 
+// The half of the buffers not handed over, which is coded.
+int32_t CodingHalf(const TileBatch* b) { return 1 - b->shown; }
+
 int CodeJob(int32_t index, int32_t worker, void* data) {
   TileBatch* b = static_cast<TileBatch*>(data);
-  TileRec* tile = TileOf(b, b->parts[b->coding].first + index);
-  const size_t at = size_t(b->coding) * size_t(b->size) + size_t(index);
+  const int32_t half = CodingHalf(b);
+  TileRec* tile = TileOf(b, b->parts[half].first + index);
+  const size_t at = size_t(half) * size_t(b->size) + size_t(index);
   uint8_t* out = b->forms.data() + at * size_t(b->capacity);
   int32_t* length = &b->lengths[at];
   // A page in memory is copied under a read lock and coded with the lock let go: the coder
@@ -64,7 +68,7 @@ bool HoldSlots(TileBatch* b, int32_t slots) {
 }
 
 // Codes the tiles of the half being coded.
-bool CodePart(TileBatch* b) { return ImgWorkersRun(b->parts[b->coding].count, CodeJob, b) == 0; }
+bool CodePart(TileBatch* b) { return ImgWorkersRun(b->parts[CodingHalf(b)].count, CodeJob, b) == 0; }
 
 int AheadJob(int32_t, int32_t, void* data) {
   TileBatch* b = static_cast<TileBatch*>(data);
@@ -87,9 +91,9 @@ bool WaitAhead(TileBatch* b) {
 // holds, up to the last tile), with a coder for every slot a run has when it begins.
 bool PrepareCoding(TileBatch* b, int64_t first) {
   const int64_t tiles = int64_t{b->image->tilesAcross} * b->image->tilesDown;
-  b->coding = 1 - b->shown;
-  b->parts[b->coding] = {first, int32_t(std::min<int64_t>(b->size, tiles - first))};
-  return b->parts[b->coding].count > 0 && HoldSlots(b, ImgWorkersCount());
+  TileBatch::Part& part = b->parts[CodingHalf(b)];
+  part = {first, int32_t(std::min<int64_t>(b->size, tiles - first))};
+  return part.count > 0 && HoldSlots(b, ImgWorkersCount());
 }
 
 }  // namespace
@@ -127,7 +131,7 @@ bool TileBatchNext(TileBatch* b) {
   // The next batch: the one coded in the background, else one coded now.
   const bool ahead = b->ahead.load(std::memory_order_relaxed) != AHEAD_NONE;
   if (ahead ? !WaitAhead(b) : !PrepareCoding(b, b->first + b->count) || !CodePart(b)) return false;
-  b->shown = b->coding;
+  b->shown = CodingHalf(b);
   b->first = b->parts[b->shown].first;
   b->count = b->parts[b->shown].count;
   // The one after it is coded while this one is handed over; where no pool thread takes the

@@ -23,8 +23,7 @@ struct TileBatch {
   int32_t size = 0;      // tiles a batch holds
   int64_t first = 0;     // index of the batch handed over
   int32_t count = 0;     // its tiles, all coded
-  int32_t shown = 0;     // the half it lies in
-  int32_t coding = 0;    // the half being coded
+  int32_t shown = 0;     // the half it lies in; the other is coded
   Part parts[2];
   std::atomic<int> ahead{0};  // the state of the batch coded in the background
   std::vector<uint8_t> forms;     // 2 x size x capacity

@@ -249,7 +249,7 @@ int FilterManager::WriteEnd(FilterRequest* request) {
     // Moved into place while still held: once closed, a save beside this one would take it for
     // a killed save's leftover and remove it.
     const bool moved =
-        flushed && MoveFileExA(state->newPath, state->targetPath, MOVEFILE_REPLACE_EXISTING);
+        flushed && FileReplace(state->newPath, state->targetPath);
     CloseHandle(request->fileHandle);
     request->fileHandle = 0;
     if (moved) {

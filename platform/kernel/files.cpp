@@ -23,6 +23,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/base/paths.h"
 #include "platform/base/tick.h"
+#include "platform/kernel/file_finish.h"
 
 namespace {
 
@@ -507,8 +508,7 @@ BOOL FlushFileBuffers(HANDLE handle) {
 BOOL FileStartFlush(HANDLE handle) {
   FileObject* file = FileOf(handle);
   if (!file) return FALSE;
-  // A file system that cannot start the write early writes it at the flush.
-  sync_file_range(file->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  FileFinishStartFlush(file->fd);
   return TRUE;
 }
 
@@ -586,6 +586,15 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   }
   SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : LastErrorFromErrno(errno));
   return FALSE;
+}
+
+BOOL FileReplace(LPCSTR from, LPCSTR to) {
+  // The replaced file stays referred to across the move, so that the move does not free its
+  // storage; the reference then goes on the finishing thread.
+  const int held = open(PathToHost(to).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const BOOL moved = MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+  if (held >= 0) FileFinishClose(held);
+  return moved;
 }
 
 BOOL MoveFileA(LPCSTR from, LPCSTR to) {

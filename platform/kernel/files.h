@@ -70,8 +70,9 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 // Cuts or extends the file at its file pointer.
 BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
-// Starts writing the file's changed data to the disk without waiting for it, so that a later
-// FlushFileBuffers waits for less; FALSE for a handle that is no file.
+// Starts writing the file's changed data to the disk without waiting for it (nor for the work
+// of starting it), so that a later FlushFileBuffers waits for less; FALSE for a handle that is
+// no file.
 BOOL FileStartFlush(HANDLE file);
 
 BOOL DeleteFileA(LPCSTR name);
@@ -79,6 +80,9 @@ BOOL DeleteFileA(LPCSTR name);
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
 // With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+// MoveFileExA with MOVEFILE_REPLACE_EXISTING, whose caller does not wait for the replaced
+// file's storage to be freed.
+BOOL FileReplace(LPCSTR from, LPCSTR to);
 // Directories, read-only (no write permission for the owner), hidden (a name starting with
 // '.'), archive for every other file.
 DWORD GetFileAttributesA(LPCSTR name);

@@ -228,6 +228,58 @@ TEST(Files, AttributesMovesAndDeletes) {
   EXPECT_EQ(GetFileAttributesA(dir.File("gone.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+std::string ReadText(const std::string& path) {
+  HANDLE h = Open(path, R, SRW);
+  char text[64] = {};
+  DWORD n = 0;
+  if (h != INVALID_HANDLE_VALUE) ReadFile(h, text, sizeof text - 1, &n, nullptr);
+  CloseHandle(h);
+  return std::string(text, n);
+}
+
+TEST(Files, ASavesFlushesAndReplaceLeaveItsFilesFree) {
+  TempFolder dir;
+  // Flushes started while the file is written hold no share of it once its writer closes it.
+  std::string path = dir.File("flushed.dat");
+  HANDLE h = Open(path, W, 0, CREATE_ALWAYS);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  for (int i = 0; i < 8; ++i) {
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "data", 4, &n, nullptr));
+    EXPECT_TRUE(FileStartFlush(h));
+  }
+  EXPECT_TRUE(FlushFileBuffers(h));
+  CloseHandle(h);
+  HANDLE alone = Open(path, RW, 0);
+  EXPECT_NE(alone, INVALID_HANDLE_VALUE);
+  CloseHandle(alone);
+
+  // The replace takes the place of the old file, which a reader open on it still reads; a
+  // missing target is moved to, a folder is not replaced.
+  std::string target = dir.File("target.dat"), fresh = dir.File("fresh.dat");
+  WriteText(target, "old");
+  WriteText(fresh, "new");
+  HANDLE reader = Open(target, R, SRW);
+  EXPECT_TRUE(FileReplace(fresh.c_str(), target.c_str()));
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(GetFileAttributesA(fresh.c_str()), INVALID_FILE_ATTRIBUTES);
+  char text[8] = {};
+  DWORD n = 0;
+  EXPECT_TRUE(ReadFile(reader, text, sizeof text, &n, nullptr));
+  EXPECT_EQ(std::string(text, n), "old");
+  CloseHandle(reader);
+  WriteText(fresh, "newer");
+  EXPECT_TRUE(FileReplace(fresh.c_str(), dir.File("none.dat").c_str()));
+  EXPECT_EQ(ReadText(dir.File("none.dat")), "newer");
+  std::string folder = dir.File("folder");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  WriteText(dir.File("folder/inside"), "in");
+  WriteText(fresh, "x");
+  EXPECT_FALSE(FileReplace(fresh.c_str(), folder.c_str()));
+  EXPECT_EQ(ReadText(dir.File("folder/inside")), "in");
+  EXPECT_EQ(ReadText(fresh), "x");
+}
+
 TEST(Files, FindPatterns) {
   TempFolder dir;
   for (const char* name : {"one.SCR", "two.scr", "three.txt", "noext", "a1.scr"}) WriteText(dir.File(name), "x");
