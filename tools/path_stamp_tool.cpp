@@ -273,33 +273,9 @@ void CPathStampTool::OnTrack(POINT* start, POINT*, POINT* current) {
 }
 
 int CPathStampTool::OnAction(int code) {
-  switch (code) {
-    case TOOL_PRESSED:
-      m_cancelled = 0;
-      m_stepImagePoints = 1;
-      DrawBand(m_band);
-      break;
-    case TOOL_MOVED:
-      if (m_cancelled) break;
-      DrawBand(m_lastBand);
-      DrawBand(m_band);
-      break;
-    case TOOL_RELEASED:
-      m_stepImagePoints = 0;
-      if (Captured(m_view) && !m_cancelled) DrawBand(m_band);
-      break;
-    case TOOL_KEY_ESCAPE:
-      if (m_cancelled) break;
-      m_cancelled = 1;
-      if (Captured(m_view)) {
-        DrawBand(m_lastBand);
-        ::ReleaseCapture();
-      }
-      break;
-    default:
-      return 0;
-  }
-  m_lastBand = m_band;
+  BandStep(code, m_band, &m_lastBand, &m_cancelled, [](CToolBase* tool, const RectL& band) {
+    static_cast<CPathStampTool*>(tool)->DrawBand(band);
+  });
   return 0;
 }
 

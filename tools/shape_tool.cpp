@@ -91,34 +91,9 @@ void CShapeTool::OnTrack(POINT* start, POINT*, POINT* current) {
 }
 
 int CShapeTool::OnAction(int code) {
-  switch (code) {
-    case TOOL_PRESSED:
-      m_cancelled = 0;
-      m_stepImagePoints = 1;
-      DrawRubberBand();
-      break;
-    case TOOL_MOVED:
-      if (m_cancelled) break;
-      EraseRubberBand();
-      DrawRubberBand();
-      break;
-    case TOOL_RELEASED:
-      m_stepImagePoints = 0;
-      // The band last drawn is the one drawn now: drawing it again takes it off.
-      if (Captured(m_view) && !m_cancelled) EraseRubberBand();
-      break;
-    case TOOL_KEY_ESCAPE:
-      if (m_cancelled) break;
-      m_cancelled = 1;
-      if (Captured(m_view)) {
-        EraseRubberBand();
-        ::ReleaseCapture();
-      }
-      break;
-    default:
-      return 0;
-  }
-  m_lastBand = m_band;
+  BandStep(code, m_band, &m_lastBand, &m_cancelled, [](CToolBase* tool, const RectL& band) {
+    static_cast<CShapeTool*>(tool)->XorBand(band);
+  });
   return 0;
 }
 

@@ -85,23 +85,14 @@ void CShapeToolBase::OnAttachView(CView* view) {
   ResetMergeMode();
 }
 
-void CShapeToolBase::DrawRubberBand() {
-  const RectL& r = m_band;
+void CShapeToolBase::XorBand(const RectL& r) {
   if (m_variant == 2)
     DrawXorEllipse(0, r.x0, r.top, r.x1, r.bottom);
   else
-    DrawXorRect(0, r.x0, r.top, r.x1, r.bottom,
-                m_toolState ? m_toolState->cornerRoundness : 0);
+    DrawXorRect(0, r.x0, r.top, r.x1, r.bottom, m_toolState ? m_toolState->cornerRoundness : 0);
 }
 
-void CShapeToolBase::EraseRubberBand() {
-  const RectL& r = m_lastBand;
-  if (m_variant == 2)
-    DrawXorEllipse(0, r.x0, r.top, r.x1, r.bottom);
-  else
-    DrawXorRect(0, r.x0, r.top, r.x1, r.bottom,
-                m_toolState ? m_toolState->cornerRoundness : 0);
-}
+void CShapeToolBase::EraseRubberBand() { XorBand(m_lastBand); }
 
 ShapeSettings CShapeToolBase::ReadShapeSettings() const {
   ShapeSettings s;

@@ -33,8 +33,9 @@ class CShapeToolBase : public CPaintToolBase {
   int OnApplyState(ToolState* state) override;
   void OnAttachView(CView* view) override;
 
-  // The band (device) drawn again and the one last drawn, which erases it.
-  void DrawRubberBand();
+  // A band (device) drawn in XOR, the rect or the ellipse of the variant; the one last drawn
+  // drawn again, which erases it.
+  void XorBand(const RectL& band);
   void EraseRubberBand();
 
   RectL m_lastBand = {0, 0, -1, 0};

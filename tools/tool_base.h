@@ -193,6 +193,12 @@ class CToolBase : public CCommandTool {
   void DrawXorPixel(HDC dc, int x, int y);
   void DrawXorLine(HDC dc, int x0, int y0, int x1, int y1);
   void DrawXorPolyline(HDC dc, const POINT* points, int count);
+  // The steps of a rectangle dragged as a rubber band, as OnAction gets them: `band` (as OnTrack
+  // left it) is drawn at the press and follows the pointer; the release, or Escape, which ends
+  // the drag (`cancelled`), takes the band last drawn (`lastBand`) off the view. `xorBand` draws
+  // a band in XOR. False, with nothing done, for the other codes.
+  bool BandStep(int code, const RectL& band, RectL* lastBand, int* cancelled,
+                void (*xorBand)(CToolBase* tool, const RectL& band));
 
   // The brush outline at the pointer.
   void ShowNibOutline(HDC dc);

@@ -212,6 +212,40 @@ void CToolBase::ShowFeedbackDC(HDC) {
 
 void CToolBase::ShowToolFeedback() { ShowNibOutline(0); }
 
+bool CToolBase::BandStep(int code, const RectL& band, RectL* lastBand, int* cancelled,
+                         void (*xorBand)(CToolBase* tool, const RectL& band)) {
+  const bool captured = m_view && ::GetCapture() == m_view->m_hWnd;
+  switch (code) {
+    case TOOL_PRESSED:
+      *cancelled = 0;
+      m_stepImagePoints = 1;
+      xorBand(this, band);
+      break;
+    case TOOL_MOVED:
+      if (*cancelled) break;
+      xorBand(this, *lastBand);
+      xorBand(this, band);
+      break;
+    case TOOL_RELEASED:
+      m_stepImagePoints = 0;
+      // The band last drawn is the one on the view: drawing it again takes it off.
+      if (captured && !*cancelled) xorBand(this, *lastBand);
+      break;
+    case TOOL_KEY_ESCAPE:
+      if (*cancelled) break;
+      *cancelled = 1;
+      if (captured) {
+        xorBand(this, *lastBand);
+        ::ReleaseCapture();
+      }
+      break;
+    default:
+      return false;
+  }
+  *lastBand = band;
+  return true;
+}
+
 void CToolBase::DrawXorRect(HDC dc, int x0, int y0, int x1, int y1, int corner) {
   if (m_view == nullptr) return;
   const ViewDc target(m_view, dc);
