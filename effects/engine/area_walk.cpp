@@ -478,18 +478,91 @@ __attribute__((target("avx2"))) bool SampleEightRgb(const HeldTile& h, const FxM
   return true;
 }
 
+// Sixteen pixels as SampleEightRgb samples eight. Each row's pair of neighbours is read as one
+// eight-byte word, which passes the pair by two bytes: those too lie in the tile except past
+// its last pixel. A channel's two bytes go to the halves of a lane, weighed across in one
+// step, then the rows up. (GCC 12 takes the undefined sources inside the intrinsics for
+// uninitialised reads.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool SampleSixteenRgb(
+    const HeldTile& h, const FxMappedRun& run, int32_t i, uint8_t* out) {
+  const __m512i x = _mm512_loadu_si512(run.x + i), y = _mm512_loadu_si512(run.y + i);
+  const __m512i fx = _mm512_loadu_si512(run.fx + i), fy = _mm512_loadu_si512(run.fy + i);
+  const __m512i thousand = _mm512_set1_epi32(1000);
+  __mmask16 off = _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(h.at.x0)) |
+                  _mm512_cmpgt_epi32_mask(x, _mm512_set1_epi32(h.at.x1)) |
+                  _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(h.at.bottom)) |
+                  _mm512_cmpgt_epi32_mask(y, _mm512_set1_epi32(h.at.top)) |
+                  _mm512_cmpgt_epu32_mask(fx, thousand) | _mm512_cmpgt_epu32_mask(fy, thousand);
+  off |= _mm512_cmpeq_epi32_mask(x, _mm512_set1_epi32(h.lastX)) &
+         _mm512_cmpeq_epi32_mask(y, _mm512_set1_epi32(h.lastY));
+  if (off) return false;
+  const __m512i rowBytes = _mm512_set1_epi32(int32_t(h.rowBytes));
+  const __m512i at = _mm512_add_epi32(
+      _mm512_mullo_epi32(_mm512_sub_epi32(y, _mm512_set1_epi32(h.bottom)), rowBytes),
+      _mm512_mullo_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(h.left)), _mm512_set1_epi32(3)));
+  const __m512i up = _mm512_add_epi32(at, rowBytes);
+  const auto* base = reinterpret_cast<const long long*>(h.data);
+  const __m512i low0 = _mm512_i32gather_epi64(_mm512_castsi512_si256(at), base, 1);
+  const __m512i low1 = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(at, 1), base, 1);
+  const __m512i up0 = _mm512_i32gather_epi64(_mm512_castsi512_si256(up), base, 1);
+  const __m512i up1 = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(up, 1), base, 1);
+  // The weights across, 1000 - fx and fx, in the halves of a lane.
+  const __m512i across =
+      _mm512_or_si512(_mm512_sub_epi32(thousand, fx), _mm512_slli_epi32(fx, 16));
+  const __m512i below = _mm512_sub_epi32(thousand, fy);
+  const __m512i magic = _mm512_set1_epi32(1125899907);
+  // Pixel k's word is at byte 8k of a pair of gathers: lane k takes the first channel's byte
+  // and the one three on, zeros above each; one more for each next channel.
+  __m512i pick = _mm512_set_epi32(0x7B0078, 0x730070, 0x6B0068, 0x630060, 0x5B0058, 0x530050,
+                                  0x4B0048, 0x430040, 0x3B0038, 0x330030, 0x2B0028, 0x230020,
+                                  0x1B0018, 0x130010, 0x0B0008, 0x030000);
+  const __mmask64 halves = 0x5555555555555555ull;
+  __m512i words = _mm512_setzero_si512();
+  for (int32_t c = 0; c < 3; ++c) {
+    const __m512i lower =
+        _mm512_madd_epi16(_mm512_maskz_permutex2var_epi8(halves, low0, pick, low1), across);
+    const __m512i upper =
+        _mm512_madd_epi16(_mm512_maskz_permutex2var_epi8(halves, up0, pick, up1), across);
+    const __m512i sum =
+        _mm512_add_epi32(_mm512_mullo_epi32(lower, below), _mm512_mullo_epi32(upper, fy));
+    // sum / 1000000 as in SampleEightRgb.
+    const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(sum, magic), 50);
+    const __m512i odd =
+        _mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(sum, 32), magic), 50);
+    const __m512i q = _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
+    words = _mm512_or_si512(words, _mm512_sll_epi32(q, _mm_cvtsi32_si128(8 * c)));
+    pick = _mm512_add_epi8(pick, _mm512_set1_epi8(1));
+  }
+  // The three bytes of each word, one after another.
+  const __m512i pack = _mm512_set_epi32(0, 0, 0, 0, 0x3E3D3C3A, 0x39383635, 0x34323130,
+                                        0x2E2D2C2A, 0x29282625, 0x24222120, 0x1E1D1C1A,
+                                        0x19181615, 0x14121110, 0x0E0D0C0A, 0x09080605,
+                                        0x04020100);
+  _mm512_mask_storeu_epi8(out, (1ull << 48) - 1, _mm512_permutexvar_epi8(pack, words));
+  return true;
+}
+#pragma GCC diagnostic pop
+
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool HasAvx512() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi");
+}
 
 #else
 
 bool SampleEightRgb(const HeldTile&, const FxMappedRun&, int32_t, uint8_t*) { return false; }
+bool SampleSixteenRgb(const HeldTile&, const FxMappedRun&, int32_t, uint8_t*) { return false; }
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
 
 #endif
 
 template <int32_t BPP>
 int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
-               int32_t n, uint8_t* out) {
+               int32_t n, uint8_t* out, FxSampleLevel widest) {
   const int32_t bpp = BPP ? BPP : f->bpp;
   // The tile last read, as locals: the bytes written cannot reach them. A pixel is sampled
   // here when it and its neighbours right and up lie in that tile, it is inside the area and
@@ -507,8 +580,15 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
     h.lastY = t->rect.top - 1;
   };
   take(f->held.last);
-  static const bool eight = BPP == 3 && HasAvx2();
+  static const bool avx2 = HasAvx2(), avx512 = HasAvx512();
+  const bool eight = BPP == 3 && avx2 && widest >= FX_SAMPLE_AVX2,
+             sixteen = BPP == 3 && avx512 && widest >= FX_SAMPLE_AVX512;
   for (int32_t i = 0; i < n; ++i, out += bpp) {
+    if (sixteen && i + 16 <= n && SampleSixteenRgb(h, run, i, out)) {
+      i += 15;
+      out += 15 * bpp;
+      continue;
+    }
     if (eight && i + 8 <= n && SampleEightRgb(h, run, i, out)) {
       i += 7;
       out += 7 * bpp;
@@ -549,11 +629,11 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
 }  // namespace
 
 int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
-                    int32_t n, uint8_t* out) {
+                    int32_t n, uint8_t* out, FxSampleLevel widest) {
   switch (f->bpp) {
-    case 1: return SampledRun<1>(f, area, dropHeld, run, n, out);
-    case 3: return SampledRun<3>(f, area, dropHeld, run, n, out);
-    case 4: return SampledRun<4>(f, area, dropHeld, run, n, out);
-    default: return SampledRun<0>(f, area, dropHeld, run, n, out);
+    case 1: return SampledRun<1>(f, area, dropHeld, run, n, out, widest);
+    case 3: return SampledRun<3>(f, area, dropHeld, run, n, out, widest);
+    case 4: return SampledRun<4>(f, area, dropHeld, run, n, out, widest);
+    default: return SampledRun<0>(f, area, dropHeld, run, n, out, widest);
   }
 }

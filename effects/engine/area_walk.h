@@ -302,10 +302,14 @@ inline int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool d
   return FxSampleFour(f, hx, hy, fx, fy, out) ? FX_DONE : FX_NO_MEMORY;
 }
 
+// The vector loops FxPutSampledRun may take at most, of those the processor has; the tests run
+// each.
+enum FxSampleLevel : int32_t { FX_SAMPLE_PLAIN, FX_SAMPLE_AVX2, FX_SAMPLE_AVX512 };
+
 // Writes the n pixels of a run as FxPutSampled does each with `smooth` on: the usual pixel, inside
 // the area with its four pixels in a tile the fetch holds, straight from that tile. 0 or -108.
 int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
-                    int32_t n, uint8_t* out);
+                    int32_t n, uint8_t* out, FxSampleLevel widest = FX_SAMPLE_AVX512);
 
 // The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the
 // bottom, positions as the piece gives them; it answers an engine result. Each row is reported

@@ -137,6 +137,17 @@ void Unpacked(uint64_t field, int32_t own, int32_t* whole, int32_t* fraction) {
   *whole = own + int32_t(field >> FIELD & ((1u << FIELD) - 1)) - BIAS;
 }
 
+// The positions of pixels i .. i + m - 1 of a run, from column px on in row py, out of every
+// `step`-th table word from `from`: the move up `shift` bits up in each.
+LIMNER_VECTOR_CLONES void UnpackRun(const uint64_t* from, int32_t step, int32_t px, int32_t py,
+                                    int32_t shift, int32_t m, FxMappedRun* run, int32_t i) {
+  for (int32_t k = 0; k < m; ++k) {
+    const uint64_t e = from[k * step];
+    Unpacked(e, px + k, &run->x[i + k], &run->fx[i + k]);
+    Unpacked(e >> shift, py, &run->y[i + k], &run->fy[i + k]);
+  }
+}
+
 // Entry k of a run of sizes from adx0 on is the pixel x = +-(adx0 + k / 2), minus for odd k.
 inline int32_t SignedX(int32_t adx0, int32_t k) {
   const int32_t adx = adx0 + k / 2;
@@ -201,18 +212,24 @@ int RipplePiece(const FxPieceArgs* p, const Setup& s, const FxQuadTable* table) 
         const auto* held = table ? reinterpret_cast<const uint64_t*>(FxQuadRow(table, ady))
                                  : nullptr;
         const int32_t shift = sd < 0 ? 4 * FIELD : 2 * FIELD;
-        for (int32_t i = 0; i < n; ++i) {
+        for (int32_t i = 0; i < n;) {
           const int32_t px = px0 + i, x = px - s.cx, adx = std::abs(x);
           if (held && adx >= table->dx0 && adx <= table->dx1) {
-            const uint64_t e = held[2 * (adx - table->dx0) + (x < 0)];
-            Unpacked(e, px, &run->x[i], &run->fx[i]);
-            Unpacked(e >> shift, py, &run->y[i], &run->fy[i]);
+            // The pixels the table holds on this side of the centre, from the row backwards
+            // on the left and forwards on the right.
+            const bool left = x < 0;
+            const int32_t m = left ? std::min({n - i, adx - table->dx0 + 1, -x})
+                                   : std::min(n - i, table->dx1 - adx + 1);
+            UnpackRun(held + 2 * (adx - table->dx0) + left, left ? -2 : 2, px, py, shift, m, run,
+                      i);
+            i += m;
             continue;
           }
           double rx, ry;
           Moved(s, x, sd, &rx, &ry);
           FxSplitPosition(rx, &run->x[i], &run->fx[i]);
           FxSplitPosition(ry, &run->y[i], &run->fy[i]);
+          ++i;
         }
       },
       [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {

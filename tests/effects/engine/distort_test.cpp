@@ -1,7 +1,9 @@
 // The masked-area distortions: the piece walk (masked mode, failures, row order, kernel answers,
-// locks, piece positions), the mask rules, and the cases that show each kernel's character. A
-// source whose pixels name their own position shows where each output pixel was read from.
+// locks, piece positions, sampled runs at each vector level), the mask rules, and the cases that
+// show each kernel's character. A source whose pixels name their own position shows where each
+// output pixel was read from.
 #include <cmath>
+#include <random>
 
 #include "distort_util.h"
 #include "effects/engine/curve_wave.h"
@@ -320,6 +322,52 @@ TEST(MaskRules, UnmaskedPositionsAreHeldToTheArea) {
                                 Twirl(3000)}) {
     const Plain got = RunDistort(run, src, src, area, 0, 0, 64, 64);
     EXPECT_EQ(got.px, src.px);
+  }
+}
+
+// The sampled run's vector loops give the bytes of its plain one: stretches of positions in a
+// tile with fractions 0..1000, broken by positions across tile edges and off the area, at the
+// position whose neighbour up and right is a tile's last pixel, with fractions beyond 0..1000
+// and with none.
+TEST(PieceWalk, SampledRunsGiveTheSameBytesAtEachVectorLevel) {
+  const Plain src = RandomPlain(IMG_RGB24, 200, 150, false, 21);
+  const Tiled tiled = MakeTiled(src, 64);
+  const RectL area = Whole(tiled.image());
+  std::mt19937 random(5);
+  FxMappedRun run;
+  const int32_t n = FX_MAP_CHUNK;
+  auto within = [&](int32_t k) { return int32_t(random() % uint32_t(2 * k + 1)) - k; };
+  for (int32_t round = 0; round < 300; ++round) {
+    const int32_t cx = int32_t(random() % 200), cy = int32_t(random() % 150);
+    for (int32_t i = 0; i < n; ++i) {
+      run.x[i] = cx + within(4);
+      run.y[i] = cy + within(4);
+      run.fx[i] = int32_t(random() % 1001);
+      run.fy[i] = int32_t(random() % 1001);
+      switch (random() % 128) {
+        case 0: run.fx[i] = 1001 + int32_t(random() % 500); break;
+        case 1: run.fy[i] = -1 - int32_t(random() % 5); break;
+        case 2: run.fx[i] = run.fy[i] = 0; break;
+        case 3:
+          run.x[i] = std::min(cx / 64 * 64 + 62, 198);
+          run.y[i] = std::min(cy / 64 * 64 + 62, 148);
+          break;
+      }
+    }
+    for (const bool dropHeld : {false, true}) {
+      Bytes want;
+      for (const FxSampleLevel level : {FX_SAMPLE_PLAIN, FX_SAMPLE_AVX2, FX_SAMPLE_AVX512}) {
+        Bytes got(size_t(n) * 3, 7);
+        FxSourceFetch f;
+        FxFetchBegin(&f, tiled.image(), false);
+        ASSERT_EQ(FxPutSampledRun(&f, area, dropHeld, run, n, got.data(), level), FX_DONE);
+        ASSERT_EQ(FxFetchEnd(&f, FX_DONE), FX_DONE);
+        if (level == FX_SAMPLE_PLAIN)
+          want = got;
+        else
+          EXPECT_EQ(got, want) << "round " << round << " level " << level;
+      }
+    }
   }
 }
 
