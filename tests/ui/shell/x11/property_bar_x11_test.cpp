@@ -89,9 +89,13 @@ class PropertyBarX11 : public ::testing::Test {
     });
   }
   // The paint brush by keys, and the property bar shown; the bar's window.
-  unsigned long PaintBrushAndBar() {
+  // The paint brush picked and the property bar: opened from the View menu unless the start
+  // brings it back as it was left (`shownAtStart`), which the menu would then close again if it
+  // came while the start still lays out its bars.
+  unsigned long PaintBrushAndBar(bool shownAtStart = false) {
     if (Keys({"alt+t", "b"}) != 0) return 0;
-    if (WindowsNamed("^Property Bar$", true).empty() && Keys({"alt+v", "r"}) != 0) return 0;
+    if (!shownAtStart && WindowsNamed("^Property Bar$", true).empty() && Keys({"alt+v", "r"}) != 0)
+      return 0;
     return WaitForWindow("^Property Bar$");
   }
   POINT On(unsigned long bar, POINT p) {
@@ -185,7 +189,7 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   // The next start shows the bar as it was left: Add still paints nothing, and Normal again
   // paints a grey stroke of the nib's size.
   ASSERT_TRUE(Open());
-  bar = PaintBrushAndBar();
+  bar = PaintBrushAndBar(true);
   ASSERT_NE(bar, 0u);
   Surface again;
   EXPECT_TRUE(ServerUntil([&] { return readBar(&again, 0) && SamePixels(again, chosen); }))
