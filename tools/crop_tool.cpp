@@ -27,7 +27,6 @@ constexpr int CROP_MENU = 8;
 constexpr UINT STR_INSIDE = 463, STR_OUTSIDE = 464;
 constexpr int CONSTRAIN_RECT = 4;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 int32_t RoundAway(double v) { return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
@@ -138,7 +137,7 @@ void CCropTool::Cancel() {
   const DocRecord* record = Record();
   m_cancelled = 1;
   if (m_hasRect && m_handlesDrawn) DrawHandles();
-  if (Captured(m_view)) {
+  if (ToolViewCaptured(m_view)) {
     if (!m_hasRect) DrawBand();
     ::ReleaseCapture();
   }
@@ -252,7 +251,7 @@ int CCropTool::OnAction(int code) {
       return 0;
     case TOOL_MOVED:
       if (m_hasRect) {
-        if (m_dragHandle && Captured(m_view)) DragRect();
+        if (m_dragHandle && ToolViewCaptured(m_view)) DragRect();
       } else if (!m_cancelled) {
         DrawBand();
         m_band = m_device;
@@ -325,7 +324,7 @@ void CCropTool::OnActionFeedback(int code) {
   if (!m_view) return;
   char point[48], text[160];
   const POINT device = GetCurrentDevicePoint();
-  if (Captured(m_view)) {
+  if (ToolViewCaptured(m_view)) {
     std::snprintf(point, sizeof point, "%d x %d", m_image.x1 - m_image.x0 + 1,
                   std::abs(m_image.top - m_image.bottom) + 1);
     ToolShell().statusText(point);
@@ -345,13 +344,13 @@ void CCropTool::OnActionFeedback(int code) {
 void CCropTool::HideToolFeedback() {
   CToolBase::HideToolFeedback();
   if (m_hasRect && m_handlesDrawn) DrawHandles();
-  else if (!m_hasRect && Captured(m_view) && !m_cancelled) DrawBand();
+  else if (!m_hasRect && ToolViewCaptured(m_view) && !m_cancelled) DrawBand();
 }
 
 void CCropTool::ShowToolFeedback() {
   CToolBase::ShowToolFeedback();
   if (m_hasRect && !m_handlesDrawn) DrawHandles();
-  else if (!m_hasRect && Captured(m_view) && !m_cancelled) DrawBand();
+  else if (!m_hasRect && ToolViewCaptured(m_view) && !m_cancelled) DrawBand();
 }
 
 void CCropTool::OnRefresh(ToolState* state) {

@@ -65,7 +65,6 @@ enum NodeCommand {
   COMMAND_SYMMETRIC = 367,
 };
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 RectL Ordered(POINT a, POINT b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -317,7 +316,7 @@ void CCurveTool::Press() {
 }
 
 void CCurveTool::Move() {
-  if (!Captured(m_view)) return;
+  if (!ToolViewCaptured(m_view)) return;
   if (m_phase == DRAWING) {
     GeoPoint last;
     if (!m_track || !FreehandLastPoint(m_track, &last)) return;
@@ -388,7 +387,7 @@ void CCurveTool::Reset() {
   POINT at;
   ::GetCursorPos(&at);
   ::SetCursorPos(at.x, at.y);
-  if (Captured(m_view)) ::ReleaseCapture();
+  if (ToolViewCaptured(m_view)) ::ReleaseCapture();
 }
 
 // --- node commands ---

@@ -32,7 +32,6 @@ namespace {
 constexpr UINT STR_EMPTY_REGION = 2001;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 // The polygon filled in one colour into an image of its own.
 int FillOutline(DrawContext* ctx, ImageHeader* image, const std::vector<POINT>& points,
@@ -112,7 +111,7 @@ void CMaskPolygonTool::MoveToImagePoint(POINT point) {
 
 int CMaskPolygonTool::OnAction(int code) {
   // While an outline holds the capture the clicks are its vertices, wherever they fall.
-  if (!Captured(m_view) || m_dragSelection) {
+  if (!ToolViewCaptured(m_view) || m_dragSelection) {
     if (CMaskToolBase::OnAction(code)) return 1;
   }
   switch (code) {
@@ -120,7 +119,7 @@ int CMaskPolygonTool::OnAction(int code) {
       if (m_modifiers & TOOL_MOD_RIGHT) return 0;
       m_buttonDown = m_stepImagePoints = 1;
       ErasePointerLines();
-      if (Captured(m_view)) MoveToImagePoint(GetCurrentImagePoint());
+      if (ToolViewCaptured(m_view)) MoveToImagePoint(GetCurrentImagePoint());
       return 0;
     case TOOL_RELEASED:
       m_buttonDown = m_stepImagePoints = 0;
@@ -152,7 +151,7 @@ int CMaskPolygonTool::OnAction(int code) {
 void CMaskPolygonTool::CancelOutline() {
   if (m_cancelled) return;
   m_cancelled = 1;
-  if (!Captured(m_view)) return;
+  if (!ToolViewCaptured(m_view)) return;
   if (!m_points.empty()) {
     RectL area;
     RectBoundPoints(&area, m_points.data(), int(m_points.size()));
@@ -188,7 +187,7 @@ void CMaskPolygonTool::HideToolFeedback() {
 
 void CMaskPolygonTool::ShowToolFeedback() {
   CMaskToolBase::ShowToolFeedback();
-  if (m_shown || !m_listOpen || m_cancelled || !Captured(m_view) || !m_imagePointsLive) return;
+  if (m_shown || !m_listOpen || m_cancelled || !ToolViewCaptured(m_view) || !m_imagePointsLive) return;
   m_shown = 1;
   DrawAll();
 }
@@ -217,7 +216,7 @@ void CMaskPolygonTool::FinishMask() {
 // --- the lasso ---
 
 int CMaskLassoTool::OnAction(int code) {
-  if (code == TOOL_DOUBLE_CLICK && (!Captured(m_view) || !m_dragSelection)) m_finished = 0;
+  if (code == TOOL_DOUBLE_CLICK && (!ToolViewCaptured(m_view) || !m_dragSelection)) m_finished = 0;
   return CMaskPolygonTool::OnAction(code);
 }
 
@@ -226,7 +225,7 @@ void CMaskLassoTool::CancelOutline() {
   DropOutline();
   m_stepImagePoints = 0;
   m_finished = 1;
-  if (Captured(m_view)) ::ReleaseCapture();
+  if (ToolViewCaptured(m_view)) ::ReleaseCapture();
   EndImagePoints();
 }
 

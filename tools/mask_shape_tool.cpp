@@ -37,7 +37,6 @@ constexpr UINT STR_CENTRE_PROMPT = 411;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 RectL Ordered(POINT a, POINT b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -122,7 +121,7 @@ int CMaskShapeTool::OnAction(int code) {
       m_cancelled = 1;
       if (m_shapeShown) DrawShape(m_previousRect);
       m_shapeShown = 0;
-      if (Captured(m_view)) ::ReleaseCapture();
+      if (ToolViewCaptured(m_view)) ::ReleaseCapture();
       break;
     default:
       return 0;
@@ -133,11 +132,11 @@ int CMaskShapeTool::OnAction(int code) {
 
 void CMaskShapeTool::HideToolFeedback() {
   CMaskToolBase::HideToolFeedback();
-  if (m_shapeShown && Captured(m_view) && !m_cancelled) DrawShape(m_previousRect);
+  if (m_shapeShown && ToolViewCaptured(m_view) && !m_cancelled) DrawShape(m_previousRect);
 }
 
 void CMaskShapeTool::ShowToolFeedback() {
-  if (m_shapeShown && Captured(m_view) && !m_cancelled) DrawShape(m_previousRect);
+  if (m_shapeShown && ToolViewCaptured(m_view) && !m_cancelled) DrawShape(m_previousRect);
   CMaskToolBase::ShowToolFeedback();
 }
 
@@ -148,7 +147,7 @@ void CMaskShapeTool::ScrollPoints(int dx, int dy) {
 }
 
 void CMaskShapeTool::OnActionFeedback(int code) {
-  if (!m_view || !Captured(m_view) || m_dragSelection) {
+  if (!m_view || !ToolViewCaptured(m_view) || m_dragSelection) {
     CMaskToolBase::OnActionFeedback(code);
     return;
   }

@@ -39,7 +39,6 @@ namespace {
 
 constexpr UINT STR_OVER_SELECTION = 405;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 // The value of an 8-bit image at an image point of the document (0 outside it).
 int ValueAt(const ImageHeader* image, POINT at) {
@@ -195,7 +194,7 @@ int CMaskToolBase::OnAction(int code) {
         m_stepImagePoints = 0;
         // The release that follows ends nothing.
         m_buttonState = 2;
-        if (Captured(m_view)) ::ReleaseCapture();
+        if (ToolViewCaptured(m_view)) ::ReleaseCapture();
       }
       return 0;
     default:
@@ -307,12 +306,12 @@ int CMaskToolBase::OnContextMenu(HWND window, LPARAM point) {
 
 void CMaskToolBase::HideToolFeedback() {
   CToolBase::HideToolFeedback();
-  if (m_feedback && Captured(m_view) && m_imagePointsLive) m_feedback->Lock();
+  if (m_feedback && ToolViewCaptured(m_view) && m_imagePointsLive) m_feedback->Lock();
 }
 
 void CMaskToolBase::ShowToolFeedback() {
   CToolBase::ShowToolFeedback();
-  if (m_feedback && Captured(m_view) && m_imagePointsLive) m_feedback->Unlock();
+  if (m_feedback && ToolViewCaptured(m_view) && m_imagePointsLive) m_feedback->Unlock();
 }
 
 int CMaskToolBase::OnApplyState(ToolState* state) {

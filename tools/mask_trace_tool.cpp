@@ -33,7 +33,6 @@ namespace {
 constexpr int32_t EDGE_MODE = 0, EDGE_STRENGTH = 50;
 constexpr int NO_EDGE = 255;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 struct EdgeReader {
   const DrawContext* ctx;
@@ -130,14 +129,14 @@ void CMaskTraceTool::RemoveLastAnchor() {
 }
 
 int CMaskTraceTool::OnAction(int code) {
-  if (!Captured(m_view) || m_dragSelection) {
+  if (!ToolViewCaptured(m_view) || m_dragSelection) {
     if (CMaskToolBase::OnAction(code)) return 1;
   }
   switch (code) {
     case TOOL_PRESSED:
       if (m_modifiers & TOOL_MOD_RIGHT) return 0;
       m_started = m_stepImagePoints = 1;
-      if (Captured(m_view)) MoveToImagePoint(GetCurrentImagePoint());
+      if (ToolViewCaptured(m_view)) MoveToImagePoint(GetCurrentImagePoint());
       return 0;
     case TOOL_RELEASED:
       m_stepImagePoints = 0;
@@ -160,7 +159,7 @@ int CMaskTraceTool::OnAction(int code) {
       DrawPath(0);
       Reset();
       m_finished = 1;
-      if (Captured(m_view)) ::ReleaseCapture();
+      if (ToolViewCaptured(m_view)) ::ReleaseCapture();
       EndImagePoints();
       return 1;
     default:

@@ -37,6 +37,15 @@ IMPLEMENT_DYNAMIC(CPathStampTool, CToolBase)
 
 namespace {
 
+// The document's progress over the copies of a placement, when there is more than one.
+bool BeginProgress(DocRecord* record, int count) {
+  if (count <= 1) return false;
+  DocSetProgressMode(record, 1);
+  DocSetProgressBase(record, 0);
+  DocSetProgressSpan(record, 100);
+  return true;
+}
+
 constexpr int PATH_STAMP_CONTEXT_MENU = 17;
 constexpr int CONSTRAIN_RECT = 4;
 constexpr UINT STR_POINT = 404, STR_POINT_NEXT = 466;
@@ -44,7 +53,6 @@ constexpr UINT STR_POINT = 404, STR_POINT_NEXT = 466;
 constexpr int DEFAULT_INNER_TOOL = 34526, DEFAULT_INNER_VARIANT = 6495;
 constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 RectL Ordered(POINT a, POINT b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -172,7 +180,7 @@ void CPathStampTool::OnDetach() {
 }
 
 bool CPathStampTool::BandShown() const {
-  return m_stepImagePoints && !m_cancelled && Captured(m_view);
+  return m_stepImagePoints && !m_cancelled && ToolViewCaptured(m_view);
 }
 
 void CPathStampTool::HideToolFeedback() {
@@ -291,7 +299,7 @@ void CPathStampTool::OnActionFeedback(int) {
   char point[48], text[256];
   std::snprintf(point, sizeof point, "%d, %d", int(p.x), int(p.y));
   int n = std::snprintf(text, sizeof text, ResLoadString(STR_POINT), point);
-  if (!Captured(m_view) && n >= 0 && size_t(n) < sizeof text)
+  if (!ToolViewCaptured(m_view) && n >= 0 && size_t(n) < sizeof text)
     std::snprintf(text + n, sizeof text - size_t(n), ResLoadString(STR_POINT_NEXT), point);
   ToolShell().statusText(text);
 }
@@ -399,12 +407,7 @@ int CPathStampTool::StampInRect() {
   RectL r;
   RectNormalize(&r, &m_stampRect);
   m_angle = ToolStateGetAttr7109(m_toolState);
-  const bool progress = count > 1;
-  if (progress) {
-    DocSetProgressMode(record, 1);
-    DocSetProgressBase(record, 0);
-    DocSetProgressSpan(record, 100);
-  }
+  const bool progress = BeginProgress(record, count);
   if (m_toolState->pathStamp.colorFromImage) DocBuildComposite(record, 1);
   int placed = 0;
   for (int i = 0; i < count; ++i) {
@@ -452,12 +455,7 @@ int CPathStampTool::StampAlongPaths() {
     const double spacing = PathSegmentLengths(p.data(), lengths.data(), int(p.size())) / count;
     std::srand(unsigned(std::time(nullptr)));
     m_angle = ToolStateGetAttr7109(m_toolState);
-    const bool progress = count > 1;
-    if (progress) {
-      DocSetProgressMode(record, 1);
-      DocSetProgressBase(record, 0);
-      DocSetProgressSpan(record, 100);
-    }
+    const bool progress = BeginProgress(record, count);
     int first = 0, turned = 0;
     for (int i = 0; i < count; ++i) {
       GeoPoint at;

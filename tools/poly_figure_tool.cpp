@@ -29,7 +29,6 @@ constexpr int NEAR_DEVICE = 2;  // a release this close to the last vertex adds 
 constexpr UINT STR_CORNER_PROMPT = 412;
 constexpr int SUB = 256;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 bool Near(POINT a, POINT b) {
   return std::abs(a.x - b.x) <= NEAR_DEVICE && std::abs(a.y - b.y) <= NEAR_DEVICE;
@@ -153,11 +152,11 @@ void CPolyFigureTool::HideToolFeedback() {
 
 void CPolyFigureTool::ShowToolFeedback() {
   CPaintToolBase::ShowToolFeedback();
-  if (Captured(m_view) && !m_finishing && m_imagePointsLive) ShowFeedbackLines();
+  if (ToolViewCaptured(m_view) && !m_finishing && m_imagePointsLive) ShowFeedbackLines();
 }
 
 int CPolyFigureTool::OnAction(int code) {
-  const bool captured = Captured(m_view);
+  const bool captured = ToolViewCaptured(m_view);
   switch (code) {
     case TOOL_PRESSED:
       if (captured) return 0;
@@ -239,7 +238,7 @@ int CPolyFigureTool::OnAction(int code) {
 
 void CPolyFigureTool::OnAfterAction(int code) {
   if (!m_view) return;
-  const bool captured = Captured(m_view);
+  const bool captured = ToolViewCaptured(m_view);
   if (code == TOOL_PRESSED && !captured) ::SetCapture(m_view->m_hWnd);
   const bool ends = m_closed ? m_finishing != 0 : m_dragMode != 0;
   if (captured && ((code == TOOL_RELEASED && ends) || code == TOOL_DOUBLE_CLICK))

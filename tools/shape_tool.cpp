@@ -31,7 +31,6 @@ constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
 constexpr UINT STR_RECT_PROMPT = 406, STR_ELLIPSE_PROMPT = 408, STR_POINT_PROMPT = 411;
 constexpr int SUB = 256;
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 RectL Ordered(POINT a, POINT b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -65,7 +64,7 @@ void CShapeTool::OnDetach() {
   CShapeToolBase::OnDetach();
 }
 
-bool CShapeTool::BandShown() const { return m_dragging && !m_cancelled && Captured(m_view); }
+bool CShapeTool::BandShown() const { return m_dragging && !m_cancelled && ToolViewCaptured(m_view); }
 
 void CShapeTool::HideToolFeedback() {
   if (BandShown()) EraseRubberBand();

@@ -214,7 +214,7 @@ void CToolBase::ShowToolFeedback() { ShowNibOutline(0); }
 
 bool CToolBase::BandStep(int code, const RectL& band, RectL* lastBand, int* cancelled,
                          void (*xorBand)(CToolBase* tool, const RectL& band)) {
-  const bool captured = m_view && ::GetCapture() == m_view->m_hWnd;
+  const bool captured = ToolViewCaptured(m_view);
   switch (code) {
     case TOOL_PRESSED:
       *cancelled = 0;

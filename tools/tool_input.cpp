@@ -21,7 +21,6 @@
 
 namespace {
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 // The magnitude of a 32-bit product, in unsigned arithmetic: the seed of a press.
 uint32_t PressSeed(uint32_t seconds, uint32_t random) {
@@ -41,7 +40,7 @@ void CToolBase::OnButtonDown(UINT flags, int x, int y) {
   // Every press starts a fresh random sequence, kept so that a replay can repeat it.
   m_randomSeed = PressSeed((uint32_t)std::time(nullptr), (uint32_t)std::rand());
   std::srand(m_randomSeed);
-  const bool captured = Captured(m_view);
+  const bool captured = ToolViewCaptured(m_view);
   if (m_stepImagePoints || !captured) {
     // A new interaction: the start point on the pixel grid.
     ConstrainPoint(nullptr, nullptr, 8);
@@ -55,7 +54,7 @@ void CToolBase::OnButtonDown(UINT flags, int x, int y) {
   if (!captured) m_startDevice = m_prevDevice = m_curDevice;
   OnActionFeedback(TOOL_PRESSED);
   OnAction(TOOL_PRESSED);
-  if (!Captured(m_view)) StartAtImagePoint(GetStartImagePoint());
+  if (!ToolViewCaptured(m_view)) StartAtImagePoint(GetStartImagePoint());
   const POINT at = m_curDevice;
   if (at.x >= client.left && at.x <= client.right && at.y >= client.top && at.y <= client.bottom)
     OnAfterAction(TOOL_PRESSED);
@@ -88,9 +87,9 @@ void CToolBase::ViewMouseMove(UINT flags, int x, int y) {
   if (m_modifiers & TOOL_MOD_LEFT) flags &= ~(UINT)TOOL_MOD_RIGHT;
   if (m_modifiers & TOOL_MOD_RIGHT) flags &= ~(UINT)TOOL_MOD_LEFT;
   SetModifiers(flags);
-  if (Captured(m_view)) {
+  if (ToolViewCaptured(m_view)) {
     CheckAutoScroll();
-    if (Captured(m_view)) OnTrack(&m_startDevice, &m_prevDevice, &m_curDevice);
+    if (ToolViewCaptured(m_view)) OnTrack(&m_startDevice, &m_prevDevice, &m_curDevice);
     OnAction(TOOL_MOVED);
     if (m_stepImagePoints) MoveToImagePoint(GetCurrentImagePoint());
   } else {
@@ -116,7 +115,7 @@ void CToolBase::EndPress(UINT flags) {
   else
     MoveToImagePoint(GetCurrentImagePoint());
   OnAfterAction(TOOL_RELEASED);
-  if (Captured(m_view)) {
+  if (ToolViewCaptured(m_view)) {
     // The tool keeps the interaction open for a further click.
     SetModifiers(flags);
     m_startDevice = ToDevice(ToImage(m_curDevice));
@@ -234,7 +233,7 @@ void CToolBase::ViewTimer(UINT id) {
     return;
   }
   if (id == TOOL_TIMER_OUTLINE) {
-    if (m_view == nullptr || Captured(m_view) || !m_outlineCount) return;
+    if (m_view == nullptr || ToolViewCaptured(m_view) || !m_outlineCount) return;
     POINT screen;
     ::GetCursorPos(&screen);
     POINT at = screen;

@@ -1,6 +1,7 @@
 #include "tools/tool_view.h"
 
 #include "document/docclass/image_document.h"
+#include "platform/user/input.h"
 
 IMPLEMENT_DYNAMIC(CToolView, CView)
 
@@ -14,3 +15,5 @@ DocRecord* CToolView::GetRecord() const {
   CImageDocument* doc = GetImageDocument();
   return doc ? doc->record : nullptr;
 }
+
+bool ToolViewCaptured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }

@@ -10,6 +10,9 @@ class CImageDocument;
 struct DocRecord;
 struct DrawContext;
 
+// Whether the view holds the mouse capture: a drag on it is under way.
+bool ToolViewCaptured(const CView* view);
+
 class CToolView : public CView {
   DECLARE_DYNAMIC(CToolView)
  public:

@@ -28,7 +28,6 @@ namespace {
 constexpr UINT STR_POINT_PROMPT = 404;
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
-bool Captured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 bool IsTransformMode(int mode) {
   return mode == PICK_SCALE || mode == PICK_ROTATE || mode == PICK_SKEW || mode == PICK_CORNER ||
@@ -403,7 +402,7 @@ void CTransformToolBase::OnActionFeedback(int code) {
   if (!m_view) return;
   const POINT image = ToImage(GetCurrentDevicePoint());
   char text[160];
-  if (Captured(m_view) && !RectIsEmpty(&m_bounds) && code != -1) {
+  if (ToolViewCaptured(m_view) && !RectIsEmpty(&m_bounds) && code != -1) {
     const int dx = image.x - m_pressImage.x, dy = image.y - m_pressImage.y;
     std::snprintf(text, sizeof text, "%d, %d  %d x %d", int(m_bounds.x0 + dx),
                   int(m_bounds.top + dy), int(RectWidth(m_bounds)), int(RectHeight(m_bounds)));
@@ -706,7 +705,7 @@ int CTransformToolBase::OnEscapeKey() {
     m_dragMode = PICK_IDLE;
     m_stepImagePoints = 0;
     m_buttonState = 2;
-    if (Captured(m_view)) ::ReleaseCapture();
+    if (ToolViewCaptured(m_view)) ::ReleaseCapture();
     return 0;
   }
   return 1;
