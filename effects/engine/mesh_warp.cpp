@@ -103,19 +103,20 @@ void LinesOf(const Pass& pass, int32_t index, int32_t* begin, int32_t* end) {
 
 enum { MAP, REACHED, SOURCE, TARGET };
 
-int LineJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
-  const auto& pass = *static_cast<const Pass*>(run->data);
-  int32_t begin, end;
-  LinesOf(pass, index, &begin, &end);
+// Bytes of source and target a piece of a job holds at once, so that the lines it resamples stay
+// in the processor's own cache while it walks them.
+constexpr int64_t PIECE_BYTES = int64_t{512} << 10;
+
+// Lines `begin` .. `end` of a pass: read, resampled and written back as one block.
+int LinePiece(const Pass& pass, int32_t begin, int32_t end, EffectDesc* desc, float* map,
+              uint8_t* reached, FxKernelProgress* k, uint32_t done) {
   const int32_t n = end - begin, length = pass.splines.samples, bpp = pass.bpp;
   // The block of lines: rows of the image either way, `n` wide or `length` wide.
   const int32_t w = pass.rows ? length : n, h = pass.rows ? n : length;
   const int32_t stride = FxStride(w, bpp);
-  auto* map = static_cast<float*>(FxScratch(desc, MAP, int64_t{length} * 4));
-  auto* reached = static_cast<uint8_t*>(FxScratch(desc, REACHED, length));
   auto* in = static_cast<uint8_t*>(FxScratch(desc, SOURCE, int64_t{stride} * h));
   auto* out = static_cast<uint8_t*>(FxScratch(desc, TARGET, int64_t{stride} * h));
-  if (!map || !reached || !in || !out) return FX_NO_MEMORY;
+  if (!in || !out) return FX_NO_MEMORY;
   const int32_t ox = pass.rows ? 0 : begin, oy = pass.rows ? begin : 0;
   ImgReadRequest source = {pass.src, pass.sx + ox, pass.sy + oy, w, h, in};
   ImgReadRequest target = {pass.dst, pass.dx + ox, pass.dy + oy, w, h, out};
@@ -128,19 +129,36 @@ int LineJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* pr
         !ImgWriteRect(pass.src, pass.sx + ox, pass.sy + oy, w, h, stride, in, DIRECT))
       return FX_NO_MEMORY;
   }
-  FxKernelProgress k;
-  FxKernelBegin(&k, progress, uint32_t(n));
   const LineSplines& s = pass.splines;
   for (int32_t l = 0; l < n; ++l) {
     const int64_t at = int64_t{begin + l} * s.count;
     FxSplineEvaluate(s.knots + at, s.values + at, s.slopes + at, s.count, map, length);
     const int64_t first = pass.rows ? int64_t{l} * stride : int64_t{l} * bpp;
     FxResampleSpan(map, in + first, out + first, length, bpp, pass.rows ? bpp : stride, reached);
-    if (!FxKernelAt(&k, uint32_t(l + 1))) return FX_CANCELLED;
+    if (!FxKernelAt(k, done + uint32_t(l + 1))) return FX_CANCELLED;
   }
   return ImgWriteRect(pass.dst, pass.dx + ox, pass.dy + oy, w, h, stride, out, DIRECT)
              ? FX_DONE
              : FX_NO_MEMORY;
+}
+
+int LineJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const auto& pass = *static_cast<const Pass*>(run->data);
+  int32_t begin, end;
+  LinesOf(pass, index, &begin, &end);
+  const int32_t length = pass.splines.samples;
+  auto* map = static_cast<float*>(FxScratch(desc, MAP, int64_t{length} * 4));
+  auto* reached = static_cast<uint8_t*>(FxScratch(desc, REACHED, length));
+  if (!map || !reached) return FX_NO_MEMORY;
+  const int64_t lineBytes = 2 * int64_t{length} * pass.bpp;
+  const int32_t piece = int32_t(std::clamp<int64_t>(PIECE_BYTES / lineBytes, 1, end - begin));
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(end - begin));
+  for (int32_t at = begin; at < end; at += piece)
+    if (const int result = LinePiece(pass, at, std::min(end, at + piece), desc, map, reached, &k,
+                                     uint32_t(at - begin)))
+      return result;
+  return FX_DONE;
 }
 
 int RunLines(Pass* pass, EffectDesc* desc, FxProgress* progress) {
@@ -170,10 +188,14 @@ inline int64_t RoundHalfAway(double x) {
   return t;
 }
 
-bool NonDecreasing(const float* map, int32_t length) {
-  bool rising = true;
-  for (int32_t i = 0; i + 1 < length; ++i) rising &= map[i] <= map[i + 1];
-  return rising;
+// A position to the nearest 1/256, so that a map a rounding error off the pixels still takes
+// them whole.
+inline int64_t Steps256(double u) { return RoundHalfAway(u * 256); }
+
+bool HasNaN(const float* map, int32_t length) {
+  bool nan = false;
+  for (int32_t i = 0; i < length; ++i) nan |= map[i] != map[i];
+  return nan;
 }
 
 // FxResampleSpan for pixels of BPP bytes (0: of `bpp` bytes).
@@ -181,10 +203,7 @@ template <int32_t BPP>
 void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length, int32_t bpp,
                   int32_t step, uint8_t* reached) {
   const int32_t channels = BPP ? BPP : bpp;
-  const auto take = [&](int32_t d, double u) {
-    // The position to the nearest 1/256, so that a map a rounding error off the pixels still
-    // takes them whole.
-    const int64_t q = RoundHalfAway(u * 256);
+  const auto mix = [&](int32_t d, int64_t q) {
     const int32_t i0 = std::clamp(int32_t(q >> 8), 0, length - 1);
     const int32_t i1 = std::min(i0 + 1, length - 1);
     const int32_t f = int32_t(q & 255);
@@ -194,34 +213,61 @@ void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t len
     for (int32_t c = 0; c < channels; ++c)
       o[c] = uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
   };
-  if (length == 1) {
-    if (map[0] == 0) take(0, 0);
-    return;
-  }
-  if (NonDecreasing(map, length)) {
-    // The first interval holding d is the first whose end reaches it: one walk along both.
-    const double lo = std::max(std::ceil(double(map[0])), 0.0);
-    const double hi = std::min(std::floor(double(map[length - 1])), double(length - 1));
-    int32_t i = 0;
-    for (double dd = lo; dd <= hi; ++dd) {
-      while (map[i + 1] < dd) ++i;
-      const double a = map[i], b = map[i + 1];
-      take(int32_t(dd), a == b ? double(i) : i + (dd - a) / (b - a));
-    }
-    return;
-  }
-  std::memset(reached, 0, size_t(length));
-  for (int32_t i = 0; i + 1 < length; ++i) {
+  // Where interval i first reaches d.
+  const auto position = [&](int32_t i, double dd) {
     const double a = map[i], b = map[i + 1];
-    const double lo = std::max(std::ceil(std::min(a, b)), 0.0);
-    const double hi = std::min(std::floor(std::max(a, b)), double(length - 1));
-    for (double dd = lo; dd <= hi; ++dd) {
-      const int32_t d = int32_t(dd);
-      if (reached[d]) continue;
-      take(d, a == b ? double(i) : i + (dd - a) / (b - a));
-      reached[d] = 1;
-    }
+    return a == b ? double(i) : i + (dd - a) / (b - a);
+  };
+  if (length == 1) {
+    if (map[0] == 0) mix(0, Steps256(0));
+    return;
   }
+  if (HasNaN(map, length)) {
+    std::memset(reached, 0, size_t(length));
+    for (int32_t i = 0; i + 1 < length; ++i) {
+      const double a = map[i], b = map[i + 1];
+      const double lo = std::max(std::ceil(std::min(a, b)), 0.0);
+      const double hi = std::min(std::floor(std::max(a, b)), double(length - 1));
+      for (double dd = lo; dd <= hi; ++dd) {
+        const int32_t d = int32_t(dd);
+        if (reached[d]) continue;
+        mix(d, Steps256(position(i, dd)));
+        reached[d] = 1;
+      }
+    }
+    return;
+  }
+  // The map is unbroken, so the intervals before i reach every whole d between the least and
+  // the greatest of their ends, and interval i only those it passes beyond either: a walk out
+  // from both ends of that span, the pixels gathered a run at a time, each step of a run apart
+  // so that its divisions overlap.
+  constexpr int32_t RUN = 256;
+  int32_t ds[RUN], at[RUN];
+  int64_t qs[RUN];
+  int32_t n = 0;
+  const auto flush = [&] {
+    for (int32_t k = 0; k < n; ++k) qs[k] = Steps256(position(at[k], ds[k]));
+    for (int32_t k = 0; k < n; ++k) mix(ds[k], qs[k]);
+    n = 0;
+  };
+  const auto reach = [&](int32_t d, int32_t i) {
+    ds[n] = d;
+    at[n] = i;
+    if (++n == RUN) flush();
+  };
+  const double first = std::min(map[0], map[1]), last = std::max(map[0], map[1]);
+  const double top = double(length - 1);
+  for (double dd = std::max(std::ceil(first), 0.0); dd <= std::min(std::floor(last), top); ++dd)
+    reach(int32_t(dd), 0);
+  // The next whole d above the span and below it, held to the line.
+  int32_t up = int32_t(std::clamp(std::floor(last) + 1, 0.0, double(length)));
+  int32_t down = int32_t(std::clamp(std::ceil(first) - 1, -1.0, top));
+  for (int32_t i = 1; i + 1 < length; ++i) {
+    const double b = map[i + 1];
+    while (up < length && up <= b) reach(up++, i);
+    while (down >= 0 && down >= b) reach(down--, i);
+  }
+  flush();
 }
 
 }  // namespace

@@ -79,6 +79,21 @@ TEST(MeshWarp, TheLineResamplerFollowsItsRule) {
   Bytes work = before, marks(41);
   FxResampleSpan(stepped.data(), line.data(), work.data(), 41, 3, 3, marks.data());
   EXPECT_EQ(work, ReferenceLine(stepped, line, before, 3));
+  // Folds that turn on whole pixels, rest there, and pass both ends of the line: each pixel from
+  // the first interval reaching it, whichever way the map runs then.
+  const std::vector<std::vector<float>> folds = {
+      {3, 5, 7, 5, 2, 0, -2, 1, 4, 8, 11, 9},
+      {12, 9, 9, 6, 6, 8, 10, 10, 4, 1, 3, 14},
+      {-3, -1, -1, 2, 2, 2, 0, 5, 5, 3, 11, 6},
+      {6.5f, 6.5f, 4.25f, 8.75f, 3, 11.5f, 0.5f, 2, 2, 15, -4, 7},
+      {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+  };
+  for (size_t f = 0; f < folds.size(); ++f) {
+    const Bytes pixels = RandomBytes(12 * 3, 11), was = RandomBytes(12 * 3, 12);
+    Bytes folded = was, seen(12);
+    FxResampleSpan(folds[f].data(), pixels.data(), folded.data(), 12, 3, 3, seen.data());
+    EXPECT_EQ(folded, ReferenceLine(folds[f], pixels, was, 3)) << "fold " << f;
+  }
   // The identity copies the line exactly.
   std::vector<float> identity(50);
   for (int32_t i = 0; i < 50; ++i) identity[i] = float(i);
