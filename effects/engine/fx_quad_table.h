@@ -1,7 +1,8 @@
 // Values of a distortion that depend on a pixel's offset from the centre only through the
 // offset's sizes |dx| and |dy| (a turn or a bend of the squared radius), worked out once for
 // each pair of sizes a run meets and shared by the up to four pixels that mirror each other
-// about the centre. A run fills the table before its walk, rows on the worker pool.
+// about the centre. A run fills the table before its walk, rows on the worker pool. The block of
+// a table that is freed is kept for the next one (one block, of at most FX_QUAD_KEEP_BYTES).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,13 @@ struct FxQuadTable {
   int32_t stride;    // entries a row
   size_t entryBytes;
   uint8_t* entries;  // null: no table, each pixel works out its own
+  size_t blockBytes;  // of the block at `entries`, which may hold more than the table needs
 };
+
+// A table block of tens of megabytes, new at every run, costs the faults and zeroing of its
+// pages each time, which on a busy host take longer than filling it: a freed block up to this
+// size stays for the next run.
+inline constexpr size_t FX_QUAD_KEEP_BYTES = size_t{128} << 20;
 
 // Fills the entries of one row of sizes: `count` entries from |dx| = dx0 at `row`, for |dy| = dy.
 using FxQuadFill = void (*)(const FxQuadTable* table, int32_t dy, uint8_t* row, int32_t count,
@@ -38,6 +45,7 @@ using FxQuadFill = void (*)(const FxQuadTable* table, int32_t dy, uint8_t* row, 
 // `entries` is null. Nothing to free then.
 void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
                      size_t entryBytes, FxQuadFill fill, const void* data);
+// Gives the table's block back, to be kept for the next table or freed.
 void FxQuadTableFree(FxQuadTable* table);
 
 // The row of sizes |dy| = ady, or null when the table holds no such row.
