@@ -34,7 +34,10 @@ int FillBand(int32_t index, int32_t, void* data) {
   return 0;
 }
 
-// The block kept for the next table, freed at exit.
+// A table block of tens of megabytes, new at every run, costs the faults and zeroing of its
+// pages each time, which on a busy host take longer than filling it: a freed block up to this
+// size stays for the next run, freed at exit.
+constexpr size_t KEEP_BYTES = size_t{128} << 20;
 struct KeptBlock {
   std::mutex lock;
   uint8_t* block = nullptr;
@@ -67,7 +70,7 @@ uint8_t* TakeBlock(size_t bytes, size_t* blockBytes) {
 // Keeps the larger of the block and the one kept, within the limit, and frees the other.
 void GiveBack(uint8_t* block, size_t bytes) {
   KeptBlock& kept = Kept();
-  if (block && bytes <= FX_QUAD_KEEP_BYTES) {
+  if (block && bytes <= KEEP_BYTES) {
     std::lock_guard<std::mutex> hold(kept.lock);
     if (!kept.block || kept.bytes < bytes) {
       std::swap(kept.block, block);

@@ -2,7 +2,7 @@
 // offset's sizes |dx| and |dy| (a turn or a bend of the squared radius), worked out once for
 // each pair of sizes a run meets and shared by the up to four pixels that mirror each other
 // about the centre. A run fills the table before its walk, rows on the worker pool. The block of
-// a table that is freed is kept for the next one (one block, of at most FX_QUAD_KEEP_BYTES).
+// a table that is freed is kept for the next one (one block, of at most 128 MB).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +29,6 @@ struct FxQuadTable {
   uint8_t* entries;  // null: no table, each pixel works out its own
   size_t blockBytes;  // of the block at `entries`, which may hold more than the table needs
 };
-
-// A table block of tens of megabytes, new at every run, costs the faults and zeroing of its
-// pages each time, which on a busy host take longer than filling it: a freed block up to this
-// size stays for the next run.
-inline constexpr size_t FX_QUAD_KEEP_BYTES = size_t{128} << 20;
 
 // Fills the entries of one row of sizes: `count` entries from |dx| = dx0 at `row`, for |dy| = dy.
 using FxQuadFill = void (*)(const FxQuadTable* table, int32_t dy, uint8_t* row, int32_t count,
