@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 #include "effects/engine/effect_desc.h"
 #include "raster/workers.h"
@@ -32,6 +34,52 @@ int FillBand(int32_t index, int32_t, void* data) {
   return 0;
 }
 
+// A table block of tens of megabytes, new at every run, costs the faults and zeroing of its
+// pages each time, which on a busy host take longer than filling it: a freed block up to this
+// size stays for the next run, freed at exit.
+constexpr size_t KEEP_BYTES = size_t{128} << 20;
+struct KeptBlock {
+  std::mutex lock;
+  uint8_t* block = nullptr;
+  size_t bytes = 0;
+  ~KeptBlock() { FxFreeBlock(block); }
+};
+KeptBlock& Kept() {
+  static KeptBlock kept;
+  return kept;
+}
+
+// The kept block when it holds `bytes`, else a new one; null when memory runs out.
+uint8_t* TakeBlock(size_t bytes, size_t* blockBytes) {
+  KeptBlock& kept = Kept();
+  {
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.block && kept.bytes >= bytes) {
+      *blockBytes = kept.bytes;
+      kept.bytes = 0;
+      return std::exchange(kept.block, nullptr);
+    }
+  }
+  auto* block = static_cast<uint8_t*>(FxAlloc(bytes));
+  if (!block) return nullptr;
+  FxAskLargePages(block, bytes);
+  *blockBytes = bytes;
+  return block;
+}
+
+// Keeps the larger of the block and the one kept, within the limit, and frees the other.
+void GiveBack(uint8_t* block, size_t bytes) {
+  KeptBlock& kept = Kept();
+  if (block && bytes <= KEEP_BYTES) {
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (!kept.block || kept.bytes < bytes) {
+      std::swap(kept.block, block);
+      std::swap(kept.bytes, bytes);
+    }
+  }
+  FxFreeBlock(block);
+}
+
 }  // namespace
 
 void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
@@ -48,14 +96,14 @@ void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse
   const int64_t entries = int64_t{table->stride} * (table->dy1 - table->dy0 + 1);
   // Worth it only where pixels share entries: at most half an entry a pixel.
   if (2 * entries > int64_t{RectWidth(positions)} * RectHeight(positions)) return;
-  table->entries = static_cast<uint8_t*>(FxAlloc(size_t(entries) * entryBytes));
+  table->entries = TakeBlock(size_t(entries) * entryBytes, &table->blockBytes);
   if (!table->entries) return;
-  FxAskLargePages(table->entries, size_t(entries) * entryBytes);
   const FillRun run = {table, fill, data};
   ImgWorkersRun((table->dy1 - table->dy0 + BAND) / BAND, FillBand, const_cast<FillRun*>(&run));
 }
 
 void FxQuadTableFree(FxQuadTable* table) {
-  FxFreeBlock(table->entries);
+  GiveBack(table->entries, table->blockBytes);
   table->entries = nullptr;
+  table->blockBytes = 0;
 }

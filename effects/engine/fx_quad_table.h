@@ -1,7 +1,8 @@
 // Values of a distortion that depend on a pixel's offset from the centre only through the
 // offset's sizes |dx| and |dy| (a turn or a bend of the squared radius), worked out once for
 // each pair of sizes a run meets and shared by the up to four pixels that mirror each other
-// about the centre. A run fills the table before its walk, rows on the worker pool.
+// about the centre. A run fills the table before its walk, rows on the worker pool. The block of
+// a table that is freed is kept for the next one (one block, of at most 128 MB).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct FxQuadTable {
   int32_t stride;    // entries a row
   size_t entryBytes;
   uint8_t* entries;  // null: no table, each pixel works out its own
+  size_t blockBytes;  // of the block at `entries`, which may hold more than the table needs
 };
 
 // Fills the entries of one row of sizes: `count` entries from |dx| = dx0 at `row`, for |dy| = dy.
@@ -38,6 +40,7 @@ using FxQuadFill = void (*)(const FxQuadTable* table, int32_t dy, uint8_t* row, 
 // `entries` is null. Nothing to free then.
 void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
                      size_t entryBytes, FxQuadFill fill, const void* data);
+// Gives the table's block back, to be kept for the next table or freed.
 void FxQuadTableFree(FxQuadTable* table);
 
 // The row of sizes |dy| = ady, or null when the table holds no such row.

@@ -235,6 +235,17 @@ void Row(benchmark::State& state, const OurRun& run, std::vector<Contender> peer
   DistortImages();
   std::vector<Contender> contenders = {OursContender(run)};
   for (Contender& c : peers) contenders.push_back(std::move(c));
+  // One run of each first, not timed: a first run pays once what the counted rounds do not
+  // (the first touch of remap's and mapim's maps and outputs, each program's thread start),
+  // and would make one of a row's few rounds a measure of that.
+  SetThreads(int(state.range(0)));
+  for (Contender& c : contenders) {
+    if (c.ready) c.ready();
+    if (!c.run()) {
+      state.SkipWithError((c.name + " failed").c_str());
+      return;
+    }
+  }
   InTurns(state, std::move(contenders));
   state.counters["MPix"] = double(W) * H / 1e6;
 }

@@ -567,6 +567,20 @@ TEST(Spherize, APartOfTheAreaGetsThePixelsOfTheWholeRun) {
   }
 }
 
+// The tables' block is kept from one run for the next, whatever distortion filled it: a run
+// whose table lies in a block that another distortion's table left writes what it wrote in a
+// block of its own.
+TEST(Spherize, ATableInAKeptBlockGivesThePixelsOfANewOne) {
+  const Plain src = RandomPlain(IMG_RGB24, 300, 220, false, 23);
+  const RectL area = Whole(src);
+  const DistortRun runs[] = {Twirl(150), Spherize(100), Spherize(-70), Ripple(6, 40, 80, 1)};
+  std::vector<Plain> first;
+  for (const DistortRun& run : runs) first.push_back(RunOver(run, src, area));
+  // In the other order each run takes the block that the one before it left.
+  for (size_t i = std::size(runs); i-- > 0;)
+    EXPECT_EQ(RunOver(runs[i], src, area).px, first[i].px) << i;
+}
+
 TEST(Offset, MovesTheContentWithWrapHoldOrFill) {
   for (bool masked : {false, true}) {
     const Plain src = Coded(120, 80, masked);
