@@ -17,12 +17,12 @@
 #include "document/selection.h"
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
+#include "effects/quad_paper.h"
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/painting/paint_rect.h"
 
 IMPLEMENT_DYNAMIC(CMaskedEffectCommand, CSourceEffectCommand)
 
@@ -169,7 +169,7 @@ int CMaskedEffectCommand::Do() {
     if (!tiled && (scratch || !FillsTarget())) {
       ColorRec paper;
       DocHooksOf().getCurrentColor(0, &paper);
-      ImgPaintBox(ctx, resultImage, 0, 0, width, height, &paper);
+      FxPaperOver(ctx, resultImage, &paper);
     }
     const int began = BeginApply();
     if (began != EFFECT_DONE) return began;

@@ -17,6 +17,7 @@
 #include "effects/quad_paper.h"
 #include "foundation/report.h"
 #include "platform/user/msgbox.h"
+#include "raster/cache/write_ready.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
@@ -418,12 +419,14 @@ void CEffect12118::Commit() {
 }
 
 int CEffect12118::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
-  // The kernel leaves its first pass in the source.
+  // The kernel leaves its first pass in the source. The copy's tiles, shared with the source,
+  // get their own pages at once rather than by each of the kernel's writes in turn.
   ImageHeader* copy = ImgDuplicate(target->source);
   if (!copy) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return EFFECT_NO_MEMORY;
   }
+  ImgReadyTilesForWrite(copy, target->bounds);
   const int result = ApplyImages(ctx, copy, target->destination, target->bounds);
   ImgFree(copy);
   return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "raster/cache/tile.h"
 #include "raster/image.h"
@@ -10,6 +11,7 @@
 #include "raster/image_rec.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/rect.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -84,34 +86,77 @@ Side SideOf(const Edges& e, const RectL& r) {
   return Side::kNear;
 }
 
+// The tiles that take the paper in place, painted by the worker pool, a tile a job.
+struct InPlace {
+  DrawContext* ctx;
+  ImageHeader* destination;
+  ColorRec pixel;
+  std::vector<TileRec*> tiles;
+};
+
+int PaintTile(int32_t index, int32_t, void* data) {
+  auto* run = static_cast<InPlace*>(data);
+  return ImgPaintRectSolid(run->ctx, run->destination, &run->tiles[size_t(index)]->rect,
+                           &run->pixel)
+             ? 0
+             : 1;
+}
+
+int PaintWhole(DrawContext* ctx, ImageHeader* destination, const ColorRec* paper) {
+  RectL whole;
+  RectOfImage(&whole, destination);
+  return ImgPaintRect(ctx, destination, &whole, paper);
+}
+
+// Whether the destination is plain tiles over its whole clip rect that a solid tile can hold.
+bool PlainTiles(DrawContext* ctx, const ImageHeader* destination) {
+  RectL whole;
+  RectOfImage(&whole, destination);
+  // A solid tile holds a byte a pixel: smaller pixels are painted whole, in place.
+  return ImgIsTiled(destination) && destination->tileWidth > 0 && destination->tileHeight > 0 &&
+         destination->bitsPerPixel >= 8 && ImgPlainPaint(ctx, destination) &&
+         RectEqual(&whole, &destination->clipRect);
+}
+
+// The paper over every tile that `side` does not put inside, or over the whole destination when
+// it is not plain tiles: a tile away from the drawing that holds no pixels in memory becomes
+// solid, the others take it in place, a tile a job of the worker pool.
+template <class SideOfTile>
+int PaintTiles(DrawContext* ctx, ImageHeader* destination, const ColorRec* paper,
+               SideOfTile side) {
+  if (!PlainTiles(ctx, destination)) return PaintWhole(ctx, destination, paper);
+  InPlace run = {ctx, destination, {}, {}};
+  ClrToPixelColor(&run.pixel, destination, paper);
+  run.tiles.reserve(size_t(destination->tilesDown) * size_t(destination->tilesAcross));
+  for (int32_t r = 0; r < destination->tilesDown; ++r) {
+    for (int32_t c = 0; c < destination->tilesAcross; ++c) {
+      TileRec* tile = &destination->tileRows[r][c];
+      const Side at = side(tile->rect);
+      if (at == Side::kInside) continue;
+      // A tile whose pixels lie in memory keeps them: made solid, it would be filled again under
+      // the tile cache's lock by the next run that reads it.
+      if (at == Side::kAway && tile->entry && !TileIsLocked(tile) && !TileInMemory(tile)) {
+        if (!TileSetSolid(tile, &run.pixel)) return 0;
+      } else {
+        run.tiles.push_back(tile);
+      }
+    }
+  }
+  return ImgWorkersRun(int32_t(run.tiles.size()), PaintTile, &run) == 0;
+}
+
 }  // namespace
 
 int FxPaperAroundQuad(DrawContext* ctx, ImageHeader* destination, const POINT* quad,
                       const ColorRec* paper) {
-  RectL whole;
-  RectOfImage(&whole, destination);
   Edges edges;
-  // A solid tile holds a byte a pixel: smaller pixels are painted whole, in place.
-  if (!ImgIsTiled(destination) || destination->tileWidth <= 0 || destination->tileHeight <= 0 ||
-      destination->bitsPerPixel < 8 || !ImgPlainPaint(ctx, destination) ||
-      !RectEqual(&whole, &destination->clipRect) || !InwardEdges(quad, &edges)) {
-    return ImgPaintRect(ctx, destination, &whole, paper);
-  }
-  ColorRec pixel;
-  ClrToPixelColor(&pixel, destination, paper);
-  for (int32_t r = 0; r < destination->tilesDown; ++r) {
-    for (int32_t c = 0; c < destination->tilesAcross; ++c) {
-      TileRec* tile = &destination->tileRows[r][c];
-      const Side side = SideOf(edges, tile->rect);
-      if (side == Side::kInside) continue;
-      // A tile whose pixels lie in memory keeps them: made solid, it would be filled again under
-      // the tile cache's lock by the next run that reads it.
-      if (side == Side::kAway && tile->entry && !TileIsLocked(tile) && !TileInMemory(tile)) {
-        if (!TileSetSolid(tile, &pixel)) return 0;
-      } else if (!ImgPaintRect(ctx, destination, &tile->rect, paper)) {
-        return 0;
-      }
-    }
-  }
-  return 1;
+  if (!InwardEdges(quad, &edges)) return PaintWhole(ctx, destination, paper);
+  return PaintTiles(ctx, destination, paper, [&](const RectL& r) { return SideOf(edges, r); });
+}
+
+int FxPaperOver(DrawContext* ctx, ImageHeader* destination, const ColorRec* paper) {
+  // On one thread the run's lock of a solid tile fills it just before the tile is used, and no
+  // other thread waits for that.
+  if (ImgWorkersCount() <= 1) return PaintWhole(ctx, destination, paper);
+  return PaintTiles(ctx, destination, paper, [](const RectL&) { return Side::kAway; });
 }

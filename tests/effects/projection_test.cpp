@@ -18,7 +18,9 @@
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/mesh_warp.h"
 #include "effects/projection_effects.h"
+#include "effects/quad_paper.h"
 #include "platform/user/msgbox.h"
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
@@ -26,6 +28,7 @@
 #include "raster/painting/paint_rect.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
+#include "raster/transfer.h"
 #include "raster/transforms/four_corner.h"
 #include "raster/workers.h"
 #include "tests/effects/effect_fixture.h"
@@ -733,11 +736,10 @@ TEST_F(ProjectionPixels, EveryClassEqualsItsKernelOverTheReferenceGeometry) {
 }
 
 // A run after another takes the tiles the first one's undo kept, which still hold the picture:
-// the paper goes around the quad and the tiles inside it are drawn whole, over a document of
-// several tiles each way.
+// the paper goes around the quad, or under the whole mesh, and the tiles inside it are drawn
+// whole, over a document of several tiles each way.
 TEST_F(ProjectionPixels, ASecondRunLeavesNothingOfTheTilesItTakesOver) {
   for (const PixelCase& c : PixelCases()) {
-    if (!c.paletted) continue;
     for (const int32_t type : {IMG_RGB24, IMG_GRAY8}) {
       for (const int threads : {1, 8}) {
         ImgWorkersSetCount(threads);
@@ -802,6 +804,34 @@ TEST_F(ProjectionPixels, TheFaceBelowInThePreviewIsBelowInTheDocument) {
   const double front = meanRow(0), below = meanRow(2);
   EXPECT_LT(below, front);
   EXPECT_LT(below, 50);
+}
+
+// The paper under a whole result, over one tile that holds pixels and new ones: every pixel
+// takes it on one thread and on many; on many the tile in memory takes it in place, so that the
+// run reads it without filling it under the tile cache's lock, and the new ones become solid.
+TEST_F(ProjectionPixels, ThePaperUnderAWholeResultKeepsTheTilesInMemory) {
+  for (const int threads : {1, 8}) {
+    ImgWorkersSetCount(threads);
+    ImagePtr image(ImgCreate(IMG_RGB24, 400, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+    ASSERT_TRUE(image && ImgIsTiled(image.get()) && image->tilesAcross * image->tilesDown > 2);
+    const std::vector<uint8_t> picture(30 * 20 * 3, 77);
+    ASSERT_TRUE(ImgWriteRect(image.get(), 0, 0, 30, 20, 30 * 3, picture.data(), 0));
+    DrawContext* ctx = CtxCreate();
+    EXPECT_EQ(FxPaperOver(ctx, image.get(), &kPaper), 1) << threads;
+    CtxFree(ctx);
+    // Before the read below, which fills the solid tiles.
+    if (threads > 1) {
+      EXPECT_EQ(TileSolidColor(&image->tileRows[0][0]), nullptr);
+      EXPECT_NE(TileSolidColor(&image->tileRows[image->tilesDown - 1][image->tilesAcross - 1]),
+                nullptr);
+    }
+    const std::vector<uint8_t> bytes = cmd_test::AreaBytes(image.get(), {0, 299, 399, 0});
+    int64_t wrong = 0;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+      wrong += bytes[i] != kPaper.comp[0] || bytes[i + 1] != kPaper.comp[1] ||
+               bytes[i + 2] != kPaper.comp[2];
+    EXPECT_EQ(wrong, 0) << threads;
+  }
 }
 
 TEST_F(ProjectionPixels, UndoAndRedoByteForByte) {
