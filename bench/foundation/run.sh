@@ -5,7 +5,9 @@
 # rounds (ROUNDS, default 7), so that a busy machine slows them alike; prints the median items
 # per second for one and for eight threads (Mixed also for four) and each peer's figure over the
 # program's, then the median peak resident memory of a process that runs only the eight-thread
-# Mixed workload.
+# Mixed workload. The rates follow once more by the processor time the threads took rather than
+# by the clock: a machine busy with other work slows a run by the turns its threads wait for the
+# processor, which that time leaves out (and with it any waits of the allocator's own).
 # Usage: [ROUNDS=n] bench/foundation/run.sh [build folder, default build/relwithdebinfo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,19 +59,26 @@ for name in names:
     with open(os.path.join(out, name + ".csv")) as f:
         for row in csv.reader(f):
             workload, _, _, threads = row[0].split("/")
-            runs.setdefault((workload, threads, name), []).append(float(row[6]))
+            # Items per second of the clock, and per second of processor time of all threads.
+            rate = float(row[6])
+            runs.setdefault((workload, threads, name), []).append(rate)
+            runs.setdefault((workload, threads, name + " cpu"), []).append(
+                rate * float(row[2]) / float(row[3]))
 rates = {key: statistics.median(values) for key, values in runs.items()}
-print(f"{'workload':<12}{'threads':<8}" + "".join(f"{n + ' Mop/s':>16}" for n in names)
-      + "".join(f"{n + '/limner':>16}" for n in names[1:]))
-for workload in ["Mixed", "SmallChurn"]:
-    for threads in ["threads:1", "threads:4", "threads:8"]:
-        if (workload, threads, "limner") not in rates:
-            continue
-        base = rates[(workload, threads, "limner")]
-        line = f"{workload:<12}{threads.split(':')[1]:<8}"
-        line += "".join(f"{rates[(workload, threads, n)] / 1e6:>16.2f}" for n in names)
-        line += "".join(f"{rates[(workload, threads, n)] / base:>16.2f}" for n in names[1:])
-        print(line)
+def table(unit, suffix):
+    w = max(len(n) for n in names) + len(unit) + 3
+    print(f"{'workload':<12}{'threads':<8}" + "".join(f"{n + ' ' + unit:>{w}}" for n in names)
+          + "".join(f"{n + '/limner':>{w}}" for n in names[1:]))
+    for workload in ["Mixed", "SmallChurn"]:
+        for threads in ["threads:1", "threads:4", "threads:8"]:
+            if (workload, threads, "limner" + suffix) not in rates:
+                continue
+            rate = lambda n: rates[(workload, threads, n + suffix)]
+            line = f"{workload:<12}{threads.split(':')[1]:<8}"
+            line += "".join(f"{rate(n) / 1e6:>{w}.2f}" for n in names)
+            line += "".join(f"{rate(n) / rate('limner'):>{w}.2f}" for n in names[1:])
+            print(line)
+table("Mop/s", "")
 peaks = {}
 for name in names:
     with open(os.path.join(out, name + ".rss")) as f:
@@ -77,4 +86,6 @@ for name in names:
 line = f"{'peak MB':<12}{'8':<8}" + "".join(f"{peaks[n] / 1024:>16.1f}" for n in names)
 line += "".join(f"{peaks[n] / peaks['limner']:>16.2f}" for n in names[1:])
 print(line)
+print()
+table("Mop/cpu-s", " cpu")
 PY
