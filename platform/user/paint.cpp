@@ -73,11 +73,12 @@ bool NeedsPaint(const Window* w) {
   return RgnKind(w->update) != NULLREGION || w->frameDirty || w->internalPaint;
 }
 
-Window* FindPaintIn(Window* w, ThreadQueue* q, HWND filter) {
-  if (!(w->style & WS_VISIBLE) || LockedOut(w)) return nullptr;
+// The walk goes down from the top: it passes over the locked window's tree at its root.
+Window* FindPaintIn(Window* w, ThreadQueue* q, HWND filter, const Window* locked) {
+  if (!(w->style & WS_VISIBLE) || w == locked) return nullptr;
   if (w->queue == q && NeedsPaint(w) && FilterCovers(filter, w->handle)) return w;
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-    if (Window* found = FindPaintIn(*it, q, filter)) return found;
+    if (Window* found = FindPaintIn(*it, q, filter, locked)) return found;
   return nullptr;
 }
 
@@ -213,8 +214,10 @@ void ValidateLocked(Window* w, const RECT* rect) {
 }
 
 Window* FindPaintWindow(ThreadQueue* q, HWND filter) {
-  for (Window* top : UserStateGet().desktop->children)
-    if (Window* found = FindPaintIn(top, q, filter)) return found;
+  const UserState& u = UserStateGet();
+  if (u.locked == u.desktop) return nullptr;
+  for (Window* top : u.desktop->children)
+    if (Window* found = FindPaintIn(top, q, filter, u.locked)) return found;
   return nullptr;
 }
 

@@ -287,12 +287,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   return Retrieve(lk, msg, window, first, last, remove, false);
 }
 
+// The same wait as GetMessage's, leaving the message queued.
 BOOL WaitMessage() {
   UserGuard lk = UserLock();
-  ThreadQueue* q = CurrentQueue(lk);
   MSG m;
-  while (!Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) WaitForWork(lk, q, GetTickCount64());
-  return TRUE;
+  return Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, true);
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -106,22 +106,36 @@ void CButtonPanel::SelectAndShow(int i) {
   m_hBar->SetScrollPos(m_scrollPos);
 }
 
-// The loop waits for the next message whenever the queue is empty: an open drop-down costs no
-// processor time.
+namespace {
+
+// Whether a key message waits, given the first waiting message `first`. Paint and timer
+// messages come only when no posted or input message waits, so no key waits behind them.
+bool KeyWaits(const MSG& first) {
+  if (first.message >= WM_KEYFIRST && first.message <= WM_KEYLAST) return true;
+  if (first.message == WM_PAINT || first.message == WM_TIMER) return false;
+  MSG key;
+  return PeekMessageA(&key, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) != 0;
+}
+
+}  // namespace
+
+// The loop waits for the next message whenever the queue is empty, as the thread's own loop
+// waits: an open drop-down costs no processor time.
 int CButtonPanel::TrackDropDown() {
   while (m_dropDown) {
     MSG msg;
-    if (PeekMessageA(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) {
+    WaitMessage();  // at once while a message waits
+    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) continue;
+    if (KeyWaits(msg)) {
       CloseDropDown();  // the key stays queued for the focus
       break;
     }
-    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) {
-      WaitMessage();
-      continue;
-    }
-    RECT drop;
-    m_dropDown->GetWindowRect(&drop);
-    const bool inside = PtInRect(&drop, msg.pt) != 0;
+    // Whether the message's point lies on the grid's window; only mouse messages ask.
+    auto inside = [&] {
+      RECT drop;
+      m_dropDown->GetWindowRect(&drop);
+      return PtInRect(&drop, msg.pt) != 0;
+    };
     const bool onExpand = msg.hwnd == m_expand->m_hWnd;
     auto take = [&msg] { PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); };
     auto dispatch = [&] {
@@ -130,15 +144,17 @@ int CButtonPanel::TrackDropDown() {
     };
     // A press beside the grid closes it; the press still reaches its window.
     auto pressOutside = [&] {
-      if (!inside) CloseDropDown();
+      if (!inside()) CloseDropDown();
       dispatch();
     };
     switch (msg.message) {
       case WM_QUIT: CloseDropDown(); break;  // stays queued for the thread's loop
-      case WM_MOUSEMOVE:
+      case WM_MOUSEMOVE: {
+        const bool onGrid = inside();
         take();
-        if (inside) DispatchMessageA(&msg);
+        if (onGrid) DispatchMessageA(&msg);
         break;
+      }
       case WM_LBUTTONDOWN:
         if (onExpand) {
           take();
@@ -156,7 +172,7 @@ int CButtonPanel::TrackDropDown() {
           CloseDropDown();
           break;
         }
-        if (!inside) {
+        if (!inside()) {
           pressOutside();
           break;
         }
@@ -180,7 +196,7 @@ int CButtonPanel::TrackDropDown() {
         break;
       }
       case WM_RBUTTONUP: {
-        if (!inside) {
+        if (!inside()) {
           pressOutside();
           break;
         }

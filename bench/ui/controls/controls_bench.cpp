@@ -1,12 +1,14 @@
 // A button panel's drop-down grid open for 2 s with no input on the headless screen, beside the
-// thread idle in its message loop for the same 2 s: the processor time the process used
-// until the timer that ends the wait rings (counter cpu_s) and its share of the wall time
-// (cpu_share). The grid's loop waits for the next message, so the open grid costs what idling
-// costs.
+// thread idle in its message loop for the same 2 s, in paired rounds whose order turns every
+// round. Each round prints the processor time of the process and of the thread from the start
+// of the wait until the timer that ends it rings; the counters are the medians (open_cpu_s,
+// idle_cpu_s for the process, open_thread_s, idle_thread_s for the thread). The grid's loop
+// waits for the next message as the idle loop does, so the open grid costs what idling costs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr UINT OPEN_MS = 2000;
+constexpr int ROUNDS = 5;
 
 class BenchApp : public CWinApp {
  public:
@@ -47,13 +50,13 @@ class CHost : public CWnd, public ButtonPanelHost {
   void StartPanelDrag(POINT) override {}
   bool rang = false;
   // The clocks when the timer rang: what comes after (the key's close) is not the wait's.
-  double rangCpu = 0, rangWall = 0;
+  double rangCpu = 0, rangThread = 0;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER) {
       rangCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-      rangWall = Seconds(CLOCK_MONOTONIC);
+      rangThread = Seconds(CLOCK_THREAD_CPUTIME_ID);
       KillTimer(wParam);
       rang = true;
       PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
@@ -109,56 +112,79 @@ Screen& TheScreen() {
   return screen;
 }
 
-void Report(benchmark::State& state, double cpu, double wall) {
-  state.counters["cpu_s"] = cpu;
-  state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+// The processor time of the process and of the thread during one wait.
+struct Spent {
+  double process = 0, thread = 0;
+};
+
+// Sets the timer that ends the wait, runs `wait` and reads the clocks the timer stopped.
+template <typename Wait>
+Spent Measure(Screen& s, Wait wait) {
+  s.Drain();
+  s.host->rang = false;
+  s.host->SetTimer(1, OPEN_MS);
+  const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  wait();
+  const Spent spent = {s.host->rangCpu - process0, s.host->rangThread - thread0};
+  s.Drain();
+  return spent;
 }
 
-void BM_DropDownOpen2s(benchmark::State& state) {
+Spent Idle(Screen& s) {
+  return Measure(s, [&s] {
+    MSG msg;
+    while (!s.host->rang && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
+  });
+}
+
+// The grid is opened (and painted) before the wait starts: opening is not staying open.
+bool Open(Screen& s, Spent* spent) {
+  if (s.panel->OpenDropDown() != 1) return false;
+  *spent = Measure(s, [&s] { s.panel->TrackDropDown(); });
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_DropDownOpenBesideIdle2s(benchmark::State& state) {
   Screen& s = TheScreen();
   if (s.panel == nullptr) {
     state.SkipWithError("no panel");
     return;
   }
-  double cpu = 0, wall = 0;
+  std::vector<double> openProcess, idleProcess, openThread, idleThread;
+  int round = 0;
   for (auto _ : state) {
-    s.Drain();
-    if (s.panel->OpenDropDown() != 1) {
+    Spent idle, open;
+    const bool idleFirst = round % 2 == 0;
+    if (idleFirst) idle = Idle(s);
+    if (!Open(s, &open)) {
       state.SkipWithError("no drop-down");
       return;
     }
-    s.host->SetTimer(1, OPEN_MS);
-    const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    s.panel->TrackDropDown();
-    cpu += s.host->rangCpu - cpu0;
-    wall += s.host->rangWall - wall0;
-    s.Drain();
+    if (!idleFirst) idle = Idle(s);
+    printf("round %d (%s first): open %.1f us, idle %.1f us (process); open %.1f us, idle %.1f us "
+           "(thread)\n",
+           ++round, idleFirst ? "idle" : "open", open.process * 1e6, idle.process * 1e6,
+           open.thread * 1e6, idle.thread * 1e6);
+    openProcess.push_back(open.process);
+    idleProcess.push_back(idle.process);
+    openThread.push_back(open.thread);
+    idleThread.push_back(idle.thread);
   }
-  Report(state, cpu, wall);
+  state.counters["open_cpu_s"] = Median(openProcess);
+  state.counters["idle_cpu_s"] = Median(idleProcess);
+  state.counters["open_thread_s"] = Median(openThread);
+  state.counters["idle_thread_s"] = Median(idleThread);
 }
-BENCHMARK(BM_DropDownOpen2s)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Idle2s(benchmark::State& state) {
-  Screen& s = TheScreen();
-  if (s.host == nullptr) {
-    state.SkipWithError("no host");
-    return;
-  }
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    s.Drain();
-    s.host->rang = false;
-    s.host->SetTimer(1, OPEN_MS);
-    const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    MSG msg;
-    while (!s.host->rang && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
-    cpu += s.host->rangCpu - cpu0;
-    wall += s.host->rangWall - wall0;
-    s.Drain();
-  }
-  Report(state, cpu, wall);
-}
-BENCHMARK(BM_Idle2s)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DropDownOpenBesideIdle2s)
+    ->Iterations(ROUNDS)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

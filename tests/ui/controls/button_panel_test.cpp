@@ -409,6 +409,33 @@ TEST_F(ButtonPanel, AKeyOrTheEndClosesTheDropDownAndThenReachesTheFocus) {
   EXPECT_TRUE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+// A key waiting behind a posted message or a move on the grid closes the grid at once: what
+// waits ahead of it stays queued for the thread's loop.
+TEST_F(ButtonPanel, AKeyBehindOtherMessagesClosesTheDropDownBeforeThey) {
+  constexpr UINT POSTED = WM_USER + 7;
+  CButtonPanel* panel = Make(20, 177);
+  ::SetFocus(parent_);
+  const UINT aheads[] = {POSTED, WM_MOUSEMOVE};
+  for (UINT ahead : aheads) {
+    ASSERT_EQ(panel->OpenDropDown(), 1);
+    if (ahead == POSTED) {
+      ::PostMessageA(parent_, POSTED, 0, 0);
+    } else {
+      POINT on = DropCell(panel, 1);
+      ClientToScreen(*panel->m_dropDown, &on);
+      HeadlessMouseMove(on.x, on.y);
+    }
+    HeadlessPress('A');
+    panel->TrackDropDown();
+    EXPECT_EQ(panel->m_dropDown, nullptr) << ahead;
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, 0, ahead, ahead, PM_NOREMOVE)) << ahead;
+    Pump();
+    EXPECT_EQ(g_parentInput, (std::vector<UINT>{WM_KEYDOWN})) << ahead;
+    g_parentInput.clear();
+  }
+}
+
 TEST_F(ButtonPanel, OutsideTheDropDownMovesAreDroppedAndAClickClosesItAndPassesThrough) {
   CButtonPanel* panel = Make(20, 177);
   ASSERT_EQ(panel->OpenDropDown(), 1);
