@@ -32,7 +32,7 @@ IMPLEMENT_DYNAMIC(CMaskShapeTool, CMaskToolBase)
 
 namespace {
 
-constexpr UINT STR_SIZE_PROMPT = 405;
+constexpr UINT STR_RECT_PROMPT = 406;
 constexpr UINT STR_CENTRE_PROMPT = 411;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
@@ -160,9 +160,13 @@ void CMaskShapeTool::OnActionFeedback(int code) {
                   (int)b.y);
     std::snprintf(text, sizeof text, ResLoadString(STR_CENTRE_PROMPT), point);
   } else {
-    std::snprintf(point, sizeof point, "%d x %d", std::abs(b.x - a.x) + 1,
-                  std::abs(b.y - a.y) + 1);
-    std::snprintf(text, sizeof text, ResLoadString(STR_SIZE_PROMPT), point);
+    // Where the pointer is, from where the drag began, and how far apart they are, as the
+    // rectangle tool tells it.
+    char from[32], distance[32];
+    std::snprintf(point, sizeof point, "%d, %d", (int)b.x, (int)b.y);
+    std::snprintf(from, sizeof from, "%d, %d", (int)a.x, (int)a.y);
+    std::snprintf(distance, sizeof distance, "%d x %d", std::abs(b.x - a.x), std::abs(b.y - a.y));
+    std::snprintf(text, sizeof text, ResLoadString(STR_RECT_PROMPT), point, from, distance);
   }
   ToolShell().statusText(text);
 }

@@ -101,8 +101,7 @@ void CCheckpointCommand::Done(int value) {
   }
   // The history starts again from the checkpoint: its one entry returns to it.
   if (document->history) document->history->Clear();
-  const int mode = GetUndoMode();
-  if (mode == 2 || mode == 3) document->historyValid = 1;
+  KeepHistoryByUndoMode(document);
   CRestoreCheckpointCommand restore(document);
   restore.BeginRecording();
   restore.Commit();

@@ -7,6 +7,7 @@
 #include "automation/auto_arguments.h"
 #include "automation/recording_driver.h"
 #include "document/commands/open_file_command.h"
+#include "document/commands/undo_settings.h"
 #include "document/dialogs/new_image_dialog.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -75,5 +76,7 @@ void CNewDocumentCommand::Done(int value) {
   if (!value || incoming == nullptr || !document->ReplaceRecord(incoming)) {
     if (incoming) DocFree(&incoming);
     ClosePlaceholderWindows(document);
+    return;
   }
+  KeepHistoryByUndoMode(document);
 }

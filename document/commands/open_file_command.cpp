@@ -8,6 +8,7 @@
 #include <string>
 
 #include "automation/recording_driver.h"
+#include "document/commands/undo_settings.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
@@ -233,6 +234,8 @@ void COpenFileCommand::Done(int value) {
   // The record read may bring a palette the one before did not have.
   ShellHooksOf().paletteChanged(document);
   DocSetModified(incoming, 0);
+  // The history begins with this open: a replay reads the file again and goes on from there.
+  KeepHistoryByUndoMode(document);
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
   if (placeholder) document->NoteReadOnlyFile(path);

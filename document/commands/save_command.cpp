@@ -209,8 +209,7 @@ int CSaveCommand::Do() {
 // and goes on from there. The open is committed only, out of the recorded script's sight.
 void CSaveCommand::StartHistoryAtFile() {
   if (document->history) document->history->Clear();
-  const int mode = GetUndoMode();
-  if (mode == 2 || mode == 3) document->historyValid = 1;
+  KeepHistoryByUndoMode(document);
   COpenFileCommand open(document, path);
   const int recording = g_macroScript ? g_macroScript->recording : 0;
   if (g_macroScript) g_macroScript->recording = 0;

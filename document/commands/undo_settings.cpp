@@ -45,6 +45,10 @@ void Apply(CImageDocument* doc, int oldMode, int mode) {
 
 int GetUndoMode() { return g_undoMode; }
 
+void KeepHistoryByUndoMode(CImageDocument* doc) {
+  if (g_undoMode & UNDO_KEEPS_HISTORY) doc->historyValid = 1;
+}
+
 void SetUndoMode(int mode, int apply) {
   if (mode == g_undoMode) return;
   const int oldMode = g_undoMode;

@@ -9,6 +9,7 @@
 
 #include "platform/base/types.h"
 
+class CImageDocument;
 struct DocRecord;
 
 inline constexpr int UNDO_KEEPS_DATA = 1;
@@ -30,6 +31,9 @@ void SetUndoMode(int mode, int apply);
 void ChangeUndoMode(int mode, int apply);
 // The user's depth (at least 1).
 void SetUndoDepth(int depth);
+// A new image, an open, a save or a checkpoint starts the document's history afresh: in the
+// modes that keep the history it can be replayed from there on.
+void KeepHistoryByUndoMode(CImageDocument* doc);
 
 // Mode 2612 and depth 2646 of section 2604 (defaults 3 and 1; a depth below 1 reads as 1); the
 // documents are not walked.

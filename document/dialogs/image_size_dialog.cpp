@@ -31,6 +31,8 @@ constexpr UINT STR_BYTES = 5300;
 constexpr UINT STR_METHOD_SMOOTHED = 5750, STR_METHOD_NEAREST = 5751;
 constexpr int MAX_PIXELS = 30000, MAX_DPI = 9999, MAX_PERCENT = 32767;
 constexpr int UNITS_LIST = 2;
+// The unit list and the name beside it give the units' long names.
+constexpr int UNIT_NAMES = UNIT_LIST_COMBO | UNIT_NAME_LONG;
 
 // The dialog's state for its one open instance.
 struct SizeState {
@@ -77,7 +79,7 @@ void ShowOriginalSize(HWND dialog, const SizeState* s) {
     std::snprintf(text, sizeof text, "%.2f", values[i]);
     SetDlgItemTextA(dialog, i ? ID_ORIGINAL_HEIGHT : ID_ORIGINAL_WIDTH, text);
   }
-  SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(s->unit, 0));
+  SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(s->unit, UNIT_NAME_LONG));
 }
 
 int Field(HWND dialog, int id, int minimum, int maximum, int fallback) {
@@ -152,9 +154,9 @@ void Init(HWND dialog, SizeState* s) {
   s->newWidth = s->width;
   s->newHeight = s->height;
   const int* units = UnitGetList(UNITS_LIST);
-  UnitFillList(dialog, ID_UNIT, units, UNIT_LIST_COMBO);
+  UnitFillList(dialog, ID_UNIT, units, UNIT_NAMES);
   s->unit = units ? units[0] : UNIT_PIXEL;
-  UnitSelect(dialog, ID_UNIT, UNIT_LIST_COMBO, s->unit);
+  UnitSelect(dialog, ID_UNIT, UNIT_NAMES, s->unit);
   for (int id : {ID_DPI_X, ID_DPI_Y, ID_WIDTH_PERCENT, ID_HEIGHT_PERCENT})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 4, 0);
   for (int id : {ID_WIDTH, ID_HEIGHT}) SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 6, 0);
@@ -210,7 +212,7 @@ void Command(HWND dialog, SizeState* s, int id, int code) {
     case ID_RESET: Reset(dialog, s); break;
     case ID_UNIT:
       if (code != CBN_SELCHANGE) return;
-      s->unit = UnitGetSelected(dialog, ID_UNIT, UnitGetList(UNITS_LIST), UNIT_LIST_COMBO);
+      s->unit = UnitGetSelected(dialog, ID_UNIT, UnitGetList(UNITS_LIST), UNIT_NAMES);
       ShowOriginalSize(dialog, s);
       return;
     case ID_METHOD:

@@ -118,4 +118,22 @@ TEST_F(HistoryMenu, CheckpointRestoreReplayAndRepeatByTheirKeys) {
   EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 0);
 }
 
+// An image opened from its file keeps its history from the open on: Replay History takes the
+// last command back by reading the file again and playing the rest.
+TEST_F(HistoryMenu, AnOpenedImageReplaysItsHistoryFromTheFile) {
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(WriteImage("m.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> original = Pixels(doc);
+  ASSERT_EQ((new CRecordedFill(doc))->Run(RUN_COMMIT), 1);
+  ASSERT_NE(Pixels(doc), original);
+  EXPECT_EQ(doc->history->GetCount(), 2);
+  EXPECT_EQ(Enabled(CMD_ID_REPLAY_HISTORY), 1);
+
+  Item('P', true);
+  EXPECT_EQ(Pixels(doc), original);
+  EXPECT_EQ(doc->history->GetCount(), 1);
+  EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // colour radios and the duplicate dialog's names.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "document/commands/align_command.h"
 #include "document/dialogs/align_dialog.h"
@@ -14,6 +15,7 @@
 #include "document/object_node.h"
 #include "platform/user/input.h"
 #include "raster/image.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/shell/preferences.h"
 
@@ -114,6 +116,36 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
   ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
   EXPECT_EQ(result.method, 0);
   EXPECT_EQ(result.width, 1000);
+  DocFree(&record);
+}
+
+// The unit list names every unit it offers, and the name beside it is the chosen one's.
+TEST_F(ImageDialogs, TheImageSizeDialogNamesItsUnits) {
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 40, 30, 0, 0, IMG_STORE_TILES, nullptr,
+                                              nullptr));
+  std::vector<std::string> entries;
+  std::string chosen, beside;
+  Steps({WaitFor("Resample"),
+         [&](HWND dialog) {
+           const int count = int(SendDlgItemMessageA(dialog, 116, CB_GETCOUNT, 0, 0));
+           for (int i = 0; i < count; ++i) {
+             char text[64] = {};
+             SendDlgItemMessageA(dialog, 116, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+             entries.push_back(text);
+           }
+           const int index = int(SendDlgItemMessageA(dialog, 116, CB_GETCURSEL, 0, 0));
+           if (index >= 0 && index < count) chosen = entries[size_t(index)];
+           char text[64] = {};
+           GetDlgItemTextA(dialog, 117, text, sizeof text);
+           beside = text;
+         },
+         Press(VK_ESCAPE)});
+  ImageSizeResult result = {};
+  EXPECT_EQ(RunImageSizeDialog(record, &result), 0);
+  ASSERT_GT(entries.size(), 1u);
+  for (const std::string& entry : entries) EXPECT_FALSE(entry.empty());
+  EXPECT_FALSE(chosen.empty());
+  EXPECT_EQ(beside, chosen);
   DocFree(&record);
 }
 

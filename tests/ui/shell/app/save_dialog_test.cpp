@@ -22,6 +22,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/rect.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/file_dialog_keys.h"
@@ -63,6 +64,40 @@ TEST_F(MainRoad, TheSaveDialogShowsTiffWithItsSubFormats) {
          Press(VK_ESCAPE)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_EQ(golden, "");
+}
+
+// No shown control of the dialog's own panel lies over another, so that every button's
+// caption can be read (an empty note line stood over the Settings and About buttons).
+TEST_F(MainRoad, TheSaveDialogsOwnControlsLieClearOfEachOther) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  std::vector<std::string> overlaps;
+  bool seen = false;
+  Steps({[&](HWND shown) {
+           HWND own = OwnControls(shown);
+           std::vector<std::pair<int, RECT>> controls;
+           for (HWND c = GetWindow(own, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+             RECT r;
+             if (!IsWindowVisible(c) || !GetWindowRect(c, &r)) continue;
+             char name[32] = {};
+             GetClassNameA(c, name, sizeof name);
+             // A drop-down list's rectangle holds its dropped list, which opens over others.
+             if (std::string(name) == "ComboBox") r.bottom = r.top + 1;
+             controls.push_back({GetDlgCtrlID(c), r});
+           }
+           seen = controls.size() > 4;
+           for (size_t i = 0; i < controls.size(); ++i)
+             for (size_t j = i + 1; j < controls.size(); ++j) {
+               RECT both;
+               if (IntersectRect(&both, &controls[i].second, &controls[j].second))
+                 overlaps.push_back(std::to_string(controls[i].first) + " over " +
+                                    std::to_string(controls[j].first));
+             }
+         },
+         Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(overlaps, std::vector<std::string>());
 }
 
 // The extension of a format in the lists below: "f" and its number's last two digits.

@@ -3,6 +3,7 @@
 // nudged, the floating object merged by a new selection and given back by one undo, the wand's
 // region, and the crop tool's rectangle, handles and crop.
 #include <algorithm>
+#include <string>
 
 #include "automation/command_history.h"
 #include "document/commands/crop_commands.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/document_commands.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -118,6 +120,25 @@ TEST_F(MaskTools, FeatheringSoftensTheEdgeAndTheEllipseCentresOnTheRect) {
   EXPECT_EQ(MaskAt(20, 30), 255);
   EXPECT_EQ(MaskAt(10, 39), 0) << "the corner lies outside";
   EXPECT_EQ(MaskAt(20, 39 + 1), 0);
+}
+
+// While a rectangle is dragged the status tells where the pointer is, where the drag began and
+// how far apart they are, for a selection as for a drawn rectangle.
+TEST_F(MaskTools, ARectangleDraggedTellsItsCornersAsTheRectangleToolDoes) {
+  const auto held = [&](int tool) {
+    Select(tool);
+    const POINT a = Over(10, 60), b = Over(29, 79);
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    MoveTo(b.x, b.y);
+    const std::string text = GetStatusText();
+    Button(1, false);
+    return text;
+  };
+  const std::string selection = held(34502);
+  EXPECT_NE(selection.find(" from "), std::string::npos) << selection;
+  EXPECT_EQ(selection, held(34521));
 }
 
 TEST_F(MaskTools, ARectangleIsRecordedFromTheTopAndReplaysTheSameMask) {
