@@ -4,7 +4,7 @@
 // puts the image back byte for byte and redo paints it again, and the recorded calls play back
 // through the automation server to the same pixels. As an object, each figure becomes a new
 // selected object and leaves the image alone; a long polyline's XOR feedback leaves no traces,
-// and stays on the figure when the view scrolls under it.
+// and stays on the figure when the view scrolls under it, while a zoom drops the figure.
 #include <memory>
 #include <vector>
 
@@ -466,6 +466,31 @@ TEST_F(ShapeTools, AFigureScrolledMidwayKeepsItsFeedbackOnTheFigure) {
       EXPECT_EQ(Pixels(), painted);
       ASSERT_EQ(doc_->Undo(), 1);
     }
+}
+
+// A zoom refreshes the tool, which drops the figure under way: the view at its new zoom shows
+// no lines of it, before and after it is painted again.
+TEST_F(ShapeTools, AZoomMidwayDropsTheFigureWithoutTraces) {
+  for (int toolId : {TOOL_LINE, TOOL_POLYGON}) {
+    Settings(toolId, 1, 0);
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    const POINT at = Over(60, 60);
+    MoveTo(at.x, at.y);
+    ASSERT_TRUE(Captured()) << toolId;
+    const POINT screen = OnScreen(at.x, at.y);
+    SendMessageA(view_->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA),
+                 MAKELPARAM(screen.x, screen.y));
+    Pump();
+    EXPECT_FALSE(Captured()) << toolId;
+    const std::vector<uint32_t> zoomed = ViewPixels(view_);
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    EXPECT_EQ(ViewPixels(view_), zoomed) << toolId;
+    SetZoom(view_, 1, 1, nullptr);
+    Pump();
+  }
 }
 
 }  // namespace
