@@ -59,7 +59,7 @@ void CPolyFigureTool::ReadSettings() {
 
 void CPolyFigureTool::Abandon() {
   HideFeedbackLines();
-  m_devicePoints.clear();
+  m_placedPoints.clear();
   m_subVertices.clear();
   m_pending = m_dragMode = 0;
 }
@@ -85,7 +85,7 @@ void CPolyFigureTool::OnAttachView(CView* view) {
   CShapeToolBase::OnAttachView(view);
   ReadSettings();
   m_stepImagePoints = 0;
-  m_devicePoints.clear();
+  m_placedPoints.clear();
   m_subVertices.clear();
   m_pending = m_finishing = m_dragMode = 0;
   m_firstSegment = 1;
@@ -101,14 +101,16 @@ void CPolyFigureTool::OnFinish() {
   CShapeToolBase::OnFinish();
 }
 
+POINT CPolyFigureTool::LastPlacedOnView() const { return ToDevice(m_placedPoints.back()); }
+
 void CPolyFigureTool::ShowBand() {
-  if (!m_view || m_bandShown || m_devicePoints.empty()) return;
-  m_bandFrom = m_devicePoints.back();
-  m_bandTo = m_current;
+  if (!m_view || m_bandShown || m_placedPoints.empty()) return;
+  m_bandFrom = LastPlacedOnView();
+  m_bandTo = ToDevice(m_current);
   DrawXorLine(0, m_bandFrom.x, m_bandFrom.y, m_bandTo.x, m_bandTo.y);
-  m_bandHasBack = m_closed && m_devicePoints.size() > 1;
+  m_bandHasBack = m_closed && m_placedPoints.size() > 1;
   if (m_bandHasBack) {
-    m_bandBack = m_devicePoints.front();
+    m_bandBack = ToDevice(m_placedPoints.front());
     DrawXorLine(0, m_bandTo.x, m_bandTo.y, m_bandBack.x, m_bandBack.y);
   }
   m_bandShown = true;
@@ -124,8 +126,8 @@ void CPolyFigureTool::HideBand() {
 }
 
 void CPolyFigureTool::ShowPreview() {
-  if (!m_view || !m_previewShown.empty() || m_devicePoints.size() < 2 || m_dragMode) return;
-  m_previewShown = m_devicePoints;
+  if (!m_view || !m_previewShown.empty() || m_placedPoints.size() < 2 || m_dragMode) return;
+  for (const POINT& p : m_placedPoints) m_previewShown.push_back(ToDevice(p));
   DrawXorPolyline(0, m_previewShown.data(), int(m_previewShown.size()));
 }
 
@@ -150,10 +152,18 @@ void CPolyFigureTool::HideToolFeedback() {
   HideFeedbackLines();
 }
 
-void CPolyFigureTool::ShowToolFeedback() {
-  CPaintToolBase::ShowToolFeedback();
+void CPolyFigureTool::ShowLinesWhileDrawing() {
   if (ToolViewCaptured(m_view) && !m_finishing && m_imagePointsLive) ShowFeedbackLines();
 }
+
+void CPolyFigureTool::ShowToolFeedback() {
+  CPaintToolBase::ShowToolFeedback();
+  ShowLinesWhileDrawing();
+}
+
+void CPolyFigureTool::BeforeAutoScroll() { HideFeedbackLines(); }
+
+void CPolyFigureTool::AfterAutoScroll() { ShowLinesWhileDrawing(); }
 
 int CPolyFigureTool::OnAction(int code) {
   const bool captured = ToolViewCaptured(m_view);
@@ -162,18 +172,18 @@ int CPolyFigureTool::OnAction(int code) {
       if (captured) return 0;
       Abandon();
       m_firstSegment = 1;
-      Append(&m_devicePoints, GetStartDevicePoint());
+      Append(&m_placedPoints, ToImage(GetStartDevicePoint()));
       m_pending = 1;
-      m_current = GetCurrentDevicePoint();
+      m_current = GetCurrentImagePoint();
       ShowFeedbackLines();
       return 0;
     case TOOL_MOVED:
       if (!captured || m_finishing) return 0;
       // Only the band follows the pointer: the figure so far stays on the view.
       HideBand();
-      m_current = GetCurrentDevicePoint();
-      if (!m_closed && m_firstSegment && !m_devicePoints.empty() &&
-          !Near(m_current, m_devicePoints.back())) {
+      m_current = GetCurrentImagePoint();
+      if (!m_closed && m_firstSegment && !m_placedPoints.empty() &&
+          !Near(GetCurrentDevicePoint(), LastPlacedOnView())) {
         m_dragMode = 1;
         m_firstSegment = 0;
       }
@@ -185,39 +195,45 @@ int CPolyFigureTool::OnAction(int code) {
         return 0;
       }
       HideBand();
-      m_current = GetCurrentDevicePoint();
+      m_current = GetCurrentImagePoint();
       if (!m_closed && m_firstSegment) {
         // A click without a drag: the line goes on by clicks.
         m_pending = m_firstSegment = 0;
-      } else if (!m_devicePoints.empty() && Near(m_current, m_devicePoints.back())) {
+      } else if (!m_placedPoints.empty() && Near(GetCurrentDevicePoint(), LastPlacedOnView())) {
         m_pending = 0;
-        if (!m_closed) SetStartPoint(m_devicePoints.back().x, m_devicePoints.back().y, 1);
+        if (!m_closed) {
+          const POINT last = LastPlacedOnView();
+          SetStartPoint(last.x, last.y, 1);
+        }
       } else {
         m_pending = 1;
         HidePreview();  // drawn again with the new vertex
-        Append(&m_devicePoints, m_current);
+        Append(&m_placedPoints, m_current);
       }
       if (!m_dragMode) ShowFeedbackLines();
       return 0;
     case TOOL_DOUBLE_CLICK:
       if (!captured) return 0;
       HideFeedbackLines();
-      m_devicePoints.clear();
+      m_placedPoints.clear();
       // The record made at the first press is stale by now: painting makes a new one.
       delete m_undo;
       m_undo = nullptr;
       return 0;
     case TOOL_KEY_DELETE:
-      if (!captured || m_subVertices.empty() || m_subVertices.size() != m_devicePoints.size())
+      if (!captured || m_subVertices.empty() || m_subVertices.size() != m_placedPoints.size())
         return 0;
       HideFeedbackLines();
       m_subVertices.pop_back();
-      m_devicePoints.pop_back();
+      m_placedPoints.pop_back();
       if (m_subVertices.empty()) {
         ::ReleaseCapture();
       } else {
-        if (m_closed) SetStartPoint(m_devicePoints.back().x, m_devicePoints.back().y, 0);
-        m_current = GetCurrentDevicePoint();
+        if (m_closed) {
+          const POINT last = LastPlacedOnView();
+          SetStartPoint(last.x, last.y, 0);
+        }
+        m_current = GetCurrentImagePoint();
         ShowFeedbackLines();
       }
       return 1;
@@ -296,7 +312,7 @@ void CPolyFigureTool::EndImagePoints() {
     }
   }
   HideFeedbackLines();
-  m_devicePoints.clear();
+  m_placedPoints.clear();
   m_subVertices.clear();
   m_finishing = 0;
   CShapeToolBase::EndImagePoints();

@@ -14,6 +14,7 @@ constexpr ToolShellHooks kDefaults = {
     .sendFrameCommand = [](UINT) -> LRESULT { return 0; },
     .postFrameCommand = [](UINT) -> BOOL { return FALSE; },
     .statusText = [](const char*) {},
+    .statusPointColor = [](const DocRecord*, POINT, const ColorRec*) {},
     .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
@@ -55,6 +56,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(sendFrameCommand);
   TAKE(postFrameCommand);
   TAKE(statusText);
+  TAKE(statusPointColor);
   TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);

@@ -9,6 +9,7 @@
 
 class CToolView;
 struct ColorRec;
+struct DocRecord;
 struct ImageHeader;
 
 struct ToolShellHooks {
@@ -19,6 +20,8 @@ struct ToolShellHooks {
   BOOL (*postFrameCommand)(UINT id);
   // The program's status text; null shows the default prompt.
   void (*statusText)(const char* text);
+  // A picked image point and its colour on the status bar.
+  void (*statusPointColor)(const DocRecord* record, POINT point, const ColorRec* colour);
   // A task-modal OK and Cancel box with the program's caption: IDOK or IDCANCEL.
   int (*okCancel)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);

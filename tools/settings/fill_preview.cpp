@@ -258,9 +258,20 @@ void CFillPreviewWnd::Paint(HDC dc) {
   }
   ImgFree(through);
   ImgFree(filled);
+  // Grey shown through ink curves is drawn in the palette's colours, typed as paletted for the
+  // while.
+  ImageHeader* drawn = shown ? shown : m_previewImage;
+  PaletteRec* inks = m_sheet->m_document->record->colorMode == DOC_MODE_INKS
+                         ? m_sheet->m_document->record->palette
+                         : nullptr;
+  const int32_t type = drawn->type, flags = drawn->flags;
+  PaletteRec* palette = drawn->palette;
+  if (inks && type == IMG_GRAY8) ImageAttachPalette(drawn, inks);
   const RECT box = {0, 0, m_client.right - 1, m_client.bottom - 1};
-  ToolShell().drawThumbnail(dc, &box, shown ? shown : m_previewImage, THUMB_BACKGROUND,
-                            THUMB_STYLE);
+  ToolShell().drawThumbnail(dc, &box, drawn, THUMB_BACKGROUND, THUMB_STYLE);
+  drawn->type = type;
+  drawn->flags = flags;
+  drawn->palette = palette;
   ImgFree(shown);
   DrawHandles(dc);
 }

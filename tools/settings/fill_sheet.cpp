@@ -4,10 +4,12 @@
 #include <new>
 
 #include "color/color_rec.h"
+#include "color/convert.h"
 #include "document/commands/fill_command.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -27,6 +29,7 @@
 #include "raster/image.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
+#include "raster/palettes/palette.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/tool_panel.h"
@@ -56,6 +59,20 @@ int BaseImageType(CImageDocument* document) {
 }
 
 void Redraw(HWND page, int id) { InvalidateRect(GetDlgItem(page, id), nullptr, FALSE); }
+
+// The paint or paper colour as the document shows it: a grey document shown through ink curves
+// shows the palette's colour at the colour's grey level.
+ColorRec ShownSourceColour(const CImageDocument* document, int32_t source) {
+  ColorRec colour;
+  DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+  const DocRecord* record = document ? document->record : nullptr;
+  if (!record || record->colorMode != DOC_MODE_INKS || !record->palette) return colour;
+  ColorRec grey;
+  ClrConvert(&grey, CLR_GRAY, &colour);
+  int red, green, blue;
+  if (!PalGetEntry(record->palette, &red, &green, &blue, grey.comp[0])) return colour;
+  return ClrPlain(CLR_RGB, uint8_t(blue), uint8_t(green), uint8_t(red), 0);
+}
 
 // A swatch of one colour over the well's inner size.
 void PaintColourSwatch(const DRAWITEMSTRUCT* item, const ColorRec& colour) {
@@ -121,13 +138,19 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   int32_t& source = m_block->words[FILL_WORD_SOURCE];
+  if (id == FSP_PICK) {
+    SetPicking(!m_picking);
+    return TRUE;
+  }
   if (id == FILL_SOURCE_CURRENT || id == FILL_SOURCE_PAINT || id == FILL_SOURCE_PAPER) {
+    if (id != FILL_SOURCE_CURRENT) SetPicking(false);
     source = id;
     ShowSource();
     m_sheet->FillChanged();
     return TRUE;
   }
   if (id >= FSP_KIND_FIRST && id <= FSP_KIND_LAST) {
+    SetPicking(false);
     source = FILL_SOURCE_CURRENT;
     const int kind = id - FSP_KIND_FIRST + 1;
     if (kind != CurrentFillSettings().GetKind()) {
@@ -140,6 +163,7 @@ BOOL CFillPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (id == FSP_EDIT) {
+    SetPicking(false);
     EditCurrentFill();
     ShowKind();
     Redraw(m_hWnd, FSP_SWATCH);
@@ -164,12 +188,22 @@ LRESULT CFillPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int32_t source = m_block->words[FILL_WORD_SOURCE];
     if (source == FILL_SOURCE_CURRENT)
       PaintFillSwatch(item, false);
-    else {
-      ColorRec colour;
-      DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
-      PaintColourSwatch(item, colour);
-    }
+    else
+      PaintColourSwatch(item, ShownSourceColour(m_sheet->m_document, source));
     return TRUE;
+  }
+  if (m_picking) {
+    POINT screen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(m_hWnd, &screen);
+    switch (message) {
+      case WM_MOUSEMOVE: PickMove(screen); return 0;
+      case WM_LBUTTONDOWN: PickPress(UINT(wParam), screen); return 0;
+      case WM_LBUTTONUP: PickRelease(screen); return 0;
+      case WM_CAPTURECHANGED:
+      case WM_CANCELMODE:
+      case WM_DESTROY: SetPicking(false); break;
+      default: break;
+    }
   }
   return CHelpPage::WindowProc(message, wParam, lParam);
 }

@@ -3,7 +3,8 @@
 // colour) and the merge mode; the transparency pane (12193) the transparency type and its start
 // and end levels; the preview beside them shows the fill over the document and places the
 // transparency gradient. Both panes edit the command's block in place, so Cancel keeps what
-// they stored. GUI thread only.
+// they stored. The fill pane can also take the current fill's colour from a pixel of the
+// document's view (pick mode). GUI thread only.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 #include "ui/controls/help_sheet.h"
 
 class CImageDocument;
+struct ColorRec;
 struct FillRec;
 struct FillSheetBlock;
 struct ImageHeader;
@@ -20,6 +22,7 @@ enum : int {
   FSP_KIND_FIRST = 1013,  // uniform, fountain, bitmap, texture
   FSP_KIND_LAST = 1016,
   FSP_MERGE = 1017,
+  FSP_PICK = 1018,
   FSP_SWATCH = 1020,
   FSP_EDIT = 1021,
   TSP_TYPE = 1023,
@@ -45,15 +48,31 @@ class CFillPane : public CHelpPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The controls shown from the block.
   void Show();
-  // The swatch of the source.
+  // The swatch of the source, and the mouse in pick mode.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Pick mode: the pane holds the mouse, the current fill is uniform, and a release over an
+  // object of the document's view takes the object's pixel as its colour. A click elsewhere in
+  // the sheet ends it and goes on where it was meant; a release outside the program's windows,
+  // or losing the mouse, ends it.
+  void SetPicking(bool on);
 
   FillSheetBlock* m_block;
   CFillSheet* m_sheet;
+  int32_t m_picking = 0;
 
  private:
   void ShowSource();
   void ShowKind();
+  // The colour of the document's object under a screen point of its active view, and the
+  // image point; false off the objects or off the view.
+  bool DocumentColourAt(POINT screen, ColorRec* colour, POINT* image) const;
+  // The mouse messages of pick mode, at screen points.
+  void PickMove(POINT screen);
+  void PickPress(UINT flags, POINT screen);
+  void PickRelease(POINT screen);
+
+  HCURSOR m_pickCursor = 0;
+  HCURSOR m_previousCursor = 0;
 };
 
 class CTransparencyPane : public CHelpPage {

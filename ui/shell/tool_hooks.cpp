@@ -14,6 +14,7 @@
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/status_readouts.h"
 #include "ui/shell/thumbnails.h"
 #include "ui/shell/tools.h"
 
@@ -74,6 +75,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .sendFrameCommand = SendFrameCommand,
     .postFrameCommand = PostFrameCommand,
     .statusText = SetStatusText,
+    .statusPointColor = StatusShowPointColor,
     .okCancel = MsgOkCancel,
     .askAgainYesNo = AskAgainYesNo,
     .askAgainYesNoCancel = AskAgainYesNoCancel,

@@ -1,26 +1,42 @@
 // Edit Fill's sheet in the running application: the choices made in its two panes with OK fill
 // as the command does when given them directly, and one undo brings the photo back; Cancel
 // leaves image, undo list and history; Reset; a kind button takes the
-// source back to the current fill; a CMYK image's merge modes; and the sheet's looks.
+// source back to the current fill; a CMYK image's merge modes; picking the current fill's colour
+// from the document; the ink colours of a grey image shown through ink curves; and the sheet's
+// looks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "automation/command_history.h"
+#include "color/convert.h"
 #include "document/commands/fill_command.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/image_like.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/rect.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/palettes/palette.h"
+#include "raster/pixel.h"
+#include "raster/view_map.h"
 #include "tests/tools/settings/fill_dialog/fill_dialog_fixture.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_sheet.h"
 #include "tools/settings/tool_panel.h"
 #include "foundation/units.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
 
 namespace {
 
@@ -58,6 +74,32 @@ std::vector<int> ComboData(HWND combo) {
   for (LRESULT i = 0; i < count; ++i) ids.push_back(int(SendMessageA(combo, CB_GETITEMDATA, WPARAM(i), 0)));
   return ids;
 }
+
+// The screen's colour at a screen point (blue, green, red).
+ColorRec ScreenColour(POINT at) {
+  Surface screen;
+  if (!HeadlessScreenshot(&screen) || at.x < 0 || at.y < 0 || at.x >= screen.width ||
+      at.y >= screen.height)
+    return {};
+  const uint32_t pixel = SurfaceRow(screen, at.y)[at.x];
+  return ClrPlain(CLR_RGB, uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16), 0);
+}
+
+// The centre of a window on the screen.
+POINT CentreOf(HWND window) {
+  RECT box;
+  GetWindowRect(window, &box);
+  return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// A mouse message to the window holding the mouse, at a screen point.
+void MouseAt(HWND window, UINT message, POINT screen) {
+  ScreenToClient(window, &screen);
+  SendMessageA(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+               MAKELPARAM(screen.x, screen.y));
+}
+
+int g_beeps = 0;
 
 class FillSheet : public FillDialogs {
  protected:
@@ -222,6 +264,121 @@ TEST_F(FillSheet, Looks) {
     ExpectLooksLikeGolden(dialog, "fill_sheet_12193");
   });
   EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
+}
+
+// Pick mode: the pick button makes the current fill uniform and holds the mouse; a release over
+// the photo takes its pixel, one beside the sheet beeps, and a press in the preview ends the mode
+// and goes on to the preview; losing the mouse and a kind button end it too.
+TEST_F(FillSheet, PickModeTakesTheColourOfThePhotosPixel) {
+  MessageBeepSetHook([](UINT) { ++g_beeps; });
+  g_beeps = 0;
+  CImageView* view = DocGetActiveView(doc_->record);
+  ASSERT_NE(view, nullptr);
+  // The photo's pixel (10, 20) on the screen, and its colour.
+  POINT over, pixel = {10, 20};
+  CtxImageToDevice(&over, view->m_ctx, &pixel);
+  ClientToScreen(view->m_hWnd, &over);
+  ColorRec photo = {};
+  ASSERT_EQ(ImgGetPixel(&photo, doc_->record->objects->bitmap, pixel.x, pixel.y), 1);
+  ColorRec picked = {};
+  WhenTheDialogRuns([&](HWND dialog) {
+    CFillSheet* sheet = SheetOf(dialog);
+    ASSERT_NE(sheet, nullptr);
+    const HWND pane = Pane(dialog, 0);
+    Press(pane, FILL_SOURCE_PAINT);
+    RECT box;
+    GetWindowRect(dialog, &box);
+    ASSERT_FALSE(PtInRect(&box, over)) << "the photo shows beside the sheet";
+    g_notices = 0;
+    ClickItem(pane, FSP_PICK);
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 1);
+    EXPECT_EQ(GetCapture(), pane);
+    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_PICK), BST_CHECKED);
+    EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_UNIFORM);
+    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_KIND_FIRST), BST_CHECKED);
+    EXPECT_EQ(sheet->m_block->words[FILL_WORD_SOURCE], FILL_SOURCE_CURRENT);
+    // A press over the photo waits for the release, which picks and keeps the mode.
+    MouseAt(pane, WM_LBUTTONDOWN, over);
+    MouseAt(pane, WM_LBUTTONUP, over);
+    picked = CurrentFillSettings().Color();
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 1);
+    EXPECT_GT(g_notices, 1);
+    // The main window's own frame, outside its child windows: a beep, and the mode stays.
+    RECT frame;
+    GetWindowRect(AfxGetMainWnd()->m_hWnd, &frame);
+    const POINT edge = {frame.left + 1, frame.top + 1};
+    ASSERT_FALSE(PtInRect(&box, edge));
+    MouseAt(pane, WM_LBUTTONUP, edge);
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 1);
+    // A press in the preview ends the mode and starts a linear transparency there.
+    const HWND preview = GetDlgItem(dialog, FS_PREVIEW);
+    MouseAt(pane, WM_LBUTTONDOWN, CentreOf(preview));
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 0);
+    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_PICK), BST_UNCHECKED);
+    EffectDialogTest::Serve();
+    EXPECT_EQ(sheet->m_block->words[FILL_WORD_TYPE], 2);
+    MouseAt(preview, WM_LBUTTONUP, CentreOf(preview));
+    // Losing the mouse ends the mode; so does a kind button.
+    ClickItem(pane, FSP_PICK);
+    ASSERT_EQ(sheet->m_fillPane->m_picking, 1);
+    SetCapture(preview);
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 0);
+    ReleaseCapture();
+    ClickItem(pane, FSP_PICK);
+    ASSERT_EQ(sheet->m_fillPane->m_picking, 1);
+    Press(pane, FSP_KIND_FIRST + 1);
+    EXPECT_EQ(sheet->m_fillPane->m_picking, 0);
+    EXPECT_NE(GetCapture(), pane);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);
+  ColorRec rgb;
+  ClrConvert(&rgb, CLR_RGB, &picked);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb.comp[i], photo.comp[i]) << i;
+  MessageBeepSetHook(nullptr);
+}
+
+// A grey image shown through ink curves: the paint colour's swatch and the preview show the
+// ink colour at the colour's grey level, which is what the document shows once it is filled.
+TEST_F(FillSheet, AnInkImageShowsThePaintColourInItsInks) {
+  const ColorRec mid = ClrPlain(CLR_GRAY, 90, 0, 0, 0);
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_GRAY8, 40, 30, 2834646, 2834646, 2, &mid, nullptr));
+  ASSERT_NE(record, nullptr);
+  DocSetFileName(record, "inks.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  CImageDocument* inks = app_->GetActiveDocument();
+  ASSERT_NE(inks, nullptr);
+  ASSERT_EQ(inks->record, record);
+  PaletteRec* palette = PalCreate(PAL_COLORS, 256);
+  ASSERT_NE(palette, nullptr);
+  for (int i = 0; i < 256; ++i) PalSetEntry(palette, i, i, 255 - i, 60);
+  inks->record->colorMode = DOC_MODE_INKS;
+  inks->record->palette = palette;
+  const ColorRec paint = ClrPlain(CLR_RGB, 200, 60, 30, 0);
+  SelectCurrentColor(1, &paint);
+  ColorRec grey;
+  ClrConvert(&grey, CLR_GRAY, &paint);
+  const int level = grey.comp[0];
+  ASSERT_NE(level, 255 - level) << "the ink colour differs from any grey";
+  WhenTheDialogRuns([&](HWND dialog) {
+    const HWND pane = Pane(dialog, 0);
+    Press(pane, FILL_SOURCE_PAINT);
+    EffectDialogTest::Serve();
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EffectDialogTest::Serve();
+    for (HWND shown : {GetDlgItem(pane, FSP_SWATCH), GetDlgItem(dialog, FS_PREVIEW)}) {
+      const ColorRec c = ScreenColour(CentreOf(shown));
+      EXPECT_EQ(c.comp[2], level) << GetDlgCtrlID(shown);
+      EXPECT_EQ(c.comp[1], 255 - level) << GetDlgCtrlID(shown);
+      EXPECT_EQ(c.comp[0], 60) << GetDlgCtrlID(shown);
+    }
+    ClickItem(dialog, IDOK);
+  });
+  ASSERT_EQ(RunCommand(new CFillCommand(inks, nullptr), MENU_FLAGS), 1);
+  WaitIdle(inks);
+  EXPECT_EQ(ImgGetByte(inks->record->objects->bitmap, 20, 15), level);
 }
 
 }  // namespace

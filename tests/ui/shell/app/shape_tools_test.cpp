@@ -3,7 +3,8 @@
 // clicks make a polyline or a closed polygon, Esc, focus loss and Delete abandon them; one undo
 // puts the image back byte for byte and redo paints it again, and the recorded calls play back
 // through the automation server to the same pixels. As an object, each figure becomes a new
-// selected object and leaves the image alone; a long polyline's XOR feedback leaves no traces.
+// selected object and leaves the image alone; a long polyline's XOR feedback leaves no traces,
+// and stays on the figure when the view scrolls under it, while a zoom drops the figure.
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "platform/user/scroll.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/settings/fill_settings.h"
@@ -412,6 +414,82 @@ TEST_F(ShapeTools, ALongPolylineShowsItsFeedbackWithoutTraces) {
     GetCurrentTool()->ViewKeyDown(VK_ESCAPE, 1, 0);
     Pump();
     EXPECT_EQ(ViewPixels(view_), plain) << toolId << ": Esc takes everything off";
+  }
+}
+
+// The view scrolled between two clicks, by its bar or by the pointer at its edge: the figure so
+// far and the band show where they show when the same clicks are made on the scrolled view, and
+// the figure drawn is the same.
+TEST_F(ShapeTools, AFigureScrolledMidwayKeepsItsFeedbackOnTheFigure) {
+  SetZoom(view_, 8, 1, nullptr);
+  Pump();
+  const RECT client = Client();
+  const int w = client.right, h = client.bottom;
+  ASSERT_LT(h, 800) << "the view shows a part of the image";
+  // Image pixels shown both before and after a scroll of a few rows up the image.
+  const POINT a = PixelUnder(w / 4, h / 3), b = PixelUnder(3 * w / 4, h / 3);
+  const POINT c = PixelUnder(3 * w / 4, 2 * h / 3), d = PixelUnder(w / 4, 2 * h / 3);
+  const int top = view_->GetBarPos(SB_VERT);
+  enum { BY_BAR, AT_EDGE };
+  for (int toolId : {TOOL_LINE, TOOL_POLYGON})
+    for (int way : {BY_BAR, AT_EDGE}) {
+      SCOPED_TRACE(testing::Message() << toolId << (way == BY_BAR ? " by the bar" : " at the edge"));
+      Settings(toolId, 2, 0);
+      view_->ScrollWithTool(SB_VERT, top, SB_THUMBPOSITION, 0);
+      Pump();
+      const std::vector<uint8_t> before = Pixels();
+      ClickAt(a);
+      ClickAt(b);
+      if (way == BY_BAR) {
+        view_->ScrollLines(SB_VERT, -1);
+      } else {
+        MoveTo(w / 2, 0);
+        MoveTo(w / 2, h / 2);  // back inside before the scroll repeats
+      }
+      Pump();
+      ASSERT_LT(view_->GetBarPos(SB_VERT), top);
+      ClickAt(c);
+      const POINT end = Over(d.x, d.y);
+      MoveTo(end.x, end.y);
+      const std::vector<uint32_t> shown = ViewPixels(view_);
+      Close();
+      const std::vector<uint8_t> painted = Pixels();
+      ASSERT_NE(painted, before);
+      ASSERT_EQ(doc_->Undo(), 1);
+      // The same clicks on the view as it is scrolled now.
+      ClickAt(a);
+      ClickAt(b);
+      ClickAt(c);
+      MoveTo(end.x, end.y);
+      EXPECT_EQ(ViewPixels(view_), shown);
+      Close();
+      EXPECT_EQ(Pixels(), painted);
+      ASSERT_EQ(doc_->Undo(), 1);
+    }
+}
+
+// A zoom refreshes the tool, which drops the figure under way: the view at its new zoom shows
+// no lines of it, before and after it is painted again.
+TEST_F(ShapeTools, AZoomMidwayDropsTheFigureWithoutTraces) {
+  for (int toolId : {TOOL_LINE, TOOL_POLYGON}) {
+    Settings(toolId, 1, 0);
+    ClickAt({20, 20});
+    ClickAt({60, 20});
+    const POINT at = Over(60, 60);
+    MoveTo(at.x, at.y);
+    ASSERT_TRUE(Captured()) << toolId;
+    const POINT screen = OnScreen(at.x, at.y);
+    SendMessageA(view_->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA),
+                 MAKELPARAM(screen.x, screen.y));
+    Pump();
+    EXPECT_FALSE(Captured()) << toolId;
+    const std::vector<uint32_t> zoomed = ViewPixels(view_);
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    EXPECT_EQ(ViewPixels(view_), zoomed) << toolId;
+    SetZoom(view_, 1, 1, nullptr);
+    Pump();
   }
 }
 
