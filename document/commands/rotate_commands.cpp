@@ -41,15 +41,16 @@ constexpr double PI = 3.14159265358979323846;
 
 int32_t Degrees(int32_t angle) { return ((angle % 360) + 360) % 360; }
 
-// What `turn` gives for the image read without the selection the document attaches to its
-// bitmaps: a turn of the whole image takes every pixel, and the mask turns on its own.
+// What `turn` gives for a header over the image's pixels without the selection the document
+// attaches to its bitmaps (a turn of the whole image takes every pixel, and the mask turns on
+// its own), the image itself left as it is for the views that draw it meanwhile; null or false
+// when the header cannot be made.
 template <class Turn>
-auto WithoutSelection(ImageHeader* image, Turn turn) {
-  ImageHeader* attached = nullptr;
-  RectL attachedRect;
-  ImgSetMask(&attached, &attachedRect, image, nullptr, nullptr);
-  const auto result = turn();
-  ImgSetMask(nullptr, nullptr, image, attached, &attachedRect);
+auto WithoutSelection(ImageHeader* image, Turn turn) -> decltype(turn(image)) {
+  ImageHeader* alone = ImgCloneHeader(image);
+  if (!alone) return {};
+  const auto result = turn(alone);
+  ImgFree(alone);
   return result;
 }
 
@@ -94,8 +95,8 @@ void CRotateImageCommand::PrepareTarget() {
 
 bool CRotateImageCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
   CtxSetResampleMode(workContext, rotate.smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT);
-  const bool done = WithoutSelection(src, [&] {
-    return ImgRotateInto(workContext, dst, src, rotate.angle, rotate.keepSize,
+  const bool done = WithoutSelection(src, [&](ImageHeader* alone) {
+    return ImgRotateInto(workContext, dst, alone, rotate.angle, rotate.keepSize,
                          &rotate.background) != 0;
   });
   if (!done) NoteFailure();
@@ -151,7 +152,9 @@ bool CRotateImageCommand::TransformNode(ObjectNode** out, ObjectNode* node) {
   DocSetProgressSpan(sourceRecord, share);
   ImageHeader* shown = DocNodeShownImage(sourceRecord, work);
   ImageHeader* turned =
-      WithoutSelection(shown, [&] { return ImgRotate(workContext, shown, rotate.angle, 0); });
+      WithoutSelection(shown, [&](ImageHeader* alone) {
+        return ImgRotate(workContext, alone, rotate.angle, 0);
+      });
   DocAdvanceProgress(sourceRecord, share);
   ImageHeader* mask = nullptr;
   bool ok = turned != nullptr;
@@ -223,8 +226,9 @@ DocRecord* CCropToContentCommand::MakeRecord() {
     return nullptr;
   }
   CtxSetResampleMode(workContext, CTX_RESAMPLE_SMOOTH);
-  ImageHeader* upright = WithoutSelection(
-      shown, [&] { return ImgCropToContent(workContext, shown, &background, &background); });
+  ImageHeader* upright = WithoutSelection(shown, [&](ImageHeader* alone) {
+    return ImgCropToContent(workContext, alone, &background, &background);
+  });
   CtxSetResampleMode(workContext, CTX_RESAMPLE_POINT);
   if (!upright) return nullptr;
   if (newPalette && upright->type == IMG_PALETTED) {
