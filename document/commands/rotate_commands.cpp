@@ -41,6 +41,19 @@ constexpr double PI = 3.14159265358979323846;
 
 int32_t Degrees(int32_t angle) { return ((angle % 360) + 360) % 360; }
 
+// What `turn` gives for a header over the image's pixels without the selection the document
+// attaches to its bitmaps (a turn of the whole image takes every pixel, and the mask turns on
+// its own), the image itself left as it is for the views that draw it meanwhile; null or false
+// when the header cannot be made.
+template <class Turn>
+auto WithoutSelection(ImageHeader* image, Turn turn) -> decltype(turn(image)) {
+  ImageHeader* alone = ImgCloneHeader(image);
+  if (!alone) return {};
+  const auto result = turn(alone);
+  ImgFree(alone);
+  return result;
+}
+
 }  // namespace
 
 // Rotation.
@@ -82,8 +95,10 @@ void CRotateImageCommand::PrepareTarget() {
 
 bool CRotateImageCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
   CtxSetResampleMode(workContext, rotate.smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT);
-  const bool done =
-      ImgRotateInto(workContext, dst, src, rotate.angle, rotate.keepSize, &rotate.background);
+  const bool done = WithoutSelection(src, [&](ImageHeader* alone) {
+    return ImgRotateInto(workContext, dst, alone, rotate.angle, rotate.keepSize,
+                         &rotate.background) != 0;
+  });
   if (!done) NoteFailure();
   return done;
 }
@@ -135,7 +150,11 @@ bool CRotateImageCommand::TransformNode(ObjectNode** out, ObjectNode* node) {
   const bool masked = work->nodeMask || !quarter;
   const double share = masked ? objectShare * WHOLE_IMAGE_NODE_IMAGE_SHARE : objectShare;
   DocSetProgressSpan(sourceRecord, share);
-  ImageHeader* turned = ImgRotate(workContext, DocNodeShownImage(sourceRecord, work), rotate.angle, 0);
+  ImageHeader* shown = DocNodeShownImage(sourceRecord, work);
+  ImageHeader* turned =
+      WithoutSelection(shown, [&](ImageHeader* alone) {
+        return ImgRotate(workContext, alone, rotate.angle, 0);
+      });
   DocAdvanceProgress(sourceRecord, share);
   ImageHeader* mask = nullptr;
   bool ok = turned != nullptr;
@@ -207,7 +226,9 @@ DocRecord* CCropToContentCommand::MakeRecord() {
     return nullptr;
   }
   CtxSetResampleMode(workContext, CTX_RESAMPLE_SMOOTH);
-  ImageHeader* upright = ImgCropToContent(workContext, shown, &background, &background);
+  ImageHeader* upright = WithoutSelection(shown, [&](ImageHeader* alone) {
+    return ImgCropToContent(workContext, alone, &background, &background);
+  });
   CtxSetResampleMode(workContext, CTX_RESAMPLE_POINT);
   if (!upright) return nullptr;
   if (newPalette && upright->type == IMG_PALETTED) {

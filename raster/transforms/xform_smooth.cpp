@@ -1,5 +1,6 @@
 // The smoothed kernels. Each pixel follows one rule: no neighbour of its 2 x 2 block in the
-// valid rect leaves it; a block inside one source tile, with no mask, takes the integer
+// valid rect leaves it, as does a block whose neighbours the mask all refuses and whose own
+// pixel lies outside the rect; a block inside one source tile, with no mask, takes the integer
 // bilinear blend (each column first, then across); every other block takes the weighted edge
 // value of its neighbours that count. Runs of samples that stay inside one tile's interior go
 // through a loop of their own.
@@ -139,21 +140,25 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
           ok = 0;
           break;
         }
-        // A block inside one tile falls back on its own pixel, any other on the last
-        // neighbour that counted.
+        // Weights summing to 0 fall back on the block's own pixel whenever it lies in the
+        // source, on a tile's edge as inside a tile, else on the last neighbour that counted;
+        // a block none of whose neighbours count and whose own pixel lies outside is a sample
+        // that misses the source, and the pixel keeps its content.
         const uint8_t* own = nullptr;
-        if (oneTile) {
+        if (a) {
           own = layout.Color(TileRowAddress(t, int32_t(ay.i)) +
                              (ax.i - t->rect.x0) * L::kSourceBytes);
         } else if (block.last >= 0) {
           own = layout.Color(block.pixel[block.last]);
         }
-        int v[L::kChannels];
-        for (int c = 0; c < L::kChannels; ++c) {
-          v[c] = XformBlockValue(
-              block, [&](const uint8_t* p) { return layout.Color(p)[c]; }, own ? own[c] : 0);
+        if (own) {
+          int v[L::kChannels];
+          for (int c = 0; c < L::kChannels; ++c) {
+            v[c] = XformBlockValue(
+                block, [&](const uint8_t* p) { return layout.Color(p)[c]; }, own[c]);
+          }
+          layout.Store(out, v);
         }
-        layout.Store(out, v);
         if (a && b && !src.mask) {
           ++counts.straddles;
         } else {

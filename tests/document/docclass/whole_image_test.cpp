@@ -3,6 +3,7 @@
 // as a background job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/painting/paint_rect.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/queue.h"
@@ -305,6 +307,46 @@ TEST_F(WholeImage, RotationByAnAngleMasksTheNewCornersOfEveryNode) {
   ASSERT_NE(corner->nodeMask, nullptr);
   EXPECT_EQ(PixelAt(corner->nodeMask, 0, 0), std::vector<uint8_t>{0});
   EXPECT_EQ(corner->nodeMask->width, corner->bitmap->width);
+}
+
+// The whole image turns, whatever the selection: the pixels outside it, across the source's
+// tile edges too, are those of the image turned without one.
+TEST_F(WholeImage, RotationByAnAngleTurnsThePixelsOutsideTheSelectionToo) {
+  for (const int32_t threads : {1, 8}) {
+    ImgWorkersSetCount(threads);
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 700, 530, 5);
+    ImageHeader* base = doc->record->objects->bitmap;
+    ImageHeader* plain = ImgDuplicate(base);
+    ASSERT_NE(plain, nullptr);
+    MaskRect(doc->record, {200, 400, 450, 150});
+    ASSERT_EQ(ImgGetMask(base), doc->record->mask);
+    DrawContext* ctx = CtxCreate();
+    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    const ColorRec paper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    ImageHeader* turned = ImgRotateFill(ctx, plain, 15, 0, &paper);
+    ASSERT_NE(turned, nullptr);
+    auto* command = new CRotateImageCommand(doc, 0);
+    command->rotate = {15, 0, 1, paper};
+    ASSERT_EQ(command->Run(RUN_SCRIPTED), 1);
+    ImageHeader* result = doc->record->objects->bitmap;
+    const RectL whole = {0, turned->height - 1, turned->width - 1, 0};
+    ASSERT_EQ(result->width, turned->width);
+    ASSERT_EQ(result->height, turned->height);
+    const std::vector<uint8_t> got = AreaBytes(result, whole), want = AreaBytes(turned, whole);
+    ASSERT_EQ(got.size(), want.size());
+    int64_t wrong = 0, black = 0;
+    for (size_t i = 0; i < got.size(); i += 3) {
+      if (!std::equal(&got[i], &got[i] + 3, &want[i])) {
+        ++wrong;
+        if (!got[i] && !got[i + 1] && !got[i + 2]) ++black;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << black << " of them black, " << threads << " threads";
+    ImgFree(turned);
+    ImgFree(plain);
+    CtxFree(ctx);
+  }
+  ImgWorkersSetCount(0);
 }
 
 TEST_F(WholeImage, StraighteningUprightContentFailsUnchanged) {

@@ -88,12 +88,15 @@ TEST_F(XformKernel, MasksLimitSmoothingOnly) {
             sx, sy, U, 0);
     return Snapshot(dst->image());
   };
-  // An all-0 mask: (ix, iy) inside one tile and the rect takes the source pixel; a block across
-  // a tile edge, or with (ix, iy) outside the rect, gives 0; both corners outside leaves.
+  // An all-0 mask: (ix, iy) inside the rect takes the source pixel, across a tile edge as
+  // inside a tile; a block with (ix, iy) outside the rect leaves the pixel, as does one with
+  // both corners outside.
   const Bytes row1 = run(true, U / 2, U + U / 2);  // samples (0.5, 1.5) .. (7.5, 1.5)
-  EXPECT_EQ(row1, (Bytes{20, 21, 22, 0, 250, 250, 250, 250}));
+  EXPECT_EQ(row1, (Bytes{20, 21, 22, 23, 250, 250, 250, 250}));
   const Bytes row3 = run(true, 0, 3 * U + U / 2);  // (ix, iy) = (0..7, 3): top tile row
-  EXPECT_EQ(row3, (Bytes{0, 0, 0, 0, 250, 250, 250, 250}));
+  EXPECT_EQ(row3, (Bytes{40, 41, 42, 43, 250, 250, 250, 250}));
+  const Bytes outside = run(true, -U - U / 2, U + U / 2);  // ix = -1: only (0, 2) in the rect
+  EXPECT_EQ(outside[0], 250);
   const Bytes below = run(true, 0, -U / 2);  // iy = 0 with the fraction downwards
   EXPECT_EQ(below[0], 10);
   // Nearest sampling ignores the mask and its rect.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -214,6 +215,32 @@ TEST_F(XformTransform, FarSourcePositionsMapExactly) {
 }
 
 // The bytes of a turn never depend on how many threads share it.
+// A selection attached to a turned image: outside it every pixel takes a source colour or the
+// background, along the source's tile edges too, on any number of threads.
+TEST_F(XformTransform, MaskedTurnLeavesNoSeamAtSourceTileEdges) {
+  auto src = GridOf(kRgb, 300, 200, 64, 32);
+  FillConstant(src->image(), 200);
+  auto mask = GridOf(kGray, 300, 200, 64, 32);
+  FillConstant(mask->image(), 0);
+  for (int32_t y = 60; y < 140; ++y)
+    for (int32_t x = 100; x < 200; ++x) *mask->at(x, y) = 255;
+  ImgSetMask(nullptr, nullptr, src->image(), mask->image(), nullptr);
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  ctx_->resampleMode = CTX_RESAMPLE_SMOOTH;
+  int64_t w, h;
+  ImgRotatedSize(&w, &h, 300, 200, 15, 0);
+  for (const int32_t threads : {1, 8}) {
+    ThreadCount count(threads);
+    auto dst = GridOf(kRgb, int32_t(w), int32_t(h), 64, 32);
+    ASSERT_EQ(ImgRotateInto(ctx_.get(), dst->image(), src->image(), 15, 0, &white), 1);
+    const Bytes bytes = Snapshot(dst->image());
+    const int64_t other =
+        std::count_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 200 && b != 255; });
+    EXPECT_EQ(other, 0) << threads << " threads";
+  }
+  ImgSetMask(nullptr, nullptr, src->image(), nullptr, nullptr);
+}
+
 TEST_F(XformTransform, ThreadCountsGiveTheSameBytes) {
   std::mt19937 rng(6);
   auto src = GridOf(kRgb, 300, 200, 64, 32);

@@ -159,7 +159,8 @@ class Reference {
           last = k;
         }
         if (wsum == 0) {
-          v[c] = oneTile ? Chan(ix, iy, c) : last >= 0 ? Chan(ix + ox[last], iy + oy[last], c) : 0;
+          if (!a && last < 0) return false;
+          v[c] = a ? Chan(ix, iy, c) : Chan(ix + ox[last], iy + oy[last], c);
         } else {
           v[c] = int(sum / wsum);
         }

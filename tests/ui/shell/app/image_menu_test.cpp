@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/commands/split_channels_command.h"
+#include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -157,6 +158,39 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+// Rotate by Angle with a selection on the photo: 15 degrees clockwise, smoothed, in the dialog;
+// the whole photo turns as it would without the selection, across its tiles' edges too.
+TEST_F(MainRoad, RotateByAngleTurnsThePhotoWholeWhateverTheSelection) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  const RectL area = {40, 200, 180, 60};
+  const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintRectSolid(nullptr, mask, &area, &level);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+  ColorRec paper;
+  DocHooksOf().getCurrentColor(0, &paper);
+  DrawContext* ctx = CtxCreate();
+  CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+  const std::vector<uint8_t> expected = Transformed(doc, [&](ImageHeader* i) {
+    ImageHeader* alone = ImageCopyAlone(i);
+    ImageHeader* turned = ImgRotateFill(ctx, alone, 345, 0, &paper);
+    ImgFree(alone);
+    return turned;
+  });
+  CtxFree(ctx);
+  ImageMenu({'A'}, {VK_END, VK_BACK, VK_BACK, VK_BACK, '1', '5', VK_TAB, VK_TAB, VK_TAB, VK_SPACE,
+                    VK_RETURN});
+  int64_t width, height;
+  ImgRotatedSize(&width, &height, 320, 240, 345, 0);
+  EXPECT_EQ(doc->record->width, width);
+  EXPECT_EQ(doc->record->height, height);
+  EXPECT_TRUE(Base(doc) == expected);
   EXPECT_TRUE(g_boxes.empty());
 }
 
