@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/commands/auto_crop_command.h"
 #include "document/commands/background_job.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
@@ -407,6 +408,14 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
        false},
       {"crop tool",
        [](CImageDocument* d) -> CCommand* { return new CCropToolCommand(d, {90, 500, 610, 20}); },
+       false},
+      // The content of random pixels reaches every edge, the selection's rectangle none.
+      {"crop to content",
+       [&paper](CImageDocument* d) -> CCommand* {
+         auto* command = new CAutoCropCommand(d);
+         command->autoCrop = {0, 10, 0, 0, 0, paper};
+         return command;
+       },
        false},
       {"mirror", [](CImageDocument* d) -> CCommand* { return new CFlipHorizontalCommand(d); },
        false},
