@@ -362,6 +362,7 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
     const char* name;
     std::function<CCommand*(CImageDocument*)> make;
     bool opens;  // the results are the documents it opens
+    bool tilted = false;  // the photo holds a box turned by 10 degrees on white paper
   };
   const auto resample = [](int32_t smooth) {
     return [smooth](CImageDocument* d) -> CCommand* {
@@ -420,6 +421,13 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
       {"mirror", [](CImageDocument* d) -> CCommand* { return new CFlipHorizontalCommand(d); },
        false},
       {"flip", [](CImageDocument* d) -> CCommand* { return new CFlipVerticalCommand(d); }, false},
+      {"straighten",
+       [&paper](CImageDocument* d) -> CCommand* {
+         auto* command = new CCropToContentCommand(d);
+         command->background = paper;
+         return command;
+       },
+       false, true},
       {"quarter turn", turn(90), false},
       {"half turn", turn(180), false},
       {"three quarters", turn(270), false},
@@ -458,6 +466,19 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
       std::vector<std::vector<uint64_t>> made[2];
       for (const bool selected : {false, true}) {
         CImageDocument* doc = NewImageDocument(IMG_RGB24, 700, 530, 5);
+        if (c.tilted) {
+          ImageHeader* base = doc->record->objects->bitmap;
+          DrawContext* ctx = CtxCreate();
+          const ColorRec blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+          ImgPaintBox(ctx, base, 0, 0, 700, 530, &paper);
+          ImgPaintBox(ctx, base, 150, 120, 400, 290, &blue);
+          ImageHeader* turned = ImgRotateFill(ctx, base, 10, 1, &paper);
+          ASSERT_NE(turned, nullptr) << where;
+          ImgComposite(ctx, base, 0, 0, 700, 530, nullptr, turned, 0, 0, 700, 530, nullptr,
+                       COMP_PLAIN);
+          ImgFree(turned);
+          CtxFree(ctx);
+        }
         AddRandomObject(doc->record, {150, 460, 549, 100}, 6, false);
         if (selected) {
           MaskRect(doc->record, {200, 400, 450, 150});
