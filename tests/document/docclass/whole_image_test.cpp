@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
+#include "document/commands/auto_crop_command.h"
 #include "document/commands/background_job.h"
+#include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
+#include "document/commands/split_channels_command.h"
 #include "document/commands/swap_undo.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "platform/base/msgbox_codes.h"
@@ -345,6 +350,149 @@ TEST_F(WholeImage, RotationByAnAngleTurnsThePixelsOutsideTheSelectionToo) {
     ImgFree(turned);
     ImgFree(plain);
     CtxFree(ctx);
+  }
+  ImgWorkersSetCount(0);
+}
+
+// Every command of the whole image takes every pixel, whatever the selection: with a rectangle
+// selected on a photo of many tiles, the images it makes are those it makes without one.
+TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
+  const ColorRec paper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  struct Case {
+    const char* name;
+    std::function<CCommand*(CImageDocument*)> make;
+    bool opens;  // the results are the documents it opens
+    bool tilted = false;  // the photo holds a box turned by 10 degrees on white paper
+  };
+  const auto resample = [](int32_t smooth) {
+    return [smooth](CImageDocument* d) -> CCommand* {
+      auto* command = new CResampleCommand(d);
+      command->resample.width = 333;
+      command->resample.height = 777;
+      command->resample.smooth = smooth;
+      return command;
+    };
+  };
+  const auto turn = [&paper](int32_t angle) {
+    return [angle, &paper](CImageDocument* d) -> CCommand* {
+      auto* command = new CRotateImageCommand(d, 0);
+      command->rotate = {angle, 0, 1, paper};
+      return command;
+    };
+  };
+  const auto convert = [](int32_t mode, int32_t kind) {
+    return [mode, kind](CImageDocument* d) -> CCommand* {
+      auto* command = new CConvertModeCommand(d, mode);
+      command->paletteKind = kind;
+      command->colorCount = 200;
+      command->ditherMode = 2;
+      return command;
+    };
+  };
+  const auto duplicate = [](int32_t merge) {
+    return [merge](CImageDocument* d) -> CCommand* {
+      auto* command = new CDuplicateCommand(d);
+      std::strcpy(command->duplicate.name, "/tmp/copy.png");
+      command->duplicate.mergeToOneImage = merge;
+      return command;
+    };
+  };
+  const Case cases[] = {
+      {"resample, smoothed", resample(1), false},
+      {"resample, nearest", resample(0), false},
+      {"canvas",
+       [&paper](CImageDocument* d) -> CCommand* {
+         auto* command = new CCropCommand(d);
+         command->crop = {650, 600, -30, 40, paper};
+         return command;
+       },
+       false},
+      {"crop tool",
+       [](CImageDocument* d) -> CCommand* { return new CCropToolCommand(d, {90, 500, 610, 20}); },
+       false},
+      // The content of random pixels reaches every edge, the selection's rectangle none.
+      {"crop to content",
+       [&paper](CImageDocument* d) -> CCommand* {
+         auto* command = new CAutoCropCommand(d);
+         command->autoCrop = {0, 10, 0, 0, 0, paper};
+         return command;
+       },
+       false},
+      {"mirror", [](CImageDocument* d) -> CCommand* { return new CFlipHorizontalCommand(d); },
+       false},
+      {"flip", [](CImageDocument* d) -> CCommand* { return new CFlipVerticalCommand(d); }, false},
+      {"straighten",
+       [&paper](CImageDocument* d) -> CCommand* {
+         auto* command = new CCropToContentCommand(d);
+         command->background = paper;
+         return command;
+       },
+       false, true},
+      {"quarter turn", turn(90), false},
+      {"half turn", turn(180), false},
+      {"three quarters", turn(270), false},
+      {"grey", convert(DOC_MODE_GRAY, 0), false},
+      {"black and white", convert(DOC_MODE_BITS, 0), false},
+      {"paletted, standard", convert(DOC_MODE_PALETTED, CONVERT_PALETTE_STANDARD), false},
+      {"paletted, optimised", convert(DOC_MODE_PALETTED, CONVERT_PALETTE_OPTIMISED), false},
+      {"CMYK", convert(DOC_MODE_CMYK, 0), false},
+      {"Lab", convert(DOC_MODE_LAB, 0), false},
+      {"split RGB",
+       [](CImageDocument* d) -> CCommand* { return new CSplitChannelsCommand(d, CMD_ID_SPLIT_RGB); },
+       true},
+      {"split HSB",
+       [](CImageDocument* d) -> CCommand* { return new CSplitChannelsCommand(d, CMD_ID_SPLIT_HSB); },
+       true},
+      {"duplicate", duplicate(0), true},
+      {"duplicate, merged", duplicate(1), true},
+  };
+  // The size and bytes of each bitmap, the base's and the objects', the command makes.
+  const auto results = [](CImageDocument* doc, bool opens) {
+    std::vector<std::vector<uint64_t>> made;
+    std::vector<CImageDocument*> docs = opens ? Opened() : std::vector<CImageDocument*>{doc};
+    for (CImageDocument* each : docs) {
+      for (ObjectNode* node = each->record->objects; node; node = node->next) {
+        ImageHeader* bitmap = node->bitmap;
+        made.push_back({uint64_t(bitmap->width), uint64_t(bitmap->height),
+                        uint64_t(bitmap->type), ImageHash(bitmap)});
+      }
+    }
+    return made;
+  };
+  for (const int32_t threads : {1, 8}) {
+    ImgWorkersSetCount(threads);
+    for (const Case& c : cases) {
+      const std::string where = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      std::vector<std::vector<uint64_t>> made[2];
+      for (const bool selected : {false, true}) {
+        CImageDocument* doc = NewImageDocument(IMG_RGB24, 700, 530, 5);
+        if (c.tilted) {
+          ImageHeader* base = doc->record->objects->bitmap;
+          DrawContext* ctx = CtxCreate();
+          const ColorRec blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+          ImgPaintBox(ctx, base, 0, 0, 700, 530, &paper);
+          ImgPaintBox(ctx, base, 150, 120, 400, 290, &blue);
+          ImageHeader* turned = ImgRotateFill(ctx, base, 10, 1, &paper);
+          ASSERT_NE(turned, nullptr) << where;
+          ImgComposite(ctx, base, 0, 0, 700, 530, nullptr, turned, 0, 0, 700, 530, nullptr,
+                       COMP_PLAIN);
+          ImgFree(turned);
+          CtxFree(ctx);
+        }
+        AddRandomObject(doc->record, {150, 460, 549, 100}, 6, false);
+        if (selected) {
+          MaskRect(doc->record, {200, 400, 450, 150});
+          for (ObjectNode* node = doc->record->objects; node; node = node->next) {
+            ASSERT_EQ(ImgGetMask(node->bitmap), doc->record->mask) << where;
+          }
+        }
+        Opened().clear();
+        ASSERT_EQ(c.make(doc)->Run(c.opens ? RUN_COMMIT : RUN_SCRIPTED), 1) << where;
+        made[selected] = results(doc, c.opens);
+        ASSERT_FALSE(made[selected].empty()) << where;
+      }
+      EXPECT_EQ(made[1], made[0]) << where;
+    }
   }
   ImgWorkersSetCount(0);
 }
