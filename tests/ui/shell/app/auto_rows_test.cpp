@@ -316,26 +316,17 @@ std::vector<RowCase> ObjectRowCases() {
   };
 }
 
-// A rect of the document masked (the old mask cleared), its bounds and outline made.
-void MaskRect(CImageDocument* doc) {
-  DocRecord* record = doc->record;
-  const RectL area = {4, 20, 20, 4};
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  DrawContext* ctx = CtxCreate();
-  ASSERT_EQ(ImgPaintRect(ctx, DocGetMask(record, 1, 0), &area, &open), 1);
-  CtxFree(ctx);
-  DocRedrawMaskAnew(nullptr, record, 0);
-  DocMaskChanged(record);
-}
+// The rect of the document the rows that work on a selection mask.
+constexpr RectL MASKED = {4, 20, 20, 4};
 
 // The mask commands, each on a masked rect that the replay finds again.
 std::vector<RowCase> MaskRowCases() {
   auto masked = [](std::function<CCommand*(CImageDocument*)> make) {
     return [make](CImageDocument* d) {
       d->scaleX = d->scaleY = 1.0;
-      MaskRect(d);
+      MaskRect(d, MASKED);
       ASSERT_EQ(make(d)->Run(RUN_COMMIT), 1);
-      MaskRect(d);  // for the replay
+      MaskRect(d, MASKED);  // for the replay
     };
   };
   auto plain = [masked](auto* tag) {
@@ -467,7 +458,7 @@ std::vector<RowCase> MaskRowCases() {
       {"a mask from objects",
        {160},
        [](CImageDocument* d) {
-         MaskRect(d);
+         MaskRect(d, MASKED);
          ASSERT_EQ((new CFloatToObjectCommand(d, nullptr, 1))->Run(RUN_COMMIT), 1);
          SelectObjects(d);
          g_macroScript->script->Clear();
@@ -510,7 +501,7 @@ std::vector<RowCase> MaskRowCases() {
        {269},
        [](CImageDocument* d) {
          auto lift = [d] {
-           MaskRect(d);
+           MaskRect(d, MASKED);
            auto* command = new CFloatSelectionCommand(d);
            command->copy = 1;
            ASSERT_EQ(command->Run(RUN_COMMIT), 1);
@@ -895,12 +886,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
       {"a crop to the mask",
        {129},
        [](CImageDocument* d) {
-         ImageHeader* mask = DocGetMask(d->record, 1, 0);
-         const RectL area = {2, 29, 29, 4};
-         const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-         ImgPaintRectSolid(nullptr, mask, &area, &level);
-         DocRedrawMaskAnew(nullptr, d->record, 0);
-         DocMaskChanged(d->record);
+         MaskRect(d, {2, 29, 29, 4});
          ASSERT_EQ((new CCropToMaskCommand(d))->Run(RUN_COMMIT), 1);
        }},
       {"a crop to the content", {117}, [](CImageDocument* d) {
@@ -1009,7 +995,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   for (RowCase& c : MaskRowCases()) cases.push_back(std::move(c));
   const std::string maskFile = (folder_ / "mask.png").string();
   cases.push_back({"a mask save", {48}, [&](CImageDocument* d) {
-                     MaskRect(d);
+                     MaskRect(d, MASKED);
                      auto* save = new CMaskSaveCommand(d, nullptr);
                      std::snprintf(save->path, sizeof save->path, "%s", maskFile.c_str());
                      save->formatId = ExportFormatForPath(maskFile.c_str());
@@ -1022,7 +1008,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                    }});
   const std::string channelFile = (folder_ / "channel.png").string();
   cases.push_back({"a channel save", {116}, [&](CImageDocument* d) {
-                     MaskRect(d);
+                     MaskRect(d, MASKED);
                      MaskChannelSaveMask(d->record);
                      auto* save = new CChannelSaveCommand(d, 0);
                      std::snprintf(save->path, sizeof save->path, "%s", channelFile.c_str());

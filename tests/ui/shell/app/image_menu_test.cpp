@@ -122,12 +122,7 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
                },
                {}, 120, 160);
   // Crop to a mask over x 10..49, y 20..79.
-  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
-  const RectL area = {10, 79, 49, 20};
-  const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  ImgPaintRectSolid(nullptr, mask, &area, &level);
-  DocRedrawMaskAnew(nullptr, doc->record, 0);
-  DocMaskChanged(doc->record);
+  MaskRect(doc, {10, 79, 49, 20});
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 1);
   StepUndoRedo(doc, "crop to mask", [] { ImageMenu({'K'}); }, {}, 40, 60);
   // Canvas size: the width doubled in the paper size dialog (in the document's unit, pixels
@@ -167,12 +162,7 @@ TEST_F(MainRoad, RotateByAngleTurnsThePhotoWholeWhateverTheSelection) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
-  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
-  const RectL area = {40, 200, 180, 60};
-  const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  ImgPaintRectSolid(nullptr, mask, &area, &level);
-  DocRedrawMaskAnew(nullptr, doc->record, 0);
-  DocMaskChanged(doc->record);
+  MaskRect(doc, {40, 200, 180, 60});
   ColorRec paper;
   DocHooksOf().getCurrentColor(0, &paper);
   DrawContext* ctx = CtxCreate();

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "color/color_rec.h"
+#include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "platform/user/input.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "platform/backend/headless/headless.h"
@@ -39,6 +42,14 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
 }
 
 std::vector<uint8_t> BasePixels(DocRecord* record) { return ImagePixels(record->objects->bitmap); }
+
+void MaskRect(CImageDocument* doc, const RectL& area) {
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintRectSolid(nullptr, mask, &area, &level);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+}
 
 std::vector<uint8_t> ImagePixels(ImageHeader* image) {
   std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);

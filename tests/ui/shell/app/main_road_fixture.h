@@ -7,9 +7,11 @@
 
 #include "tests/ui/shell/app/shell_fixture.h"
 
+class CImageDocument;
 class CImageView;
 struct DocRecord;
 struct ImageHeader;
+struct RectL;
 
 // A photo-like picture: smooth light over the frame, a disc and a seeded grain in 16-pixel
 // patches (coarse, so that the goldens stay small). RGB rows, top first.
@@ -18,6 +20,8 @@ std::vector<uint8_t> PhotoPixels(int width, int height);
 // The base bitmap's pixels of a record, RGB rows from the bottom; those of an image alike.
 std::vector<uint8_t> BasePixels(DocRecord* record);
 std::vector<uint8_t> ImagePixels(ImageHeader* image);
+// The document's mask made fully selecting over `area` (inclusive, y up), its outline drawn anew.
+void MaskRect(CImageDocument* doc, const RectL& area);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
 void CtrlKey(UINT vk, bool shift = false);
 
