@@ -486,6 +486,7 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
             ASSERT_EQ(ImgGetMask(node->bitmap), doc->record->mask) << where;
           }
         }
+        for (CImageDocument* opened : Opened()) delete opened;
         Opened().clear();
         ASSERT_EQ(c.make(doc)->Run(c.opens ? RUN_COMMIT : RUN_SCRIPTED), 1) << where;
         made[selected] = results(doc, c.opens);
