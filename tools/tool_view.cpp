@@ -2,6 +2,8 @@
 
 #include "document/docclass/image_document.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/window.h"
 
 IMPLEMENT_DYNAMIC(CToolView, CView)
 
@@ -17,3 +19,15 @@ DocRecord* CToolView::GetRecord() const {
 }
 
 bool ToolViewCaptured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
+
+HWND DeepestWindowAt(POINT screen) {
+  const HWND desktop = ::GetDesktopWindow();
+  HWND window = desktop;
+  for (;;) {
+    POINT p = screen;
+    ::ScreenToClient(window, &p);
+    const HWND child = ChildWindowFromPointEx(window, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == window) return window == desktop ? 0 : window;
+    window = child;
+  }
+}

@@ -12,6 +12,10 @@ struct DrawContext;
 
 // Whether the view holds the mouse capture: a drag on it is under way.
 bool ToolViewCaptured(const CView* view);
+// The deepest visible window under a screen point (0 over the desktop alone), disabled ones
+// among them: a modal dialog's owner, and with it the document's view, is disabled while the
+// dialog picks from the view.
+HWND DeepestWindowAt(POINT screen);
 
 class CToolView : public CView {
   DECLARE_DYNAMIC(CToolView)

@@ -56,19 +56,6 @@ ImageHeader* MaskCopy(ImageHeader* mask, const RectL& maskRect, const RectL& vis
   return copy;
 }
 
-// The deepest visible, not transparent window under a screen point.
-HWND DeepestWindowAt(POINT screen) {
-  HWND window = WindowFromPoint(screen);
-  while (window) {
-    POINT p = screen;
-    ScreenToClient(window, &p);
-    const HWND child = ChildWindowFromPointEx(window, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    if (!child || child == window) break;
-    window = child;
-  }
-  return window;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInPlaceEffectDlg, CEffectDlg)

@@ -28,20 +28,6 @@ bool Inside(HWND window, POINT screen) {
   return window && ::GetWindowRect(window, &box) && PtInRect(&box, screen);
 }
 
-// The deepest visible window under a screen point, disabled ones among them: the sheet's owner,
-// and with it the document's view, is disabled while the sheet runs.
-HWND DeepestWindowAt(POINT screen) {
-  const HWND desktop = ::GetDesktopWindow();
-  HWND window = desktop;
-  for (;;) {
-    POINT p = screen;
-    ::ScreenToClient(window, &p);
-    const HWND child = ChildWindowFromPointEx(window, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    if (!child || child == window) return window == desktop ? 0 : window;
-    window = child;
-  }
-}
-
 // A window of the program's own beside the sheet: the main window's own area outside its child
 // windows, or another pop-up window that it owns.
 bool BesideTheSheet(HWND window, HWND sheet) {
