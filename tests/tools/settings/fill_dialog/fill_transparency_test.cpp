@@ -36,6 +36,14 @@ int Level(ImageHeader* mask, int x, int y) {
   return level[0];
 }
 
+// The transparency page's type list set to `type`, as a pick in the list tells the page.
+void ChooseType(CFillSheet* sheet, int type) {
+  const HWND pane = sheet->m_transparencyPane->m_hWnd;
+  const HWND combo = GetDlgItem(pane, TSP_TYPE);
+  SendMessageA(combo, CB_SETCURSEL, WPARAM(type), 0);
+  SendMessageA(pane, WM_COMMAND, MAKEWPARAM(TSP_TYPE, CBN_SELCHANGE), LPARAM(combo));
+}
+
 std::vector<uint8_t> Pixel(CImageDocument* doc, int x, int y) {
   uint8_t bgr[4] = {};
   const ImgReadRequest request = {doc->record->objects->bitmap, x, y, 1, 1, bgr};
@@ -215,13 +223,7 @@ TEST_F(FillTransparency, TheCircleKeepsTheEllipsesCentreAndItsSmallerRadius) {
     auto* sheet = dynamic_cast<CFillSheet*>(CWnd::FromHandlePermanent(dialog));
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(1);
-    const HWND pane = sheet->m_transparencyPane->m_hWnd;
-    const HWND combo = GetDlgItem(pane, TSP_TYPE);
-    auto choose = [&](int type) {
-      SendMessageA(combo, CB_SETCURSEL, WPARAM(type), 0);
-      SendMessageA(pane, WM_COMMAND, MAKEWPARAM(TSP_TYPE, CBN_SELCHANGE), LPARAM(combo));
-    };
-    choose(ELLIPSE);
+    ChooseType(sheet, ELLIPSE);
     CFillPreviewWnd& view = sheet->m_preview;
     ASSERT_EQ(view.m_handleCount, 3);
     const POINT* h = view.m_handles;
@@ -236,7 +238,7 @@ TEST_F(FillTransparency, TheCircleKeepsTheEllipsesCentreAndItsSmallerRadius) {
     const POINT moved = h[1];
     EXPECT_EQ(view.m_deviceHandles[1].x, centre.x + 10);
     EXPECT_EQ(h[0].y - moved.y, up) << "the radii move with the centre";
-    choose(CIRCLE);
+    ChooseType(sheet, CIRCLE);
     EXPECT_EQ(h[1].x, moved.x);
     EXPECT_EQ(h[1].y, moved.y);
     EXPECT_EQ(h[0].y - h[1].y, up);
@@ -253,10 +255,7 @@ TEST_F(FillTransparency, AHiddenPhotoShowsTheCheckerInThePreview) {
     auto* sheet = dynamic_cast<CFillSheet*>(CWnd::FromHandlePermanent(dialog));
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(1);
-    const HWND pane = sheet->m_transparencyPane->m_hWnd;
-    const HWND combo = GetDlgItem(pane, TSP_TYPE);
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(CIRCLE), 0);
-    SendMessageA(pane, WM_COMMAND, MAKEWPARAM(TSP_TYPE, CBN_SELCHANGE), LPARAM(combo));
+    ChooseType(sheet, CIRCLE);
     ExpectLooksLikeGolden(dialog, "fill_sheet_1028_hidden");
   });
   EXPECT_EQ(RunCommand(new CFillCommand(doc_, nullptr), MENU_FLAGS), 0);

@@ -398,17 +398,8 @@ TEST_F(CurveTool, AScriptCurveHoldsTheNodesItAnnounces) {
       }
     }
     const auto script = Script(first);
-    CAutomationServer* server = AutoServerCreate();
-    ASSERT_NE(server, nullptr);
-    server->SetDocument(doc_);
-    server->SetView(view_);
-    server->SetExternal(0);
     ReplayFailure failure;
-    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-    const bool played =
-        CCommandRecorder::Replay(script->GetList(), server->GetIDispatch(FALSE), any, &failure);
-    server->GetIDispatch(FALSE)->Release();
-    Pump();
+    const bool played = Replay(*script, &failure);
     EXPECT_EQ(played, c.failing == 0) << c.what;
     if (c.failing) {
       EXPECT_EQ(failure.id, c.failing) << c.what;

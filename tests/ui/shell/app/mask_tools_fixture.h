@@ -114,20 +114,28 @@ class MaskTools : public ToolRoad {
       script->GetList().AddTail(new CHistoryEntry(*doc_->history->EntryAt(i)));
     return script;
   }
-  // The script played on the document and its view through a server of the program's own.
-  void PlayBack(CCommandHistory& script) {
+  // The script played on the document and its view through a server of the program's own;
+  // whether it played through, the failing call in `failure` when not.
+  bool Replay(CCommandHistory& script, ReplayFailure* failure) {
     CAutomationServer* server = AutoServerCreate();
-    ASSERT_NE(server, nullptr);
+    if (server == nullptr) {
+      ADD_FAILURE() << "no automation server";
+      return false;
+    }
     server->SetDocument(doc_);
     server->SetView(view_);
     server->SetExternal(0);
-    ReplayFailure failure;
     const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
-    EXPECT_TRUE(
-        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, &failure))
-        << failure.id << " " << (const char*)failure.description;
+    const bool played =
+        CCommandRecorder::Replay(script.GetList(), server->GetIDispatch(FALSE), any, failure);
     server->GetIDispatch(FALSE)->Release();
     Pump();
+    return played;
+  }
+  void PlayBack(CCommandHistory& script) {
+    ReplayFailure failure;
+    EXPECT_TRUE(Replay(script, &failure))
+        << failure.id << " " << (const char*)failure.description;
   }
   void Select(int toolId) {
     app_->SelectTool(toolId);
