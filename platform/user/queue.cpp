@@ -287,11 +287,14 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   return Retrieve(lk, msg, window, first, last, remove, false);
 }
 
-// The same wait as GetMessage's, leaving the message queued.
+// Returns at once while a message waits; otherwise sleeps once, until the queue is woken or its
+// next timer is due, and leaves finding what came to the caller's next PeekMessage.
 BOOL WaitMessage() {
   UserGuard lk = UserLock();
   MSG m;
-  return Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, true);
+  if (Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) return TRUE;
+  WaitForWork(lk, CurrentQueue(lk), GetTickCount64());
+  return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

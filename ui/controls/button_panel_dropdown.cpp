@@ -124,8 +124,10 @@ bool KeyWaits(const MSG& first) {
 int CButtonPanel::TrackDropDown() {
   while (m_dropDown) {
     MSG msg;
-    WaitMessage();  // at once while a message waits
-    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) continue;
+    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) {
+      WaitMessage();
+      continue;
+    }
     if (KeyWaits(msg)) {
       CloseDropDown();  // the key stays queued for the focus
       break;
@@ -137,7 +139,9 @@ int CButtonPanel::TrackDropDown() {
       return PtInRect(&drop, msg.pt) != 0;
     };
     const bool onExpand = msg.hwnd == m_expand->m_hWnd;
-    auto take = [&msg] { PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); };
+    // The message looked at is the first one waiting: no other of its window and kind comes
+    // before it, so the narrow search takes that one.
+    auto take = [&msg] { PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE); };
     auto dispatch = [&] {
       take();
       DispatchMessageA(&msg);
