@@ -1,5 +1,6 @@
 // The tool factory, tool selection, the tool hints, the tool table and the pick-tool toggle.
 #include "foundation/app_handles.h"
+#include "foundation/res_string.h"
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
@@ -75,6 +76,15 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   auto* shape = static_cast<CShapeTool*>(CreateTool(34522));
   EXPECT_EQ(shape->m_variant, 2);
   delete shape;
+}
+
+// The Edit menu names a tool's step after Undo and Redo by the text of its row.
+TEST_F(ShellTest, EveryToolWithAnUndoTextHasItsString) {
+  ASSERT_TRUE(Start());
+  for (int id = 34501; id <= 34535; ++id) {
+    const int text = ToolFactoryRowOf(id)->undoTextId;
+    if (text != 0) EXPECT_STRNE(ResLoadString(UINT(text)), "") << id;
+  }
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.
