@@ -30,6 +30,12 @@ void EachPixel(const uint8_t* below, const uint8_t* row, const uint8_t* above, u
 
 inline int32_t Neighbours(const int32_t* n) { return n[BL] + n[B] + n[BR] + n[L] + n[R] + n[AL] + n[A] + n[AR]; }
 
+// The 1 2 1 / 2 4 2 / 1 2 1 mean of the nine values.
+inline int32_t BellMean(const int32_t* n) {
+  return (n[BL] + 2 * n[B] + n[BR] + 2 * n[L] + 4 * n[X] + 2 * n[R] + n[AL] + 2 * n[A] + n[AR]) /
+         16;
+}
+
 // X moved towards the target by the strength block.
 inline uint8_t Through(const FxTableObject* o, int32_t t, int32_t x) {
   return o->clamp[x + o->strength[t - x]];
@@ -89,10 +95,7 @@ FX_TABLE_ROW(FxSoften3Row) {
 FX_TABLE_ROW(FxBlur3Row) {
   (void)channel;
   EACH_PIXEL({
-    const int32_t t = (n[BL] + 2 * n[B] + n[BR] + 2 * n[L] + 4 * n[X] + 2 * n[R] + n[AL] +
-                       2 * n[A] + n[AR]) /
-                      16;
-    return Through(object, t, n[X]);
+    return Through(object, BellMean(n), n[X]);
   });
 }
 
@@ -127,12 +130,13 @@ FX_TABLE_ROW(FxLocalContrastRow) {
   });
 }
 
+// The level correction: X moved away from the bell mean of its neighbourhood by level / 100 of
+// their difference, alike on every channel: a flat area keeps its level, and edges and fine
+// detail gain contrast.
 FX_TABLE_ROW(FxTable78Row) {
-  const bool whole = channel == 2 || step == 1;
+  (void)channel;
   EACH_PIXEL({
-    const int32_t s = Neighbours(n) + n[X];
-    const int32_t ref = whole ? s : s % 9;
-    return FxClampByte(n[X] + (n[X] - ref) * object->level / 100);
+    return FxClampByte(n[X] + (n[X] - BellMean(n)) * object->level / 100);
   });
 }
 

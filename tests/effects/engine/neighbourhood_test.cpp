@@ -24,7 +24,7 @@ TEST(Table3x3, NeutralSettingsAreIdentities) {
 }
 
 // The scaled means keep every level of a flat area: (S + X) x 3277 / 32768, (S + 1) x 455 /
-// 4096 and (3v + 1) x 341 / 1024.
+// 4096 and (3v + 1) x 341 / 1024; so do the corrections away from a mean.
 TEST(Table3x3, FlatAreasKeepEveryLevel) {
   ImagePtr flat = Strip(IMG_GRAY8, 4, 4);
   for (int32_t v = 0; v < 256; ++v) {
@@ -33,7 +33,8 @@ TEST(Table3x3, FlatAreasKeepEveryLevel) {
          {FxMakeSoften3(IMG_GRAY8, 100), FxMakeBlur3(IMG_GRAY8, 100),
           FxMakeLineSmooth(IMG_GRAY8, 100), FxMakeLineContrast(IMG_GRAY8, 100),
           FxMakeMedian3(IMG_GRAY8, 0, 0), FxMakeMedian3(IMG_GRAY8, 0, 1),
-          FxMakeEdgeEnhance(IMG_GRAY8, 100, 100), FxMakeLocalContrast(IMG_GRAY8, 100)}) {
+          FxMakeEdgeEnhance(IMG_GRAY8, 100, 100), FxMakeLocalContrast(IMG_GRAY8, 100),
+          FxMakeTable78(IMG_GRAY8, 255)}) {
       DescPtr desc(made);
       ASSERT_EQ(Apply(desc.get(), flat.get()), Bytes(16, uint8_t(v)))
           << "id " << desc->id << " level " << v;
