@@ -51,11 +51,12 @@ inline fs::path FreshRoot(const std::string& name) {
   return root;
 }
 
-// `limner args...` in `root`; its process id, or -1.
+// `limner args...` in `root`, its standard error kept in root/errors for WaitTool to tell; its
+// process id, or -1.
 inline pid_t Start(const fs::path& root, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {LIMNER_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
-  return StartTool(argv, Environment(root));
+  return StartTool(argv, Environment(root), (root / "errors").string());
 }
 
 // Whether a window manager has announced itself on the root (by its supporting window).
