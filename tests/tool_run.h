@@ -1,5 +1,6 @@
-// Outside programs in tests: run with an argument list, fed and drained, with their exit code;
-// and the one deadline every wait of a test case shares.
+// Outside programs in tests: run with an argument list, fed and drained, with their exit code
+// (and how else they ended, with their standard error when it was kept); and the one deadline
+// every wait of a test case shares.
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,21 +65,57 @@ inline bool WaitFor(const std::function<bool()>& done,
   }
 }
 
-// Waits for a started program to end; its exit code, or -1 when it did not end by the test's
-// deadline (it is killed then) or did not exit by itself.
-inline int WaitTool(pid_t pid) {
+// The files StartTool sent programs' standard error to, by process id, until WaitTool reads
+// them.
+inline std::map<pid_t, std::string>& ToolErrorFiles(std::unique_lock<std::mutex>* guard) {
+  static std::mutex lock;
+  static std::map<pid_t, std::string> files;
+  *guard = std::unique_lock<std::mutex>(lock);
+  return files;
+}
+
+// How a started program ended. It compares and converts as its exit code, -1 when it did not
+// exit by itself (a signal ended it, or it was killed at the test's deadline); a failed
+// expectation on it prints how it ended and what it wrote to its standard error, when
+// StartTool kept that in a file.
+struct ToolEnd {
+  int code = -1;
+  std::string how;
+  std::string errors;
+  operator int() const { return code; }
+};
+
+inline void PrintTo(const ToolEnd& end, std::ostream* out) {
+  *out << end.code << " (" << end.how << ")";
+  if (!end.errors.empty()) *out << "; its standard error:\n" << end.errors;
+}
+
+// Waits for a started program to end, by the test's deadline (it is killed then).
+inline ToolEnd WaitTool(pid_t pid) {
+  ToolEnd end;
   int status = 0;
   const int fd = (int)syscall(SYS_pidfd_open, pid, 0);
   pollfd ended = {fd, POLLIN, 0};
-  if (fd < 0 || poll(&ended, 1, MillisecondsUntil(TestDeadline())) != 1) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  close(fd);
+  const bool late = fd < 0 || poll(&ended, 1, MillisecondsUntil(TestDeadline())) != 1;
+  if (late) kill(pid, SIGKILL);
+  if (fd >= 0) close(fd);
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (late) {
+    end.how = "killed at the test's deadline";
+  } else if (WIFEXITED(status)) {
+    end.code = WEXITSTATUS(status);
+    end.how = "exit code " + std::to_string(end.code);
+  } else {
+    end.how = "ended by signal " + std::to_string(WTERMSIG(status));
+  }
+  std::unique_lock<std::mutex> guard;
+  std::map<pid_t, std::string>& files = ToolErrorFiles(&guard);
+  if (const auto it = files.find(pid); it != files.end()) {
+    std::ifstream in(it->second, std::ios::binary);
+    end.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    files.erase(it);
+  }
+  return end;
 }
 
 // Runs a program with `args` (args[0] is looked up in PATH), feeding it `input` and
@@ -136,8 +177,8 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
 }
 
 // Starts a program with `args` and extra environment entries ("NAME=value"), its output
-// going nowhere and its standard error too, or into the file `errors` when one is named; the
-// process id, or -1.
+// going nowhere and its standard error too, or into the file `errors` when one is named (which
+// WaitTool tells of then); the process id, or -1.
 inline pid_t StartTool(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {},
                        const std::string& errors = {}) {
@@ -159,5 +200,9 @@ inline pid_t StartTool(const std::vector<std::string>& args,
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  if (pid > 0 && !errors.empty()) {
+    std::unique_lock<std::mutex> guard;
+    ToolErrorFiles(&guard)[pid] = errors;
+  }
   return pid;
 }

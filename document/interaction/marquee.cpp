@@ -28,6 +28,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/timer.h"
+#include "platform/user/window.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/composite/flip.h"
@@ -535,7 +536,11 @@ void MarqueeTimerProc(HWND, UINT, UINT_PTR, DWORD) {
       !GetUpdateRect(window, nullptr, FALSE) && MayDraw(m.owner)) {
     RECT client = {};
     GetClientRect(window, &client);
-    MarqueeDraw(&m, &client, true);
+    // Behind a modal dialog (its loop keeps the main window disabled) the drawing pumps
+    // nothing: a key taken here could end the dialog, and what followed it, the main window's
+    // close, would then run before the loop returned to its caller, which still uses the
+    // document.
+    MarqueeDraw(&m, &client, IsWindowEnabled(GetAncestor(window, GA_ROOT)) != FALSE);
   }
   if (m.current == MARQUEE_MASK) m.phase = (m.phase + 1) % PATTERN_SIZE;
   m.current = (m.current + 1) % MARQUEE_KINDS;

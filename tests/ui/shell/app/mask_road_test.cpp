@@ -221,4 +221,36 @@ TEST_F(MaskRoad, AChannelIsSavedAsAPictureAndLoadedBackAsANewOne) {
   EXPECT_EQ(Levels(MaskChannelImage(MaskChannelAt(record, 0))), saved);
 }
 
+// Behind a modal dialog (the main window disabled by its loop) the outline's tick draws without
+// taking a waiting message: one taken there could end the dialog and let the main window's close
+// run before the loop returned to the command that opened it, which still uses the document.
+// With the main window enabled the drawing lets waiting messages through, as before.
+TEST_F(MaskRoad, BehindAModalDialogTheOutlineIsDrawnWithoutTakingMessages) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  MaskMenu('A');
+  const HWND main = app_->m_pMainWnd->m_hWnd;
+  const HWND view = ActiveImageView()->m_hWnd;
+  constexpr UINT MARK = WM_APP + 0x151;
+  // One tick of the mask's outline with a message waiting; whether it still waits after.
+  const auto tickLeavesMessage = [&] {
+    Pump();
+    PostMessageA(main, MARK, 0, 0);
+    g_marquee.current = MARQUEE_MASK;
+    MarqueeTimerProc(view, WM_TIMER, MARQUEE_TIMER_ID, 0);
+    MSG msg;
+    return PeekMessageA(&msg, main, MARK, MARK, PM_REMOVE) != FALSE;
+  };
+  EnableWindow(main, FALSE);
+  Pump();
+  Surface before, after;
+  ASSERT_TRUE(HeadlessScreenshot(&before));
+  for (int tick = 0; tick < 2; ++tick)
+    EXPECT_TRUE(tickLeavesMessage()) << "the tick behind the dialog took the waiting message";
+  Pump();
+  ASSERT_TRUE(HeadlessScreenshot(&after));
+  EXPECT_NE(before.storage, after.storage) << "the dashes moved";
+  EnableWindow(main, TRUE);
+  EXPECT_FALSE(tickLeavesMessage()) << "the drawing lets waiting messages through";
+}
+
 }  // namespace

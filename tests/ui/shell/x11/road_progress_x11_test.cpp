@@ -110,11 +110,12 @@ TEST(MainRoadX11, EscDuringAnOpenLeavesNoDocumentAndNoFile) {
   EXPECT_TRUE(WindowsNamed("^Limner - Error$", true).empty()) << "a cancel is not told of";
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
-  // Nothing beside the picture and the settings (the layouts among them), in the temporary
-  // folder or among the swap files.
+  // Nothing beside the picture, the settings (the layouts among them) and the program's
+  // standard error, in the temporary folder or among the swap files.
   std::string left;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file() && e.path() != big && e.path().parent_path().filename() != "limner" &&
+    if (e.is_regular_file() && e.path() != big && e.path() != ErrorsFile(root) &&
+        e.path().parent_path().filename() != "limner" &&
         e.path().parent_path().filename() != "installation" &&
         e.path().parent_path().filename() != "layouts")
       left += e.path().string() + " ";

@@ -51,11 +51,14 @@ inline fs::path FreshRoot(const std::string& name) {
   return root;
 }
 
+// Where Start keeps the program's standard error, for WaitTool to tell.
+inline fs::path ErrorsFile(const fs::path& root) { return root / "errors"; }
+
 // `limner args...` in `root`; its process id, or -1.
 inline pid_t Start(const fs::path& root, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {LIMNER_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
-  return StartTool(argv, Environment(root));
+  return StartTool(argv, Environment(root), ErrorsFile(root).string());
 }
 
 // Whether a window manager has announced itself on the root (by its supporting window).
