@@ -353,7 +353,9 @@ void OnBackendEvent(const BackendEvent& e) {
       if (u.capture) PostLayer(u.capture->queue, WM_LAYER_CANCELMODE, (WPARAM)u.capture->handle, 0);
       break;
     case BE_CLOSE:
-      if (Window* w = WindowOfSurface(e.surface))
+      // A window that a modal loop has disabled takes no close from the display, as it takes
+      // no input: the dialog over it still works on what the window holds.
+      if (Window* w = WindowOfSurface(e.surface); w && !(w->style & WS_DISABLED))
         PostLocked(w->queue, w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case BE_MOVED:

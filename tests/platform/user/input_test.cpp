@@ -332,6 +332,24 @@ TEST_F(UserInput, ActivationMessagesInOrder) {
   EXPECT_EQ(log.Count(first, WM_MOUSEACTIVATE), 1);
 }
 
+// The display's request to close a window reaches it as the close command only while the
+// window is enabled: behind a modal dialog, which disables it, the request is dropped.
+TEST_F(UserInput, TheDisplaysCloseReachesOnlyAnEnabledWindow) {
+  const HWND main = Top("CloseMain", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  PumpIdle();
+  EnableWindow(main, FALSE);
+  log.Clear();
+  HeadlessRequestClose(WindowDisplaySurface(main));
+  PumpIdle();
+  EXPECT_EQ(log.Count(main, WM_SYSCOMMAND), 0);
+  EXPECT_TRUE(IsWindow(main));
+  EnableWindow(main, TRUE);
+  HeadlessRequestClose(WindowDisplaySurface(main));
+  PumpIdle();
+  EXPECT_EQ(log.Count(main, WM_SYSCOMMAND), 1);
+  EXPECT_FALSE(IsWindow(main)) << "the default close destroys it";
+}
+
 // The display's word that a window has the keyboard may come after the program has activated
 // another one itself (a message box shown while the thread was busy): the later choice holds,
 // and the keys go to the window the program activated.
