@@ -287,14 +287,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   return Retrieve(lk, msg, window, first, last, remove, false);
 }
 
-// Returns at once while a message waits; otherwise sleeps once, until the queue is woken or its
-// next timer is due, and leaves finding what came to the caller's next PeekMessage.
+// The same wait as GetMessage's, leaving the message queued.
 BOOL WaitMessage() {
   UserGuard lk = UserLock();
   MSG m;
-  if (Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) return TRUE;
-  WaitForWork(lk, CurrentQueue(lk), GetTickCount64());
-  return TRUE;
+  return Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, true);
 }
 
 BOOL TranslateMessage(const MSG* msg) {

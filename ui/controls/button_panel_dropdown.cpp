@@ -124,10 +124,8 @@ bool KeyWaits(const MSG& first) {
 int CButtonPanel::TrackDropDown() {
   while (m_dropDown) {
     MSG msg;
-    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) {
-      WaitMessage();
-      continue;
-    }
+    WaitMessage();  // at once while a message waits
+    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) continue;
     if (KeyWaits(msg)) {
       CloseDropDown();  // the key stays queued for the focus
       break;
@@ -139,9 +137,7 @@ int CButtonPanel::TrackDropDown() {
       return PtInRect(&drop, msg.pt) != 0;
     };
     const bool onExpand = msg.hwnd == m_expand->m_hWnd;
-    // The message looked at is the first one waiting: no other of its window and kind comes
-    // before it, so the narrow search takes that one.
-    auto take = [&msg] { PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE); };
+    auto take = [&msg] { PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); };
     auto dispatch = [&] {
       take();
       DispatchMessageA(&msg);
