@@ -1,5 +1,6 @@
 // The tool factory, tool selection, the tool hints, the tool table and the pick-tool toggle.
 #include "foundation/app_handles.h"
+#include "document/commands/fill_command.h"
 #include "foundation/res_string.h"
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
@@ -78,13 +79,16 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   delete shape;
 }
 
-// The Edit menu names a tool's step after Undo and Redo by the text of its row.
+// The Edit menu names a tool's step, and Edit Fill's, after Undo and Redo by its undo text.
 TEST_F(ShellTest, EveryToolWithAnUndoTextHasItsString) {
   ASSERT_TRUE(Start());
   for (int id = 34501; id <= 34535; ++id) {
-    const int text = ToolFactoryRowOf(id)->undoTextId;
-    if (text != 0) EXPECT_STRNE(ResLoadString(UINT(text)), "") << id;
+    CToolBase* tool = CreateTool(id);
+    ASSERT_NE(tool, nullptr);
+    if (tool->m_undoTextId != 0) EXPECT_STRNE(ResLoadString(UINT(tool->m_undoTextId)), "") << id;
+    delete tool;
   }
+  EXPECT_STRNE(ResLoadString(FILL_UNDO_TEXT), "");
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.
