@@ -16,6 +16,7 @@
 
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/road_x11.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -75,14 +76,11 @@ class ImageMenuX11 : public testing::Test {
   void SetUp() override {
     root_ = fs::path(testing::TempDir()) / ("image-menu-" + std::string(
         testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     // Each case's keys pick commands one after another.
-    ASSERT_TRUE(WriteForegroundSettings(root_ / "config"));
+    ASSERT_TRUE(WriteForegroundSettings(road::FreshFolder(root_) / "config"));
     photo_ = (root_ / "photo.png").string();
     ASSERT_TRUE(WritePhoto(photo_, PHOTO_WIDTH, PHOTO_HEIGHT));
-    limner_ = StartTool({LIMNER_PROGRAM, photo_},
-                        {"XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                         "XDG_CACHE_HOME=" + (root_ / "cache").string()});
+    limner_ = road::Start(root_, {photo_});
     ASSERT_GT(limner_, 0);
     // Keys given while start-up goes on are lost: they wait for the frame marked painted.
     frame_ = WaitForFrame("^photo.png - Limner$");

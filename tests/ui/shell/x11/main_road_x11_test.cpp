@@ -27,13 +27,9 @@ constexpr int AREA_WIDTH = 320, AREA_HEIGHT = 240;
 // `limner photo.png` in a fresh folder of its own (settings, cache, the photo); its process, and
 // in `frame` its frame once shown (0 when it never showed). -1 when it could not start.
 pid_t StartOnPhoto(const fs::path& root, unsigned long* frame) {
-  fs::remove_all(root);
-  fs::create_directories(root / "config");
-  const std::string photo = (root / "photo.png").string();
+  const std::string photo = (road::FreshFolder(root) / "photo.png").string();
   if (!WritePhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT)) return -1;
-  const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
-                                 {"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+  const pid_t limner = road::Start(root, {photo});
   if (limner > 0) *frame = WaitForFrame("^photo.png - Limner$");
   return limner;
 }

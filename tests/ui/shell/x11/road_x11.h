@@ -42,13 +42,17 @@ inline std::vector<std::string> Environment(const fs::path& root) {
           "XDG_CACHE_HOME=" + (root / "cache").string(), "TMPDIR=" + (root / "tmp").string()};
 }
 
-// A fresh folder for one test, with the program's settings and temporary folders in it.
-inline fs::path FreshRoot(const std::string& name) {
-  const fs::path root = fs::path(testing::TempDir()) / name;
+// `root` emptied, with the program's settings and temporary folders in it.
+inline const fs::path& FreshFolder(const fs::path& root) {
   fs::remove_all(root);
   fs::create_directories(root / "config");
   fs::create_directories(root / "tmp");
   return root;
+}
+
+// A fresh folder for one test, as FreshFolder makes it.
+inline fs::path FreshRoot(const std::string& name) {
+  return FreshFolder(fs::path(testing::TempDir()) / name);
 }
 
 // Where Start keeps the program's standard error, for WaitTool to tell.

@@ -27,13 +27,9 @@ POINT StandardButton(const RECT& frame, int index) {
 
 // `limner photo.png` in a folder of its own; its frame window and rectangle once it is painted.
 pid_t StartOnPhoto(const fs::path& root, unsigned long* window, RECT* frame) {
-  fs::remove_all(root);
-  fs::create_directories(root / "config");
-  const std::string photo = (root / "photo.png").string();
+  const std::string photo = (road::FreshFolder(root) / "photo.png").string();
   if (!WritePhoto(photo, 320, 240)) return -1;
-  const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
-                                 {"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+  const pid_t limner = road::Start(root, {photo});
   *window = limner > 0 ? WaitForFrame("^photo.png - Limner$") : 0;
   *frame = *window ? road::WindowRect(*window) : RECT{0, 0, 0, 0};
   return limner;
