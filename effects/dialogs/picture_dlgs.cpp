@@ -109,6 +109,9 @@ void CPictureEffectDlg::InitPicture() {
     ::EnableWindow(thumbnail, FALSE);
   if (picture->fileName[0]) picture->LoadImageFile(nullptr);
   ShowName();
+  // No field announces a change while the dialog opens: the picture held at the start is shown
+  // at work in the preview at once, as a picture chosen later is.
+  if (picture->picture) RequestPreview();
 }
 
 void CPictureEffectDlg::ShowName() {

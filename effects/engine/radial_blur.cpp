@@ -13,9 +13,19 @@ namespace {
 // Parameter words.
 enum { MODE = 0, AMOUNT = 1, CENTRE_X = 2, CENTRE_Y = 3 };
 
-// The spin's arc per unit of amount (100 gives 10 degrees) and the zoom's stretch per unit.
-constexpr double SPIN_SCALE = M_PI / 1800.0;
-constexpr double ZOOM_SCALE = 1.0 / 400.0;
+// The spin's arc per unit of amount (half a degree: the default 5 sweeps 2.5 degrees, 100
+// sweeps 50) and the zoom's stretch per unit (the default 5 spreads a pixel's samples over
+// 2.5 % of its distance from the centre, 100 over half of it). The zoom's samples start past
+// the pixel by a sixteenth of their stretch, so that they stay close to it and the image is not
+// drawn outward, nor do pixels far out lose their samples over the edge.
+constexpr double SPIN_SCALE = M_PI / 360.0;
+constexpr double ZOOM_SCALE = 1.0 / 200.0;
+constexpr double ZOOM_START = 1.0 / 16.0;
+
+// How far past a pixel at distance r from the centre its farthest sample lies.
+double Reach(bool zoom, int32_t amount, double r) {
+  return zoom ? r * amount * ZOOM_SCALE * (1.0 + ZOOM_START) : r * amount * SPIN_SCALE;
+}
 
 struct Sampler {
   const uint8_t* src;
@@ -66,8 +76,7 @@ void FxRadialMapping(const EffectDesc* desc, const RectL* area, const RectL* bou
       most = std::max(most, (x - cx) * (x - cx) + (y - cy) * (y - cy));
   const double r = std::sqrt(static_cast<double>(most));
   const int32_t amount = desc->param[AMOUNT];
-  const double reach = desc->param[MODE] == FX_RADIAL_ZOOM ? amount * r / 100.0
-                                                           : r * amount * SPIN_SCALE;
+  const double reach = Reach(desc->param[MODE] == FX_RADIAL_ZOOM, amount, r);
   const int32_t spread = static_cast<int32_t>(std::min(reach, 1e9)) + 3;
   FxGrowWithin(area, bounds, spread, spread, out);
 }
@@ -81,7 +90,7 @@ int FxRadialRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t 
   const int32_t cx = desc->param[CENTRE_X], cy = desc->param[CENTRE_Y];
   const Sampler sampler = {src, srcStride, bpp, *bounds};
   const double arc = amount * SPIN_SCALE;
-  const int64_t start = 1024 + static_cast<int64_t>(512.0 * amount * ZOOM_SCALE);
+  const int64_t start = 1024 + static_cast<int64_t>(1024.0 * amount * ZOOM_SCALE * ZOOM_START);
   return FxEachPixel(dst, dstStride, x, y, width, height, bpp, progress,
                      [&](int32_t px, int32_t py, uint8_t* out) {
     const uint8_t* self = src + int64_t{py} * srcStride + int64_t{px} * bpp;

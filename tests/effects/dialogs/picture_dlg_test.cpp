@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "document/docclass/image_document.h"
@@ -104,6 +105,32 @@ TEST_F(PictureDialog, TheSeamIsOffWhileStretchedAndTheChosenModeAsksNoPreview) {
   });
   EXPECT_EQ(RunCommand(texture, RUN_INTERACTIVE), 0);
   EXPECT_TRUE(ran);
+}
+
+// Both dialogs opening on the folder's picture show it at work in the preview without a
+// field being touched.
+TEST_F(PictureDialog, ThePictureHeldAtTheStartIsPreviewedAtOnce) {
+  CImageDocument* doc = OpenPhoto(80, 60);
+  ASSERT_NE(doc, nullptr);
+  for (CImageFileEffect* effect :
+       std::initializer_list<CImageFileEffect*>{new CEffect12170(doc), new CEffect12139(doc)}) {
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = EffectDialogOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      ran = true;
+      ASSERT_NE(effect->picture, nullptr);
+      EXPECT_EQ(dlg->pending, 1) << effect->fileName;
+      Serve();
+      Tick(1000);
+      Serve();
+      EXPECT_EQ(dlg->pending, 0) << "the preview was built";
+      EXPECT_EQ(dlg->resultCurrent, 1);
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunCommand(effect, RUN_INTERACTIVE), 0);
+    EXPECT_TRUE(ran);
+  }
 }
 
 TEST_F(PictureDialog, BrowsingLoadsThePictureAndACancelKeepsIt) {

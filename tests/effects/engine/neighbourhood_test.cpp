@@ -115,6 +115,42 @@ TEST(RadialBlur, AmountZeroAndTheCentreChangeNothing) {
   }
 }
 
+// At the default amount a pixel far from the centre is blurred over several pixels: a white
+// dot 160 pixels right of the centre reaches the pixels around it along the arc (spin) or
+// along the line towards the centre (zoom).
+TEST(RadialBlur, TheDefaultAmountSpreadsAFarPixel) {
+  constexpr int32_t W = 200, H = 41, CX = 10, CY = 20, DOT = CX + 160;
+  auto src = Grid(IMG_GRAY8, W, H, 16, 16);
+  Bytes in(size_t(W) * H, 0);
+  in[size_t(CY) * W + DOT] = 255;
+  WriteAll(src->image(), in);
+  const struct {
+    int32_t mode;
+    int32_t x, y;  // a pixel the dot reaches
+  } cases[] = {{0, DOT, CY + 3}, {0, DOT, CY - 3}, {1, DOT - 3, CY}};
+  for (const auto& c : cases) {
+    DescPtr blur(FxMakeRadialBlur(IMG_GRAY8, c.mode, 5, CX, CY));
+    const Bytes out = Apply(blur.get(), src->image());
+    EXPECT_GT(out[size_t(c.y) * W + c.x], 0) << c.mode << " at " << c.x << ", " << c.y;
+    EXPECT_LT(out[size_t(CY) * W + DOT], 255) << c.mode;
+  }
+}
+
+// The zoom's samples start close to their pixel: at the full amount a pixel nine tenths of the
+// way to the edge still has samples inside and is blurred, and a flat image stays flat (the
+// samples are not drawn from far outward).
+TEST(RadialBlur, TheFullZoomBlursPixelsNearTheEdge) {
+  constexpr int32_t W = 101, H = 21;
+  auto src = Grid(IMG_GRAY8, W, H, 16, 16);
+  FillRandom(src->image(), 9);
+  const Bytes in = ReadAll(src->image());
+  DescPtr zoom(FxMakeRadialBlur(IMG_GRAY8, 1, 100, 0, 10));
+  const Bytes out = Apply(zoom.get(), src->image());
+  EXPECT_NE(out[10 * W + 90], in[10 * W + 90]);
+  WriteAll(src->image(), Bytes(size_t(W) * H, 77));
+  EXPECT_EQ(Apply(zoom.get(), src->image()), Bytes(size_t(W) * H, 77));
+}
+
 TEST(RadialBlur, AZoomPixelWhoseFirstSampleLiesOutsideKeepsItsValue) {
   auto src = Grid(IMG_GRAY8, 64, 64, 16, 16);
   FillRandom(src->image(), 8);
