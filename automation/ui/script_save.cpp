@@ -101,11 +101,15 @@ int HistorySaveScript(CCommandHistory* history, int prependSize) {
     proposed = ScriptSetting();
   // The size of the image the script was recorded on goes first, so that a replay on another
   // size scales what it paints.
+  // That is the size the document's history starts from, not the size its commands made of
+  // the image; a history taken back starts from the image as it is.
   CImageDocument* doc = prependSize ? GetActiveDocument() : nullptr;
   CHistoryEntry* size = nullptr;
   if (doc && doc->record && doc->history) {
+    const bool fromHead = history == doc->history && doc->historyStartWidth > 0;
     AutoInvoke(&doc->recorder, AUTO_ID_ACTIVATE_WINDOW, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4, doc->record->width, doc->record->height);
+               VTS_I4 VTS_I4, fromHead ? doc->historyStartWidth : doc->record->width,
+               fromHead ? doc->historyStartHeight : doc->record->height);
     if (doc->history->GetCount() > 0) {
       size = static_cast<CHistoryEntry*>(doc->history->GetList().RemoveTail());
       history->GetList().AddHead(size);

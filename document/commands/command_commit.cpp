@@ -137,6 +137,12 @@ void CCommand::Commit() {
     const bool marked = m_markLength >= 0 && m_markLength <= count;
     // Without a mark the newest entry is the command's.
     const int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
+    // The first command after the head (an open, a new image or a checkpoint) commits before
+    // it changes anything: the image is as the head left it.
+    if (first == 1 && count > 1 && document->record) {
+      document->historyStartWidth = document->record->width;
+      document->historyStartHeight = document->record->height;
+    }
     CRecordedCommandList* group = nullptr;
     if (marked && m_markLast.entry && HoldsMark(history, m_markLast, m_markLength)) {
       group = m_markLast.entry->SubList();

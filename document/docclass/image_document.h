@@ -188,6 +188,10 @@ class CImageDocument : public CDocument {
   int32_t historyValid = 0;  // a checkpoint exists from which `history` can be replayed
   int32_t repeatValid = 0;   // `repeatHistory` may be played
   int32_t repeatArmed = 1;   // the next ordinary command empties `repeatHistory`
+  // The image's size as the first command after the history's head found it, the size a
+  // saved script of the history starts from; 0 until such a command commits.
+  int32_t historyStartWidth = 0;
+  int32_t historyStartHeight = 0;
   CTypedPtrList<CObList, CCommand*> undoList;
   CTypedPtrList<CObList, CCommand*> redoList;
   CCommand* keptCommand = nullptr;

@@ -116,18 +116,22 @@ constexpr AutoServerHooks kServerHooks = {
     .dropTextureFill = TextureFillDrop,
 };
 
-// The view's drawing context takes the colour as its back (paper) or fore (paint) colour, and it
-// becomes the program's current colour without notice.
+// The view's drawing context and the server's tool's take the colour as their back (paper) or
+// fore (paint) colour, and it becomes the program's current colour without notice. The tool
+// is made by the stroke settings that open a stroke's group, before the group's colour plays:
+// it would paint with the colour it was made with.
 void SetColour(int which, CAutomationServer& server, AutoArgs& args) {
   server.RequireDocument();
   CImageView* view = server.RequireView();
   ColorRec colour;
   if (!AutoColourArgument(args, 0, AUTO_LAB_KEPT, &colour)) AutoThrow(AUTO_ERROR_REFUSED);
-  if (view->m_ctx) {
+  CToolBase* tool = server.Tool();
+  for (DrawContext* ctx : {view->m_ctx, tool ? tool->m_ctx : nullptr}) {
+    if (ctx == nullptr) continue;
     if (which == CURRENT_PAPER)
-      CtxSetBackColor(nullptr, view->m_ctx, &colour);
+      CtxSetBackColor(nullptr, ctx, &colour);
     else
-      CtxSetForeColor(nullptr, view->m_ctx, &colour);
+      CtxSetForeColor(nullptr, ctx, &colour);
   }
   StoreCurrentColor(which, &colour);
 }

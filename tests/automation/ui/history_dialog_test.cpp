@@ -1,7 +1,8 @@
 // The history dialog over a document's history: taking back from the caret's command on,
 // bringing back up to it, the question before a stroke's tool settings, the short texts that
 // the settings keep, and its Save, which writes the image size first and leaves the history as
-// it was.
+// it was; that size is the one the history starts from, so that a script whose commands change
+// the size plays on the image it was recorded on as it played there.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
 #include "automation/script_header.h"
+#include "automation/script_run.h"
 #include "automation/ui/history_dialog.h"
+#include "document/commands/resample_command.h"
+#include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "foundation/res_string.h"
@@ -194,6 +198,36 @@ TEST_F(HistoryDialog, SaveWritesTheImageSizeFirstAndLeavesTheHistoryAsItWas) {
   char folder[MAX_PATH] = {};
   IniGetString(ResLoadString(38), ResLoadString(2584), "", folder, sizeof folder);
   EXPECT_EQ(std::string(folder), folder_.string() + "/");
+}
+
+TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWithTheImage) {
+  auto* resample = new CResampleCommand(doc_);
+  resample->resample.width = 12;
+  resample->resample.height = 8;
+  ASSERT_EQ(resample->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(doc_->record->width, 12);
+  CHistoryDlg12026 dialog;
+  Show(dialog, doc_->history, HISTORY_MODE_TAKE_BACK);
+  const std::string path = (folder_ / "rs.lrec").string();
+  Type(path + "\r");
+  dialog.OnSaveScript();
+  CCommandHistory read(nullptr, SCRIPT_NAME);
+  ASSERT_EQ(RecordedFileRead(&read, path.c_str()), RECFILE_OK);
+  EXPECT_EQ(Ids(&read), "344(24) 46 1(12)");
+  // Played past its return to the checkpoint on an image of the recorded size, and of twice it.
+  const ReplayPolicy policy = {[](DISPID id) { return id == 46; }, [](DISPID) { return true; }};
+  const struct {
+    int width, height, madeWidth, madeHeight;
+  } cases[] = {{24, 16, 12, 8}, {48, 32, 24, 16}};
+  for (const auto& c : cases) {
+    const std::string name = "p" + std::to_string(c.width) + ".png";
+    CImageDocument* copy = Open(WriteImage(name, c.width, c.height), false);
+    ASSERT_NE(copy, nullptr);
+    ReplayFailure failure;
+    ASSERT_TRUE(AutoPlayList(read.GetList(), copy, nullptr, policy, &failure)) << failure.id;
+    EXPECT_EQ(copy->record->width, c.madeWidth) << name;
+    EXPECT_EQ(copy->record->height, c.madeHeight) << name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Brush strokes on the road: the paint brush dragged over a view, undone and redone, a stroke
-// replayed with its seed, a click that keeps laying dabs, the spray and the eraser, and the
-// restore brush on a document without undo records.
+// replayed with its seed, a stroke's script played in the paint colour it recorded, a click that
+// keeps laying dabs, the spray and the eraser, and the restore brush on a document without undo
+// records.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -439,6 +440,29 @@ TEST_F(StrokeRoad, ARecordedCloneStrokePlaysFromItsSourceInAScript) {
   ASSERT_EQ(stroke->Replay(), 1);
   Pump();
   EXPECT_TRUE(BasePixels(Record()) == painted) << "the command's replay differs";
+}
+
+TEST_F(StrokeRoad, ARecordedStrokePlaysInItsOwnPaintColourWhateverTheCurrentOne) {
+  // The script's tool is made by the settings that open the stroke's group, before the group's
+  // paint colour plays.
+  const ColorRec red = ClrPlain(CLR_RGB, 200, 30, 30, 0);
+  const ColorRec black = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  Open(120, 80, kWhite);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  SelectCurrentColor(CURRENT_PAINT, &red);
+  Choose(TOOL_PAINT_FAMILY, 9);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  Drag({20, 40}, {100, 40}, 10);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  ASSERT_NE(painted, before);
+  const std::string path = WriteScript(from, "red.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  SelectCurrentColor(CURRENT_PAINT, &black);
+  Pump();
+  ASSERT_EQ(ScriptRunFile(path.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the script's stroke differs";
 }
 
 // The answer the tools' questions get while the case runs.
