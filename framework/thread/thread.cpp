@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/report.h"
+#include "framework/core/module_state.h"
+#include "framework/doc/app.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/gdi.h"
 #include "framework/wnd/menu.h"
@@ -210,6 +212,9 @@ CWinThread* AfxBeginThread(CWinThread::ThreadProc proc, LPVOID param, int priori
     return nullptr;
   }
   thread->SetThreadPriority(priority);
+  // A worker takes the application's main window for its own, so that what it sends the
+  // frame (a window for a new document, a warning) reaches the frame on the frame's thread.
+  if (CWinApp* app = AfxGetApp()) thread->m_pMainWnd = app->m_pMainWnd;
   if (!(flags & CREATE_SUSPENDED)) thread->ResumeThread();
   return thread;
 }

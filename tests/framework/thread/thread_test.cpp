@@ -1,10 +1,11 @@
-// The worker thread object: started suspended at a priority, it runs once resumed. The
-// thread's loop gives a dialog of the window layer its keys.
+// The worker thread object: started suspended at a priority, it runs once resumed and knows the
+// application's main window. The thread's loop gives a dialog of the window layer its keys.
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "framework/thread/thread.h"
+#include "framework/wnd/wnd.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/sync.h"
 #include "platform/user/dialog.h"
@@ -36,6 +37,29 @@ TEST(WorkerThread, StartedSuspendedItRunsOnlyOnceResumed) {
   EXPECT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
   EXPECT_EQ(code, 5u);
   delete thread;
+}
+
+// A worker finds the application's main window as its own, as the frame's thread does, so
+// that what it sends the frame gets there.
+CWnd* g_workerMain = nullptr;
+UINT NoteMainWindow(LPVOID) {
+  g_workerMain = AfxGetMainWnd();
+  return 0;
+}
+
+class WorkerOfTheApp : public FrameworkTest {};
+
+TEST_F(WorkerOfTheApp, FindsTheApplicationsMainWindowAsItsOwn) {
+  CWnd main;
+  app_->m_pMainWnd = &main;
+  g_workerMain = nullptr;
+  CWinThread* thread = AfxBeginThread(NoteMainWindow, nullptr, THREAD_PRIORITY_NORMAL, 0, 0);
+  ASSERT_NE(thread, nullptr);
+  thread->m_bAutoDelete = FALSE;
+  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(g_workerMain, &main);
+  delete thread;
+  app_->m_pMainWnd = nullptr;
 }
 
 // A dialog the window layer runs itself, an edit and a default button. While its loop runs,

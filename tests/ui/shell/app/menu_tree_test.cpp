@@ -1,14 +1,17 @@
 // The built-in menu tree (menu 10221 and the document windows' 22002 made from it): the ten
 // pop-ups in bar order with their access keys, no access key twice within a pop-up, no command
-// twice in the tree, and every tool of the toolbox in the Tools pop-up.
+// twice in the tree, every tool of the toolbox in the Tools pop-up, and a status prompt for every
+// command of the Image, Mask and Object pop-ups.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
 #include "framework/core/module_state.h"
+#include "platform/resource/resource.h"
 #include "platform/user/menu.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 
@@ -86,6 +89,38 @@ TEST_F(MenuTreeTest, TheBuiltInTreeHasTheTenPopupsEachWithKeysOfItsOwn) {
       EXPECT_EQ(toolRows.count(tool), tool == 34512 || tool == 34520 ? 0u : 1u) << tool;
     DestroyMenu(bar);
   }
+}
+
+// Every command under a pop-up, its sub-pop-ups' too, with its text; the placeholders that
+// stand for lists made as the menu opens are left out.
+void Commands(HMENU menu, std::map<UINT, std::string>& out) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      Commands(sub, out);
+      continue;
+    }
+    const UINT id = GetMenuItemID(menu, i);
+    const std::string text = ItemText(menu, i);
+    if (id != 0 && text.substr(0, text.find('\t')) != "(None)") out[id] = text;
+  }
+}
+
+TEST_F(MenuTreeTest, TheImageMaskAndObjectCommandsHaveStatusPrompts) {
+  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+  ASSERT_TRUE(bar);
+  for (int popup : {3, 5, 6}) {
+    std::map<UINT, std::string> commands;
+    Commands(GetSubMenu(bar, popup), commands);
+    EXPECT_GT(commands.size(), 10u) << popup;
+    for (const auto& [id, text] : commands) {
+      char prompt[512] = {};
+      LoadStringA(AfxGetResourceHandle(), id, prompt, sizeof prompt);
+      const char* end = std::strchr(prompt, '\n');
+      const size_t length = end ? size_t(end - prompt) : std::strlen(prompt);
+      EXPECT_GT(length, 0u) << ItemText(bar, popup) << " > " << text << " (" << id << ")";
+    }
+  }
+  DestroyMenu(bar);
 }
 
 }  // namespace
