@@ -28,6 +28,21 @@ bool Inside(HWND window, POINT screen) {
   return window && ::GetWindowRect(window, &box) && PtInRect(&box, screen);
 }
 
+// The visible child of `parent` under a screen point, or 0.
+HWND ChildAt(HWND parent, POINT screen) {
+  ::ScreenToClient(parent, &screen);
+  const HWND child =
+      ChildWindowFromPointEx(parent, screen, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  return child == parent ? 0 : child;
+}
+
+// The press handed on to `child` where it lies, when the child takes input.
+void PassPress(HWND child, UINT flags, POINT screen) {
+  if (!child || !::IsWindowEnabled(child)) return;
+  ::ScreenToClient(child, &screen);
+  ::PostMessageA(child, WM_LBUTTONDOWN, flags, MAKELPARAM(screen.x, screen.y));
+}
+
 // A window of the program's own beside the sheet: the main window's own area outside its child
 // windows, or another pop-up window that it owns.
 bool BesideTheSheet(HWND window, HWND sheet) {
@@ -94,25 +109,15 @@ void CFillPane::PickPress(UINT flags, POINT screen) {
   // In the sheet outside the pane (the preview, the buttons): the click goes to the child there.
   if (Inside(sheet, screen) && !Inside(m_hWnd, screen)) {
     SetPicking(false);
-    POINT at = screen;
-    ::ScreenToClient(sheet, &at);
-    const HWND child = ChildWindowFromPointEx(sheet, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    if (child && child != sheet && ::IsWindowEnabled(child)) {
-      ::ScreenToClient(child, &screen);
-      ::PostMessageA(child, WM_LBUTTONDOWN, flags, MAKELPARAM(screen.x, screen.y));
-    }
+    PassPress(ChildAt(sheet, screen), flags, screen);
     return;
   }
   if (!Inside(m_hWnd, screen)) return;  // a document point picks at the release
-  POINT at = screen;
-  ::ScreenToClient(m_hWnd, &at);
-  const HWND child = ChildWindowFromPointEx(m_hWnd, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  const HWND child = ChildAt(m_hWnd, screen);
   SetPicking(false);
-  if (child && child != m_hWnd) {
+  if (child) {
     // The pick button's own press would only end the mode again.
-    if (::GetDlgCtrlID(child) == FSP_PICK || !::IsWindowEnabled(child)) return;
-    ::ScreenToClient(child, &screen);
-    ::PostMessageA(child, WM_LBUTTONDOWN, flags, MAKELPARAM(screen.x, screen.y));
+    if (::GetDlgCtrlID(child) != FSP_PICK) PassPress(child, flags, screen);
     return;
   }
   const LRESULT hit = ::SendMessageA(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
