@@ -17,6 +17,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/status_items.h"
+#include "ui/shell/status_swatches.h"
 #include "ui/shell/zoom_box.h"
 
 IMPLEMENT_DYNAMIC(CAppStatusBar, CPaneBar)
@@ -221,8 +222,19 @@ void StatusBarUpdateIndicators() {
   if (CAppStatusBar* bar = GetAppStatusBar()) bar->UpdateIndicators();
 }
 
+// A raised flag also takes back a token still held from the last refresh, so that its holder
+// renders the new change instead of clearing the flag as the end of the last one.
 void StatusBarInvalidate(int panes) {
-  if (panes & 1) g_propBarState.paintDirty = 1;
-  if (panes & 2) g_propBarState.paperDirty = 1;
-  if (panes & 4) g_propBarState.fillDirty = 1;
+  if (panes & 1) {
+    g_propBarState.paintDirty = 1;
+    g_paintSwatchToken = 0;
+  }
+  if (panes & 2) {
+    g_propBarState.paperDirty = 1;
+    g_paperSwatchToken = 0;
+  }
+  if (panes & 4) {
+    g_propBarState.fillDirty = 1;
+    g_fillSwatchToken = 0;
+  }
 }

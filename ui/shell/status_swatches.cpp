@@ -107,10 +107,13 @@ void CSwatchItem::Refresh() {
   int& token = Token(m_kind);
   int& dirty = Dirty(m_kind);
   if (m_holdsToken) {
-    dirty = 0;
-    token = 0;
     m_holdsToken = 0;
-    return;
+    // A change since this swatch's last rendering took the token back: render it.
+    if (token) {
+      dirty = 0;
+      token = 0;
+      return;
+    }
   }
   RECT own;
   GetRect(&own, SIDE_OWN);

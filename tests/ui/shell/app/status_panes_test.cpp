@@ -349,6 +349,29 @@ TEST_F(StatusSwatchesTest, TwoPaintSwatchesOnTwoBarsRenderInOneCycleAndTheFlagCl
   CycleAll();
 }
 
+// A change made while the token of the last refresh is still held (no cycle ran between, as
+// when the colour dialog was the only window taking input) is rendered, not cleared away.
+TEST_F(StatusSwatchesTest, AChangeBeforeTheTokenIsGivenBackStillRenders) {
+  TwoSwatches();
+  ColorRec paint;
+  GetCurrentColor(1, &paint);
+  CycleAll();
+  CycleAll();
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0), blue = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  SetCurrentColor(1, &red);
+  CycleAll();
+  ASSERT_EQ(g_paintSwatchToken, 1);
+  SetCurrentColor(1, &blue);
+  CycleAll();
+  for (int i : {0, 1}) EXPECT_EQ(FirstPixel(Swatch(i)->m_image), RGB(0, 0, 255)) << i;
+  CycleAll();
+  EXPECT_EQ(g_propBarState.paintDirty, 0);
+  EXPECT_EQ(g_paintSwatchToken, 0);
+  SetCurrentColor(1, &paint);
+  CycleAll();
+  CycleAll();
+}
+
 TEST_F(StatusSwatchesTest, ABusyDocumentPostponesTheRefresh) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
