@@ -253,7 +253,7 @@ void CValueColumn::CreateEditor() {
     const RECT r = {0, 0, width, RowHeight()};
     if (field && field->CWnd::Create(cls, "", WS_CHILD | flags, r, grid,
                                      UINT(EDITOR_ID_BASE + editRecord.column)) &&
-        field->Create(VF_NO_UNIT_MENU | flags, 0, 0, 0, nullptr)) {
+        field->Create(flags, 0, 0, 0, nullptr)) {
       field->SendMessage(WM_SETFONT, WPARAM(grid->font), FALSE);
       editor = valueField = field;
     } else if (field) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "foundation/res_string.h"
 #include "framework/wnd/wm_entries.h"

@@ -147,7 +147,6 @@ class CGridWnd : public CWnd {
   void BeginEdit();
   void ScrollIntoView(int row);
   void ScrollTo(int row);
-  void ShowFocusFrame(bool show);
   void Paint(HDC dc, const RECT& update);
   void SyncHeader();
   void OnHeaderTracked(int item, int width);
