@@ -2,7 +2,7 @@
 // cut to whole rows, the cells' places and paint; the current cell moved by the keys (wrapping,
 // the ends, rows that cannot be chosen) and by clicks (the select-first column); scrolling by
 // whole rows; editing in place in a value column's field (Return saves, Escape drops, a focus
-// lost saves) and what the parent hears of it all; widths fitted to the grid.
+// lost saves), drags, and what the parent hears of it all; widths fitted to the grid.
 #include "ui/controls/grid_wnd.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +349,26 @@ TEST_F(Grid, AClickMovesTheCellAndEditsUnlessTheColumnSelectsFirst) {
   ASSERT_EQ(Codes(), (std::vector<int>{GN_RBUTTONDOWN}));
   EXPECT_EQ(g_heard[0].column, 2);
   EXPECT_EQ(g_heard[0].row, 0);
+  // A press that leaves the drag rectangle begins a drag of the pressed cell, once.
+  grid_.GetCellRect(0, 1, &r);
+  p = {r.left + 5, r.top + 5};
+  ClientToScreen(grid_.m_hWnd, &p);
+  HeadlessClockAdvance(1000);
+  HeadlessMouseMove(p.x, p.y);
+  HeadlessButton(BB_LEFT, true);
+  Pump();
+  g_heard.clear();
+  HeadlessMouseMove(p.x + 1, p.y);
+  Pump();
+  EXPECT_TRUE(g_heard.empty()) << "inside the drag rectangle";
+  HeadlessMouseMove(p.x + 20, p.y + 20);
+  HeadlessMouseMove(p.x + 30, p.y + 20);
+  Pump();
+  ASSERT_EQ(Codes(), (std::vector<int>{GN_BEGINDRAG}));
+  EXPECT_EQ(g_heard[0].column, 0);
+  EXPECT_EQ(g_heard[0].row, 1);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
 }
 
 class GridEdit : public Grid {
