@@ -1,5 +1,7 @@
 #include "effects/grid_columns.h"
 
+#include <algorithm>
+
 #include "color/cms_context.h"
 #include "color/cms_convert.h"
 #include "platform/gdi/dc.h"
@@ -21,7 +23,7 @@ bool Inside(int index, size_t count) { return index >= 0 && size_t(index) < coun
 
 }  // namespace
 
-CColorGridColumn::CColorGridColumn() { width = 2 * margin1 + 12; }
+CColorGridColumn::CColorGridColumn() { width = 2 * marginX + 12; }
 
 int CColorGridColumn::AddRows(int count) {
   if (count < 0) return 0;
@@ -43,32 +45,31 @@ int CColorGridColumn::DeleteRow(int index) {
   return 1;
 }
 
-void CColorGridColumn::DeleteAllRows() {
+int CColorGridColumn::DeleteAllRows() {
   items.clear();
-  CGridColumn::DeleteAllRows();
+  return CGridColumn::DeleteAllRows();
 }
 
-void CColorGridColumn::Init(const GridColumnDesc* desc) {
-  CGridColumn::Init(desc);
-  const auto* from = desc ? static_cast<const ColorCellItem*>(desc->items) : nullptr;
-  if (from) items.assign(from, from + rowFlags.size());
-  else items.clear();
+void CColorGridColumn::Init(CGridWnd* owner, const GridColumnDesc* desc, int index) {
+  CGridColumn::Init(owner, desc, index);
+  const auto* from = static_cast<const ColorCellItem*>(desc->items);
+  if (from) std::copy(from, from + items.size(), items.begin());
 }
 
-int CColorGridColumn::GetRowCount() { return int(items.size()); }
+int CColorGridColumn::RowCount() { return int(items.size()); }
 
 const ColorCellItem* CColorGridColumn::GetItem(int index) {
   if (Inside(index, items.size())) m_item = items[size_t(index)];
   return &m_item;
 }
 
-int CColorGridColumn::SetItem(int index, const ColorCellItem* item) {
+int CColorGridColumn::SetItem(int index, const void* item) {
   if (!item || !Inside(index, items.size())) return 0;
-  items[size_t(index)] = *item;
+  items[size_t(index)] = *static_cast<const ColorCellItem*>(item);
   return 1;
 }
 
-void CColorGridColumn::DrawCell(HDC dc, int row, const RECT& cell) {
+void CColorGridColumn::DrawCell(HDC dc, int row, int x, int y) {
   if (!Inside(row, items.size())) return;
   const ColorCellItem& item = items[size_t(row)];
   COLORREF background = WHITE;
@@ -78,11 +79,11 @@ void CColorGridColumn::DrawCell(HDC dc, int row, const RECT& cell) {
     background = RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]);
   }
   RECT r;
-  GetCellRect(row, cell, &r);
-  r.left += margin1;
-  r.right -= margin1 + 1;
-  r.top += margin2;
-  r.bottom -= margin2 + 1;
+  CellRect(x, y, &r);
+  r.left += marginX;
+  r.right -= marginX + 1;
+  r.top += marginY;
+  r.bottom -= marginY + 1;
   DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
   r.left += 1;
   r.top += 1;
@@ -119,22 +120,25 @@ int CValueGridColumn::DeleteRow(int index) {
   return CValueColumn::DeleteRow(index);
 }
 
-void CValueGridColumn::DeleteAllRows() {
+int CValueGridColumn::DeleteAllRows() {
   ranges.clear();
-  CValueColumn::DeleteAllRows();
+  return CValueColumn::DeleteAllRows();
 }
 
-void CValueGridColumn::Init(const GridColumnDesc* desc) {
-  const auto* rows = desc ? static_cast<const ValueGridItem*>(desc->items) : nullptr;
-  const int32_t count = rows && desc->count > 0 ? desc->count : 0;
+void CValueGridColumn::Init(CGridWnd* owner, const GridColumnDesc* desc, int index) {
+  const auto* rows = static_cast<const ValueGridItem*>(desc->items);
+  const int32_t count = rows && desc->rowCount > 0 ? desc->rowCount : 0;
   std::vector<ValueItem> valueTable;
-  ranges.clear();
+  std::vector<ValueRange> rangeTable;
   for (int32_t i = 0; i < count; ++i) {
     valueTable.push_back(rows[i].value);
-    ranges.push_back(rows[i].range);
+    rangeTable.push_back(rows[i].range);
   }
-  const GridColumnDesc split = {count, valueTable.data()};
-  CValueColumn::Init(&split);
+  GridColumnDesc split = *desc;
+  split.rowCount = count;
+  split.items = valueTable.data();
+  CValueColumn::Init(owner, &split, index);
+  ranges = rangeTable;
 }
 
 const ValueGridItem* CValueGridColumn::GetRow(int index) {
@@ -147,17 +151,21 @@ const ValueGridItem* CValueGridColumn::GetRow(int index) {
 int CValueGridColumn::SetRow(int index, const ValueGridItem* item) {
   if (!item || !Inside(index, values.size())) return 0;
   ranges[size_t(index)] = item->range;
-  return SetItem(index, &item->value);
+  return CValueColumn::SetItem(index, &item->value);
 }
 
-void CValueGridColumn::BeginEdit(int index, const RECT& cell) {
-  if (valueField && Inside(index, ranges.size())) {
+int CValueGridColumn::SetItem(int index, const void* item) {
+  return SetRow(index, static_cast<const ValueGridItem*>(item));
+}
+
+int CValueGridColumn::BeginEdit(int row, int x, int y) {
+  if (valueField && Inside(row, ranges.size())) {
     // In the unit the row's value is shown in.
-    const ValueRange& range = ranges[size_t(index)];
-    const int32_t unit = values[size_t(index)].unit;
+    const ValueRange& range = ranges[size_t(row)];
+    const int32_t unit = values[size_t(row)].unit;
     valueField->SetMin(range.minValue, unit);
     valueField->SetMax(range.maxValue, unit);
     valueField->Enable(range.editable != 0);
   }
-  CValueColumn::BeginEdit(index, cell);
+  return CValueColumn::BeginEdit(row, x, y);
 }

@@ -23,16 +23,16 @@ class CColorGridColumn : public CGridColumn {
   int AddRows(int count) override;
   int InsertRow(int index) override;
   int DeleteRow(int index) override;
-  void DeleteAllRows() override;
+  int DeleteAllRows() override;
   // The descriptor's items are ColorCellItem records.
-  void Init(const GridColumnDesc* desc) override;
-  int GetRowCount() override;
+  void Init(CGridWnd* grid, const GridColumnDesc* desc, int index) override;
+  int RowCount() override;
   // A copy of the row's item, valid until the next call; outside the rows the copy stays.
   const ColorCellItem* GetItem(int index);
-  // 0 outside the rows or for a null item.
-  int SetItem(int index, const ColorCellItem* item);
+  // 0 outside the rows or for a null item; `item` is a ColorCellItem.
+  int SetItem(int index, const void* item) override;
   // The swatch through the display's colour conversion inside a raised edge.
-  void DrawCell(HDC dc, int row, const RECT& cell) override;
+  void DrawCell(HDC dc, int row, int x, int y) override;
 
   std::vector<ColorCellItem> items;
 
@@ -60,15 +60,17 @@ class CValueGridColumn : public CValueColumn {
   int AddRows(int count) override;
   int InsertRow(int index) override;
   int DeleteRow(int index) override;
-  void DeleteAllRows() override;
+  int DeleteAllRows() override;
   // The descriptor's items are ValueGridItem records.
-  void Init(const GridColumnDesc* desc) override;
+  void Init(CGridWnd* grid, const GridColumnDesc* desc, int index) override;
   // The row's description, valid until the next call; null outside the rows.
   const ValueGridItem* GetRow(int index);
   // 0 outside the rows or for a null description.
   int SetRow(int index, const ValueGridItem* item);
+  // `item` is a ValueGridItem: SetRow.
+  int SetItem(int index, const void* item) override;
   // The field takes the row's range and is enabled by its switch, then the value.
-  void BeginEdit(int index, const RECT& cell) override;
+  int BeginEdit(int row, int x, int y) override;
 
   std::vector<ValueRange> ranges;
 

@@ -40,20 +40,21 @@ enum : int {
   OUT_WHITE = 170, PERCENT = 171, MODE = 172, AUTO_RANGE = 173, GAMMA_SLIDER = 174,
   OPTIONS = 175, CHANNEL_LABEL = 176, READ_IN = 140, READ_OUT = 144,
 };
-constexpr int GLYPH = 20;
 constexpr uint32_t FIELD_STYLE = VF_NO_UNIT_MENU;
 
-void Repaint(HWND dialog, int id) {
-  if (const HWND item = ::GetDlgItem(dialog, id)) ::InvalidateRect(item, nullptr, TRUE);
-}
 void IntField(HWND dialog, int id, int32_t min, int32_t max, int32_t value) {
   VfSetLimits(dialog, id, min, max, value, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
   VfSetRounding(dialog, id, 0);
   VfLimitText(dialog, id, 3);
 }
 
-// Component of the colour shown on readout row `row`, and the channel whose table it takes.
-bool ReadoutOf(int32_t type, int row, int* component, int* channel) {
+}  // namespace
+
+void HistogramRepaintItem(HWND dialog, int id) {
+  if (const HWND item = ::GetDlgItem(dialog, id)) ::InvalidateRect(item, nullptr, TRUE);
+}
+
+bool HistogramReadoutOf(int32_t type, int row, int* component, int* channel) {
   switch (type) {
     case IMG_RGB24:
       if (row > 2) return false;
@@ -74,8 +75,6 @@ bool ReadoutOf(int32_t type, int row, int* component, int* channel) {
       return true;
   }
 }
-
-}  // namespace
 
 int32_t HistogramLabShown(int channel, int32_t v) {
   return channel == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
@@ -118,6 +117,15 @@ int HistogramColourModel(int32_t type) {
     case IMG_LAB24: return CLR_LAB_OFFSET;
     default: return CLR_RGB;
   }
+}
+
+ColorRec HistogramConvertColour(const ColorRec& colour, int32_t type) {
+  const int model = HistogramColourModel(type);
+  ColorRec converted = colour;
+  if (colour.model != model &&
+      (!g_colorContext || !CmsConvertColor(g_colorContext, &converted, model, &colour)))
+    ClrConvert(&converted, model, &colour);
+  return converted;
 }
 
 int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel) {
@@ -336,7 +344,7 @@ void CEffectDlg12156::UpdateReadouts(bool force) {
   if (!m_hWnd) return;
   for (int row = 0; row < 4; ++row) {
     int component = 0, ch = 0;
-    if (!ReadoutOf(type, row, &component, &ch)) continue;
+    if (!HistogramReadoutOf(type, row, &component, &ch)) continue;
     const int32_t in = colour.comp[component];
     const int t = FxToneTableOf(type, ch);
     const int32_t out = t < 0 ? in : levels->toneTables[256 * t + in];
@@ -358,7 +366,7 @@ void CEffectDlg12156::ShowChannel() {
                 HIST_ENTRIES);
   MoveSliders();
   RepaintGraph();
-  Repaint(m_hWnd, RAMP);
+  HistogramRepaintItem(m_hWnd, RAMP);
 }
 
 void CEffectDlg12156::OnLevelTyped(int id) {
@@ -530,12 +538,7 @@ BOOL CEffectDlg12156::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 void CEffectDlg12156::OnColorHover(const ColorRec* picked) {
   if (!picked) return;
-  const int model = HistogramColourModel(type);
-  ColorRec converted = *picked;
-  if (picked->model != model &&
-      (!g_colorContext || !CmsConvertColor(g_colorContext, &converted, model, picked)))
-    ClrConvert(&converted, model, picked);
-  colour = converted;
+  colour = HistogramConvertColour(*picked, type);
   UpdateReadouts(false);
 }
 
@@ -560,7 +563,7 @@ void CEffectDlg12156::OnColorPicked(const ColorRec* picked) {
 }
 
 void CEffectDlg12156::RepaintPickButtons() {
-  for (int id : {PICK_BLACK_1, PICK_WHITE_1, PICK_BLACK_2, PICK_WHITE_2}) Repaint(m_hWnd, id);
+  for (int id : {PICK_BLACK_1, PICK_WHITE_1, PICK_BLACK_2, PICK_WHITE_2}) HistogramRepaintItem(m_hWnd, id);
 }
 
 void CEffectDlg12156::OnZoomModeChanged() {
@@ -583,7 +586,8 @@ LRESULT CEffectDlg12156::OnDrawItem(WPARAM wParam, LPARAM lParam) {
     return CEffectDlg::OnDrawItem(wParam, lParam);
   const int target = item->CtlID == PICK_WHITE_1 || item->CtlID == PICK_WHITE_2;
   const int pushed = zoomMode == IV_PICK && pickPoint == target;
-  DrawOwnerButton(uiKit, item, HIST_BMP_PICK, target * GLYPH, 0, GLYPH, GLYPH, pushed);
+  DrawOwnerButton(uiKit, item, HIST_BMP_PICK, target * HIST_PICK_GLYPH, 0, HIST_PICK_GLYPH,
+                  HIST_PICK_GLYPH, pushed);
   return TRUE;
 }
 
@@ -651,7 +655,7 @@ void CEffectDlg12157::DoDataExchange(CDataExchange* dx) {
 
 void CEffectDlg12157::CopyToStrip() {
   strip[0] = range->rangeLow, strip[1] = range->rangeMid, strip[2] = range->rangeHigh;
-  Repaint(m_hWnd, RANGE_STRIP);
+  HistogramRepaintItem(m_hWnd, RANGE_STRIP);
 }
 
 void CEffectDlg12157::ShowChannelSeries() {
@@ -769,6 +773,7 @@ bool HistogramDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* ans
   switch (templateId) {
     case 12156: return EffectDialogModalAs<CEffectDlg12156, CHistogramEffect12156>(command, answer);
     case 12157: return EffectDialogModalAs<CEffectDlg12157, CHistogramEffect12157>(command, answer);
+    case 12178: return EffectDialogModalAs<CEffectDlg12178, CHistogramEffect12178>(command, answer);
     default: return false;
   }
 }

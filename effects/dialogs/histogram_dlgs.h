@@ -1,8 +1,9 @@
 // The dialogs of the histogram effects: the base that owns the histogram graph and its scaling
 // controls, Levels (12156) with its channels, ranges, gamma, picked levels and the histograms
-// after its tables, Histogram Range (12157) with its strip of three levels, and the options of
-// Levels' automatic range (12183). The dialogs edit their
-// effect in place; they own their graph, range sliders and output histograms.
+// after its tables, Histogram Range (12157) with its strip of three levels, Sample Colours
+// (12178, histogram_dlgs_samples.cpp) with its grid of picked and target colours, and the
+// options of Levels' automatic range (12183). The dialogs edit their effect in place; they own
+// their graph, range sliders, grid and output histograms.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -10,15 +11,19 @@
 #include "color/color_rec.h"
 #include "effects/dialogs/histogram_graph.h"
 #include "effects/dialogs/inplace_effect_dlg.h"
+#include "effects/grid_columns.h"
+#include "ui/controls/grid_wnd.h"
 #include "ui/shell/range_slider.h"
 
 class CHistogramEffectCommand;
 class CHistogramEffect12156;
 class CHistogramEffect12157;
+class CHistogramEffect12178;
 
 inline constexpr int HIST_SERIES = 5;
 inline constexpr int HIST_ENTRIES = 256;
-inline constexpr UINT HIST_BMP_PICK = 2934;  // the pick buttons' glyphs, 20 x 20 each
+inline constexpr UINT HIST_BMP_PICK = 2934;  // the pick buttons' glyphs
+inline constexpr int HIST_PICK_GLYPH = 20;    // each 20 x 20
 
 // The type the histogram dialogs treat an image as: paletted as RGB, masks as grey.
 int32_t HistogramDialogType(int32_t imageType);
@@ -37,6 +42,13 @@ void HistogramHideForType(HWND dialog, int32_t type, const HistogramHiddenItems&
 int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel);
 // The colour model the histogram dialogs convert picked colours to.
 int HistogramColourModel(int32_t type);
+// A picked or chosen colour in that model, through the application's colour context.
+ColorRec HistogramConvertColour(const ColorRec& colour, int32_t type);
+// The component of a colour that readout row `row` of the type shows and the channel whose
+// table maps it; false for a row the type does not have.
+bool HistogramReadoutOf(int32_t type, int row, int* component, int* channel);
+// The text of a dialog item invalidated.
+void HistogramRepaintItem(HWND dialog, int id);
 // The effect's five series passed through the four tables into `out` (HIST_SERIES x 256).
 void HistogramOutputSeries(int32_t type, const uint32_t* series, const uint8_t* tables,
                            uint32_t* out);
@@ -135,6 +147,49 @@ class CEffectDlg12157 : public CHistogramEffectDlg {
   void OnLevelTyped(int id);
   void OnStripMoved();
   bool registered_[2] = {};
+};
+
+// Sample Colours: three rows of a picked source colour and its target in a grid, each row
+// picked with its own button, the target copied from the source (a click on the source cell)
+// or chosen in the colour dialog (a click on the target cell), per channel or for all.
+class CEffectDlg12178 : public CHistogramEffectDlg {
+ public:
+  CEffectDlg12178(CHistogramEffect12178* effect, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnColorPicked(const ColorRec* colour) override;
+  void OnColorHover(const ColorRec* colour) override;
+  void OnZoomModeChanged() override;
+  void UpdateLayoutControls() override;
+  void OnReset() override;
+  // A click on row `row` of column 1 (the source into the target) or 2 (the colour dialog).
+  void OnGridClick(int column, int row);
+  // The tables from the picked rows, the output histograms and the graph.
+  void UpdateTables();
+  void UpdateReadouts();
+  void UpdateRowReadouts();
+
+  CHistogramEffect12178* samples;
+  CGridWnd grid;
+  int32_t type;
+  ColorRec hovered = {};
+  int32_t mappingActive = 0;
+  int32_t pickRow = 0;
+  uint32_t output[HIST_SERIES * HIST_ENTRIES] = {};
+
+ protected:
+  LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRampColors(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Row r's two colour cells from the effect.
+  void ShowRow(int row);
+  void ShowChannelSeries();
+  void RepaintPickButtons();
 };
 
 // Two decimals of the caller, 0 .. 9.99, in fields 120 and 121.

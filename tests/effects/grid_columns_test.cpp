@@ -42,7 +42,7 @@ class Cell {
     DeleteDC(dc_);
   }
   COLORREF Draw(CColorGridColumn& column, int x, int y) {
-    column.DrawCell(dc_, 0, RECT{0, 0, 16, 15});
+    column.DrawCell(dc_, 0, 0, 0);
     return GetPixel(dc_, x, y);
   }
   COLORREF At(int x, int y) { return GetPixel(dc_, x, y); }
@@ -66,7 +66,7 @@ TEST(GridColumns, AreMadeByTheirRunTimeClasses) {
 TEST(GridColumns, AColourRowIsAnEmptyCellUntilItHasAColour) {
   CColorGridColumn column;
   ASSERT_EQ(column.AddRows(2), 1);
-  ASSERT_EQ(column.GetRowCount(), 2);
+  ASSERT_EQ(column.RowCount(), 2);
   Cell cell;
   // Margins 2: the edge at 2..12 across and 2..11 down, the cell inside it.
   EXPECT_EQ(cell.Draw(column, 7, 10), WHITE);
@@ -98,7 +98,7 @@ TEST(GridColumns, AColourRowIsAnEmptyCellUntilItHasAColour) {
   EXPECT_EQ(column.GetItem(7)->hasColour, 0) << "the copy of the last row asked";
   EXPECT_EQ(column.DeleteRow(3), 0);
   EXPECT_EQ(column.DeleteRow(0), 1);
-  EXPECT_EQ(column.GetRowCount(), 2);
+  EXPECT_EQ(column.RowCount(), 2);
 }
 
 TEST(GridColumns, ValueRowsKeepTheirRanges) {
@@ -111,7 +111,7 @@ TEST(GridColumns, ValueRowsKeepTheirRanges) {
   EXPECT_EQ(column.GetRow(2), nullptr);
   // Appending is AddRows' work.
   EXPECT_EQ(column.InsertRow(2), 0);
-  EXPECT_EQ(column.GetRowCount(), 2);
+  EXPECT_EQ(column.RowCount(), 2);
   const ValueGridItem set = {{42.5, 3}, {-5, 5, 0}};
   EXPECT_EQ(column.SetRow(2, &set), 0);
   EXPECT_EQ(column.SetRow(0, &set), 1);
@@ -123,13 +123,15 @@ TEST(GridColumns, ValueRowsKeepTheirRanges) {
   EXPECT_EQ(column.GetRow(0)->range.editable, 0);
 
   const ValueGridItem rows[2] = {{{1, -1}, {0, 10, 1}}, {{7, 2}, {5, 9, 0}}};
-  const GridColumnDesc desc = {2, rows};
-  column.Init(&desc);
-  EXPECT_EQ(column.GetRowCount(), 2);
+  GridColumnDesc desc = {};
+  desc.rowCount = 2;
+  desc.items = rows;
+  column.Init(nullptr, &desc, 0);
+  EXPECT_EQ(column.RowCount(), 2);
   EXPECT_EQ(column.GetRow(1)->range.maxValue, 9);
   EXPECT_EQ(column.GetRow(1)->value.unit, 2);
-  const GridColumnDesc none = {0, rows};
-  column.Init(&none);
+  desc.rowCount = 0;
+  column.Init(nullptr, &desc, 0);
   EXPECT_TRUE(column.values.empty());
   EXPECT_TRUE(column.ranges.empty());
 }

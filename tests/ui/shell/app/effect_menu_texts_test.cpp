@@ -27,7 +27,6 @@ const NamedRow WITHOUT_CAPTION[] = {
     {0, "Self Composite"},
     {1, "Desaturate"},
     {68, "Automatic Levels"},
-    {71, "Sample Colours"},
 };
 
 // A name as the user reads it: the access-key marks and the part from the tab on dropped, and
