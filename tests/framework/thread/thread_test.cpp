@@ -53,9 +53,12 @@ TEST_F(WorkerOfTheApp, FindsTheApplicationsMainWindowAsItsOwn) {
   CWnd main;
   app_->m_pMainWnd = &main;
   g_workerMain = nullptr;
-  CWinThread* thread = AfxBeginThread(NoteMainWindow, nullptr, THREAD_PRIORITY_NORMAL, 0, 0);
+  // Suspended until it may no longer delete itself at its end.
+  CWinThread* thread =
+      AfxBeginThread(NoteMainWindow, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
   ASSERT_EQ(WaitForSingleObject(thread->m_hThread, 10000), WAIT_OBJECT_0);
   EXPECT_EQ(g_workerMain, &main);
   delete thread;
