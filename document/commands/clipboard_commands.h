@@ -1,0 +1,69 @@
+// The clipboard commands: Copy and the clipboard half of Cut put a record of the selection on
+// the clipboard (the selected objects with the object pick tool, else the floating object, the
+// masked area, or, for Copy only, the whole image); Paste brings what the clipboard holds in as
+// new selected objects. Copy and Cut change nothing and keep no undo record; Paste is undone by
+// taking its objects out again. They record themselves (dispatch ids 34, 33 and 35). Made with
+// new on a document; see CCommand for who owns them. GUI thread only.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/command.h"
+#include "platform/base/types.h"
+#include "platform/ole/dispatch.h"
+#include "raster/rect.h"
+
+// The Edit menu's items of the clipboard.
+inline constexpr UINT CMD_ID_EDIT_COPY = 0xE122;
+inline constexpr UINT CMD_ID_EDIT_CUT = 0xE123;
+inline constexpr UINT CMD_ID_EDIT_PASTE = 0xE125;
+inline constexpr UINT CMD_ID_EDIT_PASTE_OBJECT = 34801;
+inline constexpr UINT CMD_ID_EDIT_PASTE_INTO = 34802;
+
+inline constexpr DISPID AUTO_ID_CUT = 33;
+inline constexpr DISPID AUTO_ID_COPY = 34;
+inline constexpr DISPID AUTO_ID_PASTE = 35;
+
+class CCopyCommand : public CDocCommand {
+  DECLARE_DYNAMIC(CCopyCommand)
+ public:
+  explicit CCopyCommand(CImageDocument* document);
+  void Commit() override;
+  // The record goes to the clipboard and this document becomes the copy's source, at the
+  // copied area's lower-left corner; 0 when there is nothing to copy or the clipboard refuses.
+  int Do() override;
+
+ protected:
+  int32_t cut = 0;  // a cut: the whole image is never taken
+};
+
+class CCutCommand : public CCopyCommand {
+  DECLARE_DYNAMIC(CCutCommand)
+ public:
+  explicit CCutCommand(CImageDocument* document);
+  // Editable, and objects are selected with the object pick tool, or the record has a mask.
+  static bool CanRun(CImageDocument* document);
+  bool IsEnabled() override { return CanRun(document); }
+};
+
+class CPasteCommand : public CDocCommand {
+  DECLARE_DYNAMIC(CPasteCommand)
+ public:
+  using CDocCommand::CDocCommand;
+  // Editable, and the clipboard holds something to paste.
+  static bool CanRun(CImageDocument* document);
+  bool IsEnabled() override { return CanRun(document); }
+  bool NeedsFloatingMerged() override { return true; }
+  // Recorded with the source origin, its y counted from the image's top; given arguments
+  // make it the place of the paste.
+  void ApplyArguments() override;
+  void Commit() override;
+  // The pasted objects, converted to the document's type, go on top, selected, their bounds'
+  // lower-left corner at the source origin when given, else centred on `centre`.
+  int Do() override;
+  void Done(int result) override;
+
+  POINT centre = {0, 0};
+  POINT sourceOrigin = {0, 0};
+  int32_t originGiven = 0;
+  RectL pastedArea = {0, 0, -1, 0};
+};

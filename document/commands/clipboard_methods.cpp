@@ -1,0 +1,41 @@
+#include "document/commands/clipboard_methods.h"
+
+#include <new>
+
+#include "automation/auto_errors.h"
+#include "automation/auto_methods.h"
+#include "automation/recording_driver.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/clipboard_commands.h"
+#include "document/docclass/image_document.h"
+
+namespace {
+
+void Cut(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCutCommand(doc)));
+}
+
+void Copy(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCopyCommand(doc)));
+}
+
+// A paste reads the clipboard: the document must be idle.
+void Paste(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  if (doc->IsBusy()) AutoThrow(AUTO_ERROR_REFUSED);
+  auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
+  command->sourceOrigin = {args.Int(0), args.Int(1)};
+  AutoRunCommand(server, command);
+}
+
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_CUT, "Cut", "", 0, Cut},
+    {AUTO_ID_COPY, "Copy", "", 0, Copy},
+    {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Paste},
+};
+
+}  // namespace
+
+void ClipboardRegisterMethods() { AutoRegisterMethods(kRows); }

@@ -1,0 +1,73 @@
+// The Edit menu's clipboard items: Cut, Copy and Paste.
+#include <new>
+
+#include "document/commands/clipboard_commands.h"
+#include "document/commands/delete_commands.h"
+#include "document/commands/object_command.h"
+#include "document/commands/object_list_commands.h"
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
+#include "document/tool_ids.h"
+#include "framework/wnd/cmd_ui.h"
+#include "platform/user/position.h"
+#include "raster/view_map.h"
+
+namespace {
+
+// The centre of the record's active view's client area in image coordinates; without a view the
+// image's centre.
+POINT ViewClientCentre(const DocRecord* record) {
+  CImageView* view = DocGetActiveView(record);
+  const HWND window = view ? DocHooksOf().viewWindow(view) : 0;
+  const DrawContext* ctx = view ? DocHooksOf().viewContext(view) : nullptr;
+  RECT client;
+  if (!window || !ctx || !GetClientRect(window, &client))
+    return {record->width / 2, record->height / 2};
+  const POINT device = {client.right / 2, client.bottom / 2};
+  POINT image;
+  CtxDeviceToImage(&image, ctx, &device);
+  return image;
+}
+
+}  // namespace
+
+void CImageDocument::OnEditCut() {
+  if (!record) return;
+  // The area goes only once the clipboard holds it.
+  if (!RunMenuCommand(new (std::nothrow) CCutCommand(this), 0)) return;
+  CCommand* command;
+  if (DocHooksOf().currentToolId() == TOOL_OBJECT_PICK && CObjectCommand::CanEditSelection(this))
+    command = new (std::nothrow) CDeleteObjectsCommand(this);
+  else if (record->floating && record->floating->editable)
+    command = new (std::nothrow) CDeleteFloatingCommand(this);
+  else
+    command = new (std::nothrow) CDeleteMaskedAreaCommand(this, DocGetActiveView(record));
+  RunMenuCommand(command, RUN_COMMIT);
+}
+
+void CImageDocument::OnEditCopy() {
+  RunMenuCommand(new (std::nothrow) CCopyCommand(this), RUN_INTERACTIVE | RUN_COMMIT);
+}
+
+void CImageDocument::OnEditPaste() {
+  if (!record) return;
+  auto* command = new (std::nothrow) CPasteCommand(this);
+  if (command) {
+    command->centre = ViewClientCentre(record);
+    command->originGiven = clipboardSource;
+    command->sourceOrigin = {clipboardX, clipboardY};
+  }
+  // The clipboard is read on this thread: a paste never runs as a background job.
+  RunMenuCommand(command, RUN_INTERACTIVE | RUN_COMMIT);
+}
+
+void CImageDocument::OnUpdateEditCut(CCmdUI* ui) { ui->Enable(CCutCommand::CanRun(this)); }
+
+void CImageDocument::OnUpdateEditCopy(CCmdUI* ui) {
+  ui->Enable(CCommand::CanEditDocument(this) && record);
+}
+
+void CImageDocument::OnUpdateEditPaste(CCmdUI* ui) { ui->Enable(CPasteCommand::CanRun(this)); }
