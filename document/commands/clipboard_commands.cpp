@@ -1,9 +1,15 @@
 #include "document/commands/clipboard_commands.h"
 
 #include <new>
+#include <utility>
 
 #include "automation/recording_driver.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/floating_undo.h"
+#include "document/commands/node_composite.h"
 #include "document/commands/object_list_undo.h"
+#include "document/commands/pending_paste.h"
+#include "document/commands/undo_settings.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -13,6 +19,8 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/editable.h"
+#include "document/floating.h"
+#include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
@@ -23,10 +31,16 @@
 #include "document/transfer/copy_records.h"
 #include "document/transfer/paste_place.h"
 #include "document/transfer/paste_readers.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CCopyCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CCutCommand, CCopyCommand)
 IMPLEMENT_DYNAMIC(CPasteCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteObjectCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteIntoCommand, CPasteObjectCommand)
+IMPLEMENT_DYNAMIC(CPendingPasteUndo, CUndoRecord)
 
 namespace {
 
@@ -65,6 +79,41 @@ void RenumberGroups(DocRecord* holder) {
     n->selected = 1;
   }
 }
+
+// The holder's objects as one node, taken out of the holder: its only node, or a new node of
+// their bounds into which each is drawn through its mask; null when memory runs out (reported).
+ObjectNode* OneNode(DocRecord* holder) {
+  ObjectNode* first = holder->objects;
+  if (!first->next) {
+    DocDetachNode(holder, first);
+    return first;
+  }
+  const RectL bounds = PasteBounds(holder);
+  const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
+  ImageHeader* image = CreateImageLike(NodeTop(first)->bitmap, w, h);
+  ObjectNode* made = image ? NodeCreate(image) : nullptr;
+  if (!made) {
+    if (image) ImgFree(image);
+    DocNoMemory();
+    return nullptr;
+  }
+  made->nodeMask = ImageNewFilled(IMG_MASK8, w, h, 0);
+  DrawContext* ctx = made->nodeMask ? DocNewContext() : nullptr;
+  bool drawn = ctx != nullptr;
+  for (ObjectNode* n = first; drawn && n; n = n->next)
+    drawn = CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
+                          n->rect.bottom - bounds.bottom, n->bitmap, n, 0);
+  if (ctx) CtxFree(ctx);
+  if (!drawn) {
+    NodeFree(&made);
+    DocNoMemory();
+    return nullptr;
+  }
+  made->rect = made->box = bounds;
+  return made;
+}
+
+int32_t FromTop(const DocRecord* record, int32_t y) { return (record ? record->height : 0) - y - 1; }
 
 }  // namespace
 
@@ -113,14 +162,14 @@ bool CPasteCommand::CanRun(CImageDocument* doc) {
 void CPasteCommand::ApplyArguments() {
   const DocRecord* record = document->record;
   sourceOrigin.x = int32_t(sourceOrigin.x * document->scaleX);
-  sourceOrigin.y = (record ? record->height : 0) - int32_t(sourceOrigin.y * document->scaleY) - 1;
+  sourceOrigin.y = FromTop(record, int32_t(sourceOrigin.y * document->scaleY));
   originGiven = 1;
 }
 
 void CPasteCommand::Commit() {
   const DocRecord* record = document->record;
   AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4, sourceOrigin.x, (record ? record->height : 0) - sourceOrigin.y - 1);
+             VTS_I4 VTS_I4, sourceOrigin.x, FromTop(record, sourceOrigin.y));
   CDocCommand::Commit();
 }
 
@@ -180,4 +229,163 @@ void CPasteCommand::Done(int value) {
       ShellHooksOf().sendFrameCommand(TOOL_OBJECT_PICK);
   }
   CDocCommand::Done(value);
+}
+
+CPasteObjectCommand::~CPasteObjectCommand() { NodeFree(&pastedNode); }
+
+bool CPasteObjectCommand::CanRun(CImageDocument* doc) { return CPasteCommand::CanRun(doc); }
+
+bool CPasteObjectCommand::ReadNode() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return false;
+  NodeFree(&pastedNode);
+  DocRecord* pasted = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return false;
+    PasteFromDataObject(clip, &pasted, &node, 0);
+  }
+  if (!pasted && !node) return false;
+  DocRecord* holder = PasteHolder(pasted, node);
+  if (!holder) return false;
+  if (PasteMatchImageType(record, holder)) pastedNode = OneNode(holder);
+  DocFree(&holder);
+  return pastedNode != nullptr;
+}
+
+bool CPasteObjectCommand::Prepare() { return CDocCommand::Prepare() && ReadNode(); }
+
+void CPasteObjectCommand::ApplyArguments() {
+  centre.x = int32_t(centre.x * document->scaleX);
+  centre.y = FromTop(document->record, int32_t(centre.y * document->scaleY));
+}
+
+void CPasteObjectCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4, centre.x, FromTop(document->record, centre.y));
+  CDocCommand::Commit();
+}
+
+int CPasteObjectCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !pastedNode) return 0;
+  RectL& rect = pastedNode->rect;
+  const POINT corner = originGiven ? sourceOrigin : CentreRectAt(rect, centre);
+  RectOffset(&rect, corner.x - rect.x0, corner.y - rect.bottom);
+  pastedNode->box = rect;
+  pastedArea = rect;
+  if (ReleaseUndo()) {
+    // The whole mask the floating object replaces comes back with the undo.
+    RectL kept;
+    RectUnion(&kept, &pastedArea, &record->maskBounds);
+    undoRecord = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr, kept);
+    if (!undoRecord)
+      DocNoMemory();
+    else
+      PrepareUndo();
+  }
+  ObjectNode* node = pastedNode;
+  pastedNode = nullptr;
+  if (!DocSetFloating(record, node)) {
+    NodeFree(&node);
+    return 0;
+  }
+  return 1;
+}
+
+void CPasteObjectCommand::Done(int value) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (value && DocIsIdle(record)) {
+    DocRedrawMask(DocGetActiveView(record), record, &pastedArea, 0);
+    document->InvalidateViews(&pastedArea, 0);
+    DocHooksOf().notifyPanels1233();
+    DocHooksOf().notifyPanels1250();
+  }
+  CDocCommand::Done(value);
+}
+
+bool CPasteIntoCommand::CanRun(CImageDocument* doc) {
+  return CPasteObjectCommand::CanRun(doc) && doc->record->mask;
+}
+
+bool CPasteIntoCommand::Prepare() { return ReadNode() && CDocCommand::Prepare(); }
+
+void CPasteIntoCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_INTO, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  CDocCommand::Commit();
+}
+
+int CPasteIntoCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !record->mask || !pastedNode) return 0;
+  if (!record->floating) {
+    auto* lift = new (std::nothrow) CFloatSelectionCommand(document);
+    if (!lift) {
+      DocNoMemory();
+      return 0;
+    }
+    lift->x = record->maskBounds.x0;
+    lift->y = record->maskBounds.bottom;
+    if (!lift->Run(0)) {
+      delete lift;
+      return 0;
+    }
+  }
+  if (!record->floating) return 0;
+  pastedArea = record->maskBounds;
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow) CPendingPasteUndo(document, nullptr, STR_PASTE);
+    if (!undoRecord)
+      DocNoMemory();
+    else
+      PrepareUndo();
+  }
+  auto* place = new (std::nothrow) CPlacePasteCommand(document);
+  if (!place) {
+    DocNoMemory();
+    return 0;
+  }
+  place->node = pastedNode;
+  pastedNode = nullptr;
+  if (!place->Run(0)) {
+    delete place;
+    return 0;
+  }
+  return 1;
+}
+
+void CPasteIntoCommand::Done(int value) {
+  if (value && DocIsIdle(document->record)) DocRedrawPendingPaste(document);
+  CPasteObjectCommand::Done(value);
+}
+
+CPendingPasteUndo::~CPendingPasteUndo() {
+  NodeFree(&floatingCopy);
+  PendingPasteFree(&pendingPaste);
+}
+
+bool CPendingPasteUndo::Save() {
+  DocRecord* record = document->record;
+  if (!record || !record->floating) return false;
+  floatingCopy = NodeDuplicate(record->floating);
+  if (!floatingCopy) {
+    UndoOutOfMemory(record);
+    return false;
+  }
+  pendingPaste = document->pendingPaste;
+  document->pendingPaste = nullptr;
+  return true;
+}
+
+bool CPendingPasteUndo::Restore(int fromState) {
+  DocRecord* record = document->record;
+  if (fromState == 0 || !record) return false;
+  std::swap(record->floating, floatingCopy);
+  std::swap(document->pendingPaste, pendingPaste);
+  if (record->floating && DocIsIdle(record)) {
+    document->InvalidateViews(&record->floating->rect, 0);
+    DocRedrawPendingPaste(document);
+  }
+  return true;
 }

@@ -30,10 +30,25 @@ void Paste(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// Arguments: the centre, its y counted from the image's top.
+void PasteObject(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CPasteObjectCommand(doc));
+  command->centre = {args.Int(0), args.Int(1)};
+  AutoRunCommand(server, command);
+}
+
+void PasteInto(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPasteIntoCommand(doc)));
+}
+
 const AutoMethodRow kRows[] = {
     {AUTO_ID_CUT, "Cut", "", 0, Cut},
     {AUTO_ID_COPY, "Copy", "", 0, Copy},
     {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Paste},
+    {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PasteObject},
+    {AUTO_ID_PASTE_INTO, "PasteInto", "", 0, PasteInto},
 };
 
 }  // namespace

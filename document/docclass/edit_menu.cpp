@@ -1,4 +1,4 @@
-// The Edit menu's clipboard items: Cut, Copy and Paste.
+// The Edit menu's clipboard items: Cut, Copy, Paste, Paste as Object and Paste Into.
 #include <new>
 
 #include "document/commands/clipboard_commands.h"
@@ -52,16 +52,32 @@ void CImageDocument::OnEditCopy() {
   RunMenuCommand(new (std::nothrow) CCopyCommand(this), RUN_INTERACTIVE | RUN_COMMIT);
 }
 
-void CImageDocument::OnEditPaste() {
-  if (!record) return;
-  auto* command = new (std::nothrow) CPasteCommand(this);
+namespace {
+
+// The paste command gets the document's copy origin and the view's centre.
+template <class Command>
+void RunPaste(CImageDocument* doc, Command* command) {
   if (command) {
-    command->centre = ViewClientCentre(record);
-    command->originGiven = clipboardSource;
-    command->sourceOrigin = {clipboardX, clipboardY};
+    command->centre = ViewClientCentre(doc->record);
+    command->originGiven = doc->clipboardSource;
+    command->sourceOrigin = {doc->clipboardX, doc->clipboardY};
   }
   // The clipboard is read on this thread: a paste never runs as a background job.
   RunMenuCommand(command, RUN_INTERACTIVE | RUN_COMMIT);
+}
+
+}  // namespace
+
+void CImageDocument::OnEditPaste() {
+  if (record) RunPaste(this, new (std::nothrow) CPasteCommand(this));
+}
+
+void CImageDocument::OnEditPasteObject() {
+  if (record) RunPaste(this, new (std::nothrow) CPasteObjectCommand(this));
+}
+
+void CImageDocument::OnEditPasteInto() {
+  if (record) RunPaste(this, new (std::nothrow) CPasteIntoCommand(this));
 }
 
 void CImageDocument::OnUpdateEditCut(CCmdUI* ui) { ui->Enable(CCutCommand::CanRun(this)); }
@@ -71,3 +87,11 @@ void CImageDocument::OnUpdateEditCopy(CCmdUI* ui) {
 }
 
 void CImageDocument::OnUpdateEditPaste(CCmdUI* ui) { ui->Enable(CPasteCommand::CanRun(this)); }
+
+void CImageDocument::OnUpdateEditPasteObject(CCmdUI* ui) {
+  ui->Enable(CPasteObjectCommand::CanRun(this));
+}
+
+void CImageDocument::OnUpdateEditPasteInto(CCmdUI* ui) {
+  ui->Enable(CPasteIntoCommand::CanRun(this));
+}

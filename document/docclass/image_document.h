@@ -180,15 +180,20 @@ class CImageDocument : public CDocument {
   void OnEditDelete();
   // Edit Cut puts the selection on the clipboard and then deletes it (the selected objects with
   // the object pick tool, else the floating object, else the masked area); Copy puts it there;
-  // Paste brings the clipboard in as new objects, where they were copied from when this
-  // document is the copy's source, else centred in the active view. Each item is greyed while
-  // its command could not run.
+  // Paste brings the clipboard in as new objects, Paste as Object as one floating object, each
+  // where it was copied from when this document is the copy's source, else centred in the
+  // active view; Paste Into shows it inside the selection. Each item is greyed while its command
+  // could not run.
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
+  void OnEditPasteObject();
+  void OnEditPasteInto();
   void OnUpdateEditCut(CCmdUI* ui);
   void OnUpdateEditCopy(CCmdUI* ui);
   void OnUpdateEditPaste(CCmdUI* ui);
+  void OnUpdateEditPasteObject(CCmdUI* ui);
+  void OnUpdateEditPasteInto(CCmdUI* ui);
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;

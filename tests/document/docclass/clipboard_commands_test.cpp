@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "document/commands/clipboard_commands.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/pending_paste.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
+#include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/paste_readers.h"
@@ -154,6 +157,80 @@ TEST_F(ClipboardCommands, ACutClearsTheAreaToThePaperAndUndoBringsItBack) {
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(record), 1);
   EXPECT_EQ(AreaBytes(record->objects->next->bitmap, {0, 9, 9, 0}), area);
+}
+
+TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjectFloatsIt) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+
+  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  DocRecord* record = into->record;
+  const RectL selection = {20, 39, 39, 20};
+  const RectL centred = {25, 34, 34, 25};
+  const std::vector<uint8_t> under = AreaBytes(record->objects->bitmap, centred);
+  MaskRect(record, selection);
+  into->OnEditPasteInto();
+  ASSERT_NE(record->floating, nullptr);
+  ASSERT_NE(into->pendingPaste, nullptr);
+  const RectL placed = into->pendingPaste->node->rect;
+  EXPECT_EQ(placed.x0, centred.x0);
+  EXPECT_EQ(placed.top, centred.top);
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), source);
+  ASSERT_EQ(into->Undo(), 1);
+  EXPECT_EQ(into->pendingPaste, nullptr);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), under) << "the selection as it was";
+  ASSERT_EQ(into->Redo(), 1);
+  ASSERT_NE(into->pendingPaste, nullptr);
+  // Merged, the pasted pixels stay in the image inside the selection.
+  auto* merge = new CMergeFloatingCommand(into);
+  ASSERT_EQ(merge->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(AreaBytes(record->objects->bitmap, centred), source);
+
+  CImageDocument* floated = NewImageDocument(IMG_RGB24, 60, 50, 3);
+  floated->OnEditPasteObject();
+  ASSERT_NE(floated->record->floating, nullptr);
+  EXPECT_EQ(floated->record->floating->rect.x0, 26);
+  EXPECT_EQ(floated->record->floating->rect.bottom, 21);
+  EXPECT_EQ(AreaBytes(floated->record->floating->bitmap, {0, 9, 9, 0}), source);
+  EXPECT_EQ(floated->record->maskBounds.x0, 26);
+  ASSERT_EQ(floated->Undo(), 1);
+  EXPECT_EQ(floated->record->floating, nullptr);
+  EXPECT_EQ(ObjectCount(floated->record), 0);
+}
+
+TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);
+  DocRecord* record = doc->record;
+  ObjectNode* left = AddRandomObject(record, {10, 19, 29, 10}, 7, false);
+  ObjectNode* right = AddRandomObject(record, {40, 24, 49, 5}, 8, true);
+  left->selected = right->selected = 1;
+  Shell().toolId = TOOL_OBJECT_PICK;
+  doc->OnEditCopy();
+  ASSERT_NE(g_clipRecord, nullptr);
+  EXPECT_EQ(g_clipRecord->width, 40);
+  EXPECT_EQ(g_clipRecord->height, 20);
+  EXPECT_EQ(g_clipRecord->objects->bitmap->width, 2) << "a 2 x 2 base";
+  ASSERT_EQ(ObjectCount(g_clipRecord), 2);
+  const RectL a = g_clipRecord->objects->next->rect, b = g_clipRecord->objects->next->next->rect;
+  EXPECT_EQ((std::vector<int32_t>{a.x0, a.bottom, a.x1, a.top}), (std::vector<int32_t>{0, 5, 19, 14}));
+  EXPECT_EQ((std::vector<int32_t>{b.x0, b.bottom, b.x1, b.top}), (std::vector<int32_t>{30, 0, 39, 19}));
+
+  // Pasted back, both land on their sources; as an object, one node of their bounds.
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(record), 4);
+  EXPECT_EQ(NodeTop(record->objects)->rect.x0, 40);
+  EXPECT_EQ(AreaBytes(NodeTop(record->objects)->bitmap, {0, 19, 9, 0}),
+            AreaBytes(right->bitmap, {0, 19, 9, 0}));
+  CImageDocument* other = NewImageDocument(IMG_RGB24, 80, 60);
+  other->OnEditPasteObject();
+  ASSERT_NE(other->record->floating, nullptr);
+  EXPECT_EQ(RectWidth(other->record->floating->rect), 40);
+  EXPECT_EQ(RectHeight(other->record->floating->rect), 20);
+  EXPECT_EQ(ObjectCount(other->record), 0);
 }
 
 struct DibCase {
