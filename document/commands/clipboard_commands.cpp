@@ -1,5 +1,6 @@
 #include "document/commands/clipboard_commands.h"
 
+#include <cstdio>
 #include <new>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_strings.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/editable.h"
@@ -28,9 +30,11 @@
 #include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_reader.h"
+#include "document/transfer/clip_record.h"
 #include "document/transfer/copy_records.h"
 #include "document/transfer/paste_place.h"
 #include "document/transfer/paste_readers.h"
+#include "foundation/res_string.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
@@ -38,6 +42,7 @@
 IMPLEMENT_DYNAMIC(CCopyCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CCutCommand, CCopyCommand)
 IMPLEMENT_DYNAMIC(CPasteCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteAsNewCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CPasteObjectCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CPasteIntoCommand, CPasteObjectCommand)
 IMPLEMENT_DYNAMIC(CPendingPasteUndo, CUndoRecord)
@@ -45,6 +50,7 @@ IMPLEMENT_DYNAMIC(CPendingPasteUndo, CUndoRecord)
 namespace {
 
 constexpr UINT STR_PASTE = 5127;
+constexpr int32_t TINY_OBJECT_PIXELS = 5;
 
 // The record a cut or copy hands over and the area it comes from: the selected objects with the
 // object pick tool, else the floating object (other tools), the masked area, and for a copy the
@@ -229,6 +235,50 @@ void CPasteCommand::Done(int value) {
       ShellHooksOf().sendFrameCommand(TOOL_OBJECT_PICK);
   }
   CDocCommand::Done(value);
+}
+
+int PasteAsNewDocument() {
+  DocRecord* record = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return 0;
+    PasteFromDataObject(clip, &record, &node, 1);
+  }
+  if (node) record = DocCreateFromNode(node);
+  if (!record) return 0;
+  // The copy's own base came along as the first object; a base of a few pixels is no content.
+  if (ObjectNode* first = g_clipRecord ? record->objects->next : nullptr;
+      first && int64_t{RectWidth(first->rect)} * RectHeight(first->rect) < TINY_OBJECT_PIXELS) {
+    DocUnlinkObject(record, first);
+    NodeFree(&first);
+  }
+  char name[RES_STRING_MAX + 16];
+  for (ObjectNode* n = record->objects; n; n = n->next) {
+    snprintf(name, sizeof name, ResLoadString(DOC_STR_OBJECT_NAME), int(n->id));
+    NodeSetName(n, name);
+  }
+  NodeSetName(record->objects, ResLoadString(DOC_STR_BASE_NAME));
+  record->savedToFile = 0;
+  record->fileName[0] = 0;
+  DocMakeUntitledName(record->fileName);
+  if (!ShellHooksOf().openDocWindow(record)) {
+    DocFree(&record);
+    return 0;
+  }
+  DocSetModified(record, 1);
+  return 1;
+}
+
+CPasteAsNewCommand::CPasteAsNewCommand(CImageDocument* doc) : CDocCommand(doc) {
+  // It opens another document and leaves this one's undo list alone.
+  unlisted = 1;
+}
+
+void CPasteAsNewCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_AS_NEW, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             nullptr);
+  CDocCommand::Commit();
 }
 
 CPasteObjectCommand::~CPasteObjectCommand() { NodeFree(&pastedNode); }

@@ -4,7 +4,7 @@
 // new selected objects, Paste as Object as one floating object, Paste Into as one object shown
 // inside the floating selection. Copy and Cut change nothing and keep no undo record; the
 // pastes are undone by taking what they brought out again. They record themselves (dispatch
-// ids 34, 33, 35, 187 and 188). Made with new on a document; see CCommand for who owns them.
+// ids 34, 33, 35, 36, 187 and 188). Made with new on a document; see CCommand for who owns them.
 // GUI thread only.
 #pragma once
 #include <cstdint>
@@ -28,6 +28,7 @@ inline constexpr UINT CMD_ID_EDIT_PASTE_INTO = 34802;
 inline constexpr DISPID AUTO_ID_CUT = 33;
 inline constexpr DISPID AUTO_ID_COPY = 34;
 inline constexpr DISPID AUTO_ID_PASTE = 35;
+inline constexpr DISPID AUTO_ID_PASTE_AS_NEW = 36;
 inline constexpr DISPID AUTO_ID_PASTE_OBJECT = 187;
 inline constexpr DISPID AUTO_ID_PASTE_INTO = 188;
 
@@ -74,6 +75,20 @@ class CPasteCommand : public CDocCommand {
   POINT sourceOrigin = {0, 0};
   int32_t originGiven = 0;
   RectL pastedArea = {0, 0, -1, 0};
+};
+
+// A new document window of what the clipboard holds, untitled and modified: the objects of the
+// program's own copy over a base of its size (the copy's small base left out), else the picture
+// as its image. 1; 0 when nothing could be read or no window opened (nothing left behind).
+int PasteAsNewDocument();
+
+// Paste as a new document, for scripts.
+class CPasteAsNewCommand : public CDocCommand {
+  DECLARE_DYNAMIC(CPasteAsNewCommand)
+ public:
+  explicit CPasteAsNewCommand(CImageDocument* document);
+  void Commit() override;
+  int Do() override { return PasteAsNewDocument(); }
 };
 
 // What the clipboard holds as one object (several pasted objects combined into one), converted

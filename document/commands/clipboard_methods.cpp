@@ -30,6 +30,11 @@ void Paste(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void PasteAsNew(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPasteAsNewCommand(doc)));
+}
+
 // Arguments: the centre, its y counted from the image's top.
 void PasteObject(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
@@ -47,6 +52,7 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_CUT, "Cut", "", 0, Cut},
     {AUTO_ID_COPY, "Copy", "", 0, Copy},
     {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Paste},
+    {AUTO_ID_PASTE_AS_NEW, "PasteAsNew", "", 0, PasteAsNew},
     {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PasteObject},
     {AUTO_ID_PASTE_INTO, "PasteInto", "", 0, PasteInto},
 };

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
 #include "document/commands/clipboard_commands.h"
+#include "document/commands/clipboard_methods.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/pending_paste.h"
+#include "document/docclass/shell_hooks.h"
+#include "foundation/res_string.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -231,6 +238,100 @@ TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {
   EXPECT_EQ(RectWidth(other->record->floating->rect), 40);
   EXPECT_EQ(RectHeight(other->record->floating->rect), 20);
   EXPECT_EQ(ObjectCount(other->record), 0);
+}
+
+TEST_F(ClipboardCommands, CopyAndPasteRecordAndAPlayedPasteLandsAtItsPlace) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  doc->OnEditPaste();
+  ASSERT_EQ(doc->history->GetCount(), 2);
+  EXPECT_EQ(doc->history->GetList().GetHead()->DispatchId(), AUTO_ID_COPY);
+  CRecordedCommand* paste = doc->history->GetList().GetTail();
+  ASSERT_EQ(paste->DispatchId(), AUTO_ID_PASTE);
+  int32_t args[2];
+  for (UINT i = 0; i < 2; ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_TRUE(paste->GetArgument(i, &v));
+    args[i] = v.lVal;
+  }
+  EXPECT_EQ(args[0], kArea.x0);
+  EXPECT_EQ(args[1], 30 - kArea.bottom - 1) << "counted from the top";
+
+  g_automationServerClass = nullptr;  // the real server
+  ClipboardRegisterMethods();
+  CImageDocument* again = NewImageDocument(IMG_RGB24, 40, 30, 4);
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(again);
+  server->SetExternal(0);
+  EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE, {args[0], args[1]}), 0);
+  ASSERT_EQ(ObjectCount(again->record), 1);
+  EXPECT_EQ(again->record->objects->next->rect.x0, kArea.x0);
+  EXPECT_EQ(again->record->objects->next->rect.bottom, kArea.bottom);
+  server->GetIDispatch(FALSE)->Release();
+}
+
+// The records the shell's window hook took, freed with the test.
+std::vector<DocRecord*>& OpenedRecords() {
+  static std::vector<DocRecord*> opened;
+  return opened;
+}
+
+TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
+  const ShellHooks* previous = ShellSetHooks(nullptr);
+  ShellHooks hooks = previous ? *previous : ShellHooks{};
+  hooks.openDocWindow = [](DocRecord* record) {
+    OpenedRecords().push_back(record);
+    return 1;
+  };
+  ShellSetHooks(&hooks);
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ASSERT_EQ(PasteAsNewDocument(), 1);
+  ASSERT_EQ(OpenedRecords().size(), 1u);
+  DocRecord* made = OpenedRecords()[0];
+  EXPECT_EQ(made->width, 10);
+  EXPECT_EQ(made->objects->bitmap->width, 10) << "a base of the copy's size";
+  EXPECT_STREQ(made->objects->name, ResLoadString(6474));
+  ASSERT_EQ(ObjectCount(made), 1) << "the copy's 2 x 2 base left out";
+  EXPECT_EQ(AreaBytes(made->objects->next->bitmap, {0, 9, 9, 0}), source);
+  EXPECT_EQ(std::string(made->objects->next->name).rfind("Object ", 0), 0u);
+  EXPECT_TRUE(DocIsModified(made));
+  EXPECT_EQ(std::string(made->fileName).find("Untitled-") != std::string::npos, true);
+
+  // A picture of another program becomes the new document's image.
+  OfferDib(Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
+  ASSERT_EQ(PasteAsNewDocument(), 1);
+  ASSERT_EQ(OpenedRecords().size(), 2u);
+  EXPECT_EQ(OpenedRecords()[1]->width, 7);
+  EXPECT_EQ(ObjectCount(OpenedRecords()[1]), 0);
+  for (DocRecord* r : OpenedRecords()) DocFree(&r);
+  OpenedRecords().clear();
+  ShellSetHooks(previous);
+}
+
+TEST_F(ClipboardCommands, ThePictureStaysOnTheClipboardWhenItsOwnerGoes) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ClipOwnerClose();
+  EXPECT_FALSE(ClipOwnsClipboard());
+  ASSERT_TRUE(OpenClipboard(0));
+  const HGLOBAL dib = GetClipboardData(CF_DIB);
+  ASSERT_NE(dib, 0u);
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(dib));
+  EXPECT_EQ(LeGetU16(p + 14), 8) << "grey goes over as 8 bits";
+  EXPECT_EQ(LeGetU32(p + 32), 256u);
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 10; ++y) rows.insert(rows.end(), p + 40 + 1024 + y * 12, p + 40 + 1024 + y * 12 + 10);
+  EXPECT_EQ(rows, source);
+  GlobalUnlock(dib);
+  CloseClipboard();
 }
 
 struct DibCase {
