@@ -1,7 +1,5 @@
 #include "document/transfer/paste_readers.h"
 
-#include <vector>
-
 #include "document/doc_hooks.h"
 #include "document/doc_report.h"
 #include "document/image_like.h"
@@ -14,10 +12,6 @@
 #include "foundation/sys_util.h"
 #include "platform/base/bytes.h"
 #include "platform/base/dib.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/dib.h"
-#include "platform/gdi/gdi_types.h"
-#include "platform/gdi/objects.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "raster/display/dib_image.h"
@@ -116,51 +110,11 @@ ObjectNode* NodeFromPastedImage(ImageHeader* image) {
   return node;
 }
 
-HGLOBAL DibFromDeviceBitmap(HBITMAP bitmap) {
-  BITMAP bm = {};
-  if (!GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return 0;
-  const uint64_t rowBytes = (uint64_t(bm.bmWidth) * 3 + 3) / 4 * 4;
-  const uint64_t imageBytes = rowBytes * uint64_t(bm.bmHeight);
-  if (imageBytes > UINT32_MAX - 40) return 0;
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(40 + imageBytes));
-  auto* p = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  if (!p) {
-    if (block) GlobalFree(block);
-    DocNoMemory();
-    return 0;
-  }
-  LePutU32(p + 0, 40);
-  LePutU32(p + 4, uint32_t(bm.bmWidth));
-  LePutU32(p + 8, uint32_t(bm.bmHeight));
-  LePutU16(p + 12, 1);
-  LePutU16(p + 14, 24);
-  LePutU32(p + 20, uint32_t(imageBytes));
-  const HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  const int rows = GetDIBits(screen, bitmap, 0, UINT(bm.bmHeight), p + 40,
-                             reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS);
-  DeleteDC(screen);
-  GlobalUnlock(block);
-  if (rows != bm.bmHeight) {
-    GlobalFree(block);
-    return 0;
-  }
-  return block;
-}
-
 ObjectNode* PasteReadDib(const CClipReader& clip) { return NodeFromDibBlock(clip.Get(CF_DIB)); }
-
-ObjectNode* PasteReadBitmap(const CClipReader& clip) {
-  const HANDLE bitmap = clip.Get(CF_BITMAP);
-  if (bitmap == 0) return nullptr;
-  const HGLOBAL dib = DibFromDeviceBitmap(bitmap);
-  ObjectNode* node = NodeFromDibBlock(dib);
-  if (dib) GlobalFree(dib);
-  return node;
-}
 
 bool ClipHasImage() {
   if (g_clipRecord && ClipOwnsClipboard()) return true;
-  return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
+  return IsClipboardFormatAvailable(CF_DIB);
 }
 
 int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node,
@@ -170,6 +124,5 @@ int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode*
   if (g_clipRecord && ClipOwnsClipboard())
     *record = DocDuplicateRecord(g_clipRecord, whole);
   if (!*record && clip.Offers(CF_DIB)) *node = PasteReadDib(clip);
-  if (!*record && !*node && clip.Offers(CF_BITMAP)) *node = PasteReadBitmap(clip);
   return 1;
 }

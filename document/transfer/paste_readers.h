@@ -1,7 +1,8 @@
 // What a paste reads from the clipboard: the program's own clipboard record while its data owns
-// the clipboard, else the picture other programs offer (CF_DIB, then CF_BITMAP). Bitmaps from
-// outside are checked against the block they come in before anything is made of them. What the
-// readers return is the caller's; none of them adds anything to the target record.
+// the clipboard, else the picture other programs offer as CF_DIB (a device bitmap given as
+// CF_BITMAP reaches it as the CF_DIB the clipboard makes of it). Bitmaps from outside are
+// checked against the block they come in before anything is made of them. What the readers
+// return is the caller's; none of them adds anything to the target record.
 #pragma once
 #include <cstddef>
 
@@ -23,17 +24,12 @@ ImageHeader* ImageFromDib(const void* dib, size_t bytes);
 // A node of the image (taken over) with a full mask and merge mode 0; null when the node or the
 // mask cannot be made (the image freed).
 ObjectNode* NodeFromPastedImage(ImageHeader* image);
-// A packed 24-bit DIB (movable global memory, the caller's) of a device bitmap, or 0.
-HGLOBAL DibFromDeviceBitmap(HBITMAP bitmap);
-
-// A node of the clipboard's CF_DIB, or of its CF_BITMAP; null when there is none or it cannot
-// be read.
+// A node of the clipboard's CF_DIB; null when there is none or it cannot be read.
 ObjectNode* PasteReadDib(const CClipReader& clip);
-ObjectNode* PasteReadBitmap(const CClipReader& clip);
 
 // Reads the first format that gives something, in the program's order: its own clipboard
 // record while its data owns the clipboard (a copy of the record, over a new base with
-// `whole`), then CF_DIB, then CF_BITMAP. Sets exactly one of `record` and `node`, or neither
+// `whole`), then CF_DIB. Sets exactly one of `record` and `node`, or neither
 // when nothing could be read; 1.
 int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node,
                         int whole);

@@ -28,6 +28,7 @@
 #include "framework/wnd/menu.h"
 #include "platform/user/menu.h"
 #include "platform/base/bytes.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "raster/image.h"
@@ -384,6 +385,18 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
   OfferDib(cases[6].dib);
   doc->OnEditPaste();
   EXPECT_EQ(ObjectCount(doc->record), 1);
+
+  // A device bitmap given as CF_BITMAP pastes through the CF_DIB the clipboard makes of it.
+  const uint32_t pixels[4 * 3] = {0x102030, 0x102030, 0x102030, 0x102030, 0x102030, 0x102030,
+                                  0x102030, 0x102030, 0x102030, 0x102030, 0x102030, 0x102030};
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, CreateBitmap(4, 3, 1, 32, pixels));
+  CloseClipboard();
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(doc->record), 2);
+  const std::vector<uint8_t> blue_green_red = {0x30, 0x20, 0x10};
+  EXPECT_EQ(AreaBytes(NodeTop(doc->record->objects)->bitmap, {1, 1, 1, 1}), blue_green_red);
 }
 
 // Whether the item is enabled after the document's update handler.
