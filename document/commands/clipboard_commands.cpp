@@ -119,7 +119,9 @@ ObjectNode* OneNode(DocRecord* holder) {
   return made;
 }
 
-int32_t FromTop(const DocRecord* record, int32_t y) { return (record ? record->height : 0) - y - 1; }
+int32_t FromTop(const DocRecord* record, int32_t y) {
+  return (record ? record->height : 0) - y - 1;
+}
 
 }  // namespace
 
@@ -165,42 +167,45 @@ bool CPasteCommand::CanRun(CImageDocument* doc) {
   return CanEditDocument(doc) && doc->record && ClipHasImage();
 }
 
+CPasteCommand::~CPasteCommand() { DocFree(&m_holder); }
+
+bool CPasteCommand::Prepare() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !CDocCommand::Prepare()) return false;
+  DocFree(&m_holder);
+  DocRecord* pasted = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return false;
+    PasteFromDataObject(clip, &pasted, &node, 0);
+  }
+  if (!pasted && !node) return false;
+  m_holder = PasteHolder(pasted, node);
+  if (!m_holder || !PasteMatchImageType(record, m_holder)) return false;
+  if (!originGiven) sourceOrigin = CentreRectAt(PasteBounds(m_holder), centre);
+  return true;
+}
+
 void CPasteCommand::ApplyArguments() {
-  const DocRecord* record = document->record;
   sourceOrigin.x = int32_t(sourceOrigin.x * document->scaleX);
-  sourceOrigin.y = FromTop(record, int32_t(sourceOrigin.y * document->scaleY));
-  originGiven = 1;
+  sourceOrigin.y = FromTop(document->record, int32_t(sourceOrigin.y * document->scaleY));
 }
 
 void CPasteCommand::Commit() {
-  const DocRecord* record = document->record;
-  AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4, sourceOrigin.x, FromTop(record, sourceOrigin.y));
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
+             sourceOrigin.x, FromTop(document->record, sourceOrigin.y));
   CDocCommand::Commit();
 }
 
 int CPasteCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record) return 0;
-  DocRecord* pasted = nullptr;
-  ObjectNode* node = nullptr;
-  {
-    CClipReader clip;
-    if (!clip.IsOpen()) return 0;
-    PasteFromDataObject(clip, &pasted, &node, 0);
-  }
-  if (!pasted && !node) return 0;
-  DocRecord* holder = PasteHolder(pasted, node);
-  if (!holder) return 0;
-  if (!PasteMatchImageType(record, holder)) {
-    DocFree(&holder);
-    return 0;
-  }
+  DocRecord* holder = m_holder;
+  if (!record || !holder) return 0;
+  m_holder = nullptr;
   DocSelectAll(record, 0);
   RenumberGroups(holder);
-  const POINT corner =
-      originGiven ? sourceOrigin : CentreRectAt(PasteBounds(holder), centre);
-  pastedArea = PastePlaceNodes(record, holder, corner);
+  pastedArea = PastePlaceNodes(record, holder, sourceOrigin);
   CObjectTransferUndo* undo = nullptr;
   if (ReleaseUndo()) {
     undo = new (std::nothrow) CObjectTransferUndo(document, nullptr, STR_PASTE, holder, pastedArea);
@@ -304,7 +309,15 @@ bool CPasteObjectCommand::ReadNode() {
   return pastedNode != nullptr;
 }
 
-bool CPasteObjectCommand::Prepare() { return CDocCommand::Prepare() && ReadNode(); }
+bool CPasteObjectCommand::Prepare() {
+  if (!CDocCommand::Prepare() || !ReadNode()) return false;
+  // A paste where the copy came from is recorded by the centre that puts it there.
+  const RectL& rect = pastedNode->rect;
+  if (originGiven)
+    centre = {sourceOrigin.x - (rect.x0 - rect.x1) / 2,
+              sourceOrigin.y - (rect.bottom - rect.top) / 2};
+  return true;
+}
 
 void CPasteObjectCommand::ApplyArguments() {
   centre.x = int32_t(centre.x * document->scaleX);
@@ -321,7 +334,7 @@ int CPasteObjectCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !pastedNode) return 0;
   RectL& rect = pastedNode->rect;
-  const POINT corner = originGiven ? sourceOrigin : CentreRectAt(rect, centre);
+  const POINT corner = CentreRectAt(rect, centre);
   RectOffset(&rect, corner.x - rect.x0, corner.y - rect.bottom);
   pastedNode->box = rect;
   pastedArea = rect;

@@ -15,10 +15,11 @@
 #include "platform/ole/dispatch.h"
 #include "raster/rect.h"
 
-// The Edit menu's items of the clipboard.
+struct DocRecord;
 struct ObjectNode;
 struct PendingPaste;
 
+// The Edit menu's items of the clipboard.
 inline constexpr UINT CMD_ID_EDIT_COPY = 0xE122;
 inline constexpr UINT CMD_ID_EDIT_CUT = 0xE123;
 inline constexpr UINT CMD_ID_EDIT_PASTE = 0xE125;
@@ -58,16 +59,19 @@ class CPasteCommand : public CDocCommand {
   DECLARE_DYNAMIC(CPasteCommand)
  public:
   using CDocCommand::CDocCommand;
+  ~CPasteCommand() override;
   // Editable, and the clipboard holds something to paste.
   static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
   bool NeedsFloatingMerged() override { return true; }
-  // Recorded with the source origin, its y counted from the image's top; given arguments
-  // make it the place of the paste.
+  // The floating object merged, then the clipboard read and converted to the document's type;
+  // the place of the paste is the source origin when given, else the one that centres it on
+  // `centre`.
+  bool Prepare() override;
+  // Given arguments are the place, its y counted from the image's top, as it is recorded.
   void ApplyArguments() override;
   void Commit() override;
-  // The pasted objects, converted to the document's type, go on top, selected, their bounds'
-  // lower-left corner at the source origin when given, else centred on `centre`.
+  // The pasted objects go on top, selected, their bounds' lower-left corner at the place.
   int Do() override;
   void Done(int result) override;
 
@@ -75,6 +79,9 @@ class CPasteCommand : public CDocCommand {
   POINT sourceOrigin = {0, 0};
   int32_t originGiven = 0;
   RectL pastedArea = {0, 0, -1, 0};
+
+ private:
+  DocRecord* m_holder = nullptr;  // what was read, until it is pasted
 };
 
 // A new document window of what the clipboard holds, untitled and modified: the objects of the
@@ -102,7 +109,8 @@ class CPasteObjectCommand : public CDocCommand {
   static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
   bool NeedsFloatingMerged() override { return true; }
-  // The floating object merged, then the clipboard read into `pastedNode`.
+  // The floating object merged, then the clipboard read into `pastedNode`; with the source
+  // origin given, `centre` becomes the centre that puts the node there.
   bool Prepare() override;
   // Recorded with the centre, its y counted from the image's top.
   void ApplyArguments() override;

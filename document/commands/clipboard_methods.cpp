@@ -27,6 +27,7 @@ void Paste(CAutomationServer& server, AutoArgs& args) {
   if (doc->IsBusy()) AutoThrow(AUTO_ERROR_REFUSED);
   auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
   command->sourceOrigin = {args.Int(0), args.Int(1)};
+  command->originGiven = 1;
   AutoRunCommand(server, command);
 }
 

@@ -27,8 +27,8 @@ int CompositeNode(DrawContext* ctx, ImageHeader* dst, ImageHeader* alpha, int32_
   flags |= (uint32_t(node->mergeMode) & MERGE_CODE_BITS) | COMP_SOURCE_MASK;
   const int done = alpha ? ImgCompositeMasked(ctx, dst, x, y, src->width, src->height, alpha, 0,
                                               src, 0, 0, flags)
-                         : ImgComposite(ctx, dst, x, y, src->width, src->height, nullptr, src,
-                                        0, 0, src->width, src->height, nullptr, flags);
+                         : ImgComposite(ctx, dst, x, y, src->width, src->height, nullptr, src, 0, 0,
+                                        src->width, src->height, nullptr, flags);
   CtxSetOpacity(ctx, 255);
   ImgSetMask(nullptr, nullptr, src, own, &ownRect);
   return done;

@@ -51,9 +51,7 @@ HWND ClipOwnerWindow() {
   return g_owner;
 }
 
-bool ClipOwnsClipboard() {
-  return g_owner && GetClipboardOwner() == g_owner;
-}
+bool ClipOwnsClipboard() { return g_owner && GetClipboardOwner() == g_owner; }
 
 int ClipOfferRecord(DocRecord* record, int objectsOnly) {
   const HWND owner = ClipOwnerWindow();

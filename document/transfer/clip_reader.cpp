@@ -9,8 +9,6 @@ CClipReader::~CClipReader() {
   if (m_open) CloseClipboard();
 }
 
-bool CClipReader::Offers(UINT format) const {
-  return m_open && IsClipboardFormatAvailable(format);
-}
+bool CClipReader::Offers(UINT format) const { return m_open && IsClipboardFormatAvailable(format); }
 
 HANDLE CClipReader::Get(UINT format) const { return m_open ? GetClipboardData(format) : 0; }

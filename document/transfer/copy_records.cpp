@@ -40,9 +40,8 @@ DocRecord* NewCopyRecord(const DocRecord* source, const ImageHeader* image, cons
   }
   const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
   DocRecord* copy = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, mode, mode, fullSize ? w : 2,
-                              fullSize ? h : 2, image->bitsPerPixel, image->planes,
-                              image->rowBytes, source->xResolution, source->yResolution, palette,
-                              nullptr);
+                              fullSize ? h : 2, image->bitsPerPixel, image->planes, image->rowBytes,
+                              source->xResolution, source->yResolution, palette, nullptr);
   if (!copy) {
     if (palette) PalFree(palette);
     return nullptr;

@@ -25,15 +25,20 @@ uint32_t PixelsPerMetre(int32_t resolution) {
 // The bits of the bitmap an image of the type is handed over in, and its colour count.
 int DibBits(const ImageHeader* image, int* colors) {
   switch (image->type) {
-    case IMG_BITS1: *colors = 2; return 1;
-    case IMG_GRAY8: *colors = 256; return 8;
+    case IMG_BITS1:
+      *colors = 2;
+      return 1;
+    case IMG_GRAY8:
+      *colors = 256;
+      return 8;
     case IMG_PALETTED: {
       const int count = PalGetCount(image->palette);
       if (count < 1 || count > 256) break;
       *colors = count;
       return 8;
     }
-    default: break;
+    default:
+      break;
   }
   *colors = 0;
   return 24;
@@ -119,10 +124,10 @@ HGLOBAL DocMakeObjectsClipboardImage(DocRecord* record) {
   if (!record || !record->objects) return 0;
   const ImageHeader* base = record->objects->bitmap;
   PaletteRec* palette = record->palette ? PalCopy(record->palette) : nullptr;
-  DocRecord* flat = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, record->colorMode,
-                              record->originalColorMode, record->width, record->height,
-                              base->bitsPerPixel, base->planes, base->rowBytes,
-                              record->xResolution, record->yResolution, palette, nullptr);
+  DocRecord* flat =
+      DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, record->colorMode, record->originalColorMode,
+                record->width, record->height, base->bitsPerPixel, base->planes, base->rowBytes,
+                record->xResolution, record->yResolution, palette, nullptr);
   if (!flat) {
     if (palette) PalFree(palette);
     return 0;

@@ -14,9 +14,7 @@ namespace {
 
 constexpr int32_t PASTE_DITHER = 2;  // error diffusion
 
-int32_t TargetType(const DocRecord* target) {
-  return NodeGetBitmap(target, target->objects)->type;
-}
+int32_t TargetType(const DocRecord* target) { return NodeGetBitmap(target, target->objects)->type; }
 
 }  // namespace
 
@@ -38,7 +36,8 @@ DocRecord* PasteHolder(DocRecord* pasted, ObjectNode* node) {
     DocFree(&pasted);
   }
   if (node) {
-    holder->colorMode = holder->originalColorMode = int16_t(ImageTypeToColorMode(node->bitmap->type));
+    holder->colorMode = holder->originalColorMode =
+        int16_t(ImageTypeToColorMode(node->bitmap->type));
     DocAppendObject(holder, node);
   }
   if (!holder->objects) DocFree(&holder);
@@ -82,8 +81,7 @@ POINT CentreRectAt(const RectL& rect, POINT point) {
 
 RectL PasteBounds(const DocRecord* holder) {
   RectL bounds = {0, 0, -1, 0};
-  for (const ObjectNode* n = holder->objects; n; n = n->next)
-    RectUnion(&bounds, &bounds, &n->rect);
+  for (const ObjectNode* n = holder->objects; n; n = n->next) RectUnion(&bounds, &bounds, &n->rect);
   return bounds;
 }
 

@@ -117,12 +117,10 @@ bool ClipHasImage() {
   return IsClipboardFormatAvailable(CF_DIB);
 }
 
-int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node,
-                        int whole) {
+int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node, int whole) {
   *record = nullptr;
   *node = nullptr;
-  if (g_clipRecord && ClipOwnsClipboard())
-    *record = DocDuplicateRecord(g_clipRecord, whole);
+  if (g_clipRecord && ClipOwnsClipboard()) *record = DocDuplicateRecord(g_clipRecord, whole);
   if (!*record && clip.Offers(CF_DIB)) *node = PasteReadDib(clip);
   return 1;
 }

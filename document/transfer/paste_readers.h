@@ -31,5 +31,4 @@ ObjectNode* PasteReadDib(const CClipReader& clip);
 // record while its data owns the clipboard (a copy of the record, over a new base with
 // `whole`), then CF_DIB. Sets exactly one of `record` and `node`, or neither
 // when nothing could be read; 1.
-int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node,
-                        int whole);
+int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node, int whole);

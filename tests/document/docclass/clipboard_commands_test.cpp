@@ -1,6 +1,8 @@
 // The clipboard commands: a copy pasted back as a new object at its place or centred in
 // another document, a cut cleared to the paper and undone, pictures of other programs read by
 // their type (damaged ones refused), and the Edit items enabled by what they can do.
+#include "document/commands/clipboard_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,27 +12,26 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
-#include "document/commands/clipboard_commands.h"
 #include "document/commands/clipboard_methods.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/pending_paste.h"
-#include "document/docclass/shell_hooks.h"
-#include "foundation/res_string.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/object_node.h"
 #include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/paste_readers.h"
+#include "foundation/res_string.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/menu.h"
-#include "platform/user/menu.h"
 #include "platform/base/bytes.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/menu.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/palettes/palette.h"
@@ -40,8 +41,9 @@ namespace cmd_test {
 namespace {
 
 // A packed bottom-up DIB: header fields as given, the table, then `rows` (padded rows).
-std::vector<uint8_t> Dib(int32_t width, int32_t height, int bits, const std::vector<uint32_t>& table,
-                         const std::vector<uint8_t>& rows, uint32_t colorsUsed, uint32_t compression = 0) {
+std::vector<uint8_t> Dib(int32_t width, int32_t height, int bits,
+                         const std::vector<uint32_t>& table, const std::vector<uint8_t>& rows,
+                         uint32_t colorsUsed, uint32_t compression = 0) {
   std::vector<uint8_t> dib(40 + 4 * table.size());
   LePutU32(&dib[0], 40);
   LePutU32(&dib[4], uint32_t(width));
@@ -189,7 +191,8 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   ASSERT_EQ(into->Undo(), 1);
   EXPECT_EQ(into->pendingPaste, nullptr);
   ASSERT_NE(record->floating, nullptr);
-  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), under) << "the selection as it was";
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), under)
+      << "the selection as it was";
   ASSERT_EQ(into->Redo(), 1);
   ASSERT_NE(into->pendingPaste, nullptr);
   // Merged, the pasted pixels stay in the image inside the selection.
@@ -224,8 +227,10 @@ TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {
   EXPECT_EQ(g_clipRecord->objects->bitmap->width, 2) << "a 2 x 2 base";
   ASSERT_EQ(ObjectCount(g_clipRecord), 2);
   const RectL a = g_clipRecord->objects->next->rect, b = g_clipRecord->objects->next->next->rect;
-  EXPECT_EQ((std::vector<int32_t>{a.x0, a.bottom, a.x1, a.top}), (std::vector<int32_t>{0, 5, 19, 14}));
-  EXPECT_EQ((std::vector<int32_t>{b.x0, b.bottom, b.x1, b.top}), (std::vector<int32_t>{30, 0, 39, 19}));
+  EXPECT_EQ((std::vector<int32_t>{a.x0, a.bottom, a.x1, a.top}),
+            (std::vector<int32_t>{0, 5, 19, 14}));
+  EXPECT_EQ((std::vector<int32_t>{b.x0, b.bottom, b.x1, b.top}),
+            (std::vector<int32_t>{30, 0, 39, 19}));
 
   // Pasted back, both land on their sources; as an object, one node of their bounds.
   doc->OnEditPaste();
@@ -272,6 +277,15 @@ TEST_F(ClipboardCommands, CopyAndPasteRecordAndAPlayedPasteLandsAtItsPlace) {
   EXPECT_EQ(again->record->objects->next->rect.x0, kArea.x0);
   EXPECT_EQ(again->record->objects->next->rect.bottom, kArea.bottom);
   server->GetIDispatch(FALSE)->Release();
+
+  // A paste centred in another document records where it went.
+  CImageDocument* centred = NewImageDocument(IMG_RGB24, 60, 50, 5);
+  centred->OnEditPaste();
+  ASSERT_EQ(centred->history->GetCount(), 1);
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(centred->history->GetList().GetTail()->GetArgument(1, &v));
+  EXPECT_EQ(v.lVal, 50 - 21 - 1);
 }
 
 // The records the shell's window hook took, freed with the test.
@@ -329,7 +343,8 @@ TEST_F(ClipboardCommands, ThePictureStaysOnTheClipboardWhenItsOwnerGoes) {
   EXPECT_EQ(LeGetU16(p + 14), 8) << "grey goes over as 8 bits";
   EXPECT_EQ(LeGetU32(p + 32), 256u);
   std::vector<uint8_t> rows;
-  for (int y = 0; y < 10; ++y) rows.insert(rows.end(), p + 40 + 1024 + y * 12, p + 40 + 1024 + y * 12 + 10);
+  for (int y = 0; y < 10; ++y)
+    rows.insert(rows.end(), p + 40 + 1024 + y * 12, p + 40 + 1024 + y * 12 + 10);
   EXPECT_EQ(rows, source);
   GlobalUnlock(dib);
   CloseClipboard();

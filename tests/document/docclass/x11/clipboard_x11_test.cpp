@@ -94,7 +94,8 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
   Surface theirs;
   SurfaceInit(&theirs, 13, 7, 32);
   for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) SurfaceRow(theirs, y)[x] = uint32_t(x * 19) << 16 | uint32_t(y * 31) << 8 | 0x55;
+    for (int x = 0; x < 13; ++x)
+      SurfaceRow(theirs, y)[x] = uint32_t(x * 19) << 16 | uint32_t(y * 31) << 8 | 0x55;
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(PngEncode(theirs, nullptr, &bytes));
   const std::string path = testing::TempDir() + "/theirs.png";
