@@ -11,6 +11,7 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/menu_command.h"
 #include "document/tool_ids.h"
+#include "document/transfer/clip_owner.h"
 #include "framework/wnd/cmd_ui.h"
 #include "platform/user/position.h"
 #include "raster/view_map.h"
@@ -59,7 +60,8 @@ template <class Command>
 void RunPaste(CImageDocument* doc, Command* command) {
   if (command) {
     command->centre = ViewClientCentre(doc->record);
-    command->originGiven = doc->clipboardSource;
+    // The copy's origin holds while the clipboard still holds the copy.
+    command->originGiven = doc->clipboardSource && ClipOwnsClipboard();
     command->sourceOrigin = {doc->clipboardX, doc->clipboardY};
   }
   // The clipboard is read on this thread: a paste never runs as a background job.

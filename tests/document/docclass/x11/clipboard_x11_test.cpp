@@ -116,6 +116,11 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
   EXPECT_EQ(RectWidth(pasted->rect), 13);
   EXPECT_EQ(RectHeight(pasted->rect), 7);
   EXPECT_TRUE(SamePixels(PictureOf(AreaBytes(pasted->bitmap, {0, 6, 12, 0}), 13, 7), theirs));
+  // The document the copy came from no longer pastes at the copy's place: it is not the copy.
+  doc->OnEditPaste();
+  ASSERT_EQ(DocCountObjects(doc->record), 2);
+  EXPECT_EQ(doc->record->objects->next->rect.x0, 14);
+  EXPECT_EQ(doc->record->objects->next->rect.bottom, 12);
 }
 
 }  // namespace
