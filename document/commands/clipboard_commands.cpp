@@ -142,7 +142,7 @@ int CCopyCommand::Do() {
   RectL bounds = {0, 0, -1, 0};
   DocRecord* copy = AreaRecord(record, cut, &bounds);
   if (!copy) return 0;
-  if (!ClipOfferRecord(copy, 1)) {
+  if (!ClipOfferRecord(copy)) {
     DocFree(&copy);
     return 0;
   }

@@ -12,13 +12,11 @@ namespace {
 constexpr char CLIP_OWNER_CLASS[] = "LimnerClipboardOwner";
 
 HWND g_owner = 0;
-int g_objectsOnly = 0;
 
 // Puts the picture of the clipboard record on the clipboard; nothing without record.
 void RenderPicture() {
   if (!g_clipRecord) return;
-  const HGLOBAL dib = g_objectsOnly ? DocMakeObjectsClipboardImage(g_clipRecord)
-                                    : DocMakeClipboardImage(g_clipRecord);
+  const HGLOBAL dib = DocMakeObjectsClipboardImage(g_clipRecord);
   if (dib && !SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
 }
 
@@ -53,7 +51,7 @@ HWND ClipOwnerWindow() {
 
 bool ClipOwnsClipboard() { return g_owner && GetClipboardOwner() == g_owner; }
 
-int ClipOfferRecord(DocRecord* record, int objectsOnly) {
+int ClipOfferRecord(DocRecord* record) {
   const HWND owner = ClipOwnerWindow();
   if (!record || !owner || !OpenClipboard(owner)) return 0;
   if (!EmptyClipboard()) {
@@ -62,7 +60,6 @@ int ClipOfferRecord(DocRecord* record, int objectsOnly) {
   }
   if (g_clipRecord) DocFree(&g_clipRecord);
   g_clipRecord = record;
-  g_objectsOnly = objectsOnly;
   SetClipboardData(CF_DIB, 0);
   CloseClipboard();
   return 1;

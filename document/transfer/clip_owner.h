@@ -8,11 +8,10 @@
 struct DocRecord;
 
 // The record (taken over) becomes the program's clipboard record, the one before it freed, and
-// the clipboard holds the program's data: CF_DIB (and, made from it, CF_BITMAP), rendered from
-// the record when asked; with `objectsOnly` the picture is the record's objects over the paper
-// colour. 0 when the clipboard cannot be taken; the record then stays the caller's and the
-// clipboard record as it was.
-int ClipOfferRecord(DocRecord* record, int objectsOnly);
+// the clipboard holds the program's data: CF_DIB (and, made from it, CF_BITMAP), the record's
+// objects over the paper colour, rendered when asked. 0 when the clipboard cannot be taken; the
+// record then stays the caller's and the clipboard record as it was.
+int ClipOfferRecord(DocRecord* record);
 // The program's own data is on the clipboard: its window owns it.
 bool ClipOwnsClipboard();
 // The owner window (made when missing); 0 when no window can be made.

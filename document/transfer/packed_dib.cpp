@@ -104,8 +104,7 @@ HGLOBAL PackImage(const DocRecord* record, ImageHeader* image) {
   return block;
 }
 
-}  // namespace
-
+// The record's flattened image as a packed DIB.
 HGLOBAL DocMakeClipboardImage(DocRecord* record) {
   if (!record || !record->objects) return 0;
   int compositeUsed = 0, callerFrees = 0;
@@ -119,6 +118,8 @@ HGLOBAL DocMakeClipboardImage(DocRecord* record) {
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
   return dib;
 }
+
+}  // namespace
 
 HGLOBAL DocMakeObjectsClipboardImage(DocRecord* record) {
   if (!record || !record->objects) return 0;

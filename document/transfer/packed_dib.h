@@ -6,10 +6,9 @@
 
 struct DocRecord;
 
-// The record's flattened image: 1 bit for a black-and-white image, 8 bits with the grey ramp or
-// the palette's entries for grey and paletted images, 24 bits for every other type (CMYK and
-// Lab converted), at the record's resolution.
-HGLOBAL DocMakeClipboardImage(DocRecord* record);
 // The objects above the record's base node drawn over the paper colour at the record's size,
-// as a copy of objects is shown to other programs. The record is as it was afterwards.
+// as a copy of objects is shown to other programs: 1 bit for a black-and-white image, 8 bits
+// with the grey ramp or the palette's entries for grey and paletted images, 24 bits for every
+// other type (CMYK and Lab converted), at the record's resolution. The record is as it was
+// afterwards.
 HGLOBAL DocMakeObjectsClipboardImage(DocRecord* record);

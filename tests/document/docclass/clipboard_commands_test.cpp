@@ -348,6 +348,16 @@ TEST_F(ClipboardCommands, ThePictureStaysOnTheClipboardWhenItsOwnerGoes) {
   EXPECT_EQ(rows, source);
   GlobalUnlock(dib);
   CloseClipboard();
+
+  // CMYK goes over as 24 bits.
+  CImageDocument* cmyk = NewImageDocument(IMG_CMYK32, 20, 10);
+  cmyk->OnEditCopy();
+  ASSERT_TRUE(OpenClipboard(0));
+  const HGLOBAL rgb = GetClipboardData(CF_DIB);
+  ASSERT_NE(rgb, 0u);
+  EXPECT_EQ(LeGetU16(static_cast<const uint8_t*>(GlobalLock(rgb)) + 14), 24);
+  GlobalUnlock(rgb);
+  CloseClipboard();
 }
 
 struct DibCase {
