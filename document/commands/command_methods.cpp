@@ -8,6 +8,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/checkpoint_command.h"
+#include "document/commands/clipboard_methods.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_methods.h"
@@ -142,5 +143,6 @@ const AutoMethodRow kRows[] = {
 
 void CommandsRegisterMethods() {
   AutoRegisterMethods(kRows);
+  ClipboardRegisterMethods();
   PathRegisterMethods();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "automation/recording_driver.h"
+#include "document/commands/node_composite.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_merge_undo.h"
 #include "document/composite.h"
@@ -38,8 +39,6 @@ IMPLEMENT_DYNAMIC(CMergeIntoBaseCommand, CObjectCommand)
 
 namespace {
 
-constexpr uint32_t MERGE_CODE_BITS = 0xFFFF;
-
 std::vector<ObjectNode*> SelectedObjects(const DocRecord* record) {
   std::vector<ObjectNode*> nodes;
   for (ObjectNode* n = record->objects ? record->objects->next : nullptr; n; n = n->next) {
@@ -51,10 +50,6 @@ std::vector<ObjectNode*> SelectedObjects(const DocRecord* record) {
 // The report of a failed step, left out while a job runs and after a cancel.
 void NoMemory(const DocRecord* record) {
   if (DocIsIdle(record) && !DocCheckCancel(record)) DocNoMemory();
-}
-
-uint8_t OpacityByte(const ObjectNode* node) {
-  return uint8_t(std::clamp(node->opacity * 255 / 100, 0, 255));
 }
 
 // Equal progress phases, one for each of `count` objects, reported through the context; a
@@ -74,25 +69,6 @@ void BeginPhases(const CCommand& command, DocRecord* record, DrawContext* ctx, s
 void NextPhase(const CCommand& command, DocRecord* record) {
   if (!(command.runFlags & RUN_CALLER_PROGRESS))
     DocAdvanceProgress(record, DocGetProgressSpan(record));
-}
-
-// The node's source composited into `dst` at (x, y) through the node's own mask, at the node's
-// opacity and merge mode; with `alpha` (the destination's mask, of its size) laid over it as
-// onto a layer of its own. The mask the source carried before is put back.
-int CompositeNode(DrawContext* ctx, ImageHeader* dst, ImageHeader* alpha, int32_t x, int32_t y,
-                  ImageHeader* src, const ObjectNode* node, uint32_t flags) {
-  ImageHeader* own;
-  RectL ownRect;
-  ImgSetMask(&own, &ownRect, src, node->nodeMask, nullptr);
-  CtxSetOpacity(ctx, OpacityByte(node));
-  flags |= (uint32_t(node->mergeMode) & MERGE_CODE_BITS) | COMP_SOURCE_MASK;
-  const int done = alpha ? ImgCompositeMasked(ctx, dst, x, y, src->width, src->height, alpha, 0,
-                                              src, 0, 0, flags)
-                         : ImgComposite(ctx, dst, x, y, src->width, src->height, nullptr, src,
-                                        0, 0, src->width, src->height, nullptr, flags);
-  CtxSetOpacity(ctx, 255);
-  ImgSetMask(nullptr, nullptr, src, own, &ownRect);
-  return done;
 }
 
 void Record(CImageDocument* document, DISPID id) {

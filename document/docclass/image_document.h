@@ -178,6 +178,22 @@ class CImageDocument : public CDocument {
   // The Edit menu's Delete when no object is selected with the pick tool: the mask with the mask pick
   // tool, a pending paste, the floating object, else the masked area cleared to the paper.
   void OnEditDelete();
+  // Edit Cut puts the selection on the clipboard and then deletes it (the selected objects with
+  // the object pick tool, else the floating object, else the masked area); Copy puts it there;
+  // Paste brings the clipboard in as new objects, Paste as Object as one floating object, each
+  // where it was copied from when this document is the copy's source, else centred in the
+  // active view; Paste Into shows it inside the selection. Each item is greyed while its command
+  // could not run.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnEditPasteObject();
+  void OnEditPasteInto();
+  void OnUpdateEditCut(CCmdUI* ui);
+  void OnUpdateEditCopy(CCmdUI* ui);
+  void OnUpdateEditPaste(CCmdUI* ui);
+  void OnUpdateEditPasteObject(CCmdUI* ui);
+  void OnUpdateEditPasteInto(CCmdUI* ui);
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;
@@ -196,6 +212,10 @@ class CImageDocument : public CDocument {
   CTypedPtrList<CObList, CCommand*> redoList;
   CCommand* keptCommand = nullptr;
   PendingPaste* pendingPaste = nullptr;  // a pasted object shown inside the floating selection
+  // The program's clipboard data was copied from this document, at this lower-left corner.
+  int32_t clipboardSource = 0;
+  int32_t clipboardX = 0;
+  int32_t clipboardY = 0;
   double progressBase = 0;
   double progressSpan = 0;
   int32_t progressMode = 1;

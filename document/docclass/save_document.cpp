@@ -3,6 +3,7 @@
 // The document's message map.
 #include <new>
 
+#include "document/commands/clipboard_commands.h"
 #include "document/commands/command_strings.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/object_ids.h"
@@ -69,6 +70,16 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(CMD_ID_REPLAY_HISTORY, &CImageDocument::OnUpdateEditReplayHistory)
   ON_COMMAND(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnEditRepeatHistory)
   ON_UPDATE_COMMAND_UI(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnUpdateEditRepeatHistory)
+  ON_COMMAND(CMD_ID_EDIT_CUT, &CImageDocument::OnEditCut)
+  ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_CUT, &CImageDocument::OnUpdateEditCut)
+  ON_COMMAND(CMD_ID_EDIT_COPY, &CImageDocument::OnEditCopy)
+  ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_COPY, &CImageDocument::OnUpdateEditCopy)
+  ON_COMMAND(CMD_ID_EDIT_PASTE, &CImageDocument::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_PASTE, &CImageDocument::OnUpdateEditPaste)
+  ON_COMMAND(CMD_ID_EDIT_PASTE_OBJECT, &CImageDocument::OnEditPasteObject)
+  ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_PASTE_OBJECT, &CImageDocument::OnUpdateEditPasteObject)
+  ON_COMMAND(CMD_ID_EDIT_PASTE_INTO, &CImageDocument::OnEditPasteInto)
+  ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_PASTE_INTO, &CImageDocument::OnUpdateEditPasteInto)
   ON_COMMAND(CMD_ID_EDIT_FILL, &CImageDocument::OnEditFill)
   ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_FILL, &CImageDocument::OnUpdateEditFill)
   ON_COMMAND_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE, &CImageDocument::OnObjectCommand)

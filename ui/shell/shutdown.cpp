@@ -14,6 +14,7 @@
 #include "document/doc_record.h"
 #include "document/interaction/handles.h"
 #include "document/interaction/marquee.h"
+#include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -118,6 +119,8 @@ int CImageApp::ExitInstance() {
     UiNoiseImageFree();
   });
   ShellRun("FreeClipRecord", [] {
+    // What other programs may still paste is rendered before the record goes.
+    ClipOwnerClose();
     if (g_clipRecord) DocFree(&g_clipRecord);
   });
   // 9: the fills, the filter layer, automation, rendering, colour, storage and the UI library.

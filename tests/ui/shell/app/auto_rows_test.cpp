@@ -16,6 +16,7 @@
 #include "color/color_rec.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/checkpoint_command.h"
+#include "document/commands/clipboard_commands.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/curve_tool_command.h"
@@ -1107,6 +1108,26 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      ASSERT_EQ(command->Run(RUN_COMMIT), 1);
                    }});
 
+  // The clipboard: a copy of the whole image pasted back as objects, as a floating object (which
+  // leaves a mask for the cut and the paste into it), and as a new document.
+  const auto run = [](CCommand* command) { ASSERT_EQ(command->Run(RUN_COMMIT), 1); };
+  cases.push_back({"a copy", {34}, [&](CImageDocument* d) { run(new CCopyCommand(d)); }});
+  cases.push_back({"a paste", {35}, [&](CImageDocument* d) { run(new CPasteCommand(d)); },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->record->objects->next ? "" : "nothing pasted";
+                   }});
+  cases.push_back({"a paste as an object", {187},
+                   [&](CImageDocument* d) { run(new CPasteObjectCommand(d)); },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->record->floating ? "" : "nothing floats";
+                   }});
+  cases.push_back({"a cut", {33}, [&](CImageDocument* d) { run(new CCutCommand(d)); }});
+  cases.push_back({"a paste into the selection", {188},
+                   [&](CImageDocument* d) { run(new CPasteIntoCommand(d)); },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->pendingPaste ? "" : "no pending paste";
+                   }});
+
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,
   // and a merge (the float after it leaves the replay something to merge).
   const auto floatArea = [](CImageDocument* d) {
@@ -1148,6 +1169,9 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                    [](CImageDocument* d, CAutomationServer*) {
                      return d->record->floating ? "still floating" : "";
                    }});
+  // A new document's window opens, in the recording and in the replay.
+  cases.push_back({"a paste as a new document", {36},
+                   [&](CImageDocument* d) { run(new CPasteAsNewCommand(d)); }});
 
   std::set<DISPID> covered;
   for (RowCase& c : cases) {

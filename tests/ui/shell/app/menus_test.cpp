@@ -161,7 +161,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {ID_FILE_NEW, 1, "New"},
       {ID_FILE_SAVE_AS, 1, "Save As"},
       {33050, 0, "Undo before an edit"},
-      {0xE125, 0, "Paste: no handler yet"},
+      {0xE125, 0, "Paste with nothing on the clipboard"},
       {34800, 0, "Revert: no handler yet"},
       {34501, 1, "the pick tool"},
       {34534, 1, "the trace mask tool"},

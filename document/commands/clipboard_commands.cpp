@@ -1,0 +1,454 @@
+#include "document/commands/clipboard_commands.h"
+
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "automation/recording_driver.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/floating_undo.h"
+#include "document/commands/node_composite.h"
+#include "document/commands/object_list_undo.h"
+#include "document/commands/pending_paste.h"
+#include "document/commands/undo_settings.h"
+#include "document/coverage.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/doc_report.h"
+#include "document/doc_strings.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/editable.h"
+#include "document/floating.h"
+#include "document/image_like.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "document/outlines.h"
+#include "document/selection.h"
+#include "document/tool_ids.h"
+#include "document/transfer/clip_owner.h"
+#include "document/transfer/clip_reader.h"
+#include "document/transfer/clip_record.h"
+#include "document/transfer/copy_records.h"
+#include "document/transfer/paste_place.h"
+#include "document/transfer/paste_readers.h"
+#include "foundation/res_string.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+
+IMPLEMENT_DYNAMIC(CCopyCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CCutCommand, CCopyCommand)
+IMPLEMENT_DYNAMIC(CPasteCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteAsNewCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteObjectCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CPasteIntoCommand, CPasteObjectCommand)
+IMPLEMENT_DYNAMIC(CPendingPasteUndo, CUndoRecord)
+
+namespace {
+
+constexpr UINT STR_PASTE = 5127;
+constexpr int32_t TINY_OBJECT_PIXELS = 5;
+
+// The record a cut or copy hands over and the area it comes from: the selected objects with the
+// object pick tool, else the floating object (other tools), the masked area, and for a copy the
+// whole image.
+DocRecord* AreaRecord(DocRecord* record, int cut, RectL* bounds) {
+  const bool pick = DocHooksOf().currentToolId() == TOOL_OBJECT_PICK;
+  if (pick && DocCountSelected(record)) {
+    DocSelectionBounds(bounds, record);
+    return DocFromSelectedObjects(record, 0);
+  }
+  if (!pick && record->floating) {
+    *bounds = record->floating->rect;
+    return DocFromFloating(record, 0);
+  }
+  if (record->mask) {
+    *bounds = record->maskBounds;
+    return DocFromMaskArea(record, 0);
+  }
+  if (cut) return nullptr;
+  *bounds = record->objects->rect;
+  return DocCopyWholeImage(record);
+}
+
+// Each run of pasted objects of one group takes the id of the run's first object.
+void RenumberGroups(DocRecord* holder) {
+  int32_t previousGroup = 0, previousNew = 0;
+  for (ObjectNode* n = holder->objects; n; n = n->next) {
+    const int32_t group = n->groupId;
+    n->groupId = n != holder->objects && group == previousGroup ? previousNew : n->id;
+    previousGroup = group;
+    previousNew = n->groupId;
+    n->selected = 1;
+  }
+}
+
+// The holder's objects as one node, taken out of the holder: its only node, or a new node of
+// their bounds into which each is drawn through its mask; null when memory runs out (reported).
+ObjectNode* OneNode(DocRecord* holder) {
+  ObjectNode* first = holder->objects;
+  if (!first->next) {
+    DocDetachNode(holder, first);
+    return first;
+  }
+  const RectL bounds = PasteBounds(holder);
+  const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
+  ImageHeader* image = CreateImageLike(NodeTop(first)->bitmap, w, h);
+  ObjectNode* made = image ? NodeCreate(image) : nullptr;
+  if (!made) {
+    if (image) ImgFree(image);
+    DocNoMemory();
+    return nullptr;
+  }
+  made->nodeMask = ImageNewFilled(IMG_MASK8, w, h, 0);
+  DrawContext* ctx = made->nodeMask ? DocNewContext() : nullptr;
+  bool drawn = ctx != nullptr;
+  for (ObjectNode* n = first; drawn && n; n = n->next)
+    drawn = CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
+                          n->rect.bottom - bounds.bottom, n->bitmap, n, 0);
+  if (ctx) CtxFree(ctx);
+  if (!drawn) {
+    NodeFree(&made);
+    DocNoMemory();
+    return nullptr;
+  }
+  made->rect = made->box = bounds;
+  return made;
+}
+
+int32_t FromTop(const DocRecord* record, int32_t y) {
+  return (record ? record->height : 0) - y - 1;
+}
+
+}  // namespace
+
+CCopyCommand::CCopyCommand(CImageDocument* doc) : CDocCommand(doc) {
+  // A copy changes nothing: it keeps the undo list as it is.
+  unlisted = 1;
+}
+
+void CCopyCommand::Commit() {
+  AutoInvoke(&document->recorder, cut ? AUTO_ID_CUT : AUTO_ID_COPY, DISPATCH_METHOD, VT_EMPTY,
+             nullptr, nullptr);
+  CDocCommand::Commit();
+}
+
+int CCopyCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !record->objects) return 0;
+  RectL bounds = {0, 0, -1, 0};
+  DocRecord* copy = AreaRecord(record, cut, &bounds);
+  if (!copy) return 0;
+  if (!ClipOfferRecord(copy)) {
+    DocFree(&copy);
+    return 0;
+  }
+  POSITION pos = CImageDocument::GetFirstDocumentPosition();
+  while (pos) CImageDocument::GetNextDocument(pos)->clipboardSource = 0;
+  document->clipboardSource = 1;
+  document->clipboardX = bounds.x0;
+  document->clipboardY = bounds.bottom;
+  return 1;
+}
+
+CCutCommand::CCutCommand(CImageDocument* doc) : CCopyCommand(doc) { cut = 1; }
+
+bool CCutCommand::CanRun(CImageDocument* doc) {
+  if (!CanEditDocument(doc) || !doc->record) return false;
+  if (DocHooksOf().currentToolId() == TOOL_OBJECT_PICK && DocCountSelected(doc->record))
+    return true;
+  return doc->record->mask != nullptr;
+}
+
+bool CPasteCommand::CanRun(CImageDocument* doc) {
+  return CanEditDocument(doc) && doc->record && ClipHasImage();
+}
+
+CPasteCommand::~CPasteCommand() { DocFree(&m_holder); }
+
+bool CPasteCommand::Prepare() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !CDocCommand::Prepare()) return false;
+  DocFree(&m_holder);
+  DocRecord* pasted = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return false;
+    PasteFromDataObject(clip, &pasted, &node, 0);
+  }
+  if (!pasted && !node) return false;
+  m_holder = PasteHolder(pasted, node);
+  if (!m_holder || !PasteMatchImageType(record, m_holder)) return false;
+  if (!originGiven) sourceOrigin = CentreRectAt(PasteBounds(m_holder), centre);
+  return true;
+}
+
+void CPasteCommand::ApplyArguments() {
+  sourceOrigin.x = int32_t(sourceOrigin.x * document->scaleX);
+  sourceOrigin.y = FromTop(document->record, int32_t(sourceOrigin.y * document->scaleY));
+}
+
+void CPasteCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
+             sourceOrigin.x, FromTop(document->record, sourceOrigin.y));
+  CDocCommand::Commit();
+}
+
+int CPasteCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  DocRecord* holder = m_holder;
+  if (!record || !holder) return 0;
+  m_holder = nullptr;
+  DocSelectAll(record, 0);
+  RenumberGroups(holder);
+  pastedArea = PastePlaceNodes(record, holder, sourceOrigin);
+  CObjectTransferUndo* undo = nullptr;
+  if (ReleaseUndo()) {
+    undo = new (std::nothrow) CObjectTransferUndo(document, nullptr, STR_PASTE, holder, pastedArea);
+    undoRecord = undo;
+    if (!undo)
+      DocNoMemory();
+    else if (!PrepareUndo())
+      undo = nullptr;
+  }
+  DocMoveNodesFrom(record, holder, 0);
+  // The emptied holder is the undo record's once it kept the ids.
+  if (!undo) DocFree(&holder);
+  if (DocObjectModes(record) & DOC_OBJECTS_SELECT_VISIBLE) {
+    RectL given = {0, 0, -1, 0};
+    DocMakeOnlyEditable(&given, record, DocObjectAtPoint(record, nullptr, 0));
+    RectUnion(&pastedArea, &pastedArea, &given);
+  }
+  if (undo) undo->bounds = pastedArea;
+  DocUpdateCoverage(record, &pastedArea);
+  DocAttachMask(record, nullptr);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+void CPasteCommand::Done(int value) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (value && DocIsIdle(record)) {
+    DocRefreshOutlines(DocGetActiveView(record), record, &pastedArea);
+    DocHooksOf().notifyPanels1233();
+    document->InvalidateViews(&pastedArea, 0);
+    if (DocHooksOf().currentToolId() != TOOL_OBJECT_PICK)
+      ShellHooksOf().sendFrameCommand(TOOL_OBJECT_PICK);
+  }
+  CDocCommand::Done(value);
+}
+
+int PasteAsNewDocument() {
+  DocRecord* record = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return 0;
+    PasteFromDataObject(clip, &record, &node, 1);
+  }
+  if (node) record = DocCreateFromNode(node);
+  if (!record) return 0;
+  // The copy's own base came along as the first object; a base of a few pixels is no content.
+  if (ObjectNode* first = g_clipRecord ? record->objects->next : nullptr;
+      first && int64_t{RectWidth(first->rect)} * RectHeight(first->rect) < TINY_OBJECT_PIXELS) {
+    DocUnlinkObject(record, first);
+    NodeFree(&first);
+  }
+  char name[RES_STRING_MAX + 16];
+  for (ObjectNode* n = record->objects; n; n = n->next) {
+    snprintf(name, sizeof name, ResLoadString(DOC_STR_OBJECT_NAME), int(n->id));
+    NodeSetName(n, name);
+  }
+  NodeSetName(record->objects, ResLoadString(DOC_STR_BASE_NAME));
+  record->savedToFile = 0;
+  record->fileName[0] = 0;
+  DocMakeUntitledName(record->fileName);
+  if (!ShellHooksOf().openDocWindow(record)) {
+    DocFree(&record);
+    return 0;
+  }
+  DocSetModified(record, 1);
+  return 1;
+}
+
+CPasteAsNewCommand::CPasteAsNewCommand(CImageDocument* doc) : CDocCommand(doc) {
+  // It opens another document and leaves this one's undo list alone.
+  unlisted = 1;
+}
+
+void CPasteAsNewCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_AS_NEW, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             nullptr);
+  CDocCommand::Commit();
+}
+
+CPasteObjectCommand::~CPasteObjectCommand() { NodeFree(&pastedNode); }
+
+bool CPasteObjectCommand::CanRun(CImageDocument* doc) { return CPasteCommand::CanRun(doc); }
+
+bool CPasteObjectCommand::ReadNode() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return false;
+  NodeFree(&pastedNode);
+  DocRecord* pasted = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return false;
+    PasteFromDataObject(clip, &pasted, &node, 0);
+  }
+  if (!pasted && !node) return false;
+  DocRecord* holder = PasteHolder(pasted, node);
+  if (!holder) return false;
+  if (PasteMatchImageType(record, holder)) pastedNode = OneNode(holder);
+  DocFree(&holder);
+  return pastedNode != nullptr;
+}
+
+bool CPasteObjectCommand::Prepare() {
+  if (!CDocCommand::Prepare() || !ReadNode()) return false;
+  // A paste where the copy came from is recorded by the centre that puts it there.
+  const RectL& rect = pastedNode->rect;
+  if (originGiven)
+    centre = {sourceOrigin.x - (rect.x0 - rect.x1) / 2,
+              sourceOrigin.y - (rect.bottom - rect.top) / 2};
+  return true;
+}
+
+void CPasteObjectCommand::ApplyArguments() {
+  centre.x = int32_t(centre.x * document->scaleX);
+  centre.y = FromTop(document->record, int32_t(centre.y * document->scaleY));
+}
+
+void CPasteObjectCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4, centre.x, FromTop(document->record, centre.y));
+  CDocCommand::Commit();
+}
+
+int CPasteObjectCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !pastedNode) return 0;
+  RectL& rect = pastedNode->rect;
+  const POINT corner = CentreRectAt(rect, centre);
+  RectOffset(&rect, corner.x - rect.x0, corner.y - rect.bottom);
+  pastedNode->box = rect;
+  pastedArea = rect;
+  if (ReleaseUndo()) {
+    // The whole mask the floating object replaces comes back with the undo.
+    RectL kept;
+    RectUnion(&kept, &pastedArea, &record->maskBounds);
+    undoRecord = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr, kept);
+    if (!undoRecord)
+      DocNoMemory();
+    else
+      PrepareUndo();
+  }
+  ObjectNode* node = pastedNode;
+  pastedNode = nullptr;
+  if (!DocSetFloating(record, node)) {
+    NodeFree(&node);
+    return 0;
+  }
+  return 1;
+}
+
+void CPasteObjectCommand::Done(int value) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (value && DocIsIdle(record)) {
+    DocRedrawMask(DocGetActiveView(record), record, &pastedArea, 0);
+    document->InvalidateViews(&pastedArea, 0);
+    DocHooksOf().notifyPanels1233();
+    DocHooksOf().notifyPanels1250();
+  }
+  CDocCommand::Done(value);
+}
+
+bool CPasteIntoCommand::CanRun(CImageDocument* doc) {
+  return CPasteObjectCommand::CanRun(doc) && doc->record->mask;
+}
+
+bool CPasteIntoCommand::Prepare() { return ReadNode() && CDocCommand::Prepare(); }
+
+void CPasteIntoCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_PASTE_INTO, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  CDocCommand::Commit();
+}
+
+int CPasteIntoCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !record->mask || !pastedNode) return 0;
+  if (!record->floating) {
+    auto* lift = new (std::nothrow) CFloatSelectionCommand(document);
+    if (!lift) {
+      DocNoMemory();
+      return 0;
+    }
+    lift->x = record->maskBounds.x0;
+    lift->y = record->maskBounds.bottom;
+    if (!lift->Run(0)) {
+      delete lift;
+      return 0;
+    }
+  }
+  if (!record->floating) return 0;
+  pastedArea = record->maskBounds;
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow) CPendingPasteUndo(document, nullptr, STR_PASTE);
+    if (!undoRecord)
+      DocNoMemory();
+    else
+      PrepareUndo();
+  }
+  auto* place = new (std::nothrow) CPlacePasteCommand(document);
+  if (!place) {
+    DocNoMemory();
+    return 0;
+  }
+  place->node = pastedNode;
+  pastedNode = nullptr;
+  if (!place->Run(0)) {
+    delete place;
+    return 0;
+  }
+  return 1;
+}
+
+void CPasteIntoCommand::Done(int value) {
+  if (value && DocIsIdle(document->record)) DocRedrawPendingPaste(document);
+  CPasteObjectCommand::Done(value);
+}
+
+CPendingPasteUndo::~CPendingPasteUndo() {
+  NodeFree(&floatingCopy);
+  PendingPasteFree(&pendingPaste);
+}
+
+bool CPendingPasteUndo::Save() {
+  DocRecord* record = document->record;
+  if (!record || !record->floating) return false;
+  floatingCopy = NodeDuplicate(record->floating);
+  if (!floatingCopy) {
+    UndoOutOfMemory(record);
+    return false;
+  }
+  pendingPaste = document->pendingPaste;
+  document->pendingPaste = nullptr;
+  return true;
+}
+
+bool CPendingPasteUndo::Restore(int fromState) {
+  DocRecord* record = document->record;
+  if (fromState == 0 || !record) return false;
+  std::swap(record->floating, floatingCopy);
+  std::swap(document->pendingPaste, pendingPaste);
+  if (record->floating && DocIsIdle(record)) {
+    document->InvalidateViews(&record->floating->rect, 0);
+    DocRedrawPendingPaste(document);
+  }
+  return true;
+}

@@ -1,0 +1,63 @@
+#include "document/commands/clipboard_methods.h"
+
+#include <new>
+
+#include "automation/auto_errors.h"
+#include "automation/auto_methods.h"
+#include "automation/recording_driver.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/clipboard_commands.h"
+#include "document/docclass/image_document.h"
+
+namespace {
+
+void Cut(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCutCommand(doc)));
+}
+
+void Copy(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCopyCommand(doc)));
+}
+
+// A paste reads the clipboard: the document must be idle.
+void Paste(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  if (doc->IsBusy()) AutoThrow(AUTO_ERROR_REFUSED);
+  auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
+  command->sourceOrigin = {args.Int(0), args.Int(1)};
+  command->originGiven = 1;
+  AutoRunCommand(server, command);
+}
+
+void PasteAsNew(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPasteAsNewCommand(doc)));
+}
+
+// Arguments: the centre, its y counted from the image's top.
+void PasteObject(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CPasteObjectCommand(doc));
+  command->centre = {args.Int(0), args.Int(1)};
+  AutoRunCommand(server, command);
+}
+
+void PasteInto(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPasteIntoCommand(doc)));
+}
+
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_CUT, "Cut", "", 0, Cut},
+    {AUTO_ID_COPY, "Copy", "", 0, Copy},
+    {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Paste},
+    {AUTO_ID_PASTE_AS_NEW, "PasteAsNew", "", 0, PasteAsNew},
+    {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PasteObject},
+    {AUTO_ID_PASTE_INTO, "PasteInto", "", 0, PasteInto},
+};
+
+}  // namespace
+
+void ClipboardRegisterMethods() { AutoRegisterMethods(kRows); }

@@ -1,0 +1,465 @@
+// The clipboard commands: a copy pasted back as a new object at its place or centred in
+// another document, a cut cleared to the paper and undone, pictures of other programs read by
+// their type (damaged ones refused), and the Edit items enabled by what they can do.
+#include "document/commands/clipboard_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "document/commands/clipboard_methods.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/pending_paste.h"
+#include "document/doc_info.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/object_node.h"
+#include "document/tool_ids.h"
+#include "document/transfer/clip_owner.h"
+#include "document/transfer/clip_record.h"
+#include "document/transfer/paste_readers.h"
+#include "foundation/res_string.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
+#include "platform/base/bytes.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/menu.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+#include "raster/palettes/palette.h"
+#include "tests/document/docclass/pixel_fixture.h"
+
+namespace cmd_test {
+namespace {
+
+// A packed bottom-up DIB: header fields as given, the table, then `rows` (padded rows).
+std::vector<uint8_t> Dib(int32_t width, int32_t height, int bits,
+                         const std::vector<uint32_t>& table, const std::vector<uint8_t>& rows,
+                         uint32_t colorsUsed, uint32_t compression = 0) {
+  std::vector<uint8_t> dib(40 + 4 * table.size());
+  LePutU32(&dib[0], 40);
+  LePutU32(&dib[4], uint32_t(width));
+  LePutU32(&dib[8], uint32_t(height));
+  LePutU16(&dib[12], 1);
+  LePutU16(&dib[14], uint32_t(bits));
+  LePutU32(&dib[16], compression);
+  LePutU32(&dib[24], 3780);
+  LePutU32(&dib[28], 3780);
+  LePutU32(&dib[32], colorsUsed);
+  for (size_t i = 0; i < table.size(); ++i) LePutU32(&dib[40 + 4 * i], table[i]);
+  dib.insert(dib.end(), rows.begin(), rows.end());
+  return dib;
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+uint32_t RowBytes(int32_t width, int bits) { return (uint32_t(width) * bits + 31) / 32 * 4; }
+
+// Rows of `bits` with pixel byte values counting up from `start`.
+std::vector<uint8_t> CountingRows(int32_t width, int32_t height, int bits, uint8_t start) {
+  const uint32_t stride = RowBytes(width, bits);
+  std::vector<uint8_t> rows(stride * height, 0);
+  uint8_t v = start;
+  for (int32_t y = 0; y < height; ++y)
+    for (uint32_t i = 0; i < (uint32_t(width) * bits + 7) / 8; ++i) rows[y * stride + i] = v++;
+  return rows;
+}
+
+std::vector<uint32_t> GreyRamp() {
+  std::vector<uint32_t> t(256);
+  for (uint32_t i = 0; i < 256; ++i) t[i] = i * 0x010101;
+  return t;
+}
+
+// The bytes go on the clipboard as CF_DIB, owned by no window of the program.
+void OfferDib(const std::vector<uint8_t>& dib) {
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+  std::memcpy(GlobalLock(block), dib.data(), dib.size());
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  SetClipboardData(CF_DIB, block);
+  CloseClipboard();
+}
+
+int ObjectCount(const DocRecord* record) { return DocCountObjects(record) - 1; }
+
+class ClipboardCommands : public PixelUndoTest {
+ protected:
+  void TearDown() override {
+    if (g_clipRecord) DocFree(&g_clipRecord);
+    PixelUndoTest::TearDown();
+  }
+  static constexpr RectL kArea = {5, 20, 14, 11};
+};
+
+TEST_F(ClipboardCommands, ACopyPastesBackAtItsPlaceAndCentredInAnotherDocument) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ASSERT_NE(g_clipRecord, nullptr);
+  EXPECT_TRUE(ClipOwnsClipboard());
+  EXPECT_EQ(doc->clipboardSource, 1);
+  EXPECT_EQ(doc->clipboardX, kArea.x0);
+  EXPECT_EQ(doc->clipboardY, kArea.bottom);
+  EXPECT_EQ(doc->GetUndoTop(), nullptr) << "a copy keeps the undo list as it is";
+
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(record), 1);
+  const ObjectNode* pasted = record->objects->next;
+  EXPECT_EQ(pasted->rect.x0, kArea.x0);
+  EXPECT_EQ(pasted->rect.bottom, kArea.bottom);
+  EXPECT_EQ(pasted->rect.x1, kArea.x1);
+  EXPECT_EQ(pasted->rect.top, kArea.top);
+  EXPECT_TRUE(pasted->selected);
+  EXPECT_EQ(AreaBytes(pasted->bitmap, {0, 9, 9, 0}), source);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ObjectCount(record), 0);
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(ObjectCount(record), 1);
+  EXPECT_EQ(AreaBytes(record->objects->next->bitmap, {0, 9, 9, 0}), source);
+
+  // Another document takes the copy centred on its middle (no view) in its own pixel type.
+  CImageDocument* grey = NewImageDocument(IMG_GRAY8, 60, 50);
+  EXPECT_EQ(grey->clipboardSource, 0);
+  grey->OnEditPaste();
+  ASSERT_EQ(ObjectCount(grey->record), 1);
+  const ObjectNode* centred = grey->record->objects->next;
+  EXPECT_EQ(centred->rect.x0, 26);
+  EXPECT_EQ(centred->rect.bottom, 21);
+  EXPECT_EQ(centred->bitmap->type, IMG_GRAY8);
+}
+
+TEST_F(ClipboardCommands, ACutClearsTheAreaToThePaperAndUndoBringsItBack) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  ImageHeader* base = record->objects->bitmap;
+  const uint64_t before = ImageHash(base);
+  const std::vector<uint8_t> area = AreaBytes(base, kArea);
+  // Without mask or selection there is nothing to cut.
+  doc->OnEditCut();
+  EXPECT_EQ(g_clipRecord, nullptr);
+  EXPECT_EQ(ImageHash(base), before);
+
+  MaskRect(record, kArea);
+  doc->OnEditCut();
+  ASSERT_NE(g_clipRecord, nullptr);
+  EXPECT_EQ(AreaBytes(base, kArea), std::vector<uint8_t>(area.size(), 255)) << "white paper";
+  EXPECT_EQ(record->mask, nullptr);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ImageHash(base), before);
+  ASSERT_NE(record->mask, nullptr);
+
+  // The cut area pastes back as it was.
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(record), 1);
+  EXPECT_EQ(AreaBytes(record->objects->next->bitmap, {0, 9, 9, 0}), area);
+}
+
+TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjectFloatsIt) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+
+  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  DocRecord* record = into->record;
+  const RectL selection = {20, 39, 39, 20};
+  const RectL centred = {25, 34, 34, 25};
+  const std::vector<uint8_t> under = AreaBytes(record->objects->bitmap, centred);
+  MaskRect(record, selection);
+  into->OnEditPasteInto();
+  ASSERT_NE(record->floating, nullptr);
+  ASSERT_NE(into->pendingPaste, nullptr);
+  const RectL placed = into->pendingPaste->node->rect;
+  EXPECT_EQ(placed.x0, centred.x0);
+  EXPECT_EQ(placed.top, centred.top);
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), source);
+  ASSERT_EQ(into->Undo(), 1);
+  EXPECT_EQ(into->pendingPaste, nullptr);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), under)
+      << "the selection as it was";
+  ASSERT_EQ(into->Redo(), 1);
+  ASSERT_NE(into->pendingPaste, nullptr);
+  // Merged, the pasted pixels stay in the image inside the selection.
+  auto* merge = new CMergeFloatingCommand(into);
+  ASSERT_EQ(merge->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(AreaBytes(record->objects->bitmap, centred), source);
+
+  CImageDocument* floated = NewImageDocument(IMG_RGB24, 60, 50, 3);
+  floated->OnEditPasteObject();
+  ASSERT_NE(floated->record->floating, nullptr);
+  EXPECT_EQ(floated->record->floating->rect.x0, 26);
+  EXPECT_EQ(floated->record->floating->rect.bottom, 21);
+  EXPECT_EQ(AreaBytes(floated->record->floating->bitmap, {0, 9, 9, 0}), source);
+  EXPECT_EQ(floated->record->maskBounds.x0, 26);
+  ASSERT_EQ(floated->Undo(), 1);
+  EXPECT_EQ(floated->record->floating, nullptr);
+  EXPECT_EQ(ObjectCount(floated->record), 0);
+}
+
+TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);
+  DocRecord* record = doc->record;
+  ObjectNode* left = AddRandomObject(record, {10, 19, 29, 10}, 7, false);
+  ObjectNode* right = AddRandomObject(record, {40, 24, 49, 5}, 8, true);
+  left->selected = right->selected = 1;
+  Shell().toolId = TOOL_OBJECT_PICK;
+  doc->OnEditCopy();
+  ASSERT_NE(g_clipRecord, nullptr);
+  EXPECT_EQ(g_clipRecord->width, 40);
+  EXPECT_EQ(g_clipRecord->height, 20);
+  EXPECT_EQ(g_clipRecord->objects->bitmap->width, 2) << "a 2 x 2 base";
+  ASSERT_EQ(ObjectCount(g_clipRecord), 2);
+  const RectL a = g_clipRecord->objects->next->rect, b = g_clipRecord->objects->next->next->rect;
+  EXPECT_EQ((std::vector<int32_t>{a.x0, a.bottom, a.x1, a.top}),
+            (std::vector<int32_t>{0, 5, 19, 14}));
+  EXPECT_EQ((std::vector<int32_t>{b.x0, b.bottom, b.x1, b.top}),
+            (std::vector<int32_t>{30, 0, 39, 19}));
+
+  // Pasted back, both land on their sources; as an object, one node of their bounds.
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(record), 4);
+  EXPECT_EQ(NodeTop(record->objects)->rect.x0, 40);
+  EXPECT_EQ(AreaBytes(NodeTop(record->objects)->bitmap, {0, 19, 9, 0}),
+            AreaBytes(right->bitmap, {0, 19, 9, 0}));
+  CImageDocument* other = NewImageDocument(IMG_RGB24, 80, 60);
+  other->OnEditPasteObject();
+  ASSERT_NE(other->record->floating, nullptr);
+  EXPECT_EQ(RectWidth(other->record->floating->rect), 40);
+  EXPECT_EQ(RectHeight(other->record->floating->rect), 20);
+  EXPECT_EQ(ObjectCount(other->record), 0);
+}
+
+TEST_F(ClipboardCommands, CopyAndPasteRecordAndAPlayedPasteLandsAtItsPlace) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  doc->OnEditPaste();
+  ASSERT_EQ(doc->history->GetCount(), 2);
+  EXPECT_EQ(doc->history->GetList().GetHead()->DispatchId(), AUTO_ID_COPY);
+  CRecordedCommand* paste = doc->history->GetList().GetTail();
+  ASSERT_EQ(paste->DispatchId(), AUTO_ID_PASTE);
+  int32_t args[2];
+  for (UINT i = 0; i < 2; ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_TRUE(paste->GetArgument(i, &v));
+    args[i] = v.lVal;
+  }
+  EXPECT_EQ(args[0], kArea.x0);
+  EXPECT_EQ(args[1], 30 - kArea.bottom - 1) << "counted from the top";
+
+  g_automationServerClass = nullptr;  // the real server
+  ClipboardRegisterMethods();
+  CImageDocument* again = NewImageDocument(IMG_RGB24, 40, 30, 4);
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(again);
+  server->SetExternal(0);
+  EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE, {args[0], args[1]}), 0);
+  ASSERT_EQ(ObjectCount(again->record), 1);
+  EXPECT_EQ(again->record->objects->next->rect.x0, kArea.x0);
+  EXPECT_EQ(again->record->objects->next->rect.bottom, kArea.bottom);
+  server->GetIDispatch(FALSE)->Release();
+
+  // A paste centred in another document records where it went.
+  CImageDocument* centred = NewImageDocument(IMG_RGB24, 60, 50, 5);
+  centred->OnEditPaste();
+  ASSERT_EQ(centred->history->GetCount(), 1);
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(centred->history->GetList().GetTail()->GetArgument(1, &v));
+  EXPECT_EQ(v.lVal, 50 - 21 - 1);
+}
+
+// The records the shell's window hook took, freed with the test.
+std::vector<DocRecord*>& OpenedRecords() {
+  static std::vector<DocRecord*> opened;
+  return opened;
+}
+
+TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
+  const ShellHooks* previous = ShellSetHooks(nullptr);
+  ShellHooks hooks = previous ? *previous : ShellHooks{};
+  hooks.openDocWindow = [](DocRecord* record) {
+    OpenedRecords().push_back(record);
+    return 1;
+  };
+  ShellSetHooks(&hooks);
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ASSERT_EQ(PasteAsNewDocument(), 1);
+  ASSERT_EQ(OpenedRecords().size(), 1u);
+  DocRecord* made = OpenedRecords()[0];
+  EXPECT_EQ(made->width, 10);
+  EXPECT_EQ(made->objects->bitmap->width, 10) << "a base of the copy's size";
+  EXPECT_STREQ(made->objects->name, ResLoadString(6474));
+  ASSERT_EQ(ObjectCount(made), 1) << "the copy's 2 x 2 base left out";
+  EXPECT_EQ(AreaBytes(made->objects->next->bitmap, {0, 9, 9, 0}), source);
+  EXPECT_EQ(std::string(made->objects->next->name).rfind("Object ", 0), 0u);
+  EXPECT_TRUE(DocIsModified(made));
+  EXPECT_EQ(std::string(made->fileName).find("Untitled-") != std::string::npos, true);
+
+  // A picture of another program becomes the new document's image.
+  OfferDib(Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
+  ASSERT_EQ(PasteAsNewDocument(), 1);
+  ASSERT_EQ(OpenedRecords().size(), 2u);
+  EXPECT_EQ(OpenedRecords()[1]->width, 7);
+  EXPECT_EQ(ObjectCount(OpenedRecords()[1]), 0);
+  for (DocRecord* r : OpenedRecords()) DocFree(&r);
+  OpenedRecords().clear();
+  ShellSetHooks(previous);
+}
+
+TEST_F(ClipboardCommands, ThePictureStaysOnTheClipboardWhenItsOwnerGoes) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 40, 30);
+  MaskRect(doc->record, kArea);
+  const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ClipOwnerClose();
+  EXPECT_FALSE(ClipOwnsClipboard());
+  ASSERT_TRUE(OpenClipboard(0));
+  const HGLOBAL dib = GetClipboardData(CF_DIB);
+  ASSERT_NE(dib, 0u);
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(dib));
+  EXPECT_EQ(LeGetU16(p + 14), 8) << "grey goes over as 8 bits";
+  EXPECT_EQ(LeGetU32(p + 32), 256u);
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 10; ++y)
+    rows.insert(rows.end(), p + 40 + 1024 + y * 12, p + 40 + 1024 + y * 12 + 10);
+  EXPECT_EQ(rows, source);
+  GlobalUnlock(dib);
+  CloseClipboard();
+
+  // CMYK goes over as 24 bits.
+  CImageDocument* cmyk = NewImageDocument(IMG_CMYK32, 20, 10);
+  cmyk->OnEditCopy();
+  ASSERT_TRUE(OpenClipboard(0));
+  const HGLOBAL rgb = GetClipboardData(CF_DIB);
+  ASSERT_NE(rgb, 0u);
+  EXPECT_EQ(LeGetU16(static_cast<const uint8_t*>(GlobalLock(rgb)) + 14), 24);
+  GlobalUnlock(rgb);
+  CloseClipboard();
+}
+
+struct DibCase {
+  const char* name;
+  std::vector<uint8_t> dib;
+  int32_t type;  // 0: refused
+};
+
+TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOnesRefused) {
+  std::vector<uint32_t> sixteen(16);
+  for (uint32_t i = 0; i < 16; ++i) sixteen[i] = 0x102030 * (i + 1);
+  std::vector<uint32_t> blackWhite = GreyRamp();
+  blackWhite[1] = 0xFFFFFF;
+  const std::vector<uint8_t> rows8 = CountingRows(7, 5, 8, 0);
+  const DibCase cases[] = {
+      {"24 bits", Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0), IMG_RGB24},
+      {"32 bits", Dib(7, 5, 32, {}, CountingRows(7, 5, 32, 1), 0), IMG_RGB24},
+      {"8-bit grey ramp", Dib(7, 5, 8, GreyRamp(), rows8, 0), IMG_GRAY8},
+      {"4 bits of 16 colours", Dib(7, 5, 4, sixteen, CountingRows(7, 5, 4, 0), 16), IMG_PALETTED},
+      {"1 bit black, white", Dib(7, 5, 1, {0, 0xFFFFFF}, CountingRows(7, 5, 1, 0), 2), IMG_BITS1},
+      {"8 bits starting black, white", Dib(7, 5, 8, blackWhite, rows8, 0), IMG_PALETTED},
+      {"colours used past the block", Dib(7, 5, 8, sixteen, rows8, 200), 0},
+      {"rows cut short", Dib(7, 5, 24, {}, CountingRows(7, 4, 24, 1), 0), 0},
+      {"run-length coded", Dib(7, 5, 8, GreyRamp(), rows8, 0, 1), 0},
+      {"no width", Dib(0, 5, 24, {}, {}, 0), 0},
+      {"a header cut short", Truncated(Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0), 30), 0},
+  };
+  for (const DibCase& c : cases) {
+    ImageHeader* image = ImageFromDib(c.dib.data(), c.dib.size());
+    EXPECT_EQ(image ? image->type : 0, c.type) << c.name;
+    if (!image) continue;
+    EXPECT_EQ(image->width, 7) << c.name;
+    EXPECT_EQ(image->resolutionX, 3780000) << c.name;
+    if (c.type == IMG_PALETTED && c.dib[14] == 4) EXPECT_EQ(PalGetCount(image->palette), 16);
+    ImgFree(image);
+  }
+
+  // The 24-bit picture pastes into an RGB document with its pixels; a damaged one adds nothing.
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  const std::vector<uint8_t> rows = CountingRows(7, 5, 24, 1);
+  OfferDib(Dib(7, 5, 24, {}, rows, 0));
+  EXPECT_FALSE(ClipOwnsClipboard());
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(doc->record), 1);
+  std::vector<uint8_t> packed;
+  for (int y = 0; y < 5; ++y)
+    packed.insert(packed.end(), rows.begin() + y * RowBytes(7, 24),
+                  rows.begin() + y * RowBytes(7, 24) + 21);
+  EXPECT_EQ(AreaBytes(doc->record->objects->next->bitmap, {0, 4, 6, 0}), packed);
+  OfferDib(cases[6].dib);
+  doc->OnEditPaste();
+  EXPECT_EQ(ObjectCount(doc->record), 1);
+
+  // A device bitmap given as CF_BITMAP pastes through the CF_DIB the clipboard makes of it.
+  const uint32_t pixels[4 * 3] = {0x102030, 0x102030, 0x102030, 0x102030, 0x102030, 0x102030,
+                                  0x102030, 0x102030, 0x102030, 0x102030, 0x102030, 0x102030};
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, CreateBitmap(4, 3, 1, 32, pixels));
+  CloseClipboard();
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(doc->record), 2);
+  const std::vector<uint8_t> blue_green_red = {0x30, 0x20, 0x10};
+  EXPECT_EQ(AreaBytes(NodeTop(doc->record->objects)->bitmap, {1, 1, 1, 1}), blue_green_red);
+}
+
+// Whether the item is enabled after the document's update handler.
+bool Enabled(CImageDocument* doc, UINT id) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, id, "item");
+  CCmdUI ui;
+  ui.m_pMenu = &menu;
+  ui.m_nID = id;
+  ui.m_nIndex = 0;
+  ui.m_nIndexMax = 1;
+  if (id == CMD_ID_EDIT_CUT) doc->OnUpdateEditCut(&ui);
+  if (id == CMD_ID_EDIT_COPY) doc->OnUpdateEditCopy(&ui);
+  if (id == CMD_ID_EDIT_PASTE) doc->OnUpdateEditPaste(&ui);
+  const bool on = !(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+  menu.DestroyMenu();
+  return on;
+}
+
+TEST_F(ClipboardCommands, TheItemsAreEnabledByWhatTheyCanDo) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_TRUE(Enabled(doc, CMD_ID_EDIT_COPY));
+  EXPECT_FALSE(Enabled(doc, CMD_ID_EDIT_CUT)) << "no mask, no selection";
+  EXPECT_FALSE(Enabled(doc, CMD_ID_EDIT_PASTE)) << "an empty clipboard";
+  MaskRect(doc->record, kArea);
+  EXPECT_TRUE(Enabled(doc, CMD_ID_EDIT_CUT));
+  doc->OnEditCopy();
+  EXPECT_TRUE(Enabled(doc, CMD_ID_EDIT_PASTE));
+  doc->busy = 1;
+  EXPECT_FALSE(Enabled(doc, CMD_ID_EDIT_COPY));
+  EXPECT_FALSE(Enabled(doc, CMD_ID_EDIT_CUT));
+  EXPECT_FALSE(Enabled(doc, CMD_ID_EDIT_PASTE));
+  doc->busy = 0;
+}
+
+}  // namespace
+}  // namespace cmd_test
