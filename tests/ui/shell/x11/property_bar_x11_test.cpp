@@ -29,6 +29,7 @@ constexpr POINT MERGE_LIST = {40, 30};
 constexpr POINT NIB_BOX = {222, 30};
 constexpr POINT TRANSPARENCY = {262, 26};
 constexpr POINT SOFTNESS = {262, 40};
+constexpr uint32_t ACTIVE_CAPTION = 0x000080;  // the caption colour of the active window
 
 // The width of the line painted across the column at `lineY` (0 when none is).
 int LineWidth(const std::vector<uint32_t>& file, int lineY) {
@@ -102,10 +103,21 @@ class PropertyBarX11 : public ::testing::Test {
     const RECT r = WindowRect(bar);
     return {r.left + p.x, r.top + p.y};
   }
+  // Whether the bar's caption shows it active, once it does: the program has taken the click
+  // that activated it. The server's keyboard may stay with the frame, since the window manager
+  // does not hand it over for every press, and the program takes the keys there as well.
+  bool ShowsActive(unsigned long bar) {
+    return ServerUntil([&] {
+      const POINT at = On(bar, CAPTION);
+      Surface pixel;
+      return ReadScreen(at.x, at.y, 1, 1, &pixel) &&
+             (SurfaceRow(pixel, 0)[0] & 0xFFFFFF) == ACTIVE_CAPTION;
+    });
+  }
   // The field's text replaced by `text`, then Return.
   bool TypeInto(unsigned long bar, POINT place, const std::string& text) {
     if (Click(On(bar, place)) != 0) return false;
-    if (!WaitForFocus(bar)) return false;
+    if (!ShowsActive(bar)) return false;
     if (Keys({"End"}) != 0) return false;
     for (int i = 0; i < 6; ++i)
       if (Keys({"BackSpace"}) != 0) return false;
@@ -203,7 +215,7 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
       << "the merge mode, nib size, transparency and softness as they were left";
   ASSERT_TRUE(Drag(LINE_B_Y));
   ASSERT_EQ(Click(On(bar, CAPTION)), 0);
-  ASSERT_TRUE(WaitForFocus(bar));
+  ASSERT_TRUE(ShowsActive(bar));
   ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
   ASSERT_EQ(Keys({"Up", "Return"}), 0);
   ASSERT_EQ(BarShows(bar, "propbar_34526_normal"), "") << "Normal chosen again";
