@@ -137,15 +137,23 @@ LRESULT Seek(MMIOINFO* info, LONG offset, int origin) {
 }  // namespace
 
 HMMIO TempOpenRealFile(LPCSTR path, DWORD flags) {
-  if (flags & MMIO_CREATE) {
-    // Made here, exclusively: a file that is there already belongs to someone else.
-    HANDLE made = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const bool create = (flags & MMIO_CREATE) != 0;
+  if (create) {
+    // Made here, exclusively: a file that is there already belongs to someone else. The handle
+    // that makes it shares everything: its sharing can outlive its close for a moment (while
+    // another process looks at the open files, the open stays), and must then not refuse the
+    // open that follows.
+    HANDLE made = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, 0);
     if (made == INVALID_HANDLE_VALUE) return 0;
     CloseHandle(made);
     flags &= ~DWORD(MMIO_CREATE);
   }
-  return mmioOpenA(path, nullptr, flags);
+  HMMIO real = mmioOpenA(path, nullptr, flags);
+  // A file made here that does not open goes again: no block knows it.
+  if (!real && create) DeleteFileA(path);
+  return real;
 }
 
 LRESULT TempIoProc(MMIOINFO* info, UINT msg, LPARAM param1, LPARAM param2) {

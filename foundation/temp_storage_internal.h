@@ -59,7 +59,8 @@ std::string TempBlockFilePath(uint32_t folder, const char chars[4]);
 // else 0.
 uint64_t TempFolderFreeSpace(LPCSTR path);
 // Opens the real file behind a handle with the platform's standard procedure, unbuffered;
-// with MMIO_CREATE the file is made exclusively (an existing file is never opened).
+// with MMIO_CREATE the file is made exclusively (an existing file is never opened) and
+// removed again when it then fails to open.
 HMMIO TempOpenRealFile(LPCSTR path, DWORD flags);
 // Prepares the multimedia information for opening the block.
 void TempBlockInitInfo(MMIOINFO* info, const TempBlock& block);

@@ -114,10 +114,12 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     bar->DelayShow(show);  // no delayed change left to contradict this one
     frame->RecalcLayout();
   }
-  // A floating frame shows while one of its bars does.
+  // A floating frame shows while one of its bars does, once this frame shows: one shown and
+  // hidden again before, as bars are laid out, may never come back under a window manager that
+  // had not yet seen it shown.
   if (bar->IsFloating()) {
     const int visible = bar->m_pDockBar->GetDockedVisibleCount();
-    if (visible > 0 && show)
+    if (visible > 0 && show && IsWindowVisible())
       frame->ShowWindow(SW_SHOWNA);
     else if (visible == 0)
       frame->ShowWindow(SW_HIDE);

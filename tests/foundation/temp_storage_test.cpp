@@ -283,6 +283,47 @@ TEST_F(DiskFull, WithoutRoomTheWriteStopsShortWhereItWas) {
   EXPECT_EQ(TempBlockSize(id), 5100);
 }
 
+// The standard file procedure refusing the next `refusals` opens of files that are there (no
+// make, look or delete), as when the sharing of a handle just closed outlives its close.
+int g_refusals = 0;
+LRESULT RefusingProc(MMIOINFO* info, UINT msg, LPARAM p1, LPARAM p2) {
+  if (msg == MMIOM_OPEN && g_refusals > 0 &&
+      !(info->dwFlags & (MMIO_CREATE | MMIO_DELETE | MMIO_EXIST))) {
+    --g_refusals;
+    return MMIOERR_SHARINGVIOLATION;
+  }
+  return MmioDosProc(info, msg, p1, p2);
+}
+
+class RefusedOpen : public TempStore {
+ protected:
+  RefusedOpen() { mmioInstallIOProcA(FOURCC_DOS, RefusingProc, MMIO_INSTALLPROC); }
+  ~RefusedOpen() override {
+    mmioInstallIOProcA(FOURCC_DOS, RefusingProc, MMIO_REMOVEPROC);
+    g_refusals = 0;
+  }
+  int TemporaryFiles() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(Tmp())) n += e.path().extension() == ".tmp";
+    return n;
+  }
+};
+
+// A file made for a block that then does not open is no name taken by another: it goes again,
+// and the block is not made.
+TEST_F(RefusedOpen, AFileMadeButNotOpenedGoesAgain) {
+  Start();
+  g_refusals = 1;
+  TEMPID id = 5;
+  EXPECT_EQ(TempFileCreate(&id, 0), 0u);
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(TemporaryFiles(), 0);
+  EXPECT_EQ(NewFile("next"), 1u);
+  EXPECT_EQ(TemporaryFiles(), 1);
+  TempBlockFree(1);
+  EXPECT_EQ(TemporaryFiles(), 0);
+}
+
 TEST_F(TempStore, SaveAsReplacesTheDestinationAndFreesTheBlock) {
   Start();
   TEMPID id = NewFile("saved");

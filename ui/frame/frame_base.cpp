@@ -69,7 +69,8 @@ void CMDIFrameBase::FloatBar(CControlBar* bar, int x, int y, DWORD style) {
   }
   frame->RecalcLayout();
   frame->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  if (bar->GetStyle() & WS_VISIBLE) {
+  // Before this frame first shows, the floating frame waits for that show.
+  if ((bar->GetStyle() & WS_VISIBLE) && IsWindowVisible()) {
     frame->ShowWindow(SW_SHOWNA);
     frame->UpdateWindow();
   }

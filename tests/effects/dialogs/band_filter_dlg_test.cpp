@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "document/commands/command.h"
+#include "document/doc_mask.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/band_filter_dlg.h"
@@ -17,8 +19,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 
 namespace {
@@ -109,6 +113,50 @@ TEST_F(BandFilterDialog, SizesPushEachOtherAndThePatternViewShowsTheSpectrumWith
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(RunCommand(band, RUN_INTERACTIVE), 0);
+}
+
+// At 100 % the preview shows the pixels that the effect applies, over the whole image and over
+// a selection (whose bounds are the area transformed): a low pass, between the sizes halved.
+TEST_F(BandFilterDialog, ThePreviewShowsWhatTheEffectApplies) {
+  constexpr int W = 400, H = 300;
+  const RectL whole = {0, H - 1, W - 1, 0}, part = {30, 200, 180, 20};
+  for (const RectL* selected : {&whole, &part}) {
+    SCOPED_TRACE(selected == &whole ? "whole" : "selection");
+    CImageDocument* doc = OpenPhoto(W, H);
+    ASSERT_NE(doc, nullptr);
+    g_effectDlgLayout = 1;
+    if (selected != &whole) {
+      DrawContext* ctx = CtxCreate();
+      const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+      ImgPaintRect(ctx, DocGetMask(doc->record, 1, 0), selected, &open);
+      CtxFree(ctx);
+      DocRedrawMaskAnew(nullptr, doc->record, 0);
+      DocMaskChanged(doc->record);
+    }
+    const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
+    auto* plain = new CEffect12138(doc);
+    plain->inner = 10, plain->outer = 20, plain->gainA = 100, plain->gainB = 50, plain->gainC = 0;
+    ASSERT_EQ(RunCommand(plain, RUN_COMMIT), 1);
+    const std::vector<uint8_t> applied = ImageBytes(doc->record->objects->bitmap);
+    ASSERT_NE(applied, photo);
+    doc->OnEditUndo();
+    WaitIdle(doc);
+    auto* band = new CEffect12138(doc);
+    WhenTheDialogRuns([&](HWND dialog) {
+      SlideItem(dialog, FXD_BAND_INNER, 10);
+      SlideItem(dialog, FXD_BAND_OUTER, 20);
+      SlideItem(dialog, FXD_BAND_GAIN_A, 100);
+      SlideItem(dialog, FXD_BAND_GAIN_A + 1, 50);
+      SlideItem(dialog, FXD_BAND_GAIN_A + 2, 0);
+      Serve();
+      Tick(1000);
+      Serve();
+      EXPECT_EQ(PreviewDifferences(dialog, applied, W, 3), 0);
+      ClickItem(dialog, IDOK);
+    });
+    ASSERT_EQ(RunCommand(band, RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), 1);
+    EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), applied);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,26 @@ TEST_F(FrameBase, ABarFloatedWhileHiddenStaysHidden) {
   EXPECT_FALSE(bar->IsWindowVisible());
 }
 
+// Before the frame first shows, a shown bar floated (as a start lays its bars out) keeps its
+// floating frame hidden, also through a show of the bar, until the frame's first show.
+TEST_F(FrameBase, AFloatingFrameWaitsForTheFramesFirstShow) {
+  base_->ShowWindow(SW_HIDE);
+  CTestBar* bar = MakeBar(base_, 0xE815);
+  FrameFloatBar(base_, bar, 200, 150, CBRS_ALIGN_TOP);
+  ASSERT_TRUE(bar->IsFloating());
+  CFrameWnd* floating = bar->GetParentFrame();
+  EXPECT_FALSE(floating->IsWindowVisible());
+  base_->ShowControlBar(bar, TRUE, FALSE);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE) << "the bar itself shows, as its layout records";
+  AddToFrameList(bar);
+  SetFrameBarShown(bar, true);
+  base_->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(floating->IsWindowVisible());
+  // The floating frame goes, and the bar with it, before the frame's list does.
+  RemoveFromFrameList(bar);
+}
+
 TEST_F(FrameBase, ListedToolbarsShowAsBeforeAfterPreviewAndOnTheFirstShow) {
   CTestBar* shown = MakeBar(base_, 0xE813);
   CTestBar* hidden = MakeBar(base_, 0xE814);

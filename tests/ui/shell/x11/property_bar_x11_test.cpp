@@ -29,6 +29,7 @@ constexpr POINT MERGE_LIST = {40, 30};
 constexpr POINT NIB_BOX = {222, 30};
 constexpr POINT TRANSPARENCY = {262, 26};
 constexpr POINT SOFTNESS = {262, 40};
+constexpr uint32_t ACTIVE_CAPTION = 0x000080;  // the caption colour of the active window
 
 // The width of the line painted across the column at `lineY` (0 when none is).
 int LineWidth(const std::vector<uint32_t>& file, int lineY) {
@@ -102,10 +103,21 @@ class PropertyBarX11 : public ::testing::Test {
     const RECT r = WindowRect(bar);
     return {r.left + p.x, r.top + p.y};
   }
+  // Whether the bar's caption shows it active, once it does: the program has taken the click
+  // that activated it. The server's keyboard may stay with the frame, since the window manager
+  // does not hand it over for every press, and the program takes the keys there as well.
+  bool ShowsActive(unsigned long bar) {
+    return ServerUntil([&] {
+      const POINT at = On(bar, CAPTION);
+      Surface pixel;
+      return ReadScreen(at.x, at.y, 1, 1, &pixel) &&
+             (SurfaceRow(pixel, 0)[0] & 0xFFFFFF) == ACTIVE_CAPTION;
+    });
+  }
   // The field's text replaced by `text`, then Return.
   bool TypeInto(unsigned long bar, POINT place, const std::string& text) {
     if (Click(On(bar, place)) != 0) return false;
-    if (!WaitForFocus(bar)) return false;
+    if (!ShowsActive(bar)) return false;
     if (Keys({"End"}) != 0) return false;
     for (int i = 0; i < 6; ++i)
       if (Keys({"BackSpace"}) != 0) return false;
@@ -132,6 +144,22 @@ class PropertyBarX11 : public ::testing::Test {
     if (!ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }))
       return {};
     return FilePixels(path, IMAGE_W, IMAGE_H);
+  }
+  // Empty once the bar below its caption shows as the golden `name` of ui/frame, its place read
+  // again at each look; else what differed at the last. A list that closed over the bar leaves
+  // its picture there until the bar paints again, so a bar that merely changed is no bar shown.
+  std::string BarShows(unsigned long bar, const char* name) {
+    std::string compared = "never read";
+    ServerUntil([&] {
+      const RECT r = WindowRect(bar);
+      Surface shown;
+      if (!ReadScreen(r.left, r.top + BAR_CAPTION_H, r.right - r.left,
+                      r.bottom - r.top - BAR_CAPTION_H, &shown))
+        return false;
+      compared = CompareGolden(shown, "ui/frame", name);
+      return compared.empty();
+    });
+    return compared;
   }
   void Exit() {
     SendDeleteWindow(frame_);
@@ -167,18 +195,10 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   ASSERT_TRUE(TypeInto(bar, TRANSPARENCY, "50"));
   ASSERT_TRUE(TypeInto(bar, SOFTNESS, "0"));
   ASSERT_TRUE(Drag(LINE_A_Y));
-  // The bar below its caption; `from` on, the fields right of the merge-mode list.
-  auto readBar = [&](Surface* out, int from) {
-    const RECT r = WindowRect(bar);
-    return ReadScreen(r.left + from, r.top + BAR_CAPTION_H, r.right - r.left - from,
-                      r.bottom - r.top - BAR_CAPTION_H, out);
-  };
-  Surface before, chosen;
-  ASSERT_TRUE(readBar(&before, 0));
+  ASSERT_EQ(BarShows(bar, "propbar_34526_normal"), "") << "the nib size, transparency and softness";
   ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
   ASSERT_EQ(Keys({"Down", "Return"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return readBar(&chosen, 0) && !SamePixels(chosen, before); }))
-      << "the merge mode chosen";
+  ASSERT_EQ(BarShows(bar, "propbar_34526_add"), "") << "the merge mode chosen";
   ASSERT_TRUE(Drag(LINE_B_Y));
   const std::vector<uint32_t> file = SaveAs("line.png");
   ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
@@ -191,16 +211,14 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   ASSERT_TRUE(Open());
   bar = PaintBrushAndBar(true);
   ASSERT_NE(bar, 0u);
-  Surface again;
-  EXPECT_TRUE(ServerUntil([&] { return readBar(&again, 0) && SamePixels(again, chosen); }))
+  EXPECT_EQ(BarShows(bar, "propbar_34526_add"), "")
       << "the merge mode, nib size, transparency and softness as they were left";
   ASSERT_TRUE(Drag(LINE_B_Y));
   ASSERT_EQ(Click(On(bar, CAPTION)), 0);
-  ASSERT_TRUE(WaitForFocus(bar));
+  ASSERT_TRUE(ShowsActive(bar));
   ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
   ASSERT_EQ(Keys({"Up", "Return"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return readBar(&again, 0) && SamePixels(again, before); }))
-      << "Normal chosen again";
+  ASSERT_EQ(BarShows(bar, "propbar_34526_normal"), "") << "Normal chosen again";
   ASSERT_TRUE(Drag(LINE_C_Y));
   const std::vector<uint32_t> second = SaveAs("again.png");
   ASSERT_EQ(second.size(), size_t(IMAGE_W) * IMAGE_H);
