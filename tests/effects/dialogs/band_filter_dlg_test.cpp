@@ -115,6 +115,39 @@ TEST_F(BandFilterDialog, SizesPushEachOtherAndThePatternViewShowsTheSpectrumWith
   EXPECT_EQ(RunCommand(band, RUN_INTERACTIVE), 0);
 }
 
+// The values held at the start are previewed at once: the pattern view shows their spectrum
+// without a change of any slider.
+TEST_F(BandFilterDialog, TheSpectrumOfTheStartingValuesShowsAtOnce) {
+  CImageDocument* doc = OpenPhoto(300, 200);
+  ASSERT_NE(doc, nullptr);
+  g_effectDlgLayout = 1;
+  auto* band = new CEffect12138(doc);
+  WhenTheDialogRuns([&](HWND dialog) {
+    auto* dlg = dynamic_cast<CEffectDlg12138*>(EffectDialogOf(dialog));
+    ASSERT_NE(dlg, nullptr);
+    // The spectrum of the photo for the values the dialog opened with.
+    ImageHeader* base = doc->record->objects->bitmap;
+    ImageHeader* copy = ImgDuplicate(base);
+    ImageHeader* spectrum = nullptr;
+    ASSERT_EQ(FxRunOnce(copy, base,
+                        FxCreateBandFilter(base->type, band->inner, band->outer, band->gainA,
+                                           band->gainB, band->gainC, &spectrum, 1),
+                        nullptr),
+              FX_DONE);
+    ImgFree(copy);
+    ASSERT_NE(spectrum, nullptr);
+    const std::vector<uint8_t> expected = ImageBytes(spectrum);
+    ImgFree(spectrum);
+    Serve();
+    Tick(1000);
+    Serve();
+    ASSERT_NE(dlg->pattern, nullptr);
+    EXPECT_EQ(ImageBytes(dlg->pattern), expected);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(band, RUN_INTERACTIVE), 0);
+}
+
 // At 100 % the preview shows the pixels that the effect applies, over the whole image and over
 // a selection (whose bounds are the area transformed): a low pass, between the sizes halved.
 TEST_F(BandFilterDialog, ThePreviewShowsWhatTheEffectApplies) {
