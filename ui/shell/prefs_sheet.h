@@ -3,6 +3,7 @@
 #pragma once
 #include "ui/shell/app_sheet.h"
 #include "ui/shell/prefs_general_page.h"
+#include "ui/shell/prefs_marquee_page.h"
 #include "ui/shell/prefs_memory_page.h"
 #include "ui/shell/prefs_save_page.h"
 
@@ -18,6 +19,7 @@ class CPrefsSheet : public CAppPropertySheet {
   CPrefsGeneralPage m_generalPage;
   CPrefsSavePage m_savePage;
   CPrefsMemoryPage m_memoryPage;
+  CPrefsMarqueePage m_marqueePage;
 };
 
 // Runs the sheet modally.

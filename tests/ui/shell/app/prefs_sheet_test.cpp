@@ -11,6 +11,7 @@
 
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
+#include "document/interaction/marquee.h"
 #include "foundation/settings.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/comctl/property_sheet.h"
@@ -31,6 +32,7 @@ namespace {
 using General = CPrefsGeneralPage;
 using Memory = CPrefsMemoryPage;
 using Save = CPrefsSavePage;
+using Outlines = CPrefsMarqueePage;
 
 // The lines of the preferences section of the settings file.
 std::string PreferencesSection(const std::string& path) {
@@ -83,7 +85,7 @@ TEST_F(ShellTest, ThePagesShowTheDefaultsOfAFirstStart) {
   ASSERT_TRUE(Start());
   RunSheet(
       [](CPrefsSheet& sheet) {
-        EXPECT_EQ(sheet.GetPageCount(), 3);
+        EXPECT_EQ(sheet.GetPageCount(), 4);
         const HWND general = Show(sheet, sheet.m_generalPage);
         EXPECT_EQ(Text(general, General::ID_STEP), "1");
         EXPECT_EQ(Text(general, General::ID_SHIFT_STEP), "1");
@@ -245,6 +247,41 @@ TEST_F(ShellTest, TheSavePageRestartsAutoSavingAndCreatesTheBackupFolder) {
   char stored[MAX_PATH] = {};
   IniGetString("Preferences", "BackupFolder", "", stored, sizeof stored);
   EXPECT_EQ(stored, folder) << "without the trailing separator";
+}
+
+// The outline values go to the preferences and the colours, picked in RGB, to the active view's
+// outlines and the settings; without a view they are kept for the next one.
+TEST_F(MainRoad, TheOutlinesPageGivesTheViewItsColoursAndValues) {
+  for (bool withView : {false, true}) {
+    ASSERT_TRUE(withView ? Start(WritePhoto(64, 48)) : Start());
+    const ColorRec green = ClrPlain(CLR_RGB, 0, 200, 0, 0);
+    RunSheet(
+        [&](CPrefsSheet& sheet) {
+          const HWND page = Show(sheet, sheet.m_marqueePage);
+          // The second run shows what the first one kept.
+          EXPECT_EQ(Text(page, Outlines::ID_MASK_THRESHOLD), withView ? "255" : "1");
+          EXPECT_EQ(IsDlgButtonChecked(page, Outlines::ID_OUTLINE_VISIBLE + 1), withView ? 0u : 1u)
+              << "the editable objects";
+          SetDlgItemTextA(page, Outlines::ID_MASK_THRESHOLD, "300");  // held to 255
+          SetDlgItemTextA(page, Outlines::ID_OBJECT_THRESHOLD, "40");
+          CheckRadioButton(page, Outlines::ID_OUTLINE_VISIBLE, Outlines::ID_OUTLINE_VISIBLE + 1,
+                           Outlines::ID_OUTLINE_VISIBLE);
+          sheet.m_marqueePage.m_colors[MARQUEE_OBJECTS] = green;
+        },
+        IDOK);
+    const CAppPreferences& p = *app_->m_preferences;
+    EXPECT_EQ(p.m_option66, 255) << withView;
+    EXPECT_EQ(p.m_option67, 40) << withView;
+    EXPECT_EQ(p.m_outlineMode, 0) << withView;
+    ColorRec kept = {};
+    MarqueeReadColor(MARQUEE_OBJECTS, &kept);
+    EXPECT_EQ(kept.comp[1], 200) << withView;
+    EXPECT_EQ(kept.comp[0] + kept.comp[2], 0) << withView;
+    if (withView) {
+      EXPECT_EQ(g_marquee.owner, ActiveImageView()) << "the view kept its outlines";
+    }
+    ASSERT_EQ(Stop(), 0);
+  }
 }
 
 // A user raises the undo depth and can then take back several steps.
