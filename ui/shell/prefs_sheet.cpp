@@ -10,6 +10,7 @@ CPrefsSheet::CPrefsSheet() : CAppPropertySheet(PREFS_STR_CAPTION, nullptr, 0) {
   AddPage(&m_savePage);
   AddPage(&m_memoryPage);
   AddPage(&m_marqueePage);
+  AddPage(&m_plugInPage);
 }
 
 BOOL CPrefsSheet::OnInitDialog() {

@@ -5,6 +5,7 @@
 #include "ui/shell/prefs_general_page.h"
 #include "ui/shell/prefs_marquee_page.h"
 #include "ui/shell/prefs_memory_page.h"
+#include "ui/shell/prefs_plugin_page.h"
 #include "ui/shell/prefs_save_page.h"
 
 inline constexpr UINT PREFS_STR_CAPTION = 5008;
@@ -20,6 +21,7 @@ class CPrefsSheet : public CAppPropertySheet {
   CPrefsSavePage m_savePage;
   CPrefsMemoryPage m_memoryPage;
   CPrefsMarqueePage m_marqueePage;
+  CPrefsPlugInPage m_plugInPage;
 };
 
 // Runs the sheet modally.

@@ -15,6 +15,7 @@
 #include "foundation/settings.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/comctl/property_sheet.h"
+#include "platform/profile/profile.h"
 #include "platform/controls/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
@@ -33,6 +34,7 @@ using General = CPrefsGeneralPage;
 using Memory = CPrefsMemoryPage;
 using Save = CPrefsSavePage;
 using Outlines = CPrefsMarqueePage;
+using PlugIns = CPrefsPlugInPage;
 
 // The lines of the preferences section of the settings file.
 std::string PreferencesSection(const std::string& path) {
@@ -85,7 +87,7 @@ TEST_F(ShellTest, ThePagesShowTheDefaultsOfAFirstStart) {
   ASSERT_TRUE(Start());
   RunSheet(
       [](CPrefsSheet& sheet) {
-        EXPECT_EQ(sheet.GetPageCount(), 4);
+        EXPECT_EQ(sheet.GetPageCount(), 5);
         const HWND general = Show(sheet, sheet.m_generalPage);
         EXPECT_EQ(Text(general, General::ID_STEP), "1");
         EXPECT_EQ(Text(general, General::ID_SHIFT_STEP), "1");
@@ -282,6 +284,40 @@ TEST_F(MainRoad, TheOutlinesPageGivesTheViewItsColoursAndValues) {
     }
     ASSERT_EQ(Stop(), 0);
   }
+}
+
+// Removing a folder selects the one now at its place (the last when the last went); OK writes
+// the folders left and empties the keys after them.
+TEST_F(ShellTest, ThePlugInPageRemovesFoldersAndEmptiesTheirKeys) {
+  std::filesystem::create_directories(std::filesystem::path(Settings()).parent_path());
+  for (const char* key : {"Folder1", "Folder2", "Folder3"})
+    WritePrivateProfileStringA("PlugIns", key, (std::string("/plug-ins/") + key).c_str(),
+                               Settings().c_str());
+  ASSERT_TRUE(Start());
+  RunSheet(
+      [](CPrefsSheet& sheet) {
+        const HWND page = Show(sheet, sheet.m_plugInPage);
+        const HWND list = GetDlgItem(page, PlugIns::ID_FOLDERS);
+        ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(IsDlgButtonChecked(page, PlugIns::ID_LOAD), 1u);
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(PlugIns::ID_REMOVE, BN_CLICKED), 0);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "Folder3 moved up";
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(PlugIns::ID_REMOVE, BN_CLICKED), 0);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0) << "the last one left";
+        CheckDlgButton(page, PlugIns::ID_LOAD, 0);
+      },
+      IDOK);
+  auto folder = [](const char* key) {
+    char text[MAX_PATH] = "missing";
+    IniGetString("PlugIns", key, "missing", text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ(folder("Folder1"), "/plug-ins/Folder1");
+  EXPECT_EQ(folder("Folder2"), "");
+  EXPECT_EQ(folder("Folder3"), "");
+  EXPECT_EQ(app_->m_preferences->m_pluginFilters, 0);
 }
 
 // A user raises the undo depth and can then take back several steps.
