@@ -9,6 +9,7 @@ CPrefsSheet::CPrefsSheet() : CAppPropertySheet(PREFS_STR_CAPTION, nullptr, 0) {
   AddPage(&m_generalPage);
   AddPage(&m_savePage);
   AddPage(&m_memoryPage);
+  AddPage(&m_displayPage);
   AddPage(&m_marqueePage);
   AddPage(&m_plugInPage);
 }

@@ -2,6 +2,7 @@
 // made and each applies its own on OK; Cancel changes nothing. GUI thread only.
 #pragma once
 #include "ui/shell/app_sheet.h"
+#include "ui/shell/prefs_display_page.h"
 #include "ui/shell/prefs_general_page.h"
 #include "ui/shell/prefs_marquee_page.h"
 #include "ui/shell/prefs_memory_page.h"
@@ -20,6 +21,7 @@ class CPrefsSheet : public CAppPropertySheet {
   CPrefsGeneralPage m_generalPage;
   CPrefsSavePage m_savePage;
   CPrefsMemoryPage m_memoryPage;
+  CPrefsDisplayPage m_displayPage;
   CPrefsMarqueePage m_marqueePage;
   CPrefsPlugInPage m_plugInPage;
 };

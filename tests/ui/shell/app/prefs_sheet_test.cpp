@@ -27,6 +27,7 @@
 #include "ui/shell/document_commands.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/prefs_sheet.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ using Memory = CPrefsMemoryPage;
 using Save = CPrefsSavePage;
 using Outlines = CPrefsMarqueePage;
 using PlugIns = CPrefsPlugInPage;
+using Display = CPrefsDisplayPage;
 
 // The lines of the preferences section of the settings file.
 std::string PreferencesSection(const std::string& path) {
@@ -87,7 +89,7 @@ TEST_F(ShellTest, ThePagesShowTheDefaultsOfAFirstStart) {
   ASSERT_TRUE(Start());
   RunSheet(
       [](CPrefsSheet& sheet) {
-        EXPECT_EQ(sheet.GetPageCount(), 5);
+        EXPECT_EQ(sheet.GetPageCount(), 6);
         const HWND general = Show(sheet, sheet.m_generalPage);
         EXPECT_EQ(Text(general, General::ID_STEP), "1");
         EXPECT_EQ(Text(general, General::ID_SHIFT_STEP), "1");
@@ -284,6 +286,37 @@ TEST_F(MainRoad, TheOutlinesPageGivesTheViewItsColoursAndValues) {
     }
     ASSERT_EQ(Stop(), 0);
   }
+}
+
+// The display page's values go to the preferences and the view painting; the palette switch
+// counts only on a 256-colour screen.
+TEST_F(ShellTest, TheDisplayPageAppliesItsColoursAndValues) {
+  ASSERT_TRUE(Start());
+  const ColorRec teal = ClrPlain(CLR_RGB, 128, 128, 0, 0);
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        const HWND page = Show(sheet, sheet.m_displayPage);
+        EXPECT_EQ(Text(page, Display::ID_SNAP), "10");
+        EXPECT_EQ(Text(page, Display::ID_GRID_STYLE), "Solid lines");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, Display::ID_PALETTE))) << "a deep screen";
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, Display::ID_CHANNEL_TINT)));
+        SetDlgItemTextA(page, Display::ID_SNAP, "25");
+        Choose(page, Display::ID_GRID_STYLE, 2);
+        CheckDlgButton(page, Display::ID_CHANNEL_TINT, 1);
+        sheet.m_displayPage.m_colors[Display::GRID] = teal;
+        sheet.m_displayPage.m_colors[Display::CHECKER_2] = teal;
+      },
+      IDOK);
+  const CAppPreferences& p = *app_->m_preferences;
+  EXPECT_EQ(p.m_snapDistance, 25);
+  EXPECT_EQ(p.m_gridStyle, 2);
+  EXPECT_EQ(p.m_gridColor.comp[0], 128);
+  EXPECT_EQ(p.m_paletteOption, 0) << "not switched on a deep screen";
+  EXPECT_EQ(GetChannelTint(), 1);
+  ColorRec first = {}, second = {};
+  GetCheckerColors(&first, &second);
+  EXPECT_EQ(second.comp[0], 128);
+  EXPECT_EQ(second.comp[2], 0);
 }
 
 // Removing a folder selects the one now at its place (the last when the last went); OK writes
