@@ -1,5 +1,6 @@
 #include "ui/shell/prefs_memory_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,8 +58,8 @@ CPrefsMemoryPage::CPrefsMemoryPage() : CAppPropertyPage(PREFS_MEMORY_PAGE, 0) {
 }
 
 // Both lists offer the folders of the settings, the default ones and the temporary folder,
-// each on a disk whose free space can be read; a list selects its own folder, or says that it
-// has none.
+// each on a disk whose free space can be read. A list selects its own folder; one that is not
+// offered stays as the list's text, so that OK keeps it, and a list without a folder says so.
 void CPrefsMemoryPage::FillFolders() {
   const HWND page = m_hWnd;
   const std::string cache = ProfileCacheFolder();
@@ -71,9 +72,7 @@ void CPrefsMemoryPage::FillFolders() {
   for (const std::string& folder : folders) {
     unsigned long megabytes = 0;
     if (folder.empty() || !FreeMegabytes(folder, &megabytes)) continue;
-    bool known = false;
-    for (const std::string& o : offered) known = known || o == folder;
-    if (known) continue;
+    if (std::find(offered.begin(), offered.end(), folder) != offered.end()) continue;
     offered.push_back(folder);
     char text[MAX_PATH + 64];
     std::snprintf(text, sizeof text, ResLoadString(STR_FOLDER_ENTRY), folder.c_str(), megabytes);
@@ -81,11 +80,10 @@ void CPrefsMemoryPage::FillFolders() {
       ::SendDlgItemMessageA(page, id, CB_ADDSTRING, 0, (LPARAM)text);
   }
   for (const auto& [id, folder] : {std::pair{ID_SWAP_1, &m_swap1}, std::pair{ID_SWAP_2, &m_swap2}}) {
-    int chosen = -1;
-    for (size_t i = 0; chosen < 0 && i < offered.size(); ++i)
-      if (!folder->empty() && offered[i] == *folder) chosen = (int)i;
-    if (chosen >= 0) ::SendDlgItemMessageA(page, id, CB_SETCURSEL, (WPARAM)chosen, 0);
-    else ::SetDlgItemTextA(page, id, ResLoadString(STR_NO_FOLDER));
+    const auto it = std::find(offered.begin(), offered.end(), *folder);
+    if (folder->empty()) ::SetDlgItemTextA(page, id, ResLoadString(STR_NO_FOLDER));
+    else if (it == offered.end()) ::SetDlgItemTextA(page, id, folder->c_str());
+    else ::SendDlgItemMessageA(page, id, CB_SETCURSEL, WPARAM(it - offered.begin()), 0);
   }
 }
 

@@ -353,6 +353,24 @@ TEST_F(ShellTest, ThePlugInPageRemovesFoldersAndEmptiesTheirKeys) {
   EXPECT_EQ(app_->m_preferences->m_pluginFilters, 0);
 }
 
+// A swap folder whose disk cannot be read is not offered, yet OK keeps it as it was.
+TEST_F(ShellTest, AStoredSwapFolderThatIsNotOfferedIsKept) {
+  // A folder below a plain file can neither be made nor read.
+  const std::string unreadable = "/proc/version/swap/";
+  SetPreference("SwapFolder2", unreadable);
+  ASSERT_TRUE(Start());
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        EXPECT_EQ(Text(Show(sheet, sheet.m_memoryPage), Memory::ID_SWAP_2), unreadable);
+      },
+      IDOK);
+  char folder[MAX_PATH] = {};
+  IniGetString("Preferences", "SwapFolder2", "", folder, sizeof folder);
+  EXPECT_EQ(folder, unreadable);
+  EXPECT_EQ(PrefsSwapFolderOfText("/a/b/  (12 MB free)"), "/a/b/");
+  EXPECT_EQ(PrefsSwapFolderOfText("(none)"), "");
+}
+
 // A user raises the undo depth and can then take back several steps.
 TEST_F(MainRoad, ARaisedUndoDepthUndoesSeveralSteps) {
   ASSERT_TRUE(Start(WritePhoto(64, 48)));
