@@ -27,6 +27,7 @@
 #include "ui/shell/browser.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/palette_bar.h"
+#include "ui/shell/prefs_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/view_paint.h"
@@ -146,6 +147,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
      [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},
     {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
+    {ID_APP_PREFERENCES, ID_APP_PREFERENCES, [](UINT) { RunPreferences(); }, nullptr},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

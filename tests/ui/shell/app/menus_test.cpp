@@ -166,7 +166,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {34501, 1, "the pick tool"},
       {34534, 1, "the trace mask tool"},
       {0xD066, 0, "Customize: no handler yet"},
-      {34812, 0, "Preferences: no handler yet"},
+      {34812, 1, "Preferences"},
       {34365, 1, "Blur on an RGB photo"},
       {34313, 1, "Brightness and Contrast on an RGB photo"},
       {0xE801, 1, "Status Bar"},
