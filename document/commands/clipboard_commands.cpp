@@ -74,6 +74,19 @@ DocRecord* AreaRecord(DocRecord* record, int cut, RectL* bounds) {
   return DocCopyWholeImage(record);
 }
 
+// What the clipboard holds, in a node holder (PasteHolder); null when it cannot be opened or
+// holds nothing to paste.
+DocRecord* ReadClipboard() {
+  DocRecord* pasted = nullptr;
+  ObjectNode* node = nullptr;
+  {
+    CClipReader clip;
+    if (!clip.IsOpen()) return nullptr;
+    PasteFromDataObject(clip, &pasted, &node, 0);
+  }
+  return pasted || node ? PasteHolder(pasted, node) : nullptr;
+}
+
 // Each run of pasted objects of one group takes the id of the run's first object.
 void RenumberGroups(DocRecord* holder) {
   int32_t previousGroup = 0, previousNew = 0;
@@ -173,15 +186,7 @@ bool CPasteCommand::Prepare() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !CDocCommand::Prepare()) return false;
   DocFree(&m_holder);
-  DocRecord* pasted = nullptr;
-  ObjectNode* node = nullptr;
-  {
-    CClipReader clip;
-    if (!clip.IsOpen()) return false;
-    PasteFromDataObject(clip, &pasted, &node, 0);
-  }
-  if (!pasted && !node) return false;
-  m_holder = PasteHolder(pasted, node);
+  m_holder = ReadClipboard();
   if (!m_holder || !PasteMatchImageType(record, m_holder)) return false;
   if (!originGiven) sourceOrigin = CentreRectAt(PasteBounds(m_holder), centre);
   return true;
@@ -294,15 +299,7 @@ bool CPasteObjectCommand::ReadNode() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record) return false;
   NodeFree(&pastedNode);
-  DocRecord* pasted = nullptr;
-  ObjectNode* node = nullptr;
-  {
-    CClipReader clip;
-    if (!clip.IsOpen()) return false;
-    PasteFromDataObject(clip, &pasted, &node, 0);
-  }
-  if (!pasted && !node) return false;
-  DocRecord* holder = PasteHolder(pasted, node);
+  DocRecord* holder = ReadClipboard();
   if (!holder) return false;
   if (PasteMatchImageType(record, holder)) pastedNode = OneNode(holder);
   DocFree(&holder);

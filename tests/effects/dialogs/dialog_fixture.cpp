@@ -146,8 +146,16 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
                                                std::streamsize(bytes.size()));
 }
 
-void ClickItem(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+void ClickItem(HWND dialog, int id) { Command(dialog, id, BN_CLICKED); }
+
+void Command(HWND dialog, int id, int code) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(dialog, id)));
+}
+
+int Requests(HWND dialog) {
+  int n = 0;
+  for (MSG msg; PeekMessageA(&msg, dialog, FXD_MSG_PREVIEW, FXD_MSG_PREVIEW, PM_REMOVE);) ++n;
+  return n;
 }
 
 void TypeInto(HWND dialog, int id, const char* text) {

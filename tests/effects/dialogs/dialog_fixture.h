@@ -52,6 +52,10 @@ std::vector<uint8_t> FileBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // A click of the button `id` as the dialog hears it.
 void ClickItem(HWND dialog, int id);
+// The notification `code` of the item `id` as the dialog hears it.
+void Command(HWND dialog, int id, int code);
+// The preview requests the dialog took since the last call.
+int Requests(HWND dialog);
 // The text typed into the item `id` over what it shows, then Tab, and the queue served.
 void TypeInto(HWND dialog, int id, const char* text);
 // The slider `id` moved to the value, and its command to the dialog.

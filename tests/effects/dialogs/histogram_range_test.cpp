@@ -23,17 +23,6 @@ CEffectDlg12157* RangeOf(HWND dialog) {
   return dynamic_cast<CEffectDlg12157*>(CWnd::FromHandlePermanent(dialog));
 }
 
-// The preview requests (messages 1251) the dialog took since the last call.
-int Requests(HWND dialog) {
-  int n = 0;
-  for (MSG msg; PeekMessageA(&msg, dialog, FXD_MSG_PREVIEW, FXD_MSG_PREVIEW, PM_REMOVE);) ++n;
-  return n;
-}
-
-void Command(HWND dialog, int id, int code) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(dialog, id)));
-}
-
 void TypeInto(HWND dialog, int id, const char* text) {
   SetFocus(GetDlgItem(dialog, id));
   SendMessageA(GetFocus(), EM_SETSEL, 0, -1);

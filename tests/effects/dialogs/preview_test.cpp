@@ -53,7 +53,7 @@ CEffectDlg* DialogOf(HWND dialog) {
 }
 
 // The control's command, and the requests it posted served at once.
-void Command(HWND dialog, int id, int code = BN_CLICKED) {
+void CommandServed(HWND dialog, int id, int code = BN_CLICKED) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(dialog, id)));
   EffectDialogTest::Serve();
 }
@@ -97,7 +97,7 @@ TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
     EXPECT_EQ(CCountingBlur::runs, 0) << "opening runs nothing";
     for (int i = 0; i < 5; ++i) {
       SliderSetValue(dialog, 121, 2 + i);
-      Command(dialog, 121, 0);
+      CommandServed(dialog, 121, 0);
       Tick(200);
     }
     Tick(799);
@@ -108,23 +108,23 @@ TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
     EXPECT_EQ(CCountingBlur::runs, 1);
     EXPECT_EQ(DialogOf(dialog)->pending, 0);
     // Auto-preview off: a change waits for Preview.
-    Command(dialog, FXD_AUTO_2);
+    CommandServed(dialog, FXD_AUTO_2);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_PREVIEW_2)));
     SliderSetValue(dialog, 120, 50);
-    Command(dialog, 120, 0);
+    CommandServed(dialog, 120, 0);
     Tick(3000);
     EXPECT_EQ(CCountingBlur::runs, 1);
-    Command(dialog, FXD_PREVIEW_2);
+    CommandServed(dialog, FXD_PREVIEW_2);
     Serve();
     EXPECT_EQ(CCountingBlur::runs, 2);
     // A view change with auto-preview off leaves the result stale; turning it on asks for one.
     ClickView(dialog, FXD_SOURCE_VIEW, true);
     Tick(1000);
     EXPECT_EQ(DialogOf(dialog)->resultCurrent, 0);
-    Command(dialog, FXD_AUTO_2);
+    CommandServed(dialog, FXD_AUTO_2);
     Tick(1000);
     EXPECT_EQ(CCountingBlur::runs, 3);
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
 }
 
@@ -136,11 +136,11 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
   RunBlur(doc, [&](HWND dialog) {
     EXPECT_TRUE(Visible(dialog, FXD_SOURCE_VIEW) && Visible(dialog, FXD_RESULT_VIEW));
     EXPECT_FALSE(Visible(dialog, FXD_SINGLE_VIEW));
-    Command(dialog, FXD_LAYOUT_2);
+    CommandServed(dialog, FXD_LAYOUT_2);
     EXPECT_TRUE(Visible(dialog, FXD_SINGLE_VIEW));
     EXPECT_FALSE(Visible(dialog, FXD_SOURCE_VIEW) || Visible(dialog, FXD_RESULT_VIEW));
     EXPECT_TRUE(Visible(dialog, FXD_LAYOUT_1) && !Visible(dialog, FXD_LAYOUT_2));
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
   EXPECT_EQ(g_effectDlgLayout, 2);
   // The next dialog opens with one pane; zoomed in, it switches to Blur from the menu, whose
@@ -158,7 +158,7 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
     EXPECT_EQ(g_effectSwitchComposite, -1) << "taken by the next effect";
     zoom = ImageViewZoomPercent(ImageViewGetContext(dialog, FXD_SINGLE_VIEW));
     ImageViewGetVisibleRect(dialog, FXD_SINGLE_VIEW, &shown);
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
   EXPECT_EQ(RunCommand(new CCountingBlur(doc), 7), 0);  // the frame starts the chosen effect
   EXPECT_EQ(zoom, 200);
@@ -166,7 +166,7 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
             std::vector<int>({remembered.x0, remembered.top, remembered.x1, remembered.bottom}));
   RunBlur(doc, [&](HWND dialog) {
     zoom = ImageViewZoomPercent(ImageViewGetContext(dialog, FXD_SINGLE_VIEW));
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
   EXPECT_EQ(zoom, 100) << "the remembered view is used once";
   // The dialog's placement is kept; the layout is not.
@@ -194,7 +194,7 @@ TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultT
               ClickView(dialog, FXD_SOURCE_VIEW, true);  // 200 %: composed again, not run
               Tick(1000);
               EXPECT_EQ(CCountingBlur::runs, 2);
-              Command(dialog, IDOK);
+              CommandServed(dialog, IDOK);
             }),
             1);
   EXPECT_EQ(CCountingBlur::runs, 2) << "OK wrote the handed result";
@@ -203,8 +203,8 @@ TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultT
               ClickView(dialog, FXD_SOURCE_VIEW, true);
               Tick(1000);
               SliderSetValue(dialog, 121, 4);
-              Command(dialog, 121, 0);
-              Command(dialog, IDOK);
+              CommandServed(dialog, 121, 0);
+              CommandServed(dialog, IDOK);
             }),
             1);
   EXPECT_EQ(CCountingBlur::runs, 4);
@@ -233,7 +233,7 @@ TEST_F(PreviewTest, ALimitedEffectRunsOverTheVisibleAreaAtEveryBuildAndHandsNoth
   WhenTheDialogRuns([&](HWND dialog) {
     CEffectDlg* dlg = DialogOf(dialog);
     SliderSetValue(dialog, 121, 3);
-    Command(dialog, 121, 0);
+    CommandServed(dialog, 121, 0);
     Tick(1000);
     ASSERT_EQ(CCountingBlur::runs, 1);
     RectL visible;
@@ -254,7 +254,7 @@ TEST_F(PreviewTest, ALimitedEffectRunsOverTheVisibleAreaAtEveryBuildAndHandsNoth
     EXPECT_EQ(CCountingBlur::runs, 2);
     ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
     EXPECT_EQ(ImageBytes(dlg->workImage), MeanOver(doc->record->composite, visible, 3));
-    Command(dialog, IDOK);
+    CommandServed(dialog, IDOK);
   });
   EXPECT_EQ(RunCommand(blur, 7), 1);
   EXPECT_EQ(CCountingBlur::runs, 3) << "OK computes the whole area";
@@ -283,7 +283,7 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
     auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
     ASSERT_NE(dlg, nullptr);
     SliderSetValue(dialog, 121, 4);
-    Command(dialog, 121, 0);
+    CommandServed(dialog, 121, 0);
     Tick(1000);
     ASSERT_EQ(CCountingBlur::runs, 1);
     EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
@@ -305,7 +305,7 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
     EXPECT_GT(outside, 0);
     EXPECT_EQ(outsideSame, outside);
     EXPECT_LT(insideSame, inside / 2) << "blurred";
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
 }
 
@@ -315,7 +315,7 @@ TEST_F(PreviewTest, CancelRebuildsTheCompositeInTheSavedMode) {
   DocBuildComposite(doc->record, 0);
   RunBlur(doc, [&](HWND dialog) {
     EXPECT_EQ(doc->record->compositeScope, 1);
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
   EXPECT_EQ(doc->record->compositeScope, 0);
 }
@@ -342,7 +342,7 @@ TEST_F(PreviewTest, APreviewImageThatCannotBeMadeKeepsTheOldOne) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Tick(1000);
     EXPECT_TRUE(dlg->PreparePreviewImage());
-    Command(dialog, IDCANCEL);
+    CommandServed(dialog, IDCANCEL);
   });
 }
 

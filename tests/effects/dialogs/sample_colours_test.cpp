@@ -36,17 +36,6 @@ CEffectDlg12178* SamplesOf(HWND dialog) {
   return dynamic_cast<CEffectDlg12178*>(CWnd::FromHandlePermanent(dialog));
 }
 
-// The preview requests (messages 1251) the dialog took since the last call.
-int Requests(HWND dialog) {
-  int n = 0;
-  for (MSG msg; PeekMessageA(&msg, dialog, FXD_MSG_PREVIEW, FXD_MSG_PREVIEW, PM_REMOVE);) ++n;
-  return n;
-}
-
-void Command(HWND dialog, int id, int code) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(dialog, id)));
-}
-
 bool Same(const ColorRec& a, const ColorRec& b) {
   return a.model == b.model && std::memcmp(a.comp, b.comp, sizeof a.comp) == 0;
 }
