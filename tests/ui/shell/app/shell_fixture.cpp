@@ -8,6 +8,7 @@
 #include "foundation/report.h"
 #include "foundation/res_module.h"
 #include "platform/profile/profile.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/queue.h"
 #include "framework/doc/app.h"
@@ -89,6 +90,11 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
   if (started_) Stop();
   app_.reset();
+  // What a case put on the process's clipboard would enable the next case's Paste.
+  if (OpenClipboard(0)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   ShellSetStepHook(nullptr);
   ReportSetMessageBox(nullptr);
   std::error_code ignored;
