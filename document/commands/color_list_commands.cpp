@@ -211,7 +211,8 @@ CColorListSelectCommand* CColorListCommand::Select() {
   select->rangeParam = rangeParam;
   select->modelChoice = modelChoice;
   select->gamutParam = gamutParam;
-  select->result = select->Do();
+  // Its Done takes its progress off the status bar.
+  select->Done(select->Do());
   if (select->result && select->selection) return select;
   delete select;
   return nullptr;

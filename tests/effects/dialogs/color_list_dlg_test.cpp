@@ -1,11 +1,14 @@
 // Mask by Colour List on the photo: picks from the dialog's image view and from the document
 // window fill the entries in turn, a tolerance typed in the grid changes the shown mask a second
 // after the edit, OK combines the list's mask into the document's and Undo takes it back; Cancel
-// leaves the document as it was; entries are deleted upwards and the 51st pick wraps round.
+// leaves the document as it was; entries are deleted upwards and the 51st pick wraps round; a
+// list saved to a file comes back, and one read from a file is held to its ranges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "color/color_rec.h"
@@ -205,6 +208,52 @@ TEST_F(ColorListDialog, EntriesDeleteUpwardsAndPicksWrapRound) {
     ClickView(dialog, &image);
     EXPECT_EQ(slots[49].enabled, 1);
     EXPECT_EQ(dlg->currentEntry, 0);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+}
+
+TEST_F(ColorListDialog, ListsGoToFilesAndComeBackHeldToTheirRanges) {
+  CImageDocument* doc = OpenPhoto(W, H);
+  ASSERT_NE(doc, nullptr);
+  const std::string saved = (folder_ / "list.ini").string(), odd = (folder_ / "odd.ini").string();
+  std::ofstream(odd) << "[ColourList]\nToleranceMode=9\nRange=500\nNewColorMode=7\n"
+                        "Entry0=1,200,-5,50,50\nEntry1=junk\n";
+  WhenTheDialogRuns([&](HWND dialog) {
+    CColorListDlg* dlg = ListOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    ClickItem(dialog, CLD_CLEAR);
+    ColorListEntry* slots = dlg->command->slots;
+    dlg->ColorListSetEntry(3, false, 5);
+    SlideItem(dialog, CLD_RANGE, 40);
+    ClickItem(dialog, CLD_MODEL_FIRST + 1);
+    ASSERT_EQ(dlg->grid->ColumnCount(), 5) << "hue, saturation and brightness";
+    const ColorListEntry kept = slots[3];
+    AnswerFileDialog(saved);
+    ClickItem(dialog, CLD_SAVE);
+    ClickItem(dialog, CLD_CLEAR);
+    EXPECT_EQ(slots[3].enabled, 0);
+    AnswerFileDialog(saved);
+    ClickItem(dialog, CLD_LOAD);
+    EXPECT_EQ(slots[3].enabled, 1);
+    EXPECT_TRUE(Same(slots[3].color, kept.color));
+    EXPECT_EQ(std::vector<int32_t>(slots[3].tolerance, slots[3].tolerance + 4),
+              std::vector<int32_t>(kept.tolerance, kept.tolerance + 4));
+    EXPECT_EQ(dlg->command->rangeParam, 40);
+    EXPECT_EQ(dlg->command->modelChoice, 1);
+    EXPECT_EQ(dlg->command->gamutParam, 1);
+    EXPECT_EQ(dlg->grid->ColumnCount(), 5);
+    // Whatever a file holds, the values stay in their ranges.
+    AnswerFileDialog(odd);
+    ClickItem(dialog, CLD_LOAD);
+    EXPECT_EQ(dlg->command->modelChoice, 4);
+    EXPECT_EQ(dlg->command->rangeParam, 100);
+    EXPECT_EQ(dlg->command->gamutParam, 1);
+    EXPECT_EQ(std::vector<int32_t>(slots[0].tolerance, slots[0].tolerance + 4),
+              (std::vector<int32_t>{100, 0, 50, 50}));
+    EXPECT_EQ(slots[1].enabled, 0);
+    EXPECT_EQ(slots[1].tolerance[0], 10) << "a missing tolerance reads as 10";
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
