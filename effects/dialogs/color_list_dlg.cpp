@@ -274,6 +274,10 @@ void CColorListDlg::RebuildGrid() {
                                          tolerances.data(), 0, 0};
   const int columns = FIRST_TOLERANCE_COLUMN + shown.count;
   if (grid->AddColumns(columns, descs) != columns) return;
+  // Tolerances are whole percentages.
+  for (int c = FIRST_TOLERANCE_COLUMN; c < columns; ++c)
+    if (CValueField* field = static_cast<CValueGridColumn*>(grid->GetColumn(c))->valueField)
+      field->m_resolution = 1;
   grid->DistributeWidths(0);
   for (int e = 0; e < ENTRIES; ++e) ColorListRefreshRow(e);
   currentEntry = 0;

@@ -1,7 +1,7 @@
 // Mask by Colour List on the photo: picks from the dialog's image view and from the document
 // window fill the entries in turn, a tolerance typed in the grid changes the shown mask a second
 // after the edit, OK combines the list's mask into the document's and Undo takes it back; Cancel
-// leaves the document as it was; entries are deleted upwards and the 51st pick wraps round; a
+// leaves the document as it was, a floating object merged for the dialog floating again; entries are deleted upwards and the 51st pick wraps round; a
 // list saved to a file comes back, and one read from a file is held to its ranges.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "color/color_rec.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/command.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/mask_commands.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/mask_edit.h"
@@ -257,6 +259,31 @@ TEST_F(ColorListDialog, ListsGoToFilesAndComeBackHeldToTheirRanges) {
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+}
+
+TEST_F(ColorListDialog, CancelTakesBackTheMergeOfTheFloatingObject) {
+  CImageDocument* doc = OpenPhoto(W, H);
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  ASSERT_EQ(RunCommand(new CMaskAllCommand(doc, DocGetActiveView(record)), RUN_COMMIT), 1);
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->copy = 1;
+  lift->x = 8;
+  lift->y = 4;
+  ASSERT_EQ(RunCommand(lift, RUN_COMMIT), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const std::vector<uint8_t> before = ImageBytes(record->objects->bitmap);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CColorListDlg* dlg = ListOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    EXPECT_EQ(dlg->floatingMerged, 1);
+    EXPECT_EQ(record->floating, nullptr) << "merged for the dialog";
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_NE(record->floating, nullptr);
+  EXPECT_EQ(ImageBytes(record->objects->bitmap), before);
 }
 
 }  // namespace
