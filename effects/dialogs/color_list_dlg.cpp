@@ -277,7 +277,7 @@ void CColorListDlg::RebuildGrid() {
   // Tolerances are whole percentages.
   for (int c = FIRST_TOLERANCE_COLUMN; c < columns; ++c)
     if (CValueField* field = static_cast<CValueGridColumn*>(grid->GetColumn(c))->valueField)
-      field->m_resolution = 1;
+      field->m_rounding = 10000;  // no decimals
   grid->DistributeWidths(0);
   for (int e = 0; e < ENTRIES; ++e) ColorListRefreshRow(e);
   currentEntry = 0;
