@@ -2,7 +2,8 @@
 // window fill the entries in turn, a tolerance typed in the grid changes the shown mask a second
 // after the edit, OK combines the list's mask into the document's and Undo takes it back; Cancel
 // leaves the document as it was, a floating object merged for the dialog floating again; entries are deleted upwards and the 51st pick wraps round; a
-// list saved to a file comes back, and one read from a file is held to its ranges.
+// list saved to a file comes back, and one read from a file is held to its ranges; the display
+// choice shows at once, the range a second later, and the out-of-gamut preset locks the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,6 +285,44 @@ TEST_F(ColorListDialog, CancelTakesBackTheMergeOfTheFloatingObject) {
   EXPECT_EQ(RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
   EXPECT_NE(record->floating, nullptr);
   EXPECT_EQ(ImageBytes(record->objects->bitmap), before);
+}
+
+TEST_F(ColorListDialog, TheDisplayShowsAtOnceTheRangeLaterAndTheGamutPresetLocksTheList) {
+  CImageDocument* doc = OpenPhoto(W, H);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CColorListDlg* dlg = ListOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    ClickItem(dialog, CLD_CLEAR);
+    dlg->ColorListSetEntry(0, false, 7);
+    ClickItem(dialog, CLD_SHOW_RESULT);
+    ASSERT_EQ(dlg->resultCurrent, 1);
+    // The mask itself at once: white where the photo is near white.
+    SendDlgItemMessageA(dialog, CLD_DISPLAY, CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CLD_DISPLAY, CBN_SELENDOK), 0);
+    EXPECT_EQ(dlg->displayMode, 1);
+    EXPECT_EQ(dlg->resultCurrent, 1);
+    ColorRec shown;
+    ASSERT_TRUE(ImgGetPixel(&shown, dlg->result, 0, 0));
+    EXPECT_EQ(shown.comp[0], ImgGetByte(dlg->rangeMask, 0, 0));
+    // The range a second after the slider stops.
+    SlideItem(dialog, CLD_RANGE, 50);
+    EXPECT_EQ(dlg->command->rangeParam, 50);
+    EXPECT_EQ(dlg->resultCurrent, 0);
+    Tick(1000);
+    EXPECT_EQ(dlg->resultCurrent, 1);
+    // Out of gamut, offered for the RGB photo, takes the list and the picking away.
+    ASSERT_EQ(SendDlgItemMessageA(dialog, CLD_PRESET, CB_GETCOUNT, 0, 0), 11);
+    SendDlgItemMessageA(dialog, CLD_PRESET, CB_SETCURSEL, CLD_PRESET_GAMUT, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CLD_PRESET, CBN_SELCHANGE), 0);
+    EXPECT_FALSE(IsWindowEnabled(dlg->grid->m_hWnd));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, CLD_PICK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, CLD_RANGE)));
+    ClickItem(dialog, IDOK);
+    EXPECT_EQ(dlg->command->selectKind, COLOR_LIST_OUT_OF_GAMUT);
+  });
+  RunCommand(new CColorListMaskCommand(doc), RUN_INTERACTIVE | RUN_COMMIT);
 }
 
 }  // namespace
