@@ -63,6 +63,8 @@ int ToleranceModelOf(int32_t type) {
   }
 }
 
+ColorListDialogRunner g_dialogRunner = nullptr;
+
 bool OnlyBaseEditable(const DocRecord* record) {
   if (!record->objects || !record->objects->editable) return false;
   for (const ObjectNode* n = record->objects->next; n; n = n->next) {
@@ -83,41 +85,51 @@ ColorListEntry ColorListEntryNew() {
 
 CColorListSelectCommand::~CColorListSelectCommand() { ImgFree(selection); }
 
+int ColorListRangeMask(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
+                       const ColorListEntry* slots, int32_t modelChoice, int32_t rangeParam,
+                       int32_t inside, int32_t selectKind, int32_t* enabledCount) {
+  *enabledCount = 0;
+  if (selectKind == COLOR_LIST_OUT_OF_GAMUT) return ImgGamutMask(ctx, mask, source, inside);
+  ColorRec centres[COLOR_LIST_SLOTS], tolerances[COLOR_LIST_SLOTS];
+  const int32_t kind = RangeKindOf(modelChoice);
+  int32_t count = 0;
+  for (int i = 0; i < COLOR_LIST_SLOTS; ++i) {
+    const ColorListEntry& slot = slots[i];
+    if (!slot.enabled) continue;
+    ColorRec& centre = centres[count];
+    ColorRec& tolerance = tolerances[count];
+    if (kind == RANGE_KIND_BY_TYPE) {
+      ClrToImageColor(&centre, source, &slot.color);
+      const int level = slot.tolerance[0] * 255 / 100;
+      tolerance = ClrPlain(ToleranceModelOf(source->type), level, level, level, level);
+    } else {
+      ClrConvert(&centre, CLR_HSB, &slot.color);
+      tolerance = ClrPlain(CLR_HSB, 0, 0, slot.tolerance[2] * 255 / 100,
+                           slot.tolerance[3] * 255 / 100);
+      ClrSetWord(&tolerance, 0, slot.tolerance[1] * 360 / 100);
+    }
+    ++count;
+  }
+  *enabledCount = count;
+  if (count == 0) return 0;
+  return ImgColorRangeMask(ctx, mask, source, tolerances, centres, tolerances, count, rangeParam,
+                           inside, kind);
+}
+
 int CColorListSelectCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !record->objects) return 0;
   const bool gamut = selectKind == COLOR_LIST_OUT_OF_GAMUT;
-  ColorRec centres[COLOR_LIST_SLOTS], tolerances[COLOR_LIST_SLOTS];
-  int32_t count = 0;
+  if (!gamut) {
+    enabledCount = 0;
+    for (const ColorListEntry& slot : slots) enabledCount += slot.enabled ? 1 : 0;
+    if (enabledCount == 0) return 0;
+  }
   // The source: the base image when only it is edited, else the editable objects' composite.
   const bool baseOnly = OnlyBaseEditable(record);
   const int scope = record->compositeScope;
   if (!baseOnly && !DocBuildComposite(record, 1)) return 0;
   ImageHeader* source = baseOnly ? record->objects->bitmap : record->composite;
-  const int32_t kind = gamut ? RANGE_KIND_GAMUT : RangeKindOf(modelChoice);
-  if (!gamut) {
-    for (const ColorListEntry& slot : slots) {
-      if (!slot.enabled) continue;
-      ColorRec& centre = centres[count];
-      ColorRec& tolerance = tolerances[count];
-      if (kind == RANGE_KIND_BY_TYPE) {
-        ClrToImageColor(&centre, source, &slot.color);
-        const int level = slot.tolerance[0] * 255 / 100;
-        tolerance = ClrPlain(ToleranceModelOf(source->type), level, level, level, level);
-      } else {
-        ClrConvert(&centre, CLR_HSB, &slot.color);
-        tolerance = ClrPlain(CLR_HSB, 0, 0, slot.tolerance[2] * 255 / 100,
-                             slot.tolerance[3] * 255 / 100);
-        ClrSetWord(&tolerance, 0, slot.tolerance[1] * 360 / 100);
-      }
-      ++count;
-    }
-    enabledCount = count;
-    if (count == 0) {
-      if (!baseOnly) DocBuildComposite(record, scope);
-      return 0;
-    }
-  }
   DrawContext* ctx = DocNewContext();
   int done = ctx != nullptr;
   if (ctx) {
@@ -134,9 +146,9 @@ int CColorListSelectCommand::Do() {
     done = selection != nullptr;
   }
   if (done) {
-    done = gamut ? ImgGamutMask(ctx, selection, source, gamutParam)
-                 : ImgColorRangeMask(ctx, selection, source, tolerances, centres, tolerances,
-                                     count, rangeParam, 1, kind);
+    int32_t count = 0;
+    done = ColorListRangeMask(ctx, selection, source, slots, modelChoice, rangeParam, gamutParam,
+                              selectKind, &count);
   }
   // Over objects above a base that is not edited only the editable objects' pixels stay.
   if (done && !record->objects->editable) {
@@ -199,7 +211,8 @@ CColorListSelectCommand* CColorListCommand::Select() {
   select->rangeParam = rangeParam;
   select->modelChoice = modelChoice;
   select->gamutParam = gamutParam;
-  select->result = select->Do();
+  // Its Done takes its progress off the status bar.
+  select->Done(select->Do());
   if (select->result && select->selection) return select;
   delete select;
   return nullptr;
@@ -217,6 +230,16 @@ bool CColorListMaskCommand::CanRun(CImageDocument* doc) {
     if (n->visible) return true;
   }
   return false;
+}
+
+bool CColorListMaskCommand::AskParameters() {
+  return g_dialogRunner && g_dialogRunner(this) != 0;
+}
+
+ColorListDialogRunner ColorListSetDialogRunner(ColorListDialogRunner runner) {
+  const ColorListDialogRunner previous = g_dialogRunner;
+  g_dialogRunner = runner;
+  return previous;
 }
 
 void CColorListMaskCommand::Commit() {

@@ -12,6 +12,7 @@
 #include "document/mask_channel_list.h"
 #include "platform/ole/dispatch.h"
 
+struct DrawContext;
 struct ImageHeader;
 
 inline constexpr DISPID AUTO_ID_COLOR_LIST_MASK = 161;
@@ -32,6 +33,15 @@ struct ColorListEntry {
 // A new slot: disabled, black (model 5, kind 5), every tolerance 10.
 ColorListEntry ColorListEntryNew();
 
+// The mask (8-bit, of the source's size) of the source's pixels near the enabled slots, compared
+// by the model choice (0 the image's model, 1 HSB, 2 hue, 3 saturation, 4 brightness), the
+// listed colours when `inside` is 1 and the others when 0; for the out-of-gamut kind the gamut
+// mask instead. The enabled slots are counted into `enabledCount`; a list without one writes
+// nothing and answers 0, as a failing engine does.
+int ColorListRangeMask(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
+                       const ColorListEntry* slots, int32_t modelChoice, int32_t rangeParam,
+                       int32_t inside, int32_t selectKind, int32_t* enabledCount);
+
 // Builds the selection: a mask image of the source's size.
 class CColorListSelectCommand : public CImageCommand {
   DECLARE_DYNAMIC(CColorListSelectCommand)
@@ -44,7 +54,7 @@ class CColorListSelectCommand : public CImageCommand {
   ColorListEntry slots[COLOR_LIST_SLOTS] = {};
   int32_t rangeParam = 0;   // softness in percent
   int32_t modelChoice = 0;  // 0 the image's model, 1 HSB, 2 hue, 3 saturation, 4 brightness
-  int32_t gamutParam = 0;   // the out-of-gamut selection: 1 selects the pixels inside instead
+  int32_t gamutParam = 0;   // 1 selects the pixels in the ranges (or in the gamut), 0 the others
   int32_t enabledCount = 0;
   ImageHeader* selection = nullptr;
   int32_t selectKind = 0;  // 0 the list, COLOR_LIST_OUT_OF_GAMUT
@@ -81,6 +91,8 @@ class CColorListMaskCommand : public CColorListCommand {
   // Editable, colour mode neither 3 nor 6, editing the image, an object visible.
   static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
+  // The list dialog over the slots and words; true for OK.
+  bool AskParameters() override;
   void Commit() override;
   int Do() override;
   void Done(int result) override;
@@ -101,3 +113,9 @@ class CColorListChannelCommand : public CColorListCommand {
 
   char channelName[MASK_CHANNEL_NAME_BYTES + 1] = {};
 };
+
+// The dialog in which the mask command asks its list, installed by the dialogs' library above
+// (or by a test): 1 for OK. Without one the command is cancelled.
+using ColorListDialogRunner = int (*)(CColorListMaskCommand* command);
+// Answers the runner installed before.
+ColorListDialogRunner ColorListSetDialogRunner(ColorListDialogRunner runner);

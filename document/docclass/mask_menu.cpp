@@ -6,6 +6,7 @@
 #include <new>
 
 #include "document/commands/channel_commands.h"
+#include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_color_commands.h"
@@ -52,6 +53,11 @@ CCommand* Make(CImageDocument* doc, CImageView* view) {
   return new (std::nothrow) Command(doc, view);
 }
 
+// Its dialog reaches the active view itself.
+CCommand* MakeColorList(CImageDocument* doc, CImageView*) {
+  return new (std::nothrow) CColorListMaskCommand(doc);
+}
+
 const MaskMenuRow kRows[] = {
     {ID_CMD_MASK_ALL, Make<CMaskAllCommand>, RUN_PLAIN},
     {ID_CMD_MASK_INVERT, Make<CMaskInvertCommand>, RUN_PLAIN},
@@ -68,6 +74,7 @@ const MaskMenuRow kRows[] = {
     {ID_CMD_MASK_EDIT, Make<CMaskEditModeCommand>, RUN_COMMIT},
     {ID_CMD_MASK_LOAD, Make<CMaskLoadCommand>, RUN_ASKED},
     {ID_CMD_MASK_SAVE, Make<CMaskSaveCommand>, RUN_ASKED},
+    {ID_CMD_MASK_COLOR_LIST, MakeColorList, RUN_PLAIN},
 };
 
 const MaskMenuRow* RowOf(UINT id) {
@@ -190,6 +197,7 @@ void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   }
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
+    case ID_CMD_MASK_COLOR_LIST: ui->Enable(CColorListMaskCommand::CanRun(this)); return;
     case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;
     case ID_CMD_MASK_FROM_OBJECTS: ui->Enable(CMaskFromObjectsCommand::CanRun(this)); return;
     case ID_CMD_MASK_EDIT:

@@ -4,6 +4,7 @@
 #include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/colour_replace_dlg.h"
 #include "effects/dialogs/channel_curves_dlg.h"
+#include "effects/dialogs/color_list_dlg.h"
 #include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
@@ -66,4 +67,5 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
 void EffectDialogsInstall() {
   ShellSetImageViewClass(ImageViewRegister, ImageViewUnregister);
   EffectSetDialogRunner(EffectDialogRun);
+  ColorListSetDialogRunner(ColorListDialogRun);
 }

@@ -168,6 +168,10 @@ void EffectDdxSlider(CDataExchange* dx, int id, int32_t* value);
 // field's value is truncated toward zero.
 void EffectDdxValue(CDataExchange* dx, int id, int32_t* value);
 
+// The open (kind 1) or save (kind 2) file dialog over the owner, as CEffectDlg::AskFileName.
+bool EffectAskFileName(HWND owner, int kind, UINT titleId, UINT filterId, UINT defExtId,
+                       LPCSTR initialFolder, LPSTR fileName, LPSTR fileTitle);
+
 // A filter string whose last character separates its parts as the file dialogs' list of
 // zero-ended texts ended by an empty one; false (no filter) for an empty string or one that does
 // not fit.

@@ -174,8 +174,8 @@ bool EffectSplitFilter(LPCSTR text, char* out, size_t size) {
   return true;
 }
 
-bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtId,
-                             LPCSTR initialFolder, LPSTR fileName, LPSTR fileTitle) {
+bool EffectAskFileName(HWND owner, int kind, UINT titleId, UINT filterId, UINT defExtId,
+                       LPCSTR initialFolder, LPSTR fileName, LPSTR fileTitle) {
   if (kind != 1 && kind != 2) return false;
   char filter[512];
   const bool filtered = filterId && EffectSplitFilter(ResLoadString(filterId), filter, sizeof filter);
@@ -184,7 +184,7 @@ bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtI
   if (defExtId) lstrcpynA(extension, ResLoadString(defExtId), sizeof extension);
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
-  block.hwndOwner = m_hWnd;
+  block.hwndOwner = owner;
   block.hInstance = g_resModule;  // where the file dialogs' templates live
   block.lpstrFilter = filtered ? filter : nullptr;
   block.nFilterIndex = 1;
@@ -198,4 +198,10 @@ bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtI
   block.Flags = kind == 1 ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
                           : OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
   return (kind == 1 ? GetOpenFileNameA(&block) : GetSaveFileNameA(&block)) != 0;
+}
+
+bool CEffectDlg::AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtId,
+                             LPCSTR initialFolder, LPSTR fileName, LPSTR fileTitle) {
+  return EffectAskFileName(m_hWnd, kind, titleId, filterId, defExtId, initialFolder, fileName,
+                           fileTitle);
 }

@@ -63,6 +63,7 @@ int RunList(CImageDocument* doc, int32_t mode, const ColorRec& colour, int32_t t
   auto* command = new CColorListMaskCommand(doc);
   command->maskMode = mode;
   command->modelChoice = choice;
+  command->gamutParam = 1;
   command->slots[7].enabled = 1;
   command->slots[7].color = colour;
   for (int32_t& t : command->slots[7].tolerance) t = tolerance;
@@ -164,6 +165,7 @@ TEST_F(ColorList, TheChannelCommandKeepsTheSelectionAsANamedChannel) {
   CImageDocument* doc = Halves();
   DocRecord* record = doc->record;
   auto* command = new CColorListChannelCommand(doc);
+  command->gamutParam = 1;
   command->slots[0].enabled = 1;
   command->slots[0].color = ClrPlain(CLR_RGB, 100, 100, 100, 0);
   std::snprintf(command->channelName, sizeof command->channelName, "Greys");

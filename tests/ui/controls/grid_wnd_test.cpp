@@ -2,7 +2,8 @@
 // cut to whole rows, the cells' places and paint; the current cell moved by the keys (wrapping,
 // the ends, rows that cannot be chosen) and by clicks (the select-first column); scrolling by
 // whole rows; editing in place in a value column's field (Return saves, Escape drops, a focus
-// lost saves), drags, and what the parent hears of it all; widths fitted to the grid.
+// lost saves), drags, and what the parent hears of it all; widths fitted to the grid; the check
+// column flipped by clicks and Space.
 #include "ui/controls/grid_wnd.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "platform/user/scroll.h"
 #include "tests/ui/controls/field_fixture.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/grid_check_column.h"
 
 namespace {
 
@@ -484,6 +486,41 @@ TEST_F(GridEdit, EscapeKeepsTheItemAndALostFocusSaves) {
   EXPECT_FALSE(value_->IsEditing());
   EXPECT_EQ(grid_.GetCellValue(1, 1), 9);
   EXPECT_CELL(0, 0);
+}
+
+TEST_F(Grid, ACheckCellFlipsOnAClickOrSpaceAndTellsTheParent) {
+  Make(GS_HEADER, HeaderHeight() + 67);
+  const int32_t states[3] = {0, 1, 0};
+  GridColumnDesc d[2] = {PaintDesc(40, 3), {}};
+  d[1].title = "On";
+  d[1].width = 30;
+  d[1].create = GridColumnNew<CCheckColumn>;
+  d[1].rowCount = 3;
+  d[1].items = states;
+  ASSERT_EQ(grid_.AddColumns(2, d), 2);
+  auto* checks = static_cast<CCheckColumn*>(grid_.GetColumn(1));
+  EXPECT_EQ(grid_.GetCellValue(1, 1), 1);
+  grid_.SetFocus();
+  Pump();
+  g_heard.clear();
+  // A click moves the cell there and flips it; the parent hears the change between begin and end.
+  Click(1, 2);
+  EXPECT_TRUE(checks->IsChecked(2));
+  EXPECT_EQ(Codes(), (std::vector<int>{GN_CURRENTCELL, GN_CELLCHANGED, GN_BEGINEDIT, GN_ENDEDIT}));
+  EXPECT_EQ(g_heard[1].column, 1);
+  EXPECT_EQ(g_heard[1].row, 2);
+  // Space on the current cell flips it back; rows come and go with their states.
+  g_heard.clear();
+  Key(VK_SPACE);
+  EXPECT_FALSE(checks->IsChecked(2));
+  EXPECT_EQ(Codes(), (std::vector<int>{GN_CELLCHANGED, GN_BEGINEDIT, GN_ENDEDIT}));
+  ASSERT_EQ(checks->DeleteRow(0), 1);
+  EXPECT_TRUE(checks->IsChecked(0)) << "row 1 moved up";
+  EXPECT_FALSE(checks->IsChecked(5));
+  const int32_t on = 1;
+  EXPECT_EQ(checks->SetItem(1, &on), 1);
+  EXPECT_EQ(checks->SetItem(7, &on), 0);
+  EXPECT_EQ(checks->SetItem(1, nullptr), 0);
 }
 
 TEST_F(Grid, FittingTakesWidthFromTheLastColumnsDownToTheirMinimum) {
