@@ -39,7 +39,8 @@ void CColorListDlg::ColorListLoadSettings() {
   const std::string section = Text(STR_SECTION);
   command->modelChoice = std::clamp(IniGetInt(section.c_str(), Text(STR_KEY_MODEL).c_str(), 0), 0, 4);
   command->rangeParam = std::clamp(IniGetInt(section.c_str(), Text(STR_KEY_RANGE).c_str(), 0), 0, 100);
-  command->gamutParam = IniGetInt(section.c_str(), Text(STR_KEY_SELECT).c_str(), 0) ? 1 : 0;
+  // A first use selects the listed colours, as Clear All leaves it.
+  command->gamutParam = IniGetInt(section.c_str(), Text(STR_KEY_SELECT).c_str(), 1) ? 1 : 0;
   // Colours come in the model of white in the document's colour mode.
   const DocRecord* record = command->document ? command->document->record : nullptr;
   ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);

@@ -81,6 +81,7 @@ TEST_F(ColorListDialog, PicksATypedToleranceOkAndUndo) {
     CColorListDlg* dlg = ListOf(dialog);
     ASSERT_NE(dlg, nullptr);
     Serve();
+    EXPECT_EQ(dlg->command->gamutParam, 1) << "a first use selects the listed colours";
     ClickItem(dialog, CLD_CLEAR);
     ASSERT_NE(dlg->grid, nullptr);
     CGridWnd& grid = *dlg->grid;
