@@ -20,6 +20,7 @@
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/prop_bar_state.h"
 #include "ui/options/app_globals.h"
+#include "ui/shell/fill_kind_dialog.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
@@ -176,6 +177,10 @@ ImageHeader* SwatchRenderImage(int kind, int left, int top, int right, int botto
 }
 
 void SwatchPickColor(int kind) {
+  if (kind == SWATCH_FILL) {
+    RunFillKindDialog();
+    return;
+  }
   if (kind != SWATCH_PAINT && kind != SWATCH_PAPER) return;
   const int which = kind == SWATCH_PAINT ? 1 : 0;
   ColorRec colour;

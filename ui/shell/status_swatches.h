@@ -63,7 +63,8 @@ class CFillSwatchItem : public CSwatchItem {
 // (reported).
 ImageHeader* SwatchRenderImage(int kind, int left, int top, int right, int bottom);
 // Lets the user choose the paint or paper colour in the colour dialog, opened on the colour as
-// the active document's image holds it; OK makes the choice current. The fill opens nothing yet.
+// the active document's image holds it; OK makes the choice current. The fill opens the fill kind
+// dialog.
 void SwatchPickColor(int kind);
 
 // Set while a swatch of the kind finishes a refresh cycle.

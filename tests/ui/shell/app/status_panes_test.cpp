@@ -33,6 +33,8 @@
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
 #include "ui/shell/status_swatches.h"
+#include "ui/shell/fill_kind_dialog.h"
+#include "tests/platform/user/key_steps.h"
 
 namespace {
 
@@ -369,6 +371,38 @@ TEST_F(StatusSwatchesTest, AChangeBeforeTheTokenIsGivenBackStillRenders) {
   EXPECT_EQ(g_paintSwatchToken, 0);
   SetCurrentColor(1, &paint);
   CycleAll();
+  CycleAll();
+}
+
+// A press on the fill swatch opens the fill kind dialog; the fill OK keeps is what the swatch
+// shows after the next cycle.
+TEST_F(StatusSwatchesTest, TheFillSwatchOpensTheFillKindDialogAndShowsTheFillItKeeps) {
+  static constexpr int IDS[] = {-1, ID_PANE_FILL_SWATCH};
+  FromIds(IDS, 2);
+  Frame()->RecalcLayout();
+  Pump();
+  Bar().UpdateWindow();
+  auto* swatch = Pane<CSwatchItem>(ID_PANE_FILL_SWATCH);
+  ASSERT_NE(swatch, nullptr);
+  CurrentFillSettings().SetKind(CURRENT_FILL_FOUNTAIN);
+  const ColorRec paint = ClrPlain(CLR_RGB, 0, 160, 0, 0);
+  SetCurrentColor(1, &paint);
+  CycleAll();
+  CycleAll();
+  std::string caption;
+  Steps({[&](HWND dialog) {
+    char text[64] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FKD_PAINT, BN_CLICKED), 0);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }});
+  EXPECT_EQ(swatch->OnButtonDown(0, 0, 0), 1);
+  EXPECT_EQ(caption, "Current Fill");
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_UNIFORM);
+  CycleAll();
+  ASSERT_NE(swatch->m_image, nullptr);
+  EXPECT_EQ(FirstPixel(swatch->m_image), RGB(0, 160, 0));
   CycleAll();
 }
 
