@@ -18,6 +18,7 @@
 #include "platform/user/clipboard.h"
 #include "raster/image_rec.h"
 #include "tests/document/docclass/pixel_fixture.h"
+#include "tests/platform/kernel/temp_folder.h"
 #include "tests/platform/user/x11/x11_fixture.h"
 
 namespace cmd_test {
@@ -98,7 +99,8 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
       SurfaceRow(theirs, y)[x] = uint32_t(x * 19) << 16 | uint32_t(y * 31) << 8 | 0x55;
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(PngEncode(theirs, nullptr, &bytes));
-  const std::string path = testing::TempDir() + "/theirs.png";
+  const TempFolder folder;
+  const std::string path = folder.File("theirs.png");
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -10,6 +10,7 @@
 #include "platform/gdi/png.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "tests/platform/kernel/temp_folder.h"
 #include "tests/platform/user/x11/x11_fixture.h"
 
 namespace {
@@ -85,8 +86,10 @@ Window SelectionOwner() {
   return d ? XGetSelectionOwner(d.get(), XInternAtom(d.get(), "CLIPBOARD", False)) : None;
 }
 
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = testing::TempDir() + "/" + name;
+// A file of this process's own folder: other cases run beside it.
+std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
+  static const TempFolder folder;
+  const std::string path = folder.File(name);
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
