@@ -98,6 +98,12 @@ void Save(CAutomationServer& server, AutoArgs& args) {
   if (!AutoRunCommand(server, command, flags)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
+void Revert(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  if (!AutoRunCommand(server, AutoMade(new (std::nothrow) CRevertCommand(doc))))
+    AutoThrow(AUTO_ERROR_REFUSED);
+}
+
 void Checkpoint(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCheckpointCommand(doc)));
@@ -133,6 +139,7 @@ const AutoMethodRow kRows[] = {
     {38, "ToggleSetting", VTS_I4, AUTO_ARGS_ALWAYS, ToggleSetting},
     {39, "NewDocument", VTS_NEW_DOCUMENT, 16, NewDocument},
     {40, "OpenFile", VTS_FILE, 6, OpenFile},
+    {41, "Revert", "", 0, Revert},
     {42, "Save", VTS_BSTR VTS_I4 VTS_I4, 3, Save},
     {45, "Checkpoint", "", 0, Checkpoint},
     {46, "RestoreCheckpoint", "", 0, RestoreCheckpoint},

@@ -25,6 +25,8 @@ inline constexpr UINT CMD_STR_UNDO_DEPTH_KEY = 2646;
 // Menu commands whose shortcuts the Undo and Redo items show.
 inline constexpr UINT CMD_ID_UNDO = 33050;
 inline constexpr UINT CMD_ID_REDO = 33068;
+// File Revert.
+inline constexpr UINT CMD_ID_FILE_REVERT = 34800;
 // The Edit menu's checkpoint and history commands.
 inline constexpr UINT CMD_ID_CHECKPOINT = 33062;
 inline constexpr UINT CMD_ID_RESTORE_CHECKPOINT = 33063;

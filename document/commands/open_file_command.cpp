@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "automation/recording_driver.h"
+#include "document/commands/swap_undo.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/doc/app.h"
 #include "framework/doc/doc_template.h"
@@ -25,10 +29,13 @@
 
 IMPLEMENT_DYNAMIC(CFileCommand, CImageCommand)
 IMPLEMENT_DYNAMIC(COpenFileCommand, CFileCommand)
+IMPLEMENT_DYNAMIC(CRevertCommand, CFileCommand)
 
 namespace {
 
 constexpr DISPID AUTO_ID_OPEN = 40;
+constexpr DISPID AUTO_ID_REVERT = 41;
+constexpr UINT STR_UNDO_REVERT = 5183;
 constexpr int32_t OPEN_KIND_RESAMPLED = 2, OPEN_KIND_CROP = 4;
 
 // The pixels from one edge of an area to the other, both counted.
@@ -37,6 +44,14 @@ int32_t Span(int32_t from, int32_t to) {
 }
 
 constexpr UINT STR_READ_AGAIN = 1313;
+
+// Whether the user lets the changes of the open file go for what the file holds.
+bool AskReadAgain(const char* name) {
+  const std::string format = ResLoadString(STR_READ_AGAIN);
+  std::string text(format.size() + std::strlen(name) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), name);
+  return AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
 
 // Brings the document's first view's frame forward, and the main frame when it is another.
 void BringForward(CDocument* doc) {
@@ -162,10 +177,7 @@ bool COpenFileCommand::Prepare() {
       reusedDocument = 1;
       return MergeFloating();
     }
-    const std::string format = ResLoadString(STR_READ_AGAIN);
-    std::string text(format.size() + std::strlen(path) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format.c_str(), path);
-    if (AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (!AskReadAgain(path)) {
       reusedDocument = 1;
       return true;
     }
@@ -239,4 +251,56 @@ void COpenFileCommand::Done(int value) {
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
   if (placeholder) document->NoteReadOnlyFile(path);
+}
+
+CRevertCommand::CRevertCommand(CImageDocument* doc)
+    : CFileCommand(doc, doc && doc->record ? doc->record->fileName : "") {
+  request.flags = FRQ_NO_DIALOG;
+}
+
+bool CRevertCommand::CanRun(CImageDocument* doc) {
+  return CanEditDocument(doc) && doc->record && doc->record->savedToFile &&
+         doc->record->fileName[0] && DocIsModified(doc->record);
+}
+
+bool CRevertCommand::AskParameters() { return AskReadAgain(document->record->fileName); }
+
+void CRevertCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_REVERT, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  CCommand::Commit();
+}
+
+int CRevertCommand::Do() {
+  const DocRecord* record = document->record;
+  if (record == nullptr || !record->savedToFile || !record->fileName[0]) return 0;
+  std::snprintf(path, sizeof path, "%s", record->fileName);
+  openKind = 0;
+  return ImportFile() ? 1 : 0;
+}
+
+void CRevertCommand::Done(int value) {
+  DocRecord* incoming = document->incomingRecord;
+  document->incomingRecord = nullptr;
+  if (value && incoming) {
+    CRecordUndo* keeper = nullptr;
+    if (ReleaseUndo()) {
+      keeper = new (std::nothrow) CRecordUndo(document, nullptr, STR_UNDO_REVERT, nullptr);
+      if (!keeper) ReportNoMemoryAt(__FILE__, __LINE__);
+    }
+    DocRecord* replaced = nullptr;
+    document->ReplaceRecordKeepName(incoming, &replaced);
+    if (keeper) {
+      keeper->record = replaced;
+      undoRecord = keeper;
+      PrepareUndo();
+    } else {
+      DocFree(&replaced);
+    }
+    ShellHooksOf().paletteChanged(document);
+    DocSetModified(document->record, 0);
+    document->SetModifiedFlag(FALSE);
+  } else {
+    DocFree(&incoming);
+  }
+  CFileCommand::Done(value);
 }

@@ -73,3 +73,21 @@ class COpenFileCommand : public CFileCommand {
   int32_t markUnmodified = 0;
   int32_t placeholder = 0;  // the command opened the document's window
 };
+
+// File Revert: the document's file read again in place of its changed record, after a question;
+// undone by the record it replaced. Recorded without arguments.
+class CRevertCommand : public CFileCommand {
+  DECLARE_DYNAMIC(CRevertCommand)
+ public:
+  explicit CRevertCommand(CImageDocument* document);
+  // Whether the changes may go.
+  bool AskParameters() override;
+  void Commit() override;
+  // Reads the record's file into the incoming record, as it was opened (no options asked).
+  int Do() override;
+  // The file's record takes the document's place, keeping its name and format, not modified.
+  void Done(int result) override;
+  bool IsEnabled() override { return CanRun(document); }
+  // The document is editable and changed, and its record came from or went to a file.
+  static bool CanRun(CImageDocument* document);
+};

@@ -1,10 +1,15 @@
 // Opening a file into the document: the framework's open step, the file read through the
-// import driver into the document's record, and the test whether it can be saved in place.
+// import driver into the document's record, the test whether it can be saved in place, and
+// File Revert.
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "document/commands/open_file_command.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
+#include "framework/wnd/cmd_ui.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "io/import/import_run.h"
@@ -39,3 +44,9 @@ void CImageDocument::NoteReadOnlyFile(const char* path) {
   std::snprintf(text.data(), text.size(), format.c_str(), path);
   FrameWarning(text.c_str());
 }
+
+void CImageDocument::OnFileRevert() {
+  RunMenuCommand(new (std::nothrow) CRevertCommand(this), RUN_INTERACTIVE | RUN_COMMIT);
+}
+
+void CImageDocument::OnUpdateFileRevert(CCmdUI* ui) { ui->Enable(CRevertCommand::CanRun(this)); }

@@ -790,6 +790,14 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
          auto* command = new COpenFileCommand(d, photo.c_str());
          ASSERT_EQ(command->Run(RUN_COMMIT), 1);
        }},
+      {"a revert",
+       {41},
+       [](CImageDocument* d) {
+         DocSetModified(d->record, 1);
+         ASSERT_EQ((new CRevertCommand(d))->Run(RUN_COMMIT), 1);
+         // Changed again, so that the replay has something to revert.
+         DocSetModified(d->record, 1);
+       }},
       {"a save",
        {42},
        [&](CImageDocument* d) {

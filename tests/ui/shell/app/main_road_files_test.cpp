@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "color/tone_curves.h"
+#include "document/commands/command_strings.h"
 #include "document/commands/open_file_command.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_inks.h"
@@ -945,6 +946,48 @@ CImageDocument* ModifiedDocument(CImageApp* app, const std::string& path) {
   }
   if (doc) DocSetModified(doc->record, 1);
   return doc;
+}
+
+// File Revert: offered for a changed document of a file, it asks, reads the file again in
+// place (the name kept, not modified) and is undone and redone like any edit.
+TEST_F(MainRoad, RevertReadsTheFileAgainWithUndo) {
+  const std::string photo = WritePhoto(40, 30, "revert.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> file = Pixels(doc->record->objects->bitmap);
+  EXPECT_TRUE(FileItemGreyed(CMD_ID_FILE_REVERT)) << "no changes to lose";
+  const std::vector<uint8_t> white(size_t(120) * 30, 255);
+  ASSERT_TRUE(ImgWriteRect(doc->record->objects->bitmap, 0, 0, 40, 30, 120, white.data(), 0));
+  DocSetModified(doc->record, 1);
+  const std::vector<uint8_t> changed = Pixels(doc->record->objects->bitmap);
+  ASSERT_NE(changed, file);
+  ASSERT_FALSE(FileItemGreyed(CMD_ID_FILE_REVERT));
+  const size_t asked = g_boxes.size();
+  SendFrameCommand(CMD_ID_FILE_REVERT);
+  ASSERT_EQ(g_boxes.size(), asked + 1) << "the question";
+  EXPECT_NE(g_boxes.back().find("revert.png"), std::string::npos) << g_boxes.back();
+  EXPECT_EQ(Pixels(doc->record->objects->bitmap), file);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(std::string(doc->record->fileName), photo);
+  EXPECT_TRUE(FileItemGreyed(CMD_ID_FILE_REVERT));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Pixels(doc->record->objects->bitmap), changed);
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Pixels(doc->record->objects->bitmap), file);
+  // A file that went away: the read is reported and the changes stay.
+  ASSERT_TRUE(ImgWriteRect(doc->record->objects->bitmap, 0, 0, 40, 30, 120, white.data(), 0));
+  DocSetModified(doc->record, 1);
+  std::filesystem::remove(photo);
+  SendFrameCommand(CMD_ID_FILE_REVERT);
+  EXPECT_EQ(g_boxes.size(), asked + 3) << "the question and the failed read";
+  EXPECT_EQ(Pixels(doc->record->objects->bitmap), changed);
+  EXPECT_TRUE(doc->IsModified());
+  // An untitled image has no file to go back to.
+  ASSERT_NE(ModifiedDocument(app_.get(), ""), nullptr);
+  EXPECT_TRUE(FileItemGreyed(CMD_ID_FILE_REVERT));
+  for (CImageDocument* open : Documents()) DocSetModified(open->record, 0);
 }
 
 std::string g_shot;

@@ -162,7 +162,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {ID_FILE_SAVE_AS, 1, "Save As"},
       {33050, 0, "Undo before an edit"},
       {0xE125, 0, "Paste with nothing on the clipboard"},
-      {34800, 0, "Revert: no handler yet"},
+      {34800, 0, "Revert of a file without changes"},
       {34501, 1, "the pick tool"},
       {34534, 1, "the trace mask tool"},
       {0xD066, 0, "Customize: no handler yet"},
