@@ -187,7 +187,8 @@ void SetState(HWND control, List& l, int index, UINT state, UINT stateMask) {
   Notify(control, &nm.hdr, LVN_ITEMCHANGED);
 }
 
-// A focused item takes the focus from every other one.
+// A focused item takes the focus from every other one, and with LVS_SINGLESEL a selected
+// item the selection.
 void SetStates(HWND control, List& l, int index, UINT state, UINT stateMask) {
   if (index == -1) {
     for (int i = 0; i < int(l.items.size()); ++i)
@@ -198,6 +199,9 @@ void SetStates(HWND control, List& l, int index, UINT state, UINT stateMask) {
   if ((stateMask & state & LVIS_FOCUSED))
     for (int i = 0; i < int(l.items.size()); ++i)
       if (i != index && Valid(l, i)) SetState(control, l, i, 0, LVIS_FOCUSED);
+  if ((stateMask & state & LVIS_SELECTED) && (GetWindowLongA(control, GWL_STYLE) & LVS_SINGLESEL))
+    for (int i = 0; i < int(l.items.size()); ++i)
+      if (i != index && Valid(l, i)) SetState(control, l, i, 0, LVIS_SELECTED);
   if (Valid(l, index)) SetState(control, l, index, state, stateMask);
 }
 

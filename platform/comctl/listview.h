@@ -1,6 +1,7 @@
 // The list-view control in its report view: rows of items under a header of columns, each item
 // with a text (or one the parent gives when asked, LPSTR_TEXTCALLBACKA), a small icon of the
-// control's image list, a data value and the states focused, selected and cut. A click or the
+// control's image list, a data value and the states focused, selected and cut. With
+// LVS_SINGLESEL at most one item is selected. A click or the
 // arrow keys select; F2 or LVM_EDITLABELA edits the label. An item may also show a state image
 // (bits 12-15 of its state, 0 for none) of a second image list left of its icon; with
 // LVS_SORTASCENDING items are inserted in the order of their labels, without regard to case.

@@ -338,3 +338,12 @@ TEST_F(ListView, ColumnWidthAndTheWidthOfAText) {
   EXPECT_GT(Send(LVM_GETSTRINGWIDTHA, 0, LPARAM("WWWW")), 3 * one);
   EXPECT_EQ(Send(LVM_GETSTRINGWIDTHA, 0, LPARAM("")), 0);
 }
+
+TEST_F(ListView, ASingleSelectionListKeepsOneItemSelected) {
+  DestroyWindow(list);
+  list = Make(WC_LISTVIEWA, "", LVS_REPORT | LVS_SINGLESEL, 10, 10, 200, 150, 100);
+  for (const char* t : {"a", "b", "c"}) Insert(t);
+  SetState(0, LVIS_SELECTED, LVIS_SELECTED);
+  SetState(2, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
+}
