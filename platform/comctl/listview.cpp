@@ -56,6 +56,7 @@ struct List {
   int editing = -1;
   bool ending = false;
   int top = 0;  // the first row shown
+  bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes as the rows need it
 };
 
 List* StateOf(HWND control) { return reinterpret_cast<List*>(GetWindowLongPtrA(control, 0)); }
@@ -95,7 +96,7 @@ int CountPerPage(HWND control, const List& l) {
 }
 
 void UpdateScrollBar(HWND control, const List& l) {
-  if (!(GetWindowLongA(control, GWL_STYLE) & WS_VSCROLL)) return;
+  if (!l.scrolls) return;
   SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0,
                    std::max(0, int(l.items.size()) - 1), UINT(CountPerPage(control, l)), l.top, 0};
   SetScrollInfo(control, SB_VERT, &si, TRUE);
@@ -460,7 +461,11 @@ void Key(HWND control, List& l, WPARAM key) {
 }
 
 LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(new List));
+  if (message == WM_NCCREATE) {
+    auto* made = new List;
+    made->scrolls = (reinterpret_cast<const CREATESTRUCTA*>(lParam)->style & WS_VSCROLL) != 0;
+    SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(made));
+  }
   List* l = StateOf(control);
   if (l == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   switch (message) {

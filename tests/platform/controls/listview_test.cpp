@@ -292,13 +292,20 @@ TEST_F(ListView, StateImageNDrawsImageNMinusOneOfTheStateList) {
 }
 
 TEST_F(ListView, RowsThatDoNotFitScrollToTheOneAskedForAndClicksAreTold) {
+  DestroyWindow(list);
+  list = Make(WC_LISTVIEWA, "", LVS_REPORT | WS_VSCROLL, 10, 10, 200, 150, 100);
+  Insert("one");
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) << "no bar while all rows fit";
+  Send(LVM_DELETEALLITEMS);
   for (int i = 0; i < 30; ++i) Insert(("row " + std::to_string(i)).c_str());
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) << "the bar came";
   const int fit = int(Send(LVM_GETCOUNTPERPAGE));
   ASSERT_GT(fit, 1);
   ASSERT_LT(fit, 30);
   EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
   EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 29));
   EXPECT_EQ(Send(LVM_GETTOPINDEX), 30 - fit) << "the least scroll that shows the last row";
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 30 - fit);
   EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 29 - fit + 1));
   EXPECT_EQ(Send(LVM_GETTOPINDEX), 30 - fit) << "already shown: no scroll";
   EXPECT_FALSE(Send(LVM_ENSUREVISIBLE, 30));
