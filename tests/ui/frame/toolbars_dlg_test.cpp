@@ -10,6 +10,7 @@
 
 #include "foundation/settings.h"
 #include "framework/wnd/cmd_ui.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/comctl/listview.h"
 #include "platform/comctl/trackbar.h"
@@ -313,6 +314,30 @@ TEST_F(ToolbarsDialog, DeleteTakesAUserToolbarAtOkAndResetActsAtOnce) {
   });
   EXPECT_EQ(FindBarByName("Mine", site_), nullptr);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Standard", "Tools", "Floating"}));
+}
+
+TEST_F(ToolbarsDialog, TheEntrysMenuOffersRenameAndDeleteOrReset) {
+  std::vector<std::string> boxes;
+  Run([&](Dlg& d) {
+    // From the keyboard, for the user's toolbar: Rename, the first of Rename and Delete.
+    Select(d, d.FindEntryByName("Mine", nullptr, nullptr));
+    HeadlessPress(VK_DOWN);
+    HeadlessPress(VK_RETURN);
+    SendMessageA(d.m_hWnd, WM_CONTEXTMENU, WPARAM(List(d)), MAKELPARAM(-1, -1));
+    Pump();  // the chosen command comes posted
+    Type(d, "Renamed");
+    // For a built-in one only Reset: the question, answered No.
+    Select(d, d.FindEntryByName("Tools", nullptr, nullptr));
+    HeadlessPress(VK_DOWN);
+    HeadlessPress(VK_RETURN);
+    app_->answers = {IDNO};
+    SendMessageA(d.m_hWnd, WM_CONTEXTMENU, WPARAM(List(d)), MAKELPARAM(-1, -1));
+    Pump();
+    Press(d, IDOK);
+  });
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Standard", "Tools", "Floating", "Renamed"}));
+  EXPECT_EQ(app_->boxes,
+            (std::vector<std::string>{"Reset the toolbar \"Tools\" to its default buttons?"}));
 }
 
 TEST_F(ToolbarsDialog, AFixedToolbarCannotBeResetNorDeleted) {
