@@ -1,7 +1,6 @@
 #include "ui/frame/toolbars/toolbars_dlg.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
@@ -9,7 +8,6 @@
 #include "framework/doc/app.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/cmd_ui.h"
-#include "framework/wnd/menu.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/backend/keys.h"
 #include "platform/comctl/imagelist.h"
@@ -23,15 +21,14 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
-#include "platform/user/msgbox.h"
 #include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/bar_item.h"
-#include "ui/frame/toolbars/dock_layout.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/toolbar_edit.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -63,7 +60,7 @@ constexpr UINT STR_ASK_RESET_1 = 21772, STR_ASK_RESET_2 = 21773;
 constexpr UINT STR_NO_NAME = 21775, STR_BUILT_IN_NAME = 21777;
 constexpr const char* FORM_SECTION = "Toolbars Dialog";
 constexpr const char* FORM_KEY = "Full";
-constexpr int CHECK_WIDTH = 15, CHECK_GROW = 2;
+constexpr int CHECK_SIDE = 15, CHECK_GROW = 2;
 constexpr COLORREF CHECK_MASK = 0xFF0000;  // blue
 constexpr int COLUMN_EXTRA = 25;  // the check box and the label's padding
 constexpr int SHORT_FORM_BELOW = 10;  // the short form ends this far below the Options button
@@ -100,7 +97,8 @@ BOOL CToolbarsDlg::OnInitDialog() {
   m_deleteButton = ::GetDlgItem(m_hWnd, ID_DELETE);
   ::SetWindowLongA(m_list, GWL_STYLE, ::GetWindowLongA(m_list, GWL_STYLE) | LVS_SHOWSELALWAYS);
 
-  // The smallest buttons are too small for a tall font, and the largest for a taller one.
+  // A tall dialog font rules the smallest buttons out; with a taller one the size is the
+  // toolbars' own to choose.
   const HDC dc = ::GetDC(m_hWnd);
   const HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(WM_GETFONT)));
   SIZE sample = {0, 0};
@@ -115,7 +113,7 @@ BOOL CToolbarsDlg::OnInitDialog() {
   GetWindowRect(&window);
   m_fullSize = {window.right - window.left, window.bottom - window.top};
 
-  m_stateImages = ImageList_Create(CHECK_WIDTH, CHECK_WIDTH, ILC_COLOR24 | ILC_MASK, 2, CHECK_GROW);
+  m_stateImages = ImageList_Create(CHECK_SIDE, CHECK_SIDE, ILC_COLOR24 | ILC_MASK, 2, CHECK_GROW);
   if (const HBITMAP checks = LoadBitmapA(AppGetResourceModule(), BMP_CHECKS)) {
     ImageList_AddMasked(m_stateImages, checks, CHECK_MASK);
     DeleteObject(checks);
