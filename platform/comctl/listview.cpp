@@ -23,6 +23,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
+#include "platform/user/scroll.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -54,6 +55,8 @@ struct List {
   HWND edit = 0;
   int editing = -1;
   bool ending = false;
+  int top = 0;  // the first row shown
+  bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes as the rows need it
 };
 
 List* StateOf(HWND control) { return reinterpret_cast<List*>(GetWindowLongPtrA(control, 0)); }
@@ -83,6 +86,53 @@ int RowHeight(HWND control, const List& l) {
   if (l.small) ImageList_GetIconSize(l.small, &cx, &cy);
   if (l.states) ImageList_GetIconSize(l.states, &cx, &stateCy);
   return std::max({FontHeight(control, l), cy, stateCy}) + LIST_ROW_EXTRA;
+}
+
+// The rows that fit whole below the header, at least 1.
+int CountPerPage(HWND control, const List& l) {
+  RECT client;
+  GetClientRect(control, &client);
+  return std::max(1, int(client.bottom - HeaderHeight(control, l)) / RowHeight(control, l));
+}
+
+void UpdateScrollBar(HWND control, const List& l) {
+  if (!l.scrolls) return;
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0,
+                   std::max(0, int(l.items.size()) - 1), UINT(CountPerPage(control, l)), l.top, 0};
+  SetScrollInfo(control, SB_VERT, &si, TRUE);
+}
+
+// Scrolls so that `top` is the first row, held so that no room is left below the last row
+// while rows are above the top.
+void ScrollTo(HWND control, List& l, int top) {
+  top = std::clamp(top, 0, std::max(0, int(l.items.size()) - CountPerPage(control, l)));
+  if (top != l.top) {
+    l.top = top;
+    InvalidateRect(control, nullptr, TRUE);
+  }
+  UpdateScrollBar(control, l);
+}
+
+// Scrolls the least that shows row `index` whole.
+void EnsureVisible(HWND control, List& l, int index) {
+  const int fit = CountPerPage(control, l);
+  if (index < l.top) ScrollTo(control, l, index);
+  else if (index >= l.top + fit) ScrollTo(control, l, index - fit + 1);
+}
+
+void Scroll(HWND control, List& l, WPARAM wParam) {
+  const int page = CountPerPage(control, l);
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: ScrollTo(control, l, l.top - 1); break;
+    case SB_LINEDOWN: ScrollTo(control, l, l.top + 1); break;
+    case SB_PAGEUP: ScrollTo(control, l, l.top - page); break;
+    case SB_PAGEDOWN: ScrollTo(control, l, l.top + page); break;
+    case SB_TOP: ScrollTo(control, l, 0); break;
+    case SB_BOTTOM: ScrollTo(control, l, int(l.items.size())); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(control, l, SHORT(HIWORD(wParam))); break;
+    default: break;
+  }
 }
 
 LRESULT Notify(HWND control, NMHDR* hdr, UINT code) {
@@ -138,7 +188,8 @@ void SetState(HWND control, List& l, int index, UINT state, UINT stateMask) {
   Notify(control, &nm.hdr, LVN_ITEMCHANGED);
 }
 
-// A focused item takes the focus from every other one.
+// A focused item takes the focus from every other one, and with LVS_SINGLESEL a selected
+// item the selection.
 void SetStates(HWND control, List& l, int index, UINT state, UINT stateMask) {
   if (index == -1) {
     for (int i = 0; i < int(l.items.size()); ++i)
@@ -149,6 +200,9 @@ void SetStates(HWND control, List& l, int index, UINT state, UINT stateMask) {
   if ((stateMask & state & LVIS_FOCUSED))
     for (int i = 0; i < int(l.items.size()); ++i)
       if (i != index && Valid(l, i)) SetState(control, l, i, 0, LVIS_FOCUSED);
+  if ((stateMask & state & LVIS_SELECTED) && (GetWindowLongA(control, GWL_STYLE) & LVS_SINGLESEL))
+    for (int i = 0; i < int(l.items.size()); ++i)
+      if (i != index && Valid(l, i)) SetState(control, l, i, 0, LVIS_SELECTED);
   if (Valid(l, index)) SetState(control, l, index, state, stateMask);
 }
 
@@ -179,6 +233,7 @@ LRESULT Insert(HWND control, List& l, const LVITEMA* in) {
   l.items.insert(l.items.begin() + at, std::move(made));
   if (l.editing >= at) ++l.editing;
   InvalidateRect(control, nullptr, TRUE);
+  UpdateScrollBar(control, l);
   if (in->mask & LVIF_STATE) SetStates(control, l, at, in->state, in->stateMask);
   return at;
 }
@@ -218,7 +273,7 @@ RowParts PartsOf(HWND control, const List& l, int index) {
   RECT client;
   GetClientRect(control, &client);
   const int height = RowHeight(control, l);
-  const int top = HeaderHeight(control, l) + index * height;
+  const int top = HeaderHeight(control, l) + (index - l.top) * height;
   const int first = l.columns.empty() ? client.right : l.columns.front().width;
   p.row = {0, top, client.right, top + height};
   int x = 0;
@@ -241,7 +296,7 @@ int HitTest(HWND control, const List& l, LVHITTESTINFO* info) {
   info->flags = LVHT_NOWHERE;
   const int y = info->pt.y - HeaderHeight(control, l);
   if (y < 0) return -1;
-  const int index = y / RowHeight(control, l);
+  const int index = y / RowHeight(control, l) + l.top;
   if (!Valid(l, index)) return -1;
   const RowParts p = PartsOf(control, l, index);
   if (info->pt.x >= p.label.right) return -1;
@@ -282,12 +337,14 @@ void Paint(HWND control, const List& l) {
   const bool focused = GetFocus() == control;
   const bool always = GetWindowLongA(control, GWL_STYLE) & LVS_SHOWSELALWAYS;
   for (int i = 0; i < int(l.items.size()); ++i) {
+    if (i < l.top) continue;
     const RowParts p = PartsOf(control, l, i);
     if (p.row.top >= client.bottom) break;
     const Item& item = l.items[size_t(i)];
     const int stateImage = int((item.state & LVIS_STATEIMAGEMASK) >> 12);
     if (l.states && stateImage > 0)
-      ImageList_Draw(l.states, stateImage, dc, p.stateIcon.left, p.stateIcon.top, ILD_TRANSPARENT);
+      ImageList_Draw(l.states, stateImage - 1, dc, p.stateIcon.left, p.stateIcon.top,
+                     ILD_TRANSPARENT);
     if (l.small)
       ImageList_Draw(l.small, ImageOf(control, l, i), dc, p.icon.left, p.icon.top,
                      ILD_TRANSPARENT);
@@ -400,10 +457,15 @@ void Key(HWND control, List& l, WPARAM key) {
     default: return;
   }
   Choose(control, l, to, false);
+  EnsureVisible(control, l, to);
 }
 
 LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(new List));
+  if (message == WM_NCCREATE) {
+    auto* made = new List;
+    made->scrolls = (reinterpret_cast<const CREATESTRUCTA*>(lParam)->style & WS_VSCROLL) != 0;
+    SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(made));
+  }
   List* l = StateOf(control);
   if (l == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   switch (message) {
@@ -436,12 +498,14 @@ LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       l->items.erase(l->items.begin() + index);
       if (l->editing > index) --l->editing;
       InvalidateRect(control, nullptr, TRUE);
+      ScrollTo(control, *l, l->top);
       return TRUE;
     }
     case LVM_DELETEALLITEMS:
       EndEdit(control, *l, true);
       l->items.clear();
       InvalidateRect(control, nullptr, TRUE);
+      ScrollTo(control, *l, 0);
       return TRUE;
     case LVM_GETNEXTITEM: return NextItem(*l, int(wParam), UINT(lParam));
     case LVM_GETITEMRECT: {
@@ -455,7 +519,33 @@ LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
       return info ? HitTest(control, *l, info) : -1;
     }
-    case LVM_EDITLABELA: return EditLabel(control, *l, int(wParam));
+    case LVM_EDITLABELA:
+      if (Valid(*l, int(wParam))) EnsureVisible(control, *l, int(wParam));
+      return EditLabel(control, *l, int(wParam));
+    case LVM_ENSUREVISIBLE:
+      if (!Valid(*l, int(wParam))) return FALSE;
+      EnsureVisible(control, *l, int(wParam));
+      return TRUE;
+    case LVM_GETTOPINDEX: return l->top;
+    case LVM_GETCOUNTPERPAGE: return CountPerPage(control, *l);
+    case LVM_GETCOLUMNWIDTH:
+      return wParam < l->columns.size() ? l->columns[wParam].width : 0;
+    case LVM_SETCOLUMNWIDTH:
+      if (wParam >= l->columns.size()) return FALSE;
+      l->columns[wParam].width = std::max(0, int(lParam));
+      InvalidateRect(control, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETSTRINGWIDTHA: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      if (text == nullptr) return 0;
+      const HDC dc = GetDC(control);
+      const HGDIOBJ old = SelectObject(dc, FontOf(*l));
+      SIZE extent = {0, 0};
+      GetTextExtentPoint32A(dc, text, int(strlen(text)), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      return extent.cx;
+    }
     case LVM_GETEDITCONTROL: return LRESULT(l->edit);
     case LVM_INSERTCOLUMNA: {
       const auto* in = reinterpret_cast<const LVCOLUMNA*>(lParam);
@@ -509,8 +599,16 @@ LRESULT CALLBACK ListProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       const int index = HitTest(control, *l, &hit);
       if (index >= 0) Choose(control, *l, index, (wParam & MK_CONTROL) != 0);
       else if (!(wParam & MK_CONTROL)) SetStates(control, *l, -1, 0, LVIS_SELECTED);
+      NMITEMACTIVATE nm = {};
+      nm.iItem = index;
+      nm.ptAction = hit.pt;
+      nm.uKeyFlags = UINT(wParam);
+      if (index >= 0) nm.lParam = l->items[size_t(index)].param;
+      Notify(control, &nm.hdr, NM_CLICK);
       return 0;
     }
+    case WM_VSCROLL: Scroll(control, *l, wParam); return 0;
+    case WM_SIZE: ScrollTo(control, *l, l->top); break;
     case WM_KEYDOWN: Key(control, *l, wParam); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -1,12 +1,14 @@
 // The list-view control in its report view: rows of items under a header of columns, each item
 // with a text (or one the parent gives when asked, LPSTR_TEXTCALLBACKA), a small icon of the
-// control's image list, a data value and the states focused, selected and cut. A click or the
+// control's image list, a data value and the states focused, selected and cut. With
+// LVS_SINGLESEL at most one item is selected. A click or the
 // arrow keys select; F2 or LVM_EDITLABELA edits the label. An item may also show a state image
 // (bits 12-15 of its state, 0 for none) of a second image list left of its icon; with
 // LVS_SORTASCENDING items are inserted in the order of their labels, without regard to case.
-// The parent hears of changed states,
-// of a label edit begun and ended, of keys pressed and is asked for callback texts (WM_NOTIFY).
-// The image list stays its setter's.
+// Rows that do not fit scroll (WM_VSCROLL, the scroll bar of WS_VSCROLL, the keys and
+// LVM_ENSUREVISIBLE). The parent hears of changed states, of clicks, of a label edit begun and
+// ended, of keys pressed and is asked for callback texts (WM_NOTIFY). State image n is image
+// n - 1 of the state image list. The image lists stay their setter's.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/comctl/imagelist.h"
@@ -71,16 +73,24 @@
                                             // start); lParam: LVNI_*; answers an index or -1
 #define LVM_GETITEMRECT (LVM_FIRST + 14)    // wParam: the index; lParam: RECT* whose left holds
                                             // LVIR_*; FALSE when there is no such item
+#define LVM_GETSTRINGWIDTHA (LVM_FIRST + 17)  // lParam: the text; its width in the list's font
 #define LVM_HITTEST (LVM_FIRST + 18)        // lParam: LVHITTESTINFO*; answers the index or -1
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)  // wParam: the index; scrolls the least that shows it
 #define LVM_EDITLABELA (LVM_FIRST + 23)     // wParam: the index; answers the editor or 0
 #define LVM_GETEDITCONTROL (LVM_FIRST + 24)
 #define LVM_INSERTCOLUMNA (LVM_FIRST + 27)  // wParam: the place; answers its index or -1
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)  // wParam: the column
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)  // wParam: the column; lParam: the width
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)     // the first row shown
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)  // the rows that fit whole
 #define LVM_SETITEMSTATE (LVM_FIRST + 43)   // wParam: the index, -1 for all; lParam: LVITEMA*
                                             // with state and stateMask
 #define LVM_GETITEMSTATE (LVM_FIRST + 44)   // wParam: the index; lParam: the mask
 #define LVM_GETITEMTEXTA (LVM_FIRST + 45)   // wParam: the index; lParam: LVITEMA* with the
                                             // column and the buffer; answers the length
 #define LVM_SETITEMTEXTA (LVM_FIRST + 46)
+
+#define NM_CLICK (0U - 2U)  // NMITEMACTIVATE: the item (-1 for none) and the client point
 
 #define LVN_FIRST (0U - 100U)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
@@ -120,6 +130,18 @@ struct NMLISTVIEW {
   UINT uChanged;
   POINT ptAction;
   LPARAM lParam;
+};
+
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+  UINT uKeyFlags;
 };
 
 struct NMLVDISPINFOA {

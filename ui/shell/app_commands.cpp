@@ -21,6 +21,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/screen/display_context.h"
+#include "ui/frame/toolbars/toolbars_dlg.h"
 #include "ui/options/app_globals.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
@@ -146,6 +147,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_ABOUT, ID_APP_ABOUT, [](UINT) { RunAboutBox(); }, nullptr},
     {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
      [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},
+    {ID_APP_TOOLBARS, ID_APP_TOOLBARS, [](UINT) { RunToolbarsDialog(nullptr); }, nullptr},
     {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
     {ID_APP_PREFERENCES, ID_APP_PREFERENCES, [](UINT) { RunPreferences(); }, nullptr},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,

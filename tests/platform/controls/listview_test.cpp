@@ -13,10 +13,13 @@
 #include "platform/backend/keys.h"
 #include "platform/comctl/listview.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
 #include "tests/platform/controls/label_edit_cases.h"
 
@@ -252,4 +255,102 @@ TEST_F(ListView, ASortedListPlacesEachItemByItsLabelWithoutRegardToCase) {
   list = Make(WC_LISTVIEWA, "", LVS_REPORT | LVS_SORTASCENDING, 10, 10, 200, 150, 100);
   for (const char* t : {"tif", "BMP", "gif", "Avi"}) Insert(t, 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Avi", "BMP", "gif", "tif"}));
+}
+
+TEST_F(ListView, StateImageNDrawsImageNMinusOneOfTheStateList) {
+  // Two images: red, then green; state image 2 is the green one.
+  const HIMAGELIST states = ImageList_Create(16, 16, ILC_COLOR24, 2, 0);
+  const HDC screen = GetDC(0);
+  const HDC mem = CreateCompatibleDC(screen);
+  const HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
+  ReleaseDC(0, screen);
+  const HGDIOBJ old = SelectObject(mem, strip);
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
+  const RECT first = {0, 0, 16, 16}, second = {16, 0, 32, 16};
+  FillRect(mem, &first, red);
+  FillRect(mem, &second, green);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ImageList_Add(states, strip, 0);
+  DeleteObject(strip);
+  DeleteObject(red);
+  DeleteObject(green);
+  Send(LVM_SETIMAGELIST, LVSIL_STATE, LPARAM(states));
+  Insert("checked", 0, INDEXTOSTATEIMAGEMASK(2));
+  Insert("none", 1);
+  UpdateWindow(list);
+  RECT row0 = {LVIR_BOUNDS, 0, 0, 0}, row1 = {LVIR_BOUNDS, 0, 0, 0};
+  Send(LVM_GETITEMRECT, 0, LPARAM(&row0));
+  Send(LVM_GETITEMRECT, 1, LPARAM(&row1));
+  const HDC dc = GetDC(list);
+  EXPECT_EQ(GetPixel(dc, 8, (row0.top + row0.bottom) / 2), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 8, (row1.top + row1.bottom) / 2), GetSysColor(COLOR_WINDOW))
+      << "state 0: no image";
+  ReleaseDC(list, dc);
+  Send(LVM_SETIMAGELIST, LVSIL_STATE, 0);
+  ImageList_Destroy(states);
+}
+
+TEST_F(ListView, RowsThatDoNotFitScrollToTheOneAskedForAndClicksAreTold) {
+  DestroyWindow(list);
+  list = Make(WC_LISTVIEWA, "", LVS_REPORT | WS_VSCROLL, 10, 10, 200, 150, 100);
+  Insert("one");
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) << "no bar while all rows fit";
+  Send(LVM_DELETEALLITEMS);
+  for (int i = 0; i < 30; ++i) Insert(("row " + std::to_string(i)).c_str());
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) << "the bar came";
+  const int fit = int(Send(LVM_GETCOUNTPERPAGE));
+  ASSERT_GT(fit, 1);
+  ASSERT_LT(fit, 30);
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), 0);
+  EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 29));
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), 30 - fit) << "the least scroll that shows the last row";
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 30 - fit);
+  EXPECT_TRUE(Send(LVM_ENSUREVISIBLE, 29 - fit + 1));
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), 30 - fit) << "already shown: no scroll";
+  EXPECT_FALSE(Send(LVM_ENSUREVISIBLE, 30));
+
+  // The first row on the screen is the top one, for the hit test and for the click's notice.
+  RECT r = {LVIR_LABEL, 0, 0, 0};
+  ASSERT_TRUE(Send(LVM_GETITEMRECT, WPARAM(30 - fit), LPARAM(&r)));
+  int clicked = -2;
+  POINT at = {0, 0};
+  Listen([&](const NMHDR* hdr) {
+    if (hdr->code == NM_CLICK) {
+      clicked = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
+      at = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->ptAction;
+    }
+    return LRESULT(0);
+  });
+  Click(30 - fit);
+  EXPECT_EQ(clicked, 30 - fit);
+  EXPECT_EQ(at.x, r.left + 3);
+  EXPECT_EQ(Selected(), (std::vector<int>{30 - fit}));
+
+  Send(WM_KEYDOWN, VK_HOME);
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), 0) << "the key's item is brought into view";
+  Send(WM_VSCROLL, SB_BOTTOM);
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), 30 - fit);
+  for (int i = 0; i < 10; ++i) Send(LVM_DELETEITEM, 0);
+  EXPECT_EQ(Send(LVM_GETTOPINDEX), std::max(0, 20 - fit)) << "no room below the last row";
+}
+
+TEST_F(ListView, ColumnWidthAndTheWidthOfAText) {
+  EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 150);
+  EXPECT_TRUE(Send(LVM_SETCOLUMNWIDTH, 0, 80));
+  EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 80);
+  EXPECT_FALSE(Send(LVM_SETCOLUMNWIDTH, 1, 80)) << "no second column";
+  const LRESULT one = Send(LVM_GETSTRINGWIDTHA, 0, LPARAM("W"));
+  EXPECT_GT(one, 0);
+  EXPECT_GT(Send(LVM_GETSTRINGWIDTHA, 0, LPARAM("WWWW")), 3 * one);
+  EXPECT_EQ(Send(LVM_GETSTRINGWIDTHA, 0, LPARAM("")), 0);
+}
+
+TEST_F(ListView, ASingleSelectionListKeepsOneItemSelected) {
+  DestroyWindow(list);
+  list = Make(WC_LISTVIEWA, "", LVS_REPORT | LVS_SINGLESEL, 10, 10, 200, 150, 100);
+  for (const char* t : {"a", "b", "c"}) Insert(t);
+  SetState(0, LVIS_SELECTED, LVIS_SELECTED);
+  SetState(2, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
 }

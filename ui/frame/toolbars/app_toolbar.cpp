@@ -39,7 +39,6 @@ int g_barContext = 0;
 
 namespace {
 
-constexpr const char* FONT_SAMPLE = "Wxyz";
 constexpr UINT STR_CONTEXT_TITLE = 21996;  // "%s: %s", the bar's name and the context's
 
 }  // namespace
@@ -197,7 +196,7 @@ void CAppToolbar::SetButtonSizeFromFont(int cx, int cy) {
   const HDC dc = ::GetDC(m_hWnd);
   const HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(WM_GETFONT)));
   SIZE extent = {0, 0};
-  GetTextExtentPoint32A(dc, FONT_SAMPLE, 4, &extent);
+  GetTextExtentPoint32A(dc, BAR_FONT_SAMPLE, 4, &extent);
   SelectObject(dc, old);
   ::ReleaseDC(m_hWnd, dc);
   const SIZE size = ButtonSizeForTextHeight(extent.cy, cx, cy);

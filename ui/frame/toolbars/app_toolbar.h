@@ -282,6 +282,8 @@ void BarPress(CAppToolbar* bar, POINT screen);
 // A left press on one of the bar's controls while customising: the item's drag.
 void BarCustomizePress(CAppToolbar* bar, POINT screen);
 
+// The four characters whose height in a font decides the buttons it needs.
+inline constexpr char BAR_FONT_SAMPLE[] = "Wxyz";
 // The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
 // when the text is lower, else the smallest standard size that fits it.
 SIZE ButtonSizeForTextHeight(int h, int cx, int cy);

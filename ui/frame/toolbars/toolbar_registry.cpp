@@ -12,6 +12,7 @@
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_set.h"
+#include "ui/frame/toolbars/toolbars_dlg.h"
 
 std::vector<std::unique_ptr<CToolbarDesc>> g_toolbarDescs;
 
@@ -22,8 +23,9 @@ constexpr UINT STR_CUSTOMIZE = 21972;
 constexpr UINT STR_NEW_BAR_NAME = 21767;  // "Toolbar %d"
 constexpr int MAX_USER_BAR_ID = 999;
 
-// The program's toolbars of the frame's list, in order.
-std::vector<CAppToolbar*> BarsOf(CFrameWnd* frame) {
+}  // namespace
+
+std::vector<CAppToolbar*> FrameToolbars(CFrameWnd* frame) {
   std::vector<CAppToolbar*> bars;
   if (frame == nullptr) frame = GetActiveDockFrame();
   FrameBarList* list = frame ? GetFrameBarList(frame) : nullptr;
@@ -32,8 +34,6 @@ std::vector<CAppToolbar*> BarsOf(CFrameWnd* frame) {
     if (bar->IsKindOf(RUNTIME_CLASS(CAppToolbar))) bars.push_back(static_cast<CAppToolbar*>(bar));
   return bars;
 }
-
-}  // namespace
 
 void RegisterToolbar(const char* name, int barId, const int* ids, int count, UINT flags,
                      const POINT* place, UINT value) {
@@ -101,19 +101,19 @@ bool FindFlyoutGroupValue2(UINT key, UINT& value) {
 }
 
 CAppToolbar* FindBarById(int id, CFrameWnd* frame) {
-  for (CAppToolbar* bar : BarsOf(frame))
+  for (CAppToolbar* bar : FrameToolbars(frame))
     if (bar->barId == id) return bar;
   return nullptr;
 }
 
 CAppToolbar* FindBarByName(const char* name, CFrameWnd* frame) {
-  for (CAppToolbar* bar : BarsOf(frame))
+  for (CAppToolbar* bar : FrameToolbars(frame))
     if (bar->GetBarTitle() == name) return bar;
   return nullptr;
 }
 
 int FindFreeBarId(CFrameWnd* frame) {
-  const std::vector<CAppToolbar*> bars = BarsOf(frame);
+  const std::vector<CAppToolbar*> bars = FrameToolbars(frame);
   for (int id = 1; id <= MAX_USER_BAR_ID; ++id)
     if (std::none_of(bars.begin(), bars.end(), [id](CAppToolbar* b) { return b->barId == id; }))
       return id;
@@ -178,9 +178,32 @@ bool DeleteBar(CAppToolbar* bar) {
   return true;
 }
 
+void ShowBarsByIdLists(const int* show, const int* hide, CFrameWnd* frame) {
+  for (const int* id = show; id && *id; ++id)
+    if (CAppToolbar* bar = FindBarById(*id, frame)) ShowBar(bar, TRUE, TRUE);
+  for (const int* id = hide; id && *id; ++id)
+    if (CAppToolbar* bar = FindBarById(*id, frame)) ShowBar(bar, FALSE, TRUE);
+  if (frame == nullptr) frame = GetActiveDockFrame();
+  if (frame == nullptr) return;
+  frame->RecalcLayout();
+  ReDockRows(frame);
+}
+
+void SetFloatingCaptions(CFrameWnd* frame, bool on) {
+  g_floatingCaptions = on ? 1 : 0;
+  for (CAppToolbar* bar : FrameToolbars(frame)) {
+    if (!bar->IsFloating()) continue;
+    CFrameWnd* floating = bar->GetParentFrame();
+    if (floating == nullptr) continue;
+    if (on) floating->ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
+    else floating->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+    floating->RecalcLayout();
+  }
+}
+
 void SetToolbarMargin(CFrameWnd* frame, int margin) {
   g_toolbarMargin = margin;
-  for (CAppToolbar* bar : BarsOf(frame)) bar->marginX = bar->marginY = margin;
+  for (CAppToolbar* bar : FrameToolbars(frame)) bar->marginX = bar->marginY = margin;
   if (frame) frame->RecalcLayout();
 }
 
@@ -191,7 +214,7 @@ void UpdateBarsNow(UINT mask, CFrameWnd* frame) {
   g_autoUpdateCmdUI = 0;
   FrameBarList* list = frame ? GetFrameBarList(frame) : nullptr;
   CFrameWnd* owner = list && list->owner ? list->owner : frame;
-  std::vector<CAppToolbar*> bars = BarsOf(frame);
+  std::vector<CAppToolbar*> bars = FrameToolbars(frame);
   if (g_paneBar && frame && g_paneBar->dockSite == frame) bars.insert(bars.begin(), g_paneBar);
   for (CAppToolbar* bar : bars) {
     if (!bar->IsWindowVisible()) continue;
@@ -212,7 +235,7 @@ HMENU BuildBarMenu(CAppToolbar* bar, const CString& text) {
   }
   int listed = 0;
   bool more = false;
-  for (CAppToolbar* each : BarsOf(bar->dockSite)) {
+  for (CAppToolbar* each : FrameToolbars(bar->dockSite)) {
     const bool visible = each->IsWindowVisible() != FALSE;
     if ((each->barFlags & BAR_MENU_WHEN_VISIBLE) && !visible) continue;
     if (listed == BAR_MENU_MAX_BARS) {
@@ -227,9 +250,12 @@ HMENU BuildBarMenu(CAppToolbar* bar, const CString& text) {
   return menu;
 }
 
-// The Toolbars dialog comes later: its two entries do nothing yet.
 void RunBarMenuCommand(CAppToolbar* bar, HMENU menu, UINT command) {
-  if (command == 0 || command == BAR_MENU_TOOLBARS || command == BAR_MENU_MORE) return;
+  if (command == 0) return;
+  if (command == BAR_MENU_TOOLBARS || command == BAR_MENU_MORE) {
+    RunToolbarsDialog(bar->dockSite);
+    return;
+  }
   if (command == BAR_MENU_CUSTOMIZE) {
     if (bar->dockSite) bar->dockSite->PostMessage(WM_COMMAND, MAKEWPARAM(BAR_MENU_CUSTOMIZE, 1), 0);
     return;

@@ -25,6 +25,8 @@ bool FindFlyoutGroupValue1(UINT key, UINT& value);
 bool FindFlyoutGroupValue2(UINT key, UINT& value);
 
 // Toolbars of a frame (null: the active dock frame).
+// The program's toolbars of the frame's list, in order.
+std::vector<CAppToolbar*> FrameToolbars(CFrameWnd* frame);
 CAppToolbar* FindBarById(int id, CFrameWnd* frame);
 CAppToolbar* FindBarByName(const char* name, CFrameWnd* frame);
 // The smallest id 1..999 no toolbar of the frame has; 0 when all are taken.
@@ -40,13 +42,19 @@ bool IsBarVisibleById(int id, CFrameWnd* frame);
 bool ResetButtons(CAppToolbar* bar);
 // A toolbar the user made goes, window and all; built-in ones stay (false).
 bool DeleteBar(CAppToolbar* bar);
+// Shows the toolbars of `show` and hides those of `hide` (ids, each list ended by 0), then lays
+// the frame out once and wraps the rows that overhang.
+void ShowBarsByIdLists(const int* show, const int* hide, CFrameWnd* frame);
 void SetToolbarMargin(CFrameWnd* frame, int margin);
+// Floating toolbars of the frame show a caption or not, from now on and in the frames they
+// float in.
+void SetFloatingCaptions(CFrameWnd* frame, bool on);
 // The command state of the items whose update groups meet `mask` (0: all), now: the frame's
 // pane bar first, then its listed toolbars.
 void UpdateBarsNow(UINT mask, CFrameWnd* frame);
 // The bar menu: the Toolbars dialog and Customize entries (from the halves of string 21766),
 // then a checked entry (bar id + 3) for each listed toolbar, at most 15. Choosing an entry
-// shows or hides its bar.
+// shows or hides its bar; the Toolbars entries run the Toolbars dialog.
 void ShowBarMenu(CAppToolbar* bar, int x, int y);
 // The menu ShowBarMenu tracks, from the text of string 21766; the caller destroys it.
 HMENU BuildBarMenu(CAppToolbar* bar, const CString& text);
