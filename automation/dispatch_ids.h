@@ -3,6 +3,10 @@
 #include "platform/ole/dispatch.h"
 
 inline constexpr DISPID AUTO_ID_TOGGLE_SETTING = 38;
+// The calls that begin work on another image: a new image, an open file, an open temporary file.
+inline constexpr DISPID AUTO_ID_NEW_IMAGE = 39;
+inline constexpr DISPID AUTO_ID_OPEN_FILE = 40;
+inline constexpr DISPID AUTO_ID_OPEN_TEMPORARY = 149;
 inline constexpr DISPID AUTO_ID_PAPER_COLOUR = 61;
 inline constexpr DISPID AUTO_ID_PAINT_COLOUR = 62;
 inline constexpr DISPID AUTO_ID_UNIFORM_FILL = 163;

@@ -14,6 +14,7 @@ struct MacroScript {
   int recordOnly;
   int insertMode;      // 1: new entries go after the one at the insert position, 0: replace it
   int insertPosition;  // past the end: new entries are appended
+  int changed;         // recorded or edited since it was last new, opened or saved
   CCommandHistory* script;
   ITypeInfo* typeInfo;  // the application's, for new histories
   CRITICAL_SECTION lock;

@@ -1,6 +1,12 @@
 #include "automation/ui/automation_ui.h"
 
 #include "automation/ui/history_dialog.h"
+#include "automation/ui/macro_panel.h"
+#include "automation/ui/macro_script_files.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/rollup_commands.h"
 
-void AutomationUiInstall() { AppSetHistoryDialog(HistoryDialogRun); }
+void AutomationUiInstall() {
+  AppSetHistoryDialog(HistoryDialogRun);
+  ShellSetMacroPanel(MacroRollupProc, MacroScriptAskToSave);
+}

@@ -1,6 +1,7 @@
 // The automation layer's windows as the program installs them: the history dialog behind the
-// history commands.
+// history commands, and the macro panel with the question about its script at exit.
 #pragma once
 
-// Makes dialog 12026 the history dialog the history commands run.
+// Makes dialog 12026 the history dialog the history commands run, and MacroRollupProc the
+// macro panel's procedure.
 void AutomationUiInstall();

@@ -27,6 +27,8 @@ constexpr UINT STR_RECORDED_EXTENSION = 16414, STR_RECORDED_FILTER = 16418, STR_
 constexpr UINT STR_CAPTION_WARNING = 1302;
 // Overwrite prompt, no read-only box, no change of folder, an existing folder, no read-only file.
 constexpr DWORD SAVE_FLAGS = 0x880E;
+// An existing file, no change of folder, no read-only box.
+constexpr DWORD OPEN_FLAGS = 0x100C;
 
 // The folder the last save dialog chose, ending with its separator.
 std::string g_lastScriptFolder;
@@ -43,16 +45,48 @@ std::string ScriptSetting() {
   return value;
 }
 
+// The type list: its name, its pattern, and the empty text that ends it.
+std::string RecordedFilter() {
+  std::string filter = ResLoadString(STR_RECORDED_FILTER);
+  filter += '\0';
+  filter += "*.";
+  filter += ResLoadString(STR_RECORDED_EXTENSION);
+  filter += '\0';
+  filter += '\0';
+  return filter;
+}
+
+// The window the user works in, which the dialog keeps disabled.
+HWND DialogOwner() {
+  HWND owner = GetActiveWindow();
+  if (owner == 0 && GetActiveFrame()) owner = GetActiveFrame()->m_hWnd;
+  return owner;
+}
+
 }  // namespace
+
+int ScriptOpenDialog(std::string* path, const char* title) {
+  const std::string filter = RecordedFilter();
+  const std::string folder = ScriptSetting();
+  std::vector<char> file(MAX_PATH, '\0');
+  OPENFILENAMEA block = {};
+  block.lStructSize = sizeof block;
+  block.hwndOwner = DialogOwner();
+  block.hInstance = AppGetResourceModule();
+  block.lpstrFilter = filter.c_str();
+  block.lpstrFile = file.data();
+  block.nMaxFile = DWORD(file.size());
+  block.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  block.lpstrTitle = title;
+  block.Flags = OPEN_FLAGS;
+  if (!GetOpenFileNameA(&block) || file[0] == '\0') return 0;
+  *path = file.data();
+  return 1;
+}
 
 int ScriptSaveDialog(std::string* path, std::string*, const char* initialFolder, int) {
   const std::string extension = ResLoadString(STR_RECORDED_EXTENSION);
-  // The type list: its name, its pattern, and the empty text that ends it.
-  std::string filter = ResLoadString(STR_RECORDED_FILTER);
-  filter += '\0';
-  filter += "*." + extension;
-  filter += '\0';
-  filter += '\0';
+  const std::string filter = RecordedFilter();
   std::string title = ResLoadString(STR_SAVE_TITLE);
   std::string folder = FolderOf(*path);
   if (folder.empty()) folder = initialFolder && *initialFolder ? initialFolder : g_lastScriptFolder;
@@ -60,10 +94,7 @@ int ScriptSaveDialog(std::string* path, std::string*, const char* initialFolder,
   std::strncpy(file.data(), PathFileName(path->c_str()), file.size() - 1);
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
-  // Owned by the window the user works in (the history dialog), which it keeps disabled.
-  HWND owner = GetActiveWindow();
-  if (owner == 0 && GetActiveFrame()) owner = GetActiveFrame()->m_hWnd;
-  block.hwndOwner = owner;
+  block.hwndOwner = DialogOwner();
   block.hInstance = AppGetResourceModule();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file.data();

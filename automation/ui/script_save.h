@@ -1,4 +1,5 @@
-// Saving a recorded script: the save dialog (the classic one, over recorded-command files), the
+// Saving a recorded script: the save dialog (the classic one, over recorded-command files) and the
+// open dialog beside it, the
 // save of a recorder into the file chosen, the save of a command history with the size of the
 // image it was recorded on at its head, and the folder the script dialogs start from.
 #pragma once
@@ -13,6 +14,9 @@ class CCommandRecorder;
 // as given. The chosen folder becomes the last script folder.
 int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
                      int bothFormats);
+// The open dialog over recorded-command files, titled `title`, starting in the folder of the
+// last script (section 38, key 2584): 1 with the full path in `path`, 0 when cancelled.
+int ScriptOpenDialog(std::string* path, const char* title);
 // The dialog, then the recorder written into the file chosen (what failed is shown): 0 when
 // cancelled or not written, else 1. The path proposed defaults to the recorder's file path, the
 // description to its own.

@@ -32,6 +32,7 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_kind.h"
+#include "ui/shell/rollup_commands.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
 
@@ -151,6 +152,8 @@ void CMainFrame::OnDestroy() {
 // The bars' layouts and settings are saved; a hidden palette bar is remembered as no palette
 // shown.
 void CMainFrame::OnClose() {
+  // A recorded script not yet saved is offered first; Cancel keeps the program open.
+  if (!ShellAskToSaveScript()) return;
   ToolbarsSave(this);
   m_statusBar.SaveLayout(this);
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;

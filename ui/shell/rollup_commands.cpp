@@ -19,6 +19,9 @@ constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_CHANNELS, ChannelsRollupProc},
 };
 
+DLGPROC g_macroPanelProc = nullptr;
+int (*g_askToSaveScript)() = nullptr;
+
 int PanelOfCommand(UINT id) { return id == ID_APP_OBJECTS_PANEL ? PANEL_OBJECTS : PANEL_CHANNELS; }
 
 constexpr struct {
@@ -71,7 +74,19 @@ void CImageApp::UpdateRollupGroupCommand(CCmdUI* commandUi) {
 
 void ShellSetPanelProcedures(CRollupManager* manager) {
   manager->SetPanelProcedures(PANEL_PROCS, int(std::size(PANEL_PROCS)));
+  if (g_macroPanelProc) {
+    const RollupPanelProc macro = {PANEL_MACRO, g_macroPanelProc};
+    manager->SetPanelProcedures(&macro, 1);
+  }
 }
+
+void ShellSetMacroPanel(DLGPROC proc, int (*askToSaveScript)()) {
+  g_macroPanelProc = proc;
+  g_askToSaveScript = askToSaveScript;
+  if (CRollupManager* manager = RollupManagerOf(g_rollupHost)) ShellSetPanelProcedures(manager);
+}
+
+int ShellAskToSaveScript() { return g_askToSaveScript ? g_askToSaveScript() : 1; }
 
 void CImageApp::ToolSettingsCommand() { ShowToolSettingsPanel(); }
 

@@ -22,3 +22,9 @@ bool PanelCanOpen(int panelId);
 
 // Gives the manager's pages their procedures.
 void ShellSetPanelProcedures(CRollupManager* manager);
+// The macro panel's procedure and the question about its script before the program ends, both
+// given by the automation layer's windows (the procedure also to a manager already made).
+// Without them the panel cannot open and the program ends without asking.
+void ShellSetMacroPanel(DLGPROC proc, int (*askToSaveScript)());
+// The question: 0 when the user chose to stay; 1 without a question.
+int ShellAskToSaveScript();

@@ -1,0 +1,384 @@
+// The macro panel over the application's recorded script: commands recorded while its record
+// button is down grow the list and move the marker, play repeats them on another image, a
+// switched-off open-file record splits no play segment, step plays one record at a time, the
+// selected records are switched off and deleted, New asks about a changed script, and Save and
+// Open carry the script through a recorded-command file.
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "automation/macro_script.h"
+#include "automation/recorded_file.h"
+#include "automation/recording_driver.h"
+#include "automation/ui/automation_ui.h"
+#include "automation/ui/macro_panel.h"
+#include "document/commands/auto_protocol.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "foundation/res_string.h"
+#include "platform/base/msgbox_codes.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/paint.h"
+#include "raster/image_rec.h"
+#include "raster/transfer.h"
+#include "tests/document/docclass/rect_paint_command.h"
+#include "tests/ui/shell/road/road_fixture.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/frame/rollups/tree_rollup_panel.h"
+#include "ui/shell/accessors.h"
+
+namespace {
+
+constexpr DISPID FILL_TOP = 9411, FILL_BOTTOM = 9412, OPEN_FILE = 40;
+
+// A fill of a band of the image that records itself, so that the script holds it and the
+// server plays it back.
+class CRecordedBand : public CRectPaintCommand {
+ public:
+  CRecordedBand(CImageDocument* doc, DISPID id)
+      : CRectPaintCommand(doc, id == FILL_TOP ? RectL{0, 15, 23, 8} : RectL{0, 7, 23, 0},
+                          id == FILL_TOP ? ClrPlain(CLR_RGB, 200, 30, 30, 0)
+                                         : ClrPlain(CLR_RGB, 30, 30, 200, 0)),
+        id_(id) {}
+  void Commit() override {
+    AutoInvoke(&document->recorder, id_, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CCommand::Commit();
+  }
+
+ private:
+  DISPID id_;
+};
+
+void FillTop(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CRecordedBand(server.RequireDocument(), FILL_TOP)));
+}
+void FillBottom(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server,
+                 AutoMade(new (std::nothrow) CRecordedBand(server.RequireDocument(), FILL_BOTTOM)));
+}
+const AutoMethodRow kRows[] = {{FILL_TOP, "FillTop", "", 0, FillTop},
+                               {FILL_BOTTOM, "FillBottom", "", 0, FillBottom}};
+
+std::string Ids(CCommandHistory* history) {
+  std::string out;
+  for (INT_PTR i = 0; i < history->GetCount(); ++i)
+    out += (out.empty() ? "" : " ") + std::to_string(history->EntryAt(i)->DispatchId());
+  return out;
+}
+
+class MacroPanel : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    AutomationUiInstall();
+    AutoRegisterMethods(kRows);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(g_macroScript, nullptr);
+    script_ = g_macroScript->script;
+  }
+  void TearDown() override {
+    if (g_macroScript) {
+      if (page_) SendMessageA(page_, WM_COMMAND, MACRO_STOP, 0);
+      g_macroScript->script->Clear();
+      g_macroScript->changed = 0;
+      g_macroScript->insertMode = 0;
+    }
+    AutoUnregisterMethods(kRows);
+    MainRoad::TearDown();
+  }
+  void OpenPanel() {
+    auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
+    ASSERT_TRUE(manager && manager->OpenPanel(PANEL_MACRO));
+    Pump();
+    CTreeRollupPanel* page = manager->FindRollUp(PANEL_MACRO);
+    ASSERT_NE(page, nullptr);
+    page_ = page->m_hWnd;
+    list_ = GetDlgItem(page_, MACRO_LIST);
+    ASSERT_NE(list_, HWND(0));
+  }
+  // A click on a button or a menu item of the panel.
+  void Press(int id) {
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(page_, id)));
+    Pump();
+  }
+  void Record(CImageDocument* doc, DISPID id) {
+    ASSERT_EQ((new CRecordedBand(doc, id))->Run(RUN_COMMIT), 1);
+    Pump();
+  }
+  // The records the user selects, as the list tells the panel.
+  void Select(std::vector<int> items) {
+    SendMessageA(list_, LB_SETSEL, FALSE, -1);
+    for (int item : items) SendMessageA(list_, LB_SETSEL, TRUE, item);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(MACRO_LIST, LBN_SELCHANGE), LPARAM(list_));
+  }
+  void Invoke(DISPID id, int enabled = 1) {
+    script_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr);
+    script_->EntryAt(script_->GetCount() - 1)->SetEnabled(enabled);
+  }
+  int Rows() const { return int(SendMessageA(list_, LB_GETCOUNT, 0, 0)); }
+  bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(page_, id)) != 0; }
+  std::string Text(int id) const {
+    char text[64] = "";
+    GetDlgItemTextA(page_, id, text, sizeof text);
+    return text;
+  }
+  static std::vector<uint8_t> Pixels(CImageDocument* doc) {
+    ImageHeader* image = doc->record->objects->bitmap;
+    std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+    const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+    EXPECT_EQ(ImgReadRect(&read), 1);
+    return rows;
+  }
+  // A second image like the first, made the active one, which the panel then plays on.
+  CImageDocument* OpenAnother(const std::string& name) {
+    CImageDocument* doc = Open(WriteImage(name, 24, 16), false);
+    Pump();
+    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+    return doc;
+  }
+
+  CCommandHistory* script_ = nullptr;
+  HWND page_ = 0, list_ = 0;
+};
+
+TEST_F(MacroPanel, RecordedCommandsGrowTheListAndMoveTheMarker) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(Enabled(MACRO_PLAY));
+  EXPECT_TRUE(Enabled(MACRO_RECORD));
+
+  Press(MACRO_RECORD);
+  EXPECT_EQ(MacroPanelMode(), MACRO_RECORD);
+  EXPECT_EQ(g_macroScript->recording, 1);
+  EXPECT_EQ(g_macroScript->changed, 1);
+  EXPECT_FALSE(Enabled(MACRO_PLAY));
+  EXPECT_FALSE(Enabled(MACRO_STEP));
+  Record(doc, FILL_TOP);
+  EXPECT_EQ(Rows(), 1);
+  Record(doc, FILL_BOTTOM);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(Ids(script_), "9411 9412");
+  EXPECT_EQ(MacroPanelPosition(), 1) << "held to the last record";
+  Press(MACRO_STOP);
+  EXPECT_EQ(g_macroScript->recording, 0);
+  EXPECT_TRUE(Enabled(MACRO_PLAY));
+  EXPECT_TRUE(Enabled(MACRO_STEP));
+
+  // Inserting after the first record: the new one goes second, and the marker follows it (the
+  // next goes after it).
+  Press(MACRO_FIRST);
+  EXPECT_EQ(MacroPanelPosition(), 0);
+  CheckDlgButton(page_, MACRO_INSERT, BST_CHECKED);
+  Press(MACRO_INSERT);
+  EXPECT_EQ(g_macroScript->insertMode, 1);
+  Press(MACRO_RECORD);
+  Record(doc, FILL_BOTTOM);
+  EXPECT_EQ(Ids(script_), "9411 9412 9412");
+  EXPECT_EQ(MacroPanelPosition(), 1);
+  Press(MACRO_STOP);
+}
+
+TEST_F(MacroPanel, PlayRepeatsTheRecordedCommandsOnAnotherImage) {
+  CImageDocument* first = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(first, nullptr);
+  const std::vector<uint8_t> original = Pixels(first);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(first, FILL_TOP);
+  Record(first, FILL_BOTTOM);
+  Press(MACRO_STOP);
+  const std::vector<uint8_t> recorded = Pixels(first);
+  ASSERT_NE(recorded, original);
+
+  CImageDocument* second = OpenAnother("b.png");
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(Pixels(second), original);
+  Press(MACRO_PLAY);
+  EXPECT_EQ(Pixels(second), recorded);
+  EXPECT_EQ(Pixels(first), recorded);
+  EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
+  const std::string played = Ids(second->history);
+  EXPECT_TRUE(played.ends_with("9411 9412")) << played << ": each played command is committed";
+  EXPECT_EQ(Ids(script_), "9411 9412") << "playing records nothing";
+}
+
+TEST_F(MacroPanel, ASwitchedOffOpenFileRecordSplitsNoSegment) {
+  // Segments by the records that begin another image; switched-off ones do not count.
+  Invoke(OPEN_FILE);
+  Invoke(FILL_TOP);
+  Invoke(OPEN_FILE, 0);
+  Invoke(FILL_BOTTOM);
+  Invoke(39);
+  Invoke(FILL_TOP);
+  const struct {
+    int from, first, last, needsDocument;
+  } cases[] = {{0, 0, 3, 1}, {1, 1, 3, 0}, {2, 2, 3, 0}, {4, 4, 5, 1}, {5, 5, 5, 0}};
+  for (const auto& c : cases) {
+    int first = -1, last = -1;
+    EXPECT_EQ(MacroFindSegment(script_, &first, &last, c.from), c.needsDocument) << c.from;
+    EXPECT_EQ(first, c.first) << c.from;
+    EXPECT_EQ(last, c.last) << c.from;
+  }
+
+  // Played: both fills on the image open, no new image.
+  script_->Clear();
+  Invoke(FILL_TOP);
+  Invoke(OPEN_FILE, 0);
+  Invoke(FILL_BOTTOM);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> original = Pixels(doc);
+  OpenPanel();
+  const int documents = CountDocuments();
+  Press(MACRO_PLAY);
+  EXPECT_EQ(CountDocuments(), documents);
+  CImageDocument* reference = OpenAnother("c.png");
+  ASSERT_EQ(Pixels(reference), original);
+  ASSERT_EQ((new CRecordedBand(reference, FILL_TOP))->Run(RUN_COMMIT), 1);
+  ASSERT_EQ((new CRecordedBand(reference, FILL_BOTTOM))->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Pixels(doc), Pixels(reference));
+}
+
+TEST_F(MacroPanel, StepPlaysOneRecordAtATimeSwitchedOffOrNot) {
+  Invoke(FILL_TOP);
+  Invoke(FILL_BOTTOM, 0);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> original = Pixels(doc);
+  OpenPanel();
+  EXPECT_EQ(MacroPanelPosition(), 0);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> top = Pixels(doc);
+  EXPECT_NE(top, original);
+  EXPECT_EQ(MacroPanelPosition(), 1);
+  EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> both = Pixels(doc);
+  EXPECT_NE(both, top) << "stepping plays a switched-off record too";
+  EXPECT_EQ(MacroPanelPosition(), 2);
+  // Past the last record a step only ends the run; Last and First move the marker.
+  Press(MACRO_STEP);
+  EXPECT_EQ(Pixels(doc), both);
+  Press(MACRO_LAST);
+  EXPECT_EQ(MacroPanelPosition(), 1);
+  Press(MACRO_FIRST);
+  EXPECT_EQ(MacroPanelPosition(), 0);
+}
+
+TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {
+  Invoke(FILL_TOP);
+  Invoke(FILL_BOTTOM);
+  Invoke(FILL_TOP, 0);
+  OpenPanel();
+  ASSERT_EQ(Rows(), 3);
+  UpdateWindow(list_);
+  EXPECT_GT(SendMessageA(list_, LB_GETHORIZONTALEXTENT, 0, 0), 50);
+  EXPECT_FALSE(Enabled(MACRO_TOGGLE)) << "nothing selected";
+
+  Select({0, 1});
+  EXPECT_TRUE(Enabled(MACRO_TOGGLE));
+  EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6578));
+  Press(MACRO_TOGGLE);
+  EXPECT_EQ(script_->EntryAt(0)->IsEnabled(), 0);
+  EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 0);
+  EXPECT_FALSE(Enabled(MACRO_PLAY)) << "no record left to play";
+  Select({2});
+  EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6577));
+  Press(MACRO_TOGGLE);
+  EXPECT_EQ(script_->EntryAt(2)->IsEnabled(), 1);
+  EXPECT_TRUE(Enabled(MACRO_PLAY));
+  Select({1, 2});
+  EXPECT_FALSE(Enabled(MACRO_TOGGLE)) << "mixed flags";
+
+  Select({1});
+  Press(MACRO_DELETE);
+  EXPECT_EQ(Ids(script_), "9411 9411");
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(g_macroScript->changed, 1);
+  Select({0, 1});
+  Press(MACRO_DELETE);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(script_->GetCount(), 0);
+  EXPECT_EQ(SendMessageA(list_, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+  EXPECT_EQ(g_macroScript->changed, 0) << "an empty script has nothing to save";
+}
+
+TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
+  Invoke(FILL_TOP);
+  OpenPanel();
+  g_macroScript->changed = 0;
+  g_boxes.clear();
+  Press(MACRO_MENU_NEW);
+  EXPECT_TRUE(g_boxes.empty()) << "an unchanged script goes without a question";
+  EXPECT_EQ(script_->GetCount(), 0);
+
+  Invoke(FILL_TOP);
+  g_macroScript->changed = 1;
+  const struct {
+    int answer;
+    INT_PTR left;
+  } answers[] = {{IDCANCEL, 1}, {IDNO, 0}};
+  for (const auto& a : answers) {
+    g_boxes.clear();
+    g_boxAnswers = {a.answer};
+    Press(MACRO_MENU_NEW);
+    EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(6573)})) << a.answer;
+    EXPECT_EQ(script_->GetCount(), a.left) << a.answer;
+  }
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(g_macroScript->changed, 0);
+}
+
+TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFile) {
+  Invoke(FILL_TOP);
+  Invoke(OPEN_FILE, 0);
+  Invoke(FILL_BOTTOM);
+  g_macroScript->changed = 1;
+  OpenPanel();
+  const std::string path = (folder_ / "Steps.LREC").string();
+  Type(path + "\r");
+  Press(MACRO_MENU_SAVE);
+  EXPECT_EQ(g_macroScript->changed, 0);
+  EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + "steps.lrec");
+  CCommandHistory written(nullptr, SCRIPT_NAME);
+  ASSERT_EQ(RecordedFileRead(&written, path.c_str()), RECFILE_OK);
+  EXPECT_EQ(Ids(&written), "9411 40 9412") << "no image size goes first";
+
+  Press(MACRO_MENU_NEW);
+  ASSERT_EQ(Rows(), 0);
+  EXPECT_EQ(Text(MACRO_TITLE), ResLoadString(6569));
+  // The open dialog starts in the folder the save chose.
+  Type("Steps.LREC\r");
+  Press(MACRO_MENU_OPEN);
+  EXPECT_EQ(Ids(script_), "9411 40 9412");
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 1) << "the file keeps no flags";
+  EXPECT_EQ(g_macroScript->changed, 0);
+  EXPECT_EQ(g_macroScript->recording, 0);
+  EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + "steps.lrec");
+}
+
+TEST_F(MacroPanel, TheProgramAsksAboutAChangedScriptBeforeItEnds) {
+  Invoke(FILL_TOP);
+  g_macroScript->changed = 1;
+  g_boxes.clear();
+  g_boxAnswers = {IDCANCEL};
+  SendMessageA(app_->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(6573)}));
+  ASSERT_NE(app_->m_pMainWnd, nullptr) << "Cancel keeps the program";
+  EXPECT_TRUE(IsWindow(app_->m_pMainWnd->m_hWnd));
+  EXPECT_EQ(script_->GetCount(), 1);
+}
+
+}  // namespace
