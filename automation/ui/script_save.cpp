@@ -18,6 +18,7 @@
 #include "framework/wnd/wnd.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/user/input.h"
+#include "ui/frame/rollups/rollup_manager.h"
 #include "ui/shell/accessors.h"
 
 namespace {
@@ -56,9 +57,12 @@ std::string RecordedFilter() {
   return filter;
 }
 
-// The window the user works in, which the dialog keeps disabled.
+// The window the user works in, which the dialog keeps disabled; the frame for a roll-up
+// panel, beside which the dialog would lie off the screen.
 HWND DialogOwner() {
   HWND owner = GetActiveWindow();
+  CRollupManager* rollups = RollupManagerOf(g_rollupHost);
+  if (owner && rollups && rollups->RollUpFindByWindow(owner)) owner = 0;
   if (owner == 0 && GetActiveFrame()) owner = GetActiveFrame()->m_hWnd;
   return owner;
 }
