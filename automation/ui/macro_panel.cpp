@@ -557,6 +557,8 @@ void Open(HWND page) {
   MacroPanelState& s = g_macro;
   s.page = page;
   s.list = GetDlgItem(page, MACRO_LIST);
+  // A new list: its extent grows from nothing again.
+  s.widest = 0;
   s.menu = MacroRollupBuildMenu();
   s.kit = UiKitCreate(AppGetResourceModule());
   Enable(page, UNUSED_CONTROL, false);

@@ -256,7 +256,8 @@ TEST_F(MacroPanel, StepPlaysOneRecordAtATimeSwitchedOffOrNot) {
   ASSERT_NE(doc, nullptr);
   const std::vector<uint8_t> original = Pixels(doc);
   OpenPanel();
-  EXPECT_EQ(MacroPanelPosition(), 0);
+  Press(MACRO_FIRST);
+  ASSERT_EQ(MacroPanelPosition(), 0);
   Press(MACRO_STEP);
   const std::vector<uint8_t> top = Pixels(doc);
   EXPECT_NE(top, original);

@@ -16,7 +16,9 @@
 #include "platform/user/window.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/frame/rollups/tree_rollup_panel.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/rollup_commands.h"
 
 namespace {
 
@@ -103,7 +105,15 @@ LRESULT ClickSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(g_clicks.frameProc, window, message, wParam, lParam);
 }
 
+// The macro panel's procedure as the program's automation windows give it: View > Macros is
+// then enabled, as it is in the program.
+INT_PTR StandInMacroPanel(HWND, UINT, WPARAM, LPARAM) { return ROLLUP_NOT_CONSUMED; }
+
 TEST_F(MainRoad, MenusEachPopupOpensByItsKey) {
+  ShellSetMacroPanel(StandInMacroPanel, nullptr);
+  struct Unset {
+    ~Unset() { ShellSetMacroPanel(nullptr, nullptr); }
+  } unset;
   // From the photo's own folder the recent-file entry is its bare name, wherever the tree lies.
   const std::string photo = WritePhoto(640, 480);
   const std::filesystem::path before = std::filesystem::current_path();
