@@ -314,6 +314,36 @@ TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {
   EXPECT_EQ(g_macroScript->changed, 0) << "an empty script has nothing to save";
 }
 
+// The image the panel plays on closed before the panel heard of it: no play, a warning.
+TEST_F(MacroPanel, APlayWithoutItsImageWarnsAndPlaysNothing) {
+  Invoke(FILL_TOP);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  const int documents = CountDocuments();
+  doc->OnCloseDocument();
+  ASSERT_EQ(CountDocuments(), documents - 1);
+  g_boxes.clear();
+  Press(MACRO_PLAY);
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(1341)}));
+  EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
+}
+
+TEST_F(MacroPanel, ExpandedShowsTheWholePanelAndCollapsedEndsAboveTheList) {
+  OpenPanel();
+  RECT full, collapsed, expanded, list;
+  GetWindowRect(page_, &full);
+  GetWindowRect(list_, &list);
+  Press(MACRO_MENU_EXPANDED);
+  GetWindowRect(page_, &collapsed);
+  EXPECT_EQ(collapsed.right - collapsed.left, full.right - full.left);
+  EXPECT_LT(collapsed.bottom, list.top);
+  EXPECT_GT(collapsed.bottom, collapsed.top);
+  Press(MACRO_MENU_EXPANDED);
+  GetWindowRect(page_, &expanded);
+  EXPECT_EQ(expanded.bottom - expanded.top, full.bottom - full.top);
+}
+
 TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
   Invoke(FILL_TOP);
   OpenPanel();
