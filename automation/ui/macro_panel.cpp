@@ -111,27 +111,34 @@ bool BeginsOtherImage(DISPID id) {
   return id == AUTO_ID_NEW_IMAGE || id == AUTO_ID_OPEN_FILE || id == AUTO_ID_OPEN_TEMPORARY;
 }
 
-// The play document while it is still open: a document closed since the panel last heard of
-// the active one is not played on.
-CImageDocument* PlayDocument() {
-  CImageDocument* doc = g_macro.playDocument;
+bool IsOpen(const CImageDocument* doc) {
   CWinApp* app = AfxGetApp();
-  if (!doc || !app) return nullptr;
+  if (!doc || !app) return false;
   for (POSITION t = app->GetFirstDocTemplatePosition(); t;) {
     const CDocTemplate* tmpl = app->GetNextDocTemplate(t);
     for (POSITION d = tmpl->GetFirstDocPosition(); d;)
-      if (tmpl->GetNextDoc(d) == doc) return doc;
+      if (tmpl->GetNextDoc(d) == doc) return true;
   }
-  g_macro.playDocument = nullptr;
-  return nullptr;
+  return false;
+}
+
+// The play document while it is still open: a document closed since the panel last heard of
+// the active one is not played on.
+CImageDocument* PlayDocument() {
+  if (!IsOpen(g_macro.playDocument)) g_macro.playDocument = nullptr;
+  return g_macro.playDocument;
 }
 
 CImageView* ViewOf(CImageDocument* doc) { return doc ? DocGetActiveView(doc->record) : nullptr; }
 
 void EndStep() {
   g_macro.stepping = 0;
-  if (g_macro.stepServer) g_macro.stepServer->GetIDispatch(FALSE)->Release();
+  CAutomationServer* server = g_macro.stepServer;
   g_macro.stepServer = nullptr;
+  if (!server) return;
+  // A server kept between steps lets go of a document closed meanwhile without touching it.
+  if (!IsOpen(server->GetDocument())) server->SetDocument(nullptr);
+  server->GetIDispatch(FALSE)->Release();
 }
 
 void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on); }

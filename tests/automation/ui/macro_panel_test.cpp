@@ -329,6 +329,22 @@ TEST_F(MacroPanel, APlayWithoutItsImageWarnsAndPlaysNothing) {
   EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
 }
 
+// A step run kept open on an image that closed ends without touching that image.
+TEST_F(MacroPanel, AStepRunOnAClosedImageEndsWithoutIt) {
+  Invoke(FILL_TOP);
+  Invoke(FILL_BOTTOM);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_FIRST);
+  Press(MACRO_STEP);
+  ASSERT_EQ(MacroPanelPosition(), 1);
+  doc->OnCloseDocument();
+  Press(MACRO_LAST);
+  EXPECT_EQ(MacroPanelPosition(), 1);
+  EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
+}
+
 TEST_F(MacroPanel, ExpandedShowsTheWholePanelAndCollapsedEndsAboveTheList) {
   OpenPanel();
   RECT full, collapsed, expanded, list;
