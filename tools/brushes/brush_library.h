@@ -44,6 +44,18 @@ class CBrushLibrary : public CFwObject {
   int MoveEntry(int from, int to);
   // Makes the default library the current one and the installation's entries its entries.
   int RestoreDefault();
+  // Takes a library the user chooses (warning 2048 when it is read-only) and names it in the
+  // settings. 1, also when the choice is cancelled; 0, the library as it was, for a file that
+  // is no library.
+  int OpenWithDialog();
+  // Copies every entry into a file the user chooses (never the installation's library, error
+  // 2049), which then becomes the library named in the settings. 1, also when cancelled or
+  // when the choice is this library; 0 when the copy cannot be opened.
+  int SaveAs();
+  // Appends the entries of a library the user chooses. 1, also when cancelled or refused
+  // (error 2072) because either file, or both together, pass 32000 bytes; 0, nothing added,
+  // for a file that is no library.
+  int Merge();
   void CopyFrom(const CBrushLibrary& other);
   void TakeFromToolState(const ToolState* state);
   // The current entry becomes the tool state's brush; 0 when its nib mask cannot be made.
@@ -71,6 +83,13 @@ class CBrushLibrary : public CFwObject {
   void SetCount(int count) const;
   bool TooLarge() const;
 };
+
+// The file dialog of libraries: `path` (MAX_PATH) receives the choice; false when cancelled.
+enum BrushLibraryDialogKind { BRUSH_LIBRARY_OPEN, BRUSH_LIBRARY_SAVE_AS, BRUSH_LIBRARY_MERGE };
+typedef bool (*BrushLibraryChooseProc)(int kind, char* path);
+bool BrushLibraryChooseFile(int kind, char* path);
+// Puts another chooser in the dialog's place (for tests); null restores the dialog.
+void BrushLibrarySetChooser(BrushLibraryChooseProc choose);
 
 // The threshold of drawn previews: section 2604, key 2619, read once (default 1; a value outside
 // 1..255 reads as 1); the setter changes the kept value once it was read; the save writes it
