@@ -87,6 +87,8 @@ CBrushLibrary::CBrushLibrary(int locate) {
   char path[MAX_PATH];
   ToolSection(STR_PLACES_SECTION).GetText(STR_LIBRARY_PATH, "", path, sizeof path);
   if ((!path[0] || !Exists(path)) && !ToolConfigPath(STR_DEFAULT_LIBRARY, path)) return;
+  // The first default library of a user holds the installation's brushes.
+  if (!Exists(path) && RestoreDefault()) return;
   if (ReadOnly(path)) WarnReadOnly(path);
   Take(path, 1);
 }

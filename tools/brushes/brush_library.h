@@ -17,8 +17,9 @@ inline constexpr int BRUSH_LIBRARY_BYTES_MAX = 32000;  // a larger library takes
 class CBrushLibrary : public CFwObject {
   DECLARE_DYNAMIC(CBrushLibrary)
  public:
-  // With `locate`, the library the settings name (else the configuration folder's default)
-  // and its image file, warning when either is read-only.
+  // With `locate`, the library the settings name (else the configuration folder's default,
+  // made from the installation's when there is none yet) and its image file, warning when
+  // either is read-only.
   explicit CBrushLibrary(int locate);
   ~CBrushLibrary() override;
   CBrushLibrary(const CBrushLibrary&) = delete;

@@ -9,7 +9,10 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/push_button.h"
 #include "framework/wnd/menu.h"
+#include "platform/backend/keys.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -167,6 +170,55 @@ void OnLibraryChanged(HWND window, LPCSTR path) {
   }
 }
 
+// The sizing command of the roll-up's window: its frame follows the pointer in steps of whole
+// cells until the button is released (Esc puts it back).
+void TrackSize(HWND window, WPARAM command, POINT start) {
+  CScrollPanel* panel = Panel();
+  const HWND frame = GetParent(window);
+  if (panel == nullptr || frame == 0) return;
+  RECT origin, page;
+  GetWindowRect(frame, &origin);
+  GetClientRect(window, &page);
+  const int extraW = origin.right - origin.left - page.right;
+  const int extraH = origin.bottom - origin.top - page.bottom;
+  const UINT edge = UINT(command & 0xF);
+  const bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+  const bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+  const bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+  const bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+  SetCapture(frame);
+  bool cancelled = false;
+  for (;;) {
+    MSG msg;
+    if (GetMessageA(&msg, 0, 0, 0) <= 0) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    if (GetCapture() != frame || msg.message == WM_LBUTTONUP) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      cancelled = true;
+      break;
+    }
+    if (msg.message != WM_MOUSEMOVE) {
+      if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) DispatchMessageA(&msg);
+      continue;
+    }
+    const int dx = msg.pt.x - start.x, dy = msg.pt.y - start.y;
+    const int width = origin.right - origin.left + (right ? dx : left ? -dx : 0) - extraW;
+    const int height = origin.bottom - origin.top + (bottom ? dy : top ? -dy : 0) - extraH;
+    const SIZE fitted = SizeFor(panel, std::max(1, width), std::max(1, height));
+    RECT r = origin;
+    if (left) r.left = r.right - fitted.cx - extraW; else r.right = r.left + fitted.cx + extraW;
+    if (top) r.top = r.bottom - fitted.cy - extraH; else r.bottom = r.top + fitted.cy + extraH;
+    SetWindowPos(frame, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (cancelled)
+    SetWindowPos(frame, 0, origin.left, origin.top, origin.right - origin.left,
+                 origin.bottom - origin.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (GetCapture() == frame) ReleaseCapture();
+}
+
 bool ScreenHasPalette() {
   DisplayContext* display = ImgDisplayCreate();
   const bool palette = display && display->depth <= 8;
@@ -236,6 +288,13 @@ INT_PTR LibraryPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (ScreenHasPalette())
         if (CScrollPanel* panel = Panel()) panel->Redraw();
       return 0;
+    case ROLLUP_MSG_SYSCOMMAND: {
+      auto* pair = reinterpret_cast<LPARAM*>(lParam);
+      if ((wParam & 0xFFF0) != SC_SIZE || pair == nullptr) return ROLLUP_NOT_CONSUMED;
+      TrackSize(window, wParam, {GET_X_LPARAM(pair[0]), GET_Y_LPARAM(pair[0])});
+      pair[1] = 1;
+      return 0;
+    }
     case LIBRARY_MSG_CHANGED:
       OnLibraryChanged(window, reinterpret_cast<LPCSTR>(lParam));
       return 0;

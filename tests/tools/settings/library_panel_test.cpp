@@ -9,6 +9,7 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/push_button.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -135,6 +136,16 @@ TEST_F(LibraryPanel, TheGridShowsTheEntriesInCellsOf40AndAnEmptyLibraryStillHasO
   }
 }
 
+TEST_F(LibraryPanel, WithNoLibraryYetTheDefaultOneIsMadeFromTheInstallations) {
+  manager_->OpenPanel(PANEL_LIBRARY);
+  Pump();
+  const HWND page = manager_->FindRollUp(PANEL_LIBRARY)->m_hWnd;
+  char defaults[MAX_PATH];
+  ASSERT_TRUE(ToolConfigPath(7603, defaults));
+  EXPECT_EQ(Shown(), defaults);
+  EXPECT_EQ(Grid(page)->m_count, 6);
+}
+
 TEST_F(LibraryPanel, AClickGivesTheCurrentToolTheEntrysBrush) {
   const HWND page = OpenOn({5, 9, 14, 30});
   CScrollPanel* grid = Grid(page);
@@ -162,6 +173,69 @@ TEST_F(LibraryPanel, ADragMovesTheEntryAndTheLibraryFileFollows) {
   EXPECT_EQ(ToolStateGetSize(GetToolState()), 5) << "and is the tool's brush";
   EXPECT_STREQ(g_propBarState.brushLibraryPath, path_.c_str());
   EXPECT_EQ(g_propBarState.brushLibraryChanged, 1);
+}
+
+TEST_F(LibraryPanel, AChangeElsewhereIsReadAgainAndTheRollUpFitsTheNewCount) {
+  const HWND page = OpenOn({5, 9});
+  CScrollPanel* grid = Grid(page);
+  grid->SelectItem(1);
+  WriteFileBytes(path_, LibraryText({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  PostMessageA(page, LIBRARY_MSG_CHANGED, 0, LPARAM(path_.c_str()));
+  Pump();
+  EXPECT_EQ(grid->m_count, 12);
+  EXPECT_EQ(grid->GetPos(), 1);
+  RECT client, cells;
+  GetClientRect(page, &client);
+  GetWindowRect(grid->m_hWnd, &cells);
+  // The roll-up holds whole rows (the grid keeps one line of its own frame).
+  EXPECT_NEAR(cells.bottom - cells.top, client.bottom, 1);
+  EXPECT_EQ((cells.bottom - cells.top - 1) % LIBRARY_CELL, 0);
+  // Fewer entries than the selection: it is cut to the last.
+  WriteFileBytes(path_, LibraryText({1}));
+  grid->SelectItem(11);
+  PostMessageA(page, LIBRARY_MSG_CHANGED, 0, LPARAM(path_.c_str()));
+  Pump();
+  EXPECT_EQ(grid->m_count, 1);
+  EXPECT_EQ(grid->GetPos(), 0);
+}
+
+TEST_F(LibraryPanel, SizingTheRollUpKeepsWholeCellsAndEscapePutsItBack) {
+  std::vector<int> sizes(30, 7);
+  const HWND page = OpenOn(sizes);
+  CScrollPanel* grid = Grid(page);
+  const HWND frame = GetParent(page);
+  RECT origin;
+  GetWindowRect(frame, &origin);
+  // The button goes down on a cell; the moves and the release (or Esc) wait in the queue for
+  // the sizing the command starts there.
+  auto track = [&](int dx, int dy, bool escape) {
+    POINT start = Centre(grid, 0);
+    ClientToScreen(grid->m_hWnd, &start);
+    HeadlessMouseMove(start.x, start.y);
+    Button(true);
+    HeadlessMouseMove(start.x + dx, start.y + dy);
+    if (escape) HeadlessPress(VK_ESCAPE);
+    HeadlessButton(BB_LEFT, false);
+    LPARAM pair[2] = {MAKELPARAM(start.x, start.y), 0};
+    SendMessageA(page, ROLLUP_MSG_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, LPARAM(pair));
+    Pump();
+    return pair[1];
+  };
+  EXPECT_EQ(track(45, 85, false), 1) << "the page takes the sizing";
+  RECT sized, client, cells;
+  GetWindowRect(frame, &sized);
+  EXPECT_GT(sized.bottom - sized.top, origin.bottom - origin.top);
+  GetClientRect(page, &client);
+  GetWindowRect(grid->m_hWnd, &cells);
+  EXPECT_NEAR(cells.bottom - cells.top, client.bottom, 1) << "the page is whole rows high";
+  EXPECT_EQ((cells.bottom - cells.top - 1) % LIBRARY_CELL, 0);
+  GetWindowRect(frame, &origin);
+  EXPECT_EQ(track(-60, -60, true), 1);
+  GetWindowRect(frame, &sized);
+  EXPECT_TRUE(EqualRect(&sized, &origin)) << "Esc puts the frame back";
+  LPARAM moving[2] = {0, 0};
+  SendMessageA(page, ROLLUP_MSG_SYSCOMMAND, SC_MOVE, LPARAM(moving));
+  EXPECT_EQ(moving[1], 0) << "other commands are the window's";
 }
 
 TEST_F(LibraryPanel, AddAndDeleteChangeTheLibraryAndKeepTheSelectionOnAnEntry) {
