@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/docclass/shell_hooks.h"
+#include "foundation/app_handles.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -13,6 +14,9 @@
 #include "platform/gdi/text.h"
 #include "platform/help/help.h"
 #include "platform/user/dialog.h"
+#include "platform/user/menu.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -23,6 +27,7 @@
 #include "raster/screen/display_draw.h"
 #include "tools/brushes/brush_library.h"
 #include "tools/settings/brush_library_list.h"
+#include "tools/settings/nib_threshold_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
@@ -32,6 +37,7 @@
 
 namespace {
 
+constexpr UINT MENU_PAGE_LIBRARY = 10217;
 constexpr UINT STR_MERGE_FAILED = 2052, STR_RESTORE_FAILED = 2053, STR_OPEN_FAILED = 2054,
                STR_DELETE_FAILED = 2055;
 constexpr int CELL_MARGIN = 4;  // the nib keeps 2 pixels from each edge
@@ -217,4 +223,27 @@ bool LibraryCommand(HWND dialog, UINT id, int usePanel, CBrushLibrary* library,
     }
     default: return false;
   }
+}
+
+bool LibraryContextCommand(HWND dialog, UINT id, ToolState* state) {
+  if (id == LIBRARY_CMD_THRESHOLD) {
+    if (NibThresholdDialog(dialog, state))
+      InvalidateRect(GetDlgItem(dialog, BRUSH_LIBRARY_LIST), nullptr, TRUE);
+    return true;
+  }
+  if (id != UINT(LIBRARY_PAGE_BUTTON)) return false;
+  const HMENU menu = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(MENU_PAGE_LIBRARY));
+  const HMENU popup = menu ? GetSubMenu(menu, 0) : 0;
+  if (popup == 0) {
+    if (menu) DestroyMenu(menu);
+    return true;
+  }
+  // Tools that paint with the nib settings draw no thresholded nib.
+  if (state && ToolUsesNib(state)) DeleteMenu(popup, LIBRARY_CMD_THRESHOLD, MF_BYCOMMAND);
+  RECT button;
+  GetWindowRect(GetDlgItem(dialog, LIBRARY_PAGE_BUTTON), &button);
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.right, button.top, 0, dialog,
+                 nullptr);
+  DestroyMenu(menu);
+  return true;
 }

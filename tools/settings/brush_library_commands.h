@@ -19,6 +19,9 @@ inline constexpr UINT LIBRARY_CMD_ADD = 34011, LIBRARY_CMD_DELETE = 34012,
                       LIBRARY_CMD_OPEN = 34013, LIBRARY_CMD_SAVE_AS = 34014,
                       LIBRARY_CMD_MERGE = 34015, LIBRARY_CMD_RESTORE = 34016,
                       LIBRARY_CMD_HELP = 34019;
+// The brush page's library button and the command of its menu (10217).
+inline constexpr int LIBRARY_PAGE_BUTTON = 297;
+inline constexpr UINT LIBRARY_CMD_THRESHOLD = 34018;
 
 // Draws entry `index` of the record's library (a BrushLibraryListCtx: its value 1 draws the
 // nib with its transparency, 0 in the threshold form) into `cell`: the nib dark on white,
@@ -37,6 +40,11 @@ void LibrarySelect(HWND dialog, int notification, int usePanel, CBrushLibrary* l
 // id was one. Failures show their messages; the list and every view follow each change.
 bool LibraryCommand(HWND dialog, UINT id, int usePanel, CBrushLibrary* library,
                     ToolState* state);
+
+// The brush page's library commands: its button opens menu 10217 (without the nib threshold for
+// the tools that paint with the nib settings), and the threshold dialog repaints the page's
+// list after OK. Whether the id was one.
+bool LibraryContextCommand(HWND dialog, UINT id, ToolState* state);
 
 // Moves entry `from` to `to` (nothing when equal) and tells every view; 1 or 0.
 int LibraryMoveEntry(HWND dialog, int usePanel, CBrushLibrary* library, int from, int to);

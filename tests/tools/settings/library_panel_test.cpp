@@ -10,6 +10,7 @@
 #include "foundation/ui/push_button.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
+#include "platform/comctl/trackbar.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -21,6 +22,7 @@
 #include "tools/settings/brush_library_commands.h"
 #include "tools/settings/brush_library_list.h"
 #include "tools/settings/brush_library_panel.h"
+#include "tools/settings/nib_threshold_dialog.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_settings_io.h"
 #include "ui/controls/scroll_panel.h"
@@ -59,6 +61,7 @@ class LibraryPanel : public ToolPanel {
     ToolPanel::SetUp();
     ASSERT_TRUE(ScrollPanelClassRegister());
     ASSERT_TRUE(PushButtonRegister(AfxGetInstanceHandle()));
+    ASSERT_TRUE(TrackbarRegisterClass());
     const RollupPanelProc procs[] = {{PANEL_TOOL_SETTINGS, ToolPanelProc},
                                      {PANEL_LIBRARY, LibraryPanelProc}};
     manager_->SetPanelProcedures(procs, 2);
@@ -333,6 +336,44 @@ TEST_F(LibraryPanel, ADamagedLibraryFileGivesItsMessageAndTheLibraryStaysAsItWas
     EXPECT_EQ(SizesIn(path_), (std::vector<int>{5, 9})) << bytes;
     EXPECT_EQ(Grid(page)->m_count, 2) << bytes;
   }
+}
+
+TEST_F(LibraryPanel, TheButtonsMenuOffersNoHelpAndAddsOnlyForATheToolThatTakesIt) {
+  const HWND page = OpenOn({5});
+  const HMENU menu = Grid(page)->m_menu->m_hMenu;
+  ASSERT_NE(menu, HMENU(0));
+  // The button's menu opens (and Esc closes it) without Help; no tool object: no adding.
+  HeadlessPress(VK_ESCAPE);
+  SendMessageA(page, WM_COMMAND, LIBRARY_MENU_BUTTON, 0);
+  Pump();
+  const int items = GetMenuItemCount(menu);
+  EXPECT_EQ(GetMenuState(menu, LIBRARY_CMD_HELP, MF_BYCOMMAND), UINT(-1));
+  // The panel's own menu (its notice comes before it opens) gains Help once.
+  for (int i = 0; i < 2; ++i)
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(LIBRARY_PANEL, SPC_CHANGED), 0);
+  EXPECT_EQ(GetMenuItemCount(menu), items + 2);
+  EXPECT_NE(GetMenuState(menu, LIBRARY_CMD_HELP, MF_BYCOMMAND), UINT(-1));
+  EXPECT_TRUE(GetMenuState(menu, LIBRARY_CMD_ADD, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The nib threshold dialog answered with keys: the slider steps right, then OK or Cancel.
+TEST_F(LibraryPanel, TheNibThresholdIsKeptAfterOkAndPutBackAfterCancel) {
+  const HWND page = OpenOn({30});
+  const int before = BrushPreviewThresholdGet();
+  struct Case {
+    UINT answer;
+    int steps;
+    bool kept;
+  } cases[] = {{VK_ESCAPE, 2, false}, {VK_RETURN, 3, true}};
+  for (const Case& c : cases) {
+    const int old = BrushPreviewThresholdGet();
+    for (int i = 0; i < c.steps; ++i) HeadlessPress(VK_RIGHT);
+    HeadlessPress(c.answer);
+    EXPECT_TRUE(LibraryContextCommand(page, LIBRARY_CMD_THRESHOLD, GetToolState()));
+    EXPECT_EQ(BrushPreviewThresholdGet(), c.kept ? old + c.steps : old) << c.answer;
+  }
+  EXPECT_EQ(ToolSection(2604u).Get(2619u, 0), before + 3) << "OK keeps it in the settings";
+  EXPECT_FALSE(LibraryContextCommand(page, LIBRARY_CMD_ADD, GetToolState()));
 }
 
 TEST(LibraryPanelLayout, TheButtonGoesBesideTheGridAbove100PixelsAndBelowItOtherwise) {
