@@ -9,8 +9,12 @@
 #include "platform/base/types.h"
 #include "tools/brushes/brush_library_file.h"
 
+struct DocRecord;
 struct ImageHeader;
 struct ToolState;
+
+// Asks the size of a nib made from a picture, offering `offered`: the size, 0 to cancel.
+typedef int (*NibSizeAskProc)(void* data, int offered);
 
 inline constexpr int BRUSH_LIBRARY_BYTES_MAX = 32000;  // a larger library takes no more entries
 
@@ -57,6 +61,10 @@ class CBrushLibrary : public CFwObject {
   // (error 2072) because either file, or both together, pass 32000 bytes; 0, nothing added,
   // for a file that is no library.
   int Merge();
+  // The current entry becomes an image nib of the record's masked pixels: their darkness
+  // within the mask, the larger side scaled to the size `ask` chooses (offered: the larger
+  // side, at most 999). 0 when nothing can be lifted (warning 1309) or the size is cancelled.
+  int CaptureFromSelection(DocRecord* record, NibSizeAskProc ask, void* data);
   void CopyFrom(const CBrushLibrary& other);
   void TakeFromToolState(const ToolState* state);
   // The current entry becomes the tool state's brush; 0 when its nib mask cannot be made.

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "document/docclass/shell_hooks.h"
+#include "document/doc_types.h"
+#include "document/frame_seq.h"
 #include "foundation/app_handles.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -27,10 +29,12 @@
 #include "raster/screen/display_draw.h"
 #include "tools/brushes/brush_library.h"
 #include "tools/settings/brush_library_list.h"
+#include "tools/settings/nib_size_dialog.h"
 #include "tools/settings/nib_threshold_dialog.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
+#include "ui/options/app_globals.h"
 #include "ui/controls/item_wnd.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/scroll_panel.h"
@@ -115,6 +119,19 @@ ImageHeader* CellPicture(CBrushLibrary* library, int form, int width, int height
   }
   CtxFree(ctx);
   return picture;
+}
+
+// The tool state takes the brush of a picture: the list shows it and the tool and panels follow.
+void TakeBrush(HWND dialog, CBrushLibrary* source, ToolState* state) {
+  if (!source->ApplyToToolState(state)) return;
+  state->presetChanged = 1;
+  ShellHooksOf().refreshCurrentTool();
+  InvalidateRect(GetDlgItem(dialog, BRUSH_LIBRARY_LIST), nullptr, TRUE);
+  NotifyPanelsObjectsChanged(1);
+}
+
+bool MayLiftMask(const DocRecord* record) {
+  return record && record->mask && !(record->frames && record->frames->frameCount > 0);
 }
 
 }  // namespace
@@ -226,6 +243,13 @@ bool LibraryCommand(HWND dialog, UINT id, int usePanel, CBrushLibrary* library,
 }
 
 bool LibraryContextCommand(HWND dialog, UINT id, ToolState* state) {
+  if (id == LIBRARY_CMD_FROM_MASK) {
+    CBrushLibrary picture(1);
+    if (state && picture.CaptureFromSelection(CurrentDocRecord(), NibSizeDialog,
+                                              reinterpret_cast<void*>(uintptr_t(dialog))))
+      TakeBrush(dialog, &picture, state);
+    return true;
+  }
   if (id == LIBRARY_CMD_THRESHOLD) {
     if (NibThresholdDialog(dialog, state))
       InvalidateRect(GetDlgItem(dialog, BRUSH_LIBRARY_LIST), nullptr, TRUE);
@@ -238,9 +262,11 @@ bool LibraryContextCommand(HWND dialog, UINT id, ToolState* state) {
     if (menu) DestroyMenu(menu);
     return true;
   }
+  EnableMenuItem(popup, LIBRARY_CMD_FROM_MASK,
+                 MF_BYCOMMAND | (MayLiftMask(CurrentDocRecord()) ? MF_ENABLED : MF_GRAYED));
   // Tools that paint with the nib settings draw no thresholded nib.
   if (state && ToolUsesNib(state)) DeleteMenu(popup, LIBRARY_CMD_THRESHOLD, MF_BYCOMMAND);
-  RECT button;
+  RECT button = {};
   GetWindowRect(GetDlgItem(dialog, LIBRARY_PAGE_BUTTON), &button);
   TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.right, button.top, 0, dialog,
                  nullptr);

@@ -19,9 +19,9 @@ inline constexpr UINT LIBRARY_CMD_ADD = 34011, LIBRARY_CMD_DELETE = 34012,
                       LIBRARY_CMD_OPEN = 34013, LIBRARY_CMD_SAVE_AS = 34014,
                       LIBRARY_CMD_MERGE = 34015, LIBRARY_CMD_RESTORE = 34016,
                       LIBRARY_CMD_HELP = 34019;
-// The brush page's library button and the command of its menu (10217).
+// The brush page's library button and the commands of its menu (10217).
 inline constexpr int LIBRARY_PAGE_BUTTON = 297;
-inline constexpr UINT LIBRARY_CMD_THRESHOLD = 34018;
+inline constexpr UINT LIBRARY_CMD_FROM_MASK = 34010, LIBRARY_CMD_THRESHOLD = 34018;
 
 // Draws entry `index` of the record's library (a BrushLibraryListCtx: its value 1 draws the
 // nib with its transparency, 0 in the threshold form) into `cell`: the nib dark on white,
@@ -41,9 +41,10 @@ void LibrarySelect(HWND dialog, int notification, int usePanel, CBrushLibrary* l
 bool LibraryCommand(HWND dialog, UINT id, int usePanel, CBrushLibrary* library,
                     ToolState* state);
 
-// The brush page's library commands: its button opens menu 10217 (without the nib threshold for
-// the tools that paint with the nib settings), and the threshold dialog repaints the page's
-// list after OK. Whether the id was one.
+// The brush page's library commands: its button opens menu 10217 (the brush from the mask only
+// for a document with a mask and no frames, the nib threshold not for the tools that paint
+// with the nib settings); the brush from the document's masked area becomes the tool state's,
+// and the threshold dialog repaints the page's list after OK. Whether the id was one.
 bool LibraryContextCommand(HWND dialog, UINT id, ToolState* state);
 
 // Moves entry `from` to `to` (nothing when equal) and tells every view; 1 or 0.

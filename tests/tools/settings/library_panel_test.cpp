@@ -18,7 +18,14 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/doc_types.h"
+#include "raster/cache/image_fill.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
 #include "tools/brushes/brush_library.h"
+#include "tools/brushes/brush_nib.h"
 #include "tools/settings/brush_library_commands.h"
 #include "tools/settings/brush_library_list.h"
 #include "tools/settings/brush_library_panel.h"
@@ -376,6 +383,44 @@ TEST_F(LibraryPanel, TheNibThresholdIsKeptAfterOkAndPutBackAfterCancel) {
   EXPECT_FALSE(LibraryContextCommand(page, LIBRARY_CMD_ADD, GetToolState()));
 }
 
+// What the brush page's library menu offered when it opened.
+struct Offered {
+  bool fromMaskGreyed = false, threshold = false;
+};
+Offered g_offeredMenu;
+WNDPROC g_staticProc = nullptr;
+LRESULT RecordingMenus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITMENUPOPUP) {
+    const HMENU menu = HMENU(wParam);
+    g_offeredMenu.fromMaskGreyed =
+        (GetMenuState(menu, LIBRARY_CMD_FROM_MASK, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    g_offeredMenu.threshold = GetMenuState(menu, LIBRARY_CMD_THRESHOLD, MF_BYCOMMAND) != UINT(-1);
+  }
+  return CallWindowProcA(g_staticProc, window, message, wParam, lParam);
+}
+
+TEST_F(LibraryPanel, ThePagesMenuOffersTheThresholdOnlyToToolsWithOneBitNibs) {
+  const HWND page = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 10, 10, 80, 80, 0, 0,
+                                    0, nullptr);
+  CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, 40, 0, 20, 20, page,
+                  HMENU(INT_PTR(LIBRARY_PAGE_BUTTON)), 0, nullptr);
+  g_staticProc = WNDPROC(SetWindowLongPtrA(page, GWLP_WNDPROC, LONG_PTR(RecordingMenus)));
+  struct Case {
+    int tool;
+    bool threshold;
+  } cases[] = {{TOOL_PAINT_FAMILY, false}, {TOOL_HAND, true}};
+  for (const Case& c : cases) {
+    g_currentToolId = c.tool;
+    g_offeredMenu = {};
+    HeadlessPress(VK_ESCAPE);
+    EXPECT_TRUE(LibraryContextCommand(page, LIBRARY_PAGE_BUTTON, GetToolState()));
+    Pump();
+    EXPECT_EQ(g_offeredMenu.threshold, c.threshold) << c.tool;
+    EXPECT_TRUE(g_offeredMenu.fromMaskGreyed) << "no document";
+  }
+  DestroyWindow(page);
+}
+
 TEST(LibraryPanelLayout, TheButtonGoesBesideTheGridAbove100PixelsAndBelowItOtherwise) {
   struct Case {
     int width, height;
@@ -444,6 +489,44 @@ TEST_F(LibraryCells, ANibLargerThanItsCellIsScaledAndLabelledOnlyInACellTallerTh
   EXPECT_EQ(Draw(20, 9, 36).corner, RGB(128, 128, 128));
   EXPECT_EQ(Draw(20, 36, 36, 1).corner, RGB(128, 128, 128));
   EXPECT_EQ(Draw(20, 36, 36, -2).corner, RGB(128, 128, 128));
+}
+
+// A brush from the masked area: a 40 x 20 image, black on its left half, white on its right.
+int g_offered = 0;
+int AskTen(void*, int offered) {
+  g_offered = offered;
+  return 10;
+}
+int AskNothing(void*, int) { return 0; }
+
+TEST_F(LibraryCells, TheMaskedPixelsDarknessBecomesAnImageNibOfTheChosenSize) {
+  ImageHeader* image = ImgCreate(IMG_RGB24, 40, 20, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  ImgFill(image, 255);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) std::memset(ImgPixelAddress(image, x, y), 0, 3);
+  DocRecord* record = DocFromBitmap(image);
+  ASSERT_NE(record, nullptr);
+  CBrushLibrary library(0);
+  EXPECT_EQ(library.CaptureFromSelection(record, AskTen, nullptr), 0) << "no mask";
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{ResLoadString(1309)}));
+
+  ImgFill(DocGetMask(record, 1, 255), 255);
+  record->maskBounds = {0, 19, 39, 0};
+  DocMaskChanged(record);
+  EXPECT_EQ(library.CaptureFromSelection(record, AskNothing, nullptr), 0) << "cancelled";
+  EXPECT_EQ(library.m_shape, NIB_ROUND);
+  ASSERT_EQ(library.CaptureFromSelection(record, AskTen, nullptr), 1);
+  EXPECT_EQ(g_offered, 40);
+  EXPECT_EQ(library.m_shape, NIB_IMAGE);
+  EXPECT_EQ(library.m_size, 10);
+  EXPECT_EQ(library.m_imageIndex, -1);
+  ASSERT_NE(library.m_image, nullptr);
+  EXPECT_EQ(library.m_image->width, 10);
+  EXPECT_EQ(library.m_image->height, 5);
+  EXPECT_EQ(*ImgPixelAddress(library.m_image, 1, 2), 255) << "black is full coverage";
+  EXPECT_EQ(*ImgPixelAddress(library.m_image, 8, 2), 0) << "white is none";
+  DocFree(&record);
 }
 
 }  // namespace
