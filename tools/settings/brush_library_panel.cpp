@@ -13,6 +13,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -64,14 +65,21 @@ void Layout(HWND window, int width, int height) {
              BUTTON_SIZE, TRUE);
 }
 
-// The roll-up's size for a proposed one: whole cells of the panel and the button's strip.
+// The grid's size for an extent: whole cells, and the border the grid keeps beside its cells,
+// which the extent's size leaves out (without it the grid drops a column).
+SIZE GridSizeFor(CScrollPanel* panel, int width, int height) {
+  SIZE cells = panel->ExtentToSize(width, height, TRUE);
+  cells.cx += 2 * GetSystemMetrics(SM_CXBORDER);
+  return cells;
+}
+
+// The roll-up's size for a proposed one: the grid's and the button's strip.
 SIZE SizeFor(CScrollPanel* panel, int width, int height) {
   if (width >= WIDE_FROM) {
-    const SIZE cells = panel->ExtentToSize(width - LIBRARY_STRIP, height, TRUE);
+    const SIZE cells = GridSizeFor(panel, width - LIBRARY_STRIP, height);
     return {cells.cx + LIBRARY_STRIP, cells.cy};
   }
-  const SIZE cells = panel->ExtentToSize(std::min(width, NARROW_PANEL_MAX),
-                                         height - LIBRARY_STRIP, TRUE);
+  const SIZE cells = GridSizeFor(panel, std::min(width, NARROW_PANEL_MAX), height - LIBRARY_STRIP);
   return {cells.cx, cells.cy + LIBRARY_STRIP};
 }
 
@@ -167,6 +175,7 @@ void OnLibraryChanged(HWND window, LPCSTR path) {
   if (size.cx != client.right || size.cy != client.bottom) {
     RollupSetPlacement(g_rollupHost, PANEL_LIBRARY, 0, 0, size.cx, size.cy);
     Layout(window, size.cx, size.cy);
+    panel->SelectItem(panel->GetPos());  // a new size shows the first row: the selection again
   }
 }
 

@@ -189,11 +189,13 @@ TEST_F(LibraryPanel, AChangeElsewhereIsReadAgainAndTheRollUpFitsTheNewCount) {
   const HWND page = OpenOn({5, 9});
   CScrollPanel* grid = Grid(page);
   grid->SelectItem(1);
+  const int columns = grid->m_cols;
   WriteFileBytes(path_, LibraryText({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   PostMessageA(page, LIBRARY_MSG_CHANGED, 0, LPARAM(path_.c_str()));
   Pump();
   EXPECT_EQ(grid->m_count, 12);
   EXPECT_EQ(grid->GetPos(), 1);
+  EXPECT_EQ(grid->m_cols, columns) << "the width that held them still does";
   RECT client, cells;
   GetClientRect(page, &client);
   GetWindowRect(grid->m_hWnd, &cells);
