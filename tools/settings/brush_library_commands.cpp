@@ -171,7 +171,7 @@ void LibraryDrawEntry(HDC dc, const RECT* cell, int index, void* record) {
 }
 
 void LibrarySelect(HWND dialog, int notification, int usePanel, CBrushLibrary* library,
-                   ToolState* state, int* picked) {
+                   ToolState* state) {
   if (notification != LIBRARY_NOTIFY_SELECTED || library == nullptr || state == nullptr) return;
   const int index = Selected(dialog, usePanel);
   if (!library->ReadEntry(index) || !library->ApplyToToolState(state)) return;
@@ -179,7 +179,6 @@ void LibrarySelect(HWND dialog, int notification, int usePanel, CBrushLibrary* l
   state->presetChanged = 1;
   ShellHooksOf().refreshCurrentTool();
   NotifyPanelsObjectsChanged(1);
-  if (picked) *picked = 1;
 }
 
 void LibraryUpdateList(HWND dialog, int usePanel, const CBrushLibrary* library) {

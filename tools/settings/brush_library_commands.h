@@ -32,9 +32,9 @@ void LibraryDrawEntry(HDC dc, const RECT* cell, int index, void* record);
 
 // On the selection notification, the entry selected in the dialog's panel (`usePanel`) or
 // list becomes the tool state's brush, the current tool follows, the property bar and the
-// panels are told and `picked` (when given) is set.
+// panels are told.
 void LibrarySelect(HWND dialog, int notification, int usePanel, CBrushLibrary* library,
-                   ToolState* state, int* picked);
+                   ToolState* state);
 
 // Runs a command of menu 10224 on the library shown in the dialog's panel or list; whether the
 // id was one. Failures show their messages; the list and every view follow each change.

@@ -42,7 +42,6 @@ constexpr int WIDE_FROM = 100, NARROW_PANEL_MAX = 79, BUTTON_SIZE = 12, BUTTON_I
 struct LibraryPanel {
   CBrushLibrary* library = nullptr;
   HWND window = 0;
-  int picked = 0;
   HMENU menu = 0;           // menu 10224; its first pop-up is the panel's menu
   CMenu* holder = nullptr;  // that pop-up, for the scroll panel
   BrushLibraryListCtx cells = {nullptr, 1, nullptr};
@@ -109,7 +108,6 @@ void FreeMenus() {
 
 void Initialise(HWND window) {
   g_panel.window = window;
-  g_panel.picked = 0;
   g_panel.library = new (std::nothrow) CBrushLibrary(1);
   if (g_panel.library == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
@@ -132,6 +130,7 @@ void Initialise(HWND window) {
 }
 
 void Destroy() {
+  if (CScrollPanel* panel = Panel()) panel->m_menu = nullptr;  // the grid goes after its page
   FreeMenus();
   delete g_panel.library;
   g_panel.library = nullptr;
@@ -148,7 +147,6 @@ void AddHelpItem() {
 }
 
 void ShowButtonMenu(HWND window) {
-  g_panel.picked = 0;
   const HMENU menu = PanelMenu();
   if (menu == 0) return;
   if (RemoveMenu(menu, LIBRARY_CMD_HELP, MF_BYCOMMAND))
@@ -237,8 +235,7 @@ bool ScreenHasPalette() {
 
 void OnPanelNotice(HWND window, WPARAM code, LPARAM lParam) {
   if (code == SPN_CLICKED && HIWORD(lParam) == 1 && LOWORD(lParam) != 0xFFFF) {
-    LibrarySelect(window, LIBRARY_NOTIFY_SELECTED, 1, g_panel.library, GetToolState(),
-                  &g_panel.picked);
+    LibrarySelect(window, LIBRARY_NOTIFY_SELECTED, 1, g_panel.library, GetToolState());
   } else if (code == SPN_MOVED) {
     LibraryMoveEntry(window, 1, g_panel.library, LOWORD(lParam), HIWORD(lParam));
   }
