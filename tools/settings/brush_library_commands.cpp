@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "document/docclass/shell_hooks.h"
 #include "document/doc_types.h"
