@@ -27,6 +27,7 @@ IMPLEMENT_DYNAMIC(CBrushLibrary, CFwObject)
 namespace {
 
 constexpr UINT STR_LIBRARY_READ_ONLY = 2048;
+constexpr UINT STR_LIBRARY_PROTECTED = 2049;
 constexpr UINT STR_LIBRARY_FULL = 2072;
 constexpr UINT STR_LIBRARY_SECTION = 7600;
 constexpr UINT STR_LIBRARY_COUNT = 7601;
@@ -62,6 +63,20 @@ void WarnReadOnly(LPCSTR path) {
   FrameWarning(text);
 }
 
+int64_t FileBytes(LPCSTR path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? int64_t(st.st_size) : 0;
+}
+
+// The installation's library, which restoring the default copies from and no save may replace.
+bool FactoryLibraryPath(char* path) {
+  char folder[MAX_PATH];
+  return InstCopyInstallDir(folder, MAX_PATH) > 0 &&
+         InstMakePath(folder, ResLoadString(STR_FACTORY_LIBRARY), path, MAX_PATH);
+}
+
+void NameInSettings(LPCSTR path) { ToolSection(STR_PLACES_SECTION).SetText(STR_LIBRARY_PATH, path); }
+
 int g_previewThreshold = 0;  // 0 until read
 
 }  // namespace
@@ -72,6 +87,8 @@ CBrushLibrary::CBrushLibrary(int locate) {
   char path[MAX_PATH];
   ToolSection(STR_PLACES_SECTION).GetText(STR_LIBRARY_PATH, "", path, sizeof path);
   if ((!path[0] || !Exists(path)) && !ToolConfigPath(STR_DEFAULT_LIBRARY, path)) return;
+  // The first default library of a user holds the installation's brushes.
+  if (!Exists(path) && RestoreDefault()) return;
   if (ReadOnly(path)) WarnReadOnly(path);
   Take(path, 1);
 }
@@ -91,7 +108,10 @@ int CBrushLibrary::Open(LPCSTR path) {
     const CNamedSettingsFile file(path);
     holds = ToolSection(STR_LIBRARY_SECTION).GetText(STR_LIBRARY_COUNT, "", count, sizeof count);
   }
-  if (!holds) return 0;
+  // Every entry takes a section of the file: a count beyond its bytes is no library's.
+  char* end = nullptr;
+  const long entries = std::strtol(count, &end, 10);
+  if (!holds || end == count || *end || entries < 0 || entries > FileBytes(path)) return 0;
   Take(path, 1);
   return 1;
 }
@@ -211,13 +231,11 @@ int CBrushLibrary::MoveEntry(int from, int to) {
 }
 
 int CBrushLibrary::RestoreDefault() {
-  char path[MAX_PATH], folder[MAX_PATH], factory[MAX_PATH];
-  if (!ToolConfigPath(STR_DEFAULT_LIBRARY, path) || InstCopyInstallDir(folder, MAX_PATH) <= 0 ||
-      !InstMakePath(folder, ResLoadString(STR_FACTORY_LIBRARY), factory, MAX_PATH))
-    return 0;
+  char path[MAX_PATH], factory[MAX_PATH];
+  if (!ToolConfigPath(STR_DEFAULT_LIBRARY, path) || !FactoryLibraryPath(factory)) return 0;
   CBrushLibrary source(0);
   if (!source.Open(factory)) return 0;
-  ToolSection(STR_PLACES_SECTION).SetText(STR_LIBRARY_PATH, path);
+  NameInSettings(path);
   Take(path, 0);
   const int count = source.GetCount(), old = std::max(GetCount(), 0);
   for (int i = 0; i < count; ++i) {
@@ -232,6 +250,62 @@ int CBrushLibrary::RestoreDefault() {
     EntrySection(i).Remove();
   }
   SetCount(count);
+  return 1;
+}
+
+int CBrushLibrary::OpenWithDialog() {
+  char path[MAX_PATH] = "";
+  if (!BrushLibraryChooseFile(BRUSH_LIBRARY_OPEN, path)) return 1;
+  if (ReadOnly(path)) WarnReadOnly(path);
+  ShellWaitCursorBegin();
+  const int opened = Open(path);
+  ShellWaitCursorEnd();
+  if (opened) NameInSettings(path);
+  return opened;
+}
+
+int CBrushLibrary::SaveAs() {
+  char path[MAX_PATH] = "", factory[MAX_PATH] = "";
+  FactoryLibraryPath(factory);
+  for (;;) {
+    if (!BrushLibraryChooseFile(BRUSH_LIBRARY_SAVE_AS, path)) return 1;
+    if (!factory[0] || std::strcmp(path, factory) != 0) break;
+    FrameError(ResLoadString(STR_LIBRARY_PROTECTED));
+  }
+  if (std::strcmp(path, m_path) == 0) return 1;
+  CBrushLibrary copy(0);
+  copy.Take(path, 0);
+  DeleteFileA(path);
+  DeleteFileA(copy.GetImageFilePath());
+  copy.m_file.Open(copy.GetImageFilePath(), 0);
+  const int count = std::max(GetCount(), 0);
+  for (int i = 0; i < count; ++i) {
+    ReadEntry(i);
+    copy.CopyFrom(*this);
+    copy.WriteEntry(i);
+  }
+  copy.SetCount(count);
+  if (!Open(path)) return 0;
+  NameInSettings(path);
+  return 1;
+}
+
+int CBrushLibrary::Merge() {
+  char path[MAX_PATH] = "";
+  if (!BrushLibraryChooseFile(BRUSH_LIBRARY_MERGE, path)) return 1;
+  CBrushLibrary other(0);
+  if (!other.Open(path)) return 0;
+  if (TooLarge() || FileBytes(m_path) + FileBytes(path) > BRUSH_LIBRARY_BYTES_MAX) {
+    FrameError(ResLoadString(STR_LIBRARY_FULL));
+    return 1;
+  }
+  const int count = std::max(GetCount(), 0), added = std::max(other.GetCount(), 0);
+  for (int i = 0; i < added; ++i) {
+    other.ReadEntry(i);
+    CopyFrom(other);
+    WriteEntry(count + i);
+  }
+  SetCount(count + added);
   return 1;
 }
 

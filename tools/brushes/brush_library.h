@@ -9,16 +9,21 @@
 #include "platform/base/types.h"
 #include "tools/brushes/brush_library_file.h"
 
+struct DocRecord;
 struct ImageHeader;
 struct ToolState;
+
+// Asks the size of a nib made from a picture, offering `offered`: the size, 0 to cancel.
+typedef int (*NibSizeAskProc)(void* data, int offered);
 
 inline constexpr int BRUSH_LIBRARY_BYTES_MAX = 32000;  // a larger library takes no more entries
 
 class CBrushLibrary : public CFwObject {
   DECLARE_DYNAMIC(CBrushLibrary)
  public:
-  // With `locate`, the library the settings name (else the configuration folder's default)
-  // and its image file, warning when either is read-only.
+  // With `locate`, the library the settings name (else the configuration folder's default,
+  // made from the installation's when there is none yet) and its image file, warning when
+  // either is read-only.
   explicit CBrushLibrary(int locate);
   ~CBrushLibrary() override;
   CBrushLibrary(const CBrushLibrary&) = delete;
@@ -44,6 +49,22 @@ class CBrushLibrary : public CFwObject {
   int MoveEntry(int from, int to);
   // Makes the default library the current one and the installation's entries its entries.
   int RestoreDefault();
+  // Takes a library the user chooses (warning 2048 when it is read-only) and names it in the
+  // settings. 1, also when the choice is cancelled; 0, the library as it was, for a file that
+  // is no library.
+  int OpenWithDialog();
+  // Copies every entry into a file the user chooses (never the installation's library, error
+  // 2049), which then becomes the library named in the settings. 1, also when cancelled or
+  // when the choice is this library; 0 when the copy cannot be opened.
+  int SaveAs();
+  // Appends the entries of a library the user chooses. 1, also when cancelled or refused
+  // (error 2072) because either file, or both together, pass 32000 bytes; 0, nothing added,
+  // for a file that is no library.
+  int Merge();
+  // The current entry becomes an image nib of the record's masked pixels: their darkness
+  // within the mask, the larger side scaled to the size `ask` chooses (offered: the larger
+  // side, at most 999). 0 when nothing can be lifted (warning 1309) or the size is cancelled.
+  int CaptureFromSelection(DocRecord* record, NibSizeAskProc ask, void* data);
   void CopyFrom(const CBrushLibrary& other);
   void TakeFromToolState(const ToolState* state);
   // The current entry becomes the tool state's brush; 0 when its nib mask cannot be made.
@@ -71,6 +92,13 @@ class CBrushLibrary : public CFwObject {
   void SetCount(int count) const;
   bool TooLarge() const;
 };
+
+// The file dialog of libraries: `path` (MAX_PATH) receives the choice; false when cancelled.
+enum BrushLibraryDialogKind { BRUSH_LIBRARY_OPEN, BRUSH_LIBRARY_SAVE_AS, BRUSH_LIBRARY_MERGE };
+typedef bool (*BrushLibraryChooseProc)(int kind, char* path);
+bool BrushLibraryChooseFile(int kind, char* path);
+// Puts another chooser in the dialog's place (for tests); null restores the dialog.
+void BrushLibrarySetChooser(BrushLibraryChooseProc choose);
 
 // The threshold of drawn previews: section 2604, key 2619, read once (default 1; a value outside
 // 1..255 reads as 1); the setter changes the kept value once it was read; the save writes it

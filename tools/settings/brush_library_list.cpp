@@ -6,6 +6,7 @@
 #include "foundation/report.h"
 #include "platform/user/dialog.h"
 #include "tools/brushes/brush_library.h"
+#include "tools/settings/brush_library_commands.h"
 #include "ui/controls/item_wnd.h"
 
 CBrushLibrary* g_panelLibrary = nullptr;
@@ -19,6 +20,10 @@ constexpr int VISIBLE_ROWS = 3, VISIBLE_COLUMNS = 3;
 BrushLibraryListCtx g_defaultCtx = {nullptr, 0, nullptr};
 
 BrushLibraryListCtx* RecordOf(BrushLibraryListCtx* ctx) { return ctx ? ctx : &g_defaultCtx; }
+
+void DrawEntry(HWND, HDC dc, int item, const RECT* cell, void* data) {
+  LibraryDrawEntry(dc, cell, item, data);
+}
 
 int EntryCount(const CBrushLibrary* library) {
   return std::max(1, library ? library->GetCount() : 0);
@@ -37,6 +42,7 @@ int ShowBrushLibraryList(HWND window, int value, ToolState* state, BrushLibraryL
   BrushLibraryListCtx* record = RecordOf(ctx);
   *record = {g_panelLibrary, value, state};
   ItemGridDesc desc = {};
+  desc.drawFn = DrawEntry;
   desc.drawData = record;
   desc.cellSize = CELL_SIZE;
   desc.flags = LIST_FLAGS;

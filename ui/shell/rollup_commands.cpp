@@ -4,6 +4,7 @@
 
 #include "document/docclass/image_document.h"
 #include "framework/wnd/cmd_ui.h"
+#include "tools/settings/brush_library_panel.h"
 #include "tools/settings/tool_panel.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
@@ -17,6 +18,7 @@ constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_TOOL_SETTINGS, ToolPanelProc},
     {PANEL_OBJECTS, ObjectsRollupProc},
     {PANEL_CHANNELS, ChannelsRollupProc},
+    {PANEL_LIBRARY, LibraryPanelProc},
 };
 
 DLGPROC g_macroPanelProc = nullptr;
