@@ -430,12 +430,7 @@ INT_PTR ObjectsRollupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Destroy();
       return ROLLUP_NOT_CONSUMED;
     case WM_SIZE: {
-      // Only the last of the sizes waiting counts.
-      MSG later;
-      while (PeekMessageA(&later, window, WM_SIZE, WM_SIZE, PM_REMOVE)) {
-        wParam = later.wParam;
-        lParam = later.lParam;
-      }
+      RollupTakeLastSize(window, &wParam, &lParam);
       if (wParam == SIZE_RESTORED) Layout(window, HIWORD(lParam));
       return TRUE;
     }

@@ -181,3 +181,11 @@ BOOL CTreeRollupPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   return CRollupPanel::OnCommand(wParam, lParam);
 }
+
+void RollupTakeLastSize(HWND page, WPARAM* wParam, LPARAM* lParam) {
+  MSG later;
+  while (PeekMessageA(&later, page, WM_SIZE, WM_SIZE, PM_REMOVE)) {
+    *wParam = later.wParam;
+    *lParam = later.lParam;
+  }
+}

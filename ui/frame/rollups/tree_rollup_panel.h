@@ -18,6 +18,10 @@ inline constexpr UINT ROLLUP_MSG_QUERY = 0x5400;
 inline constexpr UINT ROLLUP_MSG_BUSY = 0x5023;
 inline constexpr UINT ROLLUP_MSG_IDLE = 0x5024;
 
+// For a page's procedure at WM_SIZE: the sizes still waiting for the page are taken from the
+// queue, and the last of them replaces the one being handled, which alone then counts.
+void RollupTakeLastSize(HWND page, WPARAM* wParam, LPARAM* lParam);
+
 class CTreeRollupPanel : public CRollupPanel {
   DECLARE_SERIAL(CTreeRollupPanel)
  public:
