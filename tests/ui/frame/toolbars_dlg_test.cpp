@@ -453,9 +453,15 @@ TEST_F(ToolbarsDialog, TheBarMenusToolbarsEntryOpensTheDialog) {
   };
   SetTimer(0, 0, 10, RunStep);
   const HMENU menu = BuildBarMenu(standard, "Toolbars...\nMore...");
+  EXPECT_FALSE(GetMenuState(menu, BAR_MENU_CUSTOMIZE, MF_BYCOMMAND) & MF_GRAYED);
   RunBarMenuCommand(standard, menu, BAR_MENU_TOOLBARS);
   DestroyMenu(menu);
   EXPECT_TRUE(opened);
+  // Customize is greyed while the frame cannot take it.
+  g_customizeOn = false;
+  const HMENU greyed = BuildBarMenu(standard, "Toolbars...\nMore...");
+  EXPECT_TRUE(GetMenuState(greyed, BAR_MENU_CUSTOMIZE, MF_BYCOMMAND) & MF_GRAYED);
+  DestroyMenu(greyed);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/cmd_ui.h"
 #include "platform/user/menu.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/layout/layout_store.h"
@@ -22,6 +23,23 @@ constexpr UINT STR_BAR_MENU = 21766;  // "Toolbars...\nMore Toolbars..."
 constexpr UINT STR_CUSTOMIZE = 21972;
 constexpr UINT STR_NEW_BAR_NAME = 21767;  // "Toolbar %d"
 constexpr int MAX_USER_BAR_ID = 999;
+
+// Whether the frame's command route takes the command: its update handler enables it, or,
+// without one, some target handles it.
+bool FrameTakesCommand(CFrameWnd* frame, UINT id) {
+  struct Asked : CCmdUI {
+    BOOL enabled = FALSE;
+    void Enable(BOOL on) override {
+      enabled = on;
+      m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetText(const char*) override {}
+  } asked;
+  asked.m_nID = id;
+  if (frame) asked.DoUpdate(frame, TRUE);
+  return asked.enabled != FALSE;
+}
 
 }  // namespace
 
@@ -230,7 +248,9 @@ HMENU BuildBarMenu(CAppToolbar* bar, const CString& text) {
   const HMENU menu = CreatePopupMenu();
   if (newline > 0) {
     AppendMenuA(menu, MF_STRING, BAR_MENU_TOOLBARS, text.Left(newline));
-    AppendMenuA(menu, MF_STRING, BAR_MENU_CUSTOMIZE, ResLoadString(STR_CUSTOMIZE));
+    AppendMenuA(menu,
+                MF_STRING | (FrameTakesCommand(bar->dockSite, BAR_MENU_CUSTOMIZE) ? 0 : MF_GRAYED),
+                BAR_MENU_CUSTOMIZE, ResLoadString(STR_CUSTOMIZE));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   }
   int listed = 0;
