@@ -159,7 +159,10 @@ void CMainFrame::OnClose() {
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
   m_paletteBar.SaveBarSettings();
   if (g_rollupHost) g_rollupHost->ShowAll(FALSE);
+  const HWND frame = m_hWnd;
   CMDIFrameBase::OnClose();
+  // A Cancel to a document's question keeps the program open, and its roll-ups come back.
+  if (::IsWindow(frame) && g_rollupHost) g_rollupHost->ShowAll(TRUE);
 }
 
 // The roll-ups are given the client area the bars leave free.

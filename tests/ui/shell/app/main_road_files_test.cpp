@@ -53,9 +53,11 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/file_commands.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/rollup_commands.h"
 
 namespace {
 
@@ -1027,15 +1029,19 @@ TEST_F(MainRoad, CloseModified) {
   EXPECT_EQ(DocumentCount(), 0);
   EXPECT_EQ(FormatOf(saved), 0x322);
   // Closing the main frame asks for each modified document: No for the first, Cancel for the
-  // second keeps both and the frame.
+  // second keeps both and the frame, with the roll-up that was open.
   ASSERT_NE(ModifiedDocument(app_.get(), photo), nullptr);
   ASSERT_NE(ModifiedDocument(app_.get(), ""), nullptr);
+  SendFrameCommand(ID_APP_TOOL_SETTINGS);
+  const HWND panel = RollupGetWindow(g_rollupHost, PANEL_TOOL_SETTINGS);
+  ASSERT_TRUE(panel && IsWindowVisible(panel));
   const size_t asked = g_boxes.size();
   Steps({Press('N'), Press(VK_ESCAPE)});
   SendMessageA(g_hwndMain, WM_CLOSE, 0, 0);
   EXPECT_EQ(g_boxes.size(), asked + 2);
   EXPECT_TRUE(IsWindow(g_hwndMain));
   EXPECT_EQ(DocumentCount(), 2);
+  EXPECT_TRUE(IsWindowVisible(panel)) << "the roll-up stays";
   for (CImageDocument* open : Documents()) DocSetModified(open->record, 0);
 }
 
