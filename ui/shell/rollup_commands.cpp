@@ -8,6 +8,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/channels_panel.h"
+#include "ui/shell/color_panel.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/objects_panel.h"
 
@@ -17,6 +18,7 @@ constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_TOOL_SETTINGS, ToolPanelProc},
     {PANEL_OBJECTS, ObjectsRollupProc},
     {PANEL_CHANNELS, ChannelsRollupProc},
+    {PANEL_COLOUR, ColorPanelDlgProc},
 };
 
 int PanelOfCommand(UINT id) { return id == ID_APP_OBJECTS_PANEL ? PANEL_OBJECTS : PANEL_CHANNELS; }

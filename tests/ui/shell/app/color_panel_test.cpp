@@ -1,0 +1,341 @@
+// The colour panel over a document window: the current colours in its swatches and fields, a
+// typed value, a click in the picker and in a palette making the paint colour (the status bar's
+// swatch marked), the model switched with the colour kept, a colour chosen elsewhere reaching the
+// panel, the reset and swap parts of the swatches, the views of CMYK and RGB documents and the
+// height that follows the shown sections.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "color/cms_context.h"
+#include "color/convert.h"
+#include "color/pal_kind.h"
+#include "color/ui/picker_palette.h"
+#include "color/ui/picker_setup.h"
+#include "color/ui/picker_state.h"
+#include "document/image_like.h"
+#include "framework/doc/mdi.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/position.h"
+#include "tests/ui/shell/app/panel_fixture.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "tools/settings/prop_bar_state.h"
+#include "ui/controls/value_field_api.h"
+#include "foundation/units.h"
+#include "ui/shell/color_panel.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+
+bool SameRgb(const ColorRec& a, const ColorRec& b) {
+  ColorRec x, y;
+  ClrConvert(&x, CLR_RGB, &a);
+  ClrConvert(&y, CLR_RGB, &b);
+  return std::memcmp(x.comp, y.comp, 3) == 0;
+}
+
+std::string Rgb(const ColorRec& c) {
+  ColorRec x;
+  ClrConvert(&x, CLR_RGB, &c);
+  return std::to_string(x.comp[2]) + "," + std::to_string(x.comp[1]) + "," + std::to_string(x.comp[0]);
+}
+
+class ColorPanel : public ToolRoad {
+ protected:
+  void OpenPanel() {
+    OpenPanelList(PANEL_COLOUR, CPANEL_PICKER, &page_);
+    state_ = ColorPanelFromWindow(page_);
+    ASSERT_NE(state_, nullptr);
+  }
+  double Field(int id) const { return VfGetValue(page_, id, UNIT_PLAIN); }
+  static ColorRec Paint() {
+    ColorRec c;
+    GetCurrentColor(CURRENT_PAINT, &c);
+    return c;
+  }
+  // A press and release of the left button at a client point of a control, as the user makes it.
+  void ClickAt(HWND control, int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(control, &p);
+    HeadlessMouseMove(p.x, p.y);
+    Pump();
+    HeadlessButton(1, true);
+    Pump();
+    HeadlessButton(1, false);
+    Pump();
+  }
+  void Choose(int comboId, UINT text) {
+    const HWND combo = GetDlgItem(page_, comboId);
+    const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (UINT(SendMessageA(combo, CB_GETITEMDATA, i, 0)) != text) continue;
+      SendMessageA(combo, CB_SETCURSEL, i, 0);
+      SendMessageA(page_, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), LPARAM(combo));
+      Pump();
+      return;
+    }
+    ADD_FAILURE() << "no entry " << text << " in " << comboId;
+  }
+  UINT Shown(int comboId) const {
+    const HWND combo = GetDlgItem(page_, comboId);
+    const int index = int(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    return index < 0 ? 0 : UINT(SendMessageA(combo, CB_GETITEMDATA, index, 0));
+  }
+  void Type(int id, double value) {
+    VfSetValue(page_, id, value, UNIT_PLAIN);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(page_, id)));
+    Pump();
+  }
+  int Height() const {
+    RECT r;
+    GetWindowRect(page_, &r);
+    return r.bottom - r.top;
+  }
+  // The middle of entry n's cell in the picker's palette view; false when none shows it.
+  bool EntryPoint(HWND control, int n, POINT* at) const {
+    const PickerState* picker = PickerFromWindow(control);
+    RECT client, cell = {INT_MAX, INT_MAX, -1, -1};
+    GetClientRect(control, &client);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (PalViewHitCell(picker, x, y) == n) {
+          cell = {std::min<LONG>(cell.left, x), std::min<LONG>(cell.top, y),
+                  std::max<LONG>(cell.right, x), std::max<LONG>(cell.bottom, y)};
+        }
+    *at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    return cell.right >= 0;
+  }
+
+  HWND page_ = 0;
+  ColorPanelState* state_ = nullptr;
+};
+
+TEST_F(ColorPanel, ShowsTheCurrentColoursAndATypedValueMakesThePaintColour) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 30, 20, 10, 0);  // blue, green, red
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  EXPECT_TRUE(SameRgb(state_->colours[0], kWhite)) << Rgb(state_->colours[0]);
+  EXPECT_TRUE(SameRgb(state_->colours[1], paint));
+  EXPECT_EQ(state_->current, CURRENT_PAINT);
+  EXPECT_EQ(Field(101), 10);
+  EXPECT_EQ(Field(105), 20);
+  EXPECT_EQ(Field(109), 30);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 113))) << "RGB has three fields";
+
+  g_propBarState.paintDirty = 0;
+  Type(101, 200);
+  EXPECT_TRUE(SameRgb(Paint(), ClrPlain(CLR_RGB, 30, 20, 200, 0))) << Rgb(Paint());
+  EXPECT_EQ(g_propBarState.paintDirty, 1) << "the status bar's swatch renders again";
+  EXPECT_EQ(Field(105), 20) << "the other components stay";
+}
+
+TEST_F(ColorPanel, SwitchingTheModelKeepsTheColourAndShowsItInTheNewFields) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 30, 20, 10, 0);
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  const struct {
+    UINT entry;
+    int model;
+    int fields;
+  } cases[] = {{6119, CLR_HSB, 0x7}, {6123, CLR_HLS, 0x7}, {6121, CLR_LAB, 0x7}, {6118, CLR_RGB, 0x7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Choose(CPANEL_MODELS, c.entry);
+    EXPECT_EQ(state_->model, c.model);
+    EXPECT_EQ(Shown(CPANEL_MODELS), c.entry);
+    EXPECT_TRUE(SameRgb(Paint(), paint)) << Rgb(Paint());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(page_, 101 + 4 * i)) != 0, ((c.fields >> i) & 1) != 0) << i;
+  }
+  Choose(CPANEL_MODELS, 6119);
+  EXPECT_NEAR(Field(101), 210, 1) << "the hue of (10, 20, 30)";
+  EXPECT_TRUE(SameRgb(Paint(), paint));
+}
+
+// The fields' values and the colour they give back, model by model.
+TEST(ColorPanelModels, FieldValuesRoundTripThroughEveryModel) {
+  const ColorRec colour = ClrPlain(CLR_RGB, 40, 120, 200, 0);
+  for (int model : {CLR_CMYK_PERCENT, CLR_CMYK, CLR_CMY, CLR_RGB, CLR_HSB, CLR_HLS, CLR_GRAY, CLR_YIQ, CLR_LAB}) {
+    SCOPED_TRACE(model);
+    ColorRec kept = colour;
+    double values[4] = {};
+    ASSERT_EQ(ColorPanelFieldValues(model, &kept, values), 1);
+    for (int i = 0; i < 4; ++i) {
+      if (!((ColorPanelModelFields(model) >> i) & 1)) continue;
+      double lo, hi;
+      ColorPanelFieldRange(model, i, &lo, &hi);
+      EXPECT_GE(values[i], lo) << i;
+      EXPECT_LE(values[i], hi) << i;
+    }
+    const ColorRec back = ColorPanelColorFromValues(model, values);
+    double again[4] = {};
+    ColorRec copy = back;
+    ColorPanelFieldValues(model, &copy, again);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], values[i], model == CLR_LAB ? 0.5 : 1) << i;
+  }
+  double values[4] = {};
+  ColorRec none = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  EXPECT_EQ(ColorPanelFieldValues(CLR_BW, &none, values), 0) << "no fields for a model the panel lacks";
+  // Values outside the fields' ranges are held to them.
+  const double wild[4] = {-20, 300, 128, 0};
+  const ColorRec held = ColorPanelColorFromValues(CLR_RGB, wild);
+  EXPECT_EQ(held.comp[2], 0);
+  EXPECT_EQ(held.comp[1], 255);
+}
+
+TEST_F(ColorPanel, AClickInThePickerMakesThePaintColour) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  ASSERT_NE(state_->pickerKind, 4);
+  RECT client;
+  GetClientRect(state_->picker, &client);
+  g_propBarState.paintDirty = 0;
+  ClickAt(state_->picker, client.right / 3, client.bottom / 3);
+  const ColorRec chosen = Paint();
+  EXPECT_FALSE(SameRgb(chosen, paint)) << "the picker chose " << Rgb(chosen);
+  EXPECT_EQ(g_propBarState.paintDirty, 1);
+  ColorRec picked;
+  ColorPickerGetColor(page_, CPANEL_PICKER, &picked);
+  EXPECT_TRUE(SameRgb(chosen, picked)) << Rgb(chosen) << " " << Rgb(picked);
+  EXPECT_EQ(chosen.model, CLR_RGB) << "kept in the fields' model";
+  EXPECT_EQ(Field(101), chosen.comp[2]);
+}
+
+TEST_F(ColorPanel, AClickInAPaletteOrTheCustomPaletteMakesThePaintColourWithItsName) {
+  Open(40, 30, kWhite);
+  const ColorRec mine = ClrPlain(CLR_RGB, 10, 200, 90, 0);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &mine, "Mint"), 0);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  Choose(CPANEL_PALETTES, 6129);  // the greys
+  EXPECT_EQ(state_->pickerKind, 4);
+  EXPECT_EQ(Shown(CPANEL_MODELS), 6127u);
+  POINT at;
+  ASSERT_TRUE(EntryPoint(state_->picker, 3, &at));
+  ClickAt(state_->picker, at.x, at.y);
+  ColorRec entry;
+  char name[PAL_NAME_BYTES];
+  ASSERT_EQ(PalKindEntry(g_colorContext, 7, 3, &entry, name), 1);
+  EXPECT_TRUE(SameRgb(Paint(), entry)) << Rgb(Paint()) << " " << Rgb(entry);
+
+  ASSERT_TRUE(EntryPoint(state_->custom, 0, &at));
+  ClickAt(state_->custom, at.x, at.y);
+  EXPECT_TRUE(SameRgb(Paint(), mine)) << Rgb(Paint());
+  char shown[40] = "";
+  GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
+  EXPECT_STREQ(shown, "Mint");
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+TEST_F(ColorPanel, AColourChosenElsewhereReachesThePanel) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  // What Tools > Paint Colour and the palette bar call.
+  const ColorRec green = ClrPlain(CLR_RGB, 0, 160, 0, 0);
+  SelectCurrentColor(CURRENT_PAINT, &green);
+  Pump();
+  EXPECT_TRUE(SameRgb(state_->colours[1], green));
+  EXPECT_EQ(Field(105), 160);
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 90, 90, 0);
+  SelectCurrentColor(CURRENT_PAPER, &grey);
+  Pump();
+  EXPECT_TRUE(SameRgb(state_->colours[0], grey));
+  EXPECT_EQ(Field(105), 160) << "the fields keep showing the paint colour";
+}
+
+TEST_F(ColorPanel, TheSwatchesChooseTheEditedColourResetAndSwap) {
+  Open(40, 30, kWhite);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0), blue = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  SetCurrentColor(CURRENT_PAPER, &red);
+  SetCurrentColor(CURRENT_PAINT, &blue);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  RECT client;
+  GetClientRect(state_->swatches, &client);
+  RECT parts[4];
+  ColorSwatchParts(client.right, client.bottom, parts);
+  // Where the paint swatch lies over the paper swatch the paint swatch is hit.
+  EXPECT_EQ(ColorSwatchHit(client.right, client.bottom, parts[1].left + 1, parts[1].top + 1), SWATCH_HIT_PAINT);
+
+  ClickAt(state_->swatches, parts[0].left + 1, parts[0].top + 1);
+  EXPECT_EQ(state_->current, CURRENT_PAPER);
+  EXPECT_EQ(Field(101), 255) << "the fields show the paper colour";
+
+  ClickAt(state_->swatches, parts[3].right - 2, parts[3].top + 1);
+  ColorRec paper;
+  GetCurrentColor(CURRENT_PAPER, &paper);
+  EXPECT_TRUE(SameRgb(paper, blue));
+  EXPECT_TRUE(SameRgb(Paint(), red));
+
+  Choose(CPANEL_MODELS, 6119);
+  ClickAt(state_->swatches, parts[2].left + 1, parts[2].bottom - 2);
+  GetCurrentColor(CURRENT_PAPER, &paper);
+  EXPECT_TRUE(SameRgb(paper, kWhite)) << "whatever the model";
+  EXPECT_TRUE(SameRgb(Paint(), ClrPlain(CLR_RGB, 0, 0, 0, 0)));
+}
+
+TEST_F(ColorPanel, TheHeightFollowsTheShownSections) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  ASSERT_EQ(state_->sections, 9) << "numeric fields and palettes shown at first";
+  Pump();
+  const int first = Height();
+  EXPECT_EQ(first, ColorPanelHeight(state_));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 1, 0);
+  Pump();
+  EXPECT_EQ(Height(), first + state_->sectionHeight[1]);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, CPANEL_NAME)));
+  for (int section : {0, 1, 3}) SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + section, 0);
+  Pump();
+  EXPECT_EQ(state_->sections, 0);
+  EXPECT_EQ(Height(), state_->baseHeight + 2);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 101)));
+  EXPECT_FALSE(IsWindowVisible(state_->picker));
+}
+
+TEST_F(ColorPanel, ACmykDocumentShowsCmykAndGetsItsViewBackAfterAnRgbDocument) {
+  const ColorRec white = kWhite;
+  ImageHeader* bitmap = ImgCreate(IMG_CMYK32, 30, 20, RES_96DPI, RES_96DPI, 2, &white, nullptr);
+  DocRecord* cmyk = DocFromBitmap(bitmap);
+  ASSERT_EQ(cmyk->colorMode, DOC_MODE_CMYK);
+  ASSERT_EQ(OpenDocWindow(cmyk), 1);
+  Pump();
+  auto* frame = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd);
+  CMDIChildWnd* cmykWindow = frame->MDIGetActive();
+  OpenPanel();
+  EXPECT_TRUE(state_->model == CLR_CMYK_PERCENT || state_->model == CLR_CMYK);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 113))) << "four CMYK fields";
+  Choose(CPANEL_MODELS, 6126);
+  Choose(CPANEL_PALETTES, 6140);
+  EXPECT_EQ(state_->pickerKind, 4);
+
+  Open(40, 30, kWhite);
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  Pump();
+  EXPECT_EQ(state_->model == CLR_CMYK || state_->model == CLR_CMYK_PERCENT, false);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 113)));
+
+  frame->MDIActivate(cmykWindow);
+  Pump();
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  Pump();
+  EXPECT_EQ(state_->model, CLR_CMYK);
+  EXPECT_EQ(state_->pickerKind, 4);
+  EXPECT_EQ(state_->paletteKind, 8);
+}
+
+}  // namespace
