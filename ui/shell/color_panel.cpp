@@ -214,7 +214,7 @@ void LayOut(ColorPanelState* s) {
     }
     ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
   }
-  InvalidateRect(s->panel, nullptr, TRUE);
+  RedrawWindow(s->panel, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Fit(ColorPanelState* s) {
@@ -341,7 +341,8 @@ void SetUpPicker(ColorPanelState* s) {
   ColorPickerSetModel(s->panel, CPANEL_PICKER, s->pickerKind, &setup, s->pickerLayout);
   if (s->pickerKind != PALETTE_KIND) ColorPickerSetColor(s->panel, CPANEL_PICKER, &Current(s), 1, 1);
   for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(s->panel, CPANEL_QUICK_FIRST + i), s->pickerKind == GRID_KIND);
-  InvalidateRect(s->picker, nullptr, FALSE);
+  // The picker's size follows its kind: what it covered before is drawn again.
+  RedrawWindow(s->panel, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void SetUpCustom(ColorPanelState* s) {
@@ -564,6 +565,7 @@ ColorPanelState* Init(HWND panel) {
   for (int i = 0; i < 4; ++i) VfAttach(panel, FieldId(i), VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
   VfAttach(panel, CPANEL_TINT, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
   VfSetLimits(panel, CPANEL_TINT, 0, 100, 100, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
+  VfSetRounding(panel, CPANEL_TINT, 0);
   SendDlgItemMessageA(panel, CPANEL_NAME, EM_LIMITTEXT, 31, 0);
   SendDlgItemMessageA(panel, CPANEL_NIB, TBM_SETRANGE, TRUE, MAKELPARAM(1, 100));
   const int nib = IniGetInt(g_section, Key(KEY_NIB), 50);
@@ -681,6 +683,20 @@ void OnPicked(ColorPanelState* s, int id) {
   SetName(s, name);
 }
 
+// The current colour dropped at a screen point: on a quick colour while the colour grid shows,
+// else on the custom palette, which takes it there.
+void OnDrop(ColorPanelState* s, int x, int y) {
+  if (s->pickerKind == GRID_KIND) {
+    const int id = GetDlgCtrlID(WindowFromPoint(POINT{x, y}));
+    if (id >= CPANEL_QUICK_FIRST && id < CPANEL_QUICK_FIRST + 4) {
+      ColorComboSetColor(s->panel, id, &Current(s));
+      SendMessageA(s->picker, PICKER_SET_CORNER, WPARAM(id - CPANEL_QUICK_FIRST + 1), LPARAM(&Current(s)));
+      return;
+    }
+  }
+  SendMessageA(s->custom, PICKER_DROP, WPARAM(x), LPARAM(y));
+}
+
 void OnSwatch(ColorPanelState* s, int hit) {
   switch (hit) {
     case SWATCH_HIT_PAPER:
@@ -788,6 +804,9 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
   if (id >= CPANEL_CMD_SECTION_FIRST && id < CPANEL_CMD_SECTION_FIRST + CPANEL_SECTIONS) {
     s->sections ^= 1 << (id - CPANEL_CMD_SECTION_FIRST);
     LayOut(s);
+    // The pickers make their pictures again for their new places.
+    SetUpPicker(s);
+    SetUpCustom(s);
     Fit(s);
     return true;
   }
@@ -831,6 +850,17 @@ INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Apply(s, picked, CPANEL_MIX_AREA);
       return 0;
     }
+    case PICKER_GET_COLOR:
+      if (lParam) *reinterpret_cast<ColorRec*>(lParam) = Current(s);
+      return TRUE;
+    case PICKER_ASK_COLOR:
+      if (auto* asked = reinterpret_cast<PickerNamedColor*>(lParam)) {
+        asked->color = Current(s);
+        std::snprintf(asked->name, sizeof asked->name, "%s", s->colourName);
+      }
+      return TRUE;
+    case PICKER_DROP:
+    case MIX_NOTIFY_DROPPED: OnDrop(s, int(wParam), int(lParam)); return TRUE;
     case MSG_PALETTE_CHANGED:
       InvalidateRect(window, nullptr, TRUE);
       return 0;

@@ -220,6 +220,16 @@ TEST_F(ColorPanel, AClickInAPaletteOrTheCustomPaletteMakesThePaintColourWithItsN
   ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &mine, "Mint"), 0);
   OpenPanel();
   Choose(CPANEL_MODELS, 6118);
+  // Every palette of an RGB document shows its entries.
+  const HWND palettes = GetDlgItem(page_, CPANEL_PALETTES);
+  const int count = int(SendMessageA(palettes, CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(count, 12);
+  for (int i = 0; i < count; ++i) {
+    const UINT text = UINT(SendMessageA(palettes, CB_GETITEMDATA, i, 0));
+    Choose(CPANEL_PALETTES, text);
+    EXPECT_EQ(Shown(CPANEL_PALETTES), text);
+    EXPECT_GT(PickerFromWindow(state_->picker)->entryCount, 0) << text;
+  }
   Choose(CPANEL_PALETTES, 6129);  // the greys
   EXPECT_EQ(state_->pickerKind, 4);
   EXPECT_EQ(Shown(CPANEL_MODELS), 6127u);
@@ -237,6 +247,17 @@ TEST_F(ColorPanel, AClickInAPaletteOrTheCustomPaletteMakesThePaintColourWithItsN
   char shown[40] = "";
   GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
   EXPECT_STREQ(shown, "Mint");
+
+  // A colour dropped past the custom palette's entries is appended to it.
+  const ColorRec blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+  SelectCurrentColor(CURRENT_PAINT, &blue);
+  Pump();
+  RECT strip;
+  GetWindowRect(state_->custom, &strip);
+  SendMessageA(page_, PICKER_DROP, WPARAM(strip.right - 6), LPARAM(strip.bottom - 6));
+  ASSERT_EQ(PalKindCount(g_colorContext, PAL_KIND_CUSTOM), 2);
+  ASSERT_EQ(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 1, &entry, nullptr), 1);
+  EXPECT_TRUE(SameRgb(entry, blue)) << Rgb(entry);
   PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
 }
 
