@@ -25,6 +25,7 @@
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/settings/prop_bar_state.h"
 #include "ui/controls/value_field_api.h"
+#include "foundation/settings.h"
 #include "foundation/units.h"
 #include "ui/shell/color_panel.h"
 #include "ui/shell/preferences.h"
@@ -326,6 +327,27 @@ TEST_F(ColorPanel, TheHeightFollowsTheShownSections) {
   EXPECT_EQ(Height(), state_->baseHeight + 2);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 101)));
   EXPECT_FALSE(IsWindowVisible(state_->picker));
+}
+
+// The shown sections and the mixing area's mode are written when the panel closes and read when
+// it opens again.
+TEST_F(ColorPanel, TheSectionsAreKeptInTheSettings) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 1, 0);
+  SendMessageA(page_, WM_COMMAND, CPANEL_MIX_PICK, 0);
+  SendMessageA(page_, WM_COMMAND, 0xD007, 0);
+  Pump();
+  EXPECT_EQ(ColorPanelFromWindow(page_), nullptr) << "closed";
+  char text[32] = "";
+  IniGetString("Colors", "Sections", "", text, sizeof text);
+  EXPECT_STREQ(text, "11 1");
+  EXPECT_EQ(IniGetInt("Colors", "Nib", 0), 50);
+  OpenPanel();
+  EXPECT_EQ(state_->sections, 11);
+  EXPECT_EQ(state_->pickMode, 1);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, CPANEL_NAME)));
+  EXPECT_EQ(Height(), ColorPanelHeight(state_));
 }
 
 TEST_F(ColorPanel, ACmykDocumentShowsCmykAndGetsItsViewBackAfterAnRgbDocument) {
