@@ -9,6 +9,7 @@
 #include "color/convert.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
+#include "color/tone_curves.h"
 #include "color/ui/color_combo.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/mix_area.h"
@@ -312,7 +313,7 @@ ColorRec& Current(ColorPanelState* s) { return s->colours[s->current]; }
 void SetInkPalette(ColorPanelState* s) {
   const DocRecord* record = Document();
   if (!record || !record->toneCurves) return;
-  PaletteRec* palette = PalCreate(0, 256);
+  PaletteRec* palette = PalCreate(PAL_COLORS, TONE_LEVELS);
   if (!palette || !ToneCurvesApplyToPalette(record->toneCurves, palette)) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   } else {

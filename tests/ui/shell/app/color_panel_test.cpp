@@ -12,9 +12,13 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/tone_curves.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/tone_palette.h"
 #include "color/ui/picker_palette.h"
 #include "color/ui/picker_setup.h"
 #include "color/ui/picker_state.h"
+#include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
@@ -379,6 +383,42 @@ TEST_F(ColorPanel, ACmykDocumentShowsCmykAndGetsItsViewBackAfterAnRgbDocument) {
   EXPECT_EQ(state_->model, CLR_CMYK);
   EXPECT_EQ(state_->pickerKind, 4);
   EXPECT_EQ(state_->paletteKind, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A multi-ink document shows the display palette of its inks in the picker.
+TEST_F(ColorPanel, AMultiInkDocumentShowsItsInksDisplayPalette) {
+  Open(40, 30, kWhite);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  ToneCurveSet* inks = ToneCurvesCreate();
+  ASSERT_NE(inks, nullptr);
+  const int16_t mode = record->colorMode;
+  record->colorMode = DOC_MODE_INKS;
+  record->toneCurves = inks;
+  OpenPanel();
+  EXPECT_EQ(state_->pickerKind, 15);
+  EXPECT_EQ(state_->model, CLR_GRAY);
+  PaletteRec* expected = PalCreate(PAL_COLORS, TONE_LEVELS);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(ToneCurvesApplyToPalette(inks, expected), 1);
+  const uint8_t* entries = PalEntries(expected);
+  for (int i : {0, 100, 255}) {
+    ColorRec shown = ClrPlain(CLR_NONE, 0, 0, 0, 0);
+    ColorPickerGetPaletteColor(page_, CPANEL_PICKER, i, &shown);
+    const uint8_t* bgr = entries + 3 * i;
+    EXPECT_TRUE(SameRgb(shown, ClrPlain(CLR_RGB, bgr[0], bgr[1], bgr[2], 0))) << i << ": " << Rgb(shown);
+  }
+  PalFree(expected);
+  SendMessageA(page_, WM_COMMAND, 0xD007, 0);
+  Pump();
+  record->toneCurves = nullptr;
+  record->colorMode = mode;
+  ToneCurvesFree(inks);
 }
 
 }  // namespace
