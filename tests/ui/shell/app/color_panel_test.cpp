@@ -12,6 +12,7 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "color/tone_curves.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/tone_palette.h"
@@ -419,6 +420,43 @@ TEST_F(ColorPanel, AMultiInkDocumentShowsItsInksDisplayPalette) {
   record->toneCurves = nullptr;
   record->colorMode = mode;
   ToneCurvesFree(inks);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour grid: the quick colours are its corners, and a click on a cell makes the paint
+// colour.
+TEST_F(ColorPanel, TheQuickColoursAreTheColourGridsCorners) {
+  Open(40, 30, kWhite);
+  // The quick colours offer the entries of the current palette: one custom colour.
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  const ColorRec plum = ClrPlain(CLR_RGB, 120, 40, 110, 0);
+  ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &plum, "Plum"), 0);
+  const uint8_t kind = g_colorContext->currentKind;
+  PalSetCurrentKind(g_colorContext, PAL_KIND_CUSTOM);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  Choose(CPANEL_MODELS, 6124);
+  ASSERT_EQ(state_->pickerKind, 13);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, CPANEL_QUICK_FIRST + 1)));
+  const HWND quick = GetDlgItem(page_, CPANEL_QUICK_FIRST + 1);
+  SendMessageA(quick, CB_SETCURSEL, 1, 0);
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_QUICK_FIRST + 1, CBN_SELCHANGE), LPARAM(quick));
+  Pump();
+  ColorRec corner = ClrPlain(CLR_NONE, 0, 0, 0, 0);
+  SendMessageA(state_->picker, PICKER_GET_CORNER, 2, LPARAM(&corner));
+  EXPECT_TRUE(SameRgb(corner, plum)) << Rgb(corner);
+  PalSetCurrentKind(g_colorContext, kind);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+
+  RECT client;
+  GetClientRect(state_->picker, &client);
+  ClickAt(state_->picker, client.right / 2, client.bottom / 2);
+  ColorRec cell;
+  ColorPickerGetColor(page_, CPANEL_PICKER, &cell);
+  EXPECT_TRUE(SameRgb(Paint(), cell)) << Rgb(Paint()) << " " << Rgb(cell);
 }
 
 }  // namespace
