@@ -460,3 +460,25 @@ TEST_F(ColorPanel, TheQuickColoursAreTheColourGridsCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue colour's tint is edited in the tint field; a plain colour leaves it disabled.
+TEST_F(ColorPanel, TheTintFieldSetsACatalogueColoursTint) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, CPANEL_TINT)));
+  Choose(CPANEL_PALETTES, 6133);
+  POINT at;
+  ASSERT_TRUE(EntryPoint(state_->picker, 0, &at));
+  ClickAt(state_->picker, at.x, at.y);
+  ASSERT_EQ(Paint().model, CLR_CATALOG);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, CPANEL_TINT)));
+  EXPECT_EQ(Field(CPANEL_TINT), 100);
+  Type(CPANEL_TINT, 40);
+  EXPECT_EQ(Paint().model, CLR_CATALOG);
+  EXPECT_EQ(ClrGetWord(Paint(), 2), 40);
+}
+
+}  // namespace
