@@ -7,6 +7,7 @@
 
 #include "color/cms_context.h"
 #include "color/convert.h"
+#include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/tone_curves.h"
@@ -361,7 +362,19 @@ void SetUpCustom(ColorPanelState* s) {
 
 void SetName(ColorPanelState* s, const char* name) {
   std::snprintf(s->colourName, sizeof s->colourName, "%s", name ? name : "");
+  s->filling = 1;
   SetDlgItemTextA(s->panel, CPANEL_NAME, s->colourName);
+  s->filling = 0;
+}
+
+// A name typed for the custom entry chosen last goes into that entry.
+void StoreRename(ColorPanelState* s) {
+  if (!s->nameEdited || s->renameEntry < 0) return;
+  s->nameEdited = 0;
+  ColorRec entry;
+  if (!PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, s->renameEntry, &entry, nullptr)) return;
+  PalSetCustomEntry(g_colorContext, s->renameEntry, &entry, s->colourName);
+  InvalidateRect(s->custom, nullptr, FALSE);
 }
 
 // Shows the current colour everywhere but in the control that caused the change.
@@ -553,6 +566,7 @@ ColorPanelState* Init(HWND panel) {
   s->custom = GetDlgItem(panel, CPANEL_CUSTOM);
   s->mixArea = GetDlgItem(panel, CPANEL_MIX_AREA);
   s->current = CURRENT_PAINT;
+  s->renameEntry = -1;
   GetCurrentColor(CURRENT_PAPER, &s->colours[0]);
   GetCurrentColor(CURRENT_PAINT, &s->colours[1]);
   ReadSettings(s);
@@ -598,6 +612,7 @@ ColorPanelState* Init(HWND panel) {
 }
 
 void Destroy(ColorPanelState* s) {
+  StoreRename(s);
   WriteSettings(s);
   for (int i = 0; i < 4; ++i) ColorComboDetach(s->panel, CPANEL_QUICK_FIRST + i);
   if (s->menu) DestroyMenu(s->menu);
@@ -668,12 +683,15 @@ void OnPicked(ColorPanelState* s, int id) {
   const HWND control = GetDlgItem(s->panel, id);
   const PickerState* picker = PickerFromWindow(control);
   if (!picker) return;
+  StoreRename(s);
+  s->renameEntry = -1;
   if (picker->mode == PALETTE_KIND) {
     PickerNamedColor entry = {};
     SendMessageA(control, PICKER_ASK_COLOR, 0, LPARAM(&entry));
     if (entry.color.model == CLR_NONE) return;
     Apply(s, entry.color, id);
     SetName(s, entry.name);
+    if (id == CPANEL_CUSTOM) s->renameEntry = int(SendMessageA(control, PICKER_GET_SELECTION, 0, 0));
     return;
   }
   ColorRec c;
@@ -695,7 +713,10 @@ void OnDrop(ColorPanelState* s, int x, int y) {
       return;
     }
   }
+  StoreRename(s);
   SendMessageA(s->custom, PICKER_DROP, WPARAM(x), LPARAM(y));
+  // A name typed next is the dropped entry's.
+  s->renameEntry = int(SendMessageA(s->custom, PICKER_GET_SELECTION, 0, 0));
 }
 
 void OnSwatch(ColorPanelState* s, int hit) {
@@ -783,7 +804,12 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
       return true;
     }
     case CPANEL_NAME:
-      if (code == EN_CHANGE) GetDlgItemTextA(s->panel, CPANEL_NAME, s->colourName, sizeof s->colourName);
+      if (code == EN_CHANGE && !s->filling) {
+        GetDlgItemTextA(s->panel, CPANEL_NAME, s->colourName, sizeof s->colourName);
+        s->nameEdited = 1;
+      } else if (code == EN_KILLFOCUS) {
+        StoreRename(s);
+      }
       return true;
     case CPANEL_MIX_PAINT:
     case CPANEL_MIX_PICK:

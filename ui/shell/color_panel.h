@@ -69,6 +69,8 @@ struct ColorPanelState {
   int docMode;      // of the active document when the view was chosen (0 none)
   int filling;      // fields are being set: their notifications are the panel's own
   int corrected;    // the pickers draw through the colour-management table
+  int renameEntry;  // the custom entry chosen last, which an edited name renames; -1 none
+  int nameEdited;   // the name was typed since that entry was chosen
 };
 
 INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

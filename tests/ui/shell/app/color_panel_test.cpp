@@ -253,6 +253,13 @@ TEST_F(ColorPanel, AClickInAPaletteOrTheCustomPaletteMakesThePaintColourWithItsN
   char shown[40] = "";
   GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
   EXPECT_STREQ(shown, "Mint");
+  // A name typed for it renames the entry once the name is left.
+  SetDlgItemTextA(page_, CPANEL_NAME, "Sage");
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_NAME, EN_CHANGE), LPARAM(GetDlgItem(page_, CPANEL_NAME)));
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_NAME, EN_KILLFOCUS), LPARAM(GetDlgItem(page_, CPANEL_NAME)));
+  char renamed[PAL_NAME_BYTES] = "";
+  ASSERT_EQ(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 0, nullptr, renamed), 1);
+  EXPECT_STREQ(renamed, "Sage");
 
   // A colour dropped past the custom palette's entries is appended to it.
   const ColorRec blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
