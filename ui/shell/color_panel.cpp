@@ -23,7 +23,11 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/ui/context_help.h"
 #include "foundation/ui/dlg_items.h"
+#include "framework/core/module_state.h"
+#include "framework/doc/app.h"
+#include "platform/help/help.h"
 #include "foundation/units.h"
 #include "platform/comctl/trackbar.h"
 #include "platform/controls/controls.h"
@@ -840,6 +844,26 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
   return false;
 }
 
+// What's This on the panel: its help table with the swatches' part under the pointer and the
+// pickers' view put in.
+void ColorPanelHelp(ColorPanelState* s, const HELPINFO* info) {
+  const auto* table = static_cast<const DWORD*>(HelpFindIdTable(AfxGetResourceHandle(), PANEL_COLOUR, nullptr));
+  if (!table || !info) return;
+  DWORD copy[2 * 32 + 2] = {};
+  int n = 0;
+  POINT pointer;
+  GetCursorPos(&pointer);
+  ScreenToClient(s->swatches, &pointer);
+  RECT client;
+  GetClientRect(s->swatches, &client);
+  const int part = ColorSwatchHit(client.right, client.bottom, pointer.x, pointer.y);
+  for (; n < 32 && table[2 * n]; ++n) {
+    copy[2 * n] = table[2 * n];
+    copy[2 * n + 1] = ColorPanelHelpId(int(table[2 * n]), part, s->pickerKind, s->paletteKind, table[2 * n + 1]);
+  }
+  WinHelpA(HWND(info->hItemHandle), AfxGetApp()->m_pszHelpFilePath, HELP_WM_HELP, ULONG_PTR(copy));
+}
+
 }  // namespace
 
 ColorPanelState* ColorPanelFromWindow(HWND panel) {
@@ -857,6 +881,9 @@ INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       Destroy(s);
       return ROLLUP_NOT_CONSUMED;
+    case WM_HELP:
+      if (AfxGetApp()) ColorPanelHelp(s, reinterpret_cast<const HELPINFO*>(lParam));
+      return TRUE;
     case WM_COMMAND: return OnCommand(s, wParam, lParam) ? 0 : ROLLUP_NOT_CONSUMED;
     case WM_DRAWITEM:
       return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : ROLLUP_NOT_CONSUMED;

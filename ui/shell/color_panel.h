@@ -87,6 +87,11 @@ ColorRec ColorPanelColorFromValues(int model, const double values[4]);
 int ColorPanelModelFields(int model);
 void ColorPanelFieldRange(int model, int field, double* minimum, double* maximum);
 
+// The help context of a control of the panel's help table: for the swatches by the part under the
+// pointer (a SWATCH_HIT_*), for the picker and the custom palette by the picker's kind (and the
+// palette's while a palette shows); any other control keeps `tableValue`.
+DWORD ColorPanelHelpId(int control, int part, int pickerKind, int paletteKind, DWORD tableValue);
+
 // The panel's height for the shown sections: the base height, the shown sections and 2.
 int ColorPanelHeight(const ColorPanelState* state);
 

@@ -198,6 +198,28 @@ TEST(ColorPanelModels, FieldValuesRoundTripThroughEveryModel) {
   EXPECT_EQ(held.comp[1], 255);
 }
 
+TEST(ColorPanelModels, WhatsThisFollowsTheSwatchPartAndThePickersView) {
+  constexpr DWORD BASE = 0x38000000;
+  const struct {
+    int control, part, pickerKind, paletteKind;
+    DWORD expected;
+  } cases[] = {
+      {CPANEL_SWATCHES, SWATCH_HIT_RESET, 3, 5, BASE + 0x498},
+      {CPANEL_SWATCHES, SWATCH_HIT_SWAP, 3, 5, BASE + 0x499},
+      {CPANEL_SWATCHES, SWATCH_HIT_PAINT, 3, 5, BASE + 0x49a},
+      {CPANEL_SWATCHES, SWATCH_HIT_NONE, 3, 5, BASE + 0x49b},
+      {CPANEL_PICKER, 0, 3, 5, BASE + 0x47c},
+      {CPANEL_CUSTOM, 0, 13, 5, BASE + 0x482},
+      {CPANEL_PICKER, 0, 4, 6, BASE + 0x497},
+      {CPANEL_PICKER, 0, 4, 15, BASE + 0x4a5},
+      {CPANEL_PICKER, 0, 18, 5, 128},  // no help of its own: the plain number
+      {CPANEL_NAME, 0, 3, 5, 77},      // other controls keep their entry
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ColorPanelHelpId(c.control, c.part, c.pickerKind, c.paletteKind, 77), c.expected)
+        << c.control << " " << c.part << " " << c.pickerKind << " " << c.paletteKind;
+}
+
 TEST_F(ColorPanel, AClickInThePickerMakesThePaintColour) {
   Open(40, 30, kWhite);
   const ColorRec paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
