@@ -105,8 +105,8 @@ constexpr struct {
 } FREE_KINDS[] = {{221, 20, 6218}, {222, 3, 6219}, {223, 1, 6220}, {224, 2, 6221},
                   {225, 5, 6222},  {226, 7, 6223}, {227, 9, 6224}, {229, 18, 6226}};
 
-// The controls of each section, below the base; the first three sections' tops and heights in
-// dialog units of the template.
+// The sections' tops in dialog units of the template (the last entry is the bottom of section
+// 3), and the controls of each section.
 constexpr int SECTION_TOPS[CPANEL_SECTIONS + 1] = {38, 84, 100, 170, 316};
 constexpr int SECTION_CONTROLS[][12] = {
     {101, 104, 105, 108, 109, 112, 113, 116, 137, 138, 139, 0},
