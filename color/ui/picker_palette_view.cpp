@@ -422,7 +422,8 @@ void PalViewOnPress(PickerState* state, HWND window, WPARAM keys, LPARAM point) 
     state->tracking = 2;
     return;
   }
-  if (strip && (PickerHitTest(state, 2, x, y) || PickerHitTest(state, 6, x, y))) {
+  // A palette that fits has no thumb to drag: the press is on its cells.
+  if (strip && scrolls && (PickerHitTest(state, 2, x, y) || PickerHitTest(state, 6, x, y))) {
     state->tracking = 2;
     return;
   }
@@ -449,6 +450,9 @@ void PalViewOnPress(PickerState* state, HWND window, WPARAM keys, LPARAM point) 
   colour.name = nullptr;
   if (state->shownKind == PAL_KIND_CUSTOM)
     SendMessageA(GetParent(window), PICKER_CUSTOM_COLOR, 0, LPARAM(&colour));
+  // A pressed entry is a choice even when it is the colour last chosen: the parent's colour
+  // may have changed since.
+  state->previous.model = CLR_NONE;
   PickerSetColorEx(state, &colour, 1, keys, 1, 0);
   state->tracking = 1;
 }

@@ -9,6 +9,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/channels_panel.h"
+#include "ui/shell/color_panel.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/objects_panel.h"
 
@@ -19,6 +20,7 @@ constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_OBJECTS, ObjectsRollupProc},
     {PANEL_CHANNELS, ChannelsRollupProc},
     {PANEL_LIBRARY, LibraryPanelProc},
+    {PANEL_COLOUR, ColorPanelDlgProc},
 };
 
 DLGPROC g_macroPanelProc = nullptr;

@@ -1,0 +1,513 @@
+// The colour panel over a document window: the current colours in its swatches and fields, a
+// typed value, a click in the picker and in a palette making the paint colour (the status bar's
+// swatch marked), the model switched with the colour kept, a colour chosen elsewhere reaching the
+// panel, the reset and swap parts of the swatches, the views of CMYK and RGB documents and the
+// height that follows the shown sections.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "color/cms_context.h"
+#include "color/convert.h"
+#include "color/pal_kind.h"
+#include "color/pal_lookup.h"
+#include "color/tone_curves.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/tone_palette.h"
+#include "color/ui/picker_palette.h"
+#include "color/ui/picker_setup.h"
+#include "color/ui/picker_state.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "framework/doc/mdi.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/position.h"
+#include "tests/ui/shell/app/panel_fixture.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "tools/settings/prop_bar_state.h"
+#include "ui/controls/value_field_api.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+#include "ui/shell/color_panel.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+
+bool SameRgb(const ColorRec& a, const ColorRec& b) {
+  ColorRec x, y;
+  ClrConvert(&x, CLR_RGB, &a);
+  ClrConvert(&y, CLR_RGB, &b);
+  return std::memcmp(x.comp, y.comp, 3) == 0;
+}
+
+std::string Rgb(const ColorRec& c) {
+  ColorRec x;
+  ClrConvert(&x, CLR_RGB, &c);
+  return std::to_string(x.comp[2]) + "," + std::to_string(x.comp[1]) + "," + std::to_string(x.comp[0]);
+}
+
+class ColorPanel : public ToolRoad {
+ protected:
+  void OpenPanel() {
+    OpenPanelList(PANEL_COLOUR, CPANEL_PICKER, &page_);
+    state_ = ColorPanelFromWindow(page_);
+    ASSERT_NE(state_, nullptr);
+  }
+  double Field(int id) const { return VfGetValue(page_, id, UNIT_PLAIN); }
+  static ColorRec Paint() {
+    ColorRec c;
+    GetCurrentColor(CURRENT_PAINT, &c);
+    return c;
+  }
+  // A press and release of the left button at a client point of a control, as the user makes it.
+  void ClickAt(HWND control, int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(control, &p);
+    HeadlessMouseMove(p.x, p.y);
+    Pump();
+    HeadlessButton(1, true);
+    Pump();
+    HeadlessButton(1, false);
+    Pump();
+  }
+  void Choose(int comboId, UINT text) {
+    const HWND combo = GetDlgItem(page_, comboId);
+    const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (UINT(SendMessageA(combo, CB_GETITEMDATA, i, 0)) != text) continue;
+      SendMessageA(combo, CB_SETCURSEL, i, 0);
+      SendMessageA(page_, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), LPARAM(combo));
+      Pump();
+      return;
+    }
+    ADD_FAILURE() << "no entry " << text << " in " << comboId;
+  }
+  UINT Shown(int comboId) const {
+    const HWND combo = GetDlgItem(page_, comboId);
+    const int index = int(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    return index < 0 ? 0 : UINT(SendMessageA(combo, CB_GETITEMDATA, index, 0));
+  }
+  void Type(int id, double value) {
+    VfSetValue(page_, id, value, UNIT_PLAIN);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(page_, id)));
+    Pump();
+  }
+  int Height() const {
+    RECT r;
+    GetWindowRect(page_, &r);
+    return r.bottom - r.top;
+  }
+  // The middle of entry n's cell in the picker's palette view; false when none shows it.
+  bool EntryPoint(HWND control, int n, POINT* at) const {
+    const PickerState* picker = PickerFromWindow(control);
+    RECT client, cell = {INT_MAX, INT_MAX, -1, -1};
+    GetClientRect(control, &client);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (PalViewHitCell(picker, x, y) == n) {
+          cell = {std::min<LONG>(cell.left, x), std::min<LONG>(cell.top, y),
+                  std::max<LONG>(cell.right, x), std::max<LONG>(cell.bottom, y)};
+        }
+    *at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    return cell.right >= 0;
+  }
+
+  HWND page_ = 0;
+  ColorPanelState* state_ = nullptr;
+};
+
+TEST_F(ColorPanel, ShowsTheCurrentColoursAndATypedValueMakesThePaintColour) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 30, 20, 10, 0);  // blue, green, red
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  EXPECT_TRUE(SameRgb(state_->colours[0], kWhite)) << Rgb(state_->colours[0]);
+  EXPECT_TRUE(SameRgb(state_->colours[1], paint));
+  EXPECT_EQ(state_->current, CURRENT_PAINT);
+  EXPECT_EQ(Field(101), 10);
+  EXPECT_EQ(Field(105), 20);
+  EXPECT_EQ(Field(109), 30);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 113))) << "RGB has three fields";
+
+  g_propBarState.paintDirty = 0;
+  Type(101, 200);
+  EXPECT_TRUE(SameRgb(Paint(), ClrPlain(CLR_RGB, 30, 20, 200, 0))) << Rgb(Paint());
+  EXPECT_EQ(g_propBarState.paintDirty, 1) << "the status bar's swatch renders again";
+  EXPECT_EQ(Field(105), 20) << "the other components stay";
+}
+
+TEST_F(ColorPanel, SwitchingTheModelKeepsTheColourAndShowsItInTheNewFields) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 30, 20, 10, 0);
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  const struct {
+    UINT entry;
+    int model;
+    int fields;
+  } cases[] = {{6119, CLR_HSB, 0x7}, {6123, CLR_HLS, 0x7}, {6121, CLR_LAB, 0x7}, {6118, CLR_RGB, 0x7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Choose(CPANEL_MODELS, c.entry);
+    EXPECT_EQ(state_->model, c.model);
+    EXPECT_EQ(Shown(CPANEL_MODELS), c.entry);
+    EXPECT_TRUE(SameRgb(Paint(), paint)) << Rgb(Paint());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(page_, 101 + 4 * i)) != 0, ((c.fields >> i) & 1) != 0) << i;
+  }
+  Choose(CPANEL_MODELS, 6119);
+  EXPECT_NEAR(Field(101), 210, 1) << "the hue of (10, 20, 30)";
+  EXPECT_TRUE(SameRgb(Paint(), paint));
+}
+
+// The fields' values and the colour they give back, model by model.
+TEST(ColorPanelModels, FieldValuesRoundTripThroughEveryModel) {
+  const ColorRec colour = ClrPlain(CLR_RGB, 40, 120, 200, 0);
+  for (int model : {CLR_CMYK_PERCENT, CLR_CMYK, CLR_CMY, CLR_RGB, CLR_HSB, CLR_HLS, CLR_GRAY, CLR_YIQ, CLR_LAB}) {
+    SCOPED_TRACE(model);
+    ColorRec kept = colour;
+    double values[4] = {};
+    ASSERT_EQ(ColorPanelFieldValues(model, &kept, values), 1);
+    for (int i = 0; i < 4; ++i) {
+      if (!((ColorPanelModelFields(model) >> i) & 1)) continue;
+      double lo, hi;
+      ColorPanelFieldRange(model, i, &lo, &hi);
+      EXPECT_GE(values[i], lo) << i;
+      EXPECT_LE(values[i], hi) << i;
+    }
+    const ColorRec back = ColorPanelColorFromValues(model, values);
+    double again[4] = {};
+    ColorRec copy = back;
+    ColorPanelFieldValues(model, &copy, again);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], values[i], model == CLR_LAB ? 0.5 : 1) << i;
+  }
+  double values[4] = {};
+  ColorRec none = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  EXPECT_EQ(ColorPanelFieldValues(CLR_BW, &none, values), 0) << "no fields for a model the panel lacks";
+  // Values outside the fields' ranges are held to them.
+  const double wild[4] = {-20, 300, 128, 0};
+  const ColorRec held = ColorPanelColorFromValues(CLR_RGB, wild);
+  EXPECT_EQ(held.comp[2], 0);
+  EXPECT_EQ(held.comp[1], 255);
+}
+
+TEST(ColorPanelModels, WhatsThisFollowsTheSwatchPartAndThePickersView) {
+  constexpr DWORD BASE = 0x38000000;
+  const struct {
+    int control, part, pickerKind, paletteKind;
+    DWORD expected;
+  } cases[] = {
+      {CPANEL_SWATCHES, SWATCH_HIT_RESET, 3, 5, BASE + 0x498},
+      {CPANEL_SWATCHES, SWATCH_HIT_SWAP, 3, 5, BASE + 0x499},
+      {CPANEL_SWATCHES, SWATCH_HIT_PAINT, 3, 5, BASE + 0x49a},
+      {CPANEL_SWATCHES, SWATCH_HIT_NONE, 3, 5, BASE + 0x49b},
+      {CPANEL_PICKER, 0, 3, 5, BASE + 0x47c},
+      {CPANEL_CUSTOM, 0, 13, 5, BASE + 0x482},
+      {CPANEL_PICKER, 0, 4, 6, BASE + 0x497},
+      {CPANEL_PICKER, 0, 4, 15, BASE + 0x4a5},
+      {CPANEL_PICKER, 0, 18, 5, 128},  // no help of its own: the plain number
+      {CPANEL_NAME, 0, 3, 5, 77},      // other controls keep their entry
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ColorPanelHelpId(c.control, c.part, c.pickerKind, c.paletteKind, 77), c.expected)
+        << c.control << " " << c.part << " " << c.pickerKind << " " << c.paletteKind;
+}
+
+TEST_F(ColorPanel, AClickInThePickerMakesThePaintColour) {
+  Open(40, 30, kWhite);
+  const ColorRec paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  SetCurrentColor(CURRENT_PAINT, &paint);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  ASSERT_NE(state_->pickerKind, 4);
+  RECT client;
+  GetClientRect(state_->picker, &client);
+  g_propBarState.paintDirty = 0;
+  ClickAt(state_->picker, client.right / 3, client.bottom / 3);
+  const ColorRec chosen = Paint();
+  EXPECT_FALSE(SameRgb(chosen, paint)) << "the picker chose " << Rgb(chosen);
+  EXPECT_EQ(g_propBarState.paintDirty, 1);
+  ColorRec picked;
+  ColorPickerGetColor(page_, CPANEL_PICKER, &picked);
+  EXPECT_TRUE(SameRgb(chosen, picked)) << Rgb(chosen) << " " << Rgb(picked);
+  EXPECT_EQ(chosen.model, CLR_RGB) << "kept in the fields' model";
+  EXPECT_EQ(Field(101), chosen.comp[2]);
+}
+
+TEST_F(ColorPanel, AClickInAPaletteOrTheCustomPaletteMakesThePaintColourWithItsName) {
+  Open(40, 30, kWhite);
+  const ColorRec mine = ClrPlain(CLR_RGB, 10, 200, 90, 0);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &mine, "Mint"), 0);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  // Every palette of an RGB document shows its entries.
+  const HWND palettes = GetDlgItem(page_, CPANEL_PALETTES);
+  const int count = int(SendMessageA(palettes, CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(count, 12);
+  for (int i = 0; i < count; ++i) {
+    const UINT text = UINT(SendMessageA(palettes, CB_GETITEMDATA, i, 0));
+    Choose(CPANEL_PALETTES, text);
+    EXPECT_EQ(Shown(CPANEL_PALETTES), text);
+    EXPECT_GT(PickerFromWindow(state_->picker)->entryCount, 0) << text;
+  }
+  Choose(CPANEL_PALETTES, 6129);  // the greys
+  EXPECT_EQ(state_->pickerKind, 4);
+  EXPECT_EQ(Shown(CPANEL_MODELS), 6127u);
+  POINT at;
+  ASSERT_TRUE(EntryPoint(state_->picker, 3, &at));
+  ClickAt(state_->picker, at.x, at.y);
+  ColorRec entry;
+  char name[PAL_NAME_BYTES];
+  ASSERT_EQ(PalKindEntry(g_colorContext, 7, 3, &entry, name), 1);
+  EXPECT_TRUE(SameRgb(Paint(), entry)) << Rgb(Paint()) << " " << Rgb(entry);
+
+  ASSERT_TRUE(EntryPoint(state_->custom, 0, &at));
+  ClickAt(state_->custom, at.x, at.y);
+  EXPECT_TRUE(SameRgb(Paint(), mine)) << Rgb(Paint());
+  char shown[40] = "";
+  GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
+  EXPECT_STREQ(shown, "Mint");
+  // A name typed for it renames the entry once the name is left.
+  SetDlgItemTextA(page_, CPANEL_NAME, "Sage");
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_NAME, EN_CHANGE), LPARAM(GetDlgItem(page_, CPANEL_NAME)));
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_NAME, EN_KILLFOCUS), LPARAM(GetDlgItem(page_, CPANEL_NAME)));
+  char renamed[PAL_NAME_BYTES] = "";
+  ASSERT_EQ(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 0, nullptr, renamed), 1);
+  EXPECT_STREQ(renamed, "Sage");
+
+  // A colour dropped past the custom palette's entries is appended to it.
+  const ColorRec blue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
+  SelectCurrentColor(CURRENT_PAINT, &blue);
+  Pump();
+  RECT strip;
+  GetWindowRect(state_->custom, &strip);
+  SendMessageA(page_, PICKER_DROP, WPARAM(strip.right - 6), LPARAM(strip.bottom - 6));
+  ASSERT_EQ(PalKindCount(g_colorContext, PAL_KIND_CUSTOM), 2);
+  ASSERT_EQ(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 1, &entry, nullptr), 1);
+  EXPECT_TRUE(SameRgb(entry, blue)) << Rgb(entry);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+TEST_F(ColorPanel, AColourChosenElsewhereReachesThePanel) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  // What Tools > Paint Colour and the palette bar call.
+  const ColorRec green = ClrPlain(CLR_RGB, 0, 160, 0, 0);
+  SelectCurrentColor(CURRENT_PAINT, &green);
+  Pump();
+  EXPECT_TRUE(SameRgb(state_->colours[1], green));
+  EXPECT_EQ(Field(105), 160);
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 90, 90, 0);
+  SelectCurrentColor(CURRENT_PAPER, &grey);
+  Pump();
+  EXPECT_TRUE(SameRgb(state_->colours[0], grey));
+  EXPECT_EQ(Field(105), 160) << "the fields keep showing the paint colour";
+}
+
+TEST_F(ColorPanel, TheSwatchesChooseTheEditedColourResetAndSwap) {
+  Open(40, 30, kWhite);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0), blue = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  SetCurrentColor(CURRENT_PAPER, &red);
+  SetCurrentColor(CURRENT_PAINT, &blue);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  RECT client;
+  GetClientRect(state_->swatches, &client);
+  RECT parts[4];
+  ColorSwatchParts(client.right, client.bottom, parts);
+  // Where the paint swatch lies over the paper swatch the paint swatch is hit.
+  EXPECT_EQ(ColorSwatchHit(client.right, client.bottom, parts[1].left + 1, parts[1].top + 1), SWATCH_HIT_PAINT);
+
+  ClickAt(state_->swatches, parts[0].left + 1, parts[0].top + 1);
+  EXPECT_EQ(state_->current, CURRENT_PAPER);
+  EXPECT_EQ(Field(101), 255) << "the fields show the paper colour";
+
+  ClickAt(state_->swatches, parts[3].right - 2, parts[3].top + 1);
+  ColorRec paper;
+  GetCurrentColor(CURRENT_PAPER, &paper);
+  EXPECT_TRUE(SameRgb(paper, blue));
+  EXPECT_TRUE(SameRgb(Paint(), red));
+
+  Choose(CPANEL_MODELS, 6119);
+  ClickAt(state_->swatches, parts[2].left + 1, parts[2].bottom - 2);
+  GetCurrentColor(CURRENT_PAPER, &paper);
+  EXPECT_TRUE(SameRgb(paper, kWhite)) << "whatever the model";
+  EXPECT_TRUE(SameRgb(Paint(), ClrPlain(CLR_RGB, 0, 0, 0, 0)));
+}
+
+TEST_F(ColorPanel, TheHeightFollowsTheShownSections) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  ASSERT_EQ(state_->sections, 9) << "numeric fields and palettes shown at first";
+  Pump();
+  const int first = Height();
+  EXPECT_EQ(first, ColorPanelHeight(state_));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 1, 0);
+  Pump();
+  EXPECT_EQ(Height(), first + state_->sectionHeight[1]);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, CPANEL_NAME)));
+  for (int section : {0, 1, 3}) SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + section, 0);
+  Pump();
+  EXPECT_EQ(state_->sections, 0);
+  EXPECT_EQ(Height(), state_->baseHeight + 2);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 101)));
+  EXPECT_FALSE(IsWindowVisible(state_->picker));
+}
+
+// The shown sections and the mixing area's mode are written when the panel closes and read when
+// it opens again.
+TEST_F(ColorPanel, TheSectionsAreKeptInTheSettings) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 1, 0);
+  SendMessageA(page_, WM_COMMAND, CPANEL_MIX_PICK, 0);
+  SendMessageA(page_, WM_COMMAND, 0xD007, 0);
+  Pump();
+  EXPECT_EQ(ColorPanelFromWindow(page_), nullptr) << "closed";
+  char text[32] = "";
+  IniGetString("Colors", "Sections", "", text, sizeof text);
+  EXPECT_STREQ(text, "11 1");
+  EXPECT_EQ(IniGetInt("Colors", "Nib", 0), 50);
+  OpenPanel();
+  EXPECT_EQ(state_->sections, 11);
+  EXPECT_EQ(state_->pickMode, 1);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, CPANEL_NAME)));
+  EXPECT_EQ(Height(), ColorPanelHeight(state_));
+}
+
+TEST_F(ColorPanel, ACmykDocumentShowsCmykAndGetsItsViewBackAfterAnRgbDocument) {
+  const ColorRec white = kWhite;
+  ImageHeader* bitmap = ImgCreate(IMG_CMYK32, 30, 20, RES_96DPI, RES_96DPI, 2, &white, nullptr);
+  DocRecord* cmyk = DocFromBitmap(bitmap);
+  ASSERT_EQ(cmyk->colorMode, DOC_MODE_CMYK);
+  ASSERT_EQ(OpenDocWindow(cmyk), 1);
+  Pump();
+  auto* frame = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd);
+  CMDIChildWnd* cmykWindow = frame->MDIGetActive();
+  OpenPanel();
+  EXPECT_TRUE(state_->model == CLR_CMYK_PERCENT || state_->model == CLR_CMYK);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 113))) << "four CMYK fields";
+  Choose(CPANEL_MODELS, 6126);
+  Choose(CPANEL_PALETTES, 6140);
+  EXPECT_EQ(state_->pickerKind, 4);
+
+  Open(40, 30, kWhite);
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  Pump();
+  EXPECT_EQ(state_->model == CLR_CMYK || state_->model == CLR_CMYK_PERCENT, false);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, 113)));
+
+  frame->MDIActivate(cmykWindow);
+  Pump();
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  Pump();
+  EXPECT_EQ(state_->model, CLR_CMYK);
+  EXPECT_EQ(state_->pickerKind, 4);
+  EXPECT_EQ(state_->paletteKind, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A multi-ink document shows the display palette of its inks in the picker.
+TEST_F(ColorPanel, AMultiInkDocumentShowsItsInksDisplayPalette) {
+  Open(40, 30, kWhite);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  ToneCurveSet* inks = ToneCurvesCreate();
+  ASSERT_NE(inks, nullptr);
+  const int16_t mode = record->colorMode;
+  record->colorMode = DOC_MODE_INKS;
+  record->toneCurves = inks;
+  OpenPanel();
+  EXPECT_EQ(state_->pickerKind, 15);
+  EXPECT_EQ(state_->model, CLR_GRAY);
+  PaletteRec* expected = PalCreate(PAL_COLORS, TONE_LEVELS);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(ToneCurvesApplyToPalette(inks, expected), 1);
+  const uint8_t* entries = PalEntries(expected);
+  for (int i : {0, 100, 255}) {
+    ColorRec shown = ClrPlain(CLR_NONE, 0, 0, 0, 0);
+    ColorPickerGetPaletteColor(page_, CPANEL_PICKER, i, &shown);
+    const uint8_t* bgr = entries + 3 * i;
+    EXPECT_TRUE(SameRgb(shown, ClrPlain(CLR_RGB, bgr[0], bgr[1], bgr[2], 0))) << i << ": " << Rgb(shown);
+  }
+  PalFree(expected);
+  SendMessageA(page_, WM_COMMAND, 0xD007, 0);
+  Pump();
+  record->toneCurves = nullptr;
+  record->colorMode = mode;
+  ToneCurvesFree(inks);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour grid: the quick colours are its corners, and a click on a cell makes the paint
+// colour.
+TEST_F(ColorPanel, TheQuickColoursAreTheColourGridsCorners) {
+  Open(40, 30, kWhite);
+  // The quick colours offer the entries of the current palette: one custom colour.
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  const ColorRec plum = ClrPlain(CLR_RGB, 120, 40, 110, 0);
+  ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &plum, "Plum"), 0);
+  const uint8_t kind = g_colorContext->currentKind;
+  PalSetCurrentKind(g_colorContext, PAL_KIND_CUSTOM);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  Choose(CPANEL_MODELS, 6124);
+  ASSERT_EQ(state_->pickerKind, 13);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, CPANEL_QUICK_FIRST + 1)));
+  const HWND quick = GetDlgItem(page_, CPANEL_QUICK_FIRST + 1);
+  SendMessageA(quick, CB_SETCURSEL, 1, 0);
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(CPANEL_QUICK_FIRST + 1, CBN_SELCHANGE), LPARAM(quick));
+  Pump();
+  ColorRec corner = ClrPlain(CLR_NONE, 0, 0, 0, 0);
+  SendMessageA(state_->picker, PICKER_GET_CORNER, 2, LPARAM(&corner));
+  EXPECT_TRUE(SameRgb(corner, plum)) << Rgb(corner);
+  PalSetCurrentKind(g_colorContext, kind);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+
+  RECT client;
+  GetClientRect(state_->picker, &client);
+  ClickAt(state_->picker, client.right / 2, client.bottom / 2);
+  ColorRec cell;
+  ColorPickerGetColor(page_, CPANEL_PICKER, &cell);
+  EXPECT_TRUE(SameRgb(Paint(), cell)) << Rgb(Paint()) << " " << Rgb(cell);
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue colour's tint is edited in the tint field; a plain colour leaves it disabled.
+TEST_F(ColorPanel, TheTintFieldSetsACatalogueColoursTint) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  Choose(CPANEL_MODELS, 6118);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, CPANEL_TINT)));
+  Choose(CPANEL_PALETTES, 6133);
+  POINT at;
+  ASSERT_TRUE(EntryPoint(state_->picker, 0, &at));
+  ClickAt(state_->picker, at.x, at.y);
+  ASSERT_EQ(Paint().model, CLR_CATALOG);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, CPANEL_TINT)));
+  EXPECT_EQ(Field(CPANEL_TINT), 100);
+  Type(CPANEL_TINT, 40);
+  EXPECT_EQ(Paint().model, CLR_CATALOG);
+  EXPECT_EQ(ClrGetWord(Paint(), 2), 40);
+}
+
+}  // namespace
