@@ -50,6 +50,10 @@ class CString {
   void MakeLower();
   void TrimLeft();
   void TrimRight();
+  void Trim() {
+    TrimLeft();
+    TrimRight();
+  }
   // Replaces every occurrence; returns how many were replaced.
   int Replace(const char* oldText, const char* newText);
   int Remove(char ch);

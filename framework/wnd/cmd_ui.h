@@ -35,3 +35,18 @@ class CCmdUI {
   // handlers left its state alone is enabled exactly when some target handles the command.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
+
+// An update that keeps only whether the command is enabled (`m_bEnabled`, starting as given):
+// for asking a route before a command runs, or for an item the route does not update itself.
+class CEnabledCmdUI : public CCmdUI {
+ public:
+  CEnabledCmdUI(UINT id, BOOL enabled) : m_bEnabled(enabled) { m_nID = id; }
+  void Enable(BOOL on) override {
+    m_bEnabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetText(const char*) override {}
+
+  BOOL m_bEnabled;
+};

@@ -12,18 +12,6 @@
 
 namespace {
 
-// The update of a command about to run: only whether it stays enabled counts.
-class CTestCmdUI : public CCmdUI {
- public:
-  BOOL m_bEnabled = TRUE;
-  void Enable(BOOL on) override {
-    m_bEnabled = on;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int) override {}
-  void SetText(const char*) override {}
-};
-
 // The parent's messages about a control that the framework reflects to the control.
 bool IsReflected(UINT message) {
   return message == WM_DRAWITEM || message == WM_DELETEITEM || message == WM_COMPAREITEM ||
@@ -133,8 +121,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == 0) return FALSE;
     // A menu item, an accelerator or a bar's button: a command that has become disabled since
     // it was shown does not run.
-    CTestCmdUI state;
-    state.m_nID = id;
+    CEnabledCmdUI state(id, TRUE);
     OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled) return TRUE;
     code = CN_COMMAND;

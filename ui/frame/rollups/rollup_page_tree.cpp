@@ -26,13 +26,6 @@ HIMAGELIST MakeImages() {
   return list;
 }
 
-CString Trimmed(const char* text) {
-  CString s = text;
-  s.TrimLeft();
-  s.TrimRight();
-  return s;
-}
-
 }  // namespace
 
 CRollupPageTree::~CRollupPageTree() {
@@ -115,7 +108,8 @@ bool CRollupPageTree::BeginLabelEdit(HTREEITEM item) {
 
 bool CRollupPageTree::EndLabelEdit(HTREEITEM item, const char* text) {
   if (text == nullptr || m_window == nullptr) return false;
-  const CString title = Trimmed(text);
+  CString title = text;
+  title.Trim();
   CRollupGroupPanel* holder = m_window->m_manager ? m_window->m_manager->FindWindowByTitle(title)
                                                   : nullptr;
   if (!title.IsEmpty() && (holder == nullptr || holder == m_window)) {

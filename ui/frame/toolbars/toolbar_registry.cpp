@@ -27,18 +27,9 @@ constexpr int MAX_USER_BAR_ID = 999;
 // Whether the frame's command route takes the command: its update handler enables it, or,
 // without one, some target handles it.
 bool FrameTakesCommand(CFrameWnd* frame, UINT id) {
-  struct Asked : CCmdUI {
-    BOOL enabled = FALSE;
-    void Enable(BOOL on) override {
-      enabled = on;
-      m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int) override {}
-    void SetText(const char*) override {}
-  } asked;
-  asked.m_nID = id;
+  CEnabledCmdUI asked(id, FALSE);
   if (frame) asked.DoUpdate(frame, TRUE);
-  return asked.enabled != FALSE;
+  return asked.m_bEnabled != FALSE;
 }
 
 }  // namespace

@@ -71,13 +71,6 @@ constexpr int NEW_BAR_START = 100;  // the point new toolbars float from
 // The button sizes of the size slider's positions.
 constexpr SIZE BUTTON_SIZES[] = {{24, 22}, {32, 30}, {40, 38}};
 
-CString Trimmed(const char* text) {
-  CString s = text;
-  s.TrimLeft();
-  s.TrimRight();
-  return s;
-}
-
 }  // namespace
 
 CToolbarsDlg::CToolbarsDlg(CFrameWnd* frame)
@@ -347,7 +340,8 @@ void CToolbarsDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
   const LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(header)->item;
   if (item.pszText == nullptr) return;
   const int index = item.iItem;
-  const CString name = Trimmed(item.pszText);
+  CString name = item.pszText;
+  name.Trim();
   CString refusal;
   if (name.IsEmpty()) {
     refusal = ResLoadString(STR_NO_NAME);
