@@ -49,7 +49,8 @@ void ScriptWriteArgument(std::string* out, const VARIANT& value) {
     case VT_R4:
     case VT_R8: {
       char digits[32];
-      const double real = value.vt == VT_R4 ? value.fltVal : value.dblVal;
+      double real = value.vt == VT_R4 ? value.fltVal : value.dblVal;
+      if (real == 0) real = 0;  // no minus sign on a zero
       const auto end = std::to_chars(digits, digits + sizeof digits, real).ptr;
       out->append(digits, end);
       break;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/auto_methods.h"
 #include "automation/command_recorder.h"
 #include "automation/recorded_file.h"
 #include "automation/script_header.h"
@@ -107,7 +108,8 @@ int ScriptFileRead(CCommandRecorder* recorder, const char* path, CString* messag
     *message = RecordedFileMessage(RECFILE_DAMAGED, path);
     return RECFILE_DAMAGED;
   }
-  if (!ScriptReadText(recorder, recorder->TypeInfo(), text, &list, &error)) {
+  ITypeInfo* names = recorder->TypeInfo() ? recorder->TypeInfo() : AutoMethodTypeInfo();
+  if (!ScriptReadText(recorder, names, text, &list, &error)) {
     const std::string format = ResLoadString(STR_LINE_FAULT);
     std::string out(format.size() + std::strlen(path) + error.what.GetLength() + 16, '\0');
     std::snprintf(out.data(), out.size(), format.c_str(), error.line, path, error.what.GetString());

@@ -20,6 +20,7 @@ bool ScriptIsText(const char* data, size_t size);
 // Reads the script file of either kind into the recorder, which takes it as its file path:
 // RECFILE_OK, or another result of automation/recorded_file.h with the message that says what
 // is wrong in `*message` (for a script text, the line and its fault) and the recorder as it was.
+// A script text's methods are looked up in the recorder's type information, else the rows'.
 int ScriptFileRead(CCommandRecorder* recorder, const char* path, CString* message);
 // Writes the recorder as a script text with the description (see ScriptWriteText) into a new
 // file renamed over the path once whole, which the recorder then takes as its file path.

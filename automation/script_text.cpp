@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr UINT STR_COMMENT = 16424, STR_RECORDED_ON = 16423;
+constexpr UINT STR_COMMENT = 16424, STR_RECORDED_ON = 16423, STR_UNNAMED_METHOD = 16410;
 constexpr UINT STR_NO_OPENING = 34422, STR_NO_CLOSING = 34423, STR_NO_METHOD = 34424,
                STR_ARGUMENT_COUNT = 34425, STR_ARGUMENT_TYPE = 34426, STR_OPEN_TEXT = 34427,
                STR_LINE_TOO_LONG = 34428, STR_NOT_A_CALL = 34429;
@@ -124,7 +124,7 @@ class LineReader {
       } else if (Take(SCRIPT_CHR_PREFIX)) {
         int code = -1;
         const auto got = std::from_chars(m_at, m_end, code);
-        if (got.ec != std::errc() || code < 0 || code > 255) Fail(STR_NOT_A_CALL);
+        if (got.ec != std::errc() || code < 1 || code > 255) Fail(STR_NOT_A_CALL);
         m_at = got.ptr;
         if (!Take(SCRIPT_CHR_SUFFIX)) Fail(STR_NOT_A_CALL);
         *out += char(code);
@@ -167,6 +167,8 @@ bool MakeVariant(const Literal& value, char code, VARIANT* out) {
       out->boolVal = value.integer ? VARIANT_TRUE : VARIANT_FALSE;
       return true;
     case Literal::REAL:
+      if (code == VTS_I2[0] && !(value.real >= -32768 && value.real <= 32767)) return false;
+      if (code == VTS_I4[0] && !(value.real >= INT32_MIN && value.real <= INT32_MAX)) return false;
       out->vt = VT_R8;
       out->dblVal = value.real;
       return true;
@@ -177,11 +179,30 @@ bool MakeVariant(const Literal& value, char code, VARIANT* out) {
         out->iVal = SHORT(value.integer);
         return true;
       }
-      if (value.integer < INT32_MIN || value.integer > INT32_MAX) return false;
-      out->vt = VT_I4;
-      out->lVal = LONG(value.integer);
+      if (value.integer >= INT32_MIN && value.integer <= INT32_MAX) {
+        out->vt = VT_I4;
+        out->lVal = LONG(value.integer);
+        return true;
+      }
+      // A whole number too big for an integer, as a real writes it.
+      if (code == VTS_I4[0] || code == VTS_BOOL[0] || code == VTS_SCODE[0]) return false;
+      out->vt = VT_R8;
+      out->dblVal = double(value.integer);
       return true;
   }
+}
+
+// The id in a method name written without type information (string 16410 with the id), or
+// DISPID_UNKNOWN.
+DISPID UnnamedId(const std::string& name) {
+  const std::string format = ResLoadString(STR_UNNAMED_METHOD);
+  const size_t mark = format.find("%d");
+  if (mark == std::string::npos || format.compare(mark + 2, std::string::npos, "") != 0 ||
+      name.compare(0, mark, format, 0, mark) != 0 || name.size() <= mark)
+    return DISPID_UNKNOWN;
+  int id = 0;
+  const auto got = std::from_chars(name.data() + mark, name.data() + name.size(), id);
+  return got.ec == std::errc() && got.ptr == name.data() + name.size() ? id : DISPID_UNKNOWN;
 }
 
 // The record of one call line (the text after its period).
@@ -195,7 +216,8 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   OLECHAR* names[] = {wide};
   const HRESULT found = typeInfo ? typeInfo->GetIDsOfNames(names, 1, &id) : DISP_E_UNKNOWNNAME;
   SysFreeString(wide);
-  const AutoMethodRow* row = SUCCEEDED(found) ? AutoFindMethod(id) : nullptr;
+  if (FAILED(found)) id = UnnamedId(name);
+  const AutoMethodRow* row = id != DISPID_UNKNOWN ? AutoFindMethod(id) : nullptr;
   if (row == nullptr) throw ParseFault{Message(STR_NO_METHOD, name.c_str())};
   std::vector<std::string> parameterNames;
   CRecordedCommand::GetNames(typeInfo, id, &parameterNames);

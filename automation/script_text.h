@@ -27,7 +27,8 @@ struct ScriptTextError {
 };
 
 // Reads the script text into `list` (records of the recorder's kind), with each method looked
-// up in `typeInfo` and the registered method rows. False with the first fault in `*error` and
+// up in `typeInfo` (or known by the name a call gets without type information, string 16410
+// with its id) and the registered method rows. False with the first fault in `*error` and
 // the list left empty.
 bool ScriptReadText(CCommandRecorder* recorder, ITypeInfo* typeInfo, const std::string& text,
                     CRecordedCommandList* list, ScriptTextError* error);

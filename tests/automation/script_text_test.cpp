@@ -128,6 +128,13 @@ TEST_F(ScriptTextFile, AFixedListIsWrittenAsItsGoldenTextAndReadBackIntoTheSameC
   std::string again;
   ScriptWriteText(&read, &again, nullptr);
   EXPECT_EQ(again, text);
+  // A call written without type information is known by its id.
+  CRecordedCommandList unnamed;
+  ASSERT_TRUE(ScriptReadText(&read, &named_, "Script \"\"\n\t.Method9101 4\nEnd Script Text\n",
+                             &unnamed, &error))
+      << error.what;
+  EXPECT_EQ(Lines(&unnamed), "Group 4\n");
+  RecordListDelete(&unnamed);
 }
 
 TEST_F(ScriptTextFile, ADescriptionHeadsTheFileOnOneLineAndIsWhatThePreviewShows) {
