@@ -1,5 +1,6 @@
 #include "automation/script_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -13,15 +14,13 @@
 #include "foundation/res_string.h"
 #include "framework/core/file.h"
 #include "platform/base/codepage.h"
-#include "platform/base/handles.h"
-#include "platform/kernel/files.h"
 
 namespace {
 
 constexpr unsigned STR_SCRIPT_EXTENSION = 16415;
 constexpr UINT STR_LINE_FAULT = 34421;
 constexpr size_t DESCRIPTION_MAX = 119;
-constexpr size_t LINE_MAX = 255;
+constexpr size_t DESCRIPTION_LINE = 255;
 // A script text longer than this is not read.
 constexpr ULONGLONG TEXT_MAX = 64u << 20;
 
@@ -58,7 +57,7 @@ int ScriptReadDescription(const char* path, char* buffer) {
   std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return 1;
   std::string description;
-  char line[LINE_MAX + 1];
+  char line[DESCRIPTION_LINE + 1];
   for (int i = 0; i < 2 && std::fgets(line, sizeof line, file); ++i) {
     description += CommentOf(line);
     // The rest of a longer line is not a line of its own.

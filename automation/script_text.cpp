@@ -222,8 +222,9 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   std::vector<std::string> parameterNames;
   CRecordedCommand::GetNames(typeInfo, id, &parameterNames);
 
+  // Each place up to the line's end; a separator at the end leaves an empty place after it.
   std::vector<Argument> positional, named;
-  while (!line.AtEnd() || (!positional.empty() || !named.empty())) {
+  while (!line.AtEnd() || !positional.empty() || !named.empty()) {
     if (line.Take(".")) {
       const std::string parameter = line.Name();
       if (!line.Take(SCRIPT_ASSIGN)) LineReader::Fail(STR_NOT_A_CALL);
@@ -251,21 +252,18 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   std::vector<VARIANT> values(positional.size() + named.size());
   std::vector<DISPID> namedIds;
   size_t slot = 0;
-  bool made = true;
+  int bad = 0;  // the first parameter (from 1) given a value it does not take
   auto add = [&](const Argument& argument) {
-    if (!MakeVariant(argument.value, row->paramTypes[argument.position], &values[slot++]) && made) {
-      made = false;
-      return argument.position + 1;
-    }
-    return 0;
+    if (!MakeVariant(argument.value, row->paramTypes[argument.position], &values[slot++]) &&
+        (bad == 0 || argument.position + 1 < bad))
+      bad = argument.position + 1;
   };
-  int bad = 0;
   for (const Argument& argument : named) {
     namedIds.push_back(argument.position);
-    if (const int at = add(argument)) bad = at;
+    add(argument);
   }
-  for (size_t i = positional.size(); i-- > 0;)
-    if (const int at = add(positional[i])) bad = at;
+  for (size_t i = positional.size(); i-- > 0;) add(positional[i]);
+  const bool made = bad == 0;
   std::unique_ptr<CRecordedCommand> record(made ? recorder->CreateRecord() : nullptr);
   if (record) {
     DISPPARAMS params = {values.data(), namedIds.data(), UINT(values.size()), UINT(namedIds.size())};

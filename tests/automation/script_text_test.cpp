@@ -201,6 +201,8 @@ TEST_F(ScriptTextFile, ADamagedScriptIsRefusedWithItsLineAndFault) {
        "argument 1 of Draw is not of the type it takes."},
       {"a number where a text goes", opening + "\t.Draw 1, 2, 3\n" + closing, 2,
        "argument 3 of Draw is not of the type it takes."},
+      {"two wrong arguments name the first", opening + "\t.Draw \"x\", 2, 3\n" + closing, 2,
+       "argument 1 of Draw is not of the type it takes."},
       {"a number too big for its parameter", opening + "\t.Group 40000\n" + closing, 2,
        "argument 1 of Group is not of the type it takes."},
       {"an unterminated text", opening + "\t.Draw 1, 2, \"open\n" + closing, 2,
