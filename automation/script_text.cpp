@@ -266,7 +266,8 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   const bool made = bad == 0;
   std::unique_ptr<CRecordedCommand> record(made ? recorder->CreateRecord() : nullptr);
   if (record) {
-    DISPPARAMS params = {values.data(), namedIds.data(), UINT(values.size()), UINT(namedIds.size())};
+    DISPPARAMS params = {values.data(), namedIds.data(), UINT(values.size()),
+                         UINT(namedIds.size())};
     record->SetFromCall(id, 0, DISPATCH_METHOD, &params);
   }
   for (VARIANT& value : values) VariantClear(&value);

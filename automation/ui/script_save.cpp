@@ -120,9 +120,9 @@ HWND DialogOwner() {
 
 int ScriptOpenDialog(std::string* path, const char* title) {
   const std::string both = Pattern(STR_RECORDED_EXTENSION) + ";" + Pattern(STR_SCRIPT_EXTENSION);
-  const std::string filter =
-      FilterEntry(STR_BOTH_FILTER, both) + FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
-      FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
+  const std::string filter = FilterEntry(STR_BOTH_FILTER, both) +
+                             FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
+                             FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
   const std::string folder = ScriptSetting();
   std::vector<char> file(MAX_PATH, '\0');
   OPENFILENAMEA block = {};
@@ -223,7 +223,8 @@ int HistorySaveScript(CCommandHistory* history, int prependSize) {
       history->GetList().AddHead(size);
     }
   }
-  const int written = ScriptSaveAs(history, FolderOf(proposed).c_str(), 1, proposed.c_str(), nullptr);
+  const int written =
+      ScriptSaveAs(history, FolderOf(proposed).c_str(), 1, proposed.c_str(), nullptr);
   if (size) {
     history->GetList().RemoveHead();
     delete size;

@@ -19,14 +19,16 @@ int ScriptSaveDialog(std::string* path, std::string* description, const char* in
 // The open dialog over scripts of both kinds, titled `title`, starting in the folder of the
 // last script (section 38, key 2584): 1 with the full path in `path`, 0 when cancelled.
 int ScriptOpenDialog(std::string* path, const char* title);
-// The dialog, then the recorder written into the file chosen (what failed is shown): 0 when
-// cancelled or not written, else 1. The path proposed defaults to the recorder's file path, the
-// description to its own.
+// The dialog, then the recorder written into the file chosen, as the kind chosen, the
+// description entered becoming its own (what failed is shown): 0 when cancelled or not
+// written, else 1. The path proposed defaults to the recorder's file path, the description to
+// its own.
 int ScriptSaveAs(CCommandRecorder* recorder, const char* initialFolder, int bothFormats,
                  const char* initialPath, const char* description);
-// Saves the history as a script of either kind (the recorded-command file first): with `prependSize` the active document's image size (call 344)
-// goes first, and the history is as it was afterwards. 1 when a file was written; its folder is
-// then the one the script dialogs start from.
+// Saves the history as a script of either kind (the recorded-command file first): with
+// `prependSize` the active document's image size (call 344) goes first, and the history is as
+// it was afterwards. 1 when a file was written; its folder is then the one the script dialogs
+// start from.
 int HistorySaveScript(CCommandHistory* history, int prependSize);
 // Writes the folder of the path to section 38, key 2584.
 void RememberScriptFolder(const char* path);

@@ -194,7 +194,8 @@ int BatchRun(const BatchSpec& spec) {
   std::vector<std::unique_ptr<CCommandHistory>> scripts;
   for (const std::string& path : spec.scripts) {
     scripts.push_back(std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), SCRIPT_NAME));
-    if (CString message; ScriptFileRead(scripts.back().get(), path.c_str(), &message) != RECFILE_OK) {
+    CString message;
+    if (ScriptFileRead(scripts.back().get(), path.c_str(), &message) != RECFILE_OK) {
       std::fprintf(stderr, "limner: %s\n", message.GetString());
       return SHELL_EXIT_BATCH_SCRIPT;
     }
