@@ -64,6 +64,8 @@ class CCommandRecorder : public IDispatch {
   // Deletes every record, empties the list and the file path.
   void Clear();
   CScriptHeader& Header() { return m_header; }
+  // The type information the recorder was made with (may be null).
+  ITypeInfo* TypeInfo() const { return m_typeInfo; }
   // The file the recorder was read from or written to last; the save dialog proposes it.
   const CString& FilePath() const { return m_filePath; }
   void SetFilePath(const char* path) { m_filePath = path ? path : ""; }

@@ -43,16 +43,14 @@ int RecordedFileRead(CCommandRecorder* recorder, const char* path) {
   return RECFILE_OK;
 }
 
-int RecordedFileWrite(CCommandRecorder* recorder, const char* path) {
+int RecordedFileReplace(const char* path, const std::function<void(CFile&)>& write) {
   char temp[MAX_PATH];
   if (GetTempFileNameA(FolderOf(path).c_str(), "rec", 0, temp) == 0) return RECFILE_CANNOT_WRITE;
   CFile file;
   bool written = false;
   if (file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
     try {
-      CArchive ar(&file, CArchive::store);
-      recorder->Serialize(ar);
-      ar.Close();
+      write(file);
       file.Close();
       written = true;
     } catch (CException&) {
@@ -63,8 +61,17 @@ int RecordedFileWrite(CCommandRecorder* recorder, const char* path) {
     DeleteFileA(temp);
     return RECFILE_CANNOT_WRITE;
   }
-  recorder->SetFilePath(path);
   return RECFILE_OK;
+}
+
+int RecordedFileWrite(CCommandRecorder* recorder, const char* path) {
+  const int written = RecordedFileReplace(path, [recorder](CFile& file) {
+    CArchive ar(&file, CArchive::store);
+    recorder->Serialize(ar);
+    ar.Close();
+  });
+  if (written == RECFILE_OK) recorder->SetFilePath(path);
+  return written;
 }
 
 CString RecordedFileMessage(int result, const char* path) {

@@ -2,9 +2,12 @@
 // one, renamed over it once whole) and read back from one, with why a file could not be read or
 // written and the message that says so.
 #pragma once
+#include <functional>
+
 #include "framework/core/fw_string.h"
 
 class CCommandRecorder;
+class CFile;
 
 enum RecordedFileResult : int {
   RECFILE_OK = 0,
@@ -20,5 +23,9 @@ enum RecordedFileResult : int {
 int RecordedFileRead(CCommandRecorder* recorder, const char* path);
 // Writes the recorder to the path, which it then takes as its file path.
 int RecordedFileWrite(CCommandRecorder* recorder, const char* path);
+// Writes a new file beside `path` through `write` (which raises CException on failure) and
+// renames it over the path once whole: RECFILE_OK, or RECFILE_CANNOT_WRITE with the old file
+// as it was.
+int RecordedFileReplace(const char* path, const std::function<void(CFile&)>& write);
 // The message of a result other than RECFILE_OK, naming the path.
 CString RecordedFileMessage(int result, const char* path);

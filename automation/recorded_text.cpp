@@ -12,9 +12,6 @@ namespace {
 
 constexpr UINT STR_UNNAMED_METHOD = 16410;
 constexpr UINT MAX_NAMES = 32;
-constexpr char SEPARATOR[] = ", ";
-constexpr char ASSIGN[] = ":=";
-constexpr char JOIN[] = " & ";
 
 void WriteText(std::string* out, const std::string& text) {
   if (text.empty()) {
@@ -27,7 +24,7 @@ void WriteText(std::string* out, const std::string& text) {
     const auto code = static_cast<unsigned char>(c);
     if (code >= 32 && code != '"') {
       if (!open) {
-        if (!first) *out += JOIN;
+        if (!first) *out += SCRIPT_JOIN;
         *out += '"';
         open = true;
       }
@@ -35,8 +32,8 @@ void WriteText(std::string* out, const std::string& text) {
     } else {
       if (open) *out += '"';
       open = false;
-      if (!first) *out += JOIN;
-      *out += "Chr(" + std::to_string(code) + ")";
+      if (!first) *out += SCRIPT_JOIN;
+      *out += SCRIPT_CHR_PREFIX + std::to_string(code) + SCRIPT_CHR_SUFFIX;
     }
     first = false;
   }
@@ -52,12 +49,13 @@ void ScriptWriteArgument(std::string* out, const VARIANT& value) {
     case VT_R4:
     case VT_R8: {
       char digits[32];
-      const double real = value.vt == VT_R4 ? value.fltVal : value.dblVal;
+      double real = value.vt == VT_R4 ? value.fltVal : value.dblVal;
+      if (real == 0) real = 0;  // no minus sign on a zero
       const auto end = std::to_chars(digits, digits + sizeof digits, real).ptr;
       out->append(digits, end);
       break;
     }
-    case VT_BOOL: *out += value.boolVal ? "True" : "False"; break;
+    case VT_BOOL: *out += value.boolVal ? SCRIPT_TRUE : SCRIPT_FALSE; break;
     case VT_BSTR: WriteText(out, BstrToUtf8(value.bstrVal)); break;
     default: break;
   }
@@ -120,13 +118,13 @@ CString CRecordedCommand::FormatText() const {
     for (UINT k = 0; k < m_namedCount; ++k) {
       const DISPID at = m_namedIds[k];
       const size_t name = at >= 0 ? size_t(at) + 1 : names.size();
-      std::string part = "." + (name < names.size() ? names[name] : std::string()) + ASSIGN;
+      std::string part = "." + (name < names.size() ? names[name] : std::string()) + SCRIPT_ASSIGN;
       ScriptWriteArgument(&part, m_args[k]);
       parts.push_back(part);
     }
   }
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) text += SEPARATOR;
+    if (i) text += SCRIPT_SEPARATOR;
     text += parts[i];
   }
   return CString(text.c_str());

@@ -7,6 +7,7 @@
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
+#include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -65,8 +66,8 @@ CString AutoReplayFailureText(const ReplayFailure& failure) {
 int ScriptRunFile(const char* path) {
   if (path == nullptr || *path == 0) return 0;
   CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
-  if (const int read = RecordedFileRead(&script, path); read != RECFILE_OK) {
-    Show(RecordedFileMessage(read, path));
+  if (CString message; ScriptFileRead(&script, path, &message) != RECFILE_OK) {
+    Show(message);
     return 0;
   }
   ReplayFailure failure;

@@ -3,6 +3,7 @@
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
 #include "automation/recorded_file.h"
+#include "automation/script_files.h"
 #include "automation/ui/script_save.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -34,11 +35,12 @@ int MacroScriptLoad(const char* path) {
   if (!macro || !macro->script) return 0;
   EnterCriticalSection(&macro->lock);
   macro->script->Clear();
-  const int read = RecordedFileRead(macro->script, path);
+  CString message;
+  const int read = ScriptFileRead(macro->script, path, &message);
   LeaveCriticalSection(&macro->lock);
   if (read == RECFILE_OK) return 1;
-  ReportMessageBox(GetActiveFrame() ? GetActiveFrame()->m_hWnd : 0,
-                   RecordedFileMessage(read, path), ResLoadString(STR_CAPTION_WARNING),
+  ReportMessageBox(GetActiveFrame() ? GetActiveFrame()->m_hWnd : 0, message,
+                   ResLoadString(STR_CAPTION_WARNING),
                    MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }

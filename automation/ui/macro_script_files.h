@@ -1,6 +1,6 @@
 // The recorded script as a file: the question asked before a changed script is replaced or
-// left behind at exit, and a recorded-command file read into the script in place of its
-// records, none of them run. GUI thread only.
+// left behind at exit, and a script file (a script text or a recorded-command file) read into
+// the script in place of its records, none of them run. GUI thread only.
 #pragma once
 
 // When the script changed since it was last new, opened or saved and is not empty, asks

@@ -1,5 +1,7 @@
 #include "automation/ui/script_save.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "automation/dispatch_ids.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
+#include "automation/script_files.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "foundation/app_handles.h"
@@ -17,17 +20,25 @@
 #include "platform/base/paths.h"
 #include "framework/wnd/wnd.h"
 #include "platform/comdlg/commdlg.h"
+#include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/window.h"
 #include "ui/frame/rollups/rollup_manager.h"
 #include "ui/shell/accessors.h"
 
 namespace {
 
 constexpr UINT STR_SCRIPT_SECTION = 38, STR_SCRIPT_FOLDER_KEY = 2584;
-constexpr UINT STR_RECORDED_EXTENSION = 16414, STR_RECORDED_FILTER = 16418, STR_SAVE_TITLE = 16420;
+constexpr UINT STR_RECORDED_EXTENSION = 16414, STR_SCRIPT_EXTENSION = 16415,
+               STR_SCRIPT_FILTER = 16416, STR_RECORDED_FILTER = 16418, STR_BOTH_FILTER = 16419,
+               STR_SAVE_TITLE = 16420;
+constexpr int DLG_SAVE_DESCRIPTION = 16393;
+constexpr int ID_DESCRIPTION = 1154;
+constexpr int DESCRIPTION_MAX = 80;
 constexpr UINT STR_CAPTION_WARNING = 1302;
-// Overwrite prompt, no read-only box, no change of folder, an existing folder, no read-only file.
-constexpr DWORD SAVE_FLAGS = 0x880E;
+// Overwrite prompt, no read-only box, no change of folder, an existing folder, no read-only file;
+// the explorer form with long names, a hook and the description below.
+constexpr DWORD SAVE_FLAGS = 0x880E | 0x280060;
 // An existing file, no change of folder, no read-only box.
 constexpr DWORD OPEN_FLAGS = 0x100C;
 
@@ -46,15 +57,53 @@ std::string ScriptSetting() {
   return value;
 }
 
-// The type list: its name, its pattern, and the empty text that ends it.
-std::string RecordedFilter() {
-  std::string filter = ResLoadString(STR_RECORDED_FILTER);
-  filter += '\0';
-  filter += "*.";
-  filter += ResLoadString(STR_RECORDED_EXTENSION);
-  filter += '\0';
-  filter += '\0';
-  return filter;
+// A type of the type list: its name and its patterns.
+std::string FilterEntry(UINT name, const std::string& patterns) {
+  std::string entry = ResLoadString(name);
+  entry += '\0';
+  entry += patterns;
+  entry += '\0';
+  return entry;
+}
+
+std::string Pattern(UINT extension) { return std::string("*.") + ResLoadString(extension); }
+
+// The save dialog's state, which its hook reaches through the block.
+struct SaveState {
+  std::string description;
+  std::string extensions[2];  // of the types in the list's order
+};
+
+// The description as one line: carriage returns become blanks, line feeds are dropped.
+std::string OneLine(const char* text) {
+  std::string line;
+  for (const char* c = text; *c; ++c)
+    if (*c != '\n') line += *c == '\r' ? ' ' : *c;
+  return line;
+}
+
+UINT_PTR SaveHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* block = reinterpret_cast<OPENFILENAMEA*>(lParam);
+    const auto* state = reinterpret_cast<const SaveState*>(block->lCustData);
+    SendDlgItemMessageA(dialog, ID_DESCRIPTION, EM_LIMITTEXT, DESCRIPTION_MAX, 0);
+    SetDlgItemTextA(dialog, ID_DESCRIPTION, state->description.c_str());
+    return TRUE;
+  }
+  if (message != WM_NOTIFY) return 0;
+  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  auto* state = reinterpret_cast<SaveState*>(notify->lpOFN->lCustData);
+  if (notify->hdr.code == CDN_TYPECHANGE) {
+    // A name typed without extension takes the type chosen.
+    const LRESULT type = SendDlgItemMessageA(GetParent(dialog), cmb1, CB_GETCURSEL, 0, 0);
+    if (type >= 0 && type < 2 && !state->extensions[type].empty())
+      notify->lpOFN->lpstrDefExt = state->extensions[type].c_str();
+  } else if (notify->hdr.code == CDN_FILEOK) {
+    char text[DESCRIPTION_MAX * 2 + 1] = {};
+    GetDlgItemTextA(dialog, ID_DESCRIPTION, text, sizeof text);
+    state->description = OneLine(text);
+  }
+  return 0;
 }
 
 // The window the user works in, which the dialog keeps disabled; the frame for a roll-up
@@ -70,7 +119,10 @@ HWND DialogOwner() {
 }  // namespace
 
 int ScriptOpenDialog(std::string* path, const char* title) {
-  const std::string filter = RecordedFilter();
+  const std::string both = Pattern(STR_RECORDED_EXTENSION) + ";" + Pattern(STR_SCRIPT_EXTENSION);
+  const std::string filter = FilterEntry(STR_BOTH_FILTER, both) +
+                             FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
+                             FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
   const std::string folder = ScriptSetting();
   std::vector<char> file(MAX_PATH, '\0');
   OPENFILENAMEA block = {};
@@ -88,9 +140,20 @@ int ScriptOpenDialog(std::string* path, const char* title) {
   return 1;
 }
 
-int ScriptSaveDialog(std::string* path, std::string*, const char* initialFolder, int) {
-  const std::string extension = ResLoadString(STR_RECORDED_EXTENSION);
-  const std::string filter = RecordedFilter();
+int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
+                     int bothFormats) {
+  SaveState state;
+  state.description = *description;
+  std::string filter;
+  if (bothFormats) {
+    state.extensions[0] = ResLoadString(STR_RECORDED_EXTENSION);
+    state.extensions[1] = ResLoadString(STR_SCRIPT_EXTENSION);
+    filter = FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
+             FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
+  } else {
+    state.extensions[0] = ResLoadString(STR_SCRIPT_EXTENSION);
+    filter = FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
+  }
   std::string title = ResLoadString(STR_SAVE_TITLE);
   std::string folder = FolderOf(*path);
   if (folder.empty()) folder = initialFolder && *initialFolder ? initialFolder : g_lastScriptFolder;
@@ -106,20 +169,30 @@ int ScriptSaveDialog(std::string* path, std::string*, const char* initialFolder,
   block.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   block.lpstrTitle = title.c_str();
   block.Flags = SAVE_FLAGS;
-  block.lpstrDefExt = extension.c_str();
+  block.lpstrDefExt = state.extensions[0].c_str();
+  block.lCustData = LPARAM(&state);
+  block.lpfnHook = SaveHook;
+  block.lpTemplateName = MAKEINTRESOURCEA(DLG_SAVE_DESCRIPTION);
   const BOOL chosen = GetSaveFileNameA(&block);
   *path = file.data();
   if (!path->empty() && path->find('/') != std::string::npos) g_lastScriptFolder = FolderOf(*path);
-  return chosen && !path->empty() ? 2 : 0;
+  if (!chosen || path->empty()) return 0;
+  *description = state.description;
+  const char* dot = std::strrchr(PathFileName(path->c_str()), '.');
+  return bothFormats && dot && strcasecmp(dot + 1, ResLoadString(STR_RECORDED_EXTENSION)) == 0 ? 2
+                                                                                              : 1;
 }
 
 int ScriptSaveAs(CCommandRecorder* recorder, const char* initialFolder, int bothFormats,
                  const char* initialPath, const char* description) {
   std::string path = initialPath ? initialPath : recorder->FilePath().GetString();
   std::string text = description ? description : recorder->Header().description.GetString();
-  if (!ScriptSaveDialog(&path, &text, initialFolder, bothFormats)) return 0;
+  const int format = ScriptSaveDialog(&path, &text, initialFolder, bothFormats);
+  if (!format) return 0;
   recorder->Header().description = text.c_str();
-  if (const int written = RecordedFileWrite(recorder, path.c_str()); written != RECFILE_OK) {
+  const int written = format == 2 ? RecordedFileWrite(recorder, path.c_str())
+                                  : ScriptTextFileWrite(recorder, path.c_str(), text.c_str());
+  if (written != RECFILE_OK) {
     ReportMessageBox(GetActiveFrame() ? GetActiveFrame()->m_hWnd : 0,
                      RecordedFileMessage(written, path.c_str()),
                      ResLoadString(STR_CAPTION_WARNING), MB_OK | MB_ICONEXCLAMATION);
@@ -150,7 +223,8 @@ int HistorySaveScript(CCommandHistory* history, int prependSize) {
       history->GetList().AddHead(size);
     }
   }
-  const int written = ScriptSaveAs(history, FolderOf(proposed).c_str(), 0, proposed.c_str(), nullptr);
+  const int written =
+      ScriptSaveAs(history, FolderOf(proposed).c_str(), 1, proposed.c_str(), nullptr);
   if (size) {
     history->GetList().RemoveHead();
     delete size;

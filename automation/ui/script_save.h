@@ -1,7 +1,7 @@
-// Saving a recorded script: the save dialog (the classic one, over recorded-command files) and the
-// open dialog beside it, the
-// save of a recorder into the file chosen, the save of a command history with the size of the
-// image it was recorded on at its head, and the folder the script dialogs start from.
+// Saving a recorded script: the save dialog (script texts, or with both formats recorded-command
+// files too, and the script's description) and the open dialog beside it, the save of a
+// recorder into the file chosen, the save of a command history with the size of the image it
+// was recorded on at its head, and the folder the script dialogs start from.
 #pragma once
 #include <string>
 
@@ -9,22 +9,26 @@ class CCommandHistory;
 class CCommandRecorder;
 
 // The save dialog over `path` (the name proposed, in its folder, else in `initialFolder`, else
-// the last script folder): 0 cancelled, 2 a recorded-command file chosen, with the full path in
-// `path`. Script text files wait, so `bothFormats` changes nothing yet; the description stays
-// as given. The chosen folder becomes the last script folder.
+// the last script folder) with the description (at most 80 characters, its line breaks made
+// blanks): 0 cancelled; 1 a script text or 2 a recorded-command file chosen (2 only with
+// `bothFormats`, where the recorded-command file is the first type), with the full path in
+// `path` and the description typed in `description`. The chosen folder becomes the last script
+// folder.
 int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
                      int bothFormats);
-// The open dialog over recorded-command files, titled `title`, starting in the folder of the
+// The open dialog over scripts of both kinds, titled `title`, starting in the folder of the
 // last script (section 38, key 2584): 1 with the full path in `path`, 0 when cancelled.
 int ScriptOpenDialog(std::string* path, const char* title);
-// The dialog, then the recorder written into the file chosen (what failed is shown): 0 when
-// cancelled or not written, else 1. The path proposed defaults to the recorder's file path, the
-// description to its own.
+// The dialog, then the recorder written into the file chosen, as the kind chosen, the
+// description entered becoming its own (what failed is shown): 0 when cancelled or not
+// written, else 1. The path proposed defaults to the recorder's file path, the description to
+// its own.
 int ScriptSaveAs(CCommandRecorder* recorder, const char* initialFolder, int bothFormats,
                  const char* initialPath, const char* description);
-// Saves the history as a script: with `prependSize` the active document's image size (call 344)
-// goes first, and the history is as it was afterwards. 1 when a file was written; its folder is
-// then the one the script dialogs start from.
+// Saves the history as a script of either kind (the recorded-command file first): with
+// `prependSize` the active document's image size (call 344) goes first, and the history is as
+// it was afterwards. 1 when a file was written; its folder is then the one the script dialogs
+// start from.
 int HistorySaveScript(CCommandHistory* history, int prependSize);
 // Writes the folder of the path to section 38, key 2584.
 void RememberScriptFolder(const char* path);

@@ -9,6 +9,7 @@
 #include "automation/auto_methods.h"
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
+#include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/open_file_command.h"
@@ -193,8 +194,9 @@ int BatchRun(const BatchSpec& spec) {
   std::vector<std::unique_ptr<CCommandHistory>> scripts;
   for (const std::string& path : spec.scripts) {
     scripts.push_back(std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), SCRIPT_NAME));
-    if (const int read = RecordedFileRead(scripts.back().get(), path.c_str()); read != RECFILE_OK) {
-      std::fprintf(stderr, "limner: %s\n", RecordedFileMessage(read, path.c_str()).GetString());
+    CString message;
+    if (ScriptFileRead(scripts.back().get(), path.c_str(), &message) != RECFILE_OK) {
+      std::fprintf(stderr, "limner: %s\n", message.GetString());
       return SHELL_EXIT_BATCH_SCRIPT;
     }
   }

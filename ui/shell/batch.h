@@ -1,8 +1,8 @@
-// The batch: recorded-command files played on image files one after the other, without a
-// display and without asking anything. Each file is opened, every script is played on it, it is
-// saved as the command line says and closed; a file that cannot be opened, whose scripts fail
-// or that cannot be saved is left as it was and reported on the standard error. A batch writes
-// no settings, so several can run at once.
+// The batch: scripts (script texts or recorded-command files) played on image files one after
+// the other, without a display and without asking anything. Each file is opened, every script
+// is played on it, it is saved as the command line says and closed; a file that cannot be
+// opened, whose scripts fail or that cannot be saved is left as it was and reported on the
+// standard error. A batch writes no settings, so several can run at once.
 #pragma once
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include "automation/auto_shell.h"
 #include "automation/macro_script.h"
+#include "automation/script_player.h"
 #include "color/pal_custom.h"
 #include "color/ui/color_ui_context.h"
 #include "document/commands/background_job.h"
@@ -168,6 +169,7 @@ int CImageApp::ExitInstance() {
   });
   // 13: the recorder's history, the program-wide lock and the preferences.
   ShellRun("FreeHistory", [this] {
+    AutoSupportShutdown();
     m_dispatchDriver.DetachDispatch();
     MacroScriptFree(g_macroScript);
     g_macroScript = nullptr;

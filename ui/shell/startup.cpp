@@ -9,6 +9,7 @@
 #include "automation/auto_shell.h"
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
+#include "automation/script_player.h"
 #include "color/ui/clr_context.h"
 #include "color/ui/color_ui_context.h"
 #include "document/commands/background_job.h"
@@ -315,12 +316,14 @@ BOOL CImageApp::InitInstance() {
         g_macroScript = MacroScriptCreate(LoadAppTypeInfo());
         if (g_macroScript == nullptr) return 0;
         m_dispatchDriver.AttachDispatch(g_macroScript->script, FALSE);
+        AutoSupportStartup(m_pMainWnd ? m_pMainWnd->m_hWnd : 0, nullptr);
         return 1;
       })) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return StartupFailed(SHELL_EXIT_STARTUP_STEP);
   }
   Started("CommandHistory", [this] {
+    AutoSupportShutdown();
     m_dispatchDriver.DetachDispatch();
     MacroScriptFree(g_macroScript);
     g_macroScript = nullptr;

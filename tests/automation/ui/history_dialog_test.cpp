@@ -4,6 +4,7 @@
 // it was; that size is the one the history starts from, so that a script whose commands change
 // the size plays on the image it was recorded on as it played there.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "automation/dispatch_ids.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
+#include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "automation/ui/history_dialog.h"
+#include "automation/ui/script_save.h"
 #include "document/commands/resample_command.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
@@ -198,6 +201,47 @@ TEST_F(HistoryDialog, SaveWritesTheImageSizeFirstAndLeavesTheHistoryAsItWas) {
   char folder[MAX_PATH] = {};
   IniGetString(ResLoadString(38), ResLoadString(2584), "", folder, sizeof folder);
   EXPECT_EQ(std::string(folder), folder_.string() + "/");
+}
+
+TEST_F(HistoryDialog, SaveOffersBothKindsWithTheRecordedCommandsFirst) {
+  Recorded(38, 1);
+  CHistoryDlg12026 dialog;
+  Show(dialog, doc_->history, HISTORY_MODE_TAKE_BACK);
+  const struct {
+    const char* typed;
+    const char* written;
+    bool text;
+  } cases[] = {
+      {"plain", "plain.lrec", false},
+      {"typed.lsc", "typed.lsc", true},
+      {"upper.LREC", "upper.LREC", false},
+  };
+  for (const auto& c : cases) {
+    Type((folder_ / c.typed).string() + "\r");
+    dialog.OnSaveScript();
+    const std::string path = (folder_ / c.written).string();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty()) << c.typed;
+    EXPECT_EQ(ScriptIsText(bytes.data(), bytes.size()), c.text) << c.typed;
+    CCommandHistory read(nullptr, SCRIPT_NAME);
+    CString message;
+    ASSERT_EQ(ScriptFileRead(&read, path.c_str(), &message), RECFILE_OK) << c.typed << message;
+    EXPECT_EQ(Ids(&read), "344(24) 46 38(1)") << c.typed;
+  }
+}
+
+TEST_F(HistoryDialog, TheSaveDialogsDescriptionBecomesTheScriptsFirstLine) {
+  CCommandHistory script(nullptr, SCRIPT_NAME);
+  AutoInvoke(&doc_->recorder, 46, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  const std::string path = (folder_ / "described.lsc").string();
+  Type(path + "\r");
+  ASSERT_EQ(ScriptSaveAs(doc_->history, folder_.c_str(), 1, path.c_str(), "two\r\nlines"), 1);
+  EXPECT_EQ(std::string(doc_->history->Header().description), "two lines");
+  std::ifstream in(path);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "' two lines");
 }
 
 TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWithTheImage) {

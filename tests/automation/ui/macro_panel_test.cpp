@@ -2,7 +2,8 @@
 // button is down grow the list and move the marker, play repeats them on another image, a
 // switched-off open-file record splits no play segment, step plays one record at a time, the
 // selected records are switched off and deleted, New asks about a changed script, and Save and
-// Open carry the script through a recorded-command file.
+// Open carry the script through a recorded-command file or a script text.
+#include <cctype>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "automation/macro_script.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
+#include "automation/script_files.h"
 #include "automation/ui/automation_ui.h"
 #include "automation/ui/macro_panel.h"
 #include "document/commands/auto_protocol.h"
@@ -386,33 +388,39 @@ TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
   EXPECT_EQ(g_macroScript->changed, 0);
 }
 
-TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFile) {
-  Invoke(FILL_TOP);
-  Invoke(OPEN_FILE, 0);
-  Invoke(FILL_BOTTOM);
-  g_macroScript->changed = 1;
+TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFileOfEitherKind) {
   OpenPanel();
-  const std::string path = (folder_ / "Steps.LREC").string();
-  Type(path + "\r");
-  Press(MACRO_MENU_SAVE);
-  EXPECT_EQ(g_macroScript->changed, 0);
-  EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + "steps.lrec");
-  CCommandHistory written(nullptr, SCRIPT_NAME);
-  ASSERT_EQ(RecordedFileRead(&written, path.c_str()), RECFILE_OK);
-  EXPECT_EQ(Ids(&written), "9411 40 9412") << "no image size goes first";
+  for (const char* name : {"Steps.LREC", "Steps.lsc"}) {
+    Press(MACRO_MENU_NEW);
+    Invoke(FILL_TOP);
+    Invoke(OPEN_FILE, 0);
+    Invoke(FILL_BOTTOM);
+    g_macroScript->changed = 1;
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string path = (folder_ / name).string();
+    Type(path + "\r");
+    Press(MACRO_MENU_SAVE);
+    EXPECT_EQ(g_macroScript->changed, 0) << name;
+    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
+    CCommandHistory written(nullptr, SCRIPT_NAME);
+    CString message;
+    ASSERT_EQ(ScriptFileRead(&written, path.c_str(), &message), RECFILE_OK) << name << message;
+    EXPECT_EQ(Ids(&written), "9411 40 9412") << name << ": no image size goes first";
 
-  Press(MACRO_MENU_NEW);
-  ASSERT_EQ(Rows(), 0);
-  EXPECT_EQ(Text(MACRO_TITLE), ResLoadString(6569));
-  // The open dialog starts in the folder the save chose.
-  Type("Steps.LREC\r");
-  Press(MACRO_MENU_OPEN);
-  EXPECT_EQ(Ids(script_), "9411 40 9412");
-  EXPECT_EQ(Rows(), 3);
-  EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 1) << "the file keeps no flags";
-  EXPECT_EQ(g_macroScript->changed, 0);
-  EXPECT_EQ(g_macroScript->recording, 0);
-  EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + "steps.lrec");
+    Press(MACRO_MENU_NEW);
+    ASSERT_EQ(Rows(), 0) << name;
+    EXPECT_EQ(Text(MACRO_TITLE), ResLoadString(6569)) << name;
+    // The open dialog starts in the folder the save chose.
+    Type(std::string(name) + "\r");
+    Press(MACRO_MENU_OPEN);
+    EXPECT_EQ(Ids(script_), "9411 40 9412") << name;
+    EXPECT_EQ(Rows(), 3) << name;
+    EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 1) << name << ": the file keeps no flags";
+    EXPECT_EQ(g_macroScript->changed, 0) << name;
+    EXPECT_EQ(g_macroScript->recording, 0) << name;
+    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
+  }
 }
 
 TEST_F(MacroPanel, TheProgramAsksAboutAChangedScriptBeforeItEnds) {

@@ -1,6 +1,6 @@
 // Every method row the program registers, on the main road: a call recorded by its command (or
-// by the recorder of what it stages), written to a recorded-command file, read back and
-// replayed on the document, records the same call again.
+// by the recorder of what it stages), written to a recorded-command file and to a script text,
+// read back and replayed on the document, records the same call again.
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -12,6 +12,7 @@
 #include "automation/macro_script.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
+#include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "color/color_rec.h"
 #include "document/commands/auto_crop_command.h"
@@ -1193,10 +1194,17 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     written.GetList().AddTail(new CHistoryEntry(*script->EntryAt(0)));
     const std::string file = (folder_ / "call.lrec").string();
     ASSERT_EQ(RecordedFileWrite(&written, file.c_str()), RECFILE_OK) << c.what;
-    CCommandHistory read(AutoMethodTypeInfo(), SCRIPT_NAME);
-    ASSERT_EQ(RecordedFileRead(&read, file.c_str()), RECFILE_OK) << c.what;
-    const std::string recorded = Shape(read.EntryAt(0));
+    CCommandHistory readFile(AutoMethodTypeInfo(), SCRIPT_NAME);
+    ASSERT_EQ(RecordedFileRead(&readFile, file.c_str()), RECFILE_OK) << c.what;
+    const std::string recorded = Shape(readFile.EntryAt(0));
     EXPECT_EQ(recorded, Shape(written.EntryAt(0))) << c.what;
+    // And through a script text, which is what is replayed.
+    const std::string textFile = (folder_ / "call.lsc").string();
+    ASSERT_EQ(ScriptTextFileWrite(&written, textFile.c_str(), nullptr), RECFILE_OK) << c.what;
+    CCommandHistory read(AutoMethodTypeInfo(), SCRIPT_NAME);
+    CString message;
+    ASSERT_EQ(ScriptFileRead(&read, textFile.c_str(), &message), RECFILE_OK) << c.what << message;
+    EXPECT_EQ(Shape(read.EntryAt(0)), recorded) << c.what;
     // Replayed on the document by a server of the program's own.
     script->Clear();
     g_macroScript->insertPosition = 0;

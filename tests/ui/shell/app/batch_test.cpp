@@ -1,8 +1,9 @@
 // The batch in the started program: files that cannot be opened are skipped and reported, a
 // script that cannot be read stops it before any file, recorded saves are not played, a call
 // that would ask fails its file, targets keep the case of their folder and take the format's
-// own extension, a target too long for a path is refused; and a script played on the active
-// document stops at a file command that failed.
+// own extension, a target too long for a path is refused, a script text writes what the same
+// recorded commands write; and a script played on the active document stops at a file command
+// that failed.
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -13,6 +14,7 @@
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
+#include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/auto_protocol.h"
@@ -59,6 +61,7 @@ class Batch : public MainRoad {
     app_->m_batch = nullptr;
     MainRoad::TearDown();
   }
+  // The calls written as a recorded-command file, or as a script text when `name` ends in .lsc.
   std::string Script(const char* name, std::vector<Call> calls) {
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
     for (Call& c : calls) {
@@ -67,7 +70,10 @@ class Batch : public MainRoad {
       for (VARIANT& v : c.block) VariantClear(&v);
     }
     const std::string path = (folder_ / name).string();
-    EXPECT_EQ(RecordedFileWrite(&script, path.c_str()), RECFILE_OK);
+    if (fs::path(path).extension() == ".lsc")
+      EXPECT_EQ(ScriptTextFileWrite(&script, path.c_str(), "a script text"), RECFILE_OK);
+    else
+      EXPECT_EQ(RecordedFileWrite(&script, path.c_str()), RECFILE_OK);
     return path;
   }
   // The batch's exit code; what it said goes to `said`.
@@ -122,7 +128,7 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
       {"a target too long for a path is refused", {checkpoint, "--out", longFolder, "--", a},
        SHELL_EXIT_BATCH_FILES, {}, {longFolder + "/a.png"}, "longer than a path"},
       {"a damaged script does nothing", {damaged, "--out", out, "--", b}, SHELL_EXIT_BATCH_SCRIPT,
-       {}, {out + "/b.png"}, "is not a file of recorded commands"},
+       {}, {out + "/b.png"}, "does not begin with its Script line"},
       {"an upper-case folder keeps its case", {checkpoint, "--out", upper, "--", a},
        SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, nullptr},
       {"a call that would ask fails its file", {asking, "--out", out, "--", b},
@@ -141,6 +147,23 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
+}
+
+TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  const std::string recorded = Script("flip.lrec", {{118, {}}, {119, {}}});
+  const std::string text = Script("flip.lsc", {{118, {}}, {119, {}}});
+  const std::string fromRecorded = Folder("recorded"), fromText = Folder("text");
+  ASSERT_EQ(Run({recorded, "--out", fromRecorded, "--", a}), SHELL_EXIT_NORMAL);
+  ASSERT_EQ(Run({text, "--out", fromText, "--", a}), SHELL_EXIT_NORMAL);
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string written = bytes(fromText + "/a.png");
+  EXPECT_FALSE(written.empty());
+  EXPECT_EQ(written, bytes(fromRecorded + "/a.png"));
+  EXPECT_NE(written, bytes(a)) << "the script changed the image";
 }
 
 TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
