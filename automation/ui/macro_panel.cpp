@@ -12,6 +12,7 @@
 #include "automation/dispatch_ids.h"
 #include "automation/macro_script.h"
 #include "automation/ui/macro_script_files.h"
+#include "automation/ui/script_open.h"
 #include "automation/ui/script_save.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/undo_settings.h"
@@ -501,9 +502,11 @@ void OpenScript() {
   EnterCriticalSection(&g_macroScript->lock);
   script->Clear();
   LeaveCriticalSection(&g_macroScript->lock);
-  std::string path;
+  std::string name, folder, path;
   std::string title;
-  if (ScriptOpenDialog(&path, ResLoadString(STR_OPEN_TITLE)) && MacroScriptLoad(path.c_str())) {
+  if (ScriptChooseFile(&name, &folder, &path, ScriptFolderSetting().c_str(),
+                       ResLoadString(STR_OPEN_TITLE)) == 0 &&
+      MacroScriptLoad(path.c_str())) {
     title = path;
     RememberScriptFolder(path.c_str());
   }

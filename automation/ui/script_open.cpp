@@ -4,6 +4,7 @@
 
 #include "automation/script_files.h"
 #include "automation/script_player.h"
+#include "automation/ui/script_save.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr UINT STR_SCRIPT_EXTENSION = 16415, STR_SCRIPT_FILTER = 16416, STR_OPEN_TITLE = 16425;
+constexpr UINT STR_SCRIPT_EXTENSION = 16415, STR_OPEN_TITLE = 16425;
 constexpr int DLG_OPEN_PREVIEW = 16392;
 constexpr int ID_PREVIEW = 1097;
 // An existing file, no change of folder, no read-only box; the explorer form with long names,
@@ -40,17 +41,13 @@ UINT_PTR OpenHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
 int ScriptChooseFile(std::string* name, std::string* folder, std::string* path,
                      const char* initialFolder, const char* title) {
   const std::string extension = ResLoadString(STR_SCRIPT_EXTENSION);
-  std::string filter = ResLoadString(STR_SCRIPT_FILTER);
-  filter += '\0';
-  filter += "*." + extension;
-  filter += '\0';
-  filter += '\0';
+  const std::string filter = ScriptOpenFilter();
   const std::string start = initialFolder && *initialFolder ? initialFolder : AutoSupportFolder();
   const std::string caption = title && *title ? title : ResLoadString(STR_OPEN_TITLE);
   std::vector<char> file(MAX_PATH, '\0');
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
-  block.hwndOwner = GetActiveWindow();
+  block.hwndOwner = ScriptDialogOwner();
   block.hInstance = AppGetResourceModule();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file.data();

@@ -1,4 +1,4 @@
-// Choosing a script to play: the open dialog over script texts with the description of the
+// Choosing a script: the open dialog over scripts of both kinds with the description of the
 // file selected shown below its list, and the play of the script chosen.
 #pragma once
 #include <string>

@@ -39,8 +39,6 @@ constexpr UINT STR_CAPTION_WARNING = 1302;
 // Overwrite prompt, no read-only box, no change of folder, an existing folder, no read-only file;
 // the explorer form with long names, a hook and the description below.
 constexpr DWORD SAVE_FLAGS = 0x880E | 0x280060;
-// An existing file, no change of folder, no read-only box.
-constexpr DWORD OPEN_FLAGS = 0x100C;
 
 // The folder the last save dialog chose, ending with its separator.
 std::string g_lastScriptFolder;
@@ -48,13 +46,6 @@ std::string g_lastScriptFolder;
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string ScriptSetting() {
-  char value[MAX_PATH] = {};
-  IniGetString(ResLoadString(STR_SCRIPT_SECTION), ResLoadString(STR_SCRIPT_FOLDER_KEY), "", value,
-               sizeof value);
-  return value;
 }
 
 // A type of the type list: its name and its patterns.
@@ -106,9 +97,9 @@ UINT_PTR SaveHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// The window the user works in, which the dialog keeps disabled; the frame for a roll-up
-// panel, beside which the dialog would lie off the screen.
-HWND DialogOwner() {
+}  // namespace
+
+HWND ScriptDialogOwner() {
   HWND owner = GetActiveWindow();
   CRollupManager* rollups = RollupManagerOf(g_rollupHost);
   if (owner && rollups && rollups->RollUpFindByWindow(owner)) owner = 0;
@@ -116,28 +107,18 @@ HWND DialogOwner() {
   return owner;
 }
 
-}  // namespace
-
-int ScriptOpenDialog(std::string* path, const char* title) {
+std::string ScriptOpenFilter() {
   const std::string both = Pattern(STR_RECORDED_EXTENSION) + ";" + Pattern(STR_SCRIPT_EXTENSION);
-  const std::string filter = FilterEntry(STR_BOTH_FILTER, both) +
-                             FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
-                             FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
-  const std::string folder = ScriptSetting();
-  std::vector<char> file(MAX_PATH, '\0');
-  OPENFILENAMEA block = {};
-  block.lStructSize = sizeof block;
-  block.hwndOwner = DialogOwner();
-  block.hInstance = AppGetResourceModule();
-  block.lpstrFilter = filter.c_str();
-  block.lpstrFile = file.data();
-  block.nMaxFile = DWORD(file.size());
-  block.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  block.lpstrTitle = title;
-  block.Flags = OPEN_FLAGS;
-  if (!GetOpenFileNameA(&block) || file[0] == '\0') return 0;
-  *path = file.data();
-  return 1;
+  return FilterEntry(STR_BOTH_FILTER, both) +
+         FilterEntry(STR_RECORDED_FILTER, Pattern(STR_RECORDED_EXTENSION)) +
+         FilterEntry(STR_SCRIPT_FILTER, Pattern(STR_SCRIPT_EXTENSION)) + '\0';
+}
+
+std::string ScriptFolderSetting() {
+  char value[MAX_PATH] = {};
+  IniGetString(ResLoadString(STR_SCRIPT_SECTION), ResLoadString(STR_SCRIPT_FOLDER_KEY), "", value,
+               sizeof value);
+  return value;
 }
 
 int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
@@ -161,7 +142,7 @@ int ScriptSaveDialog(std::string* path, std::string* description, const char* in
   std::strncpy(file.data(), PathFileName(path->c_str()), file.size() - 1);
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
-  block.hwndOwner = DialogOwner();
+  block.hwndOwner = ScriptDialogOwner();
   block.hInstance = AppGetResourceModule();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file.data();
@@ -206,7 +187,7 @@ int HistorySaveScript(CCommandHistory* history, int prependSize) {
   if (!history->FilePath().IsEmpty())
     proposed = history->FilePath().GetString();
   else
-    proposed = ScriptSetting();
+    proposed = ScriptFolderSetting();
   // The size of the image the script was recorded on goes first, so that a replay on another
   // size scales what it paints.
   // That is the size the document's history starts from, not the size its commands made of

@@ -1,9 +1,11 @@
 // Saving a recorded script: the save dialog (script texts, or with both formats recorded-command
-// files too, and the script's description) and the open dialog beside it, the save of a
+// files too, and the script's description) and what the open dialog shares with it, the save of a
 // recorder into the file chosen, the save of a command history with the size of the image it
 // was recorded on at its head, and the folder the script dialogs start from.
 #pragma once
 #include <string>
+
+#include "platform/base/types.h"
 
 class CCommandHistory;
 class CCommandRecorder;
@@ -16,9 +18,14 @@ class CCommandRecorder;
 // folder.
 int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
                      int bothFormats);
-// The open dialog over scripts of both kinds, titled `title`, starting in the folder of the
-// last script (section 38, key 2584): 1 with the full path in `path`, 0 when cancelled.
-int ScriptOpenDialog(std::string* path, const char* title);
+// The type list of the script dialogs that open: both kinds, recorded-command files, script
+// texts.
+std::string ScriptOpenFilter();
+// The folder of the last script (section 38, key 2584), where the script dialogs start.
+std::string ScriptFolderSetting();
+// The window the user works in, which a script dialog keeps disabled: the frame for a roll-up
+// panel, beside which the dialog would lie off the screen.
+HWND ScriptDialogOwner();
 // The dialog, then the recorder written into the file chosen, as the kind chosen, the
 // description entered becoming its own (what failed is shown): 0 when cancelled or not
 // written, else 1. The path proposed defaults to the recorder's file path, the description to

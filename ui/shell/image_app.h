@@ -68,8 +68,9 @@ class CImageApp : public CWinApp {
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.
   void FileNewCommand();
-  // Start-up action 5003 (command 34299): the script file the settings remember runs; the
-  // script's result.
+  // Start-up action 5003 (command 34299): the script file the settings remember runs, or, when
+  // they name a folder or nothing, the script chosen in the script dialog there; the script's
+  // result.
   int RunStartupScript();
   // File Open: the filter layer's open dialog, then each chosen file opened in its window, in
   // the order of the names.
@@ -198,6 +199,9 @@ void AppInstallToolHooks(bool install);
 void AppInstallFillHooks(bool install);
 // The history dialog those hooks run (until it is given, the dialog answers OK).
 void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode));
+// The script dialog the start-up script opens when the settings name a folder, then the script
+// chosen played (its answer: 0 when nothing was chosen); until it is given, nothing opens.
+void AppSetScriptChooser(int (*playChosen)(const char* folder));
 
 // Splash, about box and product variant.
 BOOL StartSplash(int show, HWND owner);

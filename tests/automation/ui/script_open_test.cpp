@@ -1,12 +1,16 @@
 // Choosing a script to play: the open dialog hands back the file's name, folder and path, or
-// nothing when cancelled, and the script chosen plays on the active document.
+// nothing when cancelled, and the script chosen plays on the active document, also as the
+// start-up script.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "automation/command_history.h"
+#include "automation/ui/automation_ui.h"
 #include "automation/ui/script_open.h"
 #include "document/docclass/image_document.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/user/input.h"
@@ -49,6 +53,13 @@ TEST_F(ScriptOpen, TheChosenScriptIsNamedAndPlayed) {
   Cancel();
   EXPECT_EQ(ScriptPlayChosen(folder.c_str()), 0) << "nothing chosen";
   EXPECT_EQ(doc->history->GetCount(), before + 1);
+
+  // The start-up script, where the settings remember the script folder, opens the dialog there.
+  AutomationUiInstall();
+  ASSERT_TRUE(IniSetString(ResLoadString(38), ResLoadString(2584), folder.c_str()));
+  Type("flip.lsc\r");
+  EXPECT_EQ(app_->RunStartupScript(), 0);
+  EXPECT_EQ(doc->history->GetCount(), before + 2);
 }
 
 }  // namespace
