@@ -33,13 +33,15 @@ POINT Button(const POINT& record, int fromRecord) {
   return {record.x - fromRecord * BUTTON_STEP, record.y};
 }
 
-// Whether the screen at `at` shows the photo turned half round.
-bool ShowsTurnedPhoto(POINT at, Surface* shown) {
-  if (!ReadScreen(at.x, at.y, PHOTO_WIDTH, PHOTO_HEIGHT, shown)) return false;
+// Whether the screen at `at` shows the photo mirrored, and flipped too when `flipped`.
+bool ShowsTurnedPhoto(POINT at, bool flipped = true) {
+  Surface shown;
+  if (!ReadScreen(at.x, at.y, PHOTO_WIDTH, PHOTO_HEIGHT, &shown)) return false;
   for (int y = 0; y < PHOTO_HEIGHT; ++y)
     for (int x = 0; x < PHOTO_WIDTH; ++x)
-      if ((SurfaceRow(*shown, y)[x] & 0xFFFFFF) !=
-          PhotoPixel(PHOTO_WIDTH - 1 - x, PHOTO_HEIGHT - 1 - y, PHOTO_WIDTH, PHOTO_HEIGHT))
+      if ((SurfaceRow(shown, y)[x] & 0xFFFFFF) !=
+          PhotoPixel(PHOTO_WIDTH - 1 - x, flipped ? PHOTO_HEIGHT - 1 - y : y, PHOTO_WIDTH,
+                     PHOTO_HEIGHT))
         return false;
   return true;
 }
@@ -69,21 +71,23 @@ TEST(MacroPanelX11, RecordedCommandsPlayAgainAfterTheyWereUndone) {
 
   EXPECT_EQ(road::Click(Button(record, RECORD)), 0);
   EXPECT_TRUE(BackToTheDocument(run));
-  EXPECT_EQ(road::Keys({"alt+i", "i", "alt+i", "f"}), 0);
-  Surface turned;
-  ASSERT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at, &turned); })) << "mirrored and flipped";
+  // Each command once the one before has shown: keys typed ahead would open the menu while the
+  // document still works.
+  EXPECT_EQ(road::Keys({"alt+i", "i"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at, false); })) << "mirrored";
+  EXPECT_EQ(road::Keys({"alt+i", "f"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at); })) << "mirrored and flipped";
   EXPECT_EQ(road::Click(Button(record, STOP)), 0);
   EXPECT_TRUE(BackToTheDocument(run));
-  EXPECT_EQ(road::Keys({"ctrl+z", "ctrl+z"}), 0);
+  EXPECT_EQ(road::Keys({"ctrl+z"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at, false); })) << "the flip undone";
+  EXPECT_EQ(road::Keys({"ctrl+z"}), 0);
   EXPECT_TRUE(ServerUntil([&] {
     return road::ShowsPhoto(at, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT);
   })) << "the photo back";
 
   EXPECT_EQ(road::Click(Button(record, PLAY)), 0);
-  EXPECT_TRUE(ServerUntil([&] {
-    Surface played;
-    return ShowsTurnedPhoto(at, &played);
-  })) << "played as recorded";
+  EXPECT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at); })) << "played as recorded";
 
   // The script was recorded and not saved: the program asks, and No lets it end.
   EXPECT_TRUE(BackToTheDocument(run));
