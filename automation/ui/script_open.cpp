@@ -5,7 +5,6 @@
 #include "automation/script_files.h"
 #include "automation/script_player.h"
 #include "automation/ui/script_save.h"
-#include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/comdlg/commdlg.h"
@@ -45,19 +44,8 @@ int ScriptChooseFile(std::string* name, std::string* folder, std::string* path,
   const std::string start = initialFolder && *initialFolder ? initialFolder : AutoSupportFolder();
   const std::string caption = title && *title ? title : ResLoadString(STR_OPEN_TITLE);
   std::vector<char> file(MAX_PATH, '\0');
-  OPENFILENAMEA block = {};
-  block.lStructSize = sizeof block;
-  block.hwndOwner = ScriptDialogOwner();
-  block.hInstance = AppGetResourceModule();
-  block.lpstrFilter = filter.c_str();
-  block.lpstrFile = file.data();
-  block.nMaxFile = DWORD(file.size());
-  block.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
-  block.lpstrTitle = caption.c_str();
-  block.Flags = OPEN_FLAGS;
-  block.lpstrDefExt = extension.c_str();
-  block.lpfnHook = OpenHook;
-  block.lpTemplateName = MAKEINTRESOURCEA(DLG_OPEN_PREVIEW);
+  OPENFILENAMEA block = ScriptDialogBlock(filter, &file, start, caption.c_str(), OPEN_FLAGS,
+                                          extension.c_str(), OpenHook, DLG_OPEN_PREVIEW);
   if (!GetOpenFileNameA(&block) || file[0] == '\0') return 1;
   *path = file.data();
   const size_t slash = path->find_last_of('/');

@@ -97,14 +97,35 @@ UINT_PTR SaveHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-}  // namespace
-
-HWND ScriptDialogOwner() {
+// The window the user works in, which the dialog keeps disabled: the frame for a roll-up
+// panel, beside which the dialog would lie off the screen.
+HWND DialogOwner() {
   HWND owner = GetActiveWindow();
   CRollupManager* rollups = RollupManagerOf(g_rollupHost);
   if (owner && rollups && rollups->RollUpFindByWindow(owner)) owner = 0;
   if (owner == 0 && GetActiveFrame()) owner = GetActiveFrame()->m_hWnd;
   return owner;
+}
+
+}  // namespace
+
+OPENFILENAMEA ScriptDialogBlock(const std::string& filter, std::vector<char>* file,
+                                const std::string& folder, const char* title, DWORD flags,
+                                const char* defaultExtension, LPOFNHOOKPROC hook, int templateId) {
+  OPENFILENAMEA block = {};
+  block.lStructSize = sizeof block;
+  block.hwndOwner = DialogOwner();
+  block.hInstance = AppGetResourceModule();
+  block.lpstrFilter = filter.c_str();
+  block.lpstrFile = file->data();
+  block.nMaxFile = DWORD(file->size());
+  block.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  block.lpstrTitle = title;
+  block.Flags = flags;
+  block.lpstrDefExt = defaultExtension;
+  block.lpfnHook = hook;
+  block.lpTemplateName = MAKEINTRESOURCEA(templateId);
+  return block;
 }
 
 std::string ScriptOpenFilter() {
@@ -140,20 +161,10 @@ int ScriptSaveDialog(std::string* path, std::string* description, const char* in
   if (folder.empty()) folder = initialFolder && *initialFolder ? initialFolder : g_lastScriptFolder;
   std::vector<char> file(MAX_PATH, '\0');
   std::strncpy(file.data(), PathFileName(path->c_str()), file.size() - 1);
-  OPENFILENAMEA block = {};
-  block.lStructSize = sizeof block;
-  block.hwndOwner = ScriptDialogOwner();
-  block.hInstance = AppGetResourceModule();
-  block.lpstrFilter = filter.c_str();
-  block.lpstrFile = file.data();
-  block.nMaxFile = DWORD(file.size());
-  block.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  block.lpstrTitle = title.c_str();
-  block.Flags = SAVE_FLAGS;
-  block.lpstrDefExt = state.extensions[0].c_str();
+  OPENFILENAMEA block = ScriptDialogBlock(filter, &file, folder, title.c_str(), SAVE_FLAGS,
+                                          state.extensions[0].c_str(), SaveHook,
+                                          DLG_SAVE_DESCRIPTION);
   block.lCustData = LPARAM(&state);
-  block.lpfnHook = SaveHook;
-  block.lpTemplateName = MAKEINTRESOURCEA(DLG_SAVE_DESCRIPTION);
   const BOOL chosen = GetSaveFileNameA(&block);
   *path = file.data();
   if (!path->empty() && path->find('/') != std::string::npos) g_lastScriptFolder = FolderOf(*path);

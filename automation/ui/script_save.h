@@ -4,8 +4,10 @@
 // was recorded on at its head, and the folder the script dialogs start from.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/base/types.h"
+#include "platform/comdlg/commdlg.h"
 
 class CCommandHistory;
 class CCommandRecorder;
@@ -23,9 +25,13 @@ int ScriptSaveDialog(std::string* path, std::string* description, const char* in
 std::string ScriptOpenFilter();
 // The folder of the last script (section 38, key 2584), where the script dialogs start.
 std::string ScriptFolderSetting();
-// The window the user works in, which a script dialog keeps disabled: the frame for a roll-up
-// panel, beside which the dialog would lie off the screen.
-HWND ScriptDialogOwner();
+// The block of a script dialog over `file` (MAX_PATH bytes, the name proposed), starting in
+// `folder` (none: empty), with its hook and the template below its list; owned by the window the
+// user works in, the frame for a roll-up panel (beside which the dialog would lie off the
+// screen). The strings must outlive the dialog.
+OPENFILENAMEA ScriptDialogBlock(const std::string& filter, std::vector<char>* file,
+                                const std::string& folder, const char* title, DWORD flags,
+                                const char* defaultExtension, LPOFNHOOKPROC hook, int templateId);
 // The dialog, then the recorder written into the file chosen, as the kind chosen, the
 // description entered becoming its own (what failed is shown): 0 when cancelled or not
 // written, else 1. The path proposed defaults to the recorder's file path, the description to
