@@ -91,7 +91,8 @@ std::string Summary(const BatchTally& tally, size_t files) {
   std::string text = line;
   for (size_t i = 0; i < tally.notes.size() && i < NOTES_SHOWN; ++i) text += "\n" + tally.notes[i];
   if (tally.notes.size() > NOTES_SHOWN) {
-    std::snprintf(line, sizeof line, ResLoadString(STR_MORE), int(tally.notes.size() - NOTES_SHOWN));
+    const int left = int(tally.notes.size() - NOTES_SHOWN);
+    std::snprintf(line, sizeof line, ResLoadString(STR_MORE), left);
     text += "\n";
     text += line;
   }
@@ -190,8 +191,8 @@ void CBatchPlayDlg::OnAddFiles() {
 void CBatchPlayDlg::OnAddScript() {
   const std::string start = Setting(STR_SCRIPT_SECTION, STR_SCRIPT_KEY);
   std::string name, folder, path;
-  if (ScriptChooseFile(&name, &folder, &path, start.c_str(), ResLoadString(STR_ADD_SCRIPT_TITLE)) != 0)
-    return;
+  const char* title = ResLoadString(STR_ADD_SCRIPT_TITLE);
+  if (ScriptChooseFile(&name, &folder, &path, start.c_str(), title) != 0) return;
   Append(m_hWnd, ID_BATCH_SCRIPTS, path);
   UpdateControls();
   SetSetting(STR_SCRIPT_SECTION, STR_SCRIPT_KEY, folder);

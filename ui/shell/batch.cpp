@@ -120,7 +120,8 @@ Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchSc
     ReplayFailure failure;
     if (!AutoPlayList(scripts[i]->GetList(), doc, DocHooksOf().activeView(doc), kBatchPolicy,
                       &failure)) {
-      *reason = "not saved: " + spec.scripts[i] + ": " + std::string(AutoReplayFailureText(failure));
+      *reason = "not saved: " + spec.scripts[i] + ": " +
+                std::string(AutoReplayFailureText(failure));
       if (closeFailed) CloseDocument(doc);
       return Outcome::failed;
     }

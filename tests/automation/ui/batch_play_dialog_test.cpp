@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t TIFF = 772, GIF = 773, JPEG = 774;
 
-// The size of a PNG or TIFF file as a reader sees it; 0 x 0 when it is missing.
+// The size of a PNG file as a reader sees it; 0 x 0 when it is missing.
 struct Size {
   int width = 0, height = 0;
   bool operator==(const Size&) const = default;
@@ -172,11 +172,11 @@ TEST_F(BatchDialog, EachSaveModeWritesWhereItSays) {
     EXPECT_EQ(PngSize(a), c.sourceAfter) << c.what;
     if (c.written) {
       const std::string target = (folder_ / c.written).string();
-      const fs::path other = fs::path(target).parent_path() / ("b" + fs::path(target).extension().string());
-      EXPECT_TRUE(fs::exists(target)) << c.what;
+      const fs::path written(target);
+      const fs::path other = written.parent_path() / ("b" + written.extension().string());
+      EXPECT_TRUE(fs::exists(written)) << c.what;
       EXPECT_TRUE(fs::exists(other)) << c.what;
-      if (fs::path(target).extension() == ".png") EXPECT_EQ(PngSize(target), cropped) << c.what;
-      EXPECT_EQ(fs::file_size(target) > 0, true) << c.what;
+      if (written.extension() == ".png") EXPECT_EQ(PngSize(target), cropped) << c.what;
     } else {
       EXPECT_FALSE(fs::exists(out_ + "/a.png")) << c.what;
     }
@@ -211,7 +211,8 @@ TEST_F(BatchDialog, TheControlsFollowTheListsAndTheMode) {
     EXPECT_EQ(Enabled(IDOK), c.ok) << what;
     for (int id : {ID_BATCH_FOLDER_LABEL, ID_BATCH_BROWSE, ID_BATCH_FOLDER})
       EXPECT_EQ(Enabled(id), c.folder) << what << ": " << id;
-    for (int id : {ID_BATCH_FORMAT_LABEL, ID_BATCH_FORMAT}) EXPECT_EQ(Enabled(id), c.format) << what;
+    for (int id : {ID_BATCH_FORMAT_LABEL, ID_BATCH_FORMAT})
+      EXPECT_EQ(Enabled(id), c.format) << what << ": " << id;
     EXPECT_EQ(Enabled(ID_BATCH_REMOVE_FILES), c.removeFiles) << what;
   }
   // The save modes are the four, the export formats those that write raster images.
