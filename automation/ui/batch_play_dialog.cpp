@@ -158,6 +158,7 @@ void CBatchPlayDlg::UpdateControls() {
     ::EnableWindow(::GetDlgItem(m_hWnd, id), mode == BATCH_AS_FORMAT);
   ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), scripts > 0 || (mode == BATCH_AS_FORMAT && files > 0));
   ::EnableWindow(::GetDlgItem(m_hWnd, ID_BATCH_REMOVE_FILES), files > 0);
+  ::EnableWindow(::GetDlgItem(m_hWnd, ID_BATCH_REMOVE_SCRIPTS), scripts > 0);
 }
 
 void CBatchPlayDlg::OnAddFiles() {

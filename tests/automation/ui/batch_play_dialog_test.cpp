@@ -214,6 +214,7 @@ TEST_F(BatchDialog, TheControlsFollowTheListsAndTheMode) {
     for (int id : {ID_BATCH_FORMAT_LABEL, ID_BATCH_FORMAT})
       EXPECT_EQ(Enabled(id), c.format) << what << ": " << id;
     EXPECT_EQ(Enabled(ID_BATCH_REMOVE_FILES), c.removeFiles) << what;
+    EXPECT_EQ(Enabled(ID_BATCH_REMOVE_SCRIPTS), c.scripts > 0) << what;
   }
   // The save modes are the four, the export formats those that write raster images.
   EXPECT_EQ(SendMessageA(Item(ID_BATCH_SAVE_MODE), CB_GETCOUNT, 0, 0), 4);
