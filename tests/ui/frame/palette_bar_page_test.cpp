@@ -33,7 +33,10 @@ class PaletteBarPage : public FrameBaseTest {
     previous_ = g_resModule;
     g_resModule = module_.handle();
     ASSERT_TRUE(VfRegisterClass());
-    ini_ = std::filesystem::path(testing::TempDir()) / "limner_palette_page.ini";
+    // A file of each case's own: the cases may run at once.
+    ini_ = std::filesystem::path(testing::TempDir()) /
+           (std::string("limner_palette_page_") +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
     std::filesystem::remove(ini_);
     IniSetPathOverride(ini_.c_str(), 1);
     ASSERT_TRUE(bar_.Create("Cells", "Cells", 8, base_, 1));
