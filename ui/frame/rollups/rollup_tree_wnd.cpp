@@ -73,6 +73,7 @@ HTREEITEM CRollupTreeWnd::InsertGroupItem(CRollupGroupPanel* group, HTREEITEM af
   for (CTreeRollupPanel* panel : group->m_pages)
     if (HTREEITEM made = InsertPanelItem(panel, item, last)) last = made;
   RefreshGroup(item);
+  Expand(item, TVE_EXPAND);
   return item;
 }
 
@@ -133,6 +134,7 @@ void CRollupTreeWnd::PutDown() {
         if (CTreeRollupPanel* panel = source->PanelOf(child))
           if (HTREEITEM made = InsertPanelItem(panel, place, after)) after = made;
       RefreshGroup(place);
+      Expand(place, TVE_EXPAND);
     }
   } else if (CTreeRollupPanel* panel = source->PanelOf(moved)) {
     const HTREEITEM made = InsertPanelItem(panel, parent, target ? target : TVI_LAST);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/wnd/property_sheet.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/input.h"
 #include "platform/controls/controls.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
@@ -119,6 +121,25 @@ class RollupsPage : public RollupTest {
   }
   static HTREEITEM Item(CRollupTreeWnd& tree, const char* text) {
     return tree.FindItemByText(text, nullptr);
+  }
+  static POINT Middle(CRollupTreeWnd& tree, HTREEITEM item) {
+    RECT r;
+    EXPECT_TRUE(tree.GetItemRect(item, &r, TRUE));
+    POINT p = {r.left + 4, (r.top + r.bottom) / 2};
+    ClientToScreen(tree.m_hWnd, &p);
+    return p;
+  }
+  // Presses the left button at `from`, moves to `to` and lets go there.
+  void Drag(POINT from, POINT to) {
+    HeadlessClockAdvance(1000);
+    HeadlessMouseMove(from.x, from.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(from.x + 20, from.y + 20);
+    HeadlessMouseMove(to.x, to.y);
+    HeadlessButton(BB_LEFT, false);
+    Pump();
+    Pump();
+    EXPECT_EQ(GetCapture(), HWND(0));
   }
   static void Click(Page& page, int id) {
     SendMessageA(GetDlgItem(page.m_hWnd, id), BM_CLICK, 0, 0);
@@ -246,6 +267,36 @@ TEST_F(RollupsPage, AnEmptyGroupIsDroppedOnlyWhenTheUserAgrees) {
       },
       IDOK);
   EXPECT_EQ(Shape(manager_->m_left, 1), "Alpha");
+}
+
+// Drags move groups and panels between the trees; a group is not dropped into itself, and
+// only the page's own drags are taken.
+TEST_F(RollupsPage, DragsMoveItemsBetweenTheTrees) {
+  Run(
+      [&](Page& page) {
+        CRollupTreeWnd& first = page.m_firstTree;
+        CRollupTreeWnd& second = page.m_secondTree;
+        Drag(Middle(second, Item(second, "Objects")), Middle(second, Item(second, "Gamma")));
+        EXPECT_EQ(Shape(second), "Objects[Beta,Gamma] Delta") << "not into itself";
+        EXPECT_EQ(page.m_pendingItem, nullptr);
+        Drag(Middle(second, Item(second, "Objects")), Middle(first, Item(first, "Alpha")));
+        EXPECT_EQ(Shape(first), "Alpha Objects[Beta,Gamma]");
+        EXPECT_EQ(Shape(second), "Delta");
+        Drag(Middle(second, Item(second, "Delta")), Middle(first, Item(first, "Beta")));
+        EXPECT_EQ(Shape(first), "Alpha Objects[Beta,Delta,Gamma]");
+        EXPECT_EQ(Shape(second), "");
+
+        const DragBlock foreign = {DragProcessId(), manager_->m_serial, 0};
+        page.m_firstTree.m_target = Item(first, "Alpha");
+        page.m_firstTree.PickUp();
+        page.m_firstTree.m_target = nullptr;
+        CDragDropTarget& target = page.m_secondTree;
+        EXPECT_FALSE(target.AcceptsData(foreign));
+        EXPECT_TRUE(target.AcceptsData({DragProcessId(), page.DragSerial(), 0}));
+        EXPECT_FALSE(target.AcceptsData({DragProcessId() + 1, page.DragSerial(), 0}));
+        page.CancelPending();
+      },
+      IDCANCEL);
 }
 
 TEST_F(RollupsPage, NewGroupNamesRunOutAfterAThousand) {
