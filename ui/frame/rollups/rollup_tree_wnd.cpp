@@ -279,8 +279,6 @@ void CRollupTreeWnd::Drop(const DragBlock& block, POINT screen) {
   CCommandTreeWnd::Drop(block, screen);
 }
 
-void CRollupTreeWnd::DragLeave() { CCommandTreeWnd::DragLeave(); }
-
 bool CRollupTreeWnd::BeginLabelEdit(HTREEITEM item) {
   if (GroupOf(item) == nullptr) return false;
   CTreeLabelEdit::AttachTo(GetEditControl());

@@ -59,7 +59,6 @@ class CRollupTreeWnd : public CCommandTreeWnd {
   DWORD GetDropEffect(HTREEITEM item) override;
   bool AcceptsData(const DragBlock& block) override;
   void Drop(const DragBlock& block, POINT screen) override;
-  void DragLeave() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
