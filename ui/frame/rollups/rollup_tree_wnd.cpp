@@ -161,7 +161,6 @@ void CRollupTreeWnd::Delete() {
       DeleteItem(child);
       continue;
     }
-    const CString text = GetItemText(child);
     CTreeRollupPanel* panel = PanelOf(child);
     m_page->MoveItem(this, child, this, after);
     after = FindItemByData(DWORD_PTR(static_cast<CRollupPanel*>(panel)), nullptr);

@@ -11,6 +11,7 @@
 #include "color/cms_context.h"
 #include "document/docclass/image_document.h"
 #include "foundation/install.h"
+#include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
@@ -248,6 +249,8 @@ TEST_F(AppCommands, ThePreviewShowsTheImageOverTheScreenUntilAKeyOrAClick) {
     EXPECT_EQ(g_previewWindowOpen, 1);
     EXPECT_TRUE(IsWindowVisible(preview));
     EXPECT_EQ(GetCapture(), preview);
+    EXPECT_EQ(ShowCursor(TRUE), 0) << "the cursor is hidden";
+    ShowCursor(FALSE);
     RECT r;
     GetWindowRect(preview, &r);
     EXPECT_EQ(r.right - r.left, 1024);
@@ -275,6 +278,8 @@ TEST_F(AppCommands, ThePreviewShowsTheImageOverTheScreenUntilAKeyOrAClick) {
     EXPECT_FALSE(IsWindow(preview));
     EXPECT_EQ(g_previewWindowOpen, 0);
     EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_EQ(ShowCursor(FALSE), -1) << "the cursor shows again";
+    ShowCursor(TRUE);
     if (!byKey) {
       HeadlessButton(BB_LEFT, false);
       Pump();
