@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the images of the Customize trees in res/images/command_tree.bmp: twelve 16 x 16 cells
-on green, the mask colour. Cell 0 is a closed folder, 1 an open one, 11 a command (a menu line
-with its mark); the cells between are left empty. Run it from the source tree's root."""
-from make_glyphs import write_bmp4, K, G, GR, W, Y, OL, NV
+"""Draws the pictures of the Customize sheet in res/images: the trees' images in command_tree.bmp,
+twelve 16 x 16 cells on green, the mask colour (cell 0 a closed folder, 1 an open one, 11 a
+command: a menu line with its mark; the cells between are left empty), and the shortcut list's
+13 x 13 size grip in size_grip.bmp, on purple, which the program turns into the button face.
+Run it from the source tree's root."""
+from make_glyphs import write_bmp4, K, G, GR, W, Y, OL, NV, PU
 
 SIDE = 16
 CELLS = 12
@@ -37,6 +39,23 @@ def command():
     return pix
 
 
+GRIP = 13
+
+
+def size_grip():
+    """Three diagonal ridges, white above grey, toward the lower right corner."""
+    pix = [[PU] * GRIP for _ in range(GRIP)]
+    for start in (1, 5, 9):
+        for i in range(GRIP - start):
+            x, y = start + i, GRIP - 1 - i
+            pix[y][x] = GR
+            if x + 1 < GRIP:
+                pix[y][x + 1] = GR
+            if x - 1 >= 0 and pix[y][x - 1] == PU:
+                pix[y][x - 1] = W
+    return pix
+
+
 def main():
     cells = [[[G] * SIDE for _ in range(SIDE)] for _ in range(CELLS)]
     cells[0] = folder(False)
@@ -44,6 +63,7 @@ def main():
     cells[11] = command()
     rows = [[p for cell in cells for p in cell[y]] for y in range(SIDE)]
     write_bmp4("res/images/command_tree.bmp", CELLS * SIDE, SIDE, rows)
+    write_bmp4("res/images/size_grip.bmp", GRIP, GRIP, size_grip())
 
 
 if __name__ == "__main__":
