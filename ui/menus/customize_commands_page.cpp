@@ -228,14 +228,9 @@ void CCustomizeCommandsPage::OnSaveAsClicked() { SaveAs(); }
 
 BOOL CCustomizeCommandsPage::PreTranslateMessage(MSG* msg) {
   if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_keyField.m_hWnd &&
-      ::GetFocus() == m_keyField.m_hWnd) {
-    const UINT vk = UINT(msg->wParam);
-    const bool navigation = vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE;
-    if (!(m_keyField.GetWindowTextLength() == 0 && navigation && m_database &&
-          !m_database->plainKeysAllowed)) {
-      m_keyField.OnKeyDown(vk);
-      return TRUE;
-    }
+      ::GetFocus() == m_keyField.m_hWnd && m_keyField.TakesKey(UINT(msg->wParam))) {
+    m_keyField.OnKeyDown(UINT(msg->wParam));
+    return TRUE;
   }
   return CHelpPage::PreTranslateMessage(msg);
 }

@@ -56,7 +56,7 @@ class CCustomizeCommandsPage : public CHelpPage {
   BOOL OnKillActive() override;
   void OnOK() override;
   void OnCancel() override;
-  // Keys for the key field go to it, but for Tab, Enter and Esc in an empty field.
+  // Keys for the key field go to it (CHotKeyEdit::TakesKey).
   BOOL PreTranslateMessage(MSG* msg) override;
 
   void ShowKeysOfSelection();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/res_string.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/msgbox.h"
@@ -166,9 +167,32 @@ void CHotKeyEdit::OnFocus(bool gained) {
   }
 }
 
+bool CHotKeyEdit::TakesKey(UINT vk) const {
+  const bool navigation = vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE;
+  return !(navigation && GetWindowTextLength() == 0 &&
+           !(m_database && m_database->plainKeysAllowed));
+}
+
 LRESULT CHotKeyEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The keys come through the page; typed characters never reach the text.
-  if (message == WM_CHAR) return 0;
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Its keys and every character stay with the field rather than the dialog's navigation
+      // and mnemonics.
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      const LRESULT code = CEdit::WindowProc(message, wParam, lParam);
+      if (msg && msg->message == WM_KEYDOWN && !TakesKey(UINT(msg->wParam))) return code;
+      return code | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (!TakesKey(UINT(wParam))) break;
+      OnKeyDown(UINT(wParam));
+      return 0;
+    // Typed characters never reach the text.
+    case WM_CHAR:
+    case WM_SYSCHAR: return 0;
+    default: break;
+  }
   const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
   if (message == WM_SETFOCUS) OnFocus(true);
   if (message == WM_KILLFOCUS) OnFocus(false);

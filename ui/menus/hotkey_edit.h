@@ -27,7 +27,10 @@ class CHotKeyEdit : public CEdit {
   void AttachDatabase(CommandDatabase* database) { m_database = database; }
   void SetRange(int rangeType) { m_rangeType = rangeType; }
 
-  // A key pressed while the field has the focus (the page hands it over).
+  // Whether a key pressed in the field is the field's: every key but Tab, Enter and Esc in an
+  // empty field while plain keys are not allowed (those move on in the dialog). The field takes
+  // its keys itself, and the page hands them over where its message loop sees them first.
+  bool TakesKey(UINT vk) const;
   void OnKeyDown(UINT vk);
   // No modifiers and no keys; Assign and Remove disabled, the conflict text empty.
   void Clear();

@@ -143,6 +143,38 @@ TEST_F(Customize, AKeyGivenOnThePageWorksAfterOkAndCancelLeavesTheKeys) {
   EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{ID_FILE_OPEN});
 }
 
+// Typed on the sheet, the keys reach the field through the dialog's own loop: a letter with Alt
+// is no mnemonic of the page then, and Esc in the empty field still closes the sheet.
+TEST_F(Customize, KeysTypedIntoTheFieldAreTheFields) {
+  StartWithOwnFile();
+  Page* page = nullptr;
+  std::string typed;
+  std::vector<std::string> listed;
+  Steps({[&](HWND shown) {
+           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+           ASSERT_NE(sheet, nullptr);
+           page = dynamic_cast<Page*>(sheet->GetActivePage());
+           ASSERT_NE(page, nullptr);
+           Select(*page, ID_FILE_OPEN);
+           page->m_keyField.SetFocus();
+           HeadlessKey(VK_MENU, true);
+           HeadlessPress('R');
+           HeadlessKey(VK_MENU, false);
+         },
+         [&](HWND) {
+           char text[64] = "";
+           GetWindowTextA(page->m_keyField.m_hWnd, text, sizeof text);
+           typed = text;
+           listed = Listed(*page);
+           page->m_keyField.Clear();
+           HeadlessPress(VK_ESCAPE);
+         }});
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
+  EXPECT_EQ(typed, "Alt+R");
+  EXPECT_EQ(listed, std::vector<std::string>{"Ctrl+O"}) << "Remove was not pressed";
+  EXPECT_EQ(g_app->m_customising, 0) << "Esc closed the sheet";
+}
+
 TEST_F(Customize, AssigningRefusesMovesAndKeepsLongerShortcutsAsAsked) {
   StartWithOwnFile();
   // Ctrl+K, B for Save As, in the main group.
@@ -186,6 +218,43 @@ TEST_F(Customize, AssigningRefusesMovesAndKeepsLongerShortcutsAsAsked) {
   }, IDOK);
   EXPECT_EQ(CommandsOfKey({VK_CONTROL}, 'N'), std::vector<WPARAM>{ID_FILE_OPEN});
   EXPECT_EQ(CommandsOfKey({VK_CONTROL}, 'O'), std::vector<WPARAM>{ID_FILE_SAVE});
+}
+
+// With the box set, a new shortcut that begins longer ones asks first; Yes takes the longer
+// ones away and gives the new one.
+TEST_F(Customize, YesToTheQuestionAboutLongerShortcutsRemovesThemAndAssigns) {
+  StartWithOwnFile();
+  KeyBinding sequence = {};
+  std::strcpy(sequence.popupName, "File");
+  std::strcpy(sequence.itemName, "Save As...");
+  sequence.ctrl = 1;
+  sequence.keys[0] = 'K';
+  sequence.keys[1] = 'B';
+  sequence.commandId = ID_FILE_SAVE_AS;
+  db_->bindings.push_back(sequence);
+  const size_t count = db_->bindings.size();
+  std::vector<std::string> listed;
+  Steps({[&](HWND shown) {
+           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+           ASSERT_NE(sheet, nullptr);
+           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+           ASSERT_NE(page, nullptr);
+           Select(*page, ID_FILE_OPEN);
+           CheckDlgButton(page->m_hWnd, KEYS_FOLLOW, BST_CHECKED);
+           g_realBoxes = true;
+           Assign(*page, {VK_CONTROL, 'K'});  // the question's box runs the next step
+           g_realBoxes = false;
+           listed = Listed(*page);
+           SendMessageA(shown, WM_COMMAND, IDOK, 0);
+         },
+         Press(VK_RETURN)});
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("File: Save As..."), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(listed, (std::vector<std::string>{"Ctrl+O", "Ctrl+K"}));
+  EXPECT_EQ(db_->bindings.size(), count) << "one binding went, one came";
+  for (const KeyBinding& b : db_->bindings)
+    EXPECT_FALSE(b.commandId == ID_FILE_SAVE_AS && b.keys[1] == 'B') << "Ctrl+K, B is gone";
 }
 
 // Open's second key stands at the end of the list, away from its first: the key removed is
