@@ -484,6 +484,7 @@ bool CCustomizeCommandsPage::RunFileDialog(bool save) {
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = m_hWnd;
+  block.hInstance = AfxGetResourceHandle();
   block.lpstrFilter = pairs.c_str();
   block.lpstrFile = file;
   block.nMaxFile = sizeof file;

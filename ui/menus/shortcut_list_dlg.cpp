@@ -242,6 +242,7 @@ void CShortcutListDlg::OnSave() {
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = m_hWnd;
+  block.hInstance = AfxGetResourceHandle();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file;
   block.nMaxFile = sizeof file;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/comctl/property_sheet.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -94,6 +96,11 @@ class Customize : public MainRoad {
     std::vector<uint8_t> out(bindings.size() * KEY_BINDING_BYTES);
     for (size_t i = 0; i < bindings.size(); ++i) KeyBindingWrite(bindings[i], &out[i * KEY_BINDING_BYTES]);
     return out;
+  }
+
+  static std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   CommandDatabase* db_ = nullptr;
@@ -257,6 +264,72 @@ TEST_F(Customize, YesToTheQuestionAboutLongerShortcutsRemovesThemAndAssigns) {
     EXPECT_FALSE(b.commandId == ID_FILE_SAVE_AS && b.keys[1] == 'B') << "Ctrl+K, B is gone";
 }
 
+// Edits of the default file are saved under a new name, which then is the current file; the
+// default file keeps the default keys.
+TEST_F(Customize, EditsOfTheDefaultFileGoToANewFileOnOk) {
+  ASSERT_TRUE(Start());
+  db_ = UiGetCommandDatabase();
+  ASSERT_NE(db_, nullptr);
+  ASSERT_EQ(db_->GetCurrentFileName(), db_->GetDefaultFileName());
+  const std::string defaults = std::string(db_->defaultFile);
+  const std::vector<uint8_t> before = ReadBytes(defaults);
+  ASSERT_FALSE(before.empty());
+  const std::string mine = (folder_ / "mine.shortcuts").string();
+  Steps({[&](HWND shown) {
+           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+           ASSERT_NE(sheet, nullptr);
+           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+           ASSERT_NE(page, nullptr);
+           Select(*page, ID_FILE_OPEN);
+           Assign(*page, {VK_F7});
+           SendMessageA(shown, WM_COMMAND, IDOK, 0);  // the save dialog runs the next step
+         },
+         [&](HWND files) {
+           SetDlgItemTextA(files, edt1, mine.c_str());
+           PostMessageA(files, WM_COMMAND, IDOK, 0);
+         }});
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
+  EXPECT_EQ(ReadBytes(defaults), before);
+  EXPECT_EQ(std::string(db_->GetCurrentFileName()), "mine.shortcuts");
+  EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{ID_FILE_OPEN});
+  db_->LoadFrom(defaults.c_str());
+  EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{}) << "not in the default file";
+  db_->LoadFrom(mine.c_str());
+  EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{ID_FILE_OPEN});
+}
+
+TEST_F(Customize, LoadTakesTheKeysOfTheFileChosen) {
+  StartWithOwnFile();
+  const std::string other = (folder_ / "other.shortcuts").string();
+  for (KeyBinding& b : db_->bindings)
+    if (b.commandId == ID_FILE_OPEN) b.keys[0] = VK_F9;
+  ASSERT_TRUE(db_->SaveAs(other.c_str()));
+  db_->LoadFrom((folder_ / "mine.shortcuts").string().c_str());
+  std::vector<std::string> listed;
+  std::string shownName;
+  Steps({[&](HWND shown) {
+           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+           ASSERT_NE(sheet, nullptr);
+           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+           ASSERT_NE(page, nullptr);
+           Select(*page, ID_FILE_OPEN);
+           page->OnLoad();  // the open dialog runs the next step
+           listed = Listed(*page);
+           char name[64] = "";
+           GetDlgItemTextA(page->m_hWnd, KEYS_FILE_NAME, name, sizeof name);
+           shownName = name;
+           SendMessageA(shown, WM_COMMAND, IDOK, 0);
+         },
+         [&](HWND files) {
+           SetDlgItemTextA(files, edt1, other.c_str());
+           PostMessageA(files, WM_COMMAND, IDOK, 0);
+         }});
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
+  EXPECT_EQ(listed, std::vector<std::string>{"Ctrl+F9"});
+  EXPECT_EQ(shownName, "other.shortcuts");
+  EXPECT_EQ(CommandsOfKey({VK_CONTROL}, VK_F9), std::vector<WPARAM>{ID_FILE_OPEN});
+}
+
 // Open's second key stands at the end of the list, away from its first: the key removed is
 // the one chosen in the list, not the binding that follows Open's first.
 TEST_F(Customize, RemovingTakesTheKeyChosenAndResetAllBringsTheDefaultsBack) {
@@ -300,7 +373,9 @@ TEST_F(Customize, TheShortcutListHoldsEachCommandOnceAndSavesItInColumns) {
       lines.emplace_back(text);
     }
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, SHORTCUT_LIST_PRINT))) << "no printing";
-    ASSERT_TRUE(shown->WriteList(path.c_str()));
+    // Save As: the file dialog runs the next step.
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(SHORTCUT_LIST_SAVE, BN_CLICKED),
+                 LPARAM(GetDlgItem(window, SHORTCUT_LIST_SAVE)));
     // 30 pixels wider: the list widens and the buttons move by as much.
     RECT before, list, after, listAfter;
     GetWindowRect(GetDlgItem(window, IDOK), &before);
@@ -314,6 +389,10 @@ TEST_F(Customize, TheShortcutListHoldsEachCommandOnceAndSavesItInColumns) {
     movedBy = after.left - before.left;
     widenedBy = (listAfter.right - listAfter.left) - (list.right - list.left);
     SendMessageA(window, WM_COMMAND, IDOK, 0);
+  },
+  [&](HWND files) {
+    SetDlgItemTextA(files, edt1, path.c_str());
+    PostMessageA(files, WM_COMMAND, IDOK, 0);
   }});
   CShortcutListDlg dialog(app_->m_pMainWnd);
   dialog.DoModal();
