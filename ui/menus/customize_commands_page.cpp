@@ -109,7 +109,7 @@ BOOL CCustomizeCommandsPage::OnInitDialog() {
   else
     m_tree.Fill(m_selectId);
   ::SetDlgItemTextA(m_hWnd, KEYS_CONFLICT, "");
-  if (m_database) m_path = m_database->GetCurrentFileFolder() + "/" + m_database->GetCurrentFileName();
+  if (m_database) m_currentPath = m_database->workingPath;
   const HWND combo = ::GetDlgItem(m_hWnd, KEYS_GROUP);
   if (m_database && m_database->firstGroupAccelId) {
     ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(ResLoadString(KEYS_STR_MAIN_GROUP)));
@@ -492,7 +492,7 @@ bool CCustomizeCommandsPage::RunFileDialog(bool save) {
   block.lpstrDefExt = DEFAULT_EXTENSION;
   block.Flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
   const BOOL chosen = save ? GetSaveFileNameA(&block) : GetOpenFileNameA(&block);
-  if (chosen) m_path = file;
+  if (chosen) m_chosenPath = file;
   return chosen != FALSE;
 }
 
@@ -506,7 +506,7 @@ void CCustomizeCommandsPage::OnLoad() {
   }
   if (*m_database->GetInstallFolder() == 0) return Message(KEYS_STR_NO_FOLDER);
   if (RunFileDialog(false)) {
-    m_database->LoadFrom(m_path);
+    m_database->LoadFrom(m_chosenPath);
     RefreshMenuShortcuts();
   }
   ShowKeysOfSelection();
@@ -521,7 +521,7 @@ int CCustomizeCommandsPage::SaveAs() {
   }
   if (!RunFileDialog(true)) return IDCANCEL;
   // A file that could not be written counts as not saved (the database told why).
-  if (!m_database->SaveAs(m_path)) return IDCANCEL;
+  if (!m_database->SaveAs(m_chosenPath)) return IDCANCEL;
   ShowFileName();
   m_modified = 0;
   return IDOK;
@@ -553,7 +553,7 @@ void CCustomizeCommandsPage::OnOK() {
 void CCustomizeCommandsPage::OnCancel() {
   if (m_database == nullptr) return;
   m_modified = 0;
-  m_database->LoadFrom(m_path);
+  m_database->LoadFrom(m_currentPath);
   RefreshMenuShortcuts();
 }
 

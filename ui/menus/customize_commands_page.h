@@ -123,6 +123,8 @@ class CCustomizeCommandsPage : public CHelpPage {
   int m_own = 0, m_clash = 0, m_extension = 0, m_conflict = 0, m_prefixOfNew = 0;
   KeyBinding m_new = {};
   CString m_conflictItem, m_conflictPopup;
-  CString m_path;
+  // The file the bindings came from when the page opened (Cancel reads it again), and the one
+  // chosen last in a file dialog.
+  CString m_currentPath, m_chosenPath;
   HMENU m_referenceMenu = 0;
 };

@@ -150,6 +150,32 @@ TEST_F(Customize, AKeyGivenOnThePageWorksAfterOkAndCancelLeavesTheKeys) {
   EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{ID_FILE_OPEN});
 }
 
+// The keys of the first group (those while the text tool takes text) stand before the group
+// split and are not the main group's.
+TEST_F(Customize, TheFirstGroupGetsKeysOfItsOwn) {
+  StartWithOwnFile();
+  const int split = db_->groupSplit;
+  Run(ID_CUSTOMIZE_KEYS, [&](CCustomizeSheet&, Page& page) {
+    const auto choose = [&page](int entry) {
+      SendDlgItemMessageA(page.m_hWnd, KEYS_GROUP, CB_SETCURSEL, WPARAM(entry), 0);
+      SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(KEYS_GROUP, CBN_SELCHANGE),
+                   LPARAM(GetDlgItem(page.m_hWnd, KEYS_GROUP)));
+    };
+    Select(page, ID_FILE_OPEN);
+    choose(1);
+    EXPECT_EQ(Listed(page), std::vector<std::string>{});
+    Assign(page, {VK_F7});
+    EXPECT_EQ(Listed(page), std::vector<std::string>{"F7"});
+    EXPECT_EQ(db_->groupSplit, split + 1);
+    int first = 0, end = 0;
+    db_->GetRange(SHORTCUT_RANGE_FIRST, &first, &end);
+    EXPECT_EQ(db_->bindings[size_t(end - 1)].keys[0], VK_F7);
+    choose(0);
+    EXPECT_EQ(Listed(page), std::vector<std::string>{"Ctrl+O"});
+  }, IDOK);
+  EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{}) << "not a key of the main group";
+}
+
 // Typed on the sheet, the keys reach the field through the dialog's own loop: a letter with Alt
 // is no mnemonic of the page then, and Esc in the empty field still closes the sheet.
 TEST_F(Customize, KeysTypedIntoTheFieldAreTheFields) {
@@ -298,36 +324,46 @@ TEST_F(Customize, EditsOfTheDefaultFileGoToANewFileOnOk) {
   EXPECT_EQ(CommandsOfKey({}, VK_F7), std::vector<WPARAM>{ID_FILE_OPEN});
 }
 
-TEST_F(Customize, LoadTakesTheKeysOfTheFileChosen) {
+// A file loaded on the page gives its keys on OK; Cancel goes back to the file there was.
+TEST_F(Customize, LoadTakesTheKeysOfTheFileChosenUntilCancel) {
   StartWithOwnFile();
+  const std::string mine = (folder_ / "mine.shortcuts").string();
   const std::string other = (folder_ / "other.shortcuts").string();
   for (KeyBinding& b : db_->bindings)
     if (b.commandId == ID_FILE_OPEN) b.keys[0] = VK_F9;
   ASSERT_TRUE(db_->SaveAs(other.c_str()));
-  db_->LoadFrom((folder_ / "mine.shortcuts").string().c_str());
-  std::vector<std::string> listed;
-  std::string shownName;
-  Steps({[&](HWND shown) {
-           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-           ASSERT_NE(sheet, nullptr);
-           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
-           ASSERT_NE(page, nullptr);
-           Select(*page, ID_FILE_OPEN);
-           page->OnLoad();  // the open dialog runs the next step
-           listed = Listed(*page);
-           char name[64] = "";
-           GetDlgItemTextA(page->m_hWnd, KEYS_FILE_NAME, name, sizeof name);
-           shownName = name;
-           SendMessageA(shown, WM_COMMAND, IDOK, 0);
-         },
-         [&](HWND files) {
-           SetDlgItemTextA(files, edt1, other.c_str());
-           PostMessageA(files, WM_COMMAND, IDOK, 0);
-         }});
-  app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
-  EXPECT_EQ(listed, std::vector<std::string>{"Ctrl+F9"});
-  EXPECT_EQ(shownName, "other.shortcuts");
-  EXPECT_EQ(CommandsOfKey({VK_CONTROL}, VK_F9), std::vector<WPARAM>{ID_FILE_OPEN});
+  db_->LoadFrom(mine.c_str());
+  const struct {
+    int button;
+    const char* file;
+    UINT key;
+  } cases[] = {{IDCANCEL, "mine.shortcuts", 'O'}, {IDOK, "other.shortcuts", VK_F9}};
+  for (const auto& c : cases) {
+    std::vector<std::string> listed;
+    std::string shownName;
+    Steps({[&](HWND shown) {
+             auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+             ASSERT_NE(sheet, nullptr);
+             auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+             ASSERT_NE(page, nullptr);
+             Select(*page, ID_FILE_OPEN);
+             page->OnLoad();  // the open dialog runs the next step
+             listed = Listed(*page);
+             char name[64] = "";
+             GetDlgItemTextA(page->m_hWnd, KEYS_FILE_NAME, name, sizeof name);
+             shownName = name;
+             SendMessageA(shown, WM_COMMAND, WPARAM(c.button), 0);
+           },
+           [&](HWND files) {
+             SetDlgItemTextA(files, edt1, other.c_str());
+             PostMessageA(files, WM_COMMAND, IDOK, 0);
+           }});
+    app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
+    EXPECT_EQ(listed, std::vector<std::string>{"Ctrl+F9"});
+    EXPECT_EQ(shownName, "other.shortcuts");
+    EXPECT_EQ(std::string(db_->GetCurrentFileName()), c.file);
+    EXPECT_EQ(CommandsOfKey({VK_CONTROL}, c.key), std::vector<WPARAM>{ID_FILE_OPEN}) << c.file;
+  }
 }
 
 // Open's second key stands at the end of the list, away from its first: the key removed is
