@@ -607,6 +607,19 @@ void Key(HWND control, Tree& t, WPARAM key) {
   if (to) Select(control, t, to, TVC_BYKEYBOARD);
 }
 
+BOOL SortChildren(HWND control, Tree& t, HTREEITEM item, bool recurse) {
+  const uintptr_t parent = item == TVI_ROOT || item == nullptr ? 0 : Id(item);
+  if (parent && !Find(t, parent)) return FALSE;
+  std::vector<uintptr_t>& kids = SiblingsOf(t, parent);
+  std::stable_sort(kids.begin(), kids.end(), [&t](uintptr_t a, uintptr_t b) {
+    return strcasecmp(t.nodes.at(a).text.c_str(), t.nodes.at(b).text.c_str()) < 0;
+  });
+  if (recurse)
+    for (uintptr_t kid : std::vector<uintptr_t>(kids)) SortChildren(control, t, Handle(kid), true);
+  InvalidateRect(control, nullptr, TRUE);
+  return TRUE;
+}
+
 LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(new Tree));
   Tree* t = StateOf(control);
@@ -673,6 +686,7 @@ LRESULT CALLBACK TreeProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       return info ? LRESULT(HitTest(control, *t, info)) : 0;
     }
     case TVM_CREATEDRAGIMAGE: return LRESULT(DragImage(control, *t, Id(HTREEITEM(lParam))));
+    case TVM_SORTCHILDREN: return SortChildren(control, *t, HTREEITEM(lParam), wParam != 0);
     case TVM_ENSUREVISIBLE: {
       Node* n = Find(*t, Id(HTREEITEM(lParam)));
       if (n == nullptr) return FALSE;

@@ -92,6 +92,8 @@ typedef TREEITEM_* HTREEITEM;
 #define TVM_HITTEST (TV_FIRST + 17)      // lParam: TVHITTESTINFO*; answers the item or 0
 #define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)  // lParam: the item; answers a list of one image of
                                              // it (from an indent left of its text), the caller's
+#define TVM_SORTCHILDREN (TV_FIRST + 19)  // lParam: the parent (TVI_ROOT: the top); its children
+                                          // in text order without regard to case (wParam: also theirs)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_ENDEDITLABELNOW (TV_FIRST + 22)  // wParam: TRUE drops the text
 

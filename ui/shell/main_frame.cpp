@@ -29,6 +29,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/auto_save.h"
+#include "ui/shell/customize_opener.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_kind.h"
@@ -61,6 +62,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDocWindowCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &CMainFrame::OnUpdateFileNewOrOpen)
+  ON_COMMAND_RANGE(ID_CUSTOMIZE_TOOLBARS, ID_CUSTOMIZE_PALETTE_BAR, &CMainFrame::OnCustomize)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CUSTOMIZE_TOOLBARS, ID_CUSTOMIZE_PALETTE_BAR, &CMainFrame::OnUpdateCustomize)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
@@ -291,6 +294,12 @@ void CMainFrame::OnCloseAllDocWindows() {
 // Not while the Customize sheet runs (nor, for Open, while active in place, which waits for
 // embedding).
 void CMainFrame::OnUpdateFileNewOrOpen(CCmdUI* ui) { ui->Enable(g_app && !g_app->m_customising); }
+
+void CMainFrame::OnCustomize(UINT id) {
+  if (CustomizeHasPage(id)) CustomizeRun(this, id);
+}
+
+void CMainFrame::OnUpdateCustomize(CCmdUI* ui) { ui->Enable(CustomizeHasPage(ui->m_nID)); }
 
 void CMainFrame::OnUpdateDocWindowCommand(CCmdUI* ui) {
   ui->Enable(g_app && !g_app->m_customising && MDIGetActive() != nullptr);

@@ -27,6 +27,7 @@ inline constexpr UINT ID_WINDOW_CLOSE_ALL = 33013;
 // Shows or hides the status bar (the bar's own window id).
 inline constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 
+class CCustomizeSheet;
 class CImageDocument;
 class CView;
 struct FilterRequest;
@@ -73,6 +74,8 @@ class CMainFrame : public CMDIFrameBase {
   // The command id of the menu item highlighted last (F1 asks help for it); 0 after a pop-up
   // or a system item.
   UINT m_lastMenuItem = 0;
+  // The Customize sheet while it is open.
+  CCustomizeSheet* m_customizeSheet = nullptr;
 
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
@@ -96,6 +99,9 @@ class CMainFrame : public CMDIFrameBase {
   void OnCloseAllDocWindows();
   void OnUpdateDocWindowCommand(CCmdUI* ui);
   void OnUpdateFileNewOrOpen(CCmdUI* ui);
+  // Tools > Customize: the sheet at the command's page; greyed while that page is missing.
+  void OnCustomize(UINT id);
+  void OnUpdateCustomize(CCmdUI* ui);
   LRESULT OnWarning(WPARAM, LPARAM text);
   LRESULT OnError(WPARAM, LPARAM text);
   // A window for the record; posted (wParam 1), a record that gets none is freed.

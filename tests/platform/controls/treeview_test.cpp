@@ -91,6 +91,19 @@ TEST_F(TreeView, ItemsGoWhereAskedSortedWithoutCaseAndGoWithTheirSubtrees) {
   const HTREEITEM first = Insert("first", root, TVI_FIRST);
   Insert("after first", root, first);
   EXPECT_EQ(Kids(root)[1], "after first");
+  // Sorting children afterwards puts them in the same order, a subtree only on request.
+  const HTREEITEM sorted = Insert("Sorted");
+  for (const char* t : {"beta", "Late", "Alpha", "alpha2"}) Insert(t, sorted);
+  const HTREEITEM late = Next(TVGN_NEXT, Next(TVGN_CHILD, sorted));
+  Insert("z", late);
+  Insert("y", late);
+  EXPECT_TRUE(Send(TVM_SORTCHILDREN, 0, LPARAM(sorted)));
+  EXPECT_EQ(Kids(sorted), (std::vector<std::string>{"Alpha", "alpha2", "beta", "Late"}));
+  EXPECT_EQ(Kids(late), (std::vector<std::string>{"z", "y"}));
+  EXPECT_TRUE(Send(TVM_SORTCHILDREN, 1, LPARAM(sorted)));
+  EXPECT_EQ(Kids(late), (std::vector<std::string>{"y", "z"}));
+  EXPECT_FALSE(Send(TVM_SORTCHILDREN, 0, LPARAM(uintptr_t(999)))) << "no such parent";
+  EXPECT_TRUE(Send(TVM_DELETEITEM, 0, LPARAM(sorted)));
   EXPECT_EQ(Next(TVGN_PARENT, first), root);
   EXPECT_EQ(Insert("x", HTREEITEM(uintptr_t(999))), nullptr) << "no such parent";
 

@@ -92,7 +92,8 @@ menulayout 201 menus 10221 context 10131
 
 }  // namespace
 
-MenusTest::MenusTest() : FrameworkTest(LAYOUT_STORE_MESSAGES + std::string(SCRIPT)) {}
+MenusTest::MenusTest(const std::string& extra)
+    : FrameworkTest(LAYOUT_STORE_MESSAGES + std::string(SCRIPT) + extra) {}
 
 void MenusTest::SetUp() {
   FrameworkTest::SetUp();

@@ -12,7 +12,8 @@
 
 class MenusTest : public FrameworkTest {
  protected:
-  MenusTest();
+  // `extra`: what a case's resources add to the script.
+  explicit MenusTest(const std::string& extra = "");
   void SetUp() override;
   void TearDown() override;
 
