@@ -9,9 +9,13 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_menu.h"
 #include "ui/menus/customize_commands_page.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/frame/palette_bar_page.h"
+#include "ui/frame/rollups/rollups_page.h"
 #include "ui/menus/customize_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/palette_bar.h"
 
 namespace {
 
@@ -19,6 +23,14 @@ using PageMaker = std::unique_ptr<CPropertyPage> (*)(CMainFrame* frame);
 
 std::unique_ptr<CPropertyPage> MakeKeysPage(CMainFrame*) {
   return std::make_unique<CCustomizeCommandsPage>();
+}
+
+std::unique_ptr<CPropertyPage> MakePaletteBarPage(CMainFrame*) {
+  return std::make_unique<CDockedBarPage>(g_paletteBar);
+}
+
+std::unique_ptr<CPropertyPage> MakeRollupsPage(CMainFrame*) {
+  return std::make_unique<CCustomizeRollupsPage>(g_rollupHost);
 }
 
 struct CustomizePage {
@@ -33,8 +45,8 @@ constexpr CustomizePage PAGES[] = {
     {ID_CUSTOMIZE_KEYS, 0, MakeKeysPage},
     {ID_CUSTOMIZE_MENUS, 1, nullptr},
     {ID_CUSTOMIZE_TOOLBARS, 2, nullptr},
-    {ID_CUSTOMIZE_PALETTE_BAR, 4, nullptr},
-    {ID_CUSTOMIZE_ROLLUPS, 3, nullptr},
+    {ID_CUSTOMIZE_PALETTE_BAR, 4, MakePaletteBarPage},
+    {ID_CUSTOMIZE_ROLLUPS, 3, MakeRollupsPage},
 };
 
 const CustomizePage* RowOf(UINT command) {
@@ -60,6 +72,9 @@ int CustomizeStartPage(UINT command) {
 }
 
 void CustomizeRun(CMainFrame* frame, UINT command) {
+  // Asked again while the sheet is open: nothing. Pages made and destroyed then would close
+  // the roll-ups and show them again over the open sheet.
+  if (frame->m_customizeSheet != nullptr) return;
   std::vector<std::unique_ptr<CPropertyPage>> pages;
   std::vector<std::pair<int, CPropertyPage*>> bySlot;
   for (const CustomizePage& row : PAGES)
@@ -68,23 +83,21 @@ void CustomizeRun(CMainFrame* frame, UINT command) {
       bySlot.emplace_back(row.sheetSlot, pages.back().get());
     }
   PlugInUpdateMenu();
-  if (frame->m_customizeSheet == nullptr) {
-    g_app->m_customising = 1;
-    auto* sheet = new (std::nothrow)
-        CCustomizeSheet(ResLoadString(CUSTOMIZE_STR_CAPTION), frame, CustomizeStartPage(command));
-    if (sheet == nullptr) {
-      ReportError(1000, __FILE__, __LINE__, nullptr, 0);
-    } else {
-      frame->m_customizeSheet = sheet;
-      std::sort(bySlot.begin(), bySlot.end());
-      for (const auto& [slot, page] : bySlot) sheet->AddPage(page);
-      sheet->DoModal();
-      delete sheet;
-      frame->m_customizeSheet = nullptr;
-    }
-    // Cleared on every way out, or documents would refuse commands for the rest of the run.
-    g_app->m_customising = 0;
+  g_app->m_customising = 1;
+  auto* sheet = new (std::nothrow)
+      CCustomizeSheet(ResLoadString(CUSTOMIZE_STR_CAPTION), frame, CustomizeStartPage(command));
+  if (sheet == nullptr) {
+    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+  } else {
+    frame->m_customizeSheet = sheet;
+    std::sort(bySlot.begin(), bySlot.end());
+    for (const auto& [slot, page] : bySlot) sheet->AddPage(page);
+    sheet->DoModal();
+    delete sheet;
+    frame->m_customizeSheet = nullptr;
   }
+  // Cleared on every way out, or documents would refuse commands for the rest of the run.
+  g_app->m_customising = 0;
   // Destroyed in the reverse order of their making.
   while (!pages.empty()) pages.pop_back();
 }

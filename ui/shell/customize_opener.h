@@ -19,6 +19,5 @@ bool CustomizeHasPage(UINT command);
 // The index in the sheet of the page the command opens (0 for any other command).
 int CustomizeStartPage(UINT command);
 // Builds the pages, takes the plug-in filters out of the main menu and runs the sheet at the
-// command's page with the modal flag set; while a sheet is open the pages are built and
-// destroyed and nothing is shown.
+// command's page with the modal flag set; while a sheet is open it does nothing.
 void CustomizeRun(CMainFrame* frame, UINT command);

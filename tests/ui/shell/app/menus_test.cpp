@@ -177,6 +177,8 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {34534, 1, "the trace mask tool"},
       {0xD066, 0, "Customize Toolbars: its page is still to come"},
       {0xD068, 1, "Customize Keyboard Shortcuts"},
+      {0xD069, 1, "Customize Roll-ups"},
+      {0xD06A, 1, "Customize Palette Bar"},
       {34812, 1, "Preferences"},
       {34365, 1, "Blur on an RGB photo"},
       {34313, 1, "Brightness and Contrast on an RGB photo"},
