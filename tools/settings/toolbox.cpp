@@ -12,7 +12,9 @@
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
+#include "tools/settings/library_list.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/path_lists.h"
 #include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/setting_lists.h"
 #include "tools/settings/tool_sliders.h"
@@ -43,7 +45,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 9];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -104,6 +106,9 @@ struct ItemTable {
     Add(ID_BAR_STAMP_ORDER, CreateTool34531ModeList, 0, 0);
     Add(ID_BAR_GRADED_FILL_MODE, CreateGradedFillModeList, 0, 0);
     Add(ID_BAR_GRADIENT_TYPE, CreateGradientTypeList, 0, 0);
+    Add(ID_BAR_TOOL_LIBRARY, CreateToolLibraryList, 0, 0);
+    Add(ID_BAR_PATH_NAMES, CreatePathNameList, 0, 0);
+    Add(ID_BAR_PATH_FILES, CreatePathStrokeToolList, 0, 0);
     Add(ID_BAR_FONT_FACE, CreateFontFaceList, 0, 0);
     Add(ID_BAR_FONT_SIZE, CreateFontSizeCombo, 0, 0);
     Add(ID_BAR_ZOOM, CreateZoomCombo, 0, 0);

@@ -12,14 +12,20 @@
 #include "foundation/res_string.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/bar_lists.h"
+#include "document/paths/path_collection.h"
+#include "document/paths/path_collection_list.h"
+#include "framework/core/list.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/font_combos.h"
+#include "tools/settings/library_list.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/path_lists.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/setting_lists.h"
 #include "tools/settings/text_commands.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
@@ -241,6 +247,76 @@ TEST_F(BarLists, TheObjectMergeModeListShowsAndSetsTheSelectedObjects) {
   Pick(list, 5);
   EXPECT_EQ(MergeModeToStringId(node->mergeMode, record->colorMode), 6355);
   EXPECT_TRUE(GetActiveDocument()->IsModified());
+}
+
+// The document's path collections by name, empty without a document; a choice makes one the
+// current collection.
+TEST_F(BarLists, ThePathNameListShowsAndChoosesTheDocumentsPaths) {
+  Select(TOOL_PATH_EDIT);
+  CPathNameList* list = Make<CPathNameList>(ID_BAR_PATH_NAMES);
+  list->AddString("left over");
+  list->Refresh();
+  EXPECT_EQ(list->GetCount(), 0) << "no document";
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  DocRecord* record = GetActiveDocRecord();
+  CPathCollection* first = new CPathCollection;
+  CPathCollection* second = new CPathCollection;
+  CPathCollectionList::AddHead(record->pathCollections, second);
+  CPathCollectionList::AddHead(record->pathCollections, first);
+  record->currentPaths = first;
+  record->currentPathIndex = 0;
+  g_propBarState.pathListsStale = 1;
+  list->Refresh();
+  ASSERT_EQ(list->GetCount(), int(record->pathCollections->GetCount()));
+  CString name;
+  list->GetLBText(1, name);
+  EXPECT_EQ(name, second->GetName()) << "in the list's order";
+  EXPECT_EQ(list->GetCurSel(), 0);
+  Pick(list, 1);
+  EXPECT_EQ(record->currentPathIndex, 1);
+  EXPECT_EQ(record->currentPaths, second);
+}
+
+// The path stamp's path files by file name, its figure selected; a choice is its figure.
+TEST_F(BarLists, ThePathFileListShowsAndChoosesThePathStampsFigure) {
+  Select(TOOL_PATH_STAMP);
+  ToolState* state = GetToolState();
+  RecentListSet(state, 0, "/figures/star.lpt");
+  RecentListSet(state, 1, "wave.lpt");
+  state->pathStamp.figureIndex = 1;
+  CPathStrokeToolList* list = Make<CPathStrokeToolList>(ID_BAR_PATH_FILES);
+  list->Refresh();
+  ASSERT_EQ(list->GetCount(), 2);
+  CString name;
+  list->GetLBText(0, name);
+  EXPECT_STREQ(name.GetString(), "star.lpt");
+  EXPECT_EQ(list->GetCurSel(), 1);
+  Pick(list, 0);
+  EXPECT_EQ(state->pathStamp.figureIndex, 0);
+  RecentListSet(state, 2, "ring.lpt");
+  g_propBarState.pathStrokeListsStale = 1;
+  list->Refresh();
+  EXPECT_EQ(list->GetCount(), 3) << "refilled when asked";
+}
+
+// The brush family's named brushes, the unnamed one first; refilled for another variant.
+TEST_F(BarLists, TheLibraryListShowsTheVariantsNamedBrushes) {
+  Select(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  CToolLibraryList* list = Make<CToolLibraryList>(ID_BAR_TOOL_LIBRARY);
+  EXPECT_EQ(list->GetCount(), 0) << "filled at the first refresh";
+  list->Refresh();
+  ASSERT_GE(list->GetCount(), 1);
+  EXPECT_EQ(list->GetCurSel(), state->presetIndex > 0 ? state->presetIndex : 0);
+  list->ResetContent();
+  ++g_propBarState.currentVariant;
+  list->Refresh();
+  EXPECT_GE(list->GetCount(), 1) << "another variant";
+  Pick(list, 0);
+  EXPECT_EQ(state->presetIndex, -1) << "the unnamed brush";
+  Select(TOOL_LINE);
+  EXPECT_EQ(list->Choose(0), 0) << "not a brush family";
 }
 
 // Typed sizes are held to 4..1024 and shown in every combo; Esc shows the size before.
