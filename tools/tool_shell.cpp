@@ -41,6 +41,7 @@ constexpr ToolShellHooks kDefaults = {
       ImgDisplayFree(display);
       return drawn;
     },
+    .fillZoomList = [](CComboBox*) { return 0; },
 };
 
 ToolShellHooks g_hooks = kDefaults;
@@ -74,6 +75,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(setFillColor);
   TAKE(keyboardShortcuts);
   TAKE(drawThumbnail);
+  TAKE(fillZoomList);
 #undef TAKE
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include "platform/base/types.h"
 
+class CComboBox;
 class CToolView;
 struct ColorRec;
 struct DocRecord;
@@ -48,6 +49,9 @@ struct ToolShellHooks {
   // context: centred in a frame of `style` on the system colour `background` (null: the frame
   // and background alone). The default draws the image centred, with no frame.
   int (*drawThumbnail)(HDC dc, const RECT* rect, ImageHeader* image, int background, int style);
+  // The view's zoom choices filled into a combo box, the active view's zoom selected; the
+  // default adds none.
+  int (*fillZoomList)(CComboBox* combo);
 };
 
 // Installs the table (null: none); entries left null keep their defaults.

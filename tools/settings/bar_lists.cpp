@@ -36,6 +36,11 @@ int ActiveImageType() {
   return record->objects->bitmap->type;
 }
 
+int ActiveColorMode() {
+  CImageDocument* doc = ShellHooksOf().activeDocument();
+  return doc && doc->record ? doc->record->colorMode : -1;
+}
+
 void BarListFillMergeModes(CComboBox* list, ToolState* state) {
   const int value = g_currentToolId == TOOL_OBJECT_PICK ? g_propBarState.objectMergeShown
                                                         : ToolStateGetMergeModeId(state);

@@ -14,6 +14,13 @@ void BarListFillRun(CComboBox* list, UINT first, UINT last, int select);
 void BarListSelectId(CComboBox* list, int id);
 // The image type of the active document's image; -5 without a document.
 int ActiveImageType();
+// The colour mode of the active document's record; -1 without a document.
+int ActiveColorMode();
+// Selects string `id`'s entry in every shown list of class `List`.
+template <class List>
+void BarListSelectIdAll(int id) {
+  List::ForEachShown([&](List* list) { BarListSelectId(list, id); });
+}
 // The merge-mode names the active document's image type allows (all 24 without a document),
 // selecting the tool's (the object pick tool: the object lists' shown name); a tool merge mode
 // the type does not allow becomes 6350.

@@ -2,8 +2,10 @@
 
 #include "document/tool_ids.h"
 #include "framework/doc/frame.h"
+#include "tools/settings/font_combos.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
+#include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
@@ -18,16 +20,34 @@ struct SetEntry {
   bool (*forTool)();  // of g_currentToolId
 };
 
-// In the order a set shows them.
+bool BrushFamily() {
+  return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY;
+}
+
+bool GradientTool() {
+  return g_currentToolId == TOOL_TRANSPARENCY || g_currentToolId == TOOL_INTERACTIVE_FILL;
+}
+
+// In the order a set shows them: a tool's mode lists first.
 const SetEntry ENTRIES[] = {
+    {ID_BAR_OBJECT_MERGE_MODE, IsTool34501Current},
+    {ID_BAR_MASK_MODE, IsRectOrEllipseMaskToolCurrent},
+    {ID_BAR_GRADIENT_TYPE, GradientTool},
+    {ID_BAR_GRADED_FILL_MODE, [] { return g_currentToolId == TOOL_INTERACTIVE_FILL; }},
+    {ID_BAR_FONT_FACE, IsTextToolCurrent},
+    {ID_BAR_FONT_SIZE, IsTextToolCurrent},
+    {ID_BAR_ZOOM, [] { return g_currentToolId == TOOL_ZOOM; }},
+    {ID_BAR_PATH_NAMES, IsPathEditToolCurrent},
+    {ID_BAR_PATH_FILES, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
     {ID_BAR_TOOL_MERGE_MODE, IsMergeModeToolCurrent},
     {ID_BAR_NIB_SIZE, IsBrushNibOrCustomNibToolCurrent},
     {ID_BAR_TRANSPARENCY_SOFTNESS, PaintNibTool},
     {ID_BAR_ANGLE_ROUNDNESS, IsBrushNibToolCurrent},
     {ID_BAR_PAINT_TRANSPARENCY, [] { return IsPaintToolCurrent() && !PaintNibTool(); }},
     {ID_BAR_SHAPE_WIDTH, IsShapeToolCurrent},
-    {ID_BAR_BRUSH_AMOUNT,
-     [] { return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY; }},
+    {ID_BAR_LINE_JOIN, IsLineOrPolygonToolCurrent},
+    {ID_BAR_BRUSH_AMOUNT, BrushFamily},
+    {ID_BAR_TOOL_LIBRARY, BrushFamily},
     {ID_BAR_JITTER_HUE, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
     {ID_BAR_JITTER_SATURATION, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
     {ID_BAR_JITTER_LIGHTNESS, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
@@ -40,6 +60,7 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_OBJECT_BRUSH_LEVEL, [] { return g_currentToolId == TOOL_OBJECT_BRUSH; }},
     {ID_BAR_RECT_CORNER, [] { return g_currentToolId == TOOL_RECTANGLE; }},
     {ID_BAR_STAMP_CELLS, [] { return g_currentToolId == TOOL_IMAGE_STAMP; }},
+    {ID_BAR_STAMP_ORDER, [] { return g_currentToolId == TOOL_IMAGE_STAMP; }},
     {ID_BAR_CROP_POSITION, [] { return g_currentToolId == TOOL_CROP; }},
     {ID_BAR_CROP_SIZE, [] { return g_currentToolId == TOOL_CROP; }},
     {ID_BAR_TRANSFORM_VALUES, [] { return IsTool34501Current() || IsTool34509Current(); }},

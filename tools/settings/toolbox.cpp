@@ -10,10 +10,15 @@
 #include "framework/wnd/wnd.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
+#include "tools/settings/library_list.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/path_lists.h"
 #include "tools/settings/prop_bar_sets.h"
+#include "tools/settings/setting_lists.h"
 #include "tools/settings/tool_sliders.h"
+#include "tools/settings/zoom_combo.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -40,7 +45,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -95,6 +100,18 @@ struct ItemTable {
     Add(ID_BAR_SIZE_ROUNDNESS, CreateSizeAttr7108Fields, 0, 0);
     Add(ID_BAR_ROUNDNESS_SOFTNESS, CreateAttr7108Attr7122Fields, 0, 0);
     Add(ID_BAR_SIZE_TRANSPARENCY, CreateSizeAttr7102Fields, 0, 0);
+    Add(ID_BAR_OBJECT_MERGE_MODE, CreateObjectMergeModeList, 0, 0);
+    Add(ID_BAR_LINE_JOIN, CreateLineJoinList, 0, 0);
+    Add(ID_BAR_MASK_MODE, CreateMaskModeList, 0, 0);
+    Add(ID_BAR_STAMP_ORDER, CreateTool34531ModeList, 0, 0);
+    Add(ID_BAR_GRADED_FILL_MODE, CreateGradedFillModeList, 0, 0);
+    Add(ID_BAR_GRADIENT_TYPE, CreateGradientTypeList, 0, 0);
+    Add(ID_BAR_TOOL_LIBRARY, CreateToolLibraryList, 0, 0);
+    Add(ID_BAR_PATH_NAMES, CreatePathNameList, 0, 0);
+    Add(ID_BAR_PATH_FILES, CreatePathStrokeToolList, 0, 0);
+    Add(ID_BAR_FONT_FACE, CreateFontFaceList, 0, 0);
+    Add(ID_BAR_FONT_SIZE, CreateFontSizeCombo, 0, 0);
+    Add(ID_BAR_ZOOM, CreateZoomCombo, 0, 0);
   }
 };
 

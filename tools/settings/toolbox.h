@@ -26,6 +26,18 @@ inline constexpr UINT ID_BAR_TRANSPARENCY_END = 34753;
 inline constexpr UINT ID_BAR_OBJECT_BRUSH_LEVEL = 34754;
 inline constexpr UINT ID_BAR_OBJECT_OPACITY = 34755;
 inline constexpr UINT ID_BAR_FIRST = ID_BAR_TOOL_MERGE_MODE, ID_BAR_LAST = ID_BAR_OBJECT_OPACITY;
+// The drop-down lists of one setting each; their own refresh keeps them current.
+inline constexpr UINT ID_BAR_OBJECT_MERGE_MODE = 34761;
+inline constexpr UINT ID_BAR_LINE_JOIN = 34762;
+inline constexpr UINT ID_BAR_MASK_MODE = 34763;
+inline constexpr UINT ID_BAR_STAMP_ORDER = 34764;
+inline constexpr UINT ID_BAR_GRADED_FILL_MODE = 34765;
+inline constexpr UINT ID_BAR_GRADIENT_TYPE = 34766;
+inline constexpr UINT ID_BAR_TOOL_LIBRARY = 34767;
+inline constexpr UINT ID_BAR_PATH_NAMES = 34768;
+inline constexpr UINT ID_BAR_PATH_FILES = 34769;
+inline constexpr UINT ID_BAR_LISTS_FIRST = ID_BAR_OBJECT_MERGE_MODE;
+inline constexpr UINT ID_BAR_LISTS_LAST = ID_BAR_PATH_FILES;
 // The number fields: each group greys out its own fields.
 inline constexpr UINT ID_BAR_TRANSPARENCY_SOFTNESS = 34790;
 inline constexpr UINT ID_BAR_ANGLE_ROUNDNESS = 34791;

@@ -26,7 +26,10 @@
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/font_combos.h"
+#include "tools/settings/text_commands.h"
 #include "tools/settings/toolbox.h"
+#include "tools/settings/zoom_combo.h"
 #include "document/tool_ids.h"
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
@@ -74,6 +77,13 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
                              &CImageApp::UpdateRollupGroupCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIELDS_FIRST, ID_BAR_FIELDS_LAST,
                              &CImageApp::UpdatePropBarFields)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_LISTS_FIRST, ID_BAR_LISTS_LAST, &CImageApp::UpdatePropBarFields)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FONT_FACE, ID_BAR_ZOOM, &CImageApp::UpdatePropBarFields)
+  ON_COMMAND_RANGE(CMD_APPLY_FONT_SIZE, CMD_APPLY_ZOOM, &CImageApp::BarApplyCommand)
+  ON_COMMAND_RANGE(CMD_TEXT_BOLD, CMD_TEXT_ALIGN_LAST, &CImageApp::TextToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_TEXT_BOLD, CMD_TEXT_ALIGN_LAST, &CImageApp::UpdateTextToolCommand)
+  ON_COMMAND_RANGE(CMD_TEXT_OPTION, CMD_TEXT_OPTION, &CImageApp::TextToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_TEXT_OPTION, CMD_TEXT_OPTION, &CImageApp::UpdateTextToolCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -109,6 +109,11 @@ class CImageApp : public CWinApp {
   void UpdatePropBarItem(CCmdUI* commandUi);
   // The number fields stay enabled; each greys out its own fields.
   void UpdatePropBarFields(CCmdUI* commandUi);
+  // The property bar's font size, font face and zoom, applied from the combo used last.
+  void BarApplyCommand(UINT id);
+  // The text tool's style commands; greyed while customising or without a document.
+  void TextToolCommand(UINT id);
+  void UpdateTextToolCommand(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.
   void ToggleFullScreen();

@@ -7,15 +7,19 @@
 #include "framework/doc/frame.h"
 #include "framework/wnd/cmd_ui.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/font_combos.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/text_commands.h"
 #include "tools/settings/toolbox.h"
+#include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/tools.h"
 
 namespace {
@@ -143,6 +147,32 @@ void CImageApp::UpdatePropBarItem(CCmdUI* ui) {
 }
 
 void CImageApp::UpdatePropBarFields(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CImageApp::BarApplyCommand(UINT id) {
+  switch (id) {
+    case CMD_APPLY_FONT_SIZE: FontSizeApplyCommand(); break;
+    case CMD_APPLY_FONT_FACE: FontFaceApplyCommand(); break;
+    case CMD_APPLY_ZOOM: {
+      std::string text;
+      CView* view = GetActiveView();
+      if (ZoomComboTakeText(&text) && view && view->IsKindOf(RUNTIME_CLASS(CImageView)))
+        ZoomFromText(static_cast<CImageView*>(view), text.c_str());
+      break;
+    }
+    default: break;
+  }
+}
+
+void CImageApp::TextToolCommand(UINT id) { ::TextToolCommand(id); }
+
+void CImageApp::UpdateTextToolCommand(CCmdUI* ui) {
+  if (m_customising || GetActiveDocument() == nullptr) {
+    ui->Enable(FALSE);
+    return;
+  }
+  ui->Enable(TRUE);
+  ui->SetCheck(TextToolCommandChecked(ui->m_nID));
+}
 
 void CImageApp::PropertyBarCommand(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();

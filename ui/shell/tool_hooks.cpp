@@ -17,6 +17,7 @@
 #include "ui/shell/status_readouts.h"
 #include "ui/shell/thumbnails.h"
 #include "ui/shell/tools.h"
+#include "ui/shell/zoom_box.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .setFillColor = SetCurrentFillColor,
     .keyboardShortcuts = KeyboardShortcuts,
     .drawThumbnail = DrawThumbnail,
+    .fillZoomList = FillZoomCombo,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/ui_resources.h"
 #include "platform/backend/keys.h"
+#include "tools/settings/zoom_combo.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/status_bar.h"
@@ -96,9 +97,12 @@ int FillZoomCombo(CComboBox* combo) {
 }
 
 int ShowZoomInCombo(CComboBox* combo) {
-  if (combo == nullptr) combo = BarZoomBox();
   CImageView* view = ActiveImageView();
   const std::string text = view ? PercentText(ZoomPercent(view->GetRatio())) : std::string();
+  if (combo == nullptr) {
+    combo = BarZoomBox();
+    ZoomComboSelectTextAll(text.c_str());
+  }
   g_zoomText = text;
   if (combo) ShowText(combo, text);
   return 1;

@@ -45,11 +45,7 @@ void NameOf(const ToolState* state, int index, char* out) {
 
 // Makes brush `index` (0: the unnamed one) current and loads it.
 void MakeCurrent(HWND page, ToolState* state, int index) {
-  state->presetIndex = index > 0 ? index : -1;
-  char variant[TOOL_NAME_BYTES];
-  BrushVariantSection(state, variant);
-  BrushFamilySetPreset(state, variant, state->presetIndex);
-  BrushFamilyLoad(state, 0);
+  BrushNamesChoose(state, index);
   BrushNamesFill(page, state);
   NotifyPanelsObjectsChanged(1);
   ShellHooksOf().refreshCurrentTool();
@@ -144,9 +140,19 @@ void BrushNamesSetAsk(int (*ask)(HWND, char*)) { g_ask = ask ? ask : BrushNameDi
 
 void BrushNamesForget() { g_lastEdited[0] = '\0'; }
 
+void BrushNamesChoose(ToolState* state, int index) {
+  state->presetIndex = index > 0 ? index : -1;
+  char variant[TOOL_NAME_BYTES];
+  BrushVariantSection(state, variant);
+  BrushFamilySetPreset(state, variant, state->presetIndex);
+  BrushFamilyLoad(state, 0);
+}
+
 void BrushNamesFill(HWND page, const ToolState* state) {
-  const HWND combo = GetDlgItem(page, PAGE_BRUSH_NAMES);
-  if (combo == 0) return;
+  if (const HWND combo = GetDlgItem(page, PAGE_BRUSH_NAMES)) BrushNamesFillList(combo, state);
+}
+
+void BrushNamesFillList(HWND combo, const ToolState* state) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   const int count = Count(state);
   for (int i = 0; i <= count; ++i) {

@@ -15,6 +15,11 @@ inline constexpr UINT STR_BRUSH_FILE_FULL = 2071, STR_BRUSH_DEFAULT_KEPT = 2004,
 
 // The combo filled with the state's variant's names, its current brush selected.
 void BrushNamesFill(HWND page, const ToolState* state);
+// The same into any combo box.
+void BrushNamesFillList(HWND combo, const ToolState* state);
+// Entry `index` of the variant's names (0 the unnamed brush) becomes the brush: its settings
+// loaded into the state.
+void BrushNamesChoose(ToolState* state, int index);
 // A WM_COMMAND of the combo, the menu button 309 (its menu shown at the button), the delete
 // command, the resets or the roll-up's save-as button (102): true when it was one of them.
 bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state);

@@ -14,10 +14,12 @@
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/recording_host.h"
+#include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_fields.h"
 #include "tools/settings/toolbox.h"
+#include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
@@ -620,14 +622,23 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
   } cases[] = {
       {TOOL_PAINT_FAMILY,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
-        ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT}},
+        ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT, ID_BAR_TOOL_LIBRARY}},
       {TOOL_FILL,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_TOLERANCE, ID_BAR_TOLERANCE_3,
         ID_BAR_TOLERANCE_4}},
-      {TOOL_LINE, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH}},
+      {TOOL_LINE,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH, ID_BAR_LINE_JOIN}},
       {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
-      {TOOL_OBJECT_PICK, {ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
-      {TOOL_ZOOM, {}},
+      {TOOL_OBJECT_PICK,
+       {ID_BAR_OBJECT_MERGE_MODE, ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
+      {TOOL_RECT_MASK, {ID_BAR_MASK_MODE}},
+      {TOOL_TEXT, {ID_BAR_FONT_FACE, ID_BAR_FONT_SIZE}},
+      {TOOL_INTERACTIVE_FILL,
+       {ID_BAR_GRADIENT_TYPE, ID_BAR_GRADED_FILL_MODE, ID_BAR_TOOL_MERGE_MODE,
+        ID_BAR_PAINT_TRANSPARENCY}},
+      {TOOL_ZOOM, {ID_BAR_ZOOM}},
+      {TOOL_PATH_EDIT, {ID_BAR_PATH_NAMES}},
+      {TOOL_HAND, {}},
   };
   for (const auto& c : cases) {
     Select(c.tool);

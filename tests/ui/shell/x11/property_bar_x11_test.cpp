@@ -78,12 +78,14 @@ bool WhiteAround(const std::vector<uint32_t>& file, int lineY) {
 
 class PropertyBarX11 : public ::testing::Test {
  protected:
-  // Starts the program on white.png; false when its frame or the image does not show.
-  bool Open() {
+  // Starts the program on white.png; false when its frame or (with `findImage`) the image does
+  // not show. Without it the image is where the first start found it.
+  bool Open(bool findImage = true) {
     limner_ = Start(root_, {(root_ / "white.png").string()});
     if (limner_ <= 0) return false;
     frame_ = WaitForFrame("^white.png - Limner$");
     if (frame_ == 0 || !WaitForFocus(frame_)) return false;
+    if (!findImage) return true;
     return ServerUntil([&] {
       Surface screen;
       return ReadWholeScreen(&screen) && (image_ = FindWhiteImage(screen, SHOWN_W, SHOWN_H)).x >= 0;
@@ -207,8 +209,9 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   Exit();
 
   // The next start shows the bar as it was left: Add still paints nothing, and Normal again
-  // paints a grey stroke of the nib's size.
-  ASSERT_TRUE(Open());
+  // paints a grey stroke of the nib's size. The bar comes back with the start tool's mask mode,
+  // over the image's top.
+  ASSERT_TRUE(Open(false));
   bar = PaintBrushAndBar(true);
   ASSERT_NE(bar, 0u);
   EXPECT_EQ(BarShows(bar, "propbar_34526_add"), "")

@@ -1,0 +1,50 @@
+// What every property-bar drop-down list class has: its live instances listed from construction
+// to destruction, its width on the bar, the fill when its window is made, the focus that puts
+// it at the head of its class, and a choice that the bar hears as a commit once the class took
+// it. A class `T` gives Fill() (its entries and current value; nothing for a list filled at its
+// first refresh) and Choose(position) (1 when the setting took the choice); `Base` is the kind
+// of combo (the drop-down list by default). GUI thread only.
+#pragma once
+#include "tools/settings/prop_bar_list.h"
+#include "ui/controls/bar/bar_combo.h"
+
+template <class T, int W, class Base = CBarCombo>
+class CBarListOf : public Base {
+ public:
+  static constexpr int WIDTH = W;
+  using Instances = CPropBarInstances<T>;
+
+  CBarListOf() {
+    Instances::Add(Self());
+    this->horzRect = {0, 0, W, 22};
+    this->vertRect = {0, 0, 22, W};
+  }
+  ~CBarListOf() override { Instances::Remove(Self()); }
+
+  // Makes the window, then fills it.
+  void Attach(CAppToolbar* owner, HFONT font) override {
+    const bool made = this->m_hWnd == 0;
+    Base::Attach(owner, font);
+    if (made && this->m_hWnd) Self()->Fill();
+  }
+  int OnSelChange() override {
+    if (!Self()->Choose(this->GetCurSel())) return 0;
+    return Base::OnSelChange();
+  }
+  int OnComboSetFocus() override {
+    Instances::MoveToHead(Self());
+    return Base::OnComboSetFocus();
+  }
+  void Fill() {}
+
+  // Runs `run` on every instance that has its window.
+  template <class F>
+  static void ForEachShown(F&& run) {
+    Instances::ForEach([&](T* list) {
+      if (list->m_hWnd) run(list);
+    });
+  }
+
+ private:
+  T* Self() { return static_cast<T*>(this); }
+};
