@@ -34,12 +34,13 @@ void DrawCornerMark(HDC dc, const RECT& r, bool enabled) {
 
 }  // namespace
 
-CPickerButton::~CPickerButton() {
-  if (popup) {
-    CPickerPopup* open = popup;
-    popup = nullptr;
-    open->Abandon();
-  }
+CPickerButton::~CPickerButton() { DropPopup(); }
+
+void CPickerButton::DropPopup() {
+  if (popup == nullptr) return;
+  CPickerPopup* open = popup;
+  popup = nullptr;
+  open->Abandon();
 }
 
 BOOL CPickerButton::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

@@ -77,6 +77,8 @@ class CPickerButton : public CWnd {
 
   // Opens the pop-up unless one is open anywhere; 1 when it opened.
   BOOL OpenPopup();
+  // An open pop-up closes without a word to the picker (which is going away).
+  void DropPopup();
   // A valid choice (0 .. count - 1, or -3, -4, -5) becomes current and the face repaints;
   // another is refused (0).
   BOOL SetCurrent(int index);

@@ -199,7 +199,8 @@ BOOL CPickerPopup::Open() {
   LPCSTR cls = AfxRegisterWndClass(CS_SAVEBITS | CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), face);
   const DWORD frame = OsHasNewShell() ? WS_DLGFRAME : WS_BORDER;
   if (cls == nullptr || picker == nullptr ||
-      !CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | frame, 0, 0, 0, 0, picker->m_hWnd, 0))
+      // Big enough for its frame to be measured when it is fitted to the list.
+      !CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | frame, 0, 0, 100, 100, picker->m_hWnd, 0))
     return FALSE;
   picker->popup = this;
   g_popup = this;

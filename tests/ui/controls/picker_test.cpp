@@ -160,6 +160,11 @@ TEST_F(Picker, APressOpensThePopupWithTheCellsAndASecondPickerWaits) {
     CPickerPopup::Current()->GetWindowRect(&popup);
     EXPECT_EQ(popup.left, button.left);
     EXPECT_EQ(popup.top, button.bottom) << "below the button";
+    RECT client, list;
+    CPickerPopup::Current()->GetClientRect(&client);
+    List()->GetWindowRect(&list);
+    EXPECT_EQ(client.right, list.right - list.left) << "the whole list shows";
+    EXPECT_EQ(client.bottom, list.bottom - list.top);
     Button(false);
     TestPicker other;
     other.count = 3;

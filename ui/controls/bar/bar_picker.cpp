@@ -10,6 +10,7 @@ CBarPicker::CBarPicker() {
 }
 
 CBarPicker::~CBarPicker() {
+  DropPopup();
   if (m_hWnd) DestroyWindow();
 }
 
