@@ -26,6 +26,11 @@ inline constexpr UINT ID_BAR_TRANSPARENCY_END = 34753;
 inline constexpr UINT ID_BAR_OBJECT_BRUSH_LEVEL = 34754;
 inline constexpr UINT ID_BAR_OBJECT_OPACITY = 34755;
 inline constexpr UINT ID_BAR_FIRST = ID_BAR_TOOL_MERGE_MODE, ID_BAR_LAST = ID_BAR_OBJECT_OPACITY;
+// The brush pickers: the library's entries and the brush family's variants.
+inline constexpr UINT ID_BAR_LIBRARY_PICKER = 34770;
+inline constexpr UINT ID_BAR_VARIANT_PICKER = 34771;
+inline constexpr UINT ID_BAR_PICKERS_FIRST = ID_BAR_LIBRARY_PICKER,
+                      ID_BAR_PICKERS_LAST = ID_BAR_VARIANT_PICKER;
 // The number fields: each group greys out its own fields.
 inline constexpr UINT ID_BAR_TRANSPARENCY_SOFTNESS = 34790;
 inline constexpr UINT ID_BAR_ANGLE_ROUNDNESS = 34791;

@@ -71,6 +71,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
                              &CImageApp::UpdateRollupGroupCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIELDS_FIRST, ID_BAR_FIELDS_LAST,
                              &CImageApp::UpdatePropBarFields)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_PICKERS_FIRST, ID_BAR_PICKERS_LAST,
+                             &CImageApp::UpdatePropBarPicker)
 END_MESSAGE_MAP()
 
 namespace {

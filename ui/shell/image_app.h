@@ -105,6 +105,8 @@ class CImageApp : public CWinApp {
   void UpdateRollupGroupCommand(CCmdUI* commandUi);
   void UpdateDocumentPanelCommand(CCmdUI* commandUi);
   void UpdatePropBarItem(CCmdUI* commandUi);
+  // The library picker for the nib tools, the variant picker for the brush families.
+  void UpdatePropBarPicker(CCmdUI* commandUi);
   // The number fields stay enabled; each greys out its own fields.
   void UpdatePropBarFields(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or

@@ -144,6 +144,11 @@ void CImageApp::UpdatePropBarItem(CCmdUI* ui) {
 
 void CImageApp::UpdatePropBarFields(CCmdUI* ui) { ui->Enable(TRUE); }
 
+void CImageApp::UpdatePropBarPicker(CCmdUI* ui) {
+  if (ui->m_nID == ID_BAR_LIBRARY_PICKER) ui->Enable(IsBrushNibToolCurrent());
+  else ui->Enable(g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY);
+}
+
 void CImageApp::PropertyBarCommand(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();
   ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);
