@@ -167,7 +167,7 @@ void CPickerButton::TrackPress(POINT client) {
   SetPushed(PtInRect(&mine, client) != FALSE);
 }
 
-void CPickerButton::StepByKey(UINT key) {
+bool CPickerButton::StepByKey(UINT key) {
   const bool none = (flags & PICK_NONECELL_ON) != 0;
   int next = current;
   switch (key) {
@@ -179,13 +179,14 @@ void CPickerButton::StepByKey(UINT key) {
     case VK_UP: next = current <= 0 ? (none ? PICK_NONECELL : 0) : current - 1; break;
     case VK_RIGHT:
     case VK_DOWN: next = current < 0 ? 0 : std::min(current + 1, count - 1); break;
-    default: return;
+    default: return false;
   }
-  if (next == current) return;
+  if (next == current) return true;
   current = next;
   if (IsValidChoice(current)) InvalidateRect(nullptr, FALSE);
   PickChanging(PICK_KEY_ON_BUTTON);
   PickChosen(PICK_KEY_ON_BUTTON);
+  return true;
 }
 
 BOOL CPickerButton::OpenPopup() {
@@ -257,7 +258,7 @@ LRESULT CPickerButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const UINT key = UINT(wParam);
       const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
       if (key == VK_SPACE || (arrow && (flags & PICK_ARROWSOPEN))) OpenPopup();
-      else StepByKey(key);
+      else if (!StepByKey(key)) break;
       return 0;
     }
     case WM_SETFOCUS:

@@ -97,7 +97,8 @@ class CPickerButton : public CWnd {
   // The content part of the client rectangle: inset by 3, the arrow part off the right.
   RECT ContentRect() const;
   void Paint(HDC dc);
-  void StepByKey(UINT key);
+  // The choice stepped by a key of its own; false for another key.
+  bool StepByKey(UINT key);
   void SetPushed(bool pushed);
   // While captured: the press goes to the pop-up's list once the mouse is over it.
   void TrackPress(POINT client);
