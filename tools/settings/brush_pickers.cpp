@@ -25,10 +25,6 @@ namespace {
 constexpr int UNSET_CELLS = 100;
 constexpr int LIBRARY_CELL = 40, VARIANT_CELL = 33, GRID = 4;
 
-bool BrushFamilyCurrent() {
-  return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY;
-}
-
 // A choice made, the keys go back to the document.
 void FocusActiveFrame() {
   CFrameWnd* main = PropBarUpdateTarget();
@@ -176,17 +172,17 @@ void CBrushVariantPicker::SetUp() {
 }
 
 void CBrushVariantPicker::DrawCell(HDC dc, int index, const RECT& rect) {
-  if (collection_ && BrushFamilyCurrent())
+  if (collection_ && IsBrushFamilyToolCurrent())
     DrawVariantImage(dc, rect, THUMBS_BAR_PICKER, index, g_currentToolId, index);
 }
 
 void CBrushVariantPicker::DrawFace(HDC dc, const RECT& rect) {
-  if (collection_ && BrushFamilyCurrent())
+  if (collection_ && IsBrushFamilyToolCurrent())
     DrawVariantImage(dc, rect, THUMBS_BAR_PICKER, -1, g_currentToolId, collection_->currentVariant);
 }
 
 void CBrushVariantPicker::Refresh() {
-  if (m_hWnd == 0 || collection_ == nullptr || !BrushFamilyCurrent()) return;
+  if (m_hWnd == 0 || collection_ == nullptr || !IsBrushFamilyToolCurrent()) return;
   const ToolState* state = GetToolState();
   const int tool = state->toolId;
   if (collection_->family != tool) {
@@ -205,7 +201,7 @@ void CBrushVariantPicker::Refresh() {
 }
 
 void CBrushVariantPicker::OnChoose(int index) {
-  if (collection_ == nullptr || !BrushFamilyCurrent()) return;
+  if (collection_ == nullptr || !IsBrushFamilyToolCurrent()) return;
   std::copy(std::begin(g_propBarState.recentVariants), std::end(g_propBarState.recentVariants),
             collection_->recent);
   ToolState* state = GetToolState();
@@ -224,14 +220,14 @@ void CBrushVariantPicker::OnChoose(int index) {
 }
 
 UINT CBrushVariantPicker::GetCommandId() const {
-  if (!BrushFamilyCurrent() || IsCustomizeDrag() || collection_ == nullptr) return commandId;
+  if (!IsBrushFamilyToolCurrent() || IsCustomizeDrag() || collection_ == nullptr) return commandId;
   const int family = g_currentToolId - TOOL_PAINT_FAMILY;
   return ID_SUBTOOL_FIRST + UINT(family * SUBTOOLS_PER_FAMILY + collection_->currentVariant);
 }
 
 void CBrushVariantPicker::GetItemText(int index, CString& text) {
   text.Empty();
-  if (!BrushFamilyCurrent() || index < 0 || index >= SUBTOOLS_PER_FAMILY) return;
+  if (!IsBrushFamilyToolCurrent() || index < 0 || index >= SUBTOOLS_PER_FAMILY) return;
   const int family = g_currentToolId - TOOL_PAINT_FAMILY;
   BarItemStringPart(ID_SUBTOOL_FIRST + UINT(family * SUBTOOLS_PER_FAMILY + index), true, text);
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool BrushFamilyTool() {
-  return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY;
-}
-
 bool PaintNibTool() { return IsPaintToolCurrent() && IsBrushNibToolButCurveCurrent(); }
 
 struct SetEntry {
@@ -24,7 +20,7 @@ struct SetEntry {
 
 // In the order a set shows them.
 const SetEntry ENTRIES[] = {
-    {ID_BAR_VARIANT_PICKER, BrushFamilyTool},
+    {ID_BAR_VARIANT_PICKER, IsBrushFamilyToolCurrent},
     {ID_BAR_LIBRARY_PICKER, IsBrushNibToolCurrent},
     {ID_BAR_TOOL_MERGE_MODE, IsMergeModeToolCurrent},
     {ID_BAR_NIB_SIZE, IsBrushNibOrCustomNibToolCurrent},

@@ -146,7 +146,7 @@ void CImageApp::UpdatePropBarFields(CCmdUI* ui) { ui->Enable(TRUE); }
 
 void CImageApp::UpdatePropBarPicker(CCmdUI* ui) {
   if (ui->m_nID == ID_BAR_LIBRARY_PICKER) ui->Enable(IsBrushNibToolCurrent());
-  else ui->Enable(g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY);
+  else ui->Enable(IsBrushFamilyToolCurrent());
 }
 
 void CImageApp::PropertyBarCommand(UINT) {
