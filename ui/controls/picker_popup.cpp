@@ -90,9 +90,9 @@ void CPickerCellList::TrackTip(const MSG& msg) {
 
 LRESULT CPickerCellList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) && tips_.m_hWnd) {
-    const MSG* now = GetCurrentMessage();
-    MSG msg = {m_hWnd, message, wParam, lParam, now ? now->time : 0, now ? now->pt : POINT{}};
-    TrackTip(msg);
+    POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+    ClientToScreen(&screen);
+    TrackTip({m_hWnd, message, wParam, lParam, GetMessageTime(), screen});
   }
   switch (message) {
     case WM_NOTIFY: {
