@@ -20,10 +20,6 @@ struct SetEntry {
   bool (*forTool)();  // of g_currentToolId
 };
 
-bool BrushFamily() {
-  return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY;
-}
-
 bool GradientTool() {
   return g_currentToolId == TOOL_TRANSPARENCY || g_currentToolId == TOOL_INTERACTIVE_FILL;
 }
@@ -39,6 +35,8 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_ZOOM, [] { return g_currentToolId == TOOL_ZOOM; }},
     {ID_BAR_PATH_NAMES, IsPathEditToolCurrent},
     {ID_BAR_PATH_FILES, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
+    {ID_BAR_VARIANT_PICKER, IsBrushFamilyToolCurrent},
+    {ID_BAR_LIBRARY_PICKER, IsBrushNibToolCurrent},
     {ID_BAR_TOOL_MERGE_MODE, IsMergeModeToolCurrent},
     {ID_BAR_NIB_SIZE, IsBrushNibOrCustomNibToolCurrent},
     {ID_BAR_TRANSPARENCY_SOFTNESS, PaintNibTool},
@@ -46,8 +44,8 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_PAINT_TRANSPARENCY, [] { return IsPaintToolCurrent() && !PaintNibTool(); }},
     {ID_BAR_SHAPE_WIDTH, IsShapeToolCurrent},
     {ID_BAR_LINE_JOIN, IsLineOrPolygonToolCurrent},
-    {ID_BAR_BRUSH_AMOUNT, BrushFamily},
-    {ID_BAR_TOOL_LIBRARY, BrushFamily},
+    {ID_BAR_BRUSH_AMOUNT, IsBrushFamilyToolCurrent},
+    {ID_BAR_TOOL_LIBRARY, IsBrushFamilyToolCurrent},
     {ID_BAR_JITTER_HUE, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
     {ID_BAR_JITTER_SATURATION, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
     {ID_BAR_JITTER_LIGHTNESS, [] { return g_currentToolId == TOOL_PATH_STAMP; }},

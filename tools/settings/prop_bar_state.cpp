@@ -116,6 +116,10 @@ bool IsTool34501Current() { return g_currentToolId == TOOL_OBJECT_PICK; }
 
 bool IsTool34509Current() { return g_currentToolId == TOOL_MASK_PICK; }
 
+bool IsBrushFamilyToolCurrent() {
+  return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY;
+}
+
 int PickModePageId(const ToolState* state) {
   const int page = state ? state->settingsPage : -1;
   if (page == 0 || page == 5 || page == 6) return 245;

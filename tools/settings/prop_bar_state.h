@@ -99,6 +99,8 @@ bool IsPathEditToolCurrent();
 bool IsTextToolCurrent();
 bool IsTool34501Current();
 bool IsTool34509Current();
+// 34526 to 34528.
+bool IsBrushFamilyToolCurrent();
 
 // The transform settings page of the pick tools' page: 0, 5, 6 give 245, 1..4 give 246..249,
 // any other value 0.

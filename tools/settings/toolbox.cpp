@@ -9,6 +9,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wnd.h"
 #include "ui/frame/toolbars/bar_item.h"
+#include "tools/settings/brush_pickers.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
@@ -45,7 +46,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -112,6 +113,8 @@ struct ItemTable {
     Add(ID_BAR_FONT_FACE, CreateFontFaceList, 0, 0);
     Add(ID_BAR_FONT_SIZE, CreateFontSizeCombo, 0, 0);
     Add(ID_BAR_ZOOM, CreateZoomCombo, 0, 0);
+    Add(ID_BAR_LIBRARY_PICKER, CreateBrushLibraryPicker, 0, 0);
+    Add(ID_BAR_VARIANT_PICKER, CreateBrushVariantPicker, 0, 0);
   }
 };
 

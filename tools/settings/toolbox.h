@@ -38,6 +38,11 @@ inline constexpr UINT ID_BAR_PATH_NAMES = 34768;
 inline constexpr UINT ID_BAR_PATH_FILES = 34769;
 inline constexpr UINT ID_BAR_LISTS_FIRST = ID_BAR_OBJECT_MERGE_MODE;
 inline constexpr UINT ID_BAR_LISTS_LAST = ID_BAR_PATH_FILES;
+// The brush pickers: the library's entries and the brush family's variants.
+inline constexpr UINT ID_BAR_LIBRARY_PICKER = 34756;
+inline constexpr UINT ID_BAR_VARIANT_PICKER = 34757;
+inline constexpr UINT ID_BAR_PICKERS_FIRST = ID_BAR_LIBRARY_PICKER,
+                      ID_BAR_PICKERS_LAST = ID_BAR_VARIANT_PICKER;
 // The number fields: each group greys out its own fields.
 inline constexpr UINT ID_BAR_TRANSPARENCY_SOFTNESS = 34790;
 inline constexpr UINT ID_BAR_ANGLE_ROUNDNESS = 34791;

@@ -214,5 +214,8 @@ class CCellListMagnifier : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// The none cell's look: a white cell crossed by two diagonals in the button text colour.
+void CellDrawNoneCell(HDC dc, const RECT& rect);
+
 // The class for dialog templates, for the resource module and the program: 1 when registered.
 BOOL CellListRegisterClass();

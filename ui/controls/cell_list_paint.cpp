@@ -93,7 +93,9 @@ void CCellListCtrl::DrawCells(HDC dc, const RECT& clip) {
   }
 }
 
-void CCellListCtrl::DrawNoneCell(HDC dc, const RECT& rect) {
+void CCellListCtrl::DrawNoneCell(HDC dc, const RECT& rect) { CellDrawNoneCell(dc, rect); }
+
+void CellDrawNoneCell(HDC dc, const RECT& rect) {
   FillRect(dc, &rect, (HBRUSH)GetStockObject(WHITE_BRUSH));
   const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
   const HGDIOBJ old = SelectObject(dc, pen);

@@ -107,6 +107,8 @@ class CImageApp : public CWinApp {
   void UpdateRollupGroupCommand(CCmdUI* commandUi);
   void UpdateDocumentPanelCommand(CCmdUI* commandUi);
   void UpdatePropBarItem(CCmdUI* commandUi);
+  // The library picker for the nib tools, the variant picker for the brush families.
+  void UpdatePropBarPicker(CCmdUI* commandUi);
   // The number fields stay enabled; each greys out its own fields.
   void UpdatePropBarFields(CCmdUI* commandUi);
   // The property bar's font size, font face and zoom, applied from the combo used last.

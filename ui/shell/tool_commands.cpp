@@ -174,6 +174,11 @@ void CImageApp::UpdateTextToolCommand(CCmdUI* ui) {
   ui->SetCheck(TextToolCommandChecked(ui->m_nID));
 }
 
+void CImageApp::UpdatePropBarPicker(CCmdUI* ui) {
+  if (ui->m_nID == ID_BAR_LIBRARY_PICKER) ui->Enable(IsBrushNibToolCurrent());
+  else ui->Enable(IsBrushFamilyToolCurrent());
+}
+
 void CImageApp::PropertyBarCommand(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();
   ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);

@@ -137,7 +137,7 @@ TEST(VariantThumbs, TheCacheKeepsWhatItIsGivenInItsSlotsOnly) {
   ThumbCachePut(THUMBS_PAGE, 2, ImgCreate(IMG_MASK8, 2, 2, 0, 0, 1, nullptr, nullptr));
   EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 2), nullptr);
   EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, -1), nullptr);
-  EXPECT_FALSE(ThumbCacheCreate(202, 1));
+  EXPECT_FALSE(ThumbCacheCreate(203, 1));
   EXPECT_EQ(ThumbCacheGet(THUMBS_STROKE_DIALOG, 0), nullptr);
   ThumbCacheFree(THUMBS_PAGE);
   EXPECT_EQ(ThumbCacheGet(THUMBS_PAGE, 1), nullptr);

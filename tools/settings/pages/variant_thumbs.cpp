@@ -32,11 +32,12 @@ struct Cache {
   ImageHeader* strip = nullptr;  // the 8-bit strip the thumbnails are cut from
   UINT stripId = 0;
 };
-Cache g_caches[2];
+Cache g_caches[3];
 
 Cache* CacheOf(int list) {
   if (list == THUMBS_PAGE) return &g_caches[0];
   if (list == THUMBS_STROKE_DIALOG) return &g_caches[1];
+  if (list == THUMBS_BAR_PICKER) return &g_caches[2];
   return nullptr;
 }
 
@@ -160,16 +161,27 @@ void DrawVariantThumbAt(const DRAWITEMSTRUCT* item, int list, int slot, int tool
   const bool beyond = index < 0 || index >= count;
   FillRect(item->hDC, &r, GetSysColorBrush(beyond ? COLOR_3DLIGHT : COLOR_BTNFACE));
   DrawEdge(item->hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
-  const UINT stripId = VariantStripId(tool);
-  if (beyond || stripId == 0 || r.right <= r.left || r.bottom <= r.top) return;
-  ImageHeader* thumb = ThumbCacheGet(list, slot);
-  if (thumb == nullptr) {
-    thumb = MakeThumb(CacheOf(list), stripId, index, r.right - r.left, r.bottom - r.top);
-    if (thumb == nullptr) return;
-    ThumbCachePut(list, slot, thumb);
-    if (ThumbCacheGet(list, slot) != thumb) return;  // no slot for it: freed
-  }
+  if (beyond) return;
   if (pressed) OffsetRect(&r, 1, 1);
+  DrawVariantImage(item->hDC, r, list, slot, tool, index);
+}
+
+void DrawVariantImage(HDC dc, const RECT& r, int list, int slot, int tool, int index) {
+  const UINT stripId = VariantStripId(tool);
+  Cache* cache = CacheOf(list);
+  if (cache == nullptr || index < 0 || stripId == 0 || r.right <= r.left || r.bottom <= r.top)
+    return;
+  const bool keep = slot >= 0;
+  ImageHeader* thumb = keep ? ThumbCacheGet(list, slot) : nullptr;
+  if (thumb == nullptr) {
+    thumb = MakeThumb(cache, stripId, index, r.right - r.left, r.bottom - r.top);
+    if (thumb == nullptr) return;
+    if (keep) {
+      ThumbCachePut(list, slot, thumb);
+      if (ThumbCacheGet(list, slot) != thumb) return;  // no slot for it: freed
+    }
+  }
   const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};
-  ToolShell().drawThumbnail(item->hDC, &box, thumb, COLOR_BTNFACE, NO_FRAME);
+  ToolShell().drawThumbnail(dc, &box, thumb, COLOR_BTNFACE, NO_FRAME);
+  if (!keep) ImgFree(thumb);
 }

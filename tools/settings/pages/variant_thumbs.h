@@ -1,14 +1,14 @@
 // The brush families' variant thumbnails: the variant's 32 x 32 cell of the family's strip
 // (bitmaps 2843-2845) fitted to a button, kept in a thumbnail cache until the cache is freed.
-// Two caches exist, list 200 (the brush page) and list 201 (the brush stroke dialog). GUI
-// thread only.
+// Three caches exist, list 200 (the brush page), list 201 (the brush stroke dialog) and list 202
+// (the property bar's variant picker). GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 
 struct DRAWITEMSTRUCT;
 struct ImageHeader;
 
-inline constexpr int THUMBS_PAGE = 200, THUMBS_STROKE_DIALOG = 201;
+inline constexpr int THUMBS_PAGE = 200, THUMBS_STROKE_DIALOG = 201, THUMBS_BAR_PICKER = 202;
 
 // The cache `list` made with `count` empty slots (any it held freed first): false when memory
 // runs out or the list is neither of the two.
@@ -32,3 +32,6 @@ void DrawVariantThumb(const DRAWITEMSTRUCT* item, int list, int tool, int index,
 // The same keeping the thumbnail in cache slot `slot` (a cache shared by two families).
 void DrawVariantThumbAt(const DRAWITEMSTRUCT* item, int list, int slot, int tool, int index,
                         int count, bool pressed);
+// The thumbnail alone fitted to `r`, kept in slot `slot` of cache `list`; a negative slot makes
+// it for this drawing only.
+void DrawVariantImage(HDC dc, const RECT& r, int list, int slot, int tool, int index);

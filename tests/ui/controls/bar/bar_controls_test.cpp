@@ -22,12 +22,14 @@
 #include "ui/controls/bar/bar_combo.h"
 #include "ui/controls/bar/bar_field_group.h"
 #include "ui/controls/bar/bar_item_list.h"
+#include "ui/controls/bar/bar_picker.h"
 #include "ui/controls/bar/bar_slider.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/controls/picker_popup.h"
 
 namespace {
 
-constexpr UINT ID_SLIDER = 41101, ID_COMBO = 41102, ID_GROUP = 41103;
+constexpr UINT ID_SLIDER = 41101, ID_COMBO = 41102, ID_GROUP = 41103, ID_PICKER = 41104;
 constexpr double INCH = 254000.0;
 
 // A bar that records what its controls hand it.
@@ -248,6 +250,36 @@ TEST_F(BarControls, ChoosingCommitsAndLeavingCancels) {
   Pump();
   EXPECT_EQ(combo->GetCurSel(), 1);
   EXPECT_EQ(bar->commits, 2);
+}
+
+TEST_F(BarControls, APickerShowsItsArrowOnlyAcrossAndReportsTheEndOfAChoice) {
+  for (int side : {SIDE_TOP, SIDE_LEFT}) {
+    auto* picker = new CBarPicker;
+    picker->commandId = ID_PICKER;
+    picker->count = 5;
+    picker->current = 0;
+    RecordingBar* bar = Dock({picker}, side);
+    RECT r;
+    picker->GetClientRect(&r);
+    EXPECT_EQ(r.right, 24);
+    EXPECT_EQ(r.bottom, 22);
+    EXPECT_EQ((picker->flags & PICK_NOARROW) != 0, side == SIDE_LEFT) << side;
+    EXPECT_EQ(picker->GetDlgCtrlID(), int(ID_PICKER));
+    picker->SetFocus();
+    Pump();
+    HeadlessPress(VK_RIGHT);  // stepped on the closed button: a choice
+    Pump();
+    EXPECT_EQ(picker->current, 1);
+    EXPECT_EQ(bar->commits, 1);
+    HeadlessPress(VK_SPACE);
+    Pump();
+    ASSERT_NE(CPickerPopup::Current(), nullptr);
+    HeadlessPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(CPickerPopup::Current(), nullptr);
+    EXPECT_EQ(bar->cancels, 1);
+    EXPECT_EQ(bar->commits, 1);
+  }
 }
 
 TEST_F(BarControls, FocusStepsBetweenTheSliderAndItsBox) {

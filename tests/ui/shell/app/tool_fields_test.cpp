@@ -621,8 +621,9 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
     std::vector<UINT> ids;
   } cases[] = {
       {TOOL_PAINT_FAMILY,
-       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
-        ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT, ID_BAR_TOOL_LIBRARY}},
+       {ID_BAR_VARIANT_PICKER, ID_BAR_LIBRARY_PICKER, ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE,
+        ID_BAR_TRANSPARENCY_SOFTNESS, ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT,
+        ID_BAR_TOOL_LIBRARY}},
       {TOOL_FILL,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_TOLERANCE, ID_BAR_TOLERANCE_3,
         ID_BAR_TOLERANCE_4}},
@@ -676,11 +677,11 @@ TEST_F(ToolFields, ValuesTypedIntoTheShownBarByKeysAreApplied) {
     g_app->OnIdle(0);
     Pump();
   };
-  typeAt({222, 30}, "40");
+  typeAt({306, 30}, "40");
   EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
-  typeAt({262, 26}, "50");
+  typeAt({346, 26}, "50");
   EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 50);
-  typeAt({262, 40}, "0");
+  typeAt({346, 40}, "0");
   EXPECT_EQ(ToolStateGetAttr7122(GetToolState()), 0);
 }
 
@@ -720,12 +721,12 @@ TEST_F(ToolFields, GoldenTheNibBoxOfThePaintBrushAtASizeSetOnItsPage) {
   Pump();
   CRect bar;
   Bar()->GetParentFrame()->GetWindowRect(bar);
-  const HWND box = ::WindowFromPoint({bar.left + 222, bar.top + 30});
+  const HWND box = ::WindowFromPoint({bar.left + 306, bar.top + 30});
   ASSERT_NE(box, HWND(0));
   RECT r;
   ::GetWindowRect(box, &r);
   ::OffsetRect(&r, -bar.left, -bar.top);
-  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{209, 21, 238, 41}));
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{293, 21, 322, 41}));
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   ::OffsetRect(&r, bar.left, bar.top);

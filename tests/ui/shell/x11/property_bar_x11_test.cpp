@@ -25,10 +25,10 @@ constexpr int ACROSS_X = 300;  // the column the cross-sections are read at
 // Places on the bar (from its top left corner) of the controls of the paint brush's set.
 constexpr POINT CAPTION = {200, 5};
 constexpr int BAR_CAPTION_H = 18;
-constexpr POINT MERGE_LIST = {40, 30};
-constexpr POINT NIB_BOX = {222, 30};
-constexpr POINT TRANSPARENCY = {262, 26};
-constexpr POINT SOFTNESS = {262, 40};
+constexpr POINT MERGE_LIST = {124, 30};
+constexpr POINT NIB_BOX = {306, 30};
+constexpr POINT TRANSPARENCY = {346, 26};
+constexpr POINT SOFTNESS = {346, 40};
 constexpr uint32_t ACTIVE_CAPTION = 0x000080;  // the caption colour of the active window
 
 // The width of the line painted across the column at `lineY` (0 when none is).

@@ -34,7 +34,7 @@ constexpr int PANEL_W = 208, PANEL_H = 235;
 constexpr RECT PAGE_PART = {13, 69, 193, 196};
 // The property bar's nib box, from the bar's top left corner (as the headless bar paints it,
 // tests/data/ui/frame/propbar_nib_25.png).
-constexpr RECT NIB_BOX = {209, 21, 238, 41};
+constexpr RECT NIB_BOX = {293, 21, 322, 41};
 
 // The brush panel's place once the window has its size, with the brush page in it.
 RECT WaitForBrushPanel(unsigned long window) {
