@@ -121,11 +121,12 @@ int CmsContextLoadSettings(ColorContext* context, const char* settingsPath, HWND
   context->paletteDevice = CmsIsPaletteDevice();
   PalListsReset(context);
   // The custom palette's file; the default one lies in the settings folder, since the
-  // installation is read-only.
+  // installation is read-only. Until the user has one, it reads as the installation's.
   char path[MAX_PATH], installed[MAX_PATH];
   if (ProfGetPathSetting(path, MAX_PATH, context->settingsFile) <= 0) path[0] = 0;
-  if (InstMakePath(context->dataFolder, ResLoadString(STR_CUSTOM_FILE), installed, MAX_PATH) &&
-      strcmp(path, installed) == 0)
+  if (path[0] == 0 ||
+      (InstMakePath(context->dataFolder, ResLoadString(STR_CUSTOM_FILE), installed, MAX_PATH) &&
+       strcmp(path, installed) == 0))
     PalUserFilePath(STR_CUSTOM_FILE, path, MAX_PATH);
   context->customList.kind = PAL_KIND_CUSTOM;
   PalKindLoad(context, PAL_KIND_CUSTOM, path);

@@ -1,5 +1,6 @@
 #include "automation/ui/automation_ui.h"
 
+#include "automation/ui/batch_play_dialog.h"
 #include "automation/ui/history_dialog.h"
 #include "automation/ui/macro_panel.h"
 #include "automation/ui/macro_script_files.h"
@@ -10,5 +11,6 @@
 void AutomationUiInstall() {
   AppSetHistoryDialog(HistoryDialogRun);
   AppSetScriptChooser(ScriptPlayChosen);
+  AppSetBatchDialog(BatchPlayDialogRun);
   ShellSetMacroPanel(MacroRollupProc, MacroScriptAskToSave);
 }

@@ -2,7 +2,7 @@
 // folder: the 6-level RGB cube, the CMYK mixes of 0, 50 and 100 percent, the grey percentages,
 // the 4-level RGB cube, the 16 VGA colours, twelve hues at four lightnesses, the pastel tints
 // of the 3-level cube over white, the standard 236 colours (the 6-level cube and 20 greys), a
-// warm and a cool ramp; and an empty custom palette.
+// warm and a cool ramp; and the custom palette a user starts with, the 16 basic colours.
 // Usage: limner-palettes <shared folder>
 #include <cstdio>
 #include <string>
@@ -150,6 +150,6 @@ int main(int argc, char** argv) {
                    Write(folder, "standard236.pal", Standard236()) &&
                    Write(folder, "warm32.pal", Ramp(WARM, 4, "Warm %d")) &&
                    Write(folder, "cool32.pal", Ramp(COOL, 4, "Cool %d")) &&
-                   Write(folder, "custom.pal", {});
+                   Write(folder, "custom.pal", Vga());
   return all ? 0 : 1;
 }

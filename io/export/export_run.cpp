@@ -19,8 +19,10 @@
 #include "io/export/export_layers.h"
 #include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/filter_state.h"
 #include "io/import/file_paths.h"
 #include "io/import/import_run.h"
+#include "io/import/options_step.h"
 #include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
@@ -245,6 +247,15 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return 0;
   const uint32_t bit = ExportModeFormatBit(colorMode);
   return bit && (info.flags & bit) ? 1 : 0;
+}
+
+int FltAskExportOptions(FilterRequest* request) {
+  request->flags |= FRQ_OPTIONS;
+  const int taken = FltSendOptionsStep(0, request);
+  if (!taken) ReportFilterError(request, 0);
+  FltFreeState(request);
+  FreeRequestBlocks(request);
+  return taken;
 }
 
 ExportKept ExportFormatKeeps(const DocRecord* record, int32_t formatId) {

@@ -47,6 +47,10 @@ int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const ToneCurveSe
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
+// Asks the module of the request's format for its export options alone (the request's flags
+// gain FRQ_OPTIONS), as an options step on the interface thread: 1 when they were taken; else 0 with the request's error shown (a cancel
+// silently). The request's blocks are freed either way.
+int FltAskExportOptions(FilterRequest* request);
 // What a file of the format keeps of the record, as the format's module says it writes the
 // record's kind of image: its separate objects, its mask and its mask channels (1 each kept),
 // and whether the file can go with HTML image maps of its linked objects.

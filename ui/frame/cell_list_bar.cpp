@@ -131,7 +131,7 @@ BOOL CCellListBar::CreateCellList() {
 
 void CCellListBar::LoadBarSettings() {
   const char* section = m_barName;
-  m_depth = IniGetInt(section, "Depth", 0);
+  m_depth = IniGetInt(section, CELL_BAR_KEY_ROWS, 0);
   if (m_depth <= 0) {
     m_depth = 1;
     return;
@@ -141,11 +141,9 @@ void CCellListBar::LoadBarSettings() {
   m_floatPos.x = HeldToScreen(IniGetInt(section, "FloatX", 0), GetSystemMetrics(SM_CXSCREEN));
   m_floatPos.y = HeldToScreen(IniGetInt(section, "FloatY", 0), GetSystemMetrics(SM_CYSCREEN));
   if (m_cellList) {
-    const bool large = IniGetInt(section, "LargeCells", 0) != 0;
-    m_cellList->SetCellWidth(m_defaultCellWidth * (large ? 2 : 1));
-    m_cellList->SetCellHeight(m_defaultCellHeight * (large ? 2 : 1));
+    SetLargeCells(IniGetInt(section, CELL_BAR_KEY_LARGE, 0) != 0);
     const uint32_t kept = 0x1207;
-    const uint32_t style = uint32_t(IniGetInt(section, "GridStyle", int(m_cellList->style)));
+    const uint32_t style = uint32_t(IniGetInt(section, CELL_BAR_KEY_STYLE, int(m_cellList->style)));
     m_cellList->SetStyle((m_cellList->style & ~kept) | (style & kept));
   }
   SetDockSide(IniGetInt(section, "Side", m_dockSide));
@@ -161,7 +159,7 @@ void CCellListBar::LoadBarSettings() {
 
 void CCellListBar::SaveBarSettings() {
   const char* section = m_barName;
-  IniSetInt(section, "Depth", m_depth);
+  IniSetInt(section, CELL_BAR_KEY_ROWS, m_depth);
   IniSetInt(section, "FloatRows", m_floatRows);
   IniSetInt(section, "FloatColumns", m_floatColumns);
   IniSetInt(section, "FloatX", m_floatPos.x);
@@ -170,7 +168,7 @@ void CCellListBar::SaveBarSettings() {
   IniSetInt(section, "PrevSide", m_prevDockSide);
   if (m_cellList) {
     IniSetInt(section, "Anchor", m_cellList->topIndex);
-    IniSetInt(section, "GridStyle", int(m_cellList->style));
+    IniSetInt(section, CELL_BAR_KEY_STYLE, int(m_cellList->style));
   }
   IniSetInt(section, "Arrows", m_options);
   IniSetInt(section, "Visible", m_hWnd && IsWindowVisible() ? 1 : 0);
@@ -299,6 +297,15 @@ void CCellListBar::SetArrowPlacement(int placement) {
 
 void CCellListBar::SetDepth(int cells) {
   m_depth = std::max(1, cells);
+  if (!m_created) return;
+  if (CFrameWnd* frame = DockFrame()) frame->RecalcLayout();
+  LayoutButtons();
+}
+
+void CCellListBar::SetLargeCells(bool large) {
+  if (!m_cellList) return;
+  m_cellList->SetCellWidth(m_defaultCellWidth * (large ? 2 : 1));
+  m_cellList->SetCellHeight(m_defaultCellHeight * (large ? 2 : 1));
   if (!m_created) return;
   if (CFrameWnd* frame = DockFrame()) frame->RecalcLayout();
   LayoutButtons();

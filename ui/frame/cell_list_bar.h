@@ -20,6 +20,9 @@
 // Dock side codes.
 inline constexpr int CELL_SIDE_FLOAT = 1, CELL_SIDE_TOP = 2, CELL_SIDE_BOTTOM = 3,
                      CELL_SIDE_LEFT = 4, CELL_SIDE_RIGHT = 5;
+// The settings keys of the rows while docked, of large cells and of the list's style word.
+inline constexpr char CELL_BAR_KEY_ROWS[] = "Depth", CELL_BAR_KEY_LARGE[] = "LargeCells",
+                      CELL_BAR_KEY_STYLE[] = "GridStyle";
 // The list child's id, and the anchor bar's.
 inline constexpr UINT CELL_BAR_LIST_ID = 0x8000, CELL_BAR_ANCHOR_ID = 0xE805;
 // What the mouse is over besides a cell: the bar, outside a floating bar's cells, an arrow.
@@ -68,6 +71,9 @@ class CCellListBar : public CControlBar {
   void SetArrowPlacement(int placement);
   int GetArrowPlacement() const { return m_options & 0xF; }
   void SetDepth(int cells);
+  // The list's cells at the size they had when the bar was made, or twice it; the frame laid
+  // out again once the bar exists.
+  void SetLargeCells(bool large);
   void SetCellCount(int count);
   int GetCellCount() const { return m_cellList ? m_cellList->count : 0; }
   int CellWidth() const { return m_cellList ? m_cellList->cellWidth : 16; }

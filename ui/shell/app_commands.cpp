@@ -9,6 +9,8 @@
 #include "color/cms_table.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
+#include "document/doc_types.h"
+#include "document/frame_seq.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -26,6 +28,7 @@
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/browser.h"
+#include "ui/shell/full_screen_preview.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/prefs_sheet.h"
@@ -118,6 +121,14 @@ struct AppCommandRow {
 
 void NotInPlace(CCmdUI* ui) { ui->Enable(!IsInPlaceActive()); }
 
+// A document is active whose frames, if it has any, are not playing.
+void PreviewUpdate(CCmdUI* ui) {
+  CImageDocument* doc = GetActiveDocument();
+  const DocRecord* record = doc ? doc->record : nullptr;
+  ui->Enable(!IsInPlaceActive() && record &&
+             (record->frames == nullptr || !record->frames->playing));
+}
+
 const AppCommandRow ROWS[] = {
     {ID_APP_FULL_SCREEN, ID_APP_FULL_SCREEN, [](UINT) { g_app->ToggleFullScreen(); },
      [](CCmdUI* ui) {
@@ -148,6 +159,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
      [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},
     {ID_APP_TOOLBARS, ID_APP_TOOLBARS, [](UINT) { RunToolbarsDialog(nullptr); }, nullptr},
+    {ID_APP_PREVIEW, ID_APP_PREVIEW, [](UINT) { OpenFullScreenPreview(); }, PreviewUpdate},
     {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
     {ID_APP_PREFERENCES, ID_APP_PREFERENCES, [](UINT) { RunPreferences(); }, nullptr},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,

@@ -1,11 +1,9 @@
-// The application's own commands, which belong to no document: full screen, the palette bar,
-// the screen dither,
-// the monitor colour correction, the object option, the mask mode of the mask-making commands,
-// help, the about box, the web page, the read-me file, the two helper programs, the
-// preferences, the Toolbars dialog and the current
-// tool's three operations of the Image menu. One table of
-// rows (command, handler, update rule); every update greys its row while the Customize sheet
-// runs. GUI thread only.
+// The application's own commands, which belong to no document: full screen and its preview,
+// the palette bar, the screen dither, the monitor colour correction, the object option, the
+// mask mode of the mask-making commands, help, the about box, the web page, the read-me file,
+// the two helper programs, the preferences, the Toolbars dialog and the current tool's three
+// operations of the Image menu. One table of rows (command, handler, update rule); every
+// update greys its row while the Customize sheet runs. GUI thread only.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +28,7 @@ inline constexpr UINT ID_APP_AUXILIARY = 34684;
 inline constexpr UINT ID_APP_TOOL_ACTION_1 = 34685;  // and 2, 3 after it: the current tool's
 inline constexpr UINT ID_APP_PALETTE_BAR = 34688;
 inline constexpr UINT ID_APP_TOOLBARS = 34803;  // View > Toolbars
+inline constexpr UINT ID_APP_PREVIEW = 34805;   // View > Full Screen Preview
 inline constexpr UINT ID_APP_PAINT_COLOR = 34811;  // Tools > Paint Colour
 inline constexpr UINT ID_APP_PREFERENCES = 34812;  // Tools > Preferences
 inline constexpr UINT APP_COMMAND_FIRST = ID_APP_FULL_SCREEN, APP_COMMAND_LAST = ID_APP_PALETTE_BAR;

@@ -39,44 +39,26 @@ bool BatchSkips(DISPID id) {
 bool AnyFailure(DISPID) { return true; }
 const ReplayPolicy kBatchPolicy = {BatchSkips, AnyFailure};
 
-void Report(const std::string& file, const std::string& what) {
-  std::fprintf(stderr, "limner: %s: %s\n", file.c_str(), what.c_str());
-}
-
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The extension a format's files take: the first of its save patterns ("*.TIF;*.TIFF" gives
-// ".tif"); empty when it names none.
-std::string OwnExtension(int32_t formatId) {
-  FormatEntry info = {};
-  if (!FltGetFormatInfo(formatId, &info)) return {};
-  const char* patterns = info.savePattern && *info.savePattern ? info.savePattern : info.openPatterns;
-  if (patterns == nullptr) return {};
-  const char* dot = std::strchr(patterns, '.');
-  if (dot == nullptr) return {};
-  const size_t length = std::strcspn(dot, ";, ");
-  // The format lists write patterns in capitals; files take the extension in small letters.
-  std::string ext(dot, length);
-  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return length > 1 ? ext : std::string();
-}
-
-// Where a file goes: itself, or the output folder with its name, and its extension or the
-// format's. The case of every name is kept.
+// Where a file goes: itself, or the output folder (else the file's own) with its name, and its
+// extension or the format's. The case of every name is kept.
 std::string TargetOf(const std::string& source, const BatchSpec& spec, const std::string& ext) {
   if (spec.saveMode == BATCH_IN_PLACE) return source;
-  std::string name = PathFileName(source.c_str());
+  const char* name = PathFileName(source.c_str());
+  std::string folder = spec.outFolder.empty() ? source.substr(0, size_t(name - source.c_str()))
+                                              : spec.outFolder;
+  std::string file = name;
   if (spec.saveMode == BATCH_AS_FORMAT) {
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
-    name += ext;
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos && dot > 0) file.resize(dot);
+    file += ext;
   }
-  std::string folder = spec.outFolder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + name;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder + file;
 }
 
 void CloseDocument(CImageDocument* doc) {
@@ -105,53 +87,53 @@ std::string Save(CImageDocument* doc, const std::string& target, int32_t formatI
   return "not saved to " + target;
 }
 
-Outcome PlayOnFile(const std::string& path, const BatchSpec& spec,
-                   const std::vector<std::unique_ptr<CCommandHistory>>& scripts,
-                   int32_t formatId, const std::string& ext) {
+// The file opened, played on, saved and closed; the reason when it was not done.
+Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchScripts& scripts,
+                   const std::string& ext, std::string* reason) {
   const std::string target = TargetOf(path, spec, ext);
   if (path.size() >= MAX_PATH) {
-    Report(path, "skipped: the name is longer than a path may be");
+    *reason = "skipped: the name is longer than a path may be";
     return Outcome::skipped;
   }
   if (spec.saveMode != BATCH_NO_SAVE && target.size() >= MAX_PATH) {
-    Report(path, "not done: " + target + " is longer than a path may be");
+    *reason = "not done: " + target + " is longer than a path may be";
     return Outcome::failed;
   }
   auto* open = new (std::nothrow) COpenFileCommand(nullptr, path.c_str());
   if (open == nullptr) {
-    Report(path, "skipped: out of memory");
+    *reason = "skipped: out of memory";
     return Outcome::skipped;
   }
   open->request.flags |= FRQ_NO_DIALOG;
   if (!open->Run(RUN_COMMIT)) {
     delete open;
-    Report(path, "skipped: it cannot be opened");
+    *reason = "skipped: it cannot be opened";
     return Outcome::skipped;
   }
   CImageDocument* doc = GetActiveDocument();
   if (doc == nullptr || doc->record == nullptr) {
-    Report(path, "skipped: it cannot be opened");
+    *reason = "skipped: it cannot be opened";
     return Outcome::skipped;
   }
+  const bool closeFailed = spec.close == BATCH_CLOSE_ALWAYS;
   for (size_t i = 0; i < scripts.size(); ++i) {
     ReplayFailure failure;
     if (!AutoPlayList(scripts[i]->GetList(), doc, DocHooksOf().activeView(doc), kBatchPolicy,
                       &failure)) {
-      Report(path, "not saved: " + spec.scripts[i] + ": " + std::string(AutoReplayFailureText(failure)));
-      CloseDocument(doc);
+      *reason = "not saved: " + spec.scripts[i] + ": " +
+                std::string(AutoReplayFailureText(failure));
+      if (closeFailed) CloseDocument(doc);
       return Outcome::failed;
     }
   }
   if (spec.saveMode != BATCH_NO_SAVE) {
-    const std::string failed =
-        Save(doc, target, spec.saveMode == BATCH_AS_FORMAT ? formatId : 0);
-    if (!failed.empty()) {
-      Report(path, failed);
-      CloseDocument(doc);
+    *reason = Save(doc, target, spec.saveMode == BATCH_AS_FORMAT ? spec.formatId : 0);
+    if (!reason->empty()) {
+      if (closeFailed) CloseDocument(doc);
       return Outcome::failed;
     }
   }
-  CloseDocument(doc);
+  if (spec.close != BATCH_CLOSE_NEVER) CloseDocument(doc);
   return Outcome::done;
 }
 
@@ -189,26 +171,64 @@ bool BatchParseArgs(const std::vector<std::string>& words, BatchSpec* spec, std:
   return true;
 }
 
-int BatchRun(const BatchSpec& spec) {
-  // Every script is read first: one that cannot be read stops the batch before any file.
-  std::vector<std::unique_ptr<CCommandHistory>> scripts;
+std::string BatchFormatExtension(int32_t formatId) {
+  FormatEntry info = {};
+  if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return {};
+  // The first of its save patterns: "*.TIF;*.TIFF" gives ".tif".
+  const char* patterns = info.savePattern && *info.savePattern ? info.savePattern : info.openPatterns;
+  if (patterns == nullptr) return {};
+  const char* dot = std::strchr(patterns, '.');
+  if (dot == nullptr) return {};
+  const size_t length = std::strcspn(dot, ";, ");
+  // The format lists write patterns in capitals; files take the extension in small letters.
+  std::string ext(dot, length);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return length > 1 ? ext : std::string();
+}
+
+bool BatchReadScripts(const BatchSpec& spec, BatchScripts* scripts, std::string* message) {
+  scripts->clear();
   for (const std::string& path : spec.scripts) {
-    scripts.push_back(std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), SCRIPT_NAME));
-    CString message;
-    if (ScriptFileRead(scripts.back().get(), path.c_str(), &message) != RECFILE_OK) {
-      std::fprintf(stderr, "limner: %s\n", message.GetString());
-      return SHELL_EXIT_BATCH_SCRIPT;
+    scripts->push_back(std::make_unique<CCommandHistory>(AutoMethodTypeInfo(), SCRIPT_NAME));
+    CString text;
+    if (ScriptFileRead(scripts->back().get(), path.c_str(), &text) != RECFILE_OK) {
+      *message = text.GetString();
+      return false;
     }
   }
-  int32_t formatId = 0;
-  std::string ext;
+  return true;
+}
+
+void BatchPlayFiles(const BatchSpec& spec, const BatchScripts& scripts, BatchTally* tally) {
+  const std::string ext =
+      spec.saveMode == BATCH_AS_FORMAT ? BatchFormatExtension(spec.formatId) : std::string();
+  CAppPreferences* prefs = GetPreferences();
+  const int background = prefs ? prefs->m_backgroundJobs : 0;
+  if (prefs) prefs->m_backgroundJobs = 0;
+  for (const std::string& file : spec.files) {
+    std::string reason;
+    switch (PlayOnFile(file, spec, scripts, ext, &reason)) {
+      case Outcome::done: ++tally->done; continue;
+      case Outcome::skipped: ++tally->skipped; break;
+      case Outcome::failed: ++tally->failed; break;
+    }
+    tally->notes.push_back(file + ": " + reason);
+  }
+  if (prefs) prefs->m_backgroundJobs = background;
+}
+
+int BatchRun(const BatchSpec& given) {
+  BatchSpec spec = given;
+  // Every script is read first: one that cannot be read stops the batch before any file.
+  BatchScripts scripts;
+  if (std::string message; !BatchReadScripts(spec, &scripts, &message)) {
+    std::fprintf(stderr, "limner: %s\n", message.c_str());
+    return SHELL_EXIT_BATCH_SCRIPT;
+  }
   if (spec.saveMode == BATCH_AS_FORMAT) {
     FilterManager* manager = FltGetManager();
-    formatId = manager ? manager->FormatFromExtension(("x." + spec.format).c_str()) : 0;
-    FormatEntry info = {};
-    if (formatId && FltGetFormatInfo(formatId, &info) && (info.flags & FMT_WRITABLE))
-      ext = OwnExtension(formatId);
-    if (ext.empty()) {
+    spec.formatId = manager ? manager->FormatFromExtension(("x." + spec.format).c_str()) : 0;
+    if (BatchFormatExtension(spec.formatId).empty()) {
       std::fprintf(stderr, "limner: --format %s names no format Limner writes\n", spec.format.c_str());
       return SHELL_EXIT_BATCH_USAGE;
     }
@@ -218,21 +238,11 @@ int BatchRun(const BatchSpec& spec) {
     std::fprintf(stderr, "limner: --out %s is not a folder\n", spec.outFolder.c_str());
     return SHELL_EXIT_BATCH_USAGE;
   }
-  // Every open and save ends before the next step.
-  CAppPreferences* prefs = GetPreferences();
-  const int background = prefs ? prefs->m_backgroundJobs : 0;
-  if (prefs) prefs->m_backgroundJobs = 0;
-  int done = 0, skipped = 0, failed = 0;
-  for (const std::string& file : spec.files) {
-    switch (PlayOnFile(file, spec, scripts, formatId, ext)) {
-      case Outcome::done: ++done; break;
-      case Outcome::skipped: ++skipped; break;
-      case Outcome::failed: ++failed; break;
-    }
-  }
-  if (prefs) prefs->m_backgroundJobs = background;
-  if (skipped == 0 && failed == 0) return SHELL_EXIT_NORMAL;
-  std::fprintf(stderr, "limner: batch: %d of %zu files done, %d skipped, %d failed\n", done,
-               spec.files.size(), skipped, failed);
+  BatchTally tally;
+  BatchPlayFiles(spec, scripts, &tally);
+  for (const std::string& note : tally.notes) std::fprintf(stderr, "limner: %s\n", note.c_str());
+  if (tally.skipped == 0 && tally.failed == 0) return SHELL_EXIT_NORMAL;
+  std::fprintf(stderr, "limner: batch: %d of %zu files done, %d skipped, %d failed\n", tally.done,
+               spec.files.size(), tally.skipped, tally.failed);
   return SHELL_EXIT_BATCH_FILES;
 }

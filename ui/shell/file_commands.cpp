@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
   ON_COMMAND(34299, &CImageApp::RunStartupScript)
   ON_COMMAND(ID_FILE_OPEN, &CImageApp::FileOpenCommand)
+  ON_COMMAND(ID_FILE_BATCH_PLAYBACK, &CImageApp::OnBatchPlayback)
   ON_COMMAND_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UserCommand)
   ON_UPDATE_COMMAND_UI_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UpdateUserCommand)
   ON_COMMAND_RANGE(APP_COMMAND_FIRST, APP_COMMAND_LAST, &CImageApp::AppCommand)
@@ -42,6 +43,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND_RANGE(ID_APP_ABOUT, ID_APP_ABOUT, &CImageApp::AppCommand)
   ON_COMMAND_RANGE(ID_APP_TOOLBARS, ID_APP_TOOLBARS, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_TOOLBARS, ID_APP_TOOLBARS, &CImageApp::UpdateAppCommand)
+  ON_COMMAND_RANGE(ID_APP_PREVIEW, ID_APP_PREVIEW, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PREVIEW, ID_APP_PREVIEW, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(ID_APP_PAINT_COLOR, ID_APP_PREFERENCES, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PAINT_COLOR, ID_APP_PREFERENCES, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::ToolCommand)
@@ -76,6 +79,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT STR_OPEN_TITLE = 3000;
+
+void (*g_batchDialog)() = nullptr;
 constexpr uint32_t OPEN_FORMAT_MASK = 0x2D000;
 
 enum class Opened { yes, no, noMemory };
@@ -198,6 +203,12 @@ void CImageApp::FileOpenCommand() {
   request.fileName = nullptr;
   FreeRequestBlocks(&request);
   FilterLayerExit();
+}
+
+void AppSetBatchDialog(void (*run)()) { g_batchDialog = run; }
+
+void CImageApp::OnBatchPlayback() {
+  if (g_batchDialog) g_batchDialog();
 }
 
 void CImageApp::FileNewCommand() {

@@ -1,12 +1,17 @@
 // The File menu's commands as the application runs them: a file opened by its path through the
-// open command, File Open through the filter layer's open dialog, and File New through the
-// new-document command.
+// open command, File Open through the filter layer's open dialog, File New through the
+// new-document command, and File Batch Playback through the dialog the automation windows give.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/base/types.h"
+
 class CDocument;
+
+// File Batch Playback (res/ids.lrc names it ID_CMD_FILE_BATCH_PLAYBACK).
+inline constexpr UINT ID_FILE_BATCH_PLAYBACK = 34841;
 
 // Runs the open command for the path (committed, not interactive) with the open mode; the active
 // document on success, else null. Fills the application's open slot.

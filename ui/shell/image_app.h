@@ -68,6 +68,8 @@ class CImageApp : public CWinApp {
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.
   void FileNewCommand();
+  // File Batch Playback: the batch dialog, without a parent, run modally.
+  void OnBatchPlayback();
   // Start-up action 5003 (command 34299): the script file the settings remember runs, or, when
   // they name a folder or nothing, the script chosen in the script dialog there; the script's
   // result.
@@ -202,6 +204,9 @@ void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* his
 // The script dialog the start-up script opens when the settings name a folder, then the script
 // chosen played (its answer: 0 when nothing was chosen); until it is given, nothing opens.
 void AppSetScriptChooser(int (*playChosen)(const char* folder));
+
+// The batch dialog File Batch Playback runs (until it is given, the command does nothing).
+void AppSetBatchDialog(void (*run)());
 
 // Splash, about box and product variant.
 BOOL StartSplash(int show, HWND owner);

@@ -6,6 +6,7 @@
 
 class FrameBaseTest : public DocTest {
  protected:
+  explicit FrameBaseTest(const std::string& script = "") : DocTest(script) {}
   void SetUp() override {
     DocTest::SetUp();
     base_ = new CMDIFrameBase;

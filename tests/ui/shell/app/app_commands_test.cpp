@@ -1,18 +1,24 @@
 // The application's own commands in the started application: full screen and back to the very
 // rectangle, also across a restart; the colour-correction word and the states of its commands;
 // the screen dithers by the display's kind; the mask modes one at a time; everything greyed
-// while customising; the read-me file beside the program folder.
+// while customising; the read-me file beside the program folder; the full-screen preview.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "color/cms_context.h"
 #include "document/docclass/image_document.h"
 #include "foundation/install.h"
+#include "platform/user/cursor.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/app_commands.h"
+#include "ui/shell/full_screen_preview.h"
 #include "ui/shell/palette_bar.h"
 
 namespace {
@@ -181,6 +187,104 @@ TEST_F(AppCommands, TheReadMeLiesInTheProgramFoldersParent) {
   EXPECT_EQ(std::filesystem::path(path), program.parent_path() / "README.txt");
   char small[4];
   EXPECT_FALSE(ReadMePath(small, sizeof small));  // too long for the buffer: nothing
+}
+
+
+// The preview windows there are.
+std::vector<HWND> PreviewWindows() {
+  std::vector<HWND> found;
+  EnumWindows(
+      [](HWND window, LPARAM list) {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == PREVIEW_WINDOW_CLASS)
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&found));
+  return found;
+}
+
+// What is not black on the screen.
+RECT LitBox(const Surface& s) {
+  RECT box = {s.width, s.height, 0, 0};
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if ((SurfaceRow(s, y)[x] & 0xFFFFFF) != 0) {
+        box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+      }
+  return box;
+}
+
+TEST(AppPreview, TheZoomFitsRoundedDownToTensAboveOneHundred) {
+  struct Case {
+    int w, h, sw, sh, percent;
+  };
+  const Case cases[] = {
+      {96, 64, 1022, 766, 1060},    // 1064 % fits
+      {300, 200, 1280, 1024, 420},  // 426 %
+      {1000, 500, 1000, 1000, 100},
+      {2000, 1000, 1280, 1024, 64},  // below 100 % it stays as it fits
+      {100000, 10, 1000, 1000, 1},   // never below 1 %
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PreviewZoomPercent(c.w, c.h, c.sw, c.sh), c.percent) << c.w << " x " << c.h;
+}
+
+// The preview covers the screen with the image fitted and centred on black, holds the mouse,
+// opens once however often it is asked for, and goes at the first character or left button.
+TEST_F(AppCommands, ThePreviewShowsTheImageOverTheScreenUntilAKeyOrAClick) {
+  EXPECT_EQ(EnabledState(ID_APP_PREVIEW), 0) << "no document";
+  ASSERT_NE(g_app->OpenDocRecord(TestRecord()), nullptr);
+  Pump();
+  EXPECT_EQ(EnabledState(ID_APP_PREVIEW), 1);
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "a key" : "a click");
+    SendFrameCommand(ID_APP_PREVIEW);
+    SendFrameCommand(ID_APP_PREVIEW);
+    const std::vector<HWND> previews = PreviewWindows();
+    ASSERT_EQ(previews.size(), 1u);
+    const HWND preview = previews[0];
+    EXPECT_EQ(g_previewWindowOpen, 1);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    EXPECT_EQ(GetCapture(), preview);
+    EXPECT_EQ(ShowCursor(TRUE), 0) << "the cursor is hidden";
+    ShowCursor(FALSE);
+    RECT r;
+    GetWindowRect(preview, &r);
+    EXPECT_EQ(r.right - r.left, 1024);
+    EXPECT_EQ(r.bottom - r.top, 768);
+    Pump();
+    Surface screen;
+    ASSERT_TRUE(HeadlessScreenshot(&screen));
+    // 96 x 64 at 1060 % in the 1022 x 766 inside of the border.
+    const RECT lit = LitBox(screen);
+    EXPECT_EQ(lit.left, 1 + (1022 - 1017) / 2);
+    EXPECT_EQ(lit.top, 1 + (766 - 678) / 2);
+    EXPECT_EQ(lit.right - lit.left, 1017);
+    EXPECT_EQ(lit.bottom - lit.top, 678);
+    // The middle is image pixel (48, 31), rows counted from the bottom: the square of column 3,
+    // row 1, blue 150, green 80, red 40.
+    EXPECT_EQ(SurfaceRow(screen, 384)[512] & 0xFFFFFF, 0x285096u);
+
+    if (byKey) {
+      HeadlessType("x");
+    } else {
+      HeadlessMouseMove(500, 300);
+      HeadlessButton(BB_LEFT, true);
+    }
+    Pump();
+    EXPECT_FALSE(IsWindow(preview));
+    EXPECT_EQ(g_previewWindowOpen, 0);
+    EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_EQ(ShowCursor(FALSE), -1) << "the cursor shows again";
+    ShowCursor(TRUE);
+    if (!byKey) {
+      HeadlessButton(BB_LEFT, false);
+      Pump();
+    }
+  }
 }
 
 }  // namespace

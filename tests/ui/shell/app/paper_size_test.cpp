@@ -168,17 +168,18 @@ TEST_F(PaperSize, OnlyOKMakesThePaperColourCurrent) {
   ColorContext* context = CmsCurrentContext();
   ASSERT_NE(context, nullptr);
   const ColorRec red = ClrPlain(CLR_RGB, 200, 30, 40, 0);
-  ASSERT_GE(PalKindAppend(context, context->currentKind, &red, "red"), 0);
+  const int at = PalKindAppend(context, context->currentKind, &red, "red");
+  ASSERT_GE(at, 0);
   ColorRec before = {};
   GetCurrentColor(0, &before);
-  Steps({Choose(113, 1), Press(VK_ESCAPE)});
+  Steps({Choose(113, at + 1), Press(VK_ESCAPE)});
   PaperSizeAnswer answer = {};
   EXPECT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 0);
   ColorRec now = {};
   GetCurrentColor(0, &now);
   EXPECT_EQ(std::memcmp(now.comp, before.comp, 4), 0);
 
-  Steps({Choose(113, 1), Press(VK_RETURN)});
+  Steps({Choose(113, at + 1), Press(VK_RETURN)});
   ASSERT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 1);
   GetCurrentColor(0, &now);
   EXPECT_NE(std::memcmp(answer.paper.comp, before.comp, 3), 0) << "another colour was chosen";

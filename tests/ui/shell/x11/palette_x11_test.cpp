@@ -131,19 +131,24 @@ TEST(PaletteX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   const POINT image = run.image;
 
-  // Where the bar's first cell stands, from the RGB colours; then the (empty) custom palette.
+  // Where the bar's cells stand, from two neighbours of the RGB colours; then the custom
+  // palette, which starts with the sixteen basic colours.
   ASSERT_EQ(Keys({"alt+v", "p", "r"}), 0);
   std::vector<ColourArea> cells;
   Surface screen;
-  ColourArea first;
+  ColourArea first, second;
   ASSERT_TRUE(ServerUntil([&] {
-    return ReadWholeScreen(&screen) && (first = FindColour(screen, SWATCHES[0])).count > 0;
+    return ReadWholeScreen(&screen) && (first = FindColour(screen, SWATCHES[0])).count > 0 &&
+           (second = FindColour(screen, SWATCHES[1])).count > 0;
   })) << "the palette bar";
   const POINT onBar = Middle(first.box);
+  const long pitch = second.box.left - first.box.left;
   ASSERT_EQ(Keys({"alt+v", "p", "c"}), 0);
 
-  // Open, the quoted type (the third), the file: the cells in the file's order.
-  ASSERT_TRUE(BarMenuDialog(onBar, "o", "Open Custom Palette", {"alt+t", "Down", "Down"},
+  // Open from the menu right of the cells (a right click on one chooses it), the quoted type
+  // (the third), the file: the cells in the file's order.
+  const POINT pastStart = {first.box.left + 19 * pitch, onBar.y};
+  ASSERT_TRUE(BarMenuDialog(pastStart, "o", "Open Custom Palette", {"alt+t", "Down", "Down"},
                             (root / "road.txt").string()));
   ASSERT_TRUE(BarCells(colours, onBar, &cells)) << "the opened palette's cells";
 
