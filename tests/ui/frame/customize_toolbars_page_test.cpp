@@ -11,6 +11,7 @@
 #include "foundation/res_module.h"
 #include "framework/wnd/property_sheet.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
@@ -20,6 +21,7 @@
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/toolbars/customize_toolbars_page.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/menus/ui_manager.h"
 
 namespace {
 
@@ -38,6 +40,10 @@ std::string Script() {
   caption "Other"
   font 8 "DejaVu Sans"
   control IDC_STATIC "Static" "Another page" rect 7 7 80 8 style WS_CHILD | WS_VISIBLE | SS_LEFT
+}
+strings {
+  41050 "Names"
+  41051 "Shortcuts"
 }
 menu 10997 {
   popup "&Edit" {
@@ -160,6 +166,7 @@ TEST_F(ToolbarsPage, AGroupFillsThePreviewWithTheButtonsOfItsToolbarEntries) {
   // pop-up is found by its name.
   Choose("Tools");
   EXPECT_EQ(Commands(&page_.m_preview), std::vector<UINT>{});
+  EXPECT_EQ(g_customizeItem, nullptr) << "the selected button went with the others";
   EXPECT_TRUE(Shown(GetDlgItem(page_.m_hWnd, Page::ID_NO_BUTTONS)));
   EXPECT_FALSE(Shown(page_.m_preview.m_hWnd));
   Choose("Inner");
@@ -242,6 +249,52 @@ TEST_F(ToolbarsPage, APreviewButtonIsDroppedOnAToolbarInANewOneOrNowhere) {
   CAppToolbar* made = after.back();
   EXPECT_EQ(Commands(made), std::vector<UINT>{CMD_C});
   EXPECT_TRUE(made->IsFloating());
+}
+
+// Starts with its second caption while customising.
+class CaptionManager : public CUIManager {
+ public:
+  int GetModeCaptionId() override { return 41051; }
+};
+
+TEST_F(ToolbarsPage, TheCaptionsAreTheManagersGroupsAndWithoutThemTheTreeTakesTheirPlace) {
+  const auto ready = g_uiEnv.ready;
+  g_uiEnv.ready = 1;
+  CaptionManager manager;
+  manager.UiSetGroupIds(41050, 41051);
+  UiSetManager(&manager);
+  page_.m_caption = "Captions:";
+  Open();
+  const HWND combo = GetDlgItem(page_.m_hWnd, Page::ID_CAPTIONS);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+  char text[64] = "";
+  SendMessageA(combo, CB_GETLBTEXT, 0, LPARAM(text));
+  EXPECT_STREQ(text, "Names");
+  EXPECT_EQ(manager.customiseCaptionId, 41051);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  GetDlgItemTextA(page_.m_hWnd, Page::ID_CAPTIONS_LABEL, text, sizeof text);
+  EXPECT_STREQ(text, "Captions:");
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  SendMessageA(page_.m_hWnd, WM_COMMAND, MAKEWPARAM(Page::ID_CAPTIONS, CBN_SELCHANGE), LPARAM(combo));
+  EXPECT_EQ(manager.customiseCaptionId, 41050);
+  sheet_.DestroyWindow();
+  UiSetManager(nullptr);
+  g_uiEnv.ready = ready;
+
+  // Without groups the combo and its label go and the tree reaches the combo's bottom.
+  Page plain;
+  CPropertySheet sheet("Customize", nullptr);
+  sheet.AddPage(&plain);
+  ASSERT_TRUE(sheet.Create(frame_));
+  Pump();
+  const HWND alone = GetDlgItem(plain.m_hWnd, Page::ID_CAPTIONS);
+  EXPECT_FALSE(Shown(alone));
+  EXPECT_FALSE(Shown(GetDlgItem(plain.m_hWnd, Page::ID_CAPTIONS_LABEL)));
+  RECT tree, bottom;
+  GetWindowRect(plain.m_tree.m_hWnd, &tree);
+  GetWindowRect(alone, &bottom);
+  EXPECT_EQ(tree.bottom, bottom.bottom);
+  sheet.DestroyWindow();
 }
 
 TEST_F(ToolbarsPage, Looks) {
