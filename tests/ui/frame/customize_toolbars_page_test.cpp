@@ -223,7 +223,9 @@ TEST_F(ToolbarsPage, APreviewButtonIsDroppedOnAToolbarInANewOneOrNowhere) {
   // Onto the sheet: nothing happens.
   POINT tree = {0, 0};
   ClientToScreen(page_.m_tree.m_hWnd, &tree);
+  EXPECT_STREQ(Description(), "");
   Drag(PreviewButton(0), {tree.x + 10, tree.y + 10});
+  EXPECT_STREQ(Description(), "Prompt A") << "the dragged button's description";
   EXPECT_EQ(Commands(bar), std::vector<UINT>{CMD_B});
   EXPECT_EQ(FrameToolbars(frame_).size(), bars);
 
