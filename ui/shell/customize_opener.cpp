@@ -12,6 +12,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/palette_bar_page.h"
 #include "ui/frame/rollups/rollups_page.h"
+#include "ui/frame/toolbars/customize_toolbars_page.h"
 #include "ui/menus/customize_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
@@ -23,6 +24,10 @@ using PageMaker = std::unique_ptr<CPropertyPage> (*)(CMainFrame* frame);
 
 std::unique_ptr<CPropertyPage> MakeKeysPage(CMainFrame*) {
   return std::make_unique<CCustomizeCommandsPage>();
+}
+
+std::unique_ptr<CPropertyPage> MakeToolbarsPage(CMainFrame*) {
+  return std::make_unique<CCustomizeToolbarsPage>();
 }
 
 std::unique_ptr<CPropertyPage> MakePaletteBarPage(CMainFrame*) {
@@ -44,7 +49,7 @@ struct CustomizePage {
 constexpr CustomizePage PAGES[] = {
     {ID_CUSTOMIZE_KEYS, 0, MakeKeysPage},
     {ID_CUSTOMIZE_MENUS, 1, nullptr},
-    {ID_CUSTOMIZE_TOOLBARS, 2, nullptr},
+    {ID_CUSTOMIZE_TOOLBARS, 2, MakeToolbarsPage},
     {ID_CUSTOMIZE_PALETTE_BAR, 4, MakePaletteBarPage},
     {ID_CUSTOMIZE_ROLLUPS, 3, MakeRollupsPage},
 };

@@ -161,6 +161,8 @@ class CAppToolbar : public CControlBar {
   void ReleaseItem();
   BOOL StartHoldTimer(CBarItem* item);
   BOOL StopHoldTimer();
+  // The customise selection of all toolbars becomes `item` (null: none; a separator is not
+  // taken), the old and the new one repainted with `redraw`.
   void SetCustomizeItem(CBarItem* item, BOOL redraw);
 
   // The bar's drag (the side under the pointer, the feedback, where the bar stood).

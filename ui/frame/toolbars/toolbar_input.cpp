@@ -57,7 +57,7 @@ BOOL CAppToolbar::StopHoldTimer() {
 }
 
 void CAppToolbar::SetCustomizeItem(CBarItem* item, BOOL redraw) {
-  if (item == nullptr || item->IsSeparator() || item == g_customizeItem) return;
+  if ((item && item->IsSeparator()) || item == g_customizeItem) return;
   CBarItem* old = g_customizeItem;
   g_customizeItem = item;
   if (!redraw) return;
@@ -162,7 +162,7 @@ BOOL CAppToolbar::PreTranslateMessage(MSG* msg) {
     if (g_barCustomizeMode) {
       POINT p = msg->pt;
       ScreenToClient(&p);
-      SetCustomizeItem(ItemFromPoint(p.x, p.y), TRUE);
+      if (CBarItem* hit = ItemFromPoint(p.x, p.y)) SetCustomizeItem(hit, TRUE);
     }
     if (IsFloating())
       if (CFrameWnd* floating = GetParentFrame())
