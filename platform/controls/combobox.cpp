@@ -313,6 +313,12 @@ LRESULT Create(HWND w, ComboState* s, const CREATESTRUCTA* cs) {
     if (s->edit == 0) return -1;
     s->editProc = (WNDPROC)SetWindowLongPtrA(s->edit, GWL_WNDPROC, (LONG_PTR)EditSubclass);
   }
+  // The scroll bar styles are the list's: the combo box itself shows none.
+  if (cs->style & (WS_VSCROLL | WS_HSCROLL)) {
+    SetWindowLongA(w, GWL_STYLE, LONG(cs->style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
+    SetWindowPos(w, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                       SWP_FRAMECHANGED);
+  }
   // The height in the template is the dropped height; a drop-down keeps only its field.
   s->droppedHeight = cs->cy;
   if (kind != CBS_SIMPLE)
