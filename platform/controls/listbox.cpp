@@ -48,9 +48,11 @@ struct ListState {
   bool focused = false;
   bool tracking = false;
   int horizontalExtent = 0;
+  int left = 0;  // pixels scrolled to the right, within the horizontal extent
   std::vector<INT> tabs;
   HWND combo = 0;  // the combo box this list belongs to
   bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes as the items need it
+  bool hscrolls = false;  // made with WS_HSCROLL: the bar shows while the extent passes the width
 };
 
 DWORD StyleOf(HWND w) { return (DWORD)GetWindowLongA(w, GWL_STYLE); }
@@ -110,7 +112,9 @@ RECT ItemRect(HWND w, const ListState* s, int i) {
   } else {
     for (int j = i; j < s->top; ++j) y -= HeightOf(s, j);
   }
-  return {0, y, client.right, y + HeightOf(s, i)};
+  // The row spans the horizontal extent, moved by what is scrolled.
+  return {-s->left, y, std::max<int>(client.right, s->horizontalExtent) - s->left,
+          y + HeightOf(s, i)};
 }
 
 int ItemAt(const ListState* s, int y) {
@@ -123,8 +127,24 @@ int ItemAt(const ListState* s, int y) {
   return -1;
 }
 
+int ClientWidth(HWND w) {
+  RECT client;
+  GetClientRect(w, &client);
+  return client.right;
+}
+
+void UpdateHorizontalBar(HWND w, ListState* s) {
+  const int width = ClientWidth(w);
+  s->left = std::clamp(s->left, 0, std::max(0, s->horizontalExtent - width));
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, s->horizontalExtent - 1),
+                   (UINT)std::max(0, width), s->left, 0};
+  if (StyleOf(w) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  SetScrollInfo(w, SB_HORZ, &si, TRUE);
+}
+
 void UpdateScrollBar(HWND w, ListState* s) {
   const DWORD style = StyleOf(w);
+  if (s->hscrolls) UpdateHorizontalBar(w, s);
   if (!s->scrolls) return;
   SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(s) - 1),
                    (UINT)VisibleCount(w, s), s->top, 0};
@@ -416,6 +436,7 @@ void NcCreate(HWND w, ListState* s, const CREATESTRUCTA* cs) {
   GetClassNameA(w, cls, sizeof cls);
   if (CharEqualNoCase(cls, WC_COMBOLBOXA)) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
   s->scrolls = (cs->style & WS_VSCROLL) != 0;
+  s->hscrolls = (cs->style & WS_HSCROLL) != 0;
 }
 
 void Create(HWND w, ListState* s, const CREATESTRUCTA* cs) {
@@ -511,6 +532,26 @@ void Scroll(HWND w, ListState* s, WPARAM wParam) {
     case SB_THUMBPOSITION: SetTop(w, s, (SHORT)HIWORD(wParam)); break;
     default: break;
   }
+}
+
+void ScrollAcross(HWND w, ListState* s, WPARAM wParam) {
+  const int page = ClientWidth(w), line = std::max(1, s->itemHeight);
+  int left = s->left;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT: left -= line; break;
+    case SB_LINERIGHT: left += line; break;
+    case SB_PAGELEFT: left -= page; break;
+    case SB_PAGERIGHT: left += page; break;
+    case SB_LEFT: left = 0; break;
+    case SB_RIGHT: left = s->horizontalExtent; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: left = (SHORT)HIWORD(wParam); break;
+    default: return;
+  }
+  const int before = s->left;
+  s->left = left;
+  UpdateHorizontalBar(w, s);
+  if (s->left != before) Redraw(w);
 }
 
 LRESULT DeleteString(HWND w, ListState* s, int i) {
@@ -698,6 +739,7 @@ LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: KeyDown(w, s, (UINT)wParam); return 0;
     case WM_CHAR: Char(w, s, wParam); return 0;
     case WM_VSCROLL: Scroll(w, s, wParam); return 0;
+    case WM_HSCROLL: ScrollAcross(w, s, wParam); return 0;
     case LB_ADDSTRING: return Insert(w, s, -1, lParam, (StyleOf(w) & LBS_SORT) != 0);
     case LB_INSERTSTRING: return Insert(w, s, i, lParam, false);
     case LB_DELETESTRING: return DeleteString(w, s, i);
@@ -723,7 +765,11 @@ LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETITEMDATA: return SetItemData(s, i, (ULONG_PTR)lParam);
     case LB_SETITEMHEIGHT: return SetItemHeight(w, s, i, lParam);
     case LB_GETITEMHEIGHT: return GetItemHeight(w, s, i);
-    case LB_SETHORIZONTALEXTENT: s->horizontalExtent = i; return 0;
+    case LB_SETHORIZONTALEXTENT:
+      s->horizontalExtent = std::max(0, i);
+      UpdateScrollBar(w, s);
+      Redraw(w);
+      return 0;
     case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
     case LB_SETTABSTOPS: SetTabStops(w, s, wParam, reinterpret_cast<const INT*>(lParam)); return TRUE;
     case LB_SETCARETINDEX: return SetCaretIndex(w, s, i);
