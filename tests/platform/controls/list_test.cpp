@@ -2,6 +2,7 @@
 // notifications, the dropped state and the notifications of a drop-down list.
 #include <gtest/gtest.h>
 
+#include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace {
@@ -171,6 +172,37 @@ TEST_F(Lists, ATopIndexNeverLeavesRoomBelowTheLastItem) {
     SendMessageA(c.list, LB_SETTOPINDEX, (WPARAM)c.asked, 0);
     EXPECT_EQ(SendMessageA(c.list, LB_GETTOPINDEX, 0, 0), c.top) << c.asked;
   }
+}
+
+// The scroll bar styles of a list are its own; a combo box's go to its list, never to itself.
+TEST_F(Lists, AHorizontalBarShowsOnlyWhileTheExtentPassesTheWidth) {
+  const HWND list = Make(WC_LISTBOXA, "", LBS_NOINTEGRALHEIGHT | WS_HSCROLL, 10, 10, 100, 80, 58);
+  SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)"item");
+  const auto shown = [&] { return (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) != 0; };
+  const auto drawnAt = [&] {
+    RECT r = {};
+    SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&r);
+    return r.left;
+  };
+  EXPECT_FALSE(shown()) << "no extent: no bar";
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 300, 0);
+  EXPECT_TRUE(shown());
+  SendMessageA(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+  RECT client;
+  GetClientRect(list, &client);
+  EXPECT_EQ(drawnAt(), -client.right);
+  SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(drawnAt(), client.right - 300) << "no further than the extent";
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 50, 0);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(drawnAt(), 0);
+
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_HSCROLL, 120, 10, 100, 90, 59);
+  EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+  RECT window, inside;
+  GetWindowRect(combo, &window);
+  GetClientRect(combo, &inside);
+  EXPECT_EQ(inside.right, window.right - window.left) << "no room taken by a bar";
 }
 
 TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
