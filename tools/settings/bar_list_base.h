@@ -15,11 +15,11 @@ class CBarListOf : public Base {
   using Instances = CPropBarInstances<T>;
 
   CBarListOf() {
-    Instances::Add(Self());
+    Instances::Add(Key());
     this->horzRect = {0, 0, W, 22};
     this->vertRect = {0, 0, 22, W};
   }
-  ~CBarListOf() override { Instances::Remove(Self()); }
+  ~CBarListOf() override { Instances::Remove(Key()); }
 
   // Makes the window, then fills it.
   void Attach(CAppToolbar* owner, HFONT font) override {
@@ -47,4 +47,7 @@ class CBarListOf : public Base {
 
  private:
   T* Self() { return static_cast<T*>(this); }
+  // The instance's address as the list holds it, while the class part is not made yet or is
+  // gone already (the class derives from this alone, so the addresses are one).
+  T* Key() { return static_cast<T*>(static_cast<void*>(this)); }
 };

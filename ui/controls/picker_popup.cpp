@@ -92,7 +92,7 @@ LRESULT CPickerCellList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) && tips_.m_hWnd) {
     POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
     ClientToScreen(&screen);
-    TrackTip({m_hWnd, message, wParam, lParam, GetMessageTime(), screen});
+    TrackTip({m_hWnd, message, wParam, lParam, DWORD(GetMessageTime()), screen});
   }
   switch (message) {
     case WM_NOTIFY: {
