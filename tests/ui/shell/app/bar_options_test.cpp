@@ -1,0 +1,161 @@
+// The property bar's option commands: each changes its tool setting only while its tool is
+// current, and its update handler enables and checks the button (a two-half button one check
+// value a half) as the setting reads.
+#include <vector>
+
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tools/settings/bar_option_commands.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/tool_state.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+// Every check value an update gave, in order.
+struct ChecksState : CCmdUI {
+  int enabled = -1;
+  std::vector<int> checks;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+  void SetCheck(int check) override { checks.push_back(check); }
+};
+
+ChecksState Updated(UINT id) {
+  ChecksState state;
+  state.m_nID = id;
+  state.DoUpdate(g_app->m_pMainWnd, FALSE);
+  return state;
+}
+
+class BarOptions : public DocWindowTest {
+ protected:
+  void Select(int toolId) {
+    g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
+    Pump();
+  }
+  static void Run(UINT id) { g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+};
+
+// The nib shape sets the shape (2 leaves both halves clear); outside the nib tools it does
+// nothing and the button is greyed.
+TEST_F(BarOptions, TheNibShapeAndItsTwoHalves) {
+  Select(TOOL_ERASER);
+  struct Case {
+    UINT command;
+    int shape;
+    std::vector<int> checks;
+  };
+  for (const Case& c : {Case{35161, 1, {0, 3}}, Case{35162, 2, {0, 1}}, Case{35160, 0, {2, 1}}}) {
+    Run(c.command);
+    EXPECT_EQ(ToolStateGetAttr7101(GetToolState()), c.shape) << c.command;
+    const ChecksState state = Updated(CMD_NIB_SHAPE_FIRST);
+    EXPECT_EQ(state.enabled, 1);
+    EXPECT_EQ(state.checks, c.checks) << c.command;
+  }
+  Select(TOOL_PAINT_FAMILY);
+  GetToolState()->presetIndex = 3;
+  Run(35161);
+  EXPECT_EQ(GetToolState()->presetIndex, -1) << "a family's preset no longer matches";
+  Select(TOOL_EYEDROPPER);
+  const int shape = GetToolState()->general.nibShape;
+  Run(35162);
+  EXPECT_EQ(GetToolState()->general.nibShape, shape);
+  const ChecksState state = Updated(CMD_NIB_SHAPE_FIRST);
+  EXPECT_EQ(state.enabled, 0);
+  EXPECT_EQ(state.checks, std::vector<int>{0});
+}
+
+// The switches flip their setting and check by it; the rectangle mask has no anti-aliasing,
+// the line no fill switch.
+TEST_F(BarOptions, TheSwitchesFlipAndShowTheirSetting) {
+  Select(TOOL_ERASER);
+  const int was = ToolStateGetAntiAlias(GetToolState());
+  Run(CMD_ANTI_ALIAS);
+  EXPECT_EQ(ToolStateGetAntiAlias(GetToolState()), was ? 0 : 1);
+  EXPECT_EQ(Updated(CMD_ANTI_ALIAS).checks, std::vector<int>{was ? 0 : 1});
+  Select(TOOL_RECT_MASK);
+  EXPECT_EQ(Updated(CMD_ANTI_ALIAS).enabled, 0);
+
+  Select(TOOL_RECTANGLE);
+  ToolState* state = GetToolState();
+  state->asObject = 0;
+  Run(CMD_SHAPE_AS_OBJECT);
+  EXPECT_EQ(state->asObject, 1);
+  EXPECT_EQ(Updated(CMD_SHAPE_AS_OBJECT).checks, std::vector<int>{1});
+  // Unfilled with no outline would draw nothing: the outline becomes 1 wide.
+  state->fillOn = 1;
+  ToolStateSetSize(state, 0);
+  Run(CMD_SHAPE_FILL);
+  EXPECT_EQ(state->fillOn, 0);
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  EXPECT_EQ(Updated(CMD_SHAPE_FILL).checks, std::vector<int>{1}) << "checked while unfilled";
+  ToolStateSetSize(state, 0);
+  Run(CMD_SHAPE_FILL);
+  EXPECT_EQ(state->fillOn, 1);
+  EXPECT_EQ(ToolStateGetSize(state), 0) << "filling keeps the size";
+  Select(TOOL_LINE);
+  Run(CMD_SHAPE_FILL);
+  EXPECT_EQ(state->fillOn, 1);
+  EXPECT_EQ(Updated(CMD_SHAPE_FILL).enabled, 0);
+  EXPECT_EQ(Updated(CMD_SHAPE_AS_OBJECT).enabled, 1);
+
+  // The transparency tool's stroke needs selected objects and a gradient of kind 2 to 7.
+  Select(TOOL_TRANSPARENCY);
+  EXPECT_EQ(Updated(CMD_STROKE_COMBINE).enabled, 0);
+  Select(TOOL_OBJECT_BRUSH);
+  const int combine = GetToolState()->combineFlag;
+  Run(CMD_STROKE_COMBINE);
+  EXPECT_EQ(GetToolState()->combineFlag, combine ? 0 : 1);
+  EXPECT_EQ(Updated(CMD_STROKE_COMBINE).enabled, 1);
+}
+
+// Mode 0 leaves the single tolerance field, mode 1 the per-component ones too.
+TEST_F(BarOptions, TheToleranceModeEnablesItsFields) {
+  Select(TOOL_WAND);
+  struct Case {
+    UINT command;
+    int mode;
+    std::vector<int> fields;  // 35071 to 35073 enabled
+  };
+  for (const Case& c : {Case{CMD_TOLERANCE_ONE, 0, {1, 0, 0}},
+                        Case{CMD_TOLERANCE_EACH, 1, {1, 1, 1}}}) {
+    Run(c.command);
+    EXPECT_EQ(ToolStateGetToleranceMode(GetToolState()), c.mode);
+    EXPECT_EQ(Updated(CMD_TOLERANCE_ONE).checks, std::vector<int>{c.mode == 0});
+    EXPECT_EQ(Updated(CMD_TOLERANCE_EACH).checks, std::vector<int>{c.mode == 1});
+    std::vector<int> fields;
+    for (UINT id = CMD_TOLERANCE_FIELD_FIRST; id <= CMD_TOLERANCE_FIELD_LAST; ++id)
+      fields.push_back(Updated(id).enabled);
+    EXPECT_EQ(fields, c.fields) << c.mode;
+  }
+  Select(TOOL_RECTANGLE);
+  Run(CMD_TOLERANCE_ONE);
+  EXPECT_EQ(Updated(CMD_TOLERANCE_ONE).enabled, 0);
+  EXPECT_EQ(Updated(CMD_TOLERANCE_FIELD_FIRST).enabled, 0);
+}
+
+TEST_F(BarOptions, TheEyedropperSamplingAndTheFillKind) {
+  Select(TOOL_EYEDROPPER);
+  Run(35065);
+  EXPECT_EQ(GetToolState()->sampleSize, 2);
+  std::vector<int> checks;
+  for (UINT id = CMD_SAMPLE_FIRST; id <= CMD_SAMPLE_LAST; ++id) checks.push_back(Updated(id).checks[0]);
+  EXPECT_EQ(checks, (std::vector<int>{0, 0, 1, 0}));
+  Select(TOOL_FILL);
+  Run(35063);
+  EXPECT_EQ(GetToolState()->sampleSize, 2) << "not the eyedropper";
+  EXPECT_EQ(Updated(35063).enabled, 0);
+
+  Run(35083);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_PATTERN);
+  checks.clear();
+  for (UINT id = CMD_FILL_KIND_FIRST; id <= CMD_FILL_KIND_LAST; ++id) {
+    const ChecksState state = Updated(id);
+    EXPECT_EQ(state.enabled, 1);
+    checks.push_back(state.checks[0]);
+  }
+  EXPECT_EQ(checks, (std::vector<int>{0, 0, 1, 0}));
+  Run(35081);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_UNIFORM);
+}
+
+}  // namespace
