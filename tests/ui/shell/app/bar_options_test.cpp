@@ -1,12 +1,21 @@
 // The property bar's option commands: each changes its tool setting only while its tool is
 // current, and its update handler enables and checks the button (a two-half button one check
 // value a half) as the setting reads.
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "foundation/res_string.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/label_buttons.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/toolbox.h"
 #include "tools/tool_state.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/two_half_button.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -33,6 +42,21 @@ class BarOptions : public DocWindowTest {
     Pump();
   }
   static void Run(UINT id) { g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
+  // An item made on the property bar, as the bar makes its items.
+  template <class T>
+  T* Make(UINT id) {
+    auto* item = new T;
+    item->commandId = id;
+    item->Attach(Bar(), 0);
+    made_.push_back(item);
+    return item;
+  }
+  void TearDown() override {
+    for (CBarItem* item : made_) item->Delete();
+    DocWindowTest::TearDown();
+  }
+  std::vector<CBarItem*> made_;
 };
 
 // The nib shape sets the shape (2 leaves both halves clear); outside the nib tools it does
@@ -156,6 +180,55 @@ TEST_F(BarOptions, TheEyedropperSamplingAndTheFillKind) {
   EXPECT_EQ(checks, (std::vector<int>{0, 0, 1, 0}));
   Run(35081);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_UNIFORM);
+}
+
+// A label button's caption is its command's string, set when it is made.
+TEST_F(BarOptions, TheLabelButtonsCaptionFollowsItsCommand) {
+  struct Case {
+    UINT command;
+    UINT a, b;
+  };
+  for (const Case& c : {Case{35063, 6031, 6010}, Case{35066, 6031, 6013}, Case{35070, 6031, 6015},
+                        Case{35074, 6016, 6031}, Case{35170, 6038, 6031},
+                        Case{35208, 6037, 6031}, Case{CMD_GROUP_OR_UNGROUP, 6020, 6031}}) {
+    EXPECT_EQ(LabelButtonACaption(c.command), c.a) << c.command;
+    EXPECT_EQ(LabelButtonBCaption(c.command), c.b) << c.command;
+  }
+  auto* button = Make<CLabelButtonB>(CMD_TOLERANCE_ONE);
+  EXPECT_STREQ(button->text.GetString(), ResLoadString(6014));
+  EXPECT_EQ(button->showText, 1);
+  auto* group = Make<CLabelButtonA>(CMD_GROUP_OR_UNGROUP);
+  group->Refresh();
+  EXPECT_STREQ(group->text.GetString(), ResLoadString(6020)) << "no document to ungroup";
+}
+
+// Each half takes its own check value and posts its own command.
+TEST_F(BarOptions, TheTwoHalfButtonChecksAndRunsEachHalf) {
+  Select(TOOL_ERASER);
+  Run(35160);
+  auto* button = Make<CTwoHalfButtonItem>(CMD_NIB_SHAPE_FIRST);
+  button->Show(TRUE);
+  button->placed = 1;
+  EXPECT_STREQ(button->halfText[1].GetString(), "Square");
+  for (const auto& [first, second, checks] :
+       {std::tuple{2, 1, std::pair{true, false}}, std::tuple{0, 3, std::pair{false, true}},
+        std::tuple{0, 1, std::pair{false, false}}}) {
+    button->SetCheck(first);
+    button->SetCheck(second);
+    EXPECT_EQ(std::pair(button->HalfChecked(0), button->HalfChecked(1)), checks) << first;
+  }
+  const RECT second = button->HalfRect(1);
+  const RECT first = button->HalfRect(0);
+  EXPECT_EQ(first.right, second.left);
+  EXPECT_GT(second.right - second.left, 0);
+  button->OnButtonDown(0, second.left + 2, second.top + 2);
+  button->OnButtonUp(0, second.left + 2, second.top + 2);
+  Pump();
+  EXPECT_EQ(ToolStateGetAttr7101(GetToolState()), 1) << "the second half's command";
+  button->OnButtonDown(0, first.left + 2, first.top + 2);
+  button->OnButtonUp(0, first.left + 2, first.top + 2);
+  Pump();
+  EXPECT_EQ(ToolStateGetAttr7101(GetToolState()), 0);
 }
 
 }  // namespace
