@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "foundation/res_string.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/base/tick.h"
+#include "tools/settings/bar_menu_buttons.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/fill_settings.h"
@@ -229,6 +232,38 @@ TEST_F(BarOptions, TheTwoHalfButtonChecksAndRunsEachHalf) {
   button->OnButtonUp(0, first.left + 2, first.top + 2);
   Pump();
   EXPECT_EQ(ToolStateGetAttr7101(GetToolState()), 0);
+}
+
+// The menu buttons hold their fixed entries; a menu button's menu opens under it, the entry
+// chosen runs, and a press just after the menu closed opens nothing.
+TEST_F(BarOptions, AMenuButtonOpensItsMenuAndTheChosenEntryRuns) {
+  auto ids = [](HMENU menu) {
+    std::vector<UINT> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) out.push_back(GetMenuItemID(menu, i));
+    return out;
+  };
+  EXPECT_EQ(ids(Make<CPopupMenuButtonA>(35129)->GetMenu()),
+            (std::vector<UINT>{35129, 35130, 0, 35131, 35132}));
+  EXPECT_EQ(ids(Make<CPopupMenuButtonB>(35171)->GetMenu()),
+            (std::vector<UINT>{35171, 35172, 0, 35173, 35174, 35175}));
+
+  Select(TOOL_WAND);
+  Run(CMD_TOLERANCE_ONE);
+  auto* button = Make<CPopupMenuButton>(CMD_TOLERANCE_ONE);
+  button->Show(TRUE);
+  button->placed = 1;
+  AppendMenuA(button->GetMenu(), MF_STRING, CMD_ANTI_ALIAS, "Anti-alias");
+  AppendMenuA(button->GetMenu(), MF_STRING, CMD_TOLERANCE_EACH, "HSB");
+  HeadlessPress(VK_DOWN);
+  HeadlessPress(VK_DOWN);
+  HeadlessPress(VK_RETURN);
+  button->OnButtonDown(0, 1, 1);
+  EXPECT_FALSE(button->Pressed());
+  Pump();
+  EXPECT_EQ(ToolStateGetToleranceMode(GetToolState()), 1) << "the second entry ran";
+  button->closedAt = GetTickCount();
+  button->OnButtonDown(0, 1, 1);  // would wait for keys had it opened
+  EXPECT_FALSE(button->Pressed());
 }
 
 }  // namespace
