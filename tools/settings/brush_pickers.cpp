@@ -25,13 +25,6 @@ namespace {
 constexpr int UNSET_CELLS = 100;
 constexpr int LIBRARY_CELL = 40, VARIANT_CELL = 33, GRID = 4;
 
-// A choice made, the keys go back to the document.
-void FocusActiveFrame() {
-  CFrameWnd* main = PropBarUpdateTarget();
-  CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;
-  if (frame && frame->m_hWnd) frame->SetFocus();
-}
-
 // The item's two rectangles and the pop-up's grid.
 void Shape(CBarButtons* picker, int cell) {
   picker->horzRect = {0, 0, 42, 22};
@@ -91,7 +84,7 @@ void CBrushLibraryPicker::OnChoose(int index) {
   state->presetChanged = 1;
   ShellHooksOf().refreshCurrentTool();
   NotifyPanelsObjectsChanged(1);
-  FocusActiveFrame();
+  PropBarFocusFrame();
 }
 
 void CBrushLibraryPicker::Refresh() {
@@ -216,7 +209,7 @@ void CBrushVariantPicker::OnChoose(int index) {
   NotifyPanelsToolSettingsChanged(0);
   seenTool_ = state->toolId;
   seenVariant_ = collection_->currentVariant;
-  FocusActiveFrame();
+  PropBarFocusFrame();
 }
 
 UINT CBrushVariantPicker::GetCommandId() const {

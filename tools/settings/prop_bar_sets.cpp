@@ -2,6 +2,7 @@
 
 #include "document/tool_ids.h"
 #include "framework/doc/frame.h"
+#include "tools/settings/bar_option_commands.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
@@ -23,6 +24,8 @@ struct SetEntry {
 bool GradientTool() {
   return g_currentToolId == TOOL_TRANSPARENCY || g_currentToolId == TOOL_INTERACTIVE_FILL;
 }
+
+bool Eyedropper() { return g_currentToolId == TOOL_EYEDROPPER; }
 
 // In the order a set shows them: a tool's mode lists first.
 const SetEntry ENTRIES[] = {
@@ -63,6 +66,19 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_CROP_SIZE, [] { return g_currentToolId == TOOL_CROP; }},
     {ID_BAR_TRANSFORM_VALUES, [] { return IsTool34501Current() || IsTool34509Current(); }},
     {ID_BAR_OBJECT_OPACITY, IsTool34501Current},
+    // The option buttons, after the fields.
+    {CMD_NIB_SHAPE_FIRST, IsBrushNibToolCurrent},
+    {CMD_ANTI_ALIAS,
+     [] { return IsAntiAliasToolCurrent() && (IsPaintToolCurrent() || IsMaskShapeToolCurrent()); }},
+    {CMD_SHAPE_FILL, [] { return IsShapeToolCurrent() && g_currentToolId != TOOL_LINE; }},
+    {CMD_SHAPE_AS_OBJECT, IsShapeToolCurrent},
+    {CMD_STROKE_COMBINE, IsGradientStrokeToolCurrent},
+    {CMD_TOLERANCE_ONE, IsToleranceToolCurrent},
+    {CMD_TOLERANCE_EACH, IsToleranceToolCurrent},
+    {CMD_SAMPLE_FIRST, Eyedropper},
+    {CMD_SAMPLE_FIRST + 1, Eyedropper},
+    {CMD_SAMPLE_FIRST + 2, Eyedropper},
+    {CMD_SAMPLE_LAST, Eyedropper},
 };
 
 bool IsTool(int id) { return id >= TOOL_FIRST && id <= TOOL_LAST && id != 34512 && id != 34520; }

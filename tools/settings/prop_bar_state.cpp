@@ -57,6 +57,12 @@ CFrameWnd* PropBarUpdateTarget() {
 
 void SetPropBarUpdateTarget(CFrameWnd* frame) { g_barFrame = frame; }
 
+void PropBarFocusFrame() {
+  CFrameWnd* main = PropBarUpdateTarget();
+  CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;
+  if (frame && frame->m_hWnd) frame->SetFocus();
+}
+
 bool IsBrushNibToolCurrent() {
   return CurrentAmong({34507, 34515, 34516, 34517, 34519, 34526, 34527, 34528, 34533});
 }

@@ -76,6 +76,8 @@ extern PropBarState g_propBarState;
 CFrameWnd* PropBarUpdateTarget();
 // Null: the main window again.
 void SetPropBarUpdateTarget(CFrameWnd* frame);
+// A choice made on the bar: the keys go back to the active frame of PropBarUpdateTarget.
+void PropBarFocusFrame();
 
 // Which controls the current tool uses: each answers whether the current tool id is in its set.
 bool IsBrushNibToolCurrent();

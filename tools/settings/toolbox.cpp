@@ -9,10 +9,12 @@
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wnd.h"
 #include "ui/frame/toolbars/bar_item.h"
+#include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_pickers.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
+#include "tools/settings/label_buttons.h"
 #include "tools/settings/library_list.h"
 #include "tools/settings/merge_mode_list.h"
 #include "tools/settings/path_lists.h"
@@ -23,6 +25,7 @@
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/two_half_button.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -115,6 +118,12 @@ struct ItemTable {
     Add(ID_BAR_ZOOM, CreateZoomCombo, 0, 0);
     Add(ID_BAR_LIBRARY_PICKER, CreateBrushLibraryPicker, 0, 0);
     Add(ID_BAR_VARIANT_PICKER, CreateBrushVariantPicker, 0, 0);
+    Add(CMD_NIB_SHAPE_FIRST, CreateTwoHalfButtonItem, 0, 0);
+    for (UINT id = CMD_OPTIONS_FIRST; id <= CMD_OPTIONS_LAST; ++id)
+      Add(id, CreateTextToggleButton, 0, 0);
+    for (UINT id = CMD_SAMPLE_FIRST; id <= CMD_SAMPLE_LAST; ++id) Add(id, CreateLabelButtonB, 0, 0);
+    Add(CMD_TOLERANCE_ONE, CreateLabelButtonB, 0, 0);
+    Add(CMD_TOLERANCE_EACH, CreateLabelButtonB, 0, 0);
   }
 };
 

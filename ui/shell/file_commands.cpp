@@ -25,6 +25,7 @@
 #include "ui/shell/range_slider.h"
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
+#include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/text_commands.h"
@@ -86,6 +87,16 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_TEXT_OPTION, CMD_TEXT_OPTION, &CImageApp::UpdateTextToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_PICKERS_FIRST, ID_BAR_PICKERS_LAST,
                              &CImageApp::UpdatePropBarPicker)
+  ON_COMMAND_RANGE(CMD_NIB_SHAPE_FIRST, CMD_NIB_SHAPE_LAST, &CImageApp::BarOptionCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_NIB_SHAPE_FIRST, CMD_NIB_SHAPE_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_SAMPLE_FIRST, CMD_SAMPLE_LAST, &CImageApp::BarOptionCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_SAMPLE_FIRST, CMD_SAMPLE_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_TOLERANCE_ONE, CMD_TOLERANCE_EACH, &CImageApp::BarOptionCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_TOLERANCE_ONE, CMD_TOLERANCE_FIELD_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_FILL_KIND_FIRST, CMD_FILL_KIND_LAST, &CImageApp::BarOptionCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_FILL_KIND_FIRST, CMD_FILL_KIND_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::BarOptionCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::UpdateBarOption)
 END_MESSAGE_MAP()
 
 namespace {

@@ -115,6 +115,8 @@ class CImageApp : public CWinApp {
   void BarApplyCommand(UINT id);
   // The text tool's style commands; greyed while customising or without a document.
   void TextToolCommand(UINT id);
+  void BarOptionCommand(UINT id);
+  void UpdateBarOption(CCmdUI* commandUi);
   void UpdateTextToolCommand(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.

@@ -7,6 +7,7 @@
 #include "framework/thread/thread.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/mapping.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
@@ -203,6 +204,10 @@ void CTextButtonItem::DrawContent(CDC* dc, const RECT& rect, UINT flags) {
     if (!(flags & GLYPH_DISABLED)) {
       SetBkColor(h, GetSysColor(COLOR_BTNFACE));
       SetTextColor(h, GetSysColor(COLOR_BTNHIGHLIGHT));
+      // The dots start at the button's corner, however much of the bar is being repainted.
+      POINT corner = {inside.left, inside.top};
+      LPtoDP(h, &corner, 1);
+      SetBrushOrgEx(h, corner.x, corner.y, nullptr);
       const HGDIOBJ old = SelectObject(h, UiKitHalftoneBrush());
       PatBlt(h, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top,
              PATCOPY_ROP);
@@ -239,11 +244,13 @@ void CTextButtonItem::DrawContent(CDC* dc, const RECT& rect, UINT flags) {
   RestoreDC(h, saved);
 }
 
-void CTextButtonItem::Execute() {
+void CTextButtonItem::Execute() { PostCommand(commandId); }
+
+void CTextButtonItem::PostCommand(UINT id) {
   if (bar == nullptr) return;
   CWnd* target = bar->GetOwner();
   if (target == nullptr) target = bar->GetParent();
-  if (target) target->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(commandId), 1), 0);
+  if (target) target->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(id), 1), 0);
 }
 
 int CTextButtonItem::Serialize(CArchive& ar, int version) {

@@ -60,6 +60,8 @@ class CTextButtonItem : public CToolButtonItem {
 
  protected:
   void SetPressState(bool down) { buttonState = (buttonState & ~0x3u) | (down ? 2u : 1u); }
+  // Posts `id` (code 1) to the bar's owner, else to its parent.
+  void PostCommand(UINT id);
   // The release of a press over the button: the command when it is down.
   virtual void Release();
   // A flyout bar closes after its button ran; true when it did.
