@@ -1,0 +1,193 @@
+// Tools > Customize > Menus on the main road: the page shows the document menu and, through its
+// chooser, the context menus as trees; commands are added, items renamed, moved and removed;
+// OK rebuilds the menus from the tree (and the layout file keeps them), Cancel leaves them as
+// they were, and Reset brings back the built-in menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/window.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/menus/context_menus.h"
+#include "ui/menus/customize_menus_page.h"
+#include "ui/menus/customize_sheet.h"
+#include "ui/menus/menu_layout.h"
+#include "ui/menus/menu_ops.h"
+#include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
+#include "ui/shell/customize_opener.h"
+#include "ui/shell/main_frame.h"
+
+namespace {
+
+using Page = CCustomizeMenusPage;
+
+class CustomizeMenus : public MainRoad {
+ protected:
+  void Run(const std::function<void(CCustomizeSheet&, Page&)>& act, int button) {
+    bool acted = false;
+    Steps({[&](HWND shown) {
+      auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+      ASSERT_NE(sheet, nullptr);
+      auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+      ASSERT_NE(page, nullptr);
+      act(*sheet, *page);
+      acted = true;
+      SendMessageA(shown, WM_COMMAND, WPARAM(button), 0);
+    }});
+    app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_MENUS);
+    EXPECT_TRUE(acted);
+  }
+  static HMENU DocumentMenu() { return GetUIManager()->roleMenus[UI_MENU_MAIN]; }
+  // Every item of the menu, one line each: its depth, text and id.
+  static std::vector<std::string> Lines(HMENU menu, int depth = 0) {
+    std::vector<std::string> out;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+      out.push_back(std::to_string(depth) + " " + std::string(MenuItemText(menu, i)) + " " +
+                    std::to_string(GetMenuItemID(menu, i)));
+      if (HMENU sub = GetSubMenu(menu, i))
+        for (std::string& line : Lines(sub, depth + 1)) out.push_back(std::move(line));
+    }
+    return out;
+  }
+  // The texts of the items of a menu as the tree shows them: cut at the tab, separators marked.
+  static std::vector<std::string> Shown(HMENU menu, const CMenuLayoutTree& tree) {
+    std::vector<std::string> out;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+      CString text = MenuItemText(menu, i);
+      if (GetMenuItemID(menu, i) == 0) text = tree.separatorText;
+      const int tab = text.Find('\t');
+      out.emplace_back(tab >= 0 ? text.Left(tab) : text);
+    }
+    return out;
+  }
+  static std::vector<std::string> Children(const CMenuLayoutTree& tree, HTREEITEM parent) {
+    std::vector<std::string> out;
+    for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+         item = tree.GetNextSiblingItem(item))
+      out.emplace_back(tree.GetItemText(item));
+    return out;
+  }
+  // The first command of the command tree (a leaf under a group) with a menu id.
+  static HTREEITEM FirstCommand(CMenuPageCommandTree& tree, HTREEITEM parent = nullptr) {
+    for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+         item = tree.GetNextSiblingItem(item)) {
+      const DWORD_PTR data = tree.GetItemData(item);
+      if (parent && !tree.GetChildItem(item) && data != 0 && data != MENU_TREE_USER_COMMAND)
+        return item;
+      if (HTREEITEM inner = FirstCommand(tree, item)) return inner;
+    }
+    return nullptr;
+  }
+  // Adds the first command after the first item of the first pop-up, names it "Mine" and
+  // moves it to the top; removes the second top-level pop-up. The command's id.
+  static UINT Edit(Page& page) {
+    CMenuLayoutTree& tree = page.m_layoutTree;
+    const HTREEITEM popup = tree.GetRootItem();
+    const HTREEITEM first = tree.GetChildItem(popup);
+    tree.SelectItem(first);
+    const HTREEITEM command = FirstCommand(page.m_commandTree);
+    EXPECT_NE(command, nullptr);
+    if (command == nullptr) return 0;
+    page.m_commandTree.SelectItem(command);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_ADD)));
+    page.OnAddCommand();
+    const HTREEITEM added = tree.GetSelectedItem();
+    EXPECT_EQ(tree.GetParentItem(added), popup);
+    EXPECT_EQ(tree.GetNextItem(added, TVGN_PREVIOUS), first);
+    const UINT id = UINT(page.m_commandTree.GetItemData(command));
+    EXPECT_EQ(tree.RecordOf(added)->id, int(id));
+    page.OnEndLabelEdit(added, "  Mine ");
+    EXPECT_EQ(tree.GetItemText(added), CString("Mine"));
+    EXPECT_EQ(tree.RecordOf(added)->id, int(id)) << "a new title keeps the command";
+    page.OnMoveUp();
+    EXPECT_EQ(tree.GetItemText(tree.GetChildItem(popup)), CString("Mine"));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_MOVE_UP)));
+    tree.SelectItem(tree.GetNextSiblingItem(popup));
+    page.OnRemove();
+    EXPECT_EQ(page.m_modified, 1);
+    return id;
+  }
+};
+
+TEST_F(CustomizeMenus, TheTreeShowsTheDocumentMenuAndTheChooserTheContextMenus) {
+  ASSERT_TRUE(Start());
+  Run([&](CCustomizeSheet& sheet, Page& page) {
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(Children(page.m_layoutTree, nullptr), Shown(DocumentMenu(), page.m_layoutTree));
+    const HTREEITEM popup = page.m_layoutTree.GetRootItem();
+    EXPECT_EQ(Children(page.m_layoutTree, popup).size(),
+              size_t(GetMenuItemCount(GetSubMenu(DocumentMenu(), 0))))
+        << "the File menu's entries (the recent files as one)";
+    const HMENU bar = UiGetContextMenuSet()->GetMenuBar();
+    const int contextMenus = GetMenuItemCount(bar);
+    ASSERT_GT(contextMenus, 0);
+    ASSERT_EQ(page.m_chooser.GetCount(), 2 + contextMenus) << "the document menu, a line, the rest";
+    CString name;
+    page.m_chooser.GetLBText(2, name);
+    EXPECT_EQ(name, page.GetMenuName(1));
+    page.m_chooser.SetCurSel(1);
+    page.OnMenuChosen();
+    EXPECT_EQ(page.m_shownMenu, 1);
+    EXPECT_EQ(Children(page.m_layoutTree, nullptr), Shown(GetSubMenu(bar, 0), page.m_layoutTree));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_ADD_SEPARATOR)))
+        << "a context menu takes separators at its top level";
+  }, IDCANCEL);
+}
+
+TEST_F(CustomizeMenus, OkRebuildsTheMenusFromTheTreeAndTheLayoutFileKeepsThem) {
+  ASSERT_TRUE(Start());
+  const HMENU document = DocumentMenu();
+  const CString removed = MenuItemText(document, 1);
+  UINT id = 0;
+  Run([&](CCustomizeSheet&, Page& page) { id = Edit(page); }, IDOK);
+  ASSERT_NE(id, 0u);
+  const HMENU file = GetSubMenu(document, 0);
+  EXPECT_EQ(GetMenuItemID(file, 0), id);
+  EXPECT_EQ(MenuItemText(file, 0).Left(4), CString("Mine"));
+  EXPECT_NE(MenuItemText(document, 1), removed);
+  EXPECT_EQ(g_boxes.size(), 1u) << "the question before a pop-up with items goes";
+  const HMENU frameMenu = GetMenu(app_->m_pMainWnd->m_hWnd);
+  ASSERT_NE(GetSubMenu(frameMenu, 0), HMENU(0));
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(frameMenu, 0), 0), id) << "the frame's own menu follows";
+
+  const std::vector<std::string> edited = Lines(document);
+  ASSERT_EQ(MenuLayoutSave(), 1);
+  MenuClear(document);
+  MenuLayoutRestore(GetUIManager()->restoreOptions, 1);
+  EXPECT_EQ(Lines(document), edited);
+}
+
+TEST_F(CustomizeMenus, CancelLeavesTheMenusAsTheyWere) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> before = Lines(DocumentMenu());
+  const std::vector<std::string> frameBefore = Lines(GetMenu(app_->m_pMainWnd->m_hWnd));
+  Run([&](CCustomizeSheet&, Page& page) { Edit(page); }, IDCANCEL);
+  EXPECT_EQ(Lines(DocumentMenu()), before);
+  EXPECT_EQ(Lines(GetMenu(app_->m_pMainWnd->m_hWnd)), frameBefore);
+}
+
+TEST_F(CustomizeMenus, ResetBringsBackTheBuiltInMenu) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> builtIn = Lines(DocumentMenu());
+  Run([&](CCustomizeSheet&, Page& page) { Edit(page); }, IDOK);
+  ASSERT_NE(Lines(DocumentMenu()), builtIn);
+  Run([&](CCustomizeSheet&, Page& page) {
+    app_->answers = {IDNO};
+    page.OnReset();
+    EXPECT_EQ(page.m_modified, 0) << "answered No: nothing";
+    app_->answers = {IDYES};
+    page.OnReset();
+    EXPECT_EQ(page.m_modified, 1);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_RESET)));
+  }, IDOK);
+  EXPECT_EQ(Lines(DocumentMenu()), builtIn);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "ui/menus/menu_layout_tree.h"
+
+#include <new>
+
+#include "foundation/app_handles.h"
+#include "foundation/res_string.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/objects.h"
+#include "ui/menus/command_database.h"
+#include "ui/menus/customize_menus_page.h"
+#include "ui/menus/menu_stream.h"
+#include "ui/menus/menu_text.h"
+#include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
+#include "ui/menus/user_commands.h"
+
+IMPLEMENT_DYNAMIC(CMenuLayoutTree, CCommandTreeWnd)
+IMPLEMENT_DYNAMIC(CMenuPageCommandTree, CMenuCommandTree)
+
+namespace {
+
+constexpr COLORREF MASK_COLOUR = RGB(0, 255, 0);
+// Menu texts read at most this long.
+constexpr int ITEM_TEXT_MAX = 100;
+// The size buttons of a maximised document window, and the first verb of an embedded object,
+// whose default text is shown as it stands.
+constexpr UINT SIZE_MINIMIZE = 0xF020, SIZE_RESTORE = 0xF120, SIZE_CLOSE = 0xF060;
+constexpr UINT FIRST_VERB = 0xE210;
+constexpr UINT WINDOW_LIST = 0xFF00;
+// The text of the first recent-file entry in the tree: its default text marked as a list.
+constexpr const char RANGE_FORMAT[] = "%s (list)";
+
+bool IsRangeStart(int id) {
+  const CUIManager* ui = GetUIManager();
+  return ui && id != MENU_TREE_USER_ID && ui->UiIsRangeStart(UINT(id));
+}
+
+}  // namespace
+
+CMenuLayoutTree::CMenuLayoutTree()
+    : separatorText(ResLoadString(MENU_STR_SEPARATOR_MARKER)),
+      emptyText(ResLoadString(MENU_STR_EMPTY_MARKER)) {}
+
+CMenuLayoutTree::~CMenuLayoutTree() {
+  if (m_images) ImageList_Destroy(m_images);
+}
+
+MenuTreeItem* CMenuLayoutTree::RecordOf(HTREEITEM item) const {
+  return item ? reinterpret_cast<MenuTreeItem*>(GetItemData(item)) : nullptr;
+}
+
+bool CMenuLayoutTree::IsPlaceholder(HTREEITEM item) const {
+  return item && GetItemText(item) == emptyText;
+}
+
+bool CMenuLayoutTree::IsSeparator(HTREEITEM item) const {
+  return item && GetItemText(item) == separatorText;
+}
+
+void CMenuLayoutTree::AddPlaceholder(HTREEITEM item, HTREEITEM after) {
+  InsertTreeItem(emptyText, item, after, 0, MENU_TREE_IMAGE_SEPARATOR, MENU_TREE_IMAGE_SEPARATOR, 0);
+}
+
+void CMenuLayoutTree::FormatRangeStartText(int id, CString* text) {
+  if (id == MENU_TREE_USER_ID) return;
+  CString plain;
+  UiDefaultItemText(UINT(id), &plain);
+  if (UINT(id) == FIRST_VERB) *text = plain;
+  else text->Format(RANGE_FORMAT, plain.GetString());
+}
+
+void CMenuLayoutTree::FillFromMenu(HMENU menu, HTREEITEM parent, bool skipMaximized) {
+  if (m_images == 0) {
+    m_images = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR24, 15, 0);
+    if (m_images)
+      if (const HBITMAP bitmap = LoadBitmapA(AppGetResourceModule(), MENU_TREE_BITMAP)) {
+        ImageList_AddMasked(m_images, bitmap, MASK_COLOUR);
+        DeleteObject(bitmap);
+      }
+    SetImageList(m_images, TVSIL_NORMAL);
+  }
+  const int count = GetMenuItemCount(menu);
+  if (count <= 0) {
+    AddPlaceholder(parent, TVI_LAST);
+    return;
+  }
+  CUIManager* ui = GetUIManager();
+  UserCommandTable* table = UiGetUserCommands();
+  for (int i = 0; i < count; ++i) {
+    const UINT id = GetMenuItemID(menu, i);
+    if (id == 0) {
+      if (i + 1 < count && GetMenuItemID(menu, i + 1) == WINDOW_LIST) continue;
+      InsertTreeItem(separatorText, parent, TVI_LAST, 0, MENU_TREE_IMAGE_SEPARATOR,
+                     MENU_TREE_IMAGE_SEPARATOR, 0);
+      continue;
+    }
+    char buffer[ITEM_TEXT_MAX] = "";
+    GetMenuStringA(menu, UINT(i), buffer, sizeof buffer, MF_BYPOSITION);
+    CString text = buffer;
+    MenuTextClean(&text, MENU_CLEAN_TAB);
+    if (skipMaximized &&
+        (text.IsEmpty() || id == SIZE_MINIMIZE || id == SIZE_RESTORE || id == SIZE_CLOSE))
+      continue;
+    if (const HMENU sub = GetSubMenu(menu, i)) {
+      const int inner = GetMenuItemCount(sub);
+      const HTREEITEM popup = InsertTreeItem(text, parent, TVI_LAST, inner > 1 ? inner : 1,
+                                             MENU_TREE_IMAGE_POPUP, MENU_TREE_IMAGE_POPUP_OPEN, 0);
+      if (popup == nullptr) continue;
+      FillFromMenu(sub, popup, false);
+      if (GetChildItem(popup) == nullptr) AddPlaceholder(popup, TVI_FIRST);
+      continue;
+    }
+    if (ui && ui->UiIsReservedId(id)) continue;
+    auto* record = new (std::nothrow) MenuTreeItem;
+    if (record == nullptr) continue;
+    int image = MENU_TREE_IMAGE_COMMAND;
+    if (table && table->IsUserCommand(id)) {
+      record->id = MENU_TREE_USER_ID;
+      record->providerName = table->GetProviderName(id);
+      record->text = table->GetParameter(id);
+    } else {
+      record->id = int(id);
+      record->text = text;
+      if (IsRangeStart(int(id))) {
+        image = MENU_TREE_IMAGE_RANGE;
+        FormatRangeStartText(int(id), &text);
+      }
+    }
+    if (!InsertTreeItem(text, parent, TVI_LAST, 0, image, image, LPARAM(record))) delete record;
+  }
+}
+
+bool CMenuLayoutTree::GetItemDescription(CString* text, HTREEITEM item) {
+  text->Empty();
+  const MenuTreeItem* record = RecordOf(item ? item : GetSelectedItem());
+  if (record == nullptr) return false;
+  if (record->id == MENU_TREE_USER_ID) {
+    const UserCommandTable* table = UiGetUserCommands();
+    return table && table->GetDescription(record->providerName, record->text, text);
+  }
+  *text = ResLoadString(UINT(record->id));
+  const int end = text->Find('\n');
+  if (end >= 0) *text = text->Left(end);
+  return true;
+}
+
+void CMenuLayoutTree::FreeItemData(HTREEITEM item) {
+  if (item == nullptr) return;
+  for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+    FreeItemData(child);
+  delete RecordOf(item);
+  TVITEMA update = {};
+  update.mask = TVIF_PARAM;
+  update.hItem = item;
+  SetItem(&update);
+}
+
+void CMenuLayoutTree::Clear() {
+  for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item)) FreeItemData(item);
+  DeleteAllItems();
+}
+
+bool CMenuLayoutTree::CanRemove(HTREEITEM item) {
+  if (item == nullptr) item = GetSelectedItem();
+  if (item == nullptr || GetCount() == 1) return false;
+  return GetParentItem(item) || GetNextSiblingItem(item) || GetNextItem(item, TVGN_PREVIOUS);
+}
+
+HTREEITEM CMenuLayoutTree::InsertItemFrom(const TVITEMA& record, HTREEITEM parent,
+                                          HTREEITEM after, LPARAM data) {
+  // A move hands the source's record on (the source is deleted right after); a copy gets its own.
+  if (record.lParam && !moving) {
+    auto* copy = new (std::nothrow) MenuTreeItem(*reinterpret_cast<MenuTreeItem*>(record.lParam));
+    if (copy == nullptr) return nullptr;
+    const HTREEITEM item = CCommandTreeWnd::InsertItemFrom(record, parent, after, LPARAM(copy));
+    if (item == nullptr) delete copy;
+    return item;
+  }
+  return CCommandTreeWnd::InsertItemFrom(record, parent, after, data);
+}
+
+bool CMenuLayoutTree::BeginLabelEdit(HTREEITEM item) {
+  return m_page && m_page->OnBeginLabelEdit(item);
+}
+
+bool CMenuLayoutTree::EndLabelEdit(HTREEITEM item, const char* text) {
+  if (m_page) m_page->OnEndLabelEdit(item, text);
+  return false;
+}
+
+bool CMenuPageCommandTree::AcceptItem(CString& groupText, CString& itemText, UINT) {
+  CString& text = itemText.IsEmpty() ? groupText : itemText;
+  if (!(MenuTextModeFlags(text) & MENU_MODE_M)) return false;
+  MenuTextClean(&text, MENU_CLEAN_MNEMONIC | MENU_CLEAN_TAB);
+  return true;
+}
+
+LRESULT CMenuPageCommandTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDBLCLK) {
+    const HTREEITEM item = GetSelectedItem();
+    if (item && GetParentItem(item))
+      ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, CCustomizeMenusPage::ID_ADD, 0);
+  }
+  return CMenuCommandTree::WindowProc(message, wParam, lParam);
+}
+
+void MenuFromTree(CMenuLayoutTree* tree, HTREEITEM item, HMENU menu, bool addShortcut) {
+  if (tree == nullptr || item == nullptr || menu == 0) return;
+  CString text = tree->GetItemText(item);
+  const MenuTreeItem* record = tree->RecordOf(item);
+  UINT id = record ? UINT(record->id) : 0;
+  if (record && IsRangeStart(record->id)) UiDefaultItemText(id, &text);
+  UserCommandTable* table = UiGetUserCommands();
+  CUIManager* ui = GetUIManager();
+  if (record && record->id == MENU_TREE_USER_ID) {
+    if (table == nullptr) return;
+    id = table->GetCommandId(record->providerName, record->text);
+    if (id == 0) return;
+  }
+  const bool separator = text == tree->separatorText, empty = text == tree->emptyText;
+  HMENU popup = 0;
+  if (id == 0 && !separator && !empty) {
+    popup = CreatePopupMenu();
+    if (popup == 0) return;
+  }
+  if (popup == 0 && !separator && !empty && addShortcut && UiGetCommandDatabase() && ui) {
+    CString shortcut;
+    if (record && record->id == MENU_TREE_USER_ID)
+      ui->UiGetUserShortcutText(record->providerName, record->text, &shortcut);
+    else
+      ui->UiGetShortcutText(id, &shortcut);
+    if (!shortcut.IsEmpty()) text += CString("\t") + shortcut;
+  }
+  if (popup) AppendMenuA(menu, MF_POPUP, UINT_PTR(popup), text);
+  else if (separator) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  else if (!empty) AppendMenuA(menu, MF_STRING, id, text);
+  for (HTREEITEM child = tree->GetChildItem(item); popup && child;
+       child = tree->GetNextSiblingItem(child))
+    MenuFromTree(tree, child, popup, true);
+}
