@@ -77,7 +77,11 @@ CCustomizeMenusPage::CCustomizeMenusPage(const int* groupBreaks, int count)
   m_resetSource = BuiltInLayout();
   if (m_resetSource == 0)
     if (const CUIManager* ui = GetUIManager()) m_resetSource = int(ui->documentMenuResource);
+  static uint32_t s_pages = 0;
+  m_serial = ++s_pages;
   m_layoutTree.m_page = this;
+  m_commandTree.m_page = this;
+  m_dropTarget.m_page = this;
   TreeViewRegisterClass();
 }
 
@@ -95,6 +99,8 @@ void CCustomizeMenusPage::Enable(int id, bool enable) {
 BOOL CCustomizeMenusPage::OnInitDialog() {
   CHelpPage::OnInitDialog();
   m_commandTree.Fill(0);
+  DragRegisterTarget(m_hWnd, &m_dropTarget);
+  DragRegisterTarget(m_layoutTree.m_hWnd, &m_layoutTree);
   m_layoutTree.Clear();
   if (ContextBar()) {
     FillChooser();
@@ -215,6 +221,13 @@ void CCustomizeMenusPage::OnAddCommand() {
   const HTREEITEM source = m_commandTree.GetSelectedItem();
   const HTREEITEM after = m_layoutTree.GetSelectedItem();
   if (source == nullptr || after == nullptr || !m_commandTree.GetParentItem(source)) return;
+  if (const HTREEITEM item = AddCommandAt(source, after)) {
+    m_layoutTree.SelectItem(item);
+    SetModified(1, 1);
+  }
+}
+
+HTREEITEM CCustomizeMenusPage::AddCommandAt(HTREEITEM source, HTREEITEM after) {
   CString text = m_commandTree.GetItemText(source);
   const DWORD_PTR data = m_commandTree.GetItemData(source);
   auto* record = new MenuTreeItem;
@@ -231,12 +244,41 @@ void CCustomizeMenusPage::OnAddCommand() {
   const HTREEITEM item = m_layoutTree.AddItem(COMMAND_TREE_AT_DROP, text,
                                               m_layoutTree.GetParentItem(after), after, image,
                                               image, 0, LPARAM(record));
-  if (item == nullptr) {
-    delete record;
-    return;
-  }
+  if (item == nullptr) delete record;
+  return item;
+}
+
+void CCustomizeMenusPage::SetMark(HTREEITEM item, CCommandTreeWnd* tree) {
+  m_markedItem = item;
+  m_markedTree = item ? tree : nullptr;
+}
+
+DragBlock CCustomizeMenusPage::MarkBlock() {
+  m_dropTaker = DROP_NONE;
+  // The object is the page's mark, which the block does not carry.
+  return {DragProcessId(), m_serial, 0};
+}
+
+bool CCustomizeMenusPage::IsOwnDrag(const DragBlock& block) const {
+  return block.process == DragProcessId() && block.serial == m_serial && m_markedItem != nullptr;
+}
+
+HTREEITEM CCustomizeMenusPage::PasteMark(HTREEITEM target) {
+  if (m_markedItem == nullptr || target == nullptr) return nullptr;
+  const HTREEITEM item = m_markedTree == &m_commandTree ? AddCommandAt(m_markedItem, target)
+                                                       : m_layoutTree.CopyItemTo(m_markedItem, target);
+  if (item == nullptr) return nullptr;
   m_layoutTree.SelectItem(item);
   SetModified(1, 1);
+  return item;
+}
+
+bool CMenuDropTarget::AcceptsData(const DragBlock& block) {
+  return m_page && m_page->IsOwnDrag(block);
+}
+
+void CMenuDropTarget::Drop(const DragBlock&, POINT) {
+  if (m_page) m_page->m_dropTaker = CCustomizeMenusPage::DROP_PAGE;
 }
 
 void CCustomizeMenusPage::OnAddSeparator() {
@@ -271,11 +313,11 @@ void CCustomizeMenusPage::EditWithNewTitle(HTREEITEM item) {
   ::SendMessageA(edit->m_hWnd, EM_SETSEL, 0, -1);
 }
 
-void CCustomizeMenusPage::OnRemove() {
-  const HTREEITEM item = m_removeTarget ? m_removeTarget : m_layoutTree.GetSelectedItem();
-  m_removeTarget = nullptr;
+void CCustomizeMenusPage::OnRemove() { RemoveItem(m_layoutTree.GetSelectedItem(), false); }
+
+void CCustomizeMenusPage::RemoveItem(HTREEITEM item, bool quiet) {
   if (item == nullptr || m_layoutTree.IsPlaceholder(item)) return;
-  if (m_layoutTree.GetChildItem(item) && !m_quietRemove) {
+  if (m_layoutTree.GetChildItem(item) && !quiet) {
     const CString question = ResLoadString(STR_REMOVE_POPUP) + m_layoutTree.GetItemText(item) +
                              ResLoadString(STR_REMOVE_POPUP_END);
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
@@ -283,6 +325,7 @@ void CCustomizeMenusPage::OnRemove() {
   HTREEITEM sibling = m_layoutTree.GetNextSiblingItem(item);
   if (sibling == nullptr) sibling = m_layoutTree.GetNextItem(item, TVGN_PREVIOUS);
   const HTREEITEM parent = m_layoutTree.GetParentItem(item);
+  if (item == m_markedItem) SetMark(nullptr, nullptr);
   m_layoutTree.FreeItemData(item);
   m_layoutTree.DeleteItem(item);
   if (sibling) m_layoutTree.SelectItem(sibling);

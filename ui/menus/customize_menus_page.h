@@ -5,9 +5,21 @@
 // before another menu is chosen. GUI thread only.
 #pragma once
 #include "framework/core/fw_string.h"
+#include "ui/controls/drag_drop.h"
 #include "ui/controls/grouped_combo.h"
 #include "ui/controls/help_sheet.h"
 #include "ui/menus/menu_layout_tree.h"
+
+class CCustomizeMenusPage;
+
+// The page's drop target: it takes the page's drags over the page outside the layout tree, so
+// that a layout item let go of there leaves the menu.
+class CMenuDropTarget : public CDragDropTarget {
+ public:
+  bool AcceptsData(const DragBlock& block) override;
+  void Drop(const DragBlock& block, POINT screen) override;
+  CCustomizeMenusPage* m_page = nullptr;
+};
 
 class CCustomizeMenusPage : public CHelpPage {
   DECLARE_DYNAMIC(CCustomizeMenusPage)
@@ -49,6 +61,15 @@ class CCustomizeMenusPage : public CHelpPage {
   void OnEndLabelEdit(HTREEITEM item, const char* text);
 
   void SetModified(int modified, int resetEnabled);
+  // The item being dragged, in the tree it comes from; a drag block naming this page's drag.
+  void SetMark(HTREEITEM item, CCommandTreeWnd* tree);
+  DragBlock MarkBlock();
+  bool IsOwnDrag(const DragBlock& block) const;
+  // Puts the marked item (a copy of a command-tree command or of a layout item) at `target`;
+  // the new item, or null when nothing went there.
+  HTREEITEM PasteMark(HTREEITEM target);
+  // Removes `item` (with the question for a pop-up with items unless `quiet`).
+  void RemoveItem(HTREEITEM item, bool quiet);
   bool CanRename(const char* text, int id);
   // 0: the document menu's name; n: the title of context menu n.
   CString GetMenuName(int value);
@@ -61,11 +82,14 @@ class CCustomizeMenusPage : public CHelpPage {
   const int* m_groupBreaks = nullptr;
   int m_groupBreakCount = 0;
   int m_resetSource = 0;
-  HTREEITEM m_removeTarget = nullptr;
-  int m_quietRemove = 0;
   int m_modified = 0;
   int m_shownMenu = 0;
   CString m_newMenuTitle;
+  HTREEITEM m_markedItem = nullptr;
+  CCommandTreeWnd* m_markedTree = nullptr;
+  // Who took the last drop: none, the layout tree or the page around the trees.
+  enum DropTaker { DROP_NONE, DROP_LAYOUT, DROP_PAGE } m_dropTaker = DROP_NONE;
+  CMenuDropTarget m_dropTarget;
 
  protected:
   void OnCommandSelChanged(NMHDR* header, LRESULT* result);
@@ -79,5 +103,10 @@ class CCustomizeMenusPage : public CHelpPage {
   // Label editing of `item` with the new pop-up title in the field, all of it selected.
   void EditWithNewTitle(HTREEITEM item);
   void Enable(int id, bool enable);
+  // A command-tree command added at the drop item `after`.
+  HTREEITEM AddCommandAt(HTREEITEM source, HTREEITEM after);
   void MoveSelected(bool down);
+
+  // Tells this page's drags from others.
+  uint32_t m_serial;
 };

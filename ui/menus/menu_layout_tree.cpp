@@ -6,6 +6,8 @@
 #include "foundation/res_string.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/input.h"
+#include "platform/user/window.h"
 #include "ui/menus/command_database.h"
 #include "ui/menus/customize_menus_page.h"
 #include "ui/menus/menu_stream.h"
@@ -188,6 +190,17 @@ bool CMenuLayoutTree::EndLabelEdit(HTREEITEM item, const char* text) {
   return false;
 }
 
+LRESULT CMenuLayoutTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
+    if (CanRemove(nullptr))
+      ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, CCustomizeMenusPage::ID_REMOVE, 0);
+    return 0;
+  }
+  if (message == WM_KEYDOWN && wParam == VK_F2)
+    if (const HTREEITEM item = GetSelectedItem()) EditLabel(item);
+  return CCommandTreeWnd::WindowProc(message, wParam, lParam);
+}
+
 bool CMenuPageCommandTree::AcceptItem(CString& groupText, CString& itemText, UINT) {
   CString& text = itemText.IsEmpty() ? groupText : itemText;
   if (!(MenuTextModeFlags(text) & MENU_MODE_M)) return false;
@@ -237,4 +250,75 @@ void MenuFromTree(CMenuLayoutTree* tree, HTREEITEM item, HMENU menu, bool addSho
   for (HTREEITEM child = tree->GetChildItem(item); popup && child;
        child = tree->GetNextSiblingItem(child))
     MenuFromTree(tree, child, popup, true);
+}
+
+HTREEITEM CMenuLayoutTree::CopyItemTo(HTREEITEM source, HTREEITEM target) {
+  if (source == nullptr || target == nullptr || IsAncestorOf(source, target)) return nullptr;
+  const HTREEITEM first = GetChildItem(target);
+  const bool inside = target != source && first && first == GetNextItem(target, TVGN_NEXTVISIBLE);
+  TVITEMA record = {};
+  char text[COMMAND_TREE_TEXT_MAX] = "";
+  record.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+  record.hItem = source;
+  record.pszText = text;
+  record.cchTextMax = COMMAND_TREE_TEXT_MAX;
+  if (!GetItem(&record)) return nullptr;
+  const HTREEITEM copy = inside ? CopySubtree(record, target, TVI_FIRST)
+                                : CopySubtree(record, GetParentItem(target), target);
+  if (copy == nullptr) return nullptr;
+  const HTREEITEM neighbour = GetNextItem(copy, inside ? TVGN_NEXT : TVGN_PREVIOUS);
+  if (IsPlaceholder(neighbour)) DeleteItem(neighbour);
+  return copy;
+}
+
+void CMenuLayoutTree::PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* effects, HCURSOR*) {
+  if (m_page == nullptr || item == nullptr || IsPlaceholder(item)) return;
+  m_page->SetMark(item, this);
+  *block = m_page->MarkBlock();
+  *effects = DRAG_EFFECT_MOVE;
+}
+
+void CMenuLayoutTree::EndDrag(HTREEITEM item, const DragOutcome& outcome) {
+  if (m_page == nullptr) return;
+  const auto taker = m_page->m_dropTaker;
+  m_page->SetMark(nullptr, nullptr);
+  m_page->m_dropTaker = CCustomizeMenusPage::DROP_NONE;
+  // Pasted at the drop point: the item leaves its old place without a question. Let go of
+  // on the page around the trees, or over no window of the program: it leaves the menu.
+  if (outcome.effect == DRAG_EFFECT_MOVE && taker == CCustomizeMenusPage::DROP_LAYOUT)
+    m_page->RemoveItem(item, true);
+  else if ((outcome.outside || taker == CCustomizeMenusPage::DROP_PAGE) && CanRemove(item))
+    m_page->RemoveItem(item, false);
+}
+
+bool CMenuLayoutTree::AcceptsData(const DragBlock& block) {
+  return m_page && m_page->IsOwnDrag(block);
+}
+
+DWORD CMenuLayoutTree::GetDropEffect(HTREEITEM item) {
+  // A pop-up does not go into its own subtree.
+  const HTREEITEM dragged = m_page && m_page->m_markedTree == this ? m_page->m_markedItem : nullptr;
+  return dragged && item && IsAncestorOf(dragged, item) ? DRAG_EFFECT_NONE : DRAG_EFFECT_MOVE;
+}
+
+void CMenuLayoutTree::Drop(const DragBlock&, POINT screen) {
+  POINT client = screen;
+  ScreenToClient(&client);
+  const HTREEITEM target = HitTest(client);
+  if (m_page == nullptr || target == nullptr || GetDropEffect(target) == DRAG_EFFECT_NONE) return;
+  if (m_page->PasteMark(target)) m_page->m_dropTaker = CCustomizeMenusPage::DROP_LAYOUT;
+}
+
+void CMenuPageCommandTree::PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* effects,
+                                       HCURSOR*) {
+  if (m_page == nullptr || item == nullptr || !GetParentItem(item) || GetChildItem(item)) return;
+  m_page->SetMark(item, this);
+  *block = m_page->MarkBlock();
+  *effects = DRAG_EFFECT_MOVE;
+}
+
+void CMenuPageCommandTree::EndDrag(HTREEITEM, const DragOutcome&) {
+  if (m_page == nullptr) return;
+  m_page->SetMark(nullptr, nullptr);
+  m_page->m_dropTaker = CCustomizeMenusPage::DROP_NONE;
 }

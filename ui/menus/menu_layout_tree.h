@@ -51,10 +51,22 @@ class CMenuLayoutTree : public CCommandTreeWnd {
   // Frees every record and deletes all items.
   void Clear();
 
+  // A copy of `source` with its subtree (records copied) placed at the drop item `target`:
+  // after it, or as its first child when it is an open pop-up; a placeholder beside the copy
+  // goes. Null when `target` lies in the subtree of `source`.
+  HTREEITEM CopyItemTo(HTREEITEM source, HTREEITEM target);
+
   HTREEITEM InsertItemFrom(const TVITEMA& record, HTREEITEM parent, HTREEITEM after,
                            LPARAM data) override;
   bool BeginLabelEdit(HTREEITEM item) override;
   bool EndLabelEdit(HTREEITEM item, const char* text) override;
+  // A drag carries an item of this tree (the page's mark); moved onto another item it goes
+  // there, let go of off the tree it is removed from the menu.
+  void PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* effects, HCURSOR* cursor) override;
+  void EndDrag(HTREEITEM item, const DragOutcome& outcome) override;
+  DWORD GetDropEffect(HTREEITEM item) override;
+  bool AcceptsData(const DragBlock& block) override;
+  void Drop(const DragBlock& block, POINT screen) override;
 
   CCustomizeMenusPage* m_page = nullptr;
   CString separatorText;
@@ -62,16 +74,25 @@ class CMenuLayoutTree : public CCommandTreeWnd {
   // Set while the page moves an item, so that the records go with the items.
   int moving = 0;
 
+ protected:
+  // Delete removes the selection when it may go, F2 edits its title.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   HIMAGELIST m_images = 0;
 };
 
 // The commands that menus may hold (those with the M letter); a double click adds the chosen
-// one to the menu.
+// one to the menu, a drag puts it where it is let go of.
 class CMenuPageCommandTree : public CMenuCommandTree {
   DECLARE_DYNAMIC(CMenuPageCommandTree)
  public:
   bool AcceptItem(CString& groupText, CString& itemText, UINT commandId) override;
+  // A command (not a group) is dragged as a copy into the layout tree.
+  void PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* effects, HCURSOR* cursor) override;
+  void EndDrag(HTREEITEM item, const DragOutcome& outcome) override;
+
+  CCustomizeMenusPage* m_page = nullptr;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/platform/user/user_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/context_menus.h"
 #include "ui/menus/customize_menus_page.h"
@@ -84,6 +86,26 @@ class CustomizeMenus : public MainRoad {
       if (HTREEITEM inner = FirstCommand(tree, item)) return inner;
     }
     return nullptr;
+  }
+  // The middle of the item's label on the screen.
+  static POINT Centre(CCommandTreeWnd& tree, HTREEITEM item) {
+    tree.EnsureVisible(item);
+    RECT r = {};
+    tree.GetItemRect(item, &r, TRUE);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    tree.ClientToScreen(&p);
+    return p;
+  }
+  // A press at `from`, moves to `to` and the release, all served.
+  static void Drag(POINT from, POINT to) {
+    HeadlessMouseMove(from.x, from.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(from.x + 8, from.y + 8);
+    HeadlessMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    HeadlessMouseMove(to.x, to.y);
+    HeadlessButton(BB_LEFT, false);
+    PumpIdle();
+    EXPECT_EQ(GetCapture(), HWND(0));
   }
   // Adds the first command after the first item of the first pop-up, names it "Mine" and
   // moves it to the top; removes the second top-level pop-up. The command's id.
@@ -162,6 +184,49 @@ TEST_F(CustomizeMenus, OkRebuildsTheMenusFromTheTreeAndTheLayoutFileKeepsThem) {
   MenuClear(document);
   MenuLayoutRestore(GetUIManager()->restoreOptions, 1);
   EXPECT_EQ(Lines(document), edited);
+}
+
+TEST_F(CustomizeMenus, DraggedItemsLandAtTheDropItemAndLeaveTheMenuOffTheTree) {
+  ASSERT_TRUE(Start());
+  Run([&](CCustomizeSheet&, Page& page) {
+    CMenuLayoutTree& tree = page.m_layoutTree;
+    CMenuPageCommandTree& commands = page.m_commandTree;
+    const HTREEITEM popup = tree.GetRootItem();
+    const HTREEITEM first = tree.GetChildItem(popup);
+    const HTREEITEM command = FirstCommand(commands);
+    ASSERT_NE(command, nullptr);
+    const DWORD_PTR id = commands.GetItemData(command);
+    Drag(Centre(commands, command), Centre(tree, first));
+    const HTREEITEM added = tree.GetNextSiblingItem(first);
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(tree.RecordOf(added), nullptr);
+    EXPECT_EQ(tree.RecordOf(added)->id, int(id));
+    EXPECT_EQ(tree.GetSelectedItem(), added);
+    EXPECT_EQ(commands.FindItemByData(id, nullptr), command) << "the command tree keeps it";
+    EXPECT_EQ(page.m_modified, 1);
+
+    // Within the tree it moves: the first item dragged onto the new one goes after it.
+    const size_t items = Children(tree, popup).size();
+    const int firstId = tree.RecordOf(first)->id;
+    const POINT from = Centre(tree, first), to = Centre(tree, added);
+    Drag(from, to);
+    EXPECT_EQ(Children(tree, popup).size(), items);
+    EXPECT_EQ(tree.GetChildItem(popup), added);
+    const HTREEITEM landed = tree.GetNextSiblingItem(added);
+    ASSERT_NE(tree.RecordOf(landed), nullptr);
+    EXPECT_EQ(tree.RecordOf(landed)->id, firstId) << "the record went with it";
+
+    // A pop-up does not go into its own subtree.
+    const size_t all = tree.GetCount();
+    const POINT title = Centre(tree, popup), inside = Centre(tree, landed);
+    Drag(title, inside);
+    EXPECT_EQ(tree.GetCount(), all);
+
+    // Let go of over the command tree: it leaves the menu.
+    Drag(Centre(tree, landed), Centre(commands, commands.GetRootItem()));
+    EXPECT_EQ(tree.GetCount(), all - 1);
+    EXPECT_EQ(g_boxes.size(), 0u) << "a command goes without a question";
+  }, IDCANCEL);
 }
 
 TEST_F(CustomizeMenus, CancelLeavesTheMenusAsTheyWere) {
