@@ -198,6 +198,9 @@ LRESULT CMenuLayoutTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   }
   if (message == WM_KEYDOWN && wParam == VK_F2)
     if (const HTREEITEM item = GetSelectedItem()) EditLabel(item);
+  // The items' records go with the window.
+  if (message == WM_DESTROY)
+    for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item)) FreeItemData(item);
   return CCommandTreeWnd::WindowProc(message, wParam, lParam);
 }
 

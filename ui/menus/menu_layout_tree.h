@@ -75,7 +75,8 @@ class CMenuLayoutTree : public CCommandTreeWnd {
   int moving = 0;
 
  protected:
-  // Delete removes the selection when it may go, F2 edits its title.
+  // Delete removes the selection when it may go, F2 edits its title; the records go with the
+  // window.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -229,6 +229,58 @@ TEST_F(CustomizeMenus, DraggedItemsLandAtTheDropItemAndLeaveTheMenuOffTheTree) {
   }, IDCANCEL);
 }
 
+TEST_F(CustomizeMenus, ANewMenuIsTitledAnEmptyTitleRefusedAndAnEmptiedPopupKeepsItsPlaceholder) {
+  ASSERT_TRUE(Start());
+  Run([&](CCustomizeSheet&, Page& page) {
+    CMenuLayoutTree& tree = page.m_layoutTree;
+    const HTREEITEM popup = tree.GetRootItem();
+    tree.SelectItem(popup);
+    page.OnNewMenu();
+    const HTREEITEM made = tree.GetSelectedItem();
+    EXPECT_EQ(tree.GetNextItem(made, TVGN_PREVIOUS), popup) << "a new top-level pop-up";
+    EXPECT_EQ(Children(tree, made), std::vector<std::string>{std::string(tree.emptyText)});
+    ASSERT_NE(tree.GetEditControl(), HWND(0));
+    char text[64] = "";
+    GetWindowTextA(tree.GetEditControl(), text, sizeof text);
+    EXPECT_EQ(CString(text), page.m_newMenuTitle);
+
+    page.OnEndLabelEdit(made, "   ");
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "A menu needs a title.");
+    PumpIdle();
+    EXPECT_NE(tree.GetEditControl(), HWND(0)) << "editing resumes";
+    page.OnEndLabelEdit(made, nullptr);
+    EXPECT_EQ(tree.GetItemText(made), page.m_newMenuTitle) << "cancelled: the new title stays";
+
+    // A command in the new pop-up, then removed again: the placeholder comes back.
+    tree.SelectItem(tree.GetChildItem(made));
+    page.m_commandTree.SelectItem(FirstCommand(page.m_commandTree));
+    page.OnAddCommand();
+    EXPECT_EQ(Children(tree, made).size(), 1u) << "the placeholder gave way";
+    page.OnRemove();
+    EXPECT_EQ(Children(tree, made), std::vector<std::string>{std::string(tree.emptyText)});
+  }, IDOK);
+  const HMENU added = GetSubMenu(DocumentMenu(), 1);
+  ASSERT_NE(added, HMENU(0));
+  EXPECT_EQ(MenuItemText(DocumentMenu(), 1), CString("New Menu"));
+  EXPECT_EQ(GetMenuItemCount(added), 0) << "the placeholder is not written";
+}
+
+TEST_F(CustomizeMenus, ChoosingAnotherMenuAsksAndNoDiscardsTheChanges) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> before = Lines(DocumentMenu());
+  Run([&](CCustomizeSheet&, Page& page) {
+    Edit(page);
+    app_->answers = {IDNO};
+    page.m_chooser.SetCurSel(1);
+    page.OnMenuChosen();
+    EXPECT_EQ(g_boxes.back(), std::string("Apply the changes made to Main Menu?"));
+    EXPECT_EQ(page.m_modified, 0);
+    EXPECT_EQ(page.m_shownMenu, 1);
+  }, IDOK);
+  EXPECT_EQ(Lines(DocumentMenu()), before);
+}
+
 TEST_F(CustomizeMenus, CancelLeavesTheMenusAsTheyWere) {
   ASSERT_TRUE(Start());
   const std::vector<std::string> before = Lines(DocumentMenu());
