@@ -180,8 +180,7 @@ void CCustomizeMenusPage::SetModified(int modified, int resetEnabled) {
 
 bool CCustomizeMenusPage::CanRename(const char* text, int id) {
   if (m_layoutTree.emptyText == text || m_layoutTree.separatorText == text) return false;
-  const CUIManager* ui = GetUIManager();
-  if (id != MENU_TREE_USER_ID && ui && ui->UiIsRangeStart(UINT(id))) return false;
+  if (MenuTreeIsRangeStart(id)) return false;
   if (id == 0 || id == MENU_TREE_USER_ID) return true;
   bool fixed = false;
   if (const HMENU menu = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(MENU_DEFAULT_RESOURCE))) {
@@ -236,8 +235,7 @@ HTREEITEM CCustomizeMenusPage::AddCommandAt(HTREEITEM source, HTREEITEM after) {
   if (record->id == MENU_TREE_USER_ID)
     record->providerName = m_commandTree.GetItemText(m_commandTree.GetParentItem(source));
   int image = MENU_TREE_IMAGE_COMMAND;
-  const CUIManager* ui = GetUIManager();
-  if (record->id != MENU_TREE_USER_ID && ui && ui->UiIsRangeStart(UINT(record->id))) {
+  if (MenuTreeIsRangeStart(record->id)) {
     image = MENU_TREE_IMAGE_RANGE;
     CMenuLayoutTree::FormatRangeStartText(record->id, &text);
   }

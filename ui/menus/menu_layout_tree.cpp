@@ -32,12 +32,12 @@ constexpr UINT WINDOW_LIST = 0xFF00;
 // The text of the first recent-file entry in the tree: its default text marked as a list.
 constexpr const char RANGE_FORMAT[] = "%s (list)";
 
-bool IsRangeStart(int id) {
+}  // namespace
+
+bool MenuTreeIsRangeStart(int id) {
   const CUIManager* ui = GetUIManager();
   return ui && id != MENU_TREE_USER_ID && ui->UiIsRangeStart(UINT(id));
 }
-
-}  // namespace
 
 CMenuLayoutTree::CMenuLayoutTree()
     : separatorText(ResLoadString(MENU_STR_SEPARATOR_MARKER)),
@@ -53,10 +53,6 @@ MenuTreeItem* CMenuLayoutTree::RecordOf(HTREEITEM item) const {
 
 bool CMenuLayoutTree::IsPlaceholder(HTREEITEM item) const {
   return item && GetItemText(item) == emptyText;
-}
-
-bool CMenuLayoutTree::IsSeparator(HTREEITEM item) const {
-  return item && GetItemText(item) == separatorText;
 }
 
 void CMenuLayoutTree::AddPlaceholder(HTREEITEM item, HTREEITEM after) {
@@ -123,7 +119,7 @@ void CMenuLayoutTree::FillFromMenu(HMENU menu, HTREEITEM parent, bool skipMaximi
     } else {
       record->id = int(id);
       record->text = text;
-      if (IsRangeStart(int(id))) {
+      if (MenuTreeIsRangeStart(int(id))) {
         image = MENU_TREE_IMAGE_RANGE;
         FormatRangeStartText(int(id), &text);
       }
@@ -225,7 +221,7 @@ void MenuFromTree(CMenuLayoutTree* tree, HTREEITEM item, HMENU menu, bool addSho
   CString text = tree->GetItemText(item);
   const MenuTreeItem* record = tree->RecordOf(item);
   UINT id = record ? UINT(record->id) : 0;
-  if (record && IsRangeStart(record->id)) UiDefaultItemText(id, &text);
+  if (record && MenuTreeIsRangeStart(record->id)) UiDefaultItemText(id, &text);
   UserCommandTable* table = UiGetUserCommands();
   CUIManager* ui = GetUIManager();
   if (record && record->id == MENU_TREE_USER_ID) {

@@ -16,6 +16,8 @@ struct MenuTreeItem {
   CString providerName;   // a user command's provider, else empty
 };
 inline constexpr int MENU_TREE_USER_ID = -1;
+// Whether the record id is the first id of a framework range (the recent files, the verbs).
+bool MenuTreeIsRangeStart(int id);
 
 // The layout tree's images in the bitmap of the command trees.
 inline constexpr int MENU_TREE_IMAGE_SEPARATOR = 2;
@@ -43,9 +45,8 @@ class CMenuLayoutTree : public CCommandTreeWnd {
   // the top level.
   bool CanRemove(HTREEITEM item);
   MenuTreeItem* RecordOf(HTREEITEM item) const;
-  // Whether the item is the placeholder of an empty pop-up, or a separator.
+  // Whether the item is the placeholder of an empty pop-up.
   bool IsPlaceholder(HTREEITEM item) const;
-  bool IsSeparator(HTREEITEM item) const;
   // Gives `item` the placeholder as its child at `after`.
   void AddPlaceholder(HTREEITEM item, HTREEITEM after);
   // Frees every record and deletes all items.
