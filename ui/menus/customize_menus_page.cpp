@@ -246,6 +246,12 @@ HTREEITEM CCustomizeMenusPage::AddCommandAt(HTREEITEM source, HTREEITEM after) {
   return item;
 }
 
+void CCustomizeMenusPage::ForgetMarkIn(HTREEITEM item) {
+  if (m_markedTree == &m_layoutTree &&
+      (item == nullptr || item == m_markedItem || m_layoutTree.IsAncestorOf(item, m_markedItem)))
+    SetMark(nullptr, nullptr);
+}
+
 void CCustomizeMenusPage::SetMark(HTREEITEM item, CCommandTreeWnd* tree) {
   m_markedItem = item;
   m_markedTree = item ? tree : nullptr;
@@ -323,7 +329,7 @@ void CCustomizeMenusPage::RemoveItem(HTREEITEM item, bool quiet) {
   HTREEITEM sibling = m_layoutTree.GetNextSiblingItem(item);
   if (sibling == nullptr) sibling = m_layoutTree.GetNextItem(item, TVGN_PREVIOUS);
   const HTREEITEM parent = m_layoutTree.GetParentItem(item);
-  if (item == m_markedItem) SetMark(nullptr, nullptr);
+  ForgetMarkIn(item);
   m_layoutTree.FreeItemData(item);
   m_layoutTree.DeleteItem(item);
   if (sibling) m_layoutTree.SelectItem(sibling);
@@ -349,6 +355,7 @@ void CCustomizeMenusPage::MoveSelected(bool down) {
   }
   HTREEITEM moved = nullptr;
   if (after) {
+    ForgetMarkIn(item);
     m_layoutTree.moving = 1;
     moved = m_layoutTree.MoveItem(item, after, m_layoutTree.GetParentItem(item));
     m_layoutTree.moving = 0;
@@ -402,6 +409,7 @@ void CCustomizeMenusPage::OnMenuChosen() {
     SetModified(0, 1);
   }
   m_layoutTree.SendMessage(WM_SETREDRAW, FALSE);
+  ForgetMarkIn(nullptr);
   m_layoutTree.Clear();
   // Shown before the tree selects its first item, whose buttons depend on the menu.
   m_shownMenu = value;
@@ -427,6 +435,7 @@ void CCustomizeMenusPage::OnReset() {
     const int resource = m_shownMenu && set ? set->menuId : m_resetSource;
     bar = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(resource));
   }
+  ForgetMarkIn(nullptr);
   m_layoutTree.Clear();
   if (m_shownMenu == 0) m_layoutTree.FillFromMenu(bar, TVI_ROOT, false);
   else m_layoutTree.FillFromMenu(GetSubMenu(bar, m_shownMenu - 1), TVI_ROOT, false);

@@ -61,7 +61,8 @@ class CCustomizeMenusPage : public CHelpPage {
   void OnEndLabelEdit(HTREEITEM item, const char* text);
 
   void SetModified(int modified, int resetEnabled);
-  // The item being dragged, in the tree it comes from; a drag block naming this page's drag.
+  // The item being dragged or copied, in the tree it comes from; a drag block naming this
+  // page's drag.
   void SetMark(HTREEITEM item, CCommandTreeWnd* tree);
   DragBlock MarkBlock();
   bool IsOwnDrag(const DragBlock& block) const;
@@ -103,6 +104,8 @@ class CCustomizeMenusPage : public CHelpPage {
   // Label editing of `item` with the new pop-up title in the field, all of it selected.
   void EditWithNewTitle(HTREEITEM item);
   void Enable(int id, bool enable);
+  // Forgets a mark on `item` or inside it (null: anywhere in the layout tree) before it goes.
+  void ForgetMarkIn(HTREEITEM item);
   // A command-tree command added at the drop item `after`.
   HTREEITEM AddCommandAt(HTREEITEM source, HTREEITEM after);
   void MoveSelected(bool down);

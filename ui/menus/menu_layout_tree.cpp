@@ -194,6 +194,21 @@ LRESULT CMenuLayoutTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   }
   if (message == WM_KEYDOWN && wParam == VK_F2)
     if (const HTREEITEM item = GetSelectedItem()) EditLabel(item);
+  // Ctrl+C marks the selection for copying, Ctrl+V puts a copy of the mark after the selection
+  // (a pop-up not into its own subtree); their characters go nowhere.
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (message == WM_KEYDOWN && ctrl && m_page && (wParam == 'C' || wParam == 'V')) {
+    const HTREEITEM item = GetSelectedItem();
+    if (wParam == 'C' && item && !IsPlaceholder(item)) {
+      m_page->SetMark(item, this);
+      return 0;
+    }
+    if (wParam == 'V' && item && GetDropEffect(item) != DRAG_EFFECT_NONE) {
+      m_page->PasteMark(item);
+      return 0;
+    }
+  }
+  if (message == WM_CHAR && (wParam == 3 || wParam == 22)) return 0;
   // The items' records go with the window.
   if (message == WM_DESTROY)
     for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item)) FreeItemData(item);
@@ -208,6 +223,15 @@ bool CMenuPageCommandTree::AcceptItem(CString& groupText, CString& itemText, UIN
 }
 
 LRESULT CMenuPageCommandTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Ctrl+C on a command marks it for pasting into the menu.
+  if (message == WM_KEYDOWN && wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) && m_page) {
+    const HTREEITEM item = GetSelectedItem();
+    if (item && GetParentItem(item) && !GetChildItem(item)) {
+      m_page->SetMark(item, this);
+      return 0;
+    }
+  }
+  if (message == WM_CHAR && wParam == 3) return 0;
   if (message == WM_LBUTTONDBLCLK) {
     const HTREEITEM item = GetSelectedItem();
     if (item && GetParentItem(item))
@@ -280,7 +304,6 @@ void CMenuLayoutTree::PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* effec
 void CMenuLayoutTree::EndDrag(HTREEITEM item, const DragOutcome& outcome) {
   if (m_page == nullptr) return;
   const auto taker = m_page->m_dropTaker;
-  m_page->SetMark(nullptr, nullptr);
   m_page->m_dropTaker = CCustomizeMenusPage::DROP_NONE;
   // Pasted at the drop point: the item leaves its old place without a question. Let go of
   // on the page around the trees, or over no window of the program: it leaves the menu.
@@ -317,7 +340,5 @@ void CMenuPageCommandTree::PrepareDrag(HTREEITEM item, DragBlock* block, DWORD* 
 }
 
 void CMenuPageCommandTree::EndDrag(HTREEITEM, const DragOutcome&) {
-  if (m_page == nullptr) return;
-  m_page->SetMark(nullptr, nullptr);
-  m_page->m_dropTaker = CCustomizeMenusPage::DROP_NONE;
+  if (m_page) m_page->m_dropTaker = CCustomizeMenusPage::DROP_NONE;
 }

@@ -281,6 +281,42 @@ TEST_F(CustomizeMenus, ChoosingAnotherMenuAsksAndNoDiscardsTheChanges) {
   EXPECT_EQ(Lines(DocumentMenu()), before);
 }
 
+TEST_F(CustomizeMenus, ACopiedCommandIsPastedAgainAndAPopupNotIntoItself) {
+  ASSERT_TRUE(Start());
+  Run([&](CCustomizeSheet&, Page& page) {
+    CMenuLayoutTree& tree = page.m_layoutTree;
+    CMenuPageCommandTree& commands = page.m_commandTree;
+    const HTREEITEM command = FirstCommand(commands);
+    ASSERT_NE(command, nullptr);
+    commands.SelectItem(command);
+    ::SetFocus(commands.m_hWnd);
+    CtrlKey('C');
+    const HTREEITEM popup = tree.GetRootItem();
+    tree.SelectItem(tree.GetChildItem(popup));
+    ::SetFocus(tree.m_hWnd);
+    const size_t items = Children(tree, popup).size();
+    CtrlKey('V');
+    CtrlKey('V');
+    EXPECT_EQ(Children(tree, popup).size(), items + 2) << "the mark stays after a paste";
+    const HTREEITEM pasted = tree.GetSelectedItem();
+    ASSERT_NE(tree.RecordOf(pasted), nullptr);
+    EXPECT_EQ(tree.RecordOf(pasted)->id, int(commands.GetItemData(command)));
+
+    tree.SelectItem(popup);
+    CtrlKey('C');
+    tree.SelectItem(pasted);
+    const size_t all = tree.GetCount();
+    CtrlKey('V');
+    EXPECT_EQ(tree.GetCount(), all) << "a pop-up does not go into its own subtree";
+    const HTREEITEM second = tree.GetNextSiblingItem(popup);
+    tree.SelectItem(second);
+    CtrlKey('V');
+    const HTREEITEM copy = tree.GetSelectedItem();
+    EXPECT_EQ(tree.GetNextItem(copy, TVGN_PREVIOUS), second) << "after the closed pop-up";
+    EXPECT_EQ(Children(tree, copy), Children(tree, popup)) << "with all its items";
+  }, IDCANCEL);
+}
+
 TEST_F(CustomizeMenus, CancelLeavesTheMenusAsTheyWere) {
   ASSERT_TRUE(Start());
   const std::vector<std::string> before = Lines(DocumentMenu());
