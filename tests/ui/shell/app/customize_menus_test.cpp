@@ -160,6 +160,13 @@ TEST_F(CustomizeMenus, TheTreeShowsTheDocumentMenuAndTheChooserTheContextMenus) 
     EXPECT_EQ(Children(page.m_layoutTree, nullptr), Shown(GetSubMenu(bar, 0), page.m_layoutTree));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_ADD_SEPARATOR)))
         << "a context menu takes separators at its top level";
+    // Titles that may not be edited: the markers and the first recent file, which the
+    // framework names itself.
+    EXPECT_FALSE(page.CanRename(page.m_layoutTree.separatorText, 0));
+    EXPECT_FALSE(page.CanRename(page.m_layoutTree.emptyText, 0));
+    EXPECT_FALSE(page.CanRename("Recent File", 0xE110));
+    EXPECT_TRUE(page.CanRename("&File", 0));
+    EXPECT_TRUE(page.CanRename("&New...", 0xE100));
   }, IDCANCEL);
 }
 
