@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of the Customize sheet in res/images: the trees' images in command_tree.bmp,
 37 16 x 16 cells on green, the mask colour (cell 0 a closed folder, 1 an open one, 2 the line of
-an empty group's placeholder, 11 a command: a menu line with its mark; the roll-ups page's 31 a
-picked-up group, 32 a group, 33 a picked-up panel, 34 a panel, 35 a group without panels and 36
+an empty group's placeholder and a menu's separator, 7 and 8 a menu's pop-up closed and open,
+11 a command (13 the first entry of a list of files or verbs): a menu line with its mark; the
+roll-ups page's 31 a picked-up group, 32 a group, 33 a picked-up panel, 34 a panel, 35 a group without panels and 36
 the same selected; the cells between are left empty), and the shortcut list's
 13 x 13 size grip in size_grip.bmp, on purple, which the program turns into the button face.
 Run it from the source tree's root."""
@@ -81,7 +82,10 @@ def main():
     cells[0] = folder(False)
     cells[1] = folder(True)
     cells[2] = placeholder()
+    cells[7] = folder(False)
+    cells[8] = folder(True)
     cells[11] = command()
+    cells[13] = command()
     cells[31] = box(OL, None)
     cells[32] = box(OL, Y)
     cells[33] = box(NV, None)

@@ -157,6 +157,24 @@ bool RestoreBuiltIn(HMENU target) {
 
 }  // namespace
 
+bool MenuReadBuiltIn(HMENU document, HMENU context) {
+  CArchive* ar = OpenBuiltIn(MenuLayoutLayerOf(MENU_LAYOUT_VERSION));
+  if (ar == nullptr) return false;
+  const HMENU scratch = CreateMenu();
+  bool read = false;
+  try {
+    int sawContext = 0;
+    MenuRead(*ar, document ? document : scratch, &sawContext);
+    if (sawContext) MenuRead(*ar, context ? context : scratch);
+    read = true;
+  } catch (CException&) {
+  }
+  UiReleaseMenuUserCommands(scratch);
+  DestroyMenu(scratch);
+  LayoutCloseStream(ar);
+  return read;
+}
+
 int MenuLayoutVersionOk(int version) {
   if (MenuLayoutLayerOf(version) >= 0) return 1;
   LayoutReportError(nullptr, MENU_STREAM_NAME, true, LAYOUT_STR_BAD_VERSION);

@@ -40,6 +40,11 @@ int MenuLayoutLayerOf(int version);
 // Empties the context-menu bar and reads an item list into it.
 void MenuLoadContextMenus(CArchive& ar);
 
+// Reads the built-in layout of this version: its document menu into `document` and, when it
+// has them, its context menus into `context` (either may be null to read into a scratch menu
+// that is dropped). False when there is none or it is damaged; what was read so far stays.
+bool MenuReadBuiltIn(HMENU document, HMENU context);
+
 void MenuBuildFrameDefault(int options);
 void MenuBuildServerMenus(int childMaximized);
 // Puts a copy of the built-in menu's File pop-up at position 0, with its shortcut texts.

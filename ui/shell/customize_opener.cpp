@@ -9,6 +9,7 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_menu.h"
 #include "ui/menus/customize_commands_page.h"
+#include "ui/menus/customize_menus_page.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/palette_bar_page.h"
 #include "ui/frame/rollups/rollups_page.h"
@@ -24,6 +25,10 @@ using PageMaker = std::unique_ptr<CPropertyPage> (*)(CMainFrame* frame);
 
 std::unique_ptr<CPropertyPage> MakeKeysPage(CMainFrame*) {
   return std::make_unique<CCustomizeCommandsPage>();
+}
+
+std::unique_ptr<CPropertyPage> MakeMenusPage(CMainFrame*) {
+  return std::make_unique<CCustomizeMenusPage>();
 }
 
 std::unique_ptr<CPropertyPage> MakeToolbarsPage(CMainFrame*) {
@@ -48,7 +53,7 @@ struct CustomizePage {
 // roll-up panels and destroying it (first) shows them again.
 constexpr CustomizePage PAGES[] = {
     {ID_CUSTOMIZE_KEYS, 0, MakeKeysPage},
-    {ID_CUSTOMIZE_MENUS, 1, nullptr},
+    {ID_CUSTOMIZE_MENUS, 1, MakeMenusPage},
     {ID_CUSTOMIZE_TOOLBARS, 2, MakeToolbarsPage},
     {ID_CUSTOMIZE_PALETTE_BAR, 4, MakePaletteBarPage},
     {ID_CUSTOMIZE_ROLLUPS, 3, MakeRollupsPage},

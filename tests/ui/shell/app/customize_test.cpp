@@ -111,7 +111,7 @@ TEST_F(Customize, TheSheetOpensAtItsPageModalAndASecondRequestShowsNothing) {
   auto* frame = static_cast<CMainFrame*>(app_->m_pMainWnd);
   Run(ID_CUSTOMIZE_KEYS, [&](CCustomizeSheet& sheet, Page& page) {
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
-    EXPECT_EQ(sheet.GetPageCount(), 4) << "the menus page is still to come";
+    EXPECT_EQ(sheet.GetPageCount(), 5);
     EXPECT_EQ(::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW), HWND(0)) << "no Apply button";
     EXPECT_EQ(frame->m_customizeSheet, &sheet);
     EXPECT_EQ(g_app->m_customising, 1);
@@ -124,10 +124,10 @@ TEST_F(Customize, TheSheetOpensAtItsPageModalAndASecondRequestShowsNothing) {
   }, IDCANCEL);
   EXPECT_EQ(frame->m_customizeSheet, nullptr);
   EXPECT_EQ(g_app->m_customising, 0);
-  // The pages in the sheet's order, those still to come left out.
-  const std::pair<UINT, int> starts[] = {{ID_CUSTOMIZE_KEYS, 0},     {ID_CUSTOMIZE_TOOLBARS, 1},
-                                         {ID_CUSTOMIZE_ROLLUPS, 2},  {ID_CUSTOMIZE_PALETTE_BAR, 3},
-                                         {ID_CUSTOMIZE_MENUS, 0},   {0xE100u, 0}};
+  // The pages in the sheet's order.
+  const std::pair<UINT, int> starts[] = {{ID_CUSTOMIZE_KEYS, 0},     {ID_CUSTOMIZE_MENUS, 1},
+                                         {ID_CUSTOMIZE_TOOLBARS, 2}, {ID_CUSTOMIZE_ROLLUPS, 3},
+                                         {ID_CUSTOMIZE_PALETTE_BAR, 4}, {0xE100u, 0}};
   for (const auto& [command, start] : starts) EXPECT_EQ(CustomizeStartPage(command), start) << command;
 }
 

@@ -176,7 +176,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {34501, 1, "the pick tool"},
       {34534, 1, "the trace mask tool"},
       {0xD066, 1, "Customize Toolbars"},
-      {0xD067, 0, "Customize Menus: its page is still to come"},
+      {0xD067, 1, "Customize Menus"},
       {0xD068, 1, "Customize Keyboard Shortcuts"},
       {0xD069, 1, "Customize Roll-ups"},
       {0xD06A, 1, "Customize Palette Bar"},

@@ -51,7 +51,11 @@ END_MESSAGE_MAP()
 
 int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
   g_boxes.emplace_back(prompt ? prompt : "");
-  return g_realBoxes ? CImageApp::DoMessageBox(prompt, type, helpId) : IDOK;
+  if (g_realBoxes) return CImageApp::DoMessageBox(prompt, type, helpId);
+  if (answers.empty()) return IDOK;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
 }
 void TestImageApp::OnFileNewNoted() {
   commands.push_back(ID_FILE_NEW);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,8 @@ class TestImageApp : public CImageApp {
   // File New, File Open, the script command and Edit Delete, as they came.
   std::vector<UINT> commands;
   bool runFileNew = false;  // File New also runs, dialog and all
+  // The answers of the next boxes, in order (IDOK once they are used up).
+  std::deque<int> answers;
 
  protected:
   void OnFileNewNoted();
