@@ -142,7 +142,7 @@ TEST(PaletteX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
            (second = FindColour(screen, SWATCHES[1])).count > 0;
   })) << "the palette bar";
   const POINT onBar = Middle(first.box);
-  const long pitch = second.box.left - first.box.left;
+  const LONG pitch = second.box.left - first.box.left;
   ASSERT_EQ(Keys({"alt+v", "p", "c"}), 0);
 
   // Open from the menu right of the cells (a right click on one chooses it), the quoted type
