@@ -15,6 +15,7 @@
 #include "platform/user/window.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/platform/user/user_fixture.h"
+#include "tests/ui/shell/app/customize_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/context_menus.h"
 #include "ui/menus/customize_menus_page.h"
@@ -30,21 +31,10 @@ namespace {
 
 using Page = CCustomizeMenusPage;
 
-class CustomizeMenus : public MainRoad {
+class CustomizeMenus : public CustomizeRoad<Page> {
  protected:
   void Run(const std::function<void(CCustomizeSheet&, Page&)>& act, int button) {
-    bool acted = false;
-    Steps({[&](HWND shown) {
-      auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-      ASSERT_NE(sheet, nullptr);
-      auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
-      ASSERT_NE(page, nullptr);
-      act(*sheet, *page);
-      acted = true;
-      SendMessageA(shown, WM_COMMAND, WPARAM(button), 0);
-    }});
-    app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_MENUS);
-    EXPECT_TRUE(acted);
+    RunSheet(ID_CUSTOMIZE_MENUS, act, button);
   }
   static HMENU DocumentMenu() { return GetUIManager()->roleMenus[UI_MENU_MAIN]; }
   // Every item of the menu, one line each: its depth, text and id.

@@ -25,6 +25,7 @@
 #include "platform/user/window.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/customize_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/command_database.h"
 #include "ui/menus/customize_commands_page.h"
@@ -38,7 +39,7 @@ namespace {
 
 using Page = CCustomizeCommandsPage;
 
-class Customize : public MainRoad {
+class Customize : public CustomizeRoad<Page> {
  protected:
   // Starts the program with its shortcuts in a file of the case's own (not the default file,
   // which OK would not overwrite without asking for a new name).
@@ -51,18 +52,7 @@ class Customize : public MainRoad {
   // Runs the command; once the sheet is up `act` sees it with its shown page, then `button`
   // ends it.
   void Run(UINT command, const std::function<void(CCustomizeSheet&, Page&)>& act, int button) {
-    bool acted = false;
-    Steps({[&](HWND shown) {
-      auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-      ASSERT_NE(sheet, nullptr);
-      auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
-      ASSERT_NE(page, nullptr);
-      act(*sheet, *page);
-      acted = true;
-      SendMessageA(shown, WM_COMMAND, WPARAM(button), 0);
-    }});
-    app_->m_pMainWnd->SendMessage(WM_COMMAND, command);
-    EXPECT_TRUE(acted);
+    RunSheet(command, act, button);
   }
   static void Select(Page& page, UINT command) {
     const HTREEITEM item = page.m_tree.FindItemByData(command, nullptr);
