@@ -8,6 +8,7 @@
 
 #include "automation/command_history.h"
 #include "automation/ui/script_open.h"
+#include "automation/ui/script_save.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -38,7 +39,6 @@ constexpr UINT STR_MODE_TO_FOLDER = 6323;  // also the folder chooser's title
 constexpr UINT STR_ADD_FILES_TITLE = 6325;
 constexpr UINT STR_ADD_SCRIPT_TITLE = 6579;
 constexpr UINT STR_FOLDER_SECTION = 2641, STR_FOLDER_KEY = 2642;
-constexpr UINT STR_SCRIPT_SECTION = 38, STR_SCRIPT_KEY = 2584;
 constexpr UINT STR_SUMMARY = 34842, STR_MORE = 34843;
 constexpr int SAVE_MODES = 4;
 // The export formats the box offers: writable raster formats.
@@ -190,13 +190,12 @@ void CBatchPlayDlg::OnAddFiles() {
 }
 
 void CBatchPlayDlg::OnAddScript() {
-  const std::string start = Setting(STR_SCRIPT_SECTION, STR_SCRIPT_KEY);
   std::string name, folder, path;
   const char* title = ResLoadString(STR_ADD_SCRIPT_TITLE);
-  if (ScriptChooseFile(&name, &folder, &path, start.c_str(), title) != 0) return;
+  if (ScriptChooseFile(&name, &folder, &path, ScriptFolderSetting().c_str(), title) != 0) return;
   Append(m_hWnd, ID_BATCH_SCRIPTS, path);
   UpdateControls();
-  SetSetting(STR_SCRIPT_SECTION, STR_SCRIPT_KEY, folder);
+  RememberScriptFolder(path.c_str());
 }
 
 void CBatchPlayDlg::RemoveSelected(int list) {
