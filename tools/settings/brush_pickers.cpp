@@ -25,13 +25,27 @@ namespace {
 constexpr int UNSET_CELLS = 100;
 constexpr int LIBRARY_CELL = 40, VARIANT_CELL = 33, GRID = 4;
 
+// The pop-up's grid, its cells counted at the first update.
+void Grid(CBarButtons* picker, int cell) {
+  picker->count = UNSET_CELLS;
+  picker->cellWidth = picker->cellHeight = cell;
+  picker->popupCols = picker->popupRows = GRID;
+}
+
 // The item's two rectangles and the pop-up's grid.
 void Shape(CBarButtons* picker, int cell) {
   picker->horzRect = {0, 0, 42, 22};
   picker->vertRect = {0, 0, 28, 28};
-  picker->count = UNSET_CELLS;
-  picker->cellWidth = picker->cellHeight = cell;
-  picker->popupCols = picker->popupRows = GRID;
+  Grid(picker, cell);
+}
+
+// The end of a set-up: the pop-up's flags, the first cell chosen while none is, the face
+// redrawn and the grid again.
+void FinishSetUp(CBarButtons* picker, int flags, int cell) {
+  picker->flags = flags;
+  if (picker->current == PICK_NONECELL && picker->count > 0) picker->current = 0;
+  picker->InvalidateRect(nullptr, FALSE);
+  Grid(picker, cell);
 }
 
 }  // namespace
@@ -59,12 +73,7 @@ void CBrushLibraryPicker::SetUp() {
     }
   }
   draw_ = {library_, 1, GetToolState()};
-  flags = 0;
-  if (current == PICK_NONECELL && count > 0) current = 0;
-  InvalidateRect(nullptr, FALSE);
-  count = UNSET_CELLS;
-  cellWidth = cellHeight = LIBRARY_CELL;
-  popupCols = popupRows = GRID;
+  FinishSetUp(this, 0, LIBRARY_CELL);
 }
 
 void CBrushLibraryPicker::DrawCell(HDC dc, int index, const RECT& rect) {
@@ -156,12 +165,7 @@ void CBrushVariantPicker::SetUp() {
   }
   ThumbCacheFree(THUMBS_BAR_PICKER);
   Load(g_currentToolId);
-  flags = PICK_TOOLTIPS;
-  if (current == PICK_NONECELL && count > 0) current = 0;
-  InvalidateRect(nullptr, FALSE);
-  count = UNSET_CELLS;
-  cellWidth = cellHeight = VARIANT_CELL;
-  popupCols = popupRows = GRID;
+  FinishSetUp(this, PICK_TOOLTIPS, VARIANT_CELL);
 }
 
 void CBrushVariantPicker::DrawCell(HDC dc, int index, const RECT& rect) {
