@@ -12,6 +12,8 @@
 
 #include "foundation/res_module.h"
 #include "framework/doc/frame.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
 #include "tests/framework/framework_fixture.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 
@@ -162,6 +164,18 @@ class RollupTest : public FrameworkTest {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+  }
+  // Presses the left button at `from`, moves to `to` and lets go there.
+  void Drag(POINT from, POINT to) {
+    HeadlessClockAdvance(1000);
+    HeadlessMouseMove(from.x, from.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(from.x + 20, from.y + 20);
+    HeadlessMouseMove(to.x, to.y);
+    HeadlessButton(BB_LEFT, false);
+    Pump();
+    Pump();
+    EXPECT_EQ(GetCapture(), HWND(0));
   }
   std::filesystem::path LayoutFile() const { return root_ / "limner" / "layouts" / "rollups.lyt"; }
 

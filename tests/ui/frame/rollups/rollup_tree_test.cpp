@@ -52,18 +52,6 @@ class RollupTreeTest : public RollupTest {
     GetWindowRect(w->m_hWnd, &r);
     return {(r.left + r.right) / 2, r.bottom - 10};
   }
-  // Presses the left button at `from`, moves to `to` and lets go there.
-  void Drag(POINT from, POINT to) {
-    HeadlessClockAdvance(1000);
-    HeadlessMouseMove(from.x, from.y);
-    HeadlessButton(BB_LEFT, true);
-    HeadlessMouseMove(from.x + 20, from.y + 20);
-    HeadlessMouseMove(to.x, to.y);
-    HeadlessButton(BB_LEFT, false);
-    Pump();
-    Pump();
-    EXPECT_EQ(GetCapture(), HWND(0));
-  }
   std::vector<int> Ids(CRollupGroupPanel* w) {
     std::vector<int> ids;
     for (CTreeRollupPanel* page : w->m_pages) ids.push_back(page->m_panelId);

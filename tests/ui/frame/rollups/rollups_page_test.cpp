@@ -129,18 +129,6 @@ class RollupsPage : public RollupTest {
     ClientToScreen(tree.m_hWnd, &p);
     return p;
   }
-  // Presses the left button at `from`, moves to `to` and lets go there.
-  void Drag(POINT from, POINT to) {
-    HeadlessClockAdvance(1000);
-    HeadlessMouseMove(from.x, from.y);
-    HeadlessButton(BB_LEFT, true);
-    HeadlessMouseMove(from.x + 20, from.y + 20);
-    HeadlessMouseMove(to.x, to.y);
-    HeadlessButton(BB_LEFT, false);
-    Pump();
-    Pump();
-    EXPECT_EQ(GetCapture(), HWND(0));
-  }
   static void Click(Page& page, int id) {
     SendMessageA(GetDlgItem(page.m_hWnd, id), BM_CLICK, 0, 0);
   }
