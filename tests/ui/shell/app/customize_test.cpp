@@ -54,6 +54,17 @@ class Customize : public CustomizeRoad<Page> {
   void Run(UINT command, const std::function<void(CCustomizeSheet&, Page&)>& act, int button) {
     RunSheet(command, act, button);
   }
+  // Ctrl+K, B for Save As, in the main group.
+  void AddSaveAsSequence() {
+    KeyBinding sequence = {};
+    std::strcpy(sequence.popupName, "File");
+    std::strcpy(sequence.itemName, "Save As...");
+    sequence.ctrl = 1;
+    sequence.keys[0] = 'K';
+    sequence.keys[1] = 'B';
+    sequence.commandId = ID_FILE_SAVE_AS;
+    db_->bindings.push_back(sequence);
+  }
   static void Select(Page& page, UINT command) {
     const HTREEITEM item = page.m_tree.FindItemByData(command, nullptr);
     ASSERT_NE(item, nullptr) << command;
@@ -202,15 +213,7 @@ TEST_F(Customize, KeysTypedIntoTheFieldAreTheFields) {
 
 TEST_F(Customize, AssigningRefusesMovesAndKeepsLongerShortcutsAsAsked) {
   StartWithOwnFile();
-  // Ctrl+K, B for Save As, in the main group.
-  KeyBinding sequence = {};
-  std::strcpy(sequence.popupName, "File");
-  std::strcpy(sequence.itemName, "Save As...");
-  sequence.ctrl = 1;
-  sequence.keys[0] = 'K';
-  sequence.keys[1] = 'B';
-  sequence.commandId = ID_FILE_SAVE_AS;
-  db_->bindings.push_back(sequence);
+  AddSaveAsSequence();
   Run(ID_CUSTOMIZE_KEYS, [&](CCustomizeSheet&, Page& page) {
     const size_t count = db_->bindings.size();
     Select(page, ID_FILE_OPEN);
@@ -249,14 +252,7 @@ TEST_F(Customize, AssigningRefusesMovesAndKeepsLongerShortcutsAsAsked) {
 // ones away and gives the new one.
 TEST_F(Customize, YesToTheQuestionAboutLongerShortcutsRemovesThemAndAssigns) {
   StartWithOwnFile();
-  KeyBinding sequence = {};
-  std::strcpy(sequence.popupName, "File");
-  std::strcpy(sequence.itemName, "Save As...");
-  sequence.ctrl = 1;
-  sequence.keys[0] = 'K';
-  sequence.keys[1] = 'B';
-  sequence.commandId = ID_FILE_SAVE_AS;
-  db_->bindings.push_back(sequence);
+  AddSaveAsSequence();
   const size_t count = db_->bindings.size();
   std::vector<std::string> listed;
   Steps({[&](HWND shown) {
