@@ -73,6 +73,9 @@ bool CImageView::Shortcut(UINT key) {
     case 'Z':
       if (text) return false;
       SendFrameCommand(key == 'E' ? TOOL_EYEDROPPER : key == 'H' ? TOOL_HAND : TOOL_ZOOM);
+      // Only a tool this view's key chose ends with the key: one chosen from the menu by its
+      // mnemonic, whose key is let go here, stays.
+      if (g_app) g_app->m_momentaryToolActive = 1;
       return true;
     case VK_F2:
       ZoomIn(this, nullptr);
@@ -112,7 +115,8 @@ void CImageView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   }
   tool->ViewKeyUp(key, repeat, flags);
   const bool momentaryKey = key == 'E' || key == 'H' || key == 'L' || key == 'Z';
-  if (momentaryKey && g_currentToolId != TOOL_TEXT && g_app && g_app->m_toolBeforeTemporary) {
+  if (momentaryKey && g_currentToolId != TOOL_TEXT && g_app && g_app->m_momentaryToolActive &&
+      g_app->m_toolBeforeTemporary) {
     const int back = g_app->m_toolBeforeTemporary;
     g_app->m_toolBeforeTemporary = 0;
     SendFrameCommand((UINT)back);

@@ -12,6 +12,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -164,6 +165,12 @@ TEST_F(ToolRoad, ShortcutsOfTheView) {
   EXPECT_EQ(g_currentToolId, 34516);
   HeadlessKey('E', false);
   Pump();
+  // A momentary tool chosen from the menu by its mnemonic stays when the key is let go here.
+  SendFrameCommand(34511);
+  HeadlessKey('Z', false);
+  Pump();
+  EXPECT_EQ(g_currentToolId, 34511);
+  app_->SelectTool(34516);
   // Space toggles with the pick tool; Delete goes to the frame.
   Key(VK_SPACE, true);
   Key(VK_SPACE, false);

@@ -51,8 +51,7 @@ TEST(ToolSettingsX11, OpensFollowsTheToolAndKeepsItsPlace) {
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
 
-  // 1, 2: opened by keys, then the hand tool chosen from the Tools menu, by the arrows: its
-  // mnemonic's key, let go in the view, would end the hand as a momentary tool.
+  // 1, 2: opened by keys, then the hand tool chosen from the Tools menu by the arrows.
   unsigned long window = OpenToolSettings();
   ASSERT_NE(window, 0u);
   std::vector<std::string> keys = {"alt+t"};
