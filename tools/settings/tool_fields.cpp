@@ -418,7 +418,8 @@ void CRectCornerField::Apply(int n) {
   RunFieldTail(Tail(n));
 }
 
-CToleranceField::CToleranceField(int component) : CToolFields(1, 40, 0x44), component_(component) {
+// 44 pixels wide: the field font's three digits of 100 fit beside the arrows.
+CToleranceField::CToleranceField(int component) : CToolFields(1, 44, 0x44), component_(component) {
   limits_[0] = {0, 100, 1};
   putAlways_ = true;
 }
