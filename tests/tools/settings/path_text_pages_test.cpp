@@ -75,7 +75,7 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   Click(page, 357);
   EXPECT_EQ(g_modesSeen, std::vector<int>{357}) << "the tool acts once";
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_NODES);
-  EXPECT_EQ(IsDlgButtonChecked(page, 350), BST_CHECKED);
+  EXPECT_EQ(PathEditPressedButton(), PATH_MODE_NODES);
   EXPECT_EQ(IsDlgButtonChecked(page, 357), BST_UNCHECKED);
 
   Click(page, PATH_MODE_DRAW);
@@ -244,6 +244,15 @@ TEST_F(PathPages, TheFontSizeIsHeldAndTheStyleButtonsSendTheToolsCommands) {
   }
   Click(page, PAGE_BOLD);
   Click(page, PAGE_ALIGN_RIGHT);
+  // The buttons stand pressed as the font and the alignment say.
+  ToolState* state = GetToolState();
+  state->textFont.lfWeight = 700;
+  state->textFont.lfItalic = 0;
+  state->textAlign = TEXT_ALIGN_LEFT + 1;
+  for (auto [id, pressed] : {std::pair{PAGE_BOLD, true}, {PAGE_ITALIC, false},
+                             {PAGE_ALIGN_LEFT, false}, {PAGE_ALIGN_LEFT + 1, true},
+                             {PAGE_ALIGN_RIGHT, false}})
+    EXPECT_EQ(TextPageButtonPressed(state, id), pressed) << id;
   EXPECT_EQ(g_frameCommands, (std::vector<std::pair<UINT, int>>{{35103, 1}, {35108, 1}}))
       << "sent as the tool's own";
   EXPECT_EQ(GetToolState()->presetFlag, 0);

@@ -776,20 +776,19 @@ TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill
   Open(TOOL_FILL);
   const HWND page = g_page12079;
   ASSERT_NE(page, 0u);
-  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED) << "a uniform fill";
+  EXPECT_EQ(FillPagePressedButton(), 326) << "a uniform fill";
   g_fillPosts = 0;
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
   EXPECT_EQ(g_fillPosts, 1);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
   EXPECT_EQ(g_fillPosts, 1) << "the kind shown: nothing";
-  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_CHECKED);
+  EXPECT_EQ(FillPagePressedButton(), 327);
   // A colour made current elsewhere: the buttons follow at 1231.
   const ColorRec red = CurrentFillSettings().Color();
   SetCurrentFillColor(&red);
   SendMessageA(page, PAGE_FILL_CHANGED, 0, 0);
-  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_UNCHECKED);
+  EXPECT_EQ(FillPagePressedButton(), 326);
 
   // The transparency field: 50 stores 130.
   VfSetValue(page, PAGE_TRANSPARENCY, 50, UNIT_COUNT_WHOLE);
@@ -867,8 +866,7 @@ TEST_F(ToolPages, AnUnfilledShapeKeepsAnOutlineAndAKindButtonFillsIt) {
   // The uniform kind's button, with the fill uniform: filled, the kind unchanged.
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST, BN_CLICKED), 0);
   EXPECT_EQ(state->fillOn, 1);
-  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_SHAPE_KIND_FIRST), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_NO_FILL), BST_UNCHECKED);
+  EXPECT_EQ(ShapePagePressedButton(state), PAGE_SHAPE_KIND_FIRST);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST + 1, BN_CLICKED), 0);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
   // Filled, a width of 0 is kept.

@@ -13,6 +13,7 @@
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
@@ -24,13 +25,17 @@ namespace {
 
 constexpr int LEVEL_MAX = 255, SHOWN_MAX = 99;
 
+constexpr PageGlyph kKindGlyphs[] = {
+    {PAGE_FILL_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, FILL_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, FILL_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, FILL_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, FILL_FACE_SIZE},
+};
+UiKit* g_kit = nullptr;
+
 void RedrawSwatch(HWND page) { InvalidateRect(GetDlgItem(page, PAGE_FILL_SWATCH), nullptr, FALSE); }
 
-void ShowKind(HWND page) {
-  const int kind = CurrentFillSettings().GetKind();
-  for (int id = PAGE_FILL_KIND_FIRST; id <= PAGE_FILL_KIND_LAST; ++id)
-    CheckDlgButton(page, id, id - PAGE_FILL_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
-}
+void ShowKind(HWND page) { PageGlyphsRedraw(page, kKindGlyphs); }
 
 void Read(HWND page, const ToolState* state) {
   ToolPageShowValue(page, PAGE_TRANSPARENCY, FillPageShownLevel(ToolStateGetAttr7102(state)));
@@ -79,6 +84,8 @@ void ApplyPalettedRule(HWND page) {
 
 }  // namespace
 
+int FillPagePressedButton() { return PAGE_FILL_KIND_FIRST + CurrentFillSettings().GetKind() - 1; }
+
 int FillPageShownLevel(int level) { return level * SHOWN_MAX / LEVEL_MAX; }
 
 int FillPageStoredLevel(int shown) {
@@ -86,6 +93,9 @@ int FillPageStoredLevel(int shown) {
 }
 
 INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_kit, kKindGlyphs,
+                       [](int id) { return id == FillPagePressedButton(); }))
+    return TRUE;
   if (message == WM_DRAWITEM && wParam == WPARAM(PAGE_FILL_SWATCH)) {
     PaintFillSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                     ToolStateGetAntiAlias(GetToolState()) != 0);

@@ -12,6 +12,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
@@ -97,13 +98,18 @@ const ToolPageSpec kCurve = {PAGE_CURVE, PAGE_CURVE, PAGE_CURVE, &g_page12078,
                              PageStore::kEveryChange, COLOR_MODE_6, 5, CurveInit, JoinCommand,
                              ReadJoins, nullptr};
 
-// 12072, the shapes. The pressed fill button: 316 for an outline only, else the fill's kind.
+// 12072, the shapes: no fill and the fill kinds.
+constexpr PageGlyph kFillGlyphs[] = {
+    {PAGE_NO_FILL, GLYPHS_TOOL_TABS, FILL_FACE_NONE_X, 0, FILL_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, FILL_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, FILL_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, FILL_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, FILL_FACE_SIZE},
+};
+UiKit* g_shapeKit = nullptr;
+
 void ShowFill(HWND page, const ToolState* state) {
-  const int kind = CurrentFillSettings().GetKind();
-  CheckDlgButton(page, PAGE_NO_FILL, state->fillOn ? BST_UNCHECKED : BST_CHECKED);
-  for (int id = PAGE_SHAPE_KIND_FIRST; id <= PAGE_SHAPE_KIND_LAST; ++id)
-    CheckDlgButton(page, id,
-                   state->fillOn && id - PAGE_SHAPE_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+  PageGlyphsRedraw(page, kFillGlyphs);
   EnableWindow(GetDlgItem(page, PAGE_SHAPE_EDIT_FILL), state->fillOn != 0);
 }
 
@@ -138,8 +144,7 @@ bool ShapeCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     KeepOutline(page, state);
   } else if (id >= PAGE_SHAPE_KIND_FIRST && id <= PAGE_SHAPE_KIND_LAST) {
     const int kind = id - PAGE_SHAPE_KIND_FIRST + 1;
-    const bool pressed = state->fillOn && kind == CurrentFillSettings().GetKind();
-    if (!pressed) {
+    if (ShapePagePressedButton(state) != id) {
       state->fillOn = 1;
       CurrentFillSettings().SetKind(kind);
       NotifyFillChanged();
@@ -169,6 +174,10 @@ const ToolPageSpec kShape = {PAGE_SHAPE, PAGE_SHAPE, PAGE_SHAPE, &g_page12072,
 
 }  // namespace
 
+int ShapePagePressedButton(const ToolState* state) {
+  return state->fillOn ? PAGE_SHAPE_KIND_FIRST + CurrentFillSettings().GetKind() - 1 : PAGE_NO_FILL;
+}
+
 INT_PTR ToolPage12076Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kLine);
   return WithPreview(page, message, wParam, lParam, answer, [](const DRAWITEMSTRUCT* item) {
@@ -181,6 +190,9 @@ INT_PTR ToolPage12078Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 INT_PTR ToolPage12072Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_shapeKit, kFillGlyphs,
+                       [](int id) { return id == ShapePagePressedButton(GetToolState()); }))
+    return TRUE;
   INT_PTR answer = TRUE;
   if (message == PAGE_FILL_CHANGED) {
     // A fill chosen elsewhere fills the shape.

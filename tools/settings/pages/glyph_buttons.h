@@ -1,0 +1,28 @@
+// Owner-drawn glyph buttons of a tool settings page: each button's glyph in a bitmap of the
+// resource module, drawn with a drawing kit the page holds from its creation to its
+// destruction. GUI thread only.
+#pragma once
+#include <functional>
+#include <span>
+
+#include "foundation/ui/ui_kit.h"
+#include "platform/base/types.h"
+
+struct PageGlyph {
+  int id;
+  UINT bitmap;
+  int x, y, size;  // the glyph's square in the bitmap
+};
+
+// Bitmap 200's 23 x 23 faces of the fill kinds (uniform, fountain, pattern, texture) and of no
+// fill.
+inline constexpr UINT GLYPHS_TOOL_TABS = 200;
+inline constexpr int FILL_FACE_SIZE = 23, FILL_FACE_NONE_X = 782;
+inline constexpr int FILL_FACE_X[4] = {828, 851, 874, 897};
+
+// The kit `*kit` made at WM_INITDIALOG and destroyed at WM_DESTROY; at WM_DRAWITEM the button
+// of the table drawn, latched where `pressed` says. True when the message drew a button.
+bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const PageGlyph> glyphs,
+                      const std::function<bool(int id)>& pressed);
+// Every button of the table repainted.
+void PageGlyphsRedraw(HWND page, std::span<const PageGlyph> glyphs);
