@@ -85,8 +85,8 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
 }
 
-// Its mode and action buttons are push-like: push button faces with their letters whole, the
-// current mode's pressed.
+// Its mode and path buttons show their pictures, the current mode's pressed; the node actions
+// are push button faces with their letters whole.
 TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
   ActiveDocument(20, 20);
   Paths(3);
@@ -94,6 +94,17 @@ TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
   ASSERT_NE(g_page12081, 0u);
   Pump();
   EXPECT_EQ(CompareWindowGolden(g_page12081, "tools/settings", "page_12081"), "");
+}
+
+// The style and alignment buttons show their pictures, bold and the centred alignment pressed.
+TEST_F(PathPages, GoldenTheTextPageShowsItsStyleAndAlignmentButtons) {
+  ToolState* state = GetToolState();
+  state->textFont.lfWeight = 700;
+  state->textAlign = TEXT_ALIGN_LEFT + 1;
+  Open(TOOL_TEXT);
+  ASSERT_NE(g_page12082, 0u);
+  Pump();
+  EXPECT_EQ(CompareWindowGolden(g_page12082, "tools/settings", "page_12082"), "");
 }
 
 TEST_F(PathPages, WithoutPointsOnlyDrawingIsLeftAndWithoutADocumentNothing) {
