@@ -206,7 +206,7 @@ LRESULT CFillPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int id = int(item->CtlID);
     if (id >= FSP_KIND_FIRST && id <= FSP_KIND_LAST) {
       DrawOwnerButton(m_kit, item, GLYPHS_TOOL_TABS, FILL_FACE_X[id - FSP_KIND_FIRST], 0,
-                      FILL_FACE_SIZE, FILL_FACE_SIZE, id == m_highlighted ? 1 : 0);
+                      TAB_FACE_SIZE, TAB_FACE_SIZE, id == m_highlighted ? 1 : 0);
       return TRUE;
     }
     if (id == FSP_PICK) {

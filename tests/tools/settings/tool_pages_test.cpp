@@ -211,8 +211,7 @@ TEST_F(ToolPages, TheNibButtonsSetTheShapeAndTheMergeComboStoresItsStringId) {
   ToolStateSetAttr7101(state, 0);
   SendMessageA(brush, WM_COMMAND, MAKEWPARAM(PAGE_NIB_SQUARE, BN_CLICKED), 0);
   EXPECT_EQ(ToolStateGetAttr7101(state), 1);
-  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_SQUARE), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_ROUND), BST_UNCHECKED);
+  EXPECT_EQ(ToolPageNibPressed(state), PAGE_NIB_SQUARE);
   EXPECT_EQ(g_refreshes, 1);
 
   SendDlgItemMessageA(brush, PAGE_MERGE, CB_SETCURSEL, 3, 0);

@@ -14,10 +14,10 @@ struct PageGlyph {
   int x, y, size;  // the glyph's square in the bitmap
 };
 
-// Bitmap 200's 23 x 23 faces of the fill kinds (uniform, fountain, pattern, texture) and of no
-// fill.
+// Bitmap 200, the roll-up's tab images, 23 x 23 each, whose faces some buttons show too: the
+// nibs at x 0 and 23, no fill, and the fill kinds (uniform, fountain, pattern, texture).
 inline constexpr UINT GLYPHS_TOOL_TABS = 200;
-inline constexpr int FILL_FACE_SIZE = 23, FILL_FACE_NONE_X = 782;
+inline constexpr int TAB_FACE_SIZE = 23, FILL_FACE_NONE_X = 782;
 inline constexpr int FILL_FACE_X[4] = {828, 851, 874, 897};
 
 // The kit `*kit` made at WM_INITDIALOG and destroyed at WM_DESTROY; at WM_DRAWITEM the button
