@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the tool settings roll-up's tab images (bitmap 200: 51 cells of 23 x 23 in a row) with
 the shapes of make_glyphs.py: cells 0 and 1 the round and the square nib (the nib buttons' faces;
-cell 0 is also the tab of the tools without settings of their own), cell 9 the hand, cell 34 no fill (the shape tools' outline only), cells 36 to 39 the four fill kinds (uniform, fountain, full-colour pattern,
-texture); the cells of pages still to come show a settings mark. Run it from the source tree's
-root."""
+cell 0 is also the tab of the tools without settings of their own), cell 9 the hand, cell 34 no
+fill (the shape tools' outline only), cells 36 to 39 the four fill kinds (uniform, fountain,
+full-colour pattern, texture); the cells of pages still to come show a settings mark. Run it
+from the source tree's root."""
 import make_glyphs as g
 
 CELLS = 51

@@ -121,11 +121,14 @@ void CFillPane::ShowSource() {
 }
 
 void CFillPane::ShowKind() {
-  const int highlighted = FSP_KIND_FIRST + CurrentFillSettings().GetKind() - 1;
+  const int kind = CurrentFillSettings().GetKind();
+  const int highlighted = kind >= 1 && kind <= FSP_KIND_LAST - FSP_KIND_FIRST + 1
+                              ? FSP_KIND_FIRST + kind - 1
+                              : 0;  // a fill not loaded yet: no kind
   if (highlighted == m_highlighted) return;
-  Redraw(m_hWnd, m_highlighted);
+  for (int id : {m_highlighted, highlighted})
+    if (id) Redraw(m_hWnd, id);
   m_highlighted = highlighted;
-  Redraw(m_hWnd, m_highlighted);
 }
 
 void CFillPane::Show() {

@@ -60,7 +60,7 @@ class CFillPane : public CHelpPage {
   FillSheetBlock* m_block;
   CFillSheet* m_sheet;
   int32_t m_picking = 0;  // the pick button is drawn pressed
-  int m_highlighted = FSP_KIND_FIRST;  // the kind button drawn pressed: the current fill's kind
+  int m_highlighted = FSP_KIND_FIRST;  // the kind button drawn pressed, the current fill's; 0 none
 
  private:
   void ShowSource();

@@ -26,5 +26,6 @@ bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const 
 }
 
 void PageGlyphsRedraw(HWND page, std::span<const PageGlyph> glyphs) {
-  for (const PageGlyph& glyph : glyphs) InvalidateRect(GetDlgItem(page, glyph.id), nullptr, FALSE);
+  for (const PageGlyph& glyph : glyphs)
+    if (const HWND button = GetDlgItem(page, glyph.id)) InvalidateRect(button, nullptr, FALSE);
 }

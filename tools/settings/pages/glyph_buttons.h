@@ -24,5 +24,5 @@ inline constexpr int FILL_FACE_X[4] = {828, 851, 874, 897};
 // of the table drawn, latched where `pressed` says. True when the message drew a button.
 bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const PageGlyph> glyphs,
                       const std::function<bool(int id)>& pressed);
-// Every button of the table repainted.
+// Every button of the table that the page has repainted.
 void PageGlyphsRedraw(HWND page, std::span<const PageGlyph> glyphs);

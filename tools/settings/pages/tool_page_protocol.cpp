@@ -166,7 +166,7 @@ void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
 
 void ToolPageReadShared(HWND page, const ToolState* state) {
   for (const FieldRow& row : kFields) Show(page, row.id, row.get(state));
-  if (Has(page, PAGE_NIB_ROUND)) PageGlyphsRedraw(page, kNibGlyphs);
+  PageGlyphsRedraw(page, kNibGlyphs);
   CheckDlgButton(page, PAGE_ANTI_ALIAS, ToolStateGetAntiAlias(state) ? BST_CHECKED : BST_UNCHECKED);
   if (Has(page, PAGE_MODE_RGB)) ToolPageShowToleranceMode(page, state, ToolStateGetToleranceMode(state));
 }
