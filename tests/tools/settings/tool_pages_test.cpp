@@ -765,6 +765,24 @@ TEST(FillPage, TheTransparencyIsShownOnAScaleOf99) {
 
 int g_fillPosts = 0;
 
+// The fill kind buttons show pictures; their tips name the kinds, on the fill and the shapes'
+// pages alike, and a new document attaches them anew.
+TEST_F(ToolPages, TheFillKindButtonsGetTheirTipsOnBothPages) {
+  Open(TOOL_ZOOM);
+  CTreeRollupPanel* rollup = Rollup();
+  const INT_PTR before = rollup->m_tipTexts.GetSize();
+  for (int tool : {TOOL_FILL, TOOL_RECTANGLE}) {
+    const INT_PTR from = rollup->m_tipTexts.GetSize();
+    g_currentToolId = tool;
+    SendMessageA(rollup->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+    ASSERT_EQ(rollup->m_tipTexts.GetSize(), from + 4) << tool;
+    EXPECT_EQ(rollup->m_tipTexts[from], CString("Uniform fill")) << tool;
+    EXPECT_EQ(rollup->m_tipTexts[from + 3], CString("Texture fill")) << tool;
+  }
+  SendMessageA(g_page12072, PAGE_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_EQ(rollup->m_tipTexts.GetSize(), before + 12);
+}
+
 TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill) {
   static FillNotifyHooks hooks;
   hooks = FillNotifyHooks{};

@@ -16,6 +16,7 @@
 #include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -32,6 +33,13 @@ constexpr PageGlyph kKindGlyphs[] = {
     {PAGE_FILL_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
 };
 UiKit* g_kit = nullptr;
+constexpr int kTipControls[] = {PAGE_FILL_KIND_FIRST, PAGE_FILL_KIND_FIRST + 1,
+                                PAGE_FILL_KIND_FIRST + 2, PAGE_FILL_KIND_FIRST + 3, 0};
+CWnd* g_tipSlots[FILL_KINDS] = {};
+
+void AttachTips(HWND page) {
+  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
+}
 
 void RedrawSwatch(HWND page) { InvalidateRect(GetDlgItem(page, PAGE_FILL_SWATCH), nullptr, FALSE); }
 
@@ -42,7 +50,10 @@ void Read(HWND page, const ToolState* state) {
   ShowKind(page);
 }
 
-void Init(HWND page, ToolState* state) { Read(page, state); }
+void Init(HWND page, ToolState* state) {
+  AttachTips(page);
+  Read(page, state);
+}
 
 bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   const int id = LOWORD(wParam);
@@ -106,8 +117,14 @@ INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     RedrawSwatch(page);
     return TRUE;
   }
-  // The swatch is made again for the new document.
-  if (message == PAGE_DOCUMENT_CHANGED) CurrentFillSwatch().Free();
+  // The swatch is made again for the new document, and the tips are attached anew.
+  if (message == PAGE_DOCUMENT_CHANGED) {
+    CurrentFillSwatch().Free();
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+    AttachTips(page);
+  } else if (message == WM_DESTROY) {
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+  }
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kFill);
   if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED) ApplyPalettedRule(page);
   if (message == PAGE_DOCUMENT_CHANGED || message == PAGE_SETTINGS_CHANGED) RedrawSwatch(page);

@@ -18,7 +18,10 @@ struct PageGlyph {
 // nibs at x 0 and 23, no fill, and the fill kinds (uniform, fountain, pattern, texture).
 inline constexpr UINT GLYPHS_TOOL_TABS = 200;
 inline constexpr int TAB_FACE_SIZE = 23, FILL_FACE_NONE_X = 782;
-inline constexpr int FILL_FACE_X[4] = {828, 851, 874, 897};
+inline constexpr int FILL_KINDS = 4;
+inline constexpr int FILL_FACE_X[FILL_KINDS] = {828, 851, 874, 897};
+// The tips of the four fill kind buttons, strings 6720-6723 in the kinds' order.
+inline constexpr UINT STR_FILL_KIND_TIPS[FILL_KINDS] = {6720, 6721, 6722, 6723};
 
 // The kit `*kit` made at WM_INITDIALOG and destroyed at WM_DESTROY; at WM_DRAWITEM the button
 // of the table drawn, latched where `pressed` says. True when the message drew a button.

@@ -15,6 +15,7 @@
 #include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -107,6 +108,13 @@ constexpr PageGlyph kFillGlyphs[] = {
     {PAGE_SHAPE_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
 };
 UiKit* g_shapeKit = nullptr;
+constexpr int kTipControls[] = {PAGE_SHAPE_KIND_FIRST, PAGE_SHAPE_KIND_FIRST + 1,
+                                PAGE_SHAPE_KIND_FIRST + 2, PAGE_SHAPE_KIND_FIRST + 3, 0};
+CWnd* g_tipSlots[FILL_KINDS] = {};
+
+void AttachTips(HWND page) {
+  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
+}
 
 void ShowFill(HWND page, const ToolState* state) {
   PageGlyphsRedraw(page, kFillGlyphs);
@@ -122,6 +130,7 @@ void KeepOutline(HWND page, ToolState* state) {
 
 void ShapeInit(HWND page, ToolState* state) {
   InitJoins(page);
+  AttachTips(page);
   VfSetLimits(page, PAGE_SIZE, 0, SHAPE_WIDTH_MAX, ToolStateGetSize(state), nullptr,
               UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
   ToolPageField(page, PAGE_CORNER, 0, 100, state->cornerRoundness, 3, 1);
@@ -193,6 +202,9 @@ INT_PTR ToolPage12072Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
   if (PageGlyphButtons(message, lParam, &g_shapeKit, kFillGlyphs,
                        [](int id) { return id == ShapePagePressedButton(GetToolState()); }))
     return TRUE;
+  if (message == PAGE_DOCUMENT_CHANGED || message == WM_DESTROY)
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+  if (message == PAGE_DOCUMENT_CHANGED) AttachTips(page);
   INT_PTR answer = TRUE;
   if (message == PAGE_FILL_CHANGED) {
     // A fill chosen elsewhere fills the shape.
