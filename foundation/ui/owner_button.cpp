@@ -1,7 +1,7 @@
 #include "foundation/ui/owner_button.h"
 
-#include "platform/user/messages.h"
 #include "platform/gdi/draw.h"
+#include "platform/user/messages.h"
 
 int DrawOwnerButton(UiKit* kit, const DRAWITEMSTRUCT* item, UINT id, int srcX, int srcY,
                     int width, int height, int mode) {
