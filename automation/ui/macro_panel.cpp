@@ -25,6 +25,7 @@
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "foundation/ui/context_help.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/push_button.h"
 #include "foundation/ui/ui_kit.h"
 #include "framework/doc/app.h"
@@ -48,7 +49,6 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "foundation/curve.h"
 #include "foundation/file_path.h"
 #include "foundation/ui/dlg_items.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/slider.h"
 #include "foundation/units.h"
 #include "framework/wnd/data_exchange.h"
@@ -32,7 +33,6 @@
 #include "ui/options/curve_edit.h"
 #include "ui/options/ramp_strip.h"
 #include "ui/shell/image_app.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

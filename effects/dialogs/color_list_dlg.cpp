@@ -23,6 +23,7 @@
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/dlg_items.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/slider.h"
 #include "foundation/units.h"
 #include "foundation/ui/push_button.h"
@@ -45,7 +46,6 @@
 #include "ui/options/combo_ids.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
-#include "ui/shell/ui_helpers.h"
 #include "ui/shell/view_paint.h"
 
 namespace {

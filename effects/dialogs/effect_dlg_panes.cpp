@@ -7,6 +7,7 @@
 #include "effects/effect_command.h"
 #include "foundation/res_module.h"
 #include "foundation/ui/dlg_items.h"
+#include "foundation/ui/owner_button.h"
 #include "platform/base/codepage.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/push_button.h"
@@ -20,7 +21,6 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "ui/shell/accessors.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "effects/tone_effects.h"
 #include "foundation/res_module.h"
 #include "foundation/ui/dlg_items.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/slider.h"
 #include "foundation/ui/tri_marker.h"
 #include "foundation/units.h"
@@ -28,7 +29,6 @@
 #include "ui/options/combo_ids.h"
 #include "ui/options/ramp_strip.h"
 #include "ui/shell/image_app.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

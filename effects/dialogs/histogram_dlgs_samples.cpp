@@ -11,6 +11,7 @@
 #include "effects/tone_effects.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/dlg_items.h"
+#include "foundation/ui/owner_button.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/msg_map.h"
 #include "platform/controls/controls.h"
@@ -22,7 +23,6 @@
 #include "ui/options/combo_ids.h"
 #include "ui/options/ramp_strip.h"
 #include "ui/shell/image_app.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

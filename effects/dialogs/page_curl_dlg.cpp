@@ -5,6 +5,7 @@
 #include "document/doc_types.h"
 #include "document/object_node.h"
 #include "effects/descriptor_effects.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/slider.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/wm_entries.h"
@@ -12,7 +13,6 @@
 #include "platform/user/paint.h"
 #include "raster/image_rec.h"
 #include "ui/shell/preferences.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/pixel.h"
@@ -75,7 +76,7 @@ void CFillPane::SetPicking(bool on) {
     m_pickCursor = m_previousCursor = 0;
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   }
-  CheckDlgButton(m_hWnd, FSP_PICK, on ? BST_CHECKED : BST_UNCHECKED);
+  ::InvalidateRect(::GetDlgItem(m_hWnd, FSP_PICK), nullptr, FALSE);
 }
 
 bool CFillPane::DocumentColourAt(POINT screen, ColorRec* colour, POINT* image) const {

@@ -10,8 +10,10 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "foundation/app_handles.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/units.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -31,6 +33,7 @@
 #include "raster/image_rec.h"
 #include "raster/palettes/palette.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_shell.h"
@@ -51,6 +54,9 @@ constexpr int PREVIEW_CX = 120, PREVIEW_MARGIN = 7;
 // Handle coordinates a played block may give are held this far out, which keeps the gradient
 // arithmetic in range.
 constexpr int32_t HANDLE_LIMIT = 1 << 24;
+
+// The pick button's glyph, in its bitmap's own size.
+constexpr UINT PICK_GLYPH = 2913;
 
 int BaseImageType(CImageDocument* document) {
   const DocRecord* record = document ? document->record : nullptr;
@@ -116,8 +122,13 @@ void CFillPane::ShowSource() {
 
 void CFillPane::ShowKind() {
   const int kind = CurrentFillSettings().GetKind();
-  for (int id = FSP_KIND_FIRST; id <= FSP_KIND_LAST; ++id)
-    CheckDlgButton(m_hWnd, id, id - FSP_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+  const int highlighted = kind >= 1 && kind <= FSP_KIND_LAST - FSP_KIND_FIRST + 1
+                              ? FSP_KIND_FIRST + kind - 1
+                              : 0;  // a fill not loaded yet: no kind
+  if (highlighted == m_highlighted) return;
+  for (int id : {m_highlighted, highlighted})
+    if (id) Redraw(m_hWnd, id);
+  m_highlighted = highlighted;
 }
 
 void CFillPane::Show() {
@@ -130,6 +141,7 @@ void CFillPane::Show() {
 
 BOOL CFillPane::OnInitDialog() {
   CHelpPage::OnInitDialog();
+  m_kit = UiKitCreate(AppGetResourceModule());
   Show();
   return TRUE;
 }
@@ -191,6 +203,23 @@ LRESULT CFillPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     else
       PaintColourSwatch(item, ShownSourceColour(m_sheet->m_document, source));
     return TRUE;
+  }
+  if (message == WM_DRAWITEM && lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const int id = int(item->CtlID);
+    if (id >= FSP_KIND_FIRST && id <= FSP_KIND_LAST) {
+      DrawOwnerButton(m_kit, item, GLYPHS_TOOL_TABS, FILL_FACE_X[id - FSP_KIND_FIRST], 0,
+                      TAB_FACE_SIZE, TAB_FACE_SIZE, id == m_highlighted ? 1 : 0);
+      return TRUE;
+    }
+    if (id == FSP_PICK) {
+      DrawOwnerButton(m_kit, item, PICK_GLYPH, 0, 0, 0, 0, m_picking ? 1 : 0);
+      return TRUE;
+    }
+  }
+  if (message == WM_DESTROY && m_kit) {
+    UiKitDestroy(m_kit);
+    m_kit = nullptr;
   }
   if (m_picking) {
     POINT screen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

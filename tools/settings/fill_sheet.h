@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/ui/ui_kit.h"
 #include "tools/settings/fill_preview.h"
 #include "ui/controls/help_sheet.h"
 
@@ -48,7 +49,7 @@ class CFillPane : public CHelpPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The controls shown from the block.
   void Show();
-  // The swatch of the source, and the mouse in pick mode.
+  // The swatch of the source, the kind and pick buttons' glyphs, and the mouse in pick mode.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Pick mode: the pane holds the mouse, the current fill is uniform, and a release over an
   // object of the document's view takes the object's pixel as its colour. A click elsewhere in
@@ -58,10 +59,12 @@ class CFillPane : public CHelpPage {
 
   FillSheetBlock* m_block;
   CFillSheet* m_sheet;
-  int32_t m_picking = 0;
+  int32_t m_picking = 0;  // the pick button is drawn pressed
+  int m_highlighted = FSP_KIND_FIRST;  // the kind button drawn pressed, the current fill's; 0 none
 
  private:
   void ShowSource();
+  // The kind button of the current fill's kind highlighted.
   void ShowKind();
   // The colour of the document's object under a screen point of its active view, and the
   // image point; false off the objects or off the view.
@@ -73,6 +76,7 @@ class CFillPane : public CHelpPage {
 
   HCURSOR m_pickCursor = 0;
   HCURSOR m_previousCursor = 0;
+  UiKit* m_kit = nullptr;  // draws the kind and pick buttons
 };
 
 class CTransparencyPane : public CHelpPage {

@@ -19,6 +19,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/report.h"
 #include "foundation/shell_services.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/ui_kit.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/base/wsprintf.h"
@@ -41,7 +42,6 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/row_thumbnail.h"
-#include "ui/shell/ui_helpers.h"
 #include "ui/shell/view_paint.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "color/color_rec.h"
 #include "foundation/app_handles.h"
+#include "foundation/ui/owner_button.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
@@ -11,7 +12,6 @@
 #include "tools/settings/fill_swatch.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/thumbnails.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

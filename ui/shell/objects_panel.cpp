@@ -15,6 +15,7 @@
 #include "document/selection.h"
 #include "document/tool_ids.h"
 #include "foundation/app_handles.h"
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/ui_kit.h"
 #include "foundation/ui/wait_cursor.h"
 #include "framework/wnd/wnd.h"
@@ -38,7 +39,6 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/objects_panel_internal.h"
-#include "ui/shell/ui_helpers.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "document/object_node.h"
 #include "foundation/app_handles.h"
 #include "foundation/report.h"
-#include "foundation/ui/ui_kit.h"
 #include "geometry/plane.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -83,23 +82,6 @@ void Draw3dWell(HDC dc, HWND control, RECT* inner, HBRUSH fill, int monochrome) 
   ::Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
   ::SelectObject(dc, oldPen);
   ::SelectObject(dc, oldBrush);
-}
-
-int DrawOwnerButton(UiKit* kit, const DRAWITEMSTRUCT* item, UINT id, int srcX, int srcY,
-                    int width, int height, int mode) {
-  if (!UiKitIsValid(kit)) return 0;
-  UINT state = (item->itemState & ODS_DISABLED) ? 4 : 0;
-  if (mode == 1)
-    state += 1;
-  else if (item->itemState & ODS_SELECTED)
-    state += 2;
-  UiKitDrawButton(kit, item->hDC, &item->rcItem, id, srcX, srcY, width, height, state);
-  if (item->itemState & ODS_FOCUS) {
-    const RECT r = {item->rcItem.left + 3, item->rcItem.top + 3, item->rcItem.right - 3,
-                    item->rcItem.bottom - 3};
-    ::DrawFocusRect(item->hDC, &r);
-  }
-  return 1;
 }
 
 ImageHeader* CreateImageLikeActive(int32_t width, int32_t height) {

@@ -1,12 +1,10 @@
 // Small helpers every window of the program uses: bitmaps and cursors of the resource module,
-// pending paint flushed, the sunken well around owner-drawn controls, owner-drawn buttons,
-// images like the active document's or over a caller's buffer, and a few geometry, text and
-// system helpers. No state; GUI thread only. Images and bitmaps returned are the caller's.
+// pending paint flushed, the sunken well around owner-drawn controls, images like the active
+// document's or over a caller's buffer, and a few geometry, text and system helpers. No state;
+// GUI thread only. Images and bitmaps returned are the caller's.
 #pragma once
-#include "foundation/ui/ui_kit.h"
 #include "platform/base/types.h"
 
-struct DRAWITEMSTRUCT;
 struct DrawContext;
 struct ImageHeader;
 struct PaletteRec;
@@ -19,11 +17,6 @@ int PaintWindowNow(HWND window);
 // A sunken well three pixels deep around the control's client area; the rest goes to `inner`
 // and is filled with `fill`. Monochrome: black and white only.
 void Draw3dWell(HDC dc, HWND control, RECT* inner, HBRUSH fill, int monochrome);
-// The button face of the kit with the glyph (bitmap `id`, srcX, srcY, width, height) in the
-// item's state (mode 1 latched), and the focus rectangle 3 pixels inside; 0 for a kit that is
-// not usable, else 1.
-int DrawOwnerButton(UiKit* kit, const DRAWITEMSTRUCT* item, UINT id, int srcX, int srcY,
-                    int width, int height, int mode);
 
 // An image of the size like the active document's top image; without a document a tiled RGB
 // image at resolution 0. Null (reported) when memory runs out.

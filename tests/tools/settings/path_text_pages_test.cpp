@@ -75,7 +75,7 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   Click(page, 357);
   EXPECT_EQ(g_modesSeen, std::vector<int>{357}) << "the tool acts once";
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_NODES);
-  EXPECT_EQ(IsDlgButtonChecked(page, 350), BST_CHECKED);
+  EXPECT_EQ(PathEditPressedButton(), PATH_MODE_NODES);
   EXPECT_EQ(IsDlgButtonChecked(page, 357), BST_UNCHECKED);
 
   Click(page, PATH_MODE_DRAW);
@@ -85,8 +85,8 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
 }
 
-// Its mode and action buttons are push-like: push button faces with their letters whole, the
-// current mode's pressed.
+// Its mode and path buttons show their pictures, the current mode's pressed; the node actions
+// are push button faces with their letters whole.
 TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
   ActiveDocument(20, 20);
   Paths(3);
@@ -94,6 +94,17 @@ TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
   ASSERT_NE(g_page12081, 0u);
   Pump();
   EXPECT_EQ(CompareWindowGolden(g_page12081, "tools/settings", "page_12081"), "");
+}
+
+// The style and alignment buttons show their pictures, bold and the centred alignment pressed.
+TEST_F(PathPages, GoldenTheTextPageShowsItsStyleAndAlignmentButtons) {
+  ToolState* state = GetToolState();
+  state->textFont.lfWeight = 700;
+  state->textAlign = TEXT_ALIGN_LEFT + 1;
+  Open(TOOL_TEXT);
+  ASSERT_NE(g_page12082, 0u);
+  Pump();
+  EXPECT_EQ(CompareWindowGolden(g_page12082, "tools/settings", "page_12082"), "");
 }
 
 TEST_F(PathPages, WithoutPointsOnlyDrawingIsLeftAndWithoutADocumentNothing) {
@@ -244,6 +255,15 @@ TEST_F(PathPages, TheFontSizeIsHeldAndTheStyleButtonsSendTheToolsCommands) {
   }
   Click(page, PAGE_BOLD);
   Click(page, PAGE_ALIGN_RIGHT);
+  // The buttons stand pressed as the font and the alignment say.
+  ToolState* state = GetToolState();
+  state->textFont.lfWeight = 700;
+  state->textFont.lfItalic = 0;
+  state->textAlign = TEXT_ALIGN_LEFT + 1;
+  for (auto [id, pressed] : {std::pair{PAGE_BOLD, true}, {PAGE_ITALIC, false},
+                             {PAGE_ALIGN_LEFT, false}, {PAGE_ALIGN_LEFT + 1, true},
+                             {PAGE_ALIGN_RIGHT, false}})
+    EXPECT_EQ(TextPageButtonPressed(state, id), pressed) << id;
   EXPECT_EQ(g_frameCommands, (std::vector<std::pair<UINT, int>>{{35103, 1}, {35108, 1}}))
       << "sent as the tool's own";
   EXPECT_EQ(GetToolState()->presetFlag, 0);

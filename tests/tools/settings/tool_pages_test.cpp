@@ -211,8 +211,7 @@ TEST_F(ToolPages, TheNibButtonsSetTheShapeAndTheMergeComboStoresItsStringId) {
   ToolStateSetAttr7101(state, 0);
   SendMessageA(brush, WM_COMMAND, MAKEWPARAM(PAGE_NIB_SQUARE, BN_CLICKED), 0);
   EXPECT_EQ(ToolStateGetAttr7101(state), 1);
-  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_SQUARE), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_ROUND), BST_UNCHECKED);
+  EXPECT_EQ(ToolPageNibPressed(state), PAGE_NIB_SQUARE);
   EXPECT_EQ(g_refreshes, 1);
 
   SendDlgItemMessageA(brush, PAGE_MERGE, CB_SETCURSEL, 3, 0);
@@ -766,6 +765,24 @@ TEST(FillPage, TheTransparencyIsShownOnAScaleOf99) {
 
 int g_fillPosts = 0;
 
+// The fill kind buttons show pictures; their tips name the kinds, on the fill and the shapes'
+// pages alike, and a new document attaches them anew.
+TEST_F(ToolPages, TheFillKindButtonsGetTheirTipsOnBothPages) {
+  Open(TOOL_ZOOM);
+  CTreeRollupPanel* rollup = Rollup();
+  const INT_PTR before = rollup->m_tipTexts.GetSize();
+  for (int tool : {TOOL_FILL, TOOL_RECTANGLE}) {
+    const INT_PTR from = rollup->m_tipTexts.GetSize();
+    g_currentToolId = tool;
+    SendMessageA(rollup->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+    ASSERT_EQ(rollup->m_tipTexts.GetSize(), from + 4) << tool;
+    EXPECT_EQ(rollup->m_tipTexts[from], CString("Uniform fill")) << tool;
+    EXPECT_EQ(rollup->m_tipTexts[from + 3], CString("Texture fill")) << tool;
+  }
+  SendMessageA(g_page12072, PAGE_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_EQ(rollup->m_tipTexts.GetSize(), before + 12);
+}
+
 TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill) {
   static FillNotifyHooks hooks;
   hooks = FillNotifyHooks{};
@@ -776,20 +793,19 @@ TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill
   Open(TOOL_FILL);
   const HWND page = g_page12079;
   ASSERT_NE(page, 0u);
-  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED) << "a uniform fill";
+  EXPECT_EQ(FillPagePressedButton(), 326) << "a uniform fill";
   g_fillPosts = 0;
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
   EXPECT_EQ(g_fillPosts, 1);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
   EXPECT_EQ(g_fillPosts, 1) << "the kind shown: nothing";
-  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_CHECKED);
+  EXPECT_EQ(FillPagePressedButton(), 327);
   // A colour made current elsewhere: the buttons follow at 1231.
   const ColorRec red = CurrentFillSettings().Color();
   SetCurrentFillColor(&red);
   SendMessageA(page, PAGE_FILL_CHANGED, 0, 0);
-  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_UNCHECKED);
+  EXPECT_EQ(FillPagePressedButton(), 326);
 
   // The transparency field: 50 stores 130.
   VfSetValue(page, PAGE_TRANSPARENCY, 50, UNIT_COUNT_WHOLE);
@@ -867,8 +883,7 @@ TEST_F(ToolPages, AnUnfilledShapeKeepsAnOutlineAndAKindButtonFillsIt) {
   // The uniform kind's button, with the fill uniform: filled, the kind unchanged.
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST, BN_CLICKED), 0);
   EXPECT_EQ(state->fillOn, 1);
-  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_SHAPE_KIND_FIRST), BST_CHECKED);
-  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_NO_FILL), BST_UNCHECKED);
+  EXPECT_EQ(ShapePagePressedButton(state), PAGE_SHAPE_KIND_FIRST);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST + 1, BN_CLICKED), 0);
   EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
   // Filled, a width of 0 is kept.

@@ -13,8 +13,10 @@
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -24,20 +26,34 @@ namespace {
 
 constexpr int LEVEL_MAX = 255, SHOWN_MAX = 99;
 
+constexpr PageGlyph kKindGlyphs[] = {
+    {PAGE_FILL_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, TAB_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, TAB_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, TAB_FACE_SIZE},
+    {PAGE_FILL_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
+};
+UiKit* g_kit = nullptr;
+constexpr int kTipControls[] = {PAGE_FILL_KIND_FIRST, PAGE_FILL_KIND_FIRST + 1,
+                                PAGE_FILL_KIND_FIRST + 2, PAGE_FILL_KIND_FIRST + 3, 0};
+CWnd* g_tipSlots[FILL_KINDS] = {};
+
+void AttachTips(HWND page) {
+  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
+}
+
 void RedrawSwatch(HWND page) { InvalidateRect(GetDlgItem(page, PAGE_FILL_SWATCH), nullptr, FALSE); }
 
-void ShowKind(HWND page) {
-  const int kind = CurrentFillSettings().GetKind();
-  for (int id = PAGE_FILL_KIND_FIRST; id <= PAGE_FILL_KIND_LAST; ++id)
-    CheckDlgButton(page, id, id - PAGE_FILL_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
-}
+void ShowKind(HWND page) { PageGlyphsRedraw(page, kKindGlyphs); }
 
 void Read(HWND page, const ToolState* state) {
   ToolPageShowValue(page, PAGE_TRANSPARENCY, FillPageShownLevel(ToolStateGetAttr7102(state)));
   ShowKind(page);
 }
 
-void Init(HWND page, ToolState* state) { Read(page, state); }
+void Init(HWND page, ToolState* state) {
+  AttachTips(page);
+  Read(page, state);
+}
 
 bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   const int id = LOWORD(wParam);
@@ -79,6 +95,8 @@ void ApplyPalettedRule(HWND page) {
 
 }  // namespace
 
+int FillPagePressedButton() { return PAGE_FILL_KIND_FIRST + CurrentFillSettings().GetKind() - 1; }
+
 int FillPageShownLevel(int level) { return level * SHOWN_MAX / LEVEL_MAX; }
 
 int FillPageStoredLevel(int shown) {
@@ -86,6 +104,9 @@ int FillPageStoredLevel(int shown) {
 }
 
 INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_kit, kKindGlyphs,
+                       [](int id) { return id == FillPagePressedButton(); }))
+    return TRUE;
   if (message == WM_DRAWITEM && wParam == WPARAM(PAGE_FILL_SWATCH)) {
     PaintFillSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                     ToolStateGetAntiAlias(GetToolState()) != 0);
@@ -96,8 +117,14 @@ INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     RedrawSwatch(page);
     return TRUE;
   }
-  // The swatch is made again for the new document.
-  if (message == PAGE_DOCUMENT_CHANGED) CurrentFillSwatch().Free();
+  // The swatch is made again for the new document, and the tips are attached anew.
+  if (message == PAGE_DOCUMENT_CHANGED) {
+    CurrentFillSwatch().Free();
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+    AttachTips(page);
+  } else if (message == WM_DESTROY) {
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+  }
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kFill);
   if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED) ApplyPalettedRule(page);
   if (message == PAGE_DOCUMENT_CHANGED || message == PAGE_SETTINGS_CHANGED) RedrawSwatch(page);

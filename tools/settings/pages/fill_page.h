@@ -9,6 +9,9 @@ inline constexpr UINT PAGE_FILL = 12079;
 inline constexpr int PAGE_FILL_KIND_FIRST = 326, PAGE_FILL_KIND_LAST = 329;
 inline constexpr int PAGE_FILL_EDIT = 335, PAGE_FILL_EDIT_2 = 337, PAGE_FILL_SWATCH = 336;
 
+// The kind button drawn pressed: the current fill's kind's.
+int FillPagePressedButton();
+
 // The fill tool's transparency (0 to 255) as the page shows it, and back.
 int FillPageShownLevel(int level);
 int FillPageStoredLevel(int shown);

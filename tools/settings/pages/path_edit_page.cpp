@@ -12,6 +12,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/rollup_tips.h"
@@ -28,7 +29,19 @@ constexpr int VALUE_MIN = 1, VALUE_MAX = 10, VALUE_DEFAULT = 4;
 constexpr int kNodeControls[] = {357, 358, 359, 360, 361, 362, 363, 364, 365, 367,
                                  PAGE_PATH_VALUE, PAGE_PATH_FLAG};
 
+// The modes' and the path commands' glyphs, 16 x 16 in bitmap 2933.
+constexpr UINT GLYPHS_PATH = 2933;
+constexpr int GLYPH = 16;
+constexpr PageGlyph kGlyphs[] = {
+    {PATH_MODE_NODES, GLYPHS_PATH, 0, 0, GLYPH},   {PATH_MODE_DRAW, GLYPHS_PATH, 16, 0, GLYPH},
+    {PATH_MODE_352, GLYPHS_PATH, 48, 0, GLYPH},    {PATH_TO_DRAW, GLYPHS_PATH, 32, 0, GLYPH},
+    {PATH_TO_NODES, GLYPHS_PATH, 96, 0, GLYPH},    {PATH_355, GLYPHS_PATH, 112, 0, GLYPH},
+    {PATH_MODE_369, GLYPHS_PATH, 64, 0, GLYPH},    {PATH_370, GLYPHS_PATH, 80, 0, GLYPH},
+    {PATH_371, GLYPHS_PATH, 128, 0, GLYPH},        {PATH_372, GLYPHS_PATH, 144, 0, GLYPH},
+};
+
 CWnd* g_tipSlots[PATH_BUTTONS] = {};
+UiKit* g_kit = nullptr;
 
 bool IsNodeAction(int id) { return (id >= 357 && id <= 365) || id == 367; }
 
@@ -49,8 +62,9 @@ void EnableNodeControls(HWND page, bool on) {
 
 // The button of the mode stands pressed.
 void ShowMode(HWND page, int mode) {
+  PageGlyphsRedraw(page, kGlyphs);
   for (const int* id = kPathButtons; *id; ++id)
-    CheckDlgButton(page, *id, *id == mode ? BST_CHECKED : BST_UNCHECKED);
+    if (IsNodeAction(*id)) CheckDlgButton(page, *id, *id == mode ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void FillCollections(HWND page, const DocRecord* record) {
@@ -174,6 +188,11 @@ const ToolPageSpec kPathEdit = {PAGE_PATH_EDIT, PAGE_PATH_EDIT, PAGE_PATH_EDIT, 
 
 }  // namespace
 
+int PathEditPressedButton() {
+  const DocRecord* record = Record();
+  return record ? record->pathDisplayMode : 0;
+}
+
 int PathModeAfter(int button, int before) {
   if (IsNodeAction(button) || button == PATH_TO_NODES) return PATH_MODE_NODES;
   switch (button) {
@@ -184,6 +203,9 @@ int PathModeAfter(int button, int before) {
 }
 
 INT_PTR ToolPage12081Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_kit, kGlyphs,
+                       [](int id) { return id == PathEditPressedButton(); }))
+    return TRUE;
   switch (message) {
     case PAGE_OBJECTS_CHANGED:
     case PAGE_SETTINGS_CHANGED:

@@ -18,6 +18,9 @@ inline constexpr int kPathButtons[PATH_BUTTONS + 1] = {350, 351, 352, 353, 354, 
                                                        370, 371, 372, 357, 358, 359, 360,
                                                        361, 367, 362, 363, 364, 365, 0};
 
+// The button drawn pressed: the active document's path mode, 0 without a document.
+int PathEditPressedButton();
+
 // The mode after a click of `button` once the tool has acted, `before` the mode it replaced.
 int PathModeAfter(int button, int before);
 

@@ -12,8 +12,10 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
 
@@ -97,13 +99,25 @@ const ToolPageSpec kCurve = {PAGE_CURVE, PAGE_CURVE, PAGE_CURVE, &g_page12078,
                              PageStore::kEveryChange, COLOR_MODE_6, 5, CurveInit, JoinCommand,
                              ReadJoins, nullptr};
 
-// 12072, the shapes. The pressed fill button: 316 for an outline only, else the fill's kind.
+// 12072, the shapes: no fill and the fill kinds.
+constexpr PageGlyph kFillGlyphs[] = {
+    {PAGE_NO_FILL, GLYPHS_TOOL_TABS, FILL_FACE_NONE_X, 0, TAB_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, TAB_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, TAB_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, TAB_FACE_SIZE},
+    {PAGE_SHAPE_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
+};
+UiKit* g_shapeKit = nullptr;
+constexpr int kTipControls[] = {PAGE_SHAPE_KIND_FIRST, PAGE_SHAPE_KIND_FIRST + 1,
+                                PAGE_SHAPE_KIND_FIRST + 2, PAGE_SHAPE_KIND_FIRST + 3, 0};
+CWnd* g_tipSlots[FILL_KINDS] = {};
+
+void AttachTips(HWND page) {
+  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
+}
+
 void ShowFill(HWND page, const ToolState* state) {
-  const int kind = CurrentFillSettings().GetKind();
-  CheckDlgButton(page, PAGE_NO_FILL, state->fillOn ? BST_UNCHECKED : BST_CHECKED);
-  for (int id = PAGE_SHAPE_KIND_FIRST; id <= PAGE_SHAPE_KIND_LAST; ++id)
-    CheckDlgButton(page, id,
-                   state->fillOn && id - PAGE_SHAPE_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+  PageGlyphsRedraw(page, kFillGlyphs);
   EnableWindow(GetDlgItem(page, PAGE_SHAPE_EDIT_FILL), state->fillOn != 0);
 }
 
@@ -116,6 +130,7 @@ void KeepOutline(HWND page, ToolState* state) {
 
 void ShapeInit(HWND page, ToolState* state) {
   InitJoins(page);
+  AttachTips(page);
   VfSetLimits(page, PAGE_SIZE, 0, SHAPE_WIDTH_MAX, ToolStateGetSize(state), nullptr,
               UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
   ToolPageField(page, PAGE_CORNER, 0, 100, state->cornerRoundness, 3, 1);
@@ -138,8 +153,7 @@ bool ShapeCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     KeepOutline(page, state);
   } else if (id >= PAGE_SHAPE_KIND_FIRST && id <= PAGE_SHAPE_KIND_LAST) {
     const int kind = id - PAGE_SHAPE_KIND_FIRST + 1;
-    const bool pressed = state->fillOn && kind == CurrentFillSettings().GetKind();
-    if (!pressed) {
+    if (ShapePagePressedButton(state) != id) {
       state->fillOn = 1;
       CurrentFillSettings().SetKind(kind);
       NotifyFillChanged();
@@ -169,6 +183,10 @@ const ToolPageSpec kShape = {PAGE_SHAPE, PAGE_SHAPE, PAGE_SHAPE, &g_page12072,
 
 }  // namespace
 
+int ShapePagePressedButton(const ToolState* state) {
+  return state->fillOn ? PAGE_SHAPE_KIND_FIRST + CurrentFillSettings().GetKind() - 1 : PAGE_NO_FILL;
+}
+
 INT_PTR ToolPage12076Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kLine);
   return WithPreview(page, message, wParam, lParam, answer, [](const DRAWITEMSTRUCT* item) {
@@ -181,6 +199,12 @@ INT_PTR ToolPage12078Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 INT_PTR ToolPage12072Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_shapeKit, kFillGlyphs,
+                       [](int id) { return id == ShapePagePressedButton(GetToolState()); }))
+    return TRUE;
+  if (message == PAGE_DOCUMENT_CHANGED || message == WM_DESTROY)
+    RollUpDetachControls(g_tipSlots, FILL_KINDS);
+  if (message == PAGE_DOCUMENT_CHANGED) AttachTips(page);
   INT_PTR answer = TRUE;
   if (message == PAGE_FILL_CHANGED) {
     // A fill chosen elsewhere fills the shape.

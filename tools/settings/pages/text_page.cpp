@@ -12,6 +12,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/rollup_tips.h"
 #include "tools/tool_shell.h"
@@ -29,8 +30,18 @@ constexpr UINT kTips[BUTTONS] = {STR_TEXT_TIP_FIRST, STR_TEXT_TIP_FIRST + 1, STR
                                  STR_TEXT_TIP_FIRST + 3, STR_TEXT_TIP_FIRST + 4,
                                  STR_TEXT_TIP_FIRST + 5};
 
+// The glyphs of 380-385, 21 x 21 side by side in bitmap 600.
+constexpr UINT GLYPHS_TEXT = 600;
+constexpr int GLYPH = 21;
+constexpr PageGlyph kGlyphs[BUTTONS] = {
+    {380, GLYPHS_TEXT, 0 * GLYPH, 0, GLYPH}, {381, GLYPHS_TEXT, 1 * GLYPH, 0, GLYPH},
+    {382, GLYPHS_TEXT, 2 * GLYPH, 0, GLYPH}, {383, GLYPHS_TEXT, 3 * GLYPH, 0, GLYPH},
+    {384, GLYPHS_TEXT, 4 * GLYPH, 0, GLYPH}, {385, GLYPHS_TEXT, 5 * GLYPH, 0, GLYPH},
+};
+
 CWnd* g_tipSlots[BUTTONS] = {};
 HFONT g_sampleFont = 0;
+UiKit* g_kit = nullptr;
 
 void Check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
@@ -46,13 +57,7 @@ void ShowSample(HWND page, const ToolState* state) {
   g_sampleFont = made;
 }
 
-void ShowButtons(HWND page, const ToolState* state) {
-  Check(page, PAGE_BOLD, state->textFont.lfWeight == WEIGHT_BOLD);
-  Check(page, PAGE_ITALIC, state->textFont.lfItalic != 0);
-  Check(page, PAGE_UNDERLINE, state->textFont.lfUnderline != 0);
-  for (int id = PAGE_ALIGN_LEFT; id <= PAGE_ALIGN_RIGHT; ++id)
-    Check(page, id, state->textAlign == TEXT_ALIGN_LEFT + (id - PAGE_ALIGN_LEFT));
-}
+void ShowButtons(HWND page) { PageGlyphsRedraw(page, kGlyphs); }
 
 void Read(HWND page, const ToolState* state) {
   const HWND face = GetDlgItem(page, PAGE_FONT_FACE);
@@ -62,7 +67,7 @@ void Read(HWND page, const ToolState* state) {
   ToolPageShowValue(page, PAGE_CHAR_SPACING, state->textCharSpacing);
   ToolPageShowValue(page, PAGE_LINE_SPACING, state->textLineSpacing);
   Check(page, PAGE_TEXT_OPTION, state->textOption != 0);
-  ShowButtons(page, state);
+  ShowButtons(page);
   ShowSample(page, state);
 }
 
@@ -95,7 +100,7 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     state->presetFlag = 1;
     ToolShell().sendFrameCommand(CMD_TEXT_BOLD + UINT(id - PAGE_BOLD));
     state->presetFlag = 0;
-    ShowButtons(page, state);
+    ShowButtons(page);
     if (id < PAGE_ALIGN_LEFT) ShowSample(page, state);
     return true;
   }
@@ -135,7 +140,19 @@ const ToolPageSpec kText = {PAGE_TEXT, PAGE_TEXT, PAGE_TEXT, &g_page12082, PageS
 
 }  // namespace
 
+bool TextPageButtonPressed(const ToolState* state, int id) {
+  switch (id) {
+    case PAGE_BOLD: return state->textFont.lfWeight == WEIGHT_BOLD;
+    case PAGE_ITALIC: return state->textFont.lfItalic != 0;
+    case PAGE_UNDERLINE: return state->textFont.lfUnderline != 0;
+    default: return state->textAlign == TEXT_ALIGN_LEFT + (id - PAGE_ALIGN_LEFT);
+  }
+}
+
 INT_PTR ToolPage12082Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PageGlyphButtons(message, lParam, &g_kit, kGlyphs,
+                       [](int id) { return TextPageButtonPressed(GetToolState(), id); }))
+    return TRUE;
   if (message == PAGE_DOCUMENT_CHANGED) {
     RollUpDetachControls(g_tipSlots, BUTTONS);
     AttachTips(page);

@@ -13,5 +13,11 @@ inline constexpr UINT CMD_TEXT_BOLD = 35103;
 inline constexpr UINT STR_TEXT_SAMPLE = 4325, STR_TEXT_TIP_FIRST = 6730;
 inline constexpr int FONT_SIZE_MIN = 4, FONT_SIZE_MAX = 1024;
 
+struct ToolState;
+
+// Whether style or alignment button `id` (380-385) is drawn pressed: bold for the weight 700,
+// italic, underline, and the alignment of the text.
+bool TextPageButtonPressed(const ToolState* state, int id);
+
 INT_PTR ToolPage12082Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 extern HWND g_page12082;

@@ -21,6 +21,7 @@
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/pages/brush_image_page.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
@@ -32,6 +33,14 @@
 namespace {
 
 constexpr int LABEL_SAT = 318, LABEL_BRIGHT = 319, LABEL_HUE = 320;
+
+// The round and the square nib, the first two faces of the tabs' bitmap; one kit serves the
+// nib buttons of the page that has them.
+constexpr PageGlyph kNibGlyphs[] = {
+    {PAGE_NIB_ROUND, GLYPHS_TOOL_TABS, 0, 0, TAB_FACE_SIZE},
+    {PAGE_NIB_SQUARE, GLYPHS_TOOL_TABS, TAB_FACE_SIZE, 0, TAB_FACE_SIZE},
+};
+UiKit* g_nibKit = nullptr;
 
 struct FieldRow {
   int id;
@@ -157,9 +166,7 @@ void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
 
 void ToolPageReadShared(HWND page, const ToolState* state) {
   for (const FieldRow& row : kFields) Show(page, row.id, row.get(state));
-  const int shape = ToolStateGetAttr7101(state);
-  CheckDlgButton(page, PAGE_NIB_ROUND, shape == 0 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(page, PAGE_NIB_SQUARE, shape == 1 ? BST_CHECKED : BST_UNCHECKED);
+  PageGlyphsRedraw(page, kNibGlyphs);
   CheckDlgButton(page, PAGE_ANTI_ALIAS, ToolStateGetAntiAlias(state) ? BST_CHECKED : BST_UNCHECKED);
   if (Has(page, PAGE_MODE_RGB)) ToolPageShowToleranceMode(page, state, ToolStateGetToleranceMode(state));
 }
@@ -262,8 +269,17 @@ int ToolPageApply(int a, int b) {
   return answer;
 }
 
+int ToolPageNibPressed(const ToolState* state) {
+  const int shape = ToolStateGetAttr7101(state);
+  return shape == 0 || shape == 1 ? PAGE_NIB_ROUND + shape : 0;
+}
+
 INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,
                     const ToolPageSpec& spec) {
+  if (Has(page, PAGE_NIB_ROUND) &&
+      PageGlyphButtons(message, lParam, &g_nibKit, kNibGlyphs,
+                       [](int id) { return id == ToolPageNibPressed(GetToolState()); }))
+    return TRUE;
   if (ToolPageCommon(page, message, wParam, lParam, spec.helpTable, spec.helpTopic)) return TRUE;
   ToolState* state = GetToolState();
   auto read = [&] {

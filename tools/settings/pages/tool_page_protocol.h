@@ -51,6 +51,8 @@ void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep);
 // The shared controls re-read from the state: fields whose value differs, the nib buttons,
 // 299 and the tolerance group.
 void ToolPageReadShared(HWND page, const ToolState* state);
+// The nib button drawn pressed (100 round, 101 square); 0 for a nib that is neither.
+int ToolPageNibPressed(const ToolState* state);
 // A WM_COMMAND of a shared control stored into the state as `store` says. True when the
 // control is a shared one; `*changed` tells whether the state was written.
 bool ToolPageStoreShared(HWND page, WPARAM wParam, ToolState* state, PageStore store,

@@ -226,9 +226,12 @@ TEST_F(FillSheet, ResetTakesTheChoicesBackAndOkDropsHandles) {
 TEST_F(FillSheet, AKindButtonTakesTheSourceBackToTheCurrentFill) {
   WhenTheDialogRuns([&](HWND dialog) {
     const HWND fill = Pane(dialog, 0);
-    EXPECT_EQ(IsDlgButtonChecked(fill, FSP_KIND_FIRST + int(CURRENT_FILL_PATTERN) - 1), BST_CHECKED);
+    EXPECT_EQ(SheetOf(dialog)->m_fillPane->m_highlighted,
+              FSP_KIND_FIRST + int(CURRENT_FILL_PATTERN) - 1);
     Press(fill, FILL_SOURCE_PAINT);
     Press(fill, FSP_KIND_FIRST + int(CURRENT_FILL_FOUNTAIN) - 1);
+    EXPECT_EQ(SheetOf(dialog)->m_fillPane->m_highlighted,
+              FSP_KIND_FIRST + int(CURRENT_FILL_FOUNTAIN) - 1);
     EXPECT_EQ(IsDlgButtonChecked(fill, FILL_SOURCE_CURRENT), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(fill, FILL_SOURCE_PAINT), BST_UNCHECKED);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(fill, FSP_EDIT)));
@@ -293,9 +296,8 @@ TEST_F(FillSheet, PickModeTakesTheColourOfThePhotosPixel) {
     ClickItem(pane, FSP_PICK);
     EXPECT_EQ(sheet->m_fillPane->m_picking, 1);
     EXPECT_EQ(GetCapture(), pane);
-    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_PICK), BST_CHECKED);
     EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_UNIFORM);
-    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_KIND_FIRST), BST_CHECKED);
+    EXPECT_EQ(sheet->m_fillPane->m_highlighted, FSP_KIND_FIRST);
     EXPECT_EQ(sheet->m_block->words[FILL_WORD_SOURCE], FILL_SOURCE_CURRENT);
     // A press over the photo waits for the release, which picks and keeps the mode.
     MouseAt(pane, WM_LBUTTONDOWN, over);
@@ -315,7 +317,6 @@ TEST_F(FillSheet, PickModeTakesTheColourOfThePhotosPixel) {
     const HWND preview = GetDlgItem(dialog, FS_PREVIEW);
     MouseAt(pane, WM_LBUTTONDOWN, CentreOf(preview));
     EXPECT_EQ(sheet->m_fillPane->m_picking, 0);
-    EXPECT_EQ(IsDlgButtonChecked(pane, FSP_PICK), BST_UNCHECKED);
     EffectDialogTest::Serve();
     EXPECT_EQ(sheet->m_block->words[FILL_WORD_TYPE], 2);
     MouseAt(preview, WM_LBUTTONUP, CentreOf(preview));

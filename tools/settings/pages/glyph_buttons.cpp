@@ -1,0 +1,31 @@
+#include "tools/settings/pages/glyph_buttons.h"
+
+#include "foundation/app_handles.h"
+#include "foundation/ui/owner_button.h"
+#include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+
+bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const PageGlyph> glyphs,
+                      const std::function<bool(int id)>& pressed) {
+  if (message == WM_INITDIALOG && *kit == nullptr) {
+    *kit = UiKitCreate(AppGetResourceModule());
+  } else if (message == WM_DESTROY && *kit) {
+    UiKitDestroy(*kit);
+    *kit = nullptr;
+  } else if (message == WM_DRAWITEM && lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    for (const PageGlyph& glyph : glyphs) {
+      if (int(item->CtlID) != glyph.id) continue;
+      DrawOwnerButton(*kit, item, glyph.bitmap, glyph.x, glyph.y, glyph.size, glyph.size,
+                      pressed(glyph.id) ? 1 : 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PageGlyphsRedraw(HWND page, std::span<const PageGlyph> glyphs) {
+  for (const PageGlyph& glyph : glyphs)
+    if (const HWND button = GetDlgItem(page, glyph.id)) InvalidateRect(button, nullptr, FALSE);
+}
