@@ -10,24 +10,22 @@
 #include "platform/user/window.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/pages/glyph_buttons.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/thumbnails.h"
 
 namespace {
 
-// The kind buttons' faces in the tool tabs' bitmap, 23 x 23 each.
-constexpr UINT FACES_BITMAP = 200;
-constexpr int FACE_SIZE = 23;
+// The kind buttons show the kinds' faces of the tool tabs' bitmap.
 struct KindButton {
   int id;
   int32_t kind;
-  int faceX;
 };
 constexpr KindButton KIND_BUTTONS[] = {
-    {FKD_UNIFORM, CURRENT_FILL_UNIFORM, 828},
-    {FKD_FOUNTAIN, CURRENT_FILL_FOUNTAIN, 851},
-    {FKD_PATTERN, CURRENT_FILL_PATTERN, 874},
-    {FKD_TEXTURE, CURRENT_FILL_TEXTURE, 897},
+    {FKD_UNIFORM, CURRENT_FILL_UNIFORM},
+    {FKD_FOUNTAIN, CURRENT_FILL_FOUNTAIN},
+    {FKD_PATTERN, CURRENT_FILL_PATTERN},
+    {FKD_TEXTURE, CURRENT_FILL_TEXTURE},
 };
 
 const KindButton* ButtonOfId(int id) {
@@ -119,8 +117,8 @@ LRESULT CFillKindDlg::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   const KindButton* button = item ? ButtonOfId(int(wParam)) : nullptr;
   if (button == nullptr) return Default();
-  DrawOwnerButton(m_kit, item, FACES_BITMAP, button->faceX, 0, FACE_SIZE, FACE_SIZE,
-                  button->id == m_pushed ? 1 : 0);
+  DrawOwnerButton(m_kit, item, GLYPHS_TOOL_TABS, FILL_FACE_X[button->kind - CURRENT_FILL_UNIFORM],
+                  0, TAB_FACE_SIZE, TAB_FACE_SIZE, button->id == m_pushed ? 1 : 0);
   return TRUE;
 }
 
