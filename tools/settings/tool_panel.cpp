@@ -24,6 +24,7 @@
 #include "raster/rect.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/brush_library_list.h"
+#include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/panel_notify.h"
@@ -218,6 +219,7 @@ void ToolPanelBuild(HWND window) {
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_1, tool == TOOL_PATH_STAMP, TIP_STROKE_1);
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_2, tool == TOOL_PATH_STAMP, TIP_STROKE_2);
   ShowButton(window, TOOL_PANEL_PICK_BUTTON, PickTool(tool), TIP_PICK);
+  if (tool == TOOL_PATH_STAMP) PathStrokeButtonsUpdate(window);
   // The transform page shown decides whether the pick button has a transform to finish.
   if (PickTool(tool))
     ToolShowTransformPage(TRANSFORM_KIND_MOVE +
