@@ -67,11 +67,12 @@ int PathFileFromUndo(ToolState* state, CImageDocument* doc) {
   if (stroke == nullptr || stroke->points.empty()) return 0;
   std::unique_ptr<CPathCollection> paths(new (std::nothrow) CPathCollection);
   if (!paths) return ReportNoMemoryAt(__FILE__, __LINE__);
-  // One path for each sub-stroke, in the stroke's own units.
+  // One path for each sub-stroke, in the stroke's own units; a new path goes first, so the
+  // last sub-stroke is made first.
   paths->scaled = stroke->subpixel;
   const size_t total = stroke->points.size();
   const size_t parts = stroke->segmentStarts.empty() ? 1 : stroke->segmentStarts.size();
-  for (size_t k = 0; k < parts; ++k) {
+  for (size_t k = parts; k-- > 0;) {
     const size_t begin = stroke->segmentStarts.empty() ? 0 : size_t(stroke->segmentStarts[k]);
     const size_t end = k + 1 < parts ? size_t(stroke->segmentStarts[k + 1]) : total;
     if (begin >= end || end > total) continue;
