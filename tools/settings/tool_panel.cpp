@@ -104,6 +104,19 @@ int BottomOf(HWND window, int id) {
   return r.bottom;
 }
 
+// The path stamp tool's two buttons in a row at `top`, below its pages, whose height varies;
+// their bottom.
+int PlaceStrokeButtons(HWND window, int top) {
+  for (int id : {TOOL_PANEL_STROKE_BUTTON_1, TOOL_PANEL_STROKE_BUTTON_2}) {
+    const HWND button = GetDlgItem(window, id);
+    RECT b = {};
+    GetWindowRect(button, &b);
+    MapWindowPoints(0, window, reinterpret_cast<POINT*>(&b), 2);
+    SetWindowPos(button, 0, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return BottomOf(window, TOOL_PANEL_STROKE_BUTTON_1);
+}
+
 void OnTabChanged(HWND window) {
   TabPagesSelect(window);
   const int tab = int(SendDlgItemMessageA(window, TOOL_PANEL_TAB, TCM_GETCURSEL, 0, 0));
@@ -255,7 +268,7 @@ void ToolPanelLayout(HWND window) {
   const int tool = g_currentToolId;
   int height = r.bottom - r.top + 2 * offset;
   if (BrushFamily(tool)) height = BottomOf(window, TOOL_PANEL_LIBRARY_BUTTON) + 2 * offset;
-  else if (tool == TOOL_PATH_STAMP) height = BottomOf(window, TOOL_PANEL_STROKE_BUTTON_1) + 2 * offset;
+  else if (tool == TOOL_PATH_STAMP) height = PlaceStrokeButtons(window, r.bottom + offset) + 2 * offset;
   else if (PickTool(tool)) height = BottomOf(window, TOOL_PANEL_PICK_BUTTON) + 2 * offset;
   RECT panel = {};
   GetWindowRect(window, &panel);

@@ -126,7 +126,7 @@ void ShowFigure(HWND page) {
     char width[32], height[32];
     lstrcpynA(width, ResLoadString(STR_FIGURE_WIDTH), sizeof width);
     lstrcpynA(height, ResLoadString(STR_FIGURE_HEIGHT), sizeof height);
-    std::snprintf(text, sizeof text, "%s%d, %s%d", width, int(image->width), height,
+    std::snprintf(text, sizeof text, "%s%d\n%s%d", width, int(image->width), height,
                   int(image->height));
   }
   SetDlgItemTextA(page, PSP_FIGURE_SIZE, text);
