@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/path_stamp_command.h"
 #include "document/commands/stroke_command.h"
+#include "framework/wnd/cmd_ui.h"
 #include "document/doc_hooks.h"
 #include "document/image_like.h"
 #include "document/object_list.h"
@@ -26,6 +28,7 @@
 #include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
+#include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/path_stroke_files.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_panel.h"
@@ -278,6 +281,62 @@ TEST_F(PathStampPages, TheLastStrokeBecomesAPathFileAndItsBrushTheFigures) {
   Command(g_page12087, CMD_PATH_FILE_FROM_UNDO);
   EXPECT_EQ(List().size(), 1u);
   EXPECT_EQ(g_toolState.pathStamp.innerToolId, TOOL_PAINT_FAMILY);
+}
+
+// ---- The tool's commands ----
+
+// What an update handler made of a button: enabled, and the check values in order.
+struct ButtonState : CCmdUI {
+  void Enable(BOOL on) override { enabled = on != 0; }
+  void SetCheck(int check) override { checks.push_back(check); }
+  bool enabled = false;
+  std::vector<int> checks;
+};
+
+ButtonState Update(UINT id) {
+  ButtonState ui;
+  ui.m_nID = id;
+  PathStrokeUpdate(&ui);
+  return ui;
+}
+
+TEST_F(PathStampPages, TheCommandsWorkOnlyForTheToolAndShowItsFlags) {
+  g_currentToolId = TOOL_ERASER;
+  for (UINT id : {CMD_PATH_STROKE_RUN, CMD_PATH_STROKE_FLAG1_ON, CMD_PATH_STROKE_FLAG3}) {
+    const ButtonState ui = Update(id);
+    EXPECT_FALSE(ui.enabled) << id;
+    EXPECT_EQ(ui.checks, std::vector<int>{0}) << id;
+  }
+  PathStrokeCommand(CMD_PATH_STROKE_FLAG1_ON);
+  EXPECT_EQ(g_toolState.pathStamp.options[0], 0) << "another tool: nothing";
+
+  g_currentToolId = TOOL_PATH_STAMP;
+  EXPECT_EQ(Update(CMD_PATH_STROKE_FLAG1_ON).checks, (std::vector<int>{0, 3}));
+  PathStrokeCommand(CMD_PATH_STROKE_FLAG1_ON);
+  EXPECT_EQ(Update(CMD_PATH_STROKE_FLAG1_ON).checks, (std::vector<int>{2, 1}));
+  PathStrokeCommand(CMD_PATH_STROKE_FLAG1_OFF);
+  EXPECT_EQ(g_toolState.pathStamp.options[0], 0);
+  EXPECT_FALSE(Update(CMD_PATH_STROKE_FLAG2_USE).enabled);
+  g_toolState.pathStamp.options[1] = 1;
+  EXPECT_TRUE(Update(CMD_PATH_STROKE_FLAG2_USE).enabled);
+  // Without a view there is no second path collection and no placement to save.
+  PathStrokeCommand(CMD_PATH_STROKE_FLAG3);
+  EXPECT_EQ(g_toolState.pathStamp.options[2], 1);
+  const ButtonState third = Update(CMD_PATH_STROKE_FLAG3);
+  EXPECT_FALSE(third.enabled);
+  EXPECT_EQ(third.checks, std::vector<int>{0});
+  EXPECT_FALSE(Update(CMD_PATH_STROKE_PATHS_USE).enabled);
+  EXPECT_FALSE(Update(CMD_PATH_STROKE_SAVE_LAST).enabled);
+  Files(1);
+  EXPECT_TRUE(Update(CMD_PATH_STROKE_SAVE_LAST).enabled) << "a saved figure";
+  EXPECT_TRUE(Update(CMD_PATH_STROKE_RUN).enabled);
+  EXPECT_EQ(PathStrokeRun(), 0) << "no view";
+  g_answer = IDNO;
+  PathStrokeCommand(CMD_PATH_STROKE_DELETE);
+  EXPECT_TRUE(List().empty());
+  g_questions.clear();
+  PathStrokeCommand(CMD_PATH_STROKE_DELETE);
+  EXPECT_TRUE(g_questions.empty()) << "nothing to delete";
 }
 
 // ---- The graded fills ----
