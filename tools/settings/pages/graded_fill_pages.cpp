@@ -289,8 +289,8 @@ ImageHeader* GradedFillPreview(const ToolState* state, int w, int h) {
     start = Grey(Level(state->transparencyStart));
     end = Grey(Level(state->transparencyEnd));
   } else {
-    DocHooksOf().getCurrentColor(0, &start);
-    DocHooksOf().getCurrentColor(1, &end);
+    DocHooksOf().getCurrentColor(1, &start);
+    DocHooksOf().getCurrentColor(0, &end);
     if (state->fillColorMode == ORDER_SWAPPED) std::swap(start, end);
     if (state->fillColorMode == ORDER_HUE_FALLING) frame.hueWay = GRADIENT_HUE_FALLING;
     if (state->fillColorMode == ORDER_HUE_RISING) frame.hueWay = GRADIENT_HUE_RISING;

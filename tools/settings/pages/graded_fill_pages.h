@@ -29,8 +29,9 @@ inline constexpr int GRADED_KINDS_34530 = 10, GRADED_KINDS_34532 = 8, COLOUR_ORD
 
 // The preview of the state's tool (34530 or 34532) with its kind laid over a w x h image: an
 // 8-bit mask graded between the levels of the start and end transparencies for 34530; for 34532
-// an image like the active document's (24-bit without one) graded from the paper to the paint
-// colour (the other way for colour order 2, round the hue circle for 3 and 4). Null for kind 0
+// an image like the active document's (24-bit without one) graded from the paint colour to the
+// paper colour as the tool lays them (the other way for colour order 2, round the hue circle for
+// 3 and 4). Null for kind 0
 // or when it cannot be made (no memory: reported). The caller frees it.
 ImageHeader* GradedFillPreview(const ToolState* state, int w, int h);
 
