@@ -9,9 +9,7 @@
 #include "io/import/open_dialog.h"
 #include "platform/base/codepage.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/draw.h"
 #include "platform/user/dialog.h"
-#include "platform/user/frame_draw.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
@@ -24,7 +22,6 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_images.h"
 #include "tools/tool_settings_io.h"
-#include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "tools/path_stamp_tool.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
-#include "tools/settings/panel_notify.h"
 #include "tools/settings/path_stroke_files.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "tools/settings/tool_panel.h"
