@@ -308,6 +308,11 @@ void CGradientToolBase::Apply() {
   if (m_kind != GRADIENT_NONE && !m_skipApply) ApplyFill();
 }
 
+int CGradientToolBase::OnPageApply(int, int) {
+  Apply();
+  return 1;
+}
+
 void CGradientToolBase::EndImagePoints() {
   CToolBase::EndImagePoints();
   if (m_view) ::KillTimer(m_view->m_hWnd, GRADIENT_TIMER_PREVIEW);

@@ -39,6 +39,8 @@ class CGradientToolBase : public CToolBase {
   void DrawFeedback(HDC dc) override;
   // The recorded gradient drawn again: the kind and three handles (image pixels).
   int DrawGradient(int kind, const POINT* points) override;
+  // The settings pages' apply: the fill applied to the document as a preview. 1.
+  int OnPageApply(int a, int b) override;
 
   // Keeps a pending fill (Yes), asking first when `ask` (Yes/No, with Cancel when `withCancel`);
   // No discards it. 0 when cancelled.

@@ -26,6 +26,7 @@
 #include "geometry/paths/path_points.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
 #include "tools/eyedropper_tool.h"
@@ -120,6 +121,7 @@ CPathStampTool::~CPathStampTool() {
     FreeInnerTool();
   }
   ToolStateFreeImages(&m_innerState);
+  ImgFree(m_figureImage);
 }
 
 DocRecord* CPathStampTool::Record() const { return m_view ? ToolView()->GetRecord() : nullptr; }
@@ -233,8 +235,19 @@ int CPathStampTool::MakeInnerTool() {
   return 1;
 }
 
+ImageHeader* CPathStampTool::FigureImage() {
+  if (!m_figureImageMade && m_figureCommand) {
+    m_figureImageMade = 1;
+    m_figureImage = m_figureCommand->RenderPreview(nullptr, nullptr, 0);
+  }
+  return m_figureImage;
+}
+
 int CPathStampTool::LoadFigure(int index) {
   ToolState* s = m_toolState;
+  ImgFree(m_figureImage);
+  m_figureImage = nullptr;
+  m_figureImageMade = 0;
   if (s->pathStamp.figureCommand == m_figureCommand) s->pathStamp.figureCommand = nullptr;
   if (!m_external) delete m_figureCommand;
   m_figureCommand = nullptr;

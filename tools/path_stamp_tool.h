@@ -10,6 +10,7 @@
 #include "tools/tool_state.h"
 
 class CStrokeCommand;
+struct ImageHeader;
 struct DocRecord;
 
 // The undo text and the messages of the tool.
@@ -45,6 +46,9 @@ class CPathStampTool : public CToolBase {
   void ShowToolFeedback() override;
   void EndImagePoints() override;
   CStrokeCommand* GetFigure() override { return m_figureCommand; }
+  // The figure painted alone at its size, made when first asked after the figure was read;
+  // null without a figure or when it cannot be painted. The tool owns it.
+  ImageHeader* FigureImage();
   // The figure given stands in for the tool's own while its copies are placed.
   int PlaceFigure(CStrokeCommand* figure, const RectL& rect, int alongPaths) override;
 
@@ -72,6 +76,8 @@ class CPathStampTool : public CToolBase {
   int m_loadedIndex = -1;
   int m_noFigure = 0;
   int m_external = 0;  // the figure and inner tool are a replayed command's
+  ImageHeader* m_figureImage = nullptr;
+  int m_figureImageMade = 0;
 
  private:
   DocRecord* Record() const;

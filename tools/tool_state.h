@@ -174,6 +174,7 @@ struct ToolState {
     int scale;  // percent
     int scaleVariation;
     int figureChanged;
+    int options[3];  // the option flags of the property bar, not kept in the settings
   } pathStamp;
   int fillKind34530;
   int transparencyStart;  // 34530's start transparency; 34533's level

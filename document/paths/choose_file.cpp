@@ -59,6 +59,7 @@ bool PathCollectionChooseFile(char* path, UINT titleId, DWORD extraFlags, bool o
   buffer[MAX_PATH - 1] = '\0';
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof(ofn);
+  ofn.hInstance = AfxGetResourceHandle();  // where the dialog's template lives
   ofn.lpstrFilter = filter.c_str();
   ofn.lpstrFile = buffer;
   ofn.nMaxFile = MAX_PATH;

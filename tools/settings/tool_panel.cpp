@@ -24,6 +24,7 @@
 #include "raster/rect.h"
 #include "tools/settings/bar_lists.h"
 #include "tools/settings/brush_library_list.h"
+#include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/panel_notify.h"
@@ -101,6 +102,19 @@ int BottomOf(HWND window, int id) {
   GetWindowRect(GetDlgItem(window, id), &r);
   MapWindowPoints(0, window, reinterpret_cast<POINT*>(&r), 2);
   return r.bottom;
+}
+
+// The path stamp tool's two buttons in a row at `top`, below its pages, whose height varies;
+// their bottom.
+int PlaceStrokeButtons(HWND window, int top) {
+  for (int id : {TOOL_PANEL_STROKE_BUTTON_1, TOOL_PANEL_STROKE_BUTTON_2}) {
+    const HWND button = GetDlgItem(window, id);
+    RECT b = {};
+    GetWindowRect(button, &b);
+    MapWindowPoints(0, window, reinterpret_cast<POINT*>(&b), 2);
+    SetWindowPos(button, 0, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return BottomOf(window, TOOL_PANEL_STROKE_BUTTON_1);
 }
 
 void OnTabChanged(HWND window) {
@@ -218,6 +232,7 @@ void ToolPanelBuild(HWND window) {
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_1, tool == TOOL_PATH_STAMP, TIP_STROKE_1);
   ShowButton(window, TOOL_PANEL_STROKE_BUTTON_2, tool == TOOL_PATH_STAMP, TIP_STROKE_2);
   ShowButton(window, TOOL_PANEL_PICK_BUTTON, PickTool(tool), TIP_PICK);
+  if (tool == TOOL_PATH_STAMP) PathStrokeButtonsUpdate(window);
   // The transform page shown decides whether the pick button has a transform to finish.
   if (PickTool(tool))
     ToolShowTransformPage(TRANSFORM_KIND_MOVE +
@@ -253,7 +268,7 @@ void ToolPanelLayout(HWND window) {
   const int tool = g_currentToolId;
   int height = r.bottom - r.top + 2 * offset;
   if (BrushFamily(tool)) height = BottomOf(window, TOOL_PANEL_LIBRARY_BUTTON) + 2 * offset;
-  else if (tool == TOOL_PATH_STAMP) height = BottomOf(window, TOOL_PANEL_STROKE_BUTTON_1) + 2 * offset;
+  else if (tool == TOOL_PATH_STAMP) height = PlaceStrokeButtons(window, r.bottom + offset) + 2 * offset;
   else if (PickTool(tool)) height = BottomOf(window, TOOL_PANEL_PICK_BUTTON) + 2 * offset;
   RECT panel = {};
   GetWindowRect(window, &panel);

@@ -26,6 +26,7 @@
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
 #include "tools/settings/bar_option_commands.h"
+#include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/text_commands.h"
@@ -97,6 +98,12 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_FILL_KIND_FIRST, CMD_FILL_KIND_LAST, &CImageApp::UpdateBarOption)
   ON_COMMAND_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::BarOptionCommand)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_PATH_STROKE_FIRST, CMD_PATH_STROKE_LAST, &CImageApp::PathStrokeCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_PATH_STROKE_FIRST, CMD_PATH_STROKE_LAST,
+                             &CImageApp::UpdatePathStrokeCommand)
+  ON_COMMAND_RANGE(CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_FLAG3, &CImageApp::PathStrokeCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_FLAG3,
+                             &CImageApp::UpdatePathStrokeCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -117,6 +117,9 @@ class CImageApp : public CWinApp {
   void TextToolCommand(UINT id);
   void BarOptionCommand(UINT id);
   void UpdateBarOption(CCmdUI* commandUi);
+  // The path stamp tool's placement, figure file and option commands.
+  void PathStrokeCommand(UINT id);
+  void UpdatePathStrokeCommand(CCmdUI* commandUi);
   void UpdateTextToolCommand(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.

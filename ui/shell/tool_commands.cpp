@@ -10,6 +10,7 @@
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/text_commands.h"
 #include "tools/settings/toolbox.h"
@@ -169,6 +170,10 @@ void CImageApp::TextToolCommand(UINT id) { ::TextToolCommand(id); }
 void CImageApp::BarOptionCommand(UINT id) { ::BarOptionCommand(id); }
 
 void CImageApp::UpdateBarOption(CCmdUI* ui) { BarOptionUpdate(ui); }
+
+void CImageApp::PathStrokeCommand(UINT id) { ::PathStrokeCommand(id); }
+
+void CImageApp::UpdatePathStrokeCommand(CCmdUI* ui) { PathStrokeUpdate(ui); }
 
 void CImageApp::UpdateTextToolCommand(CCmdUI* ui) {
   if (m_customising || GetActiveDocument() == nullptr) {

@@ -9,9 +9,7 @@
 #include "io/import/open_dialog.h"
 #include "platform/base/codepage.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/draw.h"
 #include "platform/user/dialog.h"
-#include "platform/user/frame_draw.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
@@ -20,16 +18,15 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
+#include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_images.h"
 #include "tools/tool_settings_io.h"
-#include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 
 namespace {
 
 constexpr UINT STR_BROWSE_TITLE = 4319;
-constexpr int THUMB_BACKGROUND = 5, THUMB_STYLE = 2;
 
 // The folder the dialog starts in, ended by a separator (MAX_PATH).
 void StartFolder(char* out) {
@@ -116,18 +113,6 @@ bool BrushImageCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed
 
 bool BrushImageDraw(const DRAWITEMSTRUCT* item, const ToolState* state) {
   if (item->CtlID != UINT(PAGE_BRUSH_IMAGE_WELL)) return false;
-  RECT r = item->rcItem;
-  if (state->nib.textureImage) {
-    const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};
-    ToolShell().drawThumbnail(item->hDC, &box, state->nib.textureImage, THUMB_BACKGROUND,
-                              THUMB_STYLE);
-    return true;
-  }
-  FillRect(item->hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(item->hDC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  MoveToEx(item->hDC, r.left, r.top, nullptr);
-  LineTo(item->hDC, r.right, r.bottom);
-  MoveToEx(item->hDC, r.right - 1, r.top, nullptr);
-  LineTo(item->hDC, r.left - 1, r.bottom);
+  PaintImageWell(item, state->nib.textureImage);
   return true;
 }

@@ -6,7 +6,12 @@
 #include "document/doc_record.h"
 #include "document/image_like.h"
 #include "document/tool_ids.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/user/frame_draw.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -229,6 +234,21 @@ void PaintFillSwatch(const DRAWITEMSTRUCT* item, bool smooth) {
                     item->rcItem.bottom - 1};
   ToolShell().drawThumbnail(item->hDC, &box, w > 0 && h > 0 ? swatch.GetImage(smooth) : nullptr,
                             THUMB_BACKGROUND, THUMB_STYLE);
+}
+
+void PaintImageWell(const DRAWITEMSTRUCT* item, ImageHeader* image) {
+  RECT r = item->rcItem;
+  if (image) {
+    const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};
+    ToolShell().drawThumbnail(item->hDC, &box, image, THUMB_BACKGROUND, THUMB_STYLE);
+    return;
+  }
+  FillRect(item->hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(item->hDC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  MoveToEx(item->hDC, r.left, r.top, nullptr);
+  LineTo(item->hDC, r.right, r.bottom);
+  MoveToEx(item->hDC, r.right - 1, r.top, nullptr);
+  LineTo(item->hDC, r.left - 1, r.bottom);
 }
 
 void FreeToolPageImages() {

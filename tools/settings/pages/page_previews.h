@@ -40,5 +40,9 @@ void PaintShapePreview(const DRAWITEMSTRUCT* item, const ToolState* state, int t
 // smoothed when `smooth`.
 void PaintFillSwatch(const DRAWITEMSTRUCT* item, bool smooth);
 
+// Paints a page's image well: `image` as a thumbnail, or without one an empty well crossed by
+// its diagonals.
+void PaintImageWell(const DRAWITEMSTRUCT* item, ImageHeader* image);
+
 // Frees the work images of both wells (at program exit).
 void FreeToolPageImages();

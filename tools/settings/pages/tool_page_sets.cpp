@@ -6,9 +6,11 @@
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/curve_actions_page.h"
 #include "tools/settings/pages/fill_page.h"
+#include "tools/settings/pages/graded_fill_pages.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/object_brush_page.h"
 #include "tools/settings/pages/path_edit_page.h"
+#include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/shape_pages.h"
 #include "tools/settings/pages/text_page.h"
 #include "tools/settings/pages/transform_pages.h"
@@ -76,6 +78,11 @@ const SetRow kSets[] = {
     {TOOL_PATH_EDIT, 1, {{PAGE_PATH_EDIT, ToolPage12081Proc, 31}}},
     {TOOL_TEXT, 1, {{PAGE_TEXT, ToolPage12082Proc, 29}}},
     {TOOL_OBJECT_BRUSH, 1, {{PAGE_OBJECT_BRUSH, ToolPage12096Proc, 49}}},
+    {TOOL_PATH_STAMP, 3, {{PAGE_PATH_STROKE_FIGURE, ToolPage12087Proc, 44},
+                          {PAGE_PATH_STROKE_ANGLE, ToolPage12088Proc, 46},
+                          {PAGE_PATH_STROKE_COLOUR, ToolPage12004Proc, 36}}},
+    {TOOL_TRANSPARENCY, 1, {{PAGE_TRANSPARENCY_FILL, ToolPage12089Proc, 45}}},
+    {TOOL_INTERACTIVE_FILL, 1, {{PAGE_GRADED_FILL, ToolPage12090Proc, 48}}},
 };
 
 }  // namespace
