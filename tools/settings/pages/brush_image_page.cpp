@@ -116,12 +116,16 @@ bool BrushImageCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed
 
 bool BrushImageDraw(const DRAWITEMSTRUCT* item, const ToolState* state) {
   if (item->CtlID != UINT(PAGE_BRUSH_IMAGE_WELL)) return false;
+  ImageWellDraw(item, state->nib.textureImage);
+  return true;
+}
+
+void ImageWellDraw(const DRAWITEMSTRUCT* item, ImageHeader* image) {
   RECT r = item->rcItem;
-  if (state->nib.textureImage) {
+  if (image) {
     const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};
-    ToolShell().drawThumbnail(item->hDC, &box, state->nib.textureImage, THUMB_BACKGROUND,
-                              THUMB_STYLE);
-    return true;
+    ToolShell().drawThumbnail(item->hDC, &box, image, THUMB_BACKGROUND, THUMB_STYLE);
+    return;
   }
   FillRect(item->hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(item->hDC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -129,5 +133,4 @@ bool BrushImageDraw(const DRAWITEMSTRUCT* item, const ToolState* state) {
   LineTo(item->hDC, r.right, r.bottom);
   MoveToEx(item->hDC, r.right - 1, r.top, nullptr);
   LineTo(item->hDC, r.left - 1, r.bottom);
-  return true;
 }

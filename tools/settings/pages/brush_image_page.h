@@ -5,6 +5,7 @@
 #include "platform/base/types.h"
 
 struct DRAWITEMSTRUCT;
+struct ImageHeader;
 struct ToolState;
 
 inline constexpr int PAGE_BRUSH_IMAGE_WELL = 298, PAGE_BRUSH_IMAGE_BUTTON = 423;
@@ -25,3 +26,6 @@ HMENU BrushImageMenu(HMENU* popup);
 // Well 298: the image as a thumbnail, or an empty well crossed by its diagonals. False for
 // another control.
 bool BrushImageDraw(const DRAWITEMSTRUCT* item, const ToolState* state);
+// An image well: the image as a thumbnail (with its mask), or without one an empty well
+// crossed by its diagonals.
+void ImageWellDraw(const DRAWITEMSTRUCT* item, ImageHeader* image);

@@ -10,6 +10,7 @@
 #include "tools/settings/pages/object_brush_page.h"
 #include "tools/settings/pages/path_edit_page.h"
 #include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/sprayer_pages.h"
 #include "tools/settings/pages/text_page.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
@@ -76,6 +77,8 @@ const SetRow kSets[] = {
     {TOOL_PATH_EDIT, 1, {{PAGE_PATH_EDIT, ToolPage12081Proc, 31}}},
     {TOOL_TEXT, 1, {{PAGE_TEXT, ToolPage12082Proc, 29}}},
     {TOOL_OBJECT_BRUSH, 1, {{PAGE_OBJECT_BRUSH, ToolPage12096Proc, 49}}},
+    {TOOL_IMAGE_STAMP, 2, {{PAGE_SPRAYER_LIST, ToolPage12121Proc, 47},
+                           {PAGE_SPRAYER_STAMPS, ToolPage12122Proc, 41}}},
 };
 
 }  // namespace
