@@ -67,7 +67,7 @@ bool RenderGroup(DocRecord* record, const Group& group, const ImageHeader* like,
                  RenderedGroup* out) {
   const RectL box = BoxOf(group);
   out->image = ImgCreateLike(like, RectWidth(box), RectHeight(box));
-  out->mask = ImageNewFilled(IMG_GRAY8, RectWidth(box), RectHeight(box), 0);
+  out->mask = ImageNewFilled(IMG_MASK8, RectWidth(box), RectHeight(box), 0);
   if (!out->image || !out->mask) return false;
   std::vector<ObjectNode*> others;
   bool inGroup = false;
