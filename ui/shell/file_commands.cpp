@@ -25,6 +25,7 @@
 #include "ui/shell/range_slider.h"
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
@@ -97,6 +98,11 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_FILL_KIND_FIRST, CMD_FILL_KIND_LAST, &CImageApp::UpdateBarOption)
   ON_COMMAND_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::BarOptionCommand)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_OPTIONS_FIRST, CMD_OPTIONS_LAST, &CImageApp::UpdateBarOption)
+  ON_COMMAND_RANGE(CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, &CImageApp::NibListCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, &CImageApp::UpdateNibList)
+  ON_COMMAND_RANGE(CMD_NIB_LIST_FROM_OBJECTS, CMD_NIB_LIST_FROM_OBJECTS, &CImageApp::NibListCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_NIB_LIST_FROM_OBJECTS, CMD_NIB_LIST_FROM_OBJECTS,
+                             &CImageApp::UpdateNibList)
 END_MESSAGE_MAP()
 
 namespace {

@@ -117,6 +117,8 @@ class CImageApp : public CWinApp {
   void TextToolCommand(UINT id);
   void BarOptionCommand(UINT id);
   void UpdateBarOption(CCmdUI* commandUi);
+  void NibListCommand(UINT id);
+  void UpdateNibList(CCmdUI* commandUi);
   void UpdateTextToolCommand(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.

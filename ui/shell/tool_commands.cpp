@@ -6,6 +6,7 @@
 #include "document/image_like.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/cmd_ui.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
@@ -169,6 +170,10 @@ void CImageApp::TextToolCommand(UINT id) { ::TextToolCommand(id); }
 void CImageApp::BarOptionCommand(UINT id) { ::BarOptionCommand(id); }
 
 void CImageApp::UpdateBarOption(CCmdUI* ui) { BarOptionUpdate(ui); }
+
+void CImageApp::NibListCommand(UINT id) { ::NibListCommand(id); }
+
+void CImageApp::UpdateNibList(CCmdUI* ui) { NibListUpdate(ui); }
 
 void CImageApp::UpdateTextToolCommand(CCmdUI* ui) {
   if (m_customising || GetActiveDocument() == nullptr) {

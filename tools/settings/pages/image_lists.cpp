@@ -99,7 +99,8 @@ bool SaveAsList(HWND owner, CImageDocument* doc, ToolState* state, LPCSTR name, 
     record->formatId = keptFormat;
     return false;
   }
-  lstrcpynA(path, record->fileName, sizeof path);
+  // The saved document's name: the one chosen in the dialog.
+  if (doc->record) lstrcpynA(path, doc->record->fileName, sizeof path);
   if (!ImageListLoad(owner, state, path)) return false;
   if (order >= 0) state->stampMode = order;
   return true;
