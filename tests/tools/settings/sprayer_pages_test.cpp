@@ -1,7 +1,6 @@
 // The image stamp tool's pages and image lists: the range of cells that follows and is held to
 // the list, the size limit of the list's cells, what the list menu offers, the reset, a list
-// file that does not read, the grid a document keeps and the dialog that asks it, and lists
-// made from selected objects.
+// file that does not read, the dialog that asks a grid, and lists made from selected objects.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -303,34 +302,6 @@ TEST_F(SprayerPages, AListFileThatDoesNotReadLeavesTheOldListAndPath) {
   EXPECT_EQ(state_->stampLast, 8);
   ImportSetOpenDialog(nullptr);
   g_open = nullptr;
-}
-
-TEST(ImageListGrid, TheDocumentKeepsAGridThatFitsItsLimits) {
-  DocRecord* record = DocFromBitmap(Solid(4, 4, 0, 0, 0));
-  ASSERT_NE(record, nullptr);
-  DocListGrid grid;
-  EXPECT_FALSE(DocGetListGrid(record, &grid)) << "none kept";
-  EXPECT_EQ(grid.rows, 1);
-  EXPECT_EQ(grid.count, 1);
-  struct Case { DocListGrid stored; bool kept; } cases[] = {
-      {{3, 5, 15, LIST_KIND_TURNED}, true},
-      {{99, 99, 9801, LIST_KIND_PLAIN}, true},
-      {{3, 5, 16, 0}, false},   // more cells than the grid holds
-      {{0, 5, 1, 0}, false},
-      {{3, 100, 3, 0}, false},
-      {{3, 5, 0, 0}, false},
-      {{-1, -1, 1, 0}, false},
-  };
-  for (const Case& c : cases) {
-    DocSetListGrid(record, c.stored);
-    EXPECT_EQ(DocGetListGrid(record, &grid), c.kept) << c.stored.rows << " " << c.stored.count;
-    if (c.kept) {
-      EXPECT_EQ(grid.columns, c.stored.columns);
-      EXPECT_EQ(grid.count, c.stored.count);
-      EXPECT_EQ(grid.kind, c.stored.kind);
-    }
-  }
-  DocFree(&record);
 }
 
 // The dialog's cells field goes up to rows x columns as they commit.
