@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "color/color_rec.h"
+#include "document/doc_info.h"
 #include "document/doc_list_grid.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -16,8 +17,11 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "io/filter/filter_request.h"
+#include "io/export/save_dialog.h"
 #include "io/import/open_dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/menu.h"
+#include "platform/user/window.h"
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
@@ -329,6 +333,48 @@ TEST_F(SprayerPages, TheGridDialogHoldsTheCellsToRowsTimesColumns) {
   EXPECT_EQ(grid.rows, 2);
   EXPECT_EQ(grid.columns, 3);
   EXPECT_EQ(grid.count, 6);
+}
+
+// The owner answers OK for the modal dialog that is up when its message comes.
+constexpr UINT ANSWER_OK = WM_APP + 5;
+WNDPROC g_ownerProc = nullptr;
+LRESULT CALLBACK AnsweringOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != ANSWER_OK) return CallWindowProcA(g_ownerProc, window, message, wParam, lParam);
+  const HWND front = GetActiveWindow();
+  if (front && front != window) SendMessageA(front, WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
+std::vector<std::string> g_proposed;
+int CancelSave(FilterRequest*, HWND, SaveDialogSetup* setup) {
+  g_proposed.push_back(std::string(setup->path) + " " + std::to_string(setup->formatId));
+  return 0;
+}
+
+// The grid is asked and kept; the save dialog proposes the list file and is cancelled.
+TEST_F(SprayerPages, ACancelledSaveOfAListFromTheImageGivesTheDocumentItsNameAndFormatBack) {
+  g_proposed.clear();
+  ExportSetSaveDialog(CancelSave);
+  RgbDocument(40, 20);
+  DocRecord* record = doc_->record;
+  DocSetFileName(record, "/pictures/stars.png");
+  record->formatId = 1000;
+  g_ownerProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringOwner)));
+  PostMessageA(owner_, ANSWER_OK, 0, 0);
+  EXPECT_FALSE(ImageListFromDocument(owner_, state_));
+  SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownerProc));
+  ExportSetSaveDialog(nullptr);
+  ASSERT_EQ(g_proposed.size(), 1u);
+  const std::string proposed = std::string("/") + ResLoadString(2564) + "/stars" +
+                               ResLoadString(1006) + " 1799";
+  EXPECT_NE(g_proposed[0].find(proposed), std::string::npos) << g_proposed[0];
+  EXPECT_STREQ(record->fileName, "/pictures/stars.png");
+  EXPECT_EQ(record->formatId, 1000);
+  DocListGrid grid;
+  EXPECT_TRUE(DocGetListGrid(record, &grid)) << "the grid asked is the document's";
+  EXPECT_EQ(state_->image34531, nullptr);
+  EXPECT_STREQ(state_->imagePath34531, "");
 }
 
 TEST(ImageListLayout, GroupsGiveACellEachAtMostEightAcross) {
