@@ -7,6 +7,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_list_grid.h"
 #include "document/doc_mask.h"
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
@@ -168,16 +169,20 @@ DocRecord* ImageListFromGroups(DocRecord* source, const ImageListLayout& layout)
     DocSetListGrid(list, {layout.rows, layout.columns, layout.cells,
                           layout.turned ? LIST_KIND_TURNED : LIST_KIND_PLAIN});
 
-  // Each cell, row by row from the top and left to right, takes the next group or copy.
+  // Each cell, row by row from the top and left to right, takes the next group or copy; the
+  // source document's progress runs from 0 to 100 for each.
   for (int cell = 0; ok && cell < layout.cells; ++cell) {
     RenderedGroup piece;
     const Group& group = groups[layout.turned ? 0 : size_t(cell) % groups.size()];
+    DocProgressCallback(0, source);
     ok = RenderGroup(source, group, base, &piece) &&
          Turn(ctx, &piece, ImageListAngle(layout, cell), paper);
+    DocProgressCallback(50, source);
     const int x = (cell % layout.columns) * layout.cellWidth;
     const int y = (layout.rows - 1 - cell / layout.columns) * layout.cellHeight;
     ok = ok && Place(ctx, NodeGetBitmap(list, list->objects), piece.image, x, y, layout) &&
          Place(ctx, mask, piece.mask, x, y, layout);
+    DocProgressCallback(100, source);
   }
   if (ctx) CtxFree(ctx);
   if (ok) return list;
