@@ -49,8 +49,6 @@ void ReadList(HWND page, const ToolState* state) {
   InvalidateRect(GetDlgItem(page, PAGE_LIST_WELL), nullptr, TRUE);
 }
 
-void InitList(HWND page, ToolState* state) { ReadList(page, state); }
-
 // The menu button shows menu 10228 under itself; a command of the menu changes the list, and
 // both pages show what it left.
 bool ListCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
@@ -71,7 +69,7 @@ bool ListCommand(HWND page, WPARAM wParam, ToolState* state, bool*) {
 }
 
 const ToolPageSpec kList = {PAGE_SPRAYER_LIST, PAGE_SPRAYER_LIST, PAGE_SPRAYER_LIST, &g_page12121,
-                            PageStore::kOnCommit, COLOR_MODE_4, 1, InitList, ListCommand,
+                            PageStore::kOnCommit, COLOR_MODE_4, 1, nullptr, ListCommand,
                             ReadList, nullptr};
 
 // ---- Page 12122 ----
@@ -134,7 +132,6 @@ void InitStamps(HWND page, ToolState* state) {
                         LPARAM(ResLoadString(STR_ORDER_FIRST + UINT(i))));
   ToolPageField(page, PAGE_STAMP_FIRST, 1, std::max(state->stampCount, 1), state->stampFirst, 4, 1);
   ToolPageField(page, PAGE_STAMP_LAST, 1, std::max(state->stampCount, 1), state->stampLast, 4, 1);
-  ReadStamps(page, state);
 }
 
 bool StampCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
