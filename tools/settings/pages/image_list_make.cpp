@@ -103,15 +103,15 @@ bool Turn(DrawContext* ctx, RenderedGroup* group, int angle, const ColorRec& pap
   return true;
 }
 
-// The piece centred in the cell whose lower-left corner is (x, y); a piece larger than the
-// cell gives up its edges.
-bool Place(DrawContext* ctx, ImageHeader* dst, ImageHeader* piece, int x, int y,
+// The drawn group centred in the cell whose lower-left corner is (x, y); a drawing larger
+// than the cell gives up its edges.
+bool Place(DrawContext* ctx, ImageHeader* dst, ImageHeader* drawn, int x, int y,
            const ImageListLayout& layout) {
-  const int w = std::min(piece->width, layout.cellWidth);
-  const int h = std::min(piece->height, layout.cellHeight);
-  const int sx = (piece->width - w) / 2, sy = (piece->height - h) / 2;
+  const int w = std::min(drawn->width, layout.cellWidth);
+  const int h = std::min(drawn->height, layout.cellHeight);
+  const int sx = (drawn->width - w) / 2, sy = (drawn->height - h) / 2;
   const int dx = x + (layout.cellWidth - w) / 2, dy = y + (layout.cellHeight - h) / 2;
-  return ImgComposite(ctx, dst, dx, dy, w, h, nullptr, piece, sx, sy, w, h, nullptr,
+  return ImgComposite(ctx, dst, dx, dy, w, h, nullptr, drawn, sx, sy, w, h, nullptr,
                       COMP_PLAIN) != 0;
 }
 
@@ -172,16 +172,16 @@ DocRecord* ImageListFromGroups(DocRecord* source, const ImageListLayout& layout)
   // Each cell, row by row from the top and left to right, takes the next group or copy; the
   // source document's progress runs from 0 to 100 for each.
   for (int cell = 0; ok && cell < layout.cells; ++cell) {
-    RenderedGroup piece;
+    RenderedGroup drawn;
     const Group& group = groups[layout.turned ? 0 : size_t(cell) % groups.size()];
     DocProgressCallback(0, source);
-    ok = RenderGroup(source, group, base, &piece) &&
-         Turn(ctx, &piece, ImageListAngle(layout, cell), paper);
+    ok = RenderGroup(source, group, base, &drawn) &&
+         Turn(ctx, &drawn, ImageListAngle(layout, cell), paper);
     DocProgressCallback(50, source);
     const int x = (cell % layout.columns) * layout.cellWidth;
     const int y = (layout.rows - 1 - cell / layout.columns) * layout.cellHeight;
-    ok = ok && Place(ctx, NodeGetBitmap(list, list->objects), piece.image, x, y, layout) &&
-         Place(ctx, mask, piece.mask, x, y, layout);
+    ok = ok && Place(ctx, NodeGetBitmap(list, list->objects), drawn.image, x, y, layout) &&
+         Place(ctx, mask, drawn.mask, x, y, layout);
     DocProgressCallback(100, source);
   }
   if (ctx) CtxFree(ctx);
