@@ -15,6 +15,7 @@
 #include "document/object_node.h"
 #include "document/selection.h"
 #include "foundation/memory/memory.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "io/filter/filter_request.h"
 #include "io/export/save_dialog.h"
@@ -375,6 +376,33 @@ TEST_F(SprayerPages, ACancelledSaveOfAListFromTheImageGivesTheDocumentItsNameAnd
   EXPECT_TRUE(DocGetListGrid(record, &grid)) << "the grid asked is the document's";
   EXPECT_EQ(state_->image34531, nullptr);
   EXPECT_STREQ(state_->imagePath34531, "");
+}
+
+std::vector<std::string> g_boxes;
+int AnswerYes(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_boxes.push_back(text);
+  return IDYES;
+}
+
+// One object asks for turned copies and their count; without a window for the new document
+// the list is given up with an error and the tool keeps its list.
+TEST_F(SprayerPages, OneObjectAsksForTurnedCopiesAndAListWithoutAWindowIsGivenUp) {
+  RgbDocument(40, 40);
+  AddObject(doc_->record, {2, 30, 7, 27}, 255, 0, 0);
+  g_boxes.clear();
+  const ReportMessageBoxProc before = ReportSetMessageBox(AnswerYes);
+  g_ownerProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringOwner)));
+  PostMessageA(owner_, ANSWER_OK, 0, 0);
+  g_refreshes = 0;
+  EXPECT_FALSE(ImageListFromObjects(owner_, state_));
+  SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownerProc));
+  ReportSetMessageBox(before);
+  ASSERT_EQ(g_boxes.size(), 2u) << "the question, then the error";
+  EXPECT_EQ(g_boxes[0], ResLoadString(STR_LIST_TURNED));
+  EXPECT_EQ(g_refreshes, 1);
+  EXPECT_EQ(state_->image34531, nullptr);
+  EXPECT_EQ(state_->stampCount, 8);
 }
 
 TEST(ImageListLayout, GroupsGiveACellEachAtMostEightAcross) {
