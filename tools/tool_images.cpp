@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/doc_list_grid.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "document/render.h"
@@ -165,10 +166,11 @@ void BrushTextureLoad(ToolState* s) {
   DocFree(&record);
 }
 
-void Image34531Load(ToolState* s, int showFlag) {
+bool Image34531Load(ToolState* s, int showFlag, DocListGrid* grid) {
   ImgFree(s->image34531);
   s->image34531 = nullptr;
   DocRecord* record = s->imagePath34531[0] ? Import(s->imagePath34531) : nullptr;
+  if (grid && !DocGetListGrid(record, grid)) grid->rows = 0;
   if (record) {
     ImageHeader* picture = Picture(record);
     // The sheet's mask: the file's, else every pixel in.
@@ -189,4 +191,5 @@ void Image34531Load(ToolState* s, int showFlag) {
     ToolShell().refreshBrushPreview();
   else
     ToolShell().notifyPanelsMaskChanged(1);
+  return s->image34531 != nullptr;
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include "tools/tool_state.h"
 
+struct DocListGrid;
+
 // The image file that keeps the tools' custom nibs: the configuration folder's family file
 // (string 7612's when the family file in use is none of the standard ones) with the image
 // file's extension (MAX_PATH).
@@ -24,6 +26,8 @@ int NibSaveCustom(ToolState* state, LPCSTR section);
 void NibSaveLibraryRef(ToolState* state, LPCSTR section);
 
 // The texture at nib.texturePath, the sheet at imagePath34531 (its visible objects, with the
-// file's mask or a full one), both read with the main settings file in use.
+// file's mask or a full one), both read with the main settings file in use. The sheet's load
+// answers whether it read, and gives `grid` (when given) the grid its file keeps, or a grid of
+// 0 rows when the file keeps none.
 void BrushTextureLoad(ToolState* state);
-void Image34531Load(ToolState* state, int showFlag);
+bool Image34531Load(ToolState* state, int showFlag, DocListGrid* grid = nullptr);

@@ -189,6 +189,16 @@ VALUE_FIELD(ToolStateGetValue2, ToolStateSetValue2, value2)
 VALUE_FIELD(ToolStateGetValue3, ToolStateSetValue3, value3)
 #undef VALUE_FIELD
 
+void ToolStateSetStampCell(ToolState* s, int end, int value) {
+  if (end == 1) {
+    s->stampFirst = value;
+    if (s->stampLast < value) s->stampLast = value;
+  } else {
+    s->stampLast = value;
+    if (s->stampFirst > value) s->stampFirst = value;
+  }
+}
+
 int ToolStateGetStampNoScaling(const ToolState* s) { return s->stampNoScaling; }
 void ToolStateSetStampNoScaling(ToolState* s, int value) { s->stampNoScaling = value; }
 

@@ -253,6 +253,9 @@ int ToolStateGetValue2(const ToolState* state);
 void ToolStateSetValue2(ToolState* state, int value);
 int ToolStateGetValue3(const ToolState* state);
 void ToolStateSetValue3(ToolState* state, int value);
+// The image stamp's first (`end` 1) or last (`end` 2) cell used; the other end follows when the
+// range would turn over.
+void ToolStateSetStampCell(ToolState* state, int end, int value);
 int ToolStateGetStampNoScaling(const ToolState* state);
 void ToolStateSetStampNoScaling(ToolState* state, int value);
 // 34530's fill kind, else 34532's.

@@ -2,6 +2,7 @@
 
 #include "document/tool_ids.h"
 #include "framework/doc/frame.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/prop_bar_state.h"
@@ -26,6 +27,8 @@ bool GradientTool() {
 }
 
 bool Eyedropper() { return g_currentToolId == TOOL_EYEDROPPER; }
+
+bool ImageStamp() { return g_currentToolId == TOOL_IMAGE_STAMP; }
 
 // In the order a set shows them: a tool's mode lists first.
 const SetEntry ENTRIES[] = {
@@ -79,6 +82,9 @@ const SetEntry ENTRIES[] = {
     {CMD_SAMPLE_FIRST + 1, Eyedropper},
     {CMD_SAMPLE_FIRST + 2, Eyedropper},
     {CMD_SAMPLE_LAST, Eyedropper},
+    {CMD_NIB_LIST_BROWSE, ImageStamp},
+    {CMD_NIB_LIST_RESET, ImageStamp},
+    {CMD_NIB_LIST_FROM_OBJECTS, ImageStamp},
 };
 
 bool IsTool(int id) { return id >= TOOL_FIRST && id <= TOOL_LAST && id != 34512 && id != 34520; }

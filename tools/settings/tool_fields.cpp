@@ -313,22 +313,10 @@ int CNibCellFields::Shown(int n) const {
   return n == 1 ? state->stampFirst : state->stampLast;
 }
 
-// The other end follows when the range would turn over.
 void CNibCellFields::Store(int n, int value) {
   ToolState* state = State();
-  if (n == 1) {
-    state->stampFirst = value;
-    if (Value(2) < value) {
-      state->stampLast = value;
-      Show(2, value);
-    }
-  } else {
-    state->stampLast = value;
-    if (Value(1) > value) {
-      state->stampFirst = value;
-      Show(1, value);
-    }
-  }
+  ToolStateSetStampCell(state, n, value);
+  Show(n == 1 ? 2 : 1, n == 1 ? state->stampLast : state->stampFirst);
 }
 
 CTransparencyFields::CTransparencyFields() : CToolFields(2, 70, 0x104C) {

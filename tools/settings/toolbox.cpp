@@ -9,6 +9,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wnd.h"
 #include "ui/frame/toolbars/bar_item.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_pickers.h"
 #include "tools/settings/brush_variants.h"
@@ -49,7 +50,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11 + 3];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -124,6 +125,8 @@ struct ItemTable {
     for (UINT id = CMD_SAMPLE_FIRST; id <= CMD_SAMPLE_LAST; ++id) Add(id, CreateLabelButtonB, 0, 0);
     Add(CMD_TOLERANCE_ONE, CreateLabelButtonB, 0, 0);
     Add(CMD_TOLERANCE_EACH, CreateLabelButtonB, 0, 0);
+    for (UINT id : {CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, CMD_NIB_LIST_FROM_OBJECTS})
+      Add(id, CreateTextToggleButton, 0, 0);
   }
 };
 

@@ -25,6 +25,7 @@
 #include "ui/shell/range_slider.h"
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/brush_variants.h"
@@ -104,6 +105,11 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND_RANGE(CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_FLAG3, &CImageApp::PathStrokeCommand)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_FLAG3,
                              &CImageApp::UpdatePathStrokeCommand)
+  ON_COMMAND_RANGE(CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, &CImageApp::NibListCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, &CImageApp::UpdateNibList)
+  ON_COMMAND_RANGE(CMD_NIB_LIST_FROM_OBJECTS, CMD_NIB_LIST_FROM_OBJECTS, &CImageApp::NibListCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_NIB_LIST_FROM_OBJECTS, CMD_NIB_LIST_FROM_OBJECTS,
+                             &CImageApp::UpdateNibList)
 END_MESSAGE_MAP()
 
 namespace {

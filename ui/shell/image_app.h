@@ -120,6 +120,8 @@ class CImageApp : public CWinApp {
   // The path stamp tool's placement, figure file and option commands.
   void PathStrokeCommand(UINT id);
   void UpdatePathStrokeCommand(CCmdUI* commandUi);
+  void NibListCommand(UINT id);
+  void UpdateNibList(CCmdUI* commandUi);
   void UpdateTextToolCommand(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.

@@ -6,6 +6,7 @@
 #include "document/image_like.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/cmd_ui.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/font_combos.h"
@@ -174,6 +175,9 @@ void CImageApp::UpdateBarOption(CCmdUI* ui) { BarOptionUpdate(ui); }
 void CImageApp::PathStrokeCommand(UINT id) { ::PathStrokeCommand(id); }
 
 void CImageApp::UpdatePathStrokeCommand(CCmdUI* ui) { PathStrokeUpdate(ui); }
+void CImageApp::NibListCommand(UINT id) { ::NibListCommand(id); }
+
+void CImageApp::UpdateNibList(CCmdUI* ui) { NibListUpdate(ui); }
 
 void CImageApp::UpdateTextToolCommand(CCmdUI* ui) {
   if (m_customising || GetActiveDocument() == nullptr) {

@@ -83,7 +83,7 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_OBJECT_PICK, {{12065, 3}, {12066, 4}, {12067, 5}, {12068, 6}, {12069, 7}}},
       {TOOL_MASK_PICK, {{12065, 3}, {12066, 4}, {12067, 5}, {12068, 6}, {12069, 7}}},
       {TOOL_PATH_EDIT, {{12081, 31}}},    {TOOL_TEXT, {{12082, 29}}},
-      {TOOL_OBJECT_BRUSH, {{12096, 49}}},
+      {TOOL_OBJECT_BRUSH, {{12096, 49}}}, {TOOL_IMAGE_STAMP, {{12121, 47}, {12122, 41}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };

@@ -5,6 +5,7 @@
 #include "platform/base/types.h"
 
 struct DRAWITEMSTRUCT;
+struct ImageHeader;
 struct ToolState;
 
 inline constexpr int PAGE_BRUSH_IMAGE_WELL = 298, PAGE_BRUSH_IMAGE_BUTTON = 423;

@@ -12,6 +12,7 @@
 #include "tools/settings/pages/path_edit_page.h"
 #include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/sprayer_pages.h"
 #include "tools/settings/pages/text_page.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
@@ -83,6 +84,8 @@ const SetRow kSets[] = {
                           {PAGE_PATH_STROKE_COLOUR, ToolPage12004Proc, 36}}},
     {TOOL_TRANSPARENCY, 1, {{PAGE_TRANSPARENCY_FILL, ToolPage12089Proc, 45}}},
     {TOOL_INTERACTIVE_FILL, 1, {{PAGE_GRADED_FILL, ToolPage12090Proc, 48}}},
+    {TOOL_IMAGE_STAMP, 2, {{PAGE_SPRAYER_LIST, ToolPage12121Proc, 47},
+                           {PAGE_SPRAYER_STAMPS, ToolPage12122Proc, 41}}},
 };
 
 }  // namespace

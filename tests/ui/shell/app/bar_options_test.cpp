@@ -5,11 +5,22 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+#include <string>
+
+#include "document/doc_mask.h"
+#include "document/docclass/image_document.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "io/export/save_dialog.h"
+#include "io/filter/filter_request.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/base/tick.h"
 #include "tools/settings/bar_menu_buttons.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/label_buttons.h"
@@ -133,6 +144,76 @@ TEST_F(BarOptions, TheSwitchesFlipAndShowTheirSetting) {
   Run(CMD_STROKE_COMBINE);
   EXPECT_EQ(GetToolState()->combineFlag, combine ? 0 : 1);
   EXPECT_EQ(Updated(CMD_STROKE_COMBINE).enabled, 1);
+}
+
+// The image list commands act for the image stamp tool only; the list of the selected objects
+// also needs a document with an object selected.
+TEST_F(BarOptions, TheImageListCommandsServeTheImageStampOnly) {
+  Select(TOOL_ERASER);
+  for (UINT id : {CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, CMD_NIB_LIST_FROM_OBJECTS})
+    EXPECT_EQ(Updated(id).enabled, 0) << id;
+  ToolState* state = GetToolState();
+  state->stampMode = 2;
+  Run(CMD_NIB_LIST_RESET);
+  EXPECT_EQ(state->stampMode, 2);
+
+  Select(TOOL_IMAGE_STAMP);
+  EXPECT_EQ(Updated(CMD_NIB_LIST_BROWSE).enabled, 1);
+  EXPECT_EQ(Updated(CMD_NIB_LIST_RESET).enabled, 1);
+  EXPECT_EQ(Updated(CMD_NIB_LIST_FROM_OBJECTS).enabled, 0) << "no document";
+  state = GetToolState();
+  state->stampMode = 2;
+  state->nib.spacing = 80;
+  Run(CMD_NIB_LIST_RESET);
+  EXPECT_EQ(state->stampMode, 0);
+  EXPECT_EQ(state->nib.spacing, 25);
+}
+
+// The save dialog answers with the list file's name and format that it proposes.
+std::vector<std::string> g_proposed;
+int TakeProposal(FilterRequest* request, HWND, SaveDialogSetup* setup) {
+  g_proposed.push_back(setup->path);
+  request->fileName = static_cast<char*>(MemAlloc(std::strlen(setup->path) + 1));
+  std::memcpy(request->fileName, setup->path, std::strlen(setup->path) + 1);
+  request->formatId = setup->formatId;
+  request->formatOption = 0;
+  return 1;
+}
+
+// Two selected objects make a list of two cells, saved among the presets and taken by the tool.
+TEST_F(BarOptions, TheListOfTheSelectedObjectsIsSavedAsAListFileAndTaken) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  DocRecord* record = GetActiveDocument()->record;
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  for (const RectL& rect : {RectL{2, 40, 11, 31}, RectL{30, 20, 35, 17}}) {
+    ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
+                                            RES_96DPI, RES_96DPI, 2, &red, nullptr));
+    node->rect = node->box = rect;
+    node->selected = 1;
+    DocAppendObject(record, node);
+    DocAttachMask(record, node);
+  }
+  Select(TOOL_IMAGE_STAMP);
+  EXPECT_EQ(Updated(CMD_NIB_LIST_FROM_OBJECTS).enabled, 1);
+  g_proposed.clear();
+  ExportSetSaveDialog(TakeProposal);
+  Run(CMD_NIB_LIST_FROM_OBJECTS);
+  Pump();
+  ExportSetSaveDialog(nullptr);
+  ASSERT_EQ(g_proposed.size(), 1u);
+  const std::string presets = std::string("/") + ResLoadString(2564) + "/squares" +
+                              ResLoadString(1006);
+  EXPECT_NE(g_proposed[0].find(presets), std::string::npos) << g_proposed[0];
+  const ToolState* state = GetToolState();
+  EXPECT_EQ(g_proposed[0], state->imagePath34531);
+  ASSERT_NE(state->image34531, nullptr);
+  EXPECT_EQ(state->image34531->width, 20) << "two cells of the larger object's 10 x 10";
+  EXPECT_EQ(state->image34531->height, 10);
+  EXPECT_EQ(state->stampColumns, 2);
+  EXPECT_EQ(state->stampRows, 1);
+  EXPECT_EQ(state->stampCount, 2);
+  EXPECT_EQ(state->stampLast, 2);
 }
 
 // Mode 0 leaves the single tolerance field, mode 1 the per-component ones too.
