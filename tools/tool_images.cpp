@@ -179,7 +179,10 @@ bool Image34531Load(ToolState* s, int showFlag, DocListGrid* grid) {
                                 : nullptr;
     if (mask && !record->mask) ImgFill(mask, 255);
     if (mask) {
-      ImgSetMask(nullptr, nullptr, picture, mask, nullptr);
+      // The picture's own copy of the file's mask gives way to the sheet's.
+      ImageHeader* previous = nullptr;
+      ImgSetMask(&previous, nullptr, picture, mask, nullptr);
+      ImgFree(previous);
       s->image34531 = picture;
     } else {
       ImgFree(picture);
