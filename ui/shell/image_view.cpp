@@ -16,7 +16,6 @@
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
-#include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
@@ -99,8 +98,9 @@ void CImageView::ReleaseContext() {
   if (m_ctx == nullptr) return;
   CurrentToolViewReleased();
   if (CToolBase* tool = GetCurrentTool(); tool && tool->m_view == this) CurrentToolAbort();
-  // The current fill is the program's, not the context's.
-  if (CtxGetFill(m_ctx) == GetCurrentFill()) CtxSetFill(m_ctx, nullptr);
+  // The fill shared with the settings is theirs, not the context's.
+  if (m_sharedFill && CtxGetFill(m_ctx) == m_sharedFill) CtxSetFill(m_ctx, nullptr);
+  m_sharedFill = nullptr;
   CtxFree(m_ctx);
   m_ctx = nullptr;
   m_ready = 0;

@@ -18,6 +18,7 @@ class CToolBase;
 struct DisplayContext;
 struct DrawContext;
 struct DocRecord;
+struct FillRec;
 struct SCROLLINFO;
 
 // The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
@@ -173,6 +174,11 @@ class CImageView : public CToolView {
   // Geometry of the whole image through the context.
   void SyncDisplay();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The current fill the context was given to draw with: the fill settings', never the
+  // context's to free, even once the settings have made another.
+  FillRec* m_sharedFill = nullptr;
 };
 
 // A banded paint has bands still to come.

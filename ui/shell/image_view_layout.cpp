@@ -62,7 +62,10 @@ int CImageView::SetupContext(int32_t* width, int32_t* height) {
       return 0;
     }
     // The view draws and its tools fill with the program's current fill.
-    if (FillRec* current = GetCurrentFill()) ImgFillFree(CtxSetFill(m_ctx, current));
+    if (FillRec* current = GetCurrentFill()) {
+      ImgFillFree(CtxSetFill(m_ctx, current));
+      m_sharedFill = current;
+    }
   }
   m_ready = 0;
   const RECT client = MdiClientRect();

@@ -15,6 +15,7 @@
 #include "framework/thread/thread.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
+#include "foundation/memory/memory.h"
 #include "platform/help/help.h"
 #include "platform/user/cursor.h"
 #include "platform/backend/headless/headless.h"
@@ -26,6 +27,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
+#include "raster/fill.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_transfer.h"
 #include "raster/kernels/merge_codes.h"
@@ -40,6 +42,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
@@ -850,4 +853,23 @@ TEST_F(DocWindowTest, AReplacedRecordOfAnotherSizeIsFittedAgain) {
   EXPECT_FALSE(view->m_hScrollShown || view->m_vScrollShown);
   EXPECT_TRUE(topRowAtOrigin());
   DocFree(&back);
+}
+
+// The view draws with the current fill but leaves it to the fill settings: once they saved it
+// and made another (the block it had now someone else's), closing the view frees neither.
+TEST_F(DocWindowTest, AClosedViewFreesNoFillOfTheSettingsEvenAfterTheyMadeAnother) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(GetCurrentFill(), nullptr);
+  EXPECT_EQ(CtxGetFill(view->m_ctx), GetCurrentFill());
+  FillSettingsExit();
+  void* taken = MemCalloc(1, sizeof(FillRec));
+  ASSERT_NE(taken, nullptr);
+  ASSERT_EQ(FillSettingsStartup(), 1);
+  static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
+  Pump();
+  EXPECT_EQ(MemArenaVerifyPtr(nullptr, taken), 1) << "the block is still in use";
+  EXPECT_EQ(MemHeapCheck(), MEMHEAP_OK);
+  MemFree(taken);
 }
