@@ -27,6 +27,7 @@
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "tests/tools/settings/more_pages_fixture.h"
+#include "tests/tools/settings/scripted_open.h"
 #include "tools/settings/pages/image_list_dialogs.h"
 #include "tools/settings/pages/image_list_make.h"
 #include "tools/settings/pages/image_lists.h"
@@ -266,22 +267,6 @@ TEST_F(SprayerPages, ResetPutsTheToolsUseOfTheListBack) {
   EXPECT_EQ(state_->presetChanged, 1);
   EXPECT_EQ(g_refreshes, 1);
   EXPECT_EQ(Shown(g_page12122, PAGE_STAMP_LAST), 8) << "the stamps page shows it";
-}
-
-struct OpenScript {
-  std::string chosen;  // empty: cancelled
-  std::vector<std::string> starts;
-};
-OpenScript* g_open = nullptr;
-
-int ScriptedOpen(FilterRequest* request, HWND, OpenDialogSetup* setup) {
-  g_open->starts.push_back(setup->path);
-  if (g_open->chosen.empty()) return 0;
-  auto* name = static_cast<char*>(MemAlloc(g_open->chosen.size() + 2));
-  std::memcpy(name, g_open->chosen.c_str(), g_open->chosen.size() + 1);
-  name[g_open->chosen.size() + 1] = 0;
-  request->fileName = name;
-  return 1;
 }
 
 // The tools read no image format of their own here: a chosen file is one that does not read.

@@ -24,6 +24,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
+#include "tests/tools/settings/scripted_open.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tests/tools/tools_env.h"
 #include "tools/settings/fill_settings.h"
@@ -578,22 +579,6 @@ TEST_F(BrushNames, AMissingOrDamagedDefaultFileResetsNothingAndStopsTheFamilyRes
   EXPECT_EQ(UserNames(6496), (std::vector<std::string>{}));
   EXPECT_EQ(UserNames(6497), (std::vector<std::string>{"Birch"}));
   EXPECT_EQ(state_->variantId, 6495);
-}
-
-struct OpenScript {
-  std::string chosen;  // empty: cancelled
-  std::vector<std::string> starts;
-};
-OpenScript* g_open = nullptr;
-
-int ScriptedOpen(FilterRequest* request, HWND, OpenDialogSetup* setup) {
-  g_open->starts.push_back(setup->path);
-  if (g_open->chosen.empty()) return 0;
-  auto* name = static_cast<char*>(MemAlloc(g_open->chosen.size() + 2));
-  std::memcpy(name, g_open->chosen.c_str(), g_open->chosen.size() + 1);
-  name[g_open->chosen.size() + 1] = 0;
-  request->fileName = name;
-  return 1;
 }
 
 // This program reads no image format of its own here: a chosen file is one that does not read.

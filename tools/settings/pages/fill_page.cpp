@@ -27,19 +27,15 @@ namespace {
 constexpr int LEVEL_MAX = 255, SHOWN_MAX = 99;
 
 constexpr PageGlyph kKindGlyphs[] = {
-    {PAGE_FILL_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, TAB_FACE_SIZE},
-    {PAGE_FILL_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, TAB_FACE_SIZE},
-    {PAGE_FILL_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, TAB_FACE_SIZE},
-    {PAGE_FILL_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
+    FillKindGlyph(PAGE_FILL_KIND_FIRST, 0),
+    FillKindGlyph(PAGE_FILL_KIND_FIRST + 1, 1),
+    FillKindGlyph(PAGE_FILL_KIND_FIRST + 2, 2),
+    FillKindGlyph(PAGE_FILL_KIND_FIRST + 3, 3),
 };
 UiKit* g_kit = nullptr;
-constexpr int kTipControls[] = {PAGE_FILL_KIND_FIRST, PAGE_FILL_KIND_FIRST + 1,
-                                PAGE_FILL_KIND_FIRST + 2, PAGE_FILL_KIND_FIRST + 3, 0};
 CWnd* g_tipSlots[FILL_KINDS] = {};
 
-void AttachTips(HWND page) {
-  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
-}
+void AttachTips(HWND page) { AttachFillKindTips(page, PAGE_FILL_KIND_FIRST, g_tipSlots); }
 
 void RedrawSwatch(HWND page) { InvalidateRect(GetDlgItem(page, PAGE_FILL_SWATCH), nullptr, FALSE); }
 

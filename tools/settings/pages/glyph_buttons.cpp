@@ -5,6 +5,8 @@
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "tools/settings/rollup_tips.h"
 
 bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const PageGlyph> glyphs,
                       const std::function<bool(int id)>& pressed) {
@@ -28,4 +30,9 @@ bool PageGlyphButtons(UINT message, LPARAM lParam, UiKit** kit, std::span<const 
 void PageGlyphsRedraw(HWND page, std::span<const PageGlyph> glyphs) {
   for (const PageGlyph& glyph : glyphs)
     if (const HWND button = GetDlgItem(page, glyph.id)) InvalidateRect(button, nullptr, FALSE);
+}
+
+void AttachFillKindTips(HWND page, int first, CWnd* (&slots)[FILL_KINDS]) {
+  const int controls[FILL_KINDS + 1] = {first, first + 1, first + 2, first + 3, 0};
+  RollUpAttachControls(GetParent(page), page, slots, controls, STR_FILL_KIND_TIPS);
 }

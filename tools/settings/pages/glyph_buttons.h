@@ -8,6 +8,8 @@
 #include "foundation/ui/ui_kit.h"
 #include "platform/base/types.h"
 
+class CWnd;
+
 struct PageGlyph {
   int id;
   UINT bitmap;
@@ -22,6 +24,14 @@ inline constexpr int FILL_KINDS = 4;
 inline constexpr int FILL_FACE_X[FILL_KINDS] = {828, 851, 874, 897};
 // The tips of the four fill kind buttons, strings 6720-6723 in the kinds' order.
 inline constexpr UINT STR_FILL_KIND_TIPS[FILL_KINDS] = {6720, 6721, 6722, 6723};
+
+// The button `id` showing the face of fill kind `k` (0 uniform to 3 texture).
+constexpr PageGlyph FillKindGlyph(int id, int k) {
+  return {id, GLYPHS_TOOL_TABS, FILL_FACE_X[k], 0, TAB_FACE_SIZE};
+}
+// The four fill kind buttons from id `first` on, in the kinds' order, get their tips in the
+// page's roll-up; `slots` keeps the wrappers until RollUpDetachControls.
+void AttachFillKindTips(HWND page, int first, CWnd* (&slots)[FILL_KINDS]);
 
 // The kit `*kit` made at WM_INITDIALOG and destroyed at WM_DESTROY; at WM_DRAWITEM the button
 // of the table drawn, latched where `pressed` says. True when the message drew a button.

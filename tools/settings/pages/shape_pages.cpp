@@ -102,19 +102,15 @@ const ToolPageSpec kCurve = {PAGE_CURVE, PAGE_CURVE, PAGE_CURVE, &g_page12078,
 // 12072, the shapes: no fill and the fill kinds.
 constexpr PageGlyph kFillGlyphs[] = {
     {PAGE_NO_FILL, GLYPHS_TOOL_TABS, FILL_FACE_NONE_X, 0, TAB_FACE_SIZE},
-    {PAGE_SHAPE_KIND_FIRST, GLYPHS_TOOL_TABS, FILL_FACE_X[0], 0, TAB_FACE_SIZE},
-    {PAGE_SHAPE_KIND_FIRST + 1, GLYPHS_TOOL_TABS, FILL_FACE_X[1], 0, TAB_FACE_SIZE},
-    {PAGE_SHAPE_KIND_FIRST + 2, GLYPHS_TOOL_TABS, FILL_FACE_X[2], 0, TAB_FACE_SIZE},
-    {PAGE_SHAPE_KIND_FIRST + 3, GLYPHS_TOOL_TABS, FILL_FACE_X[3], 0, TAB_FACE_SIZE},
+    FillKindGlyph(PAGE_SHAPE_KIND_FIRST, 0),
+    FillKindGlyph(PAGE_SHAPE_KIND_FIRST + 1, 1),
+    FillKindGlyph(PAGE_SHAPE_KIND_FIRST + 2, 2),
+    FillKindGlyph(PAGE_SHAPE_KIND_FIRST + 3, 3),
 };
 UiKit* g_shapeKit = nullptr;
-constexpr int kTipControls[] = {PAGE_SHAPE_KIND_FIRST, PAGE_SHAPE_KIND_FIRST + 1,
-                                PAGE_SHAPE_KIND_FIRST + 2, PAGE_SHAPE_KIND_FIRST + 3, 0};
 CWnd* g_tipSlots[FILL_KINDS] = {};
 
-void AttachTips(HWND page) {
-  RollUpAttachControls(GetParent(page), page, g_tipSlots, kTipControls, STR_FILL_KIND_TIPS);
-}
+void AttachTips(HWND page) { AttachFillKindTips(page, PAGE_SHAPE_KIND_FIRST, g_tipSlots); }
 
 void ShowFill(HWND page, const ToolState* state) {
   PageGlyphsRedraw(page, kFillGlyphs);
