@@ -739,7 +739,6 @@ void CRollupGroupPanel::Serialize(CArchive& ar) {
   m_treeShown = words[7];
   m_pinned = words[8];
   m_side = words[9];
-  m_ownsPages = words[10];
   RECT& saved = m_savedRect;
   for (LONG* field : {&saved.left, &saved.top, &saved.right, &saved.bottom}) {
     int16_t value = 0;
@@ -750,11 +749,14 @@ void CRollupGroupPanel::Serialize(CArchive& ar) {
   ar >> currentId;
   const ULONGLONG count = ar.ReadCount();
   if (count > ar.GetBytesLeft() / 2) FwThrowArchiveException(CArchiveException::endOfFile);
+  // Until every page has read, the window owns those it took: a damaged layout that throws
+  // midway deletes them with it.
   for (ULONGLONG i = 0; i < count; ++i) {
     auto* page = static_cast<CTreeRollupPanel*>(ar.ReadObject(RUNTIME_CLASS(CTreeRollupPanel)));
     if (page == nullptr) FwThrowArchiveException(CArchiveException::badIndex);
     AddPage(page);
   }
+  m_ownsPages = words[10];
   m_current = nullptr;
   for (CTreeRollupPanel* page : m_pages)
     if (page->m_panelId == currentId) m_current = page;
