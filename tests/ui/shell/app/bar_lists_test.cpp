@@ -10,7 +10,7 @@
 #include "document/doc_record.h"
 #include "document/merge_names.h"
 #include "foundation/res_string.h"
-#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/prop_bar_fixture.h"
 #include "tools/settings/bar_lists.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
@@ -60,22 +60,8 @@ std::string Text(CComboBox* combo) {
   return text.GetString();
 }
 
-class BarLists : public DocWindowTest {
+class BarLists : public PropBarTest {
  protected:
-  CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
-  // A list made on the property bar, as the bar makes its items.
-  template <class T>
-  T* Make(UINT id) {
-    auto* list = new T;
-    list->commandId = id;
-    list->Attach(Bar(), 0);
-    made_.push_back(list);
-    return list;
-  }
-  void Select(int toolId) {
-    g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
-    Pump();
-  }
   // The user picks entry `position`, as the list reports it.
   static void Pick(CBarCombo* list, int position) {
     list->SetCurSel(position);
@@ -92,11 +78,6 @@ class BarLists : public DocWindowTest {
     Pump();
     PressKey(key);
   }
-  void TearDown() override {
-    for (CBarItem* item : made_) item->Delete();
-    DocWindowTest::TearDown();
-  }
-  std::vector<CBarItem*> made_;
 };
 
 // Each list offers its run of names for the current tool, with the setting selected.

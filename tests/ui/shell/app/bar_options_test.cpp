@@ -19,7 +19,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/base/tick.h"
 #include "tools/settings/bar_menu_buttons.h"
-#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/prop_bar_fixture.h"
 #include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/fill_settings.h"
@@ -49,28 +49,9 @@ ChecksState Updated(UINT id) {
   return state;
 }
 
-class BarOptions : public DocWindowTest {
+class BarOptions : public PropBarTest {
  protected:
-  void Select(int toolId) {
-    g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
-    Pump();
-  }
   static void Run(UINT id) { g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-  CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
-  // An item made on the property bar, as the bar makes its items.
-  template <class T>
-  T* Make(UINT id) {
-    auto* item = new T;
-    item->commandId = id;
-    item->Attach(Bar(), 0);
-    made_.push_back(item);
-    return item;
-  }
-  void TearDown() override {
-    for (CBarItem* item : made_) item->Delete();
-    DocWindowTest::TearDown();
-  }
-  std::vector<CBarItem*> made_;
 };
 
 // The nib shape sets the shape (2 leaves both halves clear); outside the nib tools it does
