@@ -13,14 +13,17 @@
 template <class Page>
 class CustomizeRoad : public MainRoad {
  protected:
+  // The page the sheet `shown` shows, or null when that is no Customize sheet or another page.
+  static Page* ShownPage(HWND shown) {
+    auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
+    return sheet ? dynamic_cast<Page*>(sheet->GetActivePage()) : nullptr;
+  }
   void RunSheet(UINT command, const std::function<void(CCustomizeSheet&, Page&)>& act, int button) {
     bool acted = false;
     Steps({[&](HWND shown) {
-      auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-      ASSERT_NE(sheet, nullptr);
-      auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+      Page* page = ShownPage(shown);
       ASSERT_NE(page, nullptr);
-      act(*sheet, *page);
+      act(*static_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown)), *page);
       acted = true;
       SendMessageA(shown, WM_COMMAND, WPARAM(button), 0);
     }});

@@ -187,9 +187,7 @@ TEST_F(Customize, KeysTypedIntoTheFieldAreTheFields) {
   std::string typed;
   std::vector<std::string> listed;
   Steps({[&](HWND shown) {
-           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-           ASSERT_NE(sheet, nullptr);
-           page = dynamic_cast<Page*>(sheet->GetActivePage());
+           page = ShownPage(shown);
            ASSERT_NE(page, nullptr);
            Select(*page, ID_FILE_OPEN);
            page->m_keyField.SetFocus();
@@ -256,9 +254,7 @@ TEST_F(Customize, YesToTheQuestionAboutLongerShortcutsRemovesThemAndAssigns) {
   const size_t count = db_->bindings.size();
   std::vector<std::string> listed;
   Steps({[&](HWND shown) {
-           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-           ASSERT_NE(sheet, nullptr);
-           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+           auto* page = ShownPage(shown);
            ASSERT_NE(page, nullptr);
            Select(*page, ID_FILE_OPEN);
            CheckDlgButton(page->m_hWnd, KEYS_FOLLOW, BST_CHECKED);
@@ -290,9 +286,7 @@ TEST_F(Customize, EditsOfTheDefaultFileGoToANewFileOnOk) {
   ASSERT_FALSE(before.empty());
   const std::string mine = (folder_ / "mine.shortcuts").string();
   Steps({[&](HWND shown) {
-           auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-           ASSERT_NE(sheet, nullptr);
-           auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+           auto* page = ShownPage(shown);
            ASSERT_NE(page, nullptr);
            Select(*page, ID_FILE_OPEN);
            Assign(*page, {VK_F7});
@@ -330,9 +324,7 @@ TEST_F(Customize, LoadTakesTheKeysOfTheFileChosenUntilCancel) {
     std::vector<std::string> listed;
     std::string shownName;
     Steps({[&](HWND shown) {
-             auto* sheet = dynamic_cast<CCustomizeSheet*>(CWnd::FromHandlePermanent(shown));
-             ASSERT_NE(sheet, nullptr);
-             auto* page = dynamic_cast<Page*>(sheet->GetActivePage());
+             auto* page = ShownPage(shown);
              ASSERT_NE(page, nullptr);
              Select(*page, ID_FILE_OPEN);
              page->OnLoad();  // the open dialog runs the next step
