@@ -69,20 +69,14 @@ class CellList : public FieldTest {
   void SetUp() override {
     FieldTest::SetUp();
     HeadlessClockStart(100000);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = PARENT_CLASS;
-    RegisterClassA(&wc);
-    parent_ = CreateWindowExA(0, PARENT_CLASS, "", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, 0, 0,
-                              0, nullptr);
+    parent_ = OpenParent(PARENT_CLASS, ParentProc);
     ASSERT_NE(parent_, 0u);
     SetActiveWindow(parent_);
     Pump();
   }
   void TearDown() override {
     if (list_.m_hWnd) list_.DestroyWindow();
-    DestroyWindow(parent_);
-    UnregisterClassA(PARENT_CLASS, 0);
+    CloseParent(parent_, PARENT_CLASS);
     HeadlessClockStop();
     FieldTest::TearDown();
   }

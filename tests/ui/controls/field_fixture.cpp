@@ -148,3 +148,17 @@ void FieldTest::ReadRangeBox(HWND box, std::string* caption, std::string* text) 
     if (std::string(buffer).find("lie") != std::string::npos) *text = buffer;
   }
 }
+
+HWND FieldTest::OpenParent(const char* className, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, 0, 0, 0,
+                         nullptr);
+}
+
+void FieldTest::CloseParent(HWND parent, const char* className) {
+  DestroyWindow(parent);
+  UnregisterClassA(className, 0);
+}

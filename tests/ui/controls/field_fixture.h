@@ -49,6 +49,11 @@ class FieldTest : public ::testing::Test {
   void WhenABoxShows(std::function<void(HWND box)> answer);
   // The caption of the range message box `box` and its line about the limits.
   static void ReadRangeBox(HWND box, std::string* caption, std::string* text);
+  // A visible 400 x 300 pop-up at (40, 40) of a class registered here under `className` with
+  // `proc`, for a control's parent; 0 when it cannot be made. CloseParent destroys it and
+  // unregisters the class.
+  static HWND OpenParent(const char* className, WNDPROC proc);
+  static void CloseParent(HWND parent, const char* className);
 
   ScriptModule module_;
   std::unique_ptr<CWinApp> app_;

@@ -91,12 +91,7 @@ class Grid : public FieldTest {
   void SetUp() override {
     FieldTest::SetUp();
     ASSERT_TRUE(GridRegisterClass());
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = PARENT_CLASS;
-    RegisterClassA(&wc);
-    parent_ = CreateWindowExA(0, PARENT_CLASS, "", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, 0, 0,
-                              0, nullptr);
+    parent_ = OpenParent(PARENT_CLASS, ParentProc);
     ASSERT_NE(parent_, 0u);
     other_ = CreateWindowExA(0, "Button", "other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 300, 250,
                              60, 20, parent_, 0, 0, nullptr);
@@ -105,8 +100,7 @@ class Grid : public FieldTest {
   }
   void TearDown() override {
     if (grid_.m_hWnd) grid_.DestroyWindow();
-    DestroyWindow(parent_);
-    UnregisterClassA(PARENT_CLASS, 0);
+    CloseParent(parent_, PARENT_CLASS);
     FieldTest::TearDown();
   }
   // A grid control of the registered class, `height` high, taken over; its header's height.

@@ -61,12 +61,7 @@ class Picker : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = PARENT_CLASS;
-    RegisterClassA(&wc);
-    parent_ = CreateWindowExA(0, PARENT_CLASS, "", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, 0, 0,
-                              0, nullptr);
+    parent_ = OpenParent(PARENT_CLASS, ParentProc);
     ASSERT_NE(parent_, 0u);
     SetActiveWindow(parent_);
     Pump();
@@ -74,8 +69,7 @@ class Picker : public FieldTest {
   void TearDown() override {
     if (picker_.m_hWnd) picker_.DestroyWindow();
     Pump();
-    DestroyWindow(parent_);
-    UnregisterClassA(PARENT_CLASS, 0);
+    CloseParent(parent_, PARENT_CLASS);
     FieldTest::TearDown();
   }
   // A picker of `count` choices, 16-pixel cells in a pop-up of 4 x 3, at (10, 10) of the parent.
