@@ -80,6 +80,13 @@ int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags) {
   return result;
 }
 
+bool IoRestartLayerFromFile(const std::string& listPath) {
+  std::ifstream in(listPath);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return !lines.empty() && IoRestartLayer(lines) == 1;
+}
+
 std::string IoWriteFile(const std::string& name, const std::string& bytes) {
   const std::string path = g_scratch + name;
   std::ofstream(path, std::ios::binary) << bytes;

@@ -24,6 +24,14 @@ void IoLinkModule(const std::string& modulePath);
 // Writes the filter list file (lines joined with CR LF), removes the user's copy, and restarts
 // the filter layer with `startFlags`; the start's result.
 int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags = FLT_START_APPLICATION);
+// The same with the lines of the list file at `listPath`; false when it is empty or the start fails.
+bool IoRestartLayerFromFile(const std::string& listPath);
+#ifdef LIMNER_SHARE_DIR
+// Restarts the filter layer with the filter list the build ships.
+inline bool StartShippedLayer() {
+  return IoRestartLayerFromFile(std::string(LIMNER_SHARE_DIR) + "/filters.lst");
+}
+#endif
 
 // Writes bytes to a file of the scratch folder and answers its path.
 std::string IoWriteFile(const std::string& name, const std::string& bytes);

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "foundation/memory/memory.h"
@@ -50,13 +49,6 @@ void TakeFailure(FilterRequest* r, LoadedPage* page) {
 }
 
 }  // namespace
-
-bool StartShippedLayer() {
-  std::ifstream in(std::string(LIMNER_SHARE_DIR) + "/filters.lst");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return !lines.empty() && IoRestartLayer(lines) == 1;
-}
 
 uint32_t SaveFile(const std::string& path, int32_t formatId, const std::vector<SavePage>& pages,
                   int32_t formatOption) {

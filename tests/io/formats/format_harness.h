@@ -9,9 +9,6 @@
 #include "raster/image_rec.h"
 #include "tests/io/io_fixture.h"
 
-// Starts the layer over the shipped filter list.
-bool StartShippedLayer();
-
 // A page to save: the image (not owned), its kind and its serialised block (empty for none).
 struct SavePage {
   const ImageHeader* image;

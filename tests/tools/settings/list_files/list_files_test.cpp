@@ -27,10 +27,7 @@ namespace {
 class ImageListFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::ifstream in(std::string(LIMNER_SHARE_DIR) + "/filters.lst");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(IoRestartLayer(lines), 1);
+    ASSERT_TRUE(StartShippedLayer());
     ASSERT_EQ(ImgEngineStart(), 1);
     ASSERT_EQ(TempStorageStartup(), 1);
   }
