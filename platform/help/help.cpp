@@ -1,5 +1,7 @@
 #include "platform/help/help.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "platform/base/handles.h"
@@ -7,6 +9,7 @@
 #include "platform/kernel/process.h"
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -15,8 +18,24 @@ constexpr char BROWSER[] = "xdg-open";
 constexpr char CONTENTS_PAGE[] = "index.html";
 constexpr char PAGE_EXTENSION[] = ".html";
 constexpr char NO_TOPIC_TEXT[] = "No help topic is associated with this item.";
+constexpr char CAPTION[] = "Help";
 
 HelpRecorder* g_recorder = nullptr;
+
+// Tells the user why no page shows; always FALSE.
+BOOL Fail(HWND window, const std::string& text) {
+  if (g_recorder)
+    g_recorder->messages.push_back(text);
+  else
+    MessageBoxA(window, text.c_str(), CAPTION, MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
+}
+
+bool IsPage(const std::string& page) {
+  if (g_recorder && !g_recorder->checkPages) return true;
+  struct stat info;
+  return stat(page.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 BOOL StartBrowser(const std::string& page) {
   if (g_recorder) {
@@ -88,9 +107,13 @@ std::string HelpPagePath(LPCSTR helpFile, DWORD contextId, bool contents) {
 BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   switch (command) {
     case HELP_CONTEXT:
-    case HELP_FINDER:
+    case HELP_FINDER: {
       if (helpFile == nullptr || *helpFile == 0) return FALSE;
-      return StartBrowser(HelpPagePath(helpFile, DWORD(data), command == HELP_FINDER));
+      const std::string page = HelpPagePath(helpFile, DWORD(data), command == HELP_FINDER);
+      if (!IsPage(page)) return Fail(window, "The help page \"" + page + "\" cannot be found.");
+      if (StartBrowser(page)) return TRUE;
+      return Fail(window, "No browser could be started to show the help page \"" + page + "\".");
+    }
     case HELP_WM_HELP:
     case HELP_CONTEXTMENU:
       return ShowControlHelp(window, reinterpret_cast<const void*>(data));

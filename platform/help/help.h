@@ -21,8 +21,8 @@ inline constexpr UINT RT_HELP_TEXT = 4097;
 
 // HELP_CONTEXT: the topic page of context id `data`. HELP_FINDER: the contents page. A help
 // file "folder/name.ext" keeps its pages in "folder/name/", page "<id>.html" for a topic and
-// "index.html" for the contents. FALSE without a help file or when the browser cannot be
-// started.
+// "index.html" for the contents. FALSE without a help file; FALSE, after a message box that says
+// so, when the page is not there or the browser cannot be started.
 // HELP_WM_HELP and HELP_CONTEXTMENU: `data` points to pairs of 32-bit values (control id, help
 // context id) ended by a control id of 0; a table in a resource is read no further than the
 // resource's end. The pop-up shows the text of the context paired with `window`'s control id,
@@ -37,11 +37,14 @@ std::string HelpPagePath(LPCSTR helpFile, DWORD contextId, bool contents);
 HWND HelpPopupWindow();
 
 // Tests: while a recorder is set, the programs the engine would start are recorded as
-// argument vectors, not started, and answered with startResult; the texts of the pop-ups are
-// recorded too (the pop-ups still show). Null goes back to starting programs.
+// argument vectors, not started, and answered with startResult; the texts of the message boxes
+// are recorded, not shown; the texts of the pop-ups are recorded too (the pop-ups still show).
+// Pages count as there unless checkPages is set. Null goes back to starting programs.
 struct HelpRecorder {
   std::vector<std::vector<std::string>> starts;
+  std::vector<std::string> messages;
   std::vector<std::string> popups;
   BOOL startResult = TRUE;
+  bool checkPages = false;
 };
 void HelpSetRecorder(HelpRecorder* recorder);

@@ -3,12 +3,17 @@
 #include "platform/help/help.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/platform/user/script_module.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Argv = std::vector<std::string>;
 
 class Help : public ::testing::Test {
@@ -21,17 +26,30 @@ class Help : public ::testing::Test {
   HelpRecorder recorder;
 };
 
-TEST_F(Help, TopicsAndContentsOpenTheirPageAsOneArgument) {
-  EXPECT_TRUE(WinHelpA(0, "/opt/limner/limner.hlp", HELP_CONTEXT, 5001));
-  EXPECT_TRUE(WinHelpA(0, "/opt/limner/limner.hlp", HELP_FINDER, 0));
-  const std::vector<Argv> expected = {{"xdg-open", "/opt/limner/limner/5001.html"},
-                                      {"xdg-open", "/opt/limner/limner/index.html"}};
+TEST_F(Help, TopicsAndContentsOpenTheirPageAsOneArgumentOrSayWhyNot) {
+  recorder.checkPages = true;
+  const fs::path folder = fs::temp_directory_path() / ("limner_help_" + std::to_string(getpid()));
+  fs::create_directories(folder / "limner");
+  for (const char* page : {"5001.html", "index.html"}) std::ofstream(folder / "limner" / page) << "<p>";
+  const std::string file = (folder / "limner.hlp").string(), pages = (folder / "limner").string();
+  EXPECT_TRUE(WinHelpA(0, file.c_str(), HELP_CONTEXT, 5001));
+  EXPECT_TRUE(WinHelpA(0, file.c_str(), HELP_FINDER, 0));
+  const std::vector<Argv> expected = {{"xdg-open", pages + "/5001.html"},
+                                      {"xdg-open", pages + "/index.html"}};
   EXPECT_EQ(recorder.starts, expected);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_FALSE(WinHelpA(0, file.c_str(), HELP_CONTEXT, 7)) << "a page that is not there";
+  EXPECT_EQ(recorder.starts.size(), 2u);
   recorder.startResult = FALSE;
-  EXPECT_FALSE(WinHelpA(0, "/opt/limner/limner.hlp", HELP_CONTEXT, 7)) << "a failed start";
+  EXPECT_FALSE(WinHelpA(0, file.c_str(), HELP_CONTEXT, 5001)) << "a failed start";
+  const std::vector<std::string> messages = {
+      "The help page \"" + pages + "/7.html\" cannot be found.",
+      "No browser could be started to show the help page \"" + pages + "/5001.html\"."};
+  EXPECT_EQ(recorder.messages, messages);
   EXPECT_FALSE(WinHelpA(0, "", HELP_CONTEXT, 7)) << "no help file";
-  EXPECT_EQ(recorder.starts.size(), 3u);
   EXPECT_FALSE(WinHelpA(0, "/x.hlp", 0x0008, 7)) << "a command the engine does not serve";
+  EXPECT_EQ(recorder.messages.size(), 2u);
+  fs::remove_all(folder);
 }
 
 TEST(HelpPages, FolderOfTheHelpFile) {
