@@ -107,6 +107,21 @@ void SetFieldHeight(ComboState* s) {
   s->fieldHeight = item + 2 * EDGE + 2;
 }
 
+// The dropped list as tall as its items, up to the height the combo box was given (all of it
+// for a list without items).
+int DroppedListHeight(ComboState* s) {
+  const int given = std::max(s->droppedHeight - s->fieldHeight, s->fieldHeight);
+  const int count = (int)ToList(s, LB_GETCOUNT, 0, 0);
+  if (count <= 0) return given;
+  RECT outer, inner;
+  GetWindowRect(s->list, &outer);
+  GetClientRect(s->list, &inner);
+  int needed = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+  for (int i = 0; i < count && needed < given; ++i)
+    needed += (int)ToList(s, LB_GETITEMHEIGHT, (WPARAM)i, 0);
+  return std::min(needed, given);
+}
+
 void Drop(HWND w, ComboState* s) {
   if (s->dropped || KindOf(w) == CBS_SIMPLE) return;
   ControlNotify(w, CBN_DROPDOWN);
@@ -115,7 +130,7 @@ void Drop(HWND w, ComboState* s) {
   GetWindowRect(w, &r);
   const SIZE screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   int top = r.top + s->fieldHeight;
-  const int listHeight = std::max(s->droppedHeight - s->fieldHeight, s->fieldHeight);
+  const int listHeight = DroppedListHeight(s);
   if (top + listHeight > screen.cy && r.top - listHeight >= 0) top = r.top - listHeight;
   s->selAtDrop = (int)ToList(s, LB_GETCURSEL, 0, 0);
   SetWindowPos(s->list, HWND_TOPMOST, r.left, top, r.right - r.left, listHeight,

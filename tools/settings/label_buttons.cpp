@@ -17,6 +17,12 @@ void ShowCaption(CTextButtonItem* button, UINT stringId) {
   button->SetShowText(TRUE);
 }
 
+// The command's tip as the button's text.
+void ShowTip(CTextButtonItem* button) {
+  button->EnsureText();
+  button->SetShowText(TRUE);
+}
+
 }  // namespace
 
 UINT LabelButtonACaption(UINT command) {
@@ -62,12 +68,17 @@ void CLabelButtonB::Refresh() {
   if (text.IsEmpty()) ShowCaption(this, LabelButtonBCaption(commandId));
 }
 
+void CTextCommandButton::Attach(CAppToolbar* owner, HFONT font) {
+  ShowTip(this);
+  CTextButtonItem::Attach(owner, font);
+}
+
 void CTextToggleButton::Attach(CAppToolbar* owner, HFONT font) {
-  EnsureText();
-  SetShowText(TRUE);
+  ShowTip(this);
   CToggleButtonItem::Attach(owner, font);
 }
 
 CBarItem* CreateLabelButtonA() { return new (std::nothrow) CLabelButtonA; }
 CBarItem* CreateLabelButtonB() { return new (std::nothrow) CLabelButtonB; }
+CBarItem* CreateTextCommandButton() { return new (std::nothrow) CTextCommandButton; }
 CBarItem* CreateTextToggleButton() { return new (std::nothrow) CTextToggleButton; }

@@ -1,7 +1,7 @@
 // The property bar's text buttons: the label buttons, whose caption string depends on their
-// command (one of them, the group button, follows the selection), and a switch that shows its
-// command's tip as its text. Each takes its caption when made, and at an update while it has
-// none. GUI thread only.
+// command (one of them, the group button, follows the selection), and a push button and a switch
+// that show their command's tip as their text. Each takes its caption when made, and at an
+// update while it has none. GUI thread only.
 #pragma once
 #include "ui/frame/toolbars/button_item.h"
 
@@ -23,6 +23,12 @@ class CLabelButtonB : public CTextButtonItem {
   void Refresh() override;
 };
 
+// A push button: a click runs its command; its text is its command's tip.
+class CTextCommandButton : public CTextButtonItem {
+ public:
+  void Attach(CAppToolbar* bar, HFONT font) override;
+};
+
 // A switch: a click flips its check; its text is its command's tip.
 class CTextToggleButton : public CToggleButtonItem {
  public:
@@ -31,4 +37,5 @@ class CTextToggleButton : public CToggleButtonItem {
 
 CBarItem* CreateLabelButtonA();
 CBarItem* CreateLabelButtonB();
+CBarItem* CreateTextCommandButton();
 CBarItem* CreateTextToggleButton();

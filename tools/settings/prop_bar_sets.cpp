@@ -5,6 +5,7 @@
 #include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "tools/settings/font_combos.h"
+#include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
@@ -30,6 +31,8 @@ bool Eyedropper() { return g_currentToolId == TOOL_EYEDROPPER; }
 
 bool ImageStamp() { return g_currentToolId == TOOL_IMAGE_STAMP; }
 
+bool PathStamp() { return g_currentToolId == TOOL_PATH_STAMP; }
+
 // In the order a set shows them: a tool's mode lists first.
 const SetEntry ENTRIES[] = {
     {ID_BAR_OBJECT_MERGE_MODE, IsTool34501Current},
@@ -40,7 +43,7 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_FONT_SIZE, IsTextToolCurrent},
     {ID_BAR_ZOOM, [] { return g_currentToolId == TOOL_ZOOM; }},
     {ID_BAR_PATH_NAMES, IsPathEditToolCurrent},
-    {ID_BAR_PATH_FILES, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
+    {ID_BAR_PATH_FILES, PathStamp},
     {ID_BAR_VARIANT_PICKER, IsBrushFamilyToolCurrent},
     {ID_BAR_LIBRARY_PICKER, IsBrushNibToolCurrent},
     {ID_BAR_TOOL_MERGE_MODE, IsMergeModeToolCurrent},
@@ -52,9 +55,9 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_LINE_JOIN, IsLineOrPolygonToolCurrent},
     {ID_BAR_BRUSH_AMOUNT, IsBrushFamilyToolCurrent},
     {ID_BAR_TOOL_LIBRARY, IsBrushFamilyToolCurrent},
-    {ID_BAR_JITTER_HUE, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
-    {ID_BAR_JITTER_SATURATION, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
-    {ID_BAR_JITTER_LIGHTNESS, [] { return g_currentToolId == TOOL_PATH_STAMP; }},
+    {ID_BAR_JITTER_HUE, PathStamp},
+    {ID_BAR_JITTER_SATURATION, PathStamp},
+    {ID_BAR_JITTER_LIGHTNESS, PathStamp},
     {ID_BAR_TOLERANCE, IsToleranceToolCurrent},
     {ID_BAR_TOLERANCE_3, IsToleranceToolCurrent},
     {ID_BAR_TOLERANCE_4, IsToleranceToolCurrent},
@@ -85,6 +88,15 @@ const SetEntry ENTRIES[] = {
     {CMD_NIB_LIST_BROWSE, ImageStamp},
     {CMD_NIB_LIST_RESET, ImageStamp},
     {CMD_NIB_LIST_FROM_OBJECTS, ImageStamp},
+    // The path stamp's options, each switch after its label, then its commands.
+    {CMD_PATH_STROKE_FLAG2_USE, PathStamp},
+    {CMD_PATH_STROKE_FLAG1_ON, PathStamp},
+    {CMD_PATH_STROKE_PATHS_USE, PathStamp},
+    {CMD_PATH_STROKE_FLAG3, PathStamp},
+    {CMD_PATH_STROKE_RUN, PathStamp},
+    {CMD_PATH_STROKE_SAVE_LAST, PathStamp},
+    {CMD_PATH_STROKE_ADD, PathStamp},
+    {CMD_PATH_STROKE_DELETE, PathStamp},
 };
 
 bool IsTool(int id) { return id >= TOOL_FIRST && id <= TOOL_LAST && id != 34512 && id != 34520; }

@@ -19,6 +19,7 @@
 #include "tools/settings/library_list.h"
 #include "tools/settings/merge_mode_list.h"
 #include "tools/settings/path_lists.h"
+#include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/setting_lists.h"
 #include "tools/settings/tool_sliders.h"
@@ -50,7 +51,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11 + 3];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11 + 3 + 8];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -126,7 +127,14 @@ struct ItemTable {
     Add(CMD_TOLERANCE_ONE, CreateLabelButtonB, 0, 0);
     Add(CMD_TOLERANCE_EACH, CreateLabelButtonB, 0, 0);
     for (UINT id : {CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, CMD_NIB_LIST_FROM_OBJECTS})
-      Add(id, CreateTextToggleButton, 0, 0);
+      Add(id, CreateTextCommandButton, 0, 0);
+    Add(CMD_PATH_STROKE_FLAG2_USE, CreateLabelButtonA, 0, 0);
+    Add(CMD_PATH_STROKE_FLAG1_ON, CreateTwoHalfButtonItem, 0, 0);
+    Add(CMD_PATH_STROKE_PATHS_USE, CreateLabelButtonA, 0, 0);
+    Add(CMD_PATH_STROKE_FLAG3, CreateTextToggleButton, 0, 0);
+    for (UINT id : {CMD_PATH_STROKE_RUN, CMD_PATH_STROKE_SAVE_LAST, CMD_PATH_STROKE_ADD,
+                    CMD_PATH_STROKE_DELETE})
+      Add(id, CreateTextCommandButton, 0, 0);
   }
 };
 

@@ -2,6 +2,8 @@
 // notifications, the dropped state and the notifications of a drop-down list.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
 
@@ -251,6 +253,41 @@ TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
   PumpIdle();
   EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
+// The dropped list is as tall as its items, up to the height the combo box was given; a list
+// without items drops all of that height.
+TEST_F(Lists, TheDroppedListFitsItsItemsUpToTheGivenHeight) {
+  constexpr int GIVEN = 200;
+  for (int items : {0, 1, 5, 40}) {
+    const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, GIVEN, 60);
+    for (int i = 0; i < items; ++i)
+      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)std::to_string(i).c_str());
+    RECT field;
+    GetWindowRect(combo, &field);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpIdle();
+    const HWND list = WindowFromPoint({field.left + 5, field.bottom + 2});
+    ASSERT_NE(list, host) << items;
+    RECT outer, inner;
+    GetWindowRect(list, &outer);
+    GetClientRect(list, &inner);
+    EXPECT_EQ(outer.top, field.bottom) << items;
+    const int item = (int)SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+    const int given = GIVEN - (field.bottom - field.top);
+    const int height = outer.bottom - outer.top;
+    if (items == 0 || items * item >= given) {
+      EXPECT_EQ(height, given) << items;
+    } else {
+      EXPECT_EQ(inner.bottom, items * item) << items;
+      EXPECT_LT(height, given) << items;
+    }
+    RECT dropped;
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped);
+    EXPECT_EQ(dropped.bottom - dropped.top, GIVEN) << "the height asked stays " << items;
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(combo);
+  }
 }
 
 TEST_F(Lists, DropDownComboEditsAndFollowsTheList) {

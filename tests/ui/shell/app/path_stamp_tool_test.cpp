@@ -15,13 +15,21 @@
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "foundation/res_string.h"
+#include "framework/doc/frame.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "raster/draw_context.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/path_stamp_tool.h"
+#include "tools/settings/path_stroke_commands.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/toolbox.h"
 #include "tools/tool_settings.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/two_half_button.h"
+#include "ui/shell/tool_commands.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -247,6 +255,60 @@ TEST_F(PathStamp, CopiesLieAtEqualDistancesAlongThePathAndTurnWithIt) {
     }
     ASSERT_EQ(doc_->Undo(), 1);
   }
+}
+
+// On the property bar shown for the tool, a click on a half of the option's button sets the
+// option, and a click on the stamping button places the copies along the path as one command
+// that one undo takes back.
+TEST_F(PathStamp, ThePropertyBarsButtonsSetTheOptionAndStampAlongThePaths) {
+  DocumentPath({{10, 50}, {50, 50}});
+  const std::vector<uint8_t> before = Pixels();
+  Choose(2);
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  CAppToolbar* bar = FindBarById(BAR_PROPERTY, PropBarUpdateTarget());
+  ASSERT_NE(bar, nullptr);
+  // The headless screen does not keep owned windows above their owner: raised as a window
+  // manager would.
+  ::SetWindowPos(bar->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  app_->OnIdle(0);
+  Pump();
+  auto item = [&](UINT id) -> CTextButtonItem* {
+    const CBarItemArray* set = bar->GetCurrentSet();
+    for (INT_PTR i = 0; set && i < set->GetSize(); ++i)
+      if (set->GetAt(i)->commandId == id) return static_cast<CTextButtonItem*>(set->GetAt(i));
+    return nullptr;
+  };
+  auto click = [&](const RECT& r) {
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    bar->ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    app_->OnIdle(0);
+    Pump();
+  };
+  auto* option = static_cast<CTwoHalfButtonItem*>(item(CMD_PATH_STROKE_FLAG1_ON));
+  ASSERT_NE(option, nullptr);
+  EXPECT_TRUE(option->HalfChecked(1) && !option->HalfChecked(0)) << "off at first";
+  click(option->HalfRect(0));
+  EXPECT_EQ(GetToolState()->pathStamp.options[0], 1);
+  EXPECT_TRUE(option->HalfChecked(0) && !option->HalfChecked(1));
+
+  CTextButtonItem* stamp = item(CMD_PATH_STROKE_RUN);
+  ASSERT_NE(stamp, nullptr);
+  ASSERT_TRUE(stamp->IsEnabled());
+  EXPECT_STREQ(stamp->text.GetString(), "Along Paths");
+  const INT_PTR undoable = doc_->undoList.GetCount();
+  RECT r;
+  stamp->GetRect(&r, SIDE_OWN);
+  click(r);
+  EXPECT_EQ(doc_->undoList.GetCount(), undoable + 1);
+  ASSERT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34529)));
+  EXPECT_TRUE(Painted(13, 50) && Painted(33, 50)) << "a copy at the start and half way";
+  EXPECT_EQ(stamp->CheckBits(), 0) << "a push button shows no check after the click";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
 }
 
 // The status-bar progress as if Esc was pressed at its first step.

@@ -17,6 +17,8 @@
 #include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/font_combos.h"
 #include "tools/settings/geometry_fields.h"
+#include "tools/settings/path_stroke_commands.h"
+#include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_fields.h"
 #include "tools/settings/toolbox.h"
@@ -642,6 +644,11 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_ZOOM, {ID_BAR_ZOOM}},
       {TOOL_EYEDROPPER, {35063, 35064, 35065, 35066}},
       {TOOL_PATH_EDIT, {ID_BAR_PATH_NAMES}},
+      {TOOL_PATH_STAMP,
+       {ID_BAR_PATH_FILES, ID_BAR_JITTER_HUE, ID_BAR_JITTER_SATURATION, ID_BAR_JITTER_LIGHTNESS,
+        CMD_PATH_STROKE_FLAG2_USE, CMD_PATH_STROKE_FLAG1_ON, CMD_PATH_STROKE_PATHS_USE,
+        CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_RUN, CMD_PATH_STROKE_SAVE_LAST,
+        CMD_PATH_STROKE_ADD, CMD_PATH_STROKE_DELETE}},
       {TOOL_HAND, {}},
   };
   for (const auto& c : cases) {
@@ -655,6 +662,18 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
     CString title;
     Bar()->GetWindowText(title);
     EXPECT_STREQ(title.GetString(), "Property Bar") << c.tool;
+  }
+  // The path stamp's commands stand in its set and in no other.
+  const std::vector<int> ids = PropBarSetIds();
+  int context = 0;  // the set of no tool comes first, before any -1
+  for (int id : ids) {
+    if (id == -1) {
+      ++context;
+      continue;
+    }
+    const bool pathStamp = (id >= int(CMD_PATH_STROKE_FIRST) && id <= int(CMD_PATH_STROKE_LAST)) ||
+                           id == int(CMD_PATH_STROKE_FLAG3);
+    if (pathStamp) EXPECT_EQ(context, PropBarContextOf(TOOL_PATH_STAMP)) << id;
   }
 }
 
