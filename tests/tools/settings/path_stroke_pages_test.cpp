@@ -72,7 +72,6 @@ class PathStampPages : public DocumentPages {
  protected:
   void SetUp() override {
     DocumentPages::SetUp();
-    ASSERT_TRUE(SliderRegisterClass(g_resModule));
     previousBox_ = ReportSetMessageBox(Answer);
     PathCollectionSetPrompts(nullptr, Choose);
     g_questions.clear();
