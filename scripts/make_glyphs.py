@@ -155,6 +155,21 @@ def arrow(c, x=3, y=1):
              (x + 9, y + 8)], W, K)
 
 
+def node(c, x, y, fill=W):
+    c.box(x - 1, y - 1, x + 1, y + 1, fill, K)
+
+
+def path_curve(c, colour=K):
+    c.poly([(1, 12), (3, 8), (6, 6), (9, 7), (12, 5), (14, 2)], colour, False)
+
+
+def handles(c, x, y, ends):
+    # A node's control handles: a line to each end, the end a black square.
+    for hx, hy in ends:
+        c.line(x, y, hx, hy, K)
+        c.box(hx - 0.5, hy - 0.5, hx + 0.5, hy + 0.5, K)
+
+
 COMMANDS = [
     lambda c: (c.shape([(3, 1), (10, 1), (12, 3), (12, 14), (3, 14)], W, K), c.poly([(10, 1), (10, 3), (12, 3)], K)),
     lambda c: (c.shape([(1, 4), (5, 4), (6, 5), (12, 5), (12, 13), (1, 13)], Y, K),
@@ -263,6 +278,83 @@ def second_set(row, column):
     return draw
 
 
+# The path edit page's node actions, in the order of their cells (x 0 to 144 of row 13 of the
+# shared set): add, delete, join, break, reduce, to lines, to curves, cusp, symmetric, smooth.
+def add_node(c):
+    path_curve(c, NV)
+    node(c, 6, 6)
+    c.line(9, 11, 14, 11, R, 2)
+    c.line(11, 9, 11, 14, R, 2)
+
+
+def delete_node(c):
+    path_curve(c, NV)
+    node(c, 6, 6)
+    c.line(9, 11, 14, 11, R, 2)
+
+
+def join_nodes(c):
+    c.poly([(1, 13), (4, 8), (7.5, 4)], NV, False)
+    c.poly([(14, 13), (11, 8), (7.5, 4)], NV, False)
+    node(c, 7.5, 4, R)
+
+
+def break_node(c):
+    c.poly([(1, 12), (3, 8), (6, 6)], NV, False)
+    c.poly([(10, 7), (12, 5), (14, 2)], NV, False)
+    node(c, 6, 6)
+    node(c, 10, 7)
+
+
+def reduce_nodes(c):
+    path_curve(c, NV)
+    for x, y in ((5, 6.5), (10, 6.5)):
+        c.line(x - 1.5, y - 1.5, x + 1.5, y + 1.5, R)
+        c.line(x - 1.5, y + 1.5, x + 1.5, y - 1.5, R)
+    node(c, 1, 12)
+    node(c, 14, 2)
+
+
+def nodes_to_lines(c):
+    c.poly([(1, 13), (5, 3), (10, 11), (14, 2)], NV, False)
+    node(c, 5, 3)
+    node(c, 10, 11)
+
+
+def nodes_to_curves(c):
+    c.poly([(1, 12), (2, 8), (4, 5), (6, 4), (8, 5), (9, 8), (11, 11), (13, 11), (14, 9)], NV, False)
+    node(c, 6, 4)
+    node(c, 11, 11)
+
+
+def cusp_node(c):
+    c.poly([(1, 7), (4, 11), (7.5, 12)], NV, False)
+    c.poly([(7.5, 12), (11, 9), (14, 3)], NV, False)
+    handles(c, 7.5, 12, ((4, 3), (13, 11)))
+    node(c, 7.5, 12)
+
+
+def symmetric_node(c):
+    c.poly([(1, 14), (3, 10), (7.5, 8), (12, 10), (14, 14)], NV, False)
+    handles(c, 7.5, 8, ((2, 8), (13, 8)))
+    node(c, 7.5, 8)
+
+
+def smooth_node(c):
+    c.poly([(1, 13), (4, 12), (8, 8), (11, 4), (14, 3)], NV, False)
+    handles(c, 8, 8, ((5, 10), (14, 5)))
+    node(c, 8, 8)
+
+
+NODE_ACTIONS = [add_node, delete_node, join_nodes, break_node, reduce_nodes, nodes_to_lines,
+                nodes_to_curves, cusp_node, symmetric_node, smooth_node]
+NODE_ROW = 13
+
+
+def shared_set():
+    return [NODE_ACTIONS if r == NODE_ROW else [second_set(r, q) for q in range(4)] for r in range(23)]
+
+
 def strip(cells_by_row, size):
     rows = len(cells_by_row)
     cols = max(len(r) for r in cells_by_row)
@@ -357,8 +449,7 @@ def ramp_thumbs():
 def main():
     for size, name in ((16, 'glyphs_16'), (24, 'glyphs_24')):
         write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS], size))
-        write_bmp4('res/images/%s_shared.bmp' % name,
-                   *strip([[second_set(r, q) for q in range(4)] for r in range(23)], size))
+        write_bmp4('res/images/%s_shared.bmp' % name, *strip(shared_set(), size))
     write_bmp4('res/images/image_strip.bmp', *strip([COMMANDS[:4] + COMMANDS[18:22]], 16))
     for i, mark in enumerate(('move', 'copy', 'delete', 'size')):
         write_cursor('res/images/bar_drag_%s.cur' % mark, cursor_art(mark), (0, 0))

@@ -42,28 +42,20 @@ def aligned(where):
     return draw
 
 
-def node(c, x, y, fill=g.W):
-    c.box(x - 1, y - 1, x + 1, y + 1, fill, g.K)
-
-
-def path_curve(c, colour=g.K):
-    c.poly([(1, 12), (3, 8), (6, 6), (9, 7), (12, 5), (14, 2)], colour, False)
-
-
 def pointer(c, x, y):
     c.shape([(x, y), (x, y + 9), (x + 2, y + 7), (x + 4, y + 10), (x + 5, y + 9), (x + 3, y + 6),
              (x + 6, y + 6)], g.W, g.K)
 
 
 def edit_nodes(c):
-    path_curve(c, g.NV)
-    node(c, 6, 6)
-    node(c, 12, 5)
+    g.path_curve(c, g.NV)
+    g.node(c, 6, 6)
+    g.node(c, 12, 5)
     pointer(c, 7, 5)
 
 
 def draw_path(c):
-    path_curve(c, g.NV)
+    g.path_curve(c, g.NV)
     c.line(14, 4, 8, 10, g.K, 2)
     c.shape([(6, 10), (8, 12), (4, 14)], g.W, g.K)
 
@@ -71,18 +63,18 @@ def draw_path(c):
 def close_path(c):
     c.poly([(2, 11), (4, 4), (10, 2), (14, 7), (10, 13)], g.NV, False)
     c.line(10, 13, 2, 11, g.R)
-    node(c, 2, 11)
-    node(c, 10, 13)
+    g.node(c, 2, 11)
+    g.node(c, 10, 13)
 
 
 def select_paths(c):
     c.box(1, 1, 14, 14, None, g.K, dashed=True)
-    path_curve(c, g.NV)
+    g.path_curve(c, g.NV)
     pointer(c, 8, 4)
 
 
 def move_path(c):
-    path_curve(c, g.GR)
+    g.path_curve(c, g.GR)
     for (x0, y0, x1, y1) in ((8, 2, 8, 13), (2, 8, 13, 8)):
         c.line(x0, y0, x1, y1, g.K)
     for pts in (((8, 1), (6, 3), (10, 3)), ((8, 14), (6, 12), (10, 12)),
@@ -91,15 +83,15 @@ def move_path(c):
 
 
 def undo_edits(c):
-    path_curve(c, g.GR)
+    g.path_curve(c, g.GR)
     g.curved_arrow(c, False)
 
 
 def path_from_mask(c):
     c.box(1, 3, 12, 12, None, g.K, dashed=True)
     c.poly([(4, 13), (8, 8), (14, 10)], g.NV, False)
-    node(c, 8, 8)
-    node(c, 14, 10)
+    g.node(c, 8, 8)
+    g.node(c, 14, 10)
 
 
 def stroke_path(c):
@@ -115,8 +107,8 @@ def mask_from_path(c):
 def fit_path(c):
     c.poly([(1, 12), (4, 6), (6, 9), (9, 3), (11, 8), (14, 4)], g.GR, False)
     c.poly([(1, 11), (4, 8), (8, 6), (11, 6), (14, 4)], g.NV, False)
-    node(c, 1, 11)
-    node(c, 14, 4)
+    g.node(c, 1, 11)
+    g.node(c, 14, 4)
 
 
 def main():

@@ -96,25 +96,27 @@ void WarnReadOnlyFamilyFile() {
   FrameWarning(ResLoadString(TOOL_PANEL_STR_READ_ONLY));
 }
 
-// The bottom of control `id` in the panel.
-int BottomOf(HWND window, int id) {
+// Control `id`'s rectangle in the panel.
+RECT PanelRectOf(HWND window, int id) {
   RECT r = {};
   GetWindowRect(GetDlgItem(window, id), &r);
   MapWindowPoints(0, window, reinterpret_cast<POINT*>(&r), 2);
-  return r.bottom;
+  return r;
 }
+int TopOf(HWND window, int id) { return PanelRectOf(window, id).top; }
+int BottomOf(HWND window, int id) { return PanelRectOf(window, id).bottom; }
 
-// The path stamp tool's two buttons in a row at `top`, below its pages, whose height varies;
-// their bottom.
+// The path stamp tool's two buttons, as the template places them one under the other, moved
+// together so that the first stands at `top`, below the pages, whose height varies; the bottom
+// of the second.
 int PlaceStrokeButtons(HWND window, int top) {
+  const int by = top - TopOf(window, TOOL_PANEL_STROKE_BUTTON_1);
   for (int id : {TOOL_PANEL_STROKE_BUTTON_1, TOOL_PANEL_STROKE_BUTTON_2}) {
-    const HWND button = GetDlgItem(window, id);
-    RECT b = {};
-    GetWindowRect(button, &b);
-    MapWindowPoints(0, window, reinterpret_cast<POINT*>(&b), 2);
-    SetWindowPos(button, 0, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT b = PanelRectOf(window, id);
+    SetWindowPos(GetDlgItem(window, id), 0, b.left, b.top + by, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return BottomOf(window, TOOL_PANEL_STROKE_BUTTON_1);
+  return BottomOf(window, TOOL_PANEL_STROKE_BUTTON_2);
 }
 
 void OnTabChanged(HWND window) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/metrics.h"
 #include "raster/cache/tile_cache.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/app_toolbar.h"
@@ -74,6 +75,12 @@ CString CNibFileItem::CurrentText() const {
   for (const char* p = path; *p; ++p)
     if (*p == '/' || *p == '\\') name = p + 1;
   return name;
+}
+
+int CNibFileItem::OnButtonDown(UINT, int, int) {
+  if (IsCustomizeDrag() || g_currentToolId != TOOL_IMAGE_STAMP) return 0;
+  NibListCommand(CMD_NIB_LIST_BROWSE);
+  return 1;
 }
 
 CIndicatorItem::CIndicatorItem(UINT bitmap, int initial)

@@ -65,10 +65,13 @@ class CMemoryUseItem : public CReadoutItem {
 };
 
 // The name of the custom nib's image file while the tool of custom nibs is current, else empty.
+// A press while that tool is current, and the bar is not being customised, lets the user choose
+// another file, as the property bar's browse command does.
 class CNibFileItem : public CReadoutItem {
  public:
   CNibFileItem() : CReadoutItem(150, 130) {}
   CString CurrentText() const override;
+  int OnButtonDown(UINT flags, int x, int y) override;
 };
 
 // An indicator: a state worked out each cycle (a change repaints the pane), drawn as a glyph of

@@ -19,7 +19,10 @@
 #include "foundation/ui/slider.h"
 #include "geometry/paths/path_points.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/kernel/files.h"
+#include "platform/user/paint.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "tests/tools/settings/more_pages_fixture.h"
@@ -72,7 +75,6 @@ class PathStampPages : public DocumentPages {
  protected:
   void SetUp() override {
     DocumentPages::SetUp();
-    ASSERT_TRUE(SliderRegisterClass(g_resModule));
     previousBox_ = ReportSetMessageBox(Answer);
     PathCollectionSetPrompts(nullptr, Choose);
     g_questions.clear();
@@ -197,6 +199,46 @@ TEST_F(PathStampPages, TheRollUpButtonsNeedFilesAndShowTheBrush) {
   char name[64] = "";
   SendDlgItemMessageA(g_page12087, PSP_FILES, CB_GETLBTEXT, 1, LPARAM(name));
   EXPECT_STREQ(name, "f1.pth") << "listed by file name";
+}
+
+// The brush button names the longest brush whole, under the path button and inside the panel,
+// whichever page is shown.
+TEST_F(PathStampPages, TheBrushButtonShowsTheLongestNameWholeWithinThePanel) {
+  g_toolState.pathStamp.innerToolId = TOOL_EFFECT_FAMILY;
+  g_toolState.pathStamp.innerVariantId = 6524;
+  const HWND panel = Open(TOOL_PATH_STAMP);
+  const HWND button = GetDlgItem(panel, TOOL_PANEL_STROKE_BUTTON_2);
+  char caption[128] = "";
+  GetWindowTextA(button, caption, sizeof caption);
+  ASSERT_STREQ(caption, "Brush: EffectBrush-Effect 10");
+  const HDC dc = GetDC(button);
+  const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageA(button, WM_GETFONT, 0, 0)));
+  SIZE text = {};
+  GetTextExtentPoint32A(dc, caption, int(std::strlen(caption)), &text);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  auto inPanel = [&](int id) {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(panel, id), &r);
+    MapWindowPoints(0, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  RECT client = {};
+  GetClientRect(panel, &client);
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tab);
+    SendDlgItemMessageA(panel, TOOL_PANEL_TAB, TCM_SETCURSEL, WPARAM(tab), 0);
+    TabPagesSelect(panel);
+    ToolPanelLayout(panel);
+    Pump();
+    GetClientRect(panel, &client);
+    const RECT path = inPanel(TOOL_PANEL_STROKE_BUTTON_1), brush = inPanel(TOOL_PANEL_STROKE_BUTTON_2);
+    EXPECT_LE(text.cx + 8, brush.right - brush.left) << "the caption and the button's edges";
+    EXPECT_GE(brush.top, path.bottom) << "under the path button";
+    EXPECT_GE(brush.left, client.left);
+    EXPECT_LE(brush.right, client.right);
+    EXPECT_LE(brush.bottom, client.bottom);
+  }
 }
 
 TEST_F(PathStampPages, DeletingAFileAsksWhetherItGoesFromTheDiskToo) {

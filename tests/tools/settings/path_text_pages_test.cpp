@@ -85,11 +85,12 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
 }
 
-// Its mode and path buttons show their pictures, the current mode's pressed; the node actions
-// are push button faces with their letters whole.
+// Every button shows its picture, the current mode's (editing the nodes) pressed, and the node
+// actions, which that mode offers, enabled.
 TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {
   ActiveDocument(20, 20);
   Paths(3);
+  doc_->record->pathDisplayMode = PATH_MODE_NODES;
   Open(TOOL_PATH_EDIT);
   ASSERT_NE(g_page12081, 0u);
   Pump();

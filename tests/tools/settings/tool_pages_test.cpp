@@ -3,6 +3,7 @@
 // brush family pages and the mask tools' pages.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/stamp_fields.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
@@ -979,6 +981,61 @@ TEST_F(ToolPages, TheAmountFieldEditsTheItemItStandsFor) {
     }
   }
   state->nib.airbrushOn = 0;
+}
+
+// Page 12062: the stamps' fields store on commit and the sliders on any move; each write marks
+// the brush modified, refreshes the tool and tells the panels (the property bar's fields go
+// stale with them). A stored number of 0 is shown as 1.
+TEST_F(ToolPages, TheStampsAndJittersPageWritesTheBrushAndTellsThePanels) {
+  ToolState* state = GetToolState();
+  state->nib.bristles = 0;
+  Open(TOOL_EFFECT_FAMILY);
+  const HWND page = g_page12062;
+  ASSERT_NE(page, 0u);
+  EXPECT_EQ(Shown(page, PAGE_STAMP_NUMBER), 1);
+  auto expectWrite = [&](const char* what, const std::function<void()>& edit, int* item, int want) {
+    state->presetChanged = 0;
+    g_propBarState.fieldGroupsStale = 0;
+    g_refreshes = 0;
+    edit();
+    EXPECT_EQ(*item, want) << what;
+    EXPECT_EQ(state->presetChanged, 1) << what;
+    EXPECT_EQ(g_refreshes, 1) << what;
+    EXPECT_EQ(g_propBarState.fieldGroupsStale, 1) << what;
+  };
+  struct Field { int id, low, high, value; int* item; } fields[] = {
+      {PAGE_STAMP_NUMBER, 1, 25, 7, &state->nib.bristles},
+      {PAGE_STAMP_SPACING, 1, 999, 120, &state->nib.spacing},
+      {PAGE_STAMP_SPREAD, 0, 999, 300, &state->nib.scatter},
+      {PAGE_STAMP_FADE, 0, 100, 40, &state->nib.fade},
+  };
+  for (const Field& f : fields) {
+    EXPECT_EQ(Limits(page, f.id), std::make_pair(f.low, f.high)) << f.id;
+    const int before = *f.item;
+    VfSetValue(page, f.id, f.value, UNIT_COUNT_WHOLE);
+    Notice(page, f.id, VFN_EDITED);
+    EXPECT_EQ(*f.item, before) << "typing alone changes nothing: " << f.id;
+    expectWrite("field", [&] { Notice(page, f.id, VFN_COMMITTED); }, f.item, f.value);
+  }
+  ToolStateSetValue1(state, 5);
+  ToolStateSetValue2(state, 6);
+  ToolStateSetValue3(state, 7);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  EXPECT_EQ(SliderGetValue(page, PAGE_JITTER_HUE), 5);
+  EXPECT_EQ(SliderGetValue(page, PAGE_JITTER_2), 6);
+  EXPECT_EQ(SliderGetValue(page, PAGE_JITTER_3), 7);
+  int value3 = 0;
+  expectWrite("slider 291", [&] {
+    SliderSetValue(page, PAGE_JITTER_3, 40);
+    Notice(page, PAGE_JITTER_3, 0);
+    value3 = ToolStateGetValue3(state);
+  }, &value3, 40);
+  EXPECT_EQ(ToolStateGetValue1(state), 5) << "the others keep theirs";
+  EXPECT_EQ(ToolStateGetValue2(state), 6);
+  g_refreshes = 0;
+  Notice(page, PAGE_JITTER_3, 0);
+  EXPECT_EQ(g_refreshes, 0) << "a notice without a change writes nothing";
+  state->nib.bristles = 1;
 }
 
 // Menu 10216 of button 309: delete is offered for a named brush only.

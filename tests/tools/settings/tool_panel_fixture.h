@@ -6,6 +6,7 @@
 
 #include "document/docclass/shell_hooks.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/slider.h"
 #include "foundation/ui/window_data.h"
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
@@ -40,6 +41,7 @@ class ToolPanel : public ToolsTest {
     ASSERT_TRUE(ControlsRegisterClasses());
     ASSERT_TRUE(TabRegisterClass());
     ASSERT_TRUE(VfRegisterClass());  // the pages' number fields
+    ASSERT_TRUE(SliderRegisterClass(g_resModule));
     owner_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
                              nullptr);
     manager_ = std::make_unique<CAppRollupManager>(owner_);

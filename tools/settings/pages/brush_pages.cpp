@@ -11,6 +11,8 @@
 #include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/pages/brush_name_list.h"
 #include "tools/settings/pages/brush_variant_row.h"
+#include "tools/settings/pages/jitter_sliders.h"
+#include "tools/settings/pages/stamp_fields.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/variant_thumbs.h"
 #include "tools/settings/panel_notify.h"
@@ -34,29 +36,25 @@ void BrushEdited(HWND, WPARAM wParam, ToolState* state) {
     if (CWnd* main = AfxGetMainWnd()) SetFocus(main->m_hWnd);
 }
 
-struct JitterRow {
-  int id;
-  int (*get)(const ToolState*);
-  void (*set)(ToolState*, int);
-};
-const JitterRow kJitters[] = {{PAGE_JITTER_HUE, ToolStateGetValue1, ToolStateSetValue1},
-                              {PAGE_JITTER_3, ToolStateGetValue3, ToolStateSetValue3},
-                              {PAGE_JITTER_2, ToolStateGetValue2, ToolStateSetValue2}};
+// Page 12062: the stamps' fields, stored on commit, and the jitter sliders, stored on any move.
+const JitterSliderIds kJitters = {PAGE_JITTER_HUE, PAGE_JITTER_3, PAGE_JITTER_2};
 
-void InitJitters(HWND page, ToolState* state) {
-  for (const JitterRow& row : kJitters) ToolPageField(page, row.id, 0, 100, row.get(state), 3, 1);
+void InitMore(HWND page, ToolState* state) {
+  StampFieldsAttach(page, state);
+  JitterSlidersAttach(page, kJitters, state);
 }
 
-void ReadJitters(HWND page, const ToolState* state) {
-  for (const JitterRow& row : kJitters) ToolPageShowValue(page, row.id, row.get(state));
+void ReadMore(HWND page, const ToolState* state) {
+  StampFieldsRead(page, state);
+  JitterSlidersRead(page, kJitters, state);
 }
 
-// Any of the three commits reads all three.
-bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
-  const int id = LOWORD(wParam);
-  if (id != PAGE_JITTER_HUE && id != PAGE_JITTER_3 && id != PAGE_JITTER_2) return false;
-  if (HIWORD(wParam) != VFN_COMMITTED) return true;
-  for (const JitterRow& row : kJitters) row.set(state, ToolPageFieldValue(page, row.id));
+bool MoreCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  bool stored = false;
+  if (!StampFieldsCommand(page, wParam, state, &stored) &&
+      !JitterSlidersCommand(page, kJitters, wParam, state, &stored))
+    return false;
+  if (!stored) return true;
   ShellHooksOf().refreshCurrentTool();
   *changed = true;
   return true;
@@ -132,7 +130,7 @@ const ToolPageSpec kAttrs = {PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTR
                              PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, BrushImageCommand,
                              nullptr, BrushEdited};
 const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TOPIC, &g_page12062,
-                            PageStore::kOnCommit, 0, 1, InitJitters, JitterCommand, ReadJitters,
+                            PageStore::kOnCommit, 0, 1, InitMore, MoreCommand, ReadMore,
                             BrushEdited};
 
 }  // namespace

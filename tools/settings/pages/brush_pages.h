@@ -1,13 +1,13 @@
 // The brush families' pages (34526-34528): 12060 the variant, the nib and the merge mode, 12061
-// the brush's anti-aliasing, 12062 the colour jitters. Every edit marks the brush modified and
-// tells the panels. GUI thread only.
+// the brush's anti-aliasing, 12062 the stamps the nib lays down and the colour jitters. Every
+// edit marks the brush modified and tells the panels. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 
 inline constexpr UINT PAGE_BRUSH_NIB = 12060, PAGE_BRUSH_ATTRS = 12061, PAGE_BRUSH_MORE = 12062;
 // The help topic of page 12062.
 inline constexpr UINT PAGE_BRUSH_MORE_TOPIC = 12084;
-// The colour jitters of page 12062.
+// The colour jitter sliders of page 12062.
 inline constexpr int PAGE_JITTER_HUE = 290, PAGE_JITTER_3 = 291, PAGE_JITTER_2 = 292;
 // Page 12060's amount field and its label, which reads "Amount" or, with the airbrush on, "Rate".
 inline constexpr int PAGE_AMOUNT = 218, PAGE_AMOUNT_LABEL = 219;

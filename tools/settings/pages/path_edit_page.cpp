@@ -29,15 +29,21 @@ constexpr int VALUE_MIN = 1, VALUE_MAX = 10, VALUE_DEFAULT = 4;
 constexpr int kNodeControls[] = {357, 358, 359, 360, 361, 362, 363, 364, 365, 367,
                                  PAGE_PATH_VALUE, PAGE_PATH_FLAG};
 
-// The modes' and the path commands' glyphs, 16 x 16 in bitmap 2933.
-constexpr UINT GLYPHS_PATH = 2933;
-constexpr int GLYPH = 16;
+// The glyphs, 16 x 16: the modes' and the path commands' in bitmap 2933, the node actions' in
+// the row of the bars' shared small strip (21764) kept for them.
+constexpr UINT GLYPHS_PATH = 2933, GLYPHS_NODES = 21764;
+constexpr int GLYPH = 16, NODES_ROW_Y = 208;
 constexpr PageGlyph kGlyphs[] = {
     {PATH_MODE_NODES, GLYPHS_PATH, 0, 0, GLYPH},   {PATH_MODE_DRAW, GLYPHS_PATH, 16, 0, GLYPH},
     {PATH_MODE_352, GLYPHS_PATH, 48, 0, GLYPH},    {PATH_TO_DRAW, GLYPHS_PATH, 32, 0, GLYPH},
     {PATH_TO_NODES, GLYPHS_PATH, 96, 0, GLYPH},    {PATH_355, GLYPHS_PATH, 112, 0, GLYPH},
     {PATH_MODE_369, GLYPHS_PATH, 64, 0, GLYPH},    {PATH_370, GLYPHS_PATH, 80, 0, GLYPH},
     {PATH_371, GLYPHS_PATH, 128, 0, GLYPH},        {PATH_372, GLYPHS_PATH, 144, 0, GLYPH},
+    {357, GLYPHS_NODES, 0, NODES_ROW_Y, GLYPH},    {358, GLYPHS_NODES, 16, NODES_ROW_Y, GLYPH},
+    {359, GLYPHS_NODES, 32, NODES_ROW_Y, GLYPH},   {360, GLYPHS_NODES, 48, NODES_ROW_Y, GLYPH},
+    {361, GLYPHS_NODES, 64, NODES_ROW_Y, GLYPH},   {362, GLYPHS_NODES, 80, NODES_ROW_Y, GLYPH},
+    {363, GLYPHS_NODES, 96, NODES_ROW_Y, GLYPH},   {364, GLYPHS_NODES, 112, NODES_ROW_Y, GLYPH},
+    {365, GLYPHS_NODES, 128, NODES_ROW_Y, GLYPH},  {367, GLYPHS_NODES, 144, NODES_ROW_Y, GLYPH},
 };
 
 CWnd* g_tipSlots[PATH_BUTTONS] = {};
@@ -61,11 +67,7 @@ void EnableNodeControls(HWND page, bool on) {
 }
 
 // The button of the mode stands pressed.
-void ShowMode(HWND page, int mode) {
-  PageGlyphsRedraw(page, kGlyphs);
-  for (const int* id = kPathButtons; *id; ++id)
-    if (IsNodeAction(*id)) CheckDlgButton(page, *id, *id == mode ? BST_CHECKED : BST_UNCHECKED);
-}
+void ShowMode(HWND page) { PageGlyphsRedraw(page, kGlyphs); }
 
 void FillCollections(HWND page, const DocRecord* record) {
   const HWND list = GetDlgItem(page, PAGE_PATH_LIST);
@@ -89,7 +91,7 @@ void ApplyRule(HWND page) {
   DlgItemEnable(page, PAGE_PATH_LIST, false);
   if (record == nullptr) {
     SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_RESETCONTENT, 0, 0);
-    ShowMode(page, 0);
+    ShowMode(page);
     return;
   }
   for (int id : {PATH_MODE_DRAW, PATH_MODE_352, PATH_MODE_369}) DlgItemEnable(page, id, true);
@@ -109,7 +111,7 @@ void ApplyRule(HWND page) {
   DlgItemEnable(page, PATH_370, paths && paths->changed);
   FillCollections(page, record);
   DlgItemEnable(page, PAGE_PATH_LIST, SendDlgItemMessageA(page, PAGE_PATH_LIST, CB_GETCOUNT, 0, 0) > 0);
-  ShowMode(page, record->pathDisplayMode);
+  ShowMode(page);
 }
 
 int StoredValue(const ToolState* state) {
@@ -145,7 +147,7 @@ void Click(HWND page, int id) {
   // The tool acts on the mode it reads at its refresh.
   ShellHooksOf().refreshCurrentTool();
   record->pathDisplayMode = PathModeAfter(id, before);
-  ShowMode(page, record->pathDisplayMode);
+  ShowMode(page);
 }
 
 bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {

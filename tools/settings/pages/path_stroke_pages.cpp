@@ -11,7 +11,6 @@
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/dlg_items.h"
-#include "foundation/ui/slider.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -23,6 +22,7 @@
 #include "raster/image_rec.h"
 #include "tools/brush_presets.h"
 #include "tools/path_stamp_tool.h"
+#include "tools/settings/pages/jitter_sliders.h"
 #include "tools/settings/pages/page_previews.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/path_stroke_files.h"
@@ -269,25 +269,14 @@ bool AngleCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
 
 // ---- 12004: the colour ----
 
-struct Jitter {
-  int id;
-  int (*get)(const ToolState*);
-  void (*set)(ToolState*, int);
-};
-const Jitter kJitters[] = {
-    {PSP_HUE, ToolStateGetValue1, ToolStateSetValue1},
-    {PSP_SATURATION, ToolStateGetValue3, ToolStateSetValue3},
-    {PSP_LIGHTNESS, ToolStateGetValue2, ToolStateSetValue2},
-};
+const JitterSliderIds kJitters = {PSP_HUE, PSP_SATURATION, PSP_LIGHTNESS};
 
-void ColourInit(HWND page, ToolState* state) {
-  for (const Jitter& j : kJitters) SliderSetRange(page, j.id, 0, 100, 1, j.get(state));
-}
+void ColourInit(HWND page, ToolState* state) { JitterSlidersAttach(page, kJitters, state); }
 
 void ColourRead(HWND page, const ToolState* state) {
   CheckRadioButton(page, PSP_FROM_IMAGE, PSP_PAINT_COLOUR,
                    state->pathStamp.colorFromImage ? PSP_FROM_IMAGE : PSP_PAINT_COLOUR);
-  for (const Jitter& j : kJitters) SliderSetValue(page, j.id, j.get(state));
+  JitterSlidersRead(page, kJitters, state);
   PathStrokeButtonsUpdate(GetParent(page));
 }
 
@@ -296,13 +285,10 @@ bool ColourCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   if (id == PSP_FROM_IMAGE || id == PSP_PAINT_COLOUR) {
     state->pathStamp.colorFromImage = id == PSP_FROM_IMAGE;
   } else {
-    const Jitter* jitter = nullptr;
-    for (const Jitter& j : kJitters)
-      if (j.id == id) jitter = &j;
-    if (jitter == nullptr) return PanelButton(page, wParam, state);
-    const int value = SliderGetValue(page, id);
-    if (value == jitter->get(state)) return true;
-    jitter->set(state, value);
+    bool stored = false;
+    if (!JitterSlidersCommand(page, kJitters, wParam, state, &stored))
+      return PanelButton(page, wParam, state);
+    if (!stored) return true;
   }
   *changed = true;
   Refresh();

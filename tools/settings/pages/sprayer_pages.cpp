@@ -74,29 +74,6 @@ const ToolPageSpec kList = {PAGE_SPRAYER_LIST, PAGE_SPRAYER_LIST, PAGE_SPRAYER_L
 
 // ---- Page 12122 ----
 
-struct StampField {
-  int id;
-  int min, max, chars;
-  int (*get)(const ToolState*);
-  void (*set)(ToolState*, int);
-};
-
-const StampField kStampFields[] = {
-    {PAGE_STAMP_NUMBER, 1, 25, 2, [](const ToolState* s) { return s->nib.bristles; },
-     [](ToolState* s, int v) { s->nib.bristles = v; }},
-    {PAGE_STAMP_SPACING, 1, 999, 3, [](const ToolState* s) { return s->nib.spacing; },
-     [](ToolState* s, int v) { s->nib.spacing = v; }},
-    {PAGE_STAMP_SPREAD, 0, 999, 3, [](const ToolState* s) { return s->nib.scatter; },
-     [](ToolState* s, int v) { s->nib.scatter = v; }},
-    {PAGE_STAMP_FADE, 0, 100, 3, [](const ToolState* s) { return s->nib.fade; },
-     [](ToolState* s, int v) { s->nib.fade = v; }},
-};
-
-// What the field shows of the state: a stored number of 0 is shown (and stored) as 1.
-int ShownOf(const StampField& f, const ToolState* state) {
-  return std::clamp(f.get(state), f.min, f.max);
-}
-
 // A range that no longer fits the list becomes the whole list.
 void HoldRange(ToolState* state) {
   if (state->stampLast > state->stampCount || state->stampFirst > state->stampLast) {
@@ -116,7 +93,7 @@ void LimitRange(HWND page, const ToolState* state) {
 void ReadStamps(HWND page, const ToolState*) {
   ToolState* state = GetToolState();
   HoldRange(state);
-  for (const StampField& f : kStampFields) ToolPageShowValue(page, f.id, ShownOf(f, state));
+  StampFieldsRead(page, state);
   SendDlgItemMessageA(page, PAGE_STAMP_ORDER, CB_SETCURSEL, WPARAM(state->stampMode), 0);
   LimitRange(page, state);
   ToolPageShowValue(page, PAGE_STAMP_FIRST, state->stampFirst);
@@ -125,8 +102,7 @@ void ReadStamps(HWND page, const ToolState*) {
 
 void InitStamps(HWND page, ToolState* state) {
   HoldRange(state);
-  for (const StampField& f : kStampFields)
-    ToolPageField(page, f.id, f.min, f.max, ShownOf(f, state), f.chars, 1);
+  StampFieldsAttach(page, state);
   for (int i = 0; i < ORDERS; ++i)
     SendDlgItemMessageA(page, PAGE_STAMP_ORDER, CB_ADDSTRING, 0,
                         LPARAM(ResLoadString(STR_ORDER_FIRST + UINT(i))));
@@ -136,7 +112,10 @@ void InitStamps(HWND page, ToolState* state) {
 
 bool StampCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   const int id = LOWORD(wParam);
-  if (id == PAGE_STAMP_ORDER) {
+  bool stored = false;
+  if (StampFieldsCommand(page, wParam, state, &stored)) {
+    if (!stored) return true;
+  } else if (id == PAGE_STAMP_ORDER) {
     const int at = ToolPageComboChoice(page, wParam);
     if (at < 0) return true;
     state->stampMode = at;
@@ -146,12 +125,7 @@ bool StampCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     ToolPageShowValue(page, PAGE_STAMP_FIRST, state->stampFirst);
     ToolPageShowValue(page, PAGE_STAMP_LAST, state->stampLast);
   } else {
-    const StampField* field = nullptr;
-    for (const StampField& f : kStampFields)
-      if (f.id == id) field = &f;
-    if (field == nullptr) return false;
-    if (HIWORD(wParam) != VFN_COMMITTED) return true;
-    field->set(state, ToolPageFieldValue(page, id));
+    return false;
   }
   state->presetChanged = 1;
   Refresh();

@@ -4,6 +4,7 @@
 // thread only.
 #pragma once
 #include "platform/base/types.h"
+#include "tools/settings/pages/stamp_fields.h"
 
 struct ToolState;
 
@@ -11,10 +12,8 @@ inline constexpr UINT PAGE_SPRAYER_LIST = 12121, PAGE_SPRAYER_STAMPS = 12122;
 // Page 12121: the list's well, its menu button and the grid's read-outs.
 inline constexpr int PAGE_LIST_WELL = 490, PAGE_LIST_MENU = 491, PAGE_LIST_ROWS = 496,
                      PAGE_LIST_COLUMNS = 497, PAGE_LIST_COUNT = 499;
-// Page 12122: the four stamp fields, the order and the first and last cell.
-inline constexpr int PAGE_STAMP_NUMBER = 276, PAGE_STAMP_SPACING = 134, PAGE_STAMP_SPREAD = 278,
-                     PAGE_STAMP_FADE = 126, PAGE_STAMP_ORDER = 501, PAGE_STAMP_FIRST = 503,
-                     PAGE_STAMP_LAST = 505;
+// Page 12122: besides the stamp fields, the order and the first and last cell.
+inline constexpr int PAGE_STAMP_ORDER = 501, PAGE_STAMP_FIRST = 503, PAGE_STAMP_LAST = 505;
 
 // The largest size field 114 takes: twice the larger side of the list's cell, at most 999;
 // 999 without a list.

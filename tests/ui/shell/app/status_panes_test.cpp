@@ -35,6 +35,7 @@
 #include "ui/shell/status_swatches.h"
 #include "ui/shell/fill_kind_dialog.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/tools/settings/scripted_open.h"
 
 namespace {
 
@@ -161,6 +162,31 @@ TEST_F(StatusPanesTest, TheReadOutsShowTheFreeSwapInMegabytesAndTheNibFileOfItsT
   g_currentToolId = tool;
   g_app->m_freeSwapBytes = swap;
   GetToolState()->imagePath34531[0] = 0;
+}
+
+// A press on the nib file lets the user choose another file while the tool of custom nibs is
+// current; for another tool, or while the bar is customised, the press is the bar's.
+TEST_F(StatusPanesTest, APressOnTheNibFileBrowsesOnlyForItsToolAndNotWhileCustomizing) {
+  const int tool = g_currentToolId;
+  OpenScript script;  // every choice cancelled
+  g_open = &script;
+  ImportSetOpenDialog(ScriptedOpen);
+  const struct {
+    int tool, customizing, taken;
+  } cases[] = {{34531, 0, 1}, {34501, 0, 0}, {34531, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.customizing);
+    g_currentToolId = c.tool;
+    g_barCustomizeMode = c.customizing;
+    ASSERT_EQ(IsCustomizeDrag(), c.customizing);
+    script.starts.clear();
+    EXPECT_EQ(Pane(ID_PANE_NIB_FILE)->OnButtonDown(MK_LBUTTON, 0, 0), c.taken);
+    EXPECT_EQ(script.starts.size(), size_t(c.taken)) << "the open dialog";
+  }
+  g_barCustomizeMode = 0;
+  ImportSetOpenDialog(nullptr);
+  g_open = nullptr;
+  g_currentToolId = tool;
 }
 
 TEST_F(StatusPanesTest, TheIndicatorsFollowTheActiveDocument) {
