@@ -531,35 +531,35 @@ void ToggleExpanded() {
 
 void OnCommand(HWND page, int id, int code) {
   switch (id) {
-    case MACRO_PLAY: Play(); return;
-    case MACRO_STEP: Step(); return;
+    case MACRO_PLAY: Play(); break;
+    case MACRO_STEP: Step(); break;
     case MACRO_FIRST:
     case MACRO_LAST:
       EndStep();
       g_macro.position = id == MACRO_FIRST ? 0 : std::max(0, g_macro.count - 1);
       ScrollToPosition();
       Repaint();
-      return;
-    case MACRO_STOP: Stop(); return;
-    case MACRO_RECORD: Record(); return;
+      break;
+    case MACRO_STOP: Stop(); break;
+    case MACRO_RECORD: Record(); break;
     case MACRO_INSERT:
       if (g_macroScript) g_macroScript->insertMode = IsDlgButtonChecked(page, MACRO_INSERT) ? 1 : 0;
-      return;
+      break;
     case MACRO_TOGGLE:
-    case MACRO_DELETE: ToggleOrDelete(id); return;
+    case MACRO_DELETE: ToggleOrDelete(id); break;
     case MACRO_LIST:
       if (code == LBN_DBLCLK) DoubleClicked();
       if (code == LBN_SELCHANGE) SelectionChanged();
-      return;
-    case MACRO_MENU: ShowMenu(page); return;
-    case MACRO_MENU_NEW: NewScript(); return;
-    case MACRO_MENU_OPEN: OpenScript(); return;
-    case MACRO_MENU_SAVE: SaveScript(); return;
-    case MACRO_MENU_EXPANDED: ToggleExpanded(); return;
-    case MACRO_MENU_FRAME_RANGE: g_macro.frameRangeOption = !g_macro.frameRangeOption; return;
-    case MACRO_MENU_SECOND_OPTION: g_macro.secondOption = !g_macro.secondOption; return;
-    case HELP_BUTTON: AppShowHelpTopic(page, HELP_TOPIC); return;
-    default: return;
+      break;
+    case MACRO_MENU: ShowMenu(page); break;
+    case MACRO_MENU_NEW: NewScript(); break;
+    case MACRO_MENU_OPEN: OpenScript(); break;
+    case MACRO_MENU_SAVE: SaveScript(); break;
+    case MACRO_MENU_EXPANDED: ToggleExpanded(); break;
+    case MACRO_MENU_FRAME_RANGE: g_macro.frameRangeOption = !g_macro.frameRangeOption; break;
+    case MACRO_MENU_SECOND_OPTION: g_macro.secondOption = !g_macro.secondOption; break;
+    case HELP_BUTTON: AppShowHelpTopic(page, HELP_TOPIC); break;
+    default: break;
   }
 }
 
