@@ -529,37 +529,37 @@ void ToggleExpanded() {
                      g_macro.expanded ? g_macro.fullHeight : g_macro.collapsedHeight);
 }
 
-bool OnCommand(HWND page, int id, int code) {
+void OnCommand(HWND page, int id, int code) {
   switch (id) {
-    case MACRO_PLAY: Play(); return true;
-    case MACRO_STEP: Step(); return true;
+    case MACRO_PLAY: Play(); break;
+    case MACRO_STEP: Step(); break;
     case MACRO_FIRST:
     case MACRO_LAST:
       EndStep();
       g_macro.position = id == MACRO_FIRST ? 0 : std::max(0, g_macro.count - 1);
       ScrollToPosition();
       Repaint();
-      return true;
-    case MACRO_STOP: Stop(); return true;
-    case MACRO_RECORD: Record(); return true;
+      break;
+    case MACRO_STOP: Stop(); break;
+    case MACRO_RECORD: Record(); break;
     case MACRO_INSERT:
       if (g_macroScript) g_macroScript->insertMode = IsDlgButtonChecked(page, MACRO_INSERT) ? 1 : 0;
-      return true;
+      break;
     case MACRO_TOGGLE:
-    case MACRO_DELETE: ToggleOrDelete(id); return true;
+    case MACRO_DELETE: ToggleOrDelete(id); break;
     case MACRO_LIST:
       if (code == LBN_DBLCLK) DoubleClicked();
       if (code == LBN_SELCHANGE) SelectionChanged();
-      return true;
-    case MACRO_MENU: ShowMenu(page); return true;
-    case MACRO_MENU_NEW: NewScript(); return true;
-    case MACRO_MENU_OPEN: OpenScript(); return true;
-    case MACRO_MENU_SAVE: SaveScript(); return true;
-    case MACRO_MENU_EXPANDED: ToggleExpanded(); return true;
-    case MACRO_MENU_FRAME_RANGE: g_macro.frameRangeOption = !g_macro.frameRangeOption; return true;
-    case MACRO_MENU_SECOND_OPTION: g_macro.secondOption = !g_macro.secondOption; return true;
-    case HELP_BUTTON: AppShowHelpTopic(page, HELP_TOPIC); return true;
-    default: return false;
+      break;
+    case MACRO_MENU: ShowMenu(page); break;
+    case MACRO_MENU_NEW: NewScript(); break;
+    case MACRO_MENU_OPEN: OpenScript(); break;
+    case MACRO_MENU_SAVE: SaveScript(); break;
+    case MACRO_MENU_EXPANDED: ToggleExpanded(); break;
+    case MACRO_MENU_FRAME_RANGE: g_macro.frameRangeOption = !g_macro.frameRangeOption; break;
+    case MACRO_MENU_SECOND_OPTION: g_macro.secondOption = !g_macro.secondOption; break;
+    case HELP_BUTTON: AppShowHelpTopic(page, HELP_TOPIC); break;
+    default: break;
   }
 }
 
@@ -676,7 +676,9 @@ INT_PTR MacroRollupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       return HelpContextMenu(AppGetResourceModule(), AfxGetApp()->m_pszHelpFilePath, HWND(wParam),
                              lParam, HELP_TOPIC);
     case WM_COMMAND:
-      return OnCommand(window, LOWORD(wParam), HIWORD(wParam)) ? 0 : ROLLUP_NOT_CONSUMED;
+      // The page's own handling follows, which hands the keyboard back after a button.
+      OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+      return ROLLUP_NOT_CONSUMED;
     case PANEL_DOCUMENT_CHANGED:
     case MSG_1228:
     case MSG_1229: Follow(window); return 0;

@@ -1,10 +1,13 @@
 // What every property-bar drop-down list class has: its live instances listed from construction
 // to destruction, its width on the bar, the fill when its window is made, the focus that puts
-// it at the head of its class, and a choice that the bar hears as a commit once the class took
-// it. A class `T` gives Fill() (its entries and current value; nothing for a list filled at its
-// first refresh) and Choose(position) (1 when the setting took the choice); `Base` is the kind
-// of combo (the drop-down list by default). GUI thread only.
+// it at the head of its class, a choice that the bar hears as a commit once the class took it,
+// and the keyboard handed back to the frame once a choice is accepted. A class `T` gives Fill()
+// (its entries and current value; nothing for a list filled at its first refresh) and
+// Choose(position) (1 when the setting took the choice); `Base` is the kind of combo (the
+// drop-down list by default). GUI thread only.
 #pragma once
+#include "platform/user/input.h"
+#include "tools/settings/bar_edit_combo.h"
 #include "tools/settings/prop_bar_list.h"
 #include "ui/controls/bar/bar_combo.h"
 
@@ -34,6 +37,15 @@ class CBarListOf : public Base {
   int OnComboSetFocus() override {
     Instances::MoveToHead(Self());
     return Base::OnComboSetFocus();
+  }
+  // A choice accepted in the dropped list (a click on an entry, or Enter) hands the keyboard
+  // back to the frame; a list that closed as the user went on to another window leaves the
+  // keyboard there.
+  int OnSelEndOk() override {
+    const int handled = Base::OnSelEndOk();
+    const HWND focus = ::GetFocus();
+    if (focus && (focus == this->m_hWnd || ::IsChild(this->m_hWnd, focus))) BarFocusToFrame();
+    return handled;
   }
   void Fill() {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/interaction/marquee.h"
@@ -19,6 +20,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/view_paint.h"
 #include "document/commands/undo_commands.h"
@@ -140,6 +142,10 @@ void CImageView::OnDraw(CDC* dc) {
     band.bottom = std::min<LONG>(clip.bottom, y + h);
   }
   PaintDocumentView(this, dc->m_hDC, &band, &m_geometry, m_showOverlays);
+  // A paint brings the document's picture up to date, and a read-out of the last tool or
+  // command (a selection's corners, a size) no longer holds for it: the status text goes, as
+  // it does once the composite is built. A document at work in the background keeps it.
+  if (DocIsIdle(record) && GetStatusText()[0]) SetStatusText(nullptr);
   // The guides are drawn here over the tool's own drawing once the document has them.
   if (tool && tool->m_view == this) tool->DrawFeedback(dc->m_hDC);
   g_bandPending = band.bottom < clip.bottom;

@@ -1,14 +1,18 @@
 #include "ui/frame/rollups/tree_rollup_panel.h"
 
+#include <strings.h>
+
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/menu_check.h"
 #include "foundation/ui/ui_resources.h"
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
+#include "platform/controls/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/rollup_group_panel.h"
 
 IMPLEMENT_SERIAL(CTreeRollupPanel, CRollupPanel, 1)
@@ -174,11 +178,29 @@ void CTreeRollupPanel::Serialize(CArchive& ar) {
     *field = GetSigned(ar);
 }
 
+namespace {
+
+// A click on one of the page's buttons (a command with code 0 from a child control), which
+// hands the keyboard back; text entry keeps it while the user types.
+bool ClickedControl(HWND page, WPARAM wParam) {
+  if (HIWORD(wParam) != 0) return false;
+  const HWND control = ::GetDlgItem(page, LOWORD(wParam));
+  if (control == 0) return false;
+  char name[32] = "";
+  ::GetClassNameA(control, name, sizeof name);
+  for (const char* entry : {WC_EDITA, WC_COMBOBOXA, VALUE_FIELD_CLASS})
+    if (strcasecmp(name, entry) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
 BOOL CTreeRollupPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == ROLLUP_CMD_CLOSE && lParam == 0) {
     DestroyWindow();
     return TRUE;
   }
+  if (ClickedControl(m_hWnd, wParam)) ReturnFocus();
   return CRollupPanel::OnCommand(wParam, lParam);
 }
 

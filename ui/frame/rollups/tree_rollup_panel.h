@@ -36,7 +36,8 @@ class CTreeRollupPanel : public CRollupPanel {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
   void PostNcDestroy() override;
-  // 0xD007 closes the page's dialog.
+  // 0xD007 closes the page's dialog. A click on one of the page's controls other than text
+  // entry hands the keyboard back first (ReturnFocus).
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The template's caption; a second line that is the marker string is cut off (and marks
   // the page).

@@ -19,7 +19,7 @@
 
 // 30980 has no caption; 30981 has a menu and a class given by name before its caption; 30982
 // is a page with one button; 30983 a page whose caption carries the marker; 30984 one titled
-// "Other"; 12015 stands in
+// "Other"; 30985 a page with a button and an edit; 12015 stands in
 // for the tool settings page.
 inline constexpr char ROLLUP_SCRIPT[] = R"lrc(
 strings {
@@ -45,6 +45,11 @@ dialog 30981 {
 dialog 30982 {
   rect 0 0 80 40 style 0x40000000 caption "Page" font 8 "DejaVu Sans"
   control 100 "Button" "Go" rect 4 4 40 14 style 0x50000000
+}
+dialog 30985 {
+  rect 0 0 80 40 style 0x40000000 caption "Entry" font 8 "DejaVu Sans"
+  control 100 "Button" "Go" rect 4 4 40 14 style 0x50010000
+  control 101 "Edit" "" rect 4 20 40 12 style 0x50810000
 }
 dialog 30983 { rect 0 0 80 40 style 0x40000000 caption "Title\nMarked" font 8 "DejaVu Sans" }
 dialog 30984 { rect 0 0 80 40 style 0x40000000 caption "Other" font 8 "DejaVu Sans" }

@@ -399,6 +399,40 @@ TEST_F(RollupWindowTest, APageAnswersItsQueryPostsItselfAReleaseAndIsBusyOnlyUnr
   }
 }
 
+TEST_F(RollupWindowTest, AButtonOfThePageHandsTheKeyboardToTheFrameAndTextEntryKeepsIt) {
+  for (int keepFocus : {0, 1}) {
+    RollupPanelDef def = PageDef(906);
+    def.templateId = 30985;
+    def.pageFlag = keepFocus;
+    CRollupManager& m = Manager({def});
+    ASSERT_TRUE(m.OpenRollUp(906, 1, 0, 0, 0, 0, 1));
+    Pump();
+    const HWND page = m.GetPageHandle(906), button = GetDlgItem(page, 100),
+               edit = GetDlgItem(page, 101);
+    ASSERT_NE(button, HWND(0));
+    ASSERT_NE(edit, HWND(0));
+    struct Case {
+      HWND focused;
+      WPARAM command;
+      bool handsBack;
+    };
+    const Case cases[] = {
+        {button, MAKEWPARAM(100, BN_CLICKED), true},
+        {edit, MAKEWPARAM(101, 0), false},         // typing goes on in the edit
+        {button, MAKEWPARAM(100, BN_DBLCLK), false},  // a notice, not a click
+        {button, MAKEWPARAM(40999, 0), false},     // a menu's command: no control of the page
+    };
+    for (const Case& c : cases) {
+      SetFocus(c.focused);
+      ASSERT_EQ(GetFocus(), c.focused);
+      SendMessageA(page, WM_COMMAND, c.command, LPARAM(GetDlgItem(page, LOWORD(c.command))));
+      const HWND expected = c.handsBack && !keepFocus ? frame_->m_hWnd : c.focused;
+      EXPECT_EQ(GetFocus(), expected) << LOWORD(c.command) << " code " << HIWORD(c.command)
+                                      << " keep " << keepFocus;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

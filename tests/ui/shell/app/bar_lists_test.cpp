@@ -10,6 +10,8 @@
 #include "document/doc_record.h"
 #include "document/merge_names.h"
 #include "foundation/res_string.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/input.h"
 #include "tests/ui/shell/app/prop_bar_fixture.h"
 #include "tools/settings/bar_lists.h"
 #include "document/paths/path_collection.h"
@@ -156,6 +158,46 @@ TEST_F(BarLists, AChoiceChangesTheToolSetting) {
     EXPECT_EQ(ToolStateGetIndex(GetToolState()), position);
     EXPECT_EQ(CurrentFillSettings().GetKind(), kind) << position;
   }
+}
+
+// A choice made with the mouse in the dropped list hands the keyboard back to the frame, in a
+// list and in an editable combo alike; a list that closed as the user went on to another window
+// leaves the keyboard there.
+TEST_F(BarLists, AChoiceByTheMouseHandsTheKeyboardToTheFrame) {
+  Select(TOOL_LINE);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  BarFocusToFrame();
+  const HWND frameFocus = GetFocus();
+  ASSERT_NE(frameFocus, HWND(0));
+  CLineJoinList* join = Make<CLineJoinList>(ID_BAR_LINE_JOIN);
+  CZoomCombo* zoom = Make<CZoomCombo>(ID_BAR_ZOOM);
+  // Dropped from the keyboard (the combo holds it), then the second entry clicked.
+  auto dropAndClick = [](CBarCombo* combo) {
+    combo->ShowWindow(SW_SHOW);
+    combo->SetFocus();
+    combo->SendMessage(CB_SHOWDROPDOWN, TRUE);
+    Pump();
+    RECT dropped;
+    combo->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+    const int field = int(combo->SendMessage(CB_GETITEMHEIGHT, WPARAM(-1)));
+    const int item = int(combo->SendMessage(CB_GETITEMHEIGHT, 0));
+    HeadlessClick(dropped.left + 10, dropped.top + field + item + item / 2);
+    Pump();
+  };
+  dropAndClick(join);
+  EXPECT_EQ(GetToolState()->joinStyle, 602);
+  EXPECT_EQ(GetFocus(), frameFocus) << "the line join list";
+  dropAndClick(zoom);
+  EXPECT_EQ(GetFocus(), frameFocus) << "the zoom combo";
+
+  join->SetFocus();
+  join->SendMessage(CB_SHOWDROPDOWN, TRUE);
+  Pump();
+  zoom->edit.SetFocus();
+  Pump();
+  EXPECT_FALSE(join->SendMessage(CB_GETDROPPEDSTATE));
+  EXPECT_EQ(GetFocus(), zoom->edit.m_hWnd) << "the keyboard stays where the user went";
 }
 
 // A setting changed elsewhere (the tool settings roll-up writes the same fields) is selected

@@ -24,6 +24,8 @@
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/document_commands.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/status_readouts.h"
 
 namespace {
 
@@ -154,6 +156,20 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// A selection's read-out in the status bar goes once a quarter turn has drawn the photo anew:
+// its numbers no longer hold for the turned image.
+TEST_F(MainRoad, AQuarterTurnTakesTheSelectionsReadOutFromTheStatusBar) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  MaskRect(doc, {40, 200, 180, 60});
+  StatusShowLine({40, 40}, {180, 180});
+  ASSERT_STRNE(GetStatusText(), "");
+  ImageMenu({'C'});
+  EXPECT_EQ(doc->record->width, 240);
+  EXPECT_STREQ(GetStatusText(), "");
 }
 
 // Rotate by Angle with a selection on the photo: 15 degrees clockwise, smoothed, in the dialog;

@@ -1,6 +1,7 @@
 // The macro panel on an X server: View > Macros maps the panel; with its record button down,
 // Image > Mirror and Image > Flip by keys go into the script; after Stop, two undos bring the
-// photo back, and Play turns it round again as the recording did.
+// photo back, and Play turns it round again as the recording did. A tape button hands the
+// keyboard back to the document: the view's own keys work after it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,13 +21,6 @@ constexpr int PHOTO_WIDTH = 320, PHOTO_HEIGHT = 240;
 constexpr int BUTTON_STEP = 33;
 constexpr int RECORD = 0, STOP = 1, PLAY = 4;
 
-// A click on the document window's caption: the keys go to the frame again, not to the panel
-// that kept them since its button was clicked.
-testing::AssertionResult BackToTheDocument(const road::ImageRun& run) {
-  if (road::Click({run.image.x + 100, run.image.y - 14}) != 0 || !WaitForFocus(run.frame))
-    return testing::AssertionFailure() << "the frame has not the focus";
-  return testing::AssertionSuccess();
-}
 
 // The centre of a tape button, counted leftwards from the record button's red face.
 POINT Button(const POINT& record, int fromRecord) {
@@ -70,7 +64,6 @@ TEST(MacroPanelX11, RecordedCommandsPlayAgainAfterTheyWereUndone) {
   })) << "no record button";
 
   EXPECT_EQ(road::Click(Button(record, RECORD)), 0);
-  EXPECT_TRUE(BackToTheDocument(run));
   // Each command once the one before has shown: keys typed ahead would open the menu while the
   // document still works.
   EXPECT_EQ(road::Keys({"alt+i", "i"}), 0);
@@ -78,7 +71,6 @@ TEST(MacroPanelX11, RecordedCommandsPlayAgainAfterTheyWereUndone) {
   EXPECT_EQ(road::Keys({"alt+i", "f"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at); })) << "mirrored and flipped";
   EXPECT_EQ(road::Click(Button(record, STOP)), 0);
-  EXPECT_TRUE(BackToTheDocument(run));
   EXPECT_EQ(road::Keys({"ctrl+z"}), 0);
   EXPECT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at, false); })) << "the flip undone";
   EXPECT_EQ(road::Keys({"ctrl+z"}), 0);
@@ -88,9 +80,11 @@ TEST(MacroPanelX11, RecordedCommandsPlayAgainAfterTheyWereUndone) {
 
   EXPECT_EQ(road::Click(Button(record, PLAY)), 0);
   EXPECT_TRUE(ServerUntil([&] { return ShowsTurnedPhoto(at); })) << "played as recorded";
+  // The view's own key (F5: the paint tool and its settings) reaches the view, not the button.
+  EXPECT_EQ(road::Keys({"F5"}), 0);
+  EXPECT_NE(WaitForWindow("^Tool Settings$"), 0u) << "the panel kept the keyboard";
 
   // The script was recorded and not saved: the program asks, and No lets it end.
-  EXPECT_TRUE(BackToTheDocument(run));
   SendDeleteWindow(run.frame);
   const unsigned long question = WaitForWindow("^Limner - Question$");
   ASSERT_NE(question, 0u);
