@@ -8,6 +8,7 @@
 #include "document/transfer/clip_reader.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/copy_records.h"
+#include "document/transfer/paste_metafile.h"
 #include "document/transfer/paste_text.h"
 #include "foundation/res_string.h"
 #include "foundation/sys_util.h"
@@ -115,7 +116,8 @@ ObjectNode* PasteReadDib(const CClipReader& clip) { return NodeFromDibBlock(clip
 
 bool ClipHasImage() {
   if (g_clipRecord && ClipOwnsClipboard()) return true;
-  return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_TEXT);
+  return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_TEXT) ||
+         IsClipboardFormatAvailable(CF_ENHMETAFILE);
 }
 
 int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
@@ -131,5 +133,6 @@ int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** 
     else
       *record = PasteReadTextAsDocument(clip, textState, textRead);
   }
+  if (!*record && !*node && clip.Offers(CF_ENHMETAFILE)) *node = PasteReadEnhMetafile(clip);
   return 1;
 }

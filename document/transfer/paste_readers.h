@@ -1,7 +1,7 @@
 // What a paste reads from the clipboard: the program's own clipboard record while its data owns
 // the clipboard, else the picture other programs offer as CF_DIB (a device bitmap given as
 // CF_BITMAP reaches it as the CF_DIB the clipboard makes of it), else their text, which the
-// text tool lays out. Bitmaps and text from outside are checked against the block they come in
+// text tool lays out, else an enhanced metafile the program holds, rasterised. Bitmaps and text from outside are checked against the block they come in
 // before anything is made of them. What the readers return is the caller's; none of them adds
 // anything to the target record.
 #pragma once
@@ -35,7 +35,8 @@ ObjectNode* PasteReadDib(const CClipReader& clip);
 // record while its data owns the clipboard (a copy of the record, over a new base with
 // `whole`), then CF_DIB, then CF_TEXT: a text object for the target, or without target a new
 // record of the text's size holding it, laid out with the text tool's settings in
-// `textState` (null: the program's), its codes into `textRead` when given. Sets exactly one
+// `textState` (null: the program's), its codes into `textRead` when given; then
+// CF_ENHMETAFILE. Sets exactly one
 // of `record` and `node`, or neither when nothing could be read; 1.
 int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
                         ObjectNode** node, int whole, const ToolState* textState = nullptr,

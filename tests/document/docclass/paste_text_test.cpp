@@ -1,7 +1,8 @@
 // Text other programs put on the clipboard: read no further than its block and cut at 1000
 // bytes with a warning, its line feeds dropped, laid out by the text tool into one text object
 // on the target or on a new document of the text's size; a picture offered beside it wins,
-// and the paste undoes, records its text and replays it without the clipboard.
+// and the paste undoes, records its text and replays it without the clipboard; an enhanced
+// metafile the program holds comes after text, rasterised at the size of its bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +22,12 @@
 #include "document/object_node.h"
 #include "document/transfer/clip_reader.h"
 #include "document/transfer/clip_record.h"
+#include "document/transfer/paste_metafile.h"
 #include "document/transfer/paste_place.h"
 #include "document/transfer/paste_text.h"
 #include "foundation/res_string.h"
 #include "platform/base/bytes.h"
+#include "platform/gdi/metafile.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "raster/image_rec.h"
@@ -309,6 +312,56 @@ TEST_F(PasteText, APasteOfTextRecordsItsTextAndReplaysWithoutTheClipboard) {
   EXPECT_EQ(TextOf(replayed), "Li\rmn");
   EXPECT_TRUE(RectEqual(&replayed->rect, &placed));
   server->GetIDispatch(FALSE)->Release();
+}
+
+// An enhanced metafile of a header with the bounds and the end record, nothing drawn.
+HENHMETAFILE EmptyEmf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  std::vector<uint8_t> bytes(108 + 20, 0);
+  LePutU32(&bytes[0], EMR_HEADER);
+  LePutU32(&bytes[4], 108);
+  const int32_t bounds[4] = {left, top, right, bottom};
+  for (int i = 0; i < 4; ++i) LePutU32(&bytes[8 + 4 * i], uint32_t(bounds[i]));
+  LePutU32(&bytes[40], ENHMETA_SIGNATURE);
+  LePutU32(&bytes[44], 0x10000);
+  LePutU32(&bytes[48], uint32_t(bytes.size()));
+  LePutU32(&bytes[52], 2);
+  LePutU16(&bytes[56], 1);
+  LePutU32(&bytes[108], EMR_EOF);
+  LePutU32(&bytes[112], 20);
+  LePutU32(&bytes[120], 16);
+  LePutU32(&bytes[124], 20);
+  return SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+}
+
+TEST_F(PasteText, AnEnhancedMetafileIsReadAfterTextAtTheSizeOfItsBounds) {
+  const HENHMETAFILE picture = EmptyEmf(10, 20, 109, 69);
+  const HENHMETAFILE huge = EmptyEmf(0, 0, 2000000000, 2000000000);
+  ASSERT_NE(picture, 0u);
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
+  Offer({{CF_TEXT, TextBlock("Limn")}, {CF_ENHMETAFILE, picture}});
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(doc->record), 1);
+  EXPECT_EQ(TextOf(doc->record->objects->next), "Limn") << "text goes first";
+
+  Offer({{CF_ENHMETAFILE, picture}});
+  EXPECT_TRUE(CPasteCommand::CanRun(doc));
+  Shell().warnings.clear();
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(doc->record), 2);
+  const ObjectNode* pasted = NodeTop(doc->record->objects);
+  EXPECT_EQ(RectWidth(pasted->rect), 100);
+  EXPECT_EQ(RectHeight(pasted->rect), 50);
+  const std::vector<uint8_t> area = AreaBytes(pasted->bitmap, {0, 49, 99, 0});
+  EXPECT_EQ(area, std::vector<uint8_t>(area.size(), 255)) << "white where nothing is drawn";
+
+  // Bounds too large for memory are refused before anything is made.
+  Shell().warnings.clear();
+  EXPECT_EQ(NodeFromEnhMetafile(huge), nullptr);
+  ASSERT_EQ(Shell().warnings.size(), 1u);
+  EXPECT_EQ(Shell().warnings[0], ResLoadString(2039));
+  Offer({});
+  DeleteEnhMetaFile(picture);
+  DeleteEnhMetaFile(huge);
 }
 
 }  // namespace
