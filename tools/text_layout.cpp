@@ -351,8 +351,7 @@ int TextLineAt(HDC dc, const LOGFONTA* font, const TextEditBuffer* b, int y) {
 namespace {
 
 // A memory device with the block's font selected, without anti-aliasing of its own, at the
-// supersampling scale, and the frame placed there; 0 when it cannot be made (reported). The
-// block's trailing blanks are dropped first.
+// supersampling scale, and the frame placed there; 0 when it cannot be made (reported).
 HDC BeginRenderDc(const LOGFONTA* font, TextEditBuffer* b, int scale, LOGFONTA* hard) {
   *hard = *font;
   hard->lfQuality = NONANTIALIASED_QUALITY;

@@ -98,7 +98,8 @@ class CPasteCommand : public CDocCommand {
 
 // A new document window of what the clipboard holds, untitled and modified: the objects of the
 // program's own copy over a base of its size (the copy's small base left out), else the picture
-// as its image, else the text as a text object on an image of its size. 1; 0 when nothing could be read or no window opened (nothing left behind).
+// as its image, else the text as a text object on an image of its size. 1; 0 when nothing
+// could be read or no window opened (nothing left behind).
 int PasteAsNewDocument();
 
 // Paste as a new document, for scripts.

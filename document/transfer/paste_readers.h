@@ -1,9 +1,10 @@
 // What a paste reads from the clipboard: the program's own clipboard record while its data owns
 // the clipboard, else the picture other programs offer as CF_DIB (a device bitmap given as
 // CF_BITMAP reaches it as the CF_DIB the clipboard makes of it), else their text, which the
-// text tool lays out, else an enhanced metafile the program holds, rasterised. Bitmaps and text from outside are checked against the block they come in
-// before anything is made of them. What the readers return is the caller's; none of them adds
-// anything to the target record.
+// text tool lays out, else an enhanced metafile the program holds, rasterised. Bitmaps, text
+// and metafiles from outside are checked against the block they come in before anything is
+// made of them. What the readers return is the caller's; none of them adds anything to the
+// target record.
 #pragma once
 #include <cstddef>
 #include <cstdint>
