@@ -282,6 +282,15 @@ void NodeMakeDefaultName(DocRecord* record, ObjectNode* node, int forced) {
 
 void NodeSetName(ObjectNode* node, LPCSTR name) { lstrcpynA(node->name, name, sizeof node->name); }
 
+void NodeMoveBy(ObjectNode* node, int32_t dx, int32_t dy) {
+  RectOffset(&node->rect, dx, dy);
+  RectOffset(&node->box, dx, dy);
+  if (node->textStyle && (node->textValue1 || node->textValue2)) {
+    node->textValue1 += dx;
+    node->textValue2 += dy;
+  }
+}
+
 int NodeCopyAttributes(ObjectNode* to, const ObjectNode* from) {
   to->editable = from->editable;
   to->visible = from->visible;

@@ -52,6 +52,10 @@ ObjectNode* NodeTop(ObjectNode* node);
 void NodeMakeDefaultName(DocRecord* record, ObjectNode* node, int forced);
 void NodeSetName(ObjectNode* node, LPCSTR name);  // cut on a character boundary
 
+// Moves the node's rect and box, and a text object's anchor with them, so that the text tool
+// opens the text where the object now is.
+void NodeMoveBy(ObjectNode* node, int32_t dx, int32_t dy);
+
 // Copies editable, visible, selected, group id, opacity, isOriginal, merge mode and name, the
 // text data and, when `from` has a link, the link texts and hot-spot shape. 0 when a copy of
 // a text could not be made (the text data and link of `to` are then left null).

@@ -7,6 +7,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_report.h"
 #include "document/doc_types.h"
+#include "document/object_node.h"
 #include "document/editable.h"
 #include "document/image_like.h"
 #include "document/object_list.h"
@@ -137,12 +138,7 @@ int DocMoveSelectedObjects(DocRecord* record, int32_t dx, int32_t dy) {
   if (!record || (dx == 0 && dy == 0)) return 0;
   for (ObjectNode* n = record->objects; n; n = n->next) {
     if (!n->selected) continue;
-    RectOffset(&n->rect, dx, dy);
-    RectOffset(&n->box, dx, dy);
-    if (n->textStyle && (n->textValue1 || n->textValue2)) {
-      n->textValue1 += dx;
-      n->textValue2 += dy;
-    }
+    NodeMoveBy(n, dx, dy);
     DocAttachMask(record, n);
   }
   return 1;

@@ -348,78 +348,114 @@ int TextLineAt(HDC dc, const LOGFONTA* font, const TextEditBuffer* b, int y) {
   return k;
 }
 
+namespace {
+
+// A memory device with the block's font selected, without anti-aliasing of its own, at the
+// supersampling scale, and the frame placed there; 0 when it cannot be made (reported).
+HDC BeginRenderDc(const LOGFONTA* font, TextEditBuffer* b, int scale, LOGFONTA* hard) {
+  *hard = *font;
+  hard->lfQuality = NONANTIALIASED_QUALITY;
+  HDC dc = CreateCompatibleDC(0);
+  if (!dc) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+  if (!TextSelectFont(dc, nullptr, hard, b)) {
+    DeleteDC(dc);
+    return 0;
+  }
+  SetViewportExtEx(dc, scale, scale, nullptr);
+  TextPlaceFrame(dc, hard, b, nullptr);
+  return dc;
+}
+
+void EndRenderDc(HDC dc, TextEditBuffer* b) {
+  TextDeselectFont(dc, b);
+  DeleteDC(dc);
+}
+
+RectL RenderedArea(const TextEditBuffer* b) {
+  return RectOfBox(b->anchor.x + b->frame.left, b->anchor.y - (b->frame.bottom - b->frame.top) + 1,
+                   b->frame.right - b->frame.left, b->frame.bottom - b->frame.top);
+}
+
+}  // namespace
+
+int TextAntiAliasFor(int32_t topImageType, int32_t colorMode, int32_t editMode, int antiAlias) {
+  if (topImageType == IMG_BITS1 || (colorMode == DOC_MODE_PALETTED && editMode == 0)) return 0;
+  return antiAlias;
+}
+
+int TextRenderArea(const LOGFONTA* font, TextEditBuffer* b, int antiAlias, RectL* where) {
+  TextTrimEnd(b);
+  if (b->count == 0) return 0;
+  LOGFONTA hard;
+  HDC dc = BeginRenderDc(font, b, antiAlias ? SUPERSAMPLE : 1, &hard);
+  if (!dc) return 0;
+  *where = RenderedArea(b);
+  EndRenderDc(dc, b);
+  return where->x1 >= where->x0 && where->top >= where->bottom;
+}
+
 ImageHeader* TextRenderCoverage(const LOGFONTA* font, TextEditBuffer* b, int antiAlias,
                                 RectL* where) {
   TextTrimEnd(b);
   if (b->count == 0) return nullptr;
   const int scale = antiAlias ? SUPERSAMPLE : 1;
-  LOGFONTA hard = *font;
-  hard.lfQuality = NONANTIALIASED_QUALITY;
-  HDC dc = CreateCompatibleDC(0);
-  if (!dc) {
-    ReportNoMemoryAt(__FILE__, __LINE__);
-    return nullptr;
-  }
+  LOGFONTA hard;
+  HDC dc = BeginRenderDc(font, b, scale, &hard);
+  if (!dc) return nullptr;
   ImageHeader* coverage = nullptr;
-  if (TextSelectFont(dc, nullptr, &hard, b)) {
-    SetViewportExtEx(dc, scale, scale, nullptr);
-    TextPlaceFrame(dc, &hard, b, nullptr);
-    const int width = b->frame.right - b->frame.left;
-    const int height = b->frame.bottom - b->frame.top;
-    const int deviceWidth = (width * scale + 31) / 32 * 32;
-    const int deviceHeight = height * scale;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = deviceWidth;
-    info.bmiHeader.biHeight = -deviceHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = width > 0 && height > 0
-                         ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0)
-                         : 0;
-    if (bitmap) coverage = ImageNewFilled(IMG_MASK8, width, height, 0);
-    if (bitmap && coverage) {
-      HGDIOBJ old = SelectObject(dc, bitmap);
-      std::memset(bits, 0, size_t(deviceWidth) * size_t(deviceHeight) * 4);
-      SetTextColor(dc, RGB(255, 255, 255));
-      TextDrawLines(dc, {0, 0}, &hard, b);
-      SelectObject(dc, old);
-      // Each scale x scale block averaged into a level; engine rows run bottom-up.
-      const auto* pixels = static_cast<const uint8_t*>(bits);
-      const int area = scale * scale;
-      for (int y = 0; y < height; ++y) {
-        uint8_t* row = ImgPixelAddress(coverage, 0, height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-          int sum = 0;
-          for (int dy = 0; dy < scale; ++dy)
-            for (int dx = 0; dx < scale; ++dx)
-              sum += pixels[(size_t(y * scale + dy) * size_t(deviceWidth) +
-                             size_t(x * scale + dx)) * 4 + 1];
-          row[x] = uint8_t((sum + area / 2) / area);
-        }
+  const int width = b->frame.right - b->frame.left;
+  const int height = b->frame.bottom - b->frame.top;
+  const int deviceWidth = (width * scale + 31) / 32 * 32;
+  const int deviceHeight = height * scale;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = deviceWidth;
+  info.bmiHeader.biHeight = -deviceHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap =
+      width > 0 && height > 0 ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0) : 0;
+  if (bitmap) coverage = ImageNewFilled(IMG_MASK8, width, height, 0);
+  if (bitmap && coverage) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    std::memset(bits, 0, size_t(deviceWidth) * size_t(deviceHeight) * 4);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TextDrawLines(dc, {0, 0}, &hard, b);
+    SelectObject(dc, old);
+    // Each scale x scale block averaged into a level; engine rows run bottom-up.
+    const auto* pixels = static_cast<const uint8_t*>(bits);
+    const int area = scale * scale;
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = ImgPixelAddress(coverage, 0, height - 1 - y);
+      for (int x = 0; x < width; ++x) {
+        int sum = 0;
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx)
+            sum += pixels[(size_t(y * scale + dy) * size_t(deviceWidth) +
+                           size_t(x * scale + dx)) * 4 + 1];
+        row[x] = uint8_t((sum + area / 2) / area);
       }
-      *where = RectOfBox(b->anchor.x + b->frame.left, b->anchor.y - height + 1, width, height);
-    } else if (width > 0 && height > 0) {
-      ImgFree(coverage);
-      coverage = nullptr;
-      ReportNoMemoryAt(__FILE__, __LINE__);
     }
-    if (bitmap) DeleteObject(bitmap);
-    TextDeselectFont(dc, b);
+    *where = RenderedArea(b);
+  } else if (width > 0 && height > 0) {
+    ImgFree(coverage);
+    coverage = nullptr;
+    ReportNoMemoryAt(__FILE__, __LINE__);
   }
-  DeleteDC(dc);
+  if (bitmap) DeleteObject(bitmap);
+  EndRenderDc(dc, b);
   return coverage;
 }
 
-ObjectNode* TextRenderObject(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
-                             TextEditBuffer* b, int family, int pointSize, int antiAlias,
-                             RectL* out) {
+ObjectNode* TextRenderNode(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
+                           TextEditBuffer* b, int family, int pointSize, int antiAlias) {
   if (!record) return nullptr;
   const ImageHeader* top = NodeTop(record->objects)->bitmap;
-  if ((top && top->type == IMG_BITS1) ||
-      (record->colorMode == DOC_MODE_PALETTED && record->editMode == 0))
-    antiAlias = 0;
+  antiAlias = TextAntiAliasFor(top ? top->type : 0, record->colorMode, record->editMode, antiAlias);
   RectL where = {};
   ImageHeader* coverage = TextRenderCoverage(font, b, antiAlias, &where);
   if (!coverage) return nullptr;
@@ -461,7 +497,14 @@ ObjectNode* TextRenderObject(DocRecord* record, DrawContext* ctx, const LOGFONTA
   std::vector<uint16_t> flat(b->chars, b->chars + std::min(b->count, 39));
   for (uint16_t& c : flat) c = IsLineBreak(c) ? uint16_t(' ') : c;
   NodeSetName(node, TextCodesToUtf8(flat.data(), int(flat.size())).c_str());
+  return node;
+}
 
+ObjectNode* TextRenderObject(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
+                             TextEditBuffer* b, int family, int pointSize, int antiAlias,
+                             RectL* out) {
+  ObjectNode* node = TextRenderNode(record, ctx, font, b, family, pointSize, antiAlias);
+  if (!node) return nullptr;
   DocAppendObject(record, node);
   DocAttachMask(record, node);
   DocSelectAll(record, 0);

@@ -124,12 +124,23 @@ int TextLinePens(HDC dc, const LOGFONTA* font, TextEditBuffer* block, int index,
 // (past the last line for a point below it).
 int TextLineAt(HDC dc, const LOGFONTA* font, const TextEditBuffer* block, int y);
 
+// The anti-aliasing a text takes on a record whose top image is of the type: none on 1-bit
+// images and on paletted records edited as a whole, else `antiAlias`.
+int TextAntiAliasFor(int32_t topImageType, int32_t colorMode, int32_t editMode, int antiAlias);
+// Where TextRenderCoverage puts the block's coverage (its trailing blanks dropped first); 0
+// when the block is blank or nothing can be measured.
+int TextRenderArea(const LOGFONTA* font, TextEditBuffer* block, int antiAlias, RectL* where);
 // The block's glyph coverage (IMG_MASK8, 4 x 4 supersampled when anti-aliased) with its place
 // in the image (`where`); null when the block is blank or out of memory (reported).
 ImageHeader* TextRenderCoverage(const LOGFONTA* font, TextEditBuffer* block, int antiAlias,
                                 RectL* where);
-// A new editable, selected object of the paint colour through the block's coverage, keeping
-// the text and its style; null when blank or out of memory. `out` receives its rect.
+// A new text object for the record, not added to it: the paint colour of the context through
+// the block's coverage, keeping the text, its anchor and its style, named by its text. Null
+// when blank or out of memory (reported).
+ObjectNode* TextRenderNode(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
+                           TextEditBuffer* block, int family, int pointSize, int antiAlias);
+// The text object added to the record, editable, selected; null when blank or out of memory.
+// `out` receives the rect that changed.
 ObjectNode* TextRenderObject(DocRecord* record, DrawContext* ctx, const LOGFONTA* font,
                              TextEditBuffer* block, int family, int pointSize, int antiAlias,
                              RectL* out);

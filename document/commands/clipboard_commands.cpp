@@ -10,6 +10,8 @@
 #include "document/commands/node_composite.h"
 #include "document/commands/object_list_undo.h"
 #include "document/commands/pending_paste.h"
+#include "document/commands/record_selection.h"
+#include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
@@ -34,10 +36,13 @@
 #include "document/transfer/copy_records.h"
 #include "document/transfer/paste_place.h"
 #include "document/transfer/paste_readers.h"
+#include "document/transfer/paste_text.h"
 #include "foundation/res_string.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "tools/text_layout.h"
+#include "tools/tool_state.h"
 
 IMPLEMENT_DYNAMIC(CCopyCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CCutCommand, CCopyCommand)
@@ -74,17 +79,30 @@ DocRecord* AreaRecord(DocRecord* record, int cut, RectL* bounds) {
   return DocCopyWholeImage(record);
 }
 
-// What the clipboard holds, in a node holder (PasteHolder); null when it cannot be opened or
-// holds nothing to paste.
-DocRecord* ReadClipboard() {
+// What the clipboard holds, read for the target, in a node holder (PasteHolder): the text
+// given in place of the clipboard when there is one, else what the clipboard holds (a text
+// pasted from there kept in `text`). Null when it cannot be opened or holds nothing to paste.
+DocRecord* ReadClipboard(DocRecord* target, PastedText* text) {
   DocRecord* pasted = nullptr;
   ObjectNode* node = nullptr;
-  {
+  if (!text->text.empty()) {
+    node = PasteTextAsObject(TextCodesFromUtf8(text->text.c_str()), target, text->state);
+  } else {
     CClipReader clip;
     if (!clip.IsOpen()) return nullptr;
-    PasteFromDataObject(clip, &pasted, &node, 0);
+    std::vector<uint16_t> codes;
+    PasteFromDataObject(clip, target, &pasted, &node, 0, text->state, &codes);
+    if (node && !codes.empty()) text->text = TextCodesToUtf8(codes.data(), int(codes.size()));
   }
   return pasted || node ? PasteHolder(pasted, node) : nullptr;
+}
+
+// A paste of text records the paint colour (committed on its own) and the text tool's settings
+// it laid the text out with, which the paste's own commit takes along.
+void RecordTextLayout(CCommand* command, const PastedText& text) {
+  RecordColorSelection(1, command->document, nullptr, 1);
+  command->BeginRecording();
+  RecordTextSettings(&command->document->recorder, text.state ? text.state : GetToolState());
 }
 
 // Each run of pasted objects of one group takes the id of the run's first object.
@@ -186,7 +204,7 @@ bool CPasteCommand::Prepare() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !CDocCommand::Prepare()) return false;
   DocFree(&m_holder);
-  m_holder = ReadClipboard();
+  m_holder = ReadClipboard(record, &pastedText);
   if (!m_holder || !PasteMatchImageType(record, m_holder)) return false;
   if (!originGiven) sourceOrigin = CentreRectAt(PasteBounds(m_holder), centre);
   return true;
@@ -198,8 +216,15 @@ void CPasteCommand::ApplyArguments() {
 }
 
 void CPasteCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
-             sourceOrigin.x, FromTop(document->record, sourceOrigin.y));
+  const int32_t y = FromTop(document->record, sourceOrigin.y);
+  if (pastedText.text.empty()) {
+    AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
+               VTS_I4 VTS_I4, sourceOrigin.x, y);
+  } else {
+    RecordTextLayout(this, pastedText);
+    AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
+               VTS_I4 VTS_I4 VTS_PSTR, sourceOrigin.x, y, pastedText.text.c_str());
+  }
   CDocCommand::Commit();
 }
 
@@ -253,7 +278,7 @@ int PasteAsNewDocument() {
   {
     CClipReader clip;
     if (!clip.IsOpen()) return 0;
-    PasteFromDataObject(clip, &record, &node, 1);
+    PasteFromDataObject(clip, nullptr, &record, &node, 1);
   }
   if (node) record = DocCreateFromNode(node);
   if (!record) return 0;
@@ -299,7 +324,7 @@ bool CPasteObjectCommand::ReadNode() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record) return false;
   NodeFree(&pastedNode);
-  DocRecord* holder = ReadClipboard();
+  DocRecord* holder = ReadClipboard(record, &pastedText);
   if (!holder) return false;
   if (PasteMatchImageType(record, holder)) pastedNode = OneNode(holder);
   DocFree(&holder);
@@ -322,8 +347,15 @@ void CPasteObjectCommand::ApplyArguments() {
 }
 
 void CPasteObjectCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4, centre.x, FromTop(document->record, centre.y));
+  const int32_t y = FromTop(document->record, centre.y);
+  if (pastedText.text.empty()) {
+    AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+               VTS_I4 VTS_I4, centre.x, y);
+  } else {
+    RecordTextLayout(this, pastedText);
+    AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+               VTS_I4 VTS_I4 VTS_PSTR, centre.x, y, pastedText.text.c_str());
+  }
   CDocCommand::Commit();
 }
 
@@ -332,7 +364,7 @@ int CPasteObjectCommand::Do() {
   if (!record || !pastedNode) return 0;
   RectL& rect = pastedNode->rect;
   const POINT corner = CentreRectAt(rect, centre);
-  RectOffset(&rect, corner.x - rect.x0, corner.y - rect.bottom);
+  NodeMoveBy(pastedNode, corner.x - rect.x0, corner.y - rect.bottom);
   pastedNode->box = rect;
   pastedArea = rect;
   if (ReleaseUndo()) {

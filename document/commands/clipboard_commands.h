@@ -3,11 +3,13 @@
 // masked area, or, for Copy only, the whole image); Paste brings what the clipboard holds in as
 // new selected objects, Paste as Object as one floating object, Paste Into as one object shown
 // inside the floating selection. Copy and Cut change nothing and keep no undo record; the
-// pastes are undone by taking what they brought out again. They record themselves (dispatch
-// ids 34, 33, 35, 36, 187 and 188). Made with new on a document; see CCommand for who owns them.
+// pastes are undone by taking what they brought out again; text from other programs comes in
+// as a text object. They record themselves (dispatch ids 34, 33, 35, 36, 187 and 188; a paste
+// of text with its text). Made with new on a document; see CCommand for who owns them.
 // GUI thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "document/commands/command.h"
 #include "document/commands/undo_record.h"
@@ -18,6 +20,7 @@
 struct DocRecord;
 struct ObjectNode;
 struct PendingPaste;
+struct ToolState;
 
 // The Edit menu's items of the clipboard.
 inline constexpr UINT CMD_ID_EDIT_COPY = 0xE122;
@@ -32,6 +35,14 @@ inline constexpr DISPID AUTO_ID_PASTE = 35;
 inline constexpr DISPID AUTO_ID_PASTE_AS_NEW = 36;
 inline constexpr DISPID AUTO_ID_PASTE_OBJECT = 187;
 inline constexpr DISPID AUTO_ID_PASTE_INTO = 188;
+
+// A paste of text: the text (UTF-8, carriage returns break lines) that a script gives, or that
+// the paste read from the clipboard, and the text tool's settings it is laid out with (null:
+// the program's). Recorded as the paint colour, those settings and the text.
+struct PastedText {
+  std::string text;
+  const ToolState* state = nullptr;
+};
 
 class CCopyCommand : public CDocCommand {
   DECLARE_DYNAMIC(CCopyCommand)
@@ -79,6 +90,7 @@ class CPasteCommand : public CDocCommand {
   POINT sourceOrigin = {0, 0};
   int32_t originGiven = 0;
   RectL pastedArea = {0, 0, -1, 0};
+  PastedText pastedText;
 
  private:
   DocRecord* m_holder = nullptr;  // what was read, until it is pasted
@@ -86,7 +98,8 @@ class CPasteCommand : public CDocCommand {
 
 // A new document window of what the clipboard holds, untitled and modified: the objects of the
 // program's own copy over a base of its size (the copy's small base left out), else the picture
-// as its image. 1; 0 when nothing could be read or no window opened (nothing left behind).
+// as its image, else the text as a text object on an image of its size. 1; 0 when nothing
+// could be read or no window opened (nothing left behind).
 int PasteAsNewDocument();
 
 // Paste as a new document, for scripts.
@@ -123,6 +136,7 @@ class CPasteObjectCommand : public CDocCommand {
   POINT sourceOrigin = {0, 0};
   int32_t originGiven = 0;
   RectL pastedArea = {0, 0, -1, 0};
+  PastedText pastedText;
 
  protected:
   bool ReadNode();

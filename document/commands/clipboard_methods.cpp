@@ -8,8 +8,20 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/clipboard_commands.h"
 #include "document/docclass/image_document.h"
+#include "tools/tool_base.h"
+#include "tools/tool_state.h"
 
 namespace {
+
+// A paste given a text pastes it in place of the clipboard's contents, laid out with the text
+// tool's settings a script set last (else the program's).
+void TakeText(CAutomationServer& server, AutoArgs& args, PastedText* text) {
+  if (args.Count() < 3) return;
+  text->text = args.Text(2);
+  const CToolBase* tool = server.Tool();
+  if (tool && tool->m_toolState && tool->m_toolState->toolId == TOOL_TEXT)
+    text->state = tool->m_toolState;
+}
 
 void Cut(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
@@ -28,6 +40,7 @@ void Paste(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
   command->sourceOrigin = {args.Int(0), args.Int(1)};
   command->originGiven = 1;
+  TakeText(server, args, &command->pastedText);
   AutoRunCommand(server, command);
 }
 
@@ -41,6 +54,7 @@ void PasteObject(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CPasteObjectCommand(doc));
   command->centre = {args.Int(0), args.Int(1)};
+  TakeText(server, args, &command->pastedText);
   AutoRunCommand(server, command);
 }
 
@@ -52,9 +66,10 @@ void PasteInto(CAutomationServer& server, AutoArgs&) {
 const AutoMethodRow kRows[] = {
     {AUTO_ID_CUT, "Cut", "", 0, Cut},
     {AUTO_ID_COPY, "Copy", "", 0, Copy},
-    {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Paste},
+    {AUTO_ID_PASTE, "Paste", VTS_I4 VTS_I4 VTS_BSTR, AUTO_ARGS_ALWAYS, Paste},
     {AUTO_ID_PASTE_AS_NEW, "PasteAsNew", "", 0, PasteAsNew},
-    {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, PasteObject},
+    {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4 VTS_BSTR, AUTO_ARGS_ALWAYS,
+     PasteObject},
     {AUTO_ID_PASTE_INTO, "PasteInto", "", 0, PasteInto},
 };
 

@@ -23,20 +23,23 @@ void CToolCommand34524::ApplyArguments() {
   if (document && document->record) anchor = ToolScriptToImage(document, anchor.x, anchor.y, 1);
 }
 
+void RecordTextSettings(CRecordingDriver* rec, const ToolState* s) {
+  const int align = s->textAlign == TEXT_ALIGN_CENTRE  ? 1
+                    : s->textAlign == TEXT_ALIGN_RIGHT ? 2
+                                                       : 0;
+  AutoInvoke(rec, AUTO_ID_TEXT_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4, s->textSize,
+             int32_t(s->textFont.lfWeight), int32_t(s->textFont.lfItalic), align,
+             s->textFont.lfFaceName, int32_t(s->textFont.lfUnderline), s->textAntiAlias,
+             s->textCharSpacing, s->textLineSpacing);
+}
+
 void CToolCommand34524::Commit() {
   CRecordingDriver* rec = &document->recorder;
   if (tool && tool->m_toolState) {
-    const ToolState* s = tool->m_toolState;
-    const int align = s->textAlign == TEXT_ALIGN_CENTRE  ? 1
-                      : s->textAlign == TEXT_ALIGN_RIGHT ? 2
-                                                         : 0;
     RecordColorSelection(1, document, nullptr, 1);
     BeginRecording();
-    AutoInvoke(rec, AUTO_ID_TEXT_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4, s->textSize,
-               int32_t(s->textFont.lfWeight), int32_t(s->textFont.lfItalic), align,
-               s->textFont.lfFaceName, int32_t(s->textFont.lfUnderline), s->textAntiAlias,
-               s->textCharSpacing, s->textLineSpacing);
+    RecordTextSettings(rec, tool->m_toolState);
     CCommand::Commit();
   }
   BeginRecording();

@@ -13,6 +13,13 @@ inline constexpr DISPID AUTO_ID_TEXT_SETTINGS = 77;
 inline constexpr DISPID AUTO_ID_PLACE_TEXT = 78;
 inline constexpr UINT TEXT_TOOL_UNDO_TEXT = 7947;
 
+struct ToolState;
+class CRecordingDriver;
+
+// Records the text tool's settings of the state (call 77): its size, weight, italics,
+// alignment, face, underline, anti-aliasing and spacings.
+void RecordTextSettings(CRecordingDriver* recorder, const ToolState* state);
+
 class CToolCommand34524 : public CToolCommand {
   DECLARE_DYNAMIC(CToolCommand34524)
  public:

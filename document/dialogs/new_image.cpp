@@ -1,9 +1,13 @@
 #include "document/dialogs/new_image.h"
 
+#include <string>
+
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "foundation/shell_services.h"
 #include "foundation/ui/wait_cursor.h"
 #include "raster/image.h"
@@ -13,6 +17,26 @@ namespace {
 
 constexpr UINT STR_NO_MEMORY = 2001;
 constexpr int PLACEHOLDER_GREY = 191;
+constexpr UINT STR_SECTION = 2604, STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608,
+               STR_KEY_MODE = 2610;
+constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
+
+// The colour modes of the new-image list's entries (string ids); 703, RGB, for any other.
+uint32_t ModeOfEntry(int32_t entry) {
+  switch (entry) {
+    case 700: return DOC_MODE_BITS;
+    case 701: return DOC_MODE_GRAY;
+    case 702: return DOC_MODE_PALETTED;
+    case 704: return DOC_MODE_LAB;
+    case 705: return DOC_MODE_CMYK;
+    default: return DOC_MODE_RGB;
+  }
+}
+
+int32_t Setting(UINT key, int32_t def) {
+  const std::string section = ResLoadString(STR_SECTION);
+  return IniGetNumber(section.c_str(), std::string(ResLoadString(key)).c_str(), def);
+}
 
 // The original colour mode a record of the mode keeps.
 int16_t OriginalMode(uint32_t mode) {
@@ -74,6 +98,22 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
   record->xResolution = rx;
   record->yResolution = ry;
   return record;
+}
+
+NewImageSpec NewImageSpecFromSettings(uint32_t width, uint32_t height) {
+  NewImageSpec spec = {};
+  spec.width = width;
+  spec.height = height;
+  spec.colorMode = ModeOfEntry(Setting(STR_KEY_MODE, 703));
+  spec.resolutionX = uint32_t(Setting(STR_KEY_RES_X, DEFAULT_RESOLUTION));
+  spec.resolutionY = uint32_t(Setting(STR_KEY_RES_Y, DEFAULT_RESOLUTION));
+  DocHooksOf().getCurrentColor(0, &spec.paperColor);
+  return spec;
+}
+
+DocRecord* DocFromNewImageSettings(uint32_t width, uint32_t height) {
+  const NewImageSpec spec = NewImageSpecFromSettings(width, height);
+  return DocFromNewImageSpec(&spec);
 }
 
 DocRecord* DocPlaceholder() {

@@ -34,6 +34,13 @@ int32_t NewImageTypeOfMode(uint32_t colorMode);
 // spec's resolutions. Null when the image cannot be made (the user is told).
 DocRecord* DocFromNewImageSpec(const NewImageSpec* spec);
 
+// The spec of an image of the size as the saved new-image settings describe it: their colour
+// mode and resolutions, the current paper colour, no palette (a paletted record takes the
+// standard one), neither linked nor a frame sequence.
+NewImageSpec NewImageSpecFromSettings(uint32_t width, uint32_t height);
+// DocFromNewImageSpec of that spec.
+DocRecord* DocFromNewImageSettings(uint32_t width, uint32_t height);
+
 // A record over a 2 x 2 RGB image of (191, 191, 191) with the next untitled name; null
 // (reported) when it cannot be made.
 DocRecord* DocPlaceholder();

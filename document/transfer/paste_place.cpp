@@ -91,7 +91,7 @@ RectL PastePlaceNodes(DocRecord* target, DocRecord* holder, POINT corner) {
   RectL placed = {0, 0, -1, 0};
   for (ObjectNode* n = holder->objects; n; n = n->next) {
     n->mergeMode = 0;
-    RectOffset(&n->rect, dx, dy);
+    NodeMoveBy(n, dx, dy);
     n->box = n->rect;
     NodeMakeDefaultName(target, n, 1);
     RectUnion(&placed, &placed, &n->rect);

@@ -8,6 +8,8 @@
 #include "document/transfer/clip_reader.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/copy_records.h"
+#include "document/transfer/paste_metafile.h"
+#include "document/transfer/paste_text.h"
 #include "foundation/res_string.h"
 #include "foundation/sys_util.h"
 #include "platform/base/bytes.h"
@@ -114,13 +116,23 @@ ObjectNode* PasteReadDib(const CClipReader& clip) { return NodeFromDibBlock(clip
 
 bool ClipHasImage() {
   if (g_clipRecord && ClipOwnsClipboard()) return true;
-  return IsClipboardFormatAvailable(CF_DIB);
+  return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_TEXT) ||
+         IsClipboardFormatAvailable(CF_ENHMETAFILE);
 }
 
-int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node, int whole) {
+int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
+                        ObjectNode** node, int whole, const ToolState* textState,
+                        std::vector<uint16_t>* textRead) {
   *record = nullptr;
   *node = nullptr;
   if (g_clipRecord && ClipOwnsClipboard()) *record = DocDuplicateRecord(g_clipRecord, whole);
   if (!*record && clip.Offers(CF_DIB)) *node = PasteReadDib(clip);
+  if (!*record && !*node && clip.Offers(CF_TEXT)) {
+    if (target)
+      *node = PasteReadTextAsObject(clip, target, textState, textRead);
+    else
+      *record = PasteReadTextAsDocument(clip, textState, textRead);
+  }
+  if (!*record && !*node && clip.Offers(CF_ENHMETAFILE)) *node = PasteReadEnhMetafile(clip);
   return 1;
 }

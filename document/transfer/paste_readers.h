@@ -1,10 +1,14 @@
 // What a paste reads from the clipboard: the program's own clipboard record while its data owns
 // the clipboard, else the picture other programs offer as CF_DIB (a device bitmap given as
-// CF_BITMAP reaches it as the CF_DIB the clipboard makes of it). Bitmaps from outside are
-// checked against the block they come in before anything is made of them. What the readers
-// return is the caller's; none of them adds anything to the target record.
+// CF_BITMAP reaches it as the CF_DIB the clipboard makes of it), else their text, which the
+// text tool lays out, else an enhanced metafile the program holds, rasterised. Bitmaps, text
+// and metafiles from outside are checked against the block they come in before anything is
+// made of them. What the readers return is the caller's; none of them adds anything to the
+// target record.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/base/types.h"
 
@@ -12,6 +16,7 @@ class CClipReader;
 struct DocRecord;
 struct ImageHeader;
 struct ObjectNode;
+struct ToolState;
 
 // The clipboard holds something a paste can read.
 bool ClipHasImage();
@@ -29,6 +34,11 @@ ObjectNode* PasteReadDib(const CClipReader& clip);
 
 // Reads the first format that gives something, in the program's order: its own clipboard
 // record while its data owns the clipboard (a copy of the record, over a new base with
-// `whole`), then CF_DIB. Sets exactly one of `record` and `node`, or neither
-// when nothing could be read; 1.
-int PasteFromDataObject(const CClipReader& clip, DocRecord** record, ObjectNode** node, int whole);
+// `whole`), then CF_DIB, then CF_TEXT: a text object for the target, or without target a new
+// record of the text's size holding it, laid out with the text tool's settings in
+// `textState` (null: the program's), its codes into `textRead` when given; then
+// CF_ENHMETAFILE. Sets exactly one
+// of `record` and `node`, or neither when nothing could be read; 1.
+int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
+                        ObjectNode** node, int whole, const ToolState* textState = nullptr,
+                        std::vector<uint16_t>* textRead = nullptr);

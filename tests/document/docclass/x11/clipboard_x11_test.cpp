@@ -1,5 +1,6 @@
 // The clipboard commands with another program: a copy made in the program is read by xclip as
-// PNG, its picture rendered only when xclip asks, and a PNG that xclip puts there pastes in.
+// PNG, its picture rendered only when xclip asks, a PNG that xclip puts there pastes in, and so
+// does its text, as a text object.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "platform/gdi/png.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/clipboard.h"
+#include "tools/text_layout.h"
 #include "raster/image_rec.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tests/platform/kernel/temp_folder.h"
@@ -123,6 +125,30 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
   ASSERT_EQ(DocCountObjects(doc->record), 2);
   EXPECT_EQ(doc->record->objects->next->rect.x0, 14);
   EXPECT_EQ(doc->record->objects->next->rect.bottom, 12);
+}
+
+TEST_F(ClipboardX11, TextThatXclipPutsTherePastesAsATextObject) {
+  const TempFolder folder;
+  const std::string path = folder.File("theirs.txt");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("Limn\nText \xC3\xA9", f);
+  std::fclose(f);
+  const Window before = SelectionOwner();
+  ASSERT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", path}), 0);
+  ASSERT_TRUE(PumpUntil([before] {
+    const Window now = SelectionOwner();
+    return now != None && now != before;
+  }));
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
+  doc->OnEditPaste();
+  ASSERT_EQ(DocCountObjects(doc->record), 2);
+  const ObjectNode* pasted = doc->record->objects->next;
+  ASSERT_NE(pasted->textCodes, nullptr);
+  int count = 0;
+  while (pasted->textCodes[count]) ++count;
+  EXPECT_EQ(TextCodesToUtf8(pasted->textCodes, count), "Limn\rText \xC3\xA9")
+      << "the line ends once, the accent kept";
 }
 
 }  // namespace
