@@ -187,6 +187,12 @@ DocRecord* DocDuplicateRecord(DocRecord* record, int overNewBase) {
     first = record->objects;
   } else {
     ObjectNode* base = NodeCopyNewId(record->objects);
+    // The copy's record takes its base's palette: a copy of its own, never the source's.
+    if (base && !ImageOwnPalette(base->bitmap)) {
+      NodeFree(&base);
+      DocNoMemory();
+      return nullptr;
+    }
     copy = base ? DocCreateFromNode(base) : nullptr;
     if (!copy) return nullptr;
     copy->width = record->width;

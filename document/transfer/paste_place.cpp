@@ -33,6 +33,9 @@ DocRecord* PasteHolder(DocRecord* pasted, ObjectNode* node) {
       DocUnlinkObject(pasted, n);
       DocAppendObject(holder, n);
     }
+    // A paletted copy's nodes show its palette: the holder keeps it for them.
+    holder->palette = pasted->palette;
+    pasted->palette = nullptr;
     DocFree(&pasted);
   }
   if (node) {

@@ -12,6 +12,7 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "document/change_type.h"
 #include "document/commands/clipboard_methods.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/pending_paste.h"
@@ -141,6 +142,39 @@ TEST_F(ClipboardCommands, ACopyPastesBackAtItsPlaceAndCentredInAnotherDocument) 
   EXPECT_EQ(centred->rect.x0, 26);
   EXPECT_EQ(centred->rect.bottom, 21);
   EXPECT_EQ(centred->bitmap->type, IMG_GRAY8);
+}
+
+// The colours of an area of a paletted image (a paste may pick another entry of one colour).
+std::vector<uint8_t> AreaColours(ImageHeader* image, const RectL& rect) {
+  ImageHeader* rgb = ImgChangeType(image, IMG_RGB24, 0, nullptr);
+  EXPECT_NE(rgb, nullptr);
+  const std::vector<uint8_t> bytes = rgb ? AreaBytes(rgb, rect) : std::vector<uint8_t>{};
+  ImgFree(rgb);
+  return bytes;
+}
+
+// The copy's record once took the palette of the image it copied, and a paste freed the
+// palette its nodes showed: the first paste drew black, the next read freed memory.
+TEST_F(ClipboardCommands, PastesOfAPalettedCopyLeaveTheClipboardsPaletteWhole) {
+  CImageDocument* doc = NewImageDocument(IMG_PALETTED, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, kArea);
+  const std::vector<uint8_t> source = AreaColours(record->objects->bitmap, kArea);
+  doc->OnEditCopy();
+  ASSERT_NE(g_clipRecord, nullptr);
+  const int colours = PalGetCount(g_clipRecord->palette);
+  for (int paste = 1; paste <= 2; ++paste) {
+    doc->OnEditPaste();
+    ASSERT_EQ(ObjectCount(record), paste);
+    EXPECT_EQ(PalGetCount(g_clipRecord->palette), colours);
+    const ObjectNode* pasted = record->objects->next;
+    for (int k = 1; k < paste; ++k) pasted = pasted->next;
+    EXPECT_EQ(pasted->bitmap->palette, record->palette);
+    EXPECT_EQ(AreaColours(pasted->bitmap, {0, 9, 9, 0}), source) << "paste " << paste;
+  }
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(ObjectCount(record), 2);
 }
 
 TEST_F(ClipboardCommands, ACutClearsTheAreaToThePaperAndUndoBringsItBack) {

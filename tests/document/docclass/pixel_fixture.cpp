@@ -56,8 +56,12 @@ uint64_t ImageHash(ImageHeader* image) {
 
 CImageDocument* PixelUndoTest::NewImageDocument(int32_t type, int32_t width, int32_t height,
                                                 uint32_t seed) {
+  // A paletted image shows the standard palette, which its record takes.
   ImageHeader* image =
-      ImgCreate(type, width, height, 2834646, 2834646, IMG_STORE_TILES, nullptr, nullptr);
+      type == IMG_PALETTED
+          ? ImgCreatePaletted(PalCreate(PAL_STD236, 0), width, height, 8, 1, 2834646,
+                              2834646, IMG_STORE_TILES, nullptr, nullptr)
+          : ImgCreate(type, width, height, 2834646, 2834646, IMG_STORE_TILES, nullptr, nullptr);
   EXPECT_NE(image, nullptr);
   FillRandom(image, seed);
   auto* doc = new CImageDocument;
