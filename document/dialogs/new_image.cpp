@@ -1,6 +1,9 @@
 #include "document/dialogs/new_image.h"
 
+#include <algorithm>
+
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -27,7 +30,28 @@ int16_t OriginalMode(uint32_t mode) {
   }
 }
 
+// A record over a new frame sequence; null when the frames or the record cannot be made.
+DocRecord* FramesRecord(const NewImageSpec* spec, int32_t type, const PaletteRec* palette,
+                        int32_t width, int32_t height) {
+  const int32_t count = int32_t(std::clamp(spec->frameCount, 1u, NEW_IMAGE_MAX_FRAMES));
+  WaitCursorBegin();
+  FrameSeq* seq = FrameSeqCreate(count, type, palette, width, height, 1);
+  DocRecord* record = seq ? DocFromFrameSeq(seq, seq->firstNumber) : nullptr;
+  if (seq && record == nullptr) {
+    FrameSeqFree(&seq);
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  }
+  WaitCursorEnd();
+  if (record) record->formatId = NEW_IMAGE_FRAMES_FORMAT;
+  return record;
+}
+
 }  // namespace
+
+uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint32_t frames) {
+  const uint64_t rowBytes = 4 * ((uint64_t{bits} * width + 31) / 32);
+  return rowBytes * height / 1024 * frames;
+}
 
 int32_t NewImageTypeOfMode(uint32_t colorMode) {
   switch (colorMode) {
@@ -57,18 +81,25 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
     }
     palette = made;
   }
-  WaitCursorBegin();
-  ImageHeader* image =
-      type == IMG_PALETTED
-          ? ImgCreatePaletted(PalCopy(palette), width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
-          : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
-  if (image && type == IMG_PALETTED) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  PalFree(made);
-  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
-  WaitCursorEnd();
-  if (record == nullptr) {
-    FrameWarning(ResLoadString(STR_NO_MEMORY));
-    return nullptr;
+  DocRecord* record = nullptr;
+  if (spec->frames) {
+    record = FramesRecord(spec, type, palette, width, height);
+    PalFree(made);
+    if (record == nullptr) return nullptr;
+  } else {
+    WaitCursorBegin();
+    ImageHeader* image =
+        type == IMG_PALETTED
+            ? ImgCreatePaletted(PalCopy(palette), width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
+            : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
+    if (image && type == IMG_PALETTED) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    PalFree(made);
+    record = image ? DocFromBitmap(image) : nullptr;
+    WaitCursorEnd();
+    if (record == nullptr) {
+      FrameWarning(ResLoadString(STR_NO_MEMORY));
+      return nullptr;
+    }
   }
   record->originalColorMode = OriginalMode(spec->colorMode);
   record->xResolution = rx;
