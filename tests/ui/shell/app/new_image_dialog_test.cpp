@@ -10,6 +10,7 @@
 #include "document/image_like.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -102,6 +103,32 @@ TEST_F(NewImageDialogs, APaperSizeFillsTheSizeInItsUnitAndOrientation) {
     EXPECT_EQ(spec_.unitX, c.unit) << c.name;
     EXPECT_EQ(seen.orientation, c.turns) << c.name;
   }
+}
+
+TEST_F(NewImageDialogs, AnotherUnitRefillsThePaperListAndKeepsThePixels) {
+  Saved(612, 792, DPI_72, 703);
+  std::string first, last;
+  int count = 0;
+  const KeyStep toMillimetres = [](HWND dialog) {
+    const int index = int(SendDlgItemMessageA(dialog, 101, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                              LPARAM(UnitGetName(UNIT_MILLIMETRE, UNIT_NAME_LONG))));
+    Choose(101, index)(dialog);
+  };
+  const KeyStep list = [&](HWND dialog) {
+    count = int(SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_GETCOUNT, 0, 0));
+    char text[64] = {};
+    GetDlgItemTextA(dialog, ID_PAPER_SIZE, text, sizeof text);
+    first = text;
+    SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_GETLBTEXT, WPARAM(count - 1), LPARAM(text));
+    last = text;
+  };
+  ASSERT_EQ(Run(UNIT_INCH, {toMillimetres, list, Press(VK_RETURN)}), 1);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(first, ResLoadString(7590));
+  EXPECT_EQ(last, ResLoadString(7595));
+  EXPECT_EQ(spec_.width, 612u);
+  EXPECT_EQ(spec_.height, 792u);
+  EXPECT_EQ(spec_.unitX, UNIT_MILLIMETRE);
 }
 
 TEST_F(NewImageDialogs, FramesOfferTheFirstFourColourModes) {
