@@ -7,6 +7,9 @@
 #include "document/dialogs/new_image.h"
 #include "document/dialogs/new_image_dialog.h"
 #include "document/dialogs/palette_dialog.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -143,6 +146,20 @@ TEST_F(NewImageDialogs, FramesOfferTheFirstFourColourModes) {
   EXPECT_EQ(spec_.colorMode, uint32_t(DOC_MODE_RGB));
   EXPECT_EQ(spec_.frames, 1u);
   EXPECT_EQ(spec_.frameCount, 12u);
+}
+
+TEST_F(NewImageDialogs, FileNewOpensAWindowOnTheFrameSequence) {
+  Saved(40, 30, DPI_72, 701);
+  Steps({Alt('F'), Press(VK_TAB), Retype("3"), Press(VK_RETURN)});
+  app_->FileNewCommand();
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->record, nullptr);
+  ASSERT_NE(doc->record->frames, nullptr);
+  EXPECT_EQ(doc->record->frames->frameCount, 3);
+  EXPECT_EQ(doc->record->width, 40);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  EXPECT_EQ(doc->record->formatId, NEW_IMAGE_FRAMES_FORMAT);
 }
 
 TEST_F(NewImageDialogs, TheLockGivesBothAxesTheResolutionTyped) {
