@@ -102,7 +102,8 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   if (handled) return answer;
   switch (message) {
     case WM_INITDIALOG:
-      ComboFillIds(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST,
+      // The own palette is offered when one was given.
+      ComboFillIds(dialog, ID_START, s->custom ? PALETTE_START_CUSTOM : STR_RAMP, PALETTE_START_LAST,
                    s->custom ? PALETTE_START_CUSTOM : STR_STD236);
       Choose(dialog, s);
       return TRUE;
