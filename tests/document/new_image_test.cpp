@@ -129,6 +129,17 @@ TEST_F(NewFrames, AFrameSequenceRecordHoldsTheFramesInThePaperColour) {
     ASSERT_NE(frame, nullptr) << number;
     EXPECT_EQ(LevelAt(frame, 0, 0), 255) << number;
   }
+  // Paletted frames keep their palette, and the record shows them with a copy of it.
+  spec.colorMode = DOC_MODE_PALETTED;
+  spec.frameCount = 2;
+  DocPtr paletted(DocFromNewImageSpec(&spec));
+  ASSERT_NE(paletted, nullptr);
+  const ImageHeader* shown = paletted->objects->bitmap;
+  EXPECT_EQ(shown->type, IMG_PALETTED);
+  ASSERT_NE(shown->palette, nullptr);
+  EXPECT_EQ(PalGetCount(shown->palette), 236);
+  EXPECT_NE(shown->palette, paletted->frames->image->palette);
+  spec.colorMode = DOC_MODE_GRAY;
   // A count outside 1..1000 is held to it.
   spec.frameCount = 0;
   DocPtr one(DocFromNewImageSpec(&spec));
