@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
+#include "document/doc_record.h"
 #include "document/temp_image.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
@@ -10,6 +11,7 @@
 #include "foundation/shell_services.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 
 namespace {
 
@@ -32,6 +34,50 @@ FrameSeq* FrameSeqNew(int32_t count) {
   seq->firstNumber = 1;
   seq->rangeTotal = seq->rangeMark = count;
   return seq;
+}
+
+FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette, int32_t width,
+                         int32_t height, int fill) {
+  FrameSeq* seq = FrameSeqNew(count);
+  if (seq == nullptr) return nullptr;
+  // The trial store: the rows of every frame at once, released at once.
+  const int64_t rowBytes = ImgRowBytesFor(width > 0 ? width : 0, TempImageBits(type));
+  const uint64_t all = uint64_t(seq->frameCount) *
+                       (uint64_t(rowBytes > 0 ? rowBytes : 0) * uint64_t(height > 0 ? height : 0) +
+                        uint64_t(TEMP_IMAGE_SPARE_BYTES));
+  TEMPID trial = 0;
+  HMMIO file = TempFileCreate(&trial, all);
+  if (file) TempFileClose(file);
+  if (trial) TempBlockFree(trial);
+  bool ok = file != 0;
+  for (int32_t i = 0; ok && i < seq->frameCount; ++i)
+    ok = TempImageWrite(&seq->frameBlocks[i], type, palette, width, height, fill) != 0;
+  if (!ok) {
+    FrameSeqFree(&seq);
+    FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
+  }
+  return seq;
+}
+
+DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
+  ImageHeader* current = FrameSeqGoTo(seq, number);
+  ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
+  if (shown && shown->palette) {
+    // The record takes the palette it is shown with: a copy, the sequence keeps its own.
+    shown->palette = PalCopy(current->palette);
+    shown->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    if (shown->palette == nullptr) {
+      ImgFree(shown);
+      shown = nullptr;
+    }
+  }
+  DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
+  if (record == nullptr) {
+    ImgFree(shown);
+    return nullptr;
+  }
+  record->frames = seq;
+  return record;
 }
 
 void FrameSeqCloseCurrent(FrameSeq* seq) { TempImageClose(&seq->file, &seq->mappedView); }

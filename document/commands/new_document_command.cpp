@@ -16,6 +16,7 @@
 #include "framework/doc/app.h"
 #include "framework/wnd/wnd.h"
 #include "platform/user/paint.h"
+#include "raster/palettes/palette.h"
 
 IMPLEMENT_DYNAMIC(CNewDocumentCommand, CCommand)
 
@@ -30,8 +31,11 @@ int32_t DotsPerInch(uint32_t resolution) {
 
 }  // namespace
 
+CNewDocumentCommand::~CNewDocumentCommand() { PalFree(spec.palette); }
+
 bool CNewDocumentCommand::AskParameters() {
   spec.restricted = 0;
+  spec.unitX = spec.unitY = ShellHooksOf().preferencesUnit();
   if (!NewImageDialog(&spec)) return false;
   if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) UpdateWindow(main->m_hWnd);
   return true;

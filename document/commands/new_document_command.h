@@ -8,6 +8,7 @@ class CNewDocumentCommand : public CCommand {
   DECLARE_DYNAMIC(CNewDocumentCommand)
  public:
   CNewDocumentCommand() : CCommand(nullptr) {}
+  ~CNewDocumentCommand() override;
   // The new-image dialog fills the spec; false when cancelled.
   bool AskParameters() override;
   // Opens the untitled window of the spec's size and resolution.
@@ -18,5 +19,5 @@ class CNewDocumentCommand : public CCommand {
   // The record replaces the placeholder; a failure closes the window.
   void Done(int result) override;
 
-  NewImageSpec spec = {};
+  NewImageSpec spec = {};  // its palette is the command's
 };

@@ -1,9 +1,11 @@
 #include "document/dialogs/new_image.h"
 
+#include <algorithm>
 #include <string>
 
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -17,26 +19,13 @@ namespace {
 
 constexpr UINT STR_NO_MEMORY = 2001;
 constexpr int PLACEHOLDER_GREY = 191;
-constexpr UINT STR_SECTION = 2604, STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608,
-               STR_KEY_MODE = 2610;
-constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
+constexpr UINT STR_SECTION = 2604;
 
-// The colour modes of the new-image list's entries (string ids); 703, RGB, for any other.
-uint32_t ModeOfEntry(int32_t entry) {
-  switch (entry) {
-    case 700: return DOC_MODE_BITS;
-    case 701: return DOC_MODE_GRAY;
-    case 702: return DOC_MODE_PALETTED;
-    case 704: return DOC_MODE_LAB;
-    case 705: return DOC_MODE_CMYK;
-    default: return DOC_MODE_RGB;
-  }
-}
-
-int32_t Setting(UINT key, int32_t def) {
-  const std::string section = ResLoadString(STR_SECTION);
-  return IniGetNumber(section.c_str(), std::string(ResLoadString(key)).c_str(), def);
-}
+constexpr NewImageModeEntry MODES[] = {
+    {700, DOC_MODE_BITS, 1, CLR_BW},      {701, DOC_MODE_GRAY, 8, CLR_GRAY},
+    {702, DOC_MODE_PALETTED, 8, CLR_RGB}, {703, DOC_MODE_RGB, 24, CLR_RGB},
+    {704, DOC_MODE_LAB, 24, CLR_LAB_OFFSET}, {705, DOC_MODE_CMYK, 32, CLR_CMYK},
+};
 
 // The original colour mode a record of the mode keeps.
 int16_t OriginalMode(uint32_t mode) {
@@ -51,7 +40,28 @@ int16_t OriginalMode(uint32_t mode) {
   }
 }
 
+// A record over a new frame sequence; null when the frames or the record cannot be made.
+DocRecord* FramesRecord(const NewImageSpec* spec, int32_t type, const PaletteRec* palette,
+                        int32_t width, int32_t height) {
+  const int32_t count = int32_t(std::clamp(spec->frameCount, 1u, NEW_IMAGE_MAX_FRAMES));
+  WaitCursorBegin();
+  FrameSeq* seq = FrameSeqCreate(count, type, palette, width, height, 1);
+  DocRecord* record = seq ? DocFromFrameSeq(seq, seq->firstNumber) : nullptr;
+  if (seq && record == nullptr) {
+    FrameSeqFree(&seq);
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  }
+  WaitCursorEnd();
+  if (record) record->formatId = NEW_IMAGE_FRAMES_FORMAT;
+  return record;
+}
+
 }  // namespace
+
+uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint32_t frames) {
+  const uint64_t rowBytes = 4 * ((uint64_t{bits} * width + 31) / 32);
+  return rowBytes * height / 1024 * frames;
+}
 
 int32_t NewImageTypeOfMode(uint32_t colorMode) {
   switch (colorMode) {
@@ -81,18 +91,25 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
     }
     palette = made;
   }
-  WaitCursorBegin();
-  ImageHeader* image =
-      type == IMG_PALETTED
-          ? ImgCreatePaletted(PalCopy(palette), width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
-          : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
-  if (image && type == IMG_PALETTED) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  PalFree(made);
-  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
-  WaitCursorEnd();
-  if (record == nullptr) {
-    FrameWarning(ResLoadString(STR_NO_MEMORY));
-    return nullptr;
+  DocRecord* record = nullptr;
+  if (spec->frames) {
+    record = FramesRecord(spec, type, palette, width, height);
+    PalFree(made);
+    if (record == nullptr) return nullptr;
+  } else {
+    WaitCursorBegin();
+    ImageHeader* image =
+        type == IMG_PALETTED
+            ? ImgCreatePaletted(PalCopy(palette), width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
+            : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
+    if (image && type == IMG_PALETTED) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    PalFree(made);
+    record = image ? DocFromBitmap(image) : nullptr;
+    WaitCursorEnd();
+    if (record == nullptr) {
+      FrameWarning(ResLoadString(STR_NO_MEMORY));
+      return nullptr;
+    }
   }
   record->originalColorMode = OriginalMode(spec->colorMode);
   record->xResolution = rx;
@@ -100,13 +117,32 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
   return record;
 }
 
+const NewImageModeEntry& NewImageModeOf(uint32_t entry) {
+  for (const NewImageModeEntry& m : MODES)
+    if (m.text == entry) return m;
+  return MODES[NEW_IMAGE_DEFAULT_MODE - NEW_IMAGE_FIRST_MODE];
+}
+
+int32_t NewImageSetting(uint32_t key, int32_t def) {
+  const std::string section = ResLoadString(STR_SECTION);
+  return IniGetNumber(section.c_str(), std::string(ResLoadString(key)).c_str(), def);
+}
+
+void NewImageStoreSetting(uint32_t key, int32_t value) {
+  const std::string section = ResLoadString(STR_SECTION);
+  IniSetNumber(section.c_str(), std::string(ResLoadString(key)).c_str(), value);
+}
+
 NewImageSpec NewImageSpecFromSettings(uint32_t width, uint32_t height) {
   NewImageSpec spec = {};
   spec.width = width;
   spec.height = height;
-  spec.colorMode = ModeOfEntry(Setting(STR_KEY_MODE, 703));
-  spec.resolutionX = uint32_t(Setting(STR_KEY_RES_X, DEFAULT_RESOLUTION));
-  spec.resolutionY = uint32_t(Setting(STR_KEY_RES_Y, DEFAULT_RESOLUTION));
+  spec.colorMode =
+      NewImageModeOf(uint32_t(NewImageSetting(NEW_IMAGE_KEY_MODE, NEW_IMAGE_DEFAULT_MODE))).mode;
+  spec.resolutionX =
+      uint32_t(NewImageSetting(NEW_IMAGE_KEY_RES_X, NEW_IMAGE_DEFAULT_RESOLUTION));
+  spec.resolutionY =
+      uint32_t(NewImageSetting(NEW_IMAGE_KEY_RES_Y, NEW_IMAGE_DEFAULT_RESOLUTION));
   DocHooksOf().getCurrentColor(0, &spec.paperColor);
   return spec;
 }

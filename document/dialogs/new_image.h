@@ -18,21 +18,54 @@ struct NewImageSpec {
   int32_t unitX;
   int32_t unitY;
   uint32_t linked;  // a large image kept outside memory (not offered yet)
-  uint32_t frames;  // a frame sequence (not offered yet)
-  uint32_t frameCount;
+  uint32_t frames;  // a frame sequence of frameCount frames
+  uint32_t frameCount;  // held to 1..NEW_IMAGE_MAX_FRAMES
   int32_t areaLeft, areaTop, areaRight, areaBottom;
   ColorRec paperColor;
   PaletteRec* palette;  // of a paletted image; the spec's holder owns it
   int32_t restricted;
 };
 
+inline constexpr uint32_t NEW_IMAGE_MAX_FRAMES = 1000;
+// The format a new frame sequence is given in place of the native one.
+inline constexpr int16_t NEW_IMAGE_FRAMES_FORMAT = 0x600;
+
+// The size readout of a new image in kilobytes: rows padded to 32 bits of `bits` a pixel, times
+// the height and the frames, in 64 bits so that no size or frame count wraps round.
+uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint32_t frames);
+
 // The image type a colour mode is made of (mode 6, and any unknown one, gives grey or RGB as
 // the record keeps them).
 int32_t NewImageTypeOfMode(uint32_t colorMode);
 
-// The plain record the spec describes: its base image filled with the paper colour at the
-// spec's resolutions. Null when the image cannot be made (the user is told).
+// The record the spec describes at its resolutions: a plain record whose base image is filled
+// with the paper colour, or with `frames` one over a sequence of frameCount frames filled with
+// the current paper colour, showing the first. Null when the image cannot be made (the user is
+// told).
 DocRecord* DocFromNewImageSpec(const NewImageSpec* spec);
+
+// The colour-mode list's entries (string ids 700-705): the mode each stands for, the bits a
+// pixel of the size readout and the colour model the paper colour is shown in. A frame sequence
+// offers the first four only.
+struct NewImageModeEntry {
+  uint32_t text;
+  uint32_t mode;
+  uint32_t bits;
+  int model;
+};
+inline constexpr uint32_t NEW_IMAGE_FIRST_MODE = 700, NEW_IMAGE_LAST_MODE = 705,
+                          NEW_IMAGE_LAST_MODE_OF_FRAMES = 703, NEW_IMAGE_DEFAULT_MODE = 703;
+// The entry of that id; the default (RGB) for any other.
+const NewImageModeEntry& NewImageModeOf(uint32_t entry);
+
+// The saved new-image settings: numbers under keys named by string ids in the section of
+// string 2604.
+inline constexpr uint32_t NEW_IMAGE_KEY_WIDTH = 2605, NEW_IMAGE_KEY_HEIGHT = 2606,
+                          NEW_IMAGE_KEY_RES_X = 2607, NEW_IMAGE_KEY_RES_Y = 2608,
+                          NEW_IMAGE_KEY_MODE = 2610;
+inline constexpr int32_t NEW_IMAGE_DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
+int32_t NewImageSetting(uint32_t key, int32_t def);
+void NewImageStoreSetting(uint32_t key, int32_t value);
 
 // The spec of an image of the size as the saved new-image settings describe it: their colour
 // mode and resolutions, the current paper colour, no palette (a paletted record takes the

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_combo.h"
+#include "document/dialogs/dialog_help.h"
 #include "document/dialogs/new_image.h"
+#include "document/dialogs/palette_dialog.h"
+#include "document/dialogs/paper_sizes.h"
 #include "document/doc_hooks.h"
 #include "document/image_like.h"
-#include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "foundation/report.h"
 #include "foundation/settings.h"
@@ -26,59 +26,48 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "raster/palettes/palette.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/options/app_globals.h"
+#include "ui/options/combo_ids.h"
+#include "ui/options/dialog_helpers.h"
 
 namespace {
 
 constexpr int DLG_NEW_IMAGE = 12000;
 constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_UNIT_NAME = 102, ID_HEIGHT = 104, ID_RES_X = 108,
-              ID_RES_Y = 111, ID_MODE = 112, ID_PAPER = 118;
-constexpr UINT STR_SECTION = 2604, STR_KEY_WIDTH = 2605, STR_KEY_HEIGHT = 2606,
-               STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608, STR_KEY_MODE = 2610;
+              ID_RES_Y = 111, ID_MODE = 112, ID_FREE = 114, ID_LOCK = 116, ID_LARGE = 117,
+              ID_PAPER = 118, ID_PAPER_TEXT = 119, ID_SIZE = 122, ID_FRAMES = 123,
+              ID_FRAME_COUNT = 124, ID_PAPER_SIZE = 126, ID_PORTRAIT = 129, ID_LANDSCAPE = 130;
 constexpr UINT STR_CAPTION_WARNING = 1302;
 constexpr UINT STR_TOO_LARGE = 34411;  // ID_STR_NEW_TOO_LARGE
 // While the dialog runs, the document palette's kind gives way to the greys.
 constexpr int KIND_DOCUMENT = 4, KIND_GREYS = 7;
-bool g_kindReplaced = false;
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
-constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
 // The size fields: whole pixels from 1 to 30000, shown in the chosen unit, without a units
 // menu of their own; the resolution fields whole dots per inch.
 constexpr uint32_t SIZE_FIELD_STYLE = VF_NO_UNIT_MENU | VF_RES_PARAM;
 constexpr double MIN_PIXELS = 1, MAX_PIXELS = 30000, MIN_DPI = 10, MAX_DPI = 10000;
-constexpr int SIZE_TEXT = 9, RESOLUTION_TEXT = 5;
+constexpr int SIZE_TEXT = 9, RESOLUTION_TEXT = 5, FRAME_COUNT_TEXT = 4;
 constexpr int UNIT_LIST_FLAGS = UNIT_LIST_COMBO | UNIT_NAME_LONG;
+constexpr int PALETTE_COLOURS = 256;
 
-// The colour-mode list: its entries' texts and the modes they stand for (paletted waits for
-// the palette dialog). The paper colour is converted to the mode's colour model.
-struct ModeEntry {
-  UINT text;
-  uint32_t mode;
-  int model;
+// The one open dialog's state.
+struct NewImageState {
+  NewImageSpec* spec;
+  int table;            // PAPER_TABLE_*
+  UINT modeEntry;       // the chosen colour-mode entry
+  bool tooLarge;        // the image does not fit in memory
+  bool kindReplaced;    // the document palette's kind gave way while the dialog runs
+  int updating;         // fields being set by the dialog itself
 };
-constexpr ModeEntry MODES[] = {
-    {700, DOC_MODE_BITS, CLR_BW},   {701, DOC_MODE_GRAY, CLR_GRAY},
-    {703, DOC_MODE_RGB, CLR_RGB},   {704, DOC_MODE_LAB, CLR_LAB_OFFSET},
-    {705, DOC_MODE_CMYK, CLR_CMYK},
-};
-constexpr UINT DEFAULT_MODE_ENTRY = 703;
+NewImageState g_state;
 
-std::string Key(UINT id) { return ResLoadString(id); }
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
-int32_t Setting(UINT key, int32_t def) {
-  const std::string section = Key(STR_SECTION);
-  return IniGetNumber(section.c_str(), Key(key).c_str(), def);
-}
-
-void Store(UINT key, int32_t value) {
-  const std::string section = Key(STR_SECTION);
-  IniSetNumber(section.c_str(), Key(key).c_str(), value);
-}
-
-int Selected(HWND dialog, int id) {
-  return int(SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0));
-}
+void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
 // The measuring units of the unit list: the lengths with pixels.
 const int* SizeUnits() { return UnitGetList(1); }
@@ -95,23 +84,119 @@ double Resolution(HWND dialog, int id) {
 // A size field showing `pixels` in `unit` at `resolution`, held to 1..30000 pixels there and
 // stepping by one pixel.
 void SetSizeField(HWND dialog, int id, double pixels, int unit, double resolution) {
+  ++g_state.updating;
   VfSetLimits(dialog, id, MIN_PIXELS, MAX_PIXELS, pixels, SizeUnits(), unit, resolution, 1,
               UNIT_PIXEL);
   VfSetUnitRes(dialog, id, unit, resolution);
+  --g_state.updating;
 }
 
-// The size fields take the chosen unit, their pixel sizes kept.
-void OnUnitChosen(HWND dialog) {
+// The size readout (frames counted), and whether the image fits in memory.
+void UpdateSize(HWND dialog, NewImageState* s) {
+  const uint32_t width = uint32_t(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL));
+  const uint32_t height = uint32_t(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL));
+  const NewImageModeEntry& mode = NewImageModeOf(s->modeEntry);
+  const bool frames = Checked(dialog, ID_FRAMES);
+  const uint32_t count = frames ? uint32_t(VfGetValue(dialog, ID_FRAME_COUNT, UNIT_PLAIN_WHOLE)) : 1;
+  DlgSetItemNumber(dialog, ID_SIZE, int64_t(NewImageKilobytes(width, height, mode.bits, count)), 0);
+  if (frames) return;
+  // A paletted image takes the room of a grey one.
+  const int tested = int(mode.mode == DOC_MODE_PALETTED ? uint32_t(DOC_MODE_GRAY) : mode.mode);
+  s->tooLarge = MemImageTooLarge(int(width), int(height), tested, nullptr) != 0;
+}
+
+void ShowFreeMemory(HWND dialog) {
+  uint64_t available = 0;
+  MemImageTooLarge(0, 0, DOC_MODE_RGB, &available);
+  DlgSetItemNumber(dialog, ID_FREE, int64_t(available / 1024), 0);
+}
+
+// The paper colour in the chosen mode's colour model, shown in the drop-down and as the values
+// of its components.
+void ShowPaperColor(HWND dialog, NewImageState* s) {
+  ColorRec rgb = {};
+  ClrConvert(&rgb, CLR_RGB, &s->spec->paperColor);
+  ColorRec& c = s->spec->paperColor;
+  ClrConvert(&c, NewImageModeOf(s->modeEntry).model, &rgb);
+  char text[64];
+  switch (c.model) {
+    case CLR_BW:
+    case CLR_GRAY: std::snprintf(text, sizeof text, "%d", c.comp[0]); break;
+    case CLR_RGB: std::snprintf(text, sizeof text, "%d, %d, %d", c.comp[2], c.comp[1], c.comp[0]); break;
+    case CLR_CMYK:
+      std::snprintf(text, sizeof text, "%d, %d, %d, %d", c.comp[0], c.comp[1], c.comp[2], c.comp[3]);
+      break;
+    default: std::snprintf(text, sizeof text, "%d, %d, %d", c.comp[0], c.comp[1], c.comp[2]); break;
+  }
+  SetDlgItemTextA(dialog, ID_PAPER_TEXT, text);
+  ColorComboSetColor(dialog, ID_PAPER, &c);
+}
+
+// The colour-mode list, all modes or those of a frame sequence, on the chosen entry (CMYK and
+// Lab become RGB colour for frames).
+void FillModes(HWND dialog, NewImageState* s) {
+  const bool frames = Checked(dialog, ID_FRAMES);
+  const UINT last = frames ? NEW_IMAGE_LAST_MODE_OF_FRAMES : NEW_IMAGE_LAST_MODE;
+  if (s->modeEntry < NEW_IMAGE_FIRST_MODE || s->modeEntry > last)
+    s->modeEntry = NEW_IMAGE_DEFAULT_MODE;
+  SendDlgItemMessageA(dialog, ID_MODE, CB_RESETCONTENT, 0, 0);
+  ComboFillIds(dialog, ID_MODE, NEW_IMAGE_FIRST_MODE, last, s->modeEntry);
+}
+
+// The orientation buttons work for sized entries of the inch and millimetre tables.
+void EnableOrientation(HWND dialog, const NewImageState* s) {
+  const bool sized = SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_GETCURSEL, 0, 0) > 0;
+  const bool turns = s->table != PAPER_TABLE_PIXELS;
+  Enable(dialog, ID_PORTRAIT, sized && turns);
+  Enable(dialog, ID_LANDSCAPE, sized && turns);
+}
+
+// The paper-size list with the table's entries, on the custom one.
+void FillPaperList(HWND dialog, NewImageState* s, int table) {
+  s->table = table;
+  const PaperTable& t = PaperTableOf(table);
+  SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_RESETCONTENT, 0, 0);
+  ComboFillIds(dialog, ID_PAPER_SIZE, t.entries[0].name, t.entries[t.count - 1].name,
+               t.entries[0].name);
+  EnableOrientation(dialog, s);
+}
+
+void SelectCustomPaper(HWND dialog, NewImageState* s) {
+  SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_SETCURSEL, 0, 0);
+  EnableOrientation(dialog, s);
+}
+
+// The chosen paper size into the size fields, turned for landscape; the custom entry leaves them.
+void ApplyPaperSize(HWND dialog, NewImageState* s) {
+  EnableOrientation(dialog, s);
+  const int entry = int(SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_GETCURSEL, 0, 0));
+  double width = 0, height = 0;
+  if (!PaperEntrySize(s->table, entry, Checked(dialog, ID_LANDSCAPE), &width, &height)) return;
+  const int unit = PaperTableOf(s->table).unit;
+  ++s->updating;
+  VfSetValue(dialog, ID_WIDTH, width, unit);
+  VfSetValue(dialog, ID_HEIGHT, height, unit);
+  --s->updating;
+  UpdateSize(dialog, s);
+}
+
+void CheckOrientation(HWND dialog, bool landscape) {
+  CheckRadioButton(dialog, ID_PORTRAIT, ID_LANDSCAPE, landscape ? ID_LANDSCAPE : ID_PORTRAIT);
+}
+
+// The size fields take the chosen unit, their pixel sizes kept; the paper list the unit's table.
+void OnUnitChosen(HWND dialog, NewImageState* s) {
   const int unit = ChosenUnit(dialog);
   SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(unit, UNIT_NAME_LONG));
   for (const auto& [size, resolution] : {std::pair{ID_WIDTH, ID_RES_X}, {ID_HEIGHT, ID_RES_Y}})
     SetSizeField(dialog, size, VfGetValue(dialog, size, UNIT_PIXEL), unit,
                  Resolution(dialog, resolution));
+  FillPaperList(dialog, s, PaperTableForUnit(unit));
 }
 
 // A size field takes its new resolution: shown in pixels its pixel size stays, in a length unit
 // its length stays and the pixel size follows.
-void OnResolutionCommitted(HWND dialog, int size, int resolutionId) {
+void GiveResolution(HWND dialog, int size, int resolutionId) {
   const int unit = ChosenUnit(dialog);
   const double resolution = Resolution(dialog, resolutionId);
   const double pixels = unit == UNIT_PIXEL
@@ -121,73 +206,104 @@ void OnResolutionCommitted(HWND dialog, int size, int resolutionId) {
   SetSizeField(dialog, size, pixels, unit, resolution);
 }
 
-const ModeEntry& ChosenMode(HWND dialog) { return MODES[std::max(0, Selected(dialog, ID_MODE))]; }
-
-// The paper colour in the chosen mode's colour model.
-void ConvertPaperColor(HWND dialog, NewImageSpec* spec) {
-  ColorRec rgb = {};
-  ClrConvert(&rgb, CLR_RGB, &spec->paperColor);
-  ClrConvert(&spec->paperColor, ChosenMode(dialog).model, &rgb);
+// With the lock on, the other resolution field shows the same value.
+void CopyResolution(HWND dialog, int from, int to) {
+  ++g_state.updating;
+  VfSetValue(dialog, to, VfGetValue(dialog, from, UNIT_PLAIN_WHOLE), UNIT_PLAIN_WHOLE);
+  --g_state.updating;
 }
 
-// The converted paper colour, shown as the paper drop-down's own.
-void ShowPaperColor(HWND dialog, NewImageSpec* spec) {
-  ConvertPaperColor(dialog, spec);
-  ColorComboSetColor(dialog, ID_PAPER, &spec->paperColor);
+// A resolution committed: with the lock both fields take it, and the size fields follow.
+void OnResolutionCommitted(HWND dialog, NewImageState* s, bool vertical) {
+  const int own = vertical ? ID_RES_Y : ID_RES_X, other = vertical ? ID_RES_X : ID_RES_Y;
+  const bool lock = Checked(dialog, ID_LOCK);
+  if (lock) CopyResolution(dialog, own, other);
+  GiveResolution(dialog, vertical ? ID_HEIGHT : ID_WIDTH, own);
+  if (lock) GiveResolution(dialog, vertical ? ID_WIDTH : ID_HEIGHT, other);
+  UpdateSize(dialog, s);
 }
 
-NewImageSpec* SpecOf(HWND dialog) {
-  return reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
+void OnFramesClicked(HWND dialog, NewImageState* s) {
+  const bool frames = Checked(dialog, ID_FRAMES);
+  s->spec->frames = frames ? 1 : 0;
+  VfEnable(dialog, ID_FRAME_COUNT, frames);
+  FillModes(dialog, s);
+  ShowPaperColor(dialog, s);
+  UpdateSize(dialog, s);
 }
 
-void InitDialog(HWND dialog) {
+void InitDialog(HWND dialog, NewImageState* s) {
+  NewImageSpec* spec = s->spec;
   // The size in pixels, shown in the chosen unit at the resolutions, which show whole dots per
   // inch.
-  const int unit = UNIT_PIXEL;
   UnitFillList(dialog, ID_UNIT, SizeUnits(), UNIT_LIST_FLAGS);
-  UnitSelect(dialog, ID_UNIT, UNIT_LIST_FLAGS, unit);
+  UnitSelect(dialog, ID_UNIT, UNIT_LIST_FLAGS, spec->unitX >= 1 && spec->unitX <= 16 ? spec->unitX : UNIT_PIXEL);
+  const int unit = ChosenUnit(dialog);
   SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(unit, UNIT_NAME_LONG));
+  CheckOrientation(dialog, false);
   const struct {
     int size, resolution;
     UINT sizeKey, resolutionKey;
     int32_t defaultSize;
-  } axes[] = {{ID_WIDTH, ID_RES_X, STR_KEY_WIDTH, STR_KEY_RES_X, DEFAULT_WIDTH},
-              {ID_HEIGHT, ID_RES_Y, STR_KEY_HEIGHT, STR_KEY_RES_Y, DEFAULT_HEIGHT}};
-  for (const auto& a : axes) {
-    const double resolution = Setting(a.resolutionKey, DEFAULT_RESOLUTION);
+  } axes[] = {
+      {ID_WIDTH, ID_RES_X, NEW_IMAGE_KEY_WIDTH, NEW_IMAGE_KEY_RES_X, DEFAULT_WIDTH},
+      {ID_HEIGHT, ID_RES_Y, NEW_IMAGE_KEY_HEIGHT, NEW_IMAGE_KEY_RES_Y, DEFAULT_HEIGHT}};
+  double pixels[2], resolutions[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto& a = axes[i];
+    const double resolution = NewImageSetting(a.resolutionKey, NEW_IMAGE_DEFAULT_RESOLUTION);
     const double dpi = std::round(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution));
     VfAttach(dialog, a.resolution, 0, 0, 0, 0, nullptr);
     VfSetLimits(dialog, a.resolution, MIN_DPI, MAX_DPI, dpi, nullptr, UNIT_PLAIN_WHOLE, 0, 1,
                 UNIT_PLAIN_WHOLE);
     VfLimitText(dialog, a.resolution, RESOLUTION_TEXT);
     VfAttach(dialog, a.size, SIZE_FIELD_STYLE, 0, 0, 0, nullptr);
-    SetSizeField(dialog, a.size, Setting(a.sizeKey, a.defaultSize), unit,
-                 Resolution(dialog, a.resolution));
+    resolutions[i] = Resolution(dialog, a.resolution);
+    pixels[i] =
+        std::clamp<double>(NewImageSetting(a.sizeKey, a.defaultSize), MIN_PIXELS, MAX_PIXELS);
+    SetSizeField(dialog, a.size, pixels[i], unit, resolutions[i]);
     VfLimitText(dialog, a.size, SIZE_TEXT);
   }
-  // The saved entry, else RGB colour.
-  const UINT saved = UINT(Setting(STR_KEY_MODE, DEFAULT_MODE_ENTRY));
-  int selected = -1, rgb = 0;
-  for (int i = 0; i < int(std::size(MODES)); ++i) {
-    SendDlgItemMessageA(dialog, ID_MODE, CB_ADDSTRING, 0, (LPARAM)ResLoadString(MODES[i].text));
-    if (MODES[i].text == saved) selected = i;
-    if (MODES[i].text == DEFAULT_MODE_ENTRY) rgb = i;
-  }
-  SendDlgItemMessageA(dialog, ID_MODE, CB_SETCURSEL, WPARAM(selected < 0 ? rgb : selected), 0);
+  // The paper size the saved size is, in the unit's table.
+  FillPaperList(dialog, s, PaperTableForUnit(unit));
+  bool landscape = false;
+  const int entry = NewImageMatchPaperSize(s->table, pixels[0], pixels[1], resolutions[0],
+                                           resolutions[1], &landscape);
+  if (entry >= 0) SendDlgItemMessageA(dialog, ID_PAPER_SIZE, CB_SETCURSEL, WPARAM(entry), 0);
+  CheckOrientation(dialog, landscape);
+  ApplyPaperSize(dialog, s);
+  VfAttach(dialog, ID_FRAME_COUNT, 0, 0, 0, 0, nullptr);
+  VfSetLimits(dialog, ID_FRAME_COUNT, 1, NEW_IMAGE_MAX_FRAMES, 1, nullptr, UNIT_PLAIN_WHOLE, 0, 1,
+              UNIT_PLAIN_WHOLE);
+  VfLimitText(dialog, ID_FRAME_COUNT, FRAME_COUNT_TEXT);
+  // The saved entry, else RGB colour; no frames to start with.
+  spec->frames = 0;
+  s->modeEntry = UINT(NewImageSetting(NEW_IMAGE_KEY_MODE, NEW_IMAGE_DEFAULT_MODE));
+  FillModes(dialog, s);
+  VfEnable(dialog, ID_FRAME_COUNT, FALSE);
+  s->tooLarge = false;
+  UpdateSize(dialog, s);
+  ShowFreeMemory(dialog);
+  CheckDlgButton(dialog, ID_LOCK, resolutions[0] == resolutions[1] ? BST_CHECKED : BST_UNCHECKED);
+  // Large images kept outside memory are not offered.
+  Enable(dialog, ID_LARGE, false);
   // The paper drop-down starts on the current paper colour.
-  NewImageSpec* spec = SpecOf(dialog);
   DocHooksOf().getCurrentColor(0, &spec->paperColor);
   ColorContext* context = CmsCurrentContext();
-  g_kindReplaced = context && PalGetCurrentKind(context) == KIND_DOCUMENT;
-  if (g_kindReplaced) PalSetCurrentKind(context, KIND_GREYS);
+  s->kindReplaced = context && PalGetCurrentKind(context) == KIND_DOCUMENT;
+  if (s->kindReplaced) PalSetCurrentKind(context, KIND_GREYS);
   ColorComboAttach(context, dialog, ID_PAPER, &spec->paperColor, 1, 1);
-  ShowPaperColor(dialog, spec);
+  ShowPaperColor(dialog, s);
+  if (spec->restricted) {
+    Enable(dialog, ID_FRAMES, false);
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
 }
 
-void DestroyDialog(HWND dialog) {
+void DestroyDialog(HWND dialog, NewImageState* s) {
   ColorComboDetach(dialog, ID_PAPER);
-  if (g_kindReplaced) PalSetCurrentKind(CmsCurrentContext(), KIND_DOCUMENT);
-  g_kindReplaced = false;
+  if (s->kindReplaced) PalSetCurrentKind(CmsCurrentContext(), KIND_DOCUMENT);
+  s->kindReplaced = false;
 }
 
 // Tells the user why the image cannot be made, then gives the field the focus with its text
@@ -201,69 +317,105 @@ bool Refuse(HWND dialog, int id, const char* text) {
 }
 
 // Reads the fields into the spec, which hold their values to their limits; false (told, the
-// width selected) for an image too large for memory.
-bool ReadFields(HWND dialog, NewImageSpec* spec) {
+// width selected) for a single image too large for memory.
+bool ReadFields(HWND dialog, NewImageState* s) {
+  NewImageSpec* spec = s->spec;
+  UpdateSize(dialog, s);
   const int32_t size[2] = {int32_t(std::lround(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL))),
                            int32_t(std::lround(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL)))};
-  const ModeEntry& mode = ChosenMode(dialog);
-  if (MemImageTooLarge(size[0], size[1], int(mode.mode), nullptr)) {
+  const bool frames = Checked(dialog, ID_FRAMES);
+  if (s->tooLarge && !frames) {
     char text[RES_STRING_MAX + 32];
     std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE), size[0], size[1]);
     return Refuse(dialog, ID_WIDTH, text);
   }
+  const NewImageModeEntry& mode = NewImageModeOf(s->modeEntry);
+  spec->linked = 0;
+  spec->frames = frames ? 1 : 0;
+  spec->frameCount = uint32_t(std::lround(VfGetValue(dialog, ID_FRAME_COUNT, UNIT_PLAIN_WHOLE)));
   spec->width = uint32_t(size[0]);
   spec->height = uint32_t(size[1]);
   spec->resolutionX = uint32_t(std::lround(Resolution(dialog, ID_RES_X)));
   spec->resolutionY = uint32_t(std::lround(Resolution(dialog, ID_RES_Y)));
   spec->unitX = spec->unitY = ChosenUnit(dialog);
   spec->colorMode = mode.mode;
-  ConvertPaperColor(dialog, spec);
-  Store(STR_KEY_WIDTH, size[0]);
-  Store(STR_KEY_HEIGHT, size[1]);
-  Store(STR_KEY_RES_X, int32_t(spec->resolutionX));
-  Store(STR_KEY_RES_Y, int32_t(spec->resolutionY));
-  Store(STR_KEY_MODE, int32_t(mode.text));
+  NewImageStoreSetting(NEW_IMAGE_KEY_WIDTH, size[0]);
+  NewImageStoreSetting(NEW_IMAGE_KEY_HEIGHT, size[1]);
+  NewImageStoreSetting(NEW_IMAGE_KEY_RES_X, int32_t(spec->resolutionX));
+  NewImageStoreSetting(NEW_IMAGE_KEY_RES_Y, int32_t(spec->resolutionY));
+  NewImageStoreSetting(NEW_IMAGE_KEY_MODE, int32_t(mode.text));
+  DocHooksOf().selectCurrentColor(0, &spec->paperColor);
   return true;
 }
 
+bool OnCommand(HWND dialog, NewImageState* s, WPARAM wParam, LPARAM lParam) {
+  const UINT code = HIWORD(wParam);
+  switch (LOWORD(wParam)) {
+    case IDOK:
+      if (ReadFields(dialog, s)) EndDialog(dialog, 1);
+      return true;
+    case IDCANCEL: EndDialog(dialog, 0); return true;
+    case ID_WIDTH:
+    case ID_HEIGHT:
+      if (code == VFN_COMMITTED && !s->updating) {
+        UpdateSize(dialog, s);
+        SelectCustomPaper(dialog, s);
+      }
+      return true;
+    case ID_UNIT:
+      if (code == CBN_SELCHANGE) OnUnitChosen(dialog, s);
+      return true;
+    case ID_RES_X:
+    case ID_RES_Y: {
+      if (s->updating) return true;
+      const bool vertical = LOWORD(wParam) == ID_RES_Y;
+      if (code == VFN_EDITED && Checked(dialog, ID_LOCK))
+        CopyResolution(dialog, vertical ? ID_RES_Y : ID_RES_X, vertical ? ID_RES_X : ID_RES_Y);
+      if (code == VFN_COMMITTED) OnResolutionCommitted(dialog, s, vertical);
+      return true;
+    }
+    case ID_MODE:
+      if (code == CBN_SELCHANGE) {
+        s->modeEntry =
+            ComboGetSelectedId(dialog, ID_MODE, NEW_IMAGE_FIRST_MODE, NEW_IMAGE_LAST_MODE);
+        UpdateSize(dialog, s);
+        ShowPaperColor(dialog, s);
+      }
+      return true;
+    case ID_LOCK:
+      if (Checked(dialog, ID_LOCK)) OnResolutionCommitted(dialog, s, false);
+      return true;
+    case ID_PAPER:
+      // The drop-down keeps showing the entry chosen.
+      if (ColorComboOnCommand(CmsCurrentContext(), dialog, wParam, lParam, nullptr, &s->spec->paperColor,
+                              nullptr, 0))
+        ShowPaperColor(dialog, s);
+      return true;
+    case ID_FRAMES: OnFramesClicked(dialog, s); return true;
+    case ID_FRAME_COUNT:
+      if (!s->updating) UpdateSize(dialog, s);
+      return true;
+    case ID_PAPER_SIZE:
+      if (code == CBN_SELCHANGE) ApplyPaperSize(dialog, s);
+      return true;
+    case ID_PORTRAIT:
+    case ID_LANDSCAPE: ApplyPaperSize(dialog, s); return true;
+    default: return false;
+  }
+}
+
 INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  NewImageState* s = &g_state;
+  bool handled = false;
+  const INT_PTR answer = DialogCommonMessage(dialog, message, wParam, lParam, DLG_NEW_IMAGE, &handled);
+  if (handled && message != WM_DESTROY) return answer;
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      InitDialog(dialog);
+      s->spec = reinterpret_cast<NewImageSpec*>(lParam);
+      InitDialog(dialog, s);
       return TRUE;
-    case WM_DESTROY:
-      DestroyDialog(dialog);
-      return FALSE;
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDOK: {
-          if (ReadFields(dialog, SpecOf(dialog))) EndDialog(dialog, 1);
-          return TRUE;
-        }
-        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case ID_UNIT:
-          if (HIWORD(wParam) == CBN_SELCHANGE) OnUnitChosen(dialog);
-          return TRUE;
-        case ID_MODE:
-          if (HIWORD(wParam) == CBN_SELCHANGE) ShowPaperColor(dialog, SpecOf(dialog));
-          return TRUE;
-        case ID_PAPER: {
-          NewImageSpec* spec = SpecOf(dialog);
-          // The drop-down keeps showing the entry chosen.
-          if (ColorComboOnCommand(CmsCurrentContext(), dialog, wParam, lParam, nullptr,
-                                  &spec->paperColor, nullptr, 0))
-            ConvertPaperColor(dialog, spec);
-          return TRUE;
-        }
-        case ID_RES_X:
-        case ID_RES_Y:
-          if (HIWORD(wParam) == VFN_COMMITTED)
-            OnResolutionCommitted(dialog, LOWORD(wParam) == ID_RES_X ? ID_WIDTH : ID_HEIGHT,
-                                  LOWORD(wParam));
-          return TRUE;
-        default: return FALSE;
-      }
+    case WM_DESTROY: DestroyDialog(dialog, s); return FALSE;
+    case WM_COMMAND: return OnCommand(dialog, s, wParam, lParam) ? TRUE : FALSE;
     default: return FALSE;
   }
 }
@@ -271,12 +423,28 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int NewImageDialog(NewImageSpec* spec) {
-  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_NEW_IMAGE),
-                         GetActiveWindow(), NewImageDlgProc, LPARAM(spec)) == 1;
+  g_state = {};
+  if (RunDialog(DLG_NEW_IMAGE, GetActiveWindow(), NewImageDlgProc, LPARAM(spec)) != 1) return 0;
+  if (spec->colorMode != DOC_MODE_PALETTED) return 1;
+  // A paletted image: the user composes its palette, from the standard colours.
+  PaletteRec* palette = PalCreate(PAL_STD236, 0);
+  if (palette == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+  if (!RunPaletteDialog(&palette, PALETTE_COLOURS)) {
+    PalFree(palette);
+    return 0;
+  }
+  PalFree(spec->palette);
+  spec->palette = palette;
+  return 1;
 }
 
 DocRecord* NewDocumentInteractive(int32_t restricted) {
   NewImageSpec spec = {};
   spec.restricted = restricted;
-  return NewImageDialog(&spec) ? DocFromNewImageSpec(&spec) : nullptr;
+  DocRecord* record = NewImageDialog(&spec) ? DocFromNewImageSpec(&spec) : nullptr;
+  PalFree(spec.palette);
+  return record;
 }

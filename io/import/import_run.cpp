@@ -513,23 +513,13 @@ DocRecord* ReadFrames(ImportState* s) {
   }
   // The base node shows the current frame through a header of its own over the frame's pixels,
   // so that whatever replaces the node's image leaves the sequence's alone.
-  ImageHeader* current = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
-  ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
-  if (shown && shown->palette) {
-    // The record takes the palette it is shown with: a copy, the sequence keeps its own.
-    shown->palette = PalCopy(current->palette);
-    shown->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-    ok = shown->palette != nullptr;
-  }
-  DocRecord* record = shown && ok ? DocFromBitmap(shown) : nullptr;
+  DocRecord* record = ok ? DocFromFrameSeq(seq, seq->firstNumber) : nullptr;
   if (record == nullptr) {
-    ImgFree(shown);
     FrameSeqFree(&seq);
     if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;
   }
   SetUpRecord(record, r);
-  record->frames = seq;
   if (r->flags & FRQ_AREA_AS_GIVEN) KeepAskedResolutions(record, askedX, askedY);
   return record;
 }

@@ -1,10 +1,24 @@
 // New images: each colour mode gives a record of its mode, image type, size and resolution with
 // every pixel in the paper colour; a size of 0 reads as 1; the placeholder is a 2 x 2 grey
-// record with an untitled name.
+// record with an untitled name; a frame sequence of N frames, refused when the swap folders
+// cannot take all of them; the paper-size tables, which of their entries a size is, and the
+// palettes the palette dialog starts from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "document/dialogs/new_image.h"
+#include "document/dialogs/palette_dialog.h"
+#include "document/dialogs/paper_sizes.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
+#include "foundation/temp_storage.h"
+#include "foundation/units.h"
+#include "platform/kernel/files.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
 
@@ -68,6 +82,217 @@ TEST_F(NewImage, ThePlaceholderIsASmallGreyUntitledRecord) {
   EXPECT_EQ(record->height, 2);
   EXPECT_EQ(PixelAt(record->objects->bitmap, 1, 1), (Rgb{191, 191, 191}));
   EXPECT_NE(record->fileName[0], 0);
+}
+
+// The frames of a new sequence live in the swap folders; the warnings shown are kept.
+class NewFrames : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    ASSERT_TRUE(TempStorageStartup());
+    errors_.clear();
+    ShellSetFrameError([](LPCSTR text) -> LRESULT {
+      errors_.push_back(text);
+      return 0;
+    });
+  }
+  void TearDown() override {
+    ShellSetFrameError(nullptr);
+    FileClearFreeSpace();
+    TempStorageShutdown();
+    DocTest::TearDown();
+  }
+  static inline std::vector<std::string> errors_;
+};
+
+TEST_F(NewFrames, AFrameSequenceRecordHoldsTheFramesInThePaperColour) {
+  NewImageSpec spec = {};
+  spec.width = 9;
+  spec.height = 5;
+  spec.colorMode = DOC_MODE_GRAY;
+  spec.resolutionX = spec.resolutionY = 2834646;
+  spec.frames = 1;
+  spec.frameCount = 3;
+  DocPtr record(DocFromNewImageSpec(&spec));
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->frames, nullptr);
+  EXPECT_EQ(record->frames->frameCount, 3);
+  EXPECT_EQ(FrameSeqCurrentNumber(record->frames), 1);
+  EXPECT_EQ(record->formatId, NEW_IMAGE_FRAMES_FORMAT);
+  EXPECT_EQ(record->width, 9);
+  EXPECT_EQ(record->xResolution, 2834646);
+  EXPECT_EQ(record->objects->bitmap->type, IMG_GRAY8);
+  // Every frame is white paper, the one shown too.
+  EXPECT_EQ(LevelAt(record->objects->bitmap, 8, 4), 255);
+  for (int32_t number = 1; number <= 3; ++number) {
+    ImageHeader* frame = FrameSeqGoTo(record->frames, number);
+    ASSERT_NE(frame, nullptr) << number;
+    EXPECT_EQ(LevelAt(frame, 0, 0), 255) << number;
+  }
+  // Paletted frames keep their palette, and the record shows them with a copy of it.
+  spec.colorMode = DOC_MODE_PALETTED;
+  spec.frameCount = 2;
+  DocPtr paletted(DocFromNewImageSpec(&spec));
+  ASSERT_NE(paletted, nullptr);
+  const ImageHeader* shown = paletted->objects->bitmap;
+  EXPECT_EQ(shown->type, IMG_PALETTED);
+  ASSERT_NE(shown->palette, nullptr);
+  EXPECT_EQ(PalGetCount(shown->palette), 236);
+  EXPECT_NE(shown->palette, paletted->frames->image->palette);
+  spec.colorMode = DOC_MODE_GRAY;
+  // A count outside 1..1000 is held to it.
+  spec.frameCount = 0;
+  DocPtr one(DocFromNewImageSpec(&spec));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->frames->frameCount, 1);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(NewFrames, TheRoomForAllFramesIsCountedInSixtyFourBits) {
+  char folder[MAX_PATH] = "";
+  TEMPID probe = 0;
+  TempFileClose(TempFileCreate(&probe, 0));
+  ASSERT_TRUE(TempBlockGetName(probe, folder, MAX_PATH));
+  TempBlockFree(probe);
+  const std::string swap = std::filesystem::path(folder).parent_path().string();
+  // 64 MB free: two small frames fit; 1000 frames of 30000 x 30000 (about 2.7 TB, whose byte
+  // count wraps round in 32 bits) do not, and not one store is written for them.
+  FileSetFreeSpace(swap.c_str(), int64_t{64} << 20);
+  FrameSeq* small = FrameSeqCreate(2, IMG_RGB24, nullptr, 100, 100, 0);
+  ASSERT_NE(small, nullptr);
+  EXPECT_NE(small->frameBlocks[1], 0u);
+  FrameSeqFree(&small);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(FrameSeqCreate(1000, IMG_RGB24, nullptr, 30000, 30000, 1), nullptr);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], ResLoadString(FRAME_STR_NO_STORAGE));
+}
+
+TEST(NewImageSize, TheReadoutIsCountedInSixtyFourBits) {
+  struct Case {
+    uint32_t width, height, bits, frames;
+    uint64_t kilobytes;
+  };
+  const Case cases[] = {
+      {360, 504, 24, 1, 531},               // rows of 1080 bytes
+      {33, 10, 1, 1, 0},                    // 8-byte rows: 80 bytes
+      {30000, 30000, 32, 1, 3515625},
+      {30000, 30000, 32, 1000, 3515625000},  // past 31 bits
+      {30000, 30000, 24, 1000, 2636718000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NewImageKilobytes(c.width, c.height, c.bits, c.frames), c.kilobytes)
+        << c.width << " x " << c.height << " x " << c.frames;
+}
+
+TEST_F(NewImage, EachUnitTakesItsPaperTable) {
+  struct Case {
+    int unit, table;
+  };
+  const Case cases[] = {
+      {UNIT_MILLIMETRE, PAPER_TABLE_MILLIMETRES}, {UNIT_CENTIMETRE, PAPER_TABLE_MILLIMETRES},
+      {UNIT_MICROMETRE, PAPER_TABLE_MILLIMETRES}, {UNIT_KILOMETRE, PAPER_TABLE_MILLIMETRES},
+      {UNIT_PIXEL, PAPER_TABLE_PIXELS},           {UNIT_PERCENT, PAPER_TABLE_PIXELS},
+      {UNIT_CICERO, PAPER_TABLE_PIXELS},          {UNIT_POINT, PAPER_TABLE_PIXELS},
+      {UNIT_INCH, PAPER_TABLE_INCHES},            {UNIT_PICA, PAPER_TABLE_INCHES},
+      {UNIT_METRE, PAPER_TABLE_INCHES},           {UNIT_TWIP, PAPER_TABLE_INCHES},
+      {0, PAPER_TABLE_PIXELS},                    {17, PAPER_TABLE_PIXELS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PaperTableForUnit(c.unit), c.table) << c.unit;
+  // Each table begins with its custom entry and names every entry.
+  const struct {
+    int table, unit, count;
+    UINT first;
+  } tables[] = {{PAPER_TABLE_PIXELS, UNIT_PIXEL, 7, 7570},
+                {PAPER_TABLE_INCHES, UNIT_INCH, 6, 7580},
+                {PAPER_TABLE_MILLIMETRES, UNIT_MILLIMETRE, 6, 7590}};
+  for (const auto& t : tables) {
+    const PaperTable& table = PaperTableOf(t.table);
+    EXPECT_EQ(table.unit, t.unit);
+    ASSERT_EQ(table.count, t.count);
+    for (int i = 0; i < table.count; ++i) {
+      EXPECT_EQ(table.entries[i].name, t.first + UINT(i));
+      EXPECT_STRNE(ResLoadString(table.entries[i].name), "") << t.first + i;
+    }
+    EXPECT_EQ(table.entries[0].width, 0);
+  }
+}
+
+TEST_F(NewImage, ASizeMatchesItsPaperEntry) {
+  constexpr double DPI72 = 2834646, DPI300 = 11811024;
+  struct Case {
+    const char* name;
+    int table;
+    double width, height, resolution;
+    int entry;
+    bool landscape;
+  };
+  const Case cases[] = {
+      {"640 x 480", PAPER_TABLE_PIXELS, 640, 480, DPI72, 3, false},
+      // Pixel entries are never turned: 480 x 640 is a size of its own, not 640 x 480.
+      {"480 x 640", PAPER_TABLE_PIXELS, 480, 640, DPI72, 0, false},
+      {"an odd size", PAPER_TABLE_PIXELS, 641, 480, DPI72, 0, false},
+      {"Letter", PAPER_TABLE_INCHES, 612, 792, DPI72, 1, false},
+      {"Letter turned", PAPER_TABLE_INCHES, 792, 612, DPI72, 1, true},
+      {"Executive", PAPER_TABLE_INCHES, 2175, 3150, DPI300, 5, false},
+      {"A4 at 300 dpi", PAPER_TABLE_MILLIMETRES, 2480, 3508, DPI300, 2, false},
+      {"A5 turned", PAPER_TABLE_MILLIMETRES, 2480, 1748, DPI300, 3, true},
+      {"the default size", PAPER_TABLE_INCHES, 360, 504, DPI72, 0, false},
+      {"no table", 3, 640, 480, DPI72, -1, false},
+  };
+  for (const Case& c : cases) {
+    bool landscape = !c.landscape;
+    EXPECT_EQ(NewImageMatchPaperSize(c.table, c.width, c.height, c.resolution, c.resolution, &landscape),
+              c.entry)
+        << c.name;
+    EXPECT_EQ(landscape, c.landscape) << c.name;
+  }
+}
+
+TEST_F(NewImage, LandscapeTurnsLengthsButNeverPixels) {
+  double w = 0, h = 0;
+  ASSERT_TRUE(PaperEntrySize(PAPER_TABLE_INCHES, 1, true, &w, &h));
+  EXPECT_EQ(w, 11);
+  EXPECT_EQ(h, 8.5);
+  // 8.5 x 11 inches turned, at 72 dots per inch: 792 x 612 pixels.
+  EXPECT_NEAR(UnitConvert(UNIT_PIXEL, UNIT_INCH, 2834646, w), 792, 0.01);
+  EXPECT_NEAR(UnitConvert(UNIT_PIXEL, UNIT_INCH, 2834646, h), 612, 0.01);
+  ASSERT_TRUE(PaperEntrySize(PAPER_TABLE_MILLIMETRES, 2, true, &w, &h));
+  EXPECT_EQ(w, 297);
+  EXPECT_EQ(h, 210);
+  ASSERT_TRUE(PaperEntrySize(PAPER_TABLE_PIXELS, 3, true, &w, &h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_FALSE(PaperEntrySize(PAPER_TABLE_INCHES, 0, false, &w, &h));  // the custom entry
+  EXPECT_FALSE(PaperEntrySize(PAPER_TABLE_INCHES, 6, false, &w, &h));
+}
+
+TEST_F(NewImage, ThePaletteDialogsBuiltInPalettes) {
+  struct Case {
+    UINT entry;
+    int count, index, r, g, b;
+  };
+  const Case cases[] = {
+      {PALETTE_START_CUSTOM + 1, 256, 85, 255, 0, 0},    // the ramp: black to red,
+      {PALETTE_START_CUSTOM + 1, 256, 170, 255, 255, 0},  // then yellow,
+      {PALETTE_START_CUSTOM + 1, 256, 255, 255, 255, 255},  // then white
+      {PALETTE_START_CUSTOM + 2, 256, 77, 77, 77, 77},
+      {PALETTE_START_CUSTOM + 3, 256, 0, 255, 0, 255},     // hues from magenta
+      {PALETTE_START_CUSTOM + 3, 256, 100, 0, 255, 153},
+      {PALETTE_START_CUSTOM + 3, 256, 254, 170, 170, 170},  // and four greys at the end
+      {PALETTE_START_CUSTOM + 4, 236, 0, -1, -1, -1},
+      {PALETTE_START_CUSTOM + 5, 16, 0, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    PaletteRec* palette = PaletteStartPalette(c.entry);
+    ASSERT_NE(palette, nullptr) << c.entry;
+    EXPECT_EQ(PalGetCount(palette), c.count) << c.entry;
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(palette, &r, &g, &b, c.index);
+    if (c.r >= 0) EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{c.r, c.g, c.b})) << c.entry << " " << c.index;
+    PalFree(palette);
+  }
+  EXPECT_EQ(PaletteStartPalette(PALETTE_START_CUSTOM), nullptr);  // the caller's own
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ void CenterWindowOnParent(HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DlgSetItemNumber(HWND dialog, int id, int value, int flag) {
+void DlgSetItemNumber(HWND dialog, int id, int64_t value, int flag) {
   char text[32];
-  std::snprintf(text, sizeof text, flag == 1 ? "%d K" : "%d KB", value);
+  std::snprintf(text, sizeof text, flag == 1 ? "%lld K" : "%lld KB", (long long)value);
   ::SetDlgItemTextA(dialog, id, text);
 }

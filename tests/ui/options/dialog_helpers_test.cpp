@@ -58,6 +58,10 @@ TEST_F(DialogHelpers, NumbersInKilobytes) {
   DlgSetItemNumber(host, 200, 12, 1);
   GetWindowTextA(item, text, sizeof text);
   EXPECT_STREQ(text, "12 K");
+  // Sizes past 31 bits, as a thousand frames of a large image take.
+  DlgSetItemNumber(host, 200, 3515625000, 0);
+  GetWindowTextA(item, text, sizeof text);
+  EXPECT_STREQ(text, "3515625000 KB");
 }
 
 TEST_F(DialogHelpers, ComboOfStringIds) {

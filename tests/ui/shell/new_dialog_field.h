@@ -3,7 +3,7 @@
 // show it: the headless run checks the places, the X11 runs click there.
 #pragma once
 
-inline constexpr int NEW_DIALOG_WIDTH_UP_X = 204;
+inline constexpr int NEW_DIALOG_WIDTH_UP_X = 197;
 inline constexpr int NEW_DIALOG_WIDTH_UP_Y = 38;
-inline constexpr int NEW_DIALOG_PAPER_BUTTON_X = 333;
-inline constexpr int NEW_DIALOG_PAPER_BUTTON_Y = 157;
+inline constexpr int NEW_DIALOG_PAPER_BUTTON_X = 519;
+inline constexpr int NEW_DIALOG_PAPER_BUTTON_Y = 108;

@@ -56,7 +56,7 @@ void TypeDialog(const char* width, const char* height, const char* dpi, int mode
   HeadlessType(dpi);
   HeadlessPress(VK_TAB);
   HeadlessType(dpi);
-  HeadlessPress(VK_TAB);
+  Repeat(VK_TAB, 2);  // past the lock
   Repeat(VK_UP, 6);
   Repeat(VK_DOWN, modeIndex);
   HeadlessPress(VK_TAB);
@@ -68,20 +68,21 @@ void TypeDialog(const char* width, const char* height, const char* dpi, int mode
 
 TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
   struct Case {
-    int modeIndex;  // black and white, grey, RGB, Lab, CMYK
+    int modeIndex;  // black and white, grey, paletted, RGB, Lab, CMYK
     int paperIndex;
     int16_t mode;
     int32_t type;
     std::vector<uint8_t> firstPixel;  // the image's own bytes
   };
   const Case cases[] = {
-      {2, PAPER_WHITE, DOC_MODE_RGB, IMG_RGB24, {255, 255, 255}},
-      {2, PAPER_BLACK, DOC_MODE_RGB, IMG_RGB24, {0, 0, 0}},
+      {3, PAPER_WHITE, DOC_MODE_RGB, IMG_RGB24, {255, 255, 255}},
+      {3, PAPER_BLACK, DOC_MODE_RGB, IMG_RGB24, {0, 0, 0}},
       {1, PAPER_BLACK, DOC_MODE_GRAY, IMG_GRAY8, {0}},
       {0, PAPER_WHITE, DOC_MODE_BITS, IMG_BITS1, {0xFF}},
-      {4, PAPER_WHITE, DOC_MODE_CMYK, IMG_CMYK32, {0, 0, 0, 0}},
-      {3, PAPER_WHITE, DOC_MODE_LAB, IMG_LAB24, {255, 128, 128}},
+      {5, PAPER_WHITE, DOC_MODE_CMYK, IMG_CMYK32, {0, 0, 0, 0}},
+      {4, PAPER_WHITE, DOC_MODE_LAB, IMG_LAB24, {255, 128, 128}},
   };
+  SetPreference("DefaultUnit", "6");  // the dialog starts in pixels
   ASSERT_TRUE(Start());
   MainFrameSelectPaletteKind(33389);
   size_t count = 0;
@@ -145,6 +146,11 @@ void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
 TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
   ASSERT_TRUE(Start());
+  // The free memory the dialog shows, the same on every machine.
+  MEMORYSTATUS memory = {};
+  memory.dwLength = sizeof memory;
+  memory.dwTotalPhys = memory.dwAvailPhys = size_t{1} << 30;
+  MemStatusSetHook(&memory);
   g_dialogShot = "the dialog never ran";
   SetTimer(0, 0, 1, ShootDialogThenCancel);
   app_->FileNewCommand();
@@ -155,6 +161,7 @@ TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   EXPECT_EQ(g_paperButton.y, NEW_DIALOG_PAPER_BUTTON_Y);
   EXPECT_TRUE(Documents().empty());
   EXPECT_EQ(app_->m_newDocumentRunning, 0);
+  MemStatusSetHook(nullptr);
   Stop();
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
 }
@@ -184,7 +191,7 @@ TEST_F(MainRoad, NewImageSizesAreTypedInTheChosenUnit) {
          HeadlessType("300");
          HeadlessPress(VK_TAB);
          HeadlessKey(VK_SHIFT, true);
-         Repeat(VK_TAB, 5);  // back to the width
+         Repeat(VK_TAB, 5);  // back to the width, from the lock
          HeadlessKey(VK_SHIFT, false);
          HeadlessType("2");
          HeadlessPress(VK_RETURN);
@@ -257,6 +264,7 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
   const Case cases[] = {
       {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
   };
+  SetPreference("DefaultUnit", "6");
   ASSERT_TRUE(Start());
   // Memory as a small machine has it, with the program's own swapping off; both come back
   // however the case ends, so that the shut-down stops the tile cache it started.
@@ -279,7 +287,7 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
   for (const Case& c : cases) {
     g_boxes.clear();
     g_focusSeen = {};
-    TypeDialog(c.width, c.height, c.dpi, 2, PAPER_WHITE);
+    TypeDialog(c.width, c.height, c.dpi, 3, PAPER_WHITE);
     SetTimer(0, 0, 1, NoteFocusThenCancel);
     app_->FileNewCommand();
     ASSERT_EQ(g_boxes.size(), 1u) << c.says;
