@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
 #include "document/temp_image.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
@@ -11,7 +10,6 @@
 #include "foundation/shell_services.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
-#include "raster/palettes/palette.h"
 
 namespace {
 
@@ -57,27 +55,6 @@ FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette,
     FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
   }
   return seq;
-}
-
-DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
-  ImageHeader* current = FrameSeqGoTo(seq, number);
-  ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
-  if (shown && shown->palette) {
-    // The record takes the palette it is shown with: a copy, the sequence keeps its own.
-    shown->palette = PalCopy(current->palette);
-    shown->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-    if (shown->palette == nullptr) {
-      ImgFree(shown);
-      shown = nullptr;
-    }
-  }
-  DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
-  if (record == nullptr) {
-    ImgFree(shown);
-    return nullptr;
-  }
-  record->frames = seq;
-  return record;
 }
 
 void FrameSeqCloseCurrent(FrameSeq* seq) { TempImageClose(&seq->file, &seq->mappedView); }

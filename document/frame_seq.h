@@ -48,11 +48,6 @@ FrameSeq* FrameSeqNew(int32_t count);
 // count or size wraps round). Null with message 2044 shown when the stores do not fit.
 FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette, int32_t width,
                          int32_t height, int fill);
-// A record whose base node shows frame `number` of the sequence through a header of its own over
-// the frame's pixels (with a copy of its palette), the sequence attached. Null when the frame or
-// the record cannot be made; the sequence is then still the caller's.
-struct DocRecord;
-DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number);
 // Frees the current frame image, closes its store, releases every store and the info block's
 // store, and nulls the pointer.
 void FrameSeqFree(FrameSeq** seq);

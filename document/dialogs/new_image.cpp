@@ -6,6 +6,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"

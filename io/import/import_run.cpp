@@ -15,6 +15,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/mask_channel_list.h"
 #include "document/object_node.h"
 #include "document/temp_image.h"
