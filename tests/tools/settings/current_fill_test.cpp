@@ -233,6 +233,7 @@ TEST_F(CurrentFill, TwoColourPatternTilesInItsColoursAndIsKept) {
 
   settings.Save();
   EXPECT_EQ(GetKey(6251), FILL_CODE_TWO_COLOUR);
+  PatternLibraryClose();  // the load reads the library's count itself
   ASSERT_EQ(settings.Load(), 1);
   EXPECT_EQ(settings.GetKind(), CURRENT_FILL_TWO_COLOUR);
   EXPECT_EQ(settings.TwoColourIndex(), 0);

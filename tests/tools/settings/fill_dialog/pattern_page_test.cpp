@@ -302,6 +302,16 @@ TEST_F(PatternPage, EditorLooks) {
   MemBlockFree(second);
 }
 
+TEST_F(PatternPage, TwoColourLooks) {
+  TwoPatterns();
+  WhenTheDialogRuns([&](HWND page) {
+    Press(page, PP_TWO_COLOUR);
+    Select(page, 1);
+    ExpectLooksLikeGolden(page, "page_23001_two_colour");
+  });
+  EXPECT_EQ(PatternPageRun(0), 0);
+}
+
 TEST_F(PatternPage, Looks) {
   WhenTheDialogRuns([&](HWND page) {
     Expand(page);
