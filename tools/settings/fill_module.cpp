@@ -65,6 +65,9 @@ int FillUiStartup(int withTextures) {
     g_uiKit2 = UiKitCreate(AppGetInstance());
     RegisterStopBar();
     FillFoldersInit();
+    // The library lies in the fill folder: its count is read once the folder is known, so that
+    // a two-colour fill loaded with the settings finds its pattern.
+    PatternLibraryOpen();
     g_uiUsers = 1;
   }
   if (withTextures && !g_texturesOpened) {
@@ -88,8 +91,9 @@ int FillUiUsers() { return g_uiUsers; }
 
 void FillResourcesOpen(int withTextures) {
   if (g_resourcesOpen) return;
+  const int started = FillUiStartup(withTextures);
   PatternLibraryOpen();
-  if (FillUiStartup(withTextures)) g_resourcesOpen = true;
+  if (started) g_resourcesOpen = true;
 }
 
 void FillResourcesClose() {

@@ -23,6 +23,8 @@
 #include "tools/settings/fountain_dialog.h"
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/pattern_import.h"
+#include "tools/settings/pattern_library.h"
+#include "tools/settings/pattern_page.h"
 #include "tools/settings/pattern_render.h"
 #include "tools/settings/pattern_sources.h"
 #include "tools/settings/texture_dialog.h"
@@ -55,9 +57,12 @@ enum : UINT {
   KEY_TEXTURE,
   KEY_LIBRARY,
   KEY_BASE,
+  KEY_TWO_COLOUR_PATTERN,
+  KEY_TWO_COLOUR_FORE,
+  KEY_TWO_COLOUR_BACK,
 };
 
-enum { CHANGED_UNIFORM, CHANGED_FOUNTAIN, CHANGED_TEXTURE, CHANGED_PATTERN };
+enum { CHANGED_UNIFORM, CHANGED_FOUNTAIN, CHANGED_TEXTURE, CHANGED_PATTERN, CHANGED_TWO_COLOUR };
 
 inline constexpr UINT STR_PATTERN_UNREADABLE = 22812;
 inline constexpr UINT STR_PATTERN_CAPTION = 22804;
@@ -118,6 +123,8 @@ int FillSettings::Load() {
   BitmapFillParamsFree(&m_pattern);
   ImageRefRelease(m_patternImage);
   m_patternImage = nullptr;
+  MemBlockFree(m_twoColour.pattern);
+  m_twoColour.pattern = nullptr;
   std::memset(&m_pattern, 0, sizeof m_pattern);
   m_pattern.tileWidth = m_pattern.tileHeight = PATTERN_ONE_INCH;
   FountainInit(&m_fountain);
@@ -171,6 +178,9 @@ int FillSettings::Load() {
   m_pattern.shift = static_cast<int16_t>(GetInt(KEY_SHIFT, 0));
   m_pattern.flags = static_cast<uint16_t>(GetInt(KEY_FLAGS, PATTERN_IMAGE_SIZE));
   SetFillImage(m_pattern.tempBlock ? OpenBitmapImage(m_pattern.tempBlock) : nullptr);
+  m_twoIndex = GetInt(KEY_TWO_COLOUR_PATTERN, 0);
+  GetColour(KEY_TWO_COLOUR_FORE, &m_twoColour.fore, kBlack);
+  GetColour(KEY_TWO_COLOUR_BACK, &m_twoColour.back, kWhite);
 
   if (code == FILL_UNIFORM) {
     m_kind = CURRENT_FILL_UNIFORM;
@@ -183,6 +193,9 @@ int FillSettings::Load() {
   } else if (code == FILL_TEXTURE) {
     m_kind = CURRENT_FILL_TEXTURE;
     RebuildTexture();
+  } else if (code == FILL_CODE_TWO_COLOUR) {
+    m_kind = CURRENT_FILL_TWO_COLOUR;
+    RebuildTwoColour();
   } else {
     m_kind = CURRENT_FILL_NONE;
   }
@@ -191,8 +204,9 @@ int FillSettings::Load() {
 
 void FillSettings::Save() {
   if (m_fill) {
-    SetInt(KEY_KIND, m_kind == CURRENT_FILL_PATTERN ? FILL_CODE_PATTERN
-                                                    : static_cast<int>(m_fill->kind));
+    SetInt(KEY_KIND, m_kind == CURRENT_FILL_PATTERN      ? FILL_CODE_PATTERN
+                     : m_kind == CURRENT_FILL_TWO_COLOUR ? FILL_CODE_TWO_COLOUR
+                                                         : static_cast<int>(m_fill->kind));
     SetInt(KEY_TYPE, m_fountain.type);
     SetInt(KEY_STEPS, m_fountain.steps);
     SetInt(KEY_CENTER_X, m_fountain.centerX);
@@ -214,6 +228,11 @@ void FillSettings::Save() {
     SetText(KEY_TEXTURE, m_texture.texture);
     SetText(KEY_LIBRARY, m_texture.library);
     SetText(KEY_BASE, m_texture.base);
+    SetInt(KEY_TWO_COLOUR_PATTERN, m_twoIndex);
+    SetColour(KEY_TWO_COLOUR_FORE, m_twoColour.fore);
+    SetColour(KEY_TWO_COLOUR_BACK, m_twoColour.back);
+    MemBlockFree(m_twoColour.pattern);
+    m_twoColour.pattern = nullptr;
     BitmapFillParamsFree(&m_pattern);
     ImageRefRelease(m_patternImage);
     m_patternImage = nullptr;
@@ -234,6 +253,7 @@ void FillSettings::SetKind(int32_t kind) {
     case CURRENT_FILL_FOUNTAIN: RebuildFountain(); break;
     case CURRENT_FILL_PATTERN: RebuildBitmap(); break;
     case CURRENT_FILL_TEXTURE: RebuildTexture(); break;
+    case CURRENT_FILL_TWO_COLOUR: RebuildTwoColour(); break;
     default: break;
   }
 }
@@ -284,6 +304,35 @@ void FillSettings::RebuildTexture() {
   ImgFillSet(m_fill, FILL_TEXTURE, f.steps, f.stopCount, f.stops, f.positions, &color1, &color2,
              f.angle, f.centerX, f.centerY, f.edgePad, nullptr, TextureFillCallback, f.fillRule);
   f.textureData = reinterpret_cast<intptr_t>(&m_texture);
+}
+
+void FillSettings::RebuildTwoColour() {
+  if (m_fill == nullptr) return;
+  MemBlockFree(m_twoColour.pattern);
+  m_twoColour.pattern = PatternLibraryRead(m_twoIndex);
+  m_twoColour.tile = &m_pattern;
+  FillRec& f = *m_fill;
+  const ColorRec color1 = f.color1, color2 = f.color2;
+  if (m_twoColour.pattern == nullptr) {
+    // Without its pattern the fill is plain white, as a full-colour one without its image.
+    const ColorRec white = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    ImgFillSet(m_fill, FILL_UNIFORM, f.steps, 1, &white, nullptr, &color1, &color2, f.angle,
+               f.centerX, f.centerY, f.edgePad, f.image, nullptr, f.fillRule);
+    return;
+  }
+  SetFillImage(nullptr);
+  ImgFillSet(m_fill, FILL_TEXTURE, f.steps, f.stopCount, f.stops, f.positions, &color1, &color2,
+             f.angle, f.centerX, f.centerY, f.edgePad, nullptr, TwoColourFillCallback,
+             f.fillRule);
+  f.textureData = reinterpret_cast<intptr_t>(&m_twoColour);
+}
+
+void FillSettings::SetTwoColour(int32_t index, const ColorRec& fore, const ColorRec& back) {
+  m_twoIndex = index;
+  m_twoColour.fore = fore;
+  m_twoColour.back = back;
+  m_kind = CURRENT_FILL_TWO_COLOUR;
+  RebuildTwoColour();
 }
 
 ImageHeader* FillSettings::OpenBitmapImage(uint32_t block) {
@@ -419,6 +468,7 @@ void FillSettings::MarkChanged(int32_t kind) {
     case CURRENT_FILL_FOUNTAIN: m_changed[CHANGED_FOUNTAIN] = 1; break;
     case CURRENT_FILL_TEXTURE: m_changed[CHANGED_TEXTURE] = 1; break;
     case CURRENT_FILL_PATTERN: m_changed[CHANGED_PATTERN] = 1; break;
+    case CURRENT_FILL_TWO_COLOUR: m_changed[CHANGED_TWO_COLOUR] = 1; break;
     default: break;
   }
 }
@@ -432,6 +482,9 @@ int FillSettings::Snapshot() {
   std::memset(m_kept.patternFile, 0, sizeof m_kept.patternFile);
   if (m_context) std::memcpy(m_kept.patternFile, m_context->patternFile, FILL_PATH_CHARS);
   PatternTilesCopy(&m_kept, m_pattern);
+  m_kept.twoIndex = m_twoIndex;
+  m_kept.twoFore = m_twoColour.fore;
+  m_kept.twoBack = m_twoColour.back;
   return 1;
 }
 
@@ -467,7 +520,13 @@ int FillSettings::Restore() {
     RebuildBitmap();
     swatch.Rebuild();
   }
-  const bool any = m_changed[0] || m_changed[1] || m_changed[2] || m_changed[3];
+  if (m_changed[CHANGED_TWO_COLOUR]) {
+    PatternTilesCopy(&m_pattern, m_kept);
+    SetTwoColour(m_kept.twoIndex, m_kept.twoFore, m_kept.twoBack);
+    swatch.Rebuild();
+  }
+  bool any = false;
+  for (int32_t changed : m_changed) any = any || changed;
   if (any || m_kind != m_kept.kind) {
     SetKind(m_kept.kind);
     NotifyFillChanged();
@@ -495,6 +554,11 @@ void NotifyFillChanged() {
 }
 
 int EditCurrentFill() {
+  // The page tells of its own change.
+  if (g_currentFill.GetKind() == CURRENT_FILL_TWO_COLOUR) {
+    CWnd* main = AfxGetMainWnd();
+    return PatternPageRun(main ? main->m_hWnd : 0);
+  }
   if (!g_currentFill.Edit()) return 0;
   CurrentFillSwatch().Rebuild();
   NotifyFillChanged();

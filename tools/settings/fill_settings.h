@@ -1,5 +1,5 @@
 // The current fill: one object holding the settings of every fill kind (a colour, a fountain, a
-// full-colour pattern and a texture), the kind in use and the fill record the views, tools and
+// full-colour pattern, a texture and a two-colour pattern), the kind in use and the fill record the views, tools and
 // fill commands take. The fill record is the object's, alive from Load to Save and changed in
 // place; callers never free it.
 #pragma once
@@ -10,6 +10,7 @@
 #include "tools/settings/fill_records.h"
 #include "tools/settings/fountain_desc.h"
 #include "tools/settings/pattern_render.h"
+#include "tools/settings/two_colour_fill.h"
 
 struct FillRec;
 struct ImageHeader;
@@ -22,10 +23,12 @@ enum : int32_t {
   CURRENT_FILL_FOUNTAIN = 2,
   CURRENT_FILL_PATTERN = 3,
   CURRENT_FILL_TEXTURE = 4,
+  CURRENT_FILL_TWO_COLOUR = 5,  // a library pattern in two colours, tiled as the full-colour one
 };
 
-// The code a full-colour pattern is stored under (the other kinds store their record's kind).
+// The codes the pattern kinds are stored under (the other kinds store their record's kind).
 inline constexpr int32_t FILL_CODE_PATTERN = 8;
+inline constexpr int32_t FILL_CODE_TWO_COLOUR = 10;
 
 class FillSettings {
  public:
@@ -40,7 +43,8 @@ class FillSettings {
   FillRec* GetFill() const { return m_fill; }
   // Nonzero when the dialog of the current kind was confirmed: the colour selection dialog for
   // the uniform colour (first converted to the active document's colour model, which Cancel
-  // keeps), the fountain, full-colour pattern and texture dialogs for the others.
+  // keeps), the fountain, full-colour pattern and texture dialogs for the others. The
+  // two-colour pattern is edited on the pattern fill page (EditCurrentFill).
   int Edit();
   int Snapshot();
   int Restore();
@@ -48,6 +52,8 @@ class FillSettings {
   void RebuildFountain();
   void RebuildBitmap();
   void RebuildTexture();
+  // The library's pattern of the two-colour kind read anew; without it the fill is plain white.
+  void RebuildTwoColour();
   // A new image sharing the pixels of the best resolution of the block's image, which the
   // settings keep open as the pattern's image; null for a block without one.
   ImageHeader* OpenBitmapImage(uint32_t block);
@@ -55,6 +61,12 @@ class FillSettings {
   // the fill a pattern fill. 0, with the image released and nothing changed, when it cannot be
   // kept.
   int SetPattern(ImageRef* image, const char* path);
+  // Makes library pattern `index` in the colours (fore for its 0 bits) the two-colour pattern,
+  // and the fill a two-colour fill.
+  void SetTwoColour(int32_t index, const ColorRec& fore, const ColorRec& back);
+  int32_t TwoColourIndex() const { return m_twoIndex; }
+  const ColorRec& TwoColourFore() const { return m_twoColour.fore; }
+  const ColorRec& TwoColourBack() const { return m_twoColour.back; }
 
   const ColorRec& Color() const { return m_color; }
   FountainDesc& Fountain() { return m_fountain; }
@@ -71,6 +83,8 @@ class FillSettings {
   TextureSelection m_texture{};
   BitmapFillParams m_pattern{};
   PatternFillContext m_patternFill{};
+  int32_t m_twoIndex = 0;         // in the pattern library
+  TwoColourFill m_twoColour{};    // its pattern block owned; null when unread
   // The fill record's image, which the settings own (null: none).
   void SetFillImage(ImageHeader* image);
 
@@ -87,8 +101,10 @@ class FillSettings {
     int32_t tileWidth, tileHeight;
     int16_t offsetX, offsetY, shift;
     uint16_t flags;
+    int32_t twoIndex;
+    ColorRec twoFore, twoBack;
   } m_kept{};
-  int32_t m_changed[4]{};  // uniform, fountain, texture, pattern
+  int32_t m_changed[5]{};  // uniform, fountain, texture, pattern, two-colour pattern
 };
 
 // What the current fill tells the rest of the program through; the shell installs them. Until
@@ -113,7 +129,8 @@ int FillSettingsStartup();
 void FillSettingsExit();
 // Tells the roll-up, the active view and the status bar that the current fill changed.
 void NotifyFillChanged();
-// Runs the dialog of the current kind; a confirmed edit rebuilds the swatch and notifies.
+// Runs the dialog of the current kind (the pattern fill page for a two-colour pattern); a
+// confirmed edit rebuilds the swatch and notifies.
 int EditCurrentFill();
 // Makes the current fill a uniform fill of the colour and notifies.
 void SetCurrentFillColor(const ColorRec* colour);

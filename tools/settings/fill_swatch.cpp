@@ -58,7 +58,7 @@ ImageHeader* FillSwatch::GetImage(int32_t smooth) {
   SetSmooth(smooth);
   if (m_settings == nullptr || m_width <= 0 || m_height <= 0) return nullptr;
   const int32_t kind = m_settings->GetKind();
-  if (kind < CURRENT_FILL_UNIFORM || kind > CURRENT_FILL_TEXTURE) return nullptr;
+  if (kind < CURRENT_FILL_UNIFORM || kind > CURRENT_FILL_TWO_COLOUR) return nullptr;
   ImageHeader*& image = m_images[kind - 1];
   if (image == nullptr && (image = Build()) != nullptr) Render(image);
   return image;
@@ -67,7 +67,7 @@ ImageHeader* FillSwatch::GetImage(int32_t smooth) {
 void FillSwatch::Rebuild() {
   if (m_settings == nullptr || m_width <= 0 || m_height <= 0) return;
   const int32_t kind = m_settings->GetKind();
-  if (kind < CURRENT_FILL_UNIFORM || kind > CURRENT_FILL_TEXTURE) return;
+  if (kind < CURRENT_FILL_UNIFORM || kind > CURRENT_FILL_TWO_COLOUR) return;
   ImageHeader*& image = m_images[kind - 1];
   if (image == nullptr) image = Build();
   if (image) Render(image);

@@ -23,7 +23,7 @@ class FillSwatch {
  private:
   ImageHeader* Build();
   void Render(ImageHeader* image);
-  ImageHeader* m_images[4]{};
+  ImageHeader* m_images[5]{};
   int32_t m_width = 0, m_height = 0;
   FillSettings* m_settings = nullptr;
   int32_t m_smooth = 0;

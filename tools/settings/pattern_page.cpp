@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "color/ui/color_combo.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
@@ -15,15 +16,20 @@
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
 #include "render/image_handle.h"
 #include "render/image_ref.h"
 #include "tools/settings/fill_context.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/settings/pattern_editor.h"
 #include "tools/settings/pattern_import.h"
+#include "tools/settings/pattern_library.h"
 #include "tools/settings/pattern_preview.h"
 #include "tools/settings/pattern_sources.h"
+#include "tools/settings/two_colour_fill.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
@@ -69,7 +75,10 @@ int FindEntry(const char* path) {
 
 CPatternPage::CPatternPage(CWnd* parent) : CDialog(DLG_PATTERN_PAGE, parent) {}
 
-CPatternPage::~CPatternPage() { ReplaceImage(nullptr, false); }
+CPatternPage::~CPatternPage() {
+  ReplaceImage(nullptr, false);
+  MemBlockFree(m_twoPattern);
+}
 
 BOOL CPatternPage::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -84,6 +93,14 @@ BOOL CPatternPage::OnInitDialog() {
     std::memcpy(m_file, context->patternFile, sizeof m_file);
   m_file[sizeof m_file - 1] = 0;
   m_index = FindEntry(m_file);
+  if (fill.GetKind() == CURRENT_FILL_TWO_COLOUR) m_kind = PP_TWO_COLOUR;
+  m_fore = fill.TwoColourFore();
+  m_back = fill.TwoColourBack();
+  if (fill.TwoColourIndex() >= 0 && fill.TwoColourIndex() < PatternLibraryCount())
+    SelectTwoColour(fill.TwoColourIndex());
+  ColorContext* colours = fill.Context() ? fill.Context()->colors : nullptr;
+  ColorComboAttach(colours, page, PP_BACK, &m_back, 1, 1);
+  ColorComboAttach(colours, page, PP_FORE, &m_fore, 1, 1);
   // A tile at the image's own size shows that size.
   if ((m_work.flags & PATTERN_IMAGE_SIZE) && !(m_work.flags & PATTERN_RELATIVE)) {
     if (ImgHandle* best = m_image ? ImageRefBestHandle(m_image) : nullptr) {
@@ -111,17 +128,15 @@ BOOL CPatternPage::OnInitDialog() {
   VfSetValue(page, PP_OFFSET_X, m_work.offsetX, VF_INTERNAL);
   VfSetValue(page, PP_OFFSET_Y, m_work.offsetY, VF_INTERNAL);
   VfSetValue(page, PP_SHIFT, m_work.shift, VF_INTERNAL);
-  ::CheckDlgButton(page, PP_FULL_COLOUR, BST_CHECKED);
-  ::EnableWindow(::GetDlgItem(page, PP_TWO_COLOUR), FALSE);
   ::EnableWindow(::GetDlgItem(page, PP_VECTOR), FALSE);
-  for (int id = PP_COLOURS_FIRST; id <= PP_COLOURS_LAST; ++id) Show(page, id, false);
   const bool columns = m_work.flags & PATTERN_SHIFT_COLUMNS;
   ::CheckDlgButton(page, PP_ROWS, columns ? BST_UNCHECKED : BST_CHECKED);
   ::CheckDlgButton(page, PP_COLUMNS, columns ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(page, PP_WITH_OBJECT, (m_work.flags & PATTERN_WITH_OBJECT) ? BST_CHECKED : 0);
   ShowSize();
-  FillList();
-  ::EnableWindow(::GetDlgItem(page, PP_DELETE), m_index >= 0);
+  ShowKind();
+  const int chosen = m_kind == PP_TWO_COLOUR ? m_twoIndex : m_index;
+  ::EnableWindow(::GetDlgItem(page, PP_DELETE), chosen >= 0);
   m_setting = false;
 
   RECT window;
@@ -134,6 +149,11 @@ BOOL CPatternPage::OnInitDialog() {
 
 void CPatternPage::FillList() {
   const HWND list = ::GetDlgItem(m_hWnd, PP_LIST);
+  if (m_kind == PP_TWO_COLOUR) {
+    PatternListFill(list);
+    ::SendMessageA(list, LB_SETCURSEL, WPARAM(m_twoIndex), 0);
+    return;
+  }
   ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < PatternFileCount(); ++i)
     ::SendMessageA(list, LB_ADDSTRING, 0, LPARAM(EntryName(i).c_str()));
@@ -201,8 +221,46 @@ void CPatternPage::Layout() {
   }
 }
 
+// The kind's radio button, list and controls; the colours and the editor for the two-colour
+// kind only.
+void CPatternPage::ShowKind() {
+  const HWND page = m_hWnd;
+  const bool two = m_kind == PP_TWO_COLOUR;
+  ::CheckDlgButton(page, PP_TWO_COLOUR, two ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(page, PP_FULL_COLOUR, two ? BST_UNCHECKED : BST_CHECKED);
+  for (int id = PP_COLOURS_FIRST; id <= PP_COLOURS_LAST; ++id) {
+    Show(page, id, two);
+    ::EnableWindow(::GetDlgItem(page, id), two);
+  }
+  ::EnableWindow(::GetDlgItem(page, PP_EDIT), two);
+  FillList();
+  ::InvalidateRect(::GetDlgItem(page, PP_PREVIEW), nullptr, FALSE);
+}
+
+void CPatternPage::SelectTwoColour(int index) {
+  MemBlockFree(m_twoPattern);
+  m_twoPattern = index >= 0 ? PatternLibraryRead(index) : nullptr;
+  m_twoIndex = m_twoPattern ? index : -1;
+  if (m_hWnd) ::InvalidateRect(::GetDlgItem(m_hWnd, PP_PREVIEW), nullptr, FALSE);
+}
+
+void CPatternPage::TwoColourMessage(UINT text, UINT flags) {
+  const std::string caption = ResLoadString(STR_PP_TWO_CAPTION);
+  FillMessageCaptioned(ResLoadString(text), caption.c_str(), flags);
+}
+
 void CPatternPage::OnListSelection() {
   const int index = int(::SendDlgItemMessageA(m_hWnd, PP_LIST, LB_GETCURSEL, 0, 0));
+  if (m_kind == PP_TWO_COLOUR) {
+    if (index < 0 || index == m_twoIndex) return;
+    SelectTwoColour(index);
+    if (m_twoIndex < 0) {
+      TwoColourMessage(STR_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
+      FillList();
+    }
+    ::EnableWindow(::GetDlgItem(m_hWnd, PP_DELETE), m_twoIndex >= 0);
+    return;
+  }
   if (index < 0 || index == m_index) return;
   ImageRef* image = PatternFileLoad(index);
   if (image == nullptr) {
@@ -218,7 +276,76 @@ void CPatternPage::OnListSelection() {
   ::EnableWindow(::GetDlgItem(m_hWnd, PP_DELETE), TRUE);
 }
 
+// A picture made into a new library pattern, which becomes the chosen one.
+void CPatternPage::OnImportTwoColour() {
+  char path[MAX_PATH] = "";
+  ImageRef* picture = nullptr;
+  if (!PatternImportFile(PATTERN_IMPORT_PICTURE, nullptr, path, 1, m_hWnd, &picture)) {
+    if (path[0]) TwoColourMessage(STR_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  ImgHandle* best = ImageRefBestHandle(picture);
+  ImageHeader* image = best ? ImgHandleShareImage(best) : nullptr;
+  MemBlock* made = nullptr;
+  const int index = image ? PatternFromImage(image, &made) : -1;
+  ImgFree(image);
+  ImageRefRelease(picture);
+  if (index < 0) {
+    TwoColourMessage(STR_PP_NOT_WRITTEN, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  MemBlockFree(m_twoPattern);
+  m_twoPattern = made;
+  m_twoIndex = made ? index : -1;
+  FillList();
+  ::EnableWindow(::GetDlgItem(m_hWnd, PP_DELETE), FALSE);
+  ::InvalidateRect(::GetDlgItem(m_hWnd, PP_PREVIEW), nullptr, FALSE);
+}
+
+void CPatternPage::OnDeleteTwoColour() {
+  if (m_twoIndex < 0) return TwoColourMessage(STR_PP_CHOOSE, MB_OK | MB_ICONEXCLAMATION);
+  const std::string caption = ResLoadString(STR_PP_TWO_CAPTION);
+  if (FillMessageCaptioned(ResLoadString(STR_PP_TWO_DELETE), caption.c_str(),
+                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  if (PatternLibraryDelete(m_twoIndex) < 0)
+    return TwoColourMessage(STR_PP_NOT_WRITTEN, MB_OK | MB_ICONEXCLAMATION);
+  SelectTwoColour(PatternLibraryCount() > 0 ? 0 : -1);
+  FillList();
+  ::EnableWindow(::GetDlgItem(m_hWnd, PP_DELETE), m_twoIndex >= 0);
+}
+
+// A pattern painted in the editor, from the chosen one, joins the library as the chosen one.
+void CPatternPage::OnEdit() {
+  const int index = PatternEditorRun(m_hWnd, m_twoPattern);
+  if (index < 0) return;
+  SelectTwoColour(index);
+  FillList();
+  ::EnableWindow(::GetDlgItem(m_hWnd, PP_DELETE), m_twoIndex >= 0);
+}
+
+void CPatternPage::OnColour(int id, WPARAM wParam, LPARAM lParam) {
+  ColorRec& colour = id == PP_FORE ? m_fore : m_back;
+  ColorRec chosen = colour;
+  FillContext* context = CurrentFillSettings().Context();
+  if (!ColorComboOnCommand(context ? context->colors : nullptr, m_hWnd, wParam, lParam,
+                           ResLoadString(STR_PP_TWO_CAPTION), &chosen, nullptr, 0))
+    return;
+  colour = chosen;
+  ColorComboSetColor(m_hWnd, id, &colour);
+  ::InvalidateRect(::GetDlgItem(m_hWnd, PP_PREVIEW), nullptr, FALSE);
+}
+
+void CPatternPage::DrawPreview(const DRAWITEMSTRUCT* item) {
+  if (m_kind != PP_TWO_COLOUR)
+    return PatternPreviewDraw(item->hDC, item->rcItem, m_image, m_work, kPreviewPixels);
+  ImageHeader* pattern = TwoColourImage(m_twoPattern, m_fore, m_back, IMG_RGB24);
+  PatternPreviewDrawImage(item->hDC, item->rcItem, pattern, m_work, kPreviewPixels);
+  ImgFree(pattern);
+}
+
 void CPatternPage::OnImport() {
+  if (m_kind == PP_TWO_COLOUR) return OnImportTwoColour();
   char path[MAX_PATH] = "";
   ImageRef* image = nullptr;
   if (!PatternImportFile(PATTERN_IMPORT_PICTURE, nullptr, path, 1, m_hWnd, &image)) {
@@ -239,6 +366,7 @@ void CPatternPage::OnImport() {
 }
 
 void CPatternPage::OnDelete() {
+  if (m_kind == PP_TWO_COLOUR) return OnDeleteTwoColour();
   if (m_index < 0) return;
   const std::string caption = ResLoadString(STR_PP_DELETE_CAPTION);
   if (FillMessageCaptioned(ResLoadString(STR_PP_DELETE_TEXT), caption.c_str(),
@@ -260,6 +388,16 @@ BOOL CPatternPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   const bool relative = m_work.flags & PATTERN_RELATIVE;
   switch (id) {
+    case PP_TWO_COLOUR:
+    case PP_FULL_COLOUR:
+      if (id == m_kind) return TRUE;
+      m_kind = id;
+      ShowKind();
+      ::EnableWindow(::GetDlgItem(page, PP_DELETE), FALSE);
+      return TRUE;
+    case PP_BACK:
+    case PP_FORE: OnColour(id, wParam, lParam); return TRUE;
+    case PP_EDIT: OnEdit(); return TRUE;
     case PP_SMALL:
     case PP_MEDIUM:
     case PP_LARGE: {
@@ -322,21 +460,28 @@ BOOL CPatternPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CPatternPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM && wParam == PP_PREVIEW) {
-    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    PatternPreviewDraw(item->hDC, item->rcItem, m_image, m_work, kPreviewPixels);
+    DrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     return TRUE;
   }
-  if (message == WM_DESTROY) DlgSavePlacement(AppGetInstance(), m_hWnd, int(DLG_PATTERN_PAGE));
+  if (message == WM_DESTROY) {
+    DlgSavePlacement(AppGetInstance(), m_hWnd, int(DLG_PATTERN_PAGE));
+    ColorComboDetach(m_hWnd, PP_BACK);
+    ColorComboDetach(m_hWnd, PP_FORE);
+  }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-// OK gives the current fill the tiles, and the image when it is a new one; the fill becomes
-// a pattern fill.
+// OK gives the current fill the tiles, and the kind's pattern: the two-colour one with its
+// colours (without a chosen pattern the fill keeps its kind), or the image when it is a new
+// one; the fill becomes a pattern fill of the kind.
 void CPatternPage::OnOK() {
   FillSettings& fill = CurrentFillSettings();
   BitmapFillParams& p = fill.Pattern();
   PatternTilesCopy(&p, m_work);
-  if (m_image && !m_borrowed) {
+  const bool two = m_kind == PP_TWO_COLOUR;
+  if (two) {
+    if (m_twoIndex >= 0) fill.SetTwoColour(m_twoIndex, m_fore, m_back);
+  } else if (m_image && !m_borrowed) {
     fill.SetPattern(m_image, m_file);
     m_image = nullptr;  // the fill's now, or released
     if (m_index >= 0) PatternFileSetCurrent(m_index);
@@ -345,7 +490,7 @@ void CPatternPage::OnOK() {
   } else {
     fill.SetKind(CURRENT_FILL_PATTERN);
   }
-  fill.MarkChanged(CURRENT_FILL_PATTERN);
+  fill.MarkChanged(two ? CURRENT_FILL_TWO_COLOUR : CURRENT_FILL_PATTERN);
   CurrentFillSwatch().Rebuild();
   NotifyFillChanged();
   EndDialog(IDOK);

@@ -1,26 +1,34 @@
-// The pattern fill page (23001) over the current fill's full-colour pattern: the pattern file
-// list to choose from, import into and delete from, the tile size (three sizes at a click, in
-// length units or in percent of the area), the origin offsets, the row or column shift and a
-// preview. OK makes it the current fill, which keeps it in the settings file. GUI thread only.
+// The pattern fill page (23001) over the current fill's pattern, of two kinds: the full-colour
+// pattern with the pattern file list to choose from, import into and delete from, and the
+// two-colour pattern with the pattern library, its two colours, import from a picture, the
+// pattern editor and delete. Both share the tile size (three sizes at a click, in length units
+// or in percent of the area), the origin offsets, the row or column shift and a preview. OK
+// makes it the current fill, which keeps it in the settings file. GUI thread only.
 #pragma once
 #include <cstdint>
 
 #include "framework/wnd/dialog.h"
+#include "color/color_rec.h"
+#include "foundation/memory/mem_block.h"
 #include "tools/settings/fill_records.h"
 
+struct DRAWITEMSTRUCT;
 struct ImageRef;
 
 inline constexpr UINT DLG_PATTERN_PAGE = 23001;
 
 enum : int {
-  PP_TWO_COLOUR = 200,  // the kinds the current fill does not have are offered disabled
+  PP_TWO_COLOUR = 200,  // the vector kind, which the current fill does not have, is disabled
   PP_VECTOR = 201,
   PP_FULL_COLOUR = 202,
   PP_PREVIEW = 203,
   PP_IMPORT = 204,
   PP_DELETE = 205,
   PP_COLOURS_FIRST = 206,  // the two-colour kind's labels and colours, 206 to 210
+  PP_BACK = 208,
+  PP_FORE = 210,
   PP_COLOURS_LAST = 210,
+  PP_EDIT = 211,
   PP_SMALL = 212,
   PP_MEDIUM = 213,
   PP_LARGE = 214,
@@ -49,6 +57,10 @@ enum : int {
 
 // The delete question of the full-colour kind and its caption.
 inline constexpr UINT STR_PP_DELETE_TEXT = 22806, STR_PP_DELETE_CAPTION = 22807;
+// The two-colour kind's messages: no pattern chosen, the delete question, their caption, and
+// the library not written.
+inline constexpr UINT STR_PP_CHOOSE = 22794, STR_PP_TWO_DELETE = 22798,
+                      STR_PP_TWO_CAPTION = 22799, STR_PP_NOT_WRITTEN = 22814;
 
 // The three tile sizes of the size buttons: absolute (1/254000 inch) and relative (percent).
 inline constexpr int32_t PP_SIZES[3] = {63500, 127000, 254000};
@@ -65,6 +77,8 @@ class CPatternPage : public CDialog {
 
   const BitmapFillParams& Working() const { return m_work; }
   int ListIndex() const { return m_index; }
+  int Kind() const { return m_kind; }
+  int TwoColourIndex() const { return m_twoIndex; }
   ImageRef* CurrentImage() const { return m_image; }
 
  protected:
@@ -81,6 +95,14 @@ class CPatternPage : public CDialog {
   void OnImport();
   void OnDelete();
   void OnListSelection();
+  void ShowKind();
+  void SelectTwoColour(int index);
+  void OnImportTwoColour();
+  void OnDeleteTwoColour();
+  void OnEdit();
+  void OnColour(int id, WPARAM wParam, LPARAM lParam);
+  void DrawPreview(const DRAWITEMSTRUCT* item);
+  void TwoColourMessage(UINT text, UINT flags);
 
   BitmapFillParams m_work{};  // the tile values only
   ImageRef* m_image = nullptr;
@@ -89,6 +111,10 @@ class CPatternPage : public CDialog {
   char m_file[260] = "";
   bool m_setting = false;   // the fields are being set, not edited
   int m_fullHeight = 0, m_okOffset = 0;
+  int m_kind = PP_FULL_COLOUR;       // the kind being edited
+  int m_twoIndex = -1;               // in the pattern library
+  MemBlock* m_twoPattern = nullptr;  // its record, owned
+  ColorRec m_fore{}, m_back{};
 };
 
 // Runs the page over `owner` on the current fill; 1 when OK made the page's pattern the

@@ -1,5 +1,5 @@
-// Previews of full-colour patterns in the fill dialogs: an image's pattern laid by tile
-// settings over a small image, drawn through the pattern fill's own callback.
+// Previews of patterns in the fill dialogs: an image's pattern laid by tile settings over a
+// small image, drawn through the pattern fill's own callback.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,12 @@ struct ImageRef;
 // the inch); null without an image or when it cannot be made.
 ImageHeader* PatternPreviewRender(ImageRef* image, const BitmapFillParams& tile, int32_t width,
                                   int32_t height);
+// The same of a pattern image (not owned).
+ImageHeader* PatternPreviewRenderImage(ImageHeader* pattern, const BitmapFillParams& tile,
+                                       int32_t width, int32_t height);
 // The preview of `size` x `size` pixels stretched over the cell (right and bottom exclusive);
 // without an image the cell is white, crossed by one black line from corner to corner.
 void PatternPreviewDraw(HDC dc, const RECT& cell, ImageRef* image, const BitmapFillParams& tile,
                         int32_t size);
+void PatternPreviewDrawImage(HDC dc, const RECT& cell, ImageHeader* pattern,
+                             const BitmapFillParams& tile, int32_t size);

@@ -4,13 +4,19 @@
 
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "platform/base/bytes.h"
+#include "raster/draw_context.h"
 #include "raster/fill.h"
+#include "raster/fills/fill_rect.h"
+#include "raster/image.h"
 #include "render/rp_engine.h"
 #include "tests/tools/tools_env.h"
 #include "tools/settings/fill_context.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fountain_fill.h"
+#include "tools/settings/pattern_library.h"
+#include "tests/tools/settings/pattern_tiler.h"
 
 namespace {
 
@@ -127,6 +133,7 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
       {CURRENT_FILL_FOUNTAIN, FOUNTAIN_BOX, FILL_BOX_CENTERED, FILL_BOX_CENTERED},
       {CURRENT_FILL_PATTERN, 1, FILL_CODE_PATTERN, FILL_UNIFORM},  // no image: plain white
       {CURRENT_FILL_TEXTURE, 1, FILL_TEXTURE, FILL_TEXTURE},
+      {CURRENT_FILL_TWO_COLOUR, 1, FILL_CODE_TWO_COLOUR, FILL_UNIFORM},  // no library: white
   };
   for (const Case& c : cases) {
     ASSERT_EQ(settings.Load(), 1);
@@ -180,6 +187,71 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
     if (c.kind == CURRENT_FILL_FOUNTAIN) EXPECT_EQ(settings.GetFill()->steps, 77);
     settings.Save();
   }
+}
+
+// The fill over a 16 x 4 RGB image, top row first, red and blue as 'r' and 'b'.
+std::string FilledRows(FillRec* fill) {
+  ImageHeader* target = ImgCreate(IMG_RGB24, 16, 4, 0, 0, IMG_STORE_STRIP, &kWhite, nullptr);
+  DrawContext* ctx = CtxCreate();
+  FillRec* previous = CtxSetFill(ctx, fill);
+  EXPECT_TRUE(ImgFillGradedRect(ctx, target, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  CtxSetFill(ctx, previous);
+  CtxFree(ctx);
+  const std::vector<uint8_t> bytes = TopDown(target);
+  ImgFree(target);
+  std::string rows;
+  for (size_t i = 0; i < bytes.size(); i += 3)
+    rows += bytes[i] == 255 && bytes[i + 2] == 0 ? 'b' : bytes[i + 2] == 255 && bytes[i] == 0 ? 'r' : '?';
+  return rows;
+}
+
+TEST_F(CurrentFill, TwoColourPatternTilesInItsColoursAndIsKept) {
+  setenv("XDG_DATA_HOME", (ToolsScratchFolder() + "data").c_str(), 1);
+  ASSERT_EQ(FillFoldersInit(), 1);
+  std::remove(PatternLibraryPath());
+  ASSERT_EQ(PatternLibraryOpen(), 1);
+  // An 8 x 2 pattern: the top row's left half 0 bits, the bottom row's right half.
+  MemBlock* block = MemBlockAlloc(PATTERN_HEAD_BYTES + 4);
+  auto* r = static_cast<uint8_t*>(MemBlockLock(block));
+  LePutU32(r, 40);
+  LePutU32(r + 4, 8);
+  LePutU32(r + 8, 2);
+  LePutU16(r + 12, 1);
+  LePutU16(r + 14, 1);
+  const uint8_t bits[4] = {0x0F, 0, 0xF0, 0};
+  std::memcpy(r + PATTERN_HEAD_BYTES, bits, 4);
+  MemBlockUnlock(block);
+  ASSERT_EQ(PatternLibraryAdd(block), 0);
+  MemBlockFree(block);
+
+  ASSERT_EQ(settings.Load(), 1);
+  settings.Pattern().flags = PATTERN_IMAGE_SIZE;
+  settings.SetTwoColour(0, kRed, kBlue);
+  EXPECT_EQ(settings.GetKind(), CURRENT_FILL_TWO_COLOUR);
+  const std::string want = "rrrrbbbbrrrrbbbb" "bbbbrrrrbbbbrrrr" "rrrrbbbbrrrrbbbb" "bbbbrrrrbbbbrrrr";
+  EXPECT_EQ(FilledRows(settings.GetFill()), want);
+
+  settings.Save();
+  EXPECT_EQ(GetKey(6251), FILL_CODE_TWO_COLOUR);
+  PatternLibraryClose();  // the load reads the library's count itself
+  ASSERT_EQ(settings.Load(), 1);
+  EXPECT_EQ(settings.GetKind(), CURRENT_FILL_TWO_COLOUR);
+  EXPECT_EQ(settings.TwoColourIndex(), 0);
+  EXPECT_TRUE(Same(settings.TwoColourFore(), kRed));
+  EXPECT_EQ(FilledRows(settings.GetFill()), want);
+
+  // A confirmed change undone; a pattern the library lost fills plain white.
+  settings.Snapshot();
+  settings.SetTwoColour(0, kBlue, kRed);
+  settings.MarkChanged(CURRENT_FILL_TWO_COLOUR);
+  settings.SetKind(CURRENT_FILL_UNIFORM);
+  settings.Restore();
+  EXPECT_EQ(settings.GetKind(), CURRENT_FILL_TWO_COLOUR);
+  EXPECT_EQ(FilledRows(settings.GetFill()), want);
+  ASSERT_EQ(PatternLibraryDelete(0), 1);
+  settings.RebuildTwoColour();
+  EXPECT_EQ(settings.GetFill()->kind, FILL_UNIFORM);
+  PatternLibraryClose();
 }
 
 TEST(FountainToFill, KindAngleCentreAndSteps) {

@@ -31,6 +31,8 @@
 #include "tests/tools/settings/fill_dialog/fill_dialog_fixture.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_sheet.h"
+#include "tools/settings/pattern_grid.h"
+#include "tools/settings/pattern_library.h"
 #include "tools/settings/tool_panel.h"
 #include "foundation/units.h"
 #include "ui/controls/value_field_api.h"
@@ -114,6 +116,46 @@ class FillSheet : public FillDialogs {
   CImageDocument* doc_ = nullptr;
   std::vector<uint8_t> photo_;
 };
+
+TEST_F(FillSheet, ATwoColourFillTilesThePhotoInItsColoursAndUndoBringsItBack) {
+  // A 16-pixel pattern whose top left quarter is black: a quarter of the photo takes the fore
+  // colour, the rest the back colour.
+  std::remove(PatternLibraryPath());
+  PatternLibraryOpen();
+  PatternGrid grid;
+  PatternGridClear(&grid, 16);
+  grid.pen = 8;
+  PatternGridPaint(&grid, 0, 0, true);
+  MemBlock* record = PatternGridRecord(grid);
+  ASSERT_EQ(PatternLibraryAdd(record), 0);
+  MemBlockFree(record);
+  FillSettings& fill = CurrentFillSettings();
+  fill.Pattern().flags = PATTERN_IMAGE_SIZE;
+  fill.SetTwoColour(0, ClrPlain(CLR_RGB, 0, 0, 255, 0), ClrPlain(CLR_RGB, 255, 0, 0, 0));
+
+  auto* command = new CFillCommand(doc_, nullptr);
+  command->block.words[FILL_WORD_SOURCE] = FILL_SOURCE_CURRENT;
+  ASSERT_EQ(RunCommand(command, RUN_COMMIT), 1);
+  WaitIdle(doc_);
+  const ImageHeader* bitmap = doc_->record->objects->bitmap;
+  ASSERT_EQ(bitmap->type, IMG_RGB24);
+  const std::vector<uint8_t> filled = Pixels();
+  const size_t rowBytes = size_t(bitmap->width * 3 + 3) / 4 * 4;
+  int red = 0, blue = 0;
+  for (int y = 0; y < bitmap->height; ++y) {
+    for (int x = 0; x < bitmap->width; ++x) {
+      const uint8_t* p = &filled[y * rowBytes + x * 3];
+      red += p[0] == 0 && p[1] == 0 && p[2] == 255;
+      blue += p[0] == 255 && p[1] == 0 && p[2] == 0;
+    }
+  }
+  EXPECT_EQ(red, bitmap->width * bitmap->height / 4);
+  EXPECT_EQ(red + blue, bitmap->width * bitmap->height);
+
+  doc_->OnEditUndo();
+  WaitIdle(doc_);
+  EXPECT_EQ(Pixels(), photo_) << "one undo back, byte for byte";
+}
 
 TEST_F(FillSheet, ChoicesWithOkFillAsTheCommandGivenThemAndUndoBringsThePhotoBack) {
   constexpr int MULTIPLY = 6354;
