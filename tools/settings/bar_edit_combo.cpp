@@ -2,6 +2,7 @@
 
 #include "platform/backend/keys.h"
 #include "platform/user/input.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/tool_shell.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 constexpr int FIELD_CHARS = 39;
 
 }  // namespace
-
-void BarFocusToFrame() {
-  if (const HWND frame = ToolShell().activeFrame()) ::SetFocus(frame);
-}
 
 CBarEditCombo::CBarEditCombo() { comboStyle = CBS_DROPDOWN | CBS_AUTOHSCROLL; }
 

@@ -44,6 +44,3 @@ class CBarEditCombo : public CBarCombo {
  private:
   bool showing_ = false;
 };
-
-// The keyboard focus back to the active frame window.
-void BarFocusToFrame();

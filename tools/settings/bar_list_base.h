@@ -8,6 +8,7 @@
 #pragma once
 #include "platform/user/input.h"
 #include "tools/settings/bar_edit_combo.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/settings/prop_bar_list.h"
 #include "ui/controls/bar/bar_combo.h"
 

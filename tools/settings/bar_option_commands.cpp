@@ -28,7 +28,7 @@ void NibShape(UINT id) {
   if (ToolIsBrushFamily(state)) state->presetIndex = -1;
   RefreshTool();
   NotifyPanelsObjectsChanged(1);
-  PropBarFocusFrame();
+  BarFocusToFrame();
 }
 
 void AntiAlias() {

@@ -93,7 +93,7 @@ void CBrushLibraryPicker::OnChoose(int index) {
   state->presetChanged = 1;
   ShellHooksOf().refreshCurrentTool();
   NotifyPanelsObjectsChanged(1);
-  PropBarFocusFrame();
+  BarFocusToFrame();
 }
 
 void CBrushLibraryPicker::Refresh() {
@@ -213,7 +213,7 @@ void CBrushVariantPicker::OnChoose(int index) {
   NotifyPanelsToolSettingsChanged(0);
   seenTool_ = state->toolId;
   seenVariant_ = collection_->currentVariant;
-  PropBarFocusFrame();
+  BarFocusToFrame();
 }
 
 UINT CBrushVariantPicker::GetCommandId() const {

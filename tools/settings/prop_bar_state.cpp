@@ -5,6 +5,8 @@
 
 #include "framework/doc/frame.h"
 #include "framework/thread/thread.h"
+#include "platform/user/input.h"
+#include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
@@ -57,10 +59,8 @@ CFrameWnd* PropBarUpdateTarget() {
 
 void SetPropBarUpdateTarget(CFrameWnd* frame) { g_barFrame = frame; }
 
-void PropBarFocusFrame() {
-  CFrameWnd* main = PropBarUpdateTarget();
-  CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;
-  if (frame && frame->m_hWnd) frame->SetFocus();
+void BarFocusToFrame() {
+  if (const HWND frame = ToolShell().activeFrame()) ::SetFocus(frame);
 }
 
 bool IsBrushNibToolCurrent() {

@@ -76,8 +76,9 @@ extern PropBarState g_propBarState;
 CFrameWnd* PropBarUpdateTarget();
 // Null: the main window again.
 void SetPropBarUpdateTarget(CFrameWnd* frame);
-// A choice made on the bar: the keys go back to the active frame of PropBarUpdateTarget.
-void PropBarFocusFrame();
+// A choice made on the bar: the keyboard goes back to the active frame window, whose view then
+// takes the keys.
+void BarFocusToFrame();
 
 // Which controls the current tool uses: each answers whether the current tool id is in its set.
 bool IsBrushNibToolCurrent();

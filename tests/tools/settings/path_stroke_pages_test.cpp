@@ -27,6 +27,7 @@
 #include "raster/pixel.h"
 #include "tests/tools/settings/more_pages_fixture.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/graded_fill_pages.h"
 #include "tools/settings/pages/path_stroke_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
@@ -151,6 +152,36 @@ TEST_F(PathStampPages, FieldsStoreOnlyWhatTheyCommitWithinTheirRanges) {
   Click(g_page12004, PSP_FROM_IMAGE);
   EXPECT_EQ(g_toolState.pathStamp.colorFromImage, 1);
   (void)panel;
+}
+
+// The colour jitter sliders read as one row with their labels: the track runs the slider's whole
+// width, so a press halfway along gives about half and a press near its left end a small value
+// (before, the left part was room for a number the sliders do not have, and ignored presses).
+TEST_F(PathStampPages, AJitterSlidersTrackRunsItsWholeWidth) {
+  struct Page { int tool; HWND* page; int ids[3]; };
+  const Page pages[] = {{TOOL_PATH_STAMP, &g_page12004, {PSP_HUE, PSP_SATURATION, PSP_LIGHTNESS}},
+                        {TOOL_PAINT_FAMILY, &g_page12062,
+                         {PAGE_JITTER_HUE, PAGE_JITTER_3, PAGE_JITTER_2}}};
+  const auto press = [](HWND slider, int x) {
+    RECT client;
+    GetClientRect(slider, &client);
+    const LPARAM at = MAKELPARAM(x, client.bottom / 2);
+    SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(slider, WM_LBUTTONUP, 0, at);
+  };
+  for (const Page& p : pages) {
+    SendMessageA(Open(p.tool), PANEL_TOOL_CHANGED, 0, 0);  // the second tool's pages
+    ASSERT_NE(*p.page, 0u) << p.tool;
+    for (int id : p.ids) {
+      const HWND slider = GetDlgItem(*p.page, id);
+      RECT client;
+      GetClientRect(slider, &client);
+      press(slider, client.right / 2);
+      EXPECT_NEAR(SliderGetValue(*p.page, id), 50, 10) << p.tool << " " << id;
+      press(slider, client.right / 8);
+      EXPECT_LT(SliderGetValue(*p.page, id), 20) << p.tool << " " << id;
+    }
+  }
 }
 
 TEST_F(PathStampPages, FollowingThePathNeedsOneAndThenLeavesTheTurnAlone) {

@@ -2,6 +2,7 @@
 // the list, the size limit of the list's cells, what the list menu offers, the reset, a list
 // file that does not read, the dialog that asks a grid, and lists made from selected objects.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,8 @@ TEST_F(SprayerPages, ResetPutsTheToolsUseOfTheListBack) {
 }
 
 // The tools read no image format of their own here: a chosen file is one that does not read.
+// The dialog starts in the presets even before a list was saved there (the settings folder has
+// none yet), not in the process's working folder.
 TEST_F(SprayerPages, AListFileThatDoesNotReadLeavesTheOldListAndPath) {
   OpenScript script;
   g_open = &script;
@@ -284,8 +287,10 @@ TEST_F(SprayerPages, AListFileThatDoesNotReadLeavesTheOldListAndPath) {
   command(CMD_LIST_LOAD);
   EXPECT_FALSE(ImageListLoad(owner_, state_, script.chosen.c_str()));
   ASSERT_EQ(script.starts.size(), 2u);
-  for (const std::string& start : script.starts)
+  for (const std::string& start : script.starts) {
     EXPECT_NE(start.find(ResLoadString(2564)), std::string::npos) << "the presets: " << start;
+    EXPECT_TRUE(std::filesystem::is_directory(start)) << "a folder to start in: " << start;
+  }
   EXPECT_EQ(state_->image34531, list);
   EXPECT_STREQ(state_->imagePath34531, "/kept/stars.lmn");
   EXPECT_EQ(state_->stampCount, 8);

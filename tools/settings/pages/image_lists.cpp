@@ -58,6 +58,14 @@ void TakeGrid(ToolState* state, const DocListGrid& grid) {
   Refresh();
 }
 
+// The presets folder of the configuration folder, made when it is not there yet, so that the
+// list dialogs start in it and a list saved there finds its folder. False without one.
+bool PresetsFolder(char* out) {
+  if (PathConfigSubfolder(out) <= 0) return false;
+  CreateDirectoryA(out, nullptr);
+  return true;
+}
+
 // A grid the image can be cut into: no more rows or columns than it has pixels.
 bool Fits(const DocListGrid& grid, const ImageHeader* image) {
   return grid.rows > 0 && grid.columns <= image->width && grid.rows <= image->height;
@@ -84,7 +92,7 @@ bool SaveAsList(HWND owner, CImageDocument* doc, ToolState* state, LPCSTR name, 
   char path[MAX_PATH];
   if (!ListPathFor(name, path)) return false;
   char folder[MAX_PATH];
-  if (PathConfigSubfolder(folder) > 0) CreateDirectoryA(folder, nullptr);
+  PresetsFolder(folder);
   char keptName[DOC_NAME_BYTES];
   std::memcpy(keptName, record->fileName, sizeof keptName);
   const int16_t keptFormat = record->formatId;
@@ -134,7 +142,7 @@ bool BrowseImageFile(HWND owner, ToolState* state) {
   ImportDialogSpec spec = {};
   spec.titleId = STR_LIST_TITLE;
   spec.setupFlag1 = 1;
-  if (PathConfigSubfolder(spec.initialPath) <= 0) spec.initialPath[0] = 0;
+  if (!PresetsFolder(spec.initialPath)) spec.initialPath[0] = 0;
   char path[MAX_PATH] = "";
   int32_t area[4] = {};
   int mode = 0;

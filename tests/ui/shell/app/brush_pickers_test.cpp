@@ -1,7 +1,8 @@
 // The property bar's brush pickers: the library picker takes the library's count and cuts the
 // remembered entry to it, and a library brush chosen becomes the tool's; the variant picker
 // follows the brush family, makes a chosen variant the tool's as its sub-tool command does,
-// and names each cell by that command's tip.
+// and names each cell by that command's tip; a choice in either hands the keyboard back to the
+// document's view.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/brush_pickers.h"
 #include "tools/settings/brush_variants.h"
+#include "platform/user/input.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_state.h"
@@ -154,6 +156,34 @@ TEST_F(BrushPickers, AVariantChosenInThePickerIsTheToolsVariantAsItsCommandMakes
   picker->Refresh();
   EXPECT_EQ(picker->current, 7);
   picker->Delete();
+}
+
+// As the bar's lists do: a choice leaves the keyboard with the view, so that its keys reach the
+// tool; a cancelled pop-up leaves it on the picker.
+TEST_F(BrushPickers, AChoiceHandsTheKeyboardBackToTheView) {
+  Select(TOOL_PAINT_FAMILY);
+  UseLibrary({5, 10, 15});
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CView* view = g_app->GetActiveView();
+  ASSERT_NE(view, nullptr);
+  auto* library = Make<CBrushLibraryPicker>(ID_BAR_LIBRARY_PICKER);
+  auto* variants = Make<CBrushVariantPicker>(ID_BAR_VARIANT_PICKER);
+  CBarButtons* const both[] = {library, variants};
+  for (CBarButtons* picker : both) {
+    picker->ShowWindow(SW_SHOW);
+    picker->Refresh();
+    picker->SetFocus();
+    Pump();
+    PressKey(VK_SPACE);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(GetFocus(), picker->m_hWnd) << "cancelled";
+    ChooseByKeys(picker, {VK_RIGHT});
+    Pump();
+    EXPECT_EQ(GetFocus(), view->m_hWnd) << "chosen";
+  }
+  library->Delete();
+  variants->Delete();
 }
 
 TEST_F(BrushPickers, AVariantCellsTipIsItsSubToolCommandsTip) {
