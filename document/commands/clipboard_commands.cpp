@@ -105,6 +105,19 @@ void RecordTextLayout(CCommand* command, const PastedText& text) {
   RecordTextSettings(&command->document->recorder, text.state ? text.state : GetToolState());
 }
 
+// The paste's call at the point (x, y from the top), with the text when it pasted text (after
+// the layout that text was set with).
+void RecordPaste(CCommand* command, DISPID id, int32_t x, int32_t y, const PastedText& text) {
+  CRecordingDriver* recorder = &command->document->recorder;
+  if (text.text.empty()) {
+    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, x, y);
+    return;
+  }
+  RecordTextLayout(command, text);
+  AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_PSTR, x, y,
+             text.text.c_str());
+}
+
 // Each run of pasted objects of one group takes the id of the run's first object.
 void RenumberGroups(DocRecord* holder) {
   int32_t previousGroup = 0, previousNew = 0;
@@ -216,15 +229,8 @@ void CPasteCommand::ApplyArguments() {
 }
 
 void CPasteCommand::Commit() {
-  const int32_t y = FromTop(document->record, sourceOrigin.y);
-  if (pastedText.text.empty()) {
-    AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4, sourceOrigin.x, y);
-  } else {
-    RecordTextLayout(this, pastedText);
-    AutoInvoke(&document->recorder, AUTO_ID_PASTE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4 VTS_PSTR, sourceOrigin.x, y, pastedText.text.c_str());
-  }
+  RecordPaste(this, AUTO_ID_PASTE, sourceOrigin.x, FromTop(document->record, sourceOrigin.y),
+              pastedText);
   CDocCommand::Commit();
 }
 
@@ -347,15 +353,8 @@ void CPasteObjectCommand::ApplyArguments() {
 }
 
 void CPasteObjectCommand::Commit() {
-  const int32_t y = FromTop(document->record, centre.y);
-  if (pastedText.text.empty()) {
-    AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4, centre.x, y);
-  } else {
-    RecordTextLayout(this, pastedText);
-    AutoInvoke(&document->recorder, AUTO_ID_PASTE_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_I4 VTS_I4 VTS_PSTR, centre.x, y, pastedText.text.c_str());
-  }
+  RecordPaste(this, AUTO_ID_PASTE_OBJECT, centre.x, FromTop(document->record, centre.y),
+              pastedText);
   CDocCommand::Commit();
 }
 

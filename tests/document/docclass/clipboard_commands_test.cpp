@@ -19,7 +19,6 @@
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
-#include "document/docclass/shell_hooks.h"
 #include "document/object_node.h"
 #include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
@@ -36,6 +35,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/palettes/palette.h"
+#include "tests/document/docclass/opened_windows.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
 namespace cmd_test {
@@ -322,27 +322,16 @@ TEST_F(ClipboardCommands, CopyAndPasteRecordAndAPlayedPasteLandsAtItsPlace) {
   EXPECT_EQ(v.lVal, 50 - 21 - 1);
 }
 
-// The records the shell's window hook took, freed with the test.
-std::vector<DocRecord*>& OpenedRecords() {
-  static std::vector<DocRecord*> opened;
-  return opened;
-}
-
 TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
-  const ShellHooks* previous = ShellSetHooks(nullptr);
-  ShellHooks hooks = previous ? *previous : ShellHooks{};
-  hooks.openDocWindow = [](DocRecord* record) {
-    OpenedRecords().push_back(record);
-    return 1;
-  };
-  ShellSetHooks(&hooks);
+  OpenedWindows windows;
+  std::vector<DocRecord*>& opened = OpenedWindows::Records();
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   MaskRect(doc->record, kArea);
   const std::vector<uint8_t> source = AreaBytes(doc->record->objects->bitmap, kArea);
   doc->OnEditCopy();
   ASSERT_EQ(PasteAsNewDocument(), 1);
-  ASSERT_EQ(OpenedRecords().size(), 1u);
-  DocRecord* made = OpenedRecords()[0];
+  ASSERT_EQ(opened.size(), 1u);
+  DocRecord* made = opened[0];
   EXPECT_EQ(made->width, 10);
   EXPECT_EQ(made->objects->bitmap->width, 10) << "a base of the copy's size";
   EXPECT_STREQ(made->objects->name, ResLoadString(6474));
@@ -355,12 +344,9 @@ TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
   // A picture of another program becomes the new document's image.
   OfferDib(Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
   ASSERT_EQ(PasteAsNewDocument(), 1);
-  ASSERT_EQ(OpenedRecords().size(), 2u);
-  EXPECT_EQ(OpenedRecords()[1]->width, 7);
-  EXPECT_EQ(ObjectCount(OpenedRecords()[1]), 0);
-  for (DocRecord* r : OpenedRecords()) DocFree(&r);
-  OpenedRecords().clear();
-  ShellSetHooks(previous);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1]->width, 7);
+  EXPECT_EQ(ObjectCount(opened[1]), 0);
 }
 
 TEST_F(ClipboardCommands, ThePictureStaysOnTheClipboardWhenItsOwnerGoes) {

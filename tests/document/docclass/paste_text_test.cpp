@@ -18,7 +18,6 @@
 #include "document/commands/text_tool_command.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
-#include "document/docclass/shell_hooks.h"
 #include "document/object_node.h"
 #include "document/transfer/clip_reader.h"
 #include "document/transfer/clip_record.h"
@@ -32,6 +31,7 @@
 #include "platform/user/clipboard.h"
 #include "raster/image_rec.h"
 #include "tests/automation/variants.h"
+#include "tests/document/docclass/opened_windows.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tools/text_layout.h"
 #include "tools/tool_state.h"
@@ -233,24 +233,13 @@ TEST_F(PasteText, APictureBesideTheTextWins) {
   EXPECT_EQ(RectHeight(pasted->rect), 5);
 }
 
-// The records the shell's window hook took, freed with the test.
-std::vector<DocRecord*>& OpenedRecords() {
-  static std::vector<DocRecord*> opened;
-  return opened;
-}
-
 TEST_F(PasteText, TextPastesAsANewDocumentOfItsMeasuredSize) {
-  const ShellHooks* previous = ShellSetHooks(nullptr);
-  ShellHooks hooks = previous ? *previous : ShellHooks{};
-  hooks.openDocWindow = [](DocRecord* record) {
-    OpenedRecords().push_back(record);
-    return 1;
-  };
-  ShellSetHooks(&hooks);
+  OpenedWindows windows;
+  std::vector<DocRecord*>& opened = OpenedWindows::Records();
   Offer({{CF_TEXT, TextBlock("Limn\r\nText")}});
   ASSERT_EQ(PasteAsNewDocument(), 1);
-  ASSERT_EQ(OpenedRecords().size(), 1u);
-  DocRecord* made = OpenedRecords()[0];
+  ASSERT_EQ(opened.size(), 1u);
+  DocRecord* made = opened[0];
   EXPECT_EQ(made->yResolution, 2834646) << "the new-image settings: 72 dots per inch";
   EXPECT_STREQ(made->objects->name, ResLoadString(6474));
   ASSERT_EQ(ObjectCount(made), 1);
@@ -269,10 +258,7 @@ TEST_F(PasteText, TextPastesAsANewDocumentOfItsMeasuredSize) {
   // Text that shows nothing opens no document.
   Offer({{CF_TEXT, TextBlock("\n\n")}});
   EXPECT_EQ(PasteAsNewDocument(), 0);
-  EXPECT_EQ(OpenedRecords().size(), 1u);
-  for (DocRecord* r : OpenedRecords()) DocFree(&r);
-  OpenedRecords().clear();
-  ShellSetHooks(previous);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(PasteText, APasteOfTextRecordsItsTextAndReplaysWithoutTheClipboard) {
