@@ -4,6 +4,7 @@
 
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/temp_image.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
@@ -59,8 +60,10 @@ FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette,
   return seq;
 }
 
-DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
-  ImageHeader* current = FrameSeqGoTo(seq, number);
+namespace {
+
+// A header of the record's own over the frame's pixels; null when it cannot be made.
+ImageHeader* ShownHeader(const ImageHeader* current) {
   ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
   if (shown && shown->palette) {
     // The record takes the palette it is shown with: a copy, the sequence keeps its own.
@@ -71,6 +74,13 @@ DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
       shown = nullptr;
     }
   }
+  return shown;
+}
+
+}  // namespace
+
+DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
+  ImageHeader* shown = ShownHeader(FrameSeqGoTo(seq, number));
   DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
   if (record == nullptr) {
     ImgFree(shown);
@@ -118,10 +128,11 @@ int FrameSeqStoreFrame(FrameSeq* seq, int32_t number, int32_t type, const Palett
 
 ImageHeader* FrameSeqGoTo(FrameSeq* seq, int32_t number) {
   FrameSeqCloseCurrent(seq);
-  int32_t index = FrameSeqIndexOf(seq, number);
+  // Counted in 64 bits, so that no number from a script wraps round.
+  int64_t index = int64_t(number) - seq->firstNumber;
   if (index < 0) index = seq->frameCount - 1;
   if (index >= seq->frameCount) index %= seq->frameCount;
-  seq->current = index;
+  seq->current = int32_t(index);
   if (!TempImageRead(nullptr, seq->frameBlocks[index], &seq->file, &seq->mappedView, &seq->image))
     return nullptr;
   return seq->image;
@@ -146,6 +157,21 @@ int FrameSeqResetRange(FrameSeq* seq) {
     seq->firstNumber = 1;
     seq->partial = 0;
     seq->rangeTotal = seq->rangeMark = seq->frameCount;
+  }
+  return 1;
+}
+
+int DocShowFrameImage(DocRecord* record, const ImageHeader* image) {
+  ObjectNode* base = record ? record->objects : nullptr;
+  ImageHeader* shown = base ? ShownHeader(image) : nullptr;
+  if (shown == nullptr) return 0;
+  ImgFree(base->bitmap);
+  base->bitmap = shown;
+  if (CImageDocument* doc = record->document) {
+    const DocHooks& hooks = DocHooksOf();
+    hooks.setViewsState(doc, 0);
+    hooks.invalidateViews(doc, nullptr, 0);
+    hooks.setViewsState(doc, 1);
   }
   return 1;
 }

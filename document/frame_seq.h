@@ -53,6 +53,9 @@ FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette,
 // the record cannot be made; the sequence is then still the caller's.
 struct DocRecord;
 DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number);
+// The base node of the record shows the image (the sequence's current frame) through a header
+// of its own, and every view is drawn again. 0 when the header cannot be made.
+int DocShowFrameImage(DocRecord* record, const ImageHeader* image);
 // Frees the current frame image, closes its store, releases every store and the info block's
 // store, and nulls the pointer.
 void FrameSeqFree(FrameSeq** seq);

@@ -1,0 +1,44 @@
+// The undo records of the frame-sequence commands: each notes the record's sequence and its
+// current frame when a toggle starts, steps the frames to the other side of the edit and shows
+// the current frame. A record belongs to its command.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/undo_record.h"
+
+struct FrameSeq;
+
+// After a change of the document's frames or current frame: the composite and the flat image
+// are built anew, and on the active idle document the frame tabs, the panels and the current
+// tool follow.
+void FrameAfterChange(CImageDocument* document);
+
+class CFrameUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CFrameUndo)
+ public:
+  using CUndoRecord::CUndoRecord;
+  // State 0, no record or no sequence: false. Otherwise the step's answer (a failed step is
+  // never reported as done), the current frame shown after a step that worked.
+  bool Restore(int fromState) override;
+  // Notes the record's sequence and its current frame number; false without either.
+  virtual bool PrepareFrames();
+  // Makes the frame of the number current (-1: the current one) and shows it.
+  virtual bool ShowFrame(int32_t number);
+  virtual bool StepFrames(int state) = 0;
+
+  int32_t currentFrame = 0;
+  FrameSeq* sequence = nullptr;
+};
+
+// Which frame was current: the two frames alternate at every toggle.
+class CFrameGotoUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameGotoUndo)
+ public:
+  using CFrameUndo::CFrameUndo;
+  bool Save() override;
+  bool StepFrames(int state) override;
+  // The step has shown its frame already.
+  bool ShowFrame(int32_t) override { return true; }
+
+  int32_t otherFrame = -1;
+};
