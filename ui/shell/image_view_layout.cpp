@@ -182,6 +182,7 @@ void CImageView::FitFrame(int enable, const POINT* origin) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     m_progressive = 1;
   }
+  UpdatePageBar();
   LayoutScrollBars(origin);
 }
 
