@@ -1,10 +1,12 @@
 #include "document/commands/frame_commands.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "automation/recording_driver.h"
 #include "document/commands/frame_undo.h"
 #include "document/dialogs/frame_dialogs.h"
+#include "document/doc_info.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -13,6 +15,9 @@
 #include "foundation/res_string.h"
 
 IMPLEMENT_DYNAMIC(CFrameCommand, CImageCommand)
+IMPLEMENT_DYNAMIC(CFrameInsertCommand, CFrameCommand)
+IMPLEMENT_DYNAMIC(CFrameCommand5189, CFrameCommand)
+IMPLEMENT_DYNAMIC(CFrameCommand5190, CFrameCommand)
 IMPLEMENT_DYNAMIC(CFrameGotoCommand, CFrameCommand)
 IMPLEMENT_DYNAMIC(CFramePrevCommand, CFrameGotoCommand)
 IMPLEMENT_DYNAMIC(CFrameNextCommand, CFrameGotoCommand)
@@ -60,6 +65,153 @@ FrameSeq* CFrameCommand::Sequence() const {
   return document && document->record ? document->record->frames : nullptr;
 }
 
+namespace {
+
+void NoMemory(int line) { ReportError(1000, __FILE__, line, nullptr, 0); }
+
+void RecordInts(CImageDocument* doc, DISPID id, std::initializer_list<int32_t> values) {
+  const int32_t* v = values.begin();
+  switch (values.size()) {
+    case 2:
+      AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, v[0], v[1]);
+      break;
+    default:
+      AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                 v[0], v[1], v[2], v[3]);
+      break;
+  }
+}
+
+// The current frame shown after the frames changed.
+int ShowCurrent(CImageDocument* doc, FrameSeq* seq, int32_t number) {
+  const ImageHeader* image = FrameSeqGoTo(seq, number);
+  return image && DocShowFrameImage(doc->record, image) ? 1 : 0;
+}
+
+}  // namespace
+
+// Inserting frames.
+
+CFrameInsertCommand::CFrameInsertCommand(CImageDocument* doc, int32_t placeBefore)
+    : CFrameCommand(doc), before(placeBefore) {
+  if (const FrameSeq* seq = SequenceOf(doc)) frameNumber = FrameSeqCurrentNumber(seq);
+}
+
+bool CFrameInsertCommand::AskParameters() {
+  const FrameSeq* seq = Sequence();
+  if (seq == nullptr) return false;
+  FrameInsertChoice choice = {FrameSeqCurrentNumber(seq), 1, 0, before};
+  if (!FrameInsertDialog(seq->firstNumber, LastNumber(seq), &choice)) return false;
+  frameNumber = choice.number;
+  count = choice.count;
+  copy = choice.copy;
+  before = choice.before;
+  return true;
+}
+
+void CFrameInsertCommand::Commit() {
+  RecordInts(document, AUTO_ID_FRAME_INSERT, {frameNumber, count, before, copy});
+  CCommand::Commit();
+}
+
+int CFrameInsertCommand::Do() {
+  FrameSeq* seq = Sequence();
+  if (seq == nullptr) return 0;
+  // Numbers from a script are held to what the dialog offers.
+  if (count < 1 || count > FRAME_INSERT_MAX || frameNumber < seq->firstNumber ||
+      frameNumber > LastNumber(seq))
+    return 0;
+  const int32_t at = frameNumber + (before ? 0 : 1);
+  const int32_t source = FrameSeqCurrentNumber(seq);
+  if (!FrameSeqInsertBlankFrames(seq, count, copy, at)) return 0;
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow)
+        CFrameInsertUndo(document, nullptr, FRAME_STR_INSERT, at, count, copy ? 0 : 1, source);
+    if (undoRecord == nullptr) NoMemory(__LINE__);
+    PrepareUndo();
+  }
+  DocSetModified(document->record, 1);
+  ShowCurrent(document, seq, at);
+  return 1;
+}
+
+// Deleting frames.
+
+bool CFrameCommand5189::CanRun(CImageDocument* doc) {
+  return CFrameCommand::CanRun(doc) && SequenceOf(doc)->frameCount > 1;
+}
+
+bool CFrameCommand5189::AskParameters() {
+  const FrameSeq* seq = Sequence();
+  if (seq == nullptr) return false;
+  int32_t range[2] = {FrameSeqCurrentNumber(seq), FrameSeqCurrentNumber(seq)};
+  if (!FrameDeleteDialog(seq->firstNumber, LastNumber(seq), range)) return false;
+  first = range[0];
+  last = range[1];
+  return true;
+}
+
+void CFrameCommand5189::Commit() {
+  RecordInts(document, AUTO_ID_FRAME_DELETE, {first, last});
+  CCommand::Commit();
+}
+
+int CFrameCommand5189::Do() {
+  FrameSeq* seq = Sequence();
+  if (seq == nullptr) return 0;
+  FrameSeq* removed = nullptr;
+  // The sequence refuses a range outside it and one that would leave no frame.
+  if (!FrameSeqDeleteFrames(seq, first, last, &removed)) return 0;
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow)
+        CFrameDeleteUndo(document, nullptr, FRAME_STR_DELETE, removed, first, last - first + 1);
+    if (undoRecord == nullptr) NoMemory(__LINE__);
+    else removed = nullptr;
+    PrepareUndo();
+  }
+  FrameSeqFree(&removed);
+  DocSetModified(document->record, 1);
+  ShowCurrent(document, seq, seq->firstNumber);
+  return 1;
+}
+
+// Moving frames.
+
+bool CFrameCommand5190::AskParameters() {
+  const FrameSeq* seq = Sequence();
+  if (seq == nullptr) return false;
+  FrameMoveChoice choice = {FrameSeqCurrentNumber(seq), FrameSeqCurrentNumber(seq),
+                            seq->firstNumber, 0};
+  if (!FrameMoveDialog(seq->firstNumber, LastNumber(seq), &choice)) return false;
+  first = choice.first;
+  last = choice.last;
+  destination = choice.destination;
+  before = choice.before;
+  return true;
+}
+
+void CFrameCommand5190::Commit() {
+  RecordInts(document, AUTO_ID_FRAME_MOVE, {first, last, destination, before});
+  CCommand::Commit();
+}
+
+int CFrameCommand5190::Do() {
+  FrameSeq* seq = Sequence();
+  if (seq == nullptr) return 0;
+  const int32_t to = destination + (before ? 0 : 1);
+  if (!FrameSeqMoveFrames(seq, first, last, to)) return 0;
+  ShowCurrent(document, seq, FrameSeqCurrentNumber(seq));
+  // The record describes the move done.
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow)
+        CFrameMoveUndo(document, nullptr, FRAME_STR_MOVE, first, last - first + 1, to);
+    if (undoRecord == nullptr) NoMemory(__LINE__);
+    PrepareUndo();
+  }
+  DocSetModified(document->record, 1);
+  return 1;
+}
+
 // Going to a frame by its number.
 
 CFrameGotoCommand::CFrameGotoCommand(CImageDocument* doc, UINT nameId)
@@ -92,7 +244,7 @@ bool CFrameGotoCommand::BeginChange() {
   if (!ReleaseUndo()) return false;
   undoRecord = new (std::nothrow) CFrameGotoUndo(document, nameText, 0);
   if (undoRecord == nullptr) {
-    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+    NoMemory(__LINE__);
     return false;
   }
   return PrepareUndo();
@@ -103,8 +255,7 @@ int CFrameGotoCommand::Do() {
   if (seq == nullptr) return 0;
   if (target == FrameSeqCurrentNumber(seq)) return 1;
   BeginChange();
-  const ImageHeader* image = FrameSeqGoTo(seq, target);
-  return image && DocShowFrameImage(document->record, image) ? 1 : 0;
+  return ShowCurrent(document, seq, target);
 }
 
 // The relative steps: previous and next leave one history entry a step, first and last replace

@@ -1,9 +1,11 @@
-// The commands that move between the frames of a document's frame sequence: go to a frame by
-// its number (asked in dialog 12047), and the previous, next, first and last frame, whose
-// target is fixed when they are made. Each is recorded with its dispatch id and keeps a go-to
-// undo record; a go-to to the frame already current changes nothing and keeps none. Frame
-// numbers follow the sequence's rules: below the first opens the last, past the end wraps round.
-// Made with new; see CCommand for who owns them.
+// The commands on the frames of a document's frame sequence: insert blank or copied frames
+// (dialog 12045), delete (12046) and move (12048) a range of frames, go to a frame by its number
+// (12047), and the previous, next, first and last frame, whose target is fixed when they are
+// made. Each is recorded with its dispatch id and keeps a frame undo record; a go-to to the
+// frame already current changes nothing and keeps none. Go-to numbers follow the sequence's
+// rules: below the first opens the last, past the end wraps round; the numbers of the other
+// commands must lie in the sequence, and a delete leaves one frame at least. Made with new; see
+// CCommand for who owns them.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +14,9 @@
 
 struct FrameSeq;
 
+inline constexpr UINT FRAME_STR_INSERT = 5187;
+inline constexpr UINT FRAME_STR_DELETE = 5189;
+inline constexpr UINT FRAME_STR_MOVE = 5190;
 inline constexpr UINT FRAME_STR_GOTO = 5208;
 inline constexpr UINT FRAME_STR_NEXT = 5209;
 inline constexpr UINT FRAME_STR_PREVIOUS = 5210;
@@ -19,6 +24,9 @@ inline constexpr UINT FRAME_STR_LAST = 5211;
 inline constexpr UINT FRAME_STR_FIRST = 5212;
 
 inline constexpr DISPID AUTO_ID_FRAME_GOTO = 53;
+inline constexpr DISPID AUTO_ID_FRAME_INSERT = 54;
+inline constexpr DISPID AUTO_ID_FRAME_DELETE = 55;
+inline constexpr DISPID AUTO_ID_FRAME_MOVE = 56;
 inline constexpr DISPID AUTO_ID_FRAME_LAST = 95;
 inline constexpr DISPID AUTO_ID_FRAME_NEXT = 96;
 inline constexpr DISPID AUTO_ID_FRAME_PREVIOUS = 97;
@@ -39,6 +47,47 @@ class CFrameCommand : public CImageCommand {
 
  protected:
   FrameSeq* Sequence() const;
+};
+
+class CFrameInsertCommand : public CFrameCommand {
+  DECLARE_DYNAMIC(CFrameInsertCommand)
+ public:
+  // `before` 1: before the frame, 0: after it (also the dialog's default).
+  CFrameInsertCommand(CImageDocument* document, int32_t before);
+  bool AskParameters() override;
+  void Commit() override;
+  int Do() override;
+
+  int32_t frameNumber = 0;
+  int32_t count = 1;
+  int32_t copy = 0;  // each new frame a copy of the current one
+  int32_t before;
+};
+
+class CFrameCommand5189 : public CFrameCommand {
+  DECLARE_DYNAMIC(CFrameCommand5189)
+ public:
+  using CFrameCommand::CFrameCommand;
+  // The frame command's rule, and more than one frame.
+  static bool CanRun(CImageDocument* document);
+  bool IsEnabled() override { return CanRun(document); }
+  bool AskParameters() override;
+  void Commit() override;
+  int Do() override;
+
+  int32_t first = 0, last = 0;
+};
+
+class CFrameCommand5190 : public CFrameCommand {
+  DECLARE_DYNAMIC(CFrameCommand5190)
+ public:
+  using CFrameCommand::CFrameCommand;
+  bool IsEnabled() override { return CFrameCommand5189::CanRun(document); }
+  bool AskParameters() override;
+  void Commit() override;
+  int Do() override;
+
+  int32_t first = 0, last = 0, destination = 0, before = 0;
 };
 
 class CFrameGotoCommand : public CFrameCommand {

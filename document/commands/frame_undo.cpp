@@ -12,6 +12,9 @@
 
 IMPLEMENT_DYNAMIC(CFrameUndo, CUndoRecord)
 IMPLEMENT_DYNAMIC(CFrameGotoUndo, CFrameUndo)
+IMPLEMENT_DYNAMIC(CFrameInsertUndo, CFrameUndo)
+IMPLEMENT_DYNAMIC(CFrameDeleteUndo, CFrameUndo)
+IMPLEMENT_DYNAMIC(CFrameMoveUndo, CFrameUndo)
 
 void FrameAfterChange(CImageDocument* document) {
   DocRecord* record = document ? document->record : nullptr;
@@ -60,4 +63,37 @@ bool CFrameGotoUndo::StepFrames(int) {
   if (!CFrameUndo::ShowFrame(otherFrame)) return false;
   otherFrame = currentFrame;
   return true;
+}
+
+CFrameInsertUndo::CFrameInsertUndo(CImageDocument* doc, const char* text, UINT textId,
+                                   int32_t at, int32_t n, int32_t isBlank, int32_t copied)
+    : CFrameUndo(doc, text, textId), position(at), count(n), blank(isBlank), source(copied) {}
+
+bool CFrameInsertUndo::StepFrames(int state) {
+  if (state == UNDO_STATE_DONE)
+    return FrameSeqDeleteFrames(sequence, position, position + count - 1, nullptr) != 0;
+  // The copies are of the frame the insert copied, whichever is current now.
+  if (!blank) FrameSeqSetCurrentNumber(sequence, source);
+  return FrameSeqInsertBlankFrames(sequence, count, !blank, position) != 0;
+}
+
+CFrameDeleteUndo::CFrameDeleteUndo(CImageDocument* doc, const char* text, UINT textId,
+                                   FrameSeq* removed, int32_t at, int32_t n)
+    : CFrameUndo(doc, text, textId), removedFrames(removed), position(at), count(n) {}
+
+CFrameDeleteUndo::~CFrameDeleteUndo() { FrameSeqFree(&removedFrames); }
+
+bool CFrameDeleteUndo::StepFrames(int state) {
+  if (state == UNDO_STATE_DONE) return FrameSeqInsertFrames(sequence, removedFrames, position) != 0;
+  return FrameSeqDeleteFrames(sequence, position, position + count - 1, nullptr) != 0;
+}
+
+CFrameMoveUndo::CFrameMoveUndo(CImageDocument* doc, const char* text, UINT textId, int32_t start,
+                               int32_t n, int32_t target)
+    : CFrameUndo(doc, text, textId), from(start), count(n), to(target) {}
+
+bool CFrameMoveUndo::StepFrames(int state) {
+  if (state != UNDO_STATE_DONE) return FrameSeqMoveFrames(sequence, from, from + count - 1, to) != 0;
+  if (from < to) return FrameSeqMoveFrames(sequence, to - count, to - 1, from) != 0;
+  return FrameSeqMoveFrames(sequence, to, to + count - 1, from + count) != 0;
 }

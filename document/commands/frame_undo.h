@@ -42,3 +42,39 @@ class CFrameGotoUndo : public CFrameUndo {
 
   int32_t otherFrame = -1;
 };
+
+// Frames put in: undoing takes them out, redoing puts as many blank ones in again, or copies of
+// the frame that was copied (`source`, which the undo leaves at its number).
+class CFrameInsertUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameInsertUndo)
+ public:
+  CFrameInsertUndo(CImageDocument* document, const char* text, UINT textId, int32_t position,
+                   int32_t count, int32_t blank, int32_t source);
+  bool StepFrames(int state) override;
+
+  int32_t position, count, blank, source;
+};
+
+// Frames taken out, kept (owned) for the undo.
+class CFrameDeleteUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameDeleteUndo)
+ public:
+  CFrameDeleteUndo(CImageDocument* document, const char* text, UINT textId, FrameSeq* removed,
+                   int32_t position, int32_t count);
+  ~CFrameDeleteUndo() override;
+  bool StepFrames(int state) override;
+
+  FrameSeq* removedFrames;
+  int32_t position, count;
+};
+
+// Frames moved from `from` to before `to` (numbers before the move).
+class CFrameMoveUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameMoveUndo)
+ public:
+  CFrameMoveUndo(CImageDocument* document, const char* text, UINT textId, int32_t from,
+                 int32_t count, int32_t to);
+  bool StepFrames(int state) override;
+
+  int32_t from, count, to;
+};

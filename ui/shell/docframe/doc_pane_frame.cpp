@@ -98,6 +98,7 @@ BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
 }
 
 void CDocPaneFrame::BuildPanes() {
+  SetInsertHandlers(new CInsertFramesPane(this, 1), new CInsertFramesPane(this, 0));
   SetCounterHandler(new CGotoFramePane(this));
   HideTabs();
   HideSplitterBox();

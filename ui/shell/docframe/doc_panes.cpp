@@ -10,6 +10,7 @@
 #include "ui/shell/docframe/doc_pane_frame.h"
 
 IMPLEMENT_DYNAMIC(CDocViewPane, CImagePane)
+IMPLEMENT_DYNAMIC(CInsertFramesPane, CFramePane)
 IMPLEMENT_DYNAMIC(CGotoFramePane, CFramePane)
 
 namespace {
@@ -59,4 +60,17 @@ int CGotoFramePane::Invoke() {
   }
   if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
   return 1;
+}
+
+int CInsertFramesPane::Invoke() {
+  CImageDocument* doc = DocumentOf(frame);
+  if (doc == nullptr) return 0;
+  auto* command = new (std::nothrow) CFrameInsertCommand(doc, before);
+  if (command == nullptr) {
+    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+    return 0;
+  }
+  const int result = command->Run(RUN_INTERACTIVE | RUN_COMMIT);
+  if (!result) delete command;
+  return result ? 1 : 0;
 }

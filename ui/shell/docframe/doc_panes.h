@@ -1,6 +1,7 @@
 // The action panes of a document window's page navigator: the tab pane that keeps the chosen
-// tab and the document's current frame in step (a go-to-frame command at idle time), and the
-// counter's pane that asks for a frame in the go-to dialog. Made by the document's pane frame
+// tab and the document's current frame in step (a go-to-frame command at idle time), the panes
+// that insert frames before the first or after the last frame (asked in the insert dialog),
+// and the counter's pane that asks for a frame in the go-to dialog. Made by the document's pane frame
 // and owned by the navigator once handed over.
 #pragma once
 #include <cstdint>
@@ -22,6 +23,18 @@ class CDocViewPane : public CImagePane {
   CDocPaneFrame* frame;
   int16_t lastTab = 0;
   int32_t firstNumber = 0;
+};
+
+// Runs the insert-frames command with its dialog, before or after the current frame; 1 when
+// the run succeeded.
+class CInsertFramesPane : public CFramePane {
+  DECLARE_DYNAMIC(CInsertFramesPane)
+ public:
+  CInsertFramesPane(CDocPaneFrame* owner, int32_t placeBefore) : frame(owner), before(placeBefore) {}
+  int Invoke() override;
+
+  CDocPaneFrame* frame;
+  int32_t before;
 };
 
 // Runs the go-to-frame command with its dialog.

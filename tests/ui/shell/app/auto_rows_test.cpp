@@ -1208,6 +1208,22 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   cases.push_back({"the last frame", {95}, [&](CImageDocument* d) {
                      ASSERT_EQ((new CFrameLastCommand(d))->Run(RUN_COMMIT), 1);
                    }});
+  cases.push_back({"frames inserted", {54}, [&](CImageDocument* d) {
+                     auto* command = new CFrameInsertCommand(d, 0);
+                     command->frameNumber = 1;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"frames deleted", {55}, [&](CImageDocument* d) {
+                     auto* command = new CFrameCommand5189(d);
+                     command->first = command->last = 2;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"frames moved", {56}, [&](CImageDocument* d) {
+                     auto* command = new CFrameCommand5190(d);
+                     command->first = command->last = 1;
+                     command->destination = 3;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
 
   std::set<DISPID> covered;
   for (RowCase& c : cases) {

@@ -98,10 +98,8 @@ TEST_F(PageNavigatorRoad, ButtonsAndTabsMakeTheirFramesCurrent) {
   const Step steps[] = {
       {"next", NAV_ID_NEXT, 0, 2, "2 of 5"},
       {"last", NAV_ID_LAST, 0, 5, "5 of 5"},
-      {"next at the end stays", NAV_ID_NEXT, 0, 5, "5 of 5"},
       {"previous", NAV_ID_PREVIOUS, 0, 4, "4 of 5"},
       {"first", NAV_ID_FIRST, 0, 1, "1 of 5"},
-      {"previous at the start stays", NAV_ID_PREVIOUS, 0, 1, "1 of 5"},
       {"the third tab", 0, 2, 3, "3 of 5"},
   };
   for (const Step& s : steps) {
@@ -123,12 +121,18 @@ TEST_F(PageNavigatorRoad, ButtonsAndTabsMakeTheirFramesCurrent) {
   EXPECT_EQ(nav->Current(), 0);
 }
 
-TEST_F(PageNavigatorRoad, TheCounterAsksForAFrame) {
+TEST_F(PageNavigatorRoad, TheCounterAsksForAFrameAndTheEndsInsertFrames) {
   OpenFrames(3);
   PageNavigator* nav = Navigator();
   ASSERT_NE(nav, nullptr);
   EXPECT_TRUE(nav->counter.pane && nav->counter.pane->IsKindOf(RUNTIME_CLASS(CGotoFramePane)));
   EXPECT_TRUE(nav->tabPane && nav->tabPane->IsKindOf(RUNTIME_CLASS(CDocViewPane)));
+  // Previous at the first tab and next at the last insert frames before and after.
+  auto* before = dynamic_cast<CInsertFramesPane*>(nav->insertBeforePane);
+  auto* after = dynamic_cast<CInsertFramesPane*>(nav->insertAfterPane);
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(before->before, 1);
+  EXPECT_EQ(after->before, 0);
 }
 
 }  // namespace
