@@ -109,6 +109,8 @@ void CImageView::ComputeFrameRect(RECT* rect) {
   const int32_t imageH = record ? Zoomed(record->height, r) : 0;
   int32_t w = imageW + FrameExtraWidth() + 4;
   int32_t h = imageH + FrameExtraHeight() + 4;
+  // A frame sequence's bar with its page tabs is always there.
+  if (record && record->frames) h += GetSystemMetrics(SM_CYHSCROLL);
   const int32_t roomW = client.right - now.left - 4, roomH = client.bottom - now.top - 4;
   const bool heldW = w > roomW, heldH = h > roomH;
   if (heldW) w = roomW;
