@@ -59,6 +59,22 @@ int FrameSeqStoreFrame(FrameSeq* seq, int32_t number, int32_t type, const Palett
 // Makes the frame current (a number below the first opens the last, one past the end wraps
 // round) and answers its image, or null when its store cannot be read.
 ImageHeader* FrameSeqGoTo(FrameSeq* seq, int32_t number);
+// Puts `n` (at least 1) new frames before the frame of the number (one past the last: after
+// it), each in the paper colour or, with `copyCurrent`, a copy of the current frame; the current
+// frame stays current. 0, the sequence as it was, when there is no room (message 2044 shown) or
+// a store fails.
+int FrameSeqInsertBlankFrames(FrameSeq* seq, int32_t n, int copyCurrent, int32_t number);
+// Puts copies of all frames of `other` (still the caller's) before the frame of the number, as
+// above; frames of another type or size than this sequence's are refused (0).
+int FrameSeqInsertFrames(FrameSeq* seq, FrameSeq* other, int32_t number);
+// Takes the frames first .. last out: into a new sequence at *removed (the caller's) when it is
+// given, else released. A current frame in the range gives way to the one after it (before it
+// at the end). Refused (0) for a range outside the sequence or one that would leave no frame.
+int FrameSeqDeleteFrames(FrameSeq* seq, int32_t firstNumber, int32_t lastNumber, FrameSeq** removed);
+// Moves the frames first .. last before the frame of the target number (one past the last: to
+// the end), the first moved frame made current. Refused (0) for a target inside the range or a
+// range outside the sequence.
+int FrameSeqMoveFrames(FrameSeq* seq, int32_t firstNumber, int32_t lastNumber, int32_t targetNumber);
 // Unmaps and closes the current frame's store.
 void FrameSeqCloseCurrent(FrameSeq* seq);
 // Keeps a copy of the file layer's info block; 0 after a report of code 1000.

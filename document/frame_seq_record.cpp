@@ -1,12 +1,16 @@
 #include "document/frame_seq_record.h"
 
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/frame_seq.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 
-DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
-  ImageHeader* current = FrameSeqGoTo(seq, number);
+namespace {
+
+// A header of the record's own over the frame's pixels; null when it cannot be made.
+ImageHeader* ShownHeader(const ImageHeader* current) {
   ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
   if (shown && shown->palette) {
     // The record takes the palette it is shown with: a copy, the sequence keeps its own.
@@ -17,6 +21,13 @@ DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
       shown = nullptr;
     }
   }
+  return shown;
+}
+
+}  // namespace
+
+DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
+  ImageHeader* shown = ShownHeader(FrameSeqGoTo(seq, number));
   DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
   if (record == nullptr) {
     ImgFree(shown);
@@ -24,4 +35,19 @@ DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
   }
   record->frames = seq;
   return record;
+}
+
+int DocShowFrameImage(DocRecord* record, const ImageHeader* image) {
+  ObjectNode* base = record ? record->objects : nullptr;
+  ImageHeader* shown = base ? ShownHeader(image) : nullptr;
+  if (shown == nullptr) return 0;
+  ImgFree(base->bitmap);
+  base->bitmap = shown;
+  if (CImageDocument* doc = record->document) {
+    const DocHooks& hooks = DocHooksOf();
+    hooks.setViewsState(doc, 0);
+    hooks.invalidateViews(doc, nullptr, 0);
+    hooks.setViewsState(doc, 1);
+  }
+  return 1;
 }

@@ -9,6 +9,7 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/clipboard_methods.h"
+#include "document/commands/frame_methods.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_methods.h"
@@ -152,4 +153,5 @@ void CommandsRegisterMethods() {
   AutoRegisterMethods(kRows);
   ClipboardRegisterMethods();
   PathRegisterMethods();
+  FrameRegisterMethods();
 }

@@ -73,6 +73,7 @@ constexpr ShellHooks kDefaults = {
     .currentTool = NoTool,
     .selectTool = NoMode,
     .createTool = NoToolOf,
+    .frameTabsChanged = NoDocumentRefresh,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -123,6 +124,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(currentTool);
   TAKE(selectTool);
   TAKE(createTool);
+  TAKE(frameTabsChanged);
 #undef TAKE
   return previous;
 }

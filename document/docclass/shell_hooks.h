@@ -4,8 +4,8 @@
 // panels that follow an undo of the mask or the palette, the tool state's words that the
 // tool-setting handlers change, and what the object commands ask. The shell installs the table;
 // until then, and for every entry left null, there is no active document, no tool (its words
-// read 0), no modal sheet or state, no background work, no views, no panels and no frame, and
-// dialogs and questions answer OK and Yes.
+// read 0), no modal sheet or state, no background work, no views, no panels, no frame and no
+// frame tabs, and dialogs and questions answer OK and Yes.
 #pragma once
 #include <cstdint>
 
@@ -109,6 +109,9 @@ struct ShellHooks {
   CCommandTool* (*currentTool)();
   void (*selectTool)(int toolId);
   CCommandTool* (*createTool)(int toolId);
+  // A command or an undo changed the frames of the active document's sequence or its current
+  // frame: the active view's frame tabs follow.
+  void (*frameTabsChanged)(CImageDocument* doc);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

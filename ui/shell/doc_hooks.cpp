@@ -4,6 +4,7 @@
 // of the menus, the macro panel, what follows an undo of the mask or the palette, the history
 // dialog the program installs, windows for new documents and the table of the document's menu
 // commands.
+#include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/units.h"
 #include "framework/core/fw_string.h"
@@ -30,6 +31,13 @@
 namespace {
 
 CImageDocument* ActiveDocument() { return GetActiveDocument(); }
+
+// The active view's page tabs follow the document's frames.
+void FrameTabsChanged(CImageDocument* doc) {
+  CView* view = GetActiveView();
+  if (view && view->GetDocument() == static_cast<CDocument*>(doc) && view->IsKindOf(RUNTIME_CLASS(CImageView)))
+    static_cast<CImageView*>(view)->UpdatePageBar();
+}
 
 int ToolMayEnd(int flag) {
   CToolBase* tool = GetCurrentTool();
@@ -199,6 +207,7 @@ constexpr ShellHooks APP_HOOKS = {
     .currentTool = CurrentTool,
     .selectTool = SelectToolById,
     .createTool = MakeTool,
+    .frameTabsChanged = FrameTabsChanged,
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

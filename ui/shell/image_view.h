@@ -82,6 +82,9 @@ class CImageView : public CToolView {
   // The whole state of a bar (SB_HORZ or SB_VERT): FALSE without one.
   BOOL GetBarInfo(int bar, SCROLLINFO* info) const;
   void UpdateRulers() override;
+  // The pane's page tabs and splitter box shown while the document has a frame sequence (its
+  // tabs relabelled for the frames, the current one chosen), hidden otherwise; 1 with one.
+  int UpdatePageBar();
   // The pane frame when the view is its view, else null.
   CPaneFrameWnd* GetPaneWnd() const;
   // One scroll code on one bar (SB_HORZ or SB_VERT): the position the code asks for.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
 #include "document/docclass/image_document.h"
 #include "document/interaction/marquee.h"
 #include "foundation/report.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/preferences.h"
 #include "tools/tool_base.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/shell/docframe/doc_pane_frame.h"
 #include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/shell_classes.h"
 
@@ -107,6 +109,8 @@ void CImageView::ComputeFrameRect(RECT* rect) {
   const int32_t imageH = record ? Zoomed(record->height, r) : 0;
   int32_t w = imageW + FrameExtraWidth() + 4;
   int32_t h = imageH + FrameExtraHeight() + 4;
+  // A frame sequence's bar with its page tabs is always there.
+  if (record && record->frames) h += GetSystemMetrics(SM_CYHSCROLL);
   const int32_t roomW = client.right - now.left - 4, roomH = client.bottom - now.top - 4;
   const bool heldW = w > roomW, heldH = h > roomH;
   if (heldW) w = roomW;
@@ -140,7 +144,29 @@ void CImageView::OnInitialUpdate() {
   }
   m_progressive = 1;
   m_fitPending = 1;
+  UpdatePageBar();
   LayoutScrollBars(nullptr);
+}
+
+// With a frame sequence the tabs are relabelled for its frames, the current one chosen.
+int CImageView::UpdatePageBar() {
+  CPaneFrameWnd* pane = GetPaneWnd();
+  const DocRecord* record = GetRecord();
+  const int frames = record && record->frames ? 1 : 0;
+  if (pane == nullptr) return frames;
+  if (frames) {
+    pane->ShowTabs();
+    pane->ShowSplitterBox();
+    if (pane->IsKindOf(RUNTIME_CLASS(CDocPaneFrame))) {
+      const FrameSeq* seq = record->frames;
+      static_cast<CDocPaneFrame*>(pane)->UpdatePageTabs(seq->frameCount, FrameSeqCurrentNumber(seq),
+                                                        seq->firstNumber);
+    }
+  } else {
+    pane->HideTabs();
+    pane->HideSplitterBox();
+  }
+  return frames;
 }
 
 void CImageView::FitFrame(int enable, const POINT* origin) {
@@ -158,13 +184,16 @@ void CImageView::FitFrame(int enable, const POINT* origin) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     m_progressive = 1;
   }
+  UpdatePageBar();
   LayoutScrollBars(origin);
 }
 
 void CImageView::GetClientWithBars(RECT* rect) const {
   GetClientRect(rect);
   if (m_vScrollShown) rect->right += GetSystemMetrics(SM_CXVSCROLL);
-  if (m_hScrollShown) rect->bottom += GetSystemMetrics(SM_CYHSCROLL);
+  // The bar of a frame sequence stays: its page tabs live there.
+  const DocRecord* record = GetRecord();
+  if (m_hScrollShown && !(record && record->frames)) rect->bottom += GetSystemMetrics(SM_CYHSCROLL);
 }
 
 int CImageView::LayoutScrollBars(const POINT* origin) {
@@ -176,7 +205,10 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   const ZoomRatio r = GetRatio();
   const int32_t W = Zoomed(record->width, r), H = Zoomed(record->height, r);
   const int32_t w = client.right - client.left, h = client.bottom - client.top;
-  const int32_t barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
+  const bool frames = record->frames != nullptr;
+  // A frame sequence's horizontal bar is always there, outside the client counted.
+  const int32_t barW = GetSystemMetrics(SM_CXVSCROLL),
+                barH = frames ? 0 : GetSystemMetrics(SM_CYHSCROLL);
   POINT o = {0, 0};
   if (origin)
     o = *origin;
@@ -199,10 +231,10 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
     o.y = std::clamp<int32_t>(o.y, pageH - H, 0);
   else
     o.y = (pageH - H) / 2;
-  m_hScrollShown = horz;
+  m_hScrollShown = horz || frames;
   m_vScrollShown = vert;
   if (CPaneFrameWnd* pane = GetPaneWnd()) {
-    pane->SetScrollStyle((horz ? WS_HSCROLL : 0) | (vert ? WS_VSCROLL : 0));
+    pane->SetScrollStyle((m_hScrollShown ? WS_HSCROLL : 0) | (vert ? WS_VSCROLL : 0));
     pane->RecalcLayout();
   }
   // Positions are the image's device columns and rows at the client's corner, from 0 to the
@@ -214,7 +246,12 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   info.nMax = W - 1;
   info.nPage = (UINT)std::max(0, pageW);
   info.nPos = -o.x;
-  if (horz) ::SetScrollInfo(BarWindow(SB_HORZ), SB_CTL, &info, TRUE);
+  if (horz) {
+    ::SetScrollInfo(BarWindow(SB_HORZ), SB_CTL, &info, TRUE);
+  } else if (frames) {
+    const SCROLLINFO empty = {sizeof empty, SIF_ALL, 0, 0, 0, 0, 0};
+    ::SetScrollInfo(BarWindow(SB_HORZ), SB_CTL, &empty, TRUE);
+  }
   info.nMax = H - 1;
   info.nPage = (UINT)std::max(0, pageH);
   info.nPos = -o.y;

@@ -1,5 +1,8 @@
 #include "ui/shell/docframe/doc_pane_frame.h"
 
+#include <string>
+
+#include "foundation/res_string.h"
 #include "framework/doc/frame.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -9,6 +12,8 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "ui/shell/docframe/doc_panes.h"
+#include "ui/shell/docframe/page_navigator.h"
 #include "ui/shell/startup_steps.h"
 
 IMPLEMENT_DYNAMIC(CDocPaneFrame, CPaneFrameWnd)
@@ -74,14 +79,47 @@ LRESULT CornerButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
   if (parent == nullptr || !ShellStep("document frame layout")) return FALSE;
+  tabPane = new CDocViewPane(this);
   const RECT empty = {0, 0, 0, 0};
   const BOOL made = Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
                            empty, parent, PANE_ID_VIEW, context);
   if (made) {
     view = GetView();
+    BuildPanes();
+    useBottomBar = 1;
+    SetTabHandler(tabPane);
     SetTabHideCount(0);
+  } else {
+    delete tabPane;
+    tabPane = nullptr;
   }
+  navigator = tabPane ? tabPane->navigator : nullptr;
   return made;
+}
+
+void CDocPaneFrame::BuildPanes() {
+  SetInsertHandlers(new CInsertFramesPane(this, 1), new CInsertFramesPane(this, 0));
+  SetCounterHandler(new CGotoFramePane(this));
+  HideTabs();
+  HideSplitterBox();
+}
+
+void CDocPaneFrame::UpdatePageTabs(int count, int currentNumber, int first) {
+  if (navigator == nullptr) return;
+  const CString prefix = ResLoadString(NAV_STR_TAB_LABEL);
+  for (int j = 0; j < count; ++j) {
+    const std::string label = std::string(prefix.GetString()) + std::to_string(first + j);
+    if (navigator->Count() > j)
+      navigator->SetTabText(j, label.c_str());
+    else
+      navigator->InsertTab(j, label.c_str());
+  }
+  while (navigator->Count() > count) navigator->DeleteTab(count);
+  navigator->SetCurrentTab(currentNumber - first);
+  if (tabPane) {
+    tabPane->firstNumber = first;
+    tabPane->lastTab = int16_t(currentNumber - first);
+  }
 }
 
 void CDocPaneFrame::RecalcLayout() {

@@ -1,12 +1,15 @@
 // The pane frame of a document window: the one-view frame with the document's parts, made by the
 // child frame when it creates its client. Its corner box becomes a button (a raised square
-// holding a sunken white one, under the cross cursor) at every layout. The navigator, the
-// rulers and the page tabs come with their parts. Owned by the child frame; its window goes
-// with the frame's.
+// holding a sunken white one, under the cross cursor) at every layout. Its bottom bar's page
+// navigator gets the document's panes (the tabs follow the current frame, the counter asks for
+// a frame) and starts hidden; the view shows it while the document has a frame sequence. The
+// rulers come with their parts. Owned by the child frame; its window goes with the frame's.
 #pragma once
 #include "ui/shell/docframe/pane_frame.h"
 
+class CDocViewPane;
 class CFrameWnd;
+class PageNavigator;
 
 class CDocPaneFrame : public CPaneFrameWnd {
   DECLARE_DYNAMIC(CDocPaneFrame)
@@ -15,8 +18,15 @@ class CDocPaneFrame : public CPaneFrameWnd {
   // a part failed (the frame then fails too).
   BOOL CreateInFrame(CFrameWnd* parent, CCreateContext* context);
   void RecalcLayout() override;
+  // Hands the navigator's panes over and hides the navigator and the splitter box.
+  void BuildPanes();
+  // One tab a frame, labelled with the frame numbers from `first`, the current frame's tab
+  // chosen; the tab pane notes the numbers.
+  void UpdatePageTabs(int count, int currentNumber, int first);
 
-  CView* view = nullptr;  // the drawing view, not owned
+  CView* view = nullptr;               // the drawing view, not owned
+  PageNavigator* navigator = nullptr;  // the bottom bar's, not owned
+  CDocViewPane* tabPane = nullptr;     // the navigator's once handed over
 };
 
 // The corner button's window procedure: paint, the cross cursor; a press does nothing yet.

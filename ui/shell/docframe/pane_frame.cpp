@@ -12,6 +12,7 @@
 #include "platform/user/position.h"
 #include "platform/user/scroll.h"
 #include "platform/user/window.h"
+#include "ui/shell/docframe/bottom_bar.h"
 #include "ui/shell/docframe/frame_pane.h"
 
 IMPLEMENT_DYNAMIC(CPaneFrameWnd, CWnd)
@@ -147,13 +148,25 @@ BOOL CPaneFrameWnd::SetScrollStyle(DWORD style) {
 }
 
 BOOL CPaneFrameWnd::CreateScrollBarCtrl(DWORD style, UINT id) {
+  if (style == SBS_HORZ && useBottomBar) {
+    auto* bar = new CBottomBarWnd;
+    if (!bar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, this, id)) {
+      if (bar->m_hWnd) bar->DestroyWindow();
+      delete bar;
+      return FALSE;
+    }
+    delete bottomBar;
+    bottomBar = bar;
+    return TRUE;
+  }
   return ::CreateWindowExA(0, WC_SCROLLBARA, nullptr, style | WS_CHILD | WS_VISIBLE, 0, 0, 1, 1,
                            m_hWnd, (HMENU)(UINT_PTR)id, 0, nullptr) != 0;
 }
 
 HWND CPaneFrameWnd::GetScrollBarCtrl(int bar) const {
   if (bar == SB_VERT) return ::GetDlgItem(m_hWnd, PANE_ID_VSCROLL);
-  if (bar == SB_HORZ) return ::GetDlgItem(m_hWnd, PANE_ID_HSCROLL);
+  if (bar == SB_HORZ)
+    return bottomBar ? bottomBar->GetScrollBarCtrl(SB_HORZ) : ::GetDlgItem(m_hWnd, PANE_ID_HSCROLL);
   return 0;
 }
 
@@ -259,13 +272,40 @@ BOOL CPaneFrameWnd::DoScrollBy(CView* view, SIZE size, BOOL doScroll) {
 }
 
 // Without a bottom bar or rulers there is no one to take a pane: it goes.
-void CPaneFrameWnd::SetTabHandler(CFramePane* pane) { delete pane; }
-void CPaneFrameWnd::SetCounterHandler(CFramePane* pane) { delete pane; }
+CPaneFrameWnd::~CPaneFrameWnd() { delete bottomBar; }
+
+void CPaneFrameWnd::ShowTabs() {
+  if (bottomBar) bottomBar->ShowTabs();
+}
+void CPaneFrameWnd::HideTabs() {
+  if (bottomBar) bottomBar->HideTabs();
+}
+void CPaneFrameWnd::ShowSplitterBox() {
+  if (bottomBar) bottomBar->ShowSplitterBox();
+}
+void CPaneFrameWnd::HideSplitterBox() {
+  if (bottomBar) bottomBar->HideSplitterBox();
+}
+void CPaneFrameWnd::SetTabHandler(CImagePane* pane) {
+  if (bottomBar) bottomBar->SetTabHandler(pane);
+  else delete pane;
+}
+void CPaneFrameWnd::SetCounterHandler(CFramePane* pane) {
+  if (bottomBar) bottomBar->SetCounterHandler(pane);
+  else delete pane;
+}
 void CPaneFrameWnd::SetInsertHandlers(CFramePane* before, CFramePane* after) {
+  if (bottomBar) {
+    bottomBar->SetInsertHandlers(before, after);
+    return;
+  }
   delete before;
   delete after;
 }
-int CPaneFrameWnd::SetTabHideCount(int) { return 1; }
+int CPaneFrameWnd::SetTabHideCount(int count) {
+  if (!useBottomBar || bottomBar == nullptr) return 1;
+  return bottomBar->SetHideCount(count);
+}
 
 void CPaneFrameWnd::SetRulerDropHandlers(CFramePane* horizontal, CFramePane* vertical,
                                          CFramePane* third, CFramePane* fourth,

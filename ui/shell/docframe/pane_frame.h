@@ -1,13 +1,16 @@
 // The one-view frame between a document window and its drawing view: it makes the view (child
 // 0xE900), the vertical and horizontal scroll bars (0xEA10, 0xEA00) and, while both show, the
-// corner box (0xEA20), lays them out, and sends the bars' scroll messages on to the view. It is
-// the place of the bottom bar and the rulers too; until they come, their forwards do nothing
-// and answer neutrally, and panes handed to them are deleted. The frame's window owns its
-// children; the bars and the view are destroyed with it.
+// corner box (0xEA20), lays them out, and sends the bars' scroll messages on to the view. With
+// `useBottomBar` the horizontal bar is a bottom bar (the page navigator, a splitter box and the
+// scroll bar), which the frame owns and to which it forwards its owner's panes; without it those
+// panes are deleted. The rulers' forwards do nothing and answer neutrally until the rulers come.
+// The frame's window owns its children; the bars and the view are destroyed with it.
 #pragma once
 #include "framework/wnd/wnd.h"
 
+class CBottomBarWnd;
 class CFramePane;
+class CImagePane;
 class CView;
 struct CCreateContext;
 struct CRuntimeClass;
@@ -21,6 +24,7 @@ class CPaneFrameWnd : public CWnd {
   DECLARE_DYNAMIC(CPaneFrameWnd)
  public:
   CPaneFrameWnd() = default;
+  ~CPaneFrameWnd() override;
 
   // The window over the parent's whole client area with both bars, and the context's view in
   // it; FALSE (the window destroyed) when a part cannot be made.
@@ -46,11 +50,11 @@ class CPaneFrameWnd : public CWnd {
   CView* GetView() const;
 
   // The bottom bar's forwards.
-  void ShowTabs() {}
-  void HideTabs() {}
-  void ShowSplitterBox() {}
-  void HideSplitterBox() {}
-  void SetTabHandler(CFramePane* pane);
+  void ShowTabs();
+  void HideTabs();
+  void ShowSplitterBox();
+  void HideSplitterBox();
+  void SetTabHandler(CImagePane* pane);
   void SetCounterHandler(CFramePane* pane);
   void SetInsertHandlers(CFramePane* before, CFramePane* after);
   int SetTabHideCount(int count);
@@ -83,7 +87,8 @@ class CPaneFrameWnd : public CWnd {
   int borderY = 0;
   int hasHScroll = 0;
   int hasVScroll = 0;
-  int useBottomBar = 0;  // the bottom bar comes later: the horizontal bar is a plain one
+  int useBottomBar = 1;  // the horizontal bar is a bottom bar
+  CBottomBarWnd* bottomBar = nullptr;
 
  protected:
   void OnSize(UINT type, int cx, int cy);

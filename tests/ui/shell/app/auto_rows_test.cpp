@@ -18,6 +18,7 @@
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/clipboard_commands.h"
+#include "document/commands/frame_commands.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/curve_tool_command.h"
@@ -79,6 +80,8 @@
 #include "io/export/export_run.h"
 #include "raster/cache/image_fill.h"
 #include "document/docclass/image_document.h"
+#include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "effects/effect_command.h"
@@ -1181,6 +1184,47 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   // A new document's window opens, in the recording and in the replay.
   cases.push_back({"a paste as a new document", {36},
                    [&](CImageDocument* d) { run(new CPasteAsNewCommand(d)); }});
+  // The frame steps, on the document made a sequence of three frames.
+  auto frames = [](CImageDocument* d) {
+    if (d->record->frames) return;
+    FrameSeq* seq = FrameSeqCreate(3, IMG_RGB24, nullptr, d->record->width, d->record->height, 1);
+    ASSERT_NE(seq, nullptr);
+    ASSERT_EQ(d->ReplaceRecord(DocFromFrameSeq(seq, 1)), 1);
+  };
+  cases.push_back({"a go-to frame", {53}, [&](CImageDocument* d) {
+                     frames(d);
+                     auto* command = new CFrameGotoCommand(d, FRAME_STR_GOTO);
+                     command->target = 2;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"the next frame", {96}, [&](CImageDocument* d) {
+                     ASSERT_EQ((new CFrameNextCommand(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"the previous frame", {97}, [&](CImageDocument* d) {
+                     ASSERT_EQ((new CFramePrevCommand(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"the first frame", {98}, [&](CImageDocument* d) {
+                     ASSERT_EQ((new CFrameFirstCommand(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"the last frame", {95}, [&](CImageDocument* d) {
+                     ASSERT_EQ((new CFrameLastCommand(d))->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"frames inserted", {54}, [&](CImageDocument* d) {
+                     auto* command = new CFrameInsertCommand(d, 0);
+                     command->frameNumber = 1;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"frames deleted", {55}, [&](CImageDocument* d) {
+                     auto* command = new CFrameCommand5189(d);
+                     command->first = command->last = 2;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"frames moved", {56}, [&](CImageDocument* d) {
+                     auto* command = new CFrameCommand5190(d);
+                     command->first = command->last = 1;
+                     command->destination = 3;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
 
   std::set<DISPID> covered;
   for (RowCase& c : cases) {

@@ -1,0 +1,80 @@
+// The undo records of the frame-sequence commands: each notes the record's sequence and its
+// current frame when a toggle starts, steps the frames to the other side of the edit and shows
+// the current frame. A record belongs to its command.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/undo_record.h"
+
+struct FrameSeq;
+
+// After a change of the document's frames or current frame: the composite and the flat image
+// are built anew, and on the active idle document the frame tabs, the panels and the current
+// tool follow.
+void FrameAfterChange(CImageDocument* document);
+
+class CFrameUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CFrameUndo)
+ public:
+  using CUndoRecord::CUndoRecord;
+  // State 0, no record or no sequence: false. Otherwise the step's answer (a failed step is
+  // never reported as done), the current frame shown after a step that worked.
+  bool Restore(int fromState) override;
+  // Notes the record's sequence and its current frame number; false without either.
+  virtual bool PrepareFrames();
+  // Makes the frame of the number current (-1: the current one) and shows it.
+  virtual bool ShowFrame(int32_t number);
+  virtual bool StepFrames(int state) = 0;
+
+  int32_t currentFrame = 0;
+  FrameSeq* sequence = nullptr;
+};
+
+// Which frame was current: the two frames alternate at every toggle.
+class CFrameGotoUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameGotoUndo)
+ public:
+  using CFrameUndo::CFrameUndo;
+  bool Save() override;
+  bool StepFrames(int state) override;
+  // The step has shown its frame already.
+  bool ShowFrame(int32_t) override { return true; }
+
+  int32_t otherFrame = -1;
+};
+
+// Frames put in: undoing takes them out, redoing puts as many blank ones in again, or copies of
+// the frame that was copied (`source`, which the undo leaves at its number).
+class CFrameInsertUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameInsertUndo)
+ public:
+  CFrameInsertUndo(CImageDocument* document, const char* text, UINT textId, int32_t position,
+                   int32_t count, int32_t blank, int32_t source);
+  bool StepFrames(int state) override;
+
+  int32_t position, count, blank, source;
+};
+
+// Frames taken out, kept (owned) for the undo.
+class CFrameDeleteUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameDeleteUndo)
+ public:
+  CFrameDeleteUndo(CImageDocument* document, const char* text, UINT textId, FrameSeq* removed,
+                   int32_t position, int32_t count);
+  ~CFrameDeleteUndo() override;
+  bool StepFrames(int state) override;
+
+  FrameSeq* removedFrames;
+  int32_t position, count;
+};
+
+// Frames moved from `from` to before `to` (numbers before the move).
+class CFrameMoveUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameMoveUndo)
+ public:
+  CFrameMoveUndo(CImageDocument* document, const char* text, UINT textId, int32_t from,
+                 int32_t count, int32_t to);
+  bool StepFrames(int state) override;
+
+  int32_t from, count, to;
+};
