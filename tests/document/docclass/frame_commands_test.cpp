@@ -86,6 +86,37 @@ class FrameCommands : public PathCommandTest {
 
 using Make = std::function<CCommand*(CImageDocument*)>;
 
+// The commands that change the frames, with their numbers set as a dialog or a script sets them.
+Make InsertFrames(int32_t at, int32_t n, int32_t before = 0, int32_t copy = 0) {
+  return [=](CImageDocument* d) -> CCommand* {
+    auto* command = new CFrameInsertCommand(d, before);
+    command->frameNumber = at;
+    command->count = n;
+    command->copy = copy;
+    return command;
+  };
+}
+
+Make DeleteFrames(int32_t first, int32_t last) {
+  return [=](CImageDocument* d) -> CCommand* {
+    auto* command = new CFrameCommand5189(d);
+    command->first = first;
+    command->last = last;
+    return command;
+  };
+}
+
+Make MoveFrames(int32_t first, int32_t last, int32_t to, int32_t before = 1) {
+  return [=](CImageDocument* d) -> CCommand* {
+    auto* command = new CFrameCommand5190(d);
+    command->first = first;
+    command->last = last;
+    command->destination = to;
+    command->before = before;
+    return command;
+  };
+}
+
 TEST_F(FrameCommands, EachStepShowsItsFrameAndUndoesToTheOneBefore) {
   struct Case {
     const char* name;
@@ -208,45 +239,18 @@ TEST_F(FrameCommands, InsertDeleteAndMoveUndoAndRedo) {
     int32_t current;
     const char* calls;
   };
-  auto insert = [](int32_t at, int32_t n, int32_t before, int32_t copy) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameInsertCommand(d, before);
-      command->frameNumber = at;
-      command->count = n;
-      command->copy = copy;
-      return command;
-    };
-  };
-  auto remove = [](int32_t first, int32_t last) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameCommand5189(d);
-      command->first = first;
-      command->last = last;
-      return command;
-    };
-  };
-  auto move = [](int32_t first, int32_t last, int32_t to, int32_t before) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameCommand5190(d);
-      command->first = first;
-      command->last = last;
-      command->destination = to;
-      command->before = before;
-      return command;
-    };
-  };
   const Case cases[] = {
-      {"3 blank after frame 5", insert(5, 3, 0, 0), {1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 10}, 6,
+      {"3 blank after frame 5", InsertFrames(5, 3, 0, 0), {1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 10}, 6,
        "54(5,3,0,0)"},
-      {"3 blank before frame 5", insert(5, 3, 1, 0), {1, 2, 3, 4, 0, 0, 0, 5, 6, 7, 8, 9, 10}, 5,
+      {"3 blank before frame 5", InsertFrames(5, 3, 1, 0), {1, 2, 3, 4, 0, 0, 0, 5, 6, 7, 8, 9, 10}, 5,
        "54(5,3,1,0)"},
       // The copies are of the current frame, frame 3.
-      {"2 copies after the last", insert(10, 2, 0, 1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 3}, 11,
+      {"2 copies after the last", InsertFrames(10, 2, 0, 1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 3}, 11,
        "54(10,2,0,1)"},
-      {"frames 2 to 4 deleted", remove(2, 4), {1, 5, 6, 7, 8, 9, 10}, 1, "55(2,4)"},
-      {"frames 2 to 3 after 6", move(2, 3, 6, 0), {1, 4, 5, 6, 2, 3, 7, 8, 9, 10}, 5,
+      {"frames 2 to 4 deleted", DeleteFrames(2, 4), {1, 5, 6, 7, 8, 9, 10}, 1, "55(2,4)"},
+      {"frames 2 to 3 after 6", MoveFrames(2, 3, 6, 0), {1, 4, 5, 6, 2, 3, 7, 8, 9, 10}, 5,
        "56(2,3,6,0)"},
-      {"frames 7 to 9 before 2", move(7, 9, 2, 1), {1, 7, 8, 9, 2, 3, 4, 5, 6, 10}, 2,
+      {"frames 7 to 9 before 2", MoveFrames(7, 9, 2, 1), {1, 7, 8, 9, 2, 3, 4, 5, 6, 10}, 2,
        "56(7,9,2,1)"},
   };
   const std::vector<int> before = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -279,41 +283,15 @@ TEST_F(FrameCommands, NumbersOutsideTheSequenceAreRefused) {
     const char* name;
     Make make;
   };
-  auto insert = [](int32_t at, int32_t n) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameInsertCommand(d, 0);
-      command->frameNumber = at;
-      command->count = n;
-      return command;
-    };
-  };
-  auto remove = [](int32_t first, int32_t last) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameCommand5189(d);
-      command->first = first;
-      command->last = last;
-      return command;
-    };
-  };
-  auto move = [](int32_t first, int32_t last, int32_t to) {
-    return [=](CImageDocument* d) -> CCommand* {
-      auto* command = new CFrameCommand5190(d);
-      command->first = first;
-      command->last = last;
-      command->destination = to;
-      command->before = 1;
-      return command;
-    };
-  };
   const Case cases[] = {
-      {"no frames inserted", insert(2, 0)},
-      {"more than 100 inserted", insert(2, 101)},
-      {"inserted at frame 6 of 5", insert(6, 1)},
-      {"every frame deleted", remove(1, FRAMES)},
-      {"a range past the end deleted", remove(4, 6)},
-      {"a range backwards deleted", remove(3, 2)},
-      {"a move into its own range", move(2, 4, 3)},
-      {"a move past the end", move(1, 1, FRAMES + 2)},
+      {"no frames inserted", InsertFrames(2, 0)},
+      {"more than 100 inserted", InsertFrames(2, 101)},
+      {"inserted at frame 6 of 5", InsertFrames(6, 1)},
+      {"every frame deleted", DeleteFrames(1, FRAMES)},
+      {"a range past the end deleted", DeleteFrames(4, 6)},
+      {"a range backwards deleted", DeleteFrames(3, 2)},
+      {"a move into its own range", MoveFrames(2, 4, 3)},
+      {"a move past the end", MoveFrames(1, 1, FRAMES + 2)},
   };
   for (const Case& c : cases) {
     CImageDocument* doc = Sequence();
