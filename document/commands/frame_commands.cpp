@@ -27,7 +27,7 @@ IMPLEMENT_DYNAMIC(CFrameLastCommand, CFrameGotoCommand)
 
 namespace {
 
-const FrameSeq* SequenceOf(CImageDocument* doc) {
+FrameSeq* SequenceOf(const CImageDocument* doc) {
   return doc && doc->record ? doc->record->frames : nullptr;
 }
 
@@ -62,9 +62,7 @@ void CFrameCommand::Done(int value) {
   CImageCommand::Done(value);
 }
 
-FrameSeq* CFrameCommand::Sequence() const {
-  return document && document->record ? document->record->frames : nullptr;
-}
+FrameSeq* CFrameCommand::Sequence() const { return SequenceOf(document); }
 
 namespace {
 

@@ -29,10 +29,12 @@ constexpr int DEFAULT_POINTS = 12;
 
 const ToolState* SettingsOf(const ToolState* state) { return state ? state : GetToolState(); }
 
+int PointsOf(const ToolState* s) { return s->textSize > 0 ? s->textSize : DEFAULT_POINTS; }
+
 // The tool's font at its point size for the resolution.
 LOGFONTA FontFor(const ToolState* s, int32_t resolution) {
   LOGFONTA font = s->textFont;
-  TextFontHeight(&font, s->textSize > 0 ? s->textSize : DEFAULT_POINTS, resolution);
+  TextFontHeight(&font, PointsOf(s), resolution);
   return font;
 }
 
@@ -54,8 +56,7 @@ ObjectNode* RenderNode(DocRecord* record, const ToolState* s, const LOGFONTA& fo
                        TextEditBuffer* block) {
   DrawContext* ctx = PaintContext();
   if (!ctx) return nullptr;
-  const int points = s->textSize > 0 ? s->textSize : DEFAULT_POINTS;
-  ObjectNode* node = TextRenderNode(record, ctx, &font, block, 0, points, s->textAntiAlias);
+  ObjectNode* node = TextRenderNode(record, ctx, &font, block, 0, PointsOf(s), s->textAntiAlias);
   CtxFree(ctx);
   return node;
 }
