@@ -105,17 +105,21 @@ void RecordTextLayout(CCommand* command, const PastedText& text) {
   RecordTextSettings(&command->document->recorder, text.state ? text.state : GetToolState());
 }
 
-// The paste's call at the point (x, y from the top), with the text when it pasted text (after
-// the layout that text was set with).
-void RecordPaste(CCommand* command, DISPID id, int32_t x, int32_t y, const PastedText& text) {
+// The paste's call, at the point (x, y from the top) when it has one, with the text when it
+// pasted text (after the layout that text was set with).
+void RecordPaste(CCommand* command, DISPID id, const POINT* at, const PastedText& text) {
   CRecordingDriver* recorder = &command->document->recorder;
-  if (text.text.empty()) {
-    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, x, y);
-    return;
-  }
-  RecordTextLayout(command, text);
-  AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_PSTR, x, y,
-             text.text.c_str());
+  const bool withText = !text.text.empty();
+  if (withText) RecordTextLayout(command, text);
+  if (at && withText)
+    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_PSTR, at->x,
+               at->y, text.text.c_str());
+  else if (at)
+    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, at->x, at->y);
+  else if (withText)
+    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_PSTR, text.text.c_str());
+  else
+    AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
 }
 
 // Each run of pasted objects of one group takes the id of the run's first object.
@@ -229,8 +233,8 @@ void CPasteCommand::ApplyArguments() {
 }
 
 void CPasteCommand::Commit() {
-  RecordPaste(this, AUTO_ID_PASTE, sourceOrigin.x, FromTop(document->record, sourceOrigin.y),
-              pastedText);
+  const POINT at = {sourceOrigin.x, FromTop(document->record, sourceOrigin.y)};
+  RecordPaste(this, AUTO_ID_PASTE, &at, pastedText);
   CDocCommand::Commit();
 }
 
@@ -353,8 +357,8 @@ void CPasteObjectCommand::ApplyArguments() {
 }
 
 void CPasteObjectCommand::Commit() {
-  RecordPaste(this, AUTO_ID_PASTE_OBJECT, centre.x, FromTop(document->record, centre.y),
-              pastedText);
+  const POINT at = {centre.x, FromTop(document->record, centre.y)};
+  RecordPaste(this, AUTO_ID_PASTE_OBJECT, &at, pastedText);
   CDocCommand::Commit();
 }
 
@@ -403,7 +407,7 @@ bool CPasteIntoCommand::CanRun(CImageDocument* doc) {
 bool CPasteIntoCommand::Prepare() { return ReadNode() && CDocCommand::Prepare(); }
 
 void CPasteIntoCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_PASTE_INTO, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  RecordPaste(this, AUTO_ID_PASTE_INTO, nullptr, pastedText);
   CDocCommand::Commit();
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-// A paste given a text pastes it in place of the clipboard's contents, laid out with the text
-// tool's settings a script set last (else the program's).
-void TakeText(CAutomationServer& server, AutoArgs& args, PastedText* text) {
-  if (args.Count() < 3) return;
-  text->text = args.Text(2);
+// A paste given a text (argument `at`) pastes it in place of the clipboard's contents, laid out
+// with the text tool's settings a script set last (else the program's).
+void TakeText(CAutomationServer& server, AutoArgs& args, int at, PastedText* text) {
+  if (args.Count() <= at) return;
+  text->text = args.Text(at);
   const CToolBase* tool = server.Tool();
   if (tool && tool->m_toolState && tool->m_toolState->toolId == TOOL_TEXT)
     text->state = tool->m_toolState;
@@ -40,7 +40,7 @@ void Paste(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
   command->sourceOrigin = {args.Int(0), args.Int(1)};
   command->originGiven = 1;
-  TakeText(server, args, &command->pastedText);
+  TakeText(server, args, 2, &command->pastedText);
   AutoRunCommand(server, command);
 }
 
@@ -54,13 +54,15 @@ void PasteObject(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CPasteObjectCommand(doc));
   command->centre = {args.Int(0), args.Int(1)};
-  TakeText(server, args, &command->pastedText);
+  TakeText(server, args, 2, &command->pastedText);
   AutoRunCommand(server, command);
 }
 
-void PasteInto(CAutomationServer& server, AutoArgs&) {
+void PasteInto(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
-  AutoRunCommand(server, AutoMade(new (std::nothrow) CPasteIntoCommand(doc)));
+  auto* command = AutoMade(new (std::nothrow) CPasteIntoCommand(doc));
+  TakeText(server, args, 0, &command->pastedText);
+  AutoRunCommand(server, command);
 }
 
 const AutoMethodRow kRows[] = {
@@ -70,7 +72,7 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_PASTE_AS_NEW, "PasteAsNew", "", 0, PasteAsNew},
     {AUTO_ID_PASTE_OBJECT, "PasteObject", VTS_I4 VTS_I4 VTS_BSTR, AUTO_ARGS_ALWAYS,
      PasteObject},
-    {AUTO_ID_PASTE_INTO, "PasteInto", "", 0, PasteInto},
+    {AUTO_ID_PASTE_INTO, "PasteInto", VTS_BSTR, AUTO_ARGS_ALWAYS, PasteInto},
 };
 
 }  // namespace

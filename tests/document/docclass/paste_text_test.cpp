@@ -1,8 +1,9 @@
 // Text other programs put on the clipboard: read no further than its block and cut at 1000
 // bytes with a warning, its line feeds dropped, laid out by the text tool into one text object
 // on the target or on a new document of the text's size; a picture offered beside it wins,
-// and the paste undoes, records its text and replays it without the clipboard; an enhanced
-// metafile the program holds comes after text, rasterised at the size of its bounds.
+// and the paste (also into the selection) undoes, records its text and replays it without the
+// clipboard; an enhanced metafile the program holds comes after text, rasterised at the size
+// of its bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "automation/command_history.h"
 #include "document/commands/clipboard_commands.h"
 #include "document/commands/clipboard_methods.h"
+#include "document/commands/pending_paste.h"
 #include "document/commands/text_tool_command.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
@@ -99,8 +101,43 @@ class PasteText : public PixelUndoTest {
  protected:
   void TearDown() override {
     if (g_clipRecord) DocFree(&g_clipRecord);
+    if (server_) server_->GetIDispatch(FALSE)->Release();
     PixelUndoTest::TearDown();
   }
+
+  // The last recorded command of the document, which must be `id`, and its arguments; with
+  // the text tool's settings recorded before it.
+  std::vector<VARIANT> RecordedPaste(CImageDocument* doc, DISPID id, UINT count) {
+    std::vector<VARIANT> args(count);
+    for (VARIANT& v : args) VariantInit(&v);
+    CRecordedCommandList& list = doc->history->GetList();
+    EXPECT_GE(list.GetCount(), 2);
+    if (list.GetCount() < 2) return args;
+    CRecordedCommand* paste = list.GetTail();
+    EXPECT_EQ(paste->DispatchId(), id);
+    for (UINT i = 0; i < count; ++i) EXPECT_TRUE(paste->GetArgument(i, &args[i]));
+    bool settings = false;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+      if (list.GetNext(pos)->DispatchId() == AUTO_ID_TEXT_SETTINGS) settings = true;
+    EXPECT_TRUE(settings) << "the text tool's settings go before the paste";
+    return args;
+  }
+
+  // The real server on a new document, the clipboard emptied, to play recorded calls on.
+  CAutomationServer* ReplayServer(CImageDocument* doc) {
+    Offer({});
+    g_automationServerClass = nullptr;
+    ClipboardRegisterMethods();
+    server_ = AutoServerCreate();
+    if (server_) {
+      server_->SetDocument(doc);
+      server_->SetExternal(0);
+    }
+    return server_;
+  }
+
+ private:
+  CAutomationServer* server_ = nullptr;
 };
 
 struct ReadCase {
@@ -267,37 +304,42 @@ TEST_F(PasteText, APasteOfTextRecordsItsTextAndReplaysWithoutTheClipboard) {
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
   const RectL placed = doc->record->objects->next->rect;
-  CRecordedCommandList& list = doc->history->GetList();
-  ASSERT_GE(list.GetCount(), 2);
-  CRecordedCommand* paste = list.GetTail();
-  ASSERT_EQ(paste->DispatchId(), AUTO_ID_PASTE);
-  std::vector<VARIANT> args(3);
-  for (UINT i = 0; i < 3; ++i) {
-    VariantInit(&args[i]);
-    ASSERT_TRUE(paste->GetArgument(i, &args[i]));
-  }
+  std::vector<VARIANT> args = RecordedPaste(doc, AUTO_ID_PASTE, 3);
   ASSERT_EQ(args[2].vt, VT_BSTR);
   EXPECT_EQ(BstrToUtf8(args[2].bstrVal), "Li\r\nmn");
-  bool settings = false;
-  for (POSITION pos = list.GetHeadPosition(); pos;)
-    if (list.GetNext(pos)->DispatchId() == AUTO_ID_TEXT_SETTINGS) settings = true;
-  EXPECT_TRUE(settings) << "the text tool's settings go before the paste";
 
   // Played onto another document while the clipboard holds nothing, the text comes back.
-  Offer({});
-  g_automationServerClass = nullptr;  // the real server
-  ClipboardRegisterMethods();
   CImageDocument* again = NewImageDocument(IMG_RGB24, 120, 80, 4);
-  CAutomationServer* server = AutoServerCreate();
+  CAutomationServer* server = ReplayServer(again);
   ASSERT_NE(server, nullptr);
-  server->SetDocument(again);
-  server->SetExternal(0);
   EXPECT_EQ(Invoke(server, AUTO_ID_PASTE, args), 0);
   ASSERT_EQ(ObjectCount(again->record), 1);
   const ObjectNode* replayed = again->record->objects->next;
   EXPECT_EQ(TextOf(replayed), "Li\rmn");
   EXPECT_TRUE(RectEqual(&replayed->rect, &placed));
-  server->GetIDispatch(FALSE)->Release();
+}
+
+TEST_F(PasteText, APasteOfTextIntoTheSelectionReplaysWithoutTheClipboard) {
+  const RectL selection = {20, 59, 99, 20};
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
+  MaskRect(doc->record, selection);
+  Offer({{CF_TEXT, TextBlock("Limn")}});
+  doc->OnEditPasteInto();
+  ASSERT_NE(doc->pendingPaste, nullptr);
+  const RectL placed = doc->pendingPaste->node->rect;
+  std::vector<VARIANT> args = RecordedPaste(doc, AUTO_ID_PASTE_INTO, 1);
+  ASSERT_EQ(args[0].vt, VT_BSTR);
+  EXPECT_EQ(BstrToUtf8(args[0].bstrVal), "Limn");
+
+  CImageDocument* again = NewImageDocument(IMG_RGB24, 120, 80, 4);
+  MaskRect(again->record, selection);
+  CAutomationServer* server = ReplayServer(again);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(Invoke(server, AUTO_ID_PASTE_INTO, args), 0);
+  ASSERT_NE(again->pendingPaste, nullptr);
+  const ObjectNode* replayed = again->pendingPaste->node;
+  EXPECT_EQ(TextOf(replayed), "Limn");
+  EXPECT_TRUE(RectEqual(&replayed->rect, &placed)) << "centred in the selection";
 }
 
 // An enhanced metafile of a header with the bounds and the end record, nothing drawn.
