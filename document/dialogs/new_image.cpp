@@ -108,7 +108,7 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
     record = image ? DocFromBitmap(image) : nullptr;
     WaitCursorEnd();
     if (record == nullptr) {
-      FrameWarning(ResLoadString(STR_NO_MEMORY));
+      FrameError(ResLoadString(STR_NO_MEMORY));
       return nullptr;
     }
   }

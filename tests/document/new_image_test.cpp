@@ -1,12 +1,13 @@
 // New images: each colour mode gives a record of its mode, image type, size and resolution with
-// every pixel in the paper colour; a size of 0 reads as 1; the placeholder is a 2 x 2 grey
-// record with an untitled name; a frame sequence of N frames, refused when the swap folders
-// cannot take all of them; the paper-size tables, which of their entries a size is, and the
-// palettes the palette dialog starts from.
+// every pixel in the paper colour; a size of 0 reads as 1, one that cannot be made is an error;
+// the placeholder is a 2 x 2 grey record with an untitled name; a frame sequence of N frames,
+// refused when the swap folders cannot take all of them; the paper-size tables, which of their
+// entries a size is, and the palettes the palette dialog starts from.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "document/dialogs/new_image.h"
 #include "document/dialogs/palette_dialog.h"
@@ -73,6 +74,27 @@ TEST_F(NewImage, EachColourModeGivesItsRecordInThePaperColour) {
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->width, 1);
   EXPECT_EQ(one->height, 1);
+}
+
+TEST_F(NewImage, AnImageThatCannotBeMadeIsShownAsAnError) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  ShellSetFrameError([](LPCSTR text) -> LRESULT {
+    shown.push_back(std::string("error ") + text);
+    return 0;
+  });
+  ShellSetServices(nullptr, [](LPCSTR text) -> LRESULT {
+    shown.push_back(std::string("warning ") + text);
+    return 0;
+  });
+  NewImageSpec spec = {};
+  spec.width = 10;
+  spec.height = 0x80000000u;  // beyond any image
+  spec.colorMode = DOC_MODE_RGB;
+  EXPECT_EQ(DocFromNewImageSpec(&spec), nullptr);
+  ShellSetFrameError(nullptr);
+  ShellSetServices(nullptr, nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{std::string("error ") + ResLoadString(2001)});
 }
 
 TEST_F(NewImage, ThePlaceholderIsASmallGreyUntitledRecord) {
