@@ -1,8 +1,10 @@
 // The in-place colour adjustments' dialogs by their pixels: OK puts the engine's own output of
 // the class's factory over the photo (RGB and grey) into the document, the preview shows the same
-// over its visible part, the hue bars' colours, and the dialogs as they look.
+// over its visible part, the hue bars' colours, the dialogs as they look, and the gamma sliders'
+// tracks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,16 @@
 #include "document/object_node.h"
 #include "effects/colour_effects.h"
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/channel_curves_dlg.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
 #include "effects/level_effects.h"
+#include "effects/tone_effects.h"
+#include "foundation/curve.h"
 #include "foundation/ui/slider.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
@@ -27,6 +33,7 @@
 #include "raster/image.h"
 #include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/foundation/ui/slider_press.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tool_run.h"
 
@@ -219,6 +226,44 @@ TEST_F(AdjustPixels, TheHueAndGammaDialogsAsTheyLook) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CGammaEffect(doc), RUN_INTERACTIVE);
+}
+
+// The gamma sliders beside their own gamma fields (gamma, channel curves, levels) keep no room
+// for a number: a press near the left end gives a small position, one halfway about half.
+TEST_F(AdjustPixels, TheGammaSlidersTracksRunTheirWholeWidth) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    CCommand* (*make)(CImageDocument*);
+    int slider;
+    std::function<void(HWND)> enable;
+  };
+  const auto choose = [](HWND dialog, int combo, int index) {
+    SendDlgItemMessageA(dialog, combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                 LPARAM(GetDlgItem(dialog, combo)));
+  };
+  const Case cases[] = {
+      {Make<CGammaEffect>, 120, nullptr},
+      {Make<CEffect12114>, FXD_CURVES_GAMMA_SLIDER,
+       [&](HWND dialog) {  // the red curve as a gamma curve
+         choose(dialog, FXD_CURVES_CHANNEL, 1);
+         choose(dialog, FXD_CURVES_KIND, CURVE_POWER);
+       }},
+      {[](CImageDocument* d) -> CCommand* { return new CHistogramEffect12156(d, false); }, 174,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    WhenTheDialogRuns([&](HWND dialog) {
+      if (c.enable) c.enable(dialog);
+      Serve();
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, c.slider))) << c.slider;
+      EXPECT_LT(SliderValueAfterPress(dialog, c.slider, 1, 8), 20) << c.slider;
+      EXPECT_NEAR(SliderValueAfterPress(dialog, c.slider, 1, 2), 50, 5) << c.slider;
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunCommand(c.make(doc), RUN_INTERACTIVE);
+  }
 }
 
 }  // namespace

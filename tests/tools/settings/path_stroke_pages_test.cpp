@@ -25,6 +25,7 @@
 #include "platform/user/paint.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
+#include "tests/foundation/ui/slider_press.h"
 #include "tests/tools/settings/more_pages_fixture.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/brush_pages.h"
@@ -162,24 +163,12 @@ TEST_F(PathStampPages, AJitterSlidersTrackRunsItsWholeWidth) {
   const Page pages[] = {{TOOL_PATH_STAMP, &g_page12004, {PSP_HUE, PSP_SATURATION, PSP_LIGHTNESS}},
                         {TOOL_PAINT_FAMILY, &g_page12062,
                          {PAGE_JITTER_HUE, PAGE_JITTER_3, PAGE_JITTER_2}}};
-  const auto press = [](HWND slider, int x) {
-    RECT client;
-    GetClientRect(slider, &client);
-    const LPARAM at = MAKELPARAM(x, client.bottom / 2);
-    SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(slider, WM_LBUTTONUP, 0, at);
-  };
   for (const Page& p : pages) {
     SendMessageA(Open(p.tool), PANEL_TOOL_CHANGED, 0, 0);  // the second tool's pages
     ASSERT_NE(*p.page, 0u) << p.tool;
     for (int id : p.ids) {
-      const HWND slider = GetDlgItem(*p.page, id);
-      RECT client;
-      GetClientRect(slider, &client);
-      press(slider, client.right / 2);
-      EXPECT_NEAR(SliderGetValue(*p.page, id), 50, 10) << p.tool << " " << id;
-      press(slider, client.right / 8);
-      EXPECT_LT(SliderGetValue(*p.page, id), 20) << p.tool << " " << id;
+      EXPECT_NEAR(SliderValueAfterPress(*p.page, id, 1, 2), 50, 10) << p.tool << " " << id;
+      EXPECT_LT(SliderValueAfterPress(*p.page, id, 1, 8), 20) << p.tool << " " << id;
     }
   }
 }

@@ -1,8 +1,8 @@
 // The fountain fill dialog in the running application: editing a fountain fill opens it over a
 // borrowed reference image; type, steps and angle with OK make the current fill that fountain
 // with one notice, Cancel leaves the record byte for byte; its fields' limits and enabling,
-// the blend buttons, the preview's drags with the Ctrl snap, the custom stops on the stop bar,
-// and its looks.
+// the blend buttons and the mid-point slider, the preview's drags with the Ctrl snap, the custom
+// stops on the stop bar, and its looks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/user/window.h"
 #include "raster/fill.h"
 #include "raster/image_rec.h"
+#include "tests/foundation/ui/slider_press.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/fill_dialog/fill_dialog_fixture.h"
 #include "tools/settings/fill_context.h"
@@ -158,6 +159,18 @@ TEST_F(FountainFillDialog, TheTypeDecidesWhichGeometryCanBeEdited) {
       EXPECT_EQ(dlg->Working().centerX, c.centreXKept) << c.type;
       EXPECT_EQ(Field(dialog, FFD_CENTER_X), c.centreXKept) << c.type;
     }
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(EditCurrentFill(), 0);
+}
+
+// The mid-point slider has no number of its own: its track runs its whole width.
+TEST_F(FountainFillDialog, AMidpointPressNearTheSlidersLeftEndSetsASmallMidpoint) {
+  WhenTheDialogRuns([&](HWND dialog) {
+    CFountainDlg* dlg = FountainDialogOf(dialog);
+    EXPECT_LT(SliderValueAfterPress(dialog, FFD_MIDPOINT, 1, 8), 20);
+    EXPECT_EQ(dlg->Working().midpoint, SliderGetValue(dialog, FFD_MIDPOINT));
+    EXPECT_NEAR(SliderValueAfterPress(dialog, FFD_MIDPOINT, 1, 2), 50, 5);
     ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(EditCurrentFill(), 0);
