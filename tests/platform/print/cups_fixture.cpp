@@ -255,7 +255,8 @@ int CupsServer::HoldJob(const char* queue) {
 }
 
 std::string CupsServer::DeviceUri(const char* queue) const {
-  return std::string("capture:") + folder_ + "/" + queue;
+  const bool capture = std::string(queue) == CUPS_CAPTURE_QUEUE;
+  return std::string("capture:") + folder_ + "/" + (capture ? "captured" : queue);
 }
 
 std::vector<CupsJobState> CupsServer::Jobs() const {
