@@ -4,13 +4,20 @@
 
 #include <cstring>
 
+#include "platform/print/dev_mode.h"
 #include "platform/print/spooler.h"
 
 namespace {
 
-// A name the profile's printer sections can carry as a key: no delimiter, no section bracket.
+// The default printer's line, name, driver and port, holds 79 characters.
+constexpr size_t kNameMax = CCHDEVICENAME - 1;
+constexpr size_t kPortMax = 40;
+
+// A name the profile's printer sections can carry as a key (no delimiter, no section bracket)
+// and a device mode holds whole.
 bool ProfileName(const char* name) {
-  if (name == nullptr || name[0] == 0 || name[0] == ';') return false;
+  if (name == nullptr || name[0] == 0 || name[0] == ';' || std::strlen(name) > kNameMax)
+    return false;
   for (const char* c = name; *c; ++c)
     if (static_cast<unsigned char>(*c) < 0x21 || std::strchr(",=[]", *c)) return false;
   return true;
@@ -21,29 +28,11 @@ std::string Option(const cups_dest_t& dest, const char* name) {
   return value ? value : "";
 }
 
-// The device URI as a port: no user or password, no comma (the profile's delimiter), no blanks.
-std::string PortOf(const cups_dest_t& dest) {
-  std::string uri = Option(dest, "device-uri");
-  if (uri.empty()) uri = Option(dest, "printer-uri-supported");
-  if (uri.empty()) return dest.name;
-  const size_t scheme = uri.find("://");
-  if (scheme != std::string::npos) {
-    const size_t host = scheme + 3;
-    const size_t at = uri.find('@', host);
-    if (at != std::string::npos && at < uri.find('/', host)) uri.erase(host, at + 1 - host);
-  }
-  std::string port;
-  for (const char c : uri) {
-    if (c == ',') port += "%2C";
-    else if (static_cast<unsigned char>(c) > 0x20) port += c;
-  }
-  return port;
-}
-
 CupsPrinterInfo InfoOf(const cups_dest_t& dest) {
   CupsPrinterInfo info;
   info.name = dest.name;
-  info.port = PortOf(dest);
+  std::string uri = Option(dest, "device-uri");
+  info.port = CupsPortText((uri.empty() ? Option(dest, "printer-uri-supported") : uri).c_str());
   info.comment = Option(dest, "printer-info");
   info.makeModel = Option(dest, "printer-make-and-model");
   info.isDefault = dest.is_default != 0;
@@ -96,6 +85,25 @@ DWORD ReasonWord(std::string reason) {
 }
 
 }  // namespace
+
+std::string CupsPortText(const char* deviceUri) {
+  std::string uri = deviceUri ? deviceUri : "";
+  const size_t scheme = uri.find("://");
+  if (scheme != std::string::npos) {
+    const size_t host = scheme + 3;
+    const size_t at = uri.find('@', host);
+    if (at != std::string::npos && at < uri.find('/', host)) uri.erase(host, at + 1 - host);
+  }
+  std::string port;
+  for (const char c : uri) {
+    if (c == ',') port += "%2C";
+    else if (static_cast<unsigned char>(c) > 0x20) port += c;
+  }
+  const size_t authority = port.find("://");
+  const size_t path = authority == std::string::npos ? authority : port.find('/', authority + 3);
+  if (port.size() > kPortMax && path != std::string::npos) port.resize(path);
+  return port.empty() || port.size() > kPortMax ? "cups:" : port;
+}
 
 DWORD CupsStatusWord(int state, const char* reasons) {
   DWORD word = state == IPP_PSTATE_PROCESSING ? PRINTER_STATUS_PRINTING

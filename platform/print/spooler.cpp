@@ -21,6 +21,20 @@ SpoolPrinter* PrinterOf(HANDLE printer) {
   return static_cast<SpoolPrinter*>(HandleGet(printer, HK_PRINTER));
 }
 
+// The printer behind an open handle as the server has it now, for a question at level 2.
+bool ReachPrinter(HANDLE printer, DWORD level, CupsPrinterInfo* info) {
+  const SpoolPrinter* p = PrinterOf(printer);
+  if (p == nullptr || level != 2) {
+    SetLastError(p ? ERROR_INVALID_LEVEL : ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (!CupsFindPrinter(p->name.c_str(), info)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return false;
+  }
+  return true;
+}
+
 // Lays records out in a caller's buffer: the fixed records first, then device modes and texts.
 // A first pass without a buffer measures; the second writes only when everything fits.
 class Packer {
@@ -124,16 +138,8 @@ BOOL ClosePrinter(HANDLE printer) {
 }
 
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
-  const SpoolPrinter* p = PrinterOf(printer);
-  if (p == nullptr || level != 2) {
-    SetLastError(p ? ERROR_INVALID_LEVEL : ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
   CupsPrinterInfo info;
-  if (!CupsFindPrinter(p->name.c_str(), &info)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!ReachPrinter(printer, level, &info)) return FALSE;
   const PrinterDetails details = DetailsOf(info);
   auto* record = reinterpret_cast<PRINTER_INFO_2A*>(buf);
   return Pack(buf, size, needed, sizeof(PRINTER_INFO_2A),
@@ -142,16 +148,8 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buf, DWORD size, LPDWORD ne
 
 BOOL GetPrinterDriverA(HANDLE printer, LPCSTR, DWORD level, LPBYTE buf, DWORD size,
                        LPDWORD needed) {
-  const SpoolPrinter* p = PrinterOf(printer);
-  if (p == nullptr || level != 2) {
-    SetLastError(p ? ERROR_INVALID_LEVEL : ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
   CupsPrinterInfo info;
-  if (!CupsFindPrinter(p->name.c_str(), &info)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!ReachPrinter(printer, level, &info)) return FALSE;
   const std::string driver = info.makeModel.empty() ? info.name : info.makeModel;
   return Pack(buf, size, needed, sizeof(DRIVER_INFO_2A), [&](Packer& pack) {
     DRIVER_INFO_2A r{3, pack.Text(driver), pack.Text(DriverPath(driver))};

@@ -26,15 +26,10 @@
 
 namespace {
 
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public CupsSuiteTest {
  protected:
-  static void SetUpTestSuite() { server_ = new CupsServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(server_->Ready()) << server_->Log();
+    CupsSuiteTest::SetUp();
     CupsRegisterPrinters();
     job_ = PrnJobCreate();
     ASSERT_NE(job_, nullptr);
@@ -50,10 +45,8 @@ class PrinterTest : public ::testing::Test {
   }
   DEVMODEA* Mode() { return static_cast<DEVMODEA*>(MemBlockLock(job_->deviceMode)); }
 
-  static CupsServer* server_;
   PrintJob* job_ = nullptr;
 };
-CupsServer* PrinterTest::server_ = nullptr;
 
 // Lists the driver kind of a driver file in the print settings for the scope of the object.
 class ScopedDriverKind {

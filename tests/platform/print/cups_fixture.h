@@ -5,6 +5,7 @@
 // "jammed" (stopped with its paper jammed). libcups and the programs the test starts talk to it
 // (CUPS_SERVER) while it runs.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -59,4 +60,17 @@ class CupsServer {
   std::condition_variable grown_;
   std::string log_;
   bool logEnded_ = false;
+};
+
+// A test suite that shares one server: its tests read what the server has (and hold jobs).
+class CupsSuiteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new CupsServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(server_->Ready()) << server_->Log(); }
+
+  static inline CupsServer* server_ = nullptr;
 };

@@ -22,26 +22,17 @@
 
 namespace {
 
-// One server for the suite: the tests only read what it has, but for the jobs they hold.
-class SpoolerTest : public ::testing::Test {
+class SpoolerTest : public CupsSuiteTest {
  protected:
-  static void SetUpTestSuite() { server_ = new CupsServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(server_->Ready()) << server_->Log();
+    CupsSuiteTest::SetUp();
     CupsRegisterPrinters();
   }
   void TearDown() override {
     GdiSetPrinterDriver(nullptr);
     ProfileSetPrinterSections(nullptr);
   }
-
-  static CupsServer* server_;
 };
-CupsServer* SpoolerTest::server_ = nullptr;
 
 // The printer information of every printer, by name.
 std::map<std::string, PRINTER_INFO_2A> Enumerate(std::vector<uint8_t>* buffer) {
@@ -90,6 +81,18 @@ TEST(CupsStatus, StateAndReasonsMakeTheStatusWord) {
   };
   for (const ReasonCase& c : cases)
     EXPECT_EQ(CupsStatusWord(c.state, c.reasons), c.status) << (c.reasons ? c.reasons : "null");
+}
+
+TEST(CupsPort, ADeviceUriBecomesAShortPortWithoutCredentials) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ipp://ann:secret@print.example:631/ipp/print", "ipp://print.example:631/ipp/print"},
+      {"socket://10.0.0.7:9100/a,b c", "socket://10.0.0.7:9100/a%2Cbc"},
+      {"dnssd://Office%20Printer%20With%20A%20Long%20Name._ipp._tcp.local/?uuid=1234",
+       "cups:"},  // a host too long as well
+      {"ipps://printer.example/printers/a-queue-whose-path-is-long", "ipps://printer.example"},
+      {"", "cups:"},
+  };
+  for (const auto& [uri, port] : cases) EXPECT_EQ(CupsPortText(uri), port) << uri;
 }
 
 TEST_F(SpoolerTest, APrinterTellsItsWaitingDocumentsAndItsDriverFile) {
