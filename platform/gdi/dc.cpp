@@ -83,13 +83,14 @@ HDC GdiCreatePrinterDC(void* printer, bool information) {
 namespace {
 
 // The display, or a printer context of the registered driver.
-HDC CreateContext(LPCSTR driver, LPCSTR device, bool information) {
+HDC CreateContext(LPCSTR driver, LPCSTR device, const void* initData, bool information) {
   if (driver == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (std::strcmp(driver, "DISPLAY") != 0)
-    return GdiOpenPrinter(device != nullptr && device[0] != 0 ? device : driver, information);
+    return GdiOpenPrinter(device != nullptr && device[0] != 0 ? device : driver, initData,
+                          information);
   Surface* screen = GdiScreenSurface();
   if (screen == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -100,12 +101,12 @@ HDC CreateContext(LPCSTR driver, LPCSTR device, bool information) {
 
 }  // namespace
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-  return CreateContext(driver, device, false);
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void* initData) {
+  return CreateContext(driver, device, initData, false);
 }
 
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-  return CreateContext(driver, device, true);
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void* initData) {
+  return CreateContext(driver, device, initData, true);
 }
 
 HDC GdiCreateSurfaceDC(Surface* surface, POINT origin, const PixelRegion* visible) {
@@ -164,6 +165,8 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DeviceContext* d = DcGet(dc);
   if (d == nullptr) return 0;
+  int answer = 0;
+  if (d->kind == DCK_PRINTER && GdiPrinterCaps(d, index, &answer)) return answer;
   const bool palette = d->deviceBits == 8;
   const SIZE screen = GdiScreenSize();
   const int width = DrawsOnBitmap(d) || d->kind == DCK_DISPLAY ? screen.cx : d->surface->width;

@@ -7,8 +7,13 @@
 #define QUERYESCSUPPORT 8
 #define GETSCALINGFACTOR 14
 #define PASSTHROUGH 19
+#define SETCOPYCOUNT 17
+// The PostScript escapes: a printer that takes PostScript supports them.
+#define POSTSCRIPT_DATA 37
+#define POSTSCRIPT_IGNORE 38
+#define POSTSCRIPT_PASSTHROUGH 4115
 
-// For PASSTHROUGH the bytes taken, for QUERYESCSUPPORT 1 when the code held in `in` is
+// For PASSTHROUGH (and POSTSCRIPT_DATA, POSTSCRIPT_PASSTHROUGH) the bytes taken, for QUERYESCSUPPORT 1 when the code held in `in` is
 // supported, for GETSCALINGFACTOR (a POINT of the x and y scaling exponents written to `out`)
 // nonzero; 0 when the context has no such escape.
 typedef int (*GdiEscapeProc)(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);

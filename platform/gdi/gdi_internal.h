@@ -244,13 +244,16 @@ BrushObject* DcBrush(DeviceContext* dc);
 FontObject* DcFont(DeviceContext* dc);
 PaletteObject* DcPalette(DeviceContext* dc);
 
-// A printer context of the registered driver for a device name: 0 when there is no driver or
-// no such printer. GdiCreatePrinterDC makes one over the driver's record, which the context
-// closes when deleted.
-HDC GdiOpenPrinter(LPCSTR device, bool information);
+// A printer context of the registered driver for a device name and a device mode (null: the
+// printer's defaults): 0 when there is no driver or no such printer. GdiCreatePrinterDC makes
+// one over the driver's record, which the context closes when deleted.
+HDC GdiOpenPrinter(LPCSTR device, const void* initData, bool information);
 HDC GdiCreatePrinterDC(void* printer, bool information);
 // The escape of a printer context, answered by its driver; 0 for other contexts.
 int GdiPrinterEscape(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);
+// GetDeviceCaps of a printer context as its driver answers it; false for the indices it leaves
+// to the context.
+bool GdiPrinterCaps(DeviceContext* dc, int index, int* value);
 // Aborts a document still open on a printer context and closes its printer.
 void GdiClosePrinter(DeviceContext* dc);
 

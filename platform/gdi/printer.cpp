@@ -33,9 +33,9 @@ const GdiPrinterDriver* GdiSetPrinterDriver(const GdiPrinterDriver* driver) {
   return g_printerDriver.exchange(driver);
 }
 
-HDC GdiOpenPrinter(LPCSTR device, bool information) {
+HDC GdiOpenPrinter(LPCSTR device, const void* initData, bool information) {
   const GdiPrinterDriver* driver = g_printerDriver.load();
-  void* printer = driver ? driver->open(device) : nullptr;
+  void* printer = driver ? driver->open(device, initData) : nullptr;
   if (printer == nullptr) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return 0;
@@ -50,6 +50,11 @@ void GdiClosePrinter(DeviceContext* dc) {
   if (driver == nullptr) return;
   if (dc->inDocument) driver->abortDoc(dc->printer);
   driver->close(dc->printer);
+}
+
+bool GdiPrinterCaps(DeviceContext* dc, int index, int* value) {
+  const GdiPrinterDriver* driver = g_printerDriver.load();
+  return driver != nullptr && driver->caps != nullptr && driver->caps(dc->printer, index, value);
 }
 
 void* GdiPrinterOf(HDC dc) {

@@ -16,8 +16,9 @@ struct DOCINFOA {
 
 // What a printer driver does for the contexts it opened; `printer` is its own record.
 struct GdiPrinterDriver {
-  // The printer of that name, or null when there is none.
-  void* (*open)(LPCSTR device);
+  // The printer of that name set up by the device mode `initData` (null: its defaults), or
+  // null when there is none.
+  void* (*open)(LPCSTR device, const void* initData);
   void (*close)(void* printer);
   // A job id > 0, or SP_ERROR.
   int (*startDoc)(void* printer, const DOCINFOA* info);
@@ -26,6 +27,8 @@ struct GdiPrinterDriver {
   int (*abortDoc)(void* printer);
   // As Escape answers (platform/gdi/escape.h).
   int (*escape)(void* printer, int code, int inBytes, LPCSTR in, LPVOID out);
+  // GetDeviceCaps of its contexts: true with `value` set for the indices the printer answers.
+  bool (*caps)(void* printer, int index, int* value);
 };
 
 // The driver behind every context that is not the display (null: none); answers the one it

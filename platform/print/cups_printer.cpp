@@ -7,24 +7,49 @@
 
 #include "platform/base/bytes.h"
 #include "platform/gdi/escape.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/printer.h"
+#include "platform/print/cups_caps.h"
+#include "platform/print/cups_dev_mode.h"
+#include "platform/print/cups_printer_profile.h"
 
 namespace {
 
 struct CupsPrinter {
   std::string name;
+  CupsPage page;  // as the context's device mode sets it up
+  bool postScript;
   http_t* http = nullptr;  // the connection that carries the open document
   int job = 0;
 };
 
 CupsPrinter* Of(void* printer) { return static_cast<CupsPrinter*>(printer); }
 
-void* Open(LPCSTR device) {
-  if (device == nullptr) return nullptr;
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, device, nullptr);
-  if (dest == nullptr) return nullptr;
-  cupsFreeDests(1, dest);
-  return new CupsPrinter{device};
+// A device mode shorter than its fixed part is none.
+void* Open(LPCSTR device, const void* initData) {
+  CupsPrinterCaps caps;
+  if (!CupsReadCaps(device, &caps)) return nullptr;
+  const auto* dm = static_cast<const DEVMODEA*>(initData);
+  if (dm && dm->dmSize < sizeof(DEVMODEA)) dm = nullptr;
+  return new CupsPrinter{device, CupsPageOf(caps, dm), caps.postScript};
+}
+
+bool Caps(void* printer, int index, int* value) {
+  const CupsPage& page = Of(printer)->page;
+  switch (index) {
+    case LOGPIXELSX: *value = page.dpiX; return true;
+    case LOGPIXELSY: *value = page.dpiY; return true;
+    case PHYSICALWIDTH: *value = page.width; return true;
+    case PHYSICALHEIGHT: *value = page.height; return true;
+    case PHYSICALOFFSETX: *value = page.offsetX; return true;
+    case PHYSICALOFFSETY: *value = page.offsetY; return true;
+    case HORZRES: *value = page.printWidth; return true;
+    case VERTRES: *value = page.printHeight; return true;
+    case HORZSIZE: *value = int((int64_t(page.printWidth) * 254 / page.dpiX + 5) / 10); return true;
+    case VERTSIZE: *value = int((int64_t(page.printHeight) * 254 / page.dpiY + 5) / 10); return true;
+    case NUMCOLORS: *value = page.color ? -1 : 2; return true;
+    default: return false;
+  }
 }
 
 // Drops the document's connection; a request still open on it is abandoned with it.
@@ -77,17 +102,27 @@ int EndDocument(void* printer) {
   return status <= IPP_STATUS_OK_EVENTS_COMPLETE ? 1 : 0;
 }
 
-// QUERYESCSUPPORT names the code asked for in a 16- or 32-bit word; PASSTHROUGH sends the
-// bytes after its count word, which `inBytes` must cover.
+bool PostScriptEscape(int code) {
+  return code == POSTSCRIPT_DATA || code == POSTSCRIPT_IGNORE || code == POSTSCRIPT_PASSTHROUGH;
+}
+
+// A printer that takes PostScript also takes it by the PostScript escapes; there is no driver
+// PostScript for POSTSCRIPT_IGNORE to leave out.
+bool Supports(const CupsPrinter* p, int code) {
+  return code == QUERYESCSUPPORT || code == PASSTHROUGH || (p->postScript && PostScriptEscape(code));
+}
+
+// QUERYESCSUPPORT names the code asked for in a 16- or 32-bit word; the escapes that pass bytes
+// send those after their count word, which `inBytes` must cover.
 int DeviceEscape(void* printer, int code, int inBytes, LPCSTR in, LPVOID) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(in);
+  CupsPrinter* p = Of(printer);
   if (code == QUERYESCSUPPORT) {
     if (in == nullptr || inBytes < 2) return 0;
-    const uint32_t asked = inBytes >= 4 ? LeGetU32(bytes) : LeGetU16(bytes);
-    return asked == QUERYESCSUPPORT || asked == PASSTHROUGH ? 1 : 0;
+    return Supports(p, int(inBytes >= 4 ? LeGetU32(bytes) : LeGetU16(bytes))) ? 1 : 0;
   }
-  if (code != PASSTHROUGH) return 0;
-  CupsPrinter* p = Of(printer);
+  if (!Supports(p, code)) return 0;
+  if (code == POSTSCRIPT_IGNORE) return 1;
   if (p->job == 0 || in == nullptr || inBytes < 0) return SP_ERROR;
   const int count = int(LeGetU16(bytes));
   if (count > inBytes) return SP_ERROR;
@@ -96,9 +131,12 @@ int DeviceEscape(void* printer, int code, int inBytes, LPCSTR in, LPVOID) {
   return count;
 }
 
-const GdiPrinterDriver kCupsDriver = {Open, Close, StartDocument, EndDocument, AbortDocument,
-                                      DeviceEscape};
+const GdiPrinterDriver kCupsDriver = {Open,          Close,        StartDocument, EndDocument,
+                                      AbortDocument, DeviceEscape, Caps};
 
 }  // namespace
 
-void CupsRegisterPrinters() { GdiSetPrinterDriver(&kCupsDriver); }
+void CupsRegisterPrinters() {
+  GdiSetPrinterDriver(&kCupsDriver);
+  CupsAnswerProfilePrinters();
+}

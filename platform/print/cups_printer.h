@@ -1,8 +1,10 @@
 // The CUPS printer driver of the drawing layer: a printer context for every CUPS destination,
-// whose documents are raw PostScript jobs fed by the pass-through escape.
+// set up by a device mode, whose documents are raw PostScript jobs fed by the pass-through
+// escape.
 #pragma once
 
 // Makes the driver the one behind printer contexts (CreateDCA with any driver but "DISPLAY"
 // names a destination by its device name, or by the driver name when the device is empty).
-// The server is the one libcups names (CUPS_SERVER, client.conf, the local one).
+// The server is the one libcups names (CUPS_SERVER, client.conf, the local one). The printer
+// sections of the system profile then tell CUPS's printers.
 void CupsRegisterPrinters();

@@ -246,6 +246,16 @@ bool IsIntlSection(LPCSTR section) {
   return section && IniNameEqual(section, PROFILE_INTL_SECTION);
 }
 
+std::atomic<ProfilePrinterSectionsProc> g_printerSections = nullptr;
+
+// The printer source when it answers the question, or null.
+ProfilePrinterSectionsProc PrinterSource(LPCSTR section, LPCSTR key) {
+  const ProfilePrinterSectionsProc source = g_printerSections.load();
+  if (!section || !source) return nullptr;
+  if (IniNameEqual(section, "windows")) return key && IniNameEqual(key, "device") ? source : nullptr;
+  return IniNameEqual(section, "devices") || IniNameEqual(section, "PrinterPorts") ? source : nullptr;
+}
+
 }  // namespace
 
 void ProfileRefuseOverlay(LPCSTR file, BOOL refused) {
@@ -319,7 +329,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   return TRUE;
 }
 
+void ProfileSetPrinterSections(ProfilePrinterSectionsProc source) { g_printerSections = source; }
+
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {
+  if (const ProfilePrinterSectionsProc source = PrinterSource(section, key))
+    return ReadString(source(), section, key, def, buf, size);
   const Text held = LoadSystemProfile();
   const std::string& text = *held;
   if (!IsIntlSection(section)) return ReadString(text, section, key, def, buf, size);

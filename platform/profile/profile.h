@@ -4,6 +4,8 @@
 // folder are never written: their changes go to a copy in the settings folder, which reads
 // use from then on.
 #pragma once
+#include <string>
+
 #include "platform/base/types.h"
 
 // Only regular files are read; anything else reads as a missing file, without waiting on it.
@@ -48,8 +50,15 @@ BOOL ProfileWritesDropped();
 void ProfileRefuseOverlay(LPCSTR file, BOOL refused);
 
 // The system profile: the file PROFILE_SYSTEM_FILE of the settings folder; its international
-// section "intl" answers the keys it does not hold from the program's locale.
+// section "intl" answers the keys it does not hold from the program's locale, and a printer
+// source, once installed, answers its printer sections.
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size);
 UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT def);
 
 inline constexpr const char* PROFILE_SYSTEM_FILE = "system.ini";
+
+// The printer sections: "windows" key "device" (the default printer), "devices" and
+// "PrinterPorts". A source gives their text in the settings-file form; null gives them back to
+// the file.
+typedef std::string (*ProfilePrinterSectionsProc)();
+void ProfileSetPrinterSections(ProfilePrinterSectionsProc source);

@@ -53,6 +53,59 @@ constexpr const char* kCaptureBackend =
     "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; }\n"
     "if [ $# -ge 6 ]; then cat \"$6\"; else cat; fi >> \"${DEVICE_URI#capture:}\"\n";
 
+// A PostScript printer description of one of the queues with drivers.
+struct PpdSpec {
+  const char* model;
+  bool color;
+  bool duplex;
+  const char* defaultPage;
+  std::vector<int> resolutions;  // the first is the default
+  const char* filter;            // a raster printer's filter line, or null for PostScript
+};
+
+std::string Ppd(const PpdSpec& p) {
+  const std::string model = p.model;
+  std::string text = Lines(
+      {"*PPD-Adobe: \"4.3\"", "*FormatVersion: \"4.3\"", "*FileVersion: \"1.0\"",
+       "*LanguageVersion: English", "*LanguageEncoding: ISOLatin1",
+       "*PCFileName: \"LIMNER.PPD\"", "*Manufacturer: \"Limner\"",
+       "*Product: \"(" + model + ")\"", "*ModelName: \"" + model + "\"",
+       "*ShortNickName: \"" + model + "\"", "*NickName: \"" + model + "\"",
+       "*PSVersion: \"(3010.000) 0\"", "*LanguageLevel: \"3\"",
+       std::string("*ColorDevice: ") + (p.color ? "True" : "False"),
+       std::string("*DefaultColorSpace: ") + (p.color ? "CMYK" : "Gray"),
+       "*FileSystem: False", "*Throughput: \"20\"", "*LandscapeOrientation: Plus90",
+       "*TTRasterizer: Type42"});
+  // A4 and Letter with margins of a quarter inch at the sides and half an inch at the ends.
+  for (const char* key : {"PageSize", "PageRegion"})
+    text += Lines({std::string("*OpenUI *") + key + ": PickOne",
+                   std::string("*OrderDependency: 10 AnySetup *") + key,
+                   std::string("*Default") + key + ": " + p.defaultPage,
+                   std::string("*") + key + " A4/A4: \"<</PageSize[595 842]>>setpagedevice\"",
+                   std::string("*") + key + " Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"",
+                   std::string("*CloseUI: *") + key});
+  text += Lines({std::string("*DefaultImageableArea: ") + p.defaultPage,
+                 "*ImageableArea A4/A4: \"18 36 577 806\"",
+                 "*ImageableArea Letter/Letter: \"18 36 594 756\"",
+                 std::string("*DefaultPaperDimension: ") + p.defaultPage,
+                 "*PaperDimension A4/A4: \"595 842\"", "*PaperDimension Letter/Letter: \"612 792\"",
+                 "*OpenUI *Resolution: PickOne", "*OrderDependency: 10 AnySetup *Resolution",
+                 "*DefaultResolution: " + std::to_string(p.resolutions[0]) + "dpi"});
+  for (const int dpi : p.resolutions) {
+    const std::string d = std::to_string(dpi);
+    text += "*Resolution " + d + "dpi: \"<</HWResolution[" + d + " " + d + "]>>setpagedevice\"\n";
+  }
+  text += "*CloseUI: *Resolution\n";
+  if (p.duplex)
+    text += Lines({"*OpenUI *Duplex: PickOne", "*OrderDependency: 10 AnySetup *Duplex",
+                   "*DefaultDuplex: None", "*Duplex None: \"<</Duplex false>>setpagedevice\"",
+                   "*Duplex DuplexNoTumble: \"<</Duplex true/Tumble false>>setpagedevice\"",
+                   "*Duplex DuplexTumble: \"<</Duplex true/Tumble true>>setpagedevice\"",
+                   "*CloseUI: *Duplex"});
+  if (p.filter) text += std::string("*cupsFilter: \"") + p.filter + "\"\n";
+  return text + Lines({"*DefaultFont: Courier", "*Font Courier: Standard \"(002.004S)\" Standard ROM"});
+}
+
 }  // namespace
 
 CupsServer::CupsServer() {
@@ -62,7 +115,7 @@ CupsServer::CupsServer() {
   const fs::path root(folder_);
   // The jobs' account must reach the spool below it.
   chmod(name, 0755);
-  for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "bin/backend"})
+  for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "bin/backend", "ppd"})
     fs::create_directories(root / sub);
   // cupsd runs every filter and backend through its helper in the daemon folder.
   fs::create_directory_symlink(LIMNER_CUPS_SERVERBIN "/daemon", root / "bin/daemon");
@@ -84,10 +137,26 @@ CupsServer::CupsServer() {
                    "PageLog " + folder_ + "/log/page_log", "ErrorLog stderr",
                    "Printcap " + folder_ + "/printcap", "User " + RunUser(),
                    "Group " + RunGroup(), "FileDevice Yes"}));
+  WriteFile(root / "ppd" / (std::string(CUPS_OFFICE_QUEUE) + ".ppd"),
+            Ppd({"Limner Office Colour", true, true, "A4", {600, 300}, nullptr}));
+  WriteFile(root / "ppd" / (std::string(CUPS_DRAFT_QUEUE) + ".ppd"),
+            Ppd({"Limner Draft", false, false, "Letter", {300}, "application/vnd.cups-raster 0 -"}));
+  WriteFile(root / "ppd" / (std::string(CUPS_JAMMED_QUEUE) + ".ppd"),
+            Ppd({"Limner Draft", false, false, "Letter", {300}, "application/vnd.cups-raster 0 -"}));
   WriteFile(root / "printers.conf",
             Lines({std::string("<Printer ") + CUPS_CAPTURE_QUEUE + ">",
                    "DeviceURI capture:" + folder_ + "/captured", "State Idle", "Accepting Yes",
-                   "Shared No", "</Printer>"}));
+                   "Shared No", "</Printer>",
+                   std::string("<DefaultPrinter ") + CUPS_OFFICE_QUEUE + ">",
+                   "Info Second floor", "MakeModel Limner Office Colour",
+                   "DeviceURI capture:" + folder_ + "/office", "State Idle", "Accepting Yes",
+                   "Shared No", "</DefaultPrinter>",
+                   std::string("<Printer ") + CUPS_DRAFT_QUEUE + ">", "MakeModel Limner Draft",
+                   "DeviceURI capture:" + folder_ + "/draft", "State Idle", "Accepting Yes",
+                   "Shared No", "</Printer>",
+                   std::string("<Printer ") + CUPS_JAMMED_QUEUE + ">", "MakeModel Limner Draft",
+                   "DeviceURI capture:" + folder_ + "/jammed", "State Stopped",
+                   "Reason media-jam-error", "Accepting Yes", "Shared No", "</Printer>"}));
 
   // cupsd in the foreground, its log on a pipe that a thread reads.
   int pipeFds[2];
@@ -168,6 +237,26 @@ std::string CupsServer::Captured() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int CupsServer::HoldJob(const char* queue) {
+  cups_option_t* options = nullptr;
+  const int count = cupsAddOption("job-hold-until", "indefinite", 0, &options);
+  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, "held", count, options);
+  cupsFreeOptions(count, options);
+  if (job == 0) return 0;
+  const char data[] = "held\n";
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue, job, "held", CUPS_FORMAT_RAW, 1) !=
+          HTTP_STATUS_CONTINUE ||
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, data, sizeof data - 1) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, queue) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return 0;
+  return job;
+}
+
+std::string CupsServer::DeviceUri(const char* queue) const {
+  const bool capture = std::string(queue) == CUPS_CAPTURE_QUEUE;
+  return std::string("capture:") + folder_ + "/" + (capture ? "captured" : queue);
 }
 
 std::vector<CupsJobState> CupsServer::Jobs() const {

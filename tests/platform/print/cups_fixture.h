@@ -1,7 +1,11 @@
 // A CUPS server of the test's own: cupsd over a private folder, listening on a socket there,
-// with one raw queue "capture" whose backend appends every job to a file of the folder.
-// libcups and the programs the test starts talk to it (CUPS_SERVER) while it runs.
+// with a raw queue "capture" whose backend appends every job to a file of the folder, and three
+// queues with drivers: "office" (the default printer: PostScript, colour, two-sided, A4 and
+// Letter, 300 and 600 dpi), "draft" (raster only, monochrome, Letter and A4 at 300 dpi) and
+// "jammed" (stopped with its paper jammed). libcups and the programs the test starts talk to it
+// (CUPS_SERVER) while it runs.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -11,6 +15,9 @@
 #include <vector>
 
 inline constexpr const char* CUPS_CAPTURE_QUEUE = "capture";
+inline constexpr const char* CUPS_OFFICE_QUEUE = "office";
+inline constexpr const char* CUPS_DRAFT_QUEUE = "draft";
+inline constexpr const char* CUPS_JAMMED_QUEUE = "jammed";
 
 struct CupsJobState {
   int id;
@@ -35,6 +42,10 @@ class CupsServer {
   std::vector<CupsJobState> Jobs() const;
   // cupsd's log so far, for failure messages.
   std::string Log();
+  // Queues a job on `queue` that waits, held, until the server ends; its id, or 0.
+  int HoldJob(const char* queue);
+  // The queue's device URI as the server has it.
+  std::string DeviceUri(const char* queue) const;
 
  private:
   void ReadLog(int fd);
@@ -49,4 +60,17 @@ class CupsServer {
   std::condition_variable grown_;
   std::string log_;
   bool logEnded_ = false;
+};
+
+// A test suite that shares one server: its tests read what the server has (and hold jobs).
+class CupsSuiteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new CupsServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(server_->Ready()) << server_->Log(); }
+
+  static inline CupsServer* server_ = nullptr;
 };
