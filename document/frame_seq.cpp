@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
+#include "document/image_like.h"
 #include "document/temp_image.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "platform/base/bytes.h"
-#include "document/image_like.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/draw_context.h"
