@@ -3,19 +3,26 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
+#include "document/image_like.h"
 #include "document/temp_image.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "platform/base/bytes.h"
+#include "raster/composite/composite.h"
+#include "raster/convert/convert.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 
 namespace {
 
 // The info block's word that names a store released with the sequence.
 constexpr int INFO_BLOCK_WORD = 5;
+// The dither of a frame converted to a palette on its way in.
+constexpr int32_t FRAME_DITHER_MODE = 2;
 
 }  // namespace
 
@@ -206,16 +213,65 @@ int FrameSeqInsertBlankFrames(FrameSeq* seq, int32_t n, int copyCurrent, int32_t
   });
 }
 
+namespace {
+
+// Writes `source` (of any type and size) into the store of `block`, whose frames are like
+// `like`: scaled smoothly to their size in a copy of its own type, converted to theirs (to a
+// palette with dithering), then copied in.
+bool ConvertIntoStore(TEMPID block, ImageHeader* source, const ImageHeader* like) {
+  const int32_t w = like->width, h = like->height;
+  DrawContext* ctx = CtxCreate();
+  ImageHeader* scaled = nullptr;
+  ImageHeader* converted = ctx ? CreateImageLike(like, w, h) : nullptr;
+  bool ok = converted != nullptr;
+  if (ok) {
+    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    ctx->ditherMode = FRAME_DITHER_MODE;
+    ImageHeader* from = source;
+    if (source->width != w || source->height != h) {
+      from = scaled = CreateImageLike(source, w, h);
+      ok = scaled && ImgComposite(ctx, scaled, 0, 0, w, h, nullptr, source, 0, 0, source->width,
+                                  source->height, nullptr, 0);
+    }
+    ok = ok && ImgConvert(ctx, converted, 0, 0, from, 0, 0, w, h);
+  }
+  ImgFree(scaled);
+  if (ctx) CtxFree(ctx);
+  if (!ok) ReportNoMemoryAt(__FILE__, __LINE__);
+  ok = ok && CopyIntoStore(block, converted);
+  ImgFree(converted);
+  return ok;
+}
+
+}  // namespace
+
 int FrameSeqInsertFrames(FrameSeq* seq, FrameSeq* other, int32_t number) {
   if (other == nullptr || seq->image == nullptr) return 0;
   const int32_t position = FrameSeqIndexOf(seq, number);
   const int32_t type = seq->image->type, width = seq->image->width, height = seq->image->height;
   return InsertStores(seq, other->frameCount, position, [&](int32_t i, TEMPID block) {
     ImageHeader* frame = FrameSeqGoTo(other, FrameSeqNumberOf(other, i));
-    // Frames of another type or size are not taken.
-    return frame && frame->type == type && frame->width == width && frame->height == height &&
-           CopyIntoStore(block, frame);
+    if (frame == nullptr) return false;
+    // Frames of this sequence's type and size are copied as they are, others converted.
+    if (frame->type == type && frame->width == width && frame->height == height)
+      return CopyIntoStore(block, frame);
+    return ConvertIntoStore(block, frame, seq->image);
   });
+}
+
+FrameSeq* FrameSeqFromImage(int32_t count, ImageHeader* image) {
+  if (image == nullptr) return nullptr;
+  PaletteRec* palette = image->palette ? PalCopy(image->palette) : nullptr;
+  if (image->palette && palette == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return nullptr;
+  }
+  FrameSeq* seq = FrameSeqCreate(count, image->type, palette, image->width, image->height, 1);
+  PalFree(palette);
+  for (int32_t i = 0; seq && i < seq->frameCount; ++i) {
+    if (!CopyIntoStore(seq->frameBlocks[i], image)) FrameSeqFree(&seq);
+  }
+  return seq;
 }
 
 int FrameSeqDeleteFrames(FrameSeq* seq, int32_t firstNumber, int32_t lastNumber, FrameSeq** removed) {

@@ -65,8 +65,13 @@ ImageHeader* FrameSeqGoTo(FrameSeq* seq, int32_t number);
 // a store fails.
 int FrameSeqInsertBlankFrames(FrameSeq* seq, int32_t n, int copyCurrent, int32_t number);
 // Puts copies of all frames of `other` (still the caller's) before the frame of the number, as
-// above; frames of another type or size than this sequence's are refused (0).
+// above; frames of another type or size than this sequence's are scaled smoothly to its size
+// and converted to its type (to a palette with dithering). 0 after a report of code 1000 when
+// a copy fails.
 int FrameSeqInsertFrames(FrameSeq* seq, FrameSeq* other, int32_t number);
+// A sequence of `count` frames, each a copy of the image (type, size and a copy of its
+// palette); null when the stores do not fit (message 2044) or a copy fails (code 1000).
+FrameSeq* FrameSeqFromImage(int32_t count, ImageHeader* image);
 // Takes the frames first .. last out: into a new sequence at *removed (the caller's) when it is
 // given, else released. A current frame in the range gives way to the one after it (before it
 // at the end). Refused (0) for a range outside the sequence or one that would leave no frame.

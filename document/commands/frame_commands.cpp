@@ -25,24 +25,24 @@ IMPLEMENT_DYNAMIC(CFrameNextCommand, CFrameGotoCommand)
 IMPLEMENT_DYNAMIC(CFrameFirstCommand, CFrameGotoCommand)
 IMPLEMENT_DYNAMIC(CFrameLastCommand, CFrameGotoCommand)
 
-namespace {
-
-FrameSeq* SequenceOf(const CImageDocument* doc) {
+FrameSeq* FrameSequenceOf(const CImageDocument* doc) {
   return doc && doc->record ? doc->record->frames : nullptr;
 }
 
-int32_t LastNumber(const FrameSeq* seq) { return FrameSeqNumberOf(seq, seq->frameCount - 1); }
+int32_t FrameLastNumber(const FrameSeq* seq) { return FrameSeqNumberOf(seq, seq->frameCount - 1); }
+
+namespace {
 
 // The target of a relative step from the sequence as it is now; 0 without one.
 enum class Step { Previous, Next, First, Last };
 int32_t TargetOf(CImageDocument* doc, Step step) {
-  const FrameSeq* seq = SequenceOf(doc);
+  const FrameSeq* seq = FrameSequenceOf(doc);
   if (seq == nullptr) return 0;
   switch (step) {
     case Step::Previous: return FrameSeqCurrentNumber(seq) - 1;
     case Step::Next: return FrameSeqCurrentNumber(seq) + 1;
     case Step::First: return seq->firstNumber;
-    case Step::Last: return LastNumber(seq);
+    case Step::Last: return FrameLastNumber(seq);
   }
   return 0;
 }
@@ -53,7 +53,7 @@ int32_t TargetOf(CImageDocument* doc, Step step) {
 
 bool CFrameCommand::CanRun(CImageDocument* doc) {
   // Never active in place nor embedded: neither exists here.
-  return CanEditDocument(doc) && SequenceOf(doc) && DocGetEditMode(doc->record) == DOC_EDIT_IMAGE &&
+  return CanEditDocument(doc) && FrameSequenceOf(doc) && DocGetEditMode(doc->record) == DOC_EDIT_IMAGE &&
          DocGetShownChannel(doc->record) == -1;
 }
 
@@ -62,7 +62,7 @@ void CFrameCommand::Done(int value) {
   CImageCommand::Done(value);
 }
 
-FrameSeq* CFrameCommand::Sequence() const { return SequenceOf(document); }
+FrameSeq* CFrameCommand::Sequence() const { return FrameSequenceOf(document); }
 
 namespace {
 
@@ -93,14 +93,14 @@ int ShowCurrent(CImageDocument* doc, FrameSeq* seq, int32_t number) {
 
 CFrameInsertCommand::CFrameInsertCommand(CImageDocument* doc, int32_t placeBefore)
     : CFrameCommand(doc), before(placeBefore) {
-  if (const FrameSeq* seq = SequenceOf(doc)) frameNumber = FrameSeqCurrentNumber(seq);
+  if (const FrameSeq* seq = FrameSequenceOf(doc)) frameNumber = FrameSeqCurrentNumber(seq);
 }
 
 bool CFrameInsertCommand::AskParameters() {
   const FrameSeq* seq = Sequence();
   if (seq == nullptr) return false;
   FrameInsertChoice choice = {FrameSeqCurrentNumber(seq), 1, 0, before};
-  if (!FrameInsertDialog(seq->firstNumber, LastNumber(seq), &choice)) return false;
+  if (!FrameInsertDialog(seq->firstNumber, FrameLastNumber(seq), &choice)) return false;
   frameNumber = choice.number;
   count = choice.count;
   copy = choice.copy;
@@ -118,7 +118,7 @@ int CFrameInsertCommand::Do() {
   if (seq == nullptr) return 0;
   // Numbers from a script are held to what the dialog offers.
   if (count < 1 || count > FRAME_INSERT_MAX || frameNumber < seq->firstNumber ||
-      frameNumber > LastNumber(seq))
+      frameNumber > FrameLastNumber(seq))
     return 0;
   const int32_t at = frameNumber + (before ? 0 : 1);
   const int32_t source = FrameSeqCurrentNumber(seq);
@@ -137,14 +137,14 @@ int CFrameInsertCommand::Do() {
 // Deleting frames.
 
 bool CFrameCommand5189::CanRun(CImageDocument* doc) {
-  return CFrameCommand::CanRun(doc) && SequenceOf(doc)->frameCount > 1;
+  return CFrameCommand::CanRun(doc) && FrameSequenceOf(doc)->frameCount > 1;
 }
 
 bool CFrameCommand5189::AskParameters() {
   const FrameSeq* seq = Sequence();
   if (seq == nullptr) return false;
   int32_t range[2] = {FrameSeqCurrentNumber(seq), FrameSeqCurrentNumber(seq)};
-  if (!FrameDeleteDialog(seq->firstNumber, LastNumber(seq), range)) return false;
+  if (!FrameDeleteDialog(seq->firstNumber, FrameLastNumber(seq), range)) return false;
   first = range[0];
   last = range[1];
   return true;
@@ -181,7 +181,7 @@ bool CFrameCommand5190::AskParameters() {
   if (seq == nullptr) return false;
   FrameMoveChoice choice = {FrameSeqCurrentNumber(seq), FrameSeqCurrentNumber(seq),
                             seq->firstNumber, 0};
-  if (!FrameMoveDialog(seq->firstNumber, LastNumber(seq), &choice)) return false;
+  if (!FrameMoveDialog(seq->firstNumber, FrameLastNumber(seq), &choice)) return false;
   first = choice.first;
   last = choice.last;
   destination = choice.destination;
@@ -219,14 +219,14 @@ CFrameGotoCommand::CFrameGotoCommand(CImageDocument* doc, UINT nameId)
 }
 
 bool CFrameGotoCommand::CanRun(CImageDocument* doc) {
-  return CFrameCommand::CanRun(doc) && SequenceOf(doc)->frameCount > 1;
+  return CFrameCommand::CanRun(doc) && FrameSequenceOf(doc)->frameCount > 1;
 }
 
 bool CFrameGotoCommand::AskParameters() {
   const FrameSeq* seq = Sequence();
   if (seq == nullptr) return false;
   int32_t number = FrameSeqCurrentNumber(seq);
-  if (!FrameGotoDialog(seq->firstNumber, LastNumber(seq), &number)) return false;
+  if (!FrameGotoDialog(seq->firstNumber, FrameLastNumber(seq), &number)) return false;
   target = number;
   return true;
 }
@@ -268,7 +268,7 @@ CFramePrevCommand::CFramePrevCommand(CImageDocument* doc) : CFrameGotoCommand(do
 
 bool CFramePrevCommand::CanRun(CImageDocument* doc) {
   if (!CFrameCommand::CanRun(doc)) return false;
-  const FrameSeq* seq = SequenceOf(doc);
+  const FrameSeq* seq = FrameSequenceOf(doc);
   return seq->firstNumber < FrameSeqCurrentNumber(seq);
 }
 
@@ -280,8 +280,8 @@ CFrameNextCommand::CFrameNextCommand(CImageDocument* doc) : CFrameGotoCommand(do
 
 bool CFrameNextCommand::CanRun(CImageDocument* doc) {
   if (!CFrameCommand::CanRun(doc)) return false;
-  const FrameSeq* seq = SequenceOf(doc);
-  return FrameSeqCurrentNumber(seq) < LastNumber(seq);
+  const FrameSeq* seq = FrameSequenceOf(doc);
+  return FrameSeqCurrentNumber(seq) < FrameLastNumber(seq);
 }
 
 CFrameFirstCommand::CFrameFirstCommand(CImageDocument* doc) : CFrameGotoCommand(doc, FRAME_STR_FIRST) {

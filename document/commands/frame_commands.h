@@ -32,6 +32,11 @@ inline constexpr DISPID AUTO_ID_FRAME_NEXT = 96;
 inline constexpr DISPID AUTO_ID_FRAME_PREVIOUS = 97;
 inline constexpr DISPID AUTO_ID_FRAME_FIRST = 98;
 
+// The sequence of the document's record; null without one.
+FrameSeq* FrameSequenceOf(const CImageDocument* document);
+// The number of the sequence's last frame.
+int32_t FrameLastNumber(const FrameSeq* seq);
+
 class CFrameCommand : public CImageCommand {
   DECLARE_DYNAMIC(CFrameCommand)
  public:

@@ -6,9 +6,10 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/frame_commands.h"
+#include "document/commands/frame_file_commands.h"
 
-// The automation methods: the commands with numbers take them or ask them; the steps take
-// nothing.
+// The automation methods: the commands with numbers (and the file of frames to insert) take
+// them or ask them; the steps and the making of a sequence take nothing.
 
 namespace {
 
@@ -51,8 +52,30 @@ void MoveFrames(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void InsertFramesFromFile(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CFrameInsertFileCommand(server.RequireDocument()));
+  AutoTakeOrAsk(server, command, 8, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+    command->openKind = args.Int(5);
+    command->frameNumber = args.Int(6);
+    command->before = args.Int(7) != 0;
+    command->request.flags |= FRQ_NO_DIALOG;
+  });
+  AutoRunCommand(server, command);
+}
+
+void ImportFrames(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CFrameImportCommand(server.RequireDocument()));
+  AutoTakeOrAsk(server, command, 2, [&] {
+    command->rangeStart = args.Int(0);
+    command->rangeEnd = args.Int(1);
+  });
+  AutoRunCommand(server, command);
+}
+
 template <class T>
-void StepFrame(CAutomationServer& server, AutoArgs&) {
+void RunBare(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) T(server.RequireDocument())));
 }
 
@@ -61,10 +84,14 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_FRAME_INSERT, "InsertFrames", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, InsertFrames},
     {AUTO_ID_FRAME_DELETE, "DeleteFrames", VTS_I4 VTS_I4, 2, DeleteFrames},
     {AUTO_ID_FRAME_MOVE, "MoveFrames", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, MoveFrames},
-    {AUTO_ID_FRAME_LAST, "LastFrame", "", 0, StepFrame<CFrameLastCommand>},
-    {AUTO_ID_FRAME_NEXT, "NextFrame", "", 0, StepFrame<CFrameNextCommand>},
-    {AUTO_ID_FRAME_PREVIOUS, "PreviousFrame", "", 0, StepFrame<CFramePrevCommand>},
-    {AUTO_ID_FRAME_FIRST, "FirstFrame", "", 0, StepFrame<CFrameFirstCommand>},
+    {AUTO_ID_FRAME_LAST, "LastFrame", "", 0, RunBare<CFrameLastCommand>},
+    {AUTO_ID_FRAME_NEXT, "NextFrame", "", 0, RunBare<CFrameNextCommand>},
+    {AUTO_ID_FRAME_PREVIOUS, "PreviousFrame", "", 0, RunBare<CFramePrevCommand>},
+    {AUTO_ID_FRAME_FIRST, "FirstFrame", "", 0, RunBare<CFrameFirstCommand>},
+    {AUTO_ID_FRAME_INSERT_FILE, "InsertFramesFromFile",
+     VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 8, InsertFramesFromFile},
+    {AUTO_ID_FRAME_IMPORT, "ImportFrames", VTS_I4 VTS_I4, 2, ImportFrames},
+    {AUTO_ID_MAKE_FRAME_SEQUENCE, "MakeFrameSequence", "", 0, RunBare<CMakeFrameSequenceCommand>},
 };
 
 }  // namespace

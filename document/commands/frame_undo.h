@@ -1,10 +1,12 @@
 // The undo records of the frame-sequence commands: each notes the record's sequence and its
 // current frame when a toggle starts, steps the frames to the other side of the edit and shows
-// the current frame. A record belongs to its command.
+// the current frame; and the record of a document made a one-frame sequence. A record belongs
+// to its command.
 #pragma once
 #include <cstdint>
 
 #include "document/commands/undo_record.h"
+#include "platform/base/types.h"
 
 struct FrameSeq;
 
@@ -12,6 +14,10 @@ struct FrameSeq;
 // are built anew, and on the active idle document the frame tabs, the panels and the current
 // tool follow.
 void FrameAfterChange(CImageDocument* document);
+// After the document became a sequence or stopped being one: on the active idle document the
+// active view's frame tab bar shows or goes and the views are fitted again; the document takes the
+// record's file name for its path (not as a recent file).
+void FrameSequenceShown(CImageDocument* document);
 
 class CFrameUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CFrameUndo)
@@ -68,6 +74,19 @@ class CFrameDeleteUndo : public CFrameUndo {
   int32_t position, count;
 };
 
+// The frames of a file put in at `position`, kept (owned) for the redo.
+class CFrameInsertFileUndo : public CFrameUndo {
+  DECLARE_DYNAMIC(CFrameInsertFileUndo)
+ public:
+  CFrameInsertFileUndo(CImageDocument* document, const char* text, UINT textId,
+                       FrameSeq* inserted, int32_t position);
+  ~CFrameInsertFileUndo() override;
+  bool StepFrames(int state) override;
+
+  FrameSeq* insertedFrames;
+  int32_t position;
+};
+
 // Frames moved from `from` to before `to` (numbers before the move).
 class CFrameMoveUndo : public CFrameUndo {
   DECLARE_DYNAMIC(CFrameMoveUndo)
@@ -77,4 +96,24 @@ class CFrameMoveUndo : public CFrameUndo {
   bool StepFrames(int state) override;
 
   int32_t from, count, to;
+};
+
+// A document made a one-frame sequence: undoing gives it frame 1's image, its file extension,
+// format words and texts back; redoing makes the sequence again.
+class CFrameSequenceUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CFrameSequenceUndo)
+ public:
+  using CUndoRecord::CUndoRecord;
+  ~CFrameSequenceUndo() override;
+  // The format words, the file name's extension and copies of the three texts; false after a
+  // report of code 1000.
+  bool Save() override;
+  bool Restore(int fromState) override;
+
+  int32_t formatId = 0;
+  int32_t exportOption = 0;
+  char extension[MAX_PATH] = {};
+  char* formatNameText = nullptr;
+  char* optionText1 = nullptr;
+  char* optionText2 = nullptr;
 };

@@ -130,40 +130,56 @@ int RunRange(RangeState* state) {
                          GetActiveWindow(), RangeProc, LPARAM(state)) == 1;
 }
 
+// Dialog 12045, and 12091 (the frames of a file: only the frame and before or after).
 struct InsertState {
+  int templateId;
   int32_t first, last;
   FrameInsertChoice* choice;
 };
 
 INT_PTR CALLBACK InsertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<InsertState*>(
+      message == WM_INITDIALOG ? lParam : GetWindowLongPtrA(dialog, DWLP_USER));
   bool handled;
-  const INT_PTR answer =
-      DialogCommonMessage(dialog, message, wParam, lParam, DLG_FRAME_INSERT, &handled);
+  const INT_PTR answer = DialogCommonMessage(dialog, message, wParam, lParam,
+                                             state ? state->templateId : 0, &handled);
+  const bool blankFrames = state && state->templateId == DLG_FRAME_INSERT;
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    const auto* state = reinterpret_cast<const InsertState*>(lParam);
-    Field(dialog, ID_COUNT, 1, FRAME_INSERT_MAX, 1, 3);
+    if (blankFrames) {
+      Field(dialog, ID_COUNT, 1, FRAME_INSERT_MAX, 1, 3);
+      Radio(dialog, ID_COPY, ID_BLANK, false);
+    }
     Field(dialog, ID_INSERT_AT, state->first, state->last, state->choice->number, 3);
-    Radio(dialog, ID_COPY, ID_BLANK, false);
     Radio(dialog, ID_BEFORE, ID_AFTER, state->choice->before != 0);
     return TRUE;
   }
-  if (handled || message != WM_COMMAND) return answer;
-  auto* state = reinterpret_cast<InsertState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (handled || message != WM_COMMAND || !state) return answer;
   return DialogEndOnOkCancel(dialog, wParam, [&] {
-    state->choice->count = Value(dialog, ID_COUNT);
+    if (blankFrames) {
+      state->choice->count = Value(dialog, ID_COUNT);
+      state->choice->copy = Checked(dialog, ID_COPY);
+    }
     state->choice->number = Value(dialog, ID_INSERT_AT);
-    state->choice->copy = Checked(dialog, ID_COPY);
     state->choice->before = Checked(dialog, ID_BEFORE);
   });
+}
+
+int RunInsert(InsertState* state) {
+  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(state->templateId),
+                         GetActiveWindow(), InsertProc, LPARAM(state)) == 1;
 }
 
 }  // namespace
 
 int FrameInsertDialog(int32_t first, int32_t last, FrameInsertChoice* choice) {
-  InsertState state = {first, last, choice};
-  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_FRAME_INSERT),
-                         GetActiveWindow(), InsertProc, LPARAM(&state)) == 1;
+  InsertState state = {DLG_FRAME_INSERT, first, last, choice};
+  return RunInsert(&state);
+}
+
+int FrameInsertFileDialog(int32_t first, int32_t last, FrameInsertChoice* choice) {
+  InsertState state = {DLG_FRAME_INSERT_FILE, first, last, choice};
+  return RunInsert(&state);
 }
 
 int FrameDeleteDialog(int32_t first, int32_t last, int32_t range[2]) {

@@ -9,6 +9,7 @@ inline constexpr int DLG_FRAME_INSERT = 12045;
 inline constexpr int DLG_FRAME_DELETE = 12046;
 inline constexpr int DLG_FRAME_GOTO = 12047;
 inline constexpr int DLG_FRAME_MOVE = 12048;
+inline constexpr int DLG_FRAME_INSERT_FILE = 12091;
 inline constexpr int32_t FRAME_INSERT_MAX = 100;
 
 struct FrameInsertChoice {
@@ -26,6 +27,9 @@ void FrameRangeHold(int32_t range[2], int32_t firstNumber, int32_t count, bool e
                     bool keepOne);
 // Dialog 12045: count 1..100, the frame, copies or blank, before or after; 1 for OK.
 int FrameInsertDialog(int32_t first, int32_t last, FrameInsertChoice* choice);
+// Dialog 12091: where the frames of a file go (the frame, before or after); number and before
+// only. 1 for OK.
+int FrameInsertFileDialog(int32_t first, int32_t last, FrameInsertChoice* choice);
 // Dialog 12046: the range to delete, never every frame; 1 for OK.
 int FrameDeleteDialog(int32_t first, int32_t last, int32_t range[2]);
 // Dialog 12048: the range, the destination and before or after; 1 for OK.

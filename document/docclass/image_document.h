@@ -37,6 +37,24 @@ inline constexpr UINT ID_TRANSFORM_OPTION_E = 35183;
 inline constexpr UINT ID_TRANSFORM_MODE_FIRST = 35188;
 inline constexpr UINT ID_TRANSFORM_MODE_LAST = 35194;
 
+// The frame commands: the first, last, next and previous frame, play and stop, frames
+// inserted, frames of a file inserted, frames deleted and moved, a frame by its number, a
+// document made a sequence, another range of the file's frames, the whole sequence saved.
+inline constexpr UINT ID_FRAME_FIRST = 35260;  // ID_CMD_FRAME_FIRST ...
+inline constexpr UINT ID_FRAME_LAST = 35261;
+inline constexpr UINT ID_FRAME_NEXT = 35262;
+inline constexpr UINT ID_FRAME_PREVIOUS = 35263;
+inline constexpr UINT ID_FRAME_PLAY = 35264;
+inline constexpr UINT ID_FRAME_STOP = 35265;
+inline constexpr UINT ID_FRAME_INSERT = 35266;
+inline constexpr UINT ID_FRAME_INSERT_FILE = 35267;
+inline constexpr UINT ID_FRAME_DELETE = 35268;
+inline constexpr UINT ID_FRAME_MOVE = 35269;
+inline constexpr UINT ID_FRAME_GOTO = 35270;
+inline constexpr UINT ID_FRAME_MAKE_SEQUENCE = 35271;
+inline constexpr UINT ID_FRAME_IMPORT_RANGE = 35272;
+inline constexpr UINT ID_FRAME_SAVE_WHOLE = 35273;
+
 // The name every command history of the program carries.
 inline constexpr const char* DOC_HISTORY_NAME = SCRIPT_NAME;
 
@@ -178,6 +196,11 @@ class CImageDocument : public CDocument {
   // view; an item is greyed while its command could not run.
   void OnMaskCommand(UINT id);
   void OnUpdateMaskCommand(CCmdUI* ui);
+  // The frame commands (ID_FRAME_FIRST .. ID_FRAME_SAVE_WHOLE): each runs its command; play
+  // runs as a job whatever the preferences say and is checked while the frames play; stop ends
+  // the play and is enabled only then.
+  void OnFrameCommand(UINT id);
+  void OnUpdateFrameCommand(CCmdUI* ui);
   // The Edit menu's Delete when no object is selected with the pick tool: the mask with the mask pick
   // tool, a pending paste, the floating object, else the masked area cleared to the paper.
   void OnEditDelete();

@@ -115,6 +115,9 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_MENU_DELETE, OBJ_ID_FLIP_VERTICAL,
                              &CImageDocument::OnUpdateObjectCommand)
+  ON_COMMAND_RANGE(ID_FRAME_FIRST, ID_FRAME_SAVE_WHOLE, &CImageDocument::OnFrameCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_FRAME_FIRST, ID_FRAME_SAVE_WHOLE,
+                             &CImageDocument::OnUpdateFrameCommand)
 END_MESSAGE_MAP()
 
 void CImageDocument::OnFileSaveCommand() {

@@ -942,6 +942,11 @@ DocRecord* ImportFileSimple(const char* path) {
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked) {
   // Images read in part when they do not fit are still to come: a file too large is refused.
   (void)allowLinked;
+  return ImportFileFrames(owner, path, 1, 0, progressMode);
+}
+
+DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFrame,
+                            int32_t lastFrame, int progressMode) {
   FilterRequest request = {};
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
@@ -957,9 +962,13 @@ DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int 
     std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE_FOR_MEMORY), path);
     FrameError(text);
     Finish(&request);
+  } else if (lastFrame != 0 && (request.flags & FRQ_MULTIPART) &&
+             (firstFrame < 1 || firstFrame > lastFrame || lastFrame > request.pageCount)) {
+    // A range from a script that the file does not hold.
+    Finish(&request);
   } else {
-    request.firstFrame = 1;
-    request.lastFrame = request.pageCount;
+    request.firstFrame = lastFrame != 0 ? firstFrame : 1;
+    request.lastFrame = lastFrame != 0 ? lastFrame : request.pageCount;
     record = ImportRun(owner, &request, progressMode, 0);
   }
   FreeRequestBlocks(&request);

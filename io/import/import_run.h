@@ -38,6 +38,10 @@ void FreeRequestBlocks(FilterRequest* request);
 // for memory is refused with message 1310 (`allowLinked` asks for a part of it to be read
 // instead, which is not offered yet).
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked = 0);
+// The same for the frames first .. last of a file of several (lastFrame 0: all of them); a
+// range the file does not hold reads nothing (null).
+DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFrame,
+                            int32_t lastFrame, int progressMode);
 
 // An area of the file (left, top, right, bottom, rows from the top; one outside the image
 // reads its top left third) as a plain record.

@@ -1,20 +1,37 @@
 // The frames of a sequence: go-to, next, previous, first and last with their enable rules;
 // frames inserted, deleted and moved; each undone and redone with every frame's pixels kept,
-// and replayed from the calls they record.
+// and replayed from the calls they record. Playing through the document's play and stop
+// commands, and a single image made a sequence.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "automation/automation_server.h"
+#include "document/commands/background_job.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/frame_commands.h"
+#include "document/commands/frame_file_commands.h"
+#include "document/commands/frame_play_command.h"
 #include "document/dialogs/frame_dialogs.h"
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
+#include "document/docclass/image_document.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
+#include "document/image_like.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "foundation/temp_storage.h"
+#include "framework/doc/view.h"
+#include "framework/wnd/cmd_ui.h"
+#include "io/filter/filter_text.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tests/document/docclass/path_fixture.h"
 
@@ -321,6 +338,196 @@ TEST(FrameRangeFields, TheOtherFieldFollows) {
     EXPECT_EQ(range[0], c.wantFirst) << c.first << " " << c.last;
     EXPECT_EQ(range[1], c.wantLast) << c.first << " " << c.last;
   }
+}
+
+// What the main window of the play's job saw: the progress values, and the finish.
+struct PlayLog {
+  std::vector<int> progress;
+  int finished = 0;
+};
+PlayLog g_play;
+
+LRESULT PlayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_JOB_PROGRESS:
+      g_play.progress.push_back(int(wParam));
+      return 0;
+    case WM_JOB_CANCEL_QUERY:
+      return 0;  // a job asked to stop stops
+    case WM_JOB_FINISHED:
+      JobFinish(reinterpret_cast<CBackgroundJob*>(lParam));
+      ++g_play.finished;
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+// An update that keeps both what it was told.
+struct NotedCmdUI : CCmdUI {
+  explicit NotedCmdUI(UINT id) { m_nID = id; }
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+  BOOL enabled = FALSE;
+  int checked = -1;
+};
+
+class FramePlay : public FrameCommands {
+ protected:
+  void SetUp() override {
+    FrameCommands::SetUp();
+    g_play = PlayLog{};
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PlayWindowProc;
+    wc.lpszClassName = "LimnerFramePlayTestMain";
+    UnregisterClassA(wc.lpszClassName, 0);
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, 0, 0, 0, 0);
+    ShellSetFrameError([](LPCSTR text) -> LRESULT {
+      Errors().push_back(text);
+      return 0;
+    });
+    Errors().clear();
+  }
+  void TearDown() override {
+    ShellSetFrameError(nullptr);
+    FrameCommands::TearDown();
+    DestroyWindow(window_);
+  }
+  static std::vector<std::string>& Errors() {
+    static std::vector<std::string> errors;
+    return errors;
+  }
+  CImageDocument* Playable(int32_t count) {
+    CImageDocument* doc = Sequence(count);
+    doc->jobBlock->window = window_;
+    return doc;
+  }
+  static NotedCmdUI Update(CImageDocument* doc, UINT id) {
+    NotedCmdUI ui(id);
+    doc->OnUpdateFrameCommand(&ui);
+    return ui;
+  }
+  // Serves the queue (the worker's frame steps among it) until `done` holds.
+  template <class Done>
+  static void PumpUntil(Done done) {
+    MSG msg;
+    while (!done() && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
+  }
+
+  HWND window_ = 0;
+};
+
+TEST_F(FramePlay, PlayStepsRoundTheFramesUntilStoppedAndRecordsWhereItStopped) {
+  CImageDocument* doc = Playable(3);
+  // Whatever the preferences say, the frames play in a job of their own.
+  Shell().background = 0;
+  EXPECT_TRUE(Update(doc, ID_FRAME_PLAY).enabled);
+  NotedCmdUI stop = Update(doc, ID_FRAME_STOP);
+  EXPECT_FALSE(stop.enabled);
+  EXPECT_EQ(stop.checked, 1) << "only the play is missing";
+  doc->OnFrameCommand(ID_FRAME_PLAY);
+  PumpUntil([] { return g_play.progress.size() >= 4; });
+  NotedCmdUI play = Update(doc, ID_FRAME_PLAY);
+  EXPECT_FALSE(play.enabled) << "busy";
+  EXPECT_EQ(play.checked, 1);
+  stop = Update(doc, ID_FRAME_STOP);
+  EXPECT_TRUE(stop.enabled);
+  EXPECT_EQ(stop.checked, 0);
+  doc->OnFrameCommand(ID_FRAME_STOP);
+  PumpUntil([] { return g_play.finished > 0; });
+  // Frames 2, 3, 1, 2 ... at 67, 100, 33, 67 percent.
+  ASSERT_GE(g_play.progress.size(), 4u);
+  EXPECT_EQ(std::vector<int>(g_play.progress.begin(), g_play.progress.begin() + 4),
+            (std::vector<int>{67, 100, 33, 67}));
+  EXPECT_FALSE(doc->IsBusy());
+  EXPECT_EQ(doc->record->frames->playing, 0);
+  ExpectShows(doc, Current(doc), "the frame of the stop");
+  // One go-to of the frame current at the stop, and nothing on the undo list.
+  EXPECT_EQ(FlatCalls(doc->history), "53(" + std::to_string(Current(doc)) + ")");
+  EXPECT_EQ(doc->GetUndoTop(), nullptr);
+  EXPECT_FALSE(Update(doc, ID_FRAME_STOP).enabled);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FramePlay, PlayIsRefusedInTwoWindowsAndAsksWhileAnotherDocumentPlays) {
+  class CPlainView : public CView {
+   public:
+    void OnDraw(CDC*) override {}
+  };
+  CImageDocument* doc = Playable(3);
+  doc->m_bAutoDelete = FALSE;
+  CPlainView first, second;
+  doc->AddView(&first);
+  doc->AddView(&second);
+  doc->OnFrameCommand(ID_FRAME_PLAY);
+  EXPECT_EQ(Errors(), std::vector<std::string>{ResLoadString(FRAME_STR_ONE_VIEW)});
+  EXPECT_FALSE(doc->IsBusy());
+  EXPECT_EQ(doc->record->frames->playing, 0);
+  doc->RemoveView(&first);
+  doc->RemoveView(&second);
+
+  CImageDocument* other = Playable(2);
+  other->record->frames->playing = 1;
+  static std::vector<std::string> asked;
+  asked.clear();
+  DocHooks hooks = DocHooksOf();
+  hooks.msgOkCancel = [](LPCSTR text) {
+    asked.push_back(text);
+    return IDCANCEL;
+  };
+  const DocHooks* fixture = DocSetHooks(&hooks);
+  doc->OnFrameCommand(ID_FRAME_PLAY);
+  DocSetHooks(fixture);
+  EXPECT_EQ(asked, std::vector<std::string>{ResLoadString(FRAME_STR_OTHER_PLAYING)});
+  EXPECT_FALSE(doc->IsBusy());
+  EXPECT_EQ(doc->record->frames->playing, 0);
+  EXPECT_EQ(Current(doc), 1);
+  EXPECT_EQ(FlatCalls(doc->history), "");
+  other->record->frames->playing = 0;
+}
+
+TEST_F(FrameCommands, ASingleImageBecomesAOneFrameSequenceAndBack) {
+  CImageDocument* doc = NewDocument();
+  DocRecord* r = doc->record;
+  FillRandom(r->objects->bitmap, 7);
+  const uint64_t pixels = ImageHash(r->objects->bitmap);
+  std::snprintf(r->fileName, sizeof r->fileName, "%s", "/tmp/picture.png");
+  r->formatId = 770;
+  r->formatOptions = 3;
+  r->formatText3 = FltCopyText("option");
+  EXPECT_TRUE(CMakeFrameSequenceCommand::CanRun(doc));
+  ASSERT_EQ(Run(new CMakeFrameSequenceCommand(doc)), 1);
+  ASSERT_NE(r->frames, nullptr);
+  EXPECT_EQ(r->frames->frameCount, 1);
+  EXPECT_FALSE(CMakeFrameSequenceCommand::CanRun(doc)) << "a sequence already";
+  EXPECT_STREQ(r->fileName, "/tmp/picture.gif");
+  EXPECT_EQ(r->formatId, FRAME_SEQUENCE_FORMAT);
+  EXPECT_EQ(r->formatOptions, 0);
+  EXPECT_EQ(r->formatText3, nullptr);
+  EXPECT_EQ(ImageHash(r->objects->bitmap), pixels);
+  EXPECT_EQ(ImageHash(FrameSeqGoTo(r->frames, 1)), pixels);
+  EXPECT_EQ(FlatCalls(doc->history), "295");
+  // Undone: the image, its name, format and texts as they were.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(r->frames, nullptr);
+  EXPECT_STREQ(r->fileName, "/tmp/picture.png");
+  EXPECT_EQ(r->formatId, 770);
+  EXPECT_EQ(r->formatOptions, 3);
+  ASSERT_NE(r->formatText3, nullptr);
+  EXPECT_STREQ(r->formatText3, "option");
+  EXPECT_EQ(ImageHash(r->objects->bitmap), pixels);
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_NE(r->frames, nullptr);
+  EXPECT_EQ(ImageHash(r->objects->bitmap), pixels);
+  // A script makes the same sequence; inks (mode 6) never become one.
+  CImageDocument* again = NewDocument();
+  ReplayFailure failure;
+  ASSERT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
+  ASSERT_NE(again->record->frames, nullptr);
+  CImageDocument* inks = NewDocument();
+  inks->record->colorMode = DOC_MODE_INKS;
+  EXPECT_FALSE(CMakeFrameSequenceCommand::CanRun(inks));
 }
 
 }  // namespace

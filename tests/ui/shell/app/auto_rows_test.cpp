@@ -19,6 +19,7 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/clipboard_commands.h"
 #include "document/commands/frame_commands.h"
+#include "document/commands/frame_file_commands.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/curve_tool_command.h"
@@ -82,6 +83,8 @@
 #include "document/docclass/image_document.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
+#include "io/import/import_run.h"
+#include "tests/tool_run.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "effects/effect_command.h"
@@ -1224,6 +1227,49 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      command->first = command->last = 1;
                      command->destination = 3;
                      ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+
+  // The frames of a GIF of another size put in after frame 1.
+  const std::string twoFrames = (folder_ / "two.gif").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "16x12", "xc:red", "xc:blue", twoFrames}), 0);
+  cases.push_back({"frames inserted from a file", {93},
+                   [&](CImageDocument* d) {
+                     auto* command = new CFrameInsertFileCommand(d);
+                     std::snprintf(command->path, sizeof command->path, "%s", twoFrames.c_str());
+                     command->frameNumber = 1;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->record->frames->frameCount == 7 ? "" : "not inserted again";
+                   }});
+  // Frames 2 and 3 of a GIF read as frame 1 alone; the replay saves them first.
+  const std::string threeFrames = (folder_ / "three.gif").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "8x6", "xc:red", "xc:lime", "xc:blue", "+map", threeFrames}),
+            0);
+  cases.push_back({"another range of the file's frames", {267},
+                   [&](CImageDocument* d) {
+                     ASSERT_EQ(d->ReplaceRecord(ImportFileFrames(nullptr, threeFrames.c_str(), 1, 1, 1)),
+                               1);
+                     auto* command = new CFrameImportCommand(d);
+                     command->saveFirst = 0;
+                     command->rangeStart = 2;
+                     command->rangeEnd = 3;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     const FrameSeq* seq = d->record->frames;
+                     return seq && seq->firstNumber == 2 && seq->frameCount == 2 ? "" : "not read";
+                   }});
+
+  // The photo again, made a one-frame sequence: recorded only, so that the replay makes it.
+  cases.push_back({"a frame sequence made", {295},
+                   [&](CImageDocument* d) {
+                     ASSERT_EQ(d->ReplaceRecord(ImportFile(nullptr, photo.c_str(), 1)), 1);
+                     CMakeFrameSequenceCommand(d).Commit();
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->record->frames && d->record->frames->frameCount == 1 ? ""
+                                                                                  : "no sequence";
                    }});
 
   std::set<DISPID> covered;
