@@ -99,11 +99,17 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
     if (record == nullptr) return nullptr;
   } else {
     WaitCursorBegin();
+    // The image owns its copy of the palette; an image that cannot be made leaves it to us.
+    PaletteRec* own = type == IMG_PALETTED ? PalCopy(palette) : nullptr;
     ImageHeader* image =
         type == IMG_PALETTED
-            ? ImgCreatePaletted(PalCopy(palette), width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
+            ? (own ? ImgCreatePaletted(own, width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
+                   : nullptr)
             : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
-    if (image && type == IMG_PALETTED) image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    if (image && type == IMG_PALETTED)
+      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    else
+      PalFree(own);
     PalFree(made);
     record = image ? DocFromBitmap(image) : nullptr;
     WaitCursorEnd();

@@ -87,14 +87,18 @@ TEST_F(NewImage, AnImageThatCannotBeMadeIsShownAsAnError) {
     shown.push_back(std::string("warning ") + text);
     return 0;
   });
-  NewImageSpec spec = {};
-  spec.width = 10;
-  spec.height = 0x80000000u;  // beyond any image
-  spec.colorMode = DOC_MODE_RGB;
-  EXPECT_EQ(DocFromNewImageSpec(&spec), nullptr);
+  // (A paletted image that cannot be made gives its palette copy back.)
+  for (const int mode : {DOC_MODE_RGB, DOC_MODE_PALETTED}) {
+    shown.clear();
+    NewImageSpec spec = {};
+    spec.width = 10;
+    spec.height = 0x80000000u;  // beyond any image
+    spec.colorMode = mode;
+    EXPECT_EQ(DocFromNewImageSpec(&spec), nullptr) << mode;
+    EXPECT_EQ(shown, std::vector<std::string>{std::string("error ") + ResLoadString(2001)}) << mode;
+  }
   ShellSetFrameError(nullptr);
   ShellSetServices(nullptr, nullptr);
-  EXPECT_EQ(shown, std::vector<std::string>{std::string("error ") + ResLoadString(2001)});
 }
 
 TEST_F(NewImage, ThePlaceholderIsASmallGreyUntitledRecord) {
