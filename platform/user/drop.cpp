@@ -59,7 +59,6 @@ struct DropState {
   std::deque<BackendDropEvent> pending;  // for the threads of their surfaces' windows
   // The drag under way.
   BackendSurface surface = 0;
-  std::vector<std::string> types;
   bool files = false;  // it offers file names
   std::unique_ptr<DropData> data;
   HWND over = 0;  // the window that takes it, under the pointer
@@ -95,7 +94,6 @@ void LeaveTarget(UserGuard& lk, DropState& d) {
 
 void EndDrag(DropState& d) {
   d.surface = 0;
-  d.types.clear();
   d.files = false;
   d.data.reset();
   d.over = 0;
@@ -188,17 +186,18 @@ void DropHandleLocked(UserGuard& lk) {
   const BackendDropEvent e = d.pending.front();
   d.pending.pop_front();
   switch (e.kind) {
-    case BD_ENTER:
+    case BD_ENTER: {
       LeaveTarget(lk, d);
       EndDrag(d);
-      d.surface = e.surface;
-      d.types = e.types;
-      d.files = std::find(e.types.begin(), e.types.end(), MIME_URI_LIST) != e.types.end();
+      // The answers come with the moves that follow.
       lk.unlock();
-      d.data = std::make_unique<DropData>(e.types);
+      auto data = std::make_unique<DropData>(e.types);
       lk.lock();
-      BackendGet()->AnswerDrop(e.surface, DROPEFFECT_NONE);
+      d.surface = e.surface;
+      d.files = std::find(e.types.begin(), e.types.end(), MIME_URI_LIST) != e.types.end();
+      d.data = std::move(data);
       break;
+    }
     case BD_OVER:
       if (d.surface != e.surface) break;
       d.effect = DragOverPoint(lk, d, e.point, e.keys);

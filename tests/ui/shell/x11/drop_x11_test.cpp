@@ -18,11 +18,14 @@ namespace {
 
 using namespace road;
 
+// What a drag offers: its types with their bytes.
+using Offer = std::map<std::string, std::string>;
+
 // A drag source: a window that owns XdndSelection, offers the types of `data` with their bytes,
 // and tells what the target answered.
 class DragSource {
  public:
-  explicit DragSource(std::map<std::string, std::string> data) : data_(std::move(data)) {
+  explicit DragSource(Offer data) : data_(std::move(data)) {
     d_ = XOpenDisplay(nullptr);
     if (d_ == nullptr) return;
     XErrorsPassedOver::Add(d_);
@@ -31,6 +34,8 @@ class DragSource {
     XSetSelectionOwner(d_, selection_, window_, CurrentTime);
     XSync(d_, False);
   }
+  DragSource(const DragSource&) = delete;
+  DragSource& operator=(const DragSource&) = delete;
   ~DragSource() {
     if (d_ == nullptr) return;
     XDestroyWindow(d_, window_);
@@ -132,7 +137,7 @@ class DragSource {
   Display* d_ = nullptr;
   Window window_ = None, target_ = None;
   ::Atom selection_ = None;
-  std::map<std::string, std::string> data_;
+  Offer data_;
   Answer status_, finished_;
   int requests_ = 0;
 };
@@ -170,7 +175,7 @@ TEST(DropX11, AFileDroppedOpens) {
   DropRun run;
   ASSERT_TRUE(StartForDrops(root, &run));
   // A file manager offers the paths as text too: the file opens, no text is pasted.
-  DragSource source({{"text/uri-list", "file://" + root.string() + "/dropped%20one.png\r\n"},
+  DragSource source(Offer{{"text/uri-list", "file://" + root.string() + "/dropped%20one.png\r\n"},
                      {"text/plain;charset=utf-8", file.string()}});
   ASSERT_TRUE(source.Owns());
   const DragSource::Answer status = source.EnterAndMove(run.frame, run.middle);
@@ -190,7 +195,7 @@ TEST(DropX11, PictureBytesOpenAsANewDocumentAndOtherTypesAreRefused) {
   ASSERT_TRUE(StartForDrops(root, &run));
   {
     // Nothing takes this type: refused, and its data never asked for.
-    DragSource source({{"application/x-nothing-known", "bytes"}});
+    DragSource source(Offer{{"application/x-nothing-known", "bytes"}});
     ASSERT_TRUE(source.Owns());
     const DragSource::Answer status = source.EnterAndMove(run.frame, run.middle);
     EXPECT_TRUE(status.came);
@@ -200,7 +205,7 @@ TEST(DropX11, PictureBytesOpenAsANewDocumentAndOtherTypesAreRefused) {
     EXPECT_FALSE(finished.accepted);
     EXPECT_EQ(source.Requests(), 0);
   }
-  DragSource source({{"image/png", FileBytes(root / "p.png")}});
+  DragSource source(Offer{{"image/png", FileBytes(root / "p.png")}});
   ASSERT_TRUE(source.Owns());
   const DragSource::Answer status = source.EnterAndMove(run.frame, run.middle);
   EXPECT_TRUE(status.came && status.accepted);
