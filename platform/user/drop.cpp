@@ -194,7 +194,10 @@ void DropHandleLocked(UserGuard& lk) {
       auto data = std::make_unique<DropData>(e.types);
       lk.lock();
       d.surface = e.surface;
-      d.files = std::find(e.types.begin(), e.types.end(), MIME_URI_LIST) != e.types.end();
+      // File names go the files' way, unless a picture comes with them: a browser offers the
+      // picture's address beside the picture itself.
+      d.files = std::find(e.types.begin(), e.types.end(), MIME_URI_LIST) != e.types.end() &&
+                !data->Offers(CF_DIB);
       d.data = std::move(data);
       break;
     }

@@ -205,7 +205,9 @@ TEST(DropX11, PictureBytesOpenAsANewDocumentAndOtherTypesAreRefused) {
     EXPECT_FALSE(finished.accepted);
     EXPECT_EQ(source.Requests(), 0);
   }
-  DragSource source(Offer{{"image/png", FileBytes(root / "p.png")}});
+  // A browser offers the picture's address beside it: the picture is taken.
+  DragSource source(Offer{{"text/uri-list", "https://example.com/p.png\r\n"},
+                     {"image/png", FileBytes(root / "p.png")}});
   ASSERT_TRUE(source.Owns());
   const DragSource::Answer status = source.EnterAndMove(run.frame, run.middle);
   EXPECT_TRUE(status.came && status.accepted);
