@@ -91,7 +91,7 @@ DocRecord* ReadClipboard(DocRecord* target, PastedText* text) {
     CClipReader clip;
     if (!clip.IsOpen()) return nullptr;
     std::vector<uint16_t> codes;
-    PasteFromDataObject(clip, target, &pasted, &node, 0, text->state, &codes);
+    PasteFromDataObject(clip, 0, target, &pasted, &node, 0, text->state, &codes);
     if (node && !codes.empty()) text->text = TextCodesToUtf8(codes.data(), int(codes.size()));
   }
   return pasted || node ? PasteHolder(pasted, node) : nullptr;
@@ -282,18 +282,20 @@ void CPasteCommand::Done(int value) {
   CDocCommand::Done(value);
 }
 
-int PasteAsNewDocument() {
+int PasteAsNewDocument(const IDataObject* dropped) {
   DocRecord* record = nullptr;
   ObjectNode* node = nullptr;
-  {
+  if (dropped) {
+    PasteFromDataObject(*dropped, 1, nullptr, &record, &node, 1);
+  } else {
     CClipReader clip;
     if (!clip.IsOpen()) return 0;
-    PasteFromDataObject(clip, nullptr, &record, &node, 1);
+    PasteFromDataObject(clip, 0, nullptr, &record, &node, 1);
   }
   if (node) record = DocCreateFromNode(node);
   if (!record) return 0;
   // The copy's own base came along as the first object; a base of a few pixels is no content.
-  if (ObjectNode* first = g_clipRecord ? record->objects->next : nullptr;
+  if (ObjectNode* first = !dropped && g_clipRecord ? record->objects->next : nullptr;
       first && int64_t{RectWidth(first->rect)} * RectHeight(first->rect) < TINY_OBJECT_PIXELS) {
     DocUnlinkObject(record, first);
     NodeFree(&first);

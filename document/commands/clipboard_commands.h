@@ -17,6 +17,7 @@
 #include "platform/ole/dispatch.h"
 #include "raster/rect.h"
 
+class IDataObject;
 struct DocRecord;
 struct ObjectNode;
 struct PendingPaste;
@@ -96,11 +97,12 @@ class CPasteCommand : public CDocCommand {
   DocRecord* m_holder = nullptr;  // what was read, until it is pasted
 };
 
-// A new document window of what the clipboard holds, untitled and modified: the objects of the
-// program's own copy over a base of its size (the copy's small base left out), else the picture
-// as its image, else the text as a text object on an image of its size. 1; 0 when nothing
-// could be read or no window opened (nothing left behind).
-int PasteAsNewDocument();
+// A new document window of what the clipboard holds, or of the data `dropped` from another
+// program, untitled and modified: the objects of the program's own copy over a base of its size
+// (the copy's small base left out), else the picture as its image, else the text as a text
+// object on an image of its size. 1; 0 when nothing could be read or no window opened (nothing
+// left behind).
+int PasteAsNewDocument(const IDataObject* dropped = nullptr);
 
 // Paste as a new document, for scripts.
 class CPasteAsNewCommand : public CDocCommand {

@@ -2,8 +2,9 @@
 // end, and the data it gives stays the clipboard's, valid while the reader lives.
 #pragma once
 #include "platform/base/types.h"
+#include "platform/user/data_object.h"
 
-class CClipReader {
+class CClipReader : public IDataObject {
  public:
   CClipReader();
   ~CClipReader();
@@ -12,9 +13,8 @@ class CClipReader {
 
   // The clipboard could be opened.
   bool IsOpen() const { return m_open; }
-  bool Offers(UINT format) const;
-  // The data of the format, or 0.
-  HANDLE Get(UINT format) const;
+  bool Offers(UINT format) const override;
+  HANDLE Get(UINT format) const override;
 
  private:
   bool m_open;

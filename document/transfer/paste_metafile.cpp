@@ -8,7 +8,6 @@
 #include "document/doc_hooks.h"
 #include "document/doc_report.h"
 #include "document/image_like.h"
-#include "document/transfer/clip_reader.h"
 #include "document/transfer/paste_readers.h"
 #include "foundation/res_string.h"
 #include "foundation/sys_util.h"
@@ -18,6 +17,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/data_object.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ ObjectNode* NodeFromEnhMetafile(HENHMETAFILE metafile) {
   return image ? NodeFromPastedImage(image) : nullptr;
 }
 
-ObjectNode* PasteReadEnhMetafile(const CClipReader& clip) {
+ObjectNode* PasteReadEnhMetafile(const IDataObject& clip) {
   const HANDLE metafile = clip.Get(CF_ENHMETAFILE);
   return metafile ? NodeFromEnhMetafile(metafile) : nullptr;
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/gdi/metafile.h"
 
-class CClipReader;
+class IDataObject;
 struct ObjectNode;
 
 // The metafile played on white into an image of its bounds' size (inclusive device units); one
@@ -12,4 +12,4 @@ struct ObjectNode;
 // bounds are too large for memory (error 2039) or memory runs out.
 ObjectNode* NodeFromEnhMetafile(HENHMETAFILE metafile);
 // A node of the clipboard's CF_ENHMETAFILE; null when there is none or it cannot be made.
-ObjectNode* PasteReadEnhMetafile(const CClipReader& clip);
+ObjectNode* PasteReadEnhMetafile(const IDataObject& clip);

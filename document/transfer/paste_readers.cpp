@@ -5,7 +5,6 @@
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "document/transfer/clip_owner.h"
-#include "document/transfer/clip_reader.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/copy_records.h"
 #include "document/transfer/paste_metafile.h"
@@ -16,6 +15,7 @@
 #include "platform/base/dib.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/data_object.h"
 #include "raster/display/dib_image.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -112,7 +112,7 @@ ObjectNode* NodeFromPastedImage(ImageHeader* image) {
   return node;
 }
 
-ObjectNode* PasteReadDib(const CClipReader& clip) { return NodeFromDibBlock(clip.Get(CF_DIB)); }
+ObjectNode* PasteReadDib(const IDataObject& clip) { return NodeFromDibBlock(clip.Get(CF_DIB)); }
 
 bool ClipHasImage() {
   if (g_clipRecord && ClipOwnsClipboard()) return true;
@@ -120,12 +120,12 @@ bool ClipHasImage() {
          IsClipboardFormatAvailable(CF_ENHMETAFILE);
 }
 
-int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
-                        ObjectNode** node, int whole, const ToolState* textState,
-                        std::vector<uint16_t>* textRead) {
+int PasteFromDataObject(const IDataObject& clip, int dropped, DocRecord* target,
+                        DocRecord** record, ObjectNode** node, int whole,
+                        const ToolState* textState, std::vector<uint16_t>* textRead) {
   *record = nullptr;
   *node = nullptr;
-  if (g_clipRecord && ClipOwnsClipboard()) *record = DocDuplicateRecord(g_clipRecord, whole);
+  if (!dropped && g_clipRecord && ClipOwnsClipboard()) *record = DocDuplicateRecord(g_clipRecord, whole);
   if (!*record && clip.Offers(CF_DIB)) *node = PasteReadDib(clip);
   if (!*record && !*node && clip.Offers(CF_TEXT)) {
     if (target)

@@ -12,7 +12,7 @@
 
 #include "platform/base/types.h"
 
-class CClipReader;
+class IDataObject;
 struct DocRecord;
 struct ImageHeader;
 struct ObjectNode;
@@ -30,15 +30,16 @@ ImageHeader* ImageFromDib(const void* dib, size_t bytes);
 // mask cannot be made (the image freed).
 ObjectNode* NodeFromPastedImage(ImageHeader* image);
 // A node of the clipboard's CF_DIB; null when there is none or it cannot be read.
-ObjectNode* PasteReadDib(const CClipReader& clip);
+ObjectNode* PasteReadDib(const IDataObject& clip);
 
 // Reads the first format that gives something, in the program's order: its own clipboard
-// record while its data owns the clipboard (a copy of the record, over a new base with
+// record while its data owns the clipboard and the data is not `dropped` (a copy of the record, over a new base with
 // `whole`), then CF_DIB, then CF_TEXT: a text object for the target, or without target a new
 // record of the text's size holding it, laid out with the text tool's settings in
 // `textState` (null: the program's), its codes into `textRead` when given; then
 // CF_ENHMETAFILE. Sets exactly one
 // of `record` and `node`, or neither when nothing could be read; 1.
-int PasteFromDataObject(const CClipReader& clip, DocRecord* target, DocRecord** record,
-                        ObjectNode** node, int whole, const ToolState* textState = nullptr,
+int PasteFromDataObject(const IDataObject& clip, int dropped, DocRecord* target,
+                        DocRecord** record, ObjectNode** node, int whole,
+                        const ToolState* textState = nullptr,
                         std::vector<uint16_t>* textRead = nullptr);

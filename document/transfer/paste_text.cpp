@@ -10,11 +10,11 @@
 #include "document/doc_report.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
-#include "document/transfer/clip_reader.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/data_object.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "tools/text_layout.h"
@@ -73,7 +73,7 @@ int AnchorAtOrigin(const LOGFONTA& font, TextEditBuffer* block, int antiAlias, R
 
 }  // namespace
 
-std::vector<uint16_t> ReadClipboardText(const CClipReader& clip, int warn) {
+std::vector<uint16_t> ReadClipboardText(const IDataObject& clip, int warn) {
   const HGLOBAL block = clip.Get(CF_TEXT);
   const auto* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr;
   if (!bytes) return {};
@@ -150,7 +150,7 @@ ObjectNode* PasteTextAsObject(const std::vector<uint16_t>& codes, DocRecord* tar
   return node;
 }
 
-DocRecord* PasteReadTextAsDocument(const CClipReader& clip, const ToolState* state,
+DocRecord* PasteReadTextAsDocument(const IDataObject& clip, const ToolState* state,
                                    std::vector<uint16_t>* read) {
   std::vector<uint16_t> codes = ReadClipboardText(clip, 1);
   DocRecord* record = PasteTextAsDocument(codes, state);
@@ -158,7 +158,7 @@ DocRecord* PasteReadTextAsDocument(const CClipReader& clip, const ToolState* sta
   return record;
 }
 
-ObjectNode* PasteReadTextAsObject(const CClipReader& clip, DocRecord* target,
+ObjectNode* PasteReadTextAsObject(const IDataObject& clip, DocRecord* target,
                                   const ToolState* state, std::vector<uint16_t>* read) {
   if (!target) return nullptr;
   std::vector<uint16_t> codes = ReadClipboardText(clip, 1);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class CClipReader;
+class IDataObject;
 struct DocRecord;
 struct ObjectNode;
 struct TextEditBuffer;
@@ -15,7 +15,7 @@ struct ToolState;
 // The clipboard's CF_TEXT as character codes, read no further than its block and its first 0;
 // longer than 1000 bytes it is cut there on a character boundary, with warning 1327 when
 // `warn` is set. Empty when there is no text.
-std::vector<uint16_t> ReadClipboardText(const CClipReader& clip, int warn);
+std::vector<uint16_t> ReadClipboardText(const IDataObject& clip, int warn);
 
 // Fills an empty block with the codes, every line feed dropped (a carriage return and line
 // feed pair breaks the line once), at most 1000 of them, aligned as the settings say, without
@@ -33,7 +33,7 @@ ObjectNode* PasteTextAsObject(const std::vector<uint16_t>& codes, DocRecord* tar
                               const ToolState* state);
 
 // The clipboard's text, with the length warning, as the two above make it.
-DocRecord* PasteReadTextAsDocument(const CClipReader& clip, const ToolState* state,
+DocRecord* PasteReadTextAsDocument(const IDataObject& clip, const ToolState* state,
                                    std::vector<uint16_t>* read);
-ObjectNode* PasteReadTextAsObject(const CClipReader& clip, DocRecord* target,
+ObjectNode* PasteReadTextAsObject(const IDataObject& clip, DocRecord* target,
                                   const ToolState* state, std::vector<uint16_t>* read);

@@ -1,5 +1,7 @@
 #include "framework/doc/frame.h"
 
+#include <string>
+
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
 #include "framework/doc/document.h"
@@ -19,6 +21,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_DROPFILES()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
@@ -138,6 +141,20 @@ void CFrameWnd::OnDestroy() {
   // The frame's own menu goes with the window; a menu shown in its place stays its owner's.
   if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault) ::SetMenu(m_hWnd, m_hMenuDefault);
   Default();
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop) {
+  SetActiveWindow();
+  CWinApp* app = AfxGetApp();
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count && app; ++i) {
+    // The whole path, however long: a cut one would name another file.
+    std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+    if (path.empty()) continue;
+    DragQueryFileA(drop, i, path.data(), UINT(path.size() + 1));
+    app->OpenDocumentFile(path.c_str());
+  }
+  DragFinish(drop);
 }
 
 void CFrameWnd::OnClose() {

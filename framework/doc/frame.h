@@ -9,6 +9,7 @@
 #include "framework/core/fw_string.h"
 #include "framework/core/list.h"
 #include "framework/wnd/wnd.h"
+#include "platform/user/drop_files.h"
 
 class CControlBar;
 class CDockBar;
@@ -138,6 +139,9 @@ class CFrameWnd : public CWnd {
   int OnCreateHelper(LPCREATESTRUCTA cs, CCreateContext* context);
   void OnDestroy();
   void OnClose();
+  // Files dropped from another program: the frame is activated and each file opens as a
+  // document, in the order given.
+  void OnDropFiles(HDROP drop);
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* oldWnd);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);

@@ -1,6 +1,7 @@
 // The application's OLE side: embedding, in-place editing, automation servers and the shell's
 // file types. None of them exists on this platform: the calls succeed without effect, and the
-// program is never started embedded or for automation.
+// program is never started embedded or for automation. Files dropped from other programs reach
+// a window that accepts them (DragAcceptFiles) as WM_DROPFILES.
 #pragma once
 #include "platform/base/types.h"
 

@@ -88,8 +88,9 @@ struct BackendEvent {
 
 typedef void (*BackendEventSink)(const BackendEvent& event);
 
-// The selections a backend may exchange with other programs.
-enum BackendSelection { BSEL_CLIPBOARD, BSEL_PRIMARY };
+// The selections a backend may exchange with other programs; the program only reads the one a
+// drag from another program offers its data on (BSEL_DROP) while that drag drops.
+enum BackendSelection { BSEL_CLIPBOARD, BSEL_PRIMARY, BSEL_DROP };
 
 // How long a reader waits for another program that owns a selection to make progress.
 inline constexpr DWORD BACKEND_SELECTION_TIMEOUT_MS = 5000;
@@ -105,6 +106,26 @@ class BackendSelectionSource {
   // Another program took the selection; the source is not called again.
   virtual void Lost() = 0;
 };
+
+// A drag from another program over a surface that takes drops: it came in with the MIME types
+// it offers, moved to a screen point with keys and buttons held, left, or was dropped. Each enter and move wants an answer (AnswerDrop), a drop its end
+// (FinishDrop), given from any thread.
+enum BackendDropKind { BD_ENTER, BD_OVER, BD_LEAVE, BD_DROP };
+struct BackendDropEvent {
+  BackendDropKind kind = BD_ENTER;
+  BackendSurface surface = 0;
+  std::vector<std::string> types;  // BD_ENTER
+  POINT point = {0, 0};
+  UINT keys = 0;
+};
+// The keys and buttons of a drop event, with the values of the window layer's MK_* bits.
+inline constexpr UINT BDK_LBUTTON = 0x01, BDK_RBUTTON = 0x02, BDK_SHIFT = 0x04,
+                      BDK_CONTROL = 0x08, BDK_MBUTTON = 0x10, BDK_ALT = 0x20;
+typedef void (*BackendDropSink)(const BackendDropEvent& event);
+
+// What a drop would do or did: nothing, a copy, a move or a link (as the window layer's drop
+// effects have them).
+enum BackendDropEffect : UINT { BDE_NONE = 0, BDE_COPY = 1, BDE_MOVE = 2, BDE_LINK = 4 };
 
 class Backend {
  public:
@@ -164,6 +185,13 @@ class Backend {
     (void)selection, (void)type, (void)out;
     return false;
   }
+  // Drops from other programs: the sink hears of drags over surfaces that take drops. The
+  // answer to an enter or move says what a drop there would do; the end of a drop what it did.
+  // Both are passed over once the drag left or ended.
+  virtual void SetDropSink(BackendDropSink sink) { (void)sink; }
+  virtual void AcceptDrops(BackendSurface surface) { (void)surface; }
+  virtual void AnswerDrop(BackendSurface surface, UINT effect) { (void)surface, (void)effect; }
+  virtual void FinishDrop(BackendSurface surface, UINT effect) { (void)surface, (void)effect; }
   // Drag and drop towards other programs.
   virtual bool StartDrag(BackendSurface source, const char* const* mimeTypes, int count) {
     (void)source, (void)mimeTypes, (void)count;

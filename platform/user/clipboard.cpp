@@ -25,19 +25,15 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/threads.h"
+#include "platform/user/clipboard_formats.h"
 #include "platform/user/clipboard_mime.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
 namespace {
 
-constexpr UINT FIRST_REGISTERED = 0xC000;
+constexpr UINT FIRST_REGISTERED = CLIP_FIRST_REGISTERED;
 constexpr UINT LAST_REGISTERED = 0xFFFF;
-constexpr char MIME_PNG[] = "image/png";
-constexpr char MIME_BMP[] = "image/bmp";
-constexpr char MIME_UTF8[] = "UTF8_STRING";
-constexpr char MIME_TEXT[] = "text/plain;charset=utf-8";
-constexpr char MIME_OWN_PREFIX[] = "application/x-limner-";
 
 struct Entry {
   UINT format = 0;
@@ -127,18 +123,6 @@ bool UsableHere(ClipState& s) {
   return true;
 }
 
-HGLOBAL BlockOf(const void* bytes, size_t size) {
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (block == 0) return 0;
-  if (void* p = GlobalLock(block)) {
-    if (size) std::memcpy(p, bytes, size);
-    GlobalUnlock(block);
-    return block;
-  }
-  GlobalFree(block);
-  return 0;
-}
-
 std::vector<uint8_t> BytesOf(HGLOBAL block) {
   std::vector<uint8_t> out;
   const SIZE_T size = GlobalSize(block);
@@ -147,19 +131,6 @@ std::vector<uint8_t> BytesOf(HGLOBAL block) {
     GlobalUnlock(block);
   }
   return out;
-}
-
-// A device bitmap of the screen's format from packed DIB bytes.
-HBITMAP BitmapOfDib(const std::vector<uint8_t>& dib) {
-  DibLayout l;
-  if (!DibCheckPacked(dib.data(), dib.size(), DIB_RGB_COLORS, &l)) return 0;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
-  const HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  const HBITMAP bitmap =
-      CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dib.data() + l.headerBytes + l.colorBytes,
-                     info, DIB_RGB_COLORS);
-  DeleteDC(screen);
-  return bitmap;
 }
 
 // A packed DIB of a bitmap: 1 bit for a monochrome one, else 24 bits.
@@ -189,7 +160,7 @@ HGLOBAL DibOfBitmap(HBITMAP bitmap) {
     std::memcpy(dib.data(), &h, sizeof h);
     if (GetDIBits(dc, bitmap, 0, (UINT)height, dib.data() + sizeof h + table,
                   reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS) == height)
-      block = BlockOf(dib.data(), dib.size());
+      block = ClipBlockOf(dib.data(), dib.size());
   }
   DeleteDC(dc);
   return block;
@@ -234,7 +205,7 @@ HANDLE LocalData(ClipLock& lk, UINT format, uint64_t generation) {
   if (source == nullptr || source->synthesized) return 0;
   const HANDLE other = LocalData(lk, from, generation);
   if (other == 0 || s.generation != generation || Find(s.entries, format)) return 0;
-  const HANDLE made = format == CF_BITMAP ? BitmapOfDib(BytesOf(other)) : DibOfBitmap(other);
+  const HANDLE made = format == CF_BITMAP ? ClipBitmapOfDib(BytesOf(other)) : DibOfBitmap(other);
   if (made) s.entries.push_back({format, made, false, true});
   return made;
 }
@@ -248,7 +219,7 @@ bool Synthesizable(const ClipState& s, UINT format) {
 
 // The registered name of a format, for the type other programs see.
 std::string OwnType(const ClipState& s, UINT format) {
-  return std::string(MIME_OWN_PREFIX) + s.names[format - FIRST_REGISTERED];
+  return ClipOwnType(s.names[format - FIRST_REGISTERED]);
 }
 
 bool IsRegistered(const ClipState& s, UINT format) {
@@ -275,22 +246,6 @@ std::vector<std::string> TypesOf(const ClipState& s) {
   return types;
 }
 
-// The formats another program's types give, in the order the program reads them.
-std::vector<UINT> FormatsOf(const ClipState& s, const std::vector<std::string>& types) {
-  auto has = [&types](const std::string& t) {
-    return std::find(types.begin(), types.end(), t) != types.end();
-  };
-  std::vector<UINT> formats;
-  if (has(MIME_PNG) || has(MIME_BMP)) {
-    formats.push_back(CF_DIB);
-    formats.push_back(CF_BITMAP);
-  }
-  if (has(MIME_UTF8) || has(MIME_TEXT)) formats.push_back(CF_TEXT);
-  for (UINT i = 0; i < s.names.size(); ++i)
-    if (has(OwnType(s, FIRST_REGISTERED + i))) formats.push_back(FIRST_REGISTERED + i);
-  return formats;
-}
-
 // The types another program offers (read once while the clipboard is open).
 std::vector<std::string> ForeignTypes(ClipLock& lk) {
   ClipState& s = Clip();
@@ -306,48 +261,15 @@ std::vector<std::string> ForeignTypes(ClipLock& lk) {
   return types;
 }
 
-// Reads one of `wanted` from the other program, with the store unlocked; the first type
-// offered and read wins.
-bool ReadForeign(ClipLock& lk, const std::vector<std::string>& offered,
-                 std::initializer_list<const char*> wanted, std::string* type,
-                 std::vector<uint8_t>* bytes) {
-  for (const char* t : wanted) {
-    if (std::find(offered.begin(), offered.end(), t) == offered.end()) continue;
-    lk.unlock();
-    const bool read = BackendGet()->ReadSelection(BSEL_CLIPBOARD, t, bytes);
-    lk.lock();
-    if (read) {
-      *type = t;
-      return true;
-    }
-  }
-  return false;
-}
-
 // Another program's data of a format, converted and kept until the clipboard closes.
 HANDLE ForeignData(ClipLock& lk, UINT format) {
   ClipState& s = Clip();
   if (Entry* e = Find(s.fetched, format)) return e->data;
   const std::vector<std::string> offered = ForeignTypes(lk);
-  std::string type;
-  std::vector<uint8_t> bytes;
-  HANDLE made = 0;
-  if (format == CF_DIB || format == CF_BITMAP) {
-    std::vector<uint8_t> dib;
-    if (ReadForeign(lk, offered, {MIME_PNG, MIME_BMP}, &type, &bytes) &&
-        (type == MIME_PNG ? ClipPngToDib(bytes.data(), bytes.size(), &dib)
-                          : ClipBmpToDib(bytes.data(), bytes.size(), &dib)))
-      made = format == CF_DIB ? BlockOf(dib.data(), dib.size()) : BitmapOfDib(dib);
-  } else if (format == CF_TEXT) {
-    if (ReadForeign(lk, offered, {MIME_UTF8, MIME_TEXT}, &type, &bytes)) {
-      const std::string text = ClipTextFromUtf8(bytes.data(), bytes.size());
-      made = BlockOf(text.c_str(), text.size() + 1);
-    }
-  } else if (IsRegistered(s, format)) {
-    const std::string own = OwnType(s, format);
-    if (ReadForeign(lk, offered, {own.c_str()}, &type, &bytes))
-      made = BlockOf(bytes.data(), bytes.size());
-  }
+  const std::vector<std::string> names = s.names;
+  lk.unlock();
+  const HANDLE made = ClipReadForeign(BSEL_CLIPBOARD, offered, names, format);
+  lk.lock();
   if (made == 0) return 0;
   if (!OpenedHere(s) || s.local) {  // the clipboard changed meanwhile
     FreeData(format, made);
@@ -379,12 +301,7 @@ class ClipSource : public BackendSelectionSource {
       ClipLock lk(s.lock);
       TakeLoss(s);
       if (!Current(s)) return false;
-      if (type == MIME_PNG || type == MIME_BMP)
-        format = CF_DIB;
-      else if (type == MIME_UTF8 || type == MIME_TEXT)
-        format = CF_TEXT;
-      for (UINT i = 0; format == 0 && i < s.names.size(); ++i)
-        if (OwnType(s, FIRST_REGISTERED + i) == type) format = FIRST_REGISTERED + i;
+      format = ClipFormatOfType(type, s.names);
       if (format == 0) return false;
       const HANDLE data = LocalData(lk, format, generation_);
       if (data == 0 || !Current(s)) return false;
@@ -530,7 +447,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   ClipLock lk(s.lock);
   TakeLoss(s);
   if (s.local) return Find(s.entries, format) != nullptr || Synthesizable(s, format);
-  const std::vector<UINT> formats = FormatsOf(s, ForeignTypes(lk));
+  const std::vector<UINT> formats = ClipFormatsOfTypes(ForeignTypes(lk), s.names);
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
@@ -544,7 +461,7 @@ UINT EnumClipboardFormats(UINT format) {
     for (UINT made : {CF_DIB, CF_BITMAP})
       if (Find(s.entries, made) == nullptr && Synthesizable(s, made)) formats.push_back(made);
   } else {
-    formats = FormatsOf(s, ForeignTypes(lk));
+    formats = ClipFormatsOfTypes(ForeignTypes(lk), s.names);
   }
   SetLastError(ERROR_SUCCESS);
   if (format == 0) return formats.empty() ? 0 : formats.front();
@@ -567,6 +484,12 @@ UINT RegisterClipboardFormatA(LPCSTR name) {
   }
   s.names.push_back(name);
   return FIRST_REGISTERED + (UINT)(s.names.size() - 1);
+}
+
+std::vector<std::string> ClipRegisteredNames() {
+  ClipState& s = Clip();
+  ClipLock lk(s.lock);
+  return s.names;
 }
 
 HWND GetClipboardOwner() {

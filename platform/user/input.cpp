@@ -77,8 +77,8 @@ Window* HitChild(Window* parent, POINT pt) {
   return parent;
 }
 
-// The window under a screen point: a top-level window (possibly disabled) or the deepest
-// enabled child in it.
+}  // namespace
+
 Window* WindowAtPoint(POINT pt) {
   for (Window* top : UserStateGet().desktop->children) {
     if (!Covers(top, pt)) continue;
@@ -86,6 +86,14 @@ Window* WindowAtPoint(POINT pt) {
   }
   return nullptr;
 }
+
+Window* WindowOfSurface(BackendSurface surface) {
+  for (Window* w : UserStateGet().desktop->children)
+    if (w->top && w->top->surface == surface) return w;
+  return nullptr;
+}
+
+namespace {
 
 // The window under `pt` behind `w` (which answered HTTRANSPARENT): a lower sibling, else the
 // parent; null when there is none on the same thread.
@@ -100,12 +108,6 @@ Window* WindowBehind(Window* w, POINT pt) {
     return hit->queue == w->queue ? hit : nullptr;
   }
   return parent->queue == w->queue ? parent : nullptr;
-}
-
-Window* WindowOfSurface(BackendSurface surface) {
-  for (Window* w : UserStateGet().desktop->children)
-    if (w->top && w->top->surface == surface) return w;
-  return nullptr;
 }
 
 // The time input is stamped with: the display's, else the layer's clock when it arrives.

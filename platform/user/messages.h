@@ -146,6 +146,7 @@ typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+#define MK_ALT 0x0020  // drag and drop only
 
 // Hit-test codes (WM_NCHITTEST)
 #define HTERROR (-2)

@@ -245,6 +245,7 @@ bool EnsureSurfaceLocked(Window* w) {
     desc.owner = w->owner && w->owner->top ? w->owner->top->surface : 0;
     desc.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
     top->surface = BackendGet()->CreateSurface(desc);
+    if (w->dropAware) BackendGet()->AcceptDrops(top->surface);
     w->top = std::move(top);
     return true;
   }

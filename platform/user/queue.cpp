@@ -87,6 +87,7 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
     case WM_LAYER_CANCELMODE:
       if (WindowGet(hwnd)) SendLocked(lk, hwnd, WM_CANCELMODE, 0, 0);
       break;
+    case WM_LAYER_DROP: DropHandleLocked(lk); break;
     default: break;
   }
 }

@@ -29,6 +29,7 @@ typedef std::unique_lock<std::mutex> UserGuard;
 
 struct ThreadQueue;
 struct HookRec;
+class IDropTarget;
 
 // The hook chains of a thread (hooks.cpp).
 enum { HOOK_KEYBOARD, HOOK_MOUSE, HOOK_CHAINS };
@@ -116,6 +117,8 @@ struct Window {
   HICON icons[2] = {0, 0};  // WM_SETICON small, big
   bool ncActive = false;    // the caption shows the active colours
   HMENU systemMenu = 0;     // made by GetSystemMenu
+  IDropTarget* dropTarget = nullptr;  // takes drops from other programs (RegisterDragDrop)
+  bool dropAware = false;  // a top-level window: it or a child takes drops from other programs
 };
 
 // A message waiting in a queue. Input keeps the screen point in msg.pt and is made into its
@@ -315,6 +318,10 @@ void PresentLocked(Window* root, const RECT& surfaceRect);
 void PresentDrawnContextsLocked();
 // Makes, resizes or drops a top-level window's pixels after its rectangle changed.
 bool EnsureSurfaceLocked(Window* w);
+// The window under a screen point: a top-level window (possibly disabled) or the deepest
+// enabled child in it; the top-level window of a display surface. Null for none.
+Window* WindowAtPoint(POINT pt);
+Window* WindowOfSurface(BackendSurface surface);
 void DropSurfaceLocked(Window* w);
 // The window with something to paint among the queue's windows that `filter` covers, parents
 // before children and lower siblings before upper ones.
@@ -406,3 +413,9 @@ bool ResourceBytes(HINSTANCE module, LPCSTR id, UINT type, const void** data, DW
 #define WM_LAYER_DEACTIVATE (WM_LAYER_FIRST + 1)  // the thread lost the foreground
 #define WM_LAYER_MOVED (WM_LAYER_FIRST + 2)       // wParam: window; the display moved it
 #define WM_LAYER_CANCELMODE (WM_LAYER_FIRST + 3)  // wParam: window to send WM_CANCELMODE
+#define WM_LAYER_DROP (WM_LAYER_FIRST + 4)        // a drag from another program moved on
+
+// Drops from other programs (drop.cpp): the backend's drop events, queued for the thread of the
+// surface's window, handled there one at a time.
+void OnBackendDrop(const BackendDropEvent& event);
+void DropHandleLocked(UserGuard& lk);

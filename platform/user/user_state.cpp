@@ -70,6 +70,7 @@ UserGuard UserLock() {
     DesktopRegisterClass();
     DialogRegisterClass();
     BackendGet()->SetEventSink(OnBackendEvent);
+    BackendGet()->SetDropSink(OnBackendDrop);
     lk.lock();
   }
   return lk;

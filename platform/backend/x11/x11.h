@@ -2,8 +2,8 @@
 // reads the connection and hands every event to the window layer's sink, top-level surfaces
 // as X windows (decorated, override-redirect pop-ups, undecorated self-framed windows and a
 // shaped overlay), presenting through MIT-SHM or XPutImage, keyboard input through the input
-// method, cursors, pointer grabs and confinement, and the CLIPBOARD and PRIMARY selections
-// towards other programs.
+// method, cursors, pointer grabs and confinement, the CLIPBOARD and PRIMARY selections
+// towards other programs, and drops from them (XDND).
 #pragma once
 #include "platform/backend/backend.h"
 

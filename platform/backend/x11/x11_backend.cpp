@@ -44,6 +44,7 @@ bool X11Backend::Open(const X11Options& options) {
   }
   wmProtocols_ = A("WM_PROTOCOLS");
   wmDelete_ = A("WM_DELETE_WINDOW");
+  InternDropAtoms();
   helper_ = XCreateSimpleWindow(display_, root_, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display_, helper_, PropertyChangeMask);
   selections_ = new X11Selections(display_, helper_);

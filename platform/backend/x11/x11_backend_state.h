@@ -71,6 +71,11 @@ class X11Backend : public Backend {
     return selections_->Read(selection, type, out);
   }
 
+  void SetDropSink(BackendDropSink sink) override { dropSink_ = sink; }
+  void AcceptDrops(BackendSurface surface) override;
+  void AnswerDrop(BackendSurface surface, UINT effect) override;
+  void FinishDrop(BackendSurface surface, UINT effect) override;
+
   Window WindowOf(BackendSurface surface) {
     std::lock_guard<std::mutex> guard(lock_);
     const X11Surface* s = Find(surface);
@@ -94,6 +99,15 @@ class X11Backend : public Backend {
   void SetProperties(const X11Surface& s, const BackendSurfaceDesc& desc, Window owner);
   void UpdateShape(X11Surface* s, const RECT& r);
   void ApplyGrab();
+
+  // Drops from other programs (x11_dnd.cpp), with the lock held: a source's message to a
+  // surface, made into the window layer's drop events (false for other messages).
+  void InternDropAtoms();
+  bool DropMessage(const XClientMessageEvent& m, std::vector<BackendDropEvent>* out);
+  std::vector<std::string> DragTypes(const XClientMessageEvent& m);
+  UINT PointerKeys();
+  Atom DropAction(UINT effect) const;
+  void SendToSource(Atom type, long l1, long l2, long l3, long l4);
 
   // The display thread.
   void Run();
@@ -134,6 +148,20 @@ class X11Backend : public Backend {
   RECT confinement_ = {0, 0, 0, 0};
   Window confineWindow_ = None;
   std::atomic<BackendEventSink> sink_{nullptr};
+  std::atomic<BackendDropSink> dropSink_{nullptr};
+  struct {
+    Atom aware, enter, position, status, leave, drop, finished, typeList, copy, move, link;
+  } xdnd_ = {};
+  // The drag from another program over one of the surfaces, while it lasts.
+  struct DragIn {
+    Window source = None;
+    Window target = None;
+    BackendSurface surface = 0;
+    int version = 0;
+    bool dropped = false;  // dropped, and not yet finished
+    POINT point = {0, 0};
+    UINT keys = 0;
+  } dragIn_;
   std::atomic<Time> lastTime_{CurrentTime};
   std::thread thread_;
 };

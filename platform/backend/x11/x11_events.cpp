@@ -95,6 +95,19 @@ void X11Backend::Dispatch(XEvent& e) {
     if (XFilterEvent(&e, None)) return;  // taken by the input method
   }
   if (selections_->OnEvent(e)) return;
+  if (e.type == ClientMessage) {
+    std::vector<BackendDropEvent> drops;
+    bool dropMessage = false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      dropMessage = DropMessage(e.xclient, &drops);
+    }
+    if (dropMessage) {
+      if (BackendDropSink sink = dropSink_.load())
+        for (const BackendDropEvent& d : drops) sink(d);
+      return;
+    }
+  }
   {
     std::lock_guard<std::mutex> guard(lock_);
     Translate(e, &out);

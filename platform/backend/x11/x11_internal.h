@@ -135,7 +135,7 @@ class X11Selections {
   std::mutex lock_;
   std::condition_variable changed_;
   std::map<std::string, Atom> atoms_;
-  Atom clipboard_, targets_, timestamp_, incr_, atomPair_;
+  Atom clipboard_, drop_, targets_, timestamp_, incr_, atomPair_;
   struct Owned {
     std::shared_ptr<BackendSelectionSource> source;
     Time since = CurrentTime;

@@ -59,6 +59,7 @@ struct X11Selections::Sending {
 
 X11Selections::X11Selections(Display* display, Window helper) : display_(display), helper_(helper) {
   clipboard_ = Intern("CLIPBOARD");
+  drop_ = Intern("XdndSelection");
   targets_ = Intern("TARGETS");
   timestamp_ = Intern("TIMESTAMP");
   incr_ = Intern("INCR");
@@ -68,7 +69,7 @@ X11Selections::X11Selections(Display* display, Window helper) : display_(display
 }
 
 Atom X11Selections::SelectionAtom(BackendSelection selection) const {
-  return selection == BSEL_CLIPBOARD ? clipboard_ : XA_PRIMARY;
+  return selection == BSEL_CLIPBOARD ? clipboard_ : selection == BSEL_DROP ? drop_ : XA_PRIMARY;
 }
 
 Atom X11Selections::Intern(const std::string& name) {
@@ -82,6 +83,7 @@ Atom X11Selections::Intern(const std::string& name) {
 
 bool X11Selections::Own(BackendSelection selection, std::shared_ptr<BackendSelectionSource> source,
                         Time time) {
+  if (selection == BSEL_DROP) return false;  // the program drags nothing out
   const Atom atom = SelectionAtom(selection);
   Owned& owned = owned_[selection == BSEL_CLIPBOARD ? 0 : 1];
   std::unique_lock<std::mutex> lk(lock_);
