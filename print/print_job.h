@@ -229,6 +229,7 @@ struct PrintPageRec {
 struct PrintUiState {
   int32_t innerCount;
   void* inner;
+  UINT_PTR statusTimer;  // the printer status refresh, 0 when none runs
 };
 
 struct JobOptionBlock {

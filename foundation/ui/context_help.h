@@ -9,6 +9,9 @@ class CWnd;
 
 inline constexpr UINT HELP_TABLE_TYPE = 4096;
 inline constexpr char HELP_FILE_NAME[] = "limner.hlp";  // in the program folder
+// Sent to a dialog's owner with the dialog (wParam) and the help context that applies while
+// it is up (lParam), and with 0 when it no longer applies.
+inline constexpr UINT UI_MSG_HELP_CONTEXT = 20624;
 
 // The dialog's table, or null when it has none; `handleOut` (may be null) gets the loaded
 // resource when there is one.

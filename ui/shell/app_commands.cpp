@@ -17,6 +17,7 @@
 #include "foundation/ui/context_help.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
+#include "io/export/print_document.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/process.h"
 #include "platform/user/metrics.h"
@@ -162,6 +163,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_PREVIEW, ID_APP_PREVIEW, [](UINT) { OpenFullScreenPreview(); }, PreviewUpdate},
     {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
     {ID_APP_PREFERENCES, ID_APP_PREFERENCES, [](UINT) { RunPreferences(); }, nullptr},
+    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, [](UINT) { PrintPageSetup(g_hwndMain); }, nullptr},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

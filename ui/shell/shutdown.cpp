@@ -25,6 +25,7 @@
 #include "foundation/ui/ui_startup.h"
 #include "framework/doc/recent_files.h"
 #include "io/export/postscript.h"
+#include "io/export/print_document.h"
 #include "io/import/filter_layer.h"
 #include "io/plugins/plugins.h"
 #include "platform/base/codepage.h"
@@ -115,6 +116,7 @@ int CImageApp::ExitInstance() {
     RestoreScreenPalette();
     SaveMarqueeSettings();
     ExportPostScriptExit();
+    PrintDocumentExit();
     PreviewImageFree();
     FreeToolPageImages();
     UiNoiseImageFree();

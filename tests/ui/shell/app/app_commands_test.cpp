@@ -1,7 +1,8 @@
 // The application's own commands in the started application: full screen and back to the very
 // rectangle, also across a restart; the colour-correction word and the states of its commands;
 // the screen dithers by the display's kind; the mask modes one at a time; everything greyed
-// while customising; the read-me file beside the program folder; the full-screen preview.
+// while customising; the read-me file beside the program folder; the full-screen preview; print
+// set-up on the program's print request.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -11,10 +12,15 @@
 #include "color/cms_context.h"
 #include "document/docclass/image_document.h"
 #include "foundation/install.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/controls/controls.h"
+#include "platform/profile/profile.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
+#include "print/printer_list.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/app_commands.h"
@@ -153,7 +159,29 @@ TEST_F(AppCommands, WhileCustomisingEveryCommandIsGreyed) {
     EXPECT_EQ(EnabledState(id), 0) << id;
   for (UINT id = ID_MASK_MODE_FIRST; id <= ID_MASK_MODE_LAST; ++id)
     EXPECT_EQ(EnabledState(id), 0) << id;
+  EXPECT_EQ(EnabledState(ID_FILE_PRINT_SETUP), 0);
   app_->m_customising = 0;
+}
+
+// One printer that no print server has.
+std::string OnePrinter() { return "[windows]\r\ndevice=nowhere,cups,lpt1\r\n[devices]\r\nnowhere=cups,lpt1\r\n"; }
+
+TEST_F(AppCommands, PrintSetupShowsThePrintersOfTheProgramsRequest) {
+  EXPECT_EQ(EnabledState(ID_FILE_PRINT_SETUP), 1);
+  ProfileSetPrinterSections(OnePrinter);
+  std::string caption, entry = "not shown";
+  Steps({WaitFor("Print Setup"), NoteCaption(&caption), [&](HWND shown) {
+           char text[128] = "";
+           SendDlgItemMessageA(shown, PRN_ID_PRINTER_COMBO, CB_GETLBTEXT,
+                               SendDlgItemMessageA(shown, PRN_ID_PRINTER_COMBO, CB_GETCURSEL, 0, 0),
+                               LPARAM(text));
+           entry = text;
+           SendMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+         }});
+  SendFrameCommand(ID_FILE_PRINT_SETUP);
+  ProfileSetPrinterSections(nullptr);
+  EXPECT_EQ(caption, "Print Setup");
+  EXPECT_EQ(entry, "nowhere, lpt1");
 }
 
 TEST_F(AppCommands, TheToolOperationsWantADocumentThatCanBeEdited) {

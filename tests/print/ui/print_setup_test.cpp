@@ -1,0 +1,260 @@
+// The print setup dialog run modally over a host window on the test's own CUPS server: the
+// printers it lists and the one it starts on, the state texts of the chosen printer, OK moving
+// the request's job to the chosen printer, Cancel and a missing printer list leaving the job as
+// it was, the help contexts the owner is told, and how the dialog looks.
+#include "print/ui/print_setup_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/memory/mem_block.h"
+#include "foundation/memory/memory.h"
+#include "foundation/res_module.h"
+#include "foundation/ui/context_help.h"
+#include "framework/core/module_state.h"
+#include "platform/controls/controls.h"
+#include "platform/print/cups_printer.h"
+#include "platform/print/dev_mode.h"
+#include "platform/profile/profile.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+#include "platform/user/snapshot.h"
+#include "print/print_job.h"
+#include "print/printer_caps.h"
+#include "print/printer_list.h"
+#include "print/printer_text.h"
+#include "tests/caught_boxes.h"
+#include "tests/platform/print/cups_fixture.h"
+#include "tests/platform/user/golden.h"
+#include "tests/platform/user/user_fixture.h"
+#include "tests/print/print_fixture.h"
+
+namespace {
+
+constexpr UINT WM_STEPS = WM_APP + 40;
+
+class PrintSetupTest : public CupsSuiteTest {
+ protected:
+  void SetUp() override {
+    CupsSuiteTest::SetUp();
+    CupsRegisterPrinters();
+    ASSERT_TRUE(ControlsRegisterClasses());
+    previousResources_ = AfxGetResourceHandle();
+    AfxSetResourceHandle(g_resModule);
+    logScope_ = std::make_unique<LogScope>(&log_);
+    log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+      if (window != host_) return false;
+      if (message == UI_MSG_HELP_CONTEXT) {
+        contexts_.push_back(lParam);
+        if (lParam && steps_) PostMessageA(host_, WM_STEPS, wParam, 0);
+      } else if (message == WM_STEPS && steps_) {
+        auto steps = std::move(steps_);
+        steps_ = nullptr;
+        steps(HWND(wParam));
+      }
+      return false;
+    };
+    RegisterLoggingClass("PrintSetupHost");
+    host_ = scope_.Add(CreateWindowExA(0, "PrintSetupHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 600,
+                                       400, 0, 0, 0, nullptr));
+    ASSERT_NE(host_, 0u);
+    request_ = PrnRequestCreate();
+    ASSERT_NE(request_, nullptr);
+    job_ = request_->job;
+    ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+  }
+  void TearDown() override {
+    log_.handler = nullptr;
+    PrnRequestFree(request_);
+    DestroyWindow(host_);
+    PumpIdle();
+    logScope_.reset();
+    AfxSetResourceHandle(previousResources_);
+    ProfileSetPrinterSections(nullptr);
+  }
+
+  // Runs the dialog with the steps once it shows; its answer.
+  int Run(std::function<void(HWND)> steps) {
+    steps_ = std::move(steps);
+    return PrnSetupDialogRun(request_, host_);
+  }
+
+  std::string Entry(const char* queue) const {
+    return std::string(queue) + ", " + server_->DeviceUri(queue);
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[256] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static std::vector<std::string> Entries(HWND combo) {
+    std::vector<std::string> entries;
+    const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[PRN_PRINTER_TEXT_BYTES] = "";
+      SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+      entries.push_back(text);
+    }
+    return entries;
+  }
+  static std::string Shown(HWND combo) {
+    const LRESULT i = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    return i == CB_ERR ? "" : Entries(combo)[size_t(i)];
+  }
+  // Picks the entry with the list closed, as the keyboard does.
+  void Choose(HWND dialog, const char* queue) {
+    const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
+    const LRESULT i = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Entry(queue).c_str()));
+    ASSERT_NE(i, CB_ERR) << queue;
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_PRINTER_COMBO, CBN_SELCHANGE), LPARAM(combo));
+  }
+  static void Press(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+  }
+  std::vector<uint8_t> DeviceMode() const {
+    const auto* bytes = static_cast<const uint8_t*>(MemBlockLock(job_->deviceMode));
+    std::vector<uint8_t> copy(bytes, bytes + MemBlockSize(job_->deviceMode));
+    MemBlockUnlock(job_->deviceMode);
+    return copy;
+  }
+
+  MessageLog log_;
+  WindowScope scope_;
+  HWND host_ = 0;
+  PrintRequest* request_ = nullptr;
+  PrintJob* job_ = nullptr;
+  std::vector<LPARAM> contexts_;
+  std::function<void(HWND)> steps_;
+
+ private:
+  std::unique_ptr<LogScope> logScope_;
+  HINSTANCE previousResources_ = 0;
+};
+
+TEST_F(PrintSetupTest, TheListHoldsEveryPrinterAndTheTextsFollowTheChosenOne) {
+  const PrintJob before = *job_;
+  const std::vector<uint8_t> mode = DeviceMode();
+  bool ran = false;
+  EXPECT_EQ(Run([&](HWND dialog) {
+              const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
+              EXPECT_EQ(Entries(combo),
+                        (std::vector<std::string>{Entry(CUPS_CAPTURE_QUEUE), Entry(CUPS_DRAFT_QUEUE),
+                                                  Entry(CUPS_JAMMED_QUEUE), Entry(CUPS_OFFICE_QUEUE)}));
+              EXPECT_EQ(Shown(combo), Entry(CUPS_OFFICE_QUEUE)) << "the default printer";
+              EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Default printer; Ready");
+              EXPECT_EQ(Text(dialog, PRN_ID_DRIVER), "Limner Office Colour");
+              EXPECT_EQ(Text(dialog, PRN_ID_PORT), server_->DeviceUri(CUPS_OFFICE_QUEUE));
+              EXPECT_EQ(Text(dialog, PRN_ID_COMMENT), "Second floor");
+              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PRN_ID_PRINTER_INFO)));
+
+              Choose(dialog, CUPS_DRAFT_QUEUE);
+              EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Ready");
+              EXPECT_EQ(Text(dialog, PRN_ID_DRIVER), "Limner Draft");
+              EXPECT_EQ(Text(dialog, PRN_ID_PORT), server_->DeviceUri(CUPS_DRAFT_QUEUE));
+              EXPECT_EQ(Text(dialog, PRN_ID_COMMENT), CUPS_DRAFT_QUEUE) << "the server's comment: its name";
+
+              Choose(dialog, CUPS_JAMMED_QUEUE);
+              EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Paused; Error; Paper jam; 0 documents waiting");
+              // While the dialog is up the state is read again on every tick.
+              const int held = server_->HoldJob(CUPS_JAMMED_QUEUE);
+              ASSERT_NE(held, 0);
+              SendMessageA(dialog, WM_TIMER, 1, 0);
+              EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Paused; Error; Paper jam; 1 document waiting");
+              ran = true;
+              Press(dialog, IDCANCEL);
+            }),
+            0);
+  EXPECT_TRUE(ran);
+  // Cancel leaves the job exactly as it was.
+  EXPECT_EQ(std::memcmp(&before, job_, sizeof before), 0);
+  EXPECT_EQ(DeviceMode(), mode);
+  EXPECT_EQ(contexts_, (std::vector<LPARAM>{PRN_HELP_SETUP, 0}));
+}
+
+TEST_F(PrintSetupTest, OkMovesTheJobToTheChosenPrinterAndKeepsItsOwnStates) {
+  ASSERT_EQ(PrnOutputStateCreate(job_), 1);
+  job_->outputState->pageNumber = 42;
+  job_->dialogState = static_cast<PrintUiState*>(MemCalloc(1, sizeof(PrintUiState)));
+  job_->dialogState->innerCount = 7;
+  PrintOutputState* outputState = job_->outputState;
+  PrintUiState* dialogState = job_->dialogState;
+  ASSERT_TRUE(job_->deviceFlags & DEV_POSTSCRIPT);
+  EXPECT_EQ(Run([&](HWND dialog) {
+              Choose(dialog, CUPS_DRAFT_QUEUE);
+              // The printer's own settings: there is no driver dialog, so they stay.
+              Press(dialog, PRN_ID_PROPERTIES);
+              Press(dialog, IDOK);
+            }),
+            1);
+  EXPECT_STREQ(job_->deviceName, CUPS_DRAFT_QUEUE);
+  EXPECT_EQ(job_->deviceName, job_->printerText);
+  EXPECT_EQ(job_->portName, server_->DeviceUri(CUPS_DRAFT_QUEUE));
+  EXPECT_EQ(job_->dpiX, 300);
+  EXPECT_FALSE(job_->deviceFlags & DEV_POSTSCRIPT);
+  ASSERT_NE(job_->deviceMode, nullptr);
+  const std::vector<uint8_t> mode = DeviceMode();
+  ASSERT_GE(mode.size(), sizeof(DEVMODEA));
+  EXPECT_STREQ(reinterpret_cast<const DEVMODEA*>(mode.data())->dmDeviceName, CUPS_DRAFT_QUEUE);
+  // The same blocks as before, as they were.
+  EXPECT_EQ(job_->outputState, outputState);
+  EXPECT_EQ(job_->targetData, outputState->targetData);
+  EXPECT_EQ(job_->outputState->pageNumber, 42);
+  EXPECT_EQ(job_->dialogState, dialogState);
+  EXPECT_EQ(job_->dialogState->innerCount, 7);
+  EXPECT_EQ(contexts_, (std::vector<LPARAM>{PRN_HELP_SETUP, PRN_HELP_SETUP, 0, 0}));
+}
+
+TEST_F(PrintSetupTest, AJobWhosePrinterHasGoneTakesTheEntryShown) {
+  ASSERT_TRUE(PrnSetPrinterText(job_, "gone", "cups", "gone:"));
+  EXPECT_EQ(Run([&](HWND dialog) {
+              EXPECT_EQ(Shown(GetDlgItem(dialog, PRN_ID_PRINTER_COMBO)), Entry(CUPS_CAPTURE_QUEUE));
+              EXPECT_EQ(Text(dialog, PRN_ID_DRIVER), "Local Raw Printer");
+              Press(dialog, IDOK);
+            }),
+            1);
+  EXPECT_STREQ(job_->deviceName, CUPS_CAPTURE_QUEUE);
+}
+
+TEST_F(PrintSetupTest, WithoutPrintersTheDialogSaysSoAndEndsCancelled) {
+  const PrintJob before = *job_;
+  cupsSetServer("/nonexistent/limner-cups.sock");
+  CaughtBoxes boxes;
+  EXPECT_EQ(Run([&](HWND dialog) { Press(dialog, IDOK); }), 0);
+  cupsSetServer(getenv("CUPS_SERVER"));
+  EXPECT_EQ(boxes.texts(),
+            std::vector<std::string>{"No printer is installed. Add a printer to the print system first."});
+  EXPECT_EQ(std::memcmp(&before, job_, sizeof before), 0);
+  EXPECT_TRUE(IsWindowEnabled(host_));
+}
+
+// A printer list of the test's own, so that the picture does not show the server's folder.
+std::string FixedSections() {
+  return "[windows]\r\ndevice=office,cups,lpt1\r\n[devices]\r\noffice=cups,lpt1\r\n"
+         "draft=cups,lpt2\r\n";
+}
+
+TEST_F(PrintSetupTest, TheDialogLooksAsItShould) {
+  ProfileSetPrinterSections(FixedSections);
+  std::string compared = "not run";
+  Run([&](HWND dialog) {
+    // The spooler names the port by the server's folder, which changes from run to run.
+    SetDlgItemTextA(dialog, PRN_ID_PORT, "capture:/office");
+    UpdateWindow(dialog);
+    Surface picture;
+    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "print_setup");
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
+}
+
+}  // namespace
