@@ -144,6 +144,16 @@ void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job) {
   PrnSetPrinterText(job, fields[0], nullptr, fields[1]);
 }
 
+void PrintDlgTakeShownEntry(HWND combo, PrintJob* job) {
+  const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  char entry[PRN_PRINTER_TEXT_BYTES];
+  PrnFormatEntry(job->deviceName, job->portName, entry, sizeof entry);
+  if (shown == CB_ERR || SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) == shown)
+    return;
+  PrnSetDeviceFromEntry(combo, int(shown), job);
+  PrnReadPrinterCaps(job, 0);
+}
+
 void PrintDlgUpdateStatus(PrintJob* job, HWND dialog) {
   HANDLE printer = 0;
   std::vector<uint8_t> buffer;

@@ -40,6 +40,9 @@ void PrnStatusText(const char* printer, DWORD status, DWORD jobs, char* out);
 int PrintDlgFillPrinters(HWND combo, const char* device, const char* port);
 // Moves the job to the entry: its printer and port, no driver.
 void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job);
+// A job whose printer is not the entry the combo shows moves to that entry (its capabilities
+// read again), so that OK never keeps a printer the user did not see.
+void PrintDlgTakeShownEntry(HWND combo, PrintJob* job);
 // Texts 5034 to 5037 of the dialog for the job's printer, each written only when it changed;
 // empty when the printer cannot be read.
 void PrintDlgUpdateStatus(PrintJob* job, HWND dialog);
