@@ -16,10 +16,15 @@
 #include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "platform/print/dev_mode.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -48,6 +53,9 @@ constexpr UINT PRN_STR_PAGES_CAPTIONS = 12984;
 constexpr int MAX_COPIES = 999;
 constexpr uint32_t COPIES_FIELD_STYLE = 2065;
 constexpr int PROFILE_BOX_RISE = 24;  // dialog units
+constexpr UINT PRN_BITMAP_UNCOLLATED = 12295, PRN_BITMAP_COLLATED = 12296;
+constexpr int PICTURE_WIDTH = 98, PICTURE_HEIGHT = 36;
+constexpr COLORREF PICTURE_CLEAR = RGB(0, 0, 255);
 
 char g_helpFile[MAX_PATH];
 
@@ -226,6 +234,35 @@ void OnCollate(HWND dialog, PrintJob* job) {
   InvalidateRect(GetDlgItem(dialog, PRN_ID_COLLATE_PICTURE), nullptr, FALSE);
 }
 
+// The copies picture with its pure blue showing the button face.
+void DrawCollatePicture(const PrintJob* job, const DRAWITEMSTRUCT* item) {
+  const UINT id = job->outputFlags & OUT_OWN_COPIES ? PRN_BITMAP_COLLATED : PRN_BITMAP_UNCOLLATED;
+  const HBITMAP picture = LoadBitmapA(AppGetResourceModule(), id);
+  if (!picture) return;
+  const HDC image = CreateCompatibleDC(item->hDC);
+  const HDC mask = CreateCompatibleDC(item->hDC);
+  const HBITMAP maskBits = CreateBitmap(PICTURE_WIDTH, PICTURE_HEIGHT, 1, 1, nullptr);
+  const HGDIOBJ oldImage = SelectObject(image, picture);
+  const HGDIOBJ oldMask = SelectObject(mask, maskBits);
+  // The mask is white where the picture is blue; the blue turns black, then the face colour.
+  SetBkColor(image, PICTURE_CLEAR);
+  BitBlt(mask, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, image, 0, 0, SRCCOPY);
+  BitBlt(mask, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, 0, DSTINVERT);
+  SetTextColor(image, RGB(0, 0, 0));
+  SetBkColor(image, RGB(255, 255, 255));
+  BitBlt(image, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, mask, 0, 0, SRCAND);
+  BitBlt(mask, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, 0, DSTINVERT);
+  SetBkColor(image, GetSysColor(COLOR_BTNFACE));
+  BitBlt(image, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, mask, 0, 0, SRCPAINT);
+  BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, PICTURE_WIDTH, PICTURE_HEIGHT, image, 0, 0, SRCCOPY);
+  SelectObject(image, oldImage);
+  SelectObject(mask, oldMask);
+  DeleteDC(image);
+  DeleteDC(mask);
+  DeleteObject(maskBits);
+  DeleteObject(picture);
+}
+
 // The printer's own settings; placements are measured again when the paper changed.
 void OnPrinterSetup(HWND dialog, PrintJob* job) {
   DEVMODEA before{};
@@ -343,6 +380,12 @@ INT_PTR PrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND: return OnCommand(dialog, job, wParam, lParam);
     case UI_MSG_HELP_CONTEXT: TellOwner(dialog, lParam); return TRUE;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID != UINT(PRN_ID_COLLATE_PICTURE)) return FALSE;
+      DrawCollatePicture(job, item);
+      return TRUE;
+    }
     case WM_HELP:
       return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
                            reinterpret_cast<const HELPINFO*>(lParam), PRN_PRINT_DIALOG);
