@@ -176,15 +176,8 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, PRN_PRINT_DIALOG);
   PrnReadPrinterCaps(job, 0);
+  if (!PrintDlgStartPrinters(dialog, job)) return FALSE;
   const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
-  if (!PrintDlgFillPrinters(combo, job->deviceName, job->portName)) {
-    const HWND owner = GetParent(dialog);
-    ReportMessageBox(owner, ResLoadString(PRN_STR_NO_PRINTER), job->title, MB_OK);
-    EnableWindow(owner, TRUE);
-    EndDialog(dialog, PRN_DIALOG_CANCEL);
-    return FALSE;
-  }
-  PrintDlgTakeShownEntry(combo, job);
   job->dialogState->currentPrinter = int32_t(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   job->dialogState->statusTimer = SetTimer(dialog, STATUS_TIMER, STATUS_INTERVAL, nullptr);
   PrintDlgUpdateStatus(job, dialog);

@@ -45,15 +45,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, PRN_SETUP_DIALOG);
   PrnReadPrinterCaps(job, 0);
-  const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
-  if (!PrintDlgFillPrinters(combo, job->deviceName, job->portName)) {
-    const HWND parent = GetParent(dialog);
-    ReportMessageBox(parent, ResLoadString(PRN_STR_NO_PRINTER), job->title, MB_OK);
-    EnableWindow(parent, TRUE);
-    EndDialog(dialog, RESULT_CANCEL);
-    return FALSE;
-  }
-  PrintDlgTakeShownEntry(combo, job);
+  if (!PrintDlgStartPrinters(dialog, job)) return FALSE;
   TellOwner(dialog, PRN_HELP_SETUP);
   PrintDlgUpdateStatus(job, dialog);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
