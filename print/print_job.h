@@ -230,6 +230,7 @@ struct PrintUiState {
   int32_t innerCount;
   void* inner;
   UINT_PTR statusTimer;  // the printer status refresh, 0 when none runs
+  int32_t currentPrinter;  // the printer combo's entry the job prints on
 };
 
 struct JobOptionBlock {

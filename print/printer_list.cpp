@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/base/wsprintf.h"
 #include "platform/controls/controls.h"
+#include "platform/base/msgbox_codes.h"
 #include "platform/print/spooler.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/queue.h"
+#include "platform/user/window.h"
 #include "print/print_job.h"
 #include "print/printer_caps.h"
 #include "print/printer_text.h"
@@ -142,6 +146,29 @@ void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job) {
   char* fields[2];
   PrnSplitFields(entry, fields, 2);
   PrnSetPrinterText(job, fields[0], nullptr, fields[1]);
+}
+
+void PrintDlgTakeShownEntry(HWND combo, PrintJob* job) {
+  const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  char entry[PRN_PRINTER_TEXT_BYTES];
+  PrnFormatEntry(job->deviceName, job->portName, entry, sizeof entry);
+  if (shown == CB_ERR || SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) == shown)
+    return;
+  PrnSetDeviceFromEntry(combo, int(shown), job);
+  PrnReadPrinterCaps(job, 0);
+}
+
+int PrintDlgStartPrinters(HWND dialog, PrintJob* job) {
+  const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
+  if (PrintDlgFillPrinters(combo, job->deviceName, job->portName)) {
+    PrintDlgTakeShownEntry(combo, job);
+    return 1;
+  }
+  const HWND owner = GetParent(dialog);
+  ReportMessageBox(owner, ResLoadString(PRN_STR_NO_PRINTER), job->title, MB_OK);
+  EnableWindow(owner, TRUE);
+  EndDialog(dialog, 2);  // cancelled
+  return 0;
 }
 
 void PrintDlgUpdateStatus(PrintJob* job, HWND dialog) {

@@ -25,6 +25,7 @@ inline constexpr UINT PRN_STR_DOCUMENTS_WAITING = 12923;  // takes the number (%
 inline constexpr UINT PRN_STR_ONE_DOCUMENT = 12924;
 
 inline constexpr int PRN_STATUS_BYTES = 80;
+inline constexpr UINT PRN_STR_NO_PRINTER = 12295;
 
 // The entry of one printer on one port.
 void PrnFormatEntry(const char* device, const char* port, char* out, int size);
@@ -40,6 +41,12 @@ void PrnStatusText(const char* printer, DWORD status, DWORD jobs, char* out);
 int PrintDlgFillPrinters(HWND combo, const char* device, const char* port);
 // Moves the job to the entry: its printer and port, no driver.
 void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job);
+// A job whose printer is not the entry the combo shows moves to that entry (its capabilities
+// read again), so that OK never keeps a printer the user did not see.
+void PrintDlgTakeShownEntry(HWND combo, PrintJob* job);
+// Fills the dialog's printer combo on the job's printer; without any printer it says so to the
+// owner, enables the owner again and ends the dialog cancelled (0).
+int PrintDlgStartPrinters(HWND dialog, PrintJob* job);
 // Texts 5034 to 5037 of the dialog for the job's printer, each written only when it changed;
 // empty when the printer cannot be read.
 void PrintDlgUpdateStatus(PrintJob* job, HWND dialog);

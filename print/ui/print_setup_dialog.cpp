@@ -39,33 +39,13 @@ void TellOwner(HWND dialog, LPARAM context) {
 
 void NoMemory() { ReportMessageBox(0, ResLoadString(PRN_STR_NO_MEMORY), nullptr, MB_TASKMODAL); }
 
-// The combo shows the entry the job prints on; a job whose printer is not listed moves to the
-// entry shown, so that OK never keeps a printer the user did not see.
-void TakeShownEntry(HWND combo, PrintJob* job) {
-  const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  char entry[PRN_PRINTER_TEXT_BYTES];
-  PrnFormatEntry(job->deviceName, job->portName, entry, sizeof entry);
-  if (shown == CB_ERR || SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) == shown)
-    return;
-  PrnSetDeviceFromEntry(combo, int(shown), job);
-  PrnReadPrinterCaps(job, 0);
-}
-
 BOOL OnInit(HWND dialog, PrintJob* job) {
   SetWindowLongPtrA(dialog, DWLP_USER, LONG_PTR(job));
   job->dialogState->statusTimer = SetTimer(dialog, STATUS_TIMER, STATUS_INTERVAL, nullptr);
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, PRN_SETUP_DIALOG);
   PrnReadPrinterCaps(job, 0);
-  const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
-  if (!PrintDlgFillPrinters(combo, job->deviceName, job->portName)) {
-    const HWND parent = GetParent(dialog);
-    ReportMessageBox(parent, ResLoadString(PRN_STR_NO_PRINTER), job->title, MB_OK);
-    EnableWindow(parent, TRUE);
-    EndDialog(dialog, RESULT_CANCEL);
-    return FALSE;
-  }
-  TakeShownEntry(combo, job);
+  if (!PrintDlgStartPrinters(dialog, job)) return FALSE;
   TellOwner(dialog, PRN_HELP_SETUP);
   PrintDlgUpdateStatus(job, dialog);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);

@@ -8,7 +8,6 @@ struct PrintRequest;
 inline constexpr int PRN_SETUP_DIALOG = 12296;
 inline constexpr int PRN_ID_PROPERTIES = 5020;
 inline constexpr int PRN_ID_PRINTER_INFO = 5100;
-inline constexpr UINT PRN_STR_NO_PRINTER = 12295;
 // The help context while the dialog (or the printer's settings) is up.
 inline constexpr LPARAM PRN_HELP_SETUP = 266251;
 

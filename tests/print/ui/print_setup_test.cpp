@@ -36,109 +36,16 @@
 #include "tests/platform/print/cups_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/user_fixture.h"
+#include "tests/print/ui/dialog_fixture.h"
 #include "tests/print/print_fixture.h"
 
 namespace {
 
-constexpr UINT WM_STEPS = WM_APP + 40;
-
-class PrintSetupTest : public CupsSuiteTest {
+class PrintSetupTest : public PrintDialogTest {
  protected:
-  void SetUp() override {
-    CupsSuiteTest::SetUp();
-    CupsRegisterPrinters();
-    ASSERT_TRUE(ControlsRegisterClasses());
-    previousResources_ = AfxGetResourceHandle();
-    AfxSetResourceHandle(g_resModule);
-    logScope_ = std::make_unique<LogScope>(&log_);
-    log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
-      if (window != host_) return false;
-      if (message == UI_MSG_HELP_CONTEXT) {
-        contexts_.push_back(lParam);
-        if (lParam && steps_) PostMessageA(host_, WM_STEPS, wParam, 0);
-      } else if (message == WM_STEPS && steps_) {
-        auto steps = std::move(steps_);
-        steps_ = nullptr;
-        steps(HWND(wParam));
-      }
-      return false;
-    };
-    RegisterLoggingClass("PrintSetupHost");
-    host_ = scope_.Add(CreateWindowExA(0, "PrintSetupHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 600,
-                                       400, 0, 0, 0, nullptr));
-    ASSERT_NE(host_, 0u);
-    request_ = PrnRequestCreate();
-    ASSERT_NE(request_, nullptr);
-    job_ = request_->job;
-    ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
-  }
-  void TearDown() override {
-    log_.handler = nullptr;
-    PrnRequestFree(request_);
-    DestroyWindow(host_);
-    PumpIdle();
-    logScope_.reset();
-    AfxSetResourceHandle(previousResources_);
-    ProfileSetPrinterSections(nullptr);
-  }
-
-  // Runs the dialog with the steps once it shows; its answer.
   int Run(std::function<void(HWND)> steps) {
-    steps_ = std::move(steps);
-    return PrnSetupDialogRun(request_, host_);
+    return int(RunSteps([this] { return INT_PTR(PrnSetupDialogRun(request_, host_)); }, std::move(steps)));
   }
-
-  std::string Entry(const char* queue) const {
-    return std::string(queue) + ", " + server_->DeviceUri(queue);
-  }
-  static std::string Text(HWND dialog, int id) {
-    char text[256] = "";
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-  }
-  static std::vector<std::string> Entries(HWND combo) {
-    std::vector<std::string> entries;
-    const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[PRN_PRINTER_TEXT_BYTES] = "";
-      SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-      entries.push_back(text);
-    }
-    return entries;
-  }
-  static std::string Shown(HWND combo) {
-    const LRESULT i = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return i == CB_ERR ? "" : Entries(combo)[size_t(i)];
-  }
-  // Picks the entry with the list closed, as the keyboard does.
-  void Choose(HWND dialog, const char* queue) {
-    const HWND combo = GetDlgItem(dialog, PRN_ID_PRINTER_COMBO);
-    const LRESULT i = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Entry(queue).c_str()));
-    ASSERT_NE(i, CB_ERR) << queue;
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_PRINTER_COMBO, CBN_SELCHANGE), LPARAM(combo));
-  }
-  static void Press(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-  }
-  std::vector<uint8_t> DeviceMode() const {
-    const auto* bytes = static_cast<const uint8_t*>(MemBlockLock(job_->deviceMode));
-    std::vector<uint8_t> copy(bytes, bytes + MemBlockSize(job_->deviceMode));
-    MemBlockUnlock(job_->deviceMode);
-    return copy;
-  }
-
-  MessageLog log_;
-  WindowScope scope_;
-  HWND host_ = 0;
-  PrintRequest* request_ = nullptr;
-  PrintJob* job_ = nullptr;
-  std::vector<LPARAM> contexts_;
-  std::function<void(HWND)> steps_;
-
- private:
-  std::unique_ptr<LogScope> logScope_;
-  HINSTANCE previousResources_ = 0;
 };
 
 TEST_F(PrintSetupTest, TheListHoldsEveryPrinterAndTheTextsFollowTheChosenOne) {
