@@ -53,13 +53,6 @@ const uint8_t* EntryByOrder(const uint8_t* block, int i) {
 
 int EntryNumber(const uint8_t* entry) { return static_cast<int16_t>(LeGetU16(entry)); }
 
-ColorRec CatalogReference(int number) {
-  ColorRec color = {CLR_CATALOG, CLR_KIND_CATALOG, nullptr, {0, 0, 0, 0}};
-  ClrSetWord(&color, 0, number);
-  ClrSetWord(&color, 2, 100);
-  return color;
-}
-
 bool ContainsAnyCase(const char* text, const char* pattern) {
   for (;; ++text) {
     int i = 0;
@@ -106,6 +99,13 @@ void FreeCatalog() {
 }
 
 }  // namespace
+
+ColorRec ClrCatalogReference(int number) {
+  ColorRec color = {CLR_CATALOG, CLR_KIND_CATALOG, nullptr, {0, 0, 0, 0}};
+  ClrSetWord(&color, 0, number);
+  ClrSetWord(&color, 2, 100);
+  return color;
+}
 
 int ClrCatalogLoad() {
   CatalogState& c = g_catalog;
@@ -176,7 +176,7 @@ int ClrCatalogColorByOrder(int i, ColorRec* out) {
   const uint8_t* block = LockOrReport();
   if (!block) return 0;
   const int loaded = i >= 0 && i < g_catalog.count;
-  if (loaded) *out = CatalogReference(EntryNumber(EntryByOrder(block, i)));
+  if (loaded) *out = ClrCatalogReference(EntryNumber(EntryByOrder(block, i)));
   ClrCatalogUnlock();
   return loaded;
 }
@@ -259,5 +259,5 @@ void ClrCatalogNearest(ColorRec* out, const ColorRec* color) {
     }
   }
   if (block) ClrCatalogUnlock();
-  *out = CatalogReference(best);
+  *out = ClrCatalogReference(best);
 }

@@ -35,6 +35,9 @@ void ClrCatalogUnlock();
 // 1 for number 0, 0 outside 0..999, else whether the entry exists.
 int ClrCatalogEntryExists(int16_t n);
 
+// The catalogue colour of number n: model 1, kind 3, tint 100.
+ColorRec ClrCatalogReference(int n);
+
 // out becomes the entry's colour, or RGB black when the entry does not exist.
 void ClrCatalogColor(int n, ColorRec* out);
 

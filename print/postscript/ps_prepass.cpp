@@ -49,13 +49,6 @@ int32_t Call(const CallbackBlock& block, int which, COutputDevice* chain, intptr
   return call ? call(intptr_t(chain), value, block.context) : 0;
 }
 
-ColorRec SpotColor(int id) {
-  ColorRec color = {CLR_CATALOG, CLR_KIND_CATALOG, nullptr, {0, 0, 0, 0}};
-  ClrSetWord(&color, 0, id);
-  ClrSetWord(&color, 2, 100);
-  return color;
-}
-
 bool IsSpotFill(const FillDesc* fill) {
   return fill && fill->kind == FILL_DESC_UNIFORM && fill->uniform.color.model == CLR_CATALOG;
 }
@@ -174,7 +167,8 @@ void CPsPrepassTarget::RegisterFountain(const FountainDesc& f) {
     ClrConvert(&b, CLR_HSB, &last);
     int hueA = ClrGetWord(a, 0), hueB = ClrGetWord(b, 0);
     ClrHueRunWay(&hueA, &hueB, f.blend);
-    ColorRec middle = ClrPlain(CLR_HSB, 0, 0, (a.comp[2] + b.comp[2]) / 2, (a.comp[3] + b.comp[3]) / 2);
+    ColorRec middle =
+        ClrPlain(CLR_HSB, 0, 0, (a.comp[2] + b.comp[2]) / 2, (a.comp[3] + b.comp[3]) / 2);
     ClrSetWord(&middle, 0, ((hueA + hueB) / 2) % 360);
     const int model = RampModel(first, last);
     for (const ColorRec& color : {first, middle, last}) {
@@ -214,11 +208,12 @@ void CPsPrepassTarget::RegisterFountain(const FountainDesc& f) {
 void CPsPrepassTarget::RegisterEpsColors(const char* path) {
   std::vector<int> spots;
   EpsColors found;
-  if (!EpsReadColors(path, FindSpot, &spots, &found) || (found.customColors == 0 && found.process == 0)) {
+  if (!EpsReadColors(path, FindSpot, &spots, &found) ||
+      (found.customColors == 0 && found.process == 0)) {
     RegisterProcess(100, 100, 100, 100);
     return;
   }
-  for (int id : spots) RegisterColor(SpotColor(id));
+  for (int id : spots) RegisterColor(ClrCatalogReference(id));
   if (found.process)
     RegisterProcess(found.process & EPS_CYAN ? 100 : 0, found.process & EPS_MAGENTA ? 100 : 0,
                     found.process & EPS_YELLOW ? 100 : 0, found.process & EPS_BLACK ? 100 : 0);

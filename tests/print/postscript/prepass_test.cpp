@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "color/catalog.h"
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
 #include "geometry/matrix.h"
@@ -24,6 +25,7 @@
 #include "render/image_ref.h"
 #include "render/rp_calls.h"
 #include "render/targets/gdi_target_data.h"
+#include "tests/print/postscript/ps_fixture.h"
 
 namespace {
 
@@ -32,20 +34,6 @@ std::function<void(COutputDevice*)> g_draw;
 int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t, int32_t, PrintRequest*) {
   if (g_draw) g_draw(chain);
   return 1;
-}
-
-ColorRec Spot(int id) {
-  ColorRec c = {CLR_CATALOG, CLR_KIND_CATALOG, nullptr, {0, 0, 0, 0}};
-  ClrSetWord(&c, 0, id);
-  ClrSetWord(&c, 2, 100);
-  return c;
-}
-
-FillDesc Uniform(const ColorRec& color) {
-  FillDesc fill{};
-  fill.kind = FILL_DESC_UNIFORM;
-  fill.uniform.color = color;
-  return fill;
 }
 
 PenDesc Pen(int32_t width, const ColorRec& color) {
@@ -137,8 +125,8 @@ const std::set<int> kAllProcess = {0, 1, 2, 3};
 // A spot-filled box with a spot outline 7 units wide and a grey image: the page is their extent
 // (the outline adding 4 on every side), one image, the two spot plates and black.
 TEST_F(Prepass, PathImageAndSpotColours) {
-  FillDesc fill = Uniform(Spot(7));
-  PenDesc pen = Pen(7, Spot(8));
+  FillDesc fill = PsUniformFill(ClrCatalogReference(7));
+  PenDesc pen = Pen(7, ClrCatalogReference(8));
   const PrintPageRec& rec = Measure([&](COutputDevice* chain) {
     StyleRec style = {&fill, &pen, nullptr, 0, nullptr, nullptr};
     DrawBox(chain, &style, {-1000, 2000, 3000, -500});
@@ -171,7 +159,7 @@ TEST_F(Prepass, NothingDrawn) {
 // Inside a clip only the clip's rectangle counts, however far the drawing reaches; once the clip
 // is gone the drawing counts again.
 TEST_F(Prepass, ClipBoundsTheExtent) {
-  FillDesc fill = Uniform(Spot(7));
+  FillDesc fill = PsUniformFill(ClrCatalogReference(7));
   const PrintPageRec& rec = Measure([&](COutputDevice* chain) {
     StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
     ClipShape clip{};
@@ -206,8 +194,8 @@ TEST_F(Prepass, FountainPlates) {
     std::set<int> spots, process;
   };
   const Case cases[] = {
-      {Spot(9), Spot(9), {9}, {}},
-      {Spot(9), ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 50), {}, {3}},
+      {ClrCatalogReference(9), ClrCatalogReference(9), {9}, {}},
+      {ClrCatalogReference(9), ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 50), {}, {3}},
   };
   for (const Case& c : cases) {
     Reset();
@@ -255,7 +243,9 @@ TEST_F(Prepass, HueFountainPlates) {
 // The steps of a blend between two spot colours register no colours of their own, but the two
 // spot colours print.
 TEST_F(Prepass, SpotBlendRegistersItsEnds) {
-  FillDesc a = Uniform(Spot(11)), b = Uniform(Spot(12)), step = Uniform(Spot(13));
+  FillDesc a = PsUniformFill(ClrCatalogReference(11));
+  FillDesc b = PsUniformFill(ClrCatalogReference(12));
+  FillDesc step = PsUniformFill(ClrCatalogReference(13));
   Measure([&](COutputDevice* chain) {
     chain->BeginBlend(&a, &b, nullptr, nullptr, 3, 1);
     StyleRec style = {&step, nullptr, nullptr, 0, nullptr, nullptr};
@@ -267,7 +257,7 @@ TEST_F(Prepass, SpotBlendRegistersItsEnds) {
 
 int32_t DrawTextureContent(intptr_t chain, intptr_t texture, void*) {
   EXPECT_EQ(texture, 77);
-  FillDesc fill = Uniform(Spot(14));
+  FillDesc fill = PsUniformFill(ClrCatalogReference(14));
   StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
   DrawBox(reinterpret_cast<COutputDevice*>(chain), &style, {90000, 90000, 99000, 80000});
   return 1;
@@ -294,8 +284,8 @@ TEST_F(Prepass, TextureContentColours) {
 // Text marks the job as holding text and lists its characters under its font and size, whether
 // it is filled or only outlined.
 TEST_F(Prepass, TextListsItsCharacters) {
-  FillDesc fill = Uniform(Spot(15));
-  PenDesc pen = Pen(100, Spot(16));
+  FillDesc fill = PsUniformFill(ClrCatalogReference(15));
+  PenDesc pen = Pen(100, ClrCatalogReference(16));
   Matrix2D matrix;
   MtxIdentity(&matrix);
   const uint16_t text[3] = {'A', 'b', 'A'};
@@ -368,7 +358,9 @@ TEST_F(Prepass, PlacedEpsColours) {
     Reset();
     const std::string path =
         c.text.empty() ? ::testing::TempDir() + "missing.eps" : WriteFile("placed.eps", c.text);
-    Measure([&](COutputDevice* chain) { DrawImage(chain, IMG_RGB24, {0, 100, 100, 0}, path.c_str()); });
+    Measure([&](COutputDevice* chain) {
+      DrawImage(chain, IMG_RGB24, {0, 100, 100, 0}, path.c_str());
+    });
     const Plates plates = PagePlates();
     EXPECT_EQ(plates.spots, c.spots) << n;
     EXPECT_EQ(plates.process, c.process) << n;

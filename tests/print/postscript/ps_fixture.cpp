@@ -99,3 +99,10 @@ std::string PsPage(const std::string& body) {
   if (code == 0 && err.empty() && out.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "exit " << code << ", " << out << err;
 }
+
+FillDesc PsUniformFill(const ColorRec& color) {
+  FillDesc fill{};
+  fill.kind = FILL_DESC_UNIFORM;
+  fill.uniform.color = color;
+  return fill;
+}

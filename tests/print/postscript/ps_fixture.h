@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "print/print_job.h"
+#include "render/fill_desc.h"
 
 class PsTestJob {
  public:
@@ -37,3 +38,5 @@ std::string GsDecode(const std::string& filters, const std::string& data);
 std::string PsPage(const std::string& body);
 // Ghostscript reads the program through the null device without an error message.
 ::testing::AssertionResult GsAccepts(const std::string& program);
+// A uniform fill of the colour.
+FillDesc PsUniformFill(const ColorRec& color);

@@ -36,13 +36,6 @@ ColorRec Spot(int id, int tint) {
   return c;
 }
 
-FillDesc Uniform(const ColorRec& color) {
-  FillDesc fill{};
-  fill.kind = FILL_DESC_UNIFORM;
-  fill.uniform.color = color;
-  return fill;
-}
-
 // The characters of a run leave the chain's item counter where it was.
 TEST(PsTarget, CharactersKeepTheItemCounter) {
   PsTestJob job;
@@ -160,7 +153,7 @@ TEST(PsTarget, LongCommentsKeepTheirWords) {
 
 // A blend of 10 steps between two spot inks tints the successive paths on each ink's plate.
 TEST(PsTarget, SpotBlendsTintEachStep) {
-  const FillDesc a = Uniform(Spot(3, 100)), b = Uniform(Spot(4, 100));
+  const FillDesc a = PsUniformFill(Spot(3, 100)), b = PsUniformFill(Spot(4, 100));
   for (const auto& [plate, want] :
        {std::pair{3, std::vector<int>{9, 18, 27, 36}}, std::pair{4, std::vector<int>{90, 81, 72, 63}}}) {
     PsTestJob job;
@@ -225,7 +218,7 @@ TEST(PsTarget, GhostscriptReadsTheBlocks) {
   target.SetHalftoneScreen(&screen);
   const RectL src{0, 254000, 254000, 0}, half{0, 127000, 127000, 0};
   ASSERT_EQ(target.PushViewMap(&src, &half), RP_OK);
-  FillDesc black = Uniform(ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100));
+  FillDesc black = PsUniformFill(ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100));
   PenDesc pen{};
   pen.flags = PEN_NO_OUTLINE;
   StyleRec style{&black, &pen, nullptr, 0, nullptr, nullptr};
