@@ -187,22 +187,29 @@ TEST_F(Prepass, ImagePlates) {
 }
 
 // Fountains: one that stays on one spot colour needs that plate only; one between a spot and a
-// process colour prints the spot in process colours; both mark the job as holding fountains.
+// process colour prints the spot in process colours; one round the colour wheel from red to blue
+// (through magenta or through green by its direction) needs the plates of both ends and of the
+// way it goes. Each marks the job as holding fountains.
 TEST_F(Prepass, FountainPlates) {
+  const ColorRec red = ClrPlain(CLR_CMYK_PERCENT, 0, 100, 100, 0);
+  const ColorRec blue = ClrPlain(CLR_CMYK_PERCENT, 100, 100, 0, 0);
   struct Case {
+    int16_t blend;
     ColorRec from, to;
-    std::set<int> spots, process;
+    std::set<int> spots, process;  // the process plates at least
   };
   const Case cases[] = {
-      {ClrCatalogReference(9), ClrCatalogReference(9), {9}, {}},
-      {ClrCatalogReference(9), ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 50), {}, {3}},
+      {FILL_BLEND_DIRECT, ClrCatalogReference(9), ClrCatalogReference(9), {9}, {}},
+      {FILL_BLEND_DIRECT, ClrCatalogReference(9), ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 50), {}, {3}},
+      {FILL_BLEND_HUE_DOWN, red, blue, {}, {0, 1, 2}},
+      {FILL_BLEND_HUE_UP, red, blue, {}, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     Reset();
     FillDesc fill{};
     fill.kind = FILL_DESC_FOUNTAIN;
     fill.fountain.type = FOUNTAIN_LINEAR;
-    fill.fountain.blend = FILL_BLEND_DIRECT;
+    fill.fountain.blend = c.blend;
     fill.fountain.stopCount = 2;
     fill.fountain.stops[0] = {c.from, 0};
     fill.fountain.stops[1] = {c.to, 100};
@@ -211,32 +218,11 @@ TEST_F(Prepass, FountainPlates) {
       DrawBox(chain, &style, {0, 100, 100, 0});
     });
     const Plates plates = PagePlates();
-    EXPECT_EQ(plates.spots, c.spots);
+    EXPECT_EQ(plates.spots, c.spots) << c.blend;
     EXPECT_TRUE(std::includes(plates.process.begin(), plates.process.end(), c.process.begin(),
-                              c.process.end()));
+                              c.process.end()))
+        << c.blend;
     EXPECT_TRUE(job_->colorFlags & (1u << 23));
-  }
-}
-
-// A fountain round the colour wheel from red to blue passes through magenta or through green by
-// its direction; the plates of both ends and of the way it goes are needed.
-TEST_F(Prepass, HueFountainPlates) {
-  for (int16_t blend : {FILL_BLEND_HUE_DOWN, FILL_BLEND_HUE_UP}) {
-    Reset();
-    FillDesc fill{};
-    fill.kind = FILL_DESC_FOUNTAIN;
-    fill.fountain.type = FOUNTAIN_LINEAR;
-    fill.fountain.blend = blend;
-    fill.fountain.stopCount = 2;
-    fill.fountain.stops[0] = {ClrPlain(CLR_CMYK_PERCENT, 0, 100, 100, 0), 0};
-    fill.fountain.stops[1] = {ClrPlain(CLR_CMYK_PERCENT, 100, 100, 0, 0), 100};
-    Measure([&](COutputDevice* chain) {
-      StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
-      DrawBox(chain, &style, {0, 100, 100, 0});
-    });
-    const Plates plates = PagePlates();
-    EXPECT_TRUE(plates.process.count(0) && plates.process.count(1) && plates.process.count(2))
-        << blend;
   }
 }
 
