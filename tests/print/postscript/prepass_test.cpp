@@ -12,9 +12,9 @@
 
 #include "color/catalog.h"
 #include "foundation/memory/mem_block.h"
-#include "foundation/memory/memory.h"
 #include "geometry/matrix.h"
 #include "print/font_list.h"
+#include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_prepass.h"
@@ -82,10 +82,8 @@ class Prepass : public ::testing::Test {
     PrnRequestToJob(job_, request_);
     ASSERT_EQ(PrnOutputStateCreate(job_), 1);
     ASSERT_EQ(PrnPageTableAlloc(job_), 1);
-    job_->pageList = static_cast<int32_t*>(MemCalloc(1, sizeof(int32_t)));
-    job_->pageList[0] = 1;
-    job_->pageListCount = 1;
-    ASSERT_EQ(PrnPageTableResize(job_), 1);
+    PrnJobBuildPageList(job_);
+    ASSERT_EQ(job_->pageListCount, 1);
   }
   void TearDown() override {
     g_draw = nullptr;
