@@ -17,7 +17,6 @@
 #include "render/devices/bounds.h"
 #include "render/devices/clip_shape.h"
 #include "render/device_geometry.h"
-#include "render/fonts/font_service.h"
 #include "render/image_ref.h"
 #include "render/pipeline.h"
 #include "render/targets/gdi_target_data.h"
@@ -251,11 +250,9 @@ int32_t CPsPrepassTarget::SetCharAttributes(StyleRec* style, int32_t font, int32
     m_outlineFont = instance && FsIsOutlineFont(instance);
     m_faceName[0] = 0;
     if (m_outlineFont) {
-      // Listed under the hash of the whole name, as the real pass selects it.
-      char face[FS_FACE_NAME_BYTES];
-      FsGetFaceName(instance, face, sizeof face);
-      lstrcpynA(m_faceName, face, sizeof m_faceName);
-      m_fontId = PsFontNameHash(face);
+      // Listed under the hash of its name, as the real pass selects it.
+      FsGetFaceName(instance, m_faceName, sizeof m_faceName);
+      m_fontId = PsFontNameHash(m_faceName);
     }
     FsReleaseFont(instance);
   }

@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "render/devices/target_device.h"
+#include "render/fonts/font_service.h"
 
 struct PrintJob;
 
 inline constexpr int32_t PS_PREPASS_DIALOG_TYPE = 14;
 inline constexpr int32_t PS_PREPASS_PRINT_TYPE = 18;
-// Face names of outline fonts as the font list keeps them.
-inline constexpr int PS_PREPASS_FACE_BYTES = 32;
 
 // Makes the chain factory build a CPsPrepassTarget for types 14 and 18 (the target data is the
 // job); 1 when both were registered.
@@ -70,7 +69,7 @@ class CPsPrepassTarget : public CTargetDevice {
   int32_t m_ignoreFonts;
   int32_t m_fillBlend = 0, m_penBlend = 0;
   int32_t m_outlineFont = 0;
-  char m_faceName[PS_PREPASS_FACE_BYTES] = {};
+  char m_faceName[FS_FACE_NAME_BYTES] = {};  // of an outline font, whole
   StyleRec m_textStyle{};
   Matrix2D m_textMatrix{};
   RectL m_textBounds{};
