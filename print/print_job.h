@@ -97,6 +97,11 @@ inline constexpr uint32_t COLOR_OPTION_2 = 1u << 2;
 inline constexpr uint32_t COLOR_OPTION_3 = 1u << 3;
 inline constexpr uint32_t COLOR_NO_MONITOR_PROFILE = 1u << 10;
 inline constexpr uint32_t COLOR_FONTS_FROM_REQUEST = 1u << 9;
+inline constexpr uint32_t COLOR_SPOT_FOUNTAINS_AS_PROCESS = 1u << 8;
+// What the measuring found in the job, for the prolog of its PostScript.
+inline constexpr uint32_t COLOR_PLACES_EPS = 1u << 21;
+inline constexpr uint32_t COLOR_HAS_TEXT = 1u << 22;
+inline constexpr uint32_t COLOR_HAS_FOUNTAINS = 1u << 23;
 inline constexpr uint32_t COLOR_ASK_SPOTS = 1u << 15;
 inline constexpr uint32_t COLOR_EXT_49 = 1u << 17;
 inline constexpr uint32_t COLOR_EXT_50 = 1u << 24;

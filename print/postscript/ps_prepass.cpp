@@ -25,13 +25,6 @@ static_assert(sizeof(GdiTargetData) <= PRN_TARGET_DATA_BYTES, "the job holds the
 
 namespace {
 
-// colorFlags: what the job holds, for the prolog of the real pass; and the option that prints
-// fountains between several spot colours in process colours.
-constexpr uint32_t kSpotFountainsAsProcess = 1u << 8;
-constexpr uint32_t kJobPlacesEps = 1u << 21;
-constexpr uint32_t kJobHasText = 1u << 22;
-constexpr uint32_t kJobHasFountains = 1u << 23;
-
 // Extents that nothing has grown yet.
 constexpr RectL kNoExtents = {536870911, -536870912, -536870912, 536870911};
 
@@ -152,7 +145,7 @@ void CPsPrepassTarget::RegisterFill(const FillDesc* fill) {
 }
 
 void CPsPrepassTarget::RegisterFountain(const FountainDesc& f) {
-  m_job->colorFlags |= kJobHasFountains;
+  m_job->colorFlags |= COLOR_HAS_FOUNTAINS;
   const int count = std::clamp<int>(f.stopCount, 0, FOUNTAIN_MAX_STOPS);
   if (count == 0) return;
   const ColorRec& first = f.stops[0].color;
@@ -193,7 +186,7 @@ void CPsPrepassTarget::RegisterFountain(const FountainDesc& f) {
     }
   }
   const bool asProcess =
-      processStops || (severalSpots && (m_job->colorFlags & kSpotFountainsAsProcess));
+      processStops || (severalSpots && (m_job->colorFlags & COLOR_SPOT_FOUNTAINS_AS_PROCESS));
   for (int i = 0; i < count; ++i) {
     ColorRec color = f.stops[i].color;
     if (asProcess && color.model == CLR_CATALOG) {
@@ -220,7 +213,7 @@ void CPsPrepassTarget::RegisterEpsColors(const char* path) {
 
 int32_t CPsPrepassTarget::BeginTextGroup(StyleRec* style, const Matrix2D* matrix,
                                          const RectL* rect) {
-  m_job->colorFlags |= kJobHasText;
+  m_job->colorFlags |= COLOR_HAS_TEXT;
   // A group drawn with a fill or with an outline alone both need their font and plates.
   m_groupHasStyle = style && (style->fill || style->pen);
   if (m_groupHasStyle) {
@@ -303,7 +296,7 @@ int32_t CPsPrepassTarget::DrawImage(StyleRec* style, ImageRef* image, int32_t mo
     int32_t link = 0;
     if (!ImageRefGetLink(image, &link, name, sizeof name)) return RP_FAILED;
     RegisterEpsColors(name);
-    m_job->colorFlags |= kJobPlacesEps;
+    m_job->colorFlags |= COLOR_PLACES_EPS;
     return RP_OK;
   }
   // The file the image came from goes into the job's list of files.

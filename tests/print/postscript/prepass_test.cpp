@@ -220,7 +220,7 @@ TEST_F(Prepass, FountainPlates) {
     EXPECT_TRUE(std::includes(plates.process.begin(), plates.process.end(), c.process.begin(),
                               c.process.end()))
         << c.blend;
-    EXPECT_TRUE(job_->colorFlags & (1u << 23));
+    EXPECT_TRUE(job_->colorFlags & COLOR_HAS_FOUNTAINS);
   }
 }
 
@@ -281,7 +281,7 @@ TEST_F(Prepass, TextListsItsCharacters) {
     RpDrawText(chain, &filled, 1, 0, 1000, 0, &matrix, positions, text, 2, &bounds);
     RpDrawText(chain, &outlined, 1, 0, 2000, 0, &matrix, positions, text, 3, &bounds);
   });
-  EXPECT_TRUE(job_->colorFlags & (1u << 22));
+  EXPECT_TRUE(job_->colorFlags & COLOR_HAS_TEXT);
   EXPECT_EQ(PagePlates().spots, (std::set<int>{15, 16}));
   auto* fonts = static_cast<FontUsageData*>(MemBlockLock(job_->outputState->fontUsage));
   ASSERT_NE(fonts, nullptr);
@@ -348,7 +348,7 @@ TEST_F(Prepass, PlacedEpsColours) {
     const Plates plates = PagePlates();
     EXPECT_EQ(plates.spots, c.spots) << n;
     EXPECT_EQ(plates.process, c.process) << n;
-    EXPECT_TRUE(job_->colorFlags & (1u << 21)) << n;
+    EXPECT_TRUE(job_->colorFlags & COLOR_PLACES_EPS) << n;
     ++n;
   }
 }
