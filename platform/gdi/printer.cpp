@@ -53,26 +53,26 @@ bool OpenPage(DeviceContext* d, const GdiPageSetup& setup, bool fromFrame) {
   return true;
 }
 
-// Ends the open page: sent, unless the new-frame escape opened it and nothing was drawn since.
-int ClosePage(DeviceContext* d, const GdiPrinterDriver* driver) {
-  const bool drawn = !d->pageFromFrame || d->clipUsed;
-  const int sent = drawn ? driver->sendPage(d->printer, *d->page) : 1;
+// Drawing goes back to the context's bitmap.
+void LeavePage(DeviceContext* d) {
   d->pageOpen = false;
   d->pageFromFrame = false;
   d->origin = {0, 0};
   d->hasVisible = false;
   DcUseSurface(d);
+}
+
+// Ends the open page: sent, unless the new-frame escape opened it and nothing was drawn since.
+int ClosePage(DeviceContext* d, const GdiPrinterDriver* driver) {
+  const bool drawn = !d->pageFromFrame || d->clipUsed;
+  const int sent = drawn ? driver->sendPage(d->printer, *d->page) : 1;
+  LeavePage(d);
   return sent > 0 ? 1 : SP_ERROR;
 }
 
 // The document is over: its page's pixels go.
 void DropPage(DeviceContext* d) {
-  if (d->pageOpen) {
-    d->pageOpen = false;
-    d->origin = {0, 0};
-    d->hasVisible = false;
-    DcUseSurface(d);
-  }
+  if (d->pageOpen) LeavePage(d);
   d->page.reset();
 }
 

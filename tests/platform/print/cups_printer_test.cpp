@@ -118,9 +118,11 @@ TEST_F(CupsPrinterTest, ARasterPrinterGetsEveryDrawnPageAsARasterPage) {
   EXPECT_TRUE(PatBlt(dc, 100, 200, 50, 40, WHITENESS));
   EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
   EXPECT_GT(EndPage(dc), 0);
-  // Page 2: one black bar, ended by EndPage.
+  // Page 2: one black bar; page 3, which the new-frame escape opens, another, ended by EndPage.
   ASSERT_GT(StartPage(dc), 0);
   EXPECT_TRUE(PatBlt(dc, 10, 20, 30, 5, BLACKNESS));
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(PatBlt(dc, 60, 20, 30, 5, BLACKNESS));
   EXPECT_GT(EndPage(dc), 0);
   EXPECT_EQ(EndPage(dc), SP_ERROR) << "no page is open";
   EXPECT_EQ(EndDoc(dc), 1);
@@ -128,7 +130,7 @@ TEST_F(CupsPrinterTest, ARasterPrinterGetsEveryDrawnPageAsARasterPage) {
 
   ASSERT_TRUE(server_.WaitCompleted(job)) << server_.Log();
   const std::vector<CupsRasterPage> pages = server_.CapturedPages(CUPS_DRAFT_QUEUE);
-  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages.size(), 3u);
   for (const CupsRasterPage& page : pages) {
     EXPECT_EQ(int(page.header.cupsWidth), width);
     EXPECT_EQ(int(page.header.cupsHeight), height);
@@ -149,6 +151,9 @@ TEST_F(CupsPrinterTest, ARasterPrinterGetsEveryDrawnPageAsARasterPage) {
   EXPECT_EQ(second.At(offsetX + 40, offsetY + 24), 255);
   EXPECT_EQ(second.At(offsetX + 10, offsetY + 25), 255);
   EXPECT_EQ(second.At(offsetX, offsetY), 255) << "each page starts white";
+  EXPECT_EQ(second.At(offsetX + 60, offsetY + 20), 255);
+  EXPECT_EQ(pages[2].At(offsetX + 60, offsetY + 20), 0);
+  EXPECT_EQ(pages[2].At(offsetX + 10, offsetY + 20), 255);
 }
 
 TEST_F(CupsPrinterTest, AnAbortedRasterDocumentSendsNothing) {
