@@ -2,6 +2,7 @@
 
 #include "color/cms_convert.h"
 #include "platform/gdi/draw.h"
+#include "platform/gdi/mapping.h"
 #include "print/targets/plate_color.h"
 #include "raster/image.h"
 #include "render/image_ref.h"
@@ -304,6 +305,15 @@ TEST_F(PrintTargetTest, ThePageRectangleHidesWhatLiesOutsideItButNotInASubChain)
   EXPECT_EQ(seen.visible, 1);
   EXPECT_EQ(seen.type, PRN_TARGET_PRINTER);
   EXPECT_EQ(job->data()->subChain, 0) << "the sub-chain drew on a copy";
+
+  // A new mapping leaves the page where it lies on the device: at half the scale it spans
+  // twice the logical units.
+  DevSetMapMode(rec, MM_ANISOTROPIC);
+  const int32_t half[8] = {0, 0, 2, 2, 0, 0, 1, 1};
+  target.SetMapping(half);
+  EXPECT_EQ(job->data()->pageRect.x1, 40);
+  EXPECT_EQ(job->data()->pageRect.top, 40);
+  EXPECT_EQ(target.IsVisible(&outside), 1);
 
   // A job laid out several pages to a sheet draws its text as outlines, and so sees everything.
   job->job()->layoutKind = 3;
