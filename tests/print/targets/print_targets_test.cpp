@@ -275,6 +275,52 @@ TEST_F(PrintTargetTest, AnImageOnAPlatePrintsOnlyThatPlatesInk) {
   ImageRefRelease(image);
 }
 
+int g_cancelQueries = 0;
+int32_t CountQuery(PrintJob*) {
+  ++g_cancelQueries;
+  return 0;
+}
+
+// Text that the device cannot follow (turned, or on a moved page) is drawn as outlines, and the
+// job's cancel query is asked after characters while it prints to a printer.
+TEST_F(PrintTargetTest, TextTurnsToOutlinesAndAsksTheCancelQuery) {
+  job->job()->layoutKind = 1;
+  job->data()->queryCancel = CountQuery;
+  struct Case {
+    uint32_t outputFlags;
+    Matrix2D matrix;
+    int32_t angle;
+    int32_t outlines;
+  } cases[] = {{0, {1, 0, 0, 1, 0, 0}, 0, 0},
+               {0, {1, 0, 0, 1, 0, 0}, 90000000, 1},
+               {0, {0, 1, -1, 0, 0, 0}, 0, 1},
+               {0, {1, 0.5, 0, 1, 0, 0}, 0, 1},
+               {OUT_MIRROR, {1, 0, 0, 1, 0, 0}, 0, 1},
+               {OUT_TILING, {1, 0, 0, 1, 0, 0}, 0, 1}};
+  for (const Case& c : cases) {
+    job->job()->outputFlags = OUT_SEPARATIONS | c.outputFlags;
+    job->data()->outlineText = 0;
+    CPrintTarget16 target(nullptr, job->pair());
+    FillDesc fill = Uniform(Percent(0, 0, 0, 100));
+    StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
+    const RectL bounds = {0, 10, 10, 0};
+    target.BeginTextGroup(&style, &c.matrix, &bounds);
+    target.SetCharAttributes(&style, 1, 0, 12, c.angle);
+    EXPECT_EQ(job->data()->outlineText, c.outlines) << c.outputFlags << " " << c.angle;
+    target.EndTextGroup();
+  }
+  CPrintTarget16 target(nullptr, job->pair());
+  const uint16_t codes[] = {'A', 'B'};
+  const PointL at[] = {{1, 1}, {5, 1}};
+  g_cancelQueries = 0;
+  target.DrawCharCodes(2, codes, at);
+  target.DrawCharCode('C', at);
+  EXPECT_EQ(g_cancelQueries, 2);
+  PrnSetOutputMode(job->job(), PRN_MODE_FILE);
+  target.DrawCharCode('C', at);
+  EXPECT_EQ(g_cancelQueries, 2) << "only a printer's job is asked";
+}
+
 struct CallbackSeen {
   int32_t visible = -1;
   int32_t type = 0;
