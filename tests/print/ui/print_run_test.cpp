@@ -25,7 +25,8 @@ namespace {
 std::vector<int32_t> g_printed;
 int g_stopAfter = 0;
 
-// A 2 x 1 inch page with a cyan rectangle, placed through the request like the document's page.
+// A 2 x 1 inch page with a cyan rectangle (page 3 of a job is blank), placed through the
+// request like the document's page.
 int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, PrintRequest* request) {
   const int32_t type = RpGetTargetType(chain);
   if (type == 15 || type == 16) {
@@ -39,7 +40,7 @@ int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, Pr
   fill.uniform.color.comp[0] = 100;
   StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
   const RectL bounds = {-254000, 127000, 254000, -127000};
-  RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
+  if (page != 3) RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
   request->imageRect = {-254000, 127000, 254000, -127000};
   PrnPreparePage(request);
   return 1;
@@ -113,16 +114,16 @@ class PrintRunTest : public PrintDialogTest {
   char outputName_[PRN_PATH_BYTES] = "";
 };
 
-// A PostScript printer printing to a file: one page a sheet, read by Ghostscript; the job
-// ends with the run.
+// A PostScript printer printing to a file: one page a sheet, a blank one too, read by
+// Ghostscript; the job ends with the run.
 TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
-  Pages(2);
+  Pages(3);
   const int uiUsers = UiStartCount();
   Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_PASS_THROUGH); });
   ASSERT_EQ(PrnRunDirect(request_), 1);
-  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2, 3}));
   const std::string text = Printed();
-  EXPECT_EQ(Count(text, "%%Page:"), 2);
+  EXPECT_EQ(Count(text, "%%Page:"), 3);
   EXPECT_TRUE(GsAccepts(text));
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   EXPECT_EQ(request_->job->outputState, nullptr);
