@@ -12,11 +12,14 @@
 #include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
+#include "print/print_settings.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_run.h"
 #include "render/fill_desc.h"
 #include "render/rp_calls.h"
+#include "tests/caught_boxes.h"
 #include "tests/print/postscript/ps_fixture.h"
+#include "tests/print/print_fixture.h"
 #include "tests/print/ui/dialog_fixture.h"
 
 namespace {
@@ -213,6 +216,30 @@ TEST_F(PrintRunTest, CustomLayoutPrintsAsSinglePages) {
   EXPECT_EQ(Count(Printed(), "%%Page:"), 1);
   EXPECT_EQ(request_->layoutKind, 1);
   EXPECT_EQ(request_->job->layoutKind, 1);
+}
+
+// An image wider than tall on upright paper turns the paper without asking when the setting
+// says so, else after asking (No keeps the paper as it is).
+TEST_F(PrintRunTest, PaperTurnsToTheImage) {
+  struct Case {
+    int ask, answer;
+    bool turned;
+    size_t asked;
+  };
+  const Case cases[] = {{0, IDNO, true, 0}, {1, IDYES, true, 1}, {1, IDNO, false, 1}};
+  request_->imageRect = {-508000, 127000, 508000, -127000};
+  request_->showProgress = 1;
+  ASSERT_LT(request_->job->paperWidth, request_->job->paperHeight);
+  for (const Case& c : cases) {
+    ScopedSetting setting(PRN_SET_ASK_ROTATE, c.ask);
+    CaughtBoxes boxes(c.answer);
+    PrintJob* working = PrnPrepareJob(request_);
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->paperWidth > working->paperHeight, c.turned) << c.ask << " " << c.answer;
+    EXPECT_EQ(boxes.texts().size(), c.asked);
+    PrnJobEnd(working);
+    PrnJobFree(working);
+  }
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job; Print with print to file
