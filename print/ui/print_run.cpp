@@ -22,6 +22,7 @@
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
+#include "print/postscript/ps_prepass.h"
 #include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
@@ -96,6 +97,7 @@ int PrnJobBegin(PrintJob* job) {
   if (!UiStartup()) return 0;
   ItemListRegister();
   PsRegisterTarget();
+  PsPrepassRegister();
   if (!job->printerText[0]) PrnJobSetDefaults(job);
   PrintRequest* request = job->request;
 
