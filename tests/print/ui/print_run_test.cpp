@@ -14,6 +14,7 @@
 #include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_progress.h"
 #include "print/ui/print_run.h"
 #include "render/fill_desc.h"
 #include "render/rp_calls.h"
@@ -34,8 +35,7 @@ int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, Pr
   const int32_t type = RpGetTargetType(chain);
   if (type == 15 || type == 16) {
     g_printed.push_back(page);
-    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter && request->cancelQuery(50, request))
-      request->job->cancelled = 1;
+    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter) PrnQueryCancelFromRequest(request);
   }
   FillDesc fill = {};
   fill.kind = FILL_DESC_UNIFORM;
@@ -132,6 +132,29 @@ TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
   EXPECT_EQ(request_->job->outputState, nullptr);
   EXPECT_EQ(request_->job->printerDevice, 0u);
   EXPECT_EQ(UiStartCount(), uiUsers);
+}
+
+// A printer without PostScript renders the pages: each sheet comes out once, drawn on.
+TEST_F(PrintRunTest, RasterPrinterSendsEachSheetOnce) {
+  ProfileSetPrinterSections(
+      [] { return std::string("[windows]\r\ndevice=draft,cups,lpt1\r\n[devices]\r\ndraft=cups,lpt1\r\n"); });
+  job_->printerText[0] = 0;
+  job_->deviceName = job_->driverName = job_->portName = nullptr;
+  ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+  ASSERT_STREQ(job_->deviceName, CUPS_DRAFT_QUEUE);
+  Pages(2);
+  Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_DRIVER); });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  const std::vector<CupsRasterPage> pages = CupsRasterPages(File());
+  ASSERT_EQ(pages.size(), 2u);
+  for (const CupsRasterPage& page : pages) {
+    // The rectangle sits in the middle of the sheet.
+    const int x = int(page.header.cupsWidth / 2), y = int(page.header.cupsHeight / 2);
+    EXPECT_LT(page.At(x, y), 255);
+    EXPECT_EQ(page.At(2, 2), 255);
+  }
+  EXPECT_EQ(request_->job->printerDevice, 0u);
 }
 
 // Separations: three plates chosen print each sheet three times, one page a plate.
