@@ -241,6 +241,24 @@ TEST_F(PrintRunTest, CustomLayoutPrintsAsSinglePages) {
   EXPECT_EQ(request_->job->layoutKind, 1);
 }
 
+// A print file's bytes 4 become spaces, across the blocks the file is read in.
+TEST_F(PrintRunTest, PrintFileLosesItsCtrlD) {
+  std::string bytes;
+  for (int i = 0; i < 1500; ++i) bytes += (i % 7 == 0) ? '\x04' : 'a';
+  {
+    std::ofstream out(File(), std::ios::binary);
+    out << bytes;
+  }
+  std::snprintf(job_->outputFolder, PRN_PATH_BYTES, "%s", folder_.c_str());
+  std::snprintf(job_->outputName, PRN_PATH_BYTES, "job.ps");
+  CaughtBoxes boxes;
+  PrnStripFileCtrlD(job_);
+  for (char& c : bytes)
+    if (c == '\x04') c = ' ';
+  EXPECT_EQ(Printed(), bytes);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
 // An image wider than tall on upright paper turns the paper without asking when the setting
 // says so, else after asking (No keeps the paper as it is).
 TEST_F(PrintRunTest, PaperTurnsToTheImage) {
