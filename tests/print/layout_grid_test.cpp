@@ -6,6 +6,7 @@
 #include "foundation/memory/memory.h"
 #include "print/layout_grid.h"
 #include "print/print_job.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 
@@ -50,6 +51,59 @@ TEST(PrintLayoutGrid, OtherKindsFreeTheCells) {
   EXPECT_EQ(grid.frontCells, nullptr);
   EXPECT_EQ(grid.columns, 2);
   EXPECT_EQ(grid.gapX, 7);
+}
+
+// A 3 x 2 two-sided grid comes back as it was saved; a grid of unprintable size is refused and
+// a list short of numbers leaves its cells 0.
+TEST(PrintLayoutGrid, CustomGridsRoundTrip) {
+  PrintJob* job = PrnJobCreate();
+  ASSERT_NE(job, nullptr);
+  LayoutGrid& g = job->gridRecord;
+  g.columns = 3;
+  g.rows = 2;
+  g.twoSided = 1;
+  g.gapX = 2540;
+  g.gapY = 5080;
+  g.frontCells = PrnImposeSlotsAlloc(6);
+  g.backCells = PrnImposeSlotsAlloc(6);
+  for (int i = 0; i < 6; ++i) {
+    g.frontCells[i] = {i + 1, i % 2 ? 180 : 0};
+    g.backCells[i] = {12 - i, i % 3 ? 0 : 180};
+  }
+  ASSERT_EQ(CustomLayoutSave(job, "Cards"), 1);
+  EXPECT_EQ(CustomLayoutExists(job, "Cards"), 1);
+  EXPECT_EQ(CustomLayoutExists(job, "cards"), 0);
+
+  PrintJob* loaded = PrnJobCreate();
+  ASSERT_EQ(CustomLayoutLoad(loaded, "Cards"), 1);
+  const LayoutGrid& l = loaded->gridRecord;
+  EXPECT_EQ(l.columns, 3);
+  EXPECT_EQ(l.rows, 2);
+  EXPECT_EQ(l.twoSided, 1);
+  EXPECT_EQ(l.gapX, 2540);
+  EXPECT_EQ(l.gapY, 5080);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(l.frontCells[i].page, g.frontCells[i].page) << i;
+    EXPECT_EQ(l.frontCells[i].rotation, g.frontCells[i].rotation) << i;
+    EXPECT_EQ(l.backCells[i].page, g.backCells[i].page) << i;
+    EXPECT_EQ(l.backCells[i].rotation, g.backCells[i].rotation) << i;
+  }
+
+  WritePrintSetting("Layout Cards", "Columns", "100000");
+  EXPECT_EQ(CustomLayoutLoad(loaded, "Cards"), 0);
+  EXPECT_EQ(loaded->gridRecord.columns, 3);
+  WritePrintSetting("Layout Cards", "Columns", "4");
+  WritePrintSetting("Layout Cards", "FrontPages", "7,8,");
+  ASSERT_EQ(CustomLayoutLoad(loaded, "Cards"), 1);
+  EXPECT_EQ(l.frontCells[1].page, 8);
+  EXPECT_EQ(l.frontCells[2].page, 0);
+  EXPECT_EQ(l.frontCells[7].page, 0);
+
+  EXPECT_EQ(CustomLayoutDelete(job, "Cards"), 1);
+  EXPECT_EQ(CustomLayoutExists(job, "Cards"), 0);
+  EXPECT_EQ(CustomLayoutLoad(loaded, "Cards"), 0);
+  PrnJobFree(loaded);
+  PrnJobFree(job);
 }
 
 }  // namespace
