@@ -397,6 +397,8 @@ struct PrintJob {
   char paperName[30];
   int32_t tileStepX, tileStepY;
   int32_t fountainSteps;
+  // The colour context's printer-table switch before the job began.
+  int32_t savedAltProfile;
 };
 
 inline int PrnOutputMode(const PrintJob* job) {
@@ -430,5 +432,8 @@ int ProgressTextsCreate(PrintJob* job);
 void ProgressTextsFree(PrintJob* job);
 // Fills the progress window's formats on first use.
 int ProgressTextsLoad(ProgressTexts* texts);
+// Frees the records a job's run begins with: the output state, the dialog state, the sheet
+// layout and its cursors, the option block, the progress texts and the page table.
+void PrnJobFreeRunRecords(PrintJob* job);
 // A zeroed output state in place of the job's (its printer target data at its end).
 int PrnOutputStateCreate(PrintJob* job);

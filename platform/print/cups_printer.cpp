@@ -4,6 +4,7 @@
 #include <cups/raster.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,20 @@ struct CupsPrinter {
   http_t* http = nullptr;  // the connection that carries the open document
   int job = 0;
   cups_raster_t* raster = nullptr;  // the open document's pages, written to the job as they end
+  std::FILE* file = nullptr;  // the print file that takes the open document instead of a job
 };
+
+// A document printed to a file: its bytes go there, and its job id is that of no server.
+constexpr int kFileJob = 1;
+
+int CloseFile(CupsPrinter* p) {
+  if (p->raster) cupsRasterClose(p->raster);
+  p->raster = nullptr;
+  const bool closed = std::fclose(p->file) == 0;
+  p->file = nullptr;
+  p->job = 0;
+  return closed ? 1 : 0;
+}
 
 CupsPrinter* Of(void* printer) { return static_cast<CupsPrinter*>(printer); }
 
@@ -68,6 +82,10 @@ void Disconnect(CupsPrinter* p) {
 int AbortDocument(void* printer) {
   CupsPrinter* p = Of(printer);
   if (p->job == 0) return 0;
+  if (p->file) {
+    CloseFile(p);
+    return 1;
+  }
   // Cancelled on a connection of its own while the document's request is still open.
   const ipp_status_t status = cupsCancelJob2(CUPS_HTTP_DEFAULT, p->name.c_str(), p->job, 0);
   Disconnect(p);
@@ -81,6 +99,7 @@ void Close(void* printer) {
 
 ssize_t WriteToJob(void* printer, unsigned char* bytes, size_t length) {
   const CupsPrinter* p = Of(printer);
+  if (p->file) return std::fwrite(bytes, 1, length, p->file) == length ? ssize_t(length) : -1;
   return cupsWriteRequestData(p->http, reinterpret_cast<const char*>(bytes), length) ==
                  HTTP_STATUS_CONTINUE
              ? ssize_t(length)
@@ -93,19 +112,25 @@ int StartDocument(void* printer, const DOCINFOA* info) {
   CupsPrinter* p = Of(printer);
   if (p->job != 0 || (!p->postScript && p->rasterFormat == nullptr)) return SP_ERROR;
   const char* title = info && info->lpszDocName ? info->lpszDocName : "";
-  p->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         30000, nullptr);
-  if (p->http == nullptr) return SP_ERROR;
-  p->job = cupsCreateJob(p->http, p->name.c_str(), title, 0, nullptr);
-  if (p->job == 0) {
-    Disconnect(p);
-    return SP_ERROR;
-  }
   const char* format = p->postScript ? CUPS_FORMAT_POSTSCRIPT : p->rasterFormat;
-  if (cupsStartDocument(p->http, p->name.c_str(), p->job, title, format, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    AbortDocument(p);
-    return SP_ERROR;
+  if (info && info->lpszOutput && info->lpszOutput[0]) {
+    p->file = std::fopen(info->lpszOutput, "wb");
+    if (p->file == nullptr) return SP_ERROR;
+    p->job = kFileJob;
+  } else {
+    p->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           30000, nullptr);
+    if (p->http == nullptr) return SP_ERROR;
+    p->job = cupsCreateJob(p->http, p->name.c_str(), title, 0, nullptr);
+    if (p->job == 0) {
+      Disconnect(p);
+      return SP_ERROR;
+    }
+    if (cupsStartDocument(p->http, p->name.c_str(), p->job, title, format, 1) !=
+        HTTP_STATUS_CONTINUE) {
+      AbortDocument(p);
+      return SP_ERROR;
+    }
   }
   if (!p->postScript) {
     const bool pwg = format == CUPS_FORMAT_PWG_RASTER;
@@ -174,6 +199,7 @@ int SendPage(void* printer, const Surface& surface) {
 int EndDocument(void* printer) {
   CupsPrinter* p = Of(printer);
   if (p->job == 0) return 0;
+  if (p->file) return CloseFile(p);
   if (p->raster) cupsRasterClose(p->raster);
   p->raster = nullptr;
   const ipp_status_t status = cupsFinishDocument(p->http, p->name.c_str());
@@ -210,6 +236,7 @@ int DeviceEscape(void* printer, int code, int inBytes, LPCSTR in, LPVOID) {
   if (p->job == 0 || in == nullptr || inBytes < 0) return SP_ERROR;
   const int count = int(LeGetU16(bytes));
   if (count > inBytes) return SP_ERROR;
+  if (p->file) return std::fwrite(in + 2, 1, size_t(count), p->file) == size_t(count) ? count : SP_ERROR;
   if (count > 0 && cupsWriteRequestData(p->http, in + 2, size_t(count)) != HTTP_STATUS_CONTINUE)
     return SP_ERROR;
   return count;

@@ -280,8 +280,11 @@ int CupsServer::JobState(const char* queue, int job) const {
 }
 
 std::vector<CupsRasterPage> CupsServer::CapturedPages(const char* queue) const {
+  return CupsRasterPages(DeviceUri(queue).substr(std::string("capture:").size()));
+}
+
+std::vector<CupsRasterPage> CupsRasterPages(const std::string& path) {
   std::vector<CupsRasterPage> pages;
-  const std::string path = DeviceUri(queue).substr(std::string("capture:").size());
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return pages;
   cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);

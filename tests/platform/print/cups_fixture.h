@@ -34,6 +34,9 @@ struct CupsRasterPage {
   }
 };
 
+// The pages of a CUPS or PWG raster file.
+std::vector<CupsRasterPage> CupsRasterPages(const std::string& path);
+
 class CupsServer {
  public:
   // Starts cupsd and waits until it listens; Ready() tells whether it does.

@@ -1,0 +1,44 @@
+// The print job runner: the print dialog loop over a working copy of the request's job, the
+// print run that begins the job, builds the device chain and prints every sheet of its layout
+// (each plate of a sheet when separating), and the calls the document's print code makes. A
+// job the runner begins it also ends; working jobs belong to the caller that asked for them.
+#pragma once
+#include <cstdint>
+
+class COutputDevice;
+struct ClrFilter;
+struct CustomLayoutRec;
+struct PrintJob;
+struct PrintRequest;
+
+// The dialog loop; 1 when the user chose Print (the request's job then holds the choices and
+// has begun), 0 otherwise (the working job ended and freed).
+int32_t PrnRunDialog(PrintRequest* request);
+// Prints the request's job, beginning it when the dialog has not; 1.
+int32_t PrnRun(PrintRequest* request);
+// A begun working copy of the request's job, or null (no printer, no memory).
+PrintJob* PrnPrepareJob(PrintRequest* request);
+// The job's sub-records and run-time state; 0 when they cannot be made.
+int PrnJobBegin(PrintJob* job);
+int PrnJobEnd(PrintJob* job);
+// Every sheet of the job through its device chain; 0 when the chain cannot be made.
+int PrnPrintSheets(PrintJob* job);
+int PrnPrintSheet(PrintJob* job);
+int PrnPrintPlates(PrintJob* job);
+// Turns the paper to the content's orientation, asking first when the job says so.
+void PrnCheckOrientation(PrintJob* job);
+// Columns, rows, margins and gaps of the caller's grid (thousandths of an inch).
+void PrnApplyCustomLayout(PrintJob* job, const CustomLayoutRec* layout);
+// The job's colour filter pushed in front of the chain (null when the job asks none); the
+// caller pops it with PrnPopColorFilter, which frees it.
+ClrFilter* PrnPushColorFilter(PrintJob* job, COutputDevice* chain, int forceGrey);
+void PrnPopColorFilter(PrintJob* job, COutputDevice* chain, ClrFilter* filter);
+
+// The document's print calls: the dialog then, when the user chose Print, the run (1 printed,
+// 0 not); printing at once; the page rectangle the render callback put into the request's
+// image rectangle taken as the job's placed page; and whether a page may be drawn without its
+// separations (the job prints composite).
+int32_t PrnRunWithDialog(PrintRequest* request);
+int32_t PrnRunDirect(PrintRequest* request);
+void PrnPreparePage(PrintRequest* request);
+int PrnPlainDrawAllowed(const PrintRequest* request);
