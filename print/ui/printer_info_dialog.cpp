@@ -1,7 +1,6 @@
 #include "print/ui/printer_info_dialog.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "foundation/app_handles.h"
