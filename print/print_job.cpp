@@ -110,14 +110,10 @@ void FreeLayoutState(PrintJob* job) {
 void FreeOwned(PrintJob* job) {
   MemFree(job->pageRangeText);
   MemBlockFree(job->deviceMode);
-  FreeOutputState(job->outputState);
   MemFree(job->pageList);
-  FreeLayoutState(job);
   MemFree(job->gridRecord.frontCells);
   MemFree(job->gridRecord.backCells);
-  FreeOptionBlock(job->optionBlock);
-  ProgressTextsFree(job);
-  PrnPageTableFree(job);
+  PrnJobFreeRunRecords(job);
   DetachOwned(job);
 }
 
@@ -588,6 +584,17 @@ void ProgressTextsFree(PrintJob* job) {
   MemFree(p->work);
   MemFree(p);
   job->progressTexts = nullptr;
+}
+
+void PrnJobFreeRunRecords(PrintJob* job) {
+  FreeOutputState(job->outputState);
+  job->outputState = nullptr;
+  job->targetData = nullptr;
+  FreeLayoutState(job);
+  FreeOptionBlock(job->optionBlock);
+  job->optionBlock = nullptr;
+  ProgressTextsFree(job);
+  PrnPageTableFree(job);
 }
 
 int PrnOutputStateCreate(PrintJob* job) {

@@ -26,7 +26,7 @@ inline constexpr int PRN_MARKS_NAME_SHOWN = 35;
 inline constexpr int PRN_RANGE_TEXT_BYTES = 64;
 inline constexpr int PRN_TINT_STEPS = 7;
 inline constexpr int PRN_DEVICE_MODE_BYTES = 156;
-inline constexpr int PRN_TARGET_DATA_BYTES = 64;
+inline constexpr int PRN_TARGET_DATA_BYTES = 128;  // room for the printer target's GdiTargetData
 inline constexpr int32_t PRN_LETTER_WIDTH = 2159000;
 inline constexpr int32_t PRN_LETTER_HEIGHT = 2794000;
 
@@ -258,7 +258,7 @@ struct PrintOutputState {
   MemBlock* fileList;
   ColorRec plateColor;
   PrnRect bandRect;
-  uint8_t targetData[PRN_TARGET_DATA_BYTES];
+  alignas(8) uint8_t targetData[PRN_TARGET_DATA_BYTES];  // a GdiTargetData
   // The PostScript stream's state: fills of kinds 9 and 10 under way, the PS_STATE_* bits, the
   // nesting of tile procedure bodies, and the bytes that an ASCII85 text carries to its next row.
   int32_t procFillNesting;
@@ -392,6 +392,8 @@ struct PrintJob {
   char paperName[30];
   int32_t tileStepX, tileStepY;
   int32_t fountainSteps;
+  // The colour context's printer-table switch before the job began.
+  int32_t savedAltProfile;
 };
 
 inline int PrnOutputMode(const PrintJob* job) {
@@ -425,5 +427,8 @@ int ProgressTextsCreate(PrintJob* job);
 void ProgressTextsFree(PrintJob* job);
 // Fills the progress window's formats on first use.
 int ProgressTextsLoad(ProgressTexts* texts);
+// Frees the records a job's run begins with: the output state, the dialog state, the sheet
+// layout and its cursors, the option block, the progress texts and the page table.
+void PrnJobFreeRunRecords(PrintJob* job);
 // A zeroed output state in place of the job's (its printer target data at its end).
 int PrnOutputStateCreate(PrintJob* job);

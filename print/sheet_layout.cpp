@@ -221,8 +221,7 @@ int PrnSheetLayoutBuild(SheetLayout* L, ImposeParams* P) {
   return 1;
 }
 
-void PrnLayoutRebuild(PrintJob* job) {
-  if (job->layoutKind == 9 && job->sheetLayout) return;
+int PrnLayoutBuild(PrintJob* job) {
   ImposeParams P;
   PrnImposeParamsFromJob(&P, job);
   PrnImposeKindFromLayout(&P, job->layoutKind, job->rows, job->columns);
@@ -237,10 +236,17 @@ void PrnLayoutRebuild(PrintJob* job) {
     P.backOrder = g.backCells;
   }
   SheetLayout* L = job->sheetLayout ? job->sheetLayout : PrnSheetLayoutAlloc();
-  if (!L) return;
+  if (!L) return 0;
   job->sheetLayout = L;
-  if (!PrnSheetLayoutBuild(L, &P)) return;
+  if (!PrnSheetLayoutBuild(L, &P)) return 0;
   if (!RectIsZero(&job->sheetRect)) PrnSetSheetRect(job, &job->sheetRect);
+  return 1;
+}
+
+void PrnLayoutRebuild(PrintJob* job) {
+  if (job->layoutKind == 9 && job->sheetLayout) return;
+  if (!PrnLayoutBuild(job)) return;
+  SheetLayout* L = job->sheetLayout;
   if (!job->sheetCursor)
     job->sheetCursor = static_cast<SheetCursor*>(MemCalloc(1, sizeof(SheetCursor)));
   if (job->sheetCursor) PrnSheetNext(L, job->sheetCursor);

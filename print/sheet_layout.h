@@ -71,6 +71,9 @@ int PrnImposeParamsFromJob(ImposeParams* params, PrintJob* job);
 int PrnImposeKindFromLayout(ImposeParams* params, int32_t layoutKind, int32_t rows,
                             int32_t columns);
 int PrnSheetLayoutBuild(SheetLayout* layout, ImposeParams* params);
+// The job's layout built from the job, before its first sheet; 0 when it cannot be made.
+int PrnLayoutBuild(PrintJob* job);
+// A new layout for the dialogs and the preview, at its first sheet.
 void PrnLayoutRebuild(PrintJob* job);
 
 int PrnSheetNext(SheetLayout* layout, SheetCursor* cursor);

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/base/bytes.h"
@@ -21,7 +22,18 @@ struct CupsPrinter {
   bool postScript;
   http_t* http = nullptr;  // the connection that carries the open document
   int job = 0;
+  std::FILE* file = nullptr;  // the print file that takes the open document instead
 };
+
+// A document printed to a file: its bytes go there, and its job id is that of no server.
+constexpr int kFileJob = 1;
+
+int CloseFile(CupsPrinter* p) {
+  const bool closed = std::fclose(p->file) == 0;
+  p->file = nullptr;
+  p->job = 0;
+  return closed ? 1 : 0;
+}
 
 CupsPrinter* Of(void* printer) { return static_cast<CupsPrinter*>(printer); }
 
@@ -62,6 +74,10 @@ void Disconnect(CupsPrinter* p) {
 int AbortDocument(void* printer) {
   CupsPrinter* p = Of(printer);
   if (p->job == 0) return 0;
+  if (p->file) {
+    CloseFile(p);
+    return 1;
+  }
   // Cancelled on a connection of its own while the document's request is still open.
   const ipp_status_t status = cupsCancelJob2(CUPS_HTTP_DEFAULT, p->name.c_str(), p->job, 0);
   Disconnect(p);
@@ -78,6 +94,11 @@ int StartDocument(void* printer, const DOCINFOA* info) {
   CupsPrinter* p = Of(printer);
   if (p->job != 0) return SP_ERROR;
   const char* title = info && info->lpszDocName ? info->lpszDocName : "";
+  if (info && info->lpszOutput && info->lpszOutput[0]) {
+    p->file = std::fopen(info->lpszOutput, "wb");
+    if (p->file == nullptr) return SP_ERROR;
+    return p->job = kFileJob;
+  }
   p->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          30000, nullptr);
   if (p->http == nullptr) return SP_ERROR;
@@ -97,6 +118,7 @@ int StartDocument(void* printer, const DOCINFOA* info) {
 int EndDocument(void* printer) {
   CupsPrinter* p = Of(printer);
   if (p->job == 0) return 0;
+  if (p->file) return CloseFile(p);
   const ipp_status_t status = cupsFinishDocument(p->http, p->name.c_str());
   Disconnect(p);
   return status <= IPP_STATUS_OK_EVENTS_COMPLETE ? 1 : 0;
@@ -126,6 +148,7 @@ int DeviceEscape(void* printer, int code, int inBytes, LPCSTR in, LPVOID) {
   if (p->job == 0 || in == nullptr || inBytes < 0) return SP_ERROR;
   const int count = int(LeGetU16(bytes));
   if (count > inBytes) return SP_ERROR;
+  if (p->file) return std::fwrite(in + 2, 1, size_t(count), p->file) == size_t(count) ? count : SP_ERROR;
   if (count > 0 && cupsWriteRequestData(p->http, in + 2, size_t(count)) != HTTP_STATUS_CONTINUE)
     return SP_ERROR;
   return count;

@@ -1,6 +1,6 @@
 // The CUPS printer driver of the drawing layer: a printer context for every CUPS destination,
 // set up by a device mode, whose documents are raw PostScript jobs fed by the pass-through
-// escape.
+// escape, or written to the print file a document names.
 #pragma once
 
 // Makes the driver the one behind printer contexts (CreateDCA with any driver but "DISPLAY"

@@ -119,7 +119,9 @@ void InitVisibility(HWND dialog, const PrintJob* job) {
   if (!(options & CALLER_OPTIONS_ROW))
     for (int id : {PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, false);
   if (!(options & CALLER_PROFILE_BOX)) Show(dialog, PRN_ID_PROFILE, false);
-  // Neither the options dialog nor the print styles are in this program yet.
+  // The program has no print preview; neither the options dialog nor the print styles are in
+  // this program yet.
+  Show(dialog, PRN_ID_PREVIEW, false);
   Enable(dialog, PRN_ID_OPTIONS, false);
   Enable(dialog, PRN_ID_STYLE, false);
 }

@@ -1,0 +1,18 @@
+// Drawing one printed page (one plate of a sheet): the printer's mapping, its bands, and in
+// each band the sheet's page cells, each drawn by the request's page callback into the job's
+// device chain under its placement mappings and clip. Also the printer target's data.
+#pragma once
+#include <cstdint>
+
+#include "print/print_rect.h"
+
+struct PrintJob;
+
+// 0 when the job is cancelled or a band step fails.
+int PrnDrawSheet(PrintJob* job, int32_t plate, int32_t isLastSheet);
+int PrnDrawCells(PrintJob* job, const PrnRect* band, int32_t plate);
+// Scales the printer's view (percent; a negative scale flips that axis about the paper's
+// centre); 0 where the output mode has no such view.
+int PrnMirrorView(PrintJob* job, int32_t x, int32_t y, int32_t scaleX, int32_t scaleY);
+// Fills the printer target's data from the job (output mode 0 only).
+void PrnSetupTargetData(PrintJob* job);

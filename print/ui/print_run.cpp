@@ -1,0 +1,382 @@
+#include "print/ui/print_run.h"
+
+#include <cstring>
+
+#include "color/cms_context.h"
+#include "color/filter.h"
+#include "foundation/memory/mem_block.h"
+#include "foundation/memory/memory.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/ui/ui_startup.h"
+#include "platform/base/paths.h"
+#include "platform/print/dev_mode.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "print/font_list.h"
+#include "print/layout_grid.h"
+#include "print/output/output_steps.h"
+#include "print/output/sheet_draw.h"
+#include "print/page_list.h"
+#include "print/page_table.h"
+#include "print/plate_list.h"
+#include "print/postscript/ps_plate_names.h"
+#include "print/postscript/ps_target.h"
+#include "print/print_job.h"
+#include "print/print_settings.h"
+#include "print/printer_caps.h"
+#include "print/printer_list.h"
+#include "print/sheet_layout.h"
+#include "print/ui/print_dialog.h"
+#include "render/rp_calls.h"
+#include "ui/controls/item_list.h"
+
+namespace {
+
+inline constexpr UINT PRN_STR_TURN_PAPER = 12291;
+constexpr int32_t kGdiPrinterTarget = 16;
+constexpr uint32_t kPreviewOnly = 1u << 1;
+constexpr int32_t kSheetEndCode = 9999;
+constexpr int32_t kBleed = 31750;
+
+void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? *word | bit : *word & ~bit; }
+
+bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
+
+bool PreviewRunning(const PrintJob* job) { return job->markFlags & MARK_PREVIEW_RUNNING; }
+
+// The caller's custom grid prints as one page a cell repeated over the sheet.
+void CustomLayoutRule(PrintJob* job, const PrintRequest* request) {
+  if (job->layoutKind == 8) {
+    job->layoutKind = 1;
+    job->deviceFlags |= DEV_CUSTOM_GRID;
+    PrnApplyCustomLayout(job, &request->customLayout);
+  } else {
+    job->deviceFlags &= ~DEV_CUSTOM_GRID;
+  }
+}
+
+// A custom grid of kind 4096 keeps the cells the job holds.
+void BuiltInGrid(PrintJob* job) {
+  if (job->layoutKind != 4096) LayoutGridBuiltIn(&job->gridRecord, job->layoutKind);
+}
+
+// Paint messages first, so that the windows behind the dialog are drawn before printing.
+void PumpPaint() {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE)) {
+    if (!PeekMessageA(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) break;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void EndRun(PrintJob* job) {
+  PrnReleaseLayout(job);
+  PrnJobEnd(job);
+}
+
+}  // namespace
+
+void PrnApplyCustomLayout(PrintJob* job, const CustomLayoutRec* layout) {
+  // Thousandths of an inch into job units.
+  constexpr int32_t kUnits = PRN_UNITS_PER_INCH / 1000;
+  job->columns = layout->columns;
+  job->rows = layout->rows;
+  job->marginLeft = layout->marginLeft * kUnits;
+  job->marginTop = layout->marginTop * kUnits;
+  job->marginRight = layout->marginRight * kUnits;
+  job->marginBottom = layout->marginBottom * kUnits;
+  job->gapX = layout->gapX * kUnits;
+  job->gapY = layout->gapY * kUnits;
+}
+
+int PrnJobBegin(PrintJob* job) {
+  if (!UiStartup()) return 0;
+  ItemListRegister();
+  PsRegisterTarget();
+  if (!job->printerText[0]) PrnJobSetDefaults(job);
+  PrintRequest* request = job->request;
+
+  // The records of the run, each new.
+  PrnJobFreeRunRecords(job);
+  bool ok = PrnOutputStateCreate(job) != 0;
+  if (ok && request && request->fontUsage)
+    SetBit(&job->colorFlags, COLOR_FONTS_FROM_REQUEST, PrnFontListFromRequest(job) != 0);
+  if (ok) {
+    job->dialogState = static_cast<PrintUiState*>(MemCalloc(1, sizeof(PrintUiState)));
+    job->sheetLayout = PrnSheetLayoutAlloc();
+    job->sheetCursor = static_cast<SheetCursor*>(MemCalloc(1, sizeof(SheetCursor)));
+    job->cellCursor = static_cast<CellCursor*>(MemCalloc(1, sizeof(CellCursor)));
+    ok = job->dialogState && job->sheetLayout && job->sheetCursor && job->cellCursor;
+  }
+  job->bleed = kBleed;
+
+  // The colour context's printer table: a PostScript file chooses it; the choice before the
+  // job is given back when it ends (read by setting it and putting it back).
+  if (PrnOutputMode(job) == PRN_MODE_FILE) {
+    const bool alternate = (request && (request->colorOptions & (1u << 2))) ||
+                           PrnGetIntSetting(PRN_SET_ALT_PROFILE, 1) != 0;
+    job->savedAltProfile = CmsSetAltProfile(job->colorContext, alternate ? 1 : 0);
+  } else {
+    job->savedAltProfile = CmsSetAltProfile(job->colorContext, 0);
+    CmsSetAltProfile(job->colorContext, job->savedAltProfile);
+  }
+
+  job->outputFlags &= ~(OUT_TILING | OUT_RANGE_MASK);
+  job->outputFlags |= OUT_DIALOG;
+  if (PrnOutputMode(job) != PRN_MODE_FILE) job->outputFlags &= ~OUT_DEVICE_OPTION;
+  job->cancelled = 0;
+  job->scaleX = job->scaleY = 100.0;
+  if (request && request->interactive) job->copies = 1;
+
+  if (ok) ok = PrnPageTableAlloc(job) != 0;
+  if (ok && request && (request->callerOptions & CALLER_DOCUMENTS)) job->firstPage = 0;
+  if (ok) ok = (job->optionBlock = JobOptionBlockCreate()) && ProgressTextsCreate(job);
+  if (!ok) {
+    PrnJobEnd(job);
+    return 0;
+  }
+
+  job->outputFlags &= ~(OUT_KEEP_SCREENS | OUT_PROCESS_PLATES);
+  job->markFlags &= ~(MARK_SIX_COLOUR | (1u << 1));
+  CmsSetOutputMode(job->colorContext, 0);
+  job->singlePlate = 100;
+  job->deviceFlags = (job->deviceFlags & ~DEV_PLATE_FILTER_MASK) | (11u << DEV_PLATE_FILTER_SHIFT);
+  job->deviceFlags &= ~(1u << 23);
+  job->markFlags |= MARK_PREVIEW_26;
+  job->markFlags &= ~MARK_PREVIEW_27;
+  if (request && (request->callerOptions & CALLER_OPTION_8)) job->outputFlags |= OUT_FIT;
+  return 1;
+}
+
+int PrnJobEnd(PrintJob* job) {
+  PrnJobFreeRunRecords(job);
+  job->layoutKind = 1;
+  if (job->request) job->request->layoutKind = 1;
+  job->deviceFlags &= ~DEV_BEGUN;
+  MemFree(job->pageRangeText);
+  job->pageRangeText = nullptr;
+  ItemListUnregister();
+  CmsSetAltProfile(job->colorContext, job->savedAltProfile);
+  UiShutdown();
+  return 1;
+}
+
+PrintJob* PrnPrepareJob(PrintRequest* request) {
+  if (!PrnPrinterExists()) {
+    ReportMessageBox(request->ownerWindow, ResLoadString(PRN_STR_NO_PRINTER),
+                     request->titleText ? request->titleText : "", MB_OK);
+    return nullptr;
+  }
+  PrnRequestToJob(request->job, request);
+  PrintJob* working = PrnJobClone(request->job);
+  if (!working) return nullptr;
+  CustomLayoutRule(working, request);
+  BuiltInGrid(working);
+  if (!PrnJobBegin(working)) {
+    PrnJobFree(working);
+    return nullptr;
+  }
+  request->job->cancelled = 0;
+  PrnCheckOrientation(working);
+  PrnDriverExtQueryCaps(working);
+  if (request->callerOptions & CALLER_OPTION_8) working->outputFlags |= OUT_FIT;
+  working->deviceFlags |= DEV_BEGUN;
+  return working;
+}
+
+int32_t PrnRunDialog(PrintRequest* request) {
+  PrintJob* working = PrnPrepareJob(request);
+  if (!working) return 0;
+  // The program has no print preview: the dialog offers Print and Cancel.
+  working->markFlags &= ~MARK_PREVIEW_27;
+  const INT_PTR result = PrnPrintDialogRun(working, request->ownerWindow);
+  if (result == PRN_DIALOG_PRINT) {
+    PumpPaint();
+    PrnJobToRequest(request, working);
+    PrnJobCopy(request->job, working);
+  } else {
+    EndRun(working);
+  }
+  PrnJobFree(working);
+  return result == PRN_DIALOG_PRINT ? 1 : 0;
+}
+
+int32_t PrnRun(PrintRequest* request) {
+  PrintJob* job = request->job;
+  SetBit(&job->outputFlags, OUT_ASK_ROTATE, request->interactive != 0);
+  if (request->pageRangeGiven && request->pageCount > 0) {
+    int32_t* list = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(request->pageCount)));
+    if (list) {
+      job->firstPage = request->firstPage;
+      job->lastPage = request->lastPage;
+      job->pageListCount = request->pageCount;
+      for (int32_t i = 0; i < job->pageListCount; ++i) list[i] = job->firstPage + i;
+      MemFree(job->pageList);
+      job->pageList = list;
+    }
+    if (request->outputName && request->outputName[0])
+      PathCopy(job->outputName, PRN_PATH_BYTES, request->outputName);
+  }
+  if (!(job->deviceFlags & (DEV_KEEP_OPEN | DEV_BEGUN)) && !PreviewRunning(job)) {
+    PrnRequestToJob(job, request);
+    CustomLayoutRule(job, request);
+    BuiltInGrid(job);
+    // A job that cannot begin prints nothing.
+    if (!PrnJobBegin(job)) return 0;
+    PrnCheckOrientation(job);
+    PrnJobBuildPageList(job);
+    job->deviceFlags |= DEV_BEGUN;
+  }
+  job->cancelled = 0;
+  PrnPrepareLayout(job, 0, request->ownerWindow, 0);
+
+  if (PrnConfirmSpotPlates(job)) {
+    PrnPlateListEnableSelected(job);
+    if (!request->interactive) job->plateCount = PrnPlatesByColorMode(job);
+    job->outputState->flags &= ~kPreviewOnly;
+    job->outputState->pageNumber = job->firstPage;
+    if (PrnDocBegin(request->ownerWindow, job)) {
+      PrnPrintSheets(job);
+      PrnDocEnd(job);
+    }
+  }
+
+  if (!(job->deviceFlags & DEV_KEEP_OPEN) && !PreviewRunning(job)) EndRun(job);
+  return 1;
+}
+
+int PrnPrintSheets(PrintJob* job) {
+  COutputDevice* chain = PrnOutputMode(job) == PRN_MODE_DRIVER
+                             ? RpCreate(kGdiPrinterTarget, job->targetData)
+                             : RpCreate(PS_TARGET_TYPE, job);
+  if (!chain) return 0;
+  job->deviceChain = chain;
+  ClrFilter* filter = PrnPushColorFilter(job, chain, 0);
+
+  int result = 1;
+  if (job->deviceFlags & DEV_KEEP_OPEN) {
+    job->sheetCursor->isLast = 1;
+    result = PrnPrintSheet(job);
+  } else if (PrnLayoutBuild(job)) {
+    // Two-sided layouts on a printer that does not duplex print their sides in the layout's
+    // order, fronts first.
+    while (result && PrnSheetNext(job->sheetLayout, job->sheetCursor))
+      result = PrnPrintSheet(job);
+  } else {
+    result = 0;
+  }
+
+  PrnPopColorFilter(job, chain, filter);
+  RpDestroy(chain);
+  job->deviceChain = nullptr;
+  if (job->sheetLayout) job->sheetLayout->currentSheet = 0;
+  return result;
+}
+
+int PrnPrintSheet(PrintJob* job) {
+  if (!PrnSheetBegin(job)) return 0;
+  if (Separations(job)) {
+    PrnPlateSelectForSheet(job);
+    PrnPrintPlates(job);
+  } else if (PrnPageBegin(job, 0)) {
+    PrnDrawSheet(job, 0, job->sheetCursor->isLast);
+    PrnPageEnd(job);
+  }
+  return PrnSheetEnd(job, kSheetEndCode);
+}
+
+int PrnPrintPlates(PrintJob* job) {
+  const bool filtered = (job->deviceFlags & DEV_KEEP_OPEN) &&
+                        ((job->deviceFlags & DEV_PLATE_FILTER_MASK) >> DEV_PLATE_FILTER_SHIFT) != 11;
+  const auto* plates = static_cast<const PlateListData*>(job->outputState->plateData);
+  int ok = 1;
+  for (int32_t i = 0; i < job->plateCount && ok; ++i) {
+    if (filtered) {
+      int index = -1;
+      if (!plates || !PrnPlateNthPrintableIndex(i, plates, &index) || index != job->singlePlate)
+        continue;
+    }
+    if (!PrnPageBegin(job, i)) break;
+    ok = PrnDrawSheet(job, i, job->sheetCursor->isLast);
+    ok = PrnPageEnd(job) && ok;
+  }
+  return ok;
+}
+
+void PrnCheckOrientation(PrintJob* job) {
+  if (!PrnJobIsSinglePage(job) || PrnOutputMode(job) == PRN_MODE_FILE) return;
+  job->outputFlags |= OUT_ROTATE_TO_IMAGE;
+  int64_t width = int64_t(job->imageRect.right) - job->imageRect.left;
+  int64_t height = int64_t(job->imageRect.top) - job->imageRect.bottom;
+  if (width < 0) width = -width;
+  if (height < 0) height = -height;
+  if (job->layoutKind == 2 || job->layoutKind == 3) width *= 2;
+  if (job->layoutKind == 7) width *= 3;
+  if (job->layoutKind == 4) height *= 2;
+  if (width == height) return;
+  const bool paperTall = job->paperHeight > job->paperWidth;
+  const bool contentTall = height > width;
+  if (paperTall == contentTall) return;
+
+  PrintRequest* request = job->request;
+  if (PrnGetIntSetting(PRN_SET_ASK_ROTATE, 1) != 0 && request && request->showProgress &&
+      (job->outputFlags & OUT_ASK_ROTATE)) {
+    if (ReportMessageBox(GetActiveWindow(), ResLoadString(PRN_STR_TURN_PAPER), job->title,
+                         MB_YESNO | MB_ICONQUESTION) == IDNO)
+      job->outputFlags &= ~OUT_ROTATE_TO_IMAGE;
+  }
+  if (!(job->outputFlags & OUT_ROTATE_TO_IMAGE) || !job->deviceMode ||
+      MemBlockSize(job->deviceMode) < sizeof(DEVMODEA))
+    return;
+  auto* dm = static_cast<DEVMODEA*>(MemBlockLock(job->deviceMode));
+  if (!dm) return;
+  const SHORT wanted = contentTall ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+  const bool change = !(dm->dmFields & DM_ORIENTATION) || dm->dmOrientation != wanted;
+  if (change) {
+    dm->dmOrientation = wanted;
+    dm->dmFields |= DM_ORIENTATION;
+  }
+  MemBlockUnlock(job->deviceMode);
+  if (change) PrnReadPrinterCaps(job, 1);
+}
+
+ClrFilter* PrnPushColorFilter(PrintJob* job, COutputDevice* chain, int forceGrey) {
+  int kind;
+  int amount = 0;
+  if (job->colorFlags & COLOR_ALL_BLACK) {
+    kind = CLR_FILTER_BRIGHTEN;
+    amount = -1000;
+  } else if ((job->colorFlags & COLOR_GREY) || forceGrey) {
+    kind = CLR_FILTER_MONOCHROME;
+  } else if ((job->outputFlags & OUT_NEGATIVE) && RpGetTargetType(chain) == kGdiPrinterTarget) {
+    kind = CLR_FILTER_INVERT;
+  } else {
+    return nullptr;
+  }
+  ColorRec black = {};
+  black.model = CLR_GRAY;
+  ClrFilter* filter = ClrFilterCreate(&black, amount, kind);
+  if (filter) RpPushColorFilter(chain, filter);
+  return filter;
+}
+
+void PrnPopColorFilter(PrintJob*, COutputDevice* chain, ClrFilter* filter) {
+  if (!chain || !filter) return;
+  RpPopColorFilter(chain);
+  ClrFilterFree(filter);
+}
+
+int32_t PrnRunWithDialog(PrintRequest* request) {
+  return PrnRunDialog(request) ? PrnRun(request) : 0;
+}
+
+int32_t PrnRunDirect(PrintRequest* request) { return PrnRun(request); }
+
+void PrnPreparePage(PrintRequest* request) {
+  if (request && request->job) request->job->placeRect = request->imageRect;
+}
+
+int PrnPlainDrawAllowed(const PrintRequest* request) { return PrnRequestIsComposite(request); }

@@ -1,0 +1,245 @@
+// The print run on the test's CUPS server: PostScript into a print file that Ghostscript reads,
+// separations, copies, custom layouts, the no-output mode, cancelling, and the dialog loop.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/ui/ui_startup.h"
+#include "platform/user/position.h"
+#include "print/output/output_steps.h"
+#include "print/page_list.h"
+#include "print/page_table.h"
+#include "print/plate_list.h"
+#include "print/ui/print_dialog.h"
+#include "print/ui/print_run.h"
+#include "render/fill_desc.h"
+#include "render/rp_calls.h"
+#include "tests/print/postscript/ps_fixture.h"
+#include "tests/print/ui/dialog_fixture.h"
+
+namespace {
+
+// The pages the run drew (not those it measured), and the cancel the next page asks for.
+std::vector<int32_t> g_printed;
+int g_stopAfter = 0;
+
+// A 2 x 1 inch page with a cyan rectangle, placed through the request like the document's page.
+int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, PrintRequest* request) {
+  const int32_t type = RpGetTargetType(chain);
+  if (type == 15 || type == 16) {
+    g_printed.push_back(page);
+    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter && request->cancelQuery(50, request))
+      request->job->cancelled = 1;
+  }
+  FillDesc fill = {};
+  fill.kind = FILL_DESC_UNIFORM;
+  fill.uniform.color.model = CLR_CMYK_PERCENT;
+  fill.uniform.color.comp[0] = 100;
+  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
+  const RectL bounds = {-254000, 127000, 254000, -127000};
+  RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
+  request->imageRect = {-254000, 127000, 254000, -127000};
+  PrnPreparePage(request);
+  return 1;
+}
+
+int32_t StopQuery(int32_t, PrintRequest*) { return 1; }
+
+class PrintRunTest : public PrintDialogTest {
+ protected:
+  void SetUp() override {
+    PrintDialogTest::SetUp();
+    InstallPrologFiles();
+    char folder[] = "/tmp/limner-run-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    std::snprintf(title_, sizeof title_, "Run");
+    std::snprintf(outputFolder_, sizeof outputFolder_, "%s", folder);
+    std::snprintf(outputName_, sizeof outputName_, "job.ps");
+    request_->ownerWindow = host_;
+    request_->titleText = title_;
+    request_->documentPath = path_;
+    request_->outputFolder = outputFolder_;
+    request_->outputName = outputName_;
+    request_->drawPage = DrawPage;
+    request_->imageRect = {-254000, 127000, 254000, -127000};
+    request_->showProgress = 0;
+    Pages(1);
+    g_printed.clear();
+    g_stopAfter = 0;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    PrintDialogTest::TearDown();
+  }
+
+  void Pages(int32_t count) {
+    request_->pageCount = count;
+    request_->firstPage = 1;
+    request_->lastPage = count;
+  }
+  std::string File() const { return folder_ + "/job.ps"; }
+  std::string Printed() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  // The dialog's part without the dialog: a begun working job with its page list and pages
+  // measured, changed by `change`, then handed to the request's job as Print does.
+  void Prepare(const std::function<void(PrintJob*)>& change) {
+    PrintJob* working = PrnPrepareJob(request_);
+    ASSERT_NE(working, nullptr);
+    working->outputFlags |= OUT_TO_FILE;
+    PrnJobBuildPageList(working);
+    ASSERT_EQ(PrnPrepareLayout(working, 0, host_, 0), 1);
+    change(working);
+    PrnJobToRequest(request_, working);
+    PrnJobCopy(request_->job, working);
+    PrnJobFree(working);
+  }
+
+  std::string folder_;
+  char title_[PRN_PATH_BYTES] = "";
+  char path_[PRN_PATH_BYTES] = "/tmp/run.img";
+  char outputFolder_[PRN_PATH_BYTES] = "";
+  char outputName_[PRN_PATH_BYTES] = "";
+};
+
+// A PostScript printer printing to a file: one page a sheet, read by Ghostscript; the job
+// ends with the run.
+TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
+  Pages(2);
+  const int uiUsers = UiStartCount();
+  Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_PASS_THROUGH); });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  const std::string text = Printed();
+  EXPECT_EQ(Count(text, "%%Page:"), 2);
+  EXPECT_TRUE(GsAccepts(text));
+  EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+  EXPECT_EQ(request_->job->outputState, nullptr);
+  EXPECT_EQ(request_->job->printerDevice, 0u);
+  EXPECT_EQ(UiStartCount(), uiUsers);
+}
+
+// Separations: three plates chosen print each sheet three times, one page a plate.
+TEST_F(PrintRunTest, SeparationsPrintEachSheetOncePerPlate) {
+  Pages(2);
+  Prepare([](PrintJob* job) {
+    job->outputFlags |= OUT_SEPARATIONS | OUT_EVERY_PLATE;
+    auto* plates = static_cast<PlateListData*>(MemBlockLock(job->outputState->plateList));
+    ASSERT_NE(plates, nullptr);
+    for (uint32_t k = 0; k < plates->count; ++k)
+      plates->entries[k].flags = k < 3 ? (plates->entries[k].flags | PLATE_PRINT)
+                                       : (plates->entries[k].flags & ~PLATE_PRINT);
+    MemBlockUnlock(job->outputState->plateList);
+  });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 1, 1, 2, 2, 2}));
+  const std::string text = Printed();
+  EXPECT_EQ(Count(text, "%%Page:"), 6);
+  EXPECT_EQ(Count(text, "%%PlateColor:"), 6);
+  EXPECT_TRUE(GsAccepts(text));
+}
+
+// Three copies on a printer that makes them: the stream asks for three, each sheet goes out
+// once, and the job has its three copies again afterwards.
+TEST_F(PrintRunTest, PrinterMakesTheCopies) {
+  Prepare([](PrintJob* job) { job->copies = 3; });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed.size(), 1u);
+  const std::string text = Printed();
+  EXPECT_EQ(Count(text, "%%Page:"), 1);
+  EXPECT_NE(text.find("/#copies 3 def"), std::string::npos);
+  EXPECT_EQ(request_->job->copies, 3);
+}
+
+// Output mode 3 reaches no device: no page is printed, no file made, no printer context kept.
+TEST_F(PrintRunTest, NoOutputModeReachesNoDevice) {
+  Prepare([](PrintJob* job) { PrnSetOutputMode(job, PRN_MODE_NONE); });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_TRUE(g_printed.empty());
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_EQ(request_->job->printerDevice, 0u);
+  EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+}
+
+// The caller's cancel query stops the run: the half-written print file is gone and the job
+// ended.
+TEST_F(PrintRunTest, CancelDeletesTheHalfWrittenFile) {
+  Pages(3);
+  request_->cancelQuery = StopQuery;
+  g_stopAfter = 2;
+  Prepare([](PrintJob*) {});
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+  EXPECT_EQ(request_->job->outputState, nullptr);
+}
+
+// A custom grid (kind 8) prints as kind 1 with its columns, rows, margins and gaps, and
+// leaves kind 1 behind.
+TEST_F(PrintRunTest, CustomLayoutPrintsAsSinglePages) {
+  request_->layoutKind = 8;
+  request_->customLayout = {};
+  request_->customLayout.columns = 2;
+  request_->customLayout.rows = 1;
+  request_->customLayout.marginLeft = 100;
+  request_->customLayout.gapX = 50;
+  int32_t columns = 0, gapX = 0, marginLeft = 0, kind = 0;
+  Prepare([&](PrintJob* job) {
+    kind = job->layoutKind;
+    columns = job->columns;
+    gapX = job->gapX;
+    marginLeft = job->marginLeft;
+  });
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(columns, 2);
+  EXPECT_EQ(gapX, 50 * 254);
+  EXPECT_EQ(marginLeft, 100 * 254);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  // The one page repeats in both cells of the one sheet.
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(Count(Printed(), "%%Page:"), 1);
+  EXPECT_EQ(request_->layoutKind, 1);
+  EXPECT_EQ(request_->job->layoutKind, 1);
+}
+
+// The dialog loop: Cancel answers 0 and ends the working job; Print with print to file
+// checked prints.
+TEST_F(PrintRunTest, DialogLoopCancelAndPrint) {
+  const int uiUsers = UiStartCount();
+  bool previewShown = true;
+  EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                     [&](HWND dialog) {
+                       previewShown = IsWindowVisible(GetDlgItem(dialog, PRN_ID_PREVIEW));
+                       Press(dialog, IDCANCEL);
+                     }),
+            0);
+  EXPECT_FALSE(previewShown);
+  EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+  EXPECT_EQ(UiStartCount(), uiUsers);
+  EXPECT_TRUE(g_printed.empty());
+
+  EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                     [&](HWND dialog) {
+                       CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
+                       Press(dialog, PRN_ID_TO_FILE);
+                       Press(dialog, IDOK);
+                     }),
+            1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(GsAccepts(Printed()));
+  EXPECT_EQ(UiStartCount(), uiUsers);
+}
+
+}  // namespace
