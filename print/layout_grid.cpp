@@ -1,8 +1,15 @@
 #include "print/layout_grid.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "print/impose.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 
 namespace {
 
@@ -32,7 +39,129 @@ ImposeSlot* CellsOf(const BuiltInGrid& g) {
   return cells;
 }
 
+constexpr char kDelimiter = ',';
+
+std::string SectionOf(const char* name) {
+  return std::string(ResLoadString(PRN_STR_LAYOUT_SECTION)) + name;
+}
+
+// One list text of the cells' page numbers or rotations; numbers that would not fit are left
+// out.
+void WriteList(const char* section, UINT key, const ImposeSlot* cells, int32_t count,
+               bool rotations) {
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) {
+    char number[16];
+    const int n = std::snprintf(number, sizeof number, "%d%c",
+                                rotations ? cells[i].rotation : cells[i].page, kDelimiter);
+    if (text.size() + size_t(n) > size_t(PRN_GRID_LIST_CHARS)) break;
+    text += number;
+  }
+  PrnStyleSetString(PrnSettingsPath(), section, key, text.c_str());
+}
+
+// The numbers of a list text into the cells, in order; cells without a number keep 0.
+void ReadList(const char* section, UINT key, ImposeSlot* cells, int32_t count, bool rotations) {
+  char text[PRN_GRID_LIST_CHARS + 1];
+  if (!PrnStyleGetString(PrnSettingsPath(), section, key, text, sizeof text)) return;
+  const char* at = text;
+  for (int32_t i = 0; i < count && *at; ++i) {
+    char* end = nullptr;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at) break;
+    (rotations ? cells[i].rotation : cells[i].page) = int32_t(value);
+    at = *end == kDelimiter ? end + 1 : end;
+  }
+}
+
+ImposeSlot* ZeroedCells(int32_t count) {
+  return static_cast<ImposeSlot*>(MemCalloc(size_t(count), sizeof(ImposeSlot)));
+}
+
+struct FindName {
+  const char* name;
+  bool found;
+};
+
+int MatchName(void* context, const char* name) {
+  auto* find = static_cast<FindName*>(context);
+  if (std::strcmp(find->name, name) == 0) find->found = true;
+  return 1;
+}
+
 }  // namespace
+
+int CustomLayoutEnum(PrintJob*, void* context, CustomLayoutProc proc) {
+  return PrnStyleEnumSections(PrnSettingsPath(), ResLoadString(PRN_STR_LAYOUT_SECTION), context,
+                              proc);
+}
+
+int CustomLayoutExists(PrintJob* job, const char* name) {
+  FindName find = {name, false};
+  return name && name[0] && CustomLayoutEnum(job, &find, MatchName) && find.found ? 1 : 0;
+}
+
+int CustomLayoutLoad(PrintJob* job, const char* name) {
+  if (!CustomLayoutExists(job, name)) return 0;
+  const std::string section = SectionOf(name);
+  const char* file = PrnSettingsPath();
+  LayoutGrid& g = job->gridRecord;
+  int32_t columns = g.columns, rows = g.rows, twoSided = g.twoSided;
+  PrnStyleGetInt(file, section.c_str(), PRN_KEY_GRID_COLUMNS, &columns);
+  PrnStyleGetInt(file, section.c_str(), PRN_KEY_GRID_ROWS, &rows);
+  PrnStyleGetInt(file, section.c_str(), PRN_KEY_GRID_TWO_SIDED, &twoSided);
+  // The file's columns and rows size the cell arrays: only a grid that can print is taken.
+  if (columns < 1 || rows < 1 || columns > PRN_GRID_MAX_SIDE || rows > PRN_GRID_MAX_SIDE) return 0;
+  const int32_t count = columns * rows;
+  ImposeSlot* front = ZeroedCells(count);
+  ImposeSlot* back = twoSided ? ZeroedCells(count) : nullptr;
+  if (!front || (twoSided && !back)) {
+    MemFree(front);
+    MemFree(back);
+    return 0;
+  }
+  ReadList(section.c_str(), PRN_KEY_GRID_FRONT_PAGES, front, count, false);
+  ReadList(section.c_str(), PRN_KEY_GRID_FRONT_ROTATIONS, front, count, true);
+  if (back) {
+    ReadList(section.c_str(), PRN_KEY_GRID_BACK_PAGES, back, count, false);
+    ReadList(section.c_str(), PRN_KEY_GRID_BACK_ROTATIONS, back, count, true);
+  }
+  MemFree(g.frontCells);
+  MemFree(g.backCells);
+  g.frontCells = front;
+  g.backCells = back;
+  g.columns = columns;
+  g.rows = rows;
+  g.twoSided = twoSided ? 1 : 0;
+  PrnStyleGetInt(file, section.c_str(), PRN_KEY_GRID_GAP_X, &g.gapX);
+  PrnStyleGetInt(file, section.c_str(), PRN_KEY_GRID_GAP_Y, &g.gapY);
+  return 1;
+}
+
+int CustomLayoutSave(PrintJob* job, const char* name) {
+  const std::string section = SectionOf(name);
+  const char* file = PrnSettingsPath();
+  const LayoutGrid& g = job->gridRecord;
+  PrnStyleSetUInt(file, section.c_str(), PRN_KEY_GRID_COLUMNS, uint32_t(g.columns));
+  PrnStyleSetUInt(file, section.c_str(), PRN_KEY_GRID_ROWS, uint32_t(g.rows));
+  PrnStyleSetUInt(file, section.c_str(), PRN_KEY_GRID_GAP_X, uint32_t(g.gapX));
+  PrnStyleSetUInt(file, section.c_str(), PRN_KEY_GRID_GAP_Y, uint32_t(g.gapY));
+  PrnStyleSetUInt(file, section.c_str(), PRN_KEY_GRID_TWO_SIDED, g.twoSided ? 1 : 0);
+  const int32_t count = g.columns * g.rows;
+  if (g.frontCells) {
+    WriteList(section.c_str(), PRN_KEY_GRID_FRONT_PAGES, g.frontCells, count, false);
+    WriteList(section.c_str(), PRN_KEY_GRID_FRONT_ROTATIONS, g.frontCells, count, true);
+  }
+  if (g.twoSided && g.backCells) {
+    WriteList(section.c_str(), PRN_KEY_GRID_BACK_PAGES, g.backCells, count, false);
+    WriteList(section.c_str(), PRN_KEY_GRID_BACK_ROTATIONS, g.backCells, count, true);
+  }
+  return 1;
+}
+
+int CustomLayoutDelete(PrintJob*, const char* name) {
+  return PrnStyleDeleteSection(PrnSettingsPath(), SectionOf(name).c_str()) ? 1 : 0;
+}
 
 int LayoutGridBuiltIn(LayoutGrid* grid, int32_t kind) {
   MemFree(grid->frontCells);

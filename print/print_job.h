@@ -26,7 +26,7 @@ inline constexpr int PRN_MARKS_NAME_SHOWN = 35;
 inline constexpr int PRN_RANGE_TEXT_BYTES = 64;
 inline constexpr int PRN_TINT_STEPS = 7;
 inline constexpr int PRN_DEVICE_MODE_BYTES = 156;
-inline constexpr int PRN_TARGET_DATA_BYTES = 128;  // room for the printer target's GdiTargetData
+inline constexpr int PRN_TARGET_DATA_BYTES = 160;  // holds a GdiTargetData
 inline constexpr int32_t PRN_LETTER_WIDTH = 2159000;
 inline constexpr int32_t PRN_LETTER_HEIGHT = 2794000;
 

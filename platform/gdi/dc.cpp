@@ -21,15 +21,7 @@ void ReleaseState(const DcState& st) {
 }
 
 bool DrawsOnBitmap(const DeviceContext* d) {
-  return d->kind == DCK_MEMORY || d->kind == DCK_PRINTER;
-}
-
-void UseStateSurface(DeviceContext* d) {
-  if (DrawsOnBitmap(d)) {
-    auto* bitmap = GdiGet<BitmapObject>(d->st.bitmap, HK_BITMAP);
-    d->surface = &bitmap->surface;
-  }
-  DcClipChanged(d);
+  return d->kind == DCK_MEMORY || (d->kind == DCK_PRINTER && !d->pageOpen);
 }
 
 HDC NewDc(DcKind kind, int deviceBits, Surface* surface) {
@@ -60,6 +52,16 @@ HDC NewDc(DcKind kind, int deviceBits, Surface* surface) {
 }  // namespace
 
 DeviceContext* DcGet(HDC dc) { return GdiGet<DeviceContext>(dc, HK_DC); }
+
+void DcUseSurface(DeviceContext* d) {
+  if (DrawsOnBitmap(d)) {
+    auto* bitmap = GdiGet<BitmapObject>(d->st.bitmap, HK_BITMAP);
+    d->surface = &bitmap->surface;
+  } else if (d->kind == DCK_PRINTER) {
+    d->surface = d->page.get();
+  }
+  DcClipChanged(d);
+}
 
 HDC CreateCompatibleDC(HDC dc) {
   int bits = GdiScreenBits();
@@ -158,7 +160,7 @@ BOOL RestoreDC(HDC dc, int saved) {
   for (int i = count - 1; i >= level; --i) ReleaseState(d->saved[i]);
   d->st = std::move(d->saved[level - 1]);
   d->saved.resize(level - 1);
-  UseStateSurface(d);
+  DcUseSurface(d);
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/gdi/gdi_types.h"
 
+#define NEWFRAME 1
 #define QUERYESCSUPPORT 8
 #define GETSCALINGFACTOR 14
 #define PASSTHROUGH 19
@@ -13,7 +14,8 @@
 #define POSTSCRIPT_IGNORE 38
 #define POSTSCRIPT_PASSTHROUGH 4115
 
-// For PASSTHROUGH (and POSTSCRIPT_DATA, POSTSCRIPT_PASSTHROUGH) the bytes taken, for QUERYESCSUPPORT 1 when the code held in `in` is
+// For PASSTHROUGH (and POSTSCRIPT_DATA, POSTSCRIPT_PASSTHROUGH) the bytes taken, for NEWFRAME
+// > 0 when the page was ended (see printer.h), for QUERYESCSUPPORT 1 when the code held in `in` is
 // supported, for GETSCALINGFACTOR (a POINT of the x and y scaling exponents written to `out`)
 // nonzero; 0 when the context has no such escape.
 typedef int (*GdiEscapeProc)(HDC dc, int code, int inBytes, LPCSTR in, LPVOID out);

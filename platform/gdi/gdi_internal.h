@@ -101,8 +101,9 @@ struct DcState {
   POINT position = {0, 0};  // logical
 };
 
-// A printer context draws on the default bitmap, as a memory context starts: its pages go to
-// the printer through escapes.
+// A printer context draws on the default bitmap, as a memory context starts, and its pages go to
+// the printer through escapes; one whose pages the program renders draws on its page from
+// StartPage to EndPage.
 enum DcKind { DCK_MEMORY, DCK_DISPLAY, DCK_SURFACE, DCK_PRINTER };
 
 struct DeviceContext {
@@ -125,6 +126,11 @@ struct DeviceContext {
   void* printer = nullptr;  // printer contexts: the driver's record
   bool information = false;  // an information context: no documents
   bool inDocument = false;
+  // Printers whose pages the program renders: the page drawn on (kept for the document's next
+  // pages), whether one is open, and whether the new-frame escape opened it.
+  std::unique_ptr<Surface> page;
+  bool pageOpen = false;
+  bool pageFromFrame = false;
 };
 
 template <class T>
@@ -157,6 +163,10 @@ GdiObject* GdiObjectOf(HGDIOBJ object);
 // Counts a reference from a context state (or drops one); bitmaps note their context.
 void GdiRetain(HGDIOBJ object, HDC dc);
 void GdiRelease(HGDIOBJ object);
+
+// Makes the context draw where its state says: the selected bitmap of a memory context, the open
+// page of a printer context.
+void DcUseSurface(DeviceContext* dc);
 
 // The clip region, visible part and surface bounds combined, in surface coordinates.
 const PixelRegion& DcClip(DeviceContext* dc);

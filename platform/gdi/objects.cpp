@@ -184,10 +184,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   GdiRetain(object, dc);
   GdiRelease(previous);
   *slot = object;
-  if (o->kind == HK_BITMAP) {
-    d->surface = &static_cast<BitmapObject*>(o)->surface;
-    DcClipChanged(d);
-  }
+  if (o->kind == HK_BITMAP) DcUseSurface(d);
   return previous;
 }
 

@@ -95,6 +95,8 @@ bool CupsReadCaps(const char* name, CupsPrinterCaps* caps) {
   // printer's own PostScript.
   caps->postScript = d.Offers("document-format", "application/postscript") ||
                      d.Offers("document-format", "application/vnd.cups-postscript");
+  for (const char* format : {CUPS_FORMAT_PWG_RASTER, CUPS_FORMAT_CUPS_RASTER})
+    if (!caps->rasterFormat && d.Offers("document-format", format)) caps->rasterFormat = format;
   cupsFreeDestInfo(info);
   cupsFreeDests(1, dest);
   return true;

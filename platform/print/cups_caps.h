@@ -1,5 +1,6 @@
 // What a CUPS printer can do, read from the server: its papers with their printable margins,
-// its resolutions, colour, two-sided printing, copies, and whether it takes PostScript.
+// its resolutions, colour, two-sided printing, copies, whether it takes PostScript, and the
+// raster format it takes pages in.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ struct CupsPrinterCaps {
   int duplexDefault = 0;  // 0 one-sided, 1 long edge, 2 short edge
   int maxCopies = 1;
   bool postScript = false;
+  const char* rasterFormat = nullptr;  // PWG raster, else CUPS raster; null when neither
 };
+
+inline constexpr const char* CUPS_FORMAT_PWG_RASTER = "image/pwg-raster";
+inline constexpr const char* CUPS_FORMAT_CUPS_RASTER = "application/vnd.cups-raster";
 
 // The printer's capabilities; false when the printer or the server is not there.
 bool CupsReadCaps(const char* name, CupsPrinterCaps* caps);

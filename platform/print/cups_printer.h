@@ -1,6 +1,8 @@
 // The CUPS printer driver of the drawing layer: a printer context for every CUPS destination,
 // set up by a device mode, whose documents are raw PostScript jobs fed by the pass-through
-// escape, or written to the print file a document names.
+// escape, or, on printers that take no PostScript, the pages drawn on the context, each sent
+// in PWG or CUPS raster as it ends (one page is kept in memory at a time). A document that
+// names an output file goes into that file instead.
 #pragma once
 
 // Makes the driver the one behind printer contexts (CreateDCA with any driver but "DISPLAY"

@@ -1,5 +1,6 @@
 #include "print/output/output_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +22,6 @@
 #include "print/postscript/ps_plate_names.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
-#include "print/printer_caps.h"
 #include "render/dev/dev_calls.h"
 #include "render/rp_engine.h"
 #include "render/style_rec.h"

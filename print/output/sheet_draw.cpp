@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/install.h"
+#include "platform/gdi/escape.h"
 #include "print/output/output_steps.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
@@ -129,7 +130,10 @@ int PrnDrawSheet(PrintJob* job, int32_t plate, int32_t isLastSheet) {
     const bool lastPlate = !(job->outputFlags & OUT_SEPARATIONS) || plate == job->plateCount - 1;
     if (!(isLastSheet && lastPlate)) PsPrintf(job, "%s", kPageSeparator);
   }
-  // The page's end is the printer's new frame: ending the page sends the sheet out once.
+  // A printer that does not band gets its new frame; the page's end then has nothing more to
+  // send, so the sheet comes out once.
+  if (rec && ok && !job->cancelled && !(job->deviceFlags & DEV_BANDS))
+    Escape(rec->dc, NEWFRAME, 0, nullptr, nullptr);
   if (rec && saved) DevRestoreDC(rec, -1);
   return ok && !job->cancelled ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 #include "platform/print/dev_mode.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
@@ -38,6 +39,7 @@
 #include "print/printer_list.h"
 #include "print/ui/print_range.h"
 #include "print/ui/print_setup_dialog.h"
+#include "print/ui/printer_info_dialog.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
@@ -45,6 +47,8 @@ namespace {
 constexpr UINT_PTR STATUS_TIMER = 1;
 constexpr UINT STATUS_INTERVAL = 5000;
 constexpr int ID_HELP_BUTTON = 9;
+constexpr UINT_PTR SYS_PRINTER_INFO = 1, SYS_HELP = 2;
+constexpr UINT PRN_STR_PRINTER_INFO_ITEM = 13312, PRN_STR_HELP_ITEM = 12671;
 constexpr UINT PRN_KEY_ALT_PROFILE = 12504;
 constexpr UINT PRN_STR_PROFILE_BOX = 12488;
 constexpr UINT PRN_STR_FILES = 12963;
@@ -173,6 +177,21 @@ void InitControls(HWND dialog, PrintJob* job) {
   PrintDlgEnableRangeFields(dialog, job);
 }
 
+// The printer information report and the help from the system menu.
+void ExtendSystemMenu(HWND dialog) {
+  const HMENU menu = GetSystemMenu(dialog, FALSE);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, SYS_PRINTER_INFO, ResLoadString(PRN_STR_PRINTER_INFO_ITEM));
+  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+}
+
+BOOL OnSysCommand(HWND dialog, PrintJob* job, WPARAM command) {
+  if (command == SYS_PRINTER_INFO) PrintDlgShowPrinterInfo(dialog, job);
+  else if (command == SYS_HELP) SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, LPARAM(GetDlgItem(dialog, ID_HELP_BUTTON)));
+  else return FALSE;
+  return TRUE;
+}
+
 BOOL OnInit(HWND dialog, PrintJob* job) {
   SetWindowLongPtrA(dialog, DWLP_USER, LONG_PTR(job));
   UiSetFontAll(dialog);
@@ -195,6 +214,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   InitVisibility(dialog, job);
   FitLayout(dialog, job);
   InitControls(dialog, job);
+  ExtendSystemMenu(dialog);
   if (job->outputFlags & OUT_DIALOG) {
     job->firstPage = 1;
     job->lastPage = request->pageCount;
@@ -374,6 +394,7 @@ INT_PTR PrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == job->dialogState->statusTimer) PrintDlgUpdateStatus(job, dialog);
       return TRUE;
     case WM_COMMAND: return OnCommand(dialog, job, wParam, lParam);
+    case WM_SYSCOMMAND: return OnSysCommand(dialog, job, wParam);
     case UI_MSG_HELP_CONTEXT: TellOwner(dialog, lParam); return TRUE;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

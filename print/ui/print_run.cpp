@@ -22,20 +22,22 @@
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
+#include "print/postscript/ps_prepass.h"
 #include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
 #include "print/sheet_layout.h"
+#include "print/targets/print_targets.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_progress.h"
 #include "render/rp_calls.h"
 #include "ui/controls/item_list.h"
 
 namespace {
 
 inline constexpr UINT PRN_STR_TURN_PAPER = 12291;
-constexpr int32_t kGdiPrinterTarget = 16;
 constexpr uint32_t kPreviewOnly = 1u << 1;
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
@@ -96,6 +98,8 @@ int PrnJobBegin(PrintJob* job) {
   if (!UiStartup()) return 0;
   ItemListRegister();
   PsRegisterTarget();
+  PsPrepassRegister();
+  PrnPrintTargetsRegister();
   if (!job->printerText[0]) PrnJobSetDefaults(job);
   PrintRequest* request = job->request;
 
@@ -237,11 +241,17 @@ int32_t PrnRun(PrintRequest* request) {
     PrnPlateListEnableSelected(job);
     if (!request->interactive) job->plateCount = PrnPlatesByColorMode(job);
     job->outputState->flags &= ~kPreviewOnly;
+    job->outputState->progressWindow = 0;
+    const bool progress = request->showProgress || request->forceProgress ||
+                          PrnOutputMode(job) == PRN_MODE_FILE;
+    if (progress) PrnProgressCreate(request->ownerWindow, job);
     job->outputState->pageNumber = job->firstPage;
     if (PrnDocBegin(request->ownerWindow, job)) {
       PrnPrintSheets(job);
       PrnDocEnd(job);
     }
+    if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
+    if (progress) PrnProgressDestroy(job);
   }
 
   if (!(job->deviceFlags & DEV_KEEP_OPEN) && !PreviewRunning(job)) EndRun(job);
@@ -249,8 +259,9 @@ int32_t PrnRun(PrintRequest* request) {
 }
 
 int PrnPrintSheets(PrintJob* job) {
+  PrintTargetPair printer = {job, reinterpret_cast<GdiTargetData*>(job->targetData)};
   COutputDevice* chain = PrnOutputMode(job) == PRN_MODE_DRIVER
-                             ? RpCreate(kGdiPrinterTarget, job->targetData)
+                             ? RpCreate(PRN_TARGET_PRINTER, &printer)
                              : RpCreate(PS_TARGET_TYPE, job);
   if (!chain) return 0;
   job->deviceChain = chain;
@@ -351,7 +362,7 @@ ClrFilter* PrnPushColorFilter(PrintJob* job, COutputDevice* chain, int forceGrey
     amount = -1000;
   } else if ((job->colorFlags & COLOR_GREY) || forceGrey) {
     kind = CLR_FILTER_MONOCHROME;
-  } else if ((job->outputFlags & OUT_NEGATIVE) && RpGetTargetType(chain) == kGdiPrinterTarget) {
+  } else if ((job->outputFlags & OUT_NEGATIVE) && RpGetTargetType(chain) == PRN_TARGET_PRINTER) {
     kind = CLR_FILTER_INVERT;
   } else {
     return nullptr;

@@ -19,6 +19,7 @@
 #include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
+#include "print/ui/printer_info_dialog.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam, LPARAM lParam) {
     case ID_HELP_BUTTON: HelpShowTopic(g_helpFile, dialog, PRN_SETUP_DIALOG); return TRUE;
     case PRN_ID_PRINTER_COMBO: OnPrinterCombo(dialog, job, HWND(lParam), HIWORD(wParam)); return TRUE;
     case PRN_ID_PROPERTIES: OnProperties(dialog, job); return TRUE;
+    case PRN_ID_PRINTER_INFO: PrintDlgShowPrinterInfo(dialog, job); return TRUE;
     default: return FALSE;
   }
 }

@@ -63,7 +63,7 @@ class CGdiTarget : public CTargetDevice {
   virtual int32_t DrawBox(StyleRec* style, int32_t cx, int32_t cy, int32_t width, int32_t height,
                           const RectL* bounds, int32_t ellipse);
   // Window origin, window extent, viewport origin, viewport extent: eight integers.
-  int32_t SetMapping(const int32_t* mapping);
+  virtual int32_t SetMapping(const int32_t* mapping);
   int32_t GetMapping(int32_t* mapping);
   // Moves `point` so that it lies a whole number of device pixels from `origin`.
   int32_t SnapToPixels(const PointL* origin, PointL* point);
@@ -76,6 +76,7 @@ class CGdiTarget : public CTargetDevice {
 
  protected:
   GdiTargetData* m_data;
+  CallbackBlock m_client = {};  // the caller's callbacks, as the data held them
 
  private:
   // Strokes the outline with its plain pen along every subpath.
@@ -92,7 +93,6 @@ class CGdiTarget : public CTargetDevice {
   HBRUSH PatternBrush(uint16_t kind);
   int32_t RenderPreview(PreviewRequest* request);
 
-  CallbackBlock m_client = {};
   HRGN m_savedClips[GDI_SAVED_CLIPS] = {};
   HBRUSH m_patternBrushes[GDI_PATTERN_BRUSHES] = {};
   int32_t m_clipCount = 0;

@@ -7,6 +7,7 @@
 #include "render/output_device.h"
 
 struct ColorContext;
+struct PrintJob;
 
 struct GdiTargetData {
   DevRecord* device;
@@ -23,7 +24,10 @@ struct GdiTargetData {
   int32_t subChain;
   CallbackBlock callbacks;
   COutputDevice* cachedHead;
-  int32_t reserved[4];
+  // Print jobs only: the page's rectangle in logical units (one without area: none), outside
+  // which the printer target draws nothing, and the job's cancel query that it asks while it
+  // draws text (null: none).
+  RectL pageRect;
+  int32_t (*queryCancel)(PrintJob* job);
 };
-static_assert(sizeof(void*) != 8 || sizeof(GdiTargetData) == 128, "the 128-byte record");
 

@@ -268,3 +268,35 @@ std::vector<CupsJobState> CupsServer::Jobs() const {
   cupsFreeJobs(count, jobs);
   return states;
 }
+
+int CupsServer::JobState(const char* queue, int job) const {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+  int state = 0;
+  for (int i = 0; i < count; ++i)
+    if (jobs[i].id == job) state = int(jobs[i].state);
+  cupsFreeJobs(count, jobs);
+  return state;
+}
+
+std::vector<CupsRasterPage> CupsServer::CapturedPages(const char* queue) const {
+  return CupsRasterPages(DeviceUri(queue).substr(std::string("capture:").size()));
+}
+
+std::vector<CupsRasterPage> CupsRasterPages(const std::string& path) {
+  std::vector<CupsRasterPage> pages;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return pages;
+  cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+  CupsRasterPage page;
+  while (raster && cupsRasterReadHeader2(raster, &page.header)) {
+    const size_t row = page.header.cupsBytesPerLine;
+    page.pixels.assign(row * page.header.cupsHeight, 0);
+    for (unsigned y = 0; y < page.header.cupsHeight; ++y)
+      if (cupsRasterReadPixels(raster, page.pixels.data() + y * row, unsigned(row)) < row) break;
+    pages.push_back(page);
+  }
+  if (raster) cupsRasterClose(raster);
+  close(fd);
+  return pages;
+}

@@ -5,6 +5,7 @@
 // "jammed" (stopped with its paper jammed). libcups and the programs the test starts talk to it
 // (CUPS_SERVER) while it runs.
 #pragma once
+#include <cups/raster.h>
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -24,6 +25,18 @@ struct CupsJobState {
   int state;  // IPP job state: 7 cancelled, 8 aborted, 9 completed
 };
 
+// One page a raster queue received: its header and its rows of 8-bit pixels.
+struct CupsRasterPage {
+  cups_page_header2_t header;
+  std::vector<unsigned char> pixels;
+  unsigned char At(int x, int y) const {
+    return pixels[size_t(y) * header.cupsBytesPerLine + size_t(x)];
+  }
+};
+
+// The pages of a CUPS or PWG raster file.
+std::vector<CupsRasterPage> CupsRasterPages(const std::string& path);
+
 class CupsServer {
  public:
   // Starts cupsd and waits until it listens; Ready() tells whether it does.
@@ -40,6 +53,10 @@ class CupsServer {
   bool WaitCompleted(int job);
   // The capture queue's jobs, in every state.
   std::vector<CupsJobState> Jobs() const;
+  // The IPP state of a job of `queue`, 0 when it has no job of that id.
+  int JobState(const char* queue, int job) const;
+  // The raster pages `queue` has printed so far, decoded (none when it printed no raster).
+  std::vector<CupsRasterPage> CapturedPages(const char* queue) const;
   // cupsd's log so far, for failure messages.
   std::string Log();
   // Queues a job on `queue` that waits, held, until the server ends; its id, or 0.

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/bytes.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/escape.h"
 #include "platform/gdi/printer.h"
+#include "platform/gdi/region.h"
 #include "platform/print/cups_printer.h"
 #include "tests/platform/print/cups_fixture.h"
 
@@ -85,6 +88,90 @@ TEST_F(CupsPrinterTest, AnAbortedDocumentLeavesNoCompletedJob) {
   ASSERT_EQ(states.size(), 2u);
   for (const CupsJobState& s : states) EXPECT_EQ(s.state, 7) << "job " << s.id;
   EXPECT_EQ(server_.Captured(), "");
+}
+
+// The draft printer takes no PostScript: what is drawn between StartPage and EndPage reaches it
+// as raster pages of the paper's size, grey, held to the printable area.
+TEST_F(CupsPrinterTest, ARasterPrinterGetsEveryDrawnPageAsARasterPage) {
+  const HDC dc = CreateDCA("WINSPOOL", CUPS_DRAFT_QUEUE, nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  EXPECT_EQ(Supports(dc, NEWFRAME), 1);
+  EXPECT_EQ(Supports(dc, PASSTHROUGH), 0) << "raw bytes would break the raster";
+  const int width = GetDeviceCaps(dc, PHYSICALWIDTH), height = GetDeviceCaps(dc, PHYSICALHEIGHT);
+  const int offsetX = GetDeviceCaps(dc, PHYSICALOFFSETX), offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+  const int printWidth = GetDeviceCaps(dc, HORZRES), printHeight = GetDeviceCaps(dc, VERTRES);
+  const unsigned dpi = unsigned(GetDeviceCaps(dc, LOGPIXELSX));
+  ASSERT_GT(offsetX, 0);
+
+  const DOCINFOA info = {sizeof(DOCINFOA), "Raster", nullptr, nullptr, 0};
+  const int job = StartDocA(dc, &info);
+  ASSERT_GT(job, 0);
+  // Page 1: the whole device blackened but for a white square; ended by the new-frame escape,
+  // and the EndPage after it adds no blank sheet.
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_EQ(StartPage(dc), SP_ERROR) << "a page is open";
+  RECT box;
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box.right - box.left, printWidth);
+  EXPECT_EQ(box.bottom - box.top, printHeight);
+  EXPECT_TRUE(PatBlt(dc, -offsetX, -offsetY, width, height, BLACKNESS));
+  EXPECT_TRUE(PatBlt(dc, 100, 200, 50, 40, WHITENESS));
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_GT(EndPage(dc), 0);
+  // Page 2: one black bar; page 3, which the new-frame escape opens, another, ended by EndPage.
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_TRUE(PatBlt(dc, 10, 20, 30, 5, BLACKNESS));
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(PatBlt(dc, 60, 20, 30, 5, BLACKNESS));
+  EXPECT_GT(EndPage(dc), 0);
+  EXPECT_EQ(EndPage(dc), SP_ERROR) << "no page is open";
+  EXPECT_EQ(EndDoc(dc), 1);
+  DeleteDC(dc);
+
+  ASSERT_TRUE(server_.WaitCompleted(job)) << server_.Log();
+  const std::vector<CupsRasterPage> pages = server_.CapturedPages(CUPS_DRAFT_QUEUE);
+  ASSERT_EQ(pages.size(), 3u);
+  for (const CupsRasterPage& page : pages) {
+    EXPECT_EQ(int(page.header.cupsWidth), width);
+    EXPECT_EQ(int(page.header.cupsHeight), height);
+    EXPECT_EQ(page.header.cupsBitsPerPixel, 8u);
+    EXPECT_EQ(page.header.HWResolution[0], dpi);
+  }
+  const CupsRasterPage& first = pages[0];
+  EXPECT_EQ(first.At(0, 0), 255) << "the margin stays white";
+  EXPECT_EQ(first.At(offsetX, offsetY), 0);
+  EXPECT_EQ(first.At(offsetX + printWidth - 1, offsetY + printHeight - 1), 0);
+  EXPECT_EQ(first.At(offsetX + printWidth, offsetY + printHeight), 255);
+  EXPECT_EQ(first.At(offsetX + 100, offsetY + 200), 255);
+  EXPECT_EQ(first.At(offsetX + 149, offsetY + 239), 255);
+  EXPECT_EQ(first.At(offsetX + 150, offsetY + 239), 0);
+  const CupsRasterPage& second = pages[1];
+  EXPECT_EQ(second.At(offsetX + 10, offsetY + 20), 0);
+  EXPECT_EQ(second.At(offsetX + 39, offsetY + 24), 0);
+  EXPECT_EQ(second.At(offsetX + 40, offsetY + 24), 255);
+  EXPECT_EQ(second.At(offsetX + 10, offsetY + 25), 255);
+  EXPECT_EQ(second.At(offsetX, offsetY), 255) << "each page starts white";
+  EXPECT_EQ(second.At(offsetX + 60, offsetY + 20), 255);
+  EXPECT_EQ(pages[2].At(offsetX + 60, offsetY + 20), 0);
+  EXPECT_EQ(pages[2].At(offsetX + 10, offsetY + 20), 255);
+}
+
+TEST_F(CupsPrinterTest, AnAbortedRasterDocumentSendsNothing) {
+  const HDC dc = CreateDCA("WINSPOOL", CUPS_DRAFT_QUEUE, nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  const DOCINFOA info = {sizeof(DOCINFOA), "Aborted raster", nullptr, nullptr, 0};
+  const int job = StartDocA(dc, &info);
+  ASSERT_GT(job, 0);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_TRUE(PatBlt(dc, 0, 0, 100, 100, BLACKNESS));
+  EXPECT_GT(EndPage(dc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_TRUE(PatBlt(dc, 0, 0, 100, 100, BLACKNESS));
+  EXPECT_EQ(AbortDoc(dc), 1);
+  EXPECT_EQ(EndPage(dc), SP_ERROR) << "the document is over";
+  DeleteDC(dc);
+  EXPECT_EQ(server_.JobState(CUPS_DRAFT_QUEUE, job), 7);
+  EXPECT_TRUE(server_.CapturedPages(CUPS_DRAFT_QUEUE).empty());
 }
 
 TEST_F(CupsPrinterTest, OnlyNamedQueuesOpenAndInformationContextsPrintNothing) {

@@ -102,8 +102,8 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
       {CALLER_PROFILE_BOX, {PRN_ID_PROFILE}, {PRN_ID_OPTIONS}, 32, 24},
       {CALLER_OPTIONS_ROW, {PRN_ID_OPTIONS}, {PRN_ID_PROFILE}, 13, 0},
       {CALLER_ALL_PAGES_RADIO | CALLER_LIST_RADIO | CALLER_PREVIEW_ROW | CALLER_OPTIONS_ROW,
-       {PRN_ID_RANGE_ALL_PAGES, PRN_ID_RANGE_LIST, PRN_ID_LIST_TEXT, PRN_ID_PREVIEW, PRN_ID_OPTIONS},
-       {PRN_ID_RANGE_ALL, PRN_ID_RANGE_SELECTION}, 13, 0},
+       {PRN_ID_RANGE_ALL_PAGES, PRN_ID_RANGE_LIST, PRN_ID_LIST_TEXT, PRN_ID_OPTIONS},
+       {PRN_ID_RANGE_ALL, PRN_ID_RANGE_SELECTION, PRN_ID_PREVIEW}, 13, 0},
   };
   for (const auto& c : cases) {
     request_->callerOptions = c.options;
@@ -115,7 +115,7 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
                 EXPECT_NEAR(Top(dialog, IDOK), fullTop - lost, 1) << c.options;
                 if (c.options & CALLER_PROFILE_BOX)
                   EXPECT_NEAR(Top(dialog, PRN_ID_PROFILE), fullProfileTop - rise, 1) << c.options;
-                // Neither the options dialog nor print styles exist yet.
+                // Neither the preview, the options dialog nor print styles exist yet.
                 EXPECT_FALSE(Enabled(dialog, PRN_ID_OPTIONS));
                 EXPECT_FALSE(Enabled(dialog, PRN_ID_STYLE));
                 Press(dialog, IDCANCEL);

@@ -12,11 +12,15 @@
 #include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
+#include "print/print_settings.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_progress.h"
 #include "print/ui/print_run.h"
 #include "render/fill_desc.h"
 #include "render/rp_calls.h"
+#include "tests/caught_boxes.h"
 #include "tests/print/postscript/ps_fixture.h"
+#include "tests/print/print_fixture.h"
 #include "tests/print/ui/dialog_fixture.h"
 
 namespace {
@@ -25,13 +29,13 @@ namespace {
 std::vector<int32_t> g_printed;
 int g_stopAfter = 0;
 
-// A 2 x 1 inch page with a cyan rectangle, placed through the request like the document's page.
+// A 2 x 1 inch page with a cyan rectangle (page 3 of a job is blank), placed through the
+// request like the document's page.
 int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, PrintRequest* request) {
   const int32_t type = RpGetTargetType(chain);
   if (type == 15 || type == 16) {
     g_printed.push_back(page);
-    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter && request->cancelQuery(50, request))
-      request->job->cancelled = 1;
+    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter) PrnQueryCancelFromRequest(request);
   }
   FillDesc fill = {};
   fill.kind = FILL_DESC_UNIFORM;
@@ -39,7 +43,7 @@ int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, Pr
   fill.uniform.color.comp[0] = 100;
   StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
   const RectL bounds = {-254000, 127000, 254000, -127000};
-  RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
+  if (page != 3) RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
   request->imageRect = {-254000, 127000, 254000, -127000};
   PrnPreparePage(request);
   return 1;
@@ -113,21 +117,44 @@ class PrintRunTest : public PrintDialogTest {
   char outputName_[PRN_PATH_BYTES] = "";
 };
 
-// A PostScript printer printing to a file: one page a sheet, read by Ghostscript; the job
-// ends with the run.
+// A PostScript printer printing to a file: one page a sheet, a blank one too, read by
+// Ghostscript; the job ends with the run.
 TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
-  Pages(2);
+  Pages(3);
   const int uiUsers = UiStartCount();
   Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_PASS_THROUGH); });
   ASSERT_EQ(PrnRunDirect(request_), 1);
-  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2, 3}));
   const std::string text = Printed();
-  EXPECT_EQ(Count(text, "%%Page:"), 2);
+  EXPECT_EQ(Count(text, "%%Page:"), 3);
   EXPECT_TRUE(GsAccepts(text));
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   EXPECT_EQ(request_->job->outputState, nullptr);
   EXPECT_EQ(request_->job->printerDevice, 0u);
   EXPECT_EQ(UiStartCount(), uiUsers);
+}
+
+// A printer without PostScript renders the pages: each sheet comes out once, drawn on.
+TEST_F(PrintRunTest, RasterPrinterSendsEachSheetOnce) {
+  ProfileSetPrinterSections(
+      [] { return std::string("[windows]\r\ndevice=draft,cups,lpt1\r\n[devices]\r\ndraft=cups,lpt1\r\n"); });
+  job_->printerText[0] = 0;
+  job_->deviceName = job_->driverName = job_->portName = nullptr;
+  ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+  ASSERT_STREQ(job_->deviceName, CUPS_DRAFT_QUEUE);
+  Pages(2);
+  Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_DRIVER); });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
+  const std::vector<CupsRasterPage> pages = CupsRasterPages(File());
+  ASSERT_EQ(pages.size(), 2u);
+  for (const CupsRasterPage& page : pages) {
+    // The rectangle sits in the middle of the sheet.
+    const int x = int(page.header.cupsWidth / 2), y = int(page.header.cupsHeight / 2);
+    EXPECT_LT(page.At(x, y), 255);
+    EXPECT_EQ(page.At(2, 2), 255);
+  }
+  EXPECT_EQ(request_->job->printerDevice, 0u);
 }
 
 // Separations: three plates chosen print each sheet three times, one page a plate.
@@ -212,6 +239,48 @@ TEST_F(PrintRunTest, CustomLayoutPrintsAsSinglePages) {
   EXPECT_EQ(Count(Printed(), "%%Page:"), 1);
   EXPECT_EQ(request_->layoutKind, 1);
   EXPECT_EQ(request_->job->layoutKind, 1);
+}
+
+// A print file's bytes 4 become spaces, across the blocks the file is read in.
+TEST_F(PrintRunTest, PrintFileLosesItsCtrlD) {
+  std::string bytes;
+  for (int i = 0; i < 1500; ++i) bytes += (i % 7 == 0) ? '\x04' : 'a';
+  {
+    std::ofstream out(File(), std::ios::binary);
+    out << bytes;
+  }
+  std::snprintf(job_->outputFolder, PRN_PATH_BYTES, "%s", folder_.c_str());
+  std::snprintf(job_->outputName, PRN_PATH_BYTES, "job.ps");
+  CaughtBoxes boxes;
+  PrnStripFileCtrlD(job_);
+  for (char& c : bytes)
+    if (c == '\x04') c = ' ';
+  EXPECT_EQ(Printed(), bytes);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+// An image wider than tall on upright paper turns the paper without asking when the setting
+// says so, else after asking (No keeps the paper as it is).
+TEST_F(PrintRunTest, PaperTurnsToTheImage) {
+  struct Case {
+    int ask, answer;
+    bool turned;
+    size_t asked;
+  };
+  const Case cases[] = {{0, IDNO, true, 0}, {1, IDYES, true, 1}, {1, IDNO, false, 1}};
+  request_->imageRect = {-508000, 127000, 508000, -127000};
+  request_->showProgress = 1;
+  ASSERT_LT(request_->job->paperWidth, request_->job->paperHeight);
+  for (const Case& c : cases) {
+    ScopedSetting setting(PRN_SET_ASK_ROTATE, c.ask);
+    CaughtBoxes boxes(c.answer);
+    PrintJob* working = PrnPrepareJob(request_);
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->paperWidth > working->paperHeight, c.turned) << c.ask << " " << c.answer;
+    EXPECT_EQ(boxes.texts().size(), c.asked);
+    PrnJobEnd(working);
+    PrnJobFree(working);
+  }
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job; Print with print to file

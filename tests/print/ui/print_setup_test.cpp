@@ -62,7 +62,7 @@ TEST_F(PrintSetupTest, TheListHoldsEveryPrinterAndTheTextsFollowTheChosenOne) {
               EXPECT_EQ(Text(dialog, PRN_ID_DRIVER), "Limner Office Colour");
               EXPECT_EQ(Text(dialog, PRN_ID_PORT), server_->DeviceUri(CUPS_OFFICE_QUEUE));
               EXPECT_EQ(Text(dialog, PRN_ID_COMMENT), "Second floor");
-              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PRN_ID_PRINTER_INFO)));
+              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, PRN_ID_PRINTER_INFO)));
 
               Choose(dialog, CUPS_DRAFT_QUEUE);
               EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Ready");
