@@ -26,6 +26,7 @@ DocRecord* NoViewRecord(CImageView*) { return nullptr; }
 int NoMarquee(CImageView*, int, const RectL*) { return 1; }
 DrawContext* NoViewContext(CImageView*) { return nullptr; }
 HWND NoViewWindow(CImageView*) { return 0; }
+DocRecord* NoOpenRecord(void**) { return nullptr; }
 void NoTool() {}
 void NoProgress() {}
 int NoToolId() { return 0; }
@@ -90,6 +91,8 @@ constexpr DocHooks kDefaults = {
     .rebuildMarquee = NoMarquee,
     .viewContext = NoViewContext,
     .viewWindow = NoViewWindow,
+    .firstOpenRecord = NoOpenRecord,
+    .nextOpenRecord = NoOpenRecord,
     .toolAbort = NoTool,
     .toolFinish = NoTool,
     .toolApplyState = NoTool,
@@ -162,6 +165,8 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(rebuildMarquee);
   TAKE(viewContext);
   TAKE(viewWindow);
+  TAKE(firstOpenRecord);
+  TAKE(nextOpenRecord);
   TAKE(toolAbort);
   TAKE(toolFinish);
   TAKE(toolApplyState);

@@ -90,6 +90,9 @@ struct DocHooks {
   DrawContext* (*viewContext)(CImageView* view);
   // The view's window; 0 for none.
   HWND (*viewWindow)(CImageView* view);
+  // The records of the open documents in turn; null at the end (by default there are none).
+  DocRecord* (*firstOpenRecord)(void** position);
+  DocRecord* (*nextOpenRecord)(void** position);
 
   // The current tool.
   void (*toolAbort)();

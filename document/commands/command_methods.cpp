@@ -13,6 +13,7 @@
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_methods.h"
+#include "document/commands/print_command.h"
 #include "document/commands/save_command.h"
 #include "document/commands/undo_commands.h"
 #include "document/doc_hooks.h"
@@ -110,6 +111,11 @@ void Checkpoint(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCheckpointCommand(doc)));
 }
 
+void Print(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPrintCommand(doc)));
+}
+
 void RestoreCheckpoint(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
   AutoRunCommand(server, AutoMade(new (std::nothrow) CRestoreCheckpointCommand(doc)));
@@ -144,6 +150,7 @@ const AutoMethodRow kRows[] = {
     {42, "Save", VTS_BSTR VTS_I4 VTS_I4, 3, Save},
     {45, "Checkpoint", "", 0, Checkpoint},
     {46, "RestoreCheckpoint", "", 0, RestoreCheckpoint},
+    {87, "Print", "", 0, Print},
     {344, "SetRecordedImageSize", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, SetRecordedImageSize},
 };
 

@@ -151,6 +151,9 @@ class CImageDocument : public CDocument {
   // File Revert reads the changed document's file again, after a question, with undo.
   void OnFileRevert();
   void OnUpdateFileRevert(CCmdUI* ui);
+  // File Print runs the print command, interactive and committed, while it could run.
+  void OnFilePrint();
+  void OnUpdateFilePrint(CCmdUI* ui);
   // Edit Undo and Redo run an undo or redo command that goes on no list. Their items read the
   // newest entry's menu text (else the bare Undo or Redo, greyed) and are greyed while the
   // document cannot be edited or the active view holds the mouse.

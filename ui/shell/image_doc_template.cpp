@@ -110,6 +110,8 @@ void InstallHooks() {
   doc.viewRecord = ViewRecord;
   doc.viewContext = ViewContext;
   doc.viewWindow = ViewWindow;
+  doc.firstOpenRecord = GetFirstDocRecord;
+  doc.nextOpenRecord = GetNextDocRecord;
   doc.rebuildMarquee = RebuildMarquee;
   doc.keyDown = KeyDown;
   doc.maskMode = MaskMode;

@@ -15,6 +15,7 @@
 #include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "color/color_rec.h"
+#include "document/commands/print_command.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/clipboard_commands.h"
@@ -822,6 +823,10 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
       {"a checkpoint",
        {45},
        [](CImageDocument* d) { ASSERT_EQ((new CCheckpointCommand(d))->Run(RUN_COMMIT), 1); }},
+      // A print run takes its entries back: its entry is only committed.
+      {"a print",
+       {87},
+       [](CImageDocument* d) { CPrintCommand(d).Commit(); }},
       {"the return to it",
        {46},
        [](CImageDocument* d) {
@@ -1311,9 +1316,9 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     server->GetIDispatch(FALSE)->Release();
     EXPECT_EQ(checked, "") << c.what;
     // (The first call of the colour fill and of the placed text is the paint colour, which sets it
-    // and records nothing.)
-    if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{166} ||
-        c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88} ||
+    // and records nothing; a print takes its entry back.)
+    if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{87} ||
+        c.ids == std::set<DISPID>{166} || c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88} ||
         c.ids == std::set<DISPID>{62, 77, 78})
       continue;
     ASSERT_GT(script->GetCount(), 0) << c.what;

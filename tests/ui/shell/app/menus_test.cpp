@@ -173,6 +173,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {33050, 0, "Undo before an edit"},
       {0xE125, 0, "Paste with nothing on the clipboard"},
       {34800, 0, "Revert of a file without changes"},
+      {0xE107, 1, "Print on an open image"},
       {34501, 1, "the pick tool"},
       {34534, 1, "the trace mask tool"},
       {0xD066, 1, "Customize Toolbars"},

@@ -1,0 +1,77 @@
+// A document printed through the print dialog: with Print to file ticked, OK prints its page
+// through the page callback for the default PostScript printer into the print file, which
+// Ghostscript reads.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "document/doc_record.h"
+#include "io/export/print_document.h"
+#include "print/print_job.h"
+#include "print/ui/print_dialog.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "render/rp_engine.h"
+#include "tests/print/postscript/ps_fixture.h"
+#include "tests/print/ui/dialog_fixture.h"
+
+namespace {
+
+constexpr int32_t RES_72DPI = 2834646;
+
+class PrintDocumentTest : public PrintDialogTest {
+ protected:
+  void SetUp() override {
+    PrintDialogTest::SetUp();
+    InstallPrologFiles();
+    ASSERT_EQ(RpEngineStart(), 1);
+    char folder[] = "/tmp/limner-document-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    PrintDocumentExit();
+    RpEngineStop();
+    std::filesystem::remove_all(folder_);
+    PrintDialogTest::TearDown();
+  }
+  std::string folder_;
+};
+
+TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
+  ImageHeader* image = ImgCreate(IMG_RGB24, 72, 36, RES_72DPI, RES_72DPI, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  const int32_t stride = (72 * 3 + 3) & ~3;
+  std::vector<uint8_t> rows(size_t(stride) * 36, 0x80);
+  ImgWriteRect(image, 0, 0, 72, 36, stride, rows.data(), 0);
+  DocRecord* record = DocFromBitmap(image);
+  record->xResolution = record->yResolution = RES_72DPI;
+
+  // The program's request names a print file of the folder.
+  PrintRequest* request = PrintDocumentRequest();
+  ASSERT_NE(request, nullptr);
+  const std::string file = folder_ + "/page.ps";
+  char name[PRN_PATH_BYTES] = "";
+  std::snprintf(name, sizeof name, "%s", file.c_str());
+  request->outputName = name;
+  request->showProgress = 0;
+  steps_ = [](HWND dialog) {
+    CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
+    Press(dialog, PRN_ID_TO_FILE);
+    Press(dialog, IDOK);
+  };
+  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
+  request->outputName = nullptr;
+  DocFree(&record);
+
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("%%Page:"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text.str()));
+}
+
+}  // namespace
