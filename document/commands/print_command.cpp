@@ -19,6 +19,11 @@ HWND MainWindow() {
 
 }  // namespace
 
+CPrintCommand::CPrintCommand(CImageDocument* doc) : CImageCommand(doc) {
+  // Printing changes nothing that could be undone.
+  unlisted = 1;
+}
+
 bool CPrintCommand::CanRun(CImageDocument* doc) { return doc && CanEditDocument(doc); }
 
 bool CPrintCommand::IsEnabled() { return CanRun(document); }
@@ -37,7 +42,5 @@ int CPrintCommand::Do() {
   if (m_printed >= 0) return m_printed;
   return PrintDocument(MainWindow(), document->record, 0);
 }
-
-void CPrintCommand::Done(int) { CImageCommand::Done(0); }
 
 int CPrintCommand::Execute() { return CCommand::Execute(); }

@@ -222,15 +222,17 @@ int PrnDocEnd(PrintJob* job) {
   int result = 0;
   switch (mode) {
     case PRN_MODE_DRIVER:
-      if (rec) (job->cancelled ? AbortDoc : EndDoc)(rec->dc);
+      // The document printed only when the print system took it.
+      if (rec && job->cancelled) AbortDoc(rec->dc);
+      else if (rec) result = EndDoc(rec->dc) > 0;
       if (job->progressTexts) job->progressTexts->lastBands = job->bandsOfPage;
-      result = 1;
       break;
     case PRN_MODE_PASS_THROUGH:
       if (!job->cancelled) {
         result = PsEndJob(job);
         // A job whose last bytes did not go out is withdrawn, not handed over.
-        if (rec) (job->cancelled ? AbortDoc : EndDoc)(rec->dc);
+        if (rec && job->cancelled) AbortDoc(rec->dc);
+        else if (rec) result = result && EndDoc(rec->dc) > 0;
       } else if (rec) {
         AbortDoc(rec->dc);
       }

@@ -1,5 +1,6 @@
 #include "print/ui/print_run.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "color/cms_context.h"
@@ -38,6 +39,7 @@
 namespace {
 
 inline constexpr UINT PRN_STR_TURN_PAPER = 12291;
+inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;  // takes the printer's name (%s)
 constexpr uint32_t kPreviewOnly = 1u << 1;
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
@@ -72,6 +74,16 @@ void PumpPaint() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+// A run the user did not cancel that did not reach the printer or the print file says so;
+// a run without a user (a script) leaves it to its caller.
+void ReportNotPrinted(const PrintRequest* request, const PrintJob* job) {
+  if (!request->interactive) return;
+  char text[512];
+  std::snprintf(text, sizeof text, ResLoadString(PRN_STR_NOT_PRINTED),
+                job->deviceName ? job->deviceName : "");
+  ReportMessageBox(request->ownerWindow, text, job->title, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void EndRun(PrintJob* job) {
@@ -236,6 +248,7 @@ int32_t PrnRun(PrintRequest* request) {
   }
   job->cancelled = 0;
   PrnPrepareLayout(job, 0, request->ownerWindow, 0);
+  int printed = 0;
 
   if (PrnConfirmSpotPlates(job)) {
     PrnPlateListEnableSelected(job);
@@ -247,15 +260,17 @@ int32_t PrnRun(PrintRequest* request) {
     if (progress) PrnProgressCreate(request->ownerWindow, job);
     job->outputState->pageNumber = job->firstPage;
     if (PrnDocBegin(request->ownerWindow, job)) {
-      PrnPrintSheets(job);
-      PrnDocEnd(job);
+      const int sheets = PrnPrintSheets(job);
+      printed = PrnDocEnd(job) && sheets && !job->cancelled;
     }
     if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
     if (progress) PrnProgressDestroy(job);
+    if (!printed && !job->cancelled && PrnOutputMode(job) != PRN_MODE_NONE)
+      ReportNotPrinted(request, job);
   }
 
   if (!(job->deviceFlags & DEV_KEEP_OPEN) && !PreviewRunning(job)) EndRun(job);
-  return 1;
+  return printed;
 }
 
 int PrnPrintSheets(PrintJob* job) {

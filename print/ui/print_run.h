@@ -14,7 +14,9 @@ struct PrintRequest;
 // The dialog loop; 1 when the user chose Print (the request's job then holds the choices and
 // has begun), 0 otherwise (the working job ended and freed).
 int32_t PrnRunDialog(PrintRequest* request);
-// Prints the request's job, beginning it when the dialog has not; 1.
+// Prints the request's job, beginning it when the dialog has not; 1 when the printer or the
+// print file took the whole document, 0 when it was cancelled or did not print (told to the
+// user when the request is interactive).
 int32_t PrnRun(PrintRequest* request);
 // A begun working copy of the request's job, or null (no printer, no memory).
 PrintJob* PrnPrepareJob(PrintRequest* request);

@@ -1,6 +1,7 @@
-// The print command on the run protocol: whatever the print gave, it never lands on the undo
-// list and takes its history and script entry back; recorded in record-only mode, the entry
-// replays through the program's automation server as a print without dialogs.
+// The print command on the run protocol: it never lands on the undo list, and a print that
+// could not run (no printer here) takes its history and script entry back; recorded in
+// record-only mode, the entry replays through the program's automation server as a print
+// without dialogs.
 #include <gtest/gtest.h>
 
 #include "automation/auto_methods.h"
@@ -19,7 +20,7 @@ class PrintCommand : public CommandTest {
   }
 };
 
-TEST_F(PrintCommand, NeverGoesOntoTheUndoListAndTakesItsEntriesBack) {
+TEST_F(PrintCommand, AFailedPrintNeverGoesOntoTheUndoListAndTakesItsEntriesBack) {
   CImageDocument* doc = NewDocument();
   doc->historyValid = 1;
   RecordInto({}, 0, 0);

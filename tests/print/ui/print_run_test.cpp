@@ -192,11 +192,26 @@ TEST_F(PrintRunTest, PrinterMakesTheCopies) {
 // Output mode 3 reaches no device: no page is printed, no file made, no printer context kept.
 TEST_F(PrintRunTest, NoOutputModeReachesNoDevice) {
   Prepare([](PrintJob* job) { PrnSetOutputMode(job, PRN_MODE_NONE); });
-  ASSERT_EQ(PrnRunDirect(request_), 1);
+  ASSERT_EQ(PrnRunDirect(request_), 0);
   EXPECT_TRUE(g_printed.empty());
   EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_EQ(request_->job->printerDevice, 0u);
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+}
+
+// A print file the system cannot make fails the run, and a user is told; a script's run is
+// only failed.
+TEST_F(PrintRunTest, AFileThatCannotBeMadeFailsTheRunAndTellsTheUser) {
+  std::snprintf(outputFolder_, sizeof outputFolder_, "%s/missing", folder_.c_str());
+  for (int interactive : {1, 0}) {
+    request_->interactive = interactive;
+    Prepare([](PrintJob*) {});
+    CaughtBoxes boxes;
+    EXPECT_EQ(PrnRunDirect(request_), 0) << interactive;
+    ASSERT_EQ(boxes.texts().size(), size_t(interactive));
+    if (interactive) EXPECT_NE(boxes.texts()[0].find("could not be printed"), std::string::npos);
+    EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
+  }
 }
 
 // The caller's cancel query stops the run: the half-written print file is gone and the job
@@ -206,7 +221,7 @@ TEST_F(PrintRunTest, CancelDeletesTheHalfWrittenFile) {
   request_->cancelQuery = StopQuery;
   g_stopAfter = 2;
   Prepare([](PrintJob*) {});
-  ASSERT_EQ(PrnRunDirect(request_), 1);
+  ASSERT_EQ(PrnRunDirect(request_), 0);
   EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2}));
   EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
