@@ -340,6 +340,7 @@ struct PrintJob {
   int32_t tilesAcross;
   int32_t tileCount;
   int32_t tilePage, tileColumn;
+  PrnRect tileImage;  // the tiled page's image, y up from the paper's centre
   int32_t platePagesBegun, sheetsBegun, tilesBegun, bandsOfPage;
   int32_t extraUnits;
   char outputName[PRN_PATH_BYTES];

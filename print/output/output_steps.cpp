@@ -20,6 +20,7 @@
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_overprint.h"
 #include "print/postscript/ps_plate_names.h"
+#include "print/preview/tile_layout.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "render/dev/dev_calls.h"
@@ -305,6 +306,47 @@ int PrnPageEnd(PrintJob* job) {
     case PRN_MODE_PASS_THROUGH:
     case PRN_MODE_FILE:
       return PsEndPage(job);
+    default:
+      return 0;
+  }
+}
+
+int PrnTileBegin(PrintJob* job, int32_t tile, PrnRect* out) {
+  if (job->cancelled) return 0;
+  job->tilesBegun += 1;
+  switch (PrnOutputMode(job)) {
+    case PRN_MODE_DRIVER: {
+      DevRecord* rec = PrnPrinterRecord(job);
+      if (!rec || !DevSaveDC(rec)) return 0;
+      PrnTileMapping(tile, job, rec, out);
+      if (job->outputFlags & OUT_MIRROR) PrnMirrorView(job, 0, 0, -100, 100);
+      return 1;
+    }
+    case PRN_MODE_PASS_THROUGH:
+    case PRN_MODE_FILE: {
+      RectL r = {};
+      const int begun = PsBeginTile(job, tile, &r);
+      if (out) *out = {r.x0, r.top, r.x1, r.bottom};
+      return begun;
+    }
+    default:
+      return 0;
+  }
+}
+
+int PrnTileEnd(PrintJob* job, int32_t tile) {
+  switch (PrnOutputMode(job)) {
+    case PRN_MODE_DRIVER: {
+      DevRecord* rec = PrnPrinterRecord(job);
+      if (!rec) return 0;
+      // A printer that does not band gets the tile's frame here; its page end sends no other.
+      if (!job->cancelled && !(job->deviceFlags & DEV_BANDS)) Escape(rec->dc, NEWFRAME, 0, nullptr, nullptr);
+      DevRestoreDC(rec, -1);
+      return !job->cancelled;
+    }
+    case PRN_MODE_PASS_THROUGH:
+    case PRN_MODE_FILE:
+      return PsEndTile(job, tile);
     default:
       return 0;
   }

@@ -1,6 +1,6 @@
 // The output steps of a print job by its output mode: begin and end the document, a sheet, a
-// printed page (one plate of a sheet) and the printer's bands; printing to a file and its
-// clean-up. Mode 0 drives the printer's device context, modes 1 and 2 the PostScript framing,
+// printed page (one plate of a sheet), a tile of a tiled page and the printer's bands; printing
+// to a file and its clean-up. Mode 0 drives the printer's device context, modes 1 and 2 the PostScript framing,
 // mode 3 fails every step. Every step answers 0 at once while the job is cancelled.
 #pragma once
 #include <cstdint>
@@ -24,6 +24,10 @@ int PrnSheetEnd(PrintJob* job, int32_t code);
 // Begins the page of the plate-th plate marked for printing (from 0); 0 when there is none.
 int PrnPageBegin(PrintJob* job, int32_t plate);
 int PrnPageEnd(PrintJob* job);
+// Begins tile `tile` of a tiled page: the printer's mapping of the tile (mode 0) or the
+// PostScript tile framing; `out` receives the tile's rectangle when given.
+int PrnTileBegin(PrintJob* job, int32_t tile, PrnRect* out);
+int PrnTileEnd(PrintJob* job, int32_t tile);
 // The next band into `rect` (in: the sheet, out: the band); `*more` whether another follows.
 int PrnNextBand(PrintJob* job, int* more, PrnRect* rect);
 int PrnBandContinue(const PrintJob* job);

@@ -128,7 +128,8 @@ int PrnDrawSheet(PrintJob* job, int32_t plate, int32_t isLastSheet) {
 
   if (ok && !job->cancelled && (mode == PRN_MODE_PASS_THROUGH || mode == PRN_MODE_FILE)) {
     const bool lastPlate = !(job->outputFlags & OUT_SEPARATIONS) || plate == job->plateCount - 1;
-    if (!(isLastSheet && lastPlate)) PsPrintf(job, "%s", kPageSeparator);
+    const bool last = Tiling(job) ? PrnIsLastTile(job) : isLastSheet != 0;
+    if (!(last && lastPlate)) PsPrintf(job, "%s", kPageSeparator);
   }
   // A printer that does not band gets its new frame; the page's end then has nothing more to
   // send, so the sheet comes out once.
@@ -136,6 +137,13 @@ int PrnDrawSheet(PrintJob* job, int32_t plate, int32_t isLastSheet) {
     Escape(rec->dc, NEWFRAME, 0, nullptr, nullptr);
   if (rec && saved) DevRestoreDC(rec, -1);
   return ok && !job->cancelled ? 1 : 0;
+}
+
+int PrnIsLastTile(const PrintJob* job) {
+  if (!job->sheetCursor || !job->sheetCursor->isLast || !job->pageList || job->pageListCount <= 0)
+    return 0;
+  const int32_t last = job->pageListCount - 1;
+  return job->tilePage == job->pageList[last] && job->tileColumn == PrnPageOccurrence(job, last);
 }
 
 int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
@@ -168,11 +176,12 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
       PrnPlateBarsPlace(job, &rect);
       continue;
     }
-    if (C->page < 0 || C->page >= job->pageListCount || !job->pageList) continue;
-
-    // The page of the cell and the placement of its occurrence.
-    const int32_t c = job->pageList[C->page];
-    const int32_t n = PrnPageOccurrence(job, C->page);
+    // The page of the cell and the placement of its occurrence; a tile's cell shows a part of
+    // the tiled page.
+    const bool tile = Tiling(job);
+    if (C->page < 0 || (!tile && (C->page >= job->pageListCount || !job->pageList))) continue;
+    const int32_t c = tile ? job->tilePage : job->pageList[C->page];
+    const int32_t n = tile ? job->tileColumn : PrnPageOccurrence(job, C->page);
     const int32_t index = PrnPageIndexOf(job, c);
     if (!job->pageRecs || index < 0 || index >= job->pageRecCount) continue;
     PrintPageRec& R = job->pageRecs[index];
@@ -187,7 +196,10 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
     CellState state;
     PrnRect clip = {};
     PrnRect D = page;
-    if (single) {
+    if (tile) {
+      // The tile's step maps the sheet onto the tiled image, which the page fills.
+      D = job->tileImage;
+    } else if (single) {
       if (placed) {
         D = FromCorner(job, placement->rect);
       } else if (flags & PLACE_FIT) {
@@ -225,7 +237,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
     // The clip goes to the device before the mappings and comes back in the page's units.
     PointL corners[2] = {{clip.left, clip.top}, {clip.right, clip.bottom}};
     if (state.clip) RpMapPoints(chain, 2, corners, corners);
-    if (single) {
+    if (single || tile) {
       // The PostScript file maps its pages itself.
       if (mode != PRN_MODE_FILE) PushMap(chain, page, D, &state);
     } else {

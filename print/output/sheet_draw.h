@@ -14,5 +14,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect* band, int32_t plate);
 // Scales the printer's view (percent; a negative scale flips that axis about the paper's
 // centre); 0 where the output mode has no such view.
 int PrnMirrorView(PrintJob* job, int32_t x, int32_t y, int32_t scaleX, int32_t scaleY);
+// True on the last tile of the last page of a tiled job.
+int PrnIsLastTile(const PrintJob* job);
 // Fills the printer target's data from the job (output mode 0 only).
 void PrnSetupTargetData(PrintJob* job);

@@ -1,6 +1,7 @@
 #include "print/ui/print_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "color/cms_context.h"
@@ -25,6 +26,7 @@
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_prepass.h"
 #include "print/postscript/ps_target.h"
+#include "print/preview/tile_layout.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/printer_caps.h"
@@ -91,6 +93,29 @@ void EndRun(PrintJob* job) {
   PrnJobEnd(job);
 }
 
+// The sheet drawn for one plate of a begun page; a tiling job draws it as the sheet's tile.
+int DrawPlate(PrintJob* job, int32_t plate) {
+  const bool tiling = job->outputFlags & OUT_TILING;
+  const int32_t tile = job->sheetLayout ? job->sheetLayout->currentSheet : 0;
+  if (tiling && !PrnTileBegin(job, tile, nullptr)) return 0;
+  int ok = PrnDrawSheet(job, plate, job->sheetCursor->isLast);
+  if (tiling) ok = PrnTileEnd(job, tile) && ok;
+  return ok;
+}
+
+// The sheets of one page's tiles, one tile a sheet.
+int PrintTilesOfPage(PrintJob* job) {
+  ImposeParams params;
+  PrnImposeParamsFromJob(&params, job);
+  PrnImposeKindFromLayout(&params, job->layoutKind, job->rows, job->columns);
+  params.count = job->tileCount;
+  if (!PrnSheetLayoutBuild(job->sheetLayout, &params)) return 0;
+  *job->sheetCursor = {};
+  int result = 1;
+  while (result && PrnSheetNext(job->sheetLayout, job->sheetCursor)) result = PrnPrintSheet(job);
+  return result;
+}
+
 }  // namespace
 
 void PrnApplyCustomLayout(PrintJob* job, const CustomLayoutRec* layout) {
@@ -140,7 +165,7 @@ int PrnJobBegin(PrintJob* job) {
     CmsSetAltProfile(job->colorContext, job->savedAltProfile);
   }
 
-  job->outputFlags &= ~(OUT_TILING | OUT_RANGE_MASK);
+  job->outputFlags &= ~OUT_RANGE_MASK;
   job->outputFlags |= OUT_DIALOG;
   if (PrnOutputMode(job) != PRN_MODE_FILE) job->outputFlags &= ~OUT_DEVICE_OPTION;
   job->cancelled = 0;
@@ -283,7 +308,9 @@ int PrnPrintSheets(PrintJob* job) {
   ClrFilter* filter = PrnPushColorFilter(job, chain, 0);
 
   int result = 1;
-  if (job->deviceFlags & DEV_KEEP_OPEN) {
+  if (job->outputFlags & OUT_TILING) {
+    result = PrnPrintTiled(job);
+  } else if (job->deviceFlags & DEV_KEEP_OPEN) {
     job->sheetCursor->isLast = 1;
     result = PrnPrintSheet(job);
   } else if (PrnLayoutBuild(job)) {
@@ -308,7 +335,7 @@ int PrnPrintSheet(PrintJob* job) {
     PrnPlateSelectForSheet(job);
     PrnPrintPlates(job);
   } else if (PrnPageBegin(job, 0)) {
-    PrnDrawSheet(job, 0, job->sheetCursor->isLast);
+    DrawPlate(job, 0);
     PrnPageEnd(job);
   }
   return PrnSheetEnd(job, kSheetEndCode);
@@ -326,10 +353,49 @@ int PrnPrintPlates(PrintJob* job) {
         continue;
     }
     if (!PrnPageBegin(job, i)) break;
-    ok = PrnDrawSheet(job, i, job->sheetCursor->isLast);
+    ok = DrawPlate(job, i);
     ok = PrnPageEnd(job) && ok;
   }
   return ok;
+}
+
+int PrnPrintTiled(PrintJob* job) {
+  if (!job->pageList || !job->sheetLayout || !job->sheetCursor) return 0;
+  // Each page's tiles add to the progress of the whole job.
+  const int32_t total = job->progressTexts ? job->progressTexts->totalUnits : 0;
+  int result = 1;
+  for (int32_t i = 0; i < job->pageListCount && result && !job->cancelled; ++i) {
+    job->tilePage = job->pageList[i];
+    job->tileColumn = PrnPageOccurrence(job, i);
+    PrnTileCellRect(job, job->tilePage);
+    if (job->progressTexts) job->progressTexts->totalUnits = total;
+    PrnProgressTotalTiles(job);
+    result = PrintTilesOfPage(job);
+  }
+  return result;
+}
+
+int PrnTileCellRect(PrintJob* job, int32_t page) {
+  const int32_t column = job->tileColumn;
+  PrintPageRec* rec =
+      job->pageRecs && job->pageRecCount > 0 ? &job->pageRecs[PrnPageIndexOf(job, page)] : nullptr;
+  if ((job->deviceFlags & DEV_REBUILD_CELLS) && rec && rec->placements && column >= 0 &&
+      column < rec->placementCount) {
+    PrnRect& p = rec->placements[column].rect;
+    p = {job->printableOffsetX, job->printableOffsetY, job->printableOffsetX + (p.right - p.left),
+         job->printableOffsetY + (p.bottom - p.top)};
+    job->deviceFlags &= ~DEV_REBUILD_CELLS;
+  }
+  job->placeRect = job->tileImage = PrnPagePlacedRect(job, page, column);
+  // The first tile shows the image's top left corner at the printable area's: the printer's
+  // tile mapping puts it there, a PostScript tile only moves on by the tile steps.
+  if (PrnOutputMode(job) != PRN_MODE_DRIVER) {
+    const int32_t left = job->printableOffsetX - job->paperWidth / 2;
+    const int32_t top = job->paperHeight / 2 - job->printableOffsetY;
+    const PrnRect& r = job->placeRect;
+    job->tileImage = {left, top, left + std::abs(r.right - r.left), top - std::abs(r.top - r.bottom)};
+  }
+  return PrnTileLayout(job, 1.0, page, column);
 }
 
 void PrnCheckOrientation(PrintJob* job) {

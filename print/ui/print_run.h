@@ -27,6 +27,11 @@ int PrnJobEnd(PrintJob* job);
 int PrnPrintSheets(PrintJob* job);
 int PrnPrintSheet(PrintJob* job);
 int PrnPrintPlates(PrintJob* job);
+// A tiling job: every page of the list on as many sheets as it has tiles.
+int PrnPrintTiled(PrintJob* job);
+// Places the page for tiling, its image from the printable area's corner, and lays out its
+// tiles.
+int PrnTileCellRect(PrintJob* job, int32_t page);
 // Turns the paper to the content's orientation, asking first when the job says so.
 void PrnCheckOrientation(PrintJob* job);
 // Columns, rows, margins and gaps of the caller's grid (thousandths of an inch).

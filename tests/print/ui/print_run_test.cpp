@@ -2,6 +2,8 @@
 // separations, copies, custom layouts, the no-output mode, cancelling, and the dialog loop.
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,28 @@ int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, Pr
 }
 
 int32_t StopQuery(int32_t, PrintRequest*) { return 1; }
+
+// A 12 x 4 inch poster, larger than any printable area of the test's printers: black on its
+// left half and in a one inch bar from 11 to 12 inches across.
+constexpr int32_t kInch = PRN_UNITS_PER_INCH;
+constexpr PrnRect kPoster = {-6 * kInch, 2 * kInch, 6 * kInch, -2 * kInch};
+
+int32_t DrawPoster(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, PrintRequest* request) {
+  const int32_t type = RpGetTargetType(chain);
+  if (type == 15 || type == 16) g_printed.push_back(page);
+  FillDesc fill = {};
+  fill.kind = FILL_DESC_UNIFORM;
+  fill.uniform.color.model = CLR_CMYK_PERCENT;
+  fill.uniform.color.comp[3] = 100;
+  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
+  const RectL half = {-6 * kInch, 2 * kInch, 0, -2 * kInch};
+  RpDrawRectangle(chain, &style, -3 * kInch, 0, 6 * kInch, 4 * kInch, 0, 0, &half, 0);
+  const RectL bar = {5 * kInch, 2 * kInch, 6 * kInch, -2 * kInch};
+  RpDrawRectangle(chain, &style, 5 * kInch + kInch / 2, 0, kInch, 4 * kInch, 0, 0, &bar, 0);
+  request->imageRect = kPoster;
+  PrnPreparePage(request);
+  return 1;
+}
 
 class PrintRunTest : public PrintDialogTest {
  protected:
@@ -110,6 +134,25 @@ class PrintRunTest : public PrintDialogTest {
     PrnJobFree(working);
   }
 
+  // The raster printer draft becomes the default printer and the job's.
+  void UseDraftPrinter() {
+    ProfileSetPrinterSections(
+        [] { return std::string("[windows]\r\ndevice=draft,cups,lpt1\r\n[devices]\r\ndraft=cups,lpt1\r\n"); });
+    job_->printerText[0] = 0;
+    job_->deviceName = job_->driverName = job_->portName = nullptr;
+    ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+  }
+  // Prepares a tiling run of the poster; the printable area and the printer's offsets and
+  // resolution it prints with.
+  void PrepareTiled(PrintJob* shape) {
+    request_->drawPage = DrawPoster;
+    request_->imageRect = kPoster;
+    Prepare([&](PrintJob* job) {
+      job->outputFlags |= OUT_TILING;
+      *shape = *job;
+    });
+  }
+
   std::string folder_;
   char title_[PRN_PATH_BYTES] = "";
   char path_[PRN_PATH_BYTES] = "/tmp/run.img";
@@ -136,11 +179,7 @@ TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
 
 // A printer without PostScript renders the pages: each sheet comes out once, drawn on.
 TEST_F(PrintRunTest, RasterPrinterSendsEachSheetOnce) {
-  ProfileSetPrinterSections(
-      [] { return std::string("[windows]\r\ndevice=draft,cups,lpt1\r\n[devices]\r\ndraft=cups,lpt1\r\n"); });
-  job_->printerText[0] = 0;
-  job_->deviceName = job_->driverName = job_->portName = nullptr;
-  ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+  UseDraftPrinter();
   ASSERT_STREQ(job_->deviceName, CUPS_DRAFT_QUEUE);
   Pages(2);
   Prepare([](PrintJob* job) { ASSERT_EQ(PrnOutputMode(job), PRN_MODE_DRIVER); });
@@ -155,6 +194,66 @@ TEST_F(PrintRunTest, RasterPrinterSendsEachSheetOnce) {
     EXPECT_EQ(page.At(2, 2), 255);
   }
   EXPECT_EQ(request_->job->printerDevice, 0u);
+}
+
+// A tiled poster on a PostScript printer: two sheets a page, each a page in Ghostscript, one
+// tile a sheet.
+TEST_F(PrintRunTest, TiledPosterPrintsOnTheTileLayoutsSheets) {
+  Pages(2);
+  PrintJob shape;
+  PrepareTiled(&shape);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 1, 2, 2}));
+  const std::string text = Printed();
+  EXPECT_EQ(Count(text, "%%Page:"), 4);
+  EXPECT_TRUE(GsAccepts(text));
+  // Ghostscript's bounding box device reports each page it printed.
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, text, &out, &err), 0);
+  EXPECT_EQ(Count(err, "%%BoundingBox:"), 4) << err;
+  // The second sheet of a page holds only the bar, one inch by the poster's four: the rest
+  // of the poster is on the first. (The paper is turned, so the poster runs up the sheet.)
+  std::vector<std::array<double, 4>> boxes;
+  for (size_t at = err.find("%%HiResBoundingBox:"); at != std::string::npos;
+       at = err.find("%%HiResBoundingBox:", at + 1)) {
+    std::array<double, 4> b{};
+    ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]), 4);
+    boxes.push_back(b);
+  }
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_NEAR(boxes[1][3] - boxes[1][1], 72, 1);
+  EXPECT_NEAR(boxes[1][2] - boxes[1][0], 288, 1);
+  EXPECT_GT(boxes[0][3] - boxes[0][1], 6 * 72);
+}
+
+// A tiled poster on the raster printer: each sheet shows its part of the poster at the
+// printable area's corner, the first the black half, the second the bar past it.
+TEST_F(PrintRunTest, TiledPosterSheetsShowTheirPartsOnARasterPrinter) {
+  UseDraftPrinter();
+  PrintJob shape;
+  PrepareTiled(&shape);
+  ASSERT_EQ(PrnOutputMode(&shape), PRN_MODE_DRIVER);
+  ASSERT_GT(12 * kInch, shape.printableWidth);
+  ASSERT_LE(11 * kInch - shape.printableWidth, shape.printableWidth - kInch);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 1}));
+  const std::vector<CupsRasterPage> pages = CupsRasterPages(File());
+  ASSERT_EQ(pages.size(), 2u);
+  // A pixel at (x, y) job units from the printable area's corner.
+  const auto at = [&](const CupsRasterPage& page, int32_t x, int32_t y) {
+    const int px = int(int64_t(x + shape.printableOffsetX) * page.header.HWResolution[0] / kInch);
+    const int py = int(int64_t(y + shape.printableOffsetY) * page.header.HWResolution[1] / kInch);
+    return page.At(px, py);
+  };
+  const int32_t inside = kInch;            // one inch down, inside the poster
+  const int32_t below = 5 * kInch;         // below the poster
+  EXPECT_LT(at(pages[0], 3 * kInch, inside), 128);
+  EXPECT_EQ(at(pages[0], 6 * kInch + kInch / 2, inside), 255);
+  EXPECT_EQ(at(pages[0], 3 * kInch, below), 255);
+  const int32_t bar = 11 * kInch + kInch / 2 - shape.printableWidth;  // the bar's middle
+  EXPECT_LT(at(pages[1], bar, inside), 128);
+  EXPECT_EQ(at(pages[1], bar - kInch, inside), 255);
+  EXPECT_EQ(at(pages[1], bar, below), 255);
 }
 
 // Separations: three plates chosen print each sheet three times, one page a plate.

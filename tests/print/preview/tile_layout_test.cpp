@@ -1,0 +1,146 @@
+// The tile layout of a tiled page and the printer's mapping of one tile: tile counts and sizes,
+// the overlap, the largest tile, and where a tile's part of the image lands on the device.
+#include <gtest/gtest.h>
+
+#include "print/preview/tile_layout.h"
+#include "print/print_job.h"
+#include "render/dev/dev_calls.h"
+
+namespace {
+
+constexpr int32_t kInch = PRN_UNITS_PER_INCH;
+
+// Letter paper with a quarter inch unprintable all round; the image as given (centred, y up).
+PrintJob Job(int32_t imageWidth, int32_t imageHeight, bool tiling = true) {
+  PrintJob job{};
+  job.paperWidth = 8 * kInch + kInch / 2;
+  job.paperHeight = 11 * kInch;
+  job.printableWidth = 8 * kInch;
+  job.printableHeight = 10 * kInch + kInch / 2;
+  job.printableOffsetX = job.printableOffsetY = kInch / 4;
+  job.dpiX = job.dpiY = 100;
+  job.imageRect = {-imageWidth / 2, imageHeight / 2, imageWidth / 2, -imageHeight / 2};
+  if (tiling) job.outputFlags |= OUT_TILING;
+  return job;
+}
+
+struct LayoutCase {
+  const char* name;
+  int32_t width, height;
+  int32_t overlap;
+  double scale;
+  int32_t across, count, stepX, stepY;
+};
+
+TEST(PrnTileLayout, CountsAndSizesTheTiles) {
+  const int32_t pw = 8 * kInch, ph = 10 * kInch + kInch / 2;
+  const LayoutCase cases[] = {
+      // An image the printable area holds is one tile of the printable size.
+      {"fits", 2 * kInch, kInch, 0, 1.0, 1, 1, pw, ph},
+      {"exactly fits", pw, ph, 0, 1.0, 1, 1, pw, ph},
+      // A little more needs the next tile.
+      {"two units wider", pw + 2, ph, 0, 1.0, 2, 2, pw, ph},
+      {"two by three", 2 * pw, 3 * ph, 0, 1.0, 2, 6, pw, ph},
+      // The scale enlarges the image before it is tiled.
+      {"scaled", pw, ph, 0, 2.0, 2, 4, pw, ph},
+      // An overlap past the margins steps each tile by the paper less the overlap.
+      {"overlap", 2 * pw, ph + 2, kInch, 1.0, 3, 6, 7 * kInch + kInch / 2, 10 * kInch},
+      // An overlap within the unprintable margin is dropped.
+      {"overlap in the margin", 2 * pw, ph, kInch / 2, 1.0, 2, 2, pw, ph},
+  };
+  for (const LayoutCase& c : cases) {
+    PrintJob job = Job(c.width, c.height);
+    job.tileOverlap = c.overlap;
+    PrnTileLayout(&job, c.scale, 1, 0);
+    EXPECT_EQ(job.tilesAcross, c.across) << c.name;
+    EXPECT_EQ(job.tileCount, c.count) << c.name;
+    EXPECT_EQ(job.tileStepX, c.stepX) << c.name;
+    EXPECT_EQ(job.tileStepY, c.stepY) << c.name;
+    if (c.overlap && c.stepX == pw) {
+      EXPECT_EQ(job.tileOverlap, 0) << c.name;
+    }
+  }
+}
+
+TEST(PrnTileLayout, ReportsAChangedTileCount) {
+  PrintJob job = Job(2 * kInch, kInch);
+  EXPECT_FALSE(PrnTileLayout(&job, 1.0, 1, 0));  // none before counts as one
+  job.imageRect = {-9 * kInch, kInch, 9 * kInch, -kInch};
+  EXPECT_TRUE(PrnTileLayout(&job, 1.0, 1, 0));
+  EXPECT_EQ(job.tileCount, 3);
+  EXPECT_FALSE(PrnTileLayout(&job, 1.0, 1, 0));
+}
+
+// Without tiling the tile is the printable area, held at the largest side.
+TEST(PrnTileLayout, WithoutTilingOneTileAtMostTheLargestSide) {
+  PrintJob job = Job(20 * kInch, 20 * kInch, false);
+  job.printableWidth = 2000 * kInch;
+  PrnTileLayout(&job, 1.0, 1, 0);
+  EXPECT_EQ(job.tileCount, 1);
+  EXPECT_EQ(job.tilesAcross, 1);
+  EXPECT_EQ(job.tileStepX, PRN_TILE_SIDE_MAX);
+  EXPECT_EQ(job.tileStepY, 10 * kInch + kInch / 2);
+}
+
+// Overlaps and areas that would step a tile by nothing or backwards, and images too large for
+// any printer, still give whole tiles and a bounded count.
+TEST(PrnTileLayout, DegenerateSizesGiveBoundedTiles) {
+  PrintJob job = Job(20 * kInch, 20 * kInch);
+  job.tileOverlap = job.paperWidth;
+  PrnTileLayout(&job, 1.0, 1, 0);
+  EXPECT_EQ(job.tileOverlap, 0);
+  EXPECT_EQ(job.tileStepX, job.printableWidth);
+
+  job = Job(PRN_TILE_SIDE_MAX, PRN_TILE_SIDE_MAX);
+  job.printableWidth = job.printableHeight = 0;
+  PrnTileLayout(&job, 1000.0, 1, 0);
+  EXPECT_GE(job.tileStepX, 1);
+  EXPECT_GE(job.tileStepY, 1);
+  EXPECT_LE(job.tileCount, PRN_TILE_COUNT_MAX);
+  EXPECT_EQ(job.tileCount % job.tilesAcross, 0);
+}
+
+// Tile 5 with two across is row 2, column 1: its rectangle and where the printer shows it.
+TEST(PrnTileMapping, PutsTheTilesPartOfTheImageOnThePrintableArea) {
+  PrintJob job = Job(16 * kInch, 30 * kInch);
+  PrnTileLayout(&job, 1.0, 1, 0);
+  ASSERT_EQ(job.tilesAcross, 2);
+  job.tileImage = job.imageRect;
+  PrnRect rect;
+  PrnTileMapping(5, &job, nullptr, &rect);
+  const PrnRect& image = job.imageRect;
+  EXPECT_EQ(rect.left, image.left + job.tileStepX);
+  EXPECT_EQ(rect.right, rect.left + job.tileStepX);
+  EXPECT_EQ(rect.top, image.top - 2 * job.tileStepY);
+  EXPECT_EQ(rect.bottom, rect.top - job.tileStepY);
+
+  DevRecord* rec = DevCreateCompatibleDC(nullptr);
+  ASSERT_NE(rec, nullptr);
+  PrnTileMapping(5, &job, rec, nullptr);
+  SIZE window, viewport;
+  DevGetWindowExt(rec, &window);
+  DevGetViewportExt(rec, &viewport);
+  EXPECT_EQ(window.cx, kInch);
+  EXPECT_EQ(window.cy, kInch);
+  EXPECT_EQ(viewport.cx, 100);
+  EXPECT_EQ(viewport.cy, -100);
+  // The tile's top left corner is the printable area's corner, its far corner a printable
+  // area away.
+  POINT p[2] = {{rect.left, rect.top}, {rect.left + job.printableWidth, rect.top - job.printableHeight}};
+  DevLPtoDP(rec, p, p, 2);
+  EXPECT_EQ(p[0].x, 0);
+  EXPECT_EQ(p[0].y, 0);
+  EXPECT_EQ(p[1].x, 800);
+  EXPECT_EQ(p[1].y, 1050);
+
+  // An image far from the paper's centre keeps the same device picture through the viewport.
+  job.tileImage = {-2000000000, 2000000000, -2000000000 + 16 * kInch, 2000000000 - 30 * kInch};
+  PrnTileMapping(5, &job, rec, nullptr);
+  POINT q = {job.tileImage.left + job.tileStepX + kInch, job.tileImage.top - 2 * job.tileStepY - kInch};
+  DevLPtoDP(rec, &q, &q, 1);
+  EXPECT_EQ(q.x, 100);
+  EXPECT_EQ(q.y, 100);
+  DevDeleteDC(rec);
+}
+
+}  // namespace
