@@ -295,6 +295,8 @@ int PsBeginPage(PrintJob* job) {
 }
 
 int PsEndPage(PrintJob* job) {
+  // A tiled page shows each tile as it ends; any other page is shown here, once.
+  if (!(job->outputFlags & OUT_TILING)) PsPrintf(job, "%s", PS_SHOW_PAGE);
   Line(job, 13097);
   PsPrintf(job, "%s", PS_PAGE_RESTORE);
   if (job->outputFlags & OUT_ROTATE_PAGE_PS) PrnJobSwapOrientation(job);

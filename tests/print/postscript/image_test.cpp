@@ -162,7 +162,6 @@ void PrintPage(PrintJob* job, ImageRef* image) {
   MemBlockUnlock(job->outputState->plateList);
   EXPECT_EQ(PsBeginJob(job), 1);
   PsBeginPage(job);
-  PsBeginTile(job, 0, nullptr);
   {
     CDevicePipeline chain(PS_TARGET_TYPE, job);
     job->deviceChain = &chain;
@@ -170,7 +169,6 @@ void PrintPage(PrintJob* job, ImageRef* image) {
     EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
     job->deviceChain = nullptr;
   }
-  PsEndTile(job, 0);
   PsEndPage(job);
   EXPECT_EQ(PsEndJob(job), 1);
 }

@@ -171,6 +171,11 @@ TEST_F(PrintRunTest, PostScriptPrintFileReadsInGhostscript) {
   const std::string text = Printed();
   EXPECT_EQ(Count(text, "%%Page:"), 3);
   EXPECT_TRUE(GsAccepts(text));
+  // Each page comes out of the printer: Ghostscript's bounding box device reports every page
+  // it printed.
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, text, &out, &err), 0);
+  EXPECT_EQ(Count(err, "%%BoundingBox:"), 3) << err;
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   EXPECT_EQ(request_->job->outputState, nullptr);
   EXPECT_EQ(request_->job->printerDevice, 0u);
