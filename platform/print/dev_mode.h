@@ -69,6 +69,9 @@ inline constexpr DWORD DM_PELSHEIGHT = 0x00100000;
 inline constexpr DWORD DM_DISPLAYFLAGS = 0x00200000;
 inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
 
+// dmDisplayFlags: the value the printer report names interlaced
+inline constexpr DWORD DM_INTERLACED = 4;
+
 inline constexpr SHORT DMORIENT_PORTRAIT = 1;
 inline constexpr SHORT DMORIENT_LANDSCAPE = 2;
 

@@ -90,6 +90,7 @@ typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 #define WM_VSCROLL 0x0115
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117
+#define WM_SYSTIMER 0x0118  // the system's own timers, such as the caret's
 #define WM_MENUSELECT 0x011F
 #define WM_MENUCHAR 0x0120
 #define WM_ENTERIDLE 0x0121

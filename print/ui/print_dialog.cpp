@@ -37,6 +37,7 @@
 #include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
+#include "print/ui/print_output_file.h"
 #include "print/ui/print_range.h"
 #include "print/ui/print_setup_dialog.h"
 #include "print/ui/printer_info_dialog.h"
@@ -301,6 +302,7 @@ void OnPrinterSetup(HWND dialog, PrintJob* job) {
 }
 
 void OnFinish(HWND dialog, PrintJob* job, int button) {
+  if (button == IDOK && !PrnAskOutputFile(dialog, job, 1)) return;
   if (!PrintDlgBuildPageList(dialog, job)) {
     PrintDlgFocusRange(dialog);
     return;

@@ -38,7 +38,6 @@ constexpr uint32_t MARK_INTERRUPTIBLE = 1u << 24;
 enum { TEXT_PERCENT, TEXT_PAGE, TEXT_COMPOSITE, TEXT_SEPARATION, TEXT_TILE, TEXT_BAND };
 constexpr int64_t UNITS_PER_EXTRA = 49;
 constexpr DWORD POLL_INTERVAL = 100;  // ms
-constexpr UINT WM_SYSTEM_TIMER = 0x0118;  // the system's own timers, such as the caret's
 // Device chains of the screen and of the printers.
 constexpr int32_t CHAIN_SCREEN = 1, CHAIN_SCREEN_IMAGE = 20;
 constexpr int32_t CHAIN_RASTER_PRINTER = 8, CHAIN_POSTSCRIPT = 15, CHAIN_PRINTER = 16;
@@ -136,15 +135,23 @@ void TileLine(PrintJob* job) {
 }
 
 // Lets the window and every other window of the thread work until no message waits or the job
-// is cancelled.
+// is cancelled. A quit taken on the way is posted again, so that the program still quits.
 void PumpMessages(PrintJob* job) {
   MSG msg;
+  bool quit = false;
+  int quitCode = 0;
   while (!job->cancelled && PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      quitCode = int(msg.wParam);
+      continue;
+    }
     const HWND window = WindowOf(job);
     if (window && IsDialogMessageA(window, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  if (quit) PostQuitMessage(quitCode);
 }
 
 // --- The preview's cancel test
@@ -172,7 +179,7 @@ bool StopsPreview(const PrintJob* job, const MSG& msg) {
     case WM_NCMOUSEMOVE:
     case WM_KEYUP:
     case WM_TIMER:
-    case WM_SYSTEM_TIMER:
+    case WM_SYSTIMER:
     case WM_MOUSEMOVE: return false;
     default: return true;
   }

@@ -12,6 +12,7 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
 #include "platform/profile/profile.h"
@@ -20,6 +21,7 @@
 #include "print/print_job.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
+#include "print/ui/print_dialog.h"
 #include "tests/platform/print/cups_fixture.h"
 #include "tests/platform/user/user_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -106,6 +108,20 @@ class PrintDialogTest : public CupsSuiteTest {
   }
   static void Press(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+  }
+  // Print with Print to file ticked; `answer` gets the window in front once the print file's
+  // question is up.
+  void PrintToFile(HWND dialog, std::function<void(HWND)> answer) {
+    CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
+    Press(dialog, PRN_ID_TO_FILE);
+    steps_ = [answer = std::move(answer)](HWND) { answer(GetActiveWindow()); };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(dialog, IDOK);
+  }
+  // The print file's question answered with `path`, as typed.
+  static void Answer(HWND files, const std::string& path) {
+    SetDlgItemTextA(files, edt1, path.c_str());
+    PostMessageA(files, WM_COMMAND, IDOK, 0);
   }
   std::vector<uint8_t> DeviceMode() const {
     const auto* bytes = static_cast<const uint8_t*>(MemBlockLock(job_->deviceMode));

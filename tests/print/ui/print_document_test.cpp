@@ -1,6 +1,6 @@
-// A document printed through the print dialog: with Print to file ticked, OK prints its page
-// through the page callback for the default PostScript printer into the print file, which
-// Ghostscript reads.
+// A document printed through the print dialog: with Print to file ticked, OK asks for the print
+// file and prints its page through the page callback for the default PostScript printer into
+// it, which Ghostscript reads.
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,21 +50,13 @@ TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
   DocRecord* record = DocFromBitmap(image);
   record->xResolution = record->yResolution = RES_72DPI;
 
-  // The program's request names a print file of the folder.
+  // The print file is chosen in the folder.
   PrintRequest* request = PrintDocumentRequest();
   ASSERT_NE(request, nullptr);
   const std::string file = folder_ + "/page.ps";
-  char name[PRN_PATH_BYTES] = "";
-  std::snprintf(name, sizeof name, "%s", file.c_str());
-  request->outputName = name;
   request->showProgress = 0;
-  steps_ = [](HWND dialog) {
-    CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
-    Press(dialog, PRN_ID_TO_FILE);
-    Press(dialog, IDOK);
-  };
+  steps_ = [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, file); }); };
   EXPECT_EQ(PrintDocument(host_, record, 1), 1);
-  request->outputName = nullptr;
   DocFree(&record);
 
   std::ifstream in(file, std::ios::binary);

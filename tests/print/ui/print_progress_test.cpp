@@ -135,6 +135,17 @@ TEST_F(PrintProgressTest, TheBarAndThePercentageFollowTheUnitsDone) {
   EXPECT_EQ(inside, 0);
 }
 
+// A quit that arrives while the job prints is still there for the program's loop afterwards.
+TEST_F(PrintProgressTest, AQuitDuringTheJobStaysForTheProgram) {
+  SetPages({10});
+  ASSERT_EQ(PrnProgressCreate(host_, job_), 1);
+  PostQuitMessage(7);
+  EXPECT_EQ(PrnProgressUpdate(job_, 10), 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
 struct TotalCase {
   const char* what;
   uint32_t outputFlags, deviceFlags;

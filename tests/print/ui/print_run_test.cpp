@@ -1,5 +1,6 @@
 // The print run on the test's CUPS server: PostScript into a print file that Ghostscript reads,
-// separations, copies, custom layouts, the no-output mode, cancelling, and the dialog loop.
+// separations, copies, custom layouts, the no-output mode, cancelling, and the dialog loop with
+// the print file's question.
 #include <unistd.h>
 
 #include <array>
@@ -402,9 +403,8 @@ TEST_F(PrintRunTest, PaperTurnsToTheImage) {
   }
 }
 
-// The dialog loop: Cancel answers 0 and ends the working job; Print with print to file
-// checked prints.
-TEST_F(PrintRunTest, DialogLoopCancelAndPrint) {
+// The dialog loop: Cancel answers 0 and ends the working job.
+TEST_F(PrintRunTest, DialogLoopCancel) {
   const int uiUsers = UiStartCount();
   bool previewShown = true;
   EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
@@ -417,16 +417,48 @@ TEST_F(PrintRunTest, DialogLoopCancelAndPrint) {
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   EXPECT_EQ(UiStartCount(), uiUsers);
   EXPECT_TRUE(g_printed.empty());
+}
 
+// Print with Print to file ticked asks for the print file, proposing the document's name with
+// the printer's extension; Cancel there keeps the print dialog up, and the file chosen next is
+// the one printed.
+TEST_F(PrintRunTest, PrintToFileAsksForTheFileAndPrintsIntoIt) {
+  const std::string chosen = folder_ + "/chosen.ps";
+  struct Shown { std::string title, name; };
+  Shown office, draft;
+  bool upAfterCancel = false;
+  auto note = [](Shown* shown) {
+    return [shown](HWND files) {
+      char text[PRN_PATH_BYTES] = "";
+      GetWindowTextA(files, text, sizeof text);
+      shown->title = text;
+      shown->name = Text(files, edt1);
+      PostMessageA(files, WM_COMMAND, IDCANCEL, 0);
+    };
+  };
+  const int uiUsers = UiStartCount();
   EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
                      [&](HWND dialog) {
-                       CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
-                       Press(dialog, PRN_ID_TO_FILE);
-                       Press(dialog, IDOK);
+                       Choose(dialog, CUPS_DRAFT_QUEUE);
+                       PrintToFile(dialog, note(&draft));
+                       Choose(dialog, CUPS_OFFICE_QUEUE);
+                       PrintToFile(dialog, note(&office));
+                       upAfterCancel = IsWindowVisible(dialog) && PrintDlgJobOf(dialog) != nullptr;
+                       PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); });
                      }),
             1);
+  EXPECT_EQ(office.title, "Print to File");
+  EXPECT_EQ(office.name, "run.ps");
+  EXPECT_EQ(draft.name, "run.prn");
+  EXPECT_TRUE(upAfterCancel);
   EXPECT_EQ(g_printed, (std::vector<int32_t>{1}));
-  EXPECT_TRUE(GsAccepts(Printed()));
+  EXPECT_STREQ(request_->job->outputName, "chosen.ps");
+  EXPECT_EQ(request_->job->outputFolder, folder_);
+  std::ifstream in(chosen, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(GsAccepts(text.str()));
+  EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_EQ(UiStartCount(), uiUsers);
 }
 
