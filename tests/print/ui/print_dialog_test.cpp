@@ -173,7 +173,7 @@ TEST_F(PrintDialogRunTest, PrintToFileAndTheByte4BoxFollowThePrinter) {
               EXPECT_EQ(job_->targetValue, 128);
               EXPECT_TRUE(Enabled(dialog, PRN_ID_FILE_SPACES));
               Click(dialog, PRN_ID_FILE_SPACES);
-              Press(dialog, IDOK);
+              PrintToFile(dialog, [](HWND files) { Answer(files, "/tmp/dialog.ps"); });
             }),
             PRN_DIALOG_PRINT);
   EXPECT_STREQ(job_->deviceName, CUPS_OFFICE_QUEUE);
