@@ -20,6 +20,7 @@
 #include "platform/user/snapshot.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_setup_dialog.h"
+#include "tests/platform/controls/tree_items.h"
 #include "tests/platform/user/golden.h"
 #include "tests/print/ui/dialog_fixture.h"
 
@@ -64,23 +65,9 @@ class PrinterInfoTest : public PrintDialogTest {
   // The tree's sections and the lines under each, a line led by two blanks.
   static std::vector<std::string> Tree(HWND tree) {
     std::vector<std::string> lines;
-    auto text = [&](HTREEITEM item) {
-      char buffer[PRN_INFO_LINE_BYTES] = "";
-      TVITEMA tv = {};
-      tv.mask = TVIF_TEXT;
-      tv.hItem = item;
-      tv.pszText = buffer;
-      tv.cchTextMax = sizeof buffer;
-      SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&tv));
-      return std::string(buffer);
-    };
-    auto next = [&](UINT how, HTREEITEM item) {
-      return HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, how, LPARAM(item)));
-    };
-    for (HTREEITEM root = next(TVGN_ROOT, nullptr); root; root = next(TVGN_NEXT, root)) {
-      lines.push_back(text(root));
-      for (HTREEITEM line = next(TVGN_CHILD, root); line; line = next(TVGN_NEXT, line))
-        lines.push_back("  " + text(line));
+    for (const TreeSection& section : TreeSections(tree)) {
+      lines.push_back(section.first);
+      for (const std::string& line : section.second) lines.push_back("  " + line);
     }
     return lines;
   }

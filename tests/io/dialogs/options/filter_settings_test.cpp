@@ -36,6 +36,7 @@
 #include "platform/user/position.h"
 #include "tests/io/dialogs/options/dialog_steps.h"
 #include "tests/io/filter/probe.h"
+#include "tests/platform/controls/tree_items.h"
 #include "tests/platform/user/golden.h"
 
 namespace fs = std::filesystem;
@@ -185,24 +186,10 @@ std::vector<std::string> ListTexts(HWND page) {
 
 // The tree as "root: child child" lines.
 std::vector<std::string> TreeTexts(HWND page) {
-  const HWND tree = GetDlgItem(page, ID_FORMAT_TREE);
-  auto text = [&](HTREEITEM item) {
-    char buffer[64] = {};
-    TVITEMA get = {};
-    get.mask = TVIF_TEXT;
-    get.hItem = item;
-    get.pszText = buffer;
-    get.cchTextMax = sizeof buffer;
-    SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&get));
-    return std::string(buffer);
-  };
-  auto next = [&](UINT code, HTREEITEM from) {
-    return HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, code, LPARAM(from)));
-  };
   std::vector<std::string> out;
-  for (HTREEITEM root = next(TVGN_ROOT, nullptr); root; root = next(TVGN_NEXT, root)) {
-    std::string line = text(root) + ":";
-    for (HTREEITEM kid = next(TVGN_CHILD, root); kid; kid = next(TVGN_NEXT, kid)) line += " " + text(kid);
+  for (const TreeSection& section : TreeSections(GetDlgItem(page, ID_FORMAT_TREE))) {
+    std::string line = section.first + ":";
+    for (const std::string& kid : section.second) line += " " + kid;
     out.push_back(line);
   }
   return out;
