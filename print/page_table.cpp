@@ -147,6 +147,11 @@ void PrnPlacementRect(const PrintJob* job, const PrnRect* page, uint32_t flags, 
   *out = r;
 }
 
+PrnRect PrnPlacementToCentre(const PrintJob* job, const PrnRect& p) {
+  return {p.left - job->paperWidth / 2, job->paperHeight / 2 - p.top,
+          p.right - job->paperWidth / 2, job->paperHeight / 2 - p.bottom};
+}
+
 int PrnPrepareLayout(PrintJob* job, int forDialog, HWND parent, int recomputeAll) {
   if (job->colorFlags & COLOR_MEASURED) return 1;
   PrintOutputState* os = job->outputState;

@@ -33,6 +33,8 @@ void PrnPageTableClearItems(PrintJob* job);
 void PrnPlacementsUpdate(PrintJob* job);
 // A placement's rectangle (from the paper corner, y down) for a page rectangle and its flags.
 void PrnPlacementRect(const PrintJob* job, const PrnRect* page, uint32_t flags, PrnRect* out);
+// A placement's rectangle (from the paper corner, y down) in paper-centre coordinates, y up.
+PrnRect PrnPlacementToCentre(const PrintJob* job, const PrnRect& placement);
 
 // Whether preview images are platform bitmaps (else global memory blocks).
 void PrnSetPreviewImagesAreBitmaps(int bitmaps);

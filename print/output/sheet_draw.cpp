@@ -45,12 +45,6 @@ PrnRect Grown(const PrnRect& r, int32_t by) {
   return {r.left - by, r.top + by, r.right + by, r.bottom - by};
 }
 
-// A placement's rectangle (from the paper corner, y down) in paper-centre coordinates.
-PrnRect FromCorner(const PrintJob* job, const PrnRect& p) {
-  return {p.left - job->paperWidth / 2, job->paperHeight / 2 - p.top,
-          p.right - job->paperWidth / 2, job->paperHeight / 2 - p.bottom};
-}
-
 PrnRect CentredOnPaper(const PrnRect& r) {
   const int32_t w = r.right - r.left, h = r.top - r.bottom;
   return {-(w / 2), h - h / 2, w - w / 2, -(h / 2)};
@@ -201,7 +195,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
       D = job->tileImage;
     } else if (single) {
       if (placed) {
-        D = FromCorner(job, placement->rect);
+        D = PrnPlacementToCentre(job, placement->rect);
       } else if (flags & PLACE_FIT) {
         const PrnRect& pr = job->printableRect;
         const int32_t hw = std::min(pr.right, -pr.left), hh = std::min(pr.top, -pr.bottom);
@@ -228,7 +222,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
         D = job->imageRect;
         if (flags & PLACE_KEEP_PROPORTIONS) RectMatchAspect(&page, &D);
       } else if (placed) {
-        D = FromCorner(job, placement->rect);
+        D = PrnPlacementToCentre(job, placement->rect);
       } else if (job->outputFlags & OUT_CENTRE) {
         D = CentredOnPaper(page);
       }

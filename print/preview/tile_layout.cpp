@@ -40,9 +40,7 @@ PrnRect PrnPagePlacedRect(const PrintJob* job, int32_t page, int32_t column) {
   if (!rec.placements || column < 0 || column >= rec.placementCount ||
       RectIsZero(&rec.placements[column].rect))
     return rec.rect;
-  const PrnRect& p = rec.placements[column].rect;
-  return {p.left - job->paperWidth / 2, job->paperHeight / 2 - p.top,
-          p.right - job->paperWidth / 2, job->paperHeight / 2 - p.bottom};
+  return PrnPlacementToCentre(job, rec.placements[column].rect);
 }
 
 int PrnTileLayout(PrintJob* job, double scale, int32_t page, int32_t column) {
