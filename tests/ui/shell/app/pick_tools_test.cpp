@@ -26,6 +26,7 @@
 #include "tools/mask_pick_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/tool_shell.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ TEST_F(PickTools, AScaleHandleScalesAboutTheOppositeCornerAndCommitsOnce) {
   EXPECT_EQ(tool->m_pending, 1);
   EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << "shown scaled";
   EXPECT_EQ(UndoTop(), floated) << "nothing on the undo list while pending";
+  EXPECT_EQ(StatusProgressActive(), 0) << "the shown step leaves no progress on the status bar";
   EXPECT_EQ(ScreenAt(42, 15), RED);
   // Esc puts it back; dragged again and Enter, one command.
   Tap(VK_ESCAPE);
