@@ -13,7 +13,9 @@
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/node_fit.h"
@@ -146,6 +148,24 @@ TEST_F(PickTools, ADraggedObjectMovesByTheDragAndUndoesToTheSamePixels) {
   EXPECT_EQ(ViewPixels(), before) << "one undo puts the view back";
   ASSERT_EQ(doc_->Redo(), 1);
   EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
+}
+
+// In object mode the move works on a copy merged back into the object: an object made before
+// the mode, no bigger than itself, keeps all of its pixels wherever it goes.
+TEST_F(PickTools, InObjectModeADraggedObjectKeepsItsPixelsOutsideItsOldPlace) {
+  Float({20, 39, 39, 20}, kRed);
+  ASSERT_EQ((new CPickObjectCommand(doc_))->Run(RUN_COMMIT), 1);
+  Pump();
+  ASSERT_NE(DocObjectModes(Record()) & DOC_OBJECTS_WHOLE, 0);
+  Drag({30, 30}, {45, 22});
+  EXPECT_EQ(RectText(Nth(1)->box), "35,12 20x20");
+  EXPECT_NE(ScreenAt(25, 25), RED);
+  EXPECT_EQ(ScreenAt(42, 25), RED) << "the part beyond the old place";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(ScreenAt(25, 25), RED);
+  EXPECT_NE(ScreenAt(42, 25), RED);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(ScreenAt(42, 25), RED);
 }
 
 TEST_F(PickTools, ThePickWorksOnTheRecordsAFlipAndItsUndoGiveTheDocument) {
