@@ -76,6 +76,22 @@ class ToolFields : public DocWindowTest {
     Pump();
     return GetActiveDocument();
   }
+  // The white image, measured in pixels, with a selected object over `rect`; the pick tool
+  // current.
+  ObjectNode* OpenWithPickedObject(const RectL& rect) {
+    CImageDocument* doc = Open();
+    if (doc == nullptr) return nullptr;
+    doc->SetUnitX(UNIT_PIXEL);
+    doc->SetUnitY(UNIT_PIXEL);
+    doc->record->objects->selected = 0;
+    ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
+                                            RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
+    node->rect = node->box = rect;
+    node->selected = node->visible = node->editable = 1;
+    DocAppendObject(doc->record, node);
+    Select(TOOL_OBJECT_PICK);
+    return node;
+  }
   std::vector<CToolFields*> made_;
 };
 
@@ -569,18 +585,8 @@ TEST_F(ToolFields, AResolutionOfZeroCountsAs72DotsPerInch) {
 
 // The pick tool on a 100 x 80 image with a selected object of 200 x 100.
 TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
-  CImageDocument* doc = Open();
-  ASSERT_NE(doc, nullptr);
-  doc->SetUnitX(UNIT_PIXEL);
-  doc->SetUnitY(UNIT_PIXEL);
-  doc->record->objects->selected = 0;
-  const RectL rect = {0, 99, 199, 0};
-  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
-                                          RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
-  node->rect = node->box = rect;
-  node->selected = 1;
-  DocAppendObject(doc->record, node);
-  Select(TOOL_OBJECT_PICK);
+  ObjectNode* node = OpenWithPickedObject({0, 99, 199, 0});
+  ASSERT_NE(node, nullptr);
   auto* pair = Make(ID_BAR_TRANSFORM_VALUES, new CTransformFields);
   ToolState* state = GetToolState();
   state->settingsPage = 0;
@@ -622,18 +628,8 @@ TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
 // The position shown follows the selection when a move is undone and redone, as the edit is
 // told to the panels once it is through.
 TEST_F(ToolFields, TheTransformPositionFollowsAnUndoneAndRedoneMove) {
-  CImageDocument* doc = Open();
-  ASSERT_NE(doc, nullptr);
-  doc->SetUnitX(UNIT_PIXEL);
-  doc->SetUnitY(UNIT_PIXEL);
-  doc->record->objects->selected = 0;
-  const RectL rect = {10, 49, 29, 30};
-  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
-                                          RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
-  node->rect = node->box = rect;
-  node->selected = node->visible = node->editable = 1;
-  DocAppendObject(doc->record, node);
-  Select(TOOL_OBJECT_PICK);
+  ASSERT_NE(OpenWithPickedObject({10, 49, 29, 30}), nullptr);
+  CImageDocument* doc = GetActiveDocument();
   auto* pair = Make(ID_BAR_TRANSFORM_VALUES, new CTransformFields);
   GetToolState()->settingsPage = 0;
   const auto shown = [&] {
