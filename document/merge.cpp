@@ -82,6 +82,11 @@ int DocMergeDuplicateBack(DocRecord* record) {
       n->isOriginal = 0;
       original = n;
     } else if (original && n->editable && n->selected) {
+      // An object made before the mode covers only itself: it grows to the document first, so
+      // that what moved beyond it is kept.
+      RectL both;
+      RectUnion(&both, &original->rect, &n->rect);
+      if (!RectEqual(&both, &original->rect)) DocExpandNode(record, original);
       NodeMergeInto(n, record, original);
       DocUnlinkObject(record, n);
       NodeFree(&n);

@@ -16,7 +16,8 @@ int DocFitNodeMask(DocRecord* record, ObjectNode* node);
 // original; the copy goes on top, editable. 1 when a copy was added.
 int DocDuplicateSelectedNodes(DocRecord* record);
 // Each marked original is selected again and unmarked; the first selected editable node above
-// it is merged into it, unlinked and freed. 1 when something was merged.
+// it is merged into it (the original grown to the document when it does not hold it), unlinked
+// and freed. 1 when something was merged.
 int DocMergeDuplicateBack(DocRecord* record);
 
 // Takes the object out of the list and merges it into the editable objects below it, each

@@ -6,7 +6,9 @@
 
 #include "document/commands/mask_transform_commands.h"
 #include "document/doc_record.h"
+#include "document/doc_owner.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/handle_geometry.h"
 #include "document/interaction/handles.h"
 #include "document/node_groups.h"
@@ -639,7 +641,7 @@ int CTransformToolBase::ApplyStep() {
   if (!m_stepImagePoints) return 0;
   m_stepImagePoints = 0;
   if (m_handleKind != PICK_HANDLES_NONE) m_usedFlags |= UsedFlag(m_handleKind);
-  const int done = ApplyPreview();
+  const int done = ShowPreview();
   if (done) {
     m_stepValid = 0;
     m_moveOffset = {0, 0};
@@ -648,6 +650,13 @@ int CTransformToolBase::ApplyStep() {
     // A step that stopped part way leaves no object half transformed.
     RestoreOriginals();
   }
+  return done;
+}
+
+bool CTransformToolBase::ShowPreview() {
+  const bool done = ApplyPreview();
+  // No command runs around the step to end what the transform reported.
+  if (DocIsIdle(Record())) ShellHooksOf().statusProgressEnd();
   return done;
 }
 
@@ -740,7 +749,7 @@ void CTransformToolBase::NudgeTransform(int active, int repeat, int code) {
     if (m_pending) {
       m_dragMode = PICK_MOVE;
       MoveCorners();
-      ApplyPreview();
+      ShowPreview();
     } else {
       RunMoveCommand(0);
     }

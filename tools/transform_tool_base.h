@@ -220,6 +220,8 @@ class CTransformToolBase : public CToolBase {
   void MarqueeRelease();
   // A step of the pending transform applied; its result.
   int ApplyStep();
+  // ApplyPreview, with the progress it showed taken off the status bar; its result.
+  bool ShowPreview();
   void DrawMarquee(const RectL& r);
   void CycleHandleKind();
 };

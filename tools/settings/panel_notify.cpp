@@ -46,6 +46,8 @@ void NotifyPanelsDocumentChanged() {
 void NotifyPanelsDocumentEdited() {
   Post({PANEL_UNDEFINED}, PANEL_DOCUMENT_CHANGED);
   Post({PANEL_OBJECTS, PANEL_CHANNELS, PANEL_TOOL_SETTINGS}, PANEL_DOCUMENT_EDITED);
+  // An edit such as an undone move may have changed the selection the bar's fields show.
+  g_propBarState.OnObjectsChanged();
 }
 
 void NotifyPanels1233() { Post({PANEL_TOOL_SETTINGS, PANEL_OBJECTS, PANEL_UNDEFINED}, MSG_1233); }

@@ -15,7 +15,7 @@ void NotifyPanelsToolChanged();
 void NotifyPanelsObjectsChanged(int all);
 // 1227: another document became active, or the document was replaced.
 void NotifyPanelsDocumentChanged();
-// The active document was edited (at idle time).
+// The active document was edited (at idle time); the property bar's fields read it again.
 void NotifyPanelsDocumentEdited();
 void NotifyPanels1233();
 void NotifyPanels1238();

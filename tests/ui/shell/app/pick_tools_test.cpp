@@ -13,7 +13,9 @@
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/node_fit.h"
@@ -26,6 +28,7 @@
 #include "tools/mask_pick_tool.h"
 #include "tools/object_pick_tool.h"
 #include "tools/tool_shell.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -147,6 +150,24 @@ TEST_F(PickTools, ADraggedObjectMovesByTheDragAndUndoesToTheSamePixels) {
   EXPECT_EQ(RectText(Nth(1)->rect), "35,12 20x20");
 }
 
+// In object mode the move works on a copy merged back into the object: an object made before
+// the mode, no bigger than itself, keeps all of its pixels wherever it goes.
+TEST_F(PickTools, InObjectModeADraggedObjectKeepsItsPixelsOutsideItsOldPlace) {
+  Float({20, 39, 39, 20}, kRed);
+  ASSERT_EQ((new CPickObjectCommand(doc_))->Run(RUN_COMMIT), 1);
+  Pump();
+  ASSERT_NE(DocObjectModes(Record()) & DOC_OBJECTS_WHOLE, 0);
+  Drag({30, 30}, {45, 22});
+  EXPECT_EQ(RectText(Nth(1)->box), "35,12 20x20");
+  EXPECT_NE(ScreenAt(25, 25), RED);
+  EXPECT_EQ(ScreenAt(42, 25), RED) << "the part beyond the old place";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(ScreenAt(25, 25), RED);
+  EXPECT_NE(ScreenAt(42, 25), RED);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(ScreenAt(42, 25), RED);
+}
+
 TEST_F(PickTools, ThePickWorksOnTheRecordsAFlipAndItsUndoGiveTheDocument) {
   Float({20, 39, 39, 20}, kRed);
   const DocRecord* floated = Record();
@@ -226,6 +247,7 @@ TEST_F(PickTools, AScaleHandleScalesAboutTheOppositeCornerAndCommitsOnce) {
   EXPECT_EQ(tool->m_pending, 1);
   EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << "shown scaled";
   EXPECT_EQ(UndoTop(), floated) << "nothing on the undo list while pending";
+  EXPECT_EQ(StatusProgressActive(), 0) << "the shown step leaves no progress on the status bar";
   EXPECT_EQ(ScreenAt(42, 15), RED);
   // Esc puts it back; dragged again and Enter, one command.
   Tap(VK_ESCAPE);

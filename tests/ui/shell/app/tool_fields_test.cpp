@@ -2,11 +2,13 @@
 // conversions, per-tool limits, linked fields, which fields can be edited) and what each apply
 // runs after, the crop fields keeping the rectangle inside the image, the transform fields'
 // pages, and the bar's set of controls for each tool.
+#include <string>
 #include <vector>
 
 #include "document/docclass/shell_hooks.h"
 #include "tools/settings/bar_option_commands.h"
 #include "document/doc_record.h"
+#include "document/commands/object_geometry_commands.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -73,6 +75,22 @@ class ToolFields : public DocWindowTest {
     EXPECT_EQ(OpenDocWindow(record), 1);
     Pump();
     return GetActiveDocument();
+  }
+  // The white image, measured in pixels, with a selected object over `rect`; the pick tool
+  // current.
+  ObjectNode* OpenWithPickedObject(const RectL& rect) {
+    CImageDocument* doc = Open();
+    if (doc == nullptr) return nullptr;
+    doc->SetUnitX(UNIT_PIXEL);
+    doc->SetUnitY(UNIT_PIXEL);
+    doc->record->objects->selected = 0;
+    ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
+                                            RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
+    node->rect = node->box = rect;
+    node->selected = node->visible = node->editable = 1;
+    DocAppendObject(doc->record, node);
+    Select(TOOL_OBJECT_PICK);
+    return node;
   }
   std::vector<CToolFields*> made_;
 };
@@ -567,18 +585,8 @@ TEST_F(ToolFields, AResolutionOfZeroCountsAs72DotsPerInch) {
 
 // The pick tool on a 100 x 80 image with a selected object of 200 x 100.
 TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
-  CImageDocument* doc = Open();
-  ASSERT_NE(doc, nullptr);
-  doc->SetUnitX(UNIT_PIXEL);
-  doc->SetUnitY(UNIT_PIXEL);
-  doc->record->objects->selected = 0;
-  const RectL rect = {0, 99, 199, 0};
-  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
-                                          RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
-  node->rect = node->box = rect;
-  node->selected = 1;
-  DocAppendObject(doc->record, node);
-  Select(TOOL_OBJECT_PICK);
+  ObjectNode* node = OpenWithPickedObject({0, 99, 199, 0});
+  ASSERT_NE(node, nullptr);
   auto* pair = Make(ID_BAR_TRANSFORM_VALUES, new CTransformFields);
   ToolState* state = GetToolState();
   state->settingsPage = 0;
@@ -615,6 +623,33 @@ TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
   node->selected = 0;
   pair->Refresh();
   EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << "nothing selected";
+}
+
+// The position shown follows the selection when a move is undone and redone, as the edit is
+// told to the panels once it is through.
+TEST_F(ToolFields, TheTransformPositionFollowsAnUndoneAndRedoneMove) {
+  ASSERT_NE(OpenWithPickedObject({10, 49, 29, 30}), nullptr);
+  CImageDocument* doc = GetActiveDocument();
+  auto* pair = Make(ID_BAR_TRANSFORM_VALUES, new CTransformFields);
+  GetToolState()->settingsPage = 0;
+  const auto shown = [&] {
+    Pump();
+    for (LONG count = 0; g_app->OnIdle(count); ++count) {
+    }
+    pair->Refresh();
+    return std::to_string(int(pair->Field(1)->GetValue(UNIT_PIXEL))) + "," +
+           std::to_string(int(pair->Field(2)->GetValue(UNIT_PIXEL)));
+  };
+  EXPECT_EQ(shown(), "10,30");
+  auto* move = new CMoveObjectsCommand(doc);
+  move->dx = 5;
+  move->dy = -4;
+  ASSERT_EQ(move->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(shown(), "15,34");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(shown(), "10,30");
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(shown(), "15,34");
 }
 
 // Each tool has its own set of controls on the bar; the bar keeps its title.
