@@ -11,6 +11,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "platform/user/msgbox.h"
+#include "tools/settings/panel_notify.h"
 #include "tools/tool_base.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
@@ -117,8 +118,9 @@ int CDocChildFrame::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
   return hitTest == HTCLIENT && g_docWindowCount > 1 ? MA_ACTIVATEANDEAT : MA_ACTIVATE;
 }
 
-// After the framework's part: the tool, the status bar and the frame's colours follow the
-// document that became active; a busy document shows the application-starting cursor.
+// After the framework's part: the tool, the panels, the status bar and the frame's colours
+// follow the document that became active; a busy document shows the application-starting
+// cursor. The panels also hear when the last document window gives the activation up.
 LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   const bool activate = (HWND)activated == m_hWnd;
   CMDIChildWnd::OnMDIActivate(activate, CWnd::FromHandle((HWND)activated),
@@ -129,11 +131,13 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   if (!activate) {
     CToolBase* tool = GetCurrentTool();
     if (tool && tool->m_view == view) CurrentToolAbort();
+    if (activated == 0) NotifyPanelsDocumentChanged();
   } else {
     g_appActive = 1;
     RefreshZoomBox();
     CurrentToolAttachView();
     g_activationClickPending = 1;
+    NotifyPanelsDocumentChanged();
     if (m_document && DocIsIdle(m_document->record)) StatusProgressEnd();
     StatusBarInvalidate(7);
     if (CWnd* main = GetMDIFrame()) {

@@ -139,11 +139,11 @@ class MacroPanel : public MainRoad {
     EXPECT_EQ(ImgReadRect(&read), 1);
     return rows;
   }
-  // A second image like the first, made the active one, which the panel then plays on.
+  // A second image like the first, made the active one: the panel hears of it from the
+  // activation of its window and then plays on it.
   CImageDocument* OpenAnother(const std::string& name) {
     CImageDocument* doc = Open(WriteImage(name, 24, 16), false);
     Pump();
-    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
     return doc;
   }
 
