@@ -121,10 +121,13 @@ void ReportFilterError(FilterRequest* request, int withFileName) {
 }
 
 void ReportSaveError(FilterRequest* request) {
-  // The new file beside the target could not be made: the folder takes no files.
-  if (request->errorCode == FLT_ERR_OPEN && request->fileName &&
-      !(request->errorText && *request->errorText)) {
+  // The new file beside the target could not be made: the folder takes no files. That says
+  // more than the layer's own text for the code, which the request holds by now; the reasons
+  // a file would not open to be read do not apply to a file being written.
+  if (request->errorCode == FLT_ERR_OPEN && request->fileName) {
     Show(request, Named(STR_FOLDER_NOT_WRITABLE, request->fileName));
+    MemFree(request->errorText);
+    request->errorText = nullptr;
     return;
   }
   ReportFilterError(request, 1);

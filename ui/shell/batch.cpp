@@ -81,6 +81,8 @@ std::string Save(CImageDocument* doc, const std::string& target, int32_t formatI
   save->formatId = format;
   // Another format takes its own default option, not the option word of the file's format.
   save->exportOption = own ? record->formatOptions : ExportDefaultOption(format);
+  // The batch's targets are no files the user opened: they stay off the recent-file list.
+  save->noRecentEntry = 1;
   // Not asking and not recorded.
   if (save->Run(0)) return {};
   delete save;

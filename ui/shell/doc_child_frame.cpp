@@ -2,15 +2,20 @@
 
 #include "document/docclass/image_document.h"
 #include <cstdio>
+#include <new>
 
+#include "automation/macro_script.h"
 #include "document/commands/command.h"
+#include "document/commands/history_commands.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "platform/user/msgbox.h"
+#include "tools/settings/panel_notify.h"
 #include "tools/tool_base.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
@@ -117,8 +122,27 @@ int CDocChildFrame::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
   return hitTest == HTCLIENT && g_docWindowCount > 1 ? MA_ACTIVATEANDEAT : MA_ACTIVATE;
 }
 
-// After the framework's part: the tool, the status bar and the frame's colours follow the
-// document that became active; a busy document shows the application-starting cursor.
+namespace {
+
+// While a script is recorded, the switch to another image goes into it: the calls that follow
+// scale the positions they give from that image's size.
+void RecordWindowSwitch(CImageDocument* document) {
+  if (g_macroScript == nullptr || !g_macroScript->recording || document == nullptr ||
+      document->record == nullptr)
+    return;
+  auto* command = new (std::nothrow) CChildFrameCommand(document);
+  if (command == nullptr) {
+    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
+    return;
+  }
+  command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
+}
+
+}  // namespace
+
+// After the framework's part: the tool, the panels, the status bar and the frame's colours
+// follow the document that became active; a busy document shows the application-starting
+// cursor. The panels also hear when the last document window gives the activation up.
 LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   const bool activate = (HWND)activated == m_hWnd;
   CMDIChildWnd::OnMDIActivate(activate, CWnd::FromHandle((HWND)activated),
@@ -129,11 +153,14 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   if (!activate) {
     CToolBase* tool = GetCurrentTool();
     if (tool && tool->m_view == view) CurrentToolAbort();
+    if (activated == 0) NotifyPanelsDocumentChanged();
   } else {
     g_appActive = 1;
+    RecordWindowSwitch(m_document);
     RefreshZoomBox();
     CurrentToolAttachView();
     g_activationClickPending = 1;
+    NotifyPanelsDocumentChanged();
     if (m_document && DocIsIdle(m_document->record)) StatusProgressEnd();
     StatusBarInvalidate(7);
     if (CWnd* main = GetMDIFrame()) {

@@ -1,19 +1,23 @@
 #include "ui/shell/path_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "framework/wnd/data_exchange.h"
 #include "platform/base/codepage.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
+#include "platform/kernel/files.h"
 #include "platform/user/window.h"
 
 namespace {
 
 constexpr UINT DLG_BROWSE_FOLDER = 12010;
+constexpr UINT STR_FOLDER_PROPOSAL = 35274;  // ID_STR_FOLDER_PROPOSAL
 
 bool Separator(char c) { return c == '/' || c == '\\'; }
 
@@ -49,6 +53,12 @@ void FolderListDedupe(char** list) {
 
 int BrowseForFolder(HWND owner, const char* title, const char* initialFolder, char* path,
                     int size) {
+  // The file dialog ends only on a name that is not a folder: without one, OK would do nothing
+  // or open the folder named, and the folder shown could never be chosen.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (size > 0 && (*path == 0 || (attributes != INVALID_FILE_ATTRIBUTES &&
+                                  (attributes & FILE_ATTRIBUTE_DIRECTORY))))
+    std::snprintf(path, size_t(size), "%s", ResLoadString(STR_FOLDER_PROPOSAL));
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = owner;

@@ -12,8 +12,8 @@ char* FileNameCaseFirst(char* name);
 // to an earlier one is freed (MemFree) and the list closes up; the list ends with null.
 void FolderListDedupe(char** list);
 // The open-file dialog on template 12010 as a folder chooser: `path` (of `size` bytes) holds
-// the proposal and, after OK, the chosen folder without a trailing separator. 1 when a folder
-// was chosen, 0 when cancelled.
+// the proposed name (empty or a folder: a name of the chooser's own) and, after OK, the chosen
+// folder without a trailing separator. 1 when a folder was chosen, 0 when cancelled.
 int BrowseForFolder(HWND owner, const char* title, const char* initialFolder, char* path,
                     int size);
 // Shortens the path in place to at most `limit` bytes: the root and first folder, an ellipsis,

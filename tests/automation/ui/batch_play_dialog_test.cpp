@@ -177,6 +177,10 @@ TEST_F(BatchDialog, EachSaveModeWritesWhereItSays) {
       EXPECT_TRUE(fs::exists(written)) << c.what;
       EXPECT_TRUE(fs::exists(other)) << c.what;
       if (written.extension() == ".png") EXPECT_EQ(PngSize(target), cropped) << c.what;
+      // The list names the files opened, not what the batch wrote beside them.
+      const CRecentFileList& recent = *app_->m_pRecentFileList;
+      for (int i = 0; i < recent.GetSize() && target != a; ++i)
+        EXPECT_NE(std::string(recent[i].GetString()), target) << c.what;
     } else {
       EXPECT_FALSE(fs::exists(out_ + "/a.png")) << c.what;
     }

@@ -12,6 +12,7 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "automation/dispatch_ids.h"
 #include "automation/macro_script.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
@@ -139,11 +140,11 @@ class MacroPanel : public MainRoad {
     EXPECT_EQ(ImgReadRect(&read), 1);
     return rows;
   }
-  // A second image like the first, made the active one, which the panel then plays on.
+  // A second image like the first, made the active one: the panel hears of it from the
+  // activation of its window and then plays on it.
   CImageDocument* OpenAnother(const std::string& name) {
     CImageDocument* doc = Open(WriteImage(name, 24, 16), false);
     Pump();
-    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
     return doc;
   }
 
@@ -212,6 +213,34 @@ TEST_F(MacroPanel, PlayRepeatsTheRecordedCommandsOnAnotherImage) {
   const std::string played = Ids(second->history);
   EXPECT_TRUE(played.ends_with("9411 9412")) << played << ": each played command is committed";
   EXPECT_EQ(Ids(script_), "9411 9412") << "playing records nothing";
+}
+
+// The switch to another image's window is recorded with that image's size, which scales the
+// positions of the calls after it; out of recording a switch records nothing.
+TEST_F(MacroPanel, ASwitchToAnotherImageWhileRecordingRecordsItsSize) {
+  CImageDocument* first = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(first, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(first, FILL_TOP);
+  CImageDocument* second = Open(WriteImage("b.png", 30, 20), false);
+  ASSERT_NE(second, nullptr);
+  Pump();
+  Press(MACRO_STOP);
+  // The new window takes the activation before its file is read: the switch comes first.
+  ASSERT_EQ(Ids(script_), "9411 344 40");
+  const CHistoryEntry* switched = script_->EntryAt(1);
+  VARIANT width = {}, height = {};
+  ASSERT_TRUE(switched->GetArgument(0, &width));
+  ASSERT_TRUE(switched->GetArgument(1, &height));
+  EXPECT_EQ(width.lVal, 30);
+  EXPECT_EQ(height.lVal, 20);
+  EXPECT_FALSE(Ids(second->history).ends_with("344")) << "the switch stays out of the history";
+
+  const std::string recorded = Ids(script_);
+  ASSERT_NE(Open(WriteImage("c.png", 24, 16), false), nullptr);
+  Pump();
+  EXPECT_EQ(Ids(script_), recorded);
 }
 
 TEST_F(MacroPanel, ASwitchedOffOpenFileRecordSplitsNoSegment) {

@@ -1,11 +1,14 @@
 // Saving in place: with backups on, the old file is copied aside first (beside it, or into the
 // backup folder the settings name); a copy that cannot be made asks whether to save all the
 // same. After a save in a format that opens again, the history begins with opening the file.
+// A save into a folder that takes no new file says so, and the image stays unsaved.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "automation/command_history.h"
+#include "document/commands/save_command.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
@@ -81,6 +84,27 @@ TEST_F(MainRoad, AfterASaveTheHistoryBeginsWithOpeningTheFile) {
   CHistoryEntry* first = doc->history->EntryAt(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->DispatchId(), OPEN_CALL);
+}
+
+// /proc takes no new file, whoever runs the test.
+TEST_F(MainRoad, ASaveIntoAFolderThatTakesNoFilesTellsTheFolder) {
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(WriteImage("kept.png"), true);
+  ASSERT_NE(doc, nullptr);
+  g_boxes.clear();
+  const std::string target = "/proc/kept.png";
+  // As a save named by the user or the batch: the path and format given, nothing asked.
+  auto* save = new CSaveCommand(doc, SAVE_KIND_SAVE);
+  std::snprintf(save->path, sizeof save->path, "%s", target.c_str());
+  save->formatId = doc->record->formatId;
+  EXPECT_FALSE(save->Run(0));
+  delete save;
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find(target), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("read-only"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(g_boxes[0].find("does not exist"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(doc->record->modified, 1);
+  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace
