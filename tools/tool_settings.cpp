@@ -305,8 +305,10 @@ constexpr ToolRow TOOL_ROWS[] = {
 #undef NIB_TOOL_KEYS
 #undef TOLERANCES
 
-// The row of the tool; null for the tools that store nothing.
+// The row of the tool; null for the tools that store nothing and for 0, no tool chosen yet (the
+// rows without a second tool hold 0 there).
 const ToolRow* RowOf(int toolId) {
+  if (toolId == 0) return nullptr;
   for (const ToolRow& row : TOOL_ROWS)
     if (row.tool == toolId || row.alsoTool == toolId) return &row;
   return nullptr;

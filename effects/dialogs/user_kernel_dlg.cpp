@@ -84,9 +84,12 @@ BOOL CUserKernelDlg::OnInitDialog() {
   ::SendDlgItemMessageA(m_hWnd, FXD_KERNEL_NAME, EM_LIMITTEXT, NAME_MAX, 0);
   UpdateData(FALSE);
   CheckDlgButton(m_hWnd, FXD_KERNEL_SYMMETRIC, BST_CHECKED);
-  char path[2 * FX_KERNEL_PATH_BYTES];
-  std::snprintf(path, sizeof path, "%s%s", kernel->kernelFolder, kernel->kernelFile);
-  LoadKernelFile(path);
+  // Without a remembered file the folder alone is no kernel to read.
+  if (kernel->kernelFile[0]) {
+    char path[2 * FX_KERNEL_PATH_BYTES];
+    std::snprintf(path, sizeof path, "%s%s", kernel->kernelFolder, kernel->kernelFile);
+    LoadKernelFile(path);
+  }
   blankZeros = 0;
   UpdateSaveButton();
   return TRUE;

@@ -61,6 +61,17 @@ TEST_F(ToolSettingsTest, JoinStylesAreHeldToTheirFour) {
   EXPECT_EQ(section.Get(7118, -1), 2);
 }
 
+// The program's first tool is chosen with no tool before it, whose settings are saved first:
+// that save must not write the empty state over the rectangle mask's sizes.
+TEST_F(ToolSettingsTest, SavingWhileNoToolIsChosenWritesNoToolsSection) {
+  ToolState none{};
+  ToolStateSave(&none);
+  const ToolState s = Loaded(34502);
+  EXPECT_EQ(ToolStateGetSize(&s), 20);
+  EXPECT_EQ(ToolStateGetMaskAttr7136(&s), 20);
+  EXPECT_EQ(ToolSection(7016u).Get(7100, -1), -1) << "nothing written";
+}
+
 TEST_F(ToolSettingsTest, OutOfRangeValuesKeepTheDefault) {
   const ToolSection section(7011u);  // tool 34507's
   section.SetText(7122, "250");

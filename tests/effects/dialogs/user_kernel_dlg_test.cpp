@@ -1,9 +1,10 @@
 // The user kernel's dialog and its kernel files: files read back as written, short or foreign
 // files refused with nothing changed, a failed save that leaves the old file; in the dialog the
-// remembered file loaded at the start (or the error and the effect's own values), the cells
-// edited alone or over their symmetric orbit, the automatic divisor, the offset and the name,
-// a preview for each committed change, Reset, files through the file dialog, its look, Cancel
-// changing nothing and OK giving the effect's own run with Undo and Redo.
+// remembered file loaded at the start (the error when it is gone, nothing said when there is
+// none), the cells edited alone or over their symmetric orbit, the automatic divisor, the
+// offset and the name, a preview for each committed change, Reset, files through the file
+// dialog, its look, Cancel changing nothing and OK giving the effect's own run with Undo and
+// Redo.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -302,19 +303,43 @@ TEST_F(UserKernelDialog, OpensOnTheRememberedFileAndItsCellsEditTheKernel) {
   EXPECT_EQ(doc->GetUndoTop(), top);
 }
 
+// A remembered file that is gone is told; with none remembered (as on a fresh start, where the
+// kernel folder is empty) the dialog opens without a word.
+TEST_F(UserKernelDialog, AGoneFileIsToldAndWithNoneRememberedNothingIs) {
+  CImageDocument* doc = OpenPhoto(80, 60);
+  ASSERT_NE(doc, nullptr);
+  const struct {
+    const char* remembered;
+    size_t boxes;
+  } cases[] = {{"gone.ker", 1}, {"", 0}};
+  for (const auto& c : cases) {
+    Remember(c.remembered);
+    auto* effect = new CUserKernelEffect(doc);
+    const size_t boxes = g_boxes.size();
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      ran = true;
+      EXPECT_EQ(g_boxes.size(), boxes + c.boxes) << c.remembered;
+      if (c.boxes)
+        EXPECT_NE(g_boxes.back().find(ResLoadString(PRESET_STR_NOT_OPENED)), std::string::npos);
+      EXPECT_EQ(WeightsOf(*effect), Identity()) << c.remembered;
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunCommand(effect, RUN_INTERACTIVE), 0);
+    EXPECT_TRUE(ran) << c.remembered;
+  }
+}
+
 TEST_F(UserKernelDialog, WithoutAFileItOpensOnTheEffectsValuesAndResetGivesTheDefaults) {
   CImageDocument* doc = OpenPhoto(80, 60);
   ASSERT_NE(doc, nullptr);
   Remember("");
   auto* effect = new CUserKernelEffect(doc);
   bool ran = false;
-  const size_t boxes = g_boxes.size();
   WhenTheDialogRuns([&](HWND dialog) {
     auto* dlg = static_cast<CUserKernelDlg*>(EffectDialogOf(dialog));
     ASSERT_NE(dlg, nullptr);
     ran = true;
-    ASSERT_EQ(g_boxes.size(), boxes + 1);
-    EXPECT_NE(g_boxes.back().find(ResLoadString(PRESET_STR_NOT_OPENED)), std::string::npos);
     EXPECT_EQ(WeightsOf(*effect), Identity());
     std::vector<std::string> identity(25);
     identity[12] = "1";
