@@ -28,9 +28,6 @@ inline constexpr int SEP_ID_SIX_COLOUR_OUTPUT = 6025;
 inline constexpr int SEP_ID_PLATES_HEADER = 6026;
 inline constexpr int SEP_ID_REDUCED_HIDDEN = 6027;
 
-// The help context while the page is the current one.
-inline constexpr LPARAM PRN_HELP_SEPARATIONS = 8511;
-
 INT_PTR CALLBACK SeparationsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // Writes the page's controls into the job; 1.
 int StoreSeparationsPage(HWND page, PrintJob* job);
