@@ -109,6 +109,7 @@ inline constexpr uint32_t COLOR_GREY = 1u << 25;
 inline constexpr uint32_t COLOR_ALL_BLACK = 1u << 26;
 
 // deviceFlags.
+inline constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
 inline constexpr uint32_t DEV_BEGUN = 1u << 3;
 inline constexpr uint32_t DEV_REBUILD_CELLS = 1u << 4;
 inline constexpr uint32_t DEV_DUPLEX = 1u << 5;
