@@ -25,6 +25,7 @@ inline constexpr int PRN_MARKS_NAME_BYTES = 80;
 inline constexpr int PRN_MARKS_NAME_SHOWN = 35;
 inline constexpr int PRN_RANGE_TEXT_BYTES = 64;
 inline constexpr int PRN_TINT_STEPS = 7;
+inline constexpr int PRN_OPTION_SETTINGS = 19;
 inline constexpr int PRN_DEVICE_MODE_BYTES = 156;
 inline constexpr int PRN_TARGET_DATA_BYTES = 160;  // holds a GdiTargetData
 inline constexpr int32_t PRN_LETTER_WIDTH = 2159000;
@@ -399,6 +400,9 @@ struct PrintJob {
   char paperName[30];
   int32_t tileStepX, tileStepY;
   int32_t fountainSteps;
+  // The options page's further settings and the one it shows.
+  int32_t optionValues[PRN_OPTION_SETTINGS];
+  int32_t optionShown;
   // The colour context's printer-table switch before the job began.
   int32_t savedAltProfile;
 };
