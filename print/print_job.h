@@ -333,6 +333,11 @@ struct PrintJob {
   int32_t psPathLimit;
   int32_t screenAngle2;
   uint16_t screenFrequency;
+  // The halftone screens chosen: the screen type (0 to 2 built in, 3 the named definition
+  // `screenDefinition`), and the preset, resolution and ruling of the preset lists.
+  int16_t screenType;
+  int32_t screenDefinition;
+  int32_t screenPreset, screenResolution, screenRuling;
   int32_t plateCount;
   int32_t trapWidth, trapMinSize;
   int32_t tintSteps[PRN_TINT_STEPS];
