@@ -115,8 +115,8 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
                 EXPECT_NEAR(Top(dialog, IDOK), fullTop - lost, 1) << c.options;
                 if (c.options & CALLER_PROFILE_BOX)
                   EXPECT_NEAR(Top(dialog, PRN_ID_PROFILE), fullProfileTop - rise, 1) << c.options;
-                // Neither the preview, the options dialog nor print styles exist yet.
-                EXPECT_FALSE(Enabled(dialog, PRN_ID_OPTIONS));
+                // Neither the preview nor print styles exist yet; the options button works.
+                EXPECT_EQ(Enabled(dialog, PRN_ID_OPTIONS), Visible(dialog, PRN_ID_OPTIONS)) << c.options;
                 EXPECT_FALSE(Enabled(dialog, PRN_ID_STYLE));
                 Press(dialog, IDCANCEL);
               }),
