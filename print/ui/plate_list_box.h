@@ -5,6 +5,7 @@
 #pragma once
 #include "foundation/ui/ui_kit.h"
 #include "platform/base/types.h"
+#include "platform/user/messages.h"
 
 struct PrintJob;
 

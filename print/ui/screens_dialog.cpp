@@ -15,12 +15,15 @@
 #include "foundation/ui/ui_resources.h"
 #include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/base/codepage.h"
 #include "platform/comctl/header.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
@@ -112,7 +115,7 @@ void AddString(HWND dialog, int id, const char* text) {
 }
 
 void Message(const PrintJob* job, UINT textId) {
-  ReportMessageBox(0, ResLoadString(textId), job->title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ReportMessageBox(0, ResLoadString(textId), job->title, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 PlateListData* CScreensDialog::Plates() const {
@@ -180,7 +183,7 @@ void CScreensDialog::FillResolutions(bool saved) {
     std::string text(ResLoadString(PRN_STR_PRESET_MISSING));
     char formatted[512];
     std::snprintf(formatted, sizeof formatted, text.c_str(), preset->key.c_str());
-    ReportMessageBox(0, formatted, m_job->title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    ReportMessageBox(0, formatted, m_job->title, MB_OK | MB_ICONHAND | MB_TASKMODAL);
     return;
   }
   const std::vector<std::string> sections = ScrPresetResolutions(m_presetFile);

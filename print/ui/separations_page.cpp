@@ -13,11 +13,14 @@
 #include "foundation/ui/ui_resources.h"
 #include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/base/codepage.h"
 #include "platform/comctl/header.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
 #include "print/plate_options.h"
@@ -27,6 +30,7 @@
 #include "print/style_notes.h"
 #include "print/ui/plate_list_box.h"
 #include "print/ui/preview_repaint.h"
+#include "print/ui/options_page.h"
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/screens_dialog.h"
 #include "ui/controls/value_field_api.h"
@@ -36,10 +40,6 @@ namespace {
 constexpr UINT PRN_STR_TRAP_LABEL = 12315;  // 12316 with a fixed trap width
 constexpr UINT PRN_STR_NO_PLATE = 12455;
 constexpr UINT PRN_STR_NO_MEMORY_HERE = 12294;
-constexpr int ID_OPTIONS_MONO = 7016, ID_OPTIONS_GREY = 7017, ID_OPTIONS_COLOUR = 7019;
-constexpr int ID_OPTIONS_TEXT = 7015, ID_OPTIONS_TEXT_BLACK = 7039;
-constexpr uint32_t COLOR_OUTPUT_GREY = 1u << 25, COLOR_OUTPUT_MONO = 1u << 26;
-constexpr uint32_t COLOR_TEXT_HIDDEN = 1u << 28;
 constexpr uint32_t CALLER_REDUCED_OPTIONS = 1u << 17;
 // The colour engine's output mode of six-colour separation.
 constexpr uint32_t MARK_SIX_COLOUR_OUTPUT = 1u << 1;
@@ -96,22 +96,10 @@ void RefillPlates(HWND page, PrintJob* job) {
   job->plateCount = ReadPlateSelection(page, SEP_ID_PLATES, job);
 }
 
-// The options page follows the separations: its colour output is the separations' own while
-// they print.
+// The options page follows the separations: while they print, its colour output is theirs.
 void FollowOnOptionsPage(HWND page, PrintJob* job) {
-  const HWND options = PageWindowOfKind(GetParent(page), PRN_PAGE_OPTIONS);
-  if (!options) return;
-  const bool on = Separations(job);
-  if (on) {
-    CheckRadioButton(options, ID_OPTIONS_MONO, ID_OPTIONS_COLOUR, ID_OPTIONS_COLOUR);
-    Enable(options, ID_OPTIONS_TEXT_BLACK, !(job->colorFlags & COLOR_TEXT_HIDDEN));
-    job->colorFlags &= ~(COLOR_OUTPUT_GREY | COLOR_OUTPUT_MONO);
-  } else {
-    CheckRadioButton(options, ID_OPTIONS_MONO, ID_OPTIONS_COLOUR, ID_OPTIONS_COLOUR);
-    Enable(options, ID_OPTIONS_TEXT_BLACK, IsDlgButtonChecked(options, ID_OPTIONS_TEXT) == BST_CHECKED);
-  }
-  Enable(options, ID_OPTIONS_MONO, !on);
-  Enable(options, ID_OPTIONS_GREY, !on);
+  if (Separations(job)) job->colorFlags &= ~(COLOR_GREY | COLOR_ALL_BLACK);
+  if (const HWND options = PageWindowOfKind(GetParent(page), PRN_PAGE_OPTIONS)) LoadDisplayOptions(options, job);
 }
 
 void OnSeparations(HWND page, PrintJob* job) {
@@ -303,7 +291,7 @@ int StoreSeparationsPage(HWND page, PrintJob* job) {
   } else {
     job->markFlags &= ~MARK_FIXED_TRAP;
   }
-  if (Separations(job)) job->colorFlags &= ~(COLOR_OUTPUT_GREY | COLOR_OUTPUT_MONO);
+  if (Separations(job)) job->colorFlags &= ~(COLOR_GREY | COLOR_ALL_BLACK);
   return 1;
 }
 
