@@ -36,7 +36,7 @@ constexpr UINT STR_TOO_MANY_STEPS = 12456, STR_NO_SUMMARY = 12617;
 constexpr int STEPS_MIN = 2, STEPS_MAX = 250, STEPS_MAX_POSTSCRIPT = 2000;
 constexpr int STEPS_DEFAULT = 64, STEPS_DEFAULT_POSTSCRIPT = 128;
 constexpr uint32_t FIELD_STYLE = 2065;
-constexpr int FREQUENCY_TEXT = 10;
+constexpr int FREQUENCY_TEXT = 64;
 constexpr int kFrequencies[] = {53, 60, 65, 75, 85, 100, 110, 120, 133, 150};
 // The printer's own fonts and bitmaps, read with its capabilities, allow the job summary.
 constexpr uint32_t DEV_SUMMARY_ALLOWED = DEV_COPIES | DEV_POSTSCRIPT;

@@ -12,6 +12,7 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
+#include "platform/comctl/header.h"
 #include "platform/comctl/tab.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
@@ -36,6 +37,7 @@ class PrintDialogTest : public CupsSuiteTest {
     CupsRegisterPrinters();
     ASSERT_TRUE(ControlsRegisterClasses());
     ASSERT_TRUE(TabRegisterClass());
+    ASSERT_TRUE(HeaderRegisterClass());
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(VfRegisterClass());

@@ -12,6 +12,7 @@
 #include "foundation/units.h"
 #include "platform/comctl/tab.h"
 #include "print/page_table.h"
+#include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/ui/options_page.h"
 #include "tests/caught_boxes.h"
@@ -26,6 +27,10 @@ class PrintOptionsTest : public PrintDialogTest {
     request_->pageCount = 1;
     job_->firstPage = job_->lastPage = job_->pageListCount = 1;
     job_->copies = 1;
+    // The plates of a begun job.
+    ASSERT_EQ(PrnOutputStateCreate(job_), 1);
+    job_->outputState->plateList = PrnPlateListCreate();
+    ASSERT_NE(job_->outputState->plateList, nullptr);
   }
   INT_PTR Run(std::function<void(HWND)> steps) {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, std::move(steps));
@@ -51,6 +56,14 @@ class PrintOptionsTest : public PrintDialogTest {
     Select(page, id, int(i));
   }
   static void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
+  // Clicks tab `tab`; the tab the dialog then shows.
+  static int ChooseTab(HWND dialog, int tab) {
+    const HWND tabs = GetDlgItem(dialog, PRN_ID_OPTION_TABS);
+    SendMessageA(tabs, TCM_SETCURSEL, WPARAM(tab), 0);
+    NMHDR note = {tabs, UINT_PTR(PRN_ID_OPTION_TABS), UINT(TCN_SELCHANGE)};
+    SendMessageA(dialog, WM_NOTIFY, PRN_ID_OPTION_TABS, LPARAM(&note));
+    return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+  }
   std::vector<int> Kinds(HWND dialog) const {
     std::vector<int> kinds;
     const int tabs = int(SendDlgItemMessageA(dialog, PRN_ID_OPTION_TABS, TCM_GETITEMCOUNT, 0, 0));
@@ -68,10 +81,11 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
   struct Case {
     uint32_t options;
     std::vector<int> kinds;
+    LPARAM firstContext;
   };
   const Case cases[] = {
-      {0, {PRN_PAGE_OPTIONS}},
-      {CALLER_SEPARATIONS, {PRN_PAGE_OPTIONS}},
+      {0, {PRN_PAGE_OPTIONS}, PRN_HELP_OPTIONS_PAGE},
+      {CALLER_SEPARATIONS, {PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_SEPARATIONS_PAGE},
   };
   for (const Case& c : cases) {
     request_->callerOptions = c.options;
@@ -96,7 +110,7 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
               }),
               IDCANCEL);
     ASSERT_FALSE(contexts_.empty());
-    EXPECT_EQ(contexts_.front(), PRN_HELP_OPTIONS_PAGE);
+    EXPECT_EQ(contexts_.front(), c.firstContext);
     EXPECT_EQ(contexts_.back(), 0);
   }
   // Windows that are no options dialog.
@@ -106,6 +120,38 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
   EXPECT_EQ(PageWindowAt(host_, 0), 0u);
   EXPECT_EQ(SetPageKind(host_, PRN_PAGE_OPTIONS, 0), 0);
   EXPECT_EQ(ValidatePage(host_, 0, job_), 1);
+}
+
+// A tab change stores the page left; a page that refuses keeps its tab. The page shown catches
+// up with the job and its help context goes to the owner.
+TEST_F(PrintOptionsTest, PagesThatRefuseKeepTheirTab) {
+  request_->callerOptions = CALLER_SEPARATIONS;
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  CaughtBoxes boxes;
+  EXPECT_EQ(Run([&](HWND dialog) {
+              const int options = TabIndexOfKind(dialog, PRN_PAGE_OPTIONS);
+              const int separations = TabIndexOfKind(dialog, PRN_PAGE_SEPARATIONS);
+              const HWND page = Page(dialog);
+              contexts_.clear();
+              ASSERT_EQ(ChooseTab(dialog, options), options);
+              EXPECT_TRUE(IsWindowVisible(page));
+              EXPECT_EQ(contexts_, std::vector<LPARAM>{PRN_HELP_OPTIONS_PAGE});
+              Type(page, OPT_ID_FREQUENCY, "eighty");
+              EXPECT_EQ(ChooseTab(dialog, separations), options);
+              EXPECT_TRUE(IsWindowVisible(page));
+              Type(page, OPT_ID_FREQUENCY, "90");
+              EXPECT_EQ(ChooseTab(dialog, separations), separations);
+              EXPECT_FALSE(IsWindowVisible(page));
+              EXPECT_EQ(job_->screenFrequency, 90);
+              // Coming back shows the job's frequency, whatever the field held.
+              job_->screenFrequency = 75;
+              EXPECT_EQ(ChooseTab(dialog, options), options);
+              EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "75");
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(job_->screenFrequency, 75);
 }
 
 // What the page shows of the job: the fountain steps brought into the printer's range, the
@@ -161,10 +207,11 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
     int stepsAfter;
   };
   const Case cases[] = {
-      {false, 300, "Default", {"Type a number of fountain steps of at most 250."}, 250},
+      {false, 300, "Printer's default", {"Type a number of fountain steps of at most 250."}, 250},
       {true, 2001, "85", {"Type a number of fountain steps of at most 2000."}, 2000},
       {true, 300, "eighty", {}, 300},
       {true, 300, "Custom screens", {}, 300},
+      {true, 300, "-5", {}, 300},
   };
   for (const Case& c : cases) {
     job_->deviceFlags = c.postscript ? job_->deviceFlags | DEV_POSTSCRIPT : job_->deviceFlags & ~DEV_POSTSCRIPT;
@@ -178,7 +225,7 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
                 EXPECT_EQ(boxes.texts(), c.boxes);
                 EXPECT_EQ(VfGetValue(page, OPT_ID_FOUNTAIN_STEPS, UNIT_PLAIN), c.stepsAfter);
                 // Enter on the page acts on the dialog, once the values are right.
-                Type(page, OPT_ID_FREQUENCY, "Default");
+                Type(page, OPT_ID_FREQUENCY, "Printer's default");
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, 200, UNIT_PLAIN);
                 SendMessageA(page, WM_COMMAND, IDOK, 0);
               }),
@@ -233,7 +280,6 @@ class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
   void SetUp() override {
     PrintOptionsTest::SetUp();
     // Options measures the pages first, as a begun job does.
-    ASSERT_EQ(PrnOutputStateCreate(job_), 1);
     ASSERT_EQ(PrnPageTableAlloc(job_), 1);
   }
   // Opens the options dialog from the print dialog's button; `steps` get it once it is up.
