@@ -110,6 +110,14 @@ class PrintDialogTest : public CupsSuiteTest {
     SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_PRINTER_COMBO, CBN_SELCHANGE), LPARAM(combo));
   }
+  static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
+  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
+  static bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+  // Clicks a check box: its check turned over, then its command.
+  static void Click(HWND dialog, int id) {
+    CheckDlgButton(dialog, id, Checked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
+    Press(dialog, id);
+  }
   static void Press(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
   }

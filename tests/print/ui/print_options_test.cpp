@@ -36,12 +36,6 @@ class PrintOptionsTest : public PrintDialogTest {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, std::move(steps));
   }
   static HWND Page(HWND dialog) { return PageWindowOfKind(dialog, PRN_PAGE_OPTIONS); }
-  static bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)); }
-  static bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-  static void Click(HWND page, int id) {
-    CheckDlgButton(page, id, Checked(page, id) ? BST_UNCHECKED : BST_CHECKED);
-    Press(page, id);
-  }
   static void Radio(HWND page, int id) {
     CheckRadioButton(page, OPT_ID_BLACK_AND_WHITE, OPT_ID_COLOUR, id);
     Press(page, id);
@@ -287,6 +281,12 @@ class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
     steps_ = [steps = std::move(steps)](HWND) { steps(GetActiveWindow()); };
     Press(printDialog, PRN_ID_OPTIONS);
   }
+  // Black and white at 85 lines, then `button`.
+  static void BlackAt85(HWND dialog, int button) {
+    SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
+    Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
+    Press(dialog, button);
+  }
 };
 
 // Cancel in the options dialog leaves the job as it was; OK takes the changes over, and the
@@ -297,18 +297,12 @@ TEST_F(PrintOptionsFromPrintDialogTest, CancelDropsOkKeeps) {
                      [&](HWND printDialog) {
                        Options(printDialog, [&](HWND dialog) {
                          EXPECT_EQ(job_->copies, 1);
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDCANCEL);
+                         BlackAt85(dialog, IDCANCEL);
                        });
                        EXPECT_EQ(job_->screenFrequency, 0);
                        EXPECT_FALSE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
-                       Options(printDialog, [&](HWND dialog) {
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDOK);
-                       });
+                       Options(printDialog, [&](HWND dialog) { BlackAt85(dialog, IDOK); });
                        EXPECT_EQ(job_->screenFrequency, 85);
                        EXPECT_TRUE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
