@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,26 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   EXPECT_EQ(job_->optionValues[OPT_SETTING_PAGE_PICTURES], 2);
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_MARK_OPTIONS, 1), 2);
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_SPOT_PLATES, 2), 7);
+}
+
+// A change notes the job's style modified when the style includes that setting.
+TEST_F(PrintOptionsTest, ChangesMarkTheStyleModified) {
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  const struct {
+    int setting;
+    bool modified;
+  } cases[] = {{39, true}, {44, true}, {45, false}};
+  for (const auto& c : cases) {
+    std::memset(job_->styleMask, 0, sizeof job_->styleMask);
+    job_->styleMask[c.setting / 8] = uint8_t(1u << (c.setting % 8));
+    job_->deviceFlags &= ~DEV_STYLE_MODIFIED;
+    Run([&](HWND dialog) {
+      SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
+      Radio(Page(dialog), OPT_ID_GREY);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(bool(job_->deviceFlags & DEV_STYLE_MODIFIED), c.modified) << c.setting;
+  }
 }
 
 class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
