@@ -320,7 +320,10 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
   }
   job->fountainSteps = steps < STEPS_MIN ? STEPS_MIN : steps;
   int32_t frequency = 0;
-  if (!ReadFrequency(page, &frequency)) return 0;
+  if (!ReadFrequency(page, &frequency)) {
+    SetFocus(GetDlgItem(page, OPT_ID_FREQUENCY));
+    return 0;
+  }
   job->screenFrequency = uint16_t(frequency);
   SetBit(&job->markFlags, MARK_SUMMARY, Checked(page, OPT_ID_JOB_SUMMARY));
   StoreDisplayOptions(page, job);
@@ -348,7 +351,7 @@ int LoadDisplayOptions(HWND page, PrintJob* job) {
 }
 
 int LoadScreenFrequencyText(HWND page, PrintJob* job) {
-  char text[16];
+  char text[FREQUENCY_TEXT];
   if (job->outputFlags & OUT_KEEP_SCREENS)
     std::snprintf(text, sizeof text, "%s", ResLoadString(STR_CUSTOM_SCREENS));
   else if (job->screenFrequency)

@@ -12,8 +12,6 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
-#include "platform/comctl/header.h"
-#include "platform/comctl/tab.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
@@ -36,8 +34,6 @@ class PrintDialogTest : public CupsSuiteTest {
     CupsSuiteTest::SetUp();
     CupsRegisterPrinters();
     ASSERT_TRUE(ControlsRegisterClasses());
-    ASSERT_TRUE(TabRegisterClass());
-    ASSERT_TRUE(HeaderRegisterClass());
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(VfRegisterClass());

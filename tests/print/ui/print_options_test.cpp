@@ -184,6 +184,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
       EXPECT_EQ(Checked(page, OPT_ID_LAYOUT_LOCK), c.lockChecked) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_TEXT_IN_BLACK), c.textInBlackEnabled) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_FREQUENCY), c.postscript) << at;
+      EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "Printer's default") << at;
       Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(job_->fountainSteps, c.stepsShown) << at;
