@@ -266,10 +266,6 @@ int ValidatePage(HWND dialog, int tab, PrintJob* job) {
   return k->store(page, job);
 }
 
-void PrnTaskModalMessage(const char* caption, const char* text) {
-  ReportMessageBox(0, text, caption, MB_OK | MB_TASKMODAL);
-}
-
 INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = PrnOptionsJob(dialog);
