@@ -111,6 +111,7 @@ inline constexpr uint32_t COLOR_GREY = 1u << 25;
 inline constexpr uint32_t COLOR_ALL_BLACK = 1u << 26;
 
 // deviceFlags.
+inline constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
 inline constexpr uint32_t DEV_BEGUN = 1u << 3;
 inline constexpr uint32_t DEV_REBUILD_CELLS = 1u << 4;
 inline constexpr uint32_t DEV_DUPLEX = 1u << 5;
@@ -342,6 +343,11 @@ struct PrintJob {
   int32_t psPathLimit;
   int32_t screenAngle2;
   uint16_t screenFrequency;
+  // The halftone screens chosen: the screen type (0 to 2 built in, 3 the named definition
+  // `screenDefinition`), and the preset, resolution and ruling of the preset lists.
+  int16_t screenType;
+  int32_t screenDefinition;
+  int32_t screenPreset, screenResolution, screenRuling;
   int32_t plateCount;
   int32_t trapWidth, trapMinSize;
   int32_t tintSteps[PRN_TINT_STEPS];

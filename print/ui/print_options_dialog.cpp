@@ -22,6 +22,7 @@
 #include "print/print_settings.h"
 #include "print/print_strings.h"
 #include "print/ui/options_page.h"
+#include "print/ui/separations_page.h"
 #include "ui/controls/tab_pages.h"
 
 namespace {
@@ -46,10 +47,12 @@ struct PageKind {
   PageCall refresh;
 };
 
-const PageKind kOptionsKind = {PRN_PAGE_OPTIONS, PRN_OPTIONS_PAGE, OptionsPageProc, 12434,
-                               StoreOptionsPage, LoadScreenFrequencyText};
 // The kinds in tab order.
-const PageKind* const kKinds[] = {&kOptionsKind};
+const PageKind kKinds[] = {
+    {PRN_PAGE_SEPARATIONS, PRN_SEPARATIONS_PAGE, SeparationsPageProc, 12433, ValidateSeparationsPage,
+     EnableSeparationsControls},
+    {PRN_PAGE_OPTIONS, PRN_OPTIONS_PAGE, OptionsPageProc, 12434, StoreOptionsPage, LoadScreenFrequencyText},
+};
 
 // The dialog's window data: the tab-page set first, as the set's functions want it.
 struct OptionsDialogData {
@@ -62,8 +65,8 @@ struct OptionsDialogData {
 char g_helpFile[MAX_PATH];
 
 const PageKind* KindRecord(int kind) {
-  for (const PageKind* k : kKinds)
-    if (k->kind == kind) return k;
+  for (const PageKind& k : kKinds)
+    if (k.kind == kind) return &k;
   return nullptr;
 }
 
@@ -140,11 +143,11 @@ bool MakePages(HWND dialog, PrintJob* job) {
   TabPageDesc pages[PRN_PAGE_SLOTS];
   int kinds[PRN_PAGE_SLOTS];
   int count = 0;
-  for (const PageKind* k : kKinds) {
-    if (!Present(k, job)) continue;
-    pages[count] = {k->templateId, k->proc, 0, ""};
-    std::strncpy(pages[count].caption, ResLoadString(k->caption), TAB_PAGE_CAPTION_MAX - 1);
-    kinds[count++] = k->kind;
+  for (const PageKind& k : kKinds) {
+    if (!Present(&k, job)) continue;
+    pages[count] = {k.templateId, k.proc, 0, ""};
+    std::strncpy(pages[count].caption, ResLoadString(k.caption), TAB_PAGE_CAPTION_MAX - 1);
+    kinds[count++] = k.kind;
   }
   if (!TabPagesCreate(dialog, pages, count, 0, AppGetResourceModule())) return false;
   for (int tab = 0; tab < count; ++tab) SetPageKind(dialog, kinds[tab], tab);

@@ -12,6 +12,8 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
+#include "platform/comctl/header.h"
+#include "platform/comctl/tab.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
@@ -34,6 +36,8 @@ class PrintDialogTest : public CupsSuiteTest {
     CupsSuiteTest::SetUp();
     CupsRegisterPrinters();
     ASSERT_TRUE(ControlsRegisterClasses());
+    ASSERT_TRUE(TabRegisterClass());
+    ASSERT_TRUE(HeaderRegisterClass());
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(VfRegisterClass());
