@@ -52,6 +52,7 @@ inline constexpr uint32_t OUT_COLOR_OPTION = 1u << 17;
 inline constexpr uint32_t OUT_EVERY_PLATE = 1u << 18;
 inline constexpr uint32_t OUT_KEEP_SCREENS = 1u << 19;
 inline constexpr uint32_t OUT_DIALOG_20 = 1u << 20;
+inline constexpr uint32_t OUT_SCALED = 1u << 21;
 inline constexpr uint32_t OUT_CENTRE = 1u << 22;
 inline constexpr uint32_t OUT_FIT = 1u << 23;
 inline constexpr uint32_t OUT_KEEP_PROPORTIONS = 1u << 24;
@@ -119,7 +120,8 @@ inline constexpr uint32_t DEV_POSTSCRIPT = 1u << 7;
 inline constexpr uint32_t DEV_COLOR_PRINTER = 1u << 9;
 inline constexpr uint32_t DEV_BANDS = 1u << 10;
 inline constexpr uint32_t DEV_CENTRE = 1u << 11;
-inline constexpr uint32_t DEV_LAYOUT_OPTION = 1u << 13;
+inline constexpr uint32_t DEV_EQUAL_MARGINS = 1u << 12;
+inline constexpr uint32_t DEV_LAYOUT_OPTION = 1u << 13;  // even gaps from the paper
 inline constexpr uint32_t DEV_NO_SHRINK = 1u << 15;
 inline constexpr uint32_t DEV_CUSTOM_GRID = 1u << 16;
 inline constexpr uint32_t DEV_KEEP_OPEN = 1u << 17;
@@ -238,7 +240,15 @@ struct PrintUiState {
   void* inner;
   UINT_PTR statusTimer;  // the printer status refresh, 0 when none runs
   int32_t currentPrinter;  // the printer combo's entry the job prints on
+  // The layout page: PRN_UI_UPDATING while it writes its own fields, the unit it shows lengths
+  // in, the image's placement being edited and the page's own rectangle (both from the paper
+  // corner, y down).
+  uint32_t flags;
+  uint8_t unitCode;
+  PrnRect imageRect;
+  PrnRect pageRect;
 };
+inline constexpr uint32_t PRN_UI_UPDATING = 1u << 1;
 
 struct JobOptionBlock {
   uint32_t optionBits;

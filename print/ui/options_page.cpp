@@ -33,7 +33,7 @@ namespace {
 
 constexpr UINT STR_PRINTER_DEFAULT = 12290, STR_CUSTOM_SCREENS = 12460;
 constexpr UINT STR_TOO_MANY_STEPS = 12456, STR_NO_SUMMARY = 12617;
-constexpr int STEPS_MAX = 250, STEPS_MAX_POSTSCRIPT = 2000;
+constexpr int STEPS_MIN = 2, STEPS_MAX = 250, STEPS_MAX_POSTSCRIPT = 2000;
 constexpr int STEPS_DEFAULT = 64, STEPS_DEFAULT_POSTSCRIPT = 128;
 constexpr uint32_t FIELD_STYLE = 2065;
 constexpr int FREQUENCY_TEXT = 10;
@@ -150,7 +150,8 @@ int ReadFrequency(HWND page, int32_t* frequency) {
 BOOL OnInit(HWND page, PrintJob* job) {
   VfAttach(page, OPT_ID_SETTING_VALUE, FIELD_STYLE, 0, 0, 0, nullptr);
   VfSetRounding(page, OPT_ID_SETTING_VALUE, 0);
-  VfAttach(page, OPT_ID_FOUNTAIN_STEPS, FIELD_STYLE, 0, 0, 0, nullptr);
+  // The steps are checked when the page is stored, with their own message.
+  VfAttach(page, OPT_ID_FOUNTAIN_STEPS, FIELD_STYLE | VF_NO_CLAMP, 0, 0, 0, nullptr);
   VfSetRounding(page, OPT_ID_FOUNTAIN_STEPS, 0);
   SetFountainStepLimits(page, job);
   FillFrequencies(page);
@@ -292,7 +293,7 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
     VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, most, UNIT_PLAIN);
     return 0;
   }
-  job->fountainSteps = steps;
+  job->fountainSteps = steps < STEPS_MIN ? STEPS_MIN : steps;
   int32_t frequency = 0;
   if (!ReadFrequency(page, &frequency)) return 0;
   job->screenFrequency = uint16_t(frequency);
@@ -338,7 +339,7 @@ int SetFountainStepLimits(HWND page, PrintJob* job) {
   if (job->fountainSteps == 0)
     job->fountainSteps = job->deviceFlags & DEV_POSTSCRIPT ? STEPS_DEFAULT_POSTSCRIPT : STEPS_DEFAULT;
   if (job->fountainSteps > most) job->fountainSteps = most;
-  VfSetLimits(page, OPT_ID_FOUNTAIN_STEPS, 2, most, job->fountainSteps, nullptr, UNIT_PLAIN, 1, 1,
+  VfSetLimits(page, OPT_ID_FOUNTAIN_STEPS, STEPS_MIN, most, job->fountainSteps, nullptr, UNIT_PLAIN, 1, 1,
               UNIT_PLAIN);
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
+#include "platform/comctl/tab.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
@@ -34,6 +35,7 @@ class PrintDialogTest : public CupsSuiteTest {
     CupsSuiteTest::SetUp();
     CupsRegisterPrinters();
     ASSERT_TRUE(ControlsRegisterClasses());
+    ASSERT_TRUE(TabRegisterClass());
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(VfRegisterClass());

@@ -1,6 +1,6 @@
 // A document printed through the print dialog: with Print to file ticked, OK asks for the print
 // file and prints its page through the page callback for the default PostScript printer into
-// it, which Ghostscript reads.
+// it, which Ghostscript reads; what the options dialog changed is in the print file.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +11,9 @@
 #include "document/doc_record.h"
 #include "io/export/print_document.h"
 #include "print/print_job.h"
+#include "print/ui/options_page.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_options_dialog.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "render/rp_engine.h"
@@ -41,15 +43,21 @@ class PrintDocumentTest : public PrintDialogTest {
   std::string folder_;
 };
 
-TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
+// A grey image of 72 x 36 pixels at 72 dpi.
+DocRecord* GreyDocument() {
   ImageHeader* image = ImgCreate(IMG_RGB24, 72, 36, RES_72DPI, RES_72DPI, IMG_STORE_STRIP, nullptr, nullptr);
-  ASSERT_NE(image, nullptr);
+  if (image == nullptr) return nullptr;
   const int32_t stride = (72 * 3 + 3) & ~3;
   std::vector<uint8_t> rows(size_t(stride) * 36, 0x80);
   ImgWriteRect(image, 0, 0, 72, 36, stride, rows.data(), 0);
   DocRecord* record = DocFromBitmap(image);
   record->xResolution = record->yResolution = RES_72DPI;
+  return record;
+}
 
+TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
+  DocRecord* record = GreyDocument();
+  ASSERT_NE(record, nullptr);
   // The print file is chosen in the folder.
   PrintRequest* request = PrintDocumentRequest();
   ASSERT_NE(request, nullptr);
@@ -63,6 +71,37 @@ TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("%%Page:"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text.str()));
+  EXPECT_EQ(text.str().find(" 45 Lsf"), std::string::npos);
+}
+
+// A screen frequency chosen on the options page is the job's screen in the print file.
+TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
+  DocRecord* record = GreyDocument();
+  ASSERT_NE(record, nullptr);
+  PrintRequest* request = PrintDocumentRequest();
+  ASSERT_NE(request, nullptr);
+  const std::string file = folder_ + "/page.ps";
+  request->showProgress = 0;
+  steps_ = [&](HWND dialog) {
+    steps_ = [](HWND) {
+      const HWND options = GetActiveWindow();
+      const HWND page = PageWindowOfKind(options, PRN_PAGE_OPTIONS);
+      const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);
+      SendMessageA(combo, CB_SETCURSEL, WPARAM(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("85"))), 0);
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_FREQUENCY, CBN_SELCHANGE), LPARAM(combo));
+      Press(options, IDOK);
+    };
+    Press(dialog, PRN_ID_OPTIONS);
+    PrintToFile(dialog, [&](HWND files) { Answer(files, file); });
+  };
+  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
+  DocFree(&record);
+
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\n85 45 Lsf\n"), std::string::npos);
   EXPECT_TRUE(GsAccepts(text.str()));
 }
 
