@@ -93,6 +93,7 @@ TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
   steps_ = [&](HWND dialog) {
     steps_ = [](HWND) {
       const HWND options = GetActiveWindow();
+      ChooseTab(options, TabIndexOfKind(options, PRN_PAGE_OPTIONS));
       const HWND page = PageWindowOfKind(options, PRN_PAGE_OPTIONS);
       const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);
       SendMessageA(combo, CB_SETCURSEL, WPARAM(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("85"))), 0);

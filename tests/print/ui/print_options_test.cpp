@@ -37,6 +37,11 @@ class PrintOptionsTest : public PrintDialogTest {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, std::move(steps));
   }
   static HWND Page(HWND dialog) { return PageWindowOfKind(dialog, PRN_PAGE_OPTIONS); }
+  // The options page brought up, as its tab's click does.
+  static HWND Shown(HWND dialog) {
+    EXPECT_EQ(ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS)), TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+    return Page(dialog);
+  }
   static void Radio(HWND page, int id) {
     CheckRadioButton(page, OPT_ID_BLACK_AND_WHITE, OPT_ID_COLOUR, id);
     Press(page, id);
@@ -51,14 +56,6 @@ class PrintOptionsTest : public PrintDialogTest {
     Select(page, id, int(i));
   }
   static void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
-  // Clicks tab `tab`; the tab the dialog then shows.
-  static int ChooseTab(HWND dialog, int tab) {
-    const HWND tabs = GetDlgItem(dialog, PRN_ID_OPTION_TABS);
-    SendMessageA(tabs, TCM_SETCURSEL, WPARAM(tab), 0);
-    NMHDR note = {tabs, UINT_PTR(PRN_ID_OPTION_TABS), UINT(TCN_SELCHANGE)};
-    SendMessageA(dialog, WM_NOTIFY, PRN_ID_OPTION_TABS, LPARAM(&note));
-    return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
-  }
   std::vector<int> Kinds(HWND dialog) const {
     std::vector<int> kinds;
     const int tabs = int(SendDlgItemMessageA(dialog, PRN_ID_OPTION_TABS, TCM_GETITEMCOUNT, 0, 0));
@@ -79,8 +76,8 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
     LPARAM firstContext;
   };
   const Case cases[] = {
-      {0, {PRN_PAGE_OPTIONS}, PRN_HELP_OPTIONS_PAGE},
-      {CALLER_SEPARATIONS, {PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_SEPARATIONS_PAGE},
+      {0, {PRN_PAGE_LAYOUT, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
+      {CALLER_SEPARATIONS, {PRN_PAGE_LAYOUT, PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
   };
   for (const Case& c : cases) {
     request_->callerOptions = c.options;
@@ -175,7 +172,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
     job_->markFlags = c.markFlags;
     const int at = int(&c - cases);
     Run([&](HWND dialog) {
-      const HWND page = Page(dialog);
+      const HWND page = Shown(dialog);
       EXPECT_EQ(VfGetValue(page, OPT_ID_FOUNTAIN_STEPS, UNIT_PLAIN), c.stepsShown) << at;
       EXPECT_TRUE(Checked(page, c.radio)) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_GREY), c.greyEnabled) << at;
@@ -213,7 +210,7 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
     job_->deviceFlags = c.postscript ? job_->deviceFlags | DEV_POSTSCRIPT : job_->deviceFlags & ~DEV_POSTSCRIPT;
     CaughtBoxes boxes;
     EXPECT_EQ(Run([&](HWND dialog) {
-                const HWND page = Page(dialog);
+                const HWND page = Shown(dialog);
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, c.steps, UNIT_PLAIN);
                 Type(page, OPT_ID_FREQUENCY, c.frequency);
                 Press(dialog, IDOK);
@@ -238,7 +235,7 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_MARK_OPTIONS, 1), 1);
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_SPOT_PLATES, 2), 1);
   EXPECT_EQ(Run([&](HWND dialog) {
-              const HWND page = Page(dialog);
+              const HWND page = Shown(dialog);
               SelectText(page, OPT_ID_FREQUENCY, "85");
               Click(page, OPT_ID_SHOW_IMAGES);
               Click(page, OPT_ID_SHOW_TEXT);
@@ -283,8 +280,9 @@ TEST_F(PrintOptionsTest, ChangesMarkTheStyleModified) {
     job_->styleMask[c.setting / 8] = uint8_t(1u << (c.setting % 8));
     job_->deviceFlags &= ~DEV_STYLE_MODIFIED;
     Run([&](HWND dialog) {
-      SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-      Radio(Page(dialog), OPT_ID_GREY);
+      const HWND page = Shown(dialog);
+      SelectText(page, OPT_ID_FREQUENCY, "85");
+      Radio(page, OPT_ID_GREY);
       Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(bool(job_->deviceFlags & DEV_STYLE_MODIFIED), c.modified) << c.setting;
@@ -305,8 +303,9 @@ class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
   }
   // Black and white at 85 lines, then `button`.
   static void BlackAt85(HWND dialog, int button) {
-    SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-    Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
+    const HWND page = Shown(dialog);
+    SelectText(page, OPT_ID_FREQUENCY, "85");
+    Radio(page, OPT_ID_BLACK_AND_WHITE);
     Press(dialog, button);
   }
 };
