@@ -197,7 +197,8 @@ void OnOk(HWND dialog, PrintJob* job) {
   OptionsDialogData data;
   if (!ReadData(dialog, &data) || !ValidatePage(dialog, data.currentTab, job)) return;
   TabPagesBroadcast(dialog, WM_COMMAND, IDOK, LPARAM(dialog));
-  if (job->request) PrnSetIntSetting(PRN_SET_UNIT, job->request->unitCode);
+  if (job->dialogState && PrnUnitAllowed(job->dialogState->unitCode))
+    PrnSetIntSetting(PRN_SET_UNIT, job->dialogState->unitCode);
   EndDialog(dialog, IDOK);
 }
 

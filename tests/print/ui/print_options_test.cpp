@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory/memory.h"
 #include "foundation/units.h"
 #include "platform/comctl/tab.h"
 #include "print/page_table.h"
@@ -266,6 +267,41 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   EXPECT_EQ(job_->optionValues[OPT_SETTING_PAGE_PICTURES], 2);
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_MARK_OPTIONS, 1), 2);
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_SPOT_PLATES, 2), 7);
+}
+
+// Separations print only spot plates when no process plate prints and neither process option
+// is on; OK keeps the layout page's unit for the next print.
+TEST_F(PrintOptionsTest, TheDialogNotesSpotPlatesOnlyAndKeepsTheUnit) {
+  auto* plates = static_cast<PlateListData*>(MemBlockLock(job_->outputState->plateList));
+  ASSERT_NE(plates, nullptr);
+  ASSERT_GE(plates->count, uint32_t(PLATE_FIRST_INK));
+  const struct {
+    uint32_t processPrint;  // bit i: process plate i prints
+    uint32_t outputFlags, markFlags;
+    bool spotsOnly;
+  } cases[] = {
+      {0, 0, 0, true},
+      {1u << PLATE_BLACK, 0, 0, false},
+      {0, OUT_PROCESS_PLATES, 0, false},
+      {0, 0, MARK_SIX_COLOUR, false},
+  };
+  ASSERT_EQ(PrnSetIntSetting(PRN_SET_UNIT, 1), 1);
+  if (!job_->dialogState) job_->dialogState = static_cast<PrintUiState*>(MemCalloc(1, sizeof(PrintUiState)));
+  ASSERT_NE(job_->dialogState, nullptr);
+  const int32_t* units = PrnAllowedUnits();
+  ASSERT_NE(units[1], -1);
+  job_->dialogState->unitCode = uint8_t(units[1]);
+  for (const auto& c : cases) {
+    for (int i = 0; i < PLATE_FIRST_INK; ++i)
+      plates->entries[i].flags = c.processPrint & (1u << i) ? plates->entries[i].flags | PLATE_PRINT
+                                                            : plates->entries[i].flags & ~PLATE_PRINT;
+    job_->outputFlags = c.outputFlags;
+    job_->markFlags = c.markFlags;
+    Run([&](HWND dialog) { Press(dialog, IDOK); });
+    EXPECT_EQ(bool(job_->deviceFlags & (1u << 2)), c.spotsOnly) << int(&c - cases);
+  }
+  MemBlockUnlock(job_->outputState->plateList);
+  EXPECT_EQ(PrnGetIntSetting(PRN_SET_UNIT, 1), units[1]);
 }
 
 // A change notes the job's style modified when the style includes that setting.
