@@ -574,7 +574,7 @@ void OnUnitChanged(HWND page, PrintJob* job, int id) {
   LayoutShowPlacement(page, job);
 }
 
-BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam) {
+BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   const bool field = VfFromItem(page, id) != nullptr;
@@ -586,7 +586,9 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam) {
   switch (id) {
     case IDOK:
     case IDCANCEL:
-      if (g_forward) {
+      // Enter and Esc on the page act on the dialog, once; the dialog's own OK and Cancel come
+      // back from it.
+      if (g_forward && HWND(lParam) != GetParent(page)) {
         g_forward = false;
         SendMessageA(GetParent(page), WM_COMMAND, WPARAM(id), 0);
       }
@@ -648,7 +650,7 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
   if (job == nullptr || job->dialogState == nullptr) return FALSE;
   switch (message) {
     case WM_INITDIALOG: return OnInit(page, job);
-    case WM_COMMAND: return OnCommand(page, job, wParam);
+    case WM_COMMAND: return OnCommand(page, job, wParam, lParam);
     case UI_MSG_HELP_CONTEXT: SendMessageA(GetParent(page), message, wParam, lParam); return TRUE;
     case WM_HELP:
       return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
@@ -660,7 +662,7 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 }
 
 int LayoutReadBack(HWND page, PrintJob* job) {
-  if (LayoutPlacementToJob(job))
+  if (job->dialogState && LayoutPlacementToJob(job))
     SetBit(&job->outputFlags, OUT_SCALED,
            VfGetValue(page, ID_SCALE_X, UNIT_PLAIN) != 100 || VfGetValue(page, ID_SCALE_Y, UNIT_PLAIN) != 100);
   return 1;

@@ -21,6 +21,7 @@
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/print_strings.h"
+#include "print/ui/layout_page.h"
 #include "print/ui/options_page.h"
 #include "print/ui/separations_page.h"
 #include "ui/controls/tab_pages.h"
@@ -49,6 +50,7 @@ struct PageKind {
 
 // The kinds in tab order.
 const PageKind kKinds[] = {
+    {PRN_PAGE_LAYOUT, PRN_LAYOUT_PAGE, LayoutPageProc, 12432, LayoutReadBack, PrnLoadLayoutPage},
     {PRN_PAGE_SEPARATIONS, PRN_SEPARATIONS_PAGE, SeparationsPageProc, 12433, ValidateSeparationsPage,
      EnableSeparationsControls},
     {PRN_PAGE_OPTIONS, PRN_OPTIONS_PAGE, OptionsPageProc, 12434, StoreOptionsPage, LoadScreenFrequencyText},

@@ -84,8 +84,8 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
     LPARAM firstContext;
   };
   const Case cases[] = {
-      {0, {PRN_PAGE_OPTIONS}, PRN_HELP_OPTIONS_PAGE},
-      {CALLER_SEPARATIONS, {PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_SEPARATIONS_PAGE},
+      {0, {PRN_PAGE_LAYOUT, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
+      {CALLER_SEPARATIONS, {PRN_PAGE_LAYOUT, PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
   };
   for (const Case& c : cases) {
     request_->callerOptions = c.options;
@@ -218,6 +218,7 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
     CaughtBoxes boxes;
     EXPECT_EQ(Run([&](HWND dialog) {
                 const HWND page = Page(dialog);
+                ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, c.steps, UNIT_PLAIN);
                 Type(page, OPT_ID_FREQUENCY, c.frequency);
                 Press(dialog, IDOK);
@@ -243,6 +244,7 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_SPOT_PLATES, 2), 1);
   EXPECT_EQ(Run([&](HWND dialog) {
               const HWND page = Page(dialog);
+              ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
               SelectText(page, OPT_ID_FREQUENCY, "85");
               Click(page, OPT_ID_SHOW_IMAGES);
               Click(page, OPT_ID_SHOW_TEXT);
