@@ -50,30 +50,6 @@ int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t, int32_t, PrintRe
   return 1;
 }
 
-enum : int {
-  ID_OVERLAP = 1000,
-  ID_OVERLAP_PERCENT = 1001,
-  ID_BLEED = 1003,
-  ID_BLEED_ON = 1004,
-  ID_TOP = 5211,
-  ID_UNITS = 5213,
-  ID_LEFT = 5215,
-  ID_WIDTH = 5219,
-  ID_HEIGHT = 5223,
-  ID_SCALE_X = 5227,
-  ID_SCALE_Y = 5231,
-  ID_CENTRE = 5241,
-  ID_FIT = 5242,
-  ID_KEEP = 5243,
-  ID_TILE = 5244,
-  ID_LAYOUT = 5245,
-  ID_LAYOUT_EDIT = 5258,
-  ID_PER_SHEET = 5260,
-  ID_UNIT_NAME = 5261,
-  ID_PAPER = 5265,
-  ID_PAPER_EDIT = 5266,
-  ID_REPEAT = 5268,
-};
 
 int32_t Width(const PrnRect& r) { return r.right - r.left; }
 int32_t Height(const PrnRect& r) { return r.bottom - r.top; }
@@ -338,20 +314,20 @@ TEST_F(LayoutPageTest, ReadBackTakesFlagsAndScales) {
 TEST_F(LayoutPageTest, TypedWidthKeepsProportions) {
   ASSERT_NE(Working(), nullptr);
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-              EXPECT_NEAR(Value(page, ID_WIDTH), kInch, 1);
-              EXPECT_NEAR(Value(page, ID_SCALE_X, UNIT_PLAIN), 100, 1e-9);
-              if (!Checked(page, ID_KEEP)) Click(page, ID_KEEP);
-              ASSERT_TRUE(Checked(page, ID_KEEP));
-              EXPECT_FALSE(Enabled(page, ID_HEIGHT));
-              Commit(page, ID_WIDTH, kInch / 2);
-              EXPECT_NEAR(Value(page, ID_SCALE_X, UNIT_PLAIN), 50, 1e-9);
-              EXPECT_NEAR(Value(page, ID_SCALE_Y, UNIT_PLAIN), 50, 1e-9);
-              EXPECT_NEAR(Value(page, ID_HEIGHT), 3 * kInch / 4, 1);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_WIDTH), kInch, 1);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), 100, 1e-9);
+              if (!Checked(page, LAYOUT_ID_KEEP)) Click(page, LAYOUT_ID_KEEP);
+              ASSERT_TRUE(Checked(page, LAYOUT_ID_KEEP));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_HEIGHT));
+              Commit(page, LAYOUT_ID_WIDTH, kInch / 2);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), 50, 1e-9);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN), 50, 1e-9);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_HEIGHT), 3 * kInch / 4, 1);
               EXPECT_EQ(Height(Place()->rect), 3 * kInch / 4);
               // A scale typed as 0 is the lowest scale.
-              Commit(page, ID_SCALE_X, 0, UNIT_PLAIN);
-              EXPECT_NEAR(Value(page, ID_WIDTH), kInch / 100, 1);
-              Commit(page, ID_SCALE_X, 50, UNIT_PLAIN);
+              Commit(page, LAYOUT_ID_SCALE_X, 0, UNIT_PLAIN);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_WIDTH), kInch / 100, 1);
+              Commit(page, LAYOUT_ID_SCALE_X, 50, UNIT_PLAIN);
               Press(dialog, IDOK);
             }),
             IDOK);
@@ -367,18 +343,18 @@ TEST_F(LayoutPageTest, CentredPlacementStaysCentred) {
   ASSERT_NE(Working(), nullptr);
   const int32_t W = working_->paperWidth;
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-              EXPECT_TRUE(Enabled(page, ID_LEFT));
-              Click(page, ID_CENTRE);
-              EXPECT_FALSE(Enabled(page, ID_LEFT));
-              EXPECT_FALSE(Enabled(page, ID_TOP));
-              EXPECT_FALSE(Enabled(page, ID_TILE));
-              Commit(page, ID_WIDTH, 2 * kInch);
+              EXPECT_TRUE(Enabled(page, LAYOUT_ID_LEFT));
+              Click(page, LAYOUT_ID_CENTRE);
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_LEFT));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_TOP));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_TILE));
+              Commit(page, LAYOUT_ID_WIDTH, 2 * kInch);
               EXPECT_EQ(Place()->rect.left, W / 2 - kInch);
               EXPECT_EQ(Place()->rect.right, W / 2 + kInch);
-              Click(page, ID_FIT);
-              EXPECT_FALSE(Enabled(page, ID_WIDTH));
-              EXPECT_FALSE(Enabled(page, ID_CENTRE));
-              EXPECT_TRUE(Checked(page, ID_CENTRE));
+              Click(page, LAYOUT_ID_FIT);
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_WIDTH));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_CENTRE));
+              EXPECT_TRUE(Checked(page, LAYOUT_ID_CENTRE));
               Press(dialog, IDOK);
             }),
             IDOK);
@@ -392,27 +368,27 @@ TEST_F(LayoutPageTest, TilingSwapsBleedForOverlap) {
   ASSERT_NE(Working(), nullptr);
   working_->deviceFlags |= DEV_CLIP_BLEED;
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-              EXPECT_TRUE(Checked(page, ID_BLEED_ON));
-              EXPECT_TRUE(Visible(page, ID_BLEED));
-              EXPECT_FALSE(Visible(page, ID_OVERLAP));
-              Click(page, ID_TILE);
+              EXPECT_TRUE(Checked(page, LAYOUT_ID_BLEED_ON));
+              EXPECT_TRUE(Visible(page, LAYOUT_ID_BLEED));
+              EXPECT_FALSE(Visible(page, LAYOUT_ID_OVERLAP));
+              Click(page, LAYOUT_ID_TILE);
               EXPECT_TRUE(working_->outputFlags & OUT_TILING);
               EXPECT_FALSE(working_->deviceFlags & DEV_CLIP_BLEED);
-              EXPECT_FALSE(Checked(page, ID_BLEED_ON));
-              EXPECT_TRUE(Visible(page, ID_OVERLAP));
-              EXPECT_TRUE(Visible(page, ID_OVERLAP_PERCENT));
-              EXPECT_FALSE(Visible(page, ID_BLEED));
-              EXPECT_TRUE(Enabled(page, ID_OVERLAP));
-              EXPECT_FALSE(Enabled(page, ID_CENTRE));
-              EXPECT_FALSE(Enabled(page, ID_FIT));
-              Commit(page, ID_OVERLAP_PERCENT, 10, UNIT_COUNT_WHOLE);
+              EXPECT_FALSE(Checked(page, LAYOUT_ID_BLEED_ON));
+              EXPECT_TRUE(Visible(page, LAYOUT_ID_OVERLAP));
+              EXPECT_TRUE(Visible(page, LAYOUT_ID_OVERLAP_PERCENT));
+              EXPECT_FALSE(Visible(page, LAYOUT_ID_BLEED));
+              EXPECT_TRUE(Enabled(page, LAYOUT_ID_OVERLAP));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_CENTRE));
+              EXPECT_FALSE(Enabled(page, LAYOUT_ID_FIT));
+              Commit(page, LAYOUT_ID_OVERLAP_PERCENT, 10, UNIT_COUNT_WHOLE);
               EXPECT_EQ(working_->tileOverlap, working_->printableWidth / 10);
-              EXPECT_NEAR(Value(page, ID_OVERLAP), working_->printableWidth / 10, 300);  // shown to the inch's decimals
-              Click(page, ID_TILE);
+              EXPECT_NEAR(Value(page, LAYOUT_ID_OVERLAP), working_->printableWidth / 10, 300);  // shown to the inch's decimals
+              Click(page, LAYOUT_ID_TILE);
               EXPECT_FALSE(working_->outputFlags & OUT_TILING);
               EXPECT_TRUE(working_->deviceFlags & DEV_CLIP_BLEED);
-              EXPECT_TRUE(Checked(page, ID_BLEED_ON));
-              EXPECT_TRUE(Visible(page, ID_BLEED));
+              EXPECT_TRUE(Checked(page, LAYOUT_ID_BLEED_ON));
+              EXPECT_TRUE(Visible(page, LAYOUT_ID_BLEED));
               Press(dialog, IDOK);
             }),
             IDOK);
@@ -434,25 +410,25 @@ TEST_F(LayoutPageTest, LayoutChoices) {
     if (c.repeat) working_->outputFlags |= OUT_SAME_PAGES;
     else working_->outputFlags &= ~OUT_SAME_PAGES;
     EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-                EXPECT_GE(SendDlgItemMessageA(page, ID_LAYOUT, CB_GETCOUNT, 0, 0), PRN_LAYOUT_BUILT_IN);
-                EXPECT_EQ(SendDlgItemMessageA(page, ID_LAYOUT, CB_GETCURSEL, 0, 0), 0);
-                EXPECT_FALSE(Enabled(page, ID_LAYOUT_EDIT));
-                EXPECT_FALSE(Enabled(page, ID_PAPER_EDIT));
-                Select(page, ID_LAYOUT, 1);
+                EXPECT_GE(SendDlgItemMessageA(page, LAYOUT_ID_LAYOUT, CB_GETCOUNT, 0, 0), PRN_LAYOUT_BUILT_IN);
+                EXPECT_EQ(SendDlgItemMessageA(page, LAYOUT_ID_LAYOUT, CB_GETCURSEL, 0, 0), 0);
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_LAYOUT_EDIT));
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_PAPER_EDIT));
+                Select(page, LAYOUT_ID_LAYOUT, 1);
                 EXPECT_EQ(working_->layoutKind, 2);
                 EXPECT_STREQ(working_->layoutName, "2-up");
                 EXPECT_FALSE(working_->outputFlags & OUT_TILING);
-                EXPECT_FALSE(Checked(page, ID_TILE));
-                EXPECT_FALSE(Enabled(page, ID_LEFT));
-                EXPECT_FALSE(Enabled(page, ID_WIDTH));
-                EXPECT_FALSE(Enabled(page, ID_TILE));
-                Select(page, ID_LAYOUT, PRN_LAYOUT_BUILT_IN - 1);
+                EXPECT_FALSE(Checked(page, LAYOUT_ID_TILE));
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_LEFT));
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_WIDTH));
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_TILE));
+                Select(page, LAYOUT_ID_LAYOUT, PRN_LAYOUT_BUILT_IN - 1);
                 EXPECT_EQ(working_->layoutKind, 9);
-                EXPECT_TRUE(Visible(page, ID_PER_SHEET));
-                EXPECT_FALSE(Visible(page, ID_PAPER));
-                EXPECT_EQ(Checked(page, ID_REPEAT), c.repeat);
-                EXPECT_EQ(VfFromItem(page, ID_PER_SHEET)->GetMax(UNIT_COUNT_WHOLE), c.most);
-                Commit(page, ID_PER_SHEET, c.most, UNIT_COUNT_WHOLE);
+                EXPECT_TRUE(Visible(page, LAYOUT_ID_PER_SHEET));
+                EXPECT_FALSE(Visible(page, LAYOUT_ID_PAPER));
+                EXPECT_EQ(Checked(page, LAYOUT_ID_REPEAT), c.repeat);
+                EXPECT_EQ(VfFromItem(page, LAYOUT_ID_PER_SHEET)->GetMax(UNIT_COUNT_WHOLE), c.most);
+                Commit(page, LAYOUT_ID_PER_SHEET, c.most, UNIT_COUNT_WHOLE);
                 EXPECT_EQ(LayoutCellsPerSheet(working_->sheetLayout), int32_t(c.most)) << c.pages;
                 Press(dialog, IDOK);
               }),
@@ -467,15 +443,15 @@ TEST_F(LayoutPageTest, PaperChoices) {
   WritePrintSetting(section.c_str(), ResLoadString(PRN_KEY_PAPER_COLUMNS), "3");
   ASSERT_NE(Working(), nullptr);
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-              const HWND combo = GetDlgItem(page, ID_PAPER);
+              const HWND combo = GetDlgItem(page, LAYOUT_ID_PAPER);
               EXPECT_EQ(Entries(combo), (std::vector<std::string>{"Printer's default", "Cards"}));
               EXPECT_EQ(Shown(combo), "Printer's default");
-              Select(page, ID_PAPER, 1);
+              Select(page, LAYOUT_ID_PAPER, 1);
               EXPECT_EQ(working_->rows, 2);
               EXPECT_EQ(working_->columns, 3);
               EXPECT_STREQ(working_->paperName, "Cards");
               EXPECT_EQ(working_->paperIndex, 1);
-              Select(page, ID_PAPER, 0);
+              Select(page, LAYOUT_ID_PAPER, 0);
               EXPECT_EQ(working_->rows, 1);
               EXPECT_EQ(working_->columns, 1);
               EXPECT_EQ(working_->paperIndex, 0);
@@ -490,12 +466,12 @@ TEST_F(LayoutPageTest, PaperChoices) {
 TEST_F(LayoutPageTest, UnitsAndEnter) {
   ASSERT_NE(Working(), nullptr);
   EXPECT_EQ(Run([&](HWND, HWND page) {
-              Select(page, ID_UNITS, UNIT_MILLIMETRE - 1);
+              Select(page, LAYOUT_ID_UNITS, UNIT_MILLIMETRE - 1);
               EXPECT_EQ(working_->dialogState->unitCode, UNIT_MILLIMETRE);
-              EXPECT_EQ(VfGetUnit(page, ID_WIDTH), UNIT_MILLIMETRE);
-              EXPECT_EQ(VfGetUnit(page, ID_BLEED), UNIT_MILLIMETRE);
-              EXPECT_EQ(Text(page, ID_UNIT_NAME), UnitGetName(UNIT_MILLIMETRE, 2));
-              EXPECT_NEAR(Value(page, ID_WIDTH, UNIT_MILLIMETRE), 25.4, 1e-6);
+              EXPECT_EQ(VfGetUnit(page, LAYOUT_ID_WIDTH), UNIT_MILLIMETRE);
+              EXPECT_EQ(VfGetUnit(page, LAYOUT_ID_BLEED), UNIT_MILLIMETRE);
+              EXPECT_EQ(Text(page, LAYOUT_ID_UNIT_NAME), UnitGetName(UNIT_MILLIMETRE, 2));
+              EXPECT_NEAR(Value(page, LAYOUT_ID_WIDTH, UNIT_MILLIMETRE), 25.4, 1e-6);
               SendMessageA(page, WM_COMMAND, IDOK, 0);
             }),
             IDOK);
@@ -549,10 +525,10 @@ TEST_F(LayoutPrintTest, TypedPlacementMovesThePrintedImage) {
   ASSERT_NE(Working(), nullptr);
   const double paperHeight = working_->paperHeight * 72.0 / kInch;
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
-              if (!Checked(page, ID_KEEP)) Click(page, ID_KEEP);
-              Commit(page, ID_LEFT, kInch);
-              Commit(page, ID_TOP, 2 * kInch);
-              Commit(page, ID_WIDTH, kInch / 2);
+              if (!Checked(page, LAYOUT_ID_KEEP)) Click(page, LAYOUT_ID_KEEP);
+              Commit(page, LAYOUT_ID_LEFT, kInch);
+              Commit(page, LAYOUT_ID_TOP, 2 * kInch);
+              Commit(page, LAYOUT_ID_WIDTH, kInch / 2);
               Press(dialog, IDOK);
             }),
             IDOK);
