@@ -36,7 +36,8 @@
 namespace {
 
 // The lengths shown in the page's unit.
-constexpr int kLengthFields[] = {LAYOUT_ID_TOP, LAYOUT_ID_LEFT, LAYOUT_ID_WIDTH, LAYOUT_ID_HEIGHT, LAYOUT_ID_OVERLAP, LAYOUT_ID_BLEED};
+constexpr int kLengthFields[] = {LAYOUT_ID_TOP,    LAYOUT_ID_LEFT,    LAYOUT_ID_WIDTH,
+                                  LAYOUT_ID_HEIGHT, LAYOUT_ID_OVERLAP, LAYOUT_ID_BLEED};
 constexpr int kUnitChoices = 7;  // units 1 to 7
 constexpr int kUnitNames = 3;
 
@@ -98,6 +99,11 @@ double Resolution(const PrintJob* job) {
   return job->dpiX > 0 ? job->dpiX * (1000 / 0.0254) : UNIT_DEFAULT_RESOLUTION;
 }
 
+// The most pages a sheet of the free n-up layout takes.
+int32_t PagesPerSheetMost(const PrintJob* job) {
+  return (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
+}
+
 void Note(PrintJob* job, HWND page, int32_t setting) { PrnNoteSettingChanged(job, page, setting); }
 void Repaint(PrintJob* job) { PrnPreviewInvalidate(0, job, 0); }
 
@@ -106,28 +112,35 @@ void MakeFields(HWND page, PrintJob* job) {
   const int* units = PrnAllowedUnits();
   const int unit = LengthUnit(job);
   const double paper = job->paperWidth;
-  for (int id : {LAYOUT_ID_OVERLAP, LAYOUT_ID_BLEED, LAYOUT_ID_TOP, LAYOUT_ID_LEFT, LAYOUT_ID_WIDTH, LAYOUT_ID_HEIGHT}) VfAttach(page, id, 0, 0, 0, 0, nullptr);
+  for (int id : kLengthFields) VfAttach(page, id, 0, 0, 0, 0, nullptr);
   for (int id : {LAYOUT_ID_OVERLAP_PERCENT, LAYOUT_ID_SCALE_X, LAYOUT_ID_SCALE_Y, LAYOUT_ID_PER_SHEET})
     VfAttach(page, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
   VfSetLimits(page, LAYOUT_ID_BLEED, 0, paper, job->bleed, units, unit, 0, kLengthStep, VF_INTERNAL);
-  VfSetLimits(page, LAYOUT_ID_OVERLAP, 0, paper, paper * kOverlapShare, units, unit, 0, kLengthStep, VF_INTERNAL);
-  VfSetLimits(page, LAYOUT_ID_OVERLAP_PERCENT, 0, 100, kOverlapPercent, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
-  VfSetLimits(page, LAYOUT_ID_SCALE_X, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleX, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
-  VfSetLimits(page, LAYOUT_ID_SCALE_Y, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleY, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
+  VfSetLimits(page, LAYOUT_ID_OVERLAP, 0, paper, paper * kOverlapShare, units, unit, 0, kLengthStep,
+              VF_INTERNAL);
+  VfSetLimits(page, LAYOUT_ID_OVERLAP_PERCENT, 0, 100, kOverlapPercent, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+              UNIT_COUNT_WHOLE);
+  VfSetLimits(page, LAYOUT_ID_SCALE_X, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleX, nullptr, UNIT_PLAIN, 0,
+              1, UNIT_PLAIN);
+  VfSetLimits(page, LAYOUT_ID_SCALE_Y, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleY, nullptr, UNIT_PLAIN, 0,
+              1, UNIT_PLAIN);
   VfSetRounding(page, LAYOUT_ID_SCALE_X, kScaleDecimals);
   VfSetRounding(page, LAYOUT_ID_SCALE_Y, kScaleDecimals);
   for (int id : {LAYOUT_ID_TOP, LAYOUT_ID_LEFT})
-    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, -PRN_PLACE_LIMIT, units, unit, 0, kLengthStep, VF_INTERNAL);
+    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, -PRN_PLACE_LIMIT, units, unit, 0, kLengthStep,
+                VF_INTERNAL);
   for (int id : {LAYOUT_ID_WIDTH, LAYOUT_ID_HEIGHT})
-    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, kLengthStep, units, unit, 0, kLengthStep, VF_INTERNAL);
-  const double most = (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
-  VfSetLimits(page, LAYOUT_ID_PER_SHEET, 1, most, 1, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, kLengthStep, units, unit, 0, kLengthStep,
+                VF_INTERNAL);
+  VfSetLimits(page, LAYOUT_ID_PER_SHEET, 1, PagesPerSheetMost(job), 1, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+              UNIT_COUNT_WHOLE);
 }
 
 // The lengths in `unit`, its name beside them.
 void SetLengthUnit(HWND page, PrintJob* job, int unit) {
   for (int id : kLengthFields) VfSetUnitRes(page, id, unit, Resolution(job));
-  for (int k = 0; k < kUnitNames; ++k) SetDlgItemTextA(page, LAYOUT_ID_UNIT_NAME + k, UnitGetName(unit, UNIT_NAME_SHORT));
+  for (int k = 0; k < kUnitNames; ++k)
+    SetDlgItemTextA(page, LAYOUT_ID_UNIT_NAME + k, UnitGetName(unit, UNIT_NAME_SHORT));
   job->dialogState->unitCode = uint8_t(unit);
 }
 
@@ -152,8 +165,9 @@ void LayoutShowPlacement(HWND page, PrintJob* job) {
   VfSetValue(page, LAYOUT_ID_LEFT, I.left, VF_INTERNAL);
   VfSetValue(page, LAYOUT_ID_WIDTH, std::abs(Width(I)), VF_INTERNAL);
   VfSetValue(page, LAYOUT_ID_HEIGHT, std::abs(Height(I)), VF_INTERNAL);
-  VfSetValue(page, LAYOUT_ID_SCALE_X, std::max(LayoutPercent(Width(I), Width(P)), PRN_SCALE_LOWEST), UNIT_PLAIN);
-  VfSetValue(page, LAYOUT_ID_SCALE_Y, std::max(LayoutPercent(Height(I), Height(P)), PRN_SCALE_LOWEST), UNIT_PLAIN);
+  const double x = LayoutPercent(Width(I), Width(P)), y = LayoutPercent(Height(I), Height(P));
+  VfSetValue(page, LAYOUT_ID_SCALE_X, std::max(x, PRN_SCALE_LOWEST), UNIT_PLAIN);
+  VfSetValue(page, LAYOUT_ID_SCALE_Y, std::max(y, PRN_SCALE_LOWEST), UNIT_PLAIN);
   ui.flags = before;
 }
 
@@ -211,7 +225,7 @@ void LayoutEnableControls(HWND page, PrintJob* job, int changed) {
   Enable(page, LAYOUT_ID_PAPER_EDIT, false);
   if (kind9) {
     check(LAYOUT_ID_REPEAT, job->outputFlags & OUT_SAME_PAGES);
-    const int32_t most = (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
+    const int32_t most = PagesPerSheetMost(job);
     VfSetMax(page, LAYOUT_ID_PER_SHEET, most, UNIT_COUNT_WHOLE);
     if (SheetLayout* L = job->sheetLayout) {
       if (LayoutCellsPerSheet(L) > most) LayoutSetCellsPerSheet(L, most);
@@ -275,7 +289,9 @@ void LayoutApplyField(HWND page, int id, PrintJob* job) {
       }
       break;
     }
-    case LAYOUT_ID_HEIGHT: VfSetValue(page, LAYOUT_ID_SCALE_Y, LayoutSetHeight(job, int32_t(value)), UNIT_PLAIN); break;
+    case LAYOUT_ID_HEIGHT:
+      VfSetValue(page, LAYOUT_ID_SCALE_Y, LayoutSetHeight(job, int32_t(value)), UNIT_PLAIN);
+      break;
     case LAYOUT_ID_SCALE_X: {
       const int32_t w = int32_t(value * Width(ui.pageRect) / 100);
       VfSetValue(page, LAYOUT_ID_WIDTH, w, VF_INTERNAL);
@@ -297,9 +313,9 @@ void LayoutApplyField(HWND page, int id, PrintJob* job) {
 }
 
 void OnPlacementField(HWND page, PrintJob* job, int id) {
+  if (job->dialogState->flags & PRN_UI_UPDATING) return;
   if (id == LAYOUT_ID_WIDTH || id == LAYOUT_ID_SCALE_X) Note(job, page, SET_WIDTH);
   if (id == LAYOUT_ID_HEIGHT || id == LAYOUT_ID_SCALE_Y) Note(job, page, SET_HEIGHT);
-  if (job->dialogState->flags & PRN_UI_UPDATING) return;
   LayoutApplyField(page, id, job);
   LayoutStorePlacement(job);
   if (job->outputFlags & OUT_DIALOG_20) LayoutScaleAllPages(job);
@@ -337,7 +353,8 @@ void OnOverlap(HWND page, PrintJob* job, int id) {
   const double printable = job->printableWidth;
   if (id == LAYOUT_ID_OVERLAP) {
     job->tileOverlap = int32_t(VfGetValue(page, LAYOUT_ID_OVERLAP, VF_INTERNAL));
-    VfSetValue(page, LAYOUT_ID_OVERLAP_PERCENT, printable > 0 ? job->tileOverlap / printable * 100 : 0, UNIT_COUNT_WHOLE);
+    const double percent = printable > 0 ? job->tileOverlap / printable * 100 : 0;
+    VfSetValue(page, LAYOUT_ID_OVERLAP_PERCENT, percent, UNIT_COUNT_WHOLE);
   } else {
     const int32_t percent = int32_t(VfGetValue(page, LAYOUT_ID_OVERLAP_PERCENT, UNIT_COUNT_WHOLE));
     job->tileOverlap = int32_t(percent * printable / 100);
@@ -358,9 +375,10 @@ void OnOverlap(HWND page, PrintJob* job, int id) {
 void OnPlacementFlag(HWND page, PrintJob* job, int id) {
   PagePlacement* place = LayoutCurrentPlacement(job);
   const bool on = Checked(page, id);
-  const uint32_t bit = id == LAYOUT_ID_CENTRE ? PLACE_CENTRE : id == LAYOUT_ID_FIT ? PLACE_FIT : PLACE_KEEP_PROPORTIONS;
-  const uint32_t jobBit = id == LAYOUT_ID_CENTRE ? OUT_CENTRE : id == LAYOUT_ID_FIT ? OUT_FIT : OUT_KEEP_PROPORTIONS;
-  Note(job, page, id == LAYOUT_ID_CENTRE ? SET_CENTRE : id == LAYOUT_ID_FIT ? SET_FIT : SET_KEEP);
+  const bool centreBox = id == LAYOUT_ID_CENTRE, fitBox = id == LAYOUT_ID_FIT;
+  const uint32_t bit = centreBox ? PLACE_CENTRE : fitBox ? PLACE_FIT : PLACE_KEEP_PROPORTIONS;
+  const uint32_t jobBit = centreBox ? OUT_CENTRE : fitBox ? OUT_FIT : OUT_KEEP_PROPORTIONS;
+  Note(job, page, centreBox ? SET_CENTRE : fitBox ? SET_FIT : SET_KEEP);
   const bool fitting = place && (place->flags & PLACE_FIT);
   SetBit(&job->outputFlags, jobBit, on);
   if (place) SetBit(&place->flags, bit, on);
@@ -633,7 +651,8 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 int LayoutReadBack(HWND page, PrintJob* job) {
   if (job->dialogState && LayoutPlacementToJob(job))
     SetBit(&job->outputFlags, OUT_SCALED,
-           VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN) != 100 || VfGetValue(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN) != 100);
+           VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN) != 100 ||
+               VfGetValue(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN) != 100);
   return 1;
 }
 

@@ -310,16 +310,21 @@ TEST_F(LayoutPageTest, ReadBackTakesFlagsAndScales) {
 }
 
 // Typed on the page: half the page's width with proportions kept gives 50 % both ways and half
-// its height; OK takes the scales and the flags into the job.
+// its height; OK takes the scales and the flags into the job. The job's style, which includes
+// the width (setting 14) but not proportions (18), no longer describes it.
 TEST_F(LayoutPageTest, TypedWidthKeepsProportions) {
   ASSERT_NE(Working(), nullptr);
+  working_->styleMask[14 / 8] = 1u << (14 % 8);
+  working_->deviceFlags &= ~DEV_STYLE_MODIFIED;
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
               EXPECT_NEAR(Value(page, LAYOUT_ID_WIDTH), kInch, 1);
               EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), 100, 1e-9);
               if (!Checked(page, LAYOUT_ID_KEEP)) Click(page, LAYOUT_ID_KEEP);
               ASSERT_TRUE(Checked(page, LAYOUT_ID_KEEP));
               EXPECT_FALSE(Enabled(page, LAYOUT_ID_HEIGHT));
+              EXPECT_FALSE(working_->deviceFlags & DEV_STYLE_MODIFIED);
               Commit(page, LAYOUT_ID_WIDTH, kInch / 2);
+              EXPECT_TRUE(working_->deviceFlags & DEV_STYLE_MODIFIED);
               EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), 50, 1e-9);
               EXPECT_NEAR(Value(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN), 50, 1e-9);
               EXPECT_NEAR(Value(page, LAYOUT_ID_HEIGHT), 3 * kInch / 4, 1);
@@ -383,7 +388,8 @@ TEST_F(LayoutPageTest, TilingSwapsBleedForOverlap) {
               EXPECT_FALSE(Enabled(page, LAYOUT_ID_FIT));
               Commit(page, LAYOUT_ID_OVERLAP_PERCENT, 10, UNIT_COUNT_WHOLE);
               EXPECT_EQ(working_->tileOverlap, working_->printableWidth / 10);
-              EXPECT_NEAR(Value(page, LAYOUT_ID_OVERLAP), working_->printableWidth / 10, 300);  // shown to the inch's decimals
+              // Shown to the inch's decimals.
+              EXPECT_NEAR(Value(page, LAYOUT_ID_OVERLAP), working_->printableWidth / 10, 300);
               Click(page, LAYOUT_ID_TILE);
               EXPECT_FALSE(working_->outputFlags & OUT_TILING);
               EXPECT_TRUE(working_->deviceFlags & DEV_CLIP_BLEED);
