@@ -11,6 +11,7 @@
 #include "foundation/ui/ui_resources.h"
 #include "foundation/ui/window_data.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/comctl/header.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
@@ -267,10 +268,6 @@ int ValidatePage(HWND dialog, int tab, PrintJob* job) {
   return k->store(page, job);
 }
 
-void PrnTaskModalMessage(const char* caption, const char* text) {
-  ReportMessageBox(0, text, caption, MB_OK | MB_TASKMODAL);
-}
-
 INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = PrnOptionsJob(dialog);
@@ -299,6 +296,8 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 INT_PTR PrnOptionsDialogRun(PrintJob* job, HWND owner) {
+  // The tabs and the separations page's plate list header.
+  if (!TabRegisterClass() || !HeaderRegisterClass()) return IDCANCEL;
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(PRN_OPTIONS_DIALOG),
                                          owner, PrnOptionsDlgProc, LPARAM(job));
   return result == IDOK ? IDOK : IDCANCEL;

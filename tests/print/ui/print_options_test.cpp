@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,10 @@ class PrintOptionsTest : public PrintDialogTest {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, std::move(steps));
   }
   static HWND Page(HWND dialog) { return PageWindowOfKind(dialog, PRN_PAGE_OPTIONS); }
-  static bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)); }
-  static bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-  static void Click(HWND page, int id) {
-    CheckDlgButton(page, id, Checked(page, id) ? BST_UNCHECKED : BST_CHECKED);
-    Press(page, id);
+  // The options page brought up, as its tab's click does.
+  static HWND Shown(HWND dialog) {
+    EXPECT_EQ(ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS)), TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+    return Page(dialog);
   }
   static void Radio(HWND page, int id) {
     CheckRadioButton(page, OPT_ID_BLACK_AND_WHITE, OPT_ID_COLOUR, id);
@@ -56,14 +56,6 @@ class PrintOptionsTest : public PrintDialogTest {
     Select(page, id, int(i));
   }
   static void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
-  // Clicks tab `tab`; the tab the dialog then shows.
-  static int ChooseTab(HWND dialog, int tab) {
-    const HWND tabs = GetDlgItem(dialog, PRN_ID_OPTION_TABS);
-    SendMessageA(tabs, TCM_SETCURSEL, WPARAM(tab), 0);
-    NMHDR note = {tabs, UINT_PTR(PRN_ID_OPTION_TABS), UINT(TCN_SELCHANGE)};
-    SendMessageA(dialog, WM_NOTIFY, PRN_ID_OPTION_TABS, LPARAM(&note));
-    return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
-  }
   std::vector<int> Kinds(HWND dialog) const {
     std::vector<int> kinds;
     const int tabs = int(SendDlgItemMessageA(dialog, PRN_ID_OPTION_TABS, TCM_GETITEMCOUNT, 0, 0));
@@ -180,7 +172,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
     job_->markFlags = c.markFlags;
     const int at = int(&c - cases);
     Run([&](HWND dialog) {
-      const HWND page = Page(dialog);
+      const HWND page = Shown(dialog);
       EXPECT_EQ(VfGetValue(page, OPT_ID_FOUNTAIN_STEPS, UNIT_PLAIN), c.stepsShown) << at;
       EXPECT_TRUE(Checked(page, c.radio)) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_GREY), c.greyEnabled) << at;
@@ -189,6 +181,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
       EXPECT_EQ(Checked(page, OPT_ID_LAYOUT_LOCK), c.lockChecked) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_TEXT_IN_BLACK), c.textInBlackEnabled) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_FREQUENCY), c.postscript) << at;
+      EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "Printer's default") << at;
       Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(job_->fountainSteps, c.stepsShown) << at;
@@ -217,8 +210,7 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
     job_->deviceFlags = c.postscript ? job_->deviceFlags | DEV_POSTSCRIPT : job_->deviceFlags & ~DEV_POSTSCRIPT;
     CaughtBoxes boxes;
     EXPECT_EQ(Run([&](HWND dialog) {
-                const HWND page = Page(dialog);
-                ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+                const HWND page = Shown(dialog);
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, c.steps, UNIT_PLAIN);
                 Type(page, OPT_ID_FREQUENCY, c.frequency);
                 Press(dialog, IDOK);
@@ -243,8 +235,7 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_MARK_OPTIONS, 1), 1);
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_SPOT_PLATES, 2), 1);
   EXPECT_EQ(Run([&](HWND dialog) {
-              const HWND page = Page(dialog);
-              ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+              const HWND page = Shown(dialog);
               SelectText(page, OPT_ID_FREQUENCY, "85");
               Click(page, OPT_ID_SHOW_IMAGES);
               Click(page, OPT_ID_SHOW_TEXT);
@@ -277,6 +268,27 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_SPOT_PLATES, 2), 7);
 }
 
+// A change notes the job's style modified when the style includes that setting.
+TEST_F(PrintOptionsTest, ChangesMarkTheStyleModified) {
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  const struct {
+    int setting;
+    bool modified;
+  } cases[] = {{39, true}, {44, true}, {45, false}};
+  for (const auto& c : cases) {
+    std::memset(job_->styleMask, 0, sizeof job_->styleMask);
+    job_->styleMask[c.setting / 8] = uint8_t(1u << (c.setting % 8));
+    job_->deviceFlags &= ~DEV_STYLE_MODIFIED;
+    Run([&](HWND dialog) {
+      const HWND page = Shown(dialog);
+      SelectText(page, OPT_ID_FREQUENCY, "85");
+      Radio(page, OPT_ID_GREY);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(bool(job_->deviceFlags & DEV_STYLE_MODIFIED), c.modified) << c.setting;
+  }
+}
+
 class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
  protected:
   void SetUp() override {
@@ -289,6 +301,13 @@ class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
     steps_ = [steps = std::move(steps)](HWND) { steps(GetActiveWindow()); };
     Press(printDialog, PRN_ID_OPTIONS);
   }
+  // Black and white at 85 lines, then `button`.
+  static void BlackAt85(HWND dialog, int button) {
+    const HWND page = Shown(dialog);
+    SelectText(page, OPT_ID_FREQUENCY, "85");
+    Radio(page, OPT_ID_BLACK_AND_WHITE);
+    Press(dialog, button);
+  }
 };
 
 // Cancel in the options dialog leaves the job as it was; OK takes the changes over, and the
@@ -299,18 +318,12 @@ TEST_F(PrintOptionsFromPrintDialogTest, CancelDropsOkKeeps) {
                      [&](HWND printDialog) {
                        Options(printDialog, [&](HWND dialog) {
                          EXPECT_EQ(job_->copies, 1);
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDCANCEL);
+                         BlackAt85(dialog, IDCANCEL);
                        });
                        EXPECT_EQ(job_->screenFrequency, 0);
                        EXPECT_FALSE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
-                       Options(printDialog, [&](HWND dialog) {
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDOK);
-                       });
+                       Options(printDialog, [&](HWND dialog) { BlackAt85(dialog, IDOK); });
                        EXPECT_EQ(job_->screenFrequency, 85);
                        EXPECT_TRUE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
