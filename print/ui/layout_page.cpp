@@ -535,8 +535,6 @@ void Load(HWND page, PrintJob* job) {
   FillUnits(page, job);
   LayoutRefreshPlacement(page, job, 0, 0);
   if (const PagePlacement* place = LayoutCurrentPlacement(job)) {
-    Check(page, LAYOUT_ID_FIT, place->flags & PLACE_FIT);
-    Check(page, LAYOUT_ID_CENTRE, place->flags & PLACE_CENTRE);
     Check(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
     if (place->flags & PLACE_KEEP_PROPORTIONS) {
       Check(page, LAYOUT_ID_KEEP, true);
