@@ -233,6 +233,8 @@ BOOL OnInit(HWND page, PrintJob* job) {
   }
   SetWindowLongPtrA(page, DWLP_USER, LONG_PTR(state));
   const int32_t* units = PrnAllowedUnits();
+  VfAttach(page, SEP_ID_TRAP_WIDTH, 0, 0, 0, 0, nullptr);
+  VfAttach(page, SEP_ID_TRAP_SIZE, 0, 0, 0, 0, nullptr);
   VfSetLimits(page, SEP_ID_TRAP_WIDTH, 0, kTrapWidthMax, 0, units, UNIT_POINT, 0, kTrapWidthStep, UNIT_POINT);
   VfSetLimits(page, SEP_ID_TRAP_SIZE, 0, kTrapSizeMax, 0, units, UNIT_POINT, 0, kTrapSizeStep, UNIT_POINT);
   PrnShowTrapWidth(page, job);
