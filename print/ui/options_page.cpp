@@ -26,6 +26,7 @@
 #include "platform/user/window.h"
 #include "print/plate_list.h"
 #include "print/print_job.h"
+#include "print/style_notes.h"
 #include "print/ui/print_options_dialog.h"
 #include "ui/controls/value_field_api.h"
 
@@ -36,7 +37,7 @@ constexpr UINT STR_TOO_MANY_STEPS = 12456, STR_NO_SUMMARY = 12617;
 constexpr int STEPS_MIN = 2, STEPS_MAX = 250, STEPS_MAX_POSTSCRIPT = 2000;
 constexpr int STEPS_DEFAULT = 64, STEPS_DEFAULT_POSTSCRIPT = 128;
 constexpr uint32_t FIELD_STYLE = 2065;
-constexpr int FREQUENCY_TEXT = 10;
+constexpr int FREQUENCY_TEXT = 64;
 constexpr int kFrequencies[] = {53, 60, 65, 75, 85, 100, 110, 120, 133, 150};
 // The printer's own fonts and bitmaps, read with its capabilities, allow the job summary.
 constexpr uint32_t DEV_SUMMARY_ALLOWED = DEV_COPIES | DEV_POSTSCRIPT;
@@ -147,6 +148,24 @@ int ReadFrequency(HWND page, int32_t* frequency) {
          std::strcmp(text, ResLoadString(STR_PRINTER_DEFAULT)) == 0;
 }
 
+// The style settings the page's controls change.
+int StyleSettingOf(int id) {
+  switch (id) {
+    case OPT_ID_JOB_SUMMARY: return 35;
+    case OPT_ID_FOUNTAIN_STEPS: return 38;
+    case OPT_ID_FREQUENCY: return 39;
+    case OPT_ID_SHOW_GRAPHICS: return 40;
+    case OPT_ID_SHOW_IMAGES: return 41;
+    case OPT_ID_SHOW_TEXT: return 42;
+    case OPT_ID_TEXT_IN_BLACK: return 43;
+    case OPT_ID_BLACK_AND_WHITE:
+    case OPT_ID_GREY:
+    case OPT_ID_COLOUR: return 44;
+    case OPT_ID_LAYOUT_LOCK: return 45;
+    default: return -1;
+  }
+}
+
 BOOL OnInit(HWND page, PrintJob* job) {
   VfAttach(page, OPT_ID_SETTING_VALUE, FIELD_STYLE, 0, 0, 0, nullptr);
   VfSetRounding(page, OPT_ID_SETTING_VALUE, 0);
@@ -189,12 +208,15 @@ void OnSummary(HWND page, PrintJob* job) {
   if (Checked(page, OPT_ID_JOB_SUMMARY) && !(job->deviceFlags & DEV_SUMMARY_ALLOWED)) {
     Message(job, ResLoadString(STR_NO_SUMMARY));
     Check(page, OPT_ID_JOB_SUMMARY, false);
+    return;
   }
+  PrnNoteSettingChanged(job, page, StyleSettingOf(OPT_ID_JOB_SUMMARY));
 }
 
 BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
+  if (id != OPT_ID_FOUNTAIN_STEPS && id != OPT_ID_JOB_SUMMARY) PrnNoteSettingChanged(job, page, StyleSettingOf(id));
   switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -202,9 +224,12 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       // from it.
       if (HWND(lParam) != GetParent(page)) SendMessageA(GetParent(page), WM_COMMAND, WPARAM(id), 0);
       return TRUE;
-    case OPT_ID_FOUNTAIN_STEPS:
-      job->fountainSteps = int32_t(VfGetValue(page, id, UNIT_PLAIN));
+    case OPT_ID_FOUNTAIN_STEPS: {
+      const int32_t steps = int32_t(VfGetValue(page, id, UNIT_PLAIN));
+      if (steps != job->fountainSteps) PrnNoteSettingChanged(job, page, StyleSettingOf(id));
+      job->fountainSteps = steps;
       return TRUE;
+    }
     case OPT_ID_JOB_SUMMARY: OnSummary(page, job); return TRUE;
     case OPT_ID_FREQUENCY: OnFrequency(page, job, code); return TRUE;
     case OPT_ID_SETTING:
@@ -295,7 +320,10 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
   }
   job->fountainSteps = steps < STEPS_MIN ? STEPS_MIN : steps;
   int32_t frequency = 0;
-  if (!ReadFrequency(page, &frequency)) return 0;
+  if (!ReadFrequency(page, &frequency)) {
+    SetFocus(GetDlgItem(page, OPT_ID_FREQUENCY));
+    return 0;
+  }
   job->screenFrequency = uint16_t(frequency);
   SetBit(&job->markFlags, MARK_SUMMARY, Checked(page, OPT_ID_JOB_SUMMARY));
   StoreDisplayOptions(page, job);
@@ -323,7 +351,7 @@ int LoadDisplayOptions(HWND page, PrintJob* job) {
 }
 
 int LoadScreenFrequencyText(HWND page, PrintJob* job) {
-  char text[16];
+  char text[FREQUENCY_TEXT];
   if (job->outputFlags & OUT_KEEP_SCREENS)
     std::snprintf(text, sizeof text, "%s", ResLoadString(STR_CUSTOM_SCREENS));
   else if (job->screenFrequency)

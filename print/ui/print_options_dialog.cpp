@@ -11,6 +11,7 @@
 #include "foundation/ui/ui_resources.h"
 #include "foundation/ui/window_data.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/comctl/header.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
@@ -21,7 +22,9 @@
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/print_strings.h"
+#include "print/ui/layout_page.h"
 #include "print/ui/options_page.h"
+#include "print/ui/separations_page.h"
 #include "ui/controls/tab_pages.h"
 
 namespace {
@@ -46,10 +49,13 @@ struct PageKind {
   PageCall refresh;
 };
 
-const PageKind kOptionsKind = {PRN_PAGE_OPTIONS, PRN_OPTIONS_PAGE, OptionsPageProc, 12434,
-                               StoreOptionsPage, LoadScreenFrequencyText};
 // The kinds in tab order.
-const PageKind* const kKinds[] = {&kOptionsKind};
+const PageKind kKinds[] = {
+    {PRN_PAGE_LAYOUT, PRN_LAYOUT_PAGE, LayoutPageProc, 12432, LayoutReadBack, PrnLoadLayoutPage},
+    {PRN_PAGE_SEPARATIONS, PRN_SEPARATIONS_PAGE, SeparationsPageProc, 12433, ValidateSeparationsPage,
+     EnableSeparationsControls},
+    {PRN_PAGE_OPTIONS, PRN_OPTIONS_PAGE, OptionsPageProc, 12434, StoreOptionsPage, LoadScreenFrequencyText},
+};
 
 // The dialog's window data: the tab-page set first, as the set's functions want it.
 struct OptionsDialogData {
@@ -62,8 +68,8 @@ struct OptionsDialogData {
 char g_helpFile[MAX_PATH];
 
 const PageKind* KindRecord(int kind) {
-  for (const PageKind* k : kKinds)
-    if (k->kind == kind) return k;
+  for (const PageKind& k : kKinds)
+    if (k.kind == kind) return &k;
   return nullptr;
 }
 
@@ -140,11 +146,11 @@ bool MakePages(HWND dialog, PrintJob* job) {
   TabPageDesc pages[PRN_PAGE_SLOTS];
   int kinds[PRN_PAGE_SLOTS];
   int count = 0;
-  for (const PageKind* k : kKinds) {
-    if (!Present(k, job)) continue;
-    pages[count] = {k->templateId, k->proc, 0, ""};
-    std::strncpy(pages[count].caption, ResLoadString(k->caption), TAB_PAGE_CAPTION_MAX - 1);
-    kinds[count++] = k->kind;
+  for (const PageKind& k : kKinds) {
+    if (!Present(&k, job)) continue;
+    pages[count] = {k.templateId, k.proc, 0, ""};
+    std::strncpy(pages[count].caption, ResLoadString(k.caption), TAB_PAGE_CAPTION_MAX - 1);
+    kinds[count++] = k.kind;
   }
   if (!TabPagesCreate(dialog, pages, count, 0, AppGetResourceModule())) return false;
   for (int tab = 0; tab < count; ++tab) SetPageKind(dialog, kinds[tab], tab);
@@ -262,10 +268,6 @@ int ValidatePage(HWND dialog, int tab, PrintJob* job) {
   return k->store(page, job);
 }
 
-void PrnTaskModalMessage(const char* caption, const char* text) {
-  ReportMessageBox(0, text, caption, MB_OK | MB_TASKMODAL);
-}
-
 INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = PrnOptionsJob(dialog);
@@ -294,6 +296,8 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 INT_PTR PrnOptionsDialogRun(PrintJob* job, HWND owner) {
+  // The tabs and the separations page's plate list header.
+  if (!TabRegisterClass() || !HeaderRegisterClass()) return IDCANCEL;
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(PRN_OPTIONS_DIALOG),
                                          owner, PrnOptionsDlgProc, LPARAM(job));
   return result == IDOK ? IDOK : IDCANCEL;

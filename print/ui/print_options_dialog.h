@@ -1,7 +1,6 @@
 // The print options dialog: the job's layout, separations and options pages on the tabs of
 // control 5069, run modally over the print dialog on a copy of the job; the page registry that
-// maps page kinds to tabs; the task-modal message of the printing code. The pages belong to the
-// dialog and go with it.
+// maps page kinds to tabs. The pages belong to the dialog and go with it.
 #pragma once
 #include "platform/base/types.h"
 
@@ -36,9 +35,6 @@ int SetPageKind(HWND dialog, int kind, int tab);
 // Asks the page at the tab to store its values into the job: 1 when it took them (also when no
 // page sits there), 0 when it refused them.
 int ValidatePage(HWND dialog, int tab, PrintJob* job);
-
-// A task-modal message box with no owner, the text under the caption.
-void PrnTaskModalMessage(const char* caption, const char* text);
 
 // Runs the dialog modally over `owner` on `job` (the print dialog passes a copy): 1 when the
 // user chose OK and the pages stored their values into the job, 2 for Cancel or when the dialog

@@ -40,8 +40,21 @@ class PrintDocumentTest : public PrintDialogTest {
     std::filesystem::remove_all(folder_);
     PrintDialogTest::TearDown();
   }
+  // The program's print request, printing without a progress window.
+  static bool QuietRequest() {
+    PrintRequest* request = PrintDocumentRequest();
+    if (request) request->showProgress = 0;
+    return request != nullptr;
+  }
   std::string folder_;
 };
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // A grey image of 72 x 36 pixels at 72 dpi.
 DocRecord* GreyDocument() {
@@ -59,33 +72,28 @@ TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
   DocRecord* record = GreyDocument();
   ASSERT_NE(record, nullptr);
   // The print file is chosen in the folder.
-  PrintRequest* request = PrintDocumentRequest();
-  ASSERT_NE(request, nullptr);
   const std::string file = folder_ + "/page.ps";
-  request->showProgress = 0;
+  ASSERT_TRUE(QuietRequest());
   steps_ = [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, file); }); };
   EXPECT_EQ(PrintDocument(host_, record, 1), 1);
   DocFree(&record);
 
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("%%Page:"), std::string::npos);
-  EXPECT_TRUE(GsAccepts(text.str()));
-  EXPECT_EQ(text.str().find(" 45 Lsf"), std::string::npos);
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("%%Page:"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
+  EXPECT_EQ(text.find(" 45 Lsf"), std::string::npos);
 }
 
 // A screen frequency chosen on the options page is the job's screen in the print file.
 TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
   DocRecord* record = GreyDocument();
   ASSERT_NE(record, nullptr);
-  PrintRequest* request = PrintDocumentRequest();
-  ASSERT_NE(request, nullptr);
   const std::string file = folder_ + "/page.ps";
-  request->showProgress = 0;
+  ASSERT_TRUE(QuietRequest());
   steps_ = [&](HWND dialog) {
     steps_ = [](HWND) {
       const HWND options = GetActiveWindow();
+      ChooseTab(options, TabIndexOfKind(options, PRN_PAGE_OPTIONS));
       const HWND page = PageWindowOfKind(options, PRN_PAGE_OPTIONS);
       const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);
       SendMessageA(combo, CB_SETCURSEL, WPARAM(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("85"))), 0);
@@ -98,11 +106,9 @@ TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
   EXPECT_EQ(PrintDocument(host_, record, 1), 1);
   DocFree(&record);
 
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("\n85 45 Lsf\n"), std::string::npos);
-  EXPECT_TRUE(GsAccepts(text.str()));
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("\n85 45 Lsf\n"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
 }
 
 }  // namespace

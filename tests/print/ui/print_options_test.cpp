@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/units.h"
 #include "platform/comctl/tab.h"
 #include "print/page_table.h"
+#include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/ui/options_page.h"
 #include "tests/caught_boxes.h"
@@ -26,16 +28,19 @@ class PrintOptionsTest : public PrintDialogTest {
     request_->pageCount = 1;
     job_->firstPage = job_->lastPage = job_->pageListCount = 1;
     job_->copies = 1;
+    // The plates of a begun job.
+    ASSERT_EQ(PrnOutputStateCreate(job_), 1);
+    job_->outputState->plateList = PrnPlateListCreate();
+    ASSERT_NE(job_->outputState->plateList, nullptr);
   }
   INT_PTR Run(std::function<void(HWND)> steps) {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, std::move(steps));
   }
   static HWND Page(HWND dialog) { return PageWindowOfKind(dialog, PRN_PAGE_OPTIONS); }
-  static bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)); }
-  static bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-  static void Click(HWND page, int id) {
-    CheckDlgButton(page, id, Checked(page, id) ? BST_UNCHECKED : BST_CHECKED);
-    Press(page, id);
+  // The options page brought up, as its tab's click does.
+  static HWND Shown(HWND dialog) {
+    EXPECT_EQ(ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS)), TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+    return Page(dialog);
   }
   static void Radio(HWND page, int id) {
     CheckRadioButton(page, OPT_ID_BLACK_AND_WHITE, OPT_ID_COLOUR, id);
@@ -68,10 +73,11 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
   struct Case {
     uint32_t options;
     std::vector<int> kinds;
+    LPARAM firstContext;
   };
   const Case cases[] = {
-      {0, {PRN_PAGE_OPTIONS}},
-      {CALLER_SEPARATIONS, {PRN_PAGE_OPTIONS}},
+      {0, {PRN_PAGE_LAYOUT, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
+      {CALLER_SEPARATIONS, {PRN_PAGE_LAYOUT, PRN_PAGE_SEPARATIONS, PRN_PAGE_OPTIONS}, PRN_HELP_LAYOUT_PAGE},
   };
   for (const Case& c : cases) {
     request_->callerOptions = c.options;
@@ -96,7 +102,7 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
               }),
               IDCANCEL);
     ASSERT_FALSE(contexts_.empty());
-    EXPECT_EQ(contexts_.front(), PRN_HELP_OPTIONS_PAGE);
+    EXPECT_EQ(contexts_.front(), c.firstContext);
     EXPECT_EQ(contexts_.back(), 0);
   }
   // Windows that are no options dialog.
@@ -106,6 +112,38 @@ TEST_F(PrintOptionsTest, PagesSitOnTabsByKind) {
   EXPECT_EQ(PageWindowAt(host_, 0), 0u);
   EXPECT_EQ(SetPageKind(host_, PRN_PAGE_OPTIONS, 0), 0);
   EXPECT_EQ(ValidatePage(host_, 0, job_), 1);
+}
+
+// A tab change stores the page left; a page that refuses keeps its tab. The page shown catches
+// up with the job and its help context goes to the owner.
+TEST_F(PrintOptionsTest, PagesThatRefuseKeepTheirTab) {
+  request_->callerOptions = CALLER_SEPARATIONS;
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  CaughtBoxes boxes;
+  EXPECT_EQ(Run([&](HWND dialog) {
+              const int options = TabIndexOfKind(dialog, PRN_PAGE_OPTIONS);
+              const int separations = TabIndexOfKind(dialog, PRN_PAGE_SEPARATIONS);
+              const HWND page = Page(dialog);
+              contexts_.clear();
+              ASSERT_EQ(ChooseTab(dialog, options), options);
+              EXPECT_TRUE(IsWindowVisible(page));
+              EXPECT_EQ(contexts_, std::vector<LPARAM>{PRN_HELP_OPTIONS_PAGE});
+              Type(page, OPT_ID_FREQUENCY, "eighty");
+              EXPECT_EQ(ChooseTab(dialog, separations), options);
+              EXPECT_TRUE(IsWindowVisible(page));
+              Type(page, OPT_ID_FREQUENCY, "90");
+              EXPECT_EQ(ChooseTab(dialog, separations), separations);
+              EXPECT_FALSE(IsWindowVisible(page));
+              EXPECT_EQ(job_->screenFrequency, 90);
+              // Coming back shows the job's frequency, whatever the field held.
+              job_->screenFrequency = 75;
+              EXPECT_EQ(ChooseTab(dialog, options), options);
+              EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "75");
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(job_->screenFrequency, 75);
 }
 
 // What the page shows of the job: the fountain steps brought into the printer's range, the
@@ -134,7 +172,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
     job_->markFlags = c.markFlags;
     const int at = int(&c - cases);
     Run([&](HWND dialog) {
-      const HWND page = Page(dialog);
+      const HWND page = Shown(dialog);
       EXPECT_EQ(VfGetValue(page, OPT_ID_FOUNTAIN_STEPS, UNIT_PLAIN), c.stepsShown) << at;
       EXPECT_TRUE(Checked(page, c.radio)) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_GREY), c.greyEnabled) << at;
@@ -143,6 +181,7 @@ TEST_F(PrintOptionsTest, OptionsPageShowsTheJob) {
       EXPECT_EQ(Checked(page, OPT_ID_LAYOUT_LOCK), c.lockChecked) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_TEXT_IN_BLACK), c.textInBlackEnabled) << at;
       EXPECT_EQ(Enabled(page, OPT_ID_FREQUENCY), c.postscript) << at;
+      EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "Printer's default") << at;
       Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(job_->fountainSteps, c.stepsShown) << at;
@@ -161,16 +200,17 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
     int stepsAfter;
   };
   const Case cases[] = {
-      {false, 300, "Default", {"Type a number of fountain steps of at most 250."}, 250},
+      {false, 300, "Printer's default", {"Type a number of fountain steps of at most 250."}, 250},
       {true, 2001, "85", {"Type a number of fountain steps of at most 2000."}, 2000},
       {true, 300, "eighty", {}, 300},
       {true, 300, "Custom screens", {}, 300},
+      {true, 300, "-5", {}, 300},
   };
   for (const Case& c : cases) {
     job_->deviceFlags = c.postscript ? job_->deviceFlags | DEV_POSTSCRIPT : job_->deviceFlags & ~DEV_POSTSCRIPT;
     CaughtBoxes boxes;
     EXPECT_EQ(Run([&](HWND dialog) {
-                const HWND page = Page(dialog);
+                const HWND page = Shown(dialog);
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, c.steps, UNIT_PLAIN);
                 Type(page, OPT_ID_FREQUENCY, c.frequency);
                 Press(dialog, IDOK);
@@ -178,7 +218,7 @@ TEST_F(PrintOptionsTest, OkWaitsForValuesThePageTakes) {
                 EXPECT_EQ(boxes.texts(), c.boxes);
                 EXPECT_EQ(VfGetValue(page, OPT_ID_FOUNTAIN_STEPS, UNIT_PLAIN), c.stepsAfter);
                 // Enter on the page acts on the dialog, once the values are right.
-                Type(page, OPT_ID_FREQUENCY, "Default");
+                Type(page, OPT_ID_FREQUENCY, "Printer's default");
                 VfSetValue(page, OPT_ID_FOUNTAIN_STEPS, 200, UNIT_PLAIN);
                 SendMessageA(page, WM_COMMAND, IDOK, 0);
               }),
@@ -195,7 +235,7 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_MARK_OPTIONS, 1), 1);
   ASSERT_EQ(PrnSetIntSetting(PRN_SET_SPOT_PLATES, 2), 1);
   EXPECT_EQ(Run([&](HWND dialog) {
-              const HWND page = Page(dialog);
+              const HWND page = Shown(dialog);
               SelectText(page, OPT_ID_FREQUENCY, "85");
               Click(page, OPT_ID_SHOW_IMAGES);
               Click(page, OPT_ID_SHOW_TEXT);
@@ -228,18 +268,45 @@ TEST_F(PrintOptionsTest, OkStoresThePage) {
   EXPECT_EQ(PrnGetIntSetting(PRN_SET_SPOT_PLATES, 2), 7);
 }
 
+// A change notes the job's style modified when the style includes that setting.
+TEST_F(PrintOptionsTest, ChangesMarkTheStyleModified) {
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  const struct {
+    int setting;
+    bool modified;
+  } cases[] = {{39, true}, {44, true}, {45, false}};
+  for (const auto& c : cases) {
+    std::memset(job_->styleMask, 0, sizeof job_->styleMask);
+    job_->styleMask[c.setting / 8] = uint8_t(1u << (c.setting % 8));
+    job_->deviceFlags &= ~DEV_STYLE_MODIFIED;
+    Run([&](HWND dialog) {
+      const HWND page = Shown(dialog);
+      SelectText(page, OPT_ID_FREQUENCY, "85");
+      Radio(page, OPT_ID_GREY);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(bool(job_->deviceFlags & DEV_STYLE_MODIFIED), c.modified) << c.setting;
+  }
+}
+
 class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
  protected:
   void SetUp() override {
     PrintOptionsTest::SetUp();
     // Options measures the pages first, as a begun job does.
-    ASSERT_EQ(PrnOutputStateCreate(job_), 1);
     ASSERT_EQ(PrnPageTableAlloc(job_), 1);
   }
   // Opens the options dialog from the print dialog's button; `steps` get it once it is up.
   void Options(HWND printDialog, std::function<void(HWND)> steps) {
     steps_ = [steps = std::move(steps)](HWND) { steps(GetActiveWindow()); };
     Press(printDialog, PRN_ID_OPTIONS);
+  }
+  // Black and white at 85 lines, then `button`.
+  static void BlackAt85(HWND dialog, int button) {
+    const HWND page = Shown(dialog);
+    SelectText(page, OPT_ID_FREQUENCY, "85");
+    Radio(page, OPT_ID_BLACK_AND_WHITE);
+    Press(dialog, button);
   }
 };
 
@@ -251,18 +318,12 @@ TEST_F(PrintOptionsFromPrintDialogTest, CancelDropsOkKeeps) {
                      [&](HWND printDialog) {
                        Options(printDialog, [&](HWND dialog) {
                          EXPECT_EQ(job_->copies, 1);
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDCANCEL);
+                         BlackAt85(dialog, IDCANCEL);
                        });
                        EXPECT_EQ(job_->screenFrequency, 0);
                        EXPECT_FALSE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
-                       Options(printDialog, [&](HWND dialog) {
-                         SelectText(Page(dialog), OPT_ID_FREQUENCY, "85");
-                         Radio(Page(dialog), OPT_ID_BLACK_AND_WHITE);
-                         Press(dialog, IDOK);
-                       });
+                       Options(printDialog, [&](HWND dialog) { BlackAt85(dialog, IDOK); });
                        EXPECT_EQ(job_->screenFrequency, 85);
                        EXPECT_TRUE(job_->colorFlags & COLOR_ALL_BLACK);
                        EXPECT_EQ(job_->copies, 3);
