@@ -14,6 +14,7 @@
 #include "print/ui/options_page.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/ui/separations_page.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "render/rp_engine.h"
@@ -108,6 +109,42 @@ TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
 
   const std::string text = ReadFile(file);
   EXPECT_NE(text.find("\n85 45 Lsf\n"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
+}
+
+// A plate unticked on the separations page is not printed; every other plate gets its page.
+TEST_F(PrintDocumentTest, APlateUntickedOnTheSeparationsPageIsNotPrinted) {
+  DocRecord* record = GreyDocument();
+  ASSERT_NE(record, nullptr);
+  const std::string file = folder_ + "/page.ps";
+  ASSERT_TRUE(QuietRequest());
+  steps_ = [&](HWND dialog) {
+    steps_ = [](HWND) {
+      const HWND options = GetActiveWindow();
+      ChooseTab(options, TabIndexOfKind(options, PRN_PAGE_SEPARATIONS));
+      const HWND page = PageWindowOfKind(options, PRN_PAGE_SEPARATIONS);
+      Click(page, SEP_ID_SEPARATIONS);
+      Click(page, SEP_ID_EVERY_PLATE);
+      // Every process plate but magenta.
+      const HWND plates = GetDlgItem(page, SEP_ID_PLATES);
+      SendMessageA(plates, LB_SETSEL, TRUE, -1);
+      SendMessageA(plates, LB_SETSEL, FALSE, 1);
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(SEP_ID_PLATES, LBN_SELCHANGE), LPARAM(plates));
+      Press(options, IDOK);
+    };
+    Press(dialog, PRN_ID_OPTIONS);
+    PrintToFile(dialog, [&](HWND files) { Answer(files, file); });
+  };
+  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
+  DocFree(&record);
+
+  const std::string text = ReadFile(file);
+  for (const char* plate : {"Cyan", "Yellow", "Black"})
+    EXPECT_NE(text.find(std::string("%%PlateColor: ") + plate), std::string::npos) << plate;
+  EXPECT_EQ(text.find("%%PlateColor: Magenta"), std::string::npos);
+  int pages = 0;
+  for (size_t at = text.find("%%PlateColor:"); at != std::string::npos; at = text.find("%%PlateColor:", at + 1)) ++pages;
+  EXPECT_EQ(pages, 3);
   EXPECT_TRUE(GsAccepts(text));
 }
 

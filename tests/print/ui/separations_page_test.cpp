@@ -16,7 +16,6 @@
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/comctl/header.h"
-#include "platform/comctl/tab.h"
 #include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/screen_presets.h"
@@ -77,19 +76,11 @@ class SeparationsPageTest : public PrintDialogTest {
     return RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, [steps](HWND dialog) {
       const int tab = TabIndexOfKind(dialog, PRN_PAGE_SEPARATIONS);
       ASSERT_GE(tab, 0);
-      SendDlgItemMessageA(dialog, PRN_ID_OPTION_TABS, TCM_SETCURSEL, WPARAM(tab), 0);
-      NMHDR note = {GetDlgItem(dialog, PRN_ID_OPTION_TABS), UINT_PTR(PRN_ID_OPTION_TABS), UINT(TCN_SELCHANGE)};
-      SendMessageA(dialog, WM_NOTIFY, PRN_ID_OPTION_TABS, LPARAM(&note));
+      ASSERT_EQ(ChooseTab(dialog, tab), tab);
       steps(dialog, PageWindowOfKind(dialog, PRN_PAGE_SEPARATIONS));
       // A step that failed fatally ends the dialog that is still up.
       if (::testing::Test::HasFatalFailure()) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-  }
-  static bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)); }
-  static bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-  static void Click(HWND page, int id) {
-    CheckDlgButton(page, id, Checked(page, id) ? BST_UNCHECKED : BST_CHECKED);
-    Press(page, id);
   }
   // The plates of the rows, and those of the selected rows.
   static std::vector<int> Rows(HWND page, int id, bool selectedOnly) {
