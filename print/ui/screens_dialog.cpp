@@ -535,18 +535,9 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       if (wParam != SYS_HELP) return FALSE;
       SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
       return TRUE;
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(PRN_ID_SCREEN_PLATES)) return FALSE;
-      item->itemHeight = UINT(PlateItemHeight());
-      return TRUE;
-    }
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(PRN_ID_SCREEN_PLATES)) return FALSE;
-      DrawPlateItem(dialog, item, screens->Job(), PRN_ID_SCREEN_PLATES, screens->Kit());
-      return TRUE;
-    }
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, screens->Job(), screens->Kit());
     case WM_HELP:
       return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
                            reinterpret_cast<const HELPINFO*>(lParam), PRN_SCREENS_DIALOG);
