@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +93,10 @@ class SeparationsPageTest : public PrintDialogTest {
         plates.push_back(int(SendMessageA(list, LB_GETITEMDATA, WPARAM(row), 0)));
     return plates;
   }
+  // How many boxes said `text` (the colour engine may have said something of its own first).
+  static int Said(const CaughtBoxes& boxes, const char* text) {
+    return int(std::count(boxes.texts().begin(), boxes.texts().end(), std::string(text)));
+  }
   static void SelectRows(HWND page, const std::vector<int>& rows) {
     const HWND list = GetDlgItem(page, SEP_ID_PLATES);
     SendMessageA(list, LB_SETSEL, FALSE, -1);
@@ -173,8 +178,7 @@ TEST_F(SeparationsPageTest, NoPlateToPrintIsRefused) {
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {
               SelectRows(page, {});
               Press(dialog, IDOK);
-              ASSERT_EQ(boxes.texts().size(), 1u);
-              EXPECT_EQ(boxes.texts()[0], ResLoadString(12455));
+              EXPECT_EQ(Said(boxes, ResLoadString(12455)), 1);
               EXPECT_TRUE(IsWindow(dialog));
               SelectRows(page, {1});
               Press(dialog, IDOK);
@@ -297,8 +301,7 @@ TEST_F(ScreensDialogTest, HandEditsAreCustomAndCancelRestores) {
                 CaughtBoxes boxes;
                 SetDlgItemTextA(screens, SCR_ID_ANGLE, "400");
                 SelectPlateRow(screens, 0);
-                ASSERT_EQ(boxes.texts().size(), 1u);
-                EXPECT_EQ(boxes.texts()[0], ResLoadString(12463));
+                EXPECT_EQ(Said(boxes, ResLoadString(12463)), 1);
                 EXPECT_EQ(SendDlgItemMessageA(screens, PRN_ID_SCREEN_PLATES, LB_GETCURSEL, 0, 0), 2);
                 Press(screens, IDCANCEL);
               });
@@ -318,8 +321,9 @@ TEST_F(ScreensDialogTest, MissingPresetFileIsSaid) {
               Screens(page, [&](HWND screens) {
                 Select(screens, SCR_ID_PRESET, 1);
                 EXPECT_EQ(Count(screens, SCR_ID_RESOLUTION), 0);
-                ASSERT_EQ(boxes.texts().size(), 1u);
-                EXPECT_NE(boxes.texts()[0].find("press.scr"), std::string::npos);
+                std::string text(ResLoadString(12451));
+                text.replace(text.find("%s"), 2, "press.scr");
+                EXPECT_EQ(Said(boxes, text.c_str()), 1);
                 Press(screens, IDCANCEL);
               });
               Press(dialog, IDCANCEL);
