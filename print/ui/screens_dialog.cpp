@@ -528,6 +528,8 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return screens->OnInit();
   }
   CScreensDialog* screens = DialogOf(dialog);
+  // The list measures its rows while the dialog is being made.
+  if (message == WM_MEASUREITEM) return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, nullptr, nullptr);
   if (!screens) return FALSE;
   switch (message) {
     case WM_COMMAND: return screens->OnCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam));
@@ -535,7 +537,6 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       if (wParam != SYS_HELP) return FALSE;
       SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
       return TRUE;
-    case WM_MEASUREITEM:
     case WM_DRAWITEM:
       return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, screens->Job(), screens->Kit());
     case WM_HELP:
