@@ -188,7 +188,19 @@ void DrawPlateItem(HWND dialog, const DRAWITEMSTRUCT* item, PrintJob* job, int l
   RestoreDC(dc, saved);
 }
 
-int PlateItemHeight() { return UiGetCharHeight() + 2; }
+BOOL PlateListItemMessage(HWND dialog, UINT message, LPARAM lParam, int listId, PrintJob* job, UiKit* kit) {
+  if (message == WM_MEASUREITEM) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (item->CtlID != UINT(listId)) return FALSE;
+    item->itemHeight = UINT(UiGetCharHeight() + 2);
+    return TRUE;
+  }
+  if (message != WM_DRAWITEM) return FALSE;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item->CtlID != UINT(listId)) return FALSE;
+  DrawPlateItem(dialog, item, job, listId, kit);
+  return TRUE;
+}
 
 void PrnShowTrapWidth(HWND dialog, PrintJob* job) {
   if (GetDlgItem(dialog, PRN_ID_TRAP_WIDTH)) VfSetValue(dialog, PRN_ID_TRAP_WIDTH, job->trapWidth, -1);
