@@ -35,36 +35,9 @@
 
 namespace {
 
-enum : int {
-  ID_OVERLAP = 1000,
-  ID_OVERLAP_PERCENT = 1001,
-  ID_BLEED = 1003,
-  ID_BLEED_ON = 1004,
-  ID_SAME_FOR_ALL = 5210,
-  ID_TOP = 5211,
-  ID_UNITS = 5213,
-  ID_LEFT = 5215,
-  ID_WIDTH = 5219,
-  ID_HEIGHT = 5223,
-  ID_SCALE_X = 5227,
-  ID_SCALE_Y = 5231,
-  ID_CENTRE = 5241,
-  ID_FIT = 5242,
-  ID_KEEP = 5243,
-  ID_TILE = 5244,
-  ID_LAYOUT = 5245,
-  ID_LAYOUT_EDIT = 5258,
-  ID_PER_SHEET_LABEL = 5259,
-  ID_PER_SHEET = 5260,
-  ID_UNIT_NAME = 5261,  // and the next two
-  ID_PAPER = 5265,
-  ID_PAPER_EDIT = 5266,
-  ID_PAPER_LABEL = 5267,
-  ID_REPEAT = 5268,
-};
-
 // The lengths shown in the page's unit.
-constexpr int kLengthFields[] = {ID_TOP, ID_LEFT, ID_WIDTH, ID_HEIGHT, ID_OVERLAP, ID_BLEED};
+constexpr int kLengthFields[] = {LAYOUT_ID_TOP,    LAYOUT_ID_LEFT,    LAYOUT_ID_WIDTH,
+                                  LAYOUT_ID_HEIGHT, LAYOUT_ID_OVERLAP, LAYOUT_ID_BLEED};
 constexpr int kUnitChoices = 7;  // units 1 to 7
 constexpr int kUnitNames = 3;
 
@@ -126,6 +99,11 @@ double Resolution(const PrintJob* job) {
   return job->dpiX > 0 ? job->dpiX * (1000 / 0.0254) : UNIT_DEFAULT_RESOLUTION;
 }
 
+// The most pages a sheet of the free n-up layout takes.
+int32_t PagesPerSheetMost(const PrintJob* job) {
+  return (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
+}
+
 void Note(PrintJob* job, HWND page, int32_t setting) { PrnNoteSettingChanged(job, page, setting); }
 void Repaint(PrintJob* job) { PrnPreviewInvalidate(0, job, 0); }
 
@@ -134,33 +112,40 @@ void MakeFields(HWND page, PrintJob* job) {
   const int* units = PrnAllowedUnits();
   const int unit = LengthUnit(job);
   const double paper = job->paperWidth;
-  for (int id : {ID_OVERLAP, ID_BLEED, ID_TOP, ID_LEFT, ID_WIDTH, ID_HEIGHT}) VfAttach(page, id, 0, 0, 0, 0, nullptr);
-  for (int id : {ID_OVERLAP_PERCENT, ID_SCALE_X, ID_SCALE_Y, ID_PER_SHEET})
+  for (int id : kLengthFields) VfAttach(page, id, 0, 0, 0, 0, nullptr);
+  for (int id : {LAYOUT_ID_OVERLAP_PERCENT, LAYOUT_ID_SCALE_X, LAYOUT_ID_SCALE_Y, LAYOUT_ID_PER_SHEET})
     VfAttach(page, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
-  VfSetLimits(page, ID_BLEED, 0, paper, job->bleed, units, unit, 0, kLengthStep, VF_INTERNAL);
-  VfSetLimits(page, ID_OVERLAP, 0, paper, paper * kOverlapShare, units, unit, 0, kLengthStep, VF_INTERNAL);
-  VfSetLimits(page, ID_OVERLAP_PERCENT, 0, 100, kOverlapPercent, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
-  VfSetLimits(page, ID_SCALE_X, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleX, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
-  VfSetLimits(page, ID_SCALE_Y, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleY, nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
-  VfSetRounding(page, ID_SCALE_X, kScaleDecimals);
-  VfSetRounding(page, ID_SCALE_Y, kScaleDecimals);
-  for (int id : {ID_TOP, ID_LEFT})
-    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, -PRN_PLACE_LIMIT, units, unit, 0, kLengthStep, VF_INTERNAL);
-  for (int id : {ID_WIDTH, ID_HEIGHT})
-    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, kLengthStep, units, unit, 0, kLengthStep, VF_INTERNAL);
-  const double most = (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
-  VfSetLimits(page, ID_PER_SHEET, 1, most, 1, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+  VfSetLimits(page, LAYOUT_ID_BLEED, 0, paper, job->bleed, units, unit, 0, kLengthStep, VF_INTERNAL);
+  VfSetLimits(page, LAYOUT_ID_OVERLAP, 0, paper, paper * kOverlapShare, units, unit, 0, kLengthStep,
+              VF_INTERNAL);
+  VfSetLimits(page, LAYOUT_ID_OVERLAP_PERCENT, 0, 100, kOverlapPercent, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+              UNIT_COUNT_WHOLE);
+  VfSetLimits(page, LAYOUT_ID_SCALE_X, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleX, nullptr, UNIT_PLAIN, 0,
+              1, UNIT_PLAIN);
+  VfSetLimits(page, LAYOUT_ID_SCALE_Y, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, job->scaleY, nullptr, UNIT_PLAIN, 0,
+              1, UNIT_PLAIN);
+  VfSetRounding(page, LAYOUT_ID_SCALE_X, kScaleDecimals);
+  VfSetRounding(page, LAYOUT_ID_SCALE_Y, kScaleDecimals);
+  for (int id : {LAYOUT_ID_TOP, LAYOUT_ID_LEFT})
+    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, -PRN_PLACE_LIMIT, units, unit, 0, kLengthStep,
+                VF_INTERNAL);
+  for (int id : {LAYOUT_ID_WIDTH, LAYOUT_ID_HEIGHT})
+    VfSetLimits(page, id, -PRN_PLACE_LIMIT, PRN_PLACE_LIMIT, kLengthStep, units, unit, 0, kLengthStep,
+                VF_INTERNAL);
+  VfSetLimits(page, LAYOUT_ID_PER_SHEET, 1, PagesPerSheetMost(job), 1, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+              UNIT_COUNT_WHOLE);
 }
 
 // The lengths in `unit`, its name beside them.
 void SetLengthUnit(HWND page, PrintJob* job, int unit) {
   for (int id : kLengthFields) VfSetUnitRes(page, id, unit, Resolution(job));
-  for (int k = 0; k < kUnitNames; ++k) SetDlgItemTextA(page, ID_UNIT_NAME + k, UnitGetName(unit, UNIT_NAME_SHORT));
+  for (int k = 0; k < kUnitNames; ++k)
+    SetDlgItemTextA(page, LAYOUT_ID_UNIT_NAME + k, UnitGetName(unit, UNIT_NAME_SHORT));
   job->dialogState->unitCode = uint8_t(unit);
 }
 
 void FillUnits(HWND page, PrintJob* job) {
-  const HWND combo = GetDlgItem(page, ID_UNITS);
+  const HWND combo = GetDlgItem(page, LAYOUT_ID_UNITS);
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   for (int unit = 1; unit <= kUnitChoices; ++unit)
     SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(UnitGetName(unit, UNIT_NAME_LONG)));
@@ -176,12 +161,13 @@ void LayoutShowPlacement(HWND page, PrintJob* job) {
   ui.flags |= PRN_UI_UPDATING;
   const PrnRect& I = ui.imageRect;
   const PrnRect& P = ui.pageRect;
-  VfSetValue(page, ID_TOP, I.top, VF_INTERNAL);
-  VfSetValue(page, ID_LEFT, I.left, VF_INTERNAL);
-  VfSetValue(page, ID_WIDTH, std::abs(Width(I)), VF_INTERNAL);
-  VfSetValue(page, ID_HEIGHT, std::abs(Height(I)), VF_INTERNAL);
-  VfSetValue(page, ID_SCALE_X, std::max(LayoutPercent(Width(I), Width(P)), PRN_SCALE_LOWEST), UNIT_PLAIN);
-  VfSetValue(page, ID_SCALE_Y, std::max(LayoutPercent(Height(I), Height(P)), PRN_SCALE_LOWEST), UNIT_PLAIN);
+  VfSetValue(page, LAYOUT_ID_TOP, I.top, VF_INTERNAL);
+  VfSetValue(page, LAYOUT_ID_LEFT, I.left, VF_INTERNAL);
+  VfSetValue(page, LAYOUT_ID_WIDTH, std::abs(Width(I)), VF_INTERNAL);
+  VfSetValue(page, LAYOUT_ID_HEIGHT, std::abs(Height(I)), VF_INTERNAL);
+  const double x = LayoutPercent(Width(I), Width(P)), y = LayoutPercent(Height(I), Height(P));
+  VfSetValue(page, LAYOUT_ID_SCALE_X, std::max(x, PRN_SCALE_LOWEST), UNIT_PLAIN);
+  VfSetValue(page, LAYOUT_ID_SCALE_Y, std::max(y, PRN_SCALE_LOWEST), UNIT_PLAIN);
   ui.flags = before;
 }
 
@@ -207,48 +193,48 @@ void LayoutEnableControls(HWND page, PrintJob* job, int changed) {
   };
 
   const bool moves = !(((fit || centre) && !kind9) || !free);
-  enable(ID_TOP, moves);
-  enable(ID_LEFT, moves);
-  check(ID_CENTRE, fit || centre);
-  enable(ID_CENTRE, !(fit || (tiling && single)));
-  check(ID_TILE, tiling);
+  enable(LAYOUT_ID_TOP, moves);
+  enable(LAYOUT_ID_LEFT, moves);
+  check(LAYOUT_ID_CENTRE, fit || centre);
+  enable(LAYOUT_ID_CENTRE, !(fit || (tiling && single)));
+  check(LAYOUT_ID_TILE, tiling);
   const bool tiles = !fit && !centre && single;
-  enable(ID_TILE, tiles);
+  enable(LAYOUT_ID_TILE, tiles);
   const bool heights = !(fit || keep || !free || kind9);
-  enable(ID_HEIGHT, heights);
-  enable(ID_SCALE_Y, heights);
-  check(ID_KEEP, keep);
-  enable(ID_KEEP, !(kind9 && ownRects));
+  enable(LAYOUT_ID_HEIGHT, heights);
+  enable(LAYOUT_ID_SCALE_Y, heights);
+  check(LAYOUT_ID_KEEP, keep);
+  enable(LAYOUT_ID_KEEP, !(kind9 && ownRects));
   const bool widths = !((fit && !kind9) || !free);
-  enable(ID_WIDTH, widths);
-  enable(ID_SCALE_X, widths);
-  check(ID_FIT, fit);
-  enable(ID_FIT, !((tiling && single) || (kind9 && ownRects) || (cells && ownRects)));
-  enable(ID_OVERLAP, tiling && tiles);
-  enable(ID_OVERLAP_PERCENT, tiling && tiles);
-  enable(ID_BLEED, job->deviceFlags & DEV_CLIP_BLEED);
+  enable(LAYOUT_ID_WIDTH, widths);
+  enable(LAYOUT_ID_SCALE_X, widths);
+  check(LAYOUT_ID_FIT, fit);
+  enable(LAYOUT_ID_FIT, !((tiling && single) || (kind9 && ownRects) || (cells && ownRects)));
+  enable(LAYOUT_ID_OVERLAP, tiling && tiles);
+  enable(LAYOUT_ID_OVERLAP_PERCENT, tiling && tiles);
+  enable(LAYOUT_ID_BLEED, job->deviceFlags & DEV_CLIP_BLEED);
 
   // The free n-up layout shows how many pages a sheet takes in place of the paper; the
   // editors of custom layouts and papers are not offered.
   const bool perSheet = kind9 && !ownRects;
-  Show(page, ID_PER_SHEET_LABEL, perSheet);
-  VfShow(page, ID_PER_SHEET, perSheet ? SW_SHOW : SW_HIDE);
-  Show(page, ID_REPEAT, perSheet);
-  for (int id : {ID_PAPER, ID_PAPER_EDIT, ID_PAPER_LABEL}) Show(page, id, !kind9);
-  Enable(page, ID_LAYOUT_EDIT, false);
-  Enable(page, ID_PAPER_EDIT, false);
+  Show(page, LAYOUT_ID_PER_SHEET_LABEL, perSheet);
+  VfShow(page, LAYOUT_ID_PER_SHEET, perSheet ? SW_SHOW : SW_HIDE);
+  Show(page, LAYOUT_ID_REPEAT, perSheet);
+  for (int id : {LAYOUT_ID_PAPER, LAYOUT_ID_PAPER_EDIT, LAYOUT_ID_PAPER_LABEL}) Show(page, id, !kind9);
+  Enable(page, LAYOUT_ID_LAYOUT_EDIT, false);
+  Enable(page, LAYOUT_ID_PAPER_EDIT, false);
   if (kind9) {
-    check(ID_REPEAT, job->outputFlags & OUT_SAME_PAGES);
-    const int32_t most = (job->outputFlags & OUT_SAME_PAGES) ? kPagesPerSheetMax : std::max(job->pageListCount, 1);
-    VfSetMax(page, ID_PER_SHEET, most, UNIT_COUNT_WHOLE);
+    check(LAYOUT_ID_REPEAT, job->outputFlags & OUT_SAME_PAGES);
+    const int32_t most = PagesPerSheetMost(job);
+    VfSetMax(page, LAYOUT_ID_PER_SHEET, most, UNIT_COUNT_WHOLE);
     if (SheetLayout* L = job->sheetLayout) {
       if (LayoutCellsPerSheet(L) > most) LayoutSetCellsPerSheet(L, most);
-      VfSetValue(page, ID_PER_SHEET, LayoutCellsPerSheet(L), UNIT_COUNT_WHOLE);
+      VfSetValue(page, LAYOUT_ID_PER_SHEET, LayoutCellsPerSheet(L), UNIT_COUNT_WHOLE);
     }
   }
-  VfShow(page, ID_OVERLAP, tiling ? SW_SHOW : SW_HIDE);
-  VfShow(page, ID_OVERLAP_PERCENT, tiling ? SW_SHOW : SW_HIDE);
-  VfShow(page, ID_BLEED, tiling ? SW_HIDE : SW_SHOW);
+  VfShow(page, LAYOUT_ID_OVERLAP, tiling ? SW_SHOW : SW_HIDE);
+  VfShow(page, LAYOUT_ID_OVERLAP_PERCENT, tiling ? SW_SHOW : SW_HIDE);
+  VfShow(page, LAYOUT_ID_BLEED, tiling ? SW_HIDE : SW_SHOW);
 }
 
 // The placement again (from the kept rectangle or the page record), its limits, the fields,
@@ -259,24 +245,24 @@ void LayoutRefreshPlacement(HWND page, PrintJob* job, int fromKept, int reset) {
   if (!fromKept && PrnJobIsSinglePage(job) && PrnCurrentPageRec(job)) {
     PlacementLimits limits;
     LayoutScaleLimits(job, flags & PLACE_KEEP_PROPORTIONS, &limits);
-    VfSetMin(page, ID_SCALE_X, 0, UNIT_PLAIN);
-    VfSetMin(page, ID_SCALE_Y, 0, UNIT_PLAIN);
-    VfSetMax(page, ID_SCALE_X, limits.scaleMaxX, UNIT_PLAIN);
-    VfSetMax(page, ID_SCALE_Y, limits.scaleMaxY, UNIT_PLAIN);
-    VfSetMax(page, ID_WIDTH, limits.widthMax, VF_INTERNAL);
-    VfSetMax(page, ID_HEIGHT, limits.heightMax, VF_INTERNAL);
+    VfSetMin(page, LAYOUT_ID_SCALE_X, 0, UNIT_PLAIN);
+    VfSetMin(page, LAYOUT_ID_SCALE_Y, 0, UNIT_PLAIN);
+    VfSetMax(page, LAYOUT_ID_SCALE_X, limits.scaleMaxX, UNIT_PLAIN);
+    VfSetMax(page, LAYOUT_ID_SCALE_Y, limits.scaleMaxY, UNIT_PLAIN);
+    VfSetMax(page, LAYOUT_ID_WIDTH, limits.widthMax, VF_INTERNAL);
+    VfSetMax(page, LAYOUT_ID_HEIGHT, limits.heightMax, VF_INTERNAL);
   }
   LayoutShowPlacement(page, job);
-  Check(page, ID_FIT, flags & PLACE_FIT);
-  Check(page, ID_CENTRE, flags & PLACE_CENTRE);
-  Check(page, ID_KEEP, flags & PLACE_KEEP_PROPORTIONS);
+  Check(page, LAYOUT_ID_FIT, flags & PLACE_FIT);
+  Check(page, LAYOUT_ID_CENTRE, flags & PLACE_CENTRE);
+  Check(page, LAYOUT_ID_KEEP, flags & PLACE_KEEP_PROPORTIONS);
   LayoutEnableControls(page, job, 0);
 }
 
 // The height from a scale, into its field and the placement.
 void SetHeightFromScale(HWND page, PrintJob* job, double percent) {
   const int32_t h = int32_t(Height(job->dialogState->pageRect) * percent / 100);
-  VfSetValue(page, ID_HEIGHT, h, VF_INTERNAL);
+  VfSetValue(page, LAYOUT_ID_HEIGHT, h, VF_INTERNAL);
   LayoutSetHeight(job, h);
 }
 
@@ -286,35 +272,37 @@ void LayoutApplyField(HWND page, int id, PrintJob* job) {
   PagePlacement* place = LayoutCurrentPlacement(job);
   if (job->layoutKind == 9 && OwnRects(job) && place) place->flags |= PLACE_KEEP_PROPORTIONS;
   if (ui.flags & PRN_UI_UPDATING) return;
-  const bool scale = id == ID_SCALE_X || id == ID_SCALE_Y;
+  const bool scale = id == LAYOUT_ID_SCALE_X || id == LAYOUT_ID_SCALE_Y;
   double value = VfGetValue(page, id, scale ? UNIT_PLAIN : VF_INTERNAL);
   if (scale && value == kZeroScale) value = 1;
   ui.flags |= PRN_UI_UPDATING;
   const bool keep = place && (place->flags & PLACE_KEEP_PROPORTIONS);
   switch (id) {
-    case ID_TOP: LayoutMoveTop(job, int32_t(value)); break;
-    case ID_LEFT: LayoutMoveLeft(job, int32_t(value)); break;
-    case ID_WIDTH: {
+    case LAYOUT_ID_TOP: LayoutMoveTop(job, int32_t(value)); break;
+    case LAYOUT_ID_LEFT: LayoutMoveLeft(job, int32_t(value)); break;
+    case LAYOUT_ID_WIDTH: {
       const double percent = LayoutSetWidth(job, int32_t(value));
-      VfSetValue(page, ID_SCALE_X, percent, UNIT_PLAIN);
+      VfSetValue(page, LAYOUT_ID_SCALE_X, percent, UNIT_PLAIN);
       if (keep) {
-        VfSetValue(page, ID_SCALE_Y, percent, UNIT_PLAIN);
+        VfSetValue(page, LAYOUT_ID_SCALE_Y, percent, UNIT_PLAIN);
         SetHeightFromScale(page, job, percent);
       }
       break;
     }
-    case ID_HEIGHT: VfSetValue(page, ID_SCALE_Y, LayoutSetHeight(job, int32_t(value)), UNIT_PLAIN); break;
-    case ID_SCALE_X: {
+    case LAYOUT_ID_HEIGHT:
+      VfSetValue(page, LAYOUT_ID_SCALE_Y, LayoutSetHeight(job, int32_t(value)), UNIT_PLAIN);
+      break;
+    case LAYOUT_ID_SCALE_X: {
       const int32_t w = int32_t(value * Width(ui.pageRect) / 100);
-      VfSetValue(page, ID_WIDTH, w, VF_INTERNAL);
+      VfSetValue(page, LAYOUT_ID_WIDTH, w, VF_INTERNAL);
       LayoutSetWidth(job, w);
       if (keep) {
-        VfSetValue(page, ID_SCALE_Y, value, UNIT_PLAIN);
+        VfSetValue(page, LAYOUT_ID_SCALE_Y, value, UNIT_PLAIN);
         SetHeightFromScale(page, job, value);
       }
       break;
     }
-    case ID_SCALE_Y: SetHeightFromScale(page, job, value); break;
+    case LAYOUT_ID_SCALE_Y: SetHeightFromScale(page, job, value); break;
     default: break;
   }
   if (Tiling(job)) {
@@ -325,9 +313,9 @@ void LayoutApplyField(HWND page, int id, PrintJob* job) {
 }
 
 void OnPlacementField(HWND page, PrintJob* job, int id) {
-  if (id == ID_WIDTH || id == ID_SCALE_X) Note(job, page, SET_WIDTH);
-  if (id == ID_HEIGHT || id == ID_SCALE_Y) Note(job, page, SET_HEIGHT);
   if (job->dialogState->flags & PRN_UI_UPDATING) return;
+  if (id == LAYOUT_ID_WIDTH || id == LAYOUT_ID_SCALE_X) Note(job, page, SET_WIDTH);
+  if (id == LAYOUT_ID_HEIGHT || id == LAYOUT_ID_SCALE_Y) Note(job, page, SET_HEIGHT);
   LayoutApplyField(page, id, job);
   LayoutStorePlacement(job);
   if (job->outputFlags & OUT_DIALOG_20) LayoutScaleAllPages(job);
@@ -339,20 +327,20 @@ void TilingOff(HWND page, PrintJob* job) {
   if (!Tiling(job)) return;
   job->outputFlags &= ~OUT_TILING;
   job->deviceFlags = (job->deviceFlags & ~DEV_CLIP_BLEED) | g_savedBleed;
-  Check(page, ID_TILE, false);
-  Check(page, ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
+  Check(page, LAYOUT_ID_TILE, false);
+  Check(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
 }
 
 void OnTile(HWND page, PrintJob* job) {
-  if (Checked(page, ID_TILE)) {
+  if (Checked(page, LAYOUT_ID_TILE)) {
     job->outputFlags |= OUT_TILING;
     g_savedBleed = job->deviceFlags & DEV_CLIP_BLEED;
     job->deviceFlags &= ~DEV_CLIP_BLEED;
-    Check(page, ID_BLEED_ON, false);
+    Check(page, LAYOUT_ID_BLEED_ON, false);
   } else {
     TilingOff(page, job);
   }
-  LayoutEnableControls(page, job, ID_TILE);
+  LayoutEnableControls(page, job, LAYOUT_ID_TILE);
   LayoutRefreshPlacement(page, job, 1, 0);
   if (HWND options = PageWindowOfKind(GetParent(page), PRN_PAGE_OPTIONS)) EnableLayoutLock(options, job);
   Note(job, page, SET_TILE);
@@ -363,13 +351,14 @@ void OnTile(HWND page, PrintJob* job) {
 // A new overlap: the tiles again; a tiled placement starts at the printable area's corner.
 void OnOverlap(HWND page, PrintJob* job, int id) {
   const double printable = job->printableWidth;
-  if (id == ID_OVERLAP) {
-    job->tileOverlap = int32_t(VfGetValue(page, ID_OVERLAP, VF_INTERNAL));
-    VfSetValue(page, ID_OVERLAP_PERCENT, printable > 0 ? job->tileOverlap / printable * 100 : 0, UNIT_COUNT_WHOLE);
+  if (id == LAYOUT_ID_OVERLAP) {
+    job->tileOverlap = int32_t(VfGetValue(page, LAYOUT_ID_OVERLAP, VF_INTERNAL));
+    const double percent = printable > 0 ? job->tileOverlap / printable * 100 : 0;
+    VfSetValue(page, LAYOUT_ID_OVERLAP_PERCENT, percent, UNIT_COUNT_WHOLE);
   } else {
-    const int32_t percent = int32_t(VfGetValue(page, ID_OVERLAP_PERCENT, UNIT_COUNT_WHOLE));
+    const int32_t percent = int32_t(VfGetValue(page, LAYOUT_ID_OVERLAP_PERCENT, UNIT_COUNT_WHOLE));
     job->tileOverlap = int32_t(percent * printable / 100);
-    VfSetValue(page, ID_OVERLAP, job->tileOverlap, VF_INTERNAL);
+    VfSetValue(page, LAYOUT_ID_OVERLAP, job->tileOverlap, VF_INTERNAL);
   }
   if (LayoutTileCompute(job)) {
     PrnRect& I = job->dialogState->imageRect;
@@ -386,13 +375,14 @@ void OnOverlap(HWND page, PrintJob* job, int id) {
 void OnPlacementFlag(HWND page, PrintJob* job, int id) {
   PagePlacement* place = LayoutCurrentPlacement(job);
   const bool on = Checked(page, id);
-  const uint32_t bit = id == ID_CENTRE ? PLACE_CENTRE : id == ID_FIT ? PLACE_FIT : PLACE_KEEP_PROPORTIONS;
-  const uint32_t jobBit = id == ID_CENTRE ? OUT_CENTRE : id == ID_FIT ? OUT_FIT : OUT_KEEP_PROPORTIONS;
-  Note(job, page, id == ID_CENTRE ? SET_CENTRE : id == ID_FIT ? SET_FIT : SET_KEEP);
+  const bool centreBox = id == LAYOUT_ID_CENTRE, fitBox = id == LAYOUT_ID_FIT;
+  const uint32_t bit = centreBox ? PLACE_CENTRE : fitBox ? PLACE_FIT : PLACE_KEEP_PROPORTIONS;
+  const uint32_t jobBit = centreBox ? OUT_CENTRE : fitBox ? OUT_FIT : OUT_KEEP_PROPORTIONS;
+  Note(job, page, centreBox ? SET_CENTRE : fitBox ? SET_FIT : SET_KEEP);
   const bool fitting = place && (place->flags & PLACE_FIT);
   SetBit(&job->outputFlags, jobBit, on);
   if (place) SetBit(&place->flags, bit, on);
-  if (id == ID_KEEP && !on && !fitting) {
+  if (id == LAYOUT_ID_KEEP && !on && !fitting) {
     // Only the box and the bits change; the size stays as it is.
     if (job->outputFlags & OUT_DIALOG_20)
       PrnPlacementsApply(job, nullptr, 100, 100, 0, 0, 0, PLACE_APPLY_WITHIN_PAGE | PLACE_APPLY_KEEP);
@@ -400,9 +390,9 @@ void OnPlacementFlag(HWND page, PrintJob* job, int id) {
     return;
   }
   const bool single = PrnJobIsSinglePage(job);
-  if (id == ID_FIT) {
+  if (id == LAYOUT_ID_FIT) {
     LayoutRefreshPlacement(page, job, 1, single || on);
-  } else if (id == ID_CENTRE) {
+  } else if (id == LAYOUT_ID_CENTRE) {
     LayoutRefreshPlacement(page, job, 1, 0);
   } else {
     LayoutRefreshPlacement(page, job, 0, 0);
@@ -413,7 +403,7 @@ void OnPlacementFlag(HWND page, PrintJob* job, int id) {
 }
 
 void OnLayout(HWND page, PrintJob* job) {
-  const HWND combo = GetDlgItem(page, ID_LAYOUT);
+  const HWND combo = GetDlgItem(page, LAYOUT_ID_LAYOUT);
   if (SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
   const LayoutEntry* entry = LayoutListEntry(int(SendMessageA(combo, CB_GETCURSEL, 0, 0)));
   if (!entry) return;
@@ -431,11 +421,8 @@ void OnLayout(HWND page, PrintJob* job) {
   if (job->layoutKind != 1) TilingOff(page, job);
   PrnLayoutRebuild(job);
   if (PrnJobIsSinglePage(job)) {
-    if (const PrintPageRec* rec = PrnCurrentPageRec(job)) {
-      const PrnRect& r = rec->rect;
-      job->dialogState->imageRect = {r.left + job->paperWidth / 2, job->paperHeight / 2 - r.top,
-                                     r.right + job->paperWidth / 2, job->paperHeight / 2 - r.bottom};
-    }
+    if (const PrintPageRec* rec = PrnCurrentPageRec(job))
+      job->dialogState->imageRect = LayoutPageOnPaper(job, rec->rect);
   } else {
     PrnPlacementsUpdate(job);
   }
@@ -460,7 +447,7 @@ void OnLayout(HWND page, PrintJob* job) {
 void OnPerSheet(HWND page, PrintJob* job) {
   SheetLayout* L = job->sheetLayout;
   if (!L || job->layoutKind != 9 || !job->sheetCursor) return;
-  LayoutSetCellsPerSheet(L, int32_t(VfGetValue(page, ID_PER_SHEET, UNIT_COUNT_WHOLE)));
+  LayoutSetCellsPerSheet(L, int32_t(VfGetValue(page, LAYOUT_ID_PER_SHEET, UNIT_COUNT_WHOLE)));
   Repaint(job);
   SheetCursor& C = *job->sheetCursor;
   C.isLast = L->currentSheet >= L->sheetCount - 1;
@@ -471,7 +458,7 @@ void OnPerSheet(HWND page, PrintJob* job) {
 }
 
 void OnPaper(HWND page, PrintJob* job) {
-  const HWND combo = GetDlgItem(page, ID_PAPER);
+  const HWND combo = GetDlgItem(page, LAYOUT_ID_PAPER);
   if (SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
   const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
   if (index == CB_ERR) return;
@@ -482,11 +469,11 @@ void OnPaper(HWND page, PrintJob* job) {
   job->paperIndex = int32_t(index);
   const bool ownGrid = job->deviceFlags & DEV_CUSTOM_GRID;
   if (index != 0) {
-    if (ownGrid) Enable(page, ID_LAYOUT, true);
+    if (ownGrid) Enable(page, LAYOUT_ID_LAYOUT, true);
     PaperLoad(job, name);
   } else if (ownGrid && job->request) {
     PrnApplyCustomLayout(job, &job->request->customLayout);
-    Enable(page, ID_LAYOUT, false);
+    Enable(page, LAYOUT_ID_LAYOUT, false);
   } else {
     PrnPaperReset(job);
   }
@@ -499,9 +486,9 @@ void OnPaper(HWND page, PrintJob* job) {
 }
 
 void OnRepeat(HWND page, PrintJob* job) {
-  SetBit(&job->outputFlags, OUT_SAME_PAGES, Checked(page, ID_REPEAT));
+  SetBit(&job->outputFlags, OUT_SAME_PAGES, Checked(page, LAYOUT_ID_REPEAT));
   PrnLayoutRebuild(job);
-  LayoutEnableControls(page, job, ID_REPEAT);
+  LayoutEnableControls(page, job, LAYOUT_ID_REPEAT);
   if (job->layoutKind == 9 && job->sheetLayout)
     LayoutSetSamePages(job->sheetLayout, (job->outputFlags & OUT_SAME_PAGES) ? 1 : 0);
   Repaint(job);
@@ -509,7 +496,7 @@ void OnRepeat(HWND page, PrintJob* job) {
 
 // The layouts with the job's chosen, and the papers with the printer's own first.
 void FillLists(HWND page, PrintJob* job) {
-  const HWND layouts = GetDlgItem(page, ID_LAYOUT);
+  const HWND layouts = GetDlgItem(page, LAYOUT_ID_LAYOUT);
   const int count = LayoutListFill(job, layouts);
   if (job->layoutKind != PRN_LAYOUT_CUSTOM) {
     for (int i = 0; i < count; ++i)
@@ -524,41 +511,39 @@ void FillLists(HWND page, PrintJob* job) {
       job->layoutKind = PRN_LAYOUT_CUSTOM;
     }
 
-  const HWND papers = GetDlgItem(page, ID_PAPER);
+  const HWND papers = GetDlgItem(page, LAYOUT_ID_PAPER);
   SendMessageA(papers, CB_RESETCONTENT, 0, 0);
-  PaperListFill(job, page, ID_PAPER);
+  PaperListFill(job, page, LAYOUT_ID_PAPER);
   SendMessageA(papers, CB_INSERTSTRING, 0, LPARAM(ResLoadString(PRN_STR_PRINTER_PAPER)));
   const bool ownGrid = job->deviceFlags & DEV_CUSTOM_GRID;
   if (ownGrid) {
     SendMessageA(layouts, CB_SETCURSEL, 0, 0);
-    Enable(page, ID_LAYOUT, false);
+    Enable(page, LAYOUT_ID_LAYOUT, false);
   }
   SendMessageA(papers, CB_SETCURSEL, WPARAM(job->paperIndex), 0);
   char name[PRN_LAYOUT_NAME_BYTES] = "";
-  GetDlgItemTextA(page, ID_PAPER, name, sizeof name);
+  GetDlgItemTextA(page, LAYOUT_ID_PAPER, name, sizeof name);
   lstrcpynA(job->paperName, name, sizeof job->paperName);
-  if (ownGrid && job->paperIndex != 0) Enable(page, ID_LAYOUT, true);
+  if (ownGrid && job->paperIndex != 0) Enable(page, LAYOUT_ID_LAYOUT, true);
 }
 
 // Everything the page shows from the job.
 void Load(HWND page, PrintJob* job) {
-  Check(page, ID_SAME_FOR_ALL, job->outputFlags & OUT_DIALOG_20);
-  Check(page, ID_TILE, Tiling(job));
+  Check(page, LAYOUT_ID_SAME_FOR_ALL, job->outputFlags & OUT_DIALOG_20);
+  Check(page, LAYOUT_ID_TILE, Tiling(job));
   FillLists(page, job);
   FillUnits(page, job);
   LayoutRefreshPlacement(page, job, 0, 0);
   if (const PagePlacement* place = LayoutCurrentPlacement(job)) {
-    Check(page, ID_FIT, place->flags & PLACE_FIT);
-    Check(page, ID_CENTRE, place->flags & PLACE_CENTRE);
-    Check(page, ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
+    Check(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
     if (place->flags & PLACE_KEEP_PROPORTIONS) {
-      Check(page, ID_KEEP, true);
-      VfSetValue(page, ID_SCALE_Y, VfGetValue(page, ID_SCALE_X, UNIT_PLAIN), UNIT_PLAIN);
+      Check(page, LAYOUT_ID_KEEP, true);
+      VfSetValue(page, LAYOUT_ID_SCALE_Y, VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), UNIT_PLAIN);
     }
   }
   const int32_t source = job->request ? job->request->sourceKind : 0;
-  SetDlgItemTextA(page, ID_SAME_FOR_ALL, ResLoadString(STR_SAME_FOR_ALL + UINT(source)));
-  SetDlgItemTextA(page, ID_PER_SHEET_LABEL, ResLoadString(STR_PER_SHEET + UINT(source)));
+  SetDlgItemTextA(page, LAYOUT_ID_SAME_FOR_ALL, ResLoadString(STR_SAME_FOR_ALL + UINT(source)));
+  SetDlgItemTextA(page, LAYOUT_ID_PER_SHEET_LABEL, ResLoadString(STR_PER_SHEET + UINT(source)));
 }
 
 BOOL OnInit(HWND page, PrintJob* job) {
@@ -574,7 +559,7 @@ void OnUnitChanged(HWND page, PrintJob* job, int id) {
   LayoutShowPlacement(page, job);
 }
 
-BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam) {
+BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   const bool field = VfFromItem(page, id) != nullptr;
@@ -586,57 +571,59 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam) {
   switch (id) {
     case IDOK:
     case IDCANCEL:
-      if (g_forward) {
+      // Enter and Esc on the page act on the dialog, once; the dialog's own OK and Cancel come
+      // back from it.
+      if (g_forward && HWND(lParam) != GetParent(page)) {
         g_forward = false;
         SendMessageA(GetParent(page), WM_COMMAND, WPARAM(id), 0);
       }
       return TRUE;
-    case ID_UNITS:
+    case LAYOUT_ID_UNITS:
       if (code == CBN_SELCHANGE) {
-        const LRESULT index = SendDlgItemMessageA(page, ID_UNITS, CB_GETCURSEL, 0, 0);
+        const LRESULT index = SendDlgItemMessageA(page, LAYOUT_ID_UNITS, CB_GETCURSEL, 0, 0);
         if (index != CB_ERR) SetLengthUnit(page, job, int(index) + 1);
         LayoutShowPlacement(page, job);
       }
       return TRUE;
-    case ID_OVERLAP:
-    case ID_OVERLAP_PERCENT: OnOverlap(page, job, id); return TRUE;
-    case ID_BLEED:
-      job->bleed = int32_t(VfGetValue(page, ID_BLEED, VF_INTERNAL));
+    case LAYOUT_ID_OVERLAP:
+    case LAYOUT_ID_OVERLAP_PERCENT: OnOverlap(page, job, id); return TRUE;
+    case LAYOUT_ID_BLEED:
+      job->bleed = int32_t(VfGetValue(page, LAYOUT_ID_BLEED, VF_INTERNAL));
       Repaint(job);
       Note(job, page, SET_BLEED);
       return TRUE;
-    case ID_BLEED_ON:
-      SetBit(&job->deviceFlags, DEV_CLIP_BLEED, Checked(page, ID_BLEED_ON));
-      LayoutEnableControls(page, job, ID_BLEED_ON);
+    case LAYOUT_ID_BLEED_ON:
+      SetBit(&job->deviceFlags, DEV_CLIP_BLEED, Checked(page, LAYOUT_ID_BLEED_ON));
+      LayoutEnableControls(page, job, LAYOUT_ID_BLEED_ON);
       Repaint(job);
       Note(job, page, SET_BLEED);
       return TRUE;
-    case ID_SAME_FOR_ALL:
-      SetBit(&job->outputFlags, OUT_DIALOG_20, Checked(page, ID_SAME_FOR_ALL));
+    case LAYOUT_ID_SAME_FOR_ALL:
+      SetBit(&job->outputFlags, OUT_DIALOG_20, Checked(page, LAYOUT_ID_SAME_FOR_ALL));
       if (job->outputFlags & OUT_DIALOG_20) {
         LayoutScaleAllPages(job);
         Repaint(job);
       }
       Note(job, page, SET_SAME_FOR_ALL);
       return TRUE;
-    case ID_TOP:
-    case ID_LEFT:
-    case ID_WIDTH:
-    case ID_HEIGHT:
-    case ID_SCALE_X:
-    case ID_SCALE_Y: OnPlacementField(page, job, id); return TRUE;
-    case ID_CENTRE:
-    case ID_FIT:
-    case ID_KEEP: OnPlacementFlag(page, job, id); return TRUE;
-    case ID_TILE: OnTile(page, job); return TRUE;
-    case ID_LAYOUT:
+    case LAYOUT_ID_TOP:
+    case LAYOUT_ID_LEFT:
+    case LAYOUT_ID_WIDTH:
+    case LAYOUT_ID_HEIGHT:
+    case LAYOUT_ID_SCALE_X:
+    case LAYOUT_ID_SCALE_Y: OnPlacementField(page, job, id); return TRUE;
+    case LAYOUT_ID_CENTRE:
+    case LAYOUT_ID_FIT:
+    case LAYOUT_ID_KEEP: OnPlacementFlag(page, job, id); return TRUE;
+    case LAYOUT_ID_TILE: OnTile(page, job); return TRUE;
+    case LAYOUT_ID_LAYOUT:
       if (code == CBN_SELCHANGE) OnLayout(page, job);
       return TRUE;
-    case ID_PER_SHEET: OnPerSheet(page, job); return TRUE;
-    case ID_PAPER:
+    case LAYOUT_ID_PER_SHEET: OnPerSheet(page, job); return TRUE;
+    case LAYOUT_ID_PAPER:
       if (code == CBN_SELCHANGE) OnPaper(page, job);
       return TRUE;
-    case ID_REPEAT: OnRepeat(page, job); return TRUE;
+    case LAYOUT_ID_REPEAT: OnRepeat(page, job); return TRUE;
     default: return FALSE;
   }
 }
@@ -648,7 +635,7 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
   if (job == nullptr || job->dialogState == nullptr) return FALSE;
   switch (message) {
     case WM_INITDIALOG: return OnInit(page, job);
-    case WM_COMMAND: return OnCommand(page, job, wParam);
+    case WM_COMMAND: return OnCommand(page, job, wParam, lParam);
     case UI_MSG_HELP_CONTEXT: SendMessageA(GetParent(page), message, wParam, lParam); return TRUE;
     case WM_HELP:
       return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
@@ -660,9 +647,10 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 }
 
 int LayoutReadBack(HWND page, PrintJob* job) {
-  if (LayoutPlacementToJob(job))
+  if (job->dialogState && LayoutPlacementToJob(job))
     SetBit(&job->outputFlags, OUT_SCALED,
-           VfGetValue(page, ID_SCALE_X, UNIT_PLAIN) != 100 || VfGetValue(page, ID_SCALE_Y, UNIT_PLAIN) != 100);
+           VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN) != 100 ||
+               VfGetValue(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN) != 100);
   return 1;
 }
 

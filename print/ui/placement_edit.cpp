@@ -17,12 +17,6 @@ constexpr double kScaleReach = 100.0 * PRN_PLACE_LIMIT;
 int32_t Width(const PrnRect& r) { return r.right - r.left; }
 int32_t Height(const PrnRect& r) { return r.bottom - r.top; }
 
-// A page rectangle (y up from the paper's centre) from the paper corner, y down.
-PrnRect FromCentre(const PrintJob* job, const PrnRect& r) {
-  const int32_t w = job->paperWidth / 2, h = job->paperHeight / 2;
-  return {r.left + w, h - r.top, r.right + w, h - r.bottom};
-}
-
 bool Centres(PrintJob* job) {
   const PagePlacement* place = LayoutCurrentPlacement(job);
   return place && (place->flags & PLACE_CENTRE) && job->layoutKind != 9;
@@ -31,6 +25,17 @@ bool Centres(PrintJob* job) {
 // A placement `r` of a page `page` (y up) fitted into the printable area.
 void Fit(const PrintJob* job, const PrnRect& page, uint32_t flags, PrnRect* r) {
   PrnFitPrintableRect(job, &page, r, (flags & PLACE_KEEP_PROPORTIONS) ? 1 : 0);
+}
+
+// One side of the placement `length` long from its `low` edge, or around the paper's middle.
+double SetSpan(PrintJob* job, int32_t* low, int32_t* high, int32_t paper, int32_t length, int32_t page) {
+  if (Centres(job)) {
+    *low = paper / 2 - length / 2;
+    *high = length / 2 + paper / 2;
+  } else {
+    *high = *low + length;
+  }
+  return std::max(LayoutPercent(length, page), PRN_SCALE_LOWEST);
 }
 
 }  // namespace
@@ -42,30 +47,23 @@ PagePlacement* LayoutCurrentPlacement(PrintJob* job) {
   return n >= 0 && n < rec->placementCount ? &rec->placements[n] : nullptr;
 }
 
+PrnRect LayoutPageOnPaper(const PrintJob* job, const PrnRect& r) {
+  const int32_t w = job->paperWidth / 2, h = job->paperHeight / 2;
+  return {r.left + w, h - r.top, r.right + w, h - r.bottom};
+}
+
 double LayoutPercent(int32_t length, int32_t pageLength) {
   return pageLength == 0 ? 1.0 : length * 100.0 / pageLength;
 }
 
 double LayoutSetWidth(PrintJob* job, int32_t width) {
   PrnRect& I = job->dialogState->imageRect;
-  if (Centres(job)) {
-    I.left = job->paperWidth / 2 - width / 2;
-    I.right = width / 2 + job->paperWidth / 2;
-  } else {
-    I.right = I.left + width;
-  }
-  return std::max(LayoutPercent(width, Width(job->dialogState->pageRect)), PRN_SCALE_LOWEST);
+  return SetSpan(job, &I.left, &I.right, job->paperWidth, width, Width(job->dialogState->pageRect));
 }
 
 double LayoutSetHeight(PrintJob* job, int32_t height) {
   PrnRect& I = job->dialogState->imageRect;
-  if (Centres(job)) {
-    I.top = job->paperHeight / 2 - height / 2;
-    I.bottom = height / 2 + job->paperHeight / 2;
-  } else {
-    I.bottom = I.top + height;
-  }
-  return std::max(LayoutPercent(height, Height(job->dialogState->pageRect)), PRN_SCALE_LOWEST);
+  return SetSpan(job, &I.top, &I.bottom, job->paperHeight, height, Height(job->dialogState->pageRect));
 }
 
 void LayoutMoveTop(PrintJob* job, int32_t top) {
@@ -117,7 +115,7 @@ void LayoutRefreshRect(PrintJob* job, int fromKept, int reset) {
     } else if (fromKept) {
       I = {P.left, P.top, P.left + Width(I), P.top + Height(I)};
     } else {
-      if (const PrintPageRec* rec = PrnCurrentPageRec(job)) P = FromCentre(job, rec->rect);
+      if (const PrintPageRec* rec = PrnCurrentPageRec(job)) P = LayoutPageOnPaper(job, rec->rect);
       I = place ? place->rect : PrnRect{};
       if (RectIsZero(&I)) {
         I = P;

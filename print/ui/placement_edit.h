@@ -34,6 +34,8 @@ struct PlacementLimits {
 
 // The placement of the page at the job's current list position; null without page records.
 PagePlacement* LayoutCurrentPlacement(PrintJob* job);
+// A page rectangle (y up from the paper's centre) measured from the paper corner, y down.
+PrnRect LayoutPageOnPaper(const PrintJob* job, const PrnRect& pageRect);
 // `length` over `pageLength` in percent; 1 for a page length of 0.
 double LayoutPercent(int32_t length, int32_t pageLength);
 // Sets the placement's width (height), around the paper's centre when the current placement

@@ -12,6 +12,7 @@
 #include "platform/base/codepage.h"
 #include "platform/comctl/header.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -59,12 +60,18 @@ void NumberText(HDC dc, const RECT& column, const RECT& row, double value, int d
   ColumnText(dc, column, row, text);
 }
 
-// A mark glyph centred in a half of the column, its white in the row's background.
+// A mark glyph centred in a half of the column; its white lets the row's background through,
+// and on a selected row its black turns white.
 void Mark(HDC dc, UiKit* kit, const RECT& half, int glyph, bool disabled, bool selected) {
-  const int x = (half.left + half.right - kGlyphWidth) / 2;
-  const int y = (half.top + half.bottom - kGlyphHeight) / 2;
-  UiKitBlit(kit, dc, x, y, kGlyphWidth, kGlyphHeight, PRN_BITMAP_SCREEN_MARKS, glyph * kGlyphWidth,
-            disabled ? kDisabledRow : 0, RGB(255, 255, 255), selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+  const HBITMAP marks = UiKitGetBitmap(kit, PRN_BITMAP_SCREEN_MARKS, nullptr, 0, 0, 0);
+  const HDC source = marks ? CreateCompatibleDC(dc) : 0;
+  if (!source) return;
+  const HGDIOBJ old = SelectObject(source, marks);
+  BitBlt(dc, (half.left + half.right - kGlyphWidth) / 2, (half.top + half.bottom - kGlyphHeight) / 2,
+         kGlyphWidth, kGlyphHeight, source, glyph * kGlyphWidth, disabled ? kDisabledRow : 0,
+         selected ? MERGEPAINT : SRCAND);
+  SelectObject(source, old);
+  DeleteDC(source);
 }
 
 }  // namespace
@@ -188,7 +195,19 @@ void DrawPlateItem(HWND dialog, const DRAWITEMSTRUCT* item, PrintJob* job, int l
   RestoreDC(dc, saved);
 }
 
-int PlateItemHeight() { return UiGetCharHeight() + 2; }
+BOOL PlateListItemMessage(HWND dialog, UINT message, LPARAM lParam, int listId, PrintJob* job, UiKit* kit) {
+  if (message == WM_MEASUREITEM) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (item->CtlID != UINT(listId)) return FALSE;
+    item->itemHeight = UINT(UiGetCharHeight() + 2);
+    return TRUE;
+  }
+  if (message != WM_DRAWITEM) return FALSE;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item->CtlID != UINT(listId)) return FALSE;
+  DrawPlateItem(dialog, item, job, listId, kit);
+  return TRUE;
+}
 
 void PrnShowTrapWidth(HWND dialog, PrintJob* job) {
   if (GetDlgItem(dialog, PRN_ID_TRAP_WIDTH)) VfSetValue(dialog, PRN_ID_TRAP_WIDTH, job->trapWidth, -1);

@@ -28,8 +28,9 @@ int PrnPlateHeaderInit(HWND dialog, int headerId);
 int ReadPlateSelection(HWND dialog, int listId, PrintJob* job);
 // One row of the list; the marks come from bitmap 12297 of `kit`.
 void DrawPlateItem(HWND dialog, const DRAWITEMSTRUCT* item, PrintJob* job, int listId, UiKit* kit);
-// The rows' height: the shared character height and 2 pixels.
-int PlateItemHeight();
+// WM_MEASUREITEM (the shared character height and 2 pixels) and WM_DRAWITEM of list `listId`
+// of the dialog; TRUE when the message was the list's.
+BOOL PlateListItemMessage(HWND dialog, UINT message, LPARAM lParam, int listId, PrintJob* job, UiKit* kit);
 // The job's trap width into field 6017 and its smallest trapped size into field 6020, when the
 // field is there.
 void PrnShowTrapWidth(HWND dialog, PrintJob* job);

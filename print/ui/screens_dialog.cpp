@@ -528,6 +528,8 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return screens->OnInit();
   }
   CScreensDialog* screens = DialogOf(dialog);
+  // The list measures its rows while the dialog is being made.
+  if (message == WM_MEASUREITEM) return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, nullptr, nullptr);
   if (!screens) return FALSE;
   switch (message) {
     case WM_COMMAND: return screens->OnCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam));
@@ -535,18 +537,8 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       if (wParam != SYS_HELP) return FALSE;
       SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
       return TRUE;
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(PRN_ID_SCREEN_PLATES)) return FALSE;
-      item->itemHeight = UINT(PlateItemHeight());
-      return TRUE;
-    }
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(PRN_ID_SCREEN_PLATES)) return FALSE;
-      DrawPlateItem(dialog, item, screens->Job(), PRN_ID_SCREEN_PLATES, screens->Kit());
-      return TRUE;
-    }
+    case WM_DRAWITEM:
+      return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, screens->Job(), screens->Kit());
     case WM_HELP:
       return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
                            reinterpret_cast<const HELPINFO*>(lParam), PRN_SCREENS_DIALOG);

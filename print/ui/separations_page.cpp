@@ -40,7 +40,6 @@ namespace {
 constexpr UINT PRN_STR_TRAP_LABEL = 12315;  // 12316 with a fixed trap width
 constexpr UINT PRN_STR_NO_PLATE = 12455;
 constexpr UINT PRN_STR_NO_MEMORY_HERE = 12294;
-constexpr uint32_t CALLER_REDUCED_OPTIONS = 1u << 17;
 // The colour engine's output mode of six-colour separation.
 constexpr uint32_t MARK_SIX_COLOUR_OUTPUT = 1u << 1;
 // The marks the separations bring along.
@@ -233,6 +232,8 @@ BOOL OnInit(HWND page, PrintJob* job) {
   }
   SetWindowLongPtrA(page, DWLP_USER, LONG_PTR(state));
   const int32_t* units = PrnAllowedUnits();
+  VfAttach(page, SEP_ID_TRAP_WIDTH, 0, 0, 0, 0, nullptr);
+  VfAttach(page, SEP_ID_TRAP_SIZE, 0, 0, 0, 0, nullptr);
   VfSetLimits(page, SEP_ID_TRAP_WIDTH, 0, kTrapWidthMax, 0, units, UNIT_POINT, 0, kTrapWidthStep, UNIT_POINT);
   VfSetLimits(page, SEP_ID_TRAP_SIZE, 0, kTrapSizeMax, 0, units, UNIT_POINT, 0, kTrapSizeStep, UNIT_POINT);
   PrnShowTrapWidth(page, job);
@@ -255,10 +256,6 @@ BOOL OnInit(HWND page, PrintJob* job) {
   PrnFillPlateListBox(page, SEP_ID_PLATES, job);
   if (!SavedScreensTake(&state->saved, job))
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 1);
-  if (job->request && (job->request->callerOptions & CALLER_REDUCED_OPTIONS))
-    for (int id : {SEP_ID_REDUCED_HIDDEN, SEP_ID_OVERPRINT_BLACK, SEP_ID_TRAPPING, SEP_ID_FIXED_TRAP,
-                   SEP_ID_TRAP_LABEL, SEP_ID_TRAP_WIDTH, SEP_ID_TRAP_SIZE_LABEL, SEP_ID_TRAP_SIZE})
-      ShowWindow(GetDlgItem(page, id), SW_HIDE);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
   return TRUE;
 }
@@ -335,18 +332,10 @@ INT_PTR CALLBACK SeparationsPageProc(HWND page, UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_INITDIALOG: return OnInit(page, job);
     case WM_COMMAND: return OnCommand(page, job, LOWORD(wParam), HIWORD(wParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(SEP_ID_PLATES)) return FALSE;
-      item->itemHeight = UINT(PlateItemHeight());
-      return TRUE;
-    }
+    case WM_MEASUREITEM:
     case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(SEP_ID_PLATES)) return FALSE;
       PageState* state = StateOf(page);
-      DrawPlateItem(page, item, job, SEP_ID_PLATES, state ? state->kit : nullptr);
-      return TRUE;
+      return PlateListItemMessage(page, message, lParam, SEP_ID_PLATES, job, state ? state->kit : nullptr);
     }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);

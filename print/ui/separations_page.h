@@ -26,7 +26,6 @@ inline constexpr int SEP_ID_EVERY_PLATE = 6023;
 inline constexpr int SEP_ID_SIX_COLOUR = 6024;
 inline constexpr int SEP_ID_SIX_COLOUR_OUTPUT = 6025;
 inline constexpr int SEP_ID_PLATES_HEADER = 6026;
-inline constexpr int SEP_ID_REDUCED_HIDDEN = 6027;
 
 INT_PTR CALLBACK SeparationsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // Writes the page's controls into the job; 1.

@@ -14,6 +14,7 @@
 #include "print/ui/options_page.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/ui/separations_page.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "render/rp_engine.h"
@@ -46,6 +47,9 @@ class PrintDocumentTest : public PrintDialogTest {
     if (request) request->showProgress = 0;
     return request != nullptr;
   }
+  // Prints the grey document to a print file through the print dialog, after `change` had the
+  // page of kind `kind` of the options dialog; the print file's text.
+  std::string PrintWithOptions(int kind, std::function<void(HWND options, HWND page)> change);
   std::string folder_;
 };
 
@@ -68,6 +72,26 @@ DocRecord* GreyDocument() {
   return record;
 }
 
+std::string PrintDocumentTest::PrintWithOptions(int kind, std::function<void(HWND, HWND)> change) {
+  DocRecord* record = GreyDocument();
+  EXPECT_NE(record, nullptr);
+  if (!record || !QuietRequest()) return {};
+  const std::string file = folder_ + "/page.ps";
+  steps_ = [&](HWND dialog) {
+    steps_ = [&](HWND) {
+      const HWND options = GetActiveWindow();
+      ChooseTab(options, TabIndexOfKind(options, kind));
+      change(options, PageWindowOfKind(options, kind));
+      Press(options, IDOK);
+    };
+    Press(dialog, PRN_ID_OPTIONS);
+    PrintToFile(dialog, [&](HWND files) { Answer(files, file); });
+  };
+  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
+  DocFree(&record);
+  return ReadFile(file);
+}
+
 TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
   DocRecord* record = GreyDocument();
   ASSERT_NE(record, nullptr);
@@ -86,28 +110,32 @@ TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
 
 // A screen frequency chosen on the options page is the job's screen in the print file.
 TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
-  DocRecord* record = GreyDocument();
-  ASSERT_NE(record, nullptr);
-  const std::string file = folder_ + "/page.ps";
-  ASSERT_TRUE(QuietRequest());
-  steps_ = [&](HWND dialog) {
-    steps_ = [](HWND) {
-      const HWND options = GetActiveWindow();
-      ChooseTab(options, TabIndexOfKind(options, PRN_PAGE_OPTIONS));
-      const HWND page = PageWindowOfKind(options, PRN_PAGE_OPTIONS);
-      const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);
-      SendMessageA(combo, CB_SETCURSEL, WPARAM(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("85"))), 0);
-      SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_FREQUENCY, CBN_SELCHANGE), LPARAM(combo));
-      Press(options, IDOK);
-    };
-    Press(dialog, PRN_ID_OPTIONS);
-    PrintToFile(dialog, [&](HWND files) { Answer(files, file); });
-  };
-  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
-  DocFree(&record);
-
-  const std::string text = ReadFile(file);
+  const std::string text = PrintWithOptions(PRN_PAGE_OPTIONS, [](HWND, HWND page) {
+    const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("85"))), 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_FREQUENCY, CBN_SELCHANGE), LPARAM(combo));
+  });
   EXPECT_NE(text.find("\n85 45 Lsf\n"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
+}
+
+// A plate unticked on the separations page is not printed; every other plate gets its page.
+TEST_F(PrintDocumentTest, APlateUntickedOnTheSeparationsPageIsNotPrinted) {
+  const std::string text = PrintWithOptions(PRN_PAGE_SEPARATIONS, [](HWND, HWND page) {
+    Click(page, SEP_ID_SEPARATIONS);
+    Click(page, SEP_ID_EVERY_PLATE);
+    // Every process plate but magenta.
+    const HWND plates = GetDlgItem(page, SEP_ID_PLATES);
+    SendMessageA(plates, LB_SETSEL, TRUE, -1);
+    SendMessageA(plates, LB_SETSEL, FALSE, 1);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(SEP_ID_PLATES, LBN_SELCHANGE), LPARAM(plates));
+  });
+  for (const char* plate : {"Cyan", "Yellow", "Black"})
+    EXPECT_NE(text.find(std::string("%%PlateColor: ") + plate), std::string::npos) << plate;
+  EXPECT_EQ(text.find("%%PlateColor: Magenta"), std::string::npos);
+  int pages = 0;
+  for (size_t at = text.find("%%PlateColor:"); at != std::string::npos; at = text.find("%%PlateColor:", at + 1)) ++pages;
+  EXPECT_EQ(pages, 3);
   EXPECT_TRUE(GsAccepts(text));
 }
 
