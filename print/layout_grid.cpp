@@ -78,17 +78,6 @@ ImposeSlot* ZeroedCells(int32_t count) {
   return static_cast<ImposeSlot*>(MemCalloc(size_t(count), sizeof(ImposeSlot)));
 }
 
-struct FindName {
-  const char* name;
-  bool found;
-};
-
-int MatchName(void* context, const char* name) {
-  auto* find = static_cast<FindName*>(context);
-  if (std::strcmp(find->name, name) == 0) find->found = true;
-  return 1;
-}
-
 }  // namespace
 
 int CustomLayoutEnum(PrintJob*, void* context, CustomLayoutProc proc) {
@@ -96,9 +85,8 @@ int CustomLayoutEnum(PrintJob*, void* context, CustomLayoutProc proc) {
                               proc);
 }
 
-int CustomLayoutExists(PrintJob* job, const char* name) {
-  FindName find = {name, false};
-  return name && name[0] && CustomLayoutEnum(job, &find, MatchName) && find.found ? 1 : 0;
+int CustomLayoutExists(PrintJob*, const char* name) {
+  return PrnStyleSectionExists(PrnSettingsPath(), ResLoadString(PRN_STR_LAYOUT_SECTION), name);
 }
 
 int CustomLayoutLoad(PrintJob* job, const char* name) {

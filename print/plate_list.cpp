@@ -66,15 +66,15 @@ ClrSixInk InksOf(const ColorRec* color) {
   return inks;
 }
 
-ColorRec CmykOf(const ColorContext* context, const ColorRec* color) {
+}  // namespace
+
+ColorRec PrnPlateCmyk(const ColorContext* context, const ColorRec* color) {
   ColorRec c = *color;
   ClrNormalizeStored(&c);
   ColorRec cmyk = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0);
   CmsConvertColor(context, &cmyk, CMS_KIND_SEPARATION, &c);
   return cmyk;
 }
-
-}  // namespace
 
 MemBlock* PrnPlateListCreate() {
   const uint32_t capacity = PLATE_DEFAULT_COUNT + PLATE_DEFAULT_FREE;
@@ -162,7 +162,7 @@ int32_t PrnPlateListAddColor(MemBlock* list, const ColorRec* color,
         for (int k = 0; k < 4; ++k)
           if (kInkProcess[i] & (1u << k)) d->entries[k].flags |= PLATE_PRINT;
   } else if (color->model != CLR_NONE) {
-    const ColorRec cmyk = CmykOf(colorContext, color);
+    const ColorRec cmyk = PrnPlateCmyk(colorContext, color);
     int all = 1;
     for (int k = 0; k < 4; ++k) {
       if (cmyk.comp[k]) d->entries[k].flags |= PLATE_PRINT;
@@ -237,7 +237,7 @@ int PrnPageUsesPlate(const PrintJob* job, const PlateListData* pagePlates,
     if (!process || pagePlates->count <= PLATE_FIRST_SPOT || !enabled(plateIndex)) return 0;
     // The page's spot colours print as process colours.
     for (uint32_t s = PLATE_FIRST_SPOT; s < pagePlates->count; ++s)
-      if (CmykOf(job->colorContext, &pagePlates->entries[s].color).comp[plateIndex]) return 1;
+      if (PrnPlateCmyk(job->colorContext, &pagePlates->entries[s].color).comp[plateIndex]) return 1;
     return 0;
   }
   if (plateIndex >= PLATE_FIRST_INK && plateIndex < PLATE_FIRST_SPOT)

@@ -66,6 +66,8 @@ MemBlock* PrnPlateListCreate();
 // `allProcessOut` (may be null) says whether all four process plates are now printed.
 int32_t PrnPlateListAddColor(MemBlock* list, const ColorRec* color,
                              const ColorContext* colorContext, int32_t* allProcessOut);
+// The colour in CMYK per cent as separations print it.
+ColorRec PrnPlateCmyk(const ColorContext* context, const ColorRec* color);
 int PrnPlateListFind(const PlateListData* list, const ColorRec* color);
 PlateListData* PrnPlateListGrow(MemBlock* list, uint32_t newCapacity);
 int PrnPlateListAddColors(PrintJob* job, MemBlock* sourceList, MemBlock* targetList);

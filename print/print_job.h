@@ -25,6 +25,7 @@ inline constexpr int PRN_MARKS_NAME_BYTES = 80;
 inline constexpr int PRN_MARKS_NAME_SHOWN = 35;
 inline constexpr int PRN_RANGE_TEXT_BYTES = 64;
 inline constexpr int PRN_TINT_STEPS = 7;
+inline constexpr int PRN_OPTION_SETTINGS = 19;
 inline constexpr int PRN_DEVICE_MODE_BYTES = 156;
 inline constexpr int PRN_TARGET_DATA_BYTES = 160;  // holds a GdiTargetData
 inline constexpr int32_t PRN_LETTER_WIDTH = 2159000;
@@ -51,6 +52,7 @@ inline constexpr uint32_t OUT_COLOR_OPTION = 1u << 17;
 inline constexpr uint32_t OUT_EVERY_PLATE = 1u << 18;
 inline constexpr uint32_t OUT_KEEP_SCREENS = 1u << 19;
 inline constexpr uint32_t OUT_DIALOG_20 = 1u << 20;
+inline constexpr uint32_t OUT_SCALED = 1u << 21;
 inline constexpr uint32_t OUT_CENTRE = 1u << 22;
 inline constexpr uint32_t OUT_FIT = 1u << 23;
 inline constexpr uint32_t OUT_KEEP_PROPORTIONS = 1u << 24;
@@ -109,6 +111,7 @@ inline constexpr uint32_t COLOR_GREY = 1u << 25;
 inline constexpr uint32_t COLOR_ALL_BLACK = 1u << 26;
 
 // deviceFlags.
+inline constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
 inline constexpr uint32_t DEV_BEGUN = 1u << 3;
 inline constexpr uint32_t DEV_REBUILD_CELLS = 1u << 4;
 inline constexpr uint32_t DEV_DUPLEX = 1u << 5;
@@ -117,7 +120,8 @@ inline constexpr uint32_t DEV_POSTSCRIPT = 1u << 7;
 inline constexpr uint32_t DEV_COLOR_PRINTER = 1u << 9;
 inline constexpr uint32_t DEV_BANDS = 1u << 10;
 inline constexpr uint32_t DEV_CENTRE = 1u << 11;
-inline constexpr uint32_t DEV_LAYOUT_OPTION = 1u << 13;
+inline constexpr uint32_t DEV_EQUAL_MARGINS = 1u << 12;
+inline constexpr uint32_t DEV_LAYOUT_OPTION = 1u << 13;  // even gaps from the paper
 inline constexpr uint32_t DEV_NO_SHRINK = 1u << 15;
 inline constexpr uint32_t DEV_CUSTOM_GRID = 1u << 16;
 inline constexpr uint32_t DEV_KEEP_OPEN = 1u << 17;
@@ -236,7 +240,15 @@ struct PrintUiState {
   void* inner;
   UINT_PTR statusTimer;  // the printer status refresh, 0 when none runs
   int32_t currentPrinter;  // the printer combo's entry the job prints on
+  // The layout page: PRN_UI_UPDATING while it writes its own fields, the unit it shows lengths
+  // in, the image's placement being edited and the page's own rectangle (both from the paper
+  // corner, y down).
+  uint32_t flags;
+  uint8_t unitCode;
+  PrnRect imageRect;
+  PrnRect pageRect;
 };
+inline constexpr uint32_t PRN_UI_UPDATING = 1u << 1;
 
 struct JobOptionBlock {
   uint32_t optionBits;
@@ -331,6 +343,11 @@ struct PrintJob {
   int32_t psPathLimit;
   int32_t screenAngle2;
   uint16_t screenFrequency;
+  // The halftone screens chosen: the screen type (0 to 2 built in, 3 the named definition
+  // `screenDefinition`), and the preset, resolution and ruling of the preset lists.
+  int16_t screenType;
+  int32_t screenDefinition;
+  int32_t screenPreset, screenResolution, screenRuling;
   int32_t plateCount;
   int32_t trapWidth, trapMinSize;
   int32_t tintSteps[PRN_TINT_STEPS];
@@ -398,6 +415,9 @@ struct PrintJob {
   char paperName[30];
   int32_t tileStepX, tileStepY;
   int32_t fountainSteps;
+  // The options page's further settings and the one it shows.
+  int32_t optionValues[PRN_OPTION_SETTINGS];
+  int32_t optionShown;
   // The colour context's printer-table switch before the job began.
   int32_t savedAltProfile;
 };

@@ -114,6 +114,19 @@ int PrnStyleEnumSections(const char* file, const char* prefix, void* object,
   return 1;
 }
 
+int PrnStyleSectionExists(const char* file, const char* prefix, const char* name) {
+  struct Find {
+    const char* name;
+    bool found;
+  } find = {name, false};
+  auto match = [](void* object, const char* section) {
+    auto* f = static_cast<Find*>(object);
+    if (std::strcmp(f->name, section) == 0) f->found = true;
+    return 1;
+  };
+  return name && name[0] && PrnStyleEnumSections(file, prefix, &find, match) && find.found ? 1 : 0;
+}
+
 void PrnStyleJoin(const char* first, const char* second, char* out, int size) {
   std::snprintf(out, size_t(size), "%s%s", second, first);
 }

@@ -70,6 +70,8 @@ typedef int (*PrnStyleSectionProc)(void* object, const char* name);
 // list cannot be read whole.
 int PrnStyleEnumSections(const char* file, const char* prefix, void* object,
                          PrnStyleSectionProc proc);
+// Whether a section `prefix` + `name` is there (names compare exactly; an empty name is not).
+int PrnStyleSectionExists(const char* file, const char* prefix, const char* name);
 // `out` (`size` bytes) := second followed by first.
 void PrnStyleJoin(const char* first, const char* second, char* out, int size);
 // The style file: the print settings file.

@@ -410,21 +410,27 @@ ImposeSize PrnContentSize(const PrintJob* job) {
   return {w, h};
 }
 
-void PrnCentreContent(PrintJob* job) {
+ImposeSize PrnContentFitted(const PrintJob* job, int32_t width, int32_t height) {
   // Content that does not fit shrinks; content that fits keeps its size.
   const float kFitLimit = 1.0f;
   ImposeSize size = PrnContentSize(job);
   const int32_t columns = std::max(job->columns, 1), rows = std::max(job->rows, 1);
-  const int32_t gapsX = job->gapX * (columns - 1), gapsY = job->gapY * (rows - 1);
   if (size.width > 0 && size.height > 0) {
-    const float fx = float(job->paperWidth - gapsX) / float(size.width * columns);
-    const float fy = float(job->paperHeight - gapsY) / float(size.height * rows);
+    const float fx = float(width) / float(size.width * columns);
+    const float fy = float(height) / float(size.height * rows);
     const float f = std::min(fx, fy);
     if (f < kFitLimit && !(job->deviceFlags & DEV_NO_SHRINK)) {
       size.width = int32_t(size.width * f);
       size.height = int32_t(size.height * f);
     }
   }
+  return size;
+}
+
+void PrnCentreContent(PrintJob* job) {
+  const int32_t columns = std::max(job->columns, 1), rows = std::max(job->rows, 1);
+  const int32_t gapsX = job->gapX * (columns - 1), gapsY = job->gapY * (rows - 1);
+  const ImposeSize size = PrnContentFitted(job, job->paperWidth - gapsX, job->paperHeight - gapsY);
   job->marginLeft = job->marginRight =
       std::max(0, (job->paperWidth - gapsX - size.width * columns) / 2);
   job->marginTop = job->marginBottom =

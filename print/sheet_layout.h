@@ -85,6 +85,8 @@ void PrnSetLayoutSheetRect(SheetLayout* layout, const PrnRect* rect);
 void PrnSetSheetRect(PrintJob* job, const PrnRect* rect);
 
 ImposeSize PrnContentSize(const PrintJob* job);
+// The content's size, shrunk to fit `width` by `height` unless the job never shrinks it.
+ImposeSize PrnContentFitted(const PrintJob* job, int32_t width, int32_t height);
 void PrnCentreContent(PrintJob* job);
 int32_t PrnEvenGap(int32_t gap, int32_t count, int32_t size, int32_t total);
 int PrnFitPrintableRect(const PrintJob* job, const PrnRect* pageRect, PrnRect* out,

@@ -37,6 +37,7 @@
 #include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
+#include "print/ui/print_options_dialog.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_range.h"
 #include "print/ui/print_setup_dialog.h"
@@ -124,10 +125,8 @@ void InitVisibility(HWND dialog, const PrintJob* job) {
   if (!(options & CALLER_OPTIONS_ROW))
     for (int id : {PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, false);
   if (!(options & CALLER_PROFILE_BOX)) Show(dialog, PRN_ID_PROFILE, false);
-  // The program has no print preview; neither the options dialog nor the print styles are in
-  // this program yet.
+  // The program has no print preview and no print styles yet.
   Show(dialog, PRN_ID_PREVIEW, false);
-  Enable(dialog, PRN_ID_OPTIONS, false);
   Enable(dialog, PRN_ID_STYLE, false);
 }
 
@@ -301,6 +300,31 @@ void OnPrinterSetup(HWND dialog, PrintJob* job) {
   TellOwner(dialog, 0);
 }
 
+// The options dialog edits a copy of the job with one copy; OK takes the copy over.
+void OnOptions(HWND dialog, PrintJob* job) {
+  if (!PrintDlgBuildPageList(dialog, job)) {
+    PrintDlgFocusRange(dialog);
+    return;
+  }
+  if (!PrnPrepareLayout(job, 1, dialog, 1)) return;
+  const int32_t copies = job->copies;
+  job->copies = 1;
+  PrintJob* clone = PrnJobClone(job);
+  if (clone == nullptr) {
+    ReportMessageBox(dialog, ResLoadString(PRN_STR_NO_MEMORY), job->title, MB_OK);
+    job->copies = copies;
+    return;
+  }
+  if (PrnOptionsDialogRun(clone, dialog) == IDOK) {
+    if (!PrnJobCopy(job, clone)) ReportMessageBox(dialog, ResLoadString(PRN_STR_NO_MEMORY), job->title, MB_OK);
+    if (job->request->callerOptions & CALLER_PROFILE_BOX) SetProfileCaption(dialog, job);
+  }
+  PrnJobFree(clone);
+  job->copies = copies;
+  PrintDlgSetCopies(dialog, PRN_ID_COPIES, PRN_ID_COLLATE, job, 0);
+  TellOwner(dialog, PRN_HELP_PRINT);
+}
+
 void OnFinish(HWND dialog, PrintJob* job, int button) {
   if (button == IDOK && !PrnAskOutputFile(dialog, job, 1)) return;
   if (!PrintDlgBuildPageList(dialog, job)) {
@@ -331,6 +355,7 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case PRN_ID_PROPERTIES: OnPrinterSetup(dialog, job); return TRUE;
+    case PRN_ID_OPTIONS: OnOptions(dialog, job); return TRUE;
     case PRN_ID_TO_FILE:
       job->outputFlags = (job->outputFlags & ~OUT_TO_FILE) | (Checked(dialog, id) ? OUT_TO_FILE : 0);
       UpdateFileSpaces(dialog, job);

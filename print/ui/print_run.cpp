@@ -152,6 +152,9 @@ int PrnJobBegin(PrintJob* job) {
     job->cellCursor = static_cast<CellCursor*>(MemCalloc(1, sizeof(CellCursor)));
     ok = job->dialogState && job->sheetLayout && job->sheetCursor && job->cellCursor;
   }
+  if (ok) job->dialogState->unitCode = uint8_t(request && PrnUnitAllowed(request->unitCode)
+                                                   ? request->unitCode
+                                                   : PrnGetIntSetting(PRN_SET_UNIT, 1));
   job->bleed = kBleed;
 
   // The colour context's printer table: a PostScript file chooses it; the choice before the

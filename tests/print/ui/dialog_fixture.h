@@ -12,6 +12,7 @@
 #include "foundation/res_module.h"
 #include "foundation/ui/context_help.h"
 #include "framework/core/module_state.h"
+#include "platform/comctl/tab.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
@@ -22,6 +23,7 @@
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_options_dialog.h"
 #include "tests/platform/print/cups_fixture.h"
 #include "tests/platform/user/user_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -105,6 +107,22 @@ class PrintDialogTest : public CupsSuiteTest {
     ASSERT_NE(i, CB_ERR) << queue;
     SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_PRINTER_COMBO, CBN_SELCHANGE), LPARAM(combo));
+  }
+  static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
+  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
+  static bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+  // Clicks a check box: its check turned over, then its command.
+  static void Click(HWND dialog, int id) {
+    CheckDlgButton(dialog, id, Checked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
+    Press(dialog, id);
+  }
+  // Clicks tab `tab` of the options dialog; the tab it then shows.
+  static int ChooseTab(HWND dialog, int tab) {
+    const HWND tabs = GetDlgItem(dialog, PRN_ID_OPTION_TABS);
+    SendMessageA(tabs, TCM_SETCURSEL, WPARAM(tab), 0);
+    NMHDR note = {tabs, UINT_PTR(PRN_ID_OPTION_TABS), UINT(TCN_SELCHANGE)};
+    SendMessageA(dialog, WM_NOTIFY, PRN_ID_OPTION_TABS, LPARAM(&note));
+    return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
   }
   static void Press(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));

@@ -42,13 +42,6 @@ class PrintDialogRunTest : public PrintDialogTest {
   INT_PTR Run(std::function<void(HWND)> steps) {
     return RunSteps([this] { return PrnPrintDialogRun(job_, host_); }, std::move(steps));
   }
-  static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
-  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
-  static bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-  static void Click(HWND dialog, int id) {
-    CheckDlgButton(dialog, id, Checked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
-    Press(dialog, id);
-  }
   static void SetCopies(HWND dialog, double copies) {
     VfSetValue(dialog, PRN_ID_COPIES, copies, UNIT_PLAIN);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_COPIES, VFN_COMMITTED),
@@ -115,8 +108,8 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
                 EXPECT_NEAR(Top(dialog, IDOK), fullTop - lost, 1) << c.options;
                 if (c.options & CALLER_PROFILE_BOX)
                   EXPECT_NEAR(Top(dialog, PRN_ID_PROFILE), fullProfileTop - rise, 1) << c.options;
-                // Neither the preview, the options dialog nor print styles exist yet.
-                EXPECT_FALSE(Enabled(dialog, PRN_ID_OPTIONS));
+                // Neither the preview nor print styles exist yet; the options button works.
+                EXPECT_EQ(Enabled(dialog, PRN_ID_OPTIONS), Visible(dialog, PRN_ID_OPTIONS)) << c.options;
                 EXPECT_FALSE(Enabled(dialog, PRN_ID_STYLE));
                 Press(dialog, IDCANCEL);
               }),

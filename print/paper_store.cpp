@@ -1,0 +1,73 @@
+#include "print/paper_store.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/res_string.h"
+#include "print/print_job.h"
+#include "print/print_settings.h"
+#include "print/sheet_layout.h"
+
+namespace {
+
+constexpr int32_t kLengthMax = 457200000;
+
+// Reads `key` into `field` held to `low`..`high`; whether it was there.
+bool ReadHeld(const std::string& section, UINT key, int32_t low, int32_t high, int32_t* field) {
+  int32_t value = 0;
+  if (!PrnStyleGetInt(PrnSettingsPath(), section.c_str(), key, &value)) return false;
+  *field = std::clamp(value, low, high);
+  return true;
+}
+
+void ReadBit(const std::string& section, UINT key, uint32_t bit, uint32_t* flags) {
+  int32_t value = 0;
+  if (PrnStyleGetInt(PrnSettingsPath(), section.c_str(), key, &value))
+    *flags = value ? (*flags | bit) : (*flags & ~bit);
+}
+
+}  // namespace
+
+int PaperEnum(PrintJob*, void* context, PaperProc proc) {
+  return PrnStyleEnumSections(PrnSettingsPath(), ResLoadString(PRN_STR_PAPER_SECTION), context, proc);
+}
+
+int PaperExists(PrintJob*, const char* name) {
+  return PrnStyleSectionExists(PrnSettingsPath(), ResLoadString(PRN_STR_PAPER_SECTION), name);
+}
+
+int PaperLoad(PrintJob* job, const char* name) {
+  if (!PaperExists(job, name)) return 0;
+  const std::string section = std::string(ResLoadString(PRN_STR_PAPER_SECTION)) + name;
+  ReadHeld(section, PRN_KEY_PAPER_ROWS, 1, PRN_PAPER_MAX_CELLS, &job->rows);
+  ReadHeld(section, PRN_KEY_PAPER_COLUMNS, 1, PRN_PAPER_MAX_CELLS, &job->columns);
+  ReadHeld(section, PRN_KEY_PAPER_GAP_X, 0, kLengthMax, &job->gapX);
+  ReadHeld(section, PRN_KEY_PAPER_GAP_Y, 0, kLengthMax, &job->gapY);
+  ReadHeld(section, PRN_KEY_PAPER_MARGIN_LEFT, 0, kLengthMax, &job->marginLeft);
+  ReadHeld(section, PRN_KEY_PAPER_MARGIN_RIGHT, 0, kLengthMax, &job->marginRight);
+  ReadHeld(section, PRN_KEY_PAPER_MARGIN_TOP, 0, kLengthMax, &job->marginTop);
+  ReadHeld(section, PRN_KEY_PAPER_MARGIN_BOTTOM, 0, kLengthMax, &job->marginBottom);
+  ReadBit(section, PRN_KEY_PAPER_CENTRE, DEV_CENTRE, &job->deviceFlags);
+  ReadBit(section, PRN_KEY_PAPER_EQUAL_MARGINS, DEV_EQUAL_MARGINS, &job->deviceFlags);
+  ReadBit(section, PRN_KEY_PAPER_EVEN_GAPS, DEV_LAYOUT_OPTION, &job->deviceFlags);
+  ReadBit(section, PRN_KEY_PAPER_SAME_PAGES, OUT_SAME_PAGES, &job->outputFlags);
+  ReadBit(section, PRN_KEY_PAPER_NO_SHRINK, DEV_NO_SHRINK, &job->deviceFlags);
+  if (job->deviceFlags & DEV_CENTRE) PrnCentreContent(job);
+  if (job->deviceFlags & DEV_LAYOUT_OPTION) PaperAutoGaps(job);
+  return 1;
+}
+
+void PaperAutoGaps(PrintJob* job) {
+  const int32_t across = job->paperWidth - job->marginLeft - job->marginRight;
+  const int32_t down = job->paperHeight - job->marginTop - job->marginBottom;
+  const ImposeSize size = PrnContentFitted(job, across, down);
+  job->gapY = PrnEvenGap(job->gapY, job->rows, size.height, down);
+  job->gapX = PrnEvenGap(job->gapX, job->columns, size.width, across);
+}
+
+void PrnPaperReset(PrintJob* job) {
+  job->columns = job->rows = 1;
+  job->marginLeft = job->marginTop = job->marginRight = job->marginBottom = 0;
+  job->deviceFlags &= ~DEV_NO_SHRINK;
+  job->outputFlags = (job->outputFlags & ~OUT_SAME_PAGES) | (job->pageListCount == 1 ? OUT_SAME_PAGES : 0);
+}
