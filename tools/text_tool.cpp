@@ -64,23 +64,21 @@ int ValidAlign(int align) {
   return align == TEXT_ALIGN_CENTRE || align == TEXT_ALIGN_RIGHT ? align : TEXT_ALIGN_LEFT;
 }
 
-// The paint colour as the document's top image can hold it (a paletted image: its nearest
-// entry), for the preview.
-COLORREF PreviewColor(const DrawContext* ctx, DocRecord* record) {
+void WarnTooLong() { FrameWarning(ResLoadString(STR_TEXT_TOO_LONG)); }
+
+}  // namespace
+
+COLORREF TextPreviewColor(const DrawContext* ctx, DocRecord* record) {
   ColorRec paint = {}, held = {};
   CtxGetForeColor(&paint, ctx);
   held = paint;
   const ImageHeader* top = record ? NodeTop(record->objects)->bitmap : nullptr;
   if (top) ClrToImageColor(&held, top, &paint);
   ClrConvert(&held, CLR_RGB, &held);
-  uint8_t bgr[3] = {held.comp[2], held.comp[1], held.comp[0]};
+  uint8_t bgr[3] = {held.comp[0], held.comp[1], held.comp[2]};
   if (top && top->type == IMG_PALETTED && top->palette) PalSnapColor(top->palette, bgr, bgr);
   return RGB(bgr[2], bgr[1], bgr[0]);
 }
-
-void WarnTooLong() { FrameWarning(ResLoadString(STR_TEXT_TOO_LONG)); }
-
-}  // namespace
 
 CTextTool::CTextTool() {
   m_contextMenu = TEXT_CONTEXT_MENU;
@@ -555,8 +553,8 @@ void CTextTool::DrawFeedback(HDC dc) {
     const RECT f = Grown(m_block.frame, 6, 6);
     RECT meets;
     if (IntersectRect(&meets, &f, &clip)) {
-      const COLORREF old = ::SetTextColor(dc, PreviewColor(ToolView()->m_ctx,
-                                                          ToolView()->GetRecord()));
+      const COLORREF old = ::SetTextColor(dc, TextPreviewColor(ToolView()->m_ctx,
+                                                              ToolView()->GetRecord()));
       if (TextSelectFont(dc, ToolView()->m_ctx, &m_font, &m_block)) {
         TextDrawLines(dc, {m_block.frame.left, m_block.frame.top}, &m_font, &m_block);
         TextDeselectFont(dc, &m_block);

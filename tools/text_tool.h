@@ -7,6 +7,10 @@
 #include "tools/text_layout.h"
 #include "tools/tool_base.h"
 
+// The paint colour of `ctx` as the document's top image can hold it (a paletted image: its
+// nearest entry), as the screen colour the typed text is previewed in.
+COLORREF TextPreviewColor(const DrawContext* ctx, DocRecord* record);
+
 class CTextTool : public CToolBase {
   DECLARE_DYNAMIC(CTextTool)
  public:

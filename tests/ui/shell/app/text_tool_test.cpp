@@ -24,7 +24,8 @@
 
 namespace {
 
-const ColorRec kRed = ClrPlain(CLR_RGB, 220, 20, 20, 0);
+// Blue, green, red: a strong red.
+const ColorRec kRed = ClrPlain(CLR_RGB, 20, 20, 220, 0);
 constexpr int kPoints = 20;
 constexpr POINT kAnchor = {20, 70};
 
