@@ -268,12 +268,17 @@ int CDocCommand::Execute() {
 }
 
 void CImageCommand::Done(int value) {
+  const ShellHooks& shell = ShellHooksOf();
   if (ActiveAndIdle(document)) {
-    const ShellHooks& shell = ShellHooksOf();
     CImageView* view = DocGetActiveView(document->record);
     if (value && shell.statusProgressActive()) DocHooksOf().statusProgressStep(100);
     shell.statusProgressEnd();
     if (view) shell.clearViewProgress(view);
+  } else if (document && DocIsIdle(document->record)) {
+    // Work on an image behind the active one showed its progress on the one status bar too;
+    // only a job of the active image holds the bar now.
+    CImageDocument* active = shell.activeDocument();
+    if (active == nullptr || !active->IsBusy()) shell.statusProgressEnd();
   }
   CCommand::Done(value);
 }

@@ -63,13 +63,18 @@ bool IsFile(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The absolute form of a name typed in the dialog's folder; empty when it cannot be made.
+// The absolute form of a name typed in the dialog's folder, without a closing separator (a
+// folder given as "/a/b/" is "/a/b", as the dialog keeps its folder); empty when it cannot be
+// made.
 std::string FullPath(const std::string& folder, const std::string& name) {
   const bool absolute = !name.empty() && PathIsSeparator(name[0]);
   const std::string joined = absolute ? name : folder + "/" + name;
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? PathToHost(full) : std::string();
+  if (length == 0 || length >= sizeof full) return std::string();
+  std::string path = PathToHost(full);
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -45,6 +45,7 @@ ShellHooks TestShellHooks() {
   h.lastDocumentClosed = [] { ++g_shell.lastClosed; };
   h.historyDialog = [](CImageDocument*, CCommandHistory*, int) { return g_shell.historyAnswer; };
   h.macroPanelDocumentChanged = [] { ++g_shell.macroPanelTold; };
+  h.statusProgressEnd = [] { ++g_shell.progressEnds; };
   return h;
 }
 

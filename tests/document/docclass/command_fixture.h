@@ -40,6 +40,7 @@ struct ShellLog {
   int historyPlayed = 0;
   int lastClosed = 0;
   int macroPanelTold = 0;
+  int progressEnds = 0;  // the status bar's progress ended
   std::vector<std::string> warnings;
 };
 ShellLog& Shell();

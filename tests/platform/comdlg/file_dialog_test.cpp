@@ -110,6 +110,20 @@ TEST_F(FileDialog, ATypedNameIsAnsweredAsTheFullPathWithItsOffsets) {
   EXPECT_STREQ(title, "b.png");
 }
 
+// The program remembers its folders with a closing separator; the label shows the folder
+// without one, and names join it with one separator.
+TEST_F(FileDialog, AnInitialFolderWithAClosingSeparatorIsShownAndJoinedWithoutIt) {
+  OPENFILENAMEA b = Block(OFN_PATHMUSTEXIST);
+  const std::string given = Folder() + "/";
+  b.lpstrInitialDir = given.c_str();
+  char label[512] = {};
+  Steps({[&label](HWND dialog) { GetDlgItemTextA(dialog, stc1, label, sizeof label); },
+         Type("new.png"), Press(VK_RETURN)});
+  ASSERT_TRUE(GetSaveFileNameA(&b));
+  EXPECT_EQ(std::string(label), Folder());
+  EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/new.png");
+}
+
 TEST_F(FileDialog, AFolderIsEnteredByNameAndAMissingFileIsRefused) {
   OPENFILENAMEA b = Block(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
   std::string box, texts;
