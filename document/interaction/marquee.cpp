@@ -172,14 +172,19 @@ MappedArea MapArea(const DrawContext* ctx, const DocRecord* record, RectL area) 
   return m;
 }
 
-// Clears the pixels of the shape `a` (the device area m.d, its row 0 at the area's last window
-// row) that lie on the image's edges: the ring just outside a shape that reaches an edge then
-// runs along the edge, inside the image, where it shows.
-bool ClearImageEdges(ImageHeader* a, const MappedArea& m) {
+// The image's pixels in the shape of the device area m.d (x from the area's left, row 0 at the
+// area's last window row); they may reach past the shape.
+RectL ImageInShape(const MappedArea& m) {
   const RectL& e = m.image;
+  return {e.x0 - m.d.x0, m.d.top - e.bottom, e.x1 - m.d.x0, m.d.top - e.top};
+}
+
+// Clears the pixels of the shape `a` that lie on the image's edges: the ring just outside a
+// shape that reaches an edge then runs along the edge, inside the image, where it shows.
+bool ClearImageEdges(ImageHeader* a, const MappedArea& m) {
+  const RectL e = ImageInShape(m);
   const int32_t w = a->width, h = a->height;
-  const int32_t left = e.x0 - m.d.x0, right = e.x1 - m.d.x0;
-  const int32_t lowest = m.d.top - e.top, highest = m.d.top - e.bottom;  // rows of `a`
+  const int32_t left = e.x0, right = e.x1, lowest = e.bottom, highest = e.top;
   const ColorRec clear = ClrPlain(CLR_BW, 0, 0, 0, 0);
   DrawContext* paint = CtxCreate();
   bool ok = paint != nullptr;
@@ -202,12 +207,18 @@ ImageHeader* NewBits(int32_t w, int32_t h) {
                    nullptr);
 }
 
-// The source's box (x, y, w, h) stretched over all of `out`.
-int Stretch(ImageHeader* out, ImageHeader* source, int32_t x, int32_t y, int32_t w, int32_t h) {
+// The source's box (x, y, w, h) stretched over all of `out`, written only over `part` of it
+// (where the box lies on the source: the compositor carries the source's edge pixels on beyond
+// it).
+int Stretch(ImageHeader* out, const RectL& part, ImageHeader* source, int32_t x, int32_t y,
+            int32_t w, int32_t h) {
   const RectL dstMap = {0, out->height - 1, out->width - 1, 0};
   const RectL srcMap = RectOfBox(x, y, w, h);
-  return ImgComposite(nullptr, out, 0, 0, out->width, out->height, &dstMap, source, x, y, w, h,
-                      &srcMap, COMP_PLAIN);
+  RectL into;
+  RectOfImage(&into, out);
+  if (!RectIntersect(&into, &into, &part)) return 1;
+  return ImgComposite(nullptr, out, into.x0, into.bottom, RectWidth(into), RectHeight(into),
+                      &dstMap, source, x, y, w, h, &srcMap, COMP_PLAIN);
 }
 
 int Into(ImageHeader* outline, int32_t x, int32_t y, ImageHeader* part, int32_t sx, int32_t sy,
@@ -246,7 +257,8 @@ bool BuildShape(MarqueeSlot* s, int kind, CView* view, const RectL& area, const 
   const int32_t w = RectWidth(m.d), h = RectHeight(m.d);
   ImageHeader* a = NewBits(w, h);
   ImageHeader* b = a ? NewBits(w, h) : nullptr;
-  bool ok = b && Stretch(a, source, m.ix, m.iy, m.iw, m.ih) && ClearImageEdges(a, m) &&
+  bool ok = b && Stretch(a, ImageInShape(m), source, m.ix, m.iy, m.iw, m.ih) &&
+            ClearImageEdges(a, m) &&
             ImgBitMorph(a, b, nullptr, 0, 0, BIT_MORPH_OUTLINE | BIT_MORPH_REVERSE) &&
             Into(s->outline, area.x0, area.bottom, b, area.x0 - m.d.x0, area.bottom - m.d.bottom,
                  RectWidth(area), RectHeight(area), MERGE_NORMAL);
@@ -288,7 +300,8 @@ bool BuildObjects(MarqueeSlot* s, CView* view, const DrawContext* ctx, const Rec
         ring &&
         ImgThresholdToBits(g, 0, 0, n->nodeMask, m.ix - n->rect.x0, m.iy - n->rect.bottom, m.iw,
                            m.ih, threshold) &&
-        Stretch(l, g, 0, 0, m.iw, m.ih) && ImgFlipVertical(nullptr, l, nullptr) &&
+        Stretch(l, {0, h - 1, w - 1, 0}, g, 0, 0, m.iw, m.ih) &&
+        ImgFlipVertical(nullptr, l, nullptr) &&
         ImgBitMorph(l, ring, nullptr, 0, 0, BIT_MORPH_OUTLINE);
     if (made) {
       // A failed write into the outline ends the walk; other failures skip the object.

@@ -1,8 +1,10 @@
 // The animated selection outlines on a headless view with the virtual clock: the kinds drawn in
 // turn and the moving phase, the timer's starts and stops, rebuilds of other views, new client
 // sizes and hidden kinds, the object outline choice, bands, the states that draw nothing, the
-// colours and the pictures of a mask, a zoomed mask and objects.
+// colours, masks at the image's edges and the pictures of a mask, a zoomed mask and objects.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "document/commands/pending_paste.h"
 #include "document/doc_mask.h"
@@ -17,6 +19,7 @@
 #include "platform/user/timer.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "tests/document/interaction/view_fixture.h"
 #include "tests/platform/user/golden.h"
@@ -242,6 +245,65 @@ TEST_F(MarqueeTest, ColoursComeFromTheirKeys) {
   const ColorRec black = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   MarqueeSetColor(view_, MARQUEE_MASK, &black);
 }
+
+// A mask that reaches the image's edges, the image inside the client or scrolled partly out of
+// it: no dash lands beside the image, neither from the outline nor left after the mask changed.
+struct EdgeCase {
+  const char* name;
+  int32_t zoom;
+  POINT origin;  // where the image's upper left corner is in the client
+  RectL mask;
+};
+
+class MarqueeEdgeTest : public MarqueeTest, public testing::WithParamInterface<EdgeCase> {
+ protected:
+  // The pixels of the client beside the image's device rect that are not white.
+  int DashesBesideImage() const {
+    const EdgeCase& c = GetParam();
+    const RECT image = {c.origin.x, c.origin.y, c.origin.x + 80 * c.zoom,
+                        c.origin.y + 60 * c.zoom};
+    const Surface s = Client();
+    int n = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        const bool inside = x >= image.left && x < image.right && y >= image.top &&
+                            y < image.bottom;
+        n += !inside && (SurfaceRow(s, y)[x] & 0xFFFFFF) != kWhite;
+      }
+    return n;
+  }
+};
+
+TEST_P(MarqueeEdgeTest, NoDashBesideTheImage) {
+  const EdgeCase& c = GetParam();
+  Show(80, 60, 120, 90, c.zoom);
+  CtxSetDeviceOrigin(nullptr, ctx_, &c.origin);
+  Select(c.mask);
+  Attach();
+  ViewDrawMarqueeNow(view_, MARQUEE_MASK, nullptr);
+  EXPECT_GT(Count(kBlack), 0);
+  EXPECT_EQ(DashesBesideImage(), 0);
+
+  // A new rectangle in place of the mask: the old dashes go with the repaint.
+  const RectL changed = c.mask;
+  Select({30, 35, 40, 25});
+  ASSERT_EQ(ViewRebuildMarquee(view_, MARQUEE_MASK, &changed), 1);
+  Pump();
+  ViewDrawMarqueeNow(view_, MARQUEE_MASK, nullptr);
+  EXPECT_EQ(DashesBesideImage(), 0);
+}
+
+const EdgeCase kEdgeCases[] = {
+    {"AllInside", 1, {20, 15}, {0, 59, 79, 0}},
+    {"BandAcrossInside", 1, {20, 15}, {0, 40, 79, 20}},
+    {"ColumnDownInside", 1, {20, 15}, {30, 59, 50, 0}},
+    {"BandAcrossAtTwice", 2, {-70, -40}, {0, 40, 79, 20}},
+    {"AllAtTwiceOddScroll", 2, {-71, -41}, {0, 59, 79, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Edges, MarqueeEdgeTest, testing::ValuesIn(kEdgeCases),
+                         [](const testing::TestParamInfo<EdgeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MarqueeTest, Pictures) {
   Show(80, 60, 100, 80);
