@@ -488,6 +488,7 @@ TEST_F(WholeImage, CommandsOfTheWholeImageTakeThePixelsOutsideTheSelectionToo) {
         }
         for (CImageDocument* opened : Opened()) delete opened;
         Opened().clear();
+        Shell().active = nullptr;
         ASSERT_EQ(c.make(doc)->Run(c.opens ? RUN_COMMIT : RUN_SCRIPTED), 1) << where;
         made[selected] = results(doc, c.opens);
         ASSERT_FALSE(made[selected].empty()) << where;
