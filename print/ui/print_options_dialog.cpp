@@ -32,7 +32,6 @@ namespace {
 constexpr int ID_HELP_BUTTON = 9;
 constexpr UINT_PTR SYS_HELP = 2;
 constexpr UINT STR_HELP_ITEM = 12671;
-constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
 // Marks an options dialog, whose window data is then an OptionsDialogData.
 constexpr char OPTIONS_PROPERTY[] = "LimnerPrintOptions";
 
