@@ -12,3 +12,4 @@ inline constexpr UINT PRN_STR_PROGRESS_E = 12298;
 inline constexpr UINT PRN_STR_PROGRESS_F = 12299;
 inline constexpr UINT PRN_STR_MEASURING = 12301;
 inline constexpr UINT PRN_STR_MANY_SPOTS = 12305;  // takes the number of spot plates (%d)
+inline constexpr UINT PRN_STR_HELP_ITEM = 12671;  // the dialogs' system-menu help item

@@ -1,6 +1,5 @@
 #include "print/ui/layout_lists.h"
 
-#include <cstring>
 
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -67,18 +66,4 @@ const LayoutEntry* LayoutListEntry(int index) {
 int PaperListFill(PrintJob* job, HWND dialog, int comboId) {
   const HWND combo = GetDlgItem(dialog, comboId);
   return PaperEnum(job, reinterpret_cast<void*>(uintptr_t(combo)), AddPaper);
-}
-
-int ComboSelectText(HWND combo, const char* text) {
-  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char entry[RES_STRING_MAX];
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0);
-    if (length != LRESULT(std::strlen(text)) || length >= LRESULT(sizeof entry)) continue;
-    SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(entry));
-    if (std::strcmp(entry, text) != 0) continue;
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(i), 0);
-    return int(i);
-  }
-  return -1;
 }

@@ -23,5 +23,3 @@ int LayoutListFill(PrintJob* job, HWND combo);
 const LayoutEntry* LayoutListEntry(int index);
 // Adds every stored paper's name to combo `comboId` of the dialog.
 int PaperListFill(PrintJob* job, HWND dialog, int comboId);
-// Selects the entry whose text is exactly `text`; its index, or -1 (the selection then stays).
-int ComboSelectText(HWND combo, const char* text);

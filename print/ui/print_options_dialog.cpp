@@ -31,7 +31,6 @@ namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
 constexpr UINT_PTR SYS_HELP = 2;
-constexpr UINT STR_HELP_ITEM = 12671;
 // Marks an options dialog, whose window data is then an OptionsDialogData.
 constexpr char OPTIONS_PROPERTY[] = "LimnerPrintOptions";
 
@@ -170,7 +169,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   DlgRestorePlacement(AppGetInstance(), dialog, PRN_OPTIONS_DIALOG);
   const HMENU menu = GetSystemMenu(dialog, FALSE);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(STR_HELP_ITEM));
+  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
   TellOwner(dialog, HelpContextOf(PageKindAt(dialog, 0)));
   return TRUE;

@@ -29,6 +29,7 @@
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/tex_file.h"
 #include "print/print_job.h"
+#include "print/print_strings.h"
 #include "print/screen_presets.h"
 #include "print/ui/plate_list_box.h"
 #include "print/ui/preview_repaint.h"
@@ -45,8 +46,6 @@ constexpr UINT PRN_STR_BAD_ANGLE = 12463;
 constexpr UINT PRN_STR_BAD_FREQUENCY = 12464;
 constexpr UINT PRN_STR_BAD_SCREENS = 35310;     // ID_STR_SCREENS_BAD_BOTH
 constexpr UINT PRN_STR_PLATE_LABEL = 12623;     // takes the plate's name (%s)
-constexpr UINT PRN_STR_NO_MEMORY_HERE = 12294;
-constexpr UINT PRN_STR_HELP_ITEM = 12671;
 constexpr int ID_HELP_BUTTON = 9;
 constexpr UINT_PTR SYS_HELP = 2;
 constexpr int kBuiltInTypes = 3, kNamedType = 3;

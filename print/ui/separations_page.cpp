@@ -26,6 +26,7 @@
 #include "print/plate_options.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
+#include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/style_notes.h"
 #include "print/ui/plate_list_box.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr UINT PRN_STR_TRAP_LABEL = 12315;  // 12316 with a fixed trap width
 constexpr UINT PRN_STR_NO_PLATE = 12455;
-constexpr UINT PRN_STR_NO_MEMORY_HERE = 12294;
 // The colour engine's output mode of six-colour separation.
 constexpr uint32_t MARK_SIX_COLOUR_OUTPUT = 1u << 1;
 // The marks the separations bring along.
@@ -227,7 +227,7 @@ BOOL OnCommand(HWND page, PrintJob* job, int id, UINT code) {
 BOOL OnInit(HWND page, PrintJob* job) {
   auto* state = static_cast<PageState*>(MemCalloc(1, sizeof(PageState)));
   if (!state) {
-    ReportMessageBox(0, ResLoadString(PRN_STR_NO_MEMORY_HERE), job->title, MB_OK | MB_TASKMODAL);
+    ReportMessageBox(0, ResLoadString(PRN_STR_NO_MEMORY), job->title, MB_OK | MB_TASKMODAL);
     return TRUE;
   }
   SetWindowLongPtrA(page, DWLP_USER, LONG_PTR(state));
