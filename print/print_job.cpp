@@ -453,8 +453,8 @@ void PrnJobSetDefaults(PrintJob* job) {
   const int32_t marks = PrnGetIntSetting(PRN_SET_MARK_OPTIONS, 1);
   const uint32_t kind = uint32_t(PrnGetIntSetting(PRN_SET_MARK_KIND, 1)) & 31u;
   uint32_t m = job->markFlags;
-  m &= ~((0xFu << 2) | (0x1Fu << 7) | MARK_KIND_MASK | (3u << 17) | (1u << 30) | 1u);
-  m |= kind << MARK_KIND_SHIFT;
+  m &= ~((0xFu << 2) | (0x1Fu << 7) | MARK_REG_KIND_MASK | (3u << 17) | (1u << 30) | 1u);
+  m |= kind << MARK_REG_KIND_SHIFT;
   SetBit(&m, MARK_SETTING_21, marks != 0);
   SetBit(&m, MARK_SETTING_22, marks == 2);
   m |= (1u << 28) | (1u << 29) | (1u << 31);

@@ -261,9 +261,9 @@ void PrnUpdateColorOutput(PrintJob* job) {
   if (!(job->deviceFlags & (1u << 24))) return;
   const bool color = job->deviceFlags & DEV_COLOR_PRINTER;
   if (!(job->outputFlags & OUT_SEPARATIONS))
-    SetBit(&job->markFlags, MARK_COLOR_OUTPUT, color);
+    SetBit(&job->markFlags, MARK_IN_COLOR, color);
   else
-    SetBit(&job->markFlags, MARK_COLOR_OUTPUT, (job->outputFlags & OUT_COLOR_OPTION) && color &&
+    SetBit(&job->markFlags, MARK_IN_COLOR, (job->outputFlags & OUT_COLOR_OPTION) && color &&
                                                    !(job->markFlags & MARK_SIX_COLOUR));
 }
 

@@ -500,9 +500,10 @@ void PrnSheetBounds(const PrintJob* job, PrnRect* out) {
   const ImposeSlot* slots = (back ? L->backSlots : L->frontSlots) + L->currentSheet * L->slotsPerSheet;
   const PrnRect* rects = back ? L->backRects : L->frontRects;
   const uint32_t m = job->markFlags;
-  const bool otherMarks = (m & (MARK_SELECT_11 | MARK_SELECT_17 | MARK_SELECT_18)) ||
-                          ((m & MARK_CROP) && !(m & MARK_CROP_ONLY));
-  const bool cropOnly = (m & MARK_CROP) && (m & MARK_CROP_ONLY);
+  // Labels kept inside the printable area need no room around the block.
+  const bool otherMarks = (m & (MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)) ||
+                          ((m & MARK_FILE_INFO) && !(m & MARK_LABELS_INSIDE));
+  const bool labelsInside = (m & MARK_FILE_INFO) && (m & MARK_LABELS_INSIDE);
   const int32_t half = PRN_UNITS_PER_INCH / 2;
   bool any = false;
   auto add = [&](PrnRect r, int32_t grow) {
@@ -518,10 +519,10 @@ void PrnSheetBounds(const PrintJob* job, PrnRect* out) {
     if (IsMarkSlot(L, s)) {
       if (otherMarks)
         add(r, half);
-      else if (cropOnly)
+      else if (labelsInside)
         add(r, 0);
     } else if (slots[s].page == IMPOSE_SHEET_MARKS) {
-      if (m & MARK_SHEET_MARKS) add(r, half);
+      if (m & MARK_CROP) add(r, half);
     } else if (slots[s].page >= 0) {
       add(r, 0);
     }

@@ -5,11 +5,15 @@
 
 #include "foundation/install.h"
 #include "platform/gdi/escape.h"
+#include "print/marks/gdi_marks.h"
+#include "print/marks/ps_marks.h"
 #include "print/output/output_steps.h"
+#include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_output.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 #include "print/sheet_layout.h"
 #include "render/dev/dev_calls.h"
 #include "render/devices/clip_entry.h"
@@ -62,11 +66,83 @@ void PushMap(COutputDevice* chain, const PrnRect& from, const PrnRect& to, CellS
   ++state->maps;
 }
 
+PrnRect PaperRect(const PrintJob* job) {
+  const int32_t w = job->paperWidth, h = job->paperHeight;
+  return {-(w / 2), h / 2, w - w / 2, h / 2 - h};
+}
+
+// The mapping that scales the sheet's content into the printable area, made on first use. Any
+// rectangle and its image give the same mapping; the paper's has an area on every sheet.
+struct SheetFit {
+  bool made = false;
+  PrnRect source = {}, destination = {};
+  void Make(const PrintJob* job) {
+    if (made) return;
+    source = destination = PaperRect(job);
+    double scale = 1.0;
+    int32_t offset[2] = {0, 0};
+    PrnSheetFitScale(job, &scale, offset);
+    PrnTransformRect(&destination, scale, offset);
+    made = true;
+  }
+};
+
+// What the marks of a single-page sheet go around: the sheet's own rectangle, the paper for a
+// page fitted to it, the page's placement when pages are placed by their rectangles, else the
+// cell.
+PrnRect SinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
+  if (!RectIsZero(&job->sheetRect)) return job->sheetRect;
+  const PrintPageRec* page = PrnCurrentPageRec(job);
+  if (!page) return cell;
+  const int32_t n = PrnPageOccurrence(job, PrnCurrentPagePosition(job));
+  const PagePlacement* placement =
+      page->placements && n >= 0 && n < page->placementCount ? &page->placements[n] : nullptr;
+  if (placement && (placement->flags & PLACE_FIT)) return PaperRect(job);
+  const bool byRect = (job->request && (job->request->callerOptions & CALLER_OWN_RECTS)) ||
+                      PrnGetIntSetting(PRN_SET_PLACE_BY_RECT, 0) ||
+                      (Tiling(job) && job->tileCount > 1);
+  if (!byRect) return cell;
+  return placement && !RectIsZero(&placement->rect) ? PrnPlacementToCentre(job, placement->rect) : page->rect;
+}
+
+// The marks go to the printer in its own rendering: drawn on the device by the driver, written
+// into the PostScript it passes through; a print file of the caller's carries none.
+bool MarksOn(const PrintJob* job) {
+  const int mode = PrnOutputMode(job);
+  return !job->cancelled && (mode == PRN_MODE_DRIVER || mode == PRN_MODE_PASS_THROUGH);
+}
+
 }  // namespace
+
+void PrnOutSheetMarks(PrintJob* job, int32_t plate) {
+  if (!MarksOn(job) ||
+      !(job->markFlags & (MARK_FILE_INFO | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)))
+    return;
+  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
+    PrnDrawSheetMarks(job, plate);
+  else
+    PsWriteSheetMarks(job, plate);
+}
+
+void PrnOutCropMarks(PrintJob* job) {
+  if (!MarksOn(job) || !(job->markFlags & MARK_CROP)) return;
+  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
+    PrnDrawCropMarks(job);
+  else
+    PsWriteCropMarks(job);
+}
+
+void PrnOutPageNumber(PrintJob* job) {
+  if (!MarksOn(job) || !(job->markFlags & MARK_PAGE_NUMBER)) return;
+  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
+    PrnDrawPageNumber(job);
+  else
+    PsWritePageNumber(job);
+}
 
 int PrnMirrorView(PrintJob* job, int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) {
   DevRecord* rec = PrnOutputMode(job) == PRN_MODE_DRIVER ? PrnPrinterRecord(job) : nullptr;
-  // The PostScript mirror belongs to the printer marks, which this program does not print.
+  // PostScript output is mirrored as a whole by the job's setup.
   if (!rec) return 0;
   POINT origin;
   DevGetWindowOrg(rec, &origin);
@@ -140,7 +216,7 @@ int PrnIsLastTile(const PrintJob* job) {
   return job->tilePage == job->pageList[last] && job->tileColumn == PrnPageOccurrence(job, last);
 }
 
-int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
+int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
   PrintRequest* own = job->request;
   PrintRequest* temp = PrnRequestAlloc();
   if (!temp) return 1;
@@ -154,20 +230,28 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
   const int mode = PrnOutputMode(job);
   DevRecord* rec = mode == PRN_MODE_DRIVER && !Tiling(job) ? PrnPrinterRecord(job) : nullptr;
   const bool single = PrnJobIsSinglePage(job);
-  PrnRect fitFrom = {}, fitTo = {};
-  bool fitMade = false;
+  SheetFit fit;
 
   while (!job->cancelled && PrnCellNext(L, C)) {
     if (rec) {
       SetSheetMapping(job, rec);
       if (job->outputFlags & OUT_MIRROR) PrnMirrorView(job, 0, 0, -100, 100);
     }
-    if (C->page == IMPOSE_SHEET_MARKS) {
-      // The plates' density bars go around the sheet's content; the marks themselves are not
-      // printed by this program.
-      PrnRect rect = C->rect;
-      if (single && !RectIsZero(&job->sheetRect)) rect = job->sheetRect;
-      PrnPlateBarsPlace(job, &rect);
+    if (C->page == IMPOSE_SHEET_MARKS || C->page == IMPOSE_BLOCK_MARKS) {
+      if (single) C->rect = SinglePageMarkRect(job, C->rect);
+      if (C->page == IMPOSE_SHEET_MARKS) PrnPlateBarsPlace(job, &C->rect);
+      CellState state;
+      if (job->markFlags & MARK_FIT_SHEET) {
+        fit.Make(job);
+        PushMap(chain, fit.source, fit.destination, &state);
+      }
+      if (C->page == IMPOSE_SHEET_MARKS) {
+        PrnOutSheetMarks(job, plate);
+      } else {
+        PrnOutCropMarks(job);
+        PrnOutPageNumber(job);
+      }
+      for (; state.maps > 0; --state.maps) RpPopViewMap(chain);
       continue;
     }
     // The page of the cell and the placement of its occurrence; a tile's cell shows a part of
@@ -239,15 +323,8 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t) {
       PushMap(chain, page, D, &state);
     }
     if (job->markFlags & MARK_FIT_SHEET) {
-      if (!fitMade) {
-        fitFrom = fitTo = D;
-        double scale = 1.0;
-        int32_t offset[2] = {0, 0};
-        PrnSheetFitScale(job, &scale, offset);
-        PrnTransformRect(&fitTo, scale, offset);
-        fitMade = true;
-      }
-      PushMap(chain, fitFrom, fitTo, &state);
+      fit.Make(job);
+      PushMap(chain, fit.source, fit.destination, &state);
     }
     if (state.clip) {
       RpUnmapPoints(chain, 2, corners, corners);

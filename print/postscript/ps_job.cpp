@@ -28,7 +28,8 @@ namespace {
 constexpr double kToPoints = 72.0 / 254000.0;
 constexpr int32_t kAngleLow = 10000000, kAngleHigh = 170000000, kAngleDefault = 45000000;
 constexpr uint32_t kMarkRealBox = 1u << 5;
-constexpr uint32_t kMarksProlog = (1u << 7) | (1u << 8) | (1u << 11) | (1u << 17) | (1u << 18);
+constexpr uint32_t kMarksProlog =
+    MARK_CROP | MARK_FILE_INFO | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES;
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 bool SixColour(const PrintJob* job) { return Separations(job) && (job->markFlags & MARK_SIX_COLOUR); }
@@ -91,7 +92,7 @@ void WriteProlog(PrintJob* job) {
   if ((job->markFlags & kMarksProlog) && !PsCopySharedFile(job, PS_STR_PROLOG_SEPARATIONS)) return;
   if ((job->colorFlags & (1u << 21)) && !PsCopySharedFile(job, PS_STR_PROLOG_FOUNTAINS)) return;
   if ((job->colorFlags & (1u << 23)) && !PsCopySharedFile(job, PS_STR_PROLOG_TEXT)) return;
-  if (((job->colorFlags & (1u << 22)) || (job->markFlags & ((1u << 8) | (1u << 9)))) &&
+  if (((job->colorFlags & (1u << 22)) || (job->markFlags & (MARK_FILE_INFO | MARK_PAGE_NUMBER))) &&
       !PsCopySharedFile(job, PS_STR_PROLOG_PATTERNS))
     return;
   Line(job, 13078);

@@ -242,7 +242,7 @@ int32_t CPrintTarget::RunClientCallback(void* deviceRecord, intptr_t value) {
 
 CPrintTarget20::CPrintTarget20(COutputDevice* owner, PrintJob* job)
     : CPrintTarget(owner, job, reinterpret_cast<GdiTargetData*>(job->targetData), PRN_TARGET_PREVIEW) {
-  const bool colorOutput = job->markFlags & MARK_COLOR_OUTPUT;
+  const bool colorOutput = job->markFlags & MARK_IN_COLOR;
   const bool negative = job->outputFlags & OUT_NEGATIVE;
   const bool preview = job->singlePlate == kPlateNumberPreview;
   m_blackPlates = (colorOutput && (!negative || preview)) || (negative && preview) ? 0 : 1;

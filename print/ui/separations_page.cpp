@@ -43,7 +43,7 @@ constexpr UINT PRN_STR_NO_PLATE = 12455;
 // The colour engine's output mode of six-colour separation.
 constexpr uint32_t MARK_SIX_COLOUR_OUTPUT = 1u << 1;
 // The marks the separations bring along.
-constexpr uint32_t SEPARATION_MARKS = MARK_SHEET_MARKS | MARK_CROP | (1u << 9) | MARK_SELECT_11;
+constexpr uint32_t SEPARATION_MARKS = MARK_CROP | MARK_FILE_INFO | MARK_PAGE_NUMBER | MARK_REGISTRATION;
 constexpr int kSpotPlatesFrom = PLATE_FIRST_SPOT + 1;  // plate counts with spot plates
 constexpr double kTrapWidthMax = 10, kTrapWidthStep = 0.1, kTrapSizeMax = 200, kTrapSizeStep = 1;
 

@@ -89,7 +89,7 @@ TEST_F(PrinterTest, TheDefaultPrinterAndWhatItCanDoAreReadIntoTheJob) {
   EXPECT_EQ(PrnOutputMode(job_), PRN_MODE_PASS_THROUGH);
   EXPECT_TRUE(job_->outputFlags & (OUT_KEEP_SCREENS | OUT_PS_OPTION_27)) << "kept on PostScript";
   EXPECT_TRUE(job_->deviceFlags & DEV_COLOR_PRINTER);
-  EXPECT_TRUE(job_->markFlags & MARK_COLOR_OUTPUT);
+  EXPECT_TRUE(job_->markFlags & MARK_IN_COLOR);
   EXPECT_FALSE(job_->deviceFlags & DEV_DUPLEX) << "one-sided unless the device mode says";
   EXPECT_FALSE(job_->deviceFlags & DEV_COPIES) << "no copy-count escape";
   ASSERT_NE(job_->deviceMode, nullptr);
@@ -108,7 +108,7 @@ TEST_F(PrinterTest, ARasterPrinterPrintsThroughItsDriverInMonochrome) {
   EXPECT_EQ(PrnOutputMode(job_), PRN_MODE_DRIVER);
   EXPECT_FALSE(job_->outputFlags & (OUT_KEEP_SCREENS | OUT_PS_OPTION_27 | OUT_PS_OPTION_28));
   EXPECT_FALSE(job_->deviceFlags & DEV_COLOR_PRINTER);
-  EXPECT_FALSE(job_->markFlags & MARK_COLOR_OUTPUT);
+  EXPECT_FALSE(job_->markFlags & MARK_IN_COLOR);
 }
 
 TEST_F(PrinterTest, TheDriverKindInTheSettingsDecidesPostScript) {

@@ -151,7 +151,7 @@ TEST(PrintSheets, SheetsSlotsAndTheirWalk) {
     const PrnRect cell = j->sheetLayout->frontRects[0];
     EXPECT_EQ(bounds.left, cell.left);
     EXPECT_EQ(bounds.top, cell.top);
-    j->markFlags |= MARK_SHEET_MARKS;
+    j->markFlags |= MARK_CROP;
     PrnSheetBounds(j, &bounds);
     EXPECT_EQ(bounds.left, cell.left - 127000);
     EXPECT_EQ(bounds.bottom, cell.bottom - 127000);

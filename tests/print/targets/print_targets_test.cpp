@@ -200,7 +200,7 @@ TEST_F(PrintTargetTest, ThePreviewChoosesBlackOrInkedPlatesByTheJob) {
   ASSERT_NE(black, inked);
   for (const Case& c : cases) {
     PrintJob* j = job->job();
-    j->markFlags = c.colorOutput ? MARK_COLOR_OUTPUT : 0;
+    j->markFlags = c.colorOutput ? MARK_IN_COLOR : 0;
     j->outputFlags = OUT_SEPARATIONS | (c.negative ? OUT_NEGATIVE : 0);
     j->singlePlate = c.plateNumber;
     CPrintTarget20 target(nullptr, j);

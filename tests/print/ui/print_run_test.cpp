@@ -24,33 +24,9 @@
 #include "tests/caught_boxes.h"
 #include "tests/print/postscript/ps_fixture.h"
 #include "tests/print/print_fixture.h"
-#include "tests/print/ui/dialog_fixture.h"
+#include "tests/print/ui/print_run_fixture.h"
 
 namespace {
-
-// The pages the run drew (not those it measured), and the cancel the next page asks for.
-std::vector<int32_t> g_printed;
-int g_stopAfter = 0;
-
-// A 2 x 1 inch page with a cyan rectangle (page 3 of a job is blank), placed through the
-// request like the document's page.
-int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, PrintRequest* request) {
-  const int32_t type = RpGetTargetType(chain);
-  if (type == 15 || type == 16) {
-    g_printed.push_back(page);
-    if (g_stopAfter && int(g_printed.size()) >= g_stopAfter) PrnQueryCancelFromRequest(request);
-  }
-  FillDesc fill = {};
-  fill.kind = FILL_DESC_UNIFORM;
-  fill.uniform.color.model = CLR_CMYK_PERCENT;
-  fill.uniform.color.comp[0] = 100;
-  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
-  const RectL bounds = {-254000, 127000, 254000, -127000};
-  if (page != 3) RpDrawRectangle(chain, &style, 0, 0, 508000, 254000, 0, 0, &bounds, 0);
-  request->imageRect = {-254000, 127000, 254000, -127000};
-  PrnPreparePage(request);
-  return 1;
-}
 
 int32_t StopQuery(int32_t, PrintRequest*) { return 1; }
 
@@ -76,73 +52,8 @@ int32_t DrawPoster(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, 
   return 1;
 }
 
-class PrintRunTest : public PrintDialogTest {
+class PrintRunTest : public PrintRunFixture {
  protected:
-  void SetUp() override {
-    PrintDialogTest::SetUp();
-    InstallPrologFiles();
-    char folder[] = "/tmp/limner-run-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    std::snprintf(title_, sizeof title_, "Run");
-    std::snprintf(outputFolder_, sizeof outputFolder_, "%s", folder);
-    std::snprintf(outputName_, sizeof outputName_, "job.ps");
-    request_->ownerWindow = host_;
-    request_->titleText = title_;
-    request_->documentPath = path_;
-    request_->outputFolder = outputFolder_;
-    request_->outputName = outputName_;
-    request_->drawPage = DrawPage;
-    request_->imageRect = {-254000, 127000, 254000, -127000};
-    request_->showProgress = 0;
-    Pages(1);
-    g_printed.clear();
-    g_stopAfter = 0;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(folder_);
-    PrintDialogTest::TearDown();
-  }
-
-  void Pages(int32_t count) {
-    request_->pageCount = count;
-    request_->firstPage = 1;
-    request_->lastPage = count;
-  }
-  std::string File() const { return folder_ + "/job.ps"; }
-  std::string Printed() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
-  // The dialog's part without the dialog: a begun working job with its page list and pages
-  // measured, changed by `change`, then handed to the request's job as Print does.
-  void Prepare(const std::function<void(PrintJob*)>& change) {
-    PrintJob* working = PrnPrepareJob(request_);
-    ASSERT_NE(working, nullptr);
-    working->outputFlags |= OUT_TO_FILE;
-    PrnJobBuildPageList(working);
-    ASSERT_EQ(PrnPrepareLayout(working, 0, host_, 0), 1);
-    change(working);
-    PrnJobToRequest(request_, working);
-    PrnJobCopy(request_->job, working);
-    PrnJobFree(working);
-  }
-
-  // The raster printer draft becomes the default printer and the job's.
-  void UseDraftPrinter() {
-    ProfileSetPrinterSections(
-        [] { return std::string("[windows]\r\ndevice=draft,cups,lpt1\r\n[devices]\r\ndraft=cups,lpt1\r\n"); });
-    job_->printerText[0] = 0;
-    job_->deviceName = job_->driverName = job_->portName = nullptr;
-    ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
-  }
   // Prepares a tiling run of the poster; the printable area and the printer's offsets and
   // resolution it prints with.
   void PrepareTiled(PrintJob* shape) {
@@ -153,12 +64,6 @@ class PrintRunTest : public PrintDialogTest {
       *shape = *job;
     });
   }
-
-  std::string folder_;
-  char title_[PRN_PATH_BYTES] = "";
-  char path_[PRN_PATH_BYTES] = "/tmp/run.img";
-  char outputFolder_[PRN_PATH_BYTES] = "";
-  char outputName_[PRN_PATH_BYTES] = "";
 };
 
 // A PostScript printer printing to a file: one page a sheet, a blank one too, read by
