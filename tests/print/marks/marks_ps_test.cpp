@@ -1,0 +1,95 @@
+// The printer marks' PostScript: every registration kind, the label block, colour bars and the
+// density strip read in Ghostscript over the prolog files, also inside a procedure body; the
+// crop marks' lengths; and a print file of the caller's that carries no marks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "print/marks/ps_marks.h"
+#include "print/output/sheet_draw.h"
+#include "tests/print/marks/marks_fixture.h"
+#include "tests/print/postscript/ps_fixture.h"
+#include "tests/print/print_fixture.h"
+
+namespace {
+
+std::string PrologFile(const char* name) {
+  std::ifstream in(std::string(LIMNER_PROLOG_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The marks' stream on a page over the main prolog and the two procedure sets of the marks.
+std::string MarksPage(const std::string& stream) {
+  return PsPage(PrologFile("limner_marks.ps") + PrologFile("limner_patterns.ps") + stream);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class MarksPsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PrepareMarksJob(job_.get()); }
+  PsTestJob job_;
+};
+
+// Each kind's marks, the label block, the bars and the strip make a valid page, composite and
+// separated, at the top level and in a procedure body.
+TEST_F(MarksPsTest, SheetMarksOfEveryKindReadInGhostscript) {
+  job_->markFlags |= MARK_FILE_INFO | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES;
+  std::snprintf(job_->marksFileName, PRN_MARKS_NAME_BYTES, "%s", "poster (final) \\ v2");
+  for (uint32_t kind = 0; kind <= 5; ++kind) {
+    job_->markFlags = (job_->markFlags & ~MARK_REG_KIND_MASK) | (kind << MARK_REG_KIND_SHIFT);
+    PsWriteSheetMarks(job_.get(), 0);
+  }
+  job_->outputFlags |= OUT_SEPARATIONS;
+  job_->plateCount = 3;
+  PrintFirstPlates(job_.get(), 3);
+  job_->outputState->plateColor = ClrPlain(CLR_CMYK_PERCENT, 0, 100, 0, 0);
+  job_->outputState->procDepth = 1;
+  job_->pageList = static_cast<int32_t*>(MemAlloc(sizeof(int32_t)));
+  job_->pageList[0] = 5;
+  job_->pageListCount = 1;
+  PsWriteSheetMarks(job_.get(), 1);
+  PsWriteCropMarks(job_.get());
+  PsWritePageNumber(job_.get());
+  const std::string text = job_.Text();
+  EXPECT_FALSE(job_->cancelled);
+  EXPECT_EQ(Count(text, "Mbi\n"), 6 * 4 + 1) << "four bars a composite, one a plate";
+  EXPECT_EQ(Count(text, "Mdp\n"), 7);
+  EXPECT_EQ(Count(text, "} exec\n"), 3) << "the three blocks inside the procedure body";
+  EXPECT_NE(text.find("(poster \\(final\\) \\\\ v2) Mls"), std::string::npos);
+  EXPECT_NE(text.find("(Plate 2 of 3) Mls"), std::string::npos);
+  EXPECT_NE(text.find("(5) Mls"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(MarksPage(text)));
+}
+
+// Crop marks are 24 points long on a single cell, 8 on a grid, in tenths of a point.
+TEST_F(MarksPsTest, CropMarkLengths) {
+  PsWriteCropMarks(job_.get());
+  job_->columns = 2;
+  PsWriteCropMarks(job_.get());
+  const std::string text = job_.Text();
+  EXPECT_EQ(Count(text, " 240 Mc"), 8);
+  EXPECT_EQ(Count(text, " 80 Mc"), 8);
+  EXPECT_TRUE(GsAccepts(MarksPage(text)));
+}
+
+// A PostScript file of the caller's (output mode 2) carries no marks, whatever the job asks.
+TEST_F(MarksPsTest, CallersPrintFileCarriesNoMarks) {
+  job_->markFlags |= MARK_CROP | MARK_PAGE_NUMBER | MARK_FILE_INFO | MARK_REGISTRATION |
+                     MARK_COLOR_BARS | MARK_DENSITY_PATCHES;
+  ASSERT_EQ(PrnOutputMode(job_.get()), PRN_MODE_FILE);
+  PrnOutCropMarks(job_.get());
+  PrnOutPageNumber(job_.get());
+  PrnOutSheetMarks(job_.get(), 0);
+  EXPECT_EQ(job_.Text(), "");
+}
+
+}  // namespace
