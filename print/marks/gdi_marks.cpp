@@ -230,10 +230,14 @@ void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const c
       std::memcpy(&count, block, sizeof count);
       std::vector<PointL> points(count);
       std::memcpy(points.data(), block + 2, count * sizeof(PointL));
-      const uint8_t* types = block + 2 + count * sizeof(PointL);
+      const uint8_t* typesIn = block + 2 + count * sizeof(PointL);
+      // Every contour of an outline is closed, which its start tells the flattening.
+      std::vector<uint8_t> types(typesIn, typesIn + count);
+      for (uint8_t& type : types)
+        if ((type & NODE_KIND_MASK) == NODE_MOVE) type |= NODE_CLOSED;
       for (PointL& p : points) p = {p.x + at, p.y + y};
       int32_t pointCount = 0, polygonCount = 0;
-      PathToPolygons(nullptr, types, points.data(), count, kFlattenLevel, buffers, &pointCount,
+      PathToPolygons(nullptr, types.data(), points.data(), count, kFlattenLevel, buffers, &pointCount,
                      &polygonCount, nullptr);
       if (polygonCount > 0)
         DevFillPolygonsWithFill(target, buffers->points, buffers->counts, polygonCount, &fill, nullptr);
