@@ -105,39 +105,28 @@ PrnRect SinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
   return placement && !RectIsZero(&placement->rect) ? PrnPlacementToCentre(job, placement->rect) : page->rect;
 }
 
-// The marks go to the printer in its own rendering: drawn on the device by the driver, written
-// into the PostScript it passes through; a print file of the caller's carries none.
-bool MarksOn(const PrintJob* job) {
-  const int mode = PrnOutputMode(job);
-  return !job->cancelled && (mode == PRN_MODE_DRIVER || mode == PRN_MODE_PASS_THROUGH);
+// Marks asked for by one of `bits` go to the printer in its own rendering: drawn on the device
+// by the driver, written into the PostScript it passes through; a print file of the caller's
+// carries none.
+template <typename... Args>
+void OutMarks(PrintJob* job, uint32_t bits, void (*draw)(PrintJob*, Args...),
+              void (*write)(PrintJob*, Args...), Args... args) {
+  if (job->cancelled || !(job->markFlags & bits)) return;
+  if (PrnOutputMode(job) == PRN_MODE_DRIVER) draw(job, args...);
+  if (PrnOutputMode(job) == PRN_MODE_PASS_THROUGH) write(job, args...);
 }
 
 }  // namespace
 
 void PrnOutSheetMarks(PrintJob* job, int32_t plate) {
-  if (!MarksOn(job) ||
-      !(job->markFlags & (MARK_FILE_INFO | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)))
-    return;
-  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
-    PrnDrawSheetMarks(job, plate);
-  else
-    PsWriteSheetMarks(job, plate);
+  OutMarks(job, MARK_FILE_INFO | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES,
+           PrnDrawSheetMarks, PsWriteSheetMarks, plate);
 }
 
-void PrnOutCropMarks(PrintJob* job) {
-  if (!MarksOn(job) || !(job->markFlags & MARK_CROP)) return;
-  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
-    PrnDrawCropMarks(job);
-  else
-    PsWriteCropMarks(job);
-}
+void PrnOutCropMarks(PrintJob* job) { OutMarks(job, MARK_CROP, PrnDrawCropMarks, PsWriteCropMarks); }
 
 void PrnOutPageNumber(PrintJob* job) {
-  if (!MarksOn(job) || !(job->markFlags & MARK_PAGE_NUMBER)) return;
-  if (PrnOutputMode(job) == PRN_MODE_DRIVER)
-    PrnDrawPageNumber(job);
-  else
-    PsWritePageNumber(job);
+  OutMarks(job, MARK_PAGE_NUMBER, PrnDrawPageNumber, PsWritePageNumber);
 }
 
 int PrnMirrorView(PrintJob* job, int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) {
