@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "color/catalog.h"
+#include "color/shared_file.h"
 #include "print/marks/ps_marks.h"
 #include "print/output/sheet_draw.h"
 #include "tests/print/marks/marks_fixture.h"
@@ -67,6 +69,26 @@ TEST_F(MarksPsTest, SheetMarksOfEveryKindReadInGhostscript) {
   EXPECT_NE(text.find("(poster \\(final\\) \\\\ v2) Mls"), std::string::npos);
   EXPECT_NE(text.find("(Plate 2 of 3) Mls"), std::string::npos);
   EXPECT_NE(text.find("(5) Mls"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(MarksPage(text)));
+}
+
+// A spot plate named with parentheses and a backslash gets a valid plate label that reads as
+// the name.
+TEST_F(MarksPsTest, SpotPlateNameMakesAValidLabel) {
+  char path[MAX_PATH];
+  ClrSharedFilePath(path, sizeof path, "spotcolors.txt");
+  std::ofstream(path) << "1 0 0 0 \"Black\"\n7 200 80 40 \"Rust (7) \\ B\"\n";
+  ASSERT_EQ(ClrCatalogLoad(), 1);
+  char name[64];
+  SpotColorName(7, name, sizeof name);
+  ASSERT_STREQ(name, "Rust (7) \\ B") << "the catalogue is read for the first time here";
+  job_->markFlags |= MARK_FILE_INFO;
+  job_->outputFlags |= OUT_SEPARATIONS;
+  job_->outputState->plateColor = ClrCatalogReference(7);
+  PsWriteSheetMarks(job_.get(), 0);
+  ClrCatalogRelease();
+  const std::string text = job_.Text();
+  EXPECT_NE(text.find("(Rust \\(7\\) \\\\ B) Mls"), std::string::npos) << text;
   EXPECT_TRUE(GsAccepts(MarksPage(text)));
 }
 
