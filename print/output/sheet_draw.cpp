@@ -1,6 +1,7 @@
 #include "print/output/sheet_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/install.h"
@@ -86,6 +87,24 @@ struct SheetFit {
     made = true;
   }
 };
+
+// The printer's marks draw on the device itself, beside the chain and its mappings: the sheet
+// fit goes into the device's mapping for them.
+void FitDeviceMapping(DevRecord* rec, const SheetFit& fit) {
+  const PrnRect& a = fit.source;
+  const PrnRect& b = fit.destination;
+  const double sx = double(b.right - b.left) / (a.right - a.left);
+  const double sy = double(b.top - b.bottom) / (a.top - a.bottom);
+  if (!(sx > 0) || !(sy > 0)) return;
+  const double tx = b.left - sx * a.left, ty = b.bottom - sy * a.bottom;
+  POINT origin;
+  SIZE extent;
+  DevGetWindowOrg(rec, &origin);
+  DevGetWindowExt(rec, &extent);
+  DevSetWindowOrg(rec, int(std::lround((origin.x - tx) / sx)), int(std::lround((origin.y - ty) / sy)),
+                  nullptr);
+  DevSetWindowExt(rec, int(std::lround(extent.cx / sx)), int(std::lround(extent.cy / sy)), nullptr);
+}
 
 // What the marks of a single-page sheet go around: the sheet's own rectangle, the paper for a
 // page fitted to it, the page's placement when pages are placed by their rectangles, else the
@@ -230,9 +249,14 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
       if (single) C->rect = SinglePageMarkRect(job, C->rect);
       if (C->page == IMPOSE_SHEET_MARKS) PrnPlateBarsPlace(job, &C->rect);
       CellState state;
-      if (job->markFlags & MARK_FIT_SHEET) {
+      const bool fitted = job->markFlags & MARK_FIT_SHEET;
+      if (fitted) {
         fit.Make(job);
         PushMap(chain, fit.source, fit.destination, &state);
+        if (rec) {
+          DevSaveDC(rec);
+          FitDeviceMapping(rec, fit);
+        }
       }
       if (C->page == IMPOSE_SHEET_MARKS) {
         PrnOutSheetMarks(job, plate);
@@ -240,6 +264,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
         PrnOutCropMarks(job);
         PrnOutPageNumber(job);
       }
+      if (fitted && rec) DevRestoreDC(rec, -1);
       for (; state.maps > 0; --state.maps) RpPopViewMap(chain);
       continue;
     }

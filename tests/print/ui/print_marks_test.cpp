@@ -112,8 +112,11 @@ class Sheet {
   bool turned_ = false;
 };
 
-// The rectangle of the printed sheet's block marks, as the run's layout has it.
+// The rectangle of the printed sheet's block marks, as the run's layout has it, and the scale
+// and offset that fit the sheet into the printable area.
 PrnRect g_markCell;
+double g_fitScale;
+int32_t g_fitOffset[2];
 
 int32_t DrawNotingMarkCell(COutputDevice* chain, COutputDevice* head, int32_t page, int32_t flag,
                            PrintRequest* request) {
@@ -121,6 +124,7 @@ int32_t DrawNotingMarkCell(COutputDevice* chain, COutputDevice* head, int32_t pa
   if (RpGetTargetType(chain) == 15 || RpGetTargetType(chain) == 16)
     for (int32_t s = 0; L && s < L->slotsPerSheet; ++s)
       if (L->frontSlots[s].page == IMPOSE_BLOCK_MARKS) g_markCell = L->frontRects[s];
+  if (request->job) PrnSheetFitScale(request->job, &g_fitScale, g_fitOffset);
   return DrawPage(chain, head, page, flag, request);
 }
 
@@ -130,6 +134,7 @@ class PrintMarksTest : public PrintRunFixture {
     PrintRunFixture::SetUp();
     request_->drawPage = DrawNotingMarkCell;
     g_markCell = {};
+    g_fitScale = 1;
   }
   // Prepares the run with the marks and output bits given; notes the paper and the first
   // plate's bar.
@@ -223,6 +228,25 @@ TEST_F(PrintMarksTest, RasterPrinterDrawsTheSameCropMarks) {
   const Sheet sheet = RasterSheet();
   for (const CropPoint& p : CropMiddles()) EXPECT_LT(sheet.Darkest(p.x, p.y), 128) << p.x << " " << p.y;
   for (const CropPoint& p : CropGaps()) EXPECT_EQ(sheet.Darkest(p.x, p.y, 0), 255) << p.x << " " << p.y;
+}
+
+// Fitting the sheet into the printable area moves the raster printer's marks with the page.
+TEST_F(PrintMarksTest, SheetFitMovesTheRasterMarksWithThePage) {
+  UseDraftPrinter();
+  PrepareMarks(MARK_CROP | MARK_FIT_SHEET);
+  Run();
+  ASSERT_GT(g_fitScale, 1.2) << "a small page grows to fill the printable area";
+  const auto fitted = [](int32_t v, int axis) { return int32_t((v - g_fitOffset[axis]) * g_fitScale); };
+  const Sheet sheet = RasterSheet();
+  const int32_t g = 38100, left = fitted(cell_.left, 0), right = fitted(cell_.right, 0);
+  const int32_t below = fitted(cell_.bottom - g, 1), above = fitted(cell_.top + g, 1);
+  EXPECT_LT(sheet.Darkest((left + right) / 2, (below + above) / 2), 255) << "the page";
+  for (int32_t x : {left, right}) {
+    EXPECT_LT(sheet.Darkest(x, below - kInch / 6), 128) << x;
+    EXPECT_LT(sheet.Darkest(x, above + kInch / 6), 128) << x;
+    EXPECT_EQ(sheet.Darkest(x, fitted(cell_.bottom - g / 2, 1), 0), 255) << x;
+  }
+  EXPECT_EQ(sheet.Darkest(cell_.left, cell_.bottom - g - kInch / 6, 0), 255) << "not where it was";
 }
 
 // Negative output: the page is black and the marks white.
