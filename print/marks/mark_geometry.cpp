@@ -162,9 +162,9 @@ void PrnPlateLabelText(const PrintJob* job, char* out, int bytes) {
   Append(out, bytes, kSeparator);
   char screen[64];
   if (Separations(job)) {
-    PsScreenSpec spec;
-    PsScreenForColor(job, &job->outputState->plateColor, &spec);
-    std::snprintf(screen, sizeof screen, ResLoadString(kStrScreen), spec.frequency, spec.angle);
+    PsScreenSpec plateScreen;
+    PsScreenForColor(job, &job->outputState->plateColor, &plateScreen);
+    std::snprintf(screen, sizeof screen, ResLoadString(kStrScreen), plateScreen.frequency, plateScreen.angle);
   } else if (job->screenFrequency) {
     std::snprintf(screen, sizeof screen, ResLoadString(kStrScreen), double(job->screenFrequency), 45.0);
   } else {
