@@ -175,10 +175,9 @@ void SetBit(uint32_t* word, int bit, bool on) {
 }
 bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
 
+// The whole name, however long the file's section names are.
 std::string SectionOf(const char* name) {
-  char section[RES_STRING_MAX + PRN_STYLE_NAME_BYTES];
-  PrnStyleJoin(name, ResLoadString(PRN_STR_STYLE_SECTION), section, sizeof section);
-  return section;
+  return std::string(ResLoadString(PRN_STR_STYLE_SECTION)) + name;
 }
 
 uint32_t* WordOf(PrintJob* job, Target target) {

@@ -90,8 +90,11 @@ void PrintStyleDrawItem(const DRAWITEMSTRUCT* item) {
 }
 
 int PrintStyleSelect(PrintJob* job, HWND owner, HWND combo) {
+  // A list closed without a style chosen leaves the job as it is.
+  const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (selected == CB_ERR) return 0;
   char name[kEntryBytes];
-  EntryText(combo, SendMessageA(combo, CB_GETCURSEL, 0, 0), name);
+  EntryText(combo, selected, name);
   if (PrintStyleRead(job, name)) return 1;
   Tell(owner, job, STR_NOT_APPLIED, MB_OK | MB_ICONEXCLAMATION);
   return 0;

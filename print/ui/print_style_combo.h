@@ -14,7 +14,8 @@ inline constexpr int PRN_STYLE_MAX = 800;
 void PrintStyleFillCombo(PrintJob* job, HWND owner, HWND combo);
 // Draws one item of the owner-drawn combo.
 void PrintStyleDrawItem(const DRAWITEMSTRUCT* item);
-// Gives the job the style the combo shows; 1 when it took it.
+// Gives the job the style the combo shows; 1 when it took it. With none shown nothing happens,
+// and a style that cannot be read is told to the user.
 int PrintStyleSelect(PrintJob* job, HWND owner, HWND combo);
 // Stores the job's settings as style `name`, asking before it replaces one; 1 when saved (the
 // name is then listed and selected).

@@ -130,6 +130,11 @@ TEST_F(PrintStyleTest, PickingAStyleAppliesIt) {
               Pick(dialog, "Proof");
               EXPECT_EQ(boxes.texts(), std::vector<std::string>{ResLoadString(12682)});
               EXPECT_STREQ(job_->styleName, "Poster");
+              // The list closed with no style shown leaves the job and says nothing.
+              SendMessageA(combo, CB_SETCURSEL, WPARAM(-1), 0);
+              SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_STYLE, CBN_CLOSEUP), LPARAM(combo));
+              EXPECT_EQ(boxes.texts().size(), 1u);
+              EXPECT_STREQ(job_->styleName, "Poster");
               Press(dialog, IDCANCEL);
             }),
             PRN_DIALOG_CANCEL);
