@@ -9,6 +9,7 @@
 #include "foundation/res_string.h"
 #include "print/impose.h"
 #include "print/print_job.h"
+#include "platform/base/codepage.h"
 #include "print/print_settings.h"
 
 namespace {
@@ -38,6 +39,11 @@ ImposeSlot* CellsOf(const BuiltInGrid& g) {
     for (int32_t i = 0; i < g.columns * g.rows; ++i) cells[i] = g.cells[i];
   return cells;
 }
+
+// Their names are ID_STR_LAYOUT_SINGLE ... ID_STR_LAYOUT_FREE.
+constexpr BuiltInLayout kBuiltIn[PRN_LAYOUT_BUILT_IN] = {
+    {35290, 1}, {35291, 2}, {35292, 3}, {35293, 4}, {35294, 5}, {35295, 6}, {35296, 7}, {35297, 9},
+};
 
 constexpr char kDelimiter = ',';
 
@@ -79,6 +85,8 @@ ImposeSlot* ZeroedCells(int32_t count) {
 }
 
 }  // namespace
+
+const BuiltInLayout* LayoutBuiltIns() { return kBuiltIn; }
 
 int CustomLayoutEnum(PrintJob*, void* context, CustomLayoutProc proc) {
   return PrnStyleEnumSections(PrnSettingsPath(), ResLoadString(PRN_STR_LAYOUT_SECTION), context,
@@ -169,4 +177,31 @@ int LayoutGridBuiltIn(LayoutGrid* grid, int32_t kind) {
   MemFree(grid->backCells);
   grid->frontCells = grid->backCells = nullptr;
   return 0;
+}
+
+int LayoutSelectByName(PrintJob* job, const char* name) {
+  if (!name || !name[0]) return 0;
+  for (const BuiltInLayout& b : kBuiltIn)
+    if (std::strcmp(ResLoadString(b.name), name) == 0) {
+      job->layoutKind = b.kind;
+      LayoutGridBuiltIn(&job->gridRecord, b.kind);
+      lstrcpynA(job->layoutName, name, sizeof job->layoutName);
+      return 1;
+    }
+  if (!CustomLayoutLoad(job, name)) return 0;
+  // Its id is the one the layout list gives it: 4096 on, in the store's order.
+  struct Place {
+    const char* name;
+    int32_t index, found;
+  } place = {name, 0, -1};
+  CustomLayoutEnum(job, &place, [](void* context, const char* stored) {
+    auto* p = static_cast<Place*>(context);
+    if (p->found < 0 && std::strcmp(stored, p->name) == 0) p->found = p->index;
+    ++p->index;
+    return 1;
+  });
+  job->layoutKind = PRN_LAYOUT_CUSTOM;
+  job->customLayoutId = PRN_LAYOUT_CUSTOM + (place.found < 0 ? 0 : place.found);
+  lstrcpynA(job->layoutName, name, sizeof job->layoutName);
+  return 1;
 }

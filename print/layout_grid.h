@@ -28,6 +28,17 @@ inline constexpr int32_t PRN_GRID_MAX_SIDE = 100;
 // The longest list text of a stored grid.
 inline constexpr int PRN_GRID_LIST_CHARS = 499;
 
+// The built-in layouts of the layout list, in its order: their names (string ids) and kinds.
+// Entries below PRN_LAYOUT_BUILT_IN are the built-in layouts; the custom ones follow with ids
+// from PRN_LAYOUT_CUSTOM, the layout kind of a custom grid.
+inline constexpr int PRN_LAYOUT_BUILT_IN = 8;
+inline constexpr int32_t PRN_LAYOUT_CUSTOM = 4096;
+struct BuiltInLayout {
+  UINT name;
+  int32_t kind;
+};
+const BuiltInLayout* LayoutBuiltIns();
+
 // Frees the grid's cells and, for kinds 1 to 7, sets the kind's cells, sides and gaps; other
 // kinds keep the rest of the grid. 0 when the cells cannot be made (the grid then has none).
 int LayoutGridBuiltIn(LayoutGrid* grid, int32_t kind);
@@ -41,5 +52,8 @@ int CustomLayoutDelete(PrintJob* job, const char* name);
 // Names compare exactly.
 int CustomLayoutExists(PrintJob* job, const char* name);
 typedef int (*CustomLayoutProc)(void* context, const char* name);
+// Makes the built-in layout of that name, or else the stored one, the job's layout (its kind,
+// grid and name); 0 for an empty or unknown name, the layout then as it was.
+int LayoutSelectByName(PrintJob* job, const char* name);
 // Hands every stored layout's name to `proc`; 0 when the store cannot be read whole.
 int CustomLayoutEnum(PrintJob* job, void* context, CustomLayoutProc proc);

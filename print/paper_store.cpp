@@ -1,9 +1,11 @@
 #include "print/paper_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "foundation/res_string.h"
+#include "platform/base/codepage.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/sheet_layout.h"
@@ -54,6 +56,30 @@ int PaperLoad(PrintJob* job, const char* name) {
   ReadBit(section, PRN_KEY_PAPER_NO_SHRINK, DEV_NO_SHRINK, &job->deviceFlags);
   if (job->deviceFlags & DEV_CENTRE) PrnCentreContent(job);
   if (job->deviceFlags & DEV_LAYOUT_OPTION) PaperAutoGaps(job);
+  return 1;
+}
+
+int PaperSelectByName(PrintJob* job, const char* name) {
+  if (!name || !name[0]) return 0;
+  if (std::strcmp(name, ResLoadString(PRN_STR_PRINTER_PAPER)) == 0) {
+    PrnPaperReset(job);
+    job->paperIndex = 0;
+  } else {
+    if (!PaperLoad(job, name)) return 0;
+    // The paper list shows the printer's own paper first, then the store's in its order.
+    struct Place {
+      const char* name;
+      int32_t index, found;
+    } place = {name, 1, 0};
+    PaperEnum(job, &place, [](void* context, const char* stored) {
+      auto* p = static_cast<Place*>(context);
+      if (!p->found && std::strcmp(stored, p->name) == 0) p->found = p->index;
+      ++p->index;
+      return 1;
+    });
+    job->paperIndex = place.found;
+  }
+  lstrcpynA(job->paperName, name, sizeof job->paperName);
   return 1;
 }
 

@@ -413,6 +413,7 @@ struct PrintJob {
   // Used by the print styles, the layout and paper pages and the PostScript output.
   uint8_t styleMask[10];
   char styleName[61];
+  HWND styleCombo;  // the combo that shows the job's style while a dialog is up
   char layoutName[30];
   int32_t customLayoutId;
   int32_t paperIndex;

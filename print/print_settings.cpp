@@ -3,11 +3,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
+#include "platform/profile/folders.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -105,11 +106,18 @@ int PrnStyleDeleteSection(const char* file, const char* section) {
 
 int PrnStyleEnumSections(const char* file, const char* prefix, void* object,
                          PrnStyleSectionProc proc) {
-  std::unique_ptr<char[]> list(new char[kSectionListBytes]);
-  const DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", list.get(), kSectionListBytes, file);
-  if (n == DWORD(kSectionListBytes - 2) && list[0] == 0) return 0;
+  // The list grows until it holds every name, since a file may hold more than the first
+  // buffer takes; it never needs more than the file's size.
+  std::vector<char> list;
+  for (size_t size = kSectionListBytes;; size *= 2) {
+    list.assign(size, 0);
+    const DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", list.data(), DWORD(size), file);
+    if (n != DWORD(size - 2)) break;
+    if (list[0] == 0) return 0;
+    if (size > PROFILE_MAX_FILE_BYTES) break;
+  }
   const size_t cut = std::strlen(prefix);
-  for (const char* name = list.get(); *name; name += std::strlen(name) + 1)
+  for (const char* name = list.data(); *name; name += std::strlen(name) + 1)
     if (std::strncmp(name, prefix, cut) == 0) proc(object, name + cut);
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/backend/keys.h"
+#include "platform/user/frame_draw.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
@@ -32,12 +33,15 @@ namespace {
 constexpr int BUTTON_BOX = 9;    // the expand button's square
 constexpr int IMAGE_GAP = 2;     // between the image and the text
 constexpr int TEXT_PAD = 2;      // each side of the text inside its highlight
+constexpr int CHECK_BOX = 13;    // the check box's square
+constexpr UINT CHECK_CLEAR = 1, CHECK_SET = 2;
 
 struct Node {
   uintptr_t parent = 0;  // 0: top level
   std::vector<uintptr_t> kids;
   std::string text;
   int image = 0, selImage = 0, children = 0;
+  UINT stateImage = 0;
   LPARAM param = 0;
   bool expanded = false;
 };
@@ -68,6 +72,13 @@ Node* Find(Tree& t, uintptr_t id) {
 
 std::vector<uintptr_t>& SiblingsOf(Tree& t, uintptr_t parent) {
   return parent ? t.nodes[parent].kids : t.top;
+}
+
+bool Checkboxes(HWND control) { return GetWindowLongA(control, GWL_STYLE) & TVS_CHECKBOXES; }
+
+UINT StateOf(const Node& n, uintptr_t id, const Tree& t) {
+  return (n.expanded ? TVIS_EXPANDED : 0) | (id == t.caret ? TVIS_SELECTED : 0) |
+         (id == t.drop ? TVIS_DROPHILITED : 0) | INDEXTOSTATEIMAGEMASK(n.stateImage);
 }
 
 HFONT FontOf(const Tree& t) { return t.font ? t.font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
@@ -112,7 +123,7 @@ bool HasButton(HWND control, const Node& n, int level) {
 
 // Where a row's parts lie: the button's square, the image and the text.
 struct RowParts {
-  RECT row, button, image, text;
+  RECT row, button, check, image, text;
 };
 
 RowParts PartsOf(HWND control, const Tree& t, const Row& r, int index, int height) {
@@ -126,6 +137,11 @@ RowParts PartsOf(HWND control, const Tree& t, const Row& r, int index, int heigh
   const int box = x - t.indent + (t.indent - BUTTON_BOX) / 2;
   p.button = {box, top + (height - BUTTON_BOX) / 2, box + BUTTON_BOX,
               top + (height - BUTTON_BOX) / 2 + BUTTON_BOX};
+  if (Checkboxes(control)) {
+    const int y = top + (height - CHECK_BOX) / 2;
+    p.check = {x, y, x + CHECK_BOX, y + CHECK_BOX};
+    x += CHECK_BOX + IMAGE_GAP;
+  }
   int cx = 0, cy = 0;
   if (t.images && ImageList_GetIconSize(t.images, &cx, &cy)) {
     p.image = {x, top + (height - cy) / 2, x + cx, top + (height - cy) / 2 + cy};
@@ -156,8 +172,7 @@ void Describe(const Tree& t, uintptr_t id, TVITEMA* item) {
   item->mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
   item->hItem = Handle(id);
   item->lParam = n.param;
-  item->state = (n.expanded ? TVIS_EXPANDED : 0) | (id == t.caret ? TVIS_SELECTED : 0) |
-                (id == t.drop ? TVIS_DROPHILITED : 0);
+  item->state = StateOf(n, id, t);
 }
 
 // Makes `id` the caret with the parent's say; TRUE when it is the caret afterwards.
@@ -208,6 +223,14 @@ void Apply(Node& n, const TVITEMA& item) {
   if (item.mask & TVIF_PARAM) n.param = item.lParam;
   if ((item.mask & TVIF_STATE) && (item.stateMask & TVIS_EXPANDED))
     n.expanded = (item.state & TVIS_EXPANDED) != 0;
+  if ((item.mask & TVIF_STATE) && (item.stateMask & TVIS_STATEIMAGEMASK))
+    n.stateImage = (item.state & TVIS_STATEIMAGEMASK) >> 12;
+}
+
+// Turns the item's check box over.
+void ToggleCheck(HWND control, Node& n) {
+  n.stateImage = n.stateImage == CHECK_SET ? CHECK_CLEAR : CHECK_SET;
+  InvalidateRect(control, nullptr, TRUE);
 }
 
 LRESULT Insert(HWND control, Tree& t, const TVINSERTSTRUCTA* in) {
@@ -216,6 +239,7 @@ LRESULT Insert(HWND control, Tree& t, const TVINSERTSTRUCTA* in) {
   if (parent && !Find(t, parent)) return 0;
   Node made;
   made.parent = parent;
+  if (Checkboxes(control)) made.stateImage = CHECK_CLEAR;
   Apply(made, in->item);
   const uintptr_t id = t.next++;
   std::vector<uintptr_t>& siblings = SiblingsOf(t, parent);
@@ -252,10 +276,7 @@ BOOL GetItem(Tree& t, TVITEMA* item) {
   if (item->mask & TVIF_CHILDREN) item->cChildren = n->children;
   if (item->mask & TVIF_PARAM) item->lParam = n->param;
   if (item->mask & TVIF_STATE) {
-    const uintptr_t id = Id(item->hItem);
-    const UINT state = (n->expanded ? TVIS_EXPANDED : 0) | (id == t.caret ? TVIS_SELECTED : 0) |
-                       (id == t.drop ? TVIS_DROPHILITED : 0);
-    item->state = state & (item->stateMask ? item->stateMask : ~0U);
+    item->state = StateOf(*n, Id(item->hItem), t) & (item->stateMask ? item->stateMask : ~0U);
   }
   return TRUE;
 }
@@ -413,13 +434,18 @@ uintptr_t HitTest(HWND control, const Tree& t, TVHITTESTINFO* info) {
   const Row& r = rows[size_t(index)];
   const RowParts p = PartsOf(control, t, r, index, height);
   const Node& n = t.nodes.at(r.id);
+  const bool box = !IsRectEmpty(&p.check) && n.stateImage;
   if (HasButton(control, n, r.level) && PtInRect(&p.button, info->pt))
     info->flags = TVHT_ONITEMBUTTON;
+  else if (box && info->pt.x >= p.check.left && info->pt.x < p.check.right)
+    info->flags = TVHT_ONITEMSTATEICON;
   else if (!IsRectEmpty(&p.image) && info->pt.x >= p.image.left && info->pt.x < p.image.right)
     info->flags = TVHT_ONITEMICON;
   else if (info->pt.x >= p.text.left && info->pt.x < p.text.right)
     info->flags = TVHT_ONITEMLABEL;
-  else if (info->pt.x < (IsRectEmpty(&p.image) ? p.text.left : p.image.left))
+  else if (info->pt.x < (box                     ? p.check.left
+                         : IsRectEmpty(&p.image) ? p.text.left
+                                                 : p.image.left))
     info->flags = TVHT_ONITEMINDENT;
   else
     info->flags = TVHT_ONITEMRIGHT;
@@ -457,6 +483,11 @@ void Paint(HWND control, const Tree& t) {
         bar = {cx, p.button.top + 2, cx + 1, p.button.bottom - 2};
         FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
       }
+    }
+    if (!IsRectEmpty(&p.check) && n.stateImage) {
+      RECT box = p.check;
+      DrawFrameControl(dc, &box, DFC_BUTTON,
+                       DFCS_BUTTONCHECK | (n.stateImage == CHECK_SET ? DFCS_CHECKED : 0));
     }
     const bool lit = r.id == t.drop || (r.id == t.caret && t.drop == 0 && (focused || always));
     if (t.images)
@@ -551,6 +582,10 @@ void Press(HWND control, Tree& t, POINT p, bool right) {
     Expand(control, t, TVE_TOGGLE, hit.hItem);
     return;
   }
+  if (!right && hit.flags == TVHT_ONITEMSTATEICON) {
+    ToggleCheck(control, t.nodes.at(id));
+    return;
+  }
   POINT screen = p;
   ClientToScreen(control, &screen);
   const LONG style = GetWindowLongA(control, GWL_STYLE);
@@ -598,6 +633,9 @@ void Key(HWND control, Tree& t, WPARAM key) {
     case VK_LEFT:
       if (n.expanded) Expand(control, t, TVE_COLLAPSE, Handle(t.caret));
       else to = n.parent;
+      break;
+    case VK_SPACE:
+      if (Checkboxes(control) && n.stateImage) ToggleCheck(control, n);
       break;
     case VK_F2:
       if (GetWindowLongA(control, GWL_STYLE) & TVS_EDITLABELS) EditLabel(control, t, Handle(t.caret));

@@ -1,5 +1,7 @@
 // The tree-view control: items in a hierarchy, each with a text, two images of the control's
-// image list (normal and selected), a children flag and a data value. Folders expand and
+// image list (normal and selected), a children flag and a data value; with TVS_CHECKBOXES each
+// item has a check box left of its image (state image 1 clear, 2 checked, 0 none), which a click
+// on it or the space bar on the selected item turns over. Folders expand and
 // collapse by their button, a double click or the arrow keys; one item is selected (the caret)
 // and another may carry the drop highlight. The parent hears of a changed selection, of an
 // item expanded or collapsed, of a double click, of a right click (the item under the pointer
@@ -28,6 +30,7 @@ typedef TREEITEM_* HTREEITEM;
 #define TVS_EDITLABELS 0x0008
 #define TVS_DISABLEDRAGDROP 0x0010
 #define TVS_SHOWSELALWAYS 0x0020
+#define TVS_CHECKBOXES 0x0100
 
 #define TVIF_TEXT 0x0001
 #define TVIF_IMAGE 0x0002
@@ -40,6 +43,8 @@ typedef TREEITEM_* HTREEITEM;
 #define TVIS_SELECTED 0x0002
 #define TVIS_DROPHILITED 0x0008
 #define TVIS_EXPANDED 0x0020
+#define TVIS_STATEIMAGEMASK 0xF000
+#define INDEXTOSTATEIMAGEMASK(i) (UINT(i) << 12)  // as the list view has it
 
 #define TVGN_ROOT 0x0000
 #define TVGN_NEXT 0x0001
@@ -67,6 +72,7 @@ typedef TREEITEM_* HTREEITEM;
 #define TVHT_ONITEMINDENT 0x0008
 #define TVHT_ONITEMBUTTON 0x0010
 #define TVHT_ONITEMRIGHT 0x0020
+#define TVHT_ONITEMSTATEICON 0x0040
 #define TVHT_ABOVE 0x0100
 #define TVHT_BELOW 0x0200
 

@@ -12,15 +12,6 @@
 
 namespace {
 
-// The names and kinds of the built-in layouts.
-struct BuiltInLayout {
-  UINT name;
-  int32_t kind;
-};
-constexpr BuiltInLayout kBuiltIn[PRN_LAYOUT_BUILT_IN] = {
-    {35290, 1}, {35291, 2}, {35292, 3}, {35293, 4}, {35294, 5}, {35295, 6}, {35296, 7}, {35297, 9},
-};  // ID_STR_LAYOUT_SINGLE ... ID_STR_LAYOUT_FREE
-
 constexpr int kTableEntries = 256;
 
 struct LayoutTable {
@@ -54,7 +45,8 @@ int LayoutListFill(PrintJob* job, HWND combo) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   g_table.count = 0;
   g_table.combo = combo;
-  for (const BuiltInLayout& b : kBuiltIn) Add(ResLoadString(b.name), b.kind);
+  const BuiltInLayout* builtIn = LayoutBuiltIns();
+  for (int i = 0; i < PRN_LAYOUT_BUILT_IN; ++i) Add(ResLoadString(builtIn[i].name), builtIn[i].kind);
   CustomLayoutEnum(job, nullptr, AddCustom);
   return g_table.count;
 }

@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "platform/base/types.h"
+#include "print/layout_grid.h"
 
 struct PrintJob;
 
 inline constexpr int PRN_LAYOUT_NAME_BYTES = 30;
-// Entries below this are the built-in layouts; the custom ones follow with ids from 4096.
-inline constexpr int PRN_LAYOUT_BUILT_IN = 8;
-inline constexpr int32_t PRN_LAYOUT_CUSTOM = 4096;
 
 struct LayoutEntry {
   char name[PRN_LAYOUT_NAME_BYTES];

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "print/placements.h"
 #include "print/print_rect.h"
 
 struct PagePlacement;
@@ -15,25 +16,11 @@ inline constexpr int32_t PRN_PLACE_LIMIT = 457200000;
 // The smallest scale, in percent, a placement reports.
 inline constexpr double PRN_SCALE_LOWEST = 1.0;
 
-// PrnPlacementsApply mask bits.
-enum : uint32_t {
-  PLACE_APPLY_WITHIN_PAGE = 1,
-  PLACE_APPLY_POSITION = 2,
-  PLACE_APPLY_SCALE_X = 4,
-  PLACE_APPLY_SCALE_Y = 8,
-  PLACE_APPLY_CENTRE = 0x10,
-  PLACE_APPLY_FIT = 0x20,
-  PLACE_APPLY_KEEP = 0x40,
-  PLACE_APPLY_ALL = 127,
-};
-
 struct PlacementLimits {
   double scaleMaxX, scaleMaxY;  // percent; the minimums are 0
   double widthMax, heightMax;
 };
 
-// The placement of the page at the job's current list position; null without page records.
-PagePlacement* LayoutCurrentPlacement(PrintJob* job);
 // A page rectangle (y up from the paper's centre) measured from the paper corner, y down.
 PrnRect LayoutPageOnPaper(const PrintJob* job, const PrnRect& pageRect);
 // `length` over `pageLength` in percent; 1 for a page length of 0.
@@ -57,9 +44,5 @@ int LayoutTileCompute(PrintJob* job);
 void LayoutStorePlacement(PrintJob* job);
 // The current page's scale, position and flags given to every page.
 void LayoutScaleAllPages(PrintJob* job);
-// Sets the parts of every page's placements that `mask` selects; `point` (the top-left
-// corner, or null) with PLACE_APPLY_POSITION.
-void PrnPlacementsApply(PrintJob* job, const int32_t* point, int32_t percentX, int32_t percentY,
-                        int centre, int fit, int keep, uint32_t mask);
 // The current placement's flags and scales into the job's own; 0 without a current page.
 int LayoutPlacementToJob(PrintJob* job);

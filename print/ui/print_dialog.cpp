@@ -40,6 +40,7 @@
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_range.h"
+#include "print/ui/print_style_combo.h"
 #include "print/ui/print_setup_dialog.h"
 #include "print/ui/printer_info_dialog.h"
 #include "ui/controls/value_field_api.h"
@@ -125,9 +126,8 @@ void InitVisibility(HWND dialog, const PrintJob* job) {
   if (!(options & CALLER_OPTIONS_ROW))
     for (int id : {PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, false);
   if (!(options & CALLER_PROFILE_BOX)) Show(dialog, PRN_ID_PROFILE, false);
-  // The program has no print preview and no print styles yet.
+  // The program has no print preview yet.
   Show(dialog, PRN_ID_PREVIEW, false);
-  Enable(dialog, PRN_ID_STYLE, false);
 }
 
 // Drops the rows that are not shown from the bottom of the dialog.
@@ -163,6 +163,8 @@ void InitControls(HWND dialog, PrintJob* job) {
   CheckDlgButton(dialog, PRN_ID_FILE_SPACES, job->outputFlags & OUT_FILE_SPACES ? BST_CHECKED : BST_UNCHECKED);
   Enable(dialog, PRN_ID_FILE_SPACES, (job->deviceFlags & DEV_POSTSCRIPT) && (job->outputFlags & OUT_TO_FILE));
   PrintDlgInitRange(dialog, job);
+  job->styleCombo = GetDlgItem(dialog, PRN_ID_STYLE);
+  if (job->request->callerOptions & CALLER_OPTIONS_ROW) PrintStyleFillCombo(job, dialog, job->styleCombo);
   if (job->request->callerOptions & CALLER_PROFILE_BOX) {
     SetProfileCaption(dialog, job);
     CheckDlgButton(dialog, PRN_ID_PROFILE, PrnGetIntSetting(PRN_KEY_ALT_PROFILE, 1) ? BST_CHECKED : BST_UNCHECKED);
@@ -321,6 +323,7 @@ void OnOptions(HWND dialog, PrintJob* job) {
   }
   PrnJobFree(clone);
   job->copies = copies;
+  PrintStyleFillCombo(job, dialog, job->styleCombo);
   PrintDlgSetCopies(dialog, PRN_ID_COPIES, PRN_ID_COLLATE, job, 0);
   TellOwner(dialog, PRN_HELP_PRINT);
 }
@@ -354,6 +357,13 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       if (code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !dropped)) PrintDlgOnPrinterChange(dialog, job);
       return TRUE;
     }
+    case PRN_ID_STYLE: {
+      const bool dropped = SendMessageA(HWND(lParam), CB_GETDROPPEDSTATE, 0, 0) != 0;
+      if ((code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !dropped)) &&
+          PrintStyleSelect(job, dialog, HWND(lParam)))
+        PrintDlgSetCopies(dialog, PRN_ID_COPIES, PRN_ID_COLLATE, job, 0);
+      return TRUE;
+    }
     case PRN_ID_PROPERTIES: OnPrinterSetup(dialog, job); return TRUE;
     case PRN_ID_OPTIONS: OnOptions(dialog, job); return TRUE;
     case PRN_ID_TO_FILE:
@@ -379,6 +389,7 @@ void OnDestroy(HWND dialog, PrintJob* job) {
   DlgSavePlacement(AppGetInstance(), dialog, PRN_PRINT_DIALOG);
   if (job->dialogState->statusTimer) KillTimer(dialog, job->dialogState->statusTimer);
   job->dialogState->statusTimer = 0;
+  job->styleCombo = 0;
   TellOwner(dialog, 0);
 }
 
@@ -425,8 +436,9 @@ INT_PTR PrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case UI_MSG_HELP_CONTEXT: TellOwner(dialog, lParam); return TRUE;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != UINT(PRN_ID_COLLATE_PICTURE)) return FALSE;
-      DrawCollatePicture(job, item);
+      if (item->CtlID == UINT(PRN_ID_STYLE)) PrintStyleDrawItem(item);
+      else if (item->CtlID == UINT(PRN_ID_COLLATE_PICTURE)) DrawCollatePicture(job, item);
+      else return FALSE;
       return TRUE;
     }
     case WM_HELP:

@@ -29,6 +29,7 @@
 #include "print/preview/tile_layout.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
+#include "print/print_style.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
 #include "print/sheet_layout.h"
@@ -225,6 +226,7 @@ PrintJob* PrnPrepareJob(PrintRequest* request) {
   }
   request->job->cancelled = 0;
   PrnCheckOrientation(working);
+  PrintStyleLoadInitial(working);
   PrnDriverExtQueryCaps(working);
   if (request->callerOptions & CALLER_OPTION_8) working->outputFlags |= OUT_FIT;
   working->deviceFlags |= DEV_BEGUN;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "print/layout_grid.h"
 #include "print/print_job.h"
 #include "tests/print/print_fixture.h"
@@ -103,6 +104,34 @@ TEST(PrintLayoutGrid, CustomGridsRoundTrip) {
   EXPECT_EQ(CustomLayoutExists(job, "Cards"), 0);
   EXPECT_EQ(CustomLayoutLoad(loaded, "Cards"), 0);
   PrnJobFree(loaded);
+  PrnJobFree(job);
+}
+
+// A layout chosen by name: a built-in one by its list text, else a stored grid with the id the
+// layout list gives it; an unknown or empty name leaves the layout as it was.
+TEST(PrintLayoutGrid, SelectByName) {
+  PrintJob* job = PrnJobCreate();
+  ASSERT_NE(job, nullptr);
+  const char* fourUp = ResLoadString(LayoutBuiltIns()[4].name);
+  ASSERT_EQ(LayoutSelectByName(job, fourUp), 1);
+  EXPECT_EQ(job->layoutKind, 5);
+  EXPECT_EQ(job->gridRecord.columns * job->gridRecord.rows, 4);
+  EXPECT_STREQ(job->layoutName, fourUp);
+
+  job->gridRecord.columns = job->gridRecord.rows = 2;
+  ASSERT_EQ(CustomLayoutSave(job, "A"), 1);
+  job->gridRecord.columns = 3;
+  ASSERT_EQ(CustomLayoutSave(job, "B"), 1);
+  ASSERT_EQ(LayoutSelectByName(job, "B"), 1);
+  EXPECT_EQ(job->layoutKind, PRN_LAYOUT_CUSTOM);
+  EXPECT_EQ(job->customLayoutId, PRN_LAYOUT_CUSTOM + 1);
+  EXPECT_EQ(job->gridRecord.columns, 3);
+  for (const char* name : {"", "Missing"}) {
+    EXPECT_EQ(LayoutSelectByName(job, name), 0) << name;
+    EXPECT_STREQ(job->layoutName, "B");
+  }
+  CustomLayoutDelete(job, "A");
+  CustomLayoutDelete(job, "B");
   PrnJobFree(job);
 }
 

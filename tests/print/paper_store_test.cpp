@@ -116,4 +116,23 @@ TEST_F(PaperStoreTest, PrinterPaperIsOneCellWithoutMargins) {
   EXPECT_TRUE(job_->outputFlags & OUT_SAME_PAGES);
 }
 
+// A paper chosen by name: the printer's own resets the paper, a stored one loads with its place
+// in the paper list; an unknown or empty name changes nothing.
+TEST_F(PaperStoreTest, SelectByName) {
+  Store("Cards", {{PRN_KEY_PAPER_ROWS, "2"}});
+  Store("Labels", {{PRN_KEY_PAPER_COLUMNS, "4"}});
+  ASSERT_EQ(PaperSelectByName(job_, "Labels"), 1);
+  EXPECT_EQ(job_->columns, 4);
+  EXPECT_EQ(job_->paperIndex, 2);
+  EXPECT_STREQ(job_->paperName, "Labels");
+  for (const char* name : {"", "Missing"}) {
+    EXPECT_EQ(PaperSelectByName(job_, name), 0) << name;
+    EXPECT_STREQ(job_->paperName, "Labels");
+  }
+  ASSERT_EQ(PaperSelectByName(job_, ResLoadString(PRN_STR_PRINTER_PAPER)), 1);
+  EXPECT_EQ(job_->columns, 1);
+  EXPECT_EQ(job_->rows, 1);
+  EXPECT_EQ(job_->paperIndex, 0);
+}
+
 }  // namespace

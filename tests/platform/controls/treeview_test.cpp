@@ -221,3 +221,56 @@ TEST_F(TreeView, TheParentHearsOfExpandingOfDoubleClicksAndWhichItemARightClickH
   EXPECT_EQ(litAtRightClick, b);
   EXPECT_EQ(Next(TVGN_DROPHILITE), nullptr);
 }
+
+namespace {
+
+// With check boxes every item starts clear; a click on its box or the space bar on the
+// selected item turns it over, and the state image can be set and read: 0 takes the box away.
+TEST_F(TreeView, CheckBoxesTurnOverByClickAndSpace) {
+  SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_CHECKBOXES);
+  const HTREEITEM a = Insert("A");
+  const HTREEITEM b = Insert("B");
+  auto check = [&](HTREEITEM item) {
+    TVITEMA state = {};
+    state.mask = TVIF_STATE;
+    state.hItem = item;
+    state.stateMask = TVIS_STATEIMAGEMASK;
+    Send(TVM_GETITEMA, 0, LPARAM(&state));
+    return state.state >> 12;
+  };
+  EXPECT_EQ(check(a), 1u);
+  TVITEMA set = {};
+  set.mask = TVIF_STATE;
+  set.hItem = b;
+  set.state = INDEXTOSTATEIMAGEMASK(2);
+  set.stateMask = TVIS_STATEIMAGEMASK;
+  EXPECT_TRUE(Send(TVM_SETITEMA, 0, LPARAM(&set)));
+  EXPECT_EQ(check(b), 2u);
+
+  // The box lies left of the text; a click there turns it over without selecting the item.
+  const RECT ra = TextRect(a);
+  TVHITTESTINFO hit = {{ra.left - 6, (ra.top + ra.bottom) / 2}, 0, nullptr};
+  EXPECT_EQ(HTREEITEM(Send(TVM_HITTEST, 0, LPARAM(&hit))), a);
+  EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMSTATEICON));
+  POINT p = hit.pt;
+  ClientToScreen(tree, &p);
+  HeadlessClick(p.x, p.y);
+  PumpIdle();
+  EXPECT_EQ(check(a), 2u);
+  EXPECT_EQ(Next(TVGN_CARET), nullptr);
+  Send(TVM_SELECTITEM, TVGN_CARET, LPARAM(b));
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(check(b), 1u);
+  EXPECT_EQ(check(a), 2u);
+
+  set.hItem = a;
+  set.state = INDEXTOSTATEIMAGEMASK(0);
+  EXPECT_TRUE(Send(TVM_SETITEMA, 0, LPARAM(&set)));
+  EXPECT_EQ(HTREEITEM(Send(TVM_HITTEST, 0, LPARAM(&hit))), a);
+  EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMINDENT));
+  Send(TVM_SELECTITEM, TVGN_CARET, LPARAM(a));
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(check(a), 0u);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -314,6 +315,7 @@ TEST_F(LayoutPageTest, ReadBackTakesFlagsAndScales) {
 // the width (setting 14) but not proportions (18), no longer describes it.
 TEST_F(LayoutPageTest, TypedWidthKeepsProportions) {
   ASSERT_NE(Working(), nullptr);
+  std::memset(working_->styleMask, 0, sizeof working_->styleMask);
   working_->styleMask[14 / 8] = 1u << (14 % 8);
   working_->deviceFlags &= ~DEV_STYLE_MODIFIED;
   EXPECT_EQ(Run([&](HWND dialog, HWND page) {

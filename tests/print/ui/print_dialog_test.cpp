@@ -108,9 +108,9 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
                 EXPECT_NEAR(Top(dialog, IDOK), fullTop - lost, 1) << c.options;
                 if (c.options & CALLER_PROFILE_BOX)
                   EXPECT_NEAR(Top(dialog, PRN_ID_PROFILE), fullProfileTop - rise, 1) << c.options;
-                // Neither the preview nor print styles exist yet; the options button works.
+                // The preview does not exist yet; the options button and the styles work.
                 EXPECT_EQ(Enabled(dialog, PRN_ID_OPTIONS), Visible(dialog, PRN_ID_OPTIONS)) << c.options;
-                EXPECT_FALSE(Enabled(dialog, PRN_ID_STYLE));
+                EXPECT_EQ(Enabled(dialog, PRN_ID_STYLE), Visible(dialog, PRN_ID_STYLE)) << c.options;
                 Press(dialog, IDCANCEL);
               }),
               PRN_DIALOG_CANCEL);

@@ -11,6 +11,7 @@
 #include "document/doc_record.h"
 #include "io/export/print_document.h"
 #include "print/print_job.h"
+#include "print/print_style.h"
 #include "print/ui/options_page.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
@@ -109,6 +110,38 @@ TEST_F(PrintDocumentTest, OkInThePrintDialogPrintsThePageToThePrintFile) {
 }
 
 // A screen frequency chosen on the options page is the job's screen in the print file.
+// The print dialog shows the document's own style; a style picked there is printed.
+TEST_F(PrintDocumentTest, AStylePickedInThePrintDialogIsPrinted) {
+  PrintJob* style = PrnJobCreate();
+  ASSERT_NE(style, nullptr);
+  style->screenFrequency = 65;
+  PrintStyleInclude(style, 39, 1);
+  ASSERT_EQ(PrintStyleWrite(style, "Coarse"), 1);
+  PrnJobFree(style);
+  DocRecord* record = GreyDocument();
+  ASSERT_NE(record, nullptr);
+  const std::string file = folder_ + "/page.ps";
+  ASSERT_TRUE(QuietRequest());
+  std::string own;
+  steps_ = [&](HWND dialog) {
+    const HWND combo = GetDlgItem(dialog, PRN_ID_STYLE);
+    own = Shown(combo);
+    EXPECT_EQ(own.rfind("Default for ", 0), 0u) << own;
+    const LRESULT coarse = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Coarse"));
+    ASSERT_NE(coarse, CB_ERR);
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(coarse), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_STYLE, CBN_SELCHANGE), LPARAM(combo));
+    PrintToFile(dialog, [&](HWND files) { Answer(files, file); });
+  };
+  EXPECT_EQ(PrintDocument(host_, record, 1), 1);
+  DocFree(&record);
+  PrintStyleRemove(nullptr, "Coarse");
+  PrintStyleRemove(nullptr, own.c_str());
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("65 45 Lsf"), std::string::npos);
+  EXPECT_TRUE(GsAccepts(text));
+}
+
 TEST_F(PrintDocumentTest, TheOptionsDialogsScreenFrequencyIsPrinted) {
   const std::string text = PrintWithOptions(PRN_PAGE_OPTIONS, [](HWND, HWND page) {
     const HWND combo = GetDlgItem(page, OPT_ID_FREQUENCY);

@@ -16,6 +16,7 @@
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/print_settings.h"
+#include "print/print_style.h"
 #include "print/ui/options_page.h"
 #include "tests/caught_boxes.h"
 #include "tests/print/ui/dialog_fixture.h"
@@ -372,6 +373,31 @@ TEST_F(PrintOptionsFromPrintDialogTest, CancelDropsOkKeeps) {
                      }),
             PRN_DIALOG_CANCEL);
   EXPECT_EQ(job_->screenFrequency, 85);
+}
+
+// A change the job's style holds, taken over by OK, leaves the print dialog's style combo with
+// no style shown; one it does not hold keeps the style shown.
+TEST_F(PrintOptionsFromPrintDialogTest, AChangedStyleShowsNoneInTheCombo) {
+  request_->callerOptions = CALLER_OPTIONS_ROW;
+  PrintJob* style = PrnJobCreate();
+  PrintStyleInclude(style, 45, 1);  // the layout lock: not changed below
+  ASSERT_EQ(PrintStyleWrite(style, "Locked"), 1);
+  PrintStyleInclude(style, 39, 1);  // the screen frequency: changed below
+  ASSERT_EQ(PrintStyleWrite(style, "Screened"), 1);
+  PrnJobFree(style);
+  for (const char* name : {"Locked", "Screened"}) {
+    ASSERT_EQ(PrintStyleRead(job_, name), 1);
+    RunSteps([this] { return PrnPrintDialogRun(job_, host_); }, [&](HWND printDialog) {
+      const HWND combo = GetDlgItem(printDialog, PRN_ID_STYLE);
+      EXPECT_EQ(PrintDialogTest::Shown(combo), name);
+      Options(printDialog, [&](HWND dialog) { BlackAt85(dialog, IDOK); });
+      const bool held = std::strcmp(name, "Screened") == 0;
+      EXPECT_EQ(bool(job_->deviceFlags & DEV_STYLE_MODIFIED), held) << name;
+      EXPECT_EQ(PrintDialogTest::Shown(combo), held ? "" : name);
+      Press(printDialog, IDCANCEL);
+    });
+    PrintStyleRemove(job_, name);
+  }
 }
 
 }  // namespace

@@ -9,13 +9,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/res_string.h"
 #include "foundation/ui/ui_startup.h"
+#include "platform/base/codepage.h"
 #include "platform/user/position.h"
 #include "print/output/output_steps.h"
+#include "print/layout_grid.h"
 #include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
 #include "print/print_settings.h"
+#include "print/print_style.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/print_run.h"
@@ -264,6 +268,29 @@ TEST_F(PrintRunTest, CustomLayoutPrintsAsSinglePages) {
   EXPECT_EQ(Count(Printed(), "%%Page:"), 1);
   EXPECT_EQ(request_->layoutKind, 1);
   EXPECT_EQ(request_->job->layoutKind, 1);
+}
+
+// The document's default style is applied before the dialog: its three-up layout puts the three
+// pages on one sheet and its screen frequency reaches the job's set-up.
+TEST_F(PrintRunTest, TheDocumentsStyleReachesThePrintedPostScript) {
+  PrintJob* style = PrnJobCreate();
+  ASSERT_NE(style, nullptr);
+  style->screenFrequency = 71;
+  lstrcpynA(style->layoutName, ResLoadString(LayoutBuiltIns()[6].name), sizeof style->layoutName);
+  for (int setting : {22, 39}) PrintStyleInclude(style, setting, 1);
+  ASSERT_EQ(PrintStyleWrite(style, "Default for Run"), 1);
+  PrnJobFree(style);
+  Pages(3);
+  int32_t kind = 0;
+  Prepare([&](PrintJob* job) { kind = job->layoutKind; });
+  PrintStyleRemove(nullptr, "Default for Run");
+  EXPECT_EQ(kind, 7);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  EXPECT_EQ(g_printed, (std::vector<int32_t>{1, 2, 3}));
+  const std::string text = Printed();
+  EXPECT_EQ(Count(text, "%%Page:"), 1);
+  EXPECT_EQ(Count(text, "71 45 Lsf"), 1);
+  EXPECT_TRUE(GsAccepts(text));
 }
 
 // A print file's bytes 4 become spaces, across the blocks the file is read in.
