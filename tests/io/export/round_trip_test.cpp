@@ -231,6 +231,8 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     const ObjectNode* got = read->objects->next;
     for (const ObjectNode* sent = record->objects->next; sent; sent = sent->next, got = got->next) {
       ASSERT_NE(got, nullptr) << c.what;
+      // Linked both ways: the node below is the one before it in the list.
+      ASSERT_EQ(got->prev->next, got) << c.what << " " << sent->name;
       ExpectSameNode(got, sent, std::string(c.what) + " " + sent->name);
     }
     EXPECT_EQ(got, nullptr) << c.what;
