@@ -56,3 +56,13 @@ ObjectNode* NodeGroupBelowStart(ObjectNode* node) {
   // The base node heads the list and belongs to no group of its neighbours.
   return start->prev ? start : start->next;
 }
+
+void NodeRenumberGroups(ObjectNode* first) {
+  int32_t previousGroup = 0, previousNew = 0;
+  for (ObjectNode* n = first; n; n = n->next) {
+    const int32_t group = n->groupId;
+    n->groupId = n != first && group == previousGroup ? previousNew : n->id;
+    previousGroup = group;
+    previousNew = n->groupId;
+  }
+}

@@ -21,3 +21,7 @@ ObjectNode* NodeGroupAboveEnd(ObjectNode* node);
 ObjectNode* NodeGroupBelow(ObjectNode* node);
 // The lowest node of the group below, never the base node; null as NodeGroupBelow.
 ObjectNode* NodeGroupBelowStart(ObjectNode* node);
+
+// From `first` upward, each run of consecutive nodes of one group takes the id of the run's
+// first node, so that the groups stay as they were but are numbered by ids of this run.
+void NodeRenumberGroups(ObjectNode* first);

@@ -10,6 +10,7 @@
 #include "document/object_node.h"
 #include "document/editable.h"
 #include "document/image_like.h"
+#include "document/node_groups.h"
 #include "document/object_list.h"
 #include "document/selection.h"
 #include "document/transform_steps.h"
@@ -347,16 +348,7 @@ int DocDistortObjects(const DocDistortBlock* block) {
 
 int DocAddNodesSelected(DocRecord* record, DocRecord* temp, int freeTemp) {
   if (!record || !temp || DocCountSelected(record) == 0) return 0;
-  // Each run of copies of one group takes its first copy's id.
-  int32_t previousGroup = 0, previousNew = 0;
-  bool first = true;
-  for (ObjectNode* n = temp->objects; n; n = n->next) {
-    const int32_t group = n->groupId;
-    n->groupId = !first && group == previousGroup ? previousNew : n->id;
-    previousGroup = group;
-    previousNew = n->groupId;
-    first = false;
-  }
+  NodeRenumberGroups(temp->objects);
   for (ObjectNode* n = record->objects; n; n = n->next) n->selected = 0;
   for (ObjectNode* n = temp->objects; n; n = n->next) n->selected = 1;
   DocMoveNodesFrom(record, temp, freeTemp);

@@ -25,6 +25,7 @@
 #include "document/editable.h"
 #include "document/floating.h"
 #include "document/image_like.h"
+#include "document/node_groups.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
@@ -122,16 +123,10 @@ void RecordPaste(CCommand* command, DISPID id, const POINT* at, const PastedText
     AutoInvoke(recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
 }
 
-// Each run of pasted objects of one group takes the id of the run's first object.
+// The pasted objects, selected, in groups of this run's ids.
 void RenumberGroups(DocRecord* holder) {
-  int32_t previousGroup = 0, previousNew = 0;
-  for (ObjectNode* n = holder->objects; n; n = n->next) {
-    const int32_t group = n->groupId;
-    n->groupId = n != holder->objects && group == previousGroup ? previousNew : n->id;
-    previousGroup = group;
-    previousNew = n->groupId;
-    n->selected = 1;
-  }
+  NodeRenumberGroups(holder->objects);
+  for (ObjectNode* n = holder->objects; n; n = n->next) n->selected = 1;
 }
 
 // The holder's objects as one node, taken out of the holder: its only node, or a new node of

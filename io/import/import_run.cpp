@@ -655,9 +655,9 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
       if (record) SetUpRecord(record, r);
       else r->errorCode = FLT_ERR_MEMORY;
     } else {
-      ObjectNode* base = record->objects;
-      NodeTop(base)->next = nodes;
-      nodes->prev = NodeTop(base);
+      ObjectNode* top = NodeTop(record->objects);
+      top->next = nodes;
+      nodes->prev = top;
     }
     if (record) nodes = nullptr;
   }

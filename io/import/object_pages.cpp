@@ -6,6 +6,7 @@
 #include "document/change_type.h"
 #include "document/doc_inks.h"
 #include "document/doc_record.h"
+#include "document/node_groups.h"
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
@@ -214,12 +215,12 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const 
   return record;
 }
 
+// The file's group ids are ids of the run that wrote it: a node made later in this run could
+// take one of them and join a group it never belonged to. The groups keep their members but
+// take ids of this run.
 void ImportFixGroupIds(DocRecord* record) {
   ObjectNode* base = record->objects;
   if (base == nullptr) return;
   base->groupId = 0;
-  bool zero = false;
-  for (ObjectNode* n = base->next; n; n = n->next) zero = zero || n->groupId == 0;
-  if (!zero) return;
-  for (ObjectNode* n = base->next; n; n = n->next) ++n->groupId;
+  NodeRenumberGroups(base->next);
 }

@@ -24,6 +24,6 @@ int ImportReadObjectPage(ImportState* s, ObjectNode** nodes, const RectL& pageRe
 // colour, the nodes (moved to the bounds' origin) above it, multi-ink with `curves` (taken;
 // null: none; DocSetToneCurves); null after a report of code 1000.
 DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper);
-// The base node's group id becomes 0; when a node above it has 0, every node above it counts
-// one up.
+// The base node's group id becomes 0; the groups above it keep their members and take ids of
+// this run (none is 0).
 void ImportFixGroupIds(DocRecord* record);

@@ -200,6 +200,9 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   DocRecord* record = GetRecord();
   if (!m_ready || record == nullptr || m_inLayout || m_hWnd == 0) return 0;
   m_inLayout = 1;
+  // The outlines stop for the new layout: a drawing of them that lets messages through while
+  // the layout changes under it goes no further with the old one.
+  ViewHideMarquees(this);
   RECT client;
   GetClientWithBars(&client);
   const ZoomRatio r = GetRatio();
@@ -259,6 +262,8 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   CtxSetDeviceOrigin(nullptr, m_ctx, &o);
   SyncDisplay();
   Invalidate(FALSE);
+  ViewRebuildMarquees(this);
+  ViewShowMarquees(this);
   m_inLayout = 0;
   return 1;
 }

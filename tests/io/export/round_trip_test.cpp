@@ -16,6 +16,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/mask_channel_list.h"
+#include "document/node_groups.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
@@ -105,7 +106,11 @@ void ExpectSameNode(const ObjectNode* got, const ObjectNode* sent, const std::st
   EXPECT_EQ(got->rect.top, sent->rect.top) << what;
   EXPECT_EQ(got->rect.x1, sent->rect.x1) << what;
   EXPECT_EQ(got->rect.bottom, sent->rect.bottom) << what;
-  EXPECT_EQ(got->groupId, sent->groupId) << what;
+  // Groups keep their members, numbered by ids of the run that opened the file: the id of the
+  // group's lowest node.
+  const bool joinsBelow = sent->prev && sent->prev->prev && sent->prev->groupId == sent->groupId;
+  EXPECT_EQ(got->prev && got->prev->prev && got->prev->groupId == got->groupId, joinsBelow) << what;
+  EXPECT_EQ(got->groupId, NodeGroupStart(const_cast<ObjectNode*>(got))->id) << what;
   EXPECT_EQ(got->editable, sent->editable) << what;
   EXPECT_EQ(got->visible, sent->visible) << what;
   EXPECT_EQ(got->selected, sent->selected) << what;
@@ -226,6 +231,8 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     const ObjectNode* got = read->objects->next;
     for (const ObjectNode* sent = record->objects->next; sent; sent = sent->next, got = got->next) {
       ASSERT_NE(got, nullptr) << c.what;
+      // Linked both ways: the node below is the one before it in the list.
+      ASSERT_EQ(got->prev->next, got) << c.what << " " << sent->name;
       ExpectSameNode(got, sent, std::string(c.what) + " " + sent->name);
     }
     EXPECT_EQ(got, nullptr) << c.what;

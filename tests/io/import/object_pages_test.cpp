@@ -182,16 +182,18 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
                                    object("no mask", 5, {})};
   ASSERT_NE(Open(pages), nullptr);
   EXPECT_EQ(NodeNames(), (std::vector<std::string>{"A", "B", "C"}));
-  std::vector<int32_t> groups;
+  // The groups of the file (A and B together, C alone) are numbered by ids of this run.
+  std::vector<int32_t> groups, ids;
   for (ObjectNode* n = record_->objects->next; n; n = n->next) {
     groups.push_back(n->groupId);
+    ids.push_back(n->id);
     ASSERT_NE(n->nodeMask, nullptr);
     EXPECT_EQ(FirstByte(n->nodeMask), 255);
     EXPECT_EQ(n->rect.x0, 1);
     EXPECT_EQ(n->rect.top, 2);
     EXPECT_EQ(n->opacity, 80);
   }
-  EXPECT_EQ(groups, (std::vector<int32_t>{1, 1, 4}));
+  EXPECT_EQ(groups, (std::vector<int32_t>{ids[0], ids[0], ids[2]}));
   EXPECT_EQ(record_->objects->groupId, 0);
 
   // Objects alone make a record of their bounds on the paper colour.

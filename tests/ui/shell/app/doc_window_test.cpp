@@ -2,12 +2,16 @@
 // hidden document, the records new documents take, and the drawing view's zoom and scrolling
 // with golden pictures of the screen.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "document/commands/background_job.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/doc_mask.h"
+#include "document/interaction/interaction_hooks.h"
+#include "document/interaction/marquee.h"
 #include "document/edit_modes.h"
 #include "document/object_node.h"
 #include "framework/core/list.h"
@@ -191,6 +195,46 @@ TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
 }
 
 // Display mode 3 on a grey ramp: the selected middle shows unchanged, the rest half-way red.
+// The mask's outline is drawn band by band, letting waiting messages through between bands. A
+// zoom taken there lays the view out anew: the drawing goes no further with the outline of the
+// old zoom, which would land where the view no longer is.
+CImageView* g_zoomInPump = nullptr;
+int g_pumpsAfterZoom = 0;
+int ZoomingPump() {
+  if (CImageView* view = std::exchange(g_zoomInPump, nullptr)) return SetZoom(view, 1, 2, nullptr);
+  ++g_pumpsAfterZoom;
+  return 1;
+}
+
+TEST_F(DocWindowTest, AnOutlineDrawingStopsWhenAZoomLaysTheViewOutUnderIt) {
+  DocRecord* record = TestRecord();
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(DocGetMask(record, 1, 255), nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(DocRedrawMaskAnew(view, record, 0), 1);
+  ViewRebuildMarquees(view);
+  Pump();
+  ASSERT_GT(record->height, 2 * MARQUEE_BAND_ROWS) << "an outline of several bands";
+
+  InteractionHooks hooks = InteractionHooksOf();
+  const InteractionHooks shell = hooks;
+  hooks.pumpMessage = ZoomingPump;
+  InteractionSetHooks(&hooks);
+  g_zoomInPump = view;
+  g_pumpsAfterZoom = 0;
+  g_marquee.current = MARQUEE_MASK;
+  g_marquee.band = 0;
+  RECT client;
+  view->GetClientRect(&client);
+  EXPECT_TRUE(MarqueeDraw(&g_marquee, &client, true));
+  InteractionSetHooks(&shell);
+  EXPECT_EQ(g_zoomInPump, nullptr) << "the drawing let the zoom through";
+  EXPECT_EQ(g_pumpsAfterZoom, 0) << "bands of the old outline drawn after the zoom";
+  EXPECT_EQ(view->GetRatio().image, 2);
+}
+
 TEST_F(DocWindowTest, TheMaskOverAGreyImageTintsWhatIsNotSelected) {
   const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
   ImageHeader* grey = ImgCreate(IMG_GRAY8, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
