@@ -124,6 +124,26 @@ TEST(PagePreviews, AnUnfilledRectangleShowsItsOutlineOnWhite) {
   EXPECT_NEAR(grey(6, 20), 128, 2);
 }
 
+TEST(PagePreviews, AnUnfilledEllipseShowsItsRingInsetOnEverySide) {
+  ToolState state = {};
+  ToolStateSetSize(&state, 3);
+  state.fillOn = 0;
+  Images images;
+  ASSERT_EQ(DrawShapePreview(images.image, images.masks[0], images.masks[1], images.masks[2],
+                             &state, TOOL_ELLIPSE, false),
+            1);
+  ColorRec c;
+  auto grey = [&](int x, int y) {
+    ImgGetPixelRgb(&c, images.image, x, y);
+    return c.comp[0];
+  };
+  // The ellipse fills the box inset 5 pixels: its ring touches the middle of each side.
+  for (POINT p : {POINT{6, 20}, POINT{33, 20}, POINT{20, 6}, POINT{20, 33}})
+    EXPECT_EQ(grey(p.x, p.y), 0) << "the ring at " << p.x << "," << p.y;
+  EXPECT_EQ(grey(7, 7), 255) << "outside the ellipse, inside the box";
+  EXPECT_EQ(grey(14, 20), 255) << "the inside off the diagonals";
+}
+
 TEST(VariantThumbs, TheCacheKeepsWhatItIsGivenInItsSlotsOnly) {
   ASSERT_TRUE(ThumbCacheCreate(THUMBS_PAGE, 2));
   ImageHeader* a = ImgCreate(IMG_MASK8, 2, 2, 0, 0, 1, nullptr, nullptr);
