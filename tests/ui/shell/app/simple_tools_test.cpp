@@ -249,6 +249,10 @@ TEST_F(FillTools, FullTransparencyOrAPointOutsideTheMaskChangesNothing) {
   EXPECT_EQ(tool->FillAt({6, 8}), 1);
   EXPECT_TRUE(SameRgb(At(6, 8), kRed));
   EXPECT_TRUE(SameRgb(At(12, 8), kBlack)) << "the mask holds the fill";
+  // A click outside the mask: nothing filled, and no error box.
+  ClickAt(Over(12, 8));
+  EXPECT_TRUE(SameRgb(At(12, 8), kBlack));
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
   Record()->mask = nullptr;
   ImgFree(mask);
 }
