@@ -77,6 +77,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .postFrameCommand = PostFrameCommand,
     .statusText = SetStatusText,
     .statusPointColor = StatusShowPointColor,
+    .statusPointColorValue = StatusShowPointColorValue,
     .okCancel = MsgOkCancel,
     .askAgainYesNo = AskAgainYesNo,
     .askAgainYesNoCancel = AskAgainYesNoCancel,
