@@ -16,6 +16,8 @@ constexpr ToolShellHooks kDefaults = {
     .statusText = [](const char*) {},
     .statusPointColor = [](const DocRecord*, POINT, const ColorRec*) {},
     .statusPointColorValue = [](const DocRecord*, POINT, const ColorRec*, int) {},
+    .statusPointPrompt = [](POINT, UINT) {},
+    .statusLine = [](POINT, POINT, int) {},
     .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
@@ -60,6 +62,8 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(statusText);
   TAKE(statusPointColor);
   TAKE(statusPointColorValue);
+  TAKE(statusPointPrompt);
+  TAKE(statusLine);
   TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);
