@@ -225,6 +225,13 @@ void CEyedropperTool::EndImagePoints() {
   Apply();
 }
 
+void CEyedropperTool::OnActionFeedback(int) {
+  if (m_view == nullptr) return;
+  if (!ToolViewCaptured(m_view)) Sample();
+  ToolShell().statusPointColorValue(ToolView()->GetRecord(), GetCurrentImagePoint(), &m_sampled,
+                                    m_sampledOpacity);
+}
+
 void CEyedropperTool::OnDetach() {
   if (m_view && ::GetCapture() == m_view->m_hWnd) {
     if (SampleMode() == SAMPLE_RECT && !m_cancelled) DrawRect();

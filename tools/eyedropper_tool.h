@@ -30,6 +30,8 @@ class CEyedropperTool : public CToolBase {
   void MoveToImagePoint(POINT point) override;
   void EndImagePoints() override;
   void OnTrack(POINT*, POINT*, POINT*) override {}
+  // The point with the colour a click would pick there (during a press, the one picked).
+  void OnActionFeedback(int code) override;
 
   // The colour at the current image point into the sampled colour; 1 when something lay there.
   int Sample();

@@ -86,7 +86,9 @@ void CFillTool::EndImagePoints() {
     return;
   }
   command->antiAlias = m_toolState ? ToolStateGetAntiAlias(m_toolState) : 1;
-  if (!command->Run(FILL_RUN_FLAGS)) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  // A run that fills nothing (a point outside the mask) is no error, and the fill reports its
+  // own failures.
+  command->Run(FILL_RUN_FLAGS);
 }
 
 int CFillTool::FillAt(POINT p, int antiAlias) {

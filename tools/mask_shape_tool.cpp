@@ -32,7 +32,6 @@ IMPLEMENT_DYNAMIC(CMaskShapeTool, CMaskToolBase)
 
 namespace {
 
-constexpr UINT STR_RECT_PROMPT = 406;
 constexpr UINT STR_CENTRE_PROMPT = 411;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
@@ -152,22 +151,18 @@ void CMaskShapeTool::OnActionFeedback(int code) {
     return;
   }
   const POINT a = ToImage(GetStartDevicePoint()), b = ToImage(GetCurrentDevicePoint());
-  char point[64], text[160];
-  if (m_shapeKind == 2) {
-    const POINT mid = ToImage({(GetStartDevicePoint().x + GetCurrentDevicePoint().x) / 2,
-                               (GetStartDevicePoint().y + GetCurrentDevicePoint().y) / 2});
-    std::snprintf(point, sizeof point, "%d, %d  %d, %d", (int)mid.x, (int)mid.y, (int)b.x,
-                  (int)b.y);
-    std::snprintf(text, sizeof text, ResLoadString(STR_CENTRE_PROMPT), point);
-  } else {
+  if (m_shapeKind != 2) {
     // Where the pointer is, from where the drag began, and how far apart they are, as the
     // rectangle tool tells it.
-    char from[32], distance[32];
-    std::snprintf(point, sizeof point, "%d, %d", (int)b.x, (int)b.y);
-    std::snprintf(from, sizeof from, "%d, %d", (int)a.x, (int)a.y);
-    std::snprintf(distance, sizeof distance, "%d x %d", std::abs(b.x - a.x), std::abs(b.y - a.y));
-    std::snprintf(text, sizeof text, ResLoadString(STR_RECT_PROMPT), point, from, distance);
+    ToolShell().statusLine(a, b, 0);
+    return;
   }
+  const POINT mid = ToImage({(GetStartDevicePoint().x + GetCurrentDevicePoint().x) / 2,
+                             (GetStartDevicePoint().y + GetCurrentDevicePoint().y) / 2});
+  char point[64], text[160];
+  std::snprintf(point, sizeof point, "%d, %d  %d, %d", (int)mid.x, (int)mid.y, (int)b.x,
+                (int)b.y);
+  std::snprintf(text, sizeof text, ResLoadString(STR_CENTRE_PROMPT), point);
   ToolShell().statusText(text);
 }
 

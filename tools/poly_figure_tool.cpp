@@ -1,7 +1,6 @@
 #include "tools/poly_figure_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/commands/image_undo.h"
@@ -9,7 +8,6 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "raster/shapes/stroke.h"
@@ -346,10 +344,7 @@ int CPolyFigureTool::RenderFigure(const RectL& rect) {
 void CPolyFigureTool::OnActionFeedback(int) {
   if (!m_view) return;
   const POINT p = ToImage(GetCurrentDevicePoint());
-  char point[48], text[160];
-  std::snprintf(point, sizeof point, "%d, %d", int(FloorSub(p.x)), int(FloorSub(p.y)));
-  std::snprintf(text, sizeof text, ResLoadString(STR_CORNER_PROMPT), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt({FloorSub(p.x), FloorSub(p.y)}, STR_CORNER_PROMPT);
 }
 
 int CPolyFigureTool::WantsAutoScroll() { return (m_modifiers & TOOL_MOD_LEFT) || m_pending; }

@@ -79,10 +79,13 @@ int RectangleMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskP
   return Box(withFill ? outline : coverage, pen, pen, iw, ih, innerRadius, 0);
 }
 
+POINT EllipseCentre(int32_t w, int32_t h) {
+  return {(w - 1) / 2 + (w % 2 == 0), (h - 1) / 2 + (h % 2 == 0)};
+}
+
 int EllipseMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskParams& p) {
   const int32_t w = p.width, h = p.height;
-  // An even side puts the centre on the pixel after the middle.
-  const POINT centre = {(w - 1) / 2 + (w % 2 == 0), (h - 1) / 2 + (h % 2 == 0)};
+  const POINT centre = EllipseCentre(w, h);
   if (!Ellipse(coverage, w, h, p.pen, p.antiAlias, 255, centre)) return 0;
   if (p.pen <= 0 || !p.fill) return 1;
   // Filled with an outline: the ring is where the paint colour goes; the coverage is the whole

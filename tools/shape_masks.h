@@ -21,6 +21,10 @@ struct ShapeMaskParams {
 int RectangleMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskParams& p);
 int EllipseMasks(ImageHeader* outline, ImageHeader* coverage, const ShapeMaskParams& p);
 
+// The centre of an ellipse of w x h in a box from (0, 0): an even side puts it on the pixel
+// after the middle.
+POINT EllipseCentre(int32_t w, int32_t h);
+
 // The polyline of the points (pixels of the masks), open or closed, stroked with the pen and
 // the join flag; a closed one is filled when `fill` is set. Fewer than two points or a pen of
 // 0 stroke nothing. 1, or 0 when a paint fails.

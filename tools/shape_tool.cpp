@@ -1,8 +1,6 @@
 #include "tools/shape_tool.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "document/commands/image_undo.h"
@@ -11,7 +9,6 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -28,7 +25,7 @@ namespace {
 
 constexpr int SHAPE_CONTEXT_MENU = 12;
 constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
-constexpr UINT STR_RECT_PROMPT = 406, STR_ELLIPSE_PROMPT = 408, STR_POINT_PROMPT = 411;
+constexpr UINT STR_POINT_PROMPT = 411;
 constexpr int SUB = 256;
 
 
@@ -107,10 +104,7 @@ void CShapeTool::OnActionFeedback(int code) {
   if (!m_view) return;
   if (!m_dragging) {
     const POINT p = ToImage(GetCurrentDevicePoint());
-    char point[48], text[160];
-    std::snprintf(point, sizeof point, "%d, %d", int(p.x / SUB), int(p.y / SUB));
-    std::snprintf(text, sizeof text, ResLoadString(STR_POINT_PROMPT), point);
-    ToolShell().statusText(text);
+    ToolShell().statusPointPrompt({p.x / SUB, p.y / SUB}, STR_POINT_PROMPT);
     return;
   }
   POINT start = GetStartDevicePoint(), current = GetCurrentDevicePoint();
@@ -120,14 +114,7 @@ void CShapeTool::OnActionFeedback(int code) {
   // The rectangle from its start, the ellipse from its centre.
   const int fx = m_variant == 2 ? ax + (bx - ax) / 2 : ax;
   const int fy = m_variant == 2 ? ay + (by - ay) / 2 : ay;
-  char to[32], from[32], distance[32], text[160];
-  std::snprintf(to, sizeof to, "%d, %d", bx, by);
-  std::snprintf(from, sizeof from, "%d, %d", fx, fy);
-  std::snprintf(distance, sizeof distance, "%d x %d", std::abs(bx - fx), std::abs(by - fy));
-  std::snprintf(text, sizeof text,
-                ResLoadString(m_variant == 2 ? STR_ELLIPSE_PROMPT : STR_RECT_PROMPT), to, from,
-                distance);
-  ToolShell().statusText(text);
+  ToolShell().statusLine({fx, fy}, {bx, by}, m_variant == 2);
 }
 
 void CShapeTool::EndImagePoints() {

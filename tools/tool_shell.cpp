@@ -15,6 +15,9 @@ constexpr ToolShellHooks kDefaults = {
     .postFrameCommand = [](UINT) -> BOOL { return FALSE; },
     .statusText = [](const char*) {},
     .statusPointColor = [](const DocRecord*, POINT, const ColorRec*) {},
+    .statusPointColorValue = [](const DocRecord*, POINT, const ColorRec*, int) {},
+    .statusPointPrompt = [](POINT, UINT) {},
+    .statusLine = [](POINT, POINT, int) {},
     .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
@@ -58,6 +61,9 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(postFrameCommand);
   TAKE(statusText);
   TAKE(statusPointColor);
+  TAKE(statusPointColorValue);
+  TAKE(statusPointPrompt);
+  TAKE(statusLine);
   TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);

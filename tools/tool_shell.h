@@ -23,6 +23,13 @@ struct ToolShellHooks {
   void (*statusText)(const char* text);
   // A picked image point and its colour on the status bar.
   void (*statusPointColor)(const DocRecord* record, POINT point, const ColorRec* colour);
+  // The same with an opacity percentage after the colour (-1: none shown).
+  void (*statusPointColorValue)(const DocRecord* record, POINT point, const ColorRec* colour,
+                                int opacity);
+  // The prompt string `id` with an image point, in the document's units from the top row.
+  void (*statusPointPrompt)(POINT point, UINT id);
+  // A drag's end, start and size: the rectangle's prompt, or with `centred` the ellipse's.
+  void (*statusLine)(POINT start, POINT end, int centred);
   // A task-modal OK and Cancel box with the program's caption: IDOK or IDCANCEL.
   int (*okCancel)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);

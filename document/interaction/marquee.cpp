@@ -207,18 +207,13 @@ ImageHeader* NewBits(int32_t w, int32_t h) {
                    nullptr);
 }
 
-// The source's box (x, y, w, h) stretched over all of `out`, written only over `part` of it
-// (where the box lies on the source: the compositor carries the source's edge pixels on beyond
-// it).
-int Stretch(ImageHeader* out, const RectL& part, ImageHeader* source, int32_t x, int32_t y,
-            int32_t w, int32_t h) {
+// The source's box (x, y, w, h) stretched over all of `out`; where the box reaches past the
+// source, `out` keeps its pixels.
+int Stretch(ImageHeader* out, ImageHeader* source, int32_t x, int32_t y, int32_t w, int32_t h) {
   const RectL dstMap = {0, out->height - 1, out->width - 1, 0};
   const RectL srcMap = RectOfBox(x, y, w, h);
-  RectL into;
-  RectOfImage(&into, out);
-  if (!RectIntersect(&into, &into, &part)) return 1;
-  return ImgComposite(nullptr, out, into.x0, into.bottom, RectWidth(into), RectHeight(into),
-                      &dstMap, source, x, y, w, h, &srcMap, COMP_PLAIN);
+  return ImgComposite(nullptr, out, 0, 0, out->width, out->height, &dstMap, source, x, y, w, h,
+                      &srcMap, COMP_PLAIN);
 }
 
 int Into(ImageHeader* outline, int32_t x, int32_t y, ImageHeader* part, int32_t sx, int32_t sy,
@@ -257,8 +252,7 @@ bool BuildShape(MarqueeSlot* s, int kind, CView* view, const RectL& area, const 
   const int32_t w = RectWidth(m.d), h = RectHeight(m.d);
   ImageHeader* a = NewBits(w, h);
   ImageHeader* b = a ? NewBits(w, h) : nullptr;
-  bool ok = b && Stretch(a, ImageInShape(m), source, m.ix, m.iy, m.iw, m.ih) &&
-            ClearImageEdges(a, m) &&
+  bool ok = b && Stretch(a, source, m.ix, m.iy, m.iw, m.ih) && ClearImageEdges(a, m) &&
             ImgBitMorph(a, b, nullptr, 0, 0, BIT_MORPH_OUTLINE | BIT_MORPH_REVERSE) &&
             Into(s->outline, area.x0, area.bottom, b, area.x0 - m.d.x0, area.bottom - m.d.bottom,
                  RectWidth(area), RectHeight(area), MERGE_NORMAL);
@@ -300,8 +294,7 @@ bool BuildObjects(MarqueeSlot* s, CView* view, const DrawContext* ctx, const Rec
         ring &&
         ImgThresholdToBits(g, 0, 0, n->nodeMask, m.ix - n->rect.x0, m.iy - n->rect.bottom, m.iw,
                            m.ih, threshold) &&
-        Stretch(l, {0, h - 1, w - 1, 0}, g, 0, 0, m.iw, m.ih) &&
-        ImgFlipVertical(nullptr, l, nullptr) &&
+        Stretch(l, g, 0, 0, m.iw, m.ih) && ImgFlipVertical(nullptr, l, nullptr) &&
         ImgBitMorph(l, ring, nullptr, 0, 0, BIT_MORPH_OUTLINE);
     if (made) {
       // A failed write into the outline ends the walk; other failures skip the object.

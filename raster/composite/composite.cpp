@@ -288,6 +288,15 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
     c->dstMapHeight = RectHeight(c->dstMap);
     c->srcMapWidth = RectWidth(c->srcMap);
     c->srcMapHeight = RectHeight(c->srcMap);
+    RectL reached;
+    // A source mapping rect may reach beyond the source image: only the destination pixels
+    // that the stretched image covers are drawn.
+    if (mapped && !ImgCompositeClip(c->dstMap.x0, c->dstMap.bottom, c->dstMapWidth,
+                                    c->dstMapHeight, &dstRect, c->srcMap.x0, c->srcMap.bottom,
+                                    c->srcMapWidth, c->srcMapHeight, &srcRect, &reached,
+                                    &dstRect)) {
+      return 1;
+    }
   } else {
     const int32_t ox = dstBox.x0 - srcBox.x0, oy = dstBox.bottom - srcBox.bottom;
     const RectL moved = Moved(srcRect, ox, oy);

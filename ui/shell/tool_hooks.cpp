@@ -69,6 +69,10 @@ void KeyboardShortcuts(int on) {
 
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
+void StatusLine(POINT start, POINT end, int centred) {
+  (centred ? StatusShowLine2 : StatusShowLine)(start, end);
+}
+
 constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .activeView = ActiveToolView,
     .activeFrame = ActiveFrameWindow,
@@ -77,6 +81,9 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .postFrameCommand = PostFrameCommand,
     .statusText = SetStatusText,
     .statusPointColor = StatusShowPointColor,
+    .statusPointColorValue = StatusShowPointColorValue,
+    .statusPointPrompt = StatusShowPointPrompt,
+    .statusLine = StatusLine,
     .okCancel = MsgOkCancel,
     .askAgainYesNo = AskAgainYesNo,
     .askAgainYesNoCancel = AskAgainYesNoCancel,

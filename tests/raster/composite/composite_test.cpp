@@ -451,6 +451,40 @@ TEST_F(CompositeTest, MappingRectsStretchTheWholeSource) {
   }
 }
 
+TEST_F(CompositeTest, MappingBeyondTheSourceDrawsOnlyWhereTheSourceLands) {
+  // A 2 x 2 source whose mapping rect is the 4 x 4 box around it, stretched over an 8 x 8
+  // destination: the image lands on (2..5, 2..5), and the ring beyond it keeps its pixels.
+  ImagePtr src = MakeImage(IMG_GRAY8, 2, 2);
+  FillImage(src.get(), [](int x, int y, uint8_t* p) { *p = uint8_t(50 + 100 * x + 50 * y); });
+  const RectL dstMap = {0, 7, 7, 0}, srcMap = {-1, 2, 2, -1};
+  for (int mode : {CTX_RESAMPLE_POINT, CTX_RESAMPLE_SMOOTH}) {
+    ImagePtr dst = Filled(IMG_GRAY8, 8, 8, {7});
+    CtxPtr ctx(CtxCreate());
+    CtxSetResampleMode(ctx.get(), mode);
+    ASSERT_EQ(ImgComposite(ctx.get(), dst.get(), 0, 0, 8, 8, &dstMap, src.get(), 0, 0, 2, 2,
+                           &srcMap, COMP_PLAIN),
+              1);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const bool landed = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+        if (!landed) {
+          EXPECT_EQ(*Px(dst.get(), x, y), 7) << mode << ": " << x << "," << y;
+        }
+      }
+    }
+    if (mode == CTX_RESAMPLE_POINT) {
+      EXPECT_EQ(Row(dst.get(), 2), (std::vector<int>{7, 7, 50, 50, 150, 150, 7, 7}));
+    }
+  }
+  // A mapping rect wholly beside the source draws nothing.
+  ImagePtr dst = Filled(IMG_GRAY8, 8, 8, {7});
+  const RectL beside = {4, 5, 7, 2};
+  ASSERT_EQ(ImgComposite(nullptr, dst.get(), 0, 0, 8, 8, &dstMap, src.get(), 0, 0, 2, 2, &beside,
+                         COMP_PLAIN),
+            1);
+  EXPECT_EQ(Row(dst.get(), 4), std::vector<int>(8, 7));
+}
+
 TEST_F(CompositeTest, ClipAndOperations) {
   RectL s, d;
   const RectL srcClip = {3, 9, 9, 0}, dstClip = {0, 99, 99, 0};

@@ -99,29 +99,44 @@ TEST(PagePreviews, AWiderLineCoversMore) {
   EXPECT_GT(covered[1], 2 * covered[0]);
 }
 
-TEST(PagePreviews, AnUnfilledRectangleShowsItsOutlineOnWhite) {
+// The shapes page's preview of an unfilled shape of a 3-pixel outline, read as grey levels.
+struct UnfilledShape : Images {
   ToolState state = {};
-  ToolStateSetSize(&state, 3);
-  state.fillOn = 0;
-  Images images;
-  ASSERT_EQ(DrawShapePreview(images.image, images.masks[0], images.masks[1], images.masks[2],
-                             &state, TOOL_RECTANGLE, false),
-            1);
-  ColorRec c;
-  auto grey = [&](int x, int y) {
-    ImgGetPixelRgb(&c, images.image, x, y);
+  UnfilledShape() {
+    ToolStateSetSize(&state, 3);
+    state.fillOn = 0;
+  }
+  int Draw(int tool) {
+    return DrawShapePreview(image, masks[0], masks[1], masks[2], &state, tool, false);
+  }
+  int Grey(int x, int y) const {
+    ColorRec c;
+    ImgGetPixelRgb(&c, image, x, y);
     return c.comp[0];
-  };
-  EXPECT_EQ(grey(1, 1), 255) << "outside the shape";
-  EXPECT_EQ(grey(6, 20), 0) << "the outline, 5 pixels in";
-  EXPECT_EQ(grey(20, 20), 0) << "the inside's diagonal";
-  EXPECT_EQ(grey(12, 20), 255) << "the inside off the diagonals";
+  }
+};
+
+TEST(PagePreviews, AnUnfilledRectangleShowsItsOutlineOnWhite) {
+  UnfilledShape shape;
+  ASSERT_EQ(shape.Draw(TOOL_RECTANGLE), 1);
+  EXPECT_EQ(shape.Grey(1, 1), 255) << "outside the shape";
+  EXPECT_EQ(shape.Grey(6, 20), 0) << "the outline, 5 pixels in";
+  EXPECT_EQ(shape.Grey(20, 20), 0) << "the inside's diagonal";
+  EXPECT_EQ(shape.Grey(12, 20), 255) << "the inside off the diagonals";
   // A transparency whitens the whole preview.
-  ToolStateSetAttr7102(&state, 50);
-  ASSERT_EQ(DrawShapePreview(images.image, images.masks[0], images.masks[1], images.masks[2],
-                             &state, TOOL_RECTANGLE, false),
-            1);
-  EXPECT_NEAR(grey(6, 20), 128, 2);
+  ToolStateSetAttr7102(&shape.state, 50);
+  ASSERT_EQ(shape.Draw(TOOL_RECTANGLE), 1);
+  EXPECT_NEAR(shape.Grey(6, 20), 128, 2);
+}
+
+TEST(PagePreviews, AnUnfilledEllipseShowsItsRingInsetOnEverySide) {
+  UnfilledShape shape;
+  ASSERT_EQ(shape.Draw(TOOL_ELLIPSE), 1);
+  // The ellipse fills the box inset 5 pixels: its ring touches the middle of each side.
+  for (POINT p : {POINT{6, 20}, POINT{33, 20}, POINT{20, 6}, POINT{20, 33}})
+    EXPECT_EQ(shape.Grey(p.x, p.y), 0) << "the ring at " << p.x << "," << p.y;
+  EXPECT_EQ(shape.Grey(7, 7), 255) << "outside the ellipse, inside the box";
+  EXPECT_EQ(shape.Grey(14, 20), 255) << "the inside off the diagonals";
 }
 
 TEST(VariantThumbs, TheCacheKeepsWhatItIsGivenInItsSlotsOnly) {

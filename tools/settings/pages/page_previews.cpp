@@ -29,6 +29,7 @@
 #include "raster/shapes/stroke.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/fill_swatch.h"
+#include "tools/shape_masks.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 
@@ -159,7 +160,9 @@ int DrawShapePreview(ImageHeader* base, ImageHeader* outline, ImageHeader* shape
     const int32_t iw = sw - 2 * in, ih = sh - 2 * in;
     if (iw <= 0 || ih <= 0) return 1;
     if (tool == TOOL_ELLIPSE) {
-      CtxSetCurrentPoint(ctx, &at);
+      // The ellipse is placed by its centre.
+      const POINT c = EllipseCentre(iw, ih), centre = {at.x + c.x, at.y + c.y};
+      CtxSetCurrentPoint(ctx, &centre);
       return ImgFillEllipse(ctx, into, iw, ih);
     }
     const int32_t corner = state->cornerRoundness * (iw < ih ? iw : ih) / PERCENT;

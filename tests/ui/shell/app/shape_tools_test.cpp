@@ -23,6 +23,8 @@
 #include "tools/shape_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/status_readouts.h"
 
 namespace {
 
@@ -381,6 +383,31 @@ TEST_F(ShapeTools, AsAnObjectEachFigureBecomesANewSelectedObject) {
     ASSERT_EQ(doc_->Undo(), 1);
     EXPECT_EQ(objects(), before) << c.toolId;
   }
+}
+
+TEST_F(ShapeTools, TheStatusTellsPointsAndDragsInTheDocumentsTerms) {
+  // What the tool shows, against what the status read-outs make of the same image points.
+  auto shown = [] { return std::string(g_statusText); };
+  Settings(TOOL_RECTANGLE, 3, 1);
+  POINT at = Over(20, 30);
+  MoveTo(at.x, at.y);
+  const std::string hover = shown();
+  ASSERT_FALSE(hover.empty());
+  StatusShowPointPrompt({20, 30}, 411);
+  EXPECT_EQ(hover, shown());
+  Button(1, true);
+  at = Over(40, 10);
+  MoveTo(at.x, at.y);
+  const std::string drag = shown();
+  Button(1, false);
+  StatusShowLine({20, 30}, {40, 10});
+  EXPECT_EQ(drag, shown());
+  Settings(TOOL_POLYGON, 3, 1);
+  at = Over(60, 70);
+  MoveTo(at.x, at.y);
+  const std::string corner = shown();
+  StatusShowPointPrompt({60, 70}, 412);
+  EXPECT_EQ(corner, shown());
 }
 
 TEST_F(ShapeTools, ALongPolylineShowsItsFeedbackWithoutTraces) {

@@ -15,6 +15,8 @@
 #include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/status_readouts.h"
 #include "ui/shell/tools.h"
 
 namespace {
@@ -88,6 +90,20 @@ TEST_F(SimpleTools, TheEyedropperSetsPaintPaperOrFill) {
     EXPECT_TRUE(SameRgb(paint, c.which == 1 ? green : kBlack)) << c.key << " " << c.button;
     EXPECT_TRUE(SameRgb(fill, c.which == 2 ? green : kBlack)) << c.key << " " << c.button;
   }
+}
+
+TEST_F(SimpleTools, TheEyedropperTellsThePointAndTheColourItWouldPick) {
+  const ColorRec green = ClrPlain(CLR_RGB, 20, 200, 60, 0);
+  Open(40, 30, green);
+  Choose<CEyedropperTool>(TOOL_EYEDROPPER);
+  GetToolState()->sampleSize = SAMPLE_PIXEL;
+  const POINT over = Over(20, 15);
+  MoveTo(over.x, over.y);
+  char colour[64];
+  StatusFormatPixelColor(colour, sizeof colour, Record(), &green);
+  const std::string status = g_statusText;
+  EXPECT_NE(status.find(colour), std::string::npos) << status;
+  EXPECT_EQ(status.substr(status.size() - 3), "100") << status << ": the opacity";
 }
 
 TEST_F(SimpleTools, SquaresAverageOnColourImagesOnly) {
@@ -249,6 +265,10 @@ TEST_F(FillTools, FullTransparencyOrAPointOutsideTheMaskChangesNothing) {
   EXPECT_EQ(tool->FillAt({6, 8}), 1);
   EXPECT_TRUE(SameRgb(At(6, 8), kRed));
   EXPECT_TRUE(SameRgb(At(12, 8), kBlack)) << "the mask holds the fill";
+  // A click outside the mask: nothing filled, and no error box.
+  ClickAt(Over(12, 8));
+  EXPECT_TRUE(SameRgb(At(12, 8), kBlack));
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
   Record()->mask = nullptr;
   ImgFree(mask);
 }
