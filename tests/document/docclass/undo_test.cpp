@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
 #include "raster/image.h"
 #include "raster/cache/image_fill.h"
 #include "tests/document/docclass/command_fixture.h"
@@ -242,6 +245,84 @@ TEST_F(Undo, AKeptCommandPushedOffTheListIsOnlyUnlinkedAndStillReplays) {
   EXPECT_EQ(kept->Replay(), 1);
   EXPECT_EQ(Values()["played"], 4);
   EXPECT_EQ(doc->keptCommand, kept);
+}
+
+// A command that refuses to be played a second time.
+class COnceCommand : public CStepCommand {
+ public:
+  using CStepCommand::CStepCommand;
+  bool CanRepeat() override { return false; }
+};
+
+// An item as the document's update handler leaves it: enabled, and its text.
+struct Item {
+  bool enabled;
+  std::string text;
+  bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Item& item) {
+  return out << (item.enabled ? "on " : "off ") << item.text;
+}
+
+Item Updated(CImageDocument* doc, UINT id) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, id, "item");
+  CCmdUI ui;
+  ui.m_pMenu = &menu;
+  ui.m_nID = id;
+  ui.m_nIndex = 0;
+  ui.m_nIndexMax = 1;
+  if (id == CMD_ID_REPEAT) doc->OnUpdateEditRepeat(&ui);
+  if (id == CMD_ID_REPEAT_KEPT) doc->OnUpdateEditRepeatKept(&ui);
+  CString text;
+  menu.GetMenuString(0, text, MF_BYPOSITION);
+  const Item item = {!(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED), text.GetString()};
+  menu.DestroyMenu();
+  return item;
+}
+
+TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
+  Shell().shortcuts[CMD_ID_REPEAT] = "F4";
+  const std::string repeat = ResLoadString(CMD_STR_REPEAT);
+  const std::string last = ResLoadString(CMD_STR_REPEAT_KEPT);
+  const std::string nothing = repeat + " " + ResLoadString(CMD_STR_REPEAT_NONE) + "\tF4";
+  CImageDocument* doc = NewDocument();
+  doc->historyValid = 1;
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, nothing}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (Item{false, last}));
+
+  // The newest entry, named by its text, plays again and goes onto the undo list.
+  RunStep(doc, "a", 3)->text = "Step";
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{true, repeat + " Step\tF4"}));
+  Values()["played"] = 0;
+  doc->OnEditRepeat();
+  EXPECT_EQ(Values()["played"], 3);
+  ASSERT_NE(doc->GetUndoTop(), nullptr);
+  doc->GetUndoTop()->text = "Played";
+  // Nothing left to undo: the newest redo entry is the one.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{true, repeat + " Played\tF4"}));
+  // Without a history to play from it is greyed, still named.
+  doc->historyValid = 0;
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, repeat + " Played\tF4"}));
+  doc->historyValid = 1;
+  // A command that must not be applied twice is not offered, and the action leaves it.
+  auto* once = new COnceCommand(doc, "once", 9);
+  ASSERT_EQ(once->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, nothing}));
+  Values()["played"] = 0;
+  doc->OnEditRepeat();
+  EXPECT_EQ(Values()["played"], 0);
+
+  // The kept command is named by its undo record's description and plays again.
+  auto* kept = new CStepCommand(doc, "k", 4);
+  kept->keep = 1;
+  ASSERT_EQ(kept->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (Item{true, last + " k"}));
+  doc->OnEditRepeatKept();
+  EXPECT_EQ(Values()["played"], 4);
+  Shell().shortcuts.clear();
 }
 
 TEST_F(Undo, UndoWithoutEntryOrRecordChangesNothing) {

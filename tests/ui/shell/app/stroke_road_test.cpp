@@ -192,6 +192,31 @@ TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
   EXPECT_EQ(BasePixels(Record()), painted);
 }
 
+TEST_F(StrokeRoad, EditRepeatPaintsTheNewestStrokeAgainAsAStepOfItsOwn) {
+  Open(120, 80, kWhite);
+  Choose(TOOL_PAINT_FAMILY, 20);
+  GetToolState()->nib.transparency = 60;  // each dab shows what lies beneath
+  RefreshCurrentTool();
+  const std::vector<uint8_t> white = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 8);
+  const std::vector<uint8_t> once = BasePixels(Record());
+  CImageDocument* doc = app_->GetActiveDocument();
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  EXPECT_STREQ(stroke->text, ResLoadString(STROKE_TEXT_ID));
+  EXPECT_FALSE(stroke->text.IsEmpty()) << "the item names the stroke";
+  doc->OnEditRepeat();
+  Pump();
+  const std::vector<uint8_t> twice = BasePixels(Record());
+  EXPECT_NE(twice, once) << "the stroke laid over itself";
+  CCommand* repeat = doc->GetUndoTop();
+  ASSERT_TRUE(repeat && repeat->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  EXPECT_FALSE(repeat->text.IsEmpty());
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(BasePixels(Record()), once) << "the repeat undoes alone";
+  EXPECT_NE(BasePixels(Record()), white);
+}
+
 TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem) {
   // With the boost of the brush's default extra step the sampler keeps the dabs near the
   // pointer back; they are painted ahead to show, and taken back before the stroke goes on.
