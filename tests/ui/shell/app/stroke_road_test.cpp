@@ -785,6 +785,35 @@ TEST_F(StrokeRoad, AnEffectStrokeOverItselfAppliesItsEffectOnce) {
   EXPECT_EQ(rows[1], rows[0]);
 }
 
+TEST_F(StrokeRoad, AnEffectStrokeReplaysWithTheOptionsItWasPaintedWith) {
+  // Brightness at an amount of its own, painted there and back: its script and the repeat of
+  // the newest command paint the same pixels, not those of the family's stored preset.
+  Open(120, 80, kGrey);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Choose(TOOL_EFFECT_FAMILY, 12, BRUSH_TYPE_BRIGHTNESS);
+  GetToolState()->nib.amount = 10;
+  GetToolState()->nib.liveSource = 0;
+  RefreshCurrentTool();
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  MoveTo(20, 40);
+  Button(BB_LEFT, true);
+  for (int x = 28; x <= 100; x += 8) MoveTo(x, 40);
+  for (int x = 92; x >= 20; x -= 8) MoveTo(x, 41);
+  Button(BB_LEFT, false);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  const std::string script = WriteScript(from, "brighter.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(BasePixels(Record()), before);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->GetRedoTop()->Replay(), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the repeated stroke differs";
+}
+
 TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
   Open(120, 80, kWhite);
   ImageHeader* base = Record()->objects->bitmap;
