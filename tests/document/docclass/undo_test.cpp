@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,10 @@
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
-#include "framework/wnd/cmd_ui.h"
-#include "framework/wnd/menu.h"
 #include "raster/image.h"
 #include "raster/cache/image_fill.h"
 #include "tests/document/docclass/command_fixture.h"
+#include "tests/document/docclass/menu_item.h"
 
 namespace cmd_test {
 namespace {
@@ -254,32 +252,12 @@ class COnceCommand : public CStepCommand {
   bool CanRepeat() override { return false; }
 };
 
-// An item as the document's update handler leaves it: enabled, and its text.
-struct Item {
-  bool enabled;
-  std::string text;
-  bool operator==(const Item&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Item& item) {
-  return out << (item.enabled ? "on " : "off ") << item.text;
-}
-
-Item Updated(CImageDocument* doc, UINT id) {
-  CMenu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(MF_STRING, id, "item");
-  CCmdUI ui;
-  ui.m_pMenu = &menu;
-  ui.m_nID = id;
-  ui.m_nIndex = 0;
-  ui.m_nIndexMax = 1;
-  if (id == CMD_ID_REPEAT) doc->OnUpdateEditRepeat(&ui);
-  if (id == CMD_ID_REPEAT_KEPT) doc->OnUpdateEditRepeatKept(&ui);
-  CString text;
-  menu.GetMenuString(0, text, MF_BYPOSITION);
-  const Item item = {!(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED), text.GetString()};
-  menu.DestroyMenu();
-  return item;
+// The repeat item `id` as the document's update handler leaves it.
+MenuItem Updated(CImageDocument* doc, UINT id) {
+  return UpdatedMenuItem(id, [&](CCmdUI* ui) {
+    if (id == CMD_ID_REPEAT) doc->OnUpdateEditRepeat(ui);
+    if (id == CMD_ID_REPEAT_KEPT) doc->OnUpdateEditRepeatKept(ui);
+  });
 }
 
 TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
@@ -289,12 +267,12 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   const std::string nothing = repeat + " " + ResLoadString(CMD_STR_REPEAT_NONE) + "\tF4";
   CImageDocument* doc = NewDocument();
   doc->historyValid = 1;
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, nothing}));
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (Item{false, last}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, nothing}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (MenuItem{false, last}));
 
   // The newest entry, named by its text, plays again and goes onto the undo list.
   RunStep(doc, "a", 3)->text = "Step";
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{true, repeat + " Step\tF4"}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Step\tF4"}));
   Values()["played"] = 0;
   doc->OnEditRepeat();
   EXPECT_EQ(Values()["played"], 3);
@@ -302,15 +280,15 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   doc->GetUndoTop()->text = "Played";
   // Nothing left to undo: the newest redo entry is the one.
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{true, repeat + " Played\tF4"}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Played\tF4"}));
   // Without a history to play from it is greyed, still named.
   doc->historyValid = 0;
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, repeat + " Played\tF4"}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, repeat + " Played\tF4"}));
   doc->historyValid = 1;
   // A command that must not be applied twice is not offered, and the action leaves it.
   auto* once = new COnceCommand(doc, "once", 9);
   ASSERT_EQ(once->Run(RUN_COMMIT), 1);
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (Item{false, nothing}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, nothing}));
   Values()["played"] = 0;
   doc->OnEditRepeat();
   EXPECT_EQ(Values()["played"], 0);
@@ -319,7 +297,7 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   auto* kept = new CStepCommand(doc, "k", 4);
   kept->keep = 1;
   ASSERT_EQ(kept->Run(RUN_COMMIT), 1);
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (Item{true, last + " k"}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (MenuItem{true, last + " k"}));
   doc->OnEditRepeatKept();
   EXPECT_EQ(Values()["played"], 4);
   Shell().shortcuts.clear();
