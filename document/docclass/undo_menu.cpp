@@ -5,8 +5,8 @@
 #include "document/commands/command_strings.h"
 #include "document/commands/undo_commands.h"
 #include "document/commands/undo_record.h"
-#include "document/docclass/shell_hooks.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
@@ -108,6 +108,7 @@ void CImageDocument::OnUpdateEditRepeat(CCmdUI* ui) {
 }
 
 void CImageDocument::OnUpdateEditRepeatKept(CCmdUI* ui) {
+  // Named by its undo record's description, or by its text when it keeps no undo data.
   CString name;
   if (keptCommand && keptCommand->undoRecord)
     keptCommand->undoRecord->GetDescription(name);
