@@ -270,8 +270,14 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, nothing}));
   EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (MenuItem{false, last}));
 
+  // A commit names the command by the first word of its history entry's text.
+  CStepCommand* step = RunStep(doc, "a", 3);
+  const CHistoryEntry* newest = doc->history->EntryAt(doc->history->GetCount() - 1);
+  const std::string entry = newest->FormatText().GetString();
+  EXPECT_FALSE(step->text.IsEmpty());
+  EXPECT_EQ(std::string(step->text.GetString()), entry.substr(0, entry.find(' ')));
   // The newest entry, named by its text, plays again and goes onto the undo list.
-  RunStep(doc, "a", 3)->text = "Step";
+  step->text = "Step";
   EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Step\tF4"}));
   Values()["played"] = 0;
   doc->OnEditRepeat();
