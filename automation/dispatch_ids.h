@@ -131,7 +131,8 @@ inline constexpr DISPID AUTO_ID_SAMPLE_COLOUR = 331;
 inline constexpr DISPID AUTO_ID_SAMPLES = 332;
 
 // The calls of a recorded stroke: its first point (the clone family's form 201), the later
-// points and its end; the nib, texture and tolerance settings inside its group; the seed.
+// points and its end; the nib, texture, tolerance and option settings inside its group; the
+// seed.
 inline constexpr DISPID AUTO_ID_STROKE_BEGIN = 58;
 inline constexpr DISPID AUTO_ID_STROKE_POINT = 59;
 inline constexpr DISPID AUTO_ID_STROKE_END = 60;
@@ -140,6 +141,7 @@ inline constexpr DISPID AUTO_ID_NIB_SHAPE = 144;
 inline constexpr DISPID AUTO_ID_NIB_VALUES = 145;
 inline constexpr DISPID AUTO_ID_TEXTURE = 140;
 inline constexpr DISPID AUTO_ID_TOLERANCES = 159;
+inline constexpr DISPID AUTO_ID_TOOL_BLOCK = 181;
 inline constexpr DISPID AUTO_ID_STROKE_SEED = 274;
 // The strokes along a shape worked out as they play, closing the group of their settings: the
 // current path, and the mask's outline with the mode (0 on it, 1 inside, 2 outside).

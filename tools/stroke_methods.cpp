@@ -109,6 +109,13 @@ void Tolerances(CAutomationServer& server, AutoArgs& args) {
   Applied(server);
 }
 
+void ToolBlock(CAutomationServer& server, AutoArgs& args) {
+  int32_t values[STROKE_OPTION_VALUES];
+  for (int i = 0; i < STROKE_OPTION_VALUES; ++i) values[i] = args.Int(i);
+  StrokeOptionsApply(CurrentScriptState(server), values);
+  Applied(server);
+}
+
 void Seed(CAutomationServer&, AutoArgs& args) { g_scriptSeed = args.Int(0); }
 
 // The first point opens the stroke on the server's tool.
@@ -229,6 +236,7 @@ const AutoMethodRow kRows[] = {
     {145, "NibValues", VTS_I4X4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, NibValues},
     {140, "Texture", VTS_PSTR VTS_I4, AUTO_ARGS_ALWAYS, Texture},
     {159, "Tolerances", VTS_I4X4 VTS_I4, AUTO_ARGS_ALWAYS, Tolerances},
+    {181, "ToolBlock", VTS_I4X4 VTS_I4X4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, ToolBlock},
     {274, "StrokeSeed", VTS_I4, AUTO_ARGS_ALWAYS, Seed},
     {AUTO_ID_STROKE_CURRENT_PATH, "StrokeCurrentPath", "", AUTO_ARGS_ALWAYS, StrokeCurrentPath},
     {AUTO_ID_STROKE_MASK_OUTLINE, "StrokeMaskOutline", VTS_I4, AUTO_ARGS_ALWAYS,

@@ -3,6 +3,8 @@
 // its recording calls appended since the recording began, calls that went into the sub-list of
 // a group still open included; it remembers them (and the copies it put into the script) by
 // pointer and serial, so that taking it back removes exactly those.
+#include <cstring>
+
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
@@ -176,6 +178,12 @@ void CCommand::Commit() {
     }
     for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
     m_historyEntries = std::move(taken);
+  }
+  // The command is named as its entry describes itself, by the entry's first word.
+  if (!m_historyEntries.empty()) {
+    const CString description = m_historyEntries.front().entry->FormatText();
+    const char* words = description.GetString();
+    text = CString(words, int(std::strcspn(words, " ")));
   }
   if (RecordingScript()) CopyIntoScript(m_historyEntries);
   runFlags |= RUN_COMMIT;

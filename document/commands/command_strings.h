@@ -7,6 +7,9 @@ inline constexpr UINT CMD_STR_REDO = 5101;            // the Redo item's prefix
 inline constexpr UINT CMD_STR_TOGGLE_FAILED = 5102;   // a step could not be undone or redone
 inline constexpr UINT CMD_STR_UNDO_NO_MEMORY = 5106;  // undo switched off for lack of memory
 inline constexpr UINT CMD_STR_UNDO_NOT_SAVED = 5201;  // the state before a change was not kept
+inline constexpr UINT CMD_STR_REPEAT = 5203;          // the repeat item's prefix
+inline constexpr UINT CMD_STR_REPEAT_NONE = 5204;     // what it names without a command to repeat
+inline constexpr UINT CMD_STR_REPEAT_KEPT = 7948;     // the repeat-kept item's prefix
 inline constexpr UINT CMD_STR_MERGE_FLOATING = 5108;  // undo texts of the floating selection
 inline constexpr UINT CMD_STR_FLOAT_COPY = 5138;
 inline constexpr UINT CMD_STR_FLOAT = 5139;
@@ -22,9 +25,11 @@ inline constexpr UINT CMD_STR_UNDO_SECTION = 2604;
 inline constexpr UINT CMD_STR_UNDO_MODE_KEY = 2612;
 inline constexpr UINT CMD_STR_UNDO_DEPTH_KEY = 2646;
 
-// Menu commands whose shortcuts the Undo and Redo items show.
+// Menu commands whose shortcuts the Undo, Redo and repeat items show.
 inline constexpr UINT CMD_ID_UNDO = 33050;
 inline constexpr UINT CMD_ID_REDO = 33068;
+inline constexpr UINT CMD_ID_REPEAT = 33065;
+inline constexpr UINT CMD_ID_REPEAT_KEPT = 33170;
 // File Revert.
 inline constexpr UINT CMD_ID_FILE_REVERT = 34800;
 // The Edit menu's checkpoint and history commands.

@@ -23,6 +23,8 @@ class CConvertModeCommand : public CWholeImageCommand {
   // Duotone (6) waits for its curves dialog and is never offered yet.
   static bool CanConvert(CImageDocument* document, int targetMode);
   bool IsEnabled() override;
+  // A conversion is not offered to the repeat action: a second one would convert the result.
+  bool CanRepeat() override { return false; }
   // Targets 3 and 4 ask their options in the black-and-white (12023) and palette (12022)
   // dialogs; the others ask nothing.
   bool AskParameters() override;

@@ -1,7 +1,9 @@
 // The stroke command's recording: the settings it was painted with, captured from the live
 // tool at commit, and the calls that carry them and the points into the document's history.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -159,6 +161,13 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
   }
   if (row.then & STROKE_THEN_TOLERANCES) RecordTolerances(document, s);
   if ((row.then & STROKE_THEN_FILL) && s->fillOn && fill) RecordFillSelection(fill, document, 0);
+  // Without the options a played stroke of an effect brush, a pickup or an airbrush would
+  // paint with those of the family's stored preset instead of these.
+  if (row.then & STROKE_THEN_NIB) {
+    int32_t options[STROKE_SETTINGS_MAX_VALUES] = {};
+    StrokeOptionValues(s, options);
+    RecordInts(document, AUTO_ID_TOOL_BLOCK, options, STROKE_OPTION_VALUES);
+  }
   if (row.then & STROKE_THEN_SEED) {
     const int32_t values[10] = {seed};
     RecordInts(document, AUTO_ID_STROKE_SEED, values, 1);
@@ -246,6 +255,28 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* s, int32
       break;
   }
   return count;
+}
+
+void StrokeOptionValues(const ToolState* s, int32_t* v) {
+  const int32_t options[STROKE_OPTION_VALUES] = {
+      s->nib.amount,           s->nib.liveSource, s->nib.pickup,
+      s->nib.colorMix,         s->nib.fade,       s->nib.airbrushOn,
+      s->nib.airbrushRate,     s->nib.minStep,    s->nib.textureEdgeDepth,
+      s->nib.textureCoreDepth};
+  std::copy(std::begin(options), std::end(options), v);
+}
+
+void StrokeOptionsApply(ToolState* s, const int32_t* v) {
+  s->nib.amount = v[0];
+  s->nib.liveSource = v[1];
+  s->nib.pickup = v[2];
+  s->nib.colorMix = v[3];
+  s->nib.fade = v[4];
+  s->nib.airbrushOn = v[5];
+  s->nib.airbrushRate = v[6];
+  s->nib.minStep = v[7];
+  s->nib.textureEdgeDepth = v[8];
+  s->nib.textureCoreDepth = v[9];
 }
 
 int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_t* v) {

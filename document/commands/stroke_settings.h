@@ -55,6 +55,13 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* state, i
 // The values of a played call back into the state; answers the mask mode index it carries, or
 // -1 for a row without one.
 int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* state, const int32_t* values);
+// The brush family options that the ten-value option block (dispatch id 181) carries, which
+// the settings and nib calls leave out: amount, live source, pickup, colour mix, fade, airbrush
+// on and rate, minimum step, texture edge and core depth. Taken from a state, and put back into
+// one when a script plays the block.
+inline constexpr int STROKE_OPTION_VALUES = 10;
+void StrokeOptionValues(const ToolState* state, int32_t* values);
+void StrokeOptionsApply(ToolState* state, const int32_t* values);
 // The settings calls of the command's tool state (the private one, else its tool's), points or
 // none: the calls a stroke records before its points, and that a stroke along a shape worked
 // out when it runs records alone.

@@ -161,6 +161,16 @@ class CImageDocument : public CDocument {
   void OnEditRedo();
   void OnUpdateEditUndo(CCmdUI* ui);
   void OnUpdateEditRedo(CCmdUI* ui);
+  // Edit Repeat plays the newest undo entry again (the newest redo entry when nothing is left
+  // to undo), Repeat Last the kept command. Each item names what it would play, and is greyed
+  // without a command that may be played twice, while the document cannot be edited, and,
+  // Repeat, while no history is kept to play from.
+  void OnEditRepeat();
+  void OnEditRepeatKept();
+  void OnUpdateEditRepeat(CCmdUI* ui);
+  void OnUpdateEditRepeatKept(CCmdUI* ui);
+  // The command Edit Repeat plays: the newest undo entry, else the newest redo entry.
+  CCommand* RepeatCandidate() const;
   // The path tool's display options: each stores its option for the tool (35109 refused, not
   // handled, unless the current path collection holds a path) and is checked by it; its update
   // turns an option of 35109 without a path into 351. The path actions hand their code to the

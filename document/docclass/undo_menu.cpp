@@ -1,4 +1,4 @@
-// The Edit menu's Undo and Redo and their items.
+// The Edit menu's Undo, Redo and the two repeat commands, and their items.
 #include <new>
 
 #include "document/commands/command.h"
@@ -6,6 +6,7 @@
 #include "document/commands/undo_commands.h"
 #include "document/commands/undo_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
@@ -49,6 +50,25 @@ void UpdateItem(CCmdUI* ui, CImageDocument* doc, CCommand* entry, UINT bareText)
   ui->Enable(record && CCommand::CanEditDocument(doc) && !ActiveViewHasCapture());
 }
 
+// A command the repeat items may play again: one that does not refuse a second application.
+bool Repeatable(CCommand* command) { return command && command->CanRepeat(); }
+
+// The prefix and what follows it, then the command's shortcut after a tab.
+void SetRepeatText(CCmdUI* ui, UINT prefix, const CString& name, UINT command) {
+  CString text(ResLoadString(prefix));
+  if (!name.IsEmpty()) {
+    text += " ";
+    text += name;
+  }
+  CString shortcut;
+  ShellHooksOf().shortcutText(command, &shortcut);
+  if (!shortcut.IsEmpty()) {
+    text += "\t";
+    text += shortcut;
+  }
+  ui->SetText(text);
+}
+
 }  // namespace
 
 void CImageDocument::OnEditUndo() { RunUndoCommand<CUndoCommand>(this); }
@@ -61,4 +81,39 @@ void CImageDocument::OnUpdateEditUndo(CCmdUI* ui) {
 
 void CImageDocument::OnUpdateEditRedo(CCmdUI* ui) {
   UpdateItem(ui, this, GetRedoTop(), CMD_STR_REDO);
+}
+
+CCommand* CImageDocument::RepeatCandidate() const {
+  CCommand* top = GetUndoTop();
+  return top ? top : GetRedoTop();
+}
+
+void CImageDocument::OnEditRepeat() {
+  if (CCommand* candidate = RepeatCandidate(); Repeatable(candidate)) candidate->Replay();
+}
+
+void CImageDocument::OnEditRepeatKept() {
+  if (Repeatable(keptCommand)) keptCommand->Replay();
+}
+
+void CImageDocument::OnUpdateEditRepeat(CCmdUI* ui) {
+  CCommand* candidate = RepeatCandidate();
+  if (!Repeatable(candidate)) {
+    ui->Enable(FALSE);
+    SetRepeatText(ui, CMD_STR_REPEAT, ResLoadString(CMD_STR_REPEAT_NONE), CMD_ID_REPEAT);
+    return;
+  }
+  ui->Enable(CCommand::CanEditDocument(this) && historyValid && candidate->IsEnabled());
+  SetRepeatText(ui, CMD_STR_REPEAT, candidate->text, CMD_ID_REPEAT);
+}
+
+void CImageDocument::OnUpdateEditRepeatKept(CCmdUI* ui) {
+  // Named by its undo record's description, or by its text when it keeps no undo data.
+  CString name;
+  if (keptCommand && keptCommand->undoRecord)
+    keptCommand->undoRecord->GetDescription(name);
+  else if (keptCommand)
+    name = keptCommand->text;
+  ui->Enable(Repeatable(keptCommand) && keptCommand->IsEnabled());
+  SetRepeatText(ui, CMD_STR_REPEAT_KEPT, name, CMD_ID_REPEAT_KEPT);
 }

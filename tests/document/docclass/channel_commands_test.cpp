@@ -15,13 +15,12 @@
 #include "document/mask_edit.h"
 #include "foundation/res_string.h"
 #include "framework/core/fw_string.h"
-#include "framework/wnd/cmd_ui.h"
-#include "framework/wnd/menu.h"
 #include "platform/user/menu.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/raster/rect_print.h"
+#include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
 namespace cmd_test {
@@ -162,13 +161,9 @@ TEST_F(Channels, AChannelLeftAfterEditingKeepsNoneOfTheRecordsMask) {
 // The items of a channel list as its placeholder's update leaves them: "name" or "-name" for
 // a disabled one, with the item's id after a colon.
 std::string ChannelItems(CImageDocument* doc, UINT placeholder) {
-  CMenu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(MF_STRING, placeholder, "placeholder");
-  CCmdUI ui;
-  ui.m_pMenu = &menu;
-  ui.m_nID = placeholder;
-  ui.m_nIndexMax = 1;
+  ItemMenu items(placeholder, "placeholder");
+  CMenu& menu = items.menu;
+  CCmdUI& ui = items.ui;
   doc->OnUpdateMaskCommand(&ui);
   // The items after the placeholder are updated as the menu's walk reaches them.
   std::string out;
@@ -182,7 +177,6 @@ std::string ChannelItems(CImageDocument* doc, UINT placeholder) {
     out += std::string(i ? " " : "") + (off ? "-" : "") + text.GetString() + ":" +
            std::to_string(ui.m_nID);
   }
-  menu.DestroyMenu();
   return out;
 }
 

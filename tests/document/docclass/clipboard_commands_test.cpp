@@ -25,8 +25,6 @@
 #include "document/transfer/clip_record.h"
 #include "document/transfer/paste_readers.h"
 #include "foundation/res_string.h"
-#include "framework/wnd/cmd_ui.h"
-#include "framework/wnd/menu.h"
 #include "platform/base/bytes.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/kernel/memory.h"
@@ -35,6 +33,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/palettes/palette.h"
+#include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/opened_windows.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
@@ -446,20 +445,11 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
 
 // Whether the item is enabled after the document's update handler.
 bool Enabled(CImageDocument* doc, UINT id) {
-  CMenu menu;
-  menu.CreatePopupMenu();
-  menu.AppendMenu(MF_STRING, id, "item");
-  CCmdUI ui;
-  ui.m_pMenu = &menu;
-  ui.m_nID = id;
-  ui.m_nIndex = 0;
-  ui.m_nIndexMax = 1;
-  if (id == CMD_ID_EDIT_CUT) doc->OnUpdateEditCut(&ui);
-  if (id == CMD_ID_EDIT_COPY) doc->OnUpdateEditCopy(&ui);
-  if (id == CMD_ID_EDIT_PASTE) doc->OnUpdateEditPaste(&ui);
-  const bool on = !(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
-  menu.DestroyMenu();
-  return on;
+  return UpdatedMenuItem(id, [&](CCmdUI* ui) {
+           if (id == CMD_ID_EDIT_CUT) doc->OnUpdateEditCut(ui);
+           if (id == CMD_ID_EDIT_COPY) doc->OnUpdateEditCopy(ui);
+           if (id == CMD_ID_EDIT_PASTE) doc->OnUpdateEditPaste(ui);
+         }).enabled;
 }
 
 TEST_F(ClipboardCommands, TheItemsAreEnabledByWhatTheyCanDo) {

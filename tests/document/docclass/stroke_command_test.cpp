@@ -54,16 +54,16 @@ TEST_F(StrokeCommand, RecordsItsPointsFromTheTopAndAppliesThemBack) {
   RecordInto({}, -1, 0);
   ASSERT_EQ(command->Run(RUN_COMMIT), 1);
   // The whole stroke is one history entry, all of it in the script too.
-  EXPECT_EQ(Ids(doc->history), "198[144 145 62 274 58 59 59 60]");
-  EXPECT_EQ(Ids(scriptHistory_), "198[144 145 62 274 58 59 59 60]");
+  EXPECT_EQ(Ids(doc->history), "198[144 145 62 181 274 58 59 59 60]");
+  EXPECT_EQ(Ids(scriptHistory_), "198[144 145 62 181 274 58 59 59 60]");
   std::vector<Call> calls = Calls(doc->history);
   const int32_t top = 99 * 256;
-  EXPECT_EQ(calls[5].args, (std::vector<int32_t>{2560, top - 5248, 3, 4}));
-  EXPECT_EQ(calls[7].args, (std::vector<int32_t>{2800, top - 5400, 7, 8}));
+  EXPECT_EQ(calls[6].args, (std::vector<int32_t>{2560, top - 5248, 3, 4}));
+  EXPECT_EQ(calls[8].args, (std::vector<int32_t>{2800, top - 5400, 7, 8}));
   // A script's points come back as recorded (halves away from zero).
   CStrokeCommand played(doc, &tool, nullptr);
   for (size_t i = 0; i < 3; ++i)
-    played.AddPointEx({calls[5 + i].args[0], calls[5 + i].args[1], 0, 0}, 0);
+    played.AddPointEx({calls[6 + i].args[0], calls[6 + i].args[1], 0, 0}, 0);
   played.ApplyArguments();
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(played.points[i].x, points[i].x);
@@ -117,9 +117,9 @@ TEST_F(StrokeCommand, EachToolRecordsItsOwnSettingsCalls) {
       {34517, "264[62 61 159 58 59 60]"},
       {34518, "195[62 58 59 60]"},
       {34523, "197[62 58 59 60]"},
-      {34526, "198[144 145 62 274 58 59 60]"},
-      {34527, "199[144 145 62 274 58 59 60]"},
-      {34528, "200[144 145 62 274 201 59 60]"},
+      {34526, "198[144 145 62 181 274 58 59 60]"},
+      {34527, "199[144 145 62 181 274 58 59 60]"},
+      {34528, "200[144 145 62 181 274 201 59 60]"},
       {34531, "270[145 274 58 59 60]"},
       {34533, "299[58 59 60]"},
       {34534, "334[58 59 60]"},

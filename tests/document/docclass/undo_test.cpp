@@ -14,6 +14,7 @@
 #include "raster/image.h"
 #include "raster/cache/image_fill.h"
 #include "tests/document/docclass/command_fixture.h"
+#include "tests/document/docclass/menu_item.h"
 
 namespace cmd_test {
 namespace {
@@ -242,6 +243,70 @@ TEST_F(Undo, AKeptCommandPushedOffTheListIsOnlyUnlinkedAndStillReplays) {
   EXPECT_EQ(kept->Replay(), 1);
   EXPECT_EQ(Values()["played"], 4);
   EXPECT_EQ(doc->keptCommand, kept);
+}
+
+// A command that refuses to be played a second time.
+class COnceCommand : public CStepCommand {
+ public:
+  using CStepCommand::CStepCommand;
+  bool CanRepeat() override { return false; }
+};
+
+// The repeat item `id` as the document's update handler leaves it.
+MenuItem Updated(CImageDocument* doc, UINT id) {
+  return UpdatedMenuItem(id, [&](CCmdUI* ui) {
+    if (id == CMD_ID_REPEAT) doc->OnUpdateEditRepeat(ui);
+    if (id == CMD_ID_REPEAT_KEPT) doc->OnUpdateEditRepeatKept(ui);
+  });
+}
+
+TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
+  Shell().shortcuts[CMD_ID_REPEAT] = "F4";
+  const std::string repeat = ResLoadString(CMD_STR_REPEAT);
+  const std::string last = ResLoadString(CMD_STR_REPEAT_KEPT);
+  const std::string nothing = repeat + " " + ResLoadString(CMD_STR_REPEAT_NONE) + "\tF4";
+  CImageDocument* doc = NewDocument();
+  doc->historyValid = 1;
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, nothing}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (MenuItem{false, last}));
+
+  // A commit names the command by the first word of its history entry's text.
+  CStepCommand* step = RunStep(doc, "a", 3);
+  const CHistoryEntry* newest = doc->history->EntryAt(doc->history->GetCount() - 1);
+  const std::string entry = newest->FormatText().GetString();
+  EXPECT_FALSE(step->text.IsEmpty());
+  EXPECT_EQ(std::string(step->text.GetString()), entry.substr(0, entry.find(' ')));
+  // The newest entry, named by its text, plays again and goes onto the undo list.
+  step->text = "Step";
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Step\tF4"}));
+  Values()["played"] = 0;
+  doc->OnEditRepeat();
+  EXPECT_EQ(Values()["played"], 3);
+  ASSERT_NE(doc->GetUndoTop(), nullptr);
+  doc->GetUndoTop()->text = "Played";
+  // Nothing left to undo: the newest redo entry is the one.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Played\tF4"}));
+  // Without a history to play from it is greyed, still named.
+  doc->historyValid = 0;
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, repeat + " Played\tF4"}));
+  doc->historyValid = 1;
+  // A command that must not be applied twice is not offered, and the action leaves it.
+  auto* once = new COnceCommand(doc, "once", 9);
+  ASSERT_EQ(once->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, nothing}));
+  Values()["played"] = 0;
+  doc->OnEditRepeat();
+  EXPECT_EQ(Values()["played"], 0);
+
+  // The kept command is named by its undo record's description and plays again.
+  auto* kept = new CStepCommand(doc, "k", 4);
+  kept->keep = 1;
+  ASSERT_EQ(kept->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT_KEPT), (MenuItem{true, last + " k"}));
+  doc->OnEditRepeatKept();
+  EXPECT_EQ(Values()["played"], 4);
+  Shell().shortcuts.clear();
 }
 
 TEST_F(Undo, UndoWithoutEntryOrRecordChangesNothing) {

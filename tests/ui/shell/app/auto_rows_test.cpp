@@ -573,9 +573,9 @@ std::vector<RowCase> PaintRowCases() {
       {34517, {264, 62, 61, 159, 58, 59, 60}},
       {34518, {195, 62, 58, 59, 60}},
       {34523, {197, 62, 58, 59, 60}},
-      {34526, {198, 144, 145, 62, 274, 58, 59, 60}},
-      {34527, {199, 144, 145, 62, 274, 58, 59, 60}},
-      {34528, {200, 144, 145, 62, 274, 201, 59, 60}},
+      {34526, {198, 144, 145, 62, 181, 274, 58, 59, 60}},
+      {34527, {199, 144, 145, 62, 181, 274, 58, 59, 60}},
+      {34528, {200, 144, 145, 62, 181, 274, 201, 59, 60}},
       {34531, {270, 145, 274, 58, 59, 60}},
       {34533, {299, 58, 59, 60}},
       {34534, {334, 58, 59, 60}},
@@ -1060,14 +1060,14 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      withPath(d);
                      ASSERT_EQ((new CPathAppendCommand(d, 20, 10, 1))->Run(RUN_COMMIT), 1);
                    }});
-  cases.push_back({"a stroke along the current path", {198, 144, 145, 62, 274, 290},
+  cases.push_back({"a stroke along the current path", {198, 144, 145, 62, 181, 274, 290},
                    [&](CImageDocument* d) {
                      withPath(d);
                      StrokeOnStandIn(d, TOOL_PAINT_FAMILY, 0, [d](CCommandTool* tool) {
                        return new CCurrentPathStrokeCommand(d, tool, nullptr);
                      });
                    }});
-  cases.push_back({"a stroke inside the mask's outline", {198, 144, 145, 62, 274, 49},
+  cases.push_back({"a stroke inside the mask's outline", {198, 144, 145, 62, 181, 274, 49},
                    [](CImageDocument* d) {
                      MaskAll(d);
                      StrokeOnStandIn(d, TOOL_PAINT_FAMILY, 0, [d](CCommandTool* tool) {
@@ -1075,7 +1075,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                                                             OUTLINE_STROKE_INSIDE);
                      });
                    }});
-  cases.push_back({"a path stamp placement", {198, 144, 145, 62, 274, 338, 58, 59, 60},
+  cases.push_back({"a path stamp placement", {198, 144, 145, 62, 181, 274, 338, 58, 59, 60},
                    [](CImageDocument* d) {
                      // The figure, a stroke of the brush, stamped twice inside a rect.
                      static ToolState brush, settings;

@@ -503,7 +503,7 @@ TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesThe
     };
     EXPECT_NE(at(painted, c.on), at(unpainted, c.on)) << c.button;
     EXPECT_EQ(at(painted, c.off), at(unpainted, c.off)) << c.button;
-    EXPECT_EQ(LastCallIds(), (std::vector<DISPID>{198, 144, 145, 62, 274, c.call}));
+    EXPECT_EQ(LastCallIds(), (std::vector<DISPID>{198, 144, 145, 62, 181, 274, c.call}));
     EXPECT_EQ(MaskBytes(), mask) << c.button;
     EXPECT_EQ(Record()->pathDisplayMode, mode);
     // One step back, byte for byte, and forward again.

@@ -192,6 +192,31 @@ TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
   EXPECT_EQ(BasePixels(Record()), painted);
 }
 
+TEST_F(StrokeRoad, EditRepeatPaintsTheNewestStrokeAgainAsAStepOfItsOwn) {
+  Open(120, 80, kWhite);
+  Choose(TOOL_PAINT_FAMILY, 20);
+  GetToolState()->nib.transparency = 60;  // each dab shows what lies beneath
+  RefreshCurrentTool();
+  const std::vector<uint8_t> white = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 8);
+  const std::vector<uint8_t> once = BasePixels(Record());
+  CImageDocument* doc = app_->GetActiveDocument();
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  EXPECT_STREQ(stroke->text, ResLoadString(STROKE_TEXT_ID));
+  EXPECT_FALSE(stroke->text.IsEmpty()) << "the item names the stroke";
+  doc->OnEditRepeat();
+  Pump();
+  const std::vector<uint8_t> twice = BasePixels(Record());
+  EXPECT_NE(twice, once) << "the stroke laid over itself";
+  CCommand* repeat = doc->GetUndoTop();
+  ASSERT_TRUE(repeat && repeat->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  EXPECT_FALSE(repeat->text.IsEmpty());
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(BasePixels(Record()), once) << "the repeat undoes alone";
+  EXPECT_NE(BasePixels(Record()), white);
+}
+
 TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem) {
   // With the boost of the brush's default extra step the sampler keeps the dabs near the
   // pointer back; they are painted ahead to show, and taken back before the stroke goes on.
@@ -758,6 +783,35 @@ TEST_F(StrokeRoad, AnEffectStrokeOverItselfAppliesItsEffectOnce) {
   }
   EXPECT_EQ(rows[0][30], 128 + 255 * 40 / 100);
   EXPECT_EQ(rows[1], rows[0]);
+}
+
+TEST_F(StrokeRoad, AnEffectStrokeReplaysWithTheOptionsItWasPaintedWith) {
+  // Brightness at an amount of its own, painted there and back: its script and the repeat of
+  // the newest command paint the same pixels, not those of the family's stored preset.
+  Open(120, 80, kGrey);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Choose(TOOL_EFFECT_FAMILY, 12, BRUSH_TYPE_BRIGHTNESS);
+  GetToolState()->nib.amount = 10;
+  GetToolState()->nib.liveSource = 0;
+  RefreshCurrentTool();
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR from = doc->history->GetCount();
+  MoveTo(20, 40);
+  Button(BB_LEFT, true);
+  for (int x = 28; x <= 100; x += 8) MoveTo(x, 40);
+  for (int x = 92; x >= 20; x -= 8) MoveTo(x, 41);
+  Button(BB_LEFT, false);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  const std::string script = WriteScript(from, "brighter.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(BasePixels(Record()), before);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->GetRedoTop()->Replay(), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the repeated stroke differs";
 }
 
 TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
