@@ -87,8 +87,8 @@ void CFillTool::EndImagePoints() {
   }
   command->antiAlias = m_toolState ? ToolStateGetAntiAlias(m_toolState) : 1;
   // A run that fills nothing (a point outside the mask) is no error, and the fill reports its
-  // own failures.
-  command->Run(FILL_RUN_FLAGS);
+  // own failures; a failed run leaves its command to us.
+  if (!command->Run(FILL_RUN_FLAGS)) delete command;
 }
 
 int CFillTool::FillAt(POINT p, int antiAlias) {
