@@ -4,19 +4,26 @@
 #include <new>
 
 #include "document/commands/fill_tool_command.h"
-#include "document/commands/image_undo.h"
+#include "document/commands/rect_undo.h"
+#include "document/commands/undo_record.h"
+#include "document/composite.h"
+#include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
+#include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/merge_names.h"
+#include "document/outlines.h"
 #include "document/selection.h"
 #include "foundation/report.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/box_fill.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
+#include "raster/kernels/merge_codes.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/masks/mask_region_utils.h"
 #include "raster/masks/mask_utils.h"
@@ -48,6 +55,45 @@ ImageHeader* GrowRegion(DrawContext* ctx, ImageHeader* bitmap, const FillRec* to
     ImgPaintBitMask(nullptr, region, 0, 0, bitmap->width, bitmap->height, bits, 0, 0, &full, 0);
   ImgFree(bits);
   return region;
+}
+
+// What the region may grow over on the active object, an 8-bit image of its size: its own
+// mask for a fill of its bitmap, all of it for a growth of its mask, cut by the document's
+// mask. Null when nothing limits (no active object, or a growth of its mask without document
+// mask); false when out of memory.
+bool ObjectGrowthLimit(ImageHeader** limit, const DocRecord* record, const ObjectNode* node,
+                       bool growsMask) {
+  *limit = nullptr;
+  if (node == nullptr || (growsMask && record->mask == nullptr)) return true;
+  const int32_t w = node->bitmap->width, h = node->bitmap->height;
+  ImageHeader* out = growsMask ? ImageNewFilled(IMG_MASK8, w, h, 255) : ImgDuplicate(node->nodeMask);
+  if (out && record->mask &&
+      !ImgMergeRect(nullptr, out, 0, 0, record->mask, node->rect.x0, node->rect.bottom, w, h, 0)) {
+    ImgFree(out);
+    out = nullptr;
+  }
+  *limit = out;
+  return out != nullptr;
+}
+
+// Paints the colour, or without one the context's fill by its kind, into the image through
+// the region over its bounds, with the merge code and the transparency percentage.
+void PaintThrough(DrawContext* ctx, ImageHeader* image, ImageHeader* region, const RectL& bounds,
+                  const ColorRec* color, int merge, int transparency) {
+  const int keptMerge = CtxSetMergeMode(ctx, merge);
+  const int kept = CtxSetTransparency(ctx, uint8_t(transparency * 255 / 100));
+  if (color) {
+    ImgPaintColorMasked(ctx, image, bounds.x0, bounds.bottom, RectWidth(bounds),
+                        RectHeight(bounds), region, bounds.x0, bounds.bottom, color);
+  } else {
+    ImageHeader* previous = nullptr;
+    RectL previousRect;
+    ImgSetMask(&previous, &previousRect, image, region, nullptr);
+    ImgFillRectGraded(ctx, image, &bounds);
+    ImgSetMask(nullptr, nullptr, image, previous, &previousRect);
+  }
+  CtxSetMergeMode(ctx, keptMerge);
+  CtxSetTransparency(ctx, uint8_t(kept));
 }
 
 }  // namespace
@@ -91,6 +137,29 @@ void CFillTool::EndImagePoints() {
   if (!command->Run(FILL_RUN_FLAGS)) delete command;
 }
 
+void CFillTool::KeepForUndo(const RectL& rect, bool withShape) {
+  delete m_maskUndo;
+  m_maskUndo = nullptr;
+  CImageDocument* doc = ToolView()->GetImageDocument();
+  if (doc == nullptr || !IsUndoEnabled()) {
+    if (DocRecord* record = ToolView()->GetRecord()) DocAddDirtyRect(record, &rect);
+    return;
+  }
+  auto* undo = new (std::nothrow) CRectUndo(doc, nullptr, UINT(m_undoTextId), rect,
+                                            withShape ? UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK
+                                                      : UNDO_CAPTURE_AREA,
+                                            nullptr, nullptr);
+  if (undo == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return;
+  }
+  // A record that cannot keep the area is dropped; the fill goes on.
+  if (undo->Save())
+    m_maskUndo = undo;
+  else
+    delete undo;
+}
+
 int CFillTool::FillAt(POINT p, int antiAlias) {
   FillRec* fill = m_ctx ? CtxGetFill(m_ctx) : nullptr;
   DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
@@ -103,47 +172,65 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
   if (transparency >= 100) return 1;
   if (record->mask && !ImgMaskTest(record->mask, p.x, p.y, 0)) return 0;
   if (fill->kind == FILL_NONE) return 1;
-  ObjectNode* node = DocPickObject(record, &p, 1);
+  // In object mode the active object takes the fill: its bitmap where the point shows it, else
+  // its mask grows over the transparent pixels around the point.
+  ObjectNode* active = DocActiveObjectNode(record);
+  ObjectNode* node = active ? active : DocPickObject(record, &p, 1);
   if (node == nullptr || node->bitmap == nullptr) return 1;
   ImageHeader* bitmap = node->bitmap;
-  ColorRec tolerance;
-  ToolStateToleranceColor(m_toolState, bitmap, bitmap->type, &tolerance);
+  const POINT local = {p.x - node->rect.x0, p.y - node->rect.bottom};
+  if (local.x < 0 || local.y < 0 || local.x >= bitmap->width || local.y >= bitmap->height) return 1;
+  const bool growsMask = active && !ImgMaskTest(active->nodeMask, local.x, local.y, 1);
+  ImageHeader* source = growsMask ? active->nodeMask : bitmap;
+  ColorRec tolerance = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  if (growsMask)
+    antiAlias = 0;
+  else
+    ToolStateToleranceColor(m_toolState, bitmap, bitmap->type, &tolerance);
   FillRec* grow = ImgFillCreate(FILL_UNIFORM, 0, 0, nullptr, nullptr, &tolerance, &tolerance, 0, 0,
                                 0, 0, nullptr, nullptr, 0);
-  if (grow == nullptr) {
+  ImageHeader* limit = nullptr;
+  if (grow == nullptr || !ObjectGrowthLimit(&limit, record, active, growsMask)) {
+    ImgFillFree(grow);
     ReportNoMemoryAt(__FILE__, __LINE__);
     return 0;
   }
-  const POINT local = {p.x - node->rect.x0, p.y - node->rect.bottom};
-  ImageHeader* region = GrowRegion(m_ctx, bitmap, grow, local, antiAlias);
+  ImageHeader* previous = nullptr;
+  RectL previousRect;
+  if (limit) ImgSetMask(&previous, &previousRect, source, limit, nullptr);
+  ImageHeader* region = GrowRegion(m_ctx, source, grow, local, antiAlias);
+  if (limit) ImgSetMask(nullptr, nullptr, source, previous, &previousRect);
   ImgFillFree(grow);
-  if (region == nullptr) return 1;
-  // Only what the document's mask lets through.
-  if (record->mask)
+  // Only what the limit, or else the document's mask, lets through.
+  if (region && limit)
+    ImgMergeRect(nullptr, region, 0, 0, limit, 0, 0, region->width, region->height, 0);
+  else if (region && record->mask)
     ImgMergeRect(nullptr, region, 0, 0, record->mask, node->rect.x0, node->rect.bottom,
                  region->width, region->height, 0);
+  ImgFree(limit);
+  if (region == nullptr) return 1;
   RectL bounds;
   if (ImgMaskBounds(&bounds, region) && !RectIsEmpty(&bounds)) {
     RectL dirty = bounds;
     RectOffset(&dirty, node->rect.x0, node->rect.bottom);
-    AddChangedArea(dirty);
-    const int merge =
-        CtxSetMergeMode(m_ctx, MergeModeFromStringId(m_toolState ? ToolStateGetMergeModeId(m_toolState) : 0));
-    const int kept = CtxSetTransparency(m_ctx, uint8_t(transparency * 255 / 100));
-    const int w = RectWidth(bounds), h = RectHeight(bounds);
-    if (fill->kind == FILL_UNIFORM) {
-      ImgPaintColorMasked(m_ctx, bitmap, bounds.x0, bounds.bottom, w, h, region, bounds.x0,
-                          bounds.bottom, &fill->stops[0]);
+    KeepForUndo(dirty, growsMask);
+    const int merge = MergeModeFromStringId(m_toolState ? ToolStateGetMergeModeId(m_toolState) : 0);
+    const ColorRec* color = fill->kind == FILL_UNIFORM ? &fill->stops[0] : nullptr;
+    if (growsMask) {
+      // The object takes the region in whole, and the bitmap its fill there, where it held
+      // no shape before.
+      const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+      PaintThrough(m_ctx, active->nodeMask, region, bounds, &full, MERGE_NORMAL, 0);
+      MaskRec* shape = ImgSetTransparency(bitmap, nullptr);
+      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
+      ImgSetTransparency(bitmap, shape);
     } else {
-      ImageHeader* previous = nullptr;
-      RectL previousRect;
-      ImgSetMask(&previous, &previousRect, bitmap, region, nullptr);
-      ImgFillRectGraded(m_ctx, bitmap, &bounds);
-      ImgSetMask(nullptr, nullptr, bitmap, previous, &previousRect);
+      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
     }
-    CtxSetMergeMode(m_ctx, merge);
-    CtxSetTransparency(m_ctx, uint8_t(kept));
-    if (m_undo) m_undo->Finish();
+    if (growsMask) {
+      DocUpdateCoverage(record, &dirty);
+      DocRefreshOutlines(DocGetActiveView(record), record, &dirty);
+    }
     if (CImageDocument* doc = ToolView()->GetImageDocument()) doc->InvalidateViews(&dirty, 0);
   }
   ImgFree(region);

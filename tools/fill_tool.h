@@ -16,8 +16,13 @@ class CFillTool : public CToolBase {
 
   // Fills the region grown from the document point; 1 when done (also when nothing was to be
   // filled), 0 when the point lies outside the mask or the tool has no fill or memory ran out.
+  // With objects edited whole, the active object is filled inside its shape, or, from a point
+  // where it is transparent, its shape grows over the region and its bitmap is filled there.
   int FillAt(POINT point, int antiAlias = 1);
 
  private:
   void ForcePlainMerge();
+  // The undo record of the rect about to be filled, with the active object's shape when it
+  // grows; the rect is marked dirty.
+  void KeepForUndo(const RectL& rect, bool withShape);
 };
