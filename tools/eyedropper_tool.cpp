@@ -22,7 +22,6 @@ IMPLEMENT_DYNAMIC(CEyedropperTool, CToolBase)
 namespace {
 
 inline constexpr int EYEDROPPER_CONTEXT_MENU = 11;
-inline constexpr uint32_t RENDER_VISIBLE_FLAGS = 1 | 16;
 
 const ColorRec NO_COLOUR = ClrPlain(CLR_BW, 0, 0, 0, 0);
 
@@ -121,14 +120,19 @@ void CEyedropperTool::SampleRect(const RectL& rect) {
   if (record == nullptr || record->objects == nullptr) return;
   RectL whole = RectOfBox(0, 0, record->width, record->height), cut;
   if (!RectIntersect(&cut, &whole, &rect)) return;
-  ImageHeader* image = CreateImageLike(record->objects->bitmap, RectWidth(cut), RectHeight(cut));
-  if (image == nullptr) return;
-  if (DocRender(image, 0, 0, record, &cut, RENDER_VISIBLE_FLAGS, 0)) {
+  const int32_t w = RectWidth(cut), h = RectHeight(cut);
+  // The visible objects as shown, and how much of them covers each pixel: all of it where
+  // the base is drawn.
+  ImageHeader* image = CreateImageLike(record->objects->bitmap, w, h);
+  ImageHeader* coverage = ImageNewFilled(IMG_MASK8, w, h, 0);
+  if (image && coverage &&
+      DocRenderWithMask(image, coverage, 0, 0, record, &cut, DOC_RENDER_VISIBLE, DOC_BACK_PAPER)) {
     RectL all;
     RectOfImage(&all, image);
     m_sampled = AverageColor(image, all);
-    m_sampledOpacity = 100;
+    m_sampledOpacity = AverageColor(coverage, all).comp[0] * 100 / 255;
   }
+  ImgFree(coverage);
   ImgFree(image);
 }
 

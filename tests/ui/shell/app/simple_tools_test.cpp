@@ -2,6 +2,9 @@
 // rectangles sampled, the view scrolled by drags and keys, fills of the similar area and when
 // they change nothing, and zooms by clicks, drags, Shift and Esc.
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "raster/fill.h"
 #include "platform/user/scroll.h"
 #include "raster/image.h"
@@ -104,6 +107,36 @@ TEST_F(SimpleTools, TheEyedropperTellsThePointAndTheColourItWouldPick) {
   const std::string status = g_statusText;
   EXPECT_NE(status.find(colour), std::string::npos) << status;
   EXPECT_EQ(status.substr(status.size() - 3), "100") << status << ": the opacity";
+}
+
+TEST_F(SimpleTools, TheEyedropperReadsTheOpacityOfTheVisibleObjects) {
+  // Over a hidden base, an object whose opacity or soft shape lets part of it through; a
+  // hidden object is not seen.
+  struct Case {
+    int opacity;
+    int shape;
+    int visible;
+    int expected;
+  };
+  const Case cases[] = {{100, 255, 1, 100}, {50, 255, 1, 50}, {100, 128, 1, 50}, {100, 255, 0, 0}};
+  for (const Case& c : cases) {
+    Open(40, 30, kWhite);
+    CEyedropperTool* tool = Choose<CEyedropperTool>(TOOL_EYEDROPPER);
+    GetToolState()->sampleSize = SAMPLE_PIXEL;
+    Record()->objects->visible = 0;
+    ObjectNode* node = NodeCreate(ImageNewFilled(IMG_RGB24, 10, 10, 0));
+    node->rect = node->box = {10, 19, 19, 10};
+    node->opacity = int16_t(c.opacity);
+    node->visible = c.visible;
+    node->nodeMask = ImageNewFilled(IMG_MASK8, 10, 10, c.shape);
+    DocAppendObject(Record(), node);
+    const POINT over = Over(15, 15);
+    MoveTo(over.x, over.y);
+    EXPECT_EQ(tool->m_sampledOpacity, c.expected) << c.opacity << " " << c.shape << " " << c.visible;
+    const std::string status = g_statusText;
+    EXPECT_EQ(status.substr(status.size() - std::to_string(c.expected).size()),
+              std::to_string(c.expected)) << status;
+  }
 }
 
 TEST_F(SimpleTools, SquaresAverageOnColourImagesOnly) {
