@@ -209,8 +209,14 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
                  region->width, region->height, 0);
   ImgFree(limit);
   if (region == nullptr) return 1;
-  RectL bounds;
-  if (ImgMaskBounds(&bounds, region) && !RectIsEmpty(&bounds)) {
+  // Nothing beyond the document's mask, where the merge above did not reach.
+  RectL bounds, selected = {0, -1, -1, 0};
+  if (record->mask) {
+    RectOfImage(&selected, record->mask);
+    RectOffset(&selected, -node->rect.x0, -node->rect.bottom);
+  }
+  if (ImgMaskBounds(&bounds, region) && !RectIsEmpty(&bounds) &&
+      (record->mask == nullptr || RectIntersect(&bounds, &bounds, &selected))) {
     RectL dirty = bounds;
     RectOffset(&dirty, node->rect.x0, node->rect.bottom);
     KeepForUndo(dirty, growsMask);
@@ -224,12 +230,10 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
       MaskRec* shape = ImgSetTransparency(bitmap, nullptr);
       PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
       ImgSetTransparency(bitmap, shape);
-    } else {
-      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
-    }
-    if (growsMask) {
       DocUpdateCoverage(record, &dirty);
       DocRefreshOutlines(DocGetActiveView(record), record, &dirty);
+    } else {
+      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
     }
     if (CImageDocument* doc = ToolView()->GetImageDocument()) doc->InvalidateViews(&dirty, 0);
   }
