@@ -140,11 +140,9 @@ void CFillTool::EndImagePoints() {
 void CFillTool::KeepForUndo(const RectL& rect, bool withShape) {
   delete m_maskUndo;
   m_maskUndo = nullptr;
+  if (DocRecord* record = ToolView()->GetRecord()) DocAddDirtyRect(record, &rect);
   CImageDocument* doc = ToolView()->GetImageDocument();
-  if (doc == nullptr || !IsUndoEnabled()) {
-    if (DocRecord* record = ToolView()->GetRecord()) DocAddDirtyRect(record, &rect);
-    return;
-  }
+  if (doc == nullptr || !IsUndoEnabled()) return;
   auto* undo = new (std::nothrow) CRectUndo(doc, nullptr, UINT(m_undoTextId), rect,
                                             withShape ? UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK
                                                       : UNDO_CAPTURE_AREA,
