@@ -64,6 +64,8 @@ TEST_F(ToolStatus, EveryToolTellsPointsAndDragsThroughTheReadOuts) {
       {"paint brush: the point", TOOL_PAINT_FAMILY, {in}, [&] { StatusShowPointPrompt(in, 412); }},
       {"paint brush: the point while painting", TOOL_PAINT_FAMILY, {a, b},
        [&] { StatusShowPointPrompt(b, 412); }},
+      {"paint brush: after a stroke, which can be continued", TOOL_PAINT_FAMILY, {in},
+       [&] { StatusShowPointPrompt(in, 456); }},
       {"clone: where to pick the source", TOOL_CLONE_FAMILY, {in},
        [&] { StatusShowPointPrompt(in, 454); }},
       {"hand: where a drag would start", TOOL_HAND, {in}, [&] { StatusShowPointPrompt2(in, 465); }},
