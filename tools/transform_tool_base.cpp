@@ -26,6 +26,8 @@ IMPLEMENT_DYNAMIC(CTransformToolBase, CToolBase)
 namespace {
 
 constexpr UINT STR_POINT_PROMPT = 404;
+// A pending transform: the pointer on the shape or its handles, or off it.
+constexpr UINT STR_ON_SHAPE = 459, STR_OFF_SHAPE = 460;
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
 
@@ -402,7 +404,10 @@ void CTransformToolBase::OnActionFeedback(int) {
   if (!m_view || m_dragMode == PICK_GUIDE) return;
   const POINT image = ToImage(GetCurrentDevicePoint());
   if (!ToolViewCaptured(m_view)) {
-    ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
+    if (m_pending)
+      ToolShell().statusPointPrompt2(image, HitTransform(image) ? STR_ON_SHAPE : STR_OFF_SHAPE);
+    else
+      ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
   } else if (RectIsEmpty(&m_bounds)) {
     ToolShell().statusLine(m_pressImage, image, 0);
   } else if (m_dragMode == PICK_CENTRE) {

@@ -8,6 +8,7 @@
 #include "document/doc_record.h"
 #include "document/tool_ids.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tools/transform_tool_base.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_readouts.h"
 
@@ -104,6 +105,15 @@ TEST_F(ToolStatus, SelectionsAndPathsTellTheirPromptsThroughTheReadOuts) {
   const POINT to = {in.x + 5, in.y - 3};
   const std::string moved = Gesture({in, {in.x + 2, in.y}, to}, true);
   EXPECT_EQ(moved, ReadOut([&] { StatusShowLine({a.x + 5, a.y - 3}, {b.x + 5, b.y - 3}); }));
+  // A scale by the lower-right handle stays pending: the prompts tell on the shape from off it.
+  auto* pick = static_cast<CTransformToolBase*>(GetCurrentTool());
+  const POINT corner = {pick->m_bounds.x1, pick->m_bounds.bottom};
+  Gesture({corner, {corner.x + 3, corner.y - 3}, {corner.x + 10, corner.y - 10}});
+  ASSERT_TRUE(pick->m_pending);
+  EXPECT_EQ(Gesture({to}), ReadOut([&] { StatusShowPointPrompt2(to, 459); }));
+  EXPECT_EQ(Gesture({{90, 90}}), ReadOut([&] { StatusShowPointPrompt2({90, 90}, 460); }));
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
 
   Select(TOOL_PATH_EDIT);
   Record()->pathDisplayMode = PATH_TOOL_NODES;
