@@ -258,13 +258,7 @@ void CCloneTool::OnHover(int x, int y) {
 }
 
 void CCloneTool::OnActionFeedback(int) {
-  if (m_view == nullptr) return;
-  const POINT p = WholePixel(GetCurrentImagePoint());
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", int(p.x), int(p.y));
-  std::snprintf(text, sizeof text, ResLoadString(m_painting ? STR_CLONE_PAINT : STR_CLONE_PICK),
-                point);
-  ToolShell().statusText(text);
+  ShowPointStatus(m_painting ? STR_CLONE_PAINT : STR_CLONE_PICK);
 }
 
 void CCloneTool::StartAtImagePoint(POINT point) {

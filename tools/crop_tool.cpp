@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -10,7 +9,6 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
@@ -104,10 +102,8 @@ void CCropTool::WriteState(int set) {
   if (m_toolState) ToolStateSetCropRect(m_toolState, &m_image, set);
 }
 
-void CCropTool::CreateRect() {
+RectL CCropTool::BandImage() const {
   const DocRecord* record = Record();
-  m_hasRect = 1;
-  DrawBand();
   RectL image;
   CtxDeviceRectToImage(&image, ToolView()->m_ctx, &m_device);
   RectNormalize(&image, &image);
@@ -115,7 +111,13 @@ void CCropTool::CreateRect() {
   image.x1 = std::clamp(image.x1, 0, record->width - 1);
   image.top = std::clamp(image.top, 0, record->height - 1);
   image.bottom = std::clamp(image.bottom, 0, record->height - 1);
-  m_image = image;
+  return image;
+}
+
+void CCropTool::CreateRect() {
+  m_hasRect = 1;
+  DrawBand();
+  m_image = BandImage();
   DeviceFromImage();
   m_aspect = AspectOf(m_device);
   WriteState(1);
@@ -322,23 +324,19 @@ void CCropTool::OnHover(int x, int y) {
 
 void CCropTool::OnActionFeedback(int code) {
   if (!m_view) return;
-  char point[48], text[160];
-  const POINT device = GetCurrentDevicePoint();
   if (ToolViewCaptured(m_view)) {
-    std::snprintf(point, sizeof point, "%d x %d", m_image.x1 - m_image.x0 + 1,
-                  std::abs(m_image.top - m_image.bottom) + 1);
-    ToolShell().statusText(point);
+    // The rectangle from its upper-left to its lower-right pixel; the first one as dragged.
+    const RectL r = m_hasRect ? m_image : BandImage();
+    ToolShell().statusLine({r.x0, r.top}, {r.x1, r.bottom}, 0);
     return;
   }
   if (!m_hasRect) {
     CToolBase::OnActionFeedback(code);
     return;
   }
-  const POINT image = ToImage(device);
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  const UINT id = HitTest(device) == CROP_INSIDE ? STR_INSIDE : STR_OUTSIDE;
-  std::snprintf(text, sizeof text, ResLoadString(id), point);
-  ToolShell().statusText(text);
+  const POINT device = GetCurrentDevicePoint();
+  ToolShell().statusPointPrompt2(ToImage(device),
+                                 HitTest(device) == CROP_INSIDE ? STR_INSIDE : STR_OUTSIDE);
 }
 
 void CCropTool::HideToolFeedback() {

@@ -61,6 +61,8 @@ class CCropTool : public CToolBase {
 
  private:
   DocRecord* Record() const;
+  // The image pixels under the device rect, inside the image.
+  RectL BandImage() const;
   void CreateRect();
   // The rectangle taken from the image rect: the device rect, the aspect, the handles drawn.
   void SetRect(const RectL& image);

@@ -29,7 +29,6 @@ namespace {
 constexpr UINT STR_KEEP_GRADIENT = 296;
 constexpr UINT STR_PREFS_SECTION = 2604;
 constexpr UINT STR_KEY_KEEP_GRADIENT = 7189;
-constexpr UINT STR_ANGLE_STATUS = 417;
 // The fill is kept in the foreground and recorded: its command calls the tool back.
 constexpr int GRADIENT_RUN_FLAGS = RUN_INTERACTIVE | RUN_COMMIT;
 // A press within this many device pixels of a handle takes it.
@@ -332,10 +331,7 @@ void CGradientToolBase::OnActionFeedback(int code) {
       ::GetCapture() == m_view->m_hWnd) {
     // Device y grows downward: the vector is turned into image orientation first.
     const POINT a = m_deviceHandles[0], b = m_deviceHandles[1];
-    char text[32];
-    std::snprintf(text, sizeof text, ResLoadString(STR_ANGLE_STATUS),
-                  int(GradientAngle({a.x, -a.y}, {b.x, -b.y})));
-    ToolShell().statusText(text);
+    ToolShell().statusAngle(int(GradientAngle({a.x, -a.y}, {b.x, -b.y})));
     return;
   }
   CToolBase::OnActionFeedback(code);

@@ -1,9 +1,7 @@
 #include "tools/hand_tool.h"
 
 #include <climits>
-#include <cstdio>
 
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "platform/user/scroll.h"
 #include "platform/user/window.h"
@@ -87,11 +85,7 @@ void CHandTool::OnActionFeedback(int code) {
     CToolBase::OnActionFeedback(code);
     return;
   }
-  const POINT p = GetCurrentImagePoint();
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", int(p.x), int(p.y));
-  std::snprintf(text, sizeof text, ResLoadString(STR_HAND_PROMPT), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt2(GetCurrentImagePoint(), STR_HAND_PROMPT);
 }
 
 void CHandTool::OnDetach() {

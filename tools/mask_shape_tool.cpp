@@ -1,7 +1,6 @@
 #include "tools/mask_shape_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "document/commands/rect_tool_command.h"
@@ -10,7 +9,6 @@
 #include "document/image_like.h"
 #include "document/mask_edit.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -32,7 +30,7 @@ IMPLEMENT_DYNAMIC(CMaskShapeTool, CMaskToolBase)
 
 namespace {
 
-constexpr UINT STR_CENTRE_PROMPT = 411;
+constexpr UINT STR_POINT_PROMPT = 411;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 constexpr int CONSTRAIN_RECT = 4, CONSTRAIN_ELLIPSE = 5;
 
@@ -146,24 +144,21 @@ void CMaskShapeTool::ScrollPoints(int dx, int dy) {
 }
 
 void CMaskShapeTool::OnActionFeedback(int code) {
-  if (!m_view || !ToolViewCaptured(m_view) || m_dragSelection) {
-    CMaskToolBase::OnActionFeedback(code);
+  if (!m_view) return;
+  if (!ToolViewCaptured(m_view) || m_dragSelection) {
+    if (m_overSelection)
+      CMaskToolBase::OnActionFeedback(code);
+    else
+      ToolShell().statusPointPrompt(ToImage(GetCurrentDevicePoint()), STR_POINT_PROMPT);
     return;
   }
-  const POINT a = ToImage(GetStartDevicePoint()), b = ToImage(GetCurrentDevicePoint());
-  if (m_shapeKind != 2) {
-    // Where the pointer is, from where the drag began, and how far apart they are, as the
-    // rectangle tool tells it.
-    ToolShell().statusLine(a, b, 0);
-    return;
-  }
-  const POINT mid = ToImage({(GetStartDevicePoint().x + GetCurrentDevicePoint().x) / 2,
-                             (GetStartDevicePoint().y + GetCurrentDevicePoint().y) / 2});
-  char point[64], text[160];
-  std::snprintf(point, sizeof point, "%d, %d  %d, %d", (int)mid.x, (int)mid.y, (int)b.x,
-                (int)b.y);
-  std::snprintf(text, sizeof text, ResLoadString(STR_CENTRE_PROMPT), point);
-  ToolShell().statusText(text);
+  // Where the pointer is against where the rectangle began or the ellipse has its centre, as
+  // the shape tool tells it.
+  const POINT start = GetStartDevicePoint(), current = GetCurrentDevicePoint();
+  const bool ellipse = m_shapeKind == 2;
+  const POINT from =
+      ellipse ? POINT{(start.x + current.x) / 2, (start.y + current.y) / 2} : start;
+  ToolShell().statusLine(ToImage(from), ToImage(current), ellipse);
 }
 
 void CMaskShapeTool::FinishMask() {

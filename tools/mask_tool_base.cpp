@@ -1,7 +1,6 @@
 #include "tools/mask_tool_base.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -17,7 +16,6 @@
 #include "document/interaction/drag_feedback.h"
 #include "document/mask_edit.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "platform/base/tick.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
@@ -263,11 +261,7 @@ void CMaskToolBase::OnActionFeedback(int code) {
     CToolBase::OnActionFeedback(code);
     return;
   }
-  const POINT image = ToImage(GetCurrentDevicePoint());
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  std::snprintf(text, sizeof text, ResLoadString(STR_OVER_SELECTION), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt(ToImage(GetCurrentDevicePoint()), STR_OVER_SELECTION);
 }
 
 void CMaskToolBase::OnDropCopy() {

@@ -1,7 +1,6 @@
 #include "tools/path_edit_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -222,13 +221,8 @@ void CPathEditTool::OnActionFeedback(int code) {
     CToolBase::OnActionFeedback(code);
     return;
   }
-  POINT device = GetCurrentDevicePoint();
-  const POINT image = ToImage(device);
-  char point[32], text[160];
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  std::snprintf(text, sizeof text,
-                ResLoadString(mode == PATH_TOOL_NODES ? STR_NODES_PROMPT : STR_DRAW_PROMPT), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt2(ToImage(GetCurrentDevicePoint()),
+                                 mode == PATH_TOOL_NODES ? STR_NODES_PROMPT : STR_DRAW_PROMPT);
 }
 
 void CPathEditTool::OnRefresh(ToolState* state) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -309,12 +308,10 @@ void CPathStampTool::ScrollPoints(int dx, int dy) {
 void CPathStampTool::OnActionFeedback(int) {
   if (!m_view) return;
   const POINT p = ToImage(GetCurrentDevicePoint());
-  char point[48], text[256];
-  std::snprintf(point, sizeof point, "%d, %d", int(p.x), int(p.y));
-  int n = std::snprintf(text, sizeof text, ResLoadString(STR_POINT), point);
-  if (!ToolViewCaptured(m_view) && n >= 0 && size_t(n) < sizeof text)
-    std::snprintf(text + n, sizeof text - size_t(n), ResLoadString(STR_POINT_NEXT), point);
-  ToolShell().statusText(text);
+  if (ToolViewCaptured(m_view))
+    ToolShell().statusPointPrompt(p, STR_POINT);
+  else
+    ToolShell().statusPointPrompt2(p, STR_POINT_NEXT);
 }
 
 void CPathStampTool::EndImagePoints() {

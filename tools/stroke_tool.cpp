@@ -1,6 +1,5 @@
 #include "tools/stroke_tool.h"
 
-#include <cstdio>
 #include <new>
 
 #include "document/doc_modes.h"
@@ -9,7 +8,6 @@
 #include "document/image_like.h"
 #include "document/stroke_sampler.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/base/tick.h"
 #include "platform/user/input.h"
@@ -424,12 +422,12 @@ void CStrokeTool::MoveBrushPoint(POINT point, int32_t strokeValue, int32_t press
   ReplayMove(point, strokeValue, pressure);
 }
 
-void CStrokeTool::ShowPointStatus() {
+void CStrokeTool::OnActionFeedback(int) {
+  ShowPointStatus(m_strokeContinuable ? STR_STROKE_CONTINUE : STR_STROKE_POINT);
+}
+
+void CStrokeTool::ShowPointStatus(UINT id) {
   if (m_view == nullptr) return;
   const POINT p = GetCurrentImagePoint();
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", int(p.x >> 8), int(p.y >> 8));
-  std::snprintf(text, sizeof text,
-                ResLoadString(m_strokeContinuable ? STR_STROKE_CONTINUE : STR_STROKE_POINT), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt({p.x >> 8, p.y >> 8}, id);
 }

@@ -59,8 +59,10 @@ class CStrokeTool : public CPaintToolBase {
   void StartBrushPoint(POINT point, int32_t strokeValue, int32_t pressure) override;
   void MoveBrushPoint(POINT point, int32_t strokeValue, int32_t pressure) override;
   int GetSize() override;
-  // The current point in whole pixels, prompt 456 when a stroke can be continued, else 412.
-  void ShowPointStatus();
+  // Prompt 456 when a stroke can be continued, else 412.
+  void OnActionFeedback(int code) override;
+  // The current point in whole pixels with the prompt.
+  void ShowPointStatus(UINT id);
 
   // Where the dab at a target position reads from: the target itself here.
   virtual void MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY);

@@ -175,11 +175,7 @@ void CToolBase::OnActionFeedback(int) {
   if (m_view == nullptr) return;
   POINT device = GetCurrentDevicePoint(), image = device;
   if (const DrawContext* ctx = ToolView()->m_ctx) CtxDeviceToImage(&image, ctx, &device);
-  char text[128];
-  char point[32];
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_STATUS), point);
-  ToolShell().statusText(text);
+  ToolShell().statusPointPrompt(image, STR_POINT_STATUS);
 }
 
 void CToolBase::OnAfterAction(int code) {

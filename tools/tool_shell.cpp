@@ -17,7 +17,9 @@ constexpr ToolShellHooks kDefaults = {
     .statusPointColor = [](const DocRecord*, POINT, const ColorRec*) {},
     .statusPointColorValue = [](const DocRecord*, POINT, const ColorRec*, int) {},
     .statusPointPrompt = [](POINT, UINT) {},
+    .statusPointPrompt2 = [](POINT, UINT) {},
     .statusLine = [](POINT, POINT, int) {},
+    .statusAngle = [](int) {},
     .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
@@ -63,7 +65,9 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(statusPointColor);
   TAKE(statusPointColorValue);
   TAKE(statusPointPrompt);
+  TAKE(statusPointPrompt2);
   TAKE(statusLine);
+  TAKE(statusAngle);
   TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);

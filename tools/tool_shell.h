@@ -28,8 +28,12 @@ struct ToolShellHooks {
                                 int opacity);
   // The prompt string `id` with an image point, in the document's units from the top row.
   void (*statusPointPrompt)(POINT point, UINT id);
+  // The image point alone, then the prompt string `id` with it.
+  void (*statusPointPrompt2)(POINT point, UINT id);
   // A drag's end, start and size: the rectangle's prompt, or with `centred` the ellipse's.
   void (*statusLine)(POINT start, POINT end, int centred);
+  // An angle in whole degrees.
+  void (*statusAngle)(int degrees);
   // A task-modal OK and Cancel box with the program's caption: IDOK or IDCANCEL.
   int (*okCancel)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);

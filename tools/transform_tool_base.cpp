@@ -1,7 +1,6 @@
 #include "tools/transform_tool_base.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/commands/mask_transform_commands.h"
@@ -13,7 +12,6 @@
 #include "document/interaction/handles.h"
 #include "document/node_groups.h"
 #include "document/selection.h"
-#include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
@@ -28,6 +26,8 @@ IMPLEMENT_DYNAMIC(CTransformToolBase, CToolBase)
 namespace {
 
 constexpr UINT STR_POINT_PROMPT = 404;
+// A pending transform: the pointer on the shape or its handles, or off it.
+constexpr UINT STR_ON_SHAPE = 459, STR_OFF_SHAPE = 460;
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
 
@@ -400,21 +400,24 @@ void CTransformToolBase::OnHover(int x, int y) {
     ToolShell().updateViewCursor(0);
 }
 
-void CTransformToolBase::OnActionFeedback(int code) {
-  if (!m_view) return;
+void CTransformToolBase::OnActionFeedback(int) {
+  if (!m_view || m_dragMode == PICK_GUIDE) return;
   const POINT image = ToImage(GetCurrentDevicePoint());
-  char text[160];
-  if (ToolViewCaptured(m_view) && !RectIsEmpty(&m_bounds) && code != -1) {
+  if (!ToolViewCaptured(m_view)) {
+    if (m_pending)
+      ToolShell().statusPointPrompt2(image, HitTransform(image) ? STR_ON_SHAPE : STR_OFF_SHAPE);
+    else
+      ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
+  } else if (RectIsEmpty(&m_bounds)) {
+    ToolShell().statusLine(m_pressImage, image, 0);
+  } else if (m_dragMode == PICK_CENTRE) {
+    ToolShell().statusPointPrompt(m_centre, STR_POINT_PROMPT);
+  } else {
+    // The bounds moved by the drag, from their upper-left to their lower-right pixel.
     const int dx = image.x - m_pressImage.x, dy = image.y - m_pressImage.y;
-    std::snprintf(text, sizeof text, "%d, %d  %d x %d", int(m_bounds.x0 + dx),
-                  int(m_bounds.top + dy), int(RectWidth(m_bounds)), int(RectHeight(m_bounds)));
-    ToolShell().statusText(text);
-    return;
+    ToolShell().statusLine({m_bounds.x0 + dx, m_bounds.top + dy},
+                           {m_bounds.x1 + dx, m_bounds.bottom + dy}, 0);
   }
-  char point[32];
-  std::snprintf(point, sizeof point, "%d, %d", int(image.x), int(image.y));
-  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_PROMPT), point);
-  ToolShell().statusText(text);
 }
 
 // --- press, move, release ---

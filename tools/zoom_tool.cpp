@@ -18,6 +18,7 @@ IMPLEMENT_DYNAMIC(CZoomTool, CToolBase)
 namespace {
 
 inline constexpr int ZOOM_CONTEXT_MENU = 9;
+inline constexpr UINT STR_ZOOM_PROMPT = 403;
 // A drag of at most this many device pixels each way counts as a click.
 inline constexpr int ZOOM_CLICK_SIDE = 2;
 
@@ -126,6 +127,15 @@ void CZoomTool::EndImagePoints() {
     ToolShell().zoomOut(view, &b);
   else
     ToolShell().zoomIn(view, &b);
+}
+
+void CZoomTool::OnActionFeedback(int) {
+  if (m_view == nullptr) return;
+  const POINT current = ToImage(GetCurrentDevicePoint());
+  if (::GetCapture() == m_view->m_hWnd)
+    ToolShell().statusLine(ToImage(GetStartDevicePoint()), current, 0);
+  else
+    ToolShell().statusPointPrompt(current, STR_ZOOM_PROMPT);
 }
 
 void CZoomTool::HideToolFeedback() {

@@ -20,6 +20,8 @@ class CZoomTool : public CToolBase {
   void EndImagePoints() override;
   void HideToolFeedback() override;
   void ShowToolFeedback() override;
+  // Prompt 403 with the point; while dragging, the drag from where it began.
+  void OnActionFeedback(int code) override;
   void OnTrack(POINT*, POINT*, POINT*) override {}
 
   int m_cancelled = 0;

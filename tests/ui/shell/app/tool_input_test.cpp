@@ -17,6 +17,7 @@
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
+#include "ui/shell/status_readouts.h"
 
 namespace {
 
@@ -336,8 +337,8 @@ TEST_F(ToolRoad, TheToolsReadOutOfThePointShowsInTheStatusBarsTextPane) {
   ASSERT_NE(pane, nullptr);
   for (POINT at : {POINT{60, 40}, POINT{80, 50}}) {
     MoveTo(at.x, at.y);
-    const POINT image = PixelUnder(at.x, at.y);
-    const std::string expected = std::to_string(image.x) + ", " + std::to_string(image.y);
+    char expected[64] = "";
+    StatusFormatPoint(expected, sizeof expected, PixelUnder(at.x, at.y), 0);
     CString shown;
     pane->GetText(shown);
     EXPECT_EQ(std::string(shown), expected);
