@@ -26,11 +26,12 @@ bool BackendFitPixels(Surface* pixels, const RECT& rect);
 // `area` of `dst`; what lies outside either surface is left out.
 void BackendCopyPixels(const Surface& src, POINT at, Surface* dst, const RECT& area);
 
-// How a top-level surface is framed on the display.
+// How a top-level surface is framed on the display. The window layer draws and hit-tests the
+// frames and captions of all of them: the display adds none of its own.
 enum BackendFrame {
   BF_DECORATED,    // a window with a caption or a sizing frame
   BF_POPUP,        // a pop-up without a caption: menus, drop-downs, the splash
-  BF_SELF_FRAMED,  // a window that draws and hit-tests its own frame
+  BF_SELF_FRAMED,  // a tool window's frame: a roll-up, a floating bar
   // What is drawn on the screen outside the program's windows: shown only where its pixels
   // are not 0, above every other surface, and never taking input.
   BF_OVERLAY,

@@ -144,17 +144,17 @@ void X11Backend::SetProperties(const X11Surface& s, const BackendSurfaceDesc& de
   if (owner != None) XSetTransientForHint(display_, w, owner);
   if (!IsManaged(s)) return;
   XSetWMProtocols(display_, w, &wmDelete_, 1);
+  // No decorations (the Motif hints' decorations field): the window layer draws, hit-tests
+  // and runs every frame and caption itself, with a manager or without one, so a manager's
+  // frame would show a second caption around it.
+  const long motif[5] = {2, 0, 0, 0, 0};
+  const Atom hintsAtom = A("_MOTIF_WM_HINTS");
+  XChangeProperty(display_, w, hintsAtom, hintsAtom, 32, PropModeReplace,
+                  (const unsigned char*)motif, 5);
   const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
-  if (s.frame == BF_SELF_FRAMED) {
-    // No decorations: the window draws its own frame (the Motif hints' decorations field).
-    const long motif[5] = {2, 0, 0, 0, 0};
-    const Atom hintsAtom = A("_MOTIF_WM_HINTS");
-    XChangeProperty(display_, w, hintsAtom, hintsAtom, 32, PropModeReplace,
-                    (const unsigned char*)motif, 5);
-    if (owner != None) type = "_NET_WM_WINDOW_TYPE_UTILITY";
-  } else if (owner != None) {
-    type = "_NET_WM_WINDOW_TYPE_DIALOG";
-  }
+  if (owner != None)
+    type = s.frame == BF_SELF_FRAMED ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                     : "_NET_WM_WINDOW_TYPE_DIALOG";
   const long typeAtom = (long)A(type);
   XChangeProperty(display_, w, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   (const unsigned char*)&typeAtom, 1);
