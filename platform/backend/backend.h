@@ -42,7 +42,7 @@ struct BackendSurfaceDesc {
   BackendFrame frame = BF_DECORATED;
   BackendSurface owner = 0;  // kept above its owner
   bool topmost = false;
-  std::string title;  // UTF-8; what the display shows in a decorated frame's caption
+  std::string title;  // UTF-8; the name the display gives the window (task bars, pagers)
 };
 
 // A cursor: one of the layer's system shapes (IDC_ARROW, ...) or an image with a mask.
