@@ -65,6 +65,7 @@ enum BackendEventKind {
   BE_FOCUS_OUT,      // surface: the program lost the keyboard
   BE_CLOSE,          // surface: the user asked to close it
   BE_MOVED,          // surface, rect: the user moved or sized it
+  BE_RESTORED,       // surface: the user brought back the surface the display kept as an icon
   BE_CLOCK,          // the clock moved on: timers may be due
 };
 
@@ -140,6 +141,9 @@ class Backend {
   virtual BackendSurface CreateSurface(const BackendSurfaceDesc& desc) = 0;
   virtual void DestroySurface(BackendSurface surface) = 0;
   virtual void ShowSurface(BackendSurface surface, bool show, bool activate) = 0;
+  // Hands a shown surface to the display to keep as an icon where the display has a place for
+  // icons (a window manager's task bar); showing it again takes it back.
+  virtual void IconifySurface(BackendSurface surface) { (void)surface; }
   virtual void MoveSurface(BackendSurface surface, const RECT& rect) = 0;
   virtual void SetSurfaceTitle(BackendSurface surface, const std::string& title) = 0;
   // Puts `surface` directly below `above`, or on top of its kind when `above` is 0.

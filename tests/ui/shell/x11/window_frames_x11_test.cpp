@@ -1,7 +1,7 @@
 // The program's windows under a window manager (openbox) show one frame each, the one the
 // program draws: the manager's frame around them adds nothing, a drag on the program's caption
 // moves the window, the manager's close key closes a dialog and the caption's close button the
-// main window.
+// main window; its minimise button leaves the window to the manager as an icon.
 #include <gtest/gtest.h>
 
 #include "tests/ui/shell/x11/road_x11.h"
@@ -84,6 +84,32 @@ TEST(WindowFramesX11, WindowsShowTheProgramsFrameAloneUnderOpenbox) {
   })) << "the main window's caption";
   EXPECT_EQ(Click({origin.x + (frame.right - frame.left) - 14, origin.y + 13}), 0);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+// Minimised by its caption's button, the main window is kept as the manager's icon; brought
+// back from there (as a task bar does), it shows again where it stood, its caption active.
+TEST(WindowFramesX11, AMinimisedWindowIsTheManagersIconUntilTheUserBringsItBack) {
+  const WindowManager wm;
+  ASSERT_TRUE(wm.Running()) << "openbox manages the screen";
+  const fs::path root = FreshRoot("window-frames-minimised");
+  const pid_t limner = Start(root, {});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  const POINT origin = RootOrigin(frame), caption = InCaption(origin);
+  const RECT r = WindowRect(frame);
+  // Minimise is the third button from the right, each 16 pixels wide with 2 between.
+  EXPECT_EQ(Click({origin.x + (r.right - r.left) - 48, origin.y + 13}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return !ShownOnServer(frame); })) << "kept as an icon";
+  RunTool({"xdotool", "windowactivate", std::to_string(frame)});
+  EXPECT_TRUE(ServerUntil([&] {
+    const POINT now = RootOrigin(frame);
+    return ShownOnServer(frame) && now.x == origin.x && now.y == origin.y &&
+           ScreenIs(caption.x, caption.y, ACTIVE_CAPTION);
+  })) << "shown again where it stood";
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace
