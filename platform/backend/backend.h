@@ -26,11 +26,12 @@ bool BackendFitPixels(Surface* pixels, const RECT& rect);
 // `area` of `dst`; what lies outside either surface is left out.
 void BackendCopyPixels(const Surface& src, POINT at, Surface* dst, const RECT& area);
 
-// How a top-level surface is framed on the display.
+// How a top-level surface is framed on the display. The window layer draws and hit-tests the
+// frames and captions of all of them: the display adds none of its own.
 enum BackendFrame {
   BF_DECORATED,    // a window with a caption or a sizing frame
   BF_POPUP,        // a pop-up without a caption: menus, drop-downs, the splash
-  BF_SELF_FRAMED,  // a window that draws and hit-tests its own frame
+  BF_SELF_FRAMED,  // a tool window's frame: a roll-up, a floating bar
   // What is drawn on the screen outside the program's windows: shown only where its pixels
   // are not 0, above every other surface, and never taking input.
   BF_OVERLAY,
@@ -41,7 +42,7 @@ struct BackendSurfaceDesc {
   BackendFrame frame = BF_DECORATED;
   BackendSurface owner = 0;  // kept above its owner
   bool topmost = false;
-  std::string title;  // UTF-8; what the display shows in a decorated frame's caption
+  std::string title;  // UTF-8; the name the display gives the window (task bars, pagers)
 };
 
 // A cursor: one of the layer's system shapes (IDC_ARROW, ...) or an image with a mask.
@@ -64,6 +65,7 @@ enum BackendEventKind {
   BE_FOCUS_OUT,      // surface: the program lost the keyboard
   BE_CLOSE,          // surface: the user asked to close it
   BE_MOVED,          // surface, rect: the user moved or sized it
+  BE_RESTORED,       // surface: the user brought back the surface the display kept as an icon
   BE_CLOCK,          // the clock moved on: timers may be due
 };
 
@@ -139,6 +141,9 @@ class Backend {
   virtual BackendSurface CreateSurface(const BackendSurfaceDesc& desc) = 0;
   virtual void DestroySurface(BackendSurface surface) = 0;
   virtual void ShowSurface(BackendSurface surface, bool show, bool activate) = 0;
+  // Hands a shown surface to the display to keep as an icon where the display has a place for
+  // icons (a window manager's task bar); showing it again takes it back.
+  virtual void IconifySurface(BackendSurface surface) { (void)surface; }
   virtual void MoveSurface(BackendSurface surface, const RECT& rect) = 0;
   virtual void SetSurfaceTitle(BackendSurface surface, const std::string& title) = 0;
   // Puts `surface` directly below `above`, or on top of its kind when `above` is 0.

@@ -371,6 +371,10 @@ void OnBackendEvent(const BackendEvent& e) {
         WakeQueue(w->queue);
       }
       break;
+    case BE_RESTORED:
+      if (Window* w = WindowOfSurface(e.surface); w && (w->style & WS_MINIMIZE))
+        PostLocked(w->queue, w->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+      break;
     case BE_CLOCK: WakeAllQueues(); break;
   }
 }

@@ -236,7 +236,7 @@ bool EnsureSurfaceLocked(Window* w) {
     if (!BackendFitPixels(&top->pixels, w->rect)) return false;
     BackendSurfaceDesc desc;
     desc.rect = w->rect;
-    // A frame of a tool window (a roll-up, a floating bar) is the window's own to draw.
+    // The display hears which windows are tool windows (roll-ups, floating bars).
     const bool framed = (w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_THICKFRAME);
     desc.frame = !framed                             ? BF_POPUP
                  : (w->exStyle & WS_EX_TOOLWINDOW) ? BF_SELF_FRAMED

@@ -140,6 +140,8 @@ void Minimize(UserGuard& lk, Window* w, bool activate) {
                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOACTIVATE |
                          (IsTopLevel(w) ? 0 : SWP_NOZORDER));
   if ((w = WindowGet(hwnd)) == nullptr) return;
+  // A window manager keeps a minimised top-level as an icon, which the user brings back.
+  if (IsTopLevel(w) && w->top) BackendGet()->IconifySurface(w->top->surface);
   ThreadQueue* q = w->queue;
   if (IsTopLevel(w) && q == CurrentQueue(lk)) {
     if (activate) ForegroundLocked(lk, w);

@@ -1,9 +1,10 @@
 // The display backend over an X server: Xlib initialised for threads, one display thread that
 // reads the connection and hands every event to the window layer's sink, top-level surfaces
-// as X windows (decorated, override-redirect pop-ups, undecorated self-framed windows and a
-// shaped overlay), presenting through MIT-SHM or XPutImage, keyboard input through the input
-// method, cursors, pointer grabs and confinement, the CLIPBOARD and PRIMARY selections
-// towards other programs, and drops from them (XDND).
+// as X windows (managed windows that ask for no decorations, since the window layer draws
+// their frames, override-redirect pop-ups and a shaped overlay), presenting through MIT-SHM
+// or XPutImage, keyboard input through the input method, cursors, pointer grabs and
+// confinement, the CLIPBOARD and PRIMARY selections towards other programs, and drops from
+// them (XDND).
 #pragma once
 #include "platform/backend/backend.h"
 

@@ -144,17 +144,17 @@ void X11Backend::SetProperties(const X11Surface& s, const BackendSurfaceDesc& de
   if (owner != None) XSetTransientForHint(display_, w, owner);
   if (!IsManaged(s)) return;
   XSetWMProtocols(display_, w, &wmDelete_, 1);
+  // No decorations (the Motif hints' decorations field): the window layer draws, hit-tests
+  // and runs every frame and caption itself, with a manager or without one, so a manager's
+  // frame would show a second caption around it.
+  const long motif[5] = {2, 0, 0, 0, 0};
+  const Atom hintsAtom = A("_MOTIF_WM_HINTS");
+  XChangeProperty(display_, w, hintsAtom, hintsAtom, 32, PropModeReplace,
+                  (const unsigned char*)motif, 5);
   const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
-  if (s.frame == BF_SELF_FRAMED) {
-    // No decorations: the window draws its own frame (the Motif hints' decorations field).
-    const long motif[5] = {2, 0, 0, 0, 0};
-    const Atom hintsAtom = A("_MOTIF_WM_HINTS");
-    XChangeProperty(display_, w, hintsAtom, hintsAtom, 32, PropModeReplace,
-                    (const unsigned char*)motif, 5);
-    if (owner != None) type = "_NET_WM_WINDOW_TYPE_UTILITY";
-  } else if (owner != None) {
-    type = "_NET_WM_WINDOW_TYPE_DIALOG";
-  }
+  if (owner != None)
+    type = s.frame == BF_SELF_FRAMED ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                     : "_NET_WM_WINDOW_TYPE_DIALOG";
   const long typeAtom = (long)A(type);
   XChangeProperty(display_, w, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   (const unsigned char*)&typeAtom, 1);
@@ -229,7 +229,8 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
       XChangeProperty(display_, s->window, A("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
                       (const unsigned char*)&zero, 1);
     }
-    if (!s->shown) {
+    if (!s->shown || s->iconified) {
+      s->iconified = s->iconic = false;  // mapped again, the window manager shows it again
       XRaiseWindow(display_, s->window);
       s->focusOnMap = takeFocus;
       XMapWindow(display_, s->window);
@@ -247,7 +248,29 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
       XUnmapWindow(display_, s->window);
     s->shown = false;
     s->focusOnMap = false;
+    s->iconified = s->iconic = false;
   }
+  XFlush(display_);
+}
+
+bool X11Backend::ManagerRuns() {
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display_, root_, A("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
+                     &type, &format, &n, &after, &data);
+  if (data) XFree(data);
+  return type == XA_WINDOW && n == 1;
+}
+
+void X11Backend::IconifySurface(BackendSurface surface) {
+  std::lock_guard<std::mutex> guard(lock_);
+  X11Surface* s = Find(surface);
+  // Without a manager nobody keeps icons: the window stays as the window layer left it.
+  if (s == nullptr || !s->shown || !IsManaged(*s) || !ManagerRuns()) return;
+  s->iconified = true;
+  XIconifyWindow(display_, s->window, screen_);
   XFlush(display_);
 }
 

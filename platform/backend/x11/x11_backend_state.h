@@ -21,6 +21,8 @@ struct X11Surface {
   RECT rect = {0, 0, 0, 0};
   bool shown = false;
   bool focusOnMap = false;  // take the keyboard once the window is mapped
+  bool iconified = false;   // handed to the window manager to keep as an icon
+  bool iconic = false;      // unmapped by the manager since, as its icon
   XIC ic = nullptr;
   std::unique_ptr<X11Image> image;
 };
@@ -45,6 +47,7 @@ class X11Backend : public Backend {
   BackendSurface CreateSurface(const BackendSurfaceDesc& desc) override;
   void DestroySurface(BackendSurface surface) override;
   void ShowSurface(BackendSurface surface, bool show, bool activate) override;
+  void IconifySurface(BackendSurface surface) override;
   void MoveSurface(BackendSurface surface, const RECT& rect) override;
   void SetSurfaceTitle(BackendSurface surface, const std::string& title) override;
   void StackSurface(BackendSurface surface, BackendSurface above) override;
@@ -96,6 +99,8 @@ class X11Backend : public Backend {
   // locale's compose table is a good part of a start otherwise.
   void OpenInputMethod();
   void SetTitle(Window window, const std::string& title);
+  // Whether a window manager has announced itself on the root.
+  bool ManagerRuns();
   void SetProperties(const X11Surface& s, const BackendSurfaceDesc& desc, Window owner);
   void UpdateShape(X11Surface* s, const RECT& r);
   void ApplyGrab();

@@ -205,7 +205,17 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
       out->push_back(be);
       return;
     }
+    case UnmapNotify:
+      if (s->iconified) s->iconic = true;
+      return;
     case MapNotify:
+      // Not the map of a window shown and iconified at once, which comes before the unmap.
+      if (s->iconic) {
+        // The manager showed the window it kept as an icon (the user picked it in a task bar).
+        s->iconified = s->iconic = false;
+        be.kind = BE_RESTORED;
+        out->push_back(be);
+      }
       if (s->focusOnMap) {
         s->focusOnMap = false;
         TRACE("x11 focus to 0x%lx on its map", s->window);

@@ -62,7 +62,10 @@ TEST(X11Backend, FramesCarryTheirWindowProperties) {
   ASSERT_TRUE(ServerUntil([&] { return ShownOnServer(X11SurfaceWindow(b, popup)); }));
   const std::string owner = "window id # " + Hex(frameWindow);
 
+  // Every managed window asks the manager for no decorations: the window layer draws its frame.
+  const std::string noDecorations = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0";
   const std::string f = Tool("xprop", frameWindow);
+  EXPECT_TRUE(Has(f, noDecorations)) << f;
   EXPECT_TRUE(Has(f, "_NET_WM_NAME(UTF8_STRING) = \"Frame \xC3\xA9\"")) << f;
   EXPECT_TRUE(Has(f, "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW")) << f;
   EXPECT_TRUE(Has(f, "WM_CLASS(STRING) = \"limner\", \"Limner\"")) << f;
@@ -75,9 +78,11 @@ TEST(X11Backend, FramesCarryTheirWindowProperties) {
   EXPECT_TRUE(Has(d, "WM_TRANSIENT_FOR(WINDOW): " + owner)) << d;
   EXPECT_TRUE(Has(d, "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG")) << d;
   EXPECT_TRUE(Has(d, "WM_DELETE_WINDOW")) << d;
+  EXPECT_TRUE(Has(d, noDecorations)) << d;
 
   const std::string r = Tool("xprop", X11SurfaceWindow(b, rollup));
-  EXPECT_TRUE(Has(r, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0")) << r;
+  EXPECT_TRUE(Has(r, noDecorations)) << r;
+  EXPECT_TRUE(Has(r, "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY")) << r;
   EXPECT_TRUE(Has(r, "WM_TRANSIENT_FOR(WINDOW): " + owner)) << r;
 
   const unsigned long popupWindow = X11SurfaceWindow(b, popup);

@@ -58,16 +58,6 @@ testing::AssertionResult GreyLine(const std::vector<uint32_t>& file, int lineY) 
   return testing::AssertionSuccess();
 }
 
-// Where the window's top-left corner lies on the root window, asked of the server (a managed
-// window's geometry through xdotool counts the manager's decoration in).
-POINT RootOrigin(unsigned long window) {
-  const XConnection d = ConnectX();
-  int x = -1, y = -1;
-  Window child = 0;
-  if (d) XTranslateCoordinates(d.get(), window, DefaultRootWindow(d.get()), 0, 0, &x, &y, &child);
-  return {x, y};
-}
-
 // Whether every pixel of the band a stroke at `lineY` would cover stayed white.
 bool WhiteAround(const std::vector<uint32_t>& file, int lineY) {
   for (int y = lineY - NIB; y <= lineY + NIB; ++y)

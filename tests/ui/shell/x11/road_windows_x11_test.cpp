@@ -120,7 +120,8 @@ TEST(MainRoadX11, AMaximisedDocumentHandsItsStateOnUnderOpenbox) {
   MaximisedDocumentsHandOver(true);
 }
 
-// The caption of the main frame is drawn active (without a manager the program draws it).
+// The caption of the main frame, which the program draws with a manager or without, is drawn
+// active.
 bool CaptionActive(unsigned long frame) {
   const RECT r = WindowRect(frame);
   Surface caption;
@@ -161,9 +162,7 @@ void KeysComeBackAfterDialogs(bool manager) {
     EXPECT_EQ(Keys({"Escape"}), 0);
     EXPECT_TRUE(WaitGone(dialog.title)) << dialog.title;
     EXPECT_EQ(WaitForFocusedWindow("^Red.png - Limner$"), frame) << "after " << dialog.title;
-    if (!manager) {
-      EXPECT_TRUE(ServerUntil([&] { return CaptionActive(frame); })) << dialog.title;
-    }
+    EXPECT_TRUE(ServerUntil([&] { return CaptionActive(frame); })) << dialog.title;
   }
   // While Open is up, a click on the main window leaves the keys with the dialog: Escape
   // closes it.

@@ -149,6 +149,15 @@ inline RECT WindowRect(unsigned long window) {
   return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
 }
 
+// Where the window's top-left corner lies on the root window, asked of the server.
+inline POINT RootOrigin(unsigned long window) {
+  const XConnection d = ConnectX();
+  int x = -1, y = -1;
+  Window child = 0;
+  if (d) XTranslateCoordinates(d.get(), window, DefaultRootWindow(d.get()), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
 inline int Keys(const std::vector<std::string>& keys) {
   std::vector<std::string> args = {"xdotool", "key"};
   args.insert(args.end(), keys.begin(), keys.end());
