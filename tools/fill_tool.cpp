@@ -103,6 +103,9 @@ CFillTool::CFillTool(int undoTextId) : CToolBase(undoTextId) {
   m_contextMenu = FILL_CONTEXT_MENU;
 }
 
+// An undo record no fill command took.
+CFillTool::~CFillTool() { delete m_maskUndo; }
+
 void CFillTool::ForcePlainMerge() {
   const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
   if (record == nullptr || m_toolState == nullptr || record->objects == nullptr) return;

@@ -8,6 +8,7 @@ class CFillTool : public CToolBase {
   DECLARE_DYNAMIC(CFillTool)
  public:
   explicit CFillTool(int undoTextId = 0);
+  ~CFillTool() override;
   void OnRefresh(ToolState* state) override;
   void OnAttachView(CView* view) override;
   // The release makes and runs the fill command at the current point.
