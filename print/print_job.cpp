@@ -27,7 +27,6 @@ const UINT kProgressStrings[6] = {PRN_STR_PROGRESS_C, PRN_STR_PROGRESS_B, PRN_ST
                                   PRN_STR_PROGRESS_A, PRN_STR_PROGRESS_E, PRN_STR_PROGRESS_F};
 const int32_t kTintSteps[PRN_TINT_STEPS] = {0, 5, 25, 50, 75, 95, 100};
 
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? (*word | bit) : (*word & ~bit); }
 
 // A request's deviceOptions bits and the job words and bits they travel to.
 enum Word { W_OUTPUT, W_MARK, W_COLOR };
@@ -224,7 +223,7 @@ void SetNoPrinter(PrintJob* job) {
   job->printableRect = {-job->paperWidth / 2, job->paperHeight / 2,
                         job->paperWidth - job->paperWidth / 2,
                         job->paperHeight / 2 - job->paperHeight};
-  SetBit(&job->outputFlags, OUT_LANDSCAPE, job->paperWidth > job->paperHeight);
+  PrnSetBits(&job->outputFlags, OUT_LANDSCAPE, job->paperWidth > job->paperHeight);
 }
 
 void CopyText(char* out, int size, const char* text) {
@@ -302,12 +301,12 @@ void PrnRequestToJob(PrintJob* job, PrintRequest* request) {
   job->extraValue = request->extraValue;
   job->pageMapFunction = request->pageMapFunction;
   job->sourceCode = request->sourceCode;
-  SetBit(&job->outputFlags, OUT_REQUEST_OPTION, request->optionWord & 1);
+  PrnSetBits(&job->outputFlags, OUT_REQUEST_OPTION, request->optionWord & 1);
   job->screenAngle = request->screenAngle;
   job->imageRect = job->placeRect = request->imageRect;
 
   if (request->pageCount != job->pageListCount)
-    SetBit(&job->outputFlags, OUT_SAME_PAGES, request->pageCount == 1);
+    PrnSetBits(&job->outputFlags, OUT_SAME_PAGES, request->pageCount == 1);
   job->pageListCount = request->pageCount;
   job->firstPage = request->firstPage;
   job->lastPage = request->lastPage;
@@ -317,7 +316,7 @@ void PrnRequestToJob(PrintJob* job, PrintRequest* request) {
   job->columns = request->columns;
   job->callerValue = request->callerValue;
   job->colorContext = request->colorContext;
-  SetBit(&job->colorFlags, COLOR_FONTS_FROM_REQUEST, request->fontUsage != nullptr);
+  PrnSetBits(&job->colorFlags, COLOR_FONTS_FROM_REQUEST, request->fontUsage != nullptr);
 
   CopyText(job->title, PRN_TITLE_BYTES, request->titleText);
   CopyText(job->documentPath, PRN_PATH_BYTES, request->documentPath);
@@ -332,18 +331,18 @@ void PrnRequestToJob(PrintJob* job, PrintRequest* request) {
   CopyText(job->outputFolder, PRN_PATH_BYTES, request->outputFolder);
   CopyText(job->outputName, PRN_PATH_BYTES, request->outputName);
 
-  SetBit(&job->colorFlags, COLOR_OPTION_2, request->colorOptions & 1);
-  SetBit(&job->colorFlags, COLOR_OPTION_3, request->colorOptions & 2);
+  PrnSetBits(&job->colorFlags, COLOR_OPTION_2, request->colorOptions & 1);
+  PrnSetBits(&job->colorFlags, COLOR_OPTION_3, request->colorOptions & 2);
 
   if (request->hasDevice) {
-    SetBit(&job->outputFlags, OUT_DEVICE_OPTION, request->deviceOption & 1);
+    PrnSetBits(&job->outputFlags, OUT_DEVICE_OPTION, request->deviceOption & 1);
     PrnSetOutputMode(job, PRN_MODE_FILE);
     job->outputFlags |= OUT_PS_OPTION_28;
     job->printerDevice = request->device;
     job->targetValue = request->targetValue;
     for (const DeviceOption& o : kDeviceOptions)
-      SetBit(JobWord(job, o.word), o.jobBit, request->deviceOptions & o.requestBit);
-    SetBit(&job->colorFlags, COLOR_NO_MONITOR_PROFILE,
+      PrnSetBits(JobWord(job, o.word), o.jobBit, request->deviceOptions & o.requestBit);
+    PrnSetBits(&job->colorFlags, COLOR_NO_MONITOR_PROFILE,
            (request->deviceOptions & (1u << 7)) || (request->colorOptions & 4));
     job->deviceValue = request->deviceValue;
     job->trapWidth = int32_t(std::lround(UnitToInternal(kTrapUnit, 0, request->trapWidth)));
@@ -391,7 +390,7 @@ void PrnJobToRequest(PrintRequest* request, PrintJob* job) {
     request->device = job->printerDevice;
     request->targetValue = job->targetValue;
     for (const DeviceOption& o : kDeviceOptions)
-      SetBit(&request->deviceOptions, o.requestBit, *JobWord(job, o.word) & o.jobBit);
+      PrnSetBits(&request->deviceOptions, o.requestBit, *JobWord(job, o.word) & o.jobBit);
     request->deviceValue = job->deviceValue;
     request->trapWidth = UnitFromInternal(kTrapUnit, 0, job->trapWidth);
     request->trapMinSize = UnitFromInternal(kTrapUnit, 0, job->trapMinSize);
@@ -455,8 +454,8 @@ void PrnJobSetDefaults(PrintJob* job) {
   uint32_t m = job->markFlags;
   m &= ~((0xFu << 2) | (0x1Fu << 7) | MARK_REG_KIND_MASK | (3u << 17) | (1u << 30) | 1u);
   m |= kind << MARK_REG_KIND_SHIFT;
-  SetBit(&m, MARK_SETTING_21, marks != 0);
-  SetBit(&m, MARK_SETTING_22, marks == 2);
+  PrnSetBits(&m, MARK_SETTING_21, marks != 0);
+  PrnSetBits(&m, MARK_SETTING_22, marks == 2);
   m |= (1u << 28) | (1u << 29) | (1u << 31);
   job->markFlags = m;
 
@@ -464,9 +463,9 @@ void PrnJobSetDefaults(PrintJob* job) {
   job->deviceFlags &= ~(1u << 12);
 
   uint32_t c = job->colorFlags | 1u | (1u << 11);
-  SetBit(&c, COLOR_NO_MONITOR_PROFILE, NoMonitorProfile());
+  PrnSetBits(&c, COLOR_NO_MONITOR_PROFILE, NoMonitorProfile());
   c &= ~((1u << 6) | (1u << 18) | (1u << 19) | (1u << 24));
-  SetBit(&c, 0xFu << 13, PrnOutputMode(job) != PRN_MODE_FILE);
+  PrnSetBits(&c, 0xFu << 13, PrnOutputMode(job) != PRN_MODE_FILE);
   job->colorFlags = c;
   job->deviceValue = 2;
 
@@ -488,9 +487,9 @@ void PrnJobSetDefaults(PrintJob* job) {
   job->trapMinSize = 63500;
   job->screenAngle2 = 45000000;
 
-  SetBit(&job->colorFlags, COLOR_OPTION_3, PrnGetIntSetting(PRN_SET_COLOR_3, 1));
-  SetBit(&job->colorFlags, COLOR_OPTION_2, PrnGetIntSetting(PRN_SET_COLOR_2, 1));
-  SetBit(&job->colorFlags, 1u << 8, PrnGetIntSetting(PRN_SET_COLOR_8, 1));
+  PrnSetBits(&job->colorFlags, COLOR_OPTION_3, PrnGetIntSetting(PRN_SET_COLOR_3, 1));
+  PrnSetBits(&job->colorFlags, COLOR_OPTION_2, PrnGetIntSetting(PRN_SET_COLOR_2, 1));
+  PrnSetBits(&job->colorFlags, 1u << 8, PrnGetIntSetting(PRN_SET_COLOR_8, 1));
   job->psPathLimit = PrnGetIntSetting(PRN_SET_PATH_LIMIT, 1500);
 
   job->deviceFlags = (job->deviceFlags & ~DEV_PLATE_FILTER_MASK) | (11u << DEV_PLATE_FILTER_SHIFT);

@@ -18,6 +18,9 @@ struct SheetLayout;
 struct SheetCursor;
 struct CellCursor;
 
+// Sets or clears `bits` of a flag word.
+inline void PrnSetBits(uint32_t* word, uint32_t bits, bool on) { *word = on ? *word | bits : *word & ~bits; }
+
 inline constexpr int PRN_TITLE_BYTES = 54;
 inline constexpr int PRN_PATH_BYTES = 260;
 inline constexpr int PRN_PRINTER_TEXT_BYTES = 340;

@@ -170,9 +170,6 @@ const StyleKey* KeyOf(UINT key) {
   return nullptr;
 }
 
-void SetBit(uint32_t* word, int bit, bool on) {
-  *word = on ? *word | (1u << bit) : *word & ~(1u << bit);
-}
 bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
 
 // The whole name, however long the file's section names are.
@@ -274,7 +271,7 @@ bool SeparationChange(PrintJob* job, uint32_t* word, int bit, bool on) {
   if (Bit(*word, bit) == on) return false;
   job->singlePlate = 100;
   job->deviceFlags = (job->deviceFlags & ~DEV_PLATE_FILTER_MASK) | (11u << DEV_PLATE_FILTER_SHIFT);
-  SetBit(word, bit, on);
+  PrnSetBits(word, 1u << bit, on);
   return true;
 }
 
@@ -313,9 +310,9 @@ bool TakeValue(PrintJob* job, const StyleKey& k, int32_t value, const char* text
     case COLOR_BIT:
     case DEVICE_BIT:
     case OPTION_BIT:
-      if (uint32_t* word = WordOf(job, k.target)) SetBit(word, k.bit, value != 0);
+      if (uint32_t* word = WordOf(job, k.target)) PrnSetBits(word, 1u << k.bit, value != 0);
       break;
-    case COLOR_NOT_BIT: SetBit(&job->colorFlags, k.bit, value == 0); break;
+    case COLOR_NOT_BIT: PrnSetBits(&job->colorFlags, 1u << k.bit, value == 0); break;
     case VALUE: job->*k.value = value; break;
     case LENGTH: job->*k.value = std::clamp(value, 0, kLengthMax); break;
     case SHEET_SIDE: SheetSide(job->sheetRect, k.bit) = std::clamp(value, -kLengthMax, kLengthMax); break;

@@ -29,7 +29,6 @@ inline constexpr uint32_t kDeviceFlag8 = 1u << 8;
 
 int32_t g_resolutionOverride = 0;
 
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? (*word | bit) : (*word & ~bit); }
 
 // A device value in dots as a length: 64-bit, rounded; a device without a resolution has none.
 int32_t DotsToUnits(int dots, int dpi) {
@@ -83,7 +82,7 @@ bool ReadDeviceMode(PrintJob* job, HANDLE printer, bool hadDriver) {
 // What the device mode says of paper, two-sided printing and copies.
 void TakeDeviceModeSettings(PrintJob* job, const DEVMODEA& dm) {
   if (dm.dmFields & DM_PAPERSIZE) job->paperSizeCode = dm.dmPaperSize;
-  SetBit(&job->deviceFlags, DEV_DUPLEX,
+  PrnSetBits(&job->deviceFlags, DEV_DUPLEX,
          (dm.dmFields & DM_DUPLEX) && dm.dmDuplex != DMDUPLEX_SIMPLEX);
   if ((dm.dmFields & DM_COPIES) && dm.dmCopies > 1) {
     job->outputFlags &= ~OUT_OWN_COPIES;
@@ -112,7 +111,7 @@ void TakeDeviceGeometry(PrintJob* job, HDC ic, bool readResolution) {
     job->paperWidth = r.right > r.left ? r.right - r.left : r.left - r.right;
     job->paperHeight = r.top > r.bottom ? r.top - r.bottom : r.bottom - r.top;
   }
-  SetBit(&job->outputFlags, OUT_LANDSCAPE, job->paperWidth > job->paperHeight);
+  PrnSetBits(&job->outputFlags, OUT_LANDSCAPE, job->paperWidth > job->paperHeight);
   const int32_t cut = PrnGetIntSetting(PRN_SET_PRINTABLE_CUT, 0);
   job->printableWidth = DotsToUnits(GetDeviceCaps(ic, HORZRES), resX) - cut;
   job->printableHeight = DotsToUnits(GetDeviceCaps(ic, VERTRES), resY) - cut;
@@ -187,13 +186,13 @@ int PrnReadPrinterCaps(PrintJob* job, int refreshResolution) {
   if (ic == 0) return 0;
 
   TakeDeviceGeometry(job, ic, !hadDriver || refreshResolution);
-  SetBit(&job->deviceFlags, DEV_COPIES, SupportsEscape(ic, SETCOPYCOUNT));
-  SetBit(&job->deviceFlags, DEV_POSTSCRIPT, PrnIsPostScriptDriver(job, ic));
+  PrnSetBits(&job->deviceFlags, DEV_COPIES, SupportsEscape(ic, SETCOPYCOUNT));
+  PrnSetBits(&job->deviceFlags, DEV_POSTSCRIPT, PrnIsPostScriptDriver(job, ic));
   if (mode.dmFields & DM_COLOR) {
-    SetBit(&job->deviceFlags, DEV_COLOR_PRINTER, mode.dmColor != DMCOLOR_MONOCHROME);
+    PrnSetBits(&job->deviceFlags, DEV_COLOR_PRINTER, mode.dmColor != DMCOLOR_MONOCHROME);
   } else {
     const int colors = GetDeviceCaps(ic, NUMCOLORS);
-    SetBit(&job->deviceFlags, DEV_COLOR_PRINTER, colors > 3 || colors == -1);
+    PrnSetBits(&job->deviceFlags, DEV_COLOR_PRINTER, colors > 3 || colors == -1);
   }
   PrnSetOutputMode(job, (job->deviceFlags & DEV_POSTSCRIPT) ? PRN_MODE_PASS_THROUGH
                                                             : PRN_MODE_DRIVER);
@@ -261,9 +260,9 @@ void PrnUpdateColorOutput(PrintJob* job) {
   if (!(job->deviceFlags & (1u << 24))) return;
   const bool color = job->deviceFlags & DEV_COLOR_PRINTER;
   if (!(job->outputFlags & OUT_SEPARATIONS))
-    SetBit(&job->markFlags, MARK_IN_COLOR, color);
+    PrnSetBits(&job->markFlags, MARK_IN_COLOR, color);
   else
-    SetBit(&job->markFlags, MARK_IN_COLOR, (job->outputFlags & OUT_COLOR_OPTION) && color &&
+    PrnSetBits(&job->markFlags, MARK_IN_COLOR, (job->outputFlags & OUT_COLOR_OPTION) && color &&
                                                    !(job->markFlags & MARK_SIX_COLOUR));
 }
 
@@ -291,7 +290,7 @@ void PrnJobCopyPrinter(PrintJob* target, const PrintJob* source) {
   const uint32_t deviceBits = DEV_POSTSCRIPT | DEV_COLOR_PRINTER;
   target->outputFlags = (target->outputFlags & ~outputBits) | (source->outputFlags & outputBits);
   target->deviceFlags = (target->deviceFlags & ~deviceBits) | (source->deviceFlags & deviceBits);
-  SetBit(&target->markFlags, MARK_PREVIEW_27, source->markFlags & MARK_PREVIEW_27);
+  PrnSetBits(&target->markFlags, MARK_PREVIEW_27, source->markFlags & MARK_PREVIEW_27);
   target->paperWidth = source->paperWidth;
   target->paperHeight = source->paperHeight;
   target->printableWidth = source->printableWidth;

@@ -25,6 +25,7 @@
 #include "print/print_settings.h"
 #include "print/sheet_layout.h"
 #include "print/style_notes.h"
+#include "print/ui/dialog_items.h"
 #include "print/ui/layout_lists.h"
 #include "print/ui/options_page.h"
 #include "print/ui/placement_edit.h"
@@ -71,11 +72,6 @@ bool g_forward;
 uint32_t g_savedBleed;
 char g_helpFile[MAX_PATH];
 
-bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-void Check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on); }
-void Show(HWND page, int id, bool on) { ShowWindow(GetDlgItem(page, id), on ? SW_SHOW : SW_HIDE); }
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? *word | bit : *word & ~bit; }
 
 int32_t Width(const PrnRect& r) { return r.right - r.left; }
 int32_t Height(const PrnRect& r) { return r.bottom - r.top; }
@@ -186,10 +182,10 @@ void LayoutEnableControls(HWND page, PrintJob* job, int changed) {
   auto enable = [&](int id, bool on) {
     if (id == changed) return;
     if (VfFromItem(page, id)) VfEnable(page, id, on);
-    else Enable(page, id, on);
+    else EnableItem(page, id, on);
   };
   auto check = [&](int id, bool on) {
-    if (id != changed) Check(page, id, on);
+    if (id != changed) CheckItem(page, id, on);
   };
 
   const bool moves = !(((fit || centre) && !kind9) || !free);
@@ -217,12 +213,12 @@ void LayoutEnableControls(HWND page, PrintJob* job, int changed) {
   // The free n-up layout shows how many pages a sheet takes in place of the paper; the
   // editors of custom layouts and papers are not offered.
   const bool perSheet = kind9 && !ownRects;
-  Show(page, LAYOUT_ID_PER_SHEET_LABEL, perSheet);
+  ShowItem(page, LAYOUT_ID_PER_SHEET_LABEL, perSheet);
   VfShow(page, LAYOUT_ID_PER_SHEET, perSheet ? SW_SHOW : SW_HIDE);
-  Show(page, LAYOUT_ID_REPEAT, perSheet);
-  for (int id : {LAYOUT_ID_PAPER, LAYOUT_ID_PAPER_EDIT, LAYOUT_ID_PAPER_LABEL}) Show(page, id, !kind9);
-  Enable(page, LAYOUT_ID_LAYOUT_EDIT, false);
-  Enable(page, LAYOUT_ID_PAPER_EDIT, false);
+  ShowItem(page, LAYOUT_ID_REPEAT, perSheet);
+  for (int id : {LAYOUT_ID_PAPER, LAYOUT_ID_PAPER_EDIT, LAYOUT_ID_PAPER_LABEL}) ShowItem(page, id, !kind9);
+  EnableItem(page, LAYOUT_ID_LAYOUT_EDIT, false);
+  EnableItem(page, LAYOUT_ID_PAPER_EDIT, false);
   if (kind9) {
     check(LAYOUT_ID_REPEAT, job->outputFlags & OUT_SAME_PAGES);
     const int32_t most = PagesPerSheetMost(job);
@@ -253,9 +249,9 @@ void LayoutRefreshPlacement(HWND page, PrintJob* job, int fromKept, int reset) {
     VfSetMax(page, LAYOUT_ID_HEIGHT, limits.heightMax, VF_INTERNAL);
   }
   LayoutShowPlacement(page, job);
-  Check(page, LAYOUT_ID_FIT, flags & PLACE_FIT);
-  Check(page, LAYOUT_ID_CENTRE, flags & PLACE_CENTRE);
-  Check(page, LAYOUT_ID_KEEP, flags & PLACE_KEEP_PROPORTIONS);
+  CheckItem(page, LAYOUT_ID_FIT, flags & PLACE_FIT);
+  CheckItem(page, LAYOUT_ID_CENTRE, flags & PLACE_CENTRE);
+  CheckItem(page, LAYOUT_ID_KEEP, flags & PLACE_KEEP_PROPORTIONS);
   LayoutEnableControls(page, job, 0);
 }
 
@@ -327,16 +323,16 @@ void TilingOff(HWND page, PrintJob* job) {
   if (!Tiling(job)) return;
   job->outputFlags &= ~OUT_TILING;
   job->deviceFlags = (job->deviceFlags & ~DEV_CLIP_BLEED) | g_savedBleed;
-  Check(page, LAYOUT_ID_TILE, false);
-  Check(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
+  CheckItem(page, LAYOUT_ID_TILE, false);
+  CheckItem(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
 }
 
 void OnTile(HWND page, PrintJob* job) {
-  if (Checked(page, LAYOUT_ID_TILE)) {
+  if (ItemChecked(page, LAYOUT_ID_TILE)) {
     job->outputFlags |= OUT_TILING;
     g_savedBleed = job->deviceFlags & DEV_CLIP_BLEED;
     job->deviceFlags &= ~DEV_CLIP_BLEED;
-    Check(page, LAYOUT_ID_BLEED_ON, false);
+    CheckItem(page, LAYOUT_ID_BLEED_ON, false);
   } else {
     TilingOff(page, job);
   }
@@ -374,14 +370,14 @@ void OnOverlap(HWND page, PrintJob* job, int id) {
 // placement again, and with the same settings for every page, every page.
 void OnPlacementFlag(HWND page, PrintJob* job, int id) {
   PagePlacement* place = LayoutCurrentPlacement(job);
-  const bool on = Checked(page, id);
+  const bool on = ItemChecked(page, id);
   const bool centreBox = id == LAYOUT_ID_CENTRE, fitBox = id == LAYOUT_ID_FIT;
   const uint32_t bit = centreBox ? PLACE_CENTRE : fitBox ? PLACE_FIT : PLACE_KEEP_PROPORTIONS;
   const uint32_t jobBit = centreBox ? OUT_CENTRE : fitBox ? OUT_FIT : OUT_KEEP_PROPORTIONS;
   Note(job, page, centreBox ? SET_CENTRE : fitBox ? SET_FIT : SET_KEEP);
   const bool fitting = place && (place->flags & PLACE_FIT);
-  SetBit(&job->outputFlags, jobBit, on);
-  if (place) SetBit(&place->flags, bit, on);
+  PrnSetBits(&job->outputFlags, jobBit, on);
+  if (place) PrnSetBits(&place->flags, bit, on);
   if (id == LAYOUT_ID_KEEP && !on && !fitting) {
     // Only the box and the bits change; the size stays as it is.
     if (job->outputFlags & OUT_DIALOG_20)
@@ -469,11 +465,11 @@ void OnPaper(HWND page, PrintJob* job) {
   job->paperIndex = int32_t(index);
   const bool ownGrid = job->deviceFlags & DEV_CUSTOM_GRID;
   if (index != 0) {
-    if (ownGrid) Enable(page, LAYOUT_ID_LAYOUT, true);
+    if (ownGrid) EnableItem(page, LAYOUT_ID_LAYOUT, true);
     PaperLoad(job, name);
   } else if (ownGrid && job->request) {
     PrnApplyCustomLayout(job, &job->request->customLayout);
-    Enable(page, LAYOUT_ID_LAYOUT, false);
+    EnableItem(page, LAYOUT_ID_LAYOUT, false);
   } else {
     PrnPaperReset(job);
   }
@@ -486,7 +482,7 @@ void OnPaper(HWND page, PrintJob* job) {
 }
 
 void OnRepeat(HWND page, PrintJob* job) {
-  SetBit(&job->outputFlags, OUT_SAME_PAGES, Checked(page, LAYOUT_ID_REPEAT));
+  PrnSetBits(&job->outputFlags, OUT_SAME_PAGES, ItemChecked(page, LAYOUT_ID_REPEAT));
   PrnLayoutRebuild(job);
   LayoutEnableControls(page, job, LAYOUT_ID_REPEAT);
   if (job->layoutKind == 9 && job->sheetLayout)
@@ -518,26 +514,26 @@ void FillLists(HWND page, PrintJob* job) {
   const bool ownGrid = job->deviceFlags & DEV_CUSTOM_GRID;
   if (ownGrid) {
     SendMessageA(layouts, CB_SETCURSEL, 0, 0);
-    Enable(page, LAYOUT_ID_LAYOUT, false);
+    EnableItem(page, LAYOUT_ID_LAYOUT, false);
   }
   SendMessageA(papers, CB_SETCURSEL, WPARAM(job->paperIndex), 0);
   char name[PRN_LAYOUT_NAME_BYTES] = "";
   GetDlgItemTextA(page, LAYOUT_ID_PAPER, name, sizeof name);
   lstrcpynA(job->paperName, name, sizeof job->paperName);
-  if (ownGrid && job->paperIndex != 0) Enable(page, LAYOUT_ID_LAYOUT, true);
+  if (ownGrid && job->paperIndex != 0) EnableItem(page, LAYOUT_ID_LAYOUT, true);
 }
 
 // Everything the page shows from the job.
 void Load(HWND page, PrintJob* job) {
-  Check(page, LAYOUT_ID_SAME_FOR_ALL, job->outputFlags & OUT_DIALOG_20);
-  Check(page, LAYOUT_ID_TILE, Tiling(job));
+  CheckItem(page, LAYOUT_ID_SAME_FOR_ALL, job->outputFlags & OUT_DIALOG_20);
+  CheckItem(page, LAYOUT_ID_TILE, Tiling(job));
   FillLists(page, job);
   FillUnits(page, job);
   LayoutRefreshPlacement(page, job, 0, 0);
   if (const PagePlacement* place = LayoutCurrentPlacement(job)) {
-    Check(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
+    CheckItem(page, LAYOUT_ID_BLEED_ON, job->deviceFlags & DEV_CLIP_BLEED);
     if (place->flags & PLACE_KEEP_PROPORTIONS) {
-      Check(page, LAYOUT_ID_KEEP, true);
+      CheckItem(page, LAYOUT_ID_KEEP, true);
       VfSetValue(page, LAYOUT_ID_SCALE_Y, VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN), UNIT_PLAIN);
     }
   }
@@ -593,13 +589,13 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       Note(job, page, SET_BLEED);
       return TRUE;
     case LAYOUT_ID_BLEED_ON:
-      SetBit(&job->deviceFlags, DEV_CLIP_BLEED, Checked(page, LAYOUT_ID_BLEED_ON));
+      PrnSetBits(&job->deviceFlags, DEV_CLIP_BLEED, ItemChecked(page, LAYOUT_ID_BLEED_ON));
       LayoutEnableControls(page, job, LAYOUT_ID_BLEED_ON);
       Repaint(job);
       Note(job, page, SET_BLEED);
       return TRUE;
     case LAYOUT_ID_SAME_FOR_ALL:
-      SetBit(&job->outputFlags, OUT_DIALOG_20, Checked(page, LAYOUT_ID_SAME_FOR_ALL));
+      PrnSetBits(&job->outputFlags, OUT_DIALOG_20, ItemChecked(page, LAYOUT_ID_SAME_FOR_ALL));
       if (job->outputFlags & OUT_DIALOG_20) {
         LayoutScaleAllPages(job);
         Repaint(job);
@@ -648,7 +644,7 @@ INT_PTR CALLBACK LayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 
 int LayoutReadBack(HWND page, PrintJob* job) {
   if (job->dialogState && LayoutPlacementToJob(job))
-    SetBit(&job->outputFlags, OUT_SCALED,
+    PrnSetBits(&job->outputFlags, OUT_SCALED,
            VfGetValue(page, LAYOUT_ID_SCALE_X, UNIT_PLAIN) != 100 ||
                VfGetValue(page, LAYOUT_ID_SCALE_Y, UNIT_PLAIN) != 100);
   return 1;

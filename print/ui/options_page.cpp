@@ -27,6 +27,7 @@
 #include "print/plate_list.h"
 #include "print/print_job.h"
 #include "print/style_notes.h"
+#include "print/ui/dialog_items.h"
 #include "print/ui/print_options_dialog.h"
 #include "ui/controls/value_field_api.h"
 
@@ -45,10 +46,6 @@ constexpr int ITEM_HEIGHT_UNITS = 9;
 
 char g_helpFile[MAX_PATH];
 
-bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-void Check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on); }
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? *word | bit : *word & ~bit; }
 
 void Message(const PrintJob* job, const char* text) {
   ReportMessageBox(0, text, job->title, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
@@ -76,7 +73,7 @@ void ShowSetting(HWND page, PrintJob* job) {
   const int32_t value = job->optionValues[index];
   if (s->kind == OPT_SETTING_KIND_SWITCH) {
     SetDlgItemTextA(page, OPT_ID_SETTING_CHECK, ResLoadString(s->choices[0]));
-    Check(page, OPT_ID_SETTING_CHECK, value != 0);
+    CheckItem(page, OPT_ID_SETTING_CHECK, value != 0);
   } else if (s->kind == OPT_SETTING_KIND_CHOICE) {
     const HWND list = GetDlgItem(page, OPT_ID_SETTING_CHOICE);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
@@ -102,7 +99,7 @@ void ReadSetting(HWND page, PrintJob* job) {
   if (s == nullptr) return;
   int32_t value = job->optionValues[index];
   if (s->kind == OPT_SETTING_KIND_SWITCH) {
-    value = Checked(page, OPT_ID_SETTING_CHECK);
+    value = ItemChecked(page, OPT_ID_SETTING_CHECK);
   } else if (s->kind == OPT_SETTING_KIND_CHOICE) {
     const LRESULT choice = SendDlgItemMessageA(page, OPT_ID_SETTING_CHOICE, CB_GETCURSEL, 0, 0);
     if (choice != CB_ERR) value = int32_t(choice);
@@ -112,22 +109,22 @@ void ReadSetting(HWND page, PrintJob* job) {
   }
   job->optionValues[index] = value;
   if (index == OPT_SETTING_PAGE_PICTURES) {
-    SetBit(&job->markFlags, MARK_SETTING_21, value != 0);
-    SetBit(&job->markFlags, MARK_SETTING_22, value == 2);
+    PrnSetBits(&job->markFlags, MARK_SETTING_21, value != 0);
+    PrnSetBits(&job->markFlags, MARK_SETTING_22, value == 2);
   }
 }
 
 void StoreDisplayOptions(HWND page, PrintJob* job) {
-  SetBit(&job->markFlags, MARK_LAYOUT_LOCK, Checked(page, OPT_ID_LAYOUT_LOCK));
-  SetBit(&job->colorFlags, COLOR_HIDE_IMAGES, !Checked(page, OPT_ID_SHOW_IMAGES));
-  SetBit(&job->colorFlags, COLOR_HIDE_GRAPHICS, !Checked(page, OPT_ID_SHOW_GRAPHICS));
-  SetBit(&job->colorFlags, COLOR_HIDE_TEXT, !Checked(page, OPT_ID_SHOW_TEXT));
-  SetBit(&job->colorFlags, COLOR_TEXT_IN_BLACK, Checked(page, OPT_ID_TEXT_IN_BLACK));
-  if (Checked(page, OPT_ID_COLOUR)) {
+  PrnSetBits(&job->markFlags, MARK_LAYOUT_LOCK, ItemChecked(page, OPT_ID_LAYOUT_LOCK));
+  PrnSetBits(&job->colorFlags, COLOR_HIDE_IMAGES, !ItemChecked(page, OPT_ID_SHOW_IMAGES));
+  PrnSetBits(&job->colorFlags, COLOR_HIDE_GRAPHICS, !ItemChecked(page, OPT_ID_SHOW_GRAPHICS));
+  PrnSetBits(&job->colorFlags, COLOR_HIDE_TEXT, !ItemChecked(page, OPT_ID_SHOW_TEXT));
+  PrnSetBits(&job->colorFlags, COLOR_TEXT_IN_BLACK, ItemChecked(page, OPT_ID_TEXT_IN_BLACK));
+  if (ItemChecked(page, OPT_ID_COLOUR)) {
     job->colorFlags &= ~(COLOR_GREY | COLOR_ALL_BLACK);
-  } else if (Checked(page, OPT_ID_GREY)) {
+  } else if (ItemChecked(page, OPT_ID_GREY)) {
     job->colorFlags = (job->colorFlags | COLOR_GREY) & ~COLOR_ALL_BLACK;
-  } else if (Checked(page, OPT_ID_BLACK_AND_WHITE)) {
+  } else if (ItemChecked(page, OPT_ID_BLACK_AND_WHITE)) {
     job->colorFlags = (job->colorFlags | COLOR_ALL_BLACK) & ~COLOR_GREY;
   }
 }
@@ -180,10 +177,10 @@ BOOL OnInit(HWND page, PrintJob* job) {
     SendMessageA(names, CB_ADDSTRING, 0, LPARAM(ResLoadString(OptionSettingAt(i)->name)));
   SendMessageA(names, CB_SETCURSEL, 0, 0);
   ShowSetting(page, job);
-  if (!(job->deviceFlags & DEV_POSTSCRIPT)) Enable(page, OPT_ID_FREQUENCY, false);
+  if (!(job->deviceFlags & DEV_POSTSCRIPT)) EnableItem(page, OPT_ID_FREQUENCY, false);
   LoadDisplayOptions(page, job);
   LoadScreenFrequencyText(page, job);
-  Check(page, OPT_ID_JOB_SUMMARY, job->markFlags & MARK_SUMMARY);
+  CheckItem(page, OPT_ID_JOB_SUMMARY, job->markFlags & MARK_SUMMARY);
   UiSetFontAll(page);
   DlgRestorePlacement(AppGetInstance(), page, PRN_OPTIONS_PAGE);
   EnableLayoutLock(page, job);
@@ -205,9 +202,9 @@ void OnFrequency(HWND page, PrintJob* job, UINT code) {
 }
 
 void OnSummary(HWND page, PrintJob* job) {
-  if (Checked(page, OPT_ID_JOB_SUMMARY) && !(job->deviceFlags & DEV_SUMMARY_ALLOWED)) {
+  if (ItemChecked(page, OPT_ID_JOB_SUMMARY) && !(job->deviceFlags & DEV_SUMMARY_ALLOWED)) {
     Message(job, ResLoadString(STR_NO_SUMMARY));
-    Check(page, OPT_ID_JOB_SUMMARY, false);
+    CheckItem(page, OPT_ID_JOB_SUMMARY, false);
     return;
   }
   PrnNoteSettingChanged(job, page, StyleSettingOf(OPT_ID_JOB_SUMMARY));
@@ -242,16 +239,16 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       if (code == CBN_SELCHANGE) ReadSetting(page, job);
       return TRUE;
     case OPT_ID_SHOW_TEXT:
-      Enable(page, OPT_ID_TEXT_IN_BLACK, Checked(page, OPT_ID_SHOW_TEXT));
+      EnableItem(page, OPT_ID_TEXT_IN_BLACK, ItemChecked(page, OPT_ID_SHOW_TEXT));
       StoreDisplayOptions(page, job);
       return TRUE;
     case OPT_ID_BLACK_AND_WHITE:
-      Enable(page, OPT_ID_TEXT_IN_BLACK, false);
+      EnableItem(page, OPT_ID_TEXT_IN_BLACK, false);
       StoreDisplayOptions(page, job);
       return TRUE;
     case OPT_ID_GREY:
     case OPT_ID_COLOUR:
-      Enable(page, OPT_ID_TEXT_IN_BLACK, Checked(page, OPT_ID_SHOW_TEXT));
+      EnableItem(page, OPT_ID_TEXT_IN_BLACK, ItemChecked(page, OPT_ID_SHOW_TEXT));
       StoreDisplayOptions(page, job);
       return TRUE;
     case OPT_ID_SHOW_IMAGES:
@@ -325,7 +322,7 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
     return 0;
   }
   job->screenFrequency = uint16_t(frequency);
-  SetBit(&job->markFlags, MARK_SUMMARY, Checked(page, OPT_ID_JOB_SUMMARY));
+  PrnSetBits(&job->markFlags, MARK_SUMMARY, ItemChecked(page, OPT_ID_JOB_SUMMARY));
   StoreDisplayOptions(page, job);
   ReadSetting(page, job);
   OptionSettingsSave(job);
@@ -333,15 +330,15 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
 }
 
 int LoadDisplayOptions(HWND page, PrintJob* job) {
-  Check(page, OPT_ID_LAYOUT_LOCK, job->markFlags & MARK_LAYOUT_LOCK);
-  Check(page, OPT_ID_SHOW_IMAGES, !(job->colorFlags & COLOR_HIDE_IMAGES));
-  Check(page, OPT_ID_SHOW_GRAPHICS, !(job->colorFlags & COLOR_HIDE_GRAPHICS));
-  Check(page, OPT_ID_SHOW_TEXT, !(job->colorFlags & COLOR_HIDE_TEXT));
-  Check(page, OPT_ID_TEXT_IN_BLACK, job->colorFlags & COLOR_TEXT_IN_BLACK);
-  Enable(page, OPT_ID_TEXT_IN_BLACK, !(job->colorFlags & COLOR_HIDE_TEXT));
+  CheckItem(page, OPT_ID_LAYOUT_LOCK, job->markFlags & MARK_LAYOUT_LOCK);
+  CheckItem(page, OPT_ID_SHOW_IMAGES, !(job->colorFlags & COLOR_HIDE_IMAGES));
+  CheckItem(page, OPT_ID_SHOW_GRAPHICS, !(job->colorFlags & COLOR_HIDE_GRAPHICS));
+  CheckItem(page, OPT_ID_SHOW_TEXT, !(job->colorFlags & COLOR_HIDE_TEXT));
+  CheckItem(page, OPT_ID_TEXT_IN_BLACK, job->colorFlags & COLOR_TEXT_IN_BLACK);
+  EnableItem(page, OPT_ID_TEXT_IN_BLACK, !(job->colorFlags & COLOR_HIDE_TEXT));
   const bool separations = job->outputFlags & OUT_SEPARATIONS;
-  Enable(page, OPT_ID_BLACK_AND_WHITE, !separations);
-  Enable(page, OPT_ID_GREY, !separations);
+  EnableItem(page, OPT_ID_BLACK_AND_WHITE, !separations);
+  EnableItem(page, OPT_ID_GREY, !separations);
   const int shown = separations                         ? OPT_ID_COLOUR
                     : job->colorFlags & COLOR_GREY      ? OPT_ID_GREY
                     : job->colorFlags & COLOR_ALL_BLACK ? OPT_ID_BLACK_AND_WHITE
@@ -374,10 +371,10 @@ int SetFountainStepLimits(HWND page, PrintJob* job) {
 
 int EnableLayoutLock(HWND page, PrintJob* job) {
   const bool tiling = job->outputFlags & OUT_TILING;
-  Enable(page, OPT_ID_LAYOUT_LOCK, !tiling);
+  EnableItem(page, OPT_ID_LAYOUT_LOCK, !tiling);
   if (tiling && (job->markFlags & MARK_LAYOUT_LOCK)) {
     job->markFlags &= ~MARK_LAYOUT_LOCK;
-    Check(page, OPT_ID_LAYOUT_LOCK, false);
+    CheckItem(page, OPT_ID_LAYOUT_LOCK, false);
   }
   return 1;
 }

@@ -37,6 +37,7 @@
 #include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
+#include "print/ui/dialog_items.h"
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_range.h"
@@ -70,9 +71,7 @@ void TellOwner(HWND dialog, LPARAM context) {
   SendMessageA(GetParent(dialog), UI_MSG_HELP_CONTEXT, WPARAM(dialog), context);
 }
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
-void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
 
 // Shown controls are enabled, hidden ones disabled.
 void Show(HWND dialog, int id, bool on) {
@@ -98,12 +97,12 @@ void MoveItemUp(HWND dialog, int id, int pixels) {
 
 // The byte-4 box applies to a PostScript printer's print file only.
 void UpdateFileSpaces(HWND dialog, const PrintJob* job) {
-  if ((job->deviceFlags & DEV_POSTSCRIPT) && Checked(dialog, PRN_ID_TO_FILE)) {
-    Enable(dialog, PRN_ID_FILE_SPACES, true);
+  if ((job->deviceFlags & DEV_POSTSCRIPT) && ItemChecked(dialog, PRN_ID_TO_FILE)) {
+    EnableItem(dialog, PRN_ID_FILE_SPACES, true);
     return;
   }
   CheckDlgButton(dialog, PRN_ID_FILE_SPACES, BST_UNCHECKED);
-  Enable(dialog, PRN_ID_FILE_SPACES, false);
+  EnableItem(dialog, PRN_ID_FILE_SPACES, false);
 }
 
 void InitVisibility(HWND dialog, const PrintJob* job) {
@@ -161,7 +160,7 @@ void SetProfileCaption(HWND dialog, const PrintJob* job) {
 void InitControls(HWND dialog, PrintJob* job) {
   CheckDlgButton(dialog, PRN_ID_TO_FILE, job->outputFlags & OUT_TO_FILE ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, PRN_ID_FILE_SPACES, job->outputFlags & OUT_FILE_SPACES ? BST_CHECKED : BST_UNCHECKED);
-  Enable(dialog, PRN_ID_FILE_SPACES, (job->deviceFlags & DEV_POSTSCRIPT) && (job->outputFlags & OUT_TO_FILE));
+  EnableItem(dialog, PRN_ID_FILE_SPACES, (job->deviceFlags & DEV_POSTSCRIPT) && (job->outputFlags & OUT_TO_FILE));
   PrintDlgInitRange(dialog, job);
   job->styleCombo = GetDlgItem(dialog, PRN_ID_STYLE);
   if (job->request->callerOptions & CALLER_OPTIONS_ROW) PrintStyleFillCombo(job, dialog, job->styleCombo);
@@ -247,7 +246,7 @@ void OnCopies(HWND dialog, PrintJob* job) {
 }
 
 void OnCollate(HWND dialog, PrintJob* job) {
-  job->outputFlags = (job->outputFlags & ~OUT_OWN_COPIES) | (Checked(dialog, PRN_ID_COLLATE) ? OUT_OWN_COPIES : 0);
+  job->outputFlags = (job->outputFlags & ~OUT_OWN_COPIES) | (ItemChecked(dialog, PRN_ID_COLLATE) ? OUT_OWN_COPIES : 0);
   InvalidateRect(GetDlgItem(dialog, PRN_ID_COLLATE_PICTURE), nullptr, FALSE);
 }
 
@@ -335,9 +334,9 @@ void OnFinish(HWND dialog, PrintJob* job, int button) {
     return;
   }
   job->outputFlags &= ~(OUT_TO_FILE | OUT_FILE_SPACES);
-  if (Checked(dialog, PRN_ID_TO_FILE)) job->outputFlags |= OUT_TO_FILE;
-  if (Checked(dialog, PRN_ID_FILE_SPACES)) job->outputFlags |= OUT_FILE_SPACES;
-  PrnSetIntSetting(PRN_KEY_ALT_PROFILE, Checked(dialog, PRN_ID_PROFILE) ? 1 : 0);
+  if (ItemChecked(dialog, PRN_ID_TO_FILE)) job->outputFlags |= OUT_TO_FILE;
+  if (ItemChecked(dialog, PRN_ID_FILE_SPACES)) job->outputFlags |= OUT_FILE_SPACES;
+  PrnSetIntSetting(PRN_KEY_ALT_PROFILE, ItemChecked(dialog, PRN_ID_PROFILE) ? 1 : 0);
   EndDialog(dialog, button);
 }
 
@@ -367,14 +366,14 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam, LPARAM lParam) {
     case PRN_ID_PROPERTIES: OnPrinterSetup(dialog, job); return TRUE;
     case PRN_ID_OPTIONS: OnOptions(dialog, job); return TRUE;
     case PRN_ID_TO_FILE:
-      job->outputFlags = (job->outputFlags & ~OUT_TO_FILE) | (Checked(dialog, id) ? OUT_TO_FILE : 0);
+      job->outputFlags = (job->outputFlags & ~OUT_TO_FILE) | (ItemChecked(dialog, id) ? OUT_TO_FILE : 0);
       UpdateFileSpaces(dialog, job);
       return TRUE;
     case PRN_ID_FILE_SPACES:
-      job->outputFlags = (job->outputFlags & ~OUT_FILE_SPACES) | (Checked(dialog, id) ? OUT_FILE_SPACES : 0);
+      job->outputFlags = (job->outputFlags & ~OUT_FILE_SPACES) | (ItemChecked(dialog, id) ? OUT_FILE_SPACES : 0);
       return TRUE;
     case PRN_ID_PROFILE:
-      CmsSetAltProfile(job->colorContext, Checked(dialog, id) ? 1 : 0);
+      CmsSetAltProfile(job->colorContext, ItemChecked(dialog, id) ? 1 : 0);
       job->colorFlags &= ~COLOR_MEASURED;
       return TRUE;
     case PRN_ID_COPIES:

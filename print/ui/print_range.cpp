@@ -20,6 +20,7 @@
 #include "print/print_job.h"
 #include "print/print_strings.h"
 #include "print/sheet_layout.h"
+#include "print/ui/dialog_items.h"
 
 int g_prnUpdateGuard = 0;
 
@@ -38,11 +39,9 @@ void SetKind(PrintJob* job, uint32_t kind, uint32_t flags = 0) {
                      (kind << OUT_RANGE_SHIFT) | flags;
 }
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void Check(HWND dialog, int id) { CheckRadioButton(dialog, PRN_ID_RANGE_ALL, PRN_ID_RANGE_LIST, id); }
 
-void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
 
 // Writes the pages text as the dialog's own change.
 void SetPagesText(HWND dialog, const char* text) {
@@ -148,7 +147,7 @@ void InitFirstShowing(HWND dialog, PrintJob* job) {
   if (job->outputFlags & OUT_REQUEST_OPTION)
     Check(dialog, job->outputFlags & OUT_DEVICE_OPTION ? PRN_ID_RANGE_SELECTION : AllRadio(job));
   if ((job->outputFlags & selection) == selection) return;
-  if (!(job->outputFlags & OUT_REQUEST_OPTION)) Enable(dialog, PRN_ID_RANGE_SELECTION, false);
+  if (!(job->outputFlags & OUT_REQUEST_OPTION)) EnableItem(dialog, PRN_ID_RANGE_SELECTION, false);
   if (job->request->callerOptions & CALLER_CURRENT_PAGE) {
     SetKind(job, KIND_CURRENT);
     Check(dialog, PRN_ID_RANGE_CURRENT);
@@ -201,8 +200,8 @@ void OnPagesText(HWND dialog, PrintJob* job, UINT code) {
   char text[PRN_RANGE_TEXT_BYTES] = "";
   GetDlgItemTextA(dialog, PRN_ID_PAGES_TEXT, text, sizeof text);
   const bool alternate = std::strchr(text, ALTERNATE_SIGN) != nullptr;
-  if (Checked(dialog, PRN_ID_RANGE_PAGES))
-    Enable(dialog, PRN_ID_SUBSET, !alternate && job->lastPage - job->firstPage + 1 > 1);
+  if (ItemChecked(dialog, PRN_ID_RANGE_PAGES))
+    EnableItem(dialog, PRN_ID_SUBSET, !alternate && job->lastPage - job->firstPage + 1 > 1);
   if (alternate) ResetSubset(dialog, job);
   if (g_prnUpdateGuard) return;
   SetKind(job, KIND_PAGES);
@@ -218,7 +217,7 @@ void OnPagesText(HWND dialog, PrintJob* job, UINT code) {
 void PrintDlgInitRange(HWND dialog, PrintJob* job) {
   if (job->markFlags & MARK_PREVIEW_26) InitFirstShowing(dialog, job);
   else {
-    if (!(job->outputFlags & OUT_REQUEST_OPTION)) Enable(dialog, PRN_ID_RANGE_SELECTION, false);
+    if (!(job->outputFlags & OUT_REQUEST_OPTION)) EnableItem(dialog, PRN_ID_RANGE_SELECTION, false);
     InitFromKind(dialog, job);
   }
   FillSubset(dialog, job);
@@ -226,15 +225,15 @@ void PrintDlgInitRange(HWND dialog, PrintJob* job) {
 
 void PrintDlgEnableRangeFields(HWND dialog, const PrintJob* job) {
   bool enabled = true;
-  if (job->request->callerOptions & CALLER_LIST_RADIO) enabled = !Checked(dialog, PRN_ID_RANGE_LIST);
+  if (job->request->callerOptions & CALLER_LIST_RADIO) enabled = !ItemChecked(dialog, PRN_ID_RANGE_LIST);
   const bool onePage = job->markFlags & MARK_PREVIEW_26 ? job->pageListCount == 1
                                                         : job->request->pageCount == 1;
   if (onePage) enabled = false;
-  for (int id : {PRN_ID_RANGE_PAGES, PRN_ID_PAGES_TEXT, PRN_ID_SUBSET}) Enable(dialog, id, enabled);
+  for (int id : {PRN_ID_RANGE_PAGES, PRN_ID_PAGES_TEXT, PRN_ID_SUBSET}) EnableItem(dialog, id, enabled);
 }
 
 void PrintDlgUpdateCollate(HWND dialog, const PrintJob* job) {
-  Enable(dialog, PRN_ID_COLLATE, job->copies > 1 && job->pageListCount > 1);
+  EnableItem(dialog, PRN_ID_COLLATE, job->copies > 1 && job->pageListCount > 1);
 }
 
 BOOL PrintDlgRangeCommand(HWND dialog, PrintJob* job, int id, UINT code) {
@@ -318,6 +317,6 @@ int PrintDlgBuildPageList(HWND dialog, PrintJob* job) {
 }
 
 void PrintDlgFocusRange(HWND dialog) {
-  if (Checked(dialog, PRN_ID_RANGE_PAGES)) SetFocus(GetDlgItem(dialog, PRN_ID_PAGES_TEXT));
-  if (Checked(dialog, PRN_ID_RANGE_LIST)) SetFocus(GetDlgItem(dialog, PRN_ID_LIST_TEXT));
+  if (ItemChecked(dialog, PRN_ID_RANGE_PAGES)) SetFocus(GetDlgItem(dialog, PRN_ID_PAGES_TEXT));
+  if (ItemChecked(dialog, PRN_ID_RANGE_LIST)) SetFocus(GetDlgItem(dialog, PRN_ID_LIST_TEXT));
 }

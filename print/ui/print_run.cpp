@@ -47,7 +47,6 @@ constexpr uint32_t kPreviewOnly = 1u << 1;
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
 
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? *word | bit : *word & ~bit; }
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 
@@ -145,7 +144,7 @@ int PrnJobBegin(PrintJob* job) {
   PrnJobFreeRunRecords(job);
   bool ok = PrnOutputStateCreate(job) != 0;
   if (ok && request && request->fontUsage)
-    SetBit(&job->colorFlags, COLOR_FONTS_FROM_REQUEST, PrnFontListFromRequest(job) != 0);
+    PrnSetBits(&job->colorFlags, COLOR_FONTS_FROM_REQUEST, PrnFontListFromRequest(job) != 0);
   if (ok) {
     job->dialogState = static_cast<PrintUiState*>(MemCalloc(1, sizeof(PrintUiState)));
     job->sheetLayout = PrnSheetLayoutAlloc();
@@ -252,7 +251,7 @@ int32_t PrnRunDialog(PrintRequest* request) {
 
 int32_t PrnRun(PrintRequest* request) {
   PrintJob* job = request->job;
-  SetBit(&job->outputFlags, OUT_ASK_ROTATE, request->interactive != 0);
+  PrnSetBits(&job->outputFlags, OUT_ASK_ROTATE, request->interactive != 0);
   if (request->pageRangeGiven && request->pageCount > 0) {
     int32_t* list = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(request->pageCount)));
     if (list) {

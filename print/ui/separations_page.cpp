@@ -29,6 +29,7 @@
 #include "print/print_strings.h"
 #include "print/printer_caps.h"
 #include "print/style_notes.h"
+#include "print/ui/dialog_items.h"
 #include "print/ui/plate_list_box.h"
 #include "print/ui/preview_repaint.h"
 #include "print/ui/options_page.h"
@@ -58,12 +59,8 @@ char g_helpFile[MAX_PATH];
 
 PageState* StateOf(HWND page) { return reinterpret_cast<PageState*>(GetWindowLongPtrA(page, DWLP_USER)); }
 
-bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-void Check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on); }
 
-void SetBit(uint32_t* word, uint32_t bit, bool on) { *word = on ? (*word | bit) : (*word & ~bit); }
-void StoreBox(HWND page, int id, uint32_t* word, uint32_t bit) { SetBit(word, bit, Checked(page, id)); }
+void StoreBox(HWND page, int id, uint32_t* word, uint32_t bit) { PrnSetBits(word, bit, ItemChecked(page, id)); }
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 bool SixColour(const PrintJob* job) { return job->markFlags & MARK_SIX_COLOUR; }
@@ -82,12 +79,12 @@ void Repaint(HWND page, PrintJob* job) { PrnPreviewInvalidate(page, job, 0); }
 
 void ShowTrapLabel(HWND page) {
   SetDlgItemTextA(page, SEP_ID_TRAP_LABEL,
-                  ResLoadString(PRN_STR_TRAP_LABEL + (Checked(page, SEP_ID_FIXED_TRAP) ? 1 : 0)));
+                  ResLoadString(PRN_STR_TRAP_LABEL + (ItemChecked(page, SEP_ID_FIXED_TRAP) ? 1 : 0)));
 }
 
 void EnableTrapFields(HWND page, bool on) {
   for (int id : {SEP_ID_TRAP_WIDTH, SEP_ID_TRAP_LABEL, SEP_ID_TRAP_SIZE, SEP_ID_TRAP_SIZE_LABEL, SEP_ID_FIXED_TRAP})
-    Enable(page, id, on);
+    EnableItem(page, id, on);
 }
 
 void RefillPlates(HWND page, PrintJob* job) {
@@ -104,7 +101,7 @@ void FollowOnOptionsPage(HWND page, PrintJob* job) {
 void OnSeparations(HWND page, PrintJob* job) {
   StoreBox(page, SEP_ID_SEPARATIONS, &job->outputFlags, OUT_SEPARATIONS);
   EnableSeparationsControls(page, job);
-  SetBit(&job->markFlags, SEPARATION_MARKS, Separations(job));
+  PrnSetBits(&job->markFlags, SEPARATION_MARKS, Separations(job));
   FollowOnOptionsPage(page, job);
   PrnUpdateColorOutput(job);
   Repaint(page, job);
@@ -142,7 +139,7 @@ void OnSixColour(HWND page, PrintJob* job) {
   PrnUpdateColorOutput(job);
   if (!SixColour(job)) {
     job->markFlags &= ~MARK_SIX_COLOUR_OUTPUT;
-    Check(page, SEP_ID_SIX_COLOUR_OUTPUT, false);
+    CheckItem(page, SEP_ID_SIX_COLOUR_OUTPUT, false);
   }
   const int mode = (job->markFlags & MARK_SIX_COLOUR_OUTPUT) ? 1 : 0;
   if (job->colorContext && CmsGetOutputMode(job->colorContext) != mode) CmsSetOutputMode(job->colorContext, mode);
@@ -167,8 +164,8 @@ void OpenScreensDialog(HWND page, PrintJob* job) {
         custom = d->entries[k].flags & (PLATE_OVERPRINT_A | PLATE_OVERPRINT_B);
       MemBlockUnlock(block);
     }
-    SetBit(&job->outputFlags, OUT_KEEP_SCREENS, custom);
-    Check(page, SEP_ID_CUSTOM_SCREENS, custom);
+    PrnSetBits(&job->outputFlags, OUT_KEEP_SCREENS, custom);
+    CheckItem(page, SEP_ID_CUSTOM_SCREENS, custom);
     if (PageState* state = StateOf(page)) {
       SavedScreensFree(&state->saved);
       SavedScreensTake(&state->saved, job);
@@ -198,7 +195,7 @@ BOOL OnCommand(HWND page, PrintJob* job, int id, UINT code) {
     case SEP_ID_OVERPRINT_BLACK: Note(job, page, 30); return TRUE;
     case SEP_ID_TRAPPING:
       StoreBox(page, id, &job->markFlags, MARK_TRAPPING);
-      EnableTrapFields(page, Checked(page, id));
+      EnableTrapFields(page, ItemChecked(page, id));
       Note(job, page, 31);
       return TRUE;
     case SEP_ID_TRAP_WIDTH:
@@ -239,15 +236,15 @@ BOOL OnInit(HWND page, PrintJob* job) {
   PrnShowTrapWidth(page, job);
   PrnShowTrapThreshold(page, job);
   UiSetFontAll(page);
-  Check(page, SEP_ID_SEPARATIONS, job->outputFlags & OUT_SEPARATIONS);
-  Check(page, SEP_ID_CUSTOM_SCREENS, job->outputFlags & OUT_KEEP_SCREENS);
-  Check(page, SEP_ID_OVERPRINT_BLACK, job->markFlags & MARK_OVERPRINT_BLACK);
-  Check(page, SEP_ID_TRAPPING, job->markFlags & MARK_TRAPPING);
-  Check(page, SEP_ID_FIXED_TRAP, job->markFlags & MARK_FIXED_TRAP);
-  Check(page, SEP_ID_SPOTS_AS_PROCESS, job->outputFlags & OUT_PROCESS_PLATES);
-  Check(page, SEP_ID_EVERY_PLATE, job->outputFlags & OUT_EVERY_PLATE);
-  Check(page, SEP_ID_SIX_COLOUR, job->markFlags & MARK_SIX_COLOUR);
-  Check(page, SEP_ID_SIX_COLOUR_OUTPUT, job->markFlags & MARK_SIX_COLOUR_OUTPUT);
+  CheckItem(page, SEP_ID_SEPARATIONS, job->outputFlags & OUT_SEPARATIONS);
+  CheckItem(page, SEP_ID_CUSTOM_SCREENS, job->outputFlags & OUT_KEEP_SCREENS);
+  CheckItem(page, SEP_ID_OVERPRINT_BLACK, job->markFlags & MARK_OVERPRINT_BLACK);
+  CheckItem(page, SEP_ID_TRAPPING, job->markFlags & MARK_TRAPPING);
+  CheckItem(page, SEP_ID_FIXED_TRAP, job->markFlags & MARK_FIXED_TRAP);
+  CheckItem(page, SEP_ID_SPOTS_AS_PROCESS, job->outputFlags & OUT_PROCESS_PLATES);
+  CheckItem(page, SEP_ID_EVERY_PLATE, job->outputFlags & OUT_EVERY_PLATE);
+  CheckItem(page, SEP_ID_SIX_COLOUR, job->markFlags & MARK_SIX_COLOUR);
+  CheckItem(page, SEP_ID_SIX_COLOUR_OUTPUT, job->markFlags & MARK_SIX_COLOUR_OUTPUT);
   EnableSeparationsControls(page, job);
   ShowTrapLabel(page);
   state->kit = UiKitCreate(AppGetResourceModule());
@@ -300,23 +297,23 @@ int ValidateSeparationsPage(HWND page, PrintJob* job) {
 }
 
 int EnableSeparationsControls(HWND page, PrintJob* job) {
-  for (int id = SEP_ID_OPTION_17; id <= SEP_ID_TRAP_SIZE_LABEL; ++id) Enable(page, id, false);
+  for (int id = SEP_ID_OPTION_17; id <= SEP_ID_TRAP_SIZE_LABEL; ++id) EnableItem(page, id, false);
   const bool six = SixColour(job);
   if (Separations(job)) {
-    for (int id : {SEP_ID_PLATES, SEP_ID_PLATES_HEADER, SEP_ID_EVERY_PLATE, SEP_ID_SIX_COLOUR}) Enable(page, id, true);
+    for (int id : {SEP_ID_PLATES, SEP_ID_PLATES_HEADER, SEP_ID_EVERY_PLATE, SEP_ID_SIX_COLOUR}) EnableItem(page, id, true);
     const bool colourOption = (job->deviceFlags & DEV_COLOR_PRINTER) && !six && !(job->outputFlags & OUT_NEGATIVE);
-    Enable(page, SEP_ID_OPTION_17, colourOption);
-    Check(page, SEP_ID_OPTION_17, colourOption && (job->outputFlags & OUT_COLOR_OPTION));
-    Enable(page, SEP_ID_SIX_COLOUR_OUTPUT, six);
-    Enable(page, SEP_ID_SPOTS_AS_PROCESS, PlateCount(job) >= kSpotPlatesFrom && !six);
+    EnableItem(page, SEP_ID_OPTION_17, colourOption);
+    CheckItem(page, SEP_ID_OPTION_17, colourOption && (job->outputFlags & OUT_COLOR_OPTION));
+    EnableItem(page, SEP_ID_SIX_COLOUR_OUTPUT, six);
+    EnableItem(page, SEP_ID_SPOTS_AS_PROCESS, PlateCount(job) >= kSpotPlatesFrom && !six);
     if (job->deviceFlags & DEV_POSTSCRIPT) {
       for (int id : {SEP_ID_CUSTOM_SCREENS, SEP_ID_SCREENS, SEP_ID_OVERPRINT_BLACK, SEP_ID_TRAPPING})
-        Enable(page, id, true);
+        EnableItem(page, id, true);
       EnableTrapFields(page, job->markFlags & MARK_TRAPPING);
     }
   } else {
     for (int id : {SEP_ID_PLATES, SEP_ID_EVERY_PLATE, SEP_ID_SIX_COLOUR, SEP_ID_SIX_COLOUR_OUTPUT})
-      Enable(page, id, false);
+      EnableItem(page, id, false);
   }
   InvalidateRect(GetDlgItem(page, SEP_ID_PLATES), nullptr, TRUE);
   return 1;
