@@ -132,7 +132,7 @@ void CZoomTool::EndImagePoints() {
 void CZoomTool::OnActionFeedback(int) {
   if (m_view == nullptr) return;
   const POINT current = ToImage(GetCurrentDevicePoint());
-  if (::GetCapture() == m_view->m_hWnd)
+  if (ToolViewCaptured(m_view))
     ToolShell().statusLine(ToImage(GetStartDevicePoint()), current, 0);
   else
     ToolShell().statusPointPrompt(current, STR_ZOOM_PROMPT);
