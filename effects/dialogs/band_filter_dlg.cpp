@@ -89,9 +89,6 @@ BOOL CEffectDlg12138::OnInitDialog() {
                             &black, nullptr)
                 : nullptr;
   if (pattern) ImageViewSetImage(m_hWnd, FXD_BAND_VIEW, pattern, ShellDisplay());
-  // No slider announces a change while the dialog opens: the spectrum and the result of the
-  // values held at the start are shown at once, as after a change.
-  RequestPreview();
   return TRUE;
 }
 

@@ -121,6 +121,8 @@ BOOL CEffectDlg::OnInitDialog() {
   if (!PrepareSource() || !PreparePreviewImage()) return FALSE;
   UiSetFontAll(m_hWnd);
   InitSwitchMenu();
+  // The first result comes on its own, as after a change of a parameter.
+  if (autoPreview) RequestPreview();
   return TRUE;
 }
 

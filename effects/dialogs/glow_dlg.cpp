@@ -96,7 +96,6 @@ BOOL CEffectDlg12117::OnInitDialog() {
   Layout();
   ::EnableWindow(::GetDlgItem(m_hWnd, FXD_PREVIEW_1), !autoPreview);
   ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
-  RequestPreview();
   return FALSE;
 }
 

@@ -1,5 +1,5 @@
-// The in-place dialog base's builds: the effect (an inversion) on the visible part, exactly the
-// selected part processed, the unprocessed area after a cancelled run, and a palette image whose
+// The in-place dialog base's builds: the first one a second after opening, the effect (an
+// inversion) on the visible part, exactly the selected part processed, the unprocessed area after a cancelled run, and a palette image whose
 // preview keeps its pixels while its palette changes.
 #include <gtest/gtest.h>
 
@@ -53,11 +53,13 @@ bool CInvert::cancel = false;
 class CPreviewInPlace : public CInPlaceEffectDlg {
  public:
   CPreviewInPlace(CEffectCommand* e, UINT id) : CInPlaceEffectDlg(e, id, nullptr) {
-    autoPreview = 1;
+    autoPreview = automatic;
   }
   static CPreviewInPlace* last;
+  static bool automatic;
 };
 CPreviewInPlace* CPreviewInPlace::last = nullptr;
+bool CPreviewInPlace::automatic = true;
 
 int RunInPlace(CEffectCommand* command, UINT id) {
   CPreviewInPlace dialog(command, id);
@@ -74,6 +76,7 @@ class InPlaceTest : public EffectDialogTest {
     previous_ = EffectSetDialogRunner(RunInPlace);
     CInvert::runs = 0;
     CInvert::cancel = false;
+    CPreviewInPlace::automatic = true;
   }
   void TearDown() override {
     EffectSetDialogRunner(previous_);
@@ -111,6 +114,32 @@ std::vector<int> InvertedRows(CPreviewInPlace* dlg, bool same = false) {
     rows.push_back(inverted);
   }
   return rows;
+}
+
+// With auto-preview on, the dialog shows the result of the values it opens with a second after
+// opening, as after a change; with it off the result waits for Preview.
+TEST_F(InPlaceTest, TheFirstResultComesASecondAfterOpeningWithAutoPreviewOnly) {
+  CImageDocument* doc = OpenPhoto(60, 40);
+  ASSERT_NE(doc, nullptr);
+  for (bool automatic : {true, false}) {
+    CPreviewInPlace::automatic = automatic;
+    CInvert::runs = 0;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CPreviewInPlace* dlg = CPreviewInPlace::last;
+      ASSERT_NE(dlg->previewImage, nullptr);
+      Serve();
+      Tick(999);
+      EXPECT_EQ(CInvert::runs, 0);
+      EXPECT_EQ(InvertedRows(dlg, true), std::vector<int>(40, 60)) << "unprocessed";
+      Tick(1);
+      EXPECT_EQ(CInvert::runs, automatic ? 1 : 0) << automatic;
+      EXPECT_EQ(InvertedRows(dlg, !automatic), std::vector<int>(40, 60)) << automatic;
+      Tick(5000);
+      EXPECT_EQ(CInvert::runs, automatic ? 1 : 0) << "one build";
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunCommand(new CInvert(doc), RUN_INTERACTIVE);
+  }
 }
 
 TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSource) {

@@ -94,7 +94,9 @@ TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
   ASSERT_NE(doc, nullptr);
   RunBlur(doc, [&](HWND dialog) {
     Serve();
-    EXPECT_EQ(CCountingBlur::runs, 0) << "opening runs nothing";
+    Tick(1000);
+    EXPECT_EQ(CCountingBlur::runs, 1) << "the first build comes on its own";
+    CCountingBlur::runs = 0;
     for (int i = 0; i < 5; ++i) {
       SliderSetValue(dialog, 121, 2 + i);
       CommandServed(dialog, 121, 0);
