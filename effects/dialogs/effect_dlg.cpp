@@ -195,8 +195,7 @@ BOOL CEffectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       PreparePreviewImage();
       ::InvalidateRect(::GetDlgItem(m_hWnd, FXD_RESULT_VIEW), nullptr, FALSE);
     }
-    if (autoPreview) ::PostMessageA(m_hWnd, WM_COMMAND, FXD_PREVIEW_1, 0);
-    else resultCurrent = 0;
+    ResultAreaChanged();
   } else if (id == FXD_SWITCH) {
     ShowSwitchMenu();
     return TRUE;

@@ -133,6 +133,9 @@ class CEffectDlg : public CAppDialog {
   // The result view shows the preview image over the source view's visible device rect.
   void MapResultView();
   void ShowPreview();
+  // The panes show another area or layout unprocessed: a build follows at once with
+  // auto-preview on, else the result is marked stale.
+  void ResultAreaChanged();
 
   // What RunEffectOnPreview hands the effect beside the images: the bounds of the valid source
   // pixels (null: the whole source), and the masks of a masked preview.

@@ -64,6 +64,12 @@ void CEffectDlg::OnLayoutButton() {
   PreparePreviewImage();
   if (resultViewId == FXD_RESULT_VIEW) MapResultView();
   UpdateLayoutControls();
+  ResultAreaChanged();
+}
+
+void CEffectDlg::ResultAreaChanged() {
+  if (autoPreview) ::PostMessageA(m_hWnd, WM_COMMAND, FXD_PREVIEW_1, 0);
+  else resultCurrent = 0;
 }
 
 void CEffectDlg::SetZoomMode(int32_t mode) {

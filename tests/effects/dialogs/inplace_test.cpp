@@ -1,6 +1,7 @@
 // The in-place dialog base's builds: the first one a second after opening, the effect (an
-// inversion) on the visible part, exactly the selected part processed, the unprocessed area after a cancelled run, and a palette image whose
-// preview keeps its pixels while its palette changes.
+// inversion) on the visible part, exactly the selected part processed, the unprocessed area
+// after a cancelled run, and a palette image whose preview keeps its pixels while its palette
+// changes.
 #include <gtest/gtest.h>
 
 #include <vector>

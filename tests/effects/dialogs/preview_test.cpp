@@ -138,7 +138,12 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
   RunBlur(doc, [&](HWND dialog) {
     EXPECT_TRUE(Visible(dialog, FXD_SOURCE_VIEW) && Visible(dialog, FXD_RESULT_VIEW));
     EXPECT_FALSE(Visible(dialog, FXD_SINGLE_VIEW));
+    Serve();
+    Tick(1000);
+    CCountingBlur::runs = 0;
+    // The new pane shows the area unprocessed and the result follows at once.
     CommandServed(dialog, FXD_LAYOUT_2);
+    EXPECT_EQ(CCountingBlur::runs, 1);
     EXPECT_TRUE(Visible(dialog, FXD_SINGLE_VIEW));
     EXPECT_FALSE(Visible(dialog, FXD_SOURCE_VIEW) || Visible(dialog, FXD_RESULT_VIEW));
     EXPECT_TRUE(Visible(dialog, FXD_LAYOUT_1) && !Visible(dialog, FXD_LAYOUT_2));
