@@ -28,6 +28,9 @@ namespace {
 constexpr UINT STR_POINT_PROMPT = 404;
 // A pending transform: the pointer on the shape or its handles, or off it.
 constexpr UINT STR_ON_SHAPE = 459, STR_OFF_SHAPE = 460;
+// What a drag does in each mode of the property bar: position, rotation centre, scale, size,
+// skew and the two corner modes.
+constexpr UINT STR_MODE_STEPS[] = {418, 420, 419, 419, 421, 422, 423};
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
 
@@ -400,12 +403,15 @@ void CTransformToolBase::OnHover(int x, int y) {
     ToolShell().updateViewCursor(0);
 }
 
-void CTransformToolBase::OnActionFeedback(int) {
+void CTransformToolBase::OnActionFeedback(int code) {
   if (!m_view || m_dragMode == PICK_GUIDE) return;
   const POINT image = ToImage(GetCurrentDevicePoint());
   if (!ToolViewCaptured(m_view)) {
+    const int page = m_toolState ? m_toolState->settingsPage : 0;
     if (m_pending)
       ToolShell().statusPointPrompt2(image, HitTransform(image) ? STR_ON_SHAPE : STR_OFF_SHAPE);
+    else if (!RectIsEmpty(&m_bounds) && code != -1)
+      ToolShell().statusPointPrompt2(image, STR_MODE_STEPS[page >= 0 && page < 7 ? page : 0]);
     else
       ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
   } else if (RectIsEmpty(&m_bounds)) {

@@ -100,8 +100,18 @@ TEST_F(ToolStatus, SelectionsAndPathsTellTheirPromptsThroughTheReadOuts) {
   EXPECT_EQ(Gesture({in}), ReadOut([&] { StatusShowPointPrompt(in, 405); }))
       << "over the selection";
 
-  // Dragging the selection with the mask pick tool: its bounds moved by the drag.
+  // Over the selection with the mask pick tool: what a drag does in the property bar's mode.
   Select(TOOL_MASK_PICK);
+  const UINT steps[] = {418, 420, 419, 419, 421, 422, 423};
+  for (int page = 0; page < 7; ++page) {
+    GetToolState()->settingsPage = page;
+    const std::string shown = Gesture({in});
+    EXPECT_NE(shown.find("Drag"), std::string::npos) << page;
+    EXPECT_EQ(shown, ReadOut([&] { StatusShowPointPrompt2(in, steps[page]); })) << page;
+  }
+  GetToolState()->settingsPage = 0;
+
+  // Dragging the selection: its bounds moved by the drag.
   const POINT to = {in.x + 5, in.y - 3};
   const std::string moved = Gesture({in, {in.x + 2, in.y}, to}, true);
   EXPECT_EQ(moved, ReadOut([&] { StatusShowLine({a.x + 5, a.y - 3}, {b.x + 5, b.y - 3}); }));
