@@ -418,6 +418,14 @@ void CTransformToolBase::OnActionFeedback(int code) {
     ToolShell().statusLine(m_pressImage, image, 0);
   } else if (m_dragMode == PICK_CENTRE) {
     ToolShell().statusPointPrompt(m_centre, STR_POINT_PROMPT);
+  } else if (m_dragMode == PICK_SCALE) {
+    // Each reshaping step tells its own measure: the scaled box, the angle, the corner.
+    ToolShell().statusRectArea(&m_bounds, m_stepValid ? &m_stepBox : &m_bounds, m_pressImage,
+                               image);
+  } else if (m_dragMode == PICK_ROTATE || m_dragMode == PICK_SKEW) {
+    ToolShell().statusAngle(m_angle / 10);
+  } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE) {
+    ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
   } else {
     // The bounds moved by the drag, from their upper-left to their lower-right pixel.
     const int dx = image.x - m_pressImage.x, dy = image.y - m_pressImage.y;
