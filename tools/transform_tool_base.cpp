@@ -686,8 +686,10 @@ int CTransformToolBase::CommitTransform() {
   RestoreOriginals();
   // The originals are back: the command works on them with copies of its own.
   EndTransform();
-  const int done = RunTransformCommand();
+  // The scale handles come back before the command runs, since its end shows the handles; the
+  // tool state is told after it, over what the command set there.
   m_handleKind = m_handleKind == PICK_HANDLES_NONE ? m_handleKind : 0;
+  const int done = RunTransformCommand();
   if (m_toolState && m_handleKind == 0) m_toolState->pickMode = PickModeOfHandleKind(0);
   m_usedFlags = 0;
   MtxIdentity(&m_totalMatrix);
