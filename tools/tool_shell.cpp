@@ -20,6 +20,7 @@ constexpr ToolShellHooks kDefaults = {
     .statusPointPrompt2 = [](POINT, UINT) {},
     .statusLine = [](POINT, POINT, int) {},
     .statusAngle = [](int) {},
+    .statusRectArea = [](const RectL*, const RectL*, POINT, POINT) {},
     .okCancel = [](const char*) { return IDOK; },
     .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
     .askAgainYesNoCancel = [](const char*, UINT, const char*, const char*) { return IDYES; },
@@ -68,6 +69,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(statusPointPrompt2);
   TAKE(statusLine);
   TAKE(statusAngle);
+  TAKE(statusRectArea);
   TAKE(okCancel);
   TAKE(askAgainYesNo);
   TAKE(askAgainYesNoCancel);

@@ -12,6 +12,7 @@ class CToolView;
 struct ColorRec;
 struct DocRecord;
 struct ImageHeader;
+struct RectL;
 
 struct ToolShellHooks {
   CToolView* (*activeView)();
@@ -34,6 +35,8 @@ struct ToolShellHooks {
   void (*statusLine)(POINT start, POINT end, int centred);
   // An angle in whole degrees.
   void (*statusAngle)(int degrees);
+  // A box scaled from its reference, with the drag's start and end and the area it keeps.
+  void (*statusRectArea)(const RectL* reference, const RectL* box, POINT start, POINT end);
   // A task-modal OK and Cancel box with the program's caption: IDOK or IDCANCEL.
   int (*okCancel)(const char* text);
   int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);

@@ -28,6 +28,9 @@ namespace {
 constexpr UINT STR_POINT_PROMPT = 404;
 // A pending transform: the pointer on the shape or its handles, or off it.
 constexpr UINT STR_ON_SHAPE = 459, STR_OFF_SHAPE = 460;
+// What a drag does in each mode of the property bar: position, rotation centre, scale, size,
+// skew and the two corner modes.
+constexpr UINT STR_MODE_STEPS[] = {418, 420, 419, 419, 421, 422, 423};
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
 
@@ -400,18 +403,29 @@ void CTransformToolBase::OnHover(int x, int y) {
     ToolShell().updateViewCursor(0);
 }
 
-void CTransformToolBase::OnActionFeedback(int) {
+void CTransformToolBase::OnActionFeedback(int code) {
   if (!m_view || m_dragMode == PICK_GUIDE) return;
   const POINT image = ToImage(GetCurrentDevicePoint());
   if (!ToolViewCaptured(m_view)) {
+    const int page = m_toolState ? m_toolState->settingsPage : 0;
     if (m_pending)
       ToolShell().statusPointPrompt2(image, HitTransform(image) ? STR_ON_SHAPE : STR_OFF_SHAPE);
+    else if (!RectIsEmpty(&m_bounds) && code != -1)
+      ToolShell().statusPointPrompt2(image, STR_MODE_STEPS[page >= 0 && page < 7 ? page : 0]);
     else
       ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
   } else if (RectIsEmpty(&m_bounds)) {
     ToolShell().statusLine(m_pressImage, image, 0);
   } else if (m_dragMode == PICK_CENTRE) {
     ToolShell().statusPointPrompt(m_centre, STR_POINT_PROMPT);
+  } else if (m_dragMode == PICK_SCALE) {
+    // Each reshaping step tells its own measure: the scaled box, the angle, the corner.
+    ToolShell().statusRectArea(&m_bounds, m_stepValid ? &m_stepBox : &m_bounds, m_pressImage,
+                               image);
+  } else if (m_dragMode == PICK_ROTATE || m_dragMode == PICK_SKEW) {
+    ToolShell().statusAngle(m_angle / 10);
+  } else if (m_dragMode == PICK_CORNER || m_dragMode == PICK_PERSPECTIVE) {
+    ToolShell().statusPointPrompt(image, STR_POINT_PROMPT);
   } else {
     // The bounds moved by the drag, from their upper-left to their lower-right pixel.
     const int dx = image.x - m_pressImage.x, dy = image.y - m_pressImage.y;
@@ -672,8 +686,10 @@ int CTransformToolBase::CommitTransform() {
   RestoreOriginals();
   // The originals are back: the command works on them with copies of its own.
   EndTransform();
-  const int done = RunTransformCommand();
+  // The scale handles come back before the command runs, since its end shows the handles; the
+  // tool state is told after it, over what the command set there.
   m_handleKind = m_handleKind == PICK_HANDLES_NONE ? m_handleKind : 0;
+  const int done = RunTransformCommand();
   if (m_toolState && m_handleKind == 0) m_toolState->pickMode = PickModeOfHandleKind(0);
   m_usedFlags = 0;
   MtxIdentity(&m_totalMatrix);

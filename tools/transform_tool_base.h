@@ -158,6 +158,7 @@ class CTransformToolBase : public CToolBase {
   Matrix2D m_stepLinear = {1, 0, 0, 0, 1, 0};
   int m_stepValid = 0;
   int m_angle = 0;  // tenths of a degree: the rotation or skew of the step
+  RectL m_stepBox = {0, 0, -1, 0};  // the bounds a scaling step leads to
   // A corner drag: the corner (of m_corners) being dragged, the corners it leads to, and
   // whether the last one moved corners freely (the envelope) rather than in perspective.
   int m_distortCorner = -1;

@@ -51,6 +51,7 @@ void CTransformToolBase::ScaleMove() {
   MtxIdentity(&m_stepLinear);
   MtxScaleAbout(&m_stepLinear, qx, qy, 0, 0);
   m_stepValid = qx != 1.0 || qy != 1.0;
+  RectNormalize(&m_stepBox, &rect);
   ShowStep();
   if (HCURSOR cursor = HandleCursor(h)) ::SetCursor(cursor);
 }

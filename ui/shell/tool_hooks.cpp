@@ -86,6 +86,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .statusPointPrompt2 = StatusShowPointPrompt2,
     .statusLine = StatusLine,
     .statusAngle = StatusShowInteger,
+    .statusRectArea = StatusShowRectArea,
     .okCancel = MsgOkCancel,
     .askAgainYesNo = AskAgainYesNo,
     .askAgainYesNoCancel = AskAgainYesNoCancel,

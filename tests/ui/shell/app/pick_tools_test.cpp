@@ -453,6 +453,17 @@ TEST_F(PickTools, TheHandlesAndOutlinesDrawnAsTheToolGoesMatchAFreshPaint) {
   Drag({90, 90}, {80, 80});
   now = ViewPixels();
   EXPECT_EQ(repainted(), now) << "after a marquee";
+  // A turn by a corner of the ring, committed: the ring goes, the scale handles come.
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  Click({45, 30});
+  Click({45, 30});
+  ASSERT_EQ(tool->m_handleKind, 1);
+  const POINT corner = {tool->m_bounds.x1, tool->m_bounds.top};
+  Drag(corner, {corner.x - 20, corner.y + 10});
+  ASSERT_EQ(tool->m_pending, 1);
+  Tap(VK_RETURN);
+  now = ViewPixels();
+  EXPECT_EQ(repainted(), now) << "a committed turn";
 }
 
 TEST_F(PickTools, ARightButtonDragAsksTheDropMenuToMoveOrCopy) {

@@ -166,7 +166,7 @@ TEST_F(StatusReadouts, PromptsGoToTheStatusText) {
   StatusShowInteger(42);
   EXPECT_STREQ(GetStatusText(), "42");
   StatusShowPointPrompt({1, 0}, 405);
-  EXPECT_STREQ(GetStatusText(), "Start: 1, 99");
+  EXPECT_STREQ(GetStatusText(), "1, 99   Drag to move the selection");
   StatusShowPointPrompt2({1, 0}, 454);
   EXPECT_STREQ(GetStatusText(), "1, 99 - Drag from 1, 99");
   StatusShowLine({0, 99}, {3, 95});

@@ -100,8 +100,18 @@ TEST_F(ToolStatus, SelectionsAndPathsTellTheirPromptsThroughTheReadOuts) {
   EXPECT_EQ(Gesture({in}), ReadOut([&] { StatusShowPointPrompt(in, 405); }))
       << "over the selection";
 
-  // Dragging the selection with the mask pick tool: its bounds moved by the drag.
+  // Over the selection with the mask pick tool: what a drag does in the property bar's mode.
   Select(TOOL_MASK_PICK);
+  const UINT steps[] = {418, 420, 419, 419, 421, 422, 423};
+  for (int page = 0; page < 7; ++page) {
+    GetToolState()->settingsPage = page;
+    const std::string shown = Gesture({in});
+    EXPECT_NE(shown.find("Drag"), std::string::npos) << page;
+    EXPECT_EQ(shown, ReadOut([&] { StatusShowPointPrompt2(in, steps[page]); })) << page;
+  }
+  GetToolState()->settingsPage = 0;
+
+  // Dragging the selection: its bounds moved by the drag.
   const POINT to = {in.x + 5, in.y - 3};
   const std::string moved = Gesture({in, {in.x + 2, in.y}, to}, true);
   EXPECT_EQ(moved, ReadOut([&] { StatusShowLine({a.x + 5, a.y - 3}, {b.x + 5, b.y - 3}); }));
@@ -114,6 +124,32 @@ TEST_F(ToolStatus, SelectionsAndPathsTellTheirPromptsThroughTheReadOuts) {
   EXPECT_EQ(Gesture({{90, 90}}), ReadOut([&] { StatusShowPointPrompt2({90, 90}, 460); }));
   Key(VK_ESCAPE, true);
   Key(VK_ESCAPE, false);
+
+  // While a handle is dragged each step tells its own measure: the scaled box against the
+  // bounds, the angle of a turn, the point a corner goes to.
+  struct Step {
+    const char* what;
+    int pickMode;
+    std::function<void(CTransformToolBase*, POINT, POINT)> readOut;
+  };
+  const Step reshapes[] = {
+      {"scale", 1,
+       [](CTransformToolBase* t, POINT from, POINT at) {
+         StatusShowRectArea(&t->m_bounds, &t->m_stepBox, from, at);
+       }},
+      {"rotate", 3, [](CTransformToolBase* t, POINT, POINT) { StatusShowInteger(t->m_angle / 10); }},
+      {"corner", 6, [](CTransformToolBase*, POINT, POINT at) { StatusShowPointPrompt(at, 404); }},
+  };
+  for (const Step& step : reshapes) {
+    GetToolState()->pickMode = step.pickMode;
+    Select(TOOL_MASK_PICK);
+    auto* tool = static_cast<CTransformToolBase*>(GetCurrentTool());
+    const POINT from = {tool->m_bounds.x1, tool->m_bounds.bottom}, at = {from.x + 9, from.y - 6};
+    const std::string shown = Gesture({from, {from.x + 3, from.y - 3}, at}, true);
+    EXPECT_TRUE(step.pickMode != 3 || tool->m_angle != 0);
+    EXPECT_EQ(shown, ReadOut([&] { step.readOut(tool, from, at); })) << step.what;
+  }
+  GetToolState()->pickMode = 1;
 
   Select(TOOL_PATH_EDIT);
   Record()->pathDisplayMode = PATH_TOOL_NODES;
