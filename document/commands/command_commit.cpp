@@ -9,6 +9,7 @@
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
 #include "document/commands/command.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -179,9 +180,15 @@ void CCommand::Commit() {
     for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
     m_historyEntries = std::move(taken);
   }
-  // The command is named as its entry describes itself, by the entry's first word.
+  // The command is named as its own call describes itself, by the entry's first word: the
+  // selection of objects a command records before its call does not name it.
   if (!m_historyEntries.empty()) {
-    const CString description = m_historyEntries.front().entry->FormatText();
+    size_t own = 0;
+    while (own + 1 < m_historyEntries.size() &&
+           (m_historyEntries[own].entry->DispatchId() == AUTO_ID_DESELECT_OBJECTS ||
+            m_historyEntries[own].entry->DispatchId() == AUTO_ID_SELECT_OBJECT))
+      ++own;
+    const CString description = m_historyEntries[own].entry->FormatText();
     const char* words = description.GetString();
     text = CString(words, int(std::strcspn(words, " ")));
   }

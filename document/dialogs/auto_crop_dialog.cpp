@@ -24,6 +24,7 @@
 #include "raster/draw_context.h"
 #include "raster/pixel.h"
 #include "tools/tool_state.h"
+#include "tools/tool_view.h"
 
 namespace {
 
@@ -110,12 +111,12 @@ void Init(HWND dialog, CropDialog* d) {
 }
 
 // The active view of the record's document under a screen point, with the point in its
-// window; null elsewhere.
+// window; null elsewhere. The view is disabled with its frame while the dialog is up.
 CImageView* ViewAt(const CropDialog* d, POINT screen, POINT* client) {
   const DocHooks& hooks = DocHooksOf();
   CImageView* view = DocGetActiveView(d->record);
   HWND window = view ? hooks.viewWindow(view) : 0;
-  if (!window || WindowFromPoint(screen) != window) return nullptr;
+  if (!window || DeepestWindowAt(screen) != window) return nullptr;
   *client = screen;
   ScreenToClient(window, client);
   return view;

@@ -105,6 +105,11 @@ TEST_F(ObjectGeometry, TheMenusFlipTurnsTheSelectionAboutItsCentre) {
   const RectL a = Named(doc, 'A')->rect, b = Named(doc, 'B')->rect;
   doc->OnObjectCommand(OBJ_ID_FLIP_HORIZONTAL);
   ASSERT_NE(dynamic_cast<CFlipObjectsHorizontalCommand*>(doc->GetUndoTop()), nullptr);
+  // The repeat item names the flip by its own call, the newest entry, not by the selection
+  // recorded before it.
+  const CHistoryEntry* own = doc->history->EntryAt(doc->history->GetCount() - 1);
+  const std::string call = own->FormatText().GetString();
+  EXPECT_EQ(std::string(doc->GetUndoTop()->text.GetString()), call.substr(0, call.find(' ')));
   // Across the bounds 0..18 the two change sides.
   EXPECT_EQ(Named(doc, 'A')->rect, (RectL{b.x0, a.top, b.x1, a.bottom}));
   EXPECT_EQ(Named(doc, 'B')->rect, (RectL{a.x0, b.top, a.x1, b.bottom}));

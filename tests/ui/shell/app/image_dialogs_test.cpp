@@ -1,6 +1,6 @@
 // The dialogs of the whole-image commands, driven by keys in the started application: the
 // rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
-// colour radios and the duplicate dialog's names.
+// colour radios and eyedropper and the duplicate dialog's names.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,9 +14,15 @@
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/window.h"
 #include "raster/image.h"
+#include "raster/pixel.h"
+#include "raster/view_map.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tools/tool_view.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -168,6 +174,42 @@ TEST_F(ImageDialogs, TheAutoCropPaintRadioTakesThePaintColour) {
   ASSERT_EQ(RunAutoCropDialog(record, &params), 1);
   EXPECT_EQ(std::memcmp(params.borderColor.comp, paper.comp, 3), 0);
   DocFree(&record);
+}
+
+// The eyedropper takes the colour under the point from the document's view, which the modal
+// dialog has disabled with its frame.
+TEST_F(ImageDialogs, TheAutoCropEyedropperTakesThePixelOfTheView) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  DocRecord* record = view->GetRecord();
+  POINT at, image;
+  const POINT inImage = {40, 20};
+  CtxImageToDevice(&at, view->m_ctx, &inImage);
+  CtxDeviceToImage(&image, view->m_ctx, &at);
+  ClientToScreen(view->m_hWnd, &at);
+  ColorRec expected = {};
+  ASSERT_TRUE(ImgGetPixel(&expected, record->objects->bitmap, image.x, image.y));
+  HWND under = 0;
+  Steps({WaitFor("Crop Border Colour"),
+         [&](HWND dialog) {
+           // Out of the view's way; then the Pick button pressed.
+           SetWindowPos(dialog, 0, 600, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+           RECT pick;
+           GetWindowRect(GetDlgItem(dialog, 116), &pick);
+           HeadlessClick((pick.left + pick.right) / 2, (pick.top + pick.bottom) / 2);
+         },
+         [&](HWND) {
+           under = DeepestWindowAt(at);
+           HeadlessClick(at.x, at.y);
+         },
+         Press(VK_RETURN)});
+  AutoCropParams params = {};
+  ASSERT_EQ(RunAutoCropDialog(record, &params), 1);
+  ASSERT_EQ(under, view->m_hWnd) << "the view is in sight";
+  EXPECT_EQ(params.borderColor.model, CLR_RGB);
+  EXPECT_EQ(std::memcmp(params.borderColor.comp, expected.comp, 3), 0);
 }
 
 const char* g_open = nullptr;
