@@ -14,6 +14,8 @@ class CArchive;
 struct ReplayPolicy {
   bool (*skips)(DISPID id);           // null: every call is played
   bool (*stopsOnFailure)(DISPID id);  // null: no failure ends the replay
+  // A program's own player: a call whose command failed with an error report fails (1004).
+  bool failedRunsFail = false;
 };
 
 // The call whose failure ended a replay: its id, the status it answered, and the method's

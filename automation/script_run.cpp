@@ -42,6 +42,7 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
   }
   server->SetExternal(0);
   server->SetCommitting(1);
+  server->SetFailedRunsRaise(policy.failedRunsFail);
   const bool played = CCommandRecorder::Replay(list, server->GetIDispatch(FALSE), policy, failure);
   server->GetIDispatch(FALSE)->Release();
   return played;

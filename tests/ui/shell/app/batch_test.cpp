@@ -1,9 +1,9 @@
 // The batch in the started program: files that cannot be opened are skipped and reported, a
 // script that cannot be read stops it before any file, recorded saves are not played, a call
-// that would ask fails its file, targets keep the case of their folder and take the format's
-// own extension, a target too long for a path is refused, a script text writes what the same
-// recorded commands write; and a script played on the active document stops at a file command
-// that failed.
+// that would ask or whose command failed with a report fails its file, targets keep the case
+// of their folder and take the format's own extension, a target too long for a path is
+// refused, a script text writes what the same recorded commands write; and a script played on
+// the active document stops at a file command that failed.
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -20,6 +20,7 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
+#include "foundation/report.h"
 #include "tests/automation/variants.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/batch.h"
@@ -36,13 +37,33 @@ class CAskingCommand : public CCommand {
   bool AskParameters() override { return true; }
 };
 
-constexpr DISPID ASKING = 9301;
+// A command whose run fails, with an error report (as one that runs out of memory) or without
+// one (as one that finds nothing to do).
+template <bool reports>
+class CFailingCommand : public CCommand {
+ public:
+  using CCommand::CCommand;
+  int Do() override {
+    if (reports) ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+};
+
+constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303;
 void Asking(CAutomationServer& server, AutoArgs&) {
   auto* command = AutoMade(new (std::nothrow) CAskingCommand(server.RequireDocument()));
   AutoTakeOrAsk(server, command, 1, [] {});
   AutoRunCommand(server, command);
 }
-const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking}};
+// Like most methods, they leave the run's result alone.
+template <bool reports>
+void Failing(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server,
+                 AutoMade(new (std::nothrow) CFailingCommand<reports>(server.RequireDocument())));
+}
+const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking},
+                               {FAILING, "Failing", "", 0, Failing<true>},
+                               {IDLE, "Idle", "", 0, Failing<false>}};
 
 struct Call {
   DISPID id;
@@ -102,6 +123,8 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
   const std::string victim = (folder_ / "victim.png").string();
   const std::string saving = Script("save.lrec", {{42, {VarInt(0), VarInt(802), VarText(victim)}}});
   const std::string asking = Script("ask.lrec", {{ASKING, {}}});
+  const std::string failing = Script("fail.lrec", {{FAILING, {}}});
+  const std::string idle = Script("idle.lrec", {{IDLE, {}}});
   const std::string damaged = (folder_ / "damaged.lrec").string();
   std::ofstream(damaged) << "not a script";
   const std::string missing = (folder_ / "missing.png").string();
@@ -133,6 +156,10 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, nullptr},
       {"a call that would ask fails its file", {asking, "--out", out, "--", b},
        SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Asking"},
+      {"a call whose command failed fails its file", {failing, "--out", out, "--", b},
+       SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Failing"},
+      {"a command with nothing to do fails nothing", {idle, "--out", out, "--", b},
+       SHELL_EXIT_NORMAL, {out + "/b.png"}, {}, nullptr},
   };
   for (const Case& c : cases) {
     for (const std::string& dir : {out, upper, tif, longFolder})
