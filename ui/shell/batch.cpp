@@ -107,6 +107,13 @@ Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchSc
     *reason = "skipped: out of memory";
     return Outcome::skipped;
   }
+  // A file the user has open with changes is left alone: the batch would play on the changes,
+  // save them with its own or close them unsaved.
+  if (CImageDocument* already = open->FindOpenDocument(); already && already->IsModified()) {
+    delete open;
+    *reason = "skipped: it is open with unsaved changes";
+    return Outcome::skipped;
+  }
   open->request.flags |= FRQ_NO_DIALOG;
   if (!open->Run(RUN_COMMIT)) {
     delete open;

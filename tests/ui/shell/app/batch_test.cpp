@@ -1,9 +1,10 @@
 // The batch in the started program: files that cannot be opened are skipped and reported, a
 // script that cannot be read stops it before any file, recorded saves are not played, a call
-// that would ask or whose command failed with a report fails its file, targets keep the case
-// of their folder and take the format's own extension, a target too long for a path is
-// refused, a script text writes what the same recorded commands write; and a script played on
-// the active document stops at a file command that failed.
+// that would ask or whose command failed with a report fails its file, a file open with
+// changes is skipped and kept, targets keep the case of their folder and take the format's own
+// extension, a target too long for a path is refused, a script text writes what the same
+// recorded commands write; and a script played on the active document stops at a file command
+// that failed.
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -174,6 +175,26 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
+}
+
+// The batch neither plays on the user's unsaved changes, nor saves them, nor closes them away.
+TEST_F(Batch, AFileOpenWithChangesIsSkippedAndKept) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  ASSERT_NE(app_->OpenDocumentFile(a.c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedFlag(TRUE);
+  const std::string out = Folder("out");
+  std::string said;
+  EXPECT_EQ(Run({Script("flip.lrec", {{119, {}}}), "--out", out, "--", a}, &said),
+            SHELL_EXIT_BATCH_FILES);
+  EXPECT_NE(said.find("a.png: skipped: it is open with unsaved changes"), std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(out + "/a.png"));
+  ASSERT_EQ(DocumentCount(), 1);
+  EXPECT_EQ(app_->GetActiveDocument(), doc);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->history->GetCount(), 1) << "only its open: the flip was not played on it";
 }
 
 TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {
