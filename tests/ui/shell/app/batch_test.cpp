@@ -20,6 +20,7 @@
 #include "automation/script_run.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
+#include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
 #include "tests/automation/variants.h"
@@ -228,6 +229,30 @@ TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
   bool told = false;
   for (const std::string& box : g_boxes) told = told || box.find("stopped at OpenFile") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+// A script run on the active image is run as a script runtime runs it, as an outside client:
+// its open reads the file into an image of its own, which the calls after it act on, and the
+// image worked on keeps its changes.
+TEST_F(Batch, AScriptRunOpensItsFileBesideTheImageWorkedOn) {
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(40, 30, "a.png").c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedFlag(TRUE);
+  const std::string other = WritePhoto(50, 20, "b.png");
+  const std::string script = Script(
+      "open.lrec",
+      {{40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarText(other)}}, {119, {}}});
+  const INT_PTR before = doc->history->GetCount();
+  EXPECT_EQ(ScriptRunFile(script.c_str()), 1);
+  EXPECT_EQ(DocumentCount(), 2);
+  EXPECT_EQ(doc->record->width, 40);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->history->GetCount(), before) << "the mirror went to the image opened";
+  CImageDocument* opened = app_->GetActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(opened, doc);
+  EXPECT_EQ(opened->record->width, 50);
 }
 
 }  // namespace
