@@ -3,8 +3,8 @@
 // that would ask or whose command failed with a report fails its file, a file open with
 // changes is skipped and kept, targets keep the case of their folder and take the format's own
 // extension, a target too long for a path is refused, a script text writes what the same
-// recorded commands write; and a script played on the active document stops at a file command
-// that failed.
+// recorded commands write; and a script played on the active document opens its files beside
+// it and stops at a file command that failed.
 #include <filesystem>
 #include <fstream>
 #include <new>
