@@ -147,7 +147,12 @@ int32_t CAutomationServer::ScaledSize(int32_t size) const {
 }
 
 void CAutomationServer::RunMethod(const AutoMethodRow& row, AutoArgs& args) {
+  m_failedRuns = 0;
+  const unsigned reports = ReportErrorCount();
   row.fn(*this, args);
+  // A run that failed with an error report; one that found nothing to do fails no call.
+  if (m_failedRunsRaise && m_failedRuns > 0 && ReportErrorCount() != reports)
+    AutoThrow(AUTO_ERROR_REFUSED);
 }
 
 CAutomationServer* AutoServerCreate() {

@@ -108,6 +108,12 @@ class CAutomationServer : public CAutoObjectBase {
   // 1 while the server serves an outside client; the program's own players clear it.
   void SetExternal(int on) { m_external = on; }
   int IsExternal() const { return m_external; }
+  // 1: a call whose command ran and failed with an error report raises 1004 once the method
+  // is done, so that a player that must not go on without the step learns of it; 0 (the
+  // default): the run's result is the method's own affair.
+  void SetFailedRunsRaise(int on) { m_failedRunsRaise = on; }
+  // Told by the methods' run protocol of each command whose run failed.
+  void NoteFailedRun() { ++m_failedRuns; }
   void SetFrameRange(int first, int last) {
     m_firstFrame = first;
     m_lastFrame = last;
@@ -174,6 +180,8 @@ class CAutomationServer : public CAutoObjectBase {
   CImageView* m_view = nullptr;
   CImageDocument* m_document = nullptr;
   int m_committing = 1;
+  int m_failedRunsRaise = 0;
+  int m_failedRuns = 0;  // in the call being run
   int m_sequence = 0;
   int m_toolId = 0;
   int m_savedMaskMode = 0;

@@ -14,6 +14,11 @@ class CArchive;
 struct ReplayPolicy {
   bool (*skips)(DISPID id);           // null: every call is played
   bool (*stopsOnFailure)(DISPID id);  // null: no failure ends the replay
+  // A program's own player: a call whose command failed with an error report fails (1004).
+  bool failedRunsFail = false;
+  // The player stands for an outside client (a script runtime): an open or a new image goes
+  // into an image of its own, which the calls after it act on.
+  bool outsideClient = false;
 };
 
 // The call whose failure ended a replay: its id, the status it answered, and the method's

@@ -27,6 +27,14 @@ void Show(const CString& text) {
 
 const ReplayPolicy AUTO_REPLAY_STOP_AT_FILE_FAILURE = {nullptr, AutoIsFileCall};
 
+namespace {
+
+// A script file is run as the script runtime runs it, through the server as its client.
+const ReplayPolicy kScriptRuntime = {
+    .skips = nullptr, .stopsOnFailure = AutoIsFileCall, .outsideClient = true};
+
+}  // namespace
+
 bool AutoIsFileCall(DISPID id) { return id == 39 || id == 40 || id == 42 || id == 149; }
 
 bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
@@ -40,8 +48,9 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
     server->SetDocument(document);
     server->SetView(view);
   }
-  server->SetExternal(0);
+  server->SetExternal(policy.outsideClient ? 1 : 0);
   server->SetCommitting(1);
+  server->SetFailedRunsRaise(policy.failedRunsFail);
   const bool played = CCommandRecorder::Replay(list, server->GetIDispatch(FALSE), policy, failure);
   server->GetIDispatch(FALSE)->Release();
   return played;
@@ -71,8 +80,7 @@ int ScriptRunFile(const char* path) {
     return 0;
   }
   ReplayFailure failure;
-  if (!AutoPlayList(script.GetList(), nullptr, nullptr, AUTO_REPLAY_STOP_AT_FILE_FAILURE,
-                    &failure)) {
+  if (!AutoPlayList(script.GetList(), nullptr, nullptr, kScriptRuntime, &failure)) {
     Show(AutoReplayFailureText(failure));
     return 0;
   }

@@ -40,6 +40,7 @@ int StderrMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
 }
 
 std::atomic<ReportMessageBoxProc> g_messageBox{StderrMessageBox};
+std::atomic<unsigned> g_errorReports{0};
 
 // A bounded text being built; appends stop at the first character that does not fit.
 struct Builder {
@@ -129,7 +130,10 @@ void ReportErrorInit() {
   LoadStringA(g_resModule, REPORT_STR_DEFAULT, g_reportDefault, REPORT_TEXT_BYTES);
 }
 
+unsigned ReportErrorCount() { return g_errorReports.load(); }
+
 int ReportError(int code, LPCSTR sourceFile, int line, LPCSTR text, int captionFlag) {
+  ++g_errorReports;
   // The file's name: without its folders, cut at its first dot, upper-cased.
   char name[REPORT_TEXT_BYTES];
   lstrcpynA(name, PathFileName(sourceFile ? sourceFile : ""), sizeof name);

@@ -317,6 +317,16 @@ void PlaySegment(int first, int last, bool ask) {
   RunMenuCommand(play, ask ? RUN_INTERACTIVE : 0);
 }
 
+// A new image of 100 x 100 pixels made the play document, for the records that open or make an
+// image to play into; the shell keeps no undo data of its own.
+CImageDocument* NewPlayShell() {
+  const int undoMode = GetUndoMode();
+  SetUndoMode(0, 0);
+  g_macro.playDocument = NewDocumentShell(nullptr, 100, 100, 72, 72, 0);
+  SetUndoMode(undoMode, 0);
+  return g_macro.playDocument;
+}
+
 void Play() {
   CCommandHistory* script = Script();
   if (!script || g_macro.count == 0) return;
@@ -326,13 +336,7 @@ void Play() {
     const int needsDocument = MacroFindSegment(script, &first, &last, g_macro.playIndex);
     g_macro.playIndex = last + 1;
     SetMode(MACRO_PLAY);
-    if (needsDocument) {
-      // The shell keeps no undo data of its own.
-      const int undoMode = GetUndoMode();
-      SetUndoMode(0, 0);
-      g_macro.playDocument = NewDocumentShell(nullptr, 100, 100, 72, 72, 0);
-      SetUndoMode(undoMode, 0);
-    }
+    if (needsDocument) NewPlayShell();
     CImageDocument* doc = PlayDocument();
     if (doc && g_macro.frameRangeOption && doc->record && doc->record->frames) ask = true;
     PlaySegment(first, last, ask);
@@ -361,6 +365,13 @@ void Step() {
     }
   }
   if (g_macro.stepping && g_macro.position < g_macro.count) {
+    // A record that opens or makes an image steps into a new one, as a play does: the image
+    // worked on is never replaced.
+    if (BeginsOtherImage(script->EntryAt(g_macro.position)->DispatchId())) {
+      CImageDocument* shell = NewPlayShell();
+      g_macro.stepServer->SetDocument(shell);
+      g_macro.stepServer->SetView(ViewOf(shell));
+    }
     // One record with its sub-list, switched on or not.
     EnterCriticalSection(&g_macroScript->lock);
     CCommandRecorder::ReplayRange(script->GetList(), g_macro.stepServer->GetIDispatch(FALSE),

@@ -15,7 +15,10 @@ void AutoAskParameters(CCommand* command) {
 
 int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags) {
   const int result = command->Run(flags < 0 ? server.GetRunFlags() : flags);
-  if (result == 0) delete command;
+  if (result == 0) {
+    delete command;
+    server.NoteFailedRun();
+  }
   return result;
 }
 

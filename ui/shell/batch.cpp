@@ -32,12 +32,13 @@ enum class Outcome { done, skipped, failed };
 
 // Recorded opens, news, reverts and saves are not played: the batch opens and saves each file
 // itself (a recorded save would write its one file again for every file). Any failing call
-// fails the file.
+// fails the file, a call whose command failed with an error report too: the file is not saved
+// without the step.
 bool BatchSkips(DISPID id) {
   return id == 39 || id == 40 || id == 41 || id == 42 || id == 51 || id == 149;
 }
 bool AnyFailure(DISPID) { return true; }
-const ReplayPolicy kBatchPolicy = {BatchSkips, AnyFailure};
+const ReplayPolicy kBatchPolicy = {BatchSkips, AnyFailure, true};
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -104,6 +105,13 @@ Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchSc
   auto* open = new (std::nothrow) COpenFileCommand(nullptr, path.c_str());
   if (open == nullptr) {
     *reason = "skipped: out of memory";
+    return Outcome::skipped;
+  }
+  // A file the user has open with changes is left alone: the batch would play on the changes,
+  // save them with its own or close them unsaved.
+  if (CImageDocument* already = open->FindOpenDocument(); already && already->IsModified()) {
+    delete open;
+    *reason = "skipped: it is open with unsaved changes";
     return Outcome::skipped;
   }
   open->request.flags |= FRQ_NO_DIALOG;

@@ -30,6 +30,16 @@ const char* ToSeparator(const char* p) {
   return p;
 }
 
+// Going into a folder empties the name field: OK then takes the proposal, so that the folder
+// shown is chosen and OK never does nothing. The focus goes where the dialog puts it.
+UINT_PTR ProposeOnOk(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK &&
+      GetWindowTextLengthA(GetDlgItem(dialog, edt1)) == 0)
+    SetDlgItemTextA(dialog, edt1, ResLoadString(STR_FOLDER_PROPOSAL));
+  return 0;
+}
+
 }  // namespace
 
 char* FileNameCaseFirst(char* name) { return name; }
@@ -68,7 +78,8 @@ int BrowseForFolder(HWND owner, const char* title, const char* initialFolder, ch
   block.nMaxFile = (DWORD)size;
   block.lpstrInitialDir = initialFolder;
   block.lpstrTitle = title;
-  block.Flags = OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE;
+  block.lpfnHook = ProposeOnOk;
+  block.Flags = OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
   if (!GetOpenFileNameA(&block)) return 0;
   // The folder is the answer without the name chosen in it.
   char* name = path + block.nFileOffset;

@@ -1,8 +1,9 @@
 // The macro panel over the application's recorded script: commands recorded while its record
 // button is down grow the list and move the marker, play repeats them on another image, a
-// switched-off open-file record splits no play segment, step plays one record at a time, the
-// selected records are switched off and deleted, New asks about a changed script, and Save and
-// Open carry the script through a recorded-command file or a script text.
+// switched-off open-file record splits no play segment, step plays one record at a time and
+// steps an open into a new image, the selected records are switched off and deleted, New asks
+// about a changed script, and Save and Open carry the script through a recorded-command file or
+// a script text.
 #include <cctype>
 #include <filesystem>
 #include <new>
@@ -31,6 +32,7 @@
 #include "platform/user/paint.h"
 #include "raster/image_rec.h"
 #include "raster/transfer.h"
+#include "tests/automation/variants.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/road/road_fixture.h"
 #include "ui/controls/rollup_access.h"
@@ -305,6 +307,37 @@ TEST_F(MacroPanel, StepPlaysOneRecordAtATimeSwitchedOffOrNot) {
   EXPECT_EQ(MacroPanelPosition(), 1);
   Press(MACRO_FIRST);
   EXPECT_EQ(MacroPanelPosition(), 0);
+}
+
+// A step over a record that opens a file opens it in a new image, as a play does: the image
+// the user works on keeps its unsaved changes, and the records after it act on the new one.
+TEST_F(MacroPanel, AStepOverAnOpenLeavesTheImageWorkedOn) {
+  const std::string other = WriteImage("b.png", 30, 20);
+  VARIANT open[] = {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarText(other)};
+  DISPPARAMS params = {open, nullptr, 6, 0};
+  script_->Invoke(OPEN_FILE, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  for (VARIANT& v : open) VariantClear(&v);
+  Invoke(FILL_BOTTOM);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), true);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ((new CRecordedBand(doc, FILL_TOP))->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> worked = Pixels(doc);
+  OpenPanel();
+  const int documents = CountDocuments();
+  Press(MACRO_FIRST);
+  Press(MACRO_STEP);
+  EXPECT_EQ(CountDocuments(), documents + 1);
+  CImageDocument* opened = GetActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened, doc);
+  EXPECT_EQ(opened->record->width, 30);
+  EXPECT_EQ(doc->record->width, 24);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(Pixels(doc), worked);
+  const std::vector<uint8_t> read = Pixels(opened);
+  Press(MACRO_STEP);
+  EXPECT_EQ(Pixels(doc), worked);
+  EXPECT_NE(Pixels(opened), read) << "the fill after the open acts on the image it opened";
 }
 
 TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {

@@ -1,9 +1,10 @@
 // The batch in the started program: files that cannot be opened are skipped and reported, a
 // script that cannot be read stops it before any file, recorded saves are not played, a call
-// that would ask fails its file, targets keep the case of their folder and take the format's
-// own extension, a target too long for a path is refused, a script text writes what the same
-// recorded commands write; and a script played on the active document stops at a file command
-// that failed.
+// that would ask or whose command failed with a report fails its file, a file open with
+// changes is skipped and kept, targets keep the case of their folder and take the format's own
+// extension, a target too long for a path is refused, a script text writes what the same
+// recorded commands write; and a script played on the active document opens its files beside
+// it and stops at a file command that failed.
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -19,7 +20,9 @@
 #include "automation/script_run.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
+#include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "foundation/report.h"
 #include "tests/automation/variants.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/batch.h"
@@ -36,13 +39,33 @@ class CAskingCommand : public CCommand {
   bool AskParameters() override { return true; }
 };
 
-constexpr DISPID ASKING = 9301;
+// A command whose run fails, with an error report (as one that runs out of memory) or without
+// one (as one that finds nothing to do).
+template <bool reports>
+class CFailingCommand : public CCommand {
+ public:
+  using CCommand::CCommand;
+  int Do() override {
+    if (reports) ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+};
+
+constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303;
 void Asking(CAutomationServer& server, AutoArgs&) {
   auto* command = AutoMade(new (std::nothrow) CAskingCommand(server.RequireDocument()));
   AutoTakeOrAsk(server, command, 1, [] {});
   AutoRunCommand(server, command);
 }
-const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking}};
+// Like most methods, they leave the run's result alone.
+template <bool reports>
+void Failing(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server,
+                 AutoMade(new (std::nothrow) CFailingCommand<reports>(server.RequireDocument())));
+}
+const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking},
+                               {FAILING, "Failing", "", 0, Failing<true>},
+                               {IDLE, "Idle", "", 0, Failing<false>}};
 
 struct Call {
   DISPID id;
@@ -102,6 +125,8 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
   const std::string victim = (folder_ / "victim.png").string();
   const std::string saving = Script("save.lrec", {{42, {VarInt(0), VarInt(802), VarText(victim)}}});
   const std::string asking = Script("ask.lrec", {{ASKING, {}}});
+  const std::string failing = Script("fail.lrec", {{FAILING, {}}});
+  const std::string idle = Script("idle.lrec", {{IDLE, {}}});
   const std::string damaged = (folder_ / "damaged.lrec").string();
   std::ofstream(damaged) << "not a script";
   const std::string missing = (folder_ / "missing.png").string();
@@ -133,6 +158,10 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, nullptr},
       {"a call that would ask fails its file", {asking, "--out", out, "--", b},
        SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Asking"},
+      {"a call whose command failed fails its file", {failing, "--out", out, "--", b},
+       SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Failing"},
+      {"a command with nothing to do fails nothing", {idle, "--out", out, "--", b},
+       SHELL_EXIT_NORMAL, {out + "/b.png"}, {}, nullptr},
   };
   for (const Case& c : cases) {
     for (const std::string& dir : {out, upper, tif, longFolder})
@@ -147,6 +176,26 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
+}
+
+// The batch neither plays on the user's unsaved changes, nor saves them, nor closes them away.
+TEST_F(Batch, AFileOpenWithChangesIsSkippedAndKept) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  ASSERT_NE(app_->OpenDocumentFile(a.c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedFlag(TRUE);
+  const std::string out = Folder("out");
+  std::string said;
+  EXPECT_EQ(Run({Script("flip.lrec", {{119, {}}}), "--out", out, "--", a}, &said),
+            SHELL_EXIT_BATCH_FILES);
+  EXPECT_NE(said.find("a.png: skipped: it is open with unsaved changes"), std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(out + "/a.png"));
+  ASSERT_EQ(DocumentCount(), 1);
+  EXPECT_EQ(app_->GetActiveDocument(), doc);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->history->GetCount(), 1) << "only its open: the flip was not played on it";
 }
 
 TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {
@@ -180,6 +229,30 @@ TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
   bool told = false;
   for (const std::string& box : g_boxes) told = told || box.find("stopped at OpenFile") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+// A script run on the active image is run as a script runtime runs it, as an outside client:
+// its open reads the file into an image of its own, which the calls after it act on, and the
+// image worked on keeps its changes.
+TEST_F(Batch, AScriptRunOpensItsFileBesideTheImageWorkedOn) {
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(40, 30, "a.png").c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedFlag(TRUE);
+  const std::string other = WritePhoto(50, 20, "b.png");
+  const std::string script = Script(
+      "open.lrec",
+      {{40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarText(other)}}, {119, {}}});
+  const INT_PTR before = doc->history->GetCount();
+  EXPECT_EQ(ScriptRunFile(script.c_str()), 1);
+  EXPECT_EQ(DocumentCount(), 2);
+  EXPECT_EQ(doc->record->width, 40);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->history->GetCount(), before) << "the mirror went to the image opened";
+  CImageDocument* opened = app_->GetActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(opened, doc);
+  EXPECT_EQ(opened->record->width, 50);
 }
 
 }  // namespace

@@ -44,4 +44,14 @@ TEST_F(FolderChooser, OkAnswersTheFolderShownWhateverWasProposed) {
   EXPECT_STREQ(path, "proposal");
 }
 
+// Going into another folder empties the name field; OK then takes the folder gone into (the
+// Escape after it only ends a dialog that OK left open).
+TEST_F(FolderChooser, OkTakesTheFolderGoneInto) {
+  const std::string start = (folder_ / "Scans").string();
+  char path[MAX_PATH] = "";
+  Type((folder_ / "Old").string() + "\r\r\x1b");
+  ASSERT_EQ(BrowseForFolder(0, "Scans", start.c_str(), path, sizeof path), 1);
+  EXPECT_EQ(std::string(path), (folder_ / "Old").string());
+}
+
 }  // namespace
