@@ -1,6 +1,7 @@
 // Playing recorded calls into a document through a new server of the program's own
-// (committing; internal unless the policy stands for an outside client), the replay policies of the program's players, and running a script file (a
-// script text or a recorded-command file) on the active document.
+// (committing; internal unless the policy stands for an outside client), the replay policies
+// of the program's players, and running a script file (a script text or a recorded-command
+// file) on the active document.
 #pragma once
 #include "automation/command_recorder.h"
 
@@ -23,6 +24,6 @@ CString AutoReplayFailureText(const ReplayFailure& failure);
 
 // Reads the script file and plays it on the active document as the script runtime does (an
 // open or a new image goes into an image of its own), stopping at a file command that fails;
-// what went wrong is shown. 1 when the whole file was played, 0 else (also
-// for an empty path, silently).
+// what went wrong is shown. 1 when the whole file was played, 0 else (also for an empty
+// path, silently).
 int ScriptRunFile(const char* path);

@@ -2,9 +2,9 @@
 // the other, without asking anything. Each file is opened, every script is played on it, it is
 // saved as the save mode says and closed as the spec says; a file that cannot be opened, that
 // is open with unsaved changes, whose scripts fail or that cannot be saved is left as it was
-// and noted with the reason. The
-// command line runs it without a display and reports on the standard error; the batch dialog
-// runs the same per-file work and shows the notes at the end. A batch writes no settings.
+// and noted with the reason. The command line runs it without a display and reports on the
+// standard error; the batch dialog runs the same per-file work and shows the notes at the
+// end. A batch writes no settings.
 #pragma once
 #include <cstdint>
 #include <memory>
