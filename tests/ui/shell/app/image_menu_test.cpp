@@ -159,17 +159,18 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
 }
 
 // A selection's read-out in the status bar goes once a quarter turn has drawn the photo anew:
-// its numbers no longer hold for the turned image.
+// its numbers no longer hold for the turned image (the tool's prompt may come in their place).
 TEST_F(MainRoad, AQuarterTurnTakesTheSelectionsReadOutFromTheStatusBar) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
   MaskRect(doc, {40, 200, 180, 60});
   StatusShowLine({40, 40}, {180, 180});
-  ASSERT_STRNE(GetStatusText(), "");
+  const std::string readOut = GetStatusText();
+  ASSERT_NE(readOut, "");
   ImageMenu({'C'});
   EXPECT_EQ(doc->record->width, 240);
-  EXPECT_STREQ(GetStatusText(), "");
+  EXPECT_NE(std::string(GetStatusText()), readOut);
 }
 
 // Rotate by Angle with a selection on the photo: 15 degrees clockwise, smoothed, in the dialog;
