@@ -164,6 +164,11 @@ void CEyedropperTool::DrawRect() {
   DrawXorRect(0, a.x, a.y, b.x, b.y, 0);
 }
 
+int CEyedropperTool::OnContextMenu(HWND window, LPARAM point) {
+  if (m_rightButton) return 0;
+  return CToolBase::OnContextMenu(window, point);
+}
+
 int CEyedropperTool::OnAction(int code) {
   const bool rect = SampleMode() == SAMPLE_RECT;
   const bool captured = m_view && ::GetCapture() == m_view->m_hWnd;

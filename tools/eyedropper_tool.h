@@ -26,6 +26,8 @@ class CEyedropperTool : public CToolBase {
   void OnAttachView(CView* view) override;
   void OnDetach() override;
   int OnAction(int code) override;
+  // Its pop-up only while the right button is left to it; a right click otherwise picks a colour.
+  int OnContextMenu(HWND window, LPARAM point) override;
   void StartAtImagePoint(POINT point) override;
   void MoveToImagePoint(POINT point) override;
   void EndImagePoints() override;

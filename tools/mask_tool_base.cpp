@@ -216,15 +216,8 @@ void CMaskToolBase::EndImagePoints() {
   if (m_dragSelection) {
     const POINT from = ToImage(m_pressPoint), to = ToImage(m_currentPoint);
     m_dragOffset = {to.x - from.x, to.y - from.y};
-    if (m_pressRight) {
-      // The drop menu decides, at the release.
-      if (m_moved && m_view) {
-        POINT at;
-        ::GetCursorPos(&at);
-        OnContextMenu(m_view->m_hWnd, MAKELPARAM(at.x, at.y));
-      }
-      return;
-    }
+    // The drop menu decides, as the context menu of the release.
+    if (m_pressRight) return;
     CloseFeedback();
     if (m_modifiers & TOOL_MOD_ALT)
       OnDropCopy();

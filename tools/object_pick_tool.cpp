@@ -181,15 +181,6 @@ int CObjectPickTool::ClassifyPress(ObjectNode** node) {
   return hit->selected ? PICK_ON_SELECTED : PICK_SELECT_ONE;
 }
 
-void CObjectPickTool::EndImagePoints() {
-  CTransformToolBase::EndImagePoints();
-  // A right-button drag ends on the drop menu at the pointer.
-  if (!m_rightClickOnObject || !m_view) return;
-  POINT at;
-  ::GetCursorPos(&at);
-  OnContextMenu(m_view->m_hWnd, MAKELPARAM(at.x, at.y));
-}
-
 int CObjectPickTool::OnContextMenu(HWND window, LPARAM point) {
   HideDragRect();
   if (m_rightClickOnObject) {

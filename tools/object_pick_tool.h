@@ -23,8 +23,6 @@ class CObjectPickTool : public CTransformToolBase {
   // Shift walks the selection down through the object groups, else up.
   void OnTabKey() override;
   int ClassifyPress(ObjectNode** node) override;
-  // The base's end, then the drop menu after a right-button drag.
-  void EndImagePoints() override;
   // After a right-button drag the drop menu, else the pop-up for the base or for the objects.
   int OnContextMenu(HWND window, LPARAM point) override;
   // The drop menu's items: the drag's move, of copies or of the objects themselves.

@@ -144,8 +144,12 @@ void CImageView::OnDraw(CDC* dc) {
   PaintDocumentView(this, dc->m_hDC, &band, &m_geometry, m_showOverlays);
   // A paint brings the document's picture up to date, and a read-out of the last tool or
   // command (a selection's corners, a size) no longer holds for it: the status text goes, as
-  // it does once the composite is built. A document at work in the background keeps it.
-  if (DocIsIdle(record) && GetStatusText()[0]) SetStatusText(nullptr);
+  // it does once the composite is built, and the tool of this view tells its prompt again, as
+  // at a move. A document at work in the background keeps it.
+  if (DocIsIdle(record) && GetStatusText()[0]) {
+    SetStatusText(nullptr);
+    if (tool && tool->m_view == this) tool->OnActionFeedback(TOOL_MOVED);
+  }
   // The guides are drawn here over the tool's own drawing once the document has them.
   if (tool && tool->m_view == this) tool->DrawFeedback(dc->m_hDC);
   g_bandPending = band.bottom < clip.bottom;

@@ -196,11 +196,11 @@ void CImageView::OnRButtonDown(UINT flags, CPoint point) {
     Default();
 }
 
+// The release then goes on to the default handling, which asks for the context menu: the tool
+// has ended its press by then and shows its pop-up, or the drop menu of a right-button drag.
 void CImageView::OnRButtonUp(UINT flags, CPoint point) {
-  if (CToolBase* tool = AttachedTool())
-    tool->ViewRButtonUp(flags, point.x, point.y);
-  else
-    Default();
+  if (CToolBase* tool = AttachedTool()) tool->ViewRButtonUp(flags, point.x, point.y);
+  Default();
 }
 
 LRESULT CImageView::OnRButtonDblClk(WPARAM flags, LPARAM point) {

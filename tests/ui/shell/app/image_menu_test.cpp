@@ -13,6 +13,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "foundation/units.h"
+#include "framework/doc/frame.h"
 #include "platform/user/input.h"
 #include "raster/composite/flip.h"
 #include "raster/draw_context.h"
@@ -75,12 +76,21 @@ void ImageMenu(const std::vector<UINT>& letters, const std::vector<UINT>& dialog
   WaitIdle();
 }
 
-// Runs the step by keys, then checks undo and redo bring each side back.
+// The size of the active document's window, which fits its image.
+std::pair<int, int> FrameSize() {
+  RECT r;
+  ActiveImageView()->GetParentFrame()->GetWindowRect(&r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Runs the step by keys, then checks undo and redo bring each side back, the window's size too.
 void StepUndoRedo(CImageDocument* doc, const char* name, const std::function<void()>& step,
                   const std::vector<uint8_t>& expected, int32_t width, int32_t height) {
   const std::vector<uint8_t> before = Base(doc);
   const int32_t oldWidth = doc->record->width;
+  const std::pair<int, int> oldFrame = FrameSize();
   step();
+  const std::pair<int, int> newFrame = FrameSize();
   EXPECT_EQ(doc->record->width, width) << name;
   EXPECT_EQ(doc->record->height, height) << name;
   if (!expected.empty()) EXPECT_EQ(Base(doc), expected) << name;
@@ -88,8 +98,10 @@ void StepUndoRedo(CImageDocument* doc, const char* name, const std::function<voi
   CtrlKey('Z');
   EXPECT_EQ(doc->record->width, oldWidth) << name;
   EXPECT_EQ(Base(doc), before) << name;
+  EXPECT_EQ(FrameSize(), oldFrame) << name;
   CtrlKey('Y');
   EXPECT_EQ(Base(doc), after) << name;
+  EXPECT_EQ(FrameSize(), newFrame) << name;
 }
 
 TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
@@ -159,17 +171,18 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
 }
 
 // A selection's read-out in the status bar goes once a quarter turn has drawn the photo anew:
-// its numbers no longer hold for the turned image.
+// its numbers no longer hold for the turned image (the tool's prompt may come in their place).
 TEST_F(MainRoad, AQuarterTurnTakesTheSelectionsReadOutFromTheStatusBar) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
   MaskRect(doc, {40, 200, 180, 60});
   StatusShowLine({40, 40}, {180, 180});
-  ASSERT_STRNE(GetStatusText(), "");
+  const std::string readOut = GetStatusText();
+  ASSERT_NE(readOut, "");
   ImageMenu({'C'});
   EXPECT_EQ(doc->record->width, 240);
-  EXPECT_STREQ(GetStatusText(), "");
+  EXPECT_NE(std::string(GetStatusText()), readOut);
 }
 
 // Rotate by Angle with a selection on the photo: 15 degrees clockwise, smoothed, in the dialog;

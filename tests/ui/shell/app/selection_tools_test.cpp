@@ -240,6 +240,32 @@ TEST_F(MaskTools, ARightButtonDragAsksTheDropMenuHowToDrop) {
   EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 1);
 }
 
+// A right click in the image opens the tool's pop-up, whose Undo takes the selection back;
+// the tools that take the right button themselves open none.
+TEST_F(MaskTools, ARightClickOpensTheToolsPopUpUnlessTheToolTakesTheButton) {
+  struct Case {
+    int tool;
+    bool popUp;
+  };
+  const Case cases[] = {{34502, true}, {TOOL_CROP, true}, {TOOL_EYEDROPPER, false},
+                        {TOOL_CLONE_FAMILY, false}};
+  for (const Case& c : cases) {
+    Select(34502);
+    Drag({10, 60}, {29, 79});
+    ASSERT_EQ(MaskCount(), 400);
+    Select(c.tool);
+    const POINT at = Over(60, 20);
+    HeadlessClockAdvance(1000);
+    MoveTo(at.x, at.y);
+    Button(BB_RIGHT, true);
+    // The release opens the menu, which then reads the key.
+    HeadlessButton(BB_RIGHT, false);
+    HeadlessPress('U');
+    Pump();
+    EXPECT_EQ(Record()->mask == nullptr, c.popUp) << c.tool;
+  }
+}
+
 TEST_F(MaskTools, HeldArrowsNudgeTheSelectionOnceAtTheRelease) {
   Select(34502);
   Drag({10, 60}, {29, 79});

@@ -8,6 +8,7 @@
 #include "document/commands/background_job.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
+#include "document/tool_ids.h"
 #include "platform/backend/keys.h"
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
@@ -342,6 +343,23 @@ TEST_F(ToolRoad, TheToolsReadOutOfThePointShowsInTheStatusBarsTextPane) {
     CString shown;
     pane->GetText(shown);
     EXPECT_EQ(std::string(shown), expected);
+  }
+}
+
+// A repaint of the view takes a stale read-out from the status text, and the tool's prompt for
+// the point under the pointer stays or comes back, as after a move.
+TEST_F(ToolRoad, TheToolsPromptOutlastsARepaintOfTheView) {
+  Open(96, 64, kGrey, 4, 1);
+  app_->SelectTool(TOOL_HAND);
+  Pump();
+  MoveTo(50, 36);
+  const std::string prompt = GetStatusText();
+  ASSERT_NE(prompt, "");
+  for (const char* before : {"", "40, 40 - 180, 180"}) {
+    if (before[0]) SetStatusText(before);
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    EXPECT_EQ(std::string(GetStatusText()), prompt) << before;
   }
 }
 
