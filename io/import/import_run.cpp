@@ -782,6 +782,45 @@ bool ImportProgressStep(const ImportState* s) {
   return true;
 }
 
+namespace {
+
+// Whether the palette holds black and white alone, in either order.
+bool BlackAndWhite(const PaletteRec* palette) {
+  if (PalGetCount(palette) != 2) return false;
+  int red[2], green[2], blue[2];
+  for (int i = 0; i < 2; ++i)
+    if (!PalGetEntry(palette, &red[i], &green[i], &blue[i], i)) return false;
+  for (int i = 0; i < 2; ++i)
+    if (red[i] != green[i] || green[i] != blue[i] || (red[i] != 0 && red[i] != 255)) return false;
+  return red[0] != red[1];
+}
+
+// A paletted image of 1 or 4 bits a pixel as a record holds it: black and white one bit a
+// pixel for a black and white palette, else 8 bits over a copy of its palette. Any other image
+// is answered as it is; a widened one is freed, null when its copy cannot be made.
+ImageHeader* Widened(ImageHeader* image) {
+  if (image->type != IMG_PALETTED || image->bitsPerPixel == 8) return image;
+  const bool bits = image->bitsPerPixel == 1 && BlackAndWhite(image->palette);
+  PaletteRec* palette = bits ? nullptr : PalCopy(image->palette);
+  ImageHeader* wide = bits ? ImgCreate(IMG_BITS1, image->width, image->height, image->resolutionX,
+                                       image->resolutionY, IMG_STORE_TILES, nullptr, nullptr)
+                    : palette ? ImgCreatePaletted(palette, image->width, image->height, 8, 1,
+                                                  image->resolutionX, image->resolutionY,
+                                                  IMG_STORE_TILES, nullptr, nullptr)
+                              : nullptr;
+  if (wide && palette) wide->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (!wide) PalFree(palette);
+  DrawContext* ctx = wide ? CtxCreate() : nullptr;
+  if (ctx) CtxSetDitherMode(ctx, 1);
+  const bool ok = ctx && ImgConvert(ctx, wide, 0, 0, image, 0, 0, image->width, image->height);
+  CtxFree(ctx);
+  ImgFree(image);
+  if (!ok) ImgFree(wide);
+  return ok ? wide : nullptr;
+}
+
+}  // namespace
+
 ImageHeader* ImportReadImage(ImportState* s) {
   if (ImageHeader* onDemand = ImportOnDemandImage(s)) return onDemand;
   FilterRequest* r = s->request;
@@ -792,6 +831,7 @@ ImageHeader* ImportReadImage(ImportState* s) {
   ImageHeader* image = read ? r->resultImage : nullptr;
   r->resultImage = nullptr;
   if (read && image == nullptr && (r->flags & FRQ_AREA) && r->tempFileName) image = ReadStored(r);
+  if (image) image = Widened(image);
   if (image == nullptr) {
     if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;

@@ -265,9 +265,12 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
       (edit != DOC_EDIT_MASK && edit != DOC_EDIT_IMAGE && !(shown & DOC_SHOW_IMAGE)))
     return record->mask;
   if (!TintsByImage(record)) return nullptr;
-  ObjectNode* own = record->ownList ? record->ownList : record->objects;
+  // The image is the record's own list: the edited mask or channel stands in `objects`.
+  DocRecord image = *record;
+  if (record->ownList) image.objects = record->ownList;
+  const ObjectNode* own = image.objects;
   if (own && own->bitmap && own->next == nullptr && record->floating == nullptr &&
-      own->bitmap->bitsPerPixel == 8)
+      own->bitmap->type == IMG_GRAY8)
     return own->bitmap;
   const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
   scratch.grey = PaintFails("grey") ? nullptr
@@ -275,7 +278,7 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
                                            record->yResolution, 1, &black, nullptr);
   const RectL area = {x, y + h - 1, x + w - 1, y};
   if (scratch.grey == nullptr ||
-      !DocRender(scratch.grey, 0, 0, record, &area, DOC_RENDER_VISIBLE, DOC_BACK_BLACK)) {
+      !DocRender(scratch.grey, 0, 0, &image, &area, DOC_RENDER_VISIBLE, DOC_BACK_BLACK)) {
     *failed = true;
     return nullptr;
   }

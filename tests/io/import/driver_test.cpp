@@ -796,3 +796,35 @@ TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {
 }
 
 }  // namespace
+// Files of 16 and of 2 colours open as 8-bit paletted images in their colours, a black and
+// white one as one bit a pixel, so that every command of the image takes them.
+TEST_F(DriverFiles, FilesOfFewColoursOpenAsEightBitsOrBlackAndWhite) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int32_t type, bits;
+  };
+  const Case cases[] = {
+      {"sixteen.gif", {"gradient:red-blue", "-colors", "16"}, IMG_PALETTED, 8},
+      {"sixteen.bmp", {"gradient:red-blue", "-colors", "16", "-type", "palette"}, IMG_PALETTED, 8},
+      {"two.gif", {"gradient:red-blue", "-colors", "2"}, IMG_PALETTED, 8},
+      {"black-white.gif", {"gradient:black-white", "-monochrome"}, IMG_BITS1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = IoScratchFolder() + c.name;
+    std::vector<std::string> run = {MagickConvert(), "-size", "20x15"};
+    run.insert(run.end(), c.args.begin(), c.args.end());
+    run.push_back(std::string(std::strstr(c.name, ".bmp") ? "BMP3:" : "") + path);
+    int status = -1;
+    RunProgram(run, &status);
+    ASSERT_EQ(status, 0) << c.name;
+    DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
+    ASSERT_NE(record, nullptr) << c.name;
+    const ImageHeader* base = record->objects->bitmap;
+    EXPECT_EQ(base->type, c.type) << c.name;
+    EXPECT_EQ(base->bitsPerPixel, c.bits) << c.name;
+    EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(path, "RGB", 0))) << c.name;
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}

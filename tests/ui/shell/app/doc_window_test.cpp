@@ -13,6 +13,8 @@
 #include "document/interaction/interaction_hooks.h"
 #include "document/interaction/marquee.h"
 #include "document/edit_modes.h"
+#include "document/mask_channel_list.h"
+#include "document/mask_channels.h"
 #include "document/object_node.h"
 #include "framework/core/list.h"
 #include "framework/doc/mdi.h"
@@ -42,6 +44,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
@@ -493,6 +496,75 @@ TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
                             g_paintBandedPaths, 200);  // of 256 greys at most
   }
   ImgWorkersSetCount(0);
+}
+
+// The mask or a saved channel edited as an image and shown over the image (a selection of
+// everything) is tinted where the image beneath is dark: the image of the record's own nodes,
+// objects and all, whether it is grey or in colour, never the edited image itself. The image
+// is black on its left half and white on its right; a white object covers its left quarter.
+TEST_F(DocWindowTest, AnImageUnderTheEditedMaskOrChannelTintsIt) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    bool object;
+    int edit;
+  };
+  const Case cases[] = {
+      {"mask over a colour image", IMG_RGB24, false, DOC_EDIT_MASK},
+      {"mask over a colour image with an object", IMG_RGB24, true, DOC_EDIT_MASK},
+      {"mask over a grey image", IMG_GRAY8, false, DOC_EDIT_MASK},
+      {"mask over a grey image with an object", IMG_GRAY8, true, DOC_EDIT_MASK},
+      {"channel over a colour image", IMG_RGB24, false, DOC_EDIT_CHANNEL},
+      {"channel over a grey image with an object", IMG_GRAY8, true, DOC_EDIT_CHANNEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int model = c.type == IMG_GRAY8 ? CLR_GRAY : CLR_RGB;
+    const ColorRec black = ClrPlain(model, 0, 0, 0, 0), white = ClrPlain(model, 255, 255, 255, 0);
+    ImageHeader* image = ImgCreate(c.type, 96, 64, RES_96DPI, RES_96DPI, 1, &black, nullptr);
+    const RectL right = {48, 63, 95, 0};
+    ASSERT_EQ(ImgPaintRectSolid(nullptr, image, &right, &white), 1);
+    DocRecord* record = DocFromBitmap(image);
+    DocSetFileName(record, "halves.png");
+    if (c.object) {
+      ObjectNode* node = NodeCreate(ImgCreate(c.type, 24, 64, RES_96DPI, RES_96DPI, 1, &white, nullptr));
+      Link(record, node, {0, 63, 23, 0}, 100, MERGE_NORMAL);
+      node->box = node->rect;
+    }
+    ASSERT_NE(DocGetMask(record, 1, 255), nullptr);
+    if (c.edit == DOC_EDIT_CHANNEL) {
+      ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+      MaskChannelShow(record, 0);
+    }
+    ASSERT_EQ(OpenDocWindow(record), 1);
+    CImageView* view = ActiveImageView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DocSetEditMode(record, c.edit), 1);
+    ASSERT_EQ(DocSetDisplayMode(record, c.edit | DOC_SHOW_IMAGE), 1);
+    RECT client;
+    view->GetClientRect(&client);
+    const std::vector<uint32_t> painted = Painted(view, client);
+    auto at = [&](int32_t x) {
+      POINT device;
+      const POINT point = {x, 32};
+      CtxImageToDevice(&device, view->m_ctx, &point);
+      return painted[(size_t)device.y * (size_t)client.right + (size_t)device.x] & 0xFFFFFF;
+    };
+    // Red half-way: green and blue at about 128, red full.
+    auto tinted = [](uint32_t rgb) {
+      return (rgb >> 16) == 0xFF && ((rgb >> 8) & 0xFF) < 160 && (rgb & 0xFF) < 160;
+    };
+    EXPECT_TRUE(tinted(at(36))) << std::hex << at(36);
+    EXPECT_EQ(at(84), 0xFFFFFFu);
+    if (c.object) {
+      EXPECT_EQ(at(12), 0xFFFFFFu);
+    } else {
+      EXPECT_TRUE(tinted(at(12))) << std::hex << at(12);
+    }
+    DocSetEditMode(record, DOC_EDIT_IMAGE);
+    static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
+    Pump();
+  }
 }
 
 }  // namespace
