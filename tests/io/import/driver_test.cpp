@@ -795,7 +795,6 @@ TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {
   ImgFree(second);
 }
 
-}  // namespace
 // Files of 16 and of 2 colours open as 8-bit paletted images in their colours, a black and
 // white one as one bit a pixel, so that every command of the image takes them.
 TEST_F(DriverFiles, FilesOfFewColoursOpenAsEightBitsOrBlackAndWhite) {
@@ -828,3 +827,5 @@ TEST_F(DriverFiles, FilesOfFewColoursOpenAsEightBitsOrBlackAndWhite) {
   }
   EXPECT_TRUE(Boxes().empty());
 }
+
+}  // namespace
