@@ -12,6 +12,7 @@
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
 #include "document/image_like.h"
+#include "document/mask_channel_list.h"
 #include "document/object_node.h"
 #include "document/render.h"
 #include "foundation/report.h"
@@ -255,8 +256,8 @@ bool TintsByImage(const DocRecord* record) {
 // The grey source of an overlay for the work image at (x, y, w, h) of the image, with where the
 // work image's corner lies on it; null for none (nothing to tint). The mask over the image
 // tints by the record's mask; the mask or a channel edited as an image and shown over it tints
-// by the document's image (rendered to grey when objects lie above it or it is in colour). The
-// saved mask channels do not exist yet: a channel over the image tints nothing.
+// by the document's image (rendered to grey when objects lie above it or it is in colour); the
+// image with a saved channel shown over it tints by the first channel shown, if any.
 const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y,
                                  int32_t w, int32_t h, POINT* corner, bool* failed) {
   const int edit = DocGetEditMode(record), shown = DocGetDisplayMode(record);
@@ -264,7 +265,7 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
   if ((edit == DOC_EDIT_IMAGE && (shown & DOC_SHOW_MASK)) ||
       (edit != DOC_EDIT_MASK && edit != DOC_EDIT_IMAGE && !(shown & DOC_SHOW_IMAGE)))
     return record->mask;
-  if (!TintsByImage(record)) return nullptr;
+  if (!TintsByImage(record)) return MaskChannelShownImage(record);
   // The image is the record's own list: the edited mask or channel stands in `objects`.
   DocRecord image = *record;
   if (record->ownList) image.objects = record->ownList;

@@ -567,6 +567,42 @@ TEST_F(DocWindowTest, AnImageUnderTheEditedMaskOrChannelTintsIt) {
   }
 }
 
+// A saved channel shown over the image being edited tints it by the channel's levels: fully
+// where the channel is 0 (its left half), not at all where it is 255.
+TEST_F(DocWindowTest, AChannelShownOverTheImageTintsItByItsLevels) {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  DocRecord* record =
+      DocFromBitmap(ImgCreate(IMG_RGB24, 96, 64, RES_96DPI, RES_96DPI, 1, &white, nullptr));
+  DocSetFileName(record, "white.png");
+  ImageHeader* mask = DocGetMask(record, 1, 0);
+  ASSERT_NE(mask, nullptr);
+  const RectL right = {48, 63, 95, 0};
+  const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ASSERT_EQ(ImgPaintRectSolid(nullptr, mask, &right, &full), 1);
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  MaskChannelShow(record, 0);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(DocSetDisplayMode(record, DOC_SHOW_IMAGE | DOC_EDIT_CHANNEL), 1);
+  RECT client;
+  view->GetClientRect(&client);
+  const std::vector<uint32_t> painted = Painted(view, client);
+  auto at = [&](int32_t x) {
+    POINT device;
+    const POINT point = {x, 32};
+    CtxImageToDevice(&device, view->m_ctx, &point);
+    return painted[(size_t)device.y * (size_t)client.right + (size_t)device.x] & 0xFFFFFF;
+  };
+  const uint32_t left = at(12);
+  EXPECT_EQ(left >> 16, 0xFFu) << std::hex << left;
+  EXPECT_LT((left >> 8) & 0xFF, 160u) << std::hex << left;
+  EXPECT_LT(left & 0xFF, 160u) << std::hex << left;
+  EXPECT_EQ(at(84), 0xFFFFFFu);
+  static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
+  Pump();
+}
+
 }  // namespace
 
 namespace {
