@@ -498,6 +498,21 @@ TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
   ImgWorkersSetCount(0);
 }
 
+// The colour (0xRRGGBB) of image point (x, y) in a paint of the whole client of the view.
+uint32_t PaintedAt(CImageView* view, const std::vector<uint32_t>& painted, int32_t x, int32_t y) {
+  RECT client;
+  view->GetClientRect(&client);
+  POINT device;
+  const POINT point = {x, y};
+  CtxImageToDevice(&device, view->m_ctx, &point);
+  return painted[(size_t)device.y * (size_t)client.right + (size_t)device.x] & 0xFFFFFF;
+}
+
+// Tinted half-way toward the overlay's red: red full, green and blue at about 128.
+bool TintedRed(uint32_t rgb) {
+  return (rgb >> 16) == 0xFF && ((rgb >> 8) & 0xFF) < 160 && (rgb & 0xFF) < 160;
+}
+
 // The mask or a saved channel edited as an image and shown over the image (a selection of
 // everything) is tinted where the image beneath is dark: the image of the record's own nodes,
 // objects and all, whether it is grey or in colour, never the edited image itself. The image
@@ -544,22 +559,13 @@ TEST_F(DocWindowTest, AnImageUnderTheEditedMaskOrChannelTintsIt) {
     RECT client;
     view->GetClientRect(&client);
     const std::vector<uint32_t> painted = Painted(view, client);
-    auto at = [&](int32_t x) {
-      POINT device;
-      const POINT point = {x, 32};
-      CtxImageToDevice(&device, view->m_ctx, &point);
-      return painted[(size_t)device.y * (size_t)client.right + (size_t)device.x] & 0xFFFFFF;
-    };
-    // Red half-way: green and blue at about 128, red full.
-    auto tinted = [](uint32_t rgb) {
-      return (rgb >> 16) == 0xFF && ((rgb >> 8) & 0xFF) < 160 && (rgb & 0xFF) < 160;
-    };
-    EXPECT_TRUE(tinted(at(36))) << std::hex << at(36);
+    auto at = [&](int32_t x) { return PaintedAt(view, painted, x, 32); };
+    EXPECT_TRUE(TintedRed(at(36))) << std::hex << at(36);
     EXPECT_EQ(at(84), 0xFFFFFFu);
     if (c.object) {
       EXPECT_EQ(at(12), 0xFFFFFFu);
     } else {
-      EXPECT_TRUE(tinted(at(12))) << std::hex << at(12);
+      EXPECT_TRUE(TintedRed(at(12))) << std::hex << at(12);
     }
     DocSetEditMode(record, DOC_EDIT_IMAGE);
     static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
@@ -584,21 +590,13 @@ TEST_F(DocWindowTest, AChannelShownOverTheImageTintsItByItsLevels) {
   ASSERT_EQ(OpenDocWindow(record), 1);
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);
-  ASSERT_EQ(DocSetDisplayMode(record, DOC_SHOW_IMAGE | DOC_EDIT_CHANNEL), 1);
+  // The channel's display bit is its edit mode's.
+  ASSERT_EQ(DocSetDisplayMode(record, DOC_SHOW_IMAGE | int(DOC_EDIT_CHANNEL)), 1);
   RECT client;
   view->GetClientRect(&client);
   const std::vector<uint32_t> painted = Painted(view, client);
-  auto at = [&](int32_t x) {
-    POINT device;
-    const POINT point = {x, 32};
-    CtxImageToDevice(&device, view->m_ctx, &point);
-    return painted[(size_t)device.y * (size_t)client.right + (size_t)device.x] & 0xFFFFFF;
-  };
-  const uint32_t left = at(12);
-  EXPECT_EQ(left >> 16, 0xFFu) << std::hex << left;
-  EXPECT_LT((left >> 8) & 0xFF, 160u) << std::hex << left;
-  EXPECT_LT(left & 0xFF, 160u) << std::hex << left;
-  EXPECT_EQ(at(84), 0xFFFFFFu);
+  EXPECT_TRUE(TintedRed(PaintedAt(view, painted, 12, 32)));
+  EXPECT_EQ(PaintedAt(view, painted, 84, 32), 0xFFFFFFu);
   static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
   Pump();
 }
