@@ -1,4 +1,4 @@
-// The rulers on an X server: `limner photo.png`, View > Rulers by keys, and the document
+// The rulers on an X server: `limner photo.png`, View > Rulers by the arrow keys, and the document
 // window grows round them, the photo moving right and down by their thickness; the horizontal
 // ruler above it shows black ticks at even steps, one of them over the photo's left column
 // (the ruler origin), taller than the subdivision ticks next to it.
@@ -32,7 +32,11 @@ TEST(MainRoadX11, TheRulersShowTicksFromThePhotosCorner) {
   ASSERT_TRUE(StartOnPhoto(root, "", PHOTO_W, PHOTO_H, &run));
   // The pointer off the view, so that no indicator line crosses the ruler.
   ASSERT_EQ(RunTool({"xdotool", "mousemove", "2", "2"}), 0);
-  ASSERT_EQ(Keys({"alt+v", "r", "Return"}), 0);
+  // Rulers is the fourteenth item of the View menu, which opens on the first.
+  std::vector<std::string> keys = {"alt+v"};
+  keys.insert(keys.end(), 13, "Down");
+  keys.push_back("Return");
+  ASSERT_EQ(Keys(keys), 0);
   POINT moved = run.image;
   ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
