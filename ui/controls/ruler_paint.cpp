@@ -45,9 +45,17 @@ int TextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-std::string UnitTitle(int unit) {
+// The unit's title and how far labels may go before it: `end` less its width and `margin`;
+// no title, and labels up to `end`, when it would not leave `start`.
+std::string UnitTitle(HDC dc, int unit, int start, int end, int margin, int* limit) {
   const char* name = UnitGetName(unit, UNIT_NAME_LONG);
-  return std::string(" ") + (name ? name : "") + TITLE_CLOSING;
+  std::string title = std::string(" ") + (name ? name : "") + TITLE_CLOSING;
+  *limit = end - TextWidth(dc, title) - margin;
+  if (start >= *limit) {
+    title.clear();
+    *limit = end;
+  }
+  return title;
 }
 
 // The label of index i and the offset of its anchor from the tick.
@@ -110,12 +118,8 @@ POINT OwnerOffset(const RulerState* s, HWND window) {
 
 void DrawHorzTicks(HDC dc, const RulerState* s, HWND window, const RECT& r) {
   const int L = g_rulerMetrics.majorTick, gap = g_rulerMetrics.labelGap;
-  std::string title = UnitTitle(s->unitH);
-  int titleLimit = r.right - TextWidth(dc, title);
-  if (r.left >= titleLimit) {
-    title.clear();
-    titleLimit = r.right;
-  }
+  int titleLimit;
+  const std::string title = UnitTitle(dc, s->unitH, r.left, r.right, 0, &titleLimit);
   const int ox = OwnerOffset(s, window).x;
   TickAxis t;
   if (Prepare(dc, s, true, r.left, r.right, ox, &t)) {
@@ -148,12 +152,8 @@ void DrawHorzTicks(HDC dc, const RulerState* s, HWND window, const RECT& r) {
 // The vertical ruler's labels read upwards, their bottom towards the ruler's right edge.
 void DrawVertTicks(HDC dc, const RulerState* s, HWND window, const RECT& r) {
   const int L = g_rulerMetrics.majorTick, gap = g_rulerMetrics.labelGap;
-  std::string title = UnitTitle(s->unitV);
-  int titleLimit = r.bottom - TextWidth(dc, title) - 5;
-  if (r.top >= titleLimit) {
-    title.clear();
-    titleLimit = r.bottom;
-  }
+  int titleLimit;
+  const std::string title = UnitTitle(dc, s->unitV, r.top, r.bottom, 5, &titleLimit);
   const int oy = OwnerOffset(s, window).y;
   TickAxis t;
   if (Prepare(dc, s, false, r.top, r.bottom, oy, &t)) {

@@ -21,6 +21,12 @@ void Invoke(CFramePane* pane) {
   if (pane) pane->Invoke();
 }
 
+void DropAt(CPointPane* pane, POINT point) {
+  if (pane == nullptr) return;
+  pane->SetPoint(point);
+  pane->Invoke();
+}
+
 }  // namespace
 
 LRESULT CRulerHostWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,23 +136,17 @@ POINT CRulerHost::GetOrigin() const {
   return p;
 }
 
-int CRulerHost::SetUnitX(int unit) {
+int CRulerHost::SetUnit(int unit, int flag) {
   if (rulerState == nullptr) return 0;
-  const int was = rulerState->unitH;
-  unitX = unit;
-  RulerSetUnits(rulerState, unit, RULER_FLAG_HORZ);
-  if (rulerState->unitH != was) RulerInvalidate(rulerState, RULER_FLAG_HORZ);
+  int& kept = flag == RULER_FLAG_HORZ ? rulerState->unitH : rulerState->unitV;
+  const int was = kept;
+  (flag == RULER_FLAG_HORZ ? unitX : unitY) = unit;
+  RulerSetUnits(rulerState, unit, flag);
+  if (kept != was) RulerInvalidate(rulerState, flag);
   return 1;
 }
-
-int CRulerHost::SetUnitY(int unit) {
-  if (rulerState == nullptr) return 0;
-  const int was = rulerState->unitV;
-  unitY = unit;
-  RulerSetUnits(rulerState, unit, RULER_FLAG_VERT);
-  if (rulerState->unitV != was) RulerInvalidate(rulerState, RULER_FLAG_VERT);
-  return 1;
-}
+int CRulerHost::SetUnitX(int unit) { return SetUnit(unit, RULER_FLAG_HORZ); }
+int CRulerHost::SetUnitY(int unit) { return SetUnit(unit, RULER_FLAG_VERT); }
 
 void CRulerHost::SetResolutionX(double value) {
   resolutionX = value;
@@ -190,23 +190,9 @@ void CRulerHost::SetDropHandlers(CPointPane* vertical, CPointPane* horizontal, C
 
 void CRulerHost::Relayout() { Invoke(relayoutPane); }
 
-void CRulerHost::DropOrigin(POINT point) {
-  if (originPane == nullptr) return;
-  originPane->SetPoint(point);
-  originPane->Invoke();
-}
-
-void CRulerHost::DropFromVertical(POINT point) {
-  if (vertDropPane == nullptr) return;
-  vertDropPane->SetPoint(point);
-  vertDropPane->Invoke();
-}
-
-void CRulerHost::DropFromHorizontal(POINT point) {
-  if (horzDropPane == nullptr) return;
-  horzDropPane->SetPoint(point);
-  horzDropPane->Invoke();
-}
+void CRulerHost::DropOrigin(POINT point) { DropAt(originPane, point); }
+void CRulerHost::DropFromVertical(POINT point) { DropAt(vertDropPane, point); }
+void CRulerHost::DropFromHorizontal(POINT point) { DropAt(horzDropPane, point); }
 
 void CRulerHost::InvokeExtra() { Invoke(extraPane); }
 

@@ -101,6 +101,8 @@ class CRulerHost : public CFwObject {
   CPointPane* originPane = nullptr;
 
  private:
+  // The unit of the ruler of `flag`; the ruler repaints when it changed.
+  int SetUnit(int unit, int flag);
   // Reads the crossing for the axes of `flags` into the corner window's saved point.
   POINT SaveCrossing(int flags);
 };
