@@ -43,9 +43,8 @@ enum : int {
   RULER_N_PRESS_ALT = 1155,
   RULER_N_CROSS_END = 1156,
 };
-// Context menus of the resource module and their commands.
+// The context menu of the resource module and its commands.
 inline constexpr UINT RULER_MENU = 21772;
-inline constexpr UINT RULER_MENU_VARIANT = 21774;
 inline constexpr UINT RULER_CMD_1 = 0xD011;
 inline constexpr UINT RULER_CMD_2 = 0xD016;
 inline constexpr UINT RULER_CMD_3 = 0xD017;
@@ -99,7 +98,6 @@ struct RulerState {
   POINT drawnTrackPt;
   POINT dropPt, rawDropPt;
   POINT pressPt;
-  int32_t menuVariant;
   RulerPointFilter pointFilter;
   int32_t labelStyle;          // 0 decimal with the unit's suffix, 1 fractions, 2 by subdivisions
   int32_t fixedSubdivisions;   // 0: by unit
@@ -113,8 +111,6 @@ void RulerUnregisterClass(HINSTANCE instance, HMODULE resources);
 // missing. RulerFreeMetrics does nothing while a record lives.
 int RulerInitMetrics();
 void RulerFreeMetrics();
-// Thickness of a ruler and side of the corner box; 0 before the metrics.
-int RulerThickness();
 
 // A record with the defaults, counted alive; null without memory.
 RulerState* RulerCreate();
@@ -138,7 +134,6 @@ void RulerSetLabelStyle(RulerState* state, int style);
 int RulerGetLabelStyle(const RulerState* state);
 void RulerSetSubdivisions(RulerState* state, int count);
 int RulerGetSubdivisions(const RulerState* state);
-RulerState* RulerSetMenuVariant(RulerState* state, int variant);
 // The columns are kept for the host (there is no column layout to draw): counts above 32 keep
 // 32, below 0 none; the short copies hand back at most 8.
 void RulerSetHorzColumns(RulerState* state, const RulerColumnsIn& columns);

@@ -350,8 +350,6 @@ void RulerFreeMetrics() {
   m.baseHeight = m.labelGap = m.thickness = m.majorTick = 0;
 }
 
-int RulerThickness() { return g_rulerMetrics.thickness; }
-
 void RulerPaintWindow(HWND window, RulerState* state, int kind) {
   // The indicator is hidden around the paint and drawn again over it.
   const POINT tracked = state ? state->trackPt : RULER_NO_POINT;

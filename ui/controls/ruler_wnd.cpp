@@ -147,8 +147,7 @@ void OnDoubleClick(RulerState* s, int kind) {
 void OnContextMenu(HWND window, RulerState* s, int kind, LPARAM lParam) {
   POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
   if (lParam == -1) ::GetCursorPos(&at);
-  const UINT id = s->menuVariant ? RULER_MENU_VARIANT : RULER_MENU;
-  HMENU menu = ::LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(id));
+  HMENU menu = ::LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(RULER_MENU));
   HMENU popup = menu ? ::GetSubMenu(menu, 0) : 0;
   const BOOL shown = popup && ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
   if (menu) ::DestroyMenu(menu);
