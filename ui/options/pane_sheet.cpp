@@ -6,6 +6,7 @@
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/input.h"
+#include "ui/controls/ruler_scale.h"
 #include "ui/controls/value_field_api.h"
 
 IMPLEMENT_DYNAMIC(CSettingsPage21707, CHelpPage)
@@ -18,20 +19,6 @@ constexpr double FIELD_STEP = 0.1;
 constexpr int SUBDIVISION_CHOICES[] = {6, 8, 10};
 
 }  // namespace
-
-int RulerDefaultSubdivisions(int unit) {
-  switch (unit) {
-    case UNIT_INCH:
-    case UNIT_YARD: return 8;
-    case UNIT_PICA:
-    case UNIT_METRE:
-    case UNIT_FOOT:
-    case UNIT_CICERO:
-    case UNIT_DECIMETRE:
-    case UNIT_TWIP: return 6;
-    default: return 10;
-  }
-}
 
 CSettingsPage21707::CSettingsPage21707() : CHelpPage(PANE_RULER_PAGE, 0, nullptr, 0, 0) {}
 
@@ -57,7 +44,7 @@ void CSettingsPage21707::FillSubdivisions(bool shown) {
   }
   CString suffix;
   suffix.LoadString(PANE_STR_SUBDIVISIONS);
-  const int wanted = m_subdivisions ? m_subdivisions : RulerDefaultSubdivisions(m_unitX);
+  const int wanted = m_subdivisions ? m_subdivisions : RulerSubdivisionsForUnit(m_unitX);
   for (int i = 0; i < 3; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%d%s", SUBDIVISION_CHOICES[i], (const char*)suffix);
@@ -116,7 +103,7 @@ void CSettingsPage21707::OnOK() {
   const LRESULT chosen = SendDlgItemMessageA(page, ID_SUBDIVISIONS, CB_GETCURSEL, 0, 0);
   if (chosen >= 0 && chosen < 3) {
     const int number = SUBDIVISION_CHOICES[chosen];
-    m_subdivisions = number == RulerDefaultSubdivisions(m_unitX) ? 0 : number;
+    m_subdivisions = number == RulerSubdivisionsForUnit(m_unitX) ? 0 : number;
   }
   m_fractions = (int32_t)IsDlgButtonChecked(page, ID_FRACTIONS);
   m_scaleInUse = (int32_t)IsDlgButtonChecked(page, ID_SCALE_IN_USE);

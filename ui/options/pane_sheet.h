@@ -19,9 +19,6 @@ inline constexpr uint32_t PANE_NO_GRID_PAGE = 0x2;
 inline constexpr uint32_t PANE_USE_RESOLUTIONS = 0x4;  // pixel units go by the held resolutions
 inline constexpr uint32_t PANE_HIDE_SUBDIVISIONS = 0x10;
 
-// The subdivisions a ruler in `unit` gets by default: 8, 6 or 10.
-int RulerDefaultSubdivisions(int unit);
-
 class CSettingsPage21707 : public CHelpPage {
   DECLARE_DYNAMIC(CSettingsPage21707)
  public:

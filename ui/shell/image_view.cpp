@@ -18,6 +18,7 @@
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -69,6 +70,8 @@ BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_ACTUAL, &CImageView::OnUpdateZoom)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_IN, &CImageView::OnUpdateZoom)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CImageView::OnUpdateZoom)
+  ON_COMMAND(ID_VIEW_RULERS, &CImageView::OnToggleRulers)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, &CImageView::OnUpdateRulers)
   ON_COMMAND(ID_VIEW_GRID, &CImageView::OnToggleGrid)
   ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CImageView::OnUpdateGrid)
   ON_COMMAND(ID_VIEW_SNAP_GRID, &CImageView::OnToggleSnapGrid)
@@ -309,6 +312,22 @@ void CImageView::OnDropChoice(UINT id) {
 void CImageView::OnZoomIn() { ZoomIn(this, nullptr); }
 void CImageView::OnZoomOut() { ZoomOut(this, nullptr); }
 void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(GetRecord() != nullptr); }
+
+void CImageView::OnToggleRulers() {
+  CPaneFrameWnd* pane = GetPaneWnd();
+  if (pane == nullptr) return;
+  if (pane->RulersShown())
+    pane->HideRulers();
+  else
+    pane->ShowRulers();
+  FitFrame(1, nullptr);
+}
+
+void CImageView::OnUpdateRulers(CCmdUI* ui) {
+  CPaneFrameWnd* pane = GetPaneWnd();
+  ui->Enable(pane != nullptr);
+  ui->SetCheck(pane && pane->RulersShown());
+}
 
 void CImageView::OnToggleGrid() {
   m_showGrid = !m_showGrid;

@@ -21,7 +21,8 @@ struct DocRecord;
 struct FillRec;
 struct SCROLLINFO;
 
-// The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
+// The view commands: zoom to a fixed step, to fit, to actual size, in and out; the rulers and
+// the grid.
 // The drop menu's choices after a right-button drag of a selection: drop as a move, as a copy,
 // or not at all.
 inline constexpr UINT ID_DROP_MOVE = 33044;
@@ -42,6 +43,7 @@ inline constexpr UINT ID_VIEW_ZOOM_IN = 33911;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 33912;
 inline constexpr UINT ID_VIEW_GRID = 33913;
 inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
+inline constexpr UINT ID_VIEW_RULERS = 34453;     // res/ids.lrc
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
@@ -168,6 +170,9 @@ class CImageView : public CToolView {
   void OnZoomIn();
   void OnZoomOut();
   void OnUpdateZoom(CCmdUI* ui);
+  // The pane's rulers shown or hidden, then the frame fitted at the present origin.
+  void OnToggleRulers();
+  void OnUpdateRulers(CCmdUI* ui);
   void OnToggleGrid();
   void OnUpdateGrid(CCmdUI* ui);
   void OnToggleSnapGrid();

@@ -16,6 +16,7 @@
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/screen/display_context.h"
+#include "raster/view_map.h"
 #include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -107,8 +108,11 @@ void CImageView::ComputeFrameRect(RECT* rect) {
   }
   const int32_t imageW = record ? Zoomed(record->width, r) : 0;
   const int32_t imageH = record ? Zoomed(record->height, r) : 0;
-  int32_t w = imageW + FrameExtraWidth() + 4;
-  int32_t h = imageH + FrameExtraHeight() + 4;
+  // Shown rulers take their thickness across and down.
+  CPaneFrameWnd* pane = GetPaneWnd();
+  const SIZE rulers = pane && pane->RulersShown() ? pane->GetRulerThickness() : SIZE{0, 0};
+  int32_t w = imageW + FrameExtraWidth() + rulers.cx + 4;
+  int32_t h = imageH + FrameExtraHeight() + rulers.cy + 4;
   // A frame sequence's bar with its page tabs is always there.
   if (record && record->frames) h += GetSystemMetrics(SM_CYHSCROLL);
   const int32_t roomW = client.right - now.left - 4, roomH = client.bottom - now.top - 4;
@@ -261,6 +265,7 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   if (vert) ::SetScrollInfo(BarWindow(SB_VERT), SB_CTL, &info, TRUE);
   CtxSetDeviceOrigin(nullptr, m_ctx, &o);
   SyncDisplay();
+  UpdateRulers();
   Invalidate(FALSE);
   ViewRebuildMarquees(this);
   ViewShowMarquees(this);
@@ -289,6 +294,7 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
   if (dx == 0 && dy == 0) return 0;
   CtxSetDeviceOrigin(nullptr, m_ctx, &o);
   SyncDisplay();
+  UpdateRulers();
   ::ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr);
   // The outlines follow the image.
   ViewHideMarquees(this);
@@ -360,8 +366,8 @@ void CImageView::OnVScroll(UINT code, UINT pos, CWnd* bar) {
   if (!Busy()) ScrollWithTool(SB_VERT, ScrollTarget(SB_VERT, code, (int)pos), code, bar ? bar->m_hWnd : 0);
 }
 
-// The tool's feedback is hidden around the scroll, and the tool, the panels and the rulers
-// hear of it.
+// The tool's feedback is hidden around the scroll, and the tool and the panels hear of it (the
+// rulers follow the scroll itself).
 void CImageView::ScrollWithTool(int bar, int to, UINT code, HWND barWindow) {
   CToolBase* tool = GetCurrentTool();
   if (tool) tool->HideFeedback(this, 0);
@@ -374,7 +380,6 @@ void CImageView::ScrollWithTool(int bar, int to, UINT code, HWND barWindow) {
     tool->ShowFeedback(this, 0);
   }
   RollupPostMessage(g_rollupHost, PANEL_ALL, PANEL_VIEW_SCROLLED, 0, 0);
-  UpdateRulers();
 }
 
 CPaneFrameWnd* CImageView::GetPaneWnd() const {
@@ -403,8 +408,9 @@ int CImageView::GetBarPos(int bar) const {
   return GetBarInfo(bar, &info) ? info.nPos : 0;
 }
 
-// The rulers get the device-per-image scale (y negated), the document's resolutions and the
-// ruler origin.
+// The rulers get the device-per-image scale (y negated), the document's resolutions and units,
+// and the ruler origin: the view keeps it as an image column and a row counted from the top,
+// the rulers take the device position of that pixel's corner.
 void CImageView::UpdateRulers() {
   CPaneFrameWnd* pane = GetPaneWnd();
   DocRecord* record = GetRecord();
@@ -415,6 +421,13 @@ void CImageView::UpdateRulers() {
   pane->SetRulerScaleY(iy ? -(double)dy / iy : 1.0);
   pane->SetRulerResolutionX(record->xResolution);
   pane->SetRulerResolutionY(record->yResolution);
-  pane->SetRulerOrigin(m_rulerOrigin);
+  if (CImageDocument* doc = GetImageDocument()) {
+    pane->SetRulerUnitX(doc->GetUnitX());
+    pane->SetRulerUnitY(doc->GetUnitY());
+  }
+  const POINT image = {m_rulerOrigin.x, record->height - 1 - m_rulerOrigin.y};
+  POINT device;
+  CtxImageToDevice(&device, m_ctx, &image);
+  pane->SetRulerOrigin(device);
   pane->RefreshRulers();
 }

@@ -3,15 +3,12 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "platform/base/codepage.h"
-#include "ui/controls/stand_in_class.h"
 #include "ui/menus/ui_record.h"
 
 ViewPrefs g_viewPrefs = {100, 1};
 
 namespace {
 
-StandInClass g_ruler = {RULER_CLASS, 0};
-StandInClass g_rulerResources = {RULER_CLASS, 0};
 BOOL (*g_imageViewRegister)() = nullptr;
 BOOL (*g_imageViewUnregister)() = nullptr;
 
@@ -20,19 +17,6 @@ constexpr UINT STR_VIEW_ZOOM = 2613;
 constexpr UINT STR_VIEW_FLAG = 23;
 
 }  // namespace
-
-BOOL RulerRegisterClass(HINSTANCE instance, HMODULE resources) {
-  if (!StandInClassRegister(&g_ruler, instance)) return FALSE;
-  if (resources == 0 || resources == instance) return TRUE;
-  if (StandInClassRegister(&g_rulerResources, resources)) return TRUE;
-  StandInClassUnregister(&g_ruler, instance);
-  return FALSE;
-}
-
-void RulerUnregisterClass(HINSTANCE instance, HMODULE resources) {
-  StandInClassUnregister(&g_ruler, instance);
-  if (resources && resources != instance) StandInClassUnregister(&g_rulerResources, resources);
-}
 
 void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)()) {
   g_imageViewRegister = registerClass;

@@ -1,18 +1,12 @@
-// The window classes of the shell that start-up registers: the ruler and the image view (the
-// range slider's is in range_slider.h). The image view's class comes from the effect dialogs'
-// library, which hands its registration over (ShellSetImageViewClass); the ruler's window is
-// still to come: until then its class does what the default window procedure does. Each counts
-// its users.
+// The window classes of the shell that start-up registers: the image view (the range slider's
+// is in range_slider.h, the ruler's in ui/controls/ruler.h). The image view's class comes from
+// the effect dialogs' library, which hands its registration over (ShellSetImageViewClass).
 #pragma once
 #include "platform/base/types.h"
 
-inline constexpr char RULER_CLASS[] = "LimnerRuler";
 inline constexpr char IMAGE_VIEW_CLASS[] = "LimnerImageView";
 inline constexpr char RANGE_SLIDER_CLASS[] = "LimnerRangeSlider";
 
-// For the program module and the resource module.
-BOOL RulerRegisterClass(HINSTANCE instance, HMODULE resources);
-void RulerUnregisterClass(HINSTANCE instance, HMODULE resources);
 // The image view's registration; without one handed over, registering it fails.
 void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)());
 BOOL ShellRegisterImageView();

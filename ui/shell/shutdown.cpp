@@ -42,6 +42,7 @@
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/item_list.h"
+#include "ui/controls/ruler.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/options/app_globals.h"
 #include "ui/options/noise_image.h"

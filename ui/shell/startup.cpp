@@ -60,6 +60,7 @@
 #include "ui/controls/item_list.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/controls/ruler.h"
 #include "ui/controls/cell_list.h"
 #include "ui/controls/scroll_panel.h"
 #include "ui/controls/value_field_api.h"

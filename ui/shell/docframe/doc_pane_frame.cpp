@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "document/docclass/image_document.h"
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
+#include "framework/doc/view.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -14,6 +16,8 @@
 #include "platform/user/window.h"
 #include "ui/shell/docframe/doc_panes.h"
 #include "ui/shell/docframe/page_navigator.h"
+#include "ui/shell/docframe/ruler_host.h"
+#include "ui/shell/docframe/ruler_panes.h"
 #include "ui/shell/startup_steps.h"
 
 IMPLEMENT_DYNAMIC(CDocPaneFrame, CPaneFrameWnd)
@@ -89,6 +93,10 @@ BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
     useBottomBar = 1;
     SetTabHandler(tabPane);
     SetTabHideCount(0);
+    if (auto* doc = view ? dynamic_cast<CImageDocument*>(view->GetDocument()) : nullptr) {
+      SetRulerUnitX(doc->GetUnitX());
+      SetRulerUnitY(doc->GetUnitY());
+    }
   } else {
     delete tabPane;
     tabPane = nullptr;
@@ -97,9 +105,17 @@ BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
   return made;
 }
 
+CRulerHost* CDocPaneFrame::MakeRulerHost() { return new CRulerHost; }
+
+int CDocPaneFrame::AddGuideAtPoint(POINT, int) { return 0; }
+
 void CDocPaneFrame::BuildPanes() {
+  SetRulerDropHandlers(new CMarkerDropPane(this, 1), new CMarkerDropPane(this, 0), nullptr,
+                       nullptr, nullptr, nullptr);
+  SetRulerOriginHandler(new COriginDropPane(this), nullptr);
   SetInsertHandlers(new CInsertFramesPane(this, 1), new CInsertFramesPane(this, 0));
   SetCounterHandler(new CGotoFramePane(this));
+  HideRulers();
   HideTabs();
   HideSplitterBox();
 }

@@ -2,8 +2,10 @@
 // child frame when it creates its client. Its corner box becomes a button (a raised square
 // holding a sunken white one, under the cross cursor) at every layout. Its bottom bar's page
 // navigator gets the document's panes (the tabs follow the current frame, the counter asks for
-// a frame) and starts hidden; the view shows it while the document has a frame sequence. The
-// rulers come with their parts. Owned by the child frame; its window goes with the frame's.
+// a frame) and starts hidden; the view shows it while the document has a frame sequence. Its
+// rulers start hidden too: a line dragged out of one asks the guide hook for a guide, a drop
+// from their corner moves the view's ruler origin. Owned by the child frame; its window goes
+// with the frame's.
 #pragma once
 #include "ui/shell/docframe/pane_frame.h"
 
@@ -18,8 +20,14 @@ class CDocPaneFrame : public CPaneFrameWnd {
   // a part failed (the frame then fails too).
   BOOL CreateInFrame(CFrameWnd* parent, CCreateContext* context);
   void RecalcLayout() override;
-  // Hands the navigator's panes over and hides the navigator and the splitter box.
+  CRulerHost* MakeRulerHost() override;
+  // Hands the rulers' and the navigator's panes over and hides the rulers, the navigator and
+  // the splitter box.
   void BuildPanes();
+  // The guide hook: a guide of `kind` (0 vertical, 1 horizontal) at the view point, through
+  // the document's guide list; 1 when the document keeps guides (a point outside the view is
+  // refused, and nothing is added), 0 when it has none. Documents keep no guides yet: 0.
+  int AddGuideAtPoint(POINT point, int kind);
   // One tab a frame, labelled with the frame numbers from `first`, the current frame's tab
   // chosen; the tab pane notes the numbers.
   void UpdatePageTabs(int count, int currentNumber, int first);

@@ -14,6 +14,8 @@
 #include "platform/user/window.h"
 #include "ui/shell/docframe/bottom_bar.h"
 #include "ui/shell/docframe/frame_pane.h"
+#include "ui/shell/docframe/ruler_host.h"
+#include "ui/shell/docframe/ruler_panes.h"
 
 IMPLEMENT_DYNAMIC(CPaneFrameWnd, CWnd)
 
@@ -73,9 +75,20 @@ BOOL CPaneFrameWnd::Create(LPCSTR, LPCSTR, DWORD style, const RECT&, CWnd* paren
   RECT client;
   ::GetClientRect(parent->m_hWnd, &client);
   ::SetWindowPos(m_hWnd, 0, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (context && context->m_pNewViewClass && CreateView(context->m_pNewViewClass, context) == nullptr) {
-    DestroyWindow();
-    return FALSE;
+  CView* view = nullptr;
+  if (context && context->m_pNewViewClass) {
+    view = CreateView(context->m_pNewViewClass, context);
+    if (view == nullptr) {
+      DestroyWindow();
+      return FALSE;
+    }
+  }
+  // The frame goes on without working rulers when their windows cannot be made.
+  rulerHost = MakeRulerHost();
+  if (rulerHost) {
+    rulerHost->SetRelayoutHandler(new CRelayoutPane(this));
+    rulerHost->SetDropHandlers(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    rulerHost->CreateWindows(this, view ? static_cast<CWnd*>(view) : this);
   }
   RecalcLayout();
   return TRUE;
@@ -205,7 +218,8 @@ void CPaneFrameWnd::RecalcLayout() {
   GetInsideRect(&inside);
   const int vw = c.right - inside.right, hh = c.bottom - inside.bottom;
   const int insideW = inside.right - inside.left, insideH = inside.bottom - inside.top;
-  const int xs = 0, ys = 0;  // the rulers' room, once they come
+  int xs = 0, ys = 0;  // the room of docked rulers
+  LayoutRulers(c, vw, hh, &xs, &ys);
   CDeferredMoves batch;
   if (hasHScroll && hasVScroll) {
     if (HWND corner = ::GetDlgItem(m_hWnd, PANE_ID_CORNER)) {
@@ -230,6 +244,34 @@ void CPaneFrameWnd::RecalcLayout() {
   if (HWND view = ::GetDlgItem(m_hWnd, PANE_ID_VIEW))
     batch.Move(view, inside.left + xs, inside.top + ys, insideW - xs, insideH - ys, false);
   batch.Apply();
+}
+
+// A docked ruler runs the frame's whole length, over the bar's row or column, and the bar
+// starts after it; a ruler moved inside floats over the view and stops at the bar.
+void CPaneFrameWnd::LayoutRulers(const RECT& c, int vw, int hh, int* xs, int* ys) {
+  if (rulerHost == nullptr || !rulerHost->IsShown()) return;
+  rulerHost->Resize();
+  const SIZE t = rulerHost->GetThickness();
+  POINT p = rulerHost->GetCrossing();
+  const int width = c.right - c.left, height = c.bottom - c.top;
+  int hb = hh, vb = vw;
+  if (p.x == 0) {
+    hb = 0;
+    *xs = t.cx;
+  }
+  if (p.y == 0) {
+    vb = 0;
+    *ys = t.cy;
+  }
+  const POINT was = p;
+  if (vw + p.x + t.cx >= width) p.x = width - t.cx - vw;
+  if (p.y + hh + t.cy >= height) p.y = height - t.cy - hh;
+  if (p.x != was.x || p.y != was.y) {
+    rulerHost->PlaceAt(p);
+    p = rulerHost->GetCrossing();
+  }
+  rulerHost->MoveVertical({p.x, 0, p.x + t.cx, height - hb});
+  rulerHost->MoveHorizontal({0, p.y, width - vb, p.y + t.cy});
 }
 
 void CPaneFrameWnd::OnSize(UINT type, int cx, int cy) {
@@ -272,7 +314,10 @@ BOOL CPaneFrameWnd::DoScrollBy(CView* view, SIZE size, BOOL doScroll) {
 }
 
 // Without a bottom bar or rulers there is no one to take a pane: it goes.
-CPaneFrameWnd::~CPaneFrameWnd() { delete bottomBar; }
+CPaneFrameWnd::~CPaneFrameWnd() {
+  delete rulerHost;
+  delete bottomBar;
+}
 
 void CPaneFrameWnd::ShowTabs() {
   if (bottomBar) bottomBar->ShowTabs();
@@ -307,9 +352,74 @@ int CPaneFrameWnd::SetTabHideCount(int count) {
   return bottomBar->SetHideCount(count);
 }
 
-void CPaneFrameWnd::SetRulerDropHandlers(CFramePane* horizontal, CFramePane* vertical,
-                                         CFramePane* third, CFramePane* fourth,
-                                         CFramePane* fifth, CFramePane* sixth) {
-  for (CFramePane* pane : {horizontal, vertical, third, fourth, fifth, sixth}) delete pane;
+void CPaneFrameWnd::ShowRulers() {
+  if (rulerHost == nullptr || rulerHost->IsShown()) return;
+  rulerHost->Show();
+  RecalcLayout();
 }
-void CPaneFrameWnd::SetRulerOriginHandler(CFramePane* pane, int) { delete pane; }
+void CPaneFrameWnd::HideRulers() {
+  if (rulerHost == nullptr || !rulerHost->IsShown()) return;
+  rulerHost->Hide();
+  RecalcLayout();
+}
+void CPaneFrameWnd::RefreshRulers() {
+  if (rulerHost == nullptr) return;
+  RecalcLayout();
+  rulerHost->Redraw();
+}
+int CPaneFrameWnd::RulersShown() const { return rulerHost ? rulerHost->IsShown() : 0; }
+SIZE CPaneFrameWnd::GetRulerThickness() const {
+  return rulerHost ? rulerHost->GetThickness() : SIZE{0, 0};
+}
+void CPaneFrameWnd::TrackRulerPoint(POINT point) {
+  if (rulerHost) rulerHost->TrackPoint(point);
+}
+void CPaneFrameWnd::SetRulerResolutionX(double value) {
+  if (rulerHost) rulerHost->SetResolutionX(value);
+}
+void CPaneFrameWnd::SetRulerResolutionY(double value) {
+  if (rulerHost) rulerHost->SetResolutionY(value);
+}
+void CPaneFrameWnd::SetRulerScaleX(double value) {
+  if (rulerHost) rulerHost->SetScaleX(value);
+}
+void CPaneFrameWnd::SetRulerScaleY(double value) {
+  if (rulerHost) rulerHost->SetScaleY(value);
+}
+int CPaneFrameWnd::SetRulerUnitX(int unit) { return rulerHost ? rulerHost->SetUnitX(unit) : 0; }
+int CPaneFrameWnd::SetRulerUnitY(int unit) { return rulerHost ? rulerHost->SetUnitY(unit) : 0; }
+void CPaneFrameWnd::SetRulerOrigin(double x, double y) {
+  if (rulerHost && rulerHost->IsShown()) rulerHost->SetOrigin(x, y);
+}
+void CPaneFrameWnd::SetRulerOrigin(POINT origin) { SetRulerOrigin(double(origin.x), double(origin.y)); }
+POINT CPaneFrameWnd::GetRulerOrigin() const {
+  return rulerHost ? rulerHost->GetOrigin() : POINT{0, 0};
+}
+int CPaneFrameWnd::GetRulerLabelStyle() const { return rulerHost ? rulerHost->GetLabelStyle() : 0; }
+void CPaneFrameWnd::SetRulerLabelStyle(int style) {
+  if (rulerHost) rulerHost->SetLabelStyle(style);
+}
+int CPaneFrameWnd::GetRulerSubdivisions() const {
+  return rulerHost ? rulerHost->GetSubdivisions() : 0;
+}
+void CPaneFrameWnd::SetRulerSubdivisions(int count) {
+  if (rulerHost) rulerHost->SetSubdivisions(count);
+}
+
+void CPaneFrameWnd::SetRulerDropHandlers(CPointPane* horizontal, CPointPane* vertical,
+                                         CFramePane* extra, CFramePane* vertMenu,
+                                         CFramePane* horzMenu, CFramePane* cornerMenu) {
+  if (rulerHost) {
+    rulerHost->SetDropHandlers(vertical, horizontal, extra, vertMenu, horzMenu, cornerMenu);
+    return;
+  }
+  for (CFramePane* pane : {extra, vertMenu, horzMenu, cornerMenu}) delete pane;
+  delete horizontal;
+  delete vertical;
+}
+void CPaneFrameWnd::SetRulerOriginHandler(CPointPane* pane, RulerPointFilter pointFilter) {
+  if (rulerHost)
+    rulerHost->SetOriginHandler(pane, pointFilter);
+  else
+    delete pane;
+}

@@ -3,14 +3,19 @@
 // corner box (0xEA20), lays them out, and sends the bars' scroll messages on to the view. With
 // `useBottomBar` the horizontal bar is a bottom bar (the page navigator, a splitter box and the
 // scroll bar), which the frame owns and to which it forwards its owner's panes; without it those
-// panes are deleted. The rulers' forwards do nothing and answer neutrally until the rulers come.
-// The frame's window owns its children; the bars and the view are destroyed with it.
+// panes are deleted. A frame whose MakeRulerHost gives a host has rulers: docked at its edges
+// they take room from the view and the bars, moved inside they float over the view; without a
+// host the rulers' forwards do nothing and answer 0. The frame's window owns its children; the
+// bars, the rulers and the view are destroyed with it.
 #pragma once
 #include "framework/wnd/wnd.h"
+#include "ui/controls/ruler.h"
 
 class CBottomBarWnd;
 class CFramePane;
 class CImagePane;
+class CPointPane;
+class CRulerHost;
 class CView;
 struct CCreateContext;
 struct CRuntimeClass;
@@ -33,6 +38,8 @@ class CPaneFrameWnd : public CWnd {
   BOOL CreateCommon(CWnd* parent, DWORD style, UINT id);
   // The view of the context's class as child 0xE900, made the enclosing frame's active view.
   CView* CreateView(const CRuntimeClass* viewClass, CCreateContext* context);
+  // The frame's ruler host, owned by the frame; null (the base) for a frame without rulers.
+  virtual CRulerHost* MakeRulerHost() { return nullptr; }
   // Only WS_HSCROLL and WS_VSCROLL count: the bars shown as they say, each made on first use;
   // the corner box while both show. FALSE when a control cannot be made.
   BOOL SetScrollStyle(DWORD style);
@@ -59,29 +66,33 @@ class CPaneFrameWnd : public CWnd {
   void SetInsertHandlers(CFramePane* before, CFramePane* after);
   int SetTabHideCount(int count);
 
-  // The rulers' forwards.
-  void ShowRulers() {}
-  void HideRulers() {}
-  void RefreshRulers() {}
-  int RulersShown() const { return 0; }
-  SIZE GetRulerThickness() const { return {0, 0}; }
-  void TrackRulerPoint(POINT) {}
-  void SetRulerResolutionX(double) {}
-  void SetRulerResolutionY(double) {}
-  void SetRulerScaleX(double) {}
-  void SetRulerScaleY(double) {}
-  int SetRulerUnitX(int) { return 0; }
-  int SetRulerUnitY(int) { return 0; }
-  void SetRulerOrigin(double, double) {}
-  void SetRulerOrigin(POINT) {}
-  POINT GetRulerOrigin() const { return {0, 0}; }
-  int GetRulerLabelStyle() const { return 0; }
-  void SetRulerLabelStyle(int) {}
-  int GetRulerSubdivisions() const { return 0; }
-  void SetRulerSubdivisions(int) {}
-  void SetRulerDropHandlers(CFramePane* horizontal, CFramePane* vertical, CFramePane* third,
-                            CFramePane* fourth, CFramePane* fifth, CFramePane* sixth);
-  void SetRulerOriginHandler(CFramePane* pane, int pointFilter);
+  // The rulers' forwards. Showing and hiding lay the frame out again; a refresh lays it out
+  // and repaints the rulers. The origin (the view's device position of the value 0) is taken
+  // only while the rulers show.
+  void ShowRulers();
+  void HideRulers();
+  void RefreshRulers();
+  int RulersShown() const;
+  SIZE GetRulerThickness() const;
+  void TrackRulerPoint(POINT point);
+  void SetRulerResolutionX(double value);
+  void SetRulerResolutionY(double value);
+  void SetRulerScaleX(double value);
+  void SetRulerScaleY(double value);
+  int SetRulerUnitX(int unit);
+  int SetRulerUnitY(int unit);
+  void SetRulerOrigin(double x, double y);
+  void SetRulerOrigin(POINT origin);
+  POINT GetRulerOrigin() const;
+  int GetRulerLabelStyle() const;
+  void SetRulerLabelStyle(int style);
+  int GetRulerSubdivisions() const;
+  void SetRulerSubdivisions(int count);
+  // The panes go to the host (deleted without one): the drops of lines from the horizontal
+  // and the vertical ruler, a further pane, and the three windows' menu panes.
+  void SetRulerDropHandlers(CPointPane* horizontal, CPointPane* vertical, CFramePane* extra,
+                            CFramePane* vertMenu, CFramePane* horzMenu, CFramePane* cornerMenu);
+  void SetRulerOriginHandler(CPointPane* pane, RulerPointFilter pointFilter);
 
   int borderX = 0;
   int borderY = 0;
@@ -89,12 +100,17 @@ class CPaneFrameWnd : public CWnd {
   int hasVScroll = 0;
   int useBottomBar = 1;  // the horizontal bar is a bottom bar
   CBottomBarWnd* bottomBar = nullptr;
+  CRulerHost* rulerHost = nullptr;
 
  protected:
   void OnSize(UINT type, int cx, int cy);
   void OnHScroll(UINT code, UINT pos, CWnd* bar);
   void OnVScroll(UINT code, UINT pos, CWnd* bar);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // Sizes and places the shown rulers; the room they take at the left and the top goes out.
+  void LayoutRulers(const RECT& client, int vw, int hh, int* xs, int* ys);
 };
 
 // One batch of child moves: a child is queued only when its rectangle changes; Apply moves them.

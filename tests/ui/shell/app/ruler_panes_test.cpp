@@ -1,0 +1,190 @@
+// The rulers of a document window: hidden at first, shown and hidden by the View command with
+// the frame fitted round them, docked at the frame's edges with the bars after them, fed by the
+// view's zoom, resolution, unit and origin, and driven by the pointer: a drag out of the corner
+// moves the origin, a Shift drag floats the rulers over the view and a Shift double click docks
+// them again; notifications of another id are not theirs.
+#include "document/docclass/image_document.h"
+#include "foundation/units.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "raster/view_map.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "ui/shell/docframe/pane_frame.h"
+#include "ui/shell/docframe/ruler_host.h"
+
+namespace {
+
+const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+
+RECT Placed(HWND w) {
+  RECT r = {0, 0, 0, 0};
+  ::GetWindowRect(w, &r);
+  ::MapWindowPoints(0, ::GetParent(w), (POINT*)&r, 2);
+  return r;
+}
+
+class RulerPanes : public ToolRoad {
+ protected:
+  void ShowRulers() {
+    view_->SendMessage(WM_COMMAND, ID_VIEW_RULERS, 0);
+    Pump();
+    pane_ = view_->GetPaneWnd();
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_TRUE(pane_->RulersShown());
+    host_ = pane_->rulerHost;
+    state_ = host_->rulerState;
+    t_ = pane_->GetRulerThickness();
+  }
+  // The pointer to a point of a ruler window's client area.
+  void MoveOn(HWND window, int x, int y) {
+    POINT p = {x, y};
+    ::ClientToScreen(window, &p);
+    HeadlessMouseMove(p.x, p.y);
+    Pump();
+  }
+  RECT ViewRect() const { return Placed(view_->m_hWnd); }
+
+  CPaneFrameWnd* pane_ = nullptr;
+  CRulerHost* host_ = nullptr;
+  RulerState* state_ = nullptr;
+  SIZE t_ = {0, 0};
+};
+
+TEST_F(RulerPanes, TheViewCommandShowsDockedRulersAndKeepsTheViewsSize) {
+  Open(96, 64, kGrey);
+  CPaneFrameWnd* pane = view_->GetPaneWnd();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(pane->RulersShown());
+  EXPECT_EQ(UpdatedState(ID_VIEW_RULERS).checked, 0);
+  const RECT before = ViewRect();
+  EXPECT_EQ(before.left, 0);
+  ShowRulers();
+  EXPECT_EQ(UpdatedState(ID_VIEW_RULERS).checked, 1);
+  ASSERT_GT(t_.cx, 0);
+  EXPECT_EQ(t_.cx, t_.cy);
+  // Docked at the edges the rulers run the frame's whole length; the view starts after them,
+  // and the frame grew so that it keeps its size.
+  RECT c;
+  ::GetClientRect(pane_->m_hWnd, &c);
+  EXPECT_EQ(Placed(state_->vertWnd).left, 0);
+  EXPECT_EQ(Placed(state_->vertWnd).bottom, c.bottom);
+  EXPECT_EQ(Placed(state_->horzWnd).right, c.right);
+  EXPECT_EQ(Placed(state_->horzWnd).bottom, t_.cy);
+  EXPECT_EQ(Placed(state_->cornerWnd).right, t_.cx);
+  const RECT after = ViewRect();
+  EXPECT_EQ(after.left, t_.cx);
+  EXPECT_EQ(after.top, t_.cy);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  // Hidden again, the view has the frame to itself.
+  view_->SendMessage(WM_COMMAND, ID_VIEW_RULERS, 0);
+  Pump();
+  EXPECT_FALSE(pane_->RulersShown());
+  EXPECT_FALSE(::IsWindowVisible(state_->horzWnd));
+  EXPECT_EQ(ViewRect().left, 0);
+  EXPECT_EQ(ViewRect().top, 0);
+}
+
+TEST_F(RulerPanes, WithBothBarsTheBarsStartAfterTheDockedRulers) {
+  Open(3000, 2000, kGrey);
+  ShowRulers();
+  ASSERT_TRUE(pane_->hasHScroll && pane_->hasVScroll);
+  RECT c, inside;
+  ::GetClientRect(pane_->m_hWnd, &c);
+  pane_->GetInsideRect(&inside);
+  const RECT hbar = Placed(::GetDlgItem(pane_->m_hWnd, PANE_ID_HSCROLL));
+  const RECT vbar = Placed(::GetDlgItem(pane_->m_hWnd, PANE_ID_VSCROLL));
+  EXPECT_EQ(hbar.left, t_.cx);
+  EXPECT_EQ(vbar.top, t_.cy);
+  EXPECT_EQ(Placed(state_->vertWnd).bottom, c.bottom);
+  EXPECT_EQ(Placed(state_->horzWnd).right, c.right);
+  EXPECT_EQ(ViewRect().right, inside.right);
+  EXPECT_EQ(ViewRect().bottom, inside.bottom);
+}
+
+TEST_F(RulerPanes, TheViewFeedsScaleResolutionUnitsAndOrigin) {
+  Open(96, 64, kGrey, 2, 1);
+  ShowRulers();
+  auto* doc = static_cast<CImageDocument*>(view_->GetDocument());
+  EXPECT_DOUBLE_EQ(state_->scaleX, 2.0);
+  EXPECT_DOUBLE_EQ(state_->scaleY, 2.0);
+  EXPECT_DOUBLE_EQ(state_->resolutionX, view_->GetRecord()->xResolution);
+  EXPECT_EQ(state_->unitH, doc->GetUnitX());
+  doc->SetUnitY(UNIT_PIXEL);
+  // The origin is an image column and a row from the top; the rulers get its device corner.
+  view_->m_rulerOrigin = {10, 5};
+  view_->UpdateRulers();
+  EXPECT_EQ(state_->unitV, UNIT_PIXEL);
+  POINT device, image = {10, 64 - 1 - 5};
+  CtxImageToDevice(&device, view_->m_ctx, &image);
+  EXPECT_DOUBLE_EQ(state_->originX, device.x);
+  EXPECT_DOUBLE_EQ(state_->originY, device.y);
+}
+
+TEST_F(RulerPanes, ADragOutOfTheCornerMovesTheOrigin) {
+  Open(96, 64, kGrey, 2, 1);
+  ShowRulers();
+  MoveOn(state_->cornerWnd, 4, 4);
+  Button(BB_LEFT, true);
+  MoveTo(30, 20);
+  MoveTo(41, 27);
+  Button(BB_LEFT, false);
+  const POINT pixel = PixelUnder(41, 27);
+  EXPECT_EQ(view_->m_rulerOrigin.x, pixel.x);
+  EXPECT_EQ(view_->m_rulerOrigin.y, 64 - pixel.y - 1);
+  // The rulers count from that pixel's corner.
+  POINT device;
+  CtxImageToDevice(&device, view_->m_ctx, &pixel);
+  EXPECT_DOUBLE_EQ(state_->originX, device.x);
+  EXPECT_DOUBLE_EQ(state_->originY, device.y);
+  EXPECT_EQ(state_->dragState, 1);
+}
+
+TEST_F(RulerPanes, AShiftDragFloatsTheRulersAndAShiftDoubleClickDocksThem) {
+  Open(200, 150, kGrey);
+  ShowRulers();
+  Key(VK_SHIFT, true);
+  MoveOn(state_->horzWnd, 100, 5);
+  Button(BB_LEFT, true);
+  MoveTo(100, 30);
+  MoveTo(100, 40);
+  Button(BB_LEFT, false);
+  Key(VK_SHIFT, false);
+  // The drop point, in the view's coordinates while the ruler was docked, is shifted into the
+  // frame's: the rulers cross where the pointer was.
+  EXPECT_EQ(host_->GetCrossing().y, 40 + t_.cy);
+  EXPECT_EQ(host_->GetCrossing().x, 0);
+  EXPECT_EQ(Placed(state_->horzWnd).top, 40 + t_.cy);
+  // Floating, the horizontal ruler leaves the top to the view.
+  EXPECT_EQ(ViewRect().top, 0);
+  EXPECT_EQ(ViewRect().left, t_.cx);
+  // A Shift double click docks it and remembers where it was.
+  const RECT floating = Placed(state_->horzWnd);
+  MoveOn(state_->horzWnd, 150, 5);
+  Key(VK_SHIFT, true);
+  for (int i = 0; i < 2; ++i) {
+    Button(BB_LEFT, true);
+    Button(BB_LEFT, false);
+  }
+  Key(VK_SHIFT, false);
+  EXPECT_EQ(host_->GetCrossing().y, 0);
+  EXPECT_EQ(host_->cornerWnd->saved.y, floating.top);
+  EXPECT_EQ(ViewRect().top, t_.cy);
+}
+
+TEST_F(RulerPanes, NotificationsOfAnotherIdAreNotTheHosts) {
+  Open(96, 64, kGrey);
+  ShowRulers();
+  EXPECT_FALSE(host_->OnRulerNotify(MAKEWPARAM(99, RULER_N_PRESS), 0));
+  EXPECT_EQ(state_->dragState, 1);
+  EXPECT_EQ(::GetCapture(), 0u);
+  // A press on a ruler arms a line drag that a release without moving ends quietly.
+  MoveOn(state_->vertWnd, 5, 30);
+  Button(BB_LEFT, true);
+  EXPECT_EQ(state_->dragState, 3);
+  Button(BB_LEFT, false);
+  EXPECT_EQ(state_->dragState, 1);
+  EXPECT_EQ(::GetCapture(), 0u);
+}
+
+}  // namespace
