@@ -84,7 +84,6 @@ void CToolBase::AutoScrollBy(int* dx, int* dy) {
     m_scrolled = 1;
     RollupPostMessage(g_rollupHost, PANEL_ALL, PANEL_VIEW_SCROLLED, 0, 0);
     ScrollPoints(-*dx, -*dy);
-    view->UpdateRulers();
     if (m_autoScrollRepeat && !m_autoScrollTimer) {
       m_autoScrollStep = {*dx, *dy};
       if (::SetTimer(view->m_hWnd, TOOL_TIMER_SCROLL, TOOL_SCROLL_MS, nullptr))
