@@ -66,11 +66,8 @@ int CCheckpointCommand::Do() {
   if (record == nullptr) return 0;
   if (record->checkpoint == nullptr && !DocResetCheckpoint(record, 0)) return 0;
   DocCheckpoint* slot = record->checkpoint;
-  if (slot->used) {
-    TempBlockFree(slot->block);
-    slot->block = 0;
-    slot->used = 0;
-  }
+  // The new checkpoint is written before the old one is let go, so that a failed write
+  // leaves the user the checkpoint taken before.
   TEMPID block = 0;
   const uint64_t bytes = record->objects && record->objects->bitmap ? record->objects->bitmap->totalBytes : 0;
   HMMIO file = TempFileCreate(&block, bytes);
@@ -88,6 +85,7 @@ int CCheckpointCommand::Do() {
     TempBlockFree(block);
     return 0;
   }
+  if (slot->used) TempBlockFree(slot->block);
   slot->block = block;
   slot->used = 1;
   return 1;

@@ -275,7 +275,6 @@ void CMDIChildWnd::MDIRestore() {
 }
 
 void CMDIChildWnd::ActivateFrame(int cmdShow) {
-  const bool wasVisible = (GetStyle() & WS_VISIBLE) != 0;
   CMDIFrameWnd* frame = GetMDIFrame();
   if (cmdShow == -1) {
     BOOL maximized = FALSE;
@@ -286,8 +285,15 @@ void CMDIChildWnd::ActivateFrame(int cmdShow) {
       cmdShow = SW_SHOWMINIMIZED;
   }
   CFrameWnd::ActivateFrame(cmdShow);
-  // A child that has just been shown becomes the active one.
-  if (!wasVisible && (GetStyle() & WS_VISIBLE)) MDIActivate();
+  // A child that shows becomes the active one, whether it has just been shown or stood behind
+  // another (a file opened again brings its window forward); the show commands that keep the
+  // activation where it is leave it.
+  const bool keepsActivation = cmdShow == SW_HIDE || cmdShow == SW_MINIMIZE ||
+                               cmdShow == SW_SHOWMINNOACTIVE || cmdShow == SW_SHOWNA ||
+                               cmdShow == SW_SHOWNOACTIVATE;
+  if ((GetStyle() & WS_VISIBLE) && !keepsActivation &&
+      (frame == nullptr || frame->MDIGetActive() != this))
+    MDIActivate();
 }
 
 BOOL CMDIChildWnd::DestroyWindow() {

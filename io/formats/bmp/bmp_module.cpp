@@ -1,11 +1,13 @@
 // BMP (formats 0x301, Windows bitmaps, and 0x318, OS/2 bitmaps) over the program's DIB calls:
 // the file's bitmap, in any form the DIB reader takes (1, 4, 8, 16, 24 and 32 bits, bottom-up or
-// top-down, the core and OS/2 headers, RLE8 and RLE4), is made plain and loaded into an image;
+// top-down, the core and OS/2 headers, RLE8 and RLE4), is made plain and loaded into an image
+// (a 1-bit one of white then black as a black-and-white image, its bits turned over);
 // a 16- or 32-bit bitmap whose later header gives an alpha mask that some pixel uses has that
 // alpha as a second page, an 8-bit extra channel, as PNG and TIFF alpha come. 1-, 4-, 8- and
 // 24-bit images are written, bottom-up and uncompressed.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
@@ -107,6 +109,25 @@ ImageHeader* ReadAlpha(FilterRequest* r, const DibSource& s, uint32_t mask) {
   return alpha;
 }
 
+// The bitmap read again, for a step of the read that needs where its parts lie.
+bool SourceOf(FilterRequest* r, const uint8_t* dib, size_t bytes, size_t rowsOffset, DibSource* s) {
+  auto read = Host<HostDibReadAnyProc>(r, HOST_DIB_READ_ANY);
+  return read && read(dib, bytes, rowsOffset, s) == DIB_OK;
+}
+
+// A white-then-black 1-bit plain bitmap made black-then-white, the form a 1-bit image holds:
+// the table's two entries swapped and every bit of the rows turned over. False when the layout
+// does not fit the block.
+bool TurnOverOneBit(const DibLayout& l, uint8_t* plain, size_t plainBytes) {
+  const size_t rowsAt = size_t(l.headerBytes) + l.colorBytes;
+  if (l.bits != 1 || l.colorCount != 2 || l.colorBytes < 8 || rowsAt + l.imageBytes > plainBytes)
+    return false;
+  uint8_t* table = plain + rowsAt - 8;
+  for (int i = 0; i < 4; ++i) std::swap(table[i], table[4 + i]);
+  for (uint8_t *p = plain + rowsAt, *end = p + l.imageBytes; p < end; ++p) *p = uint8_t(~*p);
+  return true;
+}
+
 int Begin(FilterRequest* r) {
   const uint8_t* dib = nullptr;
   size_t bytes = 0, rowsOffset = 0;
@@ -145,8 +166,7 @@ int Read(FilterRequest* r) {
   BitmapOf(r, &dib, &bytes, &rowsOffset);
   if (ModPage(r) == 2) {
     DibSource s;
-    auto read = Host<HostDibReadAnyProc>(r, HOST_DIB_READ_ANY);
-    if (read(dib, bytes, rowsOffset, &s) != DIB_OK) return Refused(r, DIB_DAMAGED);
+    if (!SourceOf(r, dib, bytes, rowsOffset, &s)) return Refused(r, DIB_DAMAGED);
     const uint32_t mask = AlphaMaskOf(dib, s);
     r->resultImage = mask ? ReadAlpha(r, s, mask) : nullptr;
     return r->resultImage ? 1 : 0;
@@ -168,6 +188,11 @@ int Read(FilterRequest* r) {
       std::memcpy(bgr, PalEntries(palette), size_t(entries) * 3);
       freePalette(palette);
     }
+  }
+  if (ok && inverted) {
+    DibSource s;
+    ok = SourceOf(r, dib, bytes, rowsOffset, &s) &&
+         TurnOverOneBit(s.plain, static_cast<uint8_t*>(plain), plainBytes);
   }
   const int32_t bits = type == IMG_PALETTED ? r->bitsPerPixel : type == IMG_BITS1 ? 1 : type == IMG_GRAY8 ? 8 : 24;
   ImageHeader* image = ok ? ModCreateImage(r, type, r->width, r->height, bits, bgr, entries) : nullptr;

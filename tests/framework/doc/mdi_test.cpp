@@ -50,6 +50,11 @@ TEST_F(Mdi, TwoDocumentsOfOneTemplateGetTwoChildFrames) {
   Pump();
   EXPECT_EQ(main_->MDIGetActive(), frame2);
   EXPECT_EQ(CWnd::GetFocus(), ViewOf(second));
+
+  // A child behind the active one, activated as a frame, comes forward.
+  frame1->ActivateFrame();
+  EXPECT_EQ(main_->MDIGetActive(), frame1);
+  EXPECT_EQ(main_->GetActiveFrame()->GetActiveDocument(), first);
 }
 
 TEST_F(Mdi, CtrlF4ClosesTheActiveChildAndAMaximisedStateIsHandedOn) {

@@ -1,5 +1,6 @@
 // Checkpoints: taking one keeps the record's name, format and modified state; returning to it
-// brings back the pixels of that moment under the document's name.
+// brings back the pixels of that moment under the document's name; a checkpoint that cannot be
+// written leaves the one taken before.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "foundation/temp_storage.h"
+#include "platform/kernel/files.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
@@ -57,6 +59,23 @@ TEST_F(Checkpoint, TakingKeepsTheRecordAndRestoringBringsThePixelsBack) {
   EXPECT_STREQ(m_doc.record->fileName, "/somewhere/picture.png");
   EXPECT_EQ(m_doc.record->formatId, 0x322);
   EXPECT_TRUE(DocHasCheckpoint(m_doc.record));
+}
+
+TEST_F(Checkpoint, ACheckpointThatCannotBeWrittenKeepsThePreviousOne) {
+  const std::vector<uint8_t> first = PixelsOf(m_doc.record->objects->bitmap);
+  ASSERT_EQ((new CCheckpointCommand(&m_doc))->Run(0), 1);
+  const std::vector<uint8_t> white(size_t(100) * 17, 255);
+  ASSERT_TRUE(ImgWriteRect(m_doc.record->objects->bitmap, 0, 0, 33, 17, 100, white.data(), 0));
+  // The disk is full for the second checkpoint.
+  FileSetWriteLimit(0);
+  CCheckpointCommand* second = new CCheckpointCommand(&m_doc);
+  const int taken = second->Run(0);
+  FileSetWriteLimit(-1);
+  EXPECT_EQ(taken, 0);
+  if (!taken) delete second;
+  ASSERT_TRUE(CRestoreCheckpointCommand::CanRun(&m_doc)) << "the first checkpoint is still there";
+  ASSERT_EQ((new CRestoreCheckpointCommand(&m_doc))->Run(0), 1);
+  EXPECT_TRUE(PixelsOf(m_doc.record->objects->bitmap) == first);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // BMP: 1-, 4-, 8- and 24-bit images written come back and are read by ImageMagick; its files of
 // every depth, top-down, run-length coded and with the core header read as it decodes them, as
-// do hand-made RLE4 and RLE8 files with deltas, line ends and padded runs; damaged, cut and
+// do hand-made RLE4 and RLE8 files with deltas, line ends and padded runs and 1-bit files of
+// either table order; damaged, cut and
 // refused forms fail with the module's code and text.
 #include <gtest/gtest.h>
 
@@ -70,6 +71,25 @@ std::string RleFile(int width, int height, int bits, const std::vector<uint8_t>&
   return BmpFile(dib, uint32_t(4 * entries));
 }
 
+// A 1-bit bitmap of a checker of 4-pixel squares over the table's two entries (B, G, R each).
+std::string OneBitFile(int width, int height, uint8_t first, uint8_t second, uint32_t headerBytes = 40) {
+  std::vector<uint8_t> dib(headerBytes, 0);
+  LePutU32(dib.data(), headerBytes);
+  LePutU32(dib.data() + 4, uint32_t(width));
+  LePutU32(dib.data() + 8, uint32_t(height));
+  LePutU16(dib.data() + 12, 1);
+  LePutU16(dib.data() + 14, 1);
+  dib.insert(dib.end(), {first, first, first, 0, second, second, second, 0});
+  const size_t rowBytes = size_t((width + 31) / 32) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::vector<uint8_t> row(rowBytes, 0);
+    for (int x = 0; x < width; ++x)
+      if ((x / 4 + y / 4) % 2) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    dib.insert(dib.end(), row.begin(), row.end());
+  }
+  return BmpFile(dib, 8);
+}
+
 TEST_F(Bmp, FilesOfImageMagickAndHandMadeRunLengthsRead) {
   const std::string source = SourcePicture(43, 27);
   struct Case {
@@ -91,6 +111,10 @@ TEST_F(Bmp, FilesOfImageMagickAndHandMadeRunLengthsRead) {
       {"the core header", {"-type", "TrueColor", "BMP2:@"}, "", OS2_BMP},
       {"hand-made RLE8", {}, RleFile(12, 4, 8, rle8, true), BMP},
       {"hand-made RLE4", {}, RleFile(9, 3, 4, rle4, true), BMP},
+      // A 1-bit table of white then black, as most programs write it, and black then white.
+      {"white-first 1 bit", {}, OneBitFile(21, 9, 255, 0), BMP},
+      {"white-first 1 bit, later header", {}, OneBitFile(21, 9, 255, 0, 108), BMP},
+      {"black-first 1 bit", {}, OneBitFile(21, 9, 0, 255), BMP},
   };
   for (const Case& c : cases) {
     std::string file = IoScratchFolder() + "peer.bmp";

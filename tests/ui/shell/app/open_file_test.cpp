@@ -12,6 +12,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "framework/doc/frame.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -120,25 +121,43 @@ TEST_F(ShellTest, AReadFailingAfterTheHeaderClosesThePlaceholderWindow) {
   unlink(path.c_str());
 }
 
+// The document whose window is the active one.
+CDocument* ActiveDocument() {
+  CWnd* main = AfxGetMainWnd();
+  if (main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return nullptr;
+  return static_cast<CFrameWnd*>(main)->GetActiveFrame()->GetActiveDocument();
+}
+
 TEST_F(ShellTest, AnOpenPathIsReusedOrReadAgainWhenItHasChanges) {
   const std::string path = WritePng("again.png", 20, 10);
+  const std::string otherPath = WritePng("other.png", 8, 8);
   ASSERT_TRUE(Start(path));
   ASSERT_EQ(Documents().size(), 1u);
   CImageDocument* doc = Documents()[0];
   DocRecord* first = doc->record;
-  // Unchanged: the same document and record, no question.
+  // Another file opened after it stands in front.
+  CDocument* other = app_->OpenDocumentFile(otherPath.c_str());
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(ActiveDocument(), other);
+  // Unchanged: the same document and record, no question, its window brought forward.
   EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), doc);
   EXPECT_EQ(doc->record, first);
   EXPECT_TRUE(g_boxes.empty()) << Joined(g_boxes);
-  // With changes: the question (answered OK) reads the file again into the same window.
+  EXPECT_EQ(ActiveDocument(), doc);
+  // With changes: the question (answered OK) reads the file again into the same window, which
+  // comes forward.
+  ASSERT_EQ(app_->OpenDocumentFile(otherPath.c_str()), other);
+  ASSERT_EQ(ActiveDocument(), other);
   doc->SetModifiedFlag(TRUE);
   EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), doc);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("has changes"), std::string::npos) << g_boxes[0];
-  EXPECT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Documents().size(), 2u);
   EXPECT_NE(doc->record, first);
   EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(ActiveDocument(), doc);
   unlink(path.c_str());
+  unlink(otherPath.c_str());
 }
 
 }  // namespace
