@@ -211,27 +211,22 @@ bool MarkerSnapPoint(const CMarkerList* list, CToolView* view, POINT* point, int
   const RECT client = ClientOf(view);
   int bestX = client.right - client.left, bestY = client.bottom - client.top;
   POINT result = *point;
+  // A horizontal guide moves y, a vertical one x, each within the distance and on the side the
+  // flags allow.
   for (POSITION pos = list->list.GetHeadPosition(); pos;) {
     const CMarker* m = list->list.GetNext(pos);
     const POINT p = MarkerDevicePoint(m, view);
-    if (m->horizontal) {
-      if (!(p.y - d <= point->y && point->y < p.y + d)) continue;
-      if (flags & (MARKER_SNAP_LEFT | MARKER_SNAP_RIGHT)) continue;
-      if (p.y >= point->y && (flags & MARKER_SNAP_ABOVE)) continue;
-      if (point->y >= p.y && (flags & MARKER_SNAP_BELOW)) continue;
-      if (std::abs(point->y - p.y) < bestY) {
-        bestY = std::abs(point->y - p.y);
-        result.y = p.y;
-      }
-    } else {
-      if (!(p.x - d <= point->x && point->x < p.x + d)) continue;
-      if (flags & (MARKER_SNAP_ABOVE | MARKER_SNAP_BELOW)) continue;
-      if (p.x >= point->x && (flags & MARKER_SNAP_LEFT)) continue;
-      if (point->x >= p.x && (flags & MARKER_SNAP_RIGHT)) continue;
-      if (std::abs(point->x - p.x) < bestX) {
-        bestX = std::abs(point->x - p.x);
-        result.x = p.x;
-      }
+    const bool h = m->horizontal != 0;
+    const int c = h ? point->y : point->x, line = h ? p.y : p.x;
+    const int before = h ? MARKER_SNAP_ABOVE : MARKER_SNAP_LEFT;
+    const int after = h ? MARKER_SNAP_BELOW : MARKER_SNAP_RIGHT;
+    const int other = h ? MARKER_SNAP_LEFT | MARKER_SNAP_RIGHT : MARKER_SNAP_ABOVE | MARKER_SNAP_BELOW;
+    if (!(line - d <= c && c < line + d) || (flags & other)) continue;
+    if ((line >= c && (flags & before)) || (c >= line && (flags & after))) continue;
+    int& best = h ? bestY : bestX;
+    if (std::abs(c - line) < best) {
+      best = std::abs(c - line);
+      (h ? result.y : result.x) = line;
     }
   }
   if (result.x == point->x && result.y == point->y) return false;

@@ -324,14 +324,16 @@ void CImageView::OnToggleGrid() {
 void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }
 
 // The new value is recorded, so that a script sets it as the user did.
-void CImageView::OnToggleSnapGrid() {
-  m_snapGrid = !m_snapGrid;
+void CImageView::ToggleRecorded(int& flag) {
+  flag = !flag;
   if (CImageDocument* doc = GetImageDocument()) {
-    CToggleSettingCommand command(doc, m_snapGrid);
+    CToggleSettingCommand command(doc, flag);
     command.Commit();
     command.Do();
   }
 }
+
+void CImageView::OnToggleSnapGrid() { ToggleRecorded(m_snapGrid); }
 
 void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { ui->SetCheck(m_snapGrid); }
 
@@ -342,13 +344,6 @@ void CImageView::OnToggleGuides() {
 
 void CImageView::OnUpdateGuides(CCmdUI* ui) { ui->SetCheck(m_showGuides); }
 
-void CImageView::OnToggleSnapGuides() {
-  m_snapGuides = !m_snapGuides;
-  if (CImageDocument* doc = GetImageDocument()) {
-    CToggleSettingCommand command(doc, m_snapGuides);
-    command.Commit();
-    command.Do();
-  }
-}
+void CImageView::OnToggleSnapGuides() { ToggleRecorded(m_snapGuides); }
 
 void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { ui->SetCheck(m_snapGuides); }

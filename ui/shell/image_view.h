@@ -173,6 +173,8 @@ class CImageView : public CToolView {
   void OnUpdateGrid(CCmdUI* ui);
   void OnToggleSnapGrid();
   void OnUpdateSnapGrid(CCmdUI* ui);
+  // Flips the flag and records its new value.
+  void ToggleRecorded(int& flag);
   // Guides shown and snapped to; the new snap value is recorded as the grid's is.
   void OnToggleGuides();
   void OnUpdateGuides(CCmdUI* ui);

@@ -66,15 +66,6 @@ class Guides : public MaskTools {
     }
     return out;
   }
-  // A left-button drag between two view points.
-  void DragDevice(POINT a, POINT b) {
-    HeadlessClockAdvance(1000);
-    MoveTo(a.x, a.y);
-    Button(1, true);
-    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
-    MoveTo(b.x, b.y);
-    Button(1, false);
-  }
 };
 
 uint32_t GuideColour() {
@@ -237,13 +228,16 @@ TEST_F(Guides, UndoTakesAwayTheGuideItAddedNotOneCrossingIt) {
 TEST_F(Guides, ThePickToolDragsAGuideAndDropsItOutsideToDeleteIt) {
   Select(34501);
   ASSERT_TRUE(Add({10, 60}, 1));
-  DragDevice(Over(50, 60), Over(50, 30));
+  Drag({50, 60}, {50, 30});
   EXPECT_EQ(Lines(), "h30");
   EXPECT_EQ(List()->editing, nullptr);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Lines(), "h60");
-  const RECT client = Client();
-  DragDevice(Over(50, 60), {50, client.bottom + 20});
+  // Dropped below the view's client area.
+  const POINT device = {50, Client().bottom + 20};
+  POINT below;
+  CtxDeviceToImage(&below, view_->m_ctx, &device);
+  Drag({50, 60}, below);
   EXPECT_EQ(Lines(), "");
 }
 
