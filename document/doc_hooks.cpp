@@ -1,5 +1,6 @@
 #include "document/doc_hooks.h"
 
+#include "document/markers.h"
 #include "platform/base/msgbox_codes.h"
 
 namespace {
@@ -14,6 +15,8 @@ void NoLayout(CImageDocument*, double origin[2], int units[2]) {
 }
 int NoDocAnswer(CImageDocument*) { return 0; }
 void NoOrigin(CImageDocument*, double, double, int, int) {}
+CMarkerList* NoMarkers(CImageDocument*) { return nullptr; }
+void DropMarkers(CImageDocument*, CMarkerList* list) { delete list; }
 CBackgroundJob* NoJob(CImageDocument*) { return nullptr; }
 int NoJobAnswer(CBackgroundJob*) { return 0; }
 int JobGoesOn(CBackgroundJob*, int, int) { return 1; }
@@ -79,6 +82,8 @@ constexpr DocHooks kDefaults = {
     .setObjectModeFlags = NoDoc,
     .setRulerOriginUnits = NoOrigin,
     .getLayout = NoLayout,
+    .markers = NoMarkers,
+    .setMarkers = DropMarkers,
     .takeObjectNumber = NoDocAnswer,
     .invalidateViews = NoViewsToInvalidate,
     .activeView = NoView,
@@ -153,6 +158,8 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(setObjectModeFlags);
   TAKE(setRulerOriginUnits);
   TAKE(getLayout);
+  TAKE(markers);
+  TAKE(setMarkers);
   TAKE(takeObjectNumber);
   TAKE(invalidateViews);
   TAKE(activeView);

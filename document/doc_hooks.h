@@ -14,6 +14,7 @@
 class CBackgroundJob;
 class CImageDocument;
 class CImageView;
+class CMarkerList;
 class CStrokeCommand;
 struct DocRecord;
 struct DocTileLoad;
@@ -66,6 +67,10 @@ struct DocHooks {
   void (*setRulerOriginUnits)(CImageDocument* doc, double x, double y, int unitX, int unitY);
   // The origin pair (internal length units) and the measuring units across and down.
   void (*getLayout)(CImageDocument* doc, double origin[2], int units[2]);
+  // The document's guides (null: none), and a list that a file kept, which the document takes
+  // in place of its own.
+  CMarkerList* (*markers)(CImageDocument* doc);
+  void (*setMarkers)(CImageDocument* doc, CMarkerList* list);
   int (*takeObjectNumber)(CImageDocument* doc);  // the object-name counter, then incremented
   int (*invalidateViews)(CImageDocument* doc, const RectL* rect, int erase);
   // The application's active view when it is one of the document's views, else null.

@@ -5,6 +5,7 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/marker_view.h"
 #include "foundation/units.h"
 #include "platform/backend/keys.h"
 #include "platform/user/input.h"
@@ -164,15 +165,19 @@ void SnapBothPoints(POINT* point, POINT* anchor) {
 
 int SnapPoint(CToolView* view, POINT* point, int flags, int pixelToo) {
   if (view == nullptr || point == nullptr) return 0;
-  // The guides come with the document's marker lines; until then they move nothing.
-  int moved = 0;
-  if (view->m_snapGrid) moved = SnapToGrid(view, point, flags);
+  int moved = view->m_snapGuides && SnapToGuides(view, point, flags);
+  if (!moved && view->m_snapGrid) moved = SnapToGrid(view, point, flags);
   if (!moved && pixelToo) {
     const POINT before = *point;
     CtxSnapPoint(point, view->m_ctx, 1);
     moved = point->x != before.x || point->y != before.y;
   }
   return moved;
+}
+
+int SnapToGuides(CToolView* view, POINT* point, int flags) {
+  CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
+  return doc && MarkerSnapPoint(doc->markers, view, point, flags);
 }
 
 int SnapToGrid(CToolView* view, POINT* point, int flags) {
@@ -196,14 +201,16 @@ int SnapRect(CToolView* view, POINT* point, const POINT* anchor, const RECT* rec
                             {rect->right + mx, rect->top + my},
                             {rect->right + mx, rect->bottom + my},
                             {rect->left + mx, rect->bottom + my}};
-  // Passes: the guides (none yet), the grid, then whole pixels.
-  for (int pass = 1; pass <= 2; ++pass) {
-    if (pass == 1 && !view->m_snapGrid) continue;
+  // Passes: the guides, the grid, then whole pixels.
+  for (int pass = 0; pass <= 2; ++pass) {
+    if ((pass == 0 && !view->m_snapGuides) || (pass == 1 && !view->m_snapGrid)) continue;
     POINT fix[4];
     int bestX = 0, bestY = 0;
     for (int i = 0; i < 4; ++i) {
       POINT c = corners[i];
-      if (pass == 1)
+      if (pass == 0)
+        SnapToGuides(view, &c, 16);
+      else if (pass == 1)
         SnapToGrid(view, &c, 16);
       else
         CtxSnapPoint(&c, view->m_ctx, 1);
@@ -217,7 +224,7 @@ int SnapRect(CToolView* view, POINT* point, const POINT* anchor, const RECT* rec
       if (!match) continue;
       point->x += fix[i].x;
       point->y += fix[i].y;
-      return pass == 1;
+      return pass < 2;
     }
   }
   return 0;

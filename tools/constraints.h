@@ -21,6 +21,9 @@ void SnapBothPoints(POINT* point, POINT* anchor);
 // Guides first (when the view snaps to them), else the grid (when it snaps to it), else, when
 // nothing moved and `pixelToo`, whole image pixels; nonzero when the point moved.
 int SnapPoint(CToolView* view, POINT* point, int flags, int pixelToo);
+// The point moved onto the nearest guides of the view's document within the snap distance,
+// as the flags of MarkerSnapPoint allow; 1 when it moved.
+int SnapToGuides(CToolView* view, POINT* point, int flags);
 // The grid spacing of the view's document on one axis (0 across, 1 down) in whole image pixels;
 // 0 without a document.
 int GridStepPixels(CToolView* view, int axis);

@@ -118,7 +118,7 @@ bool CMaskPickTool::RunMoveCommand(int) {
 void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASKED); }
 
 int CMaskPickTool::ClassifyPress(ObjectNode** node) {
-  if (node) *node = nullptr;
+  if (CTransformToolBase::ClassifyPress(node) == PICK_GUIDE) return PICK_GUIDE;
   if (const int mode = HandleModeAt(m_pressDevice)) return mode;
   const RectL bounds = MaskBounds(Record());
   if (RectIsEmpty(&bounds)) return PICK_IDLE;

@@ -167,7 +167,7 @@ void CObjectPickTool::OnTabKey() {
 }
 
 int CObjectPickTool::ClassifyPress(ObjectNode** node) {
-  if (node) *node = nullptr;
+  if (CTransformToolBase::ClassifyPress(node) == PICK_GUIDE) return PICK_GUIDE;
   if (const int mode = HandleModeAt(m_pressDevice)) return mode;
   const bool visible = (DocObjectModes(Record()) & DOC_OBJECTS_WHOLE) != 0;
   ObjectNode* hit = DocObjectAtPoint(Record(), &m_pressImage, visible);

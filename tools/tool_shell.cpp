@@ -31,6 +31,8 @@ constexpr ToolShellHooks kDefaults = {
     .notifyPanelsObjectsChanged = [](int) {},
     .refreshBrushPreview = [] {},
     .superNudge = [] { return 1; },
+    .snapDistance = [] { return 10; },
+    .guideColor = []() -> COLORREF { return RGB(255, 0, 0); },
     .zoomIn = [](CToolView*, const POINT*) { return 0; },
     .zoomOut = [](CToolView*, const POINT*) { return 0; },
     .zoomToRect = [](CToolView*, const RECT*) { return 0; },
@@ -80,6 +82,8 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(notifyPanelsObjectsChanged);
   TAKE(refreshBrushPreview);
   TAKE(superNudge);
+  TAKE(snapDistance);
+  TAKE(guideColor);
   TAKE(zoomIn);
   TAKE(zoomOut);
   TAKE(zoomToRect);

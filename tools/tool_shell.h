@@ -6,6 +6,7 @@
 // read their defaults, zooms change nothing, colours are not kept and shortcuts not switched.
 #pragma once
 #include "platform/base/types.h"
+#include "platform/gdi/gdi_types.h"
 
 class CComboBox;
 class CToolView;
@@ -49,6 +50,8 @@ struct ToolShellHooks {
   void (*notifyPanelsObjectsChanged)(int all);
   void (*refreshBrushPreview)();  // the tool settings panel's brush preview
   int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
+  int (*snapDistance)();     // device pixels within which points snap to guides (key 2654)
+  COLORREF (*guideColor)();  // the colour guides are drawn in (key 2621)
   // Zooming the view one step about a device point (null: the client centre), or so that a
   // device rect fills it; 1 when the zoom changed.
   int (*zoomIn)(CToolView* view, const POINT* centre);

@@ -40,6 +40,7 @@ class CToolView : public CView {
   // of the current point, 0 to 10000 (0 without a pen).
   int m_penSeen = 0;
   int m_penPressure = 0;
+  int m_showGuides = 1;  // the document's guides are drawn in this view
   int m_snapGuides = 0;  // points snap to the guides
   int m_snapGrid = 0;    // points snap to the grid
 

@@ -7,6 +7,7 @@
 #include "document/doc_record.h"
 #include "document/doc_owner.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/marker_view.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/handle_geometry.h"
 #include "document/interaction/handles.h"
@@ -314,7 +315,10 @@ int CTransformToolBase::HandleModeAt(POINT device) {
 
 int CTransformToolBase::ClassifyPress(ObjectNode** node) {
   if (node) *node = nullptr;
-  return PICK_IDLE;
+  CImageDocument* doc = Document();
+  m_hitMarker = doc ? MarkerListHitTest(doc->markers, ToolView(), m_pressDevice.x, m_pressDevice.y)
+                    : nullptr;
+  return m_hitMarker ? PICK_GUIDE : PICK_IDLE;
 }
 
 // --- the protocol ---
@@ -445,6 +449,10 @@ void CTransformToolBase::Press() {
   ReadBounds();
   ObjectNode* node = nullptr;
   m_dragMode = ClassifyPress(&node);
+  if (m_dragMode == PICK_GUIDE) {
+    MarkerEditBegin(Document()->markers, m_hitMarker, m_pressImage.x, m_pressImage.y);
+    return;
+  }
   if (!m_pending) {
     switch (m_dragMode) {
       case PICK_ADD:
@@ -533,6 +541,9 @@ void CTransformToolBase::Move() {
       DrawMarquee(m_marqueeNew);
       m_marqueeOld = m_marqueeNew;
       return;
+    case PICK_GUIDE:
+      MarkerEditMove(Document()->markers, ToolView(), m_currentImage.x, m_currentImage.y);
+      return;
     case PICK_RIGHT_ON_OBJECT:
       m_rightClickOnObject = 1;
       [[fallthrough]];
@@ -563,6 +574,11 @@ int CTransformToolBase::Release() {
   m_releaseImage = m_currentImage;
   HideDragRect();
   switch (m_dragMode) {
+    case PICK_GUIDE:
+      m_hitMarker = nullptr;
+      MarkerEditEnd(Document()->markers, ToolView(), m_pressDevice.x, m_pressDevice.y,
+                    m_releaseImage.x, m_releaseImage.y);
+      return 0;
     case PICK_MOVE:
       MoveRelease();
       return 1;

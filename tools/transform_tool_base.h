@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "framework/core/list.h"
 #include "geometry/geo_types.h"
 #include "geometry/matrix.h"
 #include "raster/rect.h"
@@ -91,6 +92,8 @@ class CTransformToolBase : public CToolBase {
   virtual bool RunTransformCommand();
   virtual void OnDeleteKey() {}
   // The drag mode of a press, and the object under it (null when none or not asked).
+  // The base: PICK_GUIDE when a guide of the document lies under the press (noted in
+  // m_hitMarker), else PICK_IDLE; the pick tools test it first.
   virtual int ClassifyPress(ObjectNode** node);
 
   int OnAction(int code) override;
@@ -128,6 +131,7 @@ class CTransformToolBase : public CToolBase {
 
   int m_handleKind = 0;
   int m_hitHandle = -1;
+  POSITION m_hitMarker = nullptr;  // the guide under the press (drag mode PICK_GUIDE)
   int m_handlesShown = 0;
   int m_pending = 0;
   int m_commitOnRelease = 0;

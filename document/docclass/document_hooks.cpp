@@ -8,6 +8,7 @@
 #include "document/doc_types.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
+#include "document/markers.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void GetLayout(CImageDocument* doc, double origin[2], int units[2]) {
   origin[1] = doc->origin[1];
   units[0] = doc->GetUnitX();
   units[1] = doc->GetUnitY();
+}
+CMarkerList* Markers(CImageDocument* doc) { return doc->markers; }
+// The lines of the guides that go and of those that come are redrawn.
+void SetMarkers(CImageDocument* doc, CMarkerList* list) {
+  delete doc->markers;
+  doc->markers = list;
+  doc->InvalidateViews(nullptr, 0);
 }
 int TakeObjectNumber(CImageDocument* doc) { return doc->objectNameCounter++; }
 int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
@@ -88,6 +96,8 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->setObjectModeFlags = SetObjectModeFlags;
   hooks->setRulerOriginUnits = SetRulerOriginUnits;
   hooks->getLayout = GetLayout;
+  hooks->markers = Markers;
+  hooks->setMarkers = SetMarkers;
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;

@@ -8,6 +8,7 @@
 #include "document/commands/command.h"
 #include "document/commands/pending_paste.h"
 #include "document/doc_record.h"
+#include "document/markers.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
 #include "framework/doc/view.h"
@@ -60,6 +61,7 @@ CImageDocument::CImageDocument() {
   if (repeatHistory) history = NewHistory();
   if (history) recorder.AttachDispatch(history, FALSE);
   unitX = unitY = ShellHooksOf().preferencesUnit();
+  markers = new CMarkerList;
 }
 
 CImageDocument::~CImageDocument() {
@@ -75,6 +77,7 @@ CImageDocument::~CImageDocument() {
   DocTileLoadFree(&tileLoad);
   delete history;
   delete repeatHistory;
+  delete markers;
   LiveDocuments().RemoveAt(LiveDocuments().Find(this));
   if (--g_openDocuments == 0) ShellHooksOf().lastDocumentClosed();
 }

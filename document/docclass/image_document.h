@@ -17,6 +17,7 @@
 class CCmdUI;
 class CCommand;
 class CCommandHistory;
+class CMarkerList;
 class CUndoRecord;
 struct DocHooks;
 struct PendingPaste;
@@ -271,6 +272,7 @@ class CImageDocument : public CDocument {
   double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
   int32_t unitX = 0;
   int32_t unitY = 0;
+  CMarkerList* markers = nullptr;  // the guides; made with the document
 
  private:
   // Removes the command from a list position: deleted, or only freed of its main record when

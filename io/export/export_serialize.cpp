@@ -10,6 +10,7 @@
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
+#include "document/markers.h"
 #include "document/mask_channel_list.h"
 #include "document/node_fit.h"
 #include "document/object_node.h"
@@ -18,6 +19,8 @@
 #include "document/selection.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "io/export/export_blocks.h"
 #include "io/export/export_layers.h"
 #include "io/export/tile_batch.h"
@@ -38,6 +41,7 @@ struct MemDeleter {
 };
 
 constexpr int PALETTE_16 = 16;
+constexpr UINT STR_GUIDES_LEFT_OUT = 34964;  // res/ids.lrc
 
 void NoMemory() { ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0); }
 
@@ -86,23 +90,42 @@ ImageHeader* OpenMask(const ImageHeader* bitmap) {
   return mask;
 }
 
+// The document's guides packed (none: null); false when memory runs out. The block holds at
+// most MARKER_PACK_MAX of them, and the user is told when more are left out.
+bool PackGuides(const CMarkerList* markers, uint8_t** out, uint32_t* bytes) {
+  *out = nullptr;
+  *bytes = 0;
+  if (markers == nullptr || markers->GetCount() == 0) return true;
+  if ((*bytes = markers->Pack(out)) == 0) return false;
+  if (markers->GetCount() > MARKER_PACK_MAX) FrameWarning(ResLoadString(STR_GUIDES_LEFT_OUT));
+  return true;
+}
+
 // The document block of the record for the native formats, else a bare block.
 void* BaseBlock(const FilterRequest* r, const DocRecord* owner, const DocRecord* record) {
   if (r->formatId != NB_FORMAT_NATIVE && r->formatId != NB_FORMAT_OWN_TIFF)
     return ExportBareBlock(FPK_IMAGE);
   ExportDocumentLayout layout = {};
   ExportDocumentSections sections = {};
+  uint8_t* guides = nullptr;
   if (owner && owner->document) {
     DocHooksOf().getLayout(owner->document, layout.origin, layout.units);
     layout.objectModes = DocObjectModes(owner);
     sections.document = &layout;
+    if (!PackGuides(DocHooksOf().markers(owner->document), &guides, &sections.guideBytes))
+      return nullptr;
+    sections.guides = guides;
   }
-  // Path collections and guides have no packed form yet: none are written.
+  // Path collections have no packed form yet: none are written.
   uint8_t* curves = nullptr;
-  if (record->toneCurves && (curves = ToneCurvesToBlock(record->toneCurves)) == nullptr) return nullptr;
+  if (record->toneCurves && (curves = ToneCurvesToBlock(record->toneCurves)) == nullptr) {
+    MemFree(guides);
+    return nullptr;
+  }
   sections.toneCurves = curves;
   void* block = ExportDocumentBlock(r->formatId, record, sections);
   MemFree(curves);
+  MemFree(guides);
   return block;
 }
 

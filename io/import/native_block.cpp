@@ -1,11 +1,13 @@
 #include "io/import/native_block.h"
 
 #include <cstring>
+#include <new>
 
 #include "color/tone_curve_files.h"
 #include "document/doc_hooks.h"
 #include "document/doc_inks.h"
 #include "document/doc_record.h"
+#include "document/markers.h"
 #include "document/object_node.h"
 #include "io/filter/filter_request.h"
 #include "io/import/block_cursor.h"
@@ -23,8 +25,11 @@ bool ReadSection(BlockCursor* c, uint32_t flag, NativeDocBlock* out) {
       return c->Skip(NB_TONE_BYTES);
     case NB_DOC_LAYOUT:
       return c->F64(&out->originX) && c->F64(&out->originY) && c->I32(&out->unitX) && c->I32(&out->unitY);
-    case NB_DOC_GUIDES:  // guides come with their own reader
-      return c->U32(&length) && c->Skip(length);
+    case NB_DOC_GUIDES:
+      if (!c->U32(&length)) return false;
+      out->guides = c->data + c->at;
+      out->guideBytes = length;
+      return c->Skip(length);
     case NB_DOC_LAYOUT_TIFF:
       if (c->Left() < NB_LAYOUT_TIFF_BYTES) return false;
       c->Skip(4);
@@ -87,6 +92,14 @@ int ImportApplyNativeBlock(DocRecord* owner, DocRecord* record, FilterRequest* r
     if (b.sections & (NB_DOC_LAYOUT | NB_DOC_LAYOUT_TIFF))
       DocHooksOf().setRulerOriginUnits(document, b.originX, b.originY, b.unitX, b.unitY);
     if (b.sections & NB_DOC_OBJECT_MODES) DocHooksOf().setObjectModeFlags(document, b.objectModes);
+    // A guide block that does not hold its count leaves the document's guides as they are.
+    if (b.sections & NB_DOC_GUIDES) {
+      auto* guides = new (std::nothrow) CMarkerList;
+      if (guides && guides->Unpack(b.guides, b.guideBytes))
+        DocHooksOf().setMarkers(document, guides);
+      else
+        delete guides;
+    }
   }
   return 1;
 }

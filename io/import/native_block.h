@@ -1,7 +1,7 @@
 // The document block of the native formats read back into a new record: the base node's name,
 // the record's settings block, its tone curves (which make it multi-ink), and, when the owner's
-// document is to take them, the ruler origin, measuring units and object modes. Path
-// collections and guides are checked for their size and passed over.
+// document is to take them, the ruler origin, measuring units, guides and object modes. Path
+// collections are checked for their size and passed over.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,6 +20,8 @@ struct NativeDocBlock {
   uint8_t toolBlock[NB_SETTINGS_BYTES];
   int32_t objectModes;
   const uint8_t* toneCurves;  // the packed set inside the block
+  const uint8_t* guides;      // the packed guides inside the block, `guideBytes` long
+  uint32_t guideBytes;
   bool damaged;  // a section ran past the block: it and those after it were left out
 };
 // The sections of the block (null: none); false for no block at all.

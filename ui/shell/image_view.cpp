@@ -5,6 +5,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/marker_view.h"
 #include "document/interaction/marquee.h"
 #include "foundation/report.h"
 #include "framework/doc/mdi.h"
@@ -76,6 +77,10 @@ BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CImageView::OnUpdateGrid)
   ON_COMMAND(ID_VIEW_SNAP_GRID, &CImageView::OnToggleSnapGrid)
   ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GRID, &CImageView::OnUpdateSnapGrid)
+  ON_COMMAND(ID_VIEW_GUIDES, &CImageView::OnToggleGuides)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_GUIDES, &CImageView::OnUpdateGuides)
+  ON_COMMAND(ID_VIEW_SNAP_GUIDES, &CImageView::OnToggleSnapGuides)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GUIDES, &CImageView::OnUpdateSnapGuides)
 END_MESSAGE_MAP()
 
 namespace {
@@ -153,8 +158,9 @@ void CImageView::OnDraw(CDC* dc) {
     SetStatusText(nullptr);
     if (tool && tool->m_view == this) tool->OnActionFeedback(TOOL_MOVED);
   }
-  // The guides are drawn here over the tool's own drawing once the document has them.
   if (tool && tool->m_view == this) tool->DrawFeedback(dc->m_hDC);
+  if (CImageDocument* doc = GetImageDocument(); doc && m_showOverlays)
+    MarkerListDrawAll(doc->markers, dc->m_hDC, this);
   g_bandPending = band.bottom < clip.bottom;
   if (g_bandPending) {
     const RECT rest = {clip.left, band.bottom, clip.right, clip.bottom};
@@ -337,13 +343,26 @@ void CImageView::OnToggleGrid() {
 void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }
 
 // The new value is recorded, so that a script sets it as the user did.
-void CImageView::OnToggleSnapGrid() {
-  m_snapGrid = !m_snapGrid;
+void CImageView::ToggleRecorded(int& flag) {
+  flag = !flag;
   if (CImageDocument* doc = GetImageDocument()) {
-    CToggleSettingCommand command(doc, m_snapGrid);
+    CToggleSettingCommand command(doc, flag);
     command.Commit();
     command.Do();
   }
 }
 
+void CImageView::OnToggleSnapGrid() { ToggleRecorded(m_snapGrid); }
+
 void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { ui->SetCheck(m_snapGrid); }
+
+void CImageView::OnToggleGuides() {
+  m_showGuides = !m_showGuides;
+  if (CImageDocument* doc = GetImageDocument()) MarkerListInvalidateAll(doc->markers, this);
+}
+
+void CImageView::OnUpdateGuides(CCmdUI* ui) { ui->SetCheck(m_showGuides); }
+
+void CImageView::OnToggleSnapGuides() { ToggleRecorded(m_snapGuides); }
+
+void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { ui->SetCheck(m_snapGuides); }

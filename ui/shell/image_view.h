@@ -43,7 +43,9 @@ inline constexpr UINT ID_VIEW_ZOOM_IN = 33911;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 33912;
 inline constexpr UINT ID_VIEW_GRID = 33913;
 inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
-inline constexpr UINT ID_VIEW_RULERS = 34453;     // res/ids.lrc
+inline constexpr UINT ID_VIEW_RULERS = 34453;       // res/ids.lrc
+inline constexpr UINT ID_VIEW_GUIDES = 34961;
+inline constexpr UINT ID_VIEW_SNAP_GUIDES = 34962;
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
@@ -113,7 +115,6 @@ class CImageView : public CToolView {
   int m_progressive = 0;
   int m_fitPending = 0;
   int m_showGrid = 0;
-  int m_showGuides = 1;
   int m_showOverlays = 1;
   POINT m_rulerOrigin = {0, 0};
   int m_vScrollShown = 0;
@@ -177,6 +178,13 @@ class CImageView : public CToolView {
   void OnUpdateGrid(CCmdUI* ui);
   void OnToggleSnapGrid();
   void OnUpdateSnapGrid(CCmdUI* ui);
+  // Flips the flag and records its new value.
+  void ToggleRecorded(int& flag);
+  // Guides shown and snapped to; the new snap value is recorded as the grid's is.
+  void OnToggleGuides();
+  void OnUpdateGuides(CCmdUI* ui);
+  void OnToggleSnapGuides();
+  void OnUpdateSnapGuides(CCmdUI* ui);
   // The document runs a background job: input is not forwarded.
   bool Busy() const;
   // Geometry of the whole image through the context.

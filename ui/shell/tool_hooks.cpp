@@ -67,6 +67,13 @@ void KeyboardShortcuts(int on) {
   if (CUIManager* ui = GetUIManager()) ui->UiSetKeyMode(on);
 }
 
+COLORREF GuideColor() {
+  const CAppPreferences* prefs = GetPreferences();
+  if (prefs == nullptr) return RGB(255, 0, 0);
+  const ColorRec& c = prefs->m_markerColor;
+  return RGB(c.comp[2], c.comp[1], c.comp[0]);
+}
+
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
 void StatusLine(POINT start, POINT end, int centred) {
@@ -95,6 +102,8 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
     .notifyPanelsObjectsChanged = NotifyPanelsObjectsChanged,
     .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
+    .snapDistance = Preference<&CAppPreferences::m_snapDistance, 10>,
+    .guideColor = GuideColor,
     .zoomIn = ZoomInView,
     .zoomOut = ZoomOutView,
     .zoomToRect = ZoomViewToRect,

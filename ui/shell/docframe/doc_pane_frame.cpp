@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/docclass/image_document.h"
+#include "document/docclass/marker_view.h"
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
 #include "framework/doc/view.h"
@@ -18,6 +19,7 @@
 #include "ui/shell/docframe/page_navigator.h"
 #include "ui/shell/docframe/ruler_host.h"
 #include "ui/shell/docframe/ruler_panes.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/startup_steps.h"
 
 IMPLEMENT_DYNAMIC(CDocPaneFrame, CPaneFrameWnd)
@@ -107,7 +109,13 @@ BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
 
 CRulerHost* CDocPaneFrame::MakeRulerHost() { return new CRulerHost; }
 
-int CDocPaneFrame::AddGuideAtPoint(POINT, int) { return 0; }
+int CDocPaneFrame::AddGuideAtPoint(POINT point, int kind) {
+  auto* view = dynamic_cast<CImageView*>(GetView());
+  CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
+  if (doc == nullptr || doc->markers == nullptr) return 0;
+  MarkerListAddAtPoint(doc->markers, view, point.x, point.y, kind);
+  return 1;
+}
 
 void CDocPaneFrame::BuildPanes() {
   SetRulerDropHandlers(new CMarkerDropPane(this, 1), new CMarkerDropPane(this, 0), nullptr,

@@ -24,9 +24,9 @@ class CDocPaneFrame : public CPaneFrameWnd {
   // Hands the rulers' and the navigator's panes over and hides the rulers, the navigator and
   // the splitter box.
   void BuildPanes();
-  // The guide hook: a guide of `kind` (0 vertical, 1 horizontal) at the view point, through
-  // the document's guide list; 1 when the document keeps guides (a point outside the view is
-  // refused, and nothing is added), 0 when it has none. Documents keep no guides yet: 0.
+  // A guide of `kind` (0 vertical, 1 horizontal) at the view point, added to the document's
+  // guide list by an undoable command; 1 when the document keeps guides (a point outside the
+  // view is refused, and nothing is added), 0 when it has none.
   int AddGuideAtPoint(POINT point, int kind);
   // One tab a frame, labelled with the frame numbers from `first`, the current frame's tab
   // chosen; the tab pane notes the numbers.

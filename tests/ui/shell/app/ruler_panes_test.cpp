@@ -4,6 +4,7 @@
 // moves the origin, a Shift drag floats the rulers over the view and a Shift double click docks
 // them again; notifications of another id are not theirs.
 #include "document/docclass/image_document.h"
+#include "document/markers.h"
 #include "foundation/units.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
@@ -138,6 +139,42 @@ TEST_F(RulerPanes, ADragOutOfTheCornerMovesTheOrigin) {
   EXPECT_DOUBLE_EQ(state_->originX, device.x);
   EXPECT_DOUBLE_EQ(state_->originY, device.y);
   EXPECT_EQ(state_->dragState, 1);
+}
+
+TEST_F(RulerPanes, ALineDraggedOutOfARulerIntoTheViewAddsAGuide) {
+  Open(96, 64, kGrey, 2, 1);
+  ShowRulers();
+  CImageDocument* doc = view_->GetImageDocument();
+  ASSERT_NE(doc->markers, nullptr);
+  // Undo swaps the document's list for the one kept before the edit.
+  auto guides = [doc] { return doc->markers; };
+  MoveOn(state_->horzWnd, 40, 5);
+  Button(BB_LEFT, true);
+  MoveTo(40, 10);
+  MoveTo(40, 21);
+  Button(BB_LEFT, false);
+  ASSERT_EQ(guides()->GetCount(), 1);
+  const CMarker* line = guides()->MarkerAt(guides()->list.GetHeadPosition());
+  EXPECT_TRUE(line->horizontal);
+  EXPECT_EQ(line->y, PixelUnder(40, 21).y);
+  MoveOn(state_->vertWnd, 5, 30);
+  Button(BB_LEFT, true);
+  MoveTo(10, 30);
+  MoveTo(33, 30);
+  Button(BB_LEFT, false);
+  ASSERT_EQ(guides()->GetCount(), 2);
+  line = guides()->MarkerAt(guides()->list.GetTailPosition());
+  EXPECT_FALSE(line->horizontal);
+  EXPECT_EQ(line->x, PixelUnder(33, 30).x);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(guides()->GetCount(), 1);
+  // A line let go over the ruler again, outside the view, adds nothing.
+  MoveOn(state_->horzWnd, 60, 5);
+  Button(BB_LEFT, true);
+  MoveTo(60, 20);
+  MoveOn(state_->horzWnd, 60, 4);
+  Button(BB_LEFT, false);
+  EXPECT_EQ(guides()->GetCount(), 1);
 }
 
 TEST_F(RulerPanes, AShiftDragFloatsTheRulersAndAShiftDoubleClickDocksThem) {
