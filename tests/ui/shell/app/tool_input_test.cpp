@@ -300,11 +300,7 @@ namespace {
 // scale and origins, also after a zoom.
 TEST_F(ToolRoad, APaintToolWorksInSubPixelsThatFollowTheZoom) {
   Open(96, 64, kGrey, 2, 1);
-  auto* tool = new CPaintToolBase;
-  delete app_->m_currentTool;
-  app_->m_currentTool = tool;
-  tool->OnApplyState(GetToolState());
-  tool->OnAttachView(view_);
+  auto* tool = InstallTool(new CPaintToolBase);
   int32_t dx, dy, ix, iy;
   CtxGetScale(tool->m_paintCtx, &dx, &dy, &ix, &iy);
   EXPECT_EQ(dx, 2);
@@ -380,11 +376,7 @@ class CMenuNotingTool : public CHandTool {
 // over the middle of the view, and its items work as from a right click.
 TEST_F(ToolRoad, TheKeyboardsContextMenuOpensTheToolsPopupOverTheView) {
   Open(96, 64, kGrey, 4, 1);
-  auto* tool = new CMenuNotingTool;
-  delete app_->m_currentTool;
-  app_->m_currentTool = tool;
-  tool->OnApplyState(GetToolState());
-  tool->OnAttachView(view_);
+  auto* tool = InstallTool(new CMenuNotingTool);
   MoveTo(10, 10);
   RECT r;
   view_->GetWindowRect(&r);
