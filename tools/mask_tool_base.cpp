@@ -279,9 +279,7 @@ void CMaskToolBase::OnAltDown() { CommitSelectionMove(0, -ToolShell().nudgeStep(
 
 int CMaskToolBase::OnContextMenu(HWND window, LPARAM point) {
   if (m_pressRight && m_moved) {
-    m_contextMenu = MASK_DROP_MENU;
-    CToolBase::OnContextMenu(window, point);
-    m_contextMenu = MASK_TOOL_MENU;
+    if (!TrackToolMenu(MASK_DROP_MENU, point)) OnDropCancel();
   } else {
     CToolBase::OnContextMenu(window, point);
   }

@@ -185,18 +185,23 @@ int CObjectPickTool::OnContextMenu(HWND window, LPARAM point) {
   HideDragRect();
   if (m_rightClickOnObject) {
     m_rightClickOnObject = 0;
-    m_contextMenu = MENU_DROP;
-  } else {
-    const POINT image = ToImage(GetCurrentDevicePoint());
-    const ObjectNode* under = Record() ? DocObjectAtPoint(Record(), &image, 0) : nullptr;
-    m_contextMenu = Record() && under == Record()->objects ? MENU_BASE : MENU_OBJECTS;
+    if (!TrackToolMenu(MENU_DROP, point)) OnDropCancel();
+    return 0;
   }
+  const POINT image = ToImage(GetCurrentDevicePoint());
+  const ObjectNode* under = Record() ? DocObjectAtPoint(Record(), &image, 0) : nullptr;
+  m_contextMenu = Record() && under == Record()->objects ? MENU_BASE : MENU_OBJECTS;
   return CTransformToolBase::OnContextMenu(window, point);
 }
 
 void CObjectPickTool::OnDropCopy() { Drop(1); }
 
 void CObjectPickTool::OnDropMove() { Drop(0); }
+
+int CObjectPickTool::OnDropCancel() {
+  m_dropOffset = {0, 0};
+  return 0;
+}
 
 void CObjectPickTool::Drop(int copy) {
   m_moveOffset = m_dropOffset;

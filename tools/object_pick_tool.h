@@ -25,9 +25,11 @@ class CObjectPickTool : public CTransformToolBase {
   int ClassifyPress(ObjectNode** node) override;
   // After a right-button drag the drop menu, else the pop-up for the base or for the objects.
   int OnContextMenu(HWND window, LPARAM point) override;
-  // The drop menu's items: the drag's move, of copies or of the objects themselves.
+  // The drop menu's items: the drag's move, of copies or of the objects themselves. Dismissed,
+  // the menu forgets the drag's move.
   void OnDropCopy() override;
   void OnDropMove() override;
+  int OnDropCancel() override;
 
   // Copies of the selected objects as they were before the pending transform.
   DocRecord* m_backupCopy = nullptr;

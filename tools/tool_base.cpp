@@ -74,14 +74,22 @@ void CToolBase::Notify(int code) {
 }
 
 int CToolBase::OnContextMenu(HWND, LPARAM point) {
+  if (m_contextMenu) TrackToolMenu(m_contextMenu, point);
+  return 0;
+}
+
+UINT CToolBase::TrackToolMenu(int number, LPARAM point) {
   CUIManager* ui = GetUIManager();
-  if (m_contextMenu == 0 || ui == nullptr) return 0;
-  if (CMenu* menu = ui->UiGetContextMenu(m_contextMenu)) {
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, GET_X_LPARAM(point), GET_Y_LPARAM(point),
-                         CWnd::FromHandle(ToolShell().activeFrame()));
+  if (ui == nullptr) return 0;
+  UINT command = 0;
+  const HWND frame = ToolShell().activeFrame();
+  if (CMenu* menu = ui->UiGetContextMenu(number)) {
+    command = (UINT)menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, GET_X_LPARAM(point),
+                                         GET_Y_LPARAM(point), CWnd::FromHandle(frame));
     ui->UiReleaseContextMenu();
   }
-  return 0;
+  if (command) ::PostMessageA(frame, WM_COMMAND, command, 0);
+  return command;
 }
 
 void CToolBase::OnViewSize(UINT, int, int) { Notify(TOOL_VIEW_SIZED); }

@@ -71,6 +71,10 @@ class CToolBase : public CCommandTool {
 
   // The pop-up menu of m_contextMenu at the packed screen point; 0.
   virtual int OnContextMenu(HWND window, LPARAM point);
+  // Tracks pop-up `number` of the customisable menus with the right button at the packed
+  // screen point over the active frame, which gets the chosen command; the command, or 0 when
+  // the menu was dismissed without a choice.
+  UINT TrackToolMenu(int number, LPARAM point);
   // The press sequence.
   virtual void OnButtonDown(UINT flags, int x, int y);
   virtual void OnViewSize(UINT type, int cx, int cy);

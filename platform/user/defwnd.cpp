@@ -200,7 +200,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (wParam == VK_APPS || (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
+      if (wParam == VK_APPS)
         SendMessageA(window, WM_CONTEXTMENU, (WPARAM)window, (LPARAM)-1);
       else if ((wParam == VK_MENU || wParam == VK_F10) && TakeMenuKey())
         SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
@@ -211,6 +211,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(BYTE)wParam);
       return 0;
     case WM_SYSKEYDOWN:
+      // Shift+F10 asks as it goes down, whichever key is let go first; F10 then opens no menu.
+      if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        TakeMenuKey();
+        SendMessageA(window, WM_CONTEXTMENU, (WPARAM)window, (LPARAM)-1);
+        return 0;
+      }
       if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
         SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;

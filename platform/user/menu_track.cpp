@@ -107,6 +107,7 @@ class Tracker {
     }
     Loop();
     Finish();
+    if (passOn_) RequeuePress(pressOutside_);
   }
 
   // Tracks a pop-up shown at (x, y); the result is the chosen command, or 0.
@@ -310,8 +311,7 @@ class Tracker {
   void Mouse(MouseKind kind, POINT pt) {
     int level = -1, index = -1;
     if (!HitTest(pt, &level, &index)) {
-      if (kind == MOUSE_DOWN) Cancel();
-      else if (kind == MOUSE_MOVE && levels_.back().popup) Select(Deepest(), -1, true);
+      if (kind == MOUSE_MOVE && levels_.back().popup) Select(Deepest(), -1, true);
       return;
     }
     const Level& l = levels_[(size_t)level];
@@ -417,24 +417,37 @@ class Tracker {
     }
   }
 
+  // A press outside every open level ends the menu. Outside the bar's menus it then goes on
+  // to the window under the pointer, as it would have gone with no menu open.
+  bool PressedOutside(const MSG& msg) {
+    int level, index;
+    if (HitTest(msg.pt, &level, &index)) return false;
+    Cancel();
+    if (barWindow_) {
+      passOn_ = true;
+      pressOutside_ = msg;
+    }
+    return true;
+  }
+
   void Handle(MSG& msg) {
     const bool right = (flags_ & TPM_RIGHTBUTTON) && barWindow_ == 0;
     switch (msg.message) {
       case WM_MOUSEMOVE: Mouse(MOUSE_MOVE, msg.pt); return;
       case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK: Mouse(MOUSE_DOWN, msg.pt); return;
+      case WM_LBUTTONDBLCLK:
+        if (!PressedOutside(msg)) Mouse(MOUSE_DOWN, msg.pt);
+        return;
       case WM_LBUTTONUP: Mouse(MOUSE_UP, msg.pt); return;
       case WM_RBUTTONDOWN:
       case WM_RBUTTONDBLCLK:
       case WM_MBUTTONDOWN:
-      case WM_MBUTTONDBLCLK: {
-        // Other buttons track with TPM_RIGHTBUTTON, and close the menu outside it.
-        int level, index;
-        if (right && msg.message != WM_MBUTTONDOWN && msg.message != WM_MBUTTONDBLCLK)
+      case WM_MBUTTONDBLCLK:
+        // Other buttons track with TPM_RIGHTBUTTON.
+        if (!PressedOutside(msg) && right && msg.message != WM_MBUTTONDOWN &&
+            msg.message != WM_MBUTTONDBLCLK)
           Mouse(MOUSE_DOWN, msg.pt);
-        else if (!HitTest(msg.pt, &level, &index)) Cancel();
         return;
-      }
       case WM_RBUTTONUP:
         if (right) Mouse(MOUSE_UP, msg.pt);
         return;
@@ -478,6 +491,8 @@ class Tracker {
   std::vector<Level> levels_;
   bool done_ = false;
   UINT command_ = 0;
+  bool passOn_ = false;  // the press that ended the bar's menu goes on: `pressOutside_`
+  MSG pressOutside_ = {};
 };
 
 LRESULT PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

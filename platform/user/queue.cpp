@@ -344,6 +344,23 @@ bool ModalGetMessage(MSG* msg) {
   return false;
 }
 
+void RequeuePress(const MSG& press) {
+  UserGuard lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  QueuedMsg m;
+  m.input = true;
+  // Taken under a capture that has gone: cooking it again finds the window under the point.
+  m.captured = true;
+  m.msg = {0, press.message, press.wParam, 0, press.time, press.pt};
+  // A quick second click the loop took as a double click is a press again.
+  for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN})
+    if (m.msg.message == down + 2) m.msg.message = down;
+  // It arrived before the last GetMessage returned.
+  m.arrival = q->arrivalsAtGet;
+  q->input.push_front(m);
+  WakeQueue(q);
+}
+
 DWORD GetMessagePos() {
   UserGuard lk = UserLock();
   return CurrentQueue(lk)->lastPos;

@@ -278,6 +278,9 @@ LRESULT CallProcLocked(UserGuard& lk, WNDPROC proc, HWND hwnd, UINT message, WPA
 // GetMessage for the layer's modal loops (tracking, moving, sizing, modal dialogs): false at
 // WM_QUIT, which is posted again so that the loop outside ends as well.
 bool ModalGetMessage(MSG* msg);
+// Puts a mouse press a modal loop took back at the head of the thread's input, to be routed
+// afresh to the window under its point once the loop has let the capture go.
+void RequeuePress(const MSG& press);
 
 // Wakes a queue's thread; every queue for a clock change.
 void WakeQueue(ThreadQueue* q);

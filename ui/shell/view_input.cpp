@@ -106,21 +106,20 @@ void CImageView::OnChar(UINT ch, UINT repeat, UINT flags) {
     CToolView::OnChar(ch, repeat, flags);
 }
 
-// Releasing the key of a momentary tool returns to the tool chosen before it.
+// Releasing the key of a momentary tool returns to the tool chosen before it. The default
+// handling follows, which turns the menu key into the keyboard's context menu.
 void CImageView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  CToolBase* tool = InputTool();
-  if (tool == nullptr) {
-    CToolView::OnKeyUp(key, repeat, flags);
-    return;
+  if (CToolBase* tool = InputTool()) {
+    tool->ViewKeyUp(key, repeat, flags);
+    const bool momentaryKey = key == 'E' || key == 'H' || key == 'L' || key == 'Z';
+    if (momentaryKey && g_currentToolId != TOOL_TEXT && g_app && g_app->m_momentaryToolActive &&
+        g_app->m_toolBeforeTemporary) {
+      const int back = g_app->m_toolBeforeTemporary;
+      g_app->m_toolBeforeTemporary = 0;
+      SendFrameCommand((UINT)back);
+    }
   }
-  tool->ViewKeyUp(key, repeat, flags);
-  const bool momentaryKey = key == 'E' || key == 'H' || key == 'L' || key == 'Z';
-  if (momentaryKey && g_currentToolId != TOOL_TEXT && g_app && g_app->m_momentaryToolActive &&
-      g_app->m_toolBeforeTemporary) {
-    const int back = g_app->m_toolBeforeTemporary;
-    g_app->m_toolBeforeTemporary = 0;
-    SendFrameCommand((UINT)back);
-  }
+  CToolView::OnKeyUp(key, repeat, flags);
 }
 
 LRESULT CImageView::OnSysKeyDown(WPARAM key, LPARAM flags) {
@@ -243,5 +242,11 @@ void CImageView::OnMove(int x, int y) {
 void CImageView::OnContextMenu(CWnd* window, CPoint point) {
   CToolBase* tool = InputTool();
   if (tool == nullptr || ::GetCapture() == m_hWnd) return;
+  // The keyboard's request (-1, -1) points at the middle of the view.
+  if (point.x == -1 && point.y == -1) {
+    RECT r;
+    GetWindowRect(&r);
+    point = CPoint(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+  }
   tool->OnContextMenu(window ? window->m_hWnd : 0, MAKELPARAM(point.x, point.y));
 }

@@ -566,6 +566,11 @@ TEST_F(UserInput, ContextMenuAndHelpReachTheParent) {
   HeadlessClick(30, 30, BB_RIGHT);
   HeadlessPress(VK_F1);
   HeadlessPress(VK_APPS);
+  // Shift+F10, Shift let go first, as quick fingers do.
+  HeadlessKey(VK_SHIFT, true);
+  HeadlessKey(VK_F10, true);
+  HeadlessKey(VK_SHIFT, false);
+  HeadlessKey(VK_F10, false);
   PumpIdle();
   std::vector<LPARAM> points;
   HWND clicked = 0;
@@ -577,10 +582,12 @@ TEST_F(UserInput, ContextMenuAndHelpReachTheParent) {
     }
     if (e.hwnd == top && e.message == WM_HELP) help = reinterpret_cast<const HELPINFO*>(e.lParam);
   }
-  ASSERT_EQ(points.size(), 2u) << "the child passes them on";
+  ASSERT_EQ(points.size(), 3u) << "the child passes them on";
   EXPECT_EQ(clicked, child);
   EXPECT_EQ(GET_X_LPARAM(points[0]), 30) << "screen coordinates of the click";
   EXPECT_EQ(points[1], (LPARAM)-1) << "from the keyboard";
+  EXPECT_EQ(points[2], (LPARAM)-1) << "Shift+F10";
+  EXPECT_EQ(log.Count(top, WM_SYSCOMMAND), 0) << "F10 going up opens no menu";
   EXPECT_NE(help, nullptr);
   EXPECT_EQ(log.Count(child, WM_HELP), 1);
 }

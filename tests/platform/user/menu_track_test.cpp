@@ -201,6 +201,49 @@ TEST_F(MenuTrack, AClickOnTheBarOpensItsPopup) {
   EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u);
 }
 
+TEST_F(MenuTrack, APressOutsideTheBarsMenusEndsThemAndReachesTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<UINT> keys;  // after Alt opens the bar
+    int button;
+    UINT reaches;
+  };
+  const Case cases[] = {
+      {"Esc closed the pop-up, the title stays selected", {VK_DOWN, VK_ESCAPE}, BB_LEFT,
+       WM_LBUTTONDOWN},
+      {"the pop-up open", {VK_DOWN}, BB_LEFT, WM_LBUTTONDOWN},
+      {"the right button", {}, BB_RIGHT, WM_RBUTTONDOWN},
+  };
+  for (const Case& c : cases) {
+    Frame(MakeBar());
+    const RECT client = ClientOnScreen();
+    HeadlessPress(VK_MENU);
+    for (UINT vk : c.keys) HeadlessPress(vk);
+    HeadlessClick(client.left + 200, client.top + 120, c.button);
+    PumpIdle();
+    EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u) << c.what;
+    const auto presses = Of(c.reaches);
+    ASSERT_EQ(presses.size(), 1u) << c.what;
+    EXPECT_EQ(presses[0].hwnd, frame) << c.what;
+    EXPECT_EQ(presses[0].lParam, MAKELPARAM(200, 120)) << c.what;
+    EXPECT_EQ(Of(c.reaches + 1).size(), 1u) << c.what;  // and its release
+    EXPECT_TRUE(Commands().empty()) << c.what;
+    DestroyWindow(frame);
+  }
+  // A click beside a pop-up of TrackPopupMenu only closes it.
+  Frame(0);
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 7, "&Seven");
+  const RECT client = ClientOnScreen();
+  OnIdle({[&] { HeadlessClick(client.left + 200, client.top + 150); }});
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, client.left + 10, client.top + 10, 0, frame,
+                           nullptr),
+            0);
+  PumpIdle();
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
+  DestroyMenu(menu);
+}
+
 TEST_F(MenuTrack, TheSystemMenuOpensWithAltSpaceAndSendsSystemCommands) {
   Frame(MakeBar());
   const HMENU system = GetSystemMenu(frame, FALSE);

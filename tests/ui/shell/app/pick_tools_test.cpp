@@ -469,20 +469,32 @@ TEST_F(PickTools, TheHandlesAndOutlinesDrawnAsTheToolGoesMatchAFreshPaint) {
 TEST_F(PickTools, ARightButtonDragAsksTheDropMenuToMoveOrCopy) {
   Add({20, 39, 39, 20}, kRed);
   Select(34501);
-  // Each drag ends on the drop menu, its item chosen by a key queued before it opens.
-  auto rightDrag = [&](UINT key) {
+  // Each drag ends on the drop menu, its item chosen by a key queued before it opens, or the
+  // menu dismissed by a click beside it (key 0).
+  const POINT beside = OnScreen(Over(90, 90).x, Over(90, 90).y);
+  auto rightDrag = [&](UINT key, int toX = 40) {
     HeadlessClockAdvance(1000);
-    const POINT a = Over(30, 30), b = Over(40, 30);
+    const POINT a = Over(30, 30), b = Over(toX, 30);
     MoveTo(a.x, a.y);
     Button(BB_RIGHT, true);
     MoveTo(b.x, b.y);
     HeadlessButton(BB_RIGHT, false);
-    HeadlessPress(key);
+    if (key)
+      HeadlessPress(key);
+    else
+      HeadlessClick(beside.x, beside.y);
     Pump();
   };
   rightDrag(VK_ESCAPE);
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "dismissed: nothing moved";
   EXPECT_EQ(Selection(), "1") << "the right button picks the object";
+  // A right-drag too short to move still ends on the menu; the dismissed drag is forgotten.
+  rightDrag('M', 32);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "moved by the dismissed drag";
+  rightDrag(0);
+  rightDrag('M', 32);
+  EXPECT_EQ(RectText(Nth(1)->rect), "20,20 20x20") << "moved by the drag dismissed by a click";
+  EXPECT_EQ(Selection(), "1");
   rightDrag('M');
   EXPECT_EQ(RectText(Nth(1)->rect), "30,20 20x20");
   EXPECT_EQ(Nth(2), nullptr);

@@ -12,7 +12,10 @@
 #include "platform/backend/keys.h"
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/hand_tool.h"
+#include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
@@ -297,11 +300,7 @@ namespace {
 // scale and origins, also after a zoom.
 TEST_F(ToolRoad, APaintToolWorksInSubPixelsThatFollowTheZoom) {
   Open(96, 64, kGrey, 2, 1);
-  auto* tool = new CPaintToolBase;
-  delete app_->m_currentTool;
-  app_->m_currentTool = tool;
-  tool->OnApplyState(GetToolState());
-  tool->OnAttachView(view_);
+  auto* tool = InstallTool(new CPaintToolBase);
   int32_t dx, dy, ix, iy;
   CtxGetScale(tool->m_paintCtx, &dx, &dy, &ix, &iy);
   EXPECT_EQ(dx, 2);
@@ -360,6 +359,51 @@ TEST_F(ToolRoad, TheToolsPromptOutlastsARepaintOfTheView) {
     view_->Invalidate(FALSE);
     view_->UpdateWindow();
     EXPECT_EQ(std::string(GetStatusText()), prompt) << before;
+  }
+}
+
+// The hand tool with its pop-up, noting the points its context menu is asked for.
+class CMenuNotingTool : public CHandTool {
+ public:
+  int OnContextMenu(HWND window, LPARAM point) override {
+    points.push_back({GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    return CHandTool::OnContextMenu(window, point);
+  }
+  std::vector<POINT> points;
+};
+
+// The menu key and Shift+F10 ask for the context menu with no point: the tool's pop-up opens
+// over the middle of the view, and its items work as from a right click.
+TEST_F(ToolRoad, TheKeyboardsContextMenuOpensTheToolsPopupOverTheView) {
+  Open(96, 64, kGrey, 4, 1);
+  auto* tool = InstallTool(new CMenuNotingTool);
+  MoveTo(10, 10);
+  RECT r;
+  view_->GetWindowRect(&r);
+  const POINT middle = {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+  CImageDocument* doc = view_->GetImageDocument();
+  for (bool shiftF10 : {false, true}) {
+    auto* fill = new CRectPaintCommand(doc, {10, 50, 40, 10}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
+    ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
+    tool->points.clear();
+    FrameCommandNotes notes(ToolShell().activeFrame());
+    if (shiftF10) {
+      HeadlessKey(VK_SHIFT, true);
+      HeadlessKey(VK_F10, true);
+      HeadlessKey(VK_SHIFT, false);
+      HeadlessKey(VK_F10, false);
+    } else {
+      HeadlessPress(VK_APPS);
+    }
+    // The first item, Undo.
+    HeadlessPress(VK_DOWN);
+    HeadlessPress(VK_RETURN);
+    Pump();
+    ASSERT_EQ(tool->points.size(), 1u) << shiftF10;
+    EXPECT_EQ(tool->points[0].x, middle.x) << shiftF10;
+    EXPECT_EQ(tool->points[0].y, middle.y) << shiftF10;
+    EXPECT_EQ(notes.commands, (std::vector<WPARAM>{33050})) << shiftF10;
+    EXPECT_EQ(doc->GetUndoTop(), nullptr) << shiftF10;
   }
 }
 

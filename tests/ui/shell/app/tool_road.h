@@ -76,15 +76,16 @@ class ToolRoad : public MainRoad {
     if (device != 1 || image != 1) SetZoom(view_, device, image, nullptr);
     Pump();
   }
-  // The noting tool in place of the current one, attached to the view.
-  CNotingTool* InstallNotingTool() {
-    auto* tool = new CNotingTool;
+  // `tool` in place of the current one, attached to the view.
+  template <class Tool>
+  Tool* InstallTool(Tool* tool) {
     delete app_->m_currentTool;
     app_->m_currentTool = tool;
     tool->OnApplyState(GetToolState());
     tool->OnAttachView(view_);
     return tool;
   }
+  CNotingTool* InstallNotingTool() { return InstallTool(new CNotingTool); }
   POINT OnScreen(int x, int y) const {
     POINT p = {x, y};
     ::ClientToScreen(view_->m_hWnd, &p);

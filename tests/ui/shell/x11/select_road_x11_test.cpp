@@ -3,6 +3,7 @@
 // area and the photo untouched elsewhere; Delete whitens the area, Ctrl+Z gives the photo back
 // byte for byte, Ctrl+Y whitens it again; Save As writes that picture's colours. A lasso drawn
 // by a drag and closed by a double click selects pixels like its first vertex inside it only.
+// A drag right after Esc closed a menu of the bar selects as well.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/x11/road_x11.h"
+#include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
@@ -92,6 +94,31 @@ void OpenPhoto(const std::string& name, PhotoRun* run) {
   })) << "the photo on the screen";
 }
 
+// The drag over the photo, from the first pixel of the area to its last.
+int DragArea(POINT photo) {
+  const std::string x0 = std::to_string(photo.x + LEFT), y0 = std::to_string(photo.y + TOP);
+  const std::string x1 = std::to_string(photo.x + RIGHT), y1 = std::to_string(photo.y + BOTTOM);
+  return RunTool({"xdotool", "mousemove", x0, y0, "mousedown", "1", "mousemove", "--sync",
+                  std::to_string(photo.x + 200), std::to_string(photo.y + 160), "mousemove",
+                  "--sync", x1, y1, "mouseup", "1"});
+}
+
+// Waits for the marquee around the area over the untouched photo; its ring, or what differed
+// last in `fault`.
+std::vector<uint32_t> WaitForMarquee(POINT photo, std::string* fault) {
+  std::vector<uint32_t> ring;
+  *fault = "no marquee";
+  ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    ring = Ring(screen, photo);
+    *fault = MarqueeFault(ring);
+    if (fault->empty()) *fault = PictureFault(screen, photo, false);
+    return fault->empty();
+  });
+  return ring;
+}
+
 TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
   PhotoRun run;
   ASSERT_NO_FATAL_FAILURE(OpenPhoto("select-road", &run));
@@ -101,23 +128,10 @@ TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
   const unsigned long frame = run.frame;
   const POINT photo = run.photo;
   ASSERT_EQ(Keys({"alt+t", "r"}), 0);
-  // The drag, from the first pixel of the area to its last.
-  const std::string x0 = std::to_string(photo.x + LEFT), y0 = std::to_string(photo.y + TOP);
-  const std::string x1 = std::to_string(photo.x + RIGHT), y1 = std::to_string(photo.y + BOTTOM);
-  ASSERT_EQ(RunTool({"xdotool", "mousemove", x0, y0, "mousedown", "1", "mousemove", "--sync",
-                     std::to_string(photo.x + 200), std::to_string(photo.y + 160), "mousemove",
-                     "--sync", x1, y1, "mouseup", "1"}),
-            0);
-  std::vector<uint32_t> first;
-  std::string fault = "no marquee";
-  EXPECT_TRUE(ServerUntil([&] {
-    Surface screen;
-    if (!ReadWholeScreen(&screen)) return false;
-    first = Ring(screen, photo);
-    fault = MarqueeFault(first);
-    if (fault.empty()) fault = PictureFault(screen, photo, false);
-    return fault.empty();
-  })) << fault;
+  ASSERT_EQ(DragArea(photo), 0);
+  std::string fault;
+  const std::vector<uint32_t> first = WaitForMarquee(photo, &fault);
+  EXPECT_EQ(fault, "");
   // The dashes crawl.
   EXPECT_TRUE(ServerUntil([&] {
     Surface screen;
@@ -163,6 +177,28 @@ TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
   EXPECT_EQ(differing, "0");
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// Esc closes the File menu and leaves its title selected; the drag that follows still selects.
+TEST(SelectRoadX11, AfterEscClosedAMenuTheNextDragSelects) {
+  PhotoRun run;
+  ASSERT_NO_FATAL_FAILURE(OpenPhoto("select-after-menu", &run));
+  ASSERT_EQ(Keys({"alt+t", "r"}), 0);
+  ASSERT_EQ(Keys({"alt+f"}), 0);
+  ASSERT_TRUE(ServerUntil(PopUpShown)) << "the File menu";
+  ASSERT_EQ(Keys({"Escape"}), 0);
+  ASSERT_TRUE(ServerUntil([] { return !PopUpShown(); })) << "Esc closes the File menu";
+  ASSERT_EQ(DragArea(run.photo), 0);
+  std::string fault;
+  WaitForMarquee(run.photo, &fault);
+  EXPECT_EQ(fault, "");
+  // The changed document asks to be saved; No closes it.
+  SendDeleteWindow(run.frame);
+  const unsigned long question = WaitForWindow("^Limner$");
+  EXPECT_NE(question, 0u);
+  EXPECT_TRUE(WaitForFocus(question));
+  EXPECT_EQ(Keys({"n"}), 0);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 // The lasso's outline, a square over the disc, its first vertex the top left corner: the
