@@ -218,6 +218,16 @@ bool CConvertModeCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
       done = ImgThresholdToBits(dst, 0, 0, grey, 0, 0, w, h, threshold) != 0;
     }
     ImgFree(grey);
+  } else if (sourceRecord->colorMode == DOC_MODE_INKS && sourceRecord->palette &&
+             src->type == IMG_GRAY8 && dst->type != IMG_GRAY8) {
+    // Ink levels become the colours their display palette shows.
+    ImageHeader* shown = ImgCloneHeader(src);
+    if (shown) {
+      shown->type = IMG_PALETTED;
+      shown->palette = sourceRecord->palette;
+    }
+    done = shown && ImgConvert(workContext, dst, 0, 0, shown, 0, 0, w, h) != 0;
+    ImgFree(shown);
   } else {
     done = ImgConvert(workContext, dst, 0, 0, src, 0, 0, w, h) != 0;
   }
