@@ -336,11 +336,11 @@ INT_PTR CALLBACK MultiInkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG: return OnInit(dialog, reinterpret_cast<DocRecord*>(lParam));
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (s && header->idFrom == UINT_PTR(INK_ID_TABS) && header->code == UINT(TCN_SELCHANGE)) {
-        TabPagesSelect(dialog);
-        s->currentTab = int(SendDlgItemMessageA(dialog, INK_ID_TABS, TCM_GETCURSEL, 0, 0));
-        Invalidate(Page(s->currentTab), INK_ID_GRAPH);
-      }
+      if (!s || header->idFrom != UINT_PTR(INK_ID_TABS) || header->code != UINT(TCN_SELCHANGE))
+        return FALSE;
+      TabPagesSelect(dialog);
+      s->currentTab = int(SendDlgItemMessageA(dialog, INK_ID_TABS, TCM_GETCURSEL, 0, 0));
+      Invalidate(Page(s->currentTab), INK_ID_GRAPH);
       return TRUE;
     }
     case WM_COMMAND:

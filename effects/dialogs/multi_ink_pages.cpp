@@ -379,8 +379,8 @@ INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, int temp
       return TRUE;
     case WM_NOTIFY:
       // A column drag of the point list's header ended.
-      if (reinterpret_cast<const NMHDR*>(lParam)->code == UINT(HDN_ENDTRACKA))
-        InvalidateRect(GetDlgItem(page, INK_ID_POINTS), nullptr, TRUE);
+      if (reinterpret_cast<const NMHDR*>(lParam)->code != UINT(HDN_ENDTRACKA)) return FALSE;
+      InvalidateRect(GetDlgItem(page, INK_ID_POINTS), nullptr, TRUE);
       return TRUE;
     default: return FALSE;
   }

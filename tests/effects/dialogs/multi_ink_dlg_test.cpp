@@ -50,10 +50,14 @@ void Drag(HWND page, POINT from, POINT to) {
   Mouse(page, WM_LBUTTONUP, to);
 }
 
+// A click on the tab, as the user chooses a page.
 void ChooseTab(HWND dialog, int tab) {
-  SendDlgItemMessageA(dialog, INK_ID_TABS, TCM_SETCURSEL, WPARAM(tab), 0);
-  NMHDR notice = {GetDlgItem(dialog, INK_ID_TABS), UINT_PTR(INK_ID_TABS), UINT(TCN_SELCHANGE)};
-  SendMessageA(dialog, WM_NOTIFY, WPARAM(INK_ID_TABS), LPARAM(&notice));
+  const HWND tabs = GetDlgItem(dialog, INK_ID_TABS);
+  RECT item = {};
+  SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(tab), LPARAM(&item));
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tabs, WM_LBUTTONUP, 0, at);
 }
 
 bool Shown(HWND page, int id) {
