@@ -173,14 +173,7 @@ void Drag(HWND window, POINT mouse, bool ctrl) {
       point->y = int16_t(at.y);
     } else if (x <= before || x >= after) {
       // Past a neighbour: the point moves over when the new place takes it, else stays.
-      const int16_t oldX = point->x;
-      ToneCurveRemovePoint(channel, point);
-      const ToneCurvePoint there = {int16_t(x), int16_t(std::clamp<int>(at.y, 0, TONE_MAX_Y)),
-                                    nullptr, nullptr};
-      const int16_t newX = ToneCurveCanInsert(channel, there) ? int16_t(x) : oldX;
-      point = ToneCurveInsertPoint(channel, {newX, int16_t(at.y), nullptr, nullptr});
-      s->currentPoint[s->currentInk] = point ? point : channel->first;
-      MultiInkFillPoints();
+      MultiInkReinsertPoint(x, at.y);
     } else {
       point->x = int16_t(x < before + TONE_NEAR_X ? before + TONE_NEAR_X : after - TONE_NEAR_X);
       point->y = int16_t(at.y);
@@ -241,6 +234,14 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
+// The frame of the style around what `inside` shows (the frame's edges count as inside it).
+void FrameAround(HDC dc, RECT inside, int style) {
+  InflateRect(&inside, ThumbFrameBorder(style), ThumbFrameBorder(style));
+  inside.right -= 1;
+  inside.bottom -= 1;
+  DrawThumbFrame(dc, &inside, style);
+}
+
 // Column i of n from the right shows entry i x 256 / n (full ink at the right); the upright
 // ramp row i from the top.
 void PaintRamp(HWND window) {
@@ -265,11 +266,7 @@ void PaintRamp(HWND window) {
       FillRect(dc, &line, brush);
       DeleteObject(brush);
     }
-    RECT frame = inside;
-    InflateRect(&frame, ThumbFrameBorder(FRAME_PLAIN), ThumbFrameBorder(FRAME_PLAIN));
-    frame.right -= 1;
-    frame.bottom -= 1;
-    DrawThumbFrame(dc, &frame, FRAME_PLAIN);
+    FrameAround(dc, inside, FRAME_PLAIN);
   }
   EndPaint(window, &ps);
 }
@@ -300,12 +297,7 @@ void PaintInkButton(HWND window) {
     FillRect(dc, &inside, brush);
     DeleteObject(brush);
     const bool lit = ink == g.state->currentInk || (g.pressing && g.pressInside && g.pressedInk == ink);
-    const int style = lit ? FRAME_CURRENT : FRAME_PLAIN;
-    RECT frame = inside;
-    InflateRect(&frame, ThumbFrameBorder(style), ThumbFrameBorder(style));
-    frame.right -= 1;
-    frame.bottom -= 1;
-    DrawThumbFrame(dc, &frame, style);
+    FrameAround(dc, inside, lit ? FRAME_CURRENT : FRAME_PLAIN);
   }
   EndPaint(window, &ps);
 }

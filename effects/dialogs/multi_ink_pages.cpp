@@ -197,15 +197,7 @@ void CommitEdit() {
   const int value = std::atoi(text);
   if (mode == 1 && IsInner(channel, point)) {
     // The point moves to the new level when that place takes it, else it stays.
-    const int x = std::clamp(value, TONE_NEAR_X, TONE_MAX_X - TONE_NEAR_X);
-    const ToneCurvePoint old = *point;
-    ToneCurveRemovePoint(channel, point);
-    const ToneCurvePoint there = {int16_t(x), int16_t(std::clamp<int>(old.y, 0, TONE_MAX_Y)),
-                                  nullptr, nullptr};
-    const int16_t newX = ToneCurveCanInsert(channel, there) ? int16_t(x) : old.x;
-    point = ToneCurveInsertPoint(channel, {newX, old.y, nullptr, nullptr});
-    s->currentPoint[s->currentInk] = point ? point : channel->first;
-    MultiInkFillPoints();
+    MultiInkReinsertPoint(std::clamp(value, TONE_NEAR_X, TONE_MAX_X - TONE_NEAR_X), point->y);
   } else if (mode == 2) {
     point->y = int16_t(std::clamp(value, 0, TONE_MAX_Y));
   }
@@ -406,6 +398,19 @@ void MultiInkSetCurrentPoint(ToneCurvePoint* point) {
       break;
     }
   }
+}
+
+void MultiInkReinsertPoint(int x, int y) {
+  MultiInkState* s = G().state;
+  ToneCurveChannel* channel = MultiInkChannel();
+  ToneCurvePoint*& current = s->currentPoint[s->currentInk];
+  const int16_t oldX = current->x;
+  ToneCurveRemovePoint(channel, current);
+  const ToneCurvePoint there = {int16_t(x), int16_t(std::clamp(y, 0, TONE_MAX_Y)), nullptr, nullptr};
+  const int16_t newX = ToneCurveCanInsert(channel, there) ? int16_t(x) : oldX;
+  ToneCurvePoint* point = ToneCurveInsertPoint(channel, {newX, int16_t(y), nullptr, nullptr});
+  current = point ? point : channel->first;
+  MultiInkFillPoints();
 }
 
 void MultiInkFillInks() {

@@ -82,6 +82,10 @@ void MultiInkRebuildAfter();
 ToneCurveChannel* MultiInkChannel();
 // Makes `point` the current ink's current point, its list selection following.
 void MultiInkSetCurrentPoint(ToneCurvePoint* point);
+// Takes the current ink's current point out and puts it in again at level x when that place
+// takes it (ToneCurveCanInsert), else at its old level, with coverage y; it stays current and
+// the point list is refilled.
+void MultiInkReinsertPoint(int x, int y);
 // Refills the inks list, the point list, the overprint list; shows the ink buttons in use.
 void MultiInkFillInks();
 void MultiInkFillPoints();

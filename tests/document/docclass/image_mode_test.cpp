@@ -293,11 +293,16 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   EXPECT_NE(again->record->toneCurves, nullptr);  // the script carries the colours, not the inks
 
   // To RGB the levels keep the colours the inks gave them.
-  const uint8_t level = PixelAt(again->record->objects->bitmap, 0, 0)[0];
+  std::vector<uint8_t> levelsAt;
+  for (int32_t x = 0; x < 24; ++x) levelsAt.push_back(PixelAt(again->record->objects->bitmap, x, 3)[0]);
   ASSERT_EQ((new CConvertModeCommand(again, DOC_MODE_RGB))->Run(RUN_SCRIPTED), 1);
-  const std::vector<uint8_t> bgr = PixelAt(again->record->objects->bitmap, 0, 0);
-  EXPECT_EQ((std::vector<int>{bgr[2], bgr[1], bgr[0]}),
-            (std::vector<int>(colours.begin() + 3 * level, colours.begin() + 3 * level + 3)));
+  for (int32_t x = 0; x < 24; ++x) {
+    const int level = levelsAt[size_t(x)];
+    const std::vector<uint8_t> bgr = PixelAt(again->record->objects->bitmap, x, 3);
+    EXPECT_EQ((std::vector<int>{bgr[2], bgr[1], bgr[0]}),
+              (std::vector<int>(colours.begin() + 3 * level, colours.begin() + 3 * level + 3)))
+        << x << " " << level;
+  }
 
   // A second conversion edits the inks the document has.
   g_inksShown = 0;

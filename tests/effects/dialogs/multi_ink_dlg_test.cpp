@@ -1,7 +1,8 @@
 // The inks dialog in the running application: a grey photo converted to ink curves with the
 // ink count chosen, a curve point placed and dragged in the graph (one dragged off the plot
-// goes), the preview switched to the new inks, OK handing the set to the new record; shown
-// again on the inks it made, a saved set file of the Part's size, and Cancel keeping the set.
+// goes), its level typed in the point list, the preview switched to the new inks, OK handing
+// the set to the new record; shown again on the inks it made, a saved set file of its size,
+// and Cancel keeping the set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +117,17 @@ TEST_F(MultiInkDialog, InksAndCurvesGoToTheRecordOnOkAndStayOnCancel) {
     CheckDlgButton(dialog, INK_ID_SHOW_NEW, BST_CHECKED);
     ClickItem(dialog, INK_ID_SHOW_NEW);
     EXPECT_EQ(g_multiInk.preview->palette, g_multiInk.after);
+    // Level 3 typed over the inner point's level puts it 7 from the end.
+    const HWND points = GetDlgItem(s->curvePage, INK_ID_POINTS);
+    SendMessageA(points, LB_SETCURSEL, 1, 0);
+    Command(s->curvePage, INK_ID_POINTS, LBN_SELCHANGE);
+    SendMessageA(points, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 20));
+    ASSERT_NE(g_multiInk.edit, HWND(0));
+    EXPECT_EQ(g_multiInk.editMode, 1);
+    SetWindowTextA(g_multiInk.edit, "3");
+    SendMessageA(g_multiInk.edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(g_multiInk.edit, HWND(0));
+    EXPECT_EQ(first.first->next->x, TONE_NEAR_X);
     ClickItem(dialog, IDOK);
   });
   ASSERT_EQ(RunCommand(new CConvertModeCommand(doc, DOC_MODE_INKS), RUN_MENU), 1);
@@ -126,7 +138,7 @@ TEST_F(MultiInkDialog, InksAndCurvesGoToTheRecordOnOkAndStayOnCancel) {
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->inkCount, 2);
   EXPECT_EQ(set->channels[0].pointCount, 3);
-  EXPECT_NEAR(set->channels[0].table[128], 30, 1);
+  EXPECT_EQ(set->channels[0].first->next->x, TONE_NEAR_X);
 
   // Shown again: the document's inks; a saved set file; Cancel keeps the record's set.
   const std::string saved = (folder_ / "duotone.ink").string();
