@@ -1,7 +1,6 @@
 // Ink curves in the batch: a photo made grey, shown through two inks and made RGB in their
 // colours from the menu, its calls written as a script, and the batch run of the script on a
 // copy of the photo saves the colours the document came to.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,18 +35,6 @@ int TwoInks(DocRecord*, ToneCurveSet** edited) {
   return 1;
 }
 
-// The RGB bytes of a saved image, top row first, as ImageMagick reads them.
-std::vector<uint8_t> SavedRgb(const std::string& path) {
-  std::vector<uint8_t> out;
-  if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:-").c_str(), "r")) {
-    uint8_t buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.insert(out.end(), buffer, buffer + n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 void RunMenu(CImageDocument* doc, UINT id) {
   ASSERT_EQ(DocumentCommand(doc, id, CN_COMMAND, nullptr, 0), 1) << id;
   while (doc->IsBusy()) AfxGetApp()->PumpMessage();
@@ -71,12 +58,7 @@ TEST_F(MainRoad, InkCurvesReplayInTheBatch) {
   RunMenu(doc, CMD_ID_MODE_RGB);
   Pump();
   ASSERT_EQ(doc->record->colorMode, DOC_MODE_RGB);
-  // The base's blue, green, red rows, the bottom one first, as RGB from the top.
-  std::vector<uint8_t> made;
-  const std::vector<uint8_t> bgr = BasePixels(doc->record);
-  for (int y = H - 1; y >= 0; --y)
-    for (int x = 0; x < W; ++x)
-      for (int c = 2; c >= 0; --c) made.push_back(bgr[size_t(3 * (y * W + x) + c)]);
+  const std::vector<uint8_t> made = AsRgb(BasePixels(doc->record), W, H);
 
   CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
   for (INT_PTR i = opened; i < doc->history->GetCount(); ++i)

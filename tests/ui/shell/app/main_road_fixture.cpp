@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "color/color_rec.h"
 #include "document/doc_mask.h"
@@ -42,6 +43,27 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
 }
 
 std::vector<uint8_t> BasePixels(DocRecord* record) { return ImagePixels(record->objects->bitmap); }
+
+std::vector<uint8_t> SavedRgb(const std::string& path) {
+  std::vector<uint8_t> out;
+  if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:-").c_str(), "r")) {
+    uint8_t buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.insert(out.end(), buffer, buffer + n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int height) {
+  std::vector<uint8_t> out;
+  for (int y = height - 1; y >= 0; --y) {
+    const uint8_t* row = bgr.data() + size_t(y) * width * 3;
+    for (int x = 0; x < width; ++x) out.insert(out.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+  }
+  return out;
+}
+
 
 void MaskRect(CImageDocument* doc, const RectL& area) {
   ImageHeader* mask = DocGetMask(doc->record, 1, 0);

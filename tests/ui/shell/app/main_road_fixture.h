@@ -20,6 +20,10 @@ std::vector<uint8_t> PhotoPixels(int width, int height);
 // The base bitmap's pixels of a record, RGB rows from the bottom; those of an image alike.
 std::vector<uint8_t> BasePixels(DocRecord* record);
 std::vector<uint8_t> ImagePixels(ImageHeader* image);
+// The RGB bytes of a saved image, top row first, as ImageMagick reads them.
+std::vector<uint8_t> SavedRgb(const std::string& path);
+// Blue, green, red rows (the bottom one first) as RGB, top row first.
+std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int height);
 // The document's mask made fully selecting over `area` (inclusive, y up), its outline drawn anew.
 void MaskRect(CImageDocument* doc, const RectL& area);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
