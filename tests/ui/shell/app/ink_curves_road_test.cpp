@@ -16,7 +16,6 @@
 #include "document/image_like.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
-#include "ui/shell/batch.h"
 #include "ui/shell/document_commands.h"
 
 namespace {
@@ -69,14 +68,7 @@ TEST_F(MainRoad, InkCurvesReplayInTheBatch) {
 
   const std::string file = WritePhoto(W, H, "batch.png");  // the same photo, not open
   const std::string out = (folder_ / "out").string();
-  std::filesystem::create_directories(out);
-  BatchSpec spec;
-  std::string error;
-  ASSERT_TRUE(BatchParseArgs({scriptPath, "--out", out, "--", file}, &spec, &error)) << error;
-  app_->m_batch = &spec;
-  const int code = BatchRun(spec);
-  app_->m_batch = nullptr;
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(RunBatch(scriptPath, file, out), 0);
   EXPECT_EQ(SavedRgb(out + "/batch.png"), made);
 }
 
