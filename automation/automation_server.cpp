@@ -10,6 +10,7 @@
 #include "foundation/report.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
+#include "raster/palettes/palette.h"
 
 IMPLEMENT_DYNCREATE(CAutomationServer, CAutoObjectBase)
 
@@ -67,6 +68,7 @@ CAutomationServer::~CAutomationServer() {
   if (hooks.setMaskMode) hooks.setMaskMode(m_savedMaskMode);
   ResetFill(m_fill);
   ImgFillFree(m_fill);
+  PalFree(m_palette);
   m_scaleX = m_scaleY = 1.0;
   if (m_document && hooks.setDocumentScale) hooks.setDocumentScale(m_document, 1.0, 1.0);
   if (m_ownDocument) {
@@ -74,6 +76,11 @@ CAutomationServer::~CAutomationServer() {
     if (hooks.closePlaceholder) hooks.closePlaceholder(m_ownDocument);
   }
   if (m_document) ShowMainWindow(1);
+}
+
+void CAutomationServer::SetStagedPalette(PaletteRec* palette) {
+  PalFree(m_palette);
+  m_palette = palette;
 }
 
 int CAutomationServer::GetRunFlags() const {

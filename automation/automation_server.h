@@ -19,6 +19,7 @@ class CImageDocument;
 class CImageView;
 class CToolBase;
 struct FillRec;
+struct PaletteRec;
 struct TextureFillCall;
 
 // Run flags the server gives the commands it runs.
@@ -160,6 +161,10 @@ class CAutomationServer : public CAutoObjectBase {
   int32_t* CurveValues() { return m_curveValues; }
   // The pending mesh of the mesh warp, zero at first.
   MeshGrid& PendingMesh() { return m_mesh; }
+  // The palette a script stages for a conversion (the server's own, null when none); setting
+  // one frees the one before.
+  PaletteRec* StagedPalette() const { return m_palette; }
+  void SetStagedPalette(PaletteRec* palette);
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -197,6 +202,7 @@ class CAutomationServer : public CAutoObjectBase {
   uint8_t m_curve[256] = {};
   int32_t m_curveValues[3] = {};
   MeshGrid m_mesh = {};
+  PaletteRec* m_palette = nullptr;
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/dialogs/conversion_dialogs.h"
+#include "document/doc_inks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -18,18 +20,29 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
+#include "raster/palettes/tone_palette.h"
 
 IMPLEMENT_DYNAMIC(CConvertModeCommand, CWholeImageCommand)
 
 namespace {
 
 constexpr DISPID AUTO_ID_CONVERT = 57;
+constexpr DISPID AUTO_ID_PALETTE_ENTRY = 169;
+constexpr DISPID AUTO_ID_BEGIN_PALETTE = 176;
 constexpr UINT STR_UNDO_CONVERT = 5180;
 constexpr uint8_t PLAIN_THRESHOLD = 128;
 constexpr int32_t DEFAULT_DOTS_PER_INCH = 72;
 constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
 
+InksDialogRunner g_inksRunner = nullptr;
+
 }  // namespace
+
+InksDialogRunner ConvertSetInksDialogRunner(InksDialogRunner runner) {
+  const InksDialogRunner previous = g_inksRunner;
+  g_inksRunner = runner;
+  return previous;
+}
 
 int32_t ConvertCellSize(int32_t yResolution, int unit, int32_t frequency) {
   const double perInch =
@@ -47,6 +60,8 @@ CConvertModeCommand::CConvertModeCommand(CImageDocument* doc, int target)
   undoTextId = STR_UNDO_CONVERT;
 }
 
+CConvertModeCommand::~CConvertModeCommand() { ToneCurvesFree(editedCurves); }
+
 bool CConvertModeCommand::CanConvert(CImageDocument* doc, int target) {
   if (!CanRun(doc)) return false;
   const int mode = doc->record->colorMode;
@@ -57,6 +72,7 @@ bool CConvertModeCommand::CanConvert(CImageDocument* doc, int target) {
     case DOC_MODE_BITS: return mode != DOC_MODE_BITS && mode != DOC_MODE_LAB;
     case DOC_MODE_PALETTED: return mode != DOC_MODE_LAB;
     case DOC_MODE_CMYK: return mode != DOC_MODE_CMYK && !frames;
+    case DOC_MODE_INKS: return (mode == DOC_MODE_GRAY || mode == DOC_MODE_INKS) && !frames;
     case DOC_MODE_LAB:
       return (mode == DOC_MODE_RGB || mode == DOC_MODE_GRAY || mode == DOC_MODE_CMYK) && !frames;
     default: return false;
@@ -83,11 +99,45 @@ bool CConvertModeCommand::AskParameters() {
     screenShape = options.screenKind;
     screenAngle = options.screenAngle;
     cellSize = options.screenCell;
+  } else if (targetMode == DOC_MODE_INKS) {
+    ToneCurveSet* edited = nullptr;
+    if (!g_inksRunner || !g_inksRunner(document->record, &edited) || !edited) return false;
+    ToneCurvesFree(editedCurves);
+    editedCurves = edited;
+    PalFree(newPalette);
+    newPalette = PalCreate(PAL_COLORS, TONE_LEVELS);
+    if (!newPalette) {
+      ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+      return false;
+    }
+    ToneCurvesApplyToPalette(editedCurves, newPalette);
   }
   return true;
 }
 
+void CConvertModeCommand::SetTargetPalette(PaletteRec* palette) {
+  PalFree(newPalette);
+  newPalette = palette;
+}
+
+bool CConvertModeCommand::RecordsPalette() const {
+  return targetMode == DOC_MODE_INKS ||
+         (targetMode == DOC_MODE_PALETTED && paletteKind == CONVERT_PALETTE_EDITED);
+}
+
 void CConvertModeCommand::Commit() {
+  // The palette goes first, so that a replay converts with it.
+  const PaletteRec* palette =
+      newPalette || targetMode == DOC_MODE_INKS ? newPalette : document->record->palette;
+  if (RecordsPalette() && palette) {
+    WholeImageRecord(document, AUTO_ID_BEGIN_PALETTE, {palette->count});
+    for (int i = 0; i < palette->count; ++i) {
+      int red = 0, green = 0, blue = 0;
+      PalGetEntry(palette, &red, &green, &blue, i);
+      WholeImageRecord(document, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
+    }
+    CCommand::Commit();
+  }
   WholeImageRecord(document, AUTO_ID_CONVERT,
                    {targetMode, ditherMode, paletteKind, int32_t(threshold), screenShape,
                     screenAngle, cellSize, colorCount});
@@ -126,10 +176,26 @@ bool CConvertModeCommand::MakeTargetPalette() {
 }
 
 int CConvertModeCommand::Do() {
-  if (targetMode < DOC_MODE_RGB || targetMode > DOC_MODE_LAB || targetMode == DOC_MODE_INKS)
-    return 0;
+  if (targetMode < DOC_MODE_RGB || targetMode > DOC_MODE_LAB) return 0;
   if (targetMode == DOC_MODE_PALETTED && !newPalette && !MakeTargetPalette()) return 0;
-  return CWholeImageCommand::Do();
+  if (targetMode != DOC_MODE_INKS) return CWholeImageCommand::Do();
+  // A script's run brings no edited set: the document's inks, else the default ones.
+  const DocRecord* record = document->record;
+  if (!editedCurves && record->colorMode == DOC_MODE_INKS && record->toneCurves) {
+    editedCurves = ToneCurvesCopy(record->toneCurves);
+    if (!editedCurves) return 0;
+  }
+  const bool paletteGiven = newPalette != nullptr;
+  if (!CWholeImageCommand::Do()) return 0;
+  DocRecord* made = document->incomingRecord;
+  ToneCurveSet* set = editedCurves;
+  editedCurves = nullptr;
+  if (!paletteGiven) return DocSetToneCurves(made, set);
+  ToneCurvesFree(made->toneCurves);
+  made->toneCurves = set ? set : ToneCurvesCreate();
+  made->colorMode = DOC_MODE_INKS;
+  made->originalColorMode = DOC_MODE_INKS;
+  return made->toneCurves != nullptr;
 }
 
 void CConvertModeCommand::PrepareTarget() {}
@@ -152,6 +218,16 @@ bool CConvertModeCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
       done = ImgThresholdToBits(dst, 0, 0, grey, 0, 0, w, h, threshold) != 0;
     }
     ImgFree(grey);
+  } else if (sourceRecord->colorMode == DOC_MODE_INKS && sourceRecord->palette &&
+             src->type == IMG_GRAY8 && dst->type != IMG_GRAY8) {
+    // Ink levels become the colours their display palette shows.
+    ImageHeader* shown = ImgCloneHeader(src);
+    if (shown) {
+      shown->type = IMG_PALETTED;
+      shown->palette = sourceRecord->palette;
+    }
+    done = shown && ImgConvert(workContext, dst, 0, 0, shown, 0, 0, w, h) != 0;
+    ImgFree(shown);
   } else {
     done = ImgConvert(workContext, dst, 0, 0, src, 0, 0, w, h) != 0;
   }

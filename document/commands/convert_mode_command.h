@@ -1,6 +1,7 @@
 // Converting a whole document to another colour mode: the base image and every object bitmap
 // in the target's pixel type (black and white by plain conversion, by a threshold or through a
-// halftone screen; paletted over a palette of the kind chosen), masks copied unchanged.
+// halftone screen; paletted over a palette of the kind chosen; grey shown through ink curves
+// edited in the inks dialog), masks copied unchanged.
 #pragma once
 #include <cstdint>
 
@@ -15,23 +16,40 @@ enum : int32_t {
   CONVERT_PALETTE_SIXTEEN = 104,
 };
 
+struct DocRecord;
+struct ToneCurveSet;
+
+// The inks dialog (12027) over the record, which it leaves as it is: 1 on OK with the edited
+// set in *edited (the caller's from then on), 0 on Cancel. Installed by the dialogs' library;
+// without one the conversion to ink curves is cancelled.
+using InksDialogRunner = int (*)(DocRecord* record, ToneCurveSet** edited);
+InksDialogRunner ConvertSetInksDialogRunner(InksDialogRunner runner);
+
 class CConvertModeCommand : public CWholeImageCommand {
   DECLARE_DYNAMIC(CConvertModeCommand)
  public:
   CConvertModeCommand(CImageDocument* document, int targetMode);
+  ~CConvertModeCommand() override;
   // The menu's rule for a target: the whole-image rule, then what the document's mode allows.
-  // Duotone (6) waits for its curves dialog and is never offered yet.
   static bool CanConvert(CImageDocument* document, int targetMode);
   bool IsEnabled() override;
   // A conversion is not offered to the repeat action: a second one would convert the result.
   bool CanRepeat() override { return false; }
   // Targets 3 and 4 ask their options in the black-and-white (12023) and palette (12022)
-  // dialogs; the others ask nothing.
+  // dialogs, target 6 its inks in 12027 (the display palette made from them); the others ask
+  // nothing.
   bool AskParameters() override;
-  // The eight values of the conversion.
+  // The eight values of the conversion, after the target palette as a history entry of its
+  // own where the conversion's values do not name it (RecordsPalette).
   void Commit() override;
-  // A paletted target without a palette yet (a script's run) makes the one its kind names.
+  // A paletted target without a palette yet (a script's run) makes the one its kind names. The
+  // record of ink curves takes the edited set (a script's run, which has none, the document's
+  // own or a default one) and its display palette, the given one or one made from the set.
   int Do() override;
+  // The palette to convert to (a script's), the command's from now on.
+  void SetTargetPalette(PaletteRec* palette);
+  // Targets whose palette the values cannot name: ink curves and a palette edited by the user.
+  bool RecordsPalette() const;
 
   // Makes `newPalette` of `paletteKind` for a paletted target; false (reported) when it cannot.
   bool MakeTargetPalette();
@@ -44,6 +62,7 @@ class CConvertModeCommand : public CWholeImageCommand {
   int32_t cellSize = 0;     // pixels
   int32_t colorCount = 0;   // 1..256 for the optimised kinds
   int32_t targetMode;
+  ToneCurveSet* editedCurves = nullptr;  // target 6, owned until the new record takes it
 
  protected:
   // Keeps the palette the command made.

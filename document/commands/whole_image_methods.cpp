@@ -2,7 +2,11 @@
 
 #include <new>
 
+#include "automation/auto_arguments.h"
+#include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "color/convert.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/convert_mode_command.h"
@@ -13,6 +17,8 @@
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 
 namespace {
 
@@ -84,8 +90,32 @@ void CropToContent(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// Conversions a frame sequence cannot take are left out without an error; a palette edited by
-// the user comes from the document's.
+// The palette a conversion records before its call: a new one of the count, its entries
+// written one by one.
+void BeginPalette(CAutomationServer& server, AutoArgs& args) {
+  server.SetStagedPalette(nullptr);
+  server.SetSequence(1);
+  const int32_t count = args.Int(0);
+  if (count < 1 || count > PAL_MAX_COUNT) AutoThrow(AUTO_ERROR_REFUSED);
+  PaletteRec* palette = PalCreate(PAL_COLORS, count);
+  if (!palette) AutoThrowMemory(__FILE__, __LINE__);
+  server.SetStagedPalette(palette);
+}
+
+void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
+  PaletteRec* palette = server.StagedPalette();
+  if (!server.InSequence() || !palette) AutoThrow(AUTO_ERROR_SEQUENCE);
+  ColorRec colour = {}, rgb = {};
+  if (!AutoColourArgument(args, 0, AUTO_LAB_AS_RGB, &colour)) AutoThrow(AUTO_ERROR_REFUSED);
+  const int32_t index = args.Int(5);
+  if (index < 0 || index >= palette->count) AutoThrow(AUTO_ERROR_REFUSED);
+  ClrConvert(&rgb, CLR_RGB, &colour);
+  PalSetEntry(palette, index, rgb.comp[2], rgb.comp[1], rgb.comp[0]);
+}
+
+// Conversions a frame sequence cannot take are left out without an error. A palette edited by
+// the user, and the display palette of ink curves, come from the script's staged palette, else
+// from the document's.
 void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   const int32_t target = args.Int(0);
@@ -101,10 +131,17 @@ void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   command->screenAngle = args.Int(5);
   command->cellSize = args.Int(6);
   command->colorCount = args.Int(7);
-  if (target == DOC_MODE_PALETTED && command->paletteKind == CONVERT_PALETTE_EDITED &&
-      !doc->record->palette) {
-    delete command;
-    AutoThrow(AUTO_ERROR_REFUSED);
+  if (command->RecordsPalette()) {
+    const PaletteRec* source = server.StagedPalette() ? server.StagedPalette() : doc->record->palette;
+    PaletteRec* copy = source ? PalCopy(source) : nullptr;
+    if (copy) {
+      PalSetLookupMode(copy, PAL_LOOKUP_INVERSE_MAP);
+      command->SetTargetPalette(copy);
+    } else if (target == DOC_MODE_PALETTED) {
+      delete command;
+      if (source) AutoThrowMemory(__FILE__, __LINE__);
+      AutoThrow(AUTO_ERROR_REFUSED);
+    }
   }
   AutoRunCommand(server, command);
 }
@@ -144,6 +181,8 @@ const AutoMethodRow kRows[] = {
     {118, "FlipVertical", "", 0, RunPlain<CFlipVerticalCommand>},
     {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
     {129, "CropToMask", "", 0, RunPlain<CCropToMaskCommand>},
+    {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
+    {176, "BeginPalette2", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "effects/dialogs/effect_dialogs.h"
 
+#include "document/commands/convert_mode_command.h"
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/colour_replace_dlg.h"
@@ -14,6 +15,7 @@
 #include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/lighting_dlg.h"
+#include "effects/dialogs/multi_ink_dlg.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
 #include "effects/dialogs/picture_dlgs.h"
@@ -68,4 +70,5 @@ void EffectDialogsInstall() {
   ShellSetImageViewClass(ImageViewRegister, ImageViewUnregister);
   EffectSetDialogRunner(EffectDialogRun);
   ColorListSetDialogRunner(ColorListDialogRun);
+  ConvertSetInksDialogRunner(MultiInkDialogRun);
 }

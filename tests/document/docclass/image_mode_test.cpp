@@ -14,7 +14,10 @@
 #include "document/commands/flip_commands.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/split_channels_command.h"
+#include "document/commands/whole_image_methods.h"
+#include "color/tone_curves.h"
 #include "document/doc_hooks.h"
+#include "document/doc_inks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -29,6 +32,8 @@
 #include "foundation/units.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
+#include "raster/palettes/tone_palette.h"
+#include "tests/document/docclass/command_fixture.h"
 #include "tests/document/docclass/whole_image_fixture.h"
 
 namespace cmd_test {
@@ -38,11 +43,14 @@ constexpr int RUN_SCRIPTED = RUN_COMMIT | RUN_ARGS;
 
 class ImageModes : public WholeImageTest {
  protected:
-  // A document of the colour mode (paletted over the standard palette).
+  // A document of the colour mode (paletted over the standard palette; ink curves of one
+  // ink).
   CImageDocument* DocumentOfMode(int mode, int32_t width = 24, int32_t height = 16) {
     static const int32_t kTypes[] = {0, IMG_RGB24, IMG_GRAY8, IMG_BITS1, IMG_PAL8_STD,
                                      IMG_CMYK32, IMG_GRAY8, IMG_LAB24};
-    return NewImageDocument(kTypes[mode], width, height, uint32_t(mode));
+    CImageDocument* doc = NewImageDocument(kTypes[mode], width, height, uint32_t(mode));
+    if (mode == DOC_MODE_INKS) DocSetToneCurves(doc->record, nullptr);
+    return doc;
   }
   // The new base when a plain conversion of the old base into `type` is done by hand.
   static std::vector<uint8_t> ByHand(ImageHeader* src, const std::function<void(ImageHeader*)>& f,
@@ -73,11 +81,12 @@ TEST(ImageModeMaps, ModesAndTypesMapBothWays) {
 }
 
 TEST_F(ImageModes, ConversionsAreOfferedByTheDocumentsMode) {
-  // Rows: the document's mode; columns: targets 1 to 7 (6, ink curves, waits for its dialog).
+  // Rows: the document's mode; columns: targets 1 to 7.
   const std::pair<int, std::string> rows[] = {
-      {DOC_MODE_RGB, "0111101"},      {DOC_MODE_GRAY, "1011101"},
+      {DOC_MODE_RGB, "0111101"},      {DOC_MODE_GRAY, "1011111"},
       {DOC_MODE_BITS, "1101100"},     {DOC_MODE_PALETTED, "1111100"},
       {DOC_MODE_CMYK, "1111001"},     {DOC_MODE_LAB, "1100100"},
+      {DOC_MODE_INKS, "1111110"},
   };
   for (const auto& [mode, offered] : rows) {
     CImageDocument* doc = DocumentOfMode(mode);
@@ -207,6 +216,101 @@ TEST_F(ImageModes, ConversionsToEachModeUndoAndRedo) {
     ASSERT_EQ(doc->Redo(), 1);
     EXPECT_TRUE(PrintOf(doc->record) == after) << target;
   }
+}
+
+// What the inks dialog answers: a copy of the set (Cancel without one), and the ink count of
+// the set it was shown.
+ToneCurveSet* g_inksAnswer = nullptr;
+int g_inksShown = 0;
+int AnswerInks(DocRecord* record, ToneCurveSet** edited) {
+  g_inksShown = record->toneCurves ? record->toneCurves->inkCount : 0;
+  if (!g_inksAnswer) return 0;
+  *edited = ToneCurvesCopy(g_inksAnswer);
+  return 1;
+}
+
+std::vector<int> PaletteBytes(const PaletteRec* palette) {
+  std::vector<int> out;
+  for (int i = 0; palette && i < palette->count; ++i) {
+    int r, g, b;
+    PalGetEntry(palette, &r, &g, &b, i);
+    out.insert(out.end(), {r, g, b});
+  }
+  return out;
+}
+
+// Grey to ink curves: the record takes the dialog's set and its display palette over the same
+// levels, undo and redo swap the records, the palette is recorded before the call and a replay
+// gives another grey image the same colours; converting again shows the dialog the inks.
+TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
+  const InksDialogRunner before = ConvertSetInksDialogRunner(AnswerInks);
+  ToneCurveSet* inks = ToneCurvesCreate();
+  inks->inkCount = 2;
+  ASSERT_NE(ToneCurveInsertPoint(&inks->channels[0], {128, 20, nullptr, nullptr}), nullptr);
+  ToneCurveBuildTable(&inks->channels[0]);
+  PaletteRec* shown = PalCreate(PAL_COLORS, 256);
+  ToneCurvesApplyToPalette(inks, shown);
+  const std::vector<int> colours = PaletteBytes(shown);
+  PalFree(shown);
+
+  CImageDocument* doc = DocumentOfMode(DOC_MODE_GRAY);
+  const std::vector<uint8_t> levels = BaseBytes(doc);
+  const INT_PTR calls = doc->history->GetCount();
+  // Cancel changes nothing and records nothing.
+  EXPECT_EQ((new CConvertModeCommand(doc, DOC_MODE_INKS))->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  EXPECT_EQ(doc->history->GetCount(), calls);
+
+  g_inksAnswer = inks;
+  ASSERT_EQ((new CConvertModeCommand(doc, DOC_MODE_INKS))->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  const DocRecord* record = doc->record;
+  EXPECT_EQ(record->colorMode, DOC_MODE_INKS);
+  EXPECT_EQ(record->originalColorMode, DOC_MODE_INKS);
+  ASSERT_NE(record->toneCurves, nullptr);
+  EXPECT_EQ(record->toneCurves->inkCount, 2);
+  EXPECT_EQ(record->toneCurves->channels[0].pointCount, 3);
+  EXPECT_EQ(PaletteBytes(record->palette), colours);
+  EXPECT_EQ(BaseBytes(doc), levels);
+  std::string palette = "176[";
+  for (int i = 0; i < 256; ++i) palette += i ? " 169" : "169";
+  EXPECT_EQ(Ids(doc->history).substr(Ids(doc->history).size() - palette.size() - 4),
+            palette + "] 57");
+  EXPECT_EQ(NewestCall(doc).args, (std::vector<int32_t>{6, 1, 0, 128, 0, 0, 0, 0}));
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  EXPECT_EQ(doc->record->toneCurves, nullptr);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_INKS);
+  EXPECT_EQ(PaletteBytes(doc->record->palette), colours);
+
+  WholeImageRegisterMethods();
+  CImageDocument* again = DocumentOfMode(DOC_MODE_GRAY);
+  ReplayFailure failure;
+  EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
+  EXPECT_EQ(again->record->colorMode, DOC_MODE_INKS);
+  EXPECT_EQ(PaletteBytes(again->record->palette), colours);
+  EXPECT_NE(again->record->toneCurves, nullptr);  // the script carries the colours, not the inks
+
+  // To RGB the levels keep the colours the inks gave them.
+  std::vector<uint8_t> levelsAt;
+  for (int32_t x = 0; x < 24; ++x) levelsAt.push_back(PixelAt(again->record->objects->bitmap, x, 3)[0]);
+  ASSERT_EQ((new CConvertModeCommand(again, DOC_MODE_RGB))->Run(RUN_SCRIPTED), 1);
+  for (int32_t x = 0; x < 24; ++x) {
+    const int level = levelsAt[size_t(x)];
+    const std::vector<uint8_t> bgr = PixelAt(again->record->objects->bitmap, x, 3);
+    EXPECT_EQ((std::vector<int>{bgr[2], bgr[1], bgr[0]}),
+              (std::vector<int>(colours.begin() + 3 * level, colours.begin() + 3 * level + 3)))
+        << x << " " << level;
+  }
+
+  // A second conversion edits the inks the document has.
+  g_inksShown = 0;
+  ASSERT_EQ((new CConvertModeCommand(doc, DOC_MODE_INKS))->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  EXPECT_EQ(g_inksShown, 2);
+  g_inksAnswer = nullptr;
+  ToneCurvesFree(inks);
+  ConvertSetInksDialogRunner(before);
 }
 
 TEST_F(ImageModes, BorderRangesWidenEachComponentWithinItsRange) {

@@ -95,6 +95,7 @@
 #include "raster/fills/fill_access.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
 #include "raster/transforms/rotate.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -962,6 +963,21 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
        [](CImageDocument* d) {
          ASSERT_EQ((new CConvertModeCommand(d, DOC_MODE_GRAY))->Run(RUN_COMMIT), 1);
        }},
+      // The palette a conversion records before its call is staged on the server.
+      {"a palette staged for a conversion",
+       {176, 169},
+       [](CImageDocument* d) {
+         AutoInvoke(&d->recorder, 176, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, 2);
+         AutoInvoke(&d->recorder, 169, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                    VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, CLR_RGB, 10, 20, 30, 0, 1);
+         CCommand(d).Commit();
+       },
+       [](CImageDocument*, CAutomationServer* server) {
+         const PaletteRec* palette = server->StagedPalette();
+         int r = 0, g = 0, b = 0;
+         if (palette) PalGetEntry(palette, &r, &g, &b, 1);
+         return palette && palette->count == 2 && r == 10 && g == 20 && b == 30 ? "" : "not staged";
+       }},
       // The texture library holds no "stone": the fill stays as the call reset it. (They come
       // before the graded fill, whose group stays open in the history until a fill command
       // closes it.)
@@ -1318,7 +1334,8 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     // (The first call of the colour fill and of the placed text is the paint colour, which sets it
     // and records nothing; a print takes its entry back.)
     if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{87} ||
-        c.ids == std::set<DISPID>{166} || c.ids == std::set<DISPID>{167} || c.ids == std::set<DISPID>{62, 61, 88} ||
+        c.ids == std::set<DISPID>{166} || c.ids == std::set<DISPID>{167} ||
+        c.ids == std::set<DISPID>{176, 169} || c.ids == std::set<DISPID>{62, 61, 88} ||
         c.ids == std::set<DISPID>{62, 77, 78})
       continue;
     ASSERT_GT(script->GetCount(), 0) << c.what;

@@ -2,7 +2,6 @@
 // automatic Levels, each run from its menu row on an opened photo, leave what the engine makes
 // of the photo, and Edit Undo gives the photo back; levels and gamma asked in their dialogs,
 // recorded, and played by the batch on the photo's file, save what the interactive run made.
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,7 +25,6 @@
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
-#include "ui/shell/batch.h"
 #include "ui/shell/document_commands.h"
 
 namespace {
@@ -127,28 +125,6 @@ int LevelsAndGamma(CEffectCommand* command, UINT templateId) {
   return FX_DIALOG_CANCEL;
 }
 
-// The RGB bytes of a saved image, top row first, as ImageMagick reads them.
-std::vector<uint8_t> SavedRgb(const std::string& path) {
-  std::vector<uint8_t> out;
-  if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:-").c_str(), "r")) {
-    uint8_t buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.insert(out.end(), buffer, buffer + n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The base image's blue, green, red rows (the bottom one first) as RGB, top row first.
-std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int height) {
-  std::vector<uint8_t> out;
-  for (int y = height - 1; y >= 0; --y) {
-    const uint8_t* row = bgr.data() + size_t(y) * width * 3;
-    for (int x = 0; x < width; ++x) out.insert(out.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-  }
-  return out;
-}
-
 TEST_F(MainRoad, AskedLevelsAndGammaReplayInTheBatch) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
@@ -174,14 +150,7 @@ TEST_F(MainRoad, AskedLevelsAndGammaReplayInTheBatch) {
 
   const std::string file = WritePhoto(320, 240, "batch.png");
   const std::string out = (folder_ / "out").string();
-  std::filesystem::create_directories(out);
-  BatchSpec spec;
-  std::string error;
-  ASSERT_TRUE(BatchParseArgs({scriptPath, "--out", out, "--", file}, &spec, &error)) << error;
-  app_->m_batch = &spec;
-  const int code = BatchRun(spec);
-  app_->m_batch = nullptr;
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(RunBatch(scriptPath, file, out), 0);
   EXPECT_EQ(SavedRgb(out + "/batch.png"), AsRgb(made, 320, 240));
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 
 #include "color/color_rec.h"
 #include "document/doc_mask.h"
@@ -19,6 +21,7 @@
 #include "platform/user/queue.h"
 #include "tests/platform/user/golden.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/batch.h"
 #include "ui/shell/image_view.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +45,27 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
 }
 
 std::vector<uint8_t> BasePixels(DocRecord* record) { return ImagePixels(record->objects->bitmap); }
+
+std::vector<uint8_t> SavedRgb(const std::string& path) {
+  std::vector<uint8_t> out;
+  if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:-").c_str(), "r")) {
+    uint8_t buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.insert(out.end(), buffer, buffer + n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int height) {
+  std::vector<uint8_t> out;
+  for (int y = height - 1; y >= 0; --y) {
+    const uint8_t* row = bgr.data() + size_t(y) * width * 3;
+    for (int x = 0; x < width; ++x) out.insert(out.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+  }
+  return out;
+}
+
 
 void MaskRect(CImageDocument* doc, const RectL& area) {
   ImageHeader* mask = DocGetMask(doc->record, 1, 0);
@@ -106,6 +130,17 @@ void MainRoad::TearDown() {
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
   fs::remove_all(folder_);
   ShellTest::TearDown();
+}
+
+int MainRoad::RunBatch(const std::string& script, const std::string& file, const std::string& out) {
+  std::filesystem::create_directories(out);
+  BatchSpec spec;
+  std::string error;
+  if (!BatchParseArgs({script, "--out", out, "--", file}, &spec, &error)) return -1;
+  app_->m_batch = &spec;
+  const int code = BatchRun(spec);
+  app_->m_batch = nullptr;
+  return code;
 }
 
 std::string MainRoad::WritePhoto(int width, int height, const std::string& name) {

@@ -20,6 +20,10 @@ std::vector<uint8_t> PhotoPixels(int width, int height);
 // The base bitmap's pixels of a record, RGB rows from the bottom; those of an image alike.
 std::vector<uint8_t> BasePixels(DocRecord* record);
 std::vector<uint8_t> ImagePixels(ImageHeader* image);
+// The RGB bytes of a saved image, top row first, as ImageMagick reads them.
+std::vector<uint8_t> SavedRgb(const std::string& path);
+// Blue, green, red rows (the bottom one first) as RGB, top row first.
+std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int height);
 // The document's mask made fully selecting over `area` (inclusive, y up), its outline drawn anew.
 void MaskRect(CImageDocument* doc, const RectL& area);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
@@ -49,6 +53,9 @@ class MainRoad : public ShellTest {
   // The photo under a fixed name (photo-<width>x<height>.png unless named), so that the
   // window's title is the same every run.
   std::string WritePhoto(int width, int height, const std::string& name = "");
+  // The batch run of the script on the file into the folder `out` (made here): its exit code,
+  // -1 when its command line is refused.
+  int RunBatch(const std::string& script, const std::string& file, const std::string& out);
   // Empty when the screen, once the queue is idle, matches the golden.
   std::string Screen(const char* name);
   static CImageView* ActiveImageView();
