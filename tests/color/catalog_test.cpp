@@ -7,6 +7,7 @@
 
 #include "color/catalog.h"
 #include "color/convert.h"
+#include "color/tone_curves.h"
 #include "tests/color/color_test_util.h"
 #include "tests/color/test_install.h"
 
@@ -194,6 +195,35 @@ TEST_F(Catalog, AMissingFileGivesTheBuiltInEntry) {
   ColorRec c;
   EXPECT_EQ(ClrCatalogColorByOrder(1, &c), 0);
   EXPECT_EQ(ClrCatalogEntryExists(1), 1);
+}
+
+// The installation's catalogue: every line that is not a comment is taken, and its first four
+// entries are the process inks an image with ink curves starts with (black, cyan, magenta,
+// yellow for inks 1 to 4).
+TEST_F(Catalog, TheInstallationsCatalogueHoldsTheProcessInksFirst) {
+  std::ifstream in(LIMNER_CATALOGUE_FILE, std::ios::binary);
+  ASSERT_TRUE(in) << LIMNER_CATALOGUE_FILE;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  Write(bytes.str());
+  int lines = 0;
+  std::istringstream text(bytes.str());
+  for (std::string line; std::getline(text, line);) lines += !line.empty() && line[0] != ';';
+  ASSERT_EQ(ClrCatalogLoad(), 1);
+  char unused[CLR_CATALOG_LINE_BYTES + 8];
+  EXPECT_EQ(ClrCatalogNameByOrder(lines - 1, unused, sizeof unused), 1);
+  EXPECT_EQ(ClrCatalogNameByOrder(lines, unused, sizeof unused), 0);
+  ToneCurveSet* set = ToneCurvesCreate();
+  ASSERT_NE(set, nullptr);
+  const ColorRec inks[] = {Rec(CLR_CMYK_PERCENT, 0, 0, 0, 100), Rec(CLR_CMYK_PERCENT, 100, 0, 0, 0),
+                           Rec(CLR_CMYK_PERCENT, 0, 100, 0, 0), Rec(CLR_CMYK_PERCENT, 0, 0, 100, 0)};
+  for (int i = 0; i < 4; ++i) {
+    ColorRec cmyk;
+    ToneCurveInkToCmyk(set->channels[i].inkColor, &cmyk);
+    EXPECT_COLOR(cmyk, inks[i]);
+  }
+  EXPECT_EQ(SpotName(4), "Black");
+  ToneCurvesFree(set);
 }
 
 TEST_F(Catalog, KeptWhileAnyUserHoldsIt) {
