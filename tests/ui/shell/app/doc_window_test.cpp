@@ -658,6 +658,25 @@ TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
   EXPECT_EQ(Screen("view_grid_zoom8"), "");
 }
 
+// A window behind another repaints (after Tile, or when a dialog over it closes) with the grid
+// its View menu still checks.
+TEST_F(DocWindowTest, AWindowThatIsNotActiveKeepsItsGrid) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 8, 1, nullptr);
+  RECT client;
+  view->GetClientRect(&client);
+  const std::vector<uint32_t> plain = Painted(view, client);
+  SendFrameCommand(ID_VIEW_GRID);
+  const std::vector<uint32_t> active = Painted(view, client);
+  EXPECT_NE(active, plain);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  ASSERT_NE(ActiveImageView(), view);
+  EXPECT_EQ(Painted(view, client), active);
+}
+
 }  // namespace
 
 namespace {
