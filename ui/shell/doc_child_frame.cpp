@@ -76,6 +76,9 @@ BOOL CDocChildFrame::PreTranslateMessage(MSG* msg) {
 
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {
   (void)cs;
+  // The sunken edge inside the frame is part of the size the view fits the frame to: without
+  // it the view would hold more than the zoomed image, and every Zoom to Fit would zoom in.
+  ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
   if (!m_paneFrame->CreateInFrame(this, context)) return FALSE;
   ++g_docWindowCount;
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {

@@ -7,7 +7,6 @@
 #include "color/cms_context.h"
 #include "color/cms_table.h"
 
-#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
@@ -185,7 +184,9 @@ int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
 void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height) {
   DocRecord* record = view ? view->GetRecord() : nullptr;
   CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
-  if (record == nullptr || doc == nullptr || DocGetActiveView(record) != view) return;
+  // Every view whose grid is on draws it, the active one or not: a window repainted behind
+  // another keeps its grid.
+  if (record == nullptr || doc == nullptr) return;
   CAppPreferences* prefs = GetPreferences();
   const ColorRec color = prefs ? prefs->m_gridColor : ClrPlain(CLR_RGB, 204, 204, 255, 0);
   const HPEN pen = ::CreatePen(prefs ? prefs->m_gridStyle : PS_SOLID, 1,

@@ -52,6 +52,15 @@ inline DocRecord* TestRecord() {
   return record;
 }
 
+// A named record of one colour, `type` by `width` by `height` pixels at 96 dpi.
+inline DocRecord* PlainRecord(int type, int32_t width, int32_t height, const ColorRec& colour,
+                              const char* name) {
+  DocRecord* record =
+      DocFromBitmap(ImgCreate(type, width, height, RES_96DPI, RES_96DPI, 2, &colour, nullptr));
+  if (record) DocSetFileName(record, name);
+  return record;
+}
+
 inline CImageView* ActiveImageView() {
   CView* view = GetActiveView();
   return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)

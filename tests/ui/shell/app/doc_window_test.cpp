@@ -133,6 +133,24 @@ TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
   EXPECT_EQ(view->GetRatio().device, 16);
 }
 
+// The frame fitted to the image leaves its view no more than the slack of its size, so Zoom to
+// Fit of a window that shows the whole image keeps the zoom, however often it is chosen.
+TEST_F(DocWindowTest, ZoomToFitOfAFittedWindowKeepsItsZoom) {
+  DocRecord* record = PlainRecord(1, 640, 480, ClrPlain(CLR_RGB, 255, 255, 255, 0), "photo.png");
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  for (UINT step : {ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_100}) {
+    SendFrameCommand(step);
+    const int percent = ZoomPercent(view->GetRatio());
+    for (int i = 0; i < 3; ++i) {
+      SendFrameCommand(ID_VIEW_ZOOM_FIT);
+      EXPECT_EQ(ZoomPercent(view->GetRatio()), percent) << step << " fit " << i;
+    }
+  }
+}
+
 TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   CImageView* view = ActiveImageView();
@@ -656,6 +674,25 @@ TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
   SendFrameCommand(ID_VIEW_GRID);
   EXPECT_TRUE(view->m_showGrid);
   EXPECT_EQ(Screen("view_grid_zoom8"), "");
+}
+
+// A window behind another repaints (after Tile, or when a dialog over it closes) with the grid
+// its View menu still checks.
+TEST_F(DocWindowTest, AWindowThatIsNotActiveKeepsItsGrid) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 8, 1, nullptr);
+  RECT client;
+  view->GetClientRect(&client);
+  const std::vector<uint32_t> plain = Painted(view, client);
+  SendFrameCommand(ID_VIEW_GRID);
+  const std::vector<uint32_t> active = Painted(view, client);
+  EXPECT_NE(active, plain);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  ASSERT_NE(ActiveImageView(), view);
+  EXPECT_EQ(Painted(view, client), active);
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ TEST_F(Lasso, KeepsThePixelsLikeTheFirstVertexInsideTheOutline) {
 }
 
 TEST_F(Lasso, StartedOutsideTheImageFillsThePlainOutline) {
-  const POINT outside = Over(102, 50);
+  const POINT outside = Over(101, 50);
   ASSERT_LT(outside.x, Client().right) << "the view shows space beside the image";
-  Outline({{102, 50}, {50, 20}, {50, 80}});
+  Outline({{101, 50}, {50, 20}, {50, 80}});
   EXPECT_EQ(MaskAt(60, 50), 255) << "white and grey alike";
   EXPECT_EQ(MaskAt(80, 50), 255);
   EXPECT_EQ(MaskAt(55, 50), 255);

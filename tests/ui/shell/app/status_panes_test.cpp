@@ -470,11 +470,8 @@ TEST_F(StatusSwatchesTest, ASwatchOfAPalettedDocumentOwnsACopyOfItsPalette) {
 
 // The paint swatch of a grey document shows the paint colour as the document stores it.
 TEST_F(StatusSwatchesTest, GoldenTheSwatchOfAGreyDocument) {
-  const ColorRec grey = ClrPlain(CLR_GRAY, 96, 0, 0, 0);
-  DocRecord* record =
-      DocFromBitmap(ImgCreate(5, 64, 48, RES_96DPI, RES_96DPI, 2, &grey, nullptr));
+  DocRecord* record = PlainRecord(5, 64, 48, ClrPlain(CLR_GRAY, 96, 0, 0, 0), "grey.png");
   ASSERT_NE(record, nullptr);
-  DocSetFileName(record, "grey.png");
   ASSERT_EQ(OpenDocWindow(record), 1);
   Pump();
   // The second region alone: on the headless screen the whole list overlaps the swatches.

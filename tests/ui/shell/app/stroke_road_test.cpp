@@ -20,6 +20,7 @@
 #include "document/object_node.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "foundation/res_string.h"
@@ -167,6 +168,12 @@ class StrokeRoad : public ToolRoad {
     const std::vector<uint8_t> rows = BasePixels(record);
     return rows[size_t(record->height - 1 - y) * ImgRowBytesFor(record->width, 24) + 3 * x];
   }
+  // The pointer over the image pixel (x, y), rows counted from the top (at 100 %).
+  void MoveOver(int x, int y) {
+    POINT origin;
+    CtxGetDeviceOrigin(&origin, view_->m_ctx);
+    MoveTo(x + origin.x, y + origin.y);
+  }
   static bool AllOf(const std::vector<uint8_t>& rows, uint8_t value, int width) {
     (void)width;
     for (uint8_t b : rows)
@@ -231,19 +238,19 @@ TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem
       RefreshCurrentTool();
       tool->m_liveRefresh = live;
       const std::vector<uint8_t> grey = BasePixels(Record());
-      MoveTo(20, 40);
+      MoveOver(16, 36);
       Button(BB_LEFT, true);
       for (int x = 28; x <= 60; x += 8) {
-        MoveTo(x, 40);
+        MoveOver(x - 4, 36);
         // The last dab lies less than a step short of the pointer, the held ones farther back
-        // than the boost and a step, beyond the nib's reach.
+        // than the boost and a step, beyond the nib's reach of a pixel just ahead of it.
         if (live)
           EXPECT_LT(Channel(x, 40), 128) << "painted up to the pointer at " << x;
         else
           EXPECT_EQ(Channel(x, 40), 128) << "held back at " << x;
       }
-      MoveTo(60, 60);
-      MoveTo(90, 30);
+      MoveOver(56, 56);
+      MoveOver(86, 26);
       Button(BB_LEFT, false);
       EXPECT_LT(Channel(90, 30), 128);
       strokes[live] = BasePixels(Record());
