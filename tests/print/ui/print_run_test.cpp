@@ -365,6 +365,11 @@ TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
                         &left, &bottom, &right, &top), 4) << err;
   EXPECT_NEAR(right - left, 72, 2) << err;
   EXPECT_NEAR(top - bottom, 144, 2) << err;
+  // A PostScript file on the printer's A4 paper, the page in its middle.
+  EXPECT_EQ(Printed().rfind("%!PS-Adobe-3.0\n", 0), 0u);
+  EXPECT_NE(Printed().find("%%Orientation: Landscape\n"), std::string::npos);
+  EXPECT_NEAR((left + right) / 2.0, 595 / 2.0, 2) << err;
+  EXPECT_NEAR((bottom + top) / 2.0, 842 / 2.0, 2) << err;
 
   CaughtBoxes again(IDYES);
   Prepare([](PrintJob*) {});
