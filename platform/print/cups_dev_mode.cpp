@@ -152,8 +152,12 @@ CupsPage CupsPageOf(const CupsPrinterCaps& caps, const DEVMODEA* dm) {
   page.color = settings.dmColor == DMCOLOR_COLOR;
   CupsMedia paper{};
   if (!PaperOf(caps, settings, &paper) && caps.defaultMedia >= 0) paper = caps.media[caps.defaultMedia];
+  page.media = paper.name;
+  page.mediaWidth = paper.width;
+  page.mediaLength = paper.length;
+  page.landscape = settings.dmOrientation == DMORIENT_LANDSCAPE;
   // Landscape turns the paper a quarter left: its bottom edge becomes the left one.
-  if (settings.dmOrientation == DMORIENT_LANDSCAPE)
+  if (page.landscape)
     paper = {paper.name, paper.length, paper.width, paper.bottom, paper.top, paper.left, paper.right};
   page.width = Dots(paper.width, page.dpiX);
   page.height = Dots(paper.length, page.dpiY);

@@ -13,13 +13,17 @@ void CupsDevModeDefaults(const char* device, const CupsPrinterCaps& caps, DEVMOD
 // Takes over each setting `in` carries that the printer can do; the others keep their value.
 void CupsDevModeMerge(const CupsPrinterCaps& caps, const DEVMODEA& in, DEVMODEA* dm);
 
-// A page in device dots: the paper, the printable area's offset and size.
+// A page in device dots: the paper, the printable area's offset and size; and the paper as it
+// goes through the printer (hundredths of a millimetre, before a landscape page turns it).
 struct CupsPage {
   int dpiX, dpiY;
   int width, height;
   int offsetX, offsetY;
   int printWidth, printHeight;
   bool color;
+  bool landscape;
+  std::string media;
+  int mediaWidth, mediaLength;
 };
 // The page of a device mode (null: the defaults); a paper the printer does not tell is 0 x 0.
 CupsPage CupsPageOf(const CupsPrinterCaps& caps, const DEVMODEA* dm);

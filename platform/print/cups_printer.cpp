@@ -27,6 +27,8 @@ struct CupsPrinter {
   int job = 0;
   cups_raster_t* raster = nullptr;  // the open document's pages, written to the job as they end
   std::FILE* file = nullptr;  // the print file that takes the open document instead of a job
+  std::string title;  // the open document's name
+  bool headerDue = false;  // PostScript that has not begun yet
 };
 
 // A document printed to a file: its bytes go there, and its job id is that of no server.
@@ -97,13 +99,15 @@ void Close(void* printer) {
   delete Of(printer);
 }
 
+// The open document's bytes, into its print file or its job.
+bool Send(const CupsPrinter* p, const void* bytes, size_t length) {
+  if (p->file) return std::fwrite(bytes, 1, length, p->file) == length;
+  return cupsWriteRequestData(p->http, static_cast<const char*>(bytes), length) ==
+         HTTP_STATUS_CONTINUE;
+}
+
 ssize_t WriteToJob(void* printer, unsigned char* bytes, size_t length) {
-  const CupsPrinter* p = Of(printer);
-  if (p->file) return std::fwrite(bytes, 1, length, p->file) == length ? ssize_t(length) : -1;
-  return cupsWriteRequestData(p->http, reinterpret_cast<const char*>(bytes), length) ==
-                 HTTP_STATUS_CONTINUE
-             ? ssize_t(length)
-             : -1;
+  return Send(Of(printer), bytes, length) ? ssize_t(length) : -1;
 }
 
 // A job of one document: PostScript streamed as the escapes bring its bytes, or the pages the
@@ -132,6 +136,8 @@ int StartDocument(void* printer, const DOCINFOA* info) {
       return SP_ERROR;
     }
   }
+  p->title = title;
+  p->headerDue = p->postScript;
   if (!p->postScript) {
     const bool pwg = format == CUPS_FORMAT_PWG_RASTER;
     p->raster = cupsRasterOpenIO(WriteToJob, p, pwg ? CUPS_RASTER_WRITE_PWG : CUPS_RASTER_WRITE);
@@ -207,6 +213,32 @@ int EndDocument(void* printer) {
   return status <= IPP_STATUS_OK_EVENTS_COMPLETE ? 1 : 0;
 }
 
+int HundredthsMmToPoints(int length) { return int((int64_t(length) * 72 + 1270) / 2540); }
+
+// What a PostScript printer's driver puts before the program's own PostScript: the header that
+// makes the document a PostScript file, its title, and the paper of the device mode as it goes
+// through the printer (a landscape page is drawn turned on it). A document whose bytes begin as
+// PostScript of their own goes as it is.
+bool WriteHeader(CupsPrinter* p, const char* first, int count) {
+  p->headerDue = false;
+  if (count >= 2 && first[0] == '%' && first[1] == '!') return true;
+  std::string title = p->title.substr(0, 200);
+  for (char& c : title)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  const CupsPage& page = p->page;
+  const int w = HundredthsMmToPoints(page.mediaWidth), h = HundredthsMmToPoints(page.mediaLength);
+  const std::string media = page.media.empty() ? "Custom" : page.media;
+  char sized[256];
+  std::snprintf(sized, sizeof sized,
+                "%%%%DocumentMedia: %s %d %d 0 () ()\n%%%%Orientation: %s\n%%%%EndComments\n"
+                "/setpagedevice where {pop << /PageSize [%d %d] >> setpagedevice} if\n",
+                media.c_str(), w, h, page.landscape ? "Landscape" : "Portrait", w, h);
+  std::string header = "%!PS-Adobe-3.0\n%%Title: " + title + "\n%%Creator: Limner\n";
+  if (w > 0 && h > 0) header += sized;
+  else header += "%%EndComments\n";
+  return Send(p, header.data(), header.size());
+}
+
 bool PostScriptEscape(int code) {
   return code == POSTSCRIPT_DATA || code == POSTSCRIPT_IGNORE || code == POSTSCRIPT_PASSTHROUGH;
 }
@@ -236,10 +268,9 @@ int DeviceEscape(void* printer, int code, int inBytes, LPCSTR in, LPVOID) {
   if (p->job == 0 || in == nullptr || inBytes < 0) return SP_ERROR;
   const int count = int(LeGetU16(bytes));
   if (count > inBytes) return SP_ERROR;
-  if (p->file) return std::fwrite(in + 2, 1, size_t(count), p->file) == size_t(count) ? count : SP_ERROR;
-  if (count > 0 && cupsWriteRequestData(p->http, in + 2, size_t(count)) != HTTP_STATUS_CONTINUE)
-    return SP_ERROR;
-  return count;
+  if (count == 0) return 0;
+  if (p->headerDue && !WriteHeader(p, in + 2, count)) return SP_ERROR;
+  return Send(p, in + 2, size_t(count)) ? count : SP_ERROR;
 }
 
 const GdiPrinterDriver kCupsDriver = {Open,         Close, StartDocument, EndDocument, AbortDocument,

@@ -1,6 +1,7 @@
 // The CUPS printer driver of the drawing layer: a printer context for every CUPS destination,
-// set up by a device mode, whose documents are raw PostScript jobs fed by the pass-through
-// escape, or, on printers that take no PostScript, the pages drawn on the context, each sent
+// set up by a device mode, whose documents are PostScript jobs fed by the pass-through escape
+// (behind the driver's header with the device mode's paper, unless the bytes bring a header of
+// their own), or, on printers that take no PostScript, the pages drawn on the context, each sent
 // in PWG or CUPS raster as it ends (one page is kept in memory at a time). A document that
 // names an output file goes into that file instead.
 #pragma once

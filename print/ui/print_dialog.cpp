@@ -41,6 +41,7 @@
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_range.h"
+#include "print/ui/print_run.h"
 #include "print/ui/print_style_combo.h"
 #include "print/ui/print_setup_dialog.h"
 #include "print/ui/printer_info_dialog.h"
@@ -419,6 +420,8 @@ void PrintDlgOnPrinterChange(HWND dialog, PrintJob* job) {
   if ((before ^ job->deviceFlags) & DEV_POSTSCRIPT) job->targetValue = job->deviceFlags & DEV_POSTSCRIPT ? 128 : 64;
   PrintDlgSetCopies(dialog, PRN_ID_COPIES, PRN_ID_COLLATE, job, 0);
   UpdateFileSpaces(dialog, job);
+  // The new printer's paper comes as its driver sets it up: turned to the image as before.
+  PrnCheckOrientation(job);
   PrintDlgUpdateStatus(job, dialog);
 }
 

@@ -403,6 +403,9 @@ int PrnTileCellRect(PrintJob* job, int32_t page) {
 }
 
 void PrnCheckOrientation(PrintJob* job) {
+  // A job that has not read its printer yet has no paper and no device mode to turn: the
+  // printer's own come first, so that the answer turns the paper the job prints on.
+  if (!job->deviceMode && PrnOutputMode(job) != PRN_MODE_FILE) PrnReadPrinterCaps(job, 0);
   if (!PrnJobIsSinglePage(job) || PrnOutputMode(job) == PRN_MODE_FILE) return;
   job->outputFlags |= OUT_ROTATE_TO_IMAGE;
   int64_t width = int64_t(job->imageRect.right) - job->imageRect.left;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/gdi/printer.h"
 #include "platform/gdi/region.h"
 #include "platform/print/cups_printer.h"
+#include "platform/print/dev_mode.h"
 #include "tests/platform/print/cups_fixture.h"
 
 namespace {
@@ -172,6 +176,48 @@ TEST_F(CupsPrinterTest, AnAbortedRasterDocumentSendsNothing) {
   DeleteDC(dc);
   EXPECT_EQ(server_.JobState(CUPS_DRAFT_QUEUE, job), 7);
   EXPECT_TRUE(server_.CapturedPages(CUPS_DRAFT_QUEUE).empty());
+}
+
+// PostScript that does not begin as a PostScript file of its own gets the printer's header:
+// the document's name, the device mode's paper as it goes through the printer and its
+// orientation; bytes that begin with their own header go as they are.
+TEST_F(CupsPrinterTest, APostScriptDocumentBeginsWithThePrintersHeader) {
+  char folder[] = "/tmp/limner-header-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/out.ps";
+  struct Case {
+    SHORT orientation;
+    std::string body, header;
+  };
+  const std::string paper = "%%DocumentMedia: iso_a4_210x297mm 595 842 0 () ()\n";
+  const std::string size = "%%EndComments\n/setpagedevice where {pop << /PageSize [595 842] >> setpagedevice} if\n";
+  const Case cases[] = {
+      {DMORIENT_LANDSCAPE, "%%Job\nshowpage\n",
+       "%!PS-Adobe-3.0\n%%Title: Plan 1\n%%Creator: Limner\n" + paper + "%%Orientation: Landscape\n" + size},
+      {DMORIENT_PORTRAIT, "%%Job\nshowpage\n",
+       "%!PS-Adobe-3.0\n%%Title: Plan 1\n%%Creator: Limner\n" + paper + "%%Orientation: Portrait\n" + size},
+      {DMORIENT_LANDSCAPE, "%!PS\nshowpage\n", ""},
+  };
+  for (const Case& c : cases) {
+    DEVMODEA dm = {};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+    dm.dmOrientation = c.orientation;
+    dm.dmPaperSize = DMPAPER_A4;
+    const HDC dc = CreateDCA("WINSPOOL", CUPS_OFFICE_QUEUE, nullptr, &dm);
+    ASSERT_NE(dc, 0);
+    const DOCINFOA info = {sizeof(DOCINFOA), "Plan\n1", path.c_str(), "raw", 0};
+    ASSERT_GT(StartDocA(dc, &info), 0);
+    EXPECT_EQ(PassThrough(dc, ""), 0);
+    EXPECT_EQ(PassThrough(dc, c.body), int(c.body.size()));
+    EXPECT_EQ(EndDoc(dc), 1);
+    DeleteDC(dc);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.header + c.body) << c.orientation;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(CupsPrinterTest, OnlyNamedQueuesOpenAndInformationContextsPrintNothing) {

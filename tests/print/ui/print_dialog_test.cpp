@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
 #include "foundation/units.h"
+#include "platform/print/dev_mode.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -173,6 +175,25 @@ TEST_F(PrintDialogRunTest, PrintToFileAndTheByte4BoxFollowThePrinter) {
   EXPECT_TRUE(job_->outputFlags & OUT_TO_FILE);
   EXPECT_TRUE(job_->outputFlags & OUT_FILE_SPACES);
   EXPECT_EQ(contexts_, (std::vector<LPARAM>{PRN_HELP_PRINT, 0}));
+}
+
+// The printer chosen in the dialog comes with its own paper; an image wider than tall turns it
+// as the first printer's was, after asking.
+TEST_F(PrintDialogRunTest, AnotherPrinterTurnsItsPaperToTheImage) {
+  job_->imageRect = {-508000, 127000, 508000, -127000};
+  request_->showProgress = 1;
+  CaughtBoxes boxes(IDYES);
+  Run([&](HWND dialog) {
+    EXPECT_LT(job_->paperWidth, job_->paperHeight);
+    Choose(dialog, CUPS_DRAFT_QUEUE);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(boxes.texts().size(), 1u);
+  EXPECT_STREQ(job_->deviceName, CUPS_DRAFT_QUEUE);
+  EXPECT_GT(job_->paperWidth, job_->paperHeight);
+  const auto* dm = static_cast<const DEVMODEA*>(MemBlockLock(job_->deviceMode));
+  EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+  MemBlockUnlock(job_->deviceMode);
 }
 
 struct RangeCase {

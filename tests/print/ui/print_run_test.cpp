@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/ui_startup.h"
 #include "platform/base/codepage.h"
+#include "platform/print/dev_mode.h"
 #include "platform/user/position.h"
 #include "print/output/output_steps.h"
 #include "print/layout_grid.h"
@@ -333,6 +335,46 @@ TEST_F(PrintRunTest, PaperTurnsToTheImage) {
     PrnJobEnd(working);
     PrnJobFree(working);
   }
+}
+
+// A job that has not read its printer yet: Yes turns the printer's paper, the print file
+// comes out turned (the 2 x 1 inch page stands 1 inch wide and 2 tall on the sheet), and the
+// next print of the same page finds the paper turned and does not ask.
+TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
+  MemBlockFree(job_->deviceMode);
+  job_->deviceMode = nullptr;
+  job_->printerText[0] = 0;
+  job_->deviceName = job_->driverName = job_->portName = nullptr;
+  request_->showProgress = 1;
+  {
+    CaughtBoxes boxes(IDYES);
+    Prepare([](PrintJob*) {});
+    EXPECT_EQ(boxes.texts().size(), 1u);
+  }
+  const PrintJob* job = request_->job;
+  ASSERT_NE(job->deviceMode, nullptr);
+  const auto* dm = static_cast<const DEVMODEA*>(MemBlockLock(job->deviceMode));
+  EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+  MemBlockUnlock(job->deviceMode);
+  EXPECT_GT(job->paperWidth, job->paperHeight);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, Printed(), &out, &err), 0);
+  int left = 0, bottom = 0, right = 0, top = 0;
+  ASSERT_EQ(std::sscanf(err.c_str() + err.find("%%BoundingBox:"), "%%%%BoundingBox: %d %d %d %d",
+                        &left, &bottom, &right, &top), 4) << err;
+  EXPECT_NEAR(right - left, 72, 2) << err;
+  EXPECT_NEAR(top - bottom, 144, 2) << err;
+  // A PostScript file on the printer's A4 paper, the page in its middle.
+  EXPECT_EQ(Printed().rfind("%!PS-Adobe-3.0\n", 0), 0u);
+  EXPECT_NE(Printed().find("%%Orientation: Landscape\n"), std::string::npos);
+  EXPECT_NEAR((left + right) / 2.0, 595 / 2.0, 2) << err;
+  EXPECT_NEAR((bottom + top) / 2.0, 842 / 2.0, 2) << err;
+
+  CaughtBoxes again(IDYES);
+  Prepare([](PrintJob*) {});
+  EXPECT_TRUE(again.texts().empty());
+  EXPECT_GT(request_->job->paperWidth, request_->job->paperHeight);
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job.
