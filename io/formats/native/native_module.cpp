@@ -233,6 +233,29 @@ bool CodedTileOffsets(const Input& in, int64_t at, const PageRecord& p, std::vec
   return found == grid.across * grid.down;
 }
 
+// Hands the page's serialised block over with the request, in place of one handed before.
+bool DeliverExtra(FilterRequest* r, const uint8_t* extra, uint32_t bytes) {
+  ModFree(r, r->extraBlock);
+  r->extraBlock = ModAlloc(r, bytes);
+  if (r->extraBlock == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  std::memcpy(r->extraBlock, extra, bytes);
+  return true;
+}
+
+// A page whose tiles are loaded one by one is never read whole: its block comes with the
+// begin. 1 when the page has no block or it was handed over.
+int DeliverTiledPageExtra(FilterRequest* r, const Input& in, int64_t at) {
+  Chunk c;
+  if (!ReadChunk(in, at, &c)) return 1;
+  for (int64_t pos = c.next; ReadChunk(in, pos, &c) && c.tag != TAG_PAGE && c.tag != TAG_END; pos = c.next) {
+    if (c.tag != TAG_XTRA) continue;
+    if (!CrcMatches(c) || c.length < EXTRA_HEAD_BYTES || LeGetU32(c.data) != c.length)
+      return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
+    return DeliverExtra(r, c.data, c.length) ? 1 : 0;
+  }
+  return 1;
+}
+
 int Begin(FilterRequest* r) {
   const Input in = InputOf(r);
   int64_t at = 0;
@@ -247,6 +270,7 @@ int Begin(FilterRequest* r) {
   r->tileHeight = r->tiled ? p.tileHeight : 0;
   r->tilePageBytes = r->tiled ? pageBytes : 0;
   if (p.kind == FPK_OBJECT && !ListMaskPages(r, in, at, ModPage(r))) return 0;
+  if (r->tiled && !DeliverTiledPageExtra(r, in, at)) return 0;
   Chunk c;
   if (ReadChunk(in, ReadChunk(in, at, &c) ? c.next : -1, &c) && c.tag == TAG_PLTE) {
     if (!CrcMatches(c) || c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
@@ -439,11 +463,7 @@ int Read(FilterRequest* r) {
     ok = PutTile(r, image, p, column, row, pixels, rowBytes) &&
          ModProgress(r, int(index * 100 / (grid.across * grid.down)));
   }
-  if (ok && extra) {
-    r->extraBlock = ModAlloc(r, extraBytes);
-    ok = r->extraBlock != nullptr || ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
-    if (ok) std::memcpy(r->extraBlock, extra, extraBytes);
-  }
+  if (ok && extra) ok = DeliverExtra(r, extra, extraBytes);
   if (codec) r->tileCodecFree(codec);
   ModFree(r, pixels);
   if (!ok) {

@@ -260,6 +260,24 @@ TEST_F(Native, APageOfCodedTilesIsDeliveredTileByTile) {
   }
 }
 
+// Tiles read one by one leave no whole read to bring the page's block (the document's inks,
+// guides and settings): the begin hands it over, and refuses it damaged.
+TEST_F(Native, APageOfCodedTilesBringsItsBlockWithTheBegin) {
+  const std::string block = Words({16, 1, 0x2, 7});
+  BegunFile file(IoWriteFile("coded.lmn", CodedPage(FourTiles(), Chunk("XTRA", block))));
+  ASSERT_TRUE(file.begun);
+  EXPECT_EQ(file.request.tiled, 1);
+  ASSERT_NE(file.request.extraBlock, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(file.request.extraBlock), block.size()), block);
+  EXPECT_EQ(file.Tile(0, TILE), Raw('c'));
+
+  std::string damaged = CodedPage(FourTiles(), Chunk("XTRA", block));
+  damaged[damaged.find("XTRA") + 8 + 12] ^= 1;
+  BegunFile refused(IoWriteFile("coded.lmn", damaged));
+  EXPECT_FALSE(refused.begun);
+  EXPECT_EQ(refused.request.errorCode, uint32_t(MOD_ERR_DAMAGED));
+}
+
 TEST_F(Native, APageNotAllInCodedTilesIsReadWhole) {
   std::vector<CodedTile> twice = FourTiles();
   twice[3] = {0, 0, TILE_PAGE, Raw('a')};
