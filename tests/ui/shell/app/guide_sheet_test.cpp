@@ -186,6 +186,22 @@ TEST_F(GuideSheet, DeletesTheGuideOfTheLineItself) {
   EXPECT_EQ(Lines(), "h0 v40");
 }
 
+TEST_F(GuideSheet, ThePickToolsDoubleClickOnAGuideOpensIt) {
+  Select(34501);
+  Add(1, 60);
+  std::vector<std::string> lines;
+  Steps({WaitFor("Guide Lines"), Check([&](HWND sheet) { lines = ListLines(sheet); }),
+         SheetButton(IDCANCEL)});
+  CToolBase* tool = GetCurrentTool();
+  const POINT on = Over(50, 60);
+  MoveTo(on.x, on.y);
+  tool->ViewDoubleClick(MK_LBUTTON, on.x, on.y);
+  tool->ViewLButtonUp(0, on.x, on.y);
+  Pump();
+  EXPECT_EQ(lines, std::vector<std::string>{"0.406"}) << "39 rows down from the top";
+  EXPECT_EQ(Lines(), "h60");
+}
+
 TEST_F(GuideSheet, TheSwitchesReachTheView) {
   view_->m_showGuides = 1;
   view_->m_snapGuides = 0;
