@@ -168,7 +168,7 @@ TEST_F(GuideSheet, CancelPutsTheOpeningGuidesBack) {
              ExpectLines("h10 v40 h75"), PageButton(Page::ID_DELETE_ALL), ExpectLines("v40"),
              SheetButton(COptionsSheet::ID_CLEAR_ALL), ExpectLines(""),
              Check([](HWND sheet) { EXPECT_TRUE(ListLines(sheet).empty()); }),
-             SheetButton(IDCANCEL)});
+             Press(VK_ESCAPE)});
   EXPECT_EQ(Lines(), "h10 v40 h60");
   EXPECT_EQ(doc_->GetUndoTop(), before);
 }
