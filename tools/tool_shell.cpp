@@ -33,6 +33,7 @@ constexpr ToolShellHooks kDefaults = {
     .superNudge = [] { return 1; },
     .snapDistance = [] { return 10; },
     .guideColor = []() -> COLORREF { return RGB(255, 0, 0); },
+    .guideDialog = [](CToolView*) { return 0; },
     .zoomIn = [](CToolView*, const POINT*) { return 0; },
     .zoomOut = [](CToolView*, const POINT*) { return 0; },
     .zoomToRect = [](CToolView*, const RECT*) { return 0; },
@@ -84,6 +85,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(superNudge);
   TAKE(snapDistance);
   TAKE(guideColor);
+  TAKE(guideDialog);
   TAKE(zoomIn);
   TAKE(zoomOut);
   TAKE(zoomToRect);

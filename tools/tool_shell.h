@@ -52,6 +52,8 @@ struct ToolShellHooks {
   int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
   int (*snapDistance)();     // device pixels within which points snap to guides (key 2654)
   COLORREF (*guideColor)();  // the colour guides are drawn in (key 2621)
+  // The guide dialog on the view's document; 1 for OK. The default runs none.
+  int (*guideDialog)(CToolView* view);
   // Zooming the view one step about a device point (null: the client centre), or so that a
   // device rect fills it; 1 when the zoom changed.
   int (*zoomIn)(CToolView* view, const POINT* centre);

@@ -340,7 +340,12 @@ int CTransformToolBase::OnAction(int code) {
       Move();
       return 1;
     case TOOL_DOUBLE_CLICK:
-      if (!m_pending) return 1;
+      if (!m_pending) {
+        // On a guide: the guide dialog.
+        const POINT at = GetCurrentDevicePoint();
+        if (MarkerListHitTest(doc->markers, ToolView(), at.x, at.y)) ToolShell().guideDialog(ToolView());
+        return 1;
+      }
       if (HitTransform(GetCurrentImagePoint())) {
         m_commitOnRelease = 1;
       } else {

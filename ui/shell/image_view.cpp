@@ -20,6 +20,7 @@
 #include "raster/view_map.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/docframe/pane_frame.h"
+#include "ui/shell/guide_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -81,6 +82,8 @@ BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_UPDATE_COMMAND_UI(ID_VIEW_GUIDES, &CImageView::OnUpdateGuides)
   ON_COMMAND(ID_VIEW_SNAP_GUIDES, &CImageView::OnToggleSnapGuides)
   ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GUIDES, &CImageView::OnUpdateSnapGuides)
+  ON_COMMAND(ID_VIEW_GUIDE_DIALOG, &CImageView::OnGuideDialog)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_GUIDE_DIALOG, &CImageView::OnUpdateGuideDialog)
 END_MESSAGE_MAP()
 
 namespace {
@@ -366,3 +369,10 @@ void CImageView::OnUpdateGuides(CCmdUI* ui) { ui->SetCheck(m_showGuides); }
 void CImageView::OnToggleSnapGuides() { ToggleRecorded(m_snapGuides); }
 
 void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { ui->SetCheck(m_snapGuides); }
+
+void CImageView::OnGuideDialog() { RunGuideSheet(this); }
+
+void CImageView::OnUpdateGuideDialog(CCmdUI* ui) {
+  const CImageDocument* doc = GetImageDocument();
+  ui->Enable(doc && doc->record && doc->markers && !doc->IsBusy());
+}

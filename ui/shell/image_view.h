@@ -46,6 +46,7 @@ inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
 inline constexpr UINT ID_VIEW_RULERS = 34453;       // res/ids.lrc
 inline constexpr UINT ID_VIEW_GUIDES = 34961;
 inline constexpr UINT ID_VIEW_SNAP_GUIDES = 34962;
+inline constexpr UINT ID_VIEW_GUIDE_DIALOG = 34963;
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
@@ -185,6 +186,9 @@ class CImageView : public CToolView {
   void OnUpdateGuides(CCmdUI* ui);
   void OnToggleSnapGuides();
   void OnUpdateSnapGuides(CCmdUI* ui);
+  // The guide dialog on the document.
+  void OnGuideDialog();
+  void OnUpdateGuideDialog(CCmdUI* ui);
   // The document runs a background job: input is not forwarded.
   bool Busy() const;
   // Geometry of the whole image through the context.

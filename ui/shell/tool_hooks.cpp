@@ -10,6 +10,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/ask_again.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/guide_sheet.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
@@ -74,6 +75,8 @@ COLORREF GuideColor() {
   return RGB(c.comp[2], c.comp[1], c.comp[0]);
 }
 
+int GuideDialog(CToolView* view) { return RunGuideSheet(ImageViewOf(view)); }
+
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
 void StatusLine(POINT start, POINT end, int centred) {
@@ -104,6 +107,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
     .snapDistance = Preference<&CAppPreferences::m_snapDistance, 10>,
     .guideColor = GuideColor,
+    .guideDialog = GuideDialog,
     .zoomIn = ZoomInView,
     .zoomOut = ZoomOutView,
     .zoomToRect = ZoomViewToRect,
