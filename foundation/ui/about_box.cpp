@@ -58,13 +58,17 @@ RECT ItemRect(HWND dialog, int id) {
   return r;
 }
 
-// Moves every control whose top lies at or below `top` by `dy` pixels, and the dialog's bottom
-// with them.
+// Moves every control whose top lies at or below `top` by `dy` pixels; a control that reaches
+// across `top` (the one whose text changed, a frame round it) grows by `dy`, and so does the
+// dialog.
 void DlgShiftControlsBelow(HWND dialog, int top, int dy) {
   if (dy == 0) return;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT r = ItemRect(dialog, GetDlgCtrlID(c));
-    if (r.top >= top) SetWindowPos(c, 0, r.left, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT r = ItemRect(dialog, GetDlgCtrlID(c));
+    if (r.top >= top)
+      SetWindowPos(c, 0, r.left, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (r.bottom >= top)
+      SetWindowPos(c, 0, 0, 0, r.right - r.left, r.bottom - r.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RECT w;
   GetWindowRect(dialog, &w);
@@ -89,9 +93,7 @@ void FitText(HWND dialog, int id, const std::string& text) {
   if (!control) return;
   SetWindowTextA(control, text.c_str());
   const RECT r = ItemRect(dialog, id);
-  const int height = TextHeight(control, text);
-  SetWindowPos(control, 0, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  DlgShiftControlsBelow(dialog, r.bottom, height - (r.bottom - r.top));
+  DlgShiftControlsBelow(dialog, r.bottom, TextHeight(control, text) - (r.bottom - r.top));
 }
 
 void ShowRegTexts(HWND dialog) {

@@ -77,6 +77,7 @@ class AboutBox : public UiHost {
 TEST_F(AboutBox, ShowsTheProgramsTextsAndOkClosesIt) {
   struct Shown {
     std::string caption, name, version, lines, notice, freeSpace;
+    RECT frame = {}, linesRect = {}, freeSpaceRect = {};
     bool noticeShown = false, freeTextShown = true, moreShown = true;
   } shown;
   steps_.push_back([&](HWND about) {
@@ -86,6 +87,9 @@ TEST_F(AboutBox, ShowsTheProgramsTextsAndOkClosesIt) {
     shown.lines = Text(about, 104);
     shown.notice = Text(about, 107);
     shown.freeSpace = Text(about, 109);
+    GetWindowRect(GetDlgItem(about, 101), &shown.frame);
+    GetWindowRect(GetDlgItem(about, 104), &shown.linesRect);
+    GetWindowRect(GetDlgItem(about, 109), &shown.freeSpaceRect);
     shown.noticeShown = IsWindowVisible(GetDlgItem(about, 107));
     shown.freeTextShown = IsWindowVisible(GetDlgItem(about, 108));
     shown.moreShown = IsWindowVisible(GetDlgItem(about, 110));
@@ -98,6 +102,9 @@ TEST_F(AboutBox, ShowsTheProgramsTextsAndOkClosesIt) {
   EXPECT_EQ(shown.version, "Version 1.0");
   EXPECT_NE(shown.lines.find("replays from a recorded script.\nCopyright the Limner developers."), std::string::npos)
       << shown.lines;
+  // The lines take the height of their text; the frame round them grows and what is below moves.
+  EXPECT_LE(shown.linesRect.bottom, shown.frame.bottom);
+  EXPECT_GT(shown.freeSpaceRect.top, shown.frame.bottom);
   EXPECT_TRUE(shown.noticeShown);
   EXPECT_EQ(shown.notice, "Raster image editor");
   EXPECT_FALSE(shown.freeTextShown) << "no free text: hidden";
