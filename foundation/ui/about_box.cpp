@@ -1,6 +1,5 @@
 #include "foundation/ui/about_box.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,7 +34,6 @@ constexpr int REG_TEXT_BYTES = 1024;
 
 struct AboutState {
   const ProductInfo* info;
-  BOOL use3d;
   HICON icon;
 };
 
@@ -103,7 +101,7 @@ void ShowRegTexts(HWND dialog) {
 }
 
 bool AboutInit(HWND dialog, const ProductInfo* info) {
-  auto* s = new AboutState{info, InstUse3dControls(), 0};
+  auto* s = new AboutState{info, 0};
   SetWindowLongPtrA(dialog, DWLP_USER, LONG_PTR(s));
   NotifyOwner(dialog, ABOUT_TEMPLATE);
 
@@ -121,7 +119,10 @@ bool AboutInit(HWND dialog, const ProductInfo* info) {
   SetDlgItemTextA(dialog, ID_VERSION, version.c_str());
 
   std::string lines;
-  for (UINT i = 0; i < info->lineCount; ++i) lines += (i ? "\n" : "") + StringOf(info, info->firstLineId + i);
+  for (UINT i = 0; i < info->lineCount; ++i) {
+    if (i) lines += '\n';
+    lines += StringOf(info, info->firstLineId + i);
+  }
   FitText(dialog, ID_LINES, lines);
 
   // No scrolling text is shown without a text to scroll.
@@ -158,7 +159,7 @@ bool AboutInit(HWND dialog, const ProductInfo* info) {
   GetDlgItemTextA(dialog, ID_FREE_SPACE, spaceFormat, sizeof spaceFormat);
   char letter = 0;
   const uint64_t freeBytes = DiskFreeSpace(info->diskPath ? info->diskPath : "", &letter);
-  std::snprintf(space, sizeof space, spaceFormat, freeBytes / 1024, letter);
+  std::snprintf(space, sizeof space, spaceFormat, static_cast<unsigned long long>(freeBytes / 1024), letter);
   SetDlgItemTextA(dialog, ID_FREE_SPACE, space);
 
   if (info->secondaryDialog == nullptr) DlgItemShow(dialog, ID_MORE, false);
