@@ -1,7 +1,6 @@
-// The splash window of start-up and the about box. The splash runs on a thread of its own and
-// shows the status texts it is handed; until its pictures come no splash is shown, so a start
-// gives a null handle and the status texts go nowhere. The about box is a message box with the
-// program's name for now.
+// The splash window of start-up. The splash runs on a thread of its own and shows the status
+// texts it is handed; until its pictures come no splash is shown, so a start gives a null
+// handle and the status texts go nowhere.
 #pragma once
 #include "platform/base/types.h"
 
@@ -15,14 +14,3 @@ struct SplashDesc {
 HANDLE SplashStart(const SplashDesc* desc, int show);
 void SplashSetStatus(HANDLE splash, UINT textId);
 void SplashClose(HANDLE splash);
-
-struct AboutDesc {
-  HWND owner;
-  HINSTANCE instance;
-  UINT titleId;
-  HINSTANCE resources;
-  UINT words[14];
-};
-
-// Shows the about box; its answer.
-int AboutBoxRun(const AboutDesc* desc);

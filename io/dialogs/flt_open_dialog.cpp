@@ -62,31 +62,12 @@ constexpr uint32_t PREVIEW_FLAGS = FRQ_PREVIEW | FRQ_NO_DIALOG | 0x800000;
 // Hide read-only, no change of folder, hook, template, path and file must exist, long names;
 // and the explorer form.
 constexpr DWORD OPEN_FLAGS_CLASSIC = 0x20186C, OPEN_FLAGS_NEW_SHELL = OPEN_FLAGS_CLASSIC | OFN_EXPLORER;
-// Depth texts: 1, 4, 8 bits of grey levels, 8 bits of colours, 16 and 24 bits, 32 bits.
-constexpr UINT STR_DEPTH_BW = 24924, STR_DEPTH_16 = 24925, STR_DEPTH_GREYS = 24926,
-               STR_DEPTH_256 = 24927, STR_DEPTH_TRUE = 24928, STR_DEPTH_ALPHA = 24929,
-               STR_SIZE_FORMAT = 24930;
+constexpr UINT STR_SIZE_FORMAT = 24930;
 constexpr uint32_t FLAGS2_ASK_ONLY = 0x4000;
 
 std::map<HWND, CFltOpenDialog*> g_running;
 // The dialog whose preview is being read, for the read's progress.
 CFltOpenDialog* g_reading = nullptr;
-
-// The depth's text; empty for a depth without one (and for 8 bits without a palette).
-std::string DepthText(const FilterRequest& r) {
-  switch (r.bitsPerPixel) {
-    case 1: return ResLoadString(STR_DEPTH_BW);
-    case 4: return ResLoadString(STR_DEPTH_16);
-    case 8:
-      if (r.palette == nullptr || r.paletteCount <= 0) return "";
-      return ResLoadString(PaletteIsGreyRamp(r.palette, r.paletteCount) ? STR_DEPTH_GREYS
-                                                                          : STR_DEPTH_256);
-    case 16:
-    case 24: return ResLoadString(STR_DEPTH_TRUE);
-    case 32: return ResLoadString(STR_DEPTH_ALPHA);
-    default: return "";
-  }
-}
 
 }  // namespace
 
@@ -500,7 +481,8 @@ void CFltOpenDialog::UpdateFileInfo(HWND dialog) {
       std::snprintf(size, sizeof size, ResLoadString(STR_SIZE_FORMAT),
                     FormatThousands(uint64_t(request.width)).c_str(),
                     FormatThousands(uint64_t(request.height)).c_str());
-      const std::string depth = DepthText(request);
+      const UINT depthId = DepthTextId(request.bitsPerPixel, request.palette, request.paletteCount);
+      const std::string depth = depthId ? ResLoadString(depthId) : "";
       SetDlgItemTextA(dialog, ID_SIZE_TEXT, (size + (depth.empty() ? "" : ", " + depth)).c_str());
     }
     if (request.optionText) SetDlgItemTextA(dialog, ID_OPTION_TEXT, request.optionText);

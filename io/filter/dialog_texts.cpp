@@ -8,6 +8,21 @@
 
 namespace {
 constexpr unsigned STR_MEMORY_UNIT = 24933;
+// Depth texts: 1 bit of black and white, 4 bits, 8 bits of grey levels, 8 bits of colours, 16
+// and 24 bits, 32 bits; and 1 bit of two other colours (ID_STR_DEPTH_TWO_COLOURS).
+constexpr unsigned STR_DEPTH_BW = 24924, STR_DEPTH_16 = 24925, STR_DEPTH_GREYS = 24926,
+                   STR_DEPTH_256 = 24927, STR_DEPTH_TRUE = 24928, STR_DEPTH_ALPHA = 24929,
+                   STR_DEPTH_TWO = 35343;
+
+bool PaletteIsBlackAndWhite(const uint8_t* bgr, int count) {
+  for (int i = 0; i < count && i < 2; ++i) {
+    const uint8_t* e = bgr + 3 * i;
+    const bool black = e[0] == 0 && e[1] == 0 && e[2] == 0;
+    const bool white = e[0] == 255 && e[1] == 255 && e[2] == 255;
+    if (!black && !white) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::string FilterPattern(const char* filters, int count, int index) {
@@ -73,4 +88,19 @@ bool PaletteIsGreyRamp(const uint8_t* rgb, int count) {
   const bool ramp = PalGetKind(palette) == PAL_GRAY_RAMP;
   PalFree(palette);
   return ramp;
+}
+
+unsigned DepthTextId(int bitsPerPixel, const uint8_t* bgr, int count) {
+  if (bgr == nullptr) count = 0;
+  switch (bitsPerPixel) {
+    case 1: return PaletteIsBlackAndWhite(bgr, count) ? STR_DEPTH_BW : STR_DEPTH_TWO;
+    case 4: return STR_DEPTH_16;
+    case 8:
+      if (count <= 0) return 0;
+      return PaletteIsGreyRamp(bgr, count) ? STR_DEPTH_GREYS : STR_DEPTH_256;
+    case 16:
+    case 24: return STR_DEPTH_TRUE;
+    case 32: return STR_DEPTH_ALPHA;
+    default: return 0;
+  }
 }

@@ -1,6 +1,6 @@
 // Texts of the file dialogs: a filter's pattern and the extension it gives a name, a path's
-// folder, a path shortened for a menu, a count with thousands separators, a memory size, and
-// whether a palette is the grey ramp.
+// folder, a path shortened for a menu, a count with thousands separators, a memory size,
+// whether a palette is the grey ramp, and the text of an image's depth.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,3 +27,7 @@ std::string FormatThousands(uint64_t value);
 std::string MemoryText(int64_t bytes);
 // Whether `count` red, green, blue entries are the 256 grey levels in order.
 bool PaletteIsGreyRamp(const uint8_t* rgb, int count);
+// The string id of the open dialog's depth text for `bitsPerPixel` and the file's palette
+// (`count` blue, green, red entries); 0 for a depth without one (8 bits without a palette).
+// One bit a pixel is black and white only when its palette holds just black and white.
+unsigned DepthTextId(int bitsPerPixel, const uint8_t* bgr, int count);

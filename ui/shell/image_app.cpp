@@ -8,6 +8,7 @@
 #include "automation/auto_methods.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/ui/about_box.h"
 #include "foundation/ui/splash.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/import/options_step.h"
@@ -146,7 +147,7 @@ void CloseSplash() {
 }
 
 int RunAboutBox() {
-  AboutDesc desc = {g_hwndMain, g_hInstance, STR_APP_NAME, g_hResModule,
-                    {203, STR_APP_NAME, 200, 201, 202, 204, 2}};
-  return AboutBoxRun(&desc);
+  const ProductInfo info = {g_hwndMain, g_hInstance, STR_APP_NAME, g_hResModule, 203, STR_APP_NAME,
+                           200, 201, 202, 204, 2};
+  return AboutBoxRun(&info);
 }

@@ -1,5 +1,5 @@
 // The file dialogs' texts: a filter's extension, a path shortened for the folder menu, counts
-// with thousands separators and the grey ramp.
+// with thousands separators, the grey ramp and the depth texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +56,23 @@ TEST(DialogTexts, PaletteIsGreyRamp) {
   std::swap(other[32], other[35]);
   EXPECT_FALSE(PaletteIsGreyRamp(other.data(), 256));
   EXPECT_FALSE(PaletteIsGreyRamp(nullptr, 256));
+}
+
+// One bit a pixel is black and white only with a palette of black and white; two other colours
+// (a one-colour picture's green, a light and a dark red) are told as such.
+TEST(DialogTexts, DepthTextId) {
+  const uint8_t blackWhite[] = {0, 0, 0, 255, 255, 255}, whiteBlack[] = {255, 255, 255, 0, 0, 0},
+                green[] = {0, 128, 0}, reds[] = {64, 32, 192, 255, 255, 255};
+  std::vector<uint8_t> ramp(768), colours(768, 40);
+  for (int i = 0; i < 768; ++i) ramp[size_t(i)] = uint8_t(i / 3);
+  struct Case { int bits; const uint8_t* bgr; int count; unsigned id; };
+  const Case cases[] = {
+      {1, nullptr, 0, 24924}, {1, blackWhite, 2, 24924}, {1, whiteBlack, 2, 24924},
+      {1, green, 1, 35343},   {1, reds, 2, 35343},       {4, nullptr, 0, 24925},
+      {8, ramp.data(), 256, 24926}, {8, colours.data(), 256, 24927}, {8, nullptr, 0, 0},
+      {16, nullptr, 0, 24928}, {24, nullptr, 0, 24928}, {32, nullptr, 0, 24929}, {2, nullptr, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DepthTextId(c.bits, c.bgr, c.count), c.id) << c.bits << " bits, " << c.count;
 }
 
 }  // namespace

@@ -577,6 +577,21 @@ TEST_F(DriverFiles, AnAreaOfATwoColourFileKeepsItsColours) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A one-colour picture written as a two-colour paletted PNG (one bit a pixel) opens in its
+// colour, not as black and white.
+TEST_F(DriverFiles, AOneBitPngOfOtherColoursKeepsThem) {
+  const std::string path = IoScratchFolder() + "green.png";
+  int status = -1;
+  RunProgram({MagickConvert(), "-size", "8x4", "xc:green", path}, &status);
+  ASSERT_EQ(status, 0);
+  DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
+  ASSERT_NE(record, nullptr) << (Boxes().empty() ? "" : Boxes()[0]);
+  EXPECT_NE(record->colorMode, 3) << "not black and white";
+  EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(path, "RGB", 0)));
+  DocFree(&record);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(DriverFiles, AFileTooLargeForMemoryIsRefusedNamingIt) {
   ImageHeader* image = PatternImage(IMG_RGB24, 6, 4, 0, 1);
   const std::string path = IoScratchFolder() + "large.png";

@@ -2,7 +2,7 @@
 // rectangle, also across a restart; the colour-correction word and the states of its commands;
 // the screen dithers by the display's kind; the mask modes one at a time; everything greyed
 // while customising; the read-me file beside the program folder; the full-screen preview; print
-// set-up on the program's print request.
+// set-up on the program's print request; the about box of Help > About.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -182,6 +182,19 @@ TEST_F(AppCommands, PrintSetupShowsThePrintersOfTheProgramsRequest) {
   ProfileSetPrinterSections(nullptr);
   EXPECT_EQ(caption, "Print Setup");
   EXPECT_EQ(entry, "nowhere, lpt1");
+}
+
+TEST_F(AppCommands, HelpAboutShowsTheAboutBoxUntilOk) {
+  std::string caption, name;
+  Steps({WaitFor("About Limner"), NoteCaption(&caption), [&](HWND shown) {
+           char text[128] = "";
+           GetDlgItemTextA(shown, 102, text, sizeof text);
+           name = text;
+           SendMessageA(shown, WM_COMMAND, IDOK, 0);
+         }});
+  SendFrameCommand(ID_APP_ABOUT);
+  EXPECT_EQ(caption, "About Limner");
+  EXPECT_EQ(name, "Limner");
 }
 
 TEST_F(AppCommands, TheToolOperationsWantADocumentThatCanBeEdited) {
