@@ -64,7 +64,9 @@ bool PaperOf(const CupsPrinterCaps& caps, const DEVMODEA& dm, CupsMedia* paper) 
   return caps.media.empty();
 }
 
-void SetPaper(const CupsMedia& paper, DEVMODEA* dm) {
+}  // namespace
+
+void CupsDevModeSetPaper(const CupsMedia& paper, DEVMODEA* dm) {
   dm->dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
   dm->dmPaperSize = CodeOfMedia(paper.name);
   dm->dmPaperWidth = SHORT((paper.width + 5) / 10);
@@ -76,6 +78,15 @@ void SetPaper(const CupsMedia& paper, DEVMODEA* dm) {
     dm->dmFields |= DM_FORMNAME;
   }
 }
+
+std::vector<CupsMedia> CupsPaperChoices(const CupsPrinterCaps& caps) {
+  if (!caps.media.empty()) return caps.media;
+  std::vector<CupsMedia> papers;
+  for (const PaperCode& p : kPapers) papers.push_back({p.media, p.width, p.length, 0, 0, 0, 0});
+  return papers;
+}
+
+namespace {
 
 bool ResolutionOffered(const CupsPrinterCaps& caps, int x, int y) {
   if (caps.resolutions.empty()) return x > 0 && y > 0;
@@ -112,7 +123,7 @@ void CupsDevModeDefaults(const char* device, const CupsPrinterCaps& caps, DEVMOD
     dm->dmFields |= DM_DUPLEX;
     dm->dmDuplex = SHORT(DMDUPLEX_SIMPLEX + caps.duplexDefault);
   }
-  if (caps.defaultMedia >= 0) SetPaper(caps.media[caps.defaultMedia], dm);
+  if (caps.defaultMedia >= 0) CupsDevModeSetPaper(caps.media[caps.defaultMedia], dm);
 }
 
 void CupsDevModeMerge(const CupsPrinterCaps& caps, const DEVMODEA& in, DEVMODEA* dm) {
@@ -121,7 +132,7 @@ void CupsDevModeMerge(const CupsPrinterCaps& caps, const DEVMODEA& in, DEVMODEA*
       (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
     dm->dmOrientation = in.dmOrientation;
   CupsMedia paper;
-  if (PaperOf(caps, in, &paper)) SetPaper(paper, dm);
+  if (PaperOf(caps, in, &paper)) CupsDevModeSetPaper(paper, dm);
   if ((f & DM_SCALE) && in.dmScale > 0) dm->dmScale = in.dmScale;
   if ((f & DM_COPIES) && in.dmCopies >= 1 && in.dmCopies <= caps.maxCopies)
     dm->dmCopies = in.dmCopies;

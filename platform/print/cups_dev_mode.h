@@ -13,6 +13,12 @@ void CupsDevModeDefaults(const char* device, const CupsPrinterCaps& caps, DEVMOD
 // Takes over each setting `in` carries that the printer can do; the others keep their value.
 void CupsDevModeMerge(const CupsPrinterCaps& caps, const DEVMODEA& in, DEVMODEA* dm);
 
+// The papers a user can choose for the printer: its own, or the papers with codes when it names
+// none (a raw queue takes any paper).
+std::vector<CupsMedia> CupsPaperChoices(const CupsPrinterCaps& caps);
+// Makes `paper` the device mode's paper: its code, length, width and form name.
+void CupsDevModeSetPaper(const CupsMedia& paper, DEVMODEA* dm);
+
 // A page in device dots: the paper, the printable area's offset and size; and the paper as it
 // goes through the printer (hundredths of a millimetre, before a landscape page turns it).
 struct CupsPage {

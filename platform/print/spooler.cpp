@@ -10,6 +10,7 @@
 #include "platform/print/cups_caps.h"
 #include "platform/print/cups_dests.h"
 #include "platform/print/cups_dev_mode.h"
+#include "platform/print/driver_dialog.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ BOOL EnumPrintersA(DWORD, LPCSTR, DWORD level, LPBYTE buf, DWORD size, LPDWORD n
   return packed;
 }
 
-LONG DocumentPropertiesA(HWND, HANDLE printer, LPCSTR device, DEVMODEA* out,
+LONG DocumentPropertiesA(HWND owner, HANDLE printer, LPCSTR device, DEVMODEA* out,
                          const DEVMODEA* in, DWORD mode) {
   const SpoolPrinter* p = printer ? PrinterOf(printer) : nullptr;
   const std::string name = p ? p->name : device ? device : "";
@@ -187,9 +188,10 @@ LONG DocumentPropertiesA(HWND, HANDLE printer, LPCSTR device, DEVMODEA* out,
     return -1;
   }
   if (mode == 0) return sizeof(DEVMODEA);
-  if (mode & DM_IN_PROMPT) return IDCANCEL;
   const bool merge = (mode & DM_IN_BUFFER) && in != nullptr;
-  if (!(mode & DM_OUT_BUFFER) || out == nullptr || (merge && in->dmSize < sizeof(DEVMODEA))) {
+  const bool write = (mode & DM_OUT_BUFFER) != 0;
+  if ((write && out == nullptr) || !(mode & (DM_OUT_BUFFER | DM_IN_PROMPT)) ||
+      (merge && in->dmSize < sizeof(DEVMODEA))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
@@ -198,9 +200,17 @@ LONG DocumentPropertiesA(HWND, HANDLE printer, LPCSTR device, DEVMODEA* out,
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return -1;
   }
-  DEVMODEA given{};
-  if (merge) std::memcpy(&given, in, sizeof given);
-  CupsDevModeDefaults(name.c_str(), caps, out);
-  if (merge) CupsDevModeMerge(caps, given, out);
+  DEVMODEA settings;
+  CupsDevModeDefaults(name.c_str(), caps, &settings);
+  if (merge) {
+    DEVMODEA given;
+    std::memcpy(&given, in, sizeof given);
+    CupsDevModeMerge(caps, given, &settings);
+  }
+  if (mode & DM_IN_PROMPT) {
+    const LONG answer = CupsDriverDialogRun(owner, name.c_str(), caps, &settings);
+    if (answer != IDOK) return answer;
+  }
+  if (write) std::memcpy(out, &settings, sizeof settings);
   return IDOK;
 }

@@ -71,7 +71,9 @@ inline constexpr DWORD DM_IN_BUFFER = 8;
 
 // Mode 0 answers the device mode's size. DM_OUT_BUFFER writes the printer's defaults into
 // `out`, with DM_IN_BUFFER taking over each setting of `in` (which may be `out`) that the
-// printer can do; IDOK then. There is no driver dialog: DM_IN_PROMPT answers IDCANCEL and
-// writes nothing. -1 for a printer that cannot be reached or an `in` that is no device mode.
+// printer can do; IDOK then. DM_IN_PROMPT first shows the driver's properties dialog on those
+// settings (driver_dialog.h) and writes the user's settings on IDOK; IDCANCEL writes nothing.
+// -1 for a printer that cannot be reached, an `in` that is no device mode, or a dialog that
+// cannot be shown.
 LONG DocumentPropertiesA(HWND owner, HANDLE printer, LPCSTR device, DEVMODEA* out,
                          const DEVMODEA* in, DWORD mode);

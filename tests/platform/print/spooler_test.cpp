@@ -161,9 +161,6 @@ TEST_F(SpoolerTest, TheDriverMakesDefaultsAndKeepsOnlyWhatThePrinterCanDo) {
   EXPECT_EQ(dm.dmPrintQuality, 600) << "no 1200 dpi";
 
   DEVMODEA untouched = dm;
-  EXPECT_EQ(DocumentPropertiesA(0, printer, nullptr, &dm, &untouched,
-                                DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER),
-            IDCANCEL);
   untouched.dmSize = 64;
   EXPECT_EQ(DocumentPropertiesA(0, printer, nullptr, &dm, &untouched, DM_IN_BUFFER | DM_OUT_BUFFER), -1);
   ClosePrinter(printer);

@@ -24,6 +24,7 @@
 #include "print/printer_list.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/ui/print_setup_dialog.h"
 #include "tests/platform/print/cups_fixture.h"
 #include "tests/platform/user/user_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -135,6 +136,12 @@ class PrintDialogTest : public CupsSuiteTest {
     steps_ = [answer = std::move(answer)](HWND) { answer(GetActiveWindow()); };
     PostMessageA(host_, WM_STEPS, 0, 0);
     Press(dialog, IDOK);
+  }
+  // Presses the printer's Properties button; `answer` gets the driver's dialog once it is up.
+  void Properties(HWND dialog, std::function<void(HWND)> answer) {
+    steps_ = [answer = std::move(answer)](HWND) { answer(GetActiveWindow()); };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(dialog, PRN_ID_PROPERTIES);
   }
   // The print file's question answered with `path`, as typed.
   static void Answer(HWND files, const std::string& path) {

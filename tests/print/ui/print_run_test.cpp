@@ -14,6 +14,7 @@
 #include "foundation/ui/ui_startup.h"
 #include "platform/base/codepage.h"
 #include "platform/print/dev_mode.h"
+#include "platform/print/driver_dialog.h"
 #include "platform/user/position.h"
 #include "print/output/output_steps.h"
 #include "print/layout_grid.h"
@@ -375,6 +376,47 @@ TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
   Prepare([](PrintJob*) {});
   EXPECT_TRUE(again.texts().empty());
   EXPECT_GT(request_->job->paperWidth, request_->job->paperHeight);
+}
+
+// The paper and the orientation chosen in the printer's properties from the print dialog (the
+// A4 paper already turned to the wide page): the dialog's job takes them at once, and the print
+// file comes out on Letter turned, the 2 x 1 inch page in its middle.
+TEST_F(PrintRunTest, ThePrintersPropertiesChooseThePaperOfThePrintFile) {
+  const std::string chosen = folder_ + "/letter.ps";
+  EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                     [&](HWND dialog) {
+                       const PrintJob* job = PrintDlgJobOf(dialog);
+                       EXPECT_EQ(job->paperSizeCode, DMPAPER_A4);
+                       Properties(dialog, [](HWND driver) {
+                         SendDlgItemMessageA(driver, IDC_PRINTER_PAPER, CB_SETCURSEL, 1, 0);  // Letter
+                         CheckRadioButton(driver, IDC_PRINTER_PORTRAIT, IDC_PRINTER_LANDSCAPE,
+                                          IDC_PRINTER_LANDSCAPE);
+                         Press(driver, IDOK);
+                       });
+                       EXPECT_EQ(job->paperSizeCode, DMPAPER_LETTER);
+                       EXPECT_NEAR(job->paperWidth, 2794000, 2000);
+                       EXPECT_NEAR(job->paperHeight, 2159000, 2000);
+                       EXPECT_EQ(Text(dialog, PRN_ID_STATUS), "Default printer; Ready");
+                       PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); });
+                     }),
+            1);
+  std::ifstream in(chosen, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string printed = text.str();
+  EXPECT_NE(printed.find("%%DocumentMedia: na_letter_8.5x11in 612 792"), std::string::npos);
+  EXPECT_NE(printed.find("%%Orientation: Landscape\n"), std::string::npos);
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, printed, &out, &err), 0);
+  int left = 0, bottom = 0, right = 0, top = 0;
+  ASSERT_EQ(std::sscanf(err.c_str() + err.find("%%BoundingBox:"), "%%%%BoundingBox: %d %d %d %d",
+                        &left, &bottom, &right, &top), 4) << err;
+  // On the Letter sheet as it goes through the printer, the turned page stands 1 inch wide
+  // and 2 tall.
+  EXPECT_NEAR(right - left, 72, 2) << err;
+  EXPECT_NEAR(top - bottom, 144, 2) << err;
+  EXPECT_NEAR((left + right) / 2.0, 612 / 2.0, 2) << err;
+  EXPECT_NEAR((bottom + top) / 2.0, 792 / 2.0, 2) << err;
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job.

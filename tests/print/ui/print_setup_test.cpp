@@ -22,6 +22,7 @@
 #include "platform/controls/controls.h"
 #include "platform/print/cups_printer.h"
 #include "platform/print/dev_mode.h"
+#include "platform/print/driver_dialog.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -98,8 +99,8 @@ TEST_F(PrintSetupTest, OkMovesTheJobToTheChosenPrinterAndKeepsItsOwnStates) {
   ASSERT_TRUE(job_->deviceFlags & DEV_POSTSCRIPT);
   EXPECT_EQ(Run([&](HWND dialog) {
               Choose(dialog, CUPS_DRAFT_QUEUE);
-              // The printer's own settings: there is no driver dialog, so they stay.
-              Press(dialog, PRN_ID_PROPERTIES);
+              // The printer's own settings, cancelled: they stay.
+              Properties(dialog, [](HWND driver) { Press(driver, IDCANCEL); });
               Press(dialog, IDOK);
             }),
             1);
@@ -119,6 +120,39 @@ TEST_F(PrintSetupTest, OkMovesTheJobToTheChosenPrinterAndKeepsItsOwnStates) {
   EXPECT_EQ(job_->dialogState, dialogState);
   EXPECT_EQ(job_->dialogState->innerCount, 7);
   EXPECT_EQ(contexts_, (std::vector<LPARAM>{PRN_HELP_SETUP, PRN_HELP_SETUP, 0, 0}));
+}
+
+// The printer's own settings from its driver's dialog: OK there gives the job the paper, the
+// orientation and the resolution chosen, read again at once; Cancel keeps them.
+TEST_F(PrintSetupTest, ThePropertiesGiveTheJobThePaperOrientationAndResolutionChosen) {
+  ASSERT_EQ(job_->dpiX, 600);
+  ASSERT_LT(job_->paperWidth, job_->paperHeight);
+  EXPECT_EQ(Run([&](HWND dialog) {
+              PrintJob* copy = reinterpret_cast<PrintJob*>(GetWindowLongPtrA(dialog, DWLP_USER));
+              Properties(dialog, [](HWND driver) {
+                SendDlgItemMessageA(driver, IDC_PRINTER_PAPER, CB_SETCURSEL, 1, 0);  // Letter
+                CheckRadioButton(driver, IDC_PRINTER_PORTRAIT, IDC_PRINTER_LANDSCAPE, IDC_PRINTER_LANDSCAPE);
+                SendDlgItemMessageA(driver, IDC_PRINTER_RESOLUTION, CB_SETCURSEL, 1, 0);  // 300 dpi
+                Press(driver, IDOK);
+              });
+              EXPECT_EQ(copy->dpiX, 300) << "read again";
+              EXPECT_EQ(job_->dpiX, 600) << "the request's job waits for OK";
+              Properties(dialog, [](HWND driver) {
+                CheckRadioButton(driver, IDC_PRINTER_PORTRAIT, IDC_PRINTER_LANDSCAPE, IDC_PRINTER_PORTRAIT);
+                Press(driver, IDCANCEL);
+              });
+              Press(dialog, IDOK);
+            }),
+            1);
+  EXPECT_EQ(job_->dpiX, 300);
+  EXPECT_EQ(job_->paperSizeCode, DMPAPER_LETTER);
+  EXPECT_NEAR(job_->paperWidth, 2794000, 2000);
+  EXPECT_NEAR(job_->paperHeight, 2159000, 2000);
+  EXPECT_TRUE(job_->outputFlags & OUT_LANDSCAPE);
+  const std::vector<uint8_t> mode = DeviceMode();
+  const auto* dm = reinterpret_cast<const DEVMODEA*>(mode.data());
+  EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(dm->dmPaperSize, DMPAPER_LETTER);
 }
 
 TEST_F(PrintSetupTest, AJobWhosePrinterHasGoneTakesTheEntryShown) {
