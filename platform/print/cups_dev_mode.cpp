@@ -167,6 +167,10 @@ CupsPage CupsPageOf(const CupsPrinterCaps& caps, const DEVMODEA* dm) {
   page.mediaWidth = paper.width;
   page.mediaLength = paper.length;
   page.landscape = settings.dmOrientation == DMORIENT_LANDSCAPE;
+  if (caps.duplex)
+    page.sides = settings.dmDuplex == DMDUPLEX_VERTICAL     ? "two-sided-long-edge"
+                 : settings.dmDuplex == DMDUPLEX_HORIZONTAL ? "two-sided-short-edge"
+                                                            : "one-sided";
   // Landscape turns the paper a quarter left: its bottom edge becomes the left one.
   if (page.landscape)
     paper = {paper.name, paper.length, paper.width, paper.bottom, paper.top, paper.left, paper.right};

@@ -28,6 +28,7 @@ struct CupsPage {
   int printWidth, printHeight;
   bool color;
   bool landscape;
+  const char* sides;  // the job's "sides" option; null on a printer that prints one side only
   std::string media;
   int mediaWidth, mediaLength;
 };

@@ -125,7 +125,11 @@ int StartDocument(void* printer, const DOCINFOA* info) {
     p->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                            30000, nullptr);
     if (p->http == nullptr) return SP_ERROR;
-    p->job = cupsCreateJob(p->http, p->name.c_str(), title, 0, nullptr);
+    // The device mode's sides go with the job; the rest of its page is in the document.
+    cups_option_t* options = nullptr;
+    const int count = p->page.sides ? cupsAddOption("sides", p->page.sides, 0, &options) : 0;
+    p->job = cupsCreateJob(p->http, p->name.c_str(), title, count, options);
+    cupsFreeOptions(count, options);
     if (p->job == 0) {
       Disconnect(p);
       return SP_ERROR;

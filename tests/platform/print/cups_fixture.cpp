@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -277,6 +278,28 @@ int CupsServer::JobState(const char* queue, int job) const {
     if (jobs[i].id == job) state = int(jobs[i].state);
   cupsFreeJobs(count, jobs);
   return state;
+}
+
+std::string CupsServer::NewestJobAttribute(const char* queue, const char* name) const {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+  int newest = 0;
+  for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
+  cupsFreeJobs(count, jobs);
+  if (newest == 0) return "";
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                   "/jobs/%d", newest);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  ipp_attribute_t* found = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+  const char* value = found ? ippGetString(found, 0, nullptr) : nullptr;
+  std::string text = value ? value : "";
+  ippDelete(response);
+  return text;
 }
 
 std::vector<CupsRasterPage> CupsServer::CapturedPages(const char* queue) const {

@@ -55,6 +55,8 @@ class CupsServer {
   std::vector<CupsJobState> Jobs() const;
   // The IPP state of a job of `queue`, 0 when it has no job of that id.
   int JobState(const char* queue, int job) const;
+  // The first value of an attribute of the newest job of `queue`, empty when it has none.
+  std::string NewestJobAttribute(const char* queue, const char* name) const;
   // The raster pages `queue` has printed so far, decoded (none when it printed no raster).
   std::vector<CupsRasterPage> CapturedPages(const char* queue) const;
   // cupsd's log so far, for failure messages.

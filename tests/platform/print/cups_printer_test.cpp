@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/bytes.h"
@@ -218,6 +219,28 @@ TEST_F(CupsPrinterTest, APostScriptDocumentBeginsWithThePrintersHeader) {
     EXPECT_EQ(text.str(), c.header + c.body) << c.orientation;
   }
   std::filesystem::remove_all(folder);
+}
+
+// The device mode's two-sided choice goes with the job as its sides.
+TEST_F(CupsPrinterTest, AJobIsSentWithTheSidesOfItsDeviceMode) {
+  const std::pair<SHORT, const char*> cases[] = {{DMDUPLEX_SIMPLEX, "one-sided"},
+                                                 {DMDUPLEX_VERTICAL, "two-sided-long-edge"},
+                                                 {DMDUPLEX_HORIZONTAL, "two-sided-short-edge"}};
+  for (const auto& [duplex, sides] : cases) {
+    DEVMODEA dm = {};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_DUPLEX;
+    dm.dmDuplex = duplex;
+    const HDC dc = CreateDCA("WINSPOOL", CUPS_OFFICE_QUEUE, nullptr, &dm);
+    ASSERT_NE(dc, 0);
+    const DOCINFOA info = {sizeof(DOCINFOA), "Sides", nullptr, "raw", 0};
+    ASSERT_GT(StartDocA(dc, &info), 0);
+    EXPECT_EQ(PassThrough(dc, "%!PS\nshowpage\n"), 14);
+    // The queue's driver has no filters here, so the job ends refused: only its sides count.
+    EndDoc(dc);
+    DeleteDC(dc);
+    EXPECT_EQ(server_.NewestJobAttribute(CUPS_OFFICE_QUEUE, "sides"), sides) << duplex;
+  }
 }
 
 TEST_F(CupsPrinterTest, OnlyNamedQueuesOpenAndInformationContextsPrintNothing) {
