@@ -47,6 +47,7 @@
 #include "color/ui/cms_ui.h"
 #include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
+#include "tests/color/cms_icc_profiles.h"
 #include "tests/color/install_fixture.h"
 #include "tests/color/pal_fixture.h"
 #include "color/pal_file.h"
@@ -635,6 +636,79 @@ TEST_F(ColorDialogTest, FieldsOfTheViews) {
     EXPECT_EQ(enabled, c.enabled) << c.view;
     if (c.view == 21) EXPECT_EQ(value0, 100) << "the registration colour's four 100s";
     for (int g = 0; g < 4; ++g) EXPECT_EQ(readouts[g], c.readouts[g]) << c.view << " group " << g;
+  }
+}
+
+// The dialog over the real engine: the Lab fields and readout show the colour's Lab values
+// (L in percent, a and b by the byte-to-field factor 60 / 128) and typed Lab values give the
+// colour back.
+class LabDialogTest : public ColorDialogTest {
+ protected:
+  void SetUp() override {
+    UseRealEngine(LIMNER_CMS_MODULE);
+    ColorDialogTest::SetUp();
+  }
+  void TearDown() override {
+    ColorDialogTest::TearDown();
+    StopRealEngine();
+  }
+};
+
+TEST_F(LabDialogTest, TheLabFieldsShowTheColoursLabValues) {
+  ASSERT_TRUE(CmsEnabled());
+  constexpr double AB = 60.0 / 128.0;
+  struct Case {
+    int r, g, b;
+    bool known;  // the Lab values below hold under either white point within 3
+    double l, a, bb;
+  };
+  const Case cases[] = {
+      {255, 255, 255, true, 100, 0, 0},   {0, 0, 0, true, 0, 0, 0},
+      {128, 128, 128, true, 53.6, 0, 0},  {0, 255, 255, true, 91, -49, -14.5},
+      {250, 0, 41, true, 53, 79, 56},     {255, 0, 0, false},
+      {0, 255, 0, false},                 {0, 0, 255, false},
+  };
+  for (const Case& c : cases) {
+    const ColorRec rgb = Rgb(c.r, c.g, c.b);
+    ColorRec lab;
+    ClrConvert(&lab, CLR_LAB, &rgb);
+    const double engine[3] = {lab.comp[0] * 100.0 / 255.0, int8_t(lab.comp[1]) * AB,
+                              int8_t(lab.comp[2]) * AB};
+    double fields[3] = {}, readouts[3] = {};
+    ColorRec colour = rgb;
+    Run(&colour, [&](HWND dialog) {
+      for (int i = 0; i < 3; ++i) readouts[i] = Number(dialog, 211 + 3 * i);  // group 210
+      ChooseView(dialog, EntryOf(dialog, 3));
+      for (int i = 0; i < 3; ++i) fields[i] = Field(dialog, 20 + 2 * i);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    const std::string name = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(fields[i], engine[i], 0.051) << name << " field " << i;
+      EXPECT_NEAR(readouts[i], engine[i], 0.51) << name << " readout " << i;
+    }
+    if (c.known) {
+      EXPECT_NEAR(fields[0], c.l, 3) << name;
+      EXPECT_NEAR(fields[1], c.a * AB, 3 * AB) << name;
+      EXPECT_NEAR(fields[2], c.bb * AB, 3 * AB) << name;
+    }
+
+    // The shown values typed back give the same Lab colour, and so the RGB the engine makes
+    // of it (near black a Lab byte moves red, green or blue by many levels).
+    colour = rgb;
+    ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, 3));
+      for (int i = 0; i < 3; ++i) Type(dialog, 20 + 2 * i, fields[i]);
+      SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }));
+    ColorRec offset;
+    ClrConvert(&offset, CLR_LAB_OFFSET, &lab);
+    EXPECT_EQ(colour.model, CLR_LAB_OFFSET) << name;
+    EXPECT_EQ(std::memcmp(colour.comp, offset.comp, 3), 0) << name;
+    ColorRec back, expected;
+    ClrConvert(&back, CLR_RGB, &colour);
+    ClrConvert(&expected, CLR_RGB, &lab);
+    EXPECT_EQ(std::memcmp(back.comp, expected.comp, 3), 0) << name;
   }
 }
 
