@@ -257,7 +257,9 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   const std::vector<uint8_t> levels = BaseBytes(doc);
   const INT_PTR calls = doc->history->GetCount();
   // Cancel changes nothing and records nothing.
-  EXPECT_EQ((new CConvertModeCommand(doc, DOC_MODE_INKS))->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  auto* cancelled = new CConvertModeCommand(doc, DOC_MODE_INKS);
+  EXPECT_EQ(cancelled->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  delete cancelled;  // a command that did not run stays the caller's
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(doc->history->GetCount(), calls);
 
