@@ -352,11 +352,19 @@ TEST_F(PathStroke, TheCurrentPathAsksOnlyTheBrushAndACancelChangesNothing) {
   }
 }
 
-// The views of a document, without windows; a closed one is remembered.
+// The views of a document, without windows; a closed one is remembered, and its memory is
+// kept until the test lets it go, so that no view made later takes its address.
 std::vector<const CView*> g_closedViews;
+std::vector<void*> g_closedStorage;
 class CBareView final : public CToolView {
  public:
   ~CBareView() override { g_closedViews.push_back(this); }
+  static void operator delete(void* memory) { g_closedStorage.push_back(memory); }
+  static void FreeClosed() {
+    for (void* memory : g_closedStorage) ::operator delete(memory);
+    g_closedStorage.clear();
+    g_closedViews.clear();
+  }
   void OnDraw(CDC*) override {}
   int ScrollBy(int, int, int, int) override { return 0; }
   void GetClientWithBars(RECT* rect) const override { *rect = {0, 0, 0, 0}; }
@@ -396,7 +404,7 @@ class CViewNibTool : public CNibTool {
 };
 
 TEST_F(PathStroke, AClosedViewIsNeverTouchedByTheStrokesOwnTool) {
-  g_closedViews.clear();
+  CBareView::FreeClosed();
   g_viewUses = ViewUses{};
   shellHooks_.createTool = [](int id) -> CCommandTool* { return new CViewNibTool(id, g_target); };
   ShellSetHooks(&shellHooks_);
@@ -423,6 +431,7 @@ TEST_F(PathStroke, AClosedViewIsNeverTouchedByTheStrokesOwnTool) {
   ASSERT_EQ(doc->Undo(), 1);
   doc->ClearRedo();
   EXPECT_EQ(g_viewUses.closedTouched, 0);
+  CBareView::FreeClosed();
 }
 
 TEST_F(PathStroke, TheRecordedStrokesReplayToTheSamePixelsAlsoInABatch) {
