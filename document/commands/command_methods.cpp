@@ -42,10 +42,14 @@ void Rebind(CAutomationServer& server, bool hadDocument) {
   }
 }
 
+// A played call sets the switch it names in the server's view; one that names none (as older
+// scripts have it) is only recorded again.
 void ToggleSetting(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
-  auto* command = AutoMade(new (std::nothrow) CToggleSettingCommand(doc, args.Int(0)));
-  // The view that made the call flipped its setting itself: the call is only recorded again.
+  auto* command =
+      AutoMade(new (std::nothrow) CToggleSettingCommand(doc, args.Int(0), args.Int(1)));
+  if (command->setting && server.GetView())
+    ShellHooksOf().setViewSetting(server.GetView(), UINT(command->setting), command->value != 0);
   command->Run(server.GetRunFlags() | RUN_NO_PUSH);
   delete command;
 }
@@ -143,7 +147,7 @@ void SetRecordedImageSize(CAutomationServer& server, AutoArgs& args) {
 #define VTS_FILE VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
-    {38, "ToggleSetting", VTS_I4, AUTO_ARGS_ALWAYS, ToggleSetting},
+    {38, "ToggleSetting", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, ToggleSetting},
     {39, "NewDocument", VTS_NEW_DOCUMENT, 16, NewDocument},
     {40, "OpenFile", VTS_FILE, 6, OpenFile},
     {41, "Revert", "", 0, Revert},

@@ -18,12 +18,12 @@ void CUndoCommand::Done(int value) { result = value; }
 
 int CRedoCommand::Do() { return document->Redo(); }
 
-CToggleSettingCommand::CToggleSettingCommand(CImageDocument* doc, int newValue)
-    : CCommand(doc), value(newValue) {}
+CToggleSettingCommand::CToggleSettingCommand(CImageDocument* doc, int newValue, int which)
+    : CCommand(doc), value(newValue), setting(which) {}
 
 void CToggleSettingCommand::Commit() {
   AutoInvoke(&document->recorder, AUTO_ID_TOGGLE_SETTING, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4, value);
+             VTS_I4 VTS_I4, value, setting);
   CCommand::Commit();
 }
 

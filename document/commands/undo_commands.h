@@ -22,15 +22,17 @@ class CRedoCommand : public CUndoCommand {
   int Do() override;
 };
 
-// Records call 38 with the new value; Do changes nothing (the view that made it flipped its
-// own setting).
+// Records call 38 with the new value and the setting (the menu command of the view's switch;
+// 0 in scripts that named none); Do changes nothing (the view that made it flipped its own
+// setting).
 class CToggleSettingCommand : public CCommand {
   DECLARE_DYNAMIC(CToggleSettingCommand)
  public:
-  CToggleSettingCommand(CImageDocument* document, int value);
+  CToggleSettingCommand(CImageDocument* document, int value, int setting);
   void Commit() override;
 
   int32_t value;
+  int32_t setting;
 };
 
 // Replays the document's whole history (play mode 1) after the history dialog: in place and

@@ -33,6 +33,7 @@ void NoMode(int) {}
 void NoFlag(int) {}
 CCommandTool* NoTool() { return nullptr; }
 CCommandTool* NoToolOf(int) { return nullptr; }
+void NoViewSetting(CImageView*, UINT, int) {}
 
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
@@ -74,6 +75,7 @@ constexpr ShellHooks kDefaults = {
     .selectTool = NoMode,
     .createTool = NoToolOf,
     .frameTabsChanged = NoDocumentRefresh,
+    .setViewSetting = NoViewSetting,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -125,6 +127,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(selectTool);
   TAKE(createTool);
   TAKE(frameTabsChanged);
+  TAKE(setViewSetting);
 #undef TAKE
   return previous;
 }

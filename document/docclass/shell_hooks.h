@@ -112,6 +112,8 @@ struct ShellHooks {
   // A command or an undo changed the frames of the active document's sequence or its current
   // frame: the active view's frame tabs follow.
   void (*frameTabsChanged)(CImageDocument* doc);
+  // A played script sets a view's switch, named by its menu command, on (1) or off (0).
+  void (*setViewSetting)(CImageView* view, UINT command, int value);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

@@ -208,6 +208,8 @@ constexpr ShellHooks APP_HOOKS = {
     .selectTool = SelectToolById,
     .createTool = MakeTool,
     .frameTabsChanged = FrameTabsChanged,
+    .setViewSetting = [](CImageView* view, UINT command,
+                         int value) { view->SetRecordedSetting(command, value); },
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

@@ -345,17 +345,30 @@ void CImageView::OnToggleGrid() {
 
 void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }
 
-// The new value is recorded, so that a script sets it as the user did.
-void CImageView::ToggleRecorded(int& flag) {
-  flag = !flag;
-  if (CImageDocument* doc = GetImageDocument()) {
-    CToggleSettingCommand command(doc, flag);
-    command.Commit();
-    command.Do();
+int* CImageView::RecordedSetting(UINT command) {
+  switch (command) {
+    case ID_VIEW_SNAP_GRID: return &m_snapGrid;
+    case ID_VIEW_SNAP_GUIDES: return &m_snapGuides;
+    default: return nullptr;
   }
 }
 
-void CImageView::OnToggleSnapGrid() { ToggleRecorded(m_snapGrid); }
+// The new value is recorded with the switch, so that a script sets it as the user did.
+void CImageView::ToggleRecorded(UINT command) {
+  int* flag = RecordedSetting(command);
+  *flag = !*flag;
+  if (CImageDocument* doc = GetImageDocument()) {
+    CToggleSettingCommand toggle(doc, *flag, int(command));
+    toggle.Commit();
+    toggle.Do();
+  }
+}
+
+void CImageView::SetRecordedSetting(UINT command, int value) {
+  if (int* flag = RecordedSetting(command)) *flag = value;
+}
+
+void CImageView::OnToggleSnapGrid() { ToggleRecorded(ID_VIEW_SNAP_GRID); }
 
 void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { ui->SetCheck(m_snapGrid); }
 
@@ -366,7 +379,7 @@ void CImageView::OnToggleGuides() {
 
 void CImageView::OnUpdateGuides(CCmdUI* ui) { ui->SetCheck(m_showGuides); }
 
-void CImageView::OnToggleSnapGuides() { ToggleRecorded(m_snapGuides); }
+void CImageView::OnToggleSnapGuides() { ToggleRecorded(ID_VIEW_SNAP_GUIDES); }
 
 void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { ui->SetCheck(m_snapGuides); }
 

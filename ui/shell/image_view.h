@@ -105,6 +105,9 @@ class CImageView : public CToolView {
   HWND BarWindow(int bar) const;
   // The current colour changed: 0 paper, 1 paint.
   LRESULT OnColorChanged(WPARAM which, LPARAM);
+  // A recorded switch (Snap to Grid, Snap to Guides) set as a played script asks; any other
+  // command changes nothing.
+  void SetRecordedSetting(UINT command, int value);
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
@@ -179,8 +182,9 @@ class CImageView : public CToolView {
   void OnUpdateGrid(CCmdUI* ui);
   void OnToggleSnapGrid();
   void OnUpdateSnapGrid(CCmdUI* ui);
-  // Flips the flag and records its new value.
-  void ToggleRecorded(int& flag);
+  // Flips the switch of a menu command (Snap to Grid, Snap to Guides) and records its new value
+  // with the command; a played script sets it back through SetRecordedSetting.
+  void ToggleRecorded(UINT command);
   // Guides shown and snapped to; the new snap value is recorded as the grid's is.
   void OnToggleGuides();
   void OnUpdateGuides(CCmdUI* ui);
@@ -196,6 +200,8 @@ class CImageView : public CToolView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The flag of a recorded switch's menu command; null for any other command.
+  int* RecordedSetting(UINT command);
   // The current fill the context was given to draw with: the fill settings', never the
   // context's to free, even once the settings have made another.
   FillRec* m_sharedFill = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/dispatch_ids.h"
@@ -175,19 +176,21 @@ TEST_F(HistoryCommands, HistoryCommandsFindStrokeSettingsFromAnIndex) {
   EXPECT_FALSE(replay.HasStrokeSettingsFrom(0));
 }
 
-TEST_F(HistoryCommands, AToggleSettingCommandOnlyRecordsItsValue) {
+TEST_F(HistoryCommands, AToggleSettingCommandOnlyRecordsItsValueAndSetting) {
   RecordInto({}, 0, 0);
   CImageDocument* doc = NewDocument();
   // As a view's toggle handler uses it: commit, do, delete.
-  CToggleSettingCommand toggle(doc, 1);
+  CToggleSettingCommand toggle(doc, 1, 34962);
   toggle.Commit();
   EXPECT_EQ(toggle.Do(), 1);
   EXPECT_EQ(Ids(doc->history), "38");
   EXPECT_EQ(Ids(scriptHistory_), "38");
-  VARIANT v;
-  VariantInit(&v);
-  ASSERT_TRUE(doc->history->EntryAt(0)->GetArgument(0, &v));
-  EXPECT_EQ(v.lVal, 1);
+  for (const auto [i, expected] : {std::pair{0, 1}, std::pair{1, 34962}}) {
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_TRUE(doc->history->EntryAt(0)->GetArgument(UINT(i), &v));
+    EXPECT_EQ(v.lVal, expected) << i;
+  }
 }
 
 }  // namespace

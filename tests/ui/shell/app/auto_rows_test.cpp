@@ -106,6 +106,7 @@
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -780,7 +781,9 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   const ColorRec paper = ClrPlain(CLR_RGB, 200, 100, 50, 0);
   const ColorRec paint = ClrPlain(CLR_CMYK, 9, 8, 7, 6);
   std::vector<RowCase> cases = {
-      {"a view setting", {38}, [](CImageDocument* d) { CToggleSettingCommand(d, 1).Commit(); }},
+      {"a view setting",
+       {38},
+       [](CImageDocument* d) { CToggleSettingCommand(d, 1, ID_VIEW_SNAP_GRID).Commit(); }},
       {"a new image",
        {39},
        [](CImageDocument* d) {

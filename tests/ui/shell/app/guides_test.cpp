@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/recording_driver.h"
 #include "document/commands/command.h"
 #include "document/commands/marker_commands.h"
 #include "document/commands/undo_record.h"
@@ -170,6 +171,36 @@ TEST_F(Guides, AreHitWithinTheToleranceAndSnappedToWithinTheDistance) {
   EXPECT_NE(SnapRect(view_, &at, &anchor, &box), 0);
   EXPECT_EQ(at.x, 52) << "the right edge onto the nearer guide";
   EXPECT_EQ(at.y, 47);
+}
+
+// The snap switches record which of them changed, and a played script sets each as it was set;
+// a call of an older script, which names no switch, changes none.
+TEST_F(Guides, TheSnapSwitchesReplayEachByItsOwnCommand) {
+  view_->m_snapGrid = view_->m_snapGuides = 0;
+  const INT_PTR first = doc_->history->GetCount();
+  for (UINT command : {ID_VIEW_SNAP_GRID, ID_VIEW_SNAP_GUIDES, ID_VIEW_SNAP_GRID})
+    SendFrameCommand(command);
+  ASSERT_EQ(doc_->history->GetCount(), first + 3);
+  const std::vector<std::vector<int32_t>> calls = {{38, 1, int32_t(ID_VIEW_SNAP_GRID)},
+                                                   {38, 1, int32_t(ID_VIEW_SNAP_GUIDES)},
+                                                   {38, 0, int32_t(ID_VIEW_SNAP_GRID)}};
+  for (size_t i = 0; i < calls.size(); ++i)
+    EXPECT_EQ(RecordedCall(doc_->history->EntryAt(first + INT_PTR(i))), calls[i]) << i;
+  const auto script = Script(first);
+  view_->m_snapGrid = 1;
+  view_->m_snapGuides = 0;
+  PlayBack(*script);
+  EXPECT_EQ(view_->m_snapGrid, 0);
+  EXPECT_EQ(view_->m_snapGuides, 1);
+
+  CCommandHistory old(AutoMethodTypeInfo(), "calls");
+  CRecordingDriver driver;
+  driver.AttachDispatch(&old, FALSE);
+  AutoInvoke(&driver, 38, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, 1);
+  PlayBack(old);
+  EXPECT_EQ(view_->m_snapGrid, 0);
+  EXPECT_EQ(view_->m_snapGuides, 1);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{38, 1, 0})) << "recorded again as it came";
 }
 
 TEST_F(Guides, AddMoveAndDeleteUndoAndRedoWithoutEnteringTheHistory) {
