@@ -92,6 +92,8 @@ bool CMoveMarkerCommand::Prepare() {
   listPosition = Hit(x, y);
   if (listPosition == nullptr) return false;
   marker = document->markers->MarkerAt(listPosition);
+  // A drop on the guide's own line moves nothing and leaves no step to undo.
+  if (marker->horizontal ? marker->y == newY : marker->x == newX) return false;
   x = marker->x;
   y = marker->y;
   MarkerInvalidate(marker, view);

@@ -58,7 +58,8 @@ class CAddMarkerCommand : public CMarkerCommand {
 class CMoveMarkerCommand : public CMarkerCommand {
   DECLARE_DYNAMIC(CMoveMarkerCommand)
  public:
-  // (x, y) the device point that was hit; it becomes the guide's old image point.
+  // (x, y) the device point that was hit; it becomes the guide's old image point. A guide
+  // that would stay on its line is not moved.
   CMoveMarkerCommand(CImageDocument* document, CToolView* view, int32_t x, int32_t y,
                      int32_t newX, int32_t newY);
   bool Prepare() override;

@@ -10,6 +10,7 @@
 #include "document/commands/marker_commands.h"
 #include "document/commands/undo_record.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/docclass/marker_view.h"
 #include "document/markers.h"
 #include "framework/wnd/fw_ids.h"
@@ -270,6 +271,18 @@ TEST_F(Guides, ThePickToolDragsAGuideAndDropsItOutsideToDeleteIt) {
   CtxDeviceToImage(&below, view_->m_ctx, &device);
   Drag({50, 60}, below);
   EXPECT_EQ(Lines(), "");
+}
+
+TEST_F(Guides, APickToolClickOnAGuideMovesNothingAndLeavesNoStep) {
+  Select(34501);
+  ASSERT_TRUE(Add({10, 60}, 1));
+  CCommand* added = doc_->GetUndoTop();
+  DocSetModified(doc_->record, 0);
+  Click({50, 60});
+  EXPECT_EQ(Lines(), "h60");
+  EXPECT_EQ(List()->editing, nullptr);
+  EXPECT_EQ(doc_->GetUndoTop(), added);
+  EXPECT_FALSE(doc_->IsModified());
 }
 
 TEST_F(Guides, AreClearedByKind) {
