@@ -67,6 +67,7 @@ bool CGuideSheet::Prepare() {
   for (POSITION pos = markers->list.GetHeadPosition(); pos;)
     AddGuide(ItemOf(*markers->list.GetNext(pos)), false);
   m_displayScale = 1.0;
+  m_wasModified = DocIsModified(document->record);
   saved = new (std::nothrow) CMarkerList(*markers);
   if (saved == nullptr) DocNoMemory();
   return saved != nullptr;
@@ -91,6 +92,7 @@ void CGuideSheet::Finish() {
   const RECT restored = MarkerListBounds(document->markers, view);
   ::UnionRect(&bounds, &bounds, &restored);
   if (view->m_hWnd) ::InvalidateRect(view->m_hWnd, &bounds, FALSE);
+  if (!m_wasModified) DocSetModified(document->record, 0);
 }
 
 void CGuideSheet::Commit() {

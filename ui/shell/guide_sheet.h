@@ -23,7 +23,8 @@ class CGuideSheet : public COptionsSheet {
   bool Prepare();
   // Prepare, the modal run and Finish: 1 for OK.
   int Run();
-  // OK: one undo step back to the copy. Otherwise the copy becomes the document's guides again.
+  // OK: one undo step back to the copy. Otherwise the copy becomes the document's guides again
+  // and the document is as modified as it was.
   void Finish();
 
   void OnGuideChange(int action, const GuideRec* guide) override;
@@ -37,6 +38,8 @@ class CGuideSheet : public COptionsSheet {
   CMarkerList* saved = nullptr;
 
  private:
+  // Whether the document was modified when the dialog opened: Cancel leaves it so again.
+  int m_wasModified = 0;
   // A guide's position in the sheet, and back to its row (from the bottom) or column.
   GuideRec ItemOf(const CMarker& marker) const;
   int32_t ImageCoordinate(const GuideRec& item) const;

@@ -8,6 +8,7 @@
 #include "document/commands/marker_commands.h"
 #include "document/commands/undo_record.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/markers.h"
 #include "foundation/units.h"
 #include "platform/comctl/property_sheet.h"
@@ -164,6 +165,7 @@ TEST_F(GuideSheet, CancelPutsTheOpeningGuidesBack) {
   Add(0, 40);
   Add(1, 60);
   CCommand* before = doc_->GetUndoTop();
+  DocSetModified(doc_->record, 0);
   RunDialog({ChooseLine(0), PageButton(Page::ID_DELETE), Position("0.25"), PageButton(Page::ID_ADD),
              ExpectLines("h10 v40 h75"), PageButton(Page::ID_DELETE_ALL), ExpectLines("v40"),
              SheetButton(COptionsSheet::ID_CLEAR_ALL), ExpectLines(""),
@@ -171,6 +173,12 @@ TEST_F(GuideSheet, CancelPutsTheOpeningGuidesBack) {
              Press(VK_ESCAPE)});
   EXPECT_EQ(Lines(), "h10 v40 h60");
   EXPECT_EQ(doc_->GetUndoTop(), before);
+  EXPECT_FALSE(doc_->IsModified()) << "nothing is left changed";
+  // A document changed before the dialog stays changed.
+  DocSetModified(doc_->record, 1);
+  RunDialog({Position("0"), PageButton(Page::ID_ADD), Press(VK_ESCAPE)});
+  EXPECT_EQ(Lines(), "h10 v40 h60");
+  EXPECT_TRUE(doc_->IsModified());
 }
 
 TEST_F(GuideSheet, DeletesTheGuideOfTheLineItself) {
