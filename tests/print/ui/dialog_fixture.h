@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,13 +20,18 @@
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
+#include "print/page_table.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
+#include "print/print_style.h"
 #include "print/printer_caps.h"
 #include "print/printer_list.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/ui/print_run.h"
 #include "print/ui/print_setup_dialog.h"
 #include "tests/platform/print/cups_fixture.h"
+#include "tests/print/print_fixture.h"
 #include "tests/platform/user/user_fixture.h"
 #include "ui/controls/value_field_api.h"
 
@@ -61,9 +67,24 @@ class PrintDialogTest : public CupsSuiteTest {
     ASSERT_NE(request_, nullptr);
     job_ = request_->job;
     ASSERT_EQ(PrnReadPrinterCaps(job_, 0), 1);
+    stylesAtStart_ = StoredStyles();
+    // The unit that an OK of the options dialog keeps for the next print goes again after the
+    // case.
+    unitSetting_ = std::make_unique<ScopedSetting>(PRN_SET_UNIT, PrnGetIntSetting(PRN_SET_UNIT, 1));
   }
   void TearDown() override {
     log_.handler = nullptr;
+    // A job prepared for printing and never run is ended, as the print dialog's Cancel ends
+    // it, so that the next case starts with the user-interface library as it found it.
+    if (request_->job->deviceFlags & DEV_BEGUN) {
+      PrnReleaseLayout(request_->job);
+      PrnJobEnd(request_->job);
+    }
+    // The styles the case stored, the documents' default styles among them, go.
+    for (const std::string& name : StoredStyles())
+      if (std::find(stylesAtStart_.begin(), stylesAtStart_.end(), name) == stylesAtStart_.end())
+        PrintStyleRemove(nullptr, name.c_str());
+    unitSetting_.reset();
     PrnRequestFree(request_);
     DestroyWindow(host_);
     PumpIdle();
@@ -148,6 +169,14 @@ class PrintDialogTest : public CupsSuiteTest {
     SetDlgItemTextA(files, edt1, path.c_str());
     PostMessageA(files, WM_COMMAND, IDOK, 0);
   }
+  static std::vector<std::string> StoredStyles() {
+    std::vector<std::string> names;
+    PrintStyleEnum(nullptr, [](void* context, const char* name) {
+      static_cast<std::vector<std::string>*>(context)->push_back(name);
+      return 1;
+    }, &names);
+    return names;
+  }
   std::vector<uint8_t> DeviceMode() const {
     const auto* bytes = static_cast<const uint8_t*>(MemBlockLock(job_->deviceMode));
     std::vector<uint8_t> copy(bytes, bytes + MemBlockSize(job_->deviceMode));
@@ -166,4 +195,6 @@ class PrintDialogTest : public CupsSuiteTest {
  private:
   std::unique_ptr<LogScope> logScope_;
   HINSTANCE previousResources_ = 0;
+  std::vector<std::string> stylesAtStart_;
+  std::unique_ptr<ScopedSetting> unitSetting_;
 };
