@@ -296,6 +296,12 @@ void CCommand::Uncommit() {
   if (notify) NotifyMacroPanel();
 }
 
+void CCommand::Recommit() {
+  BeginRecording();
+  Commit();
+  NotifyMacroPanel();
+}
+
 int CCommand::Replay() {
   if (!document) return 0;
   runFlags |= RUN_REPEAT;

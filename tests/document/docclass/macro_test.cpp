@@ -332,5 +332,20 @@ TEST_F(Macro, TheMacroPanelHearsOfEveryFinishWhileRecording) {
   EXPECT_EQ(Shell().macroPanelTold, 3);
 }
 
+// Undo takes the command's calls out of the script and redo puts them back: the panel hears of
+// both, so that it lists the script as it stands.
+TEST_F(Macro, TheMacroPanelHearsOfAnUndoAndARedoWhileRecording) {
+  RecordInto({}, 0, 0);
+  CImageDocument* doc = NewDocument();
+  (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
+  const int told = Shell().macroPanelTold;
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Script(), "");
+  EXPECT_EQ(Shell().macroPanelTold, told + 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Script(), "1001*");
+  EXPECT_EQ(Shell().macroPanelTold, told + 2);
+}
+
 }  // namespace
 }  // namespace cmd_test
