@@ -24,6 +24,17 @@ int32_t Round(double value) { return int32_t(value > 0 ? value + 0.5 : value - 0
 
 constexpr uintptr_t GUIDE_UNIT_LIST = 2;
 
+bool SameGuides(const CMarkerList& a, const CMarkerList& b) {
+  if (a.GetCount() != b.GetCount()) return false;
+  for (POSITION p = a.list.GetHeadPosition(), q = b.list.GetHeadPosition(); p && q;) {
+    const CMarker* m = a.list.GetNext(p);
+    const CMarker* n = b.list.GetNext(q);
+    if (m->tag != n->tag || m->horizontal != n->horizontal || m->x != n->x || m->y != n->y)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CGuideSheet::CGuideSheet(CImageDocument* doc, CImageView* imageView)
@@ -81,7 +92,8 @@ int CGuideSheet::Run() {
 }
 
 void CGuideSheet::Finish() {
-  if (result == 1) {
+  // An OK that leaves the guides as they were is a Cancel: no step to undo.
+  if (result == 1 && !SameGuides(*saved, *document->markers)) {
     Commit();
     return;
   }

@@ -23,8 +23,8 @@ class CGuideSheet : public COptionsSheet {
   bool Prepare();
   // Prepare, the modal run and Finish: 1 for OK.
   int Run();
-  // OK: one undo step back to the copy. Otherwise the copy becomes the document's guides again
-  // and the document is as modified as it was.
+  // OK that changed the guides: one undo step back to the copy. Otherwise the copy becomes the
+  // document's guides again and the document is as modified as it was.
   void Finish();
 
   void OnGuideChange(int action, const GuideRec* guide) override;

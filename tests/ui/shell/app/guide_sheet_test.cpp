@@ -181,6 +181,20 @@ TEST_F(GuideSheet, CancelPutsTheOpeningGuidesBack) {
   EXPECT_TRUE(doc_->IsModified());
 }
 
+// OK with the guides as they were, after nothing or after a guide added and deleted again,
+// leaves no step and no change.
+TEST_F(GuideSheet, OkWithTheOpeningGuidesLeavesNoStep) {
+  Add(1, 89);
+  CCommand* before = doc_->GetUndoTop();
+  DocSetModified(doc_->record, 0);
+  RunDialog({SheetButton(IDOK)});
+  RunDialog({Position("0"), PageButton(Page::ID_ADD), ExpectLines("h89 h99"), ChooseLine(0),
+             PageButton(Page::ID_DELETE), ExpectLines("h89"), SheetButton(IDOK)});
+  EXPECT_EQ(Lines(), "h89");
+  EXPECT_EQ(doc_->GetUndoTop(), before);
+  EXPECT_FALSE(doc_->IsModified());
+}
+
 TEST_F(GuideSheet, DeletesTheGuideOfTheLineItself) {
   // At 1:4 the two vertical guides share a device column, and the horizontal guide on the
   // bottom row lies where a vertical guide's device point would be looked for.
