@@ -43,14 +43,20 @@ void Rebind(CAutomationServer& server, bool hadDocument) {
 }
 
 // A played call sets the switch it names in the server's view; one that names none (as older
-// scripts have it) is only recorded again.
+// scripts have it) is only recorded again. In record-only mode the run records the call and
+// deletes the command itself.
 void ToggleSetting(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command =
       AutoMade(new (std::nothrow) CToggleSettingCommand(doc, args.Int(0), args.Int(1)));
+  const int flags = server.GetRunFlags() | RUN_NO_PUSH;
+  if (RecordOnly()) {
+    command->Run(flags);
+    return;
+  }
   if (command->setting && server.GetView())
     ShellHooksOf().setViewSetting(server.GetView(), UINT(command->setting), command->value != 0);
-  command->Run(server.GetRunFlags() | RUN_NO_PUSH);
+  command->Run(flags);
   delete command;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "automation/auto_methods.h"
+#include "automation/dispatch_ids.h"
 #include "automation/automation_server.h"
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
@@ -80,6 +81,18 @@ class ServerMethods : public CommandTest {
   AutoServerHooks hooks_ = {};
   CAutomationServer* server_ = nullptr;
 };
+
+// In record-only mode a played view setting is recorded once and changes nothing else.
+TEST_F(ServerMethods, AToggleSettingInRecordOnlyModeIsOnlyRecorded) {
+  CImageDocument* doc = NewDocument();
+  server_->SetDocument(doc);
+  RecordInto({}, 0, 0);
+  script_.recordOnly = 1;
+  EXPECT_EQ(Call(AUTO_ID_TOGGLE_SETTING, {1, 34590}), 0);
+  EXPECT_EQ(Ids(doc->history), "38");
+  EXPECT_EQ(Ids(scriptHistory_), "38");
+  script_.recordOnly = 0;
+}
 
 TEST_F(ServerMethods, ProtocolNeedsADocumentAsksAndRefuses) {
   // Without a document nothing is made.
