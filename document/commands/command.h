@@ -71,9 +71,6 @@ class CCommand : public CFwObject {
   virtual void Finish();
   // Takes back exactly the entries the last commit put into the history and the script.
   virtual void Uncommit();
-  // A redo: the command's calls are recorded again, and the macro panel hears of it as of the
-  // Uncommit before.
-  void Recommit();
   // What the other's last commit put into the history and the script is taken back by this
   // command's Uncommit too (entries already gone are passed over).
   void KeepCommitOf(const CCommand& other);

@@ -192,7 +192,12 @@ void CCommand::Commit() {
     const char* words = description.GetString();
     text = CString(words, int(std::strcspn(words, " ")));
   }
-  if (RecordingScript()) CopyIntoScript(m_historyEntries);
+  // The macro panel lists the script as it stands, after a commit outside the run protocol too
+  // (a view's setting, a colour picked, a stroke).
+  if (RecordingScript()) {
+    CopyIntoScript(m_historyEntries);
+    NotifyMacroPanel();
+  }
   runFlags |= RUN_COMMIT;
   // The modes that keep no history keep it empty, unless a checkpoint starts it.
   if (history && !document->historyValid && (mode == 0 || mode == 1)) {
@@ -294,12 +299,6 @@ void CCommand::Uncommit() {
   const bool notify = script && !script->GetList().IsEmpty();
   TakeBackScript();
   if (notify) NotifyMacroPanel();
-}
-
-void CCommand::Recommit() {
-  BeginRecording();
-  Commit();
-  NotifyMacroPanel();
 }
 
 int CCommand::Replay() {

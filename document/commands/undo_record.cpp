@@ -75,7 +75,8 @@ bool CUndoRecord::Toggle() {
         top->Uncommit();
       }
     } else if (CCommand* top = document->GetRedoTop(); top && top->undoRecord == this) {
-      top->Recommit();
+      top->BeginRecording();
+      top->Commit();
     }
     state = state == UNDO_STATE_DONE ? UNDO_STATE_UNDONE : UNDO_STATE_DONE;
   }

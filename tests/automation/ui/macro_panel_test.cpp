@@ -21,6 +21,7 @@
 #include "automation/ui/automation_ui.h"
 #include "automation/ui/macro_panel.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/undo_commands.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -189,6 +190,21 @@ TEST_F(MacroPanel, RecordedCommandsGrowTheListAndMoveTheMarker) {
   Press(MACRO_RECORD);
   Record(doc, FILL_BOTTOM);
   EXPECT_EQ(Ids(script_), "9411 9412 9412");
+  EXPECT_EQ(MacroPanelPosition(), 1);
+  Press(MACRO_STOP);
+}
+
+// A view's setting is committed outside the run of a command: the list shows it at once and the
+// marker follows it.
+TEST_F(MacroPanel, ASettingSwitchedWhileRecordingIsListedAtOnce) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  CToggleSettingCommand(doc, 1, 34590).Commit();
+  Pump();
+  EXPECT_EQ(Rows(), 2);
   EXPECT_EQ(MacroPanelPosition(), 1);
   Press(MACRO_STOP);
 }

@@ -8,6 +8,7 @@
 #include "document/commands/history_commands.h"
 #include "document/commands/record_selection.h"
 #include "raster/fill.h"
+#include "document/commands/undo_commands.h"
 #include "tests/document/docclass/command_fixture.h"
 
 namespace cmd_test {
@@ -320,16 +321,21 @@ TEST_F(Macro, ActivatingAWindowPutsOneCallIntoTheScriptOnly) {
   EXPECT_EQ(doc->GetUndoTop(), nullptr);
 }
 
-TEST_F(Macro, TheMacroPanelHearsOfEveryFinishWhileRecording) {
+TEST_F(Macro, TheMacroPanelHearsOfEveryCommitAndFinishWhileRecording) {
   CImageDocument* doc = NewDocument();
   (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
   EXPECT_EQ(Shell().macroPanelTold, 0);  // not recording
   RecordInto({}, 0, 0);
-  (new CStepCommand(doc, "b"))->Run(RUN_COMMIT);
+  (new CStepCommand(doc, "b"))->Run(RUN_COMMIT);  // its Commit and its Finish
+  EXPECT_EQ(Shell().macroPanelTold, 2);
   CStepCommand failing(doc, "c");
   failing.doResult = 0;
-  failing.Run(RUN_COMMIT);  // its Uncommit and its Finish both tell
-  EXPECT_EQ(Shell().macroPanelTold, 3);
+  failing.Run(RUN_COMMIT);  // its Commit, its Uncommit and its Finish
+  EXPECT_EQ(Shell().macroPanelTold, 5);
+  // A commit outside the run, as a view's setting makes it.
+  CToggleSettingCommand(doc, 1, 34590).Commit();
+  EXPECT_EQ(Script(), "1001* 38*");
+  EXPECT_EQ(Shell().macroPanelTold, 6);
 }
 
 // Undo takes the command's calls out of the script and redo puts them back: the panel hears of
