@@ -404,6 +404,7 @@ struct PrintJob {
   HWND previewWindow;
   void* preview;
   HWND previewFrame;
+  HWND previewDialogBar;  // the print options dialog floating beside the preview
   uint32_t lastCancelPoll;
   COutputDevice* deviceChain;
   uint8_t targetSetup[20];
