@@ -13,6 +13,7 @@ class COutputDevice;
 struct ColorContext;
 struct MemBlock;
 struct PrintJob;
+struct PreviewEditState;
 struct PrintRequest;
 struct SheetLayout;
 struct SheetCursor;
@@ -239,6 +240,8 @@ struct PrintPageRec {
   PagePlacement* placements;
   HANDLE previewImages[6];
   int32_t previewMarks[2];  // 100 = owned by the page record
+  RECT previewRects[6];  // the preview images' rectangles in their pixels
+  int32_t plateStamps[2];  // the plate the second pair shows
 };
 
 // The state of the print dialogs; their own fields come with them.
@@ -403,6 +406,7 @@ struct PrintJob {
   char markTexts3[32];
   HWND previewWindow;
   void* preview;
+  PreviewEditState* previewEdit;  // the preview's placed items, while a preview is open
   HWND previewFrame;
   uint32_t lastCancelPoll;
   COutputDevice* deviceChain;
