@@ -88,36 +88,38 @@ RECT PreviewDragMargin(const RECT& start, int line, int32_t dx, int32_t dy, bool
                        bool alt) {
   RECT r = start;
   const bool symmetric = shift && !alt;
-  // The centre of the starting rectangle, where a symmetric pair meets one unit apart.
+  // With Shift a line that crosses the centre of the starting rectangle brings the pair onto
+  // the centre, one unit apart; otherwise the dragged line stops one unit short of the other.
   const LONG cx = (start.left + start.right) / 2, cy = (start.top + start.bottom) / 2;
+  const RECT onCentre = {cx, cy + 1, cx + 1, cy};
   switch (line) {
     case 1:
       r.left += dx;
       if (symmetric) r.right -= dx;
       if (alt) r.right += dx;
+      if (shift && r.left > cx) r.left = onCentre.left, r.right = onCentre.right;
       r.left = std::min(r.left, r.right - 1);
-      if (shift && r.left > cx) r.left = cx, r.right = cx + 1;
       break;
     case 2:
       r.right += dx;
       if (symmetric) r.left -= dx;
       if (alt) r.left += dx;
+      if (shift && r.right < cx) r.left = onCentre.left, r.right = onCentre.right;
       r.right = std::max(r.right, r.left + 1);
-      if (shift && r.right < cx) r.left = cx, r.right = cx + 1;
       break;
     case 3:
       r.top += dy;
       if (symmetric) r.bottom -= dy;
       if (alt) r.bottom += dy;
+      if (shift && r.top < cy) r.top = onCentre.top, r.bottom = onCentre.bottom;
       r.top = std::max(r.top, r.bottom + 1);
-      if (shift && r.top < cy) r.top = cy + 1, r.bottom = cy;
       break;
     case 4:
       r.bottom += dy;
       if (symmetric) r.top -= dy;
       if (alt) r.top += dy;
+      if (shift && r.bottom > cy) r.top = onCentre.top, r.bottom = onCentre.bottom;
       r.bottom = std::min(r.bottom, r.top - 1);
-      if (shift && r.bottom > cy) r.top = cy + 1, r.bottom = cy;
       break;
     default: break;
   }
