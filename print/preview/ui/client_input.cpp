@@ -41,7 +41,6 @@ constexpr int32_t MARGINS_OPTION = 12;
 // dialog asked (markFlags), the margins shown (colorFlags).
 constexpr uint32_t OPTION_LAYOUT_LOCK = 1u << 19;
 constexpr uint32_t OPTION_MARGINS_SHOWN = 1u << 0;
-constexpr UINT EDIT_CHANGE = 0x300;
 
 bool Down(int key) { return ::GetKeyState(key) < 0; }
 
@@ -83,12 +82,13 @@ HWND LayoutPage(CPrintPreview* preview) {
   return bar ? PageWindowOfKind(bar, PRN_PAGE_LAYOUT) : 0;
 }
 
-// One value into a field of the layout page, as typing would: the value, then the change.
+// One value into a field of the layout page, as typing would: the value, then the field's note
+// that a value was taken over, on which the page stores it in the job.
 void WriteField(HWND page, int id, int32_t value) {
   HWND field = ::GetDlgItem(page, id);
   if (field == 0 || !::IsWindowEnabled(field)) return;
   VfSetValue(page, id, value, VF_INTERNAL);
-  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, EDIT_CHANGE), (LPARAM)field);
+  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), (LPARAM)field);
 }
 
 void WriteBox(HWND page, const ItemBox& box) {
