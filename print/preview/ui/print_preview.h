@@ -74,10 +74,8 @@ class CPrintPreview {
   void InvalidateView();
   void RefreshItems();
   void SyncSeparations();
-  // Rectangles in layout units, y up, the sheet centred on the origin.
+  // The paper (all its tiles for a tiling job) in layout units, y up, centred on the origin.
   void GetPaperRect(PrnRect* rect) const;
-  bool GetContentRect(PrnRect* rect) const;
-  void GetItemsBounds(PrnRect* rect) const;
 
   // The commands (print/preview/ui/preview_commands.cpp): `code` holds the id in its low word
   // and the notification in its high word.
