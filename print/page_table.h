@@ -38,5 +38,6 @@ PrnRect PrnPlacementToCentre(const PrintJob* job, const PrnRect& placement);
 
 // Whether preview images are platform bitmaps (else global memory blocks).
 void PrnSetPreviewImagesAreBitmaps(int bitmaps);
+int PrnPreviewImagesAreBitmaps();
 void PrnFreePreviewImages(PrintJob* job);
 void PrnFreePreviewObjects(PrintJob* job);

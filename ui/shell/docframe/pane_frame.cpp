@@ -12,8 +12,8 @@
 #include "platform/user/position.h"
 #include "platform/user/scroll.h"
 #include "platform/user/window.h"
-#include "ui/shell/docframe/bottom_bar.h"
-#include "ui/shell/docframe/frame_pane.h"
+#include "ui/controls/bottom_bar.h"
+#include "ui/controls/frame_pane.h"
 #include "ui/shell/docframe/ruler_host.h"
 #include "ui/shell/docframe/ruler_panes.h"
 
