@@ -97,7 +97,7 @@ bool CPrintPreview::HasSeparations() const {
 }
 
 HWND CPrintPreview::DialogBar() const { return job->previewDialogBar; }
-HWND CPrintPreview::FrameWindow() const { return frame ? frame->GetSafeHwnd() : 0; }
+HWND CPrintPreview::FrameWindow() const { return frame ? frame->m_hWnd : 0; }
 HWND CPrintPreview::ClientWindow() const { return job->previewWindow; }
 
 void CPrintPreview::LoadSettings() {
@@ -148,7 +148,7 @@ bool CPrintPreview::Open() {
   if (HasSeparations() && optionBar->Setup(this))
     frame->FloatControlBar(optionBar, CPoint(place.left + OPTION_BAR_FLOAT_X, place.top + OPTION_BAR_FLOAT_Y),
                            CBRS_ALIGN_TOP);
-  frame->CreateClient();
+  if (!CreateClient()) return false;
 
   // The main window and its visible owned windows make way for the frame.
   for (HWND w = GetTopWindow(0); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -163,7 +163,7 @@ bool CPrintPreview::Open() {
   }
   frame->RecalcLayout(FALSE);
   UpdateAllCommands();
-  frame->SetSplitPosition(PrnGetIntSetting(PRV_SET_SPLIT, PRV_SPLIT_DEFAULT));
+  SetSplitSetting(PrnGetIntSetting(PRV_SET_SPLIT, PRV_SPLIT_DEFAULT));
 
   // The dialog bar where it was left, pulled back onto the screen.
   const int32_t left = PrnGetIntSetting(PRV_SET_BAR_LEFT, PRV_NOT_STORED);
@@ -183,7 +183,7 @@ bool CPrintPreview::Open() {
   if (PrnGetIntSetting(PRV_SET_BAR_SHOWN, 0)) ShowDialogBar();
   PostMessageA(FrameWindow(), PRV_MSG_OPENED, 0, 0);
 
-  if (job->deviceFlags & DEV_AUTO_PLATES) {
+  if (job->deviceFlags & PRV_DEV_AUTO_PLATES) {
     PrnPlateSelectForSheet(job);
     if (job->outputFlags & OUT_SEPARATIONS) ExecuteCommand(PRV_CMD_ALL_PLATES);
   }
@@ -193,7 +193,7 @@ bool CPrintPreview::Open() {
 void CPrintPreview::Close() {
   if (fullScreen) ToggleFullScreen();
   SaveSettings();
-  if (frame) PrnSetIntSetting(PRV_SET_SPLIT, frame->SplitPosition());
+  PrnSetIntSetting(PRV_SET_SPLIT, SplitSetting());
   for (HWND w : hiddenWindows) ShowWindow(w, SW_SHOWNA);
   hiddenWindows.clear();
 
@@ -256,7 +256,7 @@ void CPrintPreview::MoveDialogBarToView() {
   const HWND view = ClientWindow();
   if (!bar || !view) return;
   POINT corner = {0, 0};
-  if (rulersVisible) corner = frame->RulerCorner();
+  if (rulersVisible) corner = RulerCorner();
   corner.x += rulersVisible ? SIDE_MARGIN : 0;
   corner.y += rulersVisible ? SIDE_MARGIN : 0;
   ClientToScreen(view, &corner);
@@ -265,13 +265,13 @@ void CPrintPreview::MoveDialogBarToView() {
 }
 
 void CPrintPreview::InvalidateView() {
-  frame->MarkLayoutNeeded();
+  MarkLayoutNeeded();
   if (const HWND view = ClientWindow()) InvalidateRect(view, nullptr, FALSE);
 }
 
 void CPrintPreview::RefreshItems() {
   const int32_t hadNoItems = noItems;
-  noItems = frame ? !frame->RefreshLists() : 1;
+  noItems = !FillLists();
   if (hadNoItems != noItems) {
     if (const HWND view = ClientWindow()) {
       InvalidateRect(view, nullptr, FALSE);
@@ -284,11 +284,11 @@ void CPrintPreview::RefreshItems() {
 void CPrintPreview::SyncSeparations() {
   if (!(job->outputFlags & OUT_SEPARATIONS)) {
     job->deviceFlags &= ~DEV_ALL_PLATES;
-    PrnSetPlateField(job, PLATE_SLOT_COMPOSITE);
-    job->singlePlate = PRN_PLATE_COMPOSITE_NUMBER;
+    PrvSetPlateField(job, PLATE_SLOT_COMPOSITE);
+    job->singlePlate = PRV_PLATE_NUMBER_COMPOSITE;
     RefreshItems();
     InvalidateView();
-  } else if (job->deviceFlags & DEV_AUTO_PLATES) {
+  } else if (job->deviceFlags & PRV_DEV_AUTO_PLATES) {
     ExecuteCommand(PRV_CMD_ALL_PLATES);
   }
 }
