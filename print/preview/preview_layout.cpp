@@ -194,15 +194,16 @@ int CPreviewLayout::Refit() { return FitMode(zoomMode); }
 
 void CPreviewLayout::FitWithMargin(const PrnRect& rect, int margin) {
   SetViewRect(rect);
-  // The layout extent of the margin at the scale just set, one pixel more on the right and
-  // bottom.
-  const POINT origin = WindowToLayout(0, 0);
-  const POINT near = WindowToLayout(margin, margin);
-  const POINT far = WindowToLayout(margin + 1, margin + 1);
-  const int64_t nx = near.x - int64_t(origin.x), ny = near.y - int64_t(origin.y);
-  const int64_t fx = far.x - int64_t(origin.x), fy = far.y - int64_t(origin.y);
-  SetViewRect({Clamp32(rect.left - nx), Clamp32(rect.top - ny), Clamp32(rect.right + fx),
-               Clamp32(rect.bottom + fy)});
+  SetViewRect(GrownByMargin(rect, margin));
+}
+
+PrnRect CPreviewLayout::GrownByMargin(const PrnRect& rect, int margin) const {
+  // The layout extent of the margin at the current scale, one pixel more on the right and
+  // bottom; signed as the view runs, so that it grows the rectangle whatever its orientation.
+  const POINT near = WindowSizeToLayout(margin, margin);
+  const POINT far = WindowSizeToLayout(margin + 1, margin + 1);
+  return {Clamp32(int64_t(rect.left) - near.x), Clamp32(int64_t(rect.top) - near.y),
+          Clamp32(int64_t(rect.right) + far.x), Clamp32(int64_t(rect.bottom) + far.y)};
 }
 
 // --- The view
@@ -232,10 +233,16 @@ void CPreviewLayout::SetViewRect(const PrnRect& rect) {
   Constrain();
 }
 
-void CPreviewLayout::ScaleView(double ratio) {
+void CPreviewLayout::ScaleView(double ratio, bool atLeast) {
   const int64_t w = int64_t(view.right) - view.left, h = int64_t(view.bottom) - view.top;
-  const int64_t gw = (int64_t(Trunc32(ratio * double(w))) - w) / 2;
-  const int64_t gh = (int64_t(Trunc32(ratio * double(h))) - h) / 2;
+  // Each side grows by half the change, truncated; `atLeast` rounds away from zero instead, so
+  // that the view does not stay short of the ratio.
+  const auto grow = [&](int64_t extent) {
+    if (!atLeast) return (int64_t(Trunc32(ratio * double(extent))) - extent) / 2;
+    const double half = (ratio * double(extent) - double(extent)) / 2;
+    return int64_t(half < 0 ? std::floor(half) : std::ceil(half));
+  };
+  const int64_t gw = grow(w), gh = grow(h);
   view = {Clamp32(view.left - gw), Clamp32(view.top - gh), Clamp32(view.right + gw),
           Clamp32(view.bottom + gh)};
 }
@@ -243,7 +250,7 @@ void CPreviewLayout::ScaleView(double ratio) {
 void CPreviewLayout::ApplyZoom(double factor) {
   const double zoom = GetZoom();
   if (zoom <= 0 || !(factor > 0)) return;
-  ScaleView(zoom / factor);
+  ScaleView(zoom / factor, false);
   zoomMode = PVZ_FREE;
   Constrain();
 }
@@ -252,7 +259,7 @@ int CPreviewLayout::Constrain() {
   if (!IsMapped()) return 1;
   const PrnRect before = view;
   // No closer than the largest zoom.
-  if (GetZoom() > maxZoom && maxZoom > 0) ScaleView(GetZoom() / maxZoom);
+  if (GetZoom() > maxZoom && maxZoom > 0) ScaleView(GetZoom() / maxZoom, true);
 
   // Inside the limit: each cut keeps the view's aspect ratio.
   const Span L = Normalised(limitRect);
@@ -344,13 +351,7 @@ void CPreviewLayout::ZoomToWindowRect(const RECT& rect) {
 // --- Scrolling
 
 void CPreviewLayout::GetScrollRange(PrnRect* out) const {
-  const POINT origin = WindowToLayout(0, 0);
-  const POINT near = WindowToLayout(fitMargin, fitMargin);
-  const POINT far = WindowToLayout(fitMargin + 1, fitMargin + 1);
-  const int64_t nx = near.x - int64_t(origin.x), ny = near.y - int64_t(origin.y);
-  const int64_t fx = far.x - int64_t(origin.x), fy = far.y - int64_t(origin.y);
-  Span R = Normalised({Clamp32(sheetRect.left - nx), Clamp32(sheetRect.top - ny),
-                       Clamp32(sheetRect.right + fx), Clamp32(sheetRect.bottom + fy)});
+  Span R = Normalised(GrownByMargin(sheetRect, fitMargin));
   // A range narrower than the view lets it travel from one edge alignment to the other.
   const Span V = Normalised(view);
   const int64_t vw = V.x1 - V.x0, vh = V.y1 - V.y0;
