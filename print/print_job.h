@@ -117,6 +117,11 @@ inline constexpr uint32_t COLOR_EXT_49 = 1u << 17;
 inline constexpr uint32_t COLOR_EXT_50 = 1u << 24;
 inline constexpr uint32_t COLOR_GREY = 1u << 25;
 inline constexpr uint32_t COLOR_ALL_BLACK = 1u << 26;
+// What the preview draws.
+inline constexpr uint32_t COLOR_TEXT_IN_BLACK = 1u << 27;
+inline constexpr uint32_t COLOR_HIDE_TEXT = 1u << 28;
+inline constexpr uint32_t COLOR_HIDE_IMAGES = 1u << 29;
+inline constexpr uint32_t COLOR_HIDE_GRAPHICS = 1u << 31;
 
 // deviceFlags.
 inline constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
@@ -136,6 +141,7 @@ inline constexpr uint32_t DEV_KEEP_OPEN = 1u << 17;
 inline constexpr uint32_t DEV_STYLE_MODIFIED = 1u << 18;
 inline constexpr int DEV_PLATE_FILTER_SHIFT = 19;  // bits 19-22, 11 = all plates
 inline constexpr uint32_t DEV_PLATE_FILTER_MASK = 15u << DEV_PLATE_FILTER_SHIFT;
+inline constexpr uint32_t DEV_ALL_PLATES = 1u << 23;  // the preview shows every printing plate
 inline constexpr uint32_t DEV_CLIP_BLEED = 1u << 25;
 
 // callerOptions.
