@@ -5,7 +5,6 @@
 #include "foundation/memory/memory.h"
 #include "print/page_table.h"
 #include "print/plate_list.h"
-#include "print/preview/tile_layout.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
 #include "render/dev/dev_calls.h"
@@ -88,6 +87,23 @@ uint32_t PreviewPagePlacementFlags(const PrintJob* job, int32_t position) {
   return p ? p->flags : 0;
 }
 
+PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& r) {
+  ImposeSize size = {};
+  PrnSheetSize(job, &size);
+  const int32_t hw = size.width / 2, hh = size.height / 2;
+  return {r.left - hw, hh - r.top, r.right - hw, hh - r.bottom};
+}
+
+PrnRect PreviewPagePlacement(const PrintJob* job, int32_t position) {
+  if (const PagePlacement* p = PlacementOf(job, position); p && !RectIsZero(&p->rect))
+    return PreviewFromSheetCorner(job, p->rect);
+  const int32_t index = job->pageList && position >= 0 && position < job->pageListCount
+                            ? PrnPageIndexOf(job, job->pageList[position])
+                            : -1;
+  return job->pageRecs && index >= 0 && index < job->pageRecCount ? job->pageRecs[index].rect
+                                                                    : PrnRect{};
+}
+
 PreviewEditState* PreviewEditStateCreate() {
   auto* state = static_cast<PreviewEditState*>(MemCalloc(1, sizeof(PreviewEditState)));
   if (state) state->current = -1;
@@ -155,9 +171,7 @@ void UpdateReferenceRects(PreviewEditState* state, PrintJob* job) {
     PrnPlateBarGet(job, item.plateIndex, &native, nullptr);
   } else if ((job->request && (job->request->callerOptions & CALLER_OWN_RECTS)) ||
              PrnJobIsSinglePage(job)) {
-    const int32_t position = item.pageIndex;
-    if (job->pageList && position >= 0 && position < job->pageListCount)
-      native = PrnPagePlacedRect(job, job->pageList[position], PrnPageOccurrence(job, position));
+    native = PreviewPagePlacement(job, item.pageIndex);
   }
   state->nativeRect = PreviewToSheetCorner(job, native);
 }
