@@ -16,6 +16,7 @@
 #include "platform/user/position.h"
 #include "platform/user/scroll.h"
 #include "platform/user/window.h"
+#include "ui/controls/deferred_moves.h"
 #include "ui/controls/page_navigator.h"
 
 IMPLEMENT_DYNAMIC(CBarSplitterBox, CWnd)

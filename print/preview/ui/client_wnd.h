@@ -10,6 +10,7 @@
 
 #include "framework/wnd/controls.h"
 #include "framework/wnd/wnd.h"
+#include "print/preview/paint/sheet_paint.h"
 #include "print/preview/ui/preview_split.h"
 #include "ui/controls/ruler.h"
 
@@ -21,7 +22,7 @@ inline constexpr UINT_PTR PREVIEW_CLIENT_TIMER = 1000;
 inline constexpr UINT PREVIEW_CLIENT_TIMER_MS = 100;
 // The rulers report to the client window with this id.
 inline constexpr int PREVIEW_RULER_ID = 1074;
-inline constexpr DWORD PREVIEW_HELP_CONTEXT = 805307534;
+inline constexpr DWORD PREVIEW_HELP_CONTEXT = 805307534;  // the context menu's help
 inline constexpr DWORD PREVIEW_RULER_HELP_CONTEXT = 805307540;
 
 // The view record: what the painting of the sheet and the client window share about the rulers
@@ -75,6 +76,13 @@ class CPreviewClientWnd : public CWnd {
   // Shows or hides the rulers and the children around the view (full-screen mode and back).
   void ShowRulers(BOOL show);
   void ShowFrameChildren(BOOL show);
+  // The zoom state and the painter brought up to date with the job before a layout or paint
+  // pass (the zoom state set up on the first); false while there is no view to draw in.
+  bool SyncLayout();
+  // The layout pass with what follows it: the scroll bars from the zoom state.
+  void UpdateLayout();
+  // The selection changed: the layout page reloaded, the items repainted.
+  void SelectionChanged();
 
   CPrintPreview* preview = nullptr;
   PrintJob* job = nullptr;
@@ -87,6 +95,19 @@ class CPreviewClientWnd : public CWnd {
   POINT zeroOffset = {0, 0};  // layout units from the page origin
   POINT rulerPos = {0, 0};
   POINT pageOrigin = {0, 0};  // layout units
+  PreviewPainter painter = {};
+
+ private:
+  // The input's steps (print/preview/ui/client_input.cpp).
+  bool HandleKey(UINT key, UINT repeat, bool pressed);
+  void RecomputeDrag();
+  void ToggleOutlines();
+  void StartBand(POINT point);
+  void DrawBand();
+  void DragItemAt(POINT point);
+  void DragMargin(POINT point);
+  void InvalidateMargins(const RECT& a, const RECT& b);
+  void ShowContextMenu(POINT point);
 
  protected:
   int OnCreate(CREATESTRUCTA* cs);
@@ -108,7 +129,7 @@ class CPreviewClientWnd : public CWnd {
   void OnLButtonUp(UINT flags, CPoint point);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
+  LRESULT OnSysKey(WPARAM wParam, LPARAM lParam);
   LRESULT OnRulerMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
