@@ -100,8 +100,14 @@ inline constexpr uint32_t MARK_IN_COLOR = 1u << 23;
 inline constexpr uint32_t MARK_PREVIEW_RUNNING = 1u << 25;
 inline constexpr uint32_t MARK_PREVIEW_26 = 1u << 26;
 inline constexpr uint32_t MARK_PREVIEW_27 = 1u << 27;
+// What the preview shows of the sheet (bits 21 and 22: page images at all, and only as bitmaps).
+inline constexpr uint32_t MARK_PRINTABLE_OUTLINE = 1u << 28;
+inline constexpr uint32_t MARK_TILE_LINES = 1u << 29;
+inline constexpr uint32_t MARK_FOLDED_CORNER = 1u << 30;
+inline constexpr uint32_t MARK_FRAMES_SHOWN = 1u << 31;
 
 // colorFlags.
+inline constexpr uint32_t COLOR_CROP_RECT = 1u << 0;  // the preview outlines the crop rectangle
 inline constexpr uint32_t COLOR_MEASURED = 1u << 1;
 inline constexpr uint32_t COLOR_OPTION_2 = 1u << 2;
 inline constexpr uint32_t COLOR_OPTION_3 = 1u << 3;
@@ -278,6 +284,9 @@ struct ProgressTexts {
   char* work;      // 260 bytes
   int32_t totalUnits, doneUnits, lastChainCount, lastPage, lastPlate, lastBands, lastTiles;
 };
+
+// PrintOutputState flags.
+inline constexpr uint32_t OUTPUT_PREVIEW_ONLY = 1u << 1;  // the job draws on the preview
 
 struct PrintOutputState {
   HWND progressWindow;

@@ -32,6 +32,7 @@ int DragItem(const PreviewEditState* state, const PrintJob* job, const ItemDragI
 
 // When the current item is a colour bar and the layout point (sheet coordinates, y down) lies in
 // a margin strip that asks for the other orientation: turns the bar through the job, turns
-// dragRect about its centre and sets `*start` to that centre, the point the drag now counts
-// from, so that the bar stays centred under the pointer. 1 when the bar turned.
+// dragRect about its centre and sets `*start` to that centre (sheet coordinates, y down), the
+// point the drag now counts from, so that the bar stays centred under the pointer. 1 when the
+// bar turned.
 int TurnColourBar(PreviewEditState* state, PrintJob* job, const POINT& layoutPoint, POINT* start);

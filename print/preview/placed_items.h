@@ -59,6 +59,7 @@ struct PreviewEditState {
   int32_t dragPending;
   int32_t changed;   // the selection or the reference rectangles changed since the page showed them
   int32_t tracking;  // a drag is under way: paints draw the outlines only
+  PrnRect printedArea;  // the sheet slot's rectangle of the last layout (sheet units, y up)
 };
 
 // A zeroed state with no current item, or null.
@@ -73,6 +74,14 @@ PlacedItemRec* AddImageItem(PreviewEditState* state, const PrnRect& layoutRect, 
 // Appends the colour bar of the plate where the job places it, only its body and markers enabled.
 PlacedItemRec* AddColourBarItem(PreviewEditState* state, PrintJob* job, DevRecord* device,
                                 int32_t plateIndex);
+// A sheet rectangle (y up, centred) measured from the sheet's top-left corner, y down, and back.
+PrnRect PreviewToSheetCorner(const PrintJob* job, const PrnRect& rect);
+PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& rect);
+// Where the page at a position of the job's page list is placed (sheet units, y up): its
+// placement, or its own rectangle while the placement is empty; zero without a page.
+PrnRect PreviewPagePlacement(const PrintJob* job, int32_t position);
+// The placement flags (PLACE_*) of the page at a position of the job's page list; 0 without one.
+uint32_t PreviewPagePlacementFlags(const PrintJob* job, int32_t position);
 // The handle squares of an item from its pixel rectangle.
 void PlacedItemPlaceHandles(PlacedItemRec* item);
 

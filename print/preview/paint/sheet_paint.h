@@ -49,17 +49,16 @@ struct PreviewPainter {
   int offscreenWidth, offscreenHeight;
   HRGN pendingRegion;  // window parts whose paint was interrupted, 0 when none
   int busy;
+  int painted;  // a paint began since the last layout pass
 };
 
 // The job's sheet rectangle (its paper, or all its tiles) centred on the origin.
 PrnRect PreviewSheetRect(const PrintJob* job);
-// The layout page's hook after it changed the layout: a tracking layout pass of the open
-// preview, then its items' areas invalidated. Nothing without a preview.
-void PrnPreviewRefresh(PrintJob* job);
 
 // The layout pass over the painter's rectangles: the sheet rectangle, the placed items rebuilt
 // on a device of the window and their reference rectangles. Nothing while busy, for an empty
-// paper rectangle or a blank preview.
+// paper rectangle or a blank preview. The window shows the placement on the layout page when
+// the edit state says it changed.
 void PreviewUpdateLayout(PreviewPainter* painter);
 // The paint pass on the window's paint device (BeginPaint to EndPaint).
 void PreviewPaintSheet(PreviewPainter* painter);

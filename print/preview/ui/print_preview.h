@@ -74,10 +74,8 @@ class CPrintPreview {
   void InvalidateView();
   void RefreshItems();
   void SyncSeparations();
-  // Rectangles in layout units, y up, the sheet centred on the origin.
+  // The paper (all its tiles for a tiling job) in layout units, y up, centred on the origin.
   void GetPaperRect(PrnRect* rect) const;
-  bool GetContentRect(PrnRect* rect) const;
-  void GetItemsBounds(PrnRect* rect) const;
 
   // The commands (print/preview/ui/preview_commands.cpp): `code` holds the id in its low word
   // and the notification in its high word.
@@ -96,6 +94,30 @@ class CPrintPreview {
   void PrintNow();
   void PrinterSetup();
   void ToggleFullScreen();
+  // Posts the end of the preview with PRV_RESULT_CLOSED or PRV_RESULT_PRINT to its dialog bar.
+  void EndPreview(int32_t result);
+  // The current entry of navList (-1 when it holds none) and the number of its entries.
+  INT_PTR CurrentEntry() const;
+  INT_PTR EntryCount() const;
+  void GoToEntry(INT_PTR index);
+  // Tells printing that the user changed print setting `setting` of the job's style.
+  void NoteOptionChanged(int32_t setting);
+  void RepaintClient();
+  void FocusClient();
+  // A click of `button` on the dialog bar's layout page.
+  void ClickLayoutButton(int button);
+
+  // The preview's side of the client window and the entry lists.
+  bool CreateClient();
+  // Fills navList and auxList; false when navList has no entry.
+  bool FillLists();
+  void MarkLayoutNeeded();
+  void ShowRulers(bool show);
+  // The view's corner right of and below the rulers, in client window coordinates.
+  POINT RulerCorner() const;
+  // The split position as the settings keep it (1000 = all the width to the left pane).
+  int32_t SplitSetting() const;
+  void SetSplitSetting(int32_t value);
 
   bool HasSeparations() const;
   HWND DialogBar() const;
