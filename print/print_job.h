@@ -423,6 +423,7 @@ struct PrintJob {
   void* preview;
   PreviewEditState* previewEdit;  // the preview's placed items, while a preview is open
   HWND previewFrame;
+  HWND previewDialogBar;  // the print options dialog floating beside the preview
   uint32_t lastCancelPoll;
   COutputDevice* deviceChain;
   uint8_t targetSetup[20];
