@@ -18,6 +18,7 @@
 #include "platform/user/window.h"
 #include "print/preview/item_drag.h"
 #include "print/preview/preview_layout.h"
+#include "print/preview/tile_layout.h"
 #include "print/preview/ui/client_geometry.h"
 #include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/print_preview.h"
@@ -403,6 +404,12 @@ void CPreviewClientWnd::OnLButtonUp(UINT flags, CPoint point) {
     input.dragHandle = 0;
     if (edit) {
       edit->tracking = 0;
+      // A tiled image is pulled back onto the page where the drag left it.
+      if (job->outputFlags & OUT_TILING) {
+        job->imageRect = edit->refRect;
+        PrnFitImageToPage(job, 1.0);
+        edit->changed = 1;
+      }
       if (!edit->dragPending) PreviewInvalidateFrames(&painter);
       edit->dragMoved = edit->dragPending = 0;
     }
