@@ -15,10 +15,14 @@
 #include "platform/user/position.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
+#include "print/preview/placed_items.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/sheet_layout.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/preview/preview_items.h"
+#include "print/preview/preview_layout.h"
+#include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
 #include "print/preview/ui/preview_frame.h"
@@ -81,15 +85,23 @@ CPrintPreview::CPrintPreview(PrintJob* previewJob)
       job(previewJob),
       toolBar(new CPreviewToolBar),
       optionBar(new CPreviewToolBar5016),
+      client(new CPreviewClientWnd),
       menu(new CPreviewMenu),
+      layout(new CPreviewLayout),
       statusBar(new CPreviewStatusBar),
+      navList(new CPreviewNavList),
+      auxList(new CPreviewAuxList),
       optionBarVisible(request && (request->callerOptions & CALLER_SEPARATIONS) ? 1 : 0) {}
 
 CPrintPreview::~CPrintPreview() {
+  delete client;
   delete toolBar;
   delete optionBar;
   delete menu;
+  delete layout;
   delete statusBar;
+  delete navList;
+  delete auxList;
 }
 
 bool CPrintPreview::HasSeparations() const {
@@ -148,7 +160,10 @@ bool CPrintPreview::Open() {
   if (HasSeparations() && optionBar->Setup(this))
     frame->FloatControlBar(optionBar, CPoint(place.left + OPTION_BAR_FLOAT_X, place.top + OPTION_BAR_FLOAT_Y),
                            CBRS_ALIGN_TOP);
-  if (!CreateClient()) return false;
+  noItems = !FillLists();
+  if (!job->previewEdit) job->previewEdit = PreviewEditStateCreate();
+  if (!job->previewEdit || !CreateClient()) return false;
+  if (noItems) EnableWindow(ClientWindow(), FALSE);
 
   // The main window and its visible owned windows make way for the frame.
   for (HWND w = GetTopWindow(0); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -206,8 +221,10 @@ void CPrintPreview::Close() {
                    SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(frameWindow, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   }
-  if (job->previewWindow) DestroyWindow(job->previewWindow);
+  if (client->m_hWnd) client->DestroyWindow();
   job->previewWindow = 0;
+  PreviewEditStateFree(job->previewEdit);
+  job->previewEdit = nullptr;
 
   // The dialog bar stores its pages into the job as it goes.
   if (job->previewDialogBar) DestroyWindow(job->previewDialogBar);
@@ -272,6 +289,16 @@ void CPrintPreview::InvalidateView() {
 void CPrintPreview::RefreshItems() {
   const int32_t hadNoItems = noItems;
   noItems = !FillLists();
+  // The entry shown stays, or the nearest one takes its place.
+  const SheetLayout* sheets = job->sheetLayout;
+  if (!noItems && sheets && CurrentEntry() < 0) {
+    const INT_PTR nearest = navList->FindNearest(sheets->currentSheet, job->singlePlate, sheets->side);
+    if (nearest >= 0) {
+      const CPreviewItem* entry = navList->Item(nearest);
+      SelectPlate(entry->plateNumber);
+      GoToSheet(entry->sheet, entry->side);
+    }
+  }
   if (hadNoItems != noItems) {
     if (const HWND view = ClientWindow()) {
       InvalidateRect(view, nullptr, FALSE);
@@ -300,4 +327,53 @@ void CPrintPreview::GetPaperRect(PrnRect* rect) const {
   rect->right = rect->left + paper.width;
   rect->top = paper.height / 2;
   rect->bottom = rect->top - paper.height;
+}
+
+namespace {
+
+// Left, top, right, bottom with top the larger y.
+PrnRect YUp(const PrnRect& r) {
+  return {std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right), std::min(r.top, r.bottom)};
+}
+
+void Unite(PrnRect* into, const PrnRect& r, bool first) {
+  if (first) {
+    *into = r;
+    return;
+  }
+  into->left = std::min(into->left, r.left);
+  into->right = std::max(into->right, r.right);
+  into->top = std::max(into->top, r.top);
+  into->bottom = std::min(into->bottom, r.bottom);
+}
+
+}  // namespace
+
+bool CPrintPreview::GetContentRect(PrnRect* rect) const {
+  *rect = {};
+  if (!job->sheetLayout) return false;
+  PrnRect paper;
+  GetPaperRect(&paper);
+  if (!(job->outputFlags & OUT_TILING)) {
+    paper.left += job->printableOffsetX;
+    paper.top -= job->printableOffsetY;
+    paper.right = paper.left + job->printableWidth;
+    paper.bottom = paper.top - job->printableHeight;
+  }
+  const PrnRect content = YUp(job->sheetLayout->contentRect);
+  const PrnRect clip = YUp(paper);
+  rect->left = std::max(content.left, clip.left);
+  rect->right = std::min(content.right, clip.right);
+  rect->top = std::min(content.top, clip.top);
+  rect->bottom = std::max(content.bottom, clip.bottom);
+  if (rect->left < rect->right && rect->bottom < rect->top) return true;
+  *rect = {};
+  return false;
+}
+
+void CPrintPreview::GetItemsBounds(PrnRect* rect) const {
+  *rect = {};
+  const PreviewEditState* state = job->previewEdit;
+  if (!state || !state->items) return;
+  for (int32_t i = state->count - 1; i >= 0; --i) Unite(rect, YUp(state->items[i].layoutRect), i == state->count - 1);
 }

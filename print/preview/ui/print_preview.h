@@ -76,6 +76,11 @@ class CPrintPreview {
   void SyncSeparations();
   // The paper (all its tiles for a tiling job) in layout units, y up, centred on the origin.
   void GetPaperRect(PrnRect* rect) const;
+  // What is placed on the current sheet within the paper (its printable part unless the job
+  // tiles), y up; false when that is empty.
+  bool GetContentRect(PrnRect* rect) const;
+  // The union of the placed items, y up; empty without items.
+  void GetItemsBounds(PrnRect* rect) const;
 
   // The commands (print/preview/ui/preview_commands.cpp): `code` holds the id in its low word
   // and the notification in its high word.
