@@ -13,6 +13,7 @@
 #include "framework/doc/app.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tests/print/print_fixture.h"
