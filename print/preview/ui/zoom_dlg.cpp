@@ -28,6 +28,7 @@ constexpr int kPresets[] = {200, 100, 75, 50, 25};
 // A whole number, a range message, no units in the menu, no menu item 0xD000.
 constexpr uint32_t kPercentStyle = VF_HIDE_D000 | VF_NO_UNIT_MENU | VF_RANGE_MESSAGE;
 constexpr double kPercentMin = 1, kPercentMax = 10000;
+constexpr int kPercentUnits[] = {UNIT_COUNT_WHOLE, -1};
 constexpr char kSampleFace[] = "DejaVu Sans";
 constexpr int kSampleInset = 2;
 
@@ -112,7 +113,7 @@ BOOL CPreviewDlg12309::OnInitDialog() {
   const BOOL result = CHelpDlg::OnInitDialog();
   AppGetHelpPath(m_helpPath, sizeof m_helpPath);
   VfAttach(m_hWnd, ID_PERCENT, kPercentStyle, 0, 0, 0, nullptr);
-  VfSetLimits(m_hWnd, ID_PERCENT, kPercentMin, kPercentMax, double(Percent(m_copy)), nullptr,
+  VfSetLimits(m_hWnd, ID_PERCENT, kPercentMin, kPercentMax, double(Percent(m_copy)), kPercentUnits,
               UNIT_COUNT_WHOLE, 0, 0, UNIT_COUNT_WHOLE);
   ShowZoom(false);
   m_sample.SubclassDlgItem(ID_SAMPLE, this);

@@ -134,9 +134,11 @@ TEST_F(ZoomDialog, OpensOnThePreviewsZoomAndCancelKeepsIt) {
   const PrnRect view = layout_.view;
   int shown = 0, fitted = 0;
   double percent = 0;
+  CString text;
   const INT_PTR answer = Run([&](HWND box) {
     shown = Checked(box);
     percent = VfGetValue(box, ID::ID_PERCENT, UNIT_COUNT_WHOLE);
+    VfFromItem(box, ID::ID_PERCENT)->GetText(text);
     Click(box, 1007);
     fitted = Checked(box);
     SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
@@ -144,6 +146,7 @@ TEST_F(ZoomDialog, OpensOnThePreviewsZoomAndCancelKeepsIt) {
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_EQ(shown, 1003);
   EXPECT_EQ(percent, 100);
+  EXPECT_STREQ(text, "100") << "a whole percentage";
   EXPECT_EQ(fitted, 1007);
   EXPECT_EQ(layout_.zoomMode, PVZ_FREE);
   EXPECT_EQ(layout_.view.left, view.left);
