@@ -129,7 +129,9 @@ class CPreviewLayout : public CFwObject {
  private:
   int FitTarget(const PrnRect& target, int mode, bool margin);
   void FitWithMargin(const PrnRect& rect, int margin);
+  PrnRect GrownByMargin(const PrnRect& rect, int margin) const;
   void ApplyZoom(double factor);
   int KeepInScrollRange();
-  void ScaleView(double ratio);
+  void ScaleView(double ratio, bool atLeast);
+  void MoveView(int64_t dx, int64_t dy);
 };
