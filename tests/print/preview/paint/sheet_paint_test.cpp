@@ -291,6 +291,17 @@ TEST_F(PreviewSheet, OneTileDrawsNoLinesAndKeepsThePrintableArea) {
   EXPECT_EQ(DarkIn(100, 45, 101, 55), 0);
 }
 
+// With no sheet to show, the view is grey with a line of text in its middle.
+TEST_F(PreviewSheet, ABlankPreviewShowsNoSheet) {
+  painter_.blank = 1;
+  Paint();
+  EXPECT_EQ(g_drawn, 0);
+  EXPECT_EQ(At(20, 20), kGrey);
+  EXPECT_EQ(At(100, 30), kGrey);
+  PreviewUpdateLayout(&painter_);
+  EXPECT_EQ(job_->previewEdit->count, 0);
+}
+
 // An empty paper rectangle draws nothing; later passes work.
 TEST_F(PreviewSheet, AnEmptyPaperRectangleDrawsNothing) {
   painter_.paperRect = {20, 20, 20, 140};
