@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "color/ui/context_palette.h"
-#include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/gdi/bitmap.h"
@@ -22,6 +21,7 @@
 #include "print/page_table.h"
 #include "print/preview/paint/sheet_paint.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 #include "print/targets/print_targets.h"
 #include "print/ui/print_run.h"
 #include "raster/convert/convert.h"
@@ -168,9 +168,8 @@ bool ThumbSize(PrintJob* job, DevRecord* device, const PrnRect& bounds, int32_t*
 }
 
 bool DibOverride() {
-  char path[260];
-  if (!InstGetPathB(path, sizeof path)) return false;
-  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0, path) != 0;
+  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0,
+                               PrnSettingsPath()) != 0;
 }
 
 }  // namespace

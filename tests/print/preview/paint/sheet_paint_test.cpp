@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/memory/memory.h"
+#include "platform/kernel/memory.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -25,6 +26,7 @@
 #include "render/fill_desc.h"
 #include "render/rp_calls.h"
 #include "render/rp_engine.h"
+#include "tests/print/print_fixture.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -298,6 +300,7 @@ TEST_F(PreviewSheet, ABlankPreviewShowsNoSheet) {
   EXPECT_EQ(g_drawn, 0);
   EXPECT_EQ(At(20, 20), kGrey);
   EXPECT_EQ(At(100, 30), kGrey);
+  EXPECT_GT(DarkIn(0, 70, 200, 90), 20) << "the text";
   PreviewUpdateLayout(&painter_);
   EXPECT_EQ(job_->previewEdit->count, 0);
 }
@@ -336,6 +339,17 @@ TEST_F(PreviewSheet, TheLayoutPassCollectsItems) {
   }
 }
 
+// The sheet's marks are printing's own, drawn on the view: crop marks outside the page.
+TEST_F(PreviewSheet, PrintersMarksDrawOnTheView) {
+  job_->markFlags &= ~MARK_SETTING_21;
+  Paint();
+  const int plain = DarkIn(40, 40, 160, 60);
+  job_->markFlags |= MARK_CROP;
+  Paint();
+  EXPECT_GT(DarkIn(40, 40, 160, 60), plain);
+  EXPECT_EQ(AtInch(1.5, 1.2), kLightGrey) << "the page as before";
+}
+
 TEST_F(PreviewSheet, TwoUpCollectsAnItemACell) {
   Reshape({3, 2});
   Layout();
@@ -369,6 +383,7 @@ TEST_F(PreviewSheet, PageBitmapsAreCachedAtThumbnailSize) {
   Paint();
   Paint();
   EXPECT_EQ(g_drawn, 1);
+  EXPECT_EQ(PrnPreviewImagesAreBitmaps(), 1) << "a device that stretches holds device bitmaps";
   const RECT& wide = job_->pageRecs[0].previewRects[0];
   EXPECT_EQ(wide.right, 513);
   EXPECT_EQ(wide.bottom, 257);
@@ -379,6 +394,24 @@ TEST_F(PreviewSheet, PageBitmapsAreCachedAtThumbnailSize) {
   EXPECT_EQ(g_drawn, 2);
   EXPECT_EQ(job_->pageRecs[0].previewRects[0].right, 257);
   EXPECT_EQ(job_->pageRecs[0].previewRects[0].bottom, 513);
+}
+
+// The setting makes the cache hold packed DIBs, drawn in device pixels, mirrored too.
+TEST_F(PreviewSheet, TheSettingMakesPackedDibs) {
+  WritePrintSetting(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, "1");
+  Paint();
+  WritePrintSetting(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, nullptr);
+  EXPECT_EQ(PrnPreviewImagesAreBitmaps(), 0);
+  ASSERT_NE(job_->pageRecs[0].previewImages[0], HANDLE(0));
+  EXPECT_GT(GlobalSize(job_->pageRecs[0].previewImages[0]), 40u);
+  EXPECT_EQ(AtInch(2, 1.5), kRed);
+  EXPECT_EQ(AtInch(0.9, 1.5), kWhite);
+  job_->outputFlags |= OUT_MIRROR;
+  std::swap(painter_.logicalRect.left, painter_.logicalRect.right);
+  Paint();
+  EXPECT_EQ(g_drawn, 1);
+  EXPECT_EQ(AtInch(2, 1.5), kRed);
+  EXPECT_EQ(AtInch(1.1, 1.1), kRed);
 }
 
 TEST_F(PreviewSheet, ACancelledRenderCachesNothing) {
