@@ -6,6 +6,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
+#include "foundation/units.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
@@ -367,10 +368,12 @@ void CPreviewClientWnd::UpdateRulers() {
   zeroPoint = layout->LayoutToWindow(pageOrigin.x + zeroOffset.x, pageOrigin.y + zeroOffset.y);
   const double viewWidth = layout->view.right - layout->view.left;
   if (!view.rulerGrid && viewWidth != 0) {
-    // Pixels per inch of the view at its zoom, on both axes.
+    // The view's pixels per inch at its zoom, as the rulers count them (per kilometre), on
+    // both axes.
     const double ppi = std::fabs((layout->client.right - layout->client.left) / viewWidth) *
                        PRN_UNITS_PER_INCH;
-    RulerSetResolution(state, ppi, ppi);
+    const double resolution = UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, ppi);
+    RulerSetResolution(state, resolution, resolution);
     RulerSetOrigin(state, zeroPoint.x, zeroPoint.y, RULER_FLAG_BOTH);
   }
   if (view.rulerGrid) {
