@@ -38,6 +38,8 @@ class CPreviewBar : public CControlBar {
   // The window of the bar's button of `id`, or null.
   HWND ButtonWindow(UINT id) const;
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  // The preview sets its buttons' states itself, not the frame's idle update.
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
  protected:
   CPrintPreview* m_preview = nullptr;
