@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "print/print_job.h"
 #include "render/filter_device.h"
 
 struct MemBlock;
-struct PrintJob;
 
 class CPreviewFilterDevice : public CFilterDevice {
  public:
@@ -39,6 +39,11 @@ class CPreviewFilterDevice : public CFilterDevice {
   int showImages, showGraphics, showText, textInBlack;
   int textPasses = 1;  // whether the text group now open goes on
 };
+
+// The display options of the job's colorFlags; while any is set, a page the preview renders
+// goes through the filter.
+inline constexpr uint32_t PRV_DISPLAY_OPTIONS =
+    COLOR_TEXT_IN_BLACK | COLOR_HIDE_TEXT | COLOR_HIDE_IMAGES | COLOR_HIDE_GRAPHICS;
 
 // Puts a display filter right before the last device of `chain`; false when the chain has a
 // single device or the filter cannot be made.

@@ -136,7 +136,7 @@ INT_PTR CPreviewItemList::FindNearest(int32_t sheet, int32_t plateNumber, int32_
   if (GetSize() == 0) return -1;
   const INT_PTR exact = Find(sheet, plateNumber, side);
   if (exact >= 0) return exact;
-  if (!ShowsAllPlates()) return 0;
+  if (!job || !(job->deviceFlags & DEV_ALL_PLATES)) return 0;
   const INT_PTR first = FindSheetSide(sheet, side);
   return first >= 0 ? first : 0;
 }

@@ -45,8 +45,8 @@ class CPreviewItemList : public CPtrArray {
   CPreviewItem* Item(INT_PTR index) const { return static_cast<CPreviewItem*>(GetAt(index)); }
   // The first entry with exactly these values, or -1.
   INT_PTR Find(int32_t sheet, int32_t plateNumber, int32_t side) const;
-  // -1 for an empty list; else Find, failing that the first entry of that sheet side when all
-  // plates are shown, else 0.
+  // -1 for an empty list; else Find, failing that the first entry of that sheet side when the
+  // job shows all plates, else 0.
   INT_PTR FindNearest(int32_t sheet, int32_t plateNumber, int32_t side) const;
   // The lowest and highest page number of any entry; -1 and -1 when there is none.
   void GetPageRange(int32_t* lowest, int32_t* highest) const;

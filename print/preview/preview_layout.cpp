@@ -321,8 +321,7 @@ void CPreviewLayout::ZoomIn(const POINT* at) {
   if (at) {
     const int64_t dx = at->x - (int64_t(view.left) + view.right) / 2;
     const int64_t dy = at->y - (int64_t(view.top) + view.bottom) / 2;
-    view = {Clamp32(view.left + dx), Clamp32(view.top + dy), Clamp32(view.right + dx),
-            Clamp32(view.bottom + dy)};
+    MoveView(dx, dy);
   }
   ApplyZoom(GetZoom() * PVL_ZOOM_IN_STEP);
 }
@@ -397,15 +396,10 @@ void CPreviewLayout::GetScrollInfo(int axis, SCROLLINFO* info) const {
 
 void CPreviewLayout::ScrollTo(int axis, int position) {
   const int64_t b = int64_t(position) * GetScrollDivisor(axis);
-  if (axis == PVL_AXIS_HORZ) {
-    const int64_t d = (ReversedX(sheetRect) ? -b : b) - view.left;
-    view.left = Clamp32(view.left + d);
-    view.right = Clamp32(view.right + d);
-  } else {
-    const int64_t d = (ReversedY(sheetRect) ? -b : b) - view.top;
-    view.top = Clamp32(view.top + d);
-    view.bottom = Clamp32(view.bottom + d);
-  }
+  if (axis == PVL_AXIS_HORZ)
+    MoveView((ReversedX(sheetRect) ? -b : b) - view.left, 0);
+  else
+    MoveView(0, (ReversedY(sheetRect) ? -b : b) - view.top);
   zoomMode = PVZ_FREE;
   KeepInScrollRange();
 }
@@ -422,13 +416,10 @@ void CPreviewLayout::ScrollStep(int axis, int step) {
     case PVL_PAGE_ON: d = extent / 2; break;
     default: return;
   }
-  if (horizontal) {
-    view.left = Clamp32(view.left + d);
-    view.right = Clamp32(view.right + d);
-  } else {
-    view.top = Clamp32(view.top + d);
-    view.bottom = Clamp32(view.bottom + d);
-  }
+  if (horizontal)
+    MoveView(d, 0);
+  else
+    MoveView(0, d);
   zoomMode = PVZ_FREE;
   KeepInScrollRange();
 }
@@ -446,7 +437,11 @@ int CPreviewLayout::KeepInScrollRange() {
     dy = R.y0 - V.y0;
   else if (V.y1 > R.y1)
     dy = R.y1 - V.y1;
+  MoveView(dx, dy);
+  return dx == 0 && dy == 0;
+}
+
+void CPreviewLayout::MoveView(int64_t dx, int64_t dy) {
   view = {Clamp32(view.left + dx), Clamp32(view.top + dy), Clamp32(view.right + dx),
           Clamp32(view.bottom + dy)};
-  return dx == 0 && dy == 0;
 }

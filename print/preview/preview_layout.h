@@ -133,4 +133,5 @@ class CPreviewLayout : public CFwObject {
   void ApplyZoom(double factor);
   int KeepInScrollRange();
   void ScaleView(double ratio, bool atLeast);
+  void MoveView(int64_t dx, int64_t dy);
 };

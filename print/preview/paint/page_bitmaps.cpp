@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "color/ui/context_palette.h"
-#include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/gdi/bitmap.h"
@@ -19,10 +18,10 @@
 #include "platform/kernel/memory.h"
 #include "platform/profile/profile.h"
 #include "print/output/sheet_draw.h"
-#include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/preview/paint/sheet_paint.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 #include "print/targets/print_targets.h"
 #include "print/ui/print_run.h"
 #include "raster/convert/convert.h"
@@ -53,6 +52,12 @@ GdiTargetData* Target(PrintJob* job) {
   return reinterpret_cast<GdiTargetData*>(job->outputState->targetData);
 }
 
+// The record of the page the slot loop draws.
+PrintPageRec* CurrentPage(PrintJob* job) {
+  if (!job->pageRecs || job->pageRecCount <= 0 || !job->outputState) return nullptr;
+  return &job->pageRecs[PrnPageIndexOf(job, job->outputState->pageNumber)];
+}
+
 // The cache entry of the job's current page for a kind, by the job's device option; its plate
 // stamp (null for the composite kind).
 struct CacheSlot {
@@ -63,7 +68,7 @@ struct CacheSlot {
 
 CacheSlot SlotOf(PrintJob* job, int recolour) {
   CacheSlot slot;
-  slot.page = PrnCurrentPageRec(job);
+  slot.page = CurrentPage(job);
   if (!slot.page) return slot;
   const int variant = (job->outputFlags & OUT_DEVICE_OPTION) ? 1 : 0;
   const int kind = recolour ? PREVIEW_KIND_RECOLOURED
@@ -163,9 +168,8 @@ bool ThumbSize(PrintJob* job, DevRecord* device, const PrnRect& bounds, int32_t*
 }
 
 bool DibOverride() {
-  char path[260];
-  if (!InstGetPathB(path, sizeof path)) return false;
-  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0, path) != 0;
+  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0,
+                               PrnSettingsPath()) != 0;
 }
 
 }  // namespace
@@ -220,7 +224,7 @@ HANDLE PreviewGetPageBitmap(PreviewPainter* painter, DevRecord* device, RECT* ou
   PrintJob* job = painter->job;
   const int recolour = Recolours(job) ? 1 : 0;
   if (HANDLE cached = PreviewFindCachedPageBitmap(painter, out, recolour)) return cached;
-  const PrintPageRec* page = PrnCurrentPageRec(job);
+  const PrintPageRec* page = CurrentPage(job);
   int32_t w, h;
   if (!page || !ThumbSize(job, device, page->rect, &w, &h)) return 0;
 
@@ -358,9 +362,16 @@ void PreviewBlitPageBitmap(PreviewPainter* painter, DevRecord* device, const Prn
     const HPALETTE palette =
         job->colorContext ? CmsSelectScreenPalette(job->colorContext, memory->dc) : 0;
     const HGDIOBJ old = SelectObject(memory->dc, bitmap);
+    // A mirrored sheet gives the destination a negative width, which only the unlimited
+    // transfer takes.
+    POINT c[2] = {{d.left, d.top}, {d.right, d.bottom}};
+    DevLPtoDP(device, c, c, 2);
+    const bool mirrored = c[1].x < c[0].x;
     if (source)
       DevStretchBlt(device, d.left, d.top, dw, dh, memory, source->left, source->top,
                     source->right - source->left, source->bottom - source->top, SRCCOPY);
+    else if (mirrored)
+      DevStretchBlt(device, d.left, d.top, dw, dh, memory, 0, 0, w, h, SRCCOPY);
     else
       DevStretchBltLimited(device, d.left, d.top, dw, dh, memory, 0, 0, w, h, SRCCOPY,
                            kStretchLimitLow, kStretchLimitHigh);
@@ -385,8 +396,7 @@ void PreviewBlitPageBitmap(PreviewPainter* painter, DevRecord* device, const Prn
     DevSetWindowOrg(device, 0, 0, nullptr);
     DevSetViewportOrg(device, 0, 0, nullptr);
     // Rows from the bottom, as the platform measures a bottom-up DIB's source.
-    StretchDIBits(device->dc, std::min(c[0].x, c[1].x), std::min(c[0].y, c[1].y),
-                  std::abs(c[1].x - c[0].x), std::abs(c[1].y - c[0].y), s.left,
+    StretchDIBits(device->dc, c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, s.left,
                   whole.bottom - s.bottom, s.right - s.left, s.bottom - s.top,
                   dib + layout.headerBytes + layout.colorBytes, info, DIB_RGB_COLORS, SRCCOPY);
     DevRestoreDC(device, -1);

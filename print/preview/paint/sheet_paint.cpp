@@ -371,6 +371,18 @@ void GiveBack(PrintJob* job, const Borrowed& b) {
   Target(job)->device = b.targetDevice;
 }
 
+// Draws on a device of the window at once, in the sheet's mapping.
+void DrawNow(PreviewPainter* p, int noFit, void (*draw)(PreviewPainter*)) {
+  DevRecord* dev = DevGetDC(p->window);
+  if (!dev) return;
+  DevRecord* before = p->device;
+  p->device = dev;
+  PreviewSetSheetMapping(p, noFit);
+  draw(p);
+  p->device = before;
+  DevReleaseDC(p->window, dev);
+}
+
 }  // namespace
 
 PrnRect PreviewSheetRect(const PrintJob* job) {
@@ -795,24 +807,6 @@ void PreviewFlushPendingRegion(PreviewPainter* p) {
   p->pendingRegion = 0;
 }
 
-void PreviewDrawFramesNow(PreviewPainter* p) {
-  DevRecord* dev = DevGetDC(p->window);
-  if (!dev) return;
-  DevRecord* before = p->device;
-  p->device = dev;
-  PreviewSetSheetMapping(p, 1);
-  PreviewPaintFrames(p);
-  p->device = before;
-  DevReleaseDC(p->window, dev);
-}
+void PreviewDrawFramesNow(PreviewPainter* p) { DrawNow(p, 1, PreviewPaintFrames); }
 
-void PreviewDrawCropRectNow(PreviewPainter* p) {
-  DevRecord* dev = DevGetDC(p->window);
-  if (!dev) return;
-  DevRecord* before = p->device;
-  p->device = dev;
-  PreviewSetSheetMapping(p, 0);
-  PreviewPaintCropRect(p);
-  p->device = before;
-  DevReleaseDC(p->window, dev);
-}
+void PreviewDrawCropRectNow(PreviewPainter* p) { DrawNow(p, 0, PreviewPaintCropRect); }

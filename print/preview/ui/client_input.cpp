@@ -18,6 +18,7 @@
 #include "platform/user/window.h"
 #include "print/preview/item_drag.h"
 #include "print/preview/preview_layout.h"
+#include "print/preview/tile_layout.h"
 #include "print/preview/ui/client_geometry.h"
 #include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/print_preview.h"
@@ -41,7 +42,6 @@ constexpr int32_t MARGINS_OPTION = 12;
 // dialog asked (markFlags), the margins shown (colorFlags).
 constexpr uint32_t OPTION_LAYOUT_LOCK = 1u << 19;
 constexpr uint32_t OPTION_MARGINS_SHOWN = 1u << 0;
-constexpr UINT EDIT_CHANGE = 0x300;
 
 bool Down(int key) { return ::GetKeyState(key) < 0; }
 
@@ -83,12 +83,13 @@ HWND LayoutPage(CPrintPreview* preview) {
   return bar ? PageWindowOfKind(bar, PRN_PAGE_LAYOUT) : 0;
 }
 
-// One value into a field of the layout page, as typing would: the value, then the change.
+// One value into a field of the layout page, as typing would: the value, then the field's note
+// that a value was taken over, on which the page stores it in the job.
 void WriteField(HWND page, int id, int32_t value) {
   HWND field = ::GetDlgItem(page, id);
   if (field == 0 || !::IsWindowEnabled(field)) return;
   VfSetValue(page, id, value, VF_INTERNAL);
-  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, EDIT_CHANGE), (LPARAM)field);
+  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), (LPARAM)field);
 }
 
 void WriteBox(HWND page, const ItemBox& box) {
@@ -403,6 +404,12 @@ void CPreviewClientWnd::OnLButtonUp(UINT flags, CPoint point) {
     input.dragHandle = 0;
     if (edit) {
       edit->tracking = 0;
+      // A tiled image is pulled back onto the page where the drag left it.
+      if (job->outputFlags & OUT_TILING) {
+        job->imageRect = edit->refRect;
+        PrnFitImageToPage(job, 1.0);
+        edit->changed = 1;
+      }
       if (!edit->dragPending) PreviewInvalidateFrames(&painter);
       edit->dragMoved = edit->dragPending = 0;
     }

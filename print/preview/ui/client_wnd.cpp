@@ -87,6 +87,43 @@ bool SameRect(const PrnRect& a, const PrnRect& b) {
 
 RECT AsRect(const PrnRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// What is placed on the current sheet, inside the paper (its printable part unless the job
+// tiles), y up; empty when nothing is placed.
+PrnRect ContentRect(const PrintJob* job) {
+  PrnRect placed = {};
+  PrnSheetBounds(job, &placed);
+  if (RectIsZero(&placed)) return placed;
+  PrnRect paper = PreviewSheetRect(job);
+  if (!(job->outputFlags & OUT_TILING)) {
+    paper.left += job->printableOffsetX;
+    paper.top -= job->printableOffsetY;
+    paper.right = paper.left + job->printableWidth;
+    paper.bottom = paper.top - job->printableHeight;
+  }
+  const PrnRect r = {std::max(std::min(placed.left, placed.right), paper.left),
+                     std::min(std::max(placed.top, placed.bottom), paper.top),
+                     std::min(std::max(placed.left, placed.right), paper.right),
+                     std::max(std::min(placed.top, placed.bottom), paper.bottom)};
+  return r.left < r.right && r.bottom < r.top ? r : PrnRect{};
+}
+
+// The union of the selected placed items, y up; empty without a selection.
+PrnRect SelectionRect(const PreviewEditState* edit) {
+  PrnRect u = {};
+  bool any = false;
+  for (int i = edit ? edit->count - 1 : -1; i >= 0; --i) {
+    const PlacedItemRec& item = edit->items[i];
+    if (!item.selected) continue;
+    const PrnRect& r = item.layoutRect;
+    const PrnRect n = {std::min(r.left, r.right), std::max(r.top, r.bottom),
+                       std::max(r.left, r.right), std::min(r.top, r.bottom)};
+    if (!any) u = n;
+    else PrnRectUnion(&u, n);
+    any = true;
+  }
+  return u;
+}
+
 }  // namespace
 
 CPreviewClientWnd::CPreviewClientWnd() = default;
@@ -152,7 +189,6 @@ void CPreviewClientWnd::OnDestroy() {
     view.rulerState = nullptr;
     RulerUnregisterClass(AppGetInstance(), AppGetResourceModule());
   }
-  PreviewFlushPendingRegion(&painter);
   if (painter.pendingRegion) ::DeleteObject(painter.pendingRegion);
   painter.pendingRegion = 0;
   if (job && job->previewWindow == m_hWnd) job->previewWindow = 0;
@@ -214,11 +250,37 @@ void CPreviewClientWnd::ClampRulerOrigin() {
 
 void CPreviewClientWnd::ShowRulers(BOOL show) {
   RulerShow(view.rulerState, RULER_FLAG_BOTH, show);
+  LayoutChildren();
+  if (preview->layout && preview->layout->valid) {
+    RECT v;
+    GetViewRect(&v);
+    preview->layout->SetClientRect(v);
+  }
 }
 
-void CPreviewClientWnd::ShowFrameChildren(BOOL show) {
-  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd})
-    ::ShowWindow(child, show ? SW_SHOW : SW_HIDE);
+POINT CPreviewClientWnd::RulerCorner() const {
+  if (!preview->rulersVisible) return {0, 0};
+  const POINT at = Crossing(view.rulerState);
+  const SIZE corner = CornerSize(view.rulerState);
+  return {at.x + corner.cx, at.y + corner.cy};
+}
+
+void CPreviewClientWnd::EnterFullScreen(HWND popup) {
+  RECT device;
+  ::GetClientRect(popup, &device);
+  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_HIDE);
+  ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+  RulerShow(view.rulerState, RULER_FLAG_BOTH, FALSE);
+  ::SetParent(m_hWnd, popup);
+  ::SetWindowPos(m_hWnd, 0, 0, 0, device.right, device.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetFocus(m_hWnd);
+}
+
+void CPreviewClientWnd::LeaveFullScreen(HWND frame) {
+  ::SetParent(m_hWnd, frame);
+  if (preview->rulersVisible) RulerShow(view.rulerState, RULER_FLAG_BOTH, TRUE);
+  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_SHOW);
+  ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
 }
 
 void CPreviewClientWnd::OnSize(UINT type, int cx, int cy) {
@@ -414,10 +476,8 @@ bool CPreviewClientWnd::SyncLayout() {
   pageOrigin = {sheet.left, sheet.top};
   const int mirrored = (job->outputFlags & OUT_MIRROR) ? 1 : 0;
   const bool tracking = job->previewEdit && job->previewEdit->tracking;
-  PrnRect content = {};
-  preview->GetContentRect(&content);
-  PrnRect selection = {};
-  preview->GetItemsBounds(&selection);
+  const PrnRect content = ContentRect(job);
+  const PrnRect selection = SelectionRect(job->previewEdit);
   if (!layout->valid) {
     HDC dc = ::GetDC(m_hWnd);
     layout->Init(v, dc, CPreviewLayout::SheetLimit(sheet), PVL_MAX_ZOOM);
