@@ -59,6 +59,9 @@ class CPreviewToolBar : public CPreviewBar {
   bool ApplyZoomText(bool fromList);
 
  protected:
+  // A captioned push button of `width` pixels, placed as the next control.
+  bool AddPushButton(CButton* button, UINT caption, int width, UINT id);
+
   CButton m_close;
   CComboBox m_styles;
   CComboBox m_zoom;
