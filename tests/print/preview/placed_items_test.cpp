@@ -244,8 +244,8 @@ TEST_F(PlacedItems, TabMovesTheCurrentItemAndWraps) {
     state_->current = c.current;
     EXPECT_EQ(SelectNext(state_, c.backwards), c.changed) << c.name;
     EXPECT_EQ(state_->current, c.after) << c.name;
-    if (c.changed)
-      for (int i = 0; i < c.count; ++i) EXPECT_EQ(state_->items[i].selected, i == c.after) << c.name;
+    if (!c.changed) continue;
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(state_->items[i].selected, i == c.after) << c.name;
   }
 }
 

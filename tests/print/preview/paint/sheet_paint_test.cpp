@@ -18,6 +18,8 @@
 #include "print/plate_list.h"
 #include "print/preview/paint/page_bitmaps.h"
 #include "print/preview/paint/sheet_paint.h"
+#include "print/preview/paint/sheet_parts.h"
+#include "print/preview/paint/sheet_slots.h"
 #include "print/preview/placed_items.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
