@@ -22,6 +22,8 @@
 #include "print/preview/placed_items.h"
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_geometry.h"
+#include "print/preview/ui/preview_bars.h"
+#include "print/preview/ui/preview_status_bar.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -525,6 +527,9 @@ void CPreviewClientWnd::UpdateLayout() {
       ::UpdateWindow(bar);
     }
   }
+  // The zoom list and the status bar follow.
+  if (preview->toolBar && preview->toolBar->ZoomBox()) preview->toolBar->ShowZoom(preview->layout);
+  UpdateJobStatusBar(job);
   view.layoutNeeded = 0;
 }
 

@@ -84,7 +84,7 @@ class CPreviewClientWnd : public CWnd {
   // The zoom state and the painter brought up to date with the job before a layout or paint
   // pass (the zoom state set up on the first); false while there is no view to draw in.
   bool SyncLayout();
-  // The layout pass with what follows it: the scroll bars from the zoom state.
+  // The layout pass with what follows it: the scroll bars, the zoom list and the status bar.
   void UpdateLayout();
   // The selection changed: the layout page reloaded, the items repainted.
   void SelectionChanged();
