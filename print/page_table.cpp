@@ -292,6 +292,10 @@ void PrnPlacementsUpdate(PrintJob* job) {
 
 void PrnSetPreviewImagesAreBitmaps(int bitmaps) { g_previewBitmaps = bitmaps != 0; }
 
+int PrnPreviewImagesAreBitmaps() { return g_previewBitmaps ? 1 : 0; }
+
+void PrnFreePreviewImage(HANDLE* image) { FreeImage(image); }
+
 void PrnFreePreviewImages(PrintJob* job) {
   for (int32_t i = 0; i < job->pageRecCount; ++i) {
     PrintPageRec& rec = job->pageRecs[i];

@@ -38,5 +38,8 @@ PrnRect PrnPlacementToCentre(const PrintJob* job, const PrnRect& placement);
 
 // Whether preview images are platform bitmaps (else global memory blocks).
 void PrnSetPreviewImagesAreBitmaps(int bitmaps);
+int PrnPreviewImagesAreBitmaps();
+// Frees one preview image as the flag above says it was made, and clears its handle.
+void PrnFreePreviewImage(HANDLE* image);
 void PrnFreePreviewImages(PrintJob* job);
 void PrnFreePreviewObjects(PrintJob* job);

@@ -13,6 +13,7 @@ class COutputDevice;
 struct ColorContext;
 struct MemBlock;
 struct PrintJob;
+struct PreviewEditState;
 struct PrintRequest;
 struct SheetLayout;
 struct SheetCursor;
@@ -99,8 +100,14 @@ inline constexpr uint32_t MARK_IN_COLOR = 1u << 23;
 inline constexpr uint32_t MARK_PREVIEW_RUNNING = 1u << 25;
 inline constexpr uint32_t MARK_PREVIEW_26 = 1u << 26;
 inline constexpr uint32_t MARK_PREVIEW_27 = 1u << 27;
+// What the preview shows of the sheet (bits 21 and 22: page images at all, and only as bitmaps).
+inline constexpr uint32_t MARK_PRINTABLE_OUTLINE = 1u << 28;
+inline constexpr uint32_t MARK_TILE_LINES = 1u << 29;
+inline constexpr uint32_t MARK_FOLDED_CORNER = 1u << 30;
+inline constexpr uint32_t MARK_FRAMES_SHOWN = 1u << 31;
 
 // colorFlags.
+inline constexpr uint32_t COLOR_CROP_RECT = 1u << 0;  // the preview outlines the crop rectangle
 inline constexpr uint32_t COLOR_MEASURED = 1u << 1;
 inline constexpr uint32_t COLOR_OPTION_2 = 1u << 2;
 inline constexpr uint32_t COLOR_OPTION_3 = 1u << 3;
@@ -116,6 +123,11 @@ inline constexpr uint32_t COLOR_EXT_49 = 1u << 17;
 inline constexpr uint32_t COLOR_EXT_50 = 1u << 24;
 inline constexpr uint32_t COLOR_GREY = 1u << 25;
 inline constexpr uint32_t COLOR_ALL_BLACK = 1u << 26;
+// What the preview draws.
+inline constexpr uint32_t COLOR_TEXT_IN_BLACK = 1u << 27;
+inline constexpr uint32_t COLOR_HIDE_TEXT = 1u << 28;
+inline constexpr uint32_t COLOR_HIDE_IMAGES = 1u << 29;
+inline constexpr uint32_t COLOR_HIDE_GRAPHICS = 1u << 31;
 
 // deviceFlags.
 inline constexpr uint32_t DEV_SPOT_PLATES_ONLY = 1u << 2;
@@ -135,6 +147,7 @@ inline constexpr uint32_t DEV_KEEP_OPEN = 1u << 17;
 inline constexpr uint32_t DEV_STYLE_MODIFIED = 1u << 18;
 inline constexpr int DEV_PLATE_FILTER_SHIFT = 19;  // bits 19-22, 11 = all plates
 inline constexpr uint32_t DEV_PLATE_FILTER_MASK = 15u << DEV_PLATE_FILTER_SHIFT;
+inline constexpr uint32_t DEV_ALL_PLATES = 1u << 23;  // the preview shows every printing plate
 inline constexpr uint32_t DEV_CLIP_BLEED = 1u << 25;
 
 // callerOptions.
@@ -239,6 +252,8 @@ struct PrintPageRec {
   PagePlacement* placements;
   HANDLE previewImages[6];
   int32_t previewMarks[2];  // 100 = owned by the page record
+  RECT previewRects[6];  // the preview images' rectangles in their pixels
+  int32_t plateStamps[2];  // the plate the second pair shows
 };
 
 // The state of the print dialogs; their own fields come with them.
@@ -269,6 +284,9 @@ struct ProgressTexts {
   char* work;      // 260 bytes
   int32_t totalUnits, doneUnits, lastChainCount, lastPage, lastPlate, lastBands, lastTiles;
 };
+
+// PrintOutputState flags.
+inline constexpr uint32_t OUTPUT_PREVIEW_ONLY = 1u << 1;  // the job draws on the preview
 
 struct PrintOutputState {
   HWND progressWindow;
@@ -403,7 +421,9 @@ struct PrintJob {
   char markTexts3[32];
   HWND previewWindow;
   void* preview;
+  PreviewEditState* previewEdit;  // the preview's placed items, while a preview is open
   HWND previewFrame;
+  HWND previewDialogBar;  // the print options dialog floating beside the preview
   uint32_t lastCancelPoll;
   COutputDevice* deviceChain;
   uint8_t targetSetup[20];

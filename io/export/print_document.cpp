@@ -13,6 +13,7 @@
 #include "foundation/settings.h"
 #include "io/export/print_render_page.h"
 #include "platform/base/codepage.h"
+#include "print/preview/ui/preview_run.h"
 #include "print/print_job.h"
 #include "print/ui/print_run.h"
 #include "print/ui/print_setup_dialog.h"
@@ -51,6 +52,7 @@ PrintRequest* PrintDocumentRequest() {
   if (g_printRequest == nullptr) {
     g_printRequest = PrnRequestCreate();
     if (g_printRequest) g_printRequest->interactive = 0;
+    PrvInstallPreview();
   }
   if (g_printRequest == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return g_printRequest;

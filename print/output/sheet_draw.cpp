@@ -106,10 +106,9 @@ void FitDeviceMapping(DevRecord* rec, const SheetFit& fit) {
   DevSetWindowExt(rec, int(std::lround(extent.cx / sx)), int(std::lround(extent.cy / sy)), nullptr);
 }
 
-// What the marks of a single-page sheet go around: the sheet's own rectangle, the paper for a
-// page fitted to it, the page's placement when pages are placed by their rectangles, else the
-// cell.
-PrnRect SinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
+}  // namespace
+
+PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
   if (!RectIsZero(&job->sheetRect)) return job->sheetRect;
   const PrintPageRec* page = PrnCurrentPageRec(job);
   if (!page) return cell;
@@ -123,6 +122,8 @@ PrnRect SinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
   if (!byRect) return cell;
   return placement && !RectIsZero(&placement->rect) ? PrnPlacementToCentre(job, placement->rect) : page->rect;
 }
+
+namespace {
 
 // Marks asked for by one of `bits` go to the printer in its own rendering: drawn on the device
 // by the driver, written into the PostScript it passes through; a print file of the caller's
@@ -246,7 +247,7 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
       if (job->outputFlags & OUT_MIRROR) PrnMirrorView(job, 0, 0, -100, 100);
     }
     if (C->page == IMPOSE_SHEET_MARKS || C->page == IMPOSE_BLOCK_MARKS) {
-      if (single) C->rect = SinglePageMarkRect(job, C->rect);
+      if (single) C->rect = PrnSinglePageMarkRect(job, C->rect);
       if (C->page == IMPOSE_SHEET_MARKS) PrnPlateBarsPlace(job, &C->rect);
       CellState state;
       const bool fitted = job->markFlags & MARK_FIT_SHEET;

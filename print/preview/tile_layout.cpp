@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "print/page_list.h"
 #include "print/page_table.h"
+#include "print/placements.h"
 #include "print/print_job.h"
 #include "render/dev/dev_calls.h"
 
@@ -75,6 +77,41 @@ int PrnTileLayout(PrintJob* job, double scale, int32_t page, int32_t column) {
   job->tilesAcross = across;
   job->tileCount = across * down;
   return job->tileCount != previous;
+}
+
+int PrnFitImageToPage(PrintJob* job, double scale) {
+  PagePlacement* place = LayoutCurrentPlacement(job);
+  if (!place) return 0;
+  // The placement's corner and size, from the paper corner with y down.
+  PrnRect& r = place->rect;
+  int64_t x = r.left, y = r.top, w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  const int32_t mx = (job->paperWidth - job->printableWidth) / 2;
+  const int32_t my = (job->paperHeight - job->printableHeight) / 2;
+  if (x < 0) {
+    w += -x - mx;
+    x = mx;
+  }
+  if (y < 0) {
+    h += -y - my;
+    y = my;
+  }
+  // A placement that starts past the first tile keeps only what lies from its corner on; both
+  // axes alike.
+  if (job->tileStepX > 0 && x >= job->tileStepX) {
+    w -= x;
+    x = mx;
+  }
+  if (job->tileStepY > 0 && y >= job->tileStepY) {
+    h -= y;
+    y = my;
+  }
+  const auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -PRN_TILE_SIDE_MAX, PRN_TILE_SIDE_MAX)); };
+  r = {held(x), held(y), held(x + w), held(y + h)};
+  const int32_t position = PrnCurrentPagePosition(job);
+  const int32_t page = job->pageList && position >= 0 && position < job->pageListCount
+                           ? job->pageList[position]
+                           : job->firstPage;
+  return PrnTileLayout(job, scale, page, PrnPageOccurrence(job, position));
 }
 
 void PrnTileMapping(int32_t tile, PrintJob* job, DevRecord* rec, PrnRect* out) {

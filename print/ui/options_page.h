@@ -27,11 +27,7 @@ inline constexpr int OPT_ID_LAYOUT_LOCK = 7024;
 inline constexpr int OPT_ID_JOB_SUMMARY_DIALOG = 7038;
 inline constexpr int OPT_ID_TEXT_IN_BLACK = 7039;
 
-// What the preview draws (colorFlags) and the layout lock (markFlags).
-inline constexpr uint32_t COLOR_TEXT_IN_BLACK = 1u << 27;
-inline constexpr uint32_t COLOR_HIDE_TEXT = 1u << 28;
-inline constexpr uint32_t COLOR_HIDE_IMAGES = 1u << 29;
-inline constexpr uint32_t COLOR_HIDE_GRAPHICS = 1u << 31;
+// The layout lock (markFlags).
 inline constexpr uint32_t MARK_LAYOUT_LOCK = 1u << 19;
 
 // The further settings: entry 11 lives in the installation's engine setting, entry 13 also

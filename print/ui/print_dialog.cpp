@@ -126,8 +126,8 @@ void InitVisibility(HWND dialog, const PrintJob* job) {
   if (!(options & CALLER_OPTIONS_ROW))
     for (int id : {PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, false);
   if (!(options & CALLER_PROFILE_BOX)) Show(dialog, PRN_ID_PROFILE, false);
-  // The program has no print preview yet.
-  Show(dialog, PRN_ID_PREVIEW, false);
+  // Without a preview to run there is no Preview button.
+  if (!PrnGetPreviewRunner()) Show(dialog, PRN_ID_PREVIEW, false);
 }
 
 // Drops the rows that are not shown from the bottom of the dialog.

@@ -16,6 +16,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
+constexpr int ID_HIDE_BAR = 5112;
 constexpr UINT_PTR SYS_HELP = 2;
 // Marks an options dialog, whose window data is then an OptionsDialogData.
 constexpr char OPTIONS_PROPERTY[] = "LimnerPrintOptions";
@@ -191,7 +193,11 @@ void OnTabChange(HWND dialog, PrintJob* job) {
   if (const PageKind* k = KindRecord(kind)) k->refresh(PageWindowAt(dialog, tab), job);
 }
 
+// The dialog bar of an open preview is hidden, not ended.
+bool InPreview(const PrintJob* job) { return job->preview != nullptr; }
+
 void OnOk(HWND dialog, PrintJob* job) {
+  if (InPreview(job)) return;
   OptionsDialogData data;
   if (!ReadData(dialog, &data) || !ValidatePage(dialog, data.currentTab, job)) return;
   TabPagesBroadcast(dialog, WM_COMMAND, IDOK, LPARAM(dialog));
@@ -204,6 +210,12 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam) {
   switch (LOWORD(wParam)) {
     case IDOK: OnOk(dialog, job); return TRUE;
     case IDCANCEL:
+    case ID_HIDE_BAR:
+      if (InPreview(job)) {
+        ShowWindow(dialog, SW_HIDE);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == ID_HIDE_BAR) return FALSE;
       TabPagesBroadcast(dialog, WM_COMMAND, IDCANCEL, LPARAM(dialog));
       EndDialog(dialog, IDCANCEL);
       return TRUE;
@@ -212,8 +224,16 @@ BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam) {
   }
 }
 
-void OnDestroy(HWND dialog) {
+void OnDestroy(HWND dialog, PrintJob* job) {
   DlgSavePlacement(AppGetInstance(), dialog, PRN_OPTIONS_DIALOG);
+  // The dialog bar of a preview leaves its pages' values in the job.
+  if (job->markFlags & MARK_PREVIEW_RUNNING) {
+    TabPagesBroadcast(dialog, WM_COMMAND, IDOK, LPARAM(dialog));
+    if (job->dialogState && PrnUnitAllowed(job->dialogState->unitCode))
+      PrnSetIntSetting(PRN_SET_UNIT, job->dialogState->unitCode);
+    for (const PageKind& k : kKinds)
+      if (Present(&k, job)) ValidatePage(dialog, TabIndexOfKind(dialog, k.kind), job);
+  }
   TabPagesDestroy(dialog);
   RemovePropA(dialog, OPTIONS_PROPERTY);
   TellOwner(dialog, 0);
@@ -289,7 +309,11 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                            reinterpret_cast<const HELPINFO*>(lParam), PRN_OPTIONS_DIALOG);
     case WM_CONTEXTMENU:
       return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, PRN_OPTIONS_DIALOG);
-    case WM_DESTROY: OnDestroy(dialog); return FALSE;
+    case WM_CLOSE:
+      if (!InPreview(job)) return FALSE;
+      ShowWindow(dialog, SW_HIDE);
+      return TRUE;
+    case WM_DESTROY: OnDestroy(dialog, job); return FALSE;
     default: return FALSE;
   }
 }
@@ -300,4 +324,17 @@ INT_PTR PrnOptionsDialogRun(PrintJob* job, HWND owner) {
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(PRN_OPTIONS_DIALOG),
                                          owner, PrnOptionsDlgProc, LPARAM(job));
   return result == IDOK ? IDOK : IDCANCEL;
+}
+
+HWND PrnOptionsDialogCreate(PrintJob* job, HWND owner) {
+  if (!TabRegisterClass() || !HeaderRegisterClass()) return 0;
+  const HWND dialog = CreateDialogParamA(AppGetResourceModule(), MAKEINTRESOURCEA(PRN_OPTIONS_DIALOG), owner,
+                                         PrnOptionsDlgProc, LPARAM(job));
+  if (dialog) ShowWindow(dialog, SW_HIDE);
+  return dialog;
+}
+
+void PrnOptionsDialogRefresh(HWND dialog, PrintJob* job) {
+  for (const PageKind& k : kKinds)
+    if (const HWND page = PageWindowOfKind(dialog, k.kind)) k.refresh(page, job);
 }

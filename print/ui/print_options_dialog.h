@@ -40,4 +40,10 @@ int ValidatePage(HWND dialog, int tab, PrintJob* job);
 // user chose OK and the pages stored their values into the job, 2 for Cancel or when the dialog
 // could not be made.
 INT_PTR PrnOptionsDialogRun(PrintJob* job, HWND owner);
+// The same dialog as the modeless dialog bar of a preview on the job itself, hidden until the
+// preview shows it: option changes take effect at once, Cancel and closing hide it, and its
+// pages store their values into the job when it is destroyed. Null when it cannot be made.
+HWND PrnOptionsDialogCreate(PrintJob* job, HWND owner);
+// Brings every page of the dialog up to date with the job.
+void PrnOptionsDialogRefresh(HWND dialog, PrintJob* job);
 INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,6 +35,7 @@
 #include "print/sheet_layout.h"
 #include "print/targets/print_targets.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
 #include "render/rp_calls.h"
 #include "ui/controls/item_list.h"
@@ -46,6 +47,8 @@ inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;  // takes the printer's name 
 constexpr uint32_t kPreviewOnly = 1u << 1;
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
+
+PrnPreviewRunner g_previewRunner = nullptr;
 
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
@@ -232,12 +235,27 @@ PrintJob* PrnPrepareJob(PrintRequest* request) {
   return working;
 }
 
+void PrnSetPreviewRunner(PrnPreviewRunner runner) { g_previewRunner = runner; }
+
+PrnPreviewRunner PrnGetPreviewRunner() { return g_previewRunner; }
+
 int32_t PrnRunDialog(PrintRequest* request) {
   PrintJob* working = PrnPrepareJob(request);
   if (!working) return 0;
-  // The program has no print preview: the dialog offers Print and Cancel.
-  working->markFlags &= ~MARK_PREVIEW_27;
-  const INT_PTR result = PrnPrintDialogRun(working, request->ownerWindow);
+  INT_PTR result;
+  for (;;) {
+    working->markFlags &= ~MARK_PREVIEW_27;
+    result = PrnPrintDialogRun(working, request->ownerWindow);
+    if (result != PRN_DIALOG_PREVIEW || !g_previewRunner) break;
+    // The preview works on the dialog's job; Print there prints it as the dialog's Print does,
+    // once the print file is named.
+    working->markFlags &= ~MARK_PREVIEW_26;
+    const int32_t answer = g_previewRunner(request, working);
+    if (answer == 1 && PrnAskOutputFile(request->ownerWindow, working, 1)) {
+      result = PRN_DIALOG_PRINT;
+      break;
+    }
+  }
   if (result == PRN_DIALOG_PRINT) {
     PumpPaint();
     PrnJobToRequest(request, working);

@@ -11,8 +11,9 @@ struct CustomLayoutRec;
 struct PrintJob;
 struct PrintRequest;
 
-// The dialog loop; 1 when the user chose Print (the request's job then holds the choices and
-// has begun), 0 otherwise (the working job ended and freed).
+// The dialog loop; 1 when the user chose Print in the dialog or in a preview it opened (the
+// request's job then holds the choices and has begun), 0 otherwise (the working job ended and
+// freed). A preview closed without printing comes back to the dialog.
 int32_t PrnRunDialog(PrintRequest* request);
 // Prints the request's job, beginning it when the dialog has not; 1 when the printer or the
 // print file took the whole document, 0 when it was cancelled or did not print (told to the
@@ -40,6 +41,13 @@ void PrnApplyCustomLayout(PrintJob* job, const CustomLayoutRec* layout);
 // caller pops it with PrnPopColorFilter, which frees it.
 ClrFilter* PrnPushColorFilter(PrintJob* job, COutputDevice* chain, int forceGrey);
 void PrnPopColorFilter(PrintJob* job, COutputDevice* chain, ClrFilter* filter);
+
+// The preview the dialog loop runs on the print dialog's Preview button, with the dialog's
+// working job: 1 when the user chose Print in it, 0 when it was closed. The preview's library
+// installs it; without one the print dialog offers no Preview button.
+typedef int32_t (*PrnPreviewRunner)(PrintRequest* request, PrintJob* job);
+void PrnSetPreviewRunner(PrnPreviewRunner runner);
+PrnPreviewRunner PrnGetPreviewRunner();
 
 // The document's print calls: the dialog then, when the user chose Print, the run (1 printed,
 // 0 not); printing at once; the page rectangle the render callback put into the request's

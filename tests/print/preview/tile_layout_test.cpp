@@ -4,6 +4,7 @@
 
 #include "print/preview/tile_layout.h"
 #include "print/print_job.h"
+#include "print/sheet_layout.h"
 #include "render/dev/dev_calls.h"
 
 namespace {
@@ -141,6 +142,64 @@ TEST(PrnTileMapping, PutsTheTilesPartOfTheImageOnThePrintableArea) {
   EXPECT_EQ(q.x, 100);
   EXPECT_EQ(q.y, 100);
   DevDeleteDC(rec);
+}
+
+// The current page's placement pulled back onto the page: a part left of or above the paper
+// moves to the page's margin, one that starts past the first tile is cut from its corner on;
+// both axes alike.
+TEST(PrnFitImageToPage, PullsThePlacementOntoThePage) {
+  struct FitCase {
+    const char* name;
+    PrnRect placement;  // from the paper corner, y down
+    PrnRect fitted;
+  };
+  const int32_t mx = kInch / 4, my = kInch / 4;  // half the unprintable width and height
+  const int32_t stepX = 8 * kInch, stepY = 10 * kInch + kInch / 2;
+  const FitCase cases[] = {
+      {"on the page", {kInch, kInch, 3 * kInch, 4 * kInch}, {kInch, kInch, 3 * kInch, 4 * kInch}},
+      {"left of the paper", {-kInch, kInch, 3 * kInch, 4 * kInch},
+       {mx, kInch, mx + 4 * kInch + kInch - mx, 4 * kInch}},
+      {"above the paper", {kInch, -kInch, 3 * kInch, 4 * kInch},
+       {kInch, my, 3 * kInch, my + 5 * kInch + kInch - my}},
+      {"past the first tile across", {stepX + kInch, kInch, stepX + 20 * kInch, 4 * kInch},
+       {mx, kInch, mx + 19 * kInch - (stepX + kInch), 4 * kInch}},
+      {"past the first tile down", {kInch, stepY + kInch, 3 * kInch, stepY + 30 * kInch},
+       {kInch, my, 3 * kInch, my + 29 * kInch - (stepY + kInch)}},
+  };
+  for (const FitCase& c : cases) {
+    PrintJob job = Job(2 * kInch, kInch);
+    job.layoutKind = 1;
+    int32_t pageList[1] = {1};
+    job.pageList = pageList;
+    job.pageListCount = 1;
+    PagePlacement place = {0, c.placement};
+    PrintPageRec rec = {};
+    rec.pageNumber = 1;
+    rec.rect = {-kInch, kInch, kInch, -kInch};
+    rec.placements = &place;
+    rec.placementCount = 1;
+    job.pageRecs = &rec;
+    job.pageRecCount = 1;
+    SheetCursor cursor = {};
+    job.sheetCursor = &cursor;
+    job.tileStepX = stepX;
+    job.tileStepY = stepY;
+    const int changed = PrnFitImageToPage(&job, 1.0);
+    EXPECT_EQ(place.rect.left, c.fitted.left) << c.name;
+    EXPECT_EQ(place.rect.top, c.fitted.top) << c.name;
+    EXPECT_EQ(place.rect.right, c.fitted.right) << c.name;
+    EXPECT_EQ(place.rect.bottom, c.fitted.bottom) << c.name;
+    // The tiles are those of the placement as stored.
+    const int32_t width = c.fitted.right - c.fitted.left, height = c.fitted.bottom - c.fitted.top;
+    const int32_t across = width > job.printableWidth ? (width - job.printableWidth + stepX - 1) / stepX + 1 : 1;
+    const int32_t down = height > job.printableHeight ? (height - job.printableHeight + stepY - 1) / stepY + 1 : 1;
+    EXPECT_EQ(job.tileCount, across * down) << c.name;
+    EXPECT_EQ(changed, job.tileCount != 1) << c.name;
+  }
+  // Without a current placement nothing changes.
+  PrintJob job = Job(2 * kInch, kInch);
+  EXPECT_EQ(PrnFitImageToPage(&job, 1.0), 0);
+  EXPECT_EQ(job.tileCount, 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "ui/shell/docframe/doc_panes.h"
-#include "ui/shell/docframe/page_navigator.h"
+#include "ui/controls/page_navigator.h"
 #include "ui/shell/docframe/ruler_host.h"
 #include "ui/shell/docframe/ruler_panes.h"
 #include "ui/shell/image_view.h"

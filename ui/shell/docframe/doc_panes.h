@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/shell/docframe/frame_pane.h"
-#include "ui/shell/docframe/page_navigator.h"
+#include "ui/controls/frame_pane.h"
+#include "ui/controls/page_navigator.h"
 
 class CDocPaneFrame;
 

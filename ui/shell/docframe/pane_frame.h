@@ -112,20 +112,3 @@ class CPaneFrameWnd : public CWnd {
   // Sizes and places the shown rulers; the room they take at the left and the top goes out.
   void LayoutRulers(const RECT& client, int vw, int hh, int* xs, int* ys);
 };
-
-// One batch of child moves: a child is queued only when its rectangle changes; Apply moves them.
-class CDeferredMoves {
- public:
-  // With `scrollBar` a child narrower or lower than 2 pixels gets the thin border and any
-  // other loses it; a child with the sunken client edge grows by the doubled border.
-  void Move(HWND child, int x, int y, int width, int height, bool scrollBar);
-  void Apply();
-
- private:
-  struct Entry {
-    HWND window;
-    RECT rect;
-  };
-  Entry m_entries[10];
-  int m_count = 0;
-};

@@ -3,12 +3,19 @@
 #include "document/doc_record.h"
 #include "raster/view_map.h"
 #include "ui/shell/docframe/doc_pane_frame.h"
+#include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/image_view.h"
 
+IMPLEMENT_DYNAMIC(CRelayoutPane, CFramePane)
 IMPLEMENT_DYNAMIC(CPointPane, CFramePane)
 IMPLEMENT_DYNAMIC(COrientedPointPane, CPointPane)
 IMPLEMENT_DYNAMIC(CMarkerDropPane, COrientedPointPane)
 IMPLEMENT_DYNAMIC(COriginDropPane, CPointPane)
+
+int CRelayoutPane::Invoke() {
+  if (m_target) m_target->RecalcLayout();
+  return 1;
+}
 
 int CPointPane::SetPoint(POINT point) {
   x = point.x;

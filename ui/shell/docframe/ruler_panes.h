@@ -1,11 +1,23 @@
-// The point panes the rulers hand their drops to: a line dragged out of a ruler becomes a guide
+// The panes of the rulers: the one that lays the frame out again when they moved, and the point
+// panes the rulers hand their drops to: a line dragged out of a ruler becomes a guide
 // of the document (through the frame's guide hook), and a drop from the corner box becomes the
 // view's ruler origin. Points are in the view's client coordinates. Owned by the ruler host.
 #pragma once
 #include "platform/user/window.h"
-#include "ui/shell/docframe/frame_pane.h"
+#include "ui/controls/frame_pane.h"
 
 class CDocPaneFrame;
+class CPaneFrameWnd;
+
+// Lays its frame out again (the rulers moved).
+class CRelayoutPane : public CFramePane {
+  DECLARE_DYNAMIC(CRelayoutPane)
+ public:
+  explicit CRelayoutPane(CPaneFrameWnd* target) : m_target(target) {}
+  int Invoke() override;
+
+  CPaneFrameWnd* m_target;  // not owned
+};
 
 class CPointPane : public CFramePane {
   DECLARE_DYNAMIC(CPointPane)

@@ -9,10 +9,10 @@
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tests/ui/shell/app/tool_road.h"
-#include "ui/shell/docframe/bottom_bar.h"
+#include "ui/controls/bottom_bar.h"
 #include "ui/shell/docframe/doc_pane_frame.h"
 #include "ui/shell/docframe/doc_panes.h"
-#include "ui/shell/docframe/page_navigator.h"
+#include "ui/controls/page_navigator.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/constraints.h"
 #include "ui/shell/docframe/doc_pane_frame.h"
-#include "ui/shell/docframe/frame_pane.h"
+#include "ui/shell/docframe/ruler_panes.h"
 
 namespace {
 

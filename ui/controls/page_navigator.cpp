@@ -1,4 +1,4 @@
-#include "ui/shell/docframe/page_navigator.h"
+#include "ui/controls/page_navigator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,8 @@
 // navigator at the left, the scroll bar at the right and a 5-pixel splitter box between them
 // that shares the width out. The bar hands its owner's panes on to the navigator, collapses
 // the navigator while it has few tabs and sends the scroll bar's messages on to its parent.
-// Owned by the pane frame; it owns its three children.
+// Owned by the window it serves (a document's pane frame, the print preview's client window);
+// it owns its three children.
 #pragma once
 #include "framework/wnd/controls.h"
 #include "framework/wnd/wnd.h"

@@ -1,6 +1,6 @@
-// The page navigator at the left of a document window's bottom bar: five owner-drawn buttons
-// (first, previous, a counter of the current number and the count, next, last) and a strip of
-// trapezoid tabs hanging down from the view, one a page. What a click means is left to the
+// The page navigator at the left of a bottom bar (a document window's, the print preview's):
+// five owner-drawn buttons (first, previous, a counter of the current number and the count,
+// next, last) and a strip of trapezoid tabs hanging down from the view, one a page. What a click means is left to the
 // action panes its owner hands it (a tab pane, two insert panes at the strip's ends, a counter
 // pane), which the navigator then owns; without a pane a click only notifies the parent.
 #pragma once
@@ -9,7 +9,7 @@
 #include "framework/core/fw_string.h"
 #include "framework/wnd/controls.h"
 #include "framework/wnd/wnd.h"
-#include "ui/shell/docframe/frame_pane.h"
+#include "ui/controls/frame_pane.h"
 
 class PageNavigator;
 

@@ -1,4 +1,4 @@
-#include "ui/shell/docframe/bottom_bar.h"
+#include "ui/controls/bottom_bar.h"
 
 #include <algorithm>
 
@@ -16,8 +16,8 @@
 #include "platform/user/position.h"
 #include "platform/user/scroll.h"
 #include "platform/user/window.h"
-#include "ui/shell/docframe/page_navigator.h"
-#include "ui/shell/docframe/pane_frame.h"
+#include "ui/controls/deferred_moves.h"
+#include "ui/controls/page_navigator.h"
 
 IMPLEMENT_DYNAMIC(CBarSplitterBox, CWnd)
 IMPLEMENT_DYNAMIC(CBottomBarWnd, CWnd)

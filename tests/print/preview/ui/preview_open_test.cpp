@@ -1,0 +1,185 @@
+// The preview run as the print dialog runs it: the frame in the main window's place with its
+// menu, bars and dialog bar, the main window and its owned windows back where the frame was
+// when it closes, the loop's end, and printing from the dialog's preview into a print file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/res_string.h"
+#include "platform/user/menu.h"
+#include "platform/user/position.h"
+#include "print/preview/ui/preview_bars.h"
+#include "print/preview/ui/preview_commands.h"
+#include "print/preview/ui/preview_status_bar.h"
+#include "print/ui/print_run.h"
+#include "tests/print/preview/ui/preview_fixture.h"
+
+namespace {
+
+class PreviewOpenTest : public PreviewFixture {
+ protected:
+  void SetUp() override {
+    PreviewFixture::SetUp();
+    SetWindowPos(host_, 0, 40, 30, 640, 480, SWP_NOZORDER);
+    owned_ = scope_.Add(CreateWindowExA(0, "PrintDialogHost", "", WS_POPUP | WS_VISIBLE, 700, 10, 80, 60,
+                                        host_, 0, 0, nullptr));
+  }
+  static RECT Rect(HWND window) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    return r;
+  }
+  static bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+
+  HWND owned_ = 0;
+};
+
+// Open: the frame takes the main window's place and title, the main window and its owned
+// window are hidden, the menu offers the request's features, the bars and the dialog bar are
+// there. Close: the main window comes back at the frame's last place, its owned window too.
+TEST_F(PreviewOpenTest, FrameTakesTheMainWindowsPlaceAndGivesItBack) {
+  const RECT mainPlace = Rect(host_);
+  RECT framePlace = {}, moved = {};
+  bool hidden = false, ownedHidden = false, framed = false, barHidden = false;
+  std::string title;
+  UINT menuState = 0;
+  int statusParts = 0;
+  bool optionBar = true;
+  const int32_t answer = RunPreview([&](CPrintPreview* preview) {
+    ASSERT_NE(preview, nullptr);
+    const HWND frame = preview->FrameWindow();
+    framePlace = Rect(frame);
+    framed = IsWindowVisible(frame);
+    hidden = !IsWindowVisible(host_);
+    ownedHidden = !IsWindowVisible(owned_);
+    char text[256] = "";
+    GetWindowTextA(frame, text, sizeof text);
+    title = text;
+    barHidden = preview->DialogBar() && !IsWindowVisible(preview->DialogBar());
+    menuState = GetMenuState(GetMenu(frame), PRV_CMD_CLOSE, MF_BYCOMMAND);
+    statusParts = preview->statusBar->PartCount();
+    optionBar = preview->optionBar->m_hWnd != 0;
+    SetWindowPos(frame, 0, 100, 90, 500, 400, SWP_NOZORDER);
+    moved = Rect(frame);
+    PostMessageA(frame, WM_COMMAND, PRV_CMD_CLOSE, 0);
+  });
+  EXPECT_EQ(answer, PRV_RESULT_CLOSED);
+  EXPECT_TRUE(Same(framePlace, mainPlace));
+  EXPECT_TRUE(framed);
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(ownedHidden);
+  EXPECT_EQ(title, std::string("Main window") + ResLoadString(13563));
+  EXPECT_TRUE(barHidden);
+  EXPECT_EQ(menuState & MF_GRAYED, 0u);
+  // Without separations: two status parts and no option bar.
+  EXPECT_EQ(statusParts, 2);
+  EXPECT_FALSE(optionBar);
+  EXPECT_TRUE(Same(Rect(host_), moved));
+  EXPECT_TRUE(IsWindowVisible(host_));
+  EXPECT_TRUE(IsWindowVisible(owned_));
+  EXPECT_EQ(working_->preview, nullptr);
+  EXPECT_EQ(working_->previewFrame, 0u);
+  EXPECT_EQ(working_->previewWindow, 0u);
+  EXPECT_FALSE(working_->markFlags & MARK_PREVIEW_RUNNING);
+}
+
+// The end message of another window does not end the preview; the preview's own Print does,
+// with its answer.
+TEST_F(PreviewOpenTest, OnlyThePreviewsOwnEndMessageEndsIt) {
+  bool stillOpen = false;
+  const int32_t answer = RunPreview([&](CPrintPreview* preview) {
+    PostMessageA(host_, PRV_MSG_END, PRV_RESULT_CLOSED, 0);
+    PostMessageA(owned_, PRV_MSG_END, PRV_RESULT_CLOSED, 0);
+    steps_ = [&, preview](HWND) {
+      stillOpen = working_->preview == preview && IsWindowVisible(preview->FrameWindow());
+      preview->ExecuteCommand(PRV_CMD_PRINT);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(answer, PRV_RESULT_PRINT);
+}
+
+// The commands reach the menu and the bars: the rulers' item is checked and unchecked, the
+// status bar hides, the dialog bar shows on the options page, third with separations.
+TEST_F(PreviewOpenTest, CommandStatesReachTheMenuAndBars) {
+  request_->callerOptions |= CALLER_SEPARATIONS;
+  working_->request->callerOptions |= CALLER_SEPARATIONS;
+  bool mirrorButton = false;
+  UINT rulersBefore = 0, rulersAfter = 0;
+  bool statusHidden = false, barShown = false;
+  int tab = -1;
+  RunPreview([&](CPrintPreview* preview) {
+    const HMENU menu = GetMenu(preview->FrameWindow());
+    rulersBefore = GetMenuState(menu, PRV_CMD_RULERS, MF_BYCOMMAND);
+    preview->ExecuteCommand(PRV_CMD_RULERS);
+    rulersAfter = GetMenuState(menu, PRV_CMD_RULERS, MF_BYCOMMAND);
+    preview->ExecuteCommand(PRV_CMD_STATUS_BAR);
+    statusHidden = !IsWindowVisible(preview->statusBar->m_hWnd);
+    preview->ExecuteCommand(PRV_CMD_MIRROR);
+    mirrorButton = SendMessageA(preview->optionBar->ButtonWindow(PRV_CMD_MIRROR), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    preview->ExecuteCommand(PRV_CMD_MIRROR);
+    preview->ExecuteCommand(PRV_CMD_OPTIONS_PAGE);
+    barShown = IsWindowVisible(preview->DialogBar());
+    tab = int(SendDlgItemMessageA(preview->DialogBar(), PRN_ID_OPTION_TABS, TCM_GETCURSEL, 0, 0));
+    // Put the settings back for the other cases.
+    preview->ExecuteCommand(PRV_CMD_RULERS);
+    preview->ExecuteCommand(PRV_CMD_STATUS_BAR);
+    ShowWindow(preview->DialogBar(), SW_HIDE);
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  EXPECT_TRUE(rulersBefore & MF_CHECKED);
+  EXPECT_FALSE(rulersAfter & MF_CHECKED);
+  EXPECT_TRUE(statusHidden);
+  EXPECT_TRUE(barShown);
+  EXPECT_EQ(tab, 2);
+  EXPECT_TRUE(mirrorButton);
+}
+
+// From the print dialog: Preview opens the preview on the dialog's job; Close there brings
+// the dialog back; Print there asks for the print file and prints into it.
+TEST_F(PreviewOpenTest, PrintDialogPreviewClosesBackAndPrintsToFile) {
+  PrnSetPreviewRunner(PrnPreviewFromDialog);
+  request_->callerOptions |= CALLER_PREVIEW_ROW | CALLER_SEPARATIONS;
+  const std::string chosen = folder_ + "/from_preview.ps";
+  int previews = 0, dialogs = 0;
+  bool previewButton = false;
+  std::function<void(HWND)> dialogSteps;
+  std::function<void(HWND)> previewSteps = [&](HWND) {
+    auto* preview = static_cast<CPrintPreview*>(request_->job->preview);
+    ASSERT_NE(preview, nullptr);
+    ++previews;
+    if (previews == 1) {
+      // Close: back to the dialog, which runs the next steps.
+      steps_ = dialogSteps;
+      preview->ExecuteCommand(PRV_CMD_CLOSE);
+      return;
+    }
+    // Print: the print file's question comes next.
+    preview->ExecuteCommand(PRV_CMD_PRINT);
+    steps_ = [&](HWND) { Answer(GetActiveWindow(), chosen); };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+  };
+  dialogSteps = [&](HWND dialog) {
+    ++dialogs;
+    previewButton = IsWindowVisible(GetDlgItem(dialog, PRN_ID_PREVIEW));
+    CheckDlgButton(dialog, PRN_ID_TO_FILE, BST_CHECKED);
+    Press(dialog, PRN_ID_TO_FILE);
+    steps_ = previewSteps;
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(dialog, PRN_ID_PREVIEW);
+  };
+  const int32_t printed = int32_t(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); }, dialogSteps));
+  PrnSetPreviewRunner(nullptr);
+  EXPECT_EQ(previews, 2);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_TRUE(previewButton);
+  EXPECT_EQ(printed, 1);
+  ASSERT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_GT(std::filesystem::file_size(chosen), 0u);
+  EXPECT_EQ(g_printed.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/controls/frame_pane.h"
+
+IMPLEMENT_DYNCREATE(CFramePane, CCmdTarget)
