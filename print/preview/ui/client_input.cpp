@@ -38,8 +38,7 @@ constexpr UINT CMD_PRINT = 53602;
 constexpr UINT CMD_SEPARATIONS_PAGE = 53633;
 constexpr UINT STR_PRINT_ITEM = 13555;
 constexpr int32_t MARGINS_OPTION = 12;
-// The job's flag words: the layout locked, the options dialog inside the preview and the print
-// dialog asked (markFlags), the margins shown (colorFlags).
+// The job's flag words: the layout locked (markFlags), the margins shown (colorFlags).
 constexpr uint32_t OPTION_LAYOUT_LOCK = 1u << 19;
 constexpr uint32_t OPTION_MARGINS_SHOWN = 1u << 0;
 
@@ -259,6 +258,14 @@ void CPreviewClientWnd::DrawBand() {
   ::ReleaseDC(m_hWnd, dc);
 }
 
+int CPreviewClientWnd::MarginUnder(POINT point) const {
+  CPreviewLayout* layout = preview->layout;
+  if (!(job->colorFlags & OPTION_MARGINS_SHOWN) || layout == nullptr) return 0;
+  const RECT m = MarginRect(job);
+  const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
+  return PreviewHitMargin({a.x, a.y, b.x, b.y}, point);
+}
+
 void CPreviewClientWnd::OnLButtonDown(UINT flags, CPoint point) {
   ::SetFocus(m_hWnd);
   if (preview->fullScreen) return;
@@ -267,18 +274,13 @@ void CPreviewClientWnd::OnLButtonDown(UINT flags, CPoint point) {
     return;
   }
   if (job->markFlags & OPTION_LAYOUT_LOCK) return;
-  CPreviewLayout* layout = preview->layout;
   // The margin lines, when the job shows them.
-  if ((job->colorFlags & OPTION_MARGINS_SHOWN) && layout) {
-    const RECT m = MarginRect(job);
-    const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
-    if (const int line = PreviewHitMargin({a.x, a.y, b.x, b.y}, point)) {
-      input.marginDrag = line;
-      input.bandAnchor = point;
-      input.marginStart = m;
-      ::SetCapture(m_hWnd);
-      return;
-    }
+  if (const int line = MarginUnder(point)) {
+    input.marginDrag = line;
+    input.bandAnchor = point;
+    input.marginStart = MarginRect(job);
+    ::SetCapture(m_hWnd);
+    return;
   }
   PreviewEditState* edit = job->previewEdit;
   if (edit == nullptr) {
@@ -548,15 +550,8 @@ void CPreviewClientWnd::UpdateCursor() {
   }
   const PreviewEditState* edit = job->previewEdit;
   const int32_t handle = input.dragHandle ? input.dragHandle : edit ? HitHandle(edit, p) : 0;
-  int margin = 0;
-  CPreviewLayout* layout = preview->layout;
-  if ((job->colorFlags & OPTION_MARGINS_SHOWN) && layout) {
-    const RECT m = MarginRect(job);
-    const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
-    margin = PreviewHitMargin({a.x, a.y, b.x, b.y}, p);
-  }
   ::SetCursor(PreviewCursor(PreviewHandleCursor(handle, input.dragHandle != 0,
-                                                edit && edit->dragMoved, margin)));
+                                                edit && edit->dragMoved, MarginUnder(p))));
 }
 
 BOOL CPreviewClientWnd::OnSetCursor(CWnd* window, UINT hit, UINT message) {

@@ -6,6 +6,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
+#include "foundation/units.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
@@ -250,37 +251,11 @@ void CPreviewClientWnd::ClampRulerOrigin() {
 
 void CPreviewClientWnd::ShowRulers(BOOL show) {
   RulerShow(view.rulerState, RULER_FLAG_BOTH, show);
-  LayoutChildren();
-  if (preview->layout && preview->layout->valid) {
-    RECT v;
-    GetViewRect(&v);
-    preview->layout->SetClientRect(v);
-  }
 }
 
-POINT CPreviewClientWnd::RulerCorner() const {
-  if (!preview->rulersVisible) return {0, 0};
-  const POINT at = Crossing(view.rulerState);
-  const SIZE corner = CornerSize(view.rulerState);
-  return {at.x + corner.cx, at.y + corner.cy};
-}
-
-void CPreviewClientWnd::EnterFullScreen(HWND popup) {
-  RECT device;
-  ::GetClientRect(popup, &device);
-  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_HIDE);
-  ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
-  RulerShow(view.rulerState, RULER_FLAG_BOTH, FALSE);
-  ::SetParent(m_hWnd, popup);
-  ::SetWindowPos(m_hWnd, 0, 0, 0, device.right, device.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetFocus(m_hWnd);
-}
-
-void CPreviewClientWnd::LeaveFullScreen(HWND frame) {
-  ::SetParent(m_hWnd, frame);
-  if (preview->rulersVisible) RulerShow(view.rulerState, RULER_FLAG_BOTH, TRUE);
-  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_SHOW);
-  ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+void CPreviewClientWnd::ShowFrameChildren(BOOL show) {
+  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd})
+    ::ShowWindow(child, show ? SW_SHOW : SW_HIDE);
 }
 
 void CPreviewClientWnd::OnSize(UINT type, int cx, int cy) {
@@ -393,10 +368,12 @@ void CPreviewClientWnd::UpdateRulers() {
   zeroPoint = layout->LayoutToWindow(pageOrigin.x + zeroOffset.x, pageOrigin.y + zeroOffset.y);
   const double viewWidth = layout->view.right - layout->view.left;
   if (!view.rulerGrid && viewWidth != 0) {
-    // Pixels per inch of the view at its zoom, on both axes.
+    // The view's pixels per inch at its zoom, as the rulers count them (per kilometre), on
+    // both axes.
     const double ppi = std::fabs((layout->client.right - layout->client.left) / viewWidth) *
                        PRN_UNITS_PER_INCH;
-    RulerSetResolution(state, ppi, ppi);
+    const double resolution = UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, ppi);
+    RulerSetResolution(state, resolution, resolution);
     RulerSetOrigin(state, zeroPoint.x, zeroPoint.y, RULER_FLAG_BOTH);
   }
   if (view.rulerGrid) {

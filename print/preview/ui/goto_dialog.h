@@ -27,6 +27,10 @@ inline constexpr UINT GOTO_SET_VIEW = 12530;
 inline constexpr UINT GOTO_SET_COLUMN0 = 12532;
 inline constexpr int GOTO_COLUMNS = 4;
 
+// Runs the dialog modally over the preview with its dialog bar disabled meanwhile; the dialog's
+// answer (IDOK when the preview went to the chosen entry).
+INT_PTR PreviewRunGoToDialog(CPrintPreview* preview);
+
 class CPreviewDlg12308 : public CResizableDlg {
   DECLARE_DYNAMIC(CPreviewDlg12308)
  public:

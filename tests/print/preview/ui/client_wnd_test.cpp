@@ -1,6 +1,6 @@
 // The preview's client window over the headless screen, inside a preview frame of its own: its
 // children laid out around the view, the grip, scrolling by the bars, the zero point from the
-// rulers' notifications, and zooming with the keys and the zoom tool.
+// rulers' notifications, the rulers' scale, and zooming with the keys and the zoom tool.
 #include "print/preview/ui/client_wnd.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "foundation/res_module.h"
 #include "foundation/ui/ui_resources.h"
+#include "foundation/units.h"
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
 #include "platform/backend/keys.h"
@@ -21,6 +22,7 @@
 #include "platform/user/window.h"
 #include "print/preview/preview_layout.h"
 #include "print/preview/ui/client_geometry.h"
+#include "ui/controls/ruler_scale.h"
 #include "print/preview/ui/preview_frame.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
@@ -185,6 +187,21 @@ TEST_F(PreviewClientTest, ZeroPointDroppedAndReset) {
   EXPECT_EQ(origin.y, corner.y);
   // Codes outside the rulers' range are not the client window's.
   EXPECT_FALSE(client_.OnRulerNotify(1127));
+}
+
+// The rulers count inches of the sheet at the view's zoom, from the page's corner.
+TEST_F(PreviewClientTest, RulersMeasureTheSheet) {
+  client_.pageOrigin = {-PRN_LETTER_WIDTH / 2, PRN_LETTER_HEIGHT / 2};
+  for (double zoom : {0.5, 1.0, 3.0}) {
+    layout_.SetZoom(zoom);
+    client_.UpdateRulers();
+    const RulerState* state = client_.view.rulerState;
+    const RulerAxis axis = {UNIT_INCH, state->resolutionX, state->scaleX, state->originX};
+    const POINT corner = layout_.LayoutToWindow(client_.pageOrigin.x, client_.pageOrigin.y);
+    const POINT inch = layout_.LayoutToWindow(client_.pageOrigin.x + 2 * PRN_UNITS_PER_INCH, 0);
+    EXPECT_NEAR(RulerValueAt(axis, corner.x), 0.0, 0.02) << zoom;
+    EXPECT_NEAR(RulerValueAt(axis, inch.x), 2.0, 0.02) << zoom;
+  }
 }
 
 // F3 halves the zoom; in zoom mode a click zooms in at the point, Shift with the click and the
