@@ -6,20 +6,15 @@
 #include <string>
 
 #include "foundation/memory/mem_block.h"
-#include "foundation/memory/memory.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
-#include "print/print_style.h"
 #include "print/print_job.h"
+#include "print/print_style.h"
 #include "print/style_notes.h"
-#include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
-#include "print/ui/print_output_file.h"
-#include "print/ui/print_run.h"
-#include "print/ui/print_setup_dialog.h"
 #include "print/ui/print_style_combo.h"
 #include "print/ui/screens_dialog.h"
 #include "print/ui/style_save_dialog.h"
@@ -250,7 +245,6 @@ void CPrintPreview::SelectPlateCommand(UINT id) {
 void CPrintPreview::ExecuteCommand(uint32_t code) {
   const UINT id = code & 0xFFFF;
   const UINT note = code >> 16;
-  if (frame && frame->InContextHelp()) return;
   if (id >= PRV_CMD_COMPOSITE && id <= PRV_CMD_PLATE_LAST) {
     if (IsCommandEnabled(id)) SelectPlateCommand(id);
     return;
