@@ -335,7 +335,10 @@ bool CPasteObjectCommand::ReadNode() {
   if (!holder) return false;
   if (PasteMatchImageType(record, holder)) pastedNode = OneNode(holder);
   DocFree(&holder);
-  return pastedNode != nullptr;
+  if (!pastedNode) return false;
+  // A group of its own: the copy's group id would join every paste of it into one group.
+  pastedNode->groupId = pastedNode->id;
+  return true;
 }
 
 bool CPasteObjectCommand::Prepare() {

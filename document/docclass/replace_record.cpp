@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "document/commands/object_ids.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -52,7 +53,16 @@ int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord, DocRecord** repl
     std::swap(newRecord->currentPathIndex, record->currentPathIndex);
     std::swap(newRecord->checkpoint, record->checkpoint);
   }
+  const bool active = DocIsIdle(newRecord) && ShellHooksOf().activeDocument() == this;
   ReplaceRecord(newRecord, replaced);
   DocSetModified(newRecord, 1);
+  // The tool, the panels and the palette bar follow the active document's new record.
+  if (active) {
+    const ShellHooks& shell = ShellHooksOf();
+    shell.refreshCurrentTool();
+    shell.notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
+    shell.notifyPanels(PANEL_OBJECTS_CHANGED, 1);
+    shell.paletteChanged(this);
+  }
   return 1;
 }

@@ -19,7 +19,9 @@
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/commands/object_ids.h"
 #include "document/object_node.h"
+#include "document/selection.h"
 #include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
@@ -244,6 +246,27 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   ASSERT_EQ(floated->Undo(), 1);
   EXPECT_EQ(floated->record->floating, nullptr);
   EXPECT_EQ(ObjectCount(floated->record), 0);
+}
+
+// One copy pasted as an object twice gives two objects of their own, each its own group, so
+// that aligning them moves one onto the other.
+TEST_F(ClipboardCommands, EachPasteAsObjectIsAnObjectOfItsOwn) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  for (int i = 0; i < 2; ++i) {
+    doc->OnEditPasteObject();
+    ASSERT_NE(doc->record->floating, nullptr);
+    doc->OnObjectCommand(OBJ_ID_FLOAT_TO_OBJECT);
+    ASSERT_EQ(doc->record->floating, nullptr);
+  }
+  ASSERT_EQ(ObjectCount(doc->record), 2);
+  const ObjectNode* first = doc->record->objects->next;
+  const ObjectNode* second = first->next;
+  EXPECT_NE(first->id, second->id);
+  EXPECT_NE(first->groupId, second->groupId);
+  DocSelectAll(doc->record, 1);
+  EXPECT_EQ(DocCountSelectedGroups(doc->record), 2);
 }
 
 TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {

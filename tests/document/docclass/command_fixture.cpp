@@ -46,6 +46,8 @@ ShellHooks TestShellHooks() {
   h.historyDialog = [](CImageDocument*, CCommandHistory*, int) { return g_shell.historyAnswer; };
   h.macroPanelDocumentChanged = [] { ++g_shell.macroPanelTold; };
   h.statusProgressEnd = [] { ++g_shell.progressEnds; };
+  h.notifyPanels = [](UINT message, int) { g_shell.panelNotices.push_back(message); };
+  h.paletteChanged = [](CImageDocument*) { ++g_shell.paletteChanged; };
   return h;
 }
 

@@ -41,6 +41,8 @@ struct ShellLog {
   int lastClosed = 0;
   int macroPanelTold = 0;
   int progressEnds = 0;  // the status bar's progress ended
+  std::vector<UINT> panelNotices;
+  int paletteChanged = 0;  // the palette bar and the view mode told
   std::vector<std::string> warnings;
 };
 ShellLog& Shell();

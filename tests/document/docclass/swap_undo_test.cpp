@@ -84,6 +84,28 @@ TEST_F(SwapUndo, TheRecordBeforeTheEditComesBackUnderThePresentName) {
   EXPECT_EQ(edited->width, 16);
 }
 
+// A new record of the active document (a conversion to grey, its undo) reaches the panels and
+// the palette bar, which showed the old record's palette; another document's does not.
+TEST_F(SwapUndo, TheActiveDocumentsNewRecordIsToldToThePanels) {
+  CImageDocument* doc = NewImageDocument(IMG_PAL8_STD, 8, 8);
+  const auto replace = [doc] {
+    DocRecord* replaced = nullptr;
+    ASSERT_EQ(doc->ReplaceRecordKeepName(DocFromBitmap(ImgCreate(IMG_GRAY8, 8, 8, 0, 0,
+                                                                 IMG_STORE_TILES, nullptr,
+                                                                 nullptr)),
+                                         &replaced),
+              1);
+    DocFree(&replaced);
+  };
+  replace();
+  EXPECT_TRUE(Shell().panelNotices.empty());
+  EXPECT_EQ(Shell().paletteChanged, 0);
+  Shell().active = doc;
+  replace();
+  EXPECT_EQ(Shell().panelNotices, (std::vector<UINT>{1227, 1226}));
+  EXPECT_EQ(Shell().paletteChanged, 1);
+}
+
 // A filter's pixels written back by exchange: the record's undo exchanges them again.
 TEST_F(SwapUndo, TheFilteredAreaGoesAndComesBack) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 100, 80, 1);
