@@ -52,11 +52,8 @@ void CPreviewFrameWnd::OnActivate(UINT state, CWnd*, BOOL) {
 // Closing the frame ends the preview as its Close command does.
 void CPreviewFrameWnd::OnClose() { m_preview->EndPreview(PRV_RESULT_CLOSED); }
 
-// Opened: the frame is activated over its floating bars and the keys go to the sheet.
 LRESULT CPreviewFrameWnd::OnOpened(WPARAM, LPARAM) {
   ActivateFrame();
-  SetActiveWindow();
-  m_preview->FocusClient();
   return 0;
 }
 
