@@ -196,14 +196,17 @@ void OnTabChange(HWND dialog, PrintJob* job) {
 // The dialog bar of an open preview is hidden, not ended.
 bool InPreview(const PrintJob* job) { return job->preview != nullptr; }
 
+// OK stores the pages' values; the dialog bar of a preview is then hidden, the modal dialog ends.
 void OnOk(HWND dialog, PrintJob* job) {
-  if (InPreview(job)) return;
   OptionsDialogData data;
   if (!ReadData(dialog, &data) || !ValidatePage(dialog, data.currentTab, job)) return;
   TabPagesBroadcast(dialog, WM_COMMAND, IDOK, LPARAM(dialog));
   if (job->dialogState && PrnUnitAllowed(job->dialogState->unitCode))
     PrnSetIntSetting(PRN_SET_UNIT, job->dialogState->unitCode);
-  EndDialog(dialog, IDOK);
+  if (InPreview(job))
+    ShowWindow(dialog, SW_HIDE);
+  else
+    EndDialog(dialog, IDOK);
 }
 
 BOOL OnCommand(HWND dialog, PrintJob* job, WPARAM wParam) {

@@ -599,24 +599,25 @@ void PageNavigator::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 namespace {
-// Every button command gives the keyboard back to the main window first.
-void FocusMainWindow() {
-  if (CWnd* main = AfxGetMainWnd()) ::SetFocus(main->m_hWnd);
+// Every button command first gives the keyboard back to the navigator's own top-level window,
+// which hands it on to its view.
+void FocusOwnWindow(const CWnd* navigator) {
+  if (const HWND top = ::GetAncestor(navigator->m_hWnd, GA_ROOT)) ::SetFocus(top);
 }
 }  // namespace
 
 void PageNavigator::OnFirst() {
-  FocusMainWindow();
+  FocusOwnWindow(this);
   ClickTab(0, 0, 0, {0, 0}, tabPane ? tabPane->leftClickPane : nullptr);
 }
 
 void PageNavigator::OnLast() {
-  FocusMainWindow();
+  FocusOwnWindow(this);
   ClickTab(std::max(Count() - 1, 0), 0, 0, {0, 0}, tabPane ? tabPane->leftClickPane : nullptr);
 }
 
 void PageNavigator::OnPrevious() {
-  FocusMainWindow();
+  FocusOwnWindow(this);
   if (AtFirst() && insertBeforePane) {
     insertBeforePane->Invoke();
     return;
@@ -626,7 +627,7 @@ void PageNavigator::OnPrevious() {
 }
 
 void PageNavigator::OnNext() {
-  FocusMainWindow();
+  FocusOwnWindow(this);
   if (AtLast() && insertAfterPane) {
     insertAfterPane->Invoke();
     return;
@@ -636,7 +637,7 @@ void PageNavigator::OnNext() {
 }
 
 void PageNavigator::OnCounter() {
-  FocusMainWindow();
+  FocusOwnWindow(this);
   if (counter.pane) counter.pane->Invoke();
 }
 

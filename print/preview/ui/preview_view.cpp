@@ -81,6 +81,7 @@ void CPrintPreview::GoToSheet(int32_t sheet, int32_t side) {
   }
   InvalidateView();
   if (const HWND view = ClientWindow()) UpdateWindow(view);
+  if (client->m_hWnd) UpdatePreviewPanes(&client->split);
 }
 
 void CPrintPreview::ToggleFullScreen() {

@@ -307,6 +307,7 @@ void CPrintPreview::RefreshItems() {
     }
   }
   UpdateAllCommands();
+  if (client->m_hWnd) UpdatePreviewPanes(&client->split);
 }
 
 void CPrintPreview::SyncSeparations() {

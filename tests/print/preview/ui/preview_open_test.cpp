@@ -10,7 +10,12 @@
 #include "platform/user/position.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
+#include "print/preview/placed_items.h"
+#include "print/preview/preview_items.h"
+#include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/preview_status_bar.h"
+#include "print/ui/layout_page.h"
+#include "print/ui/print_options_dialog.h"
 #include "print/ui/print_run.h"
 #include "tests/print/preview/ui/preview_fixture.h"
 
@@ -180,6 +185,56 @@ TEST_F(PreviewOpenTest, PrintDialogPreviewClosesBackAndPrintsToFile) {
   ASSERT_TRUE(std::filesystem::exists(chosen));
   EXPECT_GT(std::filesystem::file_size(chosen), 0u);
   EXPECT_EQ(g_printed.size(), 2u);
+}
+
+// The dialog bar works on the open preview: ticking "Fit to the page" on the layout page puts
+// the sheet's image where the job now places it at once; OK stores the pages and hides the
+// bar, the preview stays. After the layout the zoom box names the zoom; the navigator holds
+// the sheets after the entry lists are rebuilt and marks the sheet gone to.
+TEST_F(PreviewOpenTest, TheSheetAndItsBarsFollowTheJob) {
+  PrnRect before = {}, after = {}, placed = {};
+  bool barHidden = false, stillOpen = false, fitStored = false;
+  int tabs = 0, current = -1;
+  char zoom[64] = "";
+  RunPreview([&](CPrintPreview* preview) {
+    const HWND view = preview->ClientWindow();
+    UpdateWindow(view);
+    const PreviewEditState* state = working_->previewEdit;
+    ASSERT_GT(state->count, 0);
+    before = state->items[0].layoutRect;
+    preview->ShowDialogBarPage(1);
+    const HWND page = PageWindowOfKind(preview->DialogBar(), PRN_PAGE_LAYOUT);
+    ASSERT_NE(page, 0u);
+    CheckDlgButton(page, LAYOUT_ID_FIT, BST_CHECKED);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(LAYOUT_ID_FIT, BN_CLICKED), LPARAM(GetDlgItem(page, LAYOUT_ID_FIT)));
+    UpdateWindow(view);
+    after = state->items[0].layoutRect;
+    placed = PreviewPagePlacement(working_, 0);
+    SendMessageA(preview->DialogBar(), WM_COMMAND, IDOK, 0);
+    barHidden = !IsWindowVisible(preview->DialogBar());
+    stillOpen = working_->preview == preview;
+    fitStored = working_->outputFlags & OUT_FIT;
+    GetWindowTextA(preview->toolBar->ZoomBox(), zoom, sizeof zoom);
+    // The entry lists rebuilt, then the next sheet: the navigator follows each.
+    PageNavigator* nav = preview->client->split.navigator;
+    ASSERT_NE(nav, nullptr);
+    preview->RefreshItems();
+    tabs = nav->Count();
+    preview->GoToSheet(working_->sheetLayout->currentSheet + 1, working_->sheetLayout->side);
+    current = nav->current;
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  EXPECT_FALSE(before.left == after.left && before.right == after.right && before.top == after.top);
+  EXPECT_EQ(after.left, placed.left);
+  EXPECT_EQ(after.right, placed.right);
+  EXPECT_EQ(after.top, placed.top);
+  EXPECT_EQ(after.bottom, placed.bottom);
+  EXPECT_TRUE(barHidden);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(fitStored);
+  EXPECT_STREQ(zoom, ResLoadString(13557));
+  EXPECT_EQ(tabs, 2);
+  EXPECT_EQ(current, 1);
 }
 
 }  // namespace

@@ -96,4 +96,46 @@ TEST(PrintPreviewX11, OpensFromThePrintDialogClosesBackAndPrintsToAFile) {
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
+// Once the preview has opened, its keys go to the sheet, not to the floating option bar: F3
+// zooms out at once, and the page's orange shrinks on the screen.
+TEST(PrintPreviewX11, KeysReachTheSheetOnceOpened) {
+  CupsServer cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Log();
+  const fs::path root = road::FreshRoot("print-preview-keys-x11");
+  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
+  const std::string image = (root / "page.png").string();
+  ASSERT_TRUE(road::WriteSolid(image, 64, 96, "orange"));
+
+  const pid_t limner = road::Start(root, {image});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^page.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  ASSERT_EQ(road::Keys({"alt+f", "p"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog";
+  ASSERT_EQ(road::Keys({"alt+v"}), 0);
+  const unsigned long preview = road::WaitForFocusedWindow("Print Preview$");
+  ASSERT_NE(preview, 0u) << "the preview";
+
+  constexpr uint32_t kOrange = 0xFFA500;
+  const auto orangeWidth = [&] {
+    Surface screen;
+    if (!road::ReadWholeScreen(&screen)) return 0L;
+    const road::ColourArea a = road::FindColour(screen, kOrange);
+    return a.count ? long(a.box.right - a.box.left) : 0L;
+  };
+  long before = 0;
+  ASSERT_TRUE(ServerUntil([&] { return (before = orangeWidth()) > 0; })) << "the page on the sheet";
+  ASSERT_EQ(road::Keys({"F3"}), 0);
+  long after = before;
+  EXPECT_TRUE(ServerUntil([&] { return (after = orangeWidth()) > 0 && after < before; }))
+      << "the page " << before << " pixels wide, then " << after;
+
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog again";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
 }  // namespace
