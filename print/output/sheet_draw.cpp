@@ -88,24 +88,6 @@ struct SheetFit {
   }
 };
 
-// The printer's marks draw on the device itself, beside the chain and its mappings: the sheet
-// fit goes into the device's mapping for them.
-void FitDeviceMapping(DevRecord* rec, const SheetFit& fit) {
-  const PrnRect& a = fit.source;
-  const PrnRect& b = fit.destination;
-  const double sx = double(b.right - b.left) / (a.right - a.left);
-  const double sy = double(b.top - b.bottom) / (a.top - a.bottom);
-  if (!(sx > 0) || !(sy > 0)) return;
-  const double tx = b.left - sx * a.left, ty = b.bottom - sy * a.bottom;
-  POINT origin;
-  SIZE extent;
-  DevGetWindowOrg(rec, &origin);
-  DevGetWindowExt(rec, &extent);
-  DevSetWindowOrg(rec, int(std::lround((origin.x - tx) / sx)), int(std::lround((origin.y - ty) / sy)),
-                  nullptr);
-  DevSetWindowExt(rec, int(std::lround(extent.cx / sx)), int(std::lround(extent.cy / sy)), nullptr);
-}
-
 }  // namespace
 
 PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
@@ -254,10 +236,6 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
       if (fitted) {
         fit.Make(job);
         PushMap(chain, fit.source, fit.destination, &state);
-        if (rec) {
-          DevSaveDC(rec);
-          FitDeviceMapping(rec, fit);
-        }
       }
       if (C->page == IMPOSE_SHEET_MARKS) {
         PrnOutSheetMarks(job, plate);
@@ -265,7 +243,6 @@ int PrnDrawCells(PrintJob* job, const PrnRect*, int32_t plate) {
         PrnOutCropMarks(job);
         PrnOutPageNumber(job);
       }
-      if (fitted && rec) DevRestoreDC(rec, -1);
       for (; state.maps > 0; --state.maps) RpPopViewMap(chain);
       continue;
     }

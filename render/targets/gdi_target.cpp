@@ -460,6 +460,19 @@ int32_t CGdiTarget::GetMapping(int32_t* m) {
   return 1;
 }
 
+void CGdiTarget::SetViewMap(const ViewMap* map) {
+  const int32_t m[8] = {map->sourceX, map->sourceY, map->sourceWidth, map->sourceHeight,
+                        map->destX,   map->destY,   map->destWidth,   map->destHeight};
+  SetMapping(m);
+}
+
+int32_t CGdiTarget::GetViewMap(ViewMap* out) {
+  int32_t m[8];
+  const int32_t result = GetMapping(m);
+  *out = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]};
+  return result;
+}
+
 int32_t CGdiTarget::SnapToPixels(const PointL* origin, PointL* point) {
   const DevRecord* device = m_data->device;
   auto snap = [](int32_t d, int32_t vp, int32_t win) {

@@ -44,6 +44,9 @@ class CGdiTarget : public CTargetDevice {
                           const ColorRec* color) override;
   int32_t MapPoints(int32_t count, const PointL* in, PointL* out) override;
   int32_t UnmapPoints(int32_t count, const PointL* in, PointL* out) override;
+  // A view map is the device context's mapping: pushing one maps its source onto its destination.
+  void SetViewMap(const ViewMap* map) override;
+  int32_t GetViewMap(ViewMap* out) override;
   int32_t GetVisibleBounds(RectL* out) override;
   int32_t SetFillRule(int32_t rule) override;
   void* GetColorContext() override;

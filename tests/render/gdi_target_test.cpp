@@ -608,3 +608,18 @@ TEST(GdiTargetFailures, EveryObjectMadeIsDeletedWhicheverCreationFails) {
 }
 
 }  // namespace
+
+// A view map is the device's mapping while it is pushed: its source lands on its destination.
+TEST_F(GdiTargetTest, AViewMapMapsItsSourceOntoItsDestination) {
+  CGdiTarget target(nullptr, &data);
+  const RectL source = {0, 8, 8, 0}, destination = {16, 16, 32, 32};
+  ASSERT_EQ(target.PushViewMap(&source, &destination), RP_OK);
+  const RectL box = {0, 0, 8, 8};
+  target.FillRectColor(&box, &red.uniform.color);
+  EXPECT_EQ(At(24, 24), RGB(255, 0, 0));
+  EXPECT_EQ(At(4, 4), kWhite);
+  ASSERT_EQ(target.PopViewMap(), RP_OK);
+  const RectL corner = {0, 0, 4, 4};
+  target.FillRectColor(&corner, &red.uniform.color);
+  EXPECT_EQ(At(2, 2), RGB(255, 0, 0)) << "the mapping from before is back";
+}

@@ -246,7 +246,8 @@ TEST_F(PrintMarksTest, SheetFitMovesTheRasterMarksWithThePage) {
     EXPECT_LT(sheet.Darkest(x, above + kInch / 6), 128) << x;
     EXPECT_EQ(sheet.Darkest(x, fitted(cell_.bottom - g / 2, 1), 0), 255) << x;
   }
-  EXPECT_EQ(sheet.Darkest(cell_.left, cell_.bottom - g - kInch / 6, 0), 255) << "not where it was";
+  // The grown page may cover the old place; no mark line is left there.
+  EXPECT_GT(sheet.Darkest(cell_.left, cell_.bottom - g - kInch / 6, 0), 128) << "not where it was";
 }
 
 // Negative output: the page is black and the marks white.
