@@ -43,19 +43,10 @@ void CPrintPreview::MarkLayoutNeeded() {
 }
 
 void CPrintPreview::ShowRulers(bool show) {
-  if (!client->m_hWnd) return;
-  client->ShowRulers(show);
-  client->LayoutChildren();
-  RECT view;
-  client->GetViewRect(&view);
-  if (layout->valid) layout->SetClientRect(view);
+  if (client->m_hWnd) client->ShowRulers(show);
 }
 
-POINT CPrintPreview::RulerCorner() const {
-  RECT view = {};
-  if (client->m_hWnd) client->GetViewRect(&view);
-  return {view.left, view.top};
-}
+POINT CPrintPreview::RulerCorner() const { return client->m_hWnd ? client->RulerCorner() : POINT{0, 0}; }
 
 int32_t CPrintPreview::SplitSetting() const {
   return client->m_hWnd ? int32_t(client->split.ratio * SPLIT_SCALE) : PRV_SPLIT_DEFAULT;
@@ -96,27 +87,18 @@ void CPrintPreview::ToggleFullScreen() {
   if (!client->m_hWnd) return;
   if (!fullScreen) {
     // The view alone on a popup as big as the screen.
-    fullScreen = 1;
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     auto* popup = new CWnd;
     const LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
-    if (!popup->CreateEx(0, className, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, FrameWindow(), 0, nullptr)) {
+    if (!popup->CreateEx(0, className, "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN), FrameWindow(), 0, nullptr)) {
       delete popup;
-      fullScreen = 0;
       return;
     }
+    fullScreen = 1;
     fullScreenWnd = popup;
-    client->ShowFrameChildren(FALSE);
-    client->ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
-    if (rulersVisible) client->ShowRulers(FALSE);
-    SetParent(client->m_hWnd, popup->m_hWnd);
-    client->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
-    client->SetFocus();
+    client->EnterFullScreen(popup->m_hWnd);
   } else {
-    SetParent(client->m_hWnd, FrameWindow());
-    if (rulersVisible) client->ShowRulers(TRUE);
-    client->ShowFrameChildren(TRUE);
-    client->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+    client->LeaveFullScreen(FrameWindow());
     fullScreen = 0;
     fullScreenWnd->DestroyWindow();
     delete fullScreenWnd;
