@@ -22,6 +22,7 @@
 #include "print/preview/placed_items.h"
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_geometry.h"
+#include "print/preview/ui/preview_status_bar.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -511,6 +512,8 @@ void CPreviewClientWnd::UpdateLayout() {
   if (!SyncLayout()) return;
   UpdateRulers();
   PreviewUpdateLayout(&painter);
+  // The layout may have made the first item current.
+  preview->statusBar->Update(PRV_STATUS_SELECTION);
   // The scroll bars follow the zoom state when their numbers changed.
   for (int axis : {PVL_AXIS_HORZ, PVL_AXIS_VERT}) {
     HWND bar = axis == PVL_AXIS_HORZ ? split.GetScrollBarCtrl(SB_HORZ) : vScroll.m_hWnd;

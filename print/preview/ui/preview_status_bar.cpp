@@ -205,6 +205,7 @@ bool CPreviewStatusBar::Create(CPrintPreview* preview) {
 }
 
 void CPreviewStatusBar::Update(uint32_t mask) {
+  if (!m_preview) return;
   const PrintJob* job = m_preview->job;
   if (mask & PRV_STATUS_SELECTION) m_texts[0] = PrvStatusSelectionText(job);
   if (mask & PRV_STATUS_OUTPUT) m_texts[1] = PrvStatusOutputText(job);
