@@ -263,7 +263,7 @@ TEST(PreviewStatusBar, PartsAndStateImage) {
                         {OUT_MIRROR | OUT_NEGATIVE, 3, 13603}};
   for (const Case& c : cases) {
     UINT tip = 0;
-    EXPECT_EQ(CPreviewToolBar5016::StateImage(c.flags, &tip), c.image);
+    EXPECT_EQ(CPreviewBarWnd::StateImage(c.flags, &tip), c.image);
     EXPECT_EQ(tip, c.tip);
   }
 }
