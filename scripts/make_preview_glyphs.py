@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the print preview's bar images in res/images with the shapes of make_glyphs.py: the
-28 command images (16 x 15) of its tool bars, and the four 24 x 22 pictures of its option bar's
-state window (a letter on a sheet as it prints: plain, mirrored, negative, mirrored negative).
-Teal (0, 128, 128) is transparent. Run it from the source tree's root."""
+28 command images (16 x 15) of its tool bars, the four 24 x 22 pictures of its option bar's
+state window (a letter on a sheet as it prints: plain, mirrored, negative, mirrored negative),
+and the five 16 x 12 icons of its status bar (the driver extension, a black and a colour
+printer, PostScript and raster output). Teal (0, 128, 128) is transparent. Run it from the source tree's root."""
 import make_glyphs as g
 from make_glyphs import K, DR, DG, NV, TE, LG, GR, R, G, Y, B, M, C, W
 
@@ -94,6 +95,25 @@ def state(mirrored, negative):
     return draw
 
 
+def small_printer(c, ink):
+    c.box(4, 0, 11, 3, W, K)
+    c.box(1, 3, 14, 8, GR, K)
+    c.box(4, 8, 11, 11, W, K)
+    for x, colour in zip((9, 11, 13), ink):
+        c.box(x - 1, 5, x - 1, 5, colour)
+
+
+STATUS = [
+    # 0 the driver extension, 1 a black printer, 2 a colour printer, 3 PostScript, 4 raster
+    lambda c: (small_printer(c, (K, K, K)), c.shape([(12, 0), (15, 0), (13, 3)], Y, K)),
+    lambda c: small_printer(c, (K, K, K)),
+    lambda c: small_printer(c, (C, M, Y)),
+    lambda c: (c.box(2, 0, 13, 11, W, K), c.line(4, 3, 11, 3, K), c.line(4, 5, 9, 5, K), c.line(4, 7, 11, 7, K),
+               c.line(4, 9, 8, 9, K)),
+    lambda c: (c.box(2, 0, 13, 11, W, K), [c.box(x, y, x, y, K) for x in (4, 7, 10) for y in (2, 5, 8)]),
+]
+
+
 def strip(draws, size, height):
     w, h, pix = g.strip([draws], size)
     for row in pix:
@@ -107,7 +127,8 @@ def main():
     # Each glyph's light grey outside its shapes is the transparent teal.
     for path, draws, size, height in (
             ('res/images/preview_buttons.bmp', COMMANDS, 16, 15),
-            ('res/images/preview_state.bmp', [state(m, n) for n in (False, True) for m in (False, True)], 24, 22)):
+            ('res/images/preview_state.bmp', [state(m, n) for n in (False, True) for m in (False, True)], 24, 22),
+            ('res/images/preview_status.bmp', STATUS, 16, 12)):
         w, h, pix = strip(draws, size, height)
         g.write_bmp4(path, w, h, pix)
 
