@@ -95,15 +95,6 @@ std::string TipText(const char* text) {
   return tip;
 }
 
-HIMAGELIST LoadImages(UINT bitmap, int width, int height, int count, int grow) {
-  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, count, grow);
-  if (!list) return 0;
-  if (const HBITMAP strip = LoadBitmapA(AppGetResourceModule(), bitmap)) {
-    ImageList_AddMasked(list, strip, IMAGE_MASK);
-    DeleteObject(strip);
-  }
-  return list;
-}
 
 void UseBarFont(CWnd* control) {
   control->SendMessage(WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
@@ -165,6 +156,16 @@ std::vector<std::string> PrvZoomListTexts() {
   for (int mode = 1; mode <= FIT_COUNT; ++mode) texts.push_back(PrvZoomText(mode, 0));
   for (int step : kZoomSteps) texts.push_back(PrvZoomText(0, step / PERCENT));
   return texts;
+}
+
+HIMAGELIST PrvLoadImages(UINT bitmap, int width, int height, int count, int grow) {
+  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, count, grow);
+  if (!list) return 0;
+  if (const HBITMAP strip = LoadBitmapA(AppGetResourceModule(), bitmap)) {
+    ImageList_AddMasked(list, strip, IMAGE_MASK);
+    DeleteObject(strip);
+  }
+  return list;
 }
 
 int PrvButtonImage(UINT id) {
@@ -232,7 +233,7 @@ bool CPreviewBar::Create(CPrintPreview* preview, UINT barId) {
   m_width = 0;
   if (!CControlBar::Create(preview->frame, WS_CHILD | CBRS_TOP, barId)) return false;
   m_tips.Create(this);
-  if (!m_images) m_images = LoadImages(BMP_BUTTONS, IMAGE_WIDTH, IMAGE_HEIGHT, BUTTON_IMAGES, 1);
+  if (!m_images) m_images = PrvLoadImages(BMP_BUTTONS, IMAGE_WIDTH, IMAGE_HEIGHT, BUTTON_IMAGES, 1);
   return true;
 }
 
@@ -431,7 +432,7 @@ CPreviewBarWnd::~CPreviewBarWnd() {
 
 bool CPreviewBarWnd::Create(CPrintPreview* preview, const RECT& rect, CWnd* parent, UINT id) {
   m_preview = preview;
-  if (!m_images) m_images = LoadImages(BMP_STATE, STATE_IMAGE_WIDTH, STATE_IMAGE_HEIGHT, STATE_IMAGES, STATE_GROW);
+  if (!m_images) m_images = PrvLoadImages(BMP_STATE, STATE_IMAGE_WIDTH, STATE_IMAGE_HEIGHT, STATE_IMAGES, STATE_GROW);
   return CStatic::Create("", WS_CHILD | SS_OWNERDRAW | SS_NOTIFY, rect, parent, id);
 }
 

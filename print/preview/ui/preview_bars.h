@@ -25,6 +25,9 @@ std::string PrvZoomText(int mode, double zoom);
 // The zoom list's entries in order: the five fits, then the per cent steps.
 std::vector<std::string> PrvZoomListTexts();
 
+// An image list of the images of bitmap resource `bitmap`, teal (0, 128, 128) transparent; the
+// caller destroys it. Null when it cannot be made; empty without the bitmap.
+HIMAGELIST PrvLoadImages(UINT bitmap, int width, int height, int count, int grow);
 // The image of bitmap 12306 a command's bar button shows; -1 for a command with none.
 int PrvButtonImage(UINT id);
 

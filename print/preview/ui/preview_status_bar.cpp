@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/app_handles.h"
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -14,15 +13,14 @@
 #include "framework/wnd/msg_map.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/frame_draw.h"
-#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/objects.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/text.h"
 #include "platform/user/metrics.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/preview/placed_items.h"
+#include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
 #include "print/preview/ui/preview_frame.h"
 #include "print/preview/ui/print_preview.h"
@@ -51,7 +49,6 @@ constexpr UINT BMP_ICONS = 12317;
 constexpr int ICON_WIDTH = 16;
 constexpr int ICON_HEIGHT = 12;
 constexpr int ICON_COUNT = 5;
-constexpr COLORREF ICON_MASK = RGB(0, 128, 128);
 constexpr int FIRST_ICON_X = 22;   // from the part's right edge
 constexpr int SECOND_ICON_X = 44;
 constexpr int OUTPUT_TEXT_END = 50;
@@ -221,11 +218,7 @@ CPreviewStatusBar::~CPreviewStatusBar() {
 
 bool CPreviewStatusBar::Create(CPrintPreview* preview) {
   m_preview = preview;
-  if (!m_images && (m_images = ImageList_Create(ICON_WIDTH, ICON_HEIGHT, ILC_COLOR24 | ILC_MASK, ICON_COUNT, 1)))
-    if (const HBITMAP icons = LoadBitmapA(AppGetResourceModule(), BMP_ICONS)) {
-      ImageList_AddMasked(m_images, icons, ICON_MASK);
-      DeleteObject(icons);
-    }
+  if (!m_images) m_images = PrvLoadImages(BMP_ICONS, ICON_WIDTH, ICON_HEIGHT, ICON_COUNT, 1);
   const DWORD style = WS_CHILD | (preview->statusBarVisible ? WS_VISIBLE : 0) | CBRS_BOTTOM;
   if (!CControlBar::Create(preview->frame, style, PRV_ID_STATUS_BAR)) return false;
   Update(PRV_STATUS_OUTPUT | PRV_STATUS_PLATES);
