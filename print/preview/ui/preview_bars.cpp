@@ -11,6 +11,7 @@
 #include "framework/doc/frame.h"
 #include "framework/wnd/msg_map.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
@@ -83,16 +84,10 @@ const ButtonImageRec kButtonImages[] = {
     {PRV_CMD_MIRROR, 24},        {PRV_CMD_NEGATIVE, 25},
 };
 
-// A tooltip's text: the command's, or the string's, cut to the 59 characters a tip holds.
+// A tooltip's text, cut to the 59 bytes a tip holds.
 std::string TipText(const char* text) {
-  constexpr int TIP_CHARS = 59;
-  std::string tip = text;
-  if (tip.size() > TIP_CHARS) {
-    size_t cut = TIP_CHARS;
-    while (cut > 0 && (static_cast<unsigned char>(tip[cut]) & 0xC0) == 0x80) --cut;
-    tip.resize(cut);
-  }
-  return tip;
+  constexpr int TIP_BYTES = 59;
+  return std::string(text, size_t(CharCutLength(text, TIP_BYTES)));
 }
 
 
@@ -294,11 +289,6 @@ CPreviewBarButton* CPreviewBar::Button(UINT id) const {
   for (CPreviewBarButton* button : m_buttons)
     if (UINT(button->GetDlgCtrlID()) == id) return button;
   return nullptr;
-}
-
-HWND CPreviewBar::ButtonWindow(UINT id) const {
-  const CPreviewBarButton* button = Button(id);
-  return button ? button->m_hWnd : 0;
 }
 
 CSize CPreviewBar::CalcFixedLayout(BOOL stretch, BOOL) {

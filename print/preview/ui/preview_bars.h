@@ -1,9 +1,11 @@
 // The print preview's two tool bars: the main bar (5015) with the print style list, the button
 // that shows the dialog bar, the zoom box and the close button among command buttons, and, when
 // the request offers separations, the option bar (5016) with its command buttons and a small
-// window picturing the mirror and negative options. The buttons send their commands to the
-// preview's frame; the preview sets their enabled and checked states. The zoom box's texts are
-// plain functions, so that they can be had without a window.
+// window picturing the mirror and negative options. The buttons show their commands' images
+// (bitmap 12306) and every button and control has a tooltip. The buttons send their commands
+// to the preview's frame; the preview sets their enabled and checked states. The zoom box's
+// texts are plain functions, so that they can be had without a window. Each bar owns its image
+// lists and tooltip control.
 #pragma once
 #include <string>
 #include <vector>
@@ -80,7 +82,6 @@ class CPreviewBar : public CControlBar {
   void SetButtonState(UINT id, bool enabled, bool checked);
   // The bar's button of `id`, or null.
   CPreviewBarButton* Button(UINT id) const;
-  HWND ButtonWindow(UINT id) const;
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   // The preview sets its buttons' states itself, not the frame's idle update.
   void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
