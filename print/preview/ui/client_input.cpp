@@ -21,6 +21,7 @@
 #include "print/preview/tile_layout.h"
 #include "print/preview/ui/client_geometry.h"
 #include "print/preview/ui/client_wnd.h"
+#include "print/preview/ui/preview_status_bar.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -104,6 +105,7 @@ void CPreviewClientWnd::SelectionChanged() {
   input.selectionChanged = 1;
   if (HWND page = LayoutPage(preview)) PrnLoadLayoutPage(page, job);
   if (job->previewEdit) job->previewEdit->changed = 1;
+  preview->statusBar->Update(PRV_STATUS_SELECTION);
   if (preview->layout && preview->layout->zoomMode == PVZ_SELECTION)
     preview->InvalidateView();
   else

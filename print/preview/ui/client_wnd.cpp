@@ -513,6 +513,8 @@ void CPreviewClientWnd::UpdateLayout() {
   if (!SyncLayout()) return;
   UpdateRulers();
   PreviewUpdateLayout(&painter);
+  // The layout may have made the first item current.
+  preview->statusBar->Update(PRV_STATUS_SELECTION);
   // The scroll bars follow the zoom state when their numbers changed.
   for (int axis : {PVL_AXIS_HORZ, PVL_AXIS_VERT}) {
     HWND bar = axis == PVL_AXIS_HORZ ? split.GetScrollBarCtrl(SB_HORZ) : vScroll.m_hWnd;

@@ -4,13 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/msg_map.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/frame_draw.h"
+#include "platform/user/metrics.h"
 #include "platform/user/input.h"
 #include "print/preview/preview_layout.h"
 #include "print/preview/ui/preview_commands.h"
@@ -29,9 +37,24 @@ constexpr int FIT_COUNT = 5;
 constexpr UINT STR_MAIN_CAPTION = 13605;
 constexpr UINT STR_OPTION_CAPTION = 13606;
 constexpr UINT STR_STATE_FIRST = 13600;
+constexpr UINT STR_OPTIONS_TIP = 13528;
+constexpr UINT STR_CLOSE_TIP = 13529;
+constexpr UINT STR_STYLES_TIP = 13530;
+constexpr UINT STR_ZOOM_TIP = 13535;
+constexpr UINT BMP_BUTTONS = 12306;
+constexpr UINT BMP_STATE = 12318;
+constexpr int BUTTON_IMAGES = 28;
+constexpr int IMAGE_WIDTH = 16;
+constexpr int IMAGE_HEIGHT = 15;
+constexpr int STATE_IMAGE_WIDTH = 24;
+constexpr int STATE_IMAGE_HEIGHT = 22;
+constexpr int STATE_IMAGES = 4;
+constexpr int STATE_GROW = 4;
+constexpr COLORREF IMAGE_MASK = RGB(0, 128, 128);
+constexpr POINT STATE_IMAGE_AT = {3, 0};
 constexpr UINT ID_STATE_WINDOW = 5010;
 constexpr int BUTTON_WIDTH = 23;
-constexpr int STATE_WIDTH = 90;
+constexpr int STATE_WIDTH = 24;
 constexpr int BAR_HEIGHT = 28;
 constexpr int ITEM_HEIGHT = 23;
 constexpr int SEPARATOR = 8;
@@ -47,8 +70,26 @@ const UINT kMainButtons3[] = {0, PRV_CMD_PICK};
 const UINT kOptionButtons[] = {PRV_CMD_COMPOSITE, PRV_CMD_ALL_PLATES, PRV_CMD_PLATES_SHOWN, PRV_CMD_PLATES_MIXED,
                                PRV_CMD_PLATES_OFF, PRV_CMD_AUTO_PLATES, PRV_CMD_NEGATIVE, PRV_CMD_MIRROR};
 
-// The caption of a command button: its tool tip's text.
-std::string ButtonCaption(UINT id) { return PrvPromptPart(ResLoadString(id), 1); }
+// The images of bitmap 12306 by command.
+struct ButtonImageRec {
+  UINT id;
+  int image;
+};
+const ButtonImageRec kButtonImages[] = {
+    {PRV_CMD_PRINT, 0},          {PRV_CMD_PRINT_NOW, 1},    {PRV_CMD_PRINTER_SETUP, 2},
+    {PRV_CMD_PREV, 3},           {PRV_CMD_NEXT, 4},           {PRV_CMD_ZOOM_TOOL, 5},
+    {PRV_CMD_PICK, 6},           {PRV_CMD_COMPOSITE, 16},     {PRV_CMD_ALL_PLATES, 17},
+    {PRV_CMD_PLATES_SHOWN, 18},  {PRV_CMD_PLATES_MIXED, 19},  {PRV_CMD_PLATES_OFF, 20},
+    {PRV_CMD_PLATES_AUTO, 21},   {PRV_CMD_PLATES_MANUAL, 22}, {PRV_CMD_AUTO_PLATES, 23},
+    {PRV_CMD_MIRROR, 24},        {PRV_CMD_NEGATIVE, 25},
+};
+
+// A tooltip's text, cut to the 59 bytes a tip holds.
+std::string TipText(const char* text) {
+  constexpr int TIP_BYTES = 59;
+  return std::string(text, size_t(CharCutLength(text, TIP_BYTES)));
+}
+
 
 void UseBarFont(CWnd* control) {
   control->SendMessage(WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
@@ -71,6 +112,12 @@ class CPreviewZoomEdit : public CWnd {
     } else {
       Default();
     }
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // The zoom box's tip shows over its edit part too.
+    const HWND box = m_bar->ZoomBox();
+    PrvRelayToTips(PrvBarTips(box), box, message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
   }
   void PostNcDestroy() override { delete this; }
 
@@ -106,14 +153,83 @@ std::vector<std::string> PrvZoomListTexts() {
   return texts;
 }
 
+HIMAGELIST PrvLoadImages(UINT bitmap, int width, int height, int count, int grow) {
+  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, count, grow);
+  if (!list) return 0;
+  if (const HBITMAP strip = LoadBitmapA(AppGetResourceModule(), bitmap)) {
+    ImageList_AddMasked(list, strip, IMAGE_MASK);
+    DeleteObject(strip);
+  }
+  return list;
+}
+
+int PrvButtonImage(UINT id) {
+  for (const ButtonImageRec& rec : kButtonImages)
+    if (rec.id == id) return rec.image;
+  return -1;
+}
+
+HWND PrvBarTips(HWND control) {
+  auto* bar = dynamic_cast<CPreviewBar*>(CWnd::FromHandlePermanent(::GetParent(control)));
+  return bar ? bar->Tooltips() : 0;
+}
+
+void PrvRelayToTips(HWND tips, HWND tool, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!tips || (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)) return;
+  POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+  ::ClientToScreen(tool, &at);
+  MSG msg = {tool, message, wParam, lParam, DWORD(GetMessageTime()), at};
+  ::SendMessageA(tips, TTM_RELAYEVENT, 0, LPARAM(&msg));
+}
+
+void CPreviewBarButton::SetChecked(bool checked) {
+  if (checked == m_checked) return;
+  m_checked = checked;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CPreviewBarButton::DrawItem(LPDRAWITEMSTRUCT item) {
+  const HDC dc = item->hDC;
+  RECT r = item->rcItem;
+  const bool down = m_checked || (item->itemState & ODS_SELECTED);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const HIMAGELIST images = static_cast<CPreviewBar*>(GetParent())->Images();
+  if (m_image < 0 || !images) return;
+  const int shift = down ? 1 : 0;
+  const int x = (r.left + r.right - IMAGE_WIDTH) / 2 + shift, y = (r.top + r.bottom - IMAGE_HEIGHT) / 2 + shift;
+  if (!(item->itemState & ODS_DISABLED)) {
+    ImageList_Draw(images, m_image, dc, x, y, ILD_TRANSPARENT);
+    return;
+  }
+  // Disabled: the image's shape embossed in the shadow colour over the highlight.
+  const HDC shape = CreateCompatibleDC(dc);
+  const HBITMAP bits = CreateCompatibleBitmap(dc, IMAGE_WIDTH, IMAGE_HEIGHT);
+  const HGDIOBJ old = SelectObject(shape, bits);
+  ImageList_Draw(images, m_image, shape, 0, 0, ILD_MASK);
+  constexpr DWORD PAINT_WHERE_BLACK = 0x00B8074A;
+  for (const auto& [at, colour] : {std::pair{1, COLOR_BTNHIGHLIGHT}, std::pair{0, COLOR_BTNSHADOW}}) {
+    const HGDIOBJ brush = SelectObject(dc, GetSysColorBrush(colour));
+    BitBlt(dc, x + at, y + at, IMAGE_WIDTH, IMAGE_HEIGHT, shape, 0, 0, PAINT_WHERE_BLACK);
+    SelectObject(dc, brush);
+  }
+  SelectObject(shape, old);
+  DeleteObject(bits);
+  DeleteDC(shape);
+}
+
 CPreviewBar::~CPreviewBar() {
-  for (CButton* button : m_buttons) delete button;
+  for (CPreviewBarButton* button : m_buttons) delete button;
+  if (m_images) ImageList_Destroy(m_images);
 }
 
 bool CPreviewBar::Create(CPrintPreview* preview, UINT barId) {
   m_preview = preview;
   m_width = 0;
-  return CControlBar::Create(preview->frame, WS_CHILD | CBRS_TOP, barId);
+  if (!CControlBar::Create(preview->frame, WS_CHILD | CBRS_TOP, barId)) return false;
+  m_tips.Create(this);
+  if (!m_images) m_images = PrvLoadImages(BMP_BUTTONS, IMAGE_WIDTH, IMAGE_HEIGHT, BUTTON_IMAGES, 1);
+  return true;
 }
 
 bool CPreviewBar::AddButton(UINT id, int width) {
@@ -121,39 +237,58 @@ bool CPreviewBar::AddButton(UINT id, int width) {
     m_width += width ? width : SEPARATOR;
     return true;
   }
-  auto* button = new CButton;
-  const CRect place(m_width, 2, m_width + BUTTON_WIDTH * 2, 2 + ITEM_HEIGHT);
-  if (!button->Create(ButtonCaption(id).c_str(), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, place, this, id)) {
+  auto* button = new CPreviewBarButton;
+  const CRect place(m_width, 2, m_width + BUTTON_WIDTH, 2 + ITEM_HEIGHT);
+  if (!button->Create("", WS_CHILD | WS_VISIBLE, place, this, id)) {
     delete button;
     return false;
   }
-  UseBarFont(button);
+  button->m_image = PrvButtonImage(id);
   m_buttons.push_back(button);
-  m_width += BUTTON_WIDTH * 2;
+  AddTip(button->m_hWnd, PrvPromptPart(ResLoadString(id), 1).c_str());
+  m_width += BUTTON_WIDTH;
   return true;
 }
 
-void CPreviewBar::AddControl(CWnd* control) {
+void CPreviewBar::AddControl(CWnd* control, UINT tooltip) {
   CRect r;
   control->GetWindowRect(&r);
   ScreenToClient(&r);
   control->SetWindowPos(nullptr, m_width, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_width += r.Width();
+  if (tooltip) AddTip(control->m_hWnd, ResLoadString(tooltip));
   control->ShowWindow(SW_SHOW);
 }
 
+void CPreviewBar::AddTip(HWND control, const char* text) {
+  if (!m_tips.m_hWnd) return;
+  const std::string tip = TipText(text);
+  TOOLINFO info = {};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND;
+  info.hwnd = m_hWnd;
+  info.uId = UINT_PTR(control);
+  info.lpszText = const_cast<LPSTR>(tip.c_str());
+  m_tips.SendMessage(TTM_ADDTOOLA, 0, LPARAM(&info));
+}
+
+LRESULT CPreviewBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The bar's own face hides a tip shown over one of its controls.
+  PrvRelayToTips(m_tips.m_hWnd, m_hWnd, message, wParam, lParam);
+  return CControlBar::WindowProc(message, wParam, lParam);
+}
+
 void CPreviewBar::SetButtonState(UINT id, bool enabled, bool checked) {
-  for (CButton* button : m_buttons) {
-    if (UINT(button->GetDlgCtrlID()) != id) continue;
+  if (CPreviewBarButton* button = Button(id)) {
     button->EnableWindow(enabled);
-    button->SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
+    button->SetChecked(checked);
   }
 }
 
-HWND CPreviewBar::ButtonWindow(UINT id) const {
-  for (CButton* button : m_buttons)
-    if (UINT(button->GetDlgCtrlID()) == id) return button->m_hWnd;
-  return 0;
+CPreviewBarButton* CPreviewBar::Button(UINT id) const {
+  for (CPreviewBarButton* button : m_buttons)
+    if (UINT(button->GetDlgCtrlID()) == id) return button;
+  return nullptr;
 }
 
 CSize CPreviewBar::CalcFixedLayout(BOOL stretch, BOOL) {
@@ -165,17 +300,19 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
   const DWORD child = WS_CHILD | WS_TABSTOP | WS_VSCROLL;
 
   // The print styles.
-  if (!m_styles.Create(child | CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS, CRect(0, 2, 185, 160), this,
-                       PRV_CMD_STYLE_LIST))
+  if (!m_styles.Create(child | CBS_DROPDOWNLIST | CBS_SORT | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                       CRect(0, 2, 185, 160), this, PRV_CMD_STYLE_LIST))
     return false;
   UseBarFont(&m_styles);
+  m_styles.SendMessage(CB_SETITEMHEIGHT, WPARAM(-1), ITEM_HEIGHT);
+  m_styles.SendMessage(CB_SETITEMHEIGHT, 0, ITEM_HEIGHT);
   PrintStyleFillCombo(preview->job, preview->FrameWindow(), m_styles.m_hWnd);
   preview->job->styleCombo = m_styles.m_hWnd;
-  AddControl(&m_styles);
+  AddControl(&m_styles, STR_STYLES_TIP);
   AddButton(0);
 
   // The dialog bar's button.
-  if (!AddPushButton(&m_options, STR_OPTIONS, 64, PRV_CMD_SHOW_BAR)) return false;
+  if (!AddPushButton(&m_options, STR_OPTIONS, 64, PRV_CMD_SHOW_BAR, STR_OPTIONS_TIP)) return false;
   for (UINT id : kMainButtons1)
     if (!AddButton(id)) return false;
 
@@ -187,7 +324,7 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
   m_zoom.SendMessage(CB_SETEXTENDEDUI, TRUE);
   for (const std::string& text : PrvZoomListTexts()) m_zoom.AddString(text.c_str());
   m_zoom.SetCurSel(ZOOM_DEFAULT_ENTRY);
-  AddControl(&m_zoom);
+  AddControl(&m_zoom, STR_ZOOM_TIP);
   AddButton(0);
   if (const HWND edit = ::GetWindow(m_zoom.m_hWnd, GW_CHILD)) {
     auto* zoomEdit = new CPreviewZoomEdit(this, preview);
@@ -197,7 +334,7 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
     if (!AddButton(id)) return false;
 
   // Close.
-  if (!AddPushButton(&m_close, STR_CLOSE, 48, PRV_CMD_CLOSE)) return false;
+  if (!AddPushButton(&m_close, STR_CLOSE, 48, PRV_CMD_CLOSE, STR_CLOSE_TIP)) return false;
   for (UINT id : kMainButtons3)
     if (!AddButton(id)) return false;
 
@@ -208,12 +345,22 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
   return true;
 }
 
-bool CPreviewToolBar::AddPushButton(CButton* button, UINT caption, int width, UINT id) {
+bool CPreviewToolBar::AddPushButton(CButton* button, UINT caption, int width, UINT id, UINT tooltip) {
   if (!button->Create(ResLoadString(caption), WS_CHILD | BS_PUSHBUTTON, CRect(0, 2, width, 2 + ITEM_HEIGHT), this, id))
     return false;
   UseBarFont(button);
-  AddControl(button);
+  AddControl(button, tooltip);
   return true;
+}
+
+BOOL CPreviewStyleCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_DRAWITEM) {
+    PrintStyleDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+  } else if (message != WM_MEASUREITEM) {
+    return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
+  }
+  if (pResult) *pResult = TRUE;
+  return TRUE;
 }
 
 void CPreviewToolBar::ShowZoom(const CPreviewLayout* layout) {
@@ -255,10 +402,7 @@ bool CPreviewToolBar5016::Setup(CPrintPreview* preview) {
   for (UINT id : kOptionButtons)
     if (!AddButton(id)) return false;
   AddButton(0);
-  if (!m_state.Create("", WS_CHILD | SS_CENTER | SS_CENTERIMAGE, CRect(0, 2, STATE_WIDTH, 2 + ITEM_HEIGHT), this,
-                      ID_STATE_WINDOW))
-    return false;
-  UseBarFont(&m_state);
+  if (!m_state.Create(preview, CRect(0, 2, STATE_WIDTH, 2 + ITEM_HEIGHT), this, ID_STATE_WINDOW)) return false;
   AddControl(&m_state);
   RepaintState();
   EnableDocking(CBRS_ALIGN_ANY);
@@ -268,17 +412,36 @@ bool CPreviewToolBar5016::Setup(CPrintPreview* preview) {
   return true;
 }
 
-int CPreviewToolBar5016::StateImage(uint32_t outputFlags, UINT* tooltip) {
+void CPreviewToolBar5016::RepaintState() {
+  if (m_state.m_hWnd) m_state.Invalidate(TRUE);
+}
+
+CPreviewBarWnd::~CPreviewBarWnd() {
+  if (m_images) ImageList_Destroy(m_images);
+}
+
+bool CPreviewBarWnd::Create(CPrintPreview* preview, const RECT& rect, CWnd* parent, UINT id) {
+  m_preview = preview;
+  if (!m_images) m_images = PrvLoadImages(BMP_STATE, STATE_IMAGE_WIDTH, STATE_IMAGE_HEIGHT, STATE_IMAGES, STATE_GROW);
+  return CStatic::Create("", WS_CHILD | SS_OWNERDRAW | SS_NOTIFY, rect, parent, id);
+}
+
+int CPreviewBarWnd::StateImage(uint32_t outputFlags, UINT* tooltip) {
   const bool mirror = outputFlags & OUT_MIRROR, negative = outputFlags & OUT_NEGATIVE;
   const int image = mirror && negative ? 3 : mirror ? 1 : negative ? 2 : 0;
   *tooltip = STR_STATE_FIRST + UINT(image);
   return image;
 }
 
-void CPreviewToolBar5016::RepaintState() {
-  if (!m_state.m_hWnd) return;
+BOOL CPreviewBarWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message != WM_DRAWITEM) return CStatic::OnChildNotify(message, wParam, lParam, pResult);
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   UINT tooltip = 0;
-  StateImage(m_preview->job->outputFlags, &tooltip);
-  m_state.SetWindowText(ResLoadString(tooltip));
-  m_state.Invalidate(TRUE);
+  const int image = StateImage(m_preview->job->outputFlags, &tooltip);
+  FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  if (m_images) ImageList_Draw(m_images, image, item->hDC, STATE_IMAGE_AT.x, STATE_IMAGE_AT.y, ILD_TRANSPARENT);
+  // The tip follows the picture.
+  if (auto* bar = dynamic_cast<CPreviewBar*>(GetParent())) bar->AddTip(m_hWnd, ResLoadString(tooltip));
+  if (pResult) *pResult = TRUE;
+  return TRUE;
 }

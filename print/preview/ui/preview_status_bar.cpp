@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
@@ -19,10 +20,12 @@
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/preview/placed_items.h"
+#include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
 #include "print/preview/ui/preview_frame.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
+#include "print/printer_caps.h"
 
 namespace {
 
@@ -42,6 +45,13 @@ constexpr UINT STR_PROCESS = 13574;
 constexpr UINT STR_AND = 13576;
 constexpr UINT STR_SPOTS = 13577;
 constexpr UINT STR_NO_PLATES = 13616;
+constexpr UINT BMP_ICONS = 12317;
+constexpr int ICON_WIDTH = 16;
+constexpr int ICON_HEIGHT = 12;
+constexpr int ICON_COUNT = 5;
+constexpr int FIRST_ICON_X = 22;   // from the part's right edge
+constexpr int SECOND_ICON_X = 44;
+constexpr int OUTPUT_TEXT_END = 50;
 constexpr int BAR_HEIGHT = 22;
 constexpr int TEXT_INSET = 2;
 constexpr double PERCENT = 100.0;
@@ -186,6 +196,12 @@ std::string PrvStatusPlatesText(const PrintJob* job) {
   return text + ResLoadString(STR_PLATES_END);
 }
 
+void PrvStatusIcons(const PrintJob* job, int* first, int* second) {
+  *first = job->deviceFlags & DEV_COLOR_PRINTER ? 2 : 1;
+  const bool extension = job->driverName && std::strcmp(job->driverName, ResLoadString(PRN_STR_EXT_DRIVER)) == 0;
+  *second = !(job->deviceFlags & DEV_POSTSCRIPT) ? 4 : extension ? 0 : 3;
+}
+
 void UpdateJobStatusBar(PrintJob* job) {
   if (auto* preview = job ? static_cast<CPrintPreview*>(job->preview) : nullptr)
     preview->statusBar->Update(PRV_STATUS_SELECTION | PRV_STATUS_OUTPUT | PRV_STATUS_PLATES);
@@ -196,8 +212,13 @@ BEGIN_MESSAGE_MAP(CPreviewStatusBar, CControlBar)
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
+CPreviewStatusBar::~CPreviewStatusBar() {
+  if (m_images) ImageList_Destroy(m_images);
+}
+
 bool CPreviewStatusBar::Create(CPrintPreview* preview) {
   m_preview = preview;
+  if (!m_images) m_images = PrvLoadImages(BMP_ICONS, ICON_WIDTH, ICON_HEIGHT, ICON_COUNT, 1);
   const DWORD style = WS_CHILD | (preview->statusBarVisible ? WS_VISIBLE : 0) | CBRS_BOTTOM;
   if (!CControlBar::Create(preview->frame, style, PRV_ID_STATUS_BAR)) return false;
   Update(PRV_STATUS_OUTPUT | PRV_STATUS_PLATES);
@@ -205,6 +226,7 @@ bool CPreviewStatusBar::Create(CPrintPreview* preview) {
 }
 
 void CPreviewStatusBar::Update(uint32_t mask) {
+  if (!m_preview) return;
   const PrintJob* job = m_preview->job;
   if (mask & PRV_STATUS_SELECTION) m_texts[0] = PrvStatusSelectionText(job);
   if (mask & PRV_STATUS_OUTPUT) m_texts[1] = PrvStatusOutputText(job);
@@ -248,9 +270,24 @@ void CPreviewStatusBar::DoPaint(CDC* dc) {
       RECT edge = {left, client.top + 1, m_edges[part], client.bottom};
       DrawEdge(hdc, &edge, BDR_SUNKENOUTER, BF_RECT);
     }
-    DrawTextA(hdc, m_texts[part].c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (part == 1)
+      DrawOutput(hdc, {left, client.top, m_edges[part], client.bottom});
+    else
+      DrawTextA(hdc, m_texts[part].c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     left = m_edges[part];
   }
+}
+
+void CPreviewStatusBar::DrawOutput(HDC dc, const RECT& r) {
+  int first = 0, second = 0;
+  PrvStatusIcons(m_preview->job, &first, &second);
+  const int y = (r.top + r.bottom - ICON_HEIGHT) / 2;
+  if (m_images) {
+    ImageList_Draw(m_images, first, dc, r.right - FIRST_ICON_X, y, ILD_TRANSPARENT);
+    ImageList_Draw(m_images, second, dc, r.right - SECOND_ICON_X, y, ILD_TRANSPARENT);
+  }
+  RECT text = {r.left + TEXT_INSET, r.top + 1, r.right - OUTPUT_TEXT_END, r.bottom};
+  DrawTextA(dc, m_texts[1].c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
 void CPreviewStatusBar::OnLButtonDblClk(UINT, CPoint point) {

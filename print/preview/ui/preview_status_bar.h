@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/bars/control_bar.h"
+#include "platform/comctl/imagelist.h"
 
 class CPrintPreview;
 struct PrintJob;
@@ -26,12 +27,16 @@ int PrvStatusPartEdges(int cx, int cy, bool separations, int edges[3]);
 std::string PrvStatusSelectionText(const PrintJob* job);
 std::string PrvStatusOutputText(const PrintJob* job);
 std::string PrvStatusPlatesText(const PrintJob* job);
+// The images of list 12317 the output part shows: `first` the printer's colour, `second` the
+// kind of output (PostScript, raster, or the driver extension's).
+void PrvStatusIcons(const PrintJob* job, int* first, int* second);
 
 // Redraws every part of the status bar of the job's open preview; nothing without one.
 void UpdateJobStatusBar(PrintJob* job);
 
 class CPreviewStatusBar : public CControlBar {
  public:
+  ~CPreviewStatusBar() override;
   // The bar on the preview's frame, shown when the preview's status-bar setting is on; false
   // when the window cannot be made.
   bool Create(CPrintPreview* preview);
@@ -51,7 +56,11 @@ class CPreviewStatusBar : public CControlBar {
   void OnLButtonDblClk(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
+  // The output part's text and icons in `r`.
+  void DrawOutput(HDC dc, const RECT& r);
+
   CPrintPreview* m_preview = nullptr;
+  HIMAGELIST m_images = 0;
   std::string m_texts[3];
   std::string m_simple;
   bool m_simpleMode = false;

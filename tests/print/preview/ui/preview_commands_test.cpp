@@ -263,7 +263,7 @@ TEST(PreviewStatusBar, PartsAndStateImage) {
                         {OUT_MIRROR | OUT_NEGATIVE, 3, 13603}};
   for (const Case& c : cases) {
     UINT tip = 0;
-    EXPECT_EQ(CPreviewToolBar5016::StateImage(c.flags, &tip), c.image);
+    EXPECT_EQ(CPreviewBarWnd::StateImage(c.flags, &tip), c.image);
     EXPECT_EQ(tip, c.tip);
   }
 }
@@ -288,6 +288,34 @@ TEST_F(PreviewCommandsTest, StatusPlatesText) {
             std::string(ResLoadString(13574)) + ResLoadString(13576) + ResLoadString(13577) + end);
   working_->markFlags |= PRV_MARK_SIX_COLOUR;
   EXPECT_EQ(PrvStatusPlatesText(working_), std::string(ResLoadString(13575)) + end);
+}
+
+// The output part's icons: the printer's colour first, then PostScript, raster or the driver
+// extension's output.
+TEST_F(PreviewCommandsTest, StatusOutputIcons) {
+  char extension[64], other[] = "Other driver";
+  std::snprintf(extension, sizeof extension, "%s", ResLoadString(13728));
+  struct Case { uint32_t flags; char* driver; int first, second; };
+  const Case cases[] = {
+      {0, nullptr, 1, 4},
+      {DEV_COLOR_PRINTER, nullptr, 2, 4},
+      {DEV_POSTSCRIPT, nullptr, 1, 3},
+      {DEV_POSTSCRIPT | DEV_COLOR_PRINTER, other, 2, 3},
+      {DEV_POSTSCRIPT, extension, 1, 0},
+      {0, extension, 1, 4},  // the extension's icon stands for PostScript output only
+  };
+  char* const driver = working_->driverName;
+  const uint32_t flags = working_->deviceFlags;
+  for (const Case& c : cases) {
+    working_->deviceFlags = (flags & ~(DEV_POSTSCRIPT | DEV_COLOR_PRINTER)) | c.flags;
+    working_->driverName = c.driver;
+    int first = -1, second = -1;
+    PrvStatusIcons(working_, &first, &second);
+    EXPECT_EQ(first, c.first) << c.flags;
+    EXPECT_EQ(second, c.second) << c.flags;
+  }
+  working_->driverName = driver;
+  working_->deviceFlags = flags;
 }
 
 }  // namespace

@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "foundation/res_string.h"
+#include "platform/comctl/tooltip.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/user/input.h"
 #include "platform/user/menu.h"
+#include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
@@ -124,7 +132,7 @@ TEST_F(PreviewOpenTest, CommandStatesReachTheMenuAndBars) {
     preview->ExecuteCommand(PRV_CMD_STATUS_BAR);
     statusHidden = !IsWindowVisible(preview->statusBar->m_hWnd);
     preview->ExecuteCommand(PRV_CMD_MIRROR);
-    mirrorButton = SendMessageA(preview->optionBar->ButtonWindow(PRV_CMD_MIRROR), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    mirrorButton = preview->optionBar->Button(PRV_CMD_MIRROR)->Checked();
     preview->ExecuteCommand(PRV_CMD_MIRROR);
     preview->ExecuteCommand(PRV_CMD_OPTIONS_PAGE);
     barShown = IsWindowVisible(preview->DialogBar());
@@ -238,3 +246,80 @@ TEST_F(PreviewOpenTest, TheSheetAndItsBarsFollowTheJob) {
 }
 
 }  // namespace
+
+// The bars' buttons show their commands' images of bitmap 12306, each with its tip; a checked
+// button is drawn pushed in; the state window is a tool too; the style list is drawn by the
+// print styles' drawing and is the job's style combo.
+TEST_F(PreviewOpenTest, BarsShowImagesAndTips) {
+  request_->callerOptions |= CALLER_SEPARATIONS;
+  working_->request->callerOptions |= CALLER_SEPARATIONS;
+  struct Case { UINT id; int image; };
+  const Case cases[] = {{PRV_CMD_PRINT, 0},       {PRV_CMD_PREV, 3},          {PRV_CMD_NEXT, 4},
+                        {PRV_CMD_ZOOM_TOOL, 5},   {PRV_CMD_PICK, 6},          {PRV_CMD_COMPOSITE, 16},
+                        {PRV_CMD_ALL_PLATES, 17}, {PRV_CMD_PLATES_SHOWN, 18}, {PRV_CMD_PLATES_MIXED, 19},
+                        {PRV_CMD_PLATES_OFF, 20}, {PRV_CMD_AUTO_PLATES, 23},  {PRV_CMD_NEGATIVE, 25},
+                        {PRV_CMD_MIRROR, 24}};
+  std::vector<int> images;
+  std::vector<bool> tips;
+  COLORREF raised = 0, sunk = 0;
+  bool stateTip = false, ownerDrawn = false, isJobCombo = false;
+  RunPreview([&](CPrintPreview* preview) {
+    for (const Case& c : cases) {
+      CPreviewBar* bar = preview->toolBar->Button(c.id) ? static_cast<CPreviewBar*>(preview->toolBar)
+                                                        : static_cast<CPreviewBar*>(preview->optionBar);
+      CPreviewBarButton* button = bar->Button(c.id);
+      images.push_back(button ? button->Image() : -2);
+      TOOLINFO info = {sizeof info, TTF_IDISHWND, bar->m_hWnd, UINT_PTR(button ? button->m_hWnd : 0)};
+      tips.push_back(SendMessageA(bar->Tooltips(), TTM_GETTOOLINFOA, 0, LPARAM(&info)) != 0);
+    }
+    // The mirror button's face, plain and checked.
+    CPreviewBarButton* mirror = preview->optionBar->Button(PRV_CMD_MIRROR);
+    const HDC screen = GetDC(0);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bits = CreateCompatibleBitmap(screen, 23, 22);
+    SelectObject(dc, bits);
+    DRAWITEMSTRUCT item = {ODT_BUTTON, PRV_CMD_MIRROR, 0, ODA_DRAWENTIRE, 0, mirror->m_hWnd, dc, {0, 0, 23, 22}, 0};
+    for (auto [checked, pixel] : {std::pair{false, &raised}, std::pair{true, &sunk}}) {
+      mirror->SetChecked(checked);
+      mirror->DrawItem(&item);
+      *pixel = GetPixel(dc, 0, 0);
+    }
+    mirror->SetChecked(false);
+    DeleteDC(dc);
+    DeleteObject(bits);
+    ReleaseDC(0, screen);
+    // The state window registers its tip once painted.
+    const HWND state = GetDlgItem(preview->optionBar->m_hWnd, 5010);
+    UpdateWindow(state);
+    TOOLINFO info = {sizeof info, TTF_IDISHWND, preview->optionBar->m_hWnd, UINT_PTR(state)};
+    stateTip = SendMessageA(preview->optionBar->Tooltips(), TTM_GETTOOLINFOA, 0, LPARAM(&info)) != 0;
+    const HWND styles = preview->toolBar->StyleList();
+    ownerDrawn = GetWindowLongA(styles, GWL_STYLE) & CBS_OWNERDRAWFIXED;
+    isJobCombo = working_->styleCombo == styles;
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(images[i], cases[i].image) << cases[i].id;
+    EXPECT_TRUE(tips[i]) << cases[i].id;
+  }
+  EXPECT_NE(raised, sunk);
+  EXPECT_TRUE(stateTip);
+  EXPECT_TRUE(ownerDrawn);
+  EXPECT_TRUE(isJobCombo);
+}
+
+// The status bar names the item the layout made current (the page that shows its handles),
+// and nothing once Esc deselects it.
+TEST_F(PreviewOpenTest, StatusBarFollowsTheSelection) {
+  std::string laidOut, deselected;
+  RunPreview([&](CPrintPreview* preview) {
+    UpdateWindow(preview->ClientWindow());
+    laidOut = preview->statusBar->PartText(0);
+    SendMessageA(preview->ClientWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    deselected = preview->statusBar->PartText(0);
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  const std::string nothing = std::string(ResLoadString(13597)) + ResLoadString(13598);
+  EXPECT_NE(laidOut.find("Page 1"), std::string::npos) << laidOut;
+  EXPECT_EQ(deselected, nothing);
+}
