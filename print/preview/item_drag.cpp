@@ -18,6 +18,21 @@ struct Axis {
   int64_t nearEdge, farEdge;
   int64_t near0, far0;
   int64_t Extent() const { return farEdge - nearEdge; }
+  void Shift(int64_t by) {
+    nearEdge += by;
+    farEdge += by;
+  }
+  // The near or far edge held moves by `by`; a symmetric drag moves the other edge against it.
+  void MoveEdges(bool nearHeld, bool farHeld, int64_t by, bool symmetric) {
+    if (nearHeld) {
+      nearEdge = near0 + by;
+      if (symmetric) farEdge = far0 - by;
+    }
+    if (farHeld) {
+      farEdge = far0 + by;
+      if (symmetric) nearEdge = near0 - by;
+    }
+  }
   // The extent placed centred on the old centre, at the far edge when the near edge moved,
   // else at the near edge.
   void Place(int64_t extent, bool symmetric, bool nearMoved) {
@@ -89,27 +104,11 @@ int DragItem(const PreviewEditState* state, const PrintJob* job, const ItemDragI
 
   // The edges the handle moves.
   if (body) {
-    x.nearEdge += dx;
-    x.farEdge += dx;
-    y.nearEdge += dy;
-    y.farEdge += dy;
+    x.Shift(dx);
+    y.Shift(dy);
   } else {
-    if (h & HANDLE_LEFT) {
-      x.nearEdge = x.near0 + dx;
-      if (symmetric) x.farEdge = x.far0 - dx;
-    }
-    if (h & HANDLE_RIGHT) {
-      x.farEdge = x.far0 + dx;
-      if (symmetric) x.nearEdge = x.near0 - dx;
-    }
-    if (h & HANDLE_TOP) {
-      y.nearEdge = y.near0 + dy;
-      if (symmetric) y.farEdge = y.far0 - dy;
-    }
-    if (h & HANDLE_BOTTOM) {
-      y.farEdge = y.far0 + dy;
-      if (symmetric) y.nearEdge = y.near0 - dy;
-    }
+    x.MoveEdges(h & HANDLE_LEFT, h & HANDLE_RIGHT, dx, symmetric);
+    y.MoveEdges(h & HANDLE_TOP, h & HANDLE_BOTTOM, dy, symmetric);
   }
   const bool widthChanges = !body && bool(h & HANDLE_LEFT) != bool(h & HANDLE_RIGHT);
   const bool heightChanges = !body && bool(h & HANDLE_TOP) != bool(h & HANDLE_BOTTOM);

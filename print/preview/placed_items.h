@@ -45,8 +45,10 @@ struct PlacedItemRec {
 };
 
 struct PreviewEditState {
-  PrnRect refRect;     // the current item: left, top, right, bottom from the sheet's top-left, y down
-  PrnRect nativeRect;  // the page's own placement or the bar, the same way
+  // The current item: left, top, right, bottom from the sheet's top-left corner, y down; and
+  // the page's own placement or the bar, the same way.
+  PrnRect refRect;
+  PrnRect nativeRect;
   int32_t count;
   int32_t capacity;
   int32_t current;  // -1 when none
@@ -92,7 +94,8 @@ void UpdateReferenceRects(PreviewEditState* state, PrintJob* job);
 void UpdateHandleStates(PreviewEditState* state, PrintJob* job);
 // The code of the enabled handle of a selected item under the point, 0 when none.
 int32_t HitHandle(const PreviewEditState* state, POINT point);
-// Selects the topmost item under the point (toggling it with `toggle`); whether a selection changed.
+// Selects the topmost item under the point (toggling it with `toggle`); whether a selection
+// changed.
 int SelectAtPoint(PreviewEditState* state, POINT point, int toggle);
 // Selects every item wholly inside the band (pixels); whether one was selected.
 int SelectInBand(PreviewEditState* state, const RECT& band);

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "color/ui/context_palette.h"
-#include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/gdi/bitmap.h"
@@ -19,10 +18,10 @@
 #include "platform/kernel/memory.h"
 #include "platform/profile/profile.h"
 #include "print/output/sheet_draw.h"
-#include "print/page_list.h"
 #include "print/page_table.h"
-#include "print/preview/paint/sheet_paint.h"
+#include "print/preview/paint/sheet_common.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 #include "print/targets/print_targets.h"
 #include "print/ui/print_run.h"
 #include "raster/convert/convert.h"
@@ -38,19 +37,17 @@
 
 namespace {
 
-constexpr int kMapText = 1;
-constexpr int kMapAnisotropic = 8;
 constexpr int32_t kTargetGdi = 1;
 constexpr int32_t kNoSinglePlate = 100;
 constexpr int32_t kStretchLimitLow = 0;
 constexpr int32_t kStretchLimitHigh = 6000;
 
-int PlateFilter(const PrintJob* job) {
-  return int((job->deviceFlags & DEV_PLATE_FILTER_MASK) >> DEV_PLATE_FILTER_SHIFT);
-}
 bool Recolours(const PrintJob* job) { return !(job->markFlags & MARK_IN_COLOR); }
-GdiTargetData* Target(PrintJob* job) {
-  return reinterpret_cast<GdiTargetData*>(job->outputState->targetData);
+
+// The record of the page the slot loop draws.
+PrintPageRec* CurrentPage(PrintJob* job) {
+  if (!job->pageRecs || job->pageRecCount <= 0 || !job->outputState) return nullptr;
+  return &job->pageRecs[PrnPageIndexOf(job, job->outputState->pageNumber)];
 }
 
 // The cache entry of the job's current page for a kind, by the job's device option; its plate
@@ -63,11 +60,12 @@ struct CacheSlot {
 
 CacheSlot SlotOf(PrintJob* job, int recolour) {
   CacheSlot slot;
-  slot.page = PrnCurrentPageRec(job);
+  slot.page = CurrentPage(job);
   if (!slot.page) return slot;
   const int variant = (job->outputFlags & OUT_DEVICE_OPTION) ? 1 : 0;
-  const int kind = recolour ? PREVIEW_KIND_RECOLOURED
-                            : PlateFilter(job) == 11 ? PREVIEW_KIND_COMPOSITE : PREVIEW_KIND_PLATE;
+  const int kind = recolour                                         ? PREVIEW_KIND_RECOLOURED
+                   : PreviewPlateFilter(job) == PREVIEW_ALL_PLATES ? PREVIEW_KIND_COMPOSITE
+                                                                   : PREVIEW_KIND_PLATE;
   slot.index = kind * 2 + variant;
   if (kind == PREVIEW_KIND_PLATE) slot.stamp = &slot.page->plateStamps[variant];
   if (kind == PREVIEW_KIND_RECOLOURED) slot.stamp = &slot.page->previewMarks[variant];
@@ -163,9 +161,8 @@ bool ThumbSize(PrintJob* job, DevRecord* device, const PrnRect& bounds, int32_t*
 }
 
 bool DibOverride() {
-  char path[260];
-  if (!InstGetPathB(path, sizeof path)) return false;
-  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0, path) != 0;
+  return GetPrivateProfileIntA(PREVIEW_OVERRIDE_SECTION, PREVIEW_OVERRIDE_KEY, 0,
+                               PrnSettingsPath()) != 0;
 }
 
 }  // namespace
@@ -174,7 +171,7 @@ int PreviewRenderPageDirect(PreviewPainter* painter, DevRecord* device, const Pr
                             const PrnRect* destination) {
   PrintJob* job = painter->job;
   if (!job->outputState || !RpEngineEnter()) return 0;
-  GdiTargetData* target = Target(job);
+  GdiTargetData* target = PreviewTarget(job);
   DevRecord* const targetDevice = target->device;
 
   // The job's target data made for the device, as the printer's would be.
@@ -187,8 +184,9 @@ int PreviewRenderPageDirect(PreviewPainter* painter, DevRecord* device, const Pr
   PrnSetOutputMode(job, mode);
   job->printerDevice = printer;
 
-  const bool composite = PlateFilter(job) == 11;
-  COutputDevice* chain = composite ? RpCreate(kTargetGdi, target) : RpCreate(PRN_TARGET_PREVIEW, job);
+  const bool composite = PreviewPlateFilter(job) == PREVIEW_ALL_PLATES;
+  COutputDevice* chain =
+      composite ? RpCreate(kTargetGdi, target) : RpCreate(PRN_TARGET_PREVIEW, job);
   int result = 0;
   if (chain) {
     job->deviceChain = chain;
@@ -220,7 +218,7 @@ HANDLE PreviewGetPageBitmap(PreviewPainter* painter, DevRecord* device, RECT* ou
   PrintJob* job = painter->job;
   const int recolour = Recolours(job) ? 1 : 0;
   if (HANDLE cached = PreviewFindCachedPageBitmap(painter, out, recolour)) return cached;
-  const PrintPageRec* page = PrnCurrentPageRec(job);
+  const PrintPageRec* page = CurrentPage(job);
   int32_t w, h;
   if (!page || !ThumbSize(job, device, page->rect, &w, &h)) return 0;
 
@@ -242,12 +240,12 @@ HANDLE PreviewGetPageBitmap(PreviewPainter* painter, DevRecord* device, RECT* ou
 
   // White paper, then the page's bounds onto the bitmap in the page's own y direction.
   const RECT rect = {0, 0, w + 1, h + 1};
-  DevSetMapMode(memory, kMapText);
+  DevSetMapMode(memory, PREVIEW_MAP_TEXT);
   DevSetViewportOrg(memory, 0, 0, nullptr);
   SelectClipRgn(memory->dc, 0);
   DevFillRect(memory, &rect, HBRUSH(GetStockObject(WHITE_BRUSH)));
   const PrnRect& b = page->rect;
-  DevSetMapMode(memory, kMapAnisotropic);
+  DevSetMapMode(memory, PREVIEW_MAP_ANISOTROPIC);
   DevSetViewportOrg(memory, 0, 0, nullptr);
   DevSetViewportExt(memory, w, h, nullptr);
   DevSetWindowOrg(memory, b.left, b.top, nullptr);
@@ -295,7 +293,8 @@ HANDLE PreviewFindCachedPageBitmap(PreviewPainter* painter, RECT* out, int recol
   return bitmap;
 }
 
-void PreviewStorePageBitmap(PreviewPainter* painter, HANDLE bitmap, const RECT& rect, int recolour) {
+void PreviewStorePageBitmap(PreviewPainter* painter, HANDLE bitmap, const RECT& rect,
+                            int recolour) {
   const CacheSlot slot = SlotOf(painter->job, recolour);
   if (!slot.page) return;
   slot.page->previewImages[slot.index] = bitmap;
@@ -350,17 +349,25 @@ void PreviewBlitPageBitmap(PreviewPainter* painter, DevRecord* device, const Prn
   const int dw = d.right - d.left, dh = d.bottom - d.top;
   if (PrnPreviewImagesAreBitmaps()) {
     int32_t w, h;
-    DevRecord* memory = BitmapSize(HBITMAP(bitmap), &w, &h) ? DevCreateCompatibleDC(device) : nullptr;
+    DevRecord* memory =
+        BitmapSize(HBITMAP(bitmap), &w, &h) ? DevCreateCompatibleDC(device) : nullptr;
     if (!memory) return;
-    DevSetMapMode(memory, kMapText);
+    DevSetMapMode(memory, PREVIEW_MAP_TEXT);
     DevSetViewportOrg(memory, 0, 0, nullptr);
     DevSetWindowOrg(memory, 0, 0, nullptr);
     const HPALETTE palette =
         job->colorContext ? CmsSelectScreenPalette(job->colorContext, memory->dc) : 0;
     const HGDIOBJ old = SelectObject(memory->dc, bitmap);
+    // A mirrored sheet gives the destination a negative width, which only the unlimited
+    // transfer takes.
+    POINT c[2] = {{d.left, d.top}, {d.right, d.bottom}};
+    DevLPtoDP(device, c, c, 2);
+    const bool mirrored = c[1].x < c[0].x;
     if (source)
       DevStretchBlt(device, d.left, d.top, dw, dh, memory, source->left, source->top,
                     source->right - source->left, source->bottom - source->top, SRCCOPY);
+    else if (mirrored)
+      DevStretchBlt(device, d.left, d.top, dw, dh, memory, 0, 0, w, h, SRCCOPY);
     else
       DevStretchBltLimited(device, d.left, d.top, dw, dh, memory, 0, 0, w, h, SRCCOPY,
                            kStretchLimitLow, kStretchLimitHigh);
@@ -381,12 +388,11 @@ void PreviewBlitPageBitmap(PreviewPainter* painter, DevRecord* device, const Prn
     const RECT whole = {0, 0, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight)};
     const RECT& s = source ? *source : whole;
     DevSaveDC(device);
-    DevSetMapMode(device, kMapText);
+    DevSetMapMode(device, PREVIEW_MAP_TEXT);
     DevSetWindowOrg(device, 0, 0, nullptr);
     DevSetViewportOrg(device, 0, 0, nullptr);
     // Rows from the bottom, as the platform measures a bottom-up DIB's source.
-    StretchDIBits(device->dc, std::min(c[0].x, c[1].x), std::min(c[0].y, c[1].y),
-                  std::abs(c[1].x - c[0].x), std::abs(c[1].y - c[0].y), s.left,
+    StretchDIBits(device->dc, c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, s.left,
                   whole.bottom - s.bottom, s.right - s.left, s.bottom - s.top,
                   dib + layout.headerBytes + layout.colorBytes, info, DIB_RGB_COLORS, SRCCOPY);
     DevRestoreDC(device, -1);

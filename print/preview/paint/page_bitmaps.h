@@ -16,7 +16,7 @@ struct PreviewPainter;
 inline constexpr int32_t PREVIEW_THUMB_SIZE = 512;
 // A page whose width over height exceeds this gets the thumbnail width.
 inline constexpr double PREVIEW_ASPECT_LIMIT = 1.0;
-// The installation setting that makes every cached bitmap a packed DIB.
+// The print setting that makes every cached bitmap a packed DIB.
 inline constexpr char PREVIEW_OVERRIDE_SECTION[] = "Preview";
 inline constexpr char PREVIEW_OVERRIDE_KEY[] = "DibBitmaps";
 

@@ -16,12 +16,6 @@ struct DevRecord;
 struct PreviewEditState;
 struct PrintJob;
 
-inline constexpr int PREVIEW_PASS_LAYOUT = 0;
-inline constexpr int PREVIEW_PASS_PAINT = 1;
-// How far the top-right corner is folded: 0.7 inch along both edges.
-inline constexpr int32_t PREVIEW_FOLD = 177800;
-// Tile lines stop 0.1 inch short of the sheet's edges.
-inline constexpr int32_t PREVIEW_TILE_LINE_INSET = 25400;
 // The texts of a preview with no sheet to show: plate view on, off.
 inline constexpr UINT PRN_STR_PREVIEW_NO_PLATE = 13587;
 inline constexpr UINT PRN_STR_PREVIEW_NO_SHEET = 13588;
@@ -68,22 +62,9 @@ void PreviewPaintSheetOn(PreviewPainter* painter);
 void PreviewBeginSheetPaint(PreviewPainter* painter);
 // Copies the buffer to the window, keeps the pending region and ends the paint.
 void PreviewEndSheetPaint(PreviewPainter* painter);
-// The slot loop of the current sheet: PREVIEW_PASS_LAYOUT or PREVIEW_PASS_PAINT.
-void PreviewPaintSheetSlots(PreviewPainter* painter, int pass);
 // The device's mapping of sheet units onto the paper rectangle; fitted to the printable area
 // by the job's option unless `noFit`.
 void PreviewSetSheetMapping(PreviewPainter* painter, int noFit);
-void PreviewPaintBackground(PreviewPainter* painter);
-void PreviewPaintPaper(PreviewPainter* painter);
-void PreviewPaintPrintableArea(PreviewPainter* painter);
-void PreviewPaintTileLines(PreviewPainter* painter);
-void PreviewPaintCropRect(PreviewPainter* painter);
-// Every selected item with its outline and handles, inverted (a second call removes them).
-void PreviewPaintFrames(PreviewPainter* painter);
-void PreviewPaintFrame(PreviewPainter* painter, int index);
-// The outlines of the selected items while tracking, each erased at its old place.
-void PreviewDrawTrackedFrames(PreviewPainter* painter);
-void PreviewDrawFrameOutline(PreviewPainter* painter, const PrnRect& rect);
 // Invalidates the selected items' old and new places, or the whole window where the layout
 // moves more than the items.
 void PreviewInvalidateFrames(PreviewPainter* painter);

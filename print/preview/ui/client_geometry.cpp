@@ -16,6 +16,21 @@ constexpr int32_t EDGE_BOTTOM = 1, EDGE_RIGHT = 2, EDGE_TOP = 4, EDGE_LEFT = 8;
 bool Near(int32_t a, int32_t line) { return std::abs(a - line) <= MARGIN_SLACK; }
 bool Within(int32_t a, int32_t p, int32_t q) { return a >= std::min(p, q) && a <= std::max(p, q); }
 
+// One margin line moved by d, with the line opposite it: Shift alone moves that one the other
+// way, Alt the same way. `before` tells that the line stays below the other (left of it, or
+// under it with y up); with Shift a line that crosses the centre brings the pair onto it, one
+// unit apart, and otherwise the line stops one unit short of the other.
+void DragLine(LONG* line, LONG* other, LONG d, LONG centre, bool before, bool shift, bool alt) {
+  *line += d;
+  if (shift && !alt) *other -= d;
+  if (alt) *other += d;
+  if (shift && (before ? *line > centre : *line < centre)) {
+    *line = before ? centre : centre + 1;
+    *other = before ? centre + 1 : centre;
+  }
+  *line = before ? std::min(*line, *other - 1) : std::max(*line, *other + 1);
+}
+
 }  // namespace
 
 RECT PreviewViewRect(const RECT& client, const PreviewViewMetrics& m) {
@@ -87,40 +102,12 @@ int PreviewHitMargin(const RECT& m, POINT p) {
 RECT PreviewDragMargin(const RECT& start, int line, int32_t dx, int32_t dy, bool shift,
                        bool alt) {
   RECT r = start;
-  const bool symmetric = shift && !alt;
-  // With Shift a line that crosses the centre of the starting rectangle brings the pair onto
-  // the centre, one unit apart; otherwise the dragged line stops one unit short of the other.
   const LONG cx = (start.left + start.right) / 2, cy = (start.top + start.bottom) / 2;
-  const RECT onCentre = {cx, cy + 1, cx + 1, cy};
   switch (line) {
-    case 1:
-      r.left += dx;
-      if (symmetric) r.right -= dx;
-      if (alt) r.right += dx;
-      if (shift && r.left > cx) r.left = onCentre.left, r.right = onCentre.right;
-      r.left = std::min(r.left, r.right - 1);
-      break;
-    case 2:
-      r.right += dx;
-      if (symmetric) r.left -= dx;
-      if (alt) r.left += dx;
-      if (shift && r.right < cx) r.left = onCentre.left, r.right = onCentre.right;
-      r.right = std::max(r.right, r.left + 1);
-      break;
-    case 3:
-      r.top += dy;
-      if (symmetric) r.bottom -= dy;
-      if (alt) r.bottom += dy;
-      if (shift && r.top < cy) r.top = onCentre.top, r.bottom = onCentre.bottom;
-      r.top = std::max(r.top, r.bottom + 1);
-      break;
-    case 4:
-      r.bottom += dy;
-      if (symmetric) r.top -= dy;
-      if (alt) r.top += dy;
-      if (shift && r.bottom > cy) r.top = onCentre.top, r.bottom = onCentre.bottom;
-      r.bottom = std::min(r.bottom, r.top - 1);
-      break;
+    case 1: DragLine(&r.left, &r.right, dx, cx, true, shift, alt); break;
+    case 2: DragLine(&r.right, &r.left, dx, cx, false, shift, alt); break;
+    case 3: DragLine(&r.top, &r.bottom, dy, cy, false, shift, alt); break;
+    case 4: DragLine(&r.bottom, &r.top, dy, cy, true, shift, alt); break;
     default: break;
   }
   return r;

@@ -18,6 +18,7 @@
 #include "platform/user/window.h"
 #include "print/preview/item_drag.h"
 #include "print/preview/preview_layout.h"
+#include "print/preview/tile_layout.h"
 #include "print/preview/ui/client_geometry.h"
 #include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/print_preview.h"
@@ -37,11 +38,9 @@ constexpr UINT CMD_PRINT = 53602;
 constexpr UINT CMD_SEPARATIONS_PAGE = 53633;
 constexpr UINT STR_PRINT_ITEM = 13555;
 constexpr int32_t MARGINS_OPTION = 12;
-// The job's flag words: the layout locked, the options dialog inside the preview and the print
-// dialog asked (markFlags), the margins shown (colorFlags).
+// The job's flag words: the layout locked (markFlags), the margins shown (colorFlags).
 constexpr uint32_t OPTION_LAYOUT_LOCK = 1u << 19;
 constexpr uint32_t OPTION_MARGINS_SHOWN = 1u << 0;
-constexpr UINT EDIT_CHANGE = 0x300;
 
 bool Down(int key) { return ::GetKeyState(key) < 0; }
 
@@ -83,12 +82,13 @@ HWND LayoutPage(CPrintPreview* preview) {
   return bar ? PageWindowOfKind(bar, PRN_PAGE_LAYOUT) : 0;
 }
 
-// One value into a field of the layout page, as typing would: the value, then the change.
+// One value into a field of the layout page, as typing would: the value, then the field's note
+// that a value was taken over, on which the page stores it in the job.
 void WriteField(HWND page, int id, int32_t value) {
   HWND field = ::GetDlgItem(page, id);
   if (field == 0 || !::IsWindowEnabled(field)) return;
   VfSetValue(page, id, value, VF_INTERNAL);
-  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, EDIT_CHANGE), (LPARAM)field);
+  ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), (LPARAM)field);
 }
 
 void WriteBox(HWND page, const ItemBox& box) {
@@ -258,6 +258,14 @@ void CPreviewClientWnd::DrawBand() {
   ::ReleaseDC(m_hWnd, dc);
 }
 
+int CPreviewClientWnd::MarginUnder(POINT point) const {
+  CPreviewLayout* layout = preview->layout;
+  if (!(job->colorFlags & OPTION_MARGINS_SHOWN) || layout == nullptr) return 0;
+  const RECT m = MarginRect(job);
+  const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
+  return PreviewHitMargin({a.x, a.y, b.x, b.y}, point);
+}
+
 void CPreviewClientWnd::OnLButtonDown(UINT flags, CPoint point) {
   ::SetFocus(m_hWnd);
   if (preview->fullScreen) return;
@@ -266,18 +274,13 @@ void CPreviewClientWnd::OnLButtonDown(UINT flags, CPoint point) {
     return;
   }
   if (job->markFlags & OPTION_LAYOUT_LOCK) return;
-  CPreviewLayout* layout = preview->layout;
   // The margin lines, when the job shows them.
-  if ((job->colorFlags & OPTION_MARGINS_SHOWN) && layout) {
-    const RECT m = MarginRect(job);
-    const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
-    if (const int line = PreviewHitMargin({a.x, a.y, b.x, b.y}, point)) {
-      input.marginDrag = line;
-      input.bandAnchor = point;
-      input.marginStart = m;
-      ::SetCapture(m_hWnd);
-      return;
-    }
+  if (const int line = MarginUnder(point)) {
+    input.marginDrag = line;
+    input.bandAnchor = point;
+    input.marginStart = MarginRect(job);
+    ::SetCapture(m_hWnd);
+    return;
   }
   PreviewEditState* edit = job->previewEdit;
   if (edit == nullptr) {
@@ -403,6 +406,12 @@ void CPreviewClientWnd::OnLButtonUp(UINT flags, CPoint point) {
     input.dragHandle = 0;
     if (edit) {
       edit->tracking = 0;
+      // A tiled image is pulled back onto the page where the drag left it.
+      if (job->outputFlags & OUT_TILING) {
+        job->imageRect = edit->refRect;
+        PrnFitImageToPage(job, 1.0);
+        edit->changed = 1;
+      }
       if (!edit->dragPending) PreviewInvalidateFrames(&painter);
       edit->dragMoved = edit->dragPending = 0;
     }
@@ -541,15 +550,8 @@ void CPreviewClientWnd::UpdateCursor() {
   }
   const PreviewEditState* edit = job->previewEdit;
   const int32_t handle = input.dragHandle ? input.dragHandle : edit ? HitHandle(edit, p) : 0;
-  int margin = 0;
-  CPreviewLayout* layout = preview->layout;
-  if ((job->colorFlags & OPTION_MARGINS_SHOWN) && layout) {
-    const RECT m = MarginRect(job);
-    const POINT a = layout->LayoutToWindow(m.left, m.top), b = layout->LayoutToWindow(m.right, m.bottom);
-    margin = PreviewHitMargin({a.x, a.y, b.x, b.y}, p);
-  }
   ::SetCursor(PreviewCursor(PreviewHandleCursor(handle, input.dragHandle != 0,
-                                                edit && edit->dragMoved, margin)));
+                                                edit && edit->dragMoved, MarginUnder(p))));
 }
 
 BOOL CPreviewClientWnd::OnSetCursor(CWnd* window, UINT hit, UINT message) {

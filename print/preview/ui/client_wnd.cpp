@@ -6,6 +6,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
+#include "foundation/units.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
@@ -87,6 +88,43 @@ bool SameRect(const PrnRect& a, const PrnRect& b) {
 
 RECT AsRect(const PrnRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// What is placed on the current sheet, inside the paper (its printable part unless the job
+// tiles), y up; empty when nothing is placed.
+PrnRect ContentRect(const PrintJob* job) {
+  PrnRect placed = {};
+  PrnSheetBounds(job, &placed);
+  if (RectIsZero(&placed)) return placed;
+  PrnRect paper = PreviewSheetRect(job);
+  if (!(job->outputFlags & OUT_TILING)) {
+    paper.left += job->printableOffsetX;
+    paper.top -= job->printableOffsetY;
+    paper.right = paper.left + job->printableWidth;
+    paper.bottom = paper.top - job->printableHeight;
+  }
+  const PrnRect r = {std::max(std::min(placed.left, placed.right), paper.left),
+                     std::min(std::max(placed.top, placed.bottom), paper.top),
+                     std::min(std::max(placed.left, placed.right), paper.right),
+                     std::max(std::min(placed.top, placed.bottom), paper.bottom)};
+  return r.left < r.right && r.bottom < r.top ? r : PrnRect{};
+}
+
+// The union of the selected placed items, y up; empty without a selection.
+PrnRect SelectionRect(const PreviewEditState* edit) {
+  PrnRect u = {};
+  bool any = false;
+  for (int i = edit ? edit->count - 1 : -1; i >= 0; --i) {
+    const PlacedItemRec& item = edit->items[i];
+    if (!item.selected) continue;
+    const PrnRect& r = item.layoutRect;
+    const PrnRect n = {std::min(r.left, r.right), std::max(r.top, r.bottom),
+                       std::max(r.left, r.right), std::min(r.top, r.bottom)};
+    if (!any) u = n;
+    else PrnRectUnion(&u, n);
+    any = true;
+  }
+  return u;
+}
+
 }  // namespace
 
 CPreviewClientWnd::CPreviewClientWnd() = default;
@@ -152,7 +190,6 @@ void CPreviewClientWnd::OnDestroy() {
     view.rulerState = nullptr;
     RulerUnregisterClass(AppGetInstance(), AppGetResourceModule());
   }
-  PreviewFlushPendingRegion(&painter);
   if (painter.pendingRegion) ::DeleteObject(painter.pendingRegion);
   painter.pendingRegion = 0;
   if (job && job->previewWindow == m_hWnd) job->previewWindow = 0;
@@ -331,10 +368,12 @@ void CPreviewClientWnd::UpdateRulers() {
   zeroPoint = layout->LayoutToWindow(pageOrigin.x + zeroOffset.x, pageOrigin.y + zeroOffset.y);
   const double viewWidth = layout->view.right - layout->view.left;
   if (!view.rulerGrid && viewWidth != 0) {
-    // Pixels per inch of the view at its zoom, on both axes.
+    // The view's pixels per inch at its zoom, as the rulers count them (per kilometre), on
+    // both axes.
     const double ppi = std::fabs((layout->client.right - layout->client.left) / viewWidth) *
                        PRN_UNITS_PER_INCH;
-    RulerSetResolution(state, ppi, ppi);
+    const double resolution = UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, ppi);
+    RulerSetResolution(state, resolution, resolution);
     RulerSetOrigin(state, zeroPoint.x, zeroPoint.y, RULER_FLAG_BOTH);
   }
   if (view.rulerGrid) {
@@ -414,10 +453,8 @@ bool CPreviewClientWnd::SyncLayout() {
   pageOrigin = {sheet.left, sheet.top};
   const int mirrored = (job->outputFlags & OUT_MIRROR) ? 1 : 0;
   const bool tracking = job->previewEdit && job->previewEdit->tracking;
-  PrnRect content = {};
-  preview->GetContentRect(&content);
-  PrnRect selection = {};
-  preview->GetItemsBounds(&selection);
+  const PrnRect content = ContentRect(job);
+  const PrnRect selection = SelectionRect(job->previewEdit);
   if (!layout->valid) {
     HDC dc = ::GetDC(m_hWnd);
     layout->Init(v, dc, CPreviewLayout::SheetLimit(sheet), PVL_MAX_ZOOM);

@@ -107,6 +107,8 @@ class CPreviewClientWnd : public CWnd {
   void DragItemAt(POINT point);
   void DragMargin(POINT point);
   void InvalidateMargins(const RECT& a, const RECT& b);
+  // The margin line under the point while the job shows its margins (PreviewHitMargin's code).
+  int MarginUnder(POINT point) const;
   void ShowContextMenu(POINT point);
 
  protected:

@@ -175,11 +175,7 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
   AddButton(0);
 
   // The dialog bar's button.
-  if (!m_options.Create(ResLoadString(STR_OPTIONS), WS_CHILD | BS_PUSHBUTTON, CRect(0, 2, 64, 2 + ITEM_HEIGHT), this,
-                        PRV_CMD_SHOW_BAR))
-    return false;
-  UseBarFont(&m_options);
-  AddControl(&m_options);
+  if (!AddPushButton(&m_options, STR_OPTIONS, 64, PRV_CMD_SHOW_BAR)) return false;
   for (UINT id : kMainButtons1)
     if (!AddButton(id)) return false;
 
@@ -201,11 +197,7 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
     if (!AddButton(id)) return false;
 
   // Close.
-  if (!m_close.Create(ResLoadString(STR_CLOSE), WS_CHILD | BS_PUSHBUTTON, CRect(0, 2, 48, 2 + ITEM_HEIGHT), this,
-                      PRV_CMD_CLOSE))
-    return false;
-  UseBarFont(&m_close);
-  AddControl(&m_close);
+  if (!AddPushButton(&m_close, STR_CLOSE, 48, PRV_CMD_CLOSE)) return false;
   for (UINT id : kMainButtons3)
     if (!AddButton(id)) return false;
 
@@ -213,6 +205,14 @@ bool CPreviewToolBar::Setup(CPrintPreview* preview) {
   SetWindowText(ResLoadString(STR_MAIN_CAPTION));
   preview->frame->DockControlBar(this, AFX_IDW_DOCKBAR_TOP);
   ShowWindow(SW_SHOW);
+  return true;
+}
+
+bool CPreviewToolBar::AddPushButton(CButton* button, UINT caption, int width, UINT id) {
+  if (!button->Create(ResLoadString(caption), WS_CHILD | BS_PUSHBUTTON, CRect(0, 2, width, 2 + ITEM_HEIGHT), this, id))
+    return false;
+  UseBarFont(button);
+  AddControl(button);
   return true;
 }
 

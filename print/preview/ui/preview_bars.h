@@ -38,6 +38,8 @@ class CPreviewBar : public CControlBar {
   // The window of the bar's button of `id`, or null.
   HWND ButtonWindow(UINT id) const;
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  // The preview sets its buttons' states itself, not the frame's idle update.
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
  protected:
   CPrintPreview* m_preview = nullptr;
@@ -57,6 +59,9 @@ class CPreviewToolBar : public CPreviewBar {
   bool ApplyZoomText(bool fromList);
 
  protected:
+  // A captioned push button of `width` pixels, placed as the next control.
+  bool AddPushButton(CButton* button, UINT caption, int width, UINT id);
+
   CButton m_close;
   CComboBox m_styles;
   CComboBox m_zoom;

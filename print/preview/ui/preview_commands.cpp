@@ -6,28 +6,25 @@
 #include <string>
 
 #include "foundation/memory/mem_block.h"
-#include "foundation/memory/memory.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "print/plate_list.h"
-#include "print/print_style.h"
 #include "print/print_job.h"
+#include "print/print_style.h"
 #include "print/style_notes.h"
-#include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
-#include "print/ui/print_output_file.h"
-#include "print/ui/print_run.h"
-#include "print/ui/print_setup_dialog.h"
 #include "print/ui/print_style_combo.h"
 #include "print/ui/screens_dialog.h"
 #include "print/ui/style_save_dialog.h"
+#include "print/preview/ui/goto_dialog.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_frame.h"
 #include "print/preview/ui/preview_menu.h"
 #include "print/preview/ui/preview_status_bar.h"
 #include "print/preview/ui/print_preview.h"
+#include "print/preview/ui/zoom_dlg.h"
 
 namespace {
 
@@ -120,6 +117,7 @@ bool CPrintPreview::IsCommandEnabled(UINT id) {
     case PRV_CMD_PRINT_DIALOG:
     case PRV_CMD_PRINT_NOW:
     case PRV_CMD_FULL_SCREEN: return items;
+    case PRV_CMD_GO_TO: return items;
     case PRV_CMD_PREV: return CurrentEntry() > 0;
     case PRV_CMD_NEXT: {
       const INT_PTR at = CurrentEntry();
@@ -132,10 +130,8 @@ bool CPrintPreview::IsCommandEnabled(UINT id) {
     case PRV_CMD_LAYOUT_5258:
     case PRV_CMD_LAYOUT_5266: return job->layoutKind != PRV_LAYOUT_KIND_9;
     case PRV_CMD_SCREENS: return Bit(d, DEV_POSTSCRIPT) && Bit(a, OUT_SEPARATIONS);
-    // The zoom and go-to dialogs, the plates, marks and request dialogs, help and the
-    // companion program are not part of this preview.
-    case PRV_CMD_ZOOM_DIALOG:
-    case PRV_CMD_GO_TO:
+    // The plates, marks and request dialogs, help and the companion program are not part of
+    // this preview.
     case PRV_CMD_PLATES_DIALOG:
     case PRV_CMD_REQUEST_DIALOG:
     case PRV_CMD_MARKS_DIALOG:
@@ -249,7 +245,6 @@ void CPrintPreview::SelectPlateCommand(UINT id) {
 void CPrintPreview::ExecuteCommand(uint32_t code) {
   const UINT id = code & 0xFFFF;
   const UINT note = code >> 16;
-  if (frame && frame->InContextHelp()) return;
   if (id >= PRV_CMD_COMPOSITE && id <= PRV_CMD_PLATE_LAST) {
     if (IsCommandEnabled(id)) SelectPlateCommand(id);
     return;
@@ -339,11 +334,25 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
       UpdateCommand(id);
       ShowRulers(rulersVisible);
       InvalidateView();
-      RepaintClient();
       return;
     case PRV_CMD_FULL_SCREEN:
       if (!noItems) ToggleFullScreen();
       return;
+    case PRV_CMD_ZOOM_DIALOG: {
+      EnableDialogBar(false);
+      CPreviewDlg12309 dialog(this, layout);
+      if (dialog.DoModal() == IDOK) InvalidateView();
+      EnableDialogBar(true);
+      return;
+    }
+    case PRV_CMD_GO_TO: {
+      if (noItems) return;
+      EnableDialogBar(false);
+      CPreviewDlg12308 dialog(this);
+      dialog.DoModal();
+      EnableDialogBar(true);
+      return;
+    }
     case PRV_CMD_LAYOUT_5258:
     case PRV_CMD_LAYOUT_5266:
       if (IsCommandEnabled(id))

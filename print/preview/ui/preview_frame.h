@@ -11,8 +11,6 @@ class CPreviewFrameWnd : public CFrameWnd {
   explicit CPreviewFrameWnd(CPrintPreview* preview) : m_preview(preview) { m_bAutoMenuEnable = FALSE; }
 
   void RecalcLayout(BOOL notify = TRUE) override;
-  // While the user picks a window for context help, commands are not run.
-  bool InContextHelp() const { return m_helpMode; }
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -24,6 +22,5 @@ class CPreviewFrameWnd : public CFrameWnd {
   void PostNcDestroy() override;
 
   CPrintPreview* m_preview;
-  bool m_helpMode = false;
   DECLARE_MESSAGE_MAP()
 };

@@ -186,6 +186,11 @@ std::string PrvStatusPlatesText(const PrintJob* job) {
   return text + ResLoadString(STR_PLATES_END);
 }
 
+void UpdateJobStatusBar(PrintJob* job) {
+  if (auto* preview = job ? static_cast<CPrintPreview*>(job->preview) : nullptr)
+    preview->statusBar->Update(PRV_STATUS_SELECTION | PRV_STATUS_OUTPUT | PRV_STATUS_PLATES);
+}
+
 BEGIN_MESSAGE_MAP(CPreviewStatusBar, CControlBar)
   ON_WM_SIZE()
   ON_WM_LBUTTONDBLCLK()

@@ -27,6 +27,9 @@ std::string PrvStatusSelectionText(const PrintJob* job);
 std::string PrvStatusOutputText(const PrintJob* job);
 std::string PrvStatusPlatesText(const PrintJob* job);
 
+// Redraws every part of the status bar of the job's open preview; nothing without one.
+void UpdateJobStatusBar(PrintJob* job);
+
 class CPreviewStatusBar : public CControlBar {
  public:
   // The bar on the preview's frame, shown when the preview's status-bar setting is on; false

@@ -178,6 +178,7 @@ bool CPrintPreview::Open() {
   }
   frame->RecalcLayout(FALSE);
   UpdateAllCommands();
+  statusBar->Update(PRV_STATUS_SELECTION);
   SetSplitSetting(PrnGetIntSetting(PRV_SET_SPLIT, PRV_SPLIT_DEFAULT));
 
   // The dialog bar where it was left, pulled back onto the screen.
