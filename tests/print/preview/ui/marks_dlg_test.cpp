@@ -17,6 +17,8 @@
 #include "print/marks/mark_geometry.h"
 #include "print/sheet_layout.h"
 #include "print/style_notes.h"
+#include "print/ui/print_options_dialog.h"
+#include "print/preview/ui/preview_commands.h"
 #include "tests/print/preview/ui/preview_fixture.h"
 #include "ui/controls/control_classes.h"
 
@@ -280,6 +282,47 @@ TEST_F(MarksDialog, TintsAndCropEdgesKeepToTheirLimits) {
   });
   EXPECT_EQ(answer, IDCANCEL);
   ExpectSame(Take(job_), before);
+}
+
+// The preview's command runs the dialog over its frame only when the request offers
+// separations; OK then writes into the job the preview shows.
+TEST_F(MarksDialog, ThePreviewsCommandOpensItWithSeparations) {
+  for (bool separations : {true, false}) {
+    PrnSetBits(&request_->callerOptions, CALLER_SEPARATIONS, separations);
+    Reset();
+    HWND shown = 0;
+    bool applyShown = false, applyEnabled = true, enabled = false;
+    RunPreview([&](CPrintPreview* preview) {
+      enabled = preview->IsCommandEnabled(PRV_CMD_PLATES_DIALOG);
+      steps_ = [&](HWND) {
+        EnumWindows(
+            [](HWND window, LPARAM out) -> BOOL {
+              char text[64] = "";
+              GetWindowTextA(window, text, sizeof text);
+              if (std::string(text) != "Marks and Sheet" || !IsWindowVisible(window)) return TRUE;
+              *reinterpret_cast<HWND*>(out) = window;
+              return FALSE;
+            },
+            LPARAM(&shown));
+        if (!shown) return;
+        applyShown = Visible(shown, ID::ID_APPLY);
+        applyEnabled = Enabled(shown, ID::ID_APPLY);
+        CheckDlgButton(shown, 1017, BST_CHECKED);
+        Press(shown, 1017);
+        Press(shown, IDOK);
+      };
+      PostMessageA(host_, WM_STEPS, 0, 0);
+      preview->ExecuteCommand(PRV_CMD_PLATES_DIALOG);
+      steps_ = nullptr;
+      preview->EndPreview(PRV_RESULT_CLOSED);
+    });
+    EXPECT_TRUE(enabled) << separations;
+    EXPECT_EQ(shown != 0, separations);
+    EXPECT_EQ((job_->markFlags & MARK_DENSITY_PATCHES) != 0, separations);
+    if (!separations) continue;
+    EXPECT_TRUE(applyShown) << "the preview shows what Apply writes";
+    EXPECT_FALSE(applyEnabled);
+  }
 }
 
 }  // namespace
