@@ -22,6 +22,8 @@
 #include "print/preview/placed_items.h"
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_geometry.h"
+#include "print/preview/ui/preview_bars.h"
+#include "print/preview/ui/preview_status_bar.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -251,11 +253,37 @@ void CPreviewClientWnd::ClampRulerOrigin() {
 
 void CPreviewClientWnd::ShowRulers(BOOL show) {
   RulerShow(view.rulerState, RULER_FLAG_BOTH, show);
+  LayoutChildren();
+  if (preview->layout && preview->layout->valid) {
+    RECT v;
+    GetViewRect(&v);
+    preview->layout->SetClientRect(v);
+  }
 }
 
-void CPreviewClientWnd::ShowFrameChildren(BOOL show) {
-  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd})
-    ::ShowWindow(child, show ? SW_SHOW : SW_HIDE);
+POINT CPreviewClientWnd::RulerCorner() const {
+  if (!preview->rulersVisible) return {0, 0};
+  const POINT at = Crossing(view.rulerState);
+  const SIZE corner = CornerSize(view.rulerState);
+  return {at.x + corner.cx, at.y + corner.cy};
+}
+
+void CPreviewClientWnd::EnterFullScreen(HWND popup) {
+  RECT device;
+  ::GetClientRect(popup, &device);
+  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_HIDE);
+  ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+  RulerShow(view.rulerState, RULER_FLAG_BOTH, FALSE);
+  ::SetParent(m_hWnd, popup);
+  ::SetWindowPos(m_hWnd, 0, 0, 0, device.right, device.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetFocus(m_hWnd);
+}
+
+void CPreviewClientWnd::LeaveFullScreen(HWND frame) {
+  ::SetParent(m_hWnd, frame);
+  if (preview->rulersVisible) RulerShow(view.rulerState, RULER_FLAG_BOTH, TRUE);
+  for (HWND child : {vScroll.m_hWnd, split.m_hWnd, grip.m_hWnd}) ::ShowWindow(child, SW_SHOW);
+  ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
 }
 
 void CPreviewClientWnd::OnSize(UINT type, int cx, int cy) {
@@ -499,6 +527,9 @@ void CPreviewClientWnd::UpdateLayout() {
       ::UpdateWindow(bar);
     }
   }
+  // The zoom list and the status bar follow.
+  if (preview->toolBar && preview->toolBar->ZoomBox()) preview->toolBar->ShowZoom(preview->layout);
+  UpdateJobStatusBar(job);
   view.layoutNeeded = 0;
 }
 

@@ -73,13 +73,18 @@ class CPreviewClientWnd : public CWnd {
   // A ruler notification (codes 1131 to 1150); FALSE for other codes.
   BOOL OnRulerNotify(int code);
   void UpdateCursor();
-  // Shows or hides the rulers and the children around the view (full-screen mode and back).
+  // Shows or hides the rulers; the children and the zoom state follow the view's new room.
   void ShowRulers(BOOL show);
-  void ShowFrameChildren(BOOL show);
+  // The view's corner right of and below the rulers (the client's corner without rulers).
+  POINT RulerCorner() const;
+  // Full-screen mode: the window moves into the screen-sized `popup` without its scroll bars,
+  // strip, rulers and client edge, and back into `frame` with them.
+  void EnterFullScreen(HWND popup);
+  void LeaveFullScreen(HWND frame);
   // The zoom state and the painter brought up to date with the job before a layout or paint
   // pass (the zoom state set up on the first); false while there is no view to draw in.
   bool SyncLayout();
-  // The layout pass with what follows it: the scroll bars from the zoom state.
+  // The layout pass with what follows it: the scroll bars, the zoom list and the status bar.
   void UpdateLayout();
   // The selection changed: the layout page reloaded, the items repainted.
   void SelectionChanged();

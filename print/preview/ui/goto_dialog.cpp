@@ -49,19 +49,15 @@ bool HasPage(const CPreviewItem& entry, int32_t page) {
 
 }  // namespace
 
-INT_PTR PreviewRunGoToDialog(CPrintPreview* preview) {
-  if (!ListViewRegisterClass()) return -1;
-  preview->EnableDialogBar(false);
-  CPreviewDlg12308 dialog(preview);
-  const INT_PTR answer = dialog.DoModal();
-  preview->EnableDialogBar(true);
-  return answer;
-}
-
 CPreviewDlg12308::CPreviewDlg12308(CPrintPreview* owner)
     : CResizableDlg(PREVIEW_GOTO_DIALOG, CWnd::FromHandle(owner->FrameWindow())),
       preview(owner),
       viewStyle(PrnGetIntSetting(GOTO_SET_VIEW, 1)) {}
+
+INT_PTR CPreviewDlg12308::DoModal() {
+  if (!ListViewRegisterClass()) return -1;
+  return CResizableDlg::DoModal();
+}
 
 BOOL CPreviewDlg12308::OnInitDialog() {
   CResizableDlg::OnInitDialog();

@@ -27,14 +27,13 @@ inline constexpr UINT GOTO_SET_VIEW = 12530;
 inline constexpr UINT GOTO_SET_COLUMN0 = 12532;
 inline constexpr int GOTO_COLUMNS = 4;
 
-// Runs the dialog modally over the preview with its dialog bar disabled meanwhile; the dialog's
-// answer (IDOK when the preview went to the chosen entry).
-INT_PTR PreviewRunGoToDialog(CPrintPreview* preview);
-
 class CPreviewDlg12308 : public CResizableDlg {
   DECLARE_DYNAMIC(CPreviewDlg12308)
  public:
   explicit CPreviewDlg12308(CPrintPreview* owner);
+
+  // -1 when the list's window class cannot be registered.
+  INT_PTR DoModal() override;
 
   BOOL OnInitDialog() override;
   void OnOK() override;

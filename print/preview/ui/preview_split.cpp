@@ -10,7 +10,6 @@
 #include "platform/user/window.h"
 #include "print/preview/item_text.h"
 #include "print/preview/preview_items.h"
-#include "print/preview/ui/goto_dialog.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -24,6 +23,7 @@ IMPLEMENT_DYNAMIC(CPreviewListButtonPane, CFramePane)
 
 namespace {
 
+constexpr UINT CMD_GO_TO = 53629;
 // The plate field's value while the job shows its composite.
 constexpr int32_t PLATE_FIELD_ALL = 11;
 constexpr UINT MENU_FIRST = 1;
@@ -114,8 +114,8 @@ int CPreviewNavMenuPane::Invoke() {
 }
 
 int CPreviewListButtonPane::Invoke() {
-  if (preview == nullptr || preview->noItems) return 0;
-  PreviewRunGoToDialog(preview);
+  if (preview == nullptr) return 0;
+  preview->ExecuteCommand(CMD_GO_TO);
   return 1;
 }
 

@@ -57,7 +57,7 @@ class CPreviewNavMenuPane : public CPreviewNavBase {
   int Invoke() override;
 };
 
-// The counter's pane: the preview's go-to dialog, modal, while the preview has entries.
+// The counter's pane: the preview's go-to command (its dialog, modal).
 class CPreviewListButtonPane : public CFramePane {
   DECLARE_DYNAMIC(CPreviewListButtonPane)
  public:

@@ -20,7 +20,8 @@ class GoToDialogTest : public PreviewFixture {
   INT_PTR RunDialog(CPrintPreview* preview, std::function<void(HWND)> steps) {
     steps_ = [steps = std::move(steps)](HWND) { steps(Shown()); };
     PostMessageA(host_, WM_STEPS, 0, 0);
-    return PreviewRunGoToDialog(preview);
+    CPreviewDlg12308 dialog(preview);
+    return dialog.DoModal();
   }
   // The dialog among the top-level windows, by its caption.
   static HWND Shown() {
