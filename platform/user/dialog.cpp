@@ -240,7 +240,9 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
   state.ownFont = ownFont ? state.font : 0;
   state.units = DlgFontUnits(state.font);
   state.defId = IDOK;
-  const SIZE& u = state.units;
+  // The frame and the controls are laid out in the template font's units, even when the
+  // dialog's class gives itself another font while it is created.
+  const SIZE u = state.units;
 
   // The template gives the client area; the window is the client area with its frame.
   const DWORD exStyle = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);

@@ -19,6 +19,7 @@
 #include "print/ui/screens_dialog.h"
 #include "print/ui/style_save_dialog.h"
 #include "print/preview/ui/goto_dialog.h"
+#include "print/preview/ui/marks_dlg.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_frame.h"
 #include "print/preview/ui/preview_menu.h"
@@ -130,9 +131,8 @@ bool CPrintPreview::IsCommandEnabled(UINT id) {
     case PRV_CMD_LAYOUT_5258:
     case PRV_CMD_LAYOUT_5266: return job->layoutKind != PRV_LAYOUT_KIND_9;
     case PRV_CMD_SCREENS: return Bit(d, DEV_POSTSCRIPT) && Bit(a, OUT_SEPARATIONS);
-    // The plates, marks and request dialogs, help and the companion program are not part of
-    // this preview.
-    case PRV_CMD_PLATES_DIALOG:
+    // The marks and request dialogs, help and the companion program are not part of this
+    // preview.
     case PRV_CMD_REQUEST_DIALOG:
     case PRV_CMD_MARKS_DIALOG:
     case PRV_CMD_HELP:
@@ -357,6 +357,15 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
     case PRV_CMD_LAYOUT_5266:
       if (IsCommandEnabled(id))
         ClickLayoutButton(id == PRV_CMD_LAYOUT_5258 ? 5258 : 5266);
+      return;
+    case PRV_CMD_PLATES_DIALOG:
+      if (!HasSeparations()) return;
+      EnableDialogBar(false);
+      if (PrnRunMarksDialog(frame, job) == IDOK) {
+        RepaintClient();
+        UpdateAllCommands();
+      }
+      EnableDialogBar(true);
       return;
     case PRV_CMD_SCREENS:
       if (!HasSeparations() || !IsCommandEnabled(id)) return;

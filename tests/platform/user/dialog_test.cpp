@@ -109,6 +109,47 @@ TEST(UserDialog, TemplateFontGivesTheDialogUnits) {
   UnregisterClassA("ProbeClass", module.handle());
 }
 
+// A dialog that gives itself a larger font while it is created, as the help dialogs do.
+HFONT g_createFont = 0;
+INT_PTR SetsFontAtCreate(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CREATE) SendMessageA(dialog, WM_SETFONT, (WPARAM)g_createFont, FALSE);
+  return FALSE;
+}
+
+TEST(UserDialog, AFontSetAtCreateLeavesTheLayoutInTheTemplatesUnits) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  LOGFONTA lf = {};
+  lf.lfHeight = -22;
+  lstrcpynA(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE);
+  g_createFont = CreateFontIndirectA(&lf);
+  {
+    WindowScope scope;
+    const HWND dialog =
+        scope.Add(CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, SetsFontAtCreate, 0));
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ((HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0), g_createFont);
+    const Units u = FontUnits();
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, MulDiv(100, u.x, 4));
+    EXPECT_EQ(client.bottom, MulDiv(50, u.y, 8));
+    for (int id : {5, 6}) {
+      RECT cr;
+      GetWindowRect(GetDlgItem(dialog, id), &cr);
+      MapWindowPoints(0, dialog, (LPPOINT)&cr, 2);
+      EXPECT_EQ(cr.left, MulDiv(id == 5 ? 4 : 30, u.x, 4)) << id;
+      EXPECT_EQ(cr.top, MulDiv(8, u.y, 8)) << id;
+      EXPECT_EQ(cr.right - cr.left, MulDiv(20, u.x, 4)) << id;
+      EXPECT_EQ(cr.bottom - cr.top, MulDiv(10, u.y, 8)) << id;
+      EXPECT_LE(cr.right, client.right) << "control " << id << " lies inside the client area";
+      EXPECT_LE(cr.bottom, client.bottom) << id;
+    }
+  }
+  DeleteObject(g_createFont);
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
 TEST(UserDialog, AFontSetLaterIsTheCallersAndOutlivesTheDialog) {
   ScriptModule module(SCRIPT);
   RegisterLoggingClass("ProbeClass", 0, module.handle());
