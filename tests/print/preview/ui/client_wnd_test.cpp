@@ -45,6 +45,8 @@ class PreviewClientTest : public ::testing::Test {
     job_->paperWidth = job_->printableWidth = PRN_LETTER_WIDTH;
     job_->paperHeight = job_->printableHeight = PRN_LETTER_HEIGHT;
     preview_ = std::make_unique<CPrintPreview>(job_);
+    // The test's own zoom state stands in for the preview's.
+    delete preview_->layout;
     preview_->layout = &layout_;
     preview_->statusBarVisible = 0;
     frame_ = new CPreviewFrameWnd(preview_.get());
