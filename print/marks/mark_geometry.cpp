@@ -83,8 +83,7 @@ void DateText(char* out, int bytes) {
 }  // namespace
 
 int PrnMarksForPreview(const PrintJob* job) {
-  constexpr uint32_t kPreviewOnly = 1u << 1;
-  return job->outputState && (job->outputState->flags & kPreviewOnly) ? 1 : 0;
+  return job->outputState && (job->outputState->flags & OUTPUT_PREVIEW_ONLY) ? 1 : 0;
 }
 
 int PrnSmallCropMarks(const PrintJob* job) { return job->columns > 1 || job->rows > 1; }

@@ -41,16 +41,13 @@ constexpr char kRawDataType[] = "raw";
 constexpr char kCloseTrailer[] = "%%Trailer\n";
 constexpr char kCloseEnd[] = "%%EOF\n";
 
-// Output state bit: the output only feeds the preview.
-constexpr uint32_t kPreviewOnly = 1u << 1;
-
 GdiTargetData* TargetOf(const PrintJob* job) {
   return job->outputState ? reinterpret_cast<GdiTargetData*>(job->outputState->targetData)
                           : nullptr;
 }
 
 bool ToFile(const PrintJob* job) { return job->outputFlags & OUT_TO_FILE; }
-bool PreviewOnly(const PrintJob* job) { return job->outputState->flags & kPreviewOnly; }
+bool PreviewOnly(const PrintJob* job) { return job->outputState->flags & OUTPUT_PREVIEW_ONLY; }
 
 // The print file: the output folder and name.
 bool OutputPath(const PrintJob* job, char* path) {

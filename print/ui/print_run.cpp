@@ -44,7 +44,6 @@ namespace {
 
 inline constexpr UINT PRN_STR_TURN_PAPER = 12291;
 inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;  // takes the printer's name (%s)
-constexpr uint32_t kPreviewOnly = 1u << 1;
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
 
@@ -300,7 +299,7 @@ int32_t PrnRun(PrintRequest* request) {
   if (PrnConfirmSpotPlates(job)) {
     PrnPlateListEnableSelected(job);
     if (!request->interactive) job->plateCount = PrnPlatesByColorMode(job);
-    job->outputState->flags &= ~kPreviewOnly;
+    job->outputState->flags &= ~OUTPUT_PREVIEW_ONLY;
     job->outputState->progressWindow = 0;
     const bool progress = request->showProgress || request->forceProgress ||
                           PrnOutputMode(job) == PRN_MODE_FILE;
