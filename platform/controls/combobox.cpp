@@ -2,6 +2,7 @@
 // drop-down combo box (an edit and a button that drops the list down) and a drop-down list
 // (a selection field and the button). The list drops down as a pop-up window; while it is
 // down the combo box holds the mouse capture and the keys, and CB_GETDROPPEDSTATE answers TRUE.
+// An edit change (CBN_EDITCHANGE, CBN_EDITUPDATE) is told only for what the user typed.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -37,6 +38,7 @@ struct ComboState {
   bool dropPress = false;  // the press that dropped the list is still down
   bool focused = false;
   bool extendedUI = false;
+  bool settingEdit = false;  // the combo box itself is setting the edit's text
   int selAtDrop = -1;
 };
 
@@ -75,12 +77,20 @@ std::string ItemText(ComboState* s, int i) {
   return t;
 }
 
+// Text the program or the list puts into the edit is no edit of the user's: its change notices
+// stay the edit's own.
+void SetEditText(ComboState* s, LPCSTR text) {
+  s->settingEdit = true;
+  SetWindowTextA(s->edit, text);
+  s->settingEdit = false;
+}
+
 // The field follows the list's selection: the edit's text, or the drawn selection.
 void ShowSelection(HWND w, ComboState* s) {
   const int i = (int)ToList(s, LB_GETCURSEL, 0, 0);
   const std::string text = ItemText(s, i);
   if (s->edit) {
-    SetWindowTextA(s->edit, text.c_str());
+    SetEditText(s, text.c_str());
     SendMessageA(s->edit, EM_SETSEL, 0, -1);
   }
   DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)text.c_str());
@@ -423,11 +433,11 @@ void ButtonUp(HWND w, ComboState* s, LPARAM lParam) {
   s->dropPress = false;
 }
 
-// The edit's notices become the combo box's.
+// The edit's notices become the combo box's; its changes only when the user made them.
 void EditNotice(HWND w, ComboState* s, WORD code) {
   switch (code) {
-    case EN_CHANGE: ControlNotify(w, CBN_EDITCHANGE); break;
-    case EN_UPDATE: ControlNotify(w, CBN_EDITUPDATE); break;
+    case EN_CHANGE: if (!s->settingEdit) ControlNotify(w, CBN_EDITCHANGE); break;
+    case EN_UPDATE: if (!s->settingEdit) ControlNotify(w, CBN_EDITUPDATE); break;
     case EN_SETFOCUS: FocusChanged(w, s, true); break;
     case EN_KILLFOCUS: {
       const HWND now = GetFocus();
@@ -458,7 +468,7 @@ void ChildCommand(HWND w, ComboState* s, WPARAM wParam) {
 // With an edit the text is the edit's; a drop-down list selects the item of that text.
 LRESULT SetText(HWND w, ComboState* s, LPARAM lParam) {
   if (s->edit) {
-    SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
+    SetEditText(s, reinterpret_cast<LPCSTR>(lParam));
     return DefWindowProcA(w, WM_SETTEXT, 0, lParam);
   }
   const LRESULT at = ToList(s, LB_FINDSTRINGEXACT, (WPARAM)-1, lParam);
@@ -470,7 +480,7 @@ LRESULT SetText(HWND w, ComboState* s, LPARAM lParam) {
 
 void ResetContent(HWND w, ComboState* s) {
   ToList(s, LB_RESETCONTENT, 0, 0);
-  if (s->edit) SetWindowTextA(s->edit, "");
+  if (s->edit) SetEditText(s, "");
   DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)"");
   ControlRedraw(w);
 }

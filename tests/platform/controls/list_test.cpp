@@ -2,6 +2,8 @@
 // notifications, the dropped state and the notifications of a drop-down list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/user/scroll.h"
@@ -310,6 +312,35 @@ TEST_F(Lists, DropDownComboEditsAndFollowsTheList) {
   EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"b"), 1);
   GetWindowTextA(combo, text, sizeof text);
   EXPECT_STREQ(text, "beta");
+}
+
+// Text the program sets, or the list's choice puts into the field, is no edit of the user's.
+TEST_F(Lists, ComboTellsEditChangesOnlyForTyping) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 10, 100, 90, 54);
+  Fill(combo, CB_ADDSTRING, {"alpha", "beta"});
+  SetFocus(combo);
+  PumpIdle();
+  const std::function<void()> steps[] = {
+      [&] { SetWindowTextA(combo, "typed by the program"); },
+      [&] { SendMessageA(combo, CB_SETCURSEL, 1, 0); },
+      [&] { SendMessageA(combo, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"a"); },
+      [&] { HeadlessPress(VK_DOWN); },
+      [&] { SendMessageA(combo, CB_RESETCONTENT, 0, 0); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    log.Clear();
+    steps[i]();
+    PumpIdle();
+    const std::vector<UINT> codes = Codes(54);
+    for (UINT code : {(UINT)CBN_EDITCHANGE, (UINT)CBN_EDITUPDATE})
+      EXPECT_EQ(std::find(codes.begin(), codes.end(), code), codes.end()) << "step " << i << " code " << code;
+  }
+  log.Clear();
+  HeadlessType("y");
+  PumpIdle();
+  const std::vector<UINT> codes = Codes(54);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)CBN_EDITUPDATE), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)CBN_EDITCHANGE), codes.end());
 }
 
 }  // namespace
