@@ -43,6 +43,7 @@ constexpr int kFrequencies[] = {53, 60, 65, 75, 85, 100, 110, 120, 133, 150};
 // The printer's own fonts and bitmaps, read with its capabilities, allow the job summary.
 constexpr uint32_t DEV_SUMMARY_ALLOWED = DEV_COPIES | DEV_POSTSCRIPT;
 constexpr int ITEM_HEIGHT_UNITS = 9;
+constexpr int STYLE_SUMMARY = 35, STYLE_FOUNTAIN_STEPS = 38, STYLE_FREQUENCY = 39;
 
 char g_helpFile[MAX_PATH];
 
@@ -145,12 +146,9 @@ int ReadFrequency(HWND page, int32_t* frequency) {
          std::strcmp(text, ResLoadString(STR_PRINTER_DEFAULT)) == 0;
 }
 
-// The style settings the page's controls change.
+// The style settings the page's check boxes and radio buttons change when clicked.
 int StyleSettingOf(int id) {
   switch (id) {
-    case OPT_ID_JOB_SUMMARY: return 35;
-    case OPT_ID_FOUNTAIN_STEPS: return 38;
-    case OPT_ID_FREQUENCY: return 39;
     case OPT_ID_SHOW_GRAPHICS: return 40;
     case OPT_ID_SHOW_IMAGES: return 41;
     case OPT_ID_SHOW_TEXT: return 42;
@@ -188,6 +186,7 @@ BOOL OnInit(HWND page, PrintJob* job) {
   return TRUE;
 }
 
+// A frequency chosen from the list or typed; the combo's other notices change nothing.
 void OnFrequency(HWND page, PrintJob* job, UINT code) {
   if (code == CBN_SELCHANGE) {
     const LRESULT index = SendDlgItemMessageA(page, OPT_ID_FREQUENCY, CB_GETCURSEL, 0, 0);
@@ -198,7 +197,10 @@ void OnFrequency(HWND page, PrintJob* job, UINT code) {
   } else if (code == CBN_EDITCHANGE) {
     int32_t typed = 0;
     if (ReadFrequency(page, &typed) && typed) PrnPlateSetFrequency(job, typed);
+  } else {
+    return;
   }
+  PrnNoteSettingChanged(job, page, STYLE_FREQUENCY);
 }
 
 void OnSummary(HWND page, PrintJob* job) {
@@ -207,13 +209,17 @@ void OnSummary(HWND page, PrintJob* job) {
     CheckItem(page, OPT_ID_JOB_SUMMARY, false);
     return;
   }
-  PrnNoteSettingChanged(job, page, StyleSettingOf(OPT_ID_JOB_SUMMARY));
+  PrnNoteSettingChanged(job, page, STYLE_SUMMARY);
 }
 
 BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
-  if (id != OPT_ID_FOUNTAIN_STEPS && id != OPT_ID_JOB_SUMMARY) PrnNoteSettingChanged(job, page, StyleSettingOf(id));
+  // A button's focus and double-click notices change nothing.
+  const int setting = StyleSettingOf(id);
+  const bool button = setting >= 0 || id == OPT_ID_JOB_SUMMARY;
+  if (button && code != BN_CLICKED) return TRUE;
+  if (setting >= 0) PrnNoteSettingChanged(job, page, setting);
   switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -223,7 +229,7 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case OPT_ID_FOUNTAIN_STEPS: {
       const int32_t steps = int32_t(VfGetValue(page, id, UNIT_PLAIN));
-      if (steps != job->fountainSteps) PrnNoteSettingChanged(job, page, StyleSettingOf(id));
+      if (steps != job->fountainSteps) PrnNoteSettingChanged(job, page, STYLE_FOUNTAIN_STEPS);
       job->fountainSteps = steps;
       return TRUE;
     }

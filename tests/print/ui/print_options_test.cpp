@@ -326,6 +326,29 @@ TEST_F(PrintOptionsTest, ChangesMarkTheStyleModified) {
   }
 }
 
+// Opening the page, moving the focus over its controls and double-clicking a box change no
+// setting: the style the job was made from still describes it.
+TEST_F(PrintOptionsTest, LookingAtThePageChangesNoSetting) {
+  job_->deviceFlags |= DEV_POSTSCRIPT;
+  job_->screenFrequency = 75;
+  std::memset(job_->styleMask, 0xFF, sizeof job_->styleMask);
+  job_->deviceFlags &= ~DEV_STYLE_MODIFIED;
+  Run([&](HWND dialog) {
+    const HWND page = Shown(dialog);
+    for (int id : {OPT_ID_FREQUENCY, OPT_ID_SHOW_IMAGES, OPT_ID_GREY, OPT_ID_LAYOUT_LOCK, OPT_ID_FREQUENCY})
+      SetFocus(GetDlgItem(page, id));
+    for (UINT code : {UINT(CBN_SETFOCUS), UINT(CBN_KILLFOCUS), UINT(CBN_DROPDOWN), UINT(CBN_CLOSEUP)})
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_FREQUENCY, code), LPARAM(GetDlgItem(page, OPT_ID_FREQUENCY)));
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_GREY, BN_DBLCLK), LPARAM(GetDlgItem(page, OPT_ID_GREY)));
+    EXPECT_EQ(Text(page, OPT_ID_FREQUENCY), "75");
+    EXPECT_FALSE(job_->deviceFlags & DEV_STYLE_MODIFIED);
+    // A frequency typed into the field is a change.
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(OPT_ID_FREQUENCY, CBN_EDITCHANGE), LPARAM(GetDlgItem(page, OPT_ID_FREQUENCY)));
+    EXPECT_TRUE(job_->deviceFlags & DEV_STYLE_MODIFIED);
+    Press(dialog, IDCANCEL);
+  });
+}
+
 class PrintOptionsFromPrintDialogTest : public PrintOptionsTest {
  protected:
   void SetUp() override {
