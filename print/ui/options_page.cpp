@@ -46,6 +46,7 @@ constexpr int ITEM_HEIGHT_UNITS = 9;
 constexpr int STYLE_SUMMARY = 35, STYLE_FOUNTAIN_STEPS = 38, STYLE_FREQUENCY = 39;
 
 char g_helpFile[MAX_PATH];
+PrnMarksDialogRunner g_marksRunner = nullptr;
 
 
 void Message(const PrintJob* job, const char* text) {
@@ -176,6 +177,7 @@ BOOL OnInit(HWND page, PrintJob* job) {
   SendMessageA(names, CB_SETCURSEL, 0, 0);
   ShowSetting(page, job);
   if (!(job->deviceFlags & DEV_POSTSCRIPT)) EnableItem(page, OPT_ID_FREQUENCY, false);
+  EnableItem(page, OPT_ID_MARKS, g_marksRunner != nullptr);
   LoadDisplayOptions(page, job);
   LoadScreenFrequencyText(page, job);
   CheckItem(page, OPT_ID_JOB_SUMMARY, job->markFlags & MARK_SUMMARY);
@@ -217,7 +219,7 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   // A button's focus and double-click notices change nothing.
   const int setting = StyleSettingOf(id);
-  const bool button = setting >= 0 || id == OPT_ID_JOB_SUMMARY;
+  const bool button = setting >= 0 || id == OPT_ID_JOB_SUMMARY || id == OPT_ID_MARKS;
   if (button && code != BN_CLICKED) return TRUE;
   if (setting >= 0) PrnNoteSettingChanged(job, page, setting);
   switch (id) {
@@ -234,6 +236,9 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case OPT_ID_JOB_SUMMARY: OnSummary(page, job); return TRUE;
+    case OPT_ID_MARKS:
+      if (g_marksRunner) g_marksRunner(GetParent(page), job);
+      return TRUE;
     case OPT_ID_FREQUENCY: OnFrequency(page, job, code); return TRUE;
     case OPT_ID_SETTING:
       if (code == CBN_SELCHANGE) {
@@ -334,6 +339,8 @@ int StoreOptionsPage(HWND page, PrintJob* job) {
   OptionSettingsSave(job);
   return 1;
 }
+
+void PrnSetMarksDialogRunner(PrnMarksDialogRunner runner) { g_marksRunner = runner; }
 
 int LoadDisplayOptions(HWND page, PrintJob* job) {
   CheckItem(page, OPT_ID_LAYOUT_LOCK, job->markFlags & MARK_LAYOUT_LOCK);

@@ -26,6 +26,7 @@ inline constexpr int OPT_ID_COLOUR = 7019;
 inline constexpr int OPT_ID_LAYOUT_LOCK = 7024;
 inline constexpr int OPT_ID_JOB_SUMMARY_DIALOG = 7038;
 inline constexpr int OPT_ID_TEXT_IN_BLACK = 7039;
+inline constexpr int OPT_ID_MARKS = 7042;
 
 // The layout lock (markFlags).
 inline constexpr uint32_t MARK_LAYOUT_LOCK = 1u << 19;
@@ -48,6 +49,11 @@ const OptionSetting* OptionSettingAt(int index);
 void OptionSettingsLoad(PrintJob* job);
 // The job's settings written back.
 void OptionSettingsSave(const PrintJob* job);
+
+// The marks and sheet dialog button 7042 runs, modal over `owner` on the job. The preview's
+// library installs it; without one the button stays disabled.
+typedef INT_PTR (*PrnMarksDialogRunner)(HWND owner, PrintJob* job);
+void PrnSetMarksDialogRunner(PrnMarksDialogRunner runner);
 
 INT_PTR CALLBACK OptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes every control into the job and saves the settings; 0, after saying why, when the

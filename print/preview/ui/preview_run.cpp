@@ -11,7 +11,9 @@
 #include "print/page_table.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
+#include "print/ui/options_page.h"
 #include "print/ui/print_run.h"
+#include "print/preview/ui/marks_dlg.h"
 #include "print/preview/ui/print_preview.h"
 
 namespace {
@@ -22,9 +24,15 @@ bool IsPreviewEnd(const MSG& msg, const PrintJob* job) {
   return msg.message == PRV_MSG_END && msg.hwnd && (msg.hwnd == job->previewDialogBar || msg.hwnd == job->previewFrame);
 }
 
+// The options page's marks button opens the preview's marks and sheet dialog.
+INT_PTR RunMarksDialog(HWND owner, PrintJob* job) { return PrnRunMarksDialog(CWnd::FromHandle(owner), job); }
+
 }  // namespace
 
-void PrvInstallPreview() { PrnSetPreviewRunner(PrnPreviewFromDialog); }
+void PrvInstallPreview() {
+  PrnSetPreviewRunner(PrnPreviewFromDialog);
+  PrnSetMarksDialogRunner(RunMarksDialog);
+}
 
 bool PrnPreviewCreate(PrintJob* job) {
   auto* preview = new CPrintPreview(job);

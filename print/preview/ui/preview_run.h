@@ -9,7 +9,8 @@ struct PrintRequest;
 
 inline constexpr unsigned PRV_ACCELERATORS = 12289;
 
-// Lets the print dialog's Preview button run PrnPreviewFromDialog.
+// Lets the print dialog's Preview button run PrnPreviewFromDialog, and the options page's marks
+// button the marks and sheet dialog.
 void PrvInstallPreview();
 // Previews a begun working copy of the request's job, then takes its settings into the
 // request's job and ends it.

@@ -17,6 +17,7 @@
 #include "print/marks/mark_geometry.h"
 #include "print/sheet_layout.h"
 #include "print/style_notes.h"
+#include "print/ui/options_page.h"
 #include "print/ui/print_options_dialog.h"
 #include "print/preview/ui/preview_commands.h"
 #include "tests/print/preview/ui/preview_fixture.h"
@@ -284,6 +285,51 @@ TEST_F(MarksDialog, TintsAndCropEdgesKeepToTheirLimits) {
   ExpectSame(Take(job_), before);
 }
 
+// The visible marks and sheet dialog, or null.
+HWND ShownMarksDialog() {
+  HWND shown = 0;
+  EnumWindows(
+      [](HWND window, LPARAM out) -> BOOL {
+        char text[64] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (std::string(text) != "Marks and Sheet" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      LPARAM(&shown));
+  return shown;
+}
+
+// The options page's Marks button runs the dialog over the options dialog, on the job the
+// options dialog edits.
+TEST_F(MarksDialog, TheOptionsPagesButtonOpensIt) {
+  PrvInstallPreview();
+  HWND shown = 0, owner = 0, options = 0;
+  bool enabled = false;
+  RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, [&](HWND dialog) {
+    options = dialog;
+    ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
+    const HWND page = PageWindowOfKind(dialog, PRN_PAGE_OPTIONS);
+    enabled = Enabled(page, OPT_ID_MARKS);
+    steps_ = [&](HWND) {
+      shown = ShownMarksDialog();
+      if (!shown) return;
+      owner = GetWindow(shown, GW_OWNER);
+      CheckDlgButton(shown, 1017, BST_CHECKED);
+      Press(shown, 1017);
+      Press(shown, IDOK);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(page, OPT_ID_MARKS);
+    steps_ = nullptr;
+    EXPECT_TRUE(job_->markFlags & MARK_DENSITY_PATCHES);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(enabled);
+  ASSERT_NE(shown, 0u);
+  EXPECT_EQ(owner, options);
+}
+
 // The preview's command runs the dialog over its frame only when the request offers
 // separations; OK then writes into the job the preview shows.
 TEST_F(MarksDialog, ThePreviewsCommandOpensItWithSeparations) {
@@ -295,15 +341,7 @@ TEST_F(MarksDialog, ThePreviewsCommandOpensItWithSeparations) {
     RunPreview([&](CPrintPreview* preview) {
       enabled = preview->IsCommandEnabled(PRV_CMD_PLATES_DIALOG);
       steps_ = [&](HWND) {
-        EnumWindows(
-            [](HWND window, LPARAM out) -> BOOL {
-              char text[64] = "";
-              GetWindowTextA(window, text, sizeof text);
-              if (std::string(text) != "Marks and Sheet" || !IsWindowVisible(window)) return TRUE;
-              *reinterpret_cast<HWND*>(out) = window;
-              return FALSE;
-            },
-            LPARAM(&shown));
+        shown = ShownMarksDialog();
         if (!shown) return;
         applyShown = Visible(shown, ID::ID_APPLY);
         applyEnabled = Enabled(shown, ID::ID_APPLY);
