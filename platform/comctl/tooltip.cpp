@@ -110,6 +110,13 @@ void Show(HWND control, Tip& tip) {
   const int w = extent.cx + 2 * PAD + 2, h = extent.cy + 2 * PAD;
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   int x = tip.pointer.x, y = tip.pointer.y + BELOW_POINTER;
+  if (tool.info.uFlags & TTF_CENTERTIP) {
+    RECT area = tool.info.rect;
+    if (tool.info.uFlags & TTF_IDISHWND) GetWindowRect(HWND(tool.info.uId), &area);
+    else MapWindowPoints(tool.info.hwnd, 0, reinterpret_cast<POINT*>(&area), 2);
+    x = (area.left + area.right - w) / 2;
+    y = area.bottom;
+  }
   x = std::max(0, std::min(x, sw - w));
   if (y + h > sh) y = tip.pointer.y - h - 2;
   y = std::max(0, y);

@@ -2,7 +2,8 @@
 // on one of the control's tools (a window, or a rectangle of one). Its owner relays the mouse
 // messages of its windows to it (TTM_RELAYEVENT); the text of a callback tool is asked of the
 // tool's window with TTN_NEEDTEXT when the tip is about to show. The tip shows after the
-// pointer rested TOOLTIP_SHOW_MS on a tool, 20 pixels below it and kept on the screen, and
+// pointer rested TOOLTIP_SHOW_MS on a tool, 20 pixels below it (a TTF_CENTERTIP tool's tip
+// centred below the tool) and kept on the screen, and
 // hides after TOOLTIP_HIDE_MS, when a button goes down or up, or when the control is
 // deactivated.
 #pragma once
@@ -20,7 +21,7 @@
 
 #define TTF_IDISHWND 0x0001  // uId is a window: the tool is that whole window
 #define TTF_SUBCLASS 0x0010
-#define TTF_ALWAYSTIP 0x0002
+#define TTF_CENTERTIP 0x0002
 
 #define TTN_FIRST (0U - 520U)
 #define TTN_NEEDTEXTA (TTN_FIRST - 0)

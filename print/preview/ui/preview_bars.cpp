@@ -174,6 +174,19 @@ HWND PrvBarTips(HWND control) {
   return bar ? bar->Tooltips() : 0;
 }
 
+void PrvSetTip(HWND tips, HWND owner, UINT_PTR id, const RECT* area, const char* text, UINT flags) {
+  if (!tips) return;
+  const std::string tip = TipText(text);
+  TOOLINFO info = {};
+  info.cbSize = sizeof info;
+  info.uFlags = flags | (area ? 0 : TTF_IDISHWND);
+  info.hwnd = owner;
+  info.uId = id;
+  if (area) info.rect = *area;
+  info.lpszText = const_cast<LPSTR>(tip.c_str());
+  ::SendMessageA(tips, TTM_ADDTOOLA, 0, LPARAM(&info));
+}
+
 void PrvRelayToTips(HWND tips, HWND tool, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!tips || (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)) return;
   POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
@@ -261,15 +274,7 @@ void CPreviewBar::AddControl(CWnd* control, UINT tooltip) {
 }
 
 void CPreviewBar::AddTip(HWND control, const char* text) {
-  if (!m_tips.m_hWnd) return;
-  const std::string tip = TipText(text);
-  TOOLINFO info = {};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND;
-  info.hwnd = m_hWnd;
-  info.uId = UINT_PTR(control);
-  info.lpszText = const_cast<LPSTR>(tip.c_str());
-  m_tips.SendMessage(TTM_ADDTOOLA, 0, LPARAM(&info));
+  PrvSetTip(m_tips.m_hWnd, m_hWnd, UINT_PTR(control), nullptr, text);
 }
 
 LRESULT CPreviewBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -35,6 +35,10 @@ int PrvButtonImage(UINT id);
 
 // The tooltip control of the preview bar `control` lies on, or null.
 HWND PrvBarTips(HWND control);
+// Gives tooltip control `tips` the tool `id` of window `owner` with `text` (cut to what a tip
+// holds) and the further TTF_ `flags`: the whole window `id` when `area` is null, else `area`
+// of `owner`'s client; a tool given again takes the new area and text.
+void PrvSetTip(HWND tips, HWND owner, UINT_PTR id, const RECT* area, const char* text, UINT flags = 0);
 // Passes a mouse message of `tool` to the bar's tooltip control `tips`.
 void PrvRelayToTips(HWND tips, HWND tool, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -45,6 +45,18 @@ constexpr UINT STR_PROCESS = 13574;
 constexpr UINT STR_AND = 13576;
 constexpr UINT STR_SPOTS = 13577;
 constexpr UINT STR_NO_PLATES = 13616;
+constexpr UINT TIP_SELECTION = 13618, TIP_PRINTER = 13590;
+constexpr UINT TIP_POSTSCRIPT = 13591, TIP_RASTER = 13614, TIP_EXTENSION = 13615;
+constexpr UINT TIP_COLOUR = 13592, TIP_NO_PRINTER = 13593, TIP_MONOCHROME = 13619;
+constexpr UINT TIP_PLATES = 13589, TIP_COMPOSITE = 13617;
+// The tools in the order they are made: the plain ones, then the centred ones.
+constexpr UINT kTipIds[PRV_STATUS_TIPS] = {TIP_POSTSCRIPT, TIP_RASTER,    TIP_EXTENSION, TIP_COLOUR,
+                                           TIP_NO_PRINTER, TIP_MONOCHROME, TIP_SELECTION, TIP_PLATES,
+                                           TIP_COMPOSITE,  TIP_PRINTER};
+// The tips' spans in the output part, from its left edge.
+constexpr int TIP_PRINTER_END = 186;
+constexpr int TIP_SECOND_ICON = 186, TIP_SECOND_ICON_END = 202;
+constexpr int TIP_FIRST_ICON = 208, TIP_FIRST_ICON_END = 224;
 constexpr UINT BMP_ICONS = 12317;
 constexpr int ICON_WIDTH = 16;
 constexpr int ICON_HEIGHT = 12;
@@ -89,6 +101,13 @@ std::string ItemName(const PrintJob* job, const PlacedItemRec& item) {
     MemBlockUnlock(job->outputState->plateList);
   }
   return Format(STR_COLOUR_BAR, name);
+}
+
+UINT TipFlags(int tool) { return tool < PRV_STATUS_TIPS_PLAIN ? 0 : TTF_CENTERTIP; }
+
+// The job prints through the driver extension's driver.
+bool DriverExtension(const PrintJob* job) {
+  return job->driverName && std::strcmp(job->driverName, ResLoadString(PRN_STR_EXT_DRIVER)) == 0;
 }
 
 // Whether any plate of [first, last) prints.
@@ -198,8 +217,28 @@ std::string PrvStatusPlatesText(const PrintJob* job) {
 
 void PrvStatusIcons(const PrintJob* job, int* first, int* second) {
   *first = job->deviceFlags & DEV_COLOR_PRINTER ? 2 : 1;
-  const bool extension = job->driverName && std::strcmp(job->driverName, ResLoadString(PRN_STR_EXT_DRIVER)) == 0;
-  *second = !(job->deviceFlags & DEV_POSTSCRIPT) ? 4 : extension ? 0 : 3;
+  *second = !(job->deviceFlags & DEV_POSTSCRIPT) ? 4 : DriverExtension(job) ? 0 : 3;
+}
+
+void PrvStatusTipAreas(const PrintJob* job, const int edges[3], int partCount, int height,
+                       PrvStatusTip tips[PRV_STATUS_TIPS]) {
+  for (int i = 0; i < PRV_STATUS_TIPS; ++i) tips[i] = {kTipIds[i], {0, 0, 0, 0}};
+  const auto place = [&](UINT id, int left, int right) {
+    for (int i = 0; i < PRV_STATUS_TIPS; ++i)
+      if (tips[i].id == id) tips[i].area = {left, 0, right, height};
+  };
+  if (partCount < 2) return;
+  place(TIP_SELECTION, 0, edges[0]);
+  const int output = edges[0];
+  place(TIP_PRINTER, output, output + TIP_PRINTER_END);
+  const UINT kind = !(job->deviceFlags & DEV_POSTSCRIPT) ? TIP_RASTER : DriverExtension(job) ? TIP_EXTENSION : TIP_POSTSCRIPT;
+  place(kind, output + TIP_SECOND_ICON, output + TIP_SECOND_ICON_END);
+  const UINT colour = job->driverName == nullptr              ? TIP_NO_PRINTER
+                      : job->deviceFlags & DEV_COLOR_PRINTER ? TIP_COLOUR
+                                                             : TIP_MONOCHROME;
+  place(colour, output + TIP_FIRST_ICON, output + TIP_FIRST_ICON_END);
+  if (partCount < 3) return;
+  place(job->outputFlags & OUT_SEPARATIONS ? TIP_PLATES : TIP_COMPOSITE, edges[1], edges[1] + PRV_STATUS_PLATES_WIDTH);
 }
 
 void UpdateJobStatusBar(PrintJob* job) {
@@ -221,8 +260,25 @@ bool CPreviewStatusBar::Create(CPrintPreview* preview) {
   if (!m_images) m_images = PrvLoadImages(BMP_ICONS, ICON_WIDTH, ICON_HEIGHT, ICON_COUNT, 1);
   const DWORD style = WS_CHILD | (preview->statusBarVisible ? WS_VISIBLE : 0) | CBRS_BOTTOM;
   if (!CControlBar::Create(preview->frame, style, PRV_ID_STATUS_BAR)) return false;
+  // Every update (re)places the tools.
+  m_tips.Create(this);
   Update(PRV_STATUS_OUTPUT | PRV_STATUS_PLATES);
   return true;
+}
+
+void CPreviewStatusBar::PlaceTips() {
+  if (!m_tips.m_hWnd || !m_preview) return;
+  CRect client;
+  GetClientRect(&client);
+  PrvStatusTip tips[PRV_STATUS_TIPS];
+  PrvStatusTipAreas(m_preview->job, m_edges, m_partCount, client.Height(), tips);
+  for (int i = 0; i < PRV_STATUS_TIPS; ++i)
+    PrvSetTip(m_tips.m_hWnd, m_hWnd, tips[i].id, &tips[i].area, ResLoadString(tips[i].id), TipFlags(i));
+}
+
+LRESULT CPreviewStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  PrvRelayToTips(m_tips.m_hWnd, m_hWnd, message, wParam, lParam);
+  return CControlBar::WindowProc(message, wParam, lParam);
 }
 
 void CPreviewStatusBar::Update(uint32_t mask) {
@@ -232,6 +288,7 @@ void CPreviewStatusBar::Update(uint32_t mask) {
   if (mask & PRV_STATUS_OUTPUT) m_texts[1] = PrvStatusOutputText(job);
   if ((mask & PRV_STATUS_PLATES) && m_preview->HasSeparations()) m_texts[2] = PrvStatusPlatesText(job);
   if (m_hWnd) Invalidate(FALSE);
+  PlaceTips();
 }
 
 void CPreviewStatusBar::SetSimpleText(const char* text) {
@@ -249,6 +306,7 @@ CSize CPreviewStatusBar::CalcFixedLayout(BOOL, BOOL) { return CSize(32767, BAR_H
 
 void CPreviewStatusBar::OnSize(UINT, int cx, int cy) {
   m_partCount = PrvStatusPartEdges(cx, cy, m_preview->HasSeparations(), m_edges);
+  PlaceTips();
 }
 
 void CPreviewStatusBar::DoPaint(CDC* dc) {

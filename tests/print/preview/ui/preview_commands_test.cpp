@@ -3,6 +3,9 @@
 // and the status bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
 #include "print/plate_list.h"
@@ -316,6 +319,66 @@ TEST_F(PreviewCommandsTest, StatusOutputIcons) {
   }
   working_->driverName = driver;
   working_->deviceFlags = flags;
+}
+
+// The tooltips' areas: the selection part, the printer text and the two icons of the output
+// part by what the job prints on, and the plates part only with separations; the tools that do
+// not apply have none.
+TEST_F(PreviewCommandsTest, StatusTipAreas) {
+  char extension[64], cups[] = "cups";
+  std::snprintf(extension, sizeof extension, "%s", ResLoadString(13728));
+  struct Area { UINT id; int left, right; };
+  struct Case {
+    uint32_t deviceFlags, outputFlags;
+    char* driver;
+    bool separations;
+    std::vector<Area> placed;
+  };
+  constexpr int cx = 900, cy = 20;
+  const int out = cx - 125 - 230, plates = cx - 125, twoOut = cx - (cy + 4) - 230;
+  const Case cases[] = {
+      {DEV_POSTSCRIPT | DEV_COLOR_PRINTER, OUT_SEPARATIONS, cups, true,
+       {{13618, 0, out}, {13590, out, out + 186}, {13591, out + 186, out + 202},
+        {13592, out + 208, out + 224}, {13589, plates, plates + 125}}},
+      {0, 0, cups, true,
+       {{13618, 0, out}, {13590, out, out + 186}, {13614, out + 186, out + 202},
+        {13619, out + 208, out + 224}, {13617, plates, plates + 125}}},
+      {DEV_POSTSCRIPT, 0, extension, false,
+       {{13618, 0, twoOut}, {13590, twoOut, twoOut + 186}, {13615, twoOut + 186, twoOut + 202},
+        {13619, twoOut + 208, twoOut + 224}}},
+      {DEV_COLOR_PRINTER, 0, nullptr, false,
+       {{13618, 0, twoOut}, {13590, twoOut, twoOut + 186}, {13614, twoOut + 186, twoOut + 202},
+        {13593, twoOut + 208, twoOut + 224}}},
+  };
+  char* const driver = working_->driverName;
+  const uint32_t deviceFlags = working_->deviceFlags, outputFlags = working_->outputFlags;
+  for (const Case& c : cases) {
+    const int at = int(&c - cases);
+    working_->deviceFlags = (deviceFlags & ~(DEV_POSTSCRIPT | DEV_COLOR_PRINTER)) | c.deviceFlags;
+    working_->outputFlags = (outputFlags & ~OUT_SEPARATIONS) | c.outputFlags;
+    working_->driverName = c.driver;
+    int edges[3];
+    const int parts = PrvStatusPartEdges(cx, cy, c.separations, edges);
+    PrvStatusTip tips[PRV_STATUS_TIPS];
+    PrvStatusTipAreas(working_, edges, parts, cy, tips);
+    const std::vector<UINT> order = {13591, 13614, 13615, 13592, 13593, 13619, 13618, 13589, 13617, 13590};
+    for (int i = 0; i < PRV_STATUS_TIPS; ++i) {
+      EXPECT_EQ(tips[i].id, order[size_t(i)]) << at;
+      const auto placed = std::find_if(c.placed.begin(), c.placed.end(), [&](const Area& a) { return a.id == tips[i].id; });
+      const RECT& r = tips[i].area;
+      if (placed == c.placed.end()) {
+        EXPECT_TRUE(r.left == r.right || r.top == r.bottom) << at << " " << tips[i].id;
+        continue;
+      }
+      EXPECT_EQ(r.left, placed->left) << at << " " << tips[i].id;
+      EXPECT_EQ(r.right, placed->right) << at << " " << tips[i].id;
+      EXPECT_EQ(r.top, 0) << at << " " << tips[i].id;
+      EXPECT_EQ(r.bottom, cy) << at << " " << tips[i].id;
+    }
+  }
+  working_->driverName = driver;
+  working_->deviceFlags = deviceFlags;
+  working_->outputFlags = outputFlags;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/user/position.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
@@ -322,4 +323,54 @@ TEST_F(PreviewOpenTest, StatusBarFollowsTheSelection) {
   const std::string nothing = std::string(ResLoadString(13597)) + ResLoadString(13598);
   EXPECT_NE(laidOut.find("Page 1"), std::string::npos) << laidOut;
   EXPECT_EQ(deselected, nothing);
+}
+
+// The status bar's tools follow its parts: resting the pointer on the printer's colour icon of
+// the output part shows that tool's tip below the pointer; on the printer's name, its tip
+// centred below the name's area.
+TEST_F(PreviewOpenTest, StatusBarPartsHaveTips) {
+  request_->callerOptions |= CALLER_SEPARATIONS;
+  working_->request->callerOptions |= CALLER_SEPARATIONS;
+  struct Hover { UINT id; RECT area, tip; bool before, shown; };
+  Hover hovers[] = {{13592, {}, {}, true, false}, {13590, {}, {}, true, false}};
+  RECT selection = {};
+  HeadlessClockStart(1000);
+  RunPreview([&](CPrintPreview* preview) {
+    CPreviewStatusBar* bar = preview->statusBar;
+    const HWND tips = bar->Tooltips();
+    TOOLINFO info = {sizeof info, 0, bar->m_hWnd, 13618};
+    if (SendMessageA(tips, TTM_GETTOOLINFOA, 0, LPARAM(&info))) selection = info.rect;
+    for (Hover& h : hovers) {
+      info = {sizeof info, 0, bar->m_hWnd, h.id};
+      if (!SendMessageA(tips, TTM_GETTOOLINFOA, 0, LPARAM(&info))) continue;
+      h.area = info.rect;
+      MapWindowPoints(bar->m_hWnd, 0, reinterpret_cast<POINT*>(&h.area), 2);
+      const POINT at = {(info.rect.left + info.rect.right) / 2, (info.rect.top + info.rect.bottom) / 2};
+      bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+      PumpIdle();
+      h.before = IsWindowVisible(tips);
+      HeadlessClockAdvance(TOOLTIP_SHOW_MS);
+      PumpIdle();
+      h.shown = IsWindowVisible(tips);
+      GetWindowRect(tips, &h.tip);
+    }
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  HeadlessClockStop();
+  EXPECT_EQ(selection.left, 0);
+  EXPECT_GT(selection.right, 0);
+  const Hover& colour = hovers[0];
+  const Hover& printer = hovers[1];
+  EXPECT_EQ(colour.area.right - colour.area.left, 16);
+  EXPECT_EQ(printer.area.right - printer.area.left, 186);
+  EXPECT_EQ(colour.area.left, printer.area.left + 208);
+  for (const Hover& h : hovers) {
+    EXPECT_GT(h.area.bottom, h.area.top) << h.id;
+    EXPECT_FALSE(h.before) << h.id;
+    EXPECT_TRUE(h.shown) << h.id;
+  }
+  // The plain tip below the pointer, the centred one below its area's middle.
+  EXPECT_EQ(colour.tip.top, (colour.area.top + colour.area.bottom) / 2 + 20);
+  EXPECT_EQ(printer.tip.top, printer.area.bottom);
+  EXPECT_LE(std::abs((printer.tip.left + printer.tip.right) - (printer.area.left + printer.area.right)), 1);
 }
