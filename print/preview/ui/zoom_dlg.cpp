@@ -30,7 +30,6 @@ constexpr uint32_t kPercentStyle = VF_HIDE_D000 | VF_NO_UNIT_MENU | VF_RANGE_MES
 constexpr double kPercentMin = 1, kPercentMax = 10000;
 constexpr int kPercentUnits[] = {UNIT_COUNT_WHOLE, -1};
 constexpr char kSampleFace[] = "DejaVu Sans";
-constexpr int kSampleInset = 2;
 
 long Percent(const CPreviewLayout& layout) { return std::lround(layout.GetZoom() * 100); }
 
@@ -48,6 +47,11 @@ int PreviewZoomRadio(const CPreviewLayout& layout) {
 int PreviewSampleFontSize(double zoom) {
   const double tenths = zoom * PRV_SAMPLE_POINTS;
   return tenths > PRV_SAMPLE_POINTS_LEAST ? int(std::min(tenths, 1e6)) : PRV_SAMPLE_POINTS_LEAST;
+}
+
+HFONT PreviewSampleFont(HDC dc, double zoom) {
+  return CreateFontA(-MulDiv(PreviewSampleFontSize(zoom), GetDeviceCaps(dc, LOGPIXELSY), 720), 0, 0, 0, FW_NORMAL,
+                     0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kSampleFace);
 }
 
 // --- The sample
@@ -69,16 +73,15 @@ void CPreviewSampleWnd::OnPaint() {
   const HGDIOBJ oldBrush = SelectObject(memory, GetStockObject(WHITE_BRUSH));
   Rectangle(memory, 0, 0, client.right, client.bottom);
 
-  const int tenths = PreviewSampleFontSize(m_dialog->m_copy.GetZoom());
-  const HFONT font = CreateFontA(-MulDiv(tenths, GetDeviceCaps(dc, LOGPIXELSY), 720), 0, 0, 0,
-                                 FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kSampleFace);
+  const HFONT font = PreviewSampleFont(dc, m_dialog->m_copy.GetZoom());
   const HGDIOBJ oldFont = SelectObject(memory, font);
   SetTextColor(memory, RGB(0, 0, 0));
   SetBkColor(memory, RGB(255, 255, 255));
   TEXTMETRICA metrics = {};
   GetTextMetricsA(memory, &metrics);
   const int lineHeight = std::max<int>(metrics.tmHeight, 1);
-  const RECT inner = {kSampleInset, kSampleInset, client.right - kSampleInset, client.bottom - kSampleInset};
+  const RECT inner = {PRV_SAMPLE_INSET, PRV_SAMPLE_INSET, client.right - PRV_SAMPLE_INSET,
+                      client.bottom - PRV_SAMPLE_INSET};
   IntersectClipRect(memory, inner.left, inner.top, inner.right, inner.bottom);
   const CString text = ResLoadString(PRV_STR_ZOOM_SAMPLE);
   for (int y = inner.top; y < inner.bottom; y += lineHeight) {

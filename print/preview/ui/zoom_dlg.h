@@ -19,6 +19,10 @@ inline constexpr int PRV_SAMPLE_POINTS_LEAST = 15;
 int PreviewZoomRadio(const CPreviewLayout& layout);
 // The sample text's size in tenths of a point at a zoom factor.
 int PreviewSampleFontSize(double zoom);
+// The sample's font at a zoom factor for the resolution of `dc`; the caller deletes it.
+HFONT PreviewSampleFont(HDC dc, double zoom);
+// The space the sample keeps free on each side.
+inline constexpr int PRV_SAMPLE_INSET = 2;
 
 // Control 1014: the text of string 13562 at the copy's zoom, line under line.
 class CPreviewSampleWnd : public CWnd {

@@ -12,9 +12,12 @@
 #include "framework/core/module_state.h"
 #include "framework/doc/app.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/objects.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tests/print/print_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -202,3 +205,26 @@ TEST_F(ZoomDialog, OkGivesThePreviewTheChosenZoom) {
 }
 
 }  // namespace
+
+// At 100 per cent the sample shows its text twice, both lines whole.
+TEST_F(ZoomDialog, TheSampleHoldsTwoWholeLinesAtFullSize) {
+  int room = 0, line = 0;
+  Run([&](HWND box) {
+    const HWND sample = GetDlgItem(box, ID::ID_SAMPLE);
+    RECT client;
+    GetClientRect(sample, &client);
+    room = client.bottom - 2 * PRV_SAMPLE_INSET;
+    const HDC dc = GetDC(sample);
+    const HFONT font = PreviewSampleFont(dc, 1.0);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    line = metrics.tmHeight;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(sample, dc);
+    Click(box, IDCANCEL);
+  });
+  ASSERT_GT(line, 0);
+  EXPECT_GE(room, 2 * line);
+}
