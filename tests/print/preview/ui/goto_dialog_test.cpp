@@ -23,20 +23,7 @@ class GoToDialogTest : public PreviewFixture {
     CPreviewDlg12308 dialog(preview);
     return dialog.DoModal();
   }
-  // The dialog among the top-level windows, by its caption.
-  static HWND Shown() {
-    HWND found = 0;
-    EnumWindows(
-        [](HWND window, LPARAM out) -> BOOL {
-          char text[64] = "";
-          GetWindowTextA(window, text, sizeof text);
-          if (std::string(text) != "Go To Sheet" || !IsWindowVisible(window)) return TRUE;
-          *reinterpret_cast<HWND*>(out) = window;
-          return FALSE;
-        },
-        LPARAM(&found));
-    return found;
-  }
+  static HWND Shown() { return ShownWindowCaptioned("Go To Sheet"); }
   static std::string Cell(HWND list, int row, int column) {
     char text[128] = "";
     LVITEMA item = {LVIF_TEXT, row, column, 0, 0, text, sizeof text, 0, 0};

@@ -285,21 +285,6 @@ TEST_F(MarksDialog, TintsAndCropEdgesKeepToTheirLimits) {
   ExpectSame(Take(job_), before);
 }
 
-// The visible marks and sheet dialog, or null.
-HWND ShownMarksDialog() {
-  HWND shown = 0;
-  EnumWindows(
-      [](HWND window, LPARAM out) -> BOOL {
-        char text[64] = "";
-        GetWindowTextA(window, text, sizeof text);
-        if (std::string(text) != "Marks and Sheet" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-      },
-      LPARAM(&shown));
-  return shown;
-}
-
 // The options page's Marks button runs the dialog over the options dialog, on the job the
 // options dialog edits.
 TEST_F(MarksDialog, TheOptionsPagesButtonOpensIt) {
@@ -312,7 +297,7 @@ TEST_F(MarksDialog, TheOptionsPagesButtonOpensIt) {
     const HWND page = PageWindowOfKind(dialog, PRN_PAGE_OPTIONS);
     enabled = Enabled(page, OPT_ID_MARKS);
     steps_ = [&](HWND) {
-      shown = ShownMarksDialog();
+      shown = ShownWindowCaptioned("Marks and Sheet");
       if (!shown) return;
       owner = GetWindow(shown, GW_OWNER);
       CheckDlgButton(shown, 1017, BST_CHECKED);
@@ -341,7 +326,7 @@ TEST_F(MarksDialog, ThePreviewsCommandOpensItWithSeparations) {
     RunPreview([&](CPrintPreview* preview) {
       enabled = preview->IsCommandEnabled(PRV_CMD_PLATES_DIALOG);
       steps_ = [&](HWND) {
-        shown = ShownMarksDialog();
+        shown = ShownWindowCaptioned("Marks and Sheet");
         if (!shown) return;
         applyShown = Visible(shown, ID::ID_APPLY);
         applyEnabled = Enabled(shown, ID::ID_APPLY);

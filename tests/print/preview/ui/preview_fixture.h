@@ -2,12 +2,33 @@
 // the run fixture's two-page request, measured and laid out as the print dialog hands it to the
 // preview, with the host window as the program's main window.
 #pragma once
+#include <cstring>
+
 #include "print/page_list.h"
 #include "print/page_table.h"
 #include "print/preview/ui/print_preview.h"
 #include "print/preview/ui/preview_run.h"
 #include "print/sheet_layout.h"
 #include "tests/print/ui/print_run_fixture.h"
+
+// The visible top-level window of that caption, or null.
+inline HWND ShownWindowCaptioned(const char* caption) {
+  struct Search {
+    const char* caption;
+    HWND found;
+  } search = {caption, 0};
+  EnumWindows(
+      [](HWND window, LPARAM out) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(out);
+        char text[64] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (std::strcmp(text, s->caption) != 0 || !IsWindowVisible(window)) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      LPARAM(&search));
+  return search.found;
+}
 
 class PreviewFixture : public PrintRunFixture {
  protected:
