@@ -10,10 +10,12 @@
 #include <string>
 
 #include "document/composite.h"
+#include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_node.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/source_effect_dlg.h"
 #include "effects/effect_dialog.h"
@@ -27,6 +29,7 @@
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
@@ -312,6 +315,62 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
     EXPECT_GT(outside, 0);
     EXPECT_EQ(outsideSame, outside);
     EXPECT_LT(insideSame, inside / 2) << "blurred";
+    CommandServed(dialog, IDCANCEL);
+  });
+}
+
+// An object away from the image's corner: the preview reads the object's shape where the object
+// lies, so that its result is the blurred object (the shape read at the corner counted nothing
+// and gave black, and the shape's own run read past the shape).
+TEST_F(PreviewTest, InObjectMaskModeThePreviewBlursTheObjectWhereItLies) {
+  CImageDocument* doc = OpenPhoto(200, 150);
+  ASSERT_NE(doc, nullptr);
+  constexpr int OX = 100, OY = 70, W = 80, H = 60;
+  const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
+  ImageHeader* whole = ImageOfBytes(IMG_RGB24, 200, 150, photo);
+  ImageHeader* pixels = ImgCreate(IMG_RGB24, W, H, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = ImgCreate(IMG_MASK8, W, H, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_TRUE(whole && pixels && shape);
+  ImgComposite(nullptr, pixels, 0, 0, W, H, nullptr, whole, OX, OY, W, H, nullptr, 0);
+  ImgFree(whole);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL objectWhole = {0, H - 1, W - 1, 0};
+  ImgPaintRect(ctx, shape, &objectWhole, &open);
+  CtxFree(ctx);
+  // The engine's mean of radius 1 over the object alone.
+  ImageHeader* blurred = ImageOfBytes(IMG_RGB24, W, H, ImageBytes(pixels));
+  EffectDesc* mean = FxMakeWindowMean(IMG_RGB24, 1, 100);
+  ASSERT_EQ(FxRun(blurred, pixels, &objectWhole, &objectWhole, &objectWhole, mean, nullptr),
+            FX_DONE);
+  FxFree(mean);
+  const std::vector<uint8_t> expected = ImageBytes(blurred);
+  ImgFree(blurred);
+  AddObjectOverLockedBase(doc, pixels, shape);
+  ObjectNode* node = doc->record->objects->next;
+  node->rect = node->box = {OX, OY + H - 1, OX + W - 1, OY};
+  DocUpdateCoverage(doc->record, nullptr);
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  RunBlur(doc, [&](HWND dialog) {
+    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
+    ASSERT_NE(dlg, nullptr);
+    SliderSetValue(dialog, 121, 1);
+    CommandServed(dialog, 121, 0);
+    Tick(1000);
+    ASSERT_EQ(CCountingBlur::runs, 1);
+    RectL visible;
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    EXPECT_EQ(visible.x0, OX);
+    EXPECT_EQ(visible.bottom, OY);
+    ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    const int pw = dlg->previewImage->width;
+    int wrong = 0;
+    for (int j = 1; j + 1 < dlg->previewImage->height; ++j)
+      for (int i = 1; i + 1 < pw; ++i)
+        wrong += RgbAt(shown, pw, i, j) !=
+                 RgbAt(expected, W, visible.x0 + i - OX, visible.bottom + j - OY);
+    EXPECT_EQ(wrong, 0);
     CommandServed(dialog, IDCANCEL);
   });
 }
