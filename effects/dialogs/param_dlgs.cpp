@@ -128,8 +128,13 @@ template <class Base>
 BOOL CParamEffectDlg<Base>::OnInitDialog() {
   Base::OnInitDialog();
   if (row.mode != FXP_NONE) this->UpdateData(FALSE);
-  for (const ParamSlider& s : row.sliders)
-    if (s.id) SliderSetRange(this->m_hWnd, s.id, s.min, s.max, 1, *Param(s.param));
+  int ids[2], count = 0;
+  for (const ParamSlider& s : row.sliders) {
+    if (!s.id) continue;
+    SliderSetRange(this->m_hWnd, s.id, s.min, s.max, 1, *Param(s.param));
+    ids[count++] = s.id;
+  }
+  SliderLineUpEdits(this->m_hWnd, ids, count);
   ApplyModeRule();
   return TRUE;
 }
