@@ -128,13 +128,8 @@ template <class Base>
 BOOL CParamEffectDlg<Base>::OnInitDialog() {
   Base::OnInitDialog();
   if (row.mode != FXP_NONE) this->UpdateData(FALSE);
-  int ids[2], count = 0;
-  for (const ParamSlider& s : row.sliders) {
-    if (!s.id) continue;
-    SliderSetRange(this->m_hWnd, s.id, s.min, s.max, 1, *Param(s.param));
-    ids[count++] = s.id;
-  }
-  SliderLineUpEdits(this->m_hWnd, ids, count);
+  for (const ParamSlider& s : row.sliders)
+    if (s.id) SliderSetRange(this->m_hWnd, s.id, s.min, s.max, 1, *Param(s.param));
   ApplyModeRule();
   return TRUE;
 }

@@ -199,7 +199,8 @@ void SliderLineUpEdits(HWND dialog, const int* ids, int count) {
   int widest = 0;
   for (int i = 0; i < count; ++i) {
     HWND window;
-    if (SliderState* s = ItemState(dialog, ids[i], &window); s && s->edit)
+    if (SliderState* s = ItemState(dialog, ids[i], &window);
+        s && s->edit && !SliderIsVertical(window))
       widest = std::max(widest, UiNumberWidth(s->edit, s->min, s->max));
   }
   for (int i = 0; i < count; ++i) {
