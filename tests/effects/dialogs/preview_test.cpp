@@ -90,7 +90,29 @@ class PreviewTest : public EffectDialogTest {
     WhenTheDialogRuns(std::move(steps));
     return RunCommand(new CCountingBlur(doc), 7);
   }
+  // The masked dialog after one build at the radius, with the source view's visible part; null
+  // when the dialog is not masked or the build did not run once.
+  static CMaskedEffectDlg* BuildAtRadius(HWND dialog, int radius, RectL* visible) {
+    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
+    if (!dlg) return nullptr;
+    SliderSetValue(dialog, 121, radius);
+    CommandServed(dialog, 121, 0);
+    Tick(1000);
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, visible);
+    return CCountingBlur::runs == 1 ? dlg : nullptr;
+  }
 };
+
+// An 8-bit shape of the size, opaque everywhere.
+ImageHeader* OpaqueShape(int width, int height) {
+  ImageHeader* shape = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL whole = {0, height - 1, width - 1, 0};
+  if (shape && ctx) ImgPaintRect(ctx, shape, &whole, &open);
+  CtxFree(ctx);
+  return shape;
+}
 
 TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
   CImageDocument* doc = OpenPhoto(160, 120);
@@ -276,29 +298,23 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
   // The photo as the one editable object, whole and opaque, over a locked base; rows 40 to 59
   // and 80 to 99 selected, so that the view shows rows 40 to 99.
   ImageHeader* pixels = ImageOfBytes(IMG_RGB24, 160, 120, ImageBytes(doc->record->objects->bitmap));
-  ImageHeader* shape = ImgCreate(IMG_MASK8, 160, 120, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = OpaqueShape(160, 120);
   ASSERT_TRUE(pixels && shape);
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  const RectL whole = {0, 119, 159, 0}, bands[] = {{0, 59, 159, 40}, {0, 99, 159, 80}};
-  ImgPaintRect(ctx, shape, &whole, &open);
   AddObjectOverLockedBase(doc, pixels, shape);
   doc->objectModeFlags = DOC_OBJECTS_WHOLE;
   ImageHeader* selection = DocGetMask(doc->record, 1, 0);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL bands[] = {{0, 59, 159, 40}, {0, 99, 159, 80}};
   for (const RectL& band : bands) ImgPaintRect(ctx, selection, &band, &open);
   CtxFree(ctx);
   DocRedrawMaskAnew(nullptr, doc->record, 0);
   DocMaskChanged(doc->record);
   RunBlur(doc, [&](HWND dialog) {
-    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
-    ASSERT_NE(dlg, nullptr);
-    SliderSetValue(dialog, 121, 4);
-    CommandServed(dialog, 121, 0);
-    Tick(1000);
-    ASSERT_EQ(CCountingBlur::runs, 1);
-    EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
     RectL visible;
-    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    CMaskedEffectDlg* dlg = BuildAtRadius(dialog, 4, &visible);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
     ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
     const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
     const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
@@ -329,15 +345,11 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewBlursTheObjectWhereItLies) {
   const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
   ImageHeader* whole = ImageOfBytes(IMG_RGB24, 200, 150, photo);
   ImageHeader* pixels = ImgCreate(IMG_RGB24, W, H, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  ImageHeader* shape = ImgCreate(IMG_MASK8, W, H, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = OpaqueShape(W, H);
   ASSERT_TRUE(whole && pixels && shape);
   ImgComposite(nullptr, pixels, 0, 0, W, H, nullptr, whole, OX, OY, W, H, nullptr, 0);
   ImgFree(whole);
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
   const RectL objectWhole = {0, H - 1, W - 1, 0};
-  ImgPaintRect(ctx, shape, &objectWhole, &open);
-  CtxFree(ctx);
   // The engine's mean of radius 1 over the object alone.
   ImageHeader* blurred = ImageOfBytes(IMG_RGB24, W, H, ImageBytes(pixels));
   EffectDesc* mean = FxMakeWindowMean(IMG_RGB24, 1, 100);
@@ -352,14 +364,9 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewBlursTheObjectWhereItLies) {
   DocUpdateCoverage(doc->record, nullptr);
   doc->objectModeFlags = DOC_OBJECTS_WHOLE;
   RunBlur(doc, [&](HWND dialog) {
-    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
-    ASSERT_NE(dlg, nullptr);
-    SliderSetValue(dialog, 121, 1);
-    CommandServed(dialog, 121, 0);
-    Tick(1000);
-    ASSERT_EQ(CCountingBlur::runs, 1);
     RectL visible;
-    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    CMaskedEffectDlg* dlg = BuildAtRadius(dialog, 1, &visible);
+    ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(visible.x0, OX);
     EXPECT_EQ(visible.bottom, OY);
     ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
