@@ -1,6 +1,8 @@
 #include "effects/dialogs/effect_dlg.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "document/composite.h"
 #include "document/doc_info.h"
@@ -25,6 +27,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
+#include "platform/user/window.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/fills/pattern.h"
@@ -56,6 +59,7 @@ void ForgetSwitch() {
 BEGIN_MESSAGE_MAP(CEffectDlg, CAppDialog)
   ON_WM_DESTROY()
   ON_WM_TIMER()
+  ON_WM_SHOWWINDOW()
   ON_MESSAGE(FXD_MSG_PREVIEW, &CEffectDlg::OnPreviewRequest)
   ON_MESSAGE(WM_DRAWITEM, &CEffectDlg::OnDrawItem)
   ON_COMMAND(FXD_PREVIEW_1, &CEffectDlg::OnPreviewButton)
@@ -153,6 +157,33 @@ void CEffectDlg::OnDestroy() {
   UiKitDestroy(uiKit);
   uiKit = nullptr;
   CAppDialog::OnDestroy();
+}
+
+void CEffectDlg::OnShowWindow(BOOL show, UINT status) {
+  CAppDialog::OnShowWindow(show, status);
+  if (show) LineUpSliders();
+}
+
+void CEffectDlg::LineUpSliders() {
+  struct Column {
+    LONG right;
+    std::vector<int> ids;
+  };
+  std::vector<Column> columns;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[32] = {};
+    if (!::GetClassNameA(child, name, sizeof name) || std::strcmp(name, SLIDER_CLASS) != 0)
+      continue;
+    RECT r;
+    ::GetWindowRect(child, &r);
+    auto column = std::find_if(columns.begin(), columns.end(),
+                               [&](const Column& c) { return c.right == r.right; });
+    if (column == columns.end()) column = columns.insert(columns.end(), {r.right, {}});
+    column->ids.push_back(::GetDlgCtrlID(child));
+  }
+  for (const Column& c : columns)
+    if (c.ids.size() > 1) SliderLineUpEdits(m_hWnd, c.ids.data(), int(c.ids.size()));
 }
 
 void CEffectDlg::RequestPreview() {

@@ -147,6 +147,9 @@ class CEffectDlg : public CAppDialog {
 
   void OnDestroy();
   void OnTimer(UINT_PTR id);
+  // Once shown, with every slider's limits set: the sliders that end at one column of the
+  // template type into edits of one width.
+  void OnShowWindow(BOOL show, UINT status);
   LRESULT OnPreviewRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
   void OnPreviewButton();
@@ -161,6 +164,7 @@ class CEffectDlg : public CAppDialog {
 
  private:
   void SetZoomMode(int32_t mode);
+  void LineUpSliders();
   void ShowSwitchMenu();
   HMENU SwitchPopup() const;
 };

@@ -467,8 +467,8 @@ bool CMaskedEffectDlg::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
   ImageHeader* objectShape = CEffectDlg::GetEffectMask(&objectRect);
   ImageHeader* previous = source->mask;
   RectL previousRect = source->maskRect;
-  const RectL shapeAt = Moved(effect->workRect, -sourceRect.x0, -sourceRect.bottom);
-  if (pane && objectShape) ImgSetMask(nullptr, nullptr, source, objectShape, &shapeAt);
+  // The source is the composite: the shape lies where the object does.
+  if (pane && objectShape) ImgSetMask(nullptr, nullptr, source, objectShape, &objectRect);
   previewMask_ = objectMask;
   objectShape_ = pane ? objectShape : nullptr;
   const bool done = CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);

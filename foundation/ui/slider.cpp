@@ -189,10 +189,28 @@ void SliderSetRange(HWND dialog, int id, int min, int max, int step, int value) 
   SliderSetTickInterval(dialog, id, (style & SLS_STEPTICKS) ? s->step : -1);
   RECT client;
   if (!(style & SLS_VERT) && s->edit && GetClientRect(s->edit, &client) &&
-      UiNumberWidth(s->edit, min, max) != client.right - client.left)
+      SliderEditWidth(*s) != client.right - client.left)
     SliderArrange(window, s, true);
   UiInvalidateInParent(window, 0);
   SliderSetPos(window, s, s->value, true);
+}
+
+void SliderLineUpEdits(HWND dialog, const int* ids, int count) {
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    HWND window;
+    if (SliderState* s = ItemState(dialog, ids[i], &window);
+        s && s->edit && !SliderIsVertical(window))
+      widest = std::max(widest, UiNumberWidth(s->edit, s->min, s->max));
+  }
+  for (int i = 0; i < count; ++i) {
+    HWND window;
+    SliderState* s = ItemState(dialog, ids[i], &window);
+    if (!s || !s->edit || SliderIsVertical(window)) continue;
+    s->editWidth = widest;
+    SliderArrange(window, s, true);
+    InvalidateRect(window, nullptr, TRUE);
+  }
 }
 
 void SliderSetValue(HWND dialog, int id, int value) {

@@ -25,6 +25,9 @@ inline constexpr double SLIDER_ROUNDUP_FRACTION = 0.5;
 // the step with SLS_STEPTICKS, else automatic. A horizontal slider with an edit lays itself out
 // again when the limits need another edit width.
 void SliderSetRange(HWND dialog, int id, int min, int max, int step, int value);
+// The horizontal sliders `ids` of the dialog with buddy edits as wide as the widest of them
+// needs for its limits, their tracks ending alike; later limits keep at least that width.
+void SliderLineUpEdits(HWND dialog, const int* ids, int count);
 // Shows the value, held to the limits; no notification.
 void SliderSetValue(HWND dialog, int id, int value);
 // The value held to the limits; 0 for a missing item.

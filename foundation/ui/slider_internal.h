@@ -16,6 +16,7 @@ struct SliderState {
   int thumbHalf = 0;           // half the thumb's length along the track
   int thumbDepth = 0;          // half its extent across the track
   int autoTicks = 0;
+  int editWidth = 0;  // at least this wide a buddy edit, so that sliders of one dialog line up
 };
 
 // The buddy edit's styles.
@@ -27,6 +28,8 @@ bool SliderIsVertical(HWND window);
 
 // The edit's and the track's rectangles in the client `client`; `measure` takes the edit's
 // width from the limits rather than from the edit.
+// The client width the buddy edit needs for the limits, at least editWidth.
+int SliderEditWidth(const SliderState& s);
 void SliderLayout(const SliderState& s, const RECT& client, DWORD style, RECT* editOut,
                   RECT* trackOut, bool measure);
 // Lays the slider out in its client area: edit (when `measure`), track, thumb sizes, travel.

@@ -36,6 +36,10 @@ int Snap(const SliderState& s, int v) {
 
 }  // namespace
 
+int SliderEditWidth(const SliderState& s) {
+  return std::max(UiNumberWidth(s.edit, s.min, s.max), s.editWidth);
+}
+
 void SliderLayout(const SliderState& s, const RECT& c, DWORD style, RECT* edit, RECT* track,
                   bool measure) {
   const bool vertical = style & SLS_VERT;
@@ -59,7 +63,7 @@ void SliderLayout(const SliderState& s, const RECT& c, DWORD style, RECT* edit, 
   int d;
   RECT client;
   if (measure || s.edit == 0 || !GetClientRect(s.edit, &client))
-    d = UiNumberWidth(s.edit, s.min, s.max);
+    d = SliderEditWidth(s);
   else
     d = client.right - client.left;
   RECT frame = {0, 0, 0, 0};

@@ -20,7 +20,9 @@
 #include "foundation/ui/slider.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "platform/user/window.h"
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 
@@ -110,6 +112,14 @@ TEST_F(ParamTest, EveryDialogMapsItsSlidersResetsAndLinksAsItsRowSays) {
       ASSERT_NE(dlg, nullptr);
       ran = true;
       EXPECT_EQ(dlg->autoPreview, 1);
+      // Two sliders of one column type into edits of one column, whatever their limits.
+      if (c.sliders.size() == 2) {
+        RECT first, second;
+        GetWindowRect(GetWindow(GetDlgItem(dialog, 120), GW_CHILD), &first);
+        GetWindowRect(GetWindow(GetDlgItem(dialog, 121), GW_CHILD), &second);
+        EXPECT_EQ(first.left, second.left);
+        EXPECT_EQ(first.right, second.right);
+      }
       for (const auto& s : c.sliders) {
         SliderSetValue(dialog, s[0], 100000);
         EXPECT_EQ(SliderGetValue(dialog, s[0]), s[2]) << s[0];

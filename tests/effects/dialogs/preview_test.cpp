@@ -10,10 +10,12 @@
 #include <string>
 
 #include "document/composite.h"
+#include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_node.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/source_effect_dlg.h"
 #include "effects/effect_dialog.h"
@@ -27,6 +29,7 @@
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
@@ -87,7 +90,29 @@ class PreviewTest : public EffectDialogTest {
     WhenTheDialogRuns(std::move(steps));
     return RunCommand(new CCountingBlur(doc), 7);
   }
+  // The masked dialog after one build at the radius, with the source view's visible part; null
+  // when the dialog is not masked or the build did not run once.
+  static CMaskedEffectDlg* BuildAtRadius(HWND dialog, int radius, RectL* visible) {
+    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
+    if (!dlg) return nullptr;
+    SliderSetValue(dialog, 121, radius);
+    CommandServed(dialog, 121, 0);
+    Tick(1000);
+    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, visible);
+    return CCountingBlur::runs == 1 ? dlg : nullptr;
+  }
 };
+
+// An 8-bit shape of the size, opaque everywhere.
+ImageHeader* OpaqueShape(int width, int height) {
+  ImageHeader* shape = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL whole = {0, height - 1, width - 1, 0};
+  if (shape && ctx) ImgPaintRect(ctx, shape, &whole, &open);
+  CtxFree(ctx);
+  return shape;
+}
 
 TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
   CImageDocument* doc = OpenPhoto(160, 120);
@@ -273,29 +298,23 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
   // The photo as the one editable object, whole and opaque, over a locked base; rows 40 to 59
   // and 80 to 99 selected, so that the view shows rows 40 to 99.
   ImageHeader* pixels = ImageOfBytes(IMG_RGB24, 160, 120, ImageBytes(doc->record->objects->bitmap));
-  ImageHeader* shape = ImgCreate(IMG_MASK8, 160, 120, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = OpaqueShape(160, 120);
   ASSERT_TRUE(pixels && shape);
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  const RectL whole = {0, 119, 159, 0}, bands[] = {{0, 59, 159, 40}, {0, 99, 159, 80}};
-  ImgPaintRect(ctx, shape, &whole, &open);
   AddObjectOverLockedBase(doc, pixels, shape);
   doc->objectModeFlags = DOC_OBJECTS_WHOLE;
   ImageHeader* selection = DocGetMask(doc->record, 1, 0);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL bands[] = {{0, 59, 159, 40}, {0, 99, 159, 80}};
   for (const RectL& band : bands) ImgPaintRect(ctx, selection, &band, &open);
   CtxFree(ctx);
   DocRedrawMaskAnew(nullptr, doc->record, 0);
   DocMaskChanged(doc->record);
   RunBlur(doc, [&](HWND dialog) {
-    auto* dlg = dynamic_cast<CMaskedEffectDlg*>(DialogOf(dialog));
-    ASSERT_NE(dlg, nullptr);
-    SliderSetValue(dialog, 121, 4);
-    CommandServed(dialog, 121, 0);
-    Tick(1000);
-    ASSERT_EQ(CCountingBlur::runs, 1);
-    EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
     RectL visible;
-    ImageViewGetVisibleRect(dialog, FXD_SOURCE_VIEW, &visible);
+    CMaskedEffectDlg* dlg = BuildAtRadius(dialog, 4, &visible);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg->objectMask, nullptr) << "object-mask mode";
     ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
     const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
     const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
@@ -312,6 +331,53 @@ TEST_F(PreviewTest, InObjectMaskModeThePreviewOutsideTheSelectionIsUnprocessed) 
     EXPECT_GT(outside, 0);
     EXPECT_EQ(outsideSame, outside);
     EXPECT_LT(insideSame, inside / 2) << "blurred";
+    CommandServed(dialog, IDCANCEL);
+  });
+}
+
+// An object away from the image's corner: the preview reads the object's shape where the object
+// lies, so that its result is the blurred object (the shape read at the corner counted nothing
+// and gave black, and the shape's own run read past the shape).
+TEST_F(PreviewTest, InObjectMaskModeThePreviewBlursTheObjectWhereItLies) {
+  CImageDocument* doc = OpenPhoto(200, 150);
+  ASSERT_NE(doc, nullptr);
+  constexpr int OX = 100, OY = 70, W = 80, H = 60;
+  const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
+  ImageHeader* whole = ImageOfBytes(IMG_RGB24, 200, 150, photo);
+  ImageHeader* pixels = ImgCreate(IMG_RGB24, W, H, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
+  ImageHeader* shape = OpaqueShape(W, H);
+  ASSERT_TRUE(whole && pixels && shape);
+  ImgComposite(nullptr, pixels, 0, 0, W, H, nullptr, whole, OX, OY, W, H, nullptr, 0);
+  ImgFree(whole);
+  const RectL objectWhole = {0, H - 1, W - 1, 0};
+  // The engine's mean of radius 1 over the object alone.
+  ImageHeader* blurred = ImageOfBytes(IMG_RGB24, W, H, ImageBytes(pixels));
+  EffectDesc* mean = FxMakeWindowMean(IMG_RGB24, 1, 100);
+  ASSERT_EQ(FxRun(blurred, pixels, &objectWhole, &objectWhole, &objectWhole, mean, nullptr),
+            FX_DONE);
+  FxFree(mean);
+  const std::vector<uint8_t> expected = ImageBytes(blurred);
+  ImgFree(blurred);
+  AddObjectOverLockedBase(doc, pixels, shape);
+  ObjectNode* node = doc->record->objects->next;
+  node->rect = node->box = {OX, OY + H - 1, OX + W - 1, OY};
+  DocUpdateCoverage(doc->record, nullptr);
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  RunBlur(doc, [&](HWND dialog) {
+    RectL visible;
+    CMaskedEffectDlg* dlg = BuildAtRadius(dialog, 1, &visible);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(visible.x0, OX);
+    EXPECT_EQ(visible.bottom, OY);
+    ASSERT_EQ(RectWidth(visible), dlg->previewImage->width) << "100 %";
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    const int pw = dlg->previewImage->width;
+    int wrong = 0;
+    for (int j = 1; j + 1 < dlg->previewImage->height; ++j)
+      for (int i = 1; i + 1 < pw; ++i)
+        wrong += RgbAt(shown, pw, i, j) !=
+                 RgbAt(expected, W, visible.x0 + i - OX, visible.bottom + j - OY);
+    EXPECT_EQ(wrong, 0);
     CommandServed(dialog, IDCANCEL);
   });
 }

@@ -93,6 +93,23 @@ TEST_F(Slider, WiderLimitsWidenTheEdit) {
   EXPECT_EQ(wide.right, narrow.right) << "the edit stays at the end";
 }
 
+// Lined up, the narrower number's edit takes the wider one's width, and keeps it when its own
+// limits are set again; wider limits still widen it.
+TEST_F(Slider, LinedUpEditsKeepTheWidestWidth) {
+  const HWND wide = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 10, 250, 24, 43);
+  const HWND narrow = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 40, 250, 24, 44);
+  SliderSetRange(host, 43, 0, 100, 1, 50);
+  SliderSetRange(host, 44, 1, 20, 1, 5);
+  EXPECT_LT(ChildRect(EditOf(wide)).left, ChildRect(EditOf(narrow)).left) << "before";
+  const int ids[] = {43, 44};
+  SliderLineUpEdits(host, ids, 2);
+  EXPECT_EQ(ChildRect(EditOf(narrow)).left, ChildRect(EditOf(wide)).left);
+  SliderSetRange(host, 44, 1, 30, 1, 5);
+  EXPECT_EQ(ChildRect(EditOf(narrow)).left, ChildRect(EditOf(wide)).left);
+  SliderSetRange(host, 44, -1000, 1000, 1, 5);
+  EXPECT_LT(ChildRect(EditOf(narrow)).left, ChildRect(EditOf(wide)).left);
+}
+
 TEST_F(Slider, TypedValuesBelowTheLowerLimitWaitAndTooLargeOnesAreHeld) {
   const HWND s = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 10, 250, 24, 44);
   SliderSetRange(host, 44, 10, 100, 1, 40);
