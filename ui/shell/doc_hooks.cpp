@@ -4,6 +4,7 @@
 // of the menus, the macro panel, what follows an undo of the mask or the palette, the history
 // dialog the program installs, windows for new documents and the table of the document's menu
 // commands.
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/units.h"
@@ -142,6 +143,23 @@ void ShortcutText(UINT command, CString* out) {
     out->Empty();
 }
 
+// After a history play: the active document's tool, panels, view mode and status bar follow
+// what the play left, its palette is realised again and its frame tabs show the sequence.
+void HistoryPlayed(CImageDocument* doc) {
+  if (doc != GetActiveDocument()) return;
+  UpdateViewCursor(0);
+  CurrentToolAttachView();
+  RefreshCurrentTool();
+  NotifyPanelsToolChanged();
+  NotifyPanelsDocumentChanged();
+  NotifyPanels1233();
+  NotifyPanelsMaskChanged();
+  ReapplyViewMode();
+  StatusBarUpdateIndicators();
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_QUERYNEWPALETTE);
+  if (doc->record && doc->record->frames) FrameTabsChanged(doc);
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -181,6 +199,7 @@ constexpr ShellHooks APP_HOOKS = {
     .shortcutText = ShortcutText,
     .invalidateView = TemplateInvalidateView,
     .refitView = RefitView,
+    .historyPlayed = HistoryPlayed,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,
