@@ -160,6 +160,16 @@ void HistoryPlayed(CImageDocument* doc) {
   if (doc->record && doc->record->frames) FrameTabsChanged(doc);
 }
 
+// No document is left: the panels, the view mode and the status bar, whose point, prompt and
+// indicators the documents filled, are cleared.
+void LastDocumentClosed() {
+  NotifyPanelsDocumentChanged();
+  ReapplyViewMode();
+  StatusBarInvalidate(7);
+  SetStatusText(nullptr);
+  StatusBarUpdateIndicators();
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -200,6 +210,7 @@ constexpr ShellHooks APP_HOOKS = {
     .invalidateView = TemplateInvalidateView,
     .refitView = RefitView,
     .historyPlayed = HistoryPlayed,
+    .lastDocumentClosed = LastDocumentClosed,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,
