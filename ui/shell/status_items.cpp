@@ -98,7 +98,7 @@ void CIndicatorItem::Draw(CDC* dc) {
   CWideButtonItem::Draw(dc);
   RECT r;
   GetRect(&r, SIDE_OWN);
-  IndicatorDrawGlyph(dc, m_bitmap, r);
+  IndicatorDrawGlyph(dc, m_bitmap, CellOf(m_state), r);
 }
 
 int CLinkIndicatorItem::CurrentState() const { return g_propBarState.linkedPresent; }
@@ -113,6 +113,8 @@ int CMaskIndicatorItem::CurrentState() const {
 
 int CMaskModeIndicatorItem::CurrentState() const { return g_maskFromObjectsMode; }
 
+int CMaskModeIndicatorItem::CellOf(int state) const { return state < 33275 ? -1 : state - 33275; }
+
 int CObjectModeIndicatorItem::CurrentState() const {
   const CImageDocument* doc = GetActiveDocument();
   if (doc == nullptr) return 4;
@@ -121,32 +123,17 @@ int CObjectModeIndicatorItem::CurrentState() const {
   return flags & 2 ? 3 : 1;
 }
 
-namespace {
-
-// The cell the indicator of `bitmap` shows for the active document, -1 for none.
-int GlyphCell(UINT bitmap) {
-  const DocRecord* record = CurrentDocRecord();
-  switch (bitmap) {
-    case BMP_INDICATOR_LINK: return record && record->linkedImage ? 0 : -1;
-    case BMP_INDICATOR_MASK:
-      return record && record->mask ? (record->floating ? 1 : 0) : -1;
-    case BMP_INDICATOR_FRAME_SEQ: return record && record->frames ? 0 : -1;
-    case BMP_INDICATOR_MASK_MODE: return g_maskFromObjectsMode - 33275;
-    case BMP_INDICATOR_OBJECT_MODE: {
-      const CImageDocument* doc = GetActiveDocument();
-      if (doc == nullptr) return -1;
-      const int flags = doc->objectModeFlags;
-      if (!(flags & 1)) return 0;
-      return flags & 2 ? 2 : 1;
-    }
+// Cells 0, 1 and 2 for bit 0 clear, bit 0 alone and both bits; none without a document.
+int CObjectModeIndicatorItem::CellOf(int state) const {
+  switch (state) {
+    case 2: return 0;
+    case 1: return 1;
+    case 3: return 2;
     default: return -1;
   }
 }
 
-}  // namespace
-
-void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
-  const int cell = GlyphCell(bitmap);
+void IndicatorDrawGlyph(CDC* dc, UINT bitmap, int cell, const RECT& rect) {
   if (cell >= 0) {
     const HBITMAP strip = LoadResBitmap(bitmap);
     if (strip == 0) return;

@@ -241,6 +241,41 @@ TEST_F(StatusPanesTest, AnIndicatorRepaintsOnlyWhenItsStateChanges) {
   Cycle();
 }
 
+// A repaint while the record's mask is away for a moment (as while an effect's preview works
+// without it) shows what the last cycle found, so the pane is right once the mask is back.
+TEST_F(StatusPanesTest, ARepaintShowsTheStateTheLastCycleFound) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  DocRecord* record = GetActiveDocRecord();
+  const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImageHeader* mask = ImgCreate(5, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  // The black dots of the glyph in the mask's pane as the bar shows it.
+  const auto dots = [&] {
+    Bar().UpdateWindow();
+    const RECT r = PaneRect(ID_PANE_MASK);
+    const HDC dc = ::GetDC(Bar().m_hWnd);
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < r.right - 2; ++x) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ::ReleaseDC(Bar().m_hWnd, dc);
+    return n;
+  };
+  record->mask = mask;
+  Cycle();
+  const int shown = dots();
+  ASSERT_GT(shown, 0);
+  record->mask = nullptr;
+  Bar().Invalidate(TRUE);
+  EXPECT_EQ(dots(), shown);
+  record->mask = mask;
+  Cycle();
+  EXPECT_EQ(dots(), shown);
+  record->mask = nullptr;
+  Cycle();
+  EXPECT_EQ(dots(), 0) << "the cycle that finds no mask clears the pane";
+  ImgFree(mask);
+}
+
 // The 14 x 14 glyph stands in the middle of the pane, horizontal or vertical, in a sunken frame.
 TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
   const int mode = g_maskFromObjectsMode;
@@ -256,7 +291,7 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
     SCOPED_TRACE(pane.cx);
     dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
     const RECT r = {0, 0, pane.cx, pane.cy};
-    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, r);
+    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, 0, r);
     const int x = (pane.cx - 14) / 2, y = (pane.cy - 14) / 2;
     EXPECT_EQ(GetPixel(dc.m_hDC, 0, 0), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(GetPixel(dc.m_hDC, x - 1, y), RGB(255, 255, 255));
@@ -264,11 +299,10 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 1, y + 1), RGB(0, 0, 0)) << "the dashed box's corner";
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 14, y + 13), RGB(255, 255, 255));
   }
-  // The mode picks its cell: the third one's mark is a red bar where the first cell is plain.
+  // The cell: the third one's mark is a red bar where the first cell is plain.
   for (int cell : {0, 2}) {
-    g_maskFromObjectsMode = 33275 + cell;
     const RECT r = {0, 0, 30, 22};
-    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, r);
+    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, cell, r);
     EXPECT_EQ(GetPixel(dc.m_hDC, 8 + 10, 4 + 10), cell ? RGB(255, 0, 0) : face) << cell;
   }
   SelectObject(dc.m_hDC, old);
