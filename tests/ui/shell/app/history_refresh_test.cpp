@@ -56,21 +56,30 @@ class HistoryRefresh : public DocWindowTest {
     const uint8_t* bgr = PalEntries(record->palette);
     return {bgr, bgr + 3 * record->palette->count};
   }
+  // A window on the paletted record with the palette of `command` chosen: its document.
+  static CImageDocument* OpenPaletted(int command) {
+    if (OpenDocWindow(PalettedRecord()) != 1) return nullptr;
+    Pump();
+    MainFrameSelectPaletteKind(command);
+    ReapplyViewMode();
+    Pump();
+    return GetActiveDocument();
+  }
+  // The document's menu command run to its end.
+  static void RunRow(CImageDocument* doc, UINT id) {
+    ASSERT_EQ(DocumentCommand(doc, id, CN_COMMAND, nullptr, 0), 1) << id;
+    while (doc->IsBusy()) AfxGetApp()->PumpMessage();
+    Pump();
+  }
 };
 
 TEST_F(HistoryRefresh, ThePaletteBarShowsTheDocumentsPaletteAfterUndoAndRedo) {
-  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
-  Pump();
-  SendFrameCommand(PALETTE_CMD_DOCUMENT);
-  Pump();
-  CImageDocument* doc = GetActiveDocument();
+  CImageDocument* doc = OpenPaletted(PALETTE_CMD_DOCUMENT);
   ASSERT_NE(doc, nullptr);
   const std::vector<uint8_t> before = PaletteOf(doc->record);
   ASSERT_EQ(Swatches(), before);
 
-  ASSERT_EQ(DocumentCommand(doc, kDesaturate, CN_COMMAND, nullptr, 0), 1);
-  while (doc->IsBusy()) AfxGetApp()->PumpMessage();
-  Pump();
+  RunRow(doc, kDesaturate);
   const std::vector<uint8_t> after = PaletteOf(doc->record);
   ASSERT_NE(after, before) << "desaturated colours";
   EXPECT_EQ(Swatches(), after);
@@ -86,18 +95,11 @@ TEST_F(HistoryRefresh, ThePaletteBarShowsTheDocumentsPaletteAfterUndoAndRedo) {
 }
 
 TEST_F(HistoryRefresh, ThePaletteBarFollowsAnUndoneAndRedoneConversion) {
-  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
-  Pump();
-  MainFrameSelectPaletteKind(33389);  // the greys, the palette of other documents
-  ReapplyViewMode();
-  Pump();
-  CImageDocument* doc = GetActiveDocument();
+  CImageDocument* doc = OpenPaletted(33389);  // the greys, the palette of other documents
   ASSERT_NE(doc, nullptr);
   const std::vector<uint8_t> own = PaletteOf(doc->record);
   ASSERT_EQ(Swatches(), own);
-  ASSERT_EQ(DocumentCommand(doc, CMD_ID_MODE_RGB, CN_COMMAND, nullptr, 0), 1);
-  while (doc->IsBusy()) AfxGetApp()->PumpMessage();
-  Pump();
+  RunRow(doc, CMD_ID_MODE_RGB);
   ASSERT_EQ(doc->record->palette, nullptr);
   const std::vector<uint8_t> greys = Swatches();
   EXPECT_NE(greys, own);
