@@ -1,9 +1,9 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answers and its refresh, the customising sheet, the preference for
 // background jobs, the status bar's progress, the view's progress callback, the shortcut texts
-// of the menus, the macro panel, what follows an undo of the mask or the palette, the history
-// dialog the program installs, windows for new documents and the table of the document's menu
-// commands.
+// of the menus, the macro panel, what follows a history play, the last document's close and an
+// undo of the mask or the palette, the history dialog the program installs, windows for new
+// documents and the table of the document's menu commands.
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
