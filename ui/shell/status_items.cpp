@@ -88,7 +88,7 @@ CIndicatorItem::CIndicatorItem(UINT bitmap, int initial)
 
 void CIndicatorItem::Refresh() {
   const int state = CurrentState();
-  if (state == m_state) return;
+  if (state == m_state && IndicatorGlyphCell(m_bitmap) == m_drawnCell) return;
   m_state = state;
   Invalidate(TRUE);
 }
@@ -98,7 +98,8 @@ void CIndicatorItem::Draw(CDC* dc) {
   CWideButtonItem::Draw(dc);
   RECT r;
   GetRect(&r, SIDE_OWN);
-  IndicatorDrawGlyph(dc, m_bitmap, CellOf(m_state), r);
+  m_drawnCell = IndicatorGlyphCell(m_bitmap);
+  IndicatorDrawGlyph(dc, m_bitmap, r);
 }
 
 int CLinkIndicatorItem::CurrentState() const { return g_propBarState.linkedPresent; }
@@ -113,8 +114,6 @@ int CMaskIndicatorItem::CurrentState() const {
 
 int CMaskModeIndicatorItem::CurrentState() const { return g_maskFromObjectsMode; }
 
-int CMaskModeIndicatorItem::CellOf(int state) const { return state < 33275 ? -1 : state - 33275; }
-
 int CObjectModeIndicatorItem::CurrentState() const {
   const CImageDocument* doc = GetActiveDocument();
   if (doc == nullptr) return 4;
@@ -123,17 +122,27 @@ int CObjectModeIndicatorItem::CurrentState() const {
   return flags & 2 ? 3 : 1;
 }
 
-// Cells 0, 1 and 2 for bit 0 clear, bit 0 alone and both bits; none without a document.
-int CObjectModeIndicatorItem::CellOf(int state) const {
-  switch (state) {
-    case 2: return 0;
-    case 1: return 1;
-    case 3: return 2;
+int IndicatorGlyphCell(UINT bitmap) {
+  const DocRecord* record = CurrentDocRecord();
+  switch (bitmap) {
+    case BMP_INDICATOR_LINK: return record && record->linkedImage ? 0 : -1;
+    case BMP_INDICATOR_MASK:
+      return record && record->mask ? (record->floating ? 1 : 0) : -1;
+    case BMP_INDICATOR_FRAME_SEQ: return record && record->frames ? 0 : -1;
+    case BMP_INDICATOR_MASK_MODE: return g_maskFromObjectsMode - 33275;
+    case BMP_INDICATOR_OBJECT_MODE: {
+      const CImageDocument* doc = GetActiveDocument();
+      if (doc == nullptr) return -1;
+      const int flags = doc->objectModeFlags;
+      if (!(flags & 1)) return 0;
+      return flags & 2 ? 2 : 1;
+    }
     default: return -1;
   }
 }
 
-void IndicatorDrawGlyph(CDC* dc, UINT bitmap, int cell, const RECT& rect) {
+void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
+  const int cell = IndicatorGlyphCell(bitmap);
   if (cell >= 0) {
     const HBITMAP strip = LoadResBitmap(bitmap);
     if (strip == 0) return;

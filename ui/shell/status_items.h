@@ -79,15 +79,15 @@ class CNibFileItem : public CReadoutItem {
 class CIndicatorItem : public CSizedPaneItem {
  public:
   CIndicatorItem(UINT bitmap, int initial);
+  // A changed state, or a glyph painted while the document was briefly otherwise, repaints the
+  // pane.
   void Refresh() override;
-  // The glyph of the state the last cycle found, so that a repaint in between shows the same.
   void Draw(CDC* dc) override;
   virtual int CurrentState() const = 0;
-  // The strip's cell that shows a state, -1 for none: here the state less one.
-  virtual int CellOf(int state) const { return state - 1; }
 
   UINT m_bitmap;
   int m_state;
+  int m_drawnCell = -1;  // the cell the last paint showed
 };
 
 class CLinkIndicatorItem : public CIndicatorItem {
@@ -114,7 +114,6 @@ class CMaskModeIndicatorItem : public CIndicatorItem {
  public:
   CMaskModeIndicatorItem() : CIndicatorItem(BMP_INDICATOR_MASK_MODE, -1) {}
   int CurrentState() const override;
-  int CellOf(int state) const override;
   int OnButtonDown(UINT, int, int) override { return 1; }
 };
 
@@ -124,12 +123,14 @@ class CObjectModeIndicatorItem : public CIndicatorItem {
  public:
   CObjectModeIndicatorItem() : CIndicatorItem(BMP_INDICATOR_OBJECT_MODE, -1) {}
   int CurrentState() const override;
-  int CellOf(int state) const override;
 };
 
-// Cell `cell` of the indicator strip `bitmap`, centred in `rect`, in a sunken frame; the frame
-// alone for a cell of -1, nothing when the strip cannot be loaded.
-void IndicatorDrawGlyph(CDC* dc, UINT bitmap, int cell, const RECT& rect);
+// The glyph of the indicator strip `bitmap` for the active document, centred in `rect`, in a
+// sunken frame; the frame alone when the indicator shows nothing now, nothing when the strip
+// cannot be loaded.
+void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect);
+// The cell of the strip `bitmap` that the active document shows, -1 for none.
+int IndicatorGlyphCell(UINT bitmap);
 
 // The panes' kinds for the bars (the swatches' among them) (added to the toolbar module's) and the status bar's list:
 // region 1 from the right, -1, region 2 from the left.

@@ -242,8 +242,8 @@ TEST_F(StatusPanesTest, AnIndicatorRepaintsOnlyWhenItsStateChanges) {
 }
 
 // A repaint while the record's mask is away for a moment (as while an effect's preview works
-// without it) shows what the last cycle found, so the pane is right once the mask is back.
-TEST_F(StatusPanesTest, ARepaintShowsTheStateTheLastCycleFound) {
+// without it) shows no mask; the next cycle shows the mask that is back.
+TEST_F(StatusPanesTest, ACycleMendsAPanePaintedWhileTheMaskWasAway) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
   DocRecord* record = GetActiveDocRecord();
@@ -266,7 +266,7 @@ TEST_F(StatusPanesTest, ARepaintShowsTheStateTheLastCycleFound) {
   ASSERT_GT(shown, 0);
   record->mask = nullptr;
   Bar().Invalidate(TRUE);
-  EXPECT_EQ(dots(), shown);
+  EXPECT_EQ(dots(), 0);
   record->mask = mask;
   Cycle();
   EXPECT_EQ(dots(), shown);
@@ -291,7 +291,7 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
     SCOPED_TRACE(pane.cx);
     dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
     const RECT r = {0, 0, pane.cx, pane.cy};
-    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, 0, r);
+    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, r);
     const int x = (pane.cx - 14) / 2, y = (pane.cy - 14) / 2;
     EXPECT_EQ(GetPixel(dc.m_hDC, 0, 0), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(GetPixel(dc.m_hDC, x - 1, y), RGB(255, 255, 255));
@@ -299,10 +299,11 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 1, y + 1), RGB(0, 0, 0)) << "the dashed box's corner";
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 14, y + 13), RGB(255, 255, 255));
   }
-  // The cell: the third one's mark is a red bar where the first cell is plain.
+  // The mode picks its cell: the third one's mark is a red bar where the first cell is plain.
   for (int cell : {0, 2}) {
+    g_maskFromObjectsMode = 33275 + cell;
     const RECT r = {0, 0, 30, 22};
-    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, cell, r);
+    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, r);
     EXPECT_EQ(GetPixel(dc.m_hDC, 8 + 10, 4 + 10), cell ? RGB(255, 0, 0) : face) << cell;
   }
   SelectObject(dc.m_hDC, old);
