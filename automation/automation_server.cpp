@@ -27,8 +27,6 @@ const AutoServerHooks* g_serverHooks = &kNoHooks;
 
 const ColorRec kDefaultColour = ClrPlain(CLR_RGB, 0, 0, 0, 0);
 
-bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
-
 }  // namespace
 
 const AutoServerHooks* AutoSetServerHooks(const AutoServerHooks* hooks) {
@@ -45,7 +43,7 @@ CAutomationServer::CAutomationServer() {
   m_fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &kDefaultColour, nullptr, &kDefaultColour,
                          &kDefaultColour, 0, 0, 0, 0, nullptr, nullptr, 0);
   if (m_fill == nullptr) AutoThrowMemory(__FILE__, __LINE__);
-  if (RecordOnly()) {
+  if (MacroRecordOnly()) {
     if (hooks.openPlaceholder) m_ownDocument = hooks.openPlaceholder(&m_view);
     m_document = m_ownDocument;
   } else if (hooks.bindActiveView) {
@@ -84,7 +82,7 @@ void CAutomationServer::SetStagedPalette(PaletteRec* palette) {
 }
 
 int CAutomationServer::GetRunFlags() const {
-  return (RecordOnly() ? 0 : AUTO_RUN_ARGS) | (m_committing ? AUTO_RUN_COMMIT : 0);
+  return (MacroRecordOnly() ? 0 : AUTO_RUN_ARGS) | (m_committing ? AUTO_RUN_COMMIT : 0);
 }
 
 bool CAutomationServer::UsesFrameRange() const {

@@ -7,6 +7,8 @@
 
 MacroScript* g_macroScript = nullptr;
 
+bool MacroRecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
+
 MacroScript* MacroScriptCreate(ITypeInfo* typeInfo) {
   auto* script = new (std::nothrow) MacroScript{};
   if (script == nullptr) return nullptr;

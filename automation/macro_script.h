@@ -22,6 +22,9 @@ struct MacroScript {
 
 extern MacroScript* g_macroScript;
 
+// Whether commands are only recorded, not executed: false without a script.
+bool MacroRecordOnly();
+
 // A new recorded script with an empty history of the program's name over the type information,
 // not recording; null when memory runs out. MacroScriptFree deletes it with its history.
 MacroScript* MacroScriptCreate(ITypeInfo* typeInfo);

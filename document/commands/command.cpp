@@ -40,8 +40,6 @@ bool ActiveAndIdle(const CImageDocument* document) {
          ShellHooksOf().activeDocument() == document;
 }
 
-bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
-
 }  // namespace
 
 CCommand::CCommand(CImageDocument* doc) : document(doc) {}
@@ -55,7 +53,7 @@ int CCommand::Run(int flags) {
   runFlags = flags;
   result = 0;
   committed = 0;
-  if (RecordOnly()) {
+  if (MacroRecordOnly()) {
     BeginRecording();
     Commit();
     delete this;

@@ -23,19 +23,17 @@
 
 namespace {
 
-bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
-
 // The document a command that opens or makes one is built on: the bound one for the
 // program's own players (and in record-only mode), else none, so that it opens a window.
 CImageDocument* FileCommandDocument(const CAutomationServer& server) {
   CImageDocument* bound = server.GetDocument();
-  return bound && (!server.IsExternal() || RecordOnly()) ? bound : nullptr;
+  return bound && (!server.IsExternal() || MacroRecordOnly()) ? bound : nullptr;
 }
 
 // After a command that opened or made a document: outside record-only mode a server without a
 // document, or an outside client's, works on the new one (the active one now) from then on.
 void Rebind(CAutomationServer& server, bool hadDocument) {
-  if (RecordOnly() || (hadDocument && !server.IsExternal())) return;
+  if (MacroRecordOnly() || (hadDocument && !server.IsExternal())) return;
   if (CImageDocument* doc = ShellHooksOf().activeDocument()) {
     server.SetDocument(doc);
     server.SetView(DocHooksOf().activeView(doc));
@@ -50,7 +48,7 @@ void ToggleSetting(CAutomationServer& server, AutoArgs& args) {
   auto* command =
       AutoMade(new (std::nothrow) CToggleSettingCommand(doc, args.Int(0), args.Int(1)));
   const int flags = server.GetRunFlags() | RUN_NO_PUSH;
-  if (RecordOnly()) {
+  if (MacroRecordOnly()) {
     command->Run(flags);
     return;
   }
@@ -106,7 +104,7 @@ void Save(CAutomationServer& server, AutoArgs& args) {
     command->formatId = args.Int(1);
     command->exportOption = args.Int(2);
   });
-  const int flags = RecordOnly() ? server.GetRunFlags() : server.GetRunFlags() & ~RUN_COMMIT;
+  const int flags = MacroRecordOnly() ? server.GetRunFlags() : server.GetRunFlags() & ~RUN_COMMIT;
   if (!AutoRunCommand(server, command, flags)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
@@ -136,7 +134,7 @@ void RestoreCheckpoint(CAutomationServer& server, AutoArgs&) {
 void SetRecordedImageSize(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   double x = 1.0, y = 1.0;
-  if (!RecordOnly()) {
+  if (!MacroRecordOnly()) {
     const int32_t width = args.Int(0), height = args.Int(1);
     if (width <= 0 || height <= 0 || doc->record == nullptr) AutoThrow(AUTO_ERROR_REFUSED);
     x = double(doc->record->width) / width;

@@ -47,6 +47,7 @@ void CHistoryCommand::Done(int value) {
   document->replaying = 0;
   DocRecord* record = document->record;
   if (DocIsIdle(record)) {
+    document->RedrawViews(1);
     if (!document->m_bEmbedded && record->savedToFile) document->SetPathName(record->fileName, FALSE);
     ShellHooksOf().historyPlayed(document);
   }

@@ -28,8 +28,6 @@
 
 namespace {
 
-bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
-
 // The object `index` places above the base node (the base is 0); 1004 when there is none.
 ObjectNode* ObjectAt(CImageDocument* doc, int32_t index) {
   if (index < 0 || index >= DocCountObjects(doc->record)) AutoThrow(AUTO_ERROR_REFUSED);
@@ -119,7 +117,7 @@ void SelectObject(CAutomationServer& server, AutoArgs& args) {
   const int32_t index = args.Int(0), flag = args.Int(1);
   DocRecord* record = doc->record;
   ObjectNode* node = nullptr;
-  if (!RecordOnly()) {
+  if (!MacroRecordOnly()) {
     node = ObjectAt(doc, index);
     NodeSelectGroup(node, flag);
     if (flag) {
@@ -160,7 +158,7 @@ void SetAllNotEditable(CAutomationServer& server, AutoArgs&) { SetAll(server, 0)
 // follow when any did.
 void LockUnselected(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
-  const bool changed = !RecordOnly() && DocLockUnselected(doc->record);
+  const bool changed = !MacroRecordOnly() && DocLockUnselected(doc->record);
   if (server.GetRunFlags() & RUN_COMMIT) RecordLockUnselected(doc);
   if (changed && DocIsIdle(doc->record)) {
     DocHooksOf().notifyPanels1233();

@@ -46,7 +46,7 @@ CPathCollection* CPathCommand::Paths() const {
 
 void CPathCommand::Commit() {
   // The run commits before Do; what a script must replay is the path after the change.
-  if (!m_changed && (runFlags & RUN_COMMIT) && !(g_macroScript && g_macroScript->recordOnly)) {
+  if (!m_changed && (runFlags & RUN_COMMIT) && !MacroRecordOnly()) {
     m_commitLater = true;
     return;
   }

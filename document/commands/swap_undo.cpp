@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/commands/apply_masked.h"
+#include "document/commands/object_ids.h"
 #include "document/composite.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -24,6 +25,7 @@ namespace {
 void PaletteChanged(CImageDocument* document) {
   DocRefreshScreenPalette(document->record);
   document->InvalidateViews(nullptr, 1);
+  ShellHooksOf().notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
   ShellHooksOf().paletteChanged(document);
 }
 

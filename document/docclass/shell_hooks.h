@@ -53,8 +53,8 @@ struct ShellHooks {
   // The view fitted to its document's image again: its frame sized to it where the preferences
   // ask, its scroll bars laid out for the image's size, the image kept where it was scrolled.
   void (*refitView)(CView* view);
-  // After a history play on an idle record: every view redrawn at once and, for the active
-  // document, the tool, the panels, the view mode, the status bar and the palette refreshed.
+  // After a history play on an idle record, its views redrawn: for the active document, the
+  // tool, the panels, the view mode, the status bar, the palette and the frame tabs refreshed.
   void (*historyPlayed)(CImageDocument* doc);
   // The last document went: the panels, the view mode and the status bar are told.
   void (*lastDocumentClosed)();

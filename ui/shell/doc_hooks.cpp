@@ -1,9 +1,10 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answers and its refresh, the customising sheet, the preference for
 // background jobs, the status bar's progress, the view's progress callback, the shortcut texts
-// of the menus, the macro panel, what follows an undo of the mask or the palette, the history
-// dialog the program installs, windows for new documents and the table of the document's menu
-// commands.
+// of the menus, the macro panel, what follows a history play, the last document's close and an
+// undo of the mask or the palette, the history dialog the program installs, windows for new
+// documents and the table of the document's menu commands.
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/units.h"
@@ -142,6 +143,33 @@ void ShortcutText(UINT command, CString* out) {
     out->Empty();
 }
 
+// After a history play: the active document's tool, panels, view mode and status bar follow
+// what the play left, its palette is realised again and its frame tabs show the sequence.
+void HistoryPlayed(CImageDocument* doc) {
+  if (doc != GetActiveDocument()) return;
+  UpdateViewCursor(0);
+  CurrentToolAttachView();
+  RefreshCurrentTool();
+  NotifyPanelsToolChanged();
+  NotifyPanelsDocumentChanged();
+  NotifyPanels1233();
+  NotifyPanelsMaskChanged();
+  ReapplyViewMode();
+  StatusBarUpdateIndicators();
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_QUERYNEWPALETTE);
+  if (doc->record && doc->record->frames) FrameTabsChanged(doc);
+}
+
+// No document is left: the panels, the view mode and the status bar, whose point, prompt and
+// indicators the documents filled, are cleared.
+void LastDocumentClosed() {
+  NotifyPanelsDocumentChanged();
+  ReapplyViewMode();
+  StatusBarInvalidate(7);
+  SetStatusText(nullptr);
+  StatusBarUpdateIndicators();
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -181,6 +209,8 @@ constexpr ShellHooks APP_HOOKS = {
     .shortcutText = ShortcutText,
     .invalidateView = TemplateInvalidateView,
     .refitView = RefitView,
+    .historyPlayed = HistoryPlayed,
+    .lastDocumentClosed = LastDocumentClosed,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,

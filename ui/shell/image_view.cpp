@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "automation/macro_script.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
+#include "document/frame_seq.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/marker_view.h"
 #include "document/interaction/marquee.h"
@@ -91,6 +94,18 @@ namespace {
 // The fixed zoom steps of the View menu, in command order.
 constexpr ZoomRatio kZoomSteps[] = {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1},
                                     {3, 1}, {4, 1}, {6, 1}, {16, 1}};
+
+// No view command runs while commands are only recorded; zooming also waits while the
+// record's frames play.
+bool ZoomAllowed(const DocRecord* record) {
+  return record && !MacroRecordOnly() && !(record->frames && record->frames->playing);
+}
+
+// A display switch, checked while it is on.
+void UpdateSwitch(CCmdUI* ui, int on) {
+  ui->Enable(!MacroRecordOnly());
+  ui->SetCheck(on);
+}
 
 }  // namespace
 
@@ -295,7 +310,7 @@ void CImageView::OnZoomStep(UINT id) {
 
 void CImageView::OnUpdateZoomStep(CCmdUI* ui) {
   const ZoomRatio r = GetRatio(), step = kZoomSteps[ui->m_nID - ID_VIEW_ZOOM_25];
-  ui->Enable(GetRecord() != nullptr);
+  ui->Enable(ZoomAllowed(GetRecord()));
   ui->SetCheck(r.device == step.device && r.image == step.image);
 }
 
@@ -320,7 +335,7 @@ void CImageView::OnDropChoice(UINT id) {
 
 void CImageView::OnZoomIn() { ZoomIn(this, nullptr); }
 void CImageView::OnZoomOut() { ZoomOut(this, nullptr); }
-void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(GetRecord() != nullptr); }
+void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(ZoomAllowed(GetRecord())); }
 
 void CImageView::OnToggleRulers() {
   CPaneFrameWnd* pane = GetPaneWnd();
@@ -334,7 +349,7 @@ void CImageView::OnToggleRulers() {
 
 void CImageView::OnUpdateRulers(CCmdUI* ui) {
   CPaneFrameWnd* pane = GetPaneWnd();
-  ui->Enable(pane != nullptr);
+  ui->Enable(pane != nullptr && !MacroRecordOnly());
   ui->SetCheck(pane && pane->RulersShown());
 }
 
@@ -343,7 +358,7 @@ void CImageView::OnToggleGrid() {
   if (CImageDocument* doc = GetImageDocument()) doc->InvalidateViews(nullptr, 0);
 }
 
-void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }
+void CImageView::OnUpdateGrid(CCmdUI* ui) { UpdateSwitch(ui, m_showGrid); }
 
 int* CImageView::RecordedSetting(UINT command) {
   switch (command) {
@@ -370,22 +385,22 @@ void CImageView::SetRecordedSetting(UINT command, int value) {
 
 void CImageView::OnToggleSnapGrid() { ToggleRecorded(ID_VIEW_SNAP_GRID); }
 
-void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { ui->SetCheck(m_snapGrid); }
+void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { UpdateSwitch(ui, m_snapGrid); }
 
 void CImageView::OnToggleGuides() {
   m_showGuides = !m_showGuides;
   if (CImageDocument* doc = GetImageDocument()) MarkerListInvalidateAll(doc->markers, this);
 }
 
-void CImageView::OnUpdateGuides(CCmdUI* ui) { ui->SetCheck(m_showGuides); }
+void CImageView::OnUpdateGuides(CCmdUI* ui) { UpdateSwitch(ui, m_showGuides); }
 
 void CImageView::OnToggleSnapGuides() { ToggleRecorded(ID_VIEW_SNAP_GUIDES); }
 
-void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { ui->SetCheck(m_snapGuides); }
+void CImageView::OnUpdateSnapGuides(CCmdUI* ui) { UpdateSwitch(ui, m_snapGuides); }
 
 void CImageView::OnGuideDialog() { RunGuideSheet(this); }
 
 void CImageView::OnUpdateGuideDialog(CCmdUI* ui) {
   const CImageDocument* doc = GetImageDocument();
-  ui->Enable(doc && doc->record && doc->markers && !doc->IsBusy());
+  ui->Enable(doc && doc->record && doc->markers && !doc->IsBusy() && !MacroRecordOnly());
 }

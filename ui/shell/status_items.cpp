@@ -88,7 +88,7 @@ CIndicatorItem::CIndicatorItem(UINT bitmap, int initial)
 
 void CIndicatorItem::Refresh() {
   const int state = CurrentState();
-  if (state == m_state) return;
+  if (state == m_state && IndicatorGlyphCell(m_bitmap) == m_drawnCell) return;
   m_state = state;
   Invalidate(TRUE);
 }
@@ -98,6 +98,7 @@ void CIndicatorItem::Draw(CDC* dc) {
   CWideButtonItem::Draw(dc);
   RECT r;
   GetRect(&r, SIDE_OWN);
+  m_drawnCell = IndicatorGlyphCell(m_bitmap);
   IndicatorDrawGlyph(dc, m_bitmap, r);
 }
 
@@ -121,10 +122,7 @@ int CObjectModeIndicatorItem::CurrentState() const {
   return flags & 2 ? 3 : 1;
 }
 
-namespace {
-
-// The cell the indicator of `bitmap` shows for the active document, -1 for none.
-int GlyphCell(UINT bitmap) {
+int IndicatorGlyphCell(UINT bitmap) {
   const DocRecord* record = CurrentDocRecord();
   switch (bitmap) {
     case BMP_INDICATOR_LINK: return record && record->linkedImage ? 0 : -1;
@@ -143,10 +141,8 @@ int GlyphCell(UINT bitmap) {
   }
 }
 
-}  // namespace
-
 void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
-  const int cell = GlyphCell(bitmap);
+  const int cell = IndicatorGlyphCell(bitmap);
   if (cell >= 0) {
     const HBITMAP strip = LoadResBitmap(bitmap);
     if (strip == 0) return;

@@ -79,12 +79,15 @@ class CNibFileItem : public CReadoutItem {
 class CIndicatorItem : public CSizedPaneItem {
  public:
   CIndicatorItem(UINT bitmap, int initial);
+  // A changed state, or a glyph painted while the document was briefly otherwise, repaints the
+  // pane.
   void Refresh() override;
   void Draw(CDC* dc) override;
   virtual int CurrentState() const = 0;
 
   UINT m_bitmap;
   int m_state;
+  int m_drawnCell = -1;  // the cell the last paint showed
 };
 
 class CLinkIndicatorItem : public CIndicatorItem {
@@ -126,6 +129,8 @@ class CObjectModeIndicatorItem : public CIndicatorItem {
 // sunken frame; the frame alone when the indicator shows nothing now, nothing when the strip
 // cannot be loaded.
 void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect);
+// The cell of the strip `bitmap` that the active document shows, -1 for none.
+int IndicatorGlyphCell(UINT bitmap);
 
 // The panes' kinds for the bars (the swatches' among them) (added to the toolbar module's) and the status bar's list:
 // region 1 from the right, -1, region 2 from the left.

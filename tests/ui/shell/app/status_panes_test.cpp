@@ -241,6 +241,41 @@ TEST_F(StatusPanesTest, AnIndicatorRepaintsOnlyWhenItsStateChanges) {
   Cycle();
 }
 
+// A repaint while the record's mask is away for a moment (as while an effect's preview works
+// without it) shows no mask; the next cycle shows the mask that is back.
+TEST_F(StatusPanesTest, ACycleMendsAPanePaintedWhileTheMaskWasAway) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  DocRecord* record = GetActiveDocRecord();
+  const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImageHeader* mask = ImgCreate(5, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  // The black dots of the glyph in the mask's pane as the bar shows it.
+  const auto dots = [&] {
+    Bar().UpdateWindow();
+    const RECT r = PaneRect(ID_PANE_MASK);
+    const HDC dc = ::GetDC(Bar().m_hWnd);
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < r.right - 2; ++x) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ::ReleaseDC(Bar().m_hWnd, dc);
+    return n;
+  };
+  record->mask = mask;
+  Cycle();
+  const int shown = dots();
+  ASSERT_GT(shown, 0);
+  record->mask = nullptr;
+  Bar().Invalidate(TRUE);
+  EXPECT_EQ(dots(), 0);
+  record->mask = mask;
+  Cycle();
+  EXPECT_EQ(dots(), shown);
+  record->mask = nullptr;
+  Cycle();
+  EXPECT_EQ(dots(), 0) << "the cycle that finds no mask clears the pane";
+  ImgFree(mask);
+}
+
 // The 14 x 14 glyph stands in the middle of the pane, horizontal or vertical, in a sunken frame.
 TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
   const int mode = g_maskFromObjectsMode;

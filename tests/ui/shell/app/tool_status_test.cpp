@@ -7,6 +7,7 @@
 
 #include "document/doc_record.h"
 #include "document/tool_ids.h"
+#include "framework/wnd/fw_ids.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/transform_tool_base.h"
 #include "ui/shell/status_bar.h"
@@ -154,6 +155,22 @@ TEST_F(ToolStatus, SelectionsAndPathsTellTheirPromptsThroughTheReadOuts) {
   Select(TOOL_PATH_EDIT);
   Record()->pathDisplayMode = PATH_TOOL_NODES;
   EXPECT_EQ(Gesture({in}), ReadOut([&] { StatusShowPointPrompt2(in, 461); }));
+}
+
+TEST_F(ToolStatus, ClosingTheLastDocumentClearsWhatItShowedInTheStatusBar) {
+  Select(TOOL_RECT_MASK);
+  Gesture({{10, 69}, {39, 40}});
+  ASSERT_FALSE(Gesture({{25, 55}}).empty());
+  StatusBarUpdateIndicators();
+  ASSERT_EQ(g_propBarState.maskPresent, 1);
+  ClearSwatchBits();
+  app_->answers.push_back(IDNO);  // the changes are not kept
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  ASSERT_EQ(GetActiveDocument(), nullptr);
+  EXPECT_EQ(Shown(), "") << "no point or prompt of a document that went";
+  EXPECT_EQ(g_propBarState.maskPresent, 0);
+  EXPECT_EQ(DirtySwatchBits(), 7);
 }
 
 }  // namespace
