@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t FIELD_STYLE = VF_RES_PARAM;  // the fields' double is the resolution
 constexpr double FIELD_STEP = 0.1;
 constexpr int SUBDIVISION_CHOICES[] = {6, 8, 10};
+constexpr uintptr_t PANE_UNIT_LIST = 1;  // the lengths with pixels
 
 }  // namespace
 
@@ -64,7 +65,7 @@ BOOL CSettingsPage21707::OnInitDialog() {
   const double ratio = resolutions || !sheet ? m_scale : sheet->GetRatio();
   const double factorX = resolutions ? sheet->m_xResolution : ratio;
   const double factorY = resolutions ? sheet->m_yResolution : ratio;
-  const int* units = UnitGetList(1);
+  const int* units = sheet ? sheet->GetUnitList() : UnitGetList(PANE_UNIT_LIST);
   VfAttach(page, ID_X, FIELD_STYLE, ID_X_LABEL, 0, ID_X_UNITS, nullptr);
   VfSetLimits(page, ID_X, m_minX, m_maxX, m_originX, units, m_unitX, factorX, FIELD_STEP,
               VF_INTERNAL);
@@ -113,7 +114,8 @@ CPaneSheet::CPaneSheet(LPCSTR caption, uint32_t flags, CWnd* parent, int startPa
     : CHelpSheet(caption, 0, nullptr, 0, 0, parent, startPage),
       m_flags(0),
       m_showScaleButton(true),
-      m_showSubdivisions(true) {
+      m_showSubdivisions(true),
+      m_unitList(UnitGetList(PANE_UNIT_LIST)) {
   AddPagesByFlags(flags);
 }
 
