@@ -45,7 +45,8 @@ void CSettingsPage21707::FillSubdivisions(bool shown) {
   }
   CString suffix;
   suffix.LoadString(PANE_STR_SUBDIVISIONS);
-  const int wanted = m_subdivisions ? m_subdivisions : RulerSubdivisionsForUnit(m_unitX);
+  m_shownDefault = RulerSubdivisionsForUnit(m_unitX);
+  const int wanted = m_subdivisions ? m_subdivisions : m_shownDefault;
   for (int i = 0; i < 3; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%d%s", SUBDIVISION_CHOICES[i], (const char*)suffix);
@@ -103,8 +104,11 @@ void CSettingsPage21707::OnOK() {
   m_unchanged = 0;
   const LRESULT chosen = SendDlgItemMessageA(page, ID_SUBDIVISIONS, CB_GETCURSEL, 0, 0);
   if (chosen >= 0 && chosen < 3) {
+    // The default shown for the unit the page opened with, left alone, stays the default of
+    // whatever unit the page closes with.
     const int number = SUBDIVISION_CHOICES[chosen];
-    m_subdivisions = number == RulerSubdivisionsForUnit(m_unitX) ? 0 : number;
+    const bool leftAtDefault = m_subdivisions == 0 && number == m_shownDefault;
+    m_subdivisions = leftAtDefault || number == RulerSubdivisionsForUnit(m_unitX) ? 0 : number;
   }
   m_fractions = (int32_t)IsDlgButtonChecked(page, ID_FRACTIONS);
   m_scaleInUse = (int32_t)IsDlgButtonChecked(page, ID_SCALE_IN_USE);

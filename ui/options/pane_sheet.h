@@ -55,6 +55,7 @@ class CSettingsPage21707 : public CHelpPage {
   int32_t m_fractions = 2;
   int32_t m_scaleInUse = 1;
   int32_t m_subdivisions = 0;  // 0: the default of the horizontal unit
+  int32_t m_shownDefault = 0;  // the default the list showed for the opening unit
 
  protected:
   void FillSubdivisions(bool shown);
@@ -77,8 +78,9 @@ class CPaneSheet : public CHelpSheet {
   virtual void SetChoice2082(int32_t number);
   virtual int32_t GetChoice2082();
 
-  // The ruler page's units, its origin (whole internal length units, rounded), its unchanged flag
-  // (cleared when the page saves its values) and the units its selectors offer (-1 ends it).
+  // The ruler page's units, its origin (whole internal length units, rounded), its unchanged
+  // flag (cleared when the page saves its values) and the units its selectors offer (-1 ends
+  // it).
   void SetUnits(int32_t x, int32_t y) {
     m_rulerPage.m_unitX = x;
     m_rulerPage.m_unitY = y;
