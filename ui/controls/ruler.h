@@ -43,8 +43,10 @@ enum : int {
   RULER_N_PRESS_ALT = 1155,
   RULER_N_CROSS_END = 1156,
 };
-// The context menu of the resource module and its commands.
+// The context menus of the resource module (the second while the record's menu variant is
+// set) and their commands.
 inline constexpr UINT RULER_MENU = 21772;
+inline constexpr UINT RULER_MENU_VARIANT = 21774;
 inline constexpr UINT RULER_CMD_1 = 0xD011;
 inline constexpr UINT RULER_CMD_2 = 0xD016;
 inline constexpr UINT RULER_CMD_3 = 0xD017;
@@ -101,6 +103,7 @@ struct RulerState {
   RulerPointFilter pointFilter;
   int32_t labelStyle;          // 0 decimal with the unit's suffix, 1 fractions, 2 by subdivisions
   int32_t fixedSubdivisions;   // 0: by unit
+  int32_t menuVariant;         // 1: the context menu is RULER_MENU_VARIANT
 };
 
 // The window class for the program module and, when it differs, the resource module; its
@@ -134,6 +137,8 @@ void RulerSetLabelStyle(RulerState* state, int style);
 int RulerGetLabelStyle(const RulerState* state);
 void RulerSetSubdivisions(RulerState* state, int count);
 int RulerGetSubdivisions(const RulerState* state);
+// 1 shows the second context menu; answers the record.
+RulerState* RulerSetMenuVariant(RulerState* state, int variant);
 // The columns are kept for the host (there is no column layout to draw): counts above 32 keep
 // 32, below 0 none; the short copies hand back at most 8.
 void RulerSetHorzColumns(RulerState* state, const RulerColumnsIn& columns);

@@ -144,6 +144,11 @@ void RulerSetSubdivisions(RulerState* state, int count) {
 }
 int RulerGetSubdivisions(const RulerState* state) { return state ? state->fixedSubdivisions : 0; }
 
+RulerState* RulerSetMenuVariant(RulerState* state, int variant) {
+  if (state) state->menuVariant = variant;
+  return state;
+}
+
 void RulerSetHorzColumns(RulerState* state, const RulerColumnsIn& columns) {
   if (state) CopyColumns(&state->horzColumns, columns);
 }

@@ -147,7 +147,8 @@ void OnDoubleClick(RulerState* s, int kind) {
 void OnContextMenu(HWND window, RulerState* s, int kind, LPARAM lParam) {
   POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
   if (lParam == -1) ::GetCursorPos(&at);
-  HMENU menu = ::LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(RULER_MENU));
+  const UINT id = s->menuVariant ? RULER_MENU_VARIANT : RULER_MENU;
+  HMENU menu = ::LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(id));
   HMENU popup = menu ? ::GetSubMenu(menu, 0) : 0;
   const BOOL shown = popup && ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
   if (menu) ::DestroyMenu(menu);
@@ -198,7 +199,6 @@ LRESULT RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: OnButtonDown(s, kind); return 0;
     case WM_LBUTTONUP: OnButtonUp(window, s, lParam); return 0;
     case WM_LBUTTONDBLCLK: OnDoubleClick(s, kind); return 0;
-    case WM_RBUTTONUP: return 0;
     case WM_CONTEXTMENU: OnContextMenu(window, s, kind, lParam); return 0;
     case WM_COMMAND: OnCommand(s, kind, LOWORD(wParam)); return 0;
     case WM_SYSCOLORCHANGE: UiRefreshBrushes(); return 0;

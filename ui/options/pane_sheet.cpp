@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t FIELD_STYLE = VF_RES_PARAM;  // the fields' double is the resolution
 constexpr double FIELD_STEP = 0.1;
 constexpr int SUBDIVISION_CHOICES[] = {6, 8, 10};
+constexpr uintptr_t PANE_UNIT_LIST = 1;  // the lengths with pixels
 
 }  // namespace
 
@@ -44,7 +45,8 @@ void CSettingsPage21707::FillSubdivisions(bool shown) {
   }
   CString suffix;
   suffix.LoadString(PANE_STR_SUBDIVISIONS);
-  const int wanted = m_subdivisions ? m_subdivisions : RulerSubdivisionsForUnit(m_unitX);
+  m_shownDefault = RulerSubdivisionsForUnit(m_unitX);
+  const int wanted = m_subdivisions ? m_subdivisions : m_shownDefault;
   for (int i = 0; i < 3; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%d%s", SUBDIVISION_CHOICES[i], (const char*)suffix);
@@ -64,7 +66,7 @@ BOOL CSettingsPage21707::OnInitDialog() {
   const double ratio = resolutions || !sheet ? m_scale : sheet->GetRatio();
   const double factorX = resolutions ? sheet->m_xResolution : ratio;
   const double factorY = resolutions ? sheet->m_yResolution : ratio;
-  const int* units = UnitGetList(1);
+  const int* units = sheet ? sheet->GetUnitList() : UnitGetList(PANE_UNIT_LIST);
   VfAttach(page, ID_X, FIELD_STYLE, ID_X_LABEL, 0, ID_X_UNITS, nullptr);
   VfSetLimits(page, ID_X, m_minX, m_maxX, m_originX, units, m_unitX, factorX, FIELD_STEP,
               VF_INTERNAL);
@@ -102,8 +104,11 @@ void CSettingsPage21707::OnOK() {
   m_unchanged = 0;
   const LRESULT chosen = SendDlgItemMessageA(page, ID_SUBDIVISIONS, CB_GETCURSEL, 0, 0);
   if (chosen >= 0 && chosen < 3) {
+    // The default shown for the unit the page opened with, left alone, stays the default of
+    // whatever unit the page closes with.
     const int number = SUBDIVISION_CHOICES[chosen];
-    m_subdivisions = number == RulerSubdivisionsForUnit(m_unitX) ? 0 : number;
+    const bool leftAtDefault = m_subdivisions == 0 && number == m_shownDefault;
+    m_subdivisions = leftAtDefault || number == RulerSubdivisionsForUnit(m_unitX) ? 0 : number;
   }
   m_fractions = (int32_t)IsDlgButtonChecked(page, ID_FRACTIONS);
   m_scaleInUse = (int32_t)IsDlgButtonChecked(page, ID_SCALE_IN_USE);
@@ -113,7 +118,8 @@ CPaneSheet::CPaneSheet(LPCSTR caption, uint32_t flags, CWnd* parent, int startPa
     : CHelpSheet(caption, 0, nullptr, 0, 0, parent, startPage),
       m_flags(0),
       m_showScaleButton(true),
-      m_showSubdivisions(true) {
+      m_showSubdivisions(true),
+      m_unitList(UnitGetList(PANE_UNIT_LIST)) {
   AddPagesByFlags(flags);
 }
 

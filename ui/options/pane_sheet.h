@@ -4,6 +4,7 @@
 // or not that page is in the sheet and whether or not its window exists. The page moves its
 // settings into its controls when they are made and back when it applies. GUI thread only.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "ui/controls/help_sheet.h"
@@ -54,6 +55,7 @@ class CSettingsPage21707 : public CHelpPage {
   int32_t m_fractions = 2;
   int32_t m_scaleInUse = 1;
   int32_t m_subdivisions = 0;  // 0: the default of the horizontal unit
+  int32_t m_shownDefault = 0;  // the default the list showed for the opening unit
 
  protected:
   void FillSubdivisions(bool shown);
@@ -76,6 +78,29 @@ class CPaneSheet : public CHelpSheet {
   virtual void SetChoice2082(int32_t number);
   virtual int32_t GetChoice2082();
 
+  // The ruler page's units, its origin (whole internal length units, rounded), its unchanged
+  // flag (cleared when the page saves its values) and the units its selectors offer (-1 ends
+  // it).
+  void SetUnits(int32_t x, int32_t y) {
+    m_rulerPage.m_unitX = x;
+    m_rulerPage.m_unitY = y;
+  }
+  void GetUnits(int32_t* x, int32_t* y) const {
+    *x = m_rulerPage.m_unitX;
+    *y = m_rulerPage.m_unitY;
+  }
+  void SetOrigin(int32_t x, int32_t y) {
+    m_rulerPage.m_originX = x;
+    m_rulerPage.m_originY = y;
+  }
+  void GetOrigin(int32_t* x, int32_t* y) const {
+    *x = int32_t(std::lround(m_rulerPage.m_originX));
+    *y = int32_t(std::lround(m_rulerPage.m_originY));
+  }
+  void SetUnchanged(int32_t value) { m_rulerPage.m_unchanged = value; }
+  int32_t GetUnchanged() const { return m_rulerPage.m_unchanged; }
+  void SetUnitList(const int* list) { m_unitList = list; }
+  const int* GetUnitList() const { return m_unitList; }
   void SetResolutions(int32_t x, int32_t y) {
     m_xResolution = x;
     m_yResolution = y;
@@ -90,6 +115,7 @@ class CPaneSheet : public CHelpSheet {
   bool m_showSubdivisions;
   CSettingsPage21707 m_rulerPage;
   int32_t m_xResolution = 0, m_yResolution = 0;
+  const int* m_unitList;
 
  protected:
   void AddPagesByFlags(uint32_t flags);

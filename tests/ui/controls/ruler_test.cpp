@@ -1,7 +1,7 @@
 // The ruler control: the nice major steps, the subdivisions of the units, the label texts on
 // both sides of the origin, the record's defaults and floors, the short column copies, the
-// rulers sized and held inside their reference window, and the press, drag and double-click
-// notifications with the 3-pixel threshold.
+// rulers sized and held inside their reference window, the press, drag and double-click
+// notifications with the 3-pixel threshold, and the context menus' commands.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -366,9 +366,48 @@ TEST_F(RulerWindows, ShiftPressesMoveAndDoubleClicksNotify) {
     EXPECT_EQ(g_heard[0].code, c.code);
     EXPECT_EQ(g_heard[0].value, c.value);
   }
-  // Without a menu in the resource module the host is told so.
+}
+
+// A right click on a ruler opens its context menu, whose commands come back as notifications
+// with the window kind; the variant menu has no guide item; without a menu the host is told.
+TEST_F(RulerWindows, ARightClickOffersTheContextMenusCommands) {
+  struct Case {
+    HWND RulerState::*window;
+    int variant;
+    std::vector<UINT> keys;
+    int code, value;
+  };
+  const Case cases[] = {
+      {&RulerState::horzWnd, 0, {VK_DOWN, VK_RETURN}, RULER_N_MENU_3, RULER_HORZ},
+      {&RulerState::vertWnd, 0, {VK_DOWN, VK_DOWN, VK_RETURN}, RULER_N_MENU_1, RULER_VERT},
+      {&RulerState::cornerWnd, 0, {VK_UP, VK_RETURN}, RULER_N_MENU_2, RULER_CORNER},
+      // The variant's second item is its help.
+      {&RulerState::vertWnd, 1, {VK_DOWN, VK_DOWN, VK_RETURN}, RULER_N_MENU_2, RULER_VERT},
+  };
+  for (const Case& c : cases) {
+    g_heard.clear();
+    RulerSetMenuVariant(state_, c.variant);
+    const HWND window = state_->*c.window;
+    // The menu that the button's release opens reads the keys waiting in the queue.
+    for (UINT vk : c.keys) PostMessageA(window, WM_KEYDOWN, vk, 1);
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    Pump();
+    ASSERT_EQ(g_heard.size(), 1u) << c.code;
+    EXPECT_EQ(g_heard[0].code, c.code);
+    EXPECT_EQ(g_heard[0].value, c.value);
+  }
+  // Escape chooses nothing.
   g_heard.clear();
+  RulerSetMenuVariant(state_, 0);
+  PostMessageA(state_->horzWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+  SendMessageA(state_->horzWnd, WM_CONTEXTMENU, (WPARAM)state_->horzWnd, MAKELPARAM(60, 60));
+  Pump();
+  EXPECT_TRUE(g_heard.empty());
+  // A resource module without the menus: the host hears that none could be shown.
+  const HINSTANCE resources = AfxGetResourceHandle();
+  AfxSetResourceHandle(0);
   SendMessageA(state_->vertWnd, WM_CONTEXTMENU, (WPARAM)state_->vertWnd, MAKELPARAM(60, 60));
+  AfxSetResourceHandle(resources);
   ASSERT_EQ(g_heard.size(), 1u);
   EXPECT_EQ(g_heard[0].code, RULER_N_NO_MENU);
   EXPECT_EQ(g_heard[0].value, 2);

@@ -193,6 +193,14 @@ TEST_F(PaneSheet, OkHandsTheControlsBackToThePage) {
   SendDlgItemMessageA(RulerPage(), Page::ID_SUBDIVISIONS, CB_SETCURSEL, 1, 0);  // 8
   SendMessageA(again.m_hWnd, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(again.GetChoice2082(), 0);
+
+  // The inch's default shown and left alone stays no choice when the unit became another.
+  CountingSheet& other = Sheet(0);
+  ASSERT_TRUE(other.Create());
+  VfSetUnitRes(RulerPage(), Page::ID_X, UNIT_CENTIMETRE, 1.0);
+  SendMessageA(other.m_hWnd, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(other.m_rulerPage.m_unitX, UNIT_CENTIMETRE);
+  EXPECT_EQ(other.GetChoice2082(), 0);
 }
 
 TEST_F(PaneSheet, ModalRunsEndWithTheButtonPressed) {

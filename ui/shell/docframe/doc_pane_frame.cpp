@@ -16,6 +16,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "ui/shell/docframe/doc_panes.h"
+#include "ui/shell/docframe/doc_ruler_host.h"
 #include "ui/controls/page_navigator.h"
 #include "ui/shell/docframe/ruler_host.h"
 #include "ui/shell/docframe/ruler_panes.h"
@@ -107,7 +108,7 @@ BOOL CDocPaneFrame::CreateInFrame(CFrameWnd* parent, CCreateContext* context) {
   return made;
 }
 
-CRulerHost* CDocPaneFrame::MakeRulerHost() { return new CRulerHost; }
+CRulerHost* CDocPaneFrame::MakeRulerHost() { return new CDocRulerHost(this); }
 
 int CDocPaneFrame::AddGuideAtPoint(POINT point, int kind) {
   auto* view = dynamic_cast<CImageView*>(GetView());

@@ -4,8 +4,8 @@
 // navigator gets the document's panes (the tabs follow the current frame, the counter asks for
 // a frame) and starts hidden; the view shows it while the document has a frame sequence. Its
 // rulers start hidden too: a line dragged out of one asks the guide hook for a guide, a drop
-// from their corner moves the view's ruler origin. Owned by the child frame; its window goes
-// with the frame's.
+// from their corner moves the view's ruler origin, and their double clicks and context menu
+// reach the document's ruler host. Owned by the child frame; its window goes with the frame's.
 #pragma once
 #include "ui/shell/docframe/pane_frame.h"
 

@@ -2,14 +2,27 @@
 // the frame fitted round them, docked at the frame's edges with the bars after them, fed by the
 // view's zoom, resolution, unit and origin, and driven by the pointer: a drag out of the corner
 // moves the origin, a Shift drag floats the rulers over the view and a Shift double click docks
-// them again; notifications of another id are not theirs.
+// them again; notifications of another id are not theirs. A double click on a ruler, and the
+// rulers' context menu, run the ruler setup, whose sheet shows the document's units, the view's
+// origin and the rulers' labels and takes them back on OK only; the menu also offers the guide
+// dialog and the rulers' help.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "document/docclass/image_document.h"
 #include "document/markers.h"
 #include "foundation/units.h"
+#include "platform/comctl/property_sheet.h"
+#include "platform/controls/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "raster/view_map.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "ui/controls/value_field_api.h"
+#include "ui/options/pane_sheet.h"
+#include "ui/shell/docframe/doc_ruler_host.h"
 #include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/docframe/ruler_host.h"
 
@@ -222,6 +235,133 @@ TEST_F(RulerPanes, NotificationsOfAnotherIdAreNotTheHosts) {
   Button(BB_LEFT, false);
   EXPECT_EQ(state_->dragState, 1);
   EXPECT_EQ(::GetCapture(), 0u);
+}
+
+using Page = CSettingsPage21707;
+
+HWND CurrentPage(HWND sheet) { return (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0); }
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_help;
+BOOL NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+  g_help.emplace_back(command, data);
+  return TRUE;
+}
+
+class RulerSetup : public RulerPanes {
+ protected:
+  void SetUp() override {
+    RulerPanes::SetUp();
+    // The sheets take their steps on the real clock.
+    HeadlessClockStop();
+    Open(96, 64, kGrey);
+    ShowRulers();
+    doc_ = view_->GetImageDocument();
+    doc_->SetUnitX(UNIT_INCH);
+    doc_->SetUnitY(UNIT_INCH);
+    view_->m_rulerOrigin = {24, 48};  // a quarter and a half inch at 96 dots to the inch
+    pane_->SetRulerLabelStyle(1);
+    pane_->SetRulerSubdivisions(10);
+    view_->UpdateRulers();
+  }
+  // A double click on the horizontal ruler, with the steps run in the sheet it opens.
+  void DoubleClickRuler(std::vector<KeyStep> steps) {
+    Steps(std::move(steps));
+    MoveOn(state_->horzWnd, 40, 5);
+    for (int i = 0; i < 2; ++i) {
+      Button(BB_LEFT, true);
+      Button(BB_LEFT, false);
+    }
+  }
+  // The context menu of a ruler opened by the right button's release, its item chosen with
+  // the arrow keys, and the steps run in what the item opens.
+  void ChooseFromMenu(HWND ruler, int downs, std::vector<KeyStep> steps) {
+    Steps(std::move(steps));
+    for (int i = 0; i < downs; ++i) PostMessageA(ruler, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageA(ruler, WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageA(ruler, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    Pump();
+  }
+  static KeyStep Check(std::function<void(HWND page)> check) {
+    return [check](HWND sheet) { check(CurrentPage(sheet)); };
+  }
+  static KeyStep Button(int id) {
+    return [id](HWND sheet) { SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  }
+  using RulerPanes::Button;
+  // The settings the setup edits, as the document, the view and the rulers hold them.
+  struct Settings {
+    int unitX, unitY, rulerUnitX, rulerUnitY;
+    POINT origin;
+    int labelStyle, subdivisions;
+    bool operator==(const Settings& o) const {
+      return unitX == o.unitX && unitY == o.unitY && rulerUnitX == o.rulerUnitX &&
+             rulerUnitY == o.rulerUnitY && origin.x == o.origin.x && origin.y == o.origin.y &&
+             labelStyle == o.labelStyle && subdivisions == o.subdivisions;
+    }
+  };
+  Settings Now() const {
+    return {doc_->GetUnitX(),  doc_->GetUnitY(),           state_->unitH,
+            state_->unitV,     view_->m_rulerOrigin,       pane_->GetRulerLabelStyle(),
+            pane_->GetRulerSubdivisions()};
+  }
+
+  CImageDocument* doc_ = nullptr;
+};
+
+TEST_F(RulerSetup, ADoubleClickShowsTheSettingsAndOkWritesThemBack) {
+  std::string caption;
+  DoubleClickRuler(
+      {WaitFor("Ruler Setup"), NoteCaption(&caption), Check([](HWND page) {
+         EXPECT_EQ(VfGetUnit(page, Page::ID_X), UNIT_INCH);
+         EXPECT_DOUBLE_EQ(VfGetValue(page, Page::ID_X, VF_INTERNAL), 63500);
+         EXPECT_DOUBLE_EQ(VfGetValue(page, Page::ID_Y, VF_INTERNAL), 127000);
+         EXPECT_EQ(IsDlgButtonChecked(page, Page::ID_FRACTIONS), 1u);
+         EXPECT_EQ(IsDlgButtonChecked(page, Page::ID_SCALE_IN_USE), 1u) << "one unit";
+         EXPECT_EQ(SendDlgItemMessageA(page, Page::ID_SUBDIVISIONS, CB_GETCURSEL, 0, 0), 2);
+         // Centimetres, the origin half an inch across, decimals, six subdivisions.
+         VfSetUnitRes(page, Page::ID_X, UNIT_CENTIMETRE, 3779528);
+         VfSetValue(page, Page::ID_X, 127000, VF_INTERNAL);
+         CheckDlgButton(page, Page::ID_FRACTIONS, 0);
+         SendDlgItemMessageA(page, Page::ID_SUBDIVISIONS, CB_SETCURSEL, 0, 0);
+       }),
+       Button(IDOK)});
+  EXPECT_EQ(caption, "Ruler Setup");
+  // The same-unit box gives the vertical axis the horizontal unit; the rulers follow.
+  const Settings expected = {UNIT_CENTIMETRE, UNIT_CENTIMETRE, UNIT_CENTIMETRE, UNIT_CENTIMETRE,
+                             {48, 48}, 0, 6};
+  EXPECT_EQ(Now(), expected);
+  POINT device, image = {48, 64 - 1 - 48};
+  CtxImageToDevice(&device, view_->m_ctx, &image);
+  EXPECT_DOUBLE_EQ(state_->originX, device.x);
+}
+
+TEST_F(RulerSetup, TheMenusRulerSetupCancelledChangesNothing) {
+  const Settings before = Now();
+  bool shown = false;
+  ChooseFromMenu(state_->vertWnd, 1,
+                 {WaitFor("Ruler Setup"), Check([&shown](HWND page) {
+                    shown = true;
+                    VfSetUnitRes(page, Page::ID_X, UNIT_PIXEL, 3779528);
+                    VfSetValue(page, Page::ID_X, 0, VF_INTERNAL);
+                    CheckDlgButton(page, Page::ID_FRACTIONS, 0);
+                  }),
+                  Button(IDCANCEL)});
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(RulerSetup, TheMenuOffersTheGuideDialogAndHelp) {
+  std::string caption;
+  ChooseFromMenu(state_->horzWnd, 2, {WaitFor("Guide Lines"), NoteCaption(&caption),
+                                      Press(VK_ESCAPE)});
+  EXPECT_EQ(caption, "Guide Lines");
+  const AppHelpProc before = g_appHelp;
+  g_appHelp = NoteHelp;
+  g_help.clear();
+  ChooseFromMenu(state_->cornerWnd, 3, {});
+  g_appHelp = before;
+  const std::vector<std::pair<UINT, ULONG_PTR>> expected = {{8, RULER_HELP_TOPIC}};
+  EXPECT_EQ(g_help, expected);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// The ruler setup of a document window: a sheet pane whose sheet shows the document's units, the
+// view's ruler origin and the rulers' label style and subdivisions, and on OK writes them back
+// and lets the rulers follow. The settings are not undoable. GUI thread only.
+#pragma once
+#include "ui/shell/docframe/sheet_pane.h"
+
+class CImageDocument;
+class CImageView;
+
+class CGuidePane : public CSheetPane {
+  DECLARE_DYNAMIC(CGuidePane)
+ public:
+  CGuidePane(CImageDocument* document, CImageView* view);
+
+  // The document's units and resolutions, the view's ruler origin (a column and a row from the
+  // top, in internal length units) and, with rulers, their label style (the fractions box:
+  // 0 decimals, 1 fractions, 2 by subdivisions) and subdivisions; 0 without a record.
+  int Load() override;
+  // Back into the document, the view and its rulers; the same-unit box gives the vertical axis
+  // the horizontal unit. The rulers, the view and the panels are refreshed.
+  int Apply() override;
+
+  CImageDocument* document;  // not owned
+  CImageView* view;          // not owned
+};
+
+// Runs the ruler setup for the view's document; the pane's answer (0 without a document).
+int RunRulerSetup(CImageView* view);
