@@ -127,8 +127,8 @@ int CButtonPanel::TrackDropDown() {
     const bool quit = !GetMessageA(&msg, 0, 0, 0);
     if (quit || (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
         KeyWaitsBehind(msg)) {
+      UngetMessage(&msg);  // queued again before the close, as if never taken
       CloseDropDown();
-      UngetMessage(&msg);
       break;
     }
     // Whether the message's point lies on the grid's window; only mouse messages ask.
