@@ -231,8 +231,6 @@ void CCloneTool::FollowPointer() {
   if (m_sourceView) ::SetTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER, CLONE_MARKER_MS, nullptr);
 }
 
-int CCloneTool::OnContextMenu(HWND, LPARAM) { return 0; }
-
 int CCloneTool::OnAction(int code) {
   if (!m_useSourceView) return CEffectBrushTool::OnAction(code);
   switch (code) {

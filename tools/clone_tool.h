@@ -54,8 +54,6 @@ class CCloneTool : public CEffectBrushTool {
   // picked with the mouse as it is.
   void ReplayFromOffset(POINT offset) override;
   int OnAction(int code) override;
-  // No pop-up: the right press picks the source point again.
-  int OnContextMenu(HWND window, LPARAM point) override;
   void OnHover(int x, int y) override;
   // Prompt 454, or 455 while painting, with the current image point.
   void OnActionFeedback(int code) override;

@@ -52,6 +52,13 @@ void NoteTaken(ThreadQueue* q, const MSG& m) {
   q->lastTime = m.time;
 }
 
+// Keeps what a removal took for UngetMessage.
+void NoteRemoved(ThreadQueue* q, TakenFrom from, const QueuedMsg& m, size_t at) {
+  q->lastTaken = m;
+  q->lastTakenFrom = from;
+  q->lastTakenAt = at;
+}
+
 // Sleeps until the queue is woken or its next timer is due.
 void WaitForWork(UserGuard& lk, ThreadQueue* q, ULONGLONG now) {
   const DWORD ms = NextTimerWait(q, now);
@@ -113,7 +120,10 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
       const MSG& m = q->posted[i].msg;
       if (!RangeMatches(m.message, first, last) || !FilterCovers(filter, m.hwnd)) continue;
       *out = m;
-      if (remove) q->posted.erase(q->posted.begin() + (ptrdiff_t)i);
+      if (remove) {
+        NoteRemoved(q, TAKEN_POSTED, q->posted[i], i);
+        q->posted.erase(q->posted.begin() + (ptrdiff_t)i);
+      }
       found = true;
       break;
     }
@@ -126,7 +136,12 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
       out->message = WM_QUIT;
       out->wParam = (WPARAM)q->quitCode;
       out->time = GetTickCount();
-      if (remove) q->quit = false;
+      if (remove) {
+        q->quit = false;
+        QueuedMsg taken;
+        taken.msg = *out;
+        NoteRemoved(q, TAKEN_QUIT, taken, 0);
+      }
       return TRUE;
     }
 
@@ -145,19 +160,24 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
       const QueuedMsg m = q->input[i];
       if (!RangeMatches(m.msg.message, first, last) || !FilterCovers(filter, m.msg.hwnd))
         continue;
-      // The thread's hooks see input as it is taken, and may drop it.
+      // The thread's hooks see input as it is taken, and may drop it; input taken before and
+      // put back was seen then.
       if (remove) {
-        if (m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST)
-          TRACE("user took key 0x%04x 0x%02x #%llu for %s%s", m.msg.message,
-                (unsigned)m.msg.wParam & 0xFF, (unsigned long long)m.arrival,
-                TraceName(WindowGet(m.msg.hwnd)).c_str(), sinceGet ? " (arrived since get)" : "");
-        TookKeyMessage(q, m);
         q->input.erase(q->input.begin() + (ptrdiff_t)i);
-        if (CallInputHooks(lk, q, m.msg, HC_ACTION)) {
-          TRACE("user hook dropped 0x%04x #%llu", m.msg.message, (unsigned long long)m.arrival);
-          changed = true;
-          break;
+        if (!m.returned) {
+          if (m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST)
+            TRACE("user took key 0x%04x 0x%02x #%llu for %s%s", m.msg.message,
+                  (unsigned)m.msg.wParam & 0xFF, (unsigned long long)m.arrival,
+                  TraceName(WindowGet(m.msg.hwnd)).c_str(),
+                  sinceGet ? " (arrived since get)" : "");
+          TookKeyMessage(q, m);
+          if (CallInputHooks(lk, q, m.msg, HC_ACTION)) {
+            TRACE("user hook dropped 0x%04x #%llu", m.msg.message, (unsigned long long)m.arrival);
+            changed = true;
+            break;
+          }
         }
+        NoteRemoved(q, TAKEN_INPUT, m, i);
       } else {
         CallInputHooks(lk, q, m.msg, HC_NOREMOVE);
       }
@@ -175,6 +195,7 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
         out->message = WM_PAINT;
         out->time = GetTickCount();
         out->pt = UserStateGet().pointer;
+        if (remove) q->lastTakenFrom = TAKEN_NONE;
         return TRUE;
       }
     }
@@ -197,7 +218,10 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
         out->lParam = (LPARAM)t->proc;
         out->time = (DWORD)now;
         out->pt = UserStateGet().pointer;
-        if (remove) t->due = now + t->interval;
+        if (remove) {
+          t->due = now + t->interval;
+          q->lastTakenFrom = TAKEN_NONE;
+        }
         NoteTaken(q, *out);
         return TRUE;
       }
@@ -293,6 +317,32 @@ BOOL WaitMessage() {
   UserGuard lk = UserLock();
   MSG m;
   return Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, true);
+}
+
+BOOL UngetMessage(const MSG* msg) {
+  if (msg == nullptr) return FALSE;
+  UserGuard lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  const MSG& t = q->lastTaken.msg;
+  if (q->lastTakenFrom == TAKEN_NONE || t.hwnd != msg->hwnd || t.message != msg->message ||
+      t.wParam != msg->wParam || t.lParam != msg->lParam || t.time != msg->time)
+    return FALSE;
+  QueuedMsg m = q->lastTaken;
+  m.returned = true;
+  // Back at its place: what came since was queued behind it.
+  auto putBack = [&](std::deque<QueuedMsg>& queue) {
+    queue.insert(queue.begin() + (ptrdiff_t)std::min(q->lastTakenAt, queue.size()), m);
+  };
+  switch (q->lastTakenFrom) {
+    case TAKEN_POSTED: putBack(q->posted); break;
+    case TAKEN_INPUT: putBack(q->input); break;
+    default:
+      q->quit = true;
+      q->quitCode = (int)msg->wParam;
+      break;
+  }
+  q->lastTakenFrom = TAKEN_NONE;
+  return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

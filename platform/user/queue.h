@@ -32,6 +32,11 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last);
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove);
 // Waits until a message arrives for the thread.
 BOOL WaitMessage();
+// Puts `msg`, the message the thread's last GetMessage (or PeekMessage with PM_REMOVE) took,
+// back at the head of the queue it came from, so that the next get takes it first; its input
+// hooks, which saw it, do not see it again. FALSE for any other message, and for paint and
+// timer messages, which are made again while they are due.
+BOOL UngetMessage(const MSG* msg);
 // Posts the characters of a key message (WM_CHAR, or WM_SYSCHAR with Alt); TRUE for a key.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the window procedure of the message's window (a timer's procedure for a WM_TIMER

@@ -130,7 +130,11 @@ struct QueuedMsg {
   bool captured = false;  // mouse input routed to the capture window
   char text[8] = {};      // keys: the character the display gave
   uint64_t arrival = 0;   // input: its place among the queue's input, from 1
+  bool returned = false;  // taken once and put back: its taking is not done again
 };
+
+// Where the message a thread last took came from, for putting it back.
+enum TakenFrom { TAKEN_NONE, TAKEN_POSTED, TAKEN_INPUT, TAKEN_QUIT };
 
 // A message sent from another thread; the sender waits until `done`.
 struct SentMsg {
@@ -171,6 +175,11 @@ struct ThreadQueue {
   DWORD lastPos = 0;
   DWORD lastTime = 0;
   int serving = 0;  // depth of messages from other threads being handled
+  // The message last taken, its queue and its place there; TAKEN_NONE after a paint or timer
+  // message.
+  QueuedMsg lastTaken;
+  TakenFrom lastTakenFrom = TAKEN_NONE;
+  size_t lastTakenAt = 0;
   // The last press, for double clicks.
   HWND clickWindow = 0;
   UINT clickMessage = 0;

@@ -108,26 +108,27 @@ void CButtonPanel::SelectAndShow(int i) {
 
 namespace {
 
-// Whether a key message waits, given the first waiting message `first`. Paint and timer
-// messages come only when no posted or input message waits, so no key waits behind them.
-bool KeyWaits(const MSG& first) {
-  if (first.message >= WM_KEYFIRST && first.message <= WM_KEYLAST) return true;
-  if (first.message == WM_PAINT || first.message == WM_TIMER) return false;
+// Whether a key message waits behind `taken`. Paint and timer messages are made only when no
+// posted or input message waits, so no key waits behind them.
+bool KeyWaitsBehind(const MSG& taken) {
+  if (taken.message == WM_PAINT || taken.message == WM_TIMER) return false;
   MSG key;
   return PeekMessageA(&key, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) != 0;
 }
 
 }  // namespace
 
-// The loop waits for the next message whenever the queue is empty, as the thread's own loop
-// waits: an open drop-down costs no processor time.
+// The loop takes each message with the thread's own blocking get, so an open drop-down costs
+// what an idle thread costs. A key, what waits ahead of one, and the end of the program close
+// the drop-down and go back to the queue for the thread's loop.
 int CButtonPanel::TrackDropDown() {
   while (m_dropDown) {
     MSG msg;
-    WaitMessage();  // at once while a message waits
-    if (!PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) continue;
-    if (KeyWaits(msg)) {
-      CloseDropDown();  // the key stays queued for the focus
+    const bool quit = !GetMessageA(&msg, 0, 0, 0);
+    if (quit || (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+        KeyWaitsBehind(msg)) {
+      UngetMessage(&msg);  // queued again before the close, as if never taken
+      CloseDropDown();
       break;
     }
     // Whether the message's point lies on the grid's window; only mouse messages ask.
@@ -137,38 +138,24 @@ int CButtonPanel::TrackDropDown() {
       return PtInRect(&drop, msg.pt) != 0;
     };
     const bool onExpand = msg.hwnd == m_expand->m_hWnd;
-    auto take = [&msg] { PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); };
-    auto dispatch = [&] {
-      take();
-      DispatchMessageA(&msg);
-    };
     // A press beside the grid closes it; the press still reaches its window.
     auto pressOutside = [&] {
       if (!inside()) CloseDropDown();
-      dispatch();
+      DispatchMessageA(&msg);
     };
     switch (msg.message) {
-      case WM_QUIT: CloseDropDown(); break;  // stays queued for the thread's loop
-      case WM_MOUSEMOVE: {
-        const bool onGrid = inside();
-        take();
-        if (onGrid) DispatchMessageA(&msg);
+      case WM_MOUSEMOVE:
+        if (inside()) DispatchMessageA(&msg);
         break;
-      }
       case WM_LBUTTONDOWN:
-        if (onExpand) {
-          take();
-          CloseDropDown();
-        } else {
-          pressOutside();
-        }
+        if (onExpand) CloseDropDown();
+        else pressOutside();
         break;
       case WM_NCLBUTTONDOWN:
       case WM_NCRBUTTONDOWN:
       case WM_RBUTTONDOWN: pressOutside(); break;
       case WM_LBUTTONUP: {
         if (onExpand) {
-          take();
           CloseDropDown();
           break;
         }
@@ -180,7 +167,7 @@ int CButtonPanel::TrackDropDown() {
         GetGridRect(m_dropDown, &grid);
         m_dropDown->ClientToScreen(&grid);
         if (!PtInRect(&grid, msg.pt)) {
-          dispatch();
+          DispatchMessageA(&msg);
           break;
         }
         POINT p = msg.pt;
@@ -191,7 +178,6 @@ int CButtonPanel::TrackDropDown() {
           m_first = std::max(0, std::min(m_count - m_rows * m_cols, b));
           Notify(SPN_CLICKED, MAKELPARAM((WORD)b, 1));
         }
-        take();
         CloseDropDown();
         break;
       }
@@ -209,11 +195,10 @@ int CButtonPanel::TrackDropDown() {
           m_pinnedClicked = 0;
           Notify(SPN_CLICKED, MAKELPARAM((WORD)m_pressedItem, 0));
         }
-        take();
         CloseDropDown();
         break;
       }
-      default: dispatch(); break;
+      default: DispatchMessageA(&msg); break;
     }
   }
   return 0;

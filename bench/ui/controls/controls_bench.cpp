@@ -2,8 +2,10 @@
 // thread idle in its message loop for the same 2 s, in paired rounds whose order turns every
 // round. Each round prints the processor time of the process and of the thread from the start
 // of the wait until the timer that ends it rings; the counters are the medians (open_cpu_s,
-// idle_cpu_s for the process, open_thread_s, idle_thread_s for the thread). The grid's loop
-// waits for the next message as the idle loop does, so the open grid costs what idling costs.
+// idle_cpu_s for the process, open_thread_s, idle_thread_s for the thread), with the median,
+// the least and the spread of the process's open - idle of a round in microseconds
+// (diff_median_us, diff_min_us, diff_spread_us). The grid's loop takes each message with the
+// one blocking get of the idle loop, so the open grid costs what idling costs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -29,7 +31,7 @@
 namespace {
 
 constexpr UINT OPEN_MS = 2000;
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 20;
 
 class BenchApp : public CWinApp {
  public:
@@ -156,7 +158,7 @@ void BM_DropDownOpenBesideIdle2s(benchmark::State& state) {
     state.SkipWithError("no panel");
     return;
   }
-  std::vector<double> openProcess, idleProcess, openThread, idleThread;
+  std::vector<double> openProcess, idleProcess, openThread, idleThread, diffs;
   int round = 0;
   for (auto _ : state) {
     Spent idle, open;
@@ -175,11 +177,18 @@ void BM_DropDownOpenBesideIdle2s(benchmark::State& state) {
     idleProcess.push_back(idle.process);
     openThread.push_back(open.thread);
     idleThread.push_back(idle.thread);
+    diffs.push_back((open.process - idle.process) * 1e6);
   }
   state.counters["open_cpu_s"] = Median(openProcess);
   state.counters["idle_cpu_s"] = Median(idleProcess);
   state.counters["open_thread_s"] = Median(openThread);
   state.counters["idle_thread_s"] = Median(idleThread);
+  if (!diffs.empty()) {
+    const auto [least, most] = std::minmax_element(diffs.begin(), diffs.end());
+    state.counters["diff_median_us"] = Median(diffs);
+    state.counters["diff_min_us"] = *least;
+    state.counters["diff_spread_us"] = *most - *least;
+  }
 }
 BENCHMARK(BM_DropDownOpenBesideIdle2s)
     ->Iterations(ROUNDS)

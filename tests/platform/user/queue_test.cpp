@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/threads.h"
+#include "platform/user/hooks.h"
 #include "platform/user/paint.h"
 #include "platform/user/timer.h"
 #include "tests/platform/user/user_fixture.h"
@@ -18,6 +19,16 @@ constexpr UINT WM_PONG = WM_USER + 11;
 HWND MakeWindow(WindowScope* scope, LPCSTR cls = "Queue") {
   RegisterLoggingClass(cls);
   return scope->Add(CreateWindowExA(0, cls, "", WS_POPUP, 0, 0, 20, 20, 0, 0, 0, nullptr));
+}
+
+// A shown window with the keyboard focus, for input.
+HWND MakeFocusedWindow(WindowScope* scope, LPCSTR cls) {
+  RegisterLoggingClass(cls);
+  const HWND w = scope->Add(
+      CreateWindowExA(0, cls, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr));
+  SetFocus(w);
+  PumpIdle();
+  return w;
 }
 
 TEST(UserSend, NestedSendFromCommandReturnsInOrder) {
@@ -154,11 +165,7 @@ TEST(UserQueue, InputSinceGetLeavesWhatWaitedBefore) {
   MessageLog log;
   LogScope logScope(&log);
   WindowScope scope;
-  RegisterLoggingClass("Typed");
-  const HWND w = scope.Add(
-      CreateWindowExA(0, "Typed", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr));
-  SetFocus(w);
-  PumpIdle();
+  const HWND w = MakeFocusedWindow(&scope, "Typed");
   HeadlessPress('A');
   PostMessageA(w, WM_PING, 0, 0);
   MSG msg;
@@ -184,6 +191,60 @@ TEST(UserQueue, InputSinceGetLeavesWhatWaitedBefore) {
   while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_MOUSELAST) left.push_back({msg.message, msg.wParam});
   EXPECT_EQ(left, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}}));
+}
+
+// A loop that took a message it must leave to the thread's loop puts it back: the next get
+// takes it at the place it had, and the keyboard hook, which saw it taken, does not see it again.
+int g_keyHookCalls = 0;
+LRESULT CountingKeyHook(int code, WPARAM, LPARAM) {
+  if (code == HC_ACTION) ++g_keyHookCalls;
+  return 0;
+}
+
+TEST(UserQueue, AnUngotMessageIsTakenNextAtItsPlace) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  const HWND w = MakeFocusedWindow(&scope, "Ungot");
+  const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, CountingKeyHook, 0, GetCurrentThreadId());
+  g_keyHookCalls = 0;
+  HeadlessPress('A');
+  PostMessageA(w, WM_PING, 1, 0);
+  PostMessageA(w, WM_PING, 2, 0);
+  std::vector<std::pair<UINT, WPARAM>> taken;
+  MSG msg;
+  bool putBack = false;
+  while (GetMessageA(&msg, 0, 0, 0)) {
+    taken.push_back({msg.message, msg.wParam});
+    if (msg.message == WM_KEYUP) break;
+    // Each message goes back the first time it is taken; a second time is refused.
+    putBack = !putBack;
+    if (putBack) {
+      EXPECT_TRUE(UngetMessage(&msg));
+      EXPECT_FALSE(UngetMessage(&msg));
+    }
+  }
+  EXPECT_EQ(taken, (std::vector<std::pair<UINT, WPARAM>>{{WM_PING, 1},
+                                                         {WM_PING, 1},
+                                                         {WM_PING, 2},
+                                                         {WM_PING, 2},
+                                                         {WM_KEYDOWN, 'A'},
+                                                         {WM_KEYDOWN, 'A'},
+                                                         {WM_KEYUP, 'A'}}));
+  EXPECT_EQ(g_keyHookCalls, 2) << "the key's down and up, each once";
+  UnhookWindowsHookEx(hook);
+
+  // The end of the program goes back as well; a paint, made again while due, does not.
+  PostQuitMessage(5);
+  ASSERT_FALSE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_TRUE(UngetMessage(&msg));
+  EXPECT_FALSE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.wParam, 5u);
+  InvalidateRect(w, nullptr, FALSE);
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  ASSERT_EQ(msg.message, (UINT)WM_PAINT);
+  EXPECT_FALSE(UngetMessage(&msg));
+  DispatchMessageA(&msg);
 }
 
 class UserTimers : public ::testing::Test {

@@ -240,15 +240,16 @@ TEST_F(MaskTools, ARightButtonDragAsksTheDropMenuHowToDrop) {
   EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 1);
 }
 
-// A right click in the image opens the tool's pop-up, whose Undo takes the selection back;
-// the tools that take the right button themselves open none.
+// A right click in the image opens the tool's pop-up, whose Undo takes the selection back; the
+// eyedropper, which takes the right button itself, opens none. The clone tool's right press
+// picks the source point, and its release opens the pop-up as well.
 TEST_F(MaskTools, ARightClickOpensTheToolsPopUpUnlessTheToolTakesTheButton) {
   struct Case {
     int tool;
     bool popUp;
   };
-  const Case cases[] = {{34502, true}, {TOOL_CROP, true}, {TOOL_EYEDROPPER, false},
-                        {TOOL_CLONE_FAMILY, false}};
+  const Case cases[] = {{34502, true}, {TOOL_CROP, true}, {TOOL_CLONE_FAMILY, true},
+                        {TOOL_EYEDROPPER, false}};
   for (const Case& c : cases) {
     Select(34502);
     Drag({10, 60}, {29, 79});
