@@ -371,8 +371,8 @@ LRESULT CMainFrame::OnActiveViewQuery(WPARAM, LPARAM out) {
   return 1;
 }
 
-// The palette's kind or entries changed: the colour panel's palettes and the palette bar show
-// them again (while the program is active in place, its in-place frame refreshes the bar).
+// The palette's kind or entries changed: the colour panel's palettes and, unless active in
+// place, the palette bar show them again.
 LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) {
   ColorPanelNotify(COLOR_PANEL_PALETTE);
   if (g_inPlaceFrameOwner == nullptr) PaletteBarRefresh();
