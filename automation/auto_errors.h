@@ -6,6 +6,7 @@
 
 inline constexpr int AUTO_ERROR_MEMORY = 1000;       // memory ran out (reported first)
 inline constexpr int AUTO_ERROR_NO_DOCUMENT = 1002;  // no document, view or tool where needed
+inline constexpr int AUTO_ERROR_NOT_AVAILABLE = 1003;  // the document does not offer the command
 inline constexpr int AUTO_ERROR_REFUSED = 1004;      // refused, cancelled, or a checked run failed
 inline constexpr int AUTO_ERROR_SEQUENCE = 1005;     // a continuing call without its begin call
 

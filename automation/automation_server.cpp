@@ -153,11 +153,14 @@ int32_t CAutomationServer::ScaledSize(int32_t size) const {
 
 void CAutomationServer::RunMethod(const AutoMethodRow& row, AutoArgs& args) {
   m_failedRuns = 0;
+  m_unofferedRuns = 0;
   const unsigned reports = ReportErrorCount();
   row.fn(*this, args);
-  // A run that failed with an error report; one that found nothing to do fails no call.
-  if (m_failedRunsRaise && m_failedRuns > 0 && ReportErrorCount() != reports)
-    AutoThrow(AUTO_ERROR_REFUSED);
+  // A run that failed with an error report, or whose command the image does not offer (an
+  // effect on a black-and-white image); one that found nothing to do fails no call.
+  if (!m_failedRunsRaise || m_failedRuns == 0) return;
+  if (ReportErrorCount() != reports) AutoThrow(AUTO_ERROR_REFUSED);
+  if (m_unofferedRuns > 0) AutoThrow(AUTO_ERROR_NOT_AVAILABLE);
 }
 
 CAutomationServer* AutoServerCreate() {

@@ -110,11 +110,16 @@ class CAutomationServer : public CAutoObjectBase {
   void SetExternal(int on) { m_external = on; }
   int IsExternal() const { return m_external; }
   // 1: a call whose command ran and failed with an error report raises 1004 once the method
-  // is done, so that a player that must not go on without the step learns of it; 0 (the
+  // is done, and one whose command the document does not offer (its menu item is greyed)
+  // raises 1003, so that a player that must not go on without the step learns of it; 0 (the
   // default): the run's result is the method's own affair.
   void SetFailedRunsRaise(int on) { m_failedRunsRaise = on; }
-  // Told by the methods' run protocol of each command whose run failed.
-  void NoteFailedRun() { ++m_failedRuns; }
+  // Told by the methods' run protocol of each command whose run failed, and whether the
+  // document offered the command.
+  void NoteFailedRun(bool offered) {
+    ++m_failedRuns;
+    if (!offered) ++m_unofferedRuns;
+  }
   void SetFrameRange(int first, int last) {
     m_firstFrame = first;
     m_lastFrame = last;
@@ -187,6 +192,7 @@ class CAutomationServer : public CAutoObjectBase {
   int m_committing = 1;
   int m_failedRunsRaise = 0;
   int m_failedRuns = 0;  // in the call being run
+  int m_unofferedRuns = 0;  // of them, those the document did not offer
   int m_sequence = 0;
   int m_toolId = 0;
   int m_savedMaskMode = 0;

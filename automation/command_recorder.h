@@ -14,7 +14,8 @@ class CArchive;
 struct ReplayPolicy {
   bool (*skips)(DISPID id);           // null: every call is played
   bool (*stopsOnFailure)(DISPID id);  // null: no failure ends the replay
-  // A program's own player: a call whose command failed with an error report fails (1004).
+  // A program's own player: a call whose command failed with an error report fails (1004),
+  // one whose command the document does not offer too (1003).
   bool failedRunsFail = false;
   // The player stands for an outside client (a script runtime): an open or a new image goes
   // into an image of its own, which the calls after it act on.

@@ -14,10 +14,11 @@ void AutoAskParameters(CCommand* command) {
 }
 
 int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags) {
+  const bool offered = command->IsEnabled();
   const int result = command->Run(flags < 0 ? server.GetRunFlags() : flags);
   if (result == 0) {
     delete command;
-    server.NoteFailedRun();
+    server.NoteFailedRun(offered);
   }
   return result;
 }

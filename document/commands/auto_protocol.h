@@ -30,7 +30,8 @@ void AutoTakeOrAsk(CAutomationServer& server, CCommand* command, int required, T
     AutoAskParameters(command);
 }
 // Runs the command with `flags` (the server's run flags unless given); one whose run ended with
-// 0 is deleted and the server told of it. The run's result.
+// 0 is deleted and the server told of it, and of whether the document offered it. The run's
+// result.
 int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags = -1);
 // The colour of arguments first .. first + 4 for the command (AutoColourArgument); a model the
 // method does not take deletes the command and raises 1004.

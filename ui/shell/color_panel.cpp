@@ -870,6 +870,25 @@ ColorPanelState* ColorPanelFromWindow(HWND panel) {
   return g_panel && panel && g_panel->panel == panel ? g_panel : nullptr;
 }
 
+int ColorPanelNotify(int code) {
+  const ColorPanelState* s = ColorPanelFromWindow(RollupGetWindow(g_rollupHost, PANEL_COLOUR));
+  if (!s) return 0;
+  switch (code) {
+    case COLOR_PANEL_SWATCHES: InvalidateRect(s->swatches, nullptr, FALSE); break;
+    case COLOR_PANEL_PALETTE:
+      // Only a picker in palette mode repaints for it.
+      SendMessageA(s->picker, PICKER_REPAINT, 0, 0);
+      SendMessageA(s->custom, PICKER_REPAINT, 0, 0);
+      break;
+    case COLOR_PANEL_DISPLAY:
+      InvalidateRect(s->pickerKind == PALETTE_KIND && s->model == CLR_RGB ? s->custom : s->picker,
+                     nullptr, FALSE);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
 INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     Init(window);

@@ -95,11 +95,6 @@ int SelectCurrentColor(int which, const ColorRec* colour) {
   return 1;
 }
 
-int ColorPanelNotify(int) {
-  if (!RollupGetWindow(g_rollupHost, PANEL_COLOUR)) return 0;
-  return 0;
-}
-
 void ClrToImageModel(ColorRec* out, int imageType, const ColorRec* in) {
   struct TypeModel {
     int type;

@@ -32,7 +32,9 @@
 #include "ui/shell/customize_opener.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/palette_kind.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
@@ -369,7 +371,13 @@ LRESULT CMainFrame::OnActiveViewQuery(WPARAM, LPARAM out) {
   return 1;
 }
 
-LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) { return 0; }
+// The palette's kind or entries changed: the colour panel's palettes and, unless active in
+// place, the palette bar show them again.
+LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) {
+  ColorPanelNotify(COLOR_PANEL_PALETTE);
+  if (g_inPlaceFrameOwner == nullptr) PaletteBarRefresh();
+  return 0;
+}
 
 LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM) {
   if (m_hWnd != g_hwndMain || g_startupBusy || g_colorContext == nullptr) return Default();
@@ -404,6 +412,7 @@ LRESULT CMainFrame::OnCorrectionChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCurrentColorsChanged(WPARAM, LPARAM) {
+  ColorPanelNotify(COLOR_PANEL_SWATCHES);
   StatusBarInvalidate(7);
   return 0;
 }

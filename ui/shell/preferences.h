@@ -64,7 +64,11 @@ void StoreCurrentColor(int which, const ColorRec* colour);
 void SetCurrentColor(int which, const ColorRec* colour);
 // SetCurrentColor, then the colour panel when it is open; 1.
 int SelectCurrentColor(int which, const ColorRec* colour);
-// Refreshes a part of the colour panel; 0 without an open panel.
+// What ColorPanelNotify refreshes: the swatches of the current colours, the pickers that show
+// a palette (the palette's kind or entries changed), the picker drawn through the display's
+// settings.
+enum : int { COLOR_PANEL_SWATCHES = 176, COLOR_PANEL_PALETTE = 177, COLOR_PANEL_DISPLAY = 230 };
+// Refreshes that part of the open colour panel; 0 (also without an open panel).
 int ColorPanelNotify(int code);
 
 // The colour in the model of an image type; other types leave `out` as it was.

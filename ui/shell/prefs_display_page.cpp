@@ -33,7 +33,6 @@ constexpr int PALETTE_DEPTH = 8;  // the screen palette matters only on an 8-bit
 constexpr UINT MSG_PALETTE_CHANGED = 783;
 constexpr int PANEL_CHANNELS = 12007, PANEL_12024 = 12024;
 constexpr UINT MSG_PANEL_1249 = 1249;
-constexpr int COLOR_PANEL_DISPLAY = 230;
 
 int DisplayDepth() {
   const DisplayContext* display = ShellDisplay();

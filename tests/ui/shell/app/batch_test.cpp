@@ -1,10 +1,14 @@
 // The batch in the started program: files that cannot be opened are skipped and reported, a
 // script that cannot be read stops it before any file, recorded saves are not played, a call
-// that would ask or whose command failed with a report fails its file, a file open with
-// changes is skipped and kept, targets keep the case of their folder and take the format's own
-// extension, a target too long for a path is refused, a script text writes what the same
-// recorded commands write; and a script played on the active document opens its files beside
-// it and stops at a file command that failed.
+// that would ask, whose command failed with a report or that the image does not offer (an
+// effect on a black-and-white file) fails its file, a file open with changes is skipped and
+// kept, targets keep the case of their folder and take the format's own extension, a target
+// too long for a path is refused, a script text writes what the same recorded commands write;
+// and a script played on the active document opens its files beside it and stops at a file
+// command that failed.
+#include <png.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "automation/auto_methods.h"
+#include "automation/dispatch_ids.h"
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
 #include "automation/recording_driver.h"
@@ -38,6 +43,27 @@ class CAskingCommand : public CCommand {
   using CCommand::CCommand;
   bool AskParameters() override { return true; }
 };
+
+// A two-level grey image (a checkerboard), which opens as black and white.
+std::string WriteBits(const std::filesystem::path& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return path.string();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, 16, 16, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < 16; ++y) {
+    png_byte row[2] = {png_byte(y & 1 ? 0xAA : 0x55), png_byte(y & 1 ? 0xAA : 0x55)};
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return path.string();
+}
 
 // A command whose run fails, with an error report (as one that runs out of memory) or without
 // one (as one that finds nothing to do).
@@ -127,6 +153,9 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
   const std::string asking = Script("ask.lrec", {{ASKING, {}}});
   const std::string failing = Script("fail.lrec", {{FAILING, {}}});
   const std::string idle = Script("idle.lrec", {{IDLE, {}}});
+  const std::string bits = WriteBits(folder_ / "bits.png");
+  const Call blurCall = {AUTO_ID_WINDOW_EFFECT_12151, {VarInt(2), VarInt(100)}};
+  const std::string blur = Script("blur.lrec", {blurCall}), blurText = Script("blur.lsc", {blurCall});
   const std::string damaged = (folder_ / "damaged.lrec").string();
   std::ofstream(damaged) << "not a script";
   const std::string missing = (folder_ / "missing.png").string();
@@ -139,7 +168,7 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     int code;
     std::vector<std::string> written;
     std::vector<std::string> absent;
-    const char* said;  // a text the batch said, or null
+    std::string said;  // a text the batch said, or empty
   };
   const std::string out = Folder("out"), upper = Folder("OUT"), tif = Folder("tif");
   const Case cases[] = {
@@ -147,21 +176,27 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        {checkpoint, "--out", out, "--", a, missing, b}, SHELL_EXIT_BATCH_FILES,
        {out + "/a.png", out + "/b.png"}, {out + "/missing.png"}, "missing.png: skipped"},
       {"a recorded save is not played", {saving, "--out", out, "--", a}, SHELL_EXIT_NORMAL,
-       {out + "/a.png"}, {victim}, nullptr},
+       {out + "/a.png"}, {victim}, ""},
       {"--format tif writes .tif", {checkpoint, "--out", tif, "--format", "tif", "--", a},
-       SHELL_EXIT_NORMAL, {tif + "/a.tif"}, {tif + "/a.png"}, nullptr},
+       SHELL_EXIT_NORMAL, {tif + "/a.tif"}, {tif + "/a.png"}, ""},
       {"a target too long for a path is refused", {checkpoint, "--out", longFolder, "--", a},
        SHELL_EXIT_BATCH_FILES, {}, {longFolder + "/a.png"}, "longer than a path"},
       {"a damaged script does nothing", {damaged, "--out", out, "--", b}, SHELL_EXIT_BATCH_SCRIPT,
        {}, {out + "/b.png"}, "does not begin with its Script line"},
       {"an upper-case folder keeps its case", {checkpoint, "--out", upper, "--", a},
-       SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, nullptr},
+       SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, ""},
       {"a call that would ask fails its file", {asking, "--out", out, "--", b},
        SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Asking"},
       {"a call whose command failed fails its file", {failing, "--out", out, "--", b},
        SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Failing"},
       {"a command with nothing to do fails nothing", {idle, "--out", out, "--", b},
-       SHELL_EXIT_NORMAL, {out + "/b.png"}, {}, nullptr},
+       SHELL_EXIT_NORMAL, {out + "/b.png"}, {}, ""},
+      {"an effect the image does not offer fails its file", {blur, "--out", out, "--", bits, a},
+       SHELL_EXIT_BATCH_FILES, {out + "/a.png"}, {out + "/bits.png"},
+       "bits.png: not saved: " + blur + ": The replay stopped at WindowEffect12151: The command "
+       "cannot run on this image."},
+      {"so does its script text", {blurText, "--out", out, "--", bits}, SHELL_EXIT_BATCH_FILES,
+       {}, {out + "/bits.png"}, "The replay stopped at WindowEffect12151"},
   };
   for (const Case& c : cases) {
     for (const std::string& dir : {out, upper, tif, longFolder})
@@ -171,7 +206,7 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     EXPECT_EQ(Run(c.words, &said), c.code) << c.what << "\n" << said;
     for (const std::string& file : c.written) EXPECT_TRUE(fs::exists(file)) << c.what << ": " << file;
     for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(file)) << c.what << ": " << file;
-    if (c.said) {
+    if (!c.said.empty()) {
       EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";

@@ -1,8 +1,8 @@
 // The colour panel over a document window: the current colours in its swatches and fields, a
 // typed value, a click in the picker and in a palette making the paint colour (the status bar's
 // swatch marked), the model switched with the colour kept, a colour chosen elsewhere reaching the
-// panel, the reset and swap parts of the swatches, the views of CMYK and RGB documents and the
-// height that follows the shown sections.
+// panel, the main frame's palette and colour news reaching it, the reset and swap parts of the
+// swatches, the views of CMYK and RGB documents and the height that follows the shown sections.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -33,6 +33,9 @@
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "ui/shell/color_panel.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/palette_bar.h"
+#include "ui/shell/palette_kind.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -311,6 +314,29 @@ TEST_F(ColorPanel, AColourChosenElsewhereReachesThePanel) {
   Pump();
   EXPECT_TRUE(SameRgb(state_->colours[0], grey));
   EXPECT_EQ(Field(105), 160) << "the fields keep showing the paint colour";
+}
+
+// What the colour engine and the documents tell the main frame: a changed palette repaints the
+// panel's palettes and the palette bar counts its cells again; changed current colours repaint
+// the swatches.
+TEST_F(ColorPanel, ThePaletteAndColourNewsOfTheMainFrameReachThePanelAndThePaletteBar) {
+  Open(40, 30, kWhite);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  MainFrameSelectPaletteKind(PALETTE_CMD_CUSTOM);
+  ASSERT_NE(g_paletteBar, nullptr);
+  OpenPanel();
+  Pump();
+  ASSERT_EQ(g_paletteBar->GetCellCount(), 0);
+  const ColorRec mine = ClrPlain(CLR_RGB, 10, 200, 90, 0);
+  ASSERT_EQ(PalKindAppend(g_colorContext, PAL_KIND_CUSTOM, &mine, "Mint"), 0);
+  for (HWND each : {state_->custom, state_->swatches}) ValidateRect(each, nullptr);
+  SendMessageA(g_hwndMain, WM_APP_PALETTE_CHANGED, 0, 0);
+  EXPECT_EQ(g_paletteBar->GetCellCount(), 1);
+  EXPECT_TRUE(GetUpdateRect(state_->custom, nullptr, FALSE)) << "the custom palette repaints";
+  EXPECT_FALSE(GetUpdateRect(state_->swatches, nullptr, FALSE));
+  SendMessageA(g_hwndMain, WM_APP_COLORS_CHANGED, 0, 0);
+  EXPECT_TRUE(GetUpdateRect(state_->swatches, nullptr, FALSE)) << "the swatches repaint";
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
 }
 
 TEST_F(ColorPanel, TheSwatchesChooseTheEditedColourResetAndSwap) {
