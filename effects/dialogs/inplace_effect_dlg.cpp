@@ -167,12 +167,17 @@ bool CInPlaceEffectDlg::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source
                                            const RectL& srcRect, const RectL& destRect,
                                            ImageHeader* dest) {
   if (source->type != IMG_PALETTED) {
-    // The copy is the whole preview: the document's selection does not apply to it.
-    DocRecord* r = Record();
-    ImageHeader* selection = r ? r->mask : nullptr;
-    if (r) r->mask = nullptr;
-    const bool done = CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
-    if (r) r->mask = selection;
+    if (source != dest) return CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
+    // An effect run in place goes through the document's selection, placed for the document's
+    // own bitmaps; the preview's copy is read from a twin instead, and the build puts the result
+    // back through the selection's copy. The document keeps its selection all along.
+    ImageHeader* twin = ImageCopyAlone(source);
+    if (!twin) {
+      ReportNoMemory();
+      return false;
+    }
+    const bool done = CEffectDlg::RunEffectOnPreview(ctx, twin, srcRect, destRect, dest);
+    ImgFree(twin);
     return done;
   }
   effect->workType = IMG_RGB24;
