@@ -166,20 +166,8 @@ void CInPlaceEffectDlg::BuildPreview() {
 bool CInPlaceEffectDlg::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
                                            const RectL& srcRect, const RectL& destRect,
                                            ImageHeader* dest) {
-  if (source->type != IMG_PALETTED) {
-    if (source != dest) return CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
-    // An effect run in place goes through the document's selection, placed for the document's
-    // own bitmaps; the preview's copy is read from a twin instead, and the build puts the result
-    // back through the selection's copy. The document keeps its selection all along.
-    ImageHeader* twin = ImageCopyAlone(source);
-    if (!twin) {
-      ReportNoMemory();
-      return false;
-    }
-    const bool done = CEffectDlg::RunEffectOnPreview(ctx, twin, srcRect, destRect, dest);
-    ImgFree(twin);
-    return done;
-  }
+  if (source->type != IMG_PALETTED)
+    return CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
   effect->workType = IMG_RGB24;
   if (effect->BeginApply() != EFFECT_DONE) return false;
   PaletteRec* copy = PalCopy(source->palette);
