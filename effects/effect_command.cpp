@@ -340,7 +340,10 @@ int CEffectCommand::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
   if (!desc) return EFFECT_FAILED;
   DocRecord* record = Record();
   FxProgress progress;
-  if (target->source != target->destination || !record || !record->mask) {
+  // The document's selection lies over the document's own bitmaps; any other image worked in
+  // place (a preview's copy, a palette's row) is worked whole.
+  const ObjectNode* node = EffectNodeOfBitmap(record, target->source);
+  if (target->source != target->destination || !node || !record->mask) {
     DocSetProgressSpan(record, std::floor(DocGetProgressSpan(record)));
     return StepResult(FxRun(target->destination, target->source, &target->destinationRect,
                             &target->sourceRect, &target->bounds, desc,
@@ -359,8 +362,7 @@ int CEffectCommand::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return EFFECT_FAILED;
   }
-  const ObjectNode* node = EffectNodeOfBitmap(record, source);
-  const RectL nodeRect = node ? node->rect : RectL{0, 0, -1, 0};
+  const RectL nodeRect = node->rect;
   const double base = DocGetProgressBase(record), span = DocGetProgressSpan(record);
   TileIter walk;
   TileIterInit(&walk);

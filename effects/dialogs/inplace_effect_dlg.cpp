@@ -166,15 +166,8 @@ void CInPlaceEffectDlg::BuildPreview() {
 bool CInPlaceEffectDlg::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
                                            const RectL& srcRect, const RectL& destRect,
                                            ImageHeader* dest) {
-  if (source->type != IMG_PALETTED) {
-    // The copy is the whole preview: the document's selection does not apply to it.
-    DocRecord* r = Record();
-    ImageHeader* selection = r ? r->mask : nullptr;
-    if (r) r->mask = nullptr;
-    const bool done = CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
-    if (r) r->mask = selection;
-    return done;
-  }
+  if (source->type != IMG_PALETTED)
+    return CEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
   effect->workType = IMG_RGB24;
   if (effect->BeginApply() != EFFECT_DONE) return false;
   PaletteRec* copy = PalCopy(source->palette);

@@ -141,6 +141,36 @@ TEST_F(AdjustPixels, OkGivesTheEngineOutputAndThePreviewShowsIt) {
   }
 }
 
+// A selection of the outer quarters, which the view shows with the half between them: the
+// preview changes the selected half alone, as OK does.
+TEST_F(AdjustPixels, ThePreviewChangesTheSelectedPartAloneAsOkDoes) {
+  CImageDocument* doc = OpenPhoto(WIDTH, HEIGHT);
+  ASSERT_NE(doc, nullptr);
+  const int q = WIDTH / 4;
+  SelectRects(doc, {RectL{0, HEIGHT - 1, q - 1, 0}, RectL{3 * q, HEIGHT - 1, WIDTH - 1, 0}});
+  const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
+  const PixelCase& hue = CASES[0];
+  std::vector<uint8_t> expected =
+      EngineOutput(IMG_RGB24, photo, hue.factory(IMG_RGB24, hue.settings[0].params));
+  ASSERT_EQ(expected.size(), photo.size());
+  const size_t rowBytes = photo.size() / HEIGHT;
+  for (int y = 0; y < HEIGHT; ++y)
+    std::copy(photo.begin() + y * rowBytes + q * 3, photo.begin() + y * rowBytes + 3 * q * 3,
+              expected.begin() + y * rowBytes + q * 3);
+  ASSERT_NE(expected, photo);
+  WhenTheDialogRuns([&](HWND dialog) {
+    for (size_t i = 0; i < hue.settings[0].sliders.size(); ++i)
+      SliderSetValue(dialog, 120 + int(i), hue.settings[0].sliders[i]);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(120, 0), 0);
+    Serve();
+    Tick(1000);
+    EXPECT_EQ(PreviewDifferences(dialog, expected, WIDTH, 3), 0);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_EQ(RunCommand(hue.make(doc), 7), 1);
+  EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), expected);
+}
+
 // The colour of the screen at the middle of column `x` of an item.
 uint32_t ItemColumn(HWND dialog, int id, int x) {
   Surface screen;

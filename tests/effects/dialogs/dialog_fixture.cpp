@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "color/color_rec.h"
 #include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -24,7 +25,9 @@
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/rect.h"
 #include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
@@ -219,6 +222,16 @@ void AddObjectOverLockedBase(CImageDocument* doc, ImageHeader* pixels, ImageHead
   DocAttachMask(r, node);
   DocUpdateCoverage(r, nullptr);
   r->objects->editable = 0;
+}
+
+void SelectRects(CImageDocument* doc, std::initializer_list<RectL> rects) {
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  for (const RectL& rect : rects) ImgPaintRect(ctx, mask, &rect, &open);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
 }
 
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y) {

@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "raster/rect.h"
 #include "tests/ui/shell/road/road_fixture.h"
 
 class CCommand;
@@ -73,5 +75,7 @@ long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int w
 // An editable object of these pixels and 8-bit shape (both owned by it from now) whose corner
 // lies at the image's, over a base that is no longer editable: the document shows transparency.
 void AddObjectOverLockedBase(CImageDocument* doc, ImageHeader* pixels, ImageHeader* shape);
+// The document's selection made of these rectangles (y upwards) and nothing else.
+void SelectRects(CImageDocument* doc, std::initializer_list<RectL> rects);
 // The 0x00RRGGBB colour of an RGB image's pixel (x, y), y upwards.
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y);

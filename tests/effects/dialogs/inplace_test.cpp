@@ -8,7 +8,6 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
-#include "document/doc_mask.h"
 #include "raster/draw_context.h"
 #include "raster/painting/paint_rect.h"
 #include "effects/dialogs/inplace_effect_dlg.h"
@@ -43,13 +42,20 @@ class CInvert : public CInPlaceEffectCommand {
   }
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override {
     ++runs;
+    seenMask = Record()->mask;
+    seenBounds = Record()->maskBounds;
     return cancel ? EFFECT_CANCELLED : CInPlaceEffectCommand::ApplyToTarget(ctx, target);
   }
   static int runs;
   static bool cancel;
+  // The document's selection as the run found it.
+  static ImageHeader* seenMask;
+  static RectL seenBounds;
 };
 int CInvert::runs = 0;
 bool CInvert::cancel = false;
+ImageHeader* CInvert::seenMask = nullptr;
+RectL CInvert::seenBounds = {};
 
 class CPreviewInPlace : public CInPlaceEffectDlg {
  public:
@@ -153,14 +159,7 @@ TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSourc
   });
   // A selection of rows 10 to 19 and 30 to 34: the view shows rows 10 to 34, and rows 20 to 29
   // stay unprocessed.
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
-  for (const RectL& band : {RectL{0, 19, 59, 10}, RectL{0, 34, 59, 30}})
-    ImgPaintRect(ctx, mask, &band, &open);
-  CtxFree(ctx);
-  DocRedrawMaskAnew(nullptr, doc->record, 0);
-  DocMaskChanged(doc->record);
+  SelectRects(doc, {RectL{0, 19, 59, 10}, RectL{0, 34, 59, 30}});
   Build(doc, [&](CPreviewInPlace* dlg) {
     std::vector<int> expected(25, 60);
     for (int j = 10; j < 20; ++j) expected[j] = 0;
@@ -176,6 +175,38 @@ TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSourc
     EXPECT_EQ(InvertedRows(dlg, true), std::vector<int>(25, 60));
     EXPECT_EQ(dlg->pending, 1);
   });
+}
+
+// The run works on the preview's own copy: the document keeps its selection throughout (what
+// repaints and the status bar meet during the run), and the preview changes inside the selected
+// columns alone (0 to 14 and 45 to 59; the view shows them all).
+TEST_F(InPlaceTest, TheDocumentKeepsItsSelectionWhileThePreviewRuns) {
+  CImageDocument* doc = OpenPhoto(60, 40);
+  ASSERT_NE(doc, nullptr);
+  SelectRects(doc, {RectL{0, 39, 14, 0}, RectL{45, 39, 59, 0}});
+  ImageHeader* mask = doc->record->mask;
+  const RectL bounds = doc->record->maskBounds;
+  ASSERT_NE(mask, nullptr);
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    ASSERT_EQ(CInvert::runs, 1);
+    EXPECT_EQ(CInvert::seenMask, mask);
+    EXPECT_TRUE(RectEqual(&CInvert::seenBounds, &bounds));
+    RectL visible;
+    ImageViewGetVisibleRect(dlg->m_hWnd, dlg->sourceViewId, &visible);
+    ASSERT_EQ(RectWidth(visible), 60);
+    ASSERT_EQ(dlg->previewImage->width, 60);
+    const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    int wrong = 0;
+    for (int j = 0; j < 40; ++j)
+      for (int i = 0; i < 60; ++i) {
+        const int x = visible.x0 + i;
+        wrong += RgbAt(shown, 60, i, j) !=
+                 ((x < 15 || x >= 45 ? 0xFFFFFFu : 0) ^ RgbAt(source, 60, x, visible.bottom + j));
+      }
+    EXPECT_EQ(wrong, 0);
+  });
+  EXPECT_EQ(doc->record->mask, mask);
 }
 
 TEST_F(InPlaceTest, ATransparentBaseShowsTheCheckerAlignedWithTheSourcePane) {
