@@ -26,7 +26,7 @@ constexpr int FREQUENCY_CONTROLS[] = {
     CSettingsPage21708::ID_PER_UNIT_X,        CSettingsPage21708::ID_PER_UNIT_Y};
 // The three further boxes and how far the snap box moves down to make room above it.
 constexpr int EXTRA_BOXES[] = {1005, 1003, 1004};
-constexpr int SNAP_BOX_DROP = 42;  // pixels
+constexpr int SNAP_BOX_DROP = 28;  // dialog units
 
 // Spacing and frequency are each other's inverse; a zero stays zero.
 double Inverse(double value) { return value != 0 ? 1.0 / value : 0.0; }
@@ -67,11 +67,12 @@ BOOL CSettingsPage21708::OnInitDialog() {
   TakeSheetUnits(m_spacingX, m_spacingY, Inverse(m_spacingX), Inverse(m_spacingY));
   CPaneSheet* sheet = PaneSheetOf(page);
   if (sheet && (sheet->m_flags & PANE_EXTRA_GRID_BOXES)) {
-    RECT box;
+    RECT box, drop = {0, 0, 0, SNAP_BOX_DROP};
     const HWND snap = ::GetDlgItem(page, OPTION_BOXES[1]);
     ::GetWindowRect(snap, &box);
     ::MapWindowPoints(0, page, (POINT*)&box, 2);
-    ::SetWindowPos(snap, 0, box.left, box.top + SNAP_BOX_DROP, 0, 0,
+    ::MapDialogRect(page, &drop);
+    ::SetWindowPos(snap, 0, box.left, box.top + drop.bottom, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (int id : EXTRA_BOXES) ::ShowWindow(::GetDlgItem(page, id), SW_SHOWNA);
   }

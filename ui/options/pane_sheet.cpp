@@ -12,6 +12,7 @@
 #include "ui/controls/ruler_scale.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/options/resolution_dlg.h"
 
 IMPLEMENT_DYNAMIC(CSettingsPage21707, CHelpPage)
 IMPLEMENT_DYNAMIC(CPaneSheet, CHelpSheet)
@@ -164,9 +165,16 @@ void CSettingsPage21707::OnScaleInUse() {
 void CSettingsPage21707::OnScaleButton() {
   const HWND page = m_hWnd;
   const int unitX = VfGetUnit(page, ID_X);
-  if (unitX == UNIT_PIXEL || VfGetUnit(page, ID_Y) == UNIT_PIXEL) return;
-  CPanelDlg21709 dialog(this);
   CPaneSheet* sheet = PaneSheetOf(page);
+  if (unitX == UNIT_PIXEL || VfGetUnit(page, ID_Y) == UNIT_PIXEL) {
+    if (sheet == nullptr) return;
+    CResolutionDlg resolutions(this);
+    resolutions.SetValues(sheet->m_xResolution, sheet->m_yResolution);
+    if (resolutions.DoModal() == IDOK)
+      resolutions.GetValues(&sheet->m_xResolution, &sheet->m_yResolution);
+    return;
+  }
+  CPanelDlg21709 dialog(this);
   int32_t scaleUnit = m_scaleUnit;
   if (sheet) sheet->GetRatioUnit(&scaleUnit);
   dialog.SetUnit1(scaleUnit);

@@ -2,12 +2,14 @@
 // with or without the page's window, the page shows what was set before the sheet was up and
 // hands the controls back on OK, and answers a unit picked, the same-unit box and the scale
 // button at once; the flags choose the pages; the grid page shows the spacings and switches
-// the sheet holds, in either mode, and hands them back on OK; and the sheet's looks.
+// the sheet holds, in either mode, and hands them back on OK; the resolution dialog; and the
+// sheet's looks.
 #include "ui/options/pane_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "tests/platform/user/script_module.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/options/resolution_dlg.h"
 
 namespace {
 
@@ -49,6 +52,22 @@ class AnsweringSheet : public CPaneSheet {
 
  private:
   int button_;
+};
+
+// A resolution dialog that runs `steps` once it is up, then presses OK.
+class AnsweringResolutions : public CResolutionDlg {
+ public:
+  explicit AnsweringResolutions(std::function<void(HWND)> steps)
+      : CResolutionDlg(nullptr), steps_(std::move(steps)) {}
+  BOOL OnInitDialog() override {
+    const BOOL result = CResolutionDlg::OnInitDialog();
+    steps_(m_hWnd);
+    PostMessage(WM_COMMAND, IDOK, 0);
+    return result;
+  }
+
+ private:
+  std::function<void(HWND)> steps_;
 };
 
 class PaneSheet : public ControlHost {
@@ -343,6 +362,10 @@ TEST_F(PaneSheet, TheGridPageShowsTheSpacingsAndSwitchesAndHandsThemBack) {
   ASSERT_TRUE(more.Create());
   const HWND extra = GridPage();
   for (int id : {1004, 1005, 1003}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(extra, id))) << id;
+  RECT snap, last;
+  GetWindowRect(GetDlgItem(extra, 1057), &snap);
+  GetWindowRect(GetDlgItem(extra, 1003), &last);
+  EXPECT_GT(snap.top, last.top) << "the snap box makes room";
   EXPECT_EQ(IsDlgButtonChecked(extra, 1004), 1u);
 }
 
@@ -420,6 +443,48 @@ TEST_F(PaneSheet, TheSameUnitBoxAsksBeforeItDropsAScale) {
   Click(page, Page::ID_SCALE_IN_USE);
   EXPECT_EQ(VfGetUnit(page, Page::ID_Y), UNIT_INCH);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, Page::ID_Y_UNITS)));
+}
+
+TEST_F(PaneSheet, TheResolutionDialogShowsDotsPerInchAndKeepsBothEqualOnRequest) {
+  using R = CResolutionDlg;
+  constexpr int32_t DPI_300 = 11811024, DPI_150 = 5905512, DPI_72 = 2834646;
+  // Left alone, the resolutions come back as they went in.
+  AnsweringResolutions same([](HWND box) {
+    EXPECT_EQ(VfGetValue(box, R::ID_X, UNIT_PLAIN_WHOLE), 300);
+    EXPECT_EQ(VfGetValue(box, R::ID_Y, UNIT_PLAIN_WHOLE), 72) << "the nearest, not cut";
+    EXPECT_EQ(IsDlgButtonChecked(box, R::ID_EQUAL), 0u);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, R::ID_Y)));
+  });
+  same.SetValues(DPI_300, DPI_72);
+  ASSERT_EQ(same.DoModal(), IDOK);
+  int32_t x = 0, y = 0;
+  same.GetValues(&x, &y);
+  EXPECT_EQ(x, DPI_300);
+  EXPECT_EQ(y, DPI_72);
+
+  // The box turned on copies the horizontal value and follows its changes.
+  AnsweringResolutions equal([](HWND box) {
+    CheckDlgButton(box, R::ID_EQUAL, 1);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(R::ID_EQUAL, BN_CLICKED), 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, R::ID_Y)));
+    EXPECT_EQ(VfGetValue(box, R::ID_Y, UNIT_PLAIN_WHOLE), 300);
+    VfSetValue(box, R::ID_X, 150, UNIT_PLAIN_WHOLE);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(R::ID_X, VFN_COMMITTED), 0);
+    EXPECT_EQ(VfGetValue(box, R::ID_Y, UNIT_PLAIN_WHOLE), 150);
+  });
+  equal.SetValues(DPI_300, DPI_72);
+  ASSERT_EQ(equal.DoModal(), IDOK);
+  equal.GetValues(&x, &y);
+  EXPECT_EQ(x, DPI_150);
+  EXPECT_EQ(y, DPI_150);
+
+  // Equal resolutions open with the box on and the vertical field off.
+  AnsweringResolutions opened([](HWND box) {
+    EXPECT_EQ(IsDlgButtonChecked(box, R::ID_EQUAL), 1u);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, R::ID_Y)));
+  });
+  opened.SetValues(DPI_150, DPI_150);
+  EXPECT_EQ(opened.DoModal(), IDOK);
 }
 
 TEST_F(PaneSheet, Looks) {
