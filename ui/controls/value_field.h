@@ -38,7 +38,7 @@ inline constexpr uint32_t VF_KEEP_ZEROS = 0x8000;  // trailing zeros of the frac
 inline constexpr UINT VFN_COMMITTED = 15;     // typed text taken over, or a value set by the user
 inline constexpr UINT VFN_STEPPED = 16;       // one arrow or key step (not drag steps)
 inline constexpr UINT VFN_STEP_END = 17;      // stepping ended
-inline constexpr UINT VFN_UNIT_CHANGED = 18;  // a unit was chosen from the menu
+inline constexpr UINT VFN_UNIT_CHANGED = 18;  // a unit was chosen from the menu or unit list
 inline constexpr UINT VFN_EDITED = 19;        // an accepted key, Delete or Insert changed the text
 inline constexpr UINT VFN_FOCUS_LEFT = 20;    // WM_CANCELMODE while the edit part had the focus
 

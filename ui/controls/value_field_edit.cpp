@@ -230,4 +230,9 @@ void CValuePopupEdit::OnKillFocus(CWnd*) {
 
 LRESULT CValuePopupEdit::OnGetDlgCode(WPARAM, LPARAM) { return Default() | DLGC_WANTALLKEYS; }
 
-void CUnitListCtrl::OnSelChange() { m_owner->SetUnitFromList(0); }
+// The dialog hears of a unit picked here as of one picked from the field's menu.
+void CUnitListCtrl::OnSelChange() {
+  const int before = m_owner->m_unit;
+  m_owner->SetUnitFromList(0);
+  if (m_owner->m_unit != before) m_owner->Notify(VFN_UNIT_CHANGED);
+}

@@ -1,5 +1,5 @@
-// The options sheet a document-frame pane shows, without an Apply button, and its ruler page
-// (template 21707). The sheet stores what the pane hands it and reaches the five settings of
+// The options sheet a document-frame pane shows, without an Apply button, its ruler page
+// (template 21707) and its grid page (ui/options/grid_page.h). The sheet stores what the pane hands it and reaches the five settings of
 // its ruler page through ten accessors that only forward to the page object it owns, whether
 // or not that page is in the sheet and whether or not its window exists. The page moves its
 // settings into its controls when they are made and back when it applies. GUI thread only.
@@ -8,16 +8,19 @@
 #include <cstdint>
 
 #include "ui/controls/help_sheet.h"
+#include "ui/options/grid_page.h"
 
 inline constexpr UINT PANE_RULER_PAGE = 21707;
 inline constexpr UINT PANE_STR_SCALE = 21992;       // the scale button's text
 inline constexpr UINT PANE_STR_RESOLUTION = 21993;  // ... while a field shows pixels
 inline constexpr UINT PANE_STR_SUBDIVISIONS = 21994;
+inline constexpr UINT PANE_STR_DROP_SCALE = 21997;  // asked before the same-unit box drops a scale
 
 // Construction flags and option word of the sheet.
 inline constexpr uint32_t PANE_NO_RULER_PAGE = 0x1;
 inline constexpr uint32_t PANE_NO_GRID_PAGE = 0x2;
 inline constexpr uint32_t PANE_USE_RESOLUTIONS = 0x4;  // pixel units go by the held resolutions
+inline constexpr uint32_t PANE_EXTRA_GRID_BOXES = 0x8;  // the grid page shows three more boxes
 inline constexpr uint32_t PANE_HIDE_SUBDIVISIONS = 0x10;
 
 class CSettingsPage21707 : public CHelpPage {
@@ -44,6 +47,10 @@ class CSettingsPage21707 : public CHelpPage {
   BOOL OnInitDialog() override;
   // The controls back into the settings.
   void OnOK() override;
+  // Live handlers: a unit picked for either field, the same-unit box, the scale button.
+  void OnXUnitChanged();
+  void OnScaleInUse();
+  void OnScaleButton();
 
   double m_originX = 0, m_originY = 0;
   double m_minX = -457200000, m_maxX = 457200000, m_minY = -457200000, m_maxY = 457200000;
@@ -58,14 +65,30 @@ class CSettingsPage21707 : public CHelpPage {
   int32_t m_shownDefault = 0;  // the default the list showed for the opening unit
 
  protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void FillSubdivisions(bool shown);
+  // The choice whose number is `number` selected in the subdivisions list.
+  void SelectSubdivisions(int number);
+  // The scale button reads "Resolution..." while a field shows pixels, else "Drawing Scale...".
+  void RenewScaleButton();
+  // The vertical field in the horizontal unit, its unit list off; or the list on again.
+  void LockVerticalUnit(bool lock);
+  // The drawing scale the sheet holds (the page's own outside a sheet), and setting it anew.
+  double Ratio();
+  void TakeRatio(double ratio);
 };
 
 class CPaneSheet : public CHelpSheet {
   DECLARE_DYNAMIC(CPaneSheet)
  public:
-  // The ruler page joins unless PANE_NO_RULER_PAGE is given; the sheet has no Apply button.
+  // The ruler page joins unless PANE_NO_RULER_PAGE is given, then the grid page unless
+  // PANE_NO_GRID_PAGE is; the sheet has no Apply button.
   CPaneSheet(LPCSTR caption, uint32_t flags, CWnd* parent, int startPage);
+
+  // The flags; a page they leave out goes when it is in its place (the ruler page first, the
+  // grid page second).
+  void SetFlags(uint32_t flags);
+  void GetFlags(uint32_t* flags) const { *flags = m_flags; }
 
   virtual void GetRatioUnit(int32_t* unit);
   virtual void SetRatioUnit(int32_t unit);
@@ -110,13 +133,32 @@ class CPaneSheet : public CHelpSheet {
     *y = m_yResolution;
   }
 
+  // The grid page's spacing on each axis, in the units' plain numbers.
+  void SetSpacing(double x, double y) {
+    m_gridPage.m_spacingX = x;
+    m_gridPage.m_spacingY = y;
+  }
+  void GetSpacing(double* x, double* y) const {
+    *x = m_gridPage.m_spacingX;
+    *y = m_gridPage.m_spacingY;
+  }
+  // Options 1 to 6, the grid page's check boxes; option 3 has none and shows the scale button
+  // (0 hides it and makes pixel units go by the held resolutions). Other numbers do nothing
+  // and give 0.
+  void SetOption(int n, int32_t value);
+  int32_t GetOption(int n) const;
+
   uint32_t m_flags;
   bool m_showScaleButton;
   bool m_showSubdivisions;
   CSettingsPage21707 m_rulerPage;
+  CSettingsPage21708 m_gridPage;
   int32_t m_xResolution = 0, m_yResolution = 0;
   const int* m_unitList;
 
  protected:
   void AddPagesByFlags(uint32_t flags);
 };
+
+// The pane sheet a page window sits in; null outside one.
+CPaneSheet* PaneSheetOf(HWND page);

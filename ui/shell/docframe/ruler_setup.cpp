@@ -14,8 +14,8 @@ IMPLEMENT_DYNAMIC(CGuidePane, CSheetPane)
 
 namespace {
 
-// The sheet holds the ruler page alone; its fields go by the document's resolutions.
-constexpr uint32_t RULER_SETUP_FLAGS = PANE_NO_GRID_PAGE | PANE_USE_RESOLUTIONS;
+// Both pages; option 3 cleared by Load makes the fields go by the document's resolutions.
+constexpr uint32_t RULER_SETUP_FLAGS = 0;
 
 int32_t Whole(double value) { return int32_t(std::lround(value)); }
 
@@ -28,8 +28,15 @@ int CGuidePane::Load() {
   const DocRecord* record = document ? document->record : nullptr;
   if (record == nullptr || view == nullptr) return 0;
   const int32_t unitX = document->GetUnitX(), unitY = document->GetUnitY();
+  sheet->SetOption(1, view->m_showGrid);
+  sheet->SetOption(2, view->m_snapGrid);
+  sheet->SetOption(4, 1);
+  sheet->SetOption(3, 0);
+  sheet->SetOption(6, 0);
   sheet->SetResolutions(record->xResolution, record->yResolution);
   sheet->SetUnits(unitX, unitY);
+  sheet->SetSpacing(UnitFromInternal(unitX, record->xResolution, document->origin[0]),
+                    UnitFromInternal(unitY, record->yResolution, document->origin[1]));
   SetRatio(1.0);
   SetRatioUnit(unitX);
   sheet->SetCheck1008(unitX == unitY);
@@ -46,6 +53,14 @@ int CGuidePane::Apply() {
   const DocRecord* record = document->record;
   if (record == nullptr) return 0;
   int32_t unitX, unitY, originX, originY;
+  view->m_showGrid = sheet->GetOption(1);
+  view->m_snapGrid = sheet->GetOption(2);
+  // The grid page showed the spacings in the units the sheet was loaded with, whatever units
+  // the ruler page ends with.
+  double spacingX, spacingY;
+  sheet->GetSpacing(&spacingX, &spacingY);
+  document->origin[0] = UnitToInternal(document->GetUnitX(), record->xResolution, spacingX);
+  document->origin[1] = UnitToInternal(document->GetUnitY(), record->yResolution, spacingY);
   sheet->GetUnits(&unitX, &unitY);
   if (sheet->GetCheck1008()) unitY = unitX;
   document->SetUnitX(unitX);

@@ -3,9 +3,9 @@
 // view's zoom, resolution, unit and origin, and driven by the pointer: a drag out of the corner
 // moves the origin, a Shift drag floats the rulers over the view and a Shift double click docks
 // them again; notifications of another id are not theirs. A double click on a ruler, and the
-// rulers' context menu, run the ruler setup, whose sheet shows the document's units, the view's
-// origin and the rulers' labels and takes them back on OK only; the menu also offers the guide
-// dialog and the rulers' help.
+// rulers' context menu, run the ruler setup, whose sheet shows the document's units and grid
+// spacing, the view's origin and grid switches and the rulers' labels and takes them back on OK
+// only; the menu also offers the guide dialog and the rulers' help.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -262,6 +262,9 @@ class RulerSetup : public RulerPanes {
     pane_->SetRulerLabelStyle(1);
     pane_->SetRulerSubdivisions(10);
     view_->UpdateRulers();
+    doc_->origin[0] = 127000;  // half an inch
+    doc_->origin[1] = 254000;
+    view_->m_showGrid = 1;
   }
   // A double click on the horizontal ruler, with the steps run in the sheet it opens.
   void DoubleClickRuler(std::vector<KeyStep> steps) {
@@ -288,21 +291,29 @@ class RulerSetup : public RulerPanes {
     return [id](HWND sheet) { SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
   }
   using RulerPanes::Button;
+  static KeyStep ShowPage(int index) {
+    return [index](HWND sheet) { SendMessageA(sheet, PSM_SETCURSEL, (WPARAM)index, 0); };
+  }
   // The settings the setup edits, as the document, the view and the rulers hold them.
   struct Settings {
     int unitX, unitY, rulerUnitX, rulerUnitY;
     POINT origin;
     int labelStyle, subdivisions;
+    int showGrid = 1, snapGrid = 0;
+    double spacingX = 127000, spacingY = 254000;
     bool operator==(const Settings& o) const {
       return unitX == o.unitX && unitY == o.unitY && rulerUnitX == o.rulerUnitX &&
              rulerUnitY == o.rulerUnitY && origin.x == o.origin.x && origin.y == o.origin.y &&
-             labelStyle == o.labelStyle && subdivisions == o.subdivisions;
+             labelStyle == o.labelStyle && subdivisions == o.subdivisions &&
+             showGrid == o.showGrid && snapGrid == o.snapGrid && spacingX == o.spacingX &&
+             spacingY == o.spacingY;
     }
   };
   Settings Now() const {
     return {doc_->GetUnitX(),  doc_->GetUnitY(),           state_->unitH,
             state_->unitV,     view_->m_rulerOrigin,       pane_->GetRulerLabelStyle(),
-            pane_->GetRulerSubdivisions()};
+            pane_->GetRulerSubdivisions(), view_->m_showGrid, view_->m_snapGrid,
+            doc_->origin[0],   doc_->origin[1]};
   }
 
   CImageDocument* doc_ = nullptr;
@@ -335,6 +346,27 @@ TEST_F(RulerSetup, ADoubleClickShowsTheSettingsAndOkWritesThemBack) {
   EXPECT_DOUBLE_EQ(state_->originX, device.x);
 }
 
+TEST_F(RulerSetup, TheGridPageShowsTheGridAndOkStoresItIntoTheViewAndDocument) {
+  using Grid = CSettingsPage21708;
+  bool shown = false;
+  DoubleClickRuler({WaitFor("Ruler Setup"), ShowPage(1), Check([&shown](HWND page) {
+                      shown = true;
+                      EXPECT_DOUBLE_EQ(VfGetValue(page, Grid::ID_SPACING_X, UNIT_PLAIN), 0.5);
+                      EXPECT_DOUBLE_EQ(VfGetValue(page, Grid::ID_SPACING_Y, UNIT_PLAIN), 1);
+                      EXPECT_EQ(IsDlgButtonChecked(page, 1054), 1u) << "grid shown";
+                      EXPECT_EQ(IsDlgButtonChecked(page, 1057), 0u) << "no snapping";
+                      VfSetValue(page, Grid::ID_SPACING_X, 0.25, UNIT_PLAIN);
+                      CheckDlgButton(page, 1054, 0);
+                      CheckDlgButton(page, 1057, 1);
+                    }),
+                    Button(IDOK)});
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(view_->m_showGrid, 0);
+  EXPECT_EQ(view_->m_snapGrid, 1);
+  EXPECT_DOUBLE_EQ(doc_->origin[0], 63500) << "a quarter inch";
+  EXPECT_DOUBLE_EQ(doc_->origin[1], 254000);
+}
+
 TEST_F(RulerSetup, TheMenusRulerSetupCancelledChangesNothing) {
   const Settings before = Now();
   bool shown = false;
@@ -344,6 +376,10 @@ TEST_F(RulerSetup, TheMenusRulerSetupCancelledChangesNothing) {
                     VfSetUnitRes(page, Page::ID_X, UNIT_PIXEL, 3779528);
                     VfSetValue(page, Page::ID_X, 0, VF_INTERNAL);
                     CheckDlgButton(page, Page::ID_FRACTIONS, 0);
+                  }),
+                  ShowPage(1), Check([](HWND page) {
+                    VfSetValue(page, CSettingsPage21708::ID_SPACING_X, 3, UNIT_PLAIN);
+                    CheckDlgButton(page, 1057, 1);
                   }),
                   Button(IDCANCEL)});
   EXPECT_TRUE(shown);
