@@ -8,6 +8,7 @@
 #include "print/page_table.h"
 #include "print/placements.h"
 #include "print/print_job.h"
+#include "print/sheet_layout.h"
 #include "render/dev/dev_calls.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "print/print_rect.h"
-#include "print/sheet_layout.h"
 
 struct DevRecord;
 struct PrintJob;

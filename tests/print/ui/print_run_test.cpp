@@ -147,7 +147,7 @@ TEST_F(PrintRunTest, TiledPosterPrintsOnTheTileLayoutsSheets) {
   EXPECT_GT(boxes[0][3] - boxes[0][1], 6 * 72);
 }
 
-// A tiled poster on the raster printer: each sheet shows its part of the poster at the
+// A tiled poster on the raster printer: each sheet shows its part of the poster from near the
 // printable area's corner, the first the black half, the second the bar past it.
 TEST_F(PrintRunTest, TiledPosterSheetsShowTheirPartsOnARasterPrinter) {
   UseDraftPrinter();
