@@ -487,6 +487,13 @@ void PrnSheetSize(const PrintJob* job, ImposeSize* out) {
   *out = {stepX * (across - 1) + job->paperWidth, stepY * (down - 1) + job->paperHeight};
 }
 
+int32_t PrnTileImageInset(const PrintJob* job) {
+  const uint32_t m = job->markFlags;
+  const bool marksOutside = (m & (MARK_CROP | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)) ||
+                            ((m & MARK_FILE_INFO) && !(m & MARK_LABELS_INSIDE));
+  return PRN_TILE_INSET + (marksOutside ? PRN_TILE_MARK_MARGIN : 0);
+}
+
 int PrnLayoutCellSize(const PrintJob* job, ImposeSize* out) {
   if (job->sheetLayout) *out = {job->sheetLayout->cellWidth, job->sheetLayout->cellHeight};
   return 1;

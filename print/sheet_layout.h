@@ -99,4 +99,14 @@ void PrnTransformRect(PrnRect* rect, double scale, const int32_t offset[2]);
 // The crop rectangle the preview shows.
 void PrnCropRect(PrintJob* job, PrnRect* out);
 void PrnSheetSize(const PrintJob* job, ImposeSize* out);
+// Every tile shows the image this far in from the printable area's top left corner, and the
+// image ends at least this far before the last tile's far edges.
+inline constexpr int32_t PRN_TILE_INSET = 25400;
+// The further room on each side while printer marks go outside the image.
+inline constexpr int32_t PRN_TILE_MARK_MARGIN = PRN_UNITS_PER_INCH / 2;
+
+// How far in from the printable area's top left corner each tile starts the image: the inset,
+// and the mark margin while printer marks go outside the image.
+int32_t PrnTileImageInset(const PrintJob* job);
+
 int PrnLayoutCellSize(const PrintJob* job, ImposeSize* out);

@@ -92,6 +92,9 @@ struct SheetFit {
 
 PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
   if (!RectIsZero(&job->sheetRect)) return job->sheetRect;
+  // Every sheet of a tiled page shows a part of the one tiled image; the sheet cursor counts
+  // tiles there, not pages.
+  if (Tiling(job) && job->tileCount > 1) return job->tileImage;
   const PrintPageRec* page = PrnCurrentPageRec(job);
   if (!page) return cell;
   const int32_t n = PrnPageOccurrence(job, PrnCurrentPagePosition(job));
@@ -99,8 +102,7 @@ PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
       page->placements && n >= 0 && n < page->placementCount ? &page->placements[n] : nullptr;
   if (placement && (placement->flags & PLACE_FIT)) return PaperRect(job);
   const bool byRect = (job->request && (job->request->callerOptions & CALLER_OWN_RECTS)) ||
-                      PrnGetIntSetting(PRN_SET_PLACE_BY_RECT, 0) ||
-                      (Tiling(job) && job->tileCount > 1);
+                      PrnGetIntSetting(PRN_SET_PLACE_BY_RECT, 0);
   if (!byRect) return cell;
   return placement && !RectIsZero(&placement->rect) ? PrnPlacementToCentre(job, placement->rect) : page->rect;
 }

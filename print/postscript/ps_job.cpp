@@ -21,6 +21,7 @@
 #include "print/postscript/ps_texts.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
+#include "print/sheet_layout.h"
 #include "raster/rect.h"
 
 namespace {
@@ -307,9 +308,11 @@ int PsEndPage(PrintJob* job) {
 int PsBeginTile(PrintJob* job, int tile, RectL* out) {
   PsPrintf(job, "%s", PS_TILE_SAVE);
   const int across = job->tilesAcross > 0 ? job->tilesAcross : 1;
+  // The tile's part of the image, moved in by the tiles' inset like the printer's tiles.
+  const double inset = PrnTileImageInset(job);
   if (job->outputFlags & OUT_TILING)
-    PsPrintf(job, PS_FMT_TRANSLATE, -double(job->tileStepX) * (tile % across) * kToPoints,
-             double(job->tileStepY) * (tile / across) * kToPoints);
+    PsPrintf(job, PS_FMT_TRANSLATE, (inset - double(job->tileStepX) * (tile % across)) * kToPoints,
+             (double(job->tileStepY) * (tile / across) - inset) * kToPoints);
   if (out) {
     if (FileMode(job)) {
       *out = RectL{job->placeRect.left, job->placeRect.top, job->placeRect.right,
@@ -324,9 +327,10 @@ int PsBeginTile(PrintJob* job, int tile, RectL* out) {
 
 int PsEndTile(PrintJob* job, int tile) {
   const int across = job->tilesAcross > 0 ? job->tilesAcross : 1;
+  const double inset = PrnTileImageInset(job);
   if (job->outputFlags & OUT_TILING)
-    PsPrintf(job, PS_FMT_TRANSLATE, double(job->tileStepX) * (tile % across) * kToPoints,
-             -double(job->tileStepY) * (tile / across) * kToPoints);
+    PsPrintf(job, PS_FMT_TRANSLATE, (double(job->tileStepX) * (tile % across) - inset) * kToPoints,
+             (inset - double(job->tileStepY) * (tile / across)) * kToPoints);
   PsPrintf(job, "%s", PS_TILE_RESTORE);
   PsPrintf(job, "%s", PS_SHOW_PAGE);
   return 1;

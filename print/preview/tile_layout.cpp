@@ -8,6 +8,7 @@
 #include "print/page_table.h"
 #include "print/placements.h"
 #include "print/print_job.h"
+#include "print/sheet_layout.h"
 #include "render/dev/dev_calls.h"
 
 namespace {
@@ -69,6 +70,10 @@ int PrnTileLayout(PrintJob* job, double scale, int32_t page, int32_t column) {
     width *= std::abs(scale);
     height *= std::abs(scale);
   }
+  // The tiles hold the image with its inset before and after it.
+  const double room = 2.0 * PrnTileImageInset(job);
+  width += room;
+  height += room;
   const int32_t across = TilesAlong(int64_t(std::min(width, 1e15)), job->printableWidth, &stepX);
   const int32_t down = std::min(TilesAlong(int64_t(std::min(height, 1e15)), job->printableHeight, &stepY),
                                 PRN_TILE_COUNT_MAX / across);
@@ -119,11 +124,13 @@ void PrnTileMapping(int32_t tile, PrintJob* job, DevRecord* rec, PrnRect* out) {
   const int64_t row = tile / across, column = tile % across;
   const bool tiling = job->outputFlags & OUT_TILING;
   const PrnRect& image = job->tileImage;
-  // The tile's part of the image at the printable area's corner.
+  // The tile's part of the image at the printable area's corner, moved right and down by the
+  // inset so that the marks around the image land on the sheet.
   int64_t originX, originY;
   if (tiling) {
-    originX = column * job->tileStepX - job->printableOffsetX + image.left;
-    originY = image.top - (row * job->tileStepY - job->printableOffsetY);
+    const int32_t inset = PrnTileImageInset(job);
+    originX = column * job->tileStepX - job->printableOffsetX - inset + image.left;
+    originY = image.top - (row * job->tileStepY - job->printableOffsetY - inset);
   } else {
     originX = -(job->paperWidth / 2) - job->offsetX;
     originY = job->paperHeight / 2 - job->offsetY;

@@ -408,8 +408,9 @@ int PrnTileCellRect(PrintJob* job, int32_t page) {
     job->deviceFlags &= ~DEV_REBUILD_CELLS;
   }
   job->placeRect = job->tileImage = PrnPagePlacedRect(job, page, column);
-  // The first tile shows the image's top left corner at the printable area's: the printer's
-  // tile mapping puts it there, a PostScript tile only moves on by the tile steps.
+  // The first tile shows the image's top left corner the tiles' inset in from the printable
+  // area's: the printer's tile mapping puts it there, a PostScript tile starts from the
+  // printable corner and moves by the inset and the tile steps.
   if (PrnOutputMode(job) != PRN_MODE_DRIVER) {
     const int32_t left = job->printableOffsetX - job->paperWidth / 2;
     const int32_t top = job->paperHeight / 2 - job->printableOffsetY;

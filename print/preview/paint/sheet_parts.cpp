@@ -6,6 +6,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
+#include "print/page_list.h"
 #include "print/preview/paint/sheet_common.h"
 #include "print/sheet_layout.h"
 
@@ -151,13 +152,16 @@ void PreviewPaintTileLines(PreviewPainter* p) {
   const int32_t rows = job->tileCount / across;
   const int32_t overlap = job->tileOverlap;
   const PreviewPen pen(dev, PS_DOT, 1, kBlack);
-  int32_t x = s.left + job->printableWidth;
+  // The first tile starts the inset before the image's corner, as the printed tiles do.
+  const PrnRect image = PreviewPagePlacement(job, PrnCurrentPagePosition(job));
+  const int32_t inset = PrnTileImageInset(job);
+  int32_t x = image.left - inset + job->printableWidth;
   for (int32_t i = 1; i < across; ++i) {
     DevMoveTo(dev, x, s.top - PREVIEW_TILE_LINE_INSET, nullptr);
     DevLineTo(dev, x, s.bottom + PREVIEW_TILE_LINE_INSET);
     x += overlap ? job->paperWidth - overlap : job->printableWidth;
   }
-  int32_t y = s.top - job->printableHeight;
+  int32_t y = image.top + inset - job->printableHeight;
   for (int32_t j = 1; j < rows; ++j) {
     DevMoveTo(dev, s.left + PREVIEW_TILE_LINE_INSET, y, nullptr);
     DevLineTo(dev, s.right - PREVIEW_TILE_LINE_INSET, y);

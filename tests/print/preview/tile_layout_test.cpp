@@ -2,6 +2,8 @@
 // the overlap, the largest tile, and where a tile's part of the image lands on the device.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "print/preview/tile_layout.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -35,23 +37,32 @@ struct LayoutCase {
 
 TEST(PrnTileLayout, CountsAndSizesTheTiles) {
   const int32_t pw = 8 * kInch, ph = 10 * kInch + kInch / 2;
+  // The tiles leave the inset before and after the image; with crop marks the mark margin too.
+  const int32_t room = 2 * PRN_TILE_INSET, marked = 2 * (PRN_TILE_INSET + PRN_TILE_MARK_MARGIN);
   const LayoutCase cases[] = {
-      // An image the printable area holds is one tile of the printable size.
+      // An image the printable area holds with its room is one tile of the printable size.
       {"fits", 2 * kInch, kInch, 0, 1.0, 1, 1, pw, ph},
-      {"exactly fits", pw, ph, 0, 1.0, 1, 1, pw, ph},
+      {"exactly fits", pw - room, ph - room, 0, 1.0, 1, 1, pw, ph},
       // A little more needs the next tile.
-      {"two units wider", pw + 2, ph, 0, 1.0, 2, 2, pw, ph},
-      {"two by three", 2 * pw, 3 * ph, 0, 1.0, 2, 6, pw, ph},
+      {"two units wider", pw - room + 2, ph - room, 0, 1.0, 2, 2, pw, ph},
+      {"the printable size", pw, ph, 0, 1.0, 2, 4, pw, ph},
+      // Just under two tiles is two, with nothing left for a third.
+      {"just under two tiles", 2 * pw - room, ph - room, 0, 1.0, 2, 2, pw, ph},
+      {"two by three", 2 * pw - room, 3 * ph - room, 0, 1.0, 2, 6, pw, ph},
+      {"two by three and a bit", 2 * pw - room + 2, 3 * ph - room + 2, 0, 1.0, 3, 12, pw, ph},
+      {"marks need their margin", pw - marked + 2, ph - marked, 0, 1.0, 2, 2, pw, ph},
       // The scale enlarges the image before it is tiled.
-      {"scaled", pw, ph, 0, 2.0, 2, 4, pw, ph},
+      {"scaled", pw / 2 - room / 2, ph / 2 - room / 2, 0, 2.0, 1, 1, pw, ph},
+      {"scaled past", pw / 2, ph / 2, 0, 2.0, 2, 4, pw, ph},
       // An overlap past the margins steps each tile by the paper less the overlap.
-      {"overlap", 2 * pw, ph + 2, kInch, 1.0, 3, 6, 7 * kInch + kInch / 2, 10 * kInch},
+      {"overlap", 2 * pw - room, ph - room + 2, kInch, 1.0, 3, 6, 7 * kInch + kInch / 2, 10 * kInch},
       // An overlap within the unprintable margin is dropped.
-      {"overlap in the margin", 2 * pw, ph, kInch / 2, 1.0, 2, 2, pw, ph},
+      {"overlap in the margin", 2 * pw - room, ph - room, kInch / 2, 1.0, 2, 2, pw, ph},
   };
   for (const LayoutCase& c : cases) {
     PrintJob job = Job(c.width, c.height);
     job.tileOverlap = c.overlap;
+    if (std::strstr(c.name, "marks")) job.markFlags |= MARK_CROP;
     PrnTileLayout(&job, c.scale, 1, 0);
     EXPECT_EQ(job.tilesAcross, c.across) << c.name;
     EXPECT_EQ(job.tileCount, c.count) << c.name;
@@ -103,7 +114,7 @@ TEST(PrnTileLayout, DegenerateSizesGiveBoundedTiles) {
 
 // Tile 5 with two across is row 2, column 1: its rectangle and where the printer shows it.
 TEST(PrnTileMapping, PutsTheTilesPartOfTheImageOnThePrintableArea) {
-  PrintJob job = Job(16 * kInch, 30 * kInch);
+  PrintJob job = Job(16 * kInch - 2 * PRN_TILE_INSET, 30 * kInch);
   PrnTileLayout(&job, 1.0, 1, 0);
   ASSERT_EQ(job.tilesAcross, 2);
   job.tileImage = job.imageRect;
@@ -125,22 +136,31 @@ TEST(PrnTileMapping, PutsTheTilesPartOfTheImageOnThePrintableArea) {
   EXPECT_EQ(window.cy, kInch);
   EXPECT_EQ(viewport.cx, 100);
   EXPECT_EQ(viewport.cy, -100);
-  // The tile's top left corner is the printable area's corner, its far corner a printable
-  // area away.
+  // The tile's top left corner lies the inset (0.1 inch, 10 pixels) right of and below the
+  // printable area's corner, its far corner a printable area further.
   POINT p[2] = {{rect.left, rect.top}, {rect.left + job.printableWidth, rect.top - job.printableHeight}};
   DevLPtoDP(rec, p, p, 2);
-  EXPECT_EQ(p[0].x, 0);
-  EXPECT_EQ(p[0].y, 0);
-  EXPECT_EQ(p[1].x, 800);
-  EXPECT_EQ(p[1].y, 1050);
+  EXPECT_EQ(p[0].x, 10);
+  EXPECT_EQ(p[0].y, 10);
+  EXPECT_EQ(p[1].x, 810);
+  EXPECT_EQ(p[1].y, 1060);
+
+  // With marks outside the image the mark margin adds half an inch each way.
+  job.markFlags |= MARK_REGISTRATION;
+  PrnTileMapping(5, &job, rec, nullptr);
+  POINT m = {rect.left, rect.top};
+  DevLPtoDP(rec, &m, &m, 1);
+  EXPECT_EQ(m.x, 60);
+  EXPECT_EQ(m.y, 60);
+  job.markFlags = 0;
 
   // An image far from the paper's centre keeps the same device picture through the viewport.
-  job.tileImage = {-2000000000, 2000000000, -2000000000 + 16 * kInch, 2000000000 - 30 * kInch};
+  job.tileImage = {-2000000000, 2000000000, -2000000000 + 15 * kInch, 2000000000 - 30 * kInch};
   PrnTileMapping(5, &job, rec, nullptr);
   POINT q = {job.tileImage.left + job.tileStepX + kInch, job.tileImage.top - 2 * job.tileStepY - kInch};
   DevLPtoDP(rec, &q, &q, 1);
-  EXPECT_EQ(q.x, 100);
-  EXPECT_EQ(q.y, 100);
+  EXPECT_EQ(q.x, 110);
+  EXPECT_EQ(q.y, 110);
   DevDeleteDC(rec);
 }
 
@@ -190,7 +210,8 @@ TEST(PrnFitImageToPage, PullsThePlacementOntoThePage) {
     EXPECT_EQ(place.rect.right, c.fitted.right) << c.name;
     EXPECT_EQ(place.rect.bottom, c.fitted.bottom) << c.name;
     // The tiles are those of the placement as stored.
-    const int32_t width = c.fitted.right - c.fitted.left, height = c.fitted.bottom - c.fitted.top;
+    const int32_t width = c.fitted.right - c.fitted.left + 2 * PRN_TILE_INSET;
+    const int32_t height = c.fitted.bottom - c.fitted.top + 2 * PRN_TILE_INSET;
     const int32_t across = width > job.printableWidth ? (width - job.printableWidth + stepX - 1) / stepX + 1 : 1;
     const int32_t down = height > job.printableHeight ? (height - job.printableHeight + stepY - 1) / stepY + 1 : 1;
     EXPECT_EQ(job.tileCount, across * down) << c.name;

@@ -3,6 +3,7 @@
 // the print file's question.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/print_style.h"
+#include "print/sheet_layout.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/print_run.h"
@@ -63,11 +65,12 @@ class PrintRunTest : public PrintRunFixture {
  protected:
   // Prepares a tiling run of the poster; the printable area and the printer's offsets and
   // resolution it prints with.
-  void PrepareTiled(PrintJob* shape) {
+  void PrepareTiled(PrintJob* shape, uint32_t marks = 0) {
     request_->drawPage = DrawPoster;
     request_->imageRect = kPoster;
     Prepare([&](PrintJob* job) {
       job->outputFlags |= OUT_TILING;
+      job->markFlags |= marks;
       *shape = *job;
     });
   }
@@ -144,7 +147,7 @@ TEST_F(PrintRunTest, TiledPosterPrintsOnTheTileLayoutsSheets) {
   EXPECT_GT(boxes[0][3] - boxes[0][1], 6 * 72);
 }
 
-// A tiled poster on the raster printer: each sheet shows its part of the poster at the
+// A tiled poster on the raster printer: each sheet shows its part of the poster from near the
 // printable area's corner, the first the black half, the second the bar past it.
 TEST_F(PrintRunTest, TiledPosterSheetsShowTheirPartsOnARasterPrinter) {
   UseDraftPrinter();
@@ -175,6 +178,72 @@ TEST_F(PrintRunTest, TiledPosterSheetsShowTheirPartsOnARasterPrinter) {
 }
 
 // Separations: three plates chosen print each sheet three times, one page a plate.
+// A tiled poster with crop marks on the raster printer: every sheet starts the poster the
+// inset and mark margin in from the printable area's corner, and the marks of the poster's
+// edges that fall on a sheet are on it: the top left ones on the first, the top right ones on
+// the second.
+TEST_F(PrintRunTest, TiledPosterSheetsCarryTheirCropMarks) {
+  UseDraftPrinter();
+  PrintJob shape;
+  PrepareTiled(&shape, MARK_CROP);
+  ASSERT_EQ(PrnOutputMode(&shape), PRN_MODE_DRIVER);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  const std::vector<CupsRasterPage> pages = CupsRasterPages(File());
+  ASSERT_EQ(pages.size(), 2u);
+  const int32_t inset = PRN_TILE_INSET + PRN_TILE_MARK_MARGIN;
+  const int32_t step = request_->job->tileStepX;
+  ASSERT_EQ(step, shape.printableWidth);
+  // The darkest pixel within 2 pixels of (x, y) job units from the printable area's corner.
+  const auto at = [&](const CupsRasterPage& page, int32_t x, int32_t y) {
+    const int px = int(int64_t(x + shape.printableOffsetX) * page.header.HWResolution[0] / kInch);
+    const int py = int(int64_t(y + shape.printableOffsetY) * page.header.HWResolution[1] / kInch);
+    int darkest = 255;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) darkest = std::min<int>(darkest, page.At(px + dx, py + dy));
+    return darkest;
+  };
+  const int32_t tenth = kInch / 10, mark = kInch * 3 / 10;  // a mark 0.3 inch out from its edge
+  // Sheet 1: the poster's corner, and the marks above and left of it.
+  EXPECT_LT(at(pages[0], inset + tenth, inset + tenth), 128) << "the poster's corner";
+  EXPECT_EQ(at(pages[0], inset - tenth, inset + tenth), 255) << "nothing left of it";
+  EXPECT_EQ(at(pages[0], inset + tenth, inset - tenth), 255) << "nothing above it";
+  EXPECT_LT(at(pages[0], inset - mark, inset), 128) << "the left mark of the top edge";
+  EXPECT_LT(at(pages[0], inset, inset - mark), 128) << "the top mark of the left edge";
+  EXPECT_LT(at(pages[0], inset, inset + 4 * kInch + mark), 128) << "the bottom mark of the left edge";
+  // Sheet 2 goes on where sheet 1 ends: the bar up to the poster's right edge, and its marks.
+  const int32_t right = inset + 12 * kInch - step;
+  EXPECT_LT(at(pages[1], right - tenth, inset + tenth), 128) << "the bar's corner";
+  EXPECT_EQ(at(pages[1], right + tenth, inset + tenth), 255);
+  EXPECT_LT(at(pages[1], right + mark, inset), 128) << "the right mark of the top edge";
+  EXPECT_LT(at(pages[1], right, inset - mark), 128) << "the top mark of the right edge";
+  EXPECT_LT(at(pages[1], right + mark, inset + 4 * kInch), 128) << "the right mark of the bottom edge";
+  // The sheets join: the left half's edge, 6 inches in, lies on sheet 1 where sheet 2 does not
+  // repeat it.
+  EXPECT_LT(at(pages[0], inset + 6 * kInch - tenth, inset + kInch), 128);
+  EXPECT_EQ(at(pages[0], inset + 6 * kInch + tenth, inset + kInch), 255);
+}
+
+// The same poster in PostScript: each sheet moves the poster by its tile, less the inset and
+// mark margin, and moves it back after.
+TEST_F(PrintRunTest, TiledPosterSheetsTranslateByTheirTileAndInset) {
+  PrintJob shape;
+  PrepareTiled(&shape, MARK_CROP);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  const PrintJob* job = request_->job;
+  ASSERT_EQ(job->tileCount, 2);
+  const std::string text = Printed();
+  const double inset = (PRN_TILE_INSET + PRN_TILE_MARK_MARGIN) * 72.0 / kInch;
+  const double step = job->tileStepX * 72.0 / kInch;
+  char first[64], second[64], back[64];
+  std::snprintf(first, sizeof first, "%.4f %.4f translate\n", inset, -inset);
+  std::snprintf(second, sizeof second, "%.4f %.4f translate\n", inset - step, -inset);
+  std::snprintf(back, sizeof back, "%.4f %.4f translate\n", step - inset, inset);
+  EXPECT_EQ(Count(text, first), 1) << first;
+  EXPECT_EQ(Count(text, second), 1) << second;
+  EXPECT_EQ(Count(text, back), 1) << back;
+  EXPECT_TRUE(GsAccepts(text));
+}
+
 TEST_F(PrintRunTest, SeparationsPrintEachSheetOncePerPlate) {
   Pages(2);
   Prepare([](PrintJob* job) {

@@ -270,20 +270,28 @@ TEST_F(PreviewSheet, AFoldedCornerCutsThePaper) {
 }
 
 // Tiling 3 across and 6 in all: a sheet of 3 x 3 + 4 by 2 + 3 inches with two vertical and one
-// horizontal line, 0.1 inch short of its edges.
+// horizontal line, 0.1 inch short of its edges. The tiles start where the printed ones do: the
+// inset (0.1 inch, and half an inch more with crop marks) before the image's corner, here half
+// an inch in from the sheet's.
 TEST_F(PreviewSheet, TileLinesBetweenTheTiles) {
   job_->outputFlags |= OUT_TILING;
-  job_->markFlags |= MARK_TILE_LINES;
-  job_->markFlags &= ~MARK_SETTING_21;
   job_->tilesAcross = 3;
   job_->tileCount = 6;
-  ShowAt(20);  // 200 x 100 pixels
-  Paint();
-  EXPECT_GT(DarkIn(80, 60, 81, 110), 10) << "after the first tile";
-  EXPECT_GT(DarkIn(140, 60, 141, 110), 10) << "after the second";
-  EXPECT_EQ(DarkIn(110, 60, 111, 110), 0);
-  EXPECT_GT(DarkIn(130, 60, 200, 61), 10) << "below the first row";
-  EXPECT_EQ(DarkIn(80, 21, 81, 22), 0) << "short of the top edge";
+  ASSERT_GT(job_->pageRecs[0].placementCount, 0);
+  job_->pageRecs[0].placements[0].rect = {kInch / 2, kInch / 2, kInch / 2 + 2 * kInch, kInch};
+  ShowAt(20);  // 200 x 100 pixels from (20, 20)
+  struct { uint32_t marks; int x; } cases[] = {{0, 88}, {MARK_CROP, 78}};
+  for (const auto& c : cases) {
+    job_->markFlags = MARK_TILE_LINES | c.marks;
+    PatBlt(dev_->dc, 0, 0, kDeviceW, kDeviceH, WHITENESS);
+    Paint();
+    const int x = c.x, y = c.x - 20;  // 3 and 2 inches on from the first tile's corner
+    EXPECT_GT(DarkIn(x, 70, x + 1, 110), 10) << "after the first tile " << c.marks;
+    EXPECT_GT(DarkIn(x + 60, 70, x + 61, 110), 10) << "after the second " << c.marks;
+    EXPECT_EQ(DarkIn(x + 30, 70, x + 31, 110), 0) << c.marks;
+    EXPECT_GT(DarkIn(130, y, 200, y + 1), 10) << "below the first row " << c.marks;
+    EXPECT_EQ(DarkIn(x, 21, x + 1, 22), 0) << "short of the top edge " << c.marks;
+  }
 }
 
 TEST_F(PreviewSheet, OneTileDrawsNoLinesAndKeepsThePrintableArea) {
