@@ -572,9 +572,15 @@ void CTextTool::OnRefresh(ToolState* state) {
   CToolBase::OnRefresh(state);
   LoadSettings();
   if (m_editing) {
+    // Laid out anew: what showed of the block and what it covers now are painted again.
+    const RECT before = Grown(m_block.frame, 6, 6);
     PlaceFrame();
     BuildCaret();
     KeepCaretVisible();
+    if (m_view) {
+      ::InvalidateRect(m_view->m_hWnd, &before, FALSE);
+      InvalidateFrame(6, 6);
+    }
   }
 }
 

@@ -85,6 +85,12 @@ bool CreateBeside(FilterRequest* request, FilterStateRecord* record) {
   std::memcpy(folder, path, folderLength);
   folder[folderLength] = 0;
   if (folderLength == 0) std::strcpy(folder, ".");
+  // A read-only old file is not replaced, as it could not be opened for writing.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   RemoveLeftovers(folder);
   // Between the name's reservation and the open another save's sweep may hold the new file,
   // unlocked as yet, and remove it: then it is that save's, and this one takes another name.

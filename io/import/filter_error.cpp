@@ -30,6 +30,7 @@ constexpr unsigned STR_MISSING = 34402;              // ID_STR_FILE_MISSING
 constexpr unsigned STR_FOLDER = 34403;               // ID_STR_FILE_IS_FOLDER
 constexpr unsigned STR_NOT_READABLE = 34404;         // ID_STR_FILE_NOT_READABLE
 constexpr unsigned STR_FOLDER_NOT_WRITABLE = 34405;  // ID_STR_FOLDER_NOT_WRITABLE
+constexpr unsigned STR_FILE_READ_ONLY = 35344;       // ID_STR_SAVE_FILE_READ_ONLY
 
 // The string with the file name put in for its %s.
 std::string Named(unsigned id, const char* name) {
@@ -121,11 +122,14 @@ void ReportFilterError(FilterRequest* request, int withFileName) {
 }
 
 void ReportSaveError(FilterRequest* request) {
-  // The new file beside the target could not be made: the folder takes no files. That says
-  // more than the layer's own text for the code, which the request holds by now; the reasons
-  // a file would not open to be read do not apply to a file being written.
+  // The old file is read-only and was kept, or the new file beside it could not be made: the
+  // folder takes no files. That says more than the layer's own text for the code, which the
+  // request holds by now; the reasons a file would not open to be read do not apply to a file
+  // being written.
   if (request->errorCode == FLT_ERR_OPEN && request->fileName) {
-    Show(request, Named(STR_FOLDER_NOT_WRITABLE, request->fileName));
+    const DWORD attributes = GetFileAttributesA(request->fileName);
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    Show(request, Named(readOnly ? STR_FILE_READ_ONLY : STR_FOLDER_NOT_WRITABLE, request->fileName));
     MemFree(request->errorText);
     request->errorText = nullptr;
     return;

@@ -232,6 +232,17 @@ TEST_F(FilterApi, SavesReplaceTheFileOnlyWhenEveryStepSucceeded) {
     EXPECT_EQ(IoReadFile(target), "old") << c.what;
     EXPECT_EQ(names(), only) << c.what;
   }
+
+  // A read-only old file is kept, read-only, and the save fails as an open would.
+  fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  s = SaveProbe(target, 0);
+  const fs::perms mode = fs::status(target).permissions();
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(s.code, FLT_ERR_OPEN);
+  EXPECT_EQ(IoReadFile(target), "old");
+  EXPECT_EQ(mode & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(names(), only);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "document/commands/undo_settings.h"
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/user/paint.h"
+#include "platform/user/rect.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/text_layout.h"
@@ -432,7 +434,7 @@ TEST_F(TextTool, TheHitTestFindsTheLineDrawnAtAZoom) {
 }
 
 // Typing and moving the caret keep the block's font; a changed setting lays the block out
-// anew at once.
+// anew at once, and the view repaints the old frame and the new one.
 TEST_F(TextTool, TheBlockKeepsItsFontWhileTypedAndLaysOutAnewWhenASettingChanges) {
   ClickAt(kAnchor);
   Type("Li");
@@ -453,10 +455,22 @@ TEST_F(TextTool, TheBlockKeepsItsFontWhileTypedAndLaysOutAnewWhenASettingChanges
       {"weight", [](ToolState* s) { s->textFont.lfWeight = 700; }},
   };
   for (const Case& c : cases) {
-    const LONG width = tool->m_block.frame.right - tool->m_block.frame.left;
+    const RECT before = tool->m_block.frame;
+    Pump();
     c.change(GetToolState());
     RefreshCurrentTool();
-    EXPECT_GT(tool->m_block.frame.right - tool->m_block.frame.left, width) << c.what;
+    const RECT after = tool->m_block.frame;
+    EXPECT_GT(after.right - after.left, before.right - before.left) << c.what;
+    RECT dirty = {}, client = {};
+    EXPECT_TRUE(GetUpdateRect(view_->m_hWnd, &dirty, FALSE)) << c.what;
+    GetClientRect(view_->m_hWnd, &client);
+    for (const RECT& frame : {before, after}) {
+      RECT shown = {};
+      IntersectRect(&shown, &frame, &client);
+      EXPECT_TRUE(dirty.left <= shown.left && dirty.top <= shown.top &&
+                  dirty.right >= shown.right && dirty.bottom >= shown.bottom)
+          << c.what;
+    }
   }
   HeadlessPress(VK_ESCAPE);
   Pump();

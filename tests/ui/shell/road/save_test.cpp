@@ -1,7 +1,8 @@
 // Saving in place: with backups on, the old file is copied aside first (beside it, or into the
 // backup folder the settings name); a copy that cannot be made asks whether to save all the
 // same. After a save in a format that opens again, the history begins with opening the file.
-// A save into a folder that takes no new file says so, and the image stays unsaved.
+// A save into a folder that takes no new file, or over a read-only file, says so, and the image
+// stays unsaved; the read-only file is kept as it was.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,30 @@ TEST_F(MainRoad, ASaveIntoAFolderThatTakesNoFilesTellsTheFolder) {
   EXPECT_EQ(g_boxes[0].find("does not exist"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(doc->record->modified, 1);
   EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(MainRoad, ASaveOverAReadOnlyFileKeepsItAndSaysSo) {
+  ASSERT_TRUE(Start());
+  const std::string target = WriteImage("locked.png");
+  CImageDocument* doc = Open(target, true);
+  ASSERT_NE(doc, nullptr);
+  const std::string old = Contents(target);
+  const fs::perms locked = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(target, locked);
+  g_boxes.clear();
+  auto* save = new CSaveCommand(doc, SAVE_KIND_SAVE);
+  std::snprintf(save->path, sizeof save->path, "%s", target.c_str());
+  save->formatId = doc->record->formatId;
+  EXPECT_FALSE(save->Run(0));
+  delete save;
+  const fs::perms mode = fs::status(target).permissions();
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(mode, locked);
+  EXPECT_EQ(Contents(target), old);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find(target), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("the file is read-only"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(doc->record->modified, 1);
 }
 
 }  // namespace
