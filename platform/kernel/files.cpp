@@ -592,6 +592,10 @@ BOOL FileReplace(LPCSTR from, LPCSTR to) {
   // The replaced file stays referred to across the move, so that the move does not free its
   // storage; the reference then goes on the finishing thread.
   const int held = open(PathToHost(to).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  // The new file keeps the access the old one had: a private file stays private.
+  struct stat old;
+  if (held >= 0 && fstat(held, &old) == 0 && S_ISREG(old.st_mode))
+    chmod(PathToHost(from).c_str(), old.st_mode & 07777);
   const BOOL moved = MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
   if (held >= 0) FileFinishClose(held);
   return moved;

@@ -81,7 +81,7 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to);
 // With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 // MoveFileExA with MOVEFILE_REPLACE_EXISTING, whose caller does not wait for the replaced
-// file's storage to be freed.
+// file's storage to be freed; the new file takes the replaced one's access permissions.
 BOOL FileReplace(LPCSTR from, LPCSTR to);
 // Directories, read-only (no write permission for the owner), hidden (a name starting with
 // '.'), archive for every other file.

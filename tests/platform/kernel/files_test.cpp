@@ -268,6 +268,13 @@ TEST(Files, ASavesFlushesAndReplaceLeaveItsFilesFree) {
   EXPECT_TRUE(ReadFile(reader, text, sizeof text, &n, nullptr));
   EXPECT_EQ(std::string(text, n), "old");
   CloseHandle(reader);
+  // A private file stays private when it is replaced.
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  WriteText(fresh, "private");
+  EXPECT_TRUE(FileReplace(fresh.c_str(), target.c_str()));
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
   WriteText(fresh, "newer");
   EXPECT_TRUE(FileReplace(fresh.c_str(), dir.File("none.dat").c_str()));
   EXPECT_EQ(ReadText(dir.File("none.dat")), "newer");
