@@ -13,6 +13,13 @@
 
 namespace {
 
+// Marks other than crop marks that lie outside the image: registration, colour bars, density
+// patches, and file labels unless they are kept inside.
+bool OtherMarksOutside(uint32_t m) {
+  return (m & (MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)) ||
+         ((m & MARK_FILE_INFO) && !(m & MARK_LABELS_INSIDE));
+}
+
 void FreeArrays(SheetLayout* L) {
   MemFree(L->frontRects);
   MemFree(L->backRects);
@@ -489,8 +496,7 @@ void PrnSheetSize(const PrintJob* job, ImposeSize* out) {
 
 int32_t PrnTileImageInset(const PrintJob* job) {
   const uint32_t m = job->markFlags;
-  const bool marksOutside = (m & (MARK_CROP | MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)) ||
-                            ((m & MARK_FILE_INFO) && !(m & MARK_LABELS_INSIDE));
+  const bool marksOutside = (m & MARK_CROP) || OtherMarksOutside(m);
   return PRN_TILE_INSET + (marksOutside ? PRN_TILE_MARK_MARGIN : 0);
 }
 
@@ -508,8 +514,7 @@ void PrnSheetBounds(const PrintJob* job, PrnRect* out) {
   const PrnRect* rects = back ? L->backRects : L->frontRects;
   const uint32_t m = job->markFlags;
   // Labels kept inside the printable area need no room around the block.
-  const bool otherMarks = (m & (MARK_REGISTRATION | MARK_COLOR_BARS | MARK_DENSITY_PATCHES)) ||
-                          ((m & MARK_FILE_INFO) && !(m & MARK_LABELS_INSIDE));
+  const bool otherMarks = OtherMarksOutside(m);
   const bool labelsInside = (m & MARK_FILE_INFO) && (m & MARK_LABELS_INSIDE);
   const int32_t half = PRN_UNITS_PER_INCH / 2;
   bool any = false;

@@ -98,8 +98,7 @@ void CIndicatorItem::Draw(CDC* dc) {
   CWideButtonItem::Draw(dc);
   RECT r;
   GetRect(&r, SIDE_OWN);
-  m_drawnCell = IndicatorGlyphCell(m_bitmap);
-  IndicatorDrawGlyph(dc, m_bitmap, r);
+  m_drawnCell = IndicatorDrawGlyph(dc, m_bitmap, r);
 }
 
 int CLinkIndicatorItem::CurrentState() const { return g_propBarState.linkedPresent; }
@@ -141,11 +140,11 @@ int IndicatorGlyphCell(UINT bitmap) {
   }
 }
 
-void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
+int IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
   const int cell = IndicatorGlyphCell(bitmap);
   if (cell >= 0) {
     const HBITMAP strip = LoadResBitmap(bitmap);
-    if (strip == 0) return;
+    if (strip == 0) return cell;
     const HDC screen = ::GetDC(0);
     const HDC memory = CreateCompatibleDC(screen);
     ::ReleaseDC(0, screen);
@@ -158,6 +157,7 @@ void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect) {
     DeleteObject(strip);
   }
   dc->Draw3dRect(&rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+  return cell;
 }
 
 namespace {

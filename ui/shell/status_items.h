@@ -127,8 +127,8 @@ class CObjectModeIndicatorItem : public CIndicatorItem {
 
 // The glyph of the indicator strip `bitmap` for the active document, centred in `rect`, in a
 // sunken frame; the frame alone when the indicator shows nothing now, nothing when the strip
-// cannot be loaded.
-void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect);
+// cannot be loaded. Answers the cell it stands for.
+int IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect);
 // The cell of the strip `bitmap` that the active document shows, -1 for none.
 int IndicatorGlyphCell(UINT bitmap);
 
