@@ -53,6 +53,17 @@ void UpdateItem(CCmdUI* ui, CImageDocument* doc, CCommand* entry, UINT bareText)
 // A command the repeat items may play again: one that does not refuse a second application.
 bool Repeatable(CCommand* command) { return command && command->CanRepeat(); }
 
+// The name a repeat item gives a command: the description its Undo item shows, or, when it
+// keeps no undo data, the text its commit gave it.
+CString RepeatName(const CCommand* command) {
+  CString name;
+  if (command->undoRecord)
+    command->undoRecord->GetDescription(name);
+  else
+    name = command->text;
+  return name;
+}
+
 // The prefix and what follows it, then the command's shortcut after a tab.
 void SetRepeatText(CCmdUI* ui, UINT prefix, const CString& name, UINT command) {
   CString text(ResLoadString(prefix));
@@ -104,16 +115,11 @@ void CImageDocument::OnUpdateEditRepeat(CCmdUI* ui) {
     return;
   }
   ui->Enable(CCommand::CanEditDocument(this) && historyValid && candidate->IsEnabled());
-  SetRepeatText(ui, CMD_STR_REPEAT, candidate->text, CMD_ID_REPEAT);
+  SetRepeatText(ui, CMD_STR_REPEAT, RepeatName(candidate), CMD_ID_REPEAT);
 }
 
 void CImageDocument::OnUpdateEditRepeatKept(CCmdUI* ui) {
-  // Named by its undo record's description, or by its text when it keeps no undo data.
-  CString name;
-  if (keptCommand && keptCommand->undoRecord)
-    keptCommand->undoRecord->GetDescription(name);
-  else if (keptCommand)
-    name = keptCommand->text;
   ui->Enable(Repeatable(keptCommand) && keptCommand->IsEnabled());
-  SetRepeatText(ui, CMD_STR_REPEAT_KEPT, name, CMD_ID_REPEAT_KEPT);
+  SetRepeatText(ui, CMD_STR_REPEAT_KEPT, keptCommand ? RepeatName(keptCommand) : CString(),
+                CMD_ID_REPEAT_KEPT);
 }

@@ -10,6 +10,7 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/marker_view.h"
 #include "document/interaction/marquee.h"
+#include "document/outlines.h"
 #include "foundation/report.h"
 #include "framework/doc/mdi.h"
 #include "framework/wnd/cmd_ui.h"
@@ -87,6 +88,9 @@ BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GUIDES, &CImageView::OnUpdateSnapGuides)
   ON_COMMAND(ID_VIEW_GUIDE_DIALOG, &CImageView::OnGuideDialog)
   ON_UPDATE_COMMAND_UI(ID_VIEW_GUIDE_DIALOG, &CImageView::OnUpdateGuideDialog)
+  ON_COMMAND_RANGE(ID_VIEW_MASK_OUTLINE, ID_VIEW_OBJECT_OUTLINES, &CImageView::OnToggleOutline)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MASK_OUTLINE, ID_VIEW_OBJECT_OUTLINES,
+                             &CImageView::OnUpdateOutline)
 END_MESSAGE_MAP()
 
 namespace {
@@ -106,6 +110,9 @@ void UpdateSwitch(CCmdUI* ui, int on) {
   ui->Enable(!MacroRecordOnly());
   ui->SetCheck(on);
 }
+
+// The outline an outline command shows or hides.
+int OutlineKind(UINT id) { return id == ID_VIEW_MASK_OUTLINE ? MARQUEE_MASK : MARQUEE_OBJECTS; }
 
 }  // namespace
 
@@ -403,4 +410,17 @@ void CImageView::OnGuideDialog() { RunGuideSheet(this); }
 void CImageView::OnUpdateGuideDialog(CCmdUI* ui) {
   const CImageDocument* doc = GetImageDocument();
   ui->Enable(doc && doc->record && doc->markers && !doc->IsBusy() && !MacroRecordOnly());
+}
+
+void CImageView::OnToggleOutline(UINT id) {
+  const int kind = OutlineKind(id);
+  MarqueeSetShown(kind, !MarqueeIsShown(kind));
+  if (kind == MARQUEE_OBJECTS)
+    DocRefreshOutlines(this, nullptr, nullptr);
+  else
+    ViewRebuildMarquee(this, MARQUEE_MASK, nullptr);
+}
+
+void CImageView::OnUpdateOutline(CCmdUI* ui) {
+  UpdateSwitch(ui, MarqueeIsShown(OutlineKind(ui->m_nID)));
 }

@@ -21,8 +21,8 @@ struct DocRecord;
 struct FillRec;
 struct SCROLLINFO;
 
-// The view commands: zoom to a fixed step, to fit, to actual size, in and out; the rulers and
-// the grid.
+// The view commands: zoom to a fixed step, to fit, to actual size, in and out; the rulers, the
+// grid, the guides and the outlines.
 // The drop menu's choices after a right-button drag of a selection: drop as a move, as a copy,
 // or not at all.
 inline constexpr UINT ID_DROP_MOVE = 33044;
@@ -47,6 +47,9 @@ inline constexpr UINT ID_VIEW_RULERS = 34453;       // res/ids.lrc
 inline constexpr UINT ID_VIEW_GUIDES = 34961;
 inline constexpr UINT ID_VIEW_SNAP_GUIDES = 34962;
 inline constexpr UINT ID_VIEW_GUIDE_DIALOG = 34963;
+// The animated outlines of the document mask and of the objects, shown or hidden.
+inline constexpr UINT ID_VIEW_MASK_OUTLINE = 35345;     // res/ids.lrc
+inline constexpr UINT ID_VIEW_OBJECT_OUTLINES = 35346;  // res/ids.lrc
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
@@ -193,6 +196,10 @@ class CImageView : public CToolView {
   // The guide dialog on the document.
   void OnGuideDialog();
   void OnUpdateGuideDialog(CCmdUI* ui);
+  // The mask's or the objects' outline shown or hidden (a program-wide switch, so in every
+  // view), then made anew in the view that shows the outlines.
+  void OnToggleOutline(UINT id);
+  void OnUpdateOutline(CCmdUI* ui);
   // The document runs a background job: input is not forwarded.
   bool Busy() const;
   // Geometry of the whole image through the context.

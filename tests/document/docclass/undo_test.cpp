@@ -276,21 +276,34 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   const std::string entry = newest->FormatText().GetString();
   EXPECT_FALSE(step->text.IsEmpty());
   EXPECT_EQ(std::string(step->text.GetString()), entry.substr(0, entry.find(' ')));
-  // The newest entry, named by its text, plays again and goes onto the undo list.
-  step->text = "Step";
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Step\tF4"}));
+  // The newest entry, named as its Undo item names it, plays again and goes onto the undo list.
+  const std::string undo = ResLoadString(CMD_STR_UNDO);
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " a\tF4"}));
+  EXPECT_EQ(UpdatedMenuItem(CMD_ID_UNDO, [&](CCmdUI* ui) { doc->OnUpdateEditUndo(ui); }).text,
+            undo + " a");
   Values()["played"] = 0;
   doc->OnEditRepeat();
   EXPECT_EQ(Values()["played"], 3);
   ASSERT_NE(doc->GetUndoTop(), nullptr);
-  doc->GetUndoTop()->text = "Played";
+  ASSERT_NE(doc->GetUndoTop()->undoRecord, nullptr);
+  CString played;
+  doc->GetUndoTop()->undoRecord->GetDescription(played);
+  ASSERT_FALSE(played.IsEmpty());
   // Nothing left to undo: the newest redo entry is the one.
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Played\tF4"}));
+  const std::string named = repeat + " " + played.GetString() + "\tF4";
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, named}));
   // Without a history to play from it is greyed, still named.
   doc->historyValid = 0;
-  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, repeat + " Played\tF4"}));
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{false, named}));
   doc->historyValid = 1;
+  // A command that keeps no undo data is named by its text.
+  auto* bare = new CStepCommand(doc, "bare", 5);
+  bare->undoable = false;
+  ASSERT_EQ(bare->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(bare->undoRecord, nullptr);
+  bare->text = "Step";
+  EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), (MenuItem{true, repeat + " Step\tF4"}));
   // A command that must not be applied twice is not offered, and the action leaves it.
   auto* once = new COnceCommand(doc, "once", 9);
   ASSERT_EQ(once->Run(RUN_COMMIT), 1);

@@ -14,7 +14,8 @@ IMPLEMENT_DYNAMIC(CGuidePane, CSheetPane)
 
 namespace {
 
-// Both pages; option 3 cleared by Load makes the fields go by the document's resolutions.
+// Both pages; option 3 cleared by Load makes the fields go by the document's resolutions and
+// hides the scale button, since the setup takes back neither a drawing scale nor resolutions.
 constexpr uint32_t RULER_SETUP_FLAGS = 0;
 
 int32_t Whole(double value) { return int32_t(std::lround(value)); }

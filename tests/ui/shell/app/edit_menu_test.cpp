@@ -1,10 +1,11 @@
 // The Edit menu's Undo and Redo on the main road: a command with a rectangle record on an open
 // photo, its texts with their keys and states in the menu, the keys Ctrl+Z, Ctrl+Y and
 // Ctrl+Shift+Z, the menu by Alt+E, U, and the items greyed with nothing to do, on a busy document
-// and while the view holds the mouse.
+// and while the view holds the mouse; Repeat names a command as Undo does.
 #include <string>
 
 #include "document/commands/command_strings.h"
+#include "document/commands/flip_commands.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -94,6 +95,22 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   doc->ClearUndo(0);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
+}
+
+// The Edit menu names the command it would repeat by the name the Undo item gives it, not by
+// the method its recording calls.
+TEST_F(MainRoad, EditRepeatNamesTheCommandAsUndoDoes) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* mirror = new CFlipHorizontalCommand(doc);
+  ASSERT_EQ(mirror->Run(RUN_COMMIT), 1);
+  const std::string name = ResLoadString(5176);  // the horizontal flip's undo text
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, std::string(ResLoadString(CMD_STR_UNDO)) + " " + name +
+                                        "\tCtrl+Z");
+  const std::string repeat = Item(CMD_ID_REPEAT).text;
+  EXPECT_EQ(repeat.substr(0, repeat.find('\t')),
+            std::string(ResLoadString(CMD_STR_REPEAT)) + " " + name);
 }
 
 }  // namespace

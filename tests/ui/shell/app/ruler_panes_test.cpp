@@ -5,8 +5,10 @@
 // them again; notifications of another id are not theirs. A double click on a ruler, and the
 // rulers' context menu, run the ruler setup, whose sheet shows the document's units and grid
 // spacing, the view's origin and grid switches and the rulers' labels and takes them back on OK
-// only; the menu also offers the guide dialog and the rulers' help.
+// only; the menu also offers the guide dialog and the rulers' help. The setup's sheet has the
+// caption's help button and hands Apply, OK and help to its pages.
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "ui/shell/docframe/doc_ruler_host.h"
 #include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/docframe/ruler_host.h"
+#include "ui/shell/docframe/ruler_setup.h"
 
 namespace {
 
@@ -398,6 +401,81 @@ TEST_F(RulerSetup, TheMenuOffersTheGuideDialogAndHelp) {
   g_appHelp = before;
   const std::vector<std::pair<UINT, ULONG_PTR>> expected = {{8, RULER_HELP_TOPIC}};
   EXPECT_EQ(g_help, expected);
+}
+
+// What the page windows of a sheet heard: the commands the sheet sent them (no control's
+// notifications) and the help requests.
+struct PageNotes {
+  WNDPROC proc = nullptr;
+  std::vector<WPARAM> commands;
+  int helps = 0;
+};
+std::map<HWND, PageNotes> g_pages;
+LRESULT NotingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  PageNotes& notes = g_pages[page];
+  if (message == WM_COMMAND && lParam == 0) notes.commands.push_back(wParam);
+  if (message == WM_HELP) ++notes.helps;
+  return CallWindowProcA(notes.proc, page, message, wParam, lParam);
+}
+void NotePage(HWND page) {
+  g_pages[page].proc =
+      (WNDPROC)SetWindowLongPtrA(page, GWLP_WNDPROC, (LONG_PTR)NotingPageProc);
+}
+
+// A page that will not let go of its input until told.
+class CRefusingPage : public CPropertyPage {
+ public:
+  CRefusingPage() : CPropertyPage(PANE_RULER_PAGE) {}
+  BOOL OnKillActive() override { return !refuse; }
+  bool refuse = true;
+};
+
+TEST_F(RulerSetup, TheSheetHandsApplyOkAndHelpToItsPages) {
+  g_pages.clear();
+  CGuidePane pane(doc_, view_);
+  CPaneSheet* sheet = pane.sheet;
+  CRefusingPage refusing;
+  sheet->AddPage(&refusing);
+  HWND ruler = 0, grid = 0;
+  bool checked = false;
+  Steps({WaitFor("Ruler Setup"), ShowPage(1), ShowPage(0),
+         [&](HWND shown) {
+           checked = true;
+           EXPECT_TRUE(GetWindowLongA(shown, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+           ruler = sheet->m_rulerPage.m_hWnd;
+           grid = sheet->m_gridPage.m_hWnd;
+           // The document's resolutions rule pixel units here: no scale or resolution button.
+           EXPECT_FALSE(IsWindowVisible(GetDlgItem(ruler, Page::ID_SCALE_BUTTON)));
+           NotePage(ruler);
+           NotePage(grid);
+           SendMessageA(shown, WM_COMMAND, ID_APPLY_NOW, 0);
+           // Help goes to the page shown once; the page, with no help of its own, hands it
+           // back, and it goes no further.
+           const HWND field = GetDlgItem(ruler, Page::ID_X);
+           HELPINFO info = {sizeof info, HELPINFO_WINDOW, Page::ID_X, field, 0, {0, 0}};
+           SendMessageA(shown, WM_HELP, 0, (LPARAM)&info);
+           // Broadcast answers: the pages' AND for the messages that combine them (a private
+           // message, which they leave at 0), else 1.
+           EXPECT_EQ(PaneSheetBroadcast(sheet, 0x5123, 0, 0), 0);
+           EXPECT_EQ(PaneSheetBroadcast(sheet, WM_USER + 0x123, 0, 0), 1);
+           CheckDlgButton(grid, 1054, 1);  // the grid shown
+         },
+         ShowPage(2),
+         [&](HWND shown) {
+           SendMessageA(shown, WM_COMMAND, IDOK, 0);
+           EXPECT_TRUE(IsWindowVisible(shown)) << "a page that keeps its input keeps the sheet";
+           refusing.refuse = false;
+         },
+         Button(IDOK)});
+  view_->m_showGrid = 0;
+  EXPECT_EQ(pane.Invoke(), 1);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(view_->m_showGrid, 1) << "OK took the settings back";
+  const std::vector<WPARAM> heard = {ID_APPLY_NOW, IDOK};
+  EXPECT_EQ(g_pages[ruler].commands, heard);
+  EXPECT_EQ(g_pages[grid].commands, heard);
+  EXPECT_EQ(g_pages[ruler].helps, 1);
+  EXPECT_EQ(g_pages[grid].helps, 0);
 }
 
 }  // namespace

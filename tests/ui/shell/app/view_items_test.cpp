@@ -1,11 +1,19 @@
-// The drawing view's own menu items: zoom, rulers, grid, guides and their snaps, and the guide
-// dialog are grey while commands are only recorded, and the zoom items while the frames play.
+// The drawing view's own menu items: zoom, rulers, grid, guides and their snaps, the guide
+// dialog and the outlines are grey while commands are only recorded, and the zoom items while
+// the frames play; the outline items hide and show the moving outline of the mask or of the
+// objects.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "automation/macro_script.h"
+#include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
+#include "document/interaction/marquee.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/shell/image_view.h"
 
@@ -14,8 +22,9 @@ namespace {
 constexpr UINT kZoomItems[] = {ID_VIEW_ZOOM_25,  ID_VIEW_ZOOM_100, ID_VIEW_ZOOM_1600,
                                ID_VIEW_ZOOM_FIT, ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_IN,
                                ID_VIEW_ZOOM_OUT};
-constexpr UINT kSwitchItems[] = {ID_VIEW_RULERS,      ID_VIEW_GRID,       ID_VIEW_SNAP_GRID,
-                                 ID_VIEW_GUIDES,      ID_VIEW_SNAP_GUIDES, ID_VIEW_GUIDE_DIALOG};
+constexpr UINT kSwitchItems[] = {ID_VIEW_RULERS,       ID_VIEW_GRID,         ID_VIEW_SNAP_GRID,
+                                 ID_VIEW_GUIDES,       ID_VIEW_SNAP_GUIDES,  ID_VIEW_GUIDE_DIALOG,
+                                 ID_VIEW_MASK_OUTLINE, ID_VIEW_OBJECT_OUTLINES};
 
 TEST_F(DocWindowTest, TheViewsItemsAreGreyWhileCommandsAreOnlyRecorded) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
@@ -48,6 +57,74 @@ TEST_F(DocWindowTest, TheZoomItemsAreGreyWhileTheFramesPlay) {
     EXPECT_EQ(EnabledState(ID_VIEW_GRID), 1) << "only the zoom waits";
   }
   record->frames->playing = 0;
+}
+
+// The test image with a mask over all of it, or with one masked object in its middle.
+DocRecord* OutlinedRecord(int kind) {
+  DocRecord* record = TestRecord();
+  if (kind == MARQUEE_MASK) {
+    EXPECT_NE(DocGetMask(record, 1, 255), nullptr);
+    return record;
+  }
+  const ColorRec blue = ClrPlain(CLR_RGB, 0, 0, 255, 0), open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ObjectNode* node = NodeCreate(ImgCreate(1, 48, 32, RES_96DPI, RES_96DPI, 2, &blue, nullptr));
+  node->rect = node->box = {24, 47, 71, 16};
+  node->nodeMask = ImgCreate(IMG_MASK8, 48, 32, 0, 0, 2, &open, nullptr);
+  node->visible = node->editable = 1;
+  DocAppendObject(record, node);
+  return record;
+}
+
+// The view's pixels on the screen.
+std::vector<uint32_t> Shot(CImageView* view) {
+  Pump();
+  Surface screen;
+  EXPECT_TRUE(HeadlessScreenshot(&screen));
+  RECT r;
+  view->GetWindowRect(&r);
+  std::vector<uint32_t> pixels;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) pixels.push_back(screen.pixels[y * screen.stride + x]);
+  return pixels;
+}
+
+// One tick of the outlines' timer that draws the kind.
+void Tick(CImageView* view, int kind) {
+  g_marquee.current = kind;
+  MarqueeTimerProc(view->m_hWnd, WM_TIMER, MARQUEE_TIMER_ID, 0);
+}
+
+TEST_F(DocWindowTest, TheOutlineItemsHideAndShowTheOutlineTheyName) {
+  const struct {
+    UINT id;
+    int kind, other;
+  } cases[] = {{ID_VIEW_MASK_OUTLINE, MARQUEE_MASK, MARQUEE_OBJECTS},
+               {ID_VIEW_OBJECT_OUTLINES, MARQUEE_OBJECTS, MARQUEE_MASK}};
+  for (const auto& c : cases) {
+    DocRecord* record = OutlinedRecord(c.kind);
+    ASSERT_EQ(OpenDocWindow(record), 1);
+    CImageView* view = ActiveImageView();
+    ASSERT_NE(view, nullptr);
+    if (c.kind == MARQUEE_MASK) ASSERT_EQ(DocRedrawMaskAnew(view, record, 0), 1);
+    ViewRebuildMarquees(view);
+    const std::vector<uint32_t> plain = Shot(view);
+    EXPECT_EQ(UpdatedState(c.id).checked, 1) << c.id;
+    Tick(view, c.kind);
+    EXPECT_NE(Shot(view), plain) << c.id << ": the outline is drawn";
+
+    SendFrameCommand(c.id);
+    EXPECT_EQ(MarqueeIsShown(c.kind), 0) << c.id;
+    EXPECT_EQ(MarqueeIsShown(c.other), 1) << c.id << ": the other outline stays";
+    EXPECT_EQ(UpdatedState(c.id).checked, 0) << c.id;
+    EXPECT_EQ(Shot(view), plain) << c.id << ": the dashes are painted over";
+    Tick(view, c.kind);
+    EXPECT_EQ(Shot(view), plain) << c.id << ": a hidden outline is not drawn";
+
+    SendFrameCommand(c.id);
+    EXPECT_EQ(UpdatedState(c.id).checked, 1) << c.id;
+    Tick(view, c.kind);
+    EXPECT_NE(Shot(view), plain) << c.id << ": shown again";
+  }
 }
 
 }  // namespace
