@@ -58,7 +58,12 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
   CFltSaveDialog dialog(list, setup, request, owner, manager->settingsPath, OsHasNewShell() != 0);
   if (dialog.DoModal() != IDOK) return 0;
   const int index = dialog.ChosenFilter();
-  const int32_t formatId = index >= 0 && index < list->filterCount ? list->formatIds[index] : 0;
+  int32_t formatId = index >= 0 && index < list->filterCount ? list->formatIds[index] : 0;
+  // A typed extension may name a format the list leaves out: it goes with its first option.
+  if (dialog.TypedFormat()) {
+    formatId = dialog.TypedFormat();
+    setup->option = 0;
+  }
   std::string path = dialog.m_ofn.lpstrFile;
   if (!std::strchr(path.c_str() + dialog.m_ofn.nFileOffset, '.'))
     path += FilterExtension(FilterPattern(list->filterString, list->filterCount, index));

@@ -21,6 +21,7 @@
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/queue.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
@@ -39,7 +40,8 @@ constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24853, ID_OPTION_TEXT 
 constexpr DWORD SAVE_FLAGS_CLASSIC = 0x208874;
 constexpr DWORD SAVE_FLAGS_NEW_SHELL = SAVE_FLAGS_CLASSIC | OFN_EXPLORER;
 constexpr UINT STR_SECTION = 24951, STR_KEY_LAST_SAVED = 24943, STR_KEY_LAST_FORMAT = 24976,
-               STR_KEY_NO_OPTIONS = 24946, STR_KEY_BACKUP = 24949, STR_NOTE = 24932;
+               STR_KEY_NO_OPTIONS = 24946, STR_KEY_BACKUP = 24949, STR_NOTE = 24932,
+               STR_TYPE_CANNOT_HOLD = 35347;  // ID_STR_TYPE_CANNOT_HOLD
 constexpr int NOTE_CHARS = 25;
 constexpr int OPTION_TEXT_BYTES = 260;
 // Formats saved to without the overwrite question (they add to the file).
@@ -149,7 +151,11 @@ UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPA
       m_typeSeen = true;
     }
     if (code == CDN_FILEOK) {
-      FollowTypedExtension(dialog);
+      // A refused name keeps the dialog open.
+      if (!FollowTypedExtension(dialog)) {
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return 1;
+      }
       OnOk(dialog);
     }
     return 0;
@@ -176,7 +182,7 @@ UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPA
     OnTypeChange(dialog);
   }
   if (LOWORD(wParam) == IDOK) {
-    FollowTypedExtension(dialog);
+    if (!FollowTypedExtension(dialog)) return 1;  // the dialog stays
     OnOk(dialog);
   }
   return 0;  // the common dialog goes on with the message
@@ -261,31 +267,34 @@ void CFltSaveDialog::OnTypeChange(HWND dialog) {
   SetDlgItemTextA(Outer(dialog), edt1, m_file.data());
 }
 
-void CFltSaveDialog::FollowTypedExtension(HWND dialog) {
+bool CFltSaveDialog::FollowTypedExtension(HWND dialog) {
+  m_typedFormat = 0;
   char typed[MAX_PATH] = {};
   GetDlgItemTextA(Outer(dialog), edt1, typed, sizeof typed);
   const char* name = PathFileName(typed);
-  const char* dot = std::strrchr(name, '.');
-  if (dot == nullptr || dot[1] == 0) return;
-  // The types' patterns are "*.EXT" lists, matched without regard to case.
   auto holds = [&](int index) {
-    const std::string patterns = FilterPattern(m_list->filterString, m_list->filterCount, index);
-    const std::string wanted = std::string("*") + dot;
-    for (size_t at = 0; at <= patterns.size();) {
-      const size_t end = std::min(patterns.find(';', at), patterns.size());
-      if (strcasecmp(patterns.substr(at, end - at).c_str(), wanted.c_str()) == 0) return true;
-      at = end + 1;
-    }
-    return false;
+    return PatternsHoldExtensionOf(FilterPattern(m_list->filterString, m_list->filterCount, index), name);
   };
-  if (holds(ChosenFilter())) return;
+  if (std::strrchr(name, '.') == nullptr || holds(ChosenFilter())) return true;
   for (int i = 0; i < m_list->filterCount; ++i)
     if (holds(i)) {
       SendDlgItemMessageA(Outer(dialog), cmb1, CB_SETCURSEL, WPARAM(i), 0);
       m_ofn.nFilterIndex = DWORD(i + 1);
       ApplyType(dialog);
-      return;
+      return true;
     }
+  // A format the list does not offer: saved in it when it can hold the image (the user hid
+  // it from the lists), refused by its name when it cannot; an extension no format has keeps
+  // the chosen type.
+  const FormatEntry* unfit = nullptr;
+  m_typedFormat = FltGetManager()->FormatForTypedName(name, m_setup->formatMask, &unfit);
+  if (m_typedFormat || unfit == nullptr) return true;
+  const std::string format = ResLoadString(STR_TYPE_CANNOT_HOLD);
+  const char* type = unfit->saveName ? unfit->saveName : "";
+  std::string text(format.size() + std::strlen(name) + std::strlen(type) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), name, type);
+  MessageBoxA(Outer(dialog), text.c_str(), m_setup->title, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 void CFltSaveDialog::ApplyType(HWND dialog) {

@@ -3,12 +3,14 @@
 // choice to take the format's options without its dialog, and the boxes the setup asks for
 // (keeping the file's old version, a second one) with their remembered states. Changing the
 // type changes the name's extension; a name typed with the extension of another listed type
-// takes that type at OK. The format chosen first is the setup's, else the one saved last. A
+// takes that type at OK, one of a format the list leaves out that format when it can hold the
+// image, and is refused with a message naming the format when it cannot. The format chosen first is the setup's, else the one saved last. A
 // button shows what the chosen format is.
 // In the new-shell form the dialog's own controls are a child of the explorer-style common
 // dialog, which keeps the name, the type list and the folders; in the classic form they share
 // one dialog.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ class CFltSaveDialog {
   int DoModal();
   // The filter chosen, counted from 0.
   int ChosenFilter() const { return int(m_ofn.nFilterIndex) - 1; }
+  // The format of a typed extension that the list does not offer, taken at OK; 0 for none.
+  int32_t TypedFormat() const { return m_typedFormat; }
 
   OPENFILENAMEA m_ofn = {};
 
@@ -49,8 +53,9 @@ class CFltSaveDialog {
   // All of it but the name.
   void ApplyType(HWND dialog);
   // The type box takes the filter whose patterns hold the typed name's extension, unless the
-  // chosen one does.
-  void FollowTypedExtension(HWND dialog);
+  // chosen one does; outside the list, the format of the extension is taken when it holds the
+  // image, and the name is refused (told, false) when it does not.
+  bool FollowTypedExtension(HWND dialog);
   void OnOk(HWND dialog);
   void FillSubFormats(HWND dialog);
   // Whether the chosen filter's format takes an option text (its module says so when asked
@@ -71,4 +76,5 @@ class CFltSaveDialog {
   std::vector<char> m_file;
   std::string m_folder;
   std::string m_extension;  // the default extension, without its dot
+  int32_t m_typedFormat = 0;
 };

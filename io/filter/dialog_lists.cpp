@@ -8,6 +8,7 @@
 
 #include "foundation/res_module.h"
 #include "foundation/memory/memory.h"
+#include "io/filter/dialog_texts.h"
 #include "io/filter/filter_manager.h"
 #include "platform/profile/profile.h"
 #include "platform/resource/resource.h"
@@ -171,6 +172,18 @@ int FilterManager::BuildFullList(FormatDialogList* list) {
       ids.push_back(e->formatId);
     }
   return StoreList(list, &names, blob, ids);
+}
+
+int32_t FilterManager::FormatForTypedName(const char* name, uint32_t mask, const FormatEntry** unfit) {
+  *unfit = nullptr;
+  for (const FormatList* formats : {&primary, &secondary})
+    for (int i = 0; i < formats->count; ++i) {
+      const FormatEntry* e = formats->entries[i];
+      if (!PatternsHoldExtensionOf(e->savePattern ? e->savePattern : "", name)) continue;
+      if ((e->flags & mask) == mask) return e->formatId;
+      if (*unfit == nullptr) *unfit = e;
+    }
+  return 0;
 }
 
 int FilterManager::ReadDialogSettings(const char* path, FormatDialogList* list, int isOpen) {

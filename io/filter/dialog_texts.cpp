@@ -1,5 +1,8 @@
 #include "io/filter/dialog_texts.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -44,6 +47,18 @@ std::string FilterExtension(const std::string& pattern) {
   // extension in small letters.
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   return extension;
+}
+
+bool PatternsHoldExtensionOf(const std::string& patterns, const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  if (dot == nullptr || dot[1] == 0) return false;
+  const std::string wanted = std::string("*") + dot;
+  for (size_t at = 0; at <= patterns.size();) {
+    const size_t end = std::min(patterns.find(';', at), patterns.size());
+    if (strcasecmp(patterns.substr(at, end - at).c_str(), wanted.c_str()) == 0) return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 std::string PathFolderOf(const char* path) {

@@ -12,6 +12,10 @@ std::string FilterPattern(const char* filters, int count, int index);
 // three more characters, cut at a ';', in small letters. Empty for a pattern without a plain
 // extension.
 std::string FilterExtension(const std::string& pattern);
+// Whether a pattern of the list ("*.EXT" patterns separated by ';') names the extension of the
+// file name `name` (its text from its last dot on), without regard to case. A name without an
+// extension matches none.
+bool PatternsHoldExtensionOf(const std::string& patterns, const char* name);
 // The folder part of a path, without its closing separator ("/" for a file of the root);
 // empty for a bare name.
 std::string PathFolderOf(const char* path);

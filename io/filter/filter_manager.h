@@ -157,6 +157,11 @@ class FilterManager {
   // Every entry of the table, listed or not, the primary list first: its open name alone as
   // its filter text, its options and its id. 0 (the list empty) when memory runs out.
   int BuildFullList(FormatDialogList* list);
+  // The format a typed file name asks for by its extension, among every entry, listed or
+  // hidden: the first whose save patterns hold the extension and whose flags have every bit of
+  // `mask` (as the save list takes them); else 0, with *unfit the first entry whose save
+  // patterns hold it (null when none does).
+  int32_t FormatForTypedName(const char* name, uint32_t mask, const FormatEntry** unfit);
   // The numbers and folder a list remembers, read from or written to the settings file (the
   // open list's or the save list's keys); nothing without a path. 0 when memory or the file
   // fails.

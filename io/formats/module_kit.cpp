@@ -83,10 +83,9 @@ void CopyColumns(const uint8_t* from, uint8_t* to, int32_t left, int32_t count, 
     return;
   }
   std::memset(to, 0, size_t((int64_t{count} * bits + 7) / 8));
-  const int mask = (1 << bits) - 1;
   for (int32_t i = 0; i < count; ++i) {
-    const int64_t s = (int64_t{left} + i) * bits, d = int64_t{i} * bits;
-    const int v = (from[s >> 3] >> (8 - bits - (s & 7))) & mask;
+    const int64_t d = int64_t{i} * bits;
+    const int v = ModPackedAt(from, int64_t{left} + i, bits);
     to[d >> 3] = uint8_t(to[d >> 3] | (v << (8 - bits - (d & 7))));
   }
 }
@@ -282,6 +281,10 @@ ModHeldPage* ModHoldPage(FilterRequest* r) {
   page->image.bitsPerPixel = image->bitsPerPixel;
   page->image.resolutionX = image->resolutionX;
   page->image.resolutionY = image->resolutionY;
+  if (image->type == IMG_PALETTED && image->palette) {
+    page->paletteCount = std::clamp<int>(image->palette->count, 0, 256);
+    std::memcpy(page->paletteBgr, PalEntries(image->palette), size_t(3 * page->paletteCount));
+  }
   page->rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
   // Read in bands of the image's padded rows, kept packed.
   const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);

@@ -93,11 +93,13 @@ int ModRunJobs(FilterRequest* r, int32_t count, HostWorkerJob job, void* data);
 
 // An export page's rows kept for a later page of the same file (an image whose mask is to go
 // beside it), packed, the top row first, with the image's description (a copy of its header
-// that holds no pixels, palette or attached images).
+// that holds no pixels, palette or attached images) and a copy of a paletted image's palette.
 struct ModHeldPage {
   ImageHeader image;
   int64_t rowBytes;
   uint8_t* rows;
+  int paletteCount;
+  uint8_t paletteBgr[256 * 3];  // blue, green, red
 };
 // Every row of the request's image in a new held page; null (reported) when memory runs out or
 // the rows cannot be read.
@@ -156,6 +158,12 @@ void ModRowsSkip(ModRowWriter* w, int32_t count);
 bool ModPageEnd(ModRowWriter* w);
 // Frees the writer's blocks and an image the page did not hand over.
 void ModRowsFree(ModRowWriter* w);
+
+// Pixel `x` of a row packed at `bits` (1, 2, 4 or 8) bits a pixel, from the high bits first.
+inline int ModPackedAt(const uint8_t* row, int64_t x, int bits) {
+  const int64_t at = x * bits;
+  return (row[at >> 3] >> (8 - bits - (at & 7))) & ((1 << bits) - 1);
+}
 
 // Resolutions of the engine are dots per 1000 metres.
 int32_t ModResFromDpi(double dpi);

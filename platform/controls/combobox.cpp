@@ -2,6 +2,7 @@
 // drop-down combo box (an edit and a button that drops the list down) and a drop-down list
 // (a selection field and the button). The list drops down as a pop-up window; while it is
 // down the combo box holds the mouse capture and the keys, and CB_GETDROPPEDSTATE answers TRUE.
+// The dropped list is at least as wide as CB_SETDROPPEDWIDTH asks, and stays on the screen.
 // An edit change (CBN_EDITCHANGE, CBN_EDITUPDATE) is told only for what the user typed.
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,7 @@ struct ComboState {
   HFONT font = 0;
   int fieldHeight = 0;
   int droppedHeight = 0;  // of the field and the dropped list together
+  int droppedWidth = 0;   // the least width of the dropped list
   bool dropped = false;
   bool dropPress = false;  // the press that dropped the list is still down
   bool focused = false;
@@ -132,6 +134,13 @@ int DroppedListHeight(ComboState* s) {
   return std::min(needed, given);
 }
 
+// The dropped list's width: the least width asked for, or the combo box's when that is wider.
+int DroppedListWidth(HWND w, const ComboState* s) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return std::max<int>(s->droppedWidth, r.right - r.left);
+}
+
 void Drop(HWND w, ComboState* s) {
   if (s->dropped || KindOf(w) == CBS_SIMPLE) return;
   ControlNotify(w, CBN_DROPDOWN);
@@ -142,8 +151,11 @@ void Drop(HWND w, ComboState* s) {
   int top = r.top + s->fieldHeight;
   const int listHeight = DroppedListHeight(s);
   if (top + listHeight > screen.cy && r.top - listHeight >= 0) top = r.top - listHeight;
+  // A list wider than the field moves left where it would pass the screen's right edge.
+  const int listWidth = std::min<int>(DroppedListWidth(w, s), screen.cx);
+  const int left = std::max(0, std::min<int>(r.left, screen.cx - listWidth));
   s->selAtDrop = (int)ToList(s, LB_GETCURSEL, 0, 0);
-  SetWindowPos(s->list, HWND_TOPMOST, r.left, top, r.right - r.left, listHeight,
+  SetWindowPos(s->list, HWND_TOPMOST, left, top, listWidth, listHeight,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (s->selAtDrop >= 0) ToList(s, LB_SETTOPINDEX, (WPARAM)s->selAtDrop, 0);
   s->dropped = true;
@@ -601,6 +613,11 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN: ShowDropDown(w, s, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped;
     case CB_GETDROPPEDCONTROLRECT: return DroppedRect(w, s, reinterpret_cast<RECT*>(lParam));
+    case CB_SETDROPPEDWIDTH:
+      if (KindOf(w) == CBS_SIMPLE) return CB_ERR;
+      s->droppedWidth = std::max(0, int(wParam));
+      return DroppedListWidth(w, s);
+    case CB_GETDROPPEDWIDTH: return KindOf(w) == CBS_SIMPLE ? CB_ERR : DroppedListWidth(w, s);
     case CB_SETITEMHEIGHT: return SetItemHeight(w, s, wParam, lParam);
     case CB_GETITEMHEIGHT:
       return (int)wParam == -1 ? s->fieldHeight : ToList(s, LB_GETITEMHEIGHT, wParam, 0);

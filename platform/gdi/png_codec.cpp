@@ -479,6 +479,8 @@ bool WritePicture(WriteSession* s, const PngWriter& w, WriteBuffers* b) {
     for (int i = 0; i < w.paletteCount; ++i)
       b->palette[size_t(i)] = {w.paletteRgb[3 * i], w.paletteRgb[3 * i + 1], w.paletteRgb[3 * i + 2]};
     png_set_PLTE(png, info, b->palette.data(), w.paletteCount);
+    if (w.transparencyCount > 0)
+      png_set_tRNS(png, info, w.transparency, std::min(w.transparencyCount, w.paletteCount), nullptr);
   }
   if (w.pixelsPerMetreX && w.pixelsPerMetreY)
     png_set_pHYs(png, info, w.pixelsPerMetreX, w.pixelsPerMetreY, PNG_RESOLUTION_METER);

@@ -92,6 +92,10 @@ struct PngWriter {
   bool bgr;       // colour rows hold blue, green, red (and alpha)
   const uint8_t* paletteRgb;  // paletteCount entries of red, green, blue
   int paletteCount;
+  // Palette pictures: the alpha of the first transparencyCount entries (at most paletteCount),
+  // the others opaque; 0 for none.
+  const uint8_t* transparency;
+  int transparencyCount;
   uint32_t pixelsPerMetreX;  // 0: no physical size
   uint32_t pixelsPerMetreY;
   int compression;  // zlib level 0 to 9, or -1 for the library's

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/controls/controls.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "tools/settings/pages/text_page.h"
 #include "tools/settings/text_commands.h"
 #include "tools/settings/prop_bar_state.h"
@@ -19,7 +24,30 @@ namespace {
 constexpr int FACE_BYTES = 128;
 constexpr size_t SIZE_CHARS = 8;
 
+// Beside the widest name, a dropped list holds its frame and its items' margins (a few pixels)
+// and a vertical scroll bar.
+constexpr int LIST_NAME_ROOM = 8;
+
 void ShowNumber(CFontSizeCombo* combo, int size) { combo->ShowValue(std::to_string(size).c_str()); }
+
+// The face list drops down as wide as its longest name in the list's font (the combo box keeps
+// it on the screen), and never narrower than its field.
+void FitDroppedWidth(CFontFaceList* list) {
+  HDC dc = ::GetDC(list->m_hWnd);
+  if (dc == 0) return;
+  const HFONT font = HFONT(list->SendMessage(WM_GETFONT));
+  const HGDIOBJ old = font ? SelectObject(dc, font) : 0;
+  int widest = 0;
+  CString face;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    list->GetLBText(i, face);
+    SIZE size = {};
+    if (GetTextExtentPoint32A(dc, face, face.GetLength(), &size)) widest = std::max(widest, int(size.cx));
+  }
+  if (old) SelectObject(dc, old);
+  ::ReleaseDC(list->m_hWnd, dc);
+  list->SendMessage(CB_SETDROPPEDWIDTH, WPARAM(widest + LIST_NAME_ROOM + GetSystemMetrics(SM_CXVSCROLL)));
+}
 
 bool AnyEdited() {
   bool edited = false;
@@ -75,6 +103,7 @@ void FontSizeApplyCommand() {
 
 void CFontFaceList::Fill() {
   FontFillFaceList(m_hWnd, 1);
+  FitDroppedWidth(this);
   generation = g_propBarState.fontGeneration;
   const int at = FindStringExact(-1, GetToolState()->textFont.lfFaceName);
   SetCurSel(at);
@@ -89,6 +118,7 @@ void CFontFaceList::Refresh() {
     if (GetCurSel() >= 0) GetLBText(GetCurSel(), shown);
     const std::string face = std::string(shown.GetString()).substr(0, FACE_BYTES - 1);
     FontFillFaceList(m_hWnd, 1);
+    FitDroppedWidth(this);
     if (shared.fontReselect) {
       // A face that is gone leaves the list without a selection and the font as it was.
       const int at = FindStringExact(-1, face.c_str());

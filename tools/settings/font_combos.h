@@ -2,7 +2,7 @@
 // face, picked from the screen's faces. Each posts its apply command (35053, 35054) to the
 // active frame, whose handler reads the value from the instance used last and writes it into
 // the tool state. Both follow the tool state's font at idle time; the face lists refill when
-// the fonts were enumerated anew. The bar owns each one; GUI thread only.
+// the fonts were enumerated anew, and drop down as wide as their longest name. The bar owns each one; GUI thread only.
 #pragma once
 #include "tools/settings/bar_edit_combo.h"
 #include "tools/settings/bar_list_base.h"

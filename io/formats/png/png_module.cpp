@@ -2,7 +2,9 @@
 // read, 16 bits rounded to 8; a picture with transparency has its alpha as a second page, an
 // 8-bit extra channel; pHYs gives the resolution. 1-bit, grey, paletted and RGB images are
 // written, with their resolution; a grey or RGB image followed by a mask page takes the mask
-// as its alpha channel.
+// as its alpha channel, a paletted one as the alpha of its entries where the pixels of each
+// index share their mask value (else it goes out as RGBA).
+#include <algorithm>
 #include <cstring>
 
 #include "io/formats/module_kit.h"
@@ -216,6 +218,22 @@ void SetPicture(PngWriter* w, const ImageHeader* image) {
   };
 }
 
+// A palette of `count` blue, green, red entries as the picture's (`rgb` holds the entries the
+// depth can index); false for an empty palette.
+bool SetPalette(PngWriter* w, int bits, const uint8_t* bgr, int count, uint8_t* rgb) {
+  if (count < 1) return false;
+  w->colorType = PNG_TYPE_PALETTE;
+  w->bitDepth = bits;
+  w->paletteCount = count > (1 << bits) ? 1 << bits : count;
+  for (int i = 0; i < w->paletteCount; ++i) {
+    rgb[3 * i] = bgr[3 * i + 2];
+    rgb[3 * i + 1] = bgr[3 * i + 1];
+    rgb[3 * i + 2] = bgr[3 * i];
+  }
+  w->paletteRgb = rgb;
+  return true;
+}
+
 int WritePlain(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   PngWriter w{};
@@ -237,17 +255,9 @@ int WritePlain(FilterRequest* r) {
       break;
     case IMG_PALETTED: {
       const PaletteRec* p = image->palette;
-      if (p == nullptr || p->count < 1 || p->count > 256)
+      if (p == nullptr || p->count > 256 ||
+          !SetPalette(&w, image->bitsPerPixel, PalEntries(p), p->count, rgb))
         return ModFail(r, MOD_ERR_UNSUPPORTED, "The image's palette cannot be written.");
-      w.colorType = PNG_TYPE_PALETTE;
-      w.bitDepth = image->bitsPerPixel;
-      w.paletteCount = p->count > (1 << w.bitDepth) ? 1 << w.bitDepth : p->count;
-      for (int i = 0; i < w.paletteCount; ++i) {
-        rgb[3 * i] = PalEntries(p)[3 * i + 2];
-        rgb[3 * i + 1] = PalEntries(p)[3 * i + 1];
-        rgb[3 * i + 2] = PalEntries(p)[3 * i];
-      }
-      w.paletteRgb = rgb;
       break;
     }
     default:
@@ -280,34 +290,90 @@ int WritePlain(FilterRequest* r) {
   return written ? 1 : 0;
 }
 
-// A held image, with the mask page beside it as alpha when there is one (grey with alpha, or
-// RGBA).
+// The alpha of each palette entry, when the mask gives every pixel of an index the same value:
+// the count of entries up to the last one not opaque (0 when all are), or -1 when pixels of
+// one index differ or a transparent index lies past the palette.
+int EntryAlphas(const ModHeldPage* image, const ModHeldPage* mask, uint8_t* alpha) {
+  int seen[256];
+  std::fill(seen, seen + 256, -1);
+  const int bits = image->image.bitsPerPixel;
+  for (int32_t y = 0; y < image->image.height; ++y) {
+    const uint8_t* indices = image->rows + int64_t(y) * image->rowBytes;
+    const uint8_t* values = mask->rows + int64_t(y) * mask->rowBytes;
+    for (int32_t x = 0; x < image->image.width; ++x) {
+      const int i = ModPackedAt(indices, x, bits);
+      if (seen[i] >= 0 && seen[i] != values[x]) return -1;
+      seen[i] = values[x];
+    }
+  }
+  int count = 0;
+  for (int i = 0; i < 256; ++i) {
+    alpha[i] = seen[i] < 0 ? 255 : uint8_t(seen[i]);
+    if (alpha[i] != 255) count = i + 1;
+  }
+  return count > image->paletteCount ? -1 : count;
+}
+
+// How the rows of a held picture are made: as held, each pixel followed by its mask value as
+// alpha, or palette indices turned into their colours with the mask value as alpha.
+enum class HeldRows { AS_HELD, ALPHA_BESIDE, COLOURS_AND_ALPHA };
+
+// A held image, with the mask page beside it when there is one: as the alpha of grey or RGB,
+// as the alpha of each palette entry (a tRNS chunk) when pixels of one index share their mask
+// value, else as RGBA of the palette's colours.
 int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mask) {
   PngWriter w{};
-  const bool rgb = image->image.type == IMG_RGB24;
-  w.colorType = mask ? (rgb ? PNG_TYPE_RGBA : PNG_TYPE_GREY_ALPHA) : (rgb ? PNG_TYPE_RGB : PNG_TYPE_GREY);
-  w.bitDepth = 8;
-  w.bgr = rgb;
+  uint8_t rgb[256 * 3], alpha[256];
+  HeldRows rows = mask ? HeldRows::ALPHA_BESIDE : HeldRows::AS_HELD;
+  if (image->image.type == IMG_PALETTED) {
+    const int transparent = mask ? EntryAlphas(image, mask, alpha) : 0;
+    if (transparent >= 0) {
+      if (!SetPalette(&w, image->image.bitsPerPixel, image->paletteBgr, image->paletteCount, rgb))
+        return ModFail(r, MOD_ERR_UNSUPPORTED, "The image's palette cannot be written.");
+      w.transparency = alpha;
+      w.transparencyCount = transparent;
+      rows = HeldRows::AS_HELD;
+    } else {
+      w.colorType = PNG_TYPE_RGBA;
+      w.bitDepth = 8;
+      w.bgr = true;
+      rows = HeldRows::COLOURS_AND_ALPHA;
+    }
+  } else {
+    const bool colour = image->image.type == IMG_RGB24;
+    w.colorType = mask ? (colour ? PNG_TYPE_RGBA : PNG_TYPE_GREY_ALPHA) : (colour ? PNG_TYPE_RGB : PNG_TYPE_GREY);
+    w.bitDepth = 8;
+    w.bgr = colour;
+  }
   SetPicture(&w, &image->image);
   struct Pair {
     FilterRequest* request;
     const ModHeldPage* image;
     const ModHeldPage* mask;
-  } pair{r, image, mask};
+    HeldRows rows;
+  } pair{r, image, mask, rows};
   w.context = &pair;
   w.row = [](void* c, uint32_t y, uint8_t* row) {
     auto* p = static_cast<Pair*>(c);
-    const uint8_t* pixel = p->image->rows + int64_t(y) * p->image->rowBytes;
-    if (p->mask == nullptr) {
-      std::memcpy(row, pixel, size_t(p->image->rowBytes));
+    const ModHeldPage* held = p->image;
+    const uint8_t* pixel = held->rows + int64_t(y) * held->rowBytes;
+    if (p->rows == HeldRows::AS_HELD) {
+      std::memcpy(row, pixel, size_t(held->rowBytes));
       return true;
     }
-    const int n = p->image->image.bitsPerPixel / 8;
     const uint8_t* alpha = p->mask->rows + int64_t(y) * p->mask->rowBytes;
-    for (int32_t x = 0; x < p->image->image.width; ++x) {
-      std::memcpy(row, pixel + x * n, size_t(n));
+    const int bits = held->image.bitsPerPixel;
+    const int n = p->rows == HeldRows::COLOURS_AND_ALPHA ? 3 : bits / 8;
+    for (int32_t x = 0; x < held->image.width; ++x, row += n + 1) {
+      if (p->rows == HeldRows::ALPHA_BESIDE) {
+        std::memcpy(row, pixel + x * n, size_t(n));
+      } else {
+        // An index past the palette is black.
+        const int i = ModPackedAt(pixel, x, bits);
+        static const uint8_t BLACK[3] = {};
+        std::memcpy(row, i < held->paletteCount ? held->paletteBgr + 3 * i : BLACK, 3);
+      }
       row[n] = alpha[x];
-      row += n + 1;
     }
     return true;
   };
@@ -323,8 +389,8 @@ ModHeldPage* HeldOf(const FilterRequest* r) {
   return r->state ? static_cast<ModHeldPage*>(r->state->moduleData) : nullptr;
 }
 
-// A PNG holds a mask only as the alpha of a grey or RGB picture.
-bool TakesAlpha(int32_t type) { return type == IMG_RGB24 || type == IMG_GRAY8; }
+// A PNG holds a mask as the alpha of a grey or RGB picture, or of a paletted one's entries.
+bool TakesAlpha(int32_t type) { return type == IMG_RGB24 || type == IMG_GRAY8 || type == IMG_PALETTED; }
 
 int Write(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
@@ -332,8 +398,8 @@ int Write(FilterRequest* r) {
     return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
   ModHeldPage* held = HeldOf(r);
   if (r->pageKind == FPK_CHANNEL && ModPage(r) > 1) {
-    // A PNG holds one picture: a mask goes in as the alpha of the grey or RGB image before
-    // it, and is left out beside other images.
+    // A PNG holds one picture: a mask goes in as the alpha of the grey, RGB or paletted
+    // image before it, and is left out beside other images.
     if (held == nullptr) return 1;
     r->state->moduleData = nullptr;
     int written = 0;

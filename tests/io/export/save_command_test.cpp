@@ -151,7 +151,7 @@ TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNoth
       {"grey.tif", IMG_GRAY8, true, false, {}},
       {"rgb.lmn", IMG_RGB24, true, false, {}},
       {"plain.jpg", IMG_RGB24, false, false, {}},
-      {"paletted.png", IMG_PALETTED, true, false, {MASK}},
+      {"paletted.png", IMG_PALETTED, true, false, {}},
       {"paletted.tif", IMG_PALETTED, true, false, {MASK}},
       {"rgb.jpg", IMG_RGB24, true, false, {MASK}},
       {"objects.lmn", IMG_RGB24, true, true, {}},

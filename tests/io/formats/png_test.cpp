@@ -55,43 +55,114 @@ TEST_F(Png, WrittenModesComeBackAndPassThePeers) {
   }
 }
 
-TEST_F(Png, AMaskPageBecomesTheAlphaOfAGreyOrRgbImage) {
+// A mask image of the values, rows top-down.
+ImageHeader* MaskOf(const std::vector<uint8_t>& values, int32_t width, int32_t height) {
+  ImageHeader* mask = PatternImage(IMG_MASK8, width, height, 0, 0, RES_72DPI);
+  ImgWriteRect(mask, 0, 0, width, height, -width, values.data() + (height - 1) * width, 0x80000);
+  return mask;
+}
+
+// The colour type in a PNG's header, and whether it has a transparency chunk.
+int ColourTypeOf(const std::string& file) { return file.size() > 25 ? uint8_t(file[25]) : -1; }
+bool HasTransparencyChunk(const std::string& file) { return file.find("tRNS") != std::string::npos; }
+
+TEST_F(Png, AMaskPageBecomesTheAlphaOfTheImageBeforeIt) {
   struct Case {
     const char* what;
     int32_t type;
     int32_t bits;
-    bool keepsMask;  // a PNG has no alpha beside palette indices here
+    int colourType;  // of the file written
+    int32_t typeRead;
   };
-  const Case cases[] = {{"RGB", IMG_RGB24, 0, true},
-                        {"grey", IMG_GRAY8, 0, true},
-                        {"paletted", IMG_PALETTED, 8, false}};
+  // Palette indices whose mask values differ within one index go out as RGBA.
+  const Case cases[] = {{"RGB", IMG_RGB24, 0, 6, IMG_RGB24},
+                        {"grey", IMG_GRAY8, 0, 4, IMG_GRAY8},
+                        {"paletted", IMG_PALETTED, 4, 6, IMG_RGB24}};
   ImageHeader* mask = PatternImage(IMG_MASK8, 33, 21, 0, 5, RES_72DPI);
   for (const Case& c : cases) {
     ImageHeader* image = PatternImage(c.type, 33, 21, c.bits, 4, RES_72DPI);
     const std::string path = IoScratchFolder() + "masked.png";
     ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}}), 0u) << c.what;
+    EXPECT_EQ(ColourTypeOf(IoReadFile(path)), c.colourType) << c.what;
     std::vector<LoadedPage> pages = LoadAll(path);
-    ASSERT_EQ(pages.size(), c.keepsMask ? 2u : 1u) << c.what;
+    ASSERT_EQ(pages.size(), 2u) << c.what;
     ASSERT_NE(pages[0].image, nullptr) << c.what;
-    EXPECT_EQ(pages[0].image->type, c.type) << c.what;
-    EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    EXPECT_EQ(pages[0].image->type, c.typeRead) << c.what;
+    if (c.type == c.typeRead) EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    EXPECT_TRUE(RgbOf(pages[0].image) == RgbOf(image)) << c.what;
+    EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << c.what;
     int status = -1;
     RunProgram({"pngcheck", "-q", path}, &status);
     EXPECT_EQ(status, 0) << c.what;
-    if (c.keepsMask) {
-      ASSERT_NE(pages[1].image, nullptr) << c.what;
-      EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
-      EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(mask)) << c.what;
-      EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "") << c.what;
-      // The mask page read alone, not after the image that brought its alpha along.
-      const LoadedPage alone = LoadFile(path, 2);
-      ASSERT_NE(alone.image, nullptr) << c.what;
-      EXPECT_EQ(alone.kind, FPK_CHANNEL) << c.what;
-      EXPECT_TRUE(PixelsOf(alone.image) == PixelsOf(mask)) << c.what;
-    }
+    ASSERT_NE(pages[1].image, nullptr) << c.what;
+    EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+    EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(mask)) << c.what;
+    EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "") << c.what;
+    // The mask page read alone, not after the image that brought its alpha along.
+    const LoadedPage alone = LoadFile(path, 2);
+    ASSERT_NE(alone.image, nullptr) << c.what;
+    EXPECT_EQ(alone.kind, FPK_CHANNEL) << c.what;
+    EXPECT_TRUE(PixelsOf(alone.image) == PixelsOf(mask)) << c.what;
     ImgFree(image);
   }
   ImgFree(mask);
+}
+
+// A paletted image whose mask gives all pixels of an index one value (as a GIF's transparent
+// colour does) keeps its palette, the mask going out as the entries' alpha in a transparency
+// chunk that ImageMagick reads, and comes back as the same indices and mask.
+TEST_F(Png, APalettedImagesMaskOfOneValueAnIndexGoesOutAsItsEntriesAlpha) {
+  struct Case {
+    const char* what;
+    int32_t bits;
+    int transparentFrom;  // indices from here on are transparent, the others opaque
+    bool soft;            // index 1 is half transparent too
+  };
+  const Case cases[] = {{"1 bit, index 1 clear", 1, 1, false},
+                        {"4 bits, the upper half clear", 4, 8, false},
+                        {"8 bits, the last index clear", 8, 255, false},
+                        {"8 bits, with a soft index", 8, 200, true},
+                        {"4 bits, nothing clear", 4, 16, false}};
+  constexpr int32_t W = 37, H = 19;
+  for (const Case& c : cases) {
+    ImageHeader* image = PatternImage(IMG_PALETTED, W, H, c.bits, 2, RES_72DPI);
+    const std::vector<uint8_t> indices = PixelsOf(image);
+    const int64_t rowBytes = (int64_t{W} * c.bits + 7) / 8;
+    std::vector<uint8_t> values(size_t(W) * H);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        const int i = ModPackedAt(indices.data() + y * rowBytes, x, c.bits);
+        values[size_t(y) * W + x] = i >= c.transparentFrom ? 0 : (c.soft && i == 1) ? 128 : 255;
+      }
+    ImageHeader* mask = MaskOf(values, W, H);
+    const std::string path = IoScratchFolder() + "indexed.png";
+    ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}}), 0u) << c.what;
+    const std::string file = IoReadFile(path);
+    const bool clear = c.transparentFrom < (1 << c.bits) || c.soft;
+    EXPECT_EQ(ColourTypeOf(file), 3) << c.what;
+    EXPECT_EQ(HasTransparencyChunk(file), clear) << c.what;
+    int status = -1;
+    RunProgram({"pngcheck", "-q", path}, &status);
+    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << c.what;
+    if (clear) {
+      EXPECT_EQ(Difference(values, MagickPixels(path, "A")), "") << c.what;
+      EXPECT_NE(RunProgram({"identify", "-verbose", path}).find("Type: PaletteAlpha"), std::string::npos)
+          << c.what;
+    }
+    std::vector<LoadedPage> pages = LoadAll(path);
+    ASSERT_EQ(pages.size(), clear ? 2u : 1u) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what;
+    EXPECT_EQ(pages[0].image->type, IMG_PALETTED) << c.what;
+    EXPECT_TRUE(PixelsOf(pages[0].image) == indices) << c.what;
+    if (clear) {
+      ASSERT_NE(pages[1].image, nullptr) << c.what;
+      EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+      EXPECT_TRUE(PixelsOf(pages[1].image) == values) << c.what;
+    }
+    ImgFree(image);
+    ImgFree(mask);
+  }
 }
 
 // An image of the kind with random pixels: runs of noise, of one value and of the row above,

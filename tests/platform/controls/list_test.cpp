@@ -2,6 +2,7 @@
 // notifications, the dropped state and the notifications of a drop-down list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -290,6 +291,47 @@ TEST_F(Lists, TheDroppedListFitsItsItemsUpToTheGivenHeight) {
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     DestroyWindow(combo);
   }
+}
+
+// The dropped list is as wide as asked where that is wider than the field, and moves left to
+// stay on the screen; a simple combo box has no dropped width.
+TEST_F(Lists, TheDroppedListTakesTheWidthAskedWithinTheScreen) {
+  const int screen = GetSystemMetrics(SM_CXSCREEN);
+  struct Case {
+    int x;      // of the field in the host
+    int asked;
+    int width;  // of the list dropped
+  };
+  const Case cases[] = {
+      {10, 0, 100},                  // the field's width
+      {10, 60, 100},                 // narrower than the field: the field's
+      {10, 250, 250},
+      {screen - 120, 250, 250},      // moved left to the screen's edge
+      {10, screen + 50, screen},     // no wider than the screen
+  };
+  for (const Case& c : cases) {
+    const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, c.x, 10, 100, 200, 60);
+    for (const char* item : {"one", "two"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, WPARAM(c.asked), 0), std::max(c.asked, 100)) << c.asked;
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), std::max(c.asked, 100)) << c.asked;
+    RECT field;
+    GetWindowRect(combo, &field);
+    // Below the field, unless that would pass the screen's right edge.
+    const int left = field.left + c.width <= screen ? field.left : screen - c.width;
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpIdle();
+    const HWND list = WindowFromPoint({left + 2, field.bottom + 2});
+    ASSERT_NE(list, host) << c.asked;
+    RECT outer;
+    GetWindowRect(list, &outer);
+    EXPECT_EQ(outer.left, left) << c.asked;
+    EXPECT_EQ(outer.right - outer.left, c.width) << c.asked;
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(combo);
+  }
+  const HWND simple = Make(WC_COMBOBOXA, "", CBS_SIMPLE, 10, 10, 100, 200, 61);
+  EXPECT_EQ(SendMessageA(simple, CB_SETDROPPEDWIDTH, 200, 0), CB_ERR);
+  DestroyWindow(simple);
 }
 
 TEST_F(Lists, DropDownComboEditsAndFollowsTheList) {

@@ -1,6 +1,7 @@
 // The property bar's drop-down lists and combos: each shows its choices and the current
 // setting, a choice changes the setting, a setting changed elsewhere shows at the next refresh,
 // the font combos set the text tool's font and the zoom combo follows and sets the view's zoom.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "document/merge_names.h"
 #include "foundation/res_string.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/paint.h"
 #include "platform/user/input.h"
 #include "tests/ui/shell/app/prop_bar_fixture.h"
 #include "tools/settings/bar_lists.h"
@@ -391,6 +396,37 @@ TEST_F(BarLists, TheFontFaceListSetsTheTextToolsFace) {
   EXPECT_EQ(list->GetCurSel(), -1);
   EXPECT_STREQ(state->textFont.lfFaceName, second.GetString());
   EXPECT_EQ(g_propBarState.fontReselect, 0);
+}
+
+// The face list drops down wide enough for its longest name (a face of the screen longer than
+// the field), each name whole beside the list's item margins.
+TEST_F(BarLists, TheFontFaceListDropsDownWideEnoughForItsLongestName) {
+  Select(TOOL_TEXT);
+  CFontFaceList* list = Make<CFontFaceList>(ID_BAR_FONT_FACE);
+  HDC dc = ::GetDC(list->m_hWnd);
+  const HGDIOBJ old = SelectObject(dc, HFONT(list->SendMessage(WM_GETFONT)));
+  int widest = 0;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    CString face;
+    list->GetLBText(i, face);
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, face, face.GetLength(), &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  SelectObject(dc, old);
+  ::ReleaseDC(list->m_hWnd, dc);
+  RECT field;
+  list->GetWindowRect(&field);
+  ASSERT_GT(widest, field.right - field.left) << "a face name longer than the field";
+  list->SendMessage(CB_SHOWDROPDOWN, TRUE);
+  Pump();
+  const HWND dropped = WindowFromPoint({field.left + 2, field.bottom + 2});
+  ASSERT_NE(dropped, list->m_hWnd);
+  RECT client;
+  ::GetClientRect(dropped, &client);
+  constexpr int ITEM_MARGINS = 4;
+  EXPECT_GE(client.right, widest + ITEM_MARGINS);
+  list->SendMessage(CB_SHOWDROPDOWN, FALSE);
 }
 
 // The zoom combo shows the view's zoom as it changes, and a zoom typed into it zooms the view.

@@ -636,6 +636,34 @@ TEST_F(MainRoad, TheSaveDialogTellsAboutTheChosenFormat) {
   FilterLayerExit();
 }
 
+// The text of the message box that is up, into `out`.
+KeyStep NoteBoxText(std::string* out) {
+  return [out](HWND box) {
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    *out = text;
+  };
+}
+
+// The save dialog run for a document of the colour mode's bit: the type of the format chosen
+// first, then the name typed, Return, and the steps after; FltSaveDialog's answer.
+int SaveDialogTyped(const std::string& name, int32_t chosen, uint32_t modeBit,
+                    std::vector<KeyStep> after, FilterRequest* request) {
+  request->flags = FRQ_EXPORT;
+  SaveDialogSetup setup = {};
+  setup.formatMask = 0x2000 | 0x4000 | modeBit;
+  setup.formatId = chosen;
+  setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+  std::vector<KeyStep> steps = {[name, chosen](HWND dialog) {
+                                  PickType(dialog, FltGetManager()->saveList, chosen);
+                                  SetDlgItemTextA(dialog, edt1, name.c_str());
+                                },
+                                Press(VK_RETURN)};
+  steps.insert(steps.end(), after.begin(), after.end());
+  Steps(steps);
+  return FltSaveDialog(request, g_hwndMain, &setup);
+}
+
 // A typed name with another listed type's extension saves in that type, the type box following
 // it; a name without one gets the chosen type's; the chosen type keeps a name its patterns hold.
 TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
@@ -659,21 +687,7 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
   };
   auto run = [&](const std::string& typed, int32_t chosen, uint32_t modeBit,
                  std::vector<KeyStep> after, FilterRequest* request) {
-    request->flags = FRQ_EXPORT;
-    SaveDialogSetup setup = {};
-    setup.formatMask = 0x2000 | 0x4000 | modeBit;
-    setup.formatId = chosen;
-    setup.optionFlags = SAVE_DLG_NO_REMEMBER;
-    // The type chosen first, then the name typed.
-    const std::string name = folder_.string() + "/" + typed;
-    std::vector<KeyStep> steps = {[name, chosen](HWND dialog) {
-                                    PickType(dialog, FltGetManager()->saveList, chosen);
-                                    SetDlgItemTextA(dialog, edt1, name.c_str());
-                                  },
-                                  Press(VK_RETURN)};
-    steps.insert(steps.end(), after.begin(), after.end());
-    Steps(steps);
-    return FltSaveDialog(request, g_hwndMain, &setup);
+    return SaveDialogTyped(folder_.string() + "/" + typed, chosen, modeBit, std::move(after), request);
   };
   for (const Case& c : cases) {
     FilterRequest request = {};
@@ -704,6 +718,95 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
   FreeRequestBlocks(&request);
   MemFree(request.fileName);
   FilterLayerExit();
+}
+
+// A typed extension of a format the type list leaves out: refused with a message that names
+// the format, the dialog staying for another name, when the format cannot hold the image
+// (JPEG for paletted images, GIF for RGB ones); saved in it when it can (a format the user hid
+// from the lists).
+TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  constexpr int32_t PNG = 802, JPEG = 774;
+  struct Case {
+    const char* typed;
+    uint32_t modeBit;  // of the document's colour mode
+    const char* named;  // in the message
+  };
+  const Case refused[] = {{"s.jpg", 0x4, "JPEG (*.jpg, *.jpeg)"},
+                          {"s.JPEG", 0x4, "JPEG (*.jpg, *.jpeg)"},
+                          {"s.gif", 0x10, "GIF (*.gif)"}};
+  auto run = [&](const char* typed, uint32_t modeBit, std::vector<KeyStep> after,
+                 FilterRequest* request) {
+    return SaveDialogTyped(folder_.string() + "/" + typed, PNG, modeBit, std::move(after), request);
+  };
+  for (const Case& c : refused) {
+    std::string said, after;
+    FilterRequest request = {};
+    request.size = sizeof request;
+    EXPECT_EQ(run(c.typed, c.modeBit,
+                  {NoteBoxText(&said), Press(VK_RETURN), NoteCaption(&after), Press(VK_ESCAPE)},
+                  &request),
+              0)
+        << c.typed;
+    EXPECT_NE(said.find(c.named), std::string::npos) << c.typed << ": " << said;
+    EXPECT_NE(said.find(c.typed), std::string::npos) << c.typed << ": " << said;
+    EXPECT_EQ(after, "Save As") << c.typed << ": the dialog stays";
+    EXPECT_FALSE(fs::exists(folder_ / c.typed)) << c.typed;
+    FreeRequestBlocks(&request);
+    MemFree(request.fileName);
+  }
+  // JPEG hidden from the lists still takes an RGB image typed with its extension.
+  FilterManager* manager = FltGetManager();
+  FormatEntry* jpeg = nullptr;
+  for (int i = 0; i < manager->primary.count; ++i)
+    if (manager->primary.entries[i]->formatId == JPEG) jpeg = manager->primary.entries[i];
+  ASSERT_NE(jpeg, nullptr);
+  jpeg->listed = 0;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  EXPECT_EQ(run("s.jpg", 0x10, {}, &request), 1);
+  jpeg->listed = 1;
+  ASSERT_NE(request.fileName, nullptr);
+  EXPECT_EQ(std::string(request.fileName), folder_.string() + "/s.jpg");
+  EXPECT_EQ(request.formatId, JPEG);
+  FreeRequestBlocks(&request);
+  MemFree(request.fileName);
+  FilterLayerExit();
+}
+
+// Save As of a GIF's paletted image with a transparent colour: a typed .jpg writes nothing and
+// leaves the dialog up; the .png typed then keeps the palette and the transparency, as
+// ImageMagick reads them.
+TEST_F(MainRoad, SaveAsKeepsAPalettedImagesTransparencyInPngAndRefusesJpeg) {
+  const std::string gif = folder_.string() + "/clear.gif";
+  int status = -1;
+  Shell("convert -size 24x16 xc:white -fill red -draw 'rectangle 3,2 11,9' -fill blue "
+        "-draw 'rectangle 13,4 21,13' -transparent white '" + gif + "'", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(Start(gif));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
+  ASSERT_NE(doc->record->mask, nullptr);
+  const std::string jpg = folder_.string() + "/clear.jpg", png = folder_.string() + "/clear.png";
+  std::string said;
+  Steps({NameAndType(png, 0x322), [&](HWND dialog) { SetDlgItemTextA(dialog, edt1, jpg.c_str()); },
+         Press(VK_RETURN), NoteBoxText(&said), Press(VK_RETURN), [&](HWND dialog) { SetDlgItemTextA(dialog, edt1, png.c_str()); },
+         Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_NE(said.find("JPEG"), std::string::npos) << said;
+  // The PNG keeps the mask: no question whether to lose it.
+  EXPECT_EQ(std::count(g_boxes.begin(), g_boxes.end(), std::string(ResLoadString(1322))), 0);
+  EXPECT_FALSE(fs::exists(jpg));
+  ASSERT_TRUE(fs::exists(png));
+  EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
+  const std::string verbose = Shell("identify -verbose '" + png + "'");
+  EXPECT_NE(verbose.find("Type: PaletteAlpha"), std::string::npos) << verbose;
+  EXPECT_NE(verbose.find("png:tRNS: chunk was found"), std::string::npos);
+  // Every pixel, colour and alpha, as in the GIF.
+  const std::string differ = Shell("compare -metric AE '" + gif + "' '" + png + "' null: 2>&1");
+  EXPECT_EQ(differ, "0");
 }
 
 // Every save list, of a still document or of frames, names each of its types, gives it patterns
