@@ -500,6 +500,16 @@ int32_t PrnTileImageInset(const PrintJob* job) {
   return PRN_TILE_INSET + (marksOutside ? PRN_TILE_MARK_MARGIN : 0);
 }
 
+PrnRect PrnPosterImageRect(const PrintJob* job, int64_t width, int64_t height) {
+  ImposeSize poster;
+  PrnSheetSize(job, &poster);
+  const int32_t inset = PrnTileImageInset(job);
+  const int32_t left = job->printableOffsetX + inset - poster.width / 2;
+  const int32_t top = poster.height / 2 - job->printableOffsetY - inset;
+  const auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return {left, top, held(left + std::abs(width)), held(top - std::abs(height))};
+}
+
 int PrnLayoutCellSize(const PrintJob* job, ImposeSize* out) {
   if (job->sheetLayout) *out = {job->sheetLayout->cellWidth, job->sheetLayout->cellHeight};
   return 1;
@@ -559,9 +569,15 @@ void PrnCropRect(PrintJob* job, PrnRect* out) {
   const PrintPageRec* page = PrnCurrentPageRec(job);
   if ((ownRects || PrnGetIntSetting(PRN_SET_PLACE_BY_RECT, 0) || tiles) &&
       RectIsZero(&job->sheetRect) && page && page->placementCount > 0) {
+    const PrnRect& r = page->placements[0].rect;
+    if (tiles) {
+      // The tiles print the image at their own corner, not at the placement's.
+      const PrnRect& size = RectIsZero(&r) ? page->rect : r;
+      *out = PrnPosterImageRect(job, int64_t(size.right) - size.left, int64_t(size.bottom) - size.top);
+      return;
+    }
     ImposeSize poster;
     PrnSheetSize(job, &poster);
-    const PrnRect& r = page->placements[0].rect;
     *out = {r.left - poster.width / 2, poster.height / 2 - r.top, r.right - poster.width / 2,
             poster.height / 2 - r.bottom};
     return;

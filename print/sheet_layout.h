@@ -108,5 +108,9 @@ inline constexpr int32_t PRN_TILE_MARK_MARGIN = PRN_UNITS_PER_INCH / 2;
 // How far in from the printable area's top left corner each tile starts the image: the inset,
 // and the mark margin while printer marks go outside the image.
 int32_t PrnTileImageInset(const PrintJob* job);
+// Where a tiled page's image `width` by `height` lies on the poster that PrnSheetSize measures,
+// y up from the poster's centre: its corner where the first tile prints it, the printable offset
+// and the tiles' inset in from the poster's corner, whatever the placement's own corner.
+PrnRect PrnPosterImageRect(const PrintJob* job, int64_t width, int64_t height);
 
 int PrnLayoutCellSize(const PrintJob* job, ImposeSize* out);

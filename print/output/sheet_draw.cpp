@@ -94,7 +94,13 @@ PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell) {
   if (!RectIsZero(&job->sheetRect)) return job->sheetRect;
   // Every sheet of a tiled page shows a part of the one tiled image; the sheet cursor counts
   // tiles there, not pages.
-  if (Tiling(job) && job->tileCount > 1) return job->tileImage;
+  if (Tiling(job) && job->tileCount > 1) {
+    if (!job->outputState || !(job->outputState->flags & OUTPUT_PREVIEW_ONLY)) return job->tileImage;
+    // The preview shows the whole poster, the image on it where the tiles print it.
+    PrnRect poster;
+    PrnCropRect(job, &poster);
+    return poster;
+  }
   const PrintPageRec* page = PrnCurrentPageRec(job);
   if (!page) return cell;
   const int32_t n = PrnPageOccurrence(job, PrnCurrentPagePosition(job));

@@ -21,7 +21,8 @@ void PrnOutSheetMarks(PrintJob* job, int32_t plate);
 void PrnOutCropMarks(PrintJob* job);
 void PrnOutPageNumber(PrintJob* job);
 // What the marks of a single-page sheet go around, for the sheet slot's cell: the job's sheet
-// rectangle, the tiled image, the paper, the current page's placement or the cell itself.
+// rectangle, the tiled image (on the poster, for the preview), the paper, the current page's
+// placement or the cell itself.
 PrnRect PrnSinglePageMarkRect(PrintJob* job, const PrnRect& cell);
 // True on the last tile of the last page of a tiled job.
 int PrnIsLastTile(const PrintJob* job);

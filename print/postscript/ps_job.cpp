@@ -283,7 +283,8 @@ int PsBeginPage(PrintJob* job) {
     PrnJobSwapOrientation(job);
     if (job->paperWidth > job->paperHeight) PsPrintf(job, PS_FMT_LANDSCAPE, job->paperHeight * kToPoints);
   }
-  if (job->outputFlags & OUT_NEGATIVE) PsPrintf(job, "%s", PS_NEGATIVE);
+  if (job->outputFlags & OUT_NEGATIVE)
+    PsPrintf(job, "%s", PrnOutputMode(job) == PRN_MODE_PASS_THROUGH ? PS_PAGE_NEGATIVE : PS_NEGATIVE);
   if (Separations(job)) {
     PsScreenSpec screen;
     PsScreenForColor(job, &job->outputState->plateColor, &screen);

@@ -123,6 +123,8 @@ inline constexpr char PS_BEGIN_DICT[] = "LimnerDict begin\n";
 inline constexpr char PS_END_DICT[] = "end\n";
 inline constexpr char PS_FMT_MIRROR[] = "%.4f 0 translate -1 1 scale\n";
 inline constexpr char PS_NEGATIVE[] = "{ 1 exch sub } settransfer\n";
+// A negative page starts black, as the printer's negative page does, before it is drawn on.
+inline constexpr char PS_PAGE_NEGATIVE[] = "{ 1 exch sub } settransfer\ngsave clippath 1 setgray fill grestore\n";
 inline constexpr char PS_FMT_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";
 inline constexpr char PS_FMT_TRANSLATE[] = "%.4f %.4f translate\n";
 inline constexpr char PS_FMT_ROTATE_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n";

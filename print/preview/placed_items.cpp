@@ -95,13 +95,20 @@ PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& r) {
 }
 
 PrnRect PreviewPagePlacement(const PrintJob* job, int32_t position) {
-  if (const PagePlacement* p = PlacementOf(job, position); p && !RectIsZero(&p->rect))
-    return PreviewFromSheetCorner(job, p->rect);
-  const int32_t index = job->pageList && position >= 0 && position < job->pageListCount
-                            ? PrnPageIndexOf(job, job->pageList[position])
-                            : -1;
-  return job->pageRecs && index >= 0 && index < job->pageRecCount ? job->pageRecs[index].rect
-                                                                    : PrnRect{};
+  PrnRect r = {};
+  if (const PagePlacement* p = PlacementOf(job, position); p && !RectIsZero(&p->rect)) {
+    r = PreviewFromSheetCorner(job, p->rect);
+  } else {
+    const int32_t index = job->pageList && position >= 0 && position < job->pageListCount
+                              ? PrnPageIndexOf(job, job->pageList[position])
+                              : -1;
+    if (!job->pageRecs || index < 0 || index >= job->pageRecCount) return r;
+    r = job->pageRecs[index].rect;
+  }
+  // A tiled image shows where its tiles print it.
+  if (job->outputFlags & OUT_TILING)
+    r = PrnPosterImageRect(job, int64_t(r.right) - r.left, int64_t(r.top) - r.bottom);
+  return r;
 }
 
 PreviewEditState* PreviewEditStateCreate() {

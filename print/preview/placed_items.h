@@ -80,7 +80,8 @@ PlacedItemRec* AddColourBarItem(PreviewEditState* state, PrintJob* job, DevRecor
 PrnRect PreviewToSheetCorner(const PrintJob* job, const PrnRect& rect);
 PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& rect);
 // Where the page at a position of the job's page list is placed (sheet units, y up): its
-// placement, or its own rectangle while the placement is empty; zero without a page.
+// placement, or its own rectangle while the placement is empty, where the tiles print it when the
+// job tiles; zero without a page.
 PrnRect PreviewPagePlacement(const PrintJob* job, int32_t position);
 // The placement flags (PLACE_*) of the page at a position of the job's page list; 0 without one.
 uint32_t PreviewPagePlacementFlags(const PrintJob* job, int32_t position);

@@ -548,3 +548,31 @@ TEST_F(PrintRunTest, PrintToFileAsksForTheFileAndPrintsIntoIt) {
 }
 
 }  // namespace
+// A negative page on a PostScript printer is black where nothing is drawn, as on the raster
+// printer, and the page's cyan rectangle shows in its opposite colour.
+TEST_F(PrintRunTest, NegativePostScriptPagesStartBlack) {
+  Prepare([](PrintJob* job) { job->outputFlags |= OUT_NEGATIVE; });
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  const std::string picture = folder_ + "/page.pgm";
+  std::string out;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=pgmraw", "-r10", "-sOutputFile=" + picture}, Printed(), &out), 0);
+  std::ifstream in(picture, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  out = bytes.str();
+  // The header's three numbers, past its comment lines, then one byte a pixel.
+  std::istringstream header(out);
+  std::string magic, line;
+  int width = 0, height = 0, depth = 0;
+  header >> magic >> std::ws;
+  while (header.peek() == '#') std::getline(header, line);
+  header >> width >> height >> depth;
+  header.get();
+  ASSERT_EQ(magic, "P5");
+  const size_t start = size_t(header.tellg());
+  ASSERT_EQ(out.size(), start + size_t(width * height));
+  const auto at = [&](int x, int y) { return uint8_t(out[start + size_t(y * width + x)]); };
+  EXPECT_LT(at(width / 5, height / 5), 64) << "the page around the rectangle";
+  EXPECT_LT(at(width * 4 / 5, height * 4 / 5), 64);
+  EXPECT_GT(at(width / 2, height / 2), 64) << "the rectangle, inverted";
+}

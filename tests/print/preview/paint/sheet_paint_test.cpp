@@ -270,9 +270,8 @@ TEST_F(PreviewSheet, AFoldedCornerCutsThePaper) {
 }
 
 // Tiling 3 across and 6 in all: a sheet of 3 x 3 + 4 by 2 + 3 inches with two vertical and one
-// horizontal line, 0.1 inch short of its edges. The tiles start where the printed ones do: the
-// inset (0.1 inch, and half an inch more with crop marks) before the image's corner, here half
-// an inch in from the sheet's.
+// horizontal line, 0.1 inch short of its edges. The tiles start where the printed ones do, at the
+// printable offset from the sheet's corner, with crop marks or without.
 TEST_F(PreviewSheet, TileLinesBetweenTheTiles) {
   job_->outputFlags |= OUT_TILING;
   job_->tilesAcross = 3;
@@ -280,7 +279,7 @@ TEST_F(PreviewSheet, TileLinesBetweenTheTiles) {
   ASSERT_GT(job_->pageRecs[0].placementCount, 0);
   job_->pageRecs[0].placements[0].rect = {kInch / 2, kInch / 2, kInch / 2 + 2 * kInch, kInch};
   ShowAt(20);  // 200 x 100 pixels from (20, 20)
-  struct { uint32_t marks; int x; } cases[] = {{0, 88}, {MARK_CROP, 78}};
+  struct { uint32_t marks; int x; } cases[] = {{0, 90}, {MARK_CROP, 90}};
   for (const auto& c : cases) {
     job_->markFlags = MARK_TILE_LINES | c.marks;
     PatBlt(dev_->dc, 0, 0, kDeviceW, kDeviceH, WHITENESS);
@@ -288,10 +287,39 @@ TEST_F(PreviewSheet, TileLinesBetweenTheTiles) {
     const int x = c.x, y = c.x - 20;  // 3 and 2 inches on from the first tile's corner
     EXPECT_GT(DarkIn(x, 70, x + 1, 110), 10) << "after the first tile " << c.marks;
     EXPECT_GT(DarkIn(x + 60, 70, x + 61, 110), 10) << "after the second " << c.marks;
-    EXPECT_EQ(DarkIn(x + 30, 70, x + 31, 110), 0) << c.marks;
+    EXPECT_EQ(DarkIn(x + 30, 71, x + 31, 110), 0) << c.marks;
     EXPECT_GT(DarkIn(130, y, 200, y + 1), 10) << "below the first row " << c.marks;
     EXPECT_EQ(DarkIn(x, 21, x + 1, 22), 0) << "short of the top edge " << c.marks;
   }
+}
+
+// The poster shows a tiled image where its tiles print it, whatever its placement's corner: the
+// printable offset and the tiles' inset (0.6 inch with crop marks) in from the poster's corner,
+// with its crop marks and its crop rectangle around it there.
+TEST_F(PreviewSheet, ATiledImageShowsWhereItsTilesPrintIt) {
+  job_->outputFlags |= OUT_TILING;
+  job_->tilesAcross = 3;
+  job_->tileCount = 6;
+  ASSERT_GT(job_->pageRecs[0].placementCount, 0);
+  job_->pageRecs[0].placements[0].rect = {2 * kInch, kInch, 4 * kInch, 2 * kInch};
+  job_->markFlags |= MARK_CROP;
+  job_->sheetCursor = static_cast<SheetCursor*>(MemCalloc(1, sizeof(SheetCursor)));
+  ShowAt(20);
+  Paint();
+  const double corner = 0.5 + 0.6;
+  EXPECT_EQ(AtInch(corner + 0.1, corner + 0.1), kRed);
+  EXPECT_EQ(AtInch(corner + 1.9, corner + 0.9), kRed);
+  EXPECT_NE(AtInch(3.5, 1.5), kRed) << "not at the placement";
+  // The top left horizontal crop mark, 0.15 inch left of the image and a third of an inch long.
+  const int y = 20 + int(corner * 20), x = 20 + int((corner - 0.3) * 20);
+  EXPECT_GT(DarkIn(x - 1, y - 1, x + 2, y + 2), 0) << "crop mark";
+  PrnRect crop;
+  PrnCropRect(job_, &crop);
+  const PrnRect image = PrnPosterImageRect(job_, 2 * kInch, kInch);
+  EXPECT_EQ(crop.left, image.left);
+  EXPECT_EQ(crop.top, image.top);
+  EXPECT_EQ(crop.right, image.left + 2 * kInch);
+  EXPECT_EQ(image.left, -5 * kInch + kInch / 2 + PRN_TILE_INSET + PRN_TILE_MARK_MARGIN);
 }
 
 TEST_F(PreviewSheet, OneTileDrawsNoLinesAndKeepsThePrintableArea) {

@@ -162,6 +162,16 @@ TEST_F(MarksDialog, ShowsTheJobAndCancelChangesNothing) {
   ExpectSame(Take(job_), before);
 }
 
+// The tint grid shows every step the job keeps without scrolling.
+TEST_F(MarksDialog, TheTintGridShowsEveryStep) {
+  job_->tintStepCount = PRN_TINT_STEPS;
+  Run([&](ID& d) {
+    ASSERT_EQ(d.m_tints.RowCount(0), PRN_TINT_STEPS);
+    EXPECT_GE(d.m_tints.RowsThatFit(), PRN_TINT_STEPS);
+    Command(d, IDCANCEL);
+  });
+}
+
 TEST_F(MarksDialog, AnUnchangedOkWritesAndNotesNothing) {
   const Edited before = Take(job_);
   EXPECT_EQ(Run([](ID& d) { Command(d, IDOK); }), IDOK);
