@@ -458,6 +458,10 @@ TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
   EXPECT_EQ(Record()->width, 40);
   EXPECT_EQ(Record()->height, 40);
   EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{4, 20, 30, 59, 69}));
+  // The rectangle went with the crop: a refresh does not bring it back onto the new image.
+  EXPECT_EQ(GetToolState()->cropSet, 0);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 0);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Record()->width, 100);
   EXPECT_EQ(Record()->height, 100);
@@ -472,6 +476,8 @@ TEST_F(Crop, TheImageMenuItemCropsTheToolsRectAndIsGreyedWithoutOne) {
   Pump();
   EXPECT_EQ(Record()->width, 40);
   EXPECT_EQ(Record()->height, 40);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 0);
 }
 
 TEST_F(Crop, ARectOutsideTheImageFailsAndAPanelRectIsHeldInside) {
