@@ -99,7 +99,9 @@ void CCropTool::DrawHandles() {
 void CCropTool::DrawBand() { DrawXorRect(0, m_band.x0, m_band.top, m_band.x1, m_band.bottom, 0); }
 
 void CCropTool::WriteState(int set) {
-  if (m_toolState) ToolStateSetCropRect(m_toolState, &m_image, set);
+  if (!m_toolState) return;
+  ToolStateSetCropRect(m_toolState, &m_image, set);
+  ToolShell().notifyPanelsToolSettingsChanged(0);
 }
 
 RectL CCropTool::BandImage() const {

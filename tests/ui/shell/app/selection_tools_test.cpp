@@ -16,6 +16,9 @@
 #include "tools/crop_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_wand_tool.h"
+#include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/tool_panel.h"
 #include "document/composite.h"
 #include "raster/painting/paint_rect.h"
 #include "ui/shell/image_app.h"
@@ -445,6 +448,28 @@ TEST_F(Crop, ArrowsNudgeTheRectangleOnlyWhileItStaysInTheImage) {
   GetCurrentTool()->ViewKeyDown(VK_LEFT, 1, 0);
   EXPECT_EQ(Tool()->m_image.x1, 98);
   EXPECT_EQ(GetToolState()->cropRect.x0, 49);
+}
+
+// The settings page shows the rectangle as it is drawn, nudged and cancelled.
+TEST_F(Crop, ThePageFollowsTheRectangleOfTheView) {
+  ShowToolSettingsPanel();
+  Pump();
+  const HWND page = g_page12085;
+  ASSERT_NE(page, 0u);
+  auto shown = [&] {
+    Pump();
+    std::vector<int> out;
+    for (int id : {PAGE_CROP_WIDTH, PAGE_CROP_HEIGHT, PAGE_CROP_TOP, PAGE_CROP_LEFT})
+      out.push_back(ToolPageFieldValue(page, id));
+    return out;
+  };
+  Make();
+  EXPECT_EQ(shown(), (std::vector<int>{40, 40, 30, 20}));
+  GetCurrentTool()->ViewKeyDown(VK_RIGHT, 1, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{40, 40, 30, 21}));
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(shown(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
