@@ -99,7 +99,9 @@ void CCropTool::DrawHandles() {
 void CCropTool::DrawBand() { DrawXorRect(0, m_band.x0, m_band.top, m_band.x1, m_band.bottom, 0); }
 
 void CCropTool::WriteState(int set) {
-  if (m_toolState) ToolStateSetCropRect(m_toolState, &m_image, set);
+  if (!m_toolState) return;
+  ToolStateSetCropRect(m_toolState, &m_image, set);
+  ToolShell().notifyPanelsToolSettingsChanged(0);
 }
 
 RectL CCropTool::BandImage() const {
@@ -156,6 +158,11 @@ CCommand* CCropTool::ApplyCrop() {
   m_hasRect = 0;
   RectL rect;
   RectNormalize(&rect, &m_image);
+  // The state's copy goes too, at the top-left pixel of the cropped image: a refresh would set
+  // the old rectangle again on the new image.
+  const int32_t top = rect.top - rect.bottom;
+  m_image = {0, top, 0, top};
+  WriteState(0);
   auto* command = new (std::nothrow) CCropToolCommand(doc, rect);
   if (!command) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   return command;

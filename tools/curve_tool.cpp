@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/commands/curve_tool_command.h"
+#include "document/commands/object_redraw.h"
 #include "document/commands/rect_undo.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
@@ -461,7 +462,8 @@ int CCurveTool::StrokeCurve(const CPathPoints& curve) {
   if (!bits) return ReportNoMemoryAt(__FILE__, __LINE__);
   WaitCursorBegin();
   int ok = Rasterize(curve, bits);
-  if (ok && m_toolState->asObject) {
+  const bool asObject = ok && m_toolState->asObject;
+  if (asObject) {
     ok = MakeCurveObject(bits, &rect);
   } else if (ok) {
     DocAddDirtyRect(record, &rect);
@@ -469,7 +471,11 @@ int CCurveTool::StrokeCurve(const CPathPoints& curve) {
     DocSetModified(record, 1);
   }
   WaitCursorEnd();
-  if (!doc->IsBusy()) doc->InvalidateViews(&rect, 0);
+  // A new object is outlined as the selected one.
+  if (asObject && ok)
+    ObjectsRedraw(doc, rect);
+  else if (!doc->IsBusy())
+    doc->InvalidateViews(&rect, 0);
   ImgFree(bits);
   return ok;
 }

@@ -48,7 +48,9 @@ CImageDocument* CGradientToolBase::Document() const {
 
 void CGradientToolBase::SetKind(int kind) {
   m_kind = kind;
-  if (m_toolState) ToolStateSetIndex(m_toolState, kind);
+  if (!m_toolState) return;
+  ToolStateSetIndex(m_toolState, kind);
+  ToolShell().notifyPanelsToolSettingsChanged(0);
 }
 
 void CGradientToolBase::LayOutHandles(int previousKind) {

@@ -220,8 +220,11 @@ void CTextTool::InvalidateFrame(int dx, int dy) {
   ::InvalidateRect(m_view->m_hWnd, &r, FALSE);
 }
 
+// The block is closed: its caret goes too, also one a returning focus made while a question
+// was open.
 void CTextTool::Discard() {
   InvalidateFrame(6, 6);
+  DestroyCaretIfAny();
   SetEditing(0);
   TextBlockClear(&m_block);
 }

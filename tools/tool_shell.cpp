@@ -29,6 +29,7 @@ constexpr ToolShellHooks kDefaults = {
     .outlineAlways = [] { return 0; },
     .notifyPanelsMaskChanged = [](int) {},
     .notifyPanelsObjectsChanged = [](int) {},
+    .notifyPanelsToolSettingsChanged = [](int) {},
     .refreshBrushPreview = [] {},
     .superNudge = [] { return 1; },
     .snapDistance = [] { return 10; },
@@ -81,6 +82,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(outlineAlways);
   TAKE(notifyPanelsMaskChanged);
   TAKE(notifyPanelsObjectsChanged);
+  TAKE(notifyPanelsToolSettingsChanged);
   TAKE(refreshBrushPreview);
   TAKE(superNudge);
   TAKE(snapDistance);

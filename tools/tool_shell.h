@@ -48,6 +48,9 @@ struct ToolShellHooks {
   int (*outlineAlways)();  // the brush outline shows whatever the style (key 2635)
   void (*notifyPanelsMaskChanged)(int flag);
   void (*notifyPanelsObjectsChanged)(int all);
+  // A tool changed its settings in the tool state (its crop rectangle, its fill kind): the
+  // settings pages show them again, the objects panel too with `alsoObjects`.
+  void (*notifyPanelsToolSettingsChanged)(int alsoObjects);
   void (*refreshBrushPreview)();  // the tool settings panel's brush preview
   int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
   int (*snapDistance)();     // device pixels within which points snap to guides (key 2654)

@@ -6,8 +6,8 @@
 #include "automation/recording_driver.h"
 #include "document/commands/command_tool.h"
 #include "document/commands/object_list_undo.h"
+#include "document/commands/object_redraw.h"
 #include "document/commands/record_selection.h"
-#include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
@@ -64,6 +64,5 @@ int CToolCommand34524::Do() {
 
 void CToolCommand34524::Done(int value) {
   CToolCommand::Done(value);
-  if (value && document && document->record && DocIsIdle(document->record))
-    document->InvalidateViews(&changed, 0);
+  if (value && document && document->record) ObjectsRedraw(document, changed);
 }

@@ -104,6 +104,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
     .notifyPanelsObjectsChanged = NotifyPanelsObjectsChanged,
+    .notifyPanelsToolSettingsChanged = NotifyPanelsToolSettingsChanged,
     .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
     .snapDistance = Preference<&CAppPreferences::m_snapDistance, 10>,
     .guideColor = GuideColor,

@@ -9,6 +9,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/curve_tool_command.h"
 #include "document/commands/undo_settings.h"
+#include "document/interaction/marquee.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "geometry/paths/node_types.h"
@@ -175,6 +176,8 @@ TEST_F(CurveTool, AsAnObjectTheCurveBecomesANewSelectedObject) {
   const ObjectNode* made = NodeTop(Record()->objects);
   EXPECT_TRUE(made->selected);
   EXPECT_FALSE(Record()->objects->selected);
+  ASSERT_EQ(g_marquee.owner, view_);
+  EXPECT_TRUE(g_marquee.slots[MARQUEE_OBJECTS].hasOutline) << "the view outlines it at once";
   // The object's rect is what the stroke covers; its mask holds the stroke at half opacity.
   EXPECT_LE(made->rect.x0, 10);
   EXPECT_GE(made->rect.x1, 89);

@@ -8,6 +8,8 @@
 #include "raster/image.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/interactive_fill_tool.h"
+#include "tools/settings/pages/graded_fill_pages.h"
+#include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -73,6 +75,23 @@ TEST_F(GradientTools, ADragGradesFromThePaintToThePaperColourAlongTheVector) {
     ASSERT_EQ(Pixels(), before) << "Esc takes the preview back";
     EXPECT_EQ(Tool()->Kind(), GRADIENT_NONE);
   }
+}
+
+// The settings page shows the kind a press starts and the kind Esc goes back to.
+TEST_F(GradientTools, ThePageShowsTheKindOfThePendingFill) {
+  ShowToolSettingsPanel();
+  Pump();
+  const HWND page = g_page12090;
+  ASSERT_NE(page, 0u);
+  auto shown = [&] {
+    Pump();
+    return int(SendDlgItemMessageA(page, GFP_KIND, CB_GETCURSEL, 0, 0));
+  };
+  ASSERT_EQ(shown(), GRADIENT_NONE);
+  Drag({20, 50}, {80, 50});
+  EXPECT_EQ(shown(), GRADIENT_LINEAR);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(shown(), GRADIENT_NONE);
 }
 
 TEST_F(GradientTools, EnterKeepsOneCommandThatUndoesRedoesAndReplays) {

@@ -16,6 +16,9 @@
 #include "tools/crop_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_wand_tool.h"
+#include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/tool_panel.h"
 #include "document/composite.h"
 #include "raster/painting/paint_rect.h"
 #include "ui/shell/image_app.h"
@@ -447,6 +450,28 @@ TEST_F(Crop, ArrowsNudgeTheRectangleOnlyWhileItStaysInTheImage) {
   EXPECT_EQ(GetToolState()->cropRect.x0, 49);
 }
 
+// The settings page shows the rectangle as it is drawn, nudged and cancelled.
+TEST_F(Crop, ThePageFollowsTheRectangleOfTheView) {
+  ShowToolSettingsPanel();
+  Pump();
+  const HWND page = g_page12085;
+  ASSERT_NE(page, 0u);
+  auto shown = [&] {
+    Pump();
+    std::vector<int> out;
+    for (int id : {PAGE_CROP_WIDTH, PAGE_CROP_HEIGHT, PAGE_CROP_TOP, PAGE_CROP_LEFT})
+      out.push_back(ToolPageFieldValue(page, id));
+    return out;
+  };
+  Make();
+  EXPECT_EQ(shown(), (std::vector<int>{40, 40, 30, 20}));
+  GetCurrentTool()->ViewKeyDown(VK_RIGHT, 1, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{40, 40, 30, 21}));
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(shown(), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
   Make();
   const POINT inside = Over(40, 50);
@@ -458,6 +483,10 @@ TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
   EXPECT_EQ(Record()->width, 40);
   EXPECT_EQ(Record()->height, 40);
   EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{4, 20, 30, 59, 69}));
+  // The rectangle went with the crop: a refresh does not bring it back onto the new image.
+  EXPECT_EQ(GetToolState()->cropSet, 0);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 0);
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Record()->width, 100);
   EXPECT_EQ(Record()->height, 100);
@@ -472,6 +501,8 @@ TEST_F(Crop, TheImageMenuItemCropsTheToolsRectAndIsGreyedWithoutOne) {
   Pump();
   EXPECT_EQ(Record()->width, 40);
   EXPECT_EQ(Record()->height, 40);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 0);
 }
 
 TEST_F(Crop, ARectOutsideTheImageFailsAndAPanelRectIsHeldInside) {

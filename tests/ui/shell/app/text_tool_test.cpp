@@ -11,10 +11,13 @@
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
+#include "document/interaction/marquee.h"
 #include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/user/caret.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "raster/image.h"
@@ -578,6 +581,49 @@ TEST_F(TextTool, LeavingTheToolAsksWhetherAnOpenBlockIsKept) {
   }
   ExpectOneTextObject("Limn", 0);
   ToolShellSetHooks(&app);
+}
+
+// The question is a dialog: it takes the focus and gives it back to the view while the block is
+// still open. Whatever the answer, the tool that is left keeps no caret in the view.
+TEST_F(TextTool, LeavingAfterTheQuestionLeavesNoCaretInTheView) {
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  hooks.askAgainYesNo = [](const char*, UINT, const char*, const char*) {
+    const HWND view = ::GetFocus();
+    ::SetFocus(0);
+    ::SetFocus(view);
+    return g_answer;
+  };
+  ToolShellSetHooks(&hooks);
+  for (int answer : {IDYES, IDNO}) {
+    Select(TOOL_TEXT);
+    Settings(0);
+    g_answer = answer;
+    ClickAt(kAnchor);
+    Type("Limn");
+    POINT at = {};
+    ASSERT_TRUE(::GetCaretPos(&at)) << "typing shows a caret";
+    Select(TOOL_ELLIPSE);
+    Pump();
+    EXPECT_FALSE(::GetCaretPos(&at)) << answer;
+  }
+  ToolShellSetHooks(&app);
+}
+
+// The committed text is the selected object, and the view outlines it at once, as it does after
+// a redo.
+TEST_F(TextTool, TheCommittedTextIsOutlinedAsTheSelectedObject) {
+  ASSERT_EQ(g_marquee.owner, view_);
+  ClickAt(kAnchor);
+  Type("Limn");
+  ClickAt({80, 10});
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_TRUE(Objects()[0]->selected);
+  EXPECT_TRUE(g_marquee.slots[MARQUEE_OBJECTS].hasOutline);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_FALSE(g_marquee.slots[MARQUEE_OBJECTS].hasOutline);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_TRUE(g_marquee.slots[MARQUEE_OBJECTS].hasOutline);
 }
 
 }  // namespace
