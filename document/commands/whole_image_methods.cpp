@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int32_t SCREEN_SHAPES = 4;  // halftone screens 1 to 4; 0: none
+
 // A recorded colour: Lab as the document keeps it (model 18), else as the methods read them.
 ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
   if (args.Int(first) == CLR_LAB_OFFSET) {
@@ -29,6 +31,13 @@ ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabCo
                     0);
   }
   return AutoColourFor(command, args, first, lab);
+}
+
+// Values of a call that the command cannot take: the command deleted and the call refused.
+void RefuseUnless(bool valid, CCommand* command) {
+  if (valid) return;
+  delete command;
+  AutoThrow(AUTO_ERROR_REFUSED);
 }
 
 template <class Command>
@@ -41,6 +50,7 @@ void Resample(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CResampleCommand(doc));
   AutoTakeOrAsk(server, command, 5, [&] {
+    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
     command->resample = {args.Int(0), args.Int(1), AutoResolutionArgument(args.Int(2)),
                          AutoResolutionArgument(args.Int(3)), args.Int(4)};
   });
@@ -52,6 +62,7 @@ void Canvas(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
   AutoTakeOrAsk(server, command, 9, [&] {
+    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
     command->crop = {args.Int(0), args.Int(1), args.Int(2), -args.Int(3),
                      args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
   });
@@ -115,19 +126,27 @@ void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
 
 // Conversions a frame sequence cannot take are left out without an error. A palette edited by
 // the user, and the display palette of ink curves, come from the script's staged palette, else
-// from the document's.
+// from the document's. A palette kind, screen shape or threshold the conversion does not know
+// refuses the call.
 void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   const int32_t target = args.Int(0);
+  const int32_t kind = args.Int(2), threshold = args.Int(3), shape = args.Int(4);
+  if ((target == DOC_MODE_PALETTED &&
+       (kind < CONVERT_PALETTE_OPTIMISED || kind > CONVERT_PALETTE_SIXTEEN)) ||
+      (target == DOC_MODE_BITS && (shape < 0 || shape > SCREEN_SHAPES)) || threshold < 0 ||
+      threshold > 255) {
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
   if (doc->record->frames && target != DOC_MODE_RGB && target != DOC_MODE_GRAY &&
       target != DOC_MODE_PALETTED) {
     return;
   }
   auto* command = AutoMade(new (std::nothrow) CConvertModeCommand(doc, target));
   command->ditherMode = args.Int(1);
-  command->paletteKind = args.Int(2);
-  command->threshold = uint8_t(args.Int(3));
-  command->screenShape = args.Int(4);
+  command->paletteKind = kind;
+  command->threshold = uint8_t(threshold);
+  command->screenShape = shape;
   command->screenAngle = args.Int(5);
   command->cellSize = args.Int(6);
   command->colorCount = args.Int(7);
