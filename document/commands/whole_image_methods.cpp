@@ -6,6 +6,7 @@
 #include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
+#include "automation/macro_script.h"
 #include "color/convert.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/auto_protocol.h"
@@ -78,6 +79,15 @@ void RotateImage(CAutomationServer& server, AutoArgs& args) {
                        ColourFor(command, args, 3, AUTO_LAB_AS_RGB)};
   });
   AutoRunCommand(server, command);
+}
+
+// A mask without pixels gives nothing to crop to: the call fails, so that a batch does not pass
+// the file on uncropped. Recording without running leaves the mask as it is.
+void CropToMask(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  if (!MacroRecordOnly() && doc->record->mask && !CCropToMaskCommand::MaskHasArea(doc->record))
+    AutoThrow(AUTO_ERROR_NOT_AVAILABLE);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToMaskCommand(doc)));
 }
 
 void CropTool(CAutomationServer& server, AutoArgs& args) {
@@ -199,7 +209,7 @@ const AutoMethodRow kRows[] = {
     {117, "AutoCrop", VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AutoCrop},
     {118, "FlipVertical", "", 0, RunPlain<CFlipVerticalCommand>},
     {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
-    {129, "CropToMask", "", 0, RunPlain<CCropToMaskCommand>},
+    {129, "CropToMask", "", 0, CropToMask},
     {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
     {176, "BeginPalette2", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
 };

@@ -130,6 +130,17 @@ TEST_F(WholeImage, CropsFailUnchangedOutsideTheImageOrWithoutMask) {
   auto toMask = std::make_unique<CCropToMaskCommand>(doc);
   EXPECT_EQ(toMask->Run(RUN_COMMIT), 0);
   EXPECT_EQ(doc->record, before);
+  // Played, the empty mask fails the call, so that a batch does not pass the file on uncropped.
+  WholeImageRegisterMethods();
+  g_automationServerClass = nullptr;  // the real server
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(doc);
+  server->SetExternal(0);
+  EXPECT_EQ(CallMethod(server, 129, {}), AUTO_ERROR_NOT_AVAILABLE);
+  EXPECT_EQ(doc->record, before);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  server->GetIDispatch(FALSE)->Release();
 }
 
 // A script's sizes below one pixel, and palette kinds, screens or thresholds the conversion does
