@@ -132,11 +132,8 @@ TEST_F(WholeImage, CropsFailUnchangedOutsideTheImageOrWithoutMask) {
   EXPECT_EQ(doc->record, before);
   // Played, the empty mask fails the call, so that a batch does not pass the file on uncropped.
   WholeImageRegisterMethods();
-  g_automationServerClass = nullptr;  // the real server
-  CAutomationServer* server = AutoServerCreate();
+  CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
-  server->SetDocument(doc);
-  server->SetExternal(0);
   EXPECT_EQ(CallMethod(server, 129, {}), AUTO_ERROR_NOT_AVAILABLE);
   EXPECT_EQ(doc->record, before);
   EXPECT_EQ(doc->history->GetCount(), 0);
@@ -162,14 +159,11 @@ TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
       {"threshold 300", 57, {3, 1, 0, 300, 0, 0, 0, 0}},
   };
   WholeImageRegisterMethods();
-  g_automationServerClass = nullptr;  // the real server
   CImageDocument* doc = ThreeLayerDocument();
   DocRecord* before = doc->record;
   const RecordPrint print = PrintOf(before);
-  CAutomationServer* server = AutoServerCreate();
+  CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
-  server->SetDocument(doc);
-  server->SetExternal(0);
   for (const Case& c : cases) {
     const unsigned reports = ReportErrorCount();
     EXPECT_EQ(CallMethod(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
