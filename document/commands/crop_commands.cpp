@@ -175,9 +175,13 @@ void CCropToMaskCommand::Commit() {
   CCommand::Commit();
 }
 
+bool CCropToMaskCommand::MaskHasArea(const DocRecord* record) {
+  return record->mask && !RectIsEmpty(&record->maskBounds);
+}
+
 int CCropToMaskCommand::Do() {
   const DocRecord* record = document->record;
-  if (!record->mask || RectIsEmpty(&record->maskBounds)) return 0;
+  if (!MaskHasArea(record)) return 0;
   undoTextId = STR_UNDO_CROP;
   CropTo(record->maskBounds);
   return CCropCommand::Do();

@@ -69,6 +69,8 @@ class CCropToMaskCommand : public CCropCommand {
   using CCropCommand::CCropCommand;
   // The whole-image rule and a mask.
   static bool CanRun(CImageDocument* document);
+  // Whether the record's mask holds pixels to crop to.
+  static bool MaskHasArea(const DocRecord* record);
   bool IsEnabled() override;
   bool AskParameters() override;
   void ApplyArguments() override;

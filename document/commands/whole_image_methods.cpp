@@ -6,6 +6,7 @@
 #include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
+#include "automation/macro_script.h"
 #include "color/convert.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/auto_protocol.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+constexpr int32_t SCREEN_SHAPES = 4;  // halftone screens 1 to 4; 0: none
+
 // A recorded colour: Lab as the document keeps it (model 18), else as the methods read them.
 ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
   if (args.Int(first) == CLR_LAB_OFFSET) {
@@ -29,6 +32,13 @@ ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabCo
                     0);
   }
   return AutoColourFor(command, args, first, lab);
+}
+
+// Values of a call that the command cannot take: the command deleted and the call refused.
+void RefuseUnless(bool valid, CCommand* command) {
+  if (valid) return;
+  delete command;
+  AutoThrow(AUTO_ERROR_REFUSED);
 }
 
 template <class Command>
@@ -41,6 +51,7 @@ void Resample(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CResampleCommand(doc));
   AutoTakeOrAsk(server, command, 5, [&] {
+    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
     command->resample = {args.Int(0), args.Int(1), AutoResolutionArgument(args.Int(2)),
                          AutoResolutionArgument(args.Int(3)), args.Int(4)};
   });
@@ -52,6 +63,7 @@ void Canvas(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
   AutoTakeOrAsk(server, command, 9, [&] {
+    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
     command->crop = {args.Int(0), args.Int(1), args.Int(2), -args.Int(3),
                      args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
   });
@@ -67,6 +79,15 @@ void RotateImage(CAutomationServer& server, AutoArgs& args) {
                        ColourFor(command, args, 3, AUTO_LAB_AS_RGB)};
   });
   AutoRunCommand(server, command);
+}
+
+// A mask without pixels gives nothing to crop to: the call fails, so that a batch does not pass
+// the file on uncropped. Recording without running leaves the mask as it is.
+void CropToMask(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  if (!MacroRecordOnly() && doc->record->mask && !CCropToMaskCommand::MaskHasArea(doc->record))
+    AutoThrow(AUTO_ERROR_NOT_AVAILABLE);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToMaskCommand(doc)));
 }
 
 void CropTool(CAutomationServer& server, AutoArgs& args) {
@@ -115,19 +136,27 @@ void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
 
 // Conversions a frame sequence cannot take are left out without an error. A palette edited by
 // the user, and the display palette of ink curves, come from the script's staged palette, else
-// from the document's.
+// from the document's. A palette kind, screen shape or threshold the conversion does not know
+// refuses the call.
 void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   const int32_t target = args.Int(0);
+  const int32_t kind = args.Int(2), threshold = args.Int(3), shape = args.Int(4);
+  if ((target == DOC_MODE_PALETTED &&
+       (kind < CONVERT_PALETTE_OPTIMISED || kind > CONVERT_PALETTE_SIXTEEN)) ||
+      (target == DOC_MODE_BITS && (shape < 0 || shape > SCREEN_SHAPES)) || threshold < 0 ||
+      threshold > 255) {
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
   if (doc->record->frames && target != DOC_MODE_RGB && target != DOC_MODE_GRAY &&
       target != DOC_MODE_PALETTED) {
     return;
   }
   auto* command = AutoMade(new (std::nothrow) CConvertModeCommand(doc, target));
   command->ditherMode = args.Int(1);
-  command->paletteKind = args.Int(2);
-  command->threshold = uint8_t(args.Int(3));
-  command->screenShape = args.Int(4);
+  command->paletteKind = kind;
+  command->threshold = uint8_t(threshold);
+  command->screenShape = shape;
   command->screenAngle = args.Int(5);
   command->cellSize = args.Int(6);
   command->colorCount = args.Int(7);
@@ -180,7 +209,7 @@ const AutoMethodRow kRows[] = {
     {117, "AutoCrop", VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AutoCrop},
     {118, "FlipVertical", "", 0, RunPlain<CFlipVerticalCommand>},
     {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
-    {129, "CropToMask", "", 0, RunPlain<CCropToMaskCommand>},
+    {129, "CropToMask", "", 0, CropToMask},
     {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
     {176, "BeginPalette2", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
 };

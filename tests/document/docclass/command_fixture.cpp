@@ -278,12 +278,18 @@ void CommandTest::RecordInto(const std::vector<DISPID>& ids, int position, int i
   script_.insertMode = insertMode;
 }
 
-bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure) {
+CAutomationServer* ProgramServer(CImageDocument* doc) {
   g_automationServerClass = nullptr;  // the real server
   CAutomationServer* server = AutoServerCreate();
-  if (!server) return false;
+  if (!server) return nullptr;
   server->SetDocument(doc);
   server->SetExternal(0);
+  return server;
+}
+
+bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure) {
+  CAutomationServer* server = ProgramServer(doc);
+  if (!server) return false;
   const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
   const bool played =
       CCommandRecorder::Replay(history->GetList(), server->GetIDispatch(FALSE), stopAtAny, failure);

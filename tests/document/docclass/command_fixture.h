@@ -122,6 +122,9 @@ class CTestPlayer : public CAutomationServer, public IDispatch {
 // The dispatch ids of the top level of a history, with "[...]" around sub-lists.
 std::string Ids(CCommandHistory* history);
 
+// The program's own automation server (not the test player) bound to the document, as its
+// players make it; null when it cannot be made. The caller releases its dispatch interface.
+CAutomationServer* ProgramServer(CImageDocument* doc);
 // The history played onto the document by the program's own automation server, stopping at
 // the first call that fails: true when every call went through.
 bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "automation/auto_errors.h"
+#include "automation/automation_server.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/background_job.h"
 #include "document/commands/convert_mode_command.h"
@@ -16,6 +18,7 @@
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/split_channels_command.h"
+#include "document/commands/whole_image_methods.h"
 #include "document/commands/swap_undo.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -23,6 +26,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/composite/composite.h"
@@ -126,6 +130,52 @@ TEST_F(WholeImage, CropsFailUnchangedOutsideTheImageOrWithoutMask) {
   auto toMask = std::make_unique<CCropToMaskCommand>(doc);
   EXPECT_EQ(toMask->Run(RUN_COMMIT), 0);
   EXPECT_EQ(doc->record, before);
+  // Played, the empty mask fails the call, so that a batch does not pass the file on uncropped.
+  WholeImageRegisterMethods();
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(CallMethod(server, 129, {}), AUTO_ERROR_NOT_AVAILABLE);
+  EXPECT_EQ(doc->record, before);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  server->GetIDispatch(FALSE)->Release();
+}
+
+// A script's sizes below one pixel, and palette kinds, screens or thresholds the conversion does
+// not know, refuse the call without a memory report, so a batch fails the file and saves nothing.
+TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<int32_t> values;
+  };
+  const Case cases[] = {
+      {"resample to no width", 1, {0, 30, 72, 72, 1}},
+      {"resample to a negative height", 1, {40, -5, 72, 72, 0}},
+      {"canvas of no width", 2, {0, 30, 0, 0, 0, 0, 0, 0, 0}},
+      {"canvas of no height", 2, {40, 0, 0, 0, 5, 255, 255, 255, 0}},
+      {"paletted with kind 0", 57, {4, 1, 0, 128, 0, 0, 0, 0}},
+      {"paletted with kind 105", 57, {4, 1, 105, 128, 0, 0, 0, 0}},
+      {"screen shape 9", 57, {3, 1, 0, 128, 9, 45, 4, 0}},
+      {"threshold 300", 57, {3, 1, 0, 300, 0, 0, 0, 0}},
+  };
+  WholeImageRegisterMethods();
+  CImageDocument* doc = ThreeLayerDocument();
+  DocRecord* before = doc->record;
+  const RecordPrint print = PrintOf(before);
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  for (const Case& c : cases) {
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports) << c.what;
+    EXPECT_EQ(doc->record, before) << c.what;
+  }
+  EXPECT_EQ(PrintOf(doc->record), print);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  // The values a recording gives still run.
+  EXPECT_EQ(CallMethod(server, 1, {20, 15, 72, 72, 0}), 0);
+  EXPECT_EQ(doc->record->width, 20);
+  server->GetIDispatch(FALSE)->Release();
 }
 
 TEST_F(WholeImage, CropToolRecordsRowsFromTheTopAndCropsToItsRectangle) {
