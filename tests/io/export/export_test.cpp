@@ -220,7 +220,8 @@ TEST_F(FrameExport, SaveAsOffersTheFormatsThatHoldFrames) {
 }
 
 // A record of new frames of its own colours, painted, saved as the native format and as a GIF
-// animation reopens with every frame as it was (ImageMagick reading the GIF's frames the same).
+// animation reopens with every frame and their delay as they were (ImageMagick reading the
+// GIF's frames the same).
 TEST_F(FrameExport, NewFramesSavedNativeOrAsGifReopenTheSame) {
   constexpr int W = 40, H = 24, FRAMES = 3;
   FrameSeq* seq = FrameSeqCreate(FRAMES, IMG_RGB24, nullptr, W, H, 1);
@@ -243,6 +244,7 @@ TEST_F(FrameExport, NewFramesSavedNativeOrAsGifReopenTheSame) {
     const std::vector<uint8_t> rgb = RgbOf(frame);
     painted.emplace_back(rgb.begin(), rgb.end());
   }
+  seq->frameDelay = 200;
   Record record(DocFromFrameSeq(seq, 2));
   ASSERT_NE(record.record, nullptr);
   for (const int32_t format : {1799, 1558}) {
@@ -253,6 +255,7 @@ TEST_F(FrameExport, NewFramesSavedNativeOrAsGifReopenTheSame) {
     FrameSeq* read = back.record->frames;
     ASSERT_NE(read, nullptr) << format;
     ASSERT_EQ(read->frameCount, FRAMES) << format;
+    EXPECT_EQ(read->frameDelay, 200) << format;
     for (int number = 1; number <= FRAMES; ++number) {
       const std::vector<uint8_t> rgb = RgbOf(FrameSeqGoTo(read, number));
       EXPECT_EQ(Difference(rgb, painted[size_t(number - 1)]), "") << format << " frame " << number;
