@@ -305,11 +305,12 @@ bool IndexRgb(FilterRequest* r, const ImageHeader* image, GifColorType* colours,
   // The frame's own colours, in the order they first come, while they fit a table.
   std::unordered_map<uint32_t, int> own;
   bool fits = true;
-  for (size_t i = 0; fits && i < w * h; ++i) {
+  for (size_t i = 0; i < w * h; ++i) {
     const uint32_t rgb = uint32_t(red[i]) << 16 | uint32_t(green[i]) << 8 | blue[i];
     const auto found = own.try_emplace(rgb, int(own.size()));
     fits = own.size() <= 256;
-    if (fits && found.second) colours[found.first->second] = {red[i], green[i], blue[i]};
+    if (!fits) break;
+    if (found.second) colours[found.first->second] = {red[i], green[i], blue[i]};
     (*indices)[i] = GifPixelType(found.first->second);
   }
   if (fits) {
@@ -393,14 +394,14 @@ int WritePage(FilterRequest* r) {
     state->percent = y * 100 / image->height;
     if (!indexed.empty()) {
       std::copy_n(indexed.begin() + ptrdiff_t(y) * image->width, image->width, line.begin());
-    } else if (!ModReadRows(r, y, 1, row.data(), int32_t(stride))) {
-      return 0;
-    }
-    for (int x = 0; indexed.empty() && x < image->width; ++x) {
-      const int bits = image->bitsPerPixel;
-      line[size_t(x)] = bits == 8 ? row[size_t(x)]
-                        : bits == 4 ? (row[size_t(x >> 1)] >> ((x & 1) ? 0 : 4)) & 15
-                                    : (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+    } else {
+      if (!ModReadRows(r, y, 1, row.data(), int32_t(stride))) return 0;
+      for (int x = 0; x < image->width; ++x) {
+        const int bits = image->bitsPerPixel;
+        line[size_t(x)] = bits == 8 ? row[size_t(x)]
+                          : bits == 4 ? (row[size_t(x >> 1)] >> ((x & 1) ? 0 : 4)) & 15
+                                      : (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+      }
     }
     if (EGifPutLine(gif, line.data(), image->width) == GIF_ERROR)
       return FailGif(r, gif->Error, "The GIF file cannot be written");
