@@ -55,6 +55,7 @@ int ExportFrames(DocRecord* record, FilterRequest* r, ImageHeader* shown) {
     return 0;
   }
   r->pageCount = total + first - end + held - 1;
+  r->frameDelay = seq->frameDelay;
   if (seq->info) {
     r->flags |= FRQ_FRAME_INFO;
     r->frameInfo = seq->info;

@@ -1,14 +1,15 @@
 // GIF (formats 0x305, one image, and 0x616, several) over giflib: each image is a page of its
 // own size with its colour map, followed by a mask page when it has a transparent index; the
-// frame delay comes with it. Paletted, grey and 1-bit images are written, each a frame. The
-// file's records are walked one by one, so nothing is made for an image before its size is
-// checked.
+// frame delay comes with it. Paletted, grey, 1-bit and RGB images (each with a colour table of
+// its own) are written, each a frame. The file's records are walked one by one, so nothing is
+// made for an image before its size is checked.
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "io/formats/module_kit.h"
@@ -277,12 +278,64 @@ int WriteBytes(GifFileType* gif, const GifByteType* bytes, int count) {
   return ModWrite(r, bytes, size_t(count), state ? state->percent : 0) ? count : 0;
 }
 
+// An RGB frame as a colour table of its own and its pixels as indices into it, rows from the
+// top: the frame's own colours when they are at most 256, else 256 chosen by median cut.
+bool IndexRgb(FilterRequest* r, const ImageHeader* image, GifColorType* colours, int* count,
+              std::vector<GifPixelType>* indices) {
+  const size_t w = size_t(image->width), h = size_t(image->height);
+  const int64_t stride = ImgRowBytesFor(image->width, 24);
+  std::vector<uint8_t> row, red, green, blue;
+  try {
+    row.resize(size_t(stride));
+    red.resize(w * h);
+    green.resize(w * h);
+    blue.resize(w * h);
+    indices->resize(w * h);
+  } catch (const std::bad_alloc&) {
+    return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  }
+  for (size_t y = 0; y < h; ++y) {
+    if (!ModReadRows(r, int32_t(y), 1, row.data(), int32_t(stride))) return false;
+    for (size_t x = 0; x < w; ++x) {
+      blue[y * w + x] = row[3 * x];
+      green[y * w + x] = row[3 * x + 1];
+      red[y * w + x] = row[3 * x + 2];
+    }
+  }
+  // The frame's own colours, in the order they first come, while they fit a table.
+  std::unordered_map<uint32_t, int> own;
+  bool fits = true;
+  for (size_t i = 0; i < w * h; ++i) {
+    const uint32_t rgb = uint32_t(red[i]) << 16 | uint32_t(green[i]) << 8 | blue[i];
+    const auto found = own.try_emplace(rgb, int(own.size()));
+    fits = own.size() <= 256;
+    if (!fits) break;
+    if (found.second) colours[found.first->second] = {red[i], green[i], blue[i]};
+    (*indices)[i] = GifPixelType(found.first->second);
+  }
+  if (fits) {
+    // Tables hold a power of two of colours.
+    for (*count = 2; *count < int(own.size()); *count <<= 1) {
+    }
+    return true;
+  }
+  int size = 256;
+  if (GifQuantizeBuffer(unsigned(w), unsigned(h), &size, red.data(), green.data(), blue.data(),
+                        indices->data(), colours) == GIF_ERROR)
+    return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  *count = 256;
+  return true;
+}
+
 int WritePage(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   if (image == nullptr || r->state == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
-  const char unsupported[] = "GIF files hold only paletted, grey and black-and-white images.";
+  const char unsupported[] = "GIF files hold only paletted, grey, black-and-white and RGB images.";
   GifColorType colours[256] = {};
   int count = 0;
+  if (image->width > 65535 || image->height > 65535)
+    return ModFail(r, MOD_ERR_TOO_LARGE, "GIF images have at most 65535 pixels a side.");
+  std::vector<GifPixelType> indexed;
   switch (image->type) {
     case IMG_PALETTED: {
       const PaletteRec* p = image->palette;
@@ -300,11 +353,12 @@ int WritePage(FilterRequest* r) {
       count = 2;
       colours[1] = {255, 255, 255};
       break;
+    case IMG_RGB24:
+      if (!IndexRgb(r, image, colours, &count, &indexed)) return 0;
+      break;
     default:
       return ModFail(r, MOD_ERR_UNSUPPORTED, unsupported);
   }
-  if (image->width > 65535 || image->height > 65535)
-    return ModFail(r, MOD_ERR_TOO_LARGE, "GIF images have at most 65535 pixels a side.");
   auto* state = static_cast<GifWriteState*>(r->state->moduleData);
   int error = 0;
   if (state == nullptr) {
@@ -338,12 +392,16 @@ int WritePage(FilterRequest* r) {
   std::vector<GifPixelType> line(size_t(image->width));
   for (int y = 0; y < image->height; ++y) {
     state->percent = y * 100 / image->height;
-    if (!ModReadRows(r, y, 1, row.data(), int32_t(stride))) return 0;
-    for (int x = 0; x < image->width; ++x) {
-      const int bits = image->bitsPerPixel;
-      line[size_t(x)] = bits == 8 ? row[size_t(x)]
-                        : bits == 4 ? (row[size_t(x >> 1)] >> ((x & 1) ? 0 : 4)) & 15
-                                    : (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+    if (!indexed.empty()) {
+      std::copy_n(indexed.begin() + ptrdiff_t(y) * image->width, image->width, line.begin());
+    } else {
+      if (!ModReadRows(r, y, 1, row.data(), int32_t(stride))) return 0;
+      for (int x = 0; x < image->width; ++x) {
+        const int bits = image->bitsPerPixel;
+        line[size_t(x)] = bits == 8 ? row[size_t(x)]
+                          : bits == 4 ? (row[size_t(x >> 1)] >> ((x & 1) ? 0 : 4)) & 15
+                                      : (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+      }
     }
     if (EGifPutLine(gif, line.data(), image->width) == GIF_ERROR)
       return FailGif(r, gif->Error, "The GIF file cannot be written");

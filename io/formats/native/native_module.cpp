@@ -5,8 +5,9 @@
 // and top to bottom (or, for an image the program hands over tile by tile, its tiles as its
 // tile cache codes them, rows of tiles from the bottom); an object page names the object-mask
 // pages after it as its sub-items. A page whose tiles are all in the tile cache's coded form
-// can be delivered tile by tile, for a document that loads its tiles on demand. Every length is
-// checked against the file and every chunk read is checked by its CRC before it is used.
+// can be delivered tile by tile, for a document that loads its tiles on demand. A file of
+// several base image pages holds the frames of a sequence. Every length is checked against the
+// file and every chunk read is checked by its CRC before it is used.
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -133,7 +134,7 @@ bool FindPage(FilterRequest* r, const Input& in, int32_t page, int64_t* at, Page
   *count = int32_t(LeGetU32(c.data + 4));
   if (*count < 1 || page > *count) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
   // The chunks must run whole up to the end chunk, with as many pages as the header says.
-  int32_t seen = 0;
+  int32_t seen = 0, images = 0;
   *at = -1;
   for (int64_t pos = c.next;; pos = c.next) {
     if (!ReadChunk(in, pos, &c)) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
@@ -141,8 +142,16 @@ bool FindPage(FilterRequest* r, const Input& in, int32_t page, int64_t* at, Page
       if (!CrcMatches(c)) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       break;
     }
-    if (c.tag == TAG_PAGE && ++seen == page) *at = pos;
+    if (c.tag != TAG_PAGE) continue;
+    if (++seen == page) *at = pos;
+    if (c.length == PAGE_BYTES && ParsePage(c.data).kind == FPK_IMAGE) ++images;
   }
+  // A file of a frame sequence holds each frame as a base image page of its own: its frames
+  // can be read as a sequence.
+  if (images > 1)
+    r->flags |= FRQ_MULTIPART;
+  else
+    r->flags &= ~FRQ_MULTIPART;
   if (seen != *count || *at < 0 || !ReadChunk(in, *at, &c) || !CrcMatches(c) ||
       c.length != PAGE_BYTES)
     return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);

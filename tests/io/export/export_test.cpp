@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,8 +15,12 @@
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "io/export/export_run.h"
+#include "io/export/save_dialog.h"
+#include "io/filter/filter_manager.h"
 #include "io/import/import_run.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
@@ -174,6 +179,92 @@ TEST_F(FrameExport, EveryFrameOfASequenceGoesOutInOrder) {
   ASSERT_NE(back.record, nullptr);
   ASSERT_NE(back.record->frames, nullptr);
   EXPECT_EQ(back.record->frames->frameCount, 3);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// The formats the Save As list offers a record of the colour mode, with or without frames.
+std::vector<int32_t> OfferedFormats(int colorMode, int frames) {
+  static uint32_t asked = 0;
+  ExportSetSaveDialog([](FilterRequest*, HWND, SaveDialogSetup* setup) {
+    asked = setup->formatMask;
+    return 0;
+  });
+  char path[MAX_PATH] = "picture";
+  int32_t formatId = 0, option = 0, backup = 0;
+  ExportSaveDialog(nullptr, colorMode, 3002, frames, 1, path, &formatId, &option, &backup);
+  ExportSetSaveDialog(nullptr);
+  FormatDialogList list = {};
+  EXPECT_EQ(FltGetFormatLists(nullptr, &list, asked, 1), 1);
+  return std::vector<int32_t>(list.formatIds, list.formatIds + list.filterCount);
+}
+
+// A record of frames is offered the formats that keep every frame, the native one and the GIF
+// animation, in every mode they hold; a still record is not offered the animation's format
+// only because it has frames.
+TEST_F(FrameExport, SaveAsOffersTheFormatsThatHoldFrames) {
+  struct Case {
+    int mode;
+    bool gif;
+  };
+  for (const Case& c : {Case{DOC_MODE_RGB, true}, Case{DOC_MODE_PALETTED, true}, Case{DOC_MODE_GRAY, true},
+                        Case{DOC_MODE_BITS, true}, Case{DOC_MODE_CMYK, false}, Case{DOC_MODE_LAB, false}}) {
+    const std::vector<int32_t> ids = OfferedFormats(c.mode, 1);
+    const auto has = [&](int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    EXPECT_TRUE(has(1799)) << c.mode;
+    EXPECT_EQ(has(1558), c.gif) << c.mode;
+    EXPECT_FALSE(has(773) || has(802) || has(772)) << c.mode;
+  }
+  const std::vector<int32_t> still = OfferedFormats(DOC_MODE_RGB, 0);
+  EXPECT_NE(std::find(still.begin(), still.end(), 802), still.end());
+  EXPECT_NE(std::find(still.begin(), still.end(), 1799), still.end());
+}
+
+// A record of new frames of its own colours, painted, saved as the native format and as a GIF
+// animation reopens with every frame and their delay as they were (ImageMagick reading the
+// GIF's frames the same).
+TEST_F(FrameExport, NewFramesSavedNativeOrAsGifReopenTheSame) {
+  constexpr int W = 40, H = 24, FRAMES = 3;
+  FrameSeq* seq = FrameSeqCreate(FRAMES, IMG_RGB24, nullptr, W, H, 1);
+  ASSERT_NE(seq, nullptr);
+  std::vector<std::string> painted;
+  const int32_t stride = (W * 3 + 3) & ~3;
+  for (int number = 1; number <= FRAMES; ++number) {
+    ImageHeader* frame = FrameSeqGoTo(seq, number);
+    ASSERT_NE(frame, nullptr);
+    // Bands of a few colours, other in each frame.
+    std::vector<uint8_t> rows(size_t(stride) * H, 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        uint8_t* bgr = &rows[size_t(y) * stride + 3 * x];
+        bgr[0] = uint8_t(40 * number);
+        bgr[1] = uint8_t(x / 8 * 50);
+        bgr[2] = uint8_t(y / 6 * 60 + number);
+      }
+    ASSERT_TRUE(ImgWriteRect(frame, 0, 0, W, H, stride, rows.data(), 0));
+    const std::vector<uint8_t> rgb = RgbOf(frame);
+    painted.emplace_back(rgb.begin(), rgb.end());
+  }
+  seq->frameDelay = 200;
+  Record record(DocFromFrameSeq(seq, 2));
+  ASSERT_NE(record.record, nullptr);
+  for (const int32_t format : {1799, 1558}) {
+    const std::string path = IoScratchFolder() + (format == 1799 ? "frames.lmn" : "frames.gif");
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, 0, record.record, 0, 1), 1) << format;
+    Record back(ImportFile(nullptr, path.c_str(), 1));
+    ASSERT_NE(back.record, nullptr) << format;
+    FrameSeq* read = back.record->frames;
+    ASSERT_NE(read, nullptr) << format;
+    ASSERT_EQ(read->frameCount, FRAMES) << format;
+    EXPECT_EQ(read->frameDelay, 200) << format;
+    for (int number = 1; number <= FRAMES; ++number) {
+      const std::vector<uint8_t> rgb = RgbOf(FrameSeqGoTo(read, number));
+      EXPECT_EQ(Difference(rgb, painted[size_t(number - 1)]), "") << format << " frame " << number;
+      if (format == 1558) {
+        EXPECT_EQ(Difference(MagickPixels(path, "RGB", number - 1), painted[size_t(number - 1)]), "")
+            << "frame " << number;
+      }
+    }
+  }
   EXPECT_TRUE(Boxes().empty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
@@ -39,6 +40,34 @@ TEST_F(Gif, WrittenModesComeBack) {
     EXPECT_TRUE(RgbOf(page.image) == RgbOf(image)) << c.what;
     EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << c.what;
     ImgFree(image);
+  }
+}
+
+// An RGB image gets a colour table of its own: its colours when they fit one, else 256 near
+// them; ImageMagick reads what we read.
+TEST_F(Gif, RgbImagesGetAColourTableOfTheirOwn) {
+  const std::string fewPath = IoScratchFolder() + "few.png", manyPath = IoScratchFolder() + "many.png";
+  ASSERT_TRUE(MagickMake({"-size", "33x21", "xc:#c81e0a", "+antialias", "-fill", "#0a64b4", "-draw",
+                          "rectangle 4,3 20,15", "-type", "TrueColor", "PNG24:" + fewPath},
+                         fewPath));
+  ASSERT_TRUE(MagickMake({SourcePicture(64, 48), "PNG24:" + manyPath}, manyPath));
+  LoadedPage few = LoadFile(fewPath), many = LoadFile(manyPath);
+  ASSERT_NE(few.image, nullptr);
+  ASSERT_NE(many.image, nullptr);
+  ASSERT_EQ(few.image->type, IMG_RGB24);
+  ASSERT_EQ(many.image->type, IMG_RGB24);
+  const ImageHeader* fewRgb = few.image;
+  for (const ImageHeader* image : {const_cast<const ImageHeader*>(fewRgb), const_cast<const ImageHeader*>(many.image)}) {
+    const bool exact = image == fewRgb;
+    const std::string path = IoScratchFolder() + "rgb.gif";
+    ASSERT_EQ(SaveFile(path, GIF_FRAMES, {{image, FPK_IMAGE, ""}}), 0u) << exact;
+    LoadedPage page = LoadFile(path);
+    ASSERT_NE(page.image, nullptr) << exact << " " << page.text;
+    EXPECT_EQ(page.image->type, IMG_PALETTED) << exact;
+    const std::vector<uint8_t> written = RgbOf(image);
+    EXPECT_EQ(Difference(RgbOf(page.image), std::string(written.begin(), written.end()), exact ? 0 : 48), "")
+        << exact;
+    EXPECT_EQ(Difference(RgbOf(page.image), MagickPixels(path, "RGB")), "") << exact;
   }
 }
 

@@ -722,7 +722,7 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
 
 // A typed extension of a format the type list leaves out: refused with a message that names
 // the format, the dialog staying for another name, when the format cannot hold the image
-// (JPEG for paletted images, GIF for RGB ones); saved in it when it can (a format the user hid
+// (JPEG for paletted images, GIF for CMYK ones); saved in it when it can (a format the user hid
 // from the lists).
 TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
   ASSERT_TRUE(Start());
@@ -735,7 +735,7 @@ TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
   };
   const Case refused[] = {{"s.jpg", 0x4, "JPEG (*.jpg, *.jpeg)"},
                           {"s.JPEG", 0x4, "JPEG (*.jpg, *.jpeg)"},
-                          {"s.gif", 0x10, "GIF (*.gif)"}};
+                          {"s.gif", 0x40, "GIF (*.gif)"}};
   auto run = [&](const char* typed, uint32_t modeBit, std::vector<KeyStep> after,
                  FilterRequest* request) {
     return SaveDialogTyped(folder_.string() + "/" + typed, PNG, modeBit, std::move(after), request);
