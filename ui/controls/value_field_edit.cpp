@@ -7,6 +7,7 @@
 #include "foundation/units.h"
 #include "foundation/units_locale.h"
 #include "framework/core/module_state.h"
+#include "framework/wnd/property_sheet.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
@@ -61,10 +62,23 @@ void TakeOver(CValueField* field) {
   field->Notify(VFN_COMMITTED);
 }
 
-// The dialog's default button pressed, as Enter in the dialog would (IDOK without one).
-void PressDefault(HWND dialog) {
-  const LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-  DlgPressButton(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
+// The sheet of a property page that holds the field, or 0 for a field of a plain dialog.
+HWND SheetOfPage(HWND parent) {
+  CWnd* page = CWnd::FromHandlePermanent(parent);
+  return page && page->IsKindOf(RUNTIME_CLASS(CPropertyPage)) ? ::GetParent(parent) : 0;
+}
+
+// Enter and Esc press the sheet's OK and Cancel on a page; in a plain dialog Enter presses its
+// default button (IDOK without one) and Esc sends it IDCANCEL.
+void PressButton(HWND parent, int id) {
+  if (const HWND sheet = SheetOfPage(parent)) {
+    ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(sheet, id));
+  } else if (id == IDOK) {
+    const LRESULT def = SendMessageA(parent, DM_GETDEFID, 0, 0);
+    DlgPressButton(parent, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
+  } else {
+    ::SendMessageA(parent, WM_COMMAND, id, 0);
+  }
 }
 
 }  // namespace
@@ -114,10 +128,10 @@ void CValueFieldEdit::OnKeyDown(UINT key, UINT, UINT) {
   const MSG* msg = GetCurrentMessage();
   switch (key) {
     case VK_ESCAPE:
-    case VK_CANCEL: ::SendMessageA(parent, WM_COMMAND, IDCANCEL, 0); return;
+    case VK_CANCEL: PressButton(parent, IDCANCEL); return;
     case VK_RETURN:
       TakeOver(field);
-      PressDefault(parent);
+      PressButton(parent, IDOK);
       return;
     case VK_TAB:
       ::SendMessageA(parent, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);

@@ -165,6 +165,8 @@ class CImageView : public CToolView {
   CToolBase* AttachedTool() const;
   // Esc cancels a busy document's job when its progress is of mode 1.
   void CancelJob();
+  // A press takes the keyboard back from a field of a bar or panel that holds it.
+  void TakeFocus();
   LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseHWheel(WPARAM wParam, LPARAM lParam);
   void WheelScroll(int bar, int delta);

@@ -164,7 +164,13 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
   }
 }
 
+void CImageView::TakeFocus() {
+  const HWND focus = ::GetFocus();
+  if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) SetFocus();
+}
+
 void CImageView::OnLButtonDown(UINT flags, CPoint point) {
+  TakeFocus();
   CToolBase* tool = InputTool();
   if (tool == nullptr) {
     Default();
@@ -189,6 +195,7 @@ void CImageView::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CImageView::OnRButtonDown(UINT flags, CPoint point) {
+  TakeFocus();
   if (CToolBase* tool = AttachedTool())
     tool->ViewRButtonDown(flags, point.x, point.y);
   else

@@ -7,6 +7,7 @@
 
 #include "foundation/units.h"
 #include "framework/core/module_state.h"
+#include "framework/wnd/property_sheet.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
@@ -537,6 +538,75 @@ TEST_F(ValueField, TheDialogFunctionsDoNothingForOtherItems) {
   EXPECT_EQ(Text(), "5.0");
   EXPECT_EQ(VfGetUnit(dialog_, ID_FIELD), UNIT_INCH);
   EXPECT_NEAR(VfGetValue(dialog_, ID_FIELD, UNIT_PIXEL), 360, 1e-3);
+}
+
+// A page of a sheet with one value field.
+constexpr char PAGE_SCRIPT[] = R"(
+dialog 30995 {
+  rect 0 0 160 40
+  style WS_CHILD
+  caption "Page"
+  font 8 "DejaVu Sans"
+  control 100 "LimnerValueField" "" rect 10 10 60 12 style WS_CHILD | WS_VISIBLE | WS_TABSTOP
+}
+)";
+
+class NotedPage : public CPropertyPage {
+ public:
+  NotedPage() : CPropertyPage(30995) {}
+  BOOL OnApply() override {
+    ++applied;
+    return CPropertyPage::OnApply();
+  }
+  void OnReset() override {
+    ++reset;
+    CPropertyPage::OnReset();
+  }
+  int applied = 0, reset = 0;
+};
+
+class ValueFieldOnAPage : public FieldTest {
+ protected:
+  ValueFieldOnAPage() : FieldTest(PAGE_SCRIPT) {}
+  // The sheet up with the page, the field's text selected for typing.
+  CValueField* Open(CPropertySheet* sheet, NotedPage* page) {
+    sheet->AddPage(page);
+    if (!sheet->Create()) return nullptr;
+    PumpSheet(sheet->m_hWnd);
+    if (!VfAttach(page->m_hWnd, ID_FIELD, 0, 0, 0, 0, nullptr)) return nullptr;
+    CValueField* field = VfFromItem(page->m_hWnd, ID_FIELD);
+    field->SetLimits(0, 1000, 12, nullptr, UNIT_PLAIN_WHOLE, 0, 1, UNIT_PLAIN_WHOLE);
+    field->m_edit->SetFocus();
+    field->SetSelection(0, -1, FALSE);
+    return field;
+  }
+  void PumpSheet(HWND sheet) {
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (IsWindow(sheet) && IsDialogMessageA(sheet, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+};
+
+// Enter and Esc in a field on a page are the sheet's OK and Cancel, as in any field of a dialog.
+TEST_F(ValueFieldOnAPage, EnterAndEscPressTheSheetsButtons) {
+  for (const UINT key : {VK_RETURN, VK_ESCAPE}) {
+    CPropertySheet sheet("Sheet");
+    NotedPage page;  // the field on it is gone with the sheet
+    CValueField* field = Open(&sheet, &page);
+    ASSERT_NE(field, nullptr);
+    const HWND window = sheet.m_hWnd;
+    EXPECT_EQ(GetFocus(), field->m_edit->m_hWnd);
+    HeadlessType("34");
+    HeadlessPress(key);
+    PumpSheet(window);
+    EXPECT_FALSE(IsWindow(window)) << key;
+    EXPECT_EQ(page.applied, key == VK_RETURN ? 1 : 0) << key;
+    EXPECT_EQ(page.reset, key == VK_ESCAPE ? 1 : 0) << key;
+    if (IsWindow(window)) sheet.DestroyWindow();
+  }
 }
 
 }  // namespace
