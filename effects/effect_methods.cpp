@@ -15,6 +15,7 @@
 #include "effects/engine_source_methods.h"
 #include "effects/image_file_methods.h"
 #include "effects/linked_block_effects.h"
+#include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
 #include "effects/window_effects.h"
@@ -55,6 +56,29 @@ void RunBlock(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// The steps of the call in turn (kind, value A, value B each) up to the first left out; a kind
+// the steps do not know is refused.
+template <class Effect>
+void RunSteps(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) Effect(server.RequireDocument()));
+  for (int slot = 0; slot + 2 < args.Count() && Given(server, slot); slot += 3) {
+    const int32_t kind = args.Int(slot);
+    if (kind < 0 || kind > FX_STEP_KIND_LAST) {
+      delete command;
+      AutoThrow(AUTO_ERROR_REFUSED);
+    }
+    command->stepValueA = args.Int(slot + 1);
+    command->stepValueB = args.Int(slot + 2);
+    StepNode* const newest = command->stepNewest;
+    command->AddStep(kind);
+    if (command->stepNewest == newest) {
+      delete command;
+      AutoThrowMemory(__FILE__, __LINE__);
+    }
+  }
+  AutoRunCommand(server, command);
+}
+
 void BeginUserKernel(CAutomationServer& server, AutoArgs& args) {
   server.KernelBlock()[FX_KERNEL_WEIGHTS] = args.Int(0);
   server.KernelBlock()[FX_KERNEL_WEIGHTS + 1] = args.Int(1);
@@ -78,6 +102,11 @@ void UserKernel(CAutomationServer& server, AutoArgs&) {
 
 constexpr const char* ONE = VTS_I4;
 constexpr const char* TWO = VTS_I4 VTS_I4;
+#define FX_STEP_TYPES VTS_I4 VTS_I4 VTS_I4
+constexpr const char* STEPS =
+    FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES;
+#undef FX_STEP_TYPES
+static_assert(FX_STEPS_PER_CALL == 5, "one triple of types a step");
 
 const AutoMethodRow kRows[] = {
     {AUTO_ID_WINDOW_EFFECT_12154, "WindowEffect12154", TWO, AUTO_ARGS_ALWAYS,
@@ -125,6 +154,12 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_USER_KERNEL_BEGIN, "BeginUserKernel", TWO, AUTO_ARGS_ALWAYS, BeginUserKernel},
     {AUTO_ID_USER_KERNEL_ENTRY, "SetUserKernelEntry", TWO, AUTO_ARGS_ALWAYS, SetUserKernelEntry},
     {AUTO_ID_USER_KERNEL, "UserKernel", "", AUTO_ARGS_ALWAYS, UserKernel},
+    {AUTO_ID_STEP_EFFECT_12173, "StepEffect12173", STEPS, AUTO_ARGS_ALWAYS,
+     RunSteps<CStepEffect12173>},
+    {AUTO_ID_STEP_EFFECT_12174, "StepEffect12174", STEPS, AUTO_ARGS_ALWAYS,
+     RunSteps<CStepEffect12174>},
+    {AUTO_ID_STEP_EFFECT_12175, "StepEffect12175", STEPS, AUTO_ARGS_ALWAYS,
+     RunSteps<CStepEffect12175>},
 };
 
 }  // namespace

@@ -191,7 +191,17 @@ void CStepListEffect::SaveSettings() {
 }
 
 void CStepListEffect::Commit() {
-  EffectRecord(document, dispatchId, {});
+  const StepNode* node = stepHead;
+  do {
+    int32_t values[FX_STEPS_PER_CALL * 3];
+    int count = 0;
+    for (; node && count < FX_STEPS_PER_CALL * 3; node = node->next) {
+      values[count++] = node->kind;
+      values[count++] = node->a;
+      values[count++] = node->b;
+    }
+    EffectRecordValues(document, dispatchId, values, count);
+  } while (node);
   CStepListEffectCommand::Commit();
 }
 

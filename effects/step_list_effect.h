@@ -52,8 +52,14 @@ class CStepListEffectCommand : public CSourceEffectCommand {
   int32_t stepValueC = 0;
 };
 
-// The three step-list effects: two remembered values each, recorded as a call without
-// arguments.
+// The most steps one recorded call carries, as kind, value A and value B each.
+inline constexpr int FX_STEPS_PER_CALL = 5;
+// The highest step kind the steps know.
+inline constexpr int32_t FX_STEP_KIND_LAST = 20;
+
+// The three step-list effects: two remembered values each, recorded as calls that carry the
+// steps (FX_STEPS_PER_CALL a call; a longer list goes into further calls, each replayed as a
+// command of its own), an empty list as a call without arguments.
 class CStepListEffect : public CDialogEffect<CStepListEffectCommand> {
   DECLARE_DYNAMIC(CStepListEffect)
  public:

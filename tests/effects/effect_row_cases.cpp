@@ -1,6 +1,7 @@
 #include "tests/effects/effect_row_cases.h"
 
 #include <algorithm>
+#include <array>
 
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
@@ -12,6 +13,7 @@
 #include "effects/level_effects.h"
 #include "effects/lighting_effects.h"
 #include "effects/projection_effects.h"
+#include "effects/step_list_effect.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/tone_effects.h"
@@ -26,6 +28,20 @@ std::function<CEffectCommand*(CImageDocument*)> Set(std::vector<int32_t> p) {
   return [p](CImageDocument* doc) {
     auto* command = new Effect(doc);
     for (size_t i = 0; i < p.size(); ++i) command->param[i] = p[i];
+    return command;
+  };
+}
+
+// A new step-list command with these steps (kind, value A, value B) queued.
+template <class Effect>
+std::function<CEffectCommand*(CImageDocument*)> Stepped(std::vector<std::array<int32_t, 3>> steps) {
+  return [steps](CImageDocument* doc) {
+    auto* command = new Effect(doc);
+    for (const auto& step : steps) {
+      command->stepValueA = step[1];
+      command->stepValueB = step[2];
+      command->AddStep(step[0]);
+    }
     return command;
   };
 }
@@ -255,6 +271,12 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"12164", {AUTO_ID_TABLE_EFFECT_12164}, Set<CTableEffect12164>({20, 0})},
       {"12166", {AUTO_ID_TABLE_EFFECT_12166}, Set<CTableEffect12166>({80})},
       {"12135", {AUTO_ID_EFFECT_12135}, Sized<CEffect12135>(3, 5)},
+      {"step filters", {AUTO_ID_STEP_EFFECT_12173},
+       Stepped<CStepEffect12173>({{3, 40, 0}, {20, 30, 45}})},
+      {"step blurs", {AUTO_ID_STEP_EFFECT_12174},
+       Stepped<CStepEffect12174>({{12, 60, 10}, {9, 30, 20}})},
+      {"step edges", {AUTO_ID_STEP_EFFECT_12175},
+       Stepped<CStepEffect12175>({{18, 40, 30}, {15, 70, 50}})},
       {"12128", {AUTO_ID_EFFECT_12128}, Sized<CEffect12128>(6, 9)},
       {"12126", {AUTO_ID_EFFECT_12126}, Sized<CEffect12126>(4, 2), true},
       {"twirl", {AUTO_ID_EFFECT_12103}, Set<CEffect12103>({-200})},

@@ -7,6 +7,7 @@
 
 #include "automation/auto_errors.h"
 #include "automation/dispatch_ids.h"
+#include "effects/step_list_effect.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/effect_row_cases.h"
 
@@ -88,6 +89,32 @@ TEST_F(Replay, TheRowsRefuseWhatTheyCannotRun) {
   EXPECT_EQ(Call(AUTO_ID_TABLE_EFFECT_12136, {5}), 0);
   EXPECT_EQ(asked, 12136u);
   EXPECT_NE(doc->GetUndoTop(), nullptr);
+}
+
+// A list longer than one call takes goes into calls of five steps; played in turn they make the
+// pixels of the one command. A kind the steps do not know is refused before anything runs.
+TEST_F(Replay, StepListsReplayWhateverTheirLength) {
+  CImageDocument* original = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  auto* command = new CStepEffect12174(original);
+  for (int i = 0; i < 7; ++i) {
+    command->stepValueA = 20 + 10 * i;
+    command->stepValueB = 10 + i;
+    command->AddStep(i % 2 ? 9 : 12);
+  }
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(ReplayHistory(original, replayed), 0);
+  EXPECT_EQ(HistoryIds(replayed), "280 280");
+  EXPECT_EQ(NewestArguments(replayed), (std::vector<int>{9, 70, 15, 12, 80, 16}));
+  EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+            cmd_test::ImageHash(original->record->objects->bitmap));
+
+  server_->SetDocument(replayed);
+  for (const int32_t kind : {-1, FX_STEP_KIND_LAST + 1})
+    EXPECT_EQ(Call(AUTO_ID_STEP_EFFECT_12173, {3, 40, 0, kind, 10, 0}), AUTO_ERROR_REFUSED) << kind;
+  EXPECT_EQ(HistoryIds(replayed), "280 280");
+  Close(original);
+  Close(replayed);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(StepList, SettingsResetAndRecording) {
   recorded->AddStep(1);
   ASSERT_EQ(recorded->Run(RUN_COMMIT), 1);
   EXPECT_EQ(HistoryIds(doc), std::to_string(AUTO_ID_STEP_EFFECT_12173));
-  EXPECT_EQ(NewestArguments(doc), std::vector<int>{});
+  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{1, 10, 0}));  // the step: kind, A, B
   Close(doc);
 }
 
