@@ -62,8 +62,12 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
 CString AutoReplayFailureText(const ReplayFailure& failure) {
   const AutoMethodRow* row = AutoFindMethod(failure.id);
   const CString name = row ? CString(row->name) : ResMessage(STR_UNNAMED_METHOD, int(failure.id));
-  // Where: the call as its script line shows it, and the line of the script text it came from.
-  std::string call = failure.call.IsEmpty() ? name.GetString() : failure.call.GetString();
+  // Where: the call as its script line shows it (by the method's own name, which the
+  // recorders' type information may not know), and the line of the script text it came from.
+  const std::string line = failure.call.GetString();
+  const size_t blank = line.find(' ');
+  std::string call = name.GetString();
+  if (blank != std::string::npos) call += line.substr(blank);
   while (!call.empty() && call.back() == ' ') call.pop_back();
   const CString where = failure.line > 0 ? ResMessage(STR_CALL_AT_LINE, call.c_str(), failure.line)
                                          : CString(call.c_str());
