@@ -136,12 +136,18 @@ HRESULT AutoArgs::Take(const char* paramTypes, const VARIANT* values, UINT count
       }
     } else if (ok) {
       if (isText) ok = ParseNumber(out.text, &number);
+      // An integer parameter takes the number rounded, when its type holds that.
       const bool real = paramTypes[i] == VT_R4 || paramTypes[i] == VT_R8;
-      const bool fits = std::fabs(number) < 2147483648.0;
-      ok = ok && (real || fits);
+      const bool small = paramTypes[i] == VT_I2;
+      const double rounded = std::round(number);
+      const bool fits = small ? rounded >= INT16_MIN && rounded <= INT16_MAX
+                              : rounded >= INT32_MIN && rounded <= INT32_MAX;
+      if (ok && !real && !fits) {
+        if (badIndex) *badIndex = i;
+        return DISP_E_OVERFLOW;
+      }
       out.real = number;
-      out.integer = ok && fits ? int32_t(std::lround(number)) : 0;
-      if (paramTypes[i] == VT_I2) out.integer = int16_t(out.integer);
+      out.integer = fits ? int32_t(rounded) : 0;
       if (paramTypes[i] == VT_BOOL) out.integer = number != 0;
     }
     if (!ok) {

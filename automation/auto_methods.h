@@ -63,8 +63,9 @@ class AutoArgs {
 
   // Takes `count` arguments in parameter order (the first parameter first) by the codes of
   // `paramTypes`: integers, reals, truth values and texts convert into one another (a text
-  // only when it is a whole number); DISP_E_TYPEMISMATCH with the position in `*badIndex`
-  // for an argument that does not convert.
+  // only when it is a number; an integer parameter takes a real rounded); with the position in
+  // `*badIndex`, DISP_E_TYPEMISMATCH for an argument that does not convert and DISP_E_OVERFLOW
+  // for a number that the integer type of its parameter does not hold.
   HRESULT Take(const char* paramTypes, const VARIANT* values, UINT count, UINT* badIndex);
 
   int Count() const { return int(m_values.size()); }

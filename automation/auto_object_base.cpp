@@ -100,9 +100,13 @@ HRESULT CAutoObjectBase::MemberCall(DISPID id, REFIID iid, WORD flags, DISPPARAM
   }
   AutoArgs args(result);
   UINT bad = 0;
-  if (args.Take(row->paramTypes, values.data(), n, &bad) != S_OK) {
-    if (argError) *argError = n - 1 - bad;
-    return DISP_E_TYPEMISMATCH;
+  if (const HRESULT taken = args.Take(row->paramTypes, values.data(), n, &bad); taken != S_OK) {
+    // The argument's place in the caller's block: a named one by its name, else from the end.
+    UINT place = params->cArgs - 1 - bad;
+    for (UINT k = 0; k < params->cNamedArgs; ++k)
+      if (params->rgdispidNamedArgs[k] == DISPID(bad)) place = k;
+    if (argError) *argError = place;
+    return taken;
   }
   if (result) VariantInit(result);
 

@@ -34,6 +34,14 @@ bool InvokeRecord(const CRecordedCommand* record, IDispatch* target, const Repla
     failure->status = status;
     failure->code = status == DISP_E_EXCEPTION ? exception.wCode : 0;
     failure->description = BstrToUtf8(exception.bstrDescription).c_str();
+    const bool argumentRefused = status == DISP_E_TYPEMISMATCH || status == DISP_E_OVERFLOW;
+    failure->argument = 0;
+    if (argumentRefused && argError < params.cArgs)
+      failure->argument = 1 + (argError < params.cNamedArgs ? int(params.rgdispidNamedArgs[argError])
+                                                            : int(params.cArgs - 1 - argError));
+    failure->call = record->FormatText();
+    failure->line = record->SourceLine();
+    failure->argumentCount = params.cArgs;
   }
   SysFreeString(exception.bstrSource);
   SysFreeString(exception.bstrDescription);

@@ -22,13 +22,19 @@ struct ReplayPolicy {
   bool outsideClient = false;
 };
 
-// The call whose failure ended a replay: its id, the status it answered, and the method's
-// error code and text when it raised one.
+// The call whose failure ended a replay: its id, the status it answered, the method's error
+// code and text when it raised one, the parameter (from 1) whose argument was not taken (0:
+// none), the call's script line, the line of the script text it was read from (0: none) and
+// the number of arguments it gave.
 struct ReplayFailure {
   DISPID id = 0;
   HRESULT status = S_OK;
   int code = 0;
   CString description;
+  int argument = 0;
+  CString call;
+  int line = 0;
+  UINT argumentCount = 0;
 };
 
 // Roles of dispatch ids in a recording (Classify).

@@ -105,6 +105,7 @@ void CRecordedCommand::CopyFrom(const CRecordedCommand& other) {
   DISPPARAMS params;
   other.GetCall(&id, &locale, &flags, &params);
   SetFromCall(id, locale, flags, &params);
+  m_sourceLine = other.m_sourceLine;
   if (other.m_subList) {
     MakeSubList();
     for (POSITION pos = other.m_subList->GetHeadPosition(); pos;) {
@@ -239,6 +240,7 @@ void CRecordedCommand::MoveFrom(CRecordedCommand& other) {
   m_args = other.m_args;
   m_namedIds = other.m_namedIds;
   m_subList = other.m_subList;
+  m_sourceLine = other.m_sourceLine;
   other.m_args = nullptr;
   other.m_namedIds = nullptr;
   other.m_subList = nullptr;

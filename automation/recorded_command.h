@@ -58,6 +58,11 @@ class CRecordedCommand : public CFwObject {
   // The same through the recorders' type information for the record's id.
   bool GetDefaultNames(std::vector<std::string>* names) const;
 
+  // The line of the script text the record was read from, 0 when it came from elsewhere; kept
+  // by copies, not stored in the recorded-command file.
+  int SourceLine() const { return m_sourceLine; }
+  void SetSourceLine(int line) { m_sourceLine = line; }
+
   DISPID DispatchId() const { return m_dispid; }
   UINT ArgumentCount() const { return m_argCount; }
   CRecordedCommandList* SubList() const { return m_subList; }
@@ -77,6 +82,7 @@ class CRecordedCommand : public CFwObject {
   VARIANT* m_args = nullptr;  // named arguments first, then positional from the last parameter
   DISPID* m_namedIds = nullptr;
   CRecordedCommandList* m_subList = nullptr;
+  int m_sourceLine = 0;
 };
 
 class CRecordedCommandList : public CTypedPtrList<CObList, CRecordedCommand*> {

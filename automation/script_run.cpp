@@ -1,12 +1,13 @@
 #include "automation/script_run.h"
 
-#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
+#include "automation/res_message.h"
 #include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "foundation/report.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr UINT STR_REPLAY_STOPPED = 34420;
+constexpr UINT STR_REPLAY_STOPPED = 34420, STR_NO_METHOD = 34424, STR_ARGUMENT_COUNT = 34425,
+               STR_ARGUMENT_TYPE = 34426, STR_CALL_AT_LINE = 35390, STR_ARGUMENT_RANGE = 35391,
+               STR_CALL_STATUS = 35392;
 constexpr UINT STR_UNNAMED_METHOD = 16410;
 constexpr UINT STR_CAPTION = 1302;  // the warning caption
 
@@ -58,18 +61,33 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
 
 CString AutoReplayFailureText(const ReplayFailure& failure) {
   const AutoMethodRow* row = AutoFindMethod(failure.id);
-  char name[RES_STRING_MAX];
-  if (row)
-    std::snprintf(name, sizeof name, "%s", row->name);
-  else
-    std::snprintf(name, sizeof name, ResLoadString(STR_UNNAMED_METHOD), int(failure.id));
-  char status[16];
-  std::snprintf(status, sizeof status, "0x%08X", unsigned(failure.status));
-  const std::string reason = failure.description.IsEmpty() ? status : failure.description.GetString();
-  const std::string format = ResLoadString(STR_REPLAY_STOPPED);
-  std::string text(format.size() + sizeof name + reason.size() + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), name, reason.c_str());
-  return CString(text.c_str());
+  const CString name = row ? CString(row->name) : ResMessage(STR_UNNAMED_METHOD, int(failure.id));
+  // Where: the call as its script line shows it (by the method's own name, which the
+  // recorders' type information may not know), and the line of the script text it came from.
+  const std::string line = failure.call.GetString();
+  const size_t blank = line.find(' ');
+  std::string call = name.GetString();
+  if (blank != std::string::npos) call += line.substr(blank);
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  const CString where = failure.line > 0 ? ResMessage(STR_CALL_AT_LINE, call.c_str(), failure.line)
+                                         : CString(call.c_str());
+  // Why: what the method raised, else what the call's arguments did not give it.
+  CString reason;
+  if (!failure.description.IsEmpty()) {
+    reason = failure.description;
+  } else if (failure.status == DISP_E_TYPEMISMATCH && failure.argument > 0) {
+    reason = ResMessage(STR_ARGUMENT_TYPE, failure.argument, name.GetString());
+  } else if (failure.status == DISP_E_OVERFLOW && failure.argument > 0) {
+    reason = ResMessage(STR_ARGUMENT_RANGE, failure.argument, name.GetString());
+  } else if (failure.status == DISP_E_BADPARAMCOUNT && row) {
+    reason = ResMessage(STR_ARGUMENT_COUNT, name.GetString(), int(std::strlen(row->paramTypes)),
+                        int(failure.argumentCount));
+  } else if (failure.status == DISP_E_MEMBERNOTFOUND) {
+    reason = ResMessage(STR_NO_METHOD, name.GetString());
+  } else {
+    reason = ResMessage(STR_CALL_STATUS, unsigned(failure.status));
+  }
+  return ResMessage(STR_REPLAY_STOPPED, where.GetString(), reason.GetString());
 }
 
 int ScriptRunFile(const char* path) {

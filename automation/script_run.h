@@ -19,7 +19,8 @@ bool AutoIsFileCall(DISPID id);
 // failed, or when no server could be made (status E_OUTOFMEMORY).
 bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
                   const ReplayPolicy& policy, ReplayFailure* failure);
-// The message of a failure: the method by its name and what it raised.
+// The message of a failure: the call as its script line shows it, with the line of the script
+// text it came from, and what it raised or which of its arguments was not taken, in words.
 CString AutoReplayFailureText(const ReplayFailure& failure);
 
 // Reads the script file and plays it on the active document as the script runtime does (an

@@ -12,6 +12,7 @@
 #include "automation/command_recorder.h"
 #include "automation/recorded_text.h"
 #include "automation/recording_driver.h"
+#include "automation/res_message.h"
 #include "foundation/res_string.h"
 #include "platform/kernel/sysinfo.h"
 
@@ -36,16 +37,6 @@ void WriteList(CRecordedCommandList* list, int depth, std::string* out) {
     *out += '\n';
     if (record->SubList()) WriteList(record->SubList(), depth + 1, out);
   }
-}
-
-// The text of string `id` with the values filled in.
-template <typename... Values>
-CString Message(UINT id, Values... values) {
-  const std::string format = ResLoadString(id);
-  const int size = std::snprintf(nullptr, 0, format.c_str(), values...);
-  std::string text(size_t(size > 0 ? size : 0) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), values...);
-  return CString(text.c_str());
 }
 
 struct ParseFault {
@@ -106,7 +97,7 @@ class LineReader {
     m_at = stop;
     return value;
   }
-  [[noreturn]] static void Fail(UINT id) { throw ParseFault{Message(id)}; }
+  [[noreturn]] static void Fail(UINT id) { throw ParseFault{ResMessage(id)}; }
 
  private:
   bool Peek(const char* word) const {
@@ -218,7 +209,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   SysFreeString(wide);
   if (FAILED(found)) id = UnnamedId(name);
   const AutoMethodRow* row = id != DISPID_UNKNOWN ? AutoFindMethod(id) : nullptr;
-  if (row == nullptr) throw ParseFault{Message(STR_NO_METHOD, name.c_str())};
+  if (row == nullptr) throw ParseFault{ResMessage(STR_NO_METHOD, name.c_str())};
   std::vector<std::string> parameterNames;
   CRecordedCommand::GetNames(typeInfo, id, &parameterNames);
 
@@ -231,7 +222,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
       int position = -1;
       for (size_t i = 1; i < parameterNames.size(); ++i)
         if (parameterNames[i] == parameter) position = int(i) - 1;
-      if (position < 0) throw ParseFault{Message(STR_NO_METHOD, (name + "." + parameter).c_str())};
+      if (position < 0) throw ParseFault{ResMessage(STR_NO_METHOD, (name + "." + parameter).c_str())};
       named.push_back({position, line.Value()});
     } else {
       if (!named.empty()) LineReader::Fail(STR_NOT_A_CALL);
@@ -246,7 +237,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   for (const std::vector<Argument>* group : {&positional, &named})
     for (const Argument& argument : *group)
       if (argument.position >= parameters)
-        throw ParseFault{Message(STR_ARGUMENT_COUNT, name.c_str(), parameters,
+        throw ParseFault{ResMessage(STR_ARGUMENT_COUNT, name.c_str(), parameters,
                                  int(positional.size() + named.size()))};
   // Named arguments first, then the positional ones from the last parameter.
   std::vector<VARIANT> values(positional.size() + named.size());
@@ -271,7 +262,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
     record->SetFromCall(id, 0, DISPATCH_METHOD, &params);
   }
   for (VARIANT& value : values) VariantClear(&value);
-  if (!made) throw ParseFault{Message(STR_ARGUMENT_TYPE, bad, name.c_str())};
+  if (!made) throw ParseFault{ResMessage(STR_ARGUMENT_TYPE, bad, name.c_str())};
   return record.release();
 }
 
@@ -301,7 +292,7 @@ int ScriptWriteText(CCommandRecorder* recorder, std::string* out, const char* de
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
     if (localtime_r(&now, &local)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
-    *out += Message(STR_RECORDED_ON, date, user).GetString();
+    *out += ResMessage(STR_RECORDED_ON, date, user).GetString();
     *out += '\n';
   }
   std::string name;
@@ -331,7 +322,7 @@ bool ScriptReadText(CCommandRecorder* recorder, ITypeInfo* typeInfo, const std::
       size_t end = text.find('\n', at);
       if (end == std::string::npos) end = text.size();
       if (end - at > SCRIPT_TEXT_MAX_LINE)
-        throw ParseFault{Message(STR_LINE_TOO_LONG, int(SCRIPT_TEXT_MAX_LINE))};
+        throw ParseFault{ResMessage(STR_LINE_TOO_LONG, int(SCRIPT_TEXT_MAX_LINE))};
       std::string line = text.substr(at, end - at);
       at = end + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -354,6 +345,7 @@ bool ScriptReadText(CCommandRecorder* recorder, ITypeInfo* typeInfo, const std::
         LineReader::Fail(STR_NOT_A_CALL);
       CRecordedCommand* record =
           ReadCall(recorder, typeInfo, line.data() + depth + 1, line.data() + line.size());
+      record->SetSourceLine(number);
       parents.resize(depth - 1);
       (parents.empty() ? list : parents.back()->MakeSubList())->AddTail(record);
       parents.push_back(record);

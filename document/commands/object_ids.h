@@ -11,8 +11,9 @@ inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group c
 inline constexpr UINT OBJ_STR_CANNOT_COMBINE = 2046;     // warning: the objects cannot be combined
 inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
 
-// The first merge mode's name; the recording calls count the modes from it.
+// The first and last merge mode's names; the recording calls count the modes from the first.
 inline constexpr int OBJ_MERGE_NAME_FIRST = 6350;
+inline constexpr int OBJ_MERGE_NAME_LAST = 6373;
 
 // The panels' notifications: the object list, the document, the floating object changed.
 inline constexpr UINT PANEL_OBJECTS_CHANGED = 1226;

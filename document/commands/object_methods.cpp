@@ -80,14 +80,20 @@ void MergeIntoBase(CAutomationServer& server, AutoArgs& args) {
   RunNew(server, new (std::nothrow) CMergeIntoBaseCommand(doc, args.Int(0)));
 }
 
+// A percent outside 0..100 is refused, not kept to be clamped when drawn.
 void SetOpacity(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
-  RunNew(server, new (std::nothrow) CSetOpacityCommand(doc, args.Int(0)));
+  const int32_t percent = args.Int(0);
+  if (percent < 0 || percent > 100) AutoThrow(AUTO_ERROR_REFUSED);
+  RunNew(server, new (std::nothrow) CSetOpacityCommand(doc, percent));
 }
 
+// The mode by its place among the names; one past them is refused, not taken as Normal.
 void SetMergeMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
-  RunNew(server, new (std::nothrow) CSetMergeModeCommand(doc, OBJ_MERGE_NAME_FIRST + args.Int(0)));
+  const int32_t place = args.Int(0);
+  if (place < 0 || place > OBJ_MERGE_NAME_LAST - OBJ_MERGE_NAME_FIRST) AutoThrow(AUTO_ERROR_REFUSED);
+  RunNew(server, new (std::nothrow) CSetMergeModeCommand(doc, OBJ_MERGE_NAME_FIRST + place));
 }
 
 void SelectAllObjects(CAutomationServer& server, AutoArgs&) {

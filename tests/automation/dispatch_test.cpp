@@ -122,6 +122,38 @@ TEST_F(Dispatch, CallsRebuildTheirArgumentsAndAreRefusedByStatus) {
   EXPECT_EQ(g_seen.calls, 0);
 }
 
+// An argument its parameter does not take is named by its place in the caller's block; the
+// whole range of a 32-bit integer is taken, a real rounded.
+TEST_F(Dispatch, ArgumentsNotTakenAreNamedByTheirPlace) {
+  struct NotTaken {
+    const char* what;
+    std::vector<VARIANT> block;
+    std::vector<DISPID> named;
+    HRESULT status;
+    UINT place;
+  };
+  NotTaken cases[] = {
+      {"a real past the integers", {VarText("c"), VarInt(2), Var(VT_R8, 2147483647.5)}, {},
+       DISP_E_OVERFLOW, 2},
+      {"a text for the second", {VarText("c"), VarText("x"), VarInt(1)}, {}, DISP_E_TYPEMISMATCH, 1},
+      {"a named one", {Var(VT_R8, -1e12), VarInt(1)}, {1}, DISP_E_OVERFLOW, 0},
+      {"the lowest integer", {VarText("c"), VarInt(2), VarInt(INT32_MIN)}, {}, S_OK, 99},
+      {"a real rounded into range", {VarText("c"), VarInt(2), Var(VT_R8, -2147483648.4)}, {}, S_OK,
+       99},
+  };
+  for (NotTaken& c : cases) {
+    DISPPARAMS params = {c.block.data(), c.named.data(), UINT(c.block.size()), UINT(c.named.size())};
+    UINT place = 99;
+    EXPECT_EQ(server_->GetIDispatch(FALSE)->Invoke(PROBE, IID_NULL, 0, DISPATCH_METHOD, &params,
+                                                   nullptr, nullptr, &place),
+              c.status)
+        << c.what;
+    EXPECT_EQ(place, c.place) << c.what;
+    for (VARIANT& v : c.block) VariantClear(&v);
+  }
+  EXPECT_EQ(g_seen.a, INT32_MIN) << "the last call's first argument";
+}
+
 TEST_F(Dispatch, RaisedErrorsReachTheExceptionRecord) {
   EXCEPINFO info = {};
   EXPECT_EQ(Call(RAISE, {VarInt(1000)}, {}, IID_NULL, &info), DISP_E_EXCEPTION);

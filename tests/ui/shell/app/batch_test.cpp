@@ -193,7 +193,7 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        SHELL_EXIT_NORMAL, {out + "/b.png"}, {}, ""},
       {"an effect the image does not offer fails its file", {blur, "--out", out, "--", bits, a},
        SHELL_EXIT_BATCH_FILES, {out + "/a.png"}, {out + "/bits.png"},
-       "bits.png: not saved: " + blur + ": The replay stopped at WindowEffect12151: The command "
+       "bits.png: not saved: " + blur + ": The replay stopped at WindowEffect12151 100, 2: The command "
        "cannot run on this image."},
       {"so does its script text", {blurText, "--out", out, "--", bits}, SHELL_EXIT_BATCH_FILES,
        {}, {out + "/bits.png"}, "The replay stopped at WindowEffect12151"},
@@ -210,6 +210,54 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
       EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
+  }
+}
+
+// A call whose values are not taken fails its file, and the batch says which line of which
+// script, which argument and why, in words.
+TEST_F(Batch, ACallWhoseValuesAreNotTakenSaysWhereAndWhy) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  const std::string out = Folder("out");
+  const auto text = [&](const char* name, const std::string& call) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path) << "Script \"limner\"\n' a comment line\n\t." << call << "\nEnd Script Text\n";
+    return path;
+  };
+  struct Case {
+    const char* what;
+    std::string script;
+    int code;
+    std::string said;  // empty: played through
+  };
+  const Case cases[] = {
+      {"a real too big for an integer", Script("big.lrec", {{3, {Var(VT_R8, 1e10)}}}),
+       SHELL_EXIT_BATCH_FILES,
+       "The replay stopped at RotateImage 1e+10: argument 1 of RotateImage is out of the range "
+       "of its type."},
+      {"a text for a number", Script("text.lrec", {{3, {VarText("left")}}}), SHELL_EXIT_BATCH_FILES,
+       "argument 1 of RotateImage is not of the type it takes."},
+      {"the lowest integer is an integer",
+       text("low.lsc", "RotateImage -2147483648, 0, 0, 5, 255, 255, 255, 0"), SHELL_EXIT_NORMAL,
+       ""},
+      {"an opacity above 100", text("500.lsc", "SetOpacity 500"), SHELL_EXIT_BATCH_FILES,
+       "The replay stopped at SetOpacity 500 (line 3): The command's values were refused"},
+      {"an opacity below 0", text("-20.lsc", "SetOpacity -20"), SHELL_EXIT_BATCH_FILES,
+       "SetOpacity -20 (line 3): The command's values were refused"},
+      {"a merge mode past the last", text("24.lsc", "SetMergeMode 24"), SHELL_EXIT_BATCH_FILES,
+       "SetMergeMode 24 (line 3): The command's values were refused"},
+      {"a merge mode before the first", text("m1.lsc", "SetMergeMode -1"),
+       SHELL_EXIT_BATCH_FILES, "SetMergeMode -1 (line 3): The command's values were refused"},
+      // Taken, and then without an object to set.
+      {"the last merge mode", text("23.lsc", "SetMergeMode 23"), SHELL_EXIT_BATCH_FILES,
+       "SetMergeMode 23 (line 3): The command cannot run on this image."},
+      {"a full opacity", text("100.lsc", "SetOpacity 100"), SHELL_EXIT_BATCH_FILES,
+       "SetOpacity 100 (line 3): The command cannot run on this image."},
+  };
+  for (const Case& c : cases) {
+    std::string said;
+    EXPECT_EQ(Run({c.script, "--out", out, "--", a}, &said), c.code) << c.what << "\n" << said;
+    if (!c.said.empty()) EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    EXPECT_EQ(said.find("0x8"), std::string::npos) << c.what << "\n" << said;
   }
 }
 

@@ -1,6 +1,7 @@
 // The dialogs of the whole-image commands, driven by keys in the started application: the
 // rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
 // colour radios and eyedropper and the duplicate dialog's names.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "document/dialogs/rotate_dialog.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
+#include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
@@ -173,6 +175,40 @@ TEST_F(ImageDialogs, TheAutoCropPaintRadioTakesThePaintColour) {
   Keys({VK_RETURN});
   ASSERT_EQ(RunAutoCropDialog(record, &params), 1);
   EXPECT_EQ(std::memcmp(params.borderColor.comp, paper.comp, 3), 0);
+  DocFree(&record);
+}
+
+// The buttons stand one gap below the lowest field, and the frame ends one margin below them.
+TEST_F(ImageDialogs, TheAutoCropDialogHasNoEmptyAreaAboveItsButtons) {
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 20, 20, 0, 0, IMG_STORE_TILES, nullptr,
+                                              nullptr));
+  int gap = -1, margin = -1;
+  RECT allowed = {0, 0, 14, 10};
+  Steps({WaitFor("Crop Border Colour"),
+         [&](HWND dialog) {
+           MapDialogRect(dialog, &allowed);
+           RECT ok, client, item;
+           GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+           int lowest = 0;
+           for (int id = 100; id <= 116; ++id) {
+             const HWND control = GetDlgItem(dialog, id);
+             if (control == 0 || id == 115 || !IsWindowVisible(control)) continue;  // 115 drops
+             GetWindowRect(control, &item);
+             lowest = std::max<int>(lowest, item.bottom);
+           }
+           gap = ok.top - lowest;
+           GetClientRect(dialog, &client);
+           POINT bottom = {0, client.bottom};
+           ClientToScreen(dialog, &bottom);
+           margin = bottom.y - ok.bottom;
+         },
+         Press(VK_ESCAPE)});
+  AutoCropParams params = {};
+  EXPECT_EQ(RunAutoCropDialog(record, &params), 0);
+  EXPECT_GT(gap, 0);
+  EXPECT_LE(gap, allowed.right) << "the space between the fields and the buttons";
+  EXPECT_GT(margin, 0);
+  EXPECT_LE(margin, allowed.bottom);
   DocFree(&record);
 }
 
