@@ -18,17 +18,7 @@
 
 namespace {
 
-class FrameDialogs : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(Start());
-  }
-  void TearDown() override {
-    Stop();
-    ShellTest::TearDown();
-  }
-};
+using FrameDialogs = ShellTest;
 
 // The text the value field of the item shows.
 std::string FieldText(HWND dialog, int id) {
@@ -61,6 +51,7 @@ std::vector<std::string> CutChoices(HWND dialog) {
 }
 
 TEST_F(FrameDialogs, FieldsShowWholeNumbersAndEveryChoiceFits) {
+  ASSERT_TRUE(Start());
   // Insert Frames on frame 3 of 5: a count of 1 at frame 3.
   std::string count, at;
   std::vector<std::string> cut;
