@@ -16,13 +16,14 @@ constexpr int ID_NUMBER = 121, ID_COUNT = 103, ID_INSERT_AT = 101, ID_COPY = 104
 constexpr uint32_t FIELD_STYLE = 48;
 constexpr int NUMBER_DIGITS = 4;
 
+// A field of whole numbers (frame numbers and counts), shown without decimals.
 void Field(HWND dialog, int id, int32_t low, int32_t high, int32_t value, int digits) {
   VfAttach(dialog, id, FIELD_STYLE, 0, 0, 0, nullptr);
-  VfSetLimits(dialog, id, low, high, value, nullptr, UNIT_COUNT_WHOLE, 0, 1.0, UNIT_COUNT_WHOLE);
+  VfSetLimits(dialog, id, low, high, value, nullptr, UNIT_PLAIN_WHOLE, 0, 1.0, UNIT_PLAIN_WHOLE);
   VfLimitText(dialog, id, digits);
 }
 
-int32_t Value(HWND dialog, int id) { return int32_t(VfGetValue(dialog, id, UNIT_COUNT_WHOLE)); }
+int32_t Value(HWND dialog, int id) { return int32_t(VfGetValue(dialog, id, UNIT_PLAIN_WHOLE)); }
 
 void Radio(HWND dialog, int first, int second, bool chooseFirst) {
   CheckRadioButton(dialog, first, second, chooseFirst ? first : second);
@@ -42,17 +43,12 @@ INT_PTR CALLBACK GotoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     const auto* state = reinterpret_cast<const GotoState*>(lParam);
-    VfAttach(dialog, ID_NUMBER, FIELD_STYLE, 0, 0, 0, nullptr);
-    VfSetLimits(dialog, ID_NUMBER, state->first, state->last, *state->number, nullptr,
-                UNIT_COUNT_WHOLE, 0, 1.0, UNIT_COUNT_WHOLE);
-    VfLimitText(dialog, ID_NUMBER, NUMBER_DIGITS);
+    Field(dialog, ID_NUMBER, state->first, state->last, *state->number, NUMBER_DIGITS);
     return TRUE;
   }
   if (handled || message != WM_COMMAND) return answer;
   auto* state = reinterpret_cast<GotoState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  return DialogEndOnOkCancel(dialog, wParam, [&] {
-    *state->number = int32_t(VfGetValue(dialog, ID_NUMBER, UNIT_COUNT_WHOLE));
-  });
+  return DialogEndOnOkCancel(dialog, wParam, [&] { *state->number = Value(dialog, ID_NUMBER); });
 }
 
 }  // namespace
@@ -88,8 +84,8 @@ void HoldRange(HWND dialog, const RangeState* state, bool editedFirst) {
   int32_t range[2] = {Value(dialog, ID_FIRST), Value(dialog, ID_LAST)};
   FrameRangeHold(range, state->first, state->last - state->first + 1, editedFirst,
                  state->templateId == DLG_FRAME_DELETE);
-  VfSetValue(dialog, ID_FIRST, range[0], UNIT_COUNT_WHOLE);
-  VfSetValue(dialog, ID_LAST, range[1], UNIT_COUNT_WHOLE);
+  VfSetValue(dialog, ID_FIRST, range[0], UNIT_PLAIN_WHOLE);
+  VfSetValue(dialog, ID_LAST, range[1], UNIT_PLAIN_WHOLE);
 }
 
 INT_PTR CALLBACK RangeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,10 +96,11 @@ INT_PTR CALLBACK RangeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                                              state ? state->templateId : 0, &handled);
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    Field(dialog, ID_FIRST, state->first, state->last, state->range[0], 4);
-    Field(dialog, ID_LAST, state->first, state->last, state->range[1], 4);
+    Field(dialog, ID_FIRST, state->first, state->last, state->range[0], NUMBER_DIGITS);
+    Field(dialog, ID_LAST, state->first, state->last, state->range[1], NUMBER_DIGITS);
     if (state->move) {
-      Field(dialog, ID_DESTINATION, state->first, state->last, state->move->destination, 4);
+      Field(dialog, ID_DESTINATION, state->first, state->last, state->move->destination,
+            NUMBER_DIGITS);
       Radio(dialog, ID_BEFORE, ID_AFTER, state->move->before != 0);
     }
     return TRUE;

@@ -1,7 +1,7 @@
 // The menu tree over an open photo: the ten pop-ups opened by their access keys against their
-// goldens, what the frame's route makes of a dozen items (an item no target handles is
-// greyed), clicks on the greyed items of every pop-up, which run nothing and leave the menu
-// open, and the plug-in filters at the end of the Effects menu.
+// goldens, the frame commands over an animation, what the frame's route makes of a dozen items
+// (an item no target handles is greyed), clicks on the greyed items of every pop-up, which run
+// nothing and leave the menu open, and the plug-in filters at the end of the Effects menu.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/window.h"
+#include "tests/tool_run.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/frame/rollups/tree_rollup_panel.h"
@@ -134,6 +135,19 @@ TEST_F(MainRoad, MenusEachPopupOpensByItsKey) {
                 {'H', "menu_help"}};
   for (const auto& popup : popups)
     EXPECT_EQ(MenuScreen(frame, popup.key, popup.golden, {}, true), "") << popup.golden;
+}
+
+// Image > Frames over an animation on its first frame: the steps back and the commands of a
+// partly read file greyed, the making of a sequence too, since there is one.
+TEST_F(MainRoad, MenusTheFramesOfAnAnimation) {
+  const std::string gif = (folder_ / "anim.gif").string();
+  ASSERT_EQ(RunTool({"convert", "-delay", "20", "-size", "64x64", "xc:red", "xc:green", "xc:blue",
+                     gif}),
+            0);
+  ASSERT_TRUE(Start(gif));
+  WaitIdle(app_.get());
+  ASSERT_NE(app_->GetActiveDocument()->record->frames, nullptr);
+  EXPECT_EQ(MenuScreen(app_->m_pMainWnd->m_hWnd, 'I', "menu_image_frames", {'E'}, true), "");
 }
 
 TEST_F(MainRoad, MenusAClickOnAGreyedItemRunsNothingAndKeepsTheMenuOpen) {
