@@ -387,23 +387,21 @@ int WritePage(FilterRequest* r) {
   const bool described = map && EGifPutImageDesc(gif, 0, 0, image->width, image->height, false, map) != GIF_ERROR;
   GifFreeMapObject(map);
   if (!described) return FailGif(r, gif->Error, "The GIF file cannot be written");
-  const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
+  // An RGB frame's indices are made already; the other kinds are read a row at a time.
+  const int64_t stride = indexed.empty() ? ImgRowBytesFor(image->width, image->bitsPerPixel) : 0;
   std::vector<uint8_t> row(static_cast<size_t>(stride));
-  std::vector<GifPixelType> line(size_t(image->width));
+  std::vector<GifPixelType> line(indexed.empty() ? size_t(image->width) : 0);
   for (int y = 0; y < image->height; ++y) {
     state->percent = y * 100 / image->height;
+    GifPixelType* pixels = line.data();
     if (!indexed.empty()) {
-      std::copy_n(indexed.begin() + ptrdiff_t(y) * image->width, image->width, line.begin());
+      pixels = indexed.data() + ptrdiff_t(y) * image->width;
     } else {
       if (!ModReadRows(r, y, 1, row.data(), int32_t(stride))) return 0;
-      for (int x = 0; x < image->width; ++x) {
-        const int bits = image->bitsPerPixel;
-        line[size_t(x)] = bits == 8 ? row[size_t(x)]
-                          : bits == 4 ? (row[size_t(x >> 1)] >> ((x & 1) ? 0 : 4)) & 15
-                                      : (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1;
-      }
+      for (int x = 0; x < image->width; ++x)
+        line[size_t(x)] = GifPixelType(ModPackedAt(row.data(), x, image->bitsPerPixel));
     }
-    if (EGifPutLine(gif, line.data(), image->width) == GIF_ERROR)
+    if (EGifPutLine(gif, pixels, image->width) == GIF_ERROR)
       return FailGif(r, gif->Error, "The GIF file cannot be written");
   }
   return 1;
