@@ -319,6 +319,8 @@ int CMaskToolBase::CommitSelectionMove(int dx, int dy, int copy) {
   CImageDocument* doc = Document();
   DocRecord* record = Record();
   if (!doc || !record) return 0;
+  // Dropped where it was picked up, a move changes nothing: nothing is cut out under it.
+  if (dx == 0 && dy == 0 && !copy) return 1;
   CCommand* command = nullptr;
   if (m_overPaste && doc->pendingPaste && record->floating) {
     auto* move = new (std::nothrow) CMovePasteCommand(doc);

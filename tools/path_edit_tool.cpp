@@ -387,8 +387,8 @@ void CPathEditTool::AddNode(CPathCollection* paths) {
   CPathPoints* path = paths->FirstUsedPath();
   if (!path) path = paths->AddNewPath();
   if (!path) return;
+  // The selection changes after the command, whose undo keeps the paths as the user saw them.
   PathToolState& s = paths->tool;
-  if (s.insertAt >= 0 && s.insertAt < path->count) path->SelectSingle(&m_drawer, 1, s.insertAt, -1);
   bool hitStart = false;
   if (path->count > 0 && !(path->types[0] & NODE_CLOSED)) {
     GeoRect r;

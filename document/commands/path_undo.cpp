@@ -9,7 +9,6 @@
 #include "document/paths/path_collection_list.h"
 #include "foundation/report.h"
 #include "framework/core/list.h"
-#include "geometry/paths/path_points.h"
 #include "raster/rect.h"
 
 IMPLEMENT_DYNAMIC(CPathCollectionUndo, CUndoRecord)
@@ -72,10 +71,8 @@ GeoRect CPathFromMaskUndo::Measure(const CPathCollection* c) const {
 bool CPathCollectionUndo::Restore(int fromState) {
   if (fromState == 0 || !document || !document->record) return false;
   DocRecord* record = document->record;
-  // A curve the drawing tool had begun on the kept collection does not come back.
-  if (collection) {
-    if (CPathPoints* used = collection->FirstUsedPath()) used->DeleteCurveAt(&collection->tool.segment);
-  }
+  // The kept collection comes back whole: a curve the drawing tool had begun on it is the handle
+  // of the node being drawn, and the tool's words kept with it go on from there.
   CPathCollection* current = record->currentPaths;
   const GeoRect before = Measure(current), after = Measure(collection);
   CObList* list = record->pathCollections;

@@ -153,6 +153,8 @@ void CImageDocument::OnMaskCommand(UINT id) {
       if (record->floating) {
         RunMenuCommand(new (std::nothrow) CMergeFloatingCommand(this), RUN_PLAIN);
       } else if (auto* lift = new (std::nothrow) CFloatSelectionCommand(this, STR_FLOAT_UNDO)) {
+        // A copy floats in place: the picture stays as it was, soft edges and all.
+        lift->copy = 1;
         lift->x = record->maskBounds.x0;
         lift->y = record->maskBounds.bottom;
         RunMenuCommand(lift, RUN_PLAIN);

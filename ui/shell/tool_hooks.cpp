@@ -1,9 +1,10 @@
 // What the tools ask of the application: the active view and frame, the view cursor, commands
 // to the frame, the status text, the ask-again question, the pointer step and cursor
-// preferences, the view's zoom and the current colours. The panels' notices keep their
-// defaults until the notifiers come.
+// preferences, the view's zoom, the current colours, the panels' notices and the tool settings
+// panel's brush preview.
 #include "tools/tool_shell.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/sprayer_pages.h"
 #include "tools/settings/panel_notify.h"
 #include "framework/wnd/wnd.h"
 #include "ui/menus/ui_manager.h"
@@ -79,6 +80,8 @@ int GuideDialog(CToolView* view) { return RunGuideSheet(ImageViewOf(view)); }
 
 void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
 
+void NotifyMaskChanged(int) { NotifyPanelsMaskChanged(); }
+
 void StatusLine(POINT start, POINT end, int centred) {
   (centred ? StatusShowLine2 : StatusShowLine)(start, end);
 }
@@ -103,8 +106,10 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
     .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
+    .notifyPanelsMaskChanged = NotifyMaskChanged,
     .notifyPanelsObjectsChanged = NotifyPanelsObjectsChanged,
     .notifyPanelsToolSettingsChanged = NotifyPanelsToolSettingsChanged,
+    .refreshBrushPreview = SprayerListWellRefresh,
     .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
     .snapDistance = Preference<&CAppPreferences::m_snapDistance, 10>,
     .guideColor = GuideColor,

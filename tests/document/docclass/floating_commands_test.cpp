@@ -19,13 +19,16 @@
 #include "document/commands/floating_methods.h"
 #include "document/commands/floating_undo.h"
 #include "document/commands/image_undo.h"
+#include "document/commands/mask_ids.h"
 #include "document/commands/pending_paste.h"
 #include "document/composite.h"
 #include "document/doc_mask.h"
 #include "document/floating.h"
 #include "document/object_node.h"
+#include "document/render.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/document/docclass/rect_paint_command.h"
@@ -102,6 +105,50 @@ TEST_F(FloatingCommands, UndoingAFloatRestoresTheMaskAndRedoFloatsItAtItsPlace) 
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(record->floating, nullptr);
   EXPECT_EQ(ImageHash(base), image);
+}
+
+// A soft selection: over kArea the mask rises column by column from 25 to 255.
+TEST_F(FloatingCommands, ASoftSelectionFloatsInPlaceUnchangedAndADragCutsThroughItsEdge) {
+  CImageDocument* doc = Selected(kArea);
+  DocRecord* record = doc->record;
+  DrawContext* ctx = CtxCreate();
+  for (int32_t i = 0; i < 10; ++i) {
+    const RectL column = {kArea.x0 + i, kArea.top, kArea.x0 + i, kArea.bottom};
+    const ColorRec level = ClrPlain(CLR_GRAY, uint8_t(i == 9 ? 255 : 25 * (i + 1)), 0, 0, 0);
+    ASSERT_EQ(ImgPaintRect(ctx, record->mask, &column, &level), 1);
+  }
+  CtxFree(ctx);
+  ImageHeader* base = record->objects->bitmap;
+  const RectL all = {0, 47, 63, 0};
+  const std::vector<uint8_t> photo = AreaBytes(base, all);
+  const std::vector<uint8_t> levels = AreaBytes(record->mask, kArea);
+  const std::vector<uint8_t> under = AreaBytes(base, kArea);
+  // What the view shows: the image with the floating object over it.
+  const auto shown = [&] {
+    ImageHeader* picture = ImgDuplicate(base);
+    EXPECT_EQ(DocRenderFloating(picture, 0, 0, record, nullptr), 1);
+    std::vector<uint8_t> bytes = AreaBytes(picture, all);
+    ImgFree(picture);
+    return bytes;
+  };
+
+  doc->OnMaskCommand(ID_CMD_MASK_FLOAT_MERGE);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(record->floating->rect, kArea);
+  EXPECT_EQ(shown(), photo) << "floated in place, the picture is the same";
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(record->floating, nullptr);
+
+  // Dragged away, the selection leaves the paper showing through its soft edge.
+  ASSERT_EQ(Float(doc, 0, 30, 5), 1);
+  const std::vector<uint8_t> hole = AreaBytes(base, kArea);
+  const int32_t w = RectWidth(kArea);
+  for (size_t at = 0; at < hole.size(); ++at) {
+    const int m = levels[at / 3];
+    const int p = under[at];
+    const int expected = p + ((255 - p) * m + 127) / 255;
+    ASSERT_NEAR(hole[at], expected, 1) << "column " << (at / 3) % w << " level " << m;
+  }
 }
 
 TEST_F(FloatingCommands, StampingACopyUndoesItsPixelsAndPlace) {

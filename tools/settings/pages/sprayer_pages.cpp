@@ -146,6 +146,10 @@ int SprayerSizeMax(const ToolState* state) {
   return std::clamp(2 * side, 1, SIZE_MOST);
 }
 
+void SprayerListWellRefresh() {
+  if (g_page12121) InvalidateRect(GetDlgItem(g_page12121, PAGE_LIST_WELL), nullptr, TRUE);
+}
+
 INT_PTR ToolPage12121Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

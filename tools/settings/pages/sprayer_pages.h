@@ -23,3 +23,5 @@ INT_PTR ToolPage12121Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 INT_PTR ToolPage12122Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // The page windows while they exist, else null.
 extern HWND g_page12121, g_page12122;
+// The list's well painted again from the tool's image list, while page 12121 is open.
+void SprayerListWellRefresh();

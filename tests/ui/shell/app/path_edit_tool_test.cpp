@@ -190,6 +190,32 @@ TEST_F(PathTool, APressAndDragPullsOutACurveNodesHandles) {
   EXPECT_EQ(PathsText(Paths()), drawn);
 }
 
+TEST_F(PathTool, UndoAndRedoGiveBackTheHandleOfTheNodeBeingDrawn) {
+  Click({20, 20});
+  Drag({60, 20}, {60, 40});
+  const std::string pulled = PathsText(Paths());
+  const std::vector<uint32_t> shown = ViewPixels(view_);
+  Click({90, 20});
+  const std::string placed = PathsText(Paths());
+  // Each step back and forth gives the paths and the marks of that moment, the handle of the
+  // node being drawn included.
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(PathsText(Paths()), pulled);
+  Pump();
+  EXPECT_EQ(ViewPixels(view_), shown) << "the handle is on the view again";
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(PathsText(Paths()), pulled);
+  Pump();
+  EXPECT_EQ(ViewPixels(view_), shown);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(PathsText(Paths()), placed);
+  // Drawing goes on from the handle given back as it did the first time.
+  ASSERT_EQ(doc_->Undo(), 1);
+  Click({90, 20});
+  EXPECT_EQ(PathsText(Paths()), placed);
+}
+
 TEST_F(PathTool, NodeClicksSelectShiftTogglesAndADragMovesThem) {
   for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
   SetMode(PATH_TOOL_NODES);

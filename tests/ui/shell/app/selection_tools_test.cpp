@@ -166,8 +166,17 @@ TEST_F(MaskTools, ARectangleIsRecordedFromTheTopAndReplaysTheSameMask) {
 TEST_F(MaskTools, ADragOnTheSelectionMovesItOrFloatsACopy) {
   Select(34502);
   Drag({10, 60}, {29, 79});
-  // A drag of 3 device pixels has not moved; 4 have.
+  // A click on the selection drops it where it was: nothing floats, nothing is done.
   const POINT at = Over(20, 70);
+  const CCommand* made = doc_->GetUndoTop();
+  MoveTo(at.x, at.y);
+  Button(1, true);
+  Button(1, false);
+  EXPECT_EQ(Record()->floating, nullptr);
+  EXPECT_EQ(doc_->GetUndoTop(), made);
+  EXPECT_EQ(MaskAt(20, 70), 255);
+  HeadlessClockAdvance(1000);  // the next press is no double click
+  // A drag of 3 device pixels has not moved; 4 have.
   MoveTo(at.x, at.y);
   Button(1, true);
   ASSERT_EQ(Tool()->m_dragSelection, 1);

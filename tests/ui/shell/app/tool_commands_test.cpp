@@ -10,9 +10,13 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/pages/sprayer_pages.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "tools/tool_images.h"
 #include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
@@ -340,6 +344,31 @@ TEST_F(ToolCommands, ChoosingAToolTellsTheOpenPanelsInOrder) {
       {12015, 1224}, {12007, 1224}, {12005, 1224}, {12025, 1224}, {12029, 1224}};
   EXPECT_EQ(swap.host.posts, expected);
   EXPECT_EQ(g_toolState.settingsPage, 0);
+}
+
+TEST_F(ToolCommands, ReadingTheStampImageTellsThePanelsOrDrawsTheListWellAgain) {
+  HostSwap swap;
+  ToolState* state = &g_toolState;
+  ASSERT_EQ(state->imagePath34531[0], '\0');
+  Image34531Load(state, 0);
+  const std::vector<std::pair<int, UINT>> told = {{12015, 1234}, {12024, 1234}, {12005, 1234}};
+  EXPECT_EQ(swap.host.posts, told) << "the panels hear of the changed list";
+  // Shown at once instead: the list's well on page 12121 is painted again.
+  swap.host.posts.clear();
+  const HWND page = CreateWindowExA(0, "STATIC", "", WS_VISIBLE, 0, 0, 60, 60, 0, 0, 0, nullptr);
+  const HWND well = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 4, 40, 40, page,
+                                    HMENU(INT_PTR(PAGE_LIST_WELL)), 0, nullptr);
+  ASSERT_NE(well, HWND(0));
+  const HWND kept = g_page12121;
+  g_page12121 = page;
+  ValidateRect(well, nullptr);
+  RECT due = {};
+  ASSERT_FALSE(GetUpdateRect(well, &due, FALSE));
+  Image34531Load(state, 1);
+  EXPECT_TRUE(GetUpdateRect(well, &due, FALSE));
+  EXPECT_TRUE(swap.host.posts.empty());
+  g_page12121 = kept;
+  DestroyWindow(page);
 }
 
 }  // namespace
