@@ -187,8 +187,10 @@ void CSaveCommand::Commit() {
 int CSaveCommand::Do() {
   DocRecord* record = document->record;
   if (record == nullptr || !MakeBackup(path)) return 0;
-  // The option text chosen in the dialog, else the one the file was read with.
-  const char* text = optionText.IsEmpty() ? record->formatText3 : optionText.GetString();
+  // The option text chosen in the dialog, else the one the file was read with when it is
+  // written in its own format again.
+  const char* kept = formatId == record->formatId ? record->formatText3 : nullptr;
+  const char* text = optionText.IsEmpty() ? kept : optionText.GetString();
   // A multi-ink image's EPS is written by the program's own writer, every other file by the
   // format's module.
   const bool eps = record->colorMode == DOC_MODE_INKS && formatId == EPS_FORMAT_ID;

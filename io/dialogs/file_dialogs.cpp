@@ -59,10 +59,15 @@ int FltSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup* setup) {
   if (dialog.DoModal() != IDOK) return 0;
   const int index = dialog.ChosenFilter();
   int32_t formatId = index >= 0 && index < list->filterCount ? list->formatIds[index] : 0;
-  // A typed extension may name a format the list leaves out: it goes with its first option.
+  // A typed extension may name a format the list leaves out: it goes with its first option,
+  // and the sub-format and option text chosen for the listed type are not its own.
   if (dialog.TypedFormat()) {
     formatId = dialog.TypedFormat();
     setup->option = 0;
+    for (char** text : {&request->subFormatText, &request->optionText}) {
+      MemFree(*text);
+      *text = nullptr;
+    }
   }
   std::string path = dialog.m_ofn.lpstrFile;
   if (!std::strchr(path.c_str() + dialog.m_ofn.nFileOffset, '.'))

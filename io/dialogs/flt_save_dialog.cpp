@@ -278,6 +278,8 @@ bool CFltSaveDialog::FollowTypedExtension(HWND dialog) {
   if (std::strrchr(name, '.') == nullptr || holds(ChosenFilter())) return true;
   for (int i = 0; i < m_list->filterCount; ++i)
     if (holds(i)) {
+      // The option text was typed for the type left.
+      SetDlgItemTextA(dialog, ID_OPTION_TEXT, "");
       SendDlgItemMessageA(Outer(dialog), cmb1, CB_SETCURSEL, WPARAM(i), 0);
       m_ofn.nFilterIndex = DWORD(i + 1);
       ApplyType(dialog);

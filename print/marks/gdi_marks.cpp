@@ -197,8 +197,36 @@ void PrnDrawRegistrationMarks(PrintJob* job) {
 
 FsFont* PrnLabelFontCreate(int32_t height) { return FsCreateFont(FsFaceId(kLabelFace), 0, height); }
 
-void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const char* text,
-                      int length, const ColorRec* color) {
+namespace {
+
+// The characters of a label line: each one's code and its advance in the font (a carriage
+// return's with a space's added).
+struct LabelChar {
+  uint16_t code;
+  int32_t advance;
+};
+
+std::vector<LabelChar> LabelChars(FsFont* font, const char* text, int length) {
+  int32_t space = 0;
+  FsCharAdvance(font, ' ', &space);
+  const std::string_view chars(text, size_t(length));
+  std::vector<LabelChar> out;
+  for (size_t i = 0; i < chars.size();) {
+    uint32_t code = 0;
+    const size_t bytes = CharDecodeUtf8(chars, i, &code);
+    i += bytes ? bytes : 1;
+    if (!bytes || code > 0xFFFF) code = '?';
+    int32_t advance = 0;
+    FsCharAdvance(font, uint16_t(code), &advance);
+    if (code == '\r') advance += space;
+    out.push_back({uint16_t(code), advance});
+  }
+  return out;
+}
+
+// The first `shown` characters drawn from the point (x, y), each narrowed by the factor.
+void DrawLabelChars(PrintJob* job, FsFont* font, int32_t x, int32_t y, const std::vector<LabelChar>& chars,
+                    size_t shown, double narrowed, const ColorRec* color) {
   GdiTargetData* target = PrnMarkTarget(job);
   if (!target || !target->device || !font) return;
   FillDesc fill = {};
@@ -209,20 +237,11 @@ void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const c
     fill.uniform.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0);
   else
     ClrSetCmykBlack(&fill.uniform.color);
-  int32_t space = 0;
-  FsCharAdvance(font, ' ', &space);
   PolygonBuffers* buffers = &RpEngine()->polygons;
-  const std::string_view chars(text, size_t(length));
-  int32_t at = x;
-  for (size_t i = 0; i < chars.size();) {
-    uint32_t code = 0;
-    const size_t bytes = CharDecodeUtf8(chars, i, &code);
-    i += bytes ? bytes : 1;
-    if (!bytes || code > 0xFFFF) code = '?';
-    int32_t advance = 0;
-    FsCharAdvance(font, uint16_t(code), &advance);
-    if (code == '\r') advance += space;
-    MemBlock* outline = code == ' ' ? nullptr : FsGlyphOutline(font, uint16_t(code));
+  double at = x;
+  for (size_t k = 0; k < shown && k < chars.size(); ++k) {
+    const uint16_t code = chars[k].code;
+    MemBlock* outline = code == ' ' ? nullptr : FsGlyphOutline(font, code);
     if (outline) {
       // The glyph's outline moved to its place on the line, flattened and filled.
       const auto* block = static_cast<const uint8_t*>(MemBlockLock(outline));
@@ -235,7 +254,7 @@ void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const c
       std::vector<uint8_t> types(typesIn, typesIn + count);
       for (uint8_t& type : types)
         if ((type & NODE_KIND_MASK) == NODE_MOVE) type |= NODE_CLOSED;
-      for (PointL& p : points) p = {p.x + at, p.y + y};
+      for (PointL& p : points) p = {int32_t(std::lround(at + p.x * narrowed)), p.y + y};
       int32_t pointCount = 0, polygonCount = 0;
       PathToPolygons(nullptr, types.data(), points.data(), count, kFlattenLevel, buffers, &pointCount,
                      &polygonCount, nullptr);
@@ -244,8 +263,17 @@ void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const c
       MemBlockUnlock(outline);
       MemBlockFree(outline);
     }
-    at += advance;
+    at += chars[k].advance * narrowed;
   }
+}
+
+}  // namespace
+
+void PrnDrawLabelText(PrintJob* job, FsFont* font, int32_t x, int32_t y, const char* text,
+                      int length, const ColorRec* color) {
+  if (!font) return;
+  const std::vector<LabelChar> chars = LabelChars(font, text, length);
+  DrawLabelChars(job, font, x, y, chars, chars.size(), 1.0, color);
 }
 
 void PrnDrawPageNumber(PrintJob* job) {
@@ -266,9 +294,16 @@ void PrnDrawFileInfo(PrintJob* job, int32_t pass) {
   if (!font) return;
   MarkLabelLine lines[MARK_FILE_INFO_LINES];
   const int n = PrnFileInfoLines(job, pass, MARK_LABEL_BELOW_GDI, lines);
-  for (int i = 0; i < n && !job->cancelled; ++i)
-    PrnDrawLabelText(job, font, lines[i].x, lines[i].y, lines[i].text, int(std::strlen(lines[i].text)),
-                     nullptr);
+  for (int i = 0; i < n && !job->cancelled; ++i) {
+    // Each line stays in its room: narrowed, and at the narrowest cut.
+    const std::vector<LabelChar> chars = LabelChars(font, lines[i].text, int(std::strlen(lines[i].text)));
+    int64_t width = 0;
+    for (const LabelChar& c : chars) width += c.advance;
+    double narrowed = 1.0;
+    const int shown = PrnLabelFit(int(chars.size()), width, lines[i].room,
+                                  [&chars](int k) { return chars[size_t(k)].advance; }, &narrowed);
+    DrawLabelChars(job, font, lines[i].x, lines[i].y, chars, size_t(shown), narrowed, nullptr);
+  }
   FsReleaseFont(font);
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t kBigGap = 38100, kSmallGap = 12700;  // 0.15 and 0.05 inch
 constexpr int32_t kLabelInset = 38100;
 constexpr int32_t kLabelInside = 76200;
+constexpr int32_t kMarkRoom = PRN_UNITS_PER_INCH / 2;  // beside the cell, kept for the marks
 constexpr int32_t kCoordinateLimit = 457200000;
 
 constexpr UINT kStrPlateCount = 13131;  // plate pass and plate count (%d, %d)
@@ -32,11 +33,18 @@ constexpr char kSeparator[] = " - ";
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 
-// The printable area's left, top and bottom edges, held inside the device coordinate range.
-void PrintableEdges(const PrintJob* job, int32_t* left, int32_t* top, int32_t* bottom) {
-  *left = std::max(job->printableOffsetX - job->paperWidth / 2, -kCoordinateLimit);
-  *top = std::min(job->paperHeight / 2 - job->printableOffsetY, kCoordinateLimit);
-  *bottom = std::max(*top - job->printableHeight, -kCoordinateLimit);
+// The printable area's left, right, top and bottom edges, held inside the device coordinate
+// range.
+struct Edges {
+  int32_t left, right, top, bottom;
+};
+Edges PrintableEdges(const PrintJob* job) {
+  const int64_t left = int64_t(job->printableOffsetX) - job->paperWidth / 2;
+  const int64_t top = job->paperHeight / 2 - int64_t(job->printableOffsetY);
+  return {int32_t(std::max<int64_t>(left, -kCoordinateLimit)),
+          int32_t(std::min<int64_t>(left + job->printableWidth, kCoordinateLimit)),
+          int32_t(std::min<int64_t>(top, kCoordinateLimit)),
+          int32_t(std::max<int64_t>(top - job->printableHeight, -kCoordinateLimit))};
 }
 
 // Appends `text` to `out` (capacity `bytes`), cut to what fits.
@@ -197,17 +205,19 @@ void PrnColorMgmtLabel(const PrintJob* job, char* out, int bytes) {
 int PrnFileInfoLines(const PrintJob* job, int32_t pass, int32_t below,
                      MarkLabelLine out[MARK_FILE_INFO_LINES]) {
   const PrnRect& r = job->cellCursor->rect;
-  int32_t printLeft, printTop, printBottom;
-  PrintableEdges(job, &printLeft, &printTop, &printBottom);
+  const Edges printable = PrintableEdges(job);
   const bool inside = job->markFlags & MARK_LABELS_INSIDE;
   int32_t x0 = r.left + kLabelInset;
-  if (inside && x0 < printLeft + kLabelInset) x0 = printLeft + kLabelInset;
-  const int32_t y0 = inside ? std::max(r.bottom, printBottom) + kLabelInside : r.bottom - below;
-  const int32_t y1 = inside ? std::min(r.top, printTop) - kLabelInside : r.top + 50800;
+  if (inside && x0 < printable.left + kLabelInset) x0 = printable.left + kLabelInset;
+  const int32_t y0 = inside ? std::max(r.bottom, printable.bottom) + kLabelInside : r.bottom - below;
+  const int32_t y1 = inside ? std::min(r.top, printable.top) - kLabelInside : r.top + 50800;
+  // A turned cell may have its right edge left of its left one.
+  const int64_t cellRight = std::max(r.left, r.right);
+  const int64_t end = inside ? printable.right : std::min<int64_t>(printable.right, cellRight + kMarkRoom);
 
   int n = 0;
   auto line = [&](int32_t x, int32_t y) {
-    out[n] = {x, y, ""};
+    out[n] = {x, y, int32_t(std::clamp<int64_t>(end - x, 0, INT32_MAX)), ""};
     return out[n++].text;
   };
   NameText(job, line(x0, y0), MARK_LABEL_BYTES);

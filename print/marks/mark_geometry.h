@@ -40,8 +40,13 @@ struct MarkRegPoint {
 
 struct MarkLabelLine {
   int32_t x, y;  // the text's baseline start
+  int32_t room;  // how far right of x the line may run and still print (0 for none)
   char text[MARK_LABEL_BYTES];
 };
+
+// A label line longer than its room is narrowed to fit, down to this factor; beyond it the
+// characters that do not fit are left out.
+inline constexpr double MARK_LABEL_NARROWEST = 0.5;
 
 // 1 while the marks are drawn for the print preview rather than the printer.
 int PrnMarksForPreview(const PrintJob* job);
@@ -68,6 +73,23 @@ void PrnPlateLabelText(const PrintJob* job, char* out, int bytes);
 // The colour-management label, or an empty text when no profile is set up.
 void PrnColorMgmtLabel(const PrintJob* job, char* out, int bytes);
 // The lines of the file-information block of plate pass `pass`, the block starting `below`
-// under the cell unless the labels stay inside the printable area; the count.
+// under the cell unless the labels stay inside the printable area; the count. Each line's room
+// ends at the printable area's right edge and, unless the labels stay inside the printable
+// area, half an inch right of the cell, the room the sheet keeps for marks beside it.
 int PrnFileInfoLines(const PrintJob* job, int32_t pass, int32_t below,
                      MarkLabelLine out[MARK_FILE_INFO_LINES]);
+// How much of a label line of `count` characters, `width` long in all, fits its `room`: the
+// factor its characters are narrowed by (1 when it fits), and the number of characters shown
+// at that factor, given the width of each (`advance` of the character at an index).
+template <typename Advance>
+int PrnLabelFit(int count, int64_t width, int32_t room, Advance advance, double* narrowed) {
+  *narrowed = 1.0;
+  if (width <= room) return count;
+  *narrowed = room > 0 ? double(room) / double(width) : 0.0;
+  if (*narrowed >= MARK_LABEL_NARROWEST) return count;
+  *narrowed = MARK_LABEL_NARROWEST;
+  double used = 0;
+  int n = 0;
+  for (; n < count && (used + advance(n)) * MARK_LABEL_NARROWEST <= room; ++n) used += advance(n);
+  return n;
+}

@@ -1,6 +1,7 @@
 #include "print/marks/ps_marks.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -32,6 +33,9 @@ constexpr const char* kRegProcs[5] = {"Mr0", "Mr1", "Mr2", "Mr3", "Mr4"};
 constexpr char kFmtLabelFont[] = "/%s Mlf\n";
 constexpr char kLabelMove[] = "Mlm\n";
 constexpr char kLabelShow[] = " Mls\n";
+constexpr char kFmtLabelNarrowed[] = " %.4f Mlq\n";
+// Courier's advance at the label size: 0.6 of 6.48 points.
+constexpr int32_t kLabelAdvance = 13716;
 constexpr char kFmtInk[] = "%d Mbi\n";
 constexpr char kBarOpen[] = "Mbo\n";
 constexpr char kFmtBarValue[] = "%.4f Mbv\n";
@@ -59,12 +63,16 @@ void BlockEnd(PrintJob* job, const char* end) {
 
 void LabelFont(PrintJob* job) { PsPrintf(job, kFmtLabelFont, ResLoadString(kStrLabelFont)); }
 
-// One label line; every byte of the text inside the string is escaped as it needs.
-void Label(PrintJob* job, int32_t x, int32_t y, const char* text) {
+// One label line, its characters narrowed by the factor; every byte of the text inside the
+// string is escaped as it needs.
+void Label(PrintJob* job, int32_t x, int32_t y, const char* text, double narrowed = 1.0) {
   Point(job, x, y);
   PsPrintf(job, "%s", kLabelMove);
   PsWriteString(job, text);
-  PsPrintf(job, "%s", kLabelShow);
+  if (narrowed < 1.0)
+    PsPrintf(job, kFmtLabelNarrowed, narrowed);
+  else
+    PsPrintf(job, "%s", kLabelShow);
 }
 
 }  // namespace
@@ -118,7 +126,17 @@ void PsWriteRegistrationMarks(PrintJob* job) {
 void PsWriteFileInfo(PrintJob* job, int32_t pass) {
   MarkLabelLine lines[MARK_FILE_INFO_LINES];
   const int n = PrnFileInfoLines(job, pass, MARK_LABEL_BELOW_PS, lines);
-  for (int i = 0; i < n; ++i) Label(job, lines[i].x, lines[i].y, lines[i].text);
+  for (int i = 0; i < n; ++i) {
+    // Each line stays in its room: narrowed, and at the narrowest cut.
+    char* text = lines[i].text;
+    const int count = int(std::strlen(text));
+    double narrowed = 1.0;
+    const int shown = PrnLabelFit(count, int64_t(count) * kLabelAdvance, lines[i].room,
+                                  [](int) { return kLabelAdvance; }, &narrowed);
+    if (count > 0 && shown == 0) continue;
+    text[shown] = 0;
+    Label(job, lines[i].x, lines[i].y, text, narrowed);
+  }
 }
 
 void PsWriteColorBar(PrintJob* job, int plate) {

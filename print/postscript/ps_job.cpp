@@ -309,11 +309,18 @@ int PsEndPage(PrintJob* job) {
 int PsBeginTile(PrintJob* job, int tile, RectL* out) {
   PsPrintf(job, "%s", PS_TILE_SAVE);
   const int across = job->tilesAcross > 0 ? job->tilesAcross : 1;
-  // The tile's part of the image, moved in by the tiles' inset like the printer's tiles.
+  // The tile's part of the image, moved in by the tiles' inset like the printer's tiles, and
+  // nothing of the image beyond the printable area, which the next tile prints.
   const double inset = PrnTileImageInset(job);
-  if (job->outputFlags & OUT_TILING)
+  if (job->outputFlags & OUT_TILING) {
+    const double left = job->printableOffsetX - job->paperWidth / 2;
+    const double bottom = job->paperHeight / 2 - job->printableOffsetY - double(job->printableHeight);
+    const double width = job->printableWidth * kToPoints, height = job->printableHeight * kToPoints;
+    PsPrintf(job, PS_FMT_TILE_CLIP, (left + job->imageRect.right) * kToPoints,
+             (bottom + job->imageRect.top) * kToPoints, width, height, -width);
     PsPrintf(job, PS_FMT_TRANSLATE, (inset - double(job->tileStepX) * (tile % across)) * kToPoints,
              (double(job->tileStepY) * (tile / across) - inset) * kToPoints);
+  }
   if (out) {
     if (FileMode(job)) {
       *out = RectL{job->placeRect.left, job->placeRect.top, job->placeRect.right,

@@ -136,6 +136,9 @@ inline constexpr char PS_PAGE_SAVE[] = "/Lpg save def\n";
 inline constexpr char PS_FMT_PLATE[] = "(%s) %d Lpn\n";
 inline constexpr char PS_PAGE_RESTORE[] = "Lpg restore\n";
 inline constexpr char PS_TILE_SAVE[] = "gsave\n";
+// A tile's clip: the corner, width, height and negated width of the printable area in points.
+inline constexpr char PS_FMT_TILE_CLIP[] =
+    "newpath %.4f %.4f moveto %.4f 0 rlineto 0 %.4f rlineto %.4f 0 rlineto closepath clip newpath\n";
 inline constexpr char PS_TILE_RESTORE[] = "grestore\n";
 inline constexpr char PS_SHOW_PAGE[] = "showpage\n";
 inline constexpr char PS_COMPOSITE_PLATE[] = "Composite";

@@ -2,8 +2,9 @@
 // read, 16 bits rounded to 8; a picture with transparency has its alpha as a second page, an
 // 8-bit extra channel; pHYs gives the resolution. 1-bit, grey, paletted and RGB images are
 // written, with their resolution; a grey or RGB image followed by a mask page takes the mask
-// as its alpha channel, a paletted one as the alpha of its entries where the pixels of each
-// index share their mask value (else it goes out as RGBA).
+// as its alpha channel, a black-and-white one goes out as grey with alpha, a paletted one
+// takes it as the alpha of its entries where the pixels of each index share their mask value
+// (else it goes out as RGBA).
 #include <algorithm>
 #include <cstring>
 
@@ -315,12 +316,13 @@ int EntryAlphas(const ModHeldPage* image, const ModHeldPage* mask, uint8_t* alph
 }
 
 // How the rows of a held picture are made: as held, each pixel followed by its mask value as
-// alpha, or palette indices turned into their colours with the mask value as alpha.
+// alpha (a black-and-white pixel as the grey 0 or 255), or palette indices turned into their
+// colours with the mask value as alpha.
 enum class HeldRows { AS_HELD, ALPHA_BESIDE, COLOURS_AND_ALPHA };
 
-// A held image, with the mask page beside it when there is one: as the alpha of grey or RGB,
-// as the alpha of each palette entry (a tRNS chunk) when pixels of one index share their mask
-// value, else as RGBA of the palette's colours.
+// A held image, with the mask page beside it when there is one: as the alpha of grey, black
+// and white (as grey) or RGB, as the alpha of each palette entry (a tRNS chunk) when pixels
+// of one index share their mask value, else as RGBA of the palette's colours.
 int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mask) {
   PngWriter w{};
   uint8_t rgb[256 * 3], alpha[256];
@@ -342,7 +344,7 @@ int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mas
   } else {
     const bool colour = image->image.type == IMG_RGB24;
     w.colorType = mask ? (colour ? PNG_TYPE_RGBA : PNG_TYPE_GREY_ALPHA) : (colour ? PNG_TYPE_RGB : PNG_TYPE_GREY);
-    w.bitDepth = 8;
+    w.bitDepth = !mask && image->image.type == IMG_BITS1 ? 1 : 8;
     w.bgr = colour;
   }
   SetPicture(&w, &image->image);
@@ -363,9 +365,11 @@ int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mas
     }
     const uint8_t* alpha = p->mask->rows + int64_t(y) * p->mask->rowBytes;
     const int bits = held->image.bitsPerPixel;
-    const int n = p->rows == HeldRows::COLOURS_AND_ALPHA ? 3 : bits / 8;
+    const int n = p->rows == HeldRows::COLOURS_AND_ALPHA ? 3 : (bits == 1 ? 1 : bits / 8);
     for (int32_t x = 0; x < held->image.width; ++x, row += n + 1) {
-      if (p->rows == HeldRows::ALPHA_BESIDE) {
+      if (p->rows == HeldRows::ALPHA_BESIDE && bits == 1) {
+        row[0] = ModPackedAt(pixel, x, 1) ? 255 : 0;  // 1 is white
+      } else if (p->rows == HeldRows::ALPHA_BESIDE) {
         std::memcpy(row, pixel + x * n, size_t(n));
       } else {
         // An index past the palette is black.
@@ -389,8 +393,11 @@ ModHeldPage* HeldOf(const FilterRequest* r) {
   return r->state ? static_cast<ModHeldPage*>(r->state->moduleData) : nullptr;
 }
 
-// A PNG holds a mask as the alpha of a grey or RGB picture, or of a paletted one's entries.
-bool TakesAlpha(int32_t type) { return type == IMG_RGB24 || type == IMG_GRAY8 || type == IMG_PALETTED; }
+// A PNG holds a mask as the alpha of a grey or RGB picture (a black-and-white one written as
+// grey), or of a paletted one's entries.
+bool TakesAlpha(int32_t type) {
+  return type == IMG_RGB24 || type == IMG_GRAY8 || type == IMG_BITS1 || type == IMG_PALETTED;
+}
 
 int Write(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
@@ -398,8 +405,8 @@ int Write(FilterRequest* r) {
     return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
   ModHeldPage* held = HeldOf(r);
   if (r->pageKind == FPK_CHANNEL && ModPage(r) > 1) {
-    // A PNG holds one picture: a mask goes in as the alpha of the grey, RGB or paletted
-    // image before it, and is left out beside other images.
+    // A PNG holds one picture: a mask goes in as the alpha of the grey, black-and-white, RGB
+    // or paletted image before it, and is left out beside other images.
     if (held == nullptr) return 1;
     r->state->moduleData = nullptr;
     int written = 0;

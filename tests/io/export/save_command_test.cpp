@@ -152,6 +152,7 @@ TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNoth
       {"rgb.lmn", IMG_RGB24, true, false, {}},
       {"plain.jpg", IMG_RGB24, false, false, {}},
       {"paletted.png", IMG_PALETTED, true, false, {}},
+      {"bits.png", IMG_BITS1, true, false, {}},
       {"paletted.tif", IMG_PALETTED, true, false, {MASK}},
       {"rgb.jpg", IMG_RGB24, true, false, {MASK}},
       {"objects.lmn", IMG_RGB24, true, true, {}},

@@ -74,9 +74,11 @@ TEST_F(Png, AMaskPageBecomesTheAlphaOfTheImageBeforeIt) {
     int colourType;  // of the file written
     int32_t typeRead;
   };
-  // Palette indices whose mask values differ within one index go out as RGBA.
+  // Palette indices whose mask values differ within one index go out as RGBA; black and white
+  // as grey, black 0 and white 255.
   const Case cases[] = {{"RGB", IMG_RGB24, 0, 6, IMG_RGB24},
                         {"grey", IMG_GRAY8, 0, 4, IMG_GRAY8},
+                        {"1 bit", IMG_BITS1, 0, 4, IMG_GRAY8},
                         {"paletted", IMG_PALETTED, 4, 6, IMG_RGB24}};
   ImageHeader* mask = PatternImage(IMG_MASK8, 33, 21, 0, 5, RES_72DPI);
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // colours on each plate and the star targets' wedges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -180,6 +181,52 @@ TEST(PrintMarks, PageNumberAndLabelBlock) {
   EXPECT_EQ(lines[0].x, printLeft + 38100);
   EXPECT_EQ(lines[0].y, printTop - inside->printableHeight + 76200);
   EXPECT_EQ(lines[2].y, printTop - 76200 + 25400);
+}
+
+// Each label line may run to half an inch right of the cell, or to the printable area's right
+// edge when that comes first or the labels stay inside it.
+TEST(PrintMarks, LabelLinesEndWhereTheyStillPrint) {
+  struct Case {
+    const char* what;
+    int32_t printableRight;  // from the paper's centre
+    bool inside;
+    int32_t end;
+  };
+  const int32_t half = PRN_UNITS_PER_INCH / 2;
+  const Case cases[] = {{"beside the cell", PRN_LETTER_WIDTH / 2, false, kCell.right + half},
+                        {"printable edge first", kCell.right + 100000, false, kCell.right + 100000},
+                        {"inside", PRN_LETTER_WIDTH / 2 - 25400, true, PRN_LETTER_WIDTH / 2 - 25400},
+                        {"edge left of the lines", kCell.left, false, kCell.left}};
+  for (const Case& c : cases) {
+    MarksJob job;
+    job->printableWidth = c.printableRight + PRN_LETTER_WIDTH / 2;
+    if (c.inside) job->markFlags |= MARK_LABELS_INSIDE;
+    MarkLabelLine lines[MARK_FILE_INFO_LINES];
+    const int n = PrnFileInfoLines(job.get(), 2, MARK_LABEL_BELOW_PS, lines);
+    ASSERT_EQ(n, 3) << c.what;
+    // A line starting past its end has no room.
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(lines[i].x + lines[i].room, std::max(lines[i].x, c.end)) << c.what << " " << i;
+  }
+}
+
+// A line that fits is drawn as it is; a longer one narrowed into its room, down to half its
+// width, and beyond that cut to the characters that fit at half width.
+TEST(PrintMarks, LongLabelLinesAreNarrowedThenCut) {
+  struct Case {
+    int count;
+    int32_t room;
+    double narrowed;
+    int shown;
+  };
+  const Case cases[] = {{10, 100, 1.0, 10}, {10, 99, 0.99, 10}, {10, 50, 0.5, 10},
+                        {10, 49, 0.5, 9},   {10, 5, 0.5, 1},    {10, 4, 0.5, 0}, {0, 0, 1.0, 0}};
+  for (const Case& c : cases) {
+    double narrowed = 0;
+    const int shown = PrnLabelFit(c.count, int64_t(c.count) * 10, c.room, [](int) { return 10; }, &narrowed);
+    EXPECT_DOUBLE_EQ(narrowed, c.narrowed) << c.count << " " << c.room;
+    EXPECT_EQ(shown, c.shown) << c.count << " " << c.room;
+  }
 }
 
 // The plate label names the screen on a PostScript printer.

@@ -179,6 +179,22 @@ class PrintMarksTest : public PrintRunFixture {
     return {{r.left, r.bottom - g}, {r.left - g, r.bottom}, {r.right, r.top + g}, {r.right + g, r.top}};
   }
 
+  void CheckLongNameStaysBeside(bool raster) {
+    if (raster) UseDraftPrinter();
+    PrepareMarks(MARK_FILE_INFO);
+    std::snprintf(request_->job->marksFileName, PRN_MARKS_NAME_BYTES, "%s", std::string(79, 'W').c_str());
+    Run();
+    const Sheet sheet = raster ? RasterSheet() : PostScriptSheet(144);
+    // Across the capitals of the name's line, above its baseline.
+    const int32_t below = raster ? MARK_LABEL_BELOW_GDI : MARK_LABEL_BELOW_PS;
+    const int32_t y = cell_.bottom - below + 7000, r = 3;
+    const int32_t end = cell_.right + kInch / 2;
+    EXPECT_LT(sheet.Darkest(cell_.left + 38100 + kInch / 20, y, r), 128) << "the line's start";
+    EXPECT_LT(sheet.Darkest(end - kInch / 20, y, r), 128) << "the line's end";
+    for (int32_t x = end + kInch / 30; x < end + 3 * kInch; x += kInch / 50)
+      EXPECT_EQ(sheet.Darkest(x, y, r), 255) << (x - end) * 100 / kInch << "/100 inch past its end";
+  }
+
   int32_t paperWidth_ = 0, paperHeight_ = 0;
   PrnRect cell_ = {};
   PlateRec bar0_ = {};
@@ -219,6 +235,11 @@ TEST_F(PrintMarksTest, LabelTextIsEscaped) {
   EXPECT_TRUE(GsAccepts(text));
   EXPECT_NE(text.find("(a\\(b\\\\c\\)d) Mls"), std::string::npos);
 }
+
+// A long name beside a narrow page: its line is narrowed into the half inch right of the
+// cell, up to there and no further, on either printer.
+TEST_F(PrintMarksTest, ALongNameStaysBesideTheCellInPostScript) { CheckLongNameStaysBeside(false); }
+TEST_F(PrintMarksTest, ALongNameStaysBesideTheCellOnTheRasterPrinter) { CheckLongNameStaysBeside(true); }
 
 // The raster printer draws the same crop marks on its page.
 TEST_F(PrintMarksTest, RasterPrinterDrawsTheSameCropMarks) {

@@ -61,12 +61,26 @@ int32_t DrawPoster(COutputDevice* chain, COutputDevice*, int32_t page, int32_t, 
   return 1;
 }
 
+// The poster black all over.
+int32_t DrawBlackPoster(COutputDevice* chain, COutputDevice*, int32_t, int32_t, PrintRequest* request) {
+  FillDesc fill = {};
+  fill.kind = FILL_DESC_UNIFORM;
+  fill.uniform.color.model = CLR_CMYK_PERCENT;
+  fill.uniform.color.comp[3] = 100;
+  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
+  const RectL all = {kPoster.left, kPoster.top, kPoster.right, kPoster.bottom};
+  RpDrawRectangle(chain, &style, 0, 0, 12 * kInch, 4 * kInch, 0, 0, &all, 0);
+  request->imageRect = kPoster;
+  PrnPreparePage(request);
+  return 1;
+}
+
 class PrintRunTest : public PrintRunFixture {
  protected:
   // Prepares a tiling run of the poster; the printable area and the printer's offsets and
   // resolution it prints with.
-  void PrepareTiled(PrintJob* shape, uint32_t marks = 0) {
-    request_->drawPage = DrawPoster;
+  void PrepareTiled(PrintJob* shape, uint32_t marks = 0, decltype(PrintRequest::drawPage) draw = DrawPoster) {
+    request_->drawPage = draw;
     request_->imageRect = kPoster;
     Prepare([&](PrintJob* job) {
       job->outputFlags |= OUT_TILING;
@@ -132,8 +146,9 @@ TEST_F(PrintRunTest, TiledPosterPrintsOnTheTileLayoutsSheets) {
   std::string out, err;
   ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, text, &out, &err), 0);
   EXPECT_EQ(Count(err, "%%BoundingBox:"), 4) << err;
-  // The second sheet of a page holds only the bar, one inch by the poster's four: the rest
-  // of the poster is on the first. (The paper is turned, so the poster runs up the sheet.)
+  // The second sheet of a page holds only the bar, one inch by the poster's four, and the
+  // first only the black half: the rest of the poster is on the other. (The paper is turned,
+  // so the poster runs up the sheet.)
   std::vector<std::array<double, 4>> boxes;
   for (size_t at = err.find("%%HiResBoundingBox:"); at != std::string::npos;
        at = err.find("%%HiResBoundingBox:", at + 1)) {
@@ -144,7 +159,7 @@ TEST_F(PrintRunTest, TiledPosterPrintsOnTheTileLayoutsSheets) {
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_NEAR(boxes[1][3] - boxes[1][1], 72, 1);
   EXPECT_NEAR(boxes[1][2] - boxes[1][0], 288, 1);
-  EXPECT_GT(boxes[0][3] - boxes[0][1], 6 * 72);
+  EXPECT_NEAR(boxes[0][3] - boxes[0][1], 6 * 72, 1);
 }
 
 // A tiled poster on the raster printer: each sheet shows its part of the poster from near the
@@ -242,6 +257,37 @@ TEST_F(PrintRunTest, TiledPosterSheetsTranslateByTheirTileAndInset) {
   EXPECT_EQ(Count(text, second), 1) << second;
   EXPECT_EQ(Count(text, back), 1) << back;
   EXPECT_TRUE(GsAccepts(text));
+}
+
+// Tiled in PostScript, each sheet shows the poster only on the printable area, as the raster
+// printer's sheets do, and no sliver of the neighbouring tile in the margins: the first from
+// the inset to the printable area's far edge, the second from its near edge to the poster's
+// end.
+TEST_F(PrintRunTest, TiledPostScriptSheetsShowOnlyTheirPrintableArea) {
+  PrintJob shape;
+  PrepareTiled(&shape, 0, DrawBlackPoster);
+  ASSERT_EQ(PrnRunDirect(request_), 1);
+  const PrintJob* job = request_->job;
+  ASSERT_EQ(job->tileCount, 2);
+  ASSERT_GT(shape.printableOffsetX, 0) << "the printer has a margin";
+  ASSERT_LT(shape.printableOffsetX + shape.printableWidth, shape.paperWidth) << "on both sides";
+  const std::string text = Printed();
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=bbox"}, text, &out, &err), 0);
+  std::vector<std::array<double, 4>> boxes;
+  for (size_t at = err.find("%%HiResBoundingBox:"); at != std::string::npos;
+       at = err.find("%%HiResBoundingBox:", at + 1)) {
+    std::array<double, 4> b{};
+    ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]), 4);
+    boxes.push_back(b);
+  }
+  ASSERT_EQ(boxes.size(), 2u) << err;
+  // The paper is turned: the poster runs up the sheet.
+  const double pt = 72.0 / kInch, inset = PRN_TILE_INSET * pt, printable = shape.printableWidth * pt;
+  const double step = job->tileStepX * pt;
+  EXPECT_NEAR(boxes[0][3] - boxes[0][1], printable - inset, 1);
+  EXPECT_NEAR(boxes[1][3] - boxes[1][1], 12 * 72 + inset - step, 1);
+  EXPECT_NEAR(boxes[0][2] - boxes[0][0], 4 * 72, 1);
 }
 
 TEST_F(PrintRunTest, SeparationsPrintEachSheetOncePerPlate) {

@@ -29,6 +29,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
+#include "io/filter/filter_text.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/dialogs/flt_open_dialog.h"
 #include "io/dialogs/flt_save_dialog.h"
@@ -772,6 +773,54 @@ TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
   EXPECT_EQ(request.formatId, JPEG);
   FreeRequestBlocks(&request);
   MemFree(request.fileName);
+  FilterLayerExit();
+}
+
+// The sub-format and option text chosen for the listed type stay with it: a typed .jpg, with
+// TIFF's "Deflate" chosen, saves as JPEG with JPEG's first sub-format when JPEG is listed and
+// with none of TIFF's options when it is hidden.
+TEST_F(MainRoad, ATypedExtensionTakesNoOptionsOfTheListedType) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  constexpr int32_t JPEG = 774, TIFF = 772;
+  FilterManager* manager = FltGetManager();
+  FormatEntry* jpeg = nullptr;
+  for (int i = 0; i < manager->primary.count; ++i)
+    if (manager->primary.entries[i]->formatId == JPEG) jpeg = manager->primary.entries[i];
+  ASSERT_NE(jpeg, nullptr);
+  const std::string name = folder_.string() + "/s.jpg";
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed);
+    jpeg->listed = listed ? 1 : 0;
+    std::string firstOfJpeg;
+    FilterRequest request = {};
+    request.size = sizeof request;
+    request.flags = FRQ_EXPORT;
+    request.optionText = FltCopyText("compression 8");  // left from the listed type
+    SaveDialogSetup setup = {};
+    setup.formatMask = 0x2000 | 0x4000 | 0x10;
+    setup.formatId = TIFF;
+    setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+    Steps({[&](HWND dialog) {
+             PickType(dialog, manager->saveList, TIFF);
+             SendDlgItemMessageA(OwnControls(dialog), 1138, CB_SETCURSEL, 1, 0);
+             SetDlgItemTextA(dialog, edt1, name.c_str());
+           },
+           Press(VK_RETURN)});
+    ASSERT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), 1);
+    EXPECT_EQ(request.formatId, JPEG);
+    EXPECT_EQ(request.formatOption, 0);
+    if (listed) {
+      ASSERT_NE(request.subFormatText, nullptr);
+      EXPECT_STRNE(request.subFormatText, "Deflate");
+    } else {
+      EXPECT_EQ(request.subFormatText, nullptr);
+      EXPECT_EQ(request.optionText, nullptr);
+    }
+    FreeRequestBlocks(&request);
+    MemFree(request.fileName);
+  }
+  jpeg->listed = 1;
   FilterLayerExit();
 }
 
