@@ -198,6 +198,12 @@ CCropToContentCommand::CCropToContentCommand(CImageDocument* doc) : CWholeImageC
   DocHooksOf().getCurrentColor(0, &background);
 }
 
+bool CCropToContentCommand::CanRun(CImageDocument* doc) {
+  return CWholeImageCommand::CanRun(doc) && doc->record->frames == nullptr;
+}
+
+bool CCropToContentCommand::IsEnabled() { return CanRun(document); }
+
 bool CCropToContentCommand::AskParameters() {
   if (!CWholeImageCommand::AskParameters()) return false;
   const DocRecord* record = document->record;
