@@ -225,7 +225,9 @@ void CCropToContentCommand::Commit() {
 }
 
 DocRecord* CCropToContentCommand::MakeRecord() {
-  // Content that stands upright already has nothing to straighten.
+  // A sequence (played from a script) keeps its frames; content that stands upright already
+  // has nothing to straighten.
+  if (sourceRecord->frames) return nullptr;
   ImageHeader* shown = DocNodeShownImage(sourceRecord, sourceRecord->objects);
   ContentTilt tilt;
   if (!shown || !ImgContentTilt(shown, &background, &background, &tilt) || tilt.angle == 0) {

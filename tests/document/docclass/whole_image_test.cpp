@@ -717,6 +717,8 @@ TEST_F(WholeImage, FramesAreTransformedOneByOneAndTheCurrentFrameStays) {
     EXPECT_EQ(doc->record->frames, made) << name;
     EXPECT_EQ(ImageHash(doc->record->objects->bitmap), expected[CURRENT - 1]) << name;
     EXPECT_FALSE(CCropToContentCommand::CanRun(doc)) << name;
+    EXPECT_EQ(std::make_unique<CCropToContentCommand>(doc)->Run(RUN_SCRIPTED), 0) << name;
+    EXPECT_EQ(doc->record->frames, made) << name;
     made->partial = 1;
     EXPECT_FALSE(CWholeImageCommand::CanRun(doc)) << name;
     made->partial = 0;
