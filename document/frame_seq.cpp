@@ -76,6 +76,18 @@ FrameSeq* FrameSeqCreate(int32_t count, int32_t type, const PaletteRec* palette,
 
 void FrameSeqCloseCurrent(FrameSeq* seq) { TempImageClose(&seq->file, &seq->mappedView); }
 
+ImageHeader* FrameSeqOpenFrame(FrameSeq* seq, int32_t number, FrameOpened* opened) {
+  *opened = {};
+  const int64_t index = int64_t(number) - seq->firstNumber;
+  if (index < 0 || index >= seq->frameCount) return nullptr;
+  if (index == seq->current && seq->image && seq->mappedView) return seq->image;
+  if (!TempImageRead(nullptr, seq->frameBlocks[index], &opened->file, &opened->view, &opened->image))
+    return nullptr;
+  return opened->image;
+}
+
+void FrameSeqCloseOpened(FrameOpened* opened) { TempImageFree(&opened->image, &opened->file, &opened->view); }
+
 void FrameSeqFree(FrameSeq** pointer) {
   FrameSeq* seq = pointer ? *pointer : nullptr;
   if (seq == nullptr) return;

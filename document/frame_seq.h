@@ -14,6 +14,9 @@ struct ImageHeader;
 struct PaletteRec;
 
 inline constexpr int FRAME_INFO_BYTES = 36;
+// The format that holds a sequence of frames (the GIF animation), which a new sequence and a
+// document made a sequence take and a partly read sequence is saved back in.
+inline constexpr int16_t FRAME_SEQUENCE_FORMAT = 1558;
 inline constexpr UINT FRAME_STR_NO_STORAGE = 2044;
 
 struct FrameSeq {
@@ -82,6 +85,18 @@ int FrameSeqDeleteFrames(FrameSeq* seq, int32_t firstNumber, int32_t lastNumber,
 int FrameSeqMoveFrames(FrameSeq* seq, int32_t firstNumber, int32_t lastNumber, int32_t targetNumber);
 // Unmaps and closes the current frame's store.
 void FrameSeqCloseCurrent(FrameSeq* seq);
+
+// A frame opened beside the current one, which stays current and open (views may be drawing it).
+struct FrameOpened {
+  HANDLE file;
+  void* view;
+  ImageHeader* image;  // null for the current frame, whose image is the sequence's own
+};
+// The image of the frame of the number (inside the sequence): the current frame's own image, or
+// any other frame's store mapped into `opened`. Null when the number lies outside the sequence or
+// the store cannot be read. FrameSeqCloseOpened closes what was opened.
+ImageHeader* FrameSeqOpenFrame(FrameSeq* seq, int32_t number, FrameOpened* opened);
+void FrameSeqCloseOpened(FrameOpened* opened);
 // Keeps a copy of the file layer's info block; 0 after a report of code 1000.
 int FrameSeqSetInfo(FrameSeq* seq, const void* block);
 const void* FrameSeqGetInfo(const FrameSeq* seq);

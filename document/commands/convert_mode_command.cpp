@@ -5,12 +5,15 @@
 #include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/dialogs/conversion_dialogs.h"
+#include "document/doc_hooks.h"
 #include "document/doc_inks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "foundation/report.h"
+#include "foundation/res_string.h"
 #include "foundation/units.h"
+#include "platform/base/msgbox_codes.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/convert/halftone.h"
@@ -30,6 +33,7 @@ constexpr DISPID AUTO_ID_CONVERT = 57;
 constexpr DISPID AUTO_ID_PALETTE_ENTRY = 169;
 constexpr DISPID AUTO_ID_BEGIN_PALETTE = 176;
 constexpr UINT STR_UNDO_CONVERT = 5180;
+constexpr UINT STR_FRAMES_ONE_PALETTE = 1321;
 constexpr uint8_t PLAIN_THRESHOLD = 128;
 constexpr int32_t DEFAULT_DOTS_PER_INCH = 72;
 constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
@@ -90,6 +94,12 @@ bool CConvertModeCommand::AskParameters() {
     ditherMode = options.ditherMode;
     paletteKind = options.paletteChoice;
     colorCount = options.colorCount;
+    // An optimised palette fits the frame shown; the user agrees first that the others take it.
+    const bool optimised =
+        paletteKind == CONVERT_PALETTE_OPTIMISED || paletteKind == CONVERT_PALETTE_OPTIMISED_ALT;
+    if (optimised && document->record->frames &&
+        DocHooksOf().msgOkCancel(ResLoadString(STR_FRAMES_ONE_PALETTE)) != IDOK)
+      return false;
   } else if (targetMode == DOC_MODE_BITS) {
     BitmapConvertOptions options = {ditherMode, 0, 0, 0, 0, PLAIN_THRESHOLD};
     if (!RunBitmapOptionsDialog(document->record->yResolution, document->GetUnitY(), &options))

@@ -124,9 +124,11 @@ int CFrameInsertCommand::Do() {
   const int32_t source = FrameSeqCurrentNumber(seq);
   if (!FrameSeqInsertBlankFrames(seq, count, copy, at)) return 0;
   if (ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
+    auto* undo = new (std::nothrow)
         CFrameInsertUndo(document, nullptr, FRAME_STR_INSERT, at, count, copy ? 0 : 1, source);
-    if (undoRecord == nullptr) NoMemory(__LINE__);
+    if (undo) undo->otherCurrent = source;
+    else NoMemory(__LINE__);
+    undoRecord = undo;
     PrepareUndo();
   }
   DocSetModified(document->record, 1);
@@ -159,13 +161,19 @@ int CFrameCommand5189::Do() {
   FrameSeq* seq = Sequence();
   if (seq == nullptr) return 0;
   FrameSeq* removed = nullptr;
+  const int32_t shown = FrameSeqCurrentNumber(seq);
   // The sequence refuses a range outside it and one that would leave no frame.
   if (!FrameSeqDeleteFrames(seq, first, last, &removed)) return 0;
   if (ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
+    auto* undo = new (std::nothrow)
         CFrameDeleteUndo(document, nullptr, FRAME_STR_DELETE, removed, first, last - first + 1);
-    if (undoRecord == nullptr) NoMemory(__LINE__);
-    else removed = nullptr;
+    if (undo) {
+      undo->otherCurrent = shown;
+      removed = nullptr;
+    } else {
+      NoMemory(__LINE__);
+    }
+    undoRecord = undo;
     PrepareUndo();
   }
   FrameSeqFree(&removed);
@@ -198,13 +206,16 @@ int CFrameCommand5190::Do() {
   FrameSeq* seq = Sequence();
   if (seq == nullptr) return 0;
   const int32_t to = destination + (before ? 0 : 1);
+  const int32_t shown = FrameSeqCurrentNumber(seq);
   if (!FrameSeqMoveFrames(seq, first, last, to)) return 0;
   ShowCurrent(document, seq, FrameSeqCurrentNumber(seq));
   // The record describes the move done.
   if (ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
+    auto* undo = new (std::nothrow)
         CFrameMoveUndo(document, nullptr, FRAME_STR_MOVE, first, last - first + 1, to);
-    if (undoRecord == nullptr) NoMemory(__LINE__);
+    if (undo) undo->otherCurrent = shown;
+    else NoMemory(__LINE__);
+    undoRecord = undo;
     PrepareUndo();
   }
   DocSetModified(document->record, 1);

@@ -103,6 +103,7 @@ int CFrameInsertFileCommand::Do() {
   FrameSeq* frames = TakeFrames(incoming);
   if (frames == nullptr) return 0;
   const int32_t at = frameNumber + (before ? 0 : 1);
+  const int32_t current = FrameSeqCurrentNumber(seq);
   if (!FrameSeqInsertFrames(seq, frames, at)) {
     FrameSeqFree(&frames);
     return 0;
@@ -110,10 +111,15 @@ int CFrameInsertFileCommand::Do() {
   const ImageHeader* shown = FrameSeqGoTo(seq, at);
   if (shown) DocShowFrameImage(document->record, shown);
   if (ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
-        CFrameInsertFileUndo(document, nullptr, FRAME_STR_INSERT_FILE, frames, at);
-    if (undoRecord == nullptr) NoMemory(__LINE__);
-    else frames = nullptr;
+    auto* undo =
+        new (std::nothrow) CFrameInsertFileUndo(document, nullptr, FRAME_STR_INSERT_FILE, frames, at);
+    if (undo) {
+      undo->otherCurrent = current;
+      frames = nullptr;
+    } else {
+      NoMemory(__LINE__);
+    }
+    undoRecord = undo;
     PrepareUndo();
   }
   FrameSeqFree(&frames);

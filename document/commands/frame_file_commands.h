@@ -15,9 +15,6 @@ inline constexpr UINT FRAME_STR_MAKE_SEQUENCE = 7943;
 inline constexpr DISPID AUTO_ID_FRAME_INSERT_FILE = 93;
 inline constexpr DISPID AUTO_ID_FRAME_IMPORT = 267;
 inline constexpr DISPID AUTO_ID_MAKE_FRAME_SEQUENCE = 295;
-// The format that holds a sequence of frames (the GIF animation), which a document made a
-// sequence takes and a partly read sequence is saved back in.
-inline constexpr int16_t FRAME_SEQUENCE_FORMAT = 1558;
 inline constexpr char FRAME_SEQUENCE_EXTENSION[] = ".gif";
 
 class CFrameInsertFileCommand : public CFileCommand {

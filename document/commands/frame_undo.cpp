@@ -66,6 +66,10 @@ bool CFrameUndo::PrepareFrames() {
 bool CFrameUndo::Restore(int fromState) {
   if (fromState == 0 || !PrepareFrames()) return false;
   if (!StepFrames(fromState)) return false;
+  if (otherCurrent) {
+    FrameSeqSetCurrentNumber(sequence, otherCurrent);
+    otherCurrent = currentFrame;
+  }
   ShowFrame(-1);
   return true;
 }

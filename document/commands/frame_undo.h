@@ -34,6 +34,10 @@ class CFrameUndo : public CUndoRecord {
 
   int32_t currentFrame = 0;
   FrameSeq* sequence = nullptr;
+  // The frame current on the other side of the edit, 0 for the one the step leaves current:
+  // the command sets the one current before it, so that an undo shows the frame the user saw
+  // before the edit and a redo the one after it.
+  int32_t otherCurrent = 0;
 };
 
 // Which frame was current: the two frames alternate at every toggle.

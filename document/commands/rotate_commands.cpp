@@ -198,6 +198,12 @@ CCropToContentCommand::CCropToContentCommand(CImageDocument* doc) : CWholeImageC
   DocHooksOf().getCurrentColor(0, &background);
 }
 
+bool CCropToContentCommand::CanRun(CImageDocument* doc) {
+  return CWholeImageCommand::CanRun(doc) && doc->record->frames == nullptr;
+}
+
+bool CCropToContentCommand::IsEnabled() { return CanRun(document); }
+
 bool CCropToContentCommand::AskParameters() {
   if (!CWholeImageCommand::AskParameters()) return false;
   const DocRecord* record = document->record;
@@ -219,7 +225,9 @@ void CCropToContentCommand::Commit() {
 }
 
 DocRecord* CCropToContentCommand::MakeRecord() {
-  // Content that stands upright already has nothing to straighten.
+  // A sequence (played from a script) keeps its frames; content that stands upright already
+  // has nothing to straighten.
+  if (sourceRecord->frames) return nullptr;
   ImageHeader* shown = DocNodeShownImage(sourceRecord, sourceRecord->objects);
   ContentTilt tilt;
   if (!shown || !ImgContentTilt(shown, &background, &background, &tilt) || tilt.angle == 0) {

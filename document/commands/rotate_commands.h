@@ -43,6 +43,10 @@ class CCropToContentCommand : public CWholeImageCommand {
   DECLARE_DYNAMIC(CCropToContentCommand)
  public:
   explicit CCropToContentCommand(CImageDocument* document);
+  // The whole-image rule, on a still image only: the frames of a sequence keep one size, which
+  // the content of one frame cannot set for the others.
+  static bool CanRun(CImageDocument* document);
+  bool IsEnabled() override;
   // With objects the user agrees first (1326); the background is the active view's.
   bool AskParameters() override;
   void Commit() override;

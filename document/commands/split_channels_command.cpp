@@ -6,6 +6,8 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "raster/image.h"
 
 IMPLEMENT_DYNAMIC(CSplitChannelsCommand, CImageCommand)
@@ -14,6 +16,7 @@ IMPLEMENT_DYNAMIC(CRecordedEditCommand, CCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_SPLIT = 5;
+constexpr UINT STR_CURRENT_FRAME_ONLY = 1329;
 
 }  // namespace
 
@@ -55,6 +58,7 @@ void CSplitChannelsCommand::Commit() {
 
 int CSplitChannelsCommand::Do() {
   DocRecord* record = document->record;
+  if (record->frames) FrameWarning(ResLoadString(STR_CURRENT_FRAME_ONLY));
   int compositeUsed = 0, callerFrees = 0;
   ImageHeader* image = DocGetOutputImage(record, &compositeUsed, &callerFrees);
   if (!image) return 0;

@@ -15,6 +15,8 @@
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/image_like.h"
 #include "document/node_fit.h"
 #include "document/object_list.h"
@@ -118,7 +120,7 @@ bool CWholeImageCommand::CanRun(CImageDocument* doc) {
   if (!doc || !doc->record || !CanEditDocument(doc)) return false;
   const DocRecord* record = doc->record;
   return DocGetEditMode(record) == DOC_EDIT_IMAGE && DocGetShownChannel(record) == -1 &&
-         record->frames == nullptr;
+         (record->frames == nullptr || !record->frames->partial);
 }
 
 bool CWholeImageCommand::IsEnabled() { return CanRun(document); }
@@ -184,6 +186,7 @@ bool CWholeImageCommand::TransformMask(ImageHeader* dst, ImageHeader* src) {
 void CWholeImageCommand::MapNodeRect(RectL* out, const ObjectNode* node) { *out = node->rect; }
 
 DocRecord* CWholeImageCommand::MakeRecord() {
+  if (sourceRecord->frames) return MakeFrameRecord();
   ImageHeader* base = NewTargetImage(newWidth, newHeight);
   DocRecord* made = base ? NewRecordAround(base) : nullptr;
   if (!made) return nullptr;
@@ -193,6 +196,40 @@ DocRecord* CWholeImageCommand::MakeRecord() {
   }
   DocAdvanceProgress(sourceRecord, DocGetProgressSpan(sourceRecord));
   return made;
+}
+
+DocRecord* CWholeImageCommand::MakeFrameRecord() {
+  FrameSeq* old = sourceRecord->frames;
+  // The stores are proved first; no room shows message 2044.
+  const int32_t type = ColorModeToImageType(newColorMode);
+  FrameSeq* made = FrameSeqCreate(old->frameCount, type, type == IMG_PALETTED ? newPalette : nullptr,
+                                  newWidth, newHeight, 0);
+  if (!made) return nullptr;
+  made->frameDelay = old->frameDelay;
+  made->document = document;
+  const double span = DocGetProgressSpan(sourceRecord) / old->frameCount;
+  DocSetProgressSpan(sourceRecord, span);
+  // The old frames are read beside the current one, which the views go on drawing.
+  bool ok = true;
+  for (int32_t i = 0; ok && i < old->frameCount; ++i) {
+    FrameOpened opened;
+    ImageHeader* from = FrameSeqOpenFrame(old, FrameSeqNumberOf(old, i), &opened);
+    ImageHeader* into = from ? FrameSeqGoTo(made, FrameSeqNumberOf(made, i)) : nullptr;
+    if (!into) noMemory = 1;
+    ok = into && TransformImage(into, from);
+    FrameSeqCloseOpened(&opened);
+    DocAdvanceProgress(sourceRecord, span);
+  }
+  DocRecord* record = ok ? DocFromFrameSeq(made, FrameSeqNumberOf(made, old->current)) : nullptr;
+  if (!record) {
+    if (ok) noMemory = 1;
+    FrameSeqFree(&made);
+    return nullptr;
+  }
+  record->xResolution = newResolutionX;
+  record->yResolution = newResolutionY;
+  record->objects->editable = sourceRecord->objects->editable;
+  return record;
 }
 
 bool CWholeImageCommand::ActiveBoxCopy(ObjectNode* node, ObjectNode** copy, ObjectNode** work) {

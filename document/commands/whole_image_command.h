@@ -1,9 +1,10 @@
 // Whole-image commands: the changes of size, geometry or pixel type of a whole document. None
 // edits the record in place: the engine builds a complete new record from the document's (base
-// image, every object node, the mask) through the member's transforms, on a worker when the run
-// is a background job, and Done puts it in the record's place on the GUI thread, keeping the
-// old record in a record undo, so that undo and redo swap whole records. A command owns its
-// target palette until the new record takes it. GUI thread only, except Do of a job.
+// image or every frame of its sequence, every object node, the mask) through the member's
+// transforms, on a worker when the run is a background job, and Done puts it in the record's
+// place on the GUI thread, keeping the old record in a record undo, so that undo and redo swap
+// whole records. A command owns its target palette until the new record takes it. GUI thread
+// only, except Do of a job.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -30,7 +31,7 @@ class CWholeImageCommand : public CImageCommand {
   ~CWholeImageCommand() override;
 
   // The shared enable rule: the document can be edited, is in image editing with every
-  // channel shown, and its record holds no frame sequence (which waits for the sequences).
+  // channel shown, and its record holds no sequence of only some of its file's frames.
   static bool CanRun(CImageDocument* document);
   bool IsEnabled() override;
   // A record on a linked image keeps neither objects nor mask: the user agrees first.
@@ -45,8 +46,12 @@ class CWholeImageCommand : public CImageCommand {
 
  protected:
   // The steps a member changes, in the order the engine calls them.
-  // The new record with its transformed base image; null fails.
+  // The new record with its transformed base image (a record of frames: MakeFrameRecord);
+  // null fails.
   virtual DocRecord* MakeRecord();
+  // The new record over a new sequence of as many frames, each transformed from its old frame,
+  // the same frame current; the old sequence's current frame stays open. Null fails.
+  virtual DocRecord* MakeFrameRecord();
   // Fills the destination (already made at its size) from the source; the default composites
   // the whole source over the whole destination, scaled with the context's resampling.
   virtual bool TransformImage(ImageHeader* dst, ImageHeader* src);

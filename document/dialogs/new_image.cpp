@@ -53,7 +53,7 @@ DocRecord* FramesRecord(const NewImageSpec* spec, int32_t type, const PaletteRec
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   }
   WaitCursorEnd();
-  if (record) record->formatId = NEW_IMAGE_FRAMES_FORMAT;
+  if (record) record->formatId = FRAME_SEQUENCE_FORMAT;
   return record;
 }
 

@@ -27,8 +27,6 @@ struct NewImageSpec {
 };
 
 inline constexpr uint32_t NEW_IMAGE_MAX_FRAMES = 1000;
-// The format a new frame sequence is given in place of the native one.
-inline constexpr int16_t NEW_IMAGE_FRAMES_FORMAT = 0x600;
 
 // The size readout of a new image in kilobytes: rows padded to 32 bits of `bits` a pixel, times
 // the height and the frames, in 64 bits so that no size or frame count wraps round.

@@ -144,7 +144,7 @@ TEST_F(NewFrames, AFrameSequenceRecordHoldsTheFramesInThePaperColour) {
   ASSERT_NE(record->frames, nullptr);
   EXPECT_EQ(record->frames->frameCount, 3);
   EXPECT_EQ(FrameSeqCurrentNumber(record->frames), 1);
-  EXPECT_EQ(record->formatId, NEW_IMAGE_FRAMES_FORMAT);
+  EXPECT_EQ(record->formatId, FRAME_SEQUENCE_FORMAT);
   EXPECT_EQ(record->width, 9);
   EXPECT_EQ(record->xResolution, 2834646);
   EXPECT_EQ(record->objects->bitmap->type, IMG_GRAY8);

@@ -11,6 +11,7 @@
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/user/msgbox.h"
+#include "ui/controls/range_message.h"
 
 IMPLEMENT_DYNAMIC(CUnitSpinWnd, CSpinEditWnd)
 IMPLEMENT_DYNAMIC(CUnitSpinField, CUnitSpinWnd)
@@ -218,15 +219,10 @@ int CUnitSpinWnd::CommitText() {
 int CUnitSpinWnd::ReportOutOfRange(int show) {
   CommitText();
   if (outOfRange && show) {
-    const CString name = UnitGetName(unit, UNIT_NAME_LONG);
-    const CString min = FormatNumber(minValue), max = FormatNumber(maxValue);
-    const CString now = FormatNumber(value);
-    CString text;
-    const CString format = ResLoadString(SPIN_STR_RANGE_TEXT);
-    text.Format(format.GetString(), min.GetString(), max.GetString(), name.GetString(),
-                now.GetString(), name.GetString());
-    const CString caption = ResLoadString(SPIN_STR_RANGE_CAPTION);
-    MessageBoxA(m_hWnd, text.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    const std::string text = RangeMessageText(FormatNumber(minValue).GetString(),
+                                              FormatNumber(maxValue).GetString(),
+                                              FormatNumber(value).GetString(), unit);
+    MessageBoxA(m_hWnd, text.c_str(), RangeMessageCaption("").c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return outOfRange;
 }

@@ -10,8 +10,6 @@
 
 // A unit argument of -1: the internal unit, no conversion.
 inline constexpr int SPIN_INTERNAL = -1;
-inline constexpr UINT SPIN_STR_RANGE_TEXT = 21762;  // five texts: min, max, unit, value, unit
-inline constexpr UINT SPIN_STR_RANGE_CAPTION = 21763;
 inline constexpr UINT SPIN_MENU = 21761;
 inline constexpr int SPIN_MENU_UNITS = 2;  // the units sub-menu's position
 inline constexpr UINT SPIN_CMD_D000 = 0xD000;

@@ -13,6 +13,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
+#include "ui/controls/range_message.h"
 
 IMPLEMENT_DYNAMIC(CValueField, CWnd)
 
@@ -300,18 +301,12 @@ void CValueField::Validate() {
     return;
   // The limits and the value in the display unit, named.
   m_inMessage = 1;
-  std::string texts[3];
-  const double shown[3] = {m_min, m_max, m_value};
-  for (int i = 0; i < 3; ++i) texts[i] = FormatValue(shown[i]);
-  const std::string unit = UnitGetName(m_unit, UNIT_NAME_LONG);
-  const std::string format = ResLoadString(VF_STR_RANGE_TEXT);
-  char message[4 * RES_STRING_MAX];
-  std::snprintf(message, sizeof message, format.c_str(), texts[0].c_str(), texts[1].c_str(),
-                unit.c_str(), texts[2].c_str(), unit.c_str());
+  const std::string message =
+      RangeMessageText(FormatValue(m_min), FormatValue(m_max), FormatValue(m_value), m_unit);
   CString label;
   GetLabelText(label);
-  const std::string caption = std::string(ResLoadString(VF_STR_RANGE_CAPTION)) + label.GetString();
-  MessageBoxA(::GetParent(m_hWnd), message, caption.c_str(), MB_ICONEXCLAMATION);
+  const std::string caption = RangeMessageCaption(label.GetString());
+  MessageBoxA(::GetParent(m_hWnd), message.c_str(), caption.c_str(), MB_ICONEXCLAMATION);
   m_inMessage = 0;
 }
 

@@ -58,8 +58,6 @@ inline constexpr UINT_PTR VF_TIMER_REPEAT = 1014;  // the repeat
 inline constexpr UINT VF_MENU = 21761;
 inline constexpr UINT VF_CURSOR_SPEED = 21761;
 inline constexpr UINT VF_CURSOR_DIRECT = 21762;
-inline constexpr UINT VF_STR_RANGE_TEXT = 21762;  // five texts: min, max, unit, value, unit
-inline constexpr UINT VF_STR_RANGE_CAPTION = 21763;
 inline constexpr UINT VF_STR_DEFAULT_UNIT = 21764;
 inline constexpr UINT VF_CMD_DEFAULT_UNIT = 50;
 // Commands of menu 21761.

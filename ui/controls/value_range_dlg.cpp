@@ -5,6 +5,7 @@
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "framework/wnd/wm_entries.h"
+#include "ui/controls/range_message.h"
 
 IMPLEMENT_DYNAMIC(CValueRangeDlg, CDialog)
 

@@ -7,7 +7,6 @@
 
 inline constexpr UINT VF_RANGE_TEMPLATE = 21761;
 inline constexpr UINT VF_STR_RANGE_TITLE = 21765;
-inline constexpr char VF_RANGE_SEPARATOR[] = " - ";
 
 class CValueRangeDlg : public CDialog {
   DECLARE_DYNAMIC(CValueRangeDlg)

@@ -120,7 +120,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_CROP_TO_MASK, Make<CCropToMaskCommand>, RUN_MENU, CCropToMaskCommand::CanRun},
     // The crop tool applies its own rectangle.
     {CMD_ID_CROP_TOOL, CropWithTool, RUN_MENU, CCropToolCommand::CanRun},
-    {CMD_ID_CROP_TO_CONTENT, Make<CCropToContentCommand>, RUN_MENU, WholeImage},
+    {CMD_ID_CROP_TO_CONTENT, Make<CCropToContentCommand>, RUN_MENU, CCropToContentCommand::CanRun},
     {CMD_ID_ROTATE_90, Turn<90>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_270, Turn<270>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_180, Turn<180>, RUN_MENU, WholeImage},

@@ -282,10 +282,16 @@ TEST_F(FrameCommands, InsertDeleteAndMoveUndoAndRedo) {
     EXPECT_EQ(ImageHash(doc->record->objects->bitmap),
               ImageHash(FrameSeqGoTo(doc->record->frames, Current(doc))))
         << c.name << ": the current frame shows";
+    // Undo shows the frame current before the edit, redo the one after it.
     ASSERT_EQ(doc->Undo(), 1) << c.name;
     EXPECT_EQ(Order(doc), before) << c.name;
+    ExpectShows(doc, 3, c.name);
     ASSERT_EQ(doc->Redo(), 1) << c.name;
     EXPECT_EQ(Order(doc), c.after) << c.name;
+    EXPECT_EQ(Current(doc), c.current) << c.name;
+    EXPECT_EQ(ImageHash(doc->record->objects->bitmap),
+              ImageHash(FrameSeqGoTo(doc->record->frames, Current(doc))))
+        << c.name << ": the current frame shows after the redo";
     // A script replays it onto the same frames.
     CImageDocument* again = Sequence(10);
     FrameSeqGoTo(again->record->frames, 3);

@@ -23,11 +23,14 @@
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/temp_storage.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -638,6 +641,91 @@ TEST_F(WholeImage, UndoAndRedoSwapWholeRecords) {
     EXPECT_TRUE(PrintOf(doc->record) == after) << name;
     Close(doc);
   }
+}
+
+// A record of frames is transformed frame by frame, each frame as a still image of it would
+// be, and keeps the frame that was current; undo and redo swap the sequences. A sequence of a
+// part of its file's frames, and straightening, are not offered.
+TEST_F(WholeImage, FramesAreTransformedOneByOneAndTheCurrentFrameStays) {
+  ASSERT_TRUE(TempStorageStartup());
+  constexpr int32_t W = 12, H = 7, FRAMES = 3, CURRENT = 2;
+  const std::pair<const char*, std::function<CCommand*(CImageDocument*)>> commands[] = {
+      {"canvas", [](CImageDocument* d) {
+         auto* c = new CCropCommand(d);
+         c->crop = {14, 9, 2, 1, ClrPlain(CLR_RGB, 1, 2, 3, 0)};
+         return c;
+       }},
+      {"resample", [](CImageDocument* d) {
+         auto* c = new CResampleCommand(d);
+         c->resample.width = 17;
+         c->resample.height = 5;
+         c->resample.smooth = 1;
+         return c;
+       }},
+      {"mirror", [](CImageDocument* d) { return new CFlipHorizontalCommand(d); }},
+      {"flip", [](CImageDocument* d) { return new CFlipVerticalCommand(d); }},
+      {"rotate 90", [](CImageDocument* d) {
+         auto* c = new CRotateImageCommand(d, 0);
+         c->rotate.angle = 90;
+         return c;
+       }},
+      {"grey", [](CImageDocument* d) { return new CConvertModeCommand(d, DOC_MODE_GRAY); }},
+  };
+  auto documentOf = [&](DocRecord* record) {
+    CImageDocument* doc = NewDocument();
+    DocFree(&doc->record);
+    doc->record = record;
+    record->document = doc;
+    return doc;
+  };
+  auto hashOf = [](FrameSeq* seq, int32_t number) {
+    FrameOpened opened;
+    const uint64_t hash = ImageHash(FrameSeqOpenFrame(seq, number, &opened));
+    FrameSeqCloseOpened(&opened);
+    return hash;
+  };
+  for (const auto& [name, make] : commands) {
+    FrameSeq* seq = FrameSeqCreate(FRAMES, IMG_RGB24, nullptr, W, H, 1);
+    ASSERT_NE(seq, nullptr);
+    std::vector<uint64_t> before, expected;
+    for (int32_t n = 1; n <= FRAMES; ++n) {
+      ImageHeader* frame = FrameSeqGoTo(seq, n);
+      FillRandom(frame, uint32_t(20 + n));
+      before.push_back(ImageHash(frame));
+      CImageDocument* still = documentOf(DocFromBitmap(ImgDuplicate(frame)));
+      ASSERT_EQ(make(still)->Run(RUN_SCRIPTED), 1) << name;
+      expected.push_back(ImageHash(still->record->objects->bitmap));
+      Close(still);
+    }
+    CImageDocument* doc = documentOf(DocFromFrameSeq(seq, CURRENT));
+    ASSERT_EQ(make(doc)->Run(RUN_SCRIPTED), 1) << name;
+    FrameSeq* made = doc->record->frames;
+    ASSERT_NE(made, nullptr) << name;
+    ASSERT_NE(made, seq) << name;
+    EXPECT_EQ(made->frameCount, FRAMES) << name;
+    EXPECT_EQ(FrameSeqCurrentNumber(made), CURRENT) << name;
+    EXPECT_EQ(ImageHash(doc->record->objects->bitmap), expected[CURRENT - 1]) << name;
+    for (int32_t n = 1; n <= FRAMES; ++n)
+      EXPECT_EQ(hashOf(made, n), expected[size_t(n - 1)]) << name << " frame " << n;
+    ASSERT_EQ(doc->Undo(), 1) << name;
+    ASSERT_EQ(doc->record->frames, seq) << name;
+    EXPECT_EQ(FrameSeqCurrentNumber(seq), CURRENT) << name;
+    EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before[CURRENT - 1]) << name;
+    for (int32_t n = 1; n <= FRAMES; ++n)
+      EXPECT_EQ(hashOf(seq, n), before[size_t(n - 1)]) << name << " frame " << n;
+    ASSERT_EQ(doc->Redo(), 1) << name;
+    EXPECT_EQ(doc->record->frames, made) << name;
+    EXPECT_EQ(ImageHash(doc->record->objects->bitmap), expected[CURRENT - 1]) << name;
+    EXPECT_FALSE(CCropToContentCommand::CanRun(doc)) << name;
+    EXPECT_EQ(std::make_unique<CCropToContentCommand>(doc)->Run(RUN_SCRIPTED), 0) << name;
+    EXPECT_EQ(doc->record->frames, made) << name;
+    made->partial = 1;
+    EXPECT_FALSE(CWholeImageCommand::CanRun(doc)) << name;
+    made->partial = 0;
+    EXPECT_TRUE(CWholeImageCommand::CanRun(doc)) << name;
+    Close(doc);
+  }
+  TempStorageShutdown();
 }
 
 // A job's window: it finishes the jobs that end.

@@ -115,6 +115,19 @@ void Commit(HWND dialog, int id, double value) {
 }
 
 // Which of the four step buttons can be pressed: first, previous, next, last.
+// The caption and the message of the box that is up, as "caption: message".
+KeyStep NoteBox(std::string* out) {
+  return [out](HWND box) {
+    char text[256] = {};
+    GetWindowTextA(box, text, sizeof text);
+    *out = text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      GetWindowTextA(c, text, sizeof text);
+      if (std::string(text).find("lie") != std::string::npos) *out += std::string(": ") + text;
+    }
+  };
+}
+
 std::vector<bool> Steppable(HWND dialog) {
   return {Enabled(dialog, ID_FIRST), Enabled(dialog, ID_PREVIOUS), Enabled(dialog, ID_NEXT),
           Enabled(dialog, ID_LAST)};
@@ -236,7 +249,7 @@ TEST_F(FramePreview, StepsRangeAndPlayKeepTheirBounds) {
     Click(d, ID_STOP);
     afterWholeStop = dialog.currentFrame;
     Click(d, IDOK);
-  }, NoteCaption(&boxes[0]), Press(VK_RETURN), NoteCaption(&boxes[1]), Press(VK_RETURN)});
+  }, NoteBox(&boxes[0]), Press(VK_RETURN), NoteBox(&boxes[1]), Press(VK_RETURN)});
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(atFirst, (std::vector<bool>{false, false, true, true}));
   EXPECT_EQ(atLast, (std::vector<bool>{true, true, false, false}));
@@ -245,8 +258,9 @@ TEST_F(FramePreview, StepsRangeAndPlayKeepTheirBounds) {
   EXPECT_EQ(lastText, "Frame 3 of 3");
   EXPECT_EQ(startMax, 2);
   EXPECT_EQ(endMin, 3);
-  EXPECT_EQ(boxes[0].rfind("Value Out of Range", 0), 0u) << boxes[0];
-  EXPECT_EQ(boxes[1].rfind("Value Out of Range", 0), 0u) << boxes[1];
+  // Frame numbers have no unit and the fields no label: the box names the range alone.
+  EXPECT_EQ(boxes[0], "Value Out of Range: The value must lie between 1 and 2. It has been set to 2.");
+  EXPECT_EQ(boxes[1], "Value Out of Range: The value must lie between 3 and 3. It has been set to 3.");
   EXPECT_EQ(heldStart, 2);
   EXPECT_EQ(heldEnd, 3);
   EXPECT_EQ(g_range.lower, 2);

@@ -281,7 +281,7 @@ TEST_F(SpinField, TheRangeBoxNamesTheLimitsAndTheValueScaled) {
   });
   EXPECT_EQ(spin->ReportOutOfRange(1), 1);
   Pump();
-  EXPECT_EQ(caption, ResLoadString(SPIN_STR_RANGE_CAPTION));
+  EXPECT_EQ(caption, "Value Out of Range");
   const std::string name = UnitGetName(UNIT_INCH, UNIT_NAME_LONG);
   EXPECT_EQ(text, "The value must lie between 0.0 and 4.0 " + name + ". It has been set to 4.0 " +
                       name + ".");

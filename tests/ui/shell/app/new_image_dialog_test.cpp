@@ -159,7 +159,7 @@ TEST_F(NewImageDialogs, FileNewOpensAWindowOnTheFrameSequence) {
   EXPECT_EQ(doc->record->frames->frameCount, 3);
   EXPECT_EQ(doc->record->width, 40);
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
-  EXPECT_EQ(doc->record->formatId, NEW_IMAGE_FRAMES_FORMAT);
+  EXPECT_EQ(doc->record->formatId, FRAME_SEQUENCE_FORMAT);
 }
 
 TEST_F(NewImageDialogs, TheLockGivesBothAxesTheResolutionTyped) {
