@@ -52,8 +52,14 @@ void CView::OnPaint() {
 int CView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) {
   const int result = CWnd::OnMouseActivate(topParent, hitTest, message);
   if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;
-  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() != this)
+  CFrameWnd* frame = GetParentFrame();
+  if (frame == nullptr) return result;
+  if (frame->GetActiveView() != this) {
     frame->SetActiveView(this);
+  } else if (const HWND focus = ::GetFocus(); focus != m_hWnd && !::IsChild(m_hWnd, focus)) {
+    // The active view without the keyboard (a bar's field had it) takes it back.
+    OnActivateView(TRUE, this, this);
+  }
   return result;
 }
 

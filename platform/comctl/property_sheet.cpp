@@ -340,6 +340,16 @@ INT_PTR SheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+HWND PropSheetOfPage(HWND page) {
+  const HWND sheet = page ? GetParent(page) : 0;
+  if (sheet == 0 || (DLGPROC)GetWindowLongPtrA(sheet, DWLP_DLGPROC) != SheetProc) return 0;
+  const Sheet* s = Of(sheet);
+  if (s == nullptr) return 0;
+  for (const Page& p : s->pages)
+    if (p.window == page) return sheet;
+  return 0;
+}
+
 INT_PTR PropertySheetA(const PROPSHEETHEADERA* header) {
   const bool modeless = header->dwFlags & PSH_MODELESS;
   if (!TabRegisterClass()) return modeless ? 0 : -1;

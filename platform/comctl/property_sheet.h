@@ -75,3 +75,5 @@ struct PSHNOTIFY {
 // Modeless: the sheet's window, 0 when it cannot be made. Modal: 1 after OK, 0 after Cancel,
 // -1 when it cannot be made.
 INT_PTR PropertySheetA(const PROPSHEETHEADERA* header);
+// The sheet that shows `page` as one of its pages, or 0 when `page` is no property page.
+HWND PropSheetOfPage(HWND page);

@@ -239,14 +239,18 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
       NotifyParentsOfPress(lk, h, raw, pt);
       if ((w = WindowGet(h)) == nullptr) return false;
     }
+    // A press on any window but the active one asks it (and through the default handling its
+    // parents) whether to activate and whether the press goes on: a child of the active window
+    // may activate something of its own, as a document window in a frame does.
     bool eaten = false;
     if (IsButtonDown(raw)) {
       Window* top = RootOf(w);
-      if (q->active != top || UserStateGet().foreground != top) {
+      const bool topActive = q->active == top && UserStateGet().foreground == top;
+      if (!topActive || w != top) {
         const HWND topH = top->handle;
         const LRESULT ma =
             SendLocked(lk, h, WM_MOUSEACTIVATE, (WPARAM)topH, MAKELPARAM(hit, raw));
-        if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
+        if (!topActive && (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)) {
           if (Window* t = WindowGet(topH)) ForegroundLocked(lk, t);
         }
         eaten = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;

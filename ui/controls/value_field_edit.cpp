@@ -7,8 +7,8 @@
 #include "foundation/units.h"
 #include "foundation/units_locale.h"
 #include "framework/core/module_state.h"
-#include "framework/wnd/property_sheet.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/comctl/property_sheet.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
@@ -62,16 +62,10 @@ void TakeOver(CValueField* field) {
   field->Notify(VFN_COMMITTED);
 }
 
-// The sheet of a property page that holds the field, or 0 for a field of a plain dialog.
-HWND SheetOfPage(HWND parent) {
-  CWnd* page = CWnd::FromHandlePermanent(parent);
-  return page && page->IsKindOf(RUNTIME_CLASS(CPropertyPage)) ? ::GetParent(parent) : 0;
-}
-
 // Enter and Esc press the sheet's OK and Cancel on a page; in a plain dialog Enter presses its
 // default button (IDOK without one) and Esc sends it IDCANCEL.
 void PressButton(HWND parent, int id) {
-  if (const HWND sheet = SheetOfPage(parent)) {
+  if (const HWND sheet = PropSheetOfPage(parent)) {
     ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(sheet, id));
   } else if (id == IDOK) {
     const LRESULT def = SendMessageA(parent, DM_GETDEFID, 0, 0);

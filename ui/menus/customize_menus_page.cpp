@@ -30,7 +30,7 @@ BEGIN_MESSAGE_MAP(CCustomizeMenusPage, CHelpPage)
   ON_BN_CLICKED(CCustomizeMenusPage::ID_NEW_MENU, &CCustomizeMenusPage::OnNewMenu)
   ON_BN_CLICKED(CCustomizeMenusPage::ID_MOVE_UP, &CCustomizeMenusPage::OnMoveUp)
   ON_BN_CLICKED(CCustomizeMenusPage::ID_MOVE_DOWN, &CCustomizeMenusPage::OnMoveDown)
-  ON_BN_CLICKED(CCustomizeMenusPage::ID_RESET, &CCustomizeMenusPage::OnReset)
+  ON_BN_CLICKED(CCustomizeMenusPage::ID_RESET, &CCustomizeMenusPage::OnResetLayout)
   ON_CBN_SELCHANGE(CCustomizeMenusPage::ID_CHOOSER, &CCustomizeMenusPage::OnMenuChosen)
 END_MESSAGE_MAP()
 
@@ -418,7 +418,7 @@ void CCustomizeMenusPage::OnMenuChosen() {
   m_layoutTree.Invalidate();
 }
 
-void CCustomizeMenusPage::OnReset() {
+void CCustomizeMenusPage::OnResetLayout() {
   if (m_resetSource == 0) return;
   const bool context = ContextBar() != 0;
   CString question = ResLoadString(STR_RESET_DOCUMENT);

@@ -54,7 +54,7 @@ class CCustomizeMenusPage : public CHelpPage {
   void OnNewMenu();
   void OnMoveUp();
   void OnMoveDown();
-  void OnReset();
+  void OnResetLayout();
   void OnMenuChosen();
   // Whether the layout item may be renamed; the end of an edit with its text (null: cancelled).
   bool OnBeginLabelEdit(HTREEITEM item);

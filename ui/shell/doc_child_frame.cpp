@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CDocChildFrame, CMDIChildWnd)
   ON_WM_PAINT()
   ON_WM_SYSCOMMAND()
   ON_WM_MOUSEACTIVATE()
+  ON_WM_PARENTNOTIFY()
   ON_MESSAGE(WM_MDIACTIVATE, &CDocChildFrame::OnMdiActivate)
 END_MESSAGE_MAP()
 
@@ -112,7 +113,17 @@ void CDocChildFrame::OnSysCommand(UINT id, LPARAM param) {
   CMDIChildWnd::OnSysCommand(id, param);
 }
 
+// A press in the window activates it when it is not the active one (the default handling of
+// the notice); only an activation by that press is pending when the press asks to activate.
+void CDocChildFrame::OnParentNotify(UINT message, LPARAM) {
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+    g_activationClickPending = 0;
+  Default();
+}
+
 int CDocChildFrame::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
+  const int answer = CMDIChildWnd::OnMouseActivate(desktop, hitTest, message);
+  if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT) return answer;
   if (!g_appActive) {
     UpdateViewCursor(0);
     return MA_ACTIVATEANDEAT;
@@ -120,8 +131,6 @@ int CDocChildFrame::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
   if (!g_activationClickPending) return MA_ACTIVATE;
   g_activationClickPending = 0;
   UpdateViewCursor(0);
-  (void)desktop;
-  (void)message;
   return hitTest == HTCLIENT && g_docWindowCount > 1 ? MA_ACTIVATEANDEAT : MA_ACTIVATE;
 }
 

@@ -27,6 +27,7 @@ class CDocChildFrame : public CMDIChildWnd {
   void OnDestroy();
   void OnPaint();
   void OnSysCommand(UINT id, LPARAM param);
+  void OnParentNotify(UINT message, LPARAM point);
   int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
   LRESULT OnMdiActivate(WPARAM, LPARAM activated);
   DECLARE_MESSAGE_MAP()
@@ -38,7 +39,8 @@ inline constexpr UINT ID_DOCUMENT_INFO = 33115;
 extern int g_docWindowCount;
 // The program is the active application (the main frame's activation keeps it).
 extern int g_appActive;
-// The next click into a document window activates it: discarded when several are open.
+// The press being handled activated a document window: the press is discarded when several
+// are open.
 extern int g_activationClickPending;
 
 // The document's name, size, colour mode and resolution in a box.

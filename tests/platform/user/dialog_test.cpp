@@ -9,6 +9,7 @@
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/platform/user/script_module.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -212,6 +213,48 @@ TEST(UserDialog, InitDialogFocusAndModalResult) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(999), owner, Probe::Proc, 0), -1)
       << "a missing template";
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
+INT_PTR EndingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A modal box or dialog over a dialog, closed by Esc, by Enter or by its button, gives the
+// keyboard back to the control of the dialog that had it, not to the dialog's first tab stop.
+TEST(UserDialog, AModalDialogGivesTheFocusBackToTheControlThatHadIt) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  const std::vector<KeyStep> closings[] = {
+      {[](HWND) { HeadlessPress(VK_ESCAPE); }},
+      {[](HWND) { HeadlessPress(VK_RETURN); }},
+      {[](HWND shown) { SendMessageA(shown, WM_COMMAND, IDCANCEL, 0); }},
+  };
+  for (const bool box : {true, false}) {
+    for (const std::vector<KeyStep>& closing : closings) {
+      WindowScope scope;
+      const HWND dialog = scope.Add(
+          CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, FocusProc, TRUE));
+      ShowWindow(dialog, SW_SHOWNORMAL);
+      PumpIdle();
+      const HWND second = GetDlgItem(dialog, 6);
+      SetFocus(second);
+      Steps(closing);
+      if (box)
+        MessageBoxA(dialog, "Go on?", "Box", MB_OKCANCEL);
+      else
+        DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(200), dialog, EndingProc, 0);
+      PumpIdle();
+      EXPECT_TRUE(IsWindowEnabled(dialog));
+      EXPECT_EQ(GetActiveWindow(), dialog) << box;
+      EXPECT_EQ(GetFocus(), second) << box;
+    }
+  }
   UnregisterClassA("ProbeClass", module.handle());
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/module_state.h"
 #include "framework/wnd/property_sheet.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/comctl/property_sheet.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
 #include "tests/ui/controls/field_fixture.h"
@@ -606,6 +607,51 @@ TEST_F(ValueFieldOnAPage, EnterAndEscPressTheSheetsButtons) {
     EXPECT_EQ(page.applied, key == VK_RETURN ? 1 : 0) << key;
     EXPECT_EQ(page.reset, key == VK_ESCAPE ? 1 : 0) << key;
     if (IsWindow(window)) sheet.DestroyWindow();
+  }
+}
+
+// What a page of a plain dialog procedure heard from its sheet.
+int g_plainApplied = 0, g_plainReset = 0;
+
+INT_PTR CALLBACK PlainPageProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_NOTIFY) return FALSE;
+  const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  g_plainApplied += code == PSN_APPLY;
+  g_plainReset += code == PSN_RESET;
+  return FALSE;
+}
+
+// A page the sheet makes with a plain dialog procedure is a page all the same.
+TEST_F(ValueFieldOnAPage, OnAPlainPageEnterAndEscPressTheSheetsButtons) {
+  for (const UINT key : {VK_RETURN, VK_ESCAPE}) {
+    g_plainApplied = g_plainReset = 0;
+    PROPSHEETPAGEA desc = {sizeof desc, PSP_DEFAULT, AfxGetResourceHandle(),
+                           MAKEINTRESOURCEA(30995), PlainPageProc, nullptr, 0};
+    PROPSHEETHEADERA header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+    header.hInstance = AfxGetResourceHandle();
+    header.pszCaption = "Sheet";
+    header.nPages = 1;
+    header.ppsp = &desc;
+    const HWND sheet = (HWND)PropertySheetA(&header);
+    ASSERT_NE(sheet, (HWND)0);
+    PumpSheet(sheet);
+    const HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    EXPECT_EQ(PropSheetOfPage(page), sheet);
+    ASSERT_TRUE(VfAttach(page, ID_FIELD, 0, 0, 0, 0, nullptr));
+    CValueField* field = VfFromItem(page, ID_FIELD);
+    EXPECT_EQ(PropSheetOfPage(field->m_hWnd), (HWND)0) << "a control of the page is no page";
+    field->m_edit->SetFocus();
+    field->SetSelection(0, -1, FALSE);
+    HeadlessType("34");
+    HeadlessPress(key);
+    PumpSheet(sheet);
+    EXPECT_FALSE(IsWindow(sheet)) << key;
+    EXPECT_EQ(g_plainApplied, key == VK_RETURN ? 1 : 0) << key;
+    EXPECT_EQ(g_plainReset, key == VK_ESCAPE ? 1 : 0) << key;
+    if (IsWindow(sheet)) DestroyWindow(sheet);
   }
 }
 

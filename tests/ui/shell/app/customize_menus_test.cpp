@@ -318,7 +318,11 @@ TEST_F(CustomizeMenus, CancelLeavesTheMenusAsTheyWere) {
   ASSERT_TRUE(Start());
   const std::vector<std::string> before = Lines(DocumentMenu());
   const std::vector<std::string> frameBefore = Lines(GetMenu(app_->m_pMainWnd->m_hWnd));
-  Run([&](CCustomizeSheet&, Page& page) { Edit(page); }, IDCANCEL);
+  Run([&](CCustomizeSheet&, Page& page) {
+    Edit(page);
+    g_boxes.clear();
+  }, IDCANCEL);
+  EXPECT_TRUE(g_boxes.empty()) << "Cancel asks nothing: " << (g_boxes.empty() ? "" : g_boxes[0]);
   EXPECT_EQ(Lines(DocumentMenu()), before);
   EXPECT_EQ(Lines(GetMenu(app_->m_pMainWnd->m_hWnd)), frameBefore);
 }
@@ -330,10 +334,10 @@ TEST_F(CustomizeMenus, ResetBringsBackTheBuiltInMenu) {
   ASSERT_NE(Lines(DocumentMenu()), builtIn);
   Run([&](CCustomizeSheet&, Page& page) {
     app_->answers = {IDNO};
-    page.OnReset();
+    page.OnResetLayout();
     EXPECT_EQ(page.m_modified, 0) << "answered No: nothing";
     app_->answers = {IDYES};
-    page.OnReset();
+    page.OnResetLayout();
     EXPECT_EQ(page.m_modified, 1);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page.m_hWnd, Page::ID_RESET)));
   }, IDOK);

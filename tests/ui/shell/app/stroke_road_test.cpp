@@ -18,6 +18,7 @@
 #include "document/doc_types.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "framework/doc/mdi.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/draw_context.h"
@@ -899,6 +900,58 @@ TEST_F(StrokeRoad, TheRestoreBrushPaintsBackTheLastUndoRecord) {
   EXPECT_EQ(restore->m_undoable, 1);
   Drag({10, 40}, {110, 40}, 10);
   EXPECT_EQ(BasePixels(Record()), grey);
+}
+
+}  // namespace
+
+namespace {
+
+// Of two document windows side by side, the press that activates one goes no further: the brush
+// paints at the next press. A window activated by the keys or by the Window menu paints at the
+// first press.
+TEST_F(StrokeRoad, ThePressThatActivatesOneOfTwoWindowsPaintsNothing) {
+  Open(120, 80, kWhite);
+  CImageView* const first = view_;
+  Open(120, 80, kWhite);
+  CImageView* const second = view_;
+  auto* frame = static_cast<CMDIFrameWnd*>(app_->m_pMainWnd);
+  frame->MDITile(MDITILE_VERTICAL);
+  Pump();
+  Choose(TOOL_PAINT_FAMILY, 20);
+  auto pixels = [](CImageView* view) {
+    return BasePixels(static_cast<CImageDocument*>(view->GetDocument())->record);
+  };
+  const std::vector<uint8_t> white = pixels(first);
+  // A click on the view over the image pixel (x, 40), which is painted when the press goes on.
+  auto clickOn = [this](CImageView* view, int x = 60) {
+    view_ = view;
+    MoveOver(x, 40);
+    Button(BB_LEFT, true);
+    Button(BB_LEFT, false);
+  };
+
+  clickOn(first);
+  EXPECT_EQ(ActiveImageView(), first);
+  EXPECT_EQ(pixels(first), white) << "the press that activated the window";
+  clickOn(first);
+  EXPECT_NE(pixels(first), white) << "the next press";
+
+  // Ctrl+F6 moves on to the other window.
+  Key(VK_CONTROL, true);
+  Key(VK_F6, true);
+  Key(VK_F6, false);
+  Key(VK_CONTROL, false);
+  ASSERT_EQ(ActiveImageView(), second);
+  clickOn(second);
+  EXPECT_NE(pixels(second), white) << "the first press after Ctrl+F6";
+
+  // The Window menu's item of the first window.
+  const std::vector<uint8_t> once = pixels(first);
+  frame->SendMessage(WM_COMMAND, (WPARAM)first->GetParentFrame()->GetDlgCtrlID(), 0);
+  Pump();
+  ASSERT_EQ(ActiveImageView(), first);
+  clickOn(first, 20);
+  EXPECT_NE(pixels(first), once) << "the first press after the Window menu";
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ void KeysComeBackAfterDialogs(bool manager) {
   const unsigned long frame = WaitForFrame("^Red.png - Limner$");
   ASSERT_NE(frame, 0u);
   ASSERT_TRUE(WaitForFocus(frame)) << "the main window has the keys after the message box";
-  // Each dialog by its keys, closed by Escape: the main window has the keys again (Ctrl+O
-  // opens Open), and its caption is active.
+  // Each dialog by its keys, closed by Escape (Customize on its menus page): the main window
+  // has the keys again (Ctrl+O opens Open), and its caption is active.
   const struct {
     std::vector<std::string> keys;
     const char* title;
@@ -154,6 +154,7 @@ void KeysComeBackAfterDialogs(bool manager) {
       {{"ctrl+o"}, "^Open$"},
       {{"alt+f", "a"}, "^Save As$"},
       {{"ctrl+n"}, "^New Image$"},
+      {{"alt+t", "c", "m"}, "^Customize$"},
   };
   for (const auto& dialog : dialogs) {
     EXPECT_EQ(Keys(dialog.keys), 0);
