@@ -26,6 +26,6 @@ CString AutoReplayFailureText(const ReplayFailure& failure);
 
 // Reads the script file and plays it on the active document as the script runtime does (an
 // open or a new image goes into an image of its own), stopping at the first call that fails or
-// is refused; what went wrong is shown. 1 when the whole file was played, 0 else (also for an empty
-// path, silently).
+// is refused; what went wrong is shown. 1 when the whole file was played, 0 else (also for an
+// empty path, silently).
 int ScriptRunFile(const char* path);

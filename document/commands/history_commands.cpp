@@ -104,8 +104,9 @@ void CMacroPlayCommand::Play() {
     if (entry && entry->IsEnabled()) chosen.push_back(i);
   }
   ReplayFailure failure;
-  const bool played = script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(),
-                                          int(chosen.size()), AUTO_REPLAY_STOP_AT_FAILURE, &failure);
+  const bool played =
+      script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(), int(chosen.size()),
+                          AUTO_REPLAY_STOP_AT_FAILURE, &failure);
   LeaveCriticalSection(&g_macroScript->lock);
   if (played) return;
   DocHooksOf().frameWarning(AutoReplayFailureText(failure));

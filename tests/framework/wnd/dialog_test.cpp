@@ -224,7 +224,8 @@ TEST_F(Dialogs, ModalLoopDisablesTheOwnerAndEscapeCancels) {
 // own), so that only the dialog takes input; one that was disabled before stays disabled after.
 TEST_F(Dialogs, AModalDialogOverAFrameDisablesTheWindowsTheFrameOwns) {
   auto* frame = new CFrameWnd;
-  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  ASSERT_TRUE(
+      frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
   CWnd panel, inner, idle, stranger;
   ASSERT_TRUE(panel.CreateEx(0, nullptr, "panel", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60,
                              frame->m_hWnd, 0));
