@@ -54,9 +54,10 @@ bool CCommandHistory::Holds(const CHistoryEntry* entry, uint64_t serial) const {
 }
 
 void CCommandHistory::Play(IDispatch* target, int first, int last) {
-  ReplayRange(m_list, target, first, last);
+  Replay(m_list, target, REPLAY_PLAY_ALL, nullptr, first, last);
 }
 
-void CCommandHistory::PlayEntries(IDispatch* target, const int* indices, int count) {
-  ReplayChosen(target, indices, count);
+bool CCommandHistory::PlayEntries(IDispatch* target, const int* indices, int count,
+                                  const ReplayPolicy& policy, ReplayFailure* failure) {
+  return ReplayChosen(target, indices, count, policy, failure);
 }

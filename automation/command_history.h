@@ -44,6 +44,8 @@ class CCommandHistory : public CCommandRecorder {
 
   // Plays the entries from index `first` to `last` (-1: to the end) through `target`.
   void Play(IDispatch* target, int first, int last);
-  // Plays the entries at the ascending indices through `target` (the macro player's choice).
-  void PlayEntries(IDispatch* target, const int* indices, int count);
+  // Plays the entries at the ascending indices through `target` (the macro player's choice)
+  // as the policy says: false with `*failure` filled when a call the policy names failed.
+  bool PlayEntries(IDispatch* target, const int* indices, int count,
+                   const ReplayPolicy& policy = REPLAY_PLAY_ALL, ReplayFailure* failure = nullptr);
 };

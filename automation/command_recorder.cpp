@@ -9,8 +9,6 @@ CString g_scriptName;
 
 namespace {
 
-const ReplayPolicy kPlayAll = {nullptr, nullptr};
-
 // Invokes one record's call on the target; the failure when the policy ends the replay on it.
 bool InvokeRecord(const CRecordedCommand* record, IDispatch* target, const ReplayPolicy& policy,
                   ReplayFailure* failure) {
@@ -181,35 +179,29 @@ void CCommandRecorder::Adopt(CRecordedCommandList* list) {
   }
 }
 
-void CCommandRecorder::ReplayRange(CRecordedCommandList& list, IDispatch* target, int first,
-                                   int last) {
+bool CCommandRecorder::Replay(CRecordedCommandList& list, IDispatch* target,
+                              const ReplayPolicy& policy, ReplayFailure* failure, int first,
+                              int last) {
   int index = 0;
   for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
     const CRecordedCommand* record = list.GetNext(pos);
     if (last != -1 && index > last) break;
-    if (index >= first) ReplayRecord(record, target, kPlayAll, nullptr);
-  }
-}
-
-bool CCommandRecorder::Replay(CRecordedCommandList& list, IDispatch* target,
-                              const ReplayPolicy& policy, ReplayFailure* failure, int first) {
-  int index = 0;
-  for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
-    const CRecordedCommand* record = list.GetNext(pos);
     if (index >= first && !ReplayRecord(record, target, policy, failure)) return false;
   }
   return true;
 }
 
-void CCommandRecorder::ReplayChosen(IDispatch* target, const int* indices, int count) {
-  if (count < 0 || count > m_list.GetCount()) return;
+bool CCommandRecorder::ReplayChosen(IDispatch* target, const int* indices, int count,
+                                    const ReplayPolicy& policy, ReplayFailure* failure) {
+  if (count < 0 || count > m_list.GetCount()) return true;
   int index = 0;
   int played = 0;
   for (POSITION pos = m_list.GetHeadPosition(); pos && played < count; ++index) {
     const CRecordedCommand* record = m_list.GetNext(pos);
     if (index == indices[played]) {
-      ReplayRecord(record, target, kPlayAll, nullptr);
+      if (!ReplayRecord(record, target, policy, failure)) return false;
       ++played;
     }
   }
+  return true;
 }

@@ -22,6 +22,9 @@ struct ReplayPolicy {
   bool outsideClient = false;
 };
 
+// Every call is played and none ends the replay.
+inline constexpr ReplayPolicy REPLAY_PLAY_ALL = {nullptr, nullptr};
+
 // The call whose failure ended a replay: its id, the status it answered, the method's error
 // code and text when it raised one, the parameter (from 1) whose argument was not taken (0:
 // none), the call's script line, the line of the script text it was read from (0: none) and
@@ -88,17 +91,15 @@ class CCommandRecorder : public IDispatch {
   // the recorder's become records of its kind.
   void Serialize(CArchive& ar);
 
-  // Invokes each record of `list` from index `first` to index `last` (-1: the last) on the
-  // target, each followed by its whole sub-list; the outcomes are not examined.
-  static void ReplayRange(CRecordedCommandList& list, IDispatch* target, int first, int last);
-  // Invokes the records at the `count` ascending indices, each with its sub-list; nothing for a
-  // count below 0 or above the list's size.
-  void ReplayChosen(IDispatch* target, const int* indices, int count);
-  // Invokes every record of `list` from index `first` on, each with its sub-list, as the
-  // policy says: true when the replay went through, false with `*failure` filled when a call
-  // the policy names failed (nothing after it is played).
+  // Invokes the records at the `count` ascending indices, each with its sub-list, as the policy
+  // says (see Replay); nothing for a count below 0 or above the list's size.
+  bool ReplayChosen(IDispatch* target, const int* indices, int count, const ReplayPolicy& policy,
+                    ReplayFailure* failure);
+  // Invokes every record of `list` from index `first` to index `last` (-1: the last), each
+  // with its sub-list, as the policy says: true when the replay went through, false with
+  // `*failure` filled when a call the policy names failed (nothing after it is played).
   static bool Replay(CRecordedCommandList& list, IDispatch* target, const ReplayPolicy& policy,
-                     ReplayFailure* failure, int first = 0);
+                     ReplayFailure* failure, int first = 0, int last = -1);
 
  protected:
   CRecordedCommandList m_list;

@@ -28,17 +28,20 @@ void Show(const CString& text) {
 
 }  // namespace
 
-const ReplayPolicy AUTO_REPLAY_STOP_AT_FILE_FAILURE = {nullptr, AutoIsFileCall};
+bool AutoAnyCall(DISPID) { return true; }
+
+const ReplayPolicy AUTO_REPLAY_STOP_AT_FAILURE = {
+    .skips = nullptr, .stopsOnFailure = AutoAnyCall, .failedRunsFail = true};
 
 namespace {
 
 // A script file is run as the script runtime runs it, through the server as its client.
-const ReplayPolicy kScriptRuntime = {
-    .skips = nullptr, .stopsOnFailure = AutoIsFileCall, .outsideClient = true};
+const ReplayPolicy kScriptRuntime = {.skips = nullptr,
+                                     .stopsOnFailure = AutoAnyCall,
+                                     .failedRunsFail = true,
+                                     .outsideClient = true};
 
 }  // namespace
-
-bool AutoIsFileCall(DISPID id) { return id == 39 || id == 40 || id == 42 || id == 149; }
 
 bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
                   const ReplayPolicy& policy, ReplayFailure* failure) {

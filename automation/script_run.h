@@ -8,11 +8,12 @@
 class CImageDocument;
 class CImageView;
 
-// A failing open, new, open of a temporary file or save ends the replay; the rest plays on.
-extern const ReplayPolicy AUTO_REPLAY_STOP_AT_FILE_FAILURE;
+// The program's own players do not go on without a step: any call that fails ends the
+// replay, one whose command failed with an error report or is not offered by the image too.
+extern const ReplayPolicy AUTO_REPLAY_STOP_AT_FAILURE;
 
-// Whether the call is one of the file commands above.
-bool AutoIsFileCall(DISPID id);
+// True for every call: the players' choice of the calls whose failure ends a replay.
+bool AutoAnyCall(DISPID id);
 
 // Plays the list through a new server bound to the document and view (a null document: the
 // server binds the active view itself). False with the failure when a call the policy names
@@ -24,7 +25,7 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
 CString AutoReplayFailureText(const ReplayFailure& failure);
 
 // Reads the script file and plays it on the active document as the script runtime does (an
-// open or a new image goes into an image of its own), stopping at a file command that fails;
-// what went wrong is shown. 1 when the whole file was played, 0 else (also for an empty
-// path, silently).
+// open or a new image goes into an image of its own), stopping at the first call that fails or
+// is refused; what went wrong is shown. 1 when the whole file was played, 0 else (also for an
+// empty path, silently).
 int ScriptRunFile(const char* path);

@@ -11,6 +11,7 @@
 #include "automation/command_history.h"
 #include "automation/dispatch_ids.h"
 #include "automation/macro_script.h"
+#include "automation/script_run.h"
 #include "automation/ui/macro_script_files.h"
 #include "automation/ui/script_open.h"
 #include "automation/ui/script_save.h"
@@ -302,19 +303,23 @@ std::vector<int> SelectedRecords() {
 }
 
 // Runs one play segment on the play document: the segment's enabled records, asking the frame
-// range first when `ask` is set.
-void PlaySegment(int first, int last, bool ask) {
+// range first when `ask` is set. False when a call failed and ended the play (the player said
+// where), so that no further segment is played.
+bool PlaySegment(int first, int last, bool ask) {
   CImageDocument* doc = PlayDocument();
   if (!doc) {
     FrameWarning(ResLoadString(STR_NO_DOCUMENT));
-    return;
+    return true;
   }
+  bool stopped = false;
   auto* play = new (std::nothrow) CMacroPlayCommand(doc, ViewOf(doc));
   if (play) {
     play->firstEntry = first;
     play->lastEntry = last;
+    play->stopped = &stopped;
   }
   RunMenuCommand(play, ask ? RUN_INTERACTIVE : 0);
+  return !stopped;
 }
 
 // A new image of 100 x 100 pixels made the play document, for the records that open or make an
@@ -339,8 +344,9 @@ void Play() {
     if (needsDocument) NewPlayShell();
     CImageDocument* doc = PlayDocument();
     if (doc && g_macro.frameRangeOption && doc->record && doc->record->frames) ask = true;
-    PlaySegment(first, last, ask);
+    const bool goesOn = PlaySegment(first, last, ask);
     ReadCount();
+    if (!goesOn) break;
   }
   SetMode(MACRO_STOP);
   ScrollToPosition();
@@ -359,6 +365,7 @@ void Step() {
       g_macro.stepServer->SetDocument(doc);
       g_macro.stepServer->SetView(ViewOf(doc));
       g_macro.stepServer->SetExternal(0);
+      g_macro.stepServer->SetFailedRunsRaise(1);
       g_macro.stepping = 1;
     } else {
       ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
@@ -372,12 +379,16 @@ void Step() {
       g_macro.stepServer->SetDocument(shell);
       g_macro.stepServer->SetView(ViewOf(shell));
     }
-    // One record with its sub-list, switched on or not.
+    // One record with its sub-list, switched on or not; a call of it that fails or is refused
+    // is told.
+    ReplayFailure failure;
     EnterCriticalSection(&g_macroScript->lock);
-    CCommandRecorder::ReplayRange(script->GetList(), g_macro.stepServer->GetIDispatch(FALSE),
-                                  g_macro.position, g_macro.position);
+    const bool played = CCommandRecorder::Replay(
+        script->GetList(), g_macro.stepServer->GetIDispatch(FALSE), AUTO_REPLAY_STOP_AT_FAILURE,
+        &failure, g_macro.position, g_macro.position);
     LeaveCriticalSection(&g_macroScript->lock);
     ++g_macro.position;
+    if (!played) FrameWarning(AutoReplayFailureText(failure));
   } else {
     EndStep();
   }

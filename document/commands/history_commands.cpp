@@ -36,6 +36,9 @@ int CHistoryCommand::Do() {
   player->SetDocument(document);
   player->SetView(view);
   player->SetExternal(0);  // a frame range given to it applies
+  // A step that cannot be done (its command failed or the image does not offer it) ends the
+  // play, as a call the player refuses does.
+  player->SetFailedRunsRaise(1);
   document->replaying = 1;
   Play();
   player->GetIDispatch(FALSE)->Release();
@@ -69,19 +72,20 @@ void CHistoryCommand::PlayHistoryFrom(int first) {
   if (!history) return;
   IDispatch* target = player->GetIDispatch(FALSE);
   document->repeatArmed = 0;
-  // A file command that fails ends the play: what follows would act on another image.
+  // A call that fails ends the play, which says where and why: what follows would build on a
+  // step that was not done.
   ReplayFailure failure;
   bool played;
   if (!HasStrokeSettingsFrom(first)) {
     player->SetCommitting(0);
     played = CCommandRecorder::Replay(history->GetList(), target,
-                                      AUTO_REPLAY_STOP_AT_FILE_FAILURE, &failure, first);
+                                      AUTO_REPLAY_STOP_AT_FAILURE, &failure, first);
     player->SetCommitting(1);
   } else {
     CCommandHistory moved(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
     CRecordedCommandList& list = history->GetList();
     while (list.GetCount() > first) moved.GetList().AddHead(list.RemoveTail());
-    played = CCommandRecorder::Replay(moved.GetList(), target, AUTO_REPLAY_STOP_AT_FILE_FAILURE,
+    played = CCommandRecorder::Replay(moved.GetList(), target, AUTO_REPLAY_STOP_AT_FAILURE,
                                       &failure);
   }
   document->repeatArmed = 1;
@@ -99,8 +103,14 @@ void CMacroPlayCommand::Play() {
     const CHistoryEntry* entry = script->EntryAt(i);
     if (entry && entry->IsEnabled()) chosen.push_back(i);
   }
-  script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(), int(chosen.size()));
+  ReplayFailure failure;
+  const bool played =
+      script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(), int(chosen.size()),
+                          AUTO_REPLAY_STOP_AT_FAILURE, &failure);
   LeaveCriticalSection(&g_macroScript->lock);
+  if (played) return;
+  DocHooksOf().frameWarning(AutoReplayFailureText(failure));
+  if (stopped) *stopped = true;
 }
 
 CChildFrameCommand::CChildFrameCommand(CImageDocument* doc) : CCommand(doc) { keepRepeats = 0; }

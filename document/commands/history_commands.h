@@ -31,12 +31,14 @@ class CHistoryCommand : public CImageCommand {
  protected:
   // Plays the document's history from `first` on: in place and without committing again, or,
   // when a stroke's tool settings lie among the entries, from a history of its own into which
-  // they move, committing anew and interactively. The repeat history stays meanwhile.
+  // they move, committing anew and interactively. The repeat history stays meanwhile. A call
+  // that fails or is refused ends the play, which says where and why.
   void PlayHistoryFrom(int first);
 };
 
 // Plays the enabled entries firstEntry .. lastEntry of the application's recorded script,
-// under the script's lock; nothing with the default lastEntry of -1.
+// under the script's lock; nothing with the default lastEntry of -1. A call that fails or is
+// refused ends the play, which says where and why.
 class CMacroPlayCommand : public CHistoryCommand {
   DECLARE_DYNAMIC(CMacroPlayCommand)
  public:
@@ -47,6 +49,9 @@ class CMacroPlayCommand : public CHistoryCommand {
   int32_t lastFrame = 0;
   int32_t firstEntry = 0;
   int32_t lastEntry = -1;
+  // Set true when a call ended the play (null: told nowhere), so that the panel plays no
+  // further segment.
+  bool* stopped = nullptr;
 };
 
 // Made by a document window's activation while a macro is recorded and run with flags 7: its

@@ -14,6 +14,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "platform/user/window.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -25,6 +26,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
+  ON_WM_ENABLE()
   ON_WM_ERASEBKGND()
   ON_WM_INITMENUPOPUP()
   ON_WM_MENUSELECT()
@@ -207,6 +209,42 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (view == nullptr) return;
   if (state != WA_INACTIVE && !minimized) view->OnActivateView(TRUE, view, view);
   view->OnActivateFrame(state, this);
+}
+
+namespace {
+
+bool OwnedBy(HWND window, HWND frame) {
+  for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+    if (owner == frame) return true;
+  return false;
+}
+
+}  // namespace
+
+void CFrameWnd::OnEnable(BOOL enable) {
+  Default();
+  if ((GetStyle() & WS_CHILD) || ::GetWindow(m_hWnd, GW_OWNER)) return;
+  if (!enable) {
+    struct Walk {
+      HWND frame;
+      std::vector<HWND> owned;
+    } walk{m_hWnd, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* w = reinterpret_cast<Walk*>(data);
+          if (::IsWindowEnabled(window) && OwnedBy(window, w->frame)) w->owned.push_back(window);
+          return TRUE;
+        },
+        LPARAM(&walk));
+    // Listed before any is disabled: disabling one may make or end others.
+    for (HWND window : walk.owned)
+      if (::IsWindow(window) && !::EnableWindow(window, FALSE)) m_modalDisabled.push_back(window);
+  } else {
+    std::vector<HWND> disabled;
+    disabled.swap(m_modalDisabled);
+    for (HWND window : disabled)
+      if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+  }
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* dc) {

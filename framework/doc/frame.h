@@ -6,6 +6,8 @@
 // command ids' strings, and closes through its document's SaveModified. A frame deletes itself
 // with its window. Docking of control bars is in framework/bars/frame_docking.cpp.
 #pragma once
+#include <vector>
+
 #include "framework/core/fw_string.h"
 #include "framework/core/list.h"
 #include "framework/wnd/wnd.h"
@@ -145,6 +147,10 @@ class CFrameWnd : public CWnd {
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* oldWnd);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // A top-level frame that a modal dialog or message box disables disables the enabled
+  // windows it owns (floating bars, roll-ups, modeless dialogs) as well, so that the dialog is
+  // modal for them too; enabled again, it enables those it disabled.
+  void OnEnable(BOOL enable);
   BOOL OnEraseBkgnd(CDC* dc);
   // The state of each item of a pop-up about to open, from the frame's command route.
   void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
@@ -162,6 +168,7 @@ class CFrameWnd : public CWnd {
   UINT m_nIDTracking = 0;
   UINT m_nIDLastMessage = 0;
   bool m_bInRecalcLayout = false;
+  std::vector<HWND> m_modalDisabled;  // the owned windows OnEnable disabled
 
   DECLARE_MESSAGE_MAP()
 };

@@ -37,8 +37,7 @@ enum class Outcome { done, skipped, failed };
 bool BatchSkips(DISPID id) {
   return id == 39 || id == 40 || id == 41 || id == 42 || id == 51 || id == 149;
 }
-bool AnyFailure(DISPID) { return true; }
-const ReplayPolicy kBatchPolicy = {BatchSkips, AnyFailure, true};
+const ReplayPolicy kBatchPolicy = {BatchSkips, AutoAnyCall, true};
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());

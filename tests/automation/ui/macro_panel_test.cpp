@@ -1,7 +1,8 @@
 // The macro panel over the application's recorded script: commands recorded while its record
 // button is down grow the list and move the marker, play repeats them on another image, a
 // switched-off open-file record splits no play segment, step plays one record at a time and
-// steps an open into a new image, the selected records are switched off and deleted, New asks
+// steps an open into a new image, a play stops at a call that fails and says where, the
+// selected records are switched off and deleted, New asks
 // about a changed script, and Save and Open carry the script through a recorded-command file or
 // a script text.
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
@@ -25,6 +27,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
@@ -43,7 +46,7 @@
 
 namespace {
 
-constexpr DISPID FILL_TOP = 9411, FILL_BOTTOM = 9412, OPEN_FILE = 40;
+constexpr DISPID FILL_TOP = 9411, FILL_BOTTOM = 9412, REFUSE = 9413, FAIL = 9414, OPEN_FILE = 40;
 
 // A fill of a band of the image that records itself, so that the script holds it and the
 // server plays it back.
@@ -70,8 +73,24 @@ void FillBottom(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server,
                  AutoMade(new (std::nothrow) CRecordedBand(server.RequireDocument(), FILL_BOTTOM)));
 }
+// A call whose values are not taken, and one whose command fails with an error report (as one
+// that runs out of memory).
+void Refuse(CAutomationServer&, AutoArgs&) { AutoThrow(AUTO_ERROR_REFUSED); }
+class CFailingCommand : public CCommand {
+ public:
+  using CCommand::CCommand;
+  int Do() override {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+};
+void Fail(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CFailingCommand(server.RequireDocument())));
+}
 const AutoMethodRow kRows[] = {{FILL_TOP, "FillTop", "", 0, FillTop},
-                               {FILL_BOTTOM, "FillBottom", "", 0, FillBottom}};
+                               {FILL_BOTTOM, "FillBottom", "", 0, FillBottom},
+                               {REFUSE, "Refuse", "", 0, Refuse},
+                               {FAIL, "Fail", "", 0, Fail}};
 
 std::string Ids(CCommandHistory* history) {
   std::string out;
@@ -128,6 +147,17 @@ class MacroPanel : public MainRoad {
   void Invoke(DISPID id, int enabled = 1) {
     script_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr);
     script_->EntryAt(script_->GetCount() - 1)->SetEnabled(enabled);
+  }
+  void InvokeOpen(const std::string& path) {
+    VARIANT open[] = {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarText(path)};
+    DISPPARAMS params = {open, nullptr, 6, 0};
+    script_->Invoke(OPEN_FILE, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    for (VARIANT& v : open) VariantClear(&v);
+  }
+  bool Told(const std::string& text) const {
+    for (const std::string& box : g_boxes)
+      if (box.find(text) != std::string::npos) return true;
+    return false;
   }
   int Rows() const { return int(SendMessageA(list_, LB_GETCOUNT, 0, 0)); }
   bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(page_, id)) != 0; }
@@ -354,6 +384,47 @@ TEST_F(MacroPanel, AStepOverAnOpenLeavesTheImageWorkedOn) {
   Press(MACRO_STEP);
   EXPECT_EQ(Pixels(doc), worked);
   EXPECT_NE(Pixels(opened), read) << "the fill after the open acts on the image it opened";
+}
+
+// A call that is refused, or whose command fails, ends the play there: the player says where
+// and why in a message box, and the segments after it (here the one an open begins) are not
+// played. A step over such a call says so too.
+TEST_F(MacroPanel, APlayStopsAtACallThatFailsAndSaysWhere) {
+  const std::string other = WriteImage("b.png", 30, 20);
+  ASSERT_NE(Open(WriteImage("a.png", 24, 16), false), nullptr);
+  OpenPanel();
+  const struct {
+    DISPID id;
+    const char* said;
+  } cases[] = {
+      {REFUSE, "The replay stopped at Refuse: The command's values were refused"},
+      {FAIL, "The replay stopped at Fail: "},
+  };
+  for (const auto& c : cases) {
+    script_->Clear();
+    Invoke(FILL_TOP);
+    Invoke(c.id);
+    Invoke(FILL_BOTTOM);
+    InvokeOpen(other);
+    Invoke(FILL_TOP);
+    CImageDocument* doc = OpenAnother("c" + std::to_string(c.id) + ".png");
+    ASSERT_NE(doc, nullptr);
+    const int documents = CountDocuments();
+    g_boxes.clear();
+    Press(MACRO_PLAY);
+    EXPECT_TRUE(Told(c.said)) << c.said;
+    EXPECT_EQ(CountDocuments(), documents) << c.said << ": the open's segment is not played";
+    const std::string played = Ids(doc->history);
+    EXPECT_TRUE(played.ends_with(" 9411")) << c.said << ": " << played;
+    EXPECT_EQ(MacroPanelMode(), MACRO_STOP);
+  }
+
+  Press(MACRO_FIRST);
+  Press(MACRO_STEP);
+  g_boxes.clear();
+  Press(MACRO_STEP);
+  EXPECT_TRUE(Told("The replay stopped at Fail: "));
+  EXPECT_EQ(MacroPanelPosition(), 2) << "the step goes on past it";
 }
 
 TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {

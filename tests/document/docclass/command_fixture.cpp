@@ -180,8 +180,12 @@ HRESULT CTestPlayer::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
 HRESULT CTestPlayer::GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
 HRESULT CTestPlayer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                            EXCEPINFO*, UINT*) {
+                            EXCEPINFO* exception, UINT*) {
   Played().push_back({id, IsCommitting(), GetRunFlags()});
+  if (id == REFUSED_ID) {
+    if (exception) exception->wCode = 1004;
+    return DISP_E_EXCEPTION;
+  }
   if (id == STEP_ID && GetDocument()) {
     const int value = params->cArgs ? params->rgvarg[params->cArgs - 1].lVal : 0;
     auto* command = new CStepCommand(GetDocument(), "played", value);

@@ -24,6 +24,8 @@ namespace cmd_test {
 
 // The dispatch id of the step command's recording call.
 inline constexpr DISPID STEP_ID = 1001;
+// A call the test player refuses, as a method raises 1004 for values it does not take.
+inline constexpr DISPID REFUSED_ID = 1002;
 
 // What the hooks saw and what they answer; reset for each test.
 struct ShellLog {
@@ -94,7 +96,8 @@ class CStepCommand : public CDocCommand {
   bool reportUntilCancelled = false;
 };
 
-// Plays step calls by running a new step command with the call's value, and notes every call.
+// Plays step calls by running a new step command with the call's value, refuses REFUSED_ID
+// calls, and notes every call.
 struct PlayedCall {
   DISPID id;
   int committing;

@@ -162,6 +162,41 @@ TEST_F(HistoryCommands, TheMacroPlayerPlaysTheChosenEnabledEntriesOfTheScript) {
   EXPECT_EQ(Ids(doc->history), "1001 1001");  // each played command committed
 }
 
+// A call that fails ends a replay of the history and a play of the script there, and the
+// player says where; the steps played before it stand. The macro player also tells its panel,
+// which then plays no further segment.
+TEST_F(HistoryCommands, ACallThatFailsEndsThePlayThereAndIsTold) {
+  CImageDocument* doc = NewDocument();
+  doc->historyValid = 1;
+  Recorded(doc, 45, 0);
+  Recorded(doc, STEP_ID, 3);
+  Recorded(doc, REFUSED_ID, 0);
+  Recorded(doc, STEP_ID, 4);
+  EXPECT_EQ((new CReplayHistoryCommand(doc, nullptr))->Run(RUN_INTERACTIVE), 1);
+  EXPECT_EQ(PlayedIds(), (std::vector<DISPID>{45, STEP_ID, REFUSED_ID}));
+  EXPECT_EQ(Values()["played"], 3);
+  ASSERT_EQ(Shell().warnings.size(), 1u);
+  EXPECT_EQ(Shell().warnings[0].find("The replay stopped at "), 0u) << Shell().warnings[0];
+  EXPECT_EQ(doc->replaying, 0);
+
+  Played().clear();
+  Shell().warnings.clear();
+  for (DISPID id : {STEP_ID, REFUSED_ID, STEP_ID}) {
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    scriptHistory_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+  }
+  bool stopped = false;
+  auto* play = new CMacroPlayCommand(doc, nullptr);
+  play->firstEntry = 0;
+  play->lastEntry = 2;
+  play->stopped = &stopped;
+  play->Run(0);
+  EXPECT_EQ(PlayedIds(), (std::vector<DISPID>{STEP_ID, REFUSED_ID}));
+  EXPECT_TRUE(stopped);
+  ASSERT_EQ(Shell().warnings.size(), 1u);
+  EXPECT_EQ(Shell().warnings[0].find("The replay stopped at "), 0u) << Shell().warnings[0];
+}
+
 TEST_F(HistoryCommands, HistoryCommandsFindStrokeSettingsFromAnIndex) {
   CImageDocument* doc = NewDocument();
   CReplayHistoryCommand replay(doc, nullptr);

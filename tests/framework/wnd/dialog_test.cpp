@@ -1,13 +1,18 @@
 // Dialogs: data exchange of text, numbers, radio groups and check boxes; validation that
 // shows its box, puts the focus back on the field and makes UpdateData answer FALSE; the modal
-// loop with its disabled owner, active again when the dialog ends; Enter and Esc.
+// loop with its disabled owner, active again when the dialog ends, and over a frame the
+// windows the frame owns disabled with it; Enter and Esc.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "framework/core/module_state.h"
+#include "framework/doc/frame.h"
 #include "framework/wnd/controls.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/dialog.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
@@ -212,6 +217,61 @@ TEST_F(Dialogs, ModalLoopDisablesTheOwnerAndEscapeCancels) {
   EXPECT_TRUE(owner.IsWindowEnabled());
   EXPECT_EQ(GetActiveWindow(), owner.m_hWnd) << "the owner is active again";
   EXPECT_EQ(GetFocus(), owner.m_hWnd);
+}
+
+// A modal dialog over a frame (a framework dialog, a dialog box of its own procedure, a message
+// box) holds off the windows the frame owns too (floating bars, panels, and the windows they
+// own), so that only the dialog takes input; one that was disabled before stays disabled after.
+TEST_F(Dialogs, AModalDialogOverAFrameDisablesTheWindowsTheFrameOwns) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(
+      frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  CWnd panel, inner, idle, stranger;
+  ASSERT_TRUE(panel.CreateEx(0, nullptr, "panel", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60,
+                             frame->m_hWnd, 0));
+  ASSERT_TRUE(inner.CreateEx(0, nullptr, "inner", WS_POPUP | WS_VISIBLE, 20, 20, 40, 30,
+                             panel.m_hWnd, 0));
+  ASSERT_TRUE(idle.CreateEx(0, nullptr, "idle", WS_POPUP | WS_DISABLED, 30, 30, 40, 30,
+                            frame->m_hWnd, 0));
+  ASSERT_TRUE(stranger.CreateEx(0, nullptr, "stranger", WS_POPUP | WS_VISIBLE, 200, 10, 40, 30,
+                                0, 0));
+  const HWND owner = frame->m_hWnd;
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } kinds[] = {
+      {"a framework dialog", [frame] { CExchangeDlg(frame).DoModal(); }},
+      {"a dialog box", [owner] {
+         DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(400), owner,
+                         [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+                           if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
+                             EndDialog(dialog, IDCANCEL);
+                           return message == WM_INITDIALOG;
+                         },
+                         0);
+       }},
+      {"a message box", [owner] { MessageBoxA(owner, "text", "caption", MB_OKCANCEL); }},
+  };
+  for (const auto& kind : kinds) {
+    bool held = false, dialogTakesInput = false, strangerFree = false;
+    g_step = [&] {
+      const HWND dialog = GetActiveWindow();
+      held = !panel.IsWindowEnabled() && !inner.IsWindowEnabled() && !idle.IsWindowEnabled();
+      dialogTakesInput = dialog != owner && IsWindowEnabled(dialog);
+      strangerFree = stranger.IsWindowEnabled();
+      HeadlessPress(VK_ESCAPE);
+    };
+    SetTimer(0, 0, 10, RunStep);
+    kind.run();
+    EXPECT_TRUE(held) << kind.what;
+    EXPECT_TRUE(dialogTakesInput) << kind.what;
+    EXPECT_TRUE(strangerFree) << kind.what << ": a window the frame does not own is not held";
+    EXPECT_TRUE(panel.IsWindowEnabled()) << kind.what;
+    EXPECT_TRUE(inner.IsWindowEnabled()) << kind.what;
+    EXPECT_FALSE(idle.IsWindowEnabled()) << kind.what;
+  }
+  for (CWnd* w : {&inner, &panel, &idle, &stranger}) w->DestroyWindow();
+  frame->DestroyWindow();
 }
 
 TEST_F(Dialogs, AMissingTemplateGivesMinusOne) {

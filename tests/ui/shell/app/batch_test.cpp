@@ -4,8 +4,8 @@
 // effect on a black-and-white file) fails its file, a file open with changes is skipped and
 // kept, targets keep the case of their folder and take the format's own extension, a target
 // too long for a path is refused, a script text writes what the same recorded commands write;
-// and a script played on the active document opens its files beside it and stops at a file
-// command that failed.
+// and a script played on the active document opens its files beside it and stops at a call
+// that fails or is refused.
 #include <png.h>
 
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "automation/script_run.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
+#include "document/commands/object_ids.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
@@ -298,20 +299,40 @@ TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {
   EXPECT_NE(written, bytes(a)) << "the script changed the image";
 }
 
-TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
-  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(40, 30, "a.png").c_str()), nullptr);
-  CImageDocument* doc = app_->GetActiveDocument();
-  ASSERT_NE(doc, nullptr);
-  const std::string script =
-      Script("open.lrec", {{40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0),
-                                 VarText((folder_ / "missing.png").string())}},
-                           {38, {VarInt(1)}}});
-  const INT_PTR before = doc->history->GetCount();
-  EXPECT_EQ(ScriptRunFile(script.c_str()), 0);
-  EXPECT_EQ(doc->history->GetCount(), before) << "the toggle after the open was not played";
-  bool told = false;
-  for (const std::string& box : g_boxes) told = told || box.find("stopped at OpenFile") != std::string::npos;
-  EXPECT_TRUE(told);
+// A script played on the active image stops at the first call that fails, is refused or that
+// the image does not offer, and says where and why; the call after it is not played.
+TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtACallThatFailsAndSaysWhere) {
+  const std::string photo = WritePhoto(40, 30, "a.png"), bits = WriteBits(folder_ / "bits.png");
+  const struct {
+    const char* what;
+    std::string image;
+    Call call;
+    std::string said;
+  } cases[] = {
+      {"an open of a missing file", photo,
+       {40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0),
+             VarText((folder_ / "missing.png").string())}},
+       "stopped at OpenFile"},
+      {"an opacity above 100", photo, {AUTO_ID_SET_OPACITY, {VarInt(500)}},
+       "The replay stopped at SetOpacity 500: The command's values were refused"},
+      {"a call whose command failed", photo, {FAILING, {}}, "The replay stopped at Failing"},
+      {"an effect the image does not offer", bits,
+       {AUTO_ID_WINDOW_EFFECT_12151, {VarInt(2), VarInt(100)}},
+       "The replay stopped at WindowEffect12151 100, 2: The command cannot run on this image."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(app_->OpenDocumentFile(c.image.c_str()), nullptr) << c.what;
+    CImageDocument* doc = app_->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::string script = Script("stop.lrec", {c.call, {38, {VarInt(1)}}});
+    const INT_PTR before = doc->history->GetCount();
+    g_boxes.clear();
+    EXPECT_EQ(ScriptRunFile(script.c_str()), 0) << c.what;
+    EXPECT_EQ(doc->history->GetCount(), before) << c.what << ": the toggle after it was not played";
+    bool told = false;
+    for (const std::string& box : g_boxes) told = told || box.find(c.said) != std::string::npos;
+    EXPECT_TRUE(told) << c.what;
+  }
 }
 
 // A script run on the active image is run as a script runtime runs it, as an outside client:
