@@ -232,7 +232,9 @@ void CFrameWnd::OnEnable(BOOL enable) {
     ::EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
           auto* w = reinterpret_cast<Walk*>(data);
-          if (::IsWindowEnabled(window) && OwnedBy(window, w->frame)) w->owned.push_back(window);
+          // A dialog being made is still hidden: only what the user sees is held off.
+          if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && OwnedBy(window, w->frame))
+            w->owned.push_back(window);
           return TRUE;
         },
         LPARAM(&walk));

@@ -147,7 +147,7 @@ class CFrameWnd : public CWnd {
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* oldWnd);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  // A top-level frame that a modal dialog or message box disables disables the enabled
+  // A top-level frame that a modal dialog or message box disables disables the shown, enabled
   // windows it owns (floating bars, roll-ups, modeless dialogs) as well, so that the dialog is
   // modal for them too; enabled again, it enables those it disabled.
   void OnEnable(BOOL enable);

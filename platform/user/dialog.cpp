@@ -337,16 +337,12 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
   return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
-HWND DlgDisableOwner(HWND owner) {
+INT_PTR DlgRunModal(HWND dialog, HWND owner) {
   const HWND top = owner ? GetAncestor(owner, GA_ROOT) : 0;
-  if (!top || !IsWindowEnabled(top)) return 0;
-  EnableWindow(top, FALSE);
-  return top;
-}
-
-INT_PTR DlgRunModal(HWND dialog, HWND disabledOwner) {
-  if (disabledOwner)
-    DlgUpdate(dialog, [disabledOwner](DialogState& s) { s.disabledOwner = disabledOwner; });
+  if (top && IsWindowEnabled(top)) {
+    EnableWindow(top, FALSE);
+    DlgUpdate(dialog, [top](DialogState& s) { s.disabledOwner = top; });
+  }
   DialogState state;
   if (DlgGet(dialog, &state) && !state.ended) ShowWindow(dialog, SW_SHOWNORMAL);
   while (DlgGet(dialog, &state) && !state.ended) {
@@ -367,13 +363,9 @@ INT_PTR DlgRunModal(HWND dialog, HWND disabledOwner) {
 INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,
                                 HWND owner, DLGPROC proc, LPARAM param) {
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
-  const HWND disabled = DlgDisableOwner(owner);
   const HWND dialog = CreateDialogIndirectParamA(module, templateData, bytes, owner, proc, param);
-  if (dialog == 0) {
-    if (disabled) EnableWindow(disabled, TRUE);
-    return -1;
-  }
-  return DlgRunModal(dialog, disabled);
+  if (dialog == 0) return -1;
+  return DlgRunModal(dialog, owner);
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,

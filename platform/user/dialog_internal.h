@@ -17,14 +17,9 @@ struct DialogState {
 
 // Builds a dialog from a parsed template (see CreateDialogIndirectParamA).
 HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
-// Disables the owner's top-level window for a modal dialog about to be made, as the system
-// does before it makes one (so that what the owner holds off with it is held off before the
-// dialog exists); the window disabled, 0 when none was.
-HWND DlgDisableOwner(HWND owner);
-// Runs the modal loop of a dialog made hidden over the owner DlgDisableOwner disabled (0:
-// none): shows the dialog, answers the EndDialog result, enables that owner again (if EndDialog
-// has not) and destroys the dialog.
-INT_PTR DlgRunModal(HWND dialog, HWND disabledOwner);
+// Runs the modal loop of a dialog made hidden: disables the owner's top-level window, shows
+// the dialog, answers the EndDialog result and destroys the dialog.
+INT_PTR DlgRunModal(HWND dialog, HWND owner);
 
 // The state of a dialog (null for another window); a copy, or applied under the manager's
 // lock by `DlgUpdate`.
