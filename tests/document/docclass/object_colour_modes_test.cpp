@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -100,31 +101,48 @@ int Enabled(CImageDocument* doc, UINT id) {
   return ui.enabled;
 }
 
+// A step is an Object menu item or a transform as the pick tool runs it.
 struct Step {
   UINT id;
+  int (*run)(DocRecord* record);
   const char* selected;
 };
 
 TEST_F(ObjectColourModes, EachStepUndoesAndRedoesInEveryColourMode) {
   const Step steps[] = {
-      {OBJ_ID_GROUP, "AC"},          {OBJ_ID_UNGROUP, "AC"},
-      {OBJ_ID_DUPLICATE, "B"},       {OBJ_ID_TO_FRONT, "A"},
-      {OBJ_ID_TO_BACK, "C"},         {OBJ_ID_FORWARD, "C"},
-      {OBJ_ID_BACKWARD, "A"},        {OBJ_ID_REVERSE, "ABC"},
-      {OBJ_ID_FLIP_HORIZONTAL, "BC"}, {OBJ_ID_FLIP_VERTICAL, "A"},
-      {OBJ_ID_MENU_DELETE, "B"},     {OBJ_ID_MERGE_SELECTED, "BC"},
-      {OBJ_ID_MERGE_ALL, "A"},
+      {OBJ_ID_GROUP, nullptr, "AC"},
+      {OBJ_ID_UNGROUP, nullptr, "AC"},
+      {OBJ_ID_DUPLICATE, nullptr, "B"},
+      {OBJ_ID_TO_FRONT, nullptr, "A"},
+      {OBJ_ID_TO_BACK, nullptr, "C"},
+      {OBJ_ID_FORWARD, nullptr, "C"},
+      {OBJ_ID_BACKWARD, nullptr, "A"},
+      {OBJ_ID_REVERSE, nullptr, "ABC"},
+      {OBJ_ID_FLIP_HORIZONTAL, nullptr, "BC"},
+      {OBJ_ID_FLIP_VERTICAL, nullptr, "A"},
+      {0, [](DocRecord* r) { return DocRunMove(r, 0, 5, -3, 0); }, "AB"},
+      {0, [](DocRecord* r) { return DocRunScale(r, 0, 20, 20, 1.5, 0.5); }, "C"},
+      {0, [](DocRecord* r) { return DocRunRotate(r, 0, 30, 20, 300, 1); }, "B"},
+      {0, [](DocRecord* r) { return DocRunSkew(r, 0, 150, 0, 1); }, "A"},
+      {OBJ_ID_MENU_DELETE, nullptr, "B"},
+      {OBJ_ID_MERGE_SELECTED, nullptr, "BC"},
+      {OBJ_ID_MERGE_ALL, nullptr, "A"},
   };
   for (int32_t type : {IMG_RGB24, IMG_GRAY8, IMG_CMYK32}) {
     CImageDocument* doc = Overlapping(type);
     if (type == IMG_GRAY8) Group(doc, "AB");
     for (const Step& s : steps) {
-      const std::string what = "type " + std::to_string(type) + " command " + std::to_string(s.id);
+      const std::string what = "type " + std::to_string(type) + " step " +
+                               std::to_string(&s - steps);
       Select(doc, s.selected);
       const std::string before = State(doc);
       const std::vector<uint8_t> look = Rendered(doc);
-      ASSERT_EQ(Enabled(doc, s.id), 1) << what;
-      ASSERT_TRUE(doc->OnCmdMsg(s.id, CN_COMMAND, nullptr, nullptr)) << what;
+      if (s.run) {
+        ASSERT_EQ(s.run(doc->record), 1) << what;
+      } else {
+        ASSERT_EQ(Enabled(doc, s.id), 1) << what;
+        ASSERT_TRUE(doc->OnCmdMsg(s.id, CN_COMMAND, nullptr, nullptr)) << what;
+      }
       const std::string after = State(doc);
       EXPECT_NE(after, before) << what;
       for (ObjectNode* n = doc->record->objects; n; n = n->next)
