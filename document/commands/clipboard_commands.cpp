@@ -238,7 +238,6 @@ int CPasteCommand::Do() {
   DocRecord* holder = m_holder;
   if (!record || !holder) return 0;
   m_holder = nullptr;
-  DocSelectAll(record, 0);
   RenumberGroups(holder);
   pastedArea = PastePlaceNodes(record, holder, sourceOrigin);
   CObjectTransferUndo* undo = nullptr;
@@ -250,6 +249,8 @@ int CPasteCommand::Do() {
     else if (!PrepareUndo())
       undo = nullptr;
   }
+  // The undo record has kept the selection that its undo gives back.
+  DocSelectAll(record, 0);
   DocMoveNodesFrom(record, holder, 0);
   // The emptied holder is the undo record's once it kept the ids.
   if (!undo) DocFree(&holder);

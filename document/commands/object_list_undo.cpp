@@ -235,6 +235,10 @@ bool CObjectTransferUndo::Save() {
   ids.clear();
   for (const ObjectNode* n = holder ? holder->objects : nullptr; n; n = n->next)
     ids.push_back(n->id);
+  selectedIds.clear();
+  for (const ObjectNode* n = document->record->objects; n; n = n->next) {
+    if (n->selected) selectedIds.push_back(n->id);
+  }
   m_ownsHolder = !ids.empty();
   return m_ownsHolder;
 }
@@ -254,6 +258,9 @@ bool CObjectTransferUndo::Restore(int fromState) {
     }
   }
   RectL changed = bounds;
+  // The objects that come in are the selection, as when they first came; those that leave
+  // give it back to the objects selected before.
+  if (!undo) DocSelectAll(record, 0);
   for (int32_t id : ids) {
     ObjectNode* node = FindIn(from, id);
     if (undo) {
@@ -264,6 +271,13 @@ bool CObjectTransferUndo::Restore(int fromState) {
       MakeOnlyEditable(record, node, &changed);
     }
   }
+  if (undo) {
+    for (int32_t id : selectedIds) {
+      if (ObjectNode* node = FindIn(record, id)) node->selected = 1;
+    }
+  }
+  RectL selection;
+  if (DocSelectionBounds(&selection, record)) RectUnion(&changed, &changed, &selection);
   RectL objectArea;
   if (DocObjectModeDirtyRect(&objectArea, record)) RectUnion(&changed, &changed, &objectArea);
   ObjectsChanged(document, changed);

@@ -74,13 +74,15 @@ class CObjectTransferUndo : public CUndoRecord {
                       DocRecord* holder, const RectL& bounds);
   ~CObjectTransferUndo() override;
 
-  // The ids of the holder's objects, in order; false when it holds none.
+  // The ids of the holder's objects, in order, and of the document's selected objects (the
+  // selection the undo gives back); false when the holder holds none.
   bool Save() override;
   // Message 2075 and false when an object cannot be found on the side it should be on.
   bool Restore(int fromState) override;
 
   DocRecord* holder;
   std::vector<int32_t> ids;
+  std::vector<int32_t> selectedIds;
   RectL bounds;
 
  private:

@@ -294,6 +294,16 @@ TEST_F(ClipboardCommands, SelectedObjectsCopyToTheOriginAndPasteAsOneObject) {
   EXPECT_EQ(NodeTop(record->objects)->rect.x0, 40);
   EXPECT_EQ(AreaBytes(NodeTop(record->objects)->bitmap, {0, 19, 9, 0}),
             AreaBytes(right->bitmap, {0, 19, 9, 0}));
+  // The pasted pair is the selection; undone, the sources are selected again.
+  EXPECT_EQ(DocCountSelected(record), 2);
+  EXPECT_FALSE(left->selected || right->selected);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(ObjectCount(record), 2);
+  EXPECT_TRUE(left->selected && right->selected);
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(ObjectCount(record), 4);
+  EXPECT_EQ(DocCountSelected(record), 2);
+  EXPECT_FALSE(left->selected || right->selected);
   CImageDocument* other = NewImageDocument(IMG_RGB24, 80, 60);
   other->OnEditPasteObject();
   ASSERT_NE(other->record->floating, nullptr);

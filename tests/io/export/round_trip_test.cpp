@@ -176,6 +176,7 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
       {"base and two named channels", IMG_RGB24, false, 2, false, false},
       {"three objects over RGB", IMG_RGB24, true, 1, true, true},
       {"three objects over grey", IMG_GRAY8, false, 0, true, true},
+      {"three objects over CMYK", IMG_CMYK32, true, 0, true, false},
       {"paletted base with mask and a channel", IMG_PALETTED, true, 1, false, true},
   };
   for (const Case& c : cases) {
