@@ -190,7 +190,9 @@ void Refresh(HWND dialog, FileDialog* d) {
 
 void Init(HWND dialog, FileDialog* d) {
   OPENFILENAMEA* b = d->block;
+  // The template is captioned for opening; a save without a title of its own says so.
   if (b->lpstrTitle) SetWindowTextA(dialog, b->lpstrTitle);
+  else if (d->save) SetWindowTextA(dialog, "Save As");
   const std::string given =
       b->lpstrFile ? std::string(b->lpstrFile, strnlen(b->lpstrFile, b->nMaxFile)) : "";
   char current[MAX_PATH] = "/";

@@ -117,10 +117,13 @@ TEST_F(FileDialog, AnInitialFolderWithAClosingSeparatorIsShownAndJoinedWithoutIt
   const std::string given = Folder() + "/";
   b.lpstrInitialDir = given.c_str();
   char label[512] = {};
-  Steps({[&label](HWND dialog) { GetDlgItemTextA(dialog, stc1, label, sizeof label); },
+  std::string caption;
+  Steps({NoteCaption(&caption),
+         [&label](HWND dialog) { GetDlgItemTextA(dialog, stc1, label, sizeof label); },
          Type("new.png"), Press(VK_RETURN)});
   ASSERT_TRUE(GetSaveFileNameA(&b));
   EXPECT_EQ(std::string(label), Folder());
+  EXPECT_EQ(caption, "Save As");  // not the template's "Open"
   EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/new.png");
 }
 

@@ -132,6 +132,44 @@ TEST_F(Customize, TheSheetOpensAtItsPageModalAndASecondRequestShowsNothing) {
   for (const auto& [command, start] : starts) EXPECT_EQ(CustomizeStartPage(command), start) << command;
 }
 
+// The push buttons of the window whose text does not fit inside the focus rectangle (4 pixels in
+// from each side), without the mnemonic marks.
+std::vector<std::string> CutButtons(HWND window) {
+  std::vector<std::string> cut;
+  for (HWND item = GetWindow(window, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+    const LONG type = GetWindowLongA(item, GWL_STYLE) & 0x0F;
+    char kind[32] = {};
+    GetClassNameA(item, kind, sizeof kind);
+    if (std::strcmp(kind, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
+      continue;
+    char text[256] = {};
+    GetWindowTextA(item, text, sizeof text);
+    std::string shown;
+    for (const char* c = text; *c; ++c)
+      if (*c != '&') shown += *c;
+    HDC dc = GetDC(item);
+    SelectObject(dc, HGDIOBJ(SendMessageA(item, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &size);
+    ReleaseDC(item, dc);
+    RECT client;
+    GetClientRect(item, &client);
+    if (size.cx > client.right - 8) cut.push_back(shown);
+  }
+  return cut;
+}
+
+TEST_F(Customize, EveryPageShowsTheWholeTextOfItsButtons) {
+  StartWithOwnFile();
+  Run(ID_CUSTOMIZE_KEYS, [&](CCustomizeSheet& sheet, Page&) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      sheet.SetActivePage(i);
+      EXPECT_EQ(CutButtons(sheet.GetPage(i)->m_hWnd), std::vector<std::string>{}) << i;
+    }
+    EXPECT_EQ(CutButtons(sheet.m_hWnd), std::vector<std::string>{});
+  }, IDCANCEL);
+}
+
 TEST_F(Customize, AKeyGivenOnThePageWorksAfterOkAndCancelLeavesTheKeys) {
   StartWithOwnFile();
   const std::vector<uint8_t> before = Bytes(db_->bindings);
