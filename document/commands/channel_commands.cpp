@@ -92,6 +92,8 @@ int CChannelToMaskCommand::Do() {
   DocRecord* record = RecordOf(document);
   MaskChannel* channel = MaskChannelAt(record, index);
   if (!channel || mode < MASK_MODE_NEW || mode > MASK_MODE_EXCLUSIVE) return 0;
+  // While the mask is edited as an image the record has none to load into.
+  if (record->editMode == DOC_EDIT_MASK) return 0;
   BeginChange();
   return MaskChannelLoad(record, channel, mode);
 }

@@ -36,7 +36,7 @@ class CMaskToChannelCommand : public CCommand {
 };
 
 // The channel at the index into the mask by the mask mode; an interactive run takes the
-// current mask mode.
+// current mask mode. Refused while the mask is edited as an image.
 class CChannelToMaskCommand : public CCommand {
   DECLARE_DYNAMIC(CChannelToMaskCommand)
  public:

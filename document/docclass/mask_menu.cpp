@@ -92,7 +92,8 @@ int ToggledDisplay(const DocRecord* record) {
 }
 
 // A list of saved channels: its items are enabled (those that replace a channel only while the
-// mask can be edited); as the menu opens, its placeholder item rebuilds the list in its place,
+// mask can be edited, those that load one only while the mask is not edited as an image); as
+// the menu opens, its placeholder item rebuilds the list in its place,
 // one item for each of the first channels with the channel's name, or a disabled placeholder.
 void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
   const UINT id = ui->m_nID;
@@ -103,7 +104,7 @@ void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
     ui->Enable(FALSE);
     return;
   }
-  const BOOL enabled = !replace || CanEditMask(doc);
+  const BOOL enabled = replace ? CanEditMask(doc) : record->editMode != DOC_EDIT_MASK;
   CMenu* menu = ui->m_pMenu;
   if (id != first || !menu || ui->m_pSubMenu) {
     ui->Enable(enabled);
