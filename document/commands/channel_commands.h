@@ -62,6 +62,8 @@ class CChannelDeleteCommand : public CCommand {
 
   int32_t index;
   int32_t replace;
+  // The deleted channel was the one shown over the image.
+  int32_t shownGone = 0;
 };
 
 class CChannelReplaceCommand : public CChannelDeleteCommand {

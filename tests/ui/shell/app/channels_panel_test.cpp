@@ -270,6 +270,27 @@ TEST_F(ChannelsPanel, TheMaskMenusCommandsAndTheirUndoRefreshTheRowsAndButtons) 
   EXPECT_FALSE(Enabled(109));
 }
 
+TEST_F(ChannelsPanel, DeletingTheChannelShownOverTheImageRedrawsTheView) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  SaveChannel();
+  OpenPanel();
+  Click(CHANNELS_COL_EYE, 6);  // the second channel shown over the image
+  ASSERT_NE(MaskChannelShownImage(doc_->record), nullptr);
+  const auto deleted = [&](int row) {
+    Click(CHANNELS_COL_PICTURE, row);
+    UpdateWindow(view_->m_hWnd);
+    SendMessageA(page_, WM_COMMAND, 112, 0);
+    return GetUpdateRect(view_->m_hWnd, nullptr, FALSE) != 0;
+  };
+  EXPECT_FALSE(deleted(5)) << "a channel not shown leaves the view as it is";
+  ASSERT_EQ(MaskChannelCount(doc_->record), 1);
+  Pump();
+  EXPECT_TRUE(deleted(5)) << "the shown one's overlay goes";
+  EXPECT_EQ(MaskChannelCount(doc_->record), 0);
+}
+
 TEST_F(ChannelsPanel, ThePencilShowsTheChannelAndTheEditedRowKeepsItsPencilAndEye) {
   OpenDocument();
   OpenPanel();
