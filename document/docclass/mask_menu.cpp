@@ -201,7 +201,7 @@ void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
     case ID_CMD_MASK_COLOR_LIST: ui->Enable(CColorListMaskCommand::CanRun(this)); return;
-    case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;
+    case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this)); return;
     case ID_CMD_MASK_FROM_OBJECTS: ui->Enable(CMaskFromObjectsCommand::CanRun(this)); return;
     case ID_CMD_MASK_EDIT:
       ui->Enable(CMaskEditModeCommand::CanRun(this) && record);
