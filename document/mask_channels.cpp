@@ -34,9 +34,10 @@ int MaskChannelUpdate(DocRecord* record, MaskChannel* channel) {
   if (!record || !record->mask || !channel) return 0;
   DrawContext* ctx = CtxCreate();
   if (!ctx) return Failed();
+  // A channel edited as an image carries the mask and the coverage, which must not clip the copy.
   ImageHeader* image = channel->image;
   const int done = ImgCompositeOp(ctx, image, 0, 0, image->width, image->height, record->mask, 0,
-                                  0, record->mask->width, record->mask->height, 0);
+                                  0, record->mask->width, record->mask->height, COMP_PLAIN);
   CtxFree(ctx);
   return done;
 }

@@ -92,6 +92,8 @@ int CChannelToMaskCommand::Do() {
   DocRecord* record = RecordOf(document);
   MaskChannel* channel = MaskChannelAt(record, index);
   if (!channel || mode < MASK_MODE_NEW || mode > MASK_MODE_EXCLUSIVE) return 0;
+  // While the mask is edited as an image the record has none to load into.
+  if (record->editMode == DOC_EDIT_MASK) return 0;
   BeginChange();
   return MaskChannelLoad(record, channel, mode);
 }
@@ -123,13 +125,16 @@ int CChannelDeleteCommand::Do() {
   if (!channel) return 0;
   // The channel being edited as an image stays.
   if (!replace && channel->shown && record->editMode == DOC_EDIT_CHANNEL) return 0;
-  return replace ? MaskChannelUpdate(record, channel) : MaskChannelRemove(record, channel);
+  if (replace) return MaskChannelUpdate(record, channel);
+  shownGone = channel->shown;
+  return MaskChannelRemove(record, channel);
 }
 
 void CChannelDeleteCommand::Done(int value) {
-  if (value && replace && DocIsIdle(RecordOf(document))) {
-    const MaskChannel* channel = MaskChannelAt(document->record, index);
-    if (channel && channel->shown) document->InvalidateViews(nullptr, 0);
+  // The views show a channel that changed or went.
+  if (value && DocIsIdle(RecordOf(document))) {
+    const MaskChannel* channel = replace ? MaskChannelAt(document->record, index) : nullptr;
+    if (replace ? channel && channel->shown : shownGone) document->InvalidateViews(nullptr, 0);
   }
   if (value) ChannelsChanged(document);
   CCommand::Done(value);

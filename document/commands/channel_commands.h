@@ -36,7 +36,7 @@ class CMaskToChannelCommand : public CCommand {
 };
 
 // The channel at the index into the mask by the mask mode; an interactive run takes the
-// current mask mode.
+// current mask mode. Refused while the mask is edited as an image.
 class CChannelToMaskCommand : public CCommand {
   DECLARE_DYNAMIC(CChannelToMaskCommand)
  public:
@@ -62,6 +62,8 @@ class CChannelDeleteCommand : public CCommand {
 
   int32_t index;
   int32_t replace;
+  // The deleted channel was the one shown over the image.
+  int32_t shownGone = 0;
 };
 
 class CChannelReplaceCommand : public CChannelDeleteCommand {

@@ -8,6 +8,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
+#include "document/doc_modes.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
@@ -108,12 +109,16 @@ DocRecord* CMaskFileLoadCommand::ReadIncoming() {
   return incoming;
 }
 
+bool CMaskLoadCommand::CanRun(CImageDocument* doc) {
+  return CanEditDocument(doc) && doc->record && doc->record->editMode != DOC_EDIT_MASK;
+}
+
 CMaskLoadCommand::CMaskLoadCommand(CImageDocument* doc, CImageView* target, const char* file)
     : CMaskFileLoadCommand(doc, file, STR_LOAD_MASK_TITLE, AUTO_ID_MASK_LOAD), view(target) {}
 
 int CMaskLoadCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record) return 0;
+  if (!record || record->editMode == DOC_EDIT_MASK) return 0;
   // A file that brought no record changes nothing.
   DocRecord* incoming = ReadIncoming();
   if (!incoming) return 0;

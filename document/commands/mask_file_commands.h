@@ -58,7 +58,8 @@ class CMaskLoadCommand : public CMaskFileLoadCommand {
   DECLARE_DYNAMIC(CMaskLoadCommand)
  public:
   CMaskLoadCommand(CImageDocument* document, CImageView* view, const char* path = "");
-  static bool CanRun(CImageDocument* document) { return CanEditDocument(document); }
+  // Not while the mask is edited as an image: the record then has none to load into.
+  static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
   bool NeedsFloatingMerged() override { return true; }
   // False when no file came in (the document stays unmodified) or the mask cannot be made.

@@ -92,7 +92,8 @@ int ToggledDisplay(const DocRecord* record) {
 }
 
 // A list of saved channels: its items are enabled (those that replace a channel only while the
-// mask can be edited); as the menu opens, its placeholder item rebuilds the list in its place,
+// mask can be edited, those that load one only while the mask is not edited as an image); as
+// the menu opens, its placeholder item rebuilds the list in its place,
 // one item for each of the first channels with the channel's name, or a disabled placeholder.
 void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
   const UINT id = ui->m_nID;
@@ -103,7 +104,7 @@ void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
     ui->Enable(FALSE);
     return;
   }
-  const BOOL enabled = !replace || CanEditMask(doc);
+  const BOOL enabled = replace ? CanEditMask(doc) : record->editMode != DOC_EDIT_MASK;
   CMenu* menu = ui->m_pMenu;
   if (id != first || !menu || ui->m_pSubMenu) {
     ui->Enable(enabled);
@@ -200,7 +201,7 @@ void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
     case ID_CMD_MASK_COLOR_LIST: ui->Enable(CColorListMaskCommand::CanRun(this)); return;
-    case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;
+    case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this)); return;
     case ID_CMD_MASK_FROM_OBJECTS: ui->Enable(CMaskFromObjectsCommand::CanRun(this)); return;
     case ID_CMD_MASK_EDIT:
       ui->Enable(CMaskEditModeCommand::CanRun(this) && record);

@@ -58,7 +58,8 @@ struct ShellHooks {
   void (*historyPlayed)(CImageDocument* doc);
   // The last document went: the panels, the view mode and the status bar are told.
   void (*lastDocumentClosed)();
-  // An undo or redo changed the mask: the panels and the status bar's indicators are told.
+  // A command, an undo or a redo changed the mask: the panels and the status bar's indicators
+  // are told.
   void (*maskChanged)();
   // An undo or redo, or a file read into the document, changed its palette: the panels are
   // told and the view mode is applied again.

@@ -116,13 +116,17 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   FilterProgressBegin(owner, r);
   // A failed begin stops the export: the module declared nothing it can write.
   int ok = BeginWrite(record->colorMode, r) ? 1 : 0;
+  // The mask or a channel edited as an image goes out as the mask or the channel, the image as
+  // the image.
+  const int editMode = owner ? DocGetEditMode(record) : DOC_EDIT_IMAGE;
+  bool editedAside = ok && (editMode == DOC_EDIT_MASK || editMode == DOC_EDIT_CHANNEL);
+  if (editedAside && !DocSetEditMode(record, DOC_EDIT_IMAGE)) {
+    ok = 0;
+    editedAside = false;
+  }
   // The native format takes a base image held in tiles tile by tile.
   const ImageHeader* base = record->objects ? record->objects->bitmap : nullptr;
   if (ok && r->formatId == FORMAT_NATIVE && base && ImgIsTiled(base)) r->flags2 |= FWC_TILED;
-
-  // The mask edited as an image goes out as the mask.
-  const bool maskAsImage = owner && DocGetEditMode(record) == DOC_EDIT_MASK;
-  if (ok && maskAsImage && !DocSetEditMode(record, DOC_EDIT_IMAGE)) ok = 0;
 
   // What is kept, and the flattened image when objects are not.
   int keepMask = 0, keepChannels = 0;
@@ -158,7 +162,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   }
   if (callerFrees) ImgFree(flat);
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
-  if (maskAsImage) DocSetEditMode(record, DOC_EDIT_MASK);
+  if (editedAside) DocSetEditMode(record, editMode);
   // The layer replaces the target only when every page was written.
   if (!ok) FltWriteFail(r);
   if (!FltWriteEnd(r)) ok = 0;

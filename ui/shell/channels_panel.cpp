@@ -187,7 +187,7 @@ void UpdateButtons() {
   const bool usable = record && !DocIsBusy(record) && !Frozen(record);
   const bool channels = usable && g_channels.channelRows > 0;
   const bool notEdited = channels && !ChannelsIsRowEdited(g_channels.selectedRow);
-  Enable(109, channels);
+  Enable(109, channels && record->editMode != DOC_EDIT_MASK);
   Enable(112, notEdited);
   Enable(110, notEdited && record->mask);
   Enable(111, usable && record->mask);

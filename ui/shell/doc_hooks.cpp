@@ -89,6 +89,12 @@ void NotifyPanels(UINT message, int flag) {
   }
 }
 
+// The mask changed: the panels that show it and the status bar's indicators are told.
+void MaskChanged() {
+  NotifyPanelsMaskChanged();
+  StatusBarUpdateIndicators();
+}
+
 int ObjectOption() { return g_objectOption; }
 
 // A record that a new document took belongs to it, whether its window opened or not.
@@ -211,7 +217,7 @@ constexpr ShellHooks APP_HOOKS = {
     .refitView = RefitView,
     .historyPlayed = HistoryPlayed,
     .lastDocumentClosed = LastDocumentClosed,
-    .maskChanged = StatusBarUpdateIndicators,
+    .maskChanged = MaskChanged,
     .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,
     .newDocumentRunning = TemplateNewDocumentRunning,

@@ -1,5 +1,6 @@
 // The saved mask channels and their commands: names and running numbers, the list's order,
-// loading into the mask by the mask modes with undo, and the show numbers.
+// loading into the mask by the mask modes with undo (and none while the mask is edited as an
+// image), replacing the channel being edited, and the show numbers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -203,6 +204,37 @@ TEST_F(Channels, TheMenuListsTheChannelsAndLoadsTheChosenOne) {
   EXPECT_EQ(record->maskBounds, (RectL{20, 15, 25, 5}));
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(record->mask, nullptr);
+}
+
+TEST_F(Channels, ReplacingTheEditedChannelCopiesTheWholeMask) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  MaskChannel* channel = MaskChannelSaveMask(record);
+  ASSERT_NE(channel, nullptr);
+  MaskChannelShow(record, 0);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
+  // The edited channel carries the new mask, which must not clip its own copy.
+  MaskRect(record, {8, 18, 25, 3});
+  ASSERT_EQ(RunCommand(new CChannelReplaceCommand(doc, 0)), 1);
+  const RectL all = {0, H - 1, W - 1, 0};
+  EXPECT_EQ(AreaBytes(MaskChannelImage(channel), all), AreaBytes(record->mask, all));
+}
+
+TEST_F(Channels, NoChannelLoadsWhileTheMaskIsEditedAsAnImage) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  MaskRect(record, {15, 10, 25, 2});
+  const std::vector<uint8_t> before = Levels(record);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_MASK), 1);
+  EXPECT_EQ(RunCommand(new CChannelToMaskCommand(doc, 0, MASK_MODE_NEW)), 0);
+  EXPECT_EQ(record->mask, nullptr) << "no second mask beside the edited one";
+  EXPECT_EQ(ChannelItems(doc, 33750), "-" + std::string(MaskChannelAt(record, 0)->name) + ":33750");
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
+  EXPECT_EQ(Levels(record), before);
+  EXPECT_EQ(ChannelItems(doc, 33750), std::string(MaskChannelAt(record, 0)->name) + ":33750");
 }
 
 }  // namespace

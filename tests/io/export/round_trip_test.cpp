@@ -14,6 +14,8 @@
 #include "document/doc_inks.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
+#include "document/edit_modes.h"
 #include "document/docclass/image_document.h"
 #include "document/mask_channel_list.h"
 #include "document/node_groups.h"
@@ -244,6 +246,44 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     EXPECT_EQ(opening.objectModeFlags, saving.objectModeFlags) << c.what;
     EXPECT_TRUE(Boxes().empty()) << c.what << ": " << (Boxes().empty() ? "" : Boxes()[0]);
     Boxes().clear();
+    read->document = nullptr;
+    DocFree(&opening.record);
+    record->document = nullptr;
+    DocFree(&saving.record);
+  }
+}
+
+// Saved while the mask or a channel is edited as an image, the file holds the image as the image
+// and the mask and channel as such; the record is left editing as it was.
+TEST_F(NativeRoundTrip, ADocumentSavedWhileAChannelOrTheMaskIsEditedKeepsItsImage) {
+  for (const int mode : {DOC_EDIT_CHANNEL, DOC_EDIT_MASK}) {
+    CImageDocument saving;
+    DocRecord* record = DocFromBitmap(PatternImage(IMG_RGB24, 48, 40, 0, 3));
+    record->document = &saving;
+    saving.record = record;
+    record->mask = Ramp(48, 40, 11);
+    ImageHeader* grey = Ramp(48, 40, 60);
+    ASSERT_NE(MaskChannelAdd(record, grey), nullptr);
+    ImgFree(grey);
+    MaskChannelShow(record, 0);
+    ASSERT_EQ(DocSetEditMode(record, mode), 1) << mode;
+    const std::string path = IoScratchFolder() + "edited.lmn";
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1) << mode;
+    EXPECT_EQ(record->editMode, mode);
+
+    CImageDocument opening;
+    opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+    opening.record->document = &opening;
+    ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << mode;
+    DocRecord* read = opening.record;
+    ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1) << mode;
+    ExpectSameImage(read->objects->bitmap, record->objects->bitmap, "base");
+    ASSERT_NE(read->mask, nullptr) << mode;
+    EXPECT_TRUE(PixelsOf(read->mask) == PixelsOf(record->mask)) << mode;
+    ASSERT_EQ(MaskChannelCount(read), 1) << mode;
+    EXPECT_TRUE(PixelsOf(MaskChannelImage(MaskChannelAt(read, 0))) ==
+                PixelsOf(MaskChannelImage(MaskChannelAt(record, 0))))
+        << mode;
     read->document = nullptr;
     DocFree(&opening.record);
     record->document = nullptr;

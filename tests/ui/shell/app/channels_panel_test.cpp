@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/mask_ids.h"
 #include "document/doc_modes.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -235,6 +236,59 @@ TEST_F(ChannelsPanel, TheMaskRowComesWithAMaskAndChannelsWithoutOneLeaveReplaceO
   EXPECT_EQ(Name(4), MaskChannelAt(doc_->record, 0)->name);
   EXPECT_FALSE(Enabled(110));
   EXPECT_TRUE(Enabled(109));
+}
+
+TEST_F(ChannelsPanel, TheMaskMenusCommandsAndTheirUndoRefreshTheRowsAndButtons) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  OpenPanel();
+  ASSERT_EQ(Rows(), 6);
+  doc_->OnMaskCommand(ID_CMD_MASK_REMOVE);
+  Pump();
+  EXPECT_EQ(Rows(), 5) << "no mask, no mask row";
+  EXPECT_FALSE(Enabled(111));
+  EXPECT_FALSE(Enabled(110));
+  // The channel loaded into no mask makes one; its undo takes it away again.
+  doc_->OnMaskCommand(ID_CHANNEL_TO_MASK_FIRST);
+  Pump();
+  ASSERT_NE(doc_->record->mask, nullptr);
+  EXPECT_EQ(Rows(), 6);
+  EXPECT_TRUE(Enabled(111));
+  ASSERT_EQ(doc_->Undo(), 1);
+  Pump();
+  EXPECT_EQ(Rows(), 5);
+  ASSERT_EQ(doc_->Redo(), 1);
+  Pump();
+  EXPECT_EQ(Rows(), 6);
+  // The mask edited as an image: its row has the pencil, and no channel loads into it.
+  doc_->OnMaskCommand(ID_CMD_MASK_EDIT);
+  Pump();
+  ASSERT_EQ(doc_->record->editMode, DOC_EDIT_MASK);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 4), 1);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 0), 0);
+  EXPECT_FALSE(Enabled(109));
+}
+
+TEST_F(ChannelsPanel, DeletingTheChannelShownOverTheImageRedrawsTheView) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  SaveChannel();
+  OpenPanel();
+  Click(CHANNELS_COL_EYE, 6);  // the second channel shown over the image
+  ASSERT_NE(MaskChannelShownImage(doc_->record), nullptr);
+  const auto deleted = [&](int row) {
+    Click(CHANNELS_COL_PICTURE, row);
+    UpdateWindow(view_->m_hWnd);
+    SendMessageA(page_, WM_COMMAND, 112, 0);
+    return GetUpdateRect(view_->m_hWnd, nullptr, FALSE) != 0;
+  };
+  EXPECT_FALSE(deleted(5)) << "a channel not shown leaves the view as it is";
+  ASSERT_EQ(MaskChannelCount(doc_->record), 1);
+  Pump();
+  EXPECT_TRUE(deleted(5)) << "the shown one's overlay goes";
+  EXPECT_EQ(MaskChannelCount(doc_->record), 0);
 }
 
 TEST_F(ChannelsPanel, ThePencilShowsTheChannelAndTheEditedRowKeepsItsPencilAndEye) {

@@ -1,7 +1,7 @@
 // The Mask menu on the main road, by keys: everything masked and its outline, an invert that
 // leaves no mask, undone and redone, a rectangle mask grown through the distance dialog, and the
 // Delete key clearing the masked area to the paper, undone byte for byte; the mask and a saved
-// channel written as pictures and read back.
+// channel written as pictures and read back (no mask read while the mask is edited as an image).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "document/commands/mask_file_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/doc_modes.h"
+#include "document/edit_modes.h"
 #include "document/mask_channel_list.h"
 #include "document/mask_channels.h"
 #include "document/docclass/image_document.h"
@@ -182,6 +184,16 @@ TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
   EXPECT_EQ(nothing->Run(RUN_COMMIT), 0);
   delete nothing;
   EXPECT_EQ(record->modified, 0);
+  EXPECT_EQ(MaskLevels(record), levels);
+
+  // While the mask is edited as an image no file loads into a mask beside it.
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_MASK), 1);
+  auto* editing = new CMaskLoadCommand(doc, ActiveImageView(), path.c_str());
+  editing->request.flags |= FRQ_NO_DIALOG;
+  EXPECT_EQ(editing->Run(RUN_COMMIT), 0);
+  delete editing;
+  EXPECT_EQ(record->mask, nullptr);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
   EXPECT_EQ(MaskLevels(record), levels);
 }
 
