@@ -93,6 +93,13 @@ class PathTool : public MaskTools {
     Click(at);
     Key(VK_SHIFT, false);
   }
+  // The view after a full repaint.
+  std::vector<uint32_t> Repainted() {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  }
   int UndoAll() {
     int steps = 0;
     while (doc_->Undo() == 1) ++steps;
@@ -123,15 +130,11 @@ TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
   ASSERT_FALSE(plain.empty());
   for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
   Drag({80, 40}, {80, 60});
+  // The end of the curve pulled out: its half-made segment goes as the placed one comes.
+  Click({90, 85});
   const std::vector<uint32_t> drawn = ViewPixels(view_);
   EXPECT_NE(drawn, plain) << "the path is on the view";
-  auto repainted = [this] {
-    view_->Invalidate(FALSE);
-    view_->UpdateWindow();
-    Pump();
-    return ViewPixels(view_);
-  };
-  EXPECT_EQ(repainted(), drawn) << "every mark drawn once, none left behind";
+  EXPECT_EQ(Repainted(), drawn) << "every mark drawn once, none left behind";
   // The same after the node edits.
   SetMode(PATH_TOOL_NODES);
   Click({60, 20});
@@ -139,7 +142,23 @@ TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
   Drag({60, 20}, {66, 30});
   Drag({5, 5}, {45, 45});
   const std::vector<uint32_t> edited = ViewPixels(view_);
-  EXPECT_EQ(repainted(), edited);
+  EXPECT_EQ(Repainted(), edited);
+}
+
+TEST_F(PathTool, ThePathLeavesTheViewWithTheToolAndComesBackWithIt) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  ASSERT_FALSE(plain.empty());
+  Click({20, 20});
+  Drag({60, 20}, {60, 40});
+  Click({80, 70});
+  const std::vector<uint32_t> drawn = ViewPixels(view_);
+  ASSERT_NE(drawn, plain);
+  Select(34521);
+  EXPECT_EQ(ViewPixels(view_), plain) << "segments, node marks and handles go with the tool";
+  EXPECT_EQ(Repainted(), plain);
+  Select(34508);
+  EXPECT_EQ(ViewPixels(view_), drawn) << "the paths are on the view again, as drawn";
+  EXPECT_EQ(Repainted(), drawn);
 }
 
 TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {
