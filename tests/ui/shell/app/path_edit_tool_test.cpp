@@ -565,3 +565,10 @@ TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesThe
 }
 
 }  // namespace
+
+TEST_F(PathTool, TheCollectionFileDialogListsCollectionFiles) {
+  CString name, ext;
+  PathCollectionFileType(nullptr, &name, &ext);
+  EXPECT_STREQ(name.GetString(), "Path collections");
+  EXPECT_STREQ(ext.GetString(), ".lpc") << "never the image type the templates share";
+}
