@@ -174,8 +174,12 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
       const POSITION pos = record->pathCollections->FindIndex(at);
       if (pos == nullptr) return true;
       EnableNodeControls(page, false);
-      record->currentPaths = static_cast<CPathCollection*>(record->pathCollections->GetAt(pos));
+      auto* chosen = static_cast<CPathCollection*>(record->pathCollections->GetAt(pos));
+      if (chosen == record->currentPaths) return true;
+      record->currentPaths = chosen;
       record->currentPathIndex = at;
+      // The views show the chosen collection's paths in place of the other's.
+      ShellHooksOf().activeDocument()->InvalidateViews(nullptr, 0);
       return true;
     }
     case PAGE_PATH_VALUE:

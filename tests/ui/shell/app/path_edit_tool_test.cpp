@@ -15,6 +15,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/commands/object_ids.h"
 #include "document/object_node.h"
 #include "document/paths/path_collection.h"
 #include "foundation/units.h"
@@ -460,6 +461,35 @@ KeyStep Looks(const char* golden) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", golden), "");
   };
+}
+
+TEST_F(PathPageDialog, ACollectionChosenInTheListTakesTheOthersPlaceOnTheView) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  Triangle();
+  const std::vector<uint32_t> triangle = ViewPixels(view_);
+  ASSERT_NE(triangle, plain);
+  // As if saved: the drawn collection stays in the list by the new one.
+  Paths()->changed = 0;
+  Paths()->hasFile = 1;
+  SetMode(PATH_ACTION_NEW_LIBRARY);
+  ASSERT_EQ(PathsText(Paths()), "") << "a new collection, empty";
+  EXPECT_EQ(ViewPixels(view_), plain);
+  SendMessageA(page_, PANEL_OBJECTS_CHANGED, 0, 0);
+  const HWND list = GetDlgItem(page_, PAGE_PATH_LIST);
+  ASSERT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 2);
+  auto choose = [&](int at) {
+    SendMessageA(list, CB_SETCURSEL, WPARAM(at), 0);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(PAGE_PATH_LIST, CBN_SELCHANGE), LPARAM(list));
+    Pump();
+  };
+  choose(1);
+  EXPECT_EQ(PathsText(Paths()), kTriangle);
+  EXPECT_EQ(ViewPixels(view_), triangle) << "the chosen paths are on the view";
+  EXPECT_EQ(Repainted(), triangle);
+  choose(0);
+  EXPECT_EQ(ViewPixels(view_), plain) << "and go with the next choice";
+  Select(34521);
+  EXPECT_EQ(ViewPixels(view_), plain) << "nothing comes or stays with the tool change";
 }
 
 TEST_F(PathPageDialog, TheMaskButtonsAskTheirValuesAndCancelLeavesTheDocument) {
