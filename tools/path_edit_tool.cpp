@@ -330,8 +330,22 @@ void CPathEditTool::RunAction(int mode) {
 }
 
 void CPathEditTool::OnAttachView(CView* view) {
+  const bool arrives = view && view != m_view;
   CToolBase::OnAttachView(view);
-  if (view) CurrentPathCollection();
+  if (!view) return;
+  CurrentPathCollection();
+  if (arrives && m_view == view) TogglePaths();
+}
+
+void CPathEditTool::OnDetach() {
+  // Only this tool draws the paths: they leave the view with it, marks and segments alike.
+  if (m_view) TogglePaths();
+  CToolBase::OnDetach();
+}
+
+void CPathEditTool::TogglePaths() {
+  CPathMarkDc dc(&m_marks);
+  DrawFeedback(m_marks.dc);
 }
 
 void CPathEditTool::DrawMarquee(const RectL& r) {
@@ -420,23 +434,29 @@ void CPathEditTool::AddNode(CPathCollection* paths) {
   }
   if (m_newNodeKind == -1) m_newNodeKind = 2;
   const int control = s.segment;
-  if (!Run(new (std::nothrow) CPathAppendCommand(doc, at.x, at.y, 0, control))) return;
+  // The path leaves the view while it changes and comes back as it then is: placing the end of
+  // a curve pulled out before moves its handle and its end, and the selection moves on.
+  path->DrawAll(&m_drawer);
+  const bool placed = Run(new (std::nothrow) CPathAppendCommand(doc, at.x, at.y, 0, control));
   // Read again: a command may have put another collection in the record.
   paths = CurrentPathCollection();
-  path = paths->FirstUsedPath();
-  int node = 0;
-  if (control < 0) {
-    node = ++paths->tool.insertAt;
-  } else {
-    // The end of the curve pulled out before is placed: it becomes a node of its own.
-    node = paths->tool.insertAt = control;
-    path->types[node] |= NODE_MARKED;
-    paths->tool.segment = -1;
+  path = paths ? paths->FirstUsedPath() : nullptr;
+  if (!path) return;
+  if (placed) {
+    int node = 0;
+    if (control < 0) {
+      node = ++paths->tool.insertAt;
+    } else {
+      // The end of the curve pulled out before is placed: it becomes a node of its own.
+      node = paths->tool.insertAt = control;
+      path->types[node] |= NODE_MARKED;
+      paths->tool.segment = -1;
+    }
+    paths->tool.backwards = 0;
+    const PathEditCallbacks quiet = {&m_marks, nullptr, nullptr, nullptr, 0};
+    path->SelectSingle(&quiet, 1, node, -1);
   }
-  path->DrawNodeMark(&m_drawer, node);
-  paths->tool.backwards = 0;
-  path->SelectSingle(&m_drawer, 1, node, -1);
-  path->DrawSubpathSegment(&m_drawer, node);
+  path->DrawAll(&m_drawer);
 }
 
 void CPathEditTool::CloseSubpath(CPathCollection* paths, CPathPoints* path) {

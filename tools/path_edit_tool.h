@@ -35,7 +35,9 @@ class CPathEditTool : public CToolBase {
   void OnActionFeedback(int code) override;
   // The base's refresh, then the action of the record's mode.
   void OnRefresh(ToolState* state) override;
+  // The collection's paths come onto a view the tool is attached to, and go with the tool.
   void OnAttachView(CView* view) override;
+  void OnDetach() override;
   void HideToolFeedback() override;
   void ShowToolFeedback() override;
   // The collection's segments and marks over a repainted view.
@@ -88,6 +90,8 @@ class CPathEditTool : public CToolBase {
   void DeleteNodes();
 
   void DrawMarquee(const RectL& r);
+  // Every path of the collection once more with XOR on the view: on or off it.
+  void TogglePaths();
   // Image rect of half-size hitTolerance around a device point (top the larger y).
   void HitRect(POINT device, struct GeoRect* out) const;
 

@@ -28,18 +28,27 @@ CDocTemplate* LastTemplate() {
 
 }  // namespace
 
+void PathCollectionFileType(const CDocTemplate* docTemplate, CString* name, CString* ext) {
+  name->Empty();
+  ext->Empty();
+  if (!docTemplate) docTemplate = LastTemplate();
+  if (!docTemplate) return;
+  // The program's templates share the image type's strings; a type resource of its own names
+  // the collection files.
+  CString strings;
+  if (!strings.LoadString(docTemplate->m_nIDResource)) strings = docTemplate->m_strDocStrings;
+  CDocTemplate::DocStringField(strings, *name, CDocTemplate::filterName);
+  CDocTemplate::DocStringField(strings, *ext, CDocTemplate::filterExt);
+}
+
 bool PathCollectionChooseFile(char* path, UINT titleId, DWORD extraFlags, bool open,
                               CDocTemplate* docTemplate) {
   char folder[MAX_PATH] = {};
   IniGetString(ResLoadString(STR_FOLDER_SECTION), ResLoadString(STR_FOLDER_KEY), "", folder,
                sizeof(folder));
-  if (!docTemplate) docTemplate = LastTemplate();
   // The filter: the document type's name and its extension, as pairs ended by an empty one.
   CString filterName, ext;
-  if (docTemplate) {
-    docTemplate->GetDocString(filterName, CDocTemplate::filterName);
-    docTemplate->GetDocString(ext, CDocTemplate::filterExt);
-  }
+  PathCollectionFileType(docTemplate, &filterName, &ext);
   CString pattern("*");
   pattern += ext;
   std::string filter;

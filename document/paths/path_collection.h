@@ -110,6 +110,9 @@ void PathCollectionSetPrompts(PathAskProc ask, PathChooseProc choose);
 bool PathCollectionPromptFile(char* path, UINT titleId, DWORD extraFlags, bool open,
                               CDocTemplate* docTemplate);
 
+// The filter name and extension of collection files from the template, or from the last one
+// registered when it is null (empty without any).
+void PathCollectionFileType(const CDocTemplate* docTemplate, CString* name, CString* ext);
 // The file dialog of collection files: `path` (260 bytes) holds the proposed name and receives
 // the answer; true when the user confirmed.
 bool PathCollectionChooseFile(char* path, UINT titleId, DWORD extraFlags, bool open,

@@ -61,15 +61,19 @@ void CDocTemplate::SetContainerInfo(UINT inPlaceContainerId) {
 }
 
 BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const {
+  return DocStringField(m_strDocStrings, text, index);
+}
+
+BOOL CDocTemplate::DocStringField(const CString& strings, CString& text, DocStringIndex index) {
   text.Empty();
   int start = 0;
   for (int i = 0; i < (int)index; ++i) {
-    const int next = m_strDocStrings.Find('\n', start);
+    const int next = strings.Find('\n', start);
     if (next < 0) return FALSE;
     start = next + 1;
   }
-  const int end = m_strDocStrings.Find('\n', start);
-  text = end < 0 ? m_strDocStrings.Mid(start) : m_strDocStrings.Mid(start, end - start);
+  const int end = strings.Find('\n', start);
+  text = end < 0 ? strings.Mid(start) : strings.Mid(start, end - start);
   return !text.IsEmpty();
 }
 

@@ -46,6 +46,8 @@ class CDocTemplate : public CCmdTarget {
   void SetContainerInfo(UINT inPlaceContainerId);
   // One field of the document string; FALSE (and empty) when it has none.
   virtual BOOL GetDocString(CString& text, DocStringIndex index) const;
+  // The same field of any text laid out as the document string.
+  static BOOL DocStringField(const CString& strings, CString& text, DocStringIndex index);
 
   virtual POSITION GetFirstDocPosition() const = 0;
   virtual CDocument* GetNextDoc(POSITION& pos) const = 0;

@@ -85,6 +85,19 @@ TEST_F(PathPages, ANodeActionIsPerformedOnceAndTheModeReturnsToNodeEditing) {
   EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_DRAW) << "back to the mode before";
 }
 
+TEST_F(PathPages, AClosedPathKeepsItsNodesEditableWhileDrawingGoesOnInANewPath) {
+  ActiveDocument(20, 20);
+  Paths(3);
+  doc_->record->currentPaths->AddNewPath();
+  ASSERT_EQ(doc_->record->currentPaths->paths->count, 0) << "the new path comes first";
+  doc_->record->pathDisplayMode = PATH_MODE_352;
+  Open(TOOL_PATH_EDIT);
+  const HWND page = g_page12081;
+  ASSERT_NE(page, 0u);
+  EXPECT_EQ(doc_->record->pathDisplayMode, PATH_MODE_NODES);
+  for (int id : {350, 357, 367}) EXPECT_TRUE(Enabled(page, id)) << id;
+}
+
 // Every button shows its picture, the current mode's (editing the nodes) pressed, and the node
 // actions, which that mode offers, enabled.
 TEST_F(PathPages, GoldenThePathEditPageShowsItsButtons) {

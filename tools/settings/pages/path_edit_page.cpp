@@ -82,8 +82,17 @@ void FillCollections(HWND page, const DocRecord* record) {
   SendMessageA(list, CB_SETCURSEL, WPARAM(current), 0);
 }
 
-// What the document allows. Nodes can be edited once the current path has points; without
-// paths only drawing is left.
+// Whether a path of the collection has points: a closed path is followed by the empty one that
+// drawing goes on in, which comes first.
+bool HasPoints(const CPathCollection* paths) {
+  for (const CPathPoints* p = paths ? paths->paths : nullptr; p; p = p->next) {
+    if (p->count > 0) return true;
+  }
+  return false;
+}
+
+// What the document allows. Nodes can be edited once a path has points; without paths only
+// drawing is left.
 void ApplyRule(HWND page) {
   DocRecord* record = Record();
   for (const int* id = kPathButtons; *id; ++id) DlgItemEnable(page, *id, false);
@@ -99,7 +108,7 @@ void ApplyRule(HWND page) {
   const bool hasPaths = paths && paths->pathCount > 0;
   for (int id : {PATH_TO_DRAW, PATH_355, PATH_372}) DlgItemEnable(page, id, hasPaths);
   const int before = record->pathDisplayMode;
-  if (hasPaths && paths->paths && paths->paths->count > 0) {
+  if (hasPaths && HasPoints(paths)) {
     if (record->pathDisplayMode != PATH_MODE_DRAW) record->pathDisplayMode = PATH_MODE_NODES;
     DlgItemEnable(page, PATH_MODE_NODES, true);
     EnableNodeControls(page, record->pathDisplayMode == PATH_MODE_NODES);
@@ -165,8 +174,12 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
       const POSITION pos = record->pathCollections->FindIndex(at);
       if (pos == nullptr) return true;
       EnableNodeControls(page, false);
-      record->currentPaths = static_cast<CPathCollection*>(record->pathCollections->GetAt(pos));
+      auto* chosen = static_cast<CPathCollection*>(record->pathCollections->GetAt(pos));
+      if (chosen == record->currentPaths) return true;
+      record->currentPaths = chosen;
       record->currentPathIndex = at;
+      // The views show the chosen collection's paths in place of the other's.
+      ShellHooksOf().activeDocument()->InvalidateViews(nullptr, 0);
       return true;
     }
     case PAGE_PATH_VALUE:

@@ -15,6 +15,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/commands/object_ids.h"
 #include "document/object_node.h"
 #include "document/paths/path_collection.h"
 #include "foundation/units.h"
@@ -93,6 +94,13 @@ class PathTool : public MaskTools {
     Click(at);
     Key(VK_SHIFT, false);
   }
+  // The view after a full repaint.
+  std::vector<uint32_t> Repainted() {
+    view_->Invalidate(FALSE);
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  }
   int UndoAll() {
     int steps = 0;
     while (doc_->Undo() == 1) ++steps;
@@ -123,15 +131,11 @@ TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
   ASSERT_FALSE(plain.empty());
   for (POINT p : {POINT{20, 20}, POINT{60, 20}, POINT{40, 60}}) Click(p);
   Drag({80, 40}, {80, 60});
+  // The end of the curve pulled out: its half-made segment goes as the placed one comes.
+  Click({90, 85});
   const std::vector<uint32_t> drawn = ViewPixels(view_);
   EXPECT_NE(drawn, plain) << "the path is on the view";
-  auto repainted = [this] {
-    view_->Invalidate(FALSE);
-    view_->UpdateWindow();
-    Pump();
-    return ViewPixels(view_);
-  };
-  EXPECT_EQ(repainted(), drawn) << "every mark drawn once, none left behind";
+  EXPECT_EQ(Repainted(), drawn) << "every mark drawn once, none left behind";
   // The same after the node edits.
   SetMode(PATH_TOOL_NODES);
   Click({60, 20});
@@ -139,7 +143,23 @@ TEST_F(PathTool, TheMarksDrawnAsTheNodesComeMatchAFreshPaint) {
   Drag({60, 20}, {66, 30});
   Drag({5, 5}, {45, 45});
   const std::vector<uint32_t> edited = ViewPixels(view_);
-  EXPECT_EQ(repainted(), edited);
+  EXPECT_EQ(Repainted(), edited);
+}
+
+TEST_F(PathTool, ThePathLeavesTheViewWithTheToolAndComesBackWithIt) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  ASSERT_FALSE(plain.empty());
+  Click({20, 20});
+  Drag({60, 20}, {60, 40});
+  Click({80, 70});
+  const std::vector<uint32_t> drawn = ViewPixels(view_);
+  ASSERT_NE(drawn, plain);
+  Select(34521);
+  EXPECT_EQ(ViewPixels(view_), plain) << "segments, node marks and handles go with the tool";
+  EXPECT_EQ(Repainted(), plain);
+  Select(34508);
+  EXPECT_EQ(ViewPixels(view_), drawn) << "the paths are on the view again, as drawn";
+  EXPECT_EQ(Repainted(), drawn);
 }
 
 TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {
@@ -443,6 +463,35 @@ KeyStep Looks(const char* golden) {
   };
 }
 
+TEST_F(PathPageDialog, ACollectionChosenInTheListTakesTheOthersPlaceOnTheView) {
+  const std::vector<uint32_t> plain = ViewPixels(view_);
+  Triangle();
+  const std::vector<uint32_t> triangle = ViewPixels(view_);
+  ASSERT_NE(triangle, plain);
+  // As if saved: the drawn collection stays in the list by the new one.
+  Paths()->changed = 0;
+  Paths()->hasFile = 1;
+  SetMode(PATH_ACTION_NEW_LIBRARY);
+  ASSERT_EQ(PathsText(Paths()), "") << "a new collection, empty";
+  EXPECT_EQ(ViewPixels(view_), plain);
+  SendMessageA(page_, PANEL_OBJECTS_CHANGED, 0, 0);
+  const HWND list = GetDlgItem(page_, PAGE_PATH_LIST);
+  ASSERT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 2);
+  auto choose = [&](int at) {
+    SendMessageA(list, CB_SETCURSEL, WPARAM(at), 0);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(PAGE_PATH_LIST, CBN_SELCHANGE), LPARAM(list));
+    Pump();
+  };
+  choose(1);
+  EXPECT_EQ(PathsText(Paths()), kTriangle);
+  EXPECT_EQ(ViewPixels(view_), triangle) << "the chosen paths are on the view";
+  EXPECT_EQ(Repainted(), triangle);
+  choose(0);
+  EXPECT_EQ(ViewPixels(view_), plain) << "and go with the next choice";
+  Select(34521);
+  EXPECT_EQ(ViewPixels(view_), plain) << "nothing comes or stays with the tool change";
+}
+
 TEST_F(PathPageDialog, TheMaskButtonsAskTheirValuesAndCancelLeavesTheDocument) {
   // Cancel first: neither command changes the paths, the mask or the lists.
   const std::string before = State();
@@ -546,3 +595,10 @@ TEST_F(PathPageDialog, TheStrokeButtonsPaintWithTheBrushChosenAndCancelLeavesThe
 }
 
 }  // namespace
+
+TEST_F(PathTool, TheCollectionFileDialogListsCollectionFiles) {
+  CString name, ext;
+  PathCollectionFileType(nullptr, &name, &ext);
+  EXPECT_STREQ(name.GetString(), "Path collections");
+  EXPECT_STREQ(ext.GetString(), ".lpc") << "never the image type the templates share";
+}
