@@ -79,15 +79,6 @@ std::vector<uint8_t> Rendered(CImageDocument* doc) {
   return bytes;
 }
 
-// The largest difference of two byte strings of one length.
-int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  EXPECT_EQ(a.size(), b.size());
-  int most = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    most = std::max(most, std::abs(a[i] - b[i]));
-  return most;
-}
-
 // Whether the document's command routing enables the item (-1: no handler said).
 struct ItemState : CCmdUI {
   int enabled = -1;

@@ -58,15 +58,6 @@ std::vector<uint8_t> Rendered(CImageDocument* doc) {
   return bytes;
 }
 
-// The largest difference of two byte strings of one length.
-int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  EXPECT_EQ(a.size(), b.size());
-  int most = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    most = std::max(most, std::abs(a[i] - b[i]));
-  return most;
-}
-
 std::vector<int32_t> Ids(CImageDocument* doc) {
   std::vector<int32_t> ids;
   for (ObjectNode* n = doc->record->objects->next; n; n = n->next) ids.push_back(n->id);

@@ -1,5 +1,8 @@
 #include "tests/document/docclass/pixel_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -52,6 +55,14 @@ uint64_t ImageHash(ImageHeader* image) {
   RectL all;
   RectOfImage(&all, image);
   return AreaHash(image, all);
+}
+
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  int most = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
 }
 
 CImageDocument* PixelUndoTest::NewImageDocument(int32_t type, int32_t width, int32_t height,

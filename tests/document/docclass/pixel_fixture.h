@@ -18,6 +18,8 @@ void FillRandom(ImageHeader* image, uint32_t seed);
 std::vector<uint8_t> AreaBytes(ImageHeader* image, const RectL& rect);
 uint64_t AreaHash(ImageHeader* image, const RectL& rect);
 uint64_t ImageHash(ImageHeader* image);
+// The largest difference of two byte strings of one length.
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 // The record's mask (made when missing) 255 over the rect and 0 elsewhere, with its bounds and
 // outline made and attached to the nodes.
 void MaskRect(DocRecord* record, const RectL& rect);

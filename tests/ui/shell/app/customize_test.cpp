@@ -24,6 +24,7 @@
 #include "platform/user/position.h"
 #include "platform/user/window.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/control_text.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/customize_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -142,19 +143,10 @@ std::vector<std::string> CutButtons(HWND window) {
     GetClassNameA(item, kind, sizeof kind);
     if (std::strcmp(kind, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
       continue;
-    char text[256] = {};
-    GetWindowTextA(item, text, sizeof text);
-    std::string shown;
-    for (const char* c = text; *c; ++c)
-      if (*c != '&') shown += *c;
-    HDC dc = GetDC(item);
-    SelectObject(dc, HGDIOBJ(SendMessageA(item, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &size);
-    ReleaseDC(item, dc);
+    const std::string shown = ShownText(item);
     RECT client;
     GetClientRect(item, &client);
-    if (size.cx > client.right - 8) cut.push_back(shown);
+    if (ShownTextWidth(item, shown) > client.right - 8) cut.push_back(shown);
   }
   return cut;
 }

@@ -13,6 +13,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/control_text.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/controls/value_field_api.h"
 
@@ -33,19 +34,10 @@ std::vector<std::string> CutChoices(HWND dialog) {
   std::vector<std::string> cut;
   for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
     if ((GetWindowLongA(item, GWL_STYLE) & 0x0F) != BS_AUTORADIOBUTTON) continue;
-    char text[256] = {};
-    GetWindowTextA(item, text, sizeof text);
-    std::string shown;
-    for (const char* c = text; *c; ++c)
-      if (*c != '&') shown += *c;
-    HDC dc = GetDC(item);
-    SelectObject(dc, HGDIOBJ(SendMessageA(item, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &size);
-    ReleaseDC(item, dc);
+    const std::string shown = ShownText(item);
     RECT client;
     GetClientRect(item, &client);
-    if (FRAME_RADIO_SIZE + 4 + size.cx > client.right) cut.push_back(shown);
+    if (FRAME_RADIO_SIZE + 4 + ShownTextWidth(item, shown) > client.right) cut.push_back(shown);
   }
   return cut;
 }
