@@ -109,9 +109,9 @@ int CObjectMaskCommand::Do() {
   // Every object is worked out on a copy first, so that a failure leaves them all as they were.
   bool done = true;
   for (ObjectNode* n : nodes) {
-    ImageHeader* own = ChangesBitmap() ? n->bitmap : n->nodeMask;
-    if (own) {
-      ImageHeader* copy = ImgDuplicate(own);
+    // An object without a mask has nothing to change.
+    if (n->nodeMask) {
+      ImageHeader* copy = ImgDuplicate(ChangesBitmap() ? n->bitmap : n->nodeMask);
       if (!copy) {
         if (DocIsIdle(record)) DocNoMemory();
         done = false;
@@ -222,5 +222,5 @@ void CMaskToImageCommand::Commit() {
 
 int CMaskToImageCommand::Change(DrawContext* ctx, ObjectNode* node, ImageHeader* copy) {
   // Polarity 0 divides light by the mask (multiplies ink), 1 multiplies light.
-  return !node->nodeMask || ImgChannelExtract(ctx, copy, node->nodeMask, polarity == 0 ? 1 : 0);
+  return ImgChannelExtract(ctx, copy, node->nodeMask, polarity == 0 ? 1 : 0);
 }

@@ -20,8 +20,8 @@ class CObjectMaskCommand : public CObjectCommand {
   void Done(int result) override;
 
  protected:
-  // The copy of the node's image the member changes: its mask (null for an object without
-  // one, which is left alone) or its bitmap.
+  // The copy of the node's image the member changes: its mask or its bitmap. Objects without a
+  // mask are left alone.
   virtual bool ChangesBitmap() const { return false; }
   // The member's change of the copy; 0 stops the run with nothing changed.
   virtual int Change(DrawContext* ctx, ObjectNode* node, ImageHeader* copy) = 0;
