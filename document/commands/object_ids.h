@@ -9,6 +9,7 @@ inline constexpr UINT OBJ_STR_CANNOT_LIFT = 1309;    // warning: the area cannot
 inline constexpr UINT OBJ_STR_OUTSIDE_IMAGE = 1363;  // question: objects reach outside the image
 inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group cannot be made
 inline constexpr UINT OBJ_STR_CANNOT_COMBINE = 2046;     // warning: the objects cannot be combined
+inline constexpr UINT OBJ_STR_CANNOT_REPAIR = 2074;      // error: the areas cannot be repaired
 inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
 
 // The first and last merge mode's names; the recording calls count the modes from the first.
@@ -29,6 +30,7 @@ inline constexpr UINT OBJ_STR_FLOAT_TO_OBJECT = 5140;
 inline constexpr UINT OBJ_STR_ALIGN = 5141;
 inline constexpr UINT OBJ_STR_GROUP = 5166;
 inline constexpr UINT OBJ_STR_UNGROUP = 5167;
+inline constexpr UINT OBJ_STR_REPAIR_AREAS = 5168;
 inline constexpr UINT OBJ_STR_FEATHER_MASKS = 5169;
 inline constexpr UINT OBJ_STR_MASK_TO_IMAGE = 5170;
 inline constexpr UINT OBJ_STR_CLIP_TO_MASK = 5171;
@@ -85,6 +87,7 @@ inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
 inline constexpr UINT OBJ_KEY_FEATHER_COUNT = 6401;
 inline constexpr UINT OBJ_KEY_FEATHER_MODE = 6403;
 inline constexpr UINT OBJ_KEY_THRESHOLD_LEVEL = 6404;
+inline constexpr UINT OBJ_KEY_REPAIR_STRENGTH = 6441;
 
 // Recording calls.
 inline constexpr DISPID AUTO_ID_FLOAT_TO_OBJECT = 18;
@@ -95,6 +98,7 @@ inline constexpr DISPID AUTO_ID_DUPLICATE_OBJECTS = 22;
 inline constexpr DISPID AUTO_ID_DELETE_OBJECTS = 23;
 inline constexpr DISPID AUTO_ID_CLIP_TO_MASK = 24;
 inline constexpr DISPID AUTO_ID_FEATHER_OBJECTS = 25;
+inline constexpr DISPID AUTO_ID_REPAIR_OBJECT_AREAS = 26;
 inline constexpr DISPID AUTO_ID_SET_OPACITY = 27;
 inline constexpr DISPID AUTO_ID_MASK_TO_IMAGE = 29;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;

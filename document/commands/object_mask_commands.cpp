@@ -21,18 +21,23 @@
 #include "document/selection.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/composite/channel_copy.h"
 #include "raster/masks/mask_feather.h"
+#include "raster/masks/edge_colors.h"
 #include "raster/masks/mask_region_utils.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
 
 IMPLEMENT_DYNAMIC(CObjectMaskCommand, CObjectCommand)
 IMPLEMENT_DYNAMIC(CFeatherObjectsCommand, CObjectMaskCommand)
 IMPLEMENT_DYNAMIC(CThresholdObjectMasksCommand, CObjectMaskCommand)
 IMPLEMENT_DYNAMIC(CMaskToImageCommand, CObjectMaskCommand)
+IMPLEMENT_DYNAMIC(CRepairObjectAreasCommand, CObjectMaskCommand)
 
 namespace {
 
@@ -45,6 +50,7 @@ struct SettingRow {
 constexpr SettingRow kFeatherCount = {OBJ_KEY_FEATHER_COUNT, 20, 1, 300};
 constexpr SettingRow kFeatherMode = {OBJ_KEY_FEATHER_MODE, 0, 0, 1};
 constexpr SettingRow kThresholdLevel = {OBJ_KEY_THRESHOLD_LEVEL, 1, 1, 255};
+constexpr SettingRow kRepairStrength = {OBJ_KEY_REPAIR_STRENGTH, 10, 1, 100};
 
 int32_t SettingLoad(const SettingRow& row) {
   const CString section(ResLoadString(SETTINGS_SECTION));
@@ -223,4 +229,37 @@ void CMaskToImageCommand::Commit() {
 int CMaskToImageCommand::Change(DrawContext* ctx, ObjectNode* node, ImageHeader* copy) {
   // Polarity 0 divides light by the mask (multiplies ink), 1 multiplies light.
   return ImgChannelExtract(ctx, copy, node->nodeMask, polarity == 0 ? 1 : 0);
+}
+
+CRepairObjectAreasCommand::CRepairObjectAreasCommand(CImageDocument* doc)
+    : CObjectMaskCommand(doc, OBJ_STR_REPAIR_AREAS) {}
+
+void CRepairObjectAreasCommand::LoadSettings() { repairStrength = SettingLoad(kRepairStrength); }
+
+bool CRepairObjectAreasCommand::AskParameters() {
+  return RunMaskThresholdDialog(&repairStrength) != 0;
+}
+
+void CRepairObjectAreasCommand::Commit() {
+  RecordObjectSelection(document);
+  AutoInvoke(&document->recorder, AUTO_ID_REPAIR_OBJECT_AREAS, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4, repairStrength);
+  CObjectCommand::Commit();
+}
+
+void CRepairObjectAreasCommand::SaveSettings() { SettingSave(kRepairStrength, repairStrength); }
+
+int CRepairObjectAreasCommand::Change(DrawContext*, ObjectNode* node, ImageHeader* copy) {
+  // Every pixel the mask sets at all belongs to the area.
+  ImageHeader* mask = node->nodeMask;
+  MaskRec* area = MaskRecCreate(mask->width, mask->height);
+  if (!area || !MaskRecFromLevels(area, mask, 1, nullptr)) {
+    MaskRecFree(area);
+    if (DocIsIdle(document->record)) DocNoMemory();
+    return 0;
+  }
+  const int done = ImgReplaceEdgeColors(copy, area, repairStrength);
+  MaskRecFree(area);
+  if (!done && DocIsIdle(document->record)) FrameError(ResLoadString(OBJ_STR_CANNOT_REPAIR));
+  return done;
 }

@@ -1,5 +1,5 @@
 // The commands on the masks of the selected objects: feather them, threshold them to hard
-// edges, and write them into the objects' own images. Each keeps the object list for undo and
+// edges, write them into the objects' own images, and repair the areas they mark. Each keeps the object list for undo and
 // changes every selected object or none of them. Owned as command.h says.
 #pragma once
 #include <cstdint>
@@ -81,6 +81,24 @@ class CMaskToImageCommand : public CObjectMaskCommand {
   void Commit() override;
 
   int32_t polarity;
+
+ protected:
+  bool ChangesBitmap() const override { return true; }
+  int Change(DrawContext* ctx, ObjectNode* node, ImageHeader* copy) override;
+};
+
+// The pixels of each object's bitmap where its mask is set rewritten from the colours around
+// them, `repairStrength` (1..100) pixels in from the mask's edge. A failure shows error 2074.
+class CRepairObjectAreasCommand : public CObjectMaskCommand {
+  DECLARE_DYNAMIC(CRepairObjectAreasCommand)
+ public:
+  explicit CRepairObjectAreasCommand(CImageDocument* document);
+  void LoadSettings() override;
+  bool AskParameters() override;
+  void Commit() override;
+  void SaveSettings() override;
+
+  int32_t repairStrength = 10;
 
  protected:
   bool ChangesBitmap() const override { return true; }

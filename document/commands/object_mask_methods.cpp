@@ -30,12 +30,19 @@ void ThresholdObjectMasks(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void RepairObjectAreas(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CRepairObjectAreasCommand>(server);
+  AutoTakeOrAsk(server, command, 1, [&] { command->repairStrength = args.Int(0); });
+  AutoRunCommand(server, command);
+}
+
 void MaskToImage(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, MakeOn<CMaskToImageCommand>(server, args.Int(0)));
 }
 
 const AutoMethodRow kRows[] = {
     {AUTO_ID_FEATHER_OBJECTS, "FeatherObjects", VTS_I4 VTS_I4, 2, FeatherObjects},
+    {AUTO_ID_REPAIR_OBJECT_AREAS, "RepairObjectAreas", VTS_I4, 1, RepairObjectAreas},
     {AUTO_ID_MASK_TO_IMAGE, "MaskToImage", VTS_I4, AUTO_ARGS_ALWAYS, MaskToImage},
     {AUTO_ID_THRESHOLD_OBJECT_MASKS, "ThresholdObjectMasks", VTS_I4, 1, ThresholdObjectMasks},
 };

@@ -93,6 +93,10 @@ void CImageDocument::OnObjectCommand(UINT id) {
       RunMenuCommand(new (std::nothrow) CThresholdObjectMasksCommand(this),
                      MENU_FLAGS | RUN_BACKGROUND);
       return;
+    case OBJ_ID_REPAIR_AREAS:
+      RunMenuCommand(new (std::nothrow) CRepairObjectAreasCommand(this),
+                     MENU_FLAGS | RUN_BACKGROUND);
+      return;
     case OBJ_ID_MASK_TO_IMAGE:
     case OBJ_ID_MASK_TO_IMAGE_INVERSE:
       RunMenuCommand(

@@ -1,5 +1,6 @@
 // The commands on the selected objects' masks: their settings held to their ranges, feather and
-// threshold on every selected mask and the mask into the image, with exact undo and redo, their
+// threshold on every selected mask, the mask into the image and the repair of the areas it
+// marks, with exact undo and redo, their
 // recorded calls replayed (a feather scaled by the document's factor), and a run that fails
 // part-way changing nothing.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -84,8 +86,11 @@ TEST_F(ObjectMasks, SettingsAreHeldToTheirRanges) {
   CImageDocument* doc = Masked("B");
   CFeatherObjectsCommand feather(doc);
   CThresholdObjectMasksCommand threshold(doc);
+  CRepairObjectAreasCommand repair(doc);
   feather.LoadSettings();
   threshold.LoadSettings();
+  repair.LoadSettings();
+  EXPECT_EQ(repair.repairStrength, 10);
   EXPECT_EQ(feather.featherCount, 20);
   EXPECT_EQ(feather.featherMode, 0);
   EXPECT_EQ(threshold.thresholdLevel, 1);
@@ -101,11 +106,14 @@ TEST_F(ObjectMasks, SettingsAreHeldToTheirRanges) {
       {OBJ_KEY_FEATHER_MODE, -2, 0, &feather.featherMode},
       {OBJ_KEY_THRESHOLD_LEVEL, 0, 1, &threshold.thresholdLevel},
       {OBJ_KEY_THRESHOLD_LEVEL, 300, 255, &threshold.thresholdLevel},
+      {OBJ_KEY_REPAIR_STRENGTH, 0, 1, &repair.repairStrength},
+      {OBJ_KEY_REPAIR_STRENGTH, 101, 100, &repair.repairStrength},
   };
   for (const Case& c : cases) {
     IniSetInt(section, CString(ResLoadString(c.key)), c.stored);
     feather.LoadSettings();
     threshold.LoadSettings();
+    repair.LoadSettings();
     EXPECT_EQ(*c.field, c.held) << c.key << " from " << c.stored;
   }
   // The values saved are those read back.
@@ -302,6 +310,43 @@ TEST_F(ObjectMasks, MaskToImageMergesRgbAndCmykByOppositeModes) {
     doc->record->colorMode = mode;
     EXPECT_FALSE(CMaskToImageCommand::CanRun(doc)) << mode;
   }
+}
+
+TEST_F(ObjectMasks, ARepairRewritesTheMarkedPixelsOrFailsWithItsError) {
+  CImageDocument* doc = Masked("B");
+  ObjectNode* b = Named(doc, 'B');
+  // The right half of B is marked; the left half keeps its pixels.
+  ImageHeader* m = b->nodeMask;
+  ASSERT_EQ(ImgMaskFillRect(m, 0, 0, m->width, m->height, 0), 1);
+  ASSERT_EQ(ImgMaskFillRect(m, m->width / 2, 0, m->width - m->width / 2, m->height, 200), 1);
+  const int32_t w = b->bitmap->width, h = b->bitmap->height;
+  const RectL left = {0, h - 1, w / 2 - 1, 0};
+  const uint64_t kept = AreaHash(b->bitmap, left);
+  const std::vector<uint8_t> before = BitmapOf(b);
+  auto* repair = new CRepairObjectAreasCommand(doc);
+  repair->repairStrength = 4;
+  ASSERT_EQ(repair->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> after = BitmapOf(Named(doc, 'B'));
+  EXPECT_NE(after, before);
+  EXPECT_EQ(AreaHash(Named(doc, 'B')->bitmap, left), kept);
+  EXPECT_EQ(Calls(doc->history), "136 80(2,1) 26(4)");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+  // A strength the engine refuses: error 2074, and nothing changes.
+  static std::vector<std::string> errors;
+  errors.clear();
+  ShellSetFrameError([](LPCSTR text) -> LRESULT {
+    errors.push_back(text);
+    return 0;
+  });
+  auto* refused = new CRepairObjectAreasCommand(doc);
+  refused->repairStrength = 0;
+  EXPECT_EQ(refused->Run(RUN_COMMIT), 0);
+  ShellSetFrameError(nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>{ResLoadString(OBJ_STR_CANNOT_REPAIR)});
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
 }
 
 }  // namespace

@@ -304,6 +304,11 @@ std::vector<RowCase> ObjectRowCases() {
          c->thresholdLevel = 60;
          return c;
        })},
+      {"a repair of the objects' masked areas", {26}, selected([](CImageDocument* d) -> CCommand* {
+         auto* c = new CRepairObjectAreasCommand(d);
+         c->repairStrength = 3;
+         return c;
+       })},
       {"the objects' masks into their images",
        {29},
        selected([](CImageDocument* d) -> CCommand* { return new CMaskToImageCommand(d, 1); })},
