@@ -1,6 +1,7 @@
 // The commands on the masks of the selected objects: feather them, threshold them to hard
-// edges, write them into the objects' own images, and repair the areas they mark. Each keeps the object list for undo and
-// changes every selected object or none of them. Owned as command.h says.
+// edges, write them into the objects' own images, and repair the areas they mark. Each keeps
+// the object list for undo and changes every selected object or none of them. Owned as
+// command.h says.
 #pragma once
 #include <cstdint>
 
