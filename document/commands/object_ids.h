@@ -9,6 +9,7 @@ inline constexpr UINT OBJ_STR_CANNOT_LIFT = 1309;    // warning: the area cannot
 inline constexpr UINT OBJ_STR_OUTSIDE_IMAGE = 1363;  // question: objects reach outside the image
 inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group cannot be made
 inline constexpr UINT OBJ_STR_CANNOT_COMBINE = 2046;     // warning: the objects cannot be combined
+inline constexpr UINT OBJ_STR_CANNOT_REPAIR = 2074;      // error: the areas cannot be repaired
 inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
 
 // The first and last merge mode's names; the recording calls count the modes from the first.
@@ -29,7 +30,11 @@ inline constexpr UINT OBJ_STR_FLOAT_TO_OBJECT = 5140;
 inline constexpr UINT OBJ_STR_ALIGN = 5141;
 inline constexpr UINT OBJ_STR_GROUP = 5166;
 inline constexpr UINT OBJ_STR_UNGROUP = 5167;
+inline constexpr UINT OBJ_STR_REPAIR_AREAS = 5168;
+inline constexpr UINT OBJ_STR_FEATHER_MASKS = 5169;
+inline constexpr UINT OBJ_STR_MASK_TO_IMAGE = 5170;
 inline constexpr UINT OBJ_STR_CLIP_TO_MASK = 5171;
+inline constexpr UINT OBJ_STR_THRESHOLD_MASKS = 5191;
 inline constexpr UINT OBJ_STR_TO_FRONT = 5192;
 inline constexpr UINT OBJ_STR_TO_BACK = 5193;
 inline constexpr UINT OBJ_STR_FORWARD = 5194;
@@ -69,8 +74,20 @@ inline constexpr UINT OBJ_ID_MERGE_SELECTED = 34807;  // ID_CMD_OBJ_MERGE_SELECT
 inline constexpr UINT OBJ_ID_MERGE_ALL = 34808;       // ID_CMD_OBJ_MERGE_ALL
 inline constexpr UINT OBJ_ID_FLIP_HORIZONTAL = 34809;  // ID_CMD_OBJ_FLIP_HORIZONTAL
 inline constexpr UINT OBJ_ID_FLIP_VERTICAL = 34810;
+// The commands on the selected objects' masks (ID_CMD_OBJ_FEATHER_MASKS ...).
+inline constexpr UINT OBJ_ID_FEATHER_MASKS = 35490;
+inline constexpr UINT OBJ_ID_THRESHOLD_MASKS = 35491;
+inline constexpr UINT OBJ_ID_MASK_TO_IMAGE = 35492;
+inline constexpr UINT OBJ_ID_MASK_TO_IMAGE_INVERSE = 35493;
+inline constexpr UINT OBJ_ID_REPAIR_AREAS = 35494;
 // The Edit menu's Delete.
 inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
+
+// The settings keys of the object mask commands, in their own section.
+inline constexpr UINT OBJ_KEY_FEATHER_COUNT = 6401;
+inline constexpr UINT OBJ_KEY_FEATHER_MODE = 6403;
+inline constexpr UINT OBJ_KEY_THRESHOLD_LEVEL = 6404;
+inline constexpr UINT OBJ_KEY_REPAIR_STRENGTH = 6441;
 
 // Recording calls.
 inline constexpr DISPID AUTO_ID_FLOAT_TO_OBJECT = 18;
@@ -80,7 +97,10 @@ inline constexpr DISPID AUTO_ID_UNGROUP = 21;
 inline constexpr DISPID AUTO_ID_DUPLICATE_OBJECTS = 22;
 inline constexpr DISPID AUTO_ID_DELETE_OBJECTS = 23;
 inline constexpr DISPID AUTO_ID_CLIP_TO_MASK = 24;
+inline constexpr DISPID AUTO_ID_FEATHER_OBJECTS = 25;
+inline constexpr DISPID AUTO_ID_REPAIR_OBJECT_AREAS = 26;
 inline constexpr DISPID AUTO_ID_SET_OPACITY = 27;
+inline constexpr DISPID AUTO_ID_MASK_TO_IMAGE = 29;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;
 inline constexpr DISPID AUTO_ID_MERGE_INTO_BASE = 30;
 inline constexpr DISPID AUTO_ID_ALIGN = 31;
@@ -94,6 +114,7 @@ inline constexpr DISPID AUTO_ID_SET_MERGE_MODE = 89;
 inline constexpr DISPID AUTO_ID_RENAME_OBJECT = 90;
 inline constexpr DISPID AUTO_ID_DESELECT_OBJECTS = 136;
 inline constexpr DISPID AUTO_ID_NONE_EDITABLE = 180;
+inline constexpr DISPID AUTO_ID_THRESHOLD_OBJECT_MASKS = 311;
 inline constexpr DISPID AUTO_ID_NEW_OBJECT = 321;
 inline constexpr DISPID AUTO_ID_PICK_OBJECT = 322;
 inline constexpr DISPID AUTO_ID_TOGGLE_PICK = 323;

@@ -1,7 +1,7 @@
 // The Object menu's commands and their items, the object modes among them, and the first way of
 // the Edit menu's Delete: the selected objects while the object pick tool is current. Every
-// command runs interactive and committed, only the flips and the merge of all objects also as a
-// background job.
+// command runs interactive and committed, only the flips, the merge of all objects and the
+// commands on the objects' masks also as a background job.
 #include <new>
 
 #include "document/commands/align_command.h"
@@ -10,6 +10,7 @@
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_mask_commands.h"
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
@@ -85,6 +86,23 @@ void CImageDocument::OnObjectCommand(UINT id) {
           CSetAllEditableCommand(this, view, id == OBJ_ID_ALL_EDITABLE ? 1 : 0);
       break;
     case OBJ_ID_LINKS: command = new (std::nothrow) CImageMapCommand(this); break;
+    case OBJ_ID_FEATHER_MASKS:
+      RunMenuCommand(new (std::nothrow) CFeatherObjectsCommand(this), MENU_FLAGS | RUN_BACKGROUND);
+      return;
+    case OBJ_ID_THRESHOLD_MASKS:
+      RunMenuCommand(new (std::nothrow) CThresholdObjectMasksCommand(this),
+                     MENU_FLAGS | RUN_BACKGROUND);
+      return;
+    case OBJ_ID_REPAIR_AREAS:
+      RunMenuCommand(new (std::nothrow) CRepairObjectAreasCommand(this),
+                     MENU_FLAGS | RUN_BACKGROUND);
+      return;
+    case OBJ_ID_MASK_TO_IMAGE:
+    case OBJ_ID_MASK_TO_IMAGE_INVERSE:
+      RunMenuCommand(
+          new (std::nothrow) CMaskToImageCommand(this, id == OBJ_ID_MASK_TO_IMAGE ? 0 : 1),
+          MENU_FLAGS | RUN_BACKGROUND);
+      return;
     case OBJ_ID_FLIP_HORIZONTAL:
     case OBJ_ID_FLIP_VERTICAL: {
       // About the centre of the selected objects' bounds.
@@ -136,6 +154,10 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
     case OBJ_ID_SELECT_ALL:
     case OBJ_ID_DESELECT_ALL: ui->Enable(CSelectAllObjectsCommand::CanRun(this)); break;
     case OBJ_ID_ALIGN: ui->Enable(CAlignCommand::CanRun(this)); break;
+    case OBJ_ID_FEATHER_MASKS:
+    case OBJ_ID_THRESHOLD_MASKS: ui->Enable(CanEditObjectMasks(this)); break;
+    case OBJ_ID_MASK_TO_IMAGE:
+    case OBJ_ID_MASK_TO_IMAGE_INVERSE: ui->Enable(CMaskToImageCommand::CanRun(this)); break;
     case OBJ_ID_NEW_OBJECT: ui->Enable(CNewObjectCommand::CanRun(this)); break;
     case OBJ_ID_MERGE_SELECTED:
     case OBJ_ID_MERGE_ALL: ui->Enable(CMergeIntoBaseCommand::CanRun(this)); break;

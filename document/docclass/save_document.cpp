@@ -121,6 +121,9 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_MENU_DELETE, OBJ_ID_FLIP_VERTICAL,
                              &CImageDocument::OnUpdateObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_FEATHER_MASKS, OBJ_ID_REPAIR_AREAS, &CImageDocument::OnObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FEATHER_MASKS, OBJ_ID_REPAIR_AREAS,
+                             &CImageDocument::OnUpdateObjectCommand)
   ON_COMMAND_RANGE(ID_FRAME_FIRST, ID_FRAME_SAVE_WHOLE, &CImageDocument::OnFrameCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_FRAME_FIRST, ID_FRAME_SAVE_WHOLE,
                              &CImageDocument::OnUpdateFrameCommand)

@@ -29,3 +29,24 @@ int ImgGrayIntoChannel(DrawContext* ctx, ImageHeader* color, int32_t x, int32_t 
   return ImgComposite(ctx, color, x, y, width, height, nullptr, grey, sx, sy, width, height,
                       nullptr, ChannelFlags(color, invert, 0, channel));
 }
+
+int ImgChannelExtract(DrawContext* ctx, ImageHeader* image, ImageHeader* mask, int flag) {
+  if (!image || !mask) return 0;
+  int channels = 0;
+  switch (image->type) {
+    case IMG_RGB24:
+    case IMG_LAB24: channels = 3; break;
+    case IMG_CMYK32: channels = 4; break;
+    case IMG_GRAY8: channels = 1; break;
+    default: return 0;
+  }
+  const bool divide = image->type == IMG_CMYK32 ? !flag : flag != 0;
+  const uint32_t code = COMP_PLAIN | uint32_t(divide ? MERGE_DIVIDE : MERGE_MULTIPLY);
+  for (int32_t channel = channels - 1; channel >= 0; --channel) {
+    const uint32_t word = channels == 1 ? code : code | CompChannelWord(0, channel);
+    if (!ImgComposite(ctx, image, 0, 0, image->width, image->height, nullptr, mask, 0, 0,
+                      mask->width, mask->height, nullptr, word))
+      return 0;
+  }
+  return 1;
+}

@@ -8,6 +8,7 @@
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/object_geometry_methods.h"
+#include "document/commands/object_mask_methods.h"
 #include "document/commands/object_methods.h"
 #include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
@@ -159,6 +160,7 @@ void AppStartAutomation() {
   CommandsRegisterMethods();
   ObjectCommandsRegisterMethods();
   ObjectGeometryRegisterMethods();
+  ObjectMaskRegisterMethods();
   WholeImageRegisterMethods();
   MaskRegisterMethods();
   FloatingRegisterMethods();

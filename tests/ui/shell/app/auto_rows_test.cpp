@@ -52,6 +52,7 @@
 #include "document/commands/object_attribute_commands.h"
 #include "document/commands/object_command.h"
 #include "document/commands/object_geometry_commands.h"
+#include "document/commands/object_mask_commands.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
@@ -292,6 +293,25 @@ std::vector<RowCase> ObjectRowCases() {
          c->matrix = {1.25, 0.5, 0, 0, 1, 0};
          return c;
        })},
+      {"a feather of the objects' masks", {25}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CFeatherObjectsCommand(d);
+         c->featherCount = 4;
+         c->featherMode = 1;
+         return c;
+       })},
+      {"a threshold of the objects' masks", {311}, selected([](CImageDocument* d) -> CCommand* {
+         auto* c = new CThresholdObjectMasksCommand(d);
+         c->thresholdLevel = 60;
+         return c;
+       })},
+      {"a repair of the objects' masked areas", {26}, selected([](CImageDocument* d) -> CCommand* {
+         auto* c = new CRepairObjectAreasCommand(d);
+         c->repairStrength = 3;
+         return c;
+       })},
+      {"the objects' masks into their images",
+       {29},
+       selected([](CImageDocument* d) -> CCommand* { return new CMaskToImageCommand(d, 1); })},
       {"a clip to the mask",
        {24},
        [run](CImageDocument* d) {

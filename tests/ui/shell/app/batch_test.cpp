@@ -25,6 +25,10 @@
 #include "automation/script_run.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
+#include "document/commands/mask_commands.h"
+#include "document/commands/object_list_commands.h"
+#include "document/commands/object_mask_commands.h"
+#include "document/commands/save_command.h"
 #include "document/commands/object_ids.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -297,6 +301,43 @@ TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {
   EXPECT_FALSE(written.empty());
   EXPECT_EQ(written, bytes(fromRecorded + "/a.png"));
   EXPECT_NE(written, bytes(a)) << "the script changed the image";
+}
+
+// The object mask commands run in the editor on the whole image floated to an object, their
+// history written as a recorded-command file: the batch writes what the editor saved.
+TEST_F(Batch, TheObjectMaskCommandsWriteWhatTheEditorSaved) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  ASSERT_NE(app_->OpenDocumentFile(a.c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* feather = new CFeatherObjectsCommand(doc);
+  feather->featherCount = 6;
+  feather->featherMode = 1;
+  for (CCommand* command : std::initializer_list<CCommand*>{
+           new CMaskAllCommand(doc, nullptr), new CFloatToObjectCommand(doc, nullptr, 1), feather,
+           new CMaskToImageCommand(doc, 0)})
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << command->GetRuntimeClass()->m_lpszClassName;
+  const std::string script = (folder_ / "masks.lrec").string();
+  ASSERT_EQ(RecordedFileWrite(doc->history, script.c_str()), RECFILE_OK);
+  const std::string edited = (folder_ / "edited.png").string();
+  auto* save = new CSaveCommand(doc, SAVE_KIND_SAVE);
+  std::snprintf(save->path, sizeof save->path, "%s", edited.c_str());
+  save->formatId = doc->record->formatId;
+  save->exportOption = doc->record->formatOptions;
+  save->noRecentEntry = 1;
+  ASSERT_EQ(save->Run(0), 1);
+  doc->SetModifiedFlag(FALSE);
+  doc->OnCloseDocument();
+  const std::string out = Folder("masks");
+  ASSERT_EQ(Run({script, "--out", out, "--", a}), SHELL_EXIT_NORMAL);
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string written = bytes(out + "/a.png");
+  EXPECT_FALSE(written.empty());
+  EXPECT_EQ(written, bytes(edited));
+  EXPECT_NE(written, bytes(a)) << "the commands changed the image";
 }
 
 // A script played on the active image stops at the first call that fails, is refused or that

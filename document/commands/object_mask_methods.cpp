@@ -1,0 +1,52 @@
+#include "document/commands/object_mask_methods.h"
+
+#include <new>
+
+#include "automation/auto_methods.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/object_ids.h"
+#include "document/commands/object_mask_commands.h"
+#include "document/docclass/image_document.h"
+
+namespace {
+
+template <class Command, class... Args>
+Command* MakeOn(CAutomationServer& server, Args... args) {
+  return AutoMade(new (std::nothrow) Command(server.RequireDocument(), args...));
+}
+
+void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CFeatherObjectsCommand>(server);
+  AutoTakeOrAsk(server, command, 2, [&] {
+    command->featherCount = args.Int(0);
+    command->featherMode = args.Int(1);
+  });
+  AutoRunCommand(server, command);
+}
+
+void ThresholdObjectMasks(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CThresholdObjectMasksCommand>(server);
+  AutoTakeOrAsk(server, command, 1, [&] { command->thresholdLevel = args.Int(0); });
+  AutoRunCommand(server, command);
+}
+
+void RepairObjectAreas(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CRepairObjectAreasCommand>(server);
+  AutoTakeOrAsk(server, command, 1, [&] { command->repairStrength = args.Int(0); });
+  AutoRunCommand(server, command);
+}
+
+void MaskToImage(CAutomationServer& server, AutoArgs& args) {
+  AutoRunCommand(server, MakeOn<CMaskToImageCommand>(server, args.Int(0)));
+}
+
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_FEATHER_OBJECTS, "FeatherObjects", VTS_I4 VTS_I4, 2, FeatherObjects},
+    {AUTO_ID_REPAIR_OBJECT_AREAS, "RepairObjectAreas", VTS_I4, 1, RepairObjectAreas},
+    {AUTO_ID_MASK_TO_IMAGE, "MaskToImage", VTS_I4, AUTO_ARGS_ALWAYS, MaskToImage},
+    {AUTO_ID_THRESHOLD_OBJECT_MASKS, "ThresholdObjectMasks", VTS_I4, 1, ThresholdObjectMasks},
+};
+
+}  // namespace
+
+void ObjectMaskRegisterMethods() { AutoRegisterMethods(kRows); }

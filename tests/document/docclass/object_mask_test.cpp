@@ -1,0 +1,353 @@
+// The commands on the selected objects' masks: their settings held to their ranges, feather and
+// threshold on every selected mask, the mask into the image and the repair of the areas it
+// marks, with exact undo and redo, their
+// recorded calls replayed (a feather scaled by the document's factor), and a run that fails
+// part-way changing nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "automation/server_methods.h"
+#include "document/commands/object_ids.h"
+#include "document/commands/object_mask_commands.h"
+#include "document/commands/object_mask_methods.h"
+#include "document/commands/object_methods.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "foundation/shell_services.h"
+#include "framework/core/fw_string.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/composite/composite.h"
+#include "raster/image_duplicate.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/masks/mask_feather.h"
+#include "raster/masks/mask_region_utils.h"
+#include "tests/document/docclass/object_fixture.h"
+
+namespace cmd_test {
+namespace {
+
+class ObjectMasks : public ObjectCommandTest {
+ protected:
+  void SetUp() override {
+    ObjectCommandTest::SetUp();
+    AutoRegisterServerMethods();
+    ObjectCommandsRegisterMethods();
+    ObjectMaskRegisterMethods();
+  }
+  // A document with two objects of random masks, A below B; the letters given are selected.
+  CImageDocument* Masked(const std::string& selected) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);
+    AddRandomObject(doc->record, {4, 30, 23, 11}, 21, true);
+    AddRandomObject(doc->record, {30, 36, 51, 15}, 22, true);
+    NodeSetName(NodeNth(doc->record->objects, 1), "A");
+    NodeSetName(NodeNth(doc->record->objects, 2), "B");
+    Select(doc, selected);
+    return doc;
+  }
+  static std::vector<uint8_t> MaskOf(CImageDocument* doc, char letter) {
+    ImageHeader* mask = Named(doc, letter)->nodeMask;
+    return AreaBytes(mask, {0, mask->height - 1, mask->width - 1, 0});
+  }
+  // What the engine makes of a copy of the object's mask.
+  static std::vector<uint8_t> Feathered(CImageDocument* doc, char letter, int32_t count,
+                                        int32_t profile) {
+    ImageHeader* copy = ImgDuplicate(Named(doc, letter)->nodeMask);
+    DrawContext* ctx = CtxCreate();
+    EXPECT_EQ(ImgFeatherMask(ctx, copy, count, MASK_FEATHER_SHRINK, profile, 1, nullptr), 1);
+    CtxFree(ctx);
+    std::vector<uint8_t> bytes = AreaBytes(copy, {0, copy->height - 1, copy->width - 1, 0});
+    ImgFree(copy);
+    return bytes;
+  }
+  static std::string UndoText(CImageDocument* doc) {
+    CString text;
+    doc->GetUndoTop()->undoRecord->GetDescription(text);
+    return text.GetString();
+  }
+};
+
+TEST_F(ObjectMasks, SettingsAreHeldToTheirRanges) {
+  char path[] = "/tmp/limner-object-mask-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  IniSetPathOverride(path, 1);
+  const CString section(ResLoadString(6440));
+  CImageDocument* doc = Masked("B");
+  CFeatherObjectsCommand feather(doc);
+  CThresholdObjectMasksCommand threshold(doc);
+  CRepairObjectAreasCommand repair(doc);
+  feather.LoadSettings();
+  threshold.LoadSettings();
+  repair.LoadSettings();
+  EXPECT_EQ(repair.repairStrength, 10);
+  EXPECT_EQ(feather.featherCount, 20);
+  EXPECT_EQ(feather.featherMode, 0);
+  EXPECT_EQ(threshold.thresholdLevel, 1);
+  struct Case {
+    UINT key;
+    int32_t stored, held;
+    const int32_t* field;
+  };
+  const Case cases[] = {
+      {OBJ_KEY_FEATHER_COUNT, 500, 300, &feather.featherCount},
+      {OBJ_KEY_FEATHER_COUNT, 0, 1, &feather.featherCount},
+      {OBJ_KEY_FEATHER_MODE, 7, 1, &feather.featherMode},
+      {OBJ_KEY_FEATHER_MODE, -2, 0, &feather.featherMode},
+      {OBJ_KEY_THRESHOLD_LEVEL, 0, 1, &threshold.thresholdLevel},
+      {OBJ_KEY_THRESHOLD_LEVEL, 300, 255, &threshold.thresholdLevel},
+      {OBJ_KEY_REPAIR_STRENGTH, 0, 1, &repair.repairStrength},
+      {OBJ_KEY_REPAIR_STRENGTH, 101, 100, &repair.repairStrength},
+  };
+  for (const Case& c : cases) {
+    IniSetInt(section, CString(ResLoadString(c.key)), c.stored);
+    feather.LoadSettings();
+    threshold.LoadSettings();
+    repair.LoadSettings();
+    EXPECT_EQ(*c.field, c.held) << c.key << " from " << c.stored;
+  }
+  // The values saved are those read back.
+  feather.featherCount = 42;
+  feather.featherMode = 1;
+  feather.SaveSettings();
+  threshold.thresholdLevel = 99;
+  threshold.SaveSettings();
+  CFeatherObjectsCommand again(doc);
+  CThresholdObjectMasksCommand thresholdAgain(doc);
+  again.LoadSettings();
+  thresholdAgain.LoadSettings();
+  EXPECT_EQ(again.featherCount, 42);
+  EXPECT_EQ(again.featherMode, 1);
+  EXPECT_EQ(thresholdAgain.thresholdLevel, 99);
+  IniSetPathOverride(path, 0);
+  std::remove(path);
+}
+
+TEST_F(ObjectMasks, ThresholdOneMakesEveryByteThatIsNotZeroOpenAndUndoesExactly) {
+  CImageDocument* doc = Masked("B");
+  const std::vector<uint8_t> a = MaskOf(doc, 'A'), before = MaskOf(doc, 'B');
+  auto* threshold = new CThresholdObjectMasksCommand(doc);
+  threshold->thresholdLevel = 1;
+  ASSERT_EQ(threshold->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> after = MaskOf(doc, 'B');
+  ASSERT_EQ(after.size(), before.size());
+  int zeros = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i], before[i] ? 255 : 0) << i;
+    zeros += before[i] == 0;
+  }
+  EXPECT_GT(zeros, 0);
+  EXPECT_EQ(MaskOf(doc, 'A'), a);  // not selected
+  EXPECT_EQ(Calls(doc->history), "136 80(2,1) 311(1)");
+  EXPECT_EQ(UndoText(doc), ResLoadString(OBJ_STR_THRESHOLD_MASKS));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(MaskOf(doc, 'B'), before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(MaskOf(doc, 'B'), after);
+  // A higher level closes the bytes below it.
+  CImageDocument* other = Masked("AB");
+  const std::vector<uint8_t> original = MaskOf(other, 'A');
+  auto* high = new CThresholdObjectMasksCommand(other);
+  high->thresholdLevel = 128;
+  ASSERT_EQ(high->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> cut = MaskOf(other, 'A');
+  for (size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(cut[i], original[i] >= 128 ? 255 : 0) << i;
+  // The recorded calls do the same to a document like it.
+  CImageDocument* replayed = Masked("");
+  ReplayFailure failure;
+  ASSERT_TRUE(ReplayOnto(other->history, replayed, &failure)) << failure.id << " " << failure.code;
+  EXPECT_EQ(MaskOf(replayed, 'A'), cut);
+  EXPECT_EQ(MaskOf(replayed, 'B'), MaskOf(other, 'B'));
+}
+
+TEST_F(ObjectMasks, FeatherShapesEachSelectedMaskAndAReplayScalesTheCount) {
+  CImageDocument* doc = Masked("AB");
+  const std::vector<uint8_t> beforeA = MaskOf(doc, 'A'), beforeB = MaskOf(doc, 'B');
+  const std::vector<uint8_t> wantA = Feathered(doc, 'A', 3, 1), wantB = Feathered(doc, 'B', 3, 1);
+  ASSERT_NE(wantA, beforeA);
+  auto* feather = new CFeatherObjectsCommand(doc);
+  feather->featherCount = 3;
+  feather->featherMode = 1;
+  ASSERT_EQ(feather->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(MaskOf(doc, 'A'), wantA);
+  EXPECT_EQ(MaskOf(doc, 'B'), wantB);
+  EXPECT_EQ(Calls(doc->history), "136 80(1,1) 80(2,1) 25(3,1)");
+  EXPECT_EQ(UndoText(doc), ResLoadString(OBJ_STR_FEATHER_MASKS));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(MaskOf(doc, 'A'), beforeA);
+  EXPECT_EQ(MaskOf(doc, 'B'), beforeB);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(MaskOf(doc, 'A'), wantA);
+  // Replayed where the document's factors are 2 and 3, the count doubles.
+  CImageDocument* replayed = Masked("");
+  const std::vector<uint8_t> twiceA = Feathered(replayed, 'A', 6, 1);
+  ASSERT_NE(twiceA, wantA);
+  replayed->scaleX = 2.0;
+  replayed->scaleY = 3.0;
+  ReplayFailure failure;
+  ASSERT_TRUE(ReplayOnto(doc->history, replayed, &failure)) << failure.id << " " << failure.code;
+  EXPECT_EQ(MaskOf(replayed, 'A'), twiceA);
+}
+
+TEST_F(ObjectMasks, ARunThatFailsPartWayLeavesEveryObjectAsItWas) {
+  CImageDocument* doc = Masked("AB");
+  // B's mask is of a type the feather refuses, so the run fails after A's was worked out.
+  ObjectNode* b = Named(doc, 'B');
+  ImageHeader* grey = ImageNewFilled(IMG_GRAY8, b->nodeMask->width, b->nodeMask->height, 9);
+  ASSERT_NE(grey, nullptr);
+  ImgFree(b->nodeMask);
+  b->nodeMask = grey;
+  const std::vector<uint8_t> a = MaskOf(doc, 'A');
+  auto* feather = new CFeatherObjectsCommand(doc);
+  feather->featherCount = 3;
+  EXPECT_EQ(feather->Run(RUN_COMMIT), 0);
+  EXPECT_EQ(MaskOf(doc, 'A'), a);
+  EXPECT_EQ(Named(doc, 'B')->nodeMask, grey);
+}
+
+TEST_F(ObjectMasks, TheMaskCommandsNeedASelectionOutsideBlackAndWhite) {
+  CImageDocument* doc = Masked("");
+  EXPECT_FALSE(CanEditObjectMasks(doc));
+  Select(doc, "A");
+  EXPECT_TRUE(CanEditObjectMasks(doc));
+  doc->record->colorMode = DOC_MODE_BITS;
+  EXPECT_FALSE(CanEditObjectMasks(doc));
+  EXPECT_FALSE(CFeatherObjectsCommand(doc).IsEnabled());
+  EXPECT_FALSE(CThresholdObjectMasksCommand(doc).IsEnabled());
+}
+
+// The node's bitmap replaced by one of the type filled with `level`.
+void FillBitmap(ObjectNode* node, int32_t type, int level) {
+  ImageHeader* image = ImageNewFilled(type, node->bitmap->width, node->bitmap->height, level);
+  ASSERT_NE(image, nullptr);
+  ImgFree(node->bitmap);
+  node->bitmap = image;
+}
+
+std::vector<uint8_t> BitmapOf(ObjectNode* node) {
+  return AreaBytes(node->bitmap, {0, node->bitmap->height - 1, node->bitmap->width - 1, 0});
+}
+
+// The node's bitmap after the mask merged into each of its channels with the code.
+std::vector<uint8_t> Merged(ObjectNode* node, int channels, uint32_t code) {
+  ImageHeader* copy = ImgDuplicate(node->bitmap);
+  for (int c = 0; c < channels; ++c)
+    EXPECT_EQ(ImgComposite(nullptr, copy, 0, 0, copy->width, copy->height, nullptr, node->nodeMask,
+                           0, 0, copy->width, copy->height, nullptr,
+                           COMP_PLAIN | code | CompChannelWord(0, c)),
+              1);
+  std::vector<uint8_t> bytes = AreaBytes(copy, {0, copy->height - 1, copy->width - 1, 0});
+  ImgFree(copy);
+  return bytes;
+}
+
+TEST_F(ObjectMasks, MaskToImageTurnsWhatTheMaskLeavesOutWhiteOrBlack) {
+  for (int polarity : {0, 1}) {
+    CImageDocument* doc = Masked("B");
+    ObjectNode* b = Named(doc, 'B');
+    FillBitmap(b, IMG_RGB24, 100);
+    // A mask shut over its left five columns, half open over the next two.
+    ImageHeader* m = b->nodeMask;
+    ASSERT_EQ(ImgMaskFillRect(m, 0, 0, m->width, m->height, 255), 1);
+    ASSERT_EQ(ImgMaskFillRect(m, 0, 0, 5, m->height, 0), 1);
+    ASSERT_EQ(ImgMaskFillRect(m, 5, 0, 2, m->height, 128), 1);
+    const std::vector<uint8_t> mask = MaskOf(doc, 'B'), before = BitmapOf(b);
+    ASSERT_EQ((new CMaskToImageCommand(doc, polarity))->Run(RUN_COMMIT), 1) << polarity;
+    const std::vector<uint8_t> after = BitmapOf(b);
+    int open = 0, shut = 0;
+    for (size_t i = 0; i < mask.size(); ++i) {
+      if (mask[i] != 0 && mask[i] != 255) continue;
+      const int want = mask[i] == 255 ? 100 : polarity == 0 ? 255 : 0;
+      (mask[i] == 255 ? open : shut) += 1;
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(after[3 * i + c], want) << polarity << " " << i;
+    }
+    ASSERT_GT(open * shut, 0);
+    EXPECT_EQ(Calls(doc->history), "136 80(2,1) 29(" + std::to_string(polarity) + ")");
+    EXPECT_EQ(UndoText(doc), ResLoadString(OBJ_STR_MASK_TO_IMAGE));
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(BitmapOf(Named(doc, 'B')), before);
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+  }
+}
+
+TEST_F(ObjectMasks, MaskToImageMergesRgbAndCmykByOppositeModes) {
+  struct Case {
+    int32_t type;
+    int channels;
+    int polarity;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {IMG_RGB24, 3, 0, MERGE_DIVIDE},
+      {IMG_CMYK32, 4, 0, MERGE_MULTIPLY},
+      {IMG_RGB24, 3, 1, MERGE_MULTIPLY},
+      {IMG_CMYK32, 4, 1, MERGE_DIVIDE},
+  };
+  for (const Case& c : cases) {
+    CImageDocument* doc = Masked("B");
+    ObjectNode* b = Named(doc, 'B');
+    FillBitmap(b, c.type, 90);
+    const std::vector<uint8_t> want = Merged(b, c.channels, c.code);
+    ASSERT_NE(want, BitmapOf(b));
+    ASSERT_EQ((new CMaskToImageCommand(doc, c.polarity))->Run(RUN_COMMIT), 1);
+    EXPECT_EQ(BitmapOf(Named(doc, 'B')), want) << c.type << " " << c.polarity;
+  }
+  // Not offered in black and white or paletted documents.
+  CImageDocument* doc = Masked("B");
+  EXPECT_TRUE(CMaskToImageCommand::CanRun(doc));
+  for (int16_t mode : {DOC_MODE_BITS, DOC_MODE_PALETTED}) {
+    doc->record->colorMode = mode;
+    EXPECT_FALSE(CMaskToImageCommand::CanRun(doc)) << mode;
+  }
+}
+
+TEST_F(ObjectMasks, ARepairRewritesTheMarkedPixelsOrFailsWithItsError) {
+  CImageDocument* doc = Masked("B");
+  ObjectNode* b = Named(doc, 'B');
+  // The right half of B is marked; the left half keeps its pixels.
+  ImageHeader* m = b->nodeMask;
+  ASSERT_EQ(ImgMaskFillRect(m, 0, 0, m->width, m->height, 0), 1);
+  ASSERT_EQ(ImgMaskFillRect(m, m->width / 2, 0, m->width - m->width / 2, m->height, 200), 1);
+  const int32_t w = b->bitmap->width, h = b->bitmap->height;
+  const RectL left = {0, h - 1, w / 2 - 1, 0};
+  const uint64_t kept = AreaHash(b->bitmap, left);
+  const std::vector<uint8_t> before = BitmapOf(b);
+  auto* repair = new CRepairObjectAreasCommand(doc);
+  repair->repairStrength = 4;
+  ASSERT_EQ(repair->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> after = BitmapOf(Named(doc, 'B'));
+  EXPECT_NE(after, before);
+  EXPECT_EQ(AreaHash(Named(doc, 'B')->bitmap, left), kept);
+  EXPECT_EQ(Calls(doc->history), "136 80(2,1) 26(4)");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+  // A strength the engine refuses: error 2074, and nothing changes.
+  static std::vector<std::string> errors;
+  errors.clear();
+  ShellSetFrameError([](LPCSTR text) -> LRESULT {
+    errors.push_back(text);
+    return 0;
+  });
+  auto* refused = new CRepairObjectAreasCommand(doc);
+  refused->repairStrength = 0;
+  EXPECT_EQ(refused->Run(RUN_COMMIT), 0);
+  ShellSetFrameError(nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>{ResLoadString(OBJ_STR_CANNOT_REPAIR)});
+  EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+}
+
+}  // namespace
+}  // namespace cmd_test
