@@ -77,6 +77,10 @@ DrawContext* ProgressContext(DocRecord* record) {
 
 }  // namespace
 
+bool CMaskAllCommand::CanRun(CImageDocument* doc) {
+  return CanEditDocument(doc) && doc->record && doc->record->editMode != DOC_EDIT_MASK;
+}
+
 void CMaskAllCommand::Commit() {
   MaskRecordCall(document, AUTO_ID_MASK_ALL);
   CMaskCommand::Commit();
@@ -84,7 +88,7 @@ void CMaskAllCommand::Commit() {
 
 int CMaskAllCommand::Do() {
   DocRecord* record = Record();
-  if (!record) return 0;
+  if (!record || record->editMode == DOC_EDIT_MASK) return 0;
   MakeMaskUndo(STR_MASK_ALL, false);
   const bool made = record->mask == nullptr;
   ImageHeader* mask = DocGetMask(record, 0, 0);

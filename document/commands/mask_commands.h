@@ -24,12 +24,13 @@ inline constexpr DISPID AUTO_ID_MASK_FILL_HOLES = 106;
 inline constexpr DISPID AUTO_ID_MASK_THRESHOLD = 112;
 inline constexpr DISPID AUTO_ID_MASK_EDIT_MODE = 130;
 
-// Mask everything: a missing mask is made; every pixel 255.
+// Mask everything: a missing mask is made; every pixel 255. Not while the mask is edited as an
+// image: the record then has none, and one made beside the edited mask would be lost.
 class CMaskAllCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskAllCommand)
  public:
   using CMaskCommand::CMaskCommand;
-  static bool CanRun(CImageDocument* document) { return CanEditDocument(document); }
+  static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
   void Commit() override;
   int Do() override;

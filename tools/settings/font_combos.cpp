@@ -5,15 +5,12 @@
 #include <string>
 
 #include "platform/controls/controls.h"
-#include "platform/gdi/objects.h"
-#include "platform/gdi/text.h"
-#include "platform/user/metrics.h"
-#include "platform/user/paint.h"
 #include "tools/settings/pages/text_page.h"
 #include "tools/settings/text_commands.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
+#include "ui/controls/combo_fit.h"
 #include "ui/options/font_lists.h"
 
 IMPLEMENT_DYNAMIC(CFontSizeCombo, CBarCombo)
@@ -24,30 +21,7 @@ namespace {
 constexpr int FACE_BYTES = 128;
 constexpr size_t SIZE_CHARS = 8;
 
-// Beside the widest name, a dropped list holds its frame and its items' margins (a few pixels)
-// and a vertical scroll bar.
-constexpr int LIST_NAME_ROOM = 8;
-
 void ShowNumber(CFontSizeCombo* combo, int size) { combo->ShowValue(std::to_string(size).c_str()); }
-
-// The face list drops down as wide as its longest name in the list's font (the combo box keeps
-// it on the screen), and never narrower than its field.
-void FitDroppedWidth(CFontFaceList* list) {
-  HDC dc = ::GetDC(list->m_hWnd);
-  if (dc == 0) return;
-  const HFONT font = HFONT(list->SendMessage(WM_GETFONT));
-  const HGDIOBJ old = font ? SelectObject(dc, font) : 0;
-  int widest = 0;
-  CString face;
-  for (int i = 0; i < list->GetCount(); ++i) {
-    list->GetLBText(i, face);
-    SIZE size = {};
-    if (GetTextExtentPoint32A(dc, face, face.GetLength(), &size)) widest = std::max(widest, int(size.cx));
-  }
-  if (old) SelectObject(dc, old);
-  ::ReleaseDC(list->m_hWnd, dc);
-  list->SendMessage(CB_SETDROPPEDWIDTH, WPARAM(widest + LIST_NAME_ROOM + GetSystemMetrics(SM_CXVSCROLL)));
-}
 
 bool AnyEdited() {
   bool edited = false;
@@ -103,7 +77,7 @@ void FontSizeApplyCommand() {
 
 void CFontFaceList::Fill() {
   FontFillFaceList(m_hWnd, 1);
-  FitDroppedWidth(this);
+  ComboFitDroppedWidth(this);
   generation = g_propBarState.fontGeneration;
   const int at = FindStringExact(-1, GetToolState()->textFont.lfFaceName);
   SetCurSel(at);
@@ -118,7 +92,7 @@ void CFontFaceList::Refresh() {
     if (GetCurSel() >= 0) GetLBText(GetCurSel(), shown);
     const std::string face = std::string(shown.GetString()).substr(0, FACE_BYTES - 1);
     FontFillFaceList(m_hWnd, 1);
-    FitDroppedWidth(this);
+    ComboFitDroppedWidth(this);
     if (shared.fontReselect) {
       // A face that is gone leaves the list without a selection and the font as it was.
       const int at = FindStringExact(-1, face.c_str());

@@ -1,8 +1,20 @@
 #include "ui/controls/combo_fit.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/controls/controls.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+
+namespace {
+
+// Beside the widest item, a dropped list holds its frame and its items' margins (a few pixels).
+constexpr int LIST_ITEM_ROOM = 8;
+
+}  // namespace
 
 int ComboFitDropHeight(CWnd* combo, int dropMax, int dropMin) {
   RECT closed, dropped;
@@ -22,4 +34,27 @@ int ComboFitDropHeight(CWnd* combo, int dropMax, int dropMin) {
     combo->SetWindowPos(nullptr, 0, 0, closed.right - closed.left, height,
                         SWP_NOMOVE | SWP_NOZORDER);
   return 0;
+}
+
+void ComboFitDroppedWidth(CWnd* combo) {
+  HDC dc = ::GetDC(combo->m_hWnd);
+  if (dc == 0) return;
+  const HFONT font = HFONT(combo->SendMessage(WM_GETFONT));
+  const HGDIOBJ old = font ? SelectObject(dc, font) : 0;
+  int widest = 0;
+  const int count = int(combo->SendMessage(CB_GETCOUNT));
+  std::vector<char> text;
+  for (int i = 0; i < count; ++i) {
+    const LRESULT length = combo->SendMessage(CB_GETLBTEXTLEN, WPARAM(i));
+    if (length == CB_ERR) continue;
+    text.assign(size_t(length) + 1, 0);
+    combo->SendMessage(CB_GETLBTEXT, WPARAM(i), LPARAM(text.data()));
+    SIZE size = {};
+    if (GetTextExtentPoint32A(dc, text.data(), int(length), &size))
+      widest = std::max(widest, int(size.cx));
+  }
+  if (old) SelectObject(dc, old);
+  ::ReleaseDC(combo->m_hWnd, dc);
+  combo->SendMessage(CB_SETDROPPEDWIDTH,
+                     WPARAM(widest + LIST_ITEM_ROOM + GetSystemMetrics(SM_CXVSCROLL)));
 }

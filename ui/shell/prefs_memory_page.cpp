@@ -14,6 +14,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/profile/folders.h"
 #include "raster/cache/tile_settings.h"
+#include "ui/controls/combo_fit.h"
 #include "ui/shell/prefs_fields.h"
 #include "ui/shell/prefs_keys.h"
 
@@ -60,6 +61,8 @@ CPrefsMemoryPage::CPrefsMemoryPage() : CAppPropertyPage(PREFS_MEMORY_PAGE, 0) {
 // Both lists offer the folders of the settings, the default ones and the temporary folder,
 // each on a disk whose free space can be read. A list selects its own folder; one that is not
 // offered stays as the list's text, so that OK keeps it, and a list without a folder says so.
+// A list drops down as wide as its longest entry, so that the folders and their free space,
+// longer than the field, can be read in full.
 void CPrefsMemoryPage::FillFolders() {
   const HWND page = m_hWnd;
   const std::string cache = ProfileCacheFolder();
@@ -79,6 +82,8 @@ void CPrefsMemoryPage::FillFolders() {
     for (int id : {ID_SWAP_1, ID_SWAP_2})
       ::SendDlgItemMessageA(page, id, CB_ADDSTRING, 0, (LPARAM)text);
   }
+  for (int id : {ID_SWAP_1, ID_SWAP_2})
+    if (CWnd* list = GetDlgItem(id)) ComboFitDroppedWidth(list);
   for (const auto& [id, folder] : {std::pair{ID_SWAP_1, &m_swap1}, std::pair{ID_SWAP_2, &m_swap2}}) {
     const auto it = std::find(offered.begin(), offered.end(), *folder);
     if (folder->empty()) ::SetDlgItemTextA(page, id, ResLoadString(STR_NO_FOLDER));

@@ -282,6 +282,7 @@ void X11Backend::MoveSurface(BackendSurface surface, const RECT& rect) {
     return;
   s->rect = rect;
   const SIZE size = BackendSurfaceSize(rect);
+  s->configureSerial = NextRequest(display_);
   XMoveResizeWindow(display_, s->window, rect.left, rect.top, (unsigned)size.cx, (unsigned)size.cy);
   XFlush(display_);
 }

@@ -19,6 +19,9 @@ struct X11Surface {
   BackendFrame frame = BF_DECORATED;
   bool topmost = false;
   RECT rect = {0, 0, 0, 0};
+  // The request that last moved or sized the window: what the server reports of the states
+  // before it is stale.
+  unsigned long configureSerial = 0;
   bool shown = false;
   bool focusOnMap = false;  // take the keyboard once the window is mapped
   bool iconified = false;   // handed to the window manager to keep as an icon

@@ -188,6 +188,9 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
     case ConfigureNotify: {
       if (!IsManaged(*s)) return;
       const XConfigureEvent& c = e.xconfigure;
+      // A report of a state the window had before its last move or resize is not where it
+      // stands: taken as a move, it would put the window back there.
+      if (long(c.serial - s->configureSerial) < 0) return;
       int x = c.x, y = c.y;
       if (!c.send_event) {
         // A real event is relative to the window's parent, which may be a manager's frame.

@@ -1,6 +1,6 @@
 // The mask commands: their settings and replayed lengths, invert and remove with their undo,
-// the deletes of the area, the edit-mode switch, and the transforms' recorded and replayed
-// values and refreshes.
+// the deletes of the area, the edit-mode switch (no mask made beside the edited one), and the
+// transforms' recorded and replayed values and refreshes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
@@ -26,6 +27,7 @@
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
 #include "tools/tool_state.h"
+#include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tests/raster/rect_print.h"
 
@@ -249,6 +251,28 @@ TEST_F(MaskCommands, EditModeGivenTheCurrentModeDoesNothing) {
   EXPECT_EQ(Newest(doc), "Method130 1");
   ASSERT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr)), 1);
   EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+}
+
+TEST_F(MaskCommands, MaskAllIsRefusedWhileTheMaskIsEditedAsAnImage) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  const RectL all = {0, 29, 39, 0};
+  const std::vector<uint8_t> before = AreaBytes(record->mask, all);
+  const auto item = [doc] {
+    return UpdatedMenuItem(ID_CMD_MASK_ALL, [doc](CCmdUI* ui) { doc->OnUpdateMaskCommand(ui); });
+  };
+  EXPECT_TRUE(item().enabled);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_MASK), 1);
+  EXPECT_FALSE(item().enabled);
+  EXPECT_EQ(RunCommand(new CMaskAllCommand(doc, nullptr)), 0);
+  EXPECT_EQ(record->mask, nullptr) << "no second mask beside the edited one";
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
+  EXPECT_TRUE(item().enabled);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, all), before) << "the edited mask is the mask again";
+  ASSERT_EQ(RunCommand(new CMaskAllCommand(doc, nullptr)), 1);
+  EXPECT_EQ(AreaBytes(record->mask, all), std::vector<uint8_t>(40 * 30, 255));
 }
 
 TEST_F(MaskCommands, TransformsRecordScriptCoordinatesAndReplayThem) {

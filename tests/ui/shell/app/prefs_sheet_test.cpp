@@ -1,8 +1,11 @@
 // Tools > Preferences: the pages show what the settings hold, OK applies what was changed
 // (into the preferences, the settings file and the undo lists, so that a raised undo depth
-// undoes several steps), Cancel changes nothing.
+// undoes several steps), Cancel changes nothing; the swap-folder lists drop down wide enough
+// for their entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +20,10 @@
 #include "platform/comctl/property_sheet.h"
 #include "platform/profile/profile.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
 #include "tests/platform/user/key_steps.h"
@@ -369,6 +376,42 @@ TEST_F(ShellTest, AStoredSwapFolderThatIsNotOfferedIsKept) {
   EXPECT_EQ(folder, unreadable);
   EXPECT_EQ(PrefsSwapFolderOfText("/a/b/  (12 MB free)"), "/a/b/");
   EXPECT_EQ(PrefsSwapFolderOfText("(none)"), "");
+}
+
+// A swap folder with its free space is longer than the field: the lists drop down wide enough
+// to show every entry whole.
+TEST_F(ShellTest, TheSwapFolderListsDropDownAsWideAsTheirLongestEntry) {
+  const std::string folder = own_ + "/a-swap-folder-whose-name-runs-well-past-the-field/";
+  std::filesystem::create_directories(folder);
+  SetPreference("SwapFolder1", folder);
+  ASSERT_TRUE(Start());
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        const HWND memory = Show(sheet, sheet.m_memoryPage);
+        EXPECT_EQ(Text(memory, Memory::ID_SWAP_1).rfind(folder, 0), 0u);
+        for (int id : {Memory::ID_SWAP_1, Memory::ID_SWAP_2}) {
+          const HWND list = GetDlgItem(memory, id);
+          HDC dc = GetDC(list);
+          const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageA(list, WM_GETFONT, 0, 0)));
+          int widest = 0;
+          for (int i = 0; i < int(SendMessageA(list, CB_GETCOUNT, 0, 0)); ++i) {
+            char entry[MAX_PATH + 64] = {};
+            SendMessageA(list, CB_GETLBTEXT, WPARAM(i), LPARAM(entry));
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, entry, int(std::strlen(entry)), &size);
+            widest = std::max(widest, int(size.cx));
+          }
+          SelectObject(dc, old);
+          ReleaseDC(list, dc);
+          RECT field;
+          GetWindowRect(list, &field);
+          ASSERT_GT(widest, field.right - field.left) << "the entry is longer than the field";
+          EXPECT_GE(int(SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0)),
+                    widest + GetSystemMetrics(SM_CXVSCROLL))
+              << id;
+        }
+      },
+      IDCANCEL);
 }
 
 // A user raises the undo depth and can then take back several steps.

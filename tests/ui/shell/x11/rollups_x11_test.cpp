@@ -2,7 +2,8 @@
 // frame's right edge, rolls up by its caption's button and down by a double click on its
 // caption, floats when its caption is dragged away, and the layout file the frame writes as it
 // closes brings it back there, floating, at the next start. Dragged by its caption with Alt
-// onto the objects window, it joins that window's group and goes.
+// onto the objects window, it joins that window's group and goes. The colour window, left open
+// and docked, is open at the next start against the frame's right edge again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +36,23 @@ bool WaitFor(unsigned long window, const std::function<bool(const RECT&)>& test)
   return ServerUntil([&] { return test(road::WindowRect(window)); });
 }
 
+// Unrolled and docked: its right edge against the frame's client area, inside the frame's
+// border (the frame read again each time: it may still be taking its place).
+bool WaitDocked(unsigned long window, unsigned long frame, RECT* seen, RECT* outer) {
+  return WaitFor(window, [&](const RECT& r) {
+    const RECT now = road::WindowRect(frame);
+    if (now.right == 0 || r.right == 0) return false;  // a reading that failed
+    *outer = now;
+    *seen = r;
+    return r.bottom - r.top > 24 && r.right <= outer->right && r.right >= outer->right - 8;
+  });
+}
+
+std::string Shown(const RECT& r) {
+  return std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+         ", " + std::to_string(r.bottom);
+}
+
 TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
   const fs::path root = road::FreshRoot("rollups");
   ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
@@ -45,18 +63,9 @@ TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
 
   unsigned long window = OpenToolSettings();
   ASSERT_NE(window, 0u);
-  // Docked: its right edge against the frame's client area, inside the frame's border (the
-  // frame read again each time: it may still be taking its place).
   RECT outer = {0, 0, 0, 0}, seen = {0, 0, 0, 0};
-  ASSERT_TRUE(WaitFor(window, [&](const RECT& r) {
-    const RECT now = road::WindowRect(frame);
-    if (now.right == 0 || r.right == 0) return false;  // a reading that failed
-    outer = now;
-    seen = r;
-    return r.bottom - r.top > 24 && r.right <= outer.right && r.right >= outer.right - 8;
-  })) << "window last seen " << seen.left << ", " << seen.top << ", " << seen.right << ", "
-      << seen.bottom << "; frame " << outer.left << ", " << outer.top << ", " << outer.right
-      << ", " << outer.bottom;
+  ASSERT_TRUE(WaitDocked(window, frame, &seen, &outer))
+      << "window last seen " << Shown(seen) << "; frame " << Shown(outer);
   RECT r = road::WindowRect(window);
 
   // The roll button: a band from 32 to 20 pixels left of the right edge.
@@ -93,6 +102,42 @@ TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
   EXPECT_TRUE(WaitFor(window, [&](const RECT& now) {
     return now.left == floated.left && now.top == floated.top;
   }));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// View > Colour, the item without a mnemonic, ninth from the menu's end.
+unsigned long OpenColour() {
+  road::Keys({"alt+v", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Return"});
+  return WaitForWindow("^Colour$");
+}
+
+// The colour window comes back where it was, on the screen, whatever places it passed on the
+// way (its saved place at the rolled-up caption's width) the server reports after it moved on.
+TEST(RollupsX11, ADockedWindowOpenAtExitComesBackAgainstTheEdge) {
+  const fs::path root = road::FreshRoot("rollups-docked");
+  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  unsigned long frame = 0;
+  pid_t limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+  unsigned long window = OpenColour();
+  ASSERT_NE(window, 0u);
+  RECT outer = {0, 0, 0, 0}, seen = {0, 0, 0, 0};
+  ASSERT_TRUE(WaitDocked(window, frame, &seen, &outer))
+      << "window last seen " << Shown(seen) << "; frame " << Shown(outer);
+  const RECT first = seen;
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+
+  limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+  window = WaitForWindow("^Colour$");
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(WaitDocked(window, frame, &seen, &outer))
+      << "window last seen " << Shown(seen) << "; frame " << Shown(outer);
+  EXPECT_EQ(seen.right - seen.left, first.right - first.left);
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
