@@ -707,8 +707,9 @@ BOOL CRollupGroupPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CRollupPanel::OnCommand(wParam, lParam);
 }
 
+// Only Close marks the window not shown: a window taken down with its owner at exit stays
+// shown in the layout written after, and comes back at the next start.
 void CRollupGroupPanel::PostNcDestroy() {
-  m_shown = 0;
   if (m_discarded) delete this;
 }
 

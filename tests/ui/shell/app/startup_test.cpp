@@ -14,8 +14,12 @@
 #include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_settings.h"
 #include "render/rp_engine.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/mask_tool_base.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/frame/rollups/tree_rollup_panel.h"
 #include "ui/menus/context_menus.h"
 #include "ui/menus/ui_record.h"
 #include "ui/shell/image_view.h"
@@ -229,6 +233,30 @@ TEST_F(ShellTest, PlacementAndPreferencesPersistToTheNextStart) {
   EXPECT_EQ(r.top, 60);
   EXPECT_EQ(r.right - r.left, 500);
   EXPECT_EQ(app_->m_preferences->m_snapDistance, 17);
+}
+
+// A roll-up open when the program is left is open again at the next start: the owner's
+// destruction takes the windows down before the layout is written, and that must not count as
+// the user closing them.
+TEST_F(ShellTest, ARollupOpenAtExitIsOpenAtTheNextStart) {
+  ASSERT_TRUE(Start());
+  auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->OpenPanel(PANEL_COLOUR));
+  Pump();
+  ASSERT_NE(manager->FindRollUp(PANEL_COLOUR)->m_hWnd, HWND(0));
+  app_->m_pMainWnd->SendMessage(WM_CLOSE);
+  Stop();
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Pump();
+  manager = static_cast<CAppRollupManager*>(g_rollupHost);
+  ASSERT_NE(manager, nullptr);
+  const CTreeRollupPanel* page = manager->FindRollUp(PANEL_COLOUR);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->m_hWnd && IsWindowVisible(page->m_hWnd));
+  // One never opened stays closed.
+  EXPECT_EQ(manager->FindRollUp(PANEL_MACRO)->m_hWnd, HWND(0));
 }
 
 HMENU DropMenu() { return GetSubMenu(UiGetContextMenuSet()->GetMenuBar(), MASK_DROP_MENU); }
