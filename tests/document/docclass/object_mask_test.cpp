@@ -211,6 +211,7 @@ TEST_F(ObjectMasks, ARunThatFailsPartWayLeavesEveryObjectAsItWas) {
   auto* feather = new CFeatherObjectsCommand(doc);
   feather->featherCount = 3;
   EXPECT_EQ(feather->Run(RUN_COMMIT), 0);
+  delete feather;  // a failed run stays its runner's
   EXPECT_EQ(MaskOf(doc, 'A'), a);
   EXPECT_EQ(Named(doc, 'B')->nodeMask, grey);
 }
@@ -344,6 +345,7 @@ TEST_F(ObjectMasks, ARepairRewritesTheMarkedPixelsOrFailsWithItsError) {
   auto* refused = new CRepairObjectAreasCommand(doc);
   refused->repairStrength = 0;
   EXPECT_EQ(refused->Run(RUN_COMMIT), 0);
+  delete refused;
   ShellSetFrameError(nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{ResLoadString(OBJ_STR_CANNOT_REPAIR)});
   EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
