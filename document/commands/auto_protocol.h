@@ -3,6 +3,7 @@
 // A method that registers rows for a command of its library builds on these.
 #pragma once
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "automation/auto_arguments.h"
@@ -16,6 +17,11 @@ template <class T>
 T* AutoMade(T* made) {
   if (made == nullptr) AutoThrowMemory(__FILE__, __LINE__);
   return made;
+}
+// A command made on the server's document with the further arguments, as AutoMade makes it.
+template <class Command, class... Args>
+Command* AutoMakeOn(CAutomationServer& server, Args... args) {
+  return AutoMade(new (std::nothrow) Command(server.RequireDocument(), args...));
 }
 // Asks the command's parameters in its dialog. A cancel, or a dialog no dialog may show now (a
 // batch), deletes the command and raises 1004.

@@ -1,7 +1,5 @@
 #include "document/commands/object_geometry_methods.h"
 
-#include <new>
-
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/auto_transform_args.h"
@@ -11,18 +9,13 @@
 namespace {
 
 template <class Command>
-Command* MakeOn(CAutomationServer& server) {
-  return AutoMade(new (std::nothrow) Command(server.RequireDocument()));
-}
-
-template <class Command>
 void RunPlain(CAutomationServer& server, AutoArgs&) {
-  AutoRunCommand(server, MakeOn<Command>(server));
+  AutoRunCommand(server, AutoMakeOn<Command>(server));
 }
 
 // The call gives the move downwards; the command takes it upwards.
 void Move(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMoveObjectsCommand>(server);
+  auto* command = AutoMakeOn<CMoveObjectsCommand>(server);
   command->dx = args.Int(0);
   command->dy = -args.Int(1);
   command->copyFirst = args.Int(2);
@@ -30,14 +23,14 @@ void Move(CAutomationServer& server, AutoArgs& args) {
 }
 
 void Rotate(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CRotateObjectsCommand>(server);
+  auto* command = AutoMakeOn<CRotateObjectsCommand>(server);
   AutoTakeRotation(command, args);
   command->copyFirst = args.Int(4);
   AutoRunCommand(server, command);
 }
 
 void Scale(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CScaleObjectsCommand>(server);
+  auto* command = AutoMakeOn<CScaleObjectsCommand>(server);
   command->cx = args.Int(0);
   command->cy = args.Int(1);
   command->sx = args.Real(2);
@@ -48,20 +41,20 @@ void Scale(CAutomationServer& server, AutoArgs& args) {
 }
 
 void Skew(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CSkewObjectsCommand>(server);
+  auto* command = AutoMakeOn<CSkewObjectsCommand>(server);
   AutoTakeSkew(command, args);
   command->copyFirst = args.Int(3);
   AutoRunCommand(server, command);
 }
 
 void FreeTransform(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CFreeTransformObjectsCommand>(server);
+  auto* command = AutoMakeOn<CFreeTransformObjectsCommand>(server);
   AutoTakeMatrix(command, args);
   AutoRunCommand(server, command);
 }
 
 void Distort(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CDistortObjectsCommand>(server);
+  auto* command = AutoMakeOn<CDistortObjectsCommand>(server);
   AutoTakeCorners(command, args);
   AutoRunCommand(server, command);
 }

@@ -1,7 +1,5 @@
 #include "document/commands/object_mask_methods.h"
 
-#include <new>
-
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/object_ids.h"
@@ -10,13 +8,8 @@
 
 namespace {
 
-template <class Command, class... Args>
-Command* MakeOn(CAutomationServer& server, Args... args) {
-  return AutoMade(new (std::nothrow) Command(server.RequireDocument(), args...));
-}
-
 void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CFeatherObjectsCommand>(server);
+  auto* command = AutoMakeOn<CFeatherObjectsCommand>(server);
   AutoTakeOrAsk(server, command, 2, [&] {
     command->featherCount = args.Int(0);
     command->featherMode = args.Int(1);
@@ -25,19 +18,19 @@ void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
 }
 
 void ThresholdObjectMasks(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CThresholdObjectMasksCommand>(server);
+  auto* command = AutoMakeOn<CThresholdObjectMasksCommand>(server);
   AutoTakeOrAsk(server, command, 1, [&] { command->thresholdLevel = args.Int(0); });
   AutoRunCommand(server, command);
 }
 
 void RepairObjectAreas(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CRepairObjectAreasCommand>(server);
+  auto* command = AutoMakeOn<CRepairObjectAreasCommand>(server);
   AutoTakeOrAsk(server, command, 1, [&] { command->repairStrength = args.Int(0); });
   AutoRunCommand(server, command);
 }
 
 void MaskToImage(CAutomationServer& server, AutoArgs& args) {
-  AutoRunCommand(server, MakeOn<CMaskToImageCommand>(server, args.Int(0)));
+  AutoRunCommand(server, AutoMakeOn<CMaskToImageCommand>(server, args.Int(0)));
 }
 
 const AutoMethodRow kRows[] = {
