@@ -65,8 +65,14 @@ void CTransformToolBase::RotateMove() {
     angle = (angle >= 0 ? angle + STEP / 2 : angle - STEP / 2) / STEP * STEP;
   }
   m_angle = angle;
+  // The corners are pixel edges, the centre a pixel: on a side of odd length the bounds' middle
+  // is that pixel's middle, so that the turned box stays centred where it was.
+  const double cx = m_centre.x + (RectWidth(m_bounds) % 2 ? 0.5 : 0.0);
+  const double cy = m_centre.y + (RectHeight(m_bounds) % 2 ? 0.5 : 0.0);
   MtxIdentity(&m_stepAbout);
-  MtxRotateAbout(&m_stepAbout, angle * 100000, m_centre.x, m_centre.y);
+  MtxTranslateD(&m_stepAbout, -cx, -cy);
+  MtxRotate(&m_stepAbout, angle * 100000);
+  MtxTranslateD(&m_stepAbout, cx, cy);
   MtxIdentity(&m_stepLinear);
   MtxRotate(&m_stepLinear, angle * 100000);
   m_stepValid = angle != 0;

@@ -314,6 +314,26 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
 }
 
+TEST_F(PickTools, QuarterTurnsByTheHandlesKeepAnOddSizedObjectCentred) {
+  Add({20, 40, 60, 20}, kRed);
+  Select(34501);
+  Click({40, 25});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  // Each turn: the upper-right corner a quarter turn round the centre, to the whole step.
+  const POINT turns[][2] = {{{60, 40}, {30, 50}}, {{50, 50}, {20, 40}}};
+  const char* after[] = {"30,10 21x41", "20,20 41x21"};
+  for (int i = 0; i < 2; ++i) {
+    Click({40, 25});
+    ASSERT_EQ(tool->m_handleKind, 1) << "turn " << i + 1;
+    Key(VK_CONTROL, true);
+    Drag(turns[i][0], turns[i][1]);
+    Key(VK_CONTROL, false);
+    EXPECT_EQ(tool->m_angle, 900);
+    Tap(VK_RETURN);
+    EXPECT_EQ(RectText(Nth(1)->rect), after[i]) << "turn " << i + 1;
+  }
+}
+
 TEST_F(PickTools, CtrlScalesByWholeSizesAndShiftAboutTheCentre) {
   struct Case {
     UINT key;  // held through the drag, 0 none
