@@ -1,5 +1,6 @@
 #include "tools/settings/tool_panel.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "document/docclass/image_document.h"
@@ -106,17 +107,17 @@ RECT PanelRectOf(HWND window, int id) {
 int TopOf(HWND window, int id) { return PanelRectOf(window, id).top; }
 int BottomOf(HWND window, int id) { return PanelRectOf(window, id).bottom; }
 
-// The path stamp tool's two buttons, as the template places them one under the other, moved
-// together so that the first stands at `top`, below the pages, whose height varies; the bottom
-// of the second.
-int PlaceStrokeButtons(HWND window, int top) {
-  const int by = top - TopOf(window, TOOL_PANEL_STROKE_BUTTON_1);
-  for (int id : {TOOL_PANEL_STROKE_BUTTON_1, TOOL_PANEL_STROKE_BUTTON_2}) {
+// The buttons under the pages (the path stamp tool's two, the pick tools' one), as the template
+// places them one under the other, moved together so that the first stands at `top`, below the
+// pages, whose height varies; the bottom of the last.
+int PlaceButtons(HWND window, std::initializer_list<int> ids, int top) {
+  const int by = top - TopOf(window, *ids.begin());
+  for (int id : ids) {
     const RECT b = PanelRectOf(window, id);
     SetWindowPos(GetDlgItem(window, id), 0, b.left, b.top + by, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return BottomOf(window, TOOL_PANEL_STROKE_BUTTON_2);
+  return BottomOf(window, *(ids.end() - 1));
 }
 
 void OnTabChanged(HWND window) {
@@ -125,6 +126,8 @@ void OnTabChanged(HWND window) {
   if (PickTool(g_currentToolId) && tab >= 0 && tab <= 4) {
     GetToolState()->settingsPage = tab;
     SetPickMode(tab);
+    // The transform pages differ in height: the panel follows the one shown.
+    ToolPanelLayout(window);
   }
   if (CTreeRollupPanel* panel = ThePanel())
     panel->m_currentTemplate = ToolPanelPageTemplate(g_currentToolId, tab);
@@ -270,8 +273,11 @@ void ToolPanelLayout(HWND window) {
   const int tool = g_currentToolId;
   int height = r.bottom - r.top + 2 * offset;
   if (BrushFamily(tool)) height = BottomOf(window, TOOL_PANEL_LIBRARY_BUTTON) + 2 * offset;
-  else if (tool == TOOL_PATH_STAMP) height = PlaceStrokeButtons(window, r.bottom + offset) + 2 * offset;
-  else if (PickTool(tool)) height = BottomOf(window, TOOL_PANEL_PICK_BUTTON) + 2 * offset;
+  else if (tool == TOOL_PATH_STAMP)
+    height = PlaceButtons(window, {TOOL_PANEL_STROKE_BUTTON_1, TOOL_PANEL_STROKE_BUTTON_2},
+                          r.bottom + offset) + 2 * offset;
+  else if (PickTool(tool))
+    height = PlaceButtons(window, {TOOL_PANEL_PICK_BUTTON}, r.bottom + offset) + 2 * offset;
   RECT panel = {};
   GetWindowRect(window, &panel);
   RollupSetPlacement(g_rollupHost, PANEL_TOOL_SETTINGS, 0, 0, panel.right - panel.left, height);

@@ -159,6 +159,30 @@ TEST_F(ToolPanel, ABrushFamilyPanelEndsBelowItsButtonAndAReadOnlyFileWarnsOnce) 
   EXPECT_EQ(client.bottom, tab.bottom - tab.top + 2 * tab.top);
 }
 
+TEST_F(ToolPanel, EachPickPageShowsItsApplyButtonAndThePanelEndsBelowTheOptionsButton) {
+  const HWND panel = Open(TOOL_OBJECT_PICK);
+  const HWND options = GetDlgItem(panel, TOOL_PANEL_PICK_BUTTON);
+  auto inPanel = [panel](HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(0, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  // The transform pages are not all as high: the rotation and scale pages hold a row more.
+  for (int tab = 0; tab < 5; ++tab) {
+    SendMessageA(Tab(panel), TCM_SETCURSEL, WPARAM(tab), 0);
+    NMHDR changed = {Tab(panel), TOOL_PANEL_TAB, UINT(TCN_SELCHANGE)};
+    SendMessageA(panel, WM_NOTIFY, TOOL_PANEL_TAB, LPARAM(&changed));
+    const RECT tabRect = inPanel(Tab(panel)), button = inPanel(options);
+    const RECT apply = inPanel(GetDlgItem(ShownPage(panel), 260));
+    RECT client;
+    GetClientRect(panel, &client);
+    EXPECT_LE(apply.bottom, tabRect.bottom) << "tab " << tab;
+    EXPECT_GE(button.top, tabRect.bottom) << "tab " << tab;
+    EXPECT_EQ(client.bottom, button.bottom + 2 * tabRect.top) << "tab " << tab;
+  }
+}
+
 TEST_F(ToolPanel, TheBrushLibraryListShowsTheEntriesOfThePanelsLibrary) {
   ASSERT_TRUE(ItemWndRegisterClass());
   const std::string path = ToolsScratchFolder() + "panel.lbl";
