@@ -101,8 +101,12 @@ def buttons():
     # 145 new object: a square with a plus.
     box(294 + 5, 5, 294 + 15, 15, K, W)
     line(294 + 10, 7, 294 + 10, 13, K), line(294 + 7, 10, 294 + 13, 10, K)
-    # The mode buttons: no mark (all objects), one square (one editable), a square with a dot.
-    box(126 + 20, 5, 126 + 35, 15, GR)
+    # The mode buttons: a dotted outline (all objects), one square (one editable), a square with
+    # a dot. Ink, not grey: a pressed button's face takes the shadow grey.
+    for x in range(126 + 20, 126 + 36, 2):
+        put(x, 5, K), put(x, 15, K)
+    for y in range(5, 16, 2):
+        put(126 + 20, y, K), put(126 + 34, y, K)
     box(182 + 22, 5, 182 + 33, 15, K, W)
     box(238 + 22, 5, 238 + 33, 15, K, W)
     box(238 + 26, 9, 238 + 29, 11, K, K)

@@ -4,6 +4,7 @@
 
 #include "automation/recording_driver.h"
 #include "document/commands/mask_undo.h"
+#include "document/commands/object_ids.h"
 #include "document/dialogs/mask_dialogs.h"
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
@@ -429,7 +430,8 @@ void CMaskEditModeCommand::Done(int value) {
   DocRecord* record = Record();
   if (DocIsIdle(record)) {
     QueueViewInvalidate(view, nullptr, 0);
-    DocHooksOf().notifyPanels1233();
+    // What the document is edited as changed: the colour panel shows greys while the mask is.
+    ShellHooksOf().notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
     MaskTellChanged(record);
     document->panelsStale = 1;
   }

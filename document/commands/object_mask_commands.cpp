@@ -237,7 +237,7 @@ CRepairObjectAreasCommand::CRepairObjectAreasCommand(CImageDocument* doc)
 void CRepairObjectAreasCommand::LoadSettings() { repairStrength = SettingLoad(kRepairStrength); }
 
 bool CRepairObjectAreasCommand::AskParameters() {
-  return RunMaskThresholdDialog(&repairStrength) != 0;
+  return RunRepairDialog(&repairStrength) != 0;
 }
 
 void CRepairObjectAreasCommand::Commit() {

@@ -28,7 +28,7 @@ FeatherProc g_featherPreviewFeather = ImgFeatherMask;
 
 namespace {
 
-constexpr int DLG_THRESHOLD = 12003, DLG_FEATHER = 12002;
+constexpr int DLG_REPAIR = 12003, DLG_FEATHER = 12002;
 constexpr int ID_VALUE = 100, ID_METHOD = 101, ID_PREVIEW_BUTTON = 103;
 constexpr uint32_t FIELD_STYLE = 0x30;
 constexpr int FIELD_CHARACTERS = 3;
@@ -63,7 +63,7 @@ std::vector<ObjectNode*> SelectedNodes(DocRecord* record) {
 
 INT_PTR CALLBACK MaskThresholdDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
-  const INT_PTR answer = DialogCommonMessage(dialog, message, wParam, lParam, DLG_THRESHOLD, &handled);
+  const INT_PTR answer = DialogCommonMessage(dialog, message, wParam, lParam, DLG_REPAIR, &handled);
   if (handled) return answer;
   auto* threshold = reinterpret_cast<int32_t*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
@@ -171,9 +171,9 @@ void FeatherPreviewFree() {
   g_preview = nullptr;
 }
 
-int RunMaskThresholdDialog(int32_t* threshold) {
-  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_THRESHOLD), GetActiveWindow(),
-                         MaskThresholdDlgProc, LPARAM(threshold)) == 1;
+int RunRepairDialog(int32_t* strength) {
+  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_REPAIR), GetActiveWindow(),
+                         MaskThresholdDlgProc, LPARAM(strength)) == 1;
 }
 
 int RunFeatherObjectsDialog(FeatherObjectsParams* params) {

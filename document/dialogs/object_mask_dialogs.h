@@ -1,7 +1,7 @@
-// The dialogs of the two object-mask commands: the threshold with which the selected objects'
-// masks become 1-bit masks (12003), and the amount and method with which they are feathered
-// (12002), whose preview renders the document with every selected mask feathered and gives
-// each object its own mask back afterwards. GUI thread only.
+// The dialogs of the two object-mask commands: the strength with which the areas the selected
+// objects' masks mark are repaired (12003), and the amount and method with which the masks are
+// feathered (12002), whose preview renders the document with every selected mask feathered and
+// gives each object its own mask back afterwards. GUI thread only.
 #pragma once
 #include <cstdint>
 
@@ -19,8 +19,8 @@ struct FeatherObjectsParams {
   int32_t method;  // 0 for string 6408, 1 for 6409
 };
 
-// Dialog 12003 on the caller's threshold (1 to 100): 1 on OK, 0 on Cancel.
-int RunMaskThresholdDialog(int32_t* threshold);
+// Dialog 12003 on the caller's repair strength (1 to 100): 1 on OK, 0 on Cancel.
+int RunRepairDialog(int32_t* strength);
 // Dialog 12002 on the caller's parameters: 1 on OK, 0 on Cancel.
 int RunFeatherObjectsDialog(FeatherObjectsParams* params);
 

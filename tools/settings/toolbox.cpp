@@ -38,7 +38,8 @@ constexpr UINT ROW_TOOLS = 1;
 constexpr UINT CMD_UNDO = 33050, CMD_REDO = 33068;
 constexpr UINT ID_ZOOM_FIRST = 33900, ID_ZOOM_LAST = 33913;  // nine zooms, fit, actual, in, out, grid
 constexpr UINT ID_EFFECT_FIRST = 34310;
-constexpr int STANDARD_EFFECTS = 14;
+constexpr int STANDARD_EFFECTS = 14;  // the effects with a text button a bar may show
+constexpr int IN_PLACE_EFFECTS = 13;  // of them, the standard bar's: the in-place effects
 constexpr int GROUPS = TOOL_GROUP_COUNT;
 constexpr UINT GROUP_DEFAULT_TOOL[GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
 // The group of each tool 34501.. (0: a button of its own).
@@ -166,7 +167,7 @@ BarList StandardBar() {
   bar.Add(ID_FILE_NEW).Add(ID_FILE_OPEN).Add(ID_FILE_SAVE).Add(ID_FILE_SAVE_AS).Add(0);
   bar.Add(CMD_UNDO).Add(CMD_REDO).Add(0);
   bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(33913).Add(0);
-  bar.Range(ID_EFFECT_FIRST, ID_EFFECT_FIRST + STANDARD_EFFECTS - 1);
+  bar.Range(ID_EFFECT_FIRST, ID_EFFECT_FIRST + IN_PLACE_EFFECTS - 1);
   return bar;
 }
 

@@ -202,8 +202,25 @@ BOOL CToolbarFloatFrame::CreateFor(CFrameWnd* parent, DWORD style, CControlBar* 
   return TRUE;
 }
 
+CAppToolbar* CToolbarFloatFrame::SoleToolbar() const {
+  if (m_wndDockBar.GetBarStyle() & CBRS_FLOAT_MULTI) return nullptr;
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
+    if (auto* bar = dynamic_cast<CAppToolbar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
+      return bar;
+  return nullptr;
+}
+
 LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (FitsItsBars(message, lParam)) return 0;
+  // The caption drags the toolbar, which docks over a side, floats or moves with its frame; a
+  // click that drags nothing leaves all as it is, and a frame of several bars moves as a window.
+  if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+    if (CAppToolbar* bar = SoleToolbar()) {
+      const POINT press = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+      if (DragDetect(m_hWnd, press)) bar->StartDrag(press);
+      return 0;
+    }
+  }
   if (message == WM_CLOSE) {
     const LRESULT result = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
     IdleOnceWhileCustomising();

@@ -1,9 +1,11 @@
 // The program's floating frames for control bars: the resizable one the framework makes when
 // it floats a bar itself (its caption and borders drag and resize a floating palette bar), and
-// the one a toolbar floated by the program gets. The frames own nothing of their bars.
+// the one a toolbar floated by the program gets, whose caption drags the toolbar as the toolbar's
+// own background does (docking it over a side). The frames own nothing of their bars.
 #pragma once
 #include "framework/bars/mini_frame.h"
 
+class CAppToolbar;
 class CPaletteBar;
 
 class CBarFloatFrame : public CMiniDockFrameWnd {
@@ -44,6 +46,8 @@ class CToolbarFloatFrame : public CMiniDockFrameWnd {
   // g_floatingCaptions) with its floating dock bar aligned by `style`; FALSE when either
   // window cannot be made.
   BOOL CreateFor(CFrameWnd* parent, DWORD style, CControlBar* bar);
+  // The toolbar the frame holds alone, or null (none, or a frame that takes several).
+  CAppToolbar* SoleToolbar() const;
 
   int creating = 0;
 

@@ -13,6 +13,7 @@
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/startup_steps.h"
+#include "ui/shell/status_bar.h"
 #include "ui/shell/tools.h"
 
 UINT g_pickToolReturn = TOOL_OBJECT_PICK;
@@ -81,6 +82,8 @@ void CImageApp::SelectTool(int toolId) {
   CurrentToolFinish();
   delete m_currentTool;
   m_currentTool = nullptr;
+  // The old tool's prompt and read-out go with it; the new tool tells its own at the next move.
+  SetStatusText(nullptr);
   g_currentToolId = toolId;
   m_momentaryReturnCommand = 0;
   m_momentaryToolActive = 0;

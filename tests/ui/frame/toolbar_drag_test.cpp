@@ -193,6 +193,35 @@ TEST_F(BarDrag, DropsDockOnASideOrFloatInTheMiddle) {
   EXPECT_EQ(Played(SOUND_BAR_DOCK) + Played(SOUND_BAR_FLOAT), docks + floats);
 }
 
+// A floating toolbar's caption drags the bar itself: dropped over a side, it docks there; a
+// click on it leaves the bar where it floats.
+TEST_F(BarDrag, AFloatingBarsCaptionDragsItOntoASide) {
+  CAppToolbar* bar = MakeBar({CMD_A, CMD_B}, SIDE_TOP, 1);
+  const RECT client = FrameClient();
+  const POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  Drag(Grip(bar), {{centre.x - 30, centre.y}, centre});
+  ASSERT_TRUE(bar->IsFloating());
+  CWnd* floating = bar->GetParentFrame();
+  const CRect w = Window(floating);
+  POINT caption = {w.CenterPoint().x, w.top};
+  while (caption.y < w.bottom &&
+         floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)) != HTCAPTION)
+    ++caption.y;
+  ASSERT_LT(caption.y, w.bottom) << "the frame has a caption";
+  // A click on it moves nothing.
+  Drag(caption, {});
+  ASSERT_EQ(bar->GetParentFrame(), floating);
+  EXPECT_EQ(Window(floating), w);
+  const int docks = Played(SOUND_BAR_DOCK);
+  const RECT left = DockRect(0xE81C);
+  Drag(caption, {{left.left + 40, centre.y}, {left.left + 4, centre.y}});
+  EXPECT_FALSE(bar->IsFloating());
+  EXPECT_EQ(bar->dockSide, SIDE_LEFT);
+  EXPECT_EQ(bar->m_pDockBar->GetDlgCtrlID(), 0xE81C);
+  EXPECT_EQ(Played(SOUND_BAR_DOCK), docks + 1);
+  ExpectIdle(bar);
+}
+
 TEST_F(BarDrag, CtrlForcesFloatingWhileItIsHeld) {
   struct Case {
     bool releasedBeforeDrop;

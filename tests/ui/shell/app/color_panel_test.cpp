@@ -19,7 +19,9 @@
 #include "color/ui/picker_palette.h"
 #include "color/ui/picker_setup.h"
 #include "color/ui/picker_state.h"
+#include "document/commands/mask_ids.h"
 #include "document/docclass/image_document.h"
+#include "document/doc_modes.h"
 #include "document/image_like.h"
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
@@ -444,6 +446,25 @@ TEST_F(ColorPanel, ACmykDocumentShowsCmykAndGetsItsViewBackAfterAnRgbDocument) {
 }  // namespace
 
 namespace {
+
+// The mask edited as an image (Mask > Edit as Image) is one channel: the panel shows greys
+// until the image is edited again, and then the document's own view.
+TEST_F(ColorPanel, EditingTheMaskAsAnImageShowsGreysUntilTheImageIsEditedAgain) {
+  Open(40, 30, kWhite);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  const int model = state_->model;
+  ASSERT_NE(model, CLR_GRAY);
+  doc->OnMaskCommand(ID_CMD_MASK_EDIT);
+  Pump();
+  ASSERT_EQ(doc->record->editMode, DOC_EDIT_MASK);
+  EXPECT_EQ(state_->model, CLR_GRAY);
+  doc->OnMaskCommand(ID_CMD_MASK_EDIT);
+  Pump();
+  ASSERT_EQ(doc->record->editMode, DOC_EDIT_IMAGE);
+  EXPECT_EQ(state_->model, model);
+}
 
 // A multi-ink document shows the display palette of its inks in the picker.
 TEST_F(ColorPanel, AMultiInkDocumentShowsItsInksDisplayPalette) {

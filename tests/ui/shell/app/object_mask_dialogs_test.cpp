@@ -1,13 +1,16 @@
-// The dialogs of the object-mask commands, driven by keys: the threshold and the feather
-// amount held to their limits, the feather method by its entry, Cancel writing nothing; the
+// The dialogs of the object-mask commands, driven by keys: the repair strength and the feather
+// amount held to their limits, the repair dialog named after its command, the feather method by its entry, Cancel writing nothing; the
 // feather preview over the selection's box grown and clipped, into one image however often it
 // runs, every object keeping its own mask after it, after Cancel and after a failing feather.
+#include <string>
 #include <vector>
 
+#include "document/commands/object_ids.h"
 #include "document/dialogs/object_mask_dialogs.h"
 #include "document/doc_record.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "raster/image.h"
@@ -62,13 +65,13 @@ class ObjectMaskDialogs : public ShellTest {
 TEST_F(ObjectMaskDialogs, TheValuesAreHeldToTheirLimits) {
   struct Case {
     const char* typed;
-    int32_t threshold, amount;
+    int32_t strength, amount;
   };
   for (const Case& c : {Case{"150", 100, 150}, Case{"0", 1, 1}, Case{"999", 100, 300}}) {
-    int32_t threshold = 50;
+    int32_t strength = 50;
     Steps({Retype(c.typed), Press(VK_RETURN)});
-    ASSERT_EQ(RunMaskThresholdDialog(&threshold), 1) << c.typed;
-    EXPECT_EQ(threshold, c.threshold) << c.typed;
+    ASSERT_EQ(RunRepairDialog(&strength), 1) << c.typed;
+    EXPECT_EQ(strength, c.strength) << c.typed;
     FeatherObjectsParams params = {nullptr, 10, 0, 0};
     Steps({Retype(c.typed), Press(VK_RETURN)});
     ASSERT_EQ(RunFeatherObjectsDialog(&params), 1) << c.typed;
@@ -86,10 +89,14 @@ TEST_F(ObjectMaskDialogs, TheValuesAreHeldToTheirLimits) {
   EXPECT_EQ(RunFeatherObjectsDialog(&params), 0);
   EXPECT_EQ(params.amount, 10);
   EXPECT_EQ(params.method, 0);
-  int32_t threshold = 42;
-  Steps({Retype("7"), Press(VK_ESCAPE)});
-  EXPECT_EQ(RunMaskThresholdDialog(&threshold), 0);
-  EXPECT_EQ(threshold, 42);
+  int32_t strength = 42;
+  std::string caption;
+  Steps({NoteCaption(&caption), Retype("7"), Press(VK_ESCAPE)});
+  EXPECT_EQ(RunRepairDialog(&strength), 0);
+  EXPECT_EQ(strength, 42);
+  // Object > Repair Masked Areas... asks its strength in a dialog of its own name.
+  const std::string prompt = ResLoadString(OBJ_ID_REPAIR_AREAS);
+  EXPECT_EQ(caption, prompt.substr(prompt.find('\n') + 1));
 }
 
 TEST_F(ObjectMaskDialogs, ThePreviewCoversTheSelectionGrownAndClippedInOneImage) {

@@ -1,6 +1,7 @@
 // The objects panel over a document window: its rows for the base, the objects and the
 // floating object, the cells that select, show and lock objects through the object commands
 // (undone with the others), dragged rows, renaming, and the tools that switch it off.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,7 @@ TEST_F(ObjectsPanel, ObjectModeFlagsChooseTheNewObjectButtonOrTheLockButtons) {
 TEST_F(ObjectsPanel, EachObjectModeButtonLooksPressedInItsOwnModes) {
   OpenPanel();
   // The three buttons' pixels on the screen under the modes.
+  // A pressed button keeps its glyph: inside its 3D frame there is more than the face colour.
   auto looks = [&](int modes) {
     doc_->objectModeFlags = modes;
     SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
@@ -491,6 +493,10 @@ TEST_F(ObjectsPanel, EachObjectModeButtonLooksPressedInItsOwnModes) {
       for (int y = 0; y < button.height; ++y)
         pixels.insert(pixels.end(), SurfaceRow(button, y), SurfaceRow(button, y) + button.width);
       out.push_back(pixels);
+      std::set<uint32_t> inside;
+      for (int y = 4; y < button.height - 4; ++y)
+        inside.insert(SurfaceRow(button, y) + 4, SurfaceRow(button, y) + button.width - 4);
+      EXPECT_GT(inside.size(), 1u) << "button " << id << " in modes " << modes;
     }
     return out;
   };

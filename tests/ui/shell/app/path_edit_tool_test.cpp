@@ -18,6 +18,7 @@
 #include "document/commands/object_ids.h"
 #include "document/object_node.h"
 #include "document/paths/path_collection.h"
+#include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
@@ -34,6 +35,7 @@
 #include "tools/settings/tool_panel.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -160,6 +162,22 @@ TEST_F(PathTool, ThePathLeavesTheViewWithTheToolAndComesBackWithIt) {
   Select(34508);
   EXPECT_EQ(ViewPixels(view_), drawn) << "the paths are on the view again, as drawn";
   EXPECT_EQ(Repainted(), drawn);
+}
+
+// The prompt the tool shows over the view goes with it when another tool is chosen, whether or
+// not the change repaints the view (its paths leave it).
+TEST_F(PathTool, ItsPromptGoesWithTheTool) {
+  const std::string prompt = ResLoadString(462);
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn);
+    Select(34508);
+    if (drawn) Click({20, 20}), Click({60, 40});
+    const POINT at = Over(30, 30);
+    MoveTo(at.x, at.y);
+    ASSERT_NE(std::string(GetStatusText()).find(prompt), std::string::npos) << GetStatusText();
+    Select(34502);
+    EXPECT_STREQ(GetStatusText(), "");
+  }
 }
 
 TEST_F(PathTool, TheRecordedPathReplaysToTheSameCollection) {

@@ -160,6 +160,9 @@ TEST_F(ToolCommands, StartUpRegistersTheBarsInOrderAndMakesTheRectangleMaskCurre
     EXPECT_STREQ(desc.name, rows[i].name) << i;
     EXPECT_EQ(desc.flags, rows[i].placement | TBD_BUILTIN) << i;
   }
+  // The standard bar's 37 entries: its commands and separators, with the in-place effects.
+  EXPECT_EQ(FindToolbarDesc(1016)->ids.size(), 37u);
+  EXPECT_EQ(FindToolbarDesc(1016)->ids.back(), 34322);
   EXPECT_EQ(FindToolbarDesc(1006), nullptr);
   EXPECT_EQ(g_currentToolId, 34502);
   for (int g = 1; g <= 7; ++g) EXPECT_EQ(Group(g), ToolGroupDefault(g));
