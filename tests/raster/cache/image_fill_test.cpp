@@ -140,7 +140,9 @@ TEST_F(TiledBoundsTest, SolidTilesAreJudgedByTheirColour) {
 
 // A paletted image made with a fill colour holds the index of the palette's entry nearest to it,
 // whether its tiles stay solid or it is one strip.
-TEST_F(TiledBoundsTest, PalettedFillTakesTheNearestEntry) {
+class PalettedFillTest : public CacheTest {};
+
+TEST_F(PalettedFillTest, TheFillTakesThePalettesNearestEntry) {
   ASSERT_TRUE(Start(4 * kOneBlock));
   PaletteRec* palette = PalCreate(PAL_STD236, 0);
   ASSERT_NE(palette, nullptr);
