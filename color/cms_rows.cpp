@@ -321,8 +321,9 @@ int CmsRgbToCmykRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* 
   return CmsRgbToCmykRowsEx(table, dst, 4 * width, src, CmsRowStride3(width), width, rows);
 }
 
-// Without the engine Lab bytes are taken as blue, green, red, so the CMYK formulas apply to
-// them.
+// Without the printer's tables CMYK and Lab meet in the formula's RGB, which goes on as RGB
+// rows go: through the engine's Lab when it runs, else as its bytes (Lab bytes then being taken
+// as blue, green, red everywhere).
 int CmsCmykToLabRowsEx(const CmsProfileTable* table, uint8_t* dst, int dstStride,
                        const uint8_t* src, int srcStride, int width, int rows) {
   if (CmsCmykToRgbEnabled() &&
@@ -330,7 +331,11 @@ int CmsCmykToLabRowsEx(const CmsProfileTable* table, uint8_t* dst, int dstStride
           rows, 0, true) == WRITTEN) {
     return 1;
   }
-  return CmykFormula(dst, dstStride, src, srcStride, width, rows);
+  const int stride = CmsRowStride3(width);
+  Buffer rgb(Bytes3(width, rows));
+  if (!rgb.data) return 0;
+  CmykFormula(rgb.data, stride, src, srcStride, width, rows);
+  return CmsRgbToLabRowsEx(table, dst, dstStride, rgb.data, stride, width, rows);
 }
 
 int CmsCmykToLabRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src, int width,
@@ -345,7 +350,11 @@ int CmsLabToCmykRowsEx(const CmsProfileTable* table, uint8_t* dst, int dstStride
           rows, 0, true) == WRITTEN) {
     return 1;
   }
-  return RgbFormula(dst, dstStride, src, srcStride, width, rows);
+  const int stride = CmsRowStride3(width);
+  Buffer rgb(Bytes3(width, rows));
+  if (!rgb.data) return 0;
+  CmsLabToRgbRowsEx(table, rgb.data, stride, src, srcStride, width, rows);
+  return RgbFormula(dst, dstStride, rgb.data, stride, width, rows);
 }
 
 int CmsLabToCmykRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src, int width,

@@ -7,6 +7,7 @@
 #include "raster/cache/tile.h"
 #include "raster/image_color.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_color.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
 
@@ -135,7 +136,10 @@ ImageHeader* ImgCreatePaletted(PaletteRec* palette, int32_t width, int32_t heigh
   if (!image) return nullptr;
   image->palette = palette;
   image->flags = IMG_FLAG_PALETTE_NOT_OWNED;
-  return GiveStorage(image, storage, fill, source) ? image : nullptr;
+  // Solid tiles keep the fill as it comes: it must be the palette's index already.
+  ColorRec index;
+  if (fill) ClrToPaletteIndex(&index, palette, fill);
+  return GiveStorage(image, storage, fill ? &index : nullptr, source) ? image : nullptr;
 }
 
 ImageHeader* ImgWrapBuffer(int32_t type, int32_t width, int32_t height, int32_t resolutionX,

@@ -146,10 +146,16 @@ bool RectUndoWriteBack(CImageDocument* document, const RectL& rect, ImageHeader*
 
 ImageHeader* UndoCopyPart(int32_t type, ImageHeader* source, int32_t x, int32_t y, int32_t w,
                           int32_t h) {
-  ImageHeader* copy = ImgCreate(type, w, h, source->resolutionX, source->resolutionY,
-                                IMG_STORE_TILES, nullptr, nullptr);
-  if (copy &&
-      !ImgComposite(nullptr, copy, 0, 0, w, h, nullptr, source, x, y, w, h, nullptr, COMP_PLAIN)) {
+  // A paletted copy keeps the indices as they are, over a palette of its own: the source's may
+  // be replaced while the copy waits for an undo.
+  ImageHeader* copy =
+      type == IMG_PALETTED
+          ? ImgCreatePaletted(source->palette, w, h, source->bitsPerPixel, 1, source->resolutionX,
+                              source->resolutionY, IMG_STORE_TILES, nullptr, nullptr)
+          : ImgCreate(type, w, h, source->resolutionX, source->resolutionY, IMG_STORE_TILES,
+                      nullptr, nullptr);
+  if (copy && (!ImageOwnPalette(copy) || !ImgComposite(nullptr, copy, 0, 0, w, h, nullptr, source,
+                                                       x, y, w, h, nullptr, COMP_PLAIN))) {
     ImgFree(copy);
     copy = nullptr;
   }

@@ -58,7 +58,8 @@ uint32_t CoverageFlag(const ImageHeader* bitmap, const RectL& part);
 bool RectUndoWriteBack(CImageDocument* document, const RectL& rect, ImageHeader* image,
                        bool throughAll);
 
-// A new image of the type and size holding the part of `source` at (x, y), copied as it is;
+// A new image of the type and size holding the part of `source` at (x, y), copied as it is (a
+// paletted copy of a paletted source in its bits, over its own copy of the source's palette);
 // null when out of memory (not reported).
 ImageHeader* UndoCopyPart(int32_t type, ImageHeader* source, int32_t x, int32_t y, int32_t width,
                           int32_t height);

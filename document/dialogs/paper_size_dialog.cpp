@@ -206,7 +206,7 @@ void Ok(HWND dialog, PaperSizeAnswer* answer) {
   ColorRec rgb = s.paper;
   if (record->colorMode == DOC_MODE_INKS && ClrConvertPlain(&rgb, CLR_RGB, &s.paper)) {
     s.paper = ClrPlain(CLR_GRAY,
-                       PalNearestIndex(record->palette, rgb.comp[0], rgb.comp[1], rgb.comp[2]), 0,
+                       PalNearestIndex(record->palette, rgb.comp[2], rgb.comp[1], rgb.comp[0]), 0,
                        0, 0);
     s.paper.kind = PAPER_SOURCE_KIND;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "color/cms_engine.h"
 #include "color/cms_module.h"
 #include "color/cms_rows.h"
 #include "color/cms_slots.h"
@@ -74,6 +75,32 @@ TEST_F(RealEngine, WhiteIsLightnessOneHundred) {
   EXPECT_GE(lab[0] * 100.0 / 255, 99.0);
   EXPECT_NEAR(lab[1], 128, 1);
   EXPECT_NEAR(lab[2], 128, 1);
+}
+
+// With the engine but no device profile (so no printer), CMYK and Lab meet through the
+// formula's RGB, which the engine takes to Lab and back as it takes RGB rows: a CMYK white is
+// Lab white and comes back as no ink.
+TEST(EngineWithoutPrinter, CmykAndLabMeetThroughTheFormulasRgb) {
+  UseEngine(LIMNER_CMS_MODULE);
+  UseNamedProfiles();
+  CmsProfileTable* table = CmsTableCreate();
+  ASSERT_EQ(CmsLoadEngine(), 1);
+  ASSERT_FALSE(CmsCmykToRgbEnabled());
+  // White, black, cyan and a dark red: blue, green, red by the formula.
+  const uint8_t cmyk[16] = {0, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 200, 200, 40};
+  const uint8_t bgr[12] = {255, 255, 255, 0, 0, 0, 255, 255, 0, 15, 15, 215};
+  uint8_t lab[12] = {}, expected[12] = {}, back[16] = {};
+  ASSERT_EQ(CmsCmykToLabRows(nullptr, lab, cmyk, 4, 1), 1);
+  ASSERT_EQ(CmsRgbToLabRows(nullptr, expected, bgr, 4, 1), 1);
+  EXPECT_EQ(std::vector<uint8_t>(lab, lab + 12), std::vector<uint8_t>(expected, expected + 12));
+  EXPECT_GE(lab[0] * 100.0 / 255, 99.0);
+  EXPECT_NEAR(lab[1], 128, 1);
+  EXPECT_NEAR(lab[2], 128, 1);
+  ASSERT_EQ(CmsLabToCmykRows(nullptr, back, lab, 4, 1), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_LE(back[i], 1) << "white has no ink, channel " << i;
+  EXPECT_GE(back[7], 250) << "black is black ink";
+  CmsTableFree(table);
+  StopRealEngine();
 }
 
 // At its grid points the display's lookup table gives what the engine gives.

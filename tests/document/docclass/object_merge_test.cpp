@@ -115,6 +115,34 @@ TEST_F(ObjectMerge, MergedObjectsBecomeTheBasesPixelsAndComeBackOnUndo) {
   }
 }
 
+// A paletted base keeps the pixels under the merged objects as its own indices, over a palette
+// of their own, so that undo gives the indices back.
+TEST_F(ObjectMerge, APalettedBaseMergesAndComesBackOnUndo) {
+  CImageDocument* doc = NewImageDocument(IMG_PALETTED, 60, 40);
+  ImageHeader* base = doc->record->objects->bitmap;
+  // An RGB object and one in the base's palette.
+  AddRandomObject(doc->record, {4, 20, 20, 6}, 20, true)->visible = 1;
+  ObjectNode* own = AddRandomObject(doc->record, {12, 28, 34, 14}, 21, false);
+  own->visible = 1;
+  ImgFree(own->bitmap);
+  own->bitmap = ImgCreatePaletted(base->palette, 23, 15, 8, 1, 0, 0, IMG_STORE_TILES, nullptr,
+                                  nullptr);
+  ASSERT_NE(own->bitmap, nullptr);
+  FillRandom(own->bitmap, 22);
+  const std::vector<uint8_t> before = AreaBytes(base, WHOLE);
+  ASSERT_EQ(RunMenuCommand(new CMergeIntoBaseCommand(doc, 1), MENU), 1);
+  EXPECT_EQ(Shell().warnings.size(), 0u);
+  EXPECT_EQ(doc->record->objects->next, nullptr);
+  const std::vector<uint8_t> merged = AreaBytes(base, WHOLE);
+  EXPECT_FALSE(merged == before);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(AreaBytes(base, WHOLE) == before);
+  ASSERT_NE(doc->record->objects->next, nullptr);
+  EXPECT_EQ(doc->record->objects->next->next, own);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(AreaBytes(base, WHOLE) == merged);
+}
+
 TEST_F(ObjectMerge, CombineMakesOneObjectAtTheTopmostsPlace) {
   CImageDocument* doc = Overlapping();
   Named(doc, 'B')->opacity = 50;

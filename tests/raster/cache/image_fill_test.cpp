@@ -13,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/runs/coverage.h"
+#include "raster/transfer.h"
 #include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
@@ -135,6 +136,42 @@ TEST_F(TiledBoundsTest, SolidTilesAreJudgedByTheirColour) {
   const RectL expected = {300, 599, 599, 301};
   EXPECT_TRUE(RectEqual(&rect, &expected));
   ImgFree(image);
+}
+
+// A paletted image made with a fill colour holds the index of the palette's entry nearest to it,
+// whether its tiles stay solid or it is one strip.
+class PalettedFillTest : public CacheTest {};
+
+TEST_F(PalettedFillTest, TheFillTakesThePalettesNearestEntry) {
+  ASSERT_TRUE(Start(4 * kOneBlock));
+  PaletteRec* palette = PalCreate(PAL_STD236, 0);
+  ASSERT_NE(palette, nullptr);
+  const ColorRec blue = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {250, 5, 40, 0}};  // b, g, r
+  int red, green, blue8;
+  for (int32_t size : {600, 8}) {
+    ImageHeader* image =
+        ImgCreatePaletted(palette, size, size, 8, 1, 0, 0, IMG_STORE_TILES, &kWhite, nullptr);
+    ASSERT_NE(image, nullptr) << size;
+    EXPECT_EQ(image->storage, size == 600 ? IMG_STORE_TILES : IMG_STORE_STRIP);
+    uint8_t pixel[4] = {};
+    const ImgReadRequest read = {image, size - 1, size - 1, 1, 1, pixel};
+    ASSERT_TRUE(ImgReadRect(&read)) << size;
+    ASSERT_TRUE(PalGetEntry(palette, &red, &green, &blue8, pixel[0])) << int(pixel[0]);
+    EXPECT_EQ(red + green + blue8, 3 * 255) << size << ": index " << int(pixel[0]);
+    ImgFree(image);
+  }
+  // The standard paletted types take their new palette's entry the same way.
+  ImageHeader* image = ImgCreate(IMG_PAL8_STD, 600, 600, 0, 0, IMG_STORE_TILES, &blue, nullptr);
+  ASSERT_NE(image, nullptr);
+  uint8_t pixel[4] = {};
+  const ImgReadRequest read = {image, 0, 0, 1, 1, pixel};
+  ASSERT_TRUE(ImgReadRect(&read));
+  ASSERT_TRUE(PalGetEntry(image->palette, &red, &green, &blue8, pixel[0]));
+  EXPECT_EQ(red, 51);
+  EXPECT_EQ(green, 0);
+  EXPECT_EQ(blue8, 255);
+  ImgFree(image);
+  PalFree(palette);
 }
 
 class FillLevelTest : public CacheTest {};

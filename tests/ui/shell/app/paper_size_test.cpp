@@ -158,6 +158,18 @@ TEST_F(PaperSize, GreyThroughInkCurvesAnswersAnEntryOfItsPalette) {
   // The white paper as the index of the palette's nearest entry, a grey level.
   EXPECT_EQ(answer.paper.model, CLR_GRAY);
   EXPECT_EQ(answer.paper.comp[0], PalNearestIndex(inks->palette, 255, 255, 255));
+  // A level names an entry, shown as its colour: OK answers the same entry, whatever order its
+  // red and blue come in.
+  const int level = 40;
+  int red, green, blue;
+  ASSERT_TRUE(PalGetEntry(inks->palette, &red, &green, &blue, level));
+  ASSERT_NE(red, blue);
+  ColorRec entry = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+  SelectCurrentColor(0, &entry);
+  Steps({Press(VK_RETURN)});
+  ASSERT_EQ(RunPaperSizeDialog(inks, UNIT_PIXEL, &answer), 1);
+  EXPECT_EQ(answer.paper.model, CLR_GRAY);
+  EXPECT_EQ(answer.paper.comp[0], level);
   ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
   SelectCurrentColor(0, &white);
   DocFree(&inks);
