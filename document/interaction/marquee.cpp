@@ -398,6 +398,11 @@ void MarqueeDetachView(CView* view) {
   if (!Owns(view)) return;
   ViewHideMarquees(view);
   for (MarqueeSlot& s : g_marquee.slots) {
+    // The dashes drawn into the window go at its next paint.
+    if (s.hasOutline) {
+      const RECT drawn = {s.bounds.x0, s.bounds.bottom, s.bounds.x1 + 1, s.bounds.top + 1};
+      InvalidateRect(WindowOf(view), &drawn, FALSE);
+    }
     SlotFree(&s);
     s = MarqueeSlot{};
   }

@@ -1,5 +1,8 @@
 #include "framework/doc/document.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/core/file.h"
 #include "framework/doc/app.h"
 #include "framework/doc/doc_template.h"
@@ -99,9 +102,16 @@ void CDocument::OnChangedViewList() {
 }
 
 void CDocument::UpdateFrameCounts() {
+  // The frames are numbered in the order of their views when there are several.
+  std::vector<CFrameWnd*> frames;
   for (POSITION pos = GetFirstViewPosition(); pos;) {
-    CView* view = GetNextView(pos);
-    if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(TRUE);
+    CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
+    if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+      frames.push_back(frame);
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->m_nWindow = frames.size() > 1 ? int(i + 1) : 0;
+    frames[i]->OnUpdateFrameTitle(TRUE);
   }
 }
 

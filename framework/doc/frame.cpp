@@ -332,15 +332,22 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   UpdateFrameTitleForDocument(addToTitle && doc ? doc->GetTitle().GetString() : nullptr);
 }
 
+CString CFrameWnd::NumberedTitle(LPCSTR docName) const {
+  CString name = docName;
+  if (m_nWindow > 0) name += (":" + std::to_string(m_nWindow)).c_str();
+  return name;
+}
+
 void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR docName) {
   CString text = m_strTitle;
   if (docName && *docName) {
+    const CString name = NumberedTitle(docName);
     if (m_strTitle.IsEmpty())
-      text = docName;
+      text = name;
     else if (GetStyle() & FWS_PREFIXTITLE)
-      text = CString(docName) + " - " + m_strTitle;
+      text = name + " - " + m_strTitle;
     else
-      text = m_strTitle + " - " + docName;
+      text = m_strTitle + " - " + name;
   }
   CString now;
   GetWindowText(now);

@@ -79,8 +79,11 @@ class CFrameWnd : public CWnd {
   virtual CFrameWnd* GetActiveFrame() { return this; }
 
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
-  // "Document - Application" (with FWS_PREFIXTITLE) or "Application - Document".
+  // "Document - Application" (with FWS_PREFIXTITLE) or "Application - Document", the
+  // document's name followed by the window number when there is one.
   void UpdateFrameTitleForDocument(LPCSTR docName);
+  // The document's name followed by the frame's window number, when it has one.
+  CString NumberedTitle(LPCSTR docName) const;
 
   // Entering print preview hides the frame's visible bars and remembers them in `state`;
   // leaving shows them again. TRUE when the switch happened.
@@ -128,6 +131,9 @@ class CFrameWnd : public CWnd {
   CPtrList m_listControlBars;
   UINT m_nIDHelp = 0;
   CString m_strTitle;
+  // The frame's number among the windows of its document, shown after its name (":2"); 0
+  // while the document has one window.
+  int m_nWindow = 0;
   HMENU m_hMenuDefault = 0;       // the frame's own menu bar
   BOOL m_bAutoMenuEnable = TRUE;  // menu items without a handler are disabled
 

@@ -13,6 +13,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -23,6 +24,8 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
                                                      FW_WND(FW_LPARAM), FW_WND(FW_WPARAM)))
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+  ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+  ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateWindowNew)
   ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
                              &CMDIFrameWnd::OnUpdateWindowCommand)
@@ -152,6 +155,25 @@ void CMDIFrameWnd::OnWindowCommand(UINT id) {
 }
 
 void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); }
+
+CDocument* CMDIFrameWnd::ActiveChildDocument() const {
+  CMDIChildWnd* child = MDIGetActive();
+  CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+  return doc && doc->GetDocTemplate() ? doc : nullptr;
+}
+
+void CMDIFrameWnd::OnWindowNew() {
+  CDocument* doc = ActiveChildDocument();
+  if (doc == nullptr) {
+    MessageBeep(0);
+    return;
+  }
+  CDocTemplate* tmpl = doc->GetDocTemplate();
+  if (CFrameWnd* frame = tmpl->CreateNewFrame(doc, MDIGetActive()))
+    tmpl->InitialUpdateFrame(frame, doc);
+}
+
+void CMDIFrameWnd::OnUpdateWindowNew(CCmdUI* ui) { ui->Enable(ActiveChildDocument() != nullptr); }
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -315,7 +337,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   if (CMDIFrameWnd* frame = GetMDIFrame()) frame->OnUpdateFrameTitle(addToTitle);
   if (!(GetStyle() & FWS_ADDTOTITLE) || !addToTitle) return;
   CDocument* doc = GetActiveDocument();
-  const CString text = doc ? doc->GetTitle() : m_strTitle;
+  const CString text = doc ? NumberedTitle(doc->GetTitle()) : m_strTitle;
   CString now;
   GetWindowText(now);
   if (now.Compare(text) != 0) SetWindowText(text);

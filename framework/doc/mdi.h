@@ -4,7 +4,7 @@
 // child's accelerators (its template's), then to its own and to Ctrl+F6 and Ctrl+F4. While a
 // child is active the frame shows the child's template menu, its window menu listing the
 // children; with no child it shows its own menu again. A child frame is made, activated and
-// destroyed through the client.
+// destroyed through the client. New Window opens one more child on the active child's document.
 #pragma once
 #include "framework/doc/frame.h"
 #include "platform/user/mdi.h"
@@ -46,6 +46,11 @@ class CMDIFrameWnd : public CFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   void OnWindowCommand(UINT id);
   void OnUpdateWindowCommand(CCmdUI* ui);
+  // New Window: another frame with a view of the active child's document.
+  void OnWindowNew();
+  void OnUpdateWindowNew(CCmdUI* ui);
+  // The document of the active child when it has a template to make frames; else null.
+  CDocument* ActiveChildDocument() const;
 
   DECLARE_MESSAGE_MAP()
 };

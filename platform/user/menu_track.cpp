@@ -100,6 +100,7 @@ class Tracker {
       Char(c);
       if (levels_[0].selected < 0) Cancel();
     } else if (mouse) {
+      pressed_ = true;
       Select(0, item, true);
       OpenSelected(0, false);
     } else {
@@ -308,14 +309,36 @@ class Tracker {
 
   enum MouseKind { MOUSE_MOVE, MOUSE_DOWN, MOUSE_UP };
 
+  // The button went down on the bar's selected item, a command of its own (no pop-up), as a
+  // maximised document window's buttons in its frame's bar are.
+  bool BarCommandPressed() const {
+    const Level& bar = levels_[0];
+    return pressed_ && bar.popup == 0 && levels_.size() == 1 && bar.selected >= 0 &&
+           !(bar.layout.items[(size_t)bar.selected].flags & MF_POPUP);
+  }
+
   void Mouse(MouseKind kind, POINT pt) {
     int level = -1, index = -1;
-    if (!HitTest(pt, &level, &index)) {
+    const bool hit = HitTest(pt, &level, &index);
+    // A command of the bar goes when the button comes up over it; up elsewhere, the menu ends.
+    if (kind == MOUSE_UP) {
+      const bool command = BarCommandPressed();
+      pressed_ = false;
+      if (command) {
+        if (hit && level == 0 && index == levels_[0].selected)
+          Choose(0, index, true);
+        else
+          Cancel();
+        return;
+      }
+    }
+    if (!hit) {
       if (kind == MOUSE_MOVE && levels_.back().popup) Select(Deepest(), -1, true);
       return;
     }
     const Level& l = levels_[(size_t)level];
     if (l.popup == 0) {  // the bar
+      if (kind == MOUSE_DOWN) pressed_ = index >= 0;
       if (index < 0 || kind == MOUSE_UP || (kind == MOUSE_MOVE && !Dropped())) return;
       if (kind == MOUSE_DOWN && index == l.selected && Dropped()) {
         Cancel();
@@ -491,6 +514,7 @@ class Tracker {
   std::vector<Level> levels_;
   bool done_ = false;
   UINT command_ = 0;
+  bool pressed_ = false;  // the left button went down on the bar and has not come up since
   bool passOn_ = false;  // the press that ended the bar's menu goes on: `pressOutside_`
   MSG pressOutside_ = {};
 };

@@ -425,9 +425,10 @@ void CImageView::UpdateRulers() {
     pane->SetRulerUnitX(doc->GetUnitX());
     pane->SetRulerUnitY(doc->GetUnitY());
   }
-  const POINT image = {m_rulerOrigin.x, record->height - 1 - m_rulerOrigin.y};
-  POINT device;
-  CtxImageToDevice(&device, m_ctx, &image);
-  pane->SetRulerOrigin(device);
+  const int32_t row = record->height - 1 - m_rulerOrigin.y;
+  const RectL pixel = {m_rulerOrigin.x, row, m_rulerOrigin.x, row};
+  RectL device;
+  CtxImageRectToDeviceCover(&device, m_ctx, &pixel);
+  pane->SetRulerOrigin(POINT{std::min(device.x0, device.x1), std::min(device.top, device.bottom)});
   pane->RefreshRulers();
 }

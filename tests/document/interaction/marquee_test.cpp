@@ -159,6 +159,26 @@ TEST_F(MarqueeTest, AHiddenKindGoesAtTheNextPaint) {
   MarqueeSetShown(MARQUEE_MASK, 1);
 }
 
+// A view that gives the outlines up (another window became active) keeps no dashes: its next
+// paint draws the image where they were.
+TEST_F(MarqueeTest, DashesGoFromAViewThatGivesTheOutlinesUp) {
+  Show(80, 60, 100, 80);
+  Select({5, 50, 25, 40});
+  Attach();
+  ViewDrawMarqueeNow(view_, MARQUEE_MASK, nullptr);
+  ASSERT_GT(Count(kBlack), 0);
+  const RectL drawn = g_marquee.slots[MARQUEE_MASK].bounds;
+  MarqueeDetachView(view_);
+  RECT dirty;
+  ASSERT_TRUE(GetUpdateRect(view_->m_hWnd, &dirty, FALSE));
+  EXPECT_LE(dirty.left, drawn.x0);
+  EXPECT_LE(dirty.top, drawn.bottom);
+  EXPECT_GT(dirty.right, drawn.x1);
+  EXPECT_GT(dirty.bottom, drawn.top);
+  Pump();
+  EXPECT_EQ(Count(kBlack), 0);
+}
+
 int g_choice = 1;
 
 TEST_F(MarqueeTest, TheOutlineChoiceTakesEditableOrVisibleObjects) {

@@ -97,6 +97,36 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildAndAMaximisedStateIsHandedOn) {
   EXPECT_EQ(title, CString("Limner Test"));
 }
 
+// New Window: a second child frame with a view of the active child's document; while the
+// document has several windows their titles carry their numbers.
+TEST_F(Mdi, NewWindowShowsTheActiveDocumentInAnotherChildFrame) {
+  main_->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+  EXPECT_EQ(ChildCount(), 0) << "no document, no window";
+  CDocument* doc = template_->OpenDocumentFile(nullptr);
+  CMDIChildWnd* first = FrameOf(doc);
+  main_->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+  ASSERT_EQ(ChildCount(), 2);
+  CMDIChildWnd* second = main_->MDIGetActive();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetActiveDocument(), doc);
+  EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
+  int views = 0;
+  for (POSITION pos = doc->GetFirstViewPosition(); pos; doc->GetNextView(pos)) ++views;
+  EXPECT_EQ(views, 2);
+  const auto title = [](CWnd* w) {
+    CString text;
+    w->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(title(first), CString("Picture1:1"));
+  EXPECT_EQ(title(second), CString("Picture1:2"));
+  // The last window but one closing leaves the plain name.
+  second->SendMessage(WM_CLOSE);
+  EXPECT_EQ(ChildCount(), 1);
+  EXPECT_EQ(title(first), CString("Picture1"));
+  EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
+}
+
 TEST_F(Mdi, RecalcLayoutLeavesTheRestOfTheClientAreaToTheMdiClient) {
   main_->EnableDocking(CBRS_ALIGN_ANY);
   auto* top = new CTestBar;

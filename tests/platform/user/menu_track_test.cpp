@@ -201,6 +201,37 @@ TEST_F(MenuTrack, AClickOnTheBarOpensItsPopup) {
   EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u);
 }
 
+// An item of the bar without a pop-up (as a maximised document window's Restore button in its
+// frame's bar) sends its command when the button goes up over it, and not when it goes up
+// elsewhere.
+TEST_F(MenuTrack, AClickOnACommandOfTheBarSendsIt) {
+  const HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 400, "&Go");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "&File");
+  Frame(bar);
+  const RECT client = ClientOnScreen();
+  const POINT go = {client.left + 10, client.top - GetSystemMetrics(SM_CYMENU) / 2};
+  const auto escape = [] { HeadlessPress(VK_ESCAPE); };  // ends a menu still open
+  OnIdle({escape});
+  HeadlessClick(go.x, go.y);
+  PumpIdle();
+  EXPECT_EQ(Commands(), (std::vector<WPARAM>{400}));
+  EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u);
+  log.Clear();
+  HeadlessClockStart(1000);  // the next press makes no double click
+  HeadlessClockAdvance(2000);
+  HeadlessClockStop();
+  OnIdle({[&] {
+    HeadlessMouseMove(client.left + 200, client.top + 120);
+    HeadlessButton(BB_LEFT, false);
+  }, escape});
+  HeadlessMouseMove(go.x, go.y);
+  HeadlessButton(BB_LEFT, true);
+  PumpIdle();
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u);
+}
+
 TEST_F(MenuTrack, APressOutsideTheBarsMenusEndsThemAndReachesTheWindow) {
   struct Case {
     const char* what;

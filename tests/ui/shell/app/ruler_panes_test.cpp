@@ -19,6 +19,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
+#include "raster/draw_context.h"
 #include "raster/view_map.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -128,14 +129,18 @@ TEST_F(RulerPanes, TheViewFeedsScaleResolutionUnitsAndOrigin) {
   EXPECT_DOUBLE_EQ(state_->resolutionX, view_->GetRecord()->xResolution);
   EXPECT_EQ(state_->unitH, doc->GetUnitX());
   doc->SetUnitY(UNIT_PIXEL);
-  // The origin is an image column and a row from the top; the rulers get its device corner.
+  // The origin is an image column and a row from the top; the rulers get the device corner of
+  // that pixel (not its middle), at every zoom.
   view_->m_rulerOrigin = {10, 5};
-  view_->UpdateRulers();
-  EXPECT_EQ(state_->unitV, UNIT_PIXEL);
-  POINT device, image = {10, 64 - 1 - 5};
-  CtxImageToDevice(&device, view_->m_ctx, &image);
-  EXPECT_DOUBLE_EQ(state_->originX, device.x);
-  EXPECT_DOUBLE_EQ(state_->originY, device.y);
+  for (const int32_t zoom : {2, 3, 16}) {
+    SetZoom(view_, zoom, 1, nullptr);
+    view_->UpdateRulers();
+    EXPECT_EQ(state_->unitV, UNIT_PIXEL);
+    POINT o;
+    CtxGetDeviceOrigin(&o, view_->m_ctx);
+    EXPECT_DOUBLE_EQ(state_->originX, o.x + 10 * zoom) << zoom;
+    EXPECT_DOUBLE_EQ(state_->originY, o.y + 5 * zoom) << zoom;
+  }
 }
 
 TEST_F(RulerPanes, ADragOutOfTheCornerMovesTheOrigin) {
@@ -149,11 +154,11 @@ TEST_F(RulerPanes, ADragOutOfTheCornerMovesTheOrigin) {
   const POINT pixel = PixelUnder(41, 27);
   EXPECT_EQ(view_->m_rulerOrigin.x, pixel.x);
   EXPECT_EQ(view_->m_rulerOrigin.y, 64 - pixel.y - 1);
-  // The rulers count from that pixel's corner.
-  POINT device;
-  CtxImageToDevice(&device, view_->m_ctx, &pixel);
-  EXPECT_DOUBLE_EQ(state_->originX, device.x);
-  EXPECT_DOUBLE_EQ(state_->originY, device.y);
+  // The rulers count from that pixel's corner (the view is at 2:1).
+  POINT o;
+  CtxGetDeviceOrigin(&o, view_->m_ctx);
+  EXPECT_DOUBLE_EQ(state_->originX, o.x + 2 * pixel.x);
+  EXPECT_DOUBLE_EQ(state_->originY, o.y + 2 * (64 - 1 - pixel.y));
   EXPECT_EQ(state_->dragState, 1);
 }
 
