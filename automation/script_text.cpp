@@ -25,6 +25,9 @@ constexpr UINT STR_NO_OPENING = 34422, STR_NO_CLOSING = 34423, STR_NO_METHOD = 3
 constexpr char OPENING[] = "Script ";
 constexpr char CLOSING[] = "End Script Text\n";  // 16 bytes
 static_assert(sizeof CLOSING == 17);
+// The marks of the separator and of the concatenation, without the blanks they are written with.
+constexpr char SEPARATOR[] = ",", JOIN[] = "&";
+static_assert(SCRIPT_SEPARATOR[0] == SEPARATOR[0] && SCRIPT_JOIN[1] == JOIN[0]);
 constexpr char NAME_CHARS[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
@@ -63,6 +66,13 @@ class LineReader {
     m_at += n;
     return true;
   }
+  // Passes over the blanks and tabs that a line edited by hand may have around its arguments,
+  // separators and concatenations; whether there were any.
+  bool SkipBlanks() {
+    const char* start = m_at;
+    while (m_at < m_end && (*m_at == ' ' || *m_at == '\t')) ++m_at;
+    return m_at != start;
+  }
   std::string Name() {
     const char* start = m_at;
     while (m_at < m_end && std::strchr(NAME_CHARS, *m_at) && *m_at) ++m_at;
@@ -71,7 +81,8 @@ class LineReader {
   // A literal, or an omitted place before a separator or the line's end.
   Literal Value() {
     Literal value;
-    if (AtEnd() || *m_at == SCRIPT_SEPARATOR[0]) return value;
+    SkipBlanks();
+    if (AtEnd() || *m_at == SEPARATOR[0]) return value;
     if (*m_at == '"' || Peek(SCRIPT_CHR_PREFIX)) {
       value.kind = Literal::TEXT;
       Text(&value.text);
@@ -123,7 +134,13 @@ class LineReader {
         Fail(STR_NOT_A_CALL);
       }
       if (out->size() > RECORD_MAX_STRING) Fail(STR_NOT_A_CALL);
-      if (!Take(SCRIPT_JOIN)) return;
+      const char* piece = m_at;
+      SkipBlanks();
+      if (!Take(JOIN)) {
+        m_at = piece;
+        return;
+      }
+      SkipBlanks();
     }
   }
 
@@ -201,7 +218,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
                            const char* end) {
   LineReader line(at, end);
   const std::string name = line.Name();
-  if (name.empty() || (!line.AtEnd() && !line.Take(" "))) LineReader::Fail(STR_NOT_A_CALL);
+  if (name.empty() || !(line.AtEnd() || line.SkipBlanks())) LineReader::Fail(STR_NOT_A_CALL);
   DISPID id = DISPID_UNKNOWN;
   BSTR wide = SysAllocStringUtf8(name.c_str());
   OLECHAR* names[] = {wide};
@@ -216,8 +233,10 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   // Each place up to the line's end; a separator at the end leaves an empty place after it.
   std::vector<Argument> positional, named;
   while (!line.AtEnd() || !positional.empty() || !named.empty()) {
+    line.SkipBlanks();
     if (line.Take(".")) {
       const std::string parameter = line.Name();
+      line.SkipBlanks();
       if (!line.Take(SCRIPT_ASSIGN)) LineReader::Fail(STR_NOT_A_CALL);
       int position = -1;
       for (size_t i = 1; i < parameterNames.size(); ++i)
@@ -229,8 +248,9 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
       positional.push_back({int(positional.size()), line.Value()});
     }
     if (positional.size() + named.size() > RECORD_MAX_ARGUMENTS) LineReader::Fail(STR_NOT_A_CALL);
+    line.SkipBlanks();
     if (line.AtEnd()) break;
-    if (!line.Take(SCRIPT_SEPARATOR)) LineReader::Fail(STR_NOT_A_CALL);
+    if (!line.Take(SEPARATOR)) LineReader::Fail(STR_NOT_A_CALL);
   }
 
   const int parameters = int(std::strlen(row->paramTypes));

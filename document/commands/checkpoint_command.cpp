@@ -101,8 +101,7 @@ void CCheckpointCommand::Done(int value) {
   if (document->history) document->history->Clear();
   KeepHistoryByUndoMode(document);
   CRestoreCheckpointCommand restore(document);
-  restore.BeginRecording();
-  restore.Commit();
+  restore.CommitToHistoryOnly();
   DocFreeUndoData(document->record);
 }
 

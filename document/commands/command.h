@@ -87,6 +87,9 @@ class CCommand : public CFwObject {
   // that makes recording calls before committing a command of its own does it first. Without
   // a mark a commit takes the newest entry only.
   void BeginRecording();
+  // Commits into the document's history alone, out of the recorded script's sight: the command
+  // a history starts again from (the open of the file saved, the return to a checkpoint).
+  void CommitToHistoryOnly();
   // Commits again for the current parameters and plays the fresh entries through a new
   // automation server, which runs a new command of the same class (undoable like any other);
   // 0 when nothing was played. May delete the command when the play left it on no list.

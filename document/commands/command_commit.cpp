@@ -129,6 +129,14 @@ void CCommand::BeginRecording() {
   }
 }
 
+void CCommand::CommitToHistoryOnly() {
+  const int recording = g_macroScript ? g_macroScript->recording : 0;
+  if (g_macroScript) g_macroScript->recording = 0;
+  BeginRecording();
+  Commit();
+  if (g_macroScript) g_macroScript->recording = recording;
+}
+
 void CCommand::Commit() {
   const int mode = GetUndoMode();
   CCommandHistory* history = document ? document->history : nullptr;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "automation/command_history.h"
-#include "automation/macro_script.h"
 #include "automation/recording_driver.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/undo_settings.h"
@@ -213,11 +212,7 @@ void CSaveCommand::StartHistoryAtFile() {
   if (document->history) document->history->Clear();
   KeepHistoryByUndoMode(document);
   COpenFileCommand open(document, path);
-  const int recording = g_macroScript ? g_macroScript->recording : 0;
-  if (g_macroScript) g_macroScript->recording = 0;
-  open.BeginRecording();
-  open.Commit();
-  if (g_macroScript) g_macroScript->recording = recording;
+  open.CommitToHistoryOnly();
 }
 
 void CSaveCommand::Done(int value) {

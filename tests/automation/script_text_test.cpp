@@ -137,6 +137,36 @@ TEST_F(ScriptTextFile, AFixedListIsWrittenAsItsGoldenTextAndReadBackIntoTheSameC
   RecordListDelete(&unnamed);
 }
 
+// A line edited by hand may drop or add blanks and tabs around the arguments, separators and
+// concatenations and at its end: it reads as the call written with the usual spacing. Blanks
+// inside quotes stay.
+TEST_F(ScriptTextFile, BlanksAroundTheArgumentsOfALineEditedByHandReadAsTheWrittenCall) {
+  const struct {
+    std::string edited, written;
+  } cases[] = {
+      {"Draw 3,0.5,\"a\"&Chr(9)&\"b\",True", "Draw 3, 0.5, \"a\" & Chr(9) & \"b\", True"},
+      {"Draw  1 ,\t2 , Chr(7)  &  \" x \" , False \t", "Draw 1, 2, Chr(7) & \" x \", False"},
+      {"Draw 5,  .Label := \"hi\"", "Draw 5, .Label:=\"hi\""},
+      {"Draw 4, , \"\"", "Draw 4, , \"\""},
+      {"Mark", "Mark "},
+      {"Mark\t ", "Mark "},
+  };
+  for (const auto& c : cases) {
+    CCommandHistory read(&named_, SCRIPT_NAME);
+    ScriptTextError error;
+    ASSERT_TRUE(ScriptReadText(&read, &named_,
+                               "Script \"\"\n\t." + c.edited + "\nEnd Script Text\n",
+                               &read.GetList(), &error))
+        << c.edited << ": " << error.what;
+    EXPECT_EQ(Lines(&read.GetList()), c.written + "\n") << c.edited;
+  }
+  // Two values with no separator between them are no call.
+  CCommandHistory read(&named_, SCRIPT_NAME);
+  ScriptTextError error;
+  EXPECT_FALSE(ScriptReadText(&read, &named_, "Script \"\"\n\t.Draw 1 2\nEnd Script Text\n",
+                              &read.GetList(), &error));
+}
+
 TEST_F(ScriptTextFile, ADescriptionHeadsTheFileOnOneLineAndIsWhatThePreviewShows) {
   CCommandHistory history(AutoMethodTypeInfo(), SCRIPT_NAME);
   Add(&history.GetList(), MARK, {});

@@ -7,6 +7,7 @@
 
 #include "automation/auto_methods.h"
 #include "automation/command_history.h"
+#include "automation/macro_script.h"
 #include "automation/recording_driver.h"
 #include "automation/ui/automation_ui.h"
 #include "document/commands/auto_protocol.h"
@@ -116,6 +117,27 @@ TEST_F(HistoryMenu, CheckpointRestoreReplayAndRepeatByTheirKeys) {
   EXPECT_EQ(Pixels(doc), original);
   EXPECT_EQ(doc->history->GetCount(), 3);
   EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 0);
+}
+
+// While a macro is recorded, a checkpoint goes into the recorded script alone: the return to it
+// that heads the document's history is not a step the user took, and plays nothing of its own.
+TEST_F(HistoryMenu, ACheckpointTakenWhileRecordingPutsOnlyItselfIntoTheScript) {
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(WriteImage("m.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  CRecordedCommandList& script = g_macroScript->script->GetList();
+  g_macroScript->recording = 1;
+  Item('C');
+  ASSERT_EQ((new CRecordedFill(doc))->Run(RUN_COMMIT), 1);
+  g_macroScript->recording = 0;
+  std::vector<std::string> recorded;
+  for (POSITION pos = script.GetHeadPosition(); pos;)
+    recorded.push_back(script.GetNext(pos)->FormatText().GetString());
+  g_macroScript->script->Clear();
+  EXPECT_EQ(recorded, (std::vector<std::string>{"Checkpoint ", "RecordedFill "}));
+  ASSERT_EQ(doc->history->GetCount(), 2);
+  EXPECT_EQ(std::string(doc->history->GetList().GetHead()->FormatText().GetString()),
+            "RestoreCheckpoint ");
 }
 
 // An image opened from its file keeps its history from the open on: Replay History takes the
