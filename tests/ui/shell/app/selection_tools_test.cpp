@@ -479,6 +479,25 @@ TEST_F(Crop, ALineMakesNoRectAndATinyOneIsDropped) {
   EXPECT_EQ(GetToolState()->cropSet, 0);
 }
 
+// Shift draws the rectangle from the press point as its centre, however often the pointer
+// moves.
+TEST_F(Crop, ShiftDrawsFromACentreThatStays) {
+  Key(VK_SHIFT, true);
+  const POINT a = Over(40, 50), b = Over(49, 54);
+  MoveTo(a.x, a.y);
+  Button(1, true);
+  for (int step = 1; step <= 4; ++step)
+    MoveTo(a.x + (b.x - a.x) * step / 4, a.y + (b.y - a.y) * step / 4);
+  Button(1, false);
+  Key(VK_SHIFT, false);
+  ASSERT_EQ(Tool()->m_hasRect, 1);
+  RectL image;
+  CtxDeviceRectToImage(&image, view_->m_ctx, &Tool()->m_device);
+  RectNormalize(&image, &image);
+  EXPECT_EQ((std::vector<int32_t>{image.x0, image.top, image.x1, image.bottom}),
+            (std::vector<int32_t>{31, 54, 49, 46}));
+}
+
 TEST_F(Crop, ACornerPulledPastTheOtherSideBecomesTheMirroredCorner) {
   Make();
   const RectL d = Tool()->m_device;
