@@ -173,10 +173,12 @@ void CCropTool::OnTrack(POINT* start, POINT* previous, POINT* current) {
     CToolBase::OnTrack(start, previous, current);
     return;
   }
-  ConstrainPoint(current, start, CONSTRAIN_RECT);
+  // Copies: the press point stays, so that a rectangle drawn from its centre keeps it.
+  POINT a = *start, b = *current;
+  ConstrainPoint(&b, &a, CONSTRAIN_RECT);
   const DrawContext* ctx = ToolView()->m_ctx;
   // Snapped to whole image pixels: device to image and back.
-  const RectL device = Ordered(start->x, start->y, current->x, current->y);
+  const RectL device = Ordered(a.x, a.y, b.x, b.y);
   RectL image, cover;
   CtxDeviceRectToImage(&image, ctx, &device);
   RectNormalize(&image, &image);

@@ -100,10 +100,14 @@ int CMaskToolBase::FillPolygonMask(const POINT* points, int count, int* tooSmall
     return 0;
   }
   const ColorRec paint = scratch ? ClrPlain(CLR_GRAY, 255, 0, 0, 0) : color;
-  if (m_toolState && ToolStateGetAntiAlias(m_toolState)) ctx->qualityMode = QUALITY_ANTIALIASED;
+  const bool smooth = m_toolState && ToolStateGetAntiAlias(m_toolState);
+  if (smooth) ctx->qualityMode = QUALITY_ANTIALIASED;
   int ok = MaskFillPolygon(ctx, target, points, count, &paint);
   ctx->qualityMode = 0;
+  // A smooth edge reaches into the pixels beside the points' box; the mask's bounds and its
+  // undo are found over the changed rect, so it takes them in.
   RectL changed = bounds;
+  if (smooth) RectInflate(&changed, 1, 1);
   if (ok && feather) {
     ok = ImgFeatherMask(ctx, target, feather, MASK_FEATHER_SOFT, 0, 0, &bounds);
     RectInflate(&changed, feather + 2, feather + 2);

@@ -44,6 +44,10 @@ RectL Ordered(POINT a, POINT b) {
 CMaskShapeTool::CMaskShapeTool(int undoTextId, int shapeKind)
     : CMaskToolBase(undoTextId), m_shapeKind(shapeKind) {}
 
+int CMaskShapeTool::ConstrainMode() const {
+  return m_shapeKind == 2 ? CONSTRAIN_ELLIPSE : CONSTRAIN_RECT;
+}
+
 void CMaskShapeTool::ReadSizes() {
   if (!m_toolState) return;
   m_sizeMode = ToolStateGetMaskAttr7135(m_toolState);
@@ -67,11 +71,14 @@ void CMaskShapeTool::OnTrack(POINT* start, POINT*, POINT* current) {
   const DrawContext* ctx = ToolView()->m_ctx;
   const DocRecord* record = Record();
   if (m_sizeMode == MASK_SIZE_DRAG || !record) {
-    CtxSnapPoint(start, ctx, 1);
-    CtxSnapPoint(current, ctx, 0);
-    ConstrainPoint(current, start, m_shapeKind == 2 ? CONSTRAIN_ELLIPSE : CONSTRAIN_RECT);
+    // Copies: the press point stays where it was, so that a shape drawn from the centre keeps
+    // its centre and the start keeps its pixel at every zoom.
+    POINT a = *start, b = *current;
+    CtxSnapPoint(&a, ctx, 1);
+    CtxSnapPoint(&b, ctx, 0);
+    ConstrainPoint(&b, &a, ConstrainMode());
     // Device rects keep top as the smaller y.
-    m_currentRect = Ordered(*start, *current);
+    m_currentRect = Ordered(a, b);
     return;
   }
   POINT at;
@@ -154,7 +161,8 @@ void CMaskShapeTool::OnActionFeedback(int code) {
   }
   // Where the pointer is against where the rectangle began or the ellipse has its centre, as
   // the shape tool tells it.
-  const POINT start = GetStartDevicePoint(), current = GetCurrentDevicePoint();
+  POINT start = GetStartDevicePoint(), current = GetCurrentDevicePoint();
+  ConstrainPoint(&current, &start, ConstrainMode());
   const bool ellipse = m_shapeKind == 2;
   const POINT from =
       ellipse ? POINT{(start.x + current.x) / 2, (start.y + current.y) / 2} : start;

@@ -42,6 +42,7 @@ class CMaskShapeTool : public CMaskToolBase {
 
  private:
   void ReadSizes();
+  int ConstrainMode() const;
   void DrawShape(const RectL& rect);
   int m_shapeShown = 0;
 };

@@ -438,8 +438,10 @@ TEST_F(SprayerPages, AListOfTheSelectedGroupsHoldsEachCentredInItsCellOverThePap
   RgbDocument(40, 40);
   DocRecord* source = doc_->record;
   AddObject(source, {1, 30, 4, 27}, 255, 0, 0);         // 4 x 4 red
-  AddObject(source, {10, 30, 15, 29}, 0, 0, 255, true, 77);  // a group of two: 6 x 4 in all
-  AddObject(source, {10, 28, 11, 27}, 0, 255, 0, true, 77);
+  // A group of two, 6 x 4 in all, under the blue one's own group id: ids are program-wide, so
+  // a made-up one could be another object's.
+  const ObjectNode* blue = AddObject(source, {10, 30, 15, 29}, 0, 0, 255);
+  AddObject(source, {10, 28, 11, 27}, 0, 255, 0, true, blue->groupId);
   AddObject(source, {20, 20, 25, 15}, 9, 9, 9, false);  // not selected
   const std::vector<RectL> boxes = ImageListGroupBoxes(source);
   ASSERT_EQ(boxes.size(), 2u);

@@ -77,8 +77,13 @@ double Shown(HWND page, int id) { return VfGetValue(page, id, VF_INTERNAL); }
 
 bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
 
+// The page keeps its extended part open or closed for the program's run, whatever an earlier
+// case left: these put it as the case wants it.
 void Expand(HWND page) {
   if (!IsWindowVisible(GetDlgItem(page, PP_OFFSET_X))) ClickItem(page, PP_MORE);
+}
+void Collapse(HWND page) {
+  if (IsWindowVisible(GetDlgItem(page, PP_OFFSET_X))) ClickItem(page, PP_LESS);
 }
 
 void Select(HWND page, int entry) {
@@ -305,6 +310,7 @@ TEST_F(PatternPage, EditorLooks) {
 TEST_F(PatternPage, TwoColourLooks) {
   TwoPatterns();
   WhenTheDialogRuns([&](HWND page) {
+    Collapse(page);
     Press(page, PP_TWO_COLOUR);
     Select(page, 1);
     ExpectLooksLikeGolden(page, "page_23001_two_colour");

@@ -97,4 +97,21 @@ TEST_F(MaskBrush, EachStrokePaintsTheMaskAsOneUndoEntry) {
   EXPECT_EQ(MaskAt(30, 50), 255);
 }
 
+// The exclusive mode toggles by the stroke, not dab by dab: overlapping dabs leave the
+// unselected pixels they cover selected and the selected ones cleared, and one undo gives the
+// mask back.
+TEST_F(MaskBrush, AnExclusiveStrokeTogglesTheMaskItCrosses) {
+  Select(34502);
+  Drag({40, 40}, {59, 59});
+  const std::vector<int> before = Levels();
+  Select(34507);
+  Mode(33278);
+  Drag({20, 50}, {80, 50});
+  for (int x : {22, 30, 38, 61, 70, 78}) EXPECT_EQ(MaskAt(x, 50), 255) << x;
+  for (int x : {42, 50, 57}) EXPECT_EQ(MaskAt(x, 50), 0) << x;
+  EXPECT_EQ(MaskAt(50, 58), 255) << "beyond the stroke the selection stays";
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Levels(), before);
+}
+
 }  // namespace

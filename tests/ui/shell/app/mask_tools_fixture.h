@@ -52,6 +52,13 @@ class MaskTools : public ToolRoad {
     ImgGetPixel(&c, Record()->mask, x, y);
     return c.comp[0];
   }
+  // Every pixel's mask value, row by row.
+  std::vector<int> Levels() const {
+    std::vector<int> levels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) levels.push_back(MaskAt(x, y));
+    return levels;
+  }
   int MaskCount() const {
     int n = 0;
     for (int y = 0; y < 100; ++y)

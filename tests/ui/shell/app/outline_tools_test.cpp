@@ -74,6 +74,27 @@ TEST_F(OutlineTools, APolygonFillsItsOutlineRecordsItAndReplaysTheSameMask) {
   EXPECT_EQ(MaskCount(), painted);
 }
 
+// A smooth edge reaches past the points: the mask's bounds take it in, and one undo clears it
+// with the rest.
+TEST_F(OutlineTools, ASmoothPolygonStaysWithinTheMasksBoundsAndUndoesWhole) {
+  Select(34502);
+  Drag({80, 80}, {95, 95});
+  const std::vector<int> before = Levels();
+  Mode(33276);
+  Select(34504);
+  ToolStateSetAntiAlias(GetToolState(), 1);
+  RefreshCurrentTool();
+  Outline({{30, 30}, {70, 30}, {30, 70}});
+  const RectL& b = Record()->maskBounds;
+  int outside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      outside += MaskAt(x, y) > 0 && (x < b.x0 || x > b.x1 || y < b.bottom || y > b.top);
+  EXPECT_EQ(outside, 0);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Levels(), before);
+}
+
 TEST_F(OutlineTools, TooFewPointsOrATinyBoxFillNothingAndDropTheMaskInReplaceMode) {
   Select(34504);
   Outline({{20, 20}, {60, 20}, {60, 60}});

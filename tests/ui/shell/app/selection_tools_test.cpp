@@ -125,6 +125,49 @@ TEST_F(MaskTools, FeatheringSoftensTheEdgeAndTheEllipseCentresOnTheRect) {
   EXPECT_EQ(MaskAt(20, 39 + 1), 0);
 }
 
+// Ctrl squares the rectangle; Shift draws it from the press point as its centre, which stays
+// there however often the pointer moves. Zoomed out, the start keeps the pixel pressed.
+TEST_F(MaskTools, ShiftDrawsFromACentreThatStaysAndCtrlSquares) {
+  struct Case {
+    int tool;
+    bool ctrl, shift;
+    RectL want;  // image pixels, y up
+  };
+  const Case cases[] = {
+      {34502, false, false, {50, 54, 59, 50}}, {34502, true, false, {50, 59, 59, 50}},
+      {34502, false, true, {41, 54, 59, 46}},  {34503, false, true, {41, 54, 59, 46}},
+  };
+  for (const Case& c : cases) {
+    Select(c.tool);
+    if (c.ctrl) Key(VK_CONTROL, true);
+    if (c.shift) Key(VK_SHIFT, true);
+    const POINT a = Over(50, 50), b = Over(59, 54);
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    for (int step = 1; step <= 4; ++step)
+      MoveTo(a.x + (b.x - a.x) * step / 4, a.y + (b.y - a.y) * step / 4);
+    Button(1, false);
+    if (c.shift) Key(VK_SHIFT, false);
+    if (c.ctrl) Key(VK_CONTROL, false);
+    const RectL& got = Record()->maskBounds;
+    EXPECT_EQ((std::vector<int32_t>{got.x0, got.top, got.x1, got.bottom}),
+              (std::vector<int32_t>{c.want.x0, c.want.top, c.want.x1, c.want.bottom}))
+        << c.tool << " ctrl " << c.ctrl << " shift " << c.shift;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+  SetZoom(view_, 1, 2, nullptr);
+  Pump();
+  Select(34502);
+  const POINT press = Over(10, 10);
+  POINT pressed;
+  CtxDeviceToImage(&pressed, view_->m_ctx, &press);
+  Drag({10, 10}, {29, 19});
+  ASSERT_NE(Record()->mask, nullptr);
+  EXPECT_EQ(Record()->maskBounds.x0, pressed.x);
+  EXPECT_EQ(Record()->maskBounds.bottom, pressed.y);
+}
+
 // While a rectangle is dragged the status tells where the pointer is, where the drag began and
 // how far apart they are, for a selection as for a drawn rectangle.
 TEST_F(MaskTools, ARectangleDraggedTellsItsCornersAsTheRectangleToolDoes) {
@@ -434,6 +477,25 @@ TEST_F(Crop, ALineMakesNoRectAndATinyOneIsDropped) {
   DragDevice({d.x1, d.bottom}, {d.x0 + 3, d.top + 3});
   EXPECT_EQ(Tool()->m_hasRect, 0);
   EXPECT_EQ(GetToolState()->cropSet, 0);
+}
+
+// Shift draws the rectangle from the press point as its centre, however often the pointer
+// moves.
+TEST_F(Crop, ShiftDrawsFromACentreThatStays) {
+  Key(VK_SHIFT, true);
+  const POINT a = Over(40, 50), b = Over(49, 54);
+  MoveTo(a.x, a.y);
+  Button(1, true);
+  for (int step = 1; step <= 4; ++step)
+    MoveTo(a.x + (b.x - a.x) * step / 4, a.y + (b.y - a.y) * step / 4);
+  Button(1, false);
+  Key(VK_SHIFT, false);
+  ASSERT_EQ(Tool()->m_hasRect, 1);
+  RectL image;
+  CtxDeviceRectToImage(&image, view_->m_ctx, &Tool()->m_device);
+  RectNormalize(&image, &image);
+  EXPECT_EQ((std::vector<int32_t>{image.x0, image.top, image.x1, image.bottom}),
+            (std::vector<int32_t>{31, 54, 49, 46}));
 }
 
 TEST_F(Crop, ACornerPulledPastTheOtherSideBecomesTheMirroredCorner) {
