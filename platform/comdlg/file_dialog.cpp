@@ -8,10 +8,13 @@
 #include "platform/base/paths.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/kernel/files.h"
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -158,6 +161,25 @@ std::string ItemText(HWND list, int index) {
   return text;
 }
 
+// Lets a list made with a horizontal bar scroll to the end of its widest name.
+void FitExtent(HWND list) {
+  if (!list) return;
+  HDC dc = GetDC(list);
+  HGDIOBJ before = SelectObject(dc, HGDIOBJ(SendMessageA(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const std::string text = ItemText(list, i);
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  SelectObject(dc, before);
+  ReleaseDC(list, dc);
+  const int inset = 4;  // the list's text margin on both sides
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, WPARAM(widest ? widest + inset : 0), 0);
+}
+
 void Refresh(HWND dialog, FileDialog* d) {
   SetDlgItemTextA(dialog, stc1, d->folder.c_str());
   HWND folders = GetDlgItem(dialog, lst2), files = GetDlgItem(dialog, lst1);
@@ -172,6 +194,7 @@ void Refresh(HWND dialog, FileDialog* d) {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && folders)
       SendMessageA(folders, LB_ADDSTRING, 0, LPARAM(found.cFileName));
   if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  FitExtent(folders);
   if (files == 0) return;
   const int type = int(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0));
   const std::string patterns =
@@ -186,6 +209,7 @@ void Refresh(HWND dialog, FileDialog* d) {
         SendMessageA(files, LB_ADDSTRING, 0, LPARAM(found.cFileName));
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
   }
+  FitExtent(files);
 }
 
 void Init(HWND dialog, FileDialog* d) {

@@ -65,6 +65,7 @@ void PaintText(HWND w, HDC dc, const RECT& client, HBRUSH brush) {
   if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
   else format |= DT_WORDBREAK;
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
   if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
   DrawControlText(dc, text, client, format, IsWindowEnabled(w) != 0);
 }

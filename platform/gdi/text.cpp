@@ -382,7 +382,37 @@ int LineWidth(HDC dc, const std::string& text, UINT format, const TabStops& tabs
   return size.cx;
 }
 
-// Breaks a line at spaces so that each part fits `width` (a word wider than it stays whole).
+// Moves the heads of `line` that fit `width` into `out` while it is wider, a character at least
+// each, as an edit control breaks a word wider than itself; returns the characters moved.
+int BreakWideWord(HDC dc, TextLine* line, std::vector<TextLine>* out, int width, UINT format,
+                  const TabStops& tabs) {
+  int moved = 0;
+  while (LineWidth(dc, line->text, format, tabs) > width) {
+    // The longest head of whole characters that fits, or the first character.
+    const std::string& t = line->text;
+    size_t cut = 0;
+    int characters = 0;
+    while (cut < t.size()) {
+      size_t end = cut + 1;
+      while (end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) ++end;
+      if (characters > 0 && LineWidth(dc, t.substr(0, end), format, tabs) > width) break;
+      cut = end;
+      ++characters;
+    }
+    if (cut >= t.size()) break;  // one character wider than the width
+    TextLine head;
+    head.text = line->text.substr(0, cut);
+    if (line->prefix >= 0 && line->prefix < characters) head.prefix = line->prefix;
+    out->push_back(std::move(head));
+    line->text.erase(0, cut);
+    line->prefix = line->prefix >= characters ? line->prefix - characters : -1;
+    moved += characters;
+  }
+  return moved;
+}
+
+// Breaks a line at spaces so that each part fits `width`; a word wider than it stays whole
+// unless DT_EDITCONTROL breaks it between characters.
 std::vector<TextLine> WrapLine(HDC dc, const TextLine& line, int width, UINT format,
                                const TabStops& tabs) {
   std::vector<TextLine> out;
@@ -416,6 +446,7 @@ std::vector<TextLine> WrapLine(HDC dc, const TextLine& line, int width, UINT for
       current.prefix = line.prefix - lineStart;
     characters += wordCharacters;
     i = j;
+    if (format & DT_EDITCONTROL) lineStart += BreakWideWord(dc, &current, &out, width, format, tabs);
   }
   out.push_back(current);
   return out;

@@ -53,10 +53,11 @@ DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int count, int stops, const INT*
 #define DT_EXTERNALLEADING 0x0200
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
+#define DT_EDITCONTROL 0x2000
 
-// Lays the text out in `rect` (lines at line breaks, and at spaces with DT_WORDBREAK; '&'
-// underlines the next character unless DT_NOPREFIX, "&&" is one '&'). Horizontal placement
-// x = left + (width - line width) / 2 for DT_CENTER; DT_VCENTER and DT_BOTTOM place a single
+// Lays the text out in `rect` (lines at line breaks, and at spaces with DT_WORDBREAK, with
+// DT_EDITCONTROL as well inside a word wider than the rectangle; '&' underlines the next
+// character unless DT_NOPREFIX, "&&" is one '&'). Horizontal placement x = left + (width - line width) / 2 for DT_CENTER; DT_VCENTER and DT_BOTTOM place a single
 // line. DT_CALCRECT draws nothing and sets the rectangle's right and bottom to the text's.
 // Returns the text height, or with DT_VCENTER or DT_BOTTOM the offset from the top of the
 // rectangle to the bottom of the text.

@@ -28,6 +28,7 @@ constexpr int MAX_TEXT_WIDTH = 400;  // pixels
 constexpr int ICON_SIZE = 32;        // pixels
 constexpr DWORD SS_ICON_STYLE = 0x3;
 constexpr DWORD SS_NOPREFIX_STYLE = 0x80;
+constexpr DWORD SS_EDITCONTROL_STYLE = 0x2000;  // a name wider than the box breaks inside
 constexpr DWORD BS_DEFPUSH = 0x1;
 constexpr WORD TEXT_ID = 0xFFFF;
 constexpr WORD ICON_ID = 20;
@@ -127,7 +128,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   RECT measured = {0, 0, MAX_TEXT_WIDTH, 0};
   const HDC dc = CreateCompatibleDC(0);
   const HGDIOBJ oldFont = SelectObject(dc, font);
-  DrawTextA(dc, text ? text : "", -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextA(dc, text ? text : "", -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   DeleteDC(dc);
   if (own) DeleteObject(font);
@@ -156,7 +157,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     t.items.push_back(item);
   }
   DlgTemplateItem label;
-  label.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX_STYLE;
+  label.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX_STYLE | SS_EDITCONTROL_STYLE;
   label.x = (SHORT)textX;
   label.y = (SHORT)(MARGIN + std::max(0, (iconH - textH) / 2));
   label.cx = (SHORT)textW;

@@ -231,6 +231,40 @@ TEST_F(FileDialog, TheFileListShowsTheChosenType) {
   }
 }
 
+// A name wider than its list gives the list a horizontal range reaching the name's end; short
+// names leave the range within the list, so no bar shows.
+TEST_F(FileDialog, ListsScrollAcrossToTheEndOfALongName) {
+  const std::string longName(120, 'n');
+  fs::create_directories(folder_ / longName);
+  std::ofstream(folder_ / (longName + ".png")) << "x";
+  struct Reach { int extent, width; };
+  Reach folders = {}, files = {}, shortFolders = {};
+  OPENFILENAMEA b = Block(0);
+  Steps({[&](HWND dialog) {
+    for (auto [id, out] : {std::pair{lst2, &folders}, std::pair{lst1, &files}}) {
+      HWND list = GetDlgItem(dialog, id);
+      EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) << id;  // the bar shows
+      RECT client;
+      GetClientRect(list, &client);
+      *out = {int(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)), int(client.right)};
+    }
+    // Into "sub", whose names are short.
+    SetDlgItemTextA(dialog, edt1, "sub");
+    HeadlessPress(VK_RETURN);
+  }, [&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, lst2);
+    RECT client;
+    GetClientRect(list, &client);
+    shortFolders = {int(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)), int(client.right)};
+    HeadlessPress(VK_ESCAPE);
+  }});
+  EXPECT_FALSE(GetOpenFileNameA(&b));
+  EXPECT_GT(folders.extent, 3 * folders.width);
+  EXPECT_GT(files.extent, folders.extent);  // the same name and ".png"
+  EXPECT_GT(shortFolders.extent, 0);
+  EXPECT_LE(shortFolders.extent, shortFolders.width);
+}
+
 TEST_F(FileDialog, AnswersThatCannotBeGivenFail) {
   // A buffer too small for the answer gets the size it needs.
   OPENFILENAMEA small = Block(0, 8);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/timer.h"
 #include "tests/platform/controls/controls_fixture.h"
@@ -21,11 +23,11 @@ void TypeIntoBox(HWND, UINT, UINT_PTR id, DWORD) {
   g_keys();
 }
 
-int Box(UINT style, std::function<void()> keys) {
+int Box(UINT style, std::function<void()> keys, const char* text = "Something happened.") {
   g_keys = std::move(keys);
   g_box = 0;
   SetTimer(0, 0, 10, TypeIntoBox);
-  return MessageBoxA(0, "Something happened.", "Limner", style);
+  return MessageBoxA(0, text, "Limner", style);
 }
 
 class MessageBox : public ::testing::Test {
@@ -60,6 +62,29 @@ TEST_F(MessageBox, EscapeDoesNothingWithoutCancel) {
               HeadlessPress(VK_SPACE);  // No, reached with Tab
             }),
             IDNO);
+}
+
+// A file name wider than the box's text breaks inside, so the box stays as wide as its
+// longest line may be and shows the whole text.
+TEST_F(MessageBox, ALongNameBreaksInsideTheBox) {
+  const std::string text = std::string(300, 'x') + ".png\nThe file name is not valid.";
+  RECT box = {}, label = {};
+  std::string shown;
+  EXPECT_EQ(Box(MB_OK | MB_ICONEXCLAMATION, [&] {
+              GetWindowRect(g_box, &box);
+              HWND t = GetDlgItem(g_box, 0xFFFF);  // the text
+              ASSERT_NE(t, HWND(0));
+              GetWindowRect(t, &label);
+              char buffer[512] = {};
+              GetWindowTextA(t, buffer, sizeof buffer);
+              shown = buffer;
+              HeadlessPress(VK_RETURN);
+            }, text.c_str()),
+            IDOK);
+  EXPECT_EQ(shown, text);
+  EXPECT_LE(box.right - box.left, 640);  // the text's 400 pixels and the icon, margins, frame
+  EXPECT_LE(label.right, box.right);
+  EXPECT_GT(label.bottom - label.top, 50);  // five lines and more, where two did not break
 }
 
 TEST_F(MessageBox, SystemModalBoxWithHandIcon) {

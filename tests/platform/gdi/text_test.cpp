@@ -221,6 +221,49 @@ TEST(Text, DrawTextBreaksLinesAndUnderlinesPrefixes) {
   EXPECT_LT(under, file.cx / 2);
 }
 
+// A word wider than the rectangle stays whole, unless DT_EDITCONTROL breaks it between
+// characters into parts that each fit; the underlined character stays the same one.
+TEST(Text, DrawTextBreaksAWideWordOnlyAsAnEditControl) {
+  Canvas c(200, 100);
+  FontIn f(c.dc, TestFont());
+  TEXTMETRICA tm;
+  GetTextMetricsA(c.dc, &tm);
+  SIZE four;
+  GetTextExtentPoint32A(c.dc, "xxxx", 4, &four);
+  struct Case { const char* text; UINT format; int lines; };
+  const Case cases[] = {
+      {"xxxxxxxxxx", DT_WORDBREAK, 1},
+      {"xxxxxxxxxx", DT_WORDBREAK | DT_EDITCONTROL, 3},      // 4 + 4 + 2
+      {"ab xxxxxxxxxx", DT_WORDBREAK | DT_EDITCONTROL, 4},   // "ab", then the word broken
+      {"x", DT_WORDBREAK | DT_EDITCONTROL, 1},
+  };
+  for (const Case& k : cases) {
+    RECT r = {0, 0, four.cx, 100};
+    EXPECT_EQ(DrawTextA(c.dc, k.text, -1, &r, k.format | DT_CALCRECT), k.lines * tm.tmHeight) << k.text;
+    if (k.format & DT_EDITCONTROL) EXPECT_LE(r.right, four.cx) << k.text;
+  }
+  // A one-pixel rectangle still gets a character a line.
+  RECT thin = {0, 0, 1, 100};
+  EXPECT_EQ(DrawTextA(c.dc, "xyz", -1, &thin, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT),
+            3 * tm.tmHeight);
+  // The prefix on the sixth character lands on the second line's second character.
+  SIZE x1;
+  GetTextExtentPoint32A(c.dc, "x", 1, &x1);
+  RECT at = {0, 0, four.cx, 100};
+  SetBkMode(c.dc, TRANSPARENT);
+  DrawTextA(c.dc, "xxxxx&xxxx", -1, &at, DT_WORDBREAK | DT_EDITCONTROL);
+  int under = 0, underFirst = 0;
+  for (int x = 0; x < four.cx; ++x) {
+    if (GetPixel(c.dc, x, tm.tmHeight + tm.tmAscent + 1) != kWhite ||
+        GetPixel(c.dc, x, tm.tmHeight + tm.tmAscent + 2) != kWhite)
+      under += x >= x1.cx && x < 2 * x1.cx;
+    if (GetPixel(c.dc, x, tm.tmAscent + 1) != kWhite || GetPixel(c.dc, x, tm.tmAscent + 2) != kWhite)
+      ++underFirst;
+  }
+  EXPECT_GT(under, 1);
+  EXPECT_EQ(underFirst, 0);
+}
+
 TEST(Text, EscapementNineHundredDrawsUpwards) {
   Canvas c(60, 120);
   FontIn f(c.dc, TestFont(-13, 900));
