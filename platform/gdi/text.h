@@ -57,7 +57,8 @@ DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int count, int stops, const INT*
 
 // Lays the text out in `rect` (lines at line breaks, and at spaces with DT_WORDBREAK, with
 // DT_EDITCONTROL as well inside a word wider than the rectangle; '&' underlines the next
-// character unless DT_NOPREFIX, "&&" is one '&'). Horizontal placement x = left + (width - line width) / 2 for DT_CENTER; DT_VCENTER and DT_BOTTOM place a single
+// character unless DT_NOPREFIX, "&&" is one '&'). Horizontal placement
+// x = left + (width - line width) / 2 for DT_CENTER; DT_VCENTER and DT_BOTTOM place a single
 // line. DT_CALCRECT draws nothing and sets the rectangle's right and bottom to the text's.
 // Returns the text height, or with DT_VCENTER or DT_BOTTOM the offset from the top of the
 // rectangle to the bottom of the text.

@@ -128,7 +128,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   RECT measured = {0, 0, MAX_TEXT_WIDTH, 0};
   const HDC dc = CreateCompatibleDC(0);
   const HGDIOBJ oldFont = SelectObject(dc, font);
-  DrawTextA(dc, text ? text : "", -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  DrawTextA(dc, text ? text : "", -1, &measured,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   DeleteDC(dc);
   if (own) DeleteObject(font);
