@@ -157,7 +157,8 @@ bool CEffectCommand::Prepare() {
 }
 
 void CEffectCommand::GetEditBounds(DocRecord* record, RectL* out) {
-  if (ActiveObjectCase()) {
+  // Several edited objects are worked over all of their rects, each as an edit target.
+  if (ActiveObjectCase() && DocCountEditable(record) == 1) {
     const ObjectNode* active = ActiveObject();
     *out = active ? active->box : FX_NO_RECT;
     return;

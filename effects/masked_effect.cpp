@@ -36,6 +36,13 @@ bool ObjectMode(const DocRecord* record) {
   return (DocObjectModes(record) & DOC_OBJECTS_WHOLE) != 0;
 }
 
+// The active object alone is edited: object mode, no floating object, the background locked
+// and no other object editable. Several edited objects each keep their own shape.
+bool ActiveObjectAlone(const DocRecord* record) {
+  return ObjectMode(record) && !record->floating && !record->objects->editable &&
+         DocCountEditable(record) == 1;
+}
+
 // What an image carried attached before a Do lent it another mask.
 struct Lent {
   ImageHeader* image = nullptr;
@@ -82,8 +89,7 @@ bool CMaskedEffectCommand::PrepareWorkMask() {
 bool CMaskedEffectCommand::PrepareArea() {
   DocRecord* record = Record();
   ObjectNode* active = ActiveObject();
-  if (!ObjectMode(record) || record->floating || !active || active == record->objects ||
-      !active->nodeMask) {
+  if (!ActiveObjectAlone(record) || !active || !active->nodeMask) {
     return MakeAreaUndo(nullptr, workRect);
   }
   DocAddDirtyRect(record, &workRect);
@@ -160,7 +166,7 @@ int CMaskedEffectCommand::Do() {
     ImgFree(resultImage);
     resultImage = reused ? reused : CreateImageLike(record->objects->bitmap, width, height);
     if (!resultImage) return int(EFFECT_FAILED);
-    if (objectWork && !record->objects->editable) {
+    if (ActiveObjectAlone(record)) {
       scratch = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
       if (!scratch) return int(EFFECT_NO_MEMORY);
     }

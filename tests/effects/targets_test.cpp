@@ -1,12 +1,17 @@
-// Where an in-place effect works: the floating object alone, each editable object over its
-// part of the work rect with the progress shared among them, only the masked pixels of a
-// document mask in blocks of at most one tile, and a palette image's entries with undo.
+// Where an effect works: the floating object alone, each editable object over its part of the
+// work rect with the progress shared among them, only the masked pixels of a document mask in
+// blocks of at most one tile, a palette image's entries with undo, and an effect on several
+// objects in each of them, their shapes kept.
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "document/coverage.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "tests/effects/effect_fixture.h"
@@ -132,6 +137,53 @@ TEST_F(Targets, APaletteImageChangesItsEntriesAndUndoGivesThemBack) {
                                  PalEntries(record->palette) + 3 * count),
             entries);
   EXPECT_EQ(cmd_test::ImageHash(record->objects->bitmap), indices);
+}
+
+// Two objects edited in object mode over a locked background, by each base: each object takes
+// the effect over its own part and keeps its mask, and undo and redo give back both byte for
+// byte.
+TEST_F(Targets, AnEffectOnSeveralObjectsChangesEachAndKeepsTheirShapes) {
+  const std::pair<const char*, std::function<CEffectCommand*(CImageDocument*)>> bases[] = {
+      {"in place", [](CImageDocument* d) { return new CProbeInPlace(d); }},
+      {"source", [](CImageDocument* d) { return new CProbeSource(d); }},
+      {"masked", [](CImageDocument* d) { return new CProbeMasked(d); }},
+      {"filter", [](CImageDocument* d) { return new CProbeFilter(d); }},
+  };
+  for (const auto& [what, make] : bases) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 5);
+    DocRecord* record = doc->record;
+    doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+    record->objects->editable = 0;
+    ObjectNode* objects[] = {AddRandomObject(record, {10, 60, 70, 10}, 6, true),
+                             AddRandomObject(record, {90, 110, 150, 50}, 8, true)};
+    std::vector<ImagePtr> before;
+    std::vector<uint64_t> masks, after;
+    for (ObjectNode* n : objects) {
+      ImgFillLevel(n->nodeMask, 255);
+      masks.push_back(cmd_test::ImageHash(n->nodeMask));
+      before.push_back(CopyOfImage(n->bitmap));
+    }
+    DocUpdateCoverage(record, nullptr);
+    const uint64_t base = cmd_test::ImageHash(record->objects->bitmap);
+
+    ASSERT_EQ(make(doc)->Run(RUN_COMMIT), 1) << what;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_TRUE(Inverted(objects[i]->bitmap, before[i].get())) << what << i;
+      EXPECT_EQ(cmd_test::ImageHash(objects[i]->nodeMask), masks[i]) << what << i;
+      after.push_back(cmd_test::ImageHash(objects[i]->bitmap));
+    }
+    EXPECT_EQ(cmd_test::ImageHash(record->objects->bitmap), base) << what;
+
+    ASSERT_EQ(doc->Undo(), 1) << what;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(cmd_test::ImageHash(objects[i]->bitmap), cmd_test::ImageHash(before[i].get()))
+          << what << i;
+      EXPECT_EQ(cmd_test::ImageHash(objects[i]->nodeMask), masks[i]) << what << i;
+    }
+    ASSERT_EQ(doc->Redo(), 1) << what;
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(cmd_test::ImageHash(objects[i]->bitmap), after[i]) << what << i;
+  }
 }
 
 }  // namespace
