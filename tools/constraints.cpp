@@ -133,8 +133,7 @@ void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool s
         break;
       case 4:
       case 5:
-        // With Shift too the shape is drawn from its centre as dragged, not squared.
-        if (both && !shift) ConstrainSquare(point, anchor);
+        if (both) ConstrainSquare(point, anchor);
         break;
       case 6:
         if (both) ConstrainRadius(point, anchor);

@@ -8,10 +8,10 @@
 class CToolView;
 
 // Snaps both points, then constrains `point` against `anchor` by the mode while the keys are
-// held: with Ctrl, 3 a line at 45 degrees or along an axis, 4 and 5 a square (unless Shift is
-// held too), 6 a radius turned upright, 7 the axis lock (other modes, and Ctrl up, reset the
-// lock); then with Shift, modes 4 and 5 draw from the centre. A null point is left alone;
-// mode 8 with null points only resets the lock.
+// held: with Ctrl, 3 a line at 45 degrees or along an axis, 4 and 5 a square, 6 a radius turned
+// upright, 7 the axis lock (other modes, and Ctrl up, reset the lock); then with Shift, modes 4
+// and 5 draw from the centre (a square from its centre with both keys). A null point is left
+// alone; mode 8 with null points only resets the lock.
 void ConstrainPoint(POINT* point, POINT* anchor, int mode);
 // The same with the keys given rather than read.
 void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool shift);
