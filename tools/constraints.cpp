@@ -155,6 +155,16 @@ void ConstrainPoint(POINT* point, POINT* anchor, int mode) {
                      ::GetKeyState(VK_SHIFT) < 0);
 }
 
+void SnapToPixelCorner(POINT* point, const DrawContext* ctx, int corner) {
+  if (point == nullptr || ctx == nullptr) return;
+  POINT snapped = *point, before, after;
+  CtxSnapPoint(&snapped, ctx, corner);
+  CtxDeviceToImage(&before, ctx, point);
+  CtxDeviceToImage(&after, ctx, &snapped);
+  if (after.x == before.x) point->x = snapped.x;
+  if (after.y == before.y) point->y = snapped.y;
+}
+
 void SnapBothPoints(POINT* point, POINT* anchor) {
   CToolView* view = ToolShell().activeView();
   if (view == nullptr) return;
