@@ -48,6 +48,24 @@ bool MakeSkewMatrix(Matrix2D* m, int32_t ax, int32_t ay, int32_t cx, int32_t cy)
   return true;
 }
 
+POINT RectTurnCentre(const RectL& rect) {
+  RectL r;
+  RectNormalize(&r, &rect);
+  // Twice the middle: odd where the middle falls between two pixels.
+  const int64_t twiceX = int64_t{r.x0} + r.x1, twiceY = int64_t{r.bottom} + r.top;
+  int64_t x = twiceX >> 1, y = twiceY >> 1;
+  const bool betweenX = twiceX & 1, betweenY = twiceY & 1;
+  if (betweenX && betweenY) {
+    x += x & 1;
+    y += y & 1;
+  } else if (betweenX) {
+    x += (x + y) & 1;
+  } else if (betweenY) {
+    y += (x + y) & 1;
+  }
+  return {int32_t(x), int32_t(y)};
+}
+
 void CtxUseToolSmoothing(DrawContext* ctx) { CtxSetSmoothing(ctx, DocHooksOf().toolAntiAlias()); }
 
 void CtxSetSmoothing(DrawContext* ctx, int flag) {

@@ -1,11 +1,12 @@
 // What the object and mask transforms share: the matrix builders (angles in tenths of a degree,
-// as commands and tools hand them over), the resampling the current tool's smoothing asks for,
-// the mirror-and-flip of a whole image, the box a matrix maps a rect's pixel edges to, and the
-// drawing context that reports a record's progress.
+// as commands and tools hand them over), the pixel a rect turns round, the resampling the
+// current tool's smoothing asks for, the mirror-and-flip of a whole image, the box a matrix maps
+// a rect's pixel edges to, and the drawing context that reports a record's progress.
 #pragma once
 #include <cstdint>
 
 #include "geometry/matrix.h"
+#include "platform/base/types.h"
 #include "raster/rect.h"
 
 struct DocRecord;
@@ -22,6 +23,12 @@ bool MakeTranslateMatrix(Matrix2D* m, int32_t dx, int32_t dy);
 bool MakeScaleMatrix(Matrix2D* m, double sx, double sy, int32_t cx, int32_t cy);
 bool MakeRotateMatrix(Matrix2D* m, int32_t angle, int32_t cx, int32_t cy);
 bool MakeSkewMatrix(Matrix2D* m, int32_t ax, int32_t ay, int32_t cx, int32_t cy);
+
+// The whole pixel that quarter turns of the rect go round: its middle pixel; where a side of
+// even length puts the middle between two pixels, the nearer pixel whose x + y is even (x and y
+// both even when both sides are even). The rect turned a quarter about it has that same pixel
+// as its own, so that a turn back, or turns on to a whole turn, end where the rect began.
+POINT RectTurnCentre(const RectL& rect);
 
 // Smoothed resampling when the current tool's anti-aliasing is on, else nearest.
 void CtxUseToolSmoothing(DrawContext* ctx);

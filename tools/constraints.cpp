@@ -133,8 +133,7 @@ void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool s
         break;
       case 4:
       case 5:
-        // With Shift too the shape is drawn from its centre as dragged, not squared.
-        if (both && !shift) ConstrainSquare(point, anchor);
+        if (both) ConstrainSquare(point, anchor);
         break;
       case 6:
         if (both) ConstrainRadius(point, anchor);
@@ -154,6 +153,16 @@ void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool s
 void ConstrainPoint(POINT* point, POINT* anchor, int mode) {
   ConstrainPointKeys(point, anchor, mode, ::GetKeyState(VK_CONTROL) < 0,
                      ::GetKeyState(VK_SHIFT) < 0);
+}
+
+void SnapToPixelCorner(POINT* point, const DrawContext* ctx, int corner) {
+  if (point == nullptr || ctx == nullptr) return;
+  POINT snapped = *point, before, after;
+  CtxSnapPoint(&snapped, ctx, corner);
+  CtxDeviceToImage(&before, ctx, point);
+  CtxDeviceToImage(&after, ctx, &snapped);
+  if (after.x == before.x) point->x = snapped.x;
+  if (after.y == before.y) point->y = snapped.y;
 }
 
 void SnapBothPoints(POINT* point, POINT* anchor) {

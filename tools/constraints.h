@@ -6,16 +6,22 @@
 #include "platform/base/types.h"
 
 class CToolView;
+struct DrawContext;
 
 // Snaps both points, then constrains `point` against `anchor` by the mode while the keys are
-// held: with Ctrl, 3 a line at 45 degrees or along an axis, 4 and 5 a square (unless Shift is
-// held too), 6 a radius turned upright, 7 the axis lock (other modes, and Ctrl up, reset the
-// lock); then with Shift, modes 4 and 5 draw from the centre. A null point is left alone;
-// mode 8 with null points only resets the lock.
+// held: with Ctrl, 3 a line at 45 degrees or along an axis, 4 and 5 a square, 6 a radius turned
+// upright, 7 the axis lock (other modes, and Ctrl up, reset the lock); then with Shift, modes 4
+// and 5 draw from the centre (a square from its centre with both keys). A null point is left
+// alone; mode 8 with null points only resets the lock.
 void ConstrainPoint(POINT* point, POINT* anchor, int mode);
 // The same with the keys given rather than read.
 void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool shift);
 
+// The point moved to a corner of the device rect its image pixel covers: (x0, top) when `corner`
+// is nonzero, else (x1, bottom) (CtxSnapPoint). Zoomed out, where that corner is a device pixel
+// that shows another image pixel, the point stays where it is, so that a drag's far corner stays
+// over the pixel under the pointer.
+void SnapToPixelCorner(POINT* point, const DrawContext* ctx, int corner);
 // Each point snapped to the active view's guides or grid (flag 16).
 void SnapBothPoints(POINT* point, POINT* anchor);
 // Guides first (when the view snaps to them), else the grid (when it snaps to it), else, when

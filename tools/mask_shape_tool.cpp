@@ -18,7 +18,6 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/masks/mask_feather.h"
 #include "raster/painting/paint_rect.h"
-#include "raster/pixel_grid.h"
 #include "raster/shapes/ellipse.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
@@ -74,8 +73,8 @@ void CMaskShapeTool::OnTrack(POINT* start, POINT*, POINT* current) {
     // Copies: the press point stays where it was, so that a shape drawn from the centre keeps
     // its centre and the start keeps its pixel at every zoom.
     POINT a = *start, b = *current;
-    CtxSnapPoint(&a, ctx, 1);
-    CtxSnapPoint(&b, ctx, 0);
+    SnapToPixelCorner(&a, ctx, 1);
+    SnapToPixelCorner(&b, ctx, 0);
     ConstrainPoint(&b, &a, ConstrainMode());
     // Device rects keep top as the smaller y.
     m_currentRect = Ordered(a, b);

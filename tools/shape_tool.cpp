@@ -12,7 +12,6 @@
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/pixel_grid.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
 #include "tools/shape_masks.h"
@@ -80,8 +79,8 @@ void CShapeTool::OnTrack(POINT* start, POINT*, POINT* current) {
   if (!m_view) return;
   const DrawContext* ctx = ToolView()->m_ctx;
   POINT a = *start, b = *current;
-  CtxSnapPoint(&a, ctx, 1);
-  CtxSnapPoint(&b, ctx, 0);
+  SnapToPixelCorner(&a, ctx, 1);
+  SnapToPixelCorner(&b, ctx, 0);
   ConstrainPoint(&b, &a, m_variant == 2 ? CONSTRAIN_ELLIPSE : CONSTRAIN_RECT);
   m_band = Ordered(a, b);
 }

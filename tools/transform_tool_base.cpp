@@ -13,6 +13,7 @@
 #include "document/interaction/handles.h"
 #include "document/node_groups.h"
 #include "document/selection.h"
+#include "document/transform_steps.h"
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
@@ -145,9 +146,12 @@ void CTransformToolBase::ResetCentre() {
   if (RectIsEmpty(&m_bounds)) return;
   m_centre = {m_bounds.x0 + (m_bounds.x1 - m_bounds.x0 + 1) / 2,
               m_bounds.bottom + (m_bounds.top - m_bounds.bottom + 1) / 2};
+  // The handles turn about the middle of the bounds itself (see RotateMove); the numeric turns
+  // take a whole pixel, the one that quarter turns of the bounds come back to.
   if (m_toolState) {
-    m_toolState->pickCentreX = m_centre.x;
-    m_toolState->pickCentreY = m_centre.y;
+    const POINT pixel = RectTurnCentre(m_bounds);
+    m_toolState->pickCentreX = pixel.x;
+    m_toolState->pickCentreY = pixel.y;
   }
 }
 

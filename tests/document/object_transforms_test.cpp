@@ -1,9 +1,10 @@
 // Object transforms: the matrix builders, moves, flips inside the selection's rect, quarter
-// turns that keep the pixel count, smoothing margins, the text values that move along, the
-// progress shares and the copies put on top before a transform.
+// turns that keep the pixel count and come back, smoothing margins, the text values that move
+// along, the progress shares and the copies put on top before a transform.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "document/doc_mask.h"
 #include "document/object_list.h"
@@ -65,15 +66,19 @@ TEST_F(ObjectTransformTest, MatrixBuilders) {
   EXPECT_TRUE(SameMatrix(m, expected));
 }
 
+// Turns by the angles, each about the pixel the object's rect turns round at that time.
+void TurnAboutItsPixel(DocRecord* record, ObjectNode* node, int32_t angle) {
+  const RectL r = node->rect;
+  const POINT c = RectTurnCentre(r);
+  ASSERT_EQ(DocRotateObjects(record, r.x0, r.top, r.x1, r.bottom, c.x, c.y, angle), 1) << angle;
+}
+
 TEST_F(ObjectTransformTest, QuarterTurnsKeepSizeAndPixels) {
   DocPtr record = NewRecord(100, 100);
   ObjectNode* node = PatternObject(record.get(), 10, 20, 10, 20);
   const std::vector<uint8_t> before = BytesOf(node->bitmap);
   for (int turn = 0; turn < 4; ++turn) {
-    const RectL r = node->rect;
-    ASSERT_EQ(DocRotateObjects(record.get(), r.x0, r.top, r.x1, r.bottom,
-                               r.x0 + (r.x1 - r.x0) / 2, r.bottom + (r.top - r.bottom) / 2, 900),
-              1);
+    TurnAboutItsPixel(record.get(), node, 900);
     const bool across = turn % 2 == 0;
     EXPECT_EQ(RectWidth(node->rect), across ? 20 : 10) << "turn " << turn;
     EXPECT_EQ(RectHeight(node->rect), across ? 10 : 20) << "turn " << turn;
@@ -83,6 +88,7 @@ TEST_F(ObjectTransformTest, QuarterTurnsKeepSizeAndPixels) {
     EXPECT_EQ(node->textFlag, 1);
   }
   EXPECT_EQ(BytesOf(node->bitmap), before);
+  EXPECT_EQ(node->rect, RectOfBox(10, 20, 10, 20)) << "back where it was";
   EXPECT_EQ(LevelAt(node->nodeMask, 0, 0), 255);
   // A turn counter-clockwise: the first column, bottom up, becomes the bottom row, right to left.
   ASSERT_EQ(DocRotateObjects(record.get(), node->rect.x0, node->rect.top, node->rect.x1,
@@ -90,6 +96,46 @@ TEST_F(ObjectTransformTest, QuarterTurnsKeepSizeAndPixels) {
             1);
   EXPECT_EQ(PixelAt(node->bitmap, 19, 0), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(node->bitmap, 0, 0), (Rgb{0, 190, 19}));
+}
+
+// A whole pixel cannot be the middle of an even side: the pixel taken is the one the turned
+// rect turns round again, so that turns back or on to a whole turn come back for every size.
+TEST_F(ObjectTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
+  struct Centre {
+    RectL rect;
+    POINT pixel;
+  };
+  const Centre centres[] = {
+      {RectOfBox(10, 20, 11, 21), {15, 30}},  // the middle pixel
+      {RectOfBox(0, 0, 10, 20), {4, 10}},     // between pixels both ways: both even
+      {RectOfBox(1, 0, 10, 20), {6, 10}},
+      {RectOfBox(0, 0, 11, 20), {5, 9}},  // one way: x + y even
+      {RectOfBox(0, 1, 11, 20), {5, 11}},
+      {RectOfBox(0, 0, 20, 11), {9, 5}},
+      {RectOfBox(-5, -4, 2, 2), {-4, -4}},
+      {{9, 0, 0, 19}, {4, 10}},  // as given, unordered
+  };
+  for (const Centre& c : centres) {
+    const POINT pixel = RectTurnCentre(c.rect);
+    EXPECT_EQ(pixel.x, c.pixel.x) << c.rect.x0 << "," << c.rect.bottom;
+    EXPECT_EQ(pixel.y, c.pixel.y) << c.rect.x0 << "," << c.rect.bottom;
+  }
+  const std::vector<int32_t> runs[] = {
+      {900, 900, 900, 900}, {2700, 2700, 2700, 2700}, {900, 2700}, {2700, 900}, {1800, 1800},
+      {900, 1800, 900}};
+  const POINT sizes[] = {{10, 20}, {11, 20}, {10, 21}, {11, 21}, {1, 2}, {2, 2}};
+  for (const POINT& size : sizes) {
+    for (int32_t x0 : {10, 11}) {
+      for (const std::vector<int32_t>& run : runs) {
+        DocPtr record = NewRecord(100, 100);
+        ObjectNode* node = PatternObject(record.get(), x0, 20, size.x, size.y);
+        const RectL start = node->rect;
+        for (int32_t angle : run) TurnAboutItsPixel(record.get(), node, angle);
+        EXPECT_EQ(node->rect, start) << size.x << "x" << size.y << " at " << x0 << ", turns of "
+                                     << run[0] << " and " << run[1];
+      }
+    }
+  }
 }
 
 TEST_F(ObjectTransformTest, FlipsMirrorInsideTheRect) {

@@ -21,10 +21,12 @@ TEST(Constraints, ShapesAgainstTheAnchor) {
       {3, true, false, {0, 0}, {10, 7}, {0, 0}, {7, 7}},
       {3, true, false, {0, 0}, {4, 10}, {0, 0}, {0, 10}},
       {3, true, false, {5, 5}, {-2, -4}, {5, 5}, {-2, -2}},
-      // Squares take the longer side; with Shift the anchor becomes the centre.
+      // Squares take the longer side; with Shift the anchor becomes the centre, with both keys
+      // of a square.
       {4, true, false, {0, 0}, {7, -3}, {0, 0}, {7, -7}},
       {5, true, false, {0, 0}, {-2, 9}, {0, 0}, {-9, 9}},
-      {4, true, true, {50, 50}, {60, 55}, {40, 45}, {60, 55}},
+      {4, true, true, {50, 50}, {60, 55}, {40, 40}, {60, 60}},
+      {5, true, true, {50, 50}, {47, 42}, {42, 42}, {58, 58}},
       {4, false, true, {50, 50}, {44, 58}, {44, 42}, {56, 58}},
       // The radius turned straight up.
       {6, true, false, {10, 10}, {13, 14}, {10, 10}, {10, 5}},

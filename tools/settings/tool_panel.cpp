@@ -8,6 +8,7 @@
 #include "document/doc_record.h"
 #include "document/selection.h"
 #include "document/tool_ids.h"
+#include "document/transform_steps.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "foundation/ui/window_data.h"
@@ -177,8 +178,9 @@ void CentrePickPivot(ToolState* state) {
   CImageDocument* doc = ShellHooksOf().activeDocument();
   RectL box = {};
   if (doc == nullptr || doc->record == nullptr || !DocSelectionBounds(&box, doc->record)) return;
-  state->pickCentreX = box.x0 + RectWidth(box) / 2;
-  state->pickCentreY = box.bottom + RectHeight(box) / 2;
+  const POINT pixel = RectTurnCentre(box);
+  state->pickCentreX = pixel.x;
+  state->pickCentreY = pixel.y;
 }
 
 int FillMergeModeIds(HWND combo, int imageType, int mode) {

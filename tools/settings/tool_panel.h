@@ -43,7 +43,8 @@ UINT ToolPanelPageTemplate(int toolId, int tab);
 // The pick tools only: their handle style for settings page `type`; the tool is refreshed and
 // the panels are told the mask changed.
 void SetPickMode(int type);
-// The pick tools only: the centre of the active document's selection becomes the pick centre.
+// The pick tools only: the pixel the active document's selection turns round becomes the pick
+// centre.
 void CentrePickPivot(ToolState* state);
 // Fills combo 286 of `window` with the merge modes of the active document's image type.
 void FillMergeModeCombo(HWND window, ToolState* state);

@@ -10,6 +10,7 @@
 #include "document/mask_edit.h"
 #include "document/selection.h"
 #include "document/tool_ids.h"
+#include "document/transform_steps.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
@@ -51,9 +52,11 @@ int KindOfPage(HWND page) {
 
 int Width(const RectL& r) { return r.x1 - r.x0 + 1; }
 int Height(const RectL& r) { return r.top - r.bottom + 1; }
-// The selection's centre measured from the image's top row.
-int CentreFromTop(const RectL& sel, int imageHeight) {
-  return imageHeight - 1 - sel.top + Height(sel) / 2;
+// The selection's centre, the whole pixel it turns round, with y counted from the image's top
+// row.
+POINT CentreFromTop(const RectL& sel, int imageHeight) {
+  const POINT pixel = RectTurnCentre(sel);
+  return {pixel.x, imageHeight - 1 - pixel.y};
 }
 
 DocRecord* ActiveRecord() {
@@ -173,8 +176,9 @@ void CentreFormChanged(HWND page, ToolState* s) {
   const int height = record->height;
   int x = ToolPageFieldValue(page, PAGE_CENTRE_X), y = ToolPageFieldValue(page, PAGE_CENTRE_Y);
   if (!s->transformFlag35180) {  // the fields held offsets from the selection's centre
-    x += sel.x0 + Width(sel) / 2;
-    y += CentreFromTop(sel, height);
+    const POINT centre = CentreFromTop(sel, height);
+    x += centre.x;
+    y += centre.y;
   }
   s->pickCentreX = x;
   s->pickCentreY = height - y - 1;
@@ -333,8 +337,9 @@ TransformOp TransformPageOp(const ToolState* s, int kind, const RectL& sel, int 
     case TRANSFORM_KIND_ROTATE: {
       int x = s->transformCentreX, y = s->transformCentreY;
       if (s->transformFlag35180) {
-        x += sel.x0 + Width(sel) / 2;
-        y += CentreFromTop(sel, imageHeight);
+        const POINT centre = CentreFromTop(sel, imageHeight);
+        x += centre.x;
+        y += centre.y;
       }
       op.cx = x;
       op.cy = imageHeight - y - 1;
@@ -374,8 +379,9 @@ void TransformPageDefaults(ToolState* s, int kind, const RectL& sel, int imageHe
       s->transformCentreX = s->pickCentreX;
       s->transformCentreY = imageHeight - s->pickCentreY - 1;
       if (s->transformFlag35180) {
-        s->transformCentreX -= sel.x0 + Width(sel) / 2;
-        s->transformCentreY -= CentreFromTop(sel, imageHeight);
+        const POINT centre = CentreFromTop(sel, imageHeight);
+        s->transformCentreX -= centre.x;
+        s->transformCentreY -= centre.y;
       }
       break;
     case TRANSFORM_KIND_SCALE:

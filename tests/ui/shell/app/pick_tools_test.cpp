@@ -21,12 +21,14 @@
 #include "document/node_fit.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "document/selection.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/surface.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/mask_pick_tool.h"
 #include "tools/object_pick_tool.h"
+#include "tools/settings/pages/transform_pages.h"
 #include "tools/tool_shell.h"
 #include "ui/shell/status_bar.h"
 
@@ -332,6 +334,33 @@ TEST_F(PickTools, QuarterTurnsByTheHandlesKeepAnOddSizedObjectCentred) {
     Tap(VK_RETURN);
     EXPECT_EQ(RectText(Nth(1)->rect), after[i]) << "turn " << i + 1;
   }
+}
+
+// The rotation page turning the object a quarter at a time, about the centre it takes from the
+// object anew each time (given whole, or as the offset 0 from the object's), brings it back
+// after four turns, or a turn and its opposite.
+TEST_F(PickTools, QuarterTurnsByTheRotationPageComeBackWhereTheObjectWas) {
+  Add({20, 39, 29, 20}, kRed);  // 10 x 20
+  Select(34501);
+  Click({25, 30});
+  ToolState* state = GetToolState();
+  const std::vector<int> runs[] = {{90, 90, 90, 90}, {90, -90}, {-90, 90}};
+  for (int offset : {0, 1}) {
+    state->transformFlag35180 = offset;
+    for (const std::vector<int>& run : runs) {
+      for (int angle : run) {
+        RectL sel;
+        ASSERT_TRUE(DocSelectionBounds(&sel, Record()));
+        TransformPageDefaults(state, TRANSFORM_KIND_ROTATE, sel, Record()->height);
+        state->transformRotate = angle;
+        ASSERT_EQ(ToolApplyTransformPage(0, state, 0, TRANSFORM_KIND_ROTATE), 1);
+        Pump();
+      }
+      EXPECT_EQ(RectText(Nth(1)->rect), "20,20 10x20")
+          << (offset ? "offsets" : "whole centres") << ", " << run.size() << " turns";
+    }
+  }
+  state->transformFlag35180 = 0;
 }
 
 TEST_F(PickTools, CtrlScalesByWholeSizesAndShiftAboutTheCentre) {

@@ -168,6 +168,40 @@ TEST_F(MaskTools, ShiftDrawsFromACentreThatStaysAndCtrlSquares) {
   EXPECT_EQ(Record()->maskBounds.bottom, pressed.y);
 }
 
+// Zoomed out to 1:2 each screen pixel shows two image pixels: whichever way the rectangle is
+// dragged, it ends on the screen pixel under the pointer and the mask on the image pixel there,
+// neither taking the next screen pixel's nor stopping short of the pointer's.
+TEST_F(MaskTools, AtHalfSizeTheRectangleEndsAtThePixelUnderThePointer) {
+  SetZoom(view_, 1, 2, nullptr);
+  Pump();
+  Select(34502);
+  const POINT ends[][2] = {
+      {{10, 10}, {29, 19}}, {{10, 19}, {29, 10}}, {{29, 19}, {10, 10}}, {{29, 10}, {10, 19}}};
+  for (const auto& end : ends) {
+    const POINT from = Over(end[0].x, end[0].y), to = Over(end[1].x, end[1].y);
+    POINT pressed, released;
+    CtxDeviceToImage(&pressed, view_->m_ctx, &from);
+    CtxDeviceToImage(&released, view_->m_ctx, &to);
+    HeadlessClockAdvance(1000);
+    MoveTo(from.x, from.y);
+    Button(1, true);
+    MoveTo(to.x, to.y);
+    const RectL band = static_cast<CMaskShapeTool*>(GetCurrentTool())->m_currentRect;
+    Button(1, false);
+    EXPECT_EQ((std::vector<int32_t>{band.x0, band.top, band.x1, band.bottom}),
+              (std::vector<int32_t>{std::min(from.x, to.x), std::min(from.y, to.y),
+                                    std::max(from.x, to.x), std::max(from.y, to.y)}))
+        << "from " << end[0].x << "," << end[0].y;
+    const RectL& got = Record()->maskBounds;
+    EXPECT_EQ((std::vector<int32_t>{got.x0, got.top, got.x1, got.bottom}),
+              (std::vector<int32_t>{std::min(pressed.x, released.x), std::max(pressed.y, released.y),
+                                    std::max(pressed.x, released.x),
+                                    std::min(pressed.y, released.y)}))
+        << "from " << end[0].x << "," << end[0].y;
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+}
+
 // While a rectangle is dragged the status tells where the pointer is, where the drag began and
 // how far apart they are, for a selection as for a drawn rectangle.
 TEST_F(MaskTools, ARectangleDraggedTellsItsCornersAsTheRectangleToolDoes) {
