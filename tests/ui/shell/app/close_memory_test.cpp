@@ -1,6 +1,6 @@
 // Closing a document gives its tiles back to the tile cache: after a photo is opened, resampled
 // larger, flipped, undone and redone and then closed, the cache holds no more pages of memory
-// or swap than before it was opened.
+// or swap than before it was opened, and its swap files are gone.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,14 @@ size_t PagesInUse(const CTilePageStore* store) {
   for (int pool = 0; pool < TILE_POOLS; ++pool)
     used += store->Pool(pool).pages.size() - store->Pool(pool).freePages.size();
   return used;
+}
+
+// Swap files of all pools.
+size_t SwapFiles() {
+  size_t files = 0;
+  for (int pool = 0; pool < TILE_POOLS; ++pool)
+    files += g_tileCache->swapStore()->Pool(pool).blocks.size();
+  return files;
 }
 
 void WaitIdle() {
@@ -48,6 +56,13 @@ TEST_F(MainRoad, ClosingADocumentGivesItsTilesBack) {
   const size_t memoryBefore = PagesInUse(g_tileCache->memoryStore());
   const size_t swapBefore = PagesInUse(g_tileCache->swapStore());
   const int64_t stripsBefore = g_tileCache->memoryStore()->stripBytes();
+  ASSERT_EQ(SwapFiles(), 0u);
+  // Strip memory counted against the budget leaves room for 4 blocks more, so that the
+  // resampled image's tiles go to swap files.
+  CTileMemoryStore* memory = g_tileCache->memoryStore();
+  const int64_t held = (memory->allowedBlocks() - memory->BlocksInUse() - 4) * memory->blockBytes();
+  ASSERT_GT(held, 0);
+  g_tileCache->AddStripBytes(held);
 
   ASSERT_NE(app_->OpenDocumentFile(WritePhoto(320, 240).c_str()), nullptr);
   CImageDocument* doc = GetActiveDocument();
@@ -61,6 +76,7 @@ TEST_F(MainRoad, ClosingADocumentGivesItsTilesBack) {
   EXPECT_GT(PagesInUse(g_tileCache->memoryStore()) + PagesInUse(g_tileCache->swapStore()),
             memoryBefore + swapBefore + 100)
       << "the resampled image's tiles";
+  EXPECT_GT(SwapFiles(), 0u);
 
   // File, Close; No to saving the changes.
   app_->answers.push_back(IDNO);
@@ -68,6 +84,8 @@ TEST_F(MainRoad, ClosingADocumentGivesItsTilesBack) {
   ASSERT_EQ(GetActiveDocument(), nullptr);
   EXPECT_EQ(PagesInUse(g_tileCache->memoryStore()), memoryBefore);
   EXPECT_EQ(PagesInUse(g_tileCache->swapStore()), swapBefore);
+  EXPECT_EQ(SwapFiles(), 0u);
+  g_tileCache->RemoveStripBytes(held);
   EXPECT_EQ(g_tileCache->memoryStore()->stripBytes(), stripsBefore);
 }
 
