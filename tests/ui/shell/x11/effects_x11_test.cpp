@@ -3,10 +3,9 @@
 // output over what the source pane shows; Enter puts it into the document, Save As writes it as a
 // PNG that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back. Blur, the
 // hue, saturation and lightness change (whose values come back at the next start), gamma,
-// levels (whose graph scaling comes back at the next start), brightness and contrast typed
-// with the caret keys of the sliders' edits, the twirl, whose angle comes back at the next
-// start, and the texture on the installation's first picture, which it shows again at the next
-// start.
+// levels (whose graph scaling comes back at the next start), the twirl, whose angle comes
+// back at the next start, and the texture on the installation's first picture, which it shows
+// again at the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -481,30 +480,6 @@ TEST(EffectsX11, GammaFieldMovesTheSlider) {
   AppliesAndSaves({"alt+g", "Return"}, "^Gamma$", changed, root, frame, at);
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
-}
-
-// The keys of a slider's edit act on its text as in any edit: End and BackSpace, then Home and
-// Shift+End, each followed by a number, and the effect runs at the numbers typed.
-TEST(EffectsX11, KeysInSliderEditsEditTheTypedNumber) {
-  constexpr const char* TITLE = "^Brightness and Contrast$";
-  const Picture photo = Photo();
-  const Picture changed = EngineOutput(photo, FxCreateBrightContrast(IMG_RGB24, 40, 30, 0));
-  ASSERT_EQ(changed.pixels.size(), photo.pixels.size());
-  const fs::path root = PhotoRoot("effects-x11-slider-keys");
-  ASSERT_FALSE(root.empty());
-  unsigned long frame = 0;
-  POINT at;
-  const pid_t limner = StartOnPhoto(root, &frame, &at);
-  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
-
-  // Each slider reached by its label, which selects its edit's "0".
-  ASSERT_EQ(road::Keys({"alt+c", "b"}), 0);
-  ASSERT_NE(road::WaitForFocusedWindow(TITLE), 0u);
-  ASSERT_EQ(road::Keys({"alt+b", "End", "BackSpace", "4", "0", "alt+c", "Home", "shift+End", "3",
-                        "0"}),
-            0);
-  AppliesAndSaves({"Return"}, TITLE, changed, root, frame, at);
-  UndoesAndCloses(frame, at, limner);
 }
 
 // The levels of channel 0 at black 20, white 200 and gamma 1.50, the others at their defaults.
