@@ -88,8 +88,8 @@ bool UiStepKey(HWND control, WPARAM key, LPARAM lParam, int step, int min, int m
 
 bool UiIsControlKey(WPARAM key) {
   switch (key) {
-    case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT: case VK_UP:
-    case VK_DOWN:
+    case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT:
+    case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
       return true;
     default: return false;
   }

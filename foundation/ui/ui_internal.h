@@ -29,8 +29,8 @@ int UiNumberWidth(HWND edit, int min, int max);
 // on to it (false); the step keys write the value they make, held to [min, max], into *value
 // (true); other keys change nothing (false).
 bool UiStepKey(HWND control, WPARAM key, LPARAM lParam, int step, int min, int max, int* value);
-// The keys a buddy edit hands to its control: Tab, Enter, Esc, Page Up and Down, Up and Down.
-// Home and End stay with the edit, where they move the caret over the text being typed.
+// The keys a buddy edit hands to its control: Tab, Enter, Esc, Page Up and Down, Home, End, Up
+// and Down.
 bool UiIsControlKey(WPARAM key);
 
 // The messages the slider and the dial treat alike: WM_ENABLE (the buddy edit follows),

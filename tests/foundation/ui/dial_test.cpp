@@ -96,22 +96,6 @@ TEST_F(Dial, ATypedAngleShowsSnappedAndIsRewrittenASecondLater) {
   HeadlessClockStop();
 }
 
-// End in the edit moves the caret to the end of the angle shown; the dial stays where it was.
-TEST_F(Dial, EndInTheEditMovesTheCaret) {
-  const HWND dial = Make(DLS_EDITEND);
-  DialSetRange(host, 60, 0, 360, 1, 12);
-  const HWND edit = GetWindow(dial, GW_CHILD);
-  ASSERT_NE(edit, 0u);
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, 0);
-  HeadlessPress(VK_END);
-  HeadlessType("3");
-  PumpIdle();
-  char text[16];
-  GetWindowTextA(edit, text, sizeof text);
-  EXPECT_STREQ(text, "123");
-}
-
 TEST(DialMath, WholeDegreeTrigonometry) {
   EXPECT_EQ(DialCos(0), 10000);
   EXPECT_EQ(DialCos(120), -5000);

@@ -177,35 +177,3 @@ TEST_F(Slider, TypingOnAfterARewrittenNumberGoesOnWhereTheUserTyped) {
   PumpIdle();
   EXPECT_EQ(TextOf(edit), "18");
 }
-
-// Home and End move the caret in the edit (with Shift they select), so that the number typed
-// after them is the value; Up and Down still step the slider.
-TEST_F(Slider, CaretKeysInTheEditActOnTheTypedText) {
-  const HWND s = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 10, 250, 24, 45);
-  SliderSetRange(host, 45, -100, 100, 1, 25);
-  const HWND edit = EditOf(s);
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, 0);
-  HeadlessPress(VK_END);
-  HeadlessPress(VK_BACK);
-  HeadlessPress(VK_BACK);
-  HeadlessType("40");
-  PumpIdle();
-  EXPECT_EQ(TextOf(edit), "40");
-  EXPECT_EQ(SliderGetValue(host, 45), 40) << "End moved the caret, not the slider";
-  HeadlessKey(VK_SHIFT, true);
-  HeadlessPress(VK_HOME);
-  HeadlessKey(VK_SHIFT, false);
-  HeadlessType("-7");
-  PumpIdle();
-  EXPECT_EQ(TextOf(edit), "-7");
-  EXPECT_EQ(SliderGetValue(host, 45), -7) << "Shift+Home selected the text";
-  HeadlessPress(VK_HOME);
-  HeadlessPress(VK_DELETE);
-  PumpIdle();
-  EXPECT_EQ(SliderGetValue(host, 45), 7) << "Home put the caret before the sign";
-  HeadlessPress(VK_UP);
-  PumpIdle();
-  EXPECT_EQ(SliderGetValue(host, 45), 8);
-  EXPECT_EQ(TextOf(edit), "8");
-}
