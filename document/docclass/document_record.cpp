@@ -4,7 +4,9 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "foundation/ui/wait_cursor.h"
 #include "foundation/units.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/screen/display_context.h"
 
 namespace {
@@ -51,6 +53,10 @@ void CImageDocument::DeleteContents() {
     // Copies of the image may share tiles still to be read through this document's request.
     if (tileLoad.pendingTiles > 0) DocTileLoadKeepShared(record);
     DocFree(&record);
+    // The swap files give back the room the closed image's tiles took.
+    WaitCursorBegin();
+    TileCacheTrim();
+    WaitCursorEnd();
   }
   CDocument::DeleteContents();
 }

@@ -184,10 +184,10 @@ int CTilePageStore::Compact(int repeat, int selected, int poolIndex) {
       }
     }
     if (!done) continue;
-    // Cut the free pages behind the last page in use.
+    // Cut the free pages behind the last page in use, every page when none is.
     ptrdiff_t last = static_cast<ptrdiff_t>(pages.size()) - 1;
     while (last >= 0 && (pages[last]->flags & PAGE_FREE)) --last;
-    if (last >= 0 && ReleaseTail(pages[last])) {
+    if (ReleaseTail(p, last >= 0 ? pages[last] : nullptr)) {
       for (size_t i = static_cast<size_t>(last) + 1; i < pages.size(); ++i) {
         pool.freePages.erase(pages[i]);
         delete pages[i];
@@ -272,7 +272,7 @@ int CTileMemoryStore::CarvePage(TilePage* page) {
   return CTilePageStore::CarvePage(page);
 }
 
-int CTileMemoryStore::ReleaseTail(TilePage*) { return 0; }
+int CTileMemoryStore::ReleaseTail(int, TilePage*) { return 0; }
 
 uint8_t* CTileMemoryStore::PageAddress(const TilePage* page) const {
   return static_cast<uint8_t*>(pools_[page->pool].blocks[page->block]) + page->offset;

@@ -77,8 +77,9 @@ class CTilePageStore : public CFwObject {
   virtual int CarvePage(TilePage* page);
   // Moves a page's data and owner to a free page and frees the source.
   virtual int MovePage(TilePage* destination, TilePage* source);
-  // Gives back the space behind the page; 0 when the store keeps it.
-  virtual int ReleaseTail(TilePage* last) = 0;
+  // Gives back the pool's space behind the page, all of it for a null page; 0 when the store
+  // keeps it.
+  virtual int ReleaseTail(int pool, TilePage* last) = 0;
   // Marks the page free and puts it back into its pool's free set.
   virtual void FreePage(TilePage* page);
 
@@ -109,7 +110,7 @@ class CTileMemoryStore : public CTilePageStore {
   void Close() override;
   int AddBlock(int pool) override;
   int CarvePage(TilePage* page) override;
-  int ReleaseTail(TilePage* last) override;
+  int ReleaseTail(int pool, TilePage* last) override;
 
   uint8_t* PageAddress(const TilePage* page) const;
   void AddStripBytes(int64_t bytes);

@@ -133,12 +133,15 @@ int CTileSwapStore::MovePage(TilePage* destination, TilePage* source) {
   return CTilePageStore::MovePage(destination, source);
 }
 
-int CTileSwapStore::ReleaseTail(TilePage* last) {
-  TilePagePool& pool = pools_[last->pool];
-  for (size_t b = static_cast<size_t>(last->block) + 1; b < pool.blocks.size(); ++b) {
-    ReleaseBlock(pool.blocks[b]);
+int CTileSwapStore::ReleaseTail(int poolIndex, TilePage* last) {
+  TilePagePool& pool = pools_[poolIndex];
+  const size_t keep = last ? static_cast<size_t>(last->block) + 1 : 0;
+  for (size_t b = keep; b < pool.blocks.size(); ++b) ReleaseBlock(pool.blocks[b]);
+  pool.blocks.resize(keep);
+  if (!last) {
+    pool.fillOffset = 0;
+    return 1;
   }
-  pool.blocks.resize(static_cast<size_t>(last->block) + 1);
   pool.fillOffset = last->offset;
   LARGE_INTEGER end;
   end.QuadPart = last->offset + pool.pageSize;

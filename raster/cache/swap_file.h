@@ -54,7 +54,7 @@ class CTileSwapStore : public CTilePageStore {
   int AddBlock(int pool) override;
   int CarvePage(TilePage* page) override;
   int MovePage(TilePage* destination, TilePage* source) override;
-  int ReleaseTail(TilePage* last) override;
+  int ReleaseTail(int pool, TilePage* last) override;
 
   // A new empty file, uniquely named, in the first folder whose disk has more than
   // max(page size, 2,000,000) bytes free: 1, or 0 when neither has room.

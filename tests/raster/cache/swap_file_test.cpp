@@ -208,4 +208,32 @@ TEST_F(SwapStoreTest, CompactionMovesPagesForwardAndCutsTheFile) {
   EXPECT_EQ(next->offset, 2 * kPage);
 }
 
+// With no page in use, compaction gives back every file of the pool; the next page starts a
+// new one.
+TEST_F(SwapStoreTest, CompactionOfAPoolWithNoPageInUseDeletesItsFiles) {
+  auto store = Make(0);
+  std::vector<uint8_t> pixels = NoisePage(20);
+  TilePage* pages[2];
+  for (TilePage*& page : pages) {
+    int solid;
+    std::vector<uint8_t> copy = pixels;
+    page = store->WritePage(nullptr, copy.data(), 256, IMG_GRAY8, &solid);
+    ASSERT_NE(page, nullptr);
+  }
+  ASSERT_EQ(CountFiles(folder1_), 1);
+  for (TilePage* page : pages) store->FreePage(page);
+  EXPECT_EQ(store->Compact(1, 0, 0), 1);
+  EXPECT_EQ(CountFiles(folder1_), 0);
+  EXPECT_TRUE(store->Pool(0).pages.empty());
+  EXPECT_TRUE(store->Pool(0).blocks.empty());
+  int solid;
+  TilePage* next = store->WritePage(nullptr, pixels.data(), 256, IMG_GRAY8, &solid);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->offset, 0);
+  std::vector<uint8_t> back(kPage);
+  ASSERT_EQ(store->ReadPage(next, back.data(), 256, IMG_GRAY8), 1);
+  EXPECT_EQ(back, pixels);
+  EXPECT_EQ(CountFiles(folder1_), 1);
+}
+
 }  // namespace
