@@ -142,7 +142,7 @@ POINT MinimizedSlot(const Window* w) {
           IntersectRect(&common, &c->rect, &slot))
         taken = true;
     }
-    // Each sibling covers at most four places, so a free one comes.
+    // The siblings cover only so many places, so a free one comes.
     if (!taken) return {slot.left, slot.top};
   }
 }
