@@ -199,6 +199,10 @@ TEST_F(MdiClient, ScrollBarsReachTheChildrenOutOfTheArea) {
   EXPECT_EQ(Text(client), "0,0,400,300");
   SendMessageA(client_, WM_MDIRESTORE, (WPARAM)a, 0);
   EXPECT_EQ(bars(), (DWORD)WS_VSCROLL);
+
+  // An area made narrower than a child shows the bar that reaches it.
+  MoveWindow(client_, 0, 0, 150, 300, TRUE);
+  EXPECT_EQ(bars(), (DWORD)(WS_HSCROLL | WS_VSCROLL));
 }
 
 // The texts of `popup`'s items, "*" before a checked one.
