@@ -11,6 +11,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/scroll.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST_F(MdiClient, ScrollBarsReachTheChildrenOutOfTheArea) {
   MoveWindow(Make("plain"), 300, 200, 200, 150, TRUE);
   EXPECT_EQ(bars(), 0u);
 
-  MakeClient(WS_HSCROLL | WS_VSCROLL);
+  MakeClient(WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN);
   EXPECT_EQ(bars(), 0u) << "none while no child reaches out";
   const HWND a = Make("a");
   MoveWindow(a, 250, 0, 200, 100, TRUE);
@@ -203,6 +204,11 @@ TEST_F(MdiClient, ScrollBarsReachTheChildrenOutOfTheArea) {
   // An area made narrower than a child shows the bar that reaches it.
   MoveWindow(client_, 0, 0, 150, 300, TRUE);
   EXPECT_EQ(bars(), (DWORD)(WS_HSCROLL | WS_VSCROLL));
+  // The bars are drawn over the part of the child beyond the area: the down arrow's face.
+  PumpIdle();
+  Surface picture;
+  ASSERT_TRUE(WindowSnapshot(client_, false, &picture));
+  EXPECT_EQ(SurfaceRow(picture, 271)[138] & 0xFFFFFF, 0xC0C0C0u);
 }
 
 // The texts of `popup`'s items, "*" before a checked one.
