@@ -241,7 +241,6 @@ void Cascade(HWND client, MdiClientState* s, UINT how) {
   }
 }
 
-
 LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   MdiClientState* s = StateOf(client);
   switch (message) {
