@@ -60,10 +60,12 @@ HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU bar) {
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCTA, HMENU windowMenu) {
   if (!MdiClientRegisterClass()) return FALSE;
   CLIENTCREATESTRUCT ccs = {windowMenu, AFX_IDM_FIRST_MDICHILD};
-  m_hWndMDIClient = CreateWindowExA(
-      WS_EX_CLIENTEDGE, MDICLIENT_CLASS, nullptr,
-      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES, 0, 0, 0, 0,
-      m_hWnd, (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, AfxGetInstanceHandle(), &ccs);
+  // Scroll bars reach the children moved partly out of the area.
+  m_hWndMDIClient = CreateWindowExA(WS_EX_CLIENTEDGE, MDICLIENT_CLASS, nullptr,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
+                                        WS_HSCROLL | WS_VSCROLL | MDIS_ALLCHILDSTYLES,
+                                    0, 0, 0, 0, m_hWnd, (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST,
+                                    AfxGetInstanceHandle(), &ccs);
   return m_hWndMDIClient != 0;
 }
 

@@ -173,7 +173,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         NcButtonDown(window, (int)wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
       }
-      if (wParam == HTCAPTION && (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX))
+      // A double click on the caption restores a minimised window; with a maximise box it
+      // maximises or restores the others.
+      if (wParam == HTCAPTION && IsIconic(window))
+        SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+      else if (wParam == HTCAPTION && (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX))
         SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     case WM_RBUTTONUP: {

@@ -121,6 +121,12 @@ void ScrollArrow(HDC dc, const RECT& r, UINT state) {
   }
 }
 
+// The outline of a window: a frame with a title bar two pixels thick.
+void WindowOutline(HDC dc, const RECT& box, int color) {
+  FrameRect(dc, &box, GetSysColorBrush(color));
+  Strip(dc, box.left, box.top + 1, box.right, box.top + 2, color);
+}
+
 void CaptionButton(HDC dc, const RECT& r, UINT state) {
   Button(dc, r, state & (DFCS_PUSHED | DFCS_FLAT));
   const int shift = (state & DFCS_PUSHED) ? 1 : 0;
@@ -136,11 +142,15 @@ void CaptionButton(HDC dc, const RECT& r, UINT state) {
       }
       break;
     case DFCS_CAPTIONMIN: Strip(dc, x0, y0 + size - 2, x0 + size, y0 + size, color); break;
-    case DFCS_CAPTIONMAX:
+    case DFCS_CAPTIONMAX: WindowOutline(dc, {x0, y0, x0 + size + 1, y0 + size}, color); break;
     case DFCS_CAPTIONRESTORE: {
-      RECT box = {x0, y0, x0 + size + 1, y0 + size};
-      FrameRect(dc, &box, GetSysColorBrush(color));
-      Strip(dc, x0, y0 + 1, x0 + size + 1, y0 + 2, color);
+      // Two windows in the maximise glyph's box: one behind at the top right, one in front at
+      // the bottom left that hides what lies under it.
+      const int d = std::max(2, size / 3);
+      WindowOutline(dc, {x0 + d, y0, x0 + size + 1, y0 + size - d}, color);
+      const RECT front = {x0, y0 + d, x0 + size + 1 - d, y0 + size};
+      Strip(dc, front.left + 1, front.top + 2, front.right - 1, front.bottom - 1, COLOR_BTNFACE);
+      WindowOutline(dc, front, color);
       break;
     }
     case DFCS_CAPTIONHELP: {

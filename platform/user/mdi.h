@@ -1,9 +1,10 @@
 // Multiple-document windows: the MDI client, the child of an MDI frame's client area that
 // holds the document windows (MDI children) and makes, activates, cycles, maximises, restores
-// and arranges them; the default procedures of the frame (DefFrameProc) and of the children
-// (DefMDIChildProc); and TranslateMDISysAccel, which makes Ctrl+F6 the next child (with Shift
-// the previous one) and Ctrl+F4 close the active one. Children are numbered from the client's
-// first child id in the order they were made, and renumbered when one goes.
+// and arranges them, and with WS_HSCROLL and WS_VSCROLL scrolls to the children that reach
+// out of its area; the default procedures of the frame (DefFrameProc) and of the children
+// (DefMDIChildProc); and TranslateMDISysAccel, which makes Ctrl+F6 or Ctrl+Tab the next child
+// (with Shift the previous one) and Ctrl+F4 close the active one. Children are numbered from
+// the client's first child id in the order they were made, and renumbered when one goes.
 #pragma once
 #include "platform/user/messages.h"
 

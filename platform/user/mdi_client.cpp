@@ -61,19 +61,21 @@ void Activate(HWND client, MdiClientState* s, HWND child) {
   MdiMenuChanged(s);
 }
 
-// The next (or previous) usable child in Z order after `from`.
-HWND NextChild(HWND client, MdiClientState* s, HWND from, bool previous) {
+// The next (or previous) usable child in Z order after `from`, a minimised one too unless
+// `restoredOnly`.
+HWND NextChild(HWND client, MdiClientState* s, HWND from, bool previous, bool restoredOnly = false) {
   std::vector<HWND> order = ZOrder(client, s);
+  auto fits = [&](HWND c) { return c != from && Usable(c) && !(restoredOnly && IsIconic(c)); };
   if (order.empty()) return 0;
   if (previous) {
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-      if (*it != from && Usable(*it)) return *it;
+      if (fits(*it)) return *it;
     return 0;
   }
   const auto at = std::find(order.begin(), order.end(), from);
   for (size_t step = 1; step <= order.size(); ++step) {
     const size_t i = ((at == order.end() ? 0 : (size_t)(at - order.begin())) + step) % order.size();
-    if (order[i] != from && Usable(order[i])) return order[i];
+    if (fits(order[i])) return order[i];
   }
   return 0;
 }
@@ -102,6 +104,7 @@ void Forget(HWND client, MdiClientState* s, HWND child) {
   for (size_t i = (size_t)index; i < s->children.size(); ++i)
     SetWindowLongPtrA(s->children[i], GWL_ID, (LONG_PTR)(s->idFirst + i));
   MdiMenuChanged(s);
+  MdiScrollChanged(client, s);
 }
 
 RECT ClientArea(HWND client) {
@@ -156,6 +159,38 @@ void Restore(MdiClientState* s, HWND child) {
   MdiMenuChanged(s);
 }
 
+// The minimised children in rows from the bottom left, each row as full as the area is wide.
+void ArrangeIcons(HWND client, MdiClientState* s) {
+  const RECT area = ClientArea(client);
+  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const int perRow = std::max<int>(1, area.right / cx);
+  int placed = 0;
+  for (HWND c : s->children) {
+    if (!IsIconic(c) || !IsWindowVisible(c)) continue;
+    SetWindowPos(c, 0, (placed % perRow) * cx, area.bottom - (placed / perRow + 1) * cy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ++placed;
+  }
+}
+
+// The client area that tiling and cascading fill: with minimised children, arranged first,
+// the part above their rows, unless they leave too little of it.
+RECT AreaAboveIcons(HWND client, MdiClientState* s) {
+  ArrangeIcons(client, s);
+  RECT area = ClientArea(client);
+  LONG top = area.bottom;
+  for (HWND c : s->children) {
+    if (!IsIconic(c) || !IsWindowVisible(c)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(0, client, (LPPOINT)&r, 2);
+    top = std::min(top, r.top);
+  }
+  if (top - area.top >= GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME))
+    area.bottom = top;
+  return area;
+}
+
 // The children that take part in an arrangement: shown, not minimised (and enabled).
 std::vector<HWND> Arranged(HWND client, MdiClientState* s, bool skipDisabled) {
   std::vector<HWND> list;
@@ -169,7 +204,7 @@ void Tile(HWND client, MdiClientState* s, UINT how) {
   if (s->active && IsZoomed(s->active)) Restore(s, s->active);
   const std::vector<HWND> list = Arranged(client, s, (how & MDITILE_SKIPDISABLED) != 0);
   if (list.empty()) return;
-  const RECT area = ClientArea(client);
+  const RECT area = AreaAboveIcons(client, s);
   // Columns side by side (rows one above the other for a horizontal tiling), as many as the
   // square root rounded up, each holding its share of the children.
   const int n = (int)list.size();
@@ -196,26 +231,13 @@ void Cascade(HWND client, MdiClientState* s, UINT how) {
   if (s->active && IsZoomed(s->active)) Restore(s, s->active);
   std::vector<HWND> list = Arranged(client, s, (how & MDITILE_SKIPDISABLED) != 0);
   std::reverse(list.begin(), list.end());  // the active one ends on top, last
-  const RECT area = ClientArea(client);
+  const RECT area = AreaAboveIcons(client, s);
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   const int cx = std::max<int>(area.right * 3 / 4, 120),
             cy = std::max<int>(area.bottom * 3 / 4, 90);
   for (size_t i = 0; i < list.size(); ++i) {
     const int offset = step * (int)(i % CASCADE_STEPS);
     SetWindowPos(list[i], HWND_TOP, offset, offset, cx, cy, SWP_NOACTIVATE);
-  }
-}
-
-void ArrangeIcons(HWND client, MdiClientState* s) {
-  const RECT area = ClientArea(client);
-  int x = 0;
-  for (HWND c : s->children) {
-    if (!IsIconic(c)) continue;
-    RECT r;
-    GetWindowRect(c, &r);
-    SetWindowPos(c, 0, x, area.bottom - (r.bottom - r.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    x += r.right - r.left;
   }
 }
 
@@ -231,7 +253,9 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
         s->idFirst = ccs->idFirstChild;
       }
       s->frame = GetParent(client);
+      s->scrollBars = (DWORD)cs->style & (WS_HSCROLL | WS_VSCROLL);
       SetWindowLongPtrA(client, STATE_WORD, (LONG_PTR)s);
+      MdiScrollChanged(client, s);  // no child reaches out yet
       return 0;
     }
     case WM_DESTROY:
@@ -292,12 +316,21 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       // A maximised child keeps filling the client area.
       if (s->active && IsZoomed(s->active)) ShowWindow(s->active, SW_SHOWMAXIMIZED);
+      MdiScrollChanged(client, s);
       return DefWindowProcA(client, message, wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: MdiScroll(client, s, message, wParam); return 0;
     default: return DefWindowProcA(client, message, wParam, lParam);
   }
 }
 
 }  // namespace
+
+void MdiChildMinimized(HWND client, MdiClientState* s, HWND child) {
+  const HWND next = s->active == child ? NextChild(client, s, child, false, true) : 0;
+  if (next) Activate(client, s, next);
+  else MdiMenuChanged(s);  // a maximised child minimised takes its items out of the bar
+}
 
 MdiClientState* MdiStateOf(HWND client) {
   char name[32];

@@ -72,6 +72,12 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_MAXIMIZE: SendMessageA(client, WM_MDIMAXIMIZE, (WPARAM)child, 0); return 0;
+        case SC_MINIMIZE: {
+          const LRESULT done = DefWindowProcA(child, message, wParam, lParam);
+          if (MdiClientState* s = MdiStateOf(client); s && IsIconic(child))
+            MdiChildMinimized(client, s, child);
+          return done;
+        }
         case SC_RESTORE:
           if (IsZoomed(child) || IsIconic(child)) {
             SendMessageA(client, WM_MDIRESTORE, (WPARAM)child, 0);
@@ -89,6 +95,12 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
       const LRESULT set = DefWindowProcA(child, message, wParam, lParam);
       if (MdiClientState* s = MdiStateOf(client)) MdiMenuChanged(s);
       return set;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      // A child moved, sized, shown or hidden may change how far the children reach.
+      const LRESULT done = DefWindowProcA(child, message, wParam, lParam);
+      if (MdiClientState* s = MdiStateOf(client)) MdiScrollChanged(client, s);
+      return done;
     }
     case WM_GETMINMAXINFO:
       DefWindowProcA(child, message, wParam, lParam);
@@ -112,7 +124,7 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   if (!Pressed(VK_CONTROL) || Pressed(VK_MENU)) return FALSE;
-  if (msg->wParam != VK_F6 && msg->wParam != VK_F4) return FALSE;
+  if (msg->wParam != VK_F6 && msg->wParam != VK_TAB && msg->wParam != VK_F4) return FALSE;
   MdiClientState* s = MdiStateOf(client);
   if (s == nullptr || s->active == 0 || !IsWindowEnabled(s->active)) return FALSE;
   const WPARAM command = msg->wParam == VK_F4 ? SC_CLOSE

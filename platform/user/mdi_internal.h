@@ -22,6 +22,11 @@ struct MdiClientState {
   HWND barChild = 0;
   HMENU barPopup = 0;
   bool closing = false;  // the client is being destroyed: its children go without activations
+  // The scroll bars the client may show (WS_HSCROLL, WS_VSCROLL of its creation style), and
+  // whether their ranges are being set (or the children moved) now, and are to be set again.
+  DWORD scrollBars = 0;
+  bool settingScroll = false;
+  bool scrollAgain = false;
 };
 
 // The state of an MDI client window; null for another window.
@@ -31,6 +36,16 @@ MdiClientState* MdiStateOf(HWND client);
 // checked, and the maximised child's items in the frame's bar while the active child is
 // maximised (mdi_menu.cpp).
 void MdiMenuChanged(MdiClientState* s);
+// The scroll bars after a change of the children's places or the client's size: each shows
+// while the children (but a maximised one) reach beyond the client area on its axis, its
+// range spanning the area and the children, its position the area's start (mdi_scroll.cpp).
+void MdiScrollChanged(HWND client, MdiClientState* s);
+// WM_HSCROLL, WM_VSCROLL: the children move by lines or half the area, or to the thumb's
+// place when it is dropped.
+void MdiScroll(HWND client, MdiClientState* s, UINT message, WPARAM wParam);
+// A child was minimised: when it was the active one, the next child in Z order that is not
+// minimised becomes active (the minimised one stays active when there is none).
+void MdiChildMinimized(HWND client, MdiClientState* s, HWND child);
 // The client goes: the window list and the maximised child's items leave the menus, which
 // stay their owners'.
 void MdiMenuRelease(MdiClientState* s);

@@ -57,7 +57,7 @@ constexpr Metric FIXED[] = {
     {SM_DBCSENABLED, 0},  {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},     {SM_CYEDGE, 2},
     {SM_CXSMICON, 16},    {SM_CYSMICON, 16},    {SM_CYSMCAPTION, 15}, {SM_CXSMSIZE, 12},
     {SM_CYSMSIZE, 14},    {SM_CXDRAG, 4},       {SM_CYDRAG, 4},      {SM_CXMENUCHECK, 13},
-    {SM_CYMENUCHECK, 13},
+    {SM_CYMENUCHECK, 13}, {SM_CXMINIMIZED, 160}, {SM_CYMINIMIZED, 24},
 };
 
 // The scheme in effect: the classic one until SetSysColors changes it.

@@ -45,6 +45,8 @@
 #define SM_CYSMCAPTION 51    // 15
 #define SM_CXSMSIZE 52       // 12
 #define SM_CYSMSIZE 53       // 14
+#define SM_CXMINIMIZED 57    // 160: a minimised window
+#define SM_CYMINIMIZED 58    // 24
 #define SM_CXMAXTRACK 59     // screen width + 2 frames
 #define SM_CYMAXTRACK 60
 #define SM_CXMAXIMIZED 61

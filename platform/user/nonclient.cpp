@@ -209,7 +209,9 @@ void Paint(HWND hwnd, int pressedHit) {
     DrawButton(dc, g.help, DFCS_CAPTIONHELP, pressedHit == HTHELP);
     DrawButton(dc, g.max, (s.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX,
                pressedHit == HTMAXBUTTON);
-    DrawButton(dc, g.min, DFCS_CAPTIONMIN, pressedHit == HTMINBUTTON);
+    // A minimised window's minimise button restores it.
+    DrawButton(dc, g.min, (s.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN,
+               pressedHit == HTMINBUTTON);
   }
   if (!IsRectEmpty(&g.menu)) MenuBarPaint(hwnd, dc, g.menu);
   if (g.edgeWidth) {
@@ -445,7 +447,7 @@ void NcButtonDown(HWND window, int hit, POINT screen) {
       break;
     case HTMINBUTTON:
       if (TrackButton(window, hit, ToScreen(window, s.g.min)))
-        SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessageA(window, WM_SYSCOMMAND, (s.style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE, 0);
       break;
     default: break;
   }

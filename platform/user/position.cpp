@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int MINIMIZED_WIDTH = 160;
-constexpr int MINIMIZED_HEIGHT = 24;
 constexpr int MINIMIZED_POSITION = -32000;
 
 // Tells the display the stacking of the top-level windows from `first` on.
@@ -127,16 +125,40 @@ void SaveNormal(Window* w) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
 }
 
+// A minimised child window's place: the first place along the bottom of the parent's client
+// area from the left, then along the rows above, that no other minimised sibling covers.
+POINT MinimizedSlot(const Window* w) {
+  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const Window* parent = w->parent;
+  const int height = parent->client.bottom - parent->client.top;
+  const int perRow = std::max<int>(1, (parent->client.right - parent->client.left) / cx);
+  for (size_t i = 0;; ++i) {
+    const RECT slot = {(LONG)(i % perRow) * cx, height - (LONG)(i / perRow + 1) * cy,
+                       (LONG)(i % perRow + 1) * cx, height - (LONG)(i / perRow) * cy};
+    bool taken = false;
+    for (const Window* c : parent->children) {
+      RECT common;
+      if (c != w && (c->style & WS_MINIMIZE) && (c->style & WS_VISIBLE) &&
+          IntersectRect(&common, &c->rect, &slot))
+        taken = true;
+    }
+    // The siblings cover only so many places, so a free one comes.
+    if (!taken) return {slot.left, slot.top};
+  }
+}
+
 void Minimize(UserGuard& lk, Window* w, bool activate) {
   const HWND hwnd = w->handle;
   SaveNormal(w);
-  w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
   POINT at = {MINIMIZED_POSITION, MINIMIZED_POSITION};
-  if (!IsTopLevel(w)) at = {0, w->parent->client.bottom - w->parent->client.top - MINIMIZED_HEIGHT};
+  if (!IsTopLevel(w) && !(w->style & WS_MINIMIZE)) at = MinimizedSlot(w);
+  else if (!IsTopLevel(w)) at = {w->rect.left, w->rect.top};
+  w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
   if (w->minPosition.x != -1) at = w->minPosition;
   if (!(w->style & WS_VISIBLE)) SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
   if ((w = WindowGet(hwnd)) == nullptr) return;
-  SetWindowPosLocked(lk, w, HWND_TOP, at.x, at.y, MINIMIZED_WIDTH, MINIMIZED_HEIGHT,
+  SetWindowPosLocked(lk, w, HWND_TOP, at.x, at.y, GetSystemMetrics(SM_CXMINIMIZED),
+                     GetSystemMetrics(SM_CYMINIMIZED),
                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOACTIVATE |
                          (IsTopLevel(w) ? 0 : SWP_NOZORDER));
   if ((w = WindowGet(hwnd)) == nullptr) return;

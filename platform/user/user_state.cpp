@@ -7,6 +7,7 @@
 #include "platform/base/tick.h"
 #include "platform/gdi/screen.h"
 #include "platform/kernel/threads.h"
+#include "platform/user/rect.h"
 #include "platform/user/user_internal.h"
 
 void DialogRegisterClass();   // dialog.cpp
@@ -238,7 +239,15 @@ void VisibleRegion(const Window* w, bool client, bool clipChildren, PixelRegion*
       if (s->style & WS_VISIBLE) Subtract(out, OnSurface(s, ScreenWindowRect(s)));
     }
   }
-  if (clipChildren)
-    for (const Window* c : w->children)
-      if (c->style & WS_VISIBLE) Subtract(out, OnSurface(c, ScreenWindowRect(c)));
+  // A child shows only within the client area: beyond it (on the frame, the scroll bars) the
+  // window draws over where the child reaches.
+  if (clipChildren) {
+    const RECT area = ScreenClientRect(w);
+    for (const Window* c : w->children) {
+      RECT shown;
+      const RECT r = ScreenWindowRect(c);
+      if ((c->style & WS_VISIBLE) && IntersectRect(&shown, &r, &area))
+        Subtract(out, OnSurface(c, shown));
+    }
+  }
 }

@@ -1,5 +1,6 @@
 // The MDI client: children made and numbered through it, activation with its messages,
-// maximising, tiling and cascading, and children that go.
+// maximising, minimising, tiling and cascading, children that go, and the scroll bars that
+// reach children out of the area.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/user/mdi.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/user/scroll.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -32,11 +35,16 @@ class MdiClient : public ::testing::Test {
     RegisterLoggingClass("MdiTestFrame");
     frame_ = scope_.Add(CreateWindowExA(0, "MdiTestFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400,
                                         300, 0, 0, 0, nullptr));
-    CLIENTCREATESTRUCT ccs = {0, 0xFF00};
-    client_ = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame_,
-                              (HMENU)1, 0, &ccs);
+    MakeClient(0);
     ASSERT_NE(client_, 0u);
     g_activations.clear();
+  }
+  // A 400 x 300 client in place of the one before, with `style` besides WS_CHILD | WS_VISIBLE.
+  void MakeClient(DWORD style) {
+    if (client_) DestroyWindow(client_);
+    CLIENTCREATESTRUCT ccs = {0, 0xFF00};
+    client_ = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 400,
+                              300, frame_, (HMENU)1, 0, &ccs);
   }
   HWND Make(const char* title) {
     MDICREATESTRUCTA mcs = {"MdiTestChild", title,         0,
@@ -118,6 +126,89 @@ TEST_F(MdiClient, MaximiseTileAndCascade) {
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   EXPECT_EQ(Rect(Active()).left, step) << "the active child ends on top, one step in";
   EXPECT_EQ(GetWindow(client_, GW_CHILD), Active());
+}
+
+std::string Text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+TEST_F(MdiClient, MinimisedChildrenLineUpAtTheBottomAndPassTheActivationOn) {
+  const HWND a = Make("a"), b = Make("b"), c = Make("c");
+  SendMessageA(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(c));
+  EXPECT_EQ(Active(), b) << "the next child that is not minimised";
+  SendMessageA(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(Text(Rect(c)), "0,276,160,300");
+  EXPECT_EQ(Text(Rect(b)), "160,276,320,300") << "beside the first, not over it";
+
+  SendMessageA(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
+  EXPECT_EQ(Text(Rect(a)), "0,0,400,276") << "tiling leaves the minimised children's row free";
+  SendMessageA(client_, WM_MDICASCADE, 0, 0);
+  EXPECT_LE(Rect(a).bottom, 276);
+
+  SendMessageA(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(Active(), a) << "with none left open the minimised child stays active";
+  EXPECT_EQ(Text(Rect(a)), "0,252,160,276") << "a full row starts the next one above";
+
+  // A double click on a minimised child's caption restores it, to where it was.
+  SendMessageA(client_, WM_MDIACTIVATE, (WPARAM)b, 0);
+  SendMessageA(b, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_FALSE(IsIconic(b));
+  EXPECT_FALSE(IsZoomed(b));
+}
+
+TEST_F(MdiClient, ScrollBarsReachTheChildrenOutOfTheArea) {
+  auto bars = [this] { return (DWORD)GetWindowLongA(client_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+  // A client made without scroll bars never shows them.
+  MoveWindow(Make("plain"), 300, 200, 200, 150, TRUE);
+  EXPECT_EQ(bars(), 0u);
+
+  MakeClient(WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN);
+  EXPECT_EQ(bars(), 0u) << "none while no child reaches out";
+  const HWND a = Make("a");
+  MoveWindow(a, 250, 0, 200, 100, TRUE);
+  EXPECT_EQ(bars(), (DWORD)WS_HSCROLL);
+  SCROLLINFO info = {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(client_, SB_HORZ, &info);
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 449);
+  EXPECT_EQ(info.nPage, 400u);
+  EXPECT_EQ(info.nPos, 0) << "the area starts at the bar's position";
+
+  SendMessageA(client_, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(Rect(a).left, 250 - GetSystemMetrics(SM_CXHSCROLL)) << "scrolling moves the children";
+  SendMessageA(client_, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(Rect(a).right, 400);
+  EXPECT_EQ(bars(), 0u) << "the bar goes once every child is in the area";
+
+  MoveWindow(a, -50, 250, 200, 100, TRUE);
+  EXPECT_EQ(bars(), (DWORD)(WS_HSCROLL | WS_VSCROLL));
+  SendMessageA(client_, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(Rect(a).left, 0);
+  EXPECT_EQ(bars(), (DWORD)WS_VSCROLL);
+  SendMessageA(client_, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(Rect(a).bottom, 300) << "no further than the last child's edge";
+
+  // A maximised child fills the whole area, without bars.
+  MoveWindow(a, 0, 250, 200, 100, TRUE);
+  SendMessageA(client_, WM_MDIMAXIMIZE, (WPARAM)a, 0);
+  EXPECT_EQ(bars(), 0u);
+  RECT client;
+  GetClientRect(a, &client);
+  EXPECT_EQ(Text(client), "0,0,400,300");
+  SendMessageA(client_, WM_MDIRESTORE, (WPARAM)a, 0);
+  EXPECT_EQ(bars(), (DWORD)WS_VSCROLL);
+
+  // An area made narrower than a child shows the bar that reaches it.
+  MoveWindow(client_, 0, 0, 150, 300, TRUE);
+  EXPECT_EQ(bars(), (DWORD)(WS_HSCROLL | WS_VSCROLL));
+  // The bars are drawn over the part of the child beyond the area: the down arrow's face.
+  PumpIdle();
+  Surface picture;
+  ASSERT_TRUE(WindowSnapshot(client_, false, &picture));
+  EXPECT_EQ(SurfaceRow(picture, 271)[138] & 0xFFFFFF, 0xC0C0C0u);
 }
 
 // The texts of `popup`'s items, "*" before a checked one.

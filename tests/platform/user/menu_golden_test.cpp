@@ -1,10 +1,13 @@
-// Golden images of menus in the classic scheme: a frame's menu bar, and the bar with a pop-up
-// open on it (check mark, shortcut column, separator, a grey item, the sub-menu arrow, the
-// selection).
+// Golden images of menus in the classic scheme: a frame's menu bar, the bar with a pop-up open
+// on it (check mark, shortcut column, separator, a grey item, the sub-menu arrow, the
+// selection), and the bar of a frame whose document window is maximised (its system menu and
+// its minimise, restore and close buttons), with a minimised window (restore, maximise, close)
+// before it.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/user/mdi.h"
 #include "platform/user/menu.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/menu_fixture.h"
@@ -60,6 +63,38 @@ TEST_F(MenuGolden, OpenPopup) {
   PumpIdle();
   ASSERT_GT(screen.width, 0);
   EXPECT_EQ(CompareGolden(SurfaceCrop(screen, {0, 0, 260, 140}), FOLDER, "open_popup"), "");
+}
+
+LRESULT MdiChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MenuGolden, MaximisedAndMinimisedDocumentWindows) {
+  ASSERT_TRUE(MdiClientRegisterClass());
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MdiChildProc;
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wc.lpszClassName = "MenuGoldenChild";
+  UnregisterClassA(wc.lpszClassName, 0);
+  RegisterClassA(&wc);
+  RECT area;
+  GetClientRect(frame, &area);
+  CLIENTCREATESTRUCT ccs = {0, 0xFF00};
+  const HWND client = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                      area.right, area.bottom, frame, (HMENU)1, 0, &ccs);
+  ASSERT_NE(client, 0u);
+  auto make = [client](const char* title) {
+    MDICREATESTRUCTA mcs = {"MenuGoldenChild", title, 0, 10, 10, 200, 60, WS_VISIBLE, 0};
+    return (HWND)SendMessageA(client, WM_MDICREATE, 0, (LPARAM)&mcs);
+  };
+  const HWND minimised = make("Minimised"), maximised = make("Maximised");
+  SendMessageA(minimised, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  PumpIdle();
+  EXPECT_EQ(CompareWindowGolden(frame, FOLDER, "mdi_minimised"), "");
+  SendMessageA(client, WM_MDIMAXIMIZE, (WPARAM)maximised, 0);
+  PumpIdle();
+  EXPECT_EQ(CompareWindowGolden(frame, FOLDER, "mdi_maximised"), "");
+  DestroyWindow(client);
 }
 
 }  // namespace

@@ -642,7 +642,7 @@ TEST_F(DocWindowTest, FrameInputTheViewMenuByAltKeysZooms) {
   EXPECT_EQ(Screen("view_zoom_400"), "");
 }
 
-TEST_F(DocWindowTest, FrameInputCtrlF6SwitchesWindows) {
+TEST_F(DocWindowTest, FrameInputCtrlF6AndCtrlTabSwitchWindows) {
   DocRecord* first = TestRecord();
   DocRecord* second = TestRecord();
   DocSetFileName(second, "second.png");
@@ -652,11 +652,17 @@ TEST_F(DocWindowTest, FrameInputCtrlF6SwitchesWindows) {
   ASSERT_NE(GetActiveDocument(), nullptr);
   EXPECT_EQ(GetActiveDocument()->record, second);
   EXPECT_EQ(Screen("frame_two_documents"), "");
-  HeadlessKey(VK_CONTROL, true);
-  HeadlessPress(VK_F6);
-  HeadlessKey(VK_CONTROL, false);
-  Pump();
-  EXPECT_EQ(GetActiveDocument()->record, first);
+  const struct {
+    UINT key;
+    DocRecord* active;
+  } steps[] = {{VK_F6, first}, {VK_TAB, second}, {VK_TAB, first}};
+  for (const auto& step : steps) {
+    HeadlessKey(VK_CONTROL, true);
+    HeadlessPress(step.key);
+    HeadlessKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(GetActiveDocument()->record, step.active) << "key " << step.key;
+  }
 }
 
 }  // namespace
