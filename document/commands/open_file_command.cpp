@@ -243,8 +243,6 @@ void COpenFileCommand::Done(int value) {
     return;
   }
   document->ReplaceRecord(incoming);
-  // The record read may bring a palette the one before did not have.
-  ShellHooksOf().paletteChanged(document);
   DocSetModified(incoming, 0);
   // The history begins with this open: a replay reads the file again and goes on from there.
   KeepHistoryByUndoMode(document);

@@ -23,6 +23,7 @@ void CImageDocument::RedrawViews(int refit) {
 
 int CImageDocument::ReplaceRecord(DocRecord* newRecord, DocRecord** replaced) {
   if (newRecord == nullptr) return 0;
+  const bool active = DocIsIdle(newRecord) && ShellHooksOf().activeDocument() == this;
   DocRecord* old = record;
   record = nullptr;
   if (old) old->document = nullptr;
@@ -34,6 +35,14 @@ int CImageDocument::ReplaceRecord(DocRecord* newRecord, DocRecord** replaced) {
   AttachRecord(newRecord);
   // Views are fitted to the record only while nothing works on it.
   RedrawViews(DocIsIdle(newRecord));
+  // The tool, the panels and the palette bar follow the active document's new record.
+  if (active) {
+    const ShellHooks& shell = ShellHooksOf();
+    shell.refreshCurrentTool();
+    shell.notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
+    shell.notifyPanels(PANEL_OBJECTS_CHANGED, 1);
+    shell.paletteChanged(this);
+  }
   return 1;
 }
 
@@ -53,16 +62,7 @@ int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord, DocRecord** repl
     std::swap(newRecord->currentPathIndex, record->currentPathIndex);
     std::swap(newRecord->checkpoint, record->checkpoint);
   }
-  const bool active = DocIsIdle(newRecord) && ShellHooksOf().activeDocument() == this;
   ReplaceRecord(newRecord, replaced);
   DocSetModified(newRecord, 1);
-  // The tool, the panels and the palette bar follow the active document's new record.
-  if (active) {
-    const ShellHooks& shell = ShellHooksOf();
-    shell.refreshCurrentTool();
-    shell.notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
-    shell.notifyPanels(PANEL_OBJECTS_CHANGED, 1);
-    shell.paletteChanged(this);
-  }
   return 1;
 }

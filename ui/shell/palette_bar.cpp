@@ -6,6 +6,8 @@
 #include "color/pal_kind.h"
 #include "color/pal_custom.h"
 #include "color/pal_lookup.h"
+#include "color/cms_screen.h"
+#include "color/ui/color_dialog.h"
 #include "color/ui/color_swatch.h"
 #include "color/ui/pal_custom_file.h"
 #include "document/doc_record.h"
@@ -45,6 +47,8 @@ constexpr UINT STR_ENTRY_NAME = 457;  // an entry's name by its number
 constexpr int PALETTE_BAR_NOTIFY = 0xE804;
 constexpr int GREY_MODE = 6;
 constexpr UINT STR_DELETE_QUESTION = 1348, STR_WARNING_CAPTION = 1302;
+constexpr UINT STR_EDIT_CAPTION = 35821;
+constexpr int EDIT_CONTEXT_NUMBER = 8586;
 constexpr int CONTEXT_MENU = 21;
 constexpr DWORD HELP_PALETTE_BAR = 2636;
 constexpr UINT HELP_POPUP = 8;
@@ -159,6 +163,21 @@ void CAppPaletteBar::CurrentToFill() {
 void CAppPaletteBar::ScrollBack() { ScrollCells(-1); }
 
 void CAppPaletteBar::ScrollForward() { ScrollCells(1); }
+
+void CAppPaletteBar::EditEntry() {
+  ColorRec color;
+  char name[PAL_NAME_BYTES] = {};
+  const int current = CurrentCell();
+  if (current < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, current, &color, name))
+    return;
+  CWnd* frame = GetActiveFrame();
+  if (!ColorDialogRun(g_colorContext, frame ? frame->m_hWnd : m_hWnd,
+                      ResLoadString(STR_EDIT_CAPTION), &color, nullptr, EDIT_CONTEXT_NUMBER))
+    return;
+  PalSetCustomEntry(g_colorContext, current, &color, name);
+  CmsNotifyOwner(g_colorContext);
+  Redraw();
+}
 
 void CAppPaletteBar::DeleteEntry() {
   ColorRec color;
@@ -277,11 +296,20 @@ void ReapplyViewMode() {
     MainFrameSelectPaletteKind(g_lastPaletteCommand);
 }
 
+namespace {
+
+bool IsEntryCommand(UINT id) {
+  return (id >= ID_PALBAR_FIRST && id <= ID_PALBAR_LAST) || id == ID_PALBAR_EDIT_ENTRY;
+}
+
+}  // namespace
+
 bool PaletteBarCommandRun(UINT id) {
-  if (id < ID_PALBAR_FIRST || id > ID_PALBAR_LAST) return false;
+  if (!IsEntryCommand(id)) return false;
   if (!HasWindow()) return true;
   CAppPaletteBar* bar = g_paletteBar;
   switch (id) {
+    case ID_PALBAR_EDIT_ENTRY: bar->EditEntry(); break;
     case ID_PALBAR_TO_PAINT: bar->CurrentToPaint(); break;
     case ID_PALBAR_TO_PAPER: bar->CurrentToPaper(); break;
     case ID_PALBAR_TO_FILL: bar->CurrentToFill(); break;
@@ -298,10 +326,11 @@ bool PaletteBarCommandRun(UINT id) {
 
 bool PaletteBarCommandUpdate(CCmdUI* ui) {
   const UINT id = ui->m_nID;
-  if (id < ID_PALBAR_FIRST || id > ID_PALBAR_LAST) return false;
+  if (!IsEntryCommand(id)) return false;
   // A modal dialog disables the main window.
   const bool notModal = g_hwndMain == 0 || IsWindowEnabled(g_hwndMain);
-  const bool customOnly = id >= ID_PALBAR_DELETE_ENTRY && id <= ID_PALBAR_SAVE_CUSTOM_AS;
+  const bool customOnly = (id >= ID_PALBAR_DELETE_ENTRY && id <= ID_PALBAR_SAVE_CUSTOM_AS) ||
+                          id == ID_PALBAR_EDIT_ENTRY;
   ui->Enable(notModal && (!customOnly || g_paletteCommand == PALETTE_CMD_DEFAULT));
   return true;
 }

@@ -3,7 +3,7 @@
 // own palette). A left click (or Enter) makes the swatch the paint colour (Shift: the fill
 // colour, Ctrl: the paper colour), a right click (or Shift+Enter) the fill colour; in a document of colour mode 6 swatch n is
 // grey level n. Its context menu and the entry commands give the swatch clicked last to a
-// colour, scroll, delete an entry of the custom palette, and start, open and save that
+// colour, scroll, edit or delete an entry of the custom palette, and start, open and save that
 // palette's file. The palette command in force is kept in the settings file when the frame
 // goes, so a bar hidden at exit comes back hidden.
 #pragma once
@@ -25,6 +25,7 @@ inline constexpr UINT ID_PALBAR_SAVE_CUSTOM = 34947;
 inline constexpr UINT ID_PALBAR_SAVE_CUSTOM_AS = 34948;
 inline constexpr UINT ID_PALBAR_HELP = 34949;
 inline constexpr UINT ID_PALBAR_FIRST = ID_PALBAR_TO_PAINT, ID_PALBAR_LAST = ID_PALBAR_HELP;
+inline constexpr UINT ID_PALBAR_EDIT_ENTRY = 35820;
 
 class CAppPaletteBar : public PaletteCellBar {
   DECLARE_DYNAMIC(CAppPaletteBar)
@@ -40,6 +41,9 @@ class CAppPaletteBar : public PaletteCellBar {
   void CurrentToFill();
   void ScrollBack();
   void ScrollForward();
+  // The current swatch's entry of the custom palette edited in the colour dialog; written
+  // only when the dialog is left with OK.
+  void EditEntry();
   // Asks, then removes the current swatch's entry from the custom palette.
   void DeleteEntry();
   // A custom palette opened from a file of any of its types; the bar shows its count.

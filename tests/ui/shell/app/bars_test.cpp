@@ -11,6 +11,7 @@
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "foundation/report.h"
+#include "foundation/units.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
 #include "document/image_like.h"
@@ -22,9 +23,12 @@
 #include "platform/user/snapshot.h"
 #include "raster/fill.h"
 #include "raster/palettes/palette.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/status_strip.h"
 #include "tools/settings/fill_settings.h"
+#include "ui/controls/value_field.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/palette_bar.h"
@@ -662,6 +666,7 @@ TEST_F(BarsTest, TheEntryCommandsTakeTheSwatchClickedLastAndTheFileOnesWantTheCu
     const bool customOnly = id >= ID_PALBAR_DELETE_ENTRY && id <= ID_PALBAR_SAVE_CUSTOM_AS;
     EXPECT_EQ(EnabledState(id), customOnly ? 0 : 1) << id;
   }
+  EXPECT_EQ(EnabledState(ID_PALBAR_EDIT_ENTRY), 0);
   // The custom palette with three entries; a click on the second, then its colour as paper.
   SendFrameCommand(PALETTE_CMD_DEFAULT);
   PalKindClear(g_colorContext, 5);
@@ -683,6 +688,29 @@ TEST_F(BarsTest, TheEntryCommandsTakeTheSwatchClickedLastAndTheFileOnesWantTheCu
   ASSERT_TRUE(bar.EntryColor(1, &entry));
   GetCurrentColor(0, &paper);
   EXPECT_EQ(memcmp(paper.comp, entry.comp, 3), 0);
+  // Editing the entry in the colour dialog: Cancel keeps it, OK writes the colour typed, and
+  // the entry keeps its name.
+  EXPECT_EQ(EnabledState(ID_PALBAR_EDIT_ENTRY), 1);
+  for (UINT answer : {IDCANCEL, IDOK}) {
+    Steps({[answer](HWND dialog) {
+      // Red, green and blue of the dialog's RGB view.
+      const int fields[3] = {20, 22, 24}, typed[3] = {200, 30, 40};
+      for (int i = 0; i < 3; ++i) {
+        VfSetValue(dialog, fields[i], typed[i], UNIT_PLAIN);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(fields[i], VFN_COMMITTED),
+                     LPARAM(GetDlgItem(dialog, fields[i])));
+      }
+      SendMessageA(dialog, WM_COMMAND, answer, 0);
+    }});
+    SendFrameCommand(ID_PALBAR_EDIT_ENTRY);
+    Pump();
+    char edited[32] = {};
+    ASSERT_TRUE(PalKindEntry(g_colorContext, 5, 1, &entry, edited));
+    EXPECT_STREQ(edited, "Sea");
+    const ColorRec expected = answer == IDOK ? ClrPlain(CLR_RGB, 40, 30, 200, 0)
+                                             : ClrPlain(CLR_RGB, 40, 100, 170, 0);
+    EXPECT_EQ(memcmp(entry.comp, expected.comp, 3), 0) << answer;
+  }
   // Deleting asks about the entry by name: No keeps it, Yes removes it.
   const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerBox);
   g_askedBoxes.clear();

@@ -7,6 +7,11 @@
 
 #include "color/cms_context.h"
 #include "color/pal_kind.h"
+#include "document/dialogs/new_image.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "raster/palettes/palette.h"
 #include "foundation/res_string.h"
 #include "platform/profile/profile.h"
 #include "ui/shell/image_app.h"
@@ -170,6 +175,42 @@ TEST_F(ShellTest, TheDocumentsPaletteComesBackWithTheEntriesOfTheFileOpenedNext)
     EXPECT_EQ(entry.comp[1], colours[i][1]) << i;
     EXPECT_EQ(entry.comp[2], colours[i][0]) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A paletted record that comes into the active document's window (File New of a paletted type
+// fills its placeholder so) brings its palette into the bar; an RGB record coming next brings
+// back the palette chosen before.
+TEST_F(ShellTest, ARecordComingIntoTheActiveWindowBringsItsPaletteIntoTheBar) {
+  ASSERT_TRUE(Start());
+  MainFrameSelectPaletteKind(33388);
+  ASSERT_NE(g_paletteBar, nullptr);
+  NewImageSpec spec = {};
+  spec.width = 8;
+  spec.height = 4;
+  spec.colorMode = DOC_MODE_RGB;
+  spec.paperColor = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  ASSERT_EQ(OpenDocWindow(DocFromNewImageSpec(&spec)), 1);
+  CImageDocument* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(g_paletteCommand, 33388);
+  spec.colorMode = DOC_MODE_PALETTED;
+  DocRecord* paletted = DocFromNewImageSpec(&spec);
+  ASSERT_NE(paletted, nullptr);
+  ASSERT_NE(paletted->palette, nullptr);
+  const int entries = paletted->palette->count;
+  ASSERT_EQ(doc->ReplaceRecord(paletted), 1);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  EXPECT_EQ(g_paletteBar->GetCellCount(), entries);
+  spec.colorMode = DOC_MODE_RGB;
+  ASSERT_EQ(doc->ReplaceRecord(DocFromNewImageSpec(&spec)), 1);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  EXPECT_EQ(g_paletteCommand, 33388);
+  EXPECT_EQ(g_paletteBar->GetCellCount(), PalKindCount(g_colorContext, PAL_KIND_CUSTOM));
 }
 
 }  // namespace
