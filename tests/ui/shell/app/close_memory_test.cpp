@@ -32,15 +32,6 @@ size_t SwapFiles() {
   return files;
 }
 
-void WaitIdle() {
-  Pump();
-  while (CImageDocument* doc = GetActiveDocument()) {
-    if (!doc->IsBusy()) break;
-    AppPumpMessage();
-  }
-  Pump();
-}
-
 void Keys(const std::vector<UINT>& keys, UINT letter) {
   HeadlessKey(VK_MENU, true);
   HeadlessPress(letter);

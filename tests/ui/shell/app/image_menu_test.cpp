@@ -49,16 +49,6 @@ std::vector<uint8_t> Transformed(CImageDocument* doc,
   return bytes;
 }
 
-// The commands run as background jobs: the messages are served until the document is idle.
-void WaitIdle() {
-  Pump();
-  while (CImageDocument* doc = GetActiveDocument()) {
-    if (!doc->IsBusy()) break;
-    AppPumpMessage();
-  }
-  Pump();
-}
-
 void CtrlKey(UINT vk) {
   HeadlessKey(VK_CONTROL, true);
   HeadlessPress(vk);

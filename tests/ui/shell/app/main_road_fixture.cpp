@@ -91,6 +91,15 @@ void CtrlKey(UINT vk, bool shift) {
   Pump();
 }
 
+void WaitIdle() {
+  Pump();
+  while (CImageDocument* doc = GetActiveDocument()) {
+    if (!doc->IsBusy()) break;
+    AppPumpMessage();
+  }
+  Pump();
+}
+
 namespace {
 FrameCommandNotes* g_notes = nullptr;
 }  // namespace

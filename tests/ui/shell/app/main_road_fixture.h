@@ -28,6 +28,8 @@ std::vector<uint8_t> AsRgb(const std::vector<uint8_t>& bgr, int width, int heigh
 void MaskRect(CImageDocument* doc, const RectL& area);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
 void CtrlKey(UINT vk, bool shift = false);
+// The messages served until the active document's background job has ended.
+void WaitIdle();
 
 // Notes the commands a frame gets while it lives, in order; the command `held` (0: none) stops
 // there, the others go on. One at a time.
