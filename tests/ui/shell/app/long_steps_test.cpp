@@ -1,6 +1,7 @@
 // Long work on the main road, watched step by step at the status bar: opening a photo, an effect
 // run in the foreground and a save each show the progress pane with a position that only
 // grows, and leave the bar idle; Esc pressed during a run that may stop ends it there.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,34 @@ TEST_F(LongSteps, EscStopsAnOpenAndAnEffectAtTheStepItIsPressedBefore) {
   EXPECT_EQ(StatusProgressActive(), 0);
   EXPECT_EQ(Bar().PaneWindowCount(), 0);
   EXPECT_TRUE(g_boxes.empty()) << "a cancel is not told of";
+}
+
+// Run as a background job, the effect's steps come to the bar through the main frame while
+// the program's own loop waits for the job: the pane shows a position that only grows and goes
+// when the job has finished.
+TEST_F(LongSteps, AnEffectInTheBackgroundShowsItsProgressUntilItEnds) {
+  SetPreference("BackgroundJobs", "1");
+  ASSERT_TRUE(Start());
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(1200, 900).c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const EffectDialogRunner before = EffectSetDialogRunner(BlurDialog);
+  auto* command = new CWindowEffect12151(doc);
+  ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), 1);
+  EffectSetDialogRunner(before);
+  ASSERT_TRUE(doc->IsBusy()) << "the blur runs on a worker";
+  std::vector<int> positions;
+  while (doc->IsBusy()) {
+    AfxGetApp()->PumpMessage();
+    if (CProgressPaneWnd* pane = Bar().m_progressPane) positions.push_back(pane->GetPos());
+  }
+  Pump();
+  ASSERT_FALSE(positions.empty()) << "the pane showed while the job ran";
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_GT(positions.back(), 0);
+  EXPECT_EQ(StatusProgressActive(), 0);
+  EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace
