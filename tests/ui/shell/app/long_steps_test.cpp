@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/resample_command.h"
+#include "document/commands/rotate_commands.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
@@ -147,32 +149,59 @@ TEST_F(LongSteps, EscStopsAnOpenAndAnEffectAtTheStepItIsPressedBefore) {
   EXPECT_TRUE(g_boxes.empty()) << "a cancel is not told of";
 }
 
-// Run as a background job, the effect's steps come to the bar through the main frame while
-// the program's own loop waits for the job: the pane shows a position that only grows and goes
-// when the job has finished.
-TEST_F(LongSteps, AnEffectInTheBackgroundShowsItsProgressUntilItEnds) {
+// Run as background jobs, an effect, a resample to a larger size and a rotation by an angle each
+// bring their steps to the bar through the main frame while the program's own loop waits for
+// the job: the pane shows a position that only grows, and goes when the job has finished.
+TEST_F(LongSteps, BackgroundJobsShowTheirProgressUntilTheyEnd) {
   SetPreference("BackgroundJobs", "1");
   ASSERT_TRUE(Start());
   ASSERT_NE(app_->OpenDocumentFile(WritePhoto(1200, 900).c_str()), nullptr);
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
+  struct Job {
+    const char* name;
+    CCommand* (*make)(CImageDocument*);
+    int flags;
+  };
+  const Job jobs[] = {
+      {"blur", [](CImageDocument* d) -> CCommand* { return new CWindowEffect12151(d); },
+       RUN_INTERACTIVE},
+      {"resample",
+       [](CImageDocument* d) -> CCommand* {
+         auto* c = new CResampleCommand(d);
+         c->resample.width = 2400;
+         c->resample.height = 1800;
+         return c;
+       },
+       0},
+      {"rotate",
+       [](CImageDocument* d) -> CCommand* {
+         auto* c = new CRotateImageCommand(d, 0);
+         c->rotate.angle = 30;
+         return c;
+       },
+       0},
+  };
   const EffectDialogRunner before = EffectSetDialogRunner(BlurDialog);
-  auto* command = new CWindowEffect12151(doc);
-  ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), 1);
-  EffectSetDialogRunner(before);
-  ASSERT_TRUE(doc->IsBusy()) << "the blur runs on a worker";
-  std::vector<int> positions;
-  while (doc->IsBusy()) {
-    AfxGetApp()->PumpMessage();
-    if (CProgressPaneWnd* pane = Bar().m_progressPane) positions.push_back(pane->GetPos());
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.name);
+    CCommand* command = job.make(doc);
+    ASSERT_EQ(command->Run(job.flags | RUN_COMMIT | RUN_BACKGROUND), 1);
+    ASSERT_TRUE(doc->IsBusy()) << "the work runs on a worker";
+    std::vector<int> positions;
+    while (doc->IsBusy()) {
+      AfxGetApp()->PumpMessage();
+      if (CProgressPaneWnd* pane = Bar().m_progressPane) positions.push_back(pane->GetPos());
+    }
+    Pump();
+    ASSERT_FALSE(positions.empty()) << "the pane showed while the job ran";
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_GT(positions.back(), 0);
+    EXPECT_EQ(StatusProgressActive(), 0);
+    EXPECT_EQ(Bar().PaneWindowCount(), 0);
   }
-  Pump();
-  ASSERT_FALSE(positions.empty()) << "the pane showed while the job ran";
-  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-  EXPECT_GT(positions.back(), 0);
-  EXPECT_EQ(StatusProgressActive(), 0);
-  EXPECT_EQ(Bar().PaneWindowCount(), 0);
-  EXPECT_TRUE(doc->IsModified());
+  EffectSetDialogRunner(before);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace
