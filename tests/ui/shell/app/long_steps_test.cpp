@@ -183,6 +183,8 @@ TEST_F(LongSteps, BackgroundJobsShowTheirProgressUntilTheyEnd) {
        0},
   };
   const EffectDialogRunner before = EffectSetDialogRunner(BlurDialog);
+  // On one worker every step of the work is reported from the job's own thread, in order.
+  const OneWorker one;
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.name);
     CCommand* command = job.make(doc);
