@@ -344,7 +344,7 @@ LRESULT CMainFrame::OnJobProgress(WPARAM, LPARAM param) {
   auto* job = reinterpret_cast<CBackgroundJob*>(param);
   if (!JobExists(job) || !job->active) return 0;
   CImageDocument* doc = JobGetDocument(job);
-  if (doc == nullptr || doc != GetActiveDocument()) return 0;
+  if (doc == nullptr || doc != ::GetActiveDocument()) return 0;
   if (!StatusProgressStepOfJob(job->lastValue)) {
     if (CBackgroundJob* active = ProgressFindActive(doc->jobBlock)) JobRequestCancel(active);
   }

@@ -1,9 +1,12 @@
 // Long work on the main road, watched step by step at the status bar: opening a photo, an effect
 // run in the foreground and a save each show the progress pane with a position that only
 // grows, and leave the bar idle; Esc pressed during a run that may stop ends it there.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "document/commands/resample_command.h"
+#include "document/commands/rotate_commands.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
@@ -144,6 +147,63 @@ TEST_F(LongSteps, EscStopsAnOpenAndAnEffectAtTheStepItIsPressedBefore) {
   EXPECT_EQ(StatusProgressActive(), 0);
   EXPECT_EQ(Bar().PaneWindowCount(), 0);
   EXPECT_TRUE(g_boxes.empty()) << "a cancel is not told of";
+}
+
+// Run as background jobs, an effect, a resample to a larger size and a rotation by an angle each
+// bring their steps to the bar through the main frame while the program's own loop waits for
+// the job: the pane shows a position that only grows, and goes when the job has finished.
+TEST_F(LongSteps, BackgroundJobsShowTheirProgressUntilTheyEnd) {
+  SetPreference("BackgroundJobs", "1");
+  ASSERT_TRUE(Start());
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(1200, 900).c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  struct Job {
+    const char* name;
+    CCommand* (*make)(CImageDocument*);
+    int flags;
+  };
+  const Job jobs[] = {
+      {"blur", [](CImageDocument* d) -> CCommand* { return new CWindowEffect12151(d); },
+       RUN_INTERACTIVE},
+      {"resample",
+       [](CImageDocument* d) -> CCommand* {
+         auto* c = new CResampleCommand(d);
+         c->resample.width = 2400;
+         c->resample.height = 1800;
+         return c;
+       },
+       0},
+      {"rotate",
+       [](CImageDocument* d) -> CCommand* {
+         auto* c = new CRotateImageCommand(d, 0);
+         c->rotate.angle = 30;
+         return c;
+       },
+       0},
+  };
+  const EffectDialogRunner before = EffectSetDialogRunner(BlurDialog);
+  // On one worker every step of the work is reported from the job's own thread, in order.
+  const OneWorker one;
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.name);
+    CCommand* command = job.make(doc);
+    ASSERT_EQ(command->Run(job.flags | RUN_COMMIT | RUN_BACKGROUND), 1);
+    ASSERT_TRUE(doc->IsBusy()) << "the work runs on a worker";
+    std::vector<int> positions;
+    while (doc->IsBusy()) {
+      AfxGetApp()->PumpMessage();
+      if (CProgressPaneWnd* pane = Bar().m_progressPane) positions.push_back(pane->GetPos());
+    }
+    Pump();
+    ASSERT_FALSE(positions.empty()) << "the pane showed while the job ran";
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_GT(positions.back(), 0);
+    EXPECT_EQ(StatusProgressActive(), 0);
+    EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  }
+  EffectSetDialogRunner(before);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "automation/command_history.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/mask_ids.h"
 #include "document/commands/rect_tool_command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
@@ -286,6 +287,51 @@ TEST_F(MaskTools, ADragOnTheSelectionMovesItOrFloatsACopy) {
   ASSERT_NE(Record()->floating, nullptr);
   auto* lift = static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop());
   EXPECT_EQ(lift->copy, 1);
+}
+
+// Inside a selection of the whole image, a drag floats the pixels and moves them; one undo puts
+// the pixels and the mask back byte for byte, and redo floats them at the drop again.
+TEST_F(MaskTools, ADragInsideAWholeImageSelectionUndoesAndRedoesExactly) {
+  DrawContext* ctx = CtxCreate();
+  const ColorRec red = ClrPlain(CLR_RGB, 200, 20, 20, 0);
+  const RectL square = {30, 69, 69, 30};
+  ImgPaintRect(ctx, Record()->objects->bitmap, &square, &red);
+  CtxFree(ctx);
+  doc_->OnMaskCommand(ID_CMD_MASK_ALL);
+  ASSERT_EQ(MaskCount(), 100 * 100);
+  Select(34502);
+  const std::vector<uint8_t> pixels = Pixels();
+  const std::vector<int> levels = Levels();
+  const POINT at = Over(50, 50);
+  HeadlessClockAdvance(1000);
+  MoveTo(at.x, at.y);
+  ASSERT_EQ(Tool()->m_overSelection, 1);
+  Button(1, true);
+  ASSERT_EQ(Tool()->m_dragSelection, 1);
+  const POINT to = Over(60, 40);
+  MoveTo((at.x + to.x) / 2, (at.y + to.y) / 2);
+  MoveTo(to.x, to.y);
+  Button(1, false);
+  ASSERT_NE(Record()->floating, nullptr);
+  const RectL dropped = Record()->floating->rect;
+  EXPECT_EQ(dropped.x0, 10);
+  EXPECT_NE(Pixels(), pixels) << "the pixels left behind are cleared";
+  const std::vector<uint8_t> moved = Pixels();
+  const std::vector<int> movedLevels = Levels();
+
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->floating, nullptr);
+  EXPECT_EQ(Pixels(), pixels);
+  EXPECT_EQ(Levels(), levels);
+  ASSERT_EQ(doc_->Redo(), 1);
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, dropped.x0);
+  EXPECT_EQ(Record()->floating->rect.bottom, dropped.bottom);
+  EXPECT_EQ(Pixels(), moved);
+  EXPECT_EQ(Levels(), movedLevels);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), pixels);
+  EXPECT_EQ(Levels(), levels);
 }
 
 TEST_F(MaskTools, EscCancelsASelectionDrag) {
