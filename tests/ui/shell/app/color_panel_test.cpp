@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "document/image_like.h"
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/position.h"
@@ -664,5 +667,75 @@ TEST_F(ColorPanel, TheMenuEditsAndDeletesTheSelectedCustomColour) {
   char name[PAL_NAME_BYTES] = {};
   ASSERT_TRUE(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 1, nullptr, name));
   EXPECT_STREQ(name, "Sand");
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
+  Open(40, 30, kWhite);
+  const std::string mine = (folder_ / "mine.lcp").string();
+  PalCustomNew(g_colorContext, mine.c_str());
+  const ColorRec sky = ClrPlain(CLR_RGB, 230, 160, 40, 0), sea = ClrPlain(CLR_RGB, 120, 60, 0, 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &sky, "Sky"), 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &sea, "Sea"), 1);
+  OpenPanel();
+  auto entries = [] {
+    std::vector<std::string> out;
+    for (int i = 0; i < PalKindCount(g_colorContext, PAL_KIND_CUSTOM); ++i) {
+      ColorRec c;
+      char name[PAL_NAME_BYTES] = {};
+      PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, i, &c, name);
+      out.push_back(Rgb(c) + " " + name);
+    }
+    return out;
+  };
+  auto named = [](const std::string& file) {
+    return std::vector<KeyStep>{[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.c_str()); }, Press(VK_RETURN)};
+  };
+  const std::vector<std::string> saved = entries();
+  // Save writes the palette's own file without a dialog; Save As asks for a name.
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE, 0);
+  EXPECT_TRUE(std::filesystem::exists(mine));
+  Steps(named("copy.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE_AS, 0);
+  Pump();
+  const std::string copy = (folder_ / "copy.lcp").string();
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(std::string(g_colorContext->customList.path), copy);
+
+  // Opening replaces the palette with the file's and clears the colour name.
+  PalCustomNew(g_colorContext, mine.c_str());
+  SetDlgItemTextA(page_, CPANEL_NAME, "Typed");
+  Steps(named("copy.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_OPEN_FILE, 0);
+  Pump();
+  EXPECT_EQ(entries(), saved);
+  char shown[40] = "?";
+  GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
+  EXPECT_STREQ(shown, "");
+  // Adding puts the file's colours after the palette's own; the palette keeps its file.
+  Steps(named("mine.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_ADD_FILE, 0);
+  Pump();
+  std::vector<std::string> doubled = saved;
+  doubled.insert(doubled.end(), saved.begin(), saved.end());
+  EXPECT_EQ(entries(), doubled);
+  EXPECT_EQ(std::string(g_colorContext->customList.path), copy);
+
+  // A damaged file is refused with a message, for opening and adding alike, and nothing is lost.
+  std::ofstream(folder_ / "damaged.lcp", std::ios::binary) << std::string("\x12\x34\x02\x00", 4);
+  const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerPanelBox);
+  g_panelBoxes.clear();
+  g_panelAnswer = IDYES;  // opening over the unsaved additions saves them first
+  for (int command : {CPANEL_CMD_OPEN_FILE, CPANEL_CMD_ADD_FILE}) {
+    Steps(named("damaged.lcp"));
+    SendMessageA(page_, WM_COMMAND, command, 0);
+    Pump();
+    EXPECT_TRUE(PendingKeySteps().empty()) << "the open dialog came up for " << command;
+    EXPECT_EQ(entries(), doubled) << command;
+  }
+  ReportSetMessageBox(previous);
+  EXPECT_EQ(std::count_if(g_panelBoxes.begin(), g_panelBoxes.end(),
+                          [](const std::string& t) { return t.find("damaged.lcp is not a file of the expected kind") != std::string::npos; }),
+            2);
   PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
 }
