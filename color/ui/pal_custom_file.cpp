@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "color/cms_context.h"
+#include "color/cms_context_settings.h"
 #include "color/cms_screen.h"
 #include "color/pal_custom.h"
 #include "color/pal_file.h"
 #include "color/pal_kind.h"
-#include "color/cms_context_settings.h"
 #include "color/ui/color_file.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/user/messages.h"
@@ -85,6 +86,17 @@ int OpenChosen(ColorContext* context, HWND parent, int* fileKind) {
   return 1;
 }
 
+// The custom palette's colours and names.
+std::vector<PalEntry> CustomEntries(ColorContext* context) {
+  std::vector<PalEntry> out;
+  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
+  for (int i = 0; i < count; ++i) {
+    PalEntry e = {};
+    if (PalKindEntry(context, PAL_KIND_CUSTOM, i, &e.color, e.name)) out.push_back(e);
+  }
+  return out;
+}
+
 }  // namespace
 
 int PalCustomChooseNew(ColorContext* context, HWND parent, int force) {
@@ -122,27 +134,23 @@ int PalCustomOpen(ColorContext* context, HWND parent, int* fileKind, int ask, in
 
 int PalCustomAddFile(ColorContext* context, HWND parent, int* fileKind) {
   if (context == nullptr) return 0;
-  std::vector<PalEntry> kept;
-  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
-  for (int i = 0; i < count; ++i) {
-    PalEntry e = {};
-    if (PalKindEntry(context, PAL_KIND_CUSTOM, i, &e.color, e.name)) kept.push_back(e);
-  }
+  const std::vector<PalEntry> kept = CustomEntries(context);
   char path[MAX_PATH];
   lstrcpynA(path, context->customList.path, MAX_PATH);
-  const int loaded = OpenChosen(context, parent, fileKind);
-  if (loaded) {
-    // The palette keeps its own name and file; its colours come first.
-    lstrcpynA(context->customList.path, path, MAX_PATH);
-    for (size_t i = 0; i < kept.size(); ++i) {
-      if (int(i) < PalKindCount(context, PAL_KIND_CUSTOM))
-        PalCustomInsert(context, &kept[i].color, kept[i].name, int(i));
-      else
-        PalCustomAppend(context, &kept[i].color, kept[i].name);
-    }
-    context->customList.modified = 1;
-    CmsSaveCustomPalettePath(context);
-    CmsNotifyOwner(context);
-  }
-  return loaded;
+  if (!OpenChosen(context, parent, fileKind)) return 0;
+  const std::vector<PalEntry> added = CustomEntries(context);
+  // The palette keeps its name and file and its own colours first; the file's colours follow
+  // while the palette has room for them.
+  PalCustomNew(context, path);
+  for (const std::vector<PalEntry>* part : {&kept, &added})
+    for (const PalEntry& e : *part)
+      if (PalKindCount(context, PAL_KIND_CUSTOM) < PAL_MAX_ENTRIES &&
+          PalCustomAppend(context, &e.color, e.name) < 0) {
+        ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+        break;
+      }
+  context->customList.modified = 1;
+  CmsSaveCustomPalettePath(context);
+  CmsNotifyOwner(context);
+  return 1;
 }

@@ -342,6 +342,16 @@ TEST_F(PaletteFileTest, AddingAFileKeepsThePalettesColoursAndNameFirst) {
     char name[32] = {};
     if (c.added) EXPECT_TRUE(PalKindEntry(context_, 5, 3, nullptr, name) && std::strcmp(name, "Sea") == 0);
   }
+  // A nearly full palette takes what it has room for and keeps every colour of its own.
+  Fill("big.lcp", PAL_MAX_ENTRIES - 1);
+  ASSERT_EQ(PalCustomSaveAs(context_, host_, 0), 1);
+  const std::vector<std::string> big = Entries();
+  Steps(OpenSteps(3, "quoted.txt"));
+  int kind = -1;
+  EXPECT_EQ(PalCustomAddFile(context_, host_, &kind), 1);
+  const std::vector<std::string> after = Entries();
+  ASSERT_EQ(after.size(), size_t(PAL_MAX_ENTRIES));
+  EXPECT_TRUE(std::equal(big.begin(), big.end(), after.begin()));
 }
 
 }  // namespace
