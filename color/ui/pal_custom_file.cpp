@@ -1,12 +1,16 @@
 #include "color/ui/pal_custom_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "color/cms_context.h"
+#include "color/cms_context_settings.h"
 #include "color/cms_screen.h"
 #include "color/pal_custom.h"
 #include "color/pal_file.h"
+#include "color/pal_kind.h"
 #include "color/ui/color_file.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/user/messages.h"
@@ -62,6 +66,37 @@ bool NamedAsPalette(ColorContext* context, HWND parent) {
   return HasPaletteExtension(parent, context->customList.path, extension);
 }
 
+// Runs the open dialog and loads the file chosen when it is a palette of its type. 1, or 0
+// when cancelled or refused (the palette as it was).
+int OpenChosen(ColorContext* context, HWND parent, int* fileKind) {
+  int kind = fileKind && *fileKind != -1 ? *fileKind : PAL_FILE_QUOTED;
+  char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES],
+      extension[COLOR_FILE_TEXT_BYTES];
+  ColorFileFilter(filter, title, extension, COLOR_FILE_OPEN_PALETTE);
+  char chosen[MAX_PATH];
+  if (!ColorFileDialog(context->customList.path, parent, title, filter, extension, 1, 1,
+                       context->dataFolder, chosen, &kind))
+    return 0;
+  if (fileKind) *fileKind = kind;
+  if (!PalFileCheck(chosen, kind)) {
+    ColorFileReportError(parent, chosen, COLOR_FILE_WRONG_KIND);
+    return 0;
+  }
+  PalCustomLoad(context, chosen, kind);
+  return 1;
+}
+
+// The custom palette's colours and names.
+std::vector<PalEntry> CustomEntries(ColorContext* context) {
+  std::vector<PalEntry> out;
+  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
+  for (int i = 0; i < count; ++i) {
+    PalEntry e = {};
+    if (PalKindEntry(context, PAL_KIND_CUSTOM, i, &e.color, e.name)) out.push_back(e);
+  }
+  return out;
+}
+
 }  // namespace
 
 int PalCustomChooseNew(ColorContext* context, HWND parent, int force) {
@@ -90,22 +125,32 @@ int PalCustomOpen(ColorContext* context, HWND parent, int* fileKind, int ask, in
     lstrcpynA(path, context->customList.path, MAX_PATH);
     PalCustomNew(context, path);
     if (context->owner) SendMessageA(context->owner, MSG_NEW_CUSTOM_PALETTE, 0, 0);
-  } else {
-    int kind = fileKind && *fileKind != -1 ? *fileKind : PAL_FILE_QUOTED;
-    char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES],
-        extension[COLOR_FILE_TEXT_BYTES];
-    ColorFileFilter(filter, title, extension, COLOR_FILE_OPEN_PALETTE);
-    char chosen[MAX_PATH];
-    if (!ColorFileDialog(context->customList.path, parent, title, filter, extension, 1, 1,
-                         context->dataFolder, chosen, &kind))
-      return 0;
-    if (fileKind) *fileKind = kind;
-    if (!PalFileCheck(chosen, kind)) {
-      ColorFileReportError(parent, chosen, COLOR_FILE_WRONG_KIND);
-      return 0;
-    }
-    PalCustomLoad(context, chosen, kind);
+  } else if (!OpenChosen(context, parent, fileKind)) {
+    return 0;
   }
+  CmsNotifyOwner(context);
+  return 1;
+}
+
+int PalCustomAddFile(ColorContext* context, HWND parent, int* fileKind) {
+  if (context == nullptr) return 0;
+  const std::vector<PalEntry> kept = CustomEntries(context);
+  char path[MAX_PATH];
+  lstrcpynA(path, context->customList.path, MAX_PATH);
+  if (!OpenChosen(context, parent, fileKind)) return 0;
+  const std::vector<PalEntry> added = CustomEntries(context);
+  // The palette keeps its name and file and its own colours first; the file's colours follow
+  // while the palette has room for them.
+  PalCustomNew(context, path);
+  for (const std::vector<PalEntry>* part : {&kept, &added})
+    for (const PalEntry& e : *part)
+      if (PalKindCount(context, PAL_KIND_CUSTOM) < PAL_MAX_ENTRIES &&
+          PalCustomAppend(context, &e.color, e.name) < 0) {
+        ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+        break;
+      }
+  context->customList.modified = 1;
+  CmsSaveCustomPalettePath(context);
   CmsNotifyOwner(context);
   return 1;
 }

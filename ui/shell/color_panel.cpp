@@ -12,8 +12,10 @@
 #include "color/pal_lookup.h"
 #include "color/tone_curves.h"
 #include "color/ui/color_combo.h"
+#include "color/ui/color_dialog.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/mix_area.h"
+#include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
 #include "color/ui/picker_state.h"
 #include "document/doc_modes.h"
@@ -62,6 +64,20 @@ constexpr UINT STR_CLEAR_QUESTION = 1339, STR_CAPTION = 6216;
 constexpr UINT STR_MENU_CLEAR = 6141, STR_MENU_SECTIONS = 6167, STR_MENU_SWAP = 6172;
 constexpr UINT STR_MENU_CORRECTED = 6174, STR_MENU_STYLE = 6225, STR_MENU_INSTRUMENT = 6231;
 constexpr UINT STR_MENU_NO_INSTRUMENT = 6232;
+constexpr UINT STR_DELETE_QUESTION = 6217;
+// The menu's entries of the mixing area, the custom palette and the colour grid.
+constexpr UINT STR_MENU_NIB_SIZES = 35860, STR_MENU_FILL_WHITE = 35863, STR_MENU_EDIT = 35864;
+constexpr UINT STR_MENU_DELETE = 35865, STR_MENU_ADD_FILE = 35866, STR_MENU_OPEN_FILE = 35867;
+constexpr UINT STR_MENU_SAVE = 35868, STR_MENU_SAVE_AS = 35869, STR_MENU_GRID = 35870;
+constexpr UINT STR_MENU_BLENDS = 35871, STR_MENU_NIB_EDGES = 35874, STR_MENU_GRID_SIZE = 35877;
+constexpr UINT STR_EDIT_CAPTION = 35878;
+constexpr int EDIT_CONTEXT_NUMBER = 8586;
+
+// The values the menu's groups send: nib sizes, nib edges, grid blends.
+constexpr int NIB_SIZES[] = {10, 25, 40};
+constexpr int NIB_EDGES[] = {100, 50, 0};
+constexpr int GRID_BLENDS[] = {2, 5, 6};
+constexpr int GRID_SIZE_COUNT = 11;
 constexpr int CMD_NO_INSTRUMENT = 234;
 
 // SelectCurrentColor's news (wParam 0) and the pickers' (wParam their id) share one message.
@@ -364,6 +380,12 @@ void SetUpCustom(ColorPanelState* s) {
   ColorPickerSetModel(s->panel, CPANEL_CUSTOM, PALETTE_KIND, &setup, s->pickerLayout);
 }
 
+// The custom palette's selected entry; -1 when none is.
+int CustomSelection(const ColorPanelState* s) {
+  const int entry = int(SendMessageA(s->custom, PICKER_GET_SELECTION, 0, 0));
+  return entry < PalKindCount(g_colorContext, PAL_KIND_CUSTOM) ? entry : -1;
+}
+
 void SetName(ColorPanelState* s, const char* name) {
   std::snprintf(s->colourName, sizeof s->colourName, "%s", name ? name : "");
   s->filling = 1;
@@ -648,6 +670,37 @@ void OpenMenu(ColorPanelState* s) {
   const bool customEntries = PalKindCount(g_colorContext, PAL_KIND_CUSTOM) > 0;
   AppendItem(s->menu, customEntries ? 0 : MF_GRAYED, CPANEL_CMD_CLEAR_CUSTOM, STR_MENU_CLEAR);
   AppendItem(s->menu, s->corrected ? MF_CHECKED : 0, CPANEL_CMD_CORRECTED, STR_MENU_CORRECTED);
+  AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
+  const int nibSize = int(SendMessageA(s->mixArea, MIX_GET_NIB_SIZE, 0, 0));
+  const int nibEdge = int(SendMessageA(s->mixArea, MIX_GET_NIB_PARAM5, 0, 0));
+  for (int i = 0; i < 3; ++i)
+    AppendItem(s->menu, NIB_SIZES[i] == nibSize ? MF_CHECKED : 0, CPANEL_CMD_NIB_SIZE_FIRST + i, STR_MENU_NIB_SIZES + i);
+  for (int i = 0; i < 3; ++i)
+    AppendItem(s->menu, NIB_EDGES[i] == nibEdge ? MF_CHECKED : 0, CPANEL_CMD_NIB_EDGE_FIRST + i, STR_MENU_NIB_EDGES + i);
+  AppendItem(s->menu, 0, CPANEL_CMD_FILL_WHITE, STR_MENU_FILL_WHITE);
+  AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
+  const UINT entryFlags = CustomSelection(s) >= 0 ? 0 : MF_GRAYED;
+  AppendItem(s->menu, entryFlags, CPANEL_CMD_EDIT_CUSTOM, STR_MENU_EDIT);
+  AppendItem(s->menu, entryFlags, CPANEL_CMD_DELETE_CUSTOM, STR_MENU_DELETE);
+  AppendItem(s->menu, 0, CPANEL_CMD_ADD_FILE, STR_MENU_ADD_FILE);
+  AppendItem(s->menu, 0, CPANEL_CMD_OPEN_FILE, STR_MENU_OPEN_FILE);
+  AppendItem(s->menu, 0, CPANEL_CMD_SAVE, STR_MENU_SAVE);
+  AppendItem(s->menu, 0, CPANEL_CMD_SAVE_AS, STR_MENU_SAVE_AS);
+  if (HMENU grid = CreatePopupMenu()) {
+    const int size = int(SendMessageA(s->picker, PICKER_GET_GRID_SIZE, 0, 0));
+    const int blend = int(SendMessageA(s->picker, PICKER_GET_BLEND_MODEL, 0, 0));
+    for (int i = 0; i < GRID_SIZE_COUNT; ++i) {
+      const int rows = int(SendMessageA(s->picker, PICKER_GRID_ROWS, WPARAM(i), 0));
+      const int columns = int(SendMessageA(s->picker, PICKER_GRID_COLUMNS, WPARAM(i), 0));
+      char text[32];
+      std::snprintf(text, sizeof text, ResLoadString(STR_MENU_GRID_SIZE), rows, columns);
+      AppendMenuA(grid, MF_STRING | (i == size ? MF_CHECKED : 0), CPANEL_CMD_GRID_FIRST + i, text);
+    }
+    AppendMenuA(grid, MF_SEPARATOR, 0, nullptr);
+    for (int i = 0; i < 3; ++i)
+      AppendItem(grid, GRID_BLENDS[i] == blend ? MF_CHECKED : 0, CPANEL_CMD_BLEND_FIRST + i, STR_MENU_BLENDS + i);
+    AppendMenuA(s->menu, MF_POPUP | (s->pickerKind == GRID_KIND ? 0 : MF_GRAYED), UINT_PTR(grid), ResLoadString(STR_MENU_GRID));
+  }
   for (const auto& f : FREE_KINDS) AppendItem(style, f.kind == s->freeKind ? MF_CHECKED : 0, f.command, f.text);
   AppendMenuA(s->menu, MF_POPUP | (IsModelKind(s->pickerKind) ? 0 : MF_GRAYED), UINT_PTR(style), ResLoadString(STR_MENU_STYLE));
   // Measuring with an instrument is not offered.
@@ -763,6 +816,57 @@ void ClearCustom(ColorPanelState* s) {
   InvalidateRect(s->custom, nullptr, TRUE);
 }
 
+// The custom palette shown again after its entries changed, with nothing chosen in it.
+void CustomChanged(ColorPanelState* s) {
+  s->renameEntry = -1;
+  s->nameEdited = 0;
+  SetUpCustom(s);
+  InvalidateRect(s->custom, nullptr, TRUE);
+  if (s->pickerKind == PALETTE_KIND && s->paletteKind == CUSTOM_PALETTE) SetUpPicker(s);
+}
+
+// The selected custom entry edited in the colour dialog; OK stores it under its name.
+void EditCustom(ColorPanelState* s) {
+  const int entry = CustomSelection(s);
+  ColorRec colour;
+  char name[PAL_NAME_BYTES] = "";
+  if (entry < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, entry, &colour, name)) return;
+  StoreRename(s);
+  if (!ColorDialogRun(g_colorContext, s->panel, ResLoadString(STR_EDIT_CAPTION), &colour, nullptr, EDIT_CONTEXT_NUMBER))
+    return;
+  if (PalSetCustomEntry(g_colorContext, entry, &colour, name) < 0) return;
+  SetUpCustom(s);
+  SendMessageA(s->custom, PICKER_SELECT_ENTRY, WPARAM(entry), 0);
+  InvalidateRect(s->custom, nullptr, TRUE);
+}
+
+// The selected custom entry removed once the user agrees (No is the default).
+void DeleteCustom(ColorPanelState* s) {
+  const int entry = CustomSelection(s);
+  ColorRec colour;
+  char name[PAL_NAME_BYTES] = "";
+  if (entry < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, entry, &colour, name)) return;
+  StoreRename(s);
+  char text[RES_STRING_MAX + PAL_NAME_BYTES];
+  std::snprintf(text, sizeof text, ResLoadString(STR_DELETE_QUESTION), name);
+  char caption[64];
+  std::snprintf(caption, sizeof caption, "%s", ResLoadString(STR_CAPTION));
+  if (ReportMessageBox(s->panel, text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  PalCustomRemove(g_colorContext, entry);
+  CustomChanged(s);
+}
+
+// A palette file added to the custom palette or put in its place; the colour name is cleared.
+void OpenCustomFile(ColorPanelState* s, bool add) {
+  StoreRename(s);
+  int kind = -1;
+  const int opened = add ? PalCustomAddFile(g_colorContext, s->panel, &kind)
+                         : PalCustomOpen(g_colorContext, s->panel, &kind, 0, 0);
+  if (!opened) return;
+  SetName(s, "");
+  CustomChanged(s);
+}
+
 bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   for (int i = 0; i < 4; ++i) {
@@ -787,7 +891,36 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
     SetUpPicker(s);
     return true;
   }
+  if (id >= CPANEL_CMD_NIB_SIZE_FIRST && id < CPANEL_CMD_NIB_SIZE_FIRST + 3) {
+    MixAreaSetNibSize(s->panel, CPANEL_MIX_AREA, NIB_SIZES[id - CPANEL_CMD_NIB_SIZE_FIRST]);
+    return true;
+  }
+  if (id >= CPANEL_CMD_NIB_EDGE_FIRST && id < CPANEL_CMD_NIB_EDGE_FIRST + 3) {
+    MixAreaSetNibParam5(s->panel, CPANEL_MIX_AREA, NIB_EDGES[id - CPANEL_CMD_NIB_EDGE_FIRST]);
+    return true;
+  }
+  if (id >= CPANEL_CMD_GRID_FIRST && id < CPANEL_CMD_GRID_FIRST + GRID_SIZE_COUNT) {
+    SendMessageA(s->picker, PICKER_SET_GRID_SIZE, WPARAM(id - CPANEL_CMD_GRID_FIRST), 0);
+    InvalidateRect(s->picker, nullptr, FALSE);
+    return true;
+  }
+  if (id >= CPANEL_CMD_BLEND_FIRST && id < CPANEL_CMD_BLEND_FIRST + 3) {
+    SendMessageA(s->picker, PICKER_SET_BLEND_MODEL, WPARAM(GRID_BLENDS[id - CPANEL_CMD_BLEND_FIRST]), 0);
+    SetUpPicker(s);
+    return true;
+  }
   switch (id) {
+    case CPANEL_CMD_FILL_WHITE: {
+      const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+      SendMessageA(s->mixArea, MIX_FILL, 0, LPARAM(&white));
+      return true;
+    }
+    case CPANEL_CMD_EDIT_CUSTOM: EditCustom(s); return true;
+    case CPANEL_CMD_DELETE_CUSTOM: DeleteCustom(s); return true;
+    case CPANEL_CMD_ADD_FILE:
+    case CPANEL_CMD_OPEN_FILE: OpenCustomFile(s, id == CPANEL_CMD_ADD_FILE); return true;
+    case CPANEL_CMD_SAVE:
+    case CPANEL_CMD_SAVE_AS: PalCustomSaveAs(g_colorContext, s->panel, id == CPANEL_CMD_SAVE_AS); return true;
     case CPANEL_SWATCHES: OnSwatch(s, code); return true;
     case CPANEL_MODELS:
       if (code == CBN_SELCHANGE) ChooseModel(s, SelectedEntry(GetDlgItem(s->panel, id)));

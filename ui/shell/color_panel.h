@@ -34,6 +34,17 @@ enum : int {
   CPANEL_CMD_SECTION_FIRST = 178,  // 178..181: sections 0..3
   CPANEL_CMD_SWAP = 182,
   CPANEL_CMD_CORRECTED = 183,
+  CPANEL_CMD_NIB_SIZE_FIRST = 187,  // 187..189: the mixing area's nib 10, 25, 40
+  CPANEL_CMD_FILL_WHITE = 192,      // the mixing area filled with white
+  CPANEL_CMD_EDIT_CUSTOM = 193,     // the selected custom entry edited in the colour dialog
+  CPANEL_CMD_DELETE_CUSTOM = 195,   // the selected custom entry deleted after the question
+  CPANEL_CMD_ADD_FILE = 196,        // a palette file's colours added to the custom palette
+  CPANEL_CMD_OPEN_FILE = 197,       // a palette file in place of the custom palette
+  CPANEL_CMD_SAVE = 198,
+  CPANEL_CMD_SAVE_AS = 199,
+  CPANEL_CMD_GRID_FIRST = 201,   // 201..211: the colour grid's sizes 0..10
+  CPANEL_CMD_BLEND_FIRST = 212,  // 212..214: the grid blended in CMYK, RGB, HSB
+  CPANEL_CMD_NIB_EDGE_FIRST = 216,  // 216..218: the nib's edge 100, 50, 0
   CPANEL_CMD_FREE_KIND_FIRST = 221,  // 221..227 and 229
 };
 

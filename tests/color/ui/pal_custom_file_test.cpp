@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,49 @@ TEST_F(PaletteFileTest, FilterTextsAndErrorMessages) {
     ASSERT_EQ(g_boxes.size(), 1u) << code;
     EXPECT_EQ(g_boxes[0].text, messages[code]);
   }
+}
+
+TEST_F(PaletteFileTest, AddingAFileKeepsThePalettesColoursAndNameFirst) {
+  Write("quoted.txt", "\"Sky\" 10 20 30 40\n\"Sea\" 100 0 0 0\n");
+  Write("damaged.lcp", std::string("\x12\x34\x02\x00garbage", 11));
+  struct Case {
+    std::vector<KeyStep> steps;
+    int added;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {OpenSteps(3, "quoted.txt"), 1, 0},
+      {OpenSteps(1, "damaged.lcp"), 0, 1},
+      {{Press(VK_ESCAPE)}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Fill("mine.lcp", 2);
+    ASSERT_EQ(PalCustomSaveAs(context_, host_, 0), 1);
+    const std::vector<std::string> before = Entries();
+    g_boxes.clear();
+    Steps(c.steps);
+    int kind = -1;
+    EXPECT_EQ(PalCustomAddFile(context_, host_, &kind), c.added);
+    EXPECT_TRUE(DialogCameUp());
+    EXPECT_EQ(g_boxes.size(), c.boxes);
+    EXPECT_EQ(std::string(context_->customList.path), Path("mine.lcp"));
+    const std::vector<std::string> after = Entries();
+    ASSERT_EQ(after.size(), before.size() + (c.added ? 2 : 0));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(PalCustomChanged(context_) != 0, c.added == 1);
+    char name[32] = {};
+    if (c.added) EXPECT_TRUE(PalKindEntry(context_, 5, 3, nullptr, name) && std::strcmp(name, "Sea") == 0);
+  }
+  // A nearly full palette takes what it has room for and keeps every colour of its own.
+  Fill("big.lcp", PAL_MAX_ENTRIES - 1);
+  ASSERT_EQ(PalCustomSaveAs(context_, host_, 0), 1);
+  const std::vector<std::string> big = Entries();
+  Steps(OpenSteps(3, "quoted.txt"));
+  int kind = -1;
+  EXPECT_EQ(PalCustomAddFile(context_, host_, &kind), 1);
+  const std::vector<std::string> after = Entries();
+  ASSERT_EQ(after.size(), size_t(PAL_MAX_ENTRIES));
+  EXPECT_TRUE(std::equal(big.begin(), big.end(), after.begin()));
 }
 
 }  // namespace

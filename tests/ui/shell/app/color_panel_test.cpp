@@ -2,20 +2,26 @@
 // typed value, a click in the picker and in a palette making the paint colour (the status bar's
 // swatch marked), the model switched with the colour kept, a colour chosen elsewhere reaching the
 // panel, the main frame's palette and colour news reaching it, the reset and swap parts of the
-// swatches, the views of CMYK and RGB documents and the height that follows the shown sections.
+// swatches, the views of CMYK and RGB documents, the height that follows the shown sections and
+// the menu's commands for the mixing area, the colour grid and the custom palette's entries.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "color/cms_context.h"
 #include "color/convert.h"
+#include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/tone_curves.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/tone_palette.h"
+#include "color/ui/mix_area.h"
 #include "color/ui/picker_palette.h"
 #include "color/ui/picker_setup.h"
 #include "color/ui/picker_state.h"
@@ -25,9 +31,12 @@
 #include "document/image_like.h"
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/position.h"
+#include "foundation/report.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/settings/prop_bar_state.h"
@@ -558,3 +567,175 @@ TEST_F(ColorPanel, TheTintFieldSetsACatalogueColoursTint) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_panelBoxes;
+std::vector<UINT> g_panelBoxStyles;
+int g_panelAnswer = IDNO;
+
+int AnswerPanelBox(HWND, LPCSTR text, LPCSTR, UINT style) {
+  g_panelBoxes.emplace_back(text ? text : "");
+  g_panelBoxStyles.push_back(style);
+  return g_panelAnswer;
+}
+
+}  // namespace
+
+TEST_F(ColorPanel, TheMenusMixingAreaAndGridCommandsSetTheirControls) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  const struct {
+    int command;
+    HWND control;
+    UINT getter;
+    int value;
+  } cases[] = {
+      {187, state_->mixArea, MIX_GET_NIB_SIZE, 10},       {188, state_->mixArea, MIX_GET_NIB_SIZE, 25},
+      {189, state_->mixArea, MIX_GET_NIB_SIZE, 40},       {216, state_->mixArea, MIX_GET_NIB_PARAM5, 100},
+      {217, state_->mixArea, MIX_GET_NIB_PARAM5, 50},     {218, state_->mixArea, MIX_GET_NIB_PARAM5, 0},
+      {201, state_->picker, PICKER_GET_GRID_SIZE, 0},     {207, state_->picker, PICKER_GET_GRID_SIZE, 6},
+      {211, state_->picker, PICKER_GET_GRID_SIZE, 10},    {212, state_->picker, PICKER_GET_BLEND_MODEL, 2},
+      {213, state_->picker, PICKER_GET_BLEND_MODEL, 5},   {214, state_->picker, PICKER_GET_BLEND_MODEL, 6},
+  };
+  for (const auto& c : cases) {
+    SendMessageA(page_, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ(int(SendMessageA(c.control, c.getter, 0, 0)), c.value) << c.command;
+  }
+  // Filling with white: the eyedropper then picks white in the shown mixing area.
+  if (!(state_->sections & 4)) SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 2, 0);
+  Pump();
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  SendMessageA(state_->mixArea, MIX_FILL, 0, LPARAM(&red));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_FILL_WHITE, 0);
+  Pump();
+  RECT area;
+  GetClientRect(state_->mixArea, &area);
+  SendMessageA(page_, WM_COMMAND, CPANEL_MIX_PICK, 0);
+  ClickAt(state_->mixArea, area.right / 2, area.bottom / 2);
+  EXPECT_TRUE(SameRgb(Paint(), kWhite)) << Rgb(Paint());
+}
+
+TEST_F(ColorPanel, TheMenuEditsAndDeletesTheSelectedCustomColour) {
+  Open(40, 30, kWhite);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  const char* names[] = {"Sky", "Sea", "Sand"};
+  for (int i = 0; i < 3; ++i) {
+    const ColorRec c = ClrPlain(CLR_RGB, 40 * i, 100, 200 - 30 * i, 0);
+    ASSERT_EQ(PalCustomAppend(g_colorContext, &c, names[i]), i);
+  }
+  OpenPanel();
+  POINT at;
+  ASSERT_TRUE(EntryPoint(state_->custom, 1, &at));
+  ClickAt(state_->custom, at.x, at.y);
+  ASSERT_EQ(SendMessageA(state_->custom, PICKER_GET_SELECTION, 0, 0), 1);
+  // Cancel keeps the entry; OK stores the colour typed under the entry's name.
+  for (UINT answer : {IDCANCEL, IDOK}) {
+    Steps({[answer](HWND dialog) {
+      const int fields[3] = {20, 22, 24}, typed[3] = {200, 30, 40};
+      for (int i = 0; i < 3; ++i) {
+        VfSetValue(dialog, fields[i], typed[i], UNIT_PLAIN);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(fields[i], VFN_COMMITTED), LPARAM(GetDlgItem(dialog, fields[i])));
+      }
+      SendMessageA(dialog, WM_COMMAND, answer, 0);
+    }});
+    SendMessageA(page_, WM_COMMAND, CPANEL_CMD_EDIT_CUSTOM, 0);
+    Pump();
+    EXPECT_TRUE(PendingKeySteps().empty()) << "the colour dialog came up";
+    ColorRec entry;
+    char edited[PAL_NAME_BYTES] = {};
+    ASSERT_TRUE(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 1, &entry, edited));
+    EXPECT_STREQ(edited, "Sea");
+    const ColorRec expected = answer == IDOK ? ClrPlain(CLR_RGB, 40, 30, 200, 0) : ClrPlain(CLR_RGB, 40, 100, 170, 0);
+    EXPECT_EQ(std::memcmp(entry.comp, expected.comp, 3), 0) << answer;
+  }
+  // Deleting asks by name with No the default: No keeps the entry, Yes removes it.
+  const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerPanelBox);
+  g_panelBoxes.clear();
+  g_panelBoxStyles.clear();
+  for (int answer : {IDNO, IDYES}) {
+    g_panelAnswer = answer;
+    SendMessageA(page_, WM_COMMAND, CPANEL_CMD_DELETE_CUSTOM, 0);
+    Pump();
+    EXPECT_EQ(PalKindCount(g_colorContext, PAL_KIND_CUSTOM), answer == IDNO ? 3 : 2);
+  }
+  ReportSetMessageBox(previous);
+  ASSERT_EQ(g_panelBoxes.size(), 2u);
+  EXPECT_EQ(g_panelBoxes[0], "Delete the colour Sea from the custom palette?");
+  EXPECT_EQ(g_panelBoxStyles[0], UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+  char name[PAL_NAME_BYTES] = {};
+  ASSERT_TRUE(PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, 1, nullptr, name));
+  EXPECT_STREQ(name, "Sand");
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
+  Open(40, 30, kWhite);
+  const std::string mine = (folder_ / "mine.lcp").string();
+  PalCustomNew(g_colorContext, mine.c_str());
+  const ColorRec sky = ClrPlain(CLR_RGB, 230, 160, 40, 0), sea = ClrPlain(CLR_RGB, 120, 60, 0, 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &sky, "Sky"), 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &sea, "Sea"), 1);
+  OpenPanel();
+  auto entries = [] {
+    std::vector<std::string> out;
+    for (int i = 0; i < PalKindCount(g_colorContext, PAL_KIND_CUSTOM); ++i) {
+      ColorRec c;
+      char name[PAL_NAME_BYTES] = {};
+      PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, i, &c, name);
+      out.push_back(Rgb(c) + " " + name);
+    }
+    return out;
+  };
+  auto named = [](const std::string& file) {
+    return std::vector<KeyStep>{[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.c_str()); }, Press(VK_RETURN)};
+  };
+  const std::vector<std::string> saved = entries();
+  // Save writes the palette's own file without a dialog; Save As asks for a name.
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE, 0);
+  EXPECT_TRUE(std::filesystem::exists(mine));
+  Steps(named("copy.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE_AS, 0);
+  Pump();
+  const std::string copy = (folder_ / "copy.lcp").string();
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(std::string(g_colorContext->customList.path), copy);
+
+  // Opening replaces the palette with the file's and clears the colour name.
+  PalCustomNew(g_colorContext, mine.c_str());
+  SetDlgItemTextA(page_, CPANEL_NAME, "Typed");
+  Steps(named("copy.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_OPEN_FILE, 0);
+  Pump();
+  EXPECT_EQ(entries(), saved);
+  char shown[40] = "?";
+  GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
+  EXPECT_STREQ(shown, "");
+  // Adding puts the file's colours after the palette's own; the palette keeps its file.
+  Steps(named("mine.lcp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_ADD_FILE, 0);
+  Pump();
+  std::vector<std::string> doubled = saved;
+  doubled.insert(doubled.end(), saved.begin(), saved.end());
+  EXPECT_EQ(entries(), doubled);
+  EXPECT_EQ(std::string(g_colorContext->customList.path), copy);
+
+  // A damaged file is refused with a message, for opening and adding alike, and nothing is lost.
+  std::ofstream(folder_ / "damaged.lcp", std::ios::binary) << std::string("\x12\x34\x02\x00", 4);
+  const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerPanelBox);
+  g_panelBoxes.clear();
+  g_panelAnswer = IDYES;  // opening over the unsaved additions saves them first
+  for (int command : {CPANEL_CMD_OPEN_FILE, CPANEL_CMD_ADD_FILE}) {
+    Steps(named("damaged.lcp"));
+    SendMessageA(page_, WM_COMMAND, command, 0);
+    Pump();
+    EXPECT_TRUE(PendingKeySteps().empty()) << "the open dialog came up for " << command;
+    EXPECT_EQ(entries(), doubled) << command;
+  }
+  ReportSetMessageBox(previous);
+  EXPECT_EQ(std::count_if(g_panelBoxes.begin(), g_panelBoxes.end(),
+                          [](const std::string& t) { return t.find("damaged.lcp is not a file of the expected kind") != std::string::npos; }),
+            2);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
