@@ -117,7 +117,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   if (!(GetStyle() & FWS_ADDTOTITLE)) return;
   CMDIChildWnd* child = addToTitle ? MDIGetActive() : nullptr;
   CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-  UpdateFrameTitleForDocument(doc ? doc->GetTitle().GetString() : nullptr);
+  // The active window's title, numbered when its document has several.
+  UpdateFrameTitleForDocument(doc ? child->NumberedTitle(doc->GetTitle()).GetString() : nullptr);
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwCmdHandlerInfo* pHandlerInfo) {

@@ -2,6 +2,8 @@
 // the active child and what follows it, Ctrl+F6, maximising, closing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/framework/doc/doc_fixture.h"
 
 namespace {
@@ -120,10 +122,15 @@ TEST_F(Mdi, NewWindowShowsTheActiveDocumentInAnotherChildFrame) {
   };
   EXPECT_EQ(title(first), CString("Picture1:1"));
   EXPECT_EQ(title(second), CString("Picture1:2"));
+  const auto names = [&](const char* part) {
+    return std::string(title(main_).GetString()).find(part) != std::string::npos;
+  };
+  EXPECT_TRUE(names("Picture1:2")) << "the main title names the active window";
   // The last window but one closing leaves the plain name.
   second->SendMessage(WM_CLOSE);
   EXPECT_EQ(ChildCount(), 1);
   EXPECT_EQ(title(first), CString("Picture1"));
+  EXPECT_FALSE(names(":"));
   EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
 }
 
