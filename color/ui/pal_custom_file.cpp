@@ -9,6 +9,7 @@
 #include "color/pal_custom.h"
 #include "color/pal_file.h"
 #include "color/pal_kind.h"
+#include "color/ui/color_dialog.h"
 #include "color/ui/color_file.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -153,4 +154,16 @@ int PalCustomAddFile(ColorContext* context, HWND parent, int* fileKind) {
   CmsSaveCustomPalettePath(context);
   CmsNotifyOwner(context);
   return 1;
+}
+
+int PalCustomEditEntry(ColorContext* context, HWND parent, int entry) {
+  constexpr UINT STR_EDIT_CAPTION = 35878;
+  constexpr int EDIT_CONTEXT_NUMBER = 8586;
+  ColorRec colour;
+  char name[PAL_NAME_BYTES] = "";
+  if (entry < 0 || !PalKindEntry(context, PAL_KIND_CUSTOM, entry, &colour, name)) return 0;
+  if (!ColorDialogRun(context, parent, ResLoadString(STR_EDIT_CAPTION), &colour, nullptr,
+                      EDIT_CONTEXT_NUMBER))
+    return 0;
+  return PalSetCustomEntry(context, entry, &colour, name) >= 0 ? 1 : 0;
 }

@@ -1,6 +1,6 @@
-// The user's steps around the custom palette's file: starting a new palette under a name,
-// opening one of the three palette file types, saving under its name or a new one. A palette
-// with unsaved changes asks before it is replaced.
+// The user's steps around the custom palette and its file: starting a new palette under a name,
+// opening one of the three palette file types, saving under its name or a new one, editing an
+// entry in the colour dialog. A palette with unsaved changes asks before it is replaced.
 #pragma once
 #include "platform/base/types.h"
 
@@ -19,3 +19,6 @@ int PalCustomSaveAs(ColorContext* context, HWND parent, int ask);
 // Makes sure the custom palette has a name with the palette extension; `force` asks a new one
 // anyway. 1, or 0 when cancelled or refused.
 int PalCustomChooseNew(ColorContext* context, HWND parent, int force);
+// The custom palette's entry `entry` edited in the colour dialog over `parent`; OK stores it under
+// its name. 1 when stored, 0 when there is no such entry or the dialog was cancelled.
+int PalCustomEditEntry(ColorContext* context, HWND parent, int entry);

@@ -70,8 +70,6 @@ constexpr UINT STR_MENU_NIB_SIZES = 35860, STR_MENU_FILL_WHITE = 35863, STR_MENU
 constexpr UINT STR_MENU_DELETE = 35865, STR_MENU_ADD_FILE = 35866, STR_MENU_OPEN_FILE = 35867;
 constexpr UINT STR_MENU_SAVE = 35868, STR_MENU_SAVE_AS = 35869, STR_MENU_GRID = 35870;
 constexpr UINT STR_MENU_BLENDS = 35871, STR_MENU_NIB_EDGES = 35874, STR_MENU_GRID_SIZE = 35877;
-constexpr UINT STR_EDIT_CAPTION = 35878;
-constexpr int EDIT_CONTEXT_NUMBER = 8586;
 
 // The values the menu's groups send: nib sizes, nib edges, grid blends.
 constexpr int NIB_SIZES[] = {10, 25, 40};
@@ -828,13 +826,9 @@ void CustomChanged(ColorPanelState* s) {
 // The selected custom entry edited in the colour dialog; OK stores it under its name.
 void EditCustom(ColorPanelState* s) {
   const int entry = CustomSelection(s);
-  ColorRec colour;
-  char name[PAL_NAME_BYTES] = "";
-  if (entry < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, entry, &colour, name)) return;
+  if (entry < 0) return;
   StoreRename(s);
-  if (!ColorDialogRun(g_colorContext, s->panel, ResLoadString(STR_EDIT_CAPTION), &colour, nullptr, EDIT_CONTEXT_NUMBER))
-    return;
-  if (PalSetCustomEntry(g_colorContext, entry, &colour, name) < 0) return;
+  if (!PalCustomEditEntry(g_colorContext, s->panel, entry)) return;
   SetUpCustom(s);
   SendMessageA(s->custom, PICKER_SELECT_ENTRY, WPARAM(entry), 0);
   InvalidateRect(s->custom, nullptr, TRUE);

@@ -7,7 +7,6 @@
 #include "color/pal_custom.h"
 #include "color/pal_lookup.h"
 #include "color/cms_screen.h"
-#include "color/ui/color_dialog.h"
 #include "color/ui/color_swatch.h"
 #include "color/ui/pal_custom_file.h"
 #include "document/doc_record.h"
@@ -47,8 +46,6 @@ constexpr UINT STR_ENTRY_NAME = 457;  // an entry's name by its number
 constexpr int PALETTE_BAR_NOTIFY = 0xE804;
 constexpr int GREY_MODE = 6;
 constexpr UINT STR_DELETE_QUESTION = 1348, STR_WARNING_CAPTION = 1302;
-constexpr UINT STR_EDIT_CAPTION = 35821;
-constexpr int EDIT_CONTEXT_NUMBER = 8586;
 constexpr int CONTEXT_MENU = 21;
 constexpr DWORD HELP_PALETTE_BAR = 2636;
 constexpr UINT HELP_POPUP = 8;
@@ -165,16 +162,8 @@ void CAppPaletteBar::ScrollBack() { ScrollCells(-1); }
 void CAppPaletteBar::ScrollForward() { ScrollCells(1); }
 
 void CAppPaletteBar::EditEntry() {
-  ColorRec color;
-  char name[PAL_NAME_BYTES] = {};
-  const int current = CurrentCell();
-  if (current < 0 || !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, current, &color, name))
-    return;
   CWnd* frame = GetActiveFrame();
-  if (!ColorDialogRun(g_colorContext, frame ? frame->m_hWnd : m_hWnd,
-                      ResLoadString(STR_EDIT_CAPTION), &color, nullptr, EDIT_CONTEXT_NUMBER))
-    return;
-  PalSetCustomEntry(g_colorContext, current, &color, name);
+  if (!PalCustomEditEntry(g_colorContext, frame ? frame->m_hWnd : m_hWnd, CurrentCell())) return;
   CmsNotifyOwner(g_colorContext);
   Redraw();
 }
