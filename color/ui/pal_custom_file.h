@@ -11,7 +11,8 @@ struct ColorContext;
 // text form) is loaded. `ask` or unsaved changes ask first. 1, or 0 when refused or cancelled.
 int PalCustomOpen(ColorContext* context, HWND parent, int* fileKind, int ask, int isNew);
 // The open dialog's file (as PalCustomOpen) added to the custom palette after its own colours,
-// as many as the palette holds; the palette keeps its name. 1, or 0 when cancelled or refused (the palette as it was).
+// as many as the palette holds; the palette keeps its name. 1, or 0 when cancelled or refused
+// (the palette as it was).
 int PalCustomAddFile(ColorContext* context, HWND parent, int* fileKind);
 // Saves the custom palette; a name without the palette extension, or `ask`, asks a name first.
 // 1, or 0 when cancelled, refused or not written (the changes still unsaved).
