@@ -9,6 +9,7 @@
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
 #include "document/tool_ids.h"
+#include "foundation/ui/wait_cursor.h"
 #include "platform/backend/keys.h"
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
@@ -242,7 +243,9 @@ TEST_F(ToolRoad, ABusyDocumentKeepsInputFromTheToolAndEscCancelsItsJob) {
   ASSERT_TRUE(doc->IsBusy());
   tool->log.clear();
   MoveTo(40, 30);
-  EXPECT_EQ(HeadlessCursorId(), 32514u) << "the wait cursor";
+  // The system's wait cursor, or a frame of the animated one once the job's progress shows.
+  const UINT cursor = HeadlessCursorId();
+  EXPECT_TRUE(cursor == 32514u || (cursor == 0 && WaitCursorDepth() > 0)) << cursor;
   Button(BB_LEFT, true);
   Button(BB_LEFT, false);
   Key('S', true);
