@@ -1,6 +1,5 @@
 #include "color/ui/color_dialog.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -592,13 +591,10 @@ void GiveNamedColour(ColorDlgState* state, PickerNamedColor* out) {
 
 // A reading of the instrument becomes the working colour, except in the palette and mixer modes.
 void OnReading(ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
-  double lab[3];
-  if (!CalMeasure(state->instrumentLink, wParam, lParam, lab)) return;
+  ColorRec reading;
+  if (!CalReadingColor(state->instrumentLink, wParam, lParam, &reading)) return;
   const int mode = state->pickerMode;
   if (mode == 4 || mode == 12 || mode == 13) return;
-  auto held = [](double v) { return int(std::lround(v < -128 ? -128 : v > 127 ? 127 : v)); };
-  const int l = int(std::lround(lab[0] * 255.0 / 100.0));
-  const ColorRec reading = ClrPlain(CLR_LAB, l < 0 ? 0 : l > 255 ? 255 : l, held(lab[1]), held(lab[2]), 0);
   ColorRec converted = reading;
   ClrConvert(&converted, state->colour->model, &reading);
   *state->colour = converted;

@@ -5,14 +5,12 @@
 #include <initializer_list>
 
 #include "color/cms_context.h"
-#include "color/cms_context_settings.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_help.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
-#include "color/ui/color_file.h"
 #include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
 #include "color/ui/named_color_dialog.h"
@@ -20,7 +18,6 @@
 #include "color/ui/picker_setup.h"
 #include "color/ui/screen_dialog.h"
 #include "foundation/app_handles.h"
-#include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/window_helpers.h"
 #include "platform/user/dialog.h"
@@ -80,25 +77,6 @@ void AddNibMenu(HMENU menu, const NibItem (&items)[3], int caption, int current)
   for (const NibItem& item : items)
     Add(sub, MF_STRING | (current == item.value ? MF_CHECKED : 0), UINT_PTR(item.command), item.text);
   AppendMenuA(menu, MF_POPUP, UINT_PTR(sub), ResLoadString(UINT(caption)));
-}
-
-// The mixing picture loaded from or saved to a file the user chooses; the settings keep
-// naming the dialog's own file afterwards.
-void MixBitmapFile(ColorDlgState* state, HWND dialog, bool load) {
-  ColorContext* context = state->context;
-  char current[MAX_PATH] = "";
-  CmsGetSettingPathB(context, current, sizeof current);
-  char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES], extension[COLOR_FILE_TEXT_BYTES];
-  ColorFileFilter(filter, title, extension, load ? COLOR_FILE_LOAD_BITMAP : COLOR_FILE_SAVE_BITMAP);
-  char chosen[MAX_PATH] = "";
-  if (!ColorFileDialog(current, dialog, title, filter, extension, load, 0, nullptr, chosen, nullptr)) return;
-  char previous[MAX_PATH] = "";
-  ProfGetTextB(previous, sizeof previous, context->settingsFile);
-  CmsSetSettingTextB(context, chosen);
-  const int done = load ? MixBitmapLoadB(context) : MixBitmapSaveB(context);
-  CmsSetSettingTextB(context, previous);
-  if (!done) ColorFileReportError(dialog, chosen, load ? 3 : 2);
-  if (load) InvalidateRect(GetDlgItem(dialog, CDLG_MIX_AREA), nullptr, FALSE);
 }
 
 // The custom palette's entry with the working colour and the name field's name; -1 for none.
@@ -269,7 +247,7 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
   }
   switch (command) {
     case CMD_MIX_LOAD:
-    case CMD_MIX_SAVE: MixBitmapFile(state, dialog, command == CMD_MIX_LOAD); return true;
+    case CMD_MIX_SAVE: MixAreaFileDialog(dialog, CDLG_MIX_AREA, command == CMD_MIX_LOAD); return true;
     case CMD_MIX_CLEAR: {
       const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
       SendDlgItemMessageA(dialog, CDLG_MIX_AREA, MIX_FILL, 0, LPARAM(&white));

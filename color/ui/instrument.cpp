@@ -1,5 +1,6 @@
 #include "color/ui/instrument.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,15 @@ void CalCloseSession(CalSession*) {}
 bool CalMeasure(CalSession* session, WPARAM, LPARAM, double lab[3]) {
   if (!session || !session->hasReading) return false;
   for (int i = 0; i < 3; ++i) lab[i] = session->reading[i];
+  return true;
+}
+
+bool CalReadingColor(CalSession* session, WPARAM wParam, LPARAM lParam, ColorRec* lab) {
+  double values[3];
+  if (!CalMeasure(session, wParam, lParam, values)) return false;
+  auto held = [](double v) { return int(std::lround(v < -128 ? -128 : v > 127 ? 127 : v)); };
+  const int l = int(std::lround(values[0] * 255.0 / 100.0));
+  *lab = ClrPlain(CLR_LAB, l < 0 ? 0 : l > 255 ? 255 : l, held(values[1]), held(values[2]), 0);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // driver is built here: opening a session tells the user and fails, so the kind stays none.
 // GUI thread only.
 #pragma once
+#include "color/color_rec.h"
 #include "platform/base/types.h"
 
 // An open connection; `reading` is what the next measurement gives.
@@ -37,6 +38,9 @@ bool CalStartSession(CalSession* session);
 void CalCloseSession(CalSession* session);
 // The session's reading into lab; false when it has none.
 bool CalMeasure(CalSession* session, WPARAM wParam, LPARAM lParam, double lab[3]);
+// The session's reading as a Lab colour (model 12, L scaled to a byte, a and b held to
+// -128..127, each rounded to the nearest); false when it has none.
+bool CalReadingColor(CalSession* session, WPARAM wParam, LPARAM lParam, ColorRec* lab);
 
 // Switches to the new kind: -1 closes the session; another kind asks for its port (Cancel keeps
 // the old kind and session).

@@ -9,6 +9,7 @@
 #include "color/cms_context_settings.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/ui/color_file.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/mix_bmp.h"
 #include "foundation/install.h"
@@ -347,6 +348,31 @@ int MixAreaSetImageType(HWND dialog, int id, int type) {
   s->image = converted;
   InvalidateRect(s->window, nullptr, FALSE);
   return 1;
+}
+
+int MixAreaFileDialog(HWND dialog, int id, int load) {
+  const MixAreaState* s = StateOf(GetDlgItem(dialog, id));
+  if (!s || !s->context) return 0;
+  ColorContext* context = s->context;
+  const int which = s->which;
+  char current[MAX_PATH] = "";
+  if (which) CmsGetSettingPathA(context, current, sizeof current);
+  else CmsGetSettingPathB(context, current, sizeof current);
+  char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES], extension[COLOR_FILE_TEXT_BYTES];
+  ColorFileFilter(filter, title, extension, load ? COLOR_FILE_LOAD_BITMAP : COLOR_FILE_SAVE_BITMAP);
+  char chosen[MAX_PATH] = "";
+  if (!ColorFileDialog(current, dialog, title, filter, extension, load, 0, nullptr, chosen, nullptr)) return 0;
+  // The chosen file stands in for the settings' one while it is read or written.
+  char previous[MAX_PATH] = "";
+  if (which) ProfGetTextA(previous, sizeof previous, context->settingsFile);
+  else ProfGetTextB(previous, sizeof previous, context->settingsFile);
+  const auto setText = which ? CmsSetSettingTextA : CmsSetSettingTextB;
+  setText(context, chosen);
+  const int done = load ? LoadBitmap(context, which) : SaveBitmap(context, which);
+  setText(context, previous);
+  if (!done) ColorFileReportError(dialog, chosen, load ? 3 : 2);
+  if (load) InvalidateRect(s->window, nullptr, FALSE);
+  return done;
 }
 
 int MixBitmapLoadA(ColorContext* context) { return LoadBitmap(context, 1); }

@@ -50,3 +50,7 @@ int MixBitmapLoadA(ColorContext* context);
 int MixBitmapLoadB(ColorContext* context);
 int MixBitmapSaveA(ColorContext* context);
 int MixBitmapSaveB(ColorContext* context);
+// The item's picture loaded from (load set) or saved to a bitmap file the user chooses; the file
+// its settings name stays theirs. A file that cannot be read or written is reported; a loaded
+// picture is drawn again. 1 when done, 0 when cancelled or failed.
+int MixAreaFileDialog(HWND dialog, int id, int load);
