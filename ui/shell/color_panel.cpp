@@ -14,6 +14,7 @@
 #include "color/ui/color_combo.h"
 #include "color/ui/color_dialog.h"
 #include "color/ui/color_dialog_views.h"
+#include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
 #include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
@@ -27,9 +28,6 @@
 #include "foundation/settings.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/dlg_items.h"
-#include "framework/core/module_state.h"
-#include "framework/doc/app.h"
-#include "platform/help/help.h"
 #include "foundation/units.h"
 #include "platform/comctl/trackbar.h"
 #include "platform/controls/controls.h"
@@ -58,25 +56,29 @@ namespace {
 
 constexpr UINT STR_SECTION = 6156;
 constexpr UINT KEY_SECTIONS = 6158, KEY_LAYOUT = 6161, KEY_MODEL = 6228, KEY_KIND = 6162;
-constexpr UINT KEY_PALETTE = 6163, KEY_NIB = 6210;
+constexpr UINT KEY_PALETTE = 6163, KEY_PALETTE_OPTION = 6164, KEY_NIB = 6210;
 constexpr UINT STR_PAPER = 6165, STR_PAINT = 6166;
 constexpr UINT STR_CLEAR_QUESTION = 1339, STR_CAPTION = 6216;
 constexpr UINT STR_MENU_CLEAR = 6141, STR_MENU_SECTIONS = 6167, STR_MENU_SWAP = 6172;
 constexpr UINT STR_MENU_CORRECTED = 6174, STR_MENU_STYLE = 6225, STR_MENU_INSTRUMENT = 6231;
-constexpr UINT STR_MENU_NO_INSTRUMENT = 6232;
+constexpr UINT STR_MENU_WHATS_THIS = 6173;
 constexpr UINT STR_DELETE_QUESTION = 6217;
 // The menu's entries of the mixing area, the custom palette and the colour grid.
 constexpr UINT STR_MENU_NIB_SIZES = 35860, STR_MENU_FILL_WHITE = 35863, STR_MENU_EDIT = 35864;
 constexpr UINT STR_MENU_DELETE = 35865, STR_MENU_ADD_FILE = 35866, STR_MENU_OPEN_FILE = 35867;
 constexpr UINT STR_MENU_SAVE = 35868, STR_MENU_SAVE_AS = 35869, STR_MENU_GRID = 35870;
 constexpr UINT STR_MENU_BLENDS = 35871, STR_MENU_NIB_EDGES = 35874, STR_MENU_GRID_SIZE = 35877;
+// The menu's palette option and its entries that stamp, read and write the mixing picture.
+constexpr UINT STR_MENU_LIST_NAMES = 35920, STR_MENU_SCATTER = 35921, STR_MENU_LOAD_MIX = 35922;
+constexpr UINT STR_MENU_SAVE_MIX = 35923;
 
 // The values the menu's groups send: nib sizes, nib edges, grid blends.
 constexpr int NIB_SIZES[] = {10, 25, 40};
 constexpr int NIB_EDGES[] = {100, 50, 0};
 constexpr int GRID_BLENDS[] = {2, 5, 6};
 constexpr int GRID_SIZE_COUNT = 11;
-constexpr int CMD_NO_INSTRUMENT = 234;
+// The instrument entries, for no instrument and the instruments 0..3.
+constexpr UINT INSTRUMENT_TEXTS[] = {6232, 6233, 6235, 6234, 6236};
 
 // SelectCurrentColor's news (wParam 0) and the pickers' (wParam their id) share one message.
 constexpr UINT MSG_COLOR_CHANGED = PICKER_NOTIFY_CHANGE;
@@ -112,12 +114,12 @@ constexpr PaletteEntry PALETTE_ENTRIES[] = {
     {6136, 9},  {6137, 10}, {6138, 11}, {6134, 12}, {6139, 13}, {6229, 14}, {6230, 15},
 };
 
-// The picker styles of the menu (freeKind).
+// The picker styles of the menu (freeKind); the style of 230 has no entry.
 constexpr struct {
   int command, kind;
   UINT text;
-} FREE_KINDS[] = {{221, 20, 6218}, {222, 3, 6219}, {223, 1, 6220}, {224, 2, 6221},
-                  {225, 5, 6222},  {226, 7, 6223}, {227, 9, 6224}, {229, 18, 6226}};
+} FREE_KINDS[] = {{221, 20, 6218}, {222, 3, 6219}, {223, 1, 6220}, {224, 2, 6221}, {225, 5, 6222},
+                  {226, 7, 6223},  {227, 9, 6224}, {229, 18, 6226}, {230, 19, 0}};
 
 // The sections' tops in dialog units of the template (the last entry is the bottom of section
 // 3), and the controls of each section.
@@ -351,6 +353,7 @@ void SetUpPicker(ColorPanelState* s) {
   setup.noScrollBar = 1;
   if (s->pickerKind == PALETTE_KIND) {
     setup.kind = ContextKind(s->paletteKind);
+    setup.listLayout = s->paletteOption;
     if (setup.kind == PAL_KIND_DOCUMENT) {
       PalKindClear(g_colorContext, PAL_KIND_DOCUMENT);
       PaletteBarLoadDocumentPalette();
@@ -535,6 +538,7 @@ void ReadSettings(ColorPanelState* s) {
   s->pickerKind = IniGetInt(g_section, Key(KEY_KIND), DEFAULT_KIND);
   s->paletteKind = IniGetInt(g_section, Key(KEY_PALETTE), 0);
   if (s->paletteKind < 1 || s->paletteKind > 15) s->paletteKind = CUSTOM_PALETTE;
+  s->paletteOption = IniGetInt(g_section, Key(KEY_PALETTE_OPTION), 0) != 0;
   if (s->pickerLayout == 0 || s->pickerKind == 0) {
     s->pickerLayout = LAYOUT_RGB, s->model = CLR_RGB, s->pickerKind = s->freeKind = DEFAULT_KIND;
   }
@@ -553,6 +557,7 @@ void WriteSettings(const ColorPanelState* s) {
   IniSetInt(g_section, Key(KEY_MODEL), s->model);
   IniSetInt(g_section, Key(KEY_KIND), s->pickerKind);
   IniSetInt(g_section, Key(KEY_PALETTE), s->paletteKind ? s->paletteKind : CUSTOM_PALETTE);
+  IniSetInt(g_section, Key(KEY_PALETTE_OPTION), s->paletteOption);
   IniSetInt(g_section, Key(KEY_NIB), int(SendDlgItemMessageA(s->panel, CPANEL_NIB, TBM_GETPOS, 0, 0)));
 }
 
@@ -591,6 +596,7 @@ ColorPanelState* Init(HWND panel) {
   s->mixArea = GetDlgItem(panel, CPANEL_MIX_AREA);
   s->current = CURRENT_PAINT;
   s->renameEntry = -1;
+  s->instrumentPort = -1;
   GetCurrentColor(CURRENT_PAPER, &s->colours[0]);
   GetCurrentColor(CURRENT_PAINT, &s->colours[1]);
   ReadSettings(s);
@@ -639,6 +645,7 @@ void Destroy(ColorPanelState* s) {
   StoreRename(s);
   WriteSettings(s);
   for (int i = 0; i < 4; ++i) ColorComboDetach(s->panel, CPANEL_QUICK_FIRST + i);
+  if (s->instrument) CalCloseSession(s->instrument);
   if (s->menu) DestroyMenu(s->menu);
   if (g_panel == s) g_panel = nullptr;
   delete s;
@@ -648,26 +655,50 @@ void AppendItem(HMENU menu, UINT flags, UINT_PTR id, UINT text) {
   AppendMenuA(menu, MF_STRING | flags, id, ResLoadString(text));
 }
 
-// The menu as things are now, under its button.
-void OpenMenu(ColorPanelState* s) {
+// The colour grid's sizes and blends.
+HMENU GridMenu(ColorPanelState* s) {
+  HMENU grid = CreatePopupMenu();
+  if (!grid) return 0;
+  const int size = int(SendMessageA(s->picker, PICKER_GET_GRID_SIZE, 0, 0));
+  const int blend = int(SendMessageA(s->picker, PICKER_GET_BLEND_MODEL, 0, 0));
+  for (int i = 0; i < GRID_SIZE_COUNT; ++i) {
+    const int rows = int(SendMessageA(s->picker, PICKER_GRID_ROWS, WPARAM(i), 0));
+    const int columns = int(SendMessageA(s->picker, PICKER_GRID_COLUMNS, WPARAM(i), 0));
+    char text[32];
+    std::snprintf(text, sizeof text, ResLoadString(STR_MENU_GRID_SIZE), rows, columns);
+    AppendMenuA(grid, MF_STRING | (i == size ? MF_CHECKED : 0), CPANEL_CMD_GRID_FIRST + i, text);
+  }
+  AppendMenuA(grid, MF_SEPARATOR, 0, nullptr);
+  for (int i = 0; i < 3; ++i)
+    AppendItem(grid, GRID_BLENDS[i] == blend ? MF_CHECKED : 0, CPANEL_CMD_BLEND_FIRST + i, STR_MENU_BLENDS + i);
+  return grid;
+}
+
+// The menu as things are now, at a screen point; its What's This is of the control it was
+// opened on.
+void OpenMenu(ColorPanelState* s, HWND control, POINT at) {
   if (s->menu) DestroyMenu(s->menu);
   s->menu = CreatePopupMenu();
   HMENU style = CreatePopupMenu();
   HMENU instrument = CreatePopupMenu();
-  if (!s->menu || !style || !instrument) {
-    for (HMENU m : {s->menu, style, instrument})
+  HMENU grid = GridMenu(s);
+  if (!s->menu || !style || !instrument || !grid) {
+    for (HMENU m : {s->menu, style, instrument, grid})
       if (m) DestroyMenu(m);
     s->menu = 0;
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return;
   }
+  s->menuControl = control;
+  s->menuPoint = at;
   for (int i = 0; i < CPANEL_SECTIONS; ++i)
     AppendItem(s->menu, SectionShown(s, i) ? MF_CHECKED : 0, CPANEL_CMD_SECTION_FIRST + i, STR_MENU_SECTIONS + i);
   AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
   AppendItem(s->menu, 0, CPANEL_CMD_SWAP, STR_MENU_SWAP);
-  const bool customEntries = PalKindCount(g_colorContext, PAL_KIND_CUSTOM) > 0;
-  AppendItem(s->menu, customEntries ? 0 : MF_GRAYED, CPANEL_CMD_CLEAR_CUSTOM, STR_MENU_CLEAR);
+  const bool named = PalKindFind(g_colorContext, PAL_KIND_CUSTOM, &Current(s), nullptr) >= 0;
+  AppendItem(s->menu, named ? 0 : MF_GRAYED, CPANEL_CMD_CLEAR_CUSTOM, STR_MENU_CLEAR);
   AppendItem(s->menu, s->corrected ? MF_CHECKED : 0, CPANEL_CMD_CORRECTED, STR_MENU_CORRECTED);
+  AppendItem(s->menu, s->paletteOption ? MF_CHECKED : 0, CPANEL_CMD_LIST_NAMES, STR_MENU_LIST_NAMES);
   AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
   const int nibSize = int(SendMessageA(s->mixArea, MIX_GET_NIB_SIZE, 0, 0));
   const int nibEdge = int(SendMessageA(s->mixArea, MIX_GET_NIB_PARAM5, 0, 0));
@@ -676,6 +707,9 @@ void OpenMenu(ColorPanelState* s) {
   for (int i = 0; i < 3; ++i)
     AppendItem(s->menu, NIB_EDGES[i] == nibEdge ? MF_CHECKED : 0, CPANEL_CMD_NIB_EDGE_FIRST + i, STR_MENU_NIB_EDGES + i);
   AppendItem(s->menu, 0, CPANEL_CMD_FILL_WHITE, STR_MENU_FILL_WHITE);
+  AppendItem(s->menu, 0, CPANEL_CMD_SCATTER, STR_MENU_SCATTER);
+  AppendItem(s->menu, 0, CPANEL_CMD_LOAD_MIX, STR_MENU_LOAD_MIX);
+  AppendItem(s->menu, 0, CPANEL_CMD_SAVE_MIX, STR_MENU_SAVE_MIX);
   AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
   const UINT entryFlags = CustomSelection(s) >= 0 ? 0 : MF_GRAYED;
   AppendItem(s->menu, entryFlags, CPANEL_CMD_EDIT_CUSTOM, STR_MENU_EDIT);
@@ -684,29 +718,58 @@ void OpenMenu(ColorPanelState* s) {
   AppendItem(s->menu, 0, CPANEL_CMD_OPEN_FILE, STR_MENU_OPEN_FILE);
   AppendItem(s->menu, 0, CPANEL_CMD_SAVE, STR_MENU_SAVE);
   AppendItem(s->menu, 0, CPANEL_CMD_SAVE_AS, STR_MENU_SAVE_AS);
-  if (HMENU grid = CreatePopupMenu()) {
-    const int size = int(SendMessageA(s->picker, PICKER_GET_GRID_SIZE, 0, 0));
-    const int blend = int(SendMessageA(s->picker, PICKER_GET_BLEND_MODEL, 0, 0));
-    for (int i = 0; i < GRID_SIZE_COUNT; ++i) {
-      const int rows = int(SendMessageA(s->picker, PICKER_GRID_ROWS, WPARAM(i), 0));
-      const int columns = int(SendMessageA(s->picker, PICKER_GRID_COLUMNS, WPARAM(i), 0));
-      char text[32];
-      std::snprintf(text, sizeof text, ResLoadString(STR_MENU_GRID_SIZE), rows, columns);
-      AppendMenuA(grid, MF_STRING | (i == size ? MF_CHECKED : 0), CPANEL_CMD_GRID_FIRST + i, text);
-    }
-    AppendMenuA(grid, MF_SEPARATOR, 0, nullptr);
-    for (int i = 0; i < 3; ++i)
-      AppendItem(grid, GRID_BLENDS[i] == blend ? MF_CHECKED : 0, CPANEL_CMD_BLEND_FIRST + i, STR_MENU_BLENDS + i);
-    AppendMenuA(s->menu, MF_POPUP | (s->pickerKind == GRID_KIND ? 0 : MF_GRAYED), UINT_PTR(grid), ResLoadString(STR_MENU_GRID));
+  AppendMenuA(s->menu, MF_POPUP | (s->pickerKind == GRID_KIND ? 0 : MF_GRAYED), UINT_PTR(grid), ResLoadString(STR_MENU_GRID));
+  // The styles while the picker shows the free kind.
+  if (s->pickerKind == s->freeKind) {
+    for (const auto& f : FREE_KINDS)
+      if (f.text) AppendItem(style, f.kind == s->freeKind ? MF_CHECKED : 0, f.command, f.text);
+    AppendMenuA(s->menu, MF_POPUP, UINT_PTR(style), ResLoadString(STR_MENU_STYLE));
+  } else {
+    DestroyMenu(style);
   }
-  for (const auto& f : FREE_KINDS) AppendItem(style, f.kind == s->freeKind ? MF_CHECKED : 0, f.command, f.text);
-  AppendMenuA(s->menu, MF_POPUP | (IsModelKind(s->pickerKind) ? 0 : MF_GRAYED), UINT_PTR(style), ResLoadString(STR_MENU_STYLE));
-  // Measuring with an instrument is not offered.
-  AppendItem(instrument, MF_CHECKED | MF_GRAYED, CMD_NO_INSTRUMENT, STR_MENU_NO_INSTRUMENT);
-  AppendMenuA(s->menu, MF_POPUP | MF_GRAYED, UINT_PTR(instrument), ResLoadString(STR_MENU_INSTRUMENT));
-  RECT button;
-  GetWindowRect(GetDlgItem(s->panel, CPANEL_MENU), &button);
-  TrackPopupMenu(s->menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.left, button.bottom, 0, s->panel, nullptr);
+  for (int i = 0; i < int(std::size(INSTRUMENT_TEXTS)); ++i)
+    AppendItem(instrument, s->instrumentPort == i - 1 ? MF_CHECKED : 0, CPANEL_CMD_INSTRUMENT_FIRST + i, INSTRUMENT_TEXTS[i]);
+  AppendMenuA(s->menu, MF_POPUP, UINT_PTR(instrument), ResLoadString(STR_MENU_INSTRUMENT));
+  AppendMenuA(s->menu, MF_SEPARATOR, 0, nullptr);
+  AppendItem(s->menu, 0, CPANEL_CMD_WHATS_THIS, STR_MENU_WHATS_THIS);
+  TrackPopupMenu(s->menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, s->panel, nullptr);
+}
+
+// The menu under its button.
+void OpenMenuUnderButton(ColorPanelState* s) {
+  const HWND button = GetDlgItem(s->panel, CPANEL_MENU);
+  RECT r;
+  GetWindowRect(button, &r);
+  OpenMenu(s, button, POINT{r.left, r.bottom});
+}
+
+// A right click (or the menu key) on the panel: the menu at the pointer, or at the top right
+// corner of the control from the keyboard.
+void OnContextMenu(ColorPanelState* s, HWND clicked, LPARAM lParam) {
+  POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+  HWND control = clicked;
+  if (lParam == -1) {
+    RECT r;
+    GetWindowRect(control, &r);
+    at = {r.right, r.top};
+  } else if (control == s->panel) {
+    POINT client = at;
+    ScreenToClient(s->panel, &client);
+    const HWND child = ChildWindowFromPointEx(s->panel, client, CWP_SKIPINVISIBLE);
+    if (child) control = child;
+  }
+  OpenMenu(s, control, at);
+}
+
+// A reading of the instrument becomes the current colour, unless the picker shows a palette, kind
+// 12 or the colour grid.
+void OnReading(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
+  ColorRec lab;
+  if (!CalReadingColor(s->instrument, wParam, lParam, &lab)) return;
+  if (s->pickerKind == PALETTE_KIND || s->pickerKind == 12 || s->pickerKind == GRID_KIND) return;
+  ColorRec reading;
+  ClrConvert(&reading, Current(s).model, &lab);
+  Apply(s, reading, 0);
 }
 
 void ChooseModel(ColorPanelState* s, UINT text) {
@@ -885,6 +948,10 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
     SetUpPicker(s);
     return true;
   }
+  if (id >= CPANEL_CMD_INSTRUMENT_FIRST && id < CPANEL_CMD_INSTRUMENT_FIRST + int(std::size(INSTRUMENT_TEXTS))) {
+    CalChooseInstrument(&s->instrumentPort, &s->instrument, s->panel, id - CPANEL_CMD_INSTRUMENT_FIRST - 1, 0, 0);
+    return true;
+  }
   if (id >= CPANEL_CMD_NIB_SIZE_FIRST && id < CPANEL_CMD_NIB_SIZE_FIRST + 3) {
     MixAreaSetNibSize(s->panel, CPANEL_MIX_AREA, NIB_SIZES[id - CPANEL_CMD_NIB_SIZE_FIRST]);
     return true;
@@ -904,6 +971,15 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
     return true;
   }
   switch (id) {
+    case CPANEL_CMD_HELP: AppShowHelpTopic(s->panel, PANEL_COLOUR); return true;
+    case CPANEL_CMD_WHATS_THIS: ColorPanelHelp(s, s->menuControl, s->menuPoint); return true;
+    case CPANEL_CMD_LIST_NAMES:
+      s->paletteOption = !s->paletteOption;
+      SetUpPicker(s);
+      return true;
+    case CPANEL_CMD_SCATTER: SendMessageA(s->mixArea, MIX_SCATTER, 0, 0); return true;
+    case CPANEL_CMD_LOAD_MIX:
+    case CPANEL_CMD_SAVE_MIX: MixAreaFileDialog(s->panel, CPANEL_MIX_AREA, id == CPANEL_CMD_LOAD_MIX); return true;
     case CPANEL_CMD_FILL_WHITE: {
       const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
       SendMessageA(s->mixArea, MIX_FILL, 0, LPARAM(&white));
@@ -947,7 +1023,7 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
       s->pickMode = id == CPANEL_MIX_PAINT ? MIX_MODE_PAINT : MIX_MODE_EYEDROPPER;
       MixAreaSetMode(s->panel, CPANEL_MIX_AREA, s->pickMode);
       return true;
-    case CPANEL_MENU: OpenMenu(s); return true;
+    case CPANEL_MENU: OpenMenuUnderButton(s); return true;
     case CPANEL_CMD_SWAP: OnSwatch(s, SWATCH_HIT_SWAP); return true;
     case CPANEL_CMD_CLEAR_CUSTOM: ClearCustom(s); return true;
     case CPANEL_CMD_CORRECTED:
@@ -969,26 +1045,6 @@ bool OnCommand(ColorPanelState* s, WPARAM wParam, LPARAM lParam) {
     return true;
   }
   return false;
-}
-
-// What's This on the panel: its help table with the swatches' part under the pointer and the
-// pickers' view put in.
-void ColorPanelHelp(ColorPanelState* s, const HELPINFO* info) {
-  const auto* table = static_cast<const DWORD*>(HelpFindIdTable(AfxGetResourceHandle(), PANEL_COLOUR, nullptr));
-  if (!table || !info) return;
-  DWORD copy[2 * 32 + 2] = {};
-  int n = 0;
-  POINT pointer;
-  GetCursorPos(&pointer);
-  ScreenToClient(s->swatches, &pointer);
-  RECT client;
-  GetClientRect(s->swatches, &client);
-  const int part = ColorSwatchHit(client.right, client.bottom, pointer.x, pointer.y);
-  for (; n < 32 && table[2 * n]; ++n) {
-    copy[2 * n] = table[2 * n];
-    copy[2 * n + 1] = ColorPanelHelpId(int(table[2 * n]), part, s->pickerKind, s->paletteKind, table[2 * n + 1]);
-  }
-  WinHelpA(HWND(info->hItemHandle), AfxGetApp()->m_pszHelpFilePath, HELP_WM_HELP, ULONG_PTR(copy));
 }
 
 }  // namespace
@@ -1028,8 +1084,14 @@ INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Destroy(s);
       return ROLLUP_NOT_CONSUMED;
     case WM_HELP:
-      if (AfxGetApp()) ColorPanelHelp(s, reinterpret_cast<const HELPINFO*>(lParam));
+      if (const auto* info = reinterpret_cast<const HELPINFO*>(lParam)) {
+        POINT pointer;
+        GetCursorPos(&pointer);
+        ColorPanelHelp(s, HWND(info->hItemHandle), pointer);
+      }
       return TRUE;
+    case WM_CONTEXTMENU: OnContextMenu(s, HWND(wParam), lParam); return TRUE;
+    case CAL_MSG_READING: OnReading(s, wParam, lParam); return 0;
     case WM_COMMAND: return OnCommand(s, wParam, lParam) ? 0 : ROLLUP_NOT_CONSUMED;
     case WM_DRAWITEM:
       return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : ROLLUP_NOT_CONSUMED;

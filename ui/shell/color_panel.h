@@ -30,11 +30,17 @@ enum : int {
 
 // The panel's commands: sections shown or hidden, paper and paint swapped, the picker's style.
 enum : int {
+  CPANEL_CMD_HELP = 9,             // the panel's help topic (its button 9)
+  CPANEL_CMD_LIST_NAMES = 100,     // the palette view lists its colours with their names, or not
+  CPANEL_CMD_SCATTER = 122,        // the custom palette's colours stamped over the mixing area
   CPANEL_CMD_CLEAR_CUSTOM = 174,
   CPANEL_CMD_SECTION_FIRST = 178,  // 178..181: sections 0..3
   CPANEL_CMD_SWAP = 182,
   CPANEL_CMD_CORRECTED = 183,
+  CPANEL_CMD_WHATS_THIS = 184,  // the help of the control the menu was opened on
   CPANEL_CMD_NIB_SIZE_FIRST = 187,  // 187..189: the mixing area's nib 10, 25, 40
+  CPANEL_CMD_LOAD_MIX = 190,        // the mixing picture read from a file the user chooses
+  CPANEL_CMD_SAVE_MIX = 191,        // and written to one
   CPANEL_CMD_FILL_WHITE = 192,      // the mixing area filled with white
   CPANEL_CMD_EDIT_CUSTOM = 193,     // the selected custom entry edited in the colour dialog
   CPANEL_CMD_DELETE_CUSTOM = 195,   // the selected custom entry deleted after the question
@@ -45,7 +51,8 @@ enum : int {
   CPANEL_CMD_GRID_FIRST = 201,   // 201..211: the colour grid's sizes 0..10
   CPANEL_CMD_BLEND_FIRST = 212,  // 212..214: the grid blended in CMYK, RGB, HSB
   CPANEL_CMD_NIB_EDGE_FIRST = 216,  // 216..218: the nib's edge 100, 50, 0
-  CPANEL_CMD_FREE_KIND_FIRST = 221,  // 221..227 and 229
+  CPANEL_CMD_FREE_KIND_FIRST = 221,  // 221..227, 229 and 230
+  CPANEL_CMD_INSTRUMENT_FIRST = 234,  // 234..238: no instrument, instruments 0..3
 };
 
 // What control 123 reports to the panel (WM_COMMAND, the code in the high word).
@@ -58,6 +65,8 @@ enum : int {
 };
 
 inline constexpr int CPANEL_SECTIONS = 4;
+
+struct CalSession;
 
 struct ColorPanelState {
   HWND panel;
@@ -82,6 +91,11 @@ struct ColorPanelState {
   int corrected;    // the pickers draw through the colour-management table
   int renameEntry;  // the custom entry chosen last, which an edited name renames; -1 none
   int nameEdited;   // the name was typed since that entry was chosen
+  int paletteOption;  // the palette view lists its colours with their names
+  int instrumentPort;  // the measuring instrument chosen: -1 none, 0..3
+  CalSession* instrument;  // its connection while one is open
+  HWND menuControl;  // the control the menu was opened on, and the point: its What's This
+  POINT menuPoint;
 };
 
 INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -102,6 +116,9 @@ void ColorPanelFieldRange(int model, int field, double* minimum, double* maximum
 // pointer (a SWATCH_HIT_*), for the picker and the custom palette by the picker's kind (and the
 // palette's while a palette shows); any other control keeps `tableValue`.
 DWORD ColorPanelHelpId(int control, int part, int pickerKind, int paletteKind, DWORD tableValue);
+// What's This of a control of the panel: the help table with those help contexts, the swatches'
+// by the part under the screen point.
+void ColorPanelHelp(const ColorPanelState* state, HWND control, POINT screen);
 
 // The panel's height for the shown sections: the base height, the shown sections and 2.
 int ColorPanelHeight(const ColorPanelState* state);

@@ -92,32 +92,6 @@ ColorRec ColorPanelColorFromValues(int model, const double v[4]) {
   return c;
 }
 
-DWORD ColorPanelHelpId(int control, int part, int pickerKind, int paletteKind, DWORD tableValue) {
-  constexpr DWORD BASE = 0x38000000;
-  if (control == CPANEL_SWATCHES) {
-    switch (part) {
-      case SWATCH_HIT_RESET: return BASE + 0x498;
-      case SWATCH_HIT_SWAP: return BASE + 0x499;
-      case SWATCH_HIT_PAINT: return BASE + 0x49a;
-      default: return BASE + 0x49b;
-    }
-  }
-  if (control != CPANEL_PICKER && control != CPANEL_CUSTOM) return tableValue;
-  static constexpr int BY_KIND[][2] = {{1, 0x47b}, {2, 0x428}, {3, 0x47c}, {5, 0x479}, {6, 0x480},
-                                       {7, 0x47e}, {9, 0x41b}, {10, 0x47d}, {13, 0x482}};
-  static constexpr int BY_PALETTE[][2] = {{1, 0x48a}, {2, 0x489}, {3, 0x488}, {5, 0x405}, {6, 0x497},
-                                          {7, 0x483}, {8, 0x487}, {9, 0x484}, {10, 0x485}, {11, 0x486},
-                                          {12, 0x49f}, {13, 0x4a1}, {14, 0x4a3}, {15, 0x4a5}};
-  if (pickerKind == 4) {
-    for (const auto& p : BY_PALETTE)
-      if (p[0] == paletteKind) return BASE + DWORD(p[1]);
-  } else {
-    for (const auto& k : BY_KIND)
-      if (k[0] == pickerKind) return BASE + DWORD(k[1]);
-  }
-  return CPANEL_PICKER;
-}
-
 int ColorPanelHeight(const ColorPanelState* state) {
   int height = state->baseHeight + 2;
   for (int s = 0; s < CPANEL_SECTIONS; ++s)

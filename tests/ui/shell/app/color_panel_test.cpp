@@ -2,8 +2,9 @@
 // typed value, a click in the picker and in a palette making the paint colour (the status bar's
 // swatch marked), the model switched with the colour kept, a colour chosen elsewhere reaching the
 // panel, the main frame's palette and colour news reaching it, the reset and swap parts of the
-// swatches, the views of CMYK and RGB documents, the height that follows the shown sections and
-// the menu's commands for the mixing area, the colour grid and the custom palette's entries.
+// swatches, the views of CMYK and RGB documents, the height that follows the shown sections, the
+// menu's marks and its commands for the mixing area and its picture files, the colour grid, the
+// palette option, the custom palette's entries and the instrument, and the panel's help.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -17,10 +18,13 @@
 #include "color/convert.h"
 #include "color/pal_custom.h"
 #include "color/pal_kind.h"
+#include "color/cms_context_settings.h"
 #include "color/pal_lookup.h"
 #include "color/tone_curves.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/tone_palette.h"
+#include "color/ui/color_ui_context.h"
+#include "color/ui/instrument.h"
 #include "color/ui/mix_area.h"
 #include "color/ui/picker_palette.h"
 #include "color/ui/picker_setup.h"
@@ -32,10 +36,15 @@
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/comdlg/commdlg.h"
+#include "platform/help/help.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/menu.h"
 #include "platform/user/position.h"
+#include "raster/image_rec.h"
+#include "raster/pixel.h"
 #include "foundation/report.h"
+#include "foundation/res_string.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -407,6 +416,7 @@ TEST_F(ColorPanel, TheSectionsAreKeptInTheSettings) {
   OpenPanel();
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SECTION_FIRST + 1, 0);
   SendMessageA(page_, WM_COMMAND, CPANEL_MIX_PICK, 0);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LIST_NAMES, 0);
   SendMessageA(page_, WM_COMMAND, 0xD007, 0);
   Pump();
   EXPECT_EQ(ColorPanelFromWindow(page_), nullptr) << "closed";
@@ -414,9 +424,11 @@ TEST_F(ColorPanel, TheSectionsAreKeptInTheSettings) {
   IniGetString("Colors", "Sections", "", text, sizeof text);
   EXPECT_STREQ(text, "11 1");
   EXPECT_EQ(IniGetInt("Colors", "Nib", 0), 50);
+  EXPECT_EQ(IniGetInt("Colors", "PaletteOption", 0), 1);
   OpenPanel();
   EXPECT_EQ(state_->sections, 11);
   EXPECT_EQ(state_->pickMode, 1);
+  EXPECT_EQ(state_->paletteOption, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, CPANEL_NAME)));
   EXPECT_EQ(Height(), ColorPanelHeight(state_));
 }
@@ -738,4 +750,218 @@ TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
                           [](const std::string& t) { return t.find("damaged.lcp is not a file of the expected kind") != std::string::npos; }),
             2);
   PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+namespace {
+
+// The item's flags in the panel's menu as last built; -1 when it has no such item.
+UINT MenuFlags(HMENU menu, UINT command) { return GetMenuState(menu, command, MF_BYCOMMAND); }
+
+// The mixing picture's pixels that are not white.
+int Coloured(const ImageHeader* image) {
+  int count = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) {
+      ColorRec c;
+      ImgGetPixel(&c, image, x, y);
+      count += !SameRgb(c, kWhite);
+    }
+  return count;
+}
+
+}  // namespace
+
+// The menu is built afresh: check marks for the shown sections, the palette option, the nib, the
+// grid size, the free kind (whose styles show only while the picker shows it) and the
+// instrument; the clear entry only for a colour the custom palette names.
+TEST_F(ColorPanel, TheMenuMarksWhatThePanelShowsAndOffersClearForANamedColour) {
+  Open(40, 30, kWhite);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  const ColorRec sky = ClrPlain(CLR_RGB, 230, 160, 40, 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &sky, "Sky"), 0);
+  const ColorRec black = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  SetCurrentColor(CURRENT_PAINT, &black);
+  OpenPanel();
+  auto menu = [this] {
+    Steps({Press(VK_ESCAPE)});
+    SendMessageA(page_, WM_COMMAND, CPANEL_MENU, 0);
+    Pump();
+    EXPECT_TRUE(PendingKeySteps().empty()) << "the menu came up";
+    return state_->menu;
+  };
+  HMENU m = menu();
+  for (int i = 0; i < CPANEL_SECTIONS; ++i)
+    EXPECT_EQ((MenuFlags(m, CPANEL_CMD_SECTION_FIRST + i) & MF_CHECKED) != 0, ((state_->sections >> i) & 1) != 0) << i;
+  ASSERT_EQ(state_->pickerKind, state_->freeKind);
+  ASSERT_EQ(state_->freeKind, 3);
+  const struct {
+    UINT command, flags;
+  } expected[] = {
+      {CPANEL_CMD_CLEAR_CUSTOM, MF_GRAYED},  // black is not in the custom palette
+      {CPANEL_CMD_LIST_NAMES, 0},
+      {CPANEL_CMD_NIB_SIZE_FIRST + 1, MF_CHECKED},  // the nib of 25
+      {CPANEL_CMD_FREE_KIND_FIRST + 1, MF_CHECKED},  // kind 3
+      {CPANEL_CMD_INSTRUMENT_FIRST, MF_CHECKED},  // none
+      {CPANEL_CMD_INSTRUMENT_FIRST + 1, 0},
+      {CPANEL_CMD_WHATS_THIS, 0},
+  };
+  for (const auto& e : expected)
+    EXPECT_EQ(MenuFlags(m, e.command) & (MF_CHECKED | MF_GRAYED), e.flags) << e.command;
+  EXPECT_EQ(MenuFlags(m, 230), UINT(-1)) << "kind 19 has no entry";
+
+  SelectCurrentColor(CURRENT_PAINT, &sky);
+  Pump();
+  for (int command : {int(CPANEL_CMD_LIST_NAMES), CPANEL_CMD_SECTION_FIRST + 1, int(CPANEL_CMD_FREE_KIND_FIRST)})
+    SendMessageA(page_, WM_COMMAND, command, 0);
+  Pump();
+  m = menu();
+  EXPECT_EQ(MenuFlags(m, CPANEL_CMD_CLEAR_CUSTOM) & MF_GRAYED, 0u) << "sky is named in the custom palette";
+  EXPECT_NE(MenuFlags(m, CPANEL_CMD_LIST_NAMES) & MF_CHECKED, 0u);
+  EXPECT_EQ((MenuFlags(m, CPANEL_CMD_SECTION_FIRST + 1) & MF_CHECKED) != 0, (state_->sections & 2) != 0);
+  EXPECT_NE(MenuFlags(m, CPANEL_CMD_FREE_KIND_FIRST) & MF_CHECKED, 0u);
+  EXPECT_EQ(MenuFlags(m, CPANEL_CMD_FREE_KIND_FIRST + 1) & MF_CHECKED, 0u);
+
+  Choose(CPANEL_MODELS, 6124);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_GRID_FIRST + 2, 0);
+  m = menu();
+  EXPECT_NE(MenuFlags(m, CPANEL_CMD_GRID_FIRST + 2) & MF_CHECKED, 0u);
+  EXPECT_EQ(MenuFlags(m, CPANEL_CMD_GRID_FIRST + 3) & MF_CHECKED, 0u);
+  EXPECT_EQ(MenuFlags(m, CPANEL_CMD_FREE_KIND_FIRST), UINT(-1)) << "no styles while the colour grid shows";
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+// The palette option lists the palette view's colours with their names; 230 makes kind 19 the
+// free kind; 122 stamps the custom palette's colours over the mixing picture.
+TEST_F(ColorPanel, TheMenusPaletteOptionStyleAndScatterCommands) {
+  Open(40, 30, kWhite);
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  ASSERT_EQ(PalCustomAppend(g_colorContext, &red, "Red"), 0);
+  OpenPanel();
+  ASSERT_EQ(state_->pickerKind, state_->freeKind);
+  SendMessageA(page_, WM_COMMAND, 230, 0);
+  EXPECT_EQ(state_->freeKind, 19);
+  EXPECT_EQ(state_->pickerKind, 19);
+  EXPECT_EQ(PickerFromWindow(state_->picker)->mode, 19);
+
+  Choose(CPANEL_PALETTES, 6131);
+  for (int listed : {1, 0}) {
+    SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LIST_NAMES, 0);
+    EXPECT_EQ(state_->paletteOption, listed);
+    EXPECT_EQ(PickerFromWindow(state_->picker)->settings.listLayout, listed);
+  }
+
+  const ImageHeader* picture = g_colorContext->ui->mixA;
+  ASSERT_NE(picture, nullptr);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_FILL_WHITE, 0);
+  ASSERT_EQ(Coloured(picture), 0);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SCATTER, 0);
+  EXPECT_GT(Coloured(picture), 0) << "the red entry is stamped";
+  PalKindClear(g_colorContext, PAL_KIND_CUSTOM);
+}
+
+// 191 writes the mixing picture to a file the user names and 190 reads one back; the settings
+// keep naming the picture's own file, and a file that is not a picture is reported.
+TEST_F(ColorPanel, TheMixingPictureIsSavedToAndReadFromAChosenFile) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  const ImageHeader* picture = g_colorContext->ui->mixA;
+  ASSERT_NE(picture, nullptr);
+  auto named = [](const std::filesystem::path& file) {
+    return std::vector<KeyStep>{[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.string().c_str()); },
+                                Press(VK_RETURN)};
+  };
+  char own[MAX_PATH] = "", after[MAX_PATH] = "";
+  CmsGetSettingPathA(g_colorContext, own, sizeof own);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  SendMessageA(state_->mixArea, MIX_FILL, 0, LPARAM(&red));
+  const std::filesystem::path file = folder_ / "mixing.bmp";
+  Steps(named(file));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE_MIX, 0);
+  Pump();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_FILL_WHITE, 0);
+  Steps(named(file));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LOAD_MIX, 0);
+  Pump();
+  EXPECT_EQ(Coloured(picture), picture->width * picture->height) << "red again";
+  CmsGetSettingPathA(g_colorContext, after, sizeof after);
+  EXPECT_STREQ(after, own);
+
+  std::ofstream(folder_ / "text.bmp", std::ios::binary) << "not a picture";
+  const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerPanelBox);
+  g_panelBoxes.clear();
+  g_panelAnswer = IDOK;
+  Steps(named(folder_ / "text.bmp"));
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LOAD_MIX, 0);
+  Pump();
+  ReportSetMessageBox(previous);
+  EXPECT_EQ(g_panelBoxes.size(), 1u) << "the damaged file is reported";
+}
+
+// The instrument is chosen through the port dialog; one that cannot be reached leaves none. A
+// reading becomes the paint colour except while a palette shows.
+TEST_F(ColorPanel, TheInstrumentIsChosenByItsPortAndAReadingBecomesTheColour) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  std::string told;
+  Steps({[](HWND dialog) {
+           SendDlgItemMessageA(dialog, CAL_PORT_LIST, CB_SETCURSEL, 1, 0);
+           SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CAL_PORT_LIST, CBN_SELCHANGE), 0);
+           SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+         },
+         NoteCaption(&told), Press(VK_RETURN)});
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_INSTRUMENT_FIRST + 2, 0);
+  Pump();
+  EXPECT_TRUE(PendingKeySteps().empty()) << "the port dialog and the message came up";
+  EXPECT_EQ(told, ResLoadString(14336)) << "the instrument cannot be reached";
+  EXPECT_EQ(state_->instrumentPort, -1);
+  EXPECT_EQ(state_->instrument, nullptr);
+
+  CalSession session = {1, 2, true, {50, 20, -30}};
+  state_->instrument = &session;
+  state_->instrumentPort = 1;
+  SendMessageA(page_, CAL_MSG_READING, 0, 0);
+  ColorRec expected;
+  const ColorRec lab = ClrPlain(CLR_LAB, 128, 20, -30, 0);
+  ClrConvert(&expected, CLR_RGB, &lab);
+  EXPECT_TRUE(SameRgb(Paint(), expected)) << Rgb(Paint());
+  Choose(CPANEL_PALETTES, 6131);
+  session.reading[0] = 90;
+  SendMessageA(page_, CAL_MSG_READING, 0, 0);
+  EXPECT_TRUE(SameRgb(Paint(), expected)) << "ignored while a palette shows";
+  // No instrument closes the connection.
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_INSTRUMENT_FIRST, 0);
+  EXPECT_EQ(state_->instrumentPort, -1);
+  EXPECT_EQ(state_->instrument, nullptr);
+}
+
+// The help button opens the panel's topic; What's This of the menu is of the control a right
+// click opened it on (the control under the point when the click was on the panel itself).
+TEST_F(ColorPanel, HelpShowsThePanelsTopicAndWhatsThisTheControlTheMenuWasOpenedOn) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  HelpRecorder help;
+  HelpSetRecorder(&help);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_HELP, 0);
+  ASSERT_EQ(help.starts.size(), 1u);
+  EXPECT_TRUE(help.starts[0].back().ends_with("/12007.html")) << help.starts[0].back();
+
+  auto rightClick = [this](HWND on, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    const POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    Steps({Press(VK_ESCAPE)});
+    SendMessageA(page_, WM_CONTEXTMENU, WPARAM(on), MAKELPARAM(at.x, at.y));
+    Pump();
+    EXPECT_EQ(state_->menuControl, control);
+    EXPECT_EQ(state_->menuPoint.x, at.x);
+    EXPECT_EQ(state_->menuPoint.y, at.y);
+  };
+  rightClick(state_->custom, state_->custom);
+  rightClick(page_, state_->swatches);
+  SendMessageA(page_, WM_COMMAND, CPANEL_CMD_WHATS_THIS, 0);
+  EXPECT_EQ(help.popups.size(), 1u);
+  WinHelpA(0, nullptr, HELP_QUIT, 0);
+  HelpSetRecorder(nullptr);
 }
