@@ -121,6 +121,10 @@ class ColorPanel : public ToolRoad {
     SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(page_, id)));
     Pump();
   }
+  // The steps that name a file in the file dialog that comes up and take it.
+  static std::vector<KeyStep> Named(const std::string& file) {
+    return {[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.c_str()); }, Press(VK_RETURN)};
+  }
   int Height() const {
     RECT r;
     GetWindowRect(page_, &r);
@@ -700,14 +704,11 @@ TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
     }
     return out;
   };
-  auto named = [](const std::string& file) {
-    return std::vector<KeyStep>{[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.c_str()); }, Press(VK_RETURN)};
-  };
   const std::vector<std::string> saved = entries();
   // Save writes the palette's own file without a dialog; Save As asks for a name.
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE, 0);
   EXPECT_TRUE(std::filesystem::exists(mine));
-  Steps(named("copy.lcp"));
+  Steps(Named("copy.lcp"));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE_AS, 0);
   Pump();
   const std::string copy = (folder_ / "copy.lcp").string();
@@ -717,7 +718,7 @@ TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
   // Opening replaces the palette with the file's and clears the colour name.
   PalCustomNew(g_colorContext, mine.c_str());
   SetDlgItemTextA(page_, CPANEL_NAME, "Typed");
-  Steps(named("copy.lcp"));
+  Steps(Named("copy.lcp"));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_OPEN_FILE, 0);
   Pump();
   EXPECT_EQ(entries(), saved);
@@ -725,7 +726,7 @@ TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
   GetDlgItemTextA(page_, CPANEL_NAME, shown, sizeof shown);
   EXPECT_STREQ(shown, "");
   // Adding puts the file's colours after the palette's own; the palette keeps its file.
-  Steps(named("mine.lcp"));
+  Steps(Named("mine.lcp"));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_ADD_FILE, 0);
   Pump();
   std::vector<std::string> doubled = saved;
@@ -739,7 +740,7 @@ TEST_F(ColorPanel, TheMenuSavesOpensAndAddsCustomPaletteFiles) {
   g_panelBoxes.clear();
   g_panelAnswer = IDYES;  // opening over the unsaved additions saves them first
   for (int command : {CPANEL_CMD_OPEN_FILE, CPANEL_CMD_ADD_FILE}) {
-    Steps(named("damaged.lcp"));
+    Steps(Named("damaged.lcp"));
     SendMessageA(page_, WM_COMMAND, command, 0);
     Pump();
     EXPECT_TRUE(PendingKeySteps().empty()) << "the open dialog came up for " << command;
@@ -867,21 +868,17 @@ TEST_F(ColorPanel, TheMixingPictureIsSavedToAndReadFromAChosenFile) {
   OpenPanel();
   const ImageHeader* picture = g_colorContext->ui->mixA;
   ASSERT_NE(picture, nullptr);
-  auto named = [](const std::filesystem::path& file) {
-    return std::vector<KeyStep>{[file](HWND dialog) { SetDlgItemTextA(dialog, edt1, file.string().c_str()); },
-                                Press(VK_RETURN)};
-  };
   char own[MAX_PATH] = "", after[MAX_PATH] = "";
   CmsGetSettingPathA(g_colorContext, own, sizeof own);
   const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
   SendMessageA(state_->mixArea, MIX_FILL, 0, LPARAM(&red));
   const std::filesystem::path file = folder_ / "mixing.bmp";
-  Steps(named(file));
+  Steps(Named(file.string()));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_SAVE_MIX, 0);
   Pump();
   ASSERT_TRUE(std::filesystem::exists(file));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_FILL_WHITE, 0);
-  Steps(named(file));
+  Steps(Named(file.string()));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LOAD_MIX, 0);
   Pump();
   EXPECT_EQ(Coloured(picture), picture->width * picture->height) << "red again";
@@ -892,7 +889,7 @@ TEST_F(ColorPanel, TheMixingPictureIsSavedToAndReadFromAChosenFile) {
   const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerPanelBox);
   g_panelBoxes.clear();
   g_panelAnswer = IDOK;
-  Steps(named(folder_ / "text.bmp"));
+  Steps(Named((folder_ / "text.bmp").string()));
   SendMessageA(page_, WM_COMMAND, CPANEL_CMD_LOAD_MIX, 0);
   Pump();
   ReportSetMessageBox(previous);
