@@ -1,6 +1,7 @@
 #include "automation/command_history.h"
 
 #include <atomic>
+#include <vector>
 
 IMPLEMENT_SERIAL(CHistoryEntry, CRecordedCommand, 1)
 
@@ -60,4 +61,16 @@ void CCommandHistory::Play(IDispatch* target, int first, int last) {
 bool CCommandHistory::PlayEntries(IDispatch* target, const int* indices, int count,
                                   const ReplayPolicy& policy, ReplayFailure* failure) {
   return ReplayChosen(target, indices, count, policy, failure);
+}
+
+bool CCommandHistory::PlayEnabled(IDispatch* target, int first, int last,
+                                  const ReplayPolicy& policy, ReplayFailure* failure) {
+  std::vector<int> chosen;
+  int index = 0;
+  for (POSITION pos = m_list.GetHeadPosition(); pos; ++index) {
+    const auto* entry = static_cast<const CHistoryEntry*>(m_list.GetNext(pos));
+    if (last != -1 && index > last) break;
+    if (index >= first && entry->IsEnabled()) chosen.push_back(index);
+  }
+  return PlayEntries(target, chosen.data(), int(chosen.size()), policy, failure);
 }

@@ -48,4 +48,9 @@ class CCommandHistory : public CCommandRecorder {
   // as the policy says: false with `*failure` filled when a call the policy names failed.
   bool PlayEntries(IDispatch* target, const int* indices, int count,
                    const ReplayPolicy& policy = REPLAY_PLAY_ALL, ReplayFailure* failure = nullptr);
+  // Plays the entries from `first` to `last` (-1: to the end) that are switched on, as every
+  // player of a script does (the macro player, the batch, a script file run); stepping alone
+  // plays an entry whatever its switch.
+  bool PlayEnabled(IDispatch* target, int first, int last, const ReplayPolicy& policy,
+                   ReplayFailure* failure);
 };

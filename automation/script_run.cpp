@@ -43,7 +43,7 @@ const ReplayPolicy kScriptRuntime = {.skips = nullptr,
 
 }  // namespace
 
-bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
+bool AutoPlayList(CCommandHistory& script, CImageDocument* document, CImageView* view,
                   const ReplayPolicy& policy, ReplayFailure* failure) {
   CAutomationServer* server = AutoServerCreate();
   if (server == nullptr) {
@@ -57,7 +57,7 @@ bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageVi
   server->SetExternal(policy.outsideClient ? 1 : 0);
   server->SetCommitting(1);
   server->SetFailedRunsRaise(policy.failedRunsFail);
-  const bool played = CCommandRecorder::Replay(list, server->GetIDispatch(FALSE), policy, failure);
+  const bool played = script.PlayEnabled(server->GetIDispatch(FALSE), 0, -1, policy, failure);
   server->GetIDispatch(FALSE)->Release();
   return played;
 }
@@ -101,7 +101,7 @@ int ScriptRunFile(const char* path) {
     return 0;
   }
   ReplayFailure failure;
-  if (!AutoPlayList(script.GetList(), nullptr, nullptr, kScriptRuntime, &failure)) {
+  if (!AutoPlayList(script, nullptr, nullptr, kScriptRuntime, &failure)) {
     Show(AutoReplayFailureText(failure));
     return 0;
   }

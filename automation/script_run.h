@@ -5,6 +5,7 @@
 #pragma once
 #include "automation/command_recorder.h"
 
+class CCommandHistory;
 class CImageDocument;
 class CImageView;
 
@@ -15,10 +16,10 @@ extern const ReplayPolicy AUTO_REPLAY_STOP_AT_FAILURE;
 // True for every call: the players' choice of the calls whose failure ends a replay.
 bool AutoAnyCall(DISPID id);
 
-// Plays the list through a new server bound to the document and view (a null document: the
-// server binds the active view itself). False with the failure when a call the policy names
-// failed, or when no server could be made (status E_OUTOFMEMORY).
-bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
+// Plays the script's entries that are switched on through a new server bound to the document
+// and view (a null document: the server binds the active view itself). False with the failure
+// when a call the policy names failed, or when no server could be made (status E_OUTOFMEMORY).
+bool AutoPlayList(CCommandHistory& script, CImageDocument* document, CImageView* view,
                   const ReplayPolicy& policy, ReplayFailure* failure);
 // The message of a failure: the call as its script line shows it, with the line of the script
 // text it came from, and what it raised or which of its arguments was not taken, in words.

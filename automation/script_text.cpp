@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/auto_methods.h"
+#include "automation/command_history.h"
 #include "automation/command_recorder.h"
 #include "automation/recorded_text.h"
 #include "automation/recording_driver.h"
@@ -23,6 +24,7 @@ constexpr UINT STR_NO_OPENING = 34422, STR_NO_CLOSING = 34423, STR_NO_METHOD = 3
                STR_ARGUMENT_COUNT = 34425, STR_ARGUMENT_TYPE = 34426, STR_OPEN_TEXT = 34427,
                STR_LINE_TOO_LONG = 34428, STR_NOT_A_CALL = 34429;
 constexpr char OPENING[] = "Script ";
+constexpr char OFF_MARK[] = "'.";  // a comment holding the call of a switched-off entry
 constexpr char CLOSING[] = "End Script Text\n";  // 16 bytes
 static_assert(sizeof CLOSING == 17);
 // The marks of the separator and of the concatenation, without the blanks they are written with.
@@ -31,14 +33,21 @@ static_assert(SCRIPT_SEPARATOR[0] == SEPARATOR[0] && SCRIPT_JOIN[1] == JOIN[0]);
 constexpr char NAME_CHARS[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
-void WriteList(CRecordedCommandList* list, int depth, std::string* out) {
+// A switched-off entry and the calls of its group are written behind the comment mark.
+bool SwitchedOff(const CRecordedCommand* record) {
+  const auto* entry = dynamic_cast<const CHistoryEntry*>(record);
+  return entry && !entry->IsEnabled();
+}
+
+void WriteList(CRecordedCommandList* list, int depth, std::string* out, bool off = false) {
   for (POSITION pos = list->GetHeadPosition(); pos;) {
     const CRecordedCommand* record = list->GetNext(pos);
+    const bool recordOff = off || SwitchedOff(record);
     out->append(size_t(depth), '\t');
-    *out += '.';
+    *out += recordOff ? OFF_MARK : ".";
     *out += record->FormatText().GetString();
     *out += '\n';
-    if (record->SubList()) WriteList(record->SubList(), depth + 1, out);
+    if (record->SubList()) WriteList(record->SubList(), depth + 1, out, recordOff);
   }
 }
 
@@ -296,6 +305,24 @@ bool IsComment(const std::string& line) {
          (line.size() - start == 3 || line[start + 3] == ' ' || line[start + 3] == '\t');
 }
 
+// The entry of a comment line '.Method ... at `depth` tabs, switched off; null when the line
+// does not stand where a call can, holds no call the recorder reads, or the recorder keeps no
+// switch.
+CRecordedCommand* SwitchedOffCall(CCommandRecorder* recorder, ITypeInfo* typeInfo,
+                                  const std::string& line, size_t depth, size_t open) {
+  if (depth == 0 || depth > open + 1) return nullptr;
+  std::unique_ptr<CRecordedCommand> record;
+  try {
+    record.reset(ReadCall(recorder, typeInfo, line.data() + depth + 2, line.data() + line.size()));
+  } catch (ParseFault&) {
+    return nullptr;
+  }
+  auto* entry = dynamic_cast<CHistoryEntry*>(record.get());
+  if (!entry) return nullptr;
+  entry->SetEnabled(0);
+  return record.release();
+}
+
 }  // namespace
 
 int ScriptWriteText(CCommandRecorder* recorder, std::string* out, const char* description) {
@@ -358,13 +385,19 @@ bool ScriptReadText(CCommandRecorder* recorder, ITypeInfo* typeInfo, const std::
         opened = true;
         continue;
       }
-      if (IsComment(line)) continue;
       const size_t depth = line.find_first_not_of('\t');
-      if (depth == 0 || depth == std::string::npos || line[depth] != '.' ||
-          depth > parents.size() + 1)
-        LineReader::Fail(STR_NOT_A_CALL);
-      CRecordedCommand* record =
-          ReadCall(recorder, typeInfo, line.data() + depth + 1, line.data() + line.size());
+      CRecordedCommand* record = nullptr;
+      if (depth != std::string::npos && line.compare(depth, 2, OFF_MARK) == 0) {
+        // A switched-off entry where it can stand, else the plain comment it also is.
+        record = SwitchedOffCall(recorder, typeInfo, line, depth, parents.size());
+        if (!record) continue;
+      } else {
+        if (IsComment(line)) continue;
+        if (depth == 0 || depth == std::string::npos || line[depth] != '.' ||
+            depth > parents.size() + 1)
+          LineReader::Fail(STR_NOT_A_CALL);
+        record = ReadCall(recorder, typeInfo, line.data() + depth + 1, line.data() + line.size());
+      }
       record->SetSourceLine(number);
       parents.resize(depth - 1);
       (parents.empty() ? list : parents.back()->MakeSubList())->AddTail(record);

@@ -2,7 +2,8 @@
 // dated comment, the line Script "name", one call a line beginning with a period and indented
 // one tab a level, the line End Script Text) and such a script read back into recorded calls,
 // each method known by its name to the type information and its arguments taken as the types
-// its method row gives.
+// its method row gives. A history entry that is switched off is written as a comment of its
+// call ('.Method ...), which script runners pass over, and read back switched off.
 #pragma once
 #include <string>
 

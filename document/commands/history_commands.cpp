@@ -1,7 +1,5 @@
 #include "document/commands/history_commands.h"
 
-#include <vector>
-
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/dispatch_ids.h"
@@ -97,16 +95,11 @@ void CMacroPlayCommand::Play() {
   player->SetFrameRange(firstFrame, lastFrame);
   if (!g_macroScript || !g_macroScript->script) return;
   EnterCriticalSection(&g_macroScript->lock);
-  CCommandHistory* script = g_macroScript->script;
-  std::vector<int> chosen;
-  for (int i = firstEntry; i <= lastEntry; ++i) {
-    const CHistoryEntry* entry = script->EntryAt(i);
-    if (entry && entry->IsEnabled()) chosen.push_back(i);
-  }
   ReplayFailure failure;
   const bool played =
-      script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(), int(chosen.size()),
-                          AUTO_REPLAY_STOP_AT_FAILURE, &failure);
+      lastEntry < firstEntry ||
+      g_macroScript->script->PlayEnabled(player->GetIDispatch(FALSE), firstEntry, lastEntry,
+                                         AUTO_REPLAY_STOP_AT_FAILURE, &failure);
   LeaveCriticalSection(&g_macroScript->lock);
   if (played) return;
   DocHooksOf().frameWarning(AutoReplayFailureText(failure));

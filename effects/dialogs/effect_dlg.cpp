@@ -305,6 +305,12 @@ void CEffectDlg::MapResultView() {
   if (!previewImage || !ImageViewGetVisibleDeviceRect(m_hWnd, sourceViewId, &device)) return;
   RectOfImage(&whole, previewImage);
   ImageViewFitRectToDevice(m_hWnd, FXD_RESULT_VIEW, &whole, &device);
+  // The preview holds the visible part at screen resolution: as mapped, its label tells the
+  // source view's zoom.
+  ImageViewScale source = {};
+  if (!ImageViewGetScale(m_hWnd, sourceViewId, &source)) return;
+  ImageViewSetLabelScale(m_hWnd, FXD_RESULT_VIEW, std::abs(source.deviceX) * RectWidth(whole),
+                         std::abs(source.imageX) * (device.x1 - device.x0 + 1));
 }
 
 bool CEffectDlg::PreparePreviewImage() {

@@ -141,12 +141,20 @@ BlitGeometry Geometry(const ImageViewState* s) {
   return g;
 }
 
-// XORs the zoom percentage onto the top left corner of the visible image area: twice leaves
-// nothing.
-void ToggleZoomLabel(HWND window, ImageViewState* s, HDC dc) {
+// The zoom of the view against the source of its image.
+int LabelPercent(const ImageViewState* s) {
+  if (s->labelNum <= 0 || s->labelDen <= 0 || !s->context || s->context->imageExtentX == 0)
+    return ImageViewZoomPercent(s->context);
+  return int(int64_t(std::abs(s->context->deviceExtentX)) * s->labelNum * 100 /
+             (int64_t(std::abs(s->context->imageExtentX)) * s->labelDen));
+}
+
+// XORs the zoom percentage onto the top left corner of the visible image area of `s` (the
+// view's own state or a temporary drawing of it): twice leaves nothing.
+void ToggleZoomLabel(HWND window, const ImageViewState* s, HDC dc, int percent) {
   if (!(StyleOf(window) & IVS_LABEL) || s->dragging || !s->context) return;
   char text[16];
-  std::snprintf(text, sizeof text, "%d%%", ImageViewZoomPercent(s->context));
+  std::snprintf(text, sizeof text, "%d%%", percent);
   const int length = int(std::strlen(text));
   const BlitGeometry g = Geometry(s);
   const RECT inner = InnerRect(window);
@@ -176,7 +184,8 @@ void ToggleZoomLabel(HWND window, ImageViewState* s, HDC dc) {
   if (own) ReleaseDC(window, dc);
 }
 
-void PaintImage(HWND window, ImageViewState* s, HDC dc, const RECT& box) {
+// Paints `s` (the view's state or a temporary drawing of it) with the zoom label `percent`.
+void PaintImage(HWND window, ImageViewState* s, HDC dc, const RECT& box, int percent) {
   if (s->context && s->display) {
     BlitGeometry g = Geometry(s);
     const CmsProfileTable* profile = s->display->monitorTransform;
@@ -184,7 +193,7 @@ void PaintImage(HWND window, ImageViewState* s, HDC dc, const RECT& box) {
     ImgDisplayDrawMapped(s->display, s->context, dc, box.left, box.top, box.right - box.left,
                          box.bottom - box.top, s->image, &g, nullptr);
     if (profile) CmsDeselectProfile();
-    ToggleZoomLabel(window, s, dc);
+    ToggleZoomLabel(window, s, dc, percent);
   } else {
     const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     const HGDIOBJ old = SelectObject(dc, face);
@@ -254,7 +263,7 @@ void OnPaint(HWND window, ImageViewState* s) {
   RECT box;
   if (IntersectRect(&box, &ps.rcPaint, &inner)) {
     const HDC dc = GetDC(window);
-    PaintImage(window, s, dc, box);
+    PaintImage(window, s, dc, box, LabelPercent(s));
     DrawFrame(window, dc);
     if (s->markerShown) DrawMarker(window, s, dc);
     ReleaseDC(window, dc);
@@ -342,7 +351,7 @@ void OnMouseMove(HWND window, ImageViewState* s, LPARAM lParam) {
       if (s->image && GetCapture() == window &&
           (std::abs(p.x - s->lastX) > 3 || std::abs(p.y - s->lastY) > 3 || s->dragging)) {
         if (!s->dragging) {
-          ToggleZoomLabel(window, s, 0);
+          ToggleZoomLabel(window, s, 0, LabelPercent(s));
           s->dragging = 1;
         }
         ScrollBy(window, s, p.x - s->lastX, p.y - s->lastY);
@@ -377,7 +386,7 @@ bool OnButtonUp(HWND window, ImageViewState* s, UINT message, WPARAM wParam, LPA
       if (!Ready(s)) return true;
       if (s->dragging) {
         s->dragging = 0;
-        ToggleZoomLabel(window, s, 0);
+        ToggleZoomLabel(window, s, 0, LabelPercent(s));
         return true;
       }
       const bool in = message == WM_LBUTTONUP && !(wParam & MK_SHIFT);
@@ -503,6 +512,21 @@ BOOL ImageViewUnregister() {
 int ImageViewZoomPercent(const DrawContext* context) {
   if (!context || context->imageExtentX == 0) return 0;
   return std::abs(context->deviceExtentX) * 100 / std::abs(context->imageExtentX);
+}
+
+BOOL ImageViewSetLabelScale(HWND dialog, int id, int32_t num, int32_t den) {
+  HWND item;
+  ImageViewState* s = ItemState(dialog, id, &item);
+  if (!s) return FALSE;
+  s->labelNum = num;
+  s->labelDen = den;
+  return TRUE;
+}
+
+int ImageViewLabelPercent(HWND dialog, int id) {
+  HWND item;
+  const ImageViewState* s = ItemState(dialog, id, &item);
+  return s ? LabelPercent(s) : 0;
 }
 
 BOOL ImageViewSetImage(HWND dialog, int id, ImageHeader* image, DisplayContext* display) {
@@ -726,8 +750,9 @@ BOOL ImageViewDrawImageRect(HWND dialog, int id, ImageHeader* image, int mode, c
   temporary.image = image;
   temporary.context = ctx;
   temporary.rect = *rect;
+  // The image drawn stands for what the view shows: the label keeps the view's zoom.
   const HDC dc = GetDC(item);
-  PaintImage(item, &temporary, dc, inner);
+  PaintImage(item, &temporary, dc, inner, LabelPercent(s));
   ReleaseDC(item, dc);
   CtxFree(ctx);
   return TRUE;

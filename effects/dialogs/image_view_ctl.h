@@ -70,6 +70,9 @@ struct ImageViewState {
   int32_t markerShown;
   int32_t mode;
   int32_t pressed;
+  // The image shown is its source scaled by labelNum : labelDen (0 : 0 for the source itself);
+  // the zoom label shows the zoom against the source.
+  int32_t labelNum, labelDen;
 };
 
 LRESULT CALLBACK ImageViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -105,5 +108,10 @@ BOOL ImageViewDrawImage(HWND dialog, int id, ImageHeader* image, int mode);
 BOOL ImageViewDrawImageRect(HWND dialog, int id, ImageHeader* image, int mode, const RectL* rect);
 // The client rect inset by the border.
 BOOL ImageViewGetInnerRect(HWND dialog, int id, RECT* out);
-// The percentage the zoom label shows.
+// The zoom of a drawing context in percent.
 int ImageViewZoomPercent(const DrawContext* context);
+// Tells the view that its image is its source scaled by num : den (a preview of a part of a
+// larger image at screen resolution): the zoom label then shows the zoom against the source.
+BOOL ImageViewSetLabelScale(HWND dialog, int id, int32_t num, int32_t den);
+// The percentage the view's zoom label shows.
+int ImageViewLabelPercent(HWND dialog, int id);

@@ -105,7 +105,10 @@ void CInPlaceEffectDlg::BuildPreview() {
     if (!made) return show();
     ImgFree(previewImage);
     previewImage = made;
-    if (twoPane) ImageViewSetImage(m_hWnd, FXD_RESULT_VIEW, previewImage, ShellDisplay());
+    if (twoPane) {
+      ImageViewSetImage(m_hWnd, FXD_RESULT_VIEW, previewImage, ShellDisplay());
+      MapResultView();
+    }
   }
   const RectL whole = {0, h - 1, w - 1, 0};
   if (BaseLocked()) FillChecker(previewImage, whole, visible.x0, visible.bottom);

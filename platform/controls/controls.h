@@ -94,6 +94,7 @@ BOOL ControlsRegisterClasses();
 #define SS_CENTERIMAGE 0x00000200L
 #define SS_SUNKEN 0x00001000L
 #define SS_EDITCONTROL 0x00002000L
+#define SS_PATHELLIPSIS 0x00008000L  // one line; a path too wide loses its middle to "..."
 
 #define STM_SETICON 0x0170
 #define STM_GETICON 0x0171

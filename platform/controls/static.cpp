@@ -1,4 +1,6 @@
 // The static class: texts, icons, bitmaps, rectangles, frames and etched lines.
+#include <string>
+
 #include "platform/controls/control_util.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
@@ -53,6 +55,23 @@ void FreeImage(HWND w, StaticState* s) {
   s->image = 0;
 }
 
+int TextWidth(HDC dc, const std::string& text) {
+  SIZE size = {0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  return size.cx;
+}
+
+// The path as it fits the width: whole, or with as much of its start as fits, "..." and the
+// part from its last separator on. The window keeps the whole text.
+std::string PathThatFits(HDC dc, const std::string& path, int width) {
+  if (TextWidth(dc, path) <= width) return path;
+  const size_t last = path.find_last_of("/\\");
+  const std::string tail = "..." + (last == std::string::npos ? path : path.substr(last));
+  std::string head = last == std::string::npos ? std::string() : path.substr(0, last);
+  while (!head.empty() && TextWidth(dc, head + tail) > width) head.pop_back();
+  return head + tail;
+}
+
 void PaintText(HWND w, HDC dc, const RECT& client, HBRUSH brush) {
   const DWORD style = (DWORD)GetWindowLongA(w, GWL_STYLE);
   const UINT type = style & SS_TYPEMASK;
@@ -67,6 +86,12 @@ void PaintText(HWND w, HDC dc, const RECT& client, HBRUSH brush) {
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
   if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
+  if (style & SS_PATHELLIPSIS) {
+    const std::string shown = PathThatFits(dc, text, client.right - client.left);
+    DrawControlText(dc, shown.c_str(), client, (format & ~DT_WORDBREAK) | DT_SINGLELINE,
+                    IsWindowEnabled(w) != 0);
+    return;
+  }
   DrawControlText(dc, text, client, format, IsWindowEnabled(w) != 0);
 }
 

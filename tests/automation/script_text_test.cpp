@@ -167,6 +167,47 @@ TEST_F(ScriptTextFile, BlanksAroundTheArgumentsOfALineEditedByHandReadAsTheWritt
                               &read.GetList(), &error));
 }
 
+// A switched-off entry is written as a comment of its call, its group's calls too, so that a
+// script runner passes over it; read back it is the same entry, switched off. A comment that
+// only looks like one stays a comment.
+TEST_F(ScriptTextFile, ASwitchedOffEntryIsACommentOfItsCallAndReadsBackSwitchedOff) {
+  CCommandHistory history(&named_, SCRIPT_NAME);
+  CRecordedCommandList& list = history.GetList();
+  Add(&list, MARK, {});
+  auto* group = static_cast<CHistoryEntry*>(Add(&list, GROUP, {Var(VT_I2, 2)}));
+  Add(group->MakeSubList(), MARK, {});
+  group->SetEnabled(0);
+  Add(&list, DRAW, {Var(VT_BOOL, 1), VarText("a"), Var(VT_R8, 1), VarInt(2)});
+  std::string text;
+  ScriptWriteText(&history, &text, nullptr);
+  EXPECT_EQ(text,
+            "Script \"Limner Commands\"\n"
+            "\t.Mark \n"
+            "\t'.Group 2\n"
+            "\t\t'.Mark \n"
+            "\t.Draw 2, 1, \"a\", True\n"
+            "End Script Text\n");
+  CCommandHistory read(&named_, SCRIPT_NAME);
+  ScriptTextError error;
+  ASSERT_TRUE(ScriptReadText(&read, &named_, text, &read.GetList(), &error)) << error.what;
+  EXPECT_EQ(Lines(&read.GetList()), Lines(&list));
+  std::vector<int> enabled;
+  for (INT_PTR i = 0; i < read.GetCount(); ++i) enabled.push_back(read.EntryAt(i)->IsEnabled());
+  EXPECT_EQ(enabled, std::vector<int>({1, 0, 1}));
+  std::string again;
+  ScriptWriteText(&read, &again, nullptr);
+  EXPECT_EQ(again, text);
+  // Comments that hold no call, or stand where no call can, are passed over.
+  for (const char* line : {"\t'.Nothing known\n", "'.Mark \n", "\t\t\t'.Mark \n", "\t'. see below\n"}) {
+    CCommandHistory plain(&named_, SCRIPT_NAME);
+    ASSERT_TRUE(ScriptReadText(&plain, &named_,
+                               std::string("Script \"\"\n") + line + "\t.Mark \nEnd Script Text\n",
+                               &plain.GetList(), &error))
+        << line << error.what;
+    EXPECT_EQ(Lines(&plain.GetList()), "Mark \n") << line;
+  }
+}
+
 TEST_F(ScriptTextFile, ADescriptionHeadsTheFileOnOneLineAndIsWhatThePreviewShows) {
   CCommandHistory history(AutoMethodTypeInfo(), SCRIPT_NAME);
   Add(&history.GetList(), MARK, {});

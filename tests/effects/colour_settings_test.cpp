@@ -306,7 +306,7 @@ TEST_F(ColourSettings, ARecordedRunReadBackFromItsFileReplaysToTheSamePixels) {
       ASSERT_EQ(RecordedFileRead(&read, file.c_str()), RECFILE_OK) << c.what;
       const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
       ReplayFailure failure;
-      EXPECT_TRUE(AutoPlayList(read.GetList(), replayed, nullptr, stopAtAny, &failure)) << c.what;
+      EXPECT_TRUE(AutoPlayList(read, replayed, nullptr, stopAtAny, &failure)) << c.what;
       EXPECT_EQ(Calls(replayed), Calls(original)) << c.what;
       const uint64_t made = cmd_test::ImageHash(original->record->objects->bitmap);
       EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap), made)

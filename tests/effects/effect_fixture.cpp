@@ -355,7 +355,7 @@ void EffectTest::ExpectUndoRedoAndReplay(const char* name, uint64_t seed,
 int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
   const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
   ReplayFailure failure;
-  if (AutoPlayList(from->history->GetList(), target, nullptr, stopAtAny, &failure)) return 0;
+  if (AutoPlayList(*from->history, target, nullptr, stopAtAny, &failure)) return 0;
   return failure.code ? failure.code : -1;
 }
 

@@ -127,7 +127,7 @@ Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchSc
   const bool closeFailed = spec.close == BATCH_CLOSE_ALWAYS;
   for (size_t i = 0; i < scripts.size(); ++i) {
     ReplayFailure failure;
-    if (!AutoPlayList(scripts[i]->GetList(), doc, DocHooksOf().activeView(doc), kBatchPolicy,
+    if (!AutoPlayList(*scripts[i], doc, DocHooksOf().activeView(doc), kBatchPolicy,
                       &failure)) {
       *reason = "not saved: " + spec.scripts[i] + ": " +
                 std::string(AutoReplayFailureText(failure));

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Why a file that does not open, or whose strips or tiles do not read, is refused.
+constexpr char DAMAGED[] = "The TIFF file is damaged or incomplete";
+
 constexpr uint32_t MAX_TILE_SIDE = 65536;
 constexpr int64_t MAX_BAND_BYTES = int64_t{1} << 30;
 
@@ -334,7 +337,7 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out, uint32_t from, uint32_
 int TiffBegin(FilterRequest* r) {
   TiffStream stream;
   TIFF* tif = TiffOpenRead(r, &stream);
-  if (tif == nullptr) return TiffFail(r, stream, "The TIFF file cannot be read");
+  if (tif == nullptr) return TiffFail(r, stream, DAMAGED);
   TiffPage page{};
   Layout l;
   int32_t count = 0;
@@ -349,7 +352,7 @@ int TiffBegin(FilterRequest* r) {
 int TiffRead(FilterRequest* r) {
   TiffStream stream;
   TIFF* tif = TiffOpenRead(r, &stream);
-  if (tif == nullptr) return TiffFail(r, stream, "The TIFF file cannot be read");
+  if (tif == nullptr) return TiffFail(r, stream, DAMAGED);
   TiffPage page{};
   Layout l;
   int32_t count = 0;
@@ -376,7 +379,7 @@ int TiffRead(FilterRequest* r) {
       continue;
     }
     if (!ReadBand(&bands, top, from, to)) {
-      ok = TiffFail(r, stream, "The TIFF file is damaged or incomplete");
+      ok = TiffFail(r, stream, DAMAGED);
       break;
     }
     for (uint32_t k = 0; ok && k < n && top + k <= last; ++k) {

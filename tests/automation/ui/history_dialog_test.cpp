@@ -268,7 +268,7 @@ TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWit
     CImageDocument* copy = Open(WriteImage(name, c.width, c.height), false);
     ASSERT_NE(copy, nullptr);
     ReplayFailure failure;
-    ASSERT_TRUE(AutoPlayList(read.GetList(), copy, nullptr, policy, &failure)) << failure.id;
+    ASSERT_TRUE(AutoPlayList(read, copy, nullptr, policy, &failure)) << failure.id;
     EXPECT_EQ(copy->record->width, c.madeWidth) << name;
     EXPECT_EQ(copy->record->height, c.madeHeight) << name;
   }

@@ -565,7 +565,10 @@ TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFileOfEitherKind) {
     Press(MACRO_MENU_OPEN);
     EXPECT_EQ(Ids(script_), "9411 40 9412") << name;
     EXPECT_EQ(Rows(), 3) << name;
-    EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 1) << name << ": the file keeps no flags";
+    // A recorded-command file keeps no switches; a script text keeps a record switched off as
+    // the comment of its call.
+    const bool text = std::filesystem::path(name).extension() == ".lsc";
+    EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), text ? 0 : 1) << name;
     EXPECT_EQ(g_macroScript->changed, 0) << name;
     EXPECT_EQ(g_macroScript->recording, 0) << name;
     EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;

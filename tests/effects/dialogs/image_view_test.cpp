@@ -273,4 +273,24 @@ TEST_F(ImageViewTest, TheZoomLabelDrawnTwiceIsGone) {
   EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
 }
 
+TEST_F(ImageViewTest, AnImageDrawnIntoTheViewKeepsTheViewsZoomLabel) {
+  // A flat image at 200 %, and a flat stand-in of the view's size drawn 1:1 over it (a preview
+  // at screen resolution): the two look alike, the label saying 200 % over both.
+  Make(300, 300, 200, 200, IVS_PAN | IVS_LABEL);
+  Click(150, 150);
+  ASSERT_EQ(Zoom(), 200);
+  const RectL d = Device();
+  const auto own = Pixels(d.x0, d.top, d.x0 + 40, d.top + 14);
+  ASSERT_NE(own, std::vector<COLORREF>(own.size(), Pixels(150, 150, 151, 151)[0]));
+  const ColorRec grey = Grey();
+  images.push_back(ImgCreate(IMG_RGB24, 300, 300, 72, 72, 2, &grey, nullptr));
+  ASSERT_TRUE(ImageViewDrawImage(host, ID, images.back(), 2));
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), own);
+  // A view told that its image is its source at 3:2 labels the zoom against the source.
+  ASSERT_TRUE(ImageViewSetLabelScale(host, ID, 3, 2));
+  EXPECT_EQ(ImageViewLabelPercent(host, ID), 300);
+  ASSERT_TRUE(ImageViewSetLabelScale(host, ID, 0, 0));
+  EXPECT_EQ(ImageViewLabelPercent(host, ID), 200);
+}
+
 }  // namespace

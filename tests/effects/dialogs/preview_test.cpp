@@ -210,6 +210,29 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
   g_effectDlgLayout = 1;
 }
 
+TEST_F(PreviewTest, TheResultPaneLabelsTheZoomOfTheSourceView) {
+  CImageDocument* doc = OpenPhoto(400, 300);
+  ASSERT_NE(doc, nullptr);
+  RunBlur(doc, [&](HWND dialog) {
+    Serve();
+    Tick(1000);
+    EXPECT_EQ(ImageViewLabelPercent(dialog, FXD_RESULT_VIEW), 100);
+    const struct {
+      bool in;
+      int zoom;
+    } steps[] = {{true, 200}, {true, 300}, {true, 400}, {false, 300}, {false, 200},
+                 {false, 100}, {false, 50}, {false, 33}};
+    for (const auto& step : steps) {
+      ClickView(dialog, FXD_SOURCE_VIEW, step.in);
+      Tick(1000);
+      Serve();
+      EXPECT_EQ(ImageViewLabelPercent(dialog, FXD_SOURCE_VIEW), step.zoom);
+      EXPECT_EQ(ImageViewLabelPercent(dialog, FXD_RESULT_VIEW), step.zoom) << step.zoom;
+    }
+    CommandServed(dialog, IDCANCEL);
+  });
+}
+
 TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultToOk) {
   CImageDocument* doc = OpenPhoto(120, 90);
   ASSERT_NE(doc, nullptr);

@@ -1,7 +1,7 @@
 // TIFF: every mode we write, in every compression and as several pages, small and large, comes
 // back and passes tiffinfo and ImageMagick; files of ImageMagick and libvips (depths, colour
 // modes, strips and tiles, planes, pages, alpha) read as ImageMagick decodes them; damaged files
-// are refused.
+// are refused, in the words for a damaged file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -276,6 +276,55 @@ TEST_F(Tiff, DamagedAndOversizedFilesAreRefused) {
     ExpectRefused(huge, std::to_string(w) + " x " + std::to_string(h));
   }
   MemStatusSetHook(nullptr);
+}
+
+// Files of ImageMagick damaged as files are in the world: cut short, with a directory offset
+// past the end, or with strips that point past the end or count more bytes than the file holds.
+// Each is refused with the module's words for a damaged file, and the next good file reads.
+TEST_F(Tiff, DamagedFilesOfAnotherProgramAreRefusedInPlainWords) {
+  const std::string source = SourcePicture(64, 48);
+  const std::string file = IoScratchFolder() + "peer.tif";
+  ASSERT_TRUE(MakePeerFile({MagickConvert(), source, "-compress", "none", "TIFF:@"}, file));
+  const std::string good = IoReadFile(file);
+  const auto* b = reinterpret_cast<const uint8_t*>(good.data());
+  const std::vector<Entry> entries = FirstDirectory(good);
+  // The bytes with the first value of `tag` set to `value`.
+  auto with = [&](uint16_t tag, uint32_t value) {
+    std::string bad = good;
+    for (const Entry& e : entries) {
+      if (e.tag != tag) continue;
+      const uint32_t count = LeGetU32(b + e.at + 4);
+      const size_t at = count == 1 ? e.at + 8 : LeGetU32(b + e.at + 8);
+      if (LeGetU16(b + e.at + 2) == 3 && count == 1) LePutU16(reinterpret_cast<uint8_t*>(bad.data()) + at, uint16_t(value));
+      else LePutU32(reinterpret_cast<uint8_t*>(bad.data()) + at, value);
+    }
+    return bad;
+  };
+  // The strip offsets and byte counts said to be a thousand, read from where they stand.
+  std::string many = good;
+  for (const Entry& e : entries)
+    if (e.tag == 273 || e.tag == 279) LePutU32(reinterpret_cast<uint8_t*>(many.data()) + e.at + 4, 1000);
+  std::string pastEnd = good;
+  LePutU32(reinterpret_cast<uint8_t*>(pastEnd.data()) + 4, uint32_t(good.size() + 4096));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut in the header", good.substr(0, 6)},
+      {"cut in half, its directory lost", good.substr(0, good.size() / 2)},
+      {"directory past the end", pastEnd},
+      {"strips past the end", with(273, uint32_t(good.size() + 100))},
+      {"more strips than the file holds", many},
+  };
+  for (const auto& c : cases) {
+    const std::string path = IoWriteFile("bad.tif", c.bytes);
+    LoadedPage page = LoadFile(path);
+    EXPECT_EQ(page.image, nullptr) << c.what;
+    EXPECT_EQ(page.code, uint32_t(MOD_ERR_DAMAGED)) << c.what;
+    EXPECT_EQ(page.text, "The TIFF file is damaged or incomplete.") << c.what;
+  }
+  LoadedPage page = LoadFile(file);
+  EXPECT_NE(page.image, nullptr);
 }
 
 }  // namespace

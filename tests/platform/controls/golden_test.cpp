@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/user/paint.h"
 #include "platform/user/cursor.h"
 #include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
@@ -77,6 +80,38 @@ TEST_F(Golden, Statics) {
   SendMessageA(Add(WC_STATICA, "", SS_ICON, 224, 44, 32, 32), STM_SETICON,
                (WPARAM)LoadIconA(0, IDI_EXCLAMATION), 0);
   Expect("statics");
+}
+
+// A static with SS_PATHELLIPSIS keeps the whole path as its text and, when the path is wider
+// than itself, shows its start, "..." and the part from its last separator on.
+TEST_F(Golden, APathTooWideLosesItsMiddleOnScreenOnly) {
+  const struct {
+    const char* path;
+    const char* shown;
+  } cases[] = {
+      {"/home/ann/pictures", "/home/ann/pictures"},
+      {"/home/ann/pictures/holidays/2026/the beach at dawn", "/home/ann/pi.../the beach at dawn"},
+      {"/home/ann/a_folder_whose_name_alone_is_wider_than_the_label",
+       ".../a_folder_whose_name_alone_is_wider_than_the_label"},
+      {"/home/ann/R&D", "/home/ann/R&D"},
+  };
+  Panel(210, 40);
+  for (const auto& c : cases) {
+    const HWND path = Add(WC_STATICA, c.path, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 4, 4, 200, 14);
+    const HWND plain = Add(WC_STATICA, c.shown, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 4, 22, 200, 14);
+    PumpIdle();
+    const HDC dc = GetDC(panel_);
+    int differ = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 200; ++x) differ += GetPixel(dc, 4 + x, 4 + y) != GetPixel(dc, 4 + x, 22 + y);
+    ReleaseDC(panel_, dc);
+    EXPECT_EQ(differ, 0) << c.path;
+    char text[128] = {};
+    GetWindowTextA(path, text, sizeof text);
+    EXPECT_STREQ(text, c.path);
+    DestroyWindow(path);
+    DestroyWindow(plain);
+  }
 }
 
 TEST_F(Golden, Edits) {

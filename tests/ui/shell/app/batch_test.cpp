@@ -101,6 +101,7 @@ const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking},
 struct Call {
   DISPID id;
   std::vector<VARIANT> block;  // dispatch order
+  bool on = true;              // the record's switch in the script
 };
 
 class Batch : public MainRoad {
@@ -122,6 +123,7 @@ class Batch : public MainRoad {
       DISPPARAMS params = {c.block.data(), nullptr, UINT(c.block.size()), 0};
       script.Invoke(c.id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
       for (VARIANT& v : c.block) VariantClear(&v);
+      script.EntryAt(script.GetCount() - 1)->SetEnabled(c.on);
     }
     const std::string path = (folder_ / name).string();
     if (fs::path(path).extension() == ".lsc")
@@ -284,6 +286,23 @@ TEST_F(Batch, AFileOpenWithChangesIsSkippedAndKept) {
   EXPECT_EQ(app_->GetActiveDocument(), doc);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->history->GetCount(), 1) << "only its open: the flip was not played on it";
+}
+
+// A record switched off in the script is kept in its text and not played: a failing call
+// switched off leaves the file done.
+TEST_F(Batch, ARecordSwitchedOffInTheScriptIsNotPlayed) {
+  const std::string a = WritePhoto(40, 30, "a.png");
+  const struct {
+    bool on;
+    int code;
+  } cases[] = {{false, SHELL_EXIT_NORMAL}, {true, SHELL_EXIT_BATCH_FILES}};
+  for (const auto& c : cases) {
+    const std::string script = Script("off.lsc", {{118, {}}, {FAILING, {}, c.on}});
+    const std::string out = Folder(c.on ? "on" : "off");
+    std::string said;
+    EXPECT_EQ(Run({script, "--out", out, "--", a}, &said), c.code) << said;
+    EXPECT_EQ(fs::exists(out + "/a.png"), !c.on) << said;
+  }
 }
 
 TEST_F(Batch, AScriptTextWritesWhatTheSameRecordedCommandsWrite) {

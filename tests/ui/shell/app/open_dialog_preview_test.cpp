@@ -277,6 +277,45 @@ TEST_F(MainRoad, TheOpenDialogsPanelFoldsUpAndTheNextRunRemembersIt) {
   EXPECT_EQ(next.button, "Options >>");
 }
 
+// In a folder whose path is wider than its label, the label holds the whole path (it shows
+// its middle shortened) and the file chosen there is found by it.
+TEST_F(MainRoad, TheClassicOpenDialogFindsAFileInAFolderWiderThanItsLabel) {
+  const std::filesystem::path deep = folder_ / "a folder with a rather long name for the label" /
+                                     "and a second one below it" / "pictures";
+  std::filesystem::create_directories(deep);
+  const std::string photo =
+      WritePhoto(64, 48, (deep.lexically_relative(folder_) / "photo.png").string());
+  ASSERT_TRUE(Start());
+  FilterManager* manager = FltGetManager();
+  ASSERT_TRUE(manager->BuildDialogList(&manager->openList, 0x5000 | FMT_READABLE, 0, 0));
+  OpenDialogSetup setup = {};
+  FilterRequest request = {};
+  CFltOpenDialogClassic dialog(&manager->openList, &setup, &request, 0, Settings().c_str());
+  const std::string folder = deep.string();
+  std::string label, size;
+  Steps({[folder](HWND up) { SetDlgItemTextA(up, edt1, folder.c_str()); }, Press(VK_RETURN),
+         [](HWND up) {
+           HWND files = GetDlgItem(up, lst1);
+           SendMessageA(files, LB_SETCURSEL,
+                        SendMessageA(files, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("photo.png")), 0);
+           SendMessageA(up, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), LPARAM(files));
+         },
+         [&](HWND up) {
+           char text[MAX_PATH] = {};
+           GetDlgItemTextA(up, stc1, text, sizeof text);
+           label = text;
+           GetDlgItemTextA(up, 60028, text, sizeof text);
+           size = text;
+         },
+         Press(VK_RETURN)});
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(label, folder);
+  EXPECT_EQ(size, "64 x 48 pixels, true colour");
+  ASSERT_NE(request.fileName, nullptr);
+  EXPECT_EQ(std::string(request.fileName), photo);
+  MemFree(request.fileName);
+}
+
 TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
   const std::string photo = WritePhoto(640, 480, "photo.png");
   ASSERT_TRUE(Start());
