@@ -43,7 +43,14 @@ KeptRect g_keptRect = {0, {0, 0, 0, 0}};
 
 int Share(int width, double share) { return int(std::lround(width * share)); }
 
-void EnableItem(HWND dialog, int id, bool enable) { ::EnableWindow(::GetDlgItem(dialog, id), enable); }
+// A button that goes grey while it has the focus hands it to the list first, so that the
+// keyboard still reaches the window.
+void EnableItem(HWND dialog, int id, bool enable) {
+  const HWND item = ::GetDlgItem(dialog, id);
+  if (!enable && ::GetFocus() == item)
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(::GetDlgItem(dialog, JOB_LIST_ROWS)), TRUE);
+  ::EnableWindow(item, enable);
+}
 
 bool OnList(CPtrList* jobs, void* job) { return job && jobs && jobs->Find(job) != nullptr; }
 

@@ -230,10 +230,13 @@ TEST_F(JobList, CommandsReachTheSelectedJobUnderTheLockAndTheNextRefreshShowsThe
   Advance(JOB_LIST_REFRESH_MS);
   EXPECT_EQ(dialog.m_rows.GetCount(), 1);
   EXPECT_EQ(dialog.m_rows.GetCurSel(), 0) << "held to the last row";
+  // The last job gone while Stop has the focus: the list takes it, so that keys still work.
+  ::SetFocus(Item(JOB_LIST_STOP));
   jobs_.RemoveAll();
   Advance(JOB_LIST_REFRESH_MS);
   EXPECT_EQ(dialog.m_rows.GetCount(), 0);
   EXPECT_FALSE(Enabled(JOB_LIST_STOP));
+  EXPECT_EQ(::GetFocus(), dialog.m_rows.m_hWnd);
 }
 
 TEST_F(JobList, SizingMovesTheButtonsAlongTheEdgesAndLaysTheColumnsOut) {
