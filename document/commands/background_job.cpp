@@ -3,6 +3,7 @@
 #include "document/commands/command_strings.h"
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/job_list_window.h"
 #include "foundation/memory/mem_helpers.h"
 #include "framework/thread/thread.h"
 #include "platform/base/handles.h"
@@ -13,6 +14,7 @@ IMPLEMENT_DYNAMIC(CBackgroundJob, CFwObject)
 
 CPtrList* g_jobList = nullptr;
 CRITICAL_SECTION g_jobListLock;
+CProgressListDlg* g_jobListDialog = nullptr;
 
 namespace {
 
@@ -148,14 +150,25 @@ void ProgressListStartup() {
   if (g_jobList) return;
   InitializeCriticalSection(&g_jobListLock);
   g_jobList = new CPtrList(10);
+  g_jobListDialog = JobListWindowNew();
 }
 
 void ProgressListShutdown() {
   if (!g_jobList) return;
+  JobListWindowDelete(g_jobListDialog);
+  g_jobListDialog = nullptr;
   delete g_jobList;
   g_jobList = nullptr;
   DeleteCriticalSection(&g_jobListLock);
 }
+
+int ProgressListShow() {
+  ProgressListStartup();
+  if (!g_jobListDialog) g_jobListDialog = JobListWindowNew();
+  return JobListWindowShow(g_jobListDialog, g_jobList, &g_jobListLock) ? 1 : 0;
+}
+
+int ProgressListIsOpen() { return JobListWindowIsOpen(g_jobListDialog) ? 1 : 0; }
 
 ProgressRegistry* ProgressRegistryCreate(CImageDocument* document, HWND window,
                                          int (*run)(CBackgroundJob*),
@@ -280,9 +293,12 @@ int JobRaisePriority(CBackgroundJob* job) {
   return job->thread->SetThreadPriority(higher);
 }
 
+int JobGetPriority(const CBackgroundJob* job) {
+  return job->threaded ? job->thread->GetThreadPriority() : THREAD_PRIORITY_NORMAL;
+}
+
 UINT JobPriorityLabel(CBackgroundJob* job) {
-  const int priority = job->threaded ? job->thread->GetThreadPriority() : THREAD_PRIORITY_NORMAL;
-  switch (priority) {
+  switch (JobGetPriority(job)) {
     case THREAD_PRIORITY_NORMAL:
       return CMD_STR_PRIORITY_NORMAL;
     case THREAD_PRIORITY_LOWEST:

@@ -17,6 +17,7 @@
 class CBackgroundJob;
 class CCommand;
 class CImageDocument;
+class CProgressListDlg;
 class CWinThread;
 
 // Messages to the registry's window: wParam the report's parameter (0 for a finish), lParam the
@@ -55,13 +56,20 @@ class CBackgroundJob : public CFwObject {
   int32_t undoNoMemory = 0;  // the work ran out of memory for undo data (handled at the finish)
 };
 
-// The global job list and its lock.
+// The global job list, its lock and the job list window's object.
 extern CPtrList* g_jobList;
 extern CRITICAL_SECTION g_jobListLock;
+extern CProgressListDlg* g_jobListDialog;
 
-// Makes the global list and its lock unless they exist; ProgressListShutdown frees them.
+// Makes the global list, its lock and the window object unless they exist; ProgressListShutdown
+// closes the window and frees them.
 void ProgressListStartup();
 void ProgressListShutdown();
+// Hands the list and its lock to the window object and shows the window (modeless); false
+// when it cannot be made.
+int ProgressListShow();
+// The job list window is up.
+int ProgressListIsOpen();
 
 // The document's registry: the busy event, the job list and its lock are made; null when out
 // of memory.
@@ -103,6 +111,8 @@ void JobResume(CBackgroundJob* job);
 // stays) or up (-15 to -2, -2 to -1, other values to 0); false when refused or not threaded.
 int JobLowerPriority(CBackgroundJob* job);
 int JobRaisePriority(CBackgroundJob* job);
+// The worker's priority in force; normal for a job that runs on the calling thread.
+int JobGetPriority(const CBackgroundJob* job);
 // The label of the priority in force: 21956 normal, 21958 lowest, 21959 idle, 21957 others.
 UINT JobPriorityLabel(CBackgroundJob* job);
 // What the job list shows: 21955 once a suspended worker has stopped, else the priority label.

@@ -146,6 +146,7 @@ LRESULT CALLBACK HeaderProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
       if (!Valid(*h, wParam) || !lParam) return FALSE;
       SetItem(h->items[wParam], *reinterpret_cast<const HDITEMA*>(lParam));
       InvalidateRect(control, nullptr, TRUE);
+      Notify(control, HDN_ITEMCHANGEDA, int(wParam), 0, nullptr);
       return TRUE;
     case HDM_GETITEMRECT:
       if (!Valid(*h, wParam) || !lParam) return FALSE;
@@ -180,8 +181,11 @@ LRESULT CALLBACK HeaderProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_MOUSEMOVE:
       if (h->tracking >= 0 && Valid(*h, WPARAM(h->tracking))) {
-        h->items[size_t(h->tracking)].width = std::max(0, x - h->trackStart);
+        int& width = h->items[size_t(h->tracking)].width;
+        if (width == std::max(0, x - h->trackStart)) return 0;
+        width = std::max(0, x - h->trackStart);
         InvalidateRect(control, nullptr, TRUE);
+        Notify(control, HDN_ITEMCHANGEDA, h->tracking, 0, nullptr);
       }
       return 0;
     case WM_LBUTTONUP:

@@ -1,8 +1,9 @@
 // The header control: a row of items above (or below) a table's columns, each a raised box
 // with a text and a width. Its owner moves the boxes' dividers with the mouse; the parent hears
 // through WM_NOTIFY (an NMHEADERA) when an item was clicked (with HDS_BUTTONS), right-clicked
-// (NM_RCLICK) and when dragging a divider ended (HDN_ENDTRACKA, the item's new width). The
-// texts are the control's copies.
+// (NM_RCLICK), when dragging a divider ended (HDN_ENDTRACKA, the item's new width) and after
+// an item changed, by HDM_SETITEMA or by each step of a drag (HDN_ITEMCHANGEDA). The texts are
+// the control's copies.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/user/messages.h"
@@ -32,6 +33,7 @@
 #define HDN_FIRST (0U - 300U)
 #define HDN_ITEMCLICKA (HDN_FIRST - 2)
 #define HDN_ENDTRACKA (HDN_FIRST - 1)
+#define HDN_ITEMCHANGEDA (HDN_FIRST - 3)
 #define NM_RCLICK (0U - 5U)
 
 struct HDITEMA {

@@ -7,6 +7,7 @@
 
 #include "color/cms_context.h"
 #include "color/cms_table.h"
+#include "document/commands/background_job.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
@@ -32,6 +33,7 @@
 #include "ui/shell/full_screen_preview.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/palette_bar.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/prefs_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/tools.h"
@@ -164,6 +166,11 @@ const AppCommandRow ROWS[] = {
     {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
     {ID_APP_PREFERENCES, ID_APP_PREFERENCES, [](UINT) { RunPreferences(); }, nullptr},
     {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, [](UINT) { PrintPageSetup(g_hwndMain); }, nullptr},
+    {ID_APP_JOB_LIST, ID_APP_JOB_LIST, [](UINT) { ProgressListShow(); },
+     [](CCmdUI* ui) {
+       const CAppPreferences* prefs = GetPreferences();
+       ui->Enable(prefs && prefs->m_backgroundJobs && !ProgressListIsOpen());
+     }},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

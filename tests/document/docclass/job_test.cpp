@@ -12,13 +12,19 @@
 #include "document/commands/background_job.h"
 #include "document/commands/command_strings.h"
 #include "document/image_like.h"
+#include "foundation/res_module.h"
+#include "framework/core/module_state.h"
 #include "framework/thread/thread.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/cache/image_fill.h"
 #include "raster/kernels/bit_tables.h"
 #include "raster/runs/coverage.h"
 #include "tests/document/docclass/command_fixture.h"
+#include "ui/controls/progress_list_dlg.h"
 
 namespace cmd_test {
 namespace {
@@ -243,6 +249,68 @@ TEST_F(Jobs, SuspendingAndPrioritiesShowInTheJobsLabel) {
   JobRequestCancel(job);
   PumpUntilFinished(1);
   EXPECT_EQ(doc->GetUndoTop(), command);
+}
+
+// The job list window's buttons on the selected job, the row refreshed as the timer would.
+class JobListWindow {
+ public:
+  HWND Item(int id) const { return GetDlgItem(g_jobListDialog->m_hWnd, id); }
+  void Click(int id) const {
+    SendMessageA(g_jobListDialog->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 LPARAM(Item(id)));
+  }
+  std::string Row() const {
+    g_jobListDialog->Refresh();
+    if (g_jobListDialog->m_rows.GetCount() < 1) return "";
+    CString text;
+    g_jobListDialog->m_rows.GetText(0, text);
+    return text.GetString();
+  }
+  std::string SuspendText() const {
+    char text[32] = "";
+    GetWindowTextA(Item(JOB_LIST_SUSPEND), text, sizeof text);
+    return text;
+  }
+  bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != 0; }
+};
+
+TEST_F(Jobs, TheJobListWindowSuspendsResumesAndStopsAJobWhichThenEnds) {
+  ASSERT_TRUE(ControlsRegisterClasses());
+  AfxSetResourceHandle(g_resModule);
+  CImageDocument* doc = JobDocument();
+  doc->SetTitle("spin.png");
+  auto* command = new CReportCommand(doc, {});
+  command->untilCancelled = true;
+  ASSERT_EQ(command->Run(RUN_COMMIT | RUN_BACKGROUND), 1);
+  CBackgroundJob* job = WaitForWork(doc, command);
+  job->text = "Spin";
+  ASSERT_TRUE(ProgressListShow());
+  EXPECT_TRUE(ProgressListIsOpen());
+  const JobListWindow window;
+  EXPECT_EQ(window.Row().rfind("spin.png\tSpin\tLowest\t", 0), 0u) << window.Row();
+
+  window.Click(JOB_LIST_SUSPEND);
+  WaitStopped(job);
+  EXPECT_EQ(window.Row().rfind("spin.png\tSpin\tSuspended\t", 0), 0u) << window.Row();
+  EXPECT_EQ(window.SuspendText(), "&Resume");
+  EXPECT_FALSE(window.Enabled(JOB_LIST_RAISE));
+  EXPECT_FALSE(window.Enabled(JOB_LIST_LOWER));
+  window.Click(JOB_LIST_SUSPEND);
+  EXPECT_EQ(job->suspended, 0);
+  EXPECT_EQ(window.Row().rfind("spin.png\tSpin\tLowest\t", 0), 0u) << window.Row();
+  EXPECT_EQ(window.SuspendText(), "&Suspend");
+
+  // Stopping a suspended job resumes it first, so that it sees the request and ends.
+  window.Click(JOB_LIST_SUSPEND);
+  WaitStopped(job);
+  window.Click(JOB_LIST_STOP);
+  PumpUntilFinished(1);
+  EXPECT_EQ(doc->GetUndoTop(), command);
+  EXPECT_EQ(window.Row(), "");
+  EXPECT_FALSE(window.Enabled(JOB_LIST_STOP));
+  SendMessageA(g_jobListDialog->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(ProgressListIsOpen());
+  AfxSetResourceHandle(0);
 }
 
 TEST_F(Jobs, ClosingABusyDocumentCancelsAndJoinsItsJobFirst) {

@@ -1,6 +1,6 @@
 // The header control: items inserted, read and set back; their boxes side by side; a click
-// with the buttons style, a right click, and a divider dragged to a new width, each told to
-// the parent.
+// with the buttons style, a right click, a divider dragged to a new width and every change of
+// an item, each told to the parent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,10 +63,14 @@ TEST_F(Header, ItemsLieSideBySideAndKeepTheirTexts) {
   EXPECT_EQ(item.cxy, 60);
   EXPECT_EQ(item.fmt, HDF_CENTER);
   HDITEMA wider = {HDI_WIDTH, 90, nullptr, 0, 0, 0};
+  notices.clear();
   ASSERT_TRUE(Send(HDM_SETITEMA, 0, LPARAM(&wider)));
   ASSERT_TRUE(Send(HDM_GETITEMRECT, 1, LPARAM(&r)));
   EXPECT_EQ(r.left, 90);
   EXPECT_FALSE(Send(HDM_SETITEMA, 5, LPARAM(&wider)));
+  ASSERT_EQ(notices.size(), 1u) << "the change told once, the refused one not";
+  EXPECT_EQ(notices[0].code, HDN_ITEMCHANGEDA);
+  EXPECT_EQ(notices[0].item, 0);
   EXPECT_TRUE(Send(HDM_DELETEITEM, 0));
   EXPECT_EQ(Send(HDM_GETITEMCOUNT), 2);
 }
@@ -79,16 +83,21 @@ TEST_F(Header, ClicksAndDividerDragsAreToldToTheParent) {
   // Item 0's right divider at 50, taken 2 pixels off and let go at 80.
   Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(52, 8));
   Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(70, 8));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(70, 8));  // no change: nothing told
   Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(80, 8));
   Send(WM_LBUTTONUP, 0, MAKELONG(80, 8));
-  ASSERT_EQ(notices.size(), 3u);
+  ASSERT_EQ(notices.size(), 5u);
   EXPECT_EQ(notices[0].code, HDN_ITEMCLICKA);
   EXPECT_EQ(notices[0].item, 1);
   EXPECT_EQ(notices[1].code, NM_RCLICK);
   EXPECT_EQ(notices[1].item, 2);
-  EXPECT_EQ(notices[2].code, HDN_ENDTRACKA);
-  EXPECT_EQ(notices[2].item, 0);
-  EXPECT_EQ(notices[2].width, 80);
+  for (int step : {2, 3}) {
+    EXPECT_EQ(notices[size_t(step)].code, HDN_ITEMCHANGEDA);
+    EXPECT_EQ(notices[size_t(step)].item, 0);
+  }
+  EXPECT_EQ(notices[4].code, HDN_ENDTRACKA);
+  EXPECT_EQ(notices[4].item, 0);
+  EXPECT_EQ(notices[4].width, 80);
   RECT r = {};
   Send(HDM_GETITEMRECT, 1, LPARAM(&r));
   EXPECT_EQ(r.left, 80);

@@ -2,7 +2,8 @@
 // rectangle, also across a restart; the colour-correction word and the states of its commands;
 // the screen dithers by the display's kind; the mask modes one at a time; everything greyed
 // while customising; the read-me file beside the program folder; the full-screen preview; print
-// set-up on the program's print request; the about box of Help > About.
+// set-up on the program's print request; the about box of Help > About; the job list window
+// of Window > Background Jobs.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "color/cms_context.h"
+#include "document/commands/background_job.h"
 #include "document/docclass/image_document.h"
 #include "foundation/install.h"
 #include "framework/wnd/fw_ids.h"
@@ -22,10 +24,12 @@
 #include "print/printer_list.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "ui/controls/progress_list_dlg.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/full_screen_preview.h"
 #include "ui/shell/palette_bar.h"
+#include "ui/shell/preferences.h"
 
 namespace {
 
@@ -161,6 +165,26 @@ TEST_F(AppCommands, WhileCustomisingEveryCommandIsGreyed) {
     EXPECT_EQ(EnabledState(id), 0) << id;
   EXPECT_EQ(EnabledState(ID_FILE_PRINT_SETUP), 0);
   app_->m_customising = 0;
+}
+
+TEST_F(AppCommands, BackgroundJobsOpensTheJobListOnceAndOnlyWhileJobsMayRunInTheBackground) {
+  CAppPreferences* prefs = GetPreferences();
+  ASSERT_NE(prefs, nullptr);
+  const int background = prefs->m_backgroundJobs;
+  prefs->m_backgroundJobs = 0;
+  EXPECT_EQ(EnabledState(ID_APP_JOB_LIST), 0);
+  prefs->m_backgroundJobs = 1;
+  EXPECT_EQ(EnabledState(ID_APP_JOB_LIST), 1);
+  app_->m_customising = 1;
+  EXPECT_EQ(EnabledState(ID_APP_JOB_LIST), 0);
+  app_->m_customising = 0;
+  SendFrameCommand(ID_APP_JOB_LIST);
+  EXPECT_TRUE(ProgressListIsOpen());
+  EXPECT_EQ(EnabledState(ID_APP_JOB_LIST), 0) << "while the window is up";
+  SendMessageA(g_jobListDialog->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(ProgressListIsOpen());
+  EXPECT_EQ(EnabledState(ID_APP_JOB_LIST), 1);
+  prefs->m_backgroundJobs = background;
 }
 
 // One printer that no print server has.
