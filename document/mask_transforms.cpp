@@ -177,7 +177,10 @@ int DocTransformMask(const DocMaskTransformBlock* block) {
     MapRectEdges(&placed, &m, area, -area.x0, -area.bottom);
     RectOffset(&placed, block->targetX - placed.x0, block->targetY - placed.bottom);
     Clear(record->mask, block->source ? record->maskBounds : original);
-    record->maskBounds = placed;
+    // The bounds are the pixels the mapped area covers, as every other mask bounds are: a box
+    // of pixel edges read back as pixels would grow by one each way with every transform, and
+    // the centre of the next turn would move with it.
+    record->maskBounds = RectOfBox(placed.x0, placed.bottom, mapped->width, mapped->height);
     ok = PutBack(ctx, record->mask, mapped, placed.x0, placed.bottom);
   }
   ImgFree(mapped);
