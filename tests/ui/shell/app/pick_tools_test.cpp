@@ -13,6 +13,7 @@
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_info.h"
@@ -30,6 +31,7 @@
 #include "tools/object_pick_tool.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/tool_shell.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/shell/status_bar.h"
 
 namespace {
@@ -314,6 +316,26 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_EQ(tool->m_angle, 150);
   Tap(VK_ESCAPE);
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
+}
+
+// The Object menu's transform modes take the object pick tool, with its settings open, to the
+// mode and its handles.
+TEST_F(PickTools, TheObjectMenusTransformModesShowTheirHandles) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  Click({30, 25});
+  Select(34526);
+  const std::pair<UINT, int> modes[] = {{OBJ_ID_PICK_MODE_FIRST + 5, 2},
+                                        {OBJ_ID_PICK_MODE_FIRST + 1, 1},
+                                        {OBJ_ID_PICK_MODE_FIRST + 2, 0}};
+  for (const auto& [id, handles] : modes) {
+    g_app->m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
+    Pump();
+    ASSERT_EQ(g_currentToolId, 34501) << id;
+    EXPECT_EQ(GetToolState()->settingsPage, int(id - OBJ_ID_PICK_MODE_FIRST)) << id;
+    EXPECT_NE(RollupIsShown(g_rollupHost, PANEL_TOOL_SETTINGS), 0) << id;
+    EXPECT_EQ(static_cast<CObjectPickTool*>(GetCurrentTool())->m_handleKind, handles) << id;
+  }
 }
 
 TEST_F(PickTools, QuarterTurnsByTheHandlesKeepAnOddSizedObjectCentred) {
