@@ -338,6 +338,40 @@ TEST_F(PickTools, TheObjectMenusTransformModesShowTheirHandles) {
   }
 }
 
+// The centre mark stands where the ring handles turn: on a side of even length between the two
+// middle pixels, on one of odd length on the middle pixel's centre.
+TEST_F(PickTools, TheCentreMarkStandsWhereTheHandlesTurn) {
+  SetZoom(view_, 8, 1, nullptr);
+  Pump();
+  Add({20, 28, 29, 20}, kRed);  // 10 wide, 9 high
+  Select(34501);
+  Click({21, 21});
+  Click({21, 21});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  ASSERT_EQ(tool->m_handleKind, 1);
+  const RECT client = Client();
+  const int width = client.right - client.left;
+  const std::vector<uint32_t> ring = ::ViewPixels(view_);
+  Click({21, 21});  // the corner handles, without the mark
+  ASSERT_EQ(tool->m_handleKind, 2);
+  const std::vector<uint32_t> corners = ::ViewPixels(view_);
+  ASSERT_EQ(ring.size(), corners.size());
+  const POINT expected = {(Over(24, 24).x + Over(25, 24).x) / 2, Over(24, 24).y};
+  ASSERT_TRUE(expected.x > 16 && expected.x + 16 < width && expected.y > 16 &&
+              expected.y + 16 < client.bottom - client.top);
+  // The middle of the pixels the mark changed near there.
+  long sumX = 0, sumY = 0, count = 0;
+  for (int y = expected.y - 16; y <= expected.y + 16; ++y) {
+    for (int x = expected.x - 16; x <= expected.x + 16; ++x) {
+      const size_t i = size_t(y) * size_t(width) + size_t(x);
+      if (ring[i] != corners[i]) sumX += x, sumY += y, ++count;
+    }
+  }
+  ASSERT_GT(count, 0) << "no mark";
+  EXPECT_NEAR(double(sumX) / count, expected.x, 1.0);
+  EXPECT_NEAR(double(sumY) / count, expected.y, 1.0);
+}
+
 TEST_F(PickTools, QuarterTurnsByTheHandlesKeepAnOddSizedObjectCentred) {
   Add({20, 40, 60, 20}, kRed);
   Select(34501);
