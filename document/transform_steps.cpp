@@ -117,7 +117,11 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   // destination pixel at its lower-left corner: the half pixel puts the samples at the centres.
   if (m1 == 0 && m3 == 0 && !(m0 < 0 && m4 < 0))
     return ImgTransform(ctx, source, destination, nullptr, m0, m1, x, m3, m4, y);
-  const int smooth = ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH;
+  // A turn that puts every pixel on a whole pixel has nothing to smooth: smoothing would only
+  // blur it.
+  const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&
+                     x == std::round(x) && y == std::round(y);
+  const int smooth = !whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH;
   return ImgTransformResample(ctx, source, destination, nullptr, nullptr, m0, m1, x - 0.5, m3, m4,
                               y - 0.5, smooth);
 }

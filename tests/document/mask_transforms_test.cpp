@@ -81,7 +81,8 @@ TEST_F(MaskTransformTest, AQuarterTurnsBoundsAreItsPixels) {
   EXPECT_EQ(record->maskBounds, content);
 }
 
-// Turns about the pixel the bounds turn round at each step come back for every size.
+// Turns about the pixel the bounds turn round at each step come back for every size, smoothed
+// too (its margin neither moves the mask nor stays in the bounds).
 TEST_F(MaskTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
   const std::vector<int32_t> runs[] = {
       {900, 900, 900, 900}, {2700, 2700, 2700, 2700}, {1800, 1800}, {900, 2700}, {2700, 900}};
@@ -91,20 +92,23 @@ TEST_F(MaskTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
   for (const POINT& size : sizes) {
     for (const POINT& corner : corners) {
       for (const std::vector<int32_t>& run : runs) {
-        const RectL start = RectOfBox(corner.x, corner.y, size.x, size.y);
-        DocPtr record = MaskedRecord(start);
-        SetLevels(record->mask, RectOfBox(corner.x, corner.y, 1, 1), 100);  // which way it lies
-        const std::vector<uint8_t> before = BytesOf(record->mask);
-        for (int32_t angle : run) {
-          const POINT c = RectTurnCentre(record->maskBounds);
-          ASSERT_EQ(DocRotateMask(record.get(), c.x, c.y, angle, 0), 1);
+        for (int smoothing : {0, 1}) {
+          const RectL start = RectOfBox(corner.x, corner.y, size.x, size.y);
+          DocPtr record = MaskedRecord(start);
+          SetLevels(record->mask, RectOfBox(corner.x, corner.y, 1, 1), 100);  // which way
+          const std::vector<uint8_t> before = BytesOf(record->mask);
+          for (int32_t angle : run) {
+            const POINT c = RectTurnCentre(record->maskBounds);
+            ASSERT_EQ(DocRotateMask(record.get(), c.x, c.y, angle, smoothing), 1);
+          }
+          const std::string name =
+              std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
+              std::to_string(corner.x) + "," + std::to_string(corner.y) + ", " +
+              std::to_string(run.size()) + " turns of " + std::to_string(run[0]) +
+              (smoothing ? ", smoothed" : "");
+          EXPECT_EQ(record->maskBounds, start) << name;
+          EXPECT_EQ(BytesOf(record->mask), before) << name;
         }
-        const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
-                                 std::to_string(corner.x) + "," + std::to_string(corner.y) +
-                                 ", " + std::to_string(run.size()) + " turns of " +
-                                 std::to_string(run[0]);
-        EXPECT_EQ(record->maskBounds, start) << name;
-        EXPECT_EQ(BytesOf(record->mask), before) << name;
       }
     }
   }

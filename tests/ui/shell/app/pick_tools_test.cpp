@@ -419,6 +419,27 @@ TEST_F(PickTools, QuarterTurnsByTheRotationPageComeBackWhereTheObjectWas) {
   state->transformFlag35180 = 0;
 }
 
+// The mask pick's rotation page turning the mask a quarter or half at a time brings it back
+// after a whole turn, or a turn and its opposite, on sides of even length too.
+TEST_F(PickTools, QuarterTurnsOfTheMaskByTheRotationPageComeBack) {
+  MaskArea({{20, 39, 29, 20}, {30, 21, 31, 20}}, nullptr);  // an L, 12 x 20
+  Select(34509);
+  ToolState* state = GetToolState();
+  const std::vector<int> before = Levels();
+  const std::vector<int> runs[] = {{90, 90, 90, 90}, {90, -90}, {-90, 90}, {180, 180}};
+  for (const std::vector<int>& run : runs) {
+    for (int angle : run) {
+      TransformPageDefaults(state, TRANSFORM_KIND_ROTATE, Record()->maskBounds, Record()->height);
+      state->transformRotate = angle;
+      ASSERT_EQ(ToolApplyTransformPage(0, state, 0, TRANSFORM_KIND_ROTATE), 1);
+      while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+      Pump();
+    }
+    EXPECT_EQ(RectText(Record()->maskBounds), "20,20 12x20") << run.size() << " turns";
+    EXPECT_TRUE(Levels() == before) << run.size() << " turns of " << run[0];
+  }
+}
+
 TEST_F(PickTools, CtrlScalesByWholeSizesAndShiftAboutTheCentre) {
   struct Case {
     UINT key;  // held through the drag, 0 none
