@@ -172,12 +172,25 @@ int DocTransformMask(const DocMaskTransformBlock* block) {
   DocAdvanceProgress(record, 100);
   ImgFree(work);
   if (ok) {
-    // The mapped area's box placed at the target.
-    RectL placed;
-    MapRectEdges(&placed, &m, area, -area.x0, -area.bottom);
-    RectOffset(&placed, block->targetX - placed.x0, block->targetY - placed.bottom);
+    // The mapped area's box placed at the target, a smoothing margin around it, as the object
+    // transforms place a padded object.
+    RectL placed, anchor;
+    MapRectEdges(&placed, &m, area, -original.x0, -original.bottom);
+    MapRectEdges(&anchor, &m, original, -original.x0, -original.bottom);
+    RectOffset(&placed, block->targetX - anchor.x0, block->targetY - anchor.bottom);
     Clear(record->mask, block->source ? record->maskBounds : original);
-    record->maskBounds = placed;
+    // The bounds are the pixels the mapped area covers, as every other mask bounds are: a box
+    // of pixel edges read back as pixels would grow by one each way with every transform, and
+    // the centre of the next turn would move with it. The margin of a smoothed transform grows
+    // them likewise: they shrink to the pixels it left set.
+    const RectL whole = {0, mapped->height - 1, mapped->width - 1, 0};
+    const ColorRec clear = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+    RectL covered = whole;
+    if (block->smoothing &&
+        !ImgFindBounds(mapped, &covered, 0, 0, mapped->width, mapped->height, &clear, &clear))
+      covered = whole;
+    RectOffset(&covered, placed.x0, placed.bottom);
+    record->maskBounds = covered;
     ok = PutBack(ctx, record->mask, mapped, placed.x0, placed.bottom);
   }
   ImgFree(mapped);

@@ -38,8 +38,8 @@ int DocScaleMask(DocRecord* record, int32_t cx, int32_t cy, double sx, double sy
 int DocRotateMask(DocRecord* record, int32_t cx, int32_t cy, int32_t angle, int smoothing);
 // About the bounds' lower-left corner.
 int DocSkewMask(DocRecord* record, int32_t ax, int32_t ay, int smoothing);
-// The bounds become the box of the mapped area's pixel edges (the extent without the extra
-// pixel of an inclusive rect).
+// The bounds become the pixels of the mapped area's box of pixel edges; smoothed, the pixels of
+// it the result left set.
 int DocTransformMask(const DocMaskTransformBlock* block);
 // The source rect's corners (top-left, top-right, bottom-right, bottom-left) go to the four
 // points: by the envelope distortion, or the perspective mapping with `envelope` 0. The source

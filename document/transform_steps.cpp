@@ -1,6 +1,7 @@
 #include "document/transform_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
@@ -11,6 +12,9 @@
 #include "raster/transforms/transform.h"
 
 namespace {
+
+// How near a matrix entry or offset must be to a whole number to be taken as it.
+constexpr double WHOLE_ENTRY_TOLERANCE = 1e-9;
 
 int32_t RoundAway(double v) { return int32_t(v > 0 ? v + 0.5 : v - 0.5); }
 
@@ -100,11 +104,26 @@ void MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, 
 
 int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
                       const Matrix2D& m, double tx, double ty) {
-  // The resampling walk samples each destination pixel at its lower-left corner, the scaling
-  // copy maps edges as they are: the half pixel puts the resampling's samples at the centres.
-  const double half = m.m1 != 0 || m.m3 != 0 ? 0.5 : 0;
-  return ImgTransform(ctx, source, destination, nullptr, m.m0, m.m1, tx - half, m.m3, m.m4,
-                      ty - half);
+  // A quarter or half turn about a pixel has whole entries and offsets, which the sines and
+  // cosines of the builders miss by a rounding; the outline of the mapped area would then cut a
+  // row or column of pixels away.
+  double entries[6] = {m.m0, m.m1, m.m3, m.m4, tx, ty};
+  for (double& v : entries) {
+    if (std::fabs(v - std::round(v)) < WHOLE_ENTRY_TOLERANCE) v = std::round(v);
+  }
+  const auto [m0, m1, m3, m4, x, y] = entries;
+  // The scaling copy maps edges as they are, but takes a reversed axis pixel by pixel; a turn
+  // (both axes reversed is a half turn) goes through the resampling walk, which samples each
+  // destination pixel at its lower-left corner: the half pixel puts the samples at the centres.
+  if (m1 == 0 && m3 == 0 && !(m0 < 0 && m4 < 0))
+    return ImgTransform(ctx, source, destination, nullptr, m0, m1, x, m3, m4, y);
+  // A turn that puts every pixel on a whole pixel has nothing to smooth: smoothing would only
+  // blur it.
+  const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&
+                     x == std::round(x) && y == std::round(y);
+  const int smooth = !whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH;
+  return ImgTransformResample(ctx, source, destination, nullptr, nullptr, m0, m1, x - 0.5, m3, m4,
+                              y - 0.5, smooth);
 }
 
 void MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {

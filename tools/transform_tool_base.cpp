@@ -35,6 +35,8 @@ constexpr UINT STR_ON_SHAPE = 459, STR_OFF_SHAPE = 460;
 constexpr UINT STR_MODE_STEPS[] = {418, 420, 419, 419, 421, 422, 423};
 constexpr int SNAP_NEARER = 16;  // snapping to the nearer guide or grid line
 
+// The device coordinate halfway between two, rounded down.
+int32_t Halfway(int32_t a, int32_t b) { return int32_t((int64_t{a} + b) >> 1); }
 
 bool IsTransformMode(int mode) {
   return mode == PICK_SCALE || mode == PICK_ROTATE || mode == PICK_SKEW || mode == PICK_CORNER ||
@@ -139,14 +141,26 @@ void CTransformToolBase::HandlePoints(POINT* points) const {
       points[2 * i + 1] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     }
   }
-  points[HANDLE_CENTRE] = ToDevice(m_centre);
+  // The centre mark where the turns go round: on a side of even length halfway between the
+  // centre pixel and the one before it.
+  POINT& mark = points[HANDLE_CENTRE];
+  mark = ToDevice(m_centre);
+  if (RectWidth(m_bounds) % 2 == 0)
+    mark.x = Halfway(mark.x, ToDevice(POINT{m_centre.x - 1, m_centre.y}).x);
+  if (RectHeight(m_bounds) % 2 == 0)
+    mark.y = Halfway(mark.y, ToDevice(POINT{m_centre.x, m_centre.y - 1}).y);
+}
+
+void CTransformToolBase::TurnPivot(double* x, double* y) const {
+  *x = m_centre.x + (RectWidth(m_bounds) % 2 ? 0.5 : 0.0);
+  *y = m_centre.y + (RectHeight(m_bounds) % 2 ? 0.5 : 0.0);
 }
 
 void CTransformToolBase::ResetCentre() {
   if (RectIsEmpty(&m_bounds)) return;
   m_centre = {m_bounds.x0 + (m_bounds.x1 - m_bounds.x0 + 1) / 2,
               m_bounds.bottom + (m_bounds.top - m_bounds.bottom + 1) / 2};
-  // The handles turn about the middle of the bounds itself (see RotateMove); the numeric turns
+  // The handles turn about the middle of the bounds itself (see TurnPivot); the numeric turns
   // take a whole pixel, the one that quarter turns of the bounds come back to.
   if (m_toolState) {
     const POINT pixel = RectTurnCentre(m_bounds);

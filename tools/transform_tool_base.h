@@ -180,6 +180,9 @@ class CTransformToolBase : public CToolBase {
   RECT DeviceRect(const RectL& image) const;
   // The eight handle points of the bounds on the view, and the rotation centre after them.
   void HandlePoints(POINT* points) const;
+  // The point the handles turn round, in image pixel edges: the middle of the centre pixel, or
+  // on a side of even length the pixel's edge before it, the middle of the bounds.
+  void TurnPivot(double* x, double* y) const;
   void ToggleHandles();
   void EraseHandles();
   void ShowHandles();

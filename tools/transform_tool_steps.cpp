@@ -65,10 +65,9 @@ void CTransformToolBase::RotateMove() {
     angle = (angle >= 0 ? angle + STEP / 2 : angle - STEP / 2) / STEP * STEP;
   }
   m_angle = angle;
-  // The corners are pixel edges, the centre a pixel: on a side of odd length the bounds' middle
-  // is that pixel's middle, so that the turned box stays centred where it was.
-  const double cx = m_centre.x + (RectWidth(m_bounds) % 2 ? 0.5 : 0.0);
-  const double cy = m_centre.y + (RectHeight(m_bounds) % 2 ? 0.5 : 0.0);
+  // The corners are pixel edges: about the bounds' middle the turned box stays centred.
+  double cx, cy;
+  TurnPivot(&cx, &cy);
   MtxIdentity(&m_stepAbout);
   MtxTranslateD(&m_stepAbout, -cx, -cy);
   MtxRotate(&m_stepAbout, angle * 100000);

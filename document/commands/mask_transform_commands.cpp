@@ -12,6 +12,7 @@
 #include "document/docclass/shell_hooks.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/mask_transforms.h"
+#include "document/transform_steps.h"
 #include "document/outlines.h"
 #include "foundation/report.h"
 #include "platform/user/paint.h"
@@ -245,10 +246,11 @@ int DocRunQuarterTurn(CImageDocument* doc, UINT id) {
   ShellHooksOf().pickToolSetMode(PICK_MODE_ROTATE);
   auto* turn = new (std::nothrow) CMaskRotateCommand(doc, DocGetActiveView(record));
   if (turn) {
-    const RectL& r = record->maskBounds;
-    turn->cx = r.x0 + (r.x1 - r.x0) / 2;
-    turn->cy = r.bottom + (r.top - r.bottom) / 2;
-    turn->oldRect = r;
+    // About the pixel the bounds turn round, so that turns on to a whole turn come back.
+    const POINT centre = RectTurnCentre(record->maskBounds);
+    turn->cx = centre.x;
+    turn->cy = centre.y;
+    turn->oldRect = record->maskBounds;
     turn->angle = id == ID_TURN_270 ? 2700 : id == ID_TURN_90 ? 900 : id == ID_TURN_180 ? 1800 : 0;
   }
   return RunMade(turn, RUN_COMMIT);

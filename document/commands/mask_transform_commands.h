@@ -149,8 +149,8 @@ class CMaskSkewCommand : public CMaskTransformCommand {
   int32_t antiAlias = 0;
 };
 
-// The quarter turn of the mask about its bounds' centre: 2700 for 35133, 900 for 35134, 1800
-// for 35135 (0 for another id), run committed. The run's result; 0 when the command cannot be
+// The quarter turn of the mask about the pixel its bounds turn round: 2700 for 35133, 900 for
+// 35134, 1800 for 35135 (0 for another id), run committed. The run's result; 0 when the command cannot be
 // made (reported).
 int DocRunQuarterTurn(CImageDocument* document, UINT id);
 // Mirrors and then flips the mask (`mask` set) or the selected objects about the rect's centre

@@ -80,6 +80,16 @@ inline constexpr UINT OBJ_ID_THRESHOLD_MASKS = 35491;
 inline constexpr UINT OBJ_ID_MASK_TO_IMAGE = 35492;
 inline constexpr UINT OBJ_ID_MASK_TO_IMAGE_INVERSE = 35493;
 inline constexpr UINT OBJ_ID_REPAIR_AREAS = 35494;
+// The quarter and half turns (90 degrees counter-clockwise, 180, 90 clockwise), group or
+// ungroup, combine to a new object, and the pick tool's seven transform modes in the order of
+// their codes (ID_OBJ_ROTATE_90 ...).
+inline constexpr UINT OBJ_ID_ROTATE_90 = 35940;
+inline constexpr UINT OBJ_ID_ROTATE_180 = 35941;
+inline constexpr UINT OBJ_ID_ROTATE_270 = 35942;
+inline constexpr UINT OBJ_ID_GROUP_OR_UNGROUP = 35943;
+inline constexpr UINT OBJ_ID_COMBINE_TO_NEW = 35944;
+inline constexpr UINT OBJ_ID_PICK_MODE_FIRST = 35945;
+inline constexpr UINT OBJ_ID_PICK_MODE_LAST = 35951;
 // The Edit menu's Delete.
 inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
 

@@ -1,7 +1,8 @@
-// The Object menu's commands and their items, the object modes among them, and the first way of
-// the Edit menu's Delete: the selected objects while the object pick tool is current. Every
-// command runs interactive and committed, only the flips, the merge of all objects and the
-// commands on the objects' masks also as a background job.
+// The Object menu's commands and their items, the object modes and the pick tool's transform
+// modes among them, and the first way of the Edit menu's Delete: the selected objects while the
+// object pick tool is current. Every command runs interactive and committed, the flips, the
+// alignment, the links, the merge of all objects and the commands on the objects' masks also as
+// a background job; the turns run committed only.
 #include <new>
 
 #include "document/commands/align_command.h"
@@ -20,12 +21,16 @@
 #include "document/docclass/menu_command.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/selection.h"
+#include "document/tool_ids.h"
+#include "document/transform_steps.h"
 #include "framework/wnd/cmd_ui.h"
 
 namespace {
 
 constexpr int MENU_FLAGS = RUN_INTERACTIVE | RUN_COMMIT;
 constexpr int ONE_EDITABLE = DOC_OBJECTS_SELECT_VISIBLE, WHOLE = DOC_OBJECTS_WHOLE;
+// The pick tools' transform mode codes: the first (position), rotation, free corners.
+constexpr int MODE_CODE_FIRST = 245, MODE_CODE_ROTATE = 246, MODE_CODE_CORNERS = 250;
 
 int ArrangeKindOf(UINT id) {
   switch (id) {
@@ -43,12 +48,42 @@ bool DeletesObjects(CImageDocument* doc) {
          DocLastSelected(doc->record);
 }
 
+// The selected objects turned by the angle about the pixel their bounds turn round, so that
+// turns on to a whole turn come back; with nothing selected the command finds no bounds.
+void TurnSelection(CImageDocument* doc, int32_t angle) {
+  ShellHooksOf().pickToolSetMode(MODE_CODE_ROTATE);
+  auto* turn = new (std::nothrow) CRotateObjectsCommand(doc);
+  RectL bounds;
+  if (turn && doc->record && DocSelectionBounds(&bounds, doc->record)) {
+    const POINT centre = RectTurnCentre(bounds);
+    turn->cx = centre.x;
+    turn->cy = centre.y;
+    turn->oldBounds = bounds;
+  }
+  if (turn) turn->angle = angle;
+  RunMenuCommand(turn, RUN_COMMIT);
+}
+
+// The object pick tool made current, its settings panel opened and the transform mode of the
+// code set; free corners take the mode before the panel opens.
+void PickTransformMode(int code) {
+  const ShellHooks& shell = ShellHooksOf();
+  if (DocHooksOf().currentToolId() != TOOL_OBJECT_PICK) shell.sendFrameCommand(TOOL_OBJECT_PICK);
+  if (code == MODE_CODE_CORNERS) shell.pickToolSetMode(code);
+  shell.showToolSettings();
+  if (code != MODE_CODE_CORNERS) shell.pickToolSetMode(code);
+}
+
 }  // namespace
 
 void CImageDocument::OnObjectCommand(UINT id) {
   CImageView* view = DocHooksOf().activeView(this);
   if (const int kind = ArrangeKindOf(id); kind >= 0) {
     RunMenuCommand(NewArrangeCommand(this, kind), MENU_FLAGS);
+    return;
+  }
+  if (id >= OBJ_ID_PICK_MODE_FIRST && id <= OBJ_ID_PICK_MODE_LAST) {
+    PickTransformMode(MODE_CODE_FIRST + int(id - OBJ_ID_PICK_MODE_FIRST));
     return;
   }
   CCommand* command = nullptr;
@@ -59,6 +94,16 @@ void CImageDocument::OnObjectCommand(UINT id) {
       break;
     case OBJ_ID_GROUP: command = new (std::nothrow) CGroupCommand(this); break;
     case OBJ_ID_UNGROUP: command = new (std::nothrow) CUngroupCommand(this); break;
+    case OBJ_ID_GROUP_OR_UNGROUP:
+      command = CGroupCommand::CanRun(this) ? new (std::nothrow) CGroupCommand(this)
+                                            : new (std::nothrow) CUngroupCommand(this);
+      break;
+    case OBJ_ID_COMBINE_TO_NEW:
+      command = new (std::nothrow) CCombineToNewObjectCommand(this);
+      break;
+    case OBJ_ID_ROTATE_90: TurnSelection(this, 900); return;
+    case OBJ_ID_ROTATE_180: TurnSelection(this, 1800); return;
+    case OBJ_ID_ROTATE_270: TurnSelection(this, 2700); return;
     case OBJ_ID_DUPLICATE: command = new (std::nothrow) CDuplicateObjectsCommand(this); break;
     case OBJ_ID_EDIT_DELETE:
       if (!DeletesObjects(this)) {
@@ -78,14 +123,18 @@ void CImageDocument::OnObjectCommand(UINT id) {
     case OBJ_ID_DESELECT_ALL:
       command = new (std::nothrow) CSelectAllObjectsCommand(this, 0);
       break;
-    case OBJ_ID_ALIGN: command = new (std::nothrow) CAlignCommand(this); break;
+    case OBJ_ID_ALIGN:
+      RunMenuCommand(new (std::nothrow) CAlignCommand(this), MENU_FLAGS | RUN_BACKGROUND);
+      return;
     case OBJ_ID_NEW_OBJECT: command = new (std::nothrow) CNewObjectCommand(this); break;
     case OBJ_ID_ALL_EDITABLE:
     case OBJ_ID_NONE_EDITABLE:
       command = new (std::nothrow)
           CSetAllEditableCommand(this, view, id == OBJ_ID_ALL_EDITABLE ? 1 : 0);
       break;
-    case OBJ_ID_LINKS: command = new (std::nothrow) CImageMapCommand(this); break;
+    case OBJ_ID_LINKS:
+      RunMenuCommand(new (std::nothrow) CImageMapCommand(this), MENU_FLAGS | RUN_BACKGROUND);
+      return;
     case OBJ_ID_FEATHER_MASKS:
       RunMenuCommand(new (std::nothrow) CFeatherObjectsCommand(this), MENU_FLAGS | RUN_BACKGROUND);
       return;
@@ -150,6 +199,10 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
     case OBJ_ID_FLOAT_TO_OBJECT: ui->Enable(CFloatToObjectCommand::CanRun(this)); break;
     case OBJ_ID_GROUP: ui->Enable(CGroupCommand::CanRun(this)); break;
     case OBJ_ID_UNGROUP: ui->Enable(CUngroupCommand::CanRun(this)); break;
+    case OBJ_ID_GROUP_OR_UNGROUP:
+      ui->Enable(CGroupCommand::CanRun(this) || CUngroupCommand::CanRun(this));
+      break;
+    case OBJ_ID_COMBINE_TO_NEW: ui->Enable(CCombineToNewObjectCommand::CanRun(this)); break;
     case OBJ_ID_EDIT_DELETE: ui->Enable(CCommand::CanEditDocument(this) && record); break;
     case OBJ_ID_SELECT_ALL:
     case OBJ_ID_DESELECT_ALL: ui->Enable(CSelectAllObjectsCommand::CanRun(this)); break;
@@ -177,7 +230,7 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
       ui->Enable(!ShellHooksOf().modalSheetOpen());
       ui->SetCheck((objectModeFlags & ONE_EDITABLE) ? 0 : 1);
       break;
-    default:  // duplicate, delete, links, the flips
+    default:  // duplicate, delete, links, the flips and the turns
       ui->Enable(CObjectCommand::CanEditSelection(this));
       break;
   }

@@ -68,6 +68,7 @@ constexpr ShellHooks kDefaults = {
     .appModal = No,
     .notifyPanels = NoNotice,
     .sendFrameCommand = NoFrame,
+    .showToolSettings = Nothing,
     .askYesNo = Yes,
     .objectOption = One,
     .preferencesUnit = Inches,
@@ -120,6 +121,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(appModal);
   TAKE(notifyPanels);
   TAKE(sendFrameCommand);
+  TAKE(showToolSettings);
   TAKE(askYesNo);
   TAKE(objectOption);
   TAKE(preferencesUnit);

@@ -101,6 +101,8 @@ struct ShellHooks {
   // image under it as it was).
   void (*notifyPanels)(UINT message, int flag);
   LRESULT (*sendFrameCommand)(UINT command);
+  // The tool-settings panel opened (shown when it is open already).
+  void (*showToolSettings)();
   int (*askYesNo)(LPCSTR text);
   int (*objectOption)();
   // The measuring unit of the preferences, which a new document starts with (a unit code).

@@ -1,6 +1,9 @@
 // Mask transforms: moves inside and far outside the document, mirrors, the bounds of a quarter
-// turn in pixel edges, and previews from a saved copy that leave no trace.
+// turn and turns that come back, and previews from a saved copy that leave no trace.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "document/doc_mask.h"
 #include "document/mask_transforms.h"
@@ -66,19 +69,49 @@ TEST_F(MaskTransformTest, MirrorsKeepTheBounds) {
   EXPECT_EQ(LevelAt(record->mask, 10, 25), 255);
 }
 
-TEST_F(MaskTransformTest, QuarterTurnBoundsInPixelEdges) {
+// The bounds are the pixels the turned area covers, not its box of pixel edges read as pixels,
+// which would grow by one each way with every turn.
+TEST_F(MaskTransformTest, AQuarterTurnsBoundsAreItsPixels) {
   DocPtr record = MaskedRecord({30, 39, 39, 20});  // 10 x 20
-  const RectL& b = record->maskBounds;
-  ASSERT_EQ(DocRotateMask(record.get(), b.x0 + (b.x1 - b.x0) / 2, b.bottom + (b.top - b.bottom) / 2,
-                          900, 0),
-            1);
-  EXPECT_EQ(record->maskBounds.x1 - record->maskBounds.x0, 20);
-  EXPECT_EQ(record->maskBounds.top - record->maskBounds.bottom, 10);
+  const POINT c = RectTurnCentre(record->maskBounds);
+  ASSERT_EQ(DocRotateMask(record.get(), c.x, c.y, 900, 0), 1);
   const RectL content = Bounds(record->mask);
   EXPECT_EQ(RectWidth(content), 20);
   EXPECT_EQ(RectHeight(content), 10);
-  EXPECT_EQ(record->maskBounds.x0, content.x0);
-  EXPECT_EQ(record->maskBounds.bottom, content.bottom);
+  EXPECT_EQ(record->maskBounds, content);
+}
+
+// Turns about the pixel the bounds turn round at each step come back for every size, smoothed
+// too (its margin neither moves the mask nor stays in the bounds).
+TEST_F(MaskTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
+  const std::vector<int32_t> runs[] = {
+      {900, 900, 900, 900}, {2700, 2700, 2700, 2700}, {1800, 1800}, {900, 2700}, {2700, 900}};
+  const POINT sizes[] = {{10, 20}, {11, 21}, {11, 20}, {10, 21}, {2, 2}, {1, 4}};
+  // At some places the builders' roundings cut a row away: (16, 20) is one of them.
+  const POINT corners[] = {{30, 20}, {16, 20}, {17, 21}};
+  for (const POINT& size : sizes) {
+    for (const POINT& corner : corners) {
+      for (const std::vector<int32_t>& run : runs) {
+        for (int smoothing : {0, 1}) {
+          const RectL start = RectOfBox(corner.x, corner.y, size.x, size.y);
+          DocPtr record = MaskedRecord(start);
+          SetLevels(record->mask, RectOfBox(corner.x, corner.y, 1, 1), 100);  // which way
+          const std::vector<uint8_t> before = BytesOf(record->mask);
+          for (int32_t angle : run) {
+            const POINT c = RectTurnCentre(record->maskBounds);
+            ASSERT_EQ(DocRotateMask(record.get(), c.x, c.y, angle, smoothing), 1);
+          }
+          const std::string name =
+              std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
+              std::to_string(corner.x) + "," + std::to_string(corner.y) + ", " +
+              std::to_string(run.size()) + " turns of " + std::to_string(run[0]) +
+              (smoothing ? ", smoothed" : "");
+          EXPECT_EQ(record->maskBounds, start) << name;
+          EXPECT_EQ(BytesOf(record->mask), before) << name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MaskTransformTest, DistortionsPutTheBoundsAtTheQuad) {

@@ -125,7 +125,7 @@ TEST_F(ObjectTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
       {900, 1800, 900}};
   const POINT sizes[] = {{10, 20}, {11, 20}, {10, 21}, {11, 21}, {1, 2}, {2, 2}};
   for (const POINT& size : sizes) {
-    for (int32_t x0 : {10, 11}) {
+    for (int32_t x0 : {10, 11, 16}) {  // at 16 the builders' roundings could cut a row away
       for (const std::vector<int32_t>& run : runs) {
         DocPtr record = NewRecord(100, 100);
         ObjectNode* node = PatternObject(record.get(), x0, 20, size.x, size.y);

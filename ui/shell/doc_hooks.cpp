@@ -12,6 +12,7 @@
 #include "raster/draw_context.h"
 #include "tools/pick_mode.h"
 #include "tools/settings/panel_notify.h"
+#include "tools/settings/tool_panel.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
@@ -136,9 +137,14 @@ void SetToolStateWord(int word, int value) {
   if (int* slot = ToolWord(word)) *slot = value;
 }
 
-// The pick tools' mode from a code: the mode and its handles, the tool taking them.
+// The pick tools' mode from a code: the mode and its handles, the tool taking them and showing
+// them, the panels told.
 void PickToolSetMode(int code) {
-  if (ToolStateSetPickMode(GetToolState(), code)) CurrentToolApplyState();
+  if (!ToolStateSetPickMode(GetToolState(), code)) return;
+  CurrentToolApplyState();
+  RefreshCurrentTool();
+  NotifyPanels1233();
+  NotifyPanelsObjectsChanged(0);
 }
 
 // The keys of a menu command as the command database has them.
@@ -233,6 +239,7 @@ constexpr ShellHooks APP_HOOKS = {
     .appModal = Customising,
     .notifyPanels = NotifyPanels,
     .sendFrameCommand = SendFrameCommand,
+    .showToolSettings = ShowToolSettingsPanel,
     .askYesNo = MsgYesNo,
     .objectOption = ObjectOption,
     .preferencesUnit =

@@ -25,6 +25,7 @@
 #include "foundation/settings.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/masks/mask_region_utils.h"
 #include "raster/painting/paint_rect.h"
 #include "tools/tool_state.h"
 #include "tests/document/docclass/menu_item.h"
@@ -309,20 +310,36 @@ TEST_F(MaskCommands, TransformsRecordScriptCoordinatesAndReplayThem) {
   EXPECT_TRUE(CMaskRotateCommand(doc, nullptr).IsEnabled());
 }
 
-TEST_F(MaskCommands, QuarterTurnsTurnAboutTheMasksCentre) {
+// The turn items go round the pixel the mask's bounds turn round, so that turns on to a whole
+// turn, or back, bring the mask back for odd and even sizes.
+TEST_F(MaskCommands, QuarterTurnsComeBackToTheMask) {
   CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
   DocRecord* record = doc->record;
   const std::pair<UINT, int32_t> turns[] = {{ID_MASK_TURN_FIRST, 2700},
                                             {ID_MASK_TURN_FIRST + 1, 900},
                                             {ID_MASK_TURN_LAST, 1800}};
   for (const auto& [id, angle] : turns) {
-    MaskRect(record, {10, 40, 29, 31});
+    MaskRect(record, {10, 40, 29, 31});  // 20 x 10: the middle falls between pixels
     doc->OnMaskCommand(id);
     auto* turn = dynamic_cast<CMaskRotateCommand*>(doc->GetUndoTop());
     ASSERT_NE(turn, nullptr) << id;
     EXPECT_EQ(turn->angle, angle) << id;
-    EXPECT_EQ(turn->cx, 19) << id;
-    EXPECT_EQ(turn->cy, 35) << id;
+    EXPECT_EQ(turn->cx, 20) << id;
+    EXPECT_EQ(turn->cy, 36) << id;
+  }
+  const UINT ccw = ID_MASK_TURN_FIRST + 1, cw = ID_MASK_TURN_FIRST, half = ID_MASK_TURN_LAST;
+  const std::vector<UINT> runs[] = {{ccw, ccw, ccw, ccw}, {cw, cw, cw, cw}, {half, half},
+                                    {ccw, cw}, {cw, ccw}};
+  const RectL areas[] = {{10, 40, 29, 31}, {10, 40, 30, 30}, {11, 40, 29, 30}, {10, 41, 30, 31}};
+  for (const RectL& area : areas) {
+    for (const std::vector<UINT>& run : runs) {
+      MaskRect(record, area);
+      ImgMaskFillRect(record->mask, area.x0, area.bottom, 2, 1, 90);  // shows which way it lies
+      const std::vector<uint8_t> before = AreaBytes(record->mask, {0, 59, 59, 0});
+      for (UINT id : run) doc->OnMaskCommand(id);
+      EXPECT_EQ(record->maskBounds, area) << area << ", " << run.size() << " turns";
+      EXPECT_EQ(AreaBytes(record->mask, {0, 59, 59, 0}), before) << area << ", " << run.size();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_info.h"
@@ -30,6 +31,7 @@
 #include "tools/object_pick_tool.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/tool_shell.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/shell/status_bar.h"
 
 namespace {
@@ -316,6 +318,60 @@ TEST_F(PickTools, AClickOnTheSelectionCyclesTheHandlesWhichRotateAndSkew) {
   EXPECT_EQ(RectText(Nth(1)->rect), "20,20 40x20");
 }
 
+// The Object menu's transform modes take the object pick tool, with its settings open, to the
+// mode and its handles.
+TEST_F(PickTools, TheObjectMenusTransformModesShowTheirHandles) {
+  Add({20, 39, 59, 20}, kRed);
+  Select(34501);
+  Click({30, 25});
+  Select(34526);
+  const std::pair<UINT, int> modes[] = {{OBJ_ID_PICK_MODE_FIRST + 5, 2},
+                                        {OBJ_ID_PICK_MODE_FIRST + 1, 1},
+                                        {OBJ_ID_PICK_MODE_FIRST + 2, 0}};
+  for (const auto& [id, handles] : modes) {
+    g_app->m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
+    Pump();
+    ASSERT_EQ(g_currentToolId, 34501) << id;
+    EXPECT_EQ(GetToolState()->settingsPage, int(id - OBJ_ID_PICK_MODE_FIRST)) << id;
+    EXPECT_NE(RollupIsShown(g_rollupHost, PANEL_TOOL_SETTINGS), 0) << id;
+    EXPECT_EQ(static_cast<CObjectPickTool*>(GetCurrentTool())->m_handleKind, handles) << id;
+  }
+}
+
+// The centre mark stands where the ring handles turn: on a side of even length between the two
+// middle pixels, on one of odd length on the middle pixel's centre.
+TEST_F(PickTools, TheCentreMarkStandsWhereTheHandlesTurn) {
+  SetZoom(view_, 8, 1, nullptr);
+  Pump();
+  Add({20, 28, 29, 20}, kRed);  // 10 wide, 9 high
+  Select(34501);
+  Click({21, 21});
+  Click({21, 21});
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  ASSERT_EQ(tool->m_handleKind, 1);
+  const RECT client = Client();
+  const int width = client.right - client.left;
+  const std::vector<uint32_t> ring = ::ViewPixels(view_);
+  Click({21, 21});  // the corner handles, without the mark
+  ASSERT_EQ(tool->m_handleKind, 2);
+  const std::vector<uint32_t> corners = ::ViewPixels(view_);
+  ASSERT_EQ(ring.size(), corners.size());
+  const POINT expected = {(Over(24, 24).x + Over(25, 24).x) / 2, Over(24, 24).y};
+  ASSERT_TRUE(expected.x > 16 && expected.x + 16 < width && expected.y > 16 &&
+              expected.y + 16 < client.bottom - client.top);
+  // The middle of the pixels the mark changed near there.
+  long sumX = 0, sumY = 0, count = 0;
+  for (int y = expected.y - 16; y <= expected.y + 16; ++y) {
+    for (int x = expected.x - 16; x <= expected.x + 16; ++x) {
+      const size_t i = size_t(y) * size_t(width) + size_t(x);
+      if (ring[i] != corners[i]) sumX += x, sumY += y, ++count;
+    }
+  }
+  ASSERT_GT(count, 0) << "no mark";
+  EXPECT_NEAR(double(sumX) / count, expected.x, 1.0);
+  EXPECT_NEAR(double(sumY) / count, expected.y, 1.0);
+}
+
 TEST_F(PickTools, QuarterTurnsByTheHandlesKeepAnOddSizedObjectCentred) {
   Add({20, 40, 60, 20}, kRed);
   Select(34501);
@@ -361,6 +417,27 @@ TEST_F(PickTools, QuarterTurnsByTheRotationPageComeBackWhereTheObjectWas) {
     }
   }
   state->transformFlag35180 = 0;
+}
+
+// The mask pick's rotation page turning the mask a quarter or half at a time brings it back
+// after a whole turn, or a turn and its opposite, on sides of even length too.
+TEST_F(PickTools, QuarterTurnsOfTheMaskByTheRotationPageComeBack) {
+  MaskArea({{20, 39, 29, 20}, {30, 21, 31, 20}}, nullptr);  // an L, 12 x 20
+  Select(34509);
+  ToolState* state = GetToolState();
+  const std::vector<int> before = Levels();
+  const std::vector<int> runs[] = {{90, 90, 90, 90}, {90, -90}, {-90, 90}, {180, 180}};
+  for (const std::vector<int>& run : runs) {
+    for (int angle : run) {
+      TransformPageDefaults(state, TRANSFORM_KIND_ROTATE, Record()->maskBounds, Record()->height);
+      state->transformRotate = angle;
+      ASSERT_EQ(ToolApplyTransformPage(0, state, 0, TRANSFORM_KIND_ROTATE), 1);
+      while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+      Pump();
+    }
+    EXPECT_EQ(RectText(Record()->maskBounds), "20,20 12x20") << run.size() << " turns";
+    EXPECT_TRUE(Levels() == before) << run.size() << " turns of " << run[0];
+  }
 }
 
 TEST_F(PickTools, CtrlScalesByWholeSizesAndShiftAboutTheCentre) {
