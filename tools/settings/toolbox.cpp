@@ -43,6 +43,14 @@ constexpr UINT ID_EFFECT_FIRST = 34310;
 constexpr int STANDARD_EFFECTS = 14;  // the effects with a text button a bar may show
 constexpr int IN_PLACE_EFFECTS = 13;  // of them, the standard bar's: the in-place effects
 constexpr int GROUPS = TOOL_GROUP_COUNT;
+constexpr UINT GROUP_DEFAULT_TOOL[GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
+// The group of each tool 34501.. (0: a button of its own).
+constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
+    1, 2, 2, 2, 2, 2, 2, 6, 2, 0,  // 34501-34510
+    3, 0, 3, 0, 4, 4, 4, 5, 5, 0,  // 34511-34520
+    5, 5, 5, 0, 7, 0, 0, 0, 6, 1,  // 34521-34530
+    0, 7, 1, 2,                    // 34531-34534
+};
 
 // The view's aids: rulers, grid, snap to grid, guides, snap to guides, the guide lines dialog.
 constexpr UINT ID_RULERS = 34453, ID_GRID = 33913, ID_SNAP_GRID = 34590, ID_GUIDES = 34961,
@@ -98,14 +106,6 @@ struct MenuCommandGlyphs {
   }
 };
 constexpr MenuCommandGlyphs MENU_GLYPHS;
-constexpr UINT GROUP_DEFAULT_TOOL[GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
-// The group of each tool 34501.. (0: a button of its own).
-constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
-    1, 2, 2, 2, 2, 2, 2, 6, 2, 0,  // 34501-34510
-    3, 0, 3, 0, 4, 4, 4, 5, 5, 0,  // 34511-34520
-    5, 5, 5, 0, 7, 0, 0, 0, 6, 1,  // 34521-34530
-    0, 7, 1, 2,                    // 34531-34534
-};
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
@@ -216,6 +216,11 @@ constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
 struct BarList {
   std::vector<int> ids;
   BarList& Add(int id) { ids.push_back(id); return *this; }
+  template <size_t N>
+  BarList& Add(const UINT (&list)[N]) {
+    for (UINT id : list) ids.push_back(int(id));
+    return *this;
+  }
   BarList& Range(int first, int last) {
     for (int id = first; id <= last; ++id) ids.push_back(id);
     return *this;
@@ -235,37 +240,26 @@ BarList StandardBar() {
 BarList ZoomBar() {
   BarList bar;
   bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(0);
-  for (UINT id : {ID_RULERS, ID_GRID, ID_SNAP_GRID, ID_GUIDES, ID_SNAP_GUIDES, ID_GUIDE_DIALOG})
-    bar.Add(int(id));
-  return bar;
-}
-
-template <size_t N>
-BarList& AddAll(BarList& bar, const UINT (&ids)[N]) {
-  for (UINT id : ids) bar.Add(int(id));
-  return bar;
+  const UINT aids[] = {ID_RULERS, ID_GRID, ID_SNAP_GRID, ID_GUIDES, ID_SNAP_GUIDES, ID_GUIDE_DIALOG};
+  return bar.Add(aids);
 }
 
 BarList ImageBar() {
   BarList bar;
-  AddAll(bar, IMAGE_MODES).Add(0).Range(ID_ROTATE_FIRST, ID_FLIP).Add(0);
-  bar.Add(ID_CANVAS_SIZE).Add(ID_RESAMPLE).Add(0);
-  return AddAll(bar, IMAGE_CROPS);
+  bar.Add(IMAGE_MODES).Add(0).Range(ID_ROTATE_FIRST, ID_FLIP).Add(0);
+  return bar.Add(ID_CANVAS_SIZE).Add(ID_RESAMPLE).Add(0).Add(IMAGE_CROPS);
 }
 
 BarList ObjectsBar() {
   BarList bar;
-  bar.Add(ID_FLOAT_TO_OBJECT).Add(0);
-  AddAll(bar, OBJECT_EDITS).Add(0);
-  AddAll(bar, OBJECT_FLIPS).Add(0);
-  AddAll(bar, OBJECT_ORDER).Add(0);
-  return bar.Add(ID_OBJECT_ALIGN);
+  bar.Add(ID_FLOAT_TO_OBJECT).Add(0).Add(OBJECT_EDITS).Add(0).Add(OBJECT_FLIPS).Add(0);
+  return bar.Add(OBJECT_ORDER).Add(0).Add(ID_OBJECT_ALIGN);
 }
 
 BarList MasksBar() {
   BarList bar;
-  AddAll(bar, MASK_EDITS).Add(0).Range(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST).Add(0);
-  return AddAll(bar, MASK_VIEWS);
+  bar.Add(MASK_EDITS).Add(0).Range(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST).Add(0);
+  return bar.Add(MASK_VIEWS);
 }
 
 BarList StatusToolbar() {
