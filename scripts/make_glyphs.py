@@ -99,12 +99,13 @@ class Cell:
             return hit
         self.inside_fn(inside, fill, edge, dashed)
 
-    def text(self, s, c, y=5):
+    def text(self, s, c, y=5, small=False):
         font = {'0': '111101101101111', '1': '010110010010111', '2': '111001111100111',
                 '3': '111001111001111', '4': '101101111001001', '5': '111100111001111',
                 '6': '111100111101111', '7': '111001010010010', '8': '111101111101111', '9': '111101111001111', ':': '000010000010000', '%': '101001010100101',
-                'x': '000101010101000', 'A': '010101111101101'}
-        scale = 1 if self.n == 16 else 2 if len(s) <= 2 else 1
+                'x': '000101010101000', 'A': '010101111101101', 'B': '110101110101110',
+                'L': '100100100100111'}
+        scale = 1 if self.n == 16 or small else 2 if len(s) <= 2 else 1
         w = len(s) * 4 * scale - scale
         x0 = (self.n - w) // 2
         y0 = int(round(y * self.s)) if scale == 1 else (self.n - 5 * scale) // 2
@@ -255,6 +256,127 @@ TOOLS = [
     lambda c: [c.box(x, 2, x + 1, 13, col) for x, col in ((1, K), (3, NV), (5, B), (7, TE), (9, C), (11, W), (13, W))],
     lambda c: (c.box(8, 8, 14, 14, W, K), brush(c, G)),
     lambda c: c.shape([(2, 9), (4, 2), (9, 4), (13, 1), (14, 8), (9, 13), (4, 14)], None, K, True),
+]
+
+
+# The commands of the menus' bars, in the order of their cells: the view's aids, the image's
+# modes, turns, sizes and crops, the objects' commands and the mask's.
+def crop_marks(c):
+    c.line(4, 0, 4, 11, K)
+    c.line(0, 4, 11, 4, K)
+    c.line(11, 4, 11, 15, K)
+    c.line(4, 11, 15, 11, K)
+
+
+def side_arrow(c, right, y=11):
+    if right:
+        c.line(2, y, 10, y, B, 1)
+        c.shape([(14, y), (10, y - 3), (10, y + 3)], B, None)
+    else:
+        c.line(5, y, 13, y, B, 1)
+        c.shape([(1, y), (5, y - 3), (5, y + 3)], B, None)
+
+
+def guides(c, colour=B):
+    c.box(1, 1, 14, 14, W, K)
+    c.line(5, 1, 5, 14, colour)
+    c.line(1, 9, 14, 9, colour)
+
+
+def grid(c):
+    c.box(1, 1, 14, 14, W, K)
+    for v in (5.5, 10):
+        c.line(v, 1, v, 14, GR)
+        c.line(1, v, 14, v, GR)
+
+
+def mirror_pair(c, vertical):
+    f = (lambda x, y: (y, x)) if vertical else (lambda x, y: (x, y))
+    c.shape([f(1, 13), f(6, 3), f(6, 13)], B, K)
+    c.shape([f(14, 13), f(9, 3), f(9, 13)], W, K)
+    for i in range(1, 15, 3):
+        a, b = f(7.5, i), f(7.5, i + 1)
+        c.line(a[0], a[1], b[0], b[1], K)
+
+
+def squares(c, back, front, back_colour=GR, front_colour=B):
+    c.box(*back, back_colour, K)
+    c.box(*front, front_colour, K)
+
+
+def red_x(c, x0=8, y0=8, x1=14, y1=14):
+    c.line(x0, y0, x1, y1, R, 2)
+    c.line(x0, y1, x1, y0, R, 2)
+
+
+def mask_box(c, fill=None):
+    c.box(1, 1, 14, 14, fill, K, True)
+
+
+def sign(c, plus):
+    c.box(8, 8, 15, 15, W, K)
+    c.line(9.5, 11.5, 13.5, 11.5, K)
+    if plus:
+        c.line(11.5, 9.5, 11.5, 13.5, K)
+
+
+MENU_COMMANDS = [
+    # Rulers, snap to grid, guides, snap to guides, the guide lines dialog.
+    lambda c: (c.box(0, 0, 15, 3, Y, K), c.box(0, 0, 3, 15, Y, K),
+               [c.line(x, 2, x, 3, K) for x in (6, 9, 12)], [c.line(2, y, 3, y, K) for y in (6, 9, 12)]),
+    lambda c: (grid(c), c.box(9, 9, 11, 11, R, K)),
+    lambda c: guides(c),
+    lambda c: (guides(c), c.box(4, 8, 6, 10, R, K)),
+    lambda c: (guides(c), [c.box(x, 12, x, 12, K) for x in (8, 10, 12)]),
+    # Black and white, grey, grey with ink curves, paletted, RGB, Lab, CMYK.
+    lambda c: (c.box(1, 1, 14, 14, W, K), c.shape([(1, 14), (14, 1), (14, 14)], K, K)),
+    lambda c: [c.box(x, 1, x + 3, 14, col, K) for x, col in ((1, K), (4, GR), (8, LG), (11, W))],
+    lambda c: (c.box(1, 1, 14, 14, GR, K), c.poly([(2, 13), (5, 9), (9, 7), (13, 2)], R, False)),
+    lambda c: [c.box(1 + 5 * (i % 3), 1 + 5 * (i // 3), 4 + 5 * (i % 3), 4 + 5 * (i // 3), col, K)
+               for i, col in enumerate((R, G, B, Y, M, C, DR, NV, OL))],
+    lambda c: [c.box(x, 2, x + 3, 13, col, K) for x, col in ((2, R), (6, G), (10, B))],
+    lambda c: (c.box(0, 3, 15, 12, W, K), c.text('LAB', K, 6)),
+    lambda c: [c.box(x, 2, x + 2, 13, col, K) for x, col in ((1, C), (4.5, M), (8, Y), (11.5, K))],
+    # Rotate 90 counter-clockwise, 180, 90 clockwise, by an angle; mirror, flip.
+    lambda c: (c.text('90', K, 1, True), side_arrow(c, False)),
+    lambda c: (c.text('180', K, 1), c.oval(3, 7, 12, 15, None, B)),
+    lambda c: (c.text('90', K, 1, True), side_arrow(c, True)),
+    lambda c: (c.line(2, 13, 14, 13, K), c.line(2, 13, 11, 2, K), c.poly([(8, 13), (8, 10), (6, 8)], R, False)),
+    lambda c: mirror_pair(c, False),
+    lambda c: mirror_pair(c, True),
+    # Canvas size, resample.
+    lambda c: (c.box(0, 0, 15, 15, None, K, True), c.box(4, 4, 11, 11, C, K)),
+    lambda c: (c.box(6, 1, 14, 9, W, K), c.box(1, 8, 6, 14, C, K), c.line(5, 10, 11, 4, R)),
+    # Crop to the mask, to the border colour, to the content, to the crop tool's rectangle.
+    lambda c: (crop_marks(c), c.box(6, 6, 9, 9, None, R, True)),
+    lambda c: (crop_marks(c), c.box(5, 5, 10, 10, M, None), c.box(7, 7, 8, 8, W, None)),
+    lambda c: (crop_marks(c), c.shape([(7.5, 5), (10, 7.5), (7.5, 10), (5, 7.5)], C, None)),
+    lambda c: (crop_marks(c), c.box(5, 5, 10, 10, B, None)),
+    # Objects: float, group, ungroup, duplicate, delete, flip both ways, to the front, to the
+    # back, forward and back one, align.
+    lambda c: (c.box(1, 5, 10, 14, None, K, True), c.box(5, 1, 14, 10, B, K)),
+    lambda c: (c.box(0, 0, 15, 15, None, K, True), squares(c, (2, 2, 8, 8), (7, 7, 13, 13))),
+    lambda c: squares(c, (1, 1, 6, 6), (9, 9, 14, 14)),
+    lambda c: squares(c, (1, 1, 9, 9), (6, 6, 14, 14), B),
+    lambda c: (c.box(1, 1, 9, 9, B, K), red_x(c)),
+    lambda c: mirror_pair(c, False),
+    lambda c: mirror_pair(c, True),
+    lambda c: squares(c, (1, 1, 9, 9), (6, 6, 14, 14)),
+    lambda c: squares(c, (6, 6, 14, 14), (1, 1, 9, 9), B, GR),
+    lambda c: (squares(c, (1, 5, 9, 13), (6, 2, 14, 10)), c.shape([(10, 15), (13, 12), (15, 15)], R, None)),
+    lambda c: (squares(c, (6, 2, 14, 10), (1, 5, 9, 13), B, GR), c.shape([(1, 15), (3, 12), (6, 15)], R, None)),
+    lambda c: (c.line(1, 0, 1, 15, K), [c.box(2, y, 2 + w, y + 2, B, K) for y, w in ((1, 11), (6, 7), (11, 9))]),
+    # Mask: all, invert, remove, new, add, subtract, exclusive, float, overlay.
+    lambda c: mask_box(c, W),
+    lambda c: (mask_box(c, W), c.box(2, 2, 7, 13, K, None)),
+    lambda c: (mask_box(c, W), red_x(c, 4, 4, 11, 11)),
+    lambda c: c.box(1, 1, 12, 12, C, K, True),
+    lambda c: (c.box(1, 1, 12, 12, C, K, True), sign(c, True)),
+    lambda c: (c.box(1, 1, 12, 12, C, K, True), sign(c, False)),
+    lambda c: (c.oval(0, 2, 9, 11, None, K, True), c.oval(6, 4, 15, 13, None, K, True),
+               c.oval(6, 5, 9, 10, C, None)),
+    lambda c: (c.box(1, 5, 10, 14, None, K, True), c.box(5, 1, 14, 10, C, K)),
+    lambda c: (c.box(1, 1, 14, 14, W, K), c.box(4, 4, 14, 14, M, K, True)),
 ]
 
 
@@ -449,7 +571,7 @@ def ramp_thumbs():
 
 def main():
     for size, name in ((16, 'glyphs_16'), (24, 'glyphs_24')):
-        write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS], size))
+        write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS, MENU_COMMANDS], size))
         write_bmp4('res/images/%s_shared.bmp' % name, *strip(shared_set(), size))
     write_bmp4('res/images/image_strip.bmp', *strip([COMMANDS[:4] + COMMANDS[18:22]], 16))
     for i, mark in enumerate(('move', 'copy', 'delete', 'size')):

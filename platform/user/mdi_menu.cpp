@@ -80,7 +80,14 @@ void AddChildItems(MdiClientState* s) {
   const HMENU bar = GetMenu(s->frame);
   if (bar == 0 || s->active == 0 || !IsZoomed(s->active)) return;
   s->barPopup = CopySystemMenu(s->active);
-  InsertMenuA(bar, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, (UINT_PTR)s->barPopup, "&-");
+  // The child's small icon opens its system menu.
+  InsertMenuA(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, (UINT_PTR)s->barPopup,
+              (LPCSTR)HBMMENU_SYSTEM);
+  MENUITEMINFOA icon = {};
+  icon.cbSize = sizeof icon;
+  icon.fMask = MIIM_DATA;
+  icon.dwItemData = (ULONG_PTR)s->active;
+  SetMenuItemInfoA(bar, 0, TRUE, &icon);
   AppendMenuA(bar, MF_BITMAP | MF_RIGHTJUSTIFY, SC_MINIMIZE,
               (LPCSTR)(UINT_PTR)HBMMENU_MBAR_MINIMIZE);
   AppendMenuA(bar, MF_BITMAP, SC_RESTORE, (LPCSTR)(UINT_PTR)HBMMENU_MBAR_RESTORE);

@@ -9,6 +9,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/resource/menu_template.h"
 #include "platform/resource/resource.h"
+#include "platform/user/mdi.h"
 #include "platform/user/menu_internal.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
@@ -186,13 +187,23 @@ struct SystemItem {
 constexpr SystemItem SYSTEM_ITEMS[] = {
     {"&Restore", SC_RESTORE}, {"&Move", SC_MOVE},         {"&Size", SC_SIZE},
     {"Mi&nimize", SC_MINIMIZE}, {"Ma&ximize", SC_MAXIMIZE}, {nullptr, 0},
-    {"&Close\tAlt+F4", SC_CLOSE},
 };
+// The last items: a top-level window's, and an MDI child's (which its client's keys reach).
+constexpr SystemItem TOP_LEVEL_ITEMS[] = {{"&Close\tAlt+F4", SC_CLOSE}};
+constexpr SystemItem MDI_CHILD_ITEMS[] = {
+    {"&Close\tCtrl+F4", SC_CLOSE}, {nullptr, 0}, {"Nex&t\tCtrl+F6", SC_NEXTWINDOW}};
 
-HMENU MakeSystemMenu() {
+HMENU MakeSystemMenu(bool mdiChild) {
   const HMENU menu = CreatePopupMenu();
-  for (const SystemItem& s : SYSTEM_ITEMS)
+  const auto add = [menu](const SystemItem& s) {
     AppendMenuA(menu, s.text ? MF_STRING : MF_SEPARATOR, s.command, s.text);
+  };
+  for (const SystemItem& s : SYSTEM_ITEMS) add(s);
+  if (mdiChild) {
+    for (const SystemItem& s : MDI_CHILD_ITEMS) add(s);
+  } else {
+    for (const SystemItem& s : TOP_LEVEL_ITEMS) add(s);
+  }
   std::lock_guard<std::mutex> lk(MenuLock());
   if (MenuRec* m = MenuGet(menu)) m->system = true;
   return menu;
@@ -242,6 +253,7 @@ int MenuMnemonicItem(const std::vector<MenuItem>& items, char c, int after) {
   for (int k = 1; k <= n; ++k) {
     const int i = ((after < 0 ? -1 : after) + k) % n;
     const MenuItem& item = items[(size_t)i];
+    if ((item.flags & MF_BITMAP) && item.bitmap == HBMMENU_SYSTEM && wanted == '-') return i;
     if (item.flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) continue;
     const std::string& t = item.text;
     for (size_t p = 0; p + 1 < t.size(); ++p) {
@@ -411,6 +423,19 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HB
   });
 }
 
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+  if (info == nullptr || info->cbSize < sizeof(MENUITEMINFOA) || (info->fMask & ~MIIM_DATA)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const ULONG_PTR data = info->dwItemData;
+  return WithItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, FALSE,
+                  [info, data](MenuItem* it) {
+                    if (info->fMask & MIIM_DATA) it->data = data;
+                    return TRUE;
+                  });
+}
+
 LONG GetMenuCheckMarkDimensions() {
   return MAKELONG(GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK));
 }
@@ -460,6 +485,6 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
     w->systemMenu = 0;
     return 0;
   }
-  if (!IsMenu(w->systemMenu)) w->systemMenu = MakeSystemMenu();
+  if (!IsMenu(w->systemMenu)) w->systemMenu = MakeSystemMenu((w->exStyle & WS_EX_MDICHILD) != 0);
   return w->systemMenu;
 }

@@ -39,7 +39,9 @@
 #define MF_MOUSESELECT 0x8000
 
 // Bitmaps of MF_BITMAP items that the layer draws itself: the buttons of a maximised child
-// in its frame's menu bar.
+// in its frame's menu bar, and the window's system-menu icon (the window in the item's data;
+// its mnemonic is '-').
+#define HBMMENU_SYSTEM ((HBITMAP)1)
 #define HBMMENU_MBAR_RESTORE ((HBITMAP)2)
 #define HBMMENU_MBAR_MINIMIZE ((HBITMAP)3)
 #define HBMMENU_MBAR_CLOSE ((HBITMAP)5)
@@ -107,6 +109,23 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 // Bitmaps for the unchecked and checked states of an item, in the check mark's place.
 BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HBITMAP checked);
+// SetMenuItemInfoA: of the item's fields only its data (MIIM_DATA) is set.
+#define MIIM_DATA 0x0020
+typedef struct tagMENUITEMINFOA {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+} MENUITEMINFOA;
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info);
 // The check mark's size: width in the low word, height in the high word.
 LONG GetMenuCheckMarkDimensions();
 

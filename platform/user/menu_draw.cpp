@@ -12,11 +12,13 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
+#include "platform/user/cursor.h"
 #include "platform/user/frame_draw.h"
 #include "platform/user/menu_internal.h"
 #include "platform/user/metrics.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
+#include "platform/user/window.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ class MeasureDc {
 
 SIZE BitmapSize(HBITMAP bitmap) {
   if (IsMbarButton(bitmap)) return {BUTTON_WIDTH, ItemHeight() - 4};
+  if (bitmap == HBMMENU_SYSTEM) return {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
   BITMAP bm = {};
   if (!GetObjectA(bitmap, sizeof bm, &bm)) return {0, 0};
   return {bm.bmWidth, bm.bmHeight};
@@ -152,6 +155,20 @@ void MbarButton(HDC dc, HBITMAP b, const RECT& r) {
   if (b == HBMMENU_MBAR_MINIMIZE || b == HBMMENU_MBAR_MINIMIZE_D) state = DFCS_CAPTIONMIN;
   if (b == HBMMENU_MBAR_CLOSE_D || b == HBMMENU_MBAR_MINIMIZE_D) state |= DFCS_INACTIVE;
   DrawFrameControl(dc, &button, DFC_CAPTION, state);
+}
+
+// The small icon of `window` (its own, else its class's), or a small window for one without.
+void SystemIcon(HDC dc, HWND window, int x, int y) {
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+  HICON icon = (HICON)SendMessageA(window, WM_GETICON, ICON_SMALL, 0);
+  if (icon == 0) icon = (HICON)GetClassLongPtrA(window, GCL_HICONSM);
+  if (icon == 0) icon = (HICON)SendMessageA(window, WM_GETICON, ICON_BIG, 0);
+  if (icon == 0) icon = (HICON)GetClassLongPtrA(window, GCL_HICON);
+  if (icon && DrawIconEx(dc, x, y, icon, cx, cy, 0, 0, DI_NORMAL)) return;
+  const RECT outline = {x + 1, y + 2, x + cx - 1, y + cy - 2};
+  Fill(dc, outline, COLOR_WINDOWFRAME);
+  Fill(dc, {outline.left + 1, outline.top + 1, outline.right - 1, outline.top + 4}, COLOR_ACTIVECAPTION);
+  Fill(dc, {outline.left + 1, outline.top + 4, outline.right - 1, outline.bottom - 1}, COLOR_WINDOW);
 }
 
 void Separator(HDC dc, const RECT& r) {
@@ -261,8 +278,10 @@ void BarItem(HDC dc, const MenuItem& item, const RECT& r, bool selected) {
   if (item.flags & MF_SEPARATOR) return;
   if (item.flags & MF_BITMAP) {
     const SIZE s = BitmapSize(item.bitmap);
+    const int y = (r.top + r.bottom) / 2 - s.cy / 2;
     if (IsMbarButton(item.bitmap)) MbarButton(dc, item.bitmap, r);
-    else Bitmap(dc, item.bitmap, r.left + 2, (r.top + r.bottom) / 2 - s.cy / 2);
+    else if (item.bitmap == HBMMENU_SYSTEM) SystemIcon(dc, (HWND)item.data, r.left + 2, y);
+    else Bitmap(dc, item.bitmap, r.left + 2, y);
     return;
   }
   const bool grey = (item.flags & MF_GRAYED) != 0;

@@ -31,9 +31,11 @@
 
 namespace {
 
-// Glyph rows of the strips 501 and 502: the standard bar's commands, then one cell a tool.
+// Glyph rows of the strips 501 and 502: the standard bar's commands, one cell a tool, then the
+// commands of the menus' bars.
 constexpr UINT ROW_COMMANDS = 0;
 constexpr UINT ROW_TOOLS = 1;
+constexpr UINT ROW_MENU_COMMANDS = 2;
 
 constexpr UINT CMD_UNDO = 33050, CMD_REDO = 33068;
 constexpr UINT ID_ZOOM_FIRST = 33900, ID_ZOOM_LAST = 33913;  // nine zooms, fit, actual, in, out, grid
@@ -50,9 +52,65 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
     0, 7, 1, 2,                    // 34531-34534
 };
 
+// The view's aids: rulers, grid, snap to grid, guides, snap to guides, the guide lines dialog.
+constexpr UINT ID_RULERS = 34453, ID_GRID = 33913, ID_SNAP_GRID = 34590, ID_GUIDES = 34961,
+               ID_SNAP_GUIDES = 34962, ID_GUIDE_DIALOG = 34963;
+// The image's modes in the menu's order: black and white, grey, grey with ink curves, paletted,
+// RGB, Lab, CMYK.
+constexpr UINT IMAGE_MODES[7] = {34432, 34431, 34435, 34433, 34430, 34436, 34434};
+constexpr UINT ID_ROTATE_FIRST = 34437, ID_FLIP = 34442;  // rotations, mirror and flip
+constexpr UINT ID_CANVAS_SIZE = 34443, ID_RESAMPLE = 34444;
+// Crop to the mask, to the border colour, to the content, to the crop tool's rectangle.
+constexpr UINT IMAGE_CROPS[4] = {34445, 34446, 34447, 34449};
+constexpr UINT ID_FLOAT_TO_OBJECT = 33337;
+// Group, ungroup, duplicate, delete; flip horizontally and vertically; to the front, to the
+// back, forward one, back one; align.
+constexpr UINT OBJECT_EDITS[4] = {34570, 34571, 34572, 34806};
+constexpr UINT OBJECT_FLIPS[2] = {34809, 34810};
+constexpr UINT OBJECT_ORDER[4] = {34575, 34576, 33300, 33301};
+constexpr UINT ID_OBJECT_ALIGN = 34578;
+// Mask all, invert, remove; the mask modes new, add, subtract, exclusive; float, overlay.
+constexpr UINT MASK_EDITS[3] = {33185, 33183, 33182};
+constexpr UINT ID_MASK_MODE_FIRST = 33275, ID_MASK_MODE_LAST = 33278;
+constexpr UINT MASK_VIEWS[2] = {33267, 33198};
+// The status panes the Status bar holds: the status text, the paint, paper and fill swatches,
+// the clock and the date.
+constexpr UINT ID_PANE_STATUS_TEXT = 34780, ID_PANE_PAINT = 34789, ID_PANE_PAPER = 34744,
+               ID_PANE_FILL = 34745, ID_PANE_CLOCK = 34746, ID_PANE_DATE = 34747;
+
+// The commands of the menus' bars that have a cell of ROW_MENU_COMMANDS, in the order of its
+// cells (scripts/make_glyphs.py draws them in this order).
+struct MenuCommandGlyphs {
+  UINT ids[45];
+  int count = 0;
+  constexpr void Add(UINT id) { ids[count++] = id; }
+  template <size_t N>
+  constexpr void Add(const UINT (&list)[N]) {
+    for (UINT id : list) Add(id);
+  }
+  constexpr MenuCommandGlyphs() : ids{} {
+    for (UINT id : {ID_RULERS, ID_SNAP_GRID, ID_GUIDES, ID_SNAP_GUIDES, ID_GUIDE_DIALOG}) Add(id);
+    Add(IMAGE_MODES);
+    for (UINT id = ID_ROTATE_FIRST; id <= ID_FLIP; ++id) Add(id);
+    Add(ID_CANVAS_SIZE);
+    Add(ID_RESAMPLE);
+    Add(IMAGE_CROPS);
+    Add(ID_FLOAT_TO_OBJECT);
+    Add(OBJECT_EDITS);
+    Add(OBJECT_FLIPS);
+    Add(OBJECT_ORDER);
+    Add(ID_OBJECT_ALIGN);
+    Add(MASK_EDITS);
+    for (UINT id = ID_MASK_MODE_FIRST; id <= ID_MASK_MODE_LAST; ++id) Add(id);
+    Add(MASK_VIEWS);
+  }
+};
+constexpr MenuCommandGlyphs MENU_GLYPHS;
+
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10 + 3 + 8 + 4 + 12 + 2 + 11 + 3 + 8];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + MENU_GLYPHS.count + 34 + GROUPS + 60 + 6 + 10 +
+                    3 + 8 + 4 + 12 + 2 + 11 + 3 + 8];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -68,6 +126,8 @@ struct ItemTable {
       Add(id, CreateTextButtonItem, ROW_COMMANDS, column++);
     for (int i = 0; i < STANDARD_EFFECTS; ++i)
       Add(ID_EFFECT_FIRST + UINT(i), CreateTextButtonItem, ROW_COMMANDS, column++);
+    for (int i = 0; i < MENU_GLYPHS.count; ++i)
+      Add(MENU_GLYPHS.ids[i], CreateTextButtonItem, ROW_MENU_COMMANDS, UINT(i));
     for (UINT id = TOOL_FIRST; id <= TOOL_LAST; ++id)
       if (id != 34512 && id != 34520) Add(id, CreateToolboxToolItem, ROW_TOOLS, id - TOOL_FIRST);
     for (int g = 0; g < GROUPS; ++g)
@@ -156,6 +216,11 @@ constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
 struct BarList {
   std::vector<int> ids;
   BarList& Add(int id) { ids.push_back(id); return *this; }
+  template <size_t N>
+  BarList& Add(const UINT (&list)[N]) {
+    for (UINT id : list) ids.push_back(int(id));
+    return *this;
+  }
   BarList& Range(int first, int last) {
     for (int id = first; id <= last; ++id) ids.push_back(id);
     return *this;
@@ -169,6 +234,38 @@ BarList StandardBar() {
   bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(33913).Add(0);
   bar.Range(ID_EFFECT_FIRST, ID_EFFECT_FIRST + IN_PLACE_EFFECTS - 1);
   return bar;
+}
+
+// The bars of the menus' commands, in the menus' order.
+BarList ZoomBar() {
+  BarList bar;
+  bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(0);
+  const UINT aids[] = {ID_RULERS, ID_GRID, ID_SNAP_GRID, ID_GUIDES, ID_SNAP_GUIDES, ID_GUIDE_DIALOG};
+  return bar.Add(aids);
+}
+
+BarList ImageBar() {
+  BarList bar;
+  bar.Add(IMAGE_MODES).Add(0).Range(ID_ROTATE_FIRST, ID_FLIP).Add(0);
+  return bar.Add(ID_CANVAS_SIZE).Add(ID_RESAMPLE).Add(0).Add(IMAGE_CROPS);
+}
+
+BarList ObjectsBar() {
+  BarList bar;
+  bar.Add(ID_FLOAT_TO_OBJECT).Add(0).Add(OBJECT_EDITS).Add(0).Add(OBJECT_FLIPS).Add(0);
+  return bar.Add(OBJECT_ORDER).Add(0).Add(ID_OBJECT_ALIGN);
+}
+
+BarList MasksBar() {
+  BarList bar;
+  bar.Add(MASK_EDITS).Add(0).Range(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST).Add(0);
+  return bar.Add(MASK_VIEWS);
+}
+
+BarList StatusToolbar() {
+  BarList bar;
+  bar.Add(ID_PANE_STATUS_TEXT).Add(0).Add(ID_PANE_PAINT).Add(ID_PANE_PAPER).Add(ID_PANE_FILL);
+  return bar.Add(0).Add(ID_PANE_CLOCK).Add(ID_PANE_DATE);
 }
 
 BarList Toolbox() {
@@ -260,10 +357,10 @@ void ToolboxCreateButtons(CWinApp*) {
       // Floating; it starts hidden until it has the tools' controls to show.
       {7538, BAR_PROPERTY, BarList{PropBarSetIds()}, 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
-      {7539, 1001, {}, 0x800},
-      {7526, 1008, {}, 0x800},
-      {7533, 1009, {}, 0x800},
-      {7534, 1010, {}, 0x800},
+      {7539, 1001, ZoomBar(), 0x800},
+      {7526, 1008, ImageBar(), 0x800},
+      {7533, 1009, ObjectsBar(), 0x800},
+      {7534, 1010, MasksBar(), 0x800},
       {7527, BAR_TOOLBOX, Toolbox(), 0x207},
       {7535, 1011, Members({34501, 34530, 34533}), 0x806},
       {7528, 1003, Members({34502, 34503, 34504, 34505, 34506, 34507, 34509, 34534}), 0x806},
@@ -272,7 +369,7 @@ void ToolboxCreateButtons(CWinApp*) {
       {7530, 1005, Members({34515, 34516, 34517}), 0x806},
       {7532, 1007, Members({34518, 34519, 34521, 34522}), 0x806},
       {7537, 1012, Members({34525, 34532}), 0x806},
-      {7540, 1015, {}, 0xc},
+      {7540, 1015, StatusToolbar(), 0xc},
       {7541, 1017, BarList().Range(34600, 34614), 0x806},
       {7542, 1018, BarList().Range(34620, 34630), 0x806},
       {7543, 1019, BarList().Range(34640, 34643), 0x806},

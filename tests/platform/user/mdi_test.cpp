@@ -9,6 +9,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menu.h"
+#include "platform/user/menu_internal.h"
 #include "platform/user/metrics.h"
 #include "platform/user/scroll.h"
 #include "platform/user/snapshot.h"
@@ -254,6 +255,34 @@ TEST_F(MdiClient, TheWindowMenuListsTheChildrenOfWhicheverMenuIsSet) {
   SetMenu(frame_, 0);
   DestroyMenu(first);
   DestroyMenu(second);
+}
+
+// A maximised child puts its system menu first in the frame's bar, as its small icon, which
+// Alt+- names; the menu is an MDI child's, with Ctrl+F4 and Next, and Next reaches the child.
+TEST_F(MdiClient, AMaximisedChildsSystemMenuStandsFirstInTheBarAsItsIcon) {
+  const HMENU bar = CreateMenu(), window = CreatePopupMenu();
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)window, "&Window");
+  SetMenu(frame_, bar);
+  SendMessageA(client_, WM_MDISETMENU, 0, (LPARAM)window);
+  const HWND a = Make("a"), b = Make("b");
+  SendMessageA(client_, WM_MDIMAXIMIZE, (WPARAM)b, 0);
+  ASSERT_EQ(GetMenuItemCount(bar), 5) << "the system menu, Window, and three buttons";
+  EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_POPUP | MF_BITMAP), UINT(MF_POPUP | MF_BITMAP));
+  EXPECT_EQ(GetMenuStringA(bar, 0, nullptr, 0, MF_BYPOSITION), 0) << "no text, its picture";
+  const HMENU system = GetSubMenu(bar, 0);
+  EXPECT_EQ(Items(system), (std::vector<std::string>{"&Restore", "&Move", "&Size", "Mi&nimize",
+                                                     "Ma&ximize", "-", "&Close\tCtrl+F4", "-",
+                                                     "Nex&t\tCtrl+F6"}));
+  std::vector<MenuItem> items;
+  ASSERT_TRUE(MenuCopyItems(bar, &items));
+  EXPECT_EQ(items[0].bitmap, HBMMENU_SYSTEM);
+  EXPECT_EQ(HWND(items[0].data), b) << "the picture is the child's";
+  EXPECT_EQ(MenuMnemonicItem(items, '-', -1), 0);
+  // The frame passes the copy's commands to the child: Next activates the other one.
+  DefFrameProcA(frame_, client_, WM_COMMAND, SC_NEXTWINDOW, 0);
+  EXPECT_EQ(Active(), a);
+  SetMenu(frame_, 0);
+  DestroyMenu(bar);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/user/mdi.h"
+#include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/menu_fixture.h"
@@ -69,24 +70,33 @@ LRESULT MdiChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefMDIChildProcA(hwnd, message, wParam, lParam);
 }
 
-TEST_F(MenuGolden, MaximisedAndMinimisedDocumentWindows) {
-  ASSERT_TRUE(MdiClientRegisterClass());
+// An MDI client filling the frame, whose children are of a class with `icon` (0: none).
+HWND MakeClient(HWND frame, HICON icon) {
+  if (!MdiClientRegisterClass()) return 0;
   WNDCLASSA wc = {};
   wc.lpfnWndProc = MdiChildProc;
   wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wc.hIcon = icon;
   wc.lpszClassName = "MenuGoldenChild";
   UnregisterClassA(wc.lpszClassName, 0);
   RegisterClassA(&wc);
   RECT area;
   GetClientRect(frame, &area);
   CLIENTCREATESTRUCT ccs = {0, 0xFF00};
-  const HWND client = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                      area.right, area.bottom, frame, (HMENU)1, 0, &ccs);
+  return CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, area.right,
+                         area.bottom, frame, (HMENU)1, 0, &ccs);
+}
+
+HWND MakeChild(HWND client, const char* title) {
+  MDICREATESTRUCTA mcs = {"MenuGoldenChild", title, 0, 10, 10, 200, 60, WS_VISIBLE, 0};
+  return (HWND)SendMessageA(client, WM_MDICREATE, 0, (LPARAM)&mcs);
+}
+
+// Without an icon of its own the system menu shows as a small window.
+TEST_F(MenuGolden, MaximisedAndMinimisedDocumentWindows) {
+  const HWND client = MakeClient(frame, 0);
   ASSERT_NE(client, 0u);
-  auto make = [client](const char* title) {
-    MDICREATESTRUCTA mcs = {"MenuGoldenChild", title, 0, 10, 10, 200, 60, WS_VISIBLE, 0};
-    return (HWND)SendMessageA(client, WM_MDICREATE, 0, (LPARAM)&mcs);
-  };
+  auto make = [client](const char* title) { return MakeChild(client, title); };
   const HWND minimised = make("Minimised"), maximised = make("Maximised");
   SendMessageA(minimised, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   PumpIdle();
@@ -94,6 +104,15 @@ TEST_F(MenuGolden, MaximisedAndMinimisedDocumentWindows) {
   SendMessageA(client, WM_MDIMAXIMIZE, (WPARAM)maximised, 0);
   PumpIdle();
   EXPECT_EQ(CompareWindowGolden(frame, FOLDER, "mdi_maximised"), "");
+  DestroyWindow(client);
+}
+
+TEST_F(MenuGolden, AMaximisedDocumentWindowsIcon) {
+  const HWND client = MakeClient(frame, LoadIconA(0, IDI_APPLICATION));
+  ASSERT_NE(client, 0u);
+  SendMessageA(client, WM_MDIMAXIMIZE, (WPARAM)MakeChild(client, "Maximised"), 0);
+  PumpIdle();
+  EXPECT_EQ(CompareWindowGolden(frame, FOLDER, "mdi_maximised_icon"), "");
   DestroyWindow(client);
 }
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
+#include "platform/gdi/dib.h"
 #include "platform/user/metrics.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
@@ -18,6 +20,10 @@
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/glyph_renderer.h"
+#include "ui/frame/toolbars/text_pane_item.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
 namespace {
@@ -40,6 +46,15 @@ POINT ButtonCentre(int barId, UINT command) {
   }
   ADD_FAILURE() << "no button " << command;
   return {0, 0};
+}
+
+// The button of `command` on bar `barId`.
+CBarItem* ButtonOf(int barId, UINT command) {
+  CBarItemArray* set = Bar(barId) ? Bar(barId)->GetCurrentSet() : nullptr;
+  for (INT_PTR i = 0; set && i < set->GetSize(); ++i)
+    if (set->GetAt(i)->commandId == command) return set->GetAt(i);
+  ADD_FAILURE() << "no button " << command << " on bar " << barId;
+  return nullptr;
 }
 
 // The bars' command state brought up to date as at idle time, then a click on the button.
@@ -121,7 +136,85 @@ TEST_F(Toolbars, GoldenTheZoomGroupsButtonChecked) {
   EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "toolbox_zoom_checked"), "");
 }
 
+// The bars of the menus' commands and the Status bar: their number of entries, and for each
+// entry but the separators a button with a drawn glyph of its own cell or a pane with a text.
+TEST_F(Toolbars, EachMenuBarHoldsItsEntriesEachWithAGlyphOrAText) {
+  // The small strip's pixels, read from the bitmap itself; an empty cell is all button face.
+  CGlyphStrip* strip = g_glyphRenderer->StripFor(0, true);
+  if (strip->handle == 0) strip->Load();
+  BITMAP bm = {};
+  ASSERT_TRUE(GetObjectA(strip->handle, sizeof bm, &bm));
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+  const HDC screen = GetDC(0);
+  ASSERT_EQ(GetDIBits(screen, strip->handle, 0, UINT(bm.bmHeight), pixels.data(), &info,
+                      DIB_RGB_COLORS), bm.bmHeight);
+  ReleaseDC(0, screen);
+  const auto drawn = [&](int row, int column) {
+    const auto at = [&](int x, int y) {
+      return pixels[size_t(row * 16 + y) * size_t(bm.bmWidth) + size_t(column * 16 + x)];
+    };
+    if ((column + 1) * 16 > bm.bmWidth || (row + 1) * 16 > bm.bmHeight) return false;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (at(x, y) != at(0, 0)) return true;
+    return false;
+  };
+  struct Case {
+    int bar;
+    size_t entries;
+  };
+  for (const Case& c : {Case{1001, 21}, Case{1008, 22}, Case{1009, 16}, Case{1010, 11},
+                        Case{1015, 8}}) {
+    SCOPED_TRACE(c.bar);
+    const CToolbarDesc* desc = FindToolbarDesc(c.bar);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->ids.size(), c.entries);
+    for (int id : desc->ids) {
+      if (id == 0) continue;
+      SCOPED_TRACE(id);
+      const BarItemDesc* kind = FindItemDesc(UINT(id));
+      ASSERT_NE(kind, nullptr) << "no kind of item";
+      if (kind->creator == CreateTextButtonItem) {
+        EXPECT_TRUE(drawn(int(kind->glyphRow), int(kind->glyphColumn))) << "an empty cell";
+      } else {
+        CBarItem* item = kind->creator();
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(dynamic_cast<CWideButtonItem*>(item), nullptr) << "neither button nor pane";
+        item->Delete();
+      }
+    }
+  }
+}
+
 using ToolbarRoad = MainRoad;
+
+// Shown, the Masks bar masks the whole image, on which the Objects bar's Float to Object, grey
+// until then, floats it. Both float where a bar first floats, so one is shown at a time.
+TEST_F(ToolbarRoad, TheMenuBarsRunTheirCommandsAndGreyThoseThatCannotRun) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* frame = static_cast<CFrameWnd*>(g_app->m_pMainWnd);
+  ASSERT_TRUE(ShowBarById(1009, TRUE, frame));
+  Pump();
+  g_app->OnIdle(0);
+  CBarItem* floatButton = ButtonOf(1009, 33337);
+  ASSERT_NE(floatButton, nullptr);
+  EXPECT_FALSE(floatButton->IsEnabled()) << "nothing masked to float";
+  ShowBarById(1009, FALSE, frame);
+  ASSERT_TRUE(ShowBarById(1010, TRUE, frame));
+  Pump();
+  ClickButton(1010, 33185);  // mask all
+  ShowBarById(1010, FALSE, frame);
+  ShowBarById(1009, TRUE, frame);
+  Pump();
+  g_app->OnIdle(0);
+  EXPECT_TRUE(floatButton->IsEnabled());
+  ClickButton(1009, 33337);
+  EXPECT_EQ(DocCountObjects(doc->record), 2) << "the image and the floated object";
+}
 
 TEST_F(ToolbarRoad, NewOpenSaveUndoAndZoomRunFromTheBarAndToolsFromTheToolbox) {
   const std::string path = WritePhoto(320, 240);

@@ -120,6 +120,47 @@ TEST(MainRoadX11, AMaximisedDocumentHandsItsStateOnUnderOpenbox) {
   MaximisedDocumentsHandOver(true);
 }
 
+// A maximised document's system menu stands first in the menu bar as a small window in the
+// active caption's colour; a click on it opens the menu, whose Restore gives the document back
+// its window.
+TEST(MainRoadX11, AMaximisedDocumentsSystemMenuOpensFromItsIcon) {
+  const fs::path root = FreshRoot("road-system-menu");
+  ASSERT_TRUE(WriteSolid(root / "Blue.png", 300, 200, "blue"));
+  const pid_t limner = Start(root, {(root / "Blue.png").string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^Blue.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  const RECT window = WindowRect(frame);
+  RECT area = window;
+  area.top += TOOLBOX_STRIP.top;
+  area.left += TOOLBOX_STRIP.right;
+  area.bottom -= 80;
+  Surface screen;
+  ColourArea blue;
+  ASSERT_TRUE(ServerUntil([&] {
+    if (!ReadWholeScreen(&screen)) return false;
+    blue = FindColour(screen, BLUE, &area);
+    return blue.count == 300 * 200;
+  }));
+  const POINT button = MaximiseButton(screen, blue.box);
+  ASSERT_GE(button.x, 0);
+  EXPECT_EQ(Click(button), 0);
+  EXPECT_TRUE(ServerUntil([&] { return ShownMaximised(area, BLUE, 300 * 200, RED); }));
+  // The icon: the left end of the menu bar, under the frame's caption.
+  const RECT icon = {window.left + 4, window.top + 24, window.left + 26, window.top + 40};
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface now;
+    return ReadWholeScreen(&now) && FindColour(now, ACTIVE_CAPTION, &icon).count > 0;
+  })) << "the system menu's icon";
+  EXPECT_EQ(Click({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2}), 0);
+  EXPECT_TRUE(ServerUntil([] { return PopUpShown(); })) << "its menu";
+  EXPECT_EQ(Keys({"r"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return !PopUpShown() && !ShownMaximised(area, BLUE, 300 * 200, RED); }))
+      << "restored";
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
 // The caption of the main frame, which the program draws with a manager or without, is drawn
 // active.
 bool CaptionActive(unsigned long frame) {

@@ -1,6 +1,7 @@
 // The main frame's toolbars on an X server: `limner photo.png` shows the toolbox and the
 // standard bar's New and Open as the headless run paints them (its goldens, byte for byte), a
-// click on New opens the New Image dialog, and the pointer resting on Open shows its tip.
+// click on New opens the New Image dialog, the pointer resting on Open shows its tip, and the
+// Image bar, shown from the Toolbars dialog, opens Canvas Size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,29 @@ TEST(ToolbarsX11, RestingOnOpenShowsItsTip) {
                      "mousemove", std::to_string(open.x), std::to_string(open.y)}), 0);
   EXPECT_EQ(WaitForStrip(open.x, open.y + TIP_BELOW_POINTER, TIP_WIDTH, TIP_HEIGHT,
                          "toolbar_tip_open_tip"), "");
+  SendDeleteWindow(window);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// The Image bar floats from where a bar first floats; its buttons, 24 wide after a 6-pixel
+// inset, are the seven modes, a separator (7 wide), the six turns, a separator, Canvas Size.
+TEST(ToolbarsX11, TheImageBarShownFromTheToolbarsDialogOpensCanvasSize) {
+  RECT frame;
+  unsigned long window = 0;
+  const pid_t limner = StartOnPhoto(fs::path(testing::TempDir()) / "toolbars-image", &window, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_EQ(road::Keys({"alt+v", "t"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Toolbars$"), 0u);
+  // Property Bar, Standard, Zoom, Image: the fourth entry checked, then OK.
+  ASSERT_EQ(road::Keys({"Down", "Down", "Down", "space", "Return"}), 0);
+  EXPECT_TRUE(road::WaitGone("^Toolbars$"));
+  const unsigned long bar = WaitForWindow("^Image$");
+  ASSERT_NE(bar, 0u);
+  const RECT image = road::WindowRect(bar);
+  ASSERT_EQ(road::Click({image.left + 6 + 13 * 24 + 2 * 7 + 12, image.top + 33}), 0);
+  EXPECT_NE(road::WaitForFocusedWindow("^Canvas Size$"), 0u);
+  road::Keys({"Escape"});
+  EXPECT_TRUE(road::WaitGone("^Canvas Size$"));
   SendDeleteWindow(window);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
