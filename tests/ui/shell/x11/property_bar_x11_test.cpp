@@ -173,7 +173,9 @@ class PropertyBarX11 : public ::testing::Test {
     return ink;
   }
 
-  fs::path root_ = FreshRoot("property-bar");
+  // A folder of each case's own, since the cases may run at once.
+  fs::path root_ = FreshRoot(std::string("property-bar-") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
   pid_t limner_ = 0;
   unsigned long frame_ = 0;
   POINT image_ = {-1, -1};
