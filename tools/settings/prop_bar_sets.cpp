@@ -49,7 +49,6 @@ const SetEntry ENTRIES[] = {
     {CMD_TEXT_ALIGN_FIRST, IsTextToolCurrent},
     {CMD_TEXT_ALIGN_FIRST + 1, IsTextToolCurrent},
     {CMD_TEXT_ALIGN_LAST, IsTextToolCurrent},
-    {CMD_TEXT_OPTION, IsTextToolCurrent},
     {ID_BAR_ZOOM, [] { return g_currentToolId == TOOL_ZOOM; }},
     {ID_BAR_PATH_NAMES, IsPathEditToolCurrent},
     {ID_BAR_PATH_FILES, PathStamp},

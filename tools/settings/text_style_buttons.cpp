@@ -9,14 +9,9 @@
 
 namespace {
 
-constexpr UINT STR_TEXT_OPTION = 35880;  // res/ids.lrc
-constexpr int STYLE_GLYPHS = 6;         // bold to the last alignment, in their commands' order
-
-// The button's picture in the text page's strip, -1 for the option.
-int GlyphOf(UINT command) {
-  const int cell = int(command) - int(CMD_TEXT_BOLD);
-  return cell >= 0 && cell < STYLE_GLYPHS ? cell : -1;
-}
+// The button's picture in the text page's strip: bold to the last alignment, in their commands'
+// order.
+int GlyphOf(UINT command) { return int(command) - int(CMD_TEXT_BOLD); }
 
 CBarItem* CreateTextStyleButton() { return new (std::nothrow) CTextStyleButton; }
 
@@ -27,22 +22,13 @@ constexpr BarItemDesc ITEMS[] = {
     {CMD_TEXT_ALIGN_FIRST, 0, CreateTextStyleButton, 0, 0},
     {CMD_TEXT_ALIGN_FIRST + 1, 0, CreateTextStyleButton, 0, 0},
     {CMD_TEXT_ALIGN_LAST, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_OPTION, 0, CreateTextStyleButton, 0, 0},
 };
 
 }  // namespace
 
-void CTextStyleButton::Attach(CAppToolbar* owner, HFONT font) {
-  if (GlyphOf(commandId) < 0) {
-    EnsureText();
-    SetShowText(TRUE);
-  }
-  CTextButtonItem::Attach(owner, font);
-}
-
 void CTextStyleButton::Draw(CDC* dc) {
   const int cell = GlyphOf(commandId);
-  if (cell < 0 || showText || userGlyph || !shown || g_glyphRenderer == nullptr) {
+  if (showText || userGlyph || !shown || g_glyphRenderer == nullptr) {
     CTextButtonItem::Draw(dc);
     return;
   }
@@ -53,8 +39,7 @@ void CTextStyleButton::Draw(CDC* dc) {
 }
 
 void CTextStyleButton::GetTooltipText(CString& out) const {
-  const int cell = GlyphOf(commandId);
-  if (!out.LoadString(cell < 0 ? STR_TEXT_OPTION : STR_TEXT_TIP_FIRST + UINT(cell))) out.Empty();
+  if (!out.LoadString(STR_TEXT_TIP_FIRST + UINT(GlyphOf(commandId)))) out.Empty();
 }
 
 void AddTextStyleItemKinds() { AddBarItemKinds(ITEMS, int(std::size(ITEMS))); }

@@ -1,5 +1,5 @@
 // The text tool's buttons on the shown property bar: a click on each sets the font's style, the
-// alignment or the further option and the buttons show the state as checks, the alignments one
+// alignment and the buttons show the state as checks, the alignments one
 // at a time; without a document or while the bars are customised they are greyed out; their
 // tips, and the bar as it shows them.
 #include <iterator>
@@ -18,8 +18,7 @@ namespace {
 
 constexpr UINT ALIGN_CENTRE = CMD_TEXT_ALIGN_FIRST + 1;
 constexpr UINT BUTTONS[] = {CMD_TEXT_BOLD,        CMD_TEXT_ITALIC, CMD_TEXT_UNDERLINE,
-                            CMD_TEXT_ALIGN_FIRST, ALIGN_CENTRE,    CMD_TEXT_ALIGN_LAST,
-                            CMD_TEXT_OPTION};
+                            CMD_TEXT_ALIGN_FIRST, ALIGN_CENTRE,    CMD_TEXT_ALIGN_LAST};
 
 class TextStyleButtons : public PropBarTest {
  protected:
@@ -70,7 +69,6 @@ TEST_F(TextStyleButtons, ClicksSetTheStyleAndTheButtonsShowIt) {
   font.lfWeight = 400;
   font.lfItalic = font.lfUnderline = 0;
   state->textAlign = int(CMD_TEXT_ALIGN_FIRST);
-  state->textOption = 0;
   ShowBar();
   for (UINT id : BUTTONS) ASSERT_NE(Item(id), nullptr) << id;
   ASSERT_TRUE(Item(CMD_TEXT_BOLD)->IsEnabled());
@@ -96,14 +94,9 @@ TEST_F(TextStyleButtons, ClicksSetTheStyleAndTheButtonsShowIt) {
   Click(CMD_TEXT_ALIGN_LAST);
   EXPECT_EQ(Alignments(), "001");
 
-  Click(CMD_TEXT_OPTION);
-  EXPECT_EQ(state->textOption, 1);
-  EXPECT_EQ(Item(CMD_TEXT_OPTION)->CheckBits(), 1);
+  Click(CMD_TEXT_BOLD);  // another button between, so that the next click is not a double click
   Click(CMD_TEXT_ALIGN_LAST);
   EXPECT_EQ(Alignments(), "001") << "a click on the alignment in force keeps it";
-  Click(CMD_TEXT_OPTION);
-  EXPECT_EQ(state->textOption, 0);
-  EXPECT_EQ(Item(CMD_TEXT_OPTION)->CheckBits(), 0);
 }
 
 TEST_F(TextStyleButtons, GreyedOutWithoutADocumentAndWhileTheBarsAreCustomised) {
@@ -124,8 +117,8 @@ TEST_F(TextStyleButtons, GreyedOutWithoutADocumentAndWhileTheBarsAreCustomised) 
   }
 }
 
-// The tips are the text page's; the option shows its name, the others their pictures: the bar
-// as it paints them, the bold and centre buttons checked.
+// The tips are the text page's and the buttons show their pictures: the bar as it paints them,
+// the bold and centre buttons checked.
 TEST_F(TextStyleButtons, GoldenTheirTipsAndPictures) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
@@ -133,17 +126,15 @@ TEST_F(TextStyleButtons, GoldenTheirTipsAndPictures) {
   state->textFont.lfWeight = 700;
   state->textFont.lfItalic = state->textFont.lfUnderline = 0;
   state->textAlign = int(ALIGN_CENTRE);
-  state->textOption = 0;
   ShowBar();
   const char* tips[] = {"Bold",   "Italic",      "Underline", "Align left",
-                        "Centre", "Align right", "Kerning"};
+                        "Centre", "Align right"};
   for (size_t i = 0; i < std::size(BUTTONS); ++i) {
     CString tip;
     Item(BUTTONS[i])->GetTooltipText(tip);
     EXPECT_STREQ(tip.GetString(), tips[i]) << BUTTONS[i];
-    EXPECT_EQ(Item(BUTTONS[i])->showText, BUTTONS[i] == CMD_TEXT_OPTION) << BUTTONS[i];
+    EXPECT_FALSE(Item(BUTTONS[i])->showText) << BUTTONS[i];
   }
-  EXPECT_STREQ(Item(CMD_TEXT_OPTION)->text.GetString(), "Kerning");
   CRect bar;
   Bar()->GetParentFrame()->GetWindowRect(bar);
   Surface screen;
