@@ -7,6 +7,8 @@
 #include "tools/settings/font_combos.h"
 #include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/text_commands.h"
+#include "tools/settings/text_style_buttons.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
@@ -41,6 +43,12 @@ const SetEntry ENTRIES[] = {
     {ID_BAR_GRADED_FILL_MODE, [] { return g_currentToolId == TOOL_INTERACTIVE_FILL; }},
     {ID_BAR_FONT_FACE, IsTextToolCurrent},
     {ID_BAR_FONT_SIZE, IsTextToolCurrent},
+    {CMD_TEXT_BOLD, IsTextToolCurrent},
+    {CMD_TEXT_ITALIC, IsTextToolCurrent},
+    {CMD_TEXT_UNDERLINE, IsTextToolCurrent},
+    {CMD_TEXT_ALIGN_FIRST, IsTextToolCurrent},
+    {CMD_TEXT_ALIGN_FIRST + 1, IsTextToolCurrent},
+    {CMD_TEXT_ALIGN_LAST, IsTextToolCurrent},
     {ID_BAR_ZOOM, [] { return g_currentToolId == TOOL_ZOOM; }},
     {ID_BAR_PATH_NAMES, IsPathEditToolCurrent},
     {ID_BAR_PATH_FILES, PathStamp},
@@ -112,6 +120,7 @@ int PropBarContextOf(int toolId) {
 
 // The predicates answer for the current tool: each tool is made current for its set.
 std::vector<int> PropBarSetIds() {
+  AddTextStyleItemKinds();
   std::vector<int> ids;
   const int current = g_currentToolId;
   for (int tool = TOOL_FIRST; tool <= TOOL_LAST; ++tool) {

@@ -30,14 +30,11 @@ constexpr UINT kTips[BUTTONS] = {STR_TEXT_TIP_FIRST, STR_TEXT_TIP_FIRST + 1, STR
                                  STR_TEXT_TIP_FIRST + 3, STR_TEXT_TIP_FIRST + 4,
                                  STR_TEXT_TIP_FIRST + 5};
 
-// The glyphs of 380-385, 21 x 21 side by side in bitmap 600.
-constexpr UINT GLYPHS_TEXT = 600;
-constexpr int GLYPH = 21;
-constexpr PageGlyph kGlyphs[BUTTONS] = {
-    {380, GLYPHS_TEXT, 0 * GLYPH, 0, GLYPH}, {381, GLYPHS_TEXT, 1 * GLYPH, 0, GLYPH},
-    {382, GLYPHS_TEXT, 2 * GLYPH, 0, GLYPH}, {383, GLYPHS_TEXT, 3 * GLYPH, 0, GLYPH},
-    {384, GLYPHS_TEXT, 4 * GLYPH, 0, GLYPH}, {385, GLYPHS_TEXT, 5 * GLYPH, 0, GLYPH},
-};
+constexpr PageGlyph Glyph(int id) {
+  return {id, GLYPHS_TEXT_STYLES, (id - PAGE_BOLD) * TEXT_STYLE_GLYPH, 0, TEXT_STYLE_GLYPH};
+}
+constexpr PageGlyph kGlyphs[BUTTONS] = {Glyph(380), Glyph(381), Glyph(382),
+                                        Glyph(383), Glyph(384), Glyph(385)};
 
 CWnd* g_tipSlots[BUTTONS] = {};
 HFONT g_sampleFont = 0;

@@ -11,6 +11,10 @@ inline constexpr int PAGE_FONT_FACE = 387, PAGE_FONT_SIZE = 389, PAGE_TEXT_SAMPL
 // Buttons 380-385 send the text tool's commands 35103-35108 to the active frame.
 inline constexpr UINT CMD_TEXT_BOLD = 35103;
 inline constexpr UINT STR_TEXT_SAMPLE = 4325, STR_TEXT_TIP_FIRST = 6730;
+// The pictures of 380-385 (and of the property bar's buttons of their commands), 21 x 21 side by
+// side in one bitmap.
+inline constexpr UINT GLYPHS_TEXT_STYLES = 600;
+inline constexpr int TEXT_STYLE_GLYPH = 21;
 inline constexpr int FONT_SIZE_MIN = 4, FONT_SIZE_MAX = 1024;
 
 struct ToolState;

@@ -173,15 +173,20 @@ void CTextButtonItem::GetRect(RECT* out, int side) const {
   *out = horzRect;
 }
 
-void CTextButtonItem::Draw(CDC* dc) {
-  if (!shown || g_glyphRenderer == nullptr) return;
-  RECT r;
-  GetRect(&r, SIDE_OWN);
+UINT CTextButtonItem::LookFlags() const {
   UINT flags = enabled ? 0u : UINT(GLYPH_DISABLED);
   if (CheckBits() == 1) flags |= GLYPH_CHECKED;
   else if (CheckBits() == 2) flags |= GLYPH_INDETERMINATE;
   if (Pressed()) flags = (flags | GLYPH_PRESSED) & ~GLYPH_CHECKED;
   if (HasDropArrow()) flags |= GLYPH_DROP_ARROW;
+  return flags;
+}
+
+void CTextButtonItem::Draw(CDC* dc) {
+  if (!shown || g_glyphRenderer == nullptr) return;
+  RECT r;
+  GetRect(&r, SIDE_OWN);
+  const UINT flags = LookFlags();
   if (showText) {
     DrawContent(dc, r, flags);
   } else if (userGlyph) {

@@ -43,6 +43,8 @@ class CTextButtonItem : public CToolButtonItem {
   void SetShowText(BOOL show);
   // Lengths along the bar from the button size, or from the text when it shows.
   void UpdateLayout();
+  // The glyph flags of the button's states now (GlyphFlags of the glyph renderer).
+  UINT LookFlags() const;
   bool Pressed() const { return (buttonState & 0x3) == 2; }
   int CheckBits() const { return int(buttonState >> 2) & 0x3; }
   bool HoldsCapture() const;

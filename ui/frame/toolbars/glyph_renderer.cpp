@@ -405,5 +405,17 @@ void CGlyphRenderer::ReloadAll() {
                                                               &largeStrip2, &smallStrip2,
                                                               &imageStrip})
     b->Free();
+  for (auto& strip : pictureStrips) strip->Free();
   StoreSystemEntries(userGlyphInfo);
+}
+
+CGlyphStrip* CGlyphRenderer::PictureStrip(UINT resourceId, int cellWidth, int cellHeight) {
+  for (auto& strip : pictureStrips)
+    if (strip->resourceId == resourceId) return strip.get();
+  auto strip = std::make_unique<CGlyphStrip>();
+  strip->resourceId = resourceId;
+  strip->cellWidth = cellWidth;
+  strip->cellHeight = cellHeight;
+  pictureStrips.push_back(std::move(strip));
+  return pictureStrips.back().get();
 }

@@ -4,6 +4,8 @@
 // is made with raster operations through a monochrome mask, in the system colours of now.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/ui/ui_kit.h"
 #include "platform/base/types.h"
@@ -75,9 +77,14 @@ class CGlyphRenderer {
   void ExtractUserGlyph(uint8_t* buffer, int size, UINT row, int column);
   // After a system colour change: brushes, pens, colour map and every strip again.
   void ReloadAll();
+  // Bitmap `resourceId` of the resource module as a strip of `cellWidth` x `cellHeight` cells
+  // (a picture of a settings page that a bar button shows too), kept and reloaded with the
+  // strips above; one strip a bitmap, its cell size that of the first call.
+  CGlyphStrip* PictureStrip(UINT resourceId, int cellWidth, int cellHeight);
 
   CGlyphStrip largeStrip, smallStrip, largeStrip2, smallStrip2;
   CImageStrip imageStrip;
+  std::vector<std::unique_ptr<CGlyphStrip>> pictureStrips;
   // The 16-colour top-down DIB header of user glyphs; entries 12-15 are the system's shadow,
   // highlight, face and button text.
   BITMAPINFO* userGlyphInfo = nullptr;

@@ -22,6 +22,7 @@
 #include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/prop_bar_state.h"
+#include "tools/settings/text_commands.h"
 #include "tools/settings/tool_fields.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
@@ -672,7 +673,9 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_OBJECT_PICK,
        {ID_BAR_OBJECT_MERGE_MODE, ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
       {TOOL_RECT_MASK, {ID_BAR_MASK_MODE}},
-      {TOOL_TEXT, {ID_BAR_FONT_FACE, ID_BAR_FONT_SIZE}},
+      {TOOL_TEXT,
+       {ID_BAR_FONT_FACE, ID_BAR_FONT_SIZE, CMD_TEXT_BOLD, CMD_TEXT_ITALIC, CMD_TEXT_UNDERLINE,
+        CMD_TEXT_ALIGN_FIRST, CMD_TEXT_ALIGN_FIRST + 1, CMD_TEXT_ALIGN_LAST}},
       {TOOL_INTERACTIVE_FILL,
        {ID_BAR_GRADIENT_TYPE, ID_BAR_GRADED_FILL_MODE, ID_BAR_TOOL_MERGE_MODE,
         ID_BAR_PAINT_TRANSPARENCY, CMD_ANTI_ALIAS}},

@@ -2,7 +2,8 @@
 // the headless run paints them; the brush's nib size, transparency and softness typed into its
 // fields, a grey stroke of that size saved and read back by ImageMagick; the merge mode Add
 // chosen, under which black paints nothing; at the next start the bar as it was left, Add still
-// painting nothing, and Normal again painting a grey stroke of that size.
+// painting nothing, and Normal again painting a grey stroke of that size. The text tool's Bold
+// on the bar makes the text typed next bold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,9 @@ constexpr POINT NIB_BOX = {306, 30};
 constexpr POINT TRANSPARENCY = {346, 26};
 constexpr POINT SOFTNESS = {346, 40};
 constexpr uint32_t ACTIVE_CAPTION = 0x000080;  // the caption colour of the active window
+// The text tool's Bold on its bar, and where its lines are typed.
+constexpr POINT BOLD = {188, 32};
+constexpr int TEXT_X = 100, TEXT_H = 40;
 
 // The width of the line painted across the column at `lineY` (0 when none is).
 int LineWidth(const std::vector<uint32_t>& file, int lineY) {
@@ -126,12 +130,15 @@ class PropertyBarX11 : public ::testing::Test {
         return false;
     return RunTool({"xdotool", "mouseup", "1"}) == 0 && moveTo({1, 1});
   }
-  // Save As `name`; its pixels.
-  std::vector<uint32_t> SaveAs(const std::string& name) {
+  // Save As `name`; its pixels. With `mergeObjects` the warning that the format merges the
+  // image's objects is answered OK.
+  std::vector<uint32_t> SaveAs(const std::string& name, bool mergeObjects = false) {
     const std::string path = (root_ / name).string();
     if (Keys({"alt+f", "a"}) != 0) return {};
     const unsigned long dialog = WaitForWindow("^Save As$");
     if (dialog == 0 || !WaitForFocus(dialog) || !TypeText(path) || Keys({"Return"}) != 0)
+      return {};
+    if (mergeObjects && (WaitForFocusedWindow("^Limner - Warning$") == 0 || Keys({"Return"}) != 0))
       return {};
     if (!ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }))
       return {};
@@ -158,7 +165,17 @@ class PropertyBarX11 : public ::testing::Test {
     EXPECT_EQ(WaitTool(limner_), SHELL_EXIT_NORMAL);
   }
 
-  fs::path root_ = FreshRoot("property-bar");
+  // The pixels not white in the band of a text line typed at `lineY`.
+  static int Ink(const std::vector<uint32_t>& file, int lineY) {
+    int ink = 0;
+    for (int y = lineY - TEXT_H / 4; y < lineY + TEXT_H; ++y)
+      for (int x = TEXT_X - 10; x < IMAGE_W; ++x) ink += file[size_t(y) * IMAGE_W + x] != 0xFFFFFF;
+    return ink;
+  }
+
+  // A folder of each case's own, since the cases may run at once.
+  fs::path root_ = FreshRoot(std::string("property-bar-") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
   pid_t limner_ = 0;
   unsigned long frame_ = 0;
   POINT image_ = {-1, -1};
@@ -217,6 +234,38 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   ASSERT_EQ(second.size(), size_t(IMAGE_W) * IMAGE_H);
   EXPECT_TRUE(WhiteAround(second, LINE_B_Y)) << "Add after the restart";
   EXPECT_TRUE(GreyLine(second, LINE_C_Y)) << "Normal after the restart";
+  Exit();
+}
+
+// The same word typed before and after a click on the text tool's Bold: the second line has
+// more ink than the first.
+TEST_F(PropertyBarX11, TheBarsBoldMakesTheTypedTextBold) {
+  const WindowManager manager;
+  ASSERT_TRUE(manager.Running());
+  ASSERT_TRUE(WriteSolid("PNG24:" + (root_ / "white.png").string(), IMAGE_W, IMAGE_H, "white"));
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(Keys({"alt+t", "x"}), 0);
+  if (WindowsNamed("^Property Bar$", true).empty()) ASSERT_EQ(Keys({"alt+v", "r"}), 0);
+  const unsigned long bar = WaitForWindow("^Property Bar$");
+  ASSERT_NE(bar, 0u);
+  const auto at = [&](int y) { return POINT{image_.x + TEXT_X, image_.y + y}; };
+  ASSERT_EQ(Click(at(LINE_A_Y)), 0);
+  ASSERT_TRUE(TypeText("Limner"));
+  // A click elsewhere keeps the line and starts the next; the bar's first click activates it.
+  ASSERT_EQ(Click(at(LINE_B_Y)), 0);
+  ASSERT_EQ(Click(On(bar, CAPTION)), 0);
+  ASSERT_TRUE(ShowsActive(bar));
+  ASSERT_EQ(Click(On(bar, BOLD)), 0);
+  ASSERT_EQ(Click(at(LINE_B_Y)), 0);
+  ASSERT_TRUE(TypeText("Limner"));
+  ASSERT_EQ(Click(at(LINE_C_Y)), 0);
+  ASSERT_EQ(Keys({"Escape"}), 0);
+  const std::vector<uint32_t> file = SaveAs("text.png", true);
+  ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
+  const int normal = Ink(file, LINE_A_Y), bold = Ink(file, LINE_B_Y);
+  EXPECT_GT(normal, 100);
+  EXPECT_GT(bold, normal * 5 / 4) << "normal " << normal;
+  EXPECT_EQ(Ink(file, LINE_C_Y), 0) << "the empty line left no text";
   Exit();
 }
 

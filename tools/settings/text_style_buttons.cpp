@@ -1,0 +1,45 @@
+#include "tools/settings/text_style_buttons.h"
+
+#include <iterator>
+#include <new>
+
+#include "tools/settings/text_commands.h"
+#include "ui/frame/toolbars/glyph_renderer.h"
+#include "ui/frame/toolbars/toolbar_module.h"
+
+namespace {
+
+// The button's picture in the text page's strip: bold to the last alignment, in their commands'
+// order.
+int GlyphOf(UINT command) { return int(command) - int(CMD_TEXT_BOLD); }
+
+CBarItem* CreateTextStyleButton() { return new (std::nothrow) CTextStyleButton; }
+
+constexpr BarItemDesc ITEMS[] = {
+    {CMD_TEXT_BOLD, 0, CreateTextStyleButton, 0, 0},
+    {CMD_TEXT_ITALIC, 0, CreateTextStyleButton, 0, 0},
+    {CMD_TEXT_UNDERLINE, 0, CreateTextStyleButton, 0, 0},
+    {CMD_TEXT_ALIGN_FIRST, 0, CreateTextStyleButton, 0, 0},
+    {CMD_TEXT_ALIGN_FIRST + 1, 0, CreateTextStyleButton, 0, 0},
+    {CMD_TEXT_ALIGN_LAST, 0, CreateTextStyleButton, 0, 0},
+};
+
+}  // namespace
+
+void CTextStyleButton::Draw(CDC* dc) {
+  const int cell = GlyphOf(commandId);
+  if (showText || userGlyph || !shown || g_glyphRenderer == nullptr) {
+    CTextButtonItem::Draw(dc);
+    return;
+  }
+  RECT r;
+  GetRect(&r, SIDE_OWN);
+  g_glyphRenderer->PictureStrip(GLYPHS_TEXT_STYLES, TEXT_STYLE_GLYPH, TEXT_STYLE_GLYPH)
+      ->DrawCell(dc->m_hDC, r, 0, cell, LookFlags());
+}
+
+void CTextStyleButton::GetTooltipText(CString& out) const {
+  if (!out.LoadString(STR_TEXT_TIP_FIRST + UINT(GlyphOf(commandId)))) out.Empty();
+}
+
+void AddTextStyleItemKinds() { AddBarItemKinds(ITEMS, int(std::size(ITEMS))); }
