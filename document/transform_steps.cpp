@@ -112,11 +112,14 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
     if (std::fabs(v - std::round(v)) < WHOLE_ENTRY_TOLERANCE) v = std::round(v);
   }
   const auto [m0, m1, m3, m4, x, y] = entries;
-  // The scaling copy maps edges as they are, but takes a reversed axis pixel by pixel; a turn
-  // (both axes reversed is a half turn) goes through the resampling walk, which samples each
-  // destination pixel at its lower-left corner: the half pixel puts the samples at the centres.
+  // The scaling copy maps edges as they are, but takes a reversed axis pixel by pixel: there a
+  // pixel goes to the pixel its lower edge maps to, which is the one past the pixel it covers,
+  // so the offset of a reversed axis comes one pixel back. A turn (both axes reversed is a half
+  // turn) goes through the resampling walk, which samples each destination pixel at its
+  // lower-left corner: the half pixel puts the samples at the centres.
   if (m1 == 0 && m3 == 0 && !(m0 < 0 && m4 < 0))
-    return ImgTransform(ctx, source, destination, nullptr, m0, m1, x, m3, m4, y);
+    return ImgTransform(ctx, source, destination, nullptr, m0, m1, m0 < 0 ? x - 1 : x, m3, m4,
+                        m4 < 0 ? y - 1 : y);
   // A turn that puts every pixel on a whole pixel has nothing to smooth: smoothing would only
   // blur it.
   const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&

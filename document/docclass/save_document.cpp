@@ -108,6 +108,9 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
                              &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FLOAT_MERGE, ID_CMD_MASK_FLOAT_MERGE,
                              &CImageDocument::OnUpdateMaskCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_MASK_TURN_FIRST, ID_MASK_TURN_LAST,
+                             &CImageDocument::OnUpdateMaskCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_MASK_MIRROR, ID_MASK_FLIP, &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNEL_TO_MASK_FIRST, ID_CHANNEL_MENU_LAST,
                              &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnUpdateObjectCommand)

@@ -3,7 +3,9 @@
 // along, the progress shares and the copies put on top before a transform.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "document/doc_mask.h"
@@ -156,6 +158,40 @@ TEST_F(ObjectTransformTest, FlipsMirrorInsideTheRect) {
               1);
     EXPECT_EQ(node->rect, RectOfBox(c.x0, 7, 4, 3));
     EXPECT_EQ(PixelAt(node->bitmap, 0, 2), (Rgb{30, 0, 3})) << "flipped";
+  }
+}
+
+// A reversed axis is the forward scale mirrored: a scale by -100 % is a plain flip, and by
+// -50 % or -200 % the forward scale flipped in its place, pixel for pixel, mask and all.
+TEST_F(ObjectTransformTest, AReversedAxisScalesAsTheForwardScaleFlipped) {
+  struct Case {
+    double sx, sy;
+    POINT size;
+  };
+  const Case cases[] = {{-1, 1, {7, 5}},   {1, -1, {7, 5}},   {-1, 1, {8, 6}},  {1, -1, {8, 6}},
+                        {-0.5, 1, {8, 6}}, {1, -0.5, {8, 6}}, {-2, 1, {7, 5}},  {1, -2, {7, 5}},
+                        {-2, 0.5, {8, 6}}, {-1, -1, {7, 5}}};
+  for (const Case& c : cases) {
+    // Scaled about its lower left, which stays; then flipped in its new place when asked.
+    const auto scaled = [&](double sx, double sy, bool flip) {
+      DocPtr record = NewRecord(100, 100);
+      DocRecord* doc = record.get();
+      ObjectNode* node = PatternObject(doc, 10, 20, c.size.x, c.size.y);
+      SetLevels(node->nodeMask, {0, 0, 1, 0}, 90);  // the mask shows which way it lies
+      const RectL r = node->rect;
+      if (sx != 1 || sy != 1)
+        EXPECT_EQ(DocScaleObjects(doc, r.x0, r.bottom, sx, sy, r.x0, r.top, r.x1, r.bottom), 1);
+      const RectL n = node->rect;
+      if (flip)
+        EXPECT_EQ(DocFlipObjects(doc, n.x0, n.top, n.x1, n.bottom, c.sx < 0, c.sy < 0), 1);
+      return std::make_tuple(node->rect, BytesOf(node->bitmap), BytesOf(node->nodeMask));
+    };
+    const auto [rect, bitmap, mask] = scaled(c.sx, c.sy, false);
+    const auto [flippedRect, flippedBitmap, flippedMask] =
+        scaled(std::fabs(c.sx), std::fabs(c.sy), true);
+    EXPECT_EQ(rect, flippedRect) << c.sx << " x " << c.sy;
+    EXPECT_EQ(bitmap, flippedBitmap) << c.sx << " x " << c.sy;
+    EXPECT_EQ(mask, flippedMask) << c.sx << " x " << c.sy;
   }
 }
 

@@ -34,7 +34,7 @@ inline constexpr UINT KEYS_STR_BEGINS_LONGER = 21817;
 inline constexpr UINT KEYS_STR_RESERVED = 21818;
 inline constexpr UINT KEYS_STR_SHORTER_MOVED = 21819;
 inline constexpr UINT KEYS_STR_NO_FOLDER = 21820;
-inline constexpr UINT KEYS_STR_LONGER_QUESTION = 35190;  // ID_STR_KEYS_LONGER_QUESTION
+inline constexpr UINT KEYS_STR_LONGER_QUESTION = 36000;  // ID_STR_KEYS_LONGER_QUESTION
 inline constexpr UINT KEYS_STR_MAIN_GROUP = 21982;
 
 // The commands of the menus marked A, cleaned of '&' and the tab part; every user command.

@@ -1,6 +1,6 @@
 // The mask commands: their settings and replayed lengths, invert and remove with their undo,
 // the deletes of the area, the edit-mode switch (no mask made beside the edited one), and the
-// transforms' recorded and replayed values and refreshes.
+// transforms' recorded and replayed values and refreshes, and the items of the turns and flips.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "automation/command_history.h"
+#include "automation/server_methods.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_ids.h"
+#include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/mask_undo.h"
 #include "document/doc_hooks.h"
@@ -341,6 +343,47 @@ TEST_F(MaskCommands, QuarterTurnsComeBackToTheMask) {
       EXPECT_EQ(AreaBytes(record->mask, {0, 59, 59, 0}), before) << area << ", " << run.size();
     }
   }
+}
+
+// The turn, mirror and flip items are greyed without a mask and while the document is busy; a
+// turn, a mirror and a flip chosen from the menu record calls that replay to the same mask.
+TEST_F(MaskCommands, TurnsAndFlipsNeedAnEditableMaskAndTheirRecordedRunsReplay) {
+  const UINT ids[] = {ID_MASK_TURN_FIRST, ID_MASK_TURN_FIRST + 1, ID_MASK_TURN_LAST,
+                      ID_MASK_MIRROR, ID_MASK_FLIP};
+  const auto enabled = [](CImageDocument* doc, UINT id) {
+    return UpdatedMenuItem(id, [&](CCmdUI* ui) {
+             ASSERT_TRUE(doc->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, ui, nullptr)) << id;
+           }).enabled;
+  };
+  const RectL area = {10, 40, 29, 31};  // 20 x 10
+  const auto masked = [&] {
+    CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
+    MaskRect(doc->record, area);
+    ImgMaskFillRect(doc->record->mask, area.x0, area.bottom, 3, 1, 90);  // shows which way
+    return doc;
+  };
+  CImageDocument* bare = NewImageDocument(IMG_GRAY8, 60, 60);
+  CImageDocument* doc = masked();
+  for (UINT id : ids) {
+    EXPECT_FALSE(enabled(bare, id)) << id << " without a mask";
+    EXPECT_TRUE(enabled(doc, id)) << id;
+    doc->busy = 1;
+    EXPECT_FALSE(enabled(doc, id)) << id << " while busy";
+    doc->busy = 0;
+  }
+  const std::vector<uint8_t> start = AreaBytes(doc->record->mask, {0, 59, 59, 0});
+  for (UINT id : {ID_MASK_TURN_FIRST + 1, ID_MASK_MIRROR, ID_MASK_FLIP})
+    EXPECT_TRUE(doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+  EXPECT_EQ(doc->history->GetList().GetCount(), 3);
+  EXPECT_NE(AreaBytes(doc->record->mask, {0, 59, 59, 0}), start);
+  CImageDocument* again = masked();
+  AutoRegisterServerMethods();
+  MaskRegisterMethods();
+  ReplayFailure failure;
+  EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
+  EXPECT_EQ(again->record->maskBounds, doc->record->maskBounds);
+  EXPECT_EQ(AreaBytes(again->record->mask, {0, 59, 59, 0}),
+            AreaBytes(doc->record->mask, {0, 59, 59, 0}));
 }
 
 TEST_F(MaskCommands, TransformsSetThePickToolsSettingsBack) {

@@ -1,7 +1,14 @@
 // The pick tools' transform pages: what each page asks of the document for the values it
-// holds, the selection's defaults, the linked fields, and the pages without a selection.
+// holds, the selection's defaults, the linked fields, the pages without a selection, and a
+// scale that mirrors.
+#include <string>
+#include <vector>
+
 #include "document/mask_edit.h"
+#include "document/mask_transforms.h"
 #include "document/tool_ids.h"
+#include "tests/raster/raster_test_util.h"
+#include "tests/raster/rect_print.h"
 #include "tests/tools/settings/more_pages_fixture.h"
 #include "tools/settings/pages/transform_pages.h"
 #include "tools/settings/tool_panel.h"
@@ -172,6 +179,50 @@ TEST_F(TransformPages, SkewZeroAddsNothingToTheDocument) {
   EXPECT_EQ(doc_->undoList.GetCount(), undo);
   EXPECT_EQ(ToolApplyTransformPage(0, GetToolState(), 0, TRANSFORM_KIND_MOVE), 0)
       << "the mask where it is";
+}
+
+// The scale page's mirror options reverse an axis: the mask comes out as the forward scale
+// mirrored in its place, pixel for pixel, with a plain mirror for 100 %.
+TEST_F(TransformPages, AMirroringScaleIsTheForwardScaleMirrored) {
+  struct Case {
+    int mirrorX, mirrorY, percentX, percentY;
+  };
+  const Case cases[] = {{1, 0, 100, 100}, {0, 1, 100, 100}, {1, 0, 50, 100}, {0, 1, 100, 50},
+                        {1, 0, 200, 100}, {0, 1, 100, 200}, {1, 0, 200, 50}, {1, 1, 100, 100}};
+  const RectL masked = {20, 70, 39, 61};  // 20 x 10
+  ToolState* state = GetToolState();
+  // The mask after the scale page's transform, or after its forward scale and the mirrors.
+  const auto scaled = [&](const Case& c, bool forwardThenMirror) {
+    delete doc_;
+    doc_ = nullptr;
+    ActiveDocument(100, 100, &masked);
+    if (!panel_) panel_ = Open(TOOL_MASK_PICK);
+    DocRecord* record = doc_->record;
+    const RectL corner = {20, 61, 23, 61};  // shows which way the mask lies
+    const ColorRec half = ClrPlain(CLR_GRAY, 90, 0, 0, 0);
+    ImgPaintRect(nullptr, record->mask, &corner, &half);
+    state->transformScaleX = c.percentX;
+    state->transformScaleY = c.percentY;
+    state->transformFlag35182 = forwardThenMirror ? 0 : c.mirrorX;
+    state->transformFlag35181 = forwardThenMirror ? 0 : c.mirrorY;
+    const bool forwardRuns = c.percentX != 100 || c.percentY != 100;
+    if (!forwardThenMirror || forwardRuns)
+      EXPECT_EQ(ToolApplyTransformPage(0, state, 0, TRANSFORM_KIND_SCALE), 1);
+    if (forwardThenMirror) EXPECT_EQ(DocMirrorMask(record, c.mirrorX, c.mirrorY), 1);
+    std::vector<uint8_t> levels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) levels.push_back(*Px(record->mask, x, y));
+    return std::make_pair(record->maskBounds, levels);
+  };
+  for (const Case& c : cases) {
+    const auto [bounds, levels] = scaled(c, false);
+    const auto [expectedBounds, expectedLevels] = scaled(c, true);
+    const std::string what = std::to_string(c.percentX) + (c.mirrorX ? " mirrored x " : " x ") +
+                             std::to_string(c.percentY) + (c.mirrorY ? " mirrored" : "");
+    EXPECT_EQ(bounds, expectedBounds) << what;
+    EXPECT_EQ(levels, expectedLevels) << what;
+  }
+  state->transformFlag35181 = state->transformFlag35182 = 0;
 }
 
 TEST_F(TransformPages, KeepingProportionsLinksTheSizeByTheSelectionsAspectAndTheScaleAlike) {

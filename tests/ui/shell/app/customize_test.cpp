@@ -297,6 +297,8 @@ TEST_F(Customize, YesToTheQuestionAboutLongerShortcutsRemovesThemAndAssigns) {
          Press(VK_RETURN)});
   app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE_KEYS);
   ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("The new shortcut begins these longer shortcuts.", 0), 0u)
+      << g_boxes[0];
   EXPECT_NE(g_boxes[0].find("File: Save As..."), std::string::npos) << g_boxes[0];
   EXPECT_EQ(listed, (std::vector<std::string>{"Ctrl+O", "Ctrl+K"}));
   EXPECT_EQ(db_->bindings.size(), count) << "one binding went, one came";

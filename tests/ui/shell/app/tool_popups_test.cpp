@@ -27,12 +27,21 @@ constexpr UINT MARK = 32200;
 WNDPROC g_frameProc = nullptr;
 std::vector<UINT> g_shown;
 
+// The commands of a pop-up in order, those of its sub-pop-ups in their places.
+void Note(HMENU menu) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (const HMENU sub = GetSubMenu(menu, i)) {
+      Note(sub);
+    } else if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != UINT(-1)) {
+      g_shown.push_back(id);
+    }
+  }
+}
+
 LRESULT PopupSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITMENUPOPUP) {
     g_shown.clear();
-    const HMENU menu = HMENU(wParam);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i)
-      if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != UINT(-1)) g_shown.push_back(id);
+    Note(HMENU(wParam));
   }
   if (message == WM_ENTERIDLE && wParam == MSGF_MENU) HeadlessPress(VK_ESCAPE);
   return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
@@ -89,6 +98,8 @@ TEST_F(ToolPopups, EachToolsRightClickOpensItsPopUpWithUndoAndRedoFirst) {
       {34502, onImage, 0, 5, 33183},   // Invert
       {34506, onImage, 0, 5, 33193},   // Feather
       {34509, onImage, 0, 5, 33276},   // Add to Mask
+      {34509, onImage, 0, 5, 35134},   // the mask's turn, in its Transform pop-up
+      {34509, onImage, 0, 5, 35190},   // a transform mode
       {34507, onImage, 0, 6, 33198},   // Overlay
       {34508, onImage, 0, 7, 33196},   // Stroke Path
       {34510, onImage, 0, 8, 34449},   // Crop to the Crop Tool's Rectangle
