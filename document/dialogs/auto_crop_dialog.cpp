@@ -2,6 +2,7 @@
 
 #include "color/convert.h"
 #include "document/dialogs/dialog_frame.h"
+#include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -250,11 +251,13 @@ void Command(HWND dialog, CropDialog* d, int id, int code) {
 
 INT_PTR CALLBACK AutoCropDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* d = reinterpret_cast<CropDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  bool handled = false;
+  const INT_PTR common = DialogCommonMessage(dialog, message, wParam, lParam, DLG_AUTO_CROP, &handled);
+  if (handled && message != WM_DESTROY) return common;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       Init(dialog, reinterpret_cast<CropDialog*>(lParam));
-      DialogOpened(dialog, DLG_AUTO_CROP);
       return TRUE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -276,7 +279,6 @@ INT_PTR CALLBACK AutoCropDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_DESTROY:
       if (d) EndDropper(dialog, d);
-      DialogClosing(dialog, DLG_AUTO_CROP);
       return TRUE;
     default: return FALSE;
   }

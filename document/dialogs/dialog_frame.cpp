@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "foundation/app_handles.h"
-#include "foundation/ui/placement.h"
-#include "foundation/ui/ui_resources.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
-
-void DialogOpened(HWND dialog, int templateId) {
-  UiSetFontAll(dialog);
-  DlgRestorePlacement(AppGetInstance(), dialog, templateId);
-}
-
-void DialogClosing(HWND dialog, int templateId) {
-  DlgSavePlacement(AppGetInstance(), dialog, templateId);
-}
 
 bool DialogReadNumber(HWND dialog, int id, int minimum, int maximum, int* value) {
   char text[32] = {};

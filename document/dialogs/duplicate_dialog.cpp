@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "document/dialogs/dialog_frame.h"
+#include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "foundation/app_handles.h"
@@ -92,10 +92,12 @@ bool Read(HWND dialog, DuplicateParams* p) {
 
 INT_PTR CALLBACK DuplicateNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<DuplicateParams*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  bool handled = false;
+  const INT_PTR common = DialogCommonMessage(dialog, message, wParam, lParam, DLG_DUPLICATE, &handled);
+  if (handled && message != WM_DESTROY) return common;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      DialogOpened(dialog, DLG_DUPLICATE);
       Init(dialog, reinterpret_cast<DuplicateParams*>(lParam));
       return FALSE;
     case WM_COMMAND:
@@ -111,7 +113,6 @@ INT_PTR CALLBACK DuplicateNameDlgProc(HWND dialog, UINT message, WPARAM wParam, 
       }
       return FALSE;
     case WM_DESTROY:
-      DialogClosing(dialog, DLG_DUPLICATE);
       return TRUE;
     default: return FALSE;
   }

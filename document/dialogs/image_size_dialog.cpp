@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/dialogs/dialog_frame.h"
+#include "document/dialogs/dialog_help.h"
 #include "document/doc_types.h"
 #include "raster/image_rec.h"
 #include "foundation/app_handles.h"
@@ -242,6 +242,9 @@ void Finish(HWND dialog, SizeState* s) {
 
 INT_PTR CALLBACK ImageSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<SizeState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  bool handled = false;
+  const INT_PTR common = DialogCommonMessage(dialog, message, wParam, lParam, DLG_IMAGE_SIZE, &handled);
+  if (handled && message != WM_DESTROY) return common;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -249,7 +252,6 @@ INT_PTR CALLBACK ImageSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       ++s->updating;
       Init(dialog, s);
       --s->updating;
-      DialogOpened(dialog, DLG_IMAGE_SIZE);
       return TRUE;
     case WM_COMMAND:
       if (!s) return FALSE;
@@ -263,7 +265,6 @@ INT_PTR CALLBACK ImageSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       }
       return TRUE;
     case WM_DESTROY:
-      DialogClosing(dialog, DLG_IMAGE_SIZE);
       return TRUE;
     default: return FALSE;
   }

@@ -1,6 +1,7 @@
 #include "document/dialogs/rotate_dialog.h"
 
 #include "document/dialogs/dialog_frame.h"
+#include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
@@ -74,11 +75,13 @@ bool Read(HWND dialog, RotateParams* p) {
 
 INT_PTR CALLBACK RotateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<RotateParams*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  bool handled = false;
+  const INT_PTR common = DialogCommonMessage(dialog, message, wParam, lParam, DLG_ROTATE, &handled);
+  if (handled && message != WM_DESTROY) return common;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       Init(dialog, reinterpret_cast<RotateParams*>(lParam));
-      DialogOpened(dialog, DLG_ROTATE);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
@@ -91,7 +94,6 @@ INT_PTR CALLBACK RotateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       }
       return FALSE;
     case WM_DESTROY:
-      DialogClosing(dialog, DLG_ROTATE);
       return TRUE;
     default: return FALSE;
   }

@@ -161,7 +161,7 @@ HWND MakeButton(HWND sheet, int id, LPCSTR text, DWORD style) {
 }
 
 // The tab control round the largest page, the buttons in a row below it at the right, and
-// the sheet sized round both.
+// the sheet sized round both and kept inside the work area.
 bool Layout(HWND sheet, Sheet& s) {
   RECT units = {MARGIN, BUTTON_CX, BUTTON_CY, BUTTON_GAP};
   MapDialogRect(sheet, &units);
@@ -202,6 +202,8 @@ bool Layout(HWND sheet, Sheet& s) {
   const int extraCy = (window.bottom - window.top) - client.bottom;
   SetWindowPos(sheet, 0, 0, 0, clientCx + extraCx, buttonY + bcy + margin + extraCy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Grown round its pages, the sheet may now reach past the work area.
+  SendMessageA(sheet, DM_REPOSITION, 0, 0);
   return true;
 }
 

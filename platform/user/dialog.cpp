@@ -69,6 +69,20 @@ const char* OrdinalClass(WORD ordinal) {
 int ToPixelsX(int units, const SIZE& base) { return MulDiv(units, base.cx, 4); }
 int ToPixelsY(int units, const SIZE& base) { return MulDiv(units, base.cy, 8); }
 
+// Moves a top-level dialog's window rectangle into the work area: past the right or bottom
+// edge it moves back, and a dialog larger than the work area keeps its left and top edges on
+// the work area's.
+void KeepInWorkArea(RECT* r) {
+  RECT area;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return;
+  int dx = 0, dy = 0;
+  if (r->right > area.right) dx = area.right - r->right;
+  if (r->left + dx < area.left) dx = area.left - r->left;
+  if (r->bottom > area.bottom) dy = area.bottom - r->bottom;
+  if (r->top + dy < area.top) dy = area.top - r->top;
+  OffsetRect(r, dx, dy);
+}
+
 // The focus goes back where it was, else to the first tab stop.
 void RestoreFocus(HWND dialog) {
   DialogState s;
@@ -131,6 +145,16 @@ LRESULT DlgDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (now) SendMessageA(now, DLG_BM_SETSTYLE, DLG_BS_DEFPUSHBUTTON, TRUE);
       DlgUpdate(dialog, [wParam](DialogState& st) { st.defId = (WORD)wParam; });
       return TRUE;
+    }
+    case DM_REPOSITION: {
+      if (GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) return 0;
+      RECT r;
+      GetWindowRect(dialog, &r);
+      const POINT was = {r.left, r.top};
+      KeepInWorkArea(&r);
+      if (r.left != was.x || r.top != was.y)
+        SetWindowPos(dialog, 0, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
     }
     case WM_NEXTDLGCTL: {
       HWND target = lParam ? (HWND)wParam
@@ -261,6 +285,7 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
     if (t.style & DS_CENTERMOUSE) GetCursorPos(&centre);
     OffsetRect(&r, centre.x - (r.left + r.right) / 2, centre.y - (r.top + r.bottom) / 2);
   }
+  if (!child) KeepInWorkArea(&r);
   const std::string className = FieldName(t.className, DIALOG_CLASS_NAME);
 
   t_pendingProc = proc;

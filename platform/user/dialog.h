@@ -44,6 +44,8 @@ typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 // Control ordinals of templates: 0x80 button, 0x81 edit, 0x82 static, 0x83 list box, 0x84 scroll
 // bar, 0x85 combo box.
 
+// A top-level dialog is placed inside the work area (moved back from its right and bottom
+// edges, then from its left and top ones); DM_REPOSITION does the same later.
 // Modeless: WM_SETFONT (the template's font) and WM_INITDIALOG (lParam `param`; TRUE gives the
 // focus to the first tab stop) before the dialog shows. 0 when the template is missing or
 // damaged (a font above 144 points counts as damage), or a control cannot be made.

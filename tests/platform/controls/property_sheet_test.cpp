@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/comctl/tab.h"
+#include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "tests/platform/controls/controls_fixture.h"
 #include "tests/platform/user/script_module.h"
@@ -119,6 +120,22 @@ TEST_F(PropertySheet, LaysOutTabsPagesAndButtons) {
   const HWND noApply = Modeless(PSH_NOAPPLYNOW | PSH_HASHELP);
   EXPECT_EQ(GetDlgItem(noApply, ID_APPLY_NOW), 0u);
   EXPECT_NE(GetDlgItem(noApply, IDHELP), 0u);
+}
+
+// Grown round its pages, a sheet opened over an owner by the corner of the work area is moved
+// inside it whole.
+TEST_F(PropertySheet, ASheetGrownRoundItsPagesStaysInsideTheWorkArea) {
+  RECT area;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  SetWindowPos(host, 0, area.right - 30, area.bottom - 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const HWND sheet = Modeless();
+  ASSERT_NE(sheet, 0u);
+  RECT r;
+  GetWindowRect(sheet, &r);
+  EXPECT_EQ(r.right, area.right);
+  EXPECT_EQ(r.bottom, area.bottom);
+  EXPECT_GE(r.left, area.left);
+  EXPECT_GE(r.top, area.top);
 }
 
 TEST_F(PropertySheet, PagesAreMadeWhenShownAndToldOfEachStep) {

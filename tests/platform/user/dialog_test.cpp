@@ -2,12 +2,15 @@
 // template's font, WM_INITDIALOG and the focus, the default id and modal results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/codepage.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
+#include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/platform/user/script_module.h"
@@ -281,6 +284,80 @@ TEST(UserDialog, AChildDialogsControlsTakeTheirTurnsInItsPlace) {
     EXPECT_EQ(GetNextDlgTabItem(dialog, c6, FALSE), c5);
   }
   UnregisterClassA("ProbeClass", module.handle());
+}
+
+// A dialog opens at its owner's client origin, or centred; one that would reach past the
+// work area is moved inside it, and DM_REPOSITION moves one back later.
+TEST(UserDialog, TopLevelDialogsOpenInsideTheWorkArea) {
+  constexpr char PLACED[] = R"(
+dialog 210 {
+  rect 0 0 100 50
+  style 0x80C00000
+  font 8 "DejaVu Sans"
+}
+dialog 211 {
+  rect 0 0 3000 3000
+  style 0x80C00000
+  font 8 "DejaVu Sans"
+}
+dialog 212 {
+  rect 0 0 100 50
+  style 0x80C00800
+  font 8 "DejaVu Sans"
+}
+)";
+  ScriptModule module(PLACED);
+  RegisterLoggingClass("Owner");
+  RECT area;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  // Where each edge is expected: at the owner's client origin, or on the work area's start
+  // (left, top), its end (right, bottom) or its centre.
+  enum Edge { OPENED, START, END, CENTRE };
+  struct Case {
+    const char* what;
+    int id;
+    POINT owner;
+    Edge x, y;
+  };
+  const Case cases[] = {
+      {"inside", 210, {100, 80}, OPENED, OPENED},
+      {"past the right edge", 210, {area.right - 20, 80}, END, OPENED},
+      {"past the bottom edge", 210, {100, area.bottom - 10}, OPENED, END},
+      {"past both", 210, {area.right - 5, area.bottom - 5}, END, END},
+      {"at negative coordinates", 210, {-400, -300}, START, START},
+      {"larger than the work area", 211, {200, 100}, START, START},
+      {"centred", 212, {area.right - 20, area.bottom - 20}, CENTRE, CENTRE},
+  };
+  for (const Case& c : cases) {
+    WindowScope scope;
+    const HWND owner = scope.Add(CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, c.owner.x,
+                                                 c.owner.y, 40, 40, 0, 0, 0, nullptr));
+    const HWND dialog = scope.Add(
+        CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(c.id), owner, NoDialogProc, 0));
+    ASSERT_NE(dialog, 0u) << c.what;
+    RECT r;
+    GetWindowRect(dialog, &r);
+    POINT client = {0, 0};
+    ClientToScreen(dialog, &client);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    auto expected = [](Edge e, LONG opened, LONG start, LONG end, int size) -> LONG {
+      switch (e) {
+        case OPENED: return opened;
+        case START: return start;
+        case END: return end - size;
+        default: return (start + end) / 2 - size / 2;
+      }
+    };
+    EXPECT_EQ(r.left, expected(c.x, c.owner.x - (client.x - r.left), area.left, area.right, w)) << c.what;
+    EXPECT_EQ(r.top, expected(c.y, c.owner.y - (client.y - r.top), area.top, area.bottom, h)) << c.what;
+
+    // Moved partly off the work area afterwards, DM_REPOSITION brings it back whole.
+    SetWindowPos(dialog, 0, area.right - w / 2, area.top - h / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dialog, DM_REPOSITION, 0, 0);
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, w <= area.right - area.left ? area.right - w : area.left) << c.what;
+    EXPECT_EQ(r.top, area.top) << c.what;
+  }
 }
 
 TEST(UserDialog, DamagedTemplatesAreRefused) {

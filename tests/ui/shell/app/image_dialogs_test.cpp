@@ -1,8 +1,9 @@
 // The dialogs of the whole-image commands, driven by keys in the started application: the
 // rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
-// colour radios and eyedropper and the duplicate dialog's names.
+// colour radios and eyedropper and the duplicate dialog's names; the Help button of each.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "document/dialogs/auto_crop_dialog.h"
 #include "document/dialogs/duplicate_dialog.h"
 #include "document/dialogs/image_size_dialog.h"
+#include "document/dialogs/new_image.h"
 #include "document/dialogs/rotate_dialog.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
+#include "platform/help/help.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
@@ -279,6 +282,56 @@ TEST_F(ImageDialogs, TheDuplicateDialogRefusesANameThatIsOpen) {
   }
   EXPECT_STREQ(first, second);
   g_open = nullptr;
+  DocFree(&record);
+}
+
+bool NoneOpen(const char*) { return false; }
+
+// The Help button opens the topic of the template id and leaves the dialog up.
+TEST_F(ImageDialogs, TheHelpButtonOpensTheTopicOfTheTemplate) {
+  DocRecord* record = DocPlaceholder();
+  ASSERT_NE(record, nullptr);
+  HelpRecorder help;
+  HelpSetRecorder(&help);
+  struct Case {
+    int templateId;
+    std::function<int(DocRecord*)> run;
+  };
+  const Case cases[] = {
+      {12006, [](DocRecord*) {
+         int32_t angle = 90, keepSize = 0, smooth = 0;
+         ColorRec background = {};
+         return RotateImageDialog(&angle, &keepSize, &smooth, 0, &background);
+       }},
+      {12014, [](DocRecord* r) {
+         ImageSizeResult result = {};
+         return RunImageSizeDialog(r, &result);
+       }},
+      {12034, [](DocRecord* r) {
+         char path[260] = "";
+         int32_t merge = 0;
+         return RunDuplicateDialog(r, path, &merge, NoneOpen);
+       }},
+      {12030, [](DocRecord* r) {
+         AutoCropParams params = {};
+         return RunAutoCropDialog(r, &params);
+       }},
+  };
+  for (const Case& c : cases) {
+    help.starts.clear();
+    bool upAfterHelp = false;
+    Steps({[](HWND dialog) { SendMessageA(GetDlgItem(dialog, 9), BM_CLICK, 0, 0); },
+           [&upAfterHelp](HWND dialog) { upAfterHelp = IsWindowVisible(dialog) != 0; },
+           Press(VK_ESCAPE)});
+    EXPECT_EQ(c.run(record), 0) << c.templateId;
+    EXPECT_TRUE(upAfterHelp) << c.templateId;
+    ASSERT_EQ(help.starts.size(), 1u) << c.templateId << ": the Help button opens one topic";
+    std::string args;
+    for (const std::string& a : help.starts[0]) args += a + " ";
+    EXPECT_NE(args.find(std::to_string(c.templateId) + ".html"), std::string::npos) << args;
+  }
+  WinHelpA(0, nullptr, HELP_QUIT, 0);
+  HelpSetRecorder(nullptr);
   DocFree(&record);
 }
 
