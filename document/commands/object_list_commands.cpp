@@ -337,7 +337,11 @@ void CDeleteObjectsCommand::Commit() {
 // Select and deselect all.
 
 CSelectAllObjectsCommand::CSelectAllObjectsCommand(CImageDocument* doc, int select)
-    : CImageCommand(doc), value(select) {}
+    : CImageCommand(doc), value(select) {
+  // It keeps no undo data: at the head of the undo list it would make every edit before it
+  // impossible to undo (a played script selects before each object command).
+  unlisted = 1;
+}
 
 bool CSelectAllObjectsCommand::CanRun(CImageDocument* doc) {
   return CanEditDocument(doc) && doc && doc->record && DocCountObjects(doc->record) > 1;
