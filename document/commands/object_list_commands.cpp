@@ -131,7 +131,7 @@ int CFloatToObjectCommand::Do() {
   maskShown = (DocGetDisplayMode(record) & DOC_SHOW_MASK) ? 1 : 0;
   DocParkMask(record);
   DocMaskChanged(record);
-  if (undo) undo->node = made;
+  if (undo) undo->SetNode(made);
   return 1;
 }
 
