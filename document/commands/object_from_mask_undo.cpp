@@ -5,6 +5,7 @@
 #include "document/commands/object_redraw.h"
 #include "document/commands/rect_undo.h"
 #include "document/commands/undo_settings.h"
+#include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/editable.h"
@@ -37,11 +38,18 @@ bool CObjectFromMaskUndo::Save() {
   return CMaskUndo::Save();
 }
 
+void CObjectFromMaskUndo::SetNode(ObjectNode* made) {
+  node = made;
+  nodeId = made ? made->id : 0;
+}
+
 bool CObjectFromMaskUndo::Restore(int fromState) {
   if (fromState == 0 || !node) return false;
   DocRecord* record = document->record;
   bool ok = true;
   if (fromState == UNDO_STATE_DONE) {
+    node = DocFindNodeById(record, nodeId);
+    if (!node) return false;
     ok = CMaskUndo::Restore(fromState);
     RectL area = node->rect;
     DocUnlinkObject(record, node);

@@ -21,7 +21,12 @@ class CObjectFromMaskUndo : public CMaskUndo {
   // round. False without object, or when the mask or the area cannot be exchanged.
   bool Restore(int fromState) override;
 
-  ObjectNode* node = nullptr;  // the new object, set by the maker
+  // The new object, given by the maker. The undo finds it again by its id: an undone later
+  // command may have put a copy of it in its place.
+  void SetNode(ObjectNode* made);
+
+  ObjectNode* node = nullptr;
+  int32_t nodeId = 0;
   int32_t keepArea;
   CRectUndo* areaUndo = nullptr;
   int32_t nodeOwned = 0;

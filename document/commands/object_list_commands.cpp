@@ -131,7 +131,7 @@ int CFloatToObjectCommand::Do() {
   maskShown = (DocGetDisplayMode(record) & DOC_SHOW_MASK) ? 1 : 0;
   DocParkMask(record);
   DocMaskChanged(record);
-  if (undo) undo->node = made;
+  if (undo) undo->SetNode(made);
   return 1;
 }
 
@@ -337,7 +337,11 @@ void CDeleteObjectsCommand::Commit() {
 // Select and deselect all.
 
 CSelectAllObjectsCommand::CSelectAllObjectsCommand(CImageDocument* doc, int select)
-    : CImageCommand(doc), value(select) {}
+    : CImageCommand(doc), value(select) {
+  // It keeps no undo data: at the head of the undo list it would make every edit before it
+  // impossible to undo (a played script selects before each object command).
+  unlisted = 1;
+}
 
 bool CSelectAllObjectsCommand::CanRun(CImageDocument* doc) {
   return CanEditDocument(doc) && doc && doc->record && DocCountObjects(doc->record) > 1;

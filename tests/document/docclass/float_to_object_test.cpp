@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/commands/image_map_command.h"
+#include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_commands.h"
@@ -104,6 +105,29 @@ TEST_F(FloatToObject, ClearsTheAreaUnlessCopying) {
     ASSERT_NE(record->mask, nullptr);
     EXPECT_EQ(record->maskBounds, AREA);
   }
+}
+
+// A turn undone puts a copy of the object back in its place: undoing the float then still
+// takes the object out, and both redo.
+TEST_F(FloatToObject, UndoesAfterATurnOfTheObjectIsUndone) {
+  CImageDocument* doc = Masked();
+  DocRecord* record = doc->record;
+  const uint64_t all = ImageHash(record->objects->bitmap);
+  ASSERT_EQ(RunMenuCommand(new CFloatToObjectCommand(doc, nullptr, 1), MENU), 1);
+  auto* turn = new CRotateObjectsCommand(doc);
+  turn->cx = 19;
+  turn->cy = 24;
+  turn->angle = 900;
+  ASSERT_EQ(RunMenuCommand(turn, RUN_COMMIT), 1);
+  ASSERT_EQ(CUndoCommand(doc).Run(RUN_NO_PUSH), 1);
+  ASSERT_EQ(CUndoCommand(doc).Run(RUN_NO_PUSH), 1);
+  ASSERT_EQ(DocCountObjects(record), 1);  // a redo would link a node held elsewhere
+  EXPECT_EQ(ImageHash(record->objects->bitmap), all);
+  EXPECT_EQ(record->maskBounds, AREA);
+  ASSERT_EQ(CRedoCommand(doc).Run(RUN_NO_PUSH), 1);
+  ASSERT_EQ(CRedoCommand(doc).Run(RUN_NO_PUSH), 1);
+  ASSERT_EQ(DocCountObjects(record), 2);
+  EXPECT_EQ(RectWidth(record->objects->next->rect), RectHeight(AREA));
 }
 
 TEST_F(FloatToObject, MakesThePickToolCurrent) {

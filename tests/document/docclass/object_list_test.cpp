@@ -170,6 +170,19 @@ TEST_F(ObjectList, ArrangeMovesWholeGroups) {
   }
 }
 
+// Selecting every object or none keeps no undo data and leaves the undo list as it was, so
+// the edits before it still undo.
+TEST_F(ObjectList, SelectingAllOrNoneLeavesTheEditsBeforeUndoable) {
+  for (const int value : {1, 0}) {
+    CImageDocument* doc = Lettered("ABC");
+    Select(doc, "B");
+    ASSERT_EQ(RunMenuCommand(new CDeleteObjectsCommand(doc), MENU), 1);
+    ASSERT_EQ(RunMenuCommand(new CSelectAllObjectsCommand(doc, value), MENU), 1) << value;
+    EXPECT_EQ(Undo(doc), 1) << value;
+    EXPECT_EQ(Order(doc), "A|B|C") << value;
+  }
+}
+
 TEST_F(ObjectList, SelectionIsRecordedBeforeTheCall) {
   RecordInto({}, 0, 0);
   CImageDocument* doc = Lettered("ABCD");
