@@ -14,6 +14,7 @@
 #include "automation/command_history.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
+#include "document/commands/convert_mode_command.h"
 #include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
@@ -21,6 +22,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "effects/dialogs/multi_ink_dlg.h"
 #include "effects/effect_dialog.h"
 #include "platform/resource/resource.h"
 #include "raster/composite/composite.h"
@@ -128,7 +130,6 @@ const std::set<UINT> kFaults = {
     // Noise, Scatter, Tiles, Drip, Smear: the run's random seed is not recorded, so the replay
     // draws other pixels.
     34329, 34330, 34346, 34348, 34349,
-    34435,  // Grey with Ink Curves: OK with the defaults on a grey image records nothing
 };
 
 // Every command below the pop-up, its sub-pop-ups' too, with its text.
@@ -228,11 +229,13 @@ class MenuReplaySweep : public DocWindowTest {
   void SetUp() override {
     DocWindowTest::SetUp();
     effects_ = EffectSetDialogRunner(EffectDefaults);
+    inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
     timer_ = SetTimer(0, 0, 1, AnswerDialog);
   }
   void TearDown() override {
     KillTimer(0, timer_);
     EffectSetDialogRunner(effects_);
+    ConvertSetInksDialogRunner(inks_);
     DocWindowTest::TearDown();
   }
   static CImageDocument* Open(Fixture start) {
@@ -284,6 +287,7 @@ class MenuReplaySweep : public DocWindowTest {
   }
 
   EffectDialogRunner effects_ = nullptr;
+  InksDialogRunner inks_ = nullptr;
   UINT_PTR timer_ = 0;
 };
 
