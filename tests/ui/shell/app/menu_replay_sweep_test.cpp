@@ -120,9 +120,10 @@ const std::set<UINT> kNotDriven = {
     33196,                       // Stroke Path: needs a path
     33500,                       // Plug-in Filters: needs a plug-in installed
     34337, 34338,                // Texture, Displace: need an image file chosen in the dialog
-    // OK with the dialog's defaults changes nothing: no colour in the list, no box ticked, no
-    // link typed; the squares have no border to crop.
-    33184, 34578, 34581, 34447,
+    // The defaults change nothing: no colour in the list, no box of Align ticked, and the
+    // squares stand upright with nothing to straighten.
+    33184, 34578, 34447,
+    34581,  // Links: the objects' image-map texts, which no script carries
 };
 
 // Commands whose recording or replay is at fault, left out until mended.
