@@ -40,8 +40,9 @@
 namespace {
 
 // The starting documents: the squares alone, with a mask over their middle, with one selected
-// object (with a mask of its own) over it, with two selected objects, and with two grouped ones.
-enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY };
+// object (with a mask of its own) over it, with two selected objects, with two grouped ones, a
+// grey image, and the masked squares in the object mode that picks whole objects.
+enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS };
 
 struct SweepCase {
   UINT id;
@@ -78,7 +79,7 @@ const SweepCase kSwept[] = {
     {35490, OBJECT},  {35491, OBJECT},  {35492, OBJECT},  {35493, OBJECT},  {35494, OBJECT},
     {34573, OBJECTS}, {34574, OBJECTS}, {34575, OBJECTS}, {34576, OBJECTS}, {33300, OBJECTS},
     {33301, OBJECTS}, {34577, OBJECTS},
-    {34579, OBJECTS}, {34580, OBJECTS},
+    {34579, OBJECTS}, {34580, OBJECTS}, {33341, WHOLE_OBJECTS},  // ..., New Object
 };
 
 // The Effects pop-up: every effect from the mask's middle of the squares.
@@ -101,7 +102,7 @@ const std::set<UINT> kNotEdits = {
     33197, 33198,                              // Edit as Image, Overlay: the mask's display
     33181,                                     // Save mask: writes a file
     33275, 33276, 33277, 33278,                // the mask tools' combine modes
-    33342, 33339, 33340, 33341,                // object modes of the document's editing
+    33342, 33339, 33340,                       // object modes of the document's editing
     34679,                                     // Float as Copy: an option
 };
 
@@ -174,7 +175,7 @@ DocRecord* StartRecord(Fixture start) {
   DocRecord* record = start == GREY ? PlainRecord(IMG_GRAY8, 64, 48, grey, "sweep.png")
                                     : TestRecord();
   if (start == GREY) Pattern(record->objects->bitmap, 3);
-  if (start != PLAIN && start != GREY) {
+  if (start != PLAIN && start != GREY) {  // the mask
     const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
     const RectL middle = {20, 48, 70, 12};
     ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
@@ -242,6 +243,7 @@ class MenuReplaySweep : public DocWindowTest {
   static CImageDocument* Open(Fixture start) {
     if (OpenDocWindow(StartRecord(start)) != 1) return nullptr;
     Pump();
+    if (start == WHOLE_OBJECTS) SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
     return GetActiveDocument();
   }
   static void Close(CImageDocument* doc) {
