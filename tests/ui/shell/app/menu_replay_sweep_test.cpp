@@ -156,7 +156,7 @@ void Pattern(ImageHeader* image, int seed) {
             1);
 }
 
-void AddObject(DocRecord* record, const RectL& rect, int seed, int32_t groupId) {
+void AddObject(DocRecord* record, const RectL& rect, int seed) {
   const int32_t w = RectWidth(rect), h = RectHeight(rect);
   ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   Pattern(image, seed);
@@ -166,7 +166,6 @@ void AddObject(DocRecord* record, const RectL& rect, int seed, int32_t groupId) 
   node->nodeMask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   Pattern(node->nodeMask, seed + 1);
   DocAppendObject(record, node);
-  if (groupId) node->groupId = groupId;
   DocAttachMask(record, node);
 }
 
@@ -175,7 +174,7 @@ DocRecord* StartRecord(Fixture start) {
   DocRecord* record = start == GREY ? PlainRecord(IMG_GRAY8, 64, 48, grey, "sweep.png")
                                     : TestRecord();
   if (start == GREY) Pattern(record->objects->bitmap, 3);
-  if (start != PLAIN && start != GREY) {  // the mask
+  if (start != PLAIN && start != GREY) {
     const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
     const RectL middle = {20, 48, 70, 12};
     ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
@@ -183,9 +182,9 @@ DocRecord* StartRecord(Fixture start) {
     DocMaskChanged(record);
   }
   if (start == OBJECT || start == OBJECTS || start == GROUPED)
-    AddObject(record, {30, 40, 42, 30}, 5, 0);
+    AddObject(record, {30, 40, 42, 30}, 5);
   if (start == OBJECTS || start == GROUPED) {
-    AddObject(record, {50, 30, 60, 20}, 9, 0);
+    AddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
   DocUpdateCoverage(record, nullptr);
