@@ -12,6 +12,7 @@
 #include "document/dialogs/mask_dialogs.h"
 #include "document/dialogs/object_mask_dialogs.h"
 #include "document/doc_info.h"
+#include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_report.h"
 #include "document/doc_types.h"
@@ -138,8 +139,18 @@ int CObjectMaskCommand::Do() {
     return 0;
   }
   for (NodeCopy& c : changes) {
-    ImageHeader*& own = ChangesBitmap() ? c.node->bitmap : c.node->nodeMask;
-    std::swap(own, c.copy);
+    if (ChangesBitmap()) {
+      // The document's mask is attached to the bitmap, not owned by it: the old bitmap goes
+      // without it, and the changed one drops the copy it was made with and takes the mask.
+      ImgSetMask(nullptr, nullptr, c.node->bitmap, nullptr, nullptr);
+      ImageHeader* madeWith = c.copy->mask;
+      ImgSetMask(nullptr, nullptr, c.copy, nullptr, nullptr);
+      ImgFree(madeWith);
+      std::swap(c.node->bitmap, c.copy);
+      DocAttachMask(record, c.node);
+    } else {
+      std::swap(c.node->nodeMask, c.copy);
+    }
     DocRefreshNodeBox(record, c.node);
   }
   FreeCopies(changes);

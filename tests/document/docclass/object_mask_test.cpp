@@ -282,6 +282,36 @@ TEST_F(ObjectMasks, MaskToImageTurnsWhatTheMaskLeavesOutWhiteOrBlack) {
   }
 }
 
+// The document's mask is attached to the objects' bitmaps, not theirs: the commands that change
+// a bitmap hand the attachment to the changed one and leave the mask, and its memory, to the
+// document.
+TEST_F(ObjectMasks, ChangedBitmapsKeepTheDocumentsMaskAttached) {
+  for (int kind : {0, 1, 2}) {  // Mask to Image on white, on black, Repair
+    CImageDocument* doc = Masked("B");
+    MaskRect(doc->record, {10, 35, 45, 5});
+    ImageHeader* mask = doc->record->mask;
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(Named(doc, 'B')->bitmap->mask, mask);
+    const std::vector<uint8_t> levels = AreaBytes(mask, {0, 39, 59, 0});
+    CCommand* command = kind < 2 ? static_cast<CCommand*>(new CMaskToImageCommand(doc, kind))
+                                 : new CRepairObjectAreasCommand(doc);
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << kind;
+    // Images made meanwhile take no memory of the mask's.
+    const ColorRec grey = ClrPlain(CLR_GRAY, 7, 0, 0, 0);
+    std::vector<ImageHeader*> others;
+    for (int i = 0; i < 8; ++i)
+      others.push_back(ImgCreate(IMG_MASK8, 60, 40, 0, 0, IMG_STORE_STRIP, &grey, nullptr));
+    EXPECT_EQ(doc->record->mask, mask) << kind;
+    EXPECT_EQ(AreaBytes(doc->record->mask, {0, 39, 59, 0}), levels) << kind;
+    for (ImageHeader* other : others) ImgFree(other);
+    EXPECT_EQ(Named(doc, 'B')->bitmap->mask, mask) << kind;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(Named(doc, 'B')->bitmap->mask, mask) << kind;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(Named(doc, 'B')->bitmap->mask, mask) << kind;
+  }
+}
+
 TEST_F(ObjectMasks, MaskToImageMergesRgbAndCmykByOppositeModes) {
   struct Case {
     int32_t type;

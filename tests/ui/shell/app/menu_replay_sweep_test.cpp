@@ -1,0 +1,321 @@
+// Every menu command of File, Edit, Image, Effects, Mask and Object that edits a document, run
+// through the frame's command route with its dialog answered OK as it stands, records its calls,
+// and the recorded script played on a fresh copy of the starting document leaves the same
+// pixels, mask and objects. The commands that edit nothing, and those the sweep cannot drive,
+// are named with the reason, so that a new command of these pop-ups is put in one of the lists.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "document/commands/convert_mode_command.h"
+#include "document/coverage.h"
+#include "document/doc_info.h"
+#include "document/doc_mask.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "effects/dialogs/multi_ink_dlg.h"
+#include "effects/effect_dialog.h"
+#include "platform/resource/resource.h"
+#include "raster/composite/composite.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/transfer.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/timer.h"
+#include "platform/user/window.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+// The starting documents: the squares alone, with a mask over their middle, with one selected
+// object (with a mask of its own) over it, with two selected objects, with two grouped ones, a
+// grey image, and the masked squares in the object mode that picks whole objects.
+enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS };
+
+struct SweepCase {
+  UINT id;
+  Fixture start;
+};
+
+// The commands that edit the document, each with the document it starts from.
+const SweepCase kSwept[] = {
+    // Edit
+    {57635, MASKED},  // Cut
+    {33062, PLAIN},   // Checkpoint
+    {33179, MASKED},  // Fill...
+    {33057, MASKED},  // Delete
+    // Image
+    {34432, PLAIN}, {34431, PLAIN}, {34435, GREY},  {34433, PLAIN},  // modes
+    {34430, GREY},  {34436, PLAIN}, {34434, PLAIN},
+    {34437, PLAIN}, {34438, PLAIN}, {34439, PLAIN}, {34440, PLAIN},  // turns
+    {34441, PLAIN}, {34442, PLAIN},                                  // mirror, flip
+    {34443, PLAIN}, {34444, PLAIN},                                  // canvas, resample
+    {34445, MASKED}, {34446, PLAIN},                                  // crops
+    // Mask
+    {33185, PLAIN},  {33183, MASKED}, {33182, MASKED}, {33186, MASKED}, {33187, MASKED},
+    {33188, MASKED}, {33193, MASKED}, {33194, MASKED}, {33192, MASKED}, {33191, MASKED},
+    {33195, OBJECT},
+    {35134, MASKED}, {35135, MASKED}, {35133, MASKED}, {35141, MASKED}, {35142, MASKED},
+    {33267, MASKED},  // Float Selection
+    {33199, MASKED},  // To Channel...
+    {33189, MASKED}, {33190, MASKED},  // By Colour, Similar Colours
+    // Object
+    {33337, MASKED},  // Float to Object
+    {34570, OBJECTS}, {34571, GROUPED}, {35943, OBJECTS}, {35944, OBJECTS}, {34572, OBJECT},
+    {34806, OBJECT},  {34807, OBJECT},  {34808, OBJECT},  {34809, OBJECT},  {34810, OBJECT},
+    {35940, OBJECT},  {35941, OBJECT},  {35942, OBJECT},
+    {35490, OBJECT},  {35491, OBJECT},  {35492, OBJECT},  {35493, OBJECT},  {35494, OBJECT},
+    {34573, OBJECTS}, {34574, OBJECTS}, {34575, OBJECTS}, {34576, OBJECTS}, {33300, OBJECTS},
+    {33301, OBJECTS}, {34577, OBJECTS},
+    {34579, OBJECTS}, {34580, OBJECTS}, {33341, WHOLE_OBJECTS},  // ..., New Object
+};
+
+// The Effects pop-up: every effect from the mask's middle of the squares.
+constexpr UINT FIRST_EFFECT = 34310, LAST_EFFECT = 34384;
+
+// Commands that edit no document: they open, save, close, print or quit, move through the
+// history or its frames, or set a mode or an option of the program.
+const std::set<UINT> kNotEdits = {
+    57600, 57601, 57602, 33013, 57603, 57604,  // New, Open, Close, Close All, Save, Save As
+    57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
+    34841,                                     // Batch Playback: plays scripts, records none
+    33800, 33825, 33750, 33770,                // placeholders of lists made as a menu opens
+    33050, 33068,                              // Undo, Redo: move through the history
+    57634,                                     // Copy: the clipboard alone
+    33066, 33067,                              // Replay, Repeat History: play the history
+    35264, 35265, 35260, 35263, 35262, 35261, 35270,  // frames: play, stop and go to one
+    35273,                                     // Save Whole Sequence: writes files
+    35188, 35189, 35190, 35191, 35192, 35193, 35194,  // the mask pick tool's transform modes
+    35945, 35946, 35947, 35948, 35949, 35950, 35951,  // the pick tool's transform modes
+    33197, 33198,                              // Edit as Image, Overlay: the mask's display
+    33181,                                     // Save mask: writes a file
+    33275, 33276, 33277, 33278,                // the mask tools' combine modes
+    33342, 33339, 33340,                       // object modes of the document's editing
+    34679,                                     // Float as Copy: an option
+};
+
+// Commands that edit a document but that this sweep cannot drive alone.
+const std::set<UINT> kNotDriven = {
+    34800,                       // Revert: needs the document's file on disk
+    33065, 33170,                // Repeat, Repeat Last: need a command run before them
+    57637, 34801, 34802,         // Paste, as Object, Into: need the clipboard's contents
+    33063,                       // Restore Checkpoint: needs a checkpoint taken before
+    33109, 33110, 33111, 33112, 33113, 33143,  // Split Channels: make documents of their own
+    34449,                       // Crop to the crop tool's rectangle: needs the tool's drag
+    34448,                       // Duplicate: makes a document of its own
+    35266, 35267, 35268, 35269, 35271, 35272,  // frames: need a sequence or a file of frames
+    34685, 34686, 34687,         // Tool Operation 1-3: what they do is the current tool's
+    33180,                       // Load mask: a file dialog
+    33196,                       // Stroke Path: needs a path
+    33500,                       // Plug-in Filters: needs a plug-in installed
+    34337, 34338,                // Texture, Displace: need an image file chosen in the dialog
+    // The defaults change nothing: no colour in the list, no box of Align ticked, and the
+    // squares stand upright with nothing to straighten.
+    33184, 34578, 34447,
+    34581,  // Links: the objects' image-map texts, which no script carries
+};
+
+// Commands whose recording or replay is at fault, left out until mended.
+const std::set<UINT> kFaults = {
+    // Noise, Scatter, Tiles, Drip, Smear: the run's random seed is not recorded, so the replay
+    // draws other pixels.
+    34329, 34330, 34346, 34348, 34349,
+};
+
+// Every command below the pop-up, its sub-pop-ups' too, with its text.
+void Commands(HMENU menu, std::map<UINT, std::string>& out) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      Commands(sub, out);
+      continue;
+    }
+    char text[256] = {};
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    if (const UINT id = GetMenuItemID(menu, i)) out[id] = text;
+  }
+}
+
+// A small pattern that tells its pixels apart, from the seed.
+void Pattern(ImageHeader* image, int seed) {
+  const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
+  std::vector<uint8_t> bytes(size_t(stride) * image->height);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+  EXPECT_EQ(ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN),
+            1);
+}
+
+void AddObject(DocRecord* record, const RectL& rect, int seed) {
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  Pattern(image, seed);
+  ObjectNode* node = NodeCreate(image);
+  node->rect = node->box = rect;
+  node->editable = node->visible = node->selected = 1;
+  node->nodeMask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  Pattern(node->nodeMask, seed + 1);
+  DocAppendObject(record, node);
+  DocAttachMask(record, node);
+}
+
+DocRecord* StartRecord(Fixture start) {
+  const ColorRec grey = ClrPlain(CLR_GRAY, 128, 0, 0, 0);
+  DocRecord* record = start == GREY ? PlainRecord(IMG_GRAY8, 64, 48, grey, "sweep.png")
+                                    : TestRecord();
+  if (start == GREY) Pattern(record->objects->bitmap, 3);
+  if (start != PLAIN && start != GREY) {
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    const RectL middle = {20, 48, 70, 12};
+    ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
+    DocRedrawMaskAnew(nullptr, record, 0);
+    DocMaskChanged(record);
+  }
+  if (start == OBJECT || start == OBJECTS || start == GROUPED)
+    AddObject(record, {30, 40, 42, 30}, 5);
+  if (start == OBJECTS || start == GROUPED) {
+    AddObject(record, {50, 30, 60, 20}, 9);
+    if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
+  }
+  DocUpdateCoverage(record, nullptr);
+  return record;
+}
+
+// The document as the comparison sees it: its size and pixels, its mask, and each object's
+// place, flags, pixels and mask.
+std::string Look(CImageDocument* doc) {
+  DocRecord* record = doc->record;
+  std::ostringstream out;
+  auto hash = [](const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+  };
+  out << record->width << "x" << record->height << " type " << record->objects->bitmap->type
+      << " base " << hash(BasePixels(record));
+  out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
+  for (ObjectNode* n = record->objects->next; n; n = n->next) {
+    out << " | (" << n->rect.x0 << "," << n->rect.top << "," << n->rect.x1 << ","
+        << n->rect.bottom << ") sel " << n->selected << " ed " << n->editable << " vis "
+        << n->visible << " group " << (n->groupId == n->id ? 0 : 1) << " "
+        << hash(ImagePixels(n->bitmap));
+    if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
+  }
+  if (record->floating) out << " floating " << hash(ImagePixels(record->floating->bitmap));
+  return out.str();
+}
+
+// Answers whatever dialog is up with OK (Cancel after a while, for one that refuses its
+// defaults); effects take their dialogs' defaults.
+int g_dialogTicks = 0;
+void AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND up = GetForegroundWindow();
+  if (!up || up == g_hwndMain || !GetDlgItem(up, IDOK)) return;
+  SendMessageA(up, WM_COMMAND, ++g_dialogTicks > 50 ? IDCANCEL : IDOK, 0);
+}
+int EffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
+
+class MenuReplaySweep : public DocWindowTest {
+ protected:
+  void SetUp() override {
+    DocWindowTest::SetUp();
+    effects_ = EffectSetDialogRunner(EffectDefaults);
+    inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
+    timer_ = SetTimer(0, 0, 1, AnswerDialog);
+  }
+  void TearDown() override {
+    KillTimer(0, timer_);
+    EffectSetDialogRunner(effects_);
+    ConvertSetInksDialogRunner(inks_);
+    DocWindowTest::TearDown();
+  }
+  static CImageDocument* Open(Fixture start) {
+    if (OpenDocWindow(StartRecord(start)) != 1) return nullptr;
+    Pump();
+    if (start == WHOLE_OBJECTS) SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
+    return GetActiveDocument();
+  }
+  static void Close(CImageDocument* doc) {
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    Pump();
+  }
+  // Empty when the command recorded calls that replay to what it did; else what went wrong.
+  std::string Sweep(UINT id, Fixture start) {
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    const INT_PTR from = doc->history->GetCount();
+    g_dialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return "greyed on its document";
+    }
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string direct = Look(doc);
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
+    Close(doc);
+    if (script.GetCount() == 0) {
+      std::string boxes;
+      for (const std::string& box : g_boxes) boxes += " [" + box + "]";
+      return "no call recorded" + boxes;
+    }
+    CImageDocument* again = Open(start);
+    if (!again) return "the copy did not open";
+    ReplayFailure failure;
+    const bool played =
+        AutoPlayList(script, again, ActiveImageView(), AUTO_REPLAY_STOP_AT_FAILURE, &failure);
+    WaitIdle();
+    std::string wrong;
+    if (!played)
+      wrong = "the replay failed: " + std::string(AutoReplayFailureText(failure).GetString());
+    else if (Look(again) != direct)
+      wrong = "the replay differs:\n  direct   " + direct + "\n  replayed " + Look(again);
+    Close(again);
+    return wrong;
+  }
+
+  EffectDialogRunner effects_ = nullptr;
+  InksDialogRunner inks_ = nullptr;
+  UINT_PTR timer_ = 0;
+};
+
+TEST_F(MenuReplaySweep, EveryCommandThatEditsRecordsAndReplaysAlike) {
+  std::map<UINT, Fixture> swept;
+  for (const SweepCase& c : kSwept) swept[c.id] = c.start;
+  for (UINT id = FIRST_EFFECT; id <= LAST_EFFECT; ++id)
+    if (!kNotDriven.count(id)) swept[id] = MASKED;
+  swept[34327] = PLAIN;  // Tile Copies works on the whole image only
+  for (UINT id : kFaults) swept.erase(id);
+
+  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+  ASSERT_TRUE(bar);
+  std::map<UINT, std::string> commands;
+  for (int position : {0, 1, 3, 4, 5, 6}) Commands(GetSubMenu(bar, position), commands);
+  DestroyMenu(bar);
+
+  for (const auto& [id, text] : commands) {
+    const int lists = int(swept.count(id)) + int(kNotEdits.count(id)) +
+                      int(kNotDriven.count(id)) + int(kFaults.count(id));
+    EXPECT_EQ(lists, 1) << id << " " << text << ": in none or several of the lists";
+    const auto at = swept.find(id);
+    if (at == swept.end()) continue;
+    g_boxes.clear();
+    EXPECT_EQ(Sweep(id, at->second), "") << id << " " << text;
+  }
+}
+
+}  // namespace
