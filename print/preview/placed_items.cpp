@@ -94,16 +94,22 @@ PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& r) {
   return {r.left - hw, hh - r.top, r.right - hw, hh - r.bottom};
 }
 
+const PrintPageRec* PreviewPageRecAt(const PrintJob* job, int32_t position) {
+  const int32_t index = job->pageList && position >= 0 && position < job->pageListCount
+                            ? PrnPageIndexOf(job, job->pageList[position])
+                            : -1;
+  if (!job->pageRecs || index < 0 || index >= job->pageRecCount) return nullptr;
+  return &job->pageRecs[index];
+}
+
 PrnRect PreviewPagePlacement(const PrintJob* job, int32_t position) {
   PrnRect r = {};
   if (const PagePlacement* p = PlacementOf(job, position); p && !RectIsZero(&p->rect)) {
     r = PreviewFromSheetCorner(job, p->rect);
   } else {
-    const int32_t index = job->pageList && position >= 0 && position < job->pageListCount
-                              ? PrnPageIndexOf(job, job->pageList[position])
-                              : -1;
-    if (!job->pageRecs || index < 0 || index >= job->pageRecCount) return r;
-    r = job->pageRecs[index].rect;
+    const PrintPageRec* rec = PreviewPageRecAt(job, position);
+    if (!rec) return r;
+    r = rec->rect;
   }
   // A tiled image shows where its tiles print it.
   if (job->outputFlags & OUT_TILING)

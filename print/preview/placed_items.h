@@ -10,6 +10,7 @@
 
 struct DevRecord;
 struct PrintJob;
+struct PrintPageRec;
 
 inline constexpr int ITEM_HANDLES = 17;
 inline constexpr int32_t ITEM_HANDLE_SIZE = 9;
@@ -79,6 +80,9 @@ PlacedItemRec* AddColourBarItem(PreviewEditState* state, PrintJob* job, DevRecor
 // A sheet rectangle (y up, centred) measured from the sheet's top-left corner, y down, and back.
 PrnRect PreviewToSheetCorner(const PrintJob* job, const PrnRect& rect);
 PrnRect PreviewFromSheetCorner(const PrintJob* job, const PrnRect& rect);
+// The record of the page at a position of the job's page list (its own rectangle is the page at
+// 100 per cent, sheet units, y up); null without a page.
+const PrintPageRec* PreviewPageRecAt(const PrintJob* job, int32_t position);
 // Where the page at a position of the job's page list is placed (sheet units, y up): its
 // placement, or its own rectangle while the placement is empty, where the tiles print it when the
 // job tiles; zero without a page.

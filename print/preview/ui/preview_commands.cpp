@@ -278,17 +278,23 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
     case PRV_CMD_BAR_TO_VIEW: MoveDialogBarToView(); return;
     case PRV_CMD_PREV: PrevItem(); return;
     case PRV_CMD_NEXT: NextItem(); return;
-    case PRV_CMD_SAVE_STYLE: PrintStyleSave(job, ClientWindow(), job->styleName); return;
+    // Whether the chosen style can be deleted follows every change of the style.
+    case PRV_CMD_SAVE_STYLE:
+      PrintStyleSave(job, ClientWindow(), job->styleName);
+      UpdateCommand(PRV_CMD_DELETE_STYLE);
+      return;
     case PRV_CMD_SAVE_STYLE_AS:
       EnableDialogBar(false);
       PrnStyleSaveDialogRun(job, ClientWindow());
       EnableDialogBar(true);
+      UpdateCommand(PRV_CMD_DELETE_STYLE);
       return;
     case PRV_CMD_DELETE_STYLE:
       if (!IsCommandEnabled(id)) return;
       EnableDialogBar(false);
       PrintStyleDelete(job, FrameWindow());
       EnableDialogBar(true);
+      UpdateCommand(PRV_CMD_DELETE_STYLE);
       return;
     case PRV_CMD_PLATES_SHOWN:
     case PRV_CMD_PLATES_MIXED:
@@ -381,6 +387,7 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
     case PRV_CMD_STYLE_LIST:
       if (note != PRV_NOTE_ACCEPTED) return;
       PrintStyleSelect(job, FrameWindow(), toolBar->StyleList());
+      UpdateCommand(PRV_CMD_DELETE_STYLE);
       FocusClient();
       return;
     case PRV_CMD_ZOOM_BOX:

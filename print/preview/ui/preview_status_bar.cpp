@@ -169,14 +169,14 @@ std::string PrvStatusSelectionText(const PrintJob* job) {
   const std::string left = Length(double(bounds.left) + job->paperWidth / 2, unit);
   const std::string top = Length(job->paperHeight / 2 - double(bounds.top), unit);
   text += Format(STR_PLACE, width.c_str(), height.c_str(), left.c_str(), top.c_str());
-  const PrnRect& native = state->nativeRect;
+  // The scale: the page as placed against the page at 100 per cent, its own rectangle (the
+  // placement the item shows is the placed one).
+  const PrintPageRec* page = PreviewPageRecAt(job, only->pageIndex);
+  const PrnRect native = PrnJobIsSinglePage(job) && page ? page->rect : state->nativeRect;
   const double nativeWidth = double(native.right) - native.left, nativeHeight = double(native.bottom) - native.top;
   if (selected == 1 && only->kind == ITEM_IMAGE && nativeWidth != 0 && nativeHeight != 0) {
     const double sx = (double(state->refRect.right) - state->refRect.left) / nativeWidth * PERCENT;
     const double sy = (double(state->refRect.bottom) - state->refRect.top) / nativeHeight * PERCENT;
-    const PrintPageRec* page = only->pageIndex >= 0 && only->pageIndex < job->pageRecCount && job->pageRecs
-                                   ? &job->pageRecs[only->pageIndex]
-                                   : nullptr;
     const bool proportional = page && page->placementCount > 0 && page->placements &&
                               (page->placements[0].flags & PLACE_KEEP_PROPORTIONS);
     text += proportional ? FormatNumber(STR_ONE_SCALE, std::abs(sx)) : FormatNumber(STR_TWO_SCALES, std::abs(sx), std::abs(sy));

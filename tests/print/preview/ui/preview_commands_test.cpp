@@ -9,6 +9,7 @@
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
 #include "print/plate_list.h"
+#include "print/preview/placed_items.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
 #include "print/preview/ui/preview_status_bar.h"
@@ -291,6 +292,35 @@ TEST_F(PreviewCommandsTest, StatusPlatesText) {
             std::string(ResLoadString(13574)) + ResLoadString(13576) + ResLoadString(13577) + end);
   working_->markFlags |= PRV_MARK_SIX_COLOUR;
   EXPECT_EQ(PrvStatusPlatesText(working_), std::string(ResLoadString(13575)) + end);
+}
+
+// The selection part of a page placed at one and a half times its size: the scale is that of
+// the page against its own rectangle, whether the page was sized in the options or by dragging.
+TEST_F(PreviewCommandsTest, StatusSelectionShowsThePlacedPagesScale) {
+  working_->previewEdit = nullptr;
+  const int32_t index = PrnPageIndexOf(working_, working_->pageList[0]);
+  ASSERT_GE(index, 0);
+  PrintPageRec& page = working_->pageRecs[index];
+  ASSERT_GT(page.placementCount, 0);
+  const PrnRect own = PreviewToSheetCorner(working_, page.rect);
+  page.placements[0].flags |= PLACE_KEEP_PROPORTIONS;
+  page.placements[0].rect = {own.left, own.top, own.left + (own.right - own.left) * 3 / 2,
+                             own.top + (own.bottom - own.top) * 3 / 2};
+  PlacedItemRec item = {};
+  item.kind = ITEM_IMAGE;
+  item.selected = 1;
+  item.pageIndex = 0;
+  item.layoutRect = PreviewPagePlacement(working_, 0);
+  PreviewEditState state = {};
+  state.items = &item;
+  state.count = state.capacity = 1;
+  state.current = 0;
+  UpdateReferenceRects(&state, working_);
+  working_->previewEdit = &state;
+  const std::string text = PrvStatusSelectionText(working_);
+  working_->previewEdit = nullptr;
+  EXPECT_NE(text.find("(3.000 x 1.500 at"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 7), " 150.0%") << text;
 }
 
 // The output part's icons: the printer's colour first, then PostScript, raster or the driver

@@ -3,6 +3,7 @@
 // when it closes, the loop's end, and printing from the dialog's preview into a print file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/preview_status_bar.h"
+#include "print/print_style.h"
 #include "print/ui/layout_page.h"
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/print_run.h"
@@ -150,6 +152,23 @@ TEST_F(PreviewOpenTest, CommandStatesReachTheMenuAndBars) {
   EXPECT_TRUE(barShown);
   EXPECT_EQ(tab, 2);
   EXPECT_TRUE(mirrorButton);
+}
+
+// Saving the settings as a style makes that style the one File > Delete Style deletes at once.
+TEST_F(PreviewOpenTest, DeleteStyleFollowsTheStyleJustSaved) {
+  std::snprintf(working_->styleName, sizeof working_->styleName, "Walk style");
+  working_->deviceFlags &= ~DEV_STYLE_MODIFIED;
+  UINT before = 0, after = 0;
+  RunPreview([&](CPrintPreview* preview) {
+    const HMENU menu = GetMenu(preview->FrameWindow());
+    before = GetMenuState(menu, PRV_CMD_DELETE_STYLE, MF_BYCOMMAND);
+    preview->ExecuteCommand(PRV_CMD_SAVE_STYLE);
+    after = GetMenuState(menu, PRV_CMD_DELETE_STYLE, MF_BYCOMMAND);
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  EXPECT_TRUE(PrintStyleRemove(working_, "Walk style"));
+  EXPECT_TRUE(before & MF_GRAYED);
+  EXPECT_FALSE(after & MF_GRAYED);
 }
 
 // From the print dialog: Preview opens the preview on the dialog's job; Close there brings
