@@ -169,8 +169,9 @@ bool Layout(HWND sheet, Sheet& s) {
   RECT units = {MARGIN, BUTTON_CX, BUTTON_CY, BUTTON_GAP};
   MapDialogRect(sheet, &units);
   const int margin = units.left, bcx = units.top, bcy = units.right, gap = units.bottom;
-  s.tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
-                          0, 0, sheet, (HMENU)(INT_PTR)ID_TAB, 0, nullptr);
+  s.tab = CreateWindowExA(0, WC_TABCONTROLA, "",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0, sheet,
+                          (HMENU)(INT_PTR)ID_TAB, 0, nullptr);
   if (s.tab == 0) return false;
   SendMessageA(s.tab, WM_SETFONT, SendMessageA(sheet, WM_GETFONT, 0, 0), FALSE);
   for (int i = 0; i < (int)s.pages.size(); ++i) InsertTab(s, i);

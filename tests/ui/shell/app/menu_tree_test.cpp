@@ -144,15 +144,16 @@ bool ShownKey(const std::string& shown, BYTE* flags, WORD* key) {
     WORD key;
   } names[] = {{"Esc", 0x1B}, {"Enter", 0x0D}, {"Space", 0x20}, {"PgUp", 0x21},
                {"PgDn", 0x22}, {"Del", 0x2E},  {"Delete", 0x2E}, {"Ins", 0x2D}};
+  *key = 0;
   for (const auto& n : names)
-    if (rest == n.name) return *key = n.key, true;
+    if (rest == n.name) *key = n.key;
   if (rest.size() == 1 && std::isalnum((unsigned char)rest[0]))
-    return *key = (WORD)std::toupper((unsigned char)rest[0]), true;
+    *key = (WORD)std::toupper((unsigned char)rest[0]);
   if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit((unsigned char)rest[1])) {
     const int n = std::atoi(rest.c_str() + 1);
-    if (n >= 1 && n <= 24 && std::to_string(n) == rest.substr(1)) return *key = WORD(0x6F + n), true;
+    if (n >= 1 && n <= 24 && std::to_string(n) == rest.substr(1)) *key = WORD(0x6F + n);
   }
-  return false;
+  return *key != 0;
 }
 
 // The tree's items carry only their mode letters after the tab (the database gives the keys);
