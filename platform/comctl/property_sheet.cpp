@@ -105,11 +105,13 @@ HWND CurrentWindow(const Sheet& s) {
 }
 
 // Makes page `index` active: the current one is asked to let go (false when it refuses), the
-// new one made on first use, placed in the page area, shown and told.
+// new one made on first use, placed in the page area, shown and told. Keys that went to the
+// tabs stay there, though a new page focuses a control of its own.
 bool SelectPage(HWND sheet, Sheet& s, int index) {
   if (index < 0 || index >= (int)s.pages.size()) return false;
   if (index == s.current) return true;
   const HWND old = CurrentWindow(s);
+  const bool keysOnTabs = s.tab && GetFocus() == s.tab;
   if (Notify(sheet, old, PSN_KILLACTIVE) != 0) return false;
   Page& page = s.pages[size_t(index)];
   if (page.window == 0) {
@@ -128,6 +130,7 @@ bool SelectPage(HWND sheet, Sheet& s, int index) {
   Notify(sheet, page.window, PSN_SETACTIVE);
   ShowWindow(page.window, SW_SHOWNA);
   if (old && IsWindow(old)) ShowWindow(old, SW_HIDE);
+  if (keysOnTabs && GetFocus() != s.tab) SetFocus(s.tab);
   return true;
 }
 
@@ -166,8 +169,9 @@ bool Layout(HWND sheet, Sheet& s) {
   RECT units = {MARGIN, BUTTON_CX, BUTTON_CY, BUTTON_GAP};
   MapDialogRect(sheet, &units);
   const int margin = units.left, bcx = units.top, bcy = units.right, gap = units.bottom;
-  s.tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                          0, 0, sheet, (HMENU)(INT_PTR)ID_TAB, 0, nullptr);
+  s.tab = CreateWindowExA(0, WC_TABCONTROLA, "",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0, sheet,
+                          (HMENU)(INT_PTR)ID_TAB, 0, nullptr);
   if (s.tab == 0) return false;
   SendMessageA(s.tab, WM_SETFONT, SendMessageA(sheet, WM_GETFONT, 0, 0), FALSE);
   for (int i = 0; i < (int)s.pages.size(); ++i) InsertTab(s, i);

@@ -12,6 +12,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/frame_draw.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -180,7 +181,14 @@ void Paint(HWND control, const Tab& t) {
   const HGDIOBJ old = SelectObject(dc, FontOf(t));
   for (int n = 0; n < int(t.rects.size()); ++n)
     if (n != t.cur) PaintItem(dc, t, n);
-  if (t.cur >= 0 && t.cur < int(t.rects.size())) PaintItem(dc, t, t.cur);
+  if (t.cur >= 0 && t.cur < int(t.rects.size())) {
+    PaintItem(dc, t, t.cur);
+    if (GetFocus() == control) {
+      RECT focus = t.rects[size_t(t.cur)];
+      InflateRect(&focus, -2, -2);
+      DrawFocusRect(dc, &focus);
+    }
+  }
   SelectObject(dc, old);
   EndPaint(control, &ps);
 }
@@ -203,9 +211,9 @@ LRESULT Notify(HWND control, UINT code) {
   return SendMessageA(GetParent(control), WM_NOTIFY, WPARAM(hdr.idFrom), LPARAM(&hdr));
 }
 
-void Click(HWND control, Tab& t, POINT p) {
-  const int n = HitTest(t, p);
-  if (n < 0 || n == t.cur) return;
+// Tab `n` becomes the selected one, unless the parent refuses the change.
+void Choose(HWND control, Tab& t, int n) {
+  if (n < 0 || n >= int(t.items.size()) || n == t.cur) return;
   if (Notify(control, TCN_SELCHANGING)) return;
   t.cur = n;
   InvalidateRect(control, nullptr, TRUE);
@@ -325,8 +333,16 @@ LRESULT CALLBACK TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_LBUTTONDOWN:
       RelayToTip(control, *t, message, wParam, lParam);
-      Click(control, *t, {short(LOWORD(lParam)), short(HIWORD(lParam))});
+      Choose(control, *t, HitTest(*t, {short(LOWORD(lParam)), short(HIWORD(lParam))}));
       return 0;
+    // With the focus, Left and Right choose the neighbouring tab.
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      if (wParam == VK_LEFT || wParam == VK_RIGHT)
+        Choose(control, *t, (t->cur < 0 ? 0 : t->cur) + (wParam == VK_LEFT ? -1 : 1));
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(control, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(control, *t); return 0;
     case WM_DESTROY:

@@ -206,6 +206,33 @@ TEST_F(PropertySheet, ClickingATabSwitchesPagesUnlessThePageRefuses) {
   EXPECT_FALSE(IsWindowVisible(first));
 }
 
+// By keys alone: Tab reaches the row of tabs, and Right there shows the next page, made then,
+// though the page takes the focus as it starts.
+TEST_F(PropertySheet, TheTabsAreATabStopAndRightShowsTheNextPage) {
+  pages_[1].pfnDlgProc = [](HWND page, UINT message, WPARAM, LPARAM) -> INT_PTR {
+    if (message == WM_INITDIALOG) SetFocus(page);
+    return FALSE;
+  };
+  const HWND sheet = Modeless();
+  ASSERT_NE(sheet, 0u);
+  const HWND tab = (HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0);
+  bool reached = false;
+  HWND at = GetDlgItem(sheet, IDOK);
+  for (int step = 0; step < 8 && !reached; ++step) {
+    at = GetNextDlgTabItem(sheet, at, FALSE);
+    reached = at == tab;
+  }
+  ASSERT_TRUE(reached) << "Tab comes to the tabs";
+  const HWND first = Current(sheet);
+  SetFocus(tab);
+  MSG key = {tab, WM_KEYDOWN, VK_RIGHT, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(sheet, &key));
+  EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_NE(Current(sheet), first);
+  EXPECT_TRUE(IsWindowVisible(Current(sheet)));
+  EXPECT_EQ(GetFocus(), tab) << "the keys stay on the tabs";
+}
+
 TEST_F(PropertySheet, PagesJoinAndLeaveWhileUp) {
   const HWND sheet = Modeless(0, 1);
   ASSERT_NE(sheet, 0u);

@@ -206,6 +206,28 @@ TEST_F(TabControl, SelectionByMessageIsSilentAndByClickAsksTheParent) {
   EXPECT_EQ(Send(TCM_GETITEMCOUNT), 1);
 }
 
+TEST_F(TabControl, LeftAndRightChooseTheNeighbouringTabAndAskTheParent) {
+  for (int n = 0; n < 3; ++n) InsertImage(n, n);
+  EXPECT_EQ(Send(WM_GETDLGCODE) & DLGC_WANTARROWS, DLGC_WANTARROWS) << "arrows are the tab's";
+  Send(TCM_SETCURSEL, 1);
+  Listen(false);
+  const struct {
+    WPARAM key;
+    int selected;
+    size_t notices;
+  } steps[] = {{VK_RIGHT, 2, 2}, {VK_RIGHT, 2, 2}, {VK_LEFT, 1, 4}, {VK_LEFT, 0, 6},
+               {VK_LEFT, 0, 6}};  // at either end the key changes nothing and tells nobody
+  for (const auto& step : steps) {
+    Send(WM_KEYDOWN, step.key);
+    EXPECT_EQ(Send(TCM_GETCURSEL), step.selected) << step.key;
+    EXPECT_EQ(notices.size(), step.notices) << step.key;
+  }
+  Listen(true);
+  Send(WM_KEYDOWN, VK_RIGHT);
+  EXPECT_EQ(Send(TCM_GETCURSEL), 0) << "a parent that refuses keeps the selection";
+  log.handler = nullptr;
+}
+
 TEST_F(TabControl, ItsTooltipHasATabAToolAndAsksTheParentForTheText) {
   InsertImage(0, 0);
   InsertImage(1, 1);
