@@ -58,6 +58,15 @@ TEST(OpenDialogPreview, TheLongerSideFillsTheAreaAndTheOtherIsCentred) {
   }
 }
 
+// The classic open dialog over the readable formats' list, with the setup and request it fills.
+struct ClassicOpen {
+  OpenDialogSetup setup = {};
+  FilterRequest request = {};
+  CFltOpenDialogClassic dialog;
+  ClassicOpen(FilterManager* manager, const char* settings)
+      : dialog(&manager->openList, &setup, &request, 0, settings) {}
+};
+
 // What the preview area shows: its client size and the screen's pixels of it.
 struct Shown {
   int width = 0, height = 0;
@@ -288,9 +297,9 @@ TEST_F(MainRoad, TheClassicOpenDialogFindsAFileInAFolderWiderThanItsLabel) {
   ASSERT_TRUE(Start());
   FilterManager* manager = FltGetManager();
   ASSERT_TRUE(manager->BuildDialogList(&manager->openList, 0x5000 | FMT_READABLE, 0, 0));
-  OpenDialogSetup setup = {};
-  FilterRequest request = {};
-  CFltOpenDialogClassic dialog(&manager->openList, &setup, &request, 0, Settings().c_str());
+  ClassicOpen open(manager, Settings().c_str());
+  CFltOpenDialogClassic& dialog = open.dialog;
+  FilterRequest& request = open.request;
   const std::string folder = deep.string();
   std::string label, size;
   Steps({[folder](HWND up) { SetDlgItemTextA(up, edt1, folder.c_str()); }, Press(VK_RETURN),
@@ -321,9 +330,9 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
   ASSERT_TRUE(Start());
   FilterManager* manager = FltGetManager();
   ASSERT_TRUE(manager->BuildDialogList(&manager->openList, 0x5000 | FMT_READABLE, 0, 0));
-  OpenDialogSetup setup = {};
-  FilterRequest request = {};
-  CFltOpenDialogClassic dialog(&manager->openList, &setup, &request, 0, Settings().c_str());
+  ClassicOpen open(manager, Settings().c_str());
+  CFltOpenDialogClassic& dialog = open.dialog;
+  FilterRequest& request = open.request;
   EXPECT_EQ(dialog.m_ofn.Flags, 0x20186Cu);
   EXPECT_EQ(reinterpret_cast<UINT_PTR>(dialog.m_ofn.lpTemplateName), 24845u);
   const std::string folder = folder_.string();

@@ -57,6 +57,26 @@ bool ShownMaximised(const RECT& frame, uint32_t colour, long count, uint32_t hid
          std::abs(middle - (frame.left + frame.right) / 2) < 16;
 }
 
+// The document area: the frame without its menu bar, its toolbars (whose glyphs hold red and
+// blue) and the status bar, whose swatches show the current colours.
+RECT DocumentArea(unsigned long frame) {
+  RECT area = WindowRect(frame);
+  area.top += TOOLBOX_STRIP.top;
+  area.left += TOOLBOX_STRIP.right;
+  area.bottom -= 80;
+  return area;
+}
+
+// Waits until Blue.png's 300 x 200 pixels show whole in the area (and some red with `red`), with
+// the screen read and where the blue stands.
+bool BluePainted(const RECT& area, bool red, Surface* screen, ColourArea* blue) {
+  return ServerUntil([&] {
+    if (!ReadWholeScreen(screen)) return false;
+    *blue = FindColour(*screen, BLUE, &area);
+    return blue->count == 300 * 200 && (!red || FindColour(*screen, RED, &area).count > 0);
+  });
+}
+
 void MaximisedDocumentsHandOver(bool manager) {
   const std::unique_ptr<WindowManager> wm = manager ? std::make_unique<WindowManager>() : nullptr;
   ASSERT_TRUE(!manager || wm->Running()) << "openbox manages the screen";
@@ -67,20 +87,11 @@ void MaximisedDocumentsHandOver(bool manager) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^Blue.png - Limner$");
   ASSERT_NE(frame, 0u);
-  // The document area: the frame without its menu bar, its toolbars (whose glyphs hold red and
-  // blue) and the status bar, whose swatches show the current colours.
-  RECT area = WindowRect(frame);
-  area.top += TOOLBOX_STRIP.top;
-  area.left += TOOLBOX_STRIP.right;
-  area.bottom -= 80;
   // Both documents painted, Blue.png over Red.png.
+  const RECT area = DocumentArea(frame);
   Surface screen;
   ColourArea blue;
-  ASSERT_TRUE(ServerUntil([&] {
-    if (!ReadWholeScreen(&screen)) return false;
-    blue = FindColour(screen, BLUE, &area);
-    return blue.count == 300 * 200 && FindColour(screen, RED, &area).count > 0;
-  }));
+  ASSERT_TRUE(BluePainted(area, true, &screen, &blue));
   // Blue.png maximised with its own button: Red.png goes out of sight.
   const POINT button = MaximiseButton(screen, blue.box);
   ASSERT_GE(button.x, 0) << "the maximise button of Blue.png";
@@ -131,17 +142,10 @@ TEST(MainRoadX11, AMaximisedDocumentsSystemMenuOpensFromItsIcon) {
   const unsigned long frame = WaitForFrame("^Blue.png - Limner$");
   ASSERT_NE(frame, 0u);
   const RECT window = WindowRect(frame);
-  RECT area = window;
-  area.top += TOOLBOX_STRIP.top;
-  area.left += TOOLBOX_STRIP.right;
-  area.bottom -= 80;
+  const RECT area = DocumentArea(frame);
   Surface screen;
   ColourArea blue;
-  ASSERT_TRUE(ServerUntil([&] {
-    if (!ReadWholeScreen(&screen)) return false;
-    blue = FindColour(screen, BLUE, &area);
-    return blue.count == 300 * 200;
-  }));
+  ASSERT_TRUE(BluePainted(area, false, &screen, &blue));
   const POINT button = MaximiseButton(screen, blue.box);
   ASSERT_GE(button.x, 0);
   EXPECT_EQ(Click(button), 0);
