@@ -1,7 +1,9 @@
 // The effects replay from their recorded calls through the automation server: every class run
 // on one document, its history played on another, records the same calls and makes the same
 // pixels; an argument a call leaves out keeps the effect's own value; the rows' errors without
-// a document, for a kernel index out of range, and for a cancelled ask.
+// a document, for a kernel index out of range, and for a cancelled ask; a random effect's call
+// recorded without its seed.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,9 @@ TEST_F(Replay, EveryRowRecordsAndMakesWhatTheCommandDid) {
     EXPECT_EQ(ReplayHistory(original, replayed), 0) << c.what;
     EXPECT_EQ(HistoryIds(replayed), HistoryIds(original)) << c.what;
     EXPECT_EQ(NewestArguments(replayed), NewestArguments(original)) << c.what;
-    if (!c.drawsEachRun) {
-      EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
-                cmd_test::ImageHash(original->record->objects->bitmap))
-          << c.what;
-    }
+    EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+              cmd_test::ImageHash(original->record->objects->bitmap))
+        << c.what;
     Close(original);
     Close(replayed);
   }
@@ -56,6 +56,39 @@ TEST_F(Replay, AnArgumentLeftOutKeepsTheEffectsOwnValue) {
   server_->SetDocument(doc);
   EXPECT_EQ(Call(AUTO_ID_WINDOW_EFFECT_12151, {3}), 0);
   EXPECT_EQ(NewestArguments(doc), (std::vector<int>{3, 100}));  // the strength as constructed
+}
+
+// The effects that draw at random record their seed after their values; a call recorded
+// without it still plays, on a seed of the new command's own, and records the seed it ran with.
+TEST_F(Replay, ACallOfARandomEffectWithoutItsSeedStillPlays) {
+  const struct {
+    DISPID id;
+    std::vector<int32_t> values;
+  } calls[] = {
+      {AUTO_ID_NOISE, {40, 60, 0, 1}},        {AUTO_ID_EFFECT_12126, {4, 2}},
+      {AUTO_ID_EFFECT_12133, {7, 5, 80, 1}},  {AUTO_ID_EFFECT_12119, {30, 70}},
+      {AUTO_ID_EFFECT_12130, {30, 60, 135}},
+  };
+  for (const auto& c : calls) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
+    server_->SetDocument(doc);
+    ASSERT_EQ(Call(c.id, c.values), 0) << c.id;
+    EXPECT_NE(cmd_test::ImageHash(doc->record->objects->bitmap), before) << c.id;
+    const std::vector<int> recorded = NewestArguments(doc);
+    ASSERT_EQ(recorded.size(), c.values.size() + 1) << c.id;
+    EXPECT_TRUE(std::equal(c.values.begin(), c.values.end(), recorded.begin())) << c.id;
+    // The same call with the recorded seed draws the same pixels again.
+    CImageDocument* again = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    server_->SetDocument(again);
+    ASSERT_EQ(Call(c.id, std::vector<int32_t>(recorded.begin(), recorded.end())), 0) << c.id;
+    EXPECT_EQ(cmd_test::ImageHash(again->record->objects->bitmap),
+              cmd_test::ImageHash(doc->record->objects->bitmap))
+        << c.id;
+    server_->SetDocument(nullptr);
+    Close(doc);
+    Close(again);
+  }
 }
 
 TEST_F(Replay, TheRowsRefuseWhatTheyCannotRun) {
