@@ -1,14 +1,18 @@
 // The effects replay from their recorded calls through the automation server: every class run
 // on one document, its history played on another, records the same calls and makes the same
 // pixels; an argument a call leaves out keeps the effect's own value; the rows' errors without
-// a document, for a kernel index out of range, and for a cancelled ask; a random effect's call
-// recorded without its seed.
-#include <algorithm>
+// a document, for a kernel index out of range, and for a cancelled ask; a script of random effects
+// recorded without their seeds.
 #include <string>
 #include <vector>
 
 #include "automation/auto_errors.h"
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
 #include "automation/dispatch_ids.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "automation/script_text.h"
 #include "effects/step_list_effect.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/effect_row_cases.h"
@@ -58,37 +62,42 @@ TEST_F(Replay, AnArgumentLeftOutKeepsTheEffectsOwnValue) {
   EXPECT_EQ(NewestArguments(doc), (std::vector<int>{3, 100}));  // the strength as constructed
 }
 
-// The effects that draw at random record their seed after their values; a call recorded
-// without it still plays, on a seed of the new command's own, and records the seed it ran with.
-TEST_F(Replay, ACallOfARandomEffectWithoutItsSeedStillPlays) {
-  const struct {
-    DISPID id;
-    std::vector<int32_t> values;
-  } calls[] = {
-      {AUTO_ID_NOISE, {40, 60, 0, 1}},        {AUTO_ID_EFFECT_12126, {4, 2}},
-      {AUTO_ID_EFFECT_12133, {7, 5, 80, 1}},  {AUTO_ID_EFFECT_12119, {30, 70}},
-      {AUTO_ID_EFFECT_12130, {30, 60, 135}},
-  };
-  for (const auto& c : calls) {
-    CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 90, 8);
-    const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
-    server_->SetDocument(doc);
-    ASSERT_EQ(Call(c.id, c.values), 0) << c.id;
-    EXPECT_NE(cmd_test::ImageHash(doc->record->objects->bitmap), before) << c.id;
-    const std::vector<int> recorded = NewestArguments(doc);
-    ASSERT_EQ(recorded.size(), c.values.size() + 1) << c.id;
-    EXPECT_TRUE(std::equal(c.values.begin(), c.values.end(), recorded.begin())) << c.id;
-    // The same call with the recorded seed draws the same pixels again.
-    CImageDocument* again = NewImageDocument(IMG_RGB24, 120, 90, 8);
-    server_->SetDocument(again);
-    ASSERT_EQ(Call(c.id, std::vector<int32_t>(recorded.begin(), recorded.end())), 0) << c.id;
-    EXPECT_EQ(cmd_test::ImageHash(again->record->objects->bitmap),
-              cmd_test::ImageHash(doc->record->objects->bitmap))
-        << c.id;
-    server_->SetDocument(nullptr);
-    Close(doc);
-    Close(again);
+// The effects that draw at random record their seed after their values. A script recorded
+// without the seeds still reads and plays, each call on a seed of its new command's own, and
+// records the seed it ran with, so that its history replays to the same pixels.
+TEST_F(Replay, AScriptOfRandomEffectsWithoutTheirSeedsStillReadsAndPlays) {
+  const std::string text =
+      "Script \"Limner Commands\"\n"
+      "\t.Noise 40, 60, 0, 1\n"
+      "\t.Effect12126 4, 2\n"
+      "\t.Effect12133 7, 5, 80, 1\n"
+      "\t.Effect12119 30, 70\n"
+      "\t.Effect12130 30, 60, 135\n"
+      "End Script Text\n";
+  const std::vector<std::vector<int>> values = {
+      {40, 60, 0, 1}, {4, 2}, {7, 5, 80, 1}, {30, 70}, {30, 60, 135}};
+  CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+  ScriptTextError error;
+  ASSERT_TRUE(ScriptReadText(&script, AutoMethodTypeInfo(), text, &script.GetList(), &error))
+      << error.what.GetString();
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
+  ReplayFailure failure;
+  ASSERT_TRUE(AutoPlayList(script, doc, nullptr, AUTO_REPLAY_STOP_AT_FAILURE, &failure));
+  EXPECT_NE(cmd_test::ImageHash(doc->record->objects->bitmap), before);
+  ASSERT_EQ(doc->history->GetCount(), INT_PTR(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::vector<int> recorded = Arguments(doc, INT_PTR(i));
+    ASSERT_EQ(recorded.size(), values[i].size() + 1) << i;
+    recorded.pop_back();  // the seed
+    EXPECT_EQ(recorded, values[i]) << i;
   }
+  CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  EXPECT_EQ(ReplayHistory(doc, replayed), 0);
+  EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+            cmd_test::ImageHash(doc->record->objects->bitmap));
+  Close(doc);
+  Close(replayed);
 }
 
 TEST_F(Replay, TheRowsRefuseWhatTheyCannotRun) {
