@@ -28,7 +28,8 @@ struct DistortEffectRow {
   int recorded[4];  // field indices in recorded order
   // The kernel over the target with the effect's fields: the engine's result.
   int (*run)(CDistortEffect& effect, EffectTarget& target, FxProgress* progress);
-  bool seeded = false;  // the kernel draws at random from the command's seed, recorded after the values
+  // The kernel draws at random from the command's seed, recorded after the values.
+  bool seeded = false;
 };
 
 class CDistortEffect : public CDialogEffect<CMaskedEffectCommand> {

@@ -152,7 +152,8 @@ const AutoMethodRow kRows[] = {
      RunWithParams<CTableEffect12159>},
     {AUTO_ID_EFFECT_12135, "Effect12135", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12135>},
     {AUTO_ID_EFFECT_12128, "Effect12128", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12128>},
-    {AUTO_ID_EFFECT_12126, "Effect12126", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, RunBlock<CEffect12126>},
+    {AUTO_ID_EFFECT_12126, "Effect12126", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     RunBlock<CEffect12126>},  // the sizes, then the seed
     {AUTO_ID_USER_KERNEL_BEGIN, "BeginUserKernel", TWO, AUTO_ARGS_ALWAYS, BeginUserKernel},
     {AUTO_ID_USER_KERNEL_ENTRY, "SetUserKernelEntry", TWO, AUTO_ARGS_ALWAYS, SetUserKernelEntry},
     {AUTO_ID_USER_KERNEL, "UserKernel", "", AUTO_ARGS_ALWAYS, UserKernel},
