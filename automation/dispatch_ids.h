@@ -74,7 +74,7 @@ inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; cl
 
 // The recorded forms of the masked effects over one engine descriptor.
 inline constexpr DISPID AUTO_ID_EFFECT_12132 = 212;  // cell width, height, strength, mode
-inline constexpr DISPID AUTO_ID_EFFECT_12130 = 219;  // amount, strength, angle
+inline constexpr DISPID AUTO_ID_EFFECT_12130 = 219;  // amount, strength, angle, then the seed
 inline constexpr DISPID AUTO_ID_EFFECT_12144 = 272;  // five values, then the seed
 inline constexpr DISPID AUTO_ID_EFFECT_12142 = 273;  // five values, then two colours
 inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
@@ -161,7 +161,7 @@ inline constexpr DISPID AUTO_ID_PLUGIN_FILTER = 148;
 inline constexpr DISPID AUTO_ID_EFFECT_12107 = 238;         // mode
 inline constexpr DISPID AUTO_ID_EFFECT_12109 = 240;         // radius, three angles
 inline constexpr DISPID AUTO_ID_EFFECT_12138 = 208;         // inner, outer, three gains
-inline constexpr DISPID AUTO_ID_NOISE = 243;                // amplitude, density, flag, kind
+inline constexpr DISPID AUTO_ID_NOISE = 243;                // amplitude, density, flag, kind, seed
 inline constexpr DISPID AUTO_ID_EFFECT_12141 = 221;         // mode, amount
 inline constexpr DISPID AUTO_ID_EFFECT_12129 = 228;         // tint, soften, own, a colour
 inline constexpr DISPID AUTO_ID_EFFECT_12167 = 250;         // size, flag

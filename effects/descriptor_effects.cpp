@@ -13,6 +13,7 @@
 #include "effects/effect_settings.h"
 #include "effects/effect_strings.h"
 #include "effects/engine/flow_streaks.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/gaussian.h"
 #include "effects/engine/mosaic.h"
@@ -164,7 +165,8 @@ int CWholeBoundsEffect::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
                                   &target->bounds, sourceDesc, engine));
 }
 
-CEffect12130::CEffect12130(CImageDocument* doc) : CWholeBoundsEffect(doc, 5227, 12130) {
+CEffect12130::CEffect12130(CImageDocument* doc)
+    : CWholeBoundsEffect(doc, 5227, 12130), seed(int32_t(FxRandom64())) {
   tiled = 0;
 }
 
@@ -173,12 +175,13 @@ void CEffect12130::LoadSettings() { EffectLoadFields(SMEAR_PARAMS, {&strength, &
 void CEffect12130::SaveSettings() { EffectSaveFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
 
 void CEffect12130::Commit() {
-  EffectRecord(document, AUTO_ID_EFFECT_12130, {amount, strength, angle});
+  EffectRecord(document, AUTO_ID_EFFECT_12130, {amount, strength, angle, seed});
   CMaskedEffectCommand::Commit();
 }
 
 int CEffect12130::BeginApply() {
   if (!(sourceDesc = FxCreateSmear(sourceType, strength, amount, angle))) return EFFECT_NO_MEMORY;
+  FxGiveSeed(sourceDesc, uint32_t(seed));
   return CMaskedEffectCommand::BeginApply();
 }
 

@@ -58,7 +58,8 @@ class CWholeBoundsEffect : public CDialogEffect<CMaskedEffectCommand> {
   int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
 };
 
-// The smear: strength, amount and angle in degrees.
+// The smear: strength, amount and angle in degrees, drawn from a seed that a new command takes
+// from the engine's generator and records.
 class CEffect12130 : public CWholeBoundsEffect {
   DECLARE_DYNAMIC(CEffect12130)
  public:
@@ -74,6 +75,7 @@ class CEffect12130 : public CWholeBoundsEffect {
   int32_t strength = 75;
   int32_t amount = 10;
   int32_t angle = 0;
+  int32_t seed;
 };
 
 // The flow streaks: scale, radius, angle, turbulence and the one-sided switch, drawn from a seed

@@ -34,11 +34,13 @@ void PageCurl(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// Without a seed the smear takes the new command's own.
 void Smear(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CEffect12130(server.RequireDocument()));
   Take(server, args, 0, &command->amount);
   Take(server, args, 1, &command->strength);
   Take(server, args, 2, &command->angle);
+  Take(server, args, 3, &command->seed);
   AutoRunCommand(server, command);
 }
 
@@ -93,7 +95,7 @@ void CurveShift(CAutomationServer& server, AutoArgs&) {
 const AutoMethodRow kRows[] = {
     {AUTO_ID_EFFECT_12142, "Effect12142", FIVE VTS_COLOUR VTS_COLOUR, AUTO_ARGS_ALWAYS,
      PageCurl},
-    {AUTO_ID_EFFECT_12130, "Effect12130", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Smear},
+    {AUTO_ID_EFFECT_12130, "Effect12130", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Smear},
     {AUTO_ID_EFFECT_12144, "Effect12144", FIVE VTS_I4, AUTO_ARGS_ALWAYS, FlowStreaks},
     {AUTO_ID_EFFECT_12132, "Effect12132", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Cells},
     {AUTO_ID_EFFECT_12168, "Effect12168", VTS_I4, AUTO_ARGS_ALWAYS, BellBlur},

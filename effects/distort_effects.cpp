@@ -14,6 +14,7 @@
 #include "effects/effect_record.h"
 #include "effects/engine/curve_wave.h"
 #include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/ripple.h"
 #include "effects/engine/scatter_drip.h"
 #include "effects/engine/spherize_offset.h"
@@ -61,7 +62,7 @@ int Wave(CDistortEffect& e, EffectTarget& t, FxProgress* progress) {
 }
 
 int Drip(CDistortEffect& e, EffectTarget& t, FxProgress* progress) {
-  return FxDripRun(KERNEL_ARGS, e.param[0], e.param[1]);
+  return FxDripRun(KERNEL_ARGS, e.param[0], e.param[1], uint32_t(e.seed));
 }
 
 int Ripple(CDistortEffect& e, EffectTarget& t, FxProgress* progress) {
@@ -74,7 +75,7 @@ int Tiles(CDistortEffect& e, EffectTarget& t, FxProgress* progress) {
   const int32_t* p = e.param;
   // The scatter divides by the tile sizes.
   return FxScatterRun(KERNEL_ARGS, std::max(1, p[0]), std::max(1, p[1]), p[2], Choice(p[3], 4),
-                      PaintColour());
+                      PaintColour(), uint32_t(e.seed));
 }
 
 int Lens(CDistortEffect& e, EffectTarget& t, FxProgress* progress) {
@@ -128,7 +129,7 @@ const DistortEffectRow ROW_12134 = {
     0x17, AUTO_ID_EFFECT_12134, 4, {0, 1, 2, 4}, Wave};
 const DistortEffectRow ROW_12119 = {5226, 12119, FX_TYPES_PIXELS, 5, false,
                                     2, {P(69, 100, 0, 100), P(70, 45, -50, 50)}, 0x3,
-                                    AUTO_ID_EFFECT_12119, 2, {1, 0}, Drip};
+                                    AUTO_ID_EFFECT_12119, 2, {1, 0}, Drip, true};
 // The amount's range in mode 2 is applied after the load.
 const DistortEffectRow ROW_12145 = {
     7933, 12145, FX_TYPES_WITH_PALETTE, 6, false,
@@ -137,7 +138,7 @@ const DistortEffectRow ROW_12145 = {
 const DistortEffectRow ROW_12133 = {
     5230, 12133, FX_TYPES_PIXELS, 5, false,
     5, {P(81, 10, 1, 100), P(82, 10, 1, 100), P(83, 50, 0, 200), P(84, 0, 0, 4), Flag(85)},
-    0xf, AUTO_ID_EFFECT_12133, 4, {0, 1, 2, 3}, Tiles};
+    0xf, AUTO_ID_EFFECT_12133, 4, {0, 1, 2, 3}, Tiles, true};
 const DistortEffectRow ROW_12143 = {5250, 12143, FX_TYPES_WITH_PALETTE, 6, false,
                                     1, {P(116, 100, -100, 100)}, 0x1,
                                     AUTO_ID_EFFECT_12143, 1, {0}, Lens};
@@ -154,7 +155,9 @@ const DistortEffectRow ROW_12131 = {
 }  // namespace
 
 CDistortEffect::CDistortEffect(CImageDocument* doc, const DistortEffectRow& r)
-    : CDialogEffect(doc, r.textId, r.dialogId, r.types, r.typeCount), row(r) {
+    : CDialogEffect(doc, r.textId, r.dialogId, r.types, r.typeCount),
+      seed(int32_t(FxRandom64())),
+      row(r) {
   tiled = r.tiled ? 1 : 0;
 }
 
@@ -163,9 +166,10 @@ void CDistortEffect::LoadSettings() { EffectLoadParams(row.params, row.count, pa
 void CDistortEffect::SaveSettings() { EffectSaveParams(row.params, row.count, param); }
 
 void CDistortEffect::Commit() {
-  int32_t values[4];
+  int32_t values[5];
   for (int slot = 0; slot < row.recordedCount; ++slot) values[slot] = param[row.recorded[slot]];
-  EffectRecordValues(document, row.dispatchId, values, row.recordedCount);
+  if (row.seeded) values[row.recordedCount] = seed;
+  EffectRecordValues(document, row.dispatchId, values, row.recordedCount + (row.seeded ? 1 : 0));
   CMaskedEffectCommand::Commit();
 }
 

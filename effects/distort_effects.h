@@ -28,6 +28,8 @@ struct DistortEffectRow {
   int recorded[4];  // field indices in recorded order
   // The kernel over the target with the effect's fields: the engine's result.
   int (*run)(CDistortEffect& effect, EffectTarget& target, FxProgress* progress);
+  // The kernel draws at random from the command's seed, recorded after the values.
+  bool seeded = false;
 };
 
 class CDistortEffect : public CDialogEffect<CMaskedEffectCommand> {
@@ -48,6 +50,7 @@ class CDistortEffect : public CDialogEffect<CMaskedEffectCommand> {
   virtual bool ResetDefaults();
 
   int32_t param[FX_DISTORT_MAX_PARAMS] = {};
+  int32_t seed;  // a new command's is drawn from the engine's generator
   const DistortEffectRow& row;
 
  protected:
@@ -68,12 +71,12 @@ class CDistortEffect : public CDialogEffect<CMaskedEffectCommand> {
 FX_DISTORT_EFFECT(CEffect12103, bool IsNeutral() override;)
 // amplitude, wavelength, angle, direction mode, flag; mode 0 fixes the angle at 90, mode 1 at 0
 FX_DISTORT_EFFECT(CEffect12134, void LoadSettings() override;)
-// blend weight, carry threshold
+// blend weight, carry threshold; at random from the seed
 FX_DISTORT_EFFECT(CEffect12119, )
 // ring count, amount, damping, mode; the amount of mode 2 is 1..100
 FX_DISTORT_EFFECT(CEffect12145, void LoadSettings() override; bool ResetDefaults() override;)
 // tile width, tile height, spread, background, flag; scripts give the sizes in the document's
-// units
+// units; at random from the seed
 FX_DISTORT_EFFECT(CEffect12133, void ApplyArguments() override;)
 // strength
 FX_DISTORT_EFFECT(CEffect12143, )

@@ -48,11 +48,13 @@ void RunWithParams(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// A seeded row's seed comes third; without it the new command's own is kept.
 template <class Effect>
 void RunBlock(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) Effect(server.RequireDocument()));
   if (Given(server, 0)) command->horizontal = args.Int(0);
   if (Given(server, 1)) command->vertical = args.Int(1);
+  if (Effect::Row().seeded && args.Count() > 2 && Given(server, 2)) command->seed = args.Int(2);
   AutoRunCommand(server, command);
 }
 
@@ -150,7 +152,8 @@ const AutoMethodRow kRows[] = {
      RunWithParams<CTableEffect12159>},
     {AUTO_ID_EFFECT_12135, "Effect12135", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12135>},
     {AUTO_ID_EFFECT_12128, "Effect12128", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12128>},
-    {AUTO_ID_EFFECT_12126, "Effect12126", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12126>},
+    {AUTO_ID_EFFECT_12126, "Effect12126", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     RunBlock<CEffect12126>},  // the sizes, then the seed
     {AUTO_ID_USER_KERNEL_BEGIN, "BeginUserKernel", TWO, AUTO_ARGS_ALWAYS, BeginUserKernel},
     {AUTO_ID_USER_KERNEL_ENTRY, "SetUserKernelEntry", TWO, AUTO_ARGS_ALWAYS, SetUserKernelEntry},
     {AUTO_ID_USER_KERNEL, "UserKernel", "", AUTO_ARGS_ALWAYS, UserKernel},

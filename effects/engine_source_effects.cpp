@@ -15,6 +15,7 @@
 #include "effects/engine/band_filter.h"
 #include "effects/engine/block_effects.h"
 #include "effects/engine/field_lines.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/halftone.h"
 #include "effects/engine/noise.h"
@@ -157,7 +158,7 @@ bool CEffect12138::ResetDefaults() {
 }
 
 CNoiseEffect::CNoiseEffect(CImageDocument* doc)
-    : CDialogEffect(doc, 5246, 12125, FX_TYPES_PIXELS, 5) {}
+    : CDialogEffect(doc, 5246, 12125, FX_TYPES_PIXELS, 5), seed(int32_t(FxRandom64())) {}
 
 bool CNoiseEffect::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
 
@@ -170,12 +171,14 @@ void CNoiseEffect::SaveSettings() {
 }
 
 void CNoiseEffect::Commit() {
-  EffectRecord(document, AUTO_ID_NOISE, {valueB, valueA, flag, kind});
+  EffectRecord(document, AUTO_ID_NOISE, {valueB, valueA, flag, kind, seed});
   CSourceEffectCommand::Commit();
 }
 
 int CNoiseEffect::BeginApply() {
-  return Began(this, FxCreateNoise(sourceType, kind + 1, valueB, valueA, flag));
+  EffectDesc* made = FxCreateNoise(sourceType, kind + 1, valueB, valueA, flag);
+  if (made) FxGiveSeed(made, uint32_t(seed));
+  return Began(this, made);
 }
 
 bool CNoiseEffect::ResetDefaults() {

@@ -72,7 +72,7 @@ class CEffect12138 : public CDialogEffect<CSourceEffectCommand> {
 };
 
 // Noise: amplitude (B), density (A), kind 0..2 (the engine's kinds 1..3) and the per-channel
-// flag.
+// flag, drawn from a seed that a new command takes from the engine's generator and records.
 class CNoiseEffect : public CDialogEffect<CSourceEffectCommand> {
   DECLARE_DYNAMIC(CNoiseEffect)
  public:
@@ -88,6 +88,7 @@ class CNoiseEffect : public CDialogEffect<CSourceEffectCommand> {
   int32_t valueB = 50;  // amplitude
   int32_t kind = 0;
   int32_t flag = 0;
+  int32_t seed;
 };
 
 // The spherical distortion of the area about its centre: amount -100..100, mode 0 both axes,

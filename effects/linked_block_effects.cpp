@@ -7,6 +7,8 @@
 #include "document/docclass/image_document.h"
 #include "effects/effect_record.h"
 #include "effects/engine/block_effects.h"
+#include "effects/engine/fx_random.h"
+#include "effects/engine/fx_run.h"
 #include "foundation/shell_services.h"
 
 IMPLEMENT_DYNAMIC(CLinkedBlockEffect, CSourceEffectCommand)
@@ -17,11 +19,11 @@ EffectParam Value(UINT key, int32_t def) { return {key, def, 1, 100}; }
 EffectParam Link(UINT key) { return {key, 0, 0, 1, true}; }
 
 const LinkedBlockRow ROW_12135 = {5232, 12135, {Value(91, 10), Value(92, 10), Link(93)},
-                                  AUTO_ID_EFFECT_12135, FxMakeBlockRepeat, false};
+                                  AUTO_ID_EFFECT_12135, FxMakeBlockRepeat, false, false};
 const LinkedBlockRow ROW_12126 = {5247, 12126, {Value(107, 10), Value(108, 10), Link(109)},
-                                  AUTO_ID_EFFECT_12126, FxMakeScatter, true};
+                                  AUTO_ID_EFFECT_12126, FxMakeScatter, true, true};
 const LinkedBlockRow ROW_12128 = {5251, 12128, {Value(117, 20), Value(118, 20), Link(119)},
-                                  AUTO_ID_EFFECT_12128, FxMakeBlockShrink, true};
+                                  AUTO_ID_EFFECT_12128, FxMakeBlockShrink, true, false};
 
 }  // namespace
 
@@ -30,6 +32,7 @@ CLinkedBlockEffect::CLinkedBlockEffect(CImageDocument* doc, const LinkedBlockRow
       horizontal(r.params[0].def),
       vertical(r.params[1].def),
       link(r.params[2].def),
+      seed(int32_t(FxRandom64())),
       row(r) {}
 
 bool CLinkedBlockEffect::CanApply(CImageDocument* doc) {
@@ -56,12 +59,17 @@ void CLinkedBlockEffect::ApplyArguments() {
 }
 
 void CLinkedBlockEffect::Commit() {
-  EffectRecord(document, row.dispatchId, {horizontal, vertical});
+  if (row.seeded) {
+    EffectRecord(document, row.dispatchId, {horizontal, vertical, seed});
+  } else {
+    EffectRecord(document, row.dispatchId, {horizontal, vertical});
+  }
   CSourceEffectCommand::Commit();
 }
 
 int CLinkedBlockEffect::BeginApply() {
   if (!(sourceDesc = row.make(sourceType, horizontal, vertical))) return EFFECT_NO_MEMORY;
+  if (row.seeded) FxGiveSeed(sourceDesc, uint32_t(seed));
   return CSourceEffectCommand::BeginApply();
 }
 

@@ -18,6 +18,7 @@ struct LinkedBlockRow {
   DISPID dispatchId;
   EffectDesc* (*make)(int32_t type, int32_t horizontal, int32_t vertical);
   bool scaled;  // ApplyArguments takes the values from the document's units
+  bool seeded;  // the run draws at random from the command's seed, recorded after the values
 };
 
 class CLinkedBlockEffect : public CDialogEffect<CSourceEffectCommand> {
@@ -41,6 +42,7 @@ class CLinkedBlockEffect : public CDialogEffect<CSourceEffectCommand> {
   int32_t horizontal;
   int32_t vertical;
   int32_t link;
+  int32_t seed;  // a new command's is drawn from the engine's generator
   const LinkedBlockRow& row;
 };
 
@@ -53,7 +55,7 @@ class CEffect12135 : public CLinkedBlockEffect {
   bool AskParameters() override;
 };
 
-// Scatters pixels within a horizontal and a vertical range.
+// Scatters pixels within a horizontal and a vertical range, at random from the seed.
 class CEffect12126 : public CLinkedBlockEffect {
  public:
   explicit CEffect12126(CImageDocument* document);

@@ -145,11 +145,12 @@ struct EffectDesc {
   // What the engine adds: the mask buffer's own capacity, the release routine of the owned
   // object (set with it by whoever makes it: the window filters, the 3x3 tables or an outside
   // maker), the number a run draws from the process-wide generator for effects that draw by
-  // position, the work areas of the thread the descriptor serves (a run gives every further
-  // thread a copy of the descriptor with work areas and buffers of its own); and form D, taken
-  // before form B.
+  // position (or keeps, with `seedGiven` set by FxGiveSeed), the work areas of the thread the
+  // descriptor serves (a run gives every further thread a copy of the descriptor with work areas
+  // and buffers of its own); and form D, taken before form B.
   int64_t maskCapacity;
   uint64_t runSeed;
+  int32_t seedGiven;
   void (*releaseOwned)(void* owned);
   FxScratchBlock scratch[FX_SCRATCH_BLOCKS];
   FxTileRowKernel tileRowKernel;

@@ -308,13 +308,18 @@ int FxRunBlocks(FxBlockList* list, ImageHeader* dst, const RectL* rect, bool mas
   return result;
 }
 
+void FxGiveSeed(EffectDesc* desc, uint64_t seed) {
+  desc->runSeed = seed;
+  desc->seedGiven = 1;
+}
+
 int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
           const RectL* bounds, EffectDesc* desc, FxProgress* progress) {
   if (!dst || !src || !dstRect || !srcRect || !bounds || !desc) return FX_DONE;
   if (progress && !progress->callback) progress = nullptr;
   FxProgressPrepare(progress);
   desc->cachedRect = NO_RECT;
-  desc->runSeed = FxRandom64();
+  if (!desc->seedGiven) desc->runSeed = FxRandom64();
 
   // A run of an image onto itself reads a duplicate as the image was, so that no block sees
   // pixels another block has written; one whose pixels each come from the source pixel at

@@ -17,6 +17,9 @@ struct TileRec;
 // kernels may use (the whole source for descriptors of owned kinds 1 and 2). Engine result.
 int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
           const RectL* bounds, EffectDesc* desc, FxProgress* progress);
+// Every later run of the descriptor draws from `seed` rather than from a number of its own, so
+// that a run that draws at random repeats its pixels.
+void FxGiveSeed(EffectDesc* desc, uint64_t seed);
 // FxRun with the source's whole rect as destination, source and bounds rect.
 int FxRunWhole(ImageHeader* dst, ImageHeader* src, EffectDesc* desc, FxProgress* progress);
 // FxRunWhole with a descriptor made for this run, which it frees; -108 for a null descriptor.

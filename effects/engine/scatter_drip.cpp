@@ -251,10 +251,10 @@ int FxScatterImage(const FxScatterArgs* in) {
 int FxScatterRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
                  const RectL* area, FxProgress* progress, int32_t blockWidth,
                  int32_t blockHeight, int32_t percent, int32_t background,
-                 const ColorRec& colour) {
+                 const ColorRec& colour, uint64_t seed) {
   if (!dstRect || !srcRect || !area) return FX_DONE;
   const FxScatterArgs args = {dst, *dstRect, src, *srcRect, *area, progress, blockWidth,
-                              blockHeight, percent, background, colour, FxRandom64()};
+                              blockHeight, percent, background, colour, seed};
   return FxScatterImage(&args);
 }
 
@@ -464,9 +464,9 @@ int DripColumns(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* pro
 
 }  // namespace
 
-int FxDripSeeded(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
-                 const RectL* area, FxProgress* progress, int32_t strength, int32_t run,
-                 uint64_t seed) {
+int FxDripRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
+              const RectL* area, FxProgress* progress, int32_t strength, int32_t run,
+              uint64_t seed) {
   if (!dst || !src || !dstRect || !srcRect || !area || !dst->tileRows) return FX_DONE;
   if (progress && !progress->callback) progress = nullptr;
   FxProgressPrepare(progress);
@@ -499,9 +499,4 @@ int FxDripSeeded(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const
   }
   ImgFree(source.copy);
   return result;
-}
-
-int FxDripRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
-              const RectL* area, FxProgress* progress, int32_t strength, int32_t run) {
-  return FxDripSeeded(dst, dstRect, src, srcRect, area, progress, strength, run, FxRandom64());
 }

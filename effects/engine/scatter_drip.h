@@ -28,11 +28,12 @@ struct FxScatterArgs {
 };
 
 // Engine result: 0, 1 when stopped, -108 when memory, a tile, the background or a lock fails.
+// The same seed gives the same pixels.
 int FxScatterRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
                  const RectL* area, FxProgress* progress, int32_t blockWidth,
                  int32_t blockHeight, int32_t percent, int32_t background,
-                 const ColorRec& colour);
-// The scatter with the run's seed given.
+                 const ColorRec& colour, uint64_t seed);
+// FxScatterRun with its arguments in one record.
 int FxScatterImage(const FxScatterArgs* args);
 
 // One piece of the drip: a part of a write-locked destination tile (and of a write-locked tile
@@ -53,10 +54,7 @@ struct FxDripPieceArgs {
 };
 int FxDripPiece(const FxDripPieceArgs* args);
 
-// Strength 0..100, run setting -50..50. Engine result.
+// Strength 0..100, run setting -50..50. Engine result; the same seed gives the same pixels.
 int FxDripRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
-              const RectL* area, FxProgress* progress, int32_t strength, int32_t run);
-// The drip with the run's seed given.
-int FxDripSeeded(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
-                 const RectL* area, FxProgress* progress, int32_t strength, int32_t run,
-                 uint64_t seed);
+              const RectL* area, FxProgress* progress, int32_t strength, int32_t run,
+              uint64_t seed);

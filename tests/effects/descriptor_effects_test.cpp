@@ -214,8 +214,9 @@ TEST_F(DescriptorEffects, RecordedFormsTakeEachColourByItsModel) {
   smear->strength = 60;
   smear->amount = 20;
   smear->angle = 45;
+  smear->seed = 7654321;
   ASSERT_EQ(smear->Run(RUN_COMMIT), 1);
-  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{20, 60, 45}));
+  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{20, 60, 45, 7654321}));
   auto* streaks = new CEffect12144(doc);
   streaks->seed = 1234567;
   ASSERT_EQ(streaks->Run(RUN_COMMIT), 1);
@@ -340,10 +341,15 @@ std::vector<ClassCase> Classes() {
          c->strength = p[0];
          c->amount = p[1];
          c->angle = p[2];
+         c->seed = p[3];
          return c;
        },
-       [](int32_t t, P p) { return FxCreateSmear(t, p[0], p[1], p[2]); },
-       {{75, 10, 0}, {40, 60, 225}}, true, false},
+       [](int32_t t, P p) {
+         EffectDesc* desc = FxCreateSmear(t, p[0], p[1], p[2]);
+         if (desc) FxGiveSeed(desc, uint32_t(p[3]));
+         return desc;
+       },
+       {{75, 10, 0, 11}, {40, 60, 225, 99}}, true, false},
       {"flow streaks",
        [](CImageDocument* d, P p) {
          auto* c = new CEffect12144(d);

@@ -215,14 +215,18 @@ TEST_F(Distort, RecordedFormsAndNeutralValues) {
   };
   const auto set = [](auto tag, Params p) {
     using Effect = typename decltype(tag)::element_type;
-    return [p](CImageDocument* d) -> CEffectCommand* { return With<Effect>(d, p).release(); };
+    return [p](CImageDocument* d) -> CEffectCommand* {
+      auto command = With<Effect>(d, p);
+      command->seed = 77;  // the drip and the tiles record it after their values
+      return command.release();
+    };
   };
   const Case cases[] = {
       {set(std::unique_ptr<CEffect12103>(), {77}), "215", {77}},
       {set(std::unique_ptr<CEffect12134>(), {11, 22, 33, 0, 1}), "214", {11, 22, 33, 1}},
-      {set(std::unique_ptr<CEffect12119>(), {60, -20}), "218", {-20, 60}},
+      {set(std::unique_ptr<CEffect12119>(), {60, -20}), "218", {-20, 60, 77}},
       {set(std::unique_ptr<CEffect12145>(), {5, -6, 7, 2}), "223", {5, -6, 7, 2}},
-      {set(std::unique_ptr<CEffect12133>(), {3, 4, 90, 2, 1}), "213", {3, 4, 90, 2}},
+      {set(std::unique_ptr<CEffect12133>(), {3, 4, 90, 2, 1}), "213", {3, 4, 90, 2, 77}},
       {set(std::unique_ptr<CEffect12143>(), {-40}), "222", {-40}},
       {set(std::unique_ptr<CEffect12127>(), {90, 20, 1, 3}), "229", {1, 3, 90, 20}},
       {set(std::unique_ptr<CEffect12131>(), {-5, 6, 2, 1}), "211", {-5, 6, 1, 2}},
@@ -282,6 +286,9 @@ std::function<CEffectCommand*(CImageDocument*)> Make(Params p) {
   return [p](CImageDocument* d) -> CEffectCommand* { return With<Effect>(d, p).release(); };
 }
 
+// The seed a command made now takes from the engine's generator.
+uint64_t NewSeed() { return uint32_t(FxRandom64()); }
+
 #define RUN(fn, ...) \
   [](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) { \
     return fn(d, dr, s, sr, a, nullptr, __VA_ARGS__);                                   \
@@ -295,14 +302,14 @@ std::vector<PixelCase> PixelCases() {
       {"wave mode 0", Make<CEffect12134>({30, 40, 60, 0, 1}), RUN(FxWaveRun, 1, 1, 40, 30, 60)},
       {"wave mode 1", Make<CEffect12134>({15, 25, 60, 1, 0}), RUN(FxWaveRun, 2, 0, 25, 15, 60)},
       {"wave mode 99", Make<CEffect12134>({50, 20, 45, 99, 0}), RUN(FxWaveRun, 3, 0, 20, 50, 45)},
-      {"drip 70 -30", Make<CEffect12119>({70, -30}), RUN(FxDripRun, 70, -30)},
-      {"drip 100 45", Make<CEffect12119>({100, 45}), RUN(FxDripRun, 100, 45)},
+      {"drip 70 -30", Make<CEffect12119>({70, -30}), RUN(FxDripRun, 70, -30, NewSeed())},
+      {"drip 100 45", Make<CEffect12119>({100, 45}), RUN(FxDripRun, 100, 45, NewSeed())},
       {"ripple kind 1", Make<CEffect12145>({12, -30, 50, 1}), RUN(FxRippleRun, 12, -30, 50, 1)},
       {"ripple kind 2", Make<CEffect12145>({20, 40, 30, 2}), RUN(FxRippleRun, 20, 40, 30, 2)},
       {"tiles on the paint colour", Make<CEffect12133>({7, 5, 80, 2, 0}),
-       RUN(FxScatterRun, 7, 5, 80, 3, kPaint)},
+       RUN(FxScatterRun, 7, 5, 80, 3, kPaint, NewSeed())},
       {"tiles background 99", Make<CEffect12133>({10, 12, 50, 99, 0}),
-       RUN(FxScatterRun, 10, 12, 50, 5, kPaint)},
+       RUN(FxScatterRun, 10, 12, 50, 5, kPaint, NewSeed())},
       {"spherize 100", Make<CEffect12143>({100}), RUN(FxSpherizeRun, 100)},
       {"spherize -70", Make<CEffect12143>({-70}), RUN(FxSpherizeRun, -70)},
       {"vignette", Make<CEffect12127>({80, 40, 0, 2}), RUN(FxVignetteRun, 1, 3, 80, 40, kPaint)},

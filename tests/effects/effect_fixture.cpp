@@ -362,8 +362,12 @@ int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
 std::string EffectTest::HistoryIds(CImageDocument* doc) { return cmd_test::Ids(doc->history); }
 
 std::vector<int> EffectTest::NewestArguments(CImageDocument* doc) {
+  return Arguments(doc, doc->history->GetCount() - 1);
+}
+
+std::vector<int> EffectTest::Arguments(CImageDocument* doc, INT_PTR index) {
   std::vector<int> out;
-  CHistoryEntry* entry = doc->history->EntryAt(doc->history->GetCount() - 1);
+  CHistoryEntry* entry = doc->history->EntryAt(index);
   if (!entry) return out;
   for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
     VARIANT v;

@@ -88,7 +88,8 @@ class EffectTest : public cmd_test::PixelUndoTest {
   static int ReplayHistory(CImageDocument* from, CImageDocument* target);
   // The dispatch ids of the history's top level and their sub-lists, as cmd_test::Ids.
   static std::string HistoryIds(CImageDocument* doc);
-  // The integer arguments of the newest history entry.
+  // The integer arguments of the history entry at `index`, of the newest one.
+  static std::vector<int> Arguments(CImageDocument* doc, INT_PTR index);
   static std::vector<int> NewestArguments(CImageDocument* doc);
   // Runs a command with the flags and pumps until a background job of it finished.
   void RunAndWait(CCommand* command, int flags);

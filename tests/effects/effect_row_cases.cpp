@@ -278,17 +278,17 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"step edges", {AUTO_ID_STEP_EFFECT_12175},
        Stepped<CStepEffect12175>({{18, 40, 30}, {15, 70, 50}})},
       {"12128", {AUTO_ID_EFFECT_12128}, Sized<CEffect12128>(6, 9)},
-      {"12126", {AUTO_ID_EFFECT_12126}, Sized<CEffect12126>(4, 2), true},
+      {"12126", {AUTO_ID_EFFECT_12126}, Sized<CEffect12126>(4, 2)},
       {"twirl", {AUTO_ID_EFFECT_12103}, Set<CEffect12103>({-200})},
       {"wave", {AUTO_ID_EFFECT_12134}, Set<CEffect12134>({30, 40, 60, 2, 1})},
-      {"drip", {AUTO_ID_EFFECT_12119}, Set<CEffect12119>({70, -30}), true},
+      {"drip", {AUTO_ID_EFFECT_12119}, Set<CEffect12119>({70, -30})},
       {"ripple", {AUTO_ID_EFFECT_12145}, Set<CEffect12145>({12, -30, 50, 1})},
-      {"block scatter", {AUTO_ID_EFFECT_12133}, Set<CEffect12133>({7, 5, 80, 1, 0}), true},
+      {"block scatter", {AUTO_ID_EFFECT_12133}, Set<CEffect12133>({7, 5, 80, 1, 0})},
       {"spherize", {AUTO_ID_EFFECT_12143}, Set<CEffect12143>({-70})},
       {"vignette", {AUTO_ID_EFFECT_12127}, Set<CEffect12127>({80, 40, 1, 2})},
       {"offset", {AUTO_ID_EFFECT_12131}, Set<CEffect12131>({-17, 9, 1, 1})},
       {"page curl", {AUTO_ID_EFFECT_12142}, PageCurl},
-      {"smear", {AUTO_ID_EFFECT_12130}, Smear, true},
+      {"smear", {AUTO_ID_EFFECT_12130}, Smear},
       {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
       {"cells", {AUTO_ID_EFFECT_12132}, Cells},
       {"bell blur", {AUTO_ID_EFFECT_12168}, BellBlur},
@@ -319,8 +319,7 @@ const std::vector<EffectRowCase>& EffectRowCases() {
          c.valueA = 60;
          c.valueB = 40;
          c.kind = 1;
-       }),
-       true},
+       })},
       {"spherical distortion", {AUTO_ID_EFFECT_12141}, Made<CEffect12141>([](CEffect12141& c) {
          c.amount = 40;
          c.mode = 1;

@@ -16,7 +16,6 @@ struct EffectRowCase {
   const char* what;
   std::vector<DISPID> ids;
   std::function<CEffectCommand*(CImageDocument*)> make;  // a new command, not run
-  bool drawsEachRun = false;  // its pixels hang on a number drawn anew for every run
 };
 
 // One case a registered effect row; the user kernel's three rows are one case.

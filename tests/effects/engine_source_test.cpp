@@ -187,7 +187,8 @@ TEST_F(EngineSource, RecordedFormsInTheirOrderAndTheTintsColourByModel) {
   noise->valueB = 22;
   noise->kind = 1;
   noise->flag = 1;
-  EXPECT_EQ(recorded(noise), (std::vector<int>{22, 11, 1, 1}));
+  noise->seed = 5;
+  EXPECT_EQ(recorded(noise), (std::vector<int>{22, 11, 1, 1, 5}));
   auto* sphere = new CEffect12141(doc);
   sphere->amount = -40;
   sphere->mode = 1;
@@ -413,10 +414,15 @@ std::vector<ClassCase> Classes() {
          c->valueB = p[1];
          c->kind = p[2];
          c->flag = p[3];
+         c->seed = p[4];
          return c;
        },
-       [](ImageHeader* s, P p) { return FxCreateNoise(s->type, p[2] + 1, p[1], p[0], p[3]); },
-       {{50, 50, 0, 0}, {80, 30, 2, 1}}, pixels, true},
+       [](ImageHeader* s, P p) {
+         EffectDesc* desc = FxCreateNoise(s->type, p[2] + 1, p[1], p[0], p[3]);
+         if (desc) FxGiveSeed(desc, uint32_t(p[4]));
+         return desc;
+       },
+       {{50, 50, 0, 0, 11}, {80, 30, 2, 1, 99}}, pixels, true},
       {"spherical distortion",
        [](CImageDocument* d, P p) {
          auto* c = new CEffect12141(d);

@@ -46,6 +46,7 @@ CEffectCommand* WithSizes(CImageDocument* doc, const Params& p) {
   auto* command = new Effect(doc);
   command->horizontal = p[0];
   command->vertical = p[1];
+  if (p.size() > 2) command->seed = p[2];  // the scatter's
   return command;
 }
 
@@ -98,7 +99,12 @@ std::vector<ClassCase> Classes() {
       {"12135", WithSizes<CEffect12135>,
        [](int32_t t, P p) { return FxMakeBlockRepeat(t, p[0], p[1]); }, {{10, 10}, {3, 5}}},
       {"12126", WithSizes<CEffect12126>,
-       [](int32_t t, P p) { return FxMakeScatter(t, p[0], p[1]); }, {{10, 10}, {4, 7}}, true},
+       [](int32_t t, P p) {
+         EffectDesc* desc = FxMakeScatter(t, p[0], p[1]);
+         if (desc) FxGiveSeed(desc, uint32_t(p[2]));
+         return desc;
+       },
+       {{10, 10, 11}, {4, 7, 99}}, true},
       {"12128", WithSizes<CEffect12128>,
        [](int32_t t, P p) { return FxMakeBlockShrink(t, p[0], p[1]); }, {{20, 20}, {6, 9}}},
   };

@@ -1,12 +1,18 @@
 // The effects replay from their recorded calls through the automation server: every class run
 // on one document, its history played on another, records the same calls and makes the same
 // pixels; an argument a call leaves out keeps the effect's own value; the rows' errors without
-// a document, for a kernel index out of range, and for a cancelled ask.
+// a document, for a kernel index out of range, and for a cancelled ask; a script of random effects
+// recorded without their seeds.
 #include <string>
 #include <vector>
 
 #include "automation/auto_errors.h"
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
 #include "automation/dispatch_ids.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "automation/script_text.h"
 #include "effects/step_list_effect.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/effect_row_cases.h"
@@ -41,11 +47,9 @@ TEST_F(Replay, EveryRowRecordsAndMakesWhatTheCommandDid) {
     EXPECT_EQ(ReplayHistory(original, replayed), 0) << c.what;
     EXPECT_EQ(HistoryIds(replayed), HistoryIds(original)) << c.what;
     EXPECT_EQ(NewestArguments(replayed), NewestArguments(original)) << c.what;
-    if (!c.drawsEachRun) {
-      EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
-                cmd_test::ImageHash(original->record->objects->bitmap))
-          << c.what;
-    }
+    EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+              cmd_test::ImageHash(original->record->objects->bitmap))
+        << c.what;
     Close(original);
     Close(replayed);
   }
@@ -56,6 +60,44 @@ TEST_F(Replay, AnArgumentLeftOutKeepsTheEffectsOwnValue) {
   server_->SetDocument(doc);
   EXPECT_EQ(Call(AUTO_ID_WINDOW_EFFECT_12151, {3}), 0);
   EXPECT_EQ(NewestArguments(doc), (std::vector<int>{3, 100}));  // the strength as constructed
+}
+
+// The effects that draw at random record their seed after their values. A script recorded
+// without the seeds still reads and plays, each call on a seed of its new command's own, and
+// records the seed it ran with, so that its history replays to the same pixels.
+TEST_F(Replay, AScriptOfRandomEffectsWithoutTheirSeedsStillReadsAndPlays) {
+  const std::string text =
+      "Script \"Limner Commands\"\n"
+      "\t.Noise 40, 60, 0, 1\n"
+      "\t.Effect12126 4, 2\n"
+      "\t.Effect12133 7, 5, 80, 1\n"
+      "\t.Effect12119 30, 70\n"
+      "\t.Effect12130 30, 60, 135\n"
+      "End Script Text\n";
+  const std::vector<std::vector<int>> values = {
+      {40, 60, 0, 1}, {4, 2}, {7, 5, 80, 1}, {30, 70}, {30, 60, 135}};
+  CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+  ScriptTextError error;
+  ASSERT_TRUE(ScriptReadText(&script, AutoMethodTypeInfo(), text, &script.GetList(), &error))
+      << error.what.GetString();
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
+  ReplayFailure failure;
+  ASSERT_TRUE(AutoPlayList(script, doc, nullptr, AUTO_REPLAY_STOP_AT_FAILURE, &failure));
+  EXPECT_NE(cmd_test::ImageHash(doc->record->objects->bitmap), before);
+  ASSERT_EQ(doc->history->GetCount(), INT_PTR(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::vector<int> recorded = Arguments(doc, INT_PTR(i));
+    ASSERT_EQ(recorded.size(), values[i].size() + 1) << i;
+    recorded.pop_back();  // the seed
+    EXPECT_EQ(recorded, values[i]) << i;
+  }
+  CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  EXPECT_EQ(ReplayHistory(doc, replayed), 0);
+  EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+            cmd_test::ImageHash(doc->record->objects->bitmap));
+  Close(doc);
+  Close(replayed);
 }
 
 TEST_F(Replay, TheRowsRefuseWhatTheyCannotRun) {

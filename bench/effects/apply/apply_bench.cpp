@@ -171,11 +171,11 @@ DISTORT_CASE(Twirl, CEffect12103, {90}, FxTwirlRun(d, dr, s, sr, a, nullptr, 90)
 DISTORT_CASE(Wave, CEffect12134, (std::vector<int32_t>{20, 20, 90, 0, 0}),
              FxWaveRun(d, dr, s, sr, a, nullptr, 1, 0, 20, 20, 90))
 DISTORT_CASE(Drip, CEffect12119, (std::vector<int32_t>{100, 45}),
-             FxDripRun(d, dr, s, sr, a, nullptr, 100, 45))
+             FxDripRun(d, dr, s, sr, a, nullptr, 100, 45, 1))
 DISTORT_CASE(Ripple, CEffect12145, (std::vector<int32_t>{40, 40, 80, 1}),
              FxRippleRun(d, dr, s, sr, a, nullptr, 40, 40, 80, 1))
 DISTORT_CASE(Tiles, CEffect12133, (std::vector<int32_t>{10, 10, 50, 0, 0}),
-             FxScatterRun(d, dr, s, sr, a, nullptr, 10, 10, 50, 1, kBlack))
+             FxScatterRun(d, dr, s, sr, a, nullptr, 10, 10, 50, 1, kBlack, 1))
 DISTORT_CASE(Spherize, CEffect12143, {100}, FxSpherizeRun(d, dr, s, sr, a, nullptr, 100))
 DISTORT_CASE(Vignette, CEffect12127, (std::vector<int32_t>{100, 75, 0, 0}),
              FxVignetteRun(d, dr, s, sr, a, nullptr, 1, 1, 100, 75, kBlack))

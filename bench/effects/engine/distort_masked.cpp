@@ -388,7 +388,7 @@ void Register() {
        1},
       {"Scatter",
        [](ImageHeader* d, ImageHeader* s) {
-         return FxScatterRun(d, &WHOLE, s, &WHOLE, &WHOLE, nullptr, 10, 10, 100, 4, ColorRec{});
+         return FxScatterRun(d, &WHOLE, s, &WHOLE, &WHOLE, nullptr, 10, 10, 100, 4, ColorRec{}, 1);
        },
        [] {
          std::vector<Contender> p;
@@ -400,7 +400,7 @@ void Register() {
        3},
       {"Drip",
        [](ImageHeader* d, ImageHeader* s) {
-         return FxDripRun(d, &WHOLE, s, &WHOLE, &WHOLE, nullptr, 70, 45);
+         return FxDripRun(d, &WHOLE, s, &WHOLE, &WHOLE, nullptr, 70, 45, 1);
        },
        [] { return std::vector<Contender>(); }, 5},
   };

@@ -31,7 +31,6 @@
 #include "effects/engine_source_effects.h"
 #include "effects/effect_settings.h"
 #include "effects/effect_strings.h"
-#include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/block_effects.h"
 #include "effects/engine/field_lines.h"
@@ -64,6 +63,18 @@ constexpr uint64_t SEED = 17;
 template <class T>
 CCommand* Make(CImageDocument* doc) {
   return new T(doc);
+}
+
+// The smear and the noise draw at random from the command's seed: this one.
+template <class T>
+CCommand* Seeded(CImageDocument* doc) {
+  auto* command = new T(doc);
+  command->seed = int32_t(SEED);
+  return command;
+}
+EffectDesc* WithSeed(EffectDesc* desc) {
+  if (desc) FxGiveSeed(desc, SEED);
+  return desc;
 }
 
 // The buttons of the radio group that starts at `first`.
@@ -497,11 +508,10 @@ TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
   WhenTheDialogRuns([&](HWND dialog) {
     ClickItem(dialog, FXD_RESET);
     TypeInto(dialog, FXD_SMEAR_ANGLE, "90");
-    FxRandomSeed(SEED);
     EXPECT_EQ(DialogShot(dialog, "dialog_12130"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  RunCommand(new CEffect12130(doc), RUN_INTERACTIVE);
+  RunCommand(Seeded<CEffect12130>(doc), RUN_INTERACTIVE);
 }
 
 // The relief at its defaults but for the angle of 90, clicked on the ramp, and a radius of 4;
@@ -599,8 +609,10 @@ const PixelCase PIXEL_CASES[] = {
      },
      {{{{'s', 120, 60}, {'s', 121, 7}}, {FX_MOSAIC_SQUARE, 7, 7, 60}},
       {{{'m', FXD_CELL_MODES, 1}, {'s', 121, 5}, {'s', 122, 13}}, {FX_MOSAIC_RECT, 5, 13, 100}}}},
-    {Make<CEffect12130>,
-     [](int32_t t, const std::vector<int>& p) { return FxCreateSmear(t, p[0], p[1], p[2]); },
+    {Seeded<CEffect12130>,
+     [](int32_t t, const std::vector<int>& p) {
+       return WithSeed(FxCreateSmear(t, p[0], p[1], p[2]));
+     },
      {{{{'s', 120, 40}, {'s', 121, 60}}, {40, 60, 0}},
       {{{'t', FXD_SMEAR_ANGLE, 225}, {'s', 121, 30}}, {75, 30, 225}}}},
     {Make<CEffect12107>,
@@ -613,9 +625,9 @@ const PixelCase PIXEL_CASES[] = {
      {{{{'s', 120, 4}, {'s', 121, 20}}, {4, 20, 30, 60}},
       {{{'s', 122, 75}, {'s', 123, 10}}, {5, 0, 75, 10}}},
      true},
-    {Make<CNoiseEffect>,
+    {Seeded<CNoiseEffect>,
      [](int32_t t, const std::vector<int>& p) {
-       return FxCreateNoise(t, p[2] + 1, p[1], p[0], p[3]);
+       return WithSeed(FxCreateNoise(t, p[2] + 1, p[1], p[0], p[3]));
      },
      {{{{'s', 120, 70}, {'s', 121, 30}}, {70, 30, 0, 0}},
       {{{'m', FXD_NOISE_KINDS, 2}, {'k', FXD_NOISE_PER_CHANNEL, 1}}, {50, 50, 2, 1}}}},
@@ -695,7 +707,6 @@ TEST_F(DescriptorDialogs, OkGivesTheEngineRunThePreviewShowsItAndCancelKeepsEver
         ImageHeader* src = ImageOfBytes(type, W, H, photo);
         ImageHeader* dst = ImageOfBytes(type, W, H, photo);
         ASSERT_TRUE(src && dst);
-        FxRandomSeed(SEED);
         ASSERT_EQ(FxRunOnce(dst, src, c.factory(type, s.params), nullptr), FX_DONE);
         const std::vector<uint8_t> expected = ImageBytes(dst);
         ImgFree(src);
@@ -705,9 +716,7 @@ TEST_F(DescriptorDialogs, OkGivesTheEngineRunThePreviewShowsItAndCancelKeepsEver
           ClickItem(dialog, FXD_RESET);
           for (const Step& step : s.steps) MakeStep(dialog, step);
           Serve();
-          // The smear and the noise draw on the engine's random numbers; OK takes the preview's
-          // result.
-          FxRandomSeed(SEED);
+          // OK takes the preview's result.
           Tick(1000);
           EXPECT_EQ(PreviewDifferences(dialog, expected, W, bytes), 0);
         };

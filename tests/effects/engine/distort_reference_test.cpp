@@ -502,7 +502,7 @@ std::vector<Case> Cases() {
     const int32_t strength = row.first, setting = row.second;
     cases.push_back({"drip", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
-                       return FxDripSeeded(d, dr, s, sr, a, nullptr, strength, setting, SEED);
+                       return FxDripRun(d, dr, s, sr, a, nullptr, strength, setting, SEED);
                      },
                      [=](Frame& f) { RefDrip(f, strength, setting, SEED); }});
   }

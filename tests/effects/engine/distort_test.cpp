@@ -87,16 +87,16 @@ DistortRun Vignette(int32_t shape, int32_t size, int32_t softness) {
     return FxVignetteRun(d, dr, s, sr, a, nullptr, 1, shape, size, softness, ColorRec{});
   };
 }
+constexpr uint64_t SEED = 4242;
 DistortRun Scatter(int32_t percent, int32_t background) {
   return [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
     return FxScatterRun(d, dr, s, sr, a, nullptr, 10, 10, percent, background,
-                        ClrPlain(CLR_RGB, 10, 20, 30, 0));
+                        ClrPlain(CLR_RGB, 10, 20, 30, 0), SEED);
   };
 }
-constexpr uint64_t SEED = 4242;
 DistortRun Drip(int32_t strength, int32_t setting) {
   return [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
-    return FxDripSeeded(d, dr, s, sr, a, nullptr, strength, setting, SEED);
+    return FxDripRun(d, dr, s, sr, a, nullptr, strength, setting, SEED);
   };
 }
 
@@ -257,8 +257,9 @@ TEST(PieceWalk, NoTileStaysLockedAfterAnyEnd) {
           switch (i) {
             case 0: return FxTwirlRun(dst.get(), &whole, src.get(), &whole, &whole, &progress, 90);
             case 7: return FxScatterRun(dst.get(), &whole, src.get(), &whole, &whole, &progress,
-                                        10, 10, 100, 2, ColorRec{});
-            case 8: return FxDripRun(dst.get(), &whole, src.get(), &whole, &whole, &progress, 80, 20);
+                                        10, 10, 100, 2, ColorRec{}, SEED);
+            case 8: return FxDripRun(dst.get(), &whole, src.get(), &whole, &whole, &progress, 80, 20,
+                                     SEED);
             default: return FxSpherizeRun(dst.get(), &whole, src.get(), &whole, &whole, &progress, 50);
           }
         }();
@@ -678,7 +679,7 @@ TEST(Scatter, PastesBlocksRightAndUpOverTheBackground) {
     }
     Tiled s = MakeTiled(src, 64), d = MakeTiled(dst, 48);
     ASSERT_EQ(FxScatterRun(d.image(), &whole, s.image(), &whole, &area, nullptr, 10, 10, 100,
-                           background, ClrPlain(CLR_RGB, 10, 20, 30, 0)),
+                           background, ClrPlain(CLR_RGB, 10, 20, 30, 0), SEED),
               FX_DONE);
     const Plain out = ReadPlain(d.image());
     for (int32_t y = 0; y < 90; ++y)
@@ -699,7 +700,7 @@ TEST(Scatter, PastesBlocksRightAndUpOverTheBackground) {
   std::fill(maskedDst.mask.begin(), maskedDst.mask.end(), 77);
   Tiled s = MakeTiled(masked, 64), d = MakeTiled(maskedDst, 48);
   ASSERT_EQ(FxScatterRun(d.image(), &whole, s.image(), &whole, &area, nullptr, 10, 10, 100, 1,
-                         ColorRec{}),
+                         ColorRec{}, SEED),
             FX_DONE);
   const Plain out = ReadPlain(d.image());
   for (int32_t y = 0; y < 90; ++y)
@@ -723,10 +724,10 @@ TEST(Scatter, ATileThatCannotBeWrittenGivesOutOfMemory) {
     const RectL whole = {0, 511, 511, 0};
     for (int32_t background : {1, 4, 5})
       EXPECT_EQ(FxScatterRun(dst.get(), &whole, src.get(), &whole, &whole, nullptr, 10, 10, 50,
-                             background, ColorRec{}),
+                             background, ColorRec{}, SEED),
                 FX_NO_MEMORY)
           << background;
-    EXPECT_EQ(FxDripRun(dst.get(), &whole, src.get(), &whole, &whole, nullptr, 50, 30),
+    EXPECT_EQ(FxDripRun(dst.get(), &whole, src.get(), &whole, &whole, nullptr, 50, 30, SEED),
               FX_NO_MEMORY);
     for (int32_t r = 0; r < dst->tilesDown; ++r)
       for (int32_t c = 0; c < dst->tilesAcross; ++c)

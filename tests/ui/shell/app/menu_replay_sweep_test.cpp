@@ -128,11 +128,7 @@ const std::set<UINT> kNotDriven = {
 };
 
 // Commands whose recording or replay is at fault, left out until mended.
-const std::set<UINT> kFaults = {
-    // Noise, Scatter, Tiles, Drip, Smear: the run's random seed is not recorded, so the replay
-    // draws other pixels.
-    34329, 34330, 34346, 34348, 34349,
-};
+const std::set<UINT> kFaults = {};
 
 // Every command below the pop-up, its sub-pop-ups' too, with its text.
 void Commands(HMENU menu, std::map<UINT, std::string>& out) {
