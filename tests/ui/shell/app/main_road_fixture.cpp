@@ -76,7 +76,9 @@ void MaskRect(CImageDocument* doc, const RectL& area) {
 }
 
 std::vector<uint8_t> ImagePixels(ImageHeader* image) {
-  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+  // Rows of the image's own pixel size (CMYK's are wider than RGB's), at least RGB's.
+  const int bits = std::max(24, int(image->bitsPerPixel));
+  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, bits)) * image->height);
   const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
   EXPECT_EQ(ImgReadRect(&read), 1);
   return rows;
