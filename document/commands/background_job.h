@@ -7,6 +7,7 @@
 // Jobs are made, finished and destroyed on the GUI thread; the registry and the list guard
 // their lists with their locks.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "framework/core/fw_string.h"
@@ -43,7 +44,7 @@ class CBackgroundJob : public CFwObject {
   CCommand* command = nullptr;
   int32_t active = 0;  // the document's active job: sets busyEvent while it works
   int32_t threaded = 0;
-  int32_t lastValue = 0;
+  std::atomic<int32_t> lastValue = 0;  // written by the worker, read by the GUI thread
   int32_t result = 0;  // what the run callback answered
   CWinThread* thread = nullptr;  // the creating thread's object, or the worker (owned)
   DWORD threadId = 0;
