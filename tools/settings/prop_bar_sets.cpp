@@ -8,7 +8,6 @@
 #include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/text_commands.h"
-#include "tools/settings/text_style_buttons.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
@@ -120,7 +119,6 @@ int PropBarContextOf(int toolId) {
 
 // The predicates answer for the current tool: each tool is made current for its set.
 std::vector<int> PropBarSetIds() {
-  AddTextStyleItemKinds();
   std::vector<int> ids;
   const int current = g_currentToolId;
   for (int tool = TOOL_FIRST; tool <= TOOL_LAST; ++tool) {

@@ -4,8 +4,7 @@
 #pragma once
 #include <vector>
 
-// The bar's command list: the set of no tool, then each tool's, -1 before each set. The kinds
-// of the items only this bar holds (the text tool's buttons) are added to the bars' kinds.
+// The bar's command list: the set of no tool, then each tool's, -1 before each set.
 std::vector<int> PropBarSetIds();
 // The set of `toolId` (0 for no tool).
 int PropBarContextOf(int toolId);

@@ -1,11 +1,9 @@
 #include "tools/settings/text_style_buttons.h"
 
-#include <iterator>
 #include <new>
 
 #include "tools/settings/text_commands.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
-#include "ui/frame/toolbars/toolbar_module.h"
 
 namespace {
 
@@ -13,18 +11,9 @@ namespace {
 // order.
 int GlyphOf(UINT command) { return int(command) - int(CMD_TEXT_BOLD); }
 
-CBarItem* CreateTextStyleButton() { return new (std::nothrow) CTextStyleButton; }
-
-constexpr BarItemDesc ITEMS[] = {
-    {CMD_TEXT_BOLD, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_ITALIC, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_UNDERLINE, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_ALIGN_FIRST, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_ALIGN_FIRST + 1, 0, CreateTextStyleButton, 0, 0},
-    {CMD_TEXT_ALIGN_LAST, 0, CreateTextStyleButton, 0, 0},
-};
-
 }  // namespace
+
+CBarItem* CreateTextStyleButton() { return new (std::nothrow) CTextStyleButton; }
 
 void CTextStyleButton::Draw(CDC* dc) {
   const int cell = GlyphOf(commandId);
@@ -41,5 +30,3 @@ void CTextStyleButton::Draw(CDC* dc) {
 void CTextStyleButton::GetTooltipText(CString& out) const {
   if (!out.LoadString(STR_TEXT_TIP_FIRST + UINT(GlyphOf(commandId)))) out.Empty();
 }
-
-void AddTextStyleItemKinds() { AddBarItemKinds(ITEMS, int(std::size(ITEMS))); }

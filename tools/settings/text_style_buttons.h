@@ -12,5 +12,5 @@ class CTextStyleButton : public CTextButtonItem {
   void GetTooltipText(CString& out) const override;
 };
 
-// Adds the buttons' item kinds to those of the bars; a second call adds nothing.
-void AddTextStyleItemKinds();
+// The item kind's maker of the bars' item table (bold to the last alignment).
+CBarItem* CreateTextStyleButton();

@@ -22,6 +22,8 @@
 #include "tools/settings/path_stroke_commands.h"
 #include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/setting_lists.h"
+#include "tools/settings/text_commands.h"
+#include "tools/settings/text_style_buttons.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/settings/zoom_combo.h"
 #include "tools/tool_shell.h"
@@ -110,7 +112,7 @@ constexpr MenuCommandGlyphs MENU_GLYPHS;
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
   BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + MENU_GLYPHS.count + 34 + GROUPS + 60 + 6 + 10 +
-                    3 + 8 + 4 + 12 + 2 + 11 + 3 + 8];
+                    3 + 8 + 4 + 12 + 2 + 6 + 11 + 3 + 8];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -178,6 +180,8 @@ struct ItemTable {
     Add(ID_BAR_PATH_FILES, CreatePathStrokeToolList, 0, 0);
     Add(ID_BAR_FONT_FACE, CreateFontFaceList, 0, 0);
     Add(ID_BAR_FONT_SIZE, CreateFontSizeCombo, 0, 0);
+    for (UINT id = CMD_TEXT_BOLD; id <= CMD_TEXT_ALIGN_LAST; ++id)
+      Add(id, CreateTextStyleButton, 0, 0);
     Add(ID_BAR_ZOOM, CreateZoomCombo, 0, 0);
     Add(ID_BAR_LIBRARY_PICKER, CreateBrushLibraryPicker, 0, 0);
     Add(ID_BAR_VARIANT_PICKER, CreateBrushVariantPicker, 0, 0);
