@@ -227,10 +227,18 @@ void Apply(Node& n, const TVITEMA& item) {
     n.stateImage = (item.state & TVIS_STATEIMAGEMASK) >> 12;
 }
 
-// Turns the item's check box over.
-void ToggleCheck(HWND control, Node& n) {
+// Turns the item's check box over, and tells the parent.
+void ToggleCheck(HWND control, Tree& t, uintptr_t id) {
+  Node& n = t.nodes.at(id);
+  NMTVITEMCHANGE nm = {};
+  nm.uChanged = TVIF_STATE;
+  nm.hItem = Handle(id);
+  nm.uStateOld = StateOf(n, id, t);
+  nm.lParam = n.param;
   n.stateImage = n.stateImage == CHECK_SET ? CHECK_CLEAR : CHECK_SET;
+  nm.uStateNew = StateOf(n, id, t);
   InvalidateRect(control, nullptr, TRUE);
+  Notify(control, &nm.hdr, TVN_ITEMCHANGEDA);
 }
 
 LRESULT Insert(HWND control, Tree& t, const TVINSERTSTRUCTA* in) {
@@ -583,7 +591,7 @@ void Press(HWND control, Tree& t, POINT p, bool right) {
     return;
   }
   if (!right && hit.flags == TVHT_ONITEMSTATEICON) {
-    ToggleCheck(control, t.nodes.at(id));
+    ToggleCheck(control, t, id);
     return;
   }
   POINT screen = p;
@@ -635,7 +643,7 @@ void Key(HWND control, Tree& t, WPARAM key) {
       else to = n.parent;
       break;
     case VK_SPACE:
-      if (Checkboxes(control) && n.stateImage) ToggleCheck(control, n);
+      if (Checkboxes(control) && n.stateImage) ToggleCheck(control, t, t.caret);
       break;
     case VK_F2:
       if (GetWindowLongA(control, GWL_STYLE) & TVS_EDITLABELS) EditLabel(control, t, Handle(t.caret));

@@ -1,7 +1,8 @@
 // The tree-view control: items in a hierarchy, each with a text, two images of the control's
 // image list (normal and selected), a children flag and a data value; with TVS_CHECKBOXES each
 // item has a check box left of its image (state image 1 clear, 2 checked, 0 none), which a click
-// on it or the space bar on the selected item turns over. Folders expand and
+// on it or the space bar on the selected item turns over, telling the parent (TVN_ITEMCHANGED;
+// boxes set by TVM_SETITEM are not told). Folders expand and
 // collapse by their button, a double click or the arrow keys; one item is selected (the caret)
 // and another may carry the drop highlight. The parent hears of a changed selection, of an
 // item expanded or collapsed, of a double click, of a right click (the item under the pointer
@@ -107,6 +108,7 @@ typedef TREEITEM_* HTREEITEM;
 #define TVN_SELCHANGINGA (TVN_FIRST - 1)  // a nonzero answer keeps the old selection
 #define TVN_SELCHANGEDA (TVN_FIRST - 2)
 #define TVN_ITEMEXPANDEDA (TVN_FIRST - 6)  // itemNew: the item, its new state; action: TVE_*
+#define TVN_ITEMCHANGEDA (TVN_FIRST - 18)  // NMTVITEMCHANGE: a check box the user turned over
 #define TVN_BEGINDRAGA (TVN_FIRST - 7)
 #define TVN_BEGINRDRAGA (TVN_FIRST - 8)
 #define TVN_BEGINLABELEDITA (TVN_FIRST - 10)  // a nonzero answer refuses the edit
@@ -140,6 +142,15 @@ struct NMTREEVIEWA {
   TVITEMA itemOld;
   TVITEMA itemNew;
   POINT ptDrag;
+};
+
+struct NMTVITEMCHANGE {
+  NMHDR hdr;
+  UINT uChanged;  // TVIF_STATE
+  HTREEITEM hItem;
+  UINT uStateNew;
+  UINT uStateOld;
+  LPARAM lParam;
 };
 
 struct NMTVDISPINFOA {

@@ -225,11 +225,27 @@ TEST_F(TreeView, TheParentHearsOfExpandingOfDoubleClicksAndWhichItemARightClickH
 namespace {
 
 // With check boxes every item starts clear; a click on its box or the space bar on the
-// selected item turns it over, and the state image can be set and read: 0 takes the box away.
+// selected item turns it over and tells the parent the item and its new and old boxes, and the
+// state image can be set (untold) and read: 0 takes the box away.
 TEST_F(TreeView, CheckBoxesTurnOverByClickAndSpace) {
   SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_CHECKBOXES);
   const HTREEITEM a = Insert("A");
   const HTREEITEM b = Insert("B");
+  struct Turned {
+    HTREEITEM item;
+    UINT now, before;
+    LPARAM data;
+    bool operator==(const Turned&) const = default;
+  };
+  std::vector<Turned> turned;
+  Listen([&](const NMHDR* hdr) {
+    if (hdr->code == TVN_ITEMCHANGEDA) {
+      const auto* nm = reinterpret_cast<const NMTVITEMCHANGE*>(hdr);
+      turned.push_back({nm->hItem, (nm->uStateNew & TVIS_STATEIMAGEMASK) >> 12,
+                        (nm->uStateOld & TVIS_STATEIMAGEMASK) >> 12, nm->lParam});
+    }
+    return LRESULT(0);
+  });
   auto check = [&](HTREEITEM item) {
     TVITEMA state = {};
     state.mask = TVIF_STATE;
@@ -262,6 +278,7 @@ TEST_F(TreeView, CheckBoxesTurnOverByClickAndSpace) {
   Send(WM_KEYDOWN, VK_SPACE);
   EXPECT_EQ(check(b), 1u);
   EXPECT_EQ(check(a), 2u);
+  EXPECT_EQ(turned, (std::vector<Turned>{{a, 2, 1, 'A'}, {b, 1, 2, 'B'}}));
 
   set.hItem = a;
   set.state = INDEXTOSTATEIMAGEMASK(0);
