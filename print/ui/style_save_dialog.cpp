@@ -30,7 +30,7 @@ constexpr UINT STR_GROUP_TITLES = 12775, STR_SETTING_LABELS = 12781;
 constexpr int IMAGE_CLOSED = 0, IMAGE_OPEN = 1, IMAGE_SETTING = 2;
 constexpr LPARAM GROUP_ITEM = LPARAM(1u << 31);
 constexpr COLORREF PICTURE_CLEAR = RGB(0, 0, 255);
-constexpr UINT CHECKED = 2;
+constexpr UINT UNCHECKED = 1, CHECKED = 2;
 
 // The group of every setting: 0 separations, 1 layout, 2 trapping and overprinting, 3 printer
 // marks, 4 output, 5 options. Groups 0 and 2 exist only where separations do.
@@ -70,19 +70,63 @@ HTREEITEM Insert(HWND tree, HTREEITEM parent, HTREEITEM after, const char* text,
   return HTREEITEM(SendMessageA(tree, TVM_INSERTITEMA, 0, LPARAM(&in)));
 }
 
+UINT CheckOf(HWND tree, HTREEITEM item) {
+  TVITEMA get = {};
+  get.mask = TVIF_STATE;
+  get.hItem = item;
+  get.stateMask = TVIS_STATEIMAGEMASK;
+  SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&get));
+  return (get.state & TVIS_STATEIMAGEMASK) >> 12;
+}
+
+void SetCheck(HWND tree, HTREEITEM item, UINT check) {
+  TVITEMA set = {};
+  set.mask = TVIF_STATE;
+  set.hItem = item;
+  set.state = INDEXTOSTATEIMAGEMASK(check);
+  set.stateMask = TVIS_STATEIMAGEMASK;
+  SendMessageA(tree, TVM_SETITEMA, 0, LPARAM(&set));
+}
+
+HTREEITEM Next(HWND tree, UINT code, HTREEITEM from) {
+  return HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, code, LPARAM(from)));
+}
+
+// A group's box is checked while every setting in it is.
+void ShowGroupCheck(HWND tree, HTREEITEM group) {
+  UINT check = CHECKED;
+  for (HTREEITEM s = Next(tree, TVGN_CHILD, group); s; s = Next(tree, TVGN_NEXT, s))
+    if (CheckOf(tree, s) != CHECKED) check = UNCHECKED;
+  SetCheck(tree, group, check);
+}
+
 void FillTree(HWND tree, const PrintJob* job) {
   const bool separations = job->request && (job->request->callerOptions & CALLER_SEPARATIONS);
   HTREEITEM after = TVI_FIRST;
   for (int g = 0; g < kGroups; ++g) {
     if ((g == 0 || g == 2) && !separations) continue;
     const HTREEITEM group = Insert(tree, TVI_ROOT, after, ResLoadString(STR_GROUP_TITLES + UINT(g)),
-                                   IMAGE_CLOSED, GROUP_ITEM | g, INDEXTOSTATEIMAGEMASK(0));
+                                   IMAGE_CLOSED, GROUP_ITEM | g, INDEXTOSTATEIMAGEMASK(UNCHECKED));
     after = group;
     for (int s = 0; s < PRN_STYLE_SETTINGS; ++s)
       if (kGroupOf[s] == g)
         g_save.items[s] = Insert(tree, group, TVI_LAST, ResLoadString(STR_SETTING_LABELS + UINT(s)),
-                                 IMAGE_SETTING, s, INDEXTOSTATEIMAGEMASK(MaskHas(s) ? CHECKED : 1));
+                                 IMAGE_SETTING, s,
+                                 INDEXTOSTATEIMAGEMASK(MaskHas(s) ? CHECKED : UNCHECKED));
+    ShowGroupCheck(tree, group);
   }
+}
+
+// A group's box turned over takes every setting in it along; a setting's shows in its group's.
+void OnCheckTurned(const NMTVITEMCHANGE* note) {
+  const HWND tree = note->hdr.hwndFrom;
+  if (!(note->lParam & GROUP_ITEM)) {
+    ShowGroupCheck(tree, Next(tree, TVGN_PARENT, note->hItem));
+    return;
+  }
+  const UINT check = (note->uStateNew & TVIS_STATEIMAGEMASK) >> 12;
+  for (HTREEITEM s = Next(tree, TVGN_CHILD, note->hItem); s; s = Next(tree, TVGN_NEXT, s))
+    SetCheck(tree, s, check);
 }
 
 BOOL OnInit(HWND dialog, PrintJob* job) {
@@ -124,13 +168,8 @@ void OnOk(HWND dialog, PrintJob* job) {
   const HWND tree = GetDlgItem(dialog, PRN_ID_STYLE_TREE);
   for (int s = 0; s < PRN_STYLE_SETTINGS; ++s) {
     if (!g_save.items[s]) continue;
-    TVITEMA item = {};
-    item.mask = TVIF_STATE;
-    item.hItem = g_save.items[s];
-    item.stateMask = TVIS_STATEIMAGEMASK;
-    SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&item));
     const uint8_t bit = uint8_t(1u << (s % 8));
-    const bool checked = ((item.state & TVIS_STATEIMAGEMASK) >> 12) == CHECKED;
+    const bool checked = CheckOf(tree, g_save.items[s]) == CHECKED;
     g_save.mask[s / 8] = checked ? g_save.mask[s / 8] | bit : g_save.mask[s / 8] & ~bit;
   }
   std::memcpy(job->styleMask, g_save.mask, sizeof job->styleMask);
@@ -147,9 +186,10 @@ INT_PTR CALLBACK SaveStyleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   if (!job) return FALSE;
   switch (message) {
     case WM_NOTIFY: {
-      const auto* note = reinterpret_cast<const NMTREEVIEWA*>(lParam);
-      if (note->hdr.idFrom == UINT_PTR(PRN_ID_STYLE_TREE) && note->hdr.code == TVN_ITEMEXPANDEDA)
-        OnExpanded(note);
+      const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+      if (hdr->idFrom != UINT_PTR(PRN_ID_STYLE_TREE)) return FALSE;
+      if (hdr->code == TVN_ITEMEXPANDEDA) OnExpanded(reinterpret_cast<const NMTREEVIEWA*>(lParam));
+      if (hdr->code == TVN_ITEMCHANGEDA) OnCheckTurned(reinterpret_cast<const NMTVITEMCHANGE*>(lParam));
       return FALSE;
     }
     case WM_COMMAND:

@@ -1,6 +1,7 @@
 // The save dialog of print styles (12305): the style's name and a tree of the settings it will
-// hold, in groups, each with a check box. OK stores the checked settings as the job's style
-// mask and saves the style under the name.
+// hold, in groups, each setting and each group with a check box (a group's checks or clears all
+// its settings, and shows checked while they all are). OK stores the checked settings as the
+// job's style mask and saves the style under the name.
 #pragma once
 #include "platform/base/types.h"
 

@@ -12,6 +12,7 @@
 
 #include "foundation/res_string.h"
 #include "foundation/units.h"
+#include "platform/backend/keys.h"
 #include "platform/comctl/treeview.h"
 #include "platform/profile/profile.h"
 #include "print/print_settings.h"
@@ -70,6 +71,15 @@ class PrintStyleTest : public PrintDialogTest {
          g = HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(g))))
       groups.push_back(Data(tree, g) & 0xFF);
     return groups;
+  }
+  // An item's box: 1 clear, 2 checked.
+  static UINT Check(HWND tree, HTREEITEM item) {
+    TVITEMA get = {};
+    get.mask = TVIF_STATE;
+    get.hItem = item;
+    get.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&get));
+    return get.state >> 12;
   }
   static LPARAM Data(HWND tree, HTREEITEM item) {
     TVITEMA get = {};
@@ -188,6 +198,51 @@ TEST_F(PrintStyleTest, SavingWritesTheCheckedSettings) {
     Press(dialog, IDCANCEL);
   });
   EXPECT_EQ(Keys("Halftone"), "Separations;Trapping;");
+}
+
+// Each group has a box of its own, checked while all its settings are: the space bar on a
+// group checks or clears every setting in it, and a setting turned over shows in its group's
+// box. The style holds the settings checked.
+TEST_F(PrintStyleTest, AGroupsBoxTakesItsSettingsAlong) {
+  constexpr int kLayout = 1, kOutput = 4;
+  std::memset(job_->styleMask, 0, sizeof job_->styleMask);
+  for (int s : {0, 1, 35, 36, 37, 38, 39}) PrintStyleInclude(job_, s, 1);  // all of the output group
+  PrintStyleInclude(job_, kFit, 1);
+  stored_.push_back("Layout");
+  Run([&](HWND dialog) {
+    SaveDialog(dialog, [&](HWND save) {
+      const HWND tree = GetDlgItem(save, PRN_ID_STYLE_TREE);
+      std::vector<HTREEITEM> groups;
+      for (HTREEITEM g = HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); g;
+           g = HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(g))))
+        groups.push_back(g);
+      ASSERT_EQ(Groups(tree), (std::vector<LPARAM>{kLayout, 3, kOutput, 5}));
+      EXPECT_EQ(Check(tree, groups[0]), 1u) << "the layout group has only some of its settings";
+      EXPECT_EQ(Check(tree, groups[2]), 2u) << "the output group has all of its settings";
+      const auto space = [&](HTREEITEM item) {
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
+        SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0);
+      };
+      space(groups[0]);
+      EXPECT_EQ(Check(tree, groups[0]), 2u);
+      space(groups[2]);
+      EXPECT_EQ(Check(tree, groups[2]), 1u);
+      HTREEITEM tiling = nullptr;
+      for (HTREEITEM i = HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(groups[0]))); i;
+           i = HTREEITEM(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(i))))
+        if (Data(tree, i) == kTiling) tiling = i;
+      ASSERT_NE(tiling, nullptr);
+      space(tiling);
+      EXPECT_EQ(Check(tree, groups[0]), 1u) << "tiling left out";
+      SetDlgItemTextA(save, PRN_ID_STYLE_NAME, "Layout");
+      Press(save, IDOK);
+    });
+    Press(dialog, IDCANCEL);
+  });
+  std::vector<int> held;
+  for (int s = 0; s < PRN_STYLE_SETTINGS; ++s)
+    if (PrintStyleIncludes(job_, s)) held.push_back(s);
+  EXPECT_EQ(held, (std::vector<int>{12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23}));
 }
 
 // Names with brackets or none are refused before anything is written; with 800 styles a new
