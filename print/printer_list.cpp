@@ -143,6 +143,11 @@ void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job) {
   if (length == CB_ERR || length >= PRN_PRINTER_TEXT_BYTES) return;
   char entry[PRN_PRINTER_TEXT_BYTES];
   if (SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), LPARAM(entry)) == CB_ERR) return;
+  // The printer the job prints on already keeps its settings (paper, orientation, resolution):
+  // only another printer starts from its driver's.
+  char current[PRN_PRINTER_TEXT_BYTES];
+  PrnFormatEntry(job->deviceName, job->portName, current, sizeof current);
+  if (job->deviceName && job->driverName && std::strcmp(entry, current) == 0) return;
   char* fields[2];
   PrnSplitFields(entry, fields, 2);
   PrnSetPrinterText(job, fields[0], nullptr, fields[1]);

@@ -39,7 +39,8 @@ void PrnStatusText(const char* printer, DWORD status, DWORD jobs, char* out);
 // Fills the combo with the entries and selects the job's printer (entry 0 when it is not
 // there); 1 when at least one printer is installed.
 int PrintDlgFillPrinters(HWND combo, const char* device, const char* port);
-// Moves the job to the entry: its printer and port, no driver.
+// Moves the job to the entry: its printer and port, no driver, so that the capability read
+// starts from the driver's settings. The entry of the job's own printer leaves it as it is.
 void PrnSetDeviceFromEntry(HWND combo, int index, PrintJob* job);
 // A job whose printer is not the entry the combo shows moves to that entry (its capabilities
 // read again), so that OK never keeps a printer the user did not see.

@@ -31,6 +31,7 @@
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/print_run.h"
+#include "print/ui/print_setup_dialog.h"
 #include "render/fill_desc.h"
 #include "render/rp_calls.h"
 #include "tests/caught_boxes.h"
@@ -535,6 +536,35 @@ TEST_F(PrintRunTest, ThePrintersPropertiesChooseThePaperOfThePrintFile) {
   EXPECT_NEAR(top - bottom, 144, 2) << err;
   EXPECT_NEAR((left + right) / 2.0, 612 / 2.0, 2) << err;
   EXPECT_NEAR((bottom + top) / 2.0, 792 / 2.0, 2) << err;
+}
+
+// Letter and 300 dpi chosen in the printer's properties from Print Setup stay when the same
+// printer is picked again in its list, and the next print file comes out on Letter.
+TEST_F(PrintRunTest, ThePaperChosenInPrintSetupOutlivesPickingItsPrinterAgain) {
+  ASSERT_EQ(job_->paperSizeCode, DMPAPER_A4);
+  EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnSetupDialogRun(request_, host_)); },
+                     [&](HWND dialog) {
+                       Properties(dialog, [](HWND driver) {
+                         SendDlgItemMessageA(driver, IDC_PRINTER_PAPER, CB_SETCURSEL, 1, 0);  // Letter
+                         SendDlgItemMessageA(driver, IDC_PRINTER_RESOLUTION, CB_SETCURSEL, 1, 0);  // 300
+                         Press(driver, IDOK);
+                       });
+                       Choose(dialog, CUPS_OFFICE_QUEUE);
+                       Press(dialog, IDOK);
+                     }),
+            1);
+  EXPECT_EQ(request_->job->paperSizeCode, DMPAPER_LETTER);
+  EXPECT_EQ(request_->job->dpiX, 300);
+  // The help contexts Print Setup told are gone before the print dialog tells its own.
+  PumpIdle();
+  const std::string chosen = folder_ + "/letter.ps";
+  EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                     [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); }); }),
+            1);
+  std::ifstream in(chosen, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("%%DocumentMedia: na_letter_8.5x11in 612 792"), std::string::npos);
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job.
