@@ -42,10 +42,6 @@ PrintPageRec* RecordOf(const PrintJob* job, int32_t page) {
 
 bool Measured(const PrintPageRec& rec) { return rec.flags & PAGE_MEASURED; }
 
-bool SameSize(const PrnRect& a, const PrnRect& b) {
-  return a.right - a.left == b.right - b.left && a.top - a.bottom == b.top - b.bottom;
-}
-
 void ReleasePages(PrintJob* job) {
   for (int32_t i = 0; i < job->pageRecCount; ++i) {
     PrintPageRec& rec = job->pageRecs[i];
@@ -114,20 +110,13 @@ void GatherPlates(PrintJob* job) {
 }  // namespace
 
 int PrnPageTableAlloc(PrintJob* job) {
-  const int32_t count = job->request ? std::max(job->request->pageCount, 0) : 0;
-  const int32_t first = job->request ? job->request->firstPage : 0;
-  // The same pages as the table kept from the job's last run: their placements stay.
-  if (job->pageRecs && job->pageRecCount == count && job->pageRecs[0].pageNumber == first) {
-    ReleasePages(job);
-    return 1;
-  }
   PrnPageTableFree(job);
-  job->keptPaperWidth = job->keptPaperHeight = 0;
+  const int32_t count = job->request ? std::max(job->request->pageCount, 0) : 0;
   if (count == 0) return 1;
   job->pageRecs = static_cast<PrintPageRec*>(MemCalloc(size_t(count), sizeof(PrintPageRec)));
   if (!job->pageRecs) return 0;
   job->pageRecCount = count;
-  for (int32_t i = 0; i < count; ++i) job->pageRecs[i].pageNumber = first + i;
+  for (int32_t i = 0; i < count; ++i) job->pageRecs[i].pageNumber = job->request->firstPage + i;
   return 1;
 }
 
@@ -140,17 +129,6 @@ void PrnPageTableFree(PrintJob* job) {
   MemFree(job->pageRecs);
   job->pageRecs = nullptr;
   job->pageRecCount = 0;
-}
-
-void PrnPageTableEnd(PrintJob* job) {
-  if (!PrnJobIsSinglePage(job)) {
-    PrnPageTableFree(job);
-    job->keptPaperWidth = job->keptPaperHeight = 0;
-    return;
-  }
-  ReleasePages(job);
-  job->keptPaperWidth = job->paperWidth;
-  job->keptPaperHeight = job->paperHeight;
 }
 
 void PrnPlacementRect(const PrintJob* job, const PrnRect* page, uint32_t flags, PrnRect* out) {
@@ -197,22 +175,14 @@ int PrnPrepareLayout(PrintJob* job, int forDialog, HWND parent, int recomputeAll
     const uint32_t jobPlacement = ((job->outputFlags & OUT_CENTRE) ? PLACE_CENTRE : 0) |
                                   ((job->outputFlags & OUT_FIT) ? PLACE_FIT : 0) |
                                   ((job->outputFlags & OUT_KEEP_PROPORTIONS) ? PLACE_KEEP_PROPORTIONS : 0);
-    // Placements kept from the job's last run were made on its paper then.
-    if (job->keptPaperWidth &&
-        (job->keptPaperWidth != job->paperWidth || job->keptPaperHeight != job->paperHeight))
-      PrnPageTableClearItems(job);
-    job->keptPaperWidth = job->keptPaperHeight = 0;
     for (int32_t i = 0; i < job->pageListCount && job->pageList; ++i) {
       const int32_t page = job->pageList[i];
       PrintPageRec& rec = *RecordOf(job, page);
       if (Measured(rec)) continue;
-      const PrnRect before = rec.rect;
       if (!MeasurePage(job, rec, page, forDialog)) continue;
-      // A page whose size changed since its placements were made is placed afresh.
-      const bool resized = !RectIsZero(&before) && !SameSize(before, rec.rect);
       for (int32_t k = 0; k < rec.placementCount; ++k) {
         PagePlacement& place = rec.placements[k];
-        if (recomputeAll || resized) place.rect = {};
+        if (recomputeAll) place.rect = {};
         if (!RectIsZero(&place.rect)) continue;
         place.flags = (place.flags & ~7u) | jobPlacement;
         PrnPlacementRect(job, &rec.rect, place.flags, &place.rect);

@@ -12,15 +12,10 @@ struct PrintJob;
 inline constexpr int32_t PRN_CHAIN_DIALOG_MEASURE = 14;
 inline constexpr int32_t PRN_CHAIN_PRINT_MEASURE = 18;
 
-// Records for the request's pages, numbered from its first page. A table the job kept for the
-// same pages stays with its placements (unmeasured); any other is freed. 0 when memory runs out.
+// Records for the request's pages, numbered from its first page; the old ones are freed. 0
+// when memory runs out.
 int PrnPageTableAlloc(PrintJob* job);
 void PrnPageTableFree(PrintJob* job);
-// At the end of a job's run: a job of one page a sheet keeps its pages' placements (and the
-// paper they lie on) for its next run, the rest of the pages' run data freed; any other job
-// frees its table. Measuring places a kept page afresh when the paper or the page's size has
-// changed since.
-void PrnPageTableEnd(PrintJob* job);
 // Measures every listed page not yet measured. While more than four pages are measured (not
 // into a file), the request's cancel query hears the percentage after each page; its nonzero
 // answer cancels the job. 1 on success, 0 on failure or cancel.

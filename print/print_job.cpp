@@ -113,7 +113,6 @@ void FreeOwned(PrintJob* job) {
   MemFree(job->gridRecord.frontCells);
   MemFree(job->gridRecord.backCells);
   PrnJobFreeRunRecords(job);
-  PrnPageTableFree(job);
   DetachOwned(job);
 }
 
@@ -295,12 +294,6 @@ int PrnRequestSetDefaults(PrintRequest* r) {
 void PrnRequestToJob(PrintJob* job, PrintRequest* request) {
   // A job re-points to the request it now serves; the one before stays its owner's.
   job->request = request;
-  // The placements a job keeps between its runs are its document's: another document's
-  // pages start afresh.
-  const char* path = request->documentPath ? request->documentPath : job->documentPath;
-  if (job->document != request->document ||
-      std::strncmp(job->documentPath, path, PRN_PATH_BYTES - 1) != 0)
-    PrnPageTableFree(job);
   job->drawPage = request->drawPage;
   job->pageIsLandscape = request->pageIsLandscape;
   job->document = request->document;
@@ -600,6 +593,7 @@ void PrnJobFreeRunRecords(PrintJob* job) {
   FreeOptionBlock(job->optionBlock);
   job->optionBlock = nullptr;
   ProgressTextsFree(job);
+  PrnPageTableFree(job);
 }
 
 int PrnOutputStateCreate(PrintJob* job) {

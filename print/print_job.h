@@ -401,9 +401,6 @@ struct PrintJob {
   MemBlock* deviceMode;
   PrintPageRec* pageRecs;
   int32_t pageRecCount;
-  // The paper the page table's placements were kept on when the job last ended; 0 when it
-  // kept none.
-  int32_t keptPaperWidth, keptPaperHeight;
   int32_t* pageList;
   PrintRequest* request;
   ColorContext* colorContext;
@@ -485,7 +482,7 @@ void ProgressTextsFree(PrintJob* job);
 // Fills the progress window's formats on first use.
 int ProgressTextsLoad(ProgressTexts* texts);
 // Frees the records a job's run begins with: the output state, the dialog state, the sheet
-// layout and its cursors, the option block and the progress texts.
+// layout and its cursors, the option block, the progress texts and the page table.
 void PrnJobFreeRunRecords(PrintJob* job);
 // A zeroed output state in place of the job's (its printer target data at its end).
 int PrnOutputStateCreate(PrintJob* job);

@@ -198,7 +198,6 @@ int PrnJobBegin(PrintJob* job) {
 }
 
 int PrnJobEnd(PrintJob* job) {
-  PrnPageTableEnd(job);
   PrnJobFreeRunRecords(job);
   job->layoutKind = 1;
   if (job->request) job->request->layoutKind = 1;

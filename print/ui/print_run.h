@@ -21,9 +21,7 @@ int32_t PrnRunDialog(PrintRequest* request);
 int32_t PrnRun(PrintRequest* request);
 // A begun working copy of the request's job, or null (no printer, no memory).
 PrintJob* PrnPrepareJob(PrintRequest* request);
-// The job's sub-records and run-time state; 0 when they cannot be made. The end frees them,
-// but for the placements of the job's pages, which a job of one page a sheet keeps for its
-// next run of the same document.
+// The job's sub-records and run-time state; 0 when they cannot be made.
 int PrnJobBegin(PrintJob* job);
 int PrnJobEnd(PrintJob* job);
 // Every sheet of the job through its device chain; 0 when the chain cannot be made.

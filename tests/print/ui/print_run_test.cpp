@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <utility>
 
 #include "foundation/memory/mem_block.h"
 #include "foundation/res_string.h"
@@ -26,7 +24,6 @@
 #include "print/plate_list.h"
 #include "print/print_settings.h"
 #include "print/print_style.h"
-#include "print/printer_caps.h"
 #include "print/sheet_layout.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_progress.h"
@@ -624,101 +621,6 @@ TEST_F(PrintRunTest, PrintToFileAsksForTheFileAndPrintsIntoIt) {
   EXPECT_TRUE(GsAccepts(text.str()));
   EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_EQ(UiStartCount(), uiUsers);
-}
-
-// An upright page of the size in g_upright (y up, centred), cyan all over.
-PrnRect g_upright;
-int32_t DrawUprightPage(COutputDevice* chain, COutputDevice*, int32_t, int32_t, PrintRequest* request) {
-  FillDesc fill = {};
-  fill.kind = FILL_DESC_UNIFORM;
-  fill.uniform.color.model = CLR_CMYK_PERCENT;
-  fill.uniform.color.comp[0] = 100;
-  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
-  const PrnRect& r = g_upright;
-  const RectL bounds = {r.left, r.top, r.right, r.bottom};
-  RpDrawRectangle(chain, &style, 0, 0, r.right - r.left, r.top - r.bottom, 0, 0, &bounds, 0);
-  request->imageRect = r;
-  PrnPreparePage(request);
-  return 1;
-}
-
-// The printed page's bounding box in points, from the paper's lower left corner.
-struct PointBox {
-  int left = 0, bottom = 0, right = 0, top = 0;
-};
-PointBox PrintedBox(const std::string& printed) {
-  std::string out, err;
-  PointBox b;
-  if (RunGhostscript({"-sDEVICE=bbox"}, printed, &out, &err) != 0) return b;
-  const size_t at = err.find("%%BoundingBox:");
-  if (at != std::string::npos)
-    std::sscanf(err.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &b.left, &b.bottom, &b.right, &b.top);
-  return b;
-}
-
-// The page the user placed one inch from the paper's top left corner (its centring off) prints
-// there, and the document's next print keeps it there; the next print of another document, on
-// other paper or of a page of another size places the page afresh, in the paper's middle.
-TEST_F(PrintRunTest, ThePlacedPageStaysWhereTheUserPutItForTheNextPrint) {
-  // A 1 x 2 inch page, upright as the paper is.
-  const PrnRect page = {-kInch / 2, kInch, kInch / 2, -kInch};
-  request_->drawPage = DrawUprightPage;
-  const auto placeAtInch = [](PrintJob* job) {
-    job->outputFlags &= ~OUT_CENTRE;
-    PagePlacement& place = job->pageRecs[0].placements[0];
-    place.flags &= ~PLACE_CENTRE;
-    place.rect = {kInch, kInch, 2 * kInch, 3 * kInch};
-  };
-  struct Case {
-    const char* change;
-    std::function<void()> apply;
-    bool kept;
-  };
-  char otherPath[PRN_PATH_BYTES] = "/tmp/other.img";
-  const Case cases[] = {
-      {"nothing", [] {}, true},
-      {"another document", [&] { request_->documentPath = otherPath; }, false},
-      {"the paper",
-       [&] {
-         PrintJob* job = request_->job;
-         auto* dm = static_cast<DEVMODEA*>(MemBlockLock(job->deviceMode));
-         dm->dmPaperSize = dm->dmPaperSize == DMPAPER_LETTER ? DMPAPER_A4 : DMPAPER_LETTER;
-         MemBlockUnlock(job->deviceMode);
-         ASSERT_EQ(PrnReadPrinterCaps(job, 1), 1);
-       },
-       false},
-      {"the page's size",
-       [&] {
-         g_upright = {-kInch / 2, 3 * kInch / 2, kInch / 2, -3 * kInch / 2};
-         request_->imageRect = g_upright;
-       },
-       false},
-  };
-  const auto paperPoints = [&] {
-    const PrintJob* job = request_->job;
-    return std::make_pair(job->paperWidth * 72.0 / kInch, job->paperHeight * 72.0 / kInch);
-  };
-  for (const Case& c : cases) {
-    g_upright = request_->imageRect = page;
-    Prepare(placeAtInch);
-    ASSERT_EQ(PrnRunDirect(request_), 1) << c.change;
-    PointBox b = PrintedBox(Printed());
-    EXPECT_NEAR(b.left, 72, 2) << c.change;
-    EXPECT_NEAR(b.top, paperPoints().second - 72, 2) << c.change;
-
-    c.apply();
-    Prepare([](PrintJob*) {});
-    ASSERT_EQ(PrnRunDirect(request_), 1) << c.change;
-    const auto [width, height] = paperPoints();
-    b = PrintedBox(Printed());
-    if (c.kept) {
-      EXPECT_NEAR(b.left, 72, 2) << c.change;
-      EXPECT_NEAR(b.top, height - 72, 2) << c.change;
-    } else {
-      EXPECT_NEAR((b.left + b.right) / 2.0, width / 2, 2) << c.change;
-      EXPECT_NEAR((b.bottom + b.top) / 2.0, height / 2, 2) << c.change;
-    }
-  }
 }
 
 }  // namespace
