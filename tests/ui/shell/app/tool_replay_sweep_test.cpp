@@ -96,9 +96,7 @@ const std::set<UINT> kNotDriven = {
 };
 
 // Tools whose recording, replay or undo is at fault, left out until mended.
-const std::set<UINT> kFaults = {
-    34515,  // restore brush: played back, its stroke paints nothing
-};
+const std::set<UINT> kFaults = {};
 
 // The squares' colour at an image pixel.
 ColorRec Square(int x, int y) {
