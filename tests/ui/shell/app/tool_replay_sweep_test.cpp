@@ -15,6 +15,8 @@
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/command.h"
+#include "document/commands/object_ids.h"
+#include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/paths/path_collection.h"
 #include "document/tool_ids.h"
@@ -140,6 +142,7 @@ class ToolReplaySweep : public MaskTools {
       ASSERT_EQ(ExportFile(start_[start].c_str(), nullptr, FORMAT_NATIVE, 0, record, 0, 0), 1);
       DocFree(&record);
     }
+    undoDepth_ = g_undoDepth;
     toolHooks_ = ToolShell();
     ToolShellHooks hooks = toolHooks_;
     hooks.askAgainYesNo = hooks.askAgainYesNoCancel = AnswerYes;
@@ -161,6 +164,7 @@ class ToolReplaySweep : public MaskTools {
   }
   void TearDown() override {
     RecentListSet(GetToolState(), 0, nullptr);
+    g_undoDepth = undoDepth_;
     DocSetHooks(docHooks_);
     ToolShellSetHooks(&toolHooks_);
     MaskTools::TearDown();
@@ -337,6 +341,7 @@ class ToolReplaySweep : public MaskTools {
   }
 
   std::string start_[STARTS];
+  int32_t undoDepth_ = 0;
   ToolShellHooks toolHooks_;
   const DocHooks* docHooks_ = nullptr;
   DocHooks ownDocHooks_;
@@ -372,6 +377,38 @@ TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
     if (at == swept.end()) continue;
     g_boxes.clear();
     EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture), "") << id;
+  }
+}
+
+// An object a tool made comes back through the undo of a later flip, which puts copies of the
+// objects in their places, and goes with its own undo; both redo.
+TEST_F(ToolReplaySweep, AnObjectAToolMadeUndoesAfterAnUndoneFlip) {
+  g_undoDepth = 2;
+  for (const SweepCase& c : {SweepCase{TOOL_POLYGON, PLAIN, FIGURE}, SweepCase{TOOL_TEXT, PLAIN, TEXT}}) {
+    CImageDocument* doc = OpenFile(start_[c.start]);
+    ASSERT_NE(doc, nullptr);
+    const std::string start = SweepLook(doc->record);
+    Choose(c.command);
+    GetToolState()->asObject = 1;
+    RefreshCurrentTool();
+    Perform(c.gesture);
+    Choose(TOOL_ZOOM);
+    const std::string made = SweepLook(doc->record);
+    ASSERT_NE(made, start) << c.command;
+    SendMessageA(g_hwndMain, WM_COMMAND, OBJ_ID_FLIP_HORIZONTAL, 0);
+    WaitIdle();
+    const std::string flipped = SweepLook(doc->record);
+    ASSERT_NE(flipped, made) << c.command;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), made) << c.command;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), start) << c.command;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), made) << c.command;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), flipped) << c.command;
+    GetToolState()->asObject = 0;
+    CloseDocument(doc);
   }
 }
 
