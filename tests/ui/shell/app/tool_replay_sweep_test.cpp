@@ -18,6 +18,7 @@
 #include "document/commands/object_ids.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
+#include "document/doc_list_grid.h"
 #include "document/paths/path_collection.h"
 #include "document/tool_ids.h"
 #include "geometry/paths/node_types.h"
@@ -29,6 +30,7 @@
 #include "tests/ui/shell/app/sweep_documents.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/image_lists.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
@@ -60,6 +62,7 @@ enum Gesture {
   CROP,        // a drag, then a double click inside the rectangle
   DRAG_ENTER,  // a drag, then Enter
   AFTER_PAINT, // a drag of the paint brush first (in the script too), then a drag of the tool
+  STAMP,       // a picture sheet read from a file, then a drag
 };
 
 struct SweepCase {
@@ -83,7 +86,7 @@ const SweepCase kSwept[] = {
     {34526, PLAIN, DRAG},        {34527, PLAIN, DRAG},  {34528, PLAIN, CLONE},
     {34530, OBJECT, DRAG_ENTER}, {34643, PLAIN, AFTER_PAINT},  // the saved version's clone
     {34532, PLAIN, DRAG_ENTER},
-    {34529, PLAIN, DRAG},        // path stamp: copies of the figure of its list's file
+    {34529, PLAIN, DRAG},        {34531, PLAIN, STAMP},        // path stamp: copies of the figure of its list's file
     {34533, OBJECT, DRAG},       {34534, PLAIN, FIGURE},
 };
 
@@ -94,7 +97,6 @@ const std::set<UINT> kNotEdits = {34511, 34513, 34514};
 const std::set<UINT> kNotDriven = {
     34508,  // path edit: its edits are paths, which neither this comparison nor the native file
             // holds (path_edit_tool_test plays them back)
-    34531,  // image stamp: paints only with a picture sheet chosen from an image list file
 };
 
 // Tools whose recording, replay or undo is at fault, left out until mended.
@@ -161,6 +163,13 @@ class ToolReplaySweep : public MaskTools {
     paths.AddPath(new CPathPoints(2, line, types));
     ASSERT_TRUE(paths.OnSaveDocument(figure.c_str()));
     RecentListSet(GetToolState(), 0, figure.c_str());
+    // The image stamp's sheet: two patterned pictures side by side, in a list file's grid.
+    sheet_ = (folder_ / "sheet.lmn").string();
+    DocRecord* sheet = PlainRecord(IMG_RGB24, 40, 20, kBlue, "sheet.lmn");
+    SweepPattern(sheet->objects->bitmap, 7);
+    DocSetListGrid(sheet, {1, 2, 2, LIST_KIND_PLAIN});
+    ASSERT_EQ(ExportFile(sheet_.c_str(), nullptr, FORMAT_NATIVE, 0, sheet, 0, 0), 1);
+    DocFree(&sheet);
   }
   void TearDown() override {
     RecentListSet(GetToolState(), 0, nullptr);
@@ -257,6 +266,12 @@ class ToolReplaySweep : public MaskTools {
         Press(VK_RETURN);
         break;
       case AFTER_PAINT: DragThrough(stroke); break;
+      case STAMP: {
+        EXPECT_TRUE(ImageListLoad(g_hwndMain, GetToolState(), sheet_.c_str()));
+        RefreshCurrentTool();
+        DragThrough(stroke);
+        break;
+      }
     }
     WaitIdle();
   }
@@ -341,6 +356,7 @@ class ToolReplaySweep : public MaskTools {
   }
 
   std::string start_[STARTS];
+  std::string sheet_;  // the image stamp's pictures
   int32_t undoDepth_ = 0;
   ToolShellHooks toolHooks_;
   const DocHooks* docHooks_ = nullptr;
