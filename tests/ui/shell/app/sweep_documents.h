@@ -42,7 +42,7 @@ inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
 }
 
 // The document as the sweeps compare it: its size, type and pixels, its mask, and each
-// object's place, flags, pixels and mask.
+// object's place, flags, pixels and mask, and the floating object's place and pixels.
 inline std::string SweepLook(DocRecord* record) {
   std::ostringstream out;
   auto hash = [](const std::vector<uint8_t>& bytes) {
@@ -60,6 +60,8 @@ inline std::string SweepLook(DocRecord* record) {
         << hash(ImagePixels(n->bitmap));
     if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
   }
-  if (record->floating) out << " floating " << hash(ImagePixels(record->floating->bitmap));
+  if (const ObjectNode* f = record->floating)
+    out << " floating (" << f->rect.x0 << "," << f->rect.top << "," << f->rect.x1 << ","
+        << f->rect.bottom << ") " << hash(ImagePixels(f->bitmap));
   return out.str();
 }
