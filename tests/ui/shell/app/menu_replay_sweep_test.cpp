@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 #include "platform/resource/resource.h"
 #include "raster/composite/composite.h"
 #include "raster/painting/paint_rect.h"
-#include "raster/transfer.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/timer.h"

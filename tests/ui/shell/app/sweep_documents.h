@@ -23,8 +23,8 @@ inline void SweepPattern(ImageHeader* image, int seed) {
   const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
   std::vector<uint8_t> bytes(size_t(stride) * image->height);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
-  EXPECT_EQ(ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN),
-            1);
+  EXPECT_EQ(
+      ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN), 1);
 }
 
 // A selected, editable object of patterned pixels and mask over the rectangle.

@@ -61,8 +61,8 @@ enum Gesture {
   CLONE,       // a click that picks the source, then a drag
   CROP,        // a drag, then a double click inside the rectangle
   DRAG_ENTER,  // a drag, then Enter
-  AFTER_PAINT, // a drag of the paint brush first (in the script too), then a drag of the tool
-  STAMP,       // a picture sheet read from a file, then a drag
+  AFTER_PAINT,  // a drag of the paint brush first (in the script too), then a drag of the tool
+  STAMP,        // a picture sheet read from a file, then a drag
 };
 
 struct SweepCase {
@@ -74,20 +74,20 @@ struct SweepCase {
 // The tools that edit, each with the document it starts from and what is done with it; a brush
 // kind not named here is dragged as its family is.
 const SweepCase kSwept[] = {
-    {34501, OBJECT, DRAG},       // object pick: the object moved
-    {34502, PLAIN, DRAG},        {34503, PLAIN, DRAG},  {34504, PLAIN, FIGURE},
-    {34505, PLAIN, FIGURE},        {34506, PLAIN, CLICK}, {34507, PLAIN, DRAG},
-    {34509, MASKED, DRAG},       // mask pick: the mask moved
+    {34501, OBJECT, DRAG},        // object pick: the object moved
+    {34502, PLAIN, DRAG},         {34503, PLAIN, DRAG},   {34504, PLAIN, FIGURE},
+    {34505, PLAIN, FIGURE},       {34506, PLAIN, CLICK},  {34507, PLAIN, DRAG},
+    {34509, MASKED, DRAG},        // mask pick: the mask moved
     {34510, PLAIN, CROP},
-    {34515, PLAIN, AFTER_PAINT}, // restore brush: paints back the stroke before
-    {34516, PLAIN, DRAG},        {34517, PLAIN, DRAG},  {34518, PLAIN, DRAG},
-    {34519, PLAIN, CURVE},       {34521, PLAIN, DRAG},  {34522, PLAIN, DRAG},
-    {34523, PLAIN, FIGURE},      {34524, PLAIN, TEXT},  {34525, PLAIN, CLICK},
-    {34526, PLAIN, DRAG},        {34527, PLAIN, DRAG},  {34528, PLAIN, CLONE},
-    {34530, OBJECT, DRAG_ENTER}, {34643, PLAIN, AFTER_PAINT},  // the saved version's clone
-    {34532, PLAIN, DRAG_ENTER},
-    {34529, PLAIN, DRAG},        {34531, PLAIN, STAMP},        // path stamp: copies of the figure of its list's file
-    {34533, OBJECT, DRAG},       {34534, PLAIN, FIGURE},
+    {34515, PLAIN, AFTER_PAINT},  // restore brush: paints back the stroke before
+    {34516, PLAIN, DRAG},         {34517, PLAIN, DRAG},   {34518, PLAIN, DRAG},
+    {34519, PLAIN, CURVE},        {34521, PLAIN, DRAG},   {34522, PLAIN, DRAG},
+    {34523, PLAIN, FIGURE},       {34524, PLAIN, TEXT},   {34525, PLAIN, CLICK},
+    {34526, PLAIN, DRAG},         {34527, PLAIN, DRAG},   {34528, PLAIN, CLONE},
+    {34529, PLAIN, DRAG},         // path stamp: copies of the figure of its list's file
+    {34530, OBJECT, DRAG_ENTER},  {34531, PLAIN, STAMP},  {34532, PLAIN, DRAG_ENTER},
+    {34533, OBJECT, DRAG},        {34534, PLAIN, FIGURE},
+    {34643, PLAIN, AFTER_PAINT},  // the clone brush of the saved version
 };
 
 // Tools that edit no document: they zoom, scroll or pick a colour.
@@ -266,12 +266,11 @@ class ToolReplaySweep : public MaskTools {
         Press(VK_RETURN);
         break;
       case AFTER_PAINT: DragThrough(stroke); break;
-      case STAMP: {
+      case STAMP:
         EXPECT_TRUE(ImageListLoad(g_hwndMain, GetToolState(), sheet_.c_str()));
         RefreshCurrentTool();
         DragThrough(stroke);
         break;
-      }
     }
     WaitIdle();
   }
@@ -347,7 +346,8 @@ class ToolReplaySweep : public MaskTools {
     if (wrong.empty() && RunBatch(scriptPath, start_[start], out) != SHELL_EXIT_NORMAL)
       wrong = "the batch failed";
     if (wrong.empty()) {
-      const std::string batched = LookOfFile(out + "/" + fs::path(start_[start]).filename().string());
+      const std::string batched =
+          LookOfFile(out + "/" + fs::path(start_[start]).filename().string());
       if (batched != expected)
         wrong = "the batch differs:\n  direct  " + expected + "\n  batched " + batched;
     }
@@ -400,7 +400,8 @@ TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
 // objects in their places, and goes with its own undo; both redo.
 TEST_F(ToolReplaySweep, AnObjectAToolMadeUndoesAfterAnUndoneFlip) {
   g_undoDepth = 2;
-  for (const SweepCase& c : {SweepCase{TOOL_POLYGON, PLAIN, FIGURE}, SweepCase{TOOL_TEXT, PLAIN, TEXT}}) {
+  const SweepCase cases[] = {{TOOL_POLYGON, PLAIN, FIGURE}, {TOOL_TEXT, PLAIN, TEXT}};
+  for (const SweepCase& c : cases) {
     CImageDocument* doc = OpenFile(start_[c.start]);
     ASSERT_NE(doc, nullptr);
     const std::string start = SweepLook(doc->record);
