@@ -71,16 +71,22 @@ int CStrokeTool34515::HasPicture() const {
 void CStrokeTool34515::OnRefresh(ToolState* state) {
   StrokeForceFixedBrush(state, BRUSH_TYPE_RESTORE);
   CStrokeTool::OnRefresh(state);
-  if (!HasPicture()) m_undoable = 0;
+  if (!HasPicture()) TakePicture();
 }
 
 int CStrokeTool34515::OnApplyState(ToolState* state) {
   StrokeForceFixedBrush(state, BRUSH_TYPE_RESTORE);
-  return CStrokeTool::OnApplyState(state);
+  const int result = CStrokeTool::OnApplyState(state);
+  if (!HasPicture()) TakePicture();
+  return result;
 }
 
 void CStrokeTool34515::OnAttachView(CView* view) {
   CStrokeTool::OnAttachView(view);
+  TakePicture();
+}
+
+void CStrokeTool34515::TakePicture() {
   if (m_engine && m_view) m_engine->AttachDocument(ToolView()->GetImageDocument());
   m_undoable = HasPicture();
 }

@@ -22,7 +22,8 @@ class CStrokeTool34515 : public CStrokeTool {
   DECLARE_DYNAMIC(CStrokeTool34515)
  public:
   explicit CStrokeTool34515(int undoTextId = 0);
-  // Without a picture to paint back the strokes make no undo record.
+  // Without a picture to paint back the strokes make no undo record. A tool that has no
+  // picture yet (a script's, given its settings after its view) takes it here.
   void OnRefresh(ToolState* state) override;
   int OnApplyState(ToolState* state) override;
   void OnAttachView(CView* view) override;
@@ -30,4 +31,6 @@ class CStrokeTool34515 : public CStrokeTool {
 
  private:
   int HasPicture() const;
+  // The engine takes the picture of the view's document's last undo record.
+  void TakePicture();
 };

@@ -1,6 +1,7 @@
 #include "tools/stroke_methods.h"
 
 #include <new>
+#include <string>
 
 #include "automation/auto_arguments.h"
 #include "automation/auto_errors.h"
@@ -13,9 +14,11 @@
 #include "document/commands/path_stroke_commands.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
+#include "platform/base/codepage.h"
 #include "tools/color_replace_apply.h"
 #include "tools/path_stamp_methods.h"
 #include "tools/tool_base.h"
+#include "tools/tool_images.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 
@@ -53,11 +56,20 @@ ToolState* CurrentScriptState(CAutomationServer& server) {
 
 void Applied(CAutomationServer& server) { server.Tool()->OnApplyState(&g_scriptState); }
 
+// The image stamp's sheet from the recorded path, read anew when it is another path or none
+// is loaded.
+void StampSheet(ToolState* state, const std::string& path) {
+  if (state->image34531 && path == state->imagePath34531) return;
+  lstrcpynA(state->imagePath34531, path.c_str(), sizeof state->imagePath34531);
+  Image34531Load(state, 0);
+}
+
 void StrokeSettings(CAutomationServer& server, AutoArgs& args, DISPID id) {
   const StrokeSettingsRow* row = StrokeSettingsRowById(id);
   ToolState* state = ScriptState(server, row->toolId);
   int32_t values[STROKE_SETTINGS_MAX_VALUES] = {};
   const int first = row->args == STROKE_ARGS_STAMP ? 1 : 0;
+  if (first) StampSheet(state, args.Text(0));
   for (int i = first; i < args.Count() && i - first < STROKE_SETTINGS_MAX_VALUES; ++i)
     values[i - first] = args.Int(i);
   const int mode = StrokeSettingsApply(*row, state, values);
@@ -66,6 +78,8 @@ void StrokeSettings(CAutomationServer& server, AutoArgs& args, DISPID id) {
       hooks.setMaskMode(MASK_MODE_FIRST + mode);
   }
   Applied(server);
+  // The image stamp takes its state without setting its engine up: the sheet goes in here.
+  if (first) server.Tool()->OnRefresh(state);
 }
 
 template <DISPID ID>

@@ -121,7 +121,7 @@ void CCropCommand::CropTo(const RectL& rect) {
 }
 
 CCropToolCommand::CCropToolCommand(CImageDocument* doc, const RectL& rect)
-    : CCropCommand(doc), toolRect(rect) {
+    : CCropCommand(doc), toolRect(rect), givenHeight(doc->record ? doc->record->height : 0) {
   undoTextId = STR_UNDO_CROP;
 }
 
@@ -144,7 +144,7 @@ void CCropToolCommand::ApplyArguments() {
 }
 
 void CCropToolCommand::Commit() {
-  const int32_t last = document->record->height - 1;
+  const int32_t last = givenHeight - 1;
   WholeImageRecord(document, AUTO_ID_CROP_TOOL,
                    {toolRect.x0, last - toolRect.top, toolRect.x1, last - toolRect.bottom});
   CCommand::Commit();

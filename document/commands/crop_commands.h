@@ -55,12 +55,14 @@ class CCropToolCommand : public CCropCommand {
   bool AskParameters() override;
   // The given rectangle has script coordinates (y downwards, before the replay factors).
   void ApplyArguments() override;
-  // x0, then the rows from the top: height - 1 - top, x1, height - 1 - bottom.
+  // x0, then the rows from the top of the image the rectangle was given in: height - 1 - top,
+  // x1, height - 1 - bottom.
   void Commit() override;
   // A rectangle reaching outside the image fails with nothing changed.
   int Do() override;
 
   RectL toolRect;
+  int32_t givenHeight;  // the image's height when the rectangle was given, before the crop
 };
 
 class CCropToMaskCommand : public CCropCommand {

@@ -134,8 +134,8 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
   const int count = StrokeSettingsValues(row, s, maskMode - MASK_MODE_FIRST, v);
   if (row.args == STROKE_ARGS_STAMP)
     AutoInvoke(&document->recorder, row.id, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, LowerFileName(s->imagePath34531).c_str(),
-               v[0], v[1], v[2], v[3], v[4]);
+               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, s->imagePath34531, v[0], v[1], v[2],
+               v[3], v[4]);
   else
     RecordInts(document, row.id, v, count);
   if (s->toolId == TOOL_LINE || s->toolId == TOOL_RECTANGLE || s->toolId == TOOL_ELLIPSE ||

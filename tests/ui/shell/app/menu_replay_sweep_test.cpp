@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +26,13 @@
 #include "platform/resource/resource.h"
 #include "raster/composite/composite.h"
 #include "raster/painting/paint_rect.h"
-#include "raster/transfer.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/app/sweep_documents.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 
@@ -143,33 +142,11 @@ void Commands(HMENU menu, std::map<UINT, std::string>& out) {
   }
 }
 
-// A small pattern that tells its pixels apart, from the seed.
-void Pattern(ImageHeader* image, int seed) {
-  const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
-  std::vector<uint8_t> bytes(size_t(stride) * image->height);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
-  EXPECT_EQ(ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN),
-            1);
-}
-
-void AddObject(DocRecord* record, const RectL& rect, int seed) {
-  const int32_t w = RectWidth(rect), h = RectHeight(rect);
-  ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-  Pattern(image, seed);
-  ObjectNode* node = NodeCreate(image);
-  node->rect = node->box = rect;
-  node->editable = node->visible = node->selected = 1;
-  node->nodeMask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-  Pattern(node->nodeMask, seed + 1);
-  DocAppendObject(record, node);
-  DocAttachMask(record, node);
-}
-
 DocRecord* StartRecord(Fixture start) {
   const ColorRec grey = ClrPlain(CLR_GRAY, 128, 0, 0, 0);
   DocRecord* record = start == GREY ? PlainRecord(IMG_GRAY8, 64, 48, grey, "sweep.png")
                                     : TestRecord();
-  if (start == GREY) Pattern(record->objects->bitmap, 3);
+  if (start == GREY) SweepPattern(record->objects->bitmap, 3);
   if (start != PLAIN && start != GREY) {
     const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
     const RectL middle = {20, 48, 70, 12};
@@ -178,37 +155,13 @@ DocRecord* StartRecord(Fixture start) {
     DocMaskChanged(record);
   }
   if (start == OBJECT || start == OBJECTS || start == GROUPED)
-    AddObject(record, {30, 40, 42, 30}, 5);
+    SweepAddObject(record, {30, 40, 42, 30}, 5);
   if (start == OBJECTS || start == GROUPED) {
-    AddObject(record, {50, 30, 60, 20}, 9);
+    SweepAddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
   DocUpdateCoverage(record, nullptr);
   return record;
-}
-
-// The document as the comparison sees it: its size and pixels, its mask, and each object's
-// place, flags, pixels and mask.
-std::string Look(CImageDocument* doc) {
-  DocRecord* record = doc->record;
-  std::ostringstream out;
-  auto hash = [](const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
-  };
-  out << record->width << "x" << record->height << " type " << record->objects->bitmap->type
-      << " base " << hash(BasePixels(record));
-  out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
-  for (ObjectNode* n = record->objects->next; n; n = n->next) {
-    out << " | (" << n->rect.x0 << "," << n->rect.top << "," << n->rect.x1 << ","
-        << n->rect.bottom << ") sel " << n->selected << " ed " << n->editable << " vis "
-        << n->visible << " group " << (n->groupId == n->id ? 0 : 1) << " "
-        << hash(ImagePixels(n->bitmap));
-    if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
-  }
-  if (record->floating) out << " floating " << hash(ImagePixels(record->floating->bitmap));
-  return out.str();
 }
 
 // Answers whatever dialog is up with OK (Cancel after a while, for one that refuses its
@@ -259,7 +212,7 @@ class MenuReplaySweep : public DocWindowTest {
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
     if (GetActiveDocument() != doc) return "another document came up";
-    const std::string direct = Look(doc);
+    const std::string direct = SweepLook(doc->record);
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
     for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
       script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
@@ -278,8 +231,8 @@ class MenuReplaySweep : public DocWindowTest {
     std::string wrong;
     if (!played)
       wrong = "the replay failed: " + std::string(AutoReplayFailureText(failure).GetString());
-    else if (Look(again) != direct)
-      wrong = "the replay differs:\n  direct   " + direct + "\n  replayed " + Look(again);
+    else if (SweepLook(again->record) != direct)
+      wrong = "the replay differs:\n  direct   " + direct + "\n  replayed " + SweepLook(again->record);
     Close(again);
     return wrong;
   }

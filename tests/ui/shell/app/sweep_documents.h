@@ -1,0 +1,67 @@
+// The documents of the replay sweeps: a pattern that tells pixels apart, an object with a mask
+// of its own added over a rectangle, and the document as the sweeps compare it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/coverage.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "raster/composite/composite.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+
+// A small pattern that tells its pixels apart, from the seed.
+inline void SweepPattern(ImageHeader* image, int seed) {
+  const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
+  std::vector<uint8_t> bytes(size_t(stride) * image->height);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+  EXPECT_EQ(
+      ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN), 1);
+}
+
+// A selected, editable object of patterned pixels and mask over the rectangle.
+inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  SweepPattern(image, seed);
+  ObjectNode* node = NodeCreate(image);
+  node->rect = node->box = rect;
+  node->editable = node->visible = node->selected = 1;
+  node->nodeMask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  SweepPattern(node->nodeMask, seed + 1);
+  DocAppendObject(record, node);
+  DocAttachMask(record, node);
+}
+
+// The document as the sweeps compare it: its size, type and pixels, its mask, and each
+// object's place, flags, pixels and mask, and the floating object's place and pixels.
+inline std::string SweepLook(DocRecord* record) {
+  std::ostringstream out;
+  auto hash = [](const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+  };
+  out << record->width << "x" << record->height << " type " << record->objects->bitmap->type
+      << " base " << hash(BasePixels(record));
+  out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
+  for (ObjectNode* n = record->objects->next; n; n = n->next) {
+    out << " | (" << n->rect.x0 << "," << n->rect.top << "," << n->rect.x1 << ","
+        << n->rect.bottom << ") sel " << n->selected << " ed " << n->editable << " vis "
+        << n->visible << " group " << (n->groupId == n->id ? 0 : 1) << " "
+        << hash(ImagePixels(n->bitmap));
+    if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
+  }
+  if (const ObjectNode* f = record->floating)
+    out << " floating (" << f->rect.x0 << "," << f->rect.top << "," << f->rect.x1 << ","
+        << f->rect.bottom << ") " << hash(ImagePixels(f->bitmap));
+  return out.str();
+}

@@ -1,0 +1,432 @@
+// Every tool of the toolbox, and every kind of the brush families, driven through the view on a
+// document suited to it, records its calls; Undo gives the document before and Redo the one
+// after; the recorded script played on a fresh copy of the starting file, by the frame's player
+// and by the batch, leaves the same document. The tools that edit nothing and those the sweep
+// cannot drive are named with the reason, so that a new tool of the toolbox goes in a list.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "document/commands/command.h"
+#include "document/commands/object_ids.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_hooks.h"
+#include "document/doc_list_grid.h"
+#include "document/paths/path_collection.h"
+#include "document/tool_ids.h"
+#include "geometry/paths/node_types.h"
+#include "geometry/paths/path_points.h"
+#include "io/export/export_run.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/painting/pixel_paint.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
+#include "tests/ui/shell/app/sweep_documents.h"
+#include "tools/settings/brush_variants.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/image_lists.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_shell.h"
+#include "ui/frame/toolbars/bar_item.h"
+#include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/shell/exit_codes.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t FORMAT_NATIVE = 0x707;
+const ColorRec kBlue = ClrPlain(CLR_RGB, 20, 20, 220, 0);
+
+// The starting files: squares of colours, with a mask over their middle, or with one selected
+// object (with a mask of its own) there.
+enum Origin { PLAIN, MASKED, OBJECT, STARTS };
+
+// What the user does with the tool, over image pixels of the 100 x 100 document.
+enum Gesture {
+  DRAG,        // a drag through a few points
+  CLICK,       // a click in the middle
+  FIGURE,      // clicks at the corners of a triangle, then a double click
+  TEXT,        // a click, four letters typed, a click elsewhere
+  CURVE,       // a drag, then a click that strokes the curve
+  CLONE,       // a click that picks the source, then a drag
+  CROP,        // a drag, then a double click inside the rectangle
+  DRAG_ENTER,  // a drag, then Enter
+  AFTER_PAINT,  // a drag of the paint brush first (in the script too), then a drag of the tool
+  STAMP,        // a picture sheet read from a file, then a drag
+};
+
+struct SweepCase {
+  UINT command;  // the tool's, or a brush kind's
+  Origin start;
+  Gesture gesture;
+};
+
+// The tools that edit, each with the document it starts from and what is done with it; a brush
+// kind not named here is dragged as its family is.
+const SweepCase kSwept[] = {
+    {34501, OBJECT, DRAG},        // object pick: the object moved
+    {34502, PLAIN, DRAG},         {34503, PLAIN, DRAG},   {34504, PLAIN, FIGURE},
+    {34505, PLAIN, FIGURE},       {34506, PLAIN, CLICK},  {34507, PLAIN, DRAG},
+    {34509, MASKED, DRAG},        // mask pick: the mask moved
+    {34510, PLAIN, CROP},
+    {34515, PLAIN, AFTER_PAINT},  // restore brush: paints back the stroke before
+    {34516, PLAIN, DRAG},         {34517, PLAIN, DRAG},   {34518, PLAIN, DRAG},
+    {34519, PLAIN, CURVE},        {34521, PLAIN, DRAG},   {34522, PLAIN, DRAG},
+    {34523, PLAIN, FIGURE},       {34524, PLAIN, TEXT},   {34525, PLAIN, CLICK},
+    {34526, PLAIN, DRAG},         {34527, PLAIN, DRAG},   {34528, PLAIN, CLONE},
+    {34529, PLAIN, DRAG},         // path stamp: copies of the figure of its list's file
+    {34530, OBJECT, DRAG_ENTER},  {34531, PLAIN, STAMP},  {34532, PLAIN, DRAG_ENTER},
+    {34533, OBJECT, DRAG},        {34534, PLAIN, FIGURE},
+    {34643, PLAIN, AFTER_PAINT},  // the clone brush of the saved version
+};
+
+// Tools that edit no document: they zoom, scroll or pick a colour.
+const std::set<UINT> kNotEdits = {34511, 34513, 34514};
+
+// Tools that edit a document but that this sweep cannot drive alone.
+const std::set<UINT> kNotDriven = {
+    34508,  // path edit: its edits are paths, which neither this comparison nor the native file
+            // holds (path_edit_tool_test plays them back)
+};
+
+// Tools whose recording, replay or undo is at fault, left out until mended.
+const std::set<UINT> kFaults = {};
+
+// The squares' colour at an image pixel.
+ColorRec Square(int x, int y) {
+  const int sx = x / 20, sy = y / 20;
+  return ClrPlain(CLR_RGB, uint8_t(40 + sx * 50), uint8_t(30 + sy * 45),
+                  uint8_t((sx + sy) % 2 ? 210 : 60), 0);
+}
+
+DocRecord* StartRecord(Origin start) {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  DocRecord* record = PlainRecord(IMG_RGB24, 100, 100, white, "start.lmn");
+  ImageHeader* base = record->objects->bitmap;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const ColorRec c = Square(x, y);
+      ImgPutPixel(base, x, y, &c, 255, 0);
+    }
+  if (start == MASKED) {
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    const RectL middle = {30, 69, 69, 30};
+    ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
+    DocRedrawMaskAnew(nullptr, record, 0);
+    DocMaskChanged(record);
+  }
+  if (start == OBJECT) SweepAddObject(record, {30, 69, 69, 30}, 5);
+  DocUpdateCoverage(record, nullptr);
+  return record;
+}
+
+// The questions of the tools (keep the object edits?) answered Yes.
+int AnswerYes(const char*, UINT, const char*, const char*) { return IDYES; }
+int AnswerOk(LPCSTR) { return IDOK; }
+
+class ToolReplaySweep : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    for (int start = 0; start < STARTS; ++start) {
+      start_[start] = (folder_ / ("start" + std::to_string(start) + ".lmn")).string();
+      DocRecord* record = StartRecord(Origin(start));
+      ASSERT_EQ(ExportFile(start_[start].c_str(), nullptr, FORMAT_NATIVE, 0, record, 0, 0), 1);
+      DocFree(&record);
+    }
+    undoDepth_ = g_undoDepth;
+    toolHooks_ = ToolShell();
+    ToolShellHooks hooks = toolHooks_;
+    hooks.askAgainYesNo = hooks.askAgainYesNoCancel = AnswerYes;
+    ToolShellSetHooks(&hooks);
+    docHooks_ = DocSetHooks(nullptr);
+    ownDocHooks_ = *docHooks_;
+    ownDocHooks_.msgOkCancel = AnswerOk;
+    DocSetHooks(&ownDocHooks_);
+    Colours(Square(50, 50), ClrPlain(CLR_RGB, 250, 240, 230, 0));
+    SetCurrentFillColor(&kBlue);
+    // The path stamp's figure: a line six pixels long.
+    const std::string figure = (folder_ / "figure.pth").string();
+    CPathCollection paths;
+    const GeoPoint line[2] = {{0, 0}, {6, 0}};
+    const uint8_t types[2] = {NODE_MOVE | NODE_MARKED, NODE_LINE | NODE_MARKED};
+    paths.AddPath(new CPathPoints(2, line, types));
+    ASSERT_TRUE(paths.OnSaveDocument(figure.c_str()));
+    RecentListSet(GetToolState(), 0, figure.c_str());
+    // The image stamp's sheet: two patterned pictures side by side, in a list file's grid.
+    sheet_ = (folder_ / "sheet.lmn").string();
+    DocRecord* sheet = PlainRecord(IMG_RGB24, 40, 20, kBlue, "sheet.lmn");
+    SweepPattern(sheet->objects->bitmap, 7);
+    DocSetListGrid(sheet, {1, 2, 2, LIST_KIND_PLAIN});
+    ASSERT_EQ(ExportFile(sheet_.c_str(), nullptr, FORMAT_NATIVE, 0, sheet, 0, 0), 1);
+    DocFree(&sheet);
+  }
+  void TearDown() override {
+    RecentListSet(GetToolState(), 0, nullptr);
+    g_undoDepth = undoDepth_;
+    DocSetHooks(docHooks_);
+    ToolShellSetHooks(&toolHooks_);
+    MaskTools::TearDown();
+  }
+  static void Colours(const ColorRec& paint, const ColorRec& paper) {
+    SelectCurrentColor(1, &paint);
+    SelectCurrentColor(0, &paper);
+  }
+  // The file opened in a window of its own, which becomes the case's document.
+  CImageDocument* OpenFile(const std::string& path) {
+    auto* doc = static_cast<CImageDocument*>(app_->OpenDocumentFile(path.c_str()));
+    Pump();
+    if (doc) {
+      doc_ = doc;
+      view_ = ActiveImageView();
+    }
+    return doc;
+  }
+  void CloseDocument(CImageDocument* doc) {
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    Pump();
+    doc_ = app_->GetActiveDocument();
+    view_ = ActiveImageView();
+  }
+  // The look of a file read back.
+  std::string LookOfFile(const std::string& path) {
+    CImageDocument* doc = OpenFile(path);
+    if (!doc) return "the file " + path + " did not open";
+    const std::string look = SweepLook(doc->record);
+    CloseDocument(doc);
+    return look;
+  }
+  // A drag through image pixels, a few moves between each two.
+  void DragThrough(const std::vector<POINT>& points) {
+    HeadlessClockAdvance(1000);
+    POINT at = Over(points[0].x, points[0].y);
+    MoveTo(at.x, at.y);
+    Button(1, true);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const POINT to = Over(points[i].x, points[i].y);
+      for (int step = 1; step <= 4; ++step)
+        MoveTo(at.x + (to.x - at.x) * step / 4, at.y + (to.y - at.y) * step / 4);
+      at = to;
+    }
+    Button(1, false);
+  }
+  void Press(UINT vk) {
+    Key(vk, true);
+    Key(vk, false);
+  }
+  void Choose(UINT command) {
+    const SubTool kind = SubToolOf(command);
+    if (kind.familyTool) SendMessageA(g_hwndMain, WM_COMMAND, WPARAM(kind.familyTool), 0);
+    SendMessageA(g_hwndMain, WM_COMMAND, command, 0);
+    Pump();
+  }
+  void Perform(Gesture gesture) {
+    const std::vector<POINT> stroke = {{20, 50}, {40, 44}, {60, 56}, {80, 50}};
+    switch (gesture) {
+      case DRAG: DragThrough({{50, 50}, {58, 44}, {64, 40}}); break;
+      case CLICK: ClickAt({50, 50}); break;
+      case FIGURE:
+        for (POINT p : std::vector<POINT>{{20, 20}, {75, 30}, {45, 80}}) ClickAt(p);
+        Close();
+        break;
+      case TEXT:
+        ClickAt({20, 60});
+        HeadlessType("Limn");
+        Pump();
+        ClickAt({80, 10});
+        break;
+      case CURVE:
+        DragThrough(stroke);
+        ClickAt({50, 90});
+        break;
+      case CLONE:
+        ClickAt({30, 30});
+        DragThrough(stroke);
+        break;
+      case CROP: {
+        DragThrough({{20, 69}, {59, 30}});
+        const POINT inside = Over(40, 50);
+        MoveTo(inside.x, inside.y);
+        GetCurrentTool()->ViewDoubleClick(MK_LBUTTON, inside.x, inside.y);
+        break;
+      }
+      case DRAG_ENTER:
+        DragThrough({{35, 50}, {65, 50}});
+        Press(VK_RETURN);
+        break;
+      case AFTER_PAINT: DragThrough(stroke); break;
+      case STAMP:
+        EXPECT_TRUE(ImageListLoad(g_hwndMain, GetToolState(), sheet_.c_str()));
+        RefreshCurrentTool();
+        DragThrough(stroke);
+        break;
+    }
+    WaitIdle();
+  }
+  // Empty when the tool recorded calls that undo, redo and replay to what it did; else what
+  // went wrong.
+  std::string Sweep(UINT command, Origin start, Gesture gesture) {
+    CImageDocument* doc = OpenFile(start_[start]);
+    if (!doc) return "the starting file did not open";
+    const INT_PTR from = doc->history->GetCount();
+    if (gesture == AFTER_PAINT) {
+      Choose(TOOL_PAINT_FAMILY);
+      DragThrough({{10, 20}, {90, 30}, {50, 70}});
+      WaitIdle();
+    }
+    Choose(command);
+    const std::string before = SweepLook(doc->record);
+    const CCommand* undoTop = doc->GetUndoTop();
+    const INT_PTR calls = doc->history->GetCount();
+    Perform(gesture);
+    // The tool is left, so that whatever it holds is kept.
+    Choose(TOOL_ZOOM);
+    WaitIdle();
+    if (app_->GetActiveDocument() != doc) return "another document came up";
+    const std::string direct = SweepLook(doc->record);
+    std::string wrong;
+    if (direct == before) wrong = "the document did not change";
+    else if (doc->history->GetCount() == calls) wrong = "no call recorded";
+    if (!wrong.empty()) {
+      CloseDocument(doc);
+      return wrong;
+    }
+    // Undo back to the command before the tool's, and Redo as many steps.
+    int steps = 0;
+    while (doc->GetUndoTop() != undoTop && steps < 10 && doc->Undo() == 1) ++steps;
+    Pump();
+    if (SweepLook(doc->record) != before) wrong = "the undo differs:\n  before " + before +
+                                                  "\n  undone " + SweepLook(doc->record);
+    for (int i = 0; i < steps; ++i) doc->Redo();
+    Pump();
+    if (wrong.empty() && SweepLook(doc->record) != direct)
+      wrong = "the redo differs:\n  direct " + direct + "\n  redone " + SweepLook(doc->record);
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
+    // What the tool did, as a file reads it back.
+    const std::string edited = (folder_ / "edited.lmn").string();
+    const int saved = ExportFile(edited.c_str(), nullptr, FORMAT_NATIVE, 0, doc->record, 0, 0);
+    CloseDocument(doc);
+    if (!wrong.empty()) return wrong;
+    if (saved != 1) return "the edited document was not saved";
+    const std::string expected = LookOfFile(edited);
+
+    // Other colours now: the script's own are played.
+    Colours(ClrPlain(CLR_RGB, 10, 200, 10, 0), ClrPlain(CLR_RGB, 0, 0, 0, 0));
+    CImageDocument* again = OpenFile(start_[start]);
+    if (!again) return "the copy did not open";
+    ReplayFailure failure;
+    const bool played =
+        AutoPlayList(script, again, ActiveImageView(), AUTO_REPLAY_STOP_AT_FAILURE, &failure);
+    WaitIdle();
+    const std::string replayedPath = (folder_ / "replayed.lmn").string();
+    ExportFile(replayedPath.c_str(), nullptr, FORMAT_NATIVE, 0, again->record, 0, 0);
+    CloseDocument(again);
+    if (!played)
+      wrong = "the replay failed: " + std::string(AutoReplayFailureText(failure).GetString());
+    else if (const std::string replayed = LookOfFile(replayedPath); replayed != expected)
+      wrong = "the replay differs:\n  direct   " + expected + "\n  replayed " + replayed;
+    // The batch plays the script's file on the starting file into a folder of its own.
+    const std::string scriptPath = (folder_ / "tool.lrec").string();
+    const std::string out = (folder_ / ("batch" + std::to_string(command))).string();
+    if (wrong.empty() && RecordedFileWrite(&script, scriptPath.c_str()) != RECFILE_OK)
+      wrong = "the script was not written";
+    if (wrong.empty() && RunBatch(scriptPath, start_[start], out) != SHELL_EXIT_NORMAL)
+      wrong = "the batch failed";
+    if (wrong.empty()) {
+      const std::string batched =
+          LookOfFile(out + "/" + fs::path(start_[start]).filename().string());
+      if (batched != expected)
+        wrong = "the batch differs:\n  direct  " + expected + "\n  batched " + batched;
+    }
+    Colours(Square(50, 50), ClrPlain(CLR_RGB, 250, 240, 230, 0));
+    return wrong;
+  }
+
+  std::string start_[STARTS];
+  std::string sheet_;  // the image stamp's pictures
+  int32_t undoDepth_ = 0;
+  ToolShellHooks toolHooks_;
+  const DocHooks* docHooks_ = nullptr;
+  DocHooks ownDocHooks_;
+};
+
+TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
+  std::map<UINT, SweepCase> swept;
+  for (const SweepCase& c : kSwept) swept[c.command] = c;
+  // The toolbox's tools and the brush families' kinds.
+  std::vector<UINT> commands;
+  for (int i = 0; i < g_barItemDescCount; ++i) {
+    const BarItemDesc& item = g_barItemDescs[i];
+    if (item.creator == CreateToolboxToolItem && int(item.commandId) >= TOOL_FIRST &&
+        int(item.commandId) <= TOOL_LAST)
+      commands.push_back(item.commandId);
+    const SubTool kind = SubToolOf(item.commandId);
+    if (item.creator == CreateToolboxItem && kind.familyTool &&
+        kind.index < BrushFamilyVariantCount(kind.familyTool)) {
+      commands.push_back(item.commandId);
+      if (!swept.count(item.commandId) && swept.count(UINT(kind.familyTool))) {
+        swept[item.commandId] = swept[UINT(kind.familyTool)];
+        swept[item.commandId].command = item.commandId;
+      }
+    }
+  }
+  ASSERT_GT(commands.size(), 50u);
+  for (UINT id : kFaults) swept.erase(id);
+  for (UINT id : commands) {
+    const int lists = int(swept.count(id)) + int(kNotEdits.count(id)) +
+                      int(kNotDriven.count(id)) + int(kFaults.count(id));
+    EXPECT_EQ(lists, 1) << id << ": in none or several of the lists";
+    const auto at = swept.find(id);
+    if (at == swept.end()) continue;
+    g_boxes.clear();
+    EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture), "") << id;
+  }
+}
+
+// An object a tool made comes back through the undo of a later flip, which puts copies of the
+// objects in their places, and goes with its own undo; both redo.
+TEST_F(ToolReplaySweep, AnObjectAToolMadeUndoesAfterAnUndoneFlip) {
+  g_undoDepth = 2;
+  const SweepCase cases[] = {{TOOL_POLYGON, PLAIN, FIGURE}, {TOOL_TEXT, PLAIN, TEXT}};
+  for (const SweepCase& c : cases) {
+    CImageDocument* doc = OpenFile(start_[c.start]);
+    ASSERT_NE(doc, nullptr);
+    const std::string start = SweepLook(doc->record);
+    Choose(c.command);
+    GetToolState()->asObject = 1;
+    RefreshCurrentTool();
+    Perform(c.gesture);
+    Choose(TOOL_ZOOM);
+    const std::string made = SweepLook(doc->record);
+    ASSERT_NE(made, start) << c.command;
+    SendMessageA(g_hwndMain, WM_COMMAND, OBJ_ID_FLIP_HORIZONTAL, 0);
+    WaitIdle();
+    const std::string flipped = SweepLook(doc->record);
+    ASSERT_NE(flipped, made) << c.command;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), made) << c.command;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), start) << c.command;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), made) << c.command;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(SweepLook(doc->record), flipped) << c.command;
+    GetToolState()->asObject = 0;
+    CloseDocument(doc);
+  }
+}
+
+}  // namespace
