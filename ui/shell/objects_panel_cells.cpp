@@ -27,6 +27,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "raster/image_rec.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
 #include "ui/controls/item_list.h"
@@ -120,6 +121,8 @@ void Select(CImageDocument* doc, ObjectNode* node, int row, int value) {
   DocSelectionBounds(&after, record);
   RectUnion(&after, &after, &before);
   doc->InvalidateViews(&after, 0);
+  // The property bar's transform fields show the selection's bounds: they read it again.
+  g_propBarState.OnObjectsChanged();
   ObjectsUpdateControls();
 }
 

@@ -16,6 +16,7 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/app_handles.h"
+#include "foundation/units.h"
 #include "platform/comctl/trackbar.h"
 #include "platform/resource/resource.h"
 #include "raster/cache/image_fill.h"
@@ -23,6 +24,11 @@
 #include "raster/image_rec.h"
 #include "platform/backend/headless/headless.h"
 #include "raster/palettes/palette.h"
+#include "tools/settings/geometry_fields.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -184,6 +190,36 @@ TEST_F(ObjectsPanel, TheThumbnailCellSelectsAWholeGroupAndRecordsIt) {
   ClickList(X_PICTURE, 3);  // the base
   EXPECT_FALSE(doc_->record->objects->selected);
   EXPECT_EQ(Cell(OBJECTS_COL_PICTURE, 3), 0);
+}
+
+// The pick tool's position fields on the property bar follow a selection made in the list:
+// left and rows from the top of the selected objects' bounds.
+TEST_F(ObjectsPanel, ASelectionInTheListReachesThePickToolsPositionFields) {
+  doc_->SetUnitX(UNIT_PIXEL);
+  doc_->SetUnitY(UNIT_PIXEL);
+  Named("C")->rect = Named("C")->box = {30, 35, 37, 30};
+  Named("B")->rect = Named("B")->box = {10, 25, 17, 20};
+  OpenPanel();  // rows C, B, A, base
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(TOOL_OBJECT_PICK, 1), 0);
+  Pump();
+  GetToolState()->settingsPage = 0;
+  auto* fields = new CTransformFields;
+  fields->commandId = ID_BAR_TRANSFORM_VALUES;
+  fields->Attach(FindBarById(BAR_PROPERTY, PropBarUpdateTarget()), 0);
+  const auto shows = [&](int n) {
+    fields->Refresh();
+    return fields->Field(n)->GetValue(UNIT_PIXEL);
+  };
+  ClickList(X_PICTURE, 0);  // C
+  EXPECT_EQ(shows(1), 30);
+  EXPECT_EQ(shows(2), 40 - 35 - 1);
+  ClickList(X_PICTURE, 1);  // B beside it
+  EXPECT_EQ(shows(1), 10);
+  EXPECT_EQ(shows(2), 40 - 35 - 1);
+  ClickList(X_PICTURE, 0);  // C off again
+  EXPECT_EQ(shows(1), 10);
+  EXPECT_EQ(shows(2), 40 - 25 - 1);
+  fields->Delete();
 }
 
 // The document layer's notices reach the open panel, which fills its rows again: 1233 after
