@@ -63,8 +63,9 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Tab, Shift+Tab, the arrows within a group, Enter (the default button), Esc (IDCANCEL) and
-// mnemonics, asking the focus control first with WM_GETDLGCODE. TRUE when the message was for
-// the dialog (it was handled).
+// mnemonics, asking the focus control first with WM_GETDLGCODE; Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+Page Down and Ctrl+Page Up go to the tabs of the nearest dialog round the focus that
+// has a tab control. TRUE when the message was for the dialog (it was handled).
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 // The visible, enabled tab stop after (before) `control`, wrapping round; a null control gives
 // the first (last) one, or 0 when the dialog has none.

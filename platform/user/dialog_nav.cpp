@@ -1,4 +1,5 @@
 // Keyboard navigation in dialogs: tab stops, groups, the default button, Esc and mnemonics.
+#include <cstring>
 #include <vector>
 
 #include "platform/base/codepage.h"
@@ -94,6 +95,21 @@ bool Mnemonic(HWND dialog, int c) {
   return false;
 }
 
+// The row of page tabs the keys from `from` turn: a usable tab control among the children of
+// the nearest dialog round `from` that has one; 0 when none has.
+HWND PageTabsOf(HWND from) {
+  for (HWND w = from; w; w = (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : 0) {
+    DialogState s;
+    if (!DlgGet(w, &s)) continue;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char name[32];
+      if (Usable(c) && GetClassNameA(c, name, sizeof name) && strcmp(name, DLG_TAB_CLASS) == 0)
+        return c;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void DlgPressButton(HWND dialog, int id) {
@@ -173,6 +189,16 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     case WM_KEYDOWN: {
       if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
       const HWND focus = GetFocus();
+      // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages of a tabbed
+      // dialog from wherever the focus is: its tabs take them as their own keys.
+      const bool pageKey =
+          msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR;
+      if (pageKey && GetKeyState(VK_CONTROL) < 0) {
+        if (const HWND tabs = PageTabsOf(msg->hwnd)) {
+          SendMessageA(tabs, WM_KEYDOWN, msg->wParam, msg->lParam);
+          return TRUE;
+        }
+      }
       switch (msg->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;

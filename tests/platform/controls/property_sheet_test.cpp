@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
@@ -27,6 +29,13 @@ dialog 30971 {
   style 0x40000000 | 0x0400 | 0x0040
   caption "Second"
   font 8 "DejaVu Sans"
+}
+dialog 30972 {
+  rect 0 0 200 100
+  style 0x80000000 | 0x00C00000
+  caption "Tabs"
+  font 8 "DejaVu Sans"
+  control 400 "SysTabControl32" "" rect 4 4 190 90 style 0x40000000 | 0x10000000 | 0x00010000
 }
 )";
 
@@ -231,6 +240,107 @@ TEST_F(PropertySheet, TheTabsAreATabStopAndRightShowsTheNextPage) {
   EXPECT_NE(Current(sheet), first);
   EXPECT_TRUE(IsWindowVisible(Current(sheet)));
   EXPECT_EQ(GetFocus(), tab) << "the keys stay on the tabs";
+}
+
+// Dispatches what the queue holds through the dialog manager of `dialog`.
+void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// A plain dialog with a row of tabs over pages of its own making: it shows the page of the
+// selected tab, and refuses to turn while `g_killAnswer` is set, as tab-page sets do.
+constexpr int PLAIN_TABS = 400;
+INT_PTR PlainTabsProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_NOTIFY) return FALSE;
+  const auto* n = reinterpret_cast<const NMHDR*>(lParam);
+  if (n->code == TCN_SELCHANGING) {
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, g_killAnswer);
+    return TRUE;
+  }
+  if (n->code != TCN_SELCHANGE) return FALSE;
+  const int sel = (int)SendMessageA(n->hwndFrom, TCM_GETCURSEL, 0, 0);
+  for (int i = 0; i < 3; ++i) ShowWindow(GetDlgItem(dialog, 500 + i), i == sel ? SW_SHOW : SW_HIDE);
+  return TRUE;
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages from a control
+// inside a page, wrapping round, unless the page in front will not go, in a property sheet
+// and in a plain dialog with tabs alike; Tab alone stays on the page.
+TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
+  ASSERT_TRUE(TabRegisterClass());
+  PROPSHEETPAGEA three[3] = {pages_[0], pages_[1], pages_[0]};
+  three[2].lParam = 2;
+  struct Case {
+    const char* keys;
+    std::vector<UINT> held;
+    UINT key;
+    LRESULT refuse;
+    int page;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, 1},
+      {"Ctrl+Page Down", {VK_CONTROL}, VK_NEXT, 0, 1},
+      {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, VK_TAB, 0, 2},
+      {"Ctrl+Page Up", {VK_CONTROL}, VK_PRIOR, 0, 2},
+      {"Ctrl+Tab, refused", {VK_CONTROL}, VK_TAB, 1, 0},
+      {"Tab", {}, VK_TAB, 0, 0},
+  };
+  for (const bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(plain ? "plain dialog, " : "sheet, ") + c.keys);
+      g_killAnswer = 0;
+      HWND dialog = 0, tabs = 0, edit = 0;
+      if (plain) {
+        dialog = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30972), host,
+                                    PlainTabsProc, 0);
+        ASSERT_NE(dialog, 0u);
+        tabs = GetDlgItem(dialog, PLAIN_TABS);
+        for (int i = 0; i < 3; ++i) {
+          TCITEMA item = {TCIF_TEXT, 0, 0, const_cast<LPSTR>("Page"), 0, 0, 0};
+          SendMessageA(tabs, TCM_INSERTITEMA, i, (LPARAM)&item);
+          const HWND page = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30970), dialog,
+                                               [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; },
+                                               0);
+          SetWindowLongA(page, GWL_ID, 500 + i);
+          ShowWindow(page, i == 0 ? SW_SHOW : SW_HIDE);
+        }
+        SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+        edit = GetDlgItem(GetDlgItem(dialog, 500), 100);
+      } else {
+        PROPSHEETHEADERA h = Header(PSH_MODELESS, 3);
+        h.ppsp = three;
+        dialog = (HWND)PropertySheetA(&h);
+        tabs = (HWND)SendMessageA(dialog, PSM_GETTABCONTROL, 0, 0);
+        edit = GetDlgItem(Current(dialog), 100);
+      }
+      ASSERT_NE(edit, 0u);
+      ShowWindow(dialog, SW_SHOW);
+      SetActiveWindow(dialog);
+      SetFocus(edit);
+      g_killAnswer = c.refuse;
+      for (UINT k : c.held) HeadlessKey(k, true);
+      HeadlessPress(c.key);
+      for (UINT k : c.held) HeadlessKey(k, false);
+      PumpDialog(dialog);
+      EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.page);
+      if (!plain) {
+        const HWND shown = Current(dialog);
+        EXPECT_EQ(GetWindowLongPtrA(shown, DWLP_USER), c.page);
+        EXPECT_TRUE(IsWindowVisible(shown));
+        // The keys follow into the page shown: to its edit, or to the tabs when it has none.
+        const HWND keys = c.page == 1 ? tabs : GetDlgItem(shown, 100);
+        if (c.key != VK_TAB || !c.held.empty()) EXPECT_EQ(GetFocus(), keys);
+      }
+      g_killAnswer = 0;
+      DestroyWindow(dialog);
+    }
+  }
 }
 
 TEST_F(PropertySheet, PagesJoinAndLeaveWhileUp) {
