@@ -214,11 +214,8 @@ LRESULT Notify(HWND control, UINT code) {
 // The page keys: Ctrl+Tab and Ctrl+Page Down step forward (1), Ctrl+Shift+Tab and Ctrl+Page Up
 // back (-1); 0 for other keys.
 int PageStep(WPARAM key) {
-  if (GetKeyState(VK_CONTROL) >= 0) return 0;
-  if (key == VK_TAB) return GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
-  if (key == VK_NEXT) return 1;
-  if (key == VK_PRIOR) return -1;
-  return 0;
+  if (!DlgIsPageKey(key)) return 0;
+  return key == VK_PRIOR || (key == VK_TAB && GetKeyState(VK_SHIFT) < 0) ? -1 : 1;
 }
 
 // Tab `n` becomes the selected one, unless the parent refuses the change.

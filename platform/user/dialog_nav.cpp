@@ -112,6 +112,18 @@ HWND PageTabsOf(HWND from) {
 
 }  // namespace
 
+bool DlgIsPageKey(WPARAM key) {
+  return GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR);
+}
+
+BOOL DlgTurnPage(HWND from, WPARAM key, LPARAM keyData) {
+  if (!DlgIsPageKey(key)) return FALSE;
+  const HWND tabs = PageTabsOf(from);
+  if (tabs == 0) return FALSE;
+  SendMessageA(tabs, WM_KEYDOWN, key, keyData);
+  return TRUE;
+}
+
 void DlgPressButton(HWND dialog, int id) {
   const HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) {
@@ -188,17 +200,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   switch (msg->message) {
     case WM_KEYDOWN: {
       if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+      if (DlgTurnPage(msg->hwnd, msg->wParam, msg->lParam)) return TRUE;
       const HWND focus = GetFocus();
-      // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages of a tabbed
-      // dialog from wherever the focus is: its tabs take them as their own keys.
-      const bool pageKey =
-          msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR;
-      if (pageKey && GetKeyState(VK_CONTROL) < 0) {
-        if (const HWND tabs = PageTabsOf(msg->hwnd)) {
-          SendMessageA(tabs, WM_KEYDOWN, msg->wParam, msg->lParam);
-          return TRUE;
-        }
-      }
       switch (msg->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;

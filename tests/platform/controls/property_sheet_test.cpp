@@ -269,9 +269,18 @@ INT_PTR PlainTabsProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return TRUE;
 }
 
+// What the edit of the page in front adds to its dialog code, and the edit's own procedure.
+UINT g_editClaims = 0;
+WNDPROC g_editProc = nullptr;
+LRESULT CALLBACK ClaimingEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = CallWindowProcA(g_editProc, edit, message, wParam, lParam);
+  return message == WM_GETDLGCODE ? answer | g_editClaims : answer;
+}
+
 // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages from a control
-// inside a page, wrapping round, unless the page in front will not go, in a property sheet
-// and in a plain dialog with tabs alike; Tab alone stays on the page.
+// inside a page, wrapping round, unless the page in front will not go or the control asks for
+// all keys, in a property sheet and in a plain dialog with tabs alike. Tab alone stays on the
+// page.
 TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
   ASSERT_TRUE(TabRegisterClass());
   PROPSHEETPAGEA three[3] = {pages_[0], pages_[1], pages_[0]};
@@ -281,15 +290,17 @@ TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
     std::vector<UINT> held;
     UINT key;
     LRESULT refuse;
+    UINT claims;
     int page;
   };
   const Case cases[] = {
-      {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, 1},
-      {"Ctrl+Page Down", {VK_CONTROL}, VK_NEXT, 0, 1},
-      {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, VK_TAB, 0, 2},
-      {"Ctrl+Page Up", {VK_CONTROL}, VK_PRIOR, 0, 2},
-      {"Ctrl+Tab, refused", {VK_CONTROL}, VK_TAB, 1, 0},
-      {"Tab", {}, VK_TAB, 0, 0},
+      {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, 0, 1},
+      {"Ctrl+Page Down", {VK_CONTROL}, VK_NEXT, 0, 0, 1},
+      {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, VK_TAB, 0, 0, 2},
+      {"Ctrl+Page Up", {VK_CONTROL}, VK_PRIOR, 0, 0, 2},
+      {"Ctrl+Tab, refused", {VK_CONTROL}, VK_TAB, 1, 0, 0},
+      {"Ctrl+Tab, all keys asked", {VK_CONTROL}, VK_TAB, 0, DLGC_WANTALLKEYS, 0},
+      {"Tab", {}, VK_TAB, 0, 0, 0},
   };
   for (const bool plain : {false, true}) {
     for (const Case& c : cases) {
@@ -320,6 +331,8 @@ TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
         edit = GetDlgItem(Current(dialog), 100);
       }
       ASSERT_NE(edit, 0u);
+      g_editClaims = c.claims;
+      g_editProc = (WNDPROC)SetWindowLongPtrA(edit, GWLP_WNDPROC, (LONG_PTR)ClaimingEdit);
       ShowWindow(dialog, SW_SHOW);
       SetActiveWindow(dialog);
       SetFocus(edit);
@@ -335,7 +348,7 @@ TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
         EXPECT_TRUE(IsWindowVisible(shown));
         // The keys follow into the page shown: to its edit, or to the tabs when it has none.
         const HWND keys = c.page == 1 ? tabs : GetDlgItem(shown, 100);
-        if (c.key != VK_TAB || !c.held.empty()) EXPECT_EQ(GetFocus(), keys);
+        if (c.page != 0) EXPECT_EQ(GetFocus(), keys);
       }
       g_killAnswer = 0;
       DestroyWindow(dialog);
