@@ -348,8 +348,12 @@ LRESULT CALLBACK TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
       const int from = t->cur < 0 ? 0 : t->cur;
       if (wParam == VK_LEFT || wParam == VK_RIGHT)
         Choose(control, *t, from + (wParam == VK_LEFT ? -1 : 1));
-      else if (const int step = PageStep(wParam); step && !t->items.empty())
+      else if (const int step = PageStep(wParam); step && !t->items.empty()) {
         Choose(control, *t, (from + step + int(t->items.size())) % int(t->items.size()));
+        // Keys left on a control the turn hid come to the tabs.
+        const HWND focus = GetFocus();
+        if (focus && focus != control && !IsWindowVisible(focus)) SetFocus(control);
+      }
       return 0;
     }
     case WM_SETFOCUS:

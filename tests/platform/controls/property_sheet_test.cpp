@@ -342,6 +342,9 @@ TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
       for (UINT k : c.held) HeadlessKey(k, false);
       PumpDialog(dialog);
       EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.page);
+      // The plain dialog does nothing with the focus: the keys left on its hidden page come to
+      // the tabs.
+      if (plain && c.page != 0) EXPECT_EQ(GetFocus(), tabs);
       if (!plain) {
         const HWND shown = Current(dialog);
         EXPECT_EQ(GetWindowLongPtrA(shown, DWLP_USER), c.page);
