@@ -4,9 +4,9 @@
 // then TCN_SELCHANGE); TCM_SETCURSEL selects without telling. The keys choose the same way:
 // Left and Right the neighbouring tab, with the focus; Ctrl+Tab and Ctrl+Page Down the next,
 // Ctrl+Shift+Tab and Ctrl+Page Up the previous, wrapping round, as the dialog manager hands
-// them on from anywhere in the dialog; keys left on a control the turn hid come to the tabs. With TCS_TOOLTIPS the control
-// keeps a tooltip whose text for tab n is asked of the parent (TTN_NEEDTEXT, idFrom n). The
-// image list stays its setter's.
+// them on from anywhere in the dialog; keys left on a control the turn hid come to the tabs.
+// With TCS_TOOLTIPS the control keeps a tooltip whose text for tab n is asked of the parent
+// (TTN_NEEDTEXT, idFrom n). The image list stays its setter's.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/comctl/imagelist.h"

@@ -1,5 +1,6 @@
 // The property sheet: its layout and buttons, when pages are made and what they are told on
-// switching, OK, Apply and Cancel, pages added and removed while it is up, and the modal run.
+// switching, OK, Apply and Cancel, pages added and removed while it is up, the modal run, and
+// the keys that turn the pages of it and of a plain dialog with tabs.
 #include "platform/comctl/property_sheet.h"
 
 #include <gtest/gtest.h>

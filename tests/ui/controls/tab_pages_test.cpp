@@ -1,5 +1,5 @@
-// Tab-page sets: the pages a set makes, where it puts them, which one shows after a select,
-// what a broadcast answers, and inserting and removing pages.
+// Tab-page sets: the pages a set makes, where it puts them, which one shows after a select
+// and where the focus goes, what a broadcast answers, and inserting and removing pages.
 #include <gtest/gtest.h>
 
 #include <vector>
