@@ -104,15 +104,18 @@ HWND CurrentWindow(const Sheet& s) {
   return s.current >= 0 && s.current < (int)s.pages.size() ? s.pages[size_t(s.current)].window : 0;
 }
 
-// Makes page `index` active: the current one is asked to let go (false when it refuses), the
-// new one made on first use, placed in the page area, shown and told. Keys that went to the
-// tabs stay there, though a new page focuses a control of its own.
-bool SelectPage(HWND sheet, Sheet& s, int index) {
+// Makes page `index` active: the current one is asked to let go (false when it refuses) unless
+// it has agreed already (`ask` false), the new one made on first use, placed in the page area,
+// shown and told. Keys that went to the tabs stay there, though a new page focuses a control
+// of its own; keys that went to the page left go to the one shown.
+bool SelectPage(HWND sheet, Sheet& s, int index, bool ask = true) {
   if (index < 0 || index >= (int)s.pages.size()) return false;
   if (index == s.current) return true;
   const HWND old = CurrentWindow(s);
-  const bool keysOnTabs = s.tab && GetFocus() == s.tab;
-  if (Notify(sheet, old, PSN_KILLACTIVE) != 0) return false;
+  const HWND focus = GetFocus();
+  const bool keysOnTabs = s.tab && focus == s.tab;
+  const bool keysInPage = old && focus && (focus == old || IsChild(old, focus));
+  if (ask && Notify(sheet, old, PSN_KILLACTIVE) != 0) return false;
   Page& page = s.pages[size_t(index)];
   if (page.window == 0) {
     const void* data = nullptr;
@@ -130,7 +133,10 @@ bool SelectPage(HWND sheet, Sheet& s, int index) {
   Notify(sheet, page.window, PSN_SETACTIVE);
   ShowWindow(page.window, SW_SHOWNA);
   if (old && IsWindow(old)) ShowWindow(old, SW_HIDE);
-  if (keysOnTabs && GetFocus() != s.tab) SetFocus(s.tab);
+  if (keysOnTabs && GetFocus() != s.tab)
+    SetFocus(s.tab);
+  else if (keysInPage)
+    TabFocusPage(s.tab, page.window);
   return true;
 }
 
@@ -303,15 +309,8 @@ INT_PTR SheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
       if (n->code == TCN_SELCHANGE) {
         // The current page has already agreed to go.
         const int wanted = (int)SendMessageA(s->tab, TCM_GETCURSEL, 0, 0);
-        const HWND old = CurrentWindow(*s);
-        s->current = -1;
-        if (!SelectPage(sheet, *s, wanted)) {
-          for (int i = 0; i < (int)s->pages.size(); ++i)
-            if (s->pages[size_t(i)].window == old) s->current = i;
+        if (!SelectPage(sheet, *s, wanted, false))
           SendMessageA(s->tab, TCM_SETCURSEL, (WPARAM)s->current, 0);
-        } else if (old && IsWindow(old) && old != CurrentWindow(*s)) {
-          ShowWindow(old, SW_HIDE);
-        }
         return TRUE;
       }
       return FALSE;

@@ -211,6 +211,13 @@ LRESULT Notify(HWND control, UINT code) {
   return SendMessageA(GetParent(control), WM_NOTIFY, WPARAM(hdr.idFrom), LPARAM(&hdr));
 }
 
+// The page keys: Ctrl+Tab and Ctrl+Page Down step forward (1), Ctrl+Shift+Tab and Ctrl+Page Up
+// back (-1); 0 for other keys.
+int PageStep(WPARAM key) {
+  if (!DlgIsPageKey(key)) return 0;
+  return key == VK_PRIOR || (key == VK_TAB && GetKeyState(VK_SHIFT) < 0) ? -1 : 1;
+}
+
 // Tab `n` becomes the selected one, unless the parent refuses the change.
 void Choose(HWND control, Tab& t, int n) {
   if (n < 0 || n >= int(t.items.size()) || n == t.cur) return;
@@ -337,10 +344,18 @@ LRESULT CALLBACK TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     // With the focus, Left and Right choose the neighbouring tab.
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+      const int from = t->cur < 0 ? 0 : t->cur;
       if (wParam == VK_LEFT || wParam == VK_RIGHT)
-        Choose(control, *t, (t->cur < 0 ? 0 : t->cur) + (wParam == VK_LEFT ? -1 : 1));
+        Choose(control, *t, from + (wParam == VK_LEFT ? -1 : 1));
+      else if (const int step = PageStep(wParam); step && !t->items.empty()) {
+        Choose(control, *t, (from + step + int(t->items.size())) % int(t->items.size()));
+        // Keys left on a control the turn hid come to the tabs.
+        const HWND focus = GetFocus();
+        if (focus && focus != control && !IsWindowVisible(focus)) SetFocus(control);
+      }
       return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(control, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;
@@ -361,3 +376,8 @@ LRESULT CALLBACK TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 BOOL TabRegisterClass() { return ComctlRegisterClass(WC_TABCONTROLA, TabProc, sizeof(void*)); }
+
+void TabFocusPage(HWND tabs, HWND page) {
+  const HWND first = page ? GetNextDlgTabItem(page, 0, FALSE) : 0;
+  SendMessageA(GetParent(tabs), WM_NEXTDLGCTL, WPARAM(first ? first : tabs), TRUE);
+}

@@ -1,9 +1,12 @@
 // The tab control: a row of tabs above a raised panel, one of them selected. A tab carries a
 // text, an image of the control's image list, or both. Clicking another tab selects it and
 // tells the parent through WM_NOTIFY (TCN_SELCHANGING first, which a nonzero answer refuses,
-// then TCN_SELCHANGE); TCM_SETCURSEL selects without telling. With TCS_TOOLTIPS the control
-// keeps a tooltip whose text for tab n is asked of the parent (TTN_NEEDTEXT, idFrom n). The
-// image list stays its setter's.
+// then TCN_SELCHANGE); TCM_SETCURSEL selects without telling. The keys choose the same way:
+// Left and Right the neighbouring tab, with the focus; Ctrl+Tab and Ctrl+Page Down the next,
+// Ctrl+Shift+Tab and Ctrl+Page Up the previous, wrapping round, as the dialog manager hands
+// them on from anywhere in the dialog; keys left on a control the turn hid come to the tabs.
+// With TCS_TOOLTIPS the control keeps a tooltip whose text for tab n is asked of the parent
+// (TTN_NEEDTEXT, idFrom n). The image list stays its setter's.
 #pragma once
 #include "platform/base/types.h"
 #include "platform/comctl/imagelist.h"
@@ -54,3 +57,7 @@ inline constexpr int TAB_PANEL_INSET = 4;   // the display area lies this far in
 
 // Registers the class once.
 BOOL TabRegisterClass();
+// Gives the focus to the first tab stop of `page`, or to the tabs when the page has none, as
+// the keyboard moves it in the tabs' dialog: for a page shown in place of the one that held
+// the focus.
+void TabFocusPage(HWND tabs, HWND page);

@@ -63,9 +63,14 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Tab, Shift+Tab, the arrows within a group, Enter (the default button), Esc (IDCANCEL) and
-// mnemonics, asking the focus control first with WM_GETDLGCODE. TRUE when the message was for
-// the dialog (it was handled).
+// mnemonics, asking the focus control first with WM_GETDLGCODE, and the page keys
+// (DlgTurnPage). TRUE when the message was for the dialog (it was handled).
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
+// The page keys, with Ctrl held: Tab (with Shift too), Page Down and Page Up.
+bool DlgIsPageKey(WPARAM key);
+// Hands a page key pressed in `from` to the tab control of the nearest dialog round `from`
+// that has one, whose tabs turn the pages with it; FALSE for another key or no such dialog.
+BOOL DlgTurnPage(HWND from, WPARAM key, LPARAM keyData);
 // The visible, enabled tab stop after (before) `control`, wrapping round; a null control gives
 // the first (last) one, or 0 when the dialog has none.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);

@@ -39,7 +39,7 @@ SIZE DlgFontUnits(HFONT font);
 // a push button that takes the focus, and an edit's text is selected.
 void DlgSetFocus(HWND dialog, HWND control);
 
-// Values of the button and edit controls that the manager uses.
+// Values of the button, edit and tab controls that the manager uses.
 inline constexpr UINT DLG_BM_GETCHECK = 0x00F0;
 inline constexpr UINT DLG_BM_SETCHECK = 0x00F1;
 inline constexpr UINT DLG_BM_SETSTYLE = 0x00F4;
@@ -50,6 +50,8 @@ inline constexpr DWORD DLG_BS_DEFPUSHBUTTON = 0x1;
 inline constexpr DWORD DLG_BS_TYPEMASK = 0xF;
 inline constexpr DWORD DLG_BS_GROUPBOX = 0x7;
 inline constexpr UINT DLG_EM_SETSEL = 0x00B1;
+// The class of the tab control, whose tabs turn a tabbed dialog's pages.
+inline constexpr char DLG_TAB_CLASS[] = "SysTabControl32";
 
 template <class F>
 void DlgUpdate(HWND dialog, F change) {

@@ -1,4 +1,5 @@
 // Keyboard navigation in dialogs: tab stops, groups, the default button, Esc and mnemonics.
+#include <cstring>
 #include <vector>
 
 #include "platform/base/codepage.h"
@@ -94,7 +95,34 @@ bool Mnemonic(HWND dialog, int c) {
   return false;
 }
 
+// The row of page tabs the keys from `from` turn: a usable tab control among the children of
+// the nearest dialog round `from` that has one; 0 when none has.
+HWND PageTabsOf(HWND from) {
+  for (HWND w = from; w; w = (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : 0) {
+    DialogState s;
+    if (!DlgGet(w, &s)) continue;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char name[32];
+      if (Usable(c) && GetClassNameA(c, name, sizeof name) && strcmp(name, DLG_TAB_CLASS) == 0)
+        return c;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool DlgIsPageKey(WPARAM key) {
+  return GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR);
+}
+
+BOOL DlgTurnPage(HWND from, WPARAM key, LPARAM keyData) {
+  if (!DlgIsPageKey(key)) return FALSE;
+  const HWND tabs = PageTabsOf(from);
+  if (tabs == 0) return FALSE;
+  SendMessageA(tabs, WM_KEYDOWN, key, keyData);
+  return TRUE;
+}
 
 void DlgPressButton(HWND dialog, int id) {
   const HWND button = GetDlgItem(dialog, id);
@@ -172,6 +200,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   switch (msg->message) {
     case WM_KEYDOWN: {
       if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+      if (DlgTurnPage(msg->hwnd, msg->wParam, msg->lParam)) return TRUE;
       const HWND focus = GetFocus();
       switch (msg->wParam) {
         case VK_TAB:

@@ -156,6 +156,10 @@ int TabPagesSelect(HWND dialog) {
   if (set == nullptr) return 0;
   const int sel = int(SendMessageA(set->tabCtrl, TCM_GETCURSEL, 0, 0));
   if (sel >= 0 && sel < set->pageCount) {
+    // The keys that went to the page left go to the one shown.
+    const HWND focus = GetFocus();
+    const HWND left = set->curPage;
+    const bool keysInPage = left && focus && (focus == left || IsChild(left, focus));
     if (set->curPage) {
       ShowWindow(set->curPage, SW_HIDE);
       EnableWindow(set->curPage, FALSE);
@@ -166,6 +170,7 @@ int TabPagesSelect(HWND dialog) {
       ShowWindow(set->curPage, SW_SHOW);
       EnableWindow(set->curPage, TRUE);
     }
+    if (keysInPage && set->curPage != left) TabFocusPage(set->tabCtrl, set->curPage);
   }
   WndDataUnlock(dialog);
   return 1;

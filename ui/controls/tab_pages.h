@@ -42,8 +42,9 @@ int TabPagesCreate(HWND dialog, const TabPageDesc* pages, int count, UINT bitmap
 // pages made when the page table cannot be had or the bitmap holds fewer images than pages.
 int TabPagesBuild(HWND dialog, const TabPageDesc* pages, int count, UINT bitmapId,
                   HINSTANCE module, int pagesInDialog, int masked, UINT maskBitmapId);
-// Shows the page of the tab control's selection, the one shown before hidden and disabled; a
-// selection outside the pages changes nothing. 0 when the dialog has no set.
+// Shows the page of the tab control's selection, the one shown before hidden and disabled (a
+// focus in it goes to the page shown); a selection outside the pages changes nothing. 0 when
+// the dialog has no set.
 int TabPagesSelect(HWND dialog);
 // Inserts a tab and its hidden page (a child of the dialog) at `position`, at most the page
 // count; `withImage` gives the tab the description's image. 0 for a larger position, a dialog

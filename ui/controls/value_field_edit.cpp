@@ -10,6 +10,7 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/comctl/property_sheet.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
@@ -138,6 +139,11 @@ void CValueFieldEdit::OnKeyDown(UINT key, UINT, UINT) {
       return;
     case VK_UP:
     case VK_DOWN: field->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam); return;
+    case VK_PRIOR:
+    case VK_NEXT:
+      // Ctrl+Page Up and Ctrl+Page Down turn the pages of a tabbed dialog round the field.
+      if (!DlgTurnPage(m_hWnd, key, msg->lParam)) Default();
+      return;
     default: Default(); return;
   }
 }

@@ -1,11 +1,14 @@
 // The property sheet: its layout and buttons, when pages are made and what they are told on
-// switching, OK, Apply and Cancel, pages added and removed while it is up, and the modal run.
+// switching, OK, Apply and Cancel, pages added and removed while it is up, the modal run, and
+// the keys that turn the pages of it and of a plain dialog with tabs.
 #include "platform/comctl/property_sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
@@ -27,6 +30,13 @@ dialog 30971 {
   style 0x40000000 | 0x0400 | 0x0040
   caption "Second"
   font 8 "DejaVu Sans"
+}
+dialog 30972 {
+  rect 0 0 200 100
+  style 0x80000000 | 0x00C00000
+  caption "Tabs"
+  font 8 "DejaVu Sans"
+  control 400 "SysTabControl32" "" rect 4 4 190 90 style 0x40000000 | 0x10000000 | 0x00010000
 }
 )";
 
@@ -231,6 +241,123 @@ TEST_F(PropertySheet, TheTabsAreATabStopAndRightShowsTheNextPage) {
   EXPECT_NE(Current(sheet), first);
   EXPECT_TRUE(IsWindowVisible(Current(sheet)));
   EXPECT_EQ(GetFocus(), tab) << "the keys stay on the tabs";
+}
+
+// Dispatches what the queue holds through the dialog manager of `dialog`.
+void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// A plain dialog with a row of tabs over pages of its own making: it shows the page of the
+// selected tab, and refuses to turn while `g_killAnswer` is set, as tab-page sets do.
+constexpr int PLAIN_TABS = 400;
+INT_PTR PlainTabsProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_NOTIFY) return FALSE;
+  const auto* n = reinterpret_cast<const NMHDR*>(lParam);
+  if (n->code == TCN_SELCHANGING) {
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, g_killAnswer);
+    return TRUE;
+  }
+  if (n->code != TCN_SELCHANGE) return FALSE;
+  const int sel = (int)SendMessageA(n->hwndFrom, TCM_GETCURSEL, 0, 0);
+  for (int i = 0; i < 3; ++i) ShowWindow(GetDlgItem(dialog, 500 + i), i == sel ? SW_SHOW : SW_HIDE);
+  return TRUE;
+}
+
+// What the edit of the page in front adds to its dialog code, and the edit's own procedure.
+UINT g_editClaims = 0;
+WNDPROC g_editProc = nullptr;
+LRESULT CALLBACK ClaimingEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = CallWindowProcA(g_editProc, edit, message, wParam, lParam);
+  return message == WM_GETDLGCODE ? answer | g_editClaims : answer;
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages from a control
+// inside a page, wrapping round, unless the page in front will not go or the control asks for
+// all keys, in a property sheet and in a plain dialog with tabs alike. Tab alone stays on the
+// page.
+TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
+  ASSERT_TRUE(TabRegisterClass());
+  PROPSHEETPAGEA three[3] = {pages_[0], pages_[1], pages_[0]};
+  three[2].lParam = 2;
+  struct Case {
+    const char* keys;
+    std::vector<UINT> held;
+    UINT key;
+    LRESULT refuse;
+    UINT claims;
+    int page;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, 0, 1},
+      {"Ctrl+Page Down", {VK_CONTROL}, VK_NEXT, 0, 0, 1},
+      {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, VK_TAB, 0, 0, 2},
+      {"Ctrl+Page Up", {VK_CONTROL}, VK_PRIOR, 0, 0, 2},
+      {"Ctrl+Tab, refused", {VK_CONTROL}, VK_TAB, 1, 0, 0},
+      {"Ctrl+Tab, all keys asked", {VK_CONTROL}, VK_TAB, 0, DLGC_WANTALLKEYS, 0},
+      {"Tab", {}, VK_TAB, 0, 0, 0},
+  };
+  for (const bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(plain ? "plain dialog, " : "sheet, ") + c.keys);
+      g_killAnswer = 0;
+      HWND dialog = 0, tabs = 0, edit = 0;
+      if (plain) {
+        dialog = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30972), host,
+                                    PlainTabsProc, 0);
+        ASSERT_NE(dialog, 0u);
+        tabs = GetDlgItem(dialog, PLAIN_TABS);
+        for (int i = 0; i < 3; ++i) {
+          TCITEMA item = {TCIF_TEXT, 0, 0, const_cast<LPSTR>("Page"), 0, 0, 0};
+          SendMessageA(tabs, TCM_INSERTITEMA, i, (LPARAM)&item);
+          const HWND page = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30970), dialog,
+                                               [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; },
+                                               0);
+          SetWindowLongA(page, GWL_ID, 500 + i);
+          ShowWindow(page, i == 0 ? SW_SHOW : SW_HIDE);
+        }
+        SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+        edit = GetDlgItem(GetDlgItem(dialog, 500), 100);
+      } else {
+        PROPSHEETHEADERA h = Header(PSH_MODELESS, 3);
+        h.ppsp = three;
+        dialog = (HWND)PropertySheetA(&h);
+        tabs = (HWND)SendMessageA(dialog, PSM_GETTABCONTROL, 0, 0);
+        edit = GetDlgItem(Current(dialog), 100);
+      }
+      ASSERT_NE(edit, 0u);
+      g_editClaims = c.claims;
+      g_editProc = (WNDPROC)SetWindowLongPtrA(edit, GWLP_WNDPROC, (LONG_PTR)ClaimingEdit);
+      ShowWindow(dialog, SW_SHOW);
+      SetActiveWindow(dialog);
+      SetFocus(edit);
+      g_killAnswer = c.refuse;
+      for (UINT k : c.held) HeadlessKey(k, true);
+      HeadlessPress(c.key);
+      for (UINT k : c.held) HeadlessKey(k, false);
+      PumpDialog(dialog);
+      EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.page);
+      // The plain dialog does nothing with the focus: the keys left on its hidden page come to
+      // the tabs.
+      if (plain && c.page != 0) EXPECT_EQ(GetFocus(), tabs);
+      if (!plain) {
+        const HWND shown = Current(dialog);
+        EXPECT_EQ(GetWindowLongPtrA(shown, DWLP_USER), c.page);
+        EXPECT_TRUE(IsWindowVisible(shown));
+        // The keys follow into the page shown: to its edit, or to the tabs when it has none.
+        const HWND keys = c.page == 1 ? tabs : GetDlgItem(shown, 100);
+        if (c.page != 0) EXPECT_EQ(GetFocus(), keys);
+      }
+      g_killAnswer = 0;
+      DestroyWindow(dialog);
+    }
+  }
 }
 
 TEST_F(PropertySheet, PagesJoinAndLeaveWhileUp) {

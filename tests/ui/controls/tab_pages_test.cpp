@@ -1,10 +1,11 @@
-// Tab-page sets: the pages a set makes, where it puts them, which one shows after a select,
-// what a broadcast answers, and inserting and removing pages.
+// Tab-page sets: the pages a set makes, where it puts them, which one shows after a select
+// and where the focus goes, what a broadcast answers, and inserting and removing pages.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "foundation/ui/window_data.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/comctl/imagelist.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/position.h"
@@ -23,8 +24,14 @@ dialog 30970 {
   font 8 "DejaVu Sans"
   control 400 "SysTabControl32" "" rect 4 4 150 100 style WS_CHILD | WS_VISIBLE
 }
-dialog 30971 { rect 0 0 60 30 style WS_CHILD font 8 "DejaVu Sans" }
-dialog 30972 { rect 0 0 60 30 style WS_CHILD font 8 "DejaVu Sans" }
+dialog 30971 {
+  rect 0 0 60 30 style WS_CHILD | DS_CONTROL font 8 "DejaVu Sans"
+  control 100 "Edit" "" rect 4 4 40 12 style WS_CHILD | WS_VISIBLE | WS_TABSTOP
+}
+dialog 30972 {
+  rect 0 0 60 30 style WS_CHILD | DS_CONTROL font 8 "DejaVu Sans"
+  control 100 "Edit" "" rect 4 4 40 12 style WS_CHILD | WS_VISIBLE | WS_TABSTOP
+}
 dialog 30973 { rect 0 0 60 30 style WS_CHILD font 8 "DejaVu Sans" }
 bitmap 30970 "images/tool_tabs.bmp"
 bitmap 30971 "images/effect_pan.bmp"
@@ -43,15 +50,20 @@ INT_PTR PageProc(HWND page, UINT message, WPARAM, LPARAM) {
   return TRUE;
 }
 
+// The dialog of the set: the page of a tab chosen shows.
+INT_PTR HostProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE)
+    TabPagesSelect(dialog);
+  return message == WM_INITDIALOG;
+}
+
 class TabPages : public FieldTest {
  protected:
   TabPages() : FieldTest(PAGES_SCRIPT) {}
   void SetUp() override {
     FieldTest::SetUp();
     ASSERT_TRUE(TabRegisterClass());
-    host = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30970), 0,
-                              [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; },
-                              0);
+    host = CreateDialogParamA(module_.handle(), MAKEINTRESOURCEA(30970), 0, HostProc, 0);
     ASSERT_NE(host, 0u);
     g_answers.clear();
     g_sent = 0;
@@ -109,6 +121,41 @@ TEST_F(TabPages, PagesLieBelowTheRowInDialogUnitsAndOneShowsAfterEverySelect) {
     EXPECT_EQ(Shown(), 1) << tabIndex;
   }
   EXPECT_EQ(Set()->curPage, Page(1)) << "a selection outside the pages changes nothing";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab from a control of the page shown turn to the next and previous
+// page, wrapping round, and the keys follow: to the page's first control, or to the tabs when
+// the page has none; keys on the tabs stay there.
+TEST_F(TabPages, CtrlTabTurnsThePagesAndTheFocusFollows) {
+  ASSERT_EQ(Build(3), 1);
+  const HWND tabs = GetDlgItem(host, 400);
+  ShowWindow(host, SW_SHOW);
+  SetActiveWindow(host);
+  SetFocus(GetDlgItem(Page(0), 100));
+  struct Step {
+    bool back;
+    int page;
+    HWND keys;
+  };
+  const Step steps[] = {{false, 1, GetDlgItem(Page(1), 100)}, {true, 0, GetDlgItem(Page(0), 100)},
+                        {true, 2, tabs}, {false, 0, tabs}};
+  for (const Step& step : steps) {
+    HeadlessKey(VK_CONTROL, true);
+    if (step.back) HeadlessKey(VK_SHIFT, true);
+    HeadlessPress(VK_TAB);
+    if (step.back) HeadlessKey(VK_SHIFT, false);
+    HeadlessKey(VK_CONTROL, false);
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (IsDialogMessageA(host, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), step.page);
+    EXPECT_EQ(Set()->curPage, Page(step.page));
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(GetFocus(), step.keys) << step.page;
+  }
 }
 
 TEST_F(TabPages, BroadcastAndsTheAnswersOfTheResultMessagesOnly) {

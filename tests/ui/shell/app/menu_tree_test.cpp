@@ -40,21 +40,19 @@ char AccessKey(const std::string& text) {
   return 0;
 }
 
-// Walks a pop-up: reports a repeated access key with the pop-up's path (unless `accepted`
-// holds the path, a space and the key), counts the commands.
-void Walk(HMENU menu, const std::string& path, std::map<UINT, int>& commands,
-          const std::set<std::string>& accepted = {}) {
+// Walks a pop-up: reports a repeated access key with the pop-up's path, counts the commands.
+void Walk(HMENU menu, const std::string& path, std::map<UINT, int>& commands) {
   std::map<char, std::string> keys;
   const int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     const std::string text = ItemText(menu, i);
     if (const char key = AccessKey(text)) {
       auto [at, fresh] = keys.emplace(key, text);
-      EXPECT_TRUE(fresh || accepted.count(path + ' ' + key))
+      EXPECT_TRUE(fresh)
           << path << ": '" << key << "' of " << text << " and " << at->second;
     }
     if (HMENU sub = GetSubMenu(menu, i)) {
-      Walk(sub, path + " > " + text, commands, accepted);
+      Walk(sub, path + " > " + text, commands);
       continue;
     }
     const UINT id = GetMenuItemID(menu, i);
@@ -105,18 +103,14 @@ constexpr int CONTEXT_MENUS[] = {10100, 10131, 10215, 10216, 10217, 10224, 10227
                                  21782};
 constexpr int PREVIEW_MENU = 12289;
 
-TEST_F(MenuTreeTest, TheContextMenusHaveKeysOfTheirOwnInEachPopup) {
-  // A tool's pop-up holds the tree's texts behind Undo and Redo: the object pick tool's Ungroup
-  // and Bring to Front, the mask tools' Remove and the transparency and object brush tools'
-  // Deselect All still share letters there.
-  const std::set<std::string> accepted = {"10131 > Tool 2 u", "10131 > Tool 2 r",
-                                          "10131 > Tool 3 e", "10131 > Tool 4 e",
-                                          "10131 > Tool 5 r", "10131 > Tool 6 r"};
-  for (int menuId : CONTEXT_MENUS) {
+TEST_F(MenuTreeTest, TheContextMenusAndThePreviewsBarHaveKeysOfTheirOwnInEachPopup) {
+  std::vector<int> menus(std::begin(CONTEXT_MENUS), std::end(CONTEXT_MENUS));
+  menus.push_back(PREVIEW_MENU);
+  for (int menuId : menus) {
     const HMENU menu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(menuId));
     ASSERT_TRUE(menu) << menuId;
     std::map<UINT, int> commands;
-    Walk(menu, std::to_string(menuId), commands, accepted);
+    Walk(menu, std::to_string(menuId), commands);
     DestroyMenu(menu);
   }
 }
