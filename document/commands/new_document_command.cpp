@@ -13,6 +13,7 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
+#include "foundation/res_string.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/wnd.h"
 #include "platform/user/paint.h"
@@ -23,6 +24,7 @@ IMPLEMENT_DYNAMIC(CNewDocumentCommand, CCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_NEW = 39;
+constexpr UINT STR_NEW_IMAGE = 36140;
 constexpr double DOTS_PER_INCH_UNIT = 1000.0 / 0.0254;
 
 int32_t DotsPerInch(uint32_t resolution) {
@@ -30,6 +32,10 @@ int32_t DotsPerInch(uint32_t resolution) {
 }
 
 }  // namespace
+
+CNewDocumentCommand::CNewDocumentCommand() : CCommand(nullptr) {
+  text = ResLoadString(STR_NEW_IMAGE);
+}
 
 CNewDocumentCommand::~CNewDocumentCommand() { PalFree(spec.palette); }
 
