@@ -24,7 +24,7 @@ IMPLEMENT_DYNAMIC(CNewDocumentCommand, CCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_NEW = 39;
-constexpr UINT STR_NEW_IMAGE = 36140;
+constexpr UINT STR_NEW_IMAGE = 36140;  // ID_STR_NEW_IMAGE_NAME
 constexpr double DOTS_PER_INCH_UNIT = 1000.0 / 0.0254;
 
 int32_t DotsPerInch(uint32_t resolution) {
