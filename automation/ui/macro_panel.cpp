@@ -56,7 +56,7 @@ namespace {
 constexpr UINT BUTTONS_BITMAP = 2850;
 constexpr int FACE = 21;
 constexpr UINT STR_NEW = 6565, STR_OPEN = 6566, STR_SAVE = 6568, STR_TITLE = 6569;
-constexpr UINT STR_EXPANDED = 6574, STR_FRAME_RANGE = 6575;
+constexpr UINT STR_EXPANDED = 6574, STR_FRAME_RANGE = 6575, STR_SECOND_OPTION = 6576;
 constexpr UINT STR_ENABLE = 6577, STR_DISABLE = 6578, STR_OPEN_TITLE = 6579;
 constexpr UINT STR_NO_DOCUMENT = 1341;
 constexpr UINT MSG_1228 = 1228, MSG_1229 = 1229;
@@ -79,6 +79,7 @@ struct MacroPanelState {
   int expanded = 1;
   int firstOpen = 1;
   int frameRangeOption = 0;
+  int secondOption = 0;
   int position = 0;
 
   HWND page = 0;
@@ -250,6 +251,7 @@ HMENU MacroRollupBuildMenu() {
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendItem(menu, MACRO_MENU_EXPANDED, STR_EXPANDED);
   AppendItem(menu, MACRO_MENU_FRAME_RANGE, STR_FRAME_RANGE);
+  AppendItem(menu, MACRO_MENU_SECOND_OPTION, STR_SECOND_OPTION);
   return menu;
 }
 
@@ -485,7 +487,8 @@ void ShowMenu(HWND page) {
   const struct {
     int id, on;
   } checks[] = {{MACRO_MENU_EXPANDED, g_macro.expanded},
-                {MACRO_MENU_FRAME_RANGE, g_macro.frameRangeOption}};
+                {MACRO_MENU_FRAME_RANGE, g_macro.frameRangeOption},
+                {MACRO_MENU_SECOND_OPTION, g_macro.secondOption}};
   for (const auto& c : checks)
     CheckMenuItem(g_macro.menu, UINT(c.id), MF_BYCOMMAND | (c.on ? MF_CHECKED : MF_UNCHECKED));
   RECT button;
@@ -576,6 +579,7 @@ void OnCommand(HWND page, int id, int code) {
     case MACRO_MENU_SAVE: SaveScript(); break;
     case MACRO_MENU_EXPANDED: ToggleExpanded(); break;
     case MACRO_MENU_FRAME_RANGE: g_macro.frameRangeOption = !g_macro.frameRangeOption; break;
+    case MACRO_MENU_SECOND_OPTION: g_macro.secondOption = !g_macro.secondOption; break;
     case HELP_BUTTON: AppShowHelpTopic(page, HELP_TOPIC); break;
     default: break;
   }

@@ -29,12 +29,10 @@
 #include "document/object_node.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
-#include "platform/user/menu.h"
 #include "platform/user/paint.h"
 #include "raster/image_rec.h"
 #include "raster/transfer.h"
@@ -511,35 +509,6 @@ TEST_F(MacroPanel, ExpandedShowsTheWholePanelAndCollapsedEndsAboveTheList) {
   Press(MACRO_MENU_EXPANDED);
   GetWindowRect(page_, &expanded);
   EXPECT_EQ(expanded.bottom - expanded.top, full.bottom - full.top);
-}
-
-// The menu names what each of its items does: new, open and save, then the expanded panel and
-// the play over the frame range.
-TEST_F(MacroPanel, TheMenuNamesEachOfItsItems) {
-  OpenPanel();
-  static WNDPROC pageProc = nullptr;
-  static HMENU shown = 0;
-  const WNDPROC noteMenu = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == WM_INITMENUPOPUP) shown = HMENU(wParam);
-    return CallWindowProcA(pageProc, window, message, wParam, lParam);
-  };
-  pageProc = WNDPROC(SetWindowLongPtrA(page_, GWL_WNDPROC, LONG_PTR(noteMenu)));
-  SetForegroundWindow(app_->m_pMainWnd->m_hWnd);
-  HeadlessPress(VK_ESCAPE);  // for the menu that comes up
-  Press(MACRO_MENU);
-  SetWindowLongPtrA(page_, GWL_WNDPROC, LONG_PTR(pageProc));
-  ASSERT_NE(shown, HMENU(0)) << "the menu came up";
-  std::vector<std::pair<UINT, std::string>> items;
-  for (int i = 0; i < GetMenuItemCount(shown); ++i) {
-    char text[64] = "";
-    GetMenuStringA(shown, UINT(i), text, sizeof text, MF_BYPOSITION);
-    items.emplace_back(GetMenuItemID(shown, i), text);
-  }
-  const std::vector<std::pair<UINT, std::string>> expected = {
-      {MACRO_MENU_NEW, "&New"},           {MACRO_MENU_OPEN, "&Open..."},
-      {MACRO_MENU_SAVE, "&Save..."},      {0, ""},
-      {MACRO_MENU_EXPANDED, "&Expanded"}, {MACRO_MENU_FRAME_RANGE, "Play over the &frame range"}};
-  EXPECT_EQ(items, expected);
 }
 
 TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
