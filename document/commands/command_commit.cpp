@@ -188,10 +188,9 @@ void CCommand::Commit() {
     for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
     m_historyEntries = std::move(taken);
   }
-  // A command keeps the name it was given (an effect's, the new image's); one without is named
-  // as its own call describes itself, by the entry's first word: the selection of objects a
-  // command records before its call does not name it.
-  if (!m_historyEntries.empty() && text.IsEmpty()) {
+  // The command is named as its own call describes itself, by the entry's first word: the
+  // selection of objects a command records before its call does not name it.
+  if (!m_historyEntries.empty()) {
     size_t own = 0;
     while (own + 1 < m_historyEntries.size() &&
            (m_historyEntries[own].entry->DispatchId() == AUTO_ID_DESELECT_OBJECTS ||

@@ -13,7 +13,6 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
-#include "foundation/res_string.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/wnd.h"
 #include "platform/user/paint.h"
@@ -24,7 +23,6 @@ IMPLEMENT_DYNAMIC(CNewDocumentCommand, CCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_NEW = 39;
-constexpr UINT STR_NEW_IMAGE = 36140;  // ID_STR_NEW_IMAGE_NAME
 constexpr double DOTS_PER_INCH_UNIT = 1000.0 / 0.0254;
 
 int32_t DotsPerInch(uint32_t resolution) {
@@ -32,10 +30,6 @@ int32_t DotsPerInch(uint32_t resolution) {
 }
 
 }  // namespace
-
-CNewDocumentCommand::CNewDocumentCommand() : CCommand(nullptr) {
-  text = ResLoadString(STR_NEW_IMAGE);
-}
 
 CNewDocumentCommand::~CNewDocumentCommand() { PalFree(spec.palette); }
 

@@ -7,8 +7,7 @@
 class CNewDocumentCommand : public CCommand {
   DECLARE_DYNAMIC(CNewDocumentCommand)
  public:
-  // Named as the user knows it, for the Edit menu's repeat item and the job list.
-  CNewDocumentCommand();
+  CNewDocumentCommand() : CCommand(nullptr) {}
   ~CNewDocumentCommand() override;
   // The new-image dialog fills the spec; false when cancelled.
   bool AskParameters() override;

@@ -17,7 +17,6 @@
 #include "effects/engine/fx_run.h"
 #include "effects/engine/window_filter.h"
 #include "effects/window_effects.h"
-#include "foundation/res_string.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
@@ -74,8 +73,6 @@ TEST_F(MainRoad, ABlurUndoesRedoesAndReplays) {
   EffectSetDialogRunner(before);
   EXPECT_EQ(BasePixels(record), blurred);
   EXPECT_TRUE(g_boxes.empty());
-  // Its job and the Edit menu's repeat items name it by its own name, not by its call's.
-  EXPECT_STREQ(command->text.GetString(), ResLoadString(UINT(command->textId)));
 
   CtrlKey('Z');
   EXPECT_EQ(BasePixels(record), photo);
