@@ -56,6 +56,8 @@ class COpenFileCommand : public CFileCommand {
   DECLARE_DYNAMIC(COpenFileCommand)
  public:
   using CFileCommand::CFileCommand;
+  // An open is never a command of the document it made: the Edit menu does not repeat it.
+  bool CanRepeat() override { return false; }
   // Without a document: the open document of the path is taken (reused, or read again when it
   // has changes and the user agrees), else a window opens around a placeholder of the file's
   // resolution and size (the area's for a part of the file or a resample, then untitled).

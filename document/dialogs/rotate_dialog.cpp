@@ -1,16 +1,19 @@
 #include "document/dialogs/rotate_dialog.h"
 
-#include "document/dialogs/dialog_frame.h"
+#include <cmath>
+
 #include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "ui/controls/value_field_api.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr int ID_ANGLE = 100, ID_KEEP_SIZE = 103, ID_CLOCKWISE = 104, ID_COUNTER
 // The colour list: the paper colour, the paint colour, white, black.
 constexpr UINT STR_COLOUR_FIRST = 34560;  // ID_STR_ROTATE_PAPER and the three after it
 constexpr int COLOURS = 4;
+constexpr uint32_t ANGLE_STYLE = 0x30;
+constexpr int ANGLE_DIGITS = 3;
+constexpr int FULL_TURN = 360;
 
 struct RotateParams {
   int32_t* angle;
@@ -41,8 +47,11 @@ ColorRec ListColour(int index) {
 }
 
 void Init(HWND dialog, const RotateParams* p) {
-  SetDlgItemInt(dialog, ID_ANGLE, UINT(*p->angle), FALSE);
-  SendDlgItemMessageA(dialog, ID_ANGLE, EM_LIMITTEXT, 3, 0);
+  VfAttach(dialog, ID_ANGLE, ANGLE_STYLE, 0, 0, 0, nullptr);
+  VfSetLimits(dialog, ID_ANGLE, 0, FULL_TURN, *p->angle, nullptr, UNIT_COUNT_WHOLE, 0, 1,
+              UNIT_COUNT_WHOLE);
+  VfSetRounding(dialog, ID_ANGLE, 0);
+  VfLimitText(dialog, ID_ANGLE, ANGLE_DIGITS);
   CheckRadioButton(dialog, ID_CLOCKWISE, ID_COUNTER, ID_CLOCKWISE);
   CheckDlgButton(dialog, ID_SMOOTH, *p->smooth ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, ID_KEEP_SIZE, BST_UNCHECKED);
@@ -57,18 +66,17 @@ void Init(HWND dialog, const RotateParams* p) {
   SendDlgItemMessageA(dialog, ID_COLOUR, CB_SETCURSEL, 0, 0);
 }
 
-// The angle as the direction reads it, in 0..359; false for a field without a number.
-bool Read(HWND dialog, RotateParams* p) {
-  int entered = 0;
-  if (!DialogReadNumber(dialog, ID_ANGLE, 0, 360, &entered)) return false;
-  int angle = entered % 360;
-  if (IsDlgButtonChecked(dialog, ID_CLOCKWISE) == BST_CHECKED) angle = (360 - angle) % 360;
+// The angle as the direction reads it: the entered angle reduced to 0..359, and clockwise its
+// complement to a whole turn (1..360).
+void Read(HWND dialog, RotateParams* p) {
+  int angle = int(std::lround(VfGetValue(dialog, ID_ANGLE, UNIT_COUNT_WHOLE))) % FULL_TURN;
+  if (angle < 0) angle += FULL_TURN;
+  if (IsDlgButtonChecked(dialog, ID_CLOCKWISE) == BST_CHECKED) angle = FULL_TURN - angle;
   *p->angle = angle;
   *p->smooth = IsDlgButtonChecked(dialog, ID_SMOOTH) == BST_CHECKED;
   p->keepSize = !p->hideKeepSize && IsDlgButtonChecked(dialog, ID_KEEP_SIZE) == BST_CHECKED;
   const int chosen = int(SendDlgItemMessageA(dialog, ID_COLOUR, CB_GETCURSEL, 0, 0));
   p->background = ListColour(chosen < 0 ? 0 : chosen);
-  return true;
 }
 
 }  // namespace
@@ -85,7 +93,8 @@ INT_PTR CALLBACK RotateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        if (Read(dialog, p)) EndDialog(dialog, 1);
+        Read(dialog, p);
+        EndDialog(dialog, 1);
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {

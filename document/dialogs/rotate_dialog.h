@@ -10,8 +10,9 @@
 // Dialog 12006. The angle and the smooth flag are read at the start and written at OK; the
 // keep-size flag and the colour only at OK. The colour starts as the paper colour in the model
 // of the active document's image; with `hideKeepSize` the keep-size box is hidden (objects).
-// The angle comes back in 0..359: the clockwise direction (selected at the start) turns an
-// entered a into 360 - a. 1 on OK, 0 on Cancel.
+// The field takes 0 to 360; the angle comes back counter-clockwise, the entered a reduced to
+// 0..359, or, in the clockwise direction (selected at the start), 360 minus that (so 360 and 0
+// clockwise give 360, a whole turn). 1 on OK, 0 on Cancel.
 int RotateImageDialog(int32_t* angle, int32_t* keepSize, int32_t* smooth, int hideKeepSize,
                       ColorRec* background);
 

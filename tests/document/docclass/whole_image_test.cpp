@@ -354,6 +354,20 @@ TEST_F(WholeImage, RotationTurnsAndPlacesEveryNode) {
   }
 }
 
+// A whole turn, as the rotate dialog gives it for 360 clockwise, leaves the image, its objects
+// and its mask as they were, on a kept canvas too.
+TEST_F(WholeImage, AWholeTurnLeavesEveryPixelAsItWas) {
+  for (int keepSize : {0, 1}) {
+    CImageDocument* doc = ThreeLayerDocument();
+    const RecordPrint before = PrintOf(doc->record);
+    auto* command = new CRotateImageCommand(doc, 0);
+    command->rotate.angle = 360;
+    command->rotate.keepSize = keepSize;
+    ASSERT_EQ(command->Run(RUN_SCRIPTED), 1) << keepSize;
+    EXPECT_TRUE(PrintOf(doc->record) == before) << keepSize;
+  }
+}
+
 // Between the quarters a node's new corners lie outside it: a node without a mask gets one.
 TEST_F(WholeImage, RotationByAnAngleMasksTheNewCornersOfEveryNode) {
   CImageDocument* doc = ThreeLayerDocument();

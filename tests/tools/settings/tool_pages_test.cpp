@@ -26,6 +26,7 @@
 #include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
 #include "tests/tools/settings/scripted_open.h"
+#include "tests/ui/shell/app/control_text.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tests/tools/tools_env.h"
 #include "tools/settings/fill_settings.h"
@@ -147,6 +148,49 @@ TEST_F(ToolPages, ABrushFamilyMakesThreePagesShowsTheFirstAndMakesItCurrent) {
   EXPECT_EQ(g_page12062, 0u);
   EXPECT_NE(g_page12071, 0u);
   EXPECT_EQ(Rollup()->m_currentTemplate, 12071u);
+}
+
+// The texts of a page's labels (the statics that show text) that their rectangles cut.
+std::vector<std::string> CutLabels(HWND page) {
+  std::vector<std::string> cut;
+  for (HWND item = GetWindow(page, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+    char kind[32] = {};
+    GetClassNameA(item, kind, sizeof kind);
+    const LONG style = GetWindowLongA(item, GWL_STYLE);
+    if (std::strcmp(kind, "Static") != 0 || !(style & WS_VISIBLE) || (style & 0x1F) > SS_RIGHT)
+      continue;
+    const std::string shown = ShownText(item);
+    RECT client;
+    GetClientRect(item, &client);
+    if (!shown.empty() && ShownTextWidth(item, shown) > client.right) cut.push_back(shown);
+  }
+  return cut;
+}
+
+// Every label of every tool's pages shows whole, the brush page's amount label with either of
+// its texts (the airbrush's rate).
+TEST_F(ToolPages, EveryLabelShowsWhole) {
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY, TOOL_RECT_MASK,
+                   TOOL_POLYGON_MASK, TOOL_WAND, 34507, TOOL_ERASER, TOOL_CROP, TOOL_FILL,
+                   TOOL_EYEDROPPER, TOOL_ZOOM, TOOL_COLOR_REPLACE, TOOL_LINE, TOOL_CURVE,
+                   TOOL_RECTANGLE, TOOL_OBJECT_PICK, TOOL_PATH_EDIT, TOOL_TEXT, TOOL_OBJECT_BRUSH,
+                   TOOL_IMAGE_STAMP}) {
+    for (int airbrush : {0, 1}) {
+      g_currentToolId = tool;
+      GetToolState()->nib.airbrushOn = airbrush;
+      const HWND panel = Open(tool);
+      SendMessageA(panel, PANEL_TOOL_CHANGED, 0, 0);
+      Pump();
+      const auto* set = static_cast<TabPageSet*>(WndDataLock(panel));
+      for (int i = 0; set && i < set->pageCount; ++i) {
+        const HWND page = set->pages[i];
+        SendMessageA(page, PAGE_OBJECTS_CHANGED, 0, 0);
+        EXPECT_EQ(CutLabels(page), std::vector<std::string>{})
+            << "tool " << tool << " page " << i << (airbrush ? " airbrush" : "");
+      }
+      WndDataUnlock(panel);
+    }
+  }
 }
 
 TEST_F(ToolPages, TheBrushPageStoresOnCommitTheNibPageOnEveryKey) {

@@ -46,6 +46,7 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/control_text.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/settings/prop_bar_state.h"
@@ -145,6 +146,20 @@ class ColorPanel : public ToolRoad {
     return cell.right >= 0;
   }
 
+  // The texts of the shown field labels that their statics cut.
+  std::vector<std::string> CutLabels() const {
+    std::vector<std::string> cut;
+    for (int id : {104, 108, 112, 116, 137}) {
+      const HWND label = GetDlgItem(page_, id);
+      if (!IsWindowVisible(label)) continue;
+      RECT client;
+      GetClientRect(label, &client);
+      const std::string shown = ShownText(label);
+      if (ShownTextWidth(label, shown) > client.right) cut.push_back(shown);
+    }
+    return cut;
+  }
+
   HWND page_ = 0;
   ColorPanelState* state_ = nullptr;
 };
@@ -192,6 +207,34 @@ TEST_F(ColorPanel, SwitchingTheModelKeepsTheColourAndShowsItInTheNewFields) {
   Choose(CPANEL_MODELS, 6119);
   EXPECT_NEAR(Field(101), 210, 1) << "the hue of (10, 20, 30)";
   EXPECT_TRUE(SameRgb(Paint(), paint));
+}
+
+// Every model's labels show whole: those of an RGB image's models, of a grey and a black and
+// white image (the grey field alone), and of a CMYK image.
+TEST_F(ColorPanel, TheFieldLabelsOfEveryModelShowWhole) {
+  Open(40, 30, kWhite);
+  OpenPanel();
+  for (UINT entry : {6118u, 6119u, 6120u, 6123u, 6121u, 6122u}) {
+    Choose(CPANEL_MODELS, entry);
+    EXPECT_EQ(CutLabels(), std::vector<std::string>{}) << entry;
+  }
+  for (int type : {IMG_GRAY8, IMG_BITS1, IMG_CMYK32}) {
+    ImageHeader* bitmap = ImgCreate(type, 30, 20, RES_96DPI, RES_96DPI, 2, &kWhite, nullptr);
+    ASSERT_EQ(OpenDocWindow(DocFromBitmap(bitmap)), 1);
+    Pump();
+    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+    Pump();
+    if (type != IMG_CMYK32) {
+      ASSERT_EQ(state_->model, CLR_GRAY) << type;
+      ASSERT_TRUE(IsWindowVisible(GetDlgItem(page_, 116)));
+      EXPECT_EQ(CutLabels(), std::vector<std::string>{}) << type;
+      continue;
+    }
+    for (UINT entry : {6125u, 6126u}) {
+      Choose(CPANEL_MODELS, entry);
+      EXPECT_EQ(CutLabels(), std::vector<std::string>{}) << entry;
+    }
+  }
 }
 
 // The fields' values and the colour they give back, model by model.

@@ -1,13 +1,17 @@
 // The Edit menu's Undo and Redo on the main road: a command with a rectangle record on an open
 // photo, its texts with their keys and states in the menu, the keys Ctrl+Z, Ctrl+Y and
 // Ctrl+Shift+Z, the menu by Alt+E, U, and the items greyed with nothing to do, on a busy document
-// and while the view holds the mouse; Repeat names a command as Undo does.
+// and while the view holds the mouse; Repeat names a command as Undo does, and is greyed for the
+// commands it does not repeat.
 #include <string>
 
 #include "document/commands/command_strings.h"
+#include "document/commands/convert_mode_command.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/new_document_command.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "platform/user/input.h"
@@ -111,6 +115,34 @@ TEST_F(MainRoad, EditRepeatNamesTheCommandAsUndoDoes) {
   const std::string repeat = Item(CMD_ID_REPEAT).text;
   EXPECT_EQ(repeat.substr(0, repeat.find('\t')),
             std::string(ResLoadString(CMD_STR_REPEAT)) + " " + name);
+}
+
+// An open and a mode conversion are not repeated; a new image between them is.
+TEST_F(MainRoad, EditRepeatGreysTheCommandsItDoesNotRepeat) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  const std::string repeat = ResLoadString(CMD_STR_REPEAT);
+  const std::string nothing = repeat + " " + ResLoadString(CMD_STR_REPEAT_NONE);
+  const auto shown = [] {
+    const ItemState item = Item(CMD_ID_REPEAT);
+    return std::make_pair(item.enabled, item.text.substr(0, item.text.find('\t')));
+  };
+  EXPECT_EQ(shown(), std::make_pair(0, nothing)) << "the open of the photo";
+
+  auto* made = new CNewDocumentCommand;
+  made->spec.width = 40;
+  made->spec.height = 30;
+  made->spec.colorMode = DOC_MODE_RGB;
+  made->spec.resolutionX = made->spec.resolutionY = 2834646;
+  made->spec.paperColor = ClrPlain(CLR_RGB, 50, 100, 200, 0);
+  ASSERT_EQ(made->Run(RUN_COMMIT), 1);
+  Pump();
+  EXPECT_EQ(shown().first, 1) << "a new image";
+  EXPECT_NE(shown().second, nothing);
+
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ((new CConvertModeCommand(doc, DOC_MODE_GRAY))->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(shown(), std::make_pair(0, nothing)) << "a conversion";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/tool_view.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 
@@ -73,13 +74,16 @@ TEST_F(ImageDialogs, TheAlignDialogWithNoBoxOnAlignsNothing) {
   EXPECT_EQ(command.alignFlags, 0);
 }
 
+// The field holds 0 to 360; clockwise an angle is its complement to a whole turn, so 360 (and
+// 0) clockwise is a whole turn and 360 counter-clockwise none.
 TEST_F(ImageDialogs, TheRotateDialogTurnsClockwiseAnglesRound) {
   struct Case {
     const char* typed;
     bool counterClockwise;
     int32_t angle;
   };
-  const Case cases[] = {{"90", false, 270}, {"90", true, 90}, {"360", true, 0}, {"360", false, 0}};
+  const Case cases[] = {{"90", false, 270}, {"90", true, 90},   {"360", true, 0},
+                        {"360", false, 360}, {"0", false, 360}, {"999", true, 0}};
   for (const Case& c : cases) {
     int32_t angle = 0, keep = 1, smooth = 0;
     ColorRec background = {};
@@ -90,10 +94,17 @@ TEST_F(ImageDialogs, TheRotateDialogTurnsClockwiseAnglesRound) {
     EXPECT_EQ(angle, c.angle) << c.typed << (c.counterClockwise ? " counter" : "");
     EXPECT_EQ(keep, 0);
   }
+  // The field shows the angle given, a whole number; Cancel leaves it.
   int32_t angle = 45, keep = 0, smooth = 0;
   ColorRec background = {};
-  Keys({VK_ESCAPE});
+  char shown[16] = {};
+  Steps({[&](HWND dialog) {
+           if (const CValueField* field = VfFromItem(dialog, 100))
+             GetWindowTextA(field->m_edit->m_hWnd, shown, sizeof shown);
+         },
+         Press(VK_ESCAPE)});
   EXPECT_EQ(RotateImageDialog(&angle, &keep, &smooth, 0, &background), 0);
+  EXPECT_STREQ(shown, "45");
   EXPECT_EQ(angle, 45);
 }
 
