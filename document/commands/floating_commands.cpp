@@ -17,6 +17,7 @@
 #include "document/floating.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
+#include "raster/rect.h"
 
 IMPLEMENT_DYNAMIC(CMergeFloatingCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CFloatSelectionCommand, CDocCommand)
@@ -95,6 +96,9 @@ int CFloatSelectionCommand::Do() {
   DocRecord* record = RecordOf(document);
   if (!record) return 0;
   const RectL bounds = record->maskBounds;
+  // Without a floating object or a masked area there is nothing to lift (an arrow key's nudge
+  // with nothing selected): nothing changes and no undo data is asked for.
+  if (!record->floating && (!record->mask || RectIsEmpty(&bounds))) return 0;
   // The undo record, when the command keeps one.
   const auto keep = [&](CUndoRecord* made) {
     if (!made) {

@@ -77,6 +77,19 @@ class FloatingCommands : public PixelUndoTest {
   static constexpr RectL kArea = {10, 19, 19, 10};
 };
 
+// With no mask and nothing floating a float (an arrow key's nudge with nothing selected) fails
+// quietly: no warning that undo data could not be kept, nothing changed.
+TEST_F(FloatingCommands, AFloatWithNothingSelectedChangesNothingAndWarnsOfNothing) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 32, 24);
+  const uint64_t image = ImageHash(doc->record->objects->bitmap);
+  Shell().warnings.clear();
+  EXPECT_EQ(Float(doc, 0, 0, -1, RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_TRUE(Shell().warnings.empty()) << Shell().warnings.front();
+  EXPECT_EQ(doc->record->floating, nullptr);
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), image);
+  EXPECT_EQ(doc->GetUndoTop(), nullptr);
+}
+
 TEST_F(FloatingCommands, UndoingAFloatRestoresTheMaskAndRedoFloatsItAtItsPlace) {
   CImageDocument* doc = Selected(kArea);
   DocRecord* record = doc->record;
