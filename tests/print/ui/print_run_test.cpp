@@ -494,6 +494,27 @@ TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
   EXPECT_GT(request_->job->paperWidth, request_->job->paperHeight);
 }
 
+// No to turning the paper holds for that print: the dialog and the run after it do not ask
+// again and the wide page prints on the upright paper. The next print asks again.
+TEST_F(PrintRunTest, NoToTurningThePaperHoldsForItsPrint) {
+  ScopedSetting setting(PRN_SET_ASK_ROTATE, 1);
+  request_->showProgress = 1;
+  for (const char* name : {"first.ps", "second.ps"}) {
+    CaughtBoxes boxes(IDNO);
+    const std::string chosen = folder_ + "/" + name;
+    EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                       [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); }); }),
+              1);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{ResLoadString(12291)}) << name;
+    std::ifstream in(chosen, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(GsAccepts(text.str())) << name;
+    EXPECT_EQ(text.str().find("%%Orientation: Landscape"), std::string::npos) << name;
+    EXPECT_LT(request_->job->paperWidth, request_->job->paperHeight) << name;
+  }
+}
+
 // The paper and the orientation chosen in the printer's properties from the print dialog (the
 // A4 paper already turned to the wide page): the dialog's job takes them at once, and the print
 // file comes out on Letter turned, the 2 x 1 inch page in its middle.
