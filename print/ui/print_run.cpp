@@ -242,14 +242,19 @@ int32_t PrnRunDialog(PrintRequest* request) {
   PrintJob* working = PrnPrepareJob(request);
   if (!working) return 0;
   INT_PTR result;
+  bool previewed = false;
   for (;;) {
     working->markFlags &= ~MARK_PREVIEW_27;
     result = PrnPrintDialogRun(working, request->ownerWindow);
     if (result != PRN_DIALOG_PREVIEW || !g_previewRunner) break;
-    // The preview works on the dialog's job; Print there prints it as the dialog's Print does,
-    // once the print file is named.
+    // The preview works on the dialog's job; what the user set there is the request's job's
+    // from now on, even when the dialog is cancelled later. Print there prints it as the
+    // dialog's Print does, once the print file is named.
     working->markFlags &= ~MARK_PREVIEW_26;
     const int32_t answer = g_previewRunner(request, working);
+    PrnJobToRequest(request, working);
+    PrnJobCopy(request->job, working);
+    previewed = true;
     if (answer == 1 && PrnAskOutputFile(request->ownerWindow, working, 1)) {
       result = PRN_DIALOG_PRINT;
       break;
@@ -260,7 +265,8 @@ int32_t PrnRunDialog(PrintRequest* request) {
     PrnJobToRequest(request, working);
     PrnJobCopy(request->job, working);
   } else {
-    EndRun(working);
+    // After a preview the request's job holds the run the working job began.
+    EndRun(previewed ? request->job : working);
   }
   PrnJobFree(working);
   return result == PRN_DIALOG_PRINT ? 1 : 0;

@@ -12,8 +12,9 @@ struct PrintJob;
 struct PrintRequest;
 
 // The dialog loop; 1 when the user chose Print in the dialog or in a preview it opened (the
-// request's job then holds the choices and has begun), 0 otherwise (the working job ended and
-// freed). A preview closed without printing comes back to the dialog.
+// request's job then holds the choices and has begun), 0 otherwise (the run ended). Each
+// preview hands what was set in it to the request's job, which keeps it when the dialog is
+// cancelled; a preview closed without printing comes back to the dialog.
 int32_t PrnRunDialog(PrintRequest* request);
 // Prints the request's job, beginning it when the dialog has not; 1 when the printer or the
 // print file took the whole document, 0 when it was cancelled or did not print (told to the

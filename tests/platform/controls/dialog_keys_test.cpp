@@ -1,5 +1,6 @@
 // A dialog from a template of standard controls, driven by injected keys: the tab order, the
-// default button, Esc, arrow keys in a group of radio buttons and mnemonics.
+// default button, Esc, arrow keys in a group of radio buttons, mnemonics, and Enter on combo
+// boxes with their lists open and closed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/timer.h"
 #include "tests/platform/controls/controls_fixture.h"
 #include "tests/platform/user/script_module.h"
 
@@ -23,6 +25,16 @@ dialog 300 {
   control 12 "Button" "&Keep" rect 8 40 60 10 style 0x50010003
   control 13 "Button" "&Left" rect 100 8 50 10 style 0x50030009
   control 14 "Button" "&Right" rect 100 20 50 10 style 0x50000009
+  control 1 "Button" "OK" rect 40 80 50 14 style 0x50010001
+  control 2 "Button" "Cancel" rect 100 80 50 14 style 0x50010000
+}
+dialog 301 {
+  rect 0 0 200 100
+  style 0x80C80080
+  caption "Combos"
+  font 8 "DejaVu Sans"
+  control 20 "ComboBox" "" rect 8 8 80 60 style 0x50210003
+  control 21 "ComboBox" "" rect 100 8 80 60 style 0x50210002
   control 1 "Button" "OK" rect 40 80 50 14 style 0x50010001
   control 2 "Button" "Cancel" rect 100 80 50 14 style 0x50010000
 }
@@ -125,6 +137,83 @@ TEST_F(DialogKeys, MnemonicPressesItsButton) {
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(g_results.keep, (UINT)BST_CHECKED);
+}
+
+// The combo dialog: which combo box the keys go to, whether its list is dropped down first,
+// and what the dialog saw when OK was pressed or, when it was not, once the keys were taken.
+struct ComboRun {
+  int combo = 0;
+  bool open = false;
+  bool droppedAtEnd = true;
+  int selected = -1;
+  std::string text;
+};
+ComboRun g_combo;
+
+constexpr UINT_PTR KEYS_TAKEN = 7;
+
+void NoteCombo(HWND dialog) {
+  const HWND combo = GetDlgItem(dialog, g_combo.combo);
+  g_combo.droppedAtEnd = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  g_combo.selected = (int)SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  char text[32] = "";
+  GetWindowTextA(combo, text, sizeof text);
+  g_combo.text = text;
+}
+
+INT_PTR CombosProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      for (int id : {20, 21}) {
+        for (const char* item : {"one", "two", "three"}) SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, (LPARAM)item);
+        SendDlgItemMessageA(dialog, id, CB_SETCURSEL, 0, 0);
+      }
+      PostMessageA(dialog, WM_APP, 0, 0);
+      return TRUE;
+    case WM_APP: {
+      const HWND combo = GetDlgItem(dialog, g_combo.combo);
+      SetFocus(combo);
+      if (g_combo.open) SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+      HeadlessPress(VK_DOWN);
+      HeadlessPress(VK_RETURN);
+      // A timer comes when no input waits: the keys have all been taken by then.
+      SetTimer(dialog, KEYS_TAKEN, 0, nullptr);
+      return TRUE;
+    }
+    case WM_TIMER:
+      if (wParam != KEYS_TAKEN) return FALSE;
+      KillTimer(dialog, KEYS_TAKEN);
+      NoteCombo(dialog);
+      EndDialog(dialog, 0);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+      NoteCombo(dialog);
+      EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+// Enter on a closed drop-down list or drop-down combo box presses the default button; on an
+// open list it closes the list with the item chosen and the dialog stays.
+TEST_F(DialogKeys, EnterOnAComboBoxClosesItsOpenListOrPressesTheDefaultButton) {
+  struct Case {
+    int combo;
+    bool open;
+    INT_PTR result;
+  };
+  const Case cases[] = {{20, false, IDOK}, {20, true, 0}, {21, false, IDOK}, {21, true, 0}};
+  for (const Case& c : cases) {
+    g_combo = ComboRun();
+    g_combo.combo = c.combo;
+    g_combo.open = c.open;
+    EXPECT_EQ(DialogBoxParamA(module_.handle(), MAKEINTRESOURCEA(301), 0, CombosProc, 0), c.result)
+        << c.combo << " " << c.open;
+    EXPECT_FALSE(g_combo.droppedAtEnd) << c.combo << " " << c.open;
+    EXPECT_EQ(g_combo.selected, 1) << c.combo << " " << c.open;
+    EXPECT_EQ(g_combo.text, "two") << c.combo << " " << c.open;
+  }
 }
 
 }  // namespace

@@ -494,6 +494,27 @@ TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
   EXPECT_GT(request_->job->paperWidth, request_->job->paperHeight);
 }
 
+// No to turning the paper holds for that print: the dialog and the run after it do not ask
+// again and the wide page prints on the upright paper. The next print asks again.
+TEST_F(PrintRunTest, NoToTurningThePaperHoldsForItsPrint) {
+  ScopedSetting setting(PRN_SET_ASK_ROTATE, 1);
+  request_->showProgress = 1;
+  for (const char* name : {"first.ps", "second.ps"}) {
+    CaughtBoxes boxes(IDNO);
+    const std::string chosen = folder_ + "/" + name;
+    EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); },
+                       [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); }); }),
+              1);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{ResLoadString(12291)}) << name;
+    std::ifstream in(chosen, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(GsAccepts(text.str())) << name;
+    EXPECT_EQ(text.str().find("%%Orientation: Landscape"), std::string::npos) << name;
+    EXPECT_LT(request_->job->paperWidth, request_->job->paperHeight) << name;
+  }
+}
+
 // The paper and the orientation chosen in the printer's properties from the print dialog (the
 // A4 paper already turned to the wide page): the dialog's job takes them at once, and the print
 // file comes out on Letter turned, the 2 x 1 inch page in its middle.
@@ -578,6 +599,54 @@ TEST_F(PrintRunTest, DialogLoopCancel) {
   EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   EXPECT_EQ(UiStartCount(), uiUsers);
   EXPECT_TRUE(g_printed.empty());
+}
+
+// A preview from the dialog that turns the job negative (as its options may) and answers as
+// the case says.
+int32_t g_previewAnswer = 0;
+int g_previews = 0;
+int32_t NegativePreview(PrintRequest*, PrintJob* job) {
+  ++g_previews;
+  job->outputFlags |= OUT_NEGATIVE;
+  return g_previewAnswer;
+}
+
+// What was set in a preview opened from the dialog is the request's from then on: Cancel in
+// the dialog shown again keeps it and ends the run the dialog began; two previews and Print
+// keep it too.
+TEST_F(PrintRunTest, ThePreviewsSettingsOutliveCancellingTheDialog) {
+  const PrnPreviewRunner installed = PrnGetPreviewRunner();
+  PrnSetPreviewRunner(NegativePreview);
+  request_->callerOptions |= CALLER_PREVIEW_ROW;
+  g_previewAnswer = 0;
+  struct Case {
+    int previews;
+    int lastButton;
+    int32_t result;
+  };
+  for (const Case c : {Case{1, IDCANCEL, 0}, Case{2, IDOK, 1}}) {
+    request_->job->outputFlags &= ~OUT_NEGATIVE;
+    g_previews = 0;
+    const int uiUsers = UiStartCount();
+    int shown = 0;
+    std::function<void(HWND)> step = [&](HWND dialog) {
+      if (++shown <= c.previews) {
+        steps_ = step;
+        Press(dialog, PRN_ID_PREVIEW);
+      } else if (c.lastButton == IDOK) {
+        PrintToFile(dialog, [&](HWND files) { Answer(files, folder_ + "/negative.ps"); });
+      } else {
+        Press(dialog, c.lastButton);
+      }
+    };
+    EXPECT_EQ(RunSteps([&] { return INT_PTR(PrnRunWithDialog(request_)); }, step), c.result);
+    EXPECT_EQ(g_previews, c.previews);
+    EXPECT_TRUE(request_->job->outputFlags & OUT_NEGATIVE) << c.previews;
+    EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN) << c.previews;
+    EXPECT_EQ(UiStartCount(), uiUsers) << c.previews;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/negative.ps"));
+  PrnSetPreviewRunner(installed);
 }
 
 // Print with Print to file ticked asks for the print file, proposing the document's name with
