@@ -263,11 +263,13 @@ void CTransformToolBase::OnDetach() {
 void CTransformToolBase::OnRefresh(ToolState* state) {
   CToolBase::OnRefresh(state);
   if (!state || !Record()) return;
+  // The handles follow the mode and whatever changed: the zoom, or the document's record.
   const int kind = PickHandleKindOfMode(state->pickMode);
-  if (kind == m_handleKind) return;
   EraseHandles();
-  m_handleKind = kind;
-  m_usedFlags |= kind == PICK_HANDLES_NONE ? 0 : UsedFlag(kind);
+  if (kind != m_handleKind) {
+    m_handleKind = kind;
+    m_usedFlags |= kind == PICK_HANDLES_NONE ? 0 : UsedFlag(kind);
+  }
   ShowHandles();
 }
 

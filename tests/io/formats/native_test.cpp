@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/memory/memory.h"
+#include "io/filter/dialog_texts.h"
 #include "io/filter/filter_api.h"
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
@@ -60,6 +61,26 @@ TEST_F(Native, EveryTypeComesBackAsItWent) {
       EXPECT_TRUE(RgbOf(page.image) == RgbOf(image)) << c.what;
     }
     ImgFree(image);
+  }
+}
+
+// The open dialog tells a file's depth from what its begin reports: grey pixels come with the
+// grey ramp as their palette, CMYK at 32 bits.
+TEST_F(Native, TheBeginReportsWhatTheOpenDialogTellsOfTheDepth) {
+  const std::pair<int32_t, unsigned> cases[] = {
+      {IMG_GRAY8, 24926}, {IMG_CMYK32, 24929}, {IMG_RGB24, 24928}, {IMG_BITS1, 24924}};
+  for (auto [type, depthText] : cases) {
+    ImageHeader* image = PatternImage(type, 20, 10);
+    const std::string path = IoScratchFolder() + "depth.lmn";
+    ASSERT_EQ(SaveFile(path, NATIVE, {{image, FPK_IMAGE, ""}}), 0u) << type;
+    ImgFree(image);
+    FilterRequest r = IoRequest();
+    std::string name = path;
+    r.fileName = name.data();
+    ASSERT_NE(FltBegin(&r), 0) << type;
+    EXPECT_EQ(DepthTextId(r.bitsPerPixel, r.palette, r.paletteCount), depthText) << type;
+    FltEnd(&r);
+    IoFreeRequest(&r);
   }
 }
 

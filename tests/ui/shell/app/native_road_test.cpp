@@ -14,6 +14,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "document/render.h"
+#include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
@@ -24,6 +25,8 @@
 #include "raster/rect.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/accessors.h"
+#include "tools/object_pick_tool.h"
 
 namespace {
 
@@ -98,6 +101,23 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   EXPECT_EQ(opened->GetRedoTop(), nullptr);
   EXPECT_FALSE(opened->IsModified());
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  // The copy was saved selected: the pick tool shows its handles at once, and again when its
+  // window becomes active after another's.
+  const auto pick = [] { return dynamic_cast<CObjectPickTool*>(GetCurrentTool()); };
+  ASSERT_NE(pick(), nullptr);
+  EXPECT_EQ(pick()->m_handlesShown, 1);
+  EXPECT_EQ(pick()->m_bounds, places[2]);
+  Steps({Type(photo.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  ASSERT_NE(app_->GetActiveDocument(), opened);
+  ASSERT_NE(pick(), nullptr);
+  EXPECT_EQ(pick()->m_handlesShown, 0);
+  POSITION at = opened->GetFirstViewPosition();
+  opened->GetNextView(at)->GetParentFrame()->ActivateFrame();
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  ASSERT_EQ(app_->GetActiveDocument(), opened);
+  EXPECT_EQ(pick()->m_handlesShown, 1);
 }
 
 }  // namespace

@@ -164,6 +164,15 @@ TEST_F(ToolCommands, StartUpRegistersTheBarsInOrderAndMakesTheRectangleMaskCurre
   EXPECT_EQ(FindToolbarDesc(1016)->ids.size(), 37u);
   EXPECT_EQ(FindToolbarDesc(1016)->ids.back(), 34322);
   EXPECT_EQ(FindToolbarDesc(1006), nullptr);
+  // Each group's own bar lists the group's tools, in command order.
+  const std::pair<int, int> groupBars[] = {{1011, 1}, {1003, 2}, {1013, 3}, {1005, 4},
+                                           {1007, 5}, {1004, 6}, {1012, 7}};
+  for (auto [barId, group] : groupBars) {
+    std::vector<int> members;
+    for (int tool = TOOL_FIRST; tool <= TOOL_LAST; ++tool)
+      if (ToolGroupOf(tool) == group) members.push_back(tool);
+    EXPECT_EQ(FindToolbarDesc(barId)->ids, members) << barId;
+  }
   EXPECT_EQ(g_currentToolId, 34502);
   for (int g = 1; g <= 7; ++g) EXPECT_EQ(Group(g), ToolGroupDefault(g));
 }

@@ -53,7 +53,8 @@ TEST(NativeRoadX11, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   EXPECT_TRUE(TypeText(saved.string()));
   EXPECT_EQ(road::Keys({"Return"}), 0);
   EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^objects.lmn - Limner$", true).size() == 1; }));
-  EXPECT_TRUE(ServerUntil([&] { return road::ShowsPhoto(at, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT); })) << "the opened document shows what was saved";
+  // The copy, saved selected, shows its handles along its edges.
+  EXPECT_TRUE(ServerUntil([&] { return road::ShowsPhoto(at, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_WIDTH, PHOTO_HEIGHT, 8); })) << "the opened document shows what was saved";
   // The objects came back: saved as PNG they would be merged, and the program says so; Cancel.
   ASSERT_TRUE(StartSaveAs(root / "flat.png"));
   ASSERT_NE(road::WaitForFocusedWindow("^Limner - Warning$"), 0u) << "objects came back";
