@@ -9,34 +9,20 @@
 #include <sstream>
 #include <string>
 
-#include "tests/platform/backend/x11/x11_tools.h"
-#include "tests/platform/print/cups_fixture.h"
-#include "tests/ui/shell/x11/road_x11.h"
-#include "tests/ui/shell/x11/shell_x11.h"
+#include "tests/ui/shell/x11/print_road_x11.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 TEST(PrintPreviewX11, OpensFromThePrintDialogClosesBackAndPrintsToAFile) {
-  CupsServer cups;
-  ASSERT_TRUE(cups.Ready()) << cups.Log();
-  const fs::path root = road::FreshRoot("print-preview-x11");
-  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  const std::string image = (root / "page.png").string();
-  ASSERT_TRUE(road::WriteSolid(image, 64, 96, "orange"));
-  const std::string printed = (root / "printed.ps").string();
-
-  const pid_t limner = road::Start(root, {image});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^page.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
+  PrintRoad run;
+  ASSERT_TRUE(run.Start("print-preview-x11"));
+  const unsigned long frame = run.frame;
+  const std::string printed = (run.root / "printed.ps").string();
   const RECT mainPlace = road::WindowRect(frame);
 
   // File > Print, then Preview.
@@ -93,24 +79,15 @@ TEST(PrintPreviewX11, OpensFromThePrintDialogClosesBackAndPrintsToAFile) {
   EXPECT_NE(text.find("%%Pages: 1"), std::string::npos);
 
   SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 // Once the preview has opened, its keys go to the sheet, not to the floating option bar: F3
 // zooms out at once, and the page's orange shrinks on the screen.
 TEST(PrintPreviewX11, KeysReachTheSheetOnceOpened) {
-  CupsServer cups;
-  ASSERT_TRUE(cups.Ready()) << cups.Log();
-  const fs::path root = road::FreshRoot("print-preview-keys-x11");
-  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  const std::string image = (root / "page.png").string();
-  ASSERT_TRUE(road::WriteSolid(image, 64, 96, "orange"));
-
-  const pid_t limner = road::Start(root, {image});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^page.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
+  PrintRoad run;
+  ASSERT_TRUE(run.Start("print-preview-keys-x11"));
+  const unsigned long frame = run.frame;
   ASSERT_EQ(road::Keys({"alt+f", "p"}), 0);
   ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog";
   ASSERT_EQ(road::Keys({"alt+v"}), 0);
@@ -135,7 +112,7 @@ TEST(PrintPreviewX11, KeysReachTheSheetOnceOpened) {
   ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog again";
   ASSERT_EQ(road::Keys({"Escape"}), 0);
   SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace

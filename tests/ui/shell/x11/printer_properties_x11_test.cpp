@@ -5,29 +5,14 @@
 
 #include <string>
 
-#include "tests/platform/backend/x11/x11_tools.h"
-#include "tests/platform/print/cups_fixture.h"
-#include "tests/ui/shell/x11/road_x11.h"
-#include "tests/ui/shell/x11/shell_x11.h"
+#include "tests/ui/shell/x11/print_road_x11.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(PrinterPropertiesX11, EnterOnThePaperListClosesItOrPressesOk) {
-  CupsServer cups;
-  ASSERT_TRUE(cups.Ready()) << cups.Log();
-  const fs::path root = road::FreshRoot("printer-properties-x11");
-  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  const std::string image = (root / "page.png").string();
-  ASSERT_TRUE(road::WriteSolid(image, 64, 96, "orange"));
-
-  const pid_t limner = road::Start(root, {image});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^page.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
+  PrintRoad run;
+  ASSERT_TRUE(run.Start("printer-properties-x11"));
   ASSERT_EQ(road::Keys({"alt+f", "u"}), 0);
   ASSERT_NE(road::WaitForFocusedWindow("^Print Setup$"), 0u) << "Print Setup";
 
@@ -48,8 +33,8 @@ TEST(PrinterPropertiesX11, EnterOnThePaperListClosesItOrPressesOk) {
 
   ASSERT_EQ(road::Keys({"Escape"}), 0);
   EXPECT_TRUE(road::WaitGone("^Print Setup$"));
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace
