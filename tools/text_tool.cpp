@@ -9,10 +9,13 @@
 
 #include "color/convert.h"
 #include "document/commands/command.h"
-#include "document/commands/object_list_commands.h"
+#include "document/commands/object_list_undo.h"
+#include "document/commands/object_redraw.h"
 #include "document/commands/text_tool_command.h"
+#include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
@@ -87,7 +90,10 @@ CTextTool::CTextTool() {
   m_makesUndo = 0;
 }
 
-CTextTool::~CTextTool() { TextBlockFree(&m_block); }
+CTextTool::~CTextTool() {
+  delete m_original;
+  TextBlockFree(&m_block);
+}
 
 void CTextTool::LoadSettings() {
   const ToolState* s = m_toolState;
@@ -227,6 +233,14 @@ void CTextTool::Discard() {
   DestroyCaretIfAny();
   SetEditing(0);
   TextBlockClear(&m_block);
+  PutBackOriginal();
+}
+
+void CTextTool::PutBackOriginal() {
+  if (!m_original) return;
+  m_original->Restore(UNDO_STATE_DONE);
+  delete m_original;
+  m_original = nullptr;
 }
 
 int CTextTool::AskFinish(int withCancel) {
@@ -245,6 +259,7 @@ int CTextTool::OpenTextObject(ObjectNode* node, POINT p) {
   if (m_caretShown) ::HideCaret(m_view->m_hWnd);
   if (m_editing && m_block.count > 0) TextCommit();
   SetEditing(0);
+  PutBackOriginal();
   if (!TextLoadObject(node)) {
     m_pressState = 0;
     return 0;
@@ -272,8 +287,19 @@ int CTextTool::TextLoadObject(ObjectNode* node) {
   style.font.lfFaceName[sizeof style.font.lfFaceName - 1] = 0;
   int count = 0;
   while (count < TEXT_MAX_CHARS && node->textCodes[count]) ++count;
+  DocRecord* holder = DocNewNodeHolder();
+  auto* original =
+      holder ? new (std::nothrow) CRestoreObjectsUndo(doc, nullptr, 0, holder) : nullptr;
   TextEditBuffer block = {};
-  if (!TextBlockReserve(&block, count * 2 + BLOCK_BYTES)) return 0;
+  if (!original || !TextBlockReserve(&block, count * 2 + BLOCK_BYTES)) {
+    if (original) {
+      delete original;
+    } else {
+      DocFree(&holder);
+    }
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
   TextBlockInsert(&block, node->textCodes, count);
   block.align = ValidAlign(style.align);
   block.charSpacing = style.charSpacing;
@@ -297,16 +323,15 @@ int CTextTool::TextLoadObject(ObjectNode* node) {
   const bool fromAnchor = (node->textValue1 || node->textValue2) && !node->textFlag;
   const RectL old = node->rect;
   m_block.anchor = {node->textValue1, node->textValue2};
-  // The object leaves the list until the block is committed again; undo brings it back. Only
-  // it is selected, so that the recorded delete names it.
+  // The object leaves the list, with no step of its own to undo, until the block is committed
+  // in its place or closed. It comes back as the only selected object, the one the commit's
+  // recorded delete names.
   DocSelectAll(view->GetRecord(), 0);
   node->selected = 1;
-  auto* remove = new (std::nothrow) CDeleteObjectsCommand(doc, node);
-  if (!remove) {
-    ReportNoMemoryAt(__FILE__, __LINE__);
-    return 0;
-  }
-  remove->Run(RUN_COMMIT);
+  original->Take(node);
+  m_original = original;
+  ObjectsChanged(doc, old);
+  ObjectsRedraw(doc, old);
   ::UpdateWindow(m_view->m_hWnd);
   SetEditing(1);
   UpdateFontHeight();
@@ -335,6 +360,11 @@ void CTextTool::TextCommit() {
   if (!command) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return;
+  }
+  // The object the block came from is back for the command, which puts the text in its place.
+  if (m_original) {
+    command->replaces = m_original->holder->objects->id;
+    PutBackOriginal();
   }
   InvalidateFrame(6, 6);
   m_committing = 1;
@@ -459,6 +489,7 @@ int CTextTool::OnAction(int code) {
         SetEditing(1);
       } else if (m_pressState == 3) {
         if (m_editing && m_block.count > 0) TextCommit();
+        PutBackOriginal();
         UpdateFontHeight();
         TextBlockClear(&m_block);
         m_block.anchor = GetCurrentImagePoint();
@@ -592,6 +623,7 @@ int CTextTool::OnApplyState(ToolState* state) {
   SetEditing(0);
   m_pressState = 0;
   TextBlockClear(&m_block);
+  PutBackOriginal();
   LoadSettings();
   return result;
 }
@@ -611,14 +643,17 @@ void CTextTool::OnDetach() {
     if (AskFinish(0) == IDYES) TextCommit();
     Discard();
   }
+  PutBackOriginal();
   SetEditing(0);
   TextBlockFree(&m_block);
   CToolBase::OnDetach();
 }
 
+// A command may not act on the document while a text object is out of it: an emptied block
+// from one puts it back without a question.
 int CTextTool::MayEnd(int flag) {
-  if (m_editing && m_block.count > 0 && !m_committing) {
-    const int answer = AskFinish(1);
+  if (m_editing && (m_block.count > 0 || m_original) && !m_committing) {
+    const int answer = m_block.count > 0 ? AskFinish(1) : IDNO;
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES) TextCommit();
     Discard();

@@ -2,7 +2,9 @@
 // drawn in the view, the arrows, Home, End, Backspace, Delete and Enter edit it and Esc empties
 // it; a click elsewhere, another tool or the finish question commits the block as a command
 // that makes a new object of the paint colour through the glyphs' coverage, and a click on a
-// text object opens it again with its own font and spacings. GUI thread only.
+// text object opens it again with its own font and spacings: the object stays out of the
+// document until the block is committed in its place or closed without commit, which puts it
+// back. GUI thread only.
 #pragma once
 #include "tools/text_layout.h"
 #include "tools/tool_base.h"
@@ -10,6 +12,8 @@
 // The paint colour of `ctx` as the document's top image can hold it (a paletted image: its
 // nearest entry), as the screen colour the typed text is previewed in.
 COLORREF TextPreviewColor(const DrawContext* ctx, DocRecord* record);
+
+class CRestoreObjectsUndo;
 
 class CTextTool : public CToolBase {
   DECLARE_DYNAMIC(CTextTool)
@@ -37,8 +41,8 @@ class CTextTool : public CToolBase {
   void TextInsertString(const uint16_t* codes, int count);
   // Renders the open block as a new object through the tool's command.
   void TextCommit();
-  // Takes a text object's characters and style into the block and removes the object from the
-  // document (undoably) until the block is committed again: 0 when it cannot be opened.
+  // Takes a text object's characters and style into the block and takes the object out of the
+  // document until the block is committed in its place or closed: 0 when it cannot be opened.
   int TextLoadObject(ObjectNode* node);
 
   TextEditBuffer m_block = {};
@@ -52,6 +56,8 @@ class CTextTool : public CToolBase {
   int m_antiAlias = 0;
   int m_caretHeight = 1;
   int m_caretShown = 0;
+  // The text object the open block came from, held out of the document with its place.
+  CRestoreObjectsUndo* m_original = nullptr;
 
  private:
   void LoadSettings();
@@ -71,6 +77,8 @@ class CTextTool : public CToolBase {
   void InvalidateFrame(int dx, int dy);
   // The finish question for an open block with text; IDYES commits, IDNO discards.
   int AskFinish(int withCancel);
+  // Closes the block without commit; the object it came from goes back.
   void Discard();
+  void PutBackOriginal();
   int HasFocus() const;
 };

@@ -5,11 +5,16 @@
 
 #include "automation/recording_driver.h"
 #include "document/commands/command_tool.h"
+#include "document/commands/object_command.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/object_list_undo.h"
 #include "document/commands/object_redraw.h"
 #include "document/commands/record_selection.h"
+#include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
 #include "foundation/report.h"
 #include "tools/tool_state.h"
 
@@ -43,6 +48,10 @@ void CToolCommand34524::Commit() {
     CCommand::Commit();
   }
   BeginRecording();
+  if (replaces && DocFindNodeById(document->record, replaces)) {
+    RecordObjectSelection(document);
+    AutoInvoke(rec, AUTO_ID_DELETE_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  }
   AutoInvoke(rec, AUTO_ID_PLACE_TEXT, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_PSTR, anchor.x, document->record->height - 1 - anchor.y,
              text.c_str());
@@ -59,7 +68,16 @@ int CToolCommand34524::Do() {
     }
     if (!PrepareUndo()) return 0;
   }
-  return tool->RenderText(text.c_str(), anchor, &changed);
+  if (!tool->RenderText(text.c_str(), anchor, &changed)) return 0;
+  DocRecord* record = document->record;
+  if (ObjectNode* old = replaces ? DocFindNodeById(record, replaces) : nullptr) {
+    const RectL area = old->rect;
+    DocUnlinkObject(record, old);
+    NodeFree(&old);
+    ObjectsChanged(document, area);
+    RectUnion(&changed, &changed, &area);
+  }
+  return 1;
 }
 
 void CToolCommand34524::Done(int value) {

@@ -228,6 +228,12 @@ bool ModSetPalette(FilterRequest* r, const uint8_t* bgr, int count) {
   return true;
 }
 
+bool ModSetGreyRamp(FilterRequest* r) {
+  uint8_t ramp[256 * 3];
+  for (int i = 0; i < 256 * 3; ++i) ramp[i] = uint8_t(i / 3);
+  return ModSetPalette(r, ramp, 256);
+}
+
 bool ModProgress(FilterRequest* r, int percent) {
   if (r->progress == nullptr || r->progress(percent, DocumentOf(r))) return true;
   r->errorCode = FLT_ERR_CANCEL;

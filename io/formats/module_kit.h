@@ -77,6 +77,9 @@ void ModFreeImage(const FilterRequest* r, ImageHeader* image);
 
 // The request's palette: `count` entries of blue, green, red in a new block.
 bool ModSetPalette(FilterRequest* r, const uint8_t* bgr, int count);
+// The 256 grey levels as the request's palette, which tells the filter layer and the open
+// dialog that a page of 8 bits holds grey pixels.
+bool ModSetGreyRamp(FilterRequest* r);
 
 // The progress callback; false (with FLT_ERR_CANCEL) when it asked to stop.
 bool ModProgress(FilterRequest* r, int percent);

@@ -148,6 +148,7 @@ int Read(FilterRequest* r, bool pixels) {
   int result = ReadHeader(r, &k, &s);
   if (result == 1 && ModPage(r) > 1) result = ModFail(r, MOD_ERR_PAGE, "The file has no such page.") - 1;
   if (result == 1) Describe(r, k.info, s);
+  if (result == 1 && s.type == IMG_GRAY8 && !ModSetGreyRamp(r)) result = -1;
   if (result == 1 && pixels) result = ReadPixels(r, &k, s);
   jpeg_destroy_decompress(&k.info);
   ModRowsFree(&k.rows);

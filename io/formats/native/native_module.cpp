@@ -285,13 +285,7 @@ int Begin(FilterRequest* r) {
     if (!CrcMatches(c) || c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
     return ModSetPalette(r, c.data, p.paletteCount);
   }
-  // Grey pixels are told by the grey ramp as their palette, as the filter layer reads 8 bits.
-  if (p.type == IMG_GRAY8) {
-    uint8_t ramp[256 * 3];
-    for (int i = 0; i < 256 * 3; ++i) ramp[i] = uint8_t(i / 3);
-    return ModSetPalette(r, ramp, 256);
-  }
-  return ModSetPalette(r, nullptr, 0);
+  return p.type == IMG_GRAY8 ? ModSetGreyRamp(r) : ModSetPalette(r, nullptr, 0);
 }
 
 // Puts one decoded tile (rows top-down, `tileRowBytes` apart) into the image.

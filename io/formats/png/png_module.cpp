@@ -62,6 +62,7 @@ bool Describe(FilterRequest* r, const PngHeader& h, int32_t page) {
   r->colorModel = 5;
   uint8_t bgr[256 * 3];
   BgrOf(h, bgr);
+  if (f.type == IMG_GRAY8) return ModSetGreyRamp(r);
   return ModSetPalette(r, bgr, f.type == IMG_PALETTED ? h.paletteCount : 0);
 }
 

@@ -344,7 +344,8 @@ int TiffBegin(FilterRequest* r) {
   const bool found = FindPage(r, tif, ModPage(r), &page, &l, &count);
   if (found) Describe(r, tif, l, count, page.mask);
   uint8_t bgr[256 * 3];
-  const bool ok = found && ModSetPalette(r, bgr, l.type == IMG_PALETTED ? PaletteOf(l, bgr) : 0);
+  const bool ok = found && (l.type == IMG_GRAY8 ? ModSetGreyRamp(r)
+                                                : ModSetPalette(r, bgr, l.type == IMG_PALETTED ? PaletteOf(l, bgr) : 0));
   TIFFClose(tif);
   return ok ? 1 : 0;
 }

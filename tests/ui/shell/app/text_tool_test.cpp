@@ -4,6 +4,7 @@
 // calls play back to the same object, Esc leaves nothing and the editing keys edit the text.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,6 +121,23 @@ class TextTool : public MaskTools {
   void Type(const char* text) {
     HeadlessType(text);
     Pump();
+  }
+  // An image point on a glyph of the object, where a click opens it.
+  POINT GlyphOf(const ObjectNode* node) const {
+    const std::vector<uint8_t> mask = MaskBytes(node->nodeMask);
+    for (int y = 0; y < node->nodeMask->height; ++y)
+      for (int x = 0; x < node->nodeMask->width; ++x)
+        if (mask[size_t(y * node->nodeMask->width + x)] == 255)
+          return {node->rect.x0 + x, node->rect.bottom + y};
+    ADD_FAILURE() << "no glyph";
+    return {};
+  }
+  // "Limn" typed and committed: its object.
+  ObjectNode* CommitLimn() {
+    ClickAt(kAnchor);
+    Type("Limn");
+    ClickAt({80, 10});
+    return Objects().size() == 1 ? Objects()[0] : nullptr;
   }
 };
 
@@ -508,23 +526,16 @@ TEST(TextCodes, Utf8BothWays) {
   EXPECT_EQ(TextCodesFromUtf8(std::string(1200, 'a').c_str()).size(), 1000u);
 }
 
-// A click on a text object takes it back into the block with its own settings and removes it;
-// committing makes the edited object, and undo steps back through the edit to the old object.
+// A click on a text object takes it back into the block with its own settings and out of the
+// document; committing puts the edited object in its place in one step, which undo takes back
+// to the old object even when the undo list holds one step.
 TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   const int32_t depth = g_undoDepth;
-  SetUndoDepth(4);
-  ClickAt(kAnchor);
-  Type("Limn");
-  ClickAt({80, 10});
-  ASSERT_EQ(Objects().size(), 1u);
-  const ObjectNode* node = Objects()[0];
+  SetUndoDepth(1);
+  const ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
   const std::vector<uint8_t> mask = MaskBytes(node->nodeMask);
-  POINT glyph = {};
-  for (int y = 0; y < node->nodeMask->height && !glyph.x; ++y)
-    for (int x = 0; x < node->nodeMask->width && !glyph.x; ++x)
-      if (MaskBytes(node->nodeMask)[size_t(y * node->nodeMask->width + x)] == 255)
-        glyph = {node->rect.x0 + x, node->rect.bottom + y};
-  ASSERT_NE(glyph.x, 0);
+  const POINT glyph = GlyphOf(node);
   GetToolState()->textSize = 40;
   GetToolState()->textAlign = TEXT_ALIGN_RIGHT;
   RefreshCurrentTool();
@@ -543,17 +554,114 @@ TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   ClickAt({80, 10});
   ExpectOneTextObject("Limns", 0);
   ASSERT_EQ(doc_->Undo(), 1);
-  EXPECT_TRUE(Objects().empty());
-  ASSERT_EQ(doc_->Undo(), 1);
-  EXPECT_EQ(Objects().size(), 1u) << "the removal is undone";
-  if (!Objects().empty()) {
-    EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
-  }
+  ASSERT_EQ(Objects().size(), 1u) << "the old object is back";
+  EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+  EXPECT_EQ(std::string(Objects()[0]->name), "Limn");
+  ASSERT_EQ(doc_->Redo(), 1);
+  ExpectOneTextObject("Limns", 0);
   SetUndoDepth(depth);
 }
 
-int g_asked = 0;
 int g_answer = IDYES;
+
+// However a reopened block ends without a commit, the object comes back as it was, and neither
+// the opening nor the closing leaves a step on the undo lists or a call in the history.
+TEST_F(TextTool, AReopenedObjectClosedWithoutCommitComesBack) {
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) { return g_answer; };
+  ToolShellSetHooks(&hooks);
+  struct Case {
+    const char* how;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"Esc, a click elsewhere",
+       [this] {
+         Key(VK_ESCAPE, true);
+         Key(VK_ESCAPE, false);
+         ClickAt({80, 10});
+       }},
+      {"Esc, another tool",
+       [this] {
+         Key(VK_ESCAPE, true);
+         Key(VK_ESCAPE, false);
+         Select(TOOL_ELLIPSE);
+       }},
+      {"No to the question on leaving",
+       [this] {
+         Type("s");
+         g_answer = IDNO;
+         Select(TOOL_ELLIPSE);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Select(TOOL_TEXT);
+    Settings(0);
+    const ObjectNode* node = CommitLimn();
+    ASSERT_NE(node, nullptr);
+    const std::vector<uint8_t> mask = MaskBytes(node->nodeMask);
+    CCommand* made = doc_->GetUndoTop();
+    ASSERT_NE(made, nullptr);
+    const INT_PTR calls = doc_->history->GetCount();
+    ClickAt(GlyphOf(node));
+    ASSERT_TRUE(Objects().empty());
+    EXPECT_EQ(doc_->GetUndoTop(), made) << "opening is no step";
+    c.close();
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+    EXPECT_EQ(doc_->GetUndoTop(), made);
+    EXPECT_NE(made->undoRecord, nullptr);
+    EXPECT_EQ(doc_->GetRedoTop(), nullptr);
+    EXPECT_EQ(doc_->history->GetCount(), calls);
+    ASSERT_EQ(doc_->Undo(), 1) << "the undo takes the text back";
+    EXPECT_TRUE(Objects().empty());
+    g_answer = IDYES;
+  }
+  ToolShellSetHooks(&app);
+}
+
+// An emptied block from a text object gives the object back before any command acts on the
+// document: an undo then takes back the step before, the text's own.
+TEST_F(TextTool, AnEmptiedReopenedObjectComesBackBeforeACommand) {
+  const ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  ClickAt(GlyphOf(node));
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  ASSERT_TRUE(Objects().empty());
+  doc_->OnEditUndo();
+  Pump();
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_FALSE(Tool()->m_editing);
+  ASSERT_NE(doc_->GetRedoTop(), nullptr);
+  EXPECT_TRUE(doc_->GetRedoTop()->IsKindOf(RUNTIME_CLASS(CToolCommand34524)));
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(Objects().size(), 1u);
+}
+
+// The history of an edit removes the old object where it stands and places the new text: played
+// on the document as it was before, it gives the same one object.
+TEST_F(TextTool, AnEditedTextObjectPlaysBackInItsPlace) {
+  const ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  const INT_PTR first = doc_->history->GetCount();
+  ClickAt(GlyphOf(node));
+  HeadlessPress(VK_END);
+  Pump();
+  Type("s");
+  ClickAt({80, 10});
+  ExpectOneTextObject("Limns", 0);
+  const std::unique_ptr<CCommandHistory> script = Script(first);
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(Objects().size(), 1u);
+  PlayBack(*script);
+  ExpectOneTextObject("Limns", 0);
+}
+
+int g_asked = 0;
 
 TEST_F(TextTool, LeavingTheToolAsksWhetherAnOpenBlockIsKept) {
   const ToolShellHooks app = ToolShell();
