@@ -20,6 +20,8 @@
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/flyout_bar.h"
+#include "ui/frame/toolbars/flyout_button.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
 #include "ui/frame/toolbars/text_pane_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
@@ -134,6 +136,37 @@ TEST_F(Toolbars, GoldenTheZoomGroupsButtonChecked) {
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "toolbox_zoom_checked"), "");
+}
+
+// The shape group's button pressed on its corner opens the group's flyout beside it; the
+// ellipse clicked there becomes the tool, the flyout closes and the button stands for the
+// ellipse from then on.
+TEST_F(Toolbars, AToolChosenInTheShapeGroupsFlyoutBecomesTheGroupsTool) {
+  g_app->OnIdle(0);
+  auto* shapes = dynamic_cast<CToolboxButtonItem*>(ButtonOf(BAR_TOOLBOX, ID_TOOL_GROUP_FIRST + 4));
+  ASSERT_NE(shapes, nullptr);
+  EXPECT_EQ(shapes->currentTool, UINT(TOOL_RECTANGLE));
+  RECT r;
+  shapes->GetRect(&r, SIDE_OWN);
+  POINT corner = {r.right - 2, r.bottom - 2};
+  Bar(BAR_TOOLBOX)->ClientToScreen(&corner);
+  HeadlessClick(corner.x, corner.y);
+  Pump();
+  ASSERT_NE(g_openFlyoutBar, nullptr) << "released on the button: the flyout stays";
+  EXPECT_EQ(g_openFlyoutBar->GetBarTitle(), CString(FindToolbarDesc(1007)->name));
+  CBarItem* ellipse = g_openFlyoutBar->GetCurrentSet()->GetAt(3);
+  ASSERT_EQ(ellipse->commandId, UINT(TOOL_ELLIPSE));
+  ellipse->GetRect(&r, SIDE_OWN);
+  POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  g_openFlyoutBar->ClientToScreen(&at);
+  HeadlessClick(at.x, at.y);
+  Pump();
+  EXPECT_EQ(g_openFlyoutBar, nullptr);
+  EXPECT_EQ(g_currentToolId, TOOL_ELLIPSE);
+  g_app->OnIdle(0);
+  EXPECT_EQ(shapes->currentTool, UINT(TOOL_ELLIPSE));
+  EXPECT_EQ(shapes->GetCheck(), 1);
+  EXPECT_FALSE(shapes->Pressed());
 }
 
 // The bars of the menus' commands and the Status bar: their number of entries, and for each
