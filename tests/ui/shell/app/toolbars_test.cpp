@@ -12,6 +12,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "platform/gdi/dib.h"
 #include "platform/user/metrics.h"
+#include "platform/user/rect.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -154,6 +155,22 @@ TEST_F(Toolbars, AToolChosenInTheShapeGroupsFlyoutBecomesTheGroupsTool) {
   Pump();
   ASSERT_NE(g_openFlyoutBar, nullptr) << "released on the button: the flyout stays";
   EXPECT_EQ(g_openFlyoutBar->GetBarTitle(), CString(FindToolbarDesc(1007)->name));
+  // Where it stands from the frame's corner, and how it looks, for the X server's case.
+  CRect window, flyout, button;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  g_openFlyoutBar->GetParentFrame()->GetWindowRect(flyout);
+  flyout.OffsetRect(-window.left, -window.top);
+  EXPECT_TRUE(EqualRect(flyout, &SHAPE_FLYOUT_STRIP))
+      << flyout.left << "," << flyout.top << "," << flyout.right << "," << flyout.bottom;
+  button = r;
+  Bar(BAR_TOOLBOX)->ClientToScreen(button);
+  button.OffsetRect(-window.left, -window.top);
+  EXPECT_TRUE(EqualRect(button, &SHAPE_BUTTON_STRIP))
+      << button.left << "," << button.top << "," << button.right << "," << button.bottom;
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  flyout.OffsetRect(window.left, window.top);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, flyout), "ui/frame", "toolbox_shape_flyout"), "");
   CBarItem* ellipse = g_openFlyoutBar->GetCurrentSet()->GetAt(3);
   ASSERT_EQ(ellipse->commandId, UINT(TOOL_ELLIPSE));
   ellipse->GetRect(&r, SIDE_OWN);
@@ -167,6 +184,10 @@ TEST_F(Toolbars, AToolChosenInTheShapeGroupsFlyoutBecomesTheGroupsTool) {
   EXPECT_EQ(shapes->currentTool, UINT(TOOL_ELLIPSE));
   EXPECT_EQ(shapes->GetCheck(), 1);
   EXPECT_FALSE(shapes->Pressed());
+  Pump();
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  button.OffsetRect(window.left, window.top);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, button), "ui/frame", "toolbox_shape_ellipse"), "");
 }
 
 // The bars of the menus' commands and the Status bar: their number of entries, and for each
