@@ -9,6 +9,7 @@
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/button_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/frame/toolbars/toolbar_sounds.h"
 
 CBarItem* g_flyoutOwner = nullptr;
@@ -42,6 +43,28 @@ int CFlyoutBar::TrackDrag() {
   const int dropped = CAppToolbar::TrackDrag();
   SetBusy(0);
   return dropped;
+}
+
+void CFlyoutBar::EndDrag() {
+  CAppToolbar::EndDrag();
+  CAppToolbar* group = FindBarById(int(groupBarId), dockSite);
+  if (group == nullptr || dockSite == nullptr) return;
+  dockSite->ShowControlBar(group, TRUE, FALSE);
+  if (dockSide != SIDE_FLOATING) {
+    RECT docked;
+    GetWindowRect(&docked);
+    FrameDockBar(dockSite, group, DockBarOfSide(dockSide), &docked);
+    dockSite->SetFocus();
+    SoundPlayEvent(SoundEventName(SOUND_BAR_DOCK));
+    dockSite->RecalcLayout();
+  } else {
+    group->SetFloatWidth(floatWidthLimit);
+    FrameFloatBar(dockSite, group, floatDragRect.left, floatDragRect.top,
+                  CBRS_ALIGN_TOP | (m_dwStyle & CBRS_FLOAT_MULTI));
+    dockSite->SetFocus();
+    SoundPlayEvent(SoundEventName(SOUND_BAR_FLOAT));
+  }
+  CloseFlyout();  // waits for the drag's loop to end
 }
 
 // A press on a button goes to the press tracking of the bar that opened the flyout when that

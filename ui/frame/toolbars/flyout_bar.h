@@ -10,6 +10,9 @@ class CFlyoutBar : public CAppToolbar {
   bool IsFlyoutBar() const override { return true; }
   BOOL ToolbarPressTrackingLoop() override;
   int TrackDrag() override;
+  // Torn off: the group's own toolbar shows where the flyout was dropped, docked or floating,
+  // and the flyout closes.
+  void EndDrag() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Clearing the flag runs a close asked for meanwhile (the object may be gone after it).
   void SetBusy(int flag);

@@ -190,6 +190,36 @@ TEST_F(Toolbars, AToolChosenInTheShapeGroupsFlyoutBecomesTheGroupsTool) {
   EXPECT_EQ(CompareGolden(SurfaceCrop(screen, button), "ui/frame", "toolbox_shape_ellipse"), "");
 }
 
+// The shape group's flyout dragged by its border to the frame's left edge: the Shapes toolbar
+// shows docked there and the flyout is gone.
+TEST_F(Toolbars, TheShapeFlyoutTornOffToTheLeftEdgeShowsTheShapesBarThere) {
+  g_app->OnIdle(0);
+  CBarItem* shapes = ButtonOf(BAR_TOOLBOX, ID_TOOL_GROUP_FIRST + 4);
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_EQ(static_cast<CFlyoutButtonItem*>(shapes)->OpenFlyout(0, 0), 1);
+  Pump();
+  ASSERT_NE(g_openFlyoutBar, nullptr);
+  EXPECT_FALSE(IsBarVisibleById(1007, nullptr));
+  CRect window;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  POINT grip = {1, 1};
+  g_openFlyoutBar->ClientToScreen(&grip);
+  const POINT drop = {window.left + LEFT_EDGE_DROP.x, window.top + LEFT_EDGE_DROP.y};
+  HeadlessMouseMove(grip.x, grip.y);
+  HeadlessButton(BB_LEFT, true);
+  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
+    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
+  EXPECT_EQ(g_openFlyoutBar, nullptr);
+  EXPECT_FALSE(static_cast<CTextButtonItem*>(shapes)->Pressed());
+  CAppToolbar* group = Bar(1007);
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(IsBarVisibleById(1007, nullptr));
+  ASSERT_NE(group->m_pDockBar, nullptr);
+  EXPECT_EQ(group->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+}
+
 // The bars of the menus' commands and the Status bar: their number of entries, and for each
 // entry but the separators a button with a drawn glyph of its own cell or a pane with a text.
 TEST_F(Toolbars, EachMenuBarHoldsItsEntriesEachWithAGlyphOrAText) {
