@@ -133,7 +133,7 @@ struct ItemTable {
     for (UINT id = TOOL_FIRST; id <= TOOL_LAST; ++id)
       if (id != 34512 && id != 34520) Add(id, CreateToolboxToolItem, ROW_TOOLS, id - TOOL_FIRST);
     for (int g = 0; g < GROUPS; ++g)
-      Add(ID_TOOL_GROUP_FIRST + UINT(g), CreateToolboxToolItem, ROW_TOOLS,
+      Add(ID_TOOL_GROUP_FIRST + UINT(g), CreateToolboxGroupItem, ROW_TOOLS,
           GROUP_DEFAULT_TOOL[g] - TOOL_FIRST);
     const UINT families[3] = {TOOL_PAINT_FAMILY, TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY};
     for (UINT id = ID_SUBTOOL_FIRST; id <= ID_SUBTOOL_LAST; ++id)
@@ -208,12 +208,12 @@ const ItemTable& Items() {
   return table;
 }
 
-// The flyout groups: their key, the group's default tool and its member count.
+// The flyout groups: their key, the group's default tool and the toolbar of its members.
 constexpr FlyoutGroup FLYOUT_GROUPS[8] = {
-    {ID_TOOL_GROUP_FIRST + 0, 34501, 3}, {ID_TOOL_GROUP_FIRST + 1, 34502, 8},
-    {ID_TOOL_GROUP_FIRST + 2, 34511, 2}, {ID_TOOL_GROUP_FIRST + 3, 34516, 3},
-    {ID_TOOL_GROUP_FIRST + 4, 34521, 5}, {ID_TOOL_GROUP_FIRST + 5, 34508, 2},
-    {ID_TOOL_GROUP_FIRST + 6, 34525, 2}, {0, 0, 0}};
+    {ID_TOOL_GROUP_FIRST + 0, 34501, 1011}, {ID_TOOL_GROUP_FIRST + 1, 34502, 1003},
+    {ID_TOOL_GROUP_FIRST + 2, 34511, 1013}, {ID_TOOL_GROUP_FIRST + 3, 34516, 1005},
+    {ID_TOOL_GROUP_FIRST + 4, 34521, 1007}, {ID_TOOL_GROUP_FIRST + 5, 34508, 1004},
+    {ID_TOOL_GROUP_FIRST + 6, 34525, 1012}, {0, 0, 0}};
 
 constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
 
@@ -327,11 +327,26 @@ int CToolboxToolItem::OnButtonDblClk(UINT, int, int) {
   return 1;
 }
 
+void PostToolMenuCommand(int toolId) { ToolShell().postFrameCommand(ToolMenuCommandForTool(toolId)); }
+
 void CToolboxToolItem::PostToolMenuCommand() {
-  ToolShell().postFrameCommand(ToolMenuCommandForTool(tool ? tool : int(commandId)));
+  ::PostToolMenuCommand(tool ? tool : int(commandId));
 }
 
 CBarItem* CreateToolboxToolItem() { return new (std::nothrow) CToolboxToolItem; }
+
+void CToolboxGroupItem::GetGlyph(UINT& row, UINT& column) const {
+  if (g_barCustomizeMode) return CToolboxButtonItem::GetGlyph(row, column);
+  row = toolGlyphRow;
+  column = toolGlyphColumn;
+}
+
+int CToolboxGroupItem::OnButtonDblClk(UINT, int, int) {
+  if (enabled) PostToolMenuCommand(int(currentTool));
+  return 1;
+}
+
+CBarItem* CreateToolboxGroupItem() { return new (std::nothrow) CToolboxGroupItem; }
 
 CBarItem* CreateToolboxCommandButtonItem() {
   return new (std::nothrow) CToolboxCommandButtonItem;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/base/types.h"
 #include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/flyout_button.h"
 
 class CWinApp;
 class CWnd;
@@ -81,9 +82,11 @@ int ToolGroupDefault(int group);
 // The menu command that opens what a tool's button stands for; 0 for a tool outside the table.
 UINT ToolMenuCommandForTool(int toolId);
 
-// A tool button of the toolbox (a tool's own or a group's): its value is the tool it stands
-// for, which picks its glyph; a double click posts that tool's menu command to the active
-// frame.
+// Posts ToolMenuCommandForTool(tool) with code 1 to the active frame.
+void PostToolMenuCommand(int toolId);
+
+// A tool's own button of the toolbox: its value is the tool it stands for, which picks its
+// glyph; a double click posts that tool's menu command to the active frame.
 class CToolboxToolItem : public CToolboxItem {
  public:
   void SetCommandValue(int toolId) override;
@@ -95,6 +98,17 @@ class CToolboxToolItem : public CToolboxItem {
 };
 
 CBarItem* CreateToolboxToolItem();
+
+// A group's button of the toolbox: outside customising it shows the glyph of the group's
+// current tool and a click chooses that tool; a double click posts the tool's menu command.
+class CToolboxGroupItem : public CToolboxButtonItem {
+ public:
+  void GetGlyph(UINT& row, UINT& column) const override;
+  void Execute() override { PostCommand(currentTool); }
+  int OnButtonDblClk(UINT flags, int x, int y) override;
+};
+
+CBarItem* CreateToolboxGroupItem();
 
 // A command button of the toolbox: a click posts its command (code 1) to the bar's owner and
 // leaves the button unchecked, unlike a tool's button.

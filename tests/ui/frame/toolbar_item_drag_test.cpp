@@ -12,6 +12,7 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "tests/ui/frame/toolbar_fixture.h"
+#include "ui/frame/toolbars/flyout_bar.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
@@ -25,13 +26,6 @@ class CResizablePane : public CWideButtonItem {
  public:
   BOOL CanResize() const override { return TRUE; }
   int GetMinLength() const override { return 30; }
-};
-
-class CTestFlyoutBar : public CAppToolbar {
- public:
-  bool IsFlyoutBar() const override { return true; }
-  void CloseFlyout() override { ++closed; }
-  int closed = 0;
 };
 
 class ItemDrag : public ToolbarTest {
@@ -333,8 +327,7 @@ TEST_F(ItemDrag, APressSlidOntoTheOpenFlyoutReleasesThere) {
   g_barCustomizeMode = 0;
   CAppToolbar* bar = MakeBar({CMD_A, CMD_B});
   bar->barFlags |= BAR_PRESS_TRACKING;
-  auto* flyout = new CTestFlyoutBar;
-  flyout->m_bAutoDelete = TRUE;
+  auto* flyout = new CFlyoutBar;
   ASSERT_TRUE(flyout->Create(frame_, 9, WS_VISIBLE | CBRS_ALIGN_BOTTOM, 0xE800));
   flyout->EnableDocking(CBRS_ALIGN_ANY);
   flyout->SetOwner(frame_);
@@ -346,11 +339,9 @@ TEST_F(ItemDrag, APressSlidOntoTheOpenFlyoutReleasesThere) {
   Pump();
   g_openFlyoutBar = flyout;
   Drag(Screen(bar, Centre(Item(bar, 0))), Screen(flyout, Centre(Item(flyout, 0))));
-  g_openFlyoutBar = nullptr;
   // The flyout's button ran, which closes its flyout.
-  EXPECT_EQ(flyout->closed, 1);
+  EXPECT_EQ(g_openFlyoutBar, nullptr);
   EXPECT_FALSE(bar->pressTracking);
-  flyout->DestroyWindow();
 }
 
 }  // namespace

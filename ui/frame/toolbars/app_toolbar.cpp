@@ -29,7 +29,6 @@ IMPLEMENT_DYNAMIC(CAppToolbar, CControlBar)
 int g_autoUpdateCmdUI = 1;
 UINT g_updateGroupMask = 0;
 CAppToolbar* g_openFlyoutBar = nullptr;
-CBarItem* g_openFlyoutButton = nullptr;
 CAppToolbar* g_paneBar = nullptr;
 CBarItem* g_customizeItem = nullptr;
 int g_toolbarMargin = 0;
@@ -95,6 +94,7 @@ void CAppToolbar::DeleteSets() {
   });
   buttonSets.RemoveAll();
   captureItem = nullptr;
+  holdItem = nullptr;
   if (g_customizeItem) g_customizeItem = nullptr;
 }
 

@@ -136,7 +136,12 @@ class CAppToolbar : public CControlBar {
   virtual bool IsFlyoutBar() const { return false; }
   // Whether the bar goes into its frame's list of toolbars (which deletes it with the frame).
   virtual bool IsListedBar() const { return !IsFlyoutBar(); }
-  virtual void CloseFlyout() {}
+  // Closes an open flyout and opens the one of `item` (a button of this bar) floating at the
+  // screen point, kept on the screen, titled `name`, with buttons of `ids` of the given size;
+  // null when its window cannot be made.
+  CAppToolbar* OpenFlyout(CBarItem* item, int x, int y, UINT groupBarId, bool horizontal,
+                          bool oneRow, int buttonWidth, int buttonHeight, const char* name,
+                          const int* ids, int count);
 
   // Deletes every set and its items (both twins).
   void DeleteSets();
@@ -266,8 +271,7 @@ class CAppToolbar : public CControlBar {
 // The toolbar globals.
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
 extern UINT g_updateGroupMask;   // the groups of a forced update
-extern CAppToolbar* g_openFlyoutBar;
-extern CBarItem* g_openFlyoutButton;  // the button that opened it
+extern CAppToolbar* g_openFlyoutBar;  // a CFlyoutBar
 // The main frame's pane bar, a toolbar that is not in the frame's list, while its window exists.
 extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;

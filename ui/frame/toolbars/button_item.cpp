@@ -15,6 +15,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/flyout_bar.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
 #include "ui/menus/ui_record.h"
 
@@ -294,7 +295,7 @@ int CTextButtonItem::OnContextMenu(int, int) { return 0; }
 
 bool CTextButtonItem::CloseFlyoutBar() {
   if (bar == nullptr || !bar->IsFlyoutBar()) return false;
-  bar->CloseFlyout();
+  CloseFlyout();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/user/rect.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
+#include "ui/frame/toolbars/flyout_button.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
 namespace {
@@ -201,8 +202,9 @@ LRESULT CAppToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == BAR_HOLD_TIMER) {
         StopHoldTimer();
-        holdItem = nullptr;  // the flyout a held button opens comes with the flyout bars
-        return 0;
+        CBarItem* held = holdItem;
+        holdItem = nullptr;
+        if (auto* button = dynamic_cast<CToolboxButtonItem*>(held)) button->OpenAtPressPoint();
       }
       break;
     case WM_SETCURSOR: {

@@ -11,6 +11,7 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/flyout_bar.h"
 
 namespace {
 
@@ -84,14 +85,14 @@ void CAppToolbar::ToolbarPressTrackingRelease(UINT flags, POINT client) {
   }
   if (g_openFlyoutBar == nullptr || under == g_openFlyoutBar) return;
   // A release beside the open flyout closes it, unless over the button that opened it.
-  if (g_openFlyoutButton && g_openFlyoutButton->bar) {
+  if (g_flyoutOwner && g_flyoutOwner->bar) {
     POINT p = ToScreen(this, client);
-    g_openFlyoutButton->bar->ScreenToClient(&p);
+    g_flyoutOwner->bar->ScreenToClient(&p);
     RECT r;
-    g_openFlyoutButton->GetRect(&r, SIDE_OWN);
+    g_flyoutOwner->GetRect(&r, SIDE_OWN);
     if (PtInRect(&r, p)) return;
   }
-  g_openFlyoutBar->CloseFlyout();
+  CloseFlyout();
 }
 
 void CAppToolbar::ToolbarPressTrackingEnd() {

@@ -12,6 +12,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "platform/gdi/dib.h"
 #include "platform/user/metrics.h"
+#include "platform/user/rect.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -20,6 +21,8 @@
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/flyout_bar.h"
+#include "ui/frame/toolbars/flyout_button.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
 #include "ui/frame/toolbars/text_pane_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
@@ -134,6 +137,87 @@ TEST_F(Toolbars, GoldenTheZoomGroupsButtonChecked) {
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "toolbox_zoom_checked"), "");
+}
+
+// The shape group's button pressed on its corner opens the group's flyout beside it; the
+// ellipse clicked there becomes the tool, the flyout closes and the button stands for the
+// ellipse from then on.
+TEST_F(Toolbars, AToolChosenInTheShapeGroupsFlyoutBecomesTheGroupsTool) {
+  g_app->OnIdle(0);
+  auto* shapes = dynamic_cast<CToolboxButtonItem*>(ButtonOf(BAR_TOOLBOX, ID_TOOL_GROUP_FIRST + 4));
+  ASSERT_NE(shapes, nullptr);
+  EXPECT_EQ(shapes->currentTool, UINT(TOOL_RECTANGLE));
+  RECT r;
+  shapes->GetRect(&r, SIDE_OWN);
+  POINT corner = {r.right - 2, r.bottom - 2};
+  Bar(BAR_TOOLBOX)->ClientToScreen(&corner);
+  HeadlessClick(corner.x, corner.y);
+  Pump();
+  ASSERT_NE(g_openFlyoutBar, nullptr) << "released on the button: the flyout stays";
+  EXPECT_EQ(g_openFlyoutBar->GetBarTitle(), CString(FindToolbarDesc(1007)->name));
+  // Where it stands from the frame's corner, and how it looks, for the X server's case.
+  CRect window, flyout, button;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  g_openFlyoutBar->GetParentFrame()->GetWindowRect(flyout);
+  flyout.OffsetRect(-window.left, -window.top);
+  EXPECT_TRUE(EqualRect(flyout, &SHAPE_FLYOUT_STRIP))
+      << flyout.left << "," << flyout.top << "," << flyout.right << "," << flyout.bottom;
+  button = r;
+  Bar(BAR_TOOLBOX)->ClientToScreen(button);
+  button.OffsetRect(-window.left, -window.top);
+  EXPECT_TRUE(EqualRect(button, &SHAPE_BUTTON_STRIP))
+      << button.left << "," << button.top << "," << button.right << "," << button.bottom;
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  flyout.OffsetRect(window.left, window.top);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, flyout), "ui/frame", "toolbox_shape_flyout"), "");
+  CBarItem* ellipse = g_openFlyoutBar->GetCurrentSet()->GetAt(3);
+  ASSERT_EQ(ellipse->commandId, UINT(TOOL_ELLIPSE));
+  ellipse->GetRect(&r, SIDE_OWN);
+  POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  g_openFlyoutBar->ClientToScreen(&at);
+  HeadlessClick(at.x, at.y);
+  Pump();
+  EXPECT_EQ(g_openFlyoutBar, nullptr);
+  EXPECT_EQ(g_currentToolId, TOOL_ELLIPSE);
+  g_app->OnIdle(0);
+  EXPECT_EQ(shapes->currentTool, UINT(TOOL_ELLIPSE));
+  EXPECT_EQ(shapes->GetCheck(), 1);
+  EXPECT_FALSE(shapes->Pressed());
+  Pump();
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  button.OffsetRect(window.left, window.top);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, button), "ui/frame", "toolbox_shape_ellipse"), "");
+}
+
+// The shape group's flyout dragged by its border to the frame's left edge: the Shapes toolbar
+// shows docked there and the flyout is gone.
+TEST_F(Toolbars, TheShapeFlyoutTornOffToTheLeftEdgeShowsTheShapesBarThere) {
+  g_app->OnIdle(0);
+  CBarItem* shapes = ButtonOf(BAR_TOOLBOX, ID_TOOL_GROUP_FIRST + 4);
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_EQ(static_cast<CFlyoutButtonItem*>(shapes)->OpenFlyout(0, 0), 1);
+  Pump();
+  ASSERT_NE(g_openFlyoutBar, nullptr);
+  EXPECT_FALSE(IsBarVisibleById(1007, nullptr));
+  CRect window;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  POINT grip = {1, 1};
+  g_openFlyoutBar->ClientToScreen(&grip);
+  const POINT drop = {window.left + LEFT_EDGE_DROP.x, window.top + LEFT_EDGE_DROP.y};
+  HeadlessMouseMove(grip.x, grip.y);
+  HeadlessButton(BB_LEFT, true);
+  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
+    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
+  EXPECT_EQ(g_openFlyoutBar, nullptr);
+  EXPECT_FALSE(static_cast<CTextButtonItem*>(shapes)->Pressed());
+  CAppToolbar* group = Bar(1007);
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(IsBarVisibleById(1007, nullptr));
+  ASSERT_NE(group->m_pDockBar, nullptr);
+  EXPECT_EQ(group->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
 }
 
 // The bars of the menus' commands and the Status bar: their number of entries, and for each

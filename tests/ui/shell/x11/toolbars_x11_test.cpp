@@ -1,7 +1,8 @@
 // The main frame's toolbars on an X server: `limner photo.png` shows the toolbox and the
 // standard bar's New and Open as the headless run paints them (its goldens, byte for byte), a
 // click on New opens the New Image dialog, the pointer resting on Open shows its tip, and the
-// Image bar, shown from the Toolbars dialog, opens Canvas Size.
+// Image bar, shown from the Toolbars dialog, opens Canvas Size; the shape group's button held
+// opens its flyout beside it, and the ellipse slid onto there becomes the button's tool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +95,31 @@ TEST(ToolbarsX11, TheImageBarShownFromTheToolbarsDialogOpensCanvasSize) {
   EXPECT_NE(road::WaitForFocusedWindow("^Canvas Size$"), 0u);
   road::Keys({"Escape"});
   EXPECT_TRUE(road::WaitGone("^Canvas Size$"));
+  SendDeleteWindow(window);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(ToolbarsX11, HoldingTheShapeButtonOpensItsFlyoutAndTheEllipseSlidOntoStays) {
+  RECT frame;
+  unsigned long window = 0;
+  const pid_t limner = StartOnPhoto(fs::path(testing::TempDir()) / "toolbars-flyout", &window, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_GT(frame.right, frame.left);
+  const RECT& button = SHAPE_BUTTON_STRIP;
+  const RECT& flyout = SHAPE_FLYOUT_STRIP;
+  const int y = frame.top + (button.top + button.bottom) / 2;
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(frame.left + button.left + 8),
+                     std::to_string(y), "mousedown", "1"}), 0);
+  EXPECT_EQ(WaitForStrip(frame.left + flyout.left, frame.top + flyout.top,
+                         flyout.right - flyout.left, flyout.bottom - flyout.top,
+                         "toolbox_shape_flyout"), "");
+  // The fourth of the flyout's buttons, 24 wide after its 2-pixel inset.
+  const int ellipse = frame.left + flyout.left + 2 + 3 * 24 + 12;
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(ellipse), std::to_string(y),
+                     "mouseup", "1", "mousemove", "1", "1"}), 0);
+  EXPECT_EQ(WaitForStrip(frame.left + button.left, frame.top + button.top,
+                         button.right - button.left, button.bottom - button.top,
+                         "toolbox_shape_ellipse"), "");
   SendDeleteWindow(window);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
