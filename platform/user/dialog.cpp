@@ -336,9 +336,10 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
     }
   }
 
-  const HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
-  if (SendMessageA(dialog, WM_INITDIALOG, (WPARAM)first, param) && first && IsWindow(dialog))
-    DlgSetFocus(dialog, first);
+  // The procedure may check radio buttons or hide controls: the first stop is sought again.
+  if (SendMessageA(dialog, WM_INITDIALOG, (WPARAM)GetNextDlgTabItem(dialog, 0, FALSE), param) &&
+      IsWindow(dialog))
+    DlgSetFocus(dialog, GetNextDlgTabItem(dialog, 0, FALSE));
   if (IsWindow(dialog) && (t.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
   return IsWindow(dialog) ? dialog : 0;
 }

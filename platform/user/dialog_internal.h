@@ -44,6 +44,7 @@ inline constexpr UINT DLG_BM_GETCHECK = 0x00F0;
 inline constexpr UINT DLG_BM_SETCHECK = 0x00F1;
 inline constexpr UINT DLG_BM_SETSTYLE = 0x00F4;
 inline constexpr UINT DLG_BM_CLICK = 0x00F5;
+inline constexpr LRESULT DLG_BST_CHECKED = 1;
 inline constexpr UINT DLG_BN_CLICKED = 0;
 inline constexpr DWORD DLG_BS_PUSHBUTTON = 0x0;
 inline constexpr DWORD DLG_BS_DEFPUSHBUTTON = 0x1;
