@@ -39,6 +39,10 @@ SIZE DlgFontUnits(HFONT font);
 // a push button that takes the focus, and an edit's text is selected.
 void DlgSetFocus(HWND dialog, HWND control);
 
+// The checked button of the radio group that `control` belongs to; `control` when it is no
+// radio button or none of its group is checked.
+HWND DlgGroupStop(HWND dialog, HWND control);
+
 // Values of the button, edit and tab controls that the manager uses.
 inline constexpr UINT DLG_BM_GETCHECK = 0x00F0;
 inline constexpr UINT DLG_BM_SETCHECK = 0x00F1;

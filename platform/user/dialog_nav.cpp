@@ -135,6 +135,16 @@ HWND CheckedRadioOf(const std::vector<HWND>& list, int at) {
 
 }  // namespace
 
+HWND DlgGroupStop(HWND dialog, HWND control) {
+  const std::vector<HWND> list = Children(dialog);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] != control) continue;
+    const HWND checked = IsRadio(control) ? CheckedRadioOf(list, (int)i) : 0;
+    return checked ? checked : control;
+  }
+  return control;
+}
+
 bool DlgIsPageKey(WPARAM key) {
   return GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR);
 }
