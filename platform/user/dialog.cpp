@@ -336,9 +336,10 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
     }
   }
 
+  // A radio group first takes the focus at the button the procedure checked.
   const HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
   if (SendMessageA(dialog, WM_INITDIALOG, (WPARAM)first, param) && first && IsWindow(dialog))
-    DlgSetFocus(dialog, first);
+    DlgSetFocus(dialog, DlgGroupStop(dialog, first));
   if (IsWindow(dialog) && (t.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
   return IsWindow(dialog) ? dialog : 0;
 }

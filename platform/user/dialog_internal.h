@@ -39,11 +39,16 @@ SIZE DlgFontUnits(HFONT font);
 // a push button that takes the focus, and an edit's text is selected.
 void DlgSetFocus(HWND dialog, HWND control);
 
+// The checked button of the radio group that `control` belongs to; `control` when it is no
+// radio button or none of its group is checked.
+HWND DlgGroupStop(HWND dialog, HWND control);
+
 // Values of the button, edit and tab controls that the manager uses.
 inline constexpr UINT DLG_BM_GETCHECK = 0x00F0;
 inline constexpr UINT DLG_BM_SETCHECK = 0x00F1;
 inline constexpr UINT DLG_BM_SETSTYLE = 0x00F4;
 inline constexpr UINT DLG_BM_CLICK = 0x00F5;
+inline constexpr LRESULT DLG_BST_CHECKED = 1;
 inline constexpr UINT DLG_BN_CLICKED = 0;
 inline constexpr DWORD DLG_BS_PUSHBUTTON = 0x0;
 inline constexpr DWORD DLG_BS_DEFPUSHBUTTON = 0x1;

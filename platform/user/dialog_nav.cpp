@@ -110,7 +110,40 @@ HWND PageTabsOf(HWND from) {
   return 0;
 }
 
+// The bounds of the group of list[at]: from the nearest WS_GROUP at or before it to the
+// control before the next WS_GROUP.
+void GroupOf(const std::vector<HWND>& list, int at, int* first, int* last) {
+  *first = at;
+  while (*first > 0 && !(GetWindowLongA(list[(size_t)*first], GWL_STYLE) & WS_GROUP)) --*first;
+  *last = at;
+  while (*last + 1 < (int)list.size() && !(GetWindowLongA(list[(size_t)*last + 1], GWL_STYLE) & WS_GROUP))
+    ++*last;
+}
+
+bool IsRadio(HWND c) { return (CodeOf(c, nullptr) & DLGC_RADIOBUTTON) != 0; }
+
+// The usable radio button of list[at]'s group that is checked; 0 when none is.
+HWND CheckedRadioOf(const std::vector<HWND>& list, int at) {
+  int first, last;
+  GroupOf(list, at, &first, &last);
+  for (int i = first; i <= last; ++i) {
+    const HWND c = list[(size_t)i];
+    if (Usable(c) && IsRadio(c) && SendMessageA(c, DLG_BM_GETCHECK, 0, 0) == DLG_BST_CHECKED) return c;
+  }
+  return 0;
+}
+
 }  // namespace
+
+HWND DlgGroupStop(HWND dialog, HWND control) {
+  const std::vector<HWND> list = Children(dialog);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] != control) continue;
+    const HWND checked = IsRadio(control) ? CheckedRadioOf(list, (int)i) : 0;
+    return checked ? checked : control;
+  }
+  return control;
+}
 
 bool DlgIsPageKey(WPARAM key) {
   return GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR);
@@ -154,6 +187,8 @@ void DlgSetFocus(HWND dialog, HWND control) {
   if (code & DLGC_HASSETSEL) SendMessageA(control, DLG_EM_SETSEL, 0, -1);
 }
 
+// A group of radio buttons is one stop, held by its checked button: the focus that enters the
+// group lands on that button, and leaves the group on the next key.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   const std::vector<HWND> list = Children(dialog);
   if (list.empty()) return 0;
@@ -161,12 +196,23 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   int at = -1;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == start) at = (int)i;
+  int startFirst = -1, startLast = -1;
+  if (at >= 0 && IsRadio(start)) GroupOf(list, at, &startFirst, &startLast);
   const int n = (int)list.size();
   for (int step = 1; step <= n; ++step) {
     int i = at < 0 ? (previous ? n - step : step - 1) : (previous ? at - step : at + step);
     i = ((i % n) + n) % n;
     const HWND c = list[(size_t)i];
-    if (Usable(c) && (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP)) return c;
+    if (!Usable(c)) continue;
+    const bool tabStop = (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) != 0;
+    if (!IsRadio(c)) {
+      if (tabStop) return c;
+      continue;
+    }
+    if (i >= startFirst && i <= startLast) continue;
+    const HWND checked = CheckedRadioOf(list, i);
+    if (checked && (c == checked || tabStop)) return checked;
+    if (!checked && tabStop) return c;
   }
   return start;
 }
@@ -178,12 +224,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == start) at = (int)i;
   if (at < 0) return 0;
-  // The group runs from the nearest WS_GROUP at or before the control to the next WS_GROUP.
-  int first = at;
-  while (first > 0 && !(GetWindowLongA(list[(size_t)first], GWL_STYLE) & WS_GROUP)) --first;
-  int last = at;
-  while (last + 1 < (int)list.size() && !(GetWindowLongA(list[(size_t)last + 1], GWL_STYLE) & WS_GROUP))
-    ++last;
+  int first, last;
+  GroupOf(list, at, &first, &last);
   const int n = last - first + 1;
   for (int step = 1; step < n; ++step) {
     int i = previous ? at - step : at + step;

@@ -7,6 +7,7 @@
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/placement.h"
 #include "foundation/ui/ui_resources.h"
+#include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -27,6 +28,7 @@ constexpr UINT_PTR STATUS_TIMER = 1;
 constexpr UINT STATUS_INTERVAL = 5000;
 constexpr int ID_HELP_BUTTON = 9;
 constexpr INT_PTR RESULT_OK = 1, RESULT_CANCEL = 2;
+constexpr UINT STR_PROGRAM_TITLE = 10100;
 
 char g_helpFile[MAX_PATH];
 
@@ -125,6 +127,9 @@ int PrnSetupDialogRun(PrintRequest* request, HWND parent) {
     NoMemory();
     return 0;
   }
+  // A job that has not printed yet has no title: its messages carry the program's, as those
+  // of every print job do.
+  if (copy->title[0] == 0) lstrcpynA(copy->title, ResLoadString(STR_PROGRAM_TITLE), PRN_TITLE_BYTES);
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(PRN_SETUP_DIALOG),
                                          parent, PrnSetupDlgProc, LPARAM(copy));
   if (result != RESULT_OK) {

@@ -1,6 +1,6 @@
 // A dialog from a template of standard controls, driven by injected keys: the tab order, the
 // default button, Esc, arrow keys in a group of radio buttons, mnemonics, and Enter on combo
-// boxes with their lists open and closed.
+// boxes with their lists open and closed, and the focus entering a group of radio buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,6 +37,17 @@ dialog 301 {
   control 21 "ComboBox" "" rect 100 8 80 60 style 0x50210002
   control 1 "Button" "OK" rect 40 80 50 14 style 0x50010001
   control 2 "Button" "Cancel" rect 100 80 50 14 style 0x50010000
+}
+dialog 302 {
+  rect 0 0 200 100
+  style 0x80C80080
+  caption "Radios"
+  font 8 "DejaVu Sans"
+  control 31 "Button" "&First" rect 8 8 60 10 style 0x50030009
+  control 32 "Button" "&Second" rect 8 20 60 10 style 0x50000009
+  control 33 "Button" "&Third" rect 8 32 60 10 style 0x50000009
+  control 34 "Edit" "" rect 8 48 80 12 style 0x50830080
+  control 1 "Button" "OK" rect 40 80 50 14 style 0x50030001
 }
 )";
 
@@ -213,6 +224,82 @@ TEST_F(DialogKeys, EnterOnAComboBoxClosesItsOpenListOrPressesTheDefaultButton) {
     EXPECT_FALSE(g_combo.droppedAtEnd) << c.combo << " " << c.open;
     EXPECT_EQ(g_combo.selected, 1) << c.combo << " " << c.open;
     EXPECT_EQ(g_combo.text, "two") << c.combo << " " << c.open;
+  }
+}
+
+// The radio dialog: the control focused before the keys (0: the dialog's own choice), the
+// keys, and the focus and the checked button once the keys were taken.
+struct RadioRun {
+  int start = 0;
+  std::function<void()> keys;
+  int focus = 0, checked = 0;
+};
+RadioRun g_radio;
+
+INT_PTR RadiosProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      CheckRadioButton(dialog, 31, 33, 32);
+      PostMessageA(dialog, WM_APP, 0, 0);
+      return TRUE;
+    case WM_APP:
+      if (g_radio.start) SetFocus(GetDlgItem(dialog, g_radio.start));
+      g_radio.keys();
+      SetTimer(dialog, KEYS_TAKEN, 0, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (wParam != KEYS_TAKEN) return FALSE;
+      KillTimer(dialog, KEYS_TAKEN);
+      g_radio.focus = GetDlgCtrlID(GetFocus());
+      for (int id = 31; id <= 33; ++id)
+        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) g_radio.checked = id;
+      EndDialog(dialog, 0);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+void ShiftTab() {
+  HeadlessKey(VK_SHIFT, true);
+  HeadlessPress(VK_TAB);
+  HeadlessKey(VK_SHIFT, false);
+}
+
+// The focus that enters a group of radio buttons, by Tab, by Shift+Tab or as the dialog opens,
+// goes to the checked button, though the first one holds the tab stop; the next Tab or Shift+Tab
+// leaves the group, and the arrows move within it, checking the button they reach.
+TEST_F(DialogKeys, TheFocusEnteringARadioGroupGoesToItsCheckedButton) {
+  struct Case {
+    const char* what;
+    int start;
+    std::function<void()> keys;
+    int focus, checked;
+  };
+  const Case cases[] = {
+      {"the dialog opens", 0, [] {}, 32, 32},
+      {"Tab into the group", 1, [] { HeadlessPress(VK_TAB); }, 32, 32},
+      {"Shift+Tab into the group", 34, ShiftTab, 32, 32},
+      {"Tab out of the group", 32, [] { HeadlessPress(VK_TAB); }, 34, 32},
+      {"Shift+Tab out of the group", 32, ShiftTab, 1, 32},
+      {"Down", 32, [] { HeadlessPress(VK_DOWN); }, 33, 33},
+      {"Up", 32, [] { HeadlessPress(VK_UP); }, 31, 31},
+      {"Down past the last button", 33, [] { HeadlessPress(VK_DOWN); }, 31, 31},
+      {"back into the group after the check moved", 34,
+       [] {
+         ShiftTab();
+         HeadlessPress(VK_DOWN);
+         HeadlessPress(VK_TAB);
+         ShiftTab();
+       },
+       33, 33},
+  };
+  for (const Case& c : cases) {
+    g_radio = RadioRun();
+    g_radio.start = c.start;
+    g_radio.keys = c.keys;
+    DialogBoxParamA(module_.handle(), MAKEINTRESOURCEA(302), 0, RadiosProc, 0);
+    EXPECT_EQ(g_radio.focus, c.focus) << c.what;
+    EXPECT_EQ(g_radio.checked, c.checked) << c.what;
   }
 }
 

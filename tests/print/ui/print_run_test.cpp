@@ -499,6 +499,8 @@ TEST_F(PrintRunTest, TurnedPaperReachesThePrintFileAndStaysTurned) {
 TEST_F(PrintRunTest, NoToTurningThePaperHoldsForItsPrint) {
   ScopedSetting setting(PRN_SET_ASK_ROTATE, 1);
   request_->showProgress = 1;
+  char title[PRN_PATH_BYTES] = "Harbour at dusk";
+  request_->titleText = title;
   for (const char* name : {"first.ps", "second.ps"}) {
     CaughtBoxes boxes(IDNO);
     const std::string chosen = folder_ + "/" + name;
@@ -506,6 +508,7 @@ TEST_F(PrintRunTest, NoToTurningThePaperHoldsForItsPrint) {
                        [&](HWND dialog) { PrintToFile(dialog, [&](HWND files) { Answer(files, chosen); }); }),
               1);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{ResLoadString(12291)}) << name;
+    EXPECT_EQ(boxes.captions(), std::vector<std::string>{title}) << "the job's title";
     std::ifstream in(chosen, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -513,6 +516,7 @@ TEST_F(PrintRunTest, NoToTurningThePaperHoldsForItsPrint) {
     EXPECT_EQ(text.str().find("%%Orientation: Landscape"), std::string::npos) << name;
     EXPECT_LT(request_->job->paperWidth, request_->job->paperHeight) << name;
   }
+  request_->titleText = nullptr;
 }
 
 // The paper and the orientation chosen in the printer's properties from the print dialog (the

@@ -174,6 +174,8 @@ TEST_F(PrintSetupTest, WithoutPrintersTheDialogSaysSoAndEndsCancelled) {
   cupsSetServer(getenv("CUPS_SERVER"));
   EXPECT_EQ(boxes.texts(),
             std::vector<std::string>{"No printer is installed. Add a printer to the print system first."});
+  EXPECT_EQ(boxes.captions(), std::vector<std::string>{"Limner"})
+      << "a job that never printed speaks with the program's title";
   EXPECT_EQ(std::memcmp(&before, job_, sizeof before), 0);
   EXPECT_TRUE(IsWindowEnabled(host_));
 }
