@@ -51,6 +51,17 @@ POINT ButtonCentre(int barId, UINT command) {
   return {0, 0};
 }
 
+// A drag with the left button from `grip` to `drop`, by way of a point 40 pixels right of it:
+// the moves and the release queued before the press, which runs the drag's own loop; a Shift
+// press keeps the moves apart.
+void DragTo(POINT grip, POINT drop) {
+  HeadlessMouseMove(grip.x, grip.y);
+  HeadlessButton(BB_LEFT, true);
+  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
+    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
+  HeadlessButton(BB_LEFT, false);
+}
+
 // The button of `command` on bar `barId`.
 CBarItem* ButtonOf(int barId, UINT command) {
   CBarItemArray* set = Bar(barId) ? Bar(barId)->GetCurrentSet() : nullptr;
@@ -205,11 +216,7 @@ TEST_F(Toolbars, TheShapeFlyoutTornOffToTheLeftEdgeShowsTheShapesBarThere) {
   POINT grip = {1, 1};
   g_openFlyoutBar->ClientToScreen(&grip);
   const POINT drop = {window.left + LEFT_EDGE_DROP.x, window.top + LEFT_EDGE_DROP.y};
-  HeadlessMouseMove(grip.x, grip.y);
-  HeadlessButton(BB_LEFT, true);
-  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
-    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
-  HeadlessButton(BB_LEFT, false);
+  DragTo(grip, drop);
   Pump();
   EXPECT_EQ(g_openFlyoutBar, nullptr);
   EXPECT_FALSE(static_cast<CTextButtonItem*>(shapes)->Pressed());
@@ -348,13 +355,7 @@ TEST_F(ToolbarRoad, GoldenTheStandardBarDraggedToTheLeftEdge) {
   EXPECT_EQ(grip.y - window.top, STANDARD_GRIP.y);
   const POINT drop = {window.left + LEFT_EDGE_DROP.x, window.top + LEFT_EDGE_DROP.y};
   EXPECT_LT(drop.x - client.left, GetSystemMetrics(SM_CXHTHUMB)) << "at the frame's left edge";
-  // The moves and the release queued before the press, which runs the drag's own loop; a Shift
-  // press keeps the moves apart.
-  HeadlessMouseMove(grip.x, grip.y);
-  HeadlessButton(BB_LEFT, true);
-  for (POINT p : {POINT{drop.x + 40, drop.y}, drop})
-    HeadlessMouseMove(p.x, p.y), HeadlessPress(VK_SHIFT);
-  HeadlessButton(BB_LEFT, false);
+  DragTo(grip, drop);
   Pump();
   g_app->OnIdle(0);
   Pump();
