@@ -41,18 +41,20 @@ std::string WaitForStrip(int x, int y, int width, int height, const char* golden
   return road::WaitForGolden(x, y, width, height, "ui/frame", golden);
 }
 
+// The same for the strip `box`, given from the frame's corner.
+std::string WaitForStrip(const RECT& frame, const RECT& box, const char* golden) {
+  return WaitForStrip(frame.left + box.left, frame.top + box.top, box.right - box.left,
+                      box.bottom - box.top, golden);
+}
+
 TEST(ToolbarsX11, BothBarsShowAsHeadlessAndNewOpensItsDialog) {
   RECT frame;
   unsigned long window = 0;
   const pid_t limner = StartOnPhoto(fs::path(testing::TempDir()) / "toolbars-bars", &window, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_GT(frame.right, frame.left);
-  const RECT& box = TOOLBOX_STRIP;
-  EXPECT_EQ(WaitForStrip(frame.left + box.left, frame.top + box.top, box.right - box.left,
-                         box.bottom - box.top, "frame_toolbars_toolbox"), "");
-  EXPECT_EQ(WaitForStrip(frame.left + FILE_STRIP.left, frame.top + FILE_STRIP.top,
-                         FILE_STRIP.right - FILE_STRIP.left, FILE_STRIP.bottom - FILE_STRIP.top,
-                         "frame_toolbars_file"), "");
+  EXPECT_EQ(WaitForStrip(frame, TOOLBOX_STRIP, "frame_toolbars_toolbox"), "");
+  EXPECT_EQ(WaitForStrip(frame, FILE_STRIP, "frame_toolbars_file"), "");
   ASSERT_EQ(road::Click(StandardButton(frame, 0)), 0);
   EXPECT_NE(road::WaitForFocusedWindow("^New Image$"), 0u);
   road::Keys({"Escape"});
@@ -110,16 +112,12 @@ TEST(ToolbarsX11, HoldingTheShapeButtonOpensItsFlyoutAndTheEllipseSlidOntoStays)
   const int y = frame.top + (button.top + button.bottom) / 2;
   ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(frame.left + button.left + 8),
                      std::to_string(y), "mousedown", "1"}), 0);
-  EXPECT_EQ(WaitForStrip(frame.left + flyout.left, frame.top + flyout.top,
-                         flyout.right - flyout.left, flyout.bottom - flyout.top,
-                         "toolbox_shape_flyout"), "");
+  EXPECT_EQ(WaitForStrip(frame, flyout, "toolbox_shape_flyout"), "");
   // The fourth of the flyout's buttons, 24 wide after its 2-pixel inset.
   const int ellipse = frame.left + flyout.left + 2 + 3 * 24 + 12;
   ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(ellipse), std::to_string(y),
                      "mouseup", "1", "mousemove", "1", "1"}), 0);
-  EXPECT_EQ(WaitForStrip(frame.left + button.left, frame.top + button.top,
-                         button.right - button.left, button.bottom - button.top,
-                         "toolbox_shape_ellipse"), "");
+  EXPECT_EQ(WaitForStrip(frame, button, "toolbox_shape_ellipse"), "");
   SendDeleteWindow(window);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
