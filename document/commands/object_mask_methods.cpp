@@ -17,27 +17,28 @@ void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-void ThresholdObjectMasks(CAutomationServer& server, AutoArgs& args) {
+// The level comes with every call: the method never asks.
+void MapObjectMasks(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CThresholdObjectMasksCommand>(server);
-  AutoTakeOrAsk(server, command, 1, [&] { command->thresholdLevel = args.Int(0); });
+  command->thresholdLevel = args.Int(0);
   AutoRunCommand(server, command);
 }
 
-void RepairObjectAreas(CAutomationServer& server, AutoArgs& args) {
+void ObjectMaskBits(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CRepairObjectAreasCommand>(server);
   AutoTakeOrAsk(server, command, 1, [&] { command->repairStrength = args.Int(0); });
   AutoRunCommand(server, command);
 }
 
-void MaskToImage(CAutomationServer& server, AutoArgs& args) {
+void MaskFromChannel(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, AutoMakeOn<CMaskToImageCommand>(server, args.Int(0)));
 }
 
 const AutoMethodRow kRows[] = {
     {AUTO_ID_FEATHER_OBJECTS, "FeatherObjects", VTS_I4 VTS_I4, 2, FeatherObjects},
-    {AUTO_ID_REPAIR_OBJECT_AREAS, "RepairObjectAreas", VTS_I4, 1, RepairObjectAreas},
-    {AUTO_ID_MASK_TO_IMAGE, "MaskToImage", VTS_I4, AUTO_ARGS_ALWAYS, MaskToImage},
-    {AUTO_ID_THRESHOLD_OBJECT_MASKS, "ThresholdObjectMasks", VTS_I4, 1, ThresholdObjectMasks},
+    {AUTO_ID_REPAIR_OBJECT_AREAS, "ObjectMaskBits", VTS_I4, 1, ObjectMaskBits},
+    {AUTO_ID_MASK_TO_IMAGE, "MaskFromChannel", VTS_I4, AUTO_ARGS_ALWAYS, MaskFromChannel},
+    {AUTO_ID_THRESHOLD_OBJECT_MASKS, "MapObjectMasks", VTS_I4, AUTO_ARGS_ALWAYS, MapObjectMasks},
 };
 
 }  // namespace

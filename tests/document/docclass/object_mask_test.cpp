@@ -1,8 +1,8 @@
 // The commands on the selected objects' masks: their settings held to their ranges, feather and
 // threshold on every selected mask, the mask into the image and the repair of the areas it
-// marks, with exact undo and redo, their
-// recorded calls replayed (a feather scaled by the document's factor), and a run that fails
-// part-way changing nothing.
+// marks, with exact undo and redo, their recorded calls replayed (a feather scaled by the
+// document's factor), a script that names their methods, and a run that fails part-way changing
+// nothing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/script_header.h"
+#include "automation/script_text.h"
 #include "automation/server_methods.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_mask_commands.h"
 #include "document/commands/object_mask_methods.h"
+#include "document/commands/object_merge_commands.h"
 #include "document/commands/object_methods.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -32,6 +37,7 @@
 #include "raster/masks/mask_feather.h"
 #include "raster/masks/mask_region_utils.h"
 #include "tests/document/docclass/object_fixture.h"
+#include "tests/raster/rect_print.h"
 
 namespace cmd_test {
 namespace {
@@ -379,6 +385,55 @@ TEST_F(ObjectMasks, ARepairRewritesTheMarkedPixelsOrFailsWithItsError) {
   ShellSetFrameError(nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{ResLoadString(OBJ_STR_CANNOT_REPAIR)});
   EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+}
+
+// A script names the methods as scripts know them; each plays the command its id records. The
+// threshold takes its level as the call gives it and never asks: left out, it is 0 and every
+// mask byte opens.
+TEST_F(ObjectMasks, AScriptNamingTheMethodsPlaysTheirCommands) {
+  const std::string text = std::string("Script \"") + SCRIPT_NAME + "\"\n" +
+                           "\t.MapObjectMasks 128\n"
+                           "\t.MaskFromChannel 1\n"
+                           "\t.ObjectMaskBits 4\n"
+                           "\t.CombineObjects\n"
+                           "End Script Text\n";
+  CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+  ScriptTextError error;
+  ASSERT_TRUE(ScriptReadText(&script, AutoMethodTypeInfo(), text, &script.GetList(), &error))
+      << error.line << " " << error.what.GetString();
+  CImageDocument* played = Masked("AB");
+  CImageDocument* run = Masked("AB");
+  for (CImageDocument* doc : {played, run}) MaskRect(doc->record, {0, 39, 40, 0});
+  ReplayFailure failure;
+  ASSERT_TRUE(ReplayOnto(&script, played, &failure))
+      << failure.id << " " << failure.code;
+  auto* threshold = new CThresholdObjectMasksCommand(run);
+  threshold->thresholdLevel = 128;
+  auto* repair = new CRepairObjectAreasCommand(run);
+  repair->repairStrength = 4;
+  for (CCommand* command : {static_cast<CCommand*>(threshold),
+                            static_cast<CCommand*>(new CMaskToImageCommand(run, 1)),
+                            static_cast<CCommand*>(repair),
+                            static_cast<CCommand*>(new CClipObjectsToMaskCommand(run))})
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(Calls(played->history), Calls(run->history));
+  ASSERT_EQ(Order(played), Order(run));
+  for (char letter : Order(run)) {
+    if (letter == '|') continue;
+    EXPECT_EQ(Named(played, letter)->rect, Named(run, letter)->rect) << letter;
+    EXPECT_EQ(MaskOf(played, letter), MaskOf(run, letter)) << letter;
+    EXPECT_EQ(BitmapOf(Named(played, letter)), BitmapOf(Named(run, letter))) << letter;
+  }
+
+  CCommandHistory bare(AutoMethodTypeInfo(), SCRIPT_NAME);
+  const std::string levelLeftOut =
+      std::string("Script \"") + SCRIPT_NAME + "\"\n\t.MapObjectMasks\nEnd Script Text\n";
+  ASSERT_TRUE(ScriptReadText(&bare, AutoMethodTypeInfo(), levelLeftOut, &bare.GetList(), &error))
+      << error.line << " " << error.what.GetString();
+  CImageDocument* doc = Masked("B");
+  ASSERT_TRUE(ReplayOnto(&bare, doc, &failure))
+      << failure.id << " " << failure.code;
+  EXPECT_EQ(MaskOf(doc, 'B'), std::vector<uint8_t>(MaskOf(doc, 'B').size(), 255));
 }
 
 }  // namespace
