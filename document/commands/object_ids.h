@@ -90,6 +90,8 @@ inline constexpr UINT OBJ_ID_GROUP_OR_UNGROUP = 35943;
 inline constexpr UINT OBJ_ID_COMBINE_TO_NEW = 35944;
 inline constexpr UINT OBJ_ID_PICK_MODE_FIRST = 35945;
 inline constexpr UINT OBJ_ID_PICK_MODE_LAST = 35951;
+// The selected objects cut down to the mask (ID_CMD_OBJ_CLIP_TO_MASK).
+inline constexpr UINT OBJ_ID_CLIP_TO_MASK = 36340;
 // The Edit menu's Delete.
 inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
 

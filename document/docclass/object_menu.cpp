@@ -1,8 +1,9 @@
-// The Object menu's commands and their items, the object modes and the pick tool's transform
-// modes among them, and the first way of the Edit menu's Delete: the selected objects while the
-// object pick tool is current. Every command runs interactive and committed, the flips, the
-// alignment, the links, the merge of all objects and the commands on the objects' masks also as
-// a background job; the turns run committed only.
+// The Object menu's commands and their items, the object modes, the pick tool's transform modes
+// and the cut of the selected objects down to the mask among them, and the first way of the
+// Edit menu's Delete: the selected objects while the object pick tool is current. Every command
+// runs interactive and committed, the flips, the alignment, the links, the merge of all objects
+// and the commands on the objects' masks also as a background job; the turns run committed
+// only.
 #include <new>
 
 #include "document/commands/align_command.h"
@@ -101,6 +102,7 @@ void CImageDocument::OnObjectCommand(UINT id) {
     case OBJ_ID_COMBINE_TO_NEW:
       command = new (std::nothrow) CCombineToNewObjectCommand(this);
       break;
+    case OBJ_ID_CLIP_TO_MASK: command = new (std::nothrow) CClipObjectsToMaskCommand(this); break;
     case OBJ_ID_ROTATE_90: TurnSelection(this, 900); return;
     case OBJ_ID_ROTATE_180: TurnSelection(this, 1800); return;
     case OBJ_ID_ROTATE_270: TurnSelection(this, 2700); return;
@@ -203,6 +205,7 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
       ui->Enable(CGroupCommand::CanRun(this) || CUngroupCommand::CanRun(this));
       break;
     case OBJ_ID_COMBINE_TO_NEW: ui->Enable(CCombineToNewObjectCommand::CanRun(this)); break;
+    case OBJ_ID_CLIP_TO_MASK: ui->Enable(CClipObjectsToMaskCommand::CanRun(this)); break;
     case OBJ_ID_EDIT_DELETE: ui->Enable(CCommand::CanEditDocument(this) && record); break;
     case OBJ_ID_SELECT_ALL:
     case OBJ_ID_DESELECT_ALL: ui->Enable(CSelectAllObjectsCommand::CanRun(this)); break;

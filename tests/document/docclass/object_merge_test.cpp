@@ -287,5 +287,31 @@ TEST_F(ObjectMerge, TheObjectMenuRunsTheMergesAndTheDelete) {
     EXPECT_EQ(Enabled(doc, id), 0) << id;
 }
 
+// Clip to Mask is greyed until an object is selected and the document has a mask, and cuts the
+// selected objects down to the mask as one step of the history.
+TEST_F(ObjectMerge, TheObjectMenuClipsToTheMask) {
+  struct Case {
+    const char* selected;
+    bool masked;
+    int enabled;
+  };
+  const Case cases[] = {{"", true, 0}, {"B", false, 0}, {"B", true, 1}};
+  for (const Case& c : cases) {
+    CImageDocument* doc = Overlapping();
+    Select(doc, c.selected);
+    if (c.masked) MaskRect(doc->record, {0, 20, 16, 0});
+    EXPECT_EQ(Enabled(doc, OBJ_ID_CLIP_TO_MASK), c.enabled) << c.selected << c.masked;
+  }
+  CImageDocument* doc = Overlapping();
+  Select(doc, "BC");
+  MaskRect(doc->record, {0, 20, 16, 0});
+  ASSERT_TRUE(doc->OnCmdMsg(OBJ_ID_CLIP_TO_MASK, CN_COMMAND, nullptr, nullptr));
+  EXPECT_NE(dynamic_cast<CClipObjectsToMaskCommand*>(doc->GetUndoTop()), nullptr);
+  EXPECT_EQ(Order(doc), "A|B");  // C lies wholly outside the mask
+  EXPECT_EQ(Named(doc, 'B')->rect, (RectL{12, 20, 16, 14}));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Order(doc), "A|B|C");
+}
+
 }  // namespace
 }  // namespace cmd_test
