@@ -145,6 +145,9 @@ int UiGetDialogUnits(SIZE* sizeOut) {
 }
 
 void UiSetFontAll(HWND window, const void*, int) {
+  // Before the fonts are made there is no UI font: a null one would put the system font in
+  // controls laid out in the units of the dialog's own font, too tall for their lines.
+  if (g_fonts.ui == 0) return;
   SetFontProc(window, (LPARAM)g_fonts.ui);
   EnumChildWindows(window, SetFontProc, (LPARAM)g_fonts.ui);
 }

@@ -29,8 +29,9 @@ HFONT UiGetVerticalFont();
 // 8 and answers 1 when both are positive, 0 before the fonts are measured.
 int UiGetCharHeight();
 int UiGetDialogUnits(SIZE* sizeOut);
-// WM_SETFONT with the UI font (no redraw) to the window and every window below it; the other
-// arguments are the callers' own and not read.
+// WM_SETFONT with the UI font (no redraw) to the window and every window below it; nothing
+// before the fonts are made, so that a dialog keeps its own font. The other arguments are the
+// callers' own and not read.
 void UiSetFontAll(HWND window, const void* owner = nullptr, int flag = 0);
 void UiSetFontAllTo(HWND window, const void* owner = nullptr, int flag = 0);
 

@@ -10,8 +10,10 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/ui/ui_resources.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/profile/profile.h"
 #include "platform/user/metrics.h"
 #include "tests/foundation/env_fixture.h"
@@ -266,6 +268,35 @@ TEST_F(Placement, TheUiFontGoesToAWindowAndEveryWindowBelowIt) {
   EXPECT_EQ((HFONT)SendMessageA(edit, WM_GETFONT, 0, 0), UiGetFont());
   EXPECT_EQ((HFONT)SendMessageA(inner, WM_GETFONT, 0, 0), UiGetFont());
   UiFreeResources();
+}
+
+// A line of the label's font, descenders included, fits the label's 8 dialog units, whether the
+// UI font is not made yet (the dialog keeps its own font) or has been given to the dialog.
+TEST_F(Placement, AnEightUnitLabelHoldsALineOfItsFont) {
+  ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+  for (const bool made : {false, true}) {
+    if (made) UiInitResources();
+    const HWND dialog = CreateDialogParamA(g_resModule, MAKEINTRESOURCEA(20514), 0, UiNoDlgProc, 0);
+    ASSERT_NE(dialog, 0u);
+    UiSetFontAll(dialog);
+    const HWND label = GetWindow(dialog, GW_CHILD);  // "&Name:", 8 units high
+    RECT client;
+    GetClientRect(label, &client);
+    RECT units = {0, 0, 0, 8};
+    MapDialogRect(dialog, &units);
+    EXPECT_EQ(client.bottom, units.bottom) << made;
+    // A control without a font draws in the system font.
+    const auto font = (HFONT)SendMessageA(label, WM_GETFONT, 0, 0);
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    RECT line = {0, 0, client.right, 0};
+    DrawTextA(dc, "Typy", -1, &line, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_LE(line.bottom, client.bottom) << made;
+    DestroyWindow(dialog);
+    if (made) UiFreeResources();
+  }
 }
 
 TEST(UiBrushes, GreyTextDiffersFromTheColourGiven) {

@@ -45,8 +45,7 @@ LRESULT CTreeRollupPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   // The framework's initialisation (the tool tip) comes first, its destruction last.
   if (message == WM_INITDIALOG) {
     const LRESULT focus = OwnMessage(message, wParam, lParam);
-    // Without a UI font (before the program's fonts are made) the template's font stays.
-    if (UiGetFont()) UiSetFontAllTo(m_hWnd, reinterpret_cast<const void*>(uintptr_t(AfxGetInstanceHandle())), 1);
+    UiSetFontAllTo(m_hWnd, reinterpret_cast<const void*>(uintptr_t(AfxGetInstanceHandle())), 1);
     const INT_PTR answer = m_proc(m_hWnd, message, wParam, m_initParam);
     if (!m_pageFlag) ::PostMessageA(m_hWnd, WM_LBUTTONUP, 0, 0);
     return answer == ROLLUP_NOT_CONSUMED ? focus : answer;
