@@ -516,6 +516,8 @@ void NewScript() {
   LeaveCriticalSection(&g_macroScript->lock);
   MarkChanged(0);
   ShowNewScript(nullptr);
+  // Nothing is left to play or step through.
+  MacroRollupUpdateButtons(g_macro.page, g_macro.mode);
 }
 
 void OpenScript() {

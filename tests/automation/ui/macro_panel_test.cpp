@@ -516,9 +516,12 @@ TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
   OpenPanel();
   g_macroScript->changed = 0;
   g_boxes.clear();
+  ASSERT_TRUE(Enabled(MACRO_PLAY));
   Press(MACRO_MENU_NEW);
   EXPECT_TRUE(g_boxes.empty()) << "an unchanged script goes without a question";
   EXPECT_EQ(script_->GetCount(), 0);
+  EXPECT_FALSE(Enabled(MACRO_PLAY)) << "nothing to play";
+  EXPECT_FALSE(Enabled(MACRO_STEP)) << "nothing to step through";
 
   Invoke(FILL_TOP);
   g_macroScript->changed = 1;
