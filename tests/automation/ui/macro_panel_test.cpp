@@ -443,6 +443,7 @@ TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {
   Press(MACRO_TOGGLE);
   EXPECT_EQ(script_->EntryAt(0)->IsEnabled(), 0);
   EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 0);
+  EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6577)) << "the button switches them back on";
   EXPECT_FALSE(Enabled(MACRO_PLAY)) << "no record left to play";
   Select({2});
   EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6577));
