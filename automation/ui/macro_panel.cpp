@@ -420,6 +420,27 @@ void Record() {
   MarkChanged(1);
 }
 
+// The selected records' flags decide what the switch button does: all alike, the opposite;
+// mixed, or none selected, nothing.
+void SelectionChanged() {
+  CCommandHistory* script = Script();
+  const std::vector<int> chosen = SelectedRecords();
+  int flag = -1;
+  bool alike = !chosen.empty() && script;
+  for (int index : chosen) {
+    const CHistoryEntry* entry = script ? script->EntryAt(index) : nullptr;
+    const int value = entry ? entry->IsEnabled() : -1;
+    if (flag == -1) flag = value;
+    if (value != flag || value == -1) alike = false;
+  }
+  if (alike) {
+    g_macro.toggleTarget = flag ? 0 : 1;
+    SetDlgItemTextA(g_macro.page, MACRO_TOGGLE,
+                    ResLoadString(g_macro.toggleTarget ? STR_ENABLE : STR_DISABLE));
+  }
+  Enable(g_macro.page, MACRO_TOGGLE, alike);
+}
+
 void ToggleOrDelete(int id) {
   CCommandHistory* script = Script();
   if (!script || g_macro.count == 0) return;
@@ -446,30 +467,11 @@ void ToggleOrDelete(int id) {
   } else {
     for (int index : chosen)
       if (CHistoryEntry* entry = script->EntryAt(index)) entry->SetEnabled(g_macro.toggleTarget);
+    // The button now switches the same records back.
+    SelectionChanged();
   }
   Repaint();
   MacroRollupUpdateButtons(g_macro.page, g_macro.mode);
-}
-
-// The selected records' flags decide what the switch button does: all alike, the opposite;
-// mixed, or none selected, nothing.
-void SelectionChanged() {
-  CCommandHistory* script = Script();
-  const std::vector<int> chosen = SelectedRecords();
-  int flag = -1;
-  bool alike = !chosen.empty() && script;
-  for (int index : chosen) {
-    const CHistoryEntry* entry = script ? script->EntryAt(index) : nullptr;
-    const int value = entry ? entry->IsEnabled() : -1;
-    if (flag == -1) flag = value;
-    if (value != flag || value == -1) alike = false;
-  }
-  if (alike) {
-    g_macro.toggleTarget = flag ? 0 : 1;
-    SetDlgItemTextA(g_macro.page, MACRO_TOGGLE,
-                    ResLoadString(g_macro.toggleTarget ? STR_ENABLE : STR_DISABLE));
-  }
-  Enable(g_macro.page, MACRO_TOGGLE, alike);
 }
 
 void DoubleClicked() {
@@ -516,6 +518,8 @@ void NewScript() {
   LeaveCriticalSection(&g_macroScript->lock);
   MarkChanged(0);
   ShowNewScript(nullptr);
+  // Nothing is left to play or step through.
+  MacroRollupUpdateButtons(g_macro.page, g_macro.mode);
 }
 
 void OpenScript() {

@@ -424,14 +424,17 @@ TilePage* CTileCache::TakeFetched(TileEntry* entry, bool* filled) {
 void CTileCache::DropFetch(TileEntry* entry) {
   TileFetch* fetch = entry->fetch;
   if (!fetch) return;
-  // A fetch not begun yet will not be; one running ends on its own and is then free.
+  // A fetch not begun yet will not be; one running is waited for (it needs nothing of the
+  // cache), so that its page goes back now and not whenever the slot is used again.
   int queued = FETCH_QUEUED;
   fetch->state.compare_exchange_strong(queued, FETCH_DONE, std::memory_order_relaxed);
+  while (fetch->state.load(std::memory_order_acquire) == FETCH_RUNNING) {
+    std::this_thread::yield();
+  }
   fetch->entry = nullptr;
   entry->fetch = nullptr;
   if (entry->swapPage) entry->swapPage->flags &= ~PAGE_PINNED;
-  // The page goes back unless a pool thread still reads into it.
-  if (fetch->page && fetch->state.load(std::memory_order_acquire) != FETCH_RUNNING) {
+  if (fetch->page) {
     memory_->FreePage(fetch->page);
     fetch->page = nullptr;
   }

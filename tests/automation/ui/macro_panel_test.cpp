@@ -443,6 +443,7 @@ TEST_F(MacroPanel, SelectedRecordsAreSwitchedOffAndDeleted) {
   Press(MACRO_TOGGLE);
   EXPECT_EQ(script_->EntryAt(0)->IsEnabled(), 0);
   EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 0);
+  EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6577)) << "the button switches them back on";
   EXPECT_FALSE(Enabled(MACRO_PLAY)) << "no record left to play";
   Select({2});
   EXPECT_EQ(Text(MACRO_TOGGLE), ResLoadString(6577));
@@ -516,9 +517,12 @@ TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
   OpenPanel();
   g_macroScript->changed = 0;
   g_boxes.clear();
+  ASSERT_TRUE(Enabled(MACRO_PLAY));
   Press(MACRO_MENU_NEW);
   EXPECT_TRUE(g_boxes.empty()) << "an unchanged script goes without a question";
   EXPECT_EQ(script_->GetCount(), 0);
+  EXPECT_FALSE(Enabled(MACRO_PLAY)) << "nothing to play";
+  EXPECT_FALSE(Enabled(MACRO_STEP)) << "nothing to step through";
 
   Invoke(FILL_TOP);
   g_macroScript->changed = 1;

@@ -671,6 +671,32 @@ TEST_F(TileCacheTest, ALockShortOfPagesTakesThePagesOfReadsAhead) {
   ImgWorkersSetCount(0);
 }
 
+// Memory pages that hold tiles' data (or reads ahead into them).
+size_t MemoryPagesInUse() {
+  size_t used = 0;
+  for (int pool = 0; pool < TILE_POOLS; ++pool) {
+    const auto& p = g_tileCache->memoryStore()->Pool(pool);
+    used += p.pages.size() - p.freePages.size();
+  }
+  return used;
+}
+
+// An image freed while pool threads read its tiles ahead gives back at once every page, those
+// read into among them, whether their reads are queued, running or done.
+TEST_F(TileCacheTest, AnImageFreedWhileItsTilesAreReadAheadGivesEveryPageBack) {
+  ImgWorkersSetCount(2);  // two reads ahead
+  ASSERT_TRUE(Start(kOneBlock));
+  for (int round = 0; round < 40; ++round) {
+    ImageHeader* image = GreyColumn(30);
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), RampSeed(r)));
+    ImgWorkersDrain();
+    ASSERT_TRUE(TileHolds(TileOf(image, 0, 0), RampSeed(0)));
+    ImgFree(image);
+    ASSERT_EQ(MemoryPagesInUse(), 0u) << "round " << round;
+  }
+  ImgWorkersSetCount(0);
+}
+
 TEST_F(TileCacheTest, AFailedSwapWriteFailsTheLockAndLosesNothing) {
   ASSERT_TRUE(Start(kOneBlock));
   ImageHeader* image = GreyColumn(22);

@@ -209,6 +209,27 @@ TEST_F(Flyout, TheCornerOpensAtOnceAndEscTheFocusOrAnotherFlyoutClose) {
   other->Delete();
 }
 
+// A click elsewhere closes the open flyout and pops its button up, also on a bar that takes
+// no focus: a plain button of another bar, or another tool of the toolbox itself.
+TEST_F(Flyout, AClickOnAnotherBarOrToolClosesTheFlyout) {
+  CAppToolbar* other = MakeBar({int(CMD_B)}, SIDE_TOP, 2);
+  ASSERT_NE(other, nullptr);
+  RECT r;
+  group_->GetRect(&r, SIDE_OWN);
+  for (CBarItem* clicked : {Item(other, 0), Item(bar_, 2)}) {
+    Press({r.right - 2, r.bottom - 2});
+    Release();
+    ASSERT_NE(g_openFlyoutBar, nullptr);
+    clicked->Enable(TRUE);
+    POINT p = Centre(clicked);
+    clicked->bar->ClientToScreen(&p);
+    HeadlessClick(p.x, p.y);
+    Input();
+    EXPECT_EQ(g_openFlyoutBar, nullptr) << clicked->commandId;
+    EXPECT_FALSE(group_->Pressed()) << clicked->commandId;
+  }
+}
+
 TEST_F(Flyout, AGroupWithoutAToolbarOpensNothingAndItsButtonPopsUp) {
   auto* none = static_cast<CToolboxButtonItem*>(Item(bar_, 1));
   EXPECT_EQ(none->OpenFlyout(0, 0), 0);

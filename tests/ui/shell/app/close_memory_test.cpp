@@ -10,6 +10,7 @@
 #include "raster/cache/page_store.h"
 #include "raster/cache/swap_file.h"
 #include "raster/cache/tile_cache.h"
+#include "raster/workers.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -32,6 +33,13 @@ size_t SwapFiles() {
   return files;
 }
 
+// The queue served and every job of the pool threads ended, the coding of tiles that left
+// memory and their reads ahead among them, so that the stores hold what they will go on holding.
+void Settle() {
+  WaitIdle();
+  ImgWorkersDrain();
+}
+
 void Keys(const std::vector<UINT>& keys, UINT letter) {
   HeadlessKey(VK_MENU, true);
   HeadlessPress(letter);
@@ -43,7 +51,7 @@ void Keys(const std::vector<UINT>& keys, UINT letter) {
 TEST_F(MainRoad, ClosingADocumentGivesItsTilesBack) {
   ASSERT_TRUE(Start());
   ASSERT_NE(g_tileCache, nullptr);
-  WaitIdle();  // the bars drawn, with the images they keep
+  Settle();  // the bars drawn, with the images they keep
   const size_t memoryBefore = PagesInUse(g_tileCache->memoryStore());
   const size_t swapBefore = PagesInUse(g_tileCache->swapStore());
   const int64_t stripsBefore = g_tileCache->memoryStore()->stripBytes();
@@ -73,6 +81,7 @@ TEST_F(MainRoad, ClosingADocumentGivesItsTilesBack) {
   app_->answers.push_back(IDNO);
   Keys({'C'}, 'F');
   ASSERT_EQ(GetActiveDocument(), nullptr);
+  Settle();
   EXPECT_EQ(PagesInUse(g_tileCache->memoryStore()), memoryBefore);
   EXPECT_EQ(PagesInUse(g_tileCache->swapStore()), swapBefore);
   EXPECT_EQ(SwapFiles(), 0u);

@@ -114,8 +114,10 @@ extern RECT g_menuPopupRect;
 struct NotedState : CCmdUI {
   int enabled = -1;
   int checked = -1;
+  std::string text;
   void Enable(BOOL on) override { enabled = on ? 1 : 0; }
   void SetCheck(int check) override { checked = check; }
+  void SetText(const char* given) override { text = given ? given : ""; }
 };
 inline NotedState UpdatedState(UINT id) {
   NotedState state;

@@ -12,9 +12,11 @@
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
+#include "document/commands/command_strings.h"
 #include "document/interaction/marquee.h"
 #include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
+#include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/user/caret.h"
@@ -173,6 +175,16 @@ TEST_F(TextTool, UndoTakesTheObjectOutAndRedoBringsItBackByteForByte) {
   ASSERT_EQ(doc_->Redo(), 1);
   ASSERT_EQ(Objects().size(), 1u);
   EXPECT_EQ(MaskBytes(Objects()[0]->nodeMask), mask);
+}
+
+// Edit's Undo and Redo items name the text step, not their bare prefix.
+TEST_F(TextTool, UndoAndRedoItemsNameTheTextStep) {
+  ASSERT_NE(CommitLimn(), nullptr);
+  const std::string name = std::string(" ") + ResLoadString(TEXT_TOOL_UNDO_TEXT);
+  ASSERT_GT(name.size(), 1u) << "the step has a name";
+  EXPECT_EQ(UpdatedState(CMD_ID_UNDO).text.rfind(ResLoadString(CMD_STR_UNDO) + name, 0), 0u);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(UpdatedState(CMD_ID_REDO).text.rfind(ResLoadString(CMD_STR_REDO) + name, 0), 0u);
 }
 
 TEST_F(TextTool, TheRecordedCallsPlayBackToTheSameObject) {
