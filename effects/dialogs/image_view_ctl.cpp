@@ -256,17 +256,17 @@ void DrawMarker(HWND window, const ImageViewState* s, HDC dc) {
   SetROP2(dc, old);
 }
 
+// Paints through the paint context, which holds drawing to the part to be painted again: the
+// XOR label is toggled only where the image under it was drawn anew.
 void OnPaint(HWND window, ImageViewState* s) {
   PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
+  const HDC dc = BeginPaint(window, &ps);
   const RECT inner = InnerRect(window);
   RECT box;
-  if (IntersectRect(&box, &ps.rcPaint, &inner)) {
-    const HDC dc = GetDC(window);
+  if (dc && IntersectRect(&box, &ps.rcPaint, &inner)) {
     PaintImage(window, s, dc, box, LabelPercent(s));
     DrawFrame(window, dc);
     if (s->markerShown) DrawMarker(window, s, dc);
-    ReleaseDC(window, dc);
   }
   EndPaint(window, &ps);
 }

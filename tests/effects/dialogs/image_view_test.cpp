@@ -273,6 +273,26 @@ TEST_F(ImageViewTest, TheZoomLabelDrawnTwiceIsGone) {
   EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
 }
 
+TEST_F(ImageViewTest, PaintingPartOfTheViewKeepsTheZoomLabel) {
+  Make(300, 300, 200, 200, IVS_PAN | IVS_LABEL | IVS_MARKER);
+  const RectL d = Device();
+  const auto labelled = Pixels(d.x0, d.top, d.x0 + 40, d.top + 14);
+  // A marker placed away from the label paints only around its old and new places.
+  ImageViewSetZoomMode(host, ID, IV_POINT);
+  Click(d.x0 + 120, d.top + 120);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+  // A part uncovered elsewhere, and one over half the label.
+  RECT part = {d.x0 + 60, d.top + 60, d.x0 + 90, d.top + 90};
+  InvalidateRect(view, &part, FALSE);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+  part = {d.x0, d.top, d.x0 + 15, d.top + 7};
+  InvalidateRect(view, &part, FALSE);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+}
+
 TEST_F(ImageViewTest, AnImageDrawnIntoTheViewKeepsTheViewsZoomLabel) {
   // A flat image at 200 %, and a flat stand-in of the view's size drawn 1:1 over it (a preview
   // at screen resolution): the two look alike, the label saying 200 % over both.
