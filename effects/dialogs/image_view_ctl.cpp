@@ -733,6 +733,9 @@ BOOL ImageViewDrawImageRect(HWND dialog, int id, ImageHeader* image, int mode, c
   HWND item;
   ImageViewState* s = ItemState(dialog, id, &item);
   if (!s || !s->display || !image || !rect) return FALSE;
+  // A repaint still due, of the view or of the dialog under it (which paints the view again
+  // where it painted), would wipe the drawing at once: they are done first.
+  RedrawWindow(dialog, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
   DrawContext* ctx = CtxCreate();
   if (!ctx) return FALSE;
   if (mode == 1 && s->context)
