@@ -141,16 +141,6 @@ LRESULT CALLBACK CEffectDlg12117::PreviewProc(HWND window, UINT message, WPARAM 
   return ::CallWindowProcA(dlg->oldPreviewProc_, window, message, wParam, lParam);
 }
 
-bool CEffectDlg12117::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
-                                         const RectL& from, const RectL& to, ImageHeader* dest) {
-  const RectL* before = runBounds;
-  RectL work;
-  runBounds = GetPreviewRect(&work);
-  const bool done = CSourceEffectDlg::RunEffectOnPreview(ctx, source, from, to, dest);
-  runBounds = before;
-  return done;
-}
-
 void CEffectDlg12117::OnReset() {
   UpdatePreview();
   glow->ResetDefaults();

@@ -38,10 +38,6 @@ class CEffectDlg12117 : public CSourceEffectDlg {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Intensity, kind, colour and point to their defaults; always a preview.
   void OnReset() override;
-  // The base's run with the work area of the previewed copy as the bounds, so that the point
-  // lies where the cross shows it.
-  bool RunEffectOnPreview(DrawContext* ctx, ImageHeader* source, const RectL& sourceRect,
-                          const RectL& destRect, ImageHeader* dest) override;
 
   CEffect12117* glow;
   GlowLayout layout = {1, 0, 0, 0, {0, -1, -1, 0}};

@@ -128,6 +128,15 @@ ColorRec HistogramConvertColour(const ColorRec& colour, int32_t type) {
   return converted;
 }
 
+ColorRec HistogramStartColour(int32_t type) {
+  switch (type) {
+    case IMG_CMYK32: return ClrPlain(CLR_CMYK, 0, 0, 0, 0);
+    case IMG_GRAY8: return ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    case IMG_LAB24: return ClrPlain(CLR_LAB_OFFSET, 255, 128, 128, 0);
+    default: return ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  }
+}
+
 int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel) {
   switch (type) {
     case IMG_RGB24:
@@ -241,12 +250,7 @@ CEffectDlg12156::CEffectDlg12156(CHistogramEffect12156* e, CWnd* parent)
       levels(e),
       type(HistogramDialogType(EffectBaseType(e->document))) {
   autoPreview = 1;
-  switch (type) {
-    case IMG_CMYK32: colour = ClrPlain(CLR_CMYK, 0, 0, 0, 0); break;
-    case IMG_GRAY8: colour = ClrPlain(CLR_GRAY, 255, 0, 0, 0); break;
-    case IMG_LAB24: colour = ClrPlain(CLR_LAB_OFFSET, 255, 128, 128, 0); break;
-    default: colour = ClrPlain(CLR_RGB, 255, 255, 255, 0); break;
-  }
+  colour = HistogramStartColour(type);
   std::fill(std::begin(shown_), std::end(shown_), -1);
 }
 

@@ -44,6 +44,8 @@ int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel);
 int HistogramColourModel(int32_t type);
 // A picked or chosen colour in that model, through the application's colour context.
 ColorRec HistogramConvertColour(const ColorRec& colour, int32_t type);
+// The picked and hovered colour a dialog of the type starts with: white, or no ink in CMYK.
+ColorRec HistogramStartColour(int32_t type);
 // The component of a colour that readout row `row` of the type shows and the channel whose
 // table maps it; false for a row the type does not have.
 bool HistogramReadoutOf(int32_t type, int row, int* component, int* channel);

@@ -63,7 +63,7 @@ CEffectDlg12178::CEffectDlg12178(CHistogramEffect12178* e, CWnd* parent)
       type(HistogramDialogType(EffectBaseType(e->document))) {
   autoPreview = 1;
   for (int r = 0; r < ROWS; ++r) mappingActive |= e->picked[r] != 0;
-  hovered = e->sample[0];
+  hovered = HistogramStartColour(type);
 }
 
 BOOL CEffectDlg12178::OnInitDialog() {

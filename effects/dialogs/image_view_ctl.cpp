@@ -256,17 +256,17 @@ void DrawMarker(HWND window, const ImageViewState* s, HDC dc) {
   SetROP2(dc, old);
 }
 
+// Paints through the paint context, which holds drawing to the part to be painted again: the
+// XOR label is toggled only where the image under it was drawn anew.
 void OnPaint(HWND window, ImageViewState* s) {
   PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
+  const HDC dc = BeginPaint(window, &ps);
   const RECT inner = InnerRect(window);
   RECT box;
-  if (IntersectRect(&box, &ps.rcPaint, &inner)) {
-    const HDC dc = GetDC(window);
+  if (dc && IntersectRect(&box, &ps.rcPaint, &inner)) {
     PaintImage(window, s, dc, box, LabelPercent(s));
     DrawFrame(window, dc);
     if (s->markerShown) DrawMarker(window, s, dc);
-    ReleaseDC(window, dc);
   }
   EndPaint(window, &ps);
 }
@@ -733,6 +733,9 @@ BOOL ImageViewDrawImageRect(HWND dialog, int id, ImageHeader* image, int mode, c
   HWND item;
   ImageViewState* s = ItemState(dialog, id, &item);
   if (!s || !s->display || !image || !rect) return FALSE;
+  // A repaint still due, of the view or of the dialog under it (which paints the view again
+  // where it painted), would wipe the drawing at once: they are done first.
+  RedrawWindow(dialog, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
   DrawContext* ctx = CtxCreate();
   if (!ctx) return FALSE;
   if (mode == 1 && s->context)

@@ -372,7 +372,8 @@ void CSourceEffectDlg::BuildPreview() {
           done = RunEffectOnPreview(ctx, reducedSource, input, whole, workImage);
         } else {
           RectOfImage(&whole, workImage);
-          runBounds = &effect->workRect;
+          // The work area in the source's own pixels: the fitted copy's without a result pane.
+          runBounds = &area;
           done = RunEffectOnPreview(ctx, sourceImage, input, whole, workImage);
           runBounds = nullptr;
         }

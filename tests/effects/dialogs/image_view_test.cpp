@@ -273,6 +273,40 @@ TEST_F(ImageViewTest, TheZoomLabelDrawnTwiceIsGone) {
   EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
 }
 
+TEST_F(ImageViewTest, PaintingPartOfTheViewKeepsTheZoomLabel) {
+  Make(300, 300, 200, 200, IVS_PAN | IVS_LABEL | IVS_MARKER);
+  const RectL d = Device();
+  const auto labelled = Pixels(d.x0, d.top, d.x0 + 40, d.top + 14);
+  // A marker placed away from the label paints only around its old and new places.
+  ImageViewSetZoomMode(host, ID, IV_POINT);
+  Click(d.x0 + 120, d.top + 120);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+  // A part uncovered elsewhere, and one over half the label.
+  RECT part = {d.x0 + 60, d.top + 60, d.x0 + 90, d.top + 90};
+  InvalidateRect(view, &part, FALSE);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+  part = {d.x0, d.top, d.x0 + 15, d.top + 7};
+  InvalidateRect(view, &part, FALSE);
+  PumpIdle();
+  EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
+}
+
+TEST_F(ImageViewTest, AnImageDrawnWhileARepaintIsDueStays) {
+  // The view just shown, and the dialog where views beside it were hidden, have their repaints
+  // still to come when a preview is drawn into it.
+  Make(300, 300, 200, 200);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  images.push_back(ImgCreate(IMG_RGB24, 300, 300, 72, 72, 2, &red, nullptr));
+  InvalidateRect(view, nullptr, FALSE);
+  SetWindowLongPtrA(host, GWL_STYLE, GetWindowLongPtrA(host, GWL_STYLE) & ~WS_CLIPCHILDREN);
+  InvalidateRect(host, nullptr, TRUE);
+  ASSERT_TRUE(ImageViewDrawImage(host, ID, images.back(), 2));
+  PumpIdle();
+  EXPECT_EQ(Pixels(150, 150, 151, 151)[0], RGB(255, 0, 0));
+}
+
 TEST_F(ImageViewTest, AnImageDrawnIntoTheViewKeepsTheViewsZoomLabel) {
   // A flat image at 200 %, and a flat stand-in of the view's size drawn 1:1 over it (a preview
   // at screen resolution): the two look alike, the label saying 200 % over both.

@@ -319,6 +319,28 @@ TEST_F(MeshDialog, OpensOnTheRegularGridAndDragsOnlyItsInnerNodes) {
       << "the chosen entry is kept on OK only";
 }
 
+TEST_F(MeshDialog, ThePreviewOfAnAreaShownReducedFollowsADraggedNode) {
+  CImageDocument* doc = OpenPhoto(640, 480);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    auto* dlg = dynamic_cast<CEffectDlg12118*>(EffectDialogOf(dialog));
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    Tick(FXD_DELAY);
+    ASSERT_NE(dlg->previewImage, nullptr);
+    const std::vector<uint8_t> regular = ImageBytes(dlg->previewImage);
+    const POINT node = NodeOnScreen(dlg, 2, 2);
+    Mouse(dialog, WM_LBUTTONDOWN, node);
+    Mouse(dialog, WM_LBUTTONUP, {node.x + 30, node.y - 20});
+    Serve();
+    Tick(FXD_DELAY);
+    EXPECT_NE(ImageBytes(dlg->previewImage), regular) << "the preview shows the warp";
+    EXPECT_EQ(dlg->pending, 0);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CEffect12118(doc), RUN_INTERACTIVE), 0);
+}
+
 TEST_F(MeshDialog, OkAppliesTheDraggedMeshAsTheEffectDoesAndUndoes) {
   CImageDocument* doc = OpenPhoto(120, 90);
   ASSERT_NE(doc, nullptr);

@@ -88,6 +88,7 @@ TEST_F(SampleColours, PicksCopiesChannelsAndReset) {
     EXPECT_EQ(dlg->mappingActive, 0);
     EXPECT_EQ(Cell(dlg, 1, 1).hasColour, 0);
     EXPECT_EQ(ItemText(dialog, 140), "") << "no mapping yet";
+    EXPECT_EQ(ItemText(dialog, 136), "255") << "the hovered colour starts white";
 
     // Row 1's button picks for row 1: its first pick is the source and the target.
     Command(dialog, 145, BN_CLICKED);
