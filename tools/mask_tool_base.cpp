@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "color/color_rec.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_undo.h"
@@ -60,15 +61,36 @@ ImageHeader* BitsOfPart(ImageHeader* mask, const RectL& rect) {
   return bits;
 }
 
-// The outline of the mask over the rect at the view's scale, as the drag's 1-bit picture.
+// A 1-bit image with one blank column before the image's first, which it frees: the crack of
+// a shape that reaches its picture's left edge runs in that column.
+ImageHeader* WithBlankLeftColumn(ImageHeader* image) {
+  const ColorRec blank = ClrPlain(CLR_BW, 0, 0, 0, 0);
+  const int32_t w = image->width, h = image->height;
+  ImageHeader* wider = ImgCreate(IMG_BITS1, w + 1, h, 0, 0, IMG_STORE_TILES, &blank, nullptr);
+  if (wider && !ImgComposite(nullptr, wider, 1, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
+                             MERGE_NORMAL)) {
+    ImgFree(wider);
+    wider = nullptr;
+  }
+  ImgFree(image);
+  return wider;
+}
+
+// The outline of the mask over the rect at the view's scale, as the drag's 1-bit picture; its
+// hot spot is the picture's point over the rect's corner.
 DragShape* OutlinePicture(DrawContext* viewCtx, ImageHeader* mask, const RectL& rect) {
   ImageHeader* part = BitsOfPart(mask, rect);
   if (!part) return nullptr;
   ImageHeader* scaled = ImgScaleToDevice(viewCtx, part);
   if (scaled != part) ImgFree(part);
-  ImageHeader* outline = ImgOutlineImage(viewCtx, scaled, 1);
+  ImageHeader* padded = WithBlankLeftColumn(scaled);
+  if (!padded) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return nullptr;
+  }
+  ImageHeader* outline = ImgOutlineImage(viewCtx, padded, 1);
   if (!outline) return nullptr;
-  auto* shape = new (std::nothrow) DragShape{0, 0, ImageToDragBitmap(outline)};
+  auto* shape = new (std::nothrow) DragShape{1, 0, ImageToDragBitmap(outline)};
   ImgFree(outline);
   if (shape && !shape->bitmap) {
     delete shape;
@@ -408,8 +430,8 @@ void CMaskToolBase::TrackSelectionDrag() {
     if (source != record->mask) RectOffset(&part, -rect.x0, -rect.bottom);
     if (m_feedbackIsOutline) {
       if (DragShape* shape = source ? OutlinePicture(ctx, source, part) : nullptr) {
-        shape->hotX = m_pressPoint.x - corner.x;
-        shape->hotY = m_pressPoint.y - corner.y;
+        shape->hotX += m_pressPoint.x - corner.x;
+        shape->hotY += m_pressPoint.y - corner.y;
         static_cast<CXorOutlineFeedback*>(m_feedback)->SetPicture(shape);
       }
     }

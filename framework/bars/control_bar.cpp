@@ -36,7 +36,7 @@ CControlBar::~CControlBar() {
 INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFO*) const { return -1; }
 
 BOOL CControlBar::SetStatusText(INT_PTR hit) {
-  CFrameWnd* frame = GetDockingFrame();
+  CFrameWnd* frame = GetPromptFrame();
   if (hit == -1) {
     if (g_flybyOwner == this) {
       if (frame) frame->SetMessageText(UINT(AFX_IDS_IDLEMESSAGE));
@@ -122,6 +122,8 @@ int CControlBar::OnCreate(LPCREATESTRUCTA cs) {
 }
 
 void CControlBar::OnDestroy() {
+  // A bar that goes while its prompt shows (a flyout closed by its click) leaves none behind.
+  if (g_flybyOwner == this) SetStatusText(-1);
   if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
   if (m_pDockSite) {
     m_pDockSite->RemoveControlBar(this);

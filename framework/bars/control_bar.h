@@ -66,6 +66,9 @@ class CControlBar : public CWnd {
   BOOL IsVisible() const;
   // The frame the bar is docked or floating in.
   CFrameWnd* GetDockingFrame() const;
+  // The frame whose message bar shows the bar's prompts: the frame the bar docks in, also
+  // while it floats in a frame of its own.
+  CFrameWnd* GetPromptFrame() const { return m_pDockSite ? m_pDockSite : GetDockingFrame(); }
   virtual BOOL IsDockBar() const { return FALSE; }
   // What the bar's controls tell their parent and the bar does not handle goes on to the
   // bar's owner, so that their commands take the frame's route.
@@ -82,7 +85,8 @@ class CControlBar : public CWnd {
 
   // Flyby prompts of bars with CBRS_FLYBY: while the mouse moves over the bar, the prompt of
   // what OnToolHitTest finds there (-1: nothing) shows in the frame's message bar, and a check
-  // timer (FLYBY_TIMER) puts the idle prompt back once the mouse has left the bar.
+  // timer (FLYBY_TIMER) puts the idle prompt back once the mouse has left the bar, as the
+  // bar's destruction does.
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
   // The prompt of `hit` (a command id here), or with -1 the idle prompt; TRUE when shown.
   virtual BOOL SetStatusText(INT_PTR hit);

@@ -42,8 +42,10 @@ void Paint(HWND w, HDC dc, BarState* s) {
     return;
   }
   ControlColors(w, dc, WM_CTLCOLORSCROLLBAR);
+  // The dragged thumb shows where it is held; a held arrow or page part shows the position
+  // the owner has set.
   SCROLLINFO shown = s->info;
-  if (s->tracking) shown.nPos = s->info.nTrackPos;
+  if (s->tracking && s->pressed == SBP_THUMB) shown.nPos = s->info.nTrackPos;
   ScrollBarDraw(dc, r, Vertical(w), shown, IsWindowEnabled(w) != 0, s->disabled, s->pressed);
 }
 

@@ -182,7 +182,10 @@ void CBrushVariantPicker::Refresh() {
   if (m_hWnd == 0 || collection_ == nullptr || !IsBrushFamilyToolCurrent()) return;
   const ToolState* state = GetToolState();
   const int tool = state->toolId;
-  if (collection_->family != tool) {
+  // The sets' pickers share the collection: one reloaded for this family may have been drawn
+  // from the other family's, so the face is drawn again even when this picker saw the variant.
+  const bool reloaded = collection_->family != tool;
+  if (reloaded) {
     Load(tool);
     g_propBarState.currentVariant = collection_->currentVariant;
   }
@@ -190,7 +193,7 @@ void CBrushVariantPicker::Refresh() {
   if (tool != seenTool_ && variants >= 0) count = variants;
   const int variant = state->variantId - BrushFamilyFirstVariant(tool);
   collection_->currentVariant = variant;
-  if (tool == seenTool_ && variant == seenVariant_) return;
+  if (!reloaded && tool == seenTool_ && variant == seenVariant_) return;
   InvalidateRect(nullptr, FALSE);
   if (IsValidChoice(variant) && variant != current) SetCurrent(variant);
   seenTool_ = tool;

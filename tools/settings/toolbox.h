@@ -72,6 +72,8 @@ inline constexpr UINT ID_BAR_ANGLE_TRANSPARENCY = 35096;
 inline constexpr UINT ID_BAR_SIZE_ROUNDNESS = 35097;
 inline constexpr UINT ID_BAR_ROUNDNESS_SOFTNESS = 35098;
 inline constexpr UINT ID_BAR_SIZE_TRANSPARENCY = 35099;
+inline constexpr UINT ID_BAR_SINGLE_FIELDS_FIRST = ID_BAR_TOLERANCE;
+inline constexpr UINT ID_BAR_SINGLE_FIELDS_LAST = ID_BAR_SIZE_TRANSPARENCY;
 
 void ToolboxCreateButtons(CWinApp* app);
 

@@ -8,7 +8,9 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/user/dialog.h"
+#include "platform/user/paint.h"
 #include "platform/user/scroll.h"
+#include "platform/user/snapshot.h"
 #include "platform/user/timer.h"
 #include "tests/platform/controls/controls_fixture.h"
 
@@ -135,6 +137,49 @@ TEST_F(ScrollBars, DraggedThumbTracksThenEndsAtItsPosition) {
       {SB_THUMBTRACK, 50}, {SB_THUMBTRACK, 100}, {SB_THUMBPOSITION, 100}, {SB_ENDSCROLL, 0}};
   EXPECT_EQ(Scrolls(bar), expected);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0) << "the parent sets the position itself";
+}
+
+// A click in the page part below the thumb: the owner moves the position as it hears of the
+// step, and once the button is up the thumb is drawn where the position now is.
+TEST_F(ScrollBars, APageClickLeavesTheThumbAtTheNewPosition) {
+  std::atomic<int> seen{0};
+  const HWND bar = Make(WC_SCROLLBARA, "", SBS_VERT, 100, 10, 16, 120, 83);
+  SCROLLINFO si = {sizeof si, SIF_ALL, 0, 99, 20, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &si, TRUE);
+  PumpIdle();
+  log.handler = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (h != host || m != WM_VSCROLL || (HWND)lp != bar) return false;
+    if (LOWORD(wp) == SB_PAGEDOWN) {
+      SCROLLINFO step = {sizeof step, SIF_POS, 0, 0, 0, GetScrollPos(bar, SB_CTL) + 20, 0};
+      SetScrollInfo(bar, SB_CTL, &step, TRUE);
+    }
+    ++seen;
+    return false;
+  };
+  POINT page = {8, 100};
+  ClientToScreen(bar, &page);
+  HeadlessMouseMove(page.x, page.y);
+  HeadlessButton(BB_LEFT, true);
+  std::thread hand([&] {
+    AwaitCount(seen, 1);
+    HeadlessButton(BB_LEFT, false);
+  });
+  PumpIdle();
+  hand.join();
+  PumpIdle();
+  ASSERT_EQ(GetScrollPos(bar, SB_CTL), 20);
+  Surface after, redrawn;
+  ASSERT_TRUE(WindowSnapshot(bar, false, &after));
+  InvalidateRect(bar, nullptr, TRUE);
+  PumpIdle();
+  ASSERT_TRUE(WindowSnapshot(bar, false, &redrawn));
+  ASSERT_EQ(after.width, redrawn.width);
+  ASSERT_EQ(after.height, redrawn.height);
+  int differing = 0;
+  for (int y = 0; y < after.height; ++y)
+    differing += !std::equal(SurfaceRow(after, y), SurfaceRow(after, y) + after.width,
+                             SurfaceRow(redrawn, y));
+  EXPECT_EQ(differing, 0) << "rows drawn with the thumb where it was before the click";
 }
 
 TEST_F(ScrollBars, WindowBarComesAndGoesWithItsRange) {

@@ -92,6 +92,34 @@ TEST_F(Tips, PromptsShowInTheMessageBarAndAnOpenFlyoutKeepsBothToItself) {
   line.DestroyWindow();
 }
 
+// A floating bar's prompt shows in the message bar of the frame it docks in, and a bar that
+// goes while its prompt shows (a flyout closed by its own click) puts the idle prompt back.
+TEST_F(Tips, APromptShowsInTheDockSiteAndGoesWithItsBar) {
+  CStatic line;
+  ASSERT_TRUE(line.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), frame_, AFX_IDW_STATUS_BAR));
+  auto text = [&] {
+    CString s;
+    line.GetWindowText(s);
+    return std::string(s.GetString());
+  };
+  CString idle;
+  frame_->GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
+  CAppToolbar* floating = MakeBar({int(CMD_A)});
+  frame_->FloatBar(floating, 300, 300, CBRS_ALIGN_TOP);
+  ASSERT_NE(floating->GetParentFrame(), frame_) << "the bar floats in a frame of its own";
+  EXPECT_TRUE(floating->SetStatusText(INT_PTR(Item(floating, 0))));
+  EXPECT_EQ(text(), "Prompt A");
+  EXPECT_TRUE(floating->SetStatusText(-1));
+  EXPECT_EQ(text(), idle.GetString());
+  CAppToolbar* going = MakeBar({int(CMD_A)}, SIDE_BOTTOM, 2);
+  EXPECT_TRUE(going->SetStatusText(INT_PTR(Item(going, 0))));
+  EXPECT_EQ(text(), "Prompt A");
+  going->DestroyWindow();
+  EXPECT_EQ(text(), idle.GetString());
+  EXPECT_EQ(g_flybyOwner, nullptr);
+  line.DestroyWindow();
+}
+
 using Registry = ToolbarTest;
 
 TEST_F(Registry, WhereARegisteredBarStarts) {

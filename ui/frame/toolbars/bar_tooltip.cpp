@@ -140,7 +140,7 @@ BOOL CAppToolbar::SetStatusText(INT_PTR hit) {
   g_flybyOwner = this;
   CString prompt;
   if (!IsCustomizeDrag()) reinterpret_cast<CBarItem*>(hit)->GetPromptText(prompt);
-  if (CFrameWnd* frame = GetDockingFrame()) {
+  if (CFrameWnd* frame = GetPromptFrame()) {
     if (prompt.IsEmpty()) frame->SetMessageText(UINT(AFX_IDS_IDLEMESSAGE));
     else frame->SetMessageText(prompt.GetString());
   }

@@ -11,6 +11,7 @@
 #include "tools/settings/brush_pickers.h"
 #include "tools/settings/brush_variants.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_state.h"
@@ -156,6 +157,29 @@ TEST_F(BrushPickers, AVariantChosenInThePickerIsTheToolsVariantAsItsCommandMakes
   picker->Refresh();
   EXPECT_EQ(picker->current, 7);
   picker->Delete();
+}
+
+// The bar's sets each have a variant picker, all drawing from the one collection: back on a
+// family whose picker saw its variant before, the face is drawn again from the collection
+// reloaded for that family, not left as it was drawn while the other family's was loaded.
+TEST_F(BrushPickers, AFacePaintedFromAnotherFamilysCollectionIsDrawnAgain) {
+  Select(TOOL_EFFECT_FAMILY);
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(34620 + 1, 1), 0);
+  Pump();
+  auto* effects = Make<CBrushVariantPicker>(ID_BAR_VARIANT_PICKER);
+  auto* paints = Make<CBrushVariantPicker>(ID_BAR_VARIANT_PICKER);
+  effects->Refresh();
+  Select(TOOL_PAINT_FAMILY);
+  paints->Refresh();
+  EXPECT_EQ(CBrushVariantPicker::Collection()->family, TOOL_PAINT_FAMILY);
+  Select(TOOL_EFFECT_FAMILY);
+  ::ValidateRect(effects->m_hWnd, nullptr);  // painted while the paint family's was loaded
+  effects->Refresh();
+  EXPECT_EQ(CBrushVariantPicker::Collection()->currentVariant, 1);
+  EXPECT_EQ(effects->current, 1);
+  EXPECT_TRUE(::GetUpdateRect(effects->m_hWnd, nullptr, FALSE)) << "the face is drawn again";
+  effects->Delete();
+  paints->Delete();
 }
 
 // As the bar's lists do: a choice leaves the keyboard with the view, so that its keys reach the

@@ -12,6 +12,7 @@
 #include "document/commands/rect_tool_command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
+#include "platform/user/snapshot.h"
 #include "raster/pixel.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/crop_tool.h"
@@ -287,6 +288,50 @@ TEST_F(MaskTools, ADragOnTheSelectionMovesItOrFloatsACopy) {
   ASSERT_NE(Record()->floating, nullptr);
   auto* lift = static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop());
   EXPECT_EQ(lift->copy, 1);
+}
+
+// A quick drag's outline runs round all four sides of a rectangular selection, the left one
+// too, though the selection's picture begins with it.
+TEST_F(MaskTools, TheDragOutlineHasAllFourSides) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  HeadlessClockAdvance(1000);
+  const POINT at = Over(20, 70);
+  MoveTo(at.x, at.y);
+  Surface before, during;
+  ASSERT_TRUE(WindowSnapshot(view_->m_hWnd, true, &before));
+  Button(1, true);
+  MoveTo(at.x + 4, at.y + 2);  // the feedback begins
+  MoveTo(at.x + 8, at.y + 5);  // and draws
+  ASSERT_EQ(Tool()->m_feedbackIsOutline, 1);
+  ASSERT_TRUE(WindowSnapshot(view_->m_hWnd, true, &during));
+  // The outline drawn away from the marquee: the pixels changed right of and below it.
+  std::vector<POINT> changed;
+  for (int y = 0; y < before.height; ++y)
+    for (int x = 0; x < before.width; ++x)
+      if (SurfaceRow(before, y)[x] != SurfaceRow(during, y)[x]) changed.push_back({x, y});
+  ASSERT_FALSE(changed.empty());
+  RECT box = {changed[0].x, changed[0].y, changed[0].x, changed[0].y};
+  for (const POINT& p : changed)
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
+  int left = 0, right = 0, top = 0, bottom = 0;
+  for (const POINT& p : changed) {
+    left += p.x == box.left;
+    right += p.x == box.right;
+    top += p.y == box.top;
+    bottom += p.y == box.bottom;
+  }
+  // The crack left of the first column and along the last, where the drop would put them.
+  EXPECT_EQ(box.left, Over(10, 70).x + 8 - 1);
+  EXPECT_EQ(box.right, Over(29, 70).x + 8);
+  EXPECT_GE(left, 18);
+  EXPECT_GE(right, 18);
+  EXPECT_GE(top, 18);
+  EXPECT_GE(bottom, 18);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Button(1, false);
 }
 
 // Inside a selection of the whole image, a drag floats the pixels and moves them; one undo puts

@@ -27,6 +27,7 @@
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
 #include "tools/tool_state.h"
+#include "ui/controls/bar/bar_slider.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -715,34 +716,58 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
   }
 }
 
-// On the bar shown, a click in a field, the text replaced by keys and Return: applied.
+// On the bar shown, a click in a field, the text replaced by keys and Return: applied, for the
+// pairs and for the single fields, which the bar's idle update must leave usable.
 TEST_F(ToolFields, ValuesTypedIntoTheShownBarByKeysAreApplied) {
-  Select(TOOL_PAINT_FAMILY);
   g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
   Pump();
-  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  g_app->OnIdle(0);
-  Pump();
-  CRect frame;
-  Bar()->GetParentFrame()->GetWindowRect(frame);
-  auto typeAt = [&](POINT place, const char* text) {
-    HeadlessClick(frame.left + place.x, frame.top + place.y);
+  using Get = int (*)(const ToolState*);
+  const struct {
+    int tool;
+    UINT group;
+    int field;
+    const char* text;
+    Get get;
+    int expected;
+  } cases[] = {
+      {TOOL_PAINT_FAMILY, ID_BAR_NIB_SIZE, 0, "40", ToolStateGetSize, 40},
+      {TOOL_PAINT_FAMILY, ID_BAR_TRANSPARENCY_SOFTNESS, 1, "50", ToolStateGetAttr7102, 50},
+      {TOOL_PAINT_FAMILY, ID_BAR_TRANSPARENCY_SOFTNESS, 2, "0", ToolStateGetAttr7122, 0},
+      {TOOL_FILL, ID_BAR_TOLERANCE, 1, "55", ToolStateGetTolerance, 55},
+      {TOOL_WAND, ID_BAR_TOLERANCE, 1, "40", ToolStateGetTolerance, 40},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    g_app->OnIdle(0);
+    Pump();
+    // The field's place on the screen, from the item of the tool's set (the size's is the
+    // slider's number box).
+    const CBarItemArray* set = Bar()->GetCurrentSet();
+    ASSERT_NE(set, nullptr) << c.tool;
+    HWND field = 0;
+    for (INT_PTR i = 0; i < set->GetSize(); ++i) {
+      CBarItem* item = set->GetAt(i);
+      if (item->commandId != c.group) continue;
+      if (auto* group = dynamic_cast<CToolFields*>(item)) field = group->Field(c.field)->m_hWnd;
+      else if (auto* slider = dynamic_cast<CBarSlider*>(item); slider && slider->BoxShown())
+        field = slider->numberBox->m_hWnd;
+    }
+    ASSERT_NE(field, HWND(0)) << c.tool << " " << c.group;
+    CRect place;
+    ::GetWindowRect(field, &place);
+    HeadlessClick(place.left + 6, place.CenterPoint().y);
     Pump();
     PressKey(VK_END);
     for (int i = 0; i < 6; ++i) PressKey(VK_BACK);
-    HeadlessType(text);
+    HeadlessType(c.text);
     Pump();
     PressKey(VK_RETURN);
     g_app->OnIdle(0);
     Pump();
-  };
-  typeAt({306, 30}, "40");
-  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
-  typeAt({346, 26}, "50");
-  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 50);
-  typeAt({346, 40}, "0");
-  EXPECT_EQ(ToolStateGetAttr7122(GetToolState()), 0);
+    EXPECT_EQ(c.get(GetToolState()), c.expected) << c.tool << " " << c.group;
+  }
 }
 
 // The property bar shown for a tool: its controls, those of other tools greyed out.
