@@ -27,7 +27,11 @@ constexpr UINT STR_LOAD_CHANNEL_TITLE = 3007, STR_SAVE_CHANNEL_TITLE = 3009;
 }  // namespace
 
 CChannelSaveCommand::CChannelSaveCommand(CImageDocument* doc, int32_t at)
-    : CImageCommand(doc), index(at) {}
+    : CImageCommand(doc), index(at) {
+  // Writing the file changes nothing to take back: an entry without undo data would stand
+  // above the last edit and block its undo.
+  unlisted = 1;
+}
 
 bool CChannelSaveCommand::AskParameters() {
   DocRecord* record = document ? document->record : nullptr;

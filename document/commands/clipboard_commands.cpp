@@ -13,6 +13,7 @@
 #include "document/commands/record_selection.h"
 #include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
+#include "document/composite.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -423,10 +424,31 @@ int CPasteIntoCommand::Do() {
     }
     lift->x = record->maskBounds.x0;
     lift->y = record->maskBounds.bottom;
+    // The lift is undone after the paste, as a merge before a command is, so that the undo
+    // leaves no floating object behind.
+    CUndoRecord* liftUndo = nullptr;
+    if (IsUndoable()) {
+      liftUndo = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr,
+                                                   record->maskBounds);
+      if (!liftUndo) {
+        delete lift;
+        DocNoMemory();
+        return 0;
+      }
+      DocAddDirtyRect(record, &record->maskBounds);
+      if (!liftUndo->Save()) {
+        delete liftUndo;
+        delete lift;
+        return 0;
+      }
+    }
     if (!lift->Run(0)) {
+      delete liftUndo;
       delete lift;
       return 0;
     }
+    delete mergeUndo;
+    mergeUndo = liftUndo;
   }
   if (!record->floating) return 0;
   pastedArea = record->maskBounds;

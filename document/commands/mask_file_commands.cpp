@@ -50,6 +50,11 @@ bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* forma
                           &backup) != 0;
 }
 
+CMaskSaveCommand::CMaskSaveCommand(CImageDocument* doc, CImageView* view)
+    : CMaskCommand(doc, view) {
+  unlisted = 1;
+}
+
 bool CMaskSaveCommand::AskParameters() {
   return AskMaskFileSave(Record(), STR_SAVE_MASK_TITLE, path, &formatId, &option);
 }

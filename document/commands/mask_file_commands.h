@@ -19,7 +19,8 @@ bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* forma
 class CMaskSaveCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskSaveCommand)
  public:
-  using CMaskCommand::CMaskCommand;
+  // Stays off the undo list: writing the file changes nothing to take back.
+  CMaskSaveCommand(CImageDocument* document, CImageView* view);
   bool CanRepeat() override { return false; }
   bool NeedsFloatingMerged() override { return false; }
   // The save dialog over the remembered mask file path, the format and option the record has.

@@ -223,13 +223,16 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   EXPECT_EQ(placed.x0, centred.x0);
   EXPECT_EQ(placed.top, centred.top);
   EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), source);
+  // Undone, the document is as it was: the selection in the image, nothing floating.
   ASSERT_EQ(into->Undo(), 1);
   EXPECT_EQ(into->pendingPaste, nullptr);
-  ASSERT_NE(record->floating, nullptr);
-  EXPECT_EQ(AreaBytes(record->floating->bitmap, {5, 14, 14, 5}), under)
-      << "the selection as it was";
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(AreaBytes(record->objects->bitmap, centred), under);
+  EXPECT_TRUE(RectEqual(&record->maskBounds, &selection));
   ASSERT_EQ(into->Redo(), 1);
   ASSERT_NE(into->pendingPaste, nullptr);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(into->pendingPaste->node->rect.x0, centred.x0);
   // Merged, the pasted pixels stay in the image inside the selection.
   auto* merge = new CMergeFloatingCommand(into);
   ASSERT_EQ(merge->Run(RUN_COMMIT), 1);

@@ -147,17 +147,21 @@ TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
   DocMaskChanged(record);
   const std::vector<uint8_t> levels = MaskLevels(record);
   const std::string path = (folder_ / "mask.png").string();
+  // Writing the file leaves the undo list as it was: the last edit still undoes.
+  CCommand* newest = doc->GetUndoTop();
+  const int32_t formatId = ExportFormatForPath(path.c_str());
   auto* save = new CMaskSaveCommand(doc, ActiveImageView());
   std::snprintf(save->path, sizeof save->path, "%s", path.c_str());
-  save->formatId = ExportFormatForPath(path.c_str());
+  save->formatId = formatId;
   ASSERT_EQ(save->Run(RUN_COMMIT), 1);
   EXPECT_EQ(std::string(GetMaskFilePath()), path);
+  EXPECT_EQ(doc->GetUndoTop(), newest);
 
   // A failed export keeps the mask and the remembered path.
   g_boxes.clear();
   auto* failed = new CMaskSaveCommand(doc, ActiveImageView());
   std::snprintf(failed->path, sizeof failed->path, "%s", (folder_ / "none" / "m.png").string().c_str());
-  failed->formatId = save->formatId;
+  failed->formatId = formatId;
   EXPECT_EQ(failed->Run(RUN_COMMIT), 0);
   delete failed;
   EXPECT_EQ(record->mask, mask);
@@ -213,15 +217,18 @@ TEST_F(MaskRoad, AChannelIsSavedAsAPictureAndLoadedBackAsANewOne) {
   const std::vector<uint8_t> saved = Levels(MaskChannelImage(MaskChannelAt(record, 0)));
 
   const std::string path = (folder_ / "channel.png").string();
+  const int32_t formatId = ExportFormatForPath(path.c_str());
+  CCommand* newest = doc->GetUndoTop();
   auto* save = new CChannelSaveCommand(doc, 0);
   std::snprintf(save->path, sizeof save->path, "%s", path.c_str());
-  save->formatId = ExportFormatForPath(path.c_str());
+  save->formatId = formatId;
   ASSERT_EQ(save->Run(RUN_COMMIT), 1);
   EXPECT_EQ(std::string(GetMaskFilePath()), path);
+  EXPECT_EQ(doc->GetUndoTop(), newest) << "the save stays off the undo list";
   // No channel at the index: nothing is written.
   auto* none = new CChannelSaveCommand(doc, 1);
   std::snprintf(none->path, sizeof none->path, "%s", (folder_ / "none.png").string().c_str());
-  none->formatId = save->formatId;
+  none->formatId = formatId;
   EXPECT_EQ(none->Run(RUN_COMMIT), 0);
   delete none;
 
