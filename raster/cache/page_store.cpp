@@ -183,19 +183,23 @@ int CTilePageStore::Compact(int repeat, int selected, int poolIndex) {
         break;
       }
     }
-    if (!done) continue;
-    // Cut the free pages behind the last page in use, every page when none is.
-    ptrdiff_t last = static_cast<ptrdiff_t>(pages.size()) - 1;
-    while (last >= 0 && (pages[last]->flags & PAGE_FREE)) --last;
-    if (ReleaseTail(p, last >= 0 ? pages[last] : nullptr)) {
-      for (size_t i = static_cast<size_t>(last) + 1; i < pages.size(); ++i) {
-        pool.freePages.erase(pages[i]);
-        delete pages[i];
-      }
-      pages.resize(static_cast<size_t>(last) + 1);
-    }
+    if (done) CutFreeTail(p);
   }
   return done;
+}
+
+void CTilePageStore::CutFreeTail(int poolIndex) {
+  TilePagePool& pool = pools_[poolIndex];
+  std::vector<TilePage*>& pages = pool.pages;
+  ptrdiff_t last = static_cast<ptrdiff_t>(pages.size()) - 1;
+  while (last >= 0 && (pages[last]->flags & PAGE_FREE)) --last;
+  if (ReleaseTail(poolIndex, last >= 0 ? pages[last] : nullptr)) {
+    for (size_t i = static_cast<size_t>(last) + 1; i < pages.size(); ++i) {
+      pool.freePages.erase(pages[i]);
+      delete pages[i];
+    }
+    pages.resize(static_cast<size_t>(last) + 1);
+  }
 }
 
 CTileMemoryStore::CTileMemoryStore(int memoryPercent, int32_t pageBytes, int32_t blockPages)

@@ -89,6 +89,8 @@ class CTilePageStore : public CFwObject {
   // Moves pages towards the front of every pool (selected 0) or of `pool`, then cuts the free
   // tail; with `repeat` 0 only one page is moved. Answers whether the last pool is done.
   int Compact(int repeat, int selected, int pool);
+  // Cuts the free pages behind the pool's last page in use, every page when none is.
+  void CutFreeTail(int pool);
   // Takes back the pool's last carved page.
   void UncarvePage(int pool);
 

@@ -562,7 +562,13 @@ void CTileCache::FinishStage(TileStage* stage) {
   stage->running = false;
   TileEntry* entry = stage->entry;
   if (!entry) {
-    if (written) swap_->FreePage(written);
+    // The tile went while its page was written: the page goes, and with it the room behind
+    // the last page in use, which a trim of the store during the write could not give back.
+    if (written) {
+      const int pool = written->pool;
+      swap_->FreePage(written);
+      swap_->CutFreeTail(pool);
+    }
     stage->inUse = false;
     return;
   }
