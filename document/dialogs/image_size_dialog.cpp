@@ -31,6 +31,8 @@ constexpr UINT STR_BYTES = 5300;
 constexpr UINT STR_METHOD_SMOOTHED = 5750, STR_METHOD_NEAREST = 5751;
 constexpr int MAX_PIXELS = 30000, MAX_DPI = 9999, MAX_PERCENT = 32767;
 constexpr int UNITS_LIST = 2;
+// 72 dots per inch in dots per 1000 metres: the resolution of a record that gives none.
+constexpr int32_t DEFAULT_RESOLUTION = 2834646;
 // The unit list and the name beside it give the units' long names.
 constexpr int UNIT_NAMES = UNIT_LIST_COMBO | UNIT_NAME_LONG;
 
@@ -42,6 +44,9 @@ struct SizeState {
   int32_t bits;
   int32_t unit;
   int32_t newWidth, newHeight;
+  // The printed length of the new size in inches, which stays while a resolution is typed, so
+  // that the pixel count follows the resolution.
+  double inchesWide = 0, inchesHigh = 0;
   int32_t lastWidthPercent = 100, lastHeightPercent = 100;
   int32_t lastEdited = 0;  // 0 none, 1 height, 2 width, 3 height percentage, 4 width percentage
   int32_t method = 1;
@@ -49,7 +54,8 @@ struct SizeState {
 };
 
 int32_t DotsPerInch(int32_t resolution) {
-  return int32_t(std::lround(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution)));
+  return int32_t(std::lround(
+      UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution ? resolution : DEFAULT_RESOLUTION)));
 }
 
 // Sets a field without its change reaching the dialog again.
@@ -90,11 +96,46 @@ int Field(HWND dialog, int id, int minimum, int maximum, int fallback) {
   return value;
 }
 
+int FieldDpi(HWND dialog, const SizeState* s, bool height) {
+  return Field(dialog, height ? ID_DPI_Y : ID_DPI_X, 1, MAX_DPI,
+               DotsPerInch(height ? s->record->yResolution : s->record->xResolution));
+}
+
+// The new size of an axis has been set: its length at the axis's resolution is kept.
+void KeepLength(HWND dialog, SizeState* s, bool height) {
+  (height ? s->inchesHigh : s->inchesWide) =
+      double(height ? s->newHeight : s->newWidth) / FieldDpi(dialog, s, height);
+}
+
+// A resolution typed without keep pixels: the axis keeps its length and its pixel count follows
+// the resolution.
+void PixelsFromLength(HWND dialog, SizeState* s, bool height) {
+  const int32_t original = height ? s->height : s->width;
+  const double inches = height ? s->inchesHigh : s->inchesWide;
+  const int32_t size = std::clamp(int32_t(std::lround(inches * FieldDpi(dialog, s, height))), 1,
+                                  MAX_PIXELS);
+  (height ? s->newHeight : s->newWidth) = size;
+  const int percent = int(int64_t{size} * 100 / original);
+  (height ? s->lastHeightPercent : s->lastWidthPercent) = percent;
+  SetNumber(dialog, s, height ? ID_HEIGHT : ID_WIDTH, size);
+  SetNumber(dialog, s, height ? ID_HEIGHT_PERCENT : ID_WIDTH_PERCENT, percent);
+}
+
+// A resolution typed on one axis: with the lock the other axis takes it too.
+void ResolutionChanged(HWND dialog, SizeState* s, bool height) {
+  const bool lock = IsDlgButtonChecked(dialog, ID_LOCK) == BST_CHECKED;
+  if (lock) SetNumber(dialog, s, height ? ID_DPI_X : ID_DPI_Y, FieldDpi(dialog, s, height));
+  if (IsDlgButtonChecked(dialog, ID_KEEP_PIXELS) == BST_CHECKED) return;
+  PixelsFromLength(dialog, s, height);
+  if (lock) PixelsFromLength(dialog, s, !height);
+}
+
 // One axis from a percentage: the new size and, with `show`, the percentage field.
 void AxisFromPercent(HWND dialog, SizeState* s, bool height, int percent, bool show) {
   const int32_t original = height ? s->height : s->width;
   const int32_t size = std::clamp(int32_t(int64_t{original} * percent / 100), 1, MAX_PIXELS);
   (height ? s->newHeight : s->newWidth) = size;
+  KeepLength(dialog, s, height);
   SetNumber(dialog, s, height ? ID_HEIGHT : ID_WIDTH, size);
   if (show) SetNumber(dialog, s, height ? ID_HEIGHT_PERCENT : ID_WIDTH_PERCENT, percent);
 }
@@ -104,6 +145,7 @@ void SizeChanged(HWND dialog, SizeState* s, bool height) {
   const int32_t original = height ? s->height : s->width;
   const int32_t size = Field(dialog, height ? ID_HEIGHT : ID_WIDTH, 1, MAX_PIXELS, original);
   (height ? s->newHeight : s->newWidth) = size;
+  KeepLength(dialog, s, height);
   const int percent = int(int64_t{size} * 100 / original);
   SetNumber(dialog, s, height ? ID_HEIGHT_PERCENT : ID_WIDTH_PERCENT, percent);
   if (IsDlgButtonChecked(dialog, ID_LOCK) != BST_CHECKED) return;
@@ -111,6 +153,7 @@ void SizeChanged(HWND dialog, SizeState* s, bool height) {
   const int32_t follows =
       std::clamp(int32_t(double(other) / original * size), 1, MAX_PIXELS);
   (height ? s->newWidth : s->newHeight) = follows;
+  KeepLength(dialog, s, !height);
   SetNumber(dialog, s, height ? ID_WIDTH_PERCENT : ID_HEIGHT_PERCENT, percent);
   SetNumber(dialog, s, height ? ID_WIDTH : ID_HEIGHT, follows);
 }
@@ -203,10 +246,9 @@ void Command(HWND dialog, SizeState* s, int id, int code) {
       break;
     case ID_DPI_X:
     case ID_DPI_Y:
-      if (!edited || IsDlgButtonChecked(dialog, ID_LOCK) != BST_CHECKED) return;
-      SetNumber(dialog, s, id == ID_DPI_X ? ID_DPI_Y : ID_DPI_X,
-                Field(dialog, id, 1, MAX_DPI, 72));
-      return;
+      if (!edited) return;
+      ResolutionChanged(dialog, s, id == ID_DPI_Y);
+      break;
     case ID_LOCK: LockChanged(dialog, s); break;
     case ID_KEEP_PIXELS: KeepPixels(dialog, s); break;
     case ID_RESET: Reset(dialog, s); break;
@@ -231,8 +273,8 @@ void Command(HWND dialog, SizeState* s, int id, int code) {
 }
 
 void Finish(HWND dialog, SizeState* s) {
-  const int dpiX = Field(dialog, ID_DPI_X, 1, MAX_DPI, DotsPerInch(s->record->xResolution));
-  const int dpiY = Field(dialog, ID_DPI_Y, 1, MAX_DPI, DotsPerInch(s->record->yResolution));
+  const int dpiX = FieldDpi(dialog, s, false);
+  const int dpiY = FieldDpi(dialog, s, true);
   *s->result = {std::max(1, s->newWidth), std::max(1, s->newHeight),
                 int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpiX)),
                 int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpiY)), s->method};

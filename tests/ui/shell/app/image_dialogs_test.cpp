@@ -15,6 +15,7 @@
 #include "document/dialogs/new_image.h"
 #include "document/dialogs/rotate_dialog.h"
 #include "document/doc_record.h"
+#include "foundation/units.h"
 #include "document/object_node.h"
 #include "platform/help/help.h"
 #include "platform/user/dialog.h"
@@ -138,6 +139,45 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
   ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
   EXPECT_EQ(result.method, 0);
   EXPECT_EQ(result.width, 1000);
+  DocFree(&record);
+}
+
+// A record without a resolution starts at 72 dots per inch. A resolution typed keeps the printed
+// size, so the pixel count follows it (both axes with the lock); with keep pixels only the
+// resolution changes.
+TEST_F(ImageDialogs, TheImageSizeDialogResolutionKeepsThePrintedSize) {
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 1000, 500, 0, 0, IMG_STORE_TILES,
+                                              nullptr, nullptr));
+  const int32_t dpi144 = int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, 144));
+  ImageSizeResult result = {};
+  Keys({VK_RETURN});
+  ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
+  EXPECT_EQ(result.resolutionX, int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, 72)));
+  EXPECT_EQ(result.resolutionY, result.resolutionX);
+  struct Case {
+    const char* name;
+    KeyStep choose;  // before the resolution is typed
+    int32_t width, height;
+    int32_t resolutionY;
+  };
+  const Case cases[] = {
+      {"locked", [](HWND) {}, 2000, 1000, dpi144},
+      {"keep pixels", [](HWND) { Alt('K'); }, 1000, 500, dpi144},
+      {"unlocked", [](HWND) { Alt('L'); }, 2000, 500, result.resolutionY},
+  };
+  for (const Case& c : cases) {
+    Steps({WaitFor("Resample"), c.choose, [](HWND) {
+             Alt('R');
+             Retype("144");
+             Keys({VK_RETURN});
+           }});
+    result = {};
+    ASSERT_EQ(RunImageSizeDialog(record, &result), 1) << c.name;
+    EXPECT_EQ(result.width, c.width) << c.name;
+    EXPECT_EQ(result.height, c.height) << c.name;
+    EXPECT_EQ(result.resolutionX, dpi144) << c.name;
+    EXPECT_EQ(result.resolutionY, c.resolutionY) << c.name;
+  }
   DocFree(&record);
 }
 
