@@ -1020,6 +1020,26 @@ TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWi
   g_app->m_customising = 0;
 }
 
+// The zoom and display switches belong to the drawing view: with the last window closed they are
+// greyed and unchecked, so that no bar button stays pressed for the closed view.
+TEST_F(DocWindowTest, TheViewsCommandsAreGreyAndUncheckedWithoutAView) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  SendFrameCommand(ID_VIEW_ZOOM_50);
+  SendFrameCommand(ID_VIEW_RULERS);
+  EXPECT_EQ(UpdatedState(ID_VIEW_ZOOM_50).checked, 1);
+  EXPECT_EQ(UpdatedState(ID_VIEW_RULERS).checked, 1);
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  ASSERT_EQ(ActiveImageView(), nullptr);
+  for (UINT id : {ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_IN, ID_VIEW_GRID, ID_VIEW_SNAP_GRID, ID_VIEW_RULERS,
+                  ID_VIEW_GUIDES, ID_VIEW_GUIDE_DIALOG, ID_VIEW_MASK_OUTLINE,
+                  ID_VIEW_OBJECT_OUTLINES}) {
+    const NotedState state = UpdatedState(id);
+    EXPECT_EQ(state.enabled, 0) << id;
+    EXPECT_EQ(state.checked, 0) << id;
+  }
+}
+
 TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
