@@ -31,6 +31,7 @@
 #include "ui/shell/auto_save.h"
 #include "ui/shell/customize_opener.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/palette_kind.h"
@@ -62,6 +63,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAllDocWindows)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnUpdateDocWindowCommand)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDocWindowCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_GRID, &CMainFrame::OnUpdateViewlessCommand)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GRID, &CMainFrame::OnUpdateViewlessCommand)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, &CMainFrame::OnUpdateViewlessCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_GUIDES, ID_VIEW_GUIDE_DIALOG, &CMainFrame::OnUpdateViewlessCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MASK_OUTLINE, ID_VIEW_OBJECT_OUTLINES,
+                             &CMainFrame::OnUpdateViewlessCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_COMMAND_RANGE(ID_CUSTOMIZE_TOOLBARS, ID_CUSTOMIZE_PALETTE_BAR, &CMainFrame::OnCustomize)
@@ -304,6 +311,13 @@ void CMainFrame::OnCustomize(UINT id) {
 }
 
 void CMainFrame::OnUpdateCustomize(CCmdUI* ui) { ui->Enable(CustomizeHasPage(ui->m_nID)); }
+
+// The drawing view answers its own commands; without one they are greyed, and a bar button
+// checked for the view last shown is released.
+void CMainFrame::OnUpdateViewlessCommand(CCmdUI* ui) {
+  ui->Enable(FALSE);
+  ui->SetCheck(0);
+}
 
 void CMainFrame::OnUpdateDocWindowCommand(CCmdUI* ui) {
   ui->Enable(g_app && !g_app->m_customising && MDIGetActive() != nullptr);

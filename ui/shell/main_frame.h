@@ -98,6 +98,7 @@ class CMainFrame : public CMDIFrameBase {
   void OnCloseDocWindow();
   void OnCloseAllDocWindows();
   void OnUpdateDocWindowCommand(CCmdUI* ui);
+  void OnUpdateViewlessCommand(CCmdUI* ui);
   void OnUpdateFileNewOrOpen(CCmdUI* ui);
   // Tools > Customize: the sheet at the command's page; greyed while that page is missing.
   void OnCustomize(UINT id);

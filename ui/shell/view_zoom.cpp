@@ -58,10 +58,18 @@ int SetZoom(CImageView* view, int32_t device, int32_t image, const POINT* centre
   CtxSetDeviceOrigin(nullptr, view->m_ctx, &zero);
   POINT mapped;
   CtxImageToDevice(&mapped, view->m_ctx, &imageCentre);
-  const POINT origin = {middle.x - mapped.x, middle.y - mapped.y};
+  POINT origin = {middle.x - mapped.x, middle.y - mapped.y};
   // The frame's new size lays the bars out again: at the new origin already.
   CtxSetDeviceOrigin(nullptr, view->m_ctx, &origin);
   view->FitFrame(1, &origin);
+  // A frame that grew or shrank with the zoom has its middle elsewhere: the centre point goes
+  // to the middle of the client the view has now.
+  view->GetClientRect(&client);
+  const POINT now = {(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+  if (now.x != middle.x || now.y != middle.y) {
+    origin = {now.x - mapped.x, now.y - mapped.y};
+    view->LayoutScrollBars(&origin);
+  }
   // The brush outline and every mapping of the tool follow the zoom.
   RefreshCurrentTool();
   return 1;

@@ -151,6 +151,37 @@ TEST_F(DocWindowTest, ZoomToFitOfAFittedWindowKeepsItsZoom) {
   }
 }
 
+// A zoom that grows or shrinks the fitted frame keeps the point it zooms about in the middle of
+// the client the view has afterwards, not of the one it had.
+TEST_F(DocWindowTest, AZoomThatResizesTheFrameKeepsItsCentreInTheMiddle) {
+  DocRecord* record = PlainRecord(1, 640, 480, ClrPlain(CLR_RGB, 255, 255, 255, 0), "photo.png");
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  const struct { UINT from, to; } cases[] = {
+      {ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_200},   // the frame grows to the MDI client, with bars
+      {ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_100},   // the frame grows, the whole image shown
+      {ID_VIEW_ZOOM_1600, ID_VIEW_ZOOM_25},  // the frame shrinks
+  };
+  for (const auto& c : cases) {
+    SendFrameCommand(c.from);
+    RECT client;
+    view->GetClientRect(&client);
+    const POINT before = {client.right / 2, client.bottom / 2};
+    POINT centre;
+    CtxDeviceToImage(&centre, view->m_ctx, &before);
+    SendFrameCommand(c.to);
+    view->GetClientRect(&client);
+    const POINT after = {client.right / 2, client.bottom / 2};
+    POINT shown;
+    CtxDeviceToImage(&shown, view->m_ctx, &after);
+    const int slack = 100 / ZoomPercent(view->GetRatio()) + 1;
+    EXPECT_NEAR(shown.x, centre.x, slack) << c.from << " to " << c.to;
+    EXPECT_NEAR(shown.y, centre.y, slack) << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   CImageView* view = ActiveImageView();
@@ -987,6 +1018,26 @@ TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWi
   for (UINT id : {(UINT)ID_FILE_NEW, (UINT)ID_FILE_OPEN, ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_DOC})
     EXPECT_EQ(EnabledState(id), 0) << id;
   g_app->m_customising = 0;
+}
+
+// The zoom and display switches belong to the drawing view: with the last window closed they are
+// greyed and unchecked, so that no bar button stays pressed for the closed view.
+TEST_F(DocWindowTest, TheViewsCommandsAreGreyAndUncheckedWithoutAView) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  SendFrameCommand(ID_VIEW_ZOOM_50);
+  SendFrameCommand(ID_VIEW_RULERS);
+  EXPECT_EQ(UpdatedState(ID_VIEW_ZOOM_50).checked, 1);
+  EXPECT_EQ(UpdatedState(ID_VIEW_RULERS).checked, 1);
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  ASSERT_EQ(ActiveImageView(), nullptr);
+  for (UINT id : {ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_IN, ID_VIEW_GRID, ID_VIEW_SNAP_GRID, ID_VIEW_RULERS,
+                  ID_VIEW_GUIDES, ID_VIEW_GUIDE_DIALOG, ID_VIEW_MASK_OUTLINE,
+                  ID_VIEW_OBJECT_OUTLINES}) {
+    const NotedState state = UpdatedState(id);
+    EXPECT_EQ(state.enabled, 0) << id;
+    EXPECT_EQ(state.checked, 0) << id;
+  }
 }
 
 TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
