@@ -133,13 +133,16 @@ TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
   EXPECT_EQ(view->GetRatio().device, 16);
 }
 
+// The view of a white 640 x 480 photo opened in its window; null when it does not open.
+CImageView* OpenWhitePhoto() {
+  DocRecord* record = PlainRecord(1, 640, 480, ClrPlain(CLR_RGB, 255, 255, 255, 0), "photo.png");
+  return record && OpenDocWindow(record) == 1 ? ActiveImageView() : nullptr;
+}
+
 // The frame fitted to the image leaves its view no more than the slack of its size, so Zoom to
 // Fit of a window that shows the whole image keeps the zoom, however often it is chosen.
 TEST_F(DocWindowTest, ZoomToFitOfAFittedWindowKeepsItsZoom) {
-  DocRecord* record = PlainRecord(1, 640, 480, ClrPlain(CLR_RGB, 255, 255, 255, 0), "photo.png");
-  ASSERT_NE(record, nullptr);
-  ASSERT_EQ(OpenDocWindow(record), 1);
-  CImageView* view = ActiveImageView();
+  CImageView* view = OpenWhitePhoto();
   ASSERT_NE(view, nullptr);
   for (UINT step : {ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_100}) {
     SendFrameCommand(step);
@@ -154,10 +157,7 @@ TEST_F(DocWindowTest, ZoomToFitOfAFittedWindowKeepsItsZoom) {
 // A zoom that grows or shrinks the fitted frame keeps the point it zooms about in the middle of
 // the client the view has afterwards, not of the one it had.
 TEST_F(DocWindowTest, AZoomThatResizesTheFrameKeepsItsCentreInTheMiddle) {
-  DocRecord* record = PlainRecord(1, 640, 480, ClrPlain(CLR_RGB, 255, 255, 255, 0), "photo.png");
-  ASSERT_NE(record, nullptr);
-  ASSERT_EQ(OpenDocWindow(record), 1);
-  CImageView* view = ActiveImageView();
+  CImageView* view = OpenWhitePhoto();
   ASSERT_NE(view, nullptr);
   const struct { UINT from, to; } cases[] = {
       {ID_VIEW_ZOOM_50, ID_VIEW_ZOOM_200},   // the frame grows to the MDI client, with bars
