@@ -22,6 +22,7 @@
 #include "foundation/ui/ui_resources.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/wm_entries.h"
+#include "io/plugins/plugin_filters.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -77,6 +78,7 @@ BEGIN_MESSAGE_MAP(CEffectDlg, CAppDialog)
   ON_BN_CLICKED(FXD_LAYOUT_1, &CEffectDlg::OnLayoutButton)
   ON_BN_CLICKED(FXD_LAYOUT_2, &CEffectDlg::OnLayoutButton)
   ON_COMMAND_RANGE(FXD_SWITCH_FIRST, FXD_SWITCH_LAST, &CEffectDlg::OnSwitchEffect)
+  ON_COMMAND_RANGE(PLUGIN_FIRST_COMMAND, PLUGIN_LAST_COMMAND, &CEffectDlg::OnSwitchEffect)
 END_MESSAGE_MAP()
 
 CEffectDlg::CEffectDlg(CEffectCommand* e, UINT id, CWnd* parent)

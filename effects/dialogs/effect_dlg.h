@@ -59,7 +59,7 @@ inline constexpr UINT FXD_BMP_PREVIEW = 2909, FXD_BMP_PAN = 2910, FXD_BMP_ZOOM =
                       FXD_BMP_AUTO = 2912, FXD_BMP_PICK = 2913, FXD_BMP_OWN = 2928,
                       FXD_BMP_POINT = 2932;
 // The switch menu is the Effects pop-up of the document windows' menu (the pop-up holding the
-// effect commands), whose commands start the other effects.
+// effect commands), whose commands start the other effects or the plug-in filters.
 inline constexpr UINT FXD_SWITCH_MENU = 22002;
 inline constexpr UINT FXD_SWITCH_FIRST = CMD_ID_EFFECT_FIRST;
 inline constexpr UINT FXD_SWITCH_LAST = CMD_ID_EFFECT_FIRST + CMD_ID_EFFECT_COUNT - 1;

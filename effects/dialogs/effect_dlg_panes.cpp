@@ -147,7 +147,9 @@ void CEffectDlg::InitSwitchMenu() {
   const HMENU popup = SwitchPopup();
   CWnd* frame = GetActiveFrame();
   if (!popup || !frame) return;
-  // The frame brings each pop-up of effects up to date as it does its own menus.
+  // The frame brings the pop-up and each pop-up in it up to date as it does its own menus: the
+  // plug-in filters' placeholder greys, or gives way to the filters' pop-ups.
+  ::SendMessageA(frame->m_hWnd, WM_INITMENUPOPUP, WPARAM(popup), 0);
   const int count = GetMenuItemCount(popup);
   for (int i = 0; i < count; ++i)
     if (const HMENU sub = GetSubMenu(popup, i))

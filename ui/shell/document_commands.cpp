@@ -214,10 +214,11 @@ constexpr DocumentCommandRow ROWS[] = {
 
 // The plug-in filters' placeholder expands into their pop-ups when its menu updates (the walk
 // then goes on over the items put in); a filter's item runs the filter on the document shown
-// in the active view.
+// in the active view. The placeholder runs nothing, so while no filter takes its place the
+// framework greys it for want of a command.
 int PlugInMenuCommand(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk) {
   const bool placeholder = id == UINT(PLUGIN_MENU_PLACEHOLDER);
-  if (!placeholder && !PlugInFiltersAvailable(id)) return 0;
+  if (placeholder ? code == CN_COMMAND : !PlugInFiltersAvailable(id)) return 0;
   if (onlyAsk) return 1;
   if (code == CN_UPDATE_COMMAND_UI) {
     auto* ui = static_cast<CCmdUI*>(extra);
@@ -235,7 +236,7 @@ int PlugInMenuCommand(CImageDocument* doc, UINT id, int code, void* extra, int o
     }
     return 1;
   }
-  if (code != CN_COMMAND || placeholder || !DocHooksOf().activeView(doc)) return 1;
+  if (code != CN_COMMAND || !DocHooksOf().activeView(doc)) return 1;
   auto* command = new (std::nothrow) CPlugInFilterCommand(doc);
   if (command) command->commandId = int32_t(id);
   DocumentCommandRunMade(command, RUN_INTERACTIVE | RUN_COMMIT);

@@ -4,10 +4,12 @@
 // resolution, keep a full result across view changes and hand it to OK.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "document/composite.h"
 #include "document/coverage.h"
@@ -24,6 +26,8 @@
 #include "effects/engine/window_filter.h"
 #include "effects/window_effects.h"
 #include "foundation/ui/slider.h"
+#include "io/plugins/plugin_filters.h"
+#include "platform/user/menu.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/input.h"
@@ -69,6 +73,24 @@ void ClickView(HWND dialog, int id, bool in) {
   const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
   SendMessageA(view, in ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
   SendMessageA(view, in ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+}
+
+// The pop-up of the dialog's switch menu that holds the first effect, and the state of its
+// last item, the plug-in filters' place.
+HMENU SwitchPopupOf(HWND dialog) {
+  const HMENU menu = DialogOf(dialog)->switchMenu.m_hMenu;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    if (const HMENU popup = GetSubMenu(menu, i))
+      for (int k = 0; k < GetMenuItemCount(popup); ++k)
+        if (GetMenuItemID(popup, k) == CMD_ID_EFFECT_FIRST) return popup;
+  return 0;
+}
+
+// The filter runs that started, by the filter's index.
+std::vector<int> g_filterStarts;
+int CountStart(PlugInFilterRequest* request, const PlugInFilterEntry*, int selector) {
+  if (selector == PLUGIN_START) g_filterStarts.push_back(request->filterIndex);
+  return 0;
 }
 
 bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
@@ -208,6 +230,44 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
   if (at != std::string::npos) after.erase(at, after.find("\r\n", at + placement.size()) + 2 - at);
   EXPECT_EQ(after, before);
   g_effectDlgLayout = 1;
+}
+
+// With no filter installed the switch menu's plug-in entry is greyed; with one, the entry gives
+// way to the filter's pop-up, whose item ends the dialog as a switch and runs the filter.
+TEST_F(PreviewTest, TheSwitchMenuGreysThePlugInEntryOrOffersTheFiltersInstalled) {
+  CImageDocument* doc = OpenPhoto(400, 300);
+  ASSERT_NE(doc, nullptr);
+  RunBlur(doc, [&](HWND dialog) {
+    const HMENU popup = SwitchPopupOf(dialog);
+    const int last = GetMenuItemCount(popup) - 1;
+    EXPECT_EQ(GetMenuItemID(popup, last), UINT(PLUGIN_MENU_PLACEHOLDER));
+    EXPECT_TRUE(GetMenuState(popup, UINT(last), MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED) << "the effects stay";
+    CommandServed(dialog, IDCANCEL);
+  });
+
+  PlugInFilterEntry entry = {};
+  std::snprintf(entry.category, sizeof entry.category, "Colour");
+  std::snprintf(entry.title, sizeof entry.title, "Warm");
+  entry.modes = ~0u;
+  entry.kind = PLUGIN_KIND_OLD;
+  entry.run = CountStart;
+  ASSERT_GE(PlugInRegisterFilter(entry), 0);
+  g_filterStarts.clear();
+  WhenTheDialogRuns([&](HWND dialog) {
+    const HMENU popup = SwitchPopupOf(dialog);
+    const HMENU filters = GetSubMenu(popup, GetMenuItemCount(popup) - 1);
+    EXPECT_EQ(GetMenuItemID(filters, 0), UINT(PLUGIN_FIRST_COMMAND));
+    EXPECT_FALSE(GetMenuState(filters, 0, MF_BYPOSITION) & MF_GRAYED);
+    SendMessageA(dialog, WM_COMMAND, filters ? PLUGIN_FIRST_COMMAND : IDCANCEL, 0);
+    EXPECT_NE(g_effectSwitchComposite, -1);
+  });
+  EXPECT_EQ(RunCommand(new CCountingBlur(doc), 7), 0);
+  Serve();
+  WaitIdle(doc);
+  EXPECT_EQ(g_filterStarts, std::vector<int>{0});
+  g_effectSwitchComposite = -1;
+  PlugInFreeFilters();
 }
 
 TEST_F(PreviewTest, TheResultPaneLabelsTheZoomOfTheSourceView) {

@@ -200,7 +200,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {34313, 1, "Brightness and Contrast on an RGB photo"},
       {0xE801, 1, "Status Bar"},
       {0xE140, 1, "About"},
-      {33500, 1, "the plug-in filters' placeholder"},
+      {33500, 0, "the plug-in filters' placeholder while none is installed"},
       {33501, 0, "a plug-in filter while none is loaded"},
   };
   for (const auto& c : cases) {
