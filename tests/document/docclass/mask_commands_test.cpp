@@ -280,6 +280,7 @@ TEST_F(MaskCommands, EditModeMergesTheFloatingObjectFirst) {
   EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
   EXPECT_EQ(record->floating, nullptr) << "nothing floats again";
   EXPECT_EQ(AreaBytes(base, {20, 19, 29, 10}), floated);
+  EXPECT_EQ(record->maskBounds, (RectL{20, 19, 29, 10})) << "the selection stays where it went";
 
   // Outside a command the switch merges it too.
   MaskRect(record, {0, 4, 4, 0});
