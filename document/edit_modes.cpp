@@ -8,6 +8,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_report.h"
 #include "document/doc_types.h"
+#include "document/floating.h"
 #include "document/image_like.h"
 #include "document/mask_channel_list.h"
 #include "document/merge.h"
@@ -114,6 +115,8 @@ bool DropChannelOnlyNodes(DocRecord* record) {
 int DocSetEditMode(DocRecord* record, int mode) {
   if (mode == record->editMode && mode != DOC_EDIT_CHANNEL) return 1;
   const DocHooks& hooks = DocHooksOf();
+  // A floating object goes into what is edited now, so that it does not float over the other.
+  if (!DocMergeFloating(record)) return 0;
   // Entering mask or channel editing needs the image and the temporary node that holds it;
   // both are made before anything changes. A channel is edited while it is the shown one.
   ObjectNode* temp = nullptr;

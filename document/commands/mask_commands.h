@@ -202,14 +202,14 @@ class CMaskFillHolesCommand : public CMaskShapeCommand {
 };
 
 // Switches between editing the image (2) and the mask as an image (1); target 0 toggles. Given
-// the mode the record has, Prepare fails and nothing is committed.
+// the mode the record has, Prepare fails and nothing is committed. A floating object is merged
+// first, as a step of its own.
 class CMaskEditModeCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskEditModeCommand)
  public:
   CMaskEditModeCommand(CImageDocument* document, CImageView* view, int32_t target = 0);
   static bool CanRun(CImageDocument* document) { return CanEditDocument(document); }
   bool IsEnabled() override { return CanRun(document); }
-  bool NeedsFloatingMerged() override { return false; }
   bool Prepare() override;
   void Commit() override;
   int Do() override;

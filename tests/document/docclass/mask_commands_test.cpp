@@ -10,6 +10,7 @@
 
 #include "automation/command_history.h"
 #include "automation/server_methods.h"
+#include "document/commands/command_strings.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
@@ -22,6 +23,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
+#include "document/floating.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -254,6 +256,39 @@ TEST_F(MaskCommands, EditModeGivenTheCurrentModeDoesNothing) {
   EXPECT_EQ(Newest(doc), "Method130 1");
   ASSERT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr)), 1);
   EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+}
+
+// A floating object is merged where it stands before the mask is edited, as a step of its own:
+// it floats neither over the mask nor again over the image afterwards.
+TEST_F(MaskCommands, EditModeMergesTheFloatingObjectFirst) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  ImageHeader* base = record->objects->bitmap;
+  FillRandom(base, 7);
+  MaskRect(record, {5, 14, 14, 5});
+  ASSERT_EQ(DocFloatSelection(record, 0), 1);
+  ASSERT_EQ(DocMoveFloating(record, 20, 10), 1);
+  const std::vector<uint8_t> floated = AreaBytes(record->floating->bitmap, {0, 9, 9, 0});
+  auto* toggle = new CMaskEditModeCommand(doc, nullptr);
+  ASSERT_EQ(RunCommand(toggle), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_MASK);
+  EXPECT_EQ(record->floating, nullptr);
+  ASSERT_NE(toggle->mergeUndo, nullptr);
+  EXPECT_EQ(toggle->mergeUndo->descriptionId, CMD_STR_MERGE_FLOATING);
+  EXPECT_EQ(AreaBytes(base, {20, 19, 29, 10}), floated) << "stamped where it was moved to";
+  ASSERT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+  EXPECT_EQ(record->floating, nullptr) << "nothing floats again";
+  EXPECT_EQ(AreaBytes(base, {20, 19, 29, 10}), floated);
+  EXPECT_EQ(record->maskBounds, (RectL{20, 19, 29, 10})) << "the selection stays where it went";
+
+  // Outside a command the switch merges it too.
+  MaskRect(record, {0, 4, 4, 0});
+  ASSERT_EQ(DocFloatSelection(record, 0), 1);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_MASK), 1);
+  EXPECT_EQ(record->floating, nullptr);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
+  EXPECT_EQ(record->floating, nullptr);
 }
 
 TEST_F(MaskCommands, MaskAllIsRefusedWhileTheMaskIsEditedAsAnImage) {
