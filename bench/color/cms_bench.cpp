@@ -1,9 +1,10 @@
 // RGB to the monitor's RGB over a megapixel through the display slot's lookup table
 // (CmsApplyLut3), through the engine module (CmsApplyTable3) and through Little CMS's
-// cmsDoTransform called directly with the same profiles, in turns in one run; and the lookup
-// table's accuracy against the exact transform (mean and maximum CIE 1976 difference in the
-// display's Lab over the megapixel of noise), printed once before the timings for a monitor of
-// the sRGB primaries with gamma 2.2 (the one timed) and for a wide-gamut one.
+// cmsDoTransform called directly with the same profiles, in turns in one run; Lab rows to RGB
+// and back through the engine; and the lookup table's accuracy against the exact transform
+// (mean and maximum CIE 1976 difference in the display's Lab over the megapixel of noise),
+// printed once before the timings for a monitor of the sRGB primaries with gamma 2.2 (the one
+// timed) and for a wide-gamut one.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -14,6 +15,7 @@
 
 #include "bench/color/noise.h"
 #include "color/cms_module.h"
+#include "color/cms_rows.h"
 #include "color/cms_slots.h"
 #include "color/cms_state.h"
 #include "tests/color/cms_fixture.h"
@@ -130,9 +132,31 @@ void ReportAccuracy(const char* what) {
   cmsCloseProfile(lab);
 }
 
+// Lab rows to RGB and RGB rows to Lab through the engine (slots 23 and 24), as Image > Mode
+// and the display of a Lab image convert them.
+void BM_LabToRgb(benchmark::State& state) {
+  Setup& s = S();
+  for (auto _ : state) {
+    CmsLabToRgbRowsEx(nullptr, s.out.data(), STRIDE, s.image.data(), STRIDE, SIDE, SIDE);
+    benchmark::DoNotOptimize(s.out.data());
+  }
+  SetRate(state);
+}
+
+void BM_RgbToLab(benchmark::State& state) {
+  Setup& s = S();
+  for (auto _ : state) {
+    CmsRgbToLabRowsEx(nullptr, s.out.data(), STRIDE, s.image.data(), STRIDE, SIDE, SIDE);
+    benchmark::DoNotOptimize(s.out.data());
+  }
+  SetRate(state);
+}
+
 BENCHMARK(BM_Lut3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Table3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectTransform)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabToRgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RgbToLab)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

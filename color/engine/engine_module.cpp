@@ -136,16 +136,21 @@ bool OpenSteps(cmsContext context, const std::vector<Step>& steps, size_t count,
   return true;
 }
 
+// Pixels entering as Lab are converted one by one through the whole chain: Little CMS would
+// otherwise sample it into a grid over Lab, which bends where a device channel runs steeply
+// near black and where the grid points beyond the gamut are clipped, and so moves saturated
+// colours (a cyan of red 52 comes back as 35) by up to 40 levels.
 cmsHTRANSFORM Create(cmsContext context, OpenProfiles& open,
                      const std::vector<cmsUInt32Number>& intents, cmsUInt32Number in,
                      cmsUInt32Number out) {
   const size_t n = open.handles.size();
   std::vector<cmsBool> bpc(n, FALSE);
   std::vector<cmsFloat64Number> adaptation(n, 1.0);
+  const cmsUInt32Number flags = T_COLORSPACE(in) == PT_Lab ? cmsFLAGS_NOOPTIMIZE : 0;
   return cmsCreateExtendedTransform(context, static_cast<cmsUInt32Number>(n),
                                     open.handles.data(), bpc.data(),
                                     const_cast<cmsUInt32Number*>(intents.data()),
-                                    adaptation.data(), nullptr, 0, in, out, 0);
+                                    adaptation.data(), nullptr, 0, in, out, flags);
 }
 
 // The 8-bit layout of a profile's device side (or its connection side), 0 when it cannot be
