@@ -38,6 +38,7 @@ struct ComboState {
   int droppedWidth = 0;   // the least width of the dropped list
   bool dropped = false;
   bool dropPress = false;  // the press that dropped the list is still down
+  bool barPress = false;   // the dropped list's scroll bar holds the mouse
   bool focused = false;
   bool extendedUI = false;
   bool settingEdit = false;  // the combo box itself is setting the edit's text
@@ -141,6 +142,18 @@ int DroppedListWidth(HWND w, const ComboState* s) {
   return std::max<int>(s->droppedWidth, r.right - r.left);
 }
 
+// The list drops with its first item at the top; a selection that would be out of sight there
+// comes to the top instead, as far as the list scrolls.
+void ScrollToSelection(ComboState* s) {
+  ToList(s, LB_SETTOPINDEX, 0, 0);
+  if (s->selAtDrop < 0) return;
+  RECT item, client;
+  GetClientRect(s->list, &client);
+  if (ToList(s, LB_GETITEMRECT, (WPARAM)s->selAtDrop, (LPARAM)&item) != LB_ERR &&
+      item.bottom > client.bottom)
+    ToList(s, LB_SETTOPINDEX, (WPARAM)s->selAtDrop, 0);
+}
+
 void Drop(HWND w, ComboState* s) {
   if (s->dropped || KindOf(w) == CBS_SIMPLE) return;
   ControlNotify(w, CBN_DROPDOWN);
@@ -155,9 +168,9 @@ void Drop(HWND w, ComboState* s) {
   const int listWidth = std::min<int>(DroppedListWidth(w, s), screen.cx);
   const int left = std::max(0, std::min<int>(r.left, screen.cx - listWidth));
   s->selAtDrop = (int)ToList(s, LB_GETCURSEL, 0, 0);
-  SetWindowPos(s->list, HWND_TOPMOST, left, top, listWidth, listHeight,
-               SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  if (s->selAtDrop >= 0) ToList(s, LB_SETTOPINDEX, (WPARAM)s->selAtDrop, 0);
+  SetWindowPos(s->list, HWND_TOPMOST, left, top, listWidth, listHeight, SWP_NOACTIVATE);
+  ScrollToSelection(s);
+  ShowWindow(s->list, SW_SHOWNA);
   s->dropped = true;
   SetCapture(w);
   ControlRedraw(w);
@@ -401,12 +414,31 @@ void Char(HWND w, ComboState* s, WPARAM c) {
   if (at >= 0) Step(w, s, at);
 }
 
+// A press on the dropped list's scroll bar scrolls the list, which stays down: the bar tracks
+// the mouse until the release, then the combo box takes the mouse back. False for a press
+// elsewhere.
+bool ListBarPress(HWND w, ComboState* s, LPARAM lParam) {
+  POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(w, &p);
+  const LPARAM at = MAKELPARAM(p.x, p.y);
+  const LRESULT hit = SendMessageA(s->list, WM_NCHITTEST, 0, at);
+  if (hit != HTVSCROLL && hit != HTHSCROLL) return false;
+  s->barPress = true;
+  SendMessageA(s->list, WM_NCLBUTTONDOWN, (WPARAM)hit, at);
+  if (!IsWindow(w)) return true;  // gone while the bar was held
+  s->barPress = false;
+  // The bar gives the mouse up at the release; taken by another window, it closes the list.
+  if (s->dropped && GetCapture() == 0) SetCapture(w);
+  else Close(w, s, false);
+  return true;
+}
+
 // A press outside the dropped list closes it (keeping the choice when on the field); else a
 // press on the button, or anywhere on a drop-down list, drops the list.
 void ButtonDown(HWND w, ComboState* s, LPARAM lParam) {
   if (s->dropped) {
     POINT p;
-    if (OverList(w, s, lParam, &p)) return;
+    if (OverList(w, s, lParam, &p) || ListBarPress(w, s, lParam)) return;
     const RECT field = FieldRect(w, s);
     Close(w, s, PtInRect(&field, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
     return;
@@ -589,7 +621,7 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: TrackOver(w, s, lParam); return 0;
     case WM_LBUTTONUP: ButtonUp(w, s, lParam); return 0;
     case WM_CAPTURECHANGED:
-      if (s->dropped && (HWND)lParam != w) Close(w, s, false);
+      if (s->dropped && !s->barPress && (HWND)lParam != w) Close(w, s, false);
       return 0;
     case WM_COMMAND: ChildCommand(w, s, wParam); return 0;
     case WM_SETTEXT: return SetText(w, s, lParam);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
 
@@ -332,6 +333,81 @@ TEST_F(Lists, TheDroppedListTakesTheWidthAskedWithinTheScreen) {
   const HWND simple = Make(WC_COMBOBOXA, "", CBS_SIMPLE, 10, 10, 100, 200, 61);
   EXPECT_EQ(SendMessageA(simple, CB_SETDROPPEDWIDTH, 200, 0), CB_ERR);
   DestroyWindow(simple);
+}
+
+// The list drops with its first item at the top while the selection shows there, else with the
+// selection at the top as far as the list scrolls.
+TEST_F(Lists, TheDroppedListShowsItsFirstItemUnlessTheSelectionWouldBeOutOfSight) {
+  constexpr int COUNT = 20;
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 100, 62);
+  for (int i = 0; i < COUNT; ++i) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)"item");
+  SendMessageA(combo, CB_SETITEMHEIGHT, 0, 10);
+  RECT field;
+  GetWindowRect(combo, &field);
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  const HWND list = WindowFromPoint({field.left + 5, field.bottom + 2});
+  ASSERT_NE(list, host);
+  RECT inner;
+  GetClientRect(list, &inner);
+  SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  const int shown = inner.bottom / 10;  // whole items in the dropped list
+  ASSERT_GT(shown, 2);
+  ASSERT_LT(shown, COUNT / 2);
+  struct Case {
+    int selected, top;
+  };
+  const Case cases[] = {
+      {-1, 0},
+      {0, 0},
+      {shown - 1, 0},              // the last that shows below the first item
+      {shown, shown},              // out of sight: at the top
+      {COUNT - 1, COUNT - shown},  // as far as the list scrolls
+  };
+  for (const Case& c : cases) {
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)c.selected, 0);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), c.top) << c.selected;
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+}
+
+// A click on the dropped list's scroll arrows scrolls it and leaves it down, still following
+// the mouse: a click on an item then chooses that item.
+TEST_F(Lists, AClickOnTheDroppedListsScrollBarScrollsIt) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 100, 63);
+  for (int i = 0; i < 20; ++i) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)std::to_string(i).c_str());
+  SendMessageA(combo, CB_SETITEMHEIGHT, 0, 10);
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  RECT field;
+  GetWindowRect(combo, &field);
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  PumpIdle();
+  const HWND list = WindowFromPoint({field.left + 5, field.bottom + 2});
+  ASSERT_NE(list, host);
+  RECT inner;
+  GetClientRect(list, &inner);
+  MapWindowPoints(list, 0, (LPPOINT)&inner, 2);
+  const int barX = inner.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  log.Clear();
+  const auto click = [&](int x, int y) {
+    HeadlessClick(x, y);
+    PumpIdle();
+  };
+  click(barX, inner.bottom - arrow / 2);
+  click(barX, inner.bottom - arrow / 2);
+  EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 2);
+  click(barX, inner.top + arrow / 2);
+  EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << "scrolling chooses nothing";
+  EXPECT_TRUE(Codes(63).empty());
+
+  click(inner.left + 5, inner.top + 5);  // the first item shown, item 1
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Codes(63), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
 TEST_F(Lists, DropDownComboEditsAndFollowsTheList) {
