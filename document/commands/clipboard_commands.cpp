@@ -418,37 +418,19 @@ int CPasteIntoCommand::Do() {
   if (!record || !record->mask || !pastedNode) return 0;
   if (!record->floating) {
     auto* lift = new (std::nothrow) CFloatSelectionCommand(document);
-    if (!lift) {
-      DocNoMemory();
-      return 0;
+    if (lift) {
+      lift->x = record->maskBounds.x0;
+      lift->y = record->maskBounds.bottom;
     }
-    lift->x = record->maskBounds.x0;
-    lift->y = record->maskBounds.bottom;
     // The lift is undone after the paste, as a merge before a command is, so that the undo
     // leaves no floating object behind.
-    CUndoRecord* liftUndo = nullptr;
-    if (IsUndoable()) {
-      liftUndo = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr,
-                                                   record->maskBounds);
-      if (!liftUndo) {
-        delete lift;
-        DocNoMemory();
-        return 0;
-      }
-      DocAddDirtyRect(record, &record->maskBounds);
-      if (!liftUndo->Save()) {
-        delete liftUndo;
-        delete lift;
-        return 0;
-      }
-    }
-    if (!lift->Run(0)) {
-      delete liftUndo;
-      delete lift;
+    if (!RunStepFirst(lift, [&]() -> CUndoRecord* {
+          DocAddDirtyRect(record, &record->maskBounds);
+          return new (std::nothrow)
+              CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr, record->maskBounds);
+        })) {
       return 0;
     }
-    delete mergeUndo;
-    mergeUndo = liftUndo;
   }
   if (!record->floating) return 0;
   pastedArea = record->maskBounds;

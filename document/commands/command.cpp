@@ -205,34 +205,40 @@ bool CCommand::MergeFloating() {
   }
   if (!NeedsFloatingMerged() || !record || !record->floating) return true;
   // The merge runs as a step of its own, undone after the command with the record kept here.
-  auto* merge = new (std::nothrow) CMergeFloatingCommand(document);
-  if (!merge) {
-    DocNoMemory();
-    return false;
-  }
-  if (IsUndoable()) {
+  return RunStepFirst(new (std::nothrow) CMergeFloatingCommand(document), [&]() -> CUndoRecord* {
     ObjectNode* copy = NodeDuplicate(record->floating);
     auto* undo = copy ? new (std::nothrow) CObjectUndo(document, nullptr, CMD_STR_MERGE_FLOATING,
                                                        copy, record->maskBounds)
                       : nullptr;
+    if (!undo) NodeFree(&copy);
+    return undo;
+  });
+}
+
+bool CCommand::RunStepFirst(CCommand* step, const std::function<CUndoRecord*()>& makeUndo) {
+  if (!step) {
+    DocNoMemory();
+    return false;
+  }
+  if (IsUndoable()) {
+    CUndoRecord* undo = makeUndo();
     if (!undo) {
-      NodeFree(&copy);
-      delete merge;
+      delete step;
       DocNoMemory();
       return false;
     }
     if (!undo->Save()) {
       delete undo;
-      delete merge;
+      delete step;
       return false;
     }
     delete mergeUndo;
     mergeUndo = undo;
   }
-  const int merged = merge->Run(0);
-  // A failed run leaves the command with its runner.
-  if (!merged) delete merge;
-  return merged != 0;
+  const int ran = step->Run(0);
+  // A failed run leaves the step with its runner.
+  if (!ran) delete step;
+  return ran != 0;
 }
 
 bool CCommand::CanEditDocument(CImageDocument* doc) {

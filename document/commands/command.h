@@ -8,6 +8,8 @@
 // to the document (its undo or redo list, or its kept command); a background one to its job
 // until the job ends. GUI thread only, except Do of a background job.
 #pragma once
+
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -105,12 +107,17 @@ class CCommand : public CFwObject {
   // object when the command needs it, through a merge command whose undo record (an undoable
   // command's) becomes `mergeUndo`; false when that cannot be done.
   bool MergeFloating();
+  // Runs `step` (made by the caller; null when it could not be) as a step of its own before
+  // this command, keeping no undo data; an undoable command first saves the record `makeUndo`
+  // makes of what the step changes (null when it cannot) as `mergeUndo`, undone after this
+  // command. False when the step could not run or its undo could not be kept.
+  bool RunStepFirst(CCommand* step, const std::function<CUndoRecord*()>& makeUndo);
   // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
   // not busy.
   static bool CanEditDocument(CImageDocument* document);
 
   CUndoRecord* undoRecord = nullptr;
-  CUndoRecord* mergeUndo = nullptr;  // of the floating-object merge that Prepare ran
+  CUndoRecord* mergeUndo = nullptr;  // of the step run first (the floating-object merge)
   CString text;
   int32_t quiet = 0;        // driven by another command: no messages of its own
   int32_t keepRepeats = 1;  // 0: a repeat of the same call replaces the previous entry
