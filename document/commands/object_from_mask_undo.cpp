@@ -1,6 +1,7 @@
 #include "document/commands/object_from_mask_undo.h"
 
 #include <new>
+#include <utility>
 
 #include "document/commands/object_redraw.h"
 #include "document/commands/rect_undo.h"
@@ -35,6 +36,7 @@ bool CObjectFromMaskUndo::Save() {
     }
     if (!areaUndo->Save()) return false;
   }
+  flags = NodeFlagsOf(record);
   return CMaskUndo::Save();
 }
 
@@ -47,6 +49,7 @@ bool CObjectFromMaskUndo::Restore(int fromState) {
   if (fromState == 0 || !node) return false;
   DocRecord* record = document->record;
   bool ok = true;
+  std::vector<NodeFlagEntry> present = NodeFlagsOf(record);
   if (fromState == UNDO_STATE_DONE) {
     node = DocFindNodeById(record, nodeId);
     if (!node) return false;
@@ -56,6 +59,7 @@ bool CObjectFromMaskUndo::Restore(int fromState) {
     nodeOwned = 1;
     RectL objectArea;
     if (DocObjectModeDirtyRect(&objectArea, record)) RectUnion(&area, &area, &objectArea);
+    NodeFlagsApply(record, flags, &area);
     ObjectsChanged(document, area);
     if (areaUndo) ok = areaUndo->Restore(fromState) && ok;
     ObjectsRedraw(document, area);
@@ -66,8 +70,10 @@ bool CObjectFromMaskUndo::Restore(int fromState) {
     nodeOwned = 0;
     RectL area = node->rect, changed;
     if (DocMakeOnlyEditable(&changed, record, node)) RectUnion(&area, &area, &changed);
+    NodeFlagsApply(record, flags, &area);
     ObjectsChanged(document, area);
     ObjectsRedraw(document, area);
   }
+  flags = std::move(present);
   return ok;
 }

@@ -2,7 +2,10 @@
 // when the command cleared them, and the new object, which the record holds while undone.
 // GUI thread only.
 #pragma once
+#include <vector>
+
 #include "document/commands/mask_undo.h"
+#include "document/commands/node_flags_undo.h"
 
 class CRectUndo;
 struct ObjectNode;
@@ -30,4 +33,6 @@ class CObjectFromMaskUndo : public CMaskUndo {
   int32_t keepArea;
   CRectUndo* areaUndo = nullptr;
   int32_t nodeOwned = 0;
+  // The selection and editable objects of the other side: the new object took both.
+  std::vector<NodeFlagEntry> flags;
 };

@@ -1,5 +1,7 @@
 #include "document/commands/object_list_undo.h"
 
+#include <utility>
+
 #include "document/commands/object_ids.h"
 #include "document/commands/object_redraw.h"
 #include "document/composite.h"
@@ -82,6 +84,7 @@ bool CObjectListUndo::Save() {
     DocAppendObject(keptRecord, copy);
     selectedIds.push_back(n->id);
   }
+  flags = NodeFlagsOf(record);
   DocSelectionBounds(&selectionBounds, record);
   DocAddDirtyRect(record, &selectionBounds);
   return true;
@@ -91,6 +94,7 @@ bool CObjectListUndo::Restore(int fromState) {
   if (fromState == 0 || !keptRecord) return false;
   DocRecord* record = document->record;
   RectL changed = {0, 0, -1, 0};
+  std::vector<NodeFlagEntry> otherFlags = NodeFlagsOf(record);
   // Objects on both sides change places.
   DocMatchNodesById(record, keptRecord);
 
@@ -132,6 +136,8 @@ bool CObjectListUndo::Restore(int fromState) {
     MakeOnlyEditable(record, kept, &changed);
     orderIds[i] = -1;
   }
+  NodeFlagsApply(record, flags, &changed);
+  flags = std::move(otherFlags);
 
   RectL redraw = BoxesOf(keptRecord);
   RectUnion(&redraw, &redraw, &selectionBounds);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/commands/node_flags_undo.h"
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
@@ -31,6 +32,9 @@ class CObjectListUndo : public CUndoRecord {
   std::vector<int32_t> orderIds;  // -1: the object at this place goes to the kept record
   int32_t noRefresh = 0;          // set by the maker: no view refresh
   RectL selectionBounds = {0, 0, -1, 0};
+  // The selection and editable objects of the other side, which a command that adds an object
+  // changes beside the list.
+  std::vector<NodeFlagEntry> flags;
 };
 
 // The objects a command took out of the list, held with the place each came from; the undo

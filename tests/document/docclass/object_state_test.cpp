@@ -88,6 +88,34 @@ TEST_F(ObjectState, AMemberChangesItsWholeGroupWithOneUndo) {
   EXPECT_EQ(Visible(doc), "ABCD");
 }
 
+// Hiding or locking a selected object also deselects it (and hiding locks it): Undo gives each
+// flag back, Redo takes them again.
+TEST_F(ObjectState, UndoGivesBackEveryFlagTheChangeTouched) {
+  struct Case {
+    const char* what;
+    bool visible;  // the visible command, else the editable one
+    const char* after;  // selected / visible / editable afterwards
+  };
+  const Case cases[] = {
+      {"hide", true, "A/AC/AC"},
+      {"lock", false, "A/ABC/AC"},
+  };
+  for (const Case& c : cases) {
+    CImageDocument* doc = Lettered("ABC");
+    Select(doc, "AB");
+    const auto flags = [doc] { return Selected(doc) + "/" + Visible(doc) + "/" + Editable(doc); };
+    CObjectStateCommand* command =
+        c.visible ? static_cast<CObjectStateCommand*>(new CSetVisibleCommand(doc))
+                  : new CSetEditableCommand(doc, nullptr);
+    RunState(doc, command, 'B', 0);
+    EXPECT_EQ(flags(), c.after) << c.what;
+    ASSERT_EQ(Undo(doc), 1) << c.what;
+    EXPECT_EQ(flags(), "AB/ABC/ABC") << c.what;
+    ASSERT_EQ(CRedoCommand(doc).Run(RUN_NO_PUSH), 1) << c.what;
+    EXPECT_EQ(flags(), c.after) << c.what;
+  }
+}
+
 TEST_F(ObjectState, AllEditableIsRefusedWithOneEditableObject) {
   CImageDocument* doc = Lettered("AB");
   doc->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
+#include "document/merge_names.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -40,8 +42,10 @@ namespace {
 
 // The starting documents: the squares alone, with a mask over their middle, with one selected
 // object (with a mask of its own) over it, with two selected objects, with two grouped ones, a
-// grey image, and the masked squares in the object mode that picks whole objects.
-enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS };
+// grey image, the masked squares in the object mode that picks whole objects, and the masked
+// squares under three named objects: one selected, see-through and of another merge mode, one
+// hidden and one locked.
+enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, LAYERED };
 
 struct SweepCase {
   UINT id;
@@ -160,6 +164,23 @@ DocRecord* StartRecord(Fixture start) {
     SweepAddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
+  if (start == LAYERED) {
+    // From the bottom: the tree hidden, the sky selected, half see-through, of another merge mode
+    // and partly outside the mask, and the logo locked.
+    const char* names[] = {"Tree", "Sky", "Logo"};
+    const RectL rects[] = {{50, 30, 60, 20}, {14, 40, 30, 30}, {10, 60, 25, 45}};
+    for (int i = 0; i < 3; ++i) {
+      SweepAddObject(record, rects[i], 5 + 4 * i);
+      ObjectNode* node = NodeNth(record->objects, i + 1);
+      NodeSetName(node, names[i]);
+      node->selected = i == 1;
+    }
+    ObjectNode* tree = record->objects->next;
+    tree->visible = tree->editable = 0;
+    tree->next->opacity = 60;
+    tree->next->mergeMode = MergeModeFromStringId(6355);
+    tree->next->next->editable = 0;
+  }
   DocUpdateCoverage(record, nullptr);
   return record;
 }
@@ -237,6 +258,48 @@ class MenuReplaySweep : public DocWindowTest {
     return wrong;
   }
 
+  // Empty when Edit Undo brings back the document as it was before the command, and Edit Redo
+  // the document the command left; else the two looks that differ. A command greyed on the
+  // named objects is passed over.
+  std::string UndoSweep(UINT id, Fixture start) {
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    g_dialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return start == LAYERED ? "" : "greyed on its document";
+    }
+    const std::string before = WholeLook(doc->record);
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string after = WholeLook(doc->record);
+    std::string wrong;
+    SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
+    WaitIdle();
+    if (WholeLook(doc->record) != before)
+      wrong += "undone:\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
+    SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
+    WaitIdle();
+    if (WholeLook(doc->record) != after)
+      wrong += "redone:\n  after  " + after + "\n  redone " + WholeLook(doc->record);
+    Close(doc);
+    return wrong;
+  }
+  // The sweeps' look with what they leave out: the size's resolution and colour mode, the base's
+  // name and flags, and each object's name, box, opacity and merge mode.
+  static std::string WholeLook(DocRecord* record) {
+    std::ostringstream out;
+    out << SweepLook(record) << "\n   " << record->xResolution << "/" << record->yResolution
+        << " mode " << record->colorMode;
+    for (ObjectNode* n = record->objects; n; n = n->next) {
+      out << " | " << n->name << " (" << n->box.x0 << "," << n->box.top << "," << n->box.x1 << ","
+          << n->box.bottom << ") ed " << n->editable << " vis " << n->visible << " op "
+          << n->opacity << " merge " << n->mergeMode;
+    }
+    return out.str();
+  }
+
   EffectDialogRunner effects_ = nullptr;
   InksDialogRunner inks_ = nullptr;
   UINT_PTR timer_ = 0;
@@ -264,6 +327,26 @@ TEST_F(MenuReplaySweep, EveryCommandThatEditsRecordsAndReplaysAlike) {
     if (at == swept.end()) continue;
     g_boxes.clear();
     EXPECT_EQ(Sweep(id, at->second), "") << id << " " << text;
+  }
+}
+
+// Every command of the Image and Object pop-ups that edits the document undoes to the document as
+// it was, pixel for pixel and with the object list's names, order, places and flags, and redoes
+// to the document it made: from the document of its replay and from the named objects.
+TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
+  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+  ASSERT_TRUE(bar);
+  std::map<UINT, std::string> commands;
+  for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
+  DestroyMenu(bar);
+  // Select All and Deselect All keep no undo step: Edit Undo undoes the command before them.
+  const std::set<UINT> noUndoStep = {34573, 34574};
+  for (const SweepCase& c : kSwept) {
+    if (!commands.count(c.id) || noUndoStep.count(c.id)) continue;
+    for (const Fixture start : {c.start, LAYERED}) {
+      g_boxes.clear();
+      EXPECT_EQ(UndoSweep(c.id, start), "") << c.id << " " << commands[c.id] << " from " << start;
+    }
   }
 }
 
