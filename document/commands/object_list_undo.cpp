@@ -167,7 +167,6 @@ bool CRestoreObjectsUndo::Take(ObjectNode* node) {
 
 bool CRestoreObjectsUndo::Restore(int fromState) {
   DocRecord* record = document->record;
-  if (m_spent) return false;
   if (fromState == UNDO_STATE_UNDONE) return TakeAgain();
   if (fromState != UNDO_STATE_DONE || m_restored) return false;
   if (!holder) {
@@ -223,7 +222,7 @@ bool CRestoreObjectsUndo::TakeAgain() {
     }
     n = next;
   }
-  m_spent = true;
+  m_restored = false;
   ObjectsChanged(document, changed);
   ObjectsRedraw(document, changed);
   return true;

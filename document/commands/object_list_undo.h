@@ -38,8 +38,8 @@ class CObjectListUndo : public CUndoRecord {
 };
 
 // The objects a command took out of the list, held with the place each came from; the undo
-// puts each back at its place and a redo takes them out again, after which the record is spent
-// and refuses.
+// puts each back at its place and a redo takes them out again, as often as the user goes back
+// and forth.
 class CRestoreObjectsUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CRestoreObjectsUndo)
  public:
@@ -52,7 +52,7 @@ class CRestoreObjectsUndo : public CUndoRecord {
   // the list lacks it.
   bool Take(ObjectNode* node);
   // Undo brings the objects back (message 2075 and false without holder), redo takes them out
-  // again (message 2075 and false when one is gone); any later toggle answers false.
+  // again (message 2075 and false when one is gone).
   bool Restore(int fromState) override;
 
   DocRecord* holder;
@@ -64,7 +64,6 @@ class CRestoreObjectsUndo : public CUndoRecord {
   std::vector<int32_t> m_places;  // of the holder's nodes, in the order they were taken
   std::vector<int32_t> m_restoredIds;
   bool m_restored = false;
-  bool m_spent = false;
 };
 
 // Objects a command added from a record of its own: their ids, kept at Save, are moved out of

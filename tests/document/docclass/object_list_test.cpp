@@ -36,18 +36,19 @@ std::string GroupIds(CImageDocument* doc) {
   return out;
 }
 
-TEST_F(ObjectList, DeletedObjectsComeBackAtTheirPlacesOnce) {
+// Undone, redone and undone again, the deleted objects come back at their places each time.
+TEST_F(ObjectList, DeletedObjectsComeBackAtTheirPlacesEachUndo) {
   CImageDocument* doc = Lettered("ABCDE");
   Select(doc, "BD");
   ASSERT_EQ(RunMenuCommand(new CDeleteObjectsCommand(doc), MENU), 1);
   EXPECT_EQ(Order(doc), "A|C|E");
-  ASSERT_EQ(Undo(doc), 1);
-  EXPECT_EQ(Order(doc), "A|B|C|D|E");
-  ASSERT_EQ(Redo(doc), 1);
-  EXPECT_EQ(Order(doc), "A|C|E");
-  // The record is spent: undoing again finds nothing to bring back.
-  Undo(doc);
-  EXPECT_EQ(Order(doc), "A|C|E");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Undo(doc), 1) << round;
+    EXPECT_EQ(Order(doc), "A|B|C|D|E") << round;
+    EXPECT_EQ(Selected(doc), "BD") << round;
+    ASSERT_EQ(Redo(doc), 1) << round;
+    EXPECT_EQ(Order(doc), "A|C|E") << round;
+  }
 }
 
 TEST_F(ObjectList, TheListRecordUndoesAndRedoesAReorder) {

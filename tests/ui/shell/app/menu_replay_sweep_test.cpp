@@ -259,7 +259,7 @@ class MenuReplaySweep : public DocWindowTest {
   }
 
   // Empty when Edit Undo brings back the document as it was before the command, and Edit Redo
-  // the document the command left; else the two looks that differ. A command greyed on the
+  // the document the command left, twice over; else the two looks that differ. A command greyed on the
   // named objects is passed over.
   std::string UndoSweep(UINT id, Fixture start) {
     CImageDocument* doc = Open(start);
@@ -275,14 +275,17 @@ class MenuReplaySweep : public DocWindowTest {
     if (GetActiveDocument() != doc) return "another document came up";
     const std::string after = WholeLook(doc->record);
     std::string wrong;
-    SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
-    WaitIdle();
-    if (WholeLook(doc->record) != before)
-      wrong += "undone:\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
-    SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
-    WaitIdle();
-    if (WholeLook(doc->record) != after)
-      wrong += "redone:\n  after  " + after + "\n  redone " + WholeLook(doc->record);
+    for (int round = 1; round <= 2 && wrong.empty(); ++round) {
+      const std::string time = round == 1 ? "" : " again";
+      SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
+      WaitIdle();
+      if (WholeLook(doc->record) != before)
+        wrong += "undone" + time + ":\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
+      SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
+      WaitIdle();
+      if (WholeLook(doc->record) != after)
+        wrong += "redone" + time + ":\n  after  " + after + "\n  redone " + WholeLook(doc->record);
+    }
     Close(doc);
     return wrong;
   }
