@@ -3,6 +3,7 @@
 // and the recorded script played on a fresh copy of the starting document leaves the same
 // pixels, mask and objects. The commands that edit nothing, and those the sweep cannot drive,
 // are named with the reason, so that a new command of these pop-ups is put in one of the lists.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/convert_mode_command.h"
+#include "document/commands/open_file_command.h"
 #include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
@@ -25,6 +27,9 @@
 #include "document/object_node.h"
 #include "effects/dialogs/multi_ink_dlg.h"
 #include "effects/effect_dialog.h"
+#include "foundation/units.h"
+#include "io/export/export_run.h"
+#include "io/filter/native_blocks.h"
 #include "platform/resource/resource.h"
 #include "raster/composite/composite.h"
 #include "raster/painting/paint_rect.h"
@@ -32,6 +37,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
+#include "tests/raster/rect_print.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/app/sweep_documents.h"
@@ -289,17 +295,36 @@ class MenuReplaySweep : public DocWindowTest {
     Close(doc);
     return wrong;
   }
-  // The sweeps' look with what they leave out: the size's resolution and colour mode, the base's
-  // name and flags, and each object's name, box, opacity and merge mode.
-  static std::string WholeLook(DocRecord* record) {
+  // The whole document: its size, resolution, colour mode, pixels and mask, and each node's
+  // name, place, box, flags, opacity, merge mode, pixels and mask, and whether it is in one group
+  // with the object below it. `asOpened` gives what a file gives: the resolution in whole dots
+  // per inch, and a 1-bit or paletted object opaque and in the normal merge mode.
+  static std::string WholeLook(DocRecord* record, bool asOpened = false) {
+    const auto hash = [](const std::vector<uint8_t>& bytes) {
+      uint64_t h = 1469598103934665603ull;
+      for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+      return h;
+    };
+    const auto resolution = [asOpened](int32_t value) {
+      if (!asOpened) return value;
+      const double dpi = std::round(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, value));
+      return int32_t(std::round(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpi)));
+    };
     std::ostringstream out;
-    out << SweepLook(record) << "\n   " << record->xResolution << "/" << record->yResolution
-        << " mode " << record->colorMode;
+    out << record->width << "x" << record->height << " " << resolution(record->xResolution) << "/"
+        << resolution(record->yResolution) << " mode " << record->colorMode << " mask "
+        << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
     for (ObjectNode* n = record->objects; n; n = n->next) {
-      out << " | " << n->name << " (" << n->box.x0 << "," << n->box.top << "," << n->box.x1 << ","
-          << n->box.bottom << ") ed " << n->editable << " vis " << n->visible << " op "
-          << n->opacity << " merge " << n->mergeMode;
+      const bool plain = asOpened && (n->bitmap->type == IMG_BITS1 || n->bitmap->type == IMG_PALETTED);
+      const bool joins = n->prev && n->prev->prev && n->prev->groupId == n->groupId;
+      out << "\n   " << n->name << " " << n->rect << " box " << n->box << " sel " << n->selected
+          << " ed " << n->editable << " vis " << n->visible << " op " << (plain ? 100 : n->opacity)
+          << " merge " << (plain ? 0 : n->mergeMode) << (joins ? " joins" : "") << " type "
+          << n->bitmap->type << " " << hash(ImagePixels(n->bitmap));
+      if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
     }
+    if (const ObjectNode* f = record->floating)
+      out << "\n   floating " << f->rect << " " << hash(ImagePixels(f->bitmap));
     return out.str();
   }
 
@@ -350,6 +375,42 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
       g_boxes.clear();
       EXPECT_EQ(UndoSweep(c.id, start), "") << c.id << " " << commands[c.id] << " from " << start;
     }
+  }
+}
+
+// What each command of the Image and Object pop-ups leaves of the named objects is saved in the
+// native format and opened again as it was.
+TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativeFile) {
+  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+  ASSERT_TRUE(bar);
+  std::map<UINT, std::string> commands;
+  for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
+  DestroyMenu(bar);
+  const std::string path = testing::TempDir() + "sweep.lmn";
+  // The file keeps no flags of the base: the base that None Editable locks opens editable.
+  const std::set<UINT> baseFlags = {34580};
+  for (const SweepCase& c : kSwept) {
+    if (!commands.count(c.id) || baseFlags.count(c.id)) continue;
+    CImageDocument* doc = Open(LAYERED);
+    ASSERT_NE(doc, nullptr);
+    g_dialogTicks = 0;
+    if (EnabledState(c.id) != 1) {
+      Close(doc);
+      continue;
+    }
+    SendMessageA(g_hwndMain, WM_COMMAND, c.id, 0);
+    WaitIdle();
+    ASSERT_EQ(GetActiveDocument(), doc) << c.id;
+    const std::string saved = WholeLook(doc->record, true);
+    EXPECT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1), 1) << c.id;
+    Close(doc);
+    CImageDocument opening;
+    opening.record = DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+    opening.record->document = &opening;
+    EXPECT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << c.id;
+    EXPECT_EQ(WholeLook(opening.record), saved) << c.id << " " << commands[c.id];
+    opening.record->document = nullptr;
+    DocFree(&opening.record);
   }
 }
 
