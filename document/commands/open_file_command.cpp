@@ -9,10 +9,12 @@
 #include <string>
 
 #include "automation/recording_driver.h"
+#include "document/commands/object_mode_commands.h"
 #include "document/commands/swap_undo.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
@@ -65,6 +67,18 @@ void BringForward(CDocument* doc) {
     static_cast<CFrameWnd*>(main)->ActivateFrame();
 }
 
+// The object modes the document had, or the file gave it, entered again over the new record, so
+// that its editable objects follow them: one editable object, objects fitted to their masks.
+void EnterObjectModesAgain(CImageDocument* doc) {
+  const int32_t modes = doc->objectModeFlags;
+  doc->objectModeFlags = 0;
+  CCommand* steps[2] = {};
+  if (modes & DOC_OBJECTS_SELECT_VISIBLE) steps[0] = new (std::nothrow) CTogglePickObjectCommand(doc);
+  if (modes & DOC_OBJECTS_WHOLE) steps[1] = new (std::nothrow) CPickObjectCommand(doc);
+  for (CCommand* step : steps) {
+    if (step && !step->Run(0)) delete step;
+  }
+}
 
 }  // namespace
 
@@ -243,6 +257,7 @@ void COpenFileCommand::Done(int value) {
     return;
   }
   document->ReplaceRecord(incoming);
+  EnterObjectModesAgain(document);
   DocSetModified(incoming, 0);
   // The history begins with this open: a replay reads the file again and goes on from there.
   KeepHistoryByUndoMode(document);
@@ -287,6 +302,7 @@ void CRevertCommand::Done(int value) {
     }
     DocRecord* replaced = nullptr;
     document->ReplaceRecordKeepName(incoming, &replaced);
+    EnterObjectModesAgain(document);
     if (keeper) {
       keeper->record = replaced;
       undoRecord = keeper;

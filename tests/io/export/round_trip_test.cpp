@@ -206,6 +206,8 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
       saving.SetUnitX(2);
       saving.SetUnitY(3);
       saving.objectModeFlags = 1;
+      // One editable object, as the mode keeps it: the open enters the mode again.
+      if (c.objects) record->objects->next->editable = 0;
     }
     const std::string path = IoScratchFolder() + "round.lmn";
     ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1) << c.what;

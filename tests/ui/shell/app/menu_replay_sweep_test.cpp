@@ -136,6 +136,14 @@ const std::set<UINT> kNotDriven = {
     34581,  // Links: the objects' image-map texts, which no script carries
 };
 
+// The swept commands and the object modes, which keep an undo step but record no call of their
+// own, from the named objects.
+std::vector<SweepCase> WithObjectModes() {
+  std::vector<SweepCase> cases(std::begin(kSwept), std::end(kSwept));
+  for (UINT mode : {33339, 33340, 33342}) cases.push_back({mode, LAYERED});
+  return cases;
+}
+
 // Commands whose recording or replay is at fault, left out until mended.
 const std::set<UINT> kFaults = {};
 
@@ -312,7 +320,8 @@ class MenuReplaySweep : public DocWindowTest {
     };
     std::ostringstream out;
     out << record->width << "x" << record->height << " " << resolution(record->xResolution) << "/"
-        << resolution(record->yResolution) << " mode " << record->colorMode << " mask "
+        << resolution(record->yResolution) << " mode " << record->colorMode << " objects "
+        << (record->document ? record->document->objectModeFlags : 0) << " mask "
         << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
     for (ObjectNode* n = record->objects; n; n = n->next) {
       const bool plain = asOpened && (n->bitmap->type == IMG_BITS1 || n->bitmap->type == IMG_PALETTED);
@@ -369,9 +378,11 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
   DestroyMenu(bar);
   // Select All and Deselect All keep no undo step: Edit Undo undoes the command before them.
   const std::set<UINT> noUndoStep = {34573, 34574};
-  for (const SweepCase& c : kSwept) {
+  for (const SweepCase& c : WithObjectModes()) {
     if (!commands.count(c.id) || noUndoStep.count(c.id)) continue;
-    for (const Fixture start : {c.start, LAYERED}) {
+    const std::vector<Fixture> starts =
+        c.start == LAYERED ? std::vector<Fixture>{LAYERED} : std::vector<Fixture>{c.start, LAYERED};
+    for (const Fixture start : starts) {
       g_boxes.clear();
       EXPECT_EQ(UndoSweep(c.id, start), "") << c.id << " " << commands[c.id] << " from " << start;
     }
@@ -389,7 +400,7 @@ TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativ
   const std::string path = testing::TempDir() + "sweep.lmn";
   // The file keeps no flags of the base: the base that None Editable locks opens editable.
   const std::set<UINT> baseFlags = {34580};
-  for (const SweepCase& c : kSwept) {
+  for (const SweepCase& c : WithObjectModes()) {
     if (!commands.count(c.id) || baseFlags.count(c.id)) continue;
     CImageDocument* doc = Open(LAYERED);
     ASSERT_NE(doc, nullptr);
