@@ -3,6 +3,8 @@
 // and the recorded script played on a fresh copy of the starting document leaves the same
 // pixels, mask and objects. The commands that edit nothing, and those the sweep cannot drive,
 // are named with the reason, so that a new command of these pop-ups is put in one of the lists.
+// The commands of the Image and Object pop-ups are also undone and redone, and what they leave
+// is saved in the native format and opened again.
 #include <cmath>
 #include <cstdint>
 #include <map>
