@@ -98,6 +98,9 @@ bool CCropCommand::TransformNode(ObjectNode** out, ObjectNode* node) {
   if (RectIntersect(&inside, &work->rect, &canvas)) {
     ObjectNode* copy = work->textStyle ? NodeDuplicate(work) : NodeCropToRect(work, &inside);
     if (copy) {
+      // A hidden or locked object stays so, as the other transforms of the image keep it.
+      copy->editable = node->editable;
+      copy->visible = node->visible;
       RectOffset(&copy->rect, crop.placeX, crop.placeY);
       copy->box = copy->rect;
       if (boxCopy) NodeComputeBox(copy, crop.width, crop.height);
