@@ -240,10 +240,7 @@ bool CObjectTransferUndo::Save() {
   ids.clear();
   for (const ObjectNode* n = holder ? holder->objects : nullptr; n; n = n->next)
     ids.push_back(n->id);
-  selectedIds.clear();
-  for (const ObjectNode* n = document->record->objects; n; n = n->next) {
-    if (n->selected) selectedIds.push_back(n->id);
-  }
+  flags = NodeFlagsOf(document->record);
   m_ownsHolder = !ids.empty();
   return m_ownsHolder;
 }
@@ -263,9 +260,7 @@ bool CObjectTransferUndo::Restore(int fromState) {
     }
   }
   RectL changed = bounds;
-  // The objects that come in are the selection, as when they first came; those that leave
-  // give it back to the objects selected before.
-  if (!undo) DocSelectAll(record, 0);
+  std::vector<NodeFlagEntry> otherFlags = NodeFlagsOf(record);
   for (int32_t id : ids) {
     ObjectNode* node = FindIn(from, id);
     if (undo) {
@@ -276,11 +271,9 @@ bool CObjectTransferUndo::Restore(int fromState) {
       MakeOnlyEditable(record, node, &changed);
     }
   }
-  if (undo) {
-    for (int32_t id : selectedIds) {
-      if (ObjectNode* node = FindIn(record, id)) node->selected = 1;
-    }
-  }
+  // The selection and the editable objects of the other side come back with the objects.
+  NodeFlagsApply(record, flags, &changed);
+  flags = std::move(otherFlags);
   RectL selection;
   if (DocSelectionBounds(&selection, record)) RectUnion(&changed, &changed, &selection);
   RectL objectArea;

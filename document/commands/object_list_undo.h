@@ -77,15 +77,15 @@ class CObjectTransferUndo : public CUndoRecord {
                       DocRecord* holder, const RectL& bounds);
   ~CObjectTransferUndo() override;
 
-  // The ids of the holder's objects, in order, and of the document's selected objects (the
-  // selection the undo gives back); false when the holder holds none.
+  // The ids of the holder's objects, in order, and the document's selection and editable
+  // objects, which the undo gives back; false when the holder holds none.
   bool Save() override;
   // Message 2075 and false when an object cannot be found on the side it should be on.
   bool Restore(int fromState) override;
 
   DocRecord* holder;
   std::vector<int32_t> ids;
-  std::vector<int32_t> selectedIds;
+  std::vector<NodeFlagEntry> flags;  // of the other side
   RectL bounds;
 
  private:

@@ -171,6 +171,12 @@ void CImageDocument::OnObjectCommand(UINT id) {
       panelsStale = 1;
       return;
     case OBJ_ID_SINGLE_EDITABLE:
+      // Out of object mode, which keeps one editable object already, in one step to undo.
+      if ((objectModeFlags & (WHOLE | ONE_EDITABLE)) == (WHOLE | ONE_EDITABLE)) {
+        RunMenuCommand(new (std::nothrow) CPickObjectCommand(this, ONE_EDITABLE), MENU_FLAGS);
+        panelsStale = 1;
+        return;
+      }
       if (objectModeFlags & WHOLE)
         RunMenuCommand(new (std::nothrow) CPickObjectCommand(this), MENU_FLAGS);
       if (!(objectModeFlags & ONE_EDITABLE)) {

@@ -53,7 +53,7 @@ namespace {
 // grey image, the masked squares in the object mode that picks whole objects, and the masked
 // squares under three named objects: one selected, see-through and of another merge mode, one
 // hidden and one locked.
-enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, LAYERED };
+enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, LAYERED, LAYERED_WHOLE };
 
 struct SweepCase {
   UINT id;
@@ -180,7 +180,7 @@ DocRecord* StartRecord(Fixture start) {
     SweepAddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
-  if (start == LAYERED) {
+  if (start == LAYERED || start == LAYERED_WHOLE) {
     // From the bottom: the tree hidden, the sky selected, half see-through, of another merge mode
     // and partly outside the mask, and the logo locked.
     const char* names[] = {"Tree", "Sky", "Logo"};
@@ -228,7 +228,8 @@ class MenuReplaySweep : public DocWindowTest {
   static CImageDocument* Open(Fixture start) {
     if (OpenDocWindow(StartRecord(start)) != 1) return nullptr;
     Pump();
-    if (start == WHOLE_OBJECTS) SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
+    if (start == WHOLE_OBJECTS || start == LAYERED_WHOLE)
+      SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
     return GetActiveDocument();
   }
   static void Close(CImageDocument* doc) {
@@ -277,20 +278,29 @@ class MenuReplaySweep : public DocWindowTest {
   // Empty when Edit Undo brings back the document as it was before the command, and Edit Redo
   // the document the command left, twice over; else the two looks that differ. A command greyed on the
   // named objects is passed over.
-  std::string UndoSweep(UINT id, Fixture start) {
+  std::string UndoSweep(UINT id, Fixture start, bool keepsFlags) {
     CImageDocument* doc = Open(start);
     if (!doc) return "the document did not open";
     g_dialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
-      return start == LAYERED ? "" : "greyed on its document";
+      return start >= LAYERED ? "" : "greyed on its document";
     }
     const std::string before = WholeLook(doc->record);
+    const std::string flags = ObjectFlags(doc->record);
+    const CCommand* newest = doc->GetUndoTop();
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
     if (GetActiveDocument() != doc) return "another document came up";
     const std::string after = WholeLook(doc->record);
     std::string wrong;
+    if (keepsFlags && ObjectFlags(doc->record) != flags)
+      wrong += "the objects' flags changed: " + flags + " to " + ObjectFlags(doc->record) + "\n";
+    // Object Mode in object mode does nothing, and leaves nothing to undo.
+    if (after == before && doc->GetUndoTop() == newest) {
+      Close(doc);
+      return wrong;
+    }
     for (int round = 1; round <= 2 && wrong.empty(); ++round) {
       const std::string time = round == 1 ? "" : " again";
       SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
@@ -304,6 +314,14 @@ class MenuReplaySweep : public DocWindowTest {
     }
     Close(doc);
     return wrong;
+  }
+  // Each object's name with its visible and editable flags.
+  static std::string ObjectFlags(DocRecord* record) {
+    std::string out;
+    for (ObjectNode* n = record->objects->next; n; n = n->next)
+      out += std::string(n->name) + (n->visible ? " shown" : " hidden") +
+             (n->editable ? " editable, " : " locked, ");
+    return out;
   }
   // The whole document: its size, resolution, colour mode, pixels and mask, and each node's
   // name, place, box, flags, opacity, merge mode, pixels and mask, and whether it is in one group
@@ -371,11 +389,13 @@ TEST_F(MenuReplaySweep, EveryCommandThatEditsRecordsAndReplaysAlike) {
 
 // Every command of the Image and Object pop-ups that edits the document undoes to the document as
 // it was, pixel for pixel and with the object list's names, order, places and flags, and redoes
-// to the document it made: from the document of its replay and from the named objects.
+// to the document it made: from the document of its replay and from the named objects, also in
+// object mode. The Image commands leave hidden objects hidden and locked ones locked.
 TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
   const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
   ASSERT_TRUE(bar);
-  std::map<UINT, std::string> commands;
+  std::map<UINT, std::string> image, commands;
+  Commands(GetSubMenu(bar, 3), image);
   for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
   DestroyMenu(bar);
   // Select All and Deselect All keep no undo step: Edit Undo undoes the command before them.
@@ -383,10 +403,12 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
   for (const SweepCase& c : WithObjectModes()) {
     if (!commands.count(c.id) || noUndoStep.count(c.id)) continue;
     const std::vector<Fixture> starts =
-        c.start == LAYERED ? std::vector<Fixture>{LAYERED} : std::vector<Fixture>{c.start, LAYERED};
+        c.start == LAYERED ? std::vector<Fixture>{LAYERED, LAYERED_WHOLE}
+                           : std::vector<Fixture>{c.start, LAYERED, LAYERED_WHOLE};
     for (const Fixture start : starts) {
       g_boxes.clear();
-      EXPECT_EQ(UndoSweep(c.id, start), "") << c.id << " " << commands[c.id] << " from " << start;
+      EXPECT_EQ(UndoSweep(c.id, start, image.count(c.id) > 0), "")
+          << c.id << " " << commands[c.id] << " from " << start;
     }
   }
 }
@@ -400,10 +422,13 @@ TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativ
   for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
   DestroyMenu(bar);
   const std::string path = testing::TempDir() + "sweep.lmn";
-  // The file keeps no flags of the base: the base that None Editable locks opens editable.
+  // The file keeps no flags of the base: the base that None Editable locks opens editable. Nor
+  // is the round trip checked from object mode, where the active object is saved cut to its box
+  // and a base that no object left editable opens editable.
   const std::set<UINT> baseFlags = {34580};
   for (const SweepCase& c : WithObjectModes()) {
     if (!commands.count(c.id) || baseFlags.count(c.id)) continue;
+    const std::string where = std::to_string(c.id) + " " + commands[c.id];
     CImageDocument* doc = Open(LAYERED);
     ASSERT_NE(doc, nullptr);
     g_dialogTicks = 0;
@@ -413,15 +438,16 @@ TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativ
     }
     SendMessageA(g_hwndMain, WM_COMMAND, c.id, 0);
     WaitIdle();
-    ASSERT_EQ(GetActiveDocument(), doc) << c.id;
+    ASSERT_EQ(GetActiveDocument(), doc) << where;
     const std::string saved = WholeLook(doc->record, true);
-    EXPECT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1), 1) << c.id;
+    EXPECT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1), 1) << where;
     Close(doc);
     CImageDocument opening;
-    opening.record = DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+    opening.record =
+        DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
     opening.record->document = &opening;
-    EXPECT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << c.id;
-    EXPECT_EQ(WholeLook(opening.record), saved) << c.id << " " << commands[c.id];
+    EXPECT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << where;
+    EXPECT_EQ(WholeLook(opening.record), saved) << where;
     opening.record->document = nullptr;
     DocFree(&opening.record);
   }
