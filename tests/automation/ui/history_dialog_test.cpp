@@ -247,6 +247,24 @@ TEST_F(HistoryDialog, TheSaveDialogsDescriptionBecomesTheScriptsFirstLine) {
   EXPECT_EQ(first, "' two lines");
 }
 
+// A save that allows both kinds offers the recorded-command file first; the name typed decides.
+TEST_F(HistoryDialog, ASaveOfBothKindsWritesTheKindTheNameGives) {
+  const struct {
+    const char* typed;
+    const char* written;
+    bool text;
+  } cases[] = {{"both", "both.lrec", false}, {"both.lsc", "both.lsc", true}};
+  for (const auto& c : cases) {
+    Type((folder_ / c.typed).string() + "\r");
+    ASSERT_EQ(ScriptSaveAs(doc_->history, folder_.c_str(), 1, "", nullptr), 1) << c.typed;
+    const std::string path = (folder_ / c.written).string();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty()) << c.typed;
+    EXPECT_EQ(ScriptIsText(bytes.data(), bytes.size()), c.text) << c.typed;
+  }
+}
+
 TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWithTheImage) {
   auto* resample = new CResampleCommand(doc_);
   resample->resample.width = 12;
