@@ -523,22 +523,18 @@ void NewScript() {
 }
 
 void OpenScript() {
-  CCommandHistory* script = Script();
-  if (!script || !MacroScriptAskToSave()) return;
-  EnterCriticalSection(&g_macroScript->lock);
-  script->Clear();
-  LeaveCriticalSection(&g_macroScript->lock);
+  if (!Script() || !MacroScriptAskToSave()) return;
+  // Only a file chosen and read replaces the script: a cancelled dialog, or a file that cannot
+  // be read (which is told), leaves the script and its title as they were.
   std::string name, folder, path;
-  std::string title;
-  if (ScriptChooseFile(&name, &folder, &path, ScriptFolderSetting().c_str(),
-                       ResLoadString(STR_OPEN_TITLE)) == 0 &&
-      MacroScriptLoad(path.c_str())) {
-    title = path;
-    RememberScriptFolder(path.c_str());
-  }
-  g_macroScript->recording = 0;
-  SetMode(MACRO_STOP);
-  ShowNewScript(title.c_str());
+  const bool read = ScriptChooseFile(&name, &folder, &path, ScriptFolderSetting().c_str(),
+                                     ResLoadString(STR_OPEN_TITLE)) == 0 &&
+                    MacroScriptLoad(path.c_str());
+  ReadCount();
+  Stop();
+  if (!read) return;
+  RememberScriptFolder(path.c_str());
+  ShowNewScript(path.c_str());
   MarkChanged(0);
 }
 

@@ -2,8 +2,8 @@
 // with a marker at the current record, and tape-recorder buttons that record commands into it,
 // play it on the play document segment by segment, step through it one record at a time, go to
 // its first and last record and stop. Selected records are switched on and off or deleted; the
-// menu starts a new script, opens and saves recorded-command files, expands the panel and keeps
-// two options. One panel at a time. GUI thread only.
+// menu starts a new script, opens a script of either kind, saves it as a script text, expands
+// the panel and keeps two options. One panel at a time. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 

@@ -34,7 +34,6 @@ int MacroScriptLoad(const char* path) {
   MacroScript* macro = g_macroScript;
   if (!macro || !macro->script) return 0;
   EnterCriticalSection(&macro->lock);
-  macro->script->Clear();
   CString message;
   const int read = ScriptFileRead(macro->script, path, &message);
   LeaveCriticalSection(&macro->lock);

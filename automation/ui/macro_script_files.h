@@ -7,6 +7,6 @@
 // whether to save it: Yes saves it, No leaves it. 0 when the user cancelled the question or the
 // save, so that nothing replaces the script; else 1.
 int MacroScriptAskToSave();
-// Reads the file into the script (the file becomes its path); on failure the script stays
-// empty and the reason is shown. 1 when read.
+// Reads the file into the script in place of its records (the file becomes its path); on
+// failure the script stays as it was and the reason is shown. 1 when read.
 int MacroScriptLoad(const char* path);

@@ -216,7 +216,7 @@ int HistorySaveScript(CCommandHistory* history, int prependSize) {
     }
   }
   const int written =
-      ScriptSaveAs(history, FolderOf(proposed).c_str(), 1, proposed.c_str(), nullptr);
+      ScriptSaveAs(history, FolderOf(proposed).c_str(), 0, proposed.c_str(), nullptr);
   if (size) {
     history->GetList().RemoveHead();
     delete size;

@@ -38,7 +38,7 @@ OPENFILENAMEA ScriptDialogBlock(const std::string& filter, std::vector<char>* fi
 // its own.
 int ScriptSaveAs(CCommandRecorder* recorder, const char* initialFolder, int bothFormats,
                  const char* initialPath, const char* description);
-// Saves the history as a script of either kind (the recorded-command file first): with
+// Saves the history as a script text, which keeps the entries switched off as such: with
 // `prependSize` the active document's image size (call 344) goes first, and the history is as
 // it was afterwards. 1 when a file was written; its folder is then the one the script dialogs
 // start from.

@@ -1,8 +1,8 @@
 // The history dialog over a document's history: taking back from the caret's command on,
 // bringing back up to it, the question before a stroke's tool settings, the short texts that
-// the settings keep, and its Save, which writes the image size first and leaves the history as
-// it was; that size is the one the history starts from, so that a script whose commands change
-// the size plays on the image it was recorded on as it played there.
+// the settings keep, and its Save, which writes a script text with the image size first and
+// leaves the history as it was; that size is the one the history starts from, so that a script
+// whose commands change the size plays on the image it was recorded on as it played there.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -186,12 +186,13 @@ TEST_F(HistoryDialog, SaveWritesTheImageSizeFirstAndLeavesTheHistoryAsItWas) {
   const std::string before = Ids(doc_->history);
   CHistoryDlg12026 dialog;
   Show(dialog, doc_->history, HISTORY_MODE_TAKE_BACK);
-  const std::string path = (folder_ / "cp.lrec").string();
+  const std::string path = (folder_ / "cp.lsc").string();
   Type(path + "\r");
   dialog.OnSaveScript();
   EXPECT_EQ(Ids(doc_->history), before);
   CCommandHistory read(nullptr, SCRIPT_NAME);
-  ASSERT_EQ(RecordedFileRead(&read, path.c_str()), RECFILE_OK);
+  CString message;
+  ASSERT_EQ(ScriptFileRead(&read, path.c_str(), &message), RECFILE_OK) << message;
   EXPECT_EQ(Ids(&read), "344(24) 46 38(1) 38(2)");
   VARIANT height;
   VariantInit(&height);
@@ -203,19 +204,18 @@ TEST_F(HistoryDialog, SaveWritesTheImageSizeFirstAndLeavesTheHistoryAsItWas) {
   EXPECT_EQ(std::string(folder), folder_.string() + "/");
 }
 
-TEST_F(HistoryDialog, SaveOffersBothKindsWithTheRecordedCommandsFirst) {
+// A recorded-command file keeps no switches, so the save writes a script text whatever name is
+// typed: a command switched off stays off in it, and every player leaves it out.
+TEST_F(HistoryDialog, SaveWritesAScriptTextThatKeepsWhatIsSwitchedOff) {
   Recorded(38, 1);
+  Recorded(38, 2);
+  doc_->history->EntryAt(1)->SetEnabled(0);
   CHistoryDlg12026 dialog;
   Show(dialog, doc_->history, HISTORY_MODE_TAKE_BACK);
   const struct {
     const char* typed;
     const char* written;
-    bool text;
-  } cases[] = {
-      {"plain", "plain.lrec", false},
-      {"typed.lsc", "typed.lsc", true},
-      {"upper.LREC", "upper.LREC", false},
-  };
+  } cases[] = {{"plain", "plain.lsc"}, {"typed.lsc", "typed.lsc"}, {"upper.LREC", "upper.LREC"}};
   for (const auto& c : cases) {
     Type((folder_ / c.typed).string() + "\r");
     dialog.OnSaveScript();
@@ -223,12 +223,15 @@ TEST_F(HistoryDialog, SaveOffersBothKindsWithTheRecordedCommandsFirst) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(bytes.empty()) << c.typed;
-    EXPECT_EQ(ScriptIsText(bytes.data(), bytes.size()), c.text) << c.typed;
+    EXPECT_TRUE(ScriptIsText(bytes.data(), bytes.size())) << c.typed;
     CCommandHistory read(nullptr, SCRIPT_NAME);
     CString message;
     ASSERT_EQ(ScriptFileRead(&read, path.c_str(), &message), RECFILE_OK) << c.typed << message;
-    EXPECT_EQ(Ids(&read), "344(24) 46 38(1)") << c.typed;
+    EXPECT_EQ(Ids(&read), "344(24) 46 38(1) 38(2)") << c.typed;
+    EXPECT_EQ(read.EntryAt(2)->IsEnabled(), 0) << c.typed;
+    EXPECT_EQ(read.EntryAt(3)->IsEnabled(), 1) << c.typed;
   }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "plain.lrec"));
 }
 
 TEST_F(HistoryDialog, TheSaveDialogsDescriptionBecomesTheScriptsFirstLine) {
@@ -244,6 +247,24 @@ TEST_F(HistoryDialog, TheSaveDialogsDescriptionBecomesTheScriptsFirstLine) {
   EXPECT_EQ(first, "' two lines");
 }
 
+// A save that allows both kinds offers the recorded-command file first; the name typed decides.
+TEST_F(HistoryDialog, ASaveOfBothKindsWritesTheKindTheNameGives) {
+  const struct {
+    const char* typed;
+    const char* written;
+    bool text;
+  } cases[] = {{"both", "both.lrec", false}, {"both.lsc", "both.lsc", true}};
+  for (const auto& c : cases) {
+    Type((folder_ / c.typed).string() + "\r");
+    ASSERT_EQ(ScriptSaveAs(doc_->history, folder_.c_str(), 1, "", nullptr), 1) << c.typed;
+    const std::string path = (folder_ / c.written).string();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty()) << c.typed;
+    EXPECT_EQ(ScriptIsText(bytes.data(), bytes.size()), c.text) << c.typed;
+  }
+}
+
 TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWithTheImage) {
   auto* resample = new CResampleCommand(doc_);
   resample->resample.width = 12;
@@ -252,11 +273,12 @@ TEST_F(HistoryDialog, ASavedResampleStartsFromTheSizeItWasRecordedOnAndScalesWit
   ASSERT_EQ(doc_->record->width, 12);
   CHistoryDlg12026 dialog;
   Show(dialog, doc_->history, HISTORY_MODE_TAKE_BACK);
-  const std::string path = (folder_ / "rs.lrec").string();
+  const std::string path = (folder_ / "rs.lsc").string();
   Type(path + "\r");
   dialog.OnSaveScript();
   CCommandHistory read(nullptr, SCRIPT_NAME);
-  ASSERT_EQ(RecordedFileRead(&read, path.c_str()), RECFILE_OK);
+  CString message;
+  ASSERT_EQ(ScriptFileRead(&read, path.c_str(), &message), RECFILE_OK) << message;
   EXPECT_EQ(Ids(&read), "344(24) 46 1(12)");
   // Played past its return to the checkpoint on an image of the recorded size, and of twice it.
   const ReplayPolicy policy = {[](DISPID id) { return id == 46; }, [](DISPID) { return true; }};

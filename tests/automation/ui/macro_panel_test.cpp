@@ -3,10 +3,12 @@
 // switched-off open-file record splits no play segment, step plays one record at a time and
 // steps an open into a new image, a play stops at a call that fails and says where, the
 // selected records are switched off and deleted, New asks
-// about a changed script, and Save and Open carry the script through a recorded-command file or
-// a script text.
+// about a changed script, Save writes a script text, Open reads a script of either kind and an
+// Open cancelled or failed keeps the script.
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -541,7 +543,7 @@ TEST_F(MacroPanel, NewAsksAboutAChangedScript) {
   EXPECT_EQ(g_macroScript->changed, 0);
 }
 
-TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFileOfEitherKind) {
+TEST_F(MacroPanel, SaveWritesAScriptTextAndOpenReadsEitherKind) {
   OpenPanel();
   for (const char* name : {"Steps.LREC", "Steps.lsc"}) {
     Press(MACRO_MENU_NEW);
@@ -556,10 +558,9 @@ TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFileOfEitherKind) {
     Press(MACRO_MENU_SAVE);
     EXPECT_EQ(g_macroScript->changed, 0) << name;
     EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
-    CCommandHistory written(nullptr, SCRIPT_NAME);
-    CString message;
-    ASSERT_EQ(ScriptFileRead(&written, path.c_str(), &message), RECFILE_OK) << name << message;
-    EXPECT_EQ(Ids(&written), "9411 40 9412") << name << ": no image size goes first";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(ScriptIsText(bytes.data(), bytes.size())) << name << ": whatever the name";
 
     Press(MACRO_MENU_NEW);
     ASSERT_EQ(Rows(), 0) << name;
@@ -567,15 +568,55 @@ TEST_F(MacroPanel, SaveAndOpenCarryTheScriptThroughAFileOfEitherKind) {
     // The open dialog starts in the folder the save chose.
     Type(std::string(name) + "\r");
     Press(MACRO_MENU_OPEN);
-    EXPECT_EQ(Ids(script_), "9411 40 9412") << name;
+    EXPECT_EQ(Ids(script_), "9411 40 9412") << name << ": no image size goes first";
     EXPECT_EQ(Rows(), 3) << name;
-    // A recorded-command file keeps no switches; a script text keeps a record switched off as
-    // the comment of its call.
-    const bool text = std::filesystem::path(name).extension() == ".lsc";
-    EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), text ? 0 : 1) << name;
+    EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 0) << name << ": the switch is kept";
     EXPECT_EQ(g_macroScript->changed, 0) << name;
     EXPECT_EQ(g_macroScript->recording, 0) << name;
     EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
+  }
+  // A recorded-command file opens too; it keeps no switches.
+  const std::string recorded = (folder_ / "old.lrec").string();
+  ASSERT_EQ(RecordedFileWrite(script_, recorded.c_str()), RECFILE_OK);
+  Press(MACRO_MENU_NEW);
+  Type("old.lrec\r");
+  Press(MACRO_MENU_OPEN);
+  EXPECT_EQ(Ids(script_), "9411 40 9412");
+  EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 1);
+  EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + "old.lrec");
+}
+
+// The user's script is replaced only by a file read whole: a cancelled dialog, a file that is
+// no script and one cut short leave it, its title and its changed state as they were.
+TEST_F(MacroPanel, AnOpenCancelledOrFailedKeepsTheScript) {
+  OpenPanel();
+  const std::string kept = (folder_ / "kept.lsc").string();
+  Invoke(FILL_TOP);
+  Invoke(FILL_BOTTOM);
+  Type(kept + "\r");
+  Press(MACRO_MENU_SAVE);
+  Invoke(FILL_TOP);
+  g_macroScript->changed = 1;
+  const std::string title = Text(MACRO_TITLE);
+  std::ofstream(folder_ / "junk.lsc") << "no script at all\n";
+  {
+    std::ifstream in(kept, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(folder_ / "short.lsc", std::ios::binary) << whole.substr(0, whole.size() / 2);
+  }
+  // The file typed into the dialog, none for Escape.
+  for (const std::string file : {"", "junk.lsc", "short.lsc"}) {
+    g_boxes.clear();
+    // No: the changed script is not saved, then the dialog.
+    g_boxAnswers = {IDNO};
+    Type(file.empty() ? "\x1b" : file + "\r");
+    Press(MACRO_MENU_OPEN);
+    EXPECT_EQ(Ids(script_), "9411 9412 9411") << file;
+    EXPECT_EQ(Rows(), 3) << file;
+    EXPECT_EQ(Text(MACRO_TITLE), title) << file;
+    EXPECT_EQ(g_macroScript->changed, 1) << file << ": still asked about at exit";
+    ASSERT_EQ(g_boxes.size(), file.empty() ? 1u : 2u) << file;
+    if (!file.empty()) EXPECT_NE(g_boxes[1].find(file), std::string::npos) << g_boxes[1];
   }
 }
 

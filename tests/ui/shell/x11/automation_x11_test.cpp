@@ -1,6 +1,6 @@
 // Recorded scripts on an X server: `limner photo.png`, Edit Checkpoint and Restore Checkpoint
 // by keys, Edit Replay History shows the history dialog as its golden has it, its Save writes
-// cp.lrec through the save dialog, and `limner --batch cp.lrec --out out --format tif` over
+// cp.lsc through the save dialog, and `limner --batch cp.lsc --out out --format tif` over
 // three photos writes TIFF files that ImageMagick reads equal to the photos.
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
   })) << compared;
 
   // Save, the name, Enter.
-  const std::string script = (root / "cp.lrec").string();
+  const std::string script = (root / "cp.lsc").string();
   EXPECT_TRUE(WaitForFocus(dialog));
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+s"}), 0);
   const unsigned long save = WaitForWindow("^Save Recorded Commands$");

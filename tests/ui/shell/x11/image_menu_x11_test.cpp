@@ -173,8 +173,8 @@ TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   ImageItem({"c"}, turned);   // Rotate 90 Counter-clockwise
   ImageItem({"f"}, flipped);  // Flip
   ImageItem({"i"}, mirrored); // Mirror
-  // The history of the three into im.lrec: Edit, Replay History, Save, the name, Enter.
-  const std::string script = (root_ / "im.lrec").string();
+  // The history of the three into im.lsc: Edit, Replay History, Save, the name, Enter.
+  const std::string script = (root_ / "im.lsc").string();
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "p"}), 0);
   const unsigned long history = WaitForWindow("^Replay History$");
   ASSERT_NE(history, 0u);
