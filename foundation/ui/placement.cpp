@@ -1,5 +1,7 @@
 #include "foundation/ui/placement.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +60,9 @@ void IdKey(int templateId, char* key) { std::snprintf(key, 16, "%d", templateId)
 // A stored coordinate back on a screen of `screen` pixels: the position nearest 0 that stores
 // the same value, so that saving a restored place stores it unchanged and the place never creeps.
 int FromReference(int stored, int screen, int reference) {
-  const long long magnitude = (static_cast<long long>(stored < 0 ? -stored : stored) * screen +
-                               reference - 1) / reference;
-  return int(stored < 0 ? -magnitude : magnitude);
+  const long long value = stored;
+  const long long magnitude = ((value < 0 ? -value : value) * screen + reference - 1) / reference;
+  return int(std::clamp<long long>(value < 0 ? -magnitude : magnitude, INT_MIN, INT_MAX));
 }
 
 }  // namespace
