@@ -31,15 +31,19 @@ inline constexpr std::chrono::seconds TOOL_WAIT{60};
 
 // The deadline of the test case that runs: TOOL_WAIT * 2 after its first wait asked for it.
 // Every wait of the case ends there, so a case waits long in all only when one step is slow,
-// and never longer than that in sum.
+// and never longer than that in sum. Each run of a case (--gtest_repeat) has a deadline of its
+// own.
 inline std::chrono::steady_clock::time_point TestDeadline() {
   static std::mutex lock;
   static const testing::TestInfo* test = nullptr;
+  static int64_t run = 0;
   static std::chrono::steady_clock::time_point end;
   const testing::TestInfo* now = testing::UnitTest::GetInstance()->current_test_info();
+  const int64_t started = now ? int64_t(now->result()->start_timestamp()) : 0;
   std::lock_guard<std::mutex> guard(lock);
-  if (now != test || end == std::chrono::steady_clock::time_point{}) {
+  if (now != test || started != run || end == std::chrono::steady_clock::time_point{}) {
     test = now;
+    run = started;
     end = std::chrono::steady_clock::now() + 2 * TOOL_WAIT;
   }
   return end;

@@ -1,5 +1,7 @@
 #include "foundation/ui/placement.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,14 @@ bool ReadValue(HINSTANCE module, LPCSTR key, char* value) {
 }
 
 void IdKey(int templateId, char* key) { std::snprintf(key, 16, "%d", templateId); }
+
+// A stored coordinate back on a screen of `screen` pixels: the position nearest 0 that stores
+// the same value, so that saving a restored place stores it unchanged and the place never creeps.
+int FromReference(int stored, int screen, int reference) {
+  const long long value = stored;
+  const long long magnitude = ((value < 0 ? -value : value) * screen + reference - 1) / reference;
+  return int(std::clamp<long long>(value < 0 ? -magnitude : magnitude, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -136,8 +146,8 @@ int DlgRestorePlacementText(HINSTANCE module, HWND window, LPCSTR key) {
     return 0;
   }
   std::memcpy(copy, value, VALUE_BYTES);
-  const int x = PlacementField(value, 0) * GetSystemMetrics(SM_CXSCREEN) / REF_WIDTH;
-  const int y = PlacementField(copy, 1) * GetSystemMetrics(SM_CYSCREEN) / REF_HEIGHT;
+  const int x = FromReference(PlacementField(value, 0), GetSystemMetrics(SM_CXSCREEN), REF_WIDTH);
+  const int y = FromReference(PlacementField(copy, 1), GetSystemMetrics(SM_CYSCREEN), REF_HEIGHT);
   SetWindowPos(window, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return 1;
 }

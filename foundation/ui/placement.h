@@ -42,8 +42,10 @@ PlacementModule* PlacementFindModule(HINSTANCE module);
 // is on; the write's result, 0 for an unregistered module.
 BOOL DlgSavePlacement(HINSTANCE module, HWND window, int templateId);
 BOOL DlgSavePlacementText(HINSTANCE module, HWND window, LPCSTR key);
-// With saving on and a value stored: moves the window there, scaled to this screen, keeping its
-// size, Z order and activation, and answers 1. Otherwise centres it on its parent and answers 0.
+// With saving on and a value stored: moves the window there, scaled to this screen (to the
+// place nearest the origin that saves as the same value, so that a place saved and restored
+// stays put), keeping its size, Z order and activation, and answers 1. Otherwise centres it on
+// its parent and answers 0.
 int DlgRestorePlacement(HINSTANCE module, HWND window, int templateId);
 int DlgRestorePlacementText(HINSTANCE module, HWND window, LPCSTR key);
 // The stored page; -1 when nothing is stored, 0 for an unregistered module.

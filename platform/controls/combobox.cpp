@@ -121,7 +121,8 @@ void SetFieldHeight(ComboState* s) {
 }
 
 // The dropped list as tall as its items, up to the height the combo box was given (all of it
-// for a list without items).
+// for a list without items), cut to whole items so that no part of a row shows; one item at
+// least.
 int DroppedListHeight(ComboState* s) {
   const int given = std::max(s->droppedHeight - s->fieldHeight, s->fieldHeight);
   const int count = (int)ToList(s, LB_GETCOUNT, 0, 0);
@@ -130,9 +131,12 @@ int DroppedListHeight(ComboState* s) {
   GetWindowRect(s->list, &outer);
   GetClientRect(s->list, &inner);
   int needed = (outer.bottom - outer.top) - (inner.bottom - inner.top);
-  for (int i = 0; i < count && needed < given; ++i)
-    needed += (int)ToList(s, LB_GETITEMHEIGHT, (WPARAM)i, 0);
-  return std::min(needed, given);
+  for (int i = 0; i < count; ++i) {
+    const int item = (int)ToList(s, LB_GETITEMHEIGHT, (WPARAM)i, 0);
+    if (i > 0 && needed + item > given) break;
+    needed += item;
+  }
+  return needed;
 }
 
 // The dropped list's width: the least width asked for, or the combo box's when that is wider.

@@ -121,6 +121,7 @@ class X11Backend : public Backend {
   void Run();
   void Dispatch(XEvent& e);
   void Translate(XEvent& e, std::vector<BackendEvent>* out);
+  // A key the server told on `s`, or on a window of the program gone since (null).
   void Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out);
   bool FocusMovesWithin();
   UINT LockKeysLocked();

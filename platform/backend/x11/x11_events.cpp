@@ -168,6 +168,13 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
               e.xbutton.y_root);
       return;
     }
+    // Keys go to the window layer's focus, whichever window the server tells them on: one
+    // destroyed since (a dialog that a key ended) too, or the layer would hold the key down
+    // for ever and read every later key with it.
+    case KeyPress:
+    case KeyRelease:
+      Key(s, e.xkey, out);
+      return;
     default:
       break;
   }
@@ -245,10 +252,6 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
       out->push_back(be);
       return;
     }
-    case KeyPress:
-    case KeyRelease:
-      Key(s, e.xkey, out);
-      return;
     case ClientMessage:
       if (e.xclient.message_type == wmProtocols_ && e.xclient.format == 32 &&
           (Atom)e.xclient.data.l[0] == wmDelete_) {
@@ -268,10 +271,10 @@ void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out
   std::string text;
   if (press) {
     if (!imOpened_) OpenInputMethod();
-    if (im_ && s->ic == nullptr)
+    if (s && im_ && s->ic == nullptr)
       s->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                         s->window, XNFocusWindow, s->window, nullptr);
-    if (s->ic) {
+    if (s && s->ic) {
       std::vector<char> buffer(64);
       Status status = 0;
       int n = Xutf8LookupString(s->ic, &k, buffer.data(), (int)buffer.size(), &typed, &status);
@@ -310,7 +313,7 @@ void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out
     }
     if (end == at && at < text.size()) break;  // a sequence longer than an event holds
     BackendEvent be;
-    be.surface = s->id;
+    be.surface = s ? s->id : 0;
     be.kind = press ? BE_KEY_DOWN : BE_KEY_UP;
     be.time = (DWORD)k.time;
     be.key = first && vk ? vk : VK_PACKET;

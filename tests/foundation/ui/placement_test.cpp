@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -13,6 +15,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/text.h"
 #include "platform/profile/profile.h"
 #include "platform/user/metrics.h"
@@ -53,7 +56,7 @@ RECT WindowRect(HWND w) {
   return r;
 }
 
-TEST_F(Placement, StoredScaledToTheReferenceScreenAndBackTruncating) {
+TEST_F(Placement, StoredScaledToTheReferenceScreenAndBack) {
   PlacementAddModule(MODULE, file.c_str(), SECTION);
   PlacementEnable(MODULE, 1);
   const HWND dialog = Dialog(100, 50, 200, 120);
@@ -65,8 +68,45 @@ TEST_F(Placement, StoredScaledToTheReferenceScreenAndBackTruncating) {
   EXPECT_EQ(DlgRestorePlacement(MODULE, dialog, 12006), 1);
   const RECT r = WindowRect(dialog);
   EXPECT_EQ(r.left, 100);
-  EXPECT_EQ(r.top, 49);
+  EXPECT_EQ(r.top, 50) << "23 x 1024 / 480 = 49.07 comes back at 50, which saves as 23 again";
   EXPECT_EQ(r.right - r.left, 200) << "the size stays";
+}
+
+// Saved and restored over and over, a dialog stays where the first restore put it: at most one
+// reference unit up and to the left of where the user left it, and never further.
+TEST_F(Placement, ASavedPlaceComesBackAtEveryScreenSize) {
+  PlacementAddModule(MODULE, file.c_str(), SECTION);
+  PlacementEnable(MODULE, 1);
+  const SIZE screens[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1366, 768},
+                          {1920, 1080}, {320, 240}};
+  const POINT places[] = {{0, 0}, {1, 1}, {100, 50}, {333, 211}, {-37, -5}, {300, 239}};
+  const HWND dialog = Dialog(0, 0, 200, 120);
+  for (const SIZE screen : screens) {
+    ASSERT_TRUE(GdiSetScreen(screen.cx, screen.cy, 32));
+    for (const POINT place : places) {
+      SetWindowPos(dialog, 0, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      ASSERT_TRUE(DlgSavePlacement(MODULE, dialog, 12006));
+      const std::string stored = Stored("12006");
+      DlgRestorePlacement(MODULE, dialog, 12006);
+      const RECT first = WindowRect(dialog);
+      const std::string where = std::to_string(screen.cx) + " x " + std::to_string(screen.cy) +
+                                " at " + std::to_string(place.x) + ", " + std::to_string(place.y);
+      EXPECT_LE(std::abs(first.left), std::abs(place.x)) << where;
+      EXPECT_GT(std::abs(first.left) + (screen.cx + 639) / 640, std::abs(place.x)) << where;
+      EXPECT_LE(std::abs(first.top), std::abs(place.y)) << where;
+      EXPECT_GT(std::abs(first.top) + (screen.cy + 479) / 480, std::abs(place.y)) << where;
+      if (screen.cx <= 640) EXPECT_EQ(first.left, place.x) << where;
+      if (screen.cy <= 480) EXPECT_EQ(first.top, place.y) << where;
+      for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(DlgSavePlacement(MODULE, dialog, 12006));
+        EXPECT_EQ(Stored("12006"), stored) << where;
+        DlgRestorePlacement(MODULE, dialog, 12006);
+        EXPECT_EQ(WindowRect(dialog).left, first.left) << where;
+        EXPECT_EQ(WindowRect(dialog).top, first.top) << where;
+      }
+    }
+  }
+  GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
 }
 
 TEST_F(Placement, APropertySheetStoresItsSelectedPage) {

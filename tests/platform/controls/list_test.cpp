@@ -259,8 +259,8 @@ TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
-// The dropped list is as tall as its items, up to the height the combo box was given; a list
-// without items drops all of that height.
+// The dropped list is as tall as its items, up to the height the combo box was given and cut
+// to whole items; a list without items drops all of that height.
 TEST_F(Lists, TheDroppedListFitsItsItemsUpToTheGivenHeight) {
   constexpr int GIVEN = 200;
   for (int items : {0, 1, 5, 40}) {
@@ -280,8 +280,11 @@ TEST_F(Lists, TheDroppedListFitsItsItemsUpToTheGivenHeight) {
     const int item = (int)SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
     const int given = GIVEN - (field.bottom - field.top);
     const int height = outer.bottom - outer.top;
-    if (items == 0 || items * item >= given) {
-      EXPECT_EQ(height, given) << items;
+    const int frame = height - inner.bottom;
+    if (items == 0) {
+      EXPECT_EQ(height, given);
+    } else if (items * item + frame > given) {
+      EXPECT_EQ(inner.bottom, (given - frame) / item * item) << "whole items only " << items;
     } else {
       EXPECT_EQ(inner.bottom, items * item) << items;
       EXPECT_LT(height, given) << items;

@@ -159,7 +159,7 @@ TEST_F(DialogBases, APlacedDialogReopensWhereItWasLeftAndSavesOnce) {
   RECT r;
   again.GetWindowRect(&r);
   EXPECT_EQ(r.left, 400);
-  EXPECT_EQ(r.top, 298);
+  EXPECT_EQ(r.top, 299) << "the first place that saves as 140 again";
   again.DestroyWindow();
   // A default-made keeper does nothing.
   CPlacedDlg keeperless;

@@ -2,6 +2,7 @@
 // while the first sleeps, keys and text through the input method into an edit, the capture
 // and the cursor clip, a window manager's delete request, the keyboard held by the root or given
 // back to an owner, and feedback drawn on the desktop.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +130,33 @@ TEST_F(X11Edit, TypedAccentAndHanArriveAsTheirUtf8Bytes) {
   ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 3; }));
   EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xE4, 0xB8, 0xAD}));
   EXPECT_EQ(Text(), "\xC3\xA9\xE4\xB8\xAD") << "the edit shows both characters";
+}
+
+// A key released on a window the layer no longer knows (a dialog that the key's press ended,
+// destroyed before the release came) is released all the same: held down, it would go with
+// every later key (Ctrl+P read as Ctrl+Alt+P).
+TEST_F(X11Edit, AKeyReleasedOnAWindowGoneSinceIsUp) {
+  const auto altDown = [] { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; };
+  ASSERT_EQ(RunTool({"xdotool", "keydown", "alt"}), 0);
+  ASSERT_TRUE(PumpUntil(altDown));
+  const XConnection d = ConnectX();
+  ASSERT_TRUE(d);
+  const Window gone = XCreateSimpleWindow(d.get(), DefaultRootWindow(d.get()), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d.get(), gone);
+  XEvent release = {};
+  release.xkey.type = KeyRelease;
+  release.xkey.display = d.get();
+  release.xkey.window = gone;
+  release.xkey.root = DefaultRootWindow(d.get());
+  release.xkey.state = Mod1Mask;
+  release.xkey.keycode = XKeysymToKeycode(d.get(), XK_Alt_L);
+  release.xkey.same_screen = True;
+  // Sent to a window of the layer with no event mask, it comes to the layer's connection as
+  // told: on the window gone.
+  ASSERT_NE(XSendEvent(d.get(), XWindowOf(host), False, 0, &release), 0);
+  XFlush(d.get());
+  EXPECT_TRUE(PumpUntil([&] { return !altDown(); }));
+  EXPECT_EQ(RunTool({"xdotool", "keyup", "alt"}), 0);
 }
 
 TEST(X11Windows, ACapturedPressReleasedOutsideReportsThePointThere) {
