@@ -161,9 +161,9 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
   }
   if (row.then & STROKE_THEN_TOLERANCES) RecordTolerances(document, s);
   if ((row.then & STROKE_THEN_FILL) && s->fillOn && fill) RecordFillSelection(fill, document, 0);
-  // Without the options a played stroke of an effect brush, a pickup or an airbrush would
-  // paint with those of the family's stored preset instead of these.
-  if (row.then & STROKE_THEN_NIB) {
+  // Without the options a played stroke of an effect brush, a pickup, an airbrush or the image
+  // stamp would paint with those of the stored settings instead of these.
+  if (row.then & (STROKE_THEN_NIB | STROKE_THEN_STAMP_VALUES)) {
     int32_t options[STROKE_SETTINGS_MAX_VALUES] = {};
     StrokeOptionValues(s, options);
     RecordInts(document, AUTO_ID_TOOL_BLOCK, options, STROKE_OPTION_VALUES);
