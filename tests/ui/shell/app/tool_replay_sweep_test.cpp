@@ -107,7 +107,7 @@ struct BarValues {
   int size, roundness, angle, nibShape, transparency, softness, antiAlias, mergeModeId;
   int tolerance, maskValue, feather, corner, join, spacing, scatter, textSize;
   int fillOn, bristles, toleranceMode, hueJitter, startLevel, endLevel, fillKind, textAlign;
-  int pickMode;
+  int pickMode, maskSizeMode, maskHeight, bold, fade, minStep;
 };
 
 BarValues ReadBar(const ToolState* s) {
@@ -119,7 +119,8 @@ BarValues ReadBar(const ToolState* s) {
           s->textSize,                s->fillOn,                    s->nib.bristles,
           ToolStateGetToleranceMode(s), ToolStateGetValue1(s),      s->transparencyStart,
           s->transparencyEnd,         ToolStateGetIndex(s),         s->textAlign,
-          s->pickMode};
+          s->pickMode,                ToolStateGetMaskAttr7135(s),  ToolStateGetMaskAttr7136(s),
+          int(s->textFont.lfWeight),  s->nib.fade,                  s->nib.minStep};
 }
 
 void WriteBar(ToolState* s, const BarValues& v) {
@@ -148,6 +149,11 @@ void WriteBar(ToolState* s, const BarValues& v) {
   ToolStateSetIndex(s, v.fillKind);
   s->textAlign = v.textAlign;
   s->pickMode = v.pickMode;
+  ToolStateSetMaskAttr7135(s, v.maskSizeMode);
+  ToolStateSetMaskAttr7136(s, v.maskHeight);
+  s->textFont.lfWeight = v.bold;
+  s->nib.fade = v.fade;
+  s->nib.minStep = v.minStep;
 }
 
 // Values other than the defaults, each of them still one with which the tool edits.
@@ -177,6 +183,11 @@ BarValues OtherBar(const BarValues& v) {
   o.fillKind = v.fillKind == 1 ? 2 : 1;
   o.textAlign = v.textAlign == TEXT_ALIGN_RIGHT ? TEXT_ALIGN_CENTRE : TEXT_ALIGN_RIGHT;
   o.pickMode = v.pickMode == 6 ? 1 : 6;  // free corners: a drag inside still moves
+  o.maskSizeMode = v.maskSizeMode == 1 ? 3 : 1;  // a fixed size
+  o.maskHeight = v.maskHeight == 15 ? 12 : 15;
+  o.bold = v.bold >= 700 ? 400 : 700;
+  o.fade = v.fade == 30 ? 20 : 30;
+  o.minStep = v.minStep == 3 ? 2 : 3;
   return o;
 }
 
