@@ -115,8 +115,22 @@ void NibValues(CAutomationServer& server, AutoArgs& args) {
   Applied(server);
 }
 
+// The nib's texture file, read anew when it is another one than the state holds; a name that
+// reads as no image (a script of an older version kept the file name alone) leaves the state's.
 void Texture(CAutomationServer& server, AutoArgs& args) {
-  CurrentScriptState(server)->nib.textureCoreDepth = args.Int(1);
+  ToolState* s = CurrentScriptState(server);
+  const std::string& path = args.Text(0);
+  if (!path.empty() && (path != s->nib.texturePath || !s->nib.textureImage)) {
+    char kept[TOOL_PATH_CHARS];
+    lstrcpynA(kept, s->nib.texturePath, sizeof kept);
+    lstrcpynA(s->nib.texturePath, path.c_str(), sizeof s->nib.texturePath);
+    BrushTextureLoad(s);
+    if (!s->nib.textureImage) {
+      lstrcpynA(s->nib.texturePath, kept, sizeof s->nib.texturePath);
+      BrushTextureLoad(s);
+    }
+  }
+  s->nib.textureCoreDepth = args.Int(1);
   Applied(server);
 }
 

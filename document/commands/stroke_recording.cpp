@@ -155,9 +155,12 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
       ((row.then & STROKE_THEN_PAINT_WITH_SIZE) && ToolStateGetSize(s) != 0))
     RecordColorSelection(1, document, &paintColor, 0);
   if (row.then & STROKE_THEN_PAPER) RecordColorSelection(0, document, &paperColor, 0);
-  if (ToolStateGetAttr7101(s) == 2 && s->toolId != TOOL_IMAGE_STAMP) {
+  // The texture file whole, so that a script played elsewhere reads the same one.
+  const bool textured = s->nib.texturePath[0] &&
+                        (s->nib.textureCoreDepth > 0 || s->nib.textureEdgeDepth > 0);
+  if ((ToolStateGetAttr7101(s) == 2 || textured) && s->toolId != TOOL_IMAGE_STAMP) {
     AutoInvoke(&document->recorder, AUTO_ID_TEXTURE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_PSTR VTS_I4, LowerFileName(s->nib.texturePath).c_str(), s->nib.textureCoreDepth);
+               VTS_PSTR VTS_I4, s->nib.texturePath, s->nib.textureCoreDepth);
   }
   if (row.then & STROKE_THEN_TOLERANCES) RecordTolerances(document, s);
   if ((row.then & STROKE_THEN_FILL) && s->fillOn && fill) RecordFillSelection(fill, document, 0);

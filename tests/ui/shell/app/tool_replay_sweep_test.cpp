@@ -24,6 +24,7 @@
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "io/export/export_run.h"
+#include "platform/base/codepage.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
@@ -32,6 +33,7 @@
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/image_lists.h"
 #include "tools/settings/toolbox.h"
+#include "tools/tool_images.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/bar_item.h"
@@ -259,6 +261,12 @@ class ToolReplaySweep : public MaskTools {
     DocSetListGrid(sheet, {1, 2, 2, LIST_KIND_PLAIN});
     ASSERT_EQ(ExportFile(sheet_.c_str(), nullptr, FORMAT_NATIVE, 0, sheet, 0, 0), 1);
     DocFree(&sheet);
+    // A texture for the nibs: a pattern of its own.
+    texture_ = (folder_ / "texture.lmn").string();
+    DocRecord* texture = PlainRecord(IMG_RGB24, 16, 16, kBlue, "texture.lmn");
+    SweepPattern(texture->objects->bitmap, 11);
+    ASSERT_EQ(ExportFile(texture_.c_str(), nullptr, FORMAT_NATIVE, 0, texture, 0, 0), 1);
+    DocFree(&texture);
   }
   void TearDown() override {
     RecentListSet(GetToolState(), 0, nullptr);
@@ -266,6 +274,13 @@ class ToolReplaySweep : public MaskTools {
     DocSetHooks(docHooks_);
     ToolShellSetHooks(&toolHooks_);
     MaskTools::TearDown();
+  }
+  // The nib's texture file and its core and edge depths, as the brush pages set them.
+  static void Texture(ToolState* s, const char* path, int core, int edge) {
+    lstrcpynA(s->nib.texturePath, path, sizeof s->nib.texturePath);
+    BrushTextureLoad(s);
+    s->nib.textureCoreDepth = core;
+    s->nib.textureEdgeDepth = edge;
   }
   static void Colours(const ColorRec& paint, const ColorRec& paper) {
     SelectCurrentColor(1, &paint);
@@ -385,6 +400,7 @@ class ToolReplaySweep : public MaskTools {
     if (varied_) {
       SetZoom(view_, 2, 1, nullptr);
       WriteBar(GetToolState(), OtherBar(defaults));
+      Texture(GetToolState(), texture_.c_str(), 40, 30);
       RefreshCurrentTool();
       Pump();
     }
@@ -426,6 +442,7 @@ class ToolReplaySweep : public MaskTools {
     if (varied_) {
       g_toolState.toolId = toolId;
       WriteBar(&g_toolState, defaults);
+      Texture(&g_toolState, "", 0, 0);
       ToolStateSave(&g_toolState);
       GetToolState();
     }
@@ -463,7 +480,8 @@ class ToolReplaySweep : public MaskTools {
 
   std::string start_[STARTS];
   bool varied_ = false;  // the property bar set to other values and the view zoomed in
-  std::string sheet_;  // the image stamp's pictures
+  std::string sheet_;    // the image stamp's pictures
+  std::string texture_;  // the nibs' texture
   int32_t undoDepth_ = 0;
   ToolShellHooks toolHooks_;
   const DocHooks* docHooks_ = nullptr;
