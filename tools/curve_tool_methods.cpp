@@ -37,6 +37,8 @@ void CurveSettings(CAutomationServer& server, AutoArgs& args) {
   ToolStateSetAttr7122(s, args.Int(5));
   ToolStateSetMergeModeId(s, MERGE_NAME_NORMAL + args.Int(6));
   s->asObject = args.Int(7);
+  // A script of an older version leaves the spacing out: it stays as the settings have it.
+  if (!(server.MissingMask() & (1u << 8))) s->nib.spacing = args.Int(8);
   server.Tool()->OnApplyState(s);
 }
 
@@ -76,7 +78,8 @@ void CurveEnd(CAutomationServer& server, AutoArgs&) {
 #define VTS_I4X4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
-    {AUTO_ID_CURVE_SETTINGS, "CurveSettings", VTS_I4X4 VTS_I4X4, AUTO_ARGS_ALWAYS, CurveSettings},
+    {AUTO_ID_CURVE_SETTINGS, "CurveSettings", VTS_I4X4 VTS_I4X4 VTS_I4, AUTO_ARGS_ALWAYS,
+     CurveSettings},
     {AUTO_ID_CURVE_BEGIN, "CurveBegin", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, CurveBegin},
     {AUTO_ID_CURVE_NODE, "CurveNode", VTS_I4X4 VTS_I4, AUTO_ARGS_ALWAYS, CurveNode},
     {AUTO_ID_CURVE_END, "CurveEnd", "", AUTO_ARGS_ALWAYS, CurveEnd},

@@ -54,7 +54,12 @@ ToolState* CurrentScriptState(CAutomationServer& server) {
   return &g_scriptState;
 }
 
-void Applied(CAutomationServer& server) { server.Tool()->OnApplyState(&g_scriptState); }
+// The server's tool takes the script state; the image stamp, whose engine takes a state only
+// when it is refreshed, is refreshed, so that every call of a stroke's group reaches its engine.
+void Applied(CAutomationServer& server) {
+  server.Tool()->OnApplyState(&g_scriptState);
+  if (g_scriptState.toolId == TOOL_IMAGE_STAMP) server.Tool()->OnRefresh(&g_scriptState);
+}
 
 // The image stamp's sheet from the recorded path, read anew when it is another path or none
 // is loaded.
@@ -70,16 +75,18 @@ void StrokeSettings(CAutomationServer& server, AutoArgs& args, DISPID id) {
   int32_t values[STROKE_SETTINGS_MAX_VALUES] = {};
   const int first = row->args == STROKE_ARGS_STAMP ? 1 : 0;
   if (first) StampSheet(state, args.Text(0));
-  for (int i = first; i < args.Count() && i - first < STROKE_SETTINGS_MAX_VALUES; ++i)
+  // The values up to the first one the call left out.
+  int given = 0;
+  for (int i = first; i < args.Count() && i - first < STROKE_SETTINGS_MAX_VALUES; ++i) {
     values[i - first] = args.Int(i);
-  const int mode = StrokeSettingsApply(*row, state, values);
+    if (given == i - first && !(server.MissingMask() & (1u << i))) ++given;
+  }
+  const int mode = StrokeSettingsApply(*row, state, values, given);
   if (mode >= 0) {
     if (const AutoServerHooks& hooks = AutoServerHooksOf(); hooks.setMaskMode)
       hooks.setMaskMode(MASK_MODE_FIRST + mode);
   }
   Applied(server);
-  // The image stamp takes its state without setting its engine up: the sheet goes in here.
-  if (first) server.Tool()->OnRefresh(state);
 }
 
 template <DISPID ID>
@@ -108,8 +115,22 @@ void NibValues(CAutomationServer& server, AutoArgs& args) {
   Applied(server);
 }
 
+// The nib's texture file, read anew when it is another one than the state holds; a name that
+// reads as no image (a script of an older version kept the file name alone) leaves the state's.
 void Texture(CAutomationServer& server, AutoArgs& args) {
-  CurrentScriptState(server)->nib.textureCoreDepth = args.Int(1);
+  ToolState* s = CurrentScriptState(server);
+  const std::string& path = args.Text(0);
+  if (!path.empty() && (path != s->nib.texturePath || !s->nib.textureImage)) {
+    char kept[TOOL_PATH_CHARS];
+    lstrcpynA(kept, s->nib.texturePath, sizeof kept);
+    lstrcpynA(s->nib.texturePath, path.c_str(), sizeof s->nib.texturePath);
+    BrushTextureLoad(s);
+    if (!s->nib.textureImage) {
+      lstrcpynA(s->nib.texturePath, kept, sizeof s->nib.texturePath);
+      BrushTextureLoad(s);
+    }
+  }
+  s->nib.textureCoreDepth = args.Int(1);
   Applied(server);
 }
 
@@ -233,15 +254,15 @@ const AutoMethodRow kRows[] = {
     {201, "StrokeBeginClone", VTS_I4 VTS_I4 VTS_I4X4, AUTO_ARGS_ALWAYS, StrokeBeginClone},
     {190, "PolygonMaskSettings", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<190>},
     {191, "ColorMaskSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<191>},
-    {192, "MaskBrushSettings", VTS_I4 VTS_NIB, AUTO_ARGS_ALWAYS, Settings<192>},
-    {193, "RestoreBrushSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<193>},
-    {194, "BrushSettings34516", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<194>},
-    {264, "ColorReplaceSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<264>},
+    {192, "MaskBrushSettings", VTS_I4 VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<192>},
+    {193, "RestoreBrushSettings", VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<193>},
+    {194, "BrushSettings34516", VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<194>},
+    {264, "ColorReplaceSettings", VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<264>},
     {195, "LineSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<195>},
     {197, "PolygonSettings", VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<197>},
-    {198, "PaintBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<198>},
-    {199, "EffectBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<199>},
-    {200, "CloneBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<200>},
+    {198, "PaintBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<198>},
+    {199, "EffectBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<199>},
+    {200, "CloneBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<200>},
     {270, "ImageStampSettings", VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      Settings<270>},
     {299, "ObjectBrushSettings", VTS_NIB VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<299>},

@@ -59,11 +59,12 @@ void CToolCommand34519::Commit() {
     const int nameId = ToolStateGetMergeModeId(s);
     mergeIndex = nameId - MERGE_NAME_NORMAL > 0 ? nameId - MERGE_NAME_NORMAL : 0;
     asObject = s->asObject;
+    spacing = s->nib.spacing;
   }
   CRecordingDriver* rec = &document->recorder;
   AutoInvoke(rec, AUTO_ID_CURVE_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, size, roundness, angle,
-             nibShape, transparency, softness, mergeIndex, asObject);
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, size, roundness,
+             angle, nibShape, transparency, softness, mergeIndex, asObject, spacing);
   RecordColorSelection(1, document, nullptr, 0);
   const int n = curve ? curve->count : 0;
   AutoInvoke(rec, AUTO_ID_CURVE_BEGIN, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, n,

@@ -43,4 +43,5 @@ class CToolCommand34519 : public CToolCommand {
   int32_t softness = 0;      // key 7122
   int32_t mergeIndex = 0;
   int32_t asObject = 0;  // key 7155
+  int32_t spacing = 0;   // percent of the size between two nibs stamped along the curve
 };

@@ -328,6 +328,9 @@ bool CStrokeCommand::BeginChange() {
     tool->m_makesUndo = 1;
     return true;
   }
+  // A tool that changes nothing it could take back (the restore brush without a picture)
+  // leaves no undo record, as its stroke on the view does.
+  if (!tool->m_undoable) return true;
   undoRecord = new (std::nothrow) CImageUndo(document, nullptr, STROKE_TEXT_ID, 3);
   if (!undoRecord) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);

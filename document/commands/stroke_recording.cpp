@@ -49,15 +49,15 @@ constexpr StrokeSettingsRow SETTINGS_ROWS[] = {
 
 int MergeIndex(int nameId) { return nameId - 6350 > 0 ? nameId - 6350 : 0; }
 
-// A call of up to ten integers.
+// A call of up to STROKE_SETTINGS_MAX_VALUES integers.
 void RecordInts(CImageDocument* doc, DISPID id, const int32_t* v, int count) {
   const std::string types(size_t(count), VTS_I4[0]);
   AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, types.c_str(), v[0], v[1],
-             v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+             v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
 }
 
 void RecordTolerances(CImageDocument* doc, const ToolState* s) {
-  const int32_t v[10] = {ToolStateGetToleranceMode(s), ToolStateGetTolerance(s),
+  const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {ToolStateGetToleranceMode(s), ToolStateGetTolerance(s),
                          ToolStateGetTolerance2(s), ToolStateGetTolerance3(s),
                          ToolStateGetTolerance4(s)};
   RecordInts(doc, AUTO_ID_TOLERANCES, v, 5);
@@ -147,7 +147,7 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
                s->nibEntry, s->nib.nibShape, s->nib.roundness, s->nib.angle);
   }
   if (row.then & (STROKE_THEN_NIB | STROKE_THEN_STAMP_VALUES)) {
-    const int32_t values[10] = {s->nib.softness, s->nib.spacing, s->nib.scatter, s->nib.bristles,
+    const int32_t values[STROKE_SETTINGS_MAX_VALUES] = {s->nib.softness, s->nib.spacing, s->nib.scatter, s->nib.bristles,
                                 s->value1,       s->value2,      s->value3};
     RecordInts(document, AUTO_ID_NIB_VALUES, values, 7);
   }
@@ -155,21 +155,24 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
       ((row.then & STROKE_THEN_PAINT_WITH_SIZE) && ToolStateGetSize(s) != 0))
     RecordColorSelection(1, document, &paintColor, 0);
   if (row.then & STROKE_THEN_PAPER) RecordColorSelection(0, document, &paperColor, 0);
-  if (ToolStateGetAttr7101(s) == 2 && s->toolId != TOOL_IMAGE_STAMP) {
+  // The texture file whole, so that a script played elsewhere reads the same one.
+  const bool textured = s->nib.texturePath[0] &&
+                        (s->nib.textureCoreDepth > 0 || s->nib.textureEdgeDepth > 0);
+  if ((ToolStateGetAttr7101(s) == 2 || textured) && s->toolId != TOOL_IMAGE_STAMP) {
     AutoInvoke(&document->recorder, AUTO_ID_TEXTURE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_PSTR VTS_I4, LowerFileName(s->nib.texturePath).c_str(), s->nib.textureCoreDepth);
+               VTS_PSTR VTS_I4, s->nib.texturePath, s->nib.textureCoreDepth);
   }
   if (row.then & STROKE_THEN_TOLERANCES) RecordTolerances(document, s);
   if ((row.then & STROKE_THEN_FILL) && s->fillOn && fill) RecordFillSelection(fill, document, 0);
-  // Without the options a played stroke of an effect brush, a pickup or an airbrush would
-  // paint with those of the family's stored preset instead of these.
-  if (row.then & STROKE_THEN_NIB) {
+  // Without the options a played stroke of an effect brush, a pickup, an airbrush or the image
+  // stamp would paint with those of the stored settings instead of these.
+  if (row.then & (STROKE_THEN_NIB | STROKE_THEN_STAMP_VALUES)) {
     int32_t options[STROKE_SETTINGS_MAX_VALUES] = {};
     StrokeOptionValues(s, options);
     RecordInts(document, AUTO_ID_TOOL_BLOCK, options, STROKE_OPTION_VALUES);
   }
   if (row.then & STROKE_THEN_SEED) {
-    const int32_t values[10] = {seed};
+    const int32_t values[STROKE_SETTINGS_MAX_VALUES] = {seed};
     RecordInts(document, AUTO_ID_STROKE_SEED, values, 1);
   }
 }
@@ -186,10 +189,10 @@ void CStrokeCommand::RecordPoints() {
       const POINT source = sourceSet ? POINT{p.x + sourcePoint.x - points[0].x,
                                              p.y + sourcePoint.y - points[0].y}
                                      : p;
-      const int32_t v[10] = {source.x, top - source.y, p.x, top - p.y, v1, v2};
+      const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {source.x, top - source.y, p.x, top - p.y, v1, v2};
       RecordInts(document, AUTO_ID_STROKE_BEGIN_CLONE, v, 6);
     } else {
-      const int32_t v[10] = {p.x, top - p.y, v1, v2};
+      const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {p.x, top - p.y, v1, v2};
       RecordInts(document, i == 0 ? AUTO_ID_STROKE_BEGIN : AUTO_ID_STROKE_POINT, v, 4);
     }
   }
@@ -234,11 +237,13 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* s, int32
     case STROKE_ARGS_MASK_NIB:
       put(mode);
       for (int32_t each : nib) put(each);
+      put(ToolStateGetAntiAlias(s));
       break;
     case STROKE_ARGS_NIB:
     case STROKE_ARGS_OBJECT:
       for (int32_t each : nib) put(each);
       if (row.args == STROKE_ARGS_OBJECT) put(s->transparencyStart), put(s->combineFlag);
+      else put(ToolStateGetAntiAlias(s));
       break;
     case STROKE_ARGS_LINE:
     case STROKE_ARGS_POLYGON:
@@ -249,6 +254,7 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* s, int32
     case STROKE_ARGS_BRUSH:
       put(s->variantId - row.variantFirst), put(s->nib.brushType), put(merge), put(s->presetIndex);
       put(nib[3]), put(nib[0]), put(nib[4]), put(nib[2]), put(nib[1]), put(nib[5]);
+      put(ToolStateGetAntiAlias(s));
       break;
     case STROKE_ARGS_STAMP:
       put(s->stampColumns), put(s->stampRows), put(nib[0]), put(merge), put(nib[4]);
@@ -279,7 +285,11 @@ void StrokeOptionsApply(ToolState* s, const int32_t* v) {
   s->nib.textureCoreDepth = v[9];
 }
 
-int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_t* v) {
+int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_t* v,
+                        int given) {
+  auto antiAlias = [s, given](int at, const int32_t* values) {
+    if (given > at) ToolStateSetAntiAlias(s, values[at]);
+  };
   auto nibValues = [s](const int32_t* n) {
     ToolStateSetSize(s, n[0]);
     ToolStateSetAttr7108(s, n[1]);
@@ -298,11 +308,13 @@ int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_
       return v[0];
     case STROKE_ARGS_MASK_NIB:
       nibValues(v + 1);
+      antiAlias(7, v);
       return v[0];
     case STROKE_ARGS_NIB:
     case STROKE_ARGS_OBJECT:
       nibValues(v);
       if (row.args == STROKE_ARGS_OBJECT) s->transparencyStart = v[6], s->combineFlag = v[7];
+      else antiAlias(6, v);
       return -1;
     case STROKE_ARGS_LINE:
     case STROKE_ARGS_POLYGON:
@@ -325,6 +337,7 @@ int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_
       ToolStateSetAttr7109(s, v[7]);
       ToolStateSetAttr7108(s, v[8]);
       ToolStateSetAttr7122(s, v[9]);
+      antiAlias(10, v);
       return -1;
     case STROKE_ARGS_STAMP:
       s->stampColumns = v[0];

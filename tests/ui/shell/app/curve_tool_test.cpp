@@ -315,11 +315,11 @@ TEST_F(CurveTool, TheRecordedCallsPlayBackToTheSamePixels) {
   const auto* command = static_cast<CToolCommand34519*>(doc_->GetUndoTop());
   ASSERT_TRUE(command->IsKindOf(RUNTIME_CLASS(CToolCommand34519)));
   const CPathPoints& curve = *command->curve;
-  // The settings, then the paint colour, the curve's start, a call a node (y from the top)
-  // and the end.
+  // The settings (the spacing last), then the paint colour, the curve's start, a call a node
+  // (y from the top) and the end.
   const CHistoryEntry* entry = doc_->history->EntryAt(doc_->history->GetCount() - 1);
   EXPECT_EQ(RecordedCall(entry),
-            (std::vector<int32_t>{AUTO_ID_CURVE_SETTINGS, 4, 100, 0, 0, 0, 0, 0, 0}));
+            (std::vector<int32_t>{AUTO_ID_CURVE_SETTINGS, 4, 100, 0, 0, 0, 0, 0, 0, 0}));
   ASSERT_NE(entry->SubList(), nullptr);
   std::vector<std::vector<int32_t>> calls;
   for (POSITION at = entry->SubList()->GetHeadPosition(); at;)

@@ -13,6 +13,7 @@
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/stroke_command.h"
+#include "document/commands/undo_settings.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
@@ -952,6 +953,47 @@ TEST_F(StrokeRoad, ThePressThatActivatesOneOfTwoWindowsPaintsNothing) {
   ASSERT_EQ(ActiveImageView(), first);
   clickOn(first, 20);
   EXPECT_NE(pixels(first), once) << "the first press after the Window menu";
+}
+
+}  // namespace
+
+namespace {
+
+// The restore brush's stroke alone in a script, played where its own was undone, paints back
+// the same undo record and undoes as the stroke did. With one undo step kept, the stroke's own
+// step pushed out the record it painted back: played, it finds none, changes nothing and leaves
+// no step that fails to undo.
+TEST_F(StrokeRoad, ARecordedRestoreStrokePlaysBackTheLastUndoRecordOrNothing) {
+  const int32_t depth = g_undoDepth;
+  for (const int32_t steps : {2, 1}) {
+    g_undoDepth = steps;
+    Open(120, 80, kGrey);
+    Choose(TOOL_PAINT_FAMILY, 20);
+    Drag({20, 40}, {100, 40}, 8);
+    const std::vector<uint8_t> painted = BasePixels(Record());
+    Choose(TOOL_RESTORE_BRUSH, 30);
+    CImageDocument* doc = app_->GetActiveDocument();
+    const INT_PTR from = doc->history->GetCount();
+    Drag({50, 10}, {50, 70}, 6);
+    const std::vector<uint8_t> restored = BasePixels(Record());
+    ASSERT_NE(restored, painted);
+    const std::string script = WriteScript(from, "restore.lrec");
+    ASSERT_EQ(doc->Undo(), 1);
+    ASSERT_EQ(BasePixels(Record()), painted);
+    g_boxes.clear();
+    ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+    Pump();
+    EXPECT_TRUE(BasePixels(Record()) == (steps == 2 ? restored : painted))
+        << steps << ": the script's stroke differs";
+    EXPECT_EQ(doc->Undo(), steps == 2 ? 1 : 0) << steps;
+    Pump();
+    EXPECT_TRUE(BasePixels(Record()) == painted) << steps << ": the undo differs";
+    EXPECT_TRUE(g_boxes.empty()) << steps << ": " << (g_boxes.empty() ? "" : g_boxes[0]);
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    Pump();
+  }
+  g_undoDepth = depth;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "io/export/export_run.h"
+#include "platform/base/codepage.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
@@ -32,6 +33,7 @@
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/image_lists.h"
 #include "tools/settings/toolbox.h"
+#include "tools/tool_images.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/bar_item.h"
@@ -102,6 +104,95 @@ const std::set<UINT> kNotDriven = {
 // Tools whose recording, replay or undo is at fault, left out until mended.
 const std::set<UINT> kFaults = {};
 
+// The property bar's settings a tool may have, in the record as the bar writes them.
+struct BarValues {
+  int size, roundness, angle, nibShape, transparency, softness, antiAlias, mergeModeId;
+  int tolerance, maskValue, feather, corner, join, spacing, scatter, textSize;
+  int fillOn, bristles, toleranceMode, hueJitter, startLevel, endLevel, fillKind, textAlign;
+  int pickMode, maskSizeMode, maskHeight, bold, fade, minStep;
+};
+
+BarValues ReadBar(const ToolState* s) {
+  return {ToolStateGetSize(s),        ToolStateGetAttr7108(s),      ToolStateGetAttr7109(s),
+          ToolStateGetAttr7101(s),    ToolStateGetAttr7102(s),      ToolStateGetAttr7122(s),
+          ToolStateGetAntiAlias(s),   ToolStateGetMergeModeId(s),   ToolStateGetTolerance(s),
+          ToolStateGetMaskAttr7137(s), s->maskFeather,              s->cornerRoundness,
+          s->joinStyle,               s->nib.spacing,               s->nib.scatter,
+          s->textSize,                s->fillOn,                    s->nib.bristles,
+          ToolStateGetToleranceMode(s), ToolStateGetValue1(s),      s->transparencyStart,
+          s->transparencyEnd,         ToolStateGetIndex(s),         s->textAlign,
+          s->pickMode,                ToolStateGetMaskAttr7135(s),  ToolStateGetMaskAttr7136(s),
+          int(s->textFont.lfWeight),  s->nib.fade,                  s->nib.minStep};
+}
+
+void WriteBar(ToolState* s, const BarValues& v) {
+  ToolStateSetSize(s, v.size);
+  ToolStateSetAttr7108(s, v.roundness);
+  ToolStateSetAttr7109(s, v.angle);
+  ToolStateSetAttr7101(s, v.nibShape);
+  ToolStateSetAttr7102(s, v.transparency);
+  ToolStateSetAttr7122(s, v.softness);
+  ToolStateSetAntiAlias(s, v.antiAlias);
+  ToolStateSetMergeModeId(s, v.mergeModeId);
+  ToolStateSetTolerance(s, v.tolerance);
+  ToolStateSetMaskAttr7137(s, v.maskValue);
+  s->maskFeather = v.feather;
+  s->cornerRoundness = int16_t(v.corner);
+  s->joinStyle = int16_t(v.join);
+  s->nib.spacing = v.spacing;
+  s->nib.scatter = v.scatter;
+  s->textSize = v.textSize;
+  s->fillOn = v.fillOn;
+  s->nib.bristles = v.bristles;
+  ToolStateSetToleranceMode(s, v.toleranceMode);
+  ToolStateSetValue1(s, v.hueJitter);
+  s->transparencyStart = v.startLevel;
+  s->transparencyEnd = v.endLevel;
+  ToolStateSetIndex(s, v.fillKind);
+  s->textAlign = v.textAlign;
+  s->pickMode = v.pickMode;
+  ToolStateSetMaskAttr7135(s, v.maskSizeMode);
+  ToolStateSetMaskAttr7136(s, v.maskHeight);
+  s->textFont.lfWeight = v.bold;
+  s->nib.fade = v.fade;
+  s->nib.minStep = v.minStep;
+}
+
+// Values other than the defaults, each of them still one with which the tool edits.
+BarValues OtherBar(const BarValues& v) {
+  BarValues o = v;
+  o.size = v.size == 7 ? 9 : 7;
+  o.roundness = 60;
+  o.angle = 35;
+  o.transparency = 30;
+  o.softness = 45;
+  o.antiAlias = !v.antiAlias;
+  o.mergeModeId = v.mergeModeId == 6353 ? 6351 : 6353;  // difference
+  o.tolerance = v.tolerance == 30 ? 20 : 30;
+  o.maskValue = 70;
+  o.feather = 3;
+  o.corner = 25;
+  o.join = v.join == 603 ? 602 : 603;
+  o.spacing = v.spacing == 40 ? 30 : 40;
+  o.scatter = 15;
+  o.textSize = v.textSize == 30 ? 26 : 30;
+  o.fillOn = !v.fillOn;
+  o.bristles = v.bristles == 3 ? 2 : 3;
+  o.toleranceMode = !v.toleranceMode;
+  o.hueJitter = v.hueJitter == 20 ? 10 : 20;
+  o.startLevel = v.startLevel == 20 ? 10 : 20;
+  o.endLevel = v.endLevel == 80 ? 70 : 80;
+  o.fillKind = v.fillKind == 1 ? 2 : 1;
+  o.textAlign = v.textAlign == TEXT_ALIGN_RIGHT ? TEXT_ALIGN_CENTRE : TEXT_ALIGN_RIGHT;
+  o.pickMode = v.pickMode == 6 ? 1 : 6;  // free corners: a drag inside still moves
+  o.maskSizeMode = v.maskSizeMode == 1 ? 3 : 1;  // a fixed size
+  o.maskHeight = v.maskHeight == 15 ? 12 : 15;
+  o.bold = v.bold >= 700 ? 400 : 700;
+  o.fade = v.fade == 30 ? 20 : 30;
+  o.minStep = v.minStep == 3 ? 2 : 3;
+  return o;
+}
+
 // The squares' colour at an image pixel.
 ColorRec Square(int x, int y) {
   const int sx = x / 20, sy = y / 20;
@@ -170,6 +261,12 @@ class ToolReplaySweep : public MaskTools {
     DocSetListGrid(sheet, {1, 2, 2, LIST_KIND_PLAIN});
     ASSERT_EQ(ExportFile(sheet_.c_str(), nullptr, FORMAT_NATIVE, 0, sheet, 0, 0), 1);
     DocFree(&sheet);
+    // A texture for the nibs: a pattern of its own.
+    texture_ = (folder_ / "texture.lmn").string();
+    DocRecord* texture = PlainRecord(IMG_RGB24, 16, 16, kBlue, "texture.lmn");
+    SweepPattern(texture->objects->bitmap, 11);
+    ASSERT_EQ(ExportFile(texture_.c_str(), nullptr, FORMAT_NATIVE, 0, texture, 0, 0), 1);
+    DocFree(&texture);
   }
   void TearDown() override {
     RecentListSet(GetToolState(), 0, nullptr);
@@ -177,6 +274,13 @@ class ToolReplaySweep : public MaskTools {
     DocSetHooks(docHooks_);
     ToolShellSetHooks(&toolHooks_);
     MaskTools::TearDown();
+  }
+  // The nib's texture file and its core and edge depths, as the brush pages set them.
+  static void Texture(ToolState* s, const char* path, int core, int edge) {
+    lstrcpynA(s->nib.texturePath, path, sizeof s->nib.texturePath);
+    BrushTextureLoad(s);
+    s->nib.textureCoreDepth = core;
+    s->nib.textureEdgeDepth = edge;
   }
   static void Colours(const ColorRec& paint, const ColorRec& paper) {
     SelectCurrentColor(1, &paint);
@@ -289,6 +393,17 @@ class ToolReplaySweep : public MaskTools {
     const std::string before = SweepLook(doc->record);
     const CCommand* undoTop = doc->GetUndoTop();
     const INT_PTR calls = doc->history->GetCount();
+    // The property bar's values are part of the use: a gradient tool lays its fill out anew
+    // when its kind changes.
+    const int toolId = g_currentToolId;
+    const BarValues defaults = ReadBar(GetToolState());
+    if (varied_) {
+      SetZoom(view_, 2, 1, nullptr);
+      WriteBar(GetToolState(), OtherBar(defaults));
+      Texture(GetToolState(), texture_.c_str(), 40, 30);
+      RefreshCurrentTool();
+      Pump();
+    }
     Perform(gesture);
     // The tool is left, so that whatever it holds is kept.
     Choose(TOOL_ZOOM);
@@ -323,6 +438,14 @@ class ToolReplaySweep : public MaskTools {
     if (saved != 1) return "the edited document was not saved";
     const std::string expected = LookOfFile(edited);
 
+    // The defaults back in the record and the settings file: the script's own are played.
+    if (varied_) {
+      g_toolState.toolId = toolId;
+      WriteBar(&g_toolState, defaults);
+      Texture(&g_toolState, "", 0, 0);
+      ToolStateSave(&g_toolState);
+      GetToolState();
+    }
     // Other colours now: the script's own are played.
     Colours(ClrPlain(CLR_RGB, 10, 200, 10, 0), ClrPlain(CLR_RGB, 0, 0, 0, 0));
     CImageDocument* again = OpenFile(start_[start]);
@@ -356,35 +479,43 @@ class ToolReplaySweep : public MaskTools {
   }
 
   std::string start_[STARTS];
-  std::string sheet_;  // the image stamp's pictures
+  bool varied_ = false;  // the property bar set to other values and the view zoomed in
+  std::string sheet_;    // the image stamp's pictures
+  std::string texture_;  // the nibs' texture
   int32_t undoDepth_ = 0;
   ToolShellHooks toolHooks_;
   const DocHooks* docHooks_ = nullptr;
   DocHooks ownDocHooks_;
 };
 
-TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
+// The cases of the sweep: the tools of the toolbox with the kinds of the brush families, each
+// kind without a case of its own dragged as its family is.
+std::map<UINT, SweepCase> SweptTools(std::vector<UINT>* commands) {
   std::map<UINT, SweepCase> swept;
   for (const SweepCase& c : kSwept) swept[c.command] = c;
-  // The toolbox's tools and the brush families' kinds.
-  std::vector<UINT> commands;
   for (int i = 0; i < g_barItemDescCount; ++i) {
     const BarItemDesc& item = g_barItemDescs[i];
     if (item.creator == CreateToolboxToolItem && int(item.commandId) >= TOOL_FIRST &&
         int(item.commandId) <= TOOL_LAST)
-      commands.push_back(item.commandId);
+      commands->push_back(item.commandId);
     const SubTool kind = SubToolOf(item.commandId);
     if (item.creator == CreateToolboxItem && kind.familyTool &&
         kind.index < BrushFamilyVariantCount(kind.familyTool)) {
-      commands.push_back(item.commandId);
+      commands->push_back(item.commandId);
       if (!swept.count(item.commandId) && swept.count(UINT(kind.familyTool))) {
         swept[item.commandId] = swept[UINT(kind.familyTool)];
         swept[item.commandId].command = item.commandId;
       }
     }
   }
-  ASSERT_GT(commands.size(), 50u);
   for (UINT id : kFaults) swept.erase(id);
+  return swept;
+}
+
+TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
+  std::vector<UINT> commands;
+  std::map<UINT, SweepCase> swept = SweptTools(&commands);
+  ASSERT_GT(commands.size(), 50u);
   for (UINT id : commands) {
     const int lists = int(swept.count(id)) + int(kNotEdits.count(id)) +
                       int(kNotDriven.count(id)) + int(kFaults.count(id));
@@ -393,6 +524,19 @@ TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
     if (at == swept.end()) continue;
     g_boxes.clear();
     EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture), "") << id;
+  }
+}
+
+// With the property bar's sizes, transparency, softness, merge mode, tolerance and shape values
+// changed and the view zoomed in, the undo, the redo and the replay still give the document
+// before and the one the tool made.
+TEST_F(ToolReplaySweep, ThePropertyBarsValuesAndTheZoomRecordAndReplay) {
+  std::vector<UINT> commands;
+  const std::map<UINT, SweepCase> swept = SweptTools(&commands);
+  varied_ = true;
+  for (const auto& [id, c] : swept) {
+    g_boxes.clear();
+    EXPECT_EQ(Sweep(id, c.start, c.gesture), "") << id;
   }
 }
 
