@@ -57,9 +57,9 @@ void RecordInts(CImageDocument* doc, DISPID id, const int32_t* v, int count) {
 }
 
 void RecordTolerances(CImageDocument* doc, const ToolState* s) {
-  const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {ToolStateGetToleranceMode(s), ToolStateGetTolerance(s),
-                         ToolStateGetTolerance2(s), ToolStateGetTolerance3(s),
-                         ToolStateGetTolerance4(s)};
+  const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {
+      ToolStateGetToleranceMode(s), ToolStateGetTolerance(s), ToolStateGetTolerance2(s),
+      ToolStateGetTolerance3(s), ToolStateGetTolerance4(s)};
   RecordInts(doc, AUTO_ID_TOLERANCES, v, 5);
 }
 
@@ -147,8 +147,9 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
                s->nibEntry, s->nib.nibShape, s->nib.roundness, s->nib.angle);
   }
   if (row.then & (STROKE_THEN_NIB | STROKE_THEN_STAMP_VALUES)) {
-    const int32_t values[STROKE_SETTINGS_MAX_VALUES] = {s->nib.softness, s->nib.spacing, s->nib.scatter, s->nib.bristles,
-                                s->value1,       s->value2,      s->value3};
+    const int32_t values[STROKE_SETTINGS_MAX_VALUES] = {
+        s->nib.softness, s->nib.spacing, s->nib.scatter, s->nib.bristles,
+        s->value1,       s->value2,      s->value3};
     RecordInts(document, AUTO_ID_NIB_VALUES, values, 7);
   }
   if ((row.then & STROKE_THEN_PAINT) ||
@@ -189,7 +190,8 @@ void CStrokeCommand::RecordPoints() {
       const POINT source = sourceSet ? POINT{p.x + sourcePoint.x - points[0].x,
                                              p.y + sourcePoint.y - points[0].y}
                                      : p;
-      const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {source.x, top - source.y, p.x, top - p.y, v1, v2};
+      const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {source.x, top - source.y, p.x,
+                                                     top - p.y, v1, v2};
       RecordInts(document, AUTO_ID_STROKE_BEGIN_CLONE, v, 6);
     } else {
       const int32_t v[STROKE_SETTINGS_MAX_VALUES] = {p.x, top - p.y, v1, v2};
