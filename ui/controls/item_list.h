@@ -172,6 +172,8 @@ class CItemList : public CListBox {
   void OpenRename(int row);
 
   CItemListRenameEdit m_edit;
+  // Set while the parent is asked about a new name: a focus change it makes then commits nothing.
+  bool askingRename = false;
   std::vector<ItemListColumn> columns;
   int rowHeight;
   int rowBeforeClick = -1;

@@ -243,12 +243,15 @@ void CItemList::OpenRename(int row) {
 }
 
 bool CItemList::CommitRename() {
-  if (!m_edit.m_hWnd) return true;
+  if (!m_edit.m_hWnd || askingRename) return true;
   const int row = m_edit.editRow;
   if (m_edit.GetModify()) {
     char text[ITEM_LIST_NAME_BYTES] = {};
     ::GetWindowTextA(m_edit.m_hWnd, text, ITEM_LIST_NAME_BYTES - 1);  // 64 characters at most
-    if (!Notify(ILN_RENAME, row, 0, 0, 0, text)) {
+    askingRename = true;
+    const bool allowed = Notify(ILN_RENAME, row, 0, 0, 0, text);
+    askingRename = false;
+    if (!allowed) {
       m_edit.SetSel(0, -1);
       return false;
     }

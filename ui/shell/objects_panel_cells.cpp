@@ -10,6 +10,7 @@
 #include "document/commands/object_attribute_commands.h"
 #include "document/commands/object_move_command.h"
 #include "document/commands/object_state_commands.h"
+#include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -97,7 +98,9 @@ void SetEditable(CImageDocument* doc, ObjectNode* node, int row, int value) {
     DocSetModified(doc->record, 1);
 }
 
-// Selects or deselects the node's whole group, its rows following.
+// Selects or deselects the node's whole group, its rows following. A node made editable by
+// being selected is shown too, as an editable object always is (and as the recorded selection
+// does when a script plays it).
 void Select(CImageDocument* doc, ObjectNode* node, int row, int value) {
   DocRecord* record = doc->record;
   RectL before = {0, 0, -1, 0};
@@ -115,6 +118,11 @@ void Select(CImageDocument* doc, ObjectNode* node, int row, int value) {
     if (!oneEditable && value && !n->editable) {
       n->editable = 1;
       SetCell(row, OBJECTS_COL_EDITABLE, 1);
+      if (!n->visible) {
+        n->visible = 1;
+        SetCell(row, OBJECTS_COL_VISIBLE, 1);
+        DocUpdateCoverage(record, &n->rect);
+      }
     }
   }
   RectL after = {0, 0, -1, 0};

@@ -27,6 +27,7 @@ class RecordingParent : public CWnd {
   std::vector<Heard> heard;
   std::vector<int> commands;
   bool refuse = false;
+  bool takeFocus = false;  // the focus taken while a notification is answered
   int bitmapsAsked = 0;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -40,6 +41,7 @@ class RecordingParent : public CWnd {
       heard.push_back({n->hdr.code, n->row, n->key, n->value, n->targetRow,
                        n->text ? n->text : ""});
       if (refuse) n->allow = 0;
+      if (takeFocus) ::SetFocus(m_hWnd);
       return 0;
     }
     if (message == WM_COMMAND) {
@@ -231,6 +233,21 @@ TEST_F(ItemList, TheSecondClickOnTheNameRenamesEscCancelsAndARefusedNameKeepsThe
   SendMessageA(Editor(), WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Editor(), HWND(0));
   EXPECT_EQ(ItemListFromHandle(list_)->m_edit.editRow, -1);
+  SendMessageA(list_, ILM_GETNAME, 1, (LPARAM)name);
+  EXPECT_STREQ(name, "bee");
+}
+
+// The parent may move the focus while it takes a new name (a panel listing the recorded command
+// does): the editor losing the focus then asks nothing more, and the name is asked for once.
+TEST_F(ItemList, ANameIsAskedForOnceWhenTheParentTakesTheFocusMeanwhile) {
+  Make(ILS_RENAME);
+  ASSERT_EQ(SendMessageA(list_, ILM_RENAME, 1, 0), 1);
+  Type("bee");
+  parent_.takeFocus = true;
+  SendMessageA(Editor(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(parent_.Codes(), std::vector<UINT>{ILN_RENAME});
+  EXPECT_EQ(Editor(), HWND(0));
+  char name[ITEM_LIST_NAME_BYTES];
   SendMessageA(list_, ILM_GETNAME, 1, (LPARAM)name);
   EXPECT_STREQ(name, "bee");
 }

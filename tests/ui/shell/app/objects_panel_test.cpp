@@ -1,6 +1,7 @@
 // The objects panel over a document window: its rows for the base, the objects and the
 // floating object, the cells that select, show and lock objects through the object commands
 // (undone with the others), dragged rows, renaming, and the tools that switch it off.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "document/docclass/image_document.h"
 #include "document/floating.h"
 #include "document/image_like.h"
+#include "document/merge_names.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/app_handles.h"
@@ -488,6 +490,58 @@ TEST_F(ObjectsPanel, TheMergeListShowsTheTopSelectedObjectAndIsOffForAOneBitOne)
   SendMessageA(page_, PANEL_TOOL_SETTINGS_CHANGED, 0, 0);
   EXPECT_FALSE(IsWindowEnabled(combo));
   EXPECT_FALSE(IsWindowEnabled(slider));
+}
+
+// A click on a row's name only marks the row (for renaming and dragging): the merge mode and the
+// opacity set below the list go to the objects selected in the document, as the thumbnail cells
+// show them, and to the marked row's object once its thumbnail selects it too.
+TEST_F(ObjectsPanel, TheMergeModeAndOpacityGoToTheSelectedObjectsNotTheMarkedRow) {
+  Named("C")->selected = 1;
+  OpenPanel();  // rows C, B, A, base
+  ClickList(X_NAME, 1);  // B's name
+  EXPECT_EQ(SendMessageA(list_, ILM_GETCURSEL, 0, 0), 1);
+  EXPECT_FALSE(Named("B")->selected);
+  EXPECT_EQ(Cell(OBJECTS_COL_PICTURE, 1), 0);
+  const HWND combo = GetDlgItem(page_, OBJECTS_MERGE), slider = GetDlgItem(page_, OBJECTS_OPACITY);
+  const auto set = [&](UINT mergeName, int opacity) {
+    const std::vector<UINT> ids = MergeIds(combo);
+    const auto at = std::find(ids.begin(), ids.end(), mergeName);
+    ASSERT_NE(at, ids.end());
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(at - ids.begin()), 0);
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(OBJECTS_MERGE, CBN_SELCHANGE), (LPARAM)combo);
+    SendMessageA(slider, TBM_SETPOS, TRUE, opacity);
+    SendMessageA(page_, WM_HSCROLL, TB_ENDTRACK, (LPARAM)slider);
+    Pump();
+  };
+  const int b = Named("B")->mergeMode, bOpacity = Named("B")->opacity;
+  set(6354, 40);
+  EXPECT_EQ(Named("C")->mergeMode, MergeModeFromStringId(6354));
+  EXPECT_EQ(Named("C")->opacity, 40);
+  EXPECT_EQ(Named("B")->mergeMode, b);
+  EXPECT_EQ(Named("B")->opacity, bOpacity);
+
+  ClickList(X_PICTURE, 1);  // B's thumbnail: B joins the selection
+  set(6356, 70);
+  for (const char* name : {"B", "C"}) {
+    EXPECT_EQ(Named(name)->mergeMode, MergeModeFromStringId(6356)) << name;
+    EXPECT_EQ(Named(name)->opacity, 70) << name;
+  }
+  EXPECT_FALSE(Named("A")->selected);
+}
+
+// Selecting a hidden object in the list makes it editable and so shows it, as the recorded
+// selection does when a script plays it.
+TEST_F(ObjectsPanel, SelectingAHiddenObjectShowsItAsTheRecordedSelectionWould) {
+  OpenPanel();  // rows C, B, A, base
+  ClickList(X_EYE, 1);  // B hidden, not editable
+  ASSERT_FALSE(Named("B")->visible);
+  ClickList(X_PICTURE, 1);
+  EXPECT_TRUE(Named("B")->selected);
+  EXPECT_TRUE(Named("B")->editable);
+  EXPECT_TRUE(Named("B")->visible);
+  EXPECT_EQ(Cell(OBJECTS_COL_VISIBLE, 1), 1);
+  EXPECT_EQ(Cell(OBJECTS_COL_EDITABLE, 1), 1);
+  EXPECT_EQ(RecordedCall(doc_->history->GetList().GetTail()), (std::vector<int32_t>{80, 2, 1}));
 }
 
 TEST_F(ObjectsPanel, ObjectModeFlagsChooseTheNewObjectButtonOrTheLockButtons) {
