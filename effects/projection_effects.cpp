@@ -536,13 +536,31 @@ int CEffect12118::ApplyImages(DrawContext* ctx, ImageHeader* source, ImageHeader
       y = y > 0 ? std::min(y, 1.0f) : 0.0f;
     }
   }
+  const MeshGrid held = mesh;
   ScaleMesh(float(w), float(h));
   MirrorMesh();
+  const MeshGrid placed = mesh;
   SeparateNodes();
   const int result = FxWarpMesh(destination, 0, 0, source, rect.x0, rect.bottom, w, h, engine,
                                 n, n, gridX, gridY, mesh.movedX, mesh.movedY);
+  // Back to fractions. The nodes the separation left alone keep their fractions exactly: the
+  // way to pixels and back moves them by a rounding, and the moved mesh, recorded again on
+  // Redo, would not replay to the same pixels.
+  const MeshGrid separated = mesh;
+  mesh = placed;
   MirrorMesh();
   ScaleMeshInverse(float(w), float(h));
+  const MeshGrid unseparated = mesh;
+  mesh = separated;
+  MirrorMesh();
+  ScaleMeshInverse(float(w), float(h));
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      const int32_t at = i * AUTO_MESH_STRIDE + j;
+      if (mesh.movedX[at] == unseparated.movedX[at]) mesh.movedX[at] = held.movedX[at];
+      if (mesh.movedY[at] == unseparated.movedY[at]) mesh.movedY[at] = held.movedY[at];
+    }
+  }
   if (result == FX_DONE) return EFFECT_DONE;
   ReportEngineError(result);
   return result == FX_CANCELLED ? EFFECT_CANCELLED : EFFECT_FAILED;

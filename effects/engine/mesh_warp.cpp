@@ -268,6 +268,11 @@ void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t len
     while (down >= 0 && down >= b) reach(down--, i);
   }
   flush();
+  // Beyond the map's reach at either end: the source where the map comes nearest.
+  const int64_t least = std::min_element(map, map + length) - map;
+  const int64_t greatest = std::max_element(map, map + length) - map;
+  for (; up < length; ++up) mix(up, greatest * 256);
+  for (; down >= 0; --down) mix(down, least * 256);
 }
 
 }  // namespace

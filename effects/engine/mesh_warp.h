@@ -34,7 +34,10 @@ int FxWarpMeshPass(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, i
 // the line, its destination position. Destination pixel d takes the source at u where the
 // piecewise-linear map through the entries reaches d (where it folds, the first interval that
 // holds d); u to the nearest 1/256 mixes the pixel at its whole part with the next one, with
-// weights out of 256 (and a rounded sum); pixels the map does not reach keep their value. Non-zero when done, 0 when a read, a write or memory fails.
+// weights out of 256 (and a rounded sum). Pixels below or above every entry take the source at the
+// first least or greatest entry, so that a map a fraction short of the line's ends leaves no
+// pixel as it was; a map with a not-a-number entry leaves the pixels it does not reach as they
+// are. Non-zero when done, 0 when a read, a write or memory fails.
 int FxResampleLine(const float* map, ImageHeader* src, int32_t sx, int32_t sy, ImageHeader* dst,
                    int32_t dx, int32_t dy, int32_t length, int32_t direction);
 // The same on pixels in memory: `length` pixels of `bpp` bytes, `step` bytes apart on both

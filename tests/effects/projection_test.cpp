@@ -778,6 +778,27 @@ TEST_F(ProjectionPixels, TheUnturnedFaceCoversTheMiddleTwoThirds) {
   Close(doc);
 }
 
+// With its inner nodes moved the mesh's lines bend, and its maps fall a fraction short of the
+// area's last row and column: the warp still writes every pixel of the area, none keeps the
+// paper the run puts under the result.
+TEST_F(ProjectionPixels, AMovedMeshWritesEveryPixelOfTheArea) {
+  for (const auto& [x, y] : {std::pair{0.6f, 0.6f}, std::pair{0.35f, 0.4f}, std::pair{0.7f, 0.3f}}) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 301, 221, 5);
+    auto* warp = new CEffect12118(doc);
+    warp->mesh.movedX[2 * AUTO_MESH_STRIDE + 2] = x;
+    warp->mesh.movedY[2 * AUTO_MESH_STRIDE + 2] = y;
+    ASSERT_EQ(warp->Run(RUN_COMMIT), 1);
+    const std::vector<uint8_t> bytes =
+        cmd_test::AreaBytes(doc->record->objects->bitmap, {0, 220, 300, 0});
+    int paper = 0;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+      paper += bytes[i] == kPaper.comp[0] && bytes[i + 1] == kPaper.comp[1] &&
+               bytes[i + 2] == kPaper.comp[2];
+    EXPECT_EQ(paper, 0) << x << " " << y;
+    Close(doc);
+  }
+}
+
 // Tilted up, the face below the front face in the preview lands below it in the document too:
 // the mean row (upwards) of what the face covers lies lower than that of the front face.
 TEST_F(ProjectionPixels, TheFaceBelowInThePreviewIsBelowInTheDocument) {

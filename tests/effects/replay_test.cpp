@@ -1,6 +1,6 @@
 // The effects replay from their recorded calls through the automation server: every class run
 // on one document, its history played on another, records the same calls and makes the same
-// pixels; an argument a call leaves out keeps the effect's own value; the rows' errors without
+// pixels, also through a mask, which it keeps to and whose Undo and Redo are byte for byte; an argument a call leaves out keeps the effect's own value; the rows' errors without
 // a document, for a kernel index out of range, and for a cancelled ask; a script of random effects
 // recorded without their seeds.
 #include <string>
@@ -49,6 +49,35 @@ TEST_F(Replay, EveryRowRecordsAndMakesWhatTheCommandDid) {
     EXPECT_EQ(NewestArguments(replayed), NewestArguments(original)) << c.what;
     EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
               cmd_test::ImageHash(original->record->objects->bitmap))
+        << c.what;
+    Close(original);
+    Close(replayed);
+  }
+}
+
+// Through a rectangle mask whose edges cut tiles, each effect changes nothing outside it, Undo
+// and Redo give back the bytes before and after, and its history replayed on a second such
+// document makes the same pixels.
+TEST_F(Replay, EveryRowThroughAMaskStaysInsideItUndoesRedoesAndReplays) {
+  const RectL area = {37, 230, 261, 41};
+  for (const EffectRowCase& c : EffectRowCases()) {
+    CImageDocument* original = NewImageDocument(IMG_RGB24, 300, 260, 8);
+    CImageDocument* replayed = NewImageDocument(IMG_RGB24, 300, 260, 8);
+    SetDocumentMask(original, area);
+    SetDocumentMask(replayed, area);
+    const ImagePtr before = CopyOfBase(original);
+    ASSERT_EQ(c.make(original)->Run(RUN_COMMIT), 1) << c.what;
+    const ImagePtr after = CopyOfBase(original);
+    EXPECT_NE(BytesDiffering(after.get(), before.get(), before.get(), {}), 0) << c.what;
+    EXPECT_EQ(BytesDiffering(after.get(), after.get(), before.get(), {area}), 0) << c.what;
+    ASSERT_EQ(original->Undo(), 1) << c.what;
+    EXPECT_EQ(BytesDiffering(original->record->objects->bitmap, before.get(), before.get(), {}), 0)
+        << c.what;
+    ASSERT_EQ(original->Redo(), 1) << c.what;
+    EXPECT_EQ(BytesDiffering(original->record->objects->bitmap, after.get(), after.get(), {}), 0)
+        << c.what;
+    EXPECT_EQ(ReplayHistory(original, replayed), 0) << c.what;
+    EXPECT_EQ(BytesDiffering(replayed->record->objects->bitmap, after.get(), after.get(), {}), 0)
         << c.what;
     Close(original);
     Close(replayed);

@@ -4,6 +4,7 @@
 // thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -13,10 +14,13 @@
 
 namespace {
 
-// Destination pixel d takes the source where the piecewise-linear map first reaches it.
+// Destination pixel d takes the source where the piecewise-linear map first reaches it, and
+// beyond the map's reach the source at its first least or greatest entry.
 Bytes ReferenceLine(const std::vector<float>& map, const Bytes& in, const Bytes& before,
                     int32_t bpp) {
   const int32_t n = int32_t(map.size());
+  const auto least = std::min_element(map.begin(), map.end());
+  const auto greatest = std::max_element(map.begin(), map.end());
   Bytes out = before;
   for (int32_t d = 0; d < n; ++d) {
     double u = -1;
@@ -26,6 +30,8 @@ Bytes ReferenceLine(const std::vector<float>& map, const Bytes& in, const Bytes&
       if (d < std::min(a, b) || d > std::max(a, b)) continue;
       u = a == b ? k : k + (d - a) / (b - a);
     }
+    if (n > 1 && d < *least) u = double(least - map.begin());
+    if (n > 1 && d > *greatest) u = double(greatest - map.begin());
     if (u < 0) continue;
     const int64_t q = std::llround(u * 256);
     const int32_t i0 = int32_t(q >> 8), i1 = std::min(i0 + 1, n - 1), f = int32_t(q & 255);
@@ -94,6 +100,16 @@ TEST(MeshWarp, TheLineResamplerFollowsItsRule) {
     FxResampleSpan(folds[f].data(), pixels.data(), folded.data(), 12, 3, 3, seen.data());
     EXPECT_EQ(folded, ReferenceLine(folds[f], pixels, was, 3)) << "fold " << f;
   }
+  // A map a fraction short of both ends, as a spline through nodes just past the line gives:
+  // the end pixels take the line's own ends.
+  std::vector<float> short_(30);
+  for (int32_t i = 0; i < 30; ++i) short_[i] = 0.4f + float(i) * 0.96f;
+  const Bytes ends = RandomBytes(30 * 3, 9);
+  Bytes shrunk(90, 0), marked(30);
+  FxResampleSpan(short_.data(), ends.data(), shrunk.data(), 30, 3, 3, marked.data());
+  EXPECT_EQ(shrunk, ReferenceLine(short_, ends, Bytes(90, 0), 3));
+  EXPECT_TRUE(std::equal(ends.begin(), ends.begin() + 3, shrunk.begin()));
+  EXPECT_TRUE(std::equal(ends.end() - 3, ends.end(), shrunk.end() - 3));
   // The identity copies the line exactly.
   std::vector<float> identity(50);
   for (int32_t i = 0; i < 50; ++i) identity[i] = float(i);
