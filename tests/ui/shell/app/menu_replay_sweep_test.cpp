@@ -389,10 +389,18 @@ class MenuReplaySweep : public DocWindowTest {
     DestroyMenu(bar);
     return out;
   }
+  // The Mask pop-up's commands and the Image pop-up's Crop to Mask, with their texts.
+  static std::map<UINT, std::string> MaskCommands() {
+    std::map<UINT, std::string> out = PopUpCommands({5});
+    out[34445] = PopUpCommands({3})[34445];
+    return out;
+  }
   // Empty when what the command leaves of the start, saved in the native format, opens again as
   // it was; else what differs. A command greyed on its start is passed over.
   std::string SaveAndOpen(UINT id, Fixture start) {
-    const std::string path = testing::TempDir() + "sweep.lmn";
+    // A file of each test's own, as the tests may run at once.
+    const std::string path = testing::TempDir() +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".lmn";
     CImageDocument* doc = Open(start);
     if (!doc) return "the document did not open";
     g_dialogTicks = 0;
@@ -468,13 +476,14 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
   }
 }
 
-// Every command of the Mask pop-up that edits the document, from the masked squares with a saved
+// Every command of the Mask pop-up that edits the document, and the Image pop-up's Crop to Mask,
+// from the masked squares with a saved
 // channel and from the same with the masked area floated, undoes to the document as it was (the
 // mask, the channels and the floating object) and redoes to the document it made, twice over;
 // from the floating object its recorded calls also replay to the same mask. Mask to Channel and
 // Replace Channel keep no undo data: they change the channel list alone.
 TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloatingObject) {
-  const std::map<UINT, std::string> commands = PopUpCommands({5});
+  const std::map<UINT, std::string> commands = MaskCommands();
   const std::set<UINT> noUndoStep = {33199, 33770};
   for (const SweepCase& c : kSwept) {
     if (!commands.count(c.id)) continue;
@@ -507,10 +516,10 @@ TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativ
   }
 }
 
-// What each command of the Mask pop-up leaves of the masked squares with a saved channel, its
+// What each command of the Mask pop-up and Crop to Mask leave of the masked squares with a saved channel, its
 // mask and channels, is saved in the native format and opened again as it was.
 TEST_F(MenuReplaySweep, WhatEachMaskCommandLeavesComesBackFromTheNativeFile) {
-  const std::map<UINT, std::string> commands = PopUpCommands({5});
+  const std::map<UINT, std::string> commands = MaskCommands();
   // The file keeps no floating object: the Save command merges it before it writes.
   const std::set<UINT> floats = {33267};
   for (const SweepCase& c : kSwept) {
