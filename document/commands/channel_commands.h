@@ -41,6 +41,8 @@ class CChannelToMaskCommand : public CCommand {
   DECLARE_DYNAMIC(CChannelToMaskCommand)
  public:
   CChannelToMaskCommand(CImageDocument* document, int32_t index, int32_t mode);
+  // The floating object is merged as a step of its own first, so that an undo gives it back.
+  bool NeedsFloatingMerged() override { return true; }
   bool AskParameters() override;
   void Commit() override;
   bool BeginChange() override;

@@ -43,10 +43,15 @@ class CMaskInvertCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskInvertCommand)
  public:
   using CMaskCommand::CMaskCommand;
+  // Run by its undo record, it inverts the mask alone: the floating object stays as the undo
+  // left it, so that going back once more finds it again.
+  bool NeedsFloatingMerged() override { return !byUndo; }
   void Commit() override;
   bool BeginChange() override;
   int Do() override;
   void Done(int result) override;
+
+  int32_t byUndo = 0;
 };
 
 // Drops the mask (parked for reuse).

@@ -62,11 +62,11 @@ CObjectMergeMaskUndo::~CObjectMergeMaskUndo() {
 
 bool CObjectMergeMaskUndo::Save() {
   DocRecord* record = document->record;
-  DocSelectionBounds(&area, record);
-  if (!keepsObjects && !RectIsEmpty(&area)) {
+  DocSelectionBounds(&under, record);
+  if (!keepsObjects && !RectIsEmpty(&under)) {
     ImageHeader* base = DocNodeShownImage(record, record->objects);
-    baseImage = base ? UndoCopyPart(base->type, base, area.x0, area.bottom, RectWidth(area),
-                                    RectHeight(area))
+    baseImage = base ? UndoCopyPart(base->type, base, under.x0, under.bottom, RectWidth(under),
+                                    RectHeight(under))
                      : nullptr;
     if (!baseImage) {
       UndoOutOfMemory(record);
@@ -80,35 +80,49 @@ bool CObjectMergeMaskUndo::Save() {
   return true;
 }
 
-bool CObjectMergeMaskUndo::Restore(int fromState) {
-  if (fromState != UNDO_STATE_DONE) return false;
+bool CObjectMergeMaskUndo::SwapBase() {
   DocRecord* record = document->record;
-  const RectL under = area;
-  if (!CRestoreObjectsUndo::Restore(fromState)) return false;
-  if (baseImage) {
-    ImageHeader* base = DocNodeShownImage(record, record->objects);
-    if (base) {
-      ImgComposite(nullptr, base, under.x0, under.bottom, baseImage->width, baseImage->height,
-                   nullptr, baseImage, 0, 0, baseImage->width, baseImage->height, nullptr,
-                   COMP_PLAIN);
-    }
-    ImgFree(baseImage);
-    baseImage = nullptr;
+  ImageHeader* base = DocNodeShownImage(record, record->objects);
+  if (!baseImage || !base) return true;
+  ImageHeader* now = UndoCopyPart(base->type, base, under.x0, under.bottom, baseImage->width,
+                                  baseImage->height);
+  if (!now) {
+    UndoOutOfMemory(record);
+    return false;
+  }
+  ImgComposite(nullptr, base, under.x0, under.bottom, baseImage->width, baseImage->height,
+               nullptr, baseImage, 0, 0, baseImage->width, baseImage->height, nullptr, COMP_PLAIN);
+  ImgFree(baseImage);
+  baseImage = now;
+  return true;
+}
+
+bool CObjectMergeMaskUndo::SwapMask() {
+  DocRecord* record = document->record;
+  ImageHeader* now = nullptr;
+  if (record->mask && !(now = ImgDuplicate(record->mask))) {
+    UndoOutOfMemory(record);
+    return false;
   }
   if (maskCopy && record->mask) {
     ImgComposite(nullptr, record->mask, 0, 0, maskCopy->width, maskCopy->height, nullptr,
                  maskCopy, 0, 0, maskCopy->width, maskCopy->height, nullptr, COMP_PLAIN);
+    ImgFree(maskCopy);
     DocMaskAreaChanged(record, nullptr);
   } else if (maskCopy) {
     DocPrepareMaskOutline(record, maskCopy);
-    maskCopy = nullptr;
     DocMaskChanged(record);
   } else {
     DocParkMask(record);
     DocMaskChanged(record);
   }
-  ImgFree(maskCopy);
-  maskCopy = nullptr;
+  maskCopy = now;
+  return true;
+}
+
+bool CObjectMergeMaskUndo::Restore(int fromState) {
+  DocRecord* record = document->record;
+  if (!CRestoreObjectsUndo::Restore(fromState) || !SwapBase() || !SwapMask()) return false;
   DocRedrawMaskAnew(DocGetActiveView(record), record, 0);
   DocUpdateCoverage(record, &under);
   DocAddDirtyRect(record, &under);

@@ -11,21 +11,29 @@
 inline constexpr DISPID AUTO_ID_MASK_FROM_OBJECTS = 160;
 
 // The undo of a mask from objects: the objects taken out come back at their places, the image
-// under them (kept only when they were dropped onto it) and the mask as it was. One undo only.
+// under them (kept only when they were dropped onto it) and the mask as it was; a redo takes
+// them out again and gives back the image and the mask the command left, as often as the user
+// goes back and forth.
 class CObjectMergeMaskUndo : public CRestoreObjectsUndo {
   DECLARE_DYNAMIC(CObjectMergeMaskUndo)
  public:
   CObjectMergeMaskUndo(CImageDocument* document, UINT descriptionId, DocRecord* holder,
                        int keepsObjects);
   ~CObjectMergeMaskUndo() override;
-  bool IsOneShot() const override { return true; }
   // The selection's bounds, the base image there (unless the objects stay) and the mask.
   bool Save() override;
   bool Restore(int fromState) override;
 
-  ImageHeader* baseImage = nullptr;
-  ImageHeader* maskCopy = nullptr;
+  ImageHeader* baseImage = nullptr;  // of the other side, at `under`
+  ImageHeader* maskCopy = nullptr;   // of the other side; null: it had no mask
+  RectL under = {0, 0, -1, 0};       // the selection's bounds when the command ran
   int32_t keepsObjects;
+
+ private:
+  // Each exchanges what the document holds with what the record keeps; false, with a report,
+  // when there is no memory for the copy.
+  bool SwapBase();
+  bool SwapMask();
 };
 
 class CMaskFromObjectsCommand : public CMaskCommand {

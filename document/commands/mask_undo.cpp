@@ -178,6 +178,7 @@ bool CMaskInvertUndo::Restore(int fromState) {
     DocNoMemory();
     return false;
   }
+  invert->byUndo = 1;
   // An invert that emptied the mask removed it: the parked mask comes back to be inverted.
   if (!record->mask && DocGetMask(record, 0, 0)) DocMaskChanged(record);
   if (!invert->Run(RUN_NO_UNDO)) delete invert;

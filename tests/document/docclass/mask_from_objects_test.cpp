@@ -1,5 +1,6 @@
 // The mask from the selected objects: by the mask modes from no mask, and the objects dropped
-// onto the image, given back by the undo with the image under them and the mask.
+// onto the image, given back by the undo with the image under them and the mask, and dropped
+// again by the redo.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,13 +66,22 @@ TEST_F(MaskFromObjects, DroppedObjectsComeBackWithTheImageUnderThem) {
   const std::vector<uint8_t> before = AreaBytes(base, {0, H - 1, W - 1, 0});
   ASSERT_EQ(RunCommand(new CMaskFromObjectsCommand(doc, nullptr, 0, MASK_MODE_ADD)), 1);
   EXPECT_EQ(record->objects->next, nullptr) << "the objects are in the image";
-  EXPECT_NE(AreaBytes(base, {0, H - 1, W - 1, 0}), before);
-  ASSERT_EQ(doc->Undo(), 1);
-  int objects = 0;
-  for (ObjectNode* n = record->objects->next; n; n = n->next) ++objects;
-  EXPECT_EQ(objects, 2);
-  EXPECT_EQ(AreaBytes(base, {0, H - 1, W - 1, 0}), before);
-  EXPECT_EQ(record->mask, nullptr) << "there was no mask";
+  const std::vector<uint8_t> after = AreaBytes(base, {0, H - 1, W - 1, 0});
+  const std::vector<int> mask = Mask01(record, W, H);
+  EXPECT_NE(after, before);
+  // Back and forth twice: the redo drops the objects onto the image again.
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1) << round;
+    int objects = 0;
+    for (ObjectNode* n = record->objects->next; n; n = n->next) ++objects;
+    EXPECT_EQ(objects, 2) << round;
+    EXPECT_EQ(AreaBytes(base, {0, H - 1, W - 1, 0}), before) << round;
+    EXPECT_EQ(record->mask, nullptr) << "there was no mask";
+    ASSERT_EQ(doc->Redo(), 1) << round;
+    EXPECT_EQ(record->objects->next, nullptr) << round;
+    EXPECT_EQ(AreaBytes(base, {0, H - 1, W - 1, 0}), after) << round;
+    EXPECT_EQ(Mask01(record, W, H), mask) << round;
+  }
 }
 
 }  // namespace

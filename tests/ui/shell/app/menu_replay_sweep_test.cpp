@@ -3,10 +3,11 @@
 // and the recorded script played on a fresh copy of the starting document leaves the same
 // pixels, mask and objects. The commands that edit nothing, and those the sweep cannot drive,
 // are named with the reason, so that a new command of these pop-ups is put in one of the lists.
-// The commands of the Image and Object pop-ups are also undone and redone, and what they leave
-// is saved in the native format and opened again.
+// The commands of the Image, Mask and Object pop-ups are also undone and redone, and what they
+// leave is saved in the native format and opened again.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -50,10 +51,14 @@ namespace {
 
 // The starting documents: the squares alone, with a mask over their middle, with one selected
 // object (with a mask of its own) over it, with two selected objects, with two grouped ones, a
-// grey image, the masked squares in the object mode that picks whole objects, and the masked
-// squares under three named objects: one selected, see-through and of another merge mode, one
-// hidden and one locked.
-enum Fixture { PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, LAYERED, LAYERED_WHOLE };
+// grey image, the masked squares in the object mode that picks whole objects, the masked squares
+// with a saved mask channel, the same with the masked area floated, and the masked squares under
+// three named objects: one selected, see-through and of another merge mode, one hidden and one
+// locked.
+enum Fixture {
+  PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, CHANNELED, FLOATING,
+  LAYERED, LAYERED_WHOLE
+};
 
 struct SweepCase {
   UINT id;
@@ -82,6 +87,7 @@ const SweepCase kSwept[] = {
     {33267, MASKED},  // Float Selection
     {33199, MASKED},  // To Channel...
     {33189, MASKED}, {33190, MASKED},  // By Colour, Similar Colours
+    {33750, CHANNELED}, {33770, CHANNELED},  // the first channel to the mask, replaced by it
     // Object
     {33337, MASKED},  // Float to Object
     {34570, OBJECTS}, {34571, GROUPED}, {35943, OBJECTS}, {35944, OBJECTS}, {36340, OBJECT},
@@ -102,7 +108,7 @@ const std::set<UINT> kNotEdits = {
     57600, 57601, 57602, 33013, 57603, 57604,  // New, Open, Close, Close All, Save, Save As
     57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
     34841,                                     // Batch Playback: plays scripts, records none
-    33800, 33825, 33750, 33770,                // placeholders of lists made as a menu opens
+    33800, 33825,                              // placeholders of lists made as a menu opens
     33050, 33068,                              // Undo, Redo: move through the history
     57634,                                     // Copy: the clipboard alone
     33066, 33067,                              // Replay, Repeat History: play the history
@@ -174,6 +180,7 @@ DocRecord* StartRecord(Fixture start) {
     DocRedrawMaskAnew(nullptr, record, 0);
     DocMaskChanged(record);
   }
+  if (start == CHANNELED || start == FLOATING) SweepAddChannel(record, 7);
   if (start == OBJECT || start == OBJECTS || start == GROUPED)
     SweepAddObject(record, {30, 40, 42, 30}, 5);
   if (start == OBJECTS || start == GROUPED) {
@@ -230,6 +237,10 @@ class MenuReplaySweep : public DocWindowTest {
     Pump();
     if (start == WHOLE_OBJECTS || start == LAYERED_WHOLE)
       SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
+    if (start == FLOATING) {
+      SendMessageA(g_hwndMain, WM_COMMAND, 33267, 0);  // Float Selection
+      WaitIdle();
+    }
     return GetActiveDocument();
   }
   static void Close(CImageDocument* doc) {
@@ -288,6 +299,7 @@ class MenuReplaySweep : public DocWindowTest {
     }
     const std::string before = WholeLook(doc->record);
     const std::string flags = ObjectFlags(doc->record);
+    const bool floating = doc->record->floating != nullptr;
     const CCommand* newest = doc->GetUndoTop();
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
@@ -301,6 +313,11 @@ class MenuReplaySweep : public DocWindowTest {
       Close(doc);
       return wrong;
     }
+    // A floating object that the command merged first comes back with the undo once and then
+    // stays floating: the redo gives the command's change to the document, mask and channels,
+    // with the object still floating.
+    const bool merged = floating && !doc->record->floating;
+    std::string redone = after;
     for (int round = 1; round <= 2 && wrong.empty(); ++round) {
       const std::string time = round == 1 ? "" : " again";
       SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
@@ -309,8 +326,12 @@ class MenuReplaySweep : public DocWindowTest {
         wrong += "undone" + time + ":\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
       SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
       WaitIdle();
-      if (WholeLook(doc->record) != after)
-        wrong += "redone" + time + ":\n  after  " + after + "\n  redone " + WholeLook(doc->record);
+      const std::string look = WholeLook(doc->record);
+      if (merged && round == 1 && doc->record->floating &&
+          look.substr(0, look.find('\n')) == after.substr(0, after.find('\n')))
+        redone = look;
+      if (look != redone)
+        wrong += "redone" + time + ":\n  after  " + redone + "\n  redone " + look;
     }
     Close(doc);
     return wrong;
@@ -323,7 +344,7 @@ class MenuReplaySweep : public DocWindowTest {
              (n->editable ? " editable, " : " locked, ");
     return out;
   }
-  // The whole document: its size, resolution, colour mode, pixels and mask, and each node's
+  // The whole document: its size, resolution, colour mode, pixels, mask and channels, and each node's
   // name, place, box, flags, opacity, merge mode, pixels and mask, and whether it is in one group
   // with the object below it. `asOpened` gives what a file gives: the resolution in whole dots
   // per inch, and a 1-bit or paletted object opaque and in the normal merge mode.
@@ -342,7 +363,8 @@ class MenuReplaySweep : public DocWindowTest {
     out << record->width << "x" << record->height << " " << resolution(record->xResolution) << "/"
         << resolution(record->yResolution) << " mode " << record->colorMode << " objects "
         << (record->document ? record->document->objectModeFlags : 0) << " mask "
-        << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
+        << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none")
+        << SweepChannelsLook(record);
     for (ObjectNode* n = record->objects; n; n = n->next) {
       const bool plain = asOpened && (n->bitmap->type == IMG_BITS1 || n->bitmap->type == IMG_PALETTED);
       const bool joins = n->prev && n->prev->prev && n->prev->groupId == n->groupId;
@@ -355,6 +377,56 @@ class MenuReplaySweep : public DocWindowTest {
     if (const ObjectNode* f = record->floating)
       out << "\n   floating " << f->rect << " " << hash(ImagePixels(f->bitmap));
     return out.str();
+  }
+
+  // The commands below the menu bar's pop-ups at the positions, with their texts.
+  static std::map<UINT, std::string> PopUpCommands(std::initializer_list<int> positions) {
+    std::map<UINT, std::string> out;
+    const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+    EXPECT_TRUE(bar);
+    if (!bar) return out;
+    for (int position : positions) Commands(GetSubMenu(bar, position), out);
+    DestroyMenu(bar);
+    return out;
+  }
+  // The Mask pop-up's commands and the Image pop-up's Crop to Mask, with their texts.
+  static std::map<UINT, std::string> MaskCommands() {
+    std::map<UINT, std::string> out = PopUpCommands({5});
+    out[34445] = PopUpCommands({3})[34445];
+    return out;
+  }
+  // Empty when what the command leaves of the start, saved in the native format, opens again as
+  // it was; else what differs. A command greyed on its start is passed over.
+  std::string SaveAndOpen(UINT id, Fixture start) {
+    // A file of each test's own, as the tests may run at once.
+    const std::string path = testing::TempDir() +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".lmn";
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    g_dialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return "";
+    }
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string saved = WholeLook(doc->record, true);
+    std::string wrong;
+    if (ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1) != 1)
+      wrong = "the file was not written";
+    Close(doc);
+    CImageDocument opening;
+    opening.record =
+        DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+    opening.record->document = &opening;
+    if (wrong.empty() && (new COpenFileCommand(&opening, path.c_str()))->Run(0) != 1)
+      wrong = "the file did not open";
+    if (wrong.empty() && WholeLook(opening.record) != saved)
+      wrong = "opened otherwise:\n  saved  " + saved + "\n  opened " + WholeLook(opening.record);
+    opening.record->document = nullptr;
+    DocFree(&opening.record);
+    return wrong;
   }
 
   EffectDialogRunner effects_ = nullptr;
@@ -370,11 +442,7 @@ TEST_F(MenuReplaySweep, EveryCommandThatEditsRecordsAndReplaysAlike) {
   swept[34327] = PLAIN;  // Tile Copies works on the whole image only
   for (UINT id : kFaults) swept.erase(id);
 
-  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
-  ASSERT_TRUE(bar);
-  std::map<UINT, std::string> commands;
-  for (int position : {0, 1, 3, 4, 5, 6}) Commands(GetSubMenu(bar, position), commands);
-  DestroyMenu(bar);
+  const std::map<UINT, std::string> commands = PopUpCommands({0, 1, 3, 4, 5, 6});
 
   for (const auto& [id, text] : commands) {
     const int lists = int(swept.count(id)) + int(kNotEdits.count(id)) +
@@ -392,12 +460,7 @@ TEST_F(MenuReplaySweep, EveryCommandThatEditsRecordsAndReplaysAlike) {
 // to the document it made: from the document of its replay and from the named objects, also in
 // object mode. The Image commands leave hidden objects hidden and locked ones locked.
 TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
-  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
-  ASSERT_TRUE(bar);
-  std::map<UINT, std::string> image, commands;
-  Commands(GetSubMenu(bar, 3), image);
-  for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
-  DestroyMenu(bar);
+  const std::map<UINT, std::string> image = PopUpCommands({3}), commands = PopUpCommands({3, 6});
   // Select All and Deselect All keep no undo step: Edit Undo undoes the command before them.
   const std::set<UINT> noUndoStep = {34573, 34574};
   for (const SweepCase& c : WithObjectModes()) {
@@ -408,7 +471,33 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
     for (const Fixture start : starts) {
       g_boxes.clear();
       EXPECT_EQ(UndoSweep(c.id, start, image.count(c.id) > 0), "")
-          << c.id << " " << commands[c.id] << " from " << start;
+          << c.id << " " << commands.at(c.id) << " from " << start;
+    }
+  }
+}
+
+// Every command of the Mask pop-up that edits the document, and the Image pop-up's Crop to Mask,
+// from the masked squares with a saved
+// channel and from the same with the masked area floated, undoes to the document as it was (the
+// mask, the channels and the floating object) and redoes to the document it made, twice over;
+// from the floating object its recorded calls also replay to the same mask. Mask to Channel and
+// Replace Channel keep no undo data: they change the channel list alone.
+TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloatingObject) {
+  const std::map<UINT, std::string> commands = MaskCommands();
+  const std::set<UINT> noUndoStep = {33199, 33770};
+  for (const SweepCase& c : kSwept) {
+    if (!commands.count(c.id)) continue;
+    // The masks start from the squares' mask or none; From Objects needs its object, which a
+    // floating selection would not leave selected.
+    const std::vector<Fixture> starts =
+        c.start == OBJECT ? std::vector<Fixture>{OBJECT}
+                          : std::vector<Fixture>{c.start == MASKED ? CHANNELED : c.start, FLOATING};
+    for (const Fixture start : starts) {
+      const std::string where = std::to_string(c.id) + " " + commands.at(c.id) + " from " +
+                                std::to_string(start);
+      g_boxes.clear();
+      if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, true), "") << where;
+      if (start == FLOATING) EXPECT_EQ(Sweep(c.id, start), "") << where;
     }
   }
 }
@@ -416,40 +505,27 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
 // What each command of the Image and Object pop-ups leaves of the named objects is saved in the
 // native format and opened again as it was.
 TEST_F(MenuReplaySweep, WhatEachImageAndObjectCommandLeavesComesBackFromTheNativeFile) {
-  const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
-  ASSERT_TRUE(bar);
-  std::map<UINT, std::string> commands;
-  for (int position : {3, 6}) Commands(GetSubMenu(bar, position), commands);
-  DestroyMenu(bar);
-  const std::string path = testing::TempDir() + "sweep.lmn";
+  const std::map<UINT, std::string> commands = PopUpCommands({3, 6});
   // The file keeps no flags of the base: the base that None Editable locks opens editable. Nor
   // is the round trip checked from object mode, where the active object is saved cut to its box
   // and a base that no object left editable opens editable.
   const std::set<UINT> baseFlags = {34580};
   for (const SweepCase& c : WithObjectModes()) {
     if (!commands.count(c.id) || baseFlags.count(c.id)) continue;
-    const std::string where = std::to_string(c.id) + " " + commands[c.id];
-    CImageDocument* doc = Open(LAYERED);
-    ASSERT_NE(doc, nullptr);
-    g_dialogTicks = 0;
-    if (EnabledState(c.id) != 1) {
-      Close(doc);
-      continue;
-    }
-    SendMessageA(g_hwndMain, WM_COMMAND, c.id, 0);
-    WaitIdle();
-    ASSERT_EQ(GetActiveDocument(), doc) << where;
-    const std::string saved = WholeLook(doc->record, true);
-    EXPECT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1), 1) << where;
-    Close(doc);
-    CImageDocument opening;
-    opening.record =
-        DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
-    opening.record->document = &opening;
-    EXPECT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << where;
-    EXPECT_EQ(WholeLook(opening.record), saved) << where;
-    opening.record->document = nullptr;
-    DocFree(&opening.record);
+    EXPECT_EQ(SaveAndOpen(c.id, LAYERED), "") << c.id << " " << commands.at(c.id);
+  }
+}
+
+// What each command of the Mask pop-up and Crop to Mask leave of the masked squares with a saved channel, its
+// mask and channels, is saved in the native format and opened again as it was.
+TEST_F(MenuReplaySweep, WhatEachMaskCommandLeavesComesBackFromTheNativeFile) {
+  const std::map<UINT, std::string> commands = MaskCommands();
+  // The file keeps no floating object: the Save command merges it before it writes.
+  const std::set<UINT> floats = {33267};
+  for (const SweepCase& c : kSwept) {
+    if (!commands.count(c.id) || floats.count(c.id)) continue;
+    EXPECT_EQ(SaveAndOpen(c.id, c.start == MASKED ? CHANNELED : c.start), "")
+        << c.id << " " << commands.at(c.id);
   }
 }
 

@@ -1,9 +1,11 @@
 // The documents of the replay sweeps: a pattern that tells pixels apart, an object with a mask
-// of its own added over a rectangle, and the document as the sweeps compare it.
+// of its own added over a rectangle, a saved mask channel, and the document as the sweeps
+// compare it.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/mask_channel_list.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "raster/composite/composite.h"
@@ -41,8 +44,31 @@ inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
   DocAttachMask(record, node);
 }
 
+// A saved mask channel of patterned pixels, the document's size, named "Sweep" (not from the
+// process's running number, which a second copy of the document would not share).
+inline void SweepAddChannel(DocRecord* record, int seed) {
+  ImageHeader* image =
+      ImgCreate(IMG_GRAY8, record->width, record->height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  SweepPattern(image, seed);
+  MaskChannel* channel = MaskChannelAdd(record, image);
+  ImgFree(image);
+  ASSERT_NE(channel, nullptr);
+  std::snprintf(channel->name, sizeof channel->name, "Sweep");
+}
+
+// The record's saved mask channels: each one's name, whether it is shown, and its pixels.
+inline std::string SweepChannelsLook(DocRecord* record) {
+  std::ostringstream out;
+  for (int i = 0; const MaskChannel* c = MaskChannelAt(record, i); ++i) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : ImagePixels(MaskChannelImage(c))) h = (h ^ b) * 1099511628211ull;
+    out << " channel " << c->name << (c->shown ? " shown " : " ") << h;
+  }
+  return out.str();
+}
+
 // The document as the sweeps compare it: its size, type and pixels, its mask, and each
-// object's place, flags, pixels and mask, and the floating object's place and pixels.
+// object's place, flags, pixels and mask, the saved channels, and the floating object's place and pixels.
 inline std::string SweepLook(DocRecord* record) {
   std::ostringstream out;
   auto hash = [](const std::vector<uint8_t>& bytes) {
@@ -52,7 +78,8 @@ inline std::string SweepLook(DocRecord* record) {
   };
   out << record->width << "x" << record->height << " type " << record->objects->bitmap->type
       << " base " << hash(BasePixels(record));
-  out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none");
+  out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none")
+      << SweepChannelsLook(record);
   for (ObjectNode* n = record->objects->next; n; n = n->next) {
     out << " | (" << n->rect.x0 << "," << n->rect.top << "," << n->rect.x1 << ","
         << n->rect.bottom << ") sel " << n->selected << " ed " << n->editable << " vis "
