@@ -408,3 +408,35 @@ TEST_F(AdjustTest, OnlyOkRunsTheEditedEffectAndTheEffectSavesItsKeys) {
 }
 
 }  // namespace
+
+// A signed field takes a number typed with its minus sign, key by key into its edit.
+TEST_F(AdjustTest, SignedFieldsTakeANegativeNumberTypedWithItsMinus) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  struct Typed {
+    CRowInPlaceEffect* (*make)(CImageDocument*);
+    int id, param;
+    const char* text;
+    int value;
+  };
+  const Typed cases[] = {
+      {Make<CBrightContrastEffect>, 121, 1, "-10", -10},
+      {Make<CBrightContrastEffect>, 120, 0, "-100", -100},
+      {Make<CHueSatLightEffect>, 120, 0, "-45", -45},
+      {Make<CColorBalanceEffect>, 122, 2, "-7", -7},
+      {Make<CBrightContrastEffect>, 122, 2, "-500", -100},
+  };
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(t.text);
+    WhenTheDialogRuns([&](HWND dialog) {
+      CAdjustEffectDlg* dlg = DialogOf(dialog);
+      SetFocus(GetDlgItem(dialog, t.id));
+      HeadlessType(t.text);
+      Serve();
+      EXPECT_EQ(dlg->adjust->param[t.param], t.value);
+      EXPECT_EQ(SliderGetValue(dialog, t.id), t.value);
+      Click(dialog, IDCANCEL);
+    });
+    RunCommand(t.make(doc), RUN_INTERACTIVE);
+  }
+}
