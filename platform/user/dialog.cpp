@@ -363,6 +363,15 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
   return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
+void DlgGiveFocusBack(HWND owner, HWND focusBefore) {
+  const HWND top = owner ? GetAncestor(owner, GA_ROOT) : 0;
+  if (top == 0 || focusBefore == 0 || !IsWindow(focusBefore) ||
+      GetAncestor(focusBefore, GA_ROOT) != top || !IsWindowEnabled(top))
+    return;
+  const HWND active = GetActiveWindow();
+  if ((active == 0 || active == top) && GetFocus() != focusBefore) SetFocus(focusBefore);
+}
+
 INT_PTR DlgRunModal(HWND dialog, HWND owner, HWND focusBefore) {
   const HWND top = owner ? GetAncestor(owner, GA_ROOT) : 0;
   if (top && IsWindowEnabled(top)) {
@@ -383,13 +392,7 @@ INT_PTR DlgRunModal(HWND dialog, HWND owner, HWND focusBefore) {
   const INT_PTR result = known ? state.result : -1;
   if (known && state.disabledOwner) EnableWindow(state.disabledOwner, TRUE);
   DestroyWindow(dialog);
-  // The window of the owner that had the keyboard before has it again, unless the keyboard
-  // went on to another window meanwhile.
-  if (top && focusBefore && IsWindow(focusBefore) && GetAncestor(focusBefore, GA_ROOT) == top &&
-      IsWindowEnabled(top)) {
-    const HWND active = GetActiveWindow();
-    if ((active == 0 || active == top) && GetFocus() != focusBefore) SetFocus(focusBefore);
-  }
+  DlgGiveFocusBack(owner, focusBefore);
   return result;
 }
 
