@@ -75,6 +75,7 @@ INT_PTR CDialog::DoModal() {
   DWORD bytes = 0;
   if (!TemplateOf(m_nIDTemplate, &data, &bytes)) return -1;
   const HWND owner = PreModal();
+  const HWND focus = ::GetFocus();
   m_disabledOwner = owner && ::IsWindowEnabled(owner) ? owner : 0;
   if (m_disabledOwner) ::EnableWindow(owner, FALSE);
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
@@ -95,6 +96,7 @@ INT_PTR CDialog::DoModal() {
   EnableOwner();
   if (owner && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   DestroyWindow();
+  DlgGiveFocusBack(owner, focus);
   return m_nModalResult;
 }
 

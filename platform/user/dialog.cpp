@@ -363,7 +363,16 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
   return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
-INT_PTR DlgRunModal(HWND dialog, HWND owner) {
+void DlgGiveFocusBack(HWND owner, HWND focusBefore) {
+  const HWND top = owner ? GetAncestor(owner, GA_ROOT) : 0;
+  if (top == 0 || focusBefore == 0 || !IsWindow(focusBefore) ||
+      GetAncestor(focusBefore, GA_ROOT) != top || !IsWindowEnabled(top))
+    return;
+  const HWND active = GetActiveWindow();
+  if ((active == 0 || active == top) && GetFocus() != focusBefore) SetFocus(focusBefore);
+}
+
+INT_PTR DlgRunModal(HWND dialog, HWND owner, HWND focusBefore) {
   const HWND top = owner ? GetAncestor(owner, GA_ROOT) : 0;
   if (top && IsWindowEnabled(top)) {
     EnableWindow(top, FALSE);
@@ -383,15 +392,17 @@ INT_PTR DlgRunModal(HWND dialog, HWND owner) {
   const INT_PTR result = known ? state.result : -1;
   if (known && state.disabledOwner) EnableWindow(state.disabledOwner, TRUE);
   DestroyWindow(dialog);
+  DlgGiveFocusBack(owner, focusBefore);
   return result;
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,
                                 HWND owner, DLGPROC proc, LPARAM param) {
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
+  const HWND focus = GetFocus();
   const HWND dialog = CreateDialogIndirectParamA(module, templateData, bytes, owner, proc, param);
   if (dialog == 0) return -1;
-  return DlgRunModal(dialog, owner);
+  return DlgRunModal(dialog, owner, focus);
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,

@@ -54,12 +54,16 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
 HWND CreateDialogIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,
                                 HWND owner, DLGPROC proc, LPARAM param);
 // Modal: disables the owner, runs the dialog's own loop until EndDialog and answers its
-// result; -1 when the dialog cannot be made.
+// result; -1 when the dialog cannot be made. The window of the owner that had the focus
+// before has it again afterwards (DlgGiveFocusBack).
 INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,
                         LPARAM param);
 INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,
                                 HWND owner, DLGPROC proc, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// At the end of a modal loop over `owner`: `focusBefore`, when it is a window of the owner's
+// top-level window, has the focus again, unless another window has taken the activation.
+void DlgGiveFocusBack(HWND owner, HWND focusBefore);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Tab, Shift+Tab, the arrows within a group, Enter (the default button), Esc (IDCANCEL) and

@@ -18,8 +18,9 @@ struct DialogState {
 // Builds a dialog from a parsed template (see CreateDialogIndirectParamA).
 HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
 // Runs the modal loop of a dialog made hidden: disables the owner's top-level window, shows
-// the dialog, answers the EndDialog result and destroys the dialog.
-INT_PTR DlgRunModal(HWND dialog, HWND owner);
+// the dialog, answers the EndDialog result and destroys the dialog; the focus goes back to
+// `focusBefore` when it is a window of the owner's top-level window.
+INT_PTR DlgRunModal(HWND dialog, HWND owner, HWND focusBefore);
 
 // The state of a dialog (null for another window); a copy, or applied under the manager's
 // lock by `DlgUpdate`.

@@ -197,11 +197,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     for (HWND w : disabled) EnableWindow(w, FALSE);
   }
   const LPARAM data = (LPARAM)((style & 0xFF) | ((UINT)set.ids[defIndex] << 8));
+  const HWND focus = GetFocus();
   const HWND box = DlgCreate(USER_SYSTEM_MODULE, t, owner, BoxProc, data);
   int answer = 0;
   if (box) {
     if (style & MB_SETFOREGROUND) SetForegroundWindow(box);
-    answer = (int)DlgRunModal(box, owner);
+    answer = (int)DlgRunModal(box, owner, focus);
   }
   for (HWND w : disabled) EnableWindow(w, TRUE);
   return answer < 0 ? 0 : answer;

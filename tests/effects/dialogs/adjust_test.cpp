@@ -2,7 +2,8 @@
 // slider's command reads, Reset's values and a Reset on the defaults doing nothing), the preview
 // requests counted as the posted messages they are, the hue bars repainted, the colour balance
 // boxes, the bit planes' link, the gamma scale and field, and the contract with the command: OK
-// runs the effect, anything else leaves the edited values unrun, and the effect saves its keys.
+// runs the effect, anything else leaves the edited values unrun, and the effect saves its keys;
+// and signed fields, here and in the offset, typed with their minus sign.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +14,10 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/colour_effects.h"
+#include "effects/distort_effects.h"
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/distort_dlgs.h"
+#include "effects/dialogs/effect_dlg.h"
 #include "effects/dialogs/effect_dialogs.h"
 #include "effects/dialogs/gamma_map.h"
 #include "effects/effect_settings.h"
@@ -408,3 +412,42 @@ TEST_F(AdjustTest, OnlyOkRunsTheEditedEffectAndTheEffectSavesItsKeys) {
 }
 
 }  // namespace
+
+// A signed field takes a number typed with its minus sign, key by key into its edit, held to
+// its range: the contrast, a hue shift, a colour balance and an offset in pixels.
+TEST_F(AdjustTest, SignedFieldsTakeANegativeNumberTypedWithItsMinus) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  EffectSaveInt(73, 0);  // the offset in pixels
+  const auto adjusted = [](HWND dialog, int index) { return DialogOf(dialog)->adjust->param[index]; };
+  const auto offset = [](HWND dialog, int index) {
+    return dynamic_cast<CDistortEffectDlg*>(EffectDialogOf(dialog))->distort->param[index];
+  };
+  struct Typed {
+    std::function<CCommand*()> make;
+    std::function<int(HWND, int)> param;
+    int id, index;
+    const char* text;
+    int value;
+  };
+  const Typed cases[] = {
+      {[&] { return new CBrightContrastEffect(doc); }, adjusted, 121, 1, "-10", -10},
+      {[&] { return new CBrightContrastEffect(doc); }, adjusted, 120, 0, "-100", -100},
+      {[&] { return new CBrightContrastEffect(doc); }, adjusted, 122, 2, "-500", -100},
+      {[&] { return new CHueSatLightEffect(doc); }, adjusted, 120, 0, "-45", -45},
+      {[&] { return new CColorBalanceEffect(doc); }, adjusted, 122, 2, "-7", -7},
+      {[&] { return new CEffect12131(doc); }, offset, 121, 1, "-12", -12},
+  };
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(t.text);
+    WhenTheDialogRuns([&](HWND dialog) {
+      SetFocus(GetDlgItem(dialog, t.id));
+      HeadlessType(t.text);
+      Serve();
+      EXPECT_EQ(SliderGetValue(dialog, t.id), t.value);
+      EXPECT_EQ(t.param(dialog, t.index), t.value);
+      Click(dialog, IDCANCEL);
+    });
+    RunCommand(t.make(), RUN_INTERACTIVE);
+  }
+}

@@ -1,7 +1,8 @@
 // Dialogs: data exchange of text, numbers, radio groups and check boxes; validation that
 // shows its box, puts the focus back on the field and makes UpdateData answer FALSE; the modal
 // loop with its disabled owner, active again when the dialog ends, and over a frame the
-// windows the frame owns disabled with it; Enter and Esc.
+// windows the frame owns disabled with it and the focus given back to the frame's window that
+// had it; Enter and Esc.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -222,11 +223,14 @@ TEST_F(Dialogs, ModalLoopDisablesTheOwnerAndEscapeCancels) {
 // A modal dialog over a frame (a framework dialog, a dialog box of its own procedure, a message
 // box) holds off the windows the frame owns too (floating bars, panels, and the windows they
 // own), so that only the dialog takes input; one that was disabled before stays disabled after.
+// The window of the frame that had the focus has it again when the dialog ends.
 TEST_F(Dialogs, AModalDialogOverAFrameDisablesTheWindowsTheFrameOwns) {
   auto* frame = new CFrameWnd;
   ASSERT_TRUE(
       frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
-  CWnd panel, inner, idle, stranger;
+  CWnd panel, inner, idle, stranger, view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE, 0, 0, 100, 80,
+                            frame->m_hWnd, 0));
   ASSERT_TRUE(panel.CreateEx(0, nullptr, "panel", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60,
                              frame->m_hWnd, 0));
   ASSERT_TRUE(inner.CreateEx(0, nullptr, "inner", WS_POPUP | WS_VISIBLE, 20, 20, 40, 30,
@@ -261,8 +265,10 @@ TEST_F(Dialogs, AModalDialogOverAFrameDisablesTheWindowsTheFrameOwns) {
       strangerFree = stranger.IsWindowEnabled();
       HeadlessPress(VK_ESCAPE);
     };
+    view.SetFocus();
     SetTimer(0, 0, 10, RunStep);
     kind.run();
+    EXPECT_EQ(GetFocus(), view.m_hWnd) << kind.what;
     EXPECT_TRUE(held) << kind.what;
     EXPECT_TRUE(dialogTakesInput) << kind.what;
     EXPECT_TRUE(strangerFree) << kind.what << ": a window the frame does not own is not held";
@@ -270,7 +276,7 @@ TEST_F(Dialogs, AModalDialogOverAFrameDisablesTheWindowsTheFrameOwns) {
     EXPECT_TRUE(inner.IsWindowEnabled()) << kind.what;
     EXPECT_FALSE(idle.IsWindowEnabled()) << kind.what;
   }
-  for (CWnd* w : {&inner, &panel, &idle, &stranger}) w->DestroyWindow();
+  for (CWnd* w : {&inner, &panel, &idle, &stranger, &view}) w->DestroyWindow();
   frame->DestroyWindow();
 }
 
