@@ -15,6 +15,8 @@
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
 #include "platform/base/codepage.h"
+#include "raster/image.h"
+#include "raster/nib_rec.h"
 #include "tools/color_replace_apply.h"
 #include "tools/path_stamp_methods.h"
 #include "tools/tool_base.h"
@@ -94,12 +96,42 @@ void Settings(CAutomationServer& server, AutoArgs& args) {
   StrokeSettings(server, args, ID);
 }
 
+// The image file a played call names becomes the state's: `read` reads it (a new image or
+// null) into `image` and the name into `field`, unless `held` says the state holds it already.
+// A name that reads as no image (a script of an older version kept the file name alone)
+// leaves the state's own. Whether the state holds the named file's image.
+template <class Read>
+bool TakeNamedFile(const std::string& path, bool held, char* field, ImageHeader** image,
+                   Read read) {
+  if (path.empty()) return false;
+  if (held) return true;
+  ImageHeader* taken = read(path.c_str());
+  if (!taken) return false;
+  ImgFree(*image);
+  *image = taken;
+  lstrcpynA(field, path.c_str(), TOOL_PATH_CHARS);
+  return true;
+}
+
+// An image nib is read from the entry of the image file the call names, so that the stroke
+// paints with the nib it was painted with whichever nib the settings hold.
 void NibShape(CAutomationServer& server, AutoArgs& args) {
   ToolState* s = CurrentScriptState(server);
-  s->nibEntry = args.Int(1);
+  const std::string& path = args.Text(0);
+  const int entry = args.Int(1);
   s->nib.nibShape = args.Int(2);
   s->nib.roundness = int16_t(args.Int(3));
   s->nib.angle = int16_t(args.Int(4));
+  const bool held = path == s->nibLibraryPath && entry == s->nibEntryToLoad && s->nibImage;
+  if (ToolStateGetAttr7101(s) == NIB_IMAGE &&
+      TakeNamedFile(path, held, s->nibLibraryPath, &s->nibImage,
+                    [entry](LPCSTR file) { return NibReadImage(file, entry); })) {
+    // Read from a file as a library's nib is: not kept among the tool's own yet.
+    s->nibEntryToLoad = entry;
+    s->nibEntry = -1;
+  } else {
+    s->nibEntry = entry;
+  }
   Applied(server);
 }
 
@@ -115,21 +147,12 @@ void NibValues(CAutomationServer& server, AutoArgs& args) {
   Applied(server);
 }
 
-// The nib's texture file, read anew when it is another one than the state holds; a name that
-// reads as no image (a script of an older version kept the file name alone) leaves the state's.
+// The nib's texture file, read anew when it is another one than the state holds.
 void Texture(CAutomationServer& server, AutoArgs& args) {
   ToolState* s = CurrentScriptState(server);
   const std::string& path = args.Text(0);
-  if (!path.empty() && (path != s->nib.texturePath || !s->nib.textureImage)) {
-    char kept[TOOL_PATH_CHARS];
-    lstrcpynA(kept, s->nib.texturePath, sizeof kept);
-    lstrcpynA(s->nib.texturePath, path.c_str(), sizeof s->nib.texturePath);
-    BrushTextureLoad(s);
-    if (!s->nib.textureImage) {
-      lstrcpynA(s->nib.texturePath, kept, sizeof s->nib.texturePath);
-      BrushTextureLoad(s);
-    }
-  }
+  TakeNamedFile(path, path == s->nib.texturePath && s->nib.textureImage, s->nib.texturePath,
+                &s->nib.textureImage, BrushTextureRead);
   s->nib.textureCoreDepth = args.Int(1);
   Applied(server);
 }

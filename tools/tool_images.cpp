@@ -8,6 +8,7 @@
 #include "document/render.h"
 #include "io/filter/filter_request.h"
 #include "io/import/import_run.h"
+#include "platform/base/codepage.h"
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
@@ -106,12 +107,24 @@ void NibLoadCustom(ToolState* s, LPCSTR section) {
 
 void NibLoadImage(ToolState* s) {
   if (!ImageNib(s)) return;
-  CBrushLibraryFile file;
-  ImageHeader* image = nullptr;
-  if (s->nibLibraryPath[0] && file.Open(s->nibLibraryPath, 0))
-    image = file.ReadImage(s->nibEntryToLoad);
+  ImageHeader* image = NibReadImage(s->nibLibraryPath, s->nibEntryToLoad);
   ImgFree(ToolStateSetNibImage(s, image));
   if (!image) ToolStateSetAttr7101(s, NIB_ROUND);
+}
+
+ImageHeader* NibReadImage(LPCSTR path, int entry) {
+  CBrushLibraryFile file;
+  return path[0] && file.Open(path, 0) ? file.ReadImage(entry) : nullptr;
+}
+
+void NibImageSource(const ToolState* s, char* path, int* entry) {
+  if (ImageNib(s) && s->nibEntry >= 0) {
+    NibLibraryPath(s, path);
+    *entry = s->nibEntry;
+    if (path[0]) return;
+  }
+  lstrcpynA(path, s->nibLibraryPath, TOOL_PATH_CHARS);
+  *entry = ImageNib(s) && s->nibEntryToLoad >= 0 && path[0] ? s->nibEntryToLoad : s->nibEntry;
 }
 
 void NibLoadLibraryRef(ToolState* s, LPCSTR section) {
@@ -158,12 +171,15 @@ void NibSaveLibraryRef(ToolState* s, LPCSTR section) {
 
 void BrushTextureLoad(ToolState* s) {
   ImgFree(s->nib.textureImage);
-  s->nib.textureImage = nullptr;
-  if (!s->nib.texturePath[0]) return;
-  DocRecord* record = Import(s->nib.texturePath);
-  if (!record) return;
-  s->nib.textureImage = OwnCopy(NodeGetBitmap(record, record->objects));
+  s->nib.textureImage = BrushTextureRead(s->nib.texturePath);
+}
+
+ImageHeader* BrushTextureRead(LPCSTR path) {
+  DocRecord* record = path[0] ? Import(path) : nullptr;
+  if (!record) return nullptr;
+  ImageHeader* image = OwnCopy(NodeGetBitmap(record, record->objects));
   DocFree(&record);
+  return image;
 }
 
 bool Image34531Load(ToolState* s, int showFlag, DocListGrid* grid) {

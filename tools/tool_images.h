@@ -17,6 +17,12 @@ void NibLibraryPath(const ToolState* state, char* out);
 void NibLoadCustom(ToolState* state, LPCSTR section);
 // Entry nibEntryToLoad of the image file at nibLibraryPath becomes the nib image (image nibs).
 void NibLoadImage(ToolState* state);
+// Entry `entry` of the image file at `path`: a new image, null when there is none to read.
+ImageHeader* NibReadImage(LPCSTR path, int entry);
+// Where the state's image nib is read again (path: TOOL_PATH_CHARS): the custom nib's entry in
+// the family's image file, else the entry last loaded from nibLibraryPath; for a nib no file
+// holds (or no image nib), nibLibraryPath and nibEntry as they stand.
+void NibImageSource(const ToolState* state, char* path, int* entry);
 // Without a selected preset, the library reference (keys 7113 and 7152) of an image nib.
 void NibLoadLibraryRef(ToolState* state, LPCSTR section);
 // Keeps the custom nib in the image file (a new entry for a nib not stored yet; none for a nib
@@ -31,3 +37,5 @@ void NibSaveLibraryRef(ToolState* state, LPCSTR section);
 // 0 rows when the file keeps none.
 void BrushTextureLoad(ToolState* state);
 bool Image34531Load(ToolState* state, int showFlag, DocListGrid* grid = nullptr);
+// The texture at the path: a new image, null when it cannot be read.
+ImageHeader* BrushTextureRead(LPCSTR path);

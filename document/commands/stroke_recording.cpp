@@ -1,8 +1,6 @@
 // The stroke command's recording: the settings it was painted with, captured from the live
 // tool at commit, and the calls that carry them and the points into the document's history.
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -20,6 +18,7 @@
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
+#include "tools/tool_images.h"
 #include "tools/tool_state.h"
 
 namespace {
@@ -61,16 +60,6 @@ void RecordTolerances(CImageDocument* doc, const ToolState* s) {
       ToolStateGetToleranceMode(s), ToolStateGetTolerance(s), ToolStateGetTolerance2(s),
       ToolStateGetTolerance3(s), ToolStateGetTolerance4(s)};
   RecordInts(doc, AUTO_ID_TOLERANCES, v, 5);
-}
-
-// The name and extension of a path, in lower case.
-std::string LowerFileName(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  const char* back = std::strrchr(path, '\\');
-  const char* name = slash > back ? slash + 1 : back ? back + 1 : path;
-  std::string out(name);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -142,9 +131,14 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
       s->toolId == TOOL_POLYGON)
     ToolStateSetAttr7101(s, 1);
   if (row.then & STROKE_THEN_NIB) {
+    // The image file of the nib whole, with its entry there, so that a script played with
+    // another nib chosen, or elsewhere, reads the same one.
+    char nibFile[TOOL_PATH_CHARS];
+    int nibEntry;
+    NibImageSource(s, nibFile, &nibEntry);
     AutoInvoke(&document->recorder, AUTO_ID_NIB_SHAPE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4, LowerFileName(s->nibLibraryPath).c_str(),
-               s->nibEntry, s->nib.nibShape, s->nib.roundness, s->nib.angle);
+               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4, nibFile, nibEntry, s->nib.nibShape,
+               s->nib.roundness, s->nib.angle);
   }
   if (row.then & (STROKE_THEN_NIB | STROKE_THEN_STAMP_VALUES)) {
     const int32_t values[STROKE_SETTINGS_MAX_VALUES] = {

@@ -4,10 +4,12 @@
 // records.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "automation/auto_methods.h"
+#include "automation/dispatch_ids.h"
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
 #include "automation/script_header.h"
@@ -22,8 +24,11 @@
 #include "framework/doc/mdi.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/ole/variant.h"
+#include "raster/cache/image_fill.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/nib_rec.h"
 #include "raster/pixel.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -31,7 +36,9 @@
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/brush_presets.h"
+#include "tools/brushes/brush_library.h"
 #include "tools/brushes/effect_stroke_engines.h"
+#include "tools/brushes/nib_shapes.h"
 #include "tools/brushes/clone_stroke_engine.h"
 #include "tools/clone_tool.h"
 #include "tools/color_replace_apply.h"
@@ -39,6 +46,7 @@
 #include "tools/effect_brush_tool.h"
 #include "tools/object_mask_brush_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/message_boxes.h"
@@ -821,6 +829,92 @@ TEST_F(StrokeRoad, AnEffectStrokeReplaysWithTheOptionsItWasPaintedWith) {
   ASSERT_EQ(doc->GetRedoTop()->Replay(), 1);
   Pump();
   EXPECT_TRUE(BasePixels(Record()) == painted) << "the repeated stroke differs";
+}
+
+// The nib-shape calls of the history's entries from `from` on as an older version recorded
+// them: the image file's name alone, in lower case.
+void NibNameAlone(CCommandHistory* history, INT_PTR from, const char* name) {
+  for (INT_PTR i = from; i < history->GetCount(); ++i) {
+    std::vector<CRecordedCommand*> calls = {history->EntryAt(i)};
+    if (CRecordedCommandList* sub = calls[0]->SubList())
+      for (POSITION p = sub->GetHeadPosition(); p;) calls.push_back(sub->GetNext(p));
+    for (CRecordedCommand* call : calls) {
+      if (call->DispatchId() != AUTO_ID_NIB_SHAPE) continue;
+      DISPID id;
+      LCID locale;
+      WORD flags;
+      DISPPARAMS params;
+      call->GetCall(&id, &locale, &flags, &params);
+      ASSERT_EQ(params.cNamedArgs, 0u);
+      std::vector<VARIANT> block(params.cArgs);
+      for (UINT a = 0; a < params.cArgs; ++a) {
+        VariantInit(&block[a]);
+        VariantCopy(&block[a], &params.rgvarg[a]);
+      }
+      VARIANT& file = block.back();  // the first parameter
+      ASSERT_EQ(file.vt, VT_BSTR);
+      VariantClear(&file);
+      file.vt = VT_BSTR;
+      file.bstrVal = SysAllocStringUtf8(name);
+      DISPPARAMS older = {block.data(), nullptr, UINT(block.size()), 0};
+      ASSERT_EQ(call->SetFromCall(id, locale, flags, &older), S_OK);
+      for (VARIANT& v : block) VariantClear(&v);
+    }
+  }
+}
+
+TEST_F(StrokeRoad, AStrokeOfALibraryNibPlaysWithThatNibWhicheverTheSettingsHold) {
+  // A library of two image nibs: a bar across and a bar down.
+  const std::string file = (folder_ / "Nibs.lbl").string();
+  std::ofstream(file) << "[Library]\nCount=0\n";
+  CBrushLibrary library(0);
+  ASSERT_EQ(library.Open(file.c_str()), 1);
+  for (SIZE side : {SIZE{15, 3}, SIZE{3, 15}}) {
+    ToolState nib{};
+    nib.toolId = TOOL_PAINT_FAMILY;
+    ToolStateSetSize(&nib, 15);
+    ToolStateSetAttr7101(&nib, NIB_IMAGE);
+    nib.nibImage = NibMaskCreate(side.cx, side.cy);
+    ImgFill(nib.nibImage, 255);
+    ASSERT_EQ(library.AddFromToolState(&nib), 1);
+    ToolStateFreeImages(&nib);
+  }
+  Open(120, 80, kWhite);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Choose(TOOL_PAINT_FAMILY, 15);
+  // An entry picked as the library's picker picks it, and a stroke painted with it.
+  CImageDocument* doc = app_->GetActiveDocument();
+  auto paint = [&](int entry) {
+    EXPECT_EQ(library.ReadEntry(entry), 1);
+    EXPECT_EQ(library.ApplyToToolState(GetToolState()), 1);
+    RefreshCurrentTool();
+    Pump();
+    HeadlessClockAdvance(1000);  // no double click
+    Drag({20, 40}, {100, 40}, 10);
+    return BasePixels(Record());
+  };
+  const INT_PTR from = doc->history->GetCount();
+  const std::vector<uint8_t> across = paint(0);
+  const std::string script = WriteScript(from, "across.lrec");
+  // The same script as an older version recorded it, naming the file alone.
+  NibNameAlone(doc->history, from, "nibs.lbi");
+  const std::string older = WriteScript(from, "older.lrec");
+  ASSERT_EQ(doc->Undo(), 1);
+  // The settings kept with the other nib, as after the user chose it.
+  const std::vector<uint8_t> down = paint(1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ToolStateSave(GetToolState());
+  ASSERT_NE(across, down);
+  ASSERT_NE(across, before);
+  ASSERT_EQ(BasePixels(Record()), before);
+  ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == across) << "the script's stroke differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  // The older script reads no file for the name alone: it plays, without the recorded nib.
+  ASSERT_EQ(ScriptRunFile(older.c_str()), 1);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) != across) << "the older script read a nib";
 }
 
 TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
