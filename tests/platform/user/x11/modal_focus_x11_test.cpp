@@ -2,6 +2,8 @@
 // comes back to the window of the owner that had it, and the owner's next key reaches it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/base/msgbox_codes.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -20,7 +22,8 @@ dialog 300 {
 )";
 
 constexpr UINT WM_SERVER_EVENT = WM_APP + 1;
-HWND g_dialog = 0;
+// Read by the server watch's thread, which posts to the dialog.
+std::atomic<HWND> g_dialog{0};
 bool g_escapeSent = false;
 
 // Once the server has given the dialog the keyboard, Esc is typed into it.
@@ -55,7 +58,7 @@ TEST(X11ModalDialog, ClosedByItsKeyGivesTheKeyboardBackToTheOwnersFocusedWindow)
   ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == XWindowOf(frame); }));
   {
     const auto waker = ServerWatch::Get().WakeOnEvents([] {
-      if (g_dialog) PostMessageA(g_dialog, WM_SERVER_EVENT, 0, 0);
+      if (const HWND dialog = g_dialog) PostMessageA(dialog, WM_SERVER_EVENT, 0, 0);
     });
     EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(300), frame, ClosingProc, 0),
               IDCANCEL);
