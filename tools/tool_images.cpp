@@ -154,6 +154,7 @@ int NibSaveCustom(ToolState* s, LPCSTR section) {
     }
   }
   if (!family) own.Set(STR_NIB_ENTRY, s->nibEntry);
+  NibSaveLibraryRef(s, section);
   return s->nibEntry;
 }
 
@@ -166,7 +167,7 @@ void NibSaveLibraryRef(ToolState* s, LPCSTR section) {
   RefSection(s, section, name);
   const ToolSection ref(name);
   ref.SetText(STR_NIB_LIBRARY, s->nibLibraryPath);
-  ref.Set(STR_NIB_LIBRARY_ENTRY, s->nibEntry);
+  ref.Set(STR_NIB_LIBRARY_ENTRY, s->nibEntryToLoad);
 }
 
 void BrushTextureLoad(ToolState* s) {

@@ -26,9 +26,11 @@ void NibImageSource(const ToolState* state, char* path, int* entry);
 // Without a selected preset, the library reference (keys 7113 and 7152) of an image nib.
 void NibLoadLibraryRef(ToolState* state, LPCSTR section);
 // Keeps the custom nib in the image file (a new entry for a nib not stored yet; none for a nib
-// that is not an image) and, outside the brush families, its entry in the section: the entry,
-// -1 for none (always for the image stamp tool).
+// that is not an image), outside the brush families its entry in the section, and its library
+// reference: the entry, -1 for none (always for the image stamp tool).
 int NibSaveCustom(ToolState* state, LPCSTR section);
+// Without a selected preset, the library reference of an image nib (nibLibraryPath and
+// nibEntryToLoad) into keys 7113 and 7152; otherwise nibEntryToLoad becomes nibEntry.
 void NibSaveLibraryRef(ToolState* state, LPCSTR section);
 
 // The texture at nib.texturePath, the sheet at imagePath34531 (its visible objects, with the

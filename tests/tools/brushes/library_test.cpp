@@ -11,6 +11,7 @@
 #include "raster/image_duplicate.h"
 #include "tests/tools/brushes/nib_pixels.h"
 #include "tests/tools/tools_env.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
 
@@ -155,6 +156,50 @@ TEST_F(LibraryTest, AnEntryAppliedToATool) {
   EXPECT_EQ(line.nibEntryToLoad, -140);
   ToolStateFreeImages(&brush);
   ToolStateFreeImages(&line);
+}
+
+// The settings of the tool in use saved, another tool's loaded and then the first tool's again,
+// as a tool switch there and back does.
+void SwitchAwayAndBack(int toolId) {
+  ToolStateSave(GetToolState());
+  g_currentToolId = 34501;
+  ToolStateLoad(GetToolState(), 1);
+  ToolStateSave(GetToolState());
+  g_currentToolId = toolId;
+  ToolStateLoad(GetToolState(), 1);
+}
+
+TEST_F(LibraryTest, APickedImageNibSurvivesAToolSwitch) {
+  ImagePtr across(MaskOf(3, 1, {255, 128, 255})), down(MaskOf(1, 2, {64, 255}));
+  for (const ImageHeader* image : {across.get(), down.get()}) {
+    ToolState nib{};
+    nib.toolId = 34526;
+    ToolStateSetAttr7101(&nib, NIB_IMAGE);
+    nib.nibImage = ImgDuplicate(image);
+    ASSERT_EQ(library.AddFromToolState(&nib), 1);
+    ToolStateFreeImages(&nib);
+  }
+  // The paint brush family and a tool of its own with an image nib, each picking entry 1.
+  for (int toolId : {34526, 34516}) {
+    g_currentToolId = toolId;
+    ToolState* s = GetToolState();
+    ToolStateLoad(s, 1);
+    ASSERT_EQ(library.ReadEntry(1), 1);
+    const int picked = library.m_imageIndex;
+    ASSERT_EQ(library.ApplyToToolState(s), 1) << toolId;
+    s->presetChanged = 1;
+    SwitchAwayAndBack(toolId);
+    EXPECT_EQ(ToolStateGetAttr7101(s), NIB_IMAGE) << toolId;
+    ASSERT_NE(s->nibImage, nullptr) << toolId;
+    EXPECT_EQ(PixelsOf(s->nibImage), PixelsOf(down.get())) << toolId;
+    // It is still known as the library's entry, and a second switch keeps it so.
+    SwitchAwayAndBack(toolId);
+    EXPECT_STREQ(s->nibLibraryPath, library.GetImageFilePath()) << toolId;
+    EXPECT_EQ(s->nibEntryToLoad, picked) << toolId;
+    ASSERT_NE(s->nibImage, nullptr) << toolId;
+    EXPECT_EQ(PixelsOf(s->nibImage), PixelsOf(down.get())) << toolId;
+    ToolStateFreeImages(s);
+  }
 }
 
 TEST_F(LibraryTest, PreviewNibs) {

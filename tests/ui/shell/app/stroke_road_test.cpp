@@ -917,6 +917,49 @@ TEST_F(StrokeRoad, AStrokeOfALibraryNibPlaysWithThatNibWhicheverTheSettingsHold)
   EXPECT_TRUE(BasePixels(Record()) != across) << "the older script read a nib";
 }
 
+TEST_F(StrokeRoad, ALibraryNibPickedForTheBrushIsThereAgainAfterAToolSwitch) {
+  const std::string file = (folder_ / "Nibs.lbl").string();
+  std::ofstream(file) << "[Library]\nCount=0\n";
+  CBrushLibrary library(0);
+  ASSERT_EQ(library.Open(file.c_str()), 1);
+  ToolState nib{};
+  nib.toolId = TOOL_PAINT_FAMILY;
+  ToolStateSetSize(&nib, 15);
+  ToolStateSetAttr7101(&nib, NIB_IMAGE);
+  nib.nibImage = NibMaskCreate(15, 3);
+  ImgFill(nib.nibImage, 255);
+  ASSERT_EQ(library.AddFromToolState(&nib), 1);
+  ToolStateFreeImages(&nib);
+  Open(120, 80, kWhite);
+  Choose(TOOL_PAINT_FAMILY, 15);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_EQ(library.ReadEntry(0), 1);
+  ASSERT_EQ(library.ApplyToToolState(GetToolState()), 1);
+  GetToolState()->presetChanged = 1;
+  RefreshCurrentTool();
+  Pump();
+  auto stroke = [&] {
+    HeadlessClockAdvance(1000);  // no double click
+    Drag({20, 40}, {100, 40}, 10);
+    const std::vector<uint8_t> painted = BasePixels(Record());
+    EXPECT_EQ(doc->Undo(), 1);
+    return painted;
+  };
+  const std::vector<uint8_t> picked = stroke();
+  for (int round = 0; round < 2; ++round) {
+    app_->SelectTool(TOOL_EFFECT_FAMILY);
+    app_->SelectTool(TOOL_PAINT_FAMILY);
+    Pump();
+    const ToolState* s = GetToolState();
+    EXPECT_EQ(ToolStateGetAttr7101(s), NIB_IMAGE) << round;
+    ASSERT_NE(s->nibImage, nullptr) << round;
+    EXPECT_EQ(s->nibImage->width, 15) << round;
+    EXPECT_EQ(s->nibImage->height, 3) << round;
+    EXPECT_STREQ(s->nibLibraryPath, library.GetImageFilePath()) << round;
+    EXPECT_TRUE(stroke() == picked) << "the stroke after switch " << round << " differs";
+  }
+}
+
 TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
   Open(120, 80, kWhite);
   ImageHeader* base = Record()->objects->bitmap;
