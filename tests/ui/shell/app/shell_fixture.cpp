@@ -15,6 +15,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
+#include "tools/tool_state.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
@@ -83,6 +84,12 @@ void ShellTest::SetUp() {
   g_realBoxes = false;
   // The status text is the process's: a case starts without the text an earlier case left.
   g_statusText[0] = 0;
+  // So is the tool state, which the application keeps for the whole run (the pick tools'
+  // transform mode that a mask turn sets, for one) and no start reads anew: a case starts
+  // with the record of a new process.
+  ToolStateFreeImages(&g_toolState);
+  g_toolState = ToolState{};
+  g_currentToolId = 0;
   // A quit that an earlier case's shut-down posted would end this case's first modal loop.
   for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
   }
