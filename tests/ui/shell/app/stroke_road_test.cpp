@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -863,22 +864,28 @@ void NibNameAlone(CCommandHistory* history, INT_PTR from, const char* name) {
   }
 }
 
-TEST_F(StrokeRoad, AStrokeOfALibraryNibPlaysWithThatNibWhicheverTheSettingsHold) {
-  // A library of two image nibs: a bar across and a bar down.
-  const std::string file = (folder_ / "Nibs.lbl").string();
+// A nib library at `file` holding a bar nib of each size, filled whole.
+void OpenBarNibLibrary(CBrushLibrary* library, const std::string& file,
+                       std::initializer_list<SIZE> bars) {
   std::ofstream(file) << "[Library]\nCount=0\n";
-  CBrushLibrary library(0);
-  ASSERT_EQ(library.Open(file.c_str()), 1);
-  for (SIZE side : {SIZE{15, 3}, SIZE{3, 15}}) {
+  ASSERT_EQ(library->Open(file.c_str()), 1);
+  for (SIZE side : bars) {
     ToolState nib{};
     nib.toolId = TOOL_PAINT_FAMILY;
     ToolStateSetSize(&nib, 15);
     ToolStateSetAttr7101(&nib, NIB_IMAGE);
     nib.nibImage = NibMaskCreate(side.cx, side.cy);
     ImgFill(nib.nibImage, 255);
-    ASSERT_EQ(library.AddFromToolState(&nib), 1);
+    ASSERT_EQ(library->AddFromToolState(&nib), 1);
     ToolStateFreeImages(&nib);
   }
+}
+
+TEST_F(StrokeRoad, AStrokeOfALibraryNibPlaysWithThatNibWhicheverTheSettingsHold) {
+  // A library of two image nibs: a bar across and a bar down.
+  CBrushLibrary library(0);
+  ASSERT_NO_FATAL_FAILURE(
+      OpenBarNibLibrary(&library, (folder_ / "Nibs.lbl").string(), {SIZE{15, 3}, SIZE{3, 15}}));
   Open(120, 80, kWhite);
   const std::vector<uint8_t> before = BasePixels(Record());
   Choose(TOOL_PAINT_FAMILY, 15);
@@ -918,18 +925,9 @@ TEST_F(StrokeRoad, AStrokeOfALibraryNibPlaysWithThatNibWhicheverTheSettingsHold)
 }
 
 TEST_F(StrokeRoad, ALibraryNibPickedForTheBrushIsThereAgainAfterAToolSwitch) {
-  const std::string file = (folder_ / "Nibs.lbl").string();
-  std::ofstream(file) << "[Library]\nCount=0\n";
   CBrushLibrary library(0);
-  ASSERT_EQ(library.Open(file.c_str()), 1);
-  ToolState nib{};
-  nib.toolId = TOOL_PAINT_FAMILY;
-  ToolStateSetSize(&nib, 15);
-  ToolStateSetAttr7101(&nib, NIB_IMAGE);
-  nib.nibImage = NibMaskCreate(15, 3);
-  ImgFill(nib.nibImage, 255);
-  ASSERT_EQ(library.AddFromToolState(&nib), 1);
-  ToolStateFreeImages(&nib);
+  ASSERT_NO_FATAL_FAILURE(
+      OpenBarNibLibrary(&library, (folder_ / "Nibs.lbl").string(), {SIZE{15, 3}}));
   Open(120, 80, kWhite);
   Choose(TOOL_PAINT_FAMILY, 15);
   CImageDocument* doc = app_->GetActiveDocument();
