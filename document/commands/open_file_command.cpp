@@ -73,7 +73,8 @@ void EnterObjectModesAgain(CImageDocument* doc) {
   const int32_t modes = doc->objectModeFlags;
   doc->objectModeFlags = 0;
   CCommand* steps[2] = {};
-  if (modes & DOC_OBJECTS_SELECT_VISIBLE) steps[0] = new (std::nothrow) CTogglePickObjectCommand(doc);
+  if (modes & DOC_OBJECTS_SELECT_VISIBLE)
+    steps[0] = new (std::nothrow) CTogglePickObjectCommand(doc);
   if (modes & DOC_OBJECTS_WHOLE) steps[1] = new (std::nothrow) CPickObjectCommand(doc);
   for (CCommand* step : steps) {
     if (step && !step->Run(0)) delete step;
