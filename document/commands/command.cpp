@@ -204,11 +204,12 @@ bool CCommand::MergeFloating() {
     SetWorkRect(area);
   }
   if (!NeedsFloatingMerged() || !record || !record->floating) return true;
-  // The merge runs as a step of its own, undone after the command with the record kept here.
+  // The merge runs as a step of its own, undone after the command and redone before it with the
+  // record kept here.
   return RunStepFirst(new (std::nothrow) CMergeFloatingCommand(document), [&]() -> CUndoRecord* {
     ObjectNode* copy = NodeDuplicate(record->floating);
     auto* undo = copy ? new (std::nothrow) CObjectUndo(document, nullptr, CMD_STR_MERGE_FLOATING,
-                                                       copy, record->maskBounds)
+                                                       copy, record->maskBounds, true)
                       : nullptr;
     if (!undo) NodeFree(&copy);
     return undo;

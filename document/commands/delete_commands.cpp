@@ -151,7 +151,7 @@ int CDeleteFloatingCommand::Do() {
   ObjectNode* floating = record->floating;
   if (ReleaseUndo()) {
     undoRecord = new (std::nothrow)
-        CObjectUndo(document, nullptr, STR_DELETE_FLOATING, floating, rect);
+        CObjectUndo(document, nullptr, STR_DELETE_FLOATING, floating, rect, false);
     if (!undoRecord) {
       DocNoMemory();
       return 0;

@@ -55,7 +55,7 @@ int CMergeFloatingCommand::Do() {
   if (record->floating && ReleaseUndo()) {
     ObjectNode* copy = NodeDuplicate(record->floating);
     undoRecord = copy ? new (std::nothrow) CObjectUndo(document, nullptr, CMD_STR_MERGE_FLOATING,
-                                                       copy, record->maskBounds)
+                                                       copy, record->maskBounds, false)
                       : nullptr;
     if (!undoRecord) {
       NodeFree(&copy);

@@ -38,15 +38,22 @@ void Redraw(DocRecord* record, const RectL& rect) {
 }  // namespace
 
 CObjectUndo::CObjectUndo(CImageDocument* doc, const char* text, UINT id, ObjectNode* copy,
-                         const RectL& rect)
+                         const RectL& rect, bool again)
     : CRectUndo(doc, text, id, rect, CAPTURE_ALL, nullptr, nullptr),
       node(copy),
-      nodeRect(copy ? copy->rect : RectL{0, 0, -1, 0}) {}
+      nodeRect(copy ? copy->rect : RectL{0, 0, -1, 0}),
+      mergesAgain(again) {}
 
 CObjectUndo::~CObjectUndo() { NodeFree(&node); }
 
 bool CObjectUndo::Restore(int fromState) {
-  if (!CRectUndo::Restore(fromState) || fromState != UNDO_STATE_DONE || !node) return false;
+  if (fromState == UNDO_STATE_UNDONE) return mergesAgain && MergeAgain();
+  if (!node || !CRectUndo::Restore(fromState) || !GiveBack()) return false;
+  // A record that undoes once goes now.
+  return mergesAgain;
+}
+
+bool CObjectUndo::GiveBack() {
   DocRecord* record = document->record;
   RectL r = node->rect;
   if (record->mask) {
@@ -71,8 +78,34 @@ bool CObjectUndo::Restore(int fromState) {
     document->InvalidateViews(&r, 0);
     DocHooksOf().notifyPanels1233();
   }
-  // Given back once: the document drops the record now.
-  return false;
+  return true;
+}
+
+bool CObjectUndo::MergeAgain() {
+  DocRecord* record = document->record;
+  ObjectNode* floating = record->floating;
+  if (!floating) return false;
+  // The area is kept anew as it stands before the merge, and a copy of the object.
+  ImgFree(areaImage);
+  ImgFree(areaMask);
+  areaImage = areaMask = nullptr;
+  if (!CRectUndo::Save()) return false;
+  ObjectNode* copy = NodeDuplicate(floating);
+  if (!copy) {
+    UndoOutOfMemory(record);
+    return false;
+  }
+  RectL r = floating->rect;
+  if (!DocMergeFloatingEx(record, 0)) {
+    NodeFree(&copy);
+    return false;
+  }
+  node = copy;
+  if (DocIsIdle(record)) {
+    DocRectAddHandleMargin(&r, DocGetActiveView(record));
+    document->InvalidateViews(&r, 0);
+  }
+  return true;
 }
 
 CFloatRectUndo::CFloatRectUndo(CImageDocument* doc, const char* text, UINT id, const RectL& rect)

@@ -1,4 +1,4 @@
-// Undo records of the floating selection: the merge that gives the floating object back once, a
+// Undo records of the floating selection: a merge of the floating object (or its delete), a
 // move of the floating object and a float of the selection (or a stamp of the floating object).
 // Who owns the floating node moves with each toggle: the document's record or the record, never
 // both. GUI thread only.
@@ -10,21 +10,28 @@
 struct ObjectNode;
 
 // The undo of a merge: the area under the floating object as it was (through every object) and
-// a copy of the floating object, which comes back floating with its mask. One undo only: after
-// it the record answers false and goes, so that a redo leaves the object floating.
+// a copy of the floating object, which comes back floating with its mask. Made with
+// `mergesAgain` (the merge a command runs before its own change), a redo merges the object again
+// and the record toggles any number of times; otherwise it undoes once, then answers false and
+// goes, so that the command it undoes (a merge or a delete of the floating object) is not redone.
 class CObjectUndo : public CRectUndo {
   DECLARE_DYNAMIC(CObjectUndo)
  public:
   // Takes the node; the rect is the mask's bounds.
   CObjectUndo(CImageDocument* document, const char* description, UINT descriptionId,
-              ObjectNode* node, const RectL& rect);
+              ObjectNode* node, const RectL& rect, bool mergesAgain);
   ~CObjectUndo() override;
   bool CanCapture() override { return false; }
-  bool IsOneShot() const override { return true; }
+  bool IsOneShot() const override { return !mergesAgain; }
   bool Restore(int fromState) override;
 
-  ObjectNode* node;
+  ObjectNode* node;  // the floating object while it is merged
   RectL nodeRect;
+  bool mergesAgain;
+
+ private:
+  bool GiveBack();
+  bool MergeAgain();
 };
 
 // The floating object's rect on the other side of a move.

@@ -69,8 +69,7 @@ int CImageDocument::Undo() {
     DropEntry(top);
     return oneShot ? 1 : 0;
   }
-  // The floating-object merge before the command is undone after it; that record gives the
-  // floating object back once and then fails by design, which only drops it.
+  // The floating-object merge before the command is undone after it, and redone before it.
   if (top->mergeUndo) ToggleRecord(top->mergeUndo);
   undoList.RemoveHead();
   PushRedo(top);

@@ -19,6 +19,7 @@
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/floating.h"
 #include "document/commands/object_ids.h"
 #include "document/object_node.h"
 #include "document/selection.h"
@@ -249,6 +250,30 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   ASSERT_EQ(floated->Undo(), 1);
   EXPECT_EQ(floated->record->floating, nullptr);
   EXPECT_EQ(ObjectCount(floated->record), 0);
+}
+
+// A paste over a floating object merges that object first, where it was moved to: undone, it
+// floats again without the pasted one; redone, it is merged again under the pasted one, twice
+// over.
+TEST_F(ClipboardCommands, APasteOverAFloatingObjectUndoesAndRedoesItsMergeEachTime) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, kArea);
+  doc->OnEditCopy();
+  doc->OnEditPasteObject();
+  ASSERT_NE(record->floating, nullptr);
+  ASSERT_EQ(DocMoveFloating(record, 24, 2), 1);
+  const std::string before = DocumentLook(record);
+  doc->OnEditPasteObject();
+  ASSERT_NE(record->floating, nullptr);
+  const std::string after = DocumentLook(record);
+  ASSERT_NE(after, before);
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(DocumentLook(record), before) << round;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(DocumentLook(record), after) << round;
+  }
 }
 
 // One copy pasted as an object twice gives two objects of their own, each its own group, so

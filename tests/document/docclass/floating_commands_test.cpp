@@ -208,22 +208,28 @@ TEST_F(FloatingCommands, MergesOutsideCommandsEmptyRedoThroughTheCommandTheyUndo
   EXPECT_TRUE(Shell().warnings.empty()) << "and goes without a word";
 }
 
-TEST_F(FloatingCommands, ACommandThatNeedsTheMergeGivesTheFloatingObjectBackOnce) {
+// The merge a command runs first is undone after the command's change and done again before it:
+// Undo and Redo, twice over, give the document before and after the command each time.
+TEST_F(FloatingCommands, ACommandThatNeedsTheMergeUndoesAndRedoesItEachTime) {
   CImageDocument* doc = Selected(kArea);
   DocRecord* record = doc->record;
   ASSERT_EQ(Float(doc, 0, 30, 5), 1);
-  const uint64_t floated = ImageHash(record->floating->bitmap);
-  auto* fill = new CMergingFill(doc, {0, 3, 3, 0}, ClrPlain(CLR_RGB, 1, 2, 3, 0));
+  const std::string before = DocumentLook(record);
+  // Over the floating object's place, so that the fill's pixels lie on the merged ones.
+  auto* fill = new CMergingFill(doc, {28, 9, 33, 3}, ClrPlain(CLR_RGB, 1, 2, 3, 0));
   ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
   EXPECT_EQ(record->floating, nullptr);
   ASSERT_NE(fill->mergeUndo, nullptr);
   EXPECT_EQ(fill->mergeUndo->descriptionId, CMD_STR_MERGE_FLOATING);
-  ASSERT_EQ(doc->Undo(), 1);
-  ASSERT_NE(record->floating, nullptr);
-  EXPECT_EQ(ImageHash(record->floating->bitmap), floated);
-  EXPECT_EQ(fill->mergeUndo, nullptr);
-  ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_NE(record->floating, nullptr) << "the redo leaves it floating";
+  const std::string after = DocumentLook(record);
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(DocumentLook(record), before) << round;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(DocumentLook(record), after) << "merged again " << round;
+  }
+  EXPECT_NE(fill->mergeUndo, nullptr);
+  EXPECT_TRUE(Shell().warnings.empty()) << Shell().warnings.front();
 }
 
 TEST_F(FloatingCommands, PastePlacementAndItsMoves) {

@@ -57,6 +57,19 @@ uint64_t ImageHash(ImageHeader* image) {
   return AreaHash(image, all);
 }
 
+std::string DocumentLook(DocRecord* record) {
+  const auto place = [](const ObjectNode* n) {
+    return std::to_string(n->rect.x0) + "," + std::to_string(n->rect.bottom) + " " +
+           std::to_string(ImageHash(n->bitmap)) +
+           (n->nodeMask ? " " + std::to_string(ImageHash(n->nodeMask)) : std::string());
+  };
+  std::string out;
+  for (const ObjectNode* n = record->objects; n; n = n->next) out += place(n) + "; ";
+  out += "mask " + (record->mask ? std::to_string(ImageHash(record->mask)) : std::string("none"));
+  if (const ObjectNode* f = record->floating) out += "; floating " + place(f);
+  return out;
+}
+
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   EXPECT_EQ(a.size(), b.size());
   int most = 0;

@@ -1,8 +1,9 @@
 // What the tests of the pixel and mask undo records share: documents over a base bitmap of any
 // pixel type filled with seeded random pixels, objects with random pixels and masks, and the
-// bytes and hashes of areas of images.
+// bytes and hashes of areas of images, and a line to compare whole documents by.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "raster/rect.h"
@@ -18,6 +19,9 @@ void FillRandom(ImageHeader* image, uint32_t seed);
 std::vector<uint8_t> AreaBytes(ImageHeader* image, const RectL& rect);
 uint64_t AreaHash(ImageHeader* image, const RectL& rect);
 uint64_t ImageHash(ImageHeader* image);
+// The document in a line: each object's place and pixels, the mask, and the floating object's
+// place, pixels and mask.
+std::string DocumentLook(DocRecord* record);
 // The largest difference of two byte strings of one length.
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 // The record's mask (made when missing) 255 over the rect and 0 elsewhere, with its bounds and
