@@ -54,10 +54,10 @@ namespace {
 // grey image, the masked squares in the object mode that picks whole objects, the masked squares
 // with a saved mask channel, the same with the masked area floated, and the masked squares under
 // three named objects: one selected, see-through and of another merge mode, one hidden and one
-// locked.
+// locked (also with a saved channel and the masked area floated).
 enum Fixture {
   PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, CHANNELED, FLOATING,
-  LAYERED, LAYERED_WHOLE
+  FLOATING_LAYERED, LAYERED, LAYERED_WHOLE
 };
 
 struct SweepCase {
@@ -180,14 +180,15 @@ DocRecord* StartRecord(Fixture start) {
     DocRedrawMaskAnew(nullptr, record, 0);
     DocMaskChanged(record);
   }
-  if (start == CHANNELED || start == FLOATING) SweepAddChannel(record, 7);
+  if (start == CHANNELED || start == FLOATING || start == FLOATING_LAYERED)
+    SweepAddChannel(record, 7);
   if (start == OBJECT || start == OBJECTS || start == GROUPED)
     SweepAddObject(record, {30, 40, 42, 30}, 5);
   if (start == OBJECTS || start == GROUPED) {
     SweepAddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
-  if (start == LAYERED || start == LAYERED_WHOLE) {
+  if (start == LAYERED || start == LAYERED_WHOLE || start == FLOATING_LAYERED) {
     // From the bottom: the tree hidden, the sky selected, half see-through, of another merge mode
     // and partly outside the mask, and the logo locked.
     const char* names[] = {"Tree", "Sky", "Logo"};
@@ -237,7 +238,7 @@ class MenuReplaySweep : public DocWindowTest {
     Pump();
     if (start == WHOLE_OBJECTS || start == LAYERED_WHOLE)
       SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
-    if (start == FLOATING) {
+    if (start == FLOATING || start == FLOATING_LAYERED) {
       SendMessageA(g_hwndMain, WM_COMMAND, 33267, 0);  // Float Selection
       WaitIdle();
     }
@@ -299,7 +300,9 @@ class MenuReplaySweep : public DocWindowTest {
     }
     const std::string before = WholeLook(doc->record);
     const std::string flags = ObjectFlags(doc->record);
-    const bool floating = doc->record->floating != nullptr;
+    // Float Selection from a floating object merges it, and that merge undoes once: the merge
+    // is then gone, with nothing left to redo.
+    const bool undoesOnce = id == 33267 && doc->record->floating;
     const CCommand* newest = doc->GetUndoTop();
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
@@ -313,25 +316,23 @@ class MenuReplaySweep : public DocWindowTest {
       Close(doc);
       return wrong;
     }
-    // A floating object that the command merged first comes back with the undo once and then
-    // stays floating: the redo gives the command's change to the document, mask and channels,
-    // with the object still floating.
-    const bool merged = floating && !doc->record->floating;
-    std::string redone = after;
+    // A floating object that the command merged first comes back with each undo and is merged
+    // again with each redo.
     for (int round = 1; round <= 2 && wrong.empty(); ++round) {
       const std::string time = round == 1 ? "" : " again";
       SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
       WaitIdle();
       if (WholeLook(doc->record) != before)
         wrong += "undone" + time + ":\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
+      if (undoesOnce) {
+        if (doc->GetRedoTop()) wrong += "the merge can be redone";
+        break;
+      }
       SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
       WaitIdle();
       const std::string look = WholeLook(doc->record);
-      if (merged && round == 1 && doc->record->floating &&
-          look.substr(0, look.find('\n')) == after.substr(0, after.find('\n')))
-        redone = look;
-      if (look != redone)
-        wrong += "redone" + time + ":\n  after  " + redone + "\n  redone " + look;
+      if (look != after)
+        wrong += "redone" + time + ":\n  after  " + after + "\n  redone " + look;
     }
     Close(doc);
     return wrong;
@@ -374,8 +375,11 @@ class MenuReplaySweep : public DocWindowTest {
           << n->bitmap->type << " " << hash(ImagePixels(n->bitmap));
       if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
     }
-    if (const ObjectNode* f = record->floating)
-      out << "\n   floating " << f->rect << " " << hash(ImagePixels(f->bitmap));
+    if (const ObjectNode* f = record->floating) {
+      out << "\n   floating " << f->rect << " ed " << f->editable << " vis " << f->visible << " "
+          << hash(ImagePixels(f->bitmap));
+      if (f->nodeMask) out << " m " << hash(ImagePixels(f->nodeMask));
+    }
     return out.str();
   }
 
@@ -477,11 +481,11 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
 }
 
 // Every command of the Mask pop-up that edits the document, and the Image pop-up's Crop to Mask,
-// from the masked squares with a saved
-// channel and from the same with the masked area floated, undoes to the document as it was (the
-// mask, the channels and the floating object) and redoes to the document it made, twice over;
-// from the floating object its recorded calls also replay to the same mask. Mask to Channel and
-// Replace Channel keep no undo data: they change the channel list alone.
+// from the masked squares with a saved channel and from the same with the masked area floated,
+// also over the named objects, undoes to the document as it was (the mask, the channels, the
+// objects and the floating object) and redoes to the document it made, twice over; from the
+// floating object its recorded calls also replay to the same mask. Mask to Channel and Replace
+// Channel keep no undo data: they change the channel list alone.
 TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloatingObject) {
   const std::map<UINT, std::string> commands = MaskCommands();
   const std::set<UINT> noUndoStep = {33199, 33770};
@@ -491,7 +495,8 @@ TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloat
     // floating selection would not leave selected.
     const std::vector<Fixture> starts =
         c.start == OBJECT ? std::vector<Fixture>{OBJECT}
-                          : std::vector<Fixture>{c.start == MASKED ? CHANNELED : c.start, FLOATING};
+                          : std::vector<Fixture>{c.start == MASKED ? CHANNELED : c.start, FLOATING,
+                                                 FLOATING_LAYERED};
     for (const Fixture start : starts) {
       const std::string where = std::to_string(c.id) + " " + commands.at(c.id) + " from " +
                                 std::to_string(start);
@@ -499,6 +504,17 @@ TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloat
       if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, true), "") << where;
       if (start == FLOATING) EXPECT_EQ(Sweep(c.id, start), "") << where;
     }
+  }
+}
+
+// From the masked area floated, an Image command, which merges the floating object first, and
+// an effect, which works on the floating object itself, undo to the document as it was and redo
+// to the document they made, twice over.
+TEST_F(MenuReplaySweep, AnImageCommandAndAnEffectFromAFloatingObjectUndoAndRedoExactly) {
+  const std::map<UINT, std::string> commands = PopUpCommands({3, 4});
+  for (const UINT id : {34441u, 34365u}) {  // Mirror, Blur
+    g_boxes.clear();
+    EXPECT_EQ(UndoSweep(id, FLOATING, true), "") << id << " " << commands.at(id);
   }
 }
 
