@@ -36,7 +36,7 @@ constexpr StoredSide STORED_SIDES[] = {
 struct StoredBar {
   UINT dockBarId;  // a side's dock bar, or AFX_IDW_DOCKBAR_FLOAT
   POINT at;        // on a side: the bar's corner in its dock bar; floating: the frame's, on the screen
-  int horizontal;  // floating: the bars lie in a row (else in a column)
+  int horizontal;  // floating: the bar lies in a row (else in a column)
   int visible;
 };
 
@@ -80,7 +80,6 @@ bool ReadStoredBar(CFrameWnd* frame, CControlBar* bar, LPCSTR profileName, Store
   out->dockBarId = UINT(dockBarId);
   int x = 0, y = 0;
   if (out->dockBarId == AFX_IDW_DOCKBAR_FLOAT) {
-    out->horizontal = 1;
     if (!ReadInt(section, KEY_X, 0, GetSystemMetrics(SM_CXSCREEN) - 1, &x) ||
         !ReadInt(section, KEY_Y, 0, GetSystemMetrics(SM_CYSCREEN) - 1, &y) ||
         !ReadInt(section, KEY_HORIZONTAL, 0, 1, &out->horizontal))
@@ -125,7 +124,7 @@ void CFrameWnd::SaveBarState(LPCSTR profileName) {
 }
 
 BOOL CFrameWnd::LoadBarState(LPCSTR profileName, CControlBar* bar) {
-  StoredBar stored;
+  StoredBar stored = {};
   if (!bar->m_hWnd || bar->GetDlgCtrlID() <= 0 || !ReadStoredBar(this, bar, profileName, &stored)) return FALSE;
   // Hidden first, so that a bar stored hidden never shows where it goes.
   if (!stored.visible) ShowControlBar(bar, FALSE, FALSE);
