@@ -4,7 +4,8 @@
 // active view, offers commands to that view before itself (and, at the top level, to the
 // application after itself), translates its accelerators, shows status prompts from the
 // command ids' strings, and closes through its document's SaveModified. A frame deletes itself
-// with its window. Docking of control bars is in framework/bars/frame_docking.cpp.
+// with its window. Docking of control bars is in framework/bars/frame_docking.cpp, their
+// docking state in the settings in framework/bars/bar_state.cpp.
 #pragma once
 #include <vector>
 
@@ -126,6 +127,14 @@ class CFrameWnd : public CWnd {
   CMiniDockFrameWnd* CreateFloatingFrame(DWORD style);
   // RecalcLayout at the next idle time.
   void DelayRecalcLayout(BOOL notify = TRUE);
+  // The docking state of the bars in the settings (framework/bars/bar_state.cpp), one section
+  // "<profileName>-Bar<id>" a dockable bar: its side and place there, or its floating frame's
+  // place and row or column, and whether it shows. Saving writes every docked or floating bar
+  // of the frame; loading puts `bar` back as stored, and is FALSE (the bar left as it is) when
+  // its state is missing or damaged: an unknown side or one the bar may not dock on, a place
+  // off the screen, a value that is no whole number.
+  void SaveBarState(LPCSTR profileName);
+  BOOL LoadBarState(LPCSTR profileName, CControlBar* bar);
 
   const CRuntimeClass* m_pFloatingFrameClass = nullptr;
   CPtrList m_listControlBars;

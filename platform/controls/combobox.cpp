@@ -2,7 +2,8 @@
 // drop-down combo box (an edit and a button that drops the list down) and a drop-down list
 // (a selection field and the button). The list drops down as a pop-up window; while it is
 // down the combo box holds the mouse capture and the keys, and CB_GETDROPPEDSTATE answers TRUE.
-// The dropped list is at least as wide as CB_SETDROPPEDWIDTH asks, and stays on the screen.
+// The dropped list is at least as wide as CB_SETDROPPEDWIDTH asks, and stays on the screen; it
+// shows whole rows, unless CBS_NOINTEGRALHEIGHT keeps the height the combo box was given.
 // An edit change (CBN_EDITCHANGE, CBN_EDITUPDATE) is told only for what the user typed.
 #include <algorithm>
 #include <cstring>
@@ -122,11 +123,11 @@ void SetFieldHeight(ComboState* s) {
 
 // The dropped list as tall as its items, up to the height the combo box was given (all of it
 // for a list without items), cut to whole items so that no part of a row shows; one item at
-// least.
-int DroppedListHeight(ComboState* s) {
+// least. With CBS_NOINTEGRALHEIGHT the list takes the height given as it stands.
+int DroppedListHeight(HWND w, ComboState* s) {
   const int given = std::max(s->droppedHeight - s->fieldHeight, s->fieldHeight);
   const int count = (int)ToList(s, LB_GETCOUNT, 0, 0);
-  if (count <= 0) return given;
+  if (count <= 0 || (GetWindowLongA(w, GWL_STYLE) & CBS_NOINTEGRALHEIGHT)) return given;
   RECT outer, inner;
   GetWindowRect(s->list, &outer);
   GetClientRect(s->list, &inner);
@@ -166,7 +167,7 @@ void Drop(HWND w, ComboState* s) {
   GetWindowRect(w, &r);
   const SIZE screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   int top = r.top + s->fieldHeight;
-  const int listHeight = DroppedListHeight(s);
+  const int listHeight = DroppedListHeight(w, s);
   if (top + listHeight > screen.cy && r.top - listHeight >= 0) top = r.top - listHeight;
   // A list wider than the field moves left where it would pass the screen's right edge.
   const int listWidth = std::min<int>(DroppedListWidth(w, s), screen.cx);

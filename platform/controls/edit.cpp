@@ -1,7 +1,8 @@
 // The edit class: single- and multi-line text with a selection, the caret, scrolling, a text
-// limit, one level of undo, the clipboard (cut, copy, paste and clear, by message and by key)
-// and the EM_ messages; EN_UPDATE before and EN_CHANGE after each change the user makes. Text
-// is UTF-8; a character typed as several WM_CHAR bytes is taken once it is whole.
+// limit, one level of undo, the clipboard (cut, copy, paste and clear, by message and by key),
+// Ctrl+A to select the whole text and the EM_ messages; EN_UPDATE before and EN_CHANGE after
+// each change the user makes. Text is UTF-8; a character typed as several WM_CHAR bytes is
+// taken once it is whole.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -431,14 +432,15 @@ void Char(HWND w, EditState* s, BYTE c) {
     UserReplace(w, s, "\t");
     return;
   }
-  // Ctrl+C, Ctrl+V and Ctrl+X.
+  // Ctrl+A selects the whole text; Ctrl+C, Ctrl+V and Ctrl+X.
   static const struct {
     BYTE c;
     UINT message;
-  } CLIPBOARD_KEYS[] = {{0x03, WM_COPY}, {0x16, WM_PASTE}, {0x18, WM_CUT}};
-  for (const auto& k : CLIPBOARD_KEYS)
+    LPARAM lParam;
+  } CONTROL_KEYS[] = {{0x01, EM_SETSEL, -1}, {0x03, WM_COPY, 0}, {0x16, WM_PASTE, 0}, {0x18, WM_CUT, 0}};
+  for (const auto& k : CONTROL_KEYS)
     if (c == k.c) {
-      SendMessageA(w, k.message, 0, 0);
+      SendMessageA(w, k.message, 0, k.lParam);
       return;
     }
   if (c < 0x20 || c == 0x7F) return;
@@ -524,12 +526,13 @@ void Resized(HWND w, EditState* s) {
   InvalidateRect(w, nullptr, FALSE);
 }
 
-// The keys with Ctrl the control acts on itself (the clipboard, the caret to the text's ends):
-// a window that hands such keys to its owner's accelerators leaves these to the edit.
+// The keys with Ctrl the control acts on itself (selecting all, the clipboard, the caret to the
+// text's ends): a window that hands such keys to its owner's accelerators leaves these to the
+// edit.
 bool IsOwnControlKey(const MSG* msg) {
   if (msg == nullptr || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
   switch (msg->wParam) {
-    case 'C': case 'V': case 'X': case VK_INSERT: case VK_HOME: case VK_END: return true;
+    case 'A': case 'C': case 'V': case 'X': case VK_INSERT: case VK_HOME: case VK_END: return true;
     default: return false;
   }
 }

@@ -7,6 +7,7 @@
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/wnd.h"
+#include "platform/base/codepage.h"
 #include "platform/comctl/tab.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/cursor.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr UINT PRV_STR_TITLE_SUFFIX = 13563;
+constexpr UINT PRV_STR_BAR_STATE = 13609;  // the name the bars' docking state is kept under
 constexpr int TITLE_CAPTION_BYTES = 80;
 constexpr int32_t SIDE_MARGIN = 2;
 constexpr int OPTION_BAR_FLOAT_X = 50;
@@ -70,6 +72,12 @@ LPCSTR FrameClass(const PrintRequest* request) {
   HICON icon = LoadIconA(AppGetResourceModule(), iconId);
   if (!icon) icon = LoadIconA(AppGetInstance(), iconId);
   return AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, 0, HBRUSH(GetStockObject(HOLLOW_BRUSH)), icon);
+}
+
+// A bar that floats in a frame of its own, and shows, has that frame activated.
+void ActivateFloatingFrame(CControlBar* bar) {
+  if (!bar->m_hWnd || !bar->IsFloating() || !bar->IsVisible()) return;
+  if (CFrameWnd* floating = bar->GetParentFrame()) floating->ActivateFrame();
 }
 
 RECT ScreenRect(HWND window) {
@@ -157,9 +165,20 @@ bool CPrintPreview::Open() {
   if (!job->previewDialogBar || !menu->Build(this) || !statusBar->Create(this)) return false;
   frame->EnableDocking(CBRS_ALIGN_ANY);
   toolBar->Setup(this);
-  if (HasSeparations() && optionBar->Setup(this))
-    frame->FloatControlBar(optionBar, CPoint(place.left + OPTION_BAR_FLOAT_X, place.top + OPTION_BAR_FLOAT_Y),
-                           CBRS_ALIGN_TOP);
+  const bool optionBarMade = HasSeparations() && optionBar->Setup(this);
+
+  // The bars where they were left; the option bar without a sound stored place of its own
+  // floats beside the frame's top left corner.
+  char profile[RES_STRING_MAX];
+  lstrcpynA(profile, ResLoadString(PRV_STR_BAR_STATE), sizeof profile);
+  frame->LoadBarState(profile, toolBar);
+  ActivateFloatingFrame(toolBar);
+  if (optionBarMade) {
+    if (!frame->LoadBarState(profile, optionBar))
+      frame->FloatControlBar(optionBar, CPoint(place.left + OPTION_BAR_FLOAT_X, place.top + OPTION_BAR_FLOAT_Y),
+                             CBRS_ALIGN_TOP);
+    ActivateFloatingFrame(optionBar);
+  }
   noItems = !FillLists();
   if (!job->previewEdit) job->previewEdit = PreviewEditStateCreate();
   if (!job->previewEdit || !CreateClient()) return false;
@@ -210,6 +229,7 @@ void CPrintPreview::Close() {
   if (fullScreen) ToggleFullScreen();
   SaveSettings();
   PrnSetIntSetting(PRV_SET_SPLIT, SplitSetting());
+  if (frame && frame->m_hWnd) frame->SaveBarState(ResLoadString(PRV_STR_BAR_STATE));
   for (HWND w : hiddenWindows) ShowWindow(w, SW_SHOWNA);
   hiddenWindows.clear();
 

@@ -1,8 +1,13 @@
 // Docking: the frame's four dock bars, docking a bar on a side, floating it into a floating
-// frame and back, and showing a bar at the next idle time.
+// frame and back, showing a bar at the next idle time, and the bars' docking state kept in the
+// settings.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/bars/mini_frame.h"
+#include "platform/profile/profile.h"
+#include "platform/user/metrics.h"
 #include "tests/framework/doc/doc_fixture.h"
 
 namespace {
@@ -152,6 +157,90 @@ TEST_F(Docking, PrintPreviewHidesTheBarsAndGivesBackThoseThatShowed) {
   EXPECT_TRUE(main_->OnSetPreviewMode(FALSE, &state));
   EXPECT_TRUE(shown->IsWindowVisible());
   EXPECT_FALSE(hidden->IsWindowVisible());
+}
+
+// The state saved puts each bar back where it was left: on its side at its place in the row,
+// or floating at its frame's place in a column, shown or hidden.
+TEST_F(Docking, TheBarStateBringsEachBarBackWhereItWasLeft) {
+  main_->EnableDocking(CBRS_ALIGN_ANY);
+  CTestBar* first = MakeBar(0xE816);
+  CTestBar* second = MakeBar(0xE817);
+  CTestBar* floating = MakeBar(0xE818);
+  main_->DockControlBar(first, AFX_IDW_DOCKBAR_LEFT);
+  CRect a;
+  first->GetWindowRect(a);
+  main_->DockControlBar(second, AFX_IDW_DOCKBAR_LEFT, CRect(a.left, a.bottom, a.right, a.bottom + 80));
+  main_->FloatControlBar(floating, CPoint(300, 200), CBRS_ALIGN_LEFT);
+  main_->ShowControlBar(floating, FALSE, FALSE);
+  CRect b;
+  second->GetWindowRect(b);
+  main_->SaveBarState("Bars");
+
+  // Elsewhere, then back.
+  main_->DockControlBar(first, AFX_IDW_DOCKBAR_BOTTOM);
+  main_->FloatControlBar(second, CPoint(50, 60));
+  main_->ShowControlBar(floating, TRUE, FALSE);
+  main_->DockControlBar(floating, AFX_IDW_DOCKBAR_TOP);
+  for (CTestBar* bar : {first, second, floating}) EXPECT_TRUE(main_->LoadBarState("Bars", bar));
+  CRect now;
+  first->GetWindowRect(now);
+  EXPECT_EQ(first->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(now, a);
+  ASSERT_FALSE(second->IsFloating());
+  second->GetWindowRect(now);
+  EXPECT_EQ(now, b) << "below the first bar in its row ";
+  ASSERT_TRUE(floating->IsFloating());
+  EXPECT_FALSE(floating->IsVisible());
+  CFrameWnd* frame = floating->GetParentFrame();
+  EXPECT_FALSE(frame->IsWindowVisible()) << "hidden with its bar";
+  frame->GetWindowRect(now);
+  EXPECT_EQ(now.TopLeft(), CPoint(300, 200));
+  EXPECT_EQ(floating->m_pDockBar->GetBarStyle() & CBRS_ALIGN_ANY, (DWORD)CBRS_ALIGN_LEFT);
+}
+
+// A bar whose stored state is missing or damaged stays where it is.
+TEST_F(Docking, AMissingOrDamagedBarStateLeavesTheBarWhereItIs) {
+  main_->EnableDocking(CBRS_ALIGN_ANY);
+  auto* bar = new CTestBar;
+  bar->m_bAutoDelete = TRUE;
+  ASSERT_TRUE(bar->CreateOn(main_, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE819, ID_VIEW_ONLY));
+  bar->EnableDocking(CBRS_ORIENT_HORZ);
+  const std::string section = "Bars-Bar" + std::to_string(0xE819);
+  struct Case {
+    const char* key;    // null: the whole section goes
+    const char* value;  // null: the key goes
+  };
+  const std::string left = std::to_string(AFX_IDW_DOCKBAR_LEFT);
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {"DockBar", "1234"},          // no side
+      {"DockBar", left.c_str()},    // a side the bar may not dock on
+      {"X", "12abc"},               // no whole number
+      {"Y", nullptr},
+      {"Visible", "2"},
+      {"X", "-5"},
+  };
+  for (const Case& c : cases) {
+    main_->DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM);
+    main_->SaveBarState("Bars");
+    WritePrivateProfileStringA(section.c_str(), c.key, c.value, profile_.c_str());
+    main_->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_FALSE(main_->LoadBarState("Bars", bar)) << (c.key ? c.key : "section");
+    EXPECT_EQ(bar->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_TOP);
+    EXPECT_TRUE(bar->IsVisible());
+  }
+  // Floating off the screen.
+  main_->FloatControlBar(bar, CPoint(100, 100));
+  main_->SaveBarState("Bars");
+  WritePrivateProfileStringA(section.c_str(), "X", std::to_string(GetSystemMetrics(SM_CXSCREEN)).c_str(),
+                             profile_.c_str());
+  main_->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+  EXPECT_FALSE(main_->LoadBarState("Bars", bar));
+  EXPECT_FALSE(bar->IsFloating());
+  // The state as saved loads.
+  WritePrivateProfileStringA(section.c_str(), "X", "100", profile_.c_str());
+  EXPECT_TRUE(main_->LoadBarState("Bars", bar));
+  EXPECT_TRUE(bar->IsFloating());
 }
 
 }  // namespace

@@ -146,6 +146,41 @@ void Chord(UINT modifier, UINT key) {
   PumpIdle();
 }
 
+// Ctrl+A selects the whole text of a single-line and of a multi-line edit and changes nothing
+// else; the edit claims the key, so that a window handing Ctrl keys to its owner's
+// accelerators leaves it to the focused edit.
+TEST_F(Edit, CtrlASelectsTheWholeText) {
+  struct Case {
+    DWORD style;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ES_AUTOHSCROLL, "hello world"},
+      {ES_MULTILINE | ES_WANTRETURN, "one\r\ntwo\r\nthree"},
+  };
+  for (const Case& c : cases) {
+    const HWND e = MakeEdit(c.style, 120, 60);
+    SetWindowTextA(e, c.text);
+    SendMessageA(e, EM_SETSEL, 2, 2);
+    log.Clear();
+    Chord(VK_CONTROL, 'A');
+    DWORD start = 9, end = 9;
+    SendMessageA(e, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 0u) << c.style;
+    EXPECT_EQ(end, std::strlen(c.text)) << c.style;
+    EXPECT_EQ(Text(e), c.text);
+    EXPECT_TRUE(Codes(30).empty()) << "selecting is no change " << c.style;
+    MSG key = {e, WM_KEYDOWN, 'A', 0, 0, {}};
+    HeadlessKey(VK_CONTROL, true);
+    PumpIdle();
+    EXPECT_TRUE(SendMessageA(e, WM_GETDLGCODE, 'A', (LPARAM)&key) & DLGC_WANTMESSAGE) << c.style;
+    HeadlessKey(VK_CONTROL, false);
+    PumpIdle();
+    EXPECT_FALSE(SendMessageA(e, WM_GETDLGCODE, 'A', (LPARAM)&key) & DLGC_WANTMESSAGE) << "plain A";
+    DestroyWindow(e);
+  }
+}
+
 TEST_F(Edit, ClipboardKeysAndMessagesCutCopyPasteAndClear) {
   const HWND e = MakeEdit();
   HeadlessType("hello world");

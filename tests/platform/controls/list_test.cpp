@@ -260,41 +260,43 @@ TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
 }
 
 // The dropped list is as tall as its items, up to the height the combo box was given and cut
-// to whole items; a list without items drops all of that height.
+// to whole items; a list without items drops all of that height. With CBS_NOINTEGRALHEIGHT the
+// list keeps the height given, with few items and with many.
 TEST_F(Lists, TheDroppedListFitsItsItemsUpToTheGivenHeight) {
   constexpr int GIVEN = 200;
-  for (int items : {0, 1, 5, 40}) {
-    const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, GIVEN, 60);
-    for (int i = 0; i < items; ++i)
-      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)std::to_string(i).c_str());
-    RECT field;
-    GetWindowRect(combo, &field);
-    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    PumpIdle();
-    const HWND list = WindowFromPoint({field.left + 5, field.bottom + 2});
-    ASSERT_NE(list, host) << items;
-    RECT outer, inner;
-    GetWindowRect(list, &outer);
-    GetClientRect(list, &inner);
-    EXPECT_EQ(outer.top, field.bottom) << items;
-    const int item = (int)SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
-    const int given = GIVEN - (field.bottom - field.top);
-    const int height = outer.bottom - outer.top;
-    const int frame = height - inner.bottom;
-    if (items == 0) {
-      EXPECT_EQ(height, given);
-    } else if (items * item + frame > given) {
-      EXPECT_EQ(inner.bottom, (given - frame) / item * item) << "whole items only " << items;
-    } else {
-      EXPECT_EQ(inner.bottom, items * item) << items;
-      EXPECT_LT(height, given) << items;
+  for (DWORD style : {DWORD(0), DWORD(CBS_NOINTEGRALHEIGHT)})
+    for (int items : {0, 1, 5, 40}) {
+      const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | style, 10, 10, 100, GIVEN, 60);
+      for (int i = 0; i < items; ++i)
+        SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)std::to_string(i).c_str());
+      RECT field;
+      GetWindowRect(combo, &field);
+      SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+      PumpIdle();
+      const HWND list = WindowFromPoint({field.left + 5, field.bottom + 2});
+      ASSERT_NE(list, host) << items;
+      RECT outer, inner;
+      GetWindowRect(list, &outer);
+      GetClientRect(list, &inner);
+      EXPECT_EQ(outer.top, field.bottom) << items;
+      const int item = (int)SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+      const int given = GIVEN - (field.bottom - field.top);
+      const int height = outer.bottom - outer.top;
+      const int frame = height - inner.bottom;
+      if (items == 0 || style) {
+        EXPECT_EQ(height, given) << "the height given " << items << " " << style;
+      } else if (items * item + frame > given) {
+        EXPECT_EQ(inner.bottom, (given - frame) / item * item) << "whole items only " << items;
+      } else {
+        EXPECT_EQ(inner.bottom, items * item) << items;
+        EXPECT_LT(height, given) << items;
+      }
+      RECT dropped;
+      SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped);
+      EXPECT_EQ(dropped.bottom - dropped.top, GIVEN) << "the height asked stays " << items;
+      SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+      DestroyWindow(combo);
     }
-    RECT dropped;
-    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped);
-    EXPECT_EQ(dropped.bottom - dropped.top, GIVEN) << "the height asked stays " << items;
-    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    DestroyWindow(combo);
-  }
 }
 
 // The dropped list is as wide as asked where that is wider than the field, and moves left to

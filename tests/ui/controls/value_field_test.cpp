@@ -3,6 +3,7 @@
 // the notifications the dialog gets, the units menu, the pop-up editor and the range dialog.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "foundation/units.h"
@@ -83,6 +84,30 @@ TEST_F(ValueField, TheFilterRefusesAKeyThatMakesTheTextUnreadable) {
   HeadlessType("-5");
   Pump();
   EXPECT_EQ(Text(), "-5");
+}
+
+// Ctrl+A selects the field's whole text; a key that changes no text is nothing for the filter
+// to refuse, in an empty field too.
+TEST_F(ValueField, CtrlASelectsTheWholeTextWithoutABeep) {
+  for (const char* text : {"125", ""}) {
+    Plain(0, 1000, 12);
+    field->m_edit->SetWindowText(text);
+    field->m_edit->SetFocus();
+    field->SetSelection(1, 1, FALSE);
+    g_beeps = 0;
+    g_commands.clear();
+    HeadlessKey(VK_CONTROL, true);
+    HeadlessPress('A');
+    HeadlessKey(VK_CONTROL, false);
+    Pump();
+    int s = -1, e = -1;
+    field->m_edit->GetSel(s, e);
+    EXPECT_EQ(s, 0) << text;
+    EXPECT_EQ(e, int(std::strlen(text))) << text;
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(g_beeps, 0) << text;
+    EXPECT_EQ(Count(VFN_EDITED), 0) << text;
+  }
 }
 
 TEST_F(ValueField, AHeldArrowStepsAtOnceRepeatsAfter500msAndTakesTensFrom3000ms) {

@@ -1,14 +1,18 @@
 // The preview run as the print dialog runs it: the frame in the main window's place with its
 // menu, bars and dialog bar, the main window and its owned windows back where the frame was
-// when it closes, the loop's end, and printing from the dialog's preview into a print file.
+// when it closes, the loop's end, printing from the dialog's preview into a print file, and
+// the bars back where the last preview left them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "framework/doc/frame.h"
 #include "platform/comctl/tooltip.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
@@ -20,6 +24,7 @@
 #include "platform/user/position.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
+#include "print/preview/ui/preview_frame.h"
 #include "print/preview/placed_items.h"
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_wnd.h"
@@ -266,6 +271,73 @@ TEST_F(PreviewOpenTest, TheSheetAndItsBarsFollowTheJob) {
 }
 
 }  // namespace
+
+// The bars come back where they were left: the option bar first floats beside the frame's top
+// left corner, then where the user moved its frame, then on the side it was docked on with the
+// main bar on its own; a missing or damaged stored place gives the first place again.
+TEST_F(PreviewOpenTest, TheBarsComeBackWhereTheyWereLeft) {
+  request_->callerOptions |= CALLER_SEPARATIONS;
+  working_->request->callerOptions |= CALLER_SEPARATIONS;
+  const char* sections[] = {"Print Preview-Bar5015", "Print Preview-Bar5016"};
+  auto forget = [&] {
+    for (const char* section : sections) WritePrivateProfileStringA(section, nullptr, nullptr, IniGetPath());
+  };
+  forget();
+  struct Seen {
+    bool floating = false;
+    POINT at = {};  // of the floating frame, from the preview frame's top left
+    UINT mainSide = 0, optionSide = 0;
+  };
+  // Opens the preview, notes where the bars are, runs `change` and closes.
+  auto open = [&](const std::function<void(CPrintPreview*)>& change) {
+    Seen seen;
+    RunPreview([&](CPrintPreview* preview) {
+      const RECT frame = Rect(preview->FrameWindow());
+      CPreviewToolBar5016* bar = preview->optionBar;
+      seen.floating = bar->IsFloating();
+      seen.optionSide = bar->m_pDockBar ? UINT(bar->m_pDockBar->GetDlgCtrlID()) : 0;
+      seen.mainSide = preview->toolBar->m_pDockBar ? UINT(preview->toolBar->m_pDockBar->GetDlgCtrlID()) : 0;
+      if (seen.floating) {
+        const RECT floating = Rect(bar->GetParentFrame()->m_hWnd);
+        seen.at = {floating.left - frame.left, floating.top - frame.top};
+      }
+      change(preview);
+      preview->ExecuteCommand(PRV_CMD_CLOSE);
+    });
+    return seen;
+  };
+  const POINT first = {50, 105};
+  Seen seen = open([&](CPrintPreview* preview) {
+    const RECT frame = Rect(preview->FrameWindow());
+    SetWindowPos(preview->optionBar->GetParentFrame()->m_hWnd, 0, frame.left + 200, frame.top + 150, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  EXPECT_TRUE(seen.floating);
+  EXPECT_EQ(seen.at.x, first.x);
+  EXPECT_EQ(seen.at.y, first.y);
+  EXPECT_EQ(seen.mainSide, UINT(AFX_IDW_DOCKBAR_TOP));
+  seen = open([&](CPrintPreview* preview) {
+    preview->frame->DockControlBar(preview->optionBar, AFX_IDW_DOCKBAR_LEFT);
+    preview->frame->DockControlBar(preview->toolBar, AFX_IDW_DOCKBAR_BOTTOM);
+  });
+  EXPECT_TRUE(seen.floating);
+  EXPECT_EQ(seen.at.x, 200) << "where its frame was moved";
+  EXPECT_EQ(seen.at.y, 150);
+  seen = open([](CPrintPreview*) {});
+  EXPECT_FALSE(seen.floating);
+  EXPECT_EQ(seen.optionSide, UINT(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(seen.mainSide, UINT(AFX_IDW_DOCKBAR_BOTTOM));
+
+  // Damaged, then missing: the first place.
+  WritePrivateProfileStringA(sections[1], "DockBar", "7", IniGetPath());
+  for (int run = 0; run < 2; ++run) {
+    seen = open([](CPrintPreview*) {});
+    EXPECT_TRUE(seen.floating) << run;
+    EXPECT_EQ(seen.at.x, first.x) << run;
+    EXPECT_EQ(seen.at.y, first.y) << run;
+    forget();
+  }
+}
 
 // The bars' buttons show their commands' images of bitmap 12306, each with its tip; a checked
 // button is drawn pushed in; the state window is a tool too; the style list is drawn by the

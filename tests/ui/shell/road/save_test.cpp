@@ -1,6 +1,7 @@
 // Saving in place: with backups on, the old file is copied aside first (beside it, or into the
 // backup folder the settings name); a copy that cannot be made asks whether to save all the
-// same. After a save in a format that opens again, the history begins with opening the file.
+// same. After a save in a format that opens again, the history begins with opening the file,
+// and Replay History waits for the next command.
 // A save into a folder that takes no new file, or over a read-only file, says so, and the image
 // stays unsaved; the read-only file is kept as it was.
 #include <cstdio>
@@ -10,10 +11,13 @@
 
 #include "automation/command_history.h"
 #include "document/commands/save_command.h"
+#include "document/commands/undo_commands.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
 #include "tests/ui/shell/road/road_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
 
 namespace {
 
@@ -85,6 +89,12 @@ TEST_F(MainRoad, AfterASaveTheHistoryBeginsWithOpeningTheFile) {
   CHistoryEntry* first = doc->history->EntryAt(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->DispatchId(), OPEN_CALL);
+  // The open alone is nothing to replay; the next command is.
+  EXPECT_FALSE(CReplayHistoryCommand::CanRun(doc));
+  SendFrameCommand(CMD_ID_FLIP);
+  Pump();
+  EXPECT_EQ(doc->history->GetCount(), 2);
+  EXPECT_TRUE(CReplayHistoryCommand::CanRun(doc));
 }
 
 // /proc takes no new file, whoever runs the test.

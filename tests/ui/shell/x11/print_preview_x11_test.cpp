@@ -1,7 +1,8 @@
 // The print preview on an X server, over the test's own CUPS server: with `limner page.png`
 // open, File > Print > Preview shows the preview in the main window's place; Esc closes it and
 // brings back the print dialog and the main window where the preview was; Preview again with
-// Print to file ticked, then Ctrl+P, asks for the print file and prints into it.
+// Print to file ticked, then Ctrl+P, asks for the print file and prints into it. The floating
+// Separations bar comes back where the user moved it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +79,52 @@ TEST(PrintPreviewX11, OpensFromThePrintDialogClosesBackAndPrintsToAFile) {
   EXPECT_EQ(text.substr(0, 4), "%!PS");
   EXPECT_NE(text.find("%%Pages: 1"), std::string::npos);
 
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+// The Separations bar floats at first beside the preview's top left corner; moved, it is there
+// again when the preview opens next.
+TEST(PrintPreviewX11, TheSeparationsBarComesBackWhereItWasMoved) {
+  PrintRoad run;
+  ASSERT_TRUE(run.Start("print-preview-bars-x11"));
+  const unsigned long frame = run.frame;
+  ASSERT_EQ(road::Keys({"alt+f", "p"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog";
+  // The bar's place from the preview's top left corner; false while either does not show.
+  const auto barOffset = [](POINT* offset) {
+    const auto previews = WindowsNamed("Print Preview$", true);
+    const auto bars = WindowsNamed("^Separations$", true);
+    if (previews.size() != 1 || bars.size() != 1) return false;
+    const RECT preview = road::WindowRect(previews[0]), bar = road::WindowRect(bars[0]);
+    *offset = {bar.left - preview.left, bar.top - preview.top};
+    return bar.right > bar.left;
+  };
+  ASSERT_EQ(road::Keys({"alt+v"}), 0);
+  const unsigned long preview = road::WaitForFocusedWindow("Print Preview$");
+  ASSERT_NE(preview, 0u) << "the preview";
+  POINT offset = {};
+  ASSERT_TRUE(ServerUntil([&] { return barOffset(&offset); })) << "the Separations bar";
+  EXPECT_EQ(offset.x, 50);
+  EXPECT_EQ(offset.y, 105);
+
+  const RECT place = road::WindowRect(preview);
+  const unsigned long bar = WindowsNamed("^Separations$", true).at(0);
+  ASSERT_EQ(RunTool({"xdotool", "windowmove", std::to_string(bar), std::to_string(place.left + 300),
+                     std::to_string(place.top + 400)}),
+            0);
+  ASSERT_TRUE(ServerUntil([&] { return road::WindowRect(bar).left == place.left + 300; }));
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog again";
+  ASSERT_TRUE(road::WaitGone("Print Preview$"));
+  ASSERT_EQ(road::Keys({"alt+v"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("Print Preview$"), 0u) << "the preview again";
+  EXPECT_TRUE(ServerUntil([&] { return barOffset(&offset) && offset.x == 300 && offset.y == 400; }))
+      << "the bar at " << offset.x << "," << offset.y;
+
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog at the end";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
