@@ -99,7 +99,8 @@ class CPasteCommand : public CDocCommand {
 
 // A new document window of what the clipboard holds, or of the data `dropped` from another
 // program, untitled and modified: the objects of the program's own copy over a base of its size
-// (the copy's small base left out), else the picture as its image, else the text as a text
+// (the copy's small base left out), or those another copy of the program offers in its own
+// format over a base of their bounds, else the picture as its image, else the text as a text
 // object on an image of its size. 1; 0 when nothing could be read or no window opened (nothing
 // left behind).
 int PasteAsNewDocument(const IDataObject* dropped = nullptr);

@@ -1,10 +1,15 @@
 #include "document/transfer/clip_owner.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "document/doc_record.h"
+#include "document/transfer/clip_native.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/packed_dib.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/clipboard_formats.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -13,21 +18,36 @@ constexpr char CLIP_OWNER_CLASS[] = "LimnerClipboardOwner";
 
 HWND g_owner = 0;
 
-// Puts the picture of the clipboard record on the clipboard; nothing without record.
-void RenderPicture() {
+// Puts the clipboard record on the clipboard as the format (its picture, or its objects' native
+// file); nothing without record.
+void Render(UINT format) {
   if (!g_clipRecord) return;
-  const HGLOBAL dib = DocMakeObjectsClipboardImage(g_clipRecord);
-  if (dib && !SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
+  HGLOBAL data = 0;
+  if (format == CF_DIB) {
+    data = DocMakeObjectsClipboardImage(g_clipRecord);
+  } else if (std::vector<uint8_t> bytes; ClipWriteNativeObjects(g_clipRecord, &bytes)) {
+    data = ClipBlockOf(bytes.data(), bytes.size());
+  }
+  if (data && !SetClipboardData(format, data)) GlobalFree(data);
+}
+
+// The formats the program offers of its clipboard record.
+std::vector<UINT> OfferedFormats() {
+  std::vector<UINT> formats = {CF_DIB};
+  if (g_clipFormat125) formats.push_back(g_clipFormat125);
+  return formats;
 }
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_RENDERFORMAT:
-      if (wParam == CF_DIB) RenderPicture();
+      for (UINT format : OfferedFormats())
+        if (wParam == format) Render(format);
       return 0;
     case WM_RENDERALLFORMATS:
       if (OpenClipboard(window)) {
-        if (GetClipboardOwner() == window) RenderPicture();
+        if (GetClipboardOwner() == window)
+          for (UINT format : OfferedFormats()) Render(format);
         CloseClipboard();
       }
       return 0;
@@ -60,7 +80,7 @@ int ClipOfferRecord(DocRecord* record) {
   }
   if (g_clipRecord) DocFree(&g_clipRecord);
   g_clipRecord = record;
-  SetClipboardData(CF_DIB, 0);
+  for (UINT format : OfferedFormats()) SetClipboardData(format, 0);
   CloseClipboard();
   return 1;
 }

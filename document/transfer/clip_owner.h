@@ -8,8 +8,9 @@
 struct DocRecord;
 
 // The record (taken over) becomes the program's clipboard record, the one before it freed, and
-// the clipboard holds the program's data: CF_DIB (and, made from it, CF_BITMAP), the record's
-// objects over the paper colour, rendered when asked. 0 when the clipboard cannot be taken; the
+// the clipboard holds the program's data, rendered when asked: CF_DIB (and, made from it,
+// CF_BITMAP), the record's objects over the paper colour, and the objects' native file in the
+// program's own format (g_clipFormat125). 0 when the clipboard cannot be taken; the
 // record then stays the caller's and the clipboard record as it was.
 int ClipOfferRecord(DocRecord* record);
 // The program's own data is on the clipboard: its window owns it.

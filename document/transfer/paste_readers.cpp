@@ -4,6 +4,7 @@
 #include "document/doc_report.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "document/transfer/clip_native.h"
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/copy_records.h"
@@ -116,7 +117,8 @@ ObjectNode* PasteReadDib(const IDataObject& clip) { return NodeFromDibBlock(clip
 
 bool ClipHasImage() {
   if (g_clipRecord && ClipOwnsClipboard()) return true;
-  return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_TEXT) ||
+  return (g_clipFormat125 && IsClipboardFormatAvailable(g_clipFormat125)) ||
+         IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_TEXT) ||
          IsClipboardFormatAvailable(CF_ENHMETAFILE);
 }
 
@@ -125,7 +127,10 @@ int PasteFromDataObject(const IDataObject& clip, int dropped, DocRecord* target,
                         const ToolState* textState, std::vector<uint16_t>* textRead) {
   *record = nullptr;
   *node = nullptr;
-  if (!dropped && g_clipRecord && ClipOwnsClipboard()) *record = DocDuplicateRecord(g_clipRecord, whole);
+  if (!dropped && g_clipRecord && ClipOwnsClipboard())
+    *record = DocDuplicateRecord(g_clipRecord, whole);
+  else
+    *record = PasteReadNative(clip, whole);
   if (!*record && clip.Offers(CF_DIB)) *node = PasteReadDib(clip);
   if (!*record && !*node && clip.Offers(CF_TEXT)) {
     if (target)

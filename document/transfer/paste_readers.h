@@ -1,5 +1,6 @@
 // What a paste reads from the clipboard: the program's own clipboard record while its data owns
-// the clipboard, else the picture other programs offer as CF_DIB (a device bitmap given as
+// the clipboard, else the objects another copy of the program offers in its own format, else
+// the picture other programs offer as CF_DIB (a device bitmap given as
 // CF_BITMAP reaches it as the CF_DIB the clipboard makes of it), else their text, which the
 // text tool lays out, else an enhanced metafile the program holds, rasterised. Bitmaps, text
 // and metafiles from outside are checked against the block they come in before anything is
@@ -33,8 +34,8 @@ ObjectNode* NodeFromPastedImage(ImageHeader* image);
 ObjectNode* PasteReadDib(const IDataObject& clip);
 
 // Reads the first format that gives something, in the program's order: its own clipboard
-// record while its data owns the clipboard and the data is not `dropped` (a copy of the record, over a new base with
-// `whole`), then CF_DIB, then CF_TEXT: a text object for the target, or without target a new
+// record while its data owns the clipboard and the data is not `dropped` (a copy of the record,
+// over a new base with `whole`), else the objects in the program's own format, then CF_DIB, then CF_TEXT: a text object for the target, or without target a new
 // record of the text's size holding it, laid out with the text tool's settings in
 // `textState` (null: the program's), its codes into `textRead` when given; then
 // CF_ENHMETAFILE. Sets exactly one

@@ -1,6 +1,7 @@
 #include "ui/shell/drop_target.h"
 
 #include "document/commands/clipboard_commands.h"
+#include "document/transfer/clip_native.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/messages.h"
 #include "ui/shell/image_app.h"

@@ -32,7 +32,6 @@ ColorContext* g_displayContext = nullptr;
 char g_helpFile[MAX_PATH] = "";
 UINT_PTR g_startupBusy = 0;
 int g_productVariant = 0;
-UINT g_clipFormat125 = 0;
 UINT g_clipFormat140 = 0;
 int g_maskFromObjectsMode = 33275;
 CFrameWnd* g_inPlaceFrameOwner = nullptr;

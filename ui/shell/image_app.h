@@ -36,7 +36,6 @@ extern char g_helpFile[MAX_PATH];
 // Non-zero while the splash is up and while the main window is being placed.
 extern UINT_PTR g_startupBusy;
 extern int g_productVariant;
-extern UINT g_clipFormat125;
 extern UINT g_clipFormat140;
 // The mask mode with which every mask-making command combines its result (33275 at start).
 extern int g_maskFromObjectsMode;

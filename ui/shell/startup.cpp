@@ -19,6 +19,7 @@
 #include "document/interaction/handles.h"
 #include "document/interaction/marquee.h"
 #include "document/paths/path_collection.h"
+#include "document/transfer/clip_native.h"
 #include "foundation/app_folders.h"
 #include "foundation/install.h"
 #include "foundation/install_check.h"

@@ -21,6 +21,7 @@
 #include "document/doc_record.h"
 #include "document/floating.h"
 #include "document/commands/object_ids.h"
+#include "document/commands/undo_settings.h"
 #include "document/object_node.h"
 #include "document/selection.h"
 #include "document/tool_ids.h"
@@ -502,6 +503,74 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
   ASSERT_EQ(ObjectCount(doc->record), 2);
   const std::vector<uint8_t> blue_green_red = {0x30, 0x20, 0x10};
   EXPECT_EQ(AreaBytes(NodeTop(doc->record->objects)->bitmap, {1, 1, 1, 1}), blue_green_red);
+}
+
+// What the user sees of a record: per node its place, flags, pixels and mask, the floating
+// object and the record's mask.
+std::vector<uint64_t> Snapshot(DocRecord* record) {
+  std::vector<uint64_t> s = {uint64_t(DocCountObjects(record)), record->floating != nullptr,
+                             record->mask ? ImageHash(record->mask) : 0};
+  for (ObjectNode* n = record->objects; n; n = n->next) {
+    s.insert(s.end(), {uint64_t(uint32_t(n->rect.x0)), uint64_t(uint32_t(n->rect.top)),
+                       uint64_t(uint32_t(n->rect.x1)), uint64_t(uint32_t(n->rect.bottom)),
+                       uint64_t(n->selected), uint64_t(n->editable), uint64_t(n->visible),
+                       ImageHash(n->bitmap), n->nodeMask ? ImageHash(n->nodeMask) : 0});
+  }
+  return s;
+}
+
+// Two undoable steps led from `first` over `middle` to `last`: undone twice the document is
+// `first`, redone twice `last`, and so a second time.
+void ExpectTwoStepsRoundTrip(CImageDocument* doc, const std::vector<uint64_t>& first,
+                             const std::vector<uint64_t>& middle,
+                             const std::vector<uint64_t>& last) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(Snapshot(doc->record), middle) << round;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(Snapshot(doc->record), first) << round;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(Snapshot(doc->record), middle) << round;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(Snapshot(doc->record), last) << round;
+  }
+}
+
+// A paste and a cut of what was pasted; a cut of the masked area and its paste.
+TEST_F(ClipboardCommands, UndoAndRedoOfAPasteAndACutGiveTheDocumentBackExactly) {
+  g_undoDepth = 4;
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);
+  DocRecord* record = doc->record;
+  ObjectNode* object = AddRandomObject(record, {10, 19, 29, 10}, 7, true);
+  object->selected = 1;
+  Shell().toolId = TOOL_OBJECT_PICK;
+  doc->OnEditCopy();
+  DocSelectAll(record, 0);
+  const std::vector<uint64_t> start = Snapshot(record);
+  CImageDocument* other = NewImageDocument(IMG_RGB24, 50, 30);
+  other->OnEditPaste();
+  doc->OnEditPaste();
+  ASSERT_EQ(ObjectCount(record), 2);
+  const std::vector<uint64_t> pasted = Snapshot(record);
+  EXPECT_EQ(ImageHash(NodeTop(record->objects)->nodeMask), ImageHash(object->nodeMask))
+      << "the copy keeps its mask";
+  doc->OnEditCut();
+  ASSERT_EQ(ObjectCount(record), 1);
+  const std::vector<uint64_t> cut = Snapshot(record);
+  ExpectTwoStepsRoundTrip(doc, start, pasted, cut);
+
+  // A cut of the masked area, pasted back in another pixel type.
+  CImageDocument* grey = NewImageDocument(IMG_GRAY8, 40, 30);
+  Shell().toolId = 0;
+  MaskRect(grey->record, kArea);
+  const std::vector<uint64_t> masked = Snapshot(grey->record);
+  grey->OnEditCut();
+  const std::vector<uint64_t> cleared = Snapshot(grey->record);
+  ASSERT_NE(cleared, masked);
+  grey->OnEditPaste();
+  ASSERT_EQ(ObjectCount(grey->record), 1);
+  ExpectTwoStepsRoundTrip(grey, masked, cleared, Snapshot(grey->record));
+  g_undoDepth = UNDO_DEFAULT_DEPTH;
 }
 
 // Whether the item is enabled after the document's update handler.

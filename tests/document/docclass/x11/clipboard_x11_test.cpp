@@ -66,6 +66,22 @@ Window SelectionOwner() {
   return d ? XGetSelectionOwner(d.get(), XInternAtom(d.get(), "CLIPBOARD", False)) : None;
 }
 
+// xclip offers the PNG bytes as another program's picture; true once it owns the clipboard.
+bool XclipOffersPng(const std::vector<uint8_t>& bytes, const TempFolder& folder) {
+  const std::string path = folder.File("theirs.png");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  const Window before = SelectionOwner();
+  if (RunTool({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", path}) != 0)
+    return false;
+  return PumpUntil([before] {
+    const Window now = SelectionOwner();
+    return now != None && now != before && !ClipOwnsClipboard();
+  });
+}
+
 class ClipboardX11 : public PixelUndoTest {
  protected:
   void SetUp() override {
@@ -102,17 +118,7 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(PngEncode(theirs, nullptr, &bytes));
   const TempFolder folder;
-  const std::string path = folder.File("theirs.png");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  const Window before = SelectionOwner();
-  ASSERT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", path}), 0);
-  ASSERT_TRUE(PumpUntil([before] {
-    const Window now = SelectionOwner();
-    return now != None && now != before && !ClipOwnsClipboard();
-  }));
+  ASSERT_TRUE(XclipOffersPng(bytes, folder));
   CImageDocument* other = NewImageDocument(IMG_RGB24, 50, 40);
   other->OnEditPaste();
   ASSERT_EQ(DocCountObjects(other->record), 2);
@@ -125,6 +131,64 @@ TEST_F(ClipboardX11, ACopyReachesAnotherProgramAsPngAndItsPngPastesIn) {
   ASSERT_EQ(DocCountObjects(doc->record), 2);
   EXPECT_EQ(doc->record->objects->next->rect.x0, 14);
   EXPECT_EQ(doc->record->objects->next->rect.bottom, 12);
+}
+
+// A cut is offered to other programs as a PNG of the area it took, the area is left to the
+// paper, and undo and redo give each state back exactly.
+TEST_F(ClipboardX11, ACutReachesAnotherProgramAsPngAndUndoesToTheSamePixels) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  ImageHeader* base = doc->record->objects->bitmap;
+  const RectL area = {5, 20, 16, 11};
+  MaskRect(doc->record, area);
+  const uint64_t before = ImageHash(base);
+  const Surface cut = PictureOf(AreaBytes(base, area), 12, 10);
+  doc->OnEditCut();
+  ASSERT_TRUE(ClipOwnsClipboard());
+  const std::vector<uint8_t> paper(12 * 10 * 3, 255);
+  EXPECT_EQ(AreaBytes(base, area), paper);
+  const uint64_t after = ImageHash(base);
+  std::string targets, png;
+  ASSERT_EQ(XclipWhilePumping({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"},
+                              &targets),
+            0);
+  EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
+  ASSERT_EQ(XclipWhilePumping({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, &png),
+            0);
+  Surface seen;
+  std::vector<uint8_t> alpha;
+  ASSERT_TRUE(PngDecode(png.data(), png.size(), &seen, &alpha));
+  EXPECT_TRUE(SamePixels(seen, cut)) << "the cut area, 12 x 10";
+  EXPECT_TRUE(alpha.empty()) << "an area of the image is opaque";
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(ImageHash(base), before) << round;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(ImageHash(base), after) << round;
+  }
+}
+
+// A picture with transparency from another program comes in at its size with the colours of
+// its pixels, as a picture of another program is taken: whole.
+TEST_F(ClipboardX11, APictureWithTransparencyPastesAtItsSizeWithItsColours) {
+  Surface theirs;
+  SurfaceInit(&theirs, 11, 6, 32);
+  std::vector<uint8_t> alpha(11 * 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 11; ++x) {
+      SurfaceRow(theirs, y)[x] = uint32_t(20 + x * 21) << 16 | uint32_t(40 + y * 33) << 8 | 0x66;
+      alpha[size_t(y) * 11 + x] = uint8_t(x < 5 ? 255 : x * 20);
+    }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(PngEncode(theirs, alpha.data(), &bytes));
+  const TempFolder folder;
+  ASSERT_TRUE(XclipOffersPng(bytes, folder));
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 50, 40);
+  doc->OnEditPaste();
+  ASSERT_EQ(DocCountObjects(doc->record), 2);
+  const ObjectNode* pasted = doc->record->objects->next;
+  EXPECT_EQ(RectWidth(pasted->rect), 11);
+  EXPECT_EQ(RectHeight(pasted->rect), 6);
+  EXPECT_TRUE(SamePixels(PictureOf(AreaBytes(pasted->bitmap, {0, 5, 10, 0}), 11, 6), theirs));
 }
 
 TEST_F(ClipboardX11, TextThatXclipPutsTherePastesAsATextObject) {
