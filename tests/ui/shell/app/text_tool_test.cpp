@@ -709,6 +709,26 @@ TEST_F(TextTool, AnEditedTextObjectPlaysBackInItsPlace) {
   ExpectOneTextObject("Limns", 0);
 }
 
+// A redo records the edit again as it was first recorded: the old object's delete included.
+TEST_F(TextTool, ARedoneEditOfATextObjectPlaysBackInItsPlace) {
+  const ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  const INT_PTR first = doc_->history->GetCount();
+  ClickAt(GlyphOf(node));
+  HeadlessPress(VK_END);
+  Pump();
+  Type("s");
+  ClickAt({80, 10});
+  const INT_PTR recorded = doc_->history->GetCount();
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(doc_->history->GetCount(), recorded);
+  const std::unique_ptr<CCommandHistory> script = Script(first);
+  ASSERT_EQ(doc_->Undo(), 1);
+  PlayBack(*script);
+  ExpectOneTextObject("Limns", 0);
+}
+
 int g_asked = 0;
 
 TEST_F(TextTool, LeavingTheToolAsksWhetherAnOpenBlockIsKept) {
