@@ -407,8 +407,10 @@ void CTextTool::TextInsertString(const uint16_t* codes, int count) {
   }
 }
 
-void CTextTool::OnCharacter(UINT code, UINT, UINT) {
+void CTextTool::OnCharacter(UINT byte, UINT, UINT) {
   if (!m_editing || !m_view) return;
+  uint16_t code = 0;
+  if (!TextTakeTypedByte(&m_typed, byte, &code)) return;
   m_scrolled = 0;
   switch (code) {
     case 8:
@@ -425,8 +427,7 @@ void CTextTool::OnCharacter(UINT code, UINT, UINT) {
         WarnTooLong();
         return;
       }
-      const uint16_t c = uint16_t(code);
-      if (TextBlockInsert(&m_block, &c, 1) < 0) return;
+      if (TextBlockInsert(&m_block, &code, 1) < 0) return;
       break;
     }
   }
@@ -622,6 +623,7 @@ int CTextTool::OnApplyState(ToolState* state) {
   const int result = CToolBase::OnApplyState(state);
   SetEditing(0);
   m_pressState = 0;
+  m_typed.count = 0;
   TextBlockClear(&m_block);
   PutBackOriginal();
   LoadSettings();

@@ -538,6 +538,42 @@ TEST(TextCodes, Utf8BothWays) {
   EXPECT_EQ(TextCodesFromUtf8(std::string(1200, 'a').c_str()).size(), 1000u);
 }
 
+// Typed characters arrive one UTF-8 byte a message: an accented letter is one character of the
+// text, a byte that starts no character is '?', and a sequence cut off by the next character
+// is dropped.
+TEST(TextCodes, TypedBytesMakeOneCodeACharacter) {
+  const struct {
+    const char* bytes;
+    std::vector<uint16_t> codes;
+  } cases[] = {
+      {"a\xC3\xA9", {'a', 0xE9}},
+      {"\xE2\x82\xAC\r", {0x20AC, 13}},
+      {"\xA9\xFFz", {'?', '?', 'z'}},
+      {"\xC3z", {'z'}},
+      {"\xC3\xC3\xBC", {0xFC}},
+      {"\xF0\x9F\x98\x80", {'?'}},
+      {"\xE0\x80\x80", {'?'}},
+  };
+  for (const auto& c : cases) {
+    TextTypedBytes pending = {};
+    std::vector<uint16_t> got;
+    for (const char* p = c.bytes; *p; ++p) {
+      uint16_t code = 0;
+      if (TextTakeTypedByte(&pending, uint8_t(*p), &code)) got.push_back(code);
+    }
+    EXPECT_EQ(got, c.codes) << c.bytes;
+  }
+}
+
+TEST_F(TextTool, AccentedLettersTypedIntoTheViewBecomeTheirCharacters) {
+  ClickAt(kAnchor);
+  for (const char* p = "Caf\xC3\xA9 \xC3\xBC"; *p; ++p)
+    ::SendMessageA(view_->m_hWnd, WM_CHAR, WPARAM(uint8_t(*p)), 0);
+  EXPECT_EQ(Tool()->m_block.count, 6);
+  ClickAt({80, 10});
+  ExpectOneTextObject("Caf\xC3\xA9 \xC3\xBC", 0);
+}
+
 // A click on a text object takes it back into the block with its own settings and out of the
 // document; committing puts the edited object in its place in one step, which undo takes back
 // to the old object even when the undo list holds one step.
@@ -669,6 +705,26 @@ TEST_F(TextTool, AnEditedTextObjectPlaysBackInItsPlace) {
   const std::unique_ptr<CCommandHistory> script = Script(first);
   ASSERT_EQ(doc_->Undo(), 1);
   ASSERT_EQ(Objects().size(), 1u);
+  PlayBack(*script);
+  ExpectOneTextObject("Limns", 0);
+}
+
+// A redo records the edit again as it was first recorded: the old object's delete included.
+TEST_F(TextTool, ARedoneEditOfATextObjectPlaysBackInItsPlace) {
+  const ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  const INT_PTR first = doc_->history->GetCount();
+  ClickAt(GlyphOf(node));
+  HeadlessPress(VK_END);
+  Pump();
+  Type("s");
+  ClickAt({80, 10});
+  const INT_PTR recorded = doc_->history->GetCount();
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(doc_->history->GetCount(), recorded);
+  const std::unique_ptr<CCommandHistory> script = Script(first);
+  ASSERT_EQ(doc_->Undo(), 1);
   PlayBack(*script);
   ExpectOneTextObject("Limns", 0);
 }
