@@ -145,32 +145,14 @@ std::vector<uint16_t> TextCodesFromUtf8(const char* text) {
   return codes;
 }
 
-namespace {
-
-// The bytes of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
-int SequenceLength(uint8_t lead) {
-  return lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-}
-
-}  // namespace
-
-int TextTakeTypedByte(TextTypedBytes* p, unsigned byte, uint16_t* code) {
-  const auto c = uint8_t(byte);
-  if ((c & 0xC0) != 0x80) p->count = 0;  // a new character: one that waited is broken off
-  if (c < 0x80) {
-    *code = c;
-    return 1;
-  }
-  if (p->count == 0 && SequenceLength(c) == 0) {
-    *code = '?';
-    return 1;
-  }
-  p->bytes[p->count++] = char(c);
-  if (p->count < SequenceLength(uint8_t(p->bytes[0]))) return 0;
+int TextTakeTypedByte(CharTypedUtf8* p, unsigned byte, uint16_t* code) {
+  std::string_view whole;
+  const int step = CharTakeTypedUtf8(p, uint8_t(byte), &whole);
+  if (step == CHAR_TYPED_WAITING) return 0;
   uint32_t decoded = 0;
-  const size_t used = CharDecodeUtf8(std::string_view(p->bytes, size_t(p->count)), 0, &decoded);
-  *code = used == size_t(p->count) && decoded <= 0xFFFF ? uint16_t(decoded) : uint16_t('?');
-  p->count = 0;
+  const bool sound = step == CHAR_TYPED_WHOLE &&
+                     CharDecodeUtf8(whole, 0, &decoded) == whole.size() && decoded <= 0xFFFF;
+  *code = sound ? uint16_t(decoded) : uint16_t('?');
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/gdi/gdi_types.h"
 #include "raster/rect.h"
 
@@ -80,16 +81,11 @@ struct TextObjectRec {
 std::string TextCodesToUtf8(const uint16_t* codes, int count);
 std::vector<uint16_t> TextCodesFromUtf8(const char* text);
 
-// The bytes of typed characters, which come one byte a message, held until a UTF-8 sequence
-// is whole.
-struct TextTypedBytes {
-  char bytes[4];
-  int count;
-};
-// Takes one typed byte: 1 with the character's code once its sequence is whole, 0 while the
-// sequence waits for more. A byte that starts no sequence, a malformed sequence and a
-// character past 16 bits give '?'; a sequence broken off by a new character is dropped.
-int TextTakeTypedByte(TextTypedBytes* pending, unsigned byte, uint16_t* code);
+// Takes one typed byte (they come one a message): 1 with the character's code once its UTF-8
+// sequence is whole, 0 while the sequence waits for more. A byte that starts no sequence, a
+// malformed sequence and a character past 16 bits give '?'; a sequence broken off by a new
+// character is dropped.
+int TextTakeTypedByte(CharTypedUtf8* pending, unsigned byte, uint16_t* code);
 
 // Storage: 0 when out of memory (reported), the block unchanged. TextBlockFree also releases
 // the block's font and layout.

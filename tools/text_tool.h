@@ -56,7 +56,7 @@ class CTextTool : public CToolBase {
   int m_antiAlias = 0;
   int m_caretHeight = 1;
   int m_caretShown = 0;
-  TextTypedBytes m_typed = {};  // the start of a typed character whose bytes are still coming
+  CharTypedUtf8 m_typed = {};  // the start of a typed character whose bytes are still coming
   // The text object the open block came from, held out of the document with its place.
   CRestoreObjectsUndo* m_original = nullptr;
 

@@ -78,6 +78,25 @@ bool CharEqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+// The bytes of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
+int SequenceLength(uint8_t lead) {
+  return lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+}
+
+}  // namespace
+
+int CharTakeTypedUtf8(CharTypedUtf8* p, uint8_t c, std::string_view* whole) {
+  if ((c & 0xC0) != 0x80) p->count = 0;
+  if (c >= 0x80 && p->count == 0 && SequenceLength(c) == 0) return CHAR_TYPED_STRAY;
+  p->bytes[p->count++] = char(c);
+  if (c >= 0x80 && p->count < SequenceLength(uint8_t(p->bytes[0]))) return CHAR_TYPED_WAITING;
+  *whole = std::string_view(p->bytes, size_t(p->count));
+  p->count = 0;
+  return CHAR_TYPED_WHOLE;
+}
+
 size_t CharDecodeUtf8(std::string_view text, size_t i, uint32_t* code) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t lead = byte(i);

@@ -38,6 +38,18 @@ LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size);
 // Decodes the UTF-8 sequence at text[i]; returns its length, or 0 when it is malformed (a
 // broken or cut sequence, an overlong form, a surrogate or a value past U+10FFFF).
 size_t CharDecodeUtf8(std::string_view text, size_t i, uint32_t* code);
+// The bytes of a character typed one byte a message, held until its UTF-8 sequence is whole.
+struct CharTypedUtf8 {
+  char bytes[4];
+  int count;
+};
+enum CharTypedStep { CHAR_TYPED_STRAY = -1, CHAR_TYPED_WAITING = 0, CHAR_TYPED_WHOLE = 1 };
+// Takes one typed byte: CHAR_TYPED_WHOLE when a character is whole (an ASCII byte, or the last
+// byte of a sequence), its bytes then in `whole` (valid until the next call); CHAR_TYPED_WAITING
+// while a sequence waits for more; CHAR_TYPED_STRAY for a byte that starts no sequence and
+// continues none. A byte that starts a character breaks off one that waited. The bytes of a
+// whole sequence are not checked: CharDecodeUtf8 tells a malformed one.
+int CharTakeTypedUtf8(CharTypedUtf8* pending, uint8_t byte, std::string_view* whole);
 // Appends the UTF-8 form of a code point; false (nothing appended) for a surrogate or a value
 // past U+10FFFF.
 bool CharAppendUtf8(uint32_t code, std::string* out);

@@ -58,7 +58,7 @@ struct EditState {
   bool canUndo = false;
   std::string undoText;
   size_t undoAnchor = 0, undoCaret = 0;
-  std::string pending;  // bytes of a character not yet whole
+  CharTypedUtf8 typed = {};  // bytes of a character not yet whole
   bool rectSet = false;
   RECT format = {0, 0, 0, 0};
   std::vector<Line> lines;
@@ -445,19 +445,12 @@ void Char(HWND w, EditState* s, BYTE c) {
     }
   if (c < 0x20 || c == 0x7F) return;
   // The bytes of one UTF-8 character arrive one by one.
+  std::string_view whole;
+  if (CharTakeTypedUtf8(&s->typed, c, &whole) != CHAR_TYPED_WHOLE) return;
   if (c >= 0x80) {
-    if ((c & 0xC0) == 0xC0) s->pending.assign(1, (char)c);
-    else if (!s->pending.empty()) s->pending.push_back((char)c);
-    else return;
-    const unsigned char lead = (unsigned char)s->pending[0];
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (s->pending.size() < need) return;
-    const std::string whole = s->pending;
-    s->pending.clear();
-    UserReplace(w, s, whole);
+    UserReplace(w, s, std::string(whole));
     return;
   }
-  s->pending.clear();
   if ((style & ES_NUMBER) && !std::isdigit(c)) {
     MessageBeep(0);
     return;
@@ -620,7 +613,7 @@ void SetText(HWND w, EditState* s, LPCSTR text) {
   s->firstLine = 0;
   s->modified = false;
   s->canUndo = false;
-  s->pending.clear();
+  s->typed.count = 0;
   AfterChange(w, s, !Multi(w));
 }
 

@@ -555,7 +555,7 @@ TEST(TextCodes, TypedBytesMakeOneCodeACharacter) {
       {"\xE0\x80\x80", {'?'}},
   };
   for (const auto& c : cases) {
-    TextTypedBytes pending = {};
+    CharTypedUtf8 pending = {};
     std::vector<uint16_t> got;
     for (const char* p = c.bytes; *p; ++p) {
       uint16_t code = 0;
