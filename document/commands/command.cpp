@@ -108,10 +108,7 @@ void CCommand::Done(int value) {
     // A worker could not free the newest entry's undo data: it goes now, before this
     // command becomes the newest entry.
     if (m_releaseTopUndo) {
-      if (CCommand* top = document->GetUndoTop(); top && top != this) {
-        delete top->undoRecord;
-        top->undoRecord = nullptr;
-      }
+      if (CCommand* top = document->GetUndoTop(); top && top != this) top->FreeUndoData();
     }
     if (keep) document->SetKeptCommand(this);
     document->PushUndo(this);
@@ -181,13 +178,19 @@ bool CCommand::ReleaseUndo(CUndoRecord** released) {
     } else if (CCommand* top = document->GetUndoTop(); top && top != this) {
       if (released) {
         *released = top->undoRecord;
-      } else {
-        delete top->undoRecord;
+        top->undoRecord = nullptr;
       }
-      top->undoRecord = nullptr;
+      top->FreeUndoData();
     }
   }
   return true;
+}
+
+void CCommand::FreeUndoData() {
+  delete undoRecord;
+  undoRecord = nullptr;
+  delete mergeUndo;
+  mergeUndo = nullptr;
 }
 
 bool CCommand::MergeFloating() {

@@ -99,10 +99,12 @@ class CCommand : public CFwObject {
   // Committed, not marked without undo, and the undo mode keeps undo data.
   bool IsUndoable() const;
   // Before a family makes a new undo record: frees the command's own and, at depth 1, the
-  // newest undo entry's; false, with nothing freed, when the command is not undoable. With
-  // `released`, the newest entry's record is handed there instead of freed (null when it did
-  // not go now), for a caller that reuses what it holds.
+  // newest undo entry's undo data (its merge's too); false, with nothing freed, when the command
+  // is not undoable. With `released`, the newest entry's record is handed there instead of
+  // freed (null when it did not go now), for a caller that reuses what it holds.
   bool ReleaseUndo(CUndoRecord** released = nullptr);
+  // Frees the undo data the command keeps: its record and the record of the step run first.
+  void FreeUndoData();
   // Sets the work rect of a repeated kept command to the edit area, then merges the floating
   // object when the command needs it, through a merge command whose undo record (an undoable
   // command's) becomes `mergeUndo`; false when that cannot be done.
