@@ -138,8 +138,34 @@ void CCommand::Finish() {
   // goes.
   const bool drop = result != 0 && (!committed || unlisted);
   if (result == 0 && committed) Uncommit();
+  if (result == 0 || drop) SettleStepFirst();
   NotifyMacroPanel();
   if (drop) delete this;
+}
+
+void CCommand::SettleStepFirst() {
+  if (!mergeUndo || !document || !Orphaned()) return;
+  CUndoRecord* step = mergeUndo;
+  mergeUndo = nullptr;
+  if (result == 0) {
+    // Restored only: the record's state and the history stay as they are.
+    const UndoHold hold;
+    step->live = 0;
+    step->Toggle();
+    delete step;
+    return;
+  }
+  auto* entry = new (std::nothrow) CCommand(document);
+  if (!entry) {
+    delete step;
+    DocNoMemory();
+    return;
+  }
+  entry->undoRecord = step;
+  entry->runFlags = RUN_COMMIT;
+  entry->committed = 1;
+  document->PushUndo(entry);
+  document->ClearRedo();
 }
 
 bool CCommand::BeginChange() { return true; }

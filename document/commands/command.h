@@ -146,6 +146,10 @@ class CCommand : public CFwObject {
   void TakeBackScript();
   // Whether no list and no kept-command slot of the document holds the command.
   bool Orphaned() const;
+  // At the end of a run that leaves the command on no list of the document, the step run first
+  // must not stand without undo: a failed run takes it back, so that the document is as it was;
+  // one that succeeded leaves it on the undo list as an entry of its own.
+  void SettleStepFirst();
 
   // Where the recording began: the history's length, and its last entry with the length of
   // that entry's sub-list (calls made into an open group land there).
