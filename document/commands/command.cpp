@@ -232,7 +232,7 @@ bool CCommand::MergeFloating() {
     }
     SetWorkRect(area);
   }
-  if (!NeedsFloatingMerged() || !record || !record->floating) return true;
+  if (!NeedsFloatingMerged() || !record || !record->floating || m_replaying) return true;
   // The merge runs as a step of its own, undone after the command and redone before it with the
   // record kept here.
   return RunStepFirst(new (std::nothrow) CMergeFloatingCommand(document), [&]() -> CUndoRecord* {

@@ -106,8 +106,9 @@ class CCommand : public CFwObject {
   // Frees the undo data the command keeps: its record and the record of the step run first.
   void FreeUndoData();
   // Sets the work rect of a repeated kept command to the edit area, then merges the floating
-  // object when the command needs it, through a merge command whose undo record (an undoable
-  // command's) becomes `mergeUndo`; false when that cannot be done.
+  // object when the command needs it (not while Replay prepares it: the command it plays
+  // merges), through a merge command whose undo record (an undoable command's) becomes
+  // `mergeUndo`; false when that cannot be done.
   bool MergeFloating();
   // Runs `step` (made by the caller; null when it could not be) as a step of its own before
   // this command, keeping no undo data; an undoable command first saves the record `makeUndo`

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/server_methods.h"
 #include "document/commands/command_strings.h"
@@ -542,6 +543,39 @@ TEST_F(MaskCommands, AShrinkThatEmptiesTheMaskRedoesToTheEmptyMask) {
 
 namespace cmd_test {
 namespace {
+
+// A command undone back to its floating object and repeated: the command the repeat plays
+// merges the floating object with an undo of its own, so that undoing the repeat floats it again
+// and redoing it merges it again.
+TEST_F(MaskCommands, ARepeatOverAFloatingObjectUndoesItsMerge) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->x = 20;
+  lift->y = 12;
+  ASSERT_EQ(RunCommand(lift), 1);
+  auto* grow = new CMaskGrowCommand(doc, nullptr);
+  grow->distance = 2;
+  ASSERT_EQ(RunCommand(grow), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const std::string floated = DocumentLook(record);
+  ASSERT_EQ(doc->GetRedoTop(), grow);
+  // The program's own server plays the repeat.
+  g_automationServerClass = nullptr;
+  AutoRegisterServerMethods();
+  MaskRegisterMethods();
+  doc->OnEditRepeat();
+  EXPECT_EQ(record->floating, nullptr);
+  const std::string repeated = DocumentLook(record);
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1) << round;
+    EXPECT_EQ(DocumentLook(record), floated) << round;
+    ASSERT_EQ(doc->Redo(), 1) << round;
+    EXPECT_EQ(DocumentLook(record), repeated) << round;
+  }
+}
 
 TEST_F(MaskCommands, DeletingTheFloatingObjectUndoes) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
