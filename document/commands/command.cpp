@@ -108,10 +108,7 @@ void CCommand::Done(int value) {
     // A worker could not free the newest entry's undo data: it goes now, before this
     // command becomes the newest entry.
     if (m_releaseTopUndo) {
-      if (CCommand* top = document->GetUndoTop(); top && top != this) {
-        delete top->undoRecord;
-        top->undoRecord = nullptr;
-      }
+      if (CCommand* top = document->GetUndoTop(); top && top != this) top->FreeUndoData();
     }
     if (keep) document->SetKeptCommand(this);
     document->PushUndo(this);
@@ -141,8 +138,34 @@ void CCommand::Finish() {
   // goes.
   const bool drop = result != 0 && (!committed || unlisted);
   if (result == 0 && committed) Uncommit();
+  if (result == 0 || drop) SettleStepFirst();
   NotifyMacroPanel();
   if (drop) delete this;
+}
+
+void CCommand::SettleStepFirst() {
+  if (!mergeUndo || !document || !Orphaned()) return;
+  CUndoRecord* step = mergeUndo;
+  mergeUndo = nullptr;
+  if (result == 0) {
+    // Restored only: the record's state and the history stay as they are.
+    const UndoHold hold;
+    step->live = 0;
+    step->Toggle();
+    delete step;
+    return;
+  }
+  auto* entry = new (std::nothrow) CCommand(document);
+  if (!entry) {
+    delete step;
+    DocNoMemory();
+    return;
+  }
+  entry->undoRecord = step;
+  entry->runFlags = RUN_COMMIT;
+  entry->committed = 1;
+  document->PushUndo(entry);
+  document->ClearRedo();
 }
 
 bool CCommand::BeginChange() { return true; }
@@ -181,13 +204,19 @@ bool CCommand::ReleaseUndo(CUndoRecord** released) {
     } else if (CCommand* top = document->GetUndoTop(); top && top != this) {
       if (released) {
         *released = top->undoRecord;
-      } else {
-        delete top->undoRecord;
+        top->undoRecord = nullptr;
       }
-      top->undoRecord = nullptr;
+      top->FreeUndoData();
     }
   }
   return true;
+}
+
+void CCommand::FreeUndoData() {
+  delete undoRecord;
+  undoRecord = nullptr;
+  delete mergeUndo;
+  mergeUndo = nullptr;
 }
 
 bool CCommand::MergeFloating() {
@@ -203,7 +232,7 @@ bool CCommand::MergeFloating() {
     }
     SetWorkRect(area);
   }
-  if (!NeedsFloatingMerged() || !record || !record->floating) return true;
+  if (!NeedsFloatingMerged() || !record || !record->floating || m_replaying) return true;
   // The merge runs as a step of its own, undone after the command and redone before it with the
   // record kept here.
   return RunStepFirst(new (std::nothrow) CMergeFloatingCommand(document), [&]() -> CUndoRecord* {

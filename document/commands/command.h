@@ -99,13 +99,16 @@ class CCommand : public CFwObject {
   // Committed, not marked without undo, and the undo mode keeps undo data.
   bool IsUndoable() const;
   // Before a family makes a new undo record: frees the command's own and, at depth 1, the
-  // newest undo entry's; false, with nothing freed, when the command is not undoable. With
-  // `released`, the newest entry's record is handed there instead of freed (null when it did
-  // not go now), for a caller that reuses what it holds.
+  // newest undo entry's undo data (its merge's too); false, with nothing freed, when the command
+  // is not undoable. With `released`, the newest entry's record is handed there instead of
+  // freed (null when it did not go now), for a caller that reuses what it holds.
   bool ReleaseUndo(CUndoRecord** released = nullptr);
+  // Frees the undo data the command keeps: its record and the record of the step run first.
+  void FreeUndoData();
   // Sets the work rect of a repeated kept command to the edit area, then merges the floating
-  // object when the command needs it, through a merge command whose undo record (an undoable
-  // command's) becomes `mergeUndo`; false when that cannot be done.
+  // object when the command needs it (not while Replay prepares it: the command it plays
+  // merges), through a merge command whose undo record (an undoable command's) becomes
+  // `mergeUndo`; false when that cannot be done.
   bool MergeFloating();
   // Runs `step` (made by the caller; null when it could not be) as a step of its own before
   // this command, keeping no undo data; an undoable command first saves the record `makeUndo`
@@ -144,6 +147,10 @@ class CCommand : public CFwObject {
   void TakeBackScript();
   // Whether no list and no kept-command slot of the document holds the command.
   bool Orphaned() const;
+  // At the end of a run that leaves the command on no list of the document, the step run first
+  // must not stand without undo: a failed run takes it back, so that the document is as it was;
+  // one that succeeded leaves it on the undo list as an entry of its own.
+  void SettleStepFirst();
 
   // Where the recording began: the history's length, and its last entry with the length of
   // that entry's sub-list (calls made into an open group land there).

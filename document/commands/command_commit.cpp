@@ -312,7 +312,12 @@ void CCommand::Uncommit() {
 int CCommand::Replay() {
   if (!document) return 0;
   runFlags |= RUN_REPEAT;
-  if (!Prepare()) return 0;
+  // The command played merges the floating object itself, with an undo of its own: this one,
+  // which may be on a list already, is prepared leaving it floating.
+  m_replaying = 1;
+  const bool prepared = Prepare();
+  m_replaying = 0;
+  if (!prepared) return 0;
   // The commit of the repeat must not lose what the command's own commit recorded, which its
   // undo still takes back.
   const std::vector<HistoryRef> ownHistory = m_historyEntries;

@@ -66,7 +66,7 @@ bool CMaskUndo::Save() { return SaveCurrent(); }
 bool CMaskUndo::SaveCurrent() {
   DocRecord* record = document->record;
   if (!snapshot) {
-    snapshot = new (std::nothrow) MaskSnapshot{nullptr, kNoRect, nullptr};
+    snapshot = new (std::nothrow) MaskSnapshot{nullptr, kNoRect, nullptr, false};
     if (!snapshot) {
       UndoOutOfMemory(record);
       return false;
@@ -75,6 +75,7 @@ bool CMaskUndo::SaveCurrent() {
   ImgFree(snapshot->image);
   snapshot->image = nullptr;
   snapshot->record = record;
+  snapshot->hadMask = record->mask != nullptr;
   snapshot->rect = record->mask ? record->maskBounds : kNoRect;
   if (RectIsEmpty(&snapshot->rect)) return true;
   const RectL& rect = snapshot->rect;
@@ -94,12 +95,13 @@ bool CMaskUndo::Restore(int fromState) {
   DocRecord* record = document->record;
   ImageHeader* kept = snapshot->image;
   const RectL keptRect = snapshot->rect;
+  const bool keptMask = snapshot->hadMask;
   snapshot->image = nullptr;
   const RectL presentRect = record->mask ? record->maskBounds : kNoRect;
   bool ok = SaveCurrent();
   RectL redraw[2] = {keptRect, presentRect};
-  if (kept) {
-    // The present mask is cleared (or a cleared one made) and takes the kept pixels.
+  if (kept || keptMask) {
+    // The present mask is cleared (or a cleared one made) and takes the kept pixels, if any.
     if (record->mask) {
       ClearMaskRect(record, presentRect);
       DocMaskAreaChanged(record, &presentRect);
@@ -107,9 +109,9 @@ bool CMaskUndo::Restore(int fromState) {
       DocMaskChanged(record);
     }
     if (!record->mask ||
-        !ImgComposite(nullptr, record->mask, keptRect.x0, keptRect.bottom, kept->width,
-                      kept->height, nullptr, kept, 0, 0, kept->width, kept->height, nullptr,
-                      COMP_PLAIN)) {
+        (kept && !ImgComposite(nullptr, record->mask, keptRect.x0, keptRect.bottom, kept->width,
+                               kept->height, nullptr, kept, 0, 0, kept->width, kept->height,
+                               nullptr, COMP_PLAIN))) {
       if (record->mask) DocNoMemory();
       ok = false;
     }
@@ -127,6 +129,8 @@ bool CMaskUndo::Restore(int fromState) {
     DocMaskChanged(record);
   }
   for (const RectL& rect : redraw) RedrawMaskRect(document, rect);
+  // An empty mask stays empty: the redraw of a mask without bounds takes the rect redrawn.
+  if (!kept && keptMask && record->mask) record->maskBounds = keptRect;
   MaskTellChanged(record);
   return ok;
 }

@@ -8,11 +8,12 @@
 #include "raster/rect.h"
 
 // The mask as a record kept it: its pixels over `rect` as a grey image, or null when there was
-// no mask or its bounds were empty.
+// no mask or its bounds were empty; `hadMask` tells an empty mask from none.
 struct MaskSnapshot {
   ImageHeader* image;
   RectL rect;
   DocRecord* record;
+  bool hadMask;
 };
 
 class CMaskUndo : public CUndoRecord {
@@ -25,8 +26,8 @@ class CMaskUndo : public CUndoRecord {
   // for the snapshot, a report of code 1000 for its image, which leaves no snapshot).
   bool Save() override;
   bool SaveCurrent() override;
-  // The kept mask comes back (no kept pixels: the mask is parked) and the present one is kept;
-  // the outlines, the views, the panels and the status bar follow.
+  // The kept mask comes back (an empty one empty; none: the mask is parked) and the present one
+  // is kept; the outlines, the views, the panels and the status bar follow.
   bool Restore(int fromState) override;
 
   MaskSnapshot* snapshot = nullptr;

@@ -91,10 +91,11 @@ int ToggledDisplay(const DocRecord* record) {
   return (shown & DOC_SHOW_MASK) ? record->editMode : record->editMode | DOC_SHOW_MASK;
 }
 
-// A list of saved channels: its items are enabled (those that replace a channel only while the
-// mask can be edited, those that load one only while the mask is not edited as an image); as
-// the menu opens, its placeholder item rebuilds the list in its place,
-// one item for each of the first channels with the channel's name, or a disabled placeholder.
+// A list of saved channels: an item is enabled while the channel at its place in the list
+// exists (one that replaces a channel only while the mask can be edited, one that loads one
+// only while the mask is not edited as an image); as the menu opens, its placeholder item
+// rebuilds the list in its place, one item for each of the first channels with the channel's
+// name, or a disabled placeholder.
 void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
   const UINT id = ui->m_nID;
   const bool replace = id >= ID_CHANNEL_REPLACE_FIRST;
@@ -104,7 +105,8 @@ void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
     ui->Enable(FALSE);
     return;
   }
-  const BOOL enabled = replace ? CanEditMask(doc) : record->editMode != DOC_EDIT_MASK;
+  const BOOL enabled = MaskChannelAt(record, int(id - first)) &&
+                       (replace ? CanEditMask(doc) : record->editMode != DOC_EDIT_MASK);
   CMenu* menu = ui->m_pMenu;
   if (id != first || !menu || ui->m_pSubMenu) {
     ui->Enable(enabled);

@@ -21,8 +21,7 @@ void CImageDocument::Dispose(CCommand* command) {
 
 void CImageDocument::DropEntry(CCommand* command) {
   if (command == keptCommand) {
-    delete command->undoRecord;
-    command->undoRecord = nullptr;
+    command->FreeUndoData();
   } else {
     Dispose(command);
   }
@@ -107,8 +106,7 @@ void CImageDocument::ClearUndo(int keepEntries) {
   bool keptListed = false;
   for (POSITION pos = undoList.GetHeadPosition(); pos;) {
     CCommand* command = undoList.GetNext(pos);
-    delete command->undoRecord;
-    command->undoRecord = nullptr;
+    command->FreeUndoData();
     keptListed |= command == keptCommand;
   }
   ClearRedo();

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "document/commands/channel_commands.h"
+#include "document/commands/mask_ids.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
+#include "document/floating.h"
 #include "document/mask_channels.h"
 #include "document/mask_edit.h"
 #include "foundation/res_string.h"
 #include "framework/core/fw_string.h"
+#include "framework/wnd/cmd_ui.h"
 #include "platform/user/menu.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -204,6 +207,44 @@ TEST_F(Channels, TheMenuListsTheChannelsAndLoadsTheChosenOne) {
   EXPECT_EQ(record->maskBounds, (RectL{20, 15, 25, 5}));
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(record->mask, nullptr);
+}
+
+// Outside a menu (a key, a button) an item of a channel list is greyed while there is no channel
+// at its place; and a load of none, which fails after the floating object was merged, takes the
+// merge back: the document is as it was and the float before it still undoes.
+TEST_F(Channels, NoChannelToLoadIsGreyedAndItsFailedLoadLeavesTheFloatUndoable) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  const auto enabled = [doc](UINT id) {
+    CEnabledCmdUI ui(id, TRUE);
+    doc->OnUpdateMaskCommand(&ui);
+    return ui.m_bEnabled != FALSE;
+  };
+  EXPECT_FALSE(enabled(33750));
+  EXPECT_FALSE(enabled(33770));
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  EXPECT_TRUE(enabled(33750));
+  EXPECT_TRUE(enabled(33770));
+  EXPECT_FALSE(enabled(33751)) << "one channel: the second item has none";
+  EXPECT_FALSE(enabled(33771));
+
+  const std::string unfloated = DocumentLook(record);
+  doc->OnMaskCommand(ID_CMD_MASK_FLOAT_MERGE);
+  ASSERT_NE(record->floating, nullptr);
+  ASSERT_EQ(DocMoveFloating(record, 16, 2), 1);
+  const std::string floated = DocumentLook(record);
+  CCommand* floatEntry = doc->GetUndoTop();
+  ASSERT_NE(floatEntry, nullptr);
+  const INT_PTR entries = doc->history->GetList().GetCount();
+  Shell().warnings.clear();
+  EXPECT_EQ(RunCommand(new CChannelToMaskCommand(doc, 1, MASK_MODE_NEW)), 0);
+  EXPECT_EQ(DocumentLook(record), floated) << "the merge is taken back";
+  EXPECT_EQ(doc->GetUndoTop(), floatEntry);
+  EXPECT_EQ(doc->history->GetList().GetCount(), entries);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(DocumentLook(record), unfloated);
+  EXPECT_TRUE(Shell().warnings.empty()) << Shell().warnings.front();
 }
 
 TEST_F(Channels, ReplacingTheEditedChannelCopiesTheWholeMask) {

@@ -21,6 +21,7 @@
 #include "document/commands/image_undo.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/pending_paste.h"
+#include "document/commands/undo_settings.h"
 #include "document/composite.h"
 #include "document/doc_mask.h"
 #include "document/floating.h"
@@ -43,6 +44,20 @@ class CMergingFill : public CRectPaintCommand {
  public:
   using CRectPaintCommand::CRectPaintCommand;
   bool NeedsFloatingMerged() override { return true; }
+};
+
+// A command that needs the merge and then ends as told: 0 fails after the merge, 1 succeeds
+// without entering the undo list, as a save does.
+class CMergeThenEnd : public CDocCommand {
+ public:
+  CMergeThenEnd(CImageDocument* doc, int answer) : CDocCommand(doc), answer_(answer) {
+    unlisted = answer;
+  }
+  bool NeedsFloatingMerged() override { return true; }
+  int Do() override { return answer_; }
+
+ private:
+  int answer_;
 };
 
 class FloatingCommands : public PixelUndoTest {
@@ -230,6 +245,47 @@ TEST_F(FloatingCommands, ACommandThatNeedsTheMergeUndoesAndRedoesItEachTime) {
   }
   EXPECT_NE(fill->mergeUndo, nullptr);
   EXPECT_TRUE(Shell().warnings.empty()) << Shell().warnings.front();
+}
+
+// A run that leaves its command on no list must not leave the merge it ran first without undo: a
+// failed run takes the merge back; one that succeeds without entering the undo list leaves the
+// merge there as an entry of its own, which undoes and redoes. The float before it still undoes.
+TEST_F(FloatingCommands, AMergeFirstIsTakenBackOrKeptWhenItsCommandEntersNoList) {
+  SetUndoDepth(3);
+  for (const int answer : {0, 1}) {
+    CImageDocument* doc = Selected(kArea);
+    DocRecord* record = doc->record;
+    const std::string unfloated = DocumentLook(record);
+    ASSERT_EQ(Float(doc, 0, 30, 5), 1);
+    const std::string floated = DocumentLook(record);
+    CCommand* floatEntry = doc->GetUndoTop();
+    auto* command = new CMergeThenEnd(doc, answer);
+    ASSERT_EQ(command->Run(RUN_COMMIT), answer);
+    if (answer == 0) {
+      EXPECT_EQ(command->mergeUndo, nullptr);
+      delete command;
+      EXPECT_EQ(DocumentLook(record), floated);
+      EXPECT_EQ(doc->GetUndoTop(), floatEntry);
+    } else {
+      EXPECT_EQ(record->floating, nullptr);
+      const CCommand* step = doc->GetUndoTop();
+      ASSERT_NE(step, floatEntry);
+      ASSERT_NE(step->undoRecord, nullptr);
+      EXPECT_EQ(step->undoRecord->descriptionId, CMD_STR_MERGE_FLOATING);
+      const std::string merged = DocumentLook(record);
+      for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ(doc->Undo(), 1);
+        EXPECT_EQ(DocumentLook(record), floated) << round;
+        ASSERT_EQ(doc->Redo(), 1);
+        EXPECT_EQ(DocumentLook(record), merged) << round;
+      }
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(DocumentLook(record), floated);
+    }
+    ASSERT_EQ(doc->Undo(), 1) << answer;
+    EXPECT_EQ(DocumentLook(record), unfloated) << answer;
+    EXPECT_TRUE(Shell().warnings.empty()) << answer << " " << Shell().warnings.front();
+  }
 }
 
 TEST_F(FloatingCommands, PastePlacementAndItsMoves) {

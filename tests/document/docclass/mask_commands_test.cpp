@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/server_methods.h"
 #include "document/commands/command_strings.h"
@@ -505,11 +506,76 @@ TEST_F(MaskCommands, GrowAndShrinkMoveTheEdgeByTheDistance) {
   EXPECT_EQ(record->maskBounds, (RectL{100, 160, 199, 80}));
 }
 
+// A shrink past the mask's middle leaves an empty mask, not none: undone it gives the mask back
+// and redone the empty mask again, twice over, also when it merged a floating object first.
+TEST_F(MaskCommands, AShrinkThatEmptiesTheMaskRedoesToTheEmptyMask) {
+  for (const bool floating : {false, true}) {
+    CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 40);
+    DocRecord* record = doc->record;
+    MaskRect(record, {10, 25, 29, 10});
+    if (floating) {
+      auto* lift = new CFloatSelectionCommand(doc);
+      lift->x = 30;
+      lift->y = 12;
+      ASSERT_EQ(RunCommand(lift), 1);
+      ASSERT_NE(record->floating, nullptr);
+    }
+    const std::string before = DocumentLook(record);
+    auto* shrink = new CMaskShrinkCommand(doc, nullptr);
+    shrink->distance = 30;
+    ASSERT_EQ(RunCommand(shrink), 1);
+    ASSERT_NE(record->mask, nullptr) << floating;
+    EXPECT_TRUE(RectIsEmpty(&record->maskBounds)) << floating;
+    const std::string after = DocumentLook(record);
+    for (int round = 1; round <= 2; ++round) {
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(DocumentLook(record), before) << floating << " " << round;
+      ASSERT_EQ(doc->Redo(), 1);
+      EXPECT_EQ(DocumentLook(record), after) << floating << " " << round;
+      EXPECT_TRUE(RectIsEmpty(&record->maskBounds)) << floating << " " << round;
+      EXPECT_TRUE(CanEditMask(doc)) << "the empty mask stays, " << floating << " " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cmd_test
 
 namespace cmd_test {
 namespace {
+
+// A command undone back to its floating object and repeated: the command the repeat plays
+// merges the floating object with an undo of its own, so that undoing the repeat floats it again
+// and redoing it merges it again.
+TEST_F(MaskCommands, ARepeatOverAFloatingObjectUndoesItsMerge) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->x = 20;
+  lift->y = 12;
+  ASSERT_EQ(RunCommand(lift), 1);
+  auto* grow = new CMaskGrowCommand(doc, nullptr);
+  grow->distance = 2;
+  ASSERT_EQ(RunCommand(grow), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const std::string floated = DocumentLook(record);
+  ASSERT_EQ(doc->GetRedoTop(), grow);
+  // The program's own server plays the repeat.
+  g_automationServerClass = nullptr;
+  AutoRegisterServerMethods();
+  MaskRegisterMethods();
+  doc->OnEditRepeat();
+  EXPECT_EQ(record->floating, nullptr);
+  const std::string repeated = DocumentLook(record);
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1) << round;
+    EXPECT_EQ(DocumentLook(record), floated) << round;
+    ASSERT_EQ(doc->Redo(), 1) << round;
+    EXPECT_EQ(DocumentLook(record), repeated) << round;
+  }
+}
 
 TEST_F(MaskCommands, DeletingTheFloatingObjectUndoes) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);

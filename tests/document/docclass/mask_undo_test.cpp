@@ -1,5 +1,6 @@
-// The mask records: the first mask undone, an empty mask kept without pixels, exact exchanges
-// of the mask's bounds and of the whole mask, and the deleted masked area with its mask.
+// The mask records: the first mask undone, an empty mask kept without pixels and given back
+// empty, exact exchanges of the mask's bounds and of the whole mask, and the deleted masked area
+// with its mask.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -84,19 +85,40 @@ TEST_F(MaskUndo, UndoingTheFirstMaskParksIt) {
   }
 }
 
-// A mask whose bounds are empty is kept without pixels; undoing to it parks the mask.
-TEST_F(MaskUndo, AnEmptyMaskIsKeptWithoutPixels) {
+// A mask whose bounds are empty is kept without pixels, and comes back an empty mask, not none:
+// undone to it, and redone to it from the other side.
+TEST_F(MaskUndo, AnEmptyMaskIsKeptWithoutPixelsAndComesBackEmpty) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);
   DocRecord* record = doc->record;
   ASSERT_NE(DocGetMask(record, 1, 0), nullptr);
   record->maskBounds = {0, 0, -1, 0};
+  const uint64_t empty = ImageHash(record->mask);
   CMaskUndo undo(doc, "Mask", 0);
   ASSERT_TRUE(undo.Save());
   EXPECT_EQ(undo.snapshot->image, nullptr);
   SetMask(record, {5, 30, 40, 10}, 4);
-  ASSERT_TRUE(undo.Toggle());
-  EXPECT_EQ(record->mask, nullptr);
-  EXPECT_NE(record->parkedMask, nullptr);
+  const RectL bounds = record->maskBounds;
+  const uint64_t levels = ImageHash(record->mask);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(undo.Toggle());
+    ASSERT_NE(record->mask, nullptr) << round;
+    EXPECT_TRUE(RectIsEmpty(&record->maskBounds)) << round;
+    EXPECT_EQ(ImageHash(record->mask), empty) << round;
+    ASSERT_TRUE(undo.Toggle());
+    EXPECT_EQ(record->maskBounds, bounds) << round;
+    EXPECT_EQ(ImageHash(record->mask), levels) << round;
+  }
+  // Made the other way round, the record keeps the levels and a redo empties the mask again.
+  CMaskUndo back(doc, "Mask", 0);
+  ASSERT_TRUE(back.Save());
+  ImgFill(record->mask, 0);
+  record->maskBounds = {0, 0, -1, 0};
+  ASSERT_TRUE(back.Toggle());
+  EXPECT_EQ(ImageHash(record->mask), levels);
+  ASSERT_TRUE(back.Toggle());
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_TRUE(RectIsEmpty(&record->maskBounds));
+  EXPECT_EQ(ImageHash(record->mask), empty);
 }
 
 // Undo and redo give the masks back byte for byte: the mask's bounds and the whole mask.

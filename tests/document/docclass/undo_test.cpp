@@ -103,14 +103,20 @@ TEST_F(Undo, AtDepthOneOnlyTheNewestCommandCanBeUndone) {
   EXPECT_EQ(doc->redoList.GetCount(), 3);
 }
 
+// The undo data freed is the entry's record and the record of the merge run before it; the
+// command's own merge, made for the run at hand, stays.
 TEST_F(Undo, AtDepthOneANewUndoRecordFreesTheNewestEntrysFirst) {
   SetUndoDepth(1);
   CImageDocument* doc = NewDocument();
   CStepCommand* first = RunStep(doc, "a");
+  first->mergeUndo = new CValueUndo(doc, "merge a");
   CStepCommand second(doc, "b");
   second.runFlags = RUN_COMMIT;
+  second.mergeUndo = new CValueUndo(doc, "merge b");
   EXPECT_TRUE(second.ReleaseUndo());
   EXPECT_EQ(first->undoRecord, nullptr);
+  EXPECT_EQ(first->mergeUndo, nullptr);
+  EXPECT_NE(second.mergeUndo, nullptr);
   second.runFlags = RUN_COMMIT | RUN_NO_UNDO;  // not undoable: nothing is freed
   EXPECT_FALSE(second.ReleaseUndo());
 }
@@ -370,11 +376,17 @@ TEST_F(Undo, ClearingKeepsOrDeletesEntriesAndTheKeptCommand) {
   auto* kept = new CStepCommand(doc, "k");
   kept->keep = 1;
   kept->Run(RUN_COMMIT);
-  RunStep(doc, "b");
+  kept->mergeUndo = new CValueUndo(doc, "merge k");
+  RunStep(doc, "b")->mergeUndo = new CValueUndo(doc, "merge b");
   doc->ClearUndo(1);
   EXPECT_EQ(doc->undoList.GetCount(), 2);
   EXPECT_EQ(doc->keptCommand, nullptr);  // it was among the entries
-  EXPECT_EQ(doc->GetUndoTop()->undoRecord, nullptr);
+  // The entries keep no undo data: neither their records nor those of their merges.
+  for (POSITION pos = doc->undoList.GetHeadPosition(); pos;) {
+    const CCommand* entry = doc->undoList.GetNext(pos);
+    EXPECT_EQ(entry->undoRecord, nullptr);
+    EXPECT_EQ(entry->mergeUndo, nullptr);
+  }
   EXPECT_EQ(doc->Undo(), 0);
   // A kept command on no list goes with ClearUndo(0).
   auto* lonely = new CStepCommand(doc, "lonely");

@@ -54,10 +54,11 @@ namespace {
 // grey image, the masked squares in the object mode that picks whole objects, the masked squares
 // with a saved mask channel, the same with the masked area floated, and the masked squares under
 // three named objects: one selected, see-through and of another merge mode, one hidden and one
-// locked (also with a saved channel and the masked area floated).
+// locked (also with a saved channel and the masked area floated, and the same in object mode,
+// where the float lifts the selected object's part of the area alone).
 enum Fixture {
   PLAIN, MASKED, OBJECT, OBJECTS, GROUPED, GREY, WHOLE_OBJECTS, CHANNELED, FLOATING,
-  FLOATING_LAYERED, LAYERED, LAYERED_WHOLE
+  FLOATING_LAYERED, LAYERED, LAYERED_WHOLE, FLOATING_WHOLE
 };
 
 struct SweepCase {
@@ -180,7 +181,8 @@ DocRecord* StartRecord(Fixture start) {
     DocRedrawMaskAnew(nullptr, record, 0);
     DocMaskChanged(record);
   }
-  if (start == CHANNELED || start == FLOATING || start == FLOATING_LAYERED)
+  if (start == CHANNELED || start == FLOATING || start == FLOATING_LAYERED ||
+      start == FLOATING_WHOLE)
     SweepAddChannel(record, 7);
   if (start == OBJECT || start == OBJECTS || start == GROUPED)
     SweepAddObject(record, {30, 40, 42, 30}, 5);
@@ -188,7 +190,8 @@ DocRecord* StartRecord(Fixture start) {
     SweepAddObject(record, {50, 30, 60, 20}, 9);
     if (start == GROUPED) record->objects->next->next->groupId = record->objects->next->groupId;
   }
-  if (start == LAYERED || start == LAYERED_WHOLE || start == FLOATING_LAYERED) {
+  if (start == LAYERED || start == LAYERED_WHOLE || start == FLOATING_LAYERED ||
+      start == FLOATING_WHOLE) {
     // From the bottom: the tree hidden, the sky selected, half see-through, of another merge mode
     // and partly outside the mask, and the logo locked.
     const char* names[] = {"Tree", "Sky", "Logo"};
@@ -236,9 +239,9 @@ class MenuReplaySweep : public DocWindowTest {
   static CImageDocument* Open(Fixture start) {
     if (OpenDocWindow(StartRecord(start)) != 1) return nullptr;
     Pump();
-    if (start == WHOLE_OBJECTS || start == LAYERED_WHOLE)
+    if (start == WHOLE_OBJECTS || start == LAYERED_WHOLE || start == FLOATING_WHOLE)
       SendMessageA(g_hwndMain, WM_COMMAND, 33339, 0);  // Object Mode
-    if (start == FLOATING || start == FLOATING_LAYERED) {
+    if (start == FLOATING || start == FLOATING_LAYERED || start == FLOATING_WHOLE) {
       SendMessageA(g_hwndMain, WM_COMMAND, 33267, 0);  // Float Selection
       WaitIdle();
     }
@@ -482,10 +485,10 @@ TEST_F(MenuReplaySweep, EveryImageAndObjectCommandUndoesAndRedoesExactly) {
 
 // Every command of the Mask pop-up that edits the document, and the Image pop-up's Crop to Mask,
 // from the masked squares with a saved channel and from the same with the masked area floated,
-// also over the named objects, undoes to the document as it was (the mask, the channels, the
-// objects and the floating object) and redoes to the document it made, twice over; from the
-// floating object its recorded calls also replay to the same mask. Mask to Channel and Replace
-// Channel keep no undo data: they change the channel list alone.
+// also over the named objects and in object mode, undoes to the document as it was (the mask,
+// the channels, the objects and the floating object) and redoes to the document it made, twice
+// over; from the floating object its recorded calls also replay to the same mask. Mask to
+// Channel and Replace Channel keep no undo data: they change the channel list alone.
 TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloatingObject) {
   const std::map<UINT, std::string> commands = MaskCommands();
   const std::set<UINT> noUndoStep = {33199, 33770};
@@ -496,12 +499,14 @@ TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloat
     const std::vector<Fixture> starts =
         c.start == OBJECT ? std::vector<Fixture>{OBJECT}
                           : std::vector<Fixture>{c.start == MASKED ? CHANNELED : c.start, FLOATING,
-                                                 FLOATING_LAYERED};
+                                                 FLOATING_LAYERED, FLOATING_WHOLE};
     for (const Fixture start : starts) {
       const std::string where = std::to_string(c.id) + " " + commands.at(c.id) + " from " +
                                 std::to_string(start);
       g_boxes.clear();
-      if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, true), "") << where;
+      // Crop to Mask to the small floating part in object mode leaves no object inside it.
+      const bool keepsObjects = !(c.id == 34445 && start == FLOATING_WHOLE);
+      if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, keepsObjects), "") << where;
       if (start == FLOATING) EXPECT_EQ(Sweep(c.id, start), "") << where;
     }
   }
