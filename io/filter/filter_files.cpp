@@ -90,6 +90,12 @@ int FltOpenInput(FilterRequest* request) {
   return 1;
 }
 
+bool FltInputStillWhole(const FilterRequest* request) {
+  if (request->fileName == nullptr || request->view == nullptr || request->fileHandle == 0) return true;
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(request->fileHandle, &size) && size.QuadPart >= int64_t{request->fileSize};
+}
+
 void FltReleaseView(FilterRequest* request) {
   if (request->view == nullptr) return;
   const bool block = request->fileName == nullptr && !(request->flags & FRQ_BY_HANDLE) &&

@@ -187,6 +187,11 @@ int FilterManager::Import(FilterRequest* request) {
     request->errorCode = FLT_ERR_UNRECOGNISED;
     return 0;
   }
+  // A file kept open for later reads (tiles loaded on demand) may have been cut short since.
+  if (!FltInputStillWhole(request)) {
+    request->errorCode = FLT_ERR_MAP;
+    return 0;
+  }
   const FormatEntry* entry = format.entry;
   // Placing pages needs the row sinks.
   if (LeftToPlacement(request, entry)) {

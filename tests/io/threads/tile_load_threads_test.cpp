@@ -3,6 +3,8 @@
 // for it, and the request goes with the last tile, on whichever thread loaded it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -101,6 +103,51 @@ TEST(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
   EXPECT_EQ(g_load.pendingTiles, 0);
   EXPECT_EQ(g_load.openRequest, nullptr);
   EXPECT_EQ(g_load.tileCodec, nullptr);
+
+  DocFree(&read);
+  owner->document = nullptr;
+  DocFree(&owner);
+  DocSetHooks(before);
+  TileCacheStop();
+  ImgEngineStop();
+}
+
+// Another program cuts the file short while its tiles are still to load: the tiles past the
+// cut fail to load, and nothing reads past the end of the file's mapping (which would fault).
+TEST(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
+  const std::string folder = IoScratchFolder() + "swap/";
+  ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+  ASSERT_TRUE(ImgEngineStart());
+  ASSERT_TRUE(TileCacheStart(60, 0, TILE_MAX_BYTES, 20, 0, folder.c_str(), folder.c_str(), CountedLoader));
+  ImgWorkersSetCount(1);
+  ASSERT_TRUE(StartShippedLayer());
+  g_load = {};
+  DocHooks hooks = {};
+  hooks.tileLoad = TileLoadOf;
+  const DocHooks* before = DocSetHooks(&hooks);
+
+  const std::string path = IoScratchFolder() + "cut.lmn";
+  int64_t tiles = 0;
+  ASSERT_TRUE(WriteBigNative(path, &tiles, 1000));
+  DocRecord* owner = DocFromBitmap(ImgCreate(IMG_RGB24, 1, 1, 2834646, 2834646, 1, nullptr, nullptr));
+  ASSERT_NE(owner, nullptr);
+  alignas(16) static char document[64];
+  owner->document = reinterpret_cast<CImageDocument*>(document);
+  DocRecord* read = ImportFile(owner, path.c_str(), IMPORT_PROGRESS_WAIT);
+  ASSERT_NE(read, nullptr);
+  ImageHeader* image = read->objects->bitmap;
+  ASSERT_TRUE(ImgIsTiled(image));
+  ASSERT_NE(g_load.openRequest, nullptr);
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+
+  // The last tile lies far past the cut.
+  const int32_t x0 = (image->tilesAcross - 1) * image->tileWidth;
+  const int32_t y0 = (image->tilesDown - 1) * image->tileHeight;
+  std::vector<uint8_t> pixels(size_t(image->width - x0) * 3 + 4);
+  const ImgReadRequest last = {image, x0, y0, image->width - x0, 1, pixels.data()};
+  ImgReadRect(&last);
+  EXPECT_EQ(g_load.pendingTiles, tiles);  // no tile came in from the cut file
+  EXPECT_NE(g_load.openRequest, nullptr);
 
   DocFree(&read);
   owner->document = nullptr;
