@@ -3,7 +3,8 @@
 // that would ask, whose command failed with a report or that the image does not offer (an
 // effect on a black-and-white file) fails its file, a file open with changes is skipped and
 // kept, targets keep the case of their folder and take the format's own extension, a target
-// too long for a path is refused, a script text writes what the same recorded commands write;
+// too long for a path, one another file of the batch was written to or that is another file
+// of the batch is refused, a script text writes what the same recorded commands write;
 // and a script played on the active document opens its files beside it and stops at a call
 // that fails or is refused.
 #include <png.h>
@@ -178,6 +179,9 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     std::string said;  // a text the batch said, or empty
   };
   const std::string out = Folder("out"), upper = Folder("OUT"), tif = Folder("tif");
+  Folder("sub");
+  const std::string namesake = WritePhoto(20, 10, "sub/a.png");
+  const std::string twinTif = WritePhoto(20, 10, "sub/../twin.tif"), twinPng = WritePhoto(20, 10, "twin.png");
   const Case cases[] = {
       {"a missing input is skipped, the others written",
        {checkpoint, "--out", out, "--", a, missing, b}, SHELL_EXIT_BATCH_FILES,
@@ -204,6 +208,13 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        "cannot run on this image."},
       {"so does its script text", {blurText, "--out", out, "--", bits}, SHELL_EXIT_BATCH_FILES,
        {}, {out + "/bits.png"}, "The replay stopped at WindowEffect12151"},
+      {"a file of the same name is not written over the first one's",
+       {checkpoint, "--out", out, "--", a, namesake}, SHELL_EXIT_BATCH_FILES, {out + "/a.png"}, {},
+       namesake + ": not done: " + out + "/a.png was written for " + a + " in this batch"},
+      {"nor is another file of the batch, whatever it is named",
+       {checkpoint, "--out", folder_.string() + "/sub/..", "--format", "png", "--", twinTif, twinPng},
+       SHELL_EXIT_BATCH_FILES, {}, {}, twinTif + ": not done: " + folder_.string() +
+       "/sub/../twin.png is one of the batch's files"},
   };
   for (const Case& c : cases) {
     for (const std::string& dir : {out, upper, tif, longFolder})
