@@ -1,6 +1,9 @@
 #include "ui/shell/batch.h"
 
+#include <signal.h>
+
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -192,6 +195,35 @@ Outcome PlayOnFile(const std::string& path, BatchRunState* run, std::string* rea
   return Outcome::done;
 }
 
+// Ctrl+C (or a polite kill) stops a batch on the command line between two steps, as Esc stops
+// one in the editor, so that no file is left half written; a second one ends the program at
+// once. The handlers are the batch's while it plays.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void NoteStopSignal(int signal) { g_stopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction stop = {};
+    stop.sa_handler = NoteStopSignal;
+    stop.sa_flags = SA_RESETHAND;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, &m_interrupt);
+    sigaction(SIGTERM, &stop, &m_terminate);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &m_interrupt, nullptr);
+    sigaction(SIGTERM, &m_terminate, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction m_interrupt = {}, m_terminate = {};
+};
+
 }  // namespace
 
 bool BatchParseArgs(const std::vector<std::string>& words, BatchSpec* spec, std::string* error) {
@@ -307,8 +339,18 @@ int BatchRun(const BatchSpec& given) {
     return SHELL_EXIT_BATCH_USAGE;
   }
   BatchTally tally;
-  BatchPlayFiles(spec, scripts, &tally);
+  {
+    const StopSignals signals;
+    BatchPlayFiles(spec, scripts, &tally, [] { return g_stopSignal != 0; });
+  }
   for (const std::string& note : tally.notes) std::fprintf(stderr, "limner: %s\n", note.c_str());
+  if (tally.cancelled) {
+    std::fprintf(stderr,
+                 "limner: batch cancelled: %d of %zu files done, %d skipped, %d failed; the "
+                 "others were left as they were\n",
+                 tally.done, spec.files.size(), tally.skipped, tally.failed);
+    return 128 + int(g_stopSignal);
+  }
   if (tally.skipped == 0 && tally.failed == 0) return SHELL_EXIT_NORMAL;
   std::fprintf(stderr, "limner: batch: %d of %zu files done, %d skipped, %d failed\n", tally.done,
                spec.files.size(), tally.skipped, tally.failed);

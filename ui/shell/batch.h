@@ -39,8 +39,8 @@ bool BatchParseArgs(const std::vector<std::string>& words, BatchSpec* spec, std:
 
 // Runs the batch in the started application: SHELL_EXIT_NORMAL, SHELL_EXIT_BATCH_SCRIPT (a
 // script cannot be read: nothing done), SHELL_EXIT_BATCH_USAGE (no such output folder or
-// format: nothing done) or SHELL_EXIT_BATCH_FILES (files skipped or failed, each reported, and
-// a summary).
+// format: nothing done), SHELL_EXIT_BATCH_FILES (files skipped or failed, each reported, and
+// a summary) or 128 + the signal when SIGINT or SIGTERM stopped it between two steps.
 int BatchRun(const BatchSpec& spec);
 
 // The scripts of a batch, read.

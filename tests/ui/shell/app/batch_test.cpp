@@ -9,6 +9,7 @@
 // that fails or is refused.
 #include <png.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,13 @@ class CFailingCommand : public CCommand {
   }
 };
 
-constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303;
+// A step during which the user presses Ctrl+C on its second run.
+int g_interruptRuns = 0;
+void InterruptOnSecondRun(CAutomationServer&, AutoArgs&) {
+  if (++g_interruptRuns == 2) std::raise(SIGINT);
+}
+
+constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303, INTERRUPT = 9304;
 void Asking(CAutomationServer& server, AutoArgs&) {
   auto* command = AutoMade(new (std::nothrow) CAskingCommand(server.RequireDocument()));
   AutoTakeOrAsk(server, command, 1, [] {});
@@ -97,7 +104,8 @@ void Failing(CAutomationServer& server, AutoArgs&) {
 }
 const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking},
                                {FAILING, "Failing", "", 0, Failing<true>},
-                               {IDLE, "Idle", "", 0, Failing<false>}};
+                               {IDLE, "Idle", "", 0, Failing<false>},
+                               {INTERRUPT, "Interrupt", "", 0, InterruptOnSecondRun}};
 
 struct Call {
   DISPID id;
@@ -229,6 +237,27 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
+}
+
+// Ctrl+C stops the batch between two steps: the file done is whole, the one under way is not
+// saved, the one after is not begun, and the exit code tells the signal.
+TEST_F(Batch, CtrlCStopsItBetweenTwoSteps) {
+  const std::string a = WritePhoto(40, 30, "a.png"), b = WritePhoto(40, 30, "b.png"),
+                    c = WritePhoto(40, 30, "c.png");
+  const std::string script = Script("stop.lsc", {{118, {}}, {INTERRUPT, {}}});
+  const std::string out = Folder("out");
+  g_interruptRuns = 0;
+  std::string said;
+  EXPECT_EQ(Run({script, "--out", out, "--", a, b, c}, &said), 128 + SIGINT) << said;
+  EXPECT_TRUE(fs::exists(out + "/a.png"));
+  EXPECT_FALSE(fs::exists(out + "/b.png"));
+  EXPECT_FALSE(fs::exists(out + "/c.png"));
+  EXPECT_EQ(g_interruptRuns, 2) << "nothing played on c.png";
+  EXPECT_NE(said.find(b + ": not saved: the batch was cancelled"), std::string::npos) << said;
+  EXPECT_NE(said.find("batch cancelled: 1 of 3 files done, 0 skipped, 0 failed"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(DocumentCount(), 0) << "every document closed";
 }
 
 // A call whose values are not taken fails its file, and the batch says which line of which
