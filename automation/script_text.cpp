@@ -205,7 +205,8 @@ UINT MakeVariant(const Literal& value, char code, VARIANT* out) {
         return 0;
       }
       // A whole number too big for an integer, as a real writes it.
-      if (code == VTS_I4[0] || code == VTS_BOOL[0] || code == VTS_SCODE[0]) return STR_ARGUMENT_RANGE;
+      if (code == VTS_I4[0] || code == VTS_BOOL[0] || code == VTS_SCODE[0])
+        return STR_ARGUMENT_RANGE;
       out->vt = VT_R8;
       out->dblVal = double(value.integer);
       return 0;

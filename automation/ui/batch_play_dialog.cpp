@@ -41,7 +41,8 @@ constexpr UINT STR_MODE_TO_FOLDER = 6323;  // also the folder chooser's title
 constexpr UINT STR_ADD_FILES_TITLE = 6325;
 constexpr UINT STR_ADD_SCRIPT_TITLE = 6579;
 constexpr UINT STR_FOLDER_SECTION = 2641, STR_FOLDER_KEY = 2642;
-constexpr UINT STR_SUMMARY = 34842, STR_MORE = 34843, STR_CANCELLED = 36960, STR_NO_FOLDER = 36961;
+constexpr UINT STR_SUMMARY = 34842, STR_MORE = 34843, STR_CANCELLED = 36960;
+constexpr UINT STR_NO_FOLDER = 36961;
 constexpr int SAVE_MODES = 4;
 // The export formats the box offers: writable raster formats.
 constexpr uint32_t EXPORT_FORMAT_MASK = 0x26000;
@@ -284,7 +285,8 @@ void CBatchPlayDlg::OnOK() {
   }
   BatchTally tally;
   BatchPlayFiles(spec, scripts, &tally, EscapeStops());
-  if (!tally.notes.empty() || tally.cancelled) MsgWarning(Summary(tally, spec.files.size()).c_str());
+  if (!tally.notes.empty() || tally.cancelled)
+    MsgWarning(Summary(tally, spec.files.size()).c_str());
 }
 
 void BatchPlayDialogRun() {

@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -198,7 +197,7 @@ Outcome PlayOnFile(const std::string& path, BatchRunState* run, std::string* rea
 // Ctrl+C (or a polite kill) stops a batch on the command line between two steps, as Esc stops
 // one in the editor, so that no file is left half written; a second one ends the program at
 // once. The handlers are the batch's while it plays.
-volatile std::sig_atomic_t g_stopSignal = 0;
+volatile sig_atomic_t g_stopSignal = 0;
 
 void NoteStopSignal(int signal) { g_stopSignal = signal; }
 

@@ -341,7 +341,8 @@ TEST_F(BatchDialog, EscStopsTheBatchWithTheFilesDoneWholeAndTheRestUntouched) {
   EXPECT_NE(summary.find("Batch playback cancelled: 1 of 3 files done, 0 skipped, 0 failed"),
             std::string::npos)
       << summary;
-  EXPECT_NE(summary.find("b.png: not saved: the batch was cancelled"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("b.png: not saved: the batch was cancelled"), std::string::npos)
+      << summary;
   EXPECT_EQ(summary.find("c.png"), std::string::npos) << summary;
   EXPECT_EQ(Documents(), 1) << "the one under way left open, as a failed one is";
 }

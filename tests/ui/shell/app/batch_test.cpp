@@ -189,7 +189,8 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
   const std::string out = Folder("out"), upper = Folder("OUT"), tif = Folder("tif");
   Folder("sub");
   const std::string namesake = WritePhoto(20, 10, "sub/a.png");
-  const std::string twinTif = WritePhoto(20, 10, "sub/../twin.tif"), twinPng = WritePhoto(20, 10, "twin.png");
+  const std::string twinTif = WritePhoto(20, 10, "sub/../twin.tif"),
+                    twinPng = WritePhoto(20, 10, "twin.png");
   const Case cases[] = {
       {"a missing input is skipped, the others written",
        {checkpoint, "--out", out, "--", a, missing, b}, SHELL_EXIT_BATCH_FILES,
@@ -220,7 +221,8 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        {checkpoint, "--out", out, "--", a, namesake}, SHELL_EXIT_BATCH_FILES, {out + "/a.png"}, {},
        namesake + ": not done: " + out + "/a.png was written for " + a + " in this batch"},
       {"nor is another file of the batch, whatever it is named",
-       {checkpoint, "--out", folder_.string() + "/sub/..", "--format", "png", "--", twinTif, twinPng},
+       {checkpoint, "--out", folder_.string() + "/sub/..", "--format", "png", "--", twinTif,
+        twinPng},
        SHELL_EXIT_BATCH_FILES, {}, {}, twinTif + ": not done: " + folder_.string() +
        "/sub/../twin.png is one of the batch's files"},
   };
