@@ -8,6 +8,7 @@
 #include "automation/auto_errors.h"
 #include "automation/macro_script.h"
 #include "foundation/report.h"
+#include "foundation/res_string.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
 #include "raster/palettes/palette.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int MASK_MODE_DEFAULT = 33275;
 constexpr int SHOW_NORMAL = 5;
+constexpr UINT STR_RUN_FAILED = 36962;  // a run that failed with a message of its own
 constexpr int FILL_MIDPOINT_DEFAULT = 50;
 
 const AutoServerHooks kNoHooks = {};
@@ -159,7 +161,8 @@ void CAutomationServer::RunMethod(const AutoMethodRow& row, AutoArgs& args) {
   // A run that failed with an error report, or whose command the image does not offer (an
   // effect on a black-and-white image); one that found nothing to do fails no call.
   if (!m_failedRunsRaise || m_failedRuns == 0) return;
-  if (ReportErrorCount() != reports) AutoThrow(AUTO_ERROR_REFUSED);
+  if (ReportErrorCount() != reports)
+    throw COleDispatchException(uint16_t(AUTO_ERROR_REFUSED), ResLoadString(STR_RUN_FAILED), 0);
   if (m_unofferedRuns > 0) AutoThrow(AUTO_ERROR_NOT_AVAILABLE);
 }
 

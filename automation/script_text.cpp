@@ -22,7 +22,7 @@ namespace {
 constexpr UINT STR_COMMENT = 16424, STR_RECORDED_ON = 16423, STR_UNNAMED_METHOD = 16410;
 constexpr UINT STR_NO_OPENING = 34422, STR_NO_CLOSING = 34423, STR_NO_METHOD = 34424,
                STR_ARGUMENT_COUNT = 34425, STR_ARGUMENT_TYPE = 34426, STR_OPEN_TEXT = 34427,
-               STR_LINE_TOO_LONG = 34428, STR_NOT_A_CALL = 34429;
+               STR_LINE_TOO_LONG = 34428, STR_NOT_A_CALL = 34429, STR_ARGUMENT_RANGE = 35391;
 constexpr char OPENING[] = "Script ";
 constexpr char OFF_MARK[] = "'.";  // a comment holding the call of a switched-off entry
 constexpr char CLOSING[] = "End Script Text\n";  // 16 bytes
@@ -165,47 +165,51 @@ struct Argument {
 
 bool IsTextCode(char code) { return code == VTS_BSTR[0] || code == VTS_PSTR[0]; }
 
-// The literal as the VARIANT the parameter of `code` takes; false when it cannot take it.
-bool MakeVariant(const Literal& value, char code, VARIANT* out) {
+// The literal as the VARIANT the parameter of `code` takes: 0, or why it cannot take it (a
+// literal of another type, or a number beyond the parameter's range).
+UINT MakeVariant(const Literal& value, char code, VARIANT* out) {
   VariantInit(out);
   const bool known = std::strchr(VTS_I2 VTS_I4 VTS_R4 VTS_R8 VTS_BSTR VTS_SCODE VTS_BOOL VTS_PSTR,
                                  code) && code;
-  if (value.kind == Literal::OMITTED) return true;  // an empty argument
+  if (value.kind == Literal::OMITTED) return 0;  // an empty argument
   if (value.kind == Literal::TEXT) {
-    if (known && !IsTextCode(code)) return false;
+    if (known && !IsTextCode(code)) return STR_ARGUMENT_TYPE;
     out->vt = VT_BSTR;
     out->bstrVal = SysAllocStringUtf8(value.text.c_str());
-    return true;
+    return 0;
   }
-  if (known && IsTextCode(code)) return false;
+  if (known && IsTextCode(code)) return STR_ARGUMENT_TYPE;
   switch (value.kind) {
     case Literal::TRUTH:
       out->vt = VT_BOOL;
       out->boolVal = value.integer ? VARIANT_TRUE : VARIANT_FALSE;
-      return true;
+      return 0;
     case Literal::REAL:
-      if (code == VTS_I2[0] && !(value.real >= -32768 && value.real <= 32767)) return false;
-      if (code == VTS_I4[0] && !(value.real >= INT32_MIN && value.real <= INT32_MAX)) return false;
+      if (code == VTS_I2[0] && !(value.real >= -32768 && value.real <= 32767))
+        return STR_ARGUMENT_RANGE;
+      if (code == VTS_I4[0] && !(value.real >= INT32_MIN && value.real <= INT32_MAX))
+        return STR_ARGUMENT_RANGE;
       out->vt = VT_R8;
       out->dblVal = value.real;
-      return true;
+      return 0;
     default:
       if (code == VTS_I2[0]) {
-        if (value.integer < -32768 || value.integer > 32767) return false;
+        if (value.integer < -32768 || value.integer > 32767) return STR_ARGUMENT_RANGE;
         out->vt = VT_I2;
         out->iVal = SHORT(value.integer);
-        return true;
+        return 0;
       }
       if (value.integer >= INT32_MIN && value.integer <= INT32_MAX) {
         out->vt = VT_I4;
         out->lVal = LONG(value.integer);
-        return true;
+        return 0;
       }
       // A whole number too big for an integer, as a real writes it.
-      if (code == VTS_I4[0] || code == VTS_BOOL[0] || code == VTS_SCODE[0]) return false;
+      if (code == VTS_I4[0] || code == VTS_BOOL[0] || code == VTS_SCODE[0])
+        return STR_ARGUMENT_RANGE;
       out->vt = VT_R8;
       out->dblVal = double(value.integer);
-      return true;
+      return 0;
   }
 }
 
@@ -272,11 +276,15 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
   std::vector<VARIANT> values(positional.size() + named.size());
   std::vector<DISPID> namedIds;
   size_t slot = 0;
-  int bad = 0;  // the first parameter (from 1) given a value it does not take
+  int bad = 0;     // the first parameter (from 1) given a value it does not take
+  UINT why = 0;    // and why
   auto add = [&](const Argument& argument) {
-    if (!MakeVariant(argument.value, row->paramTypes[argument.position], &values[slot++]) &&
-        (bad == 0 || argument.position + 1 < bad))
+    const UINT refused = MakeVariant(argument.value, row->paramTypes[argument.position],
+                                     &values[slot++]);
+    if (refused && (bad == 0 || argument.position + 1 < bad)) {
       bad = argument.position + 1;
+      why = refused;
+    }
   };
   for (const Argument& argument : named) {
     namedIds.push_back(argument.position);
@@ -291,7 +299,7 @@ CRecordedCommand* ReadCall(CCommandRecorder* recorder, ITypeInfo* typeInfo, cons
     record->SetFromCall(id, 0, DISPATCH_METHOD, &params);
   }
   for (VARIANT& value : values) VariantClear(&value);
-  if (!made) throw ParseFault{ResMessage(STR_ARGUMENT_TYPE, bad, name.c_str())};
+  if (!made) throw ParseFault{ResMessage(why, bad, name.c_str())};
   return record.release();
 }
 

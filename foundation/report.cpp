@@ -41,6 +41,8 @@ int StderrMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
 
 std::atomic<ReportMessageBoxProc> g_messageBox{StderrMessageBox};
 std::atomic<unsigned> g_errorReports{0};
+// The icon of a box: the hand, the question mark, the exclamation mark or the asterisk.
+constexpr UINT REPORT_ICON_BITS = 0xF0;
 
 // A bounded text being built; appends stop at the first character that does not fit.
 struct Builder {
@@ -117,6 +119,7 @@ ReportMessageBoxProc ReportSetMessageBox(ReportMessageBoxProc proc) {
 }
 
 int ReportMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  if ((style & REPORT_ICON_BITS) == MB_ICONHAND) ++g_errorReports;
   // The log keeps what the user was told.
   if (g_messageBox.load() != StderrMessageBox)
     std::fprintf(stderr, "limner: %s: %s\n", caption ? caption : "", text ? text : "");
@@ -133,7 +136,6 @@ void ReportErrorInit() {
 unsigned ReportErrorCount() { return g_errorReports.load(); }
 
 int ReportError(int code, LPCSTR sourceFile, int line, LPCSTR text, int captionFlag) {
-  ++g_errorReports;
   // The file's name: without its folders, cut at its first dot, upper-cased.
   char name[REPORT_TEXT_BYTES];
   lstrcpynA(name, PathFileName(sourceFile ? sourceFile : ""), sizeof name);

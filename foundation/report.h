@@ -46,7 +46,8 @@ void ReportErrorInit();
 // line, under caption A when `captionFlag` is nonzero, else caption B. Returns the box's
 // answer. Allocates nothing, so it works when memory has run out.
 int ReportError(int code, LPCSTR sourceFile, int line, LPCSTR text, int captionFlag);
-// How many reports ReportError has made so far: a player tells by it whether a step that
+// How many error reports (ReportError's and every other box with the error icon, such as a
+// file that cannot be read) have been shown so far: a player tells by it whether a step that
 // failed said so.
 unsigned ReportErrorCount();
 // Memory ran out at the place: the general failure with the default text.

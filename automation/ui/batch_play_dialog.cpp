@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/command_history.h"
+#include "automation/res_message.h"
 #include "automation/ui/script_open.h"
 #include "automation/ui/script_save.h"
 #include "foundation/memory/memory.h"
@@ -31,6 +32,7 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/path_text.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ constexpr UINT STR_MODE_TO_FOLDER = 6323;  // also the folder chooser's title
 constexpr UINT STR_ADD_FILES_TITLE = 6325;
 constexpr UINT STR_ADD_SCRIPT_TITLE = 6579;
 constexpr UINT STR_FOLDER_SECTION = 2641, STR_FOLDER_KEY = 2642;
-constexpr UINT STR_SUMMARY = 34842, STR_MORE = 34843;
+constexpr UINT STR_SUMMARY = 34842, STR_MORE = 34843, STR_CANCELLED = 36960;
+constexpr UINT STR_NO_FOLDER = 36961;
 constexpr int SAVE_MODES = 4;
 // The export formats the box offers: writable raster formats.
 constexpr uint32_t EXPORT_FORMAT_MASK = 0x26000;
@@ -83,11 +86,12 @@ void Append(HWND dialog, int list, const std::string& text) {
   SendDlgItemMessageA(dialog, list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
 }
 
-// The summary of a batch with files not done: the counts, then the first notes.
+// The summary of a batch with files not done: the counts (and whether it was cancelled), then
+// the first notes.
 std::string Summary(const BatchTally& tally, size_t files) {
   char line[RES_STRING_MAX * 2];
-  std::snprintf(line, sizeof line, ResLoadString(STR_SUMMARY), tally.done, int(files),
-                tally.skipped, tally.failed);
+  std::snprintf(line, sizeof line, ResLoadString(tally.cancelled ? STR_CANCELLED : STR_SUMMARY),
+                tally.done, int(files), tally.skipped, tally.failed);
   std::string text = line;
   for (size_t i = 0; i < tally.notes.size() && i < NOTES_SHOWN; ++i) text += "\n" + tally.notes[i];
   if (tally.notes.size() > NOTES_SHOWN) {
@@ -97,6 +101,19 @@ std::string Summary(const BatchTally& tally, size_t files) {
     text += line;
   }
   return text;
+}
+
+// Esc stops a batch under way. One pressed during a step's progress is noted by the status
+// bar, which drops it; one pressed between steps is still queued, and is taken here with the
+// other keys given meanwhile, as the steps drop them.
+BatchCancelProbe EscapeStops() {
+  return [start = StatusEscapesSeen(), stopped = false]() mutable {
+    MSG msg;
+    while (PeekMessageA(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_INPUT_SINCE_GET))
+      stopped = stopped || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE);
+    stopped = stopped || StatusEscapesSeen() != start;
+    return stopped;
+  };
 }
 
 }  // namespace
@@ -260,9 +277,16 @@ void CBatchPlayDlg::OnOK() {
     MsgWarning(message.c_str());
     return;
   }
+  // An output folder that is gone would fail every file alike.
+  const bool toFolder = spec.saveMode == BATCH_TO_FOLDER || spec.saveMode == BATCH_AS_FORMAT;
+  if (toFolder && !spec.outFolder.empty() && !BatchIsFolder(spec.outFolder)) {
+    MsgWarning(ResMessage(STR_NO_FOLDER, spec.outFolder.c_str()).GetString());
+    return;
+  }
   BatchTally tally;
-  BatchPlayFiles(spec, scripts, &tally);
-  if (!tally.notes.empty()) MsgWarning(Summary(tally, spec.files.size()).c_str());
+  BatchPlayFiles(spec, scripts, &tally, EscapeStops());
+  if (!tally.notes.empty() || tally.cancelled)
+    MsgWarning(Summary(tally, spec.files.size()).c_str());
 }
 
 void BatchPlayDialogRun() {

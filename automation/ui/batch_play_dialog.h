@@ -1,7 +1,8 @@
 // The batch playback dialog (template 12210): a list of image files, a list of scripts, how each
 // file is saved once every script played on it (not at all, over itself, into the output
 // folder in its own format or in an export format) and whether it is closed then. OK runs the
-// batch of ui/shell/batch.h and then tells which files were not done. The output folder stays
+// batch of ui/shell/batch.h (Esc stops it between two steps) and then tells which files were
+// not done. The output folder stays
 // in the settings (section 2641, key 2642), the folder of the script chosen last in section 38,
 // key 2584.
 #pragma once
@@ -45,7 +46,8 @@ class CBatchPlayDlg : public CAppDialog {
   void OnRemoveScripts();
   void OnBrowseFolder();
   // The export format's options asked for once when its module has them; the dialog ends,
-  // the batch runs over the lists, and the files not done are told.
+  // the batch runs over the lists unless its scripts cannot be read or its output folder is
+  // gone, and the files not done are told.
   void OnOK() override;
   // Enables the folder's controls in modes 2 and 3, the format's in mode 3, OK with scripts
   // (or files in mode 3) and the files' Remove with files.

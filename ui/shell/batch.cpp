@@ -1,10 +1,15 @@
 #include "ui/shell/batch.h"
 
+#include <signal.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
 
 #include "automation/auto_methods.h"
 #include "automation/command_history.h"
@@ -28,7 +33,7 @@
 
 namespace {
 
-enum class Outcome { done, skipped, failed };
+enum class Outcome { done, skipped, failed, cancelled };
 
 // Recorded opens, news, reverts and saves are not played: the batch opens and saves each file
 // itself (a recorded save would write its one file again for every file). Any failing call
@@ -38,11 +43,6 @@ bool BatchSkips(DISPID id) {
   return id == 39 || id == 40 || id == 41 || id == 42 || id == 51 || id == 149;
 }
 const ReplayPolicy kBatchPolicy = {BatchSkips, AutoAnyCall, true};
-
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Where a file goes: itself, or the output folder (else the file's own) with its name, and its
 // extension or the format's. The case of every name is kept.
@@ -59,6 +59,31 @@ std::string TargetOf(const std::string& source, const BatchSpec& spec, const std
   }
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder + file;
+}
+
+// A path as the file system places it (relative to the working folder, dots and links
+// resolved), so that two names of one file compare equal.
+std::string PlaceOf(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+  return error ? path : place.string();
+}
+
+// What a batch's files may write: never over another file of the batch (it is to be read
+// as it is, or was read so), nor twice to one target (the first file's result would be lost).
+struct Targets {
+  std::set<std::string> sources;              // the places of the batch's files
+  std::map<std::string, std::string> written;  // a target's place, the file written there
+};
+
+// Why the file may not be saved to the target; empty when it may.
+std::string Collision(const std::string& path, const std::string& target, const Targets& targets) {
+  const std::string place = PlaceOf(target);
+  if (const auto at = targets.written.find(place); at != targets.written.end())
+    return "not done: " + target + " was written for " + at->second + " in this batch";
+  if (place != PlaceOf(path) && targets.sources.count(place))
+    return "not done: " + target + " is one of the batch's files";
+  return {};
 }
 
 void CloseDocument(CImageDocument* doc) {
@@ -89,18 +114,35 @@ std::string Save(CImageDocument* doc, const std::string& target, int32_t formatI
   return "not saved to " + target;
 }
 
-// The file opened, played on, saved and closed; the reason when it was not done.
-Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchScripts& scripts,
-                   const std::string& ext, std::string* reason) {
-  const std::string target = TargetOf(path, spec, ext);
+// A batch under way: what it plays, where its files may go, and whether the user stopped it.
+struct BatchRunState {
+  const BatchSpec& spec;
+  const BatchScripts& scripts;
+  std::string ext;  // mode 3: the export format's extension
+  Targets targets;
+  const BatchCancelProbe& cancelled;
+  bool Cancelled() const { return cancelled && cancelled(); }
+};
+
+constexpr char CANCELLED[] = "not saved: the batch was cancelled";
+
+// The file opened, played on, saved and closed; the reason when it was not done. Between its
+// steps the batch may be cancelled: the file is then not saved, and its document stays open
+// as a failed one does.
+Outcome PlayOnFile(const std::string& path, BatchRunState* run, std::string* reason) {
+  const BatchSpec& spec = run->spec;
+  const std::string target = TargetOf(path, spec, run->ext);
+  const bool saves = spec.saveMode != BATCH_NO_SAVE;
   if (path.size() >= MAX_PATH) {
     *reason = "skipped: the name is longer than a path may be";
     return Outcome::skipped;
   }
-  if (spec.saveMode != BATCH_NO_SAVE && target.size() >= MAX_PATH) {
+  if (saves && target.size() >= MAX_PATH) {
     *reason = "not done: " + target + " is longer than a path may be";
     return Outcome::failed;
   }
+  if (saves) *reason = Collision(path, target, run->targets);
+  if (!reason->empty()) return Outcome::failed;
   auto* open = new (std::nothrow) COpenFileCommand(nullptr, path.c_str());
   if (open == nullptr) {
     *reason = "skipped: out of memory";
@@ -114,37 +156,72 @@ Outcome PlayOnFile(const std::string& path, const BatchSpec& spec, const BatchSc
     return Outcome::skipped;
   }
   open->request.flags |= FRQ_NO_DIALOG;
-  if (!open->Run(RUN_COMMIT)) {
-    delete open;
-    *reason = "skipped: it cannot be opened";
-    return Outcome::skipped;
-  }
-  CImageDocument* doc = GetActiveDocument();
-  if (doc == nullptr || doc->record == nullptr) {
-    *reason = "skipped: it cannot be opened";
-    return Outcome::skipped;
-  }
+  const bool opened = open->Run(RUN_COMMIT) != 0;
+  if (!opened) delete open;
+  CImageDocument* doc = opened ? GetActiveDocument() : nullptr;
+  if (doc && doc->record == nullptr) doc = nullptr;
   const bool closeFailed = spec.close == BATCH_CLOSE_ALWAYS;
-  for (size_t i = 0; i < scripts.size(); ++i) {
-    ReplayFailure failure;
-    if (!AutoPlayList(*scripts[i], doc, DocHooksOf().activeView(doc), kBatchPolicy,
-                      &failure)) {
-      *reason = "not saved: " + spec.scripts[i] + ": " +
-                std::string(AutoReplayFailureText(failure));
-      if (closeFailed) CloseDocument(doc);
-      return Outcome::failed;
-    }
+  const auto fail = [&](Outcome outcome, std::string why) {
+    *reason = std::move(why);
+    if (doc && closeFailed) CloseDocument(doc);
+    return outcome;
+  };
+  // An open the user stopped fails as one that could not be done.
+  if (run->Cancelled()) return fail(Outcome::cancelled, CANCELLED);
+  if (doc == nullptr) {
+    *reason = "skipped: it cannot be opened";
+    return Outcome::skipped;
   }
-  if (spec.saveMode != BATCH_NO_SAVE) {
-    *reason = Save(doc, target, spec.saveMode == BATCH_AS_FORMAT ? spec.formatId : 0);
-    if (!reason->empty()) {
-      if (closeFailed) CloseDocument(doc);
-      return Outcome::failed;
+  for (size_t i = 0; i < run->scripts.size(); ++i) {
+    ReplayFailure failure;
+    const bool played = AutoPlayList(*run->scripts[i], doc, DocHooksOf().activeView(doc),
+                                     kBatchPolicy, &failure);
+    // A step the user stopped may have failed without a word, or not at all.
+    if (run->Cancelled()) return fail(Outcome::cancelled, CANCELLED);
+    if (!played)
+      return fail(Outcome::failed, "not saved: " + spec.scripts[i] + ": " +
+                                       std::string(AutoReplayFailureText(failure)));
+  }
+  if (saves) {
+    std::string why = Save(doc, target, spec.saveMode == BATCH_AS_FORMAT ? spec.formatId : 0);
+    if (!why.empty()) {
+      const bool stopped = run->Cancelled();
+      return fail(stopped ? Outcome::cancelled : Outcome::failed, stopped ? CANCELLED : why);
     }
+    run->targets.written[PlaceOf(target)] = path;
   }
   if (spec.close != BATCH_CLOSE_NEVER) CloseDocument(doc);
   return Outcome::done;
 }
+
+// Ctrl+C (or a polite kill) stops a batch on the command line between two steps, as Esc stops
+// one in the editor, so that no file is left half written; a second one ends the program at
+// once. The handlers are the batch's while it plays.
+volatile sig_atomic_t g_stopSignal = 0;
+
+void NoteStopSignal(int signal) { g_stopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction stop = {};
+    stop.sa_handler = NoteStopSignal;
+    stop.sa_flags = SA_RESETHAND;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, &m_interrupt);
+    sigaction(SIGTERM, &stop, &m_terminate);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &m_interrupt, nullptr);
+    sigaction(SIGTERM, &m_terminate, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction m_interrupt = {}, m_terminate = {};
+};
 
 }  // namespace
 
@@ -180,6 +257,11 @@ bool BatchParseArgs(const std::vector<std::string>& words, BatchSpec* spec, std:
   return true;
 }
 
+bool BatchIsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::string BatchFormatExtension(int32_t formatId) {
   FormatEntry info = {};
   if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return {};
@@ -208,20 +290,28 @@ bool BatchReadScripts(const BatchSpec& spec, BatchScripts* scripts, std::string*
   return true;
 }
 
-void BatchPlayFiles(const BatchSpec& spec, const BatchScripts& scripts, BatchTally* tally) {
-  const std::string ext =
-      spec.saveMode == BATCH_AS_FORMAT ? BatchFormatExtension(spec.formatId) : std::string();
+void BatchPlayFiles(const BatchSpec& spec, const BatchScripts& scripts, BatchTally* tally,
+                    const BatchCancelProbe& cancelled) {
+  BatchRunState run = {spec, scripts, {}, {}, cancelled};
+  if (spec.saveMode == BATCH_AS_FORMAT) run.ext = BatchFormatExtension(spec.formatId);
+  for (const std::string& file : spec.files) run.targets.sources.insert(PlaceOf(file));
   CAppPreferences* prefs = GetPreferences();
   const int background = prefs ? prefs->m_backgroundJobs : 0;
   if (prefs) prefs->m_backgroundJobs = 0;
   for (const std::string& file : spec.files) {
+    if (run.Cancelled()) {
+      tally->cancelled = true;
+      break;
+    }
     std::string reason;
-    switch (PlayOnFile(file, spec, scripts, ext, &reason)) {
+    switch (PlayOnFile(file, &run, &reason)) {
       case Outcome::done: ++tally->done; continue;
       case Outcome::skipped: ++tally->skipped; break;
       case Outcome::failed: ++tally->failed; break;
+      case Outcome::cancelled: tally->cancelled = true; break;
     }
     tally->notes.push_back(file + ": " + reason);
+    if (tally->cancelled) break;
   }
   if (prefs) prefs->m_backgroundJobs = background;
 }
@@ -243,13 +333,23 @@ int BatchRun(const BatchSpec& given) {
     }
   }
   if ((spec.saveMode == BATCH_TO_FOLDER || spec.saveMode == BATCH_AS_FORMAT) &&
-      !IsFolder(spec.outFolder)) {
+      !BatchIsFolder(spec.outFolder)) {
     std::fprintf(stderr, "limner: --out %s is not a folder\n", spec.outFolder.c_str());
     return SHELL_EXIT_BATCH_USAGE;
   }
   BatchTally tally;
-  BatchPlayFiles(spec, scripts, &tally);
+  {
+    const StopSignals signals;
+    BatchPlayFiles(spec, scripts, &tally, [] { return g_stopSignal != 0; });
+  }
   for (const std::string& note : tally.notes) std::fprintf(stderr, "limner: %s\n", note.c_str());
+  if (tally.cancelled) {
+    std::fprintf(stderr,
+                 "limner: batch cancelled: %d of %zu files done, %d skipped, %d failed; the "
+                 "others were left as they were\n",
+                 tally.done, spec.files.size(), tally.skipped, tally.failed);
+    return 128 + int(g_stopSignal);
+  }
   if (tally.skipped == 0 && tally.failed == 0) return SHELL_EXIT_NORMAL;
   std::fprintf(stderr, "limner: batch: %d of %zu files done, %d skipped, %d failed\n", tally.done,
                spec.files.size(), tally.skipped, tally.failed);

@@ -7,6 +7,7 @@
 // end. A batch writes no settings.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ bool BatchParseArgs(const std::vector<std::string>& words, BatchSpec* spec, std:
 
 // Runs the batch in the started application: SHELL_EXIT_NORMAL, SHELL_EXIT_BATCH_SCRIPT (a
 // script cannot be read: nothing done), SHELL_EXIT_BATCH_USAGE (no such output folder or
-// format: nothing done) or SHELL_EXIT_BATCH_FILES (files skipped or failed, each reported, and
-// a summary).
+// format: nothing done), SHELL_EXIT_BATCH_FILES (files skipped or failed, each reported, and
+// a summary) or 128 + the signal when SIGINT or SIGTERM stopped it between two steps.
 int BatchRun(const BatchSpec& spec);
 
 // The scripts of a batch, read.
@@ -49,16 +50,26 @@ using BatchScripts = std::vector<std::unique_ptr<CCommandHistory>>;
 bool BatchReadScripts(const BatchSpec& spec, BatchScripts* scripts, std::string* message);
 
 // What became of a batch's files: how many were done, skipped (not opened) and failed (a
-// script, the target or the save), and for each file not done a line "<file>: <reason>".
+// script, the target or the save), whether it was cancelled (the file under way not saved,
+// the files after it not begun), and for each file not done and begun a line
+// "<file>: <reason>".
 struct BatchTally {
   int done = 0, skipped = 0, failed = 0;
+  bool cancelled = false;
   std::vector<std::string> notes;
 };
+// Asked before each file and after each of its steps (the open, each script, the save): true
+// once the user has asked the batch to stop, and from then on.
+using BatchCancelProbe = std::function<bool()>;
 // Plays the scripts on every file of the spec, the background-processing preference off
 // meanwhile, so that each open and save ends before the next step. The target of mode 1 is
 // the file itself, of mode 2 the output folder with the file's name, of mode 3 the same with
-// the export format's own extension; a target longer than a path fails its file.
-void BatchPlayFiles(const BatchSpec& spec, const BatchScripts& scripts, BatchTally* tally);
+// the export format's own extension; a target longer than a path, one that another file of
+// the batch is or that an earlier file of the batch was written to fails its file.
+void BatchPlayFiles(const BatchSpec& spec, const BatchScripts& scripts, BatchTally* tally,
+                    const BatchCancelProbe& cancelled = {});
+// Whether the path names a folder that is there.
+bool BatchIsFolder(const std::string& path);
 // The extension (".tif") a format's files take, in small letters; empty for a format that
 // names none or that the program does not write.
 std::string BatchFormatExtension(int32_t formatId);

@@ -43,8 +43,11 @@ inline constexpr char SHELL_USAGE[] =
     "                --out DIR     into the folder DIR, in its own format\n"
     "                --format EXT  there in the format of the extension EXT (png, tif, ...)\n"
     "                --in-place    over itself\n"
-    "              and not at all without them. Recorded opens, news and saves are not\n"
-    "              played. A batch writes no settings, so several can run at once:\n"
+    "              and not at all without them; no file is written twice, nor over another\n"
+    "              FILE. Recorded opens, news and saves are not played. A batch writes no\n"
+    "              settings, so several can run at once:\n"
     "                parallel -j8 limner --batch fix.lrec --out out -- {} ::: in/*.tif\n"
     "              or one a task of a cluster job array, with LIMNER_THREADS=1:\n"
-    "                limner --batch fix.lrec --out out -- \"$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" files.txt)\"\n";
+    "                limner --batch fix.lrec --out out -- \"$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" files.txt)\"\n"
+    "              Ctrl+C stops a batch between two steps, with no file half written (exit\n"
+    "              code 130); a second Ctrl+C ends it at once.\n";

@@ -109,6 +109,7 @@ int CAppStatusBar::PumpProgressMessages() {
       TRACE("progress step drops 0x%04x 0x%02x", msg.message, (unsigned)msg.wParam & 0xFF);
       if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE)
         m_escPressed = 1;
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ++m_escapesSeen;
     }
   }
   while (PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
@@ -182,6 +183,11 @@ int StatusProgressActive() {
 int StatusProgressCancelled() {
   CAppStatusBar* bar = GetAppStatusBar();
   return bar ? bar->m_escPressed : 0;
+}
+
+unsigned StatusEscapesSeen() {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar ? bar->m_escapesSeen : 0;
 }
 
 void ShowStatusBar(int show) {

@@ -32,6 +32,7 @@ class CAppStatusBar : public CPaneBar {
 
   int m_progressKind = -1;
   int m_escPressed = 0;
+  unsigned m_escapesSeen = 0;  // every Esc the steps dropped, for work made of many progresses
   int m_lastPercent = 0;
   bool m_jobStep = false;  // the step comes from a background job's message
   CProgressPaneWnd* m_progressPane = nullptr;
@@ -55,6 +56,8 @@ int StatusProgressEnd();
 int StatusProgressActive();
 // Whether Esc was pressed since the progress began, whatever its kind.
 int StatusProgressCancelled();
+// How many times Esc was pressed during a progress since the program began.
+unsigned StatusEscapesSeen();
 void ShowStatusBar(int show);
 int IsStatusBarVisible();
 // The program's one status text (null empties it), shown at once.

@@ -1,9 +1,11 @@
 // The batch playback dialog: each save mode writes where it says (over the file, into the
 // output folder, or beside the file in the export format's own extension when no folder is
 // given), the close box, which controls the lists and the mode enable, removing several
-// entries, a file that does not open skipped and told while the others are done, the output
-// folder kept in the settings, the background preference put back, the export format's
-// options asked once in every mode, and the files and script added through their dialogs.
+// entries, a file that does not open skipped and told while the others are done, Esc stopping
+// the batch (the files done whole, the one under way not saved, the rest untouched), an
+// output folder that is gone told before any file, the output folder kept in the settings,
+// the background preference put back, the export format's options asked once in every mode,
+// and the files and script added through their dialogs.
 #include <png.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/auto_methods.h"
 #include "automation/ui/automation_ui.h"
 #include "automation/ui/batch_play_dialog.h"
 #include "document/doc_info.h"
@@ -22,6 +25,7 @@
 #include "framework/doc/recent_files.h"
 #include "io/filter/filter_request.h"
 #include "io/import/options_step.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -31,6 +35,7 @@
 #include "ui/shell/file_commands.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -295,6 +300,68 @@ TEST_F(BatchDialog, AFileTheFormatCannotHoldIsToldAndLeftOpen) {
       << g_boxes.back();
   EXPECT_NE(g_boxes.back().find("a.png: not saved"), std::string::npos) << g_boxes.back();
   EXPECT_EQ(Documents(), 1) << "not saved, so not closed";
+}
+
+// A step of a script during which the user presses Esc on its second run, as over a long
+// effect: the key comes while the step's progress runs, which stops the step without a word.
+int g_escapeRuns = 0;
+void EscapeOnSecondRun(CAutomationServer&, AutoArgs&) {
+  if (++g_escapeRuns != 2) return;
+  HeadlessType("\x1b");
+  StatusProgressBegin(1);
+  StatusProgressStep(50);
+  StatusProgressEnd();
+}
+const AutoMethodRow kEscapeRows[] = {{9401, "PressEscape", "", 0, EscapeOnSecondRun}};
+
+TEST_F(BatchDialog, EscStopsTheBatchWithTheFilesDoneWholeAndTheRestUntouched) {
+  AutoRegisterMethods(kEscapeRows);
+  const std::string script = (folder_ / "escape.lsc").string();
+  std::ofstream(script) << "Script \"Limner Commands\"\n\t.Crop 10, 8, 0, 0, 0, 0, 0, 0, 0\n"
+                           "\t.PressEscape \nEnd Script Text\n";
+  const std::string a = WriteImage("In/a.png"), b = WriteImage("In/b.png"),
+                    c = WriteImage("In/c.png");
+  IniSetString(ResLoadString(2641), ResLoadString(2642), (out_ + "/").c_str());
+  g_escapeRuns = 0;
+  g_boxes.clear();
+  Show();
+  for (const std::string& file : {a, b, c}) Add(ID_BATCH_FILES, file);
+  Add(ID_BATCH_SCRIPTS, script);
+  Mode(2);
+  Close(true);
+  dialog_->OnOK();
+  AutoUnregisterMethods(kEscapeRows);
+  EXPECT_EQ(PngSize(out_ + "/a.png"), (Size{10, 8})) << "done before the Esc, and whole";
+  EXPECT_FALSE(fs::exists(out_ + "/b.png")) << "under way: not saved";
+  EXPECT_FALSE(fs::exists(out_ + "/c.png")) << "not begun";
+  EXPECT_EQ(g_escapeRuns, 2) << "no script played on the file after";
+  for (const std::string& file : {a, b, c}) EXPECT_EQ(PngSize(file), (Size{24, 16})) << file;
+  ASSERT_FALSE(g_boxes.empty());
+  const std::string& summary = g_boxes.back();
+  EXPECT_NE(summary.find("Batch playback cancelled: 1 of 3 files done, 0 skipped, 0 failed"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("b.png: not saved: the batch was cancelled"), std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("c.png"), std::string::npos) << summary;
+  EXPECT_EQ(Documents(), 1) << "the one under way left open, as a failed one is";
+}
+
+TEST_F(BatchDialog, AnOutputFolderThatIsGoneIsToldBeforeAnyFile) {
+  const std::string a = WriteImage("In/a.png");
+  const std::string gone = (folder_ / "Gone").string() + "/";
+  IniSetString(ResLoadString(2641), ResLoadString(2642), gone.c_str());
+  g_boxes.clear();
+  Show();
+  Add(ID_BATCH_FILES, a);
+  Add(ID_BATCH_SCRIPTS, crop_);
+  Mode(2);
+  dialog_->OnOK();
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "The output folder " + gone + " does not exist. No file was played on.");
+  EXPECT_EQ(Documents(), 0);
+  EXPECT_EQ(PngSize(a), (Size{24, 16}));
+  EXPECT_FALSE(fs::exists(gone));
 }
 
 TEST_F(BatchDialog, TheOutputFolderIsKeptAndTheBackgroundPreferencePutBack) {

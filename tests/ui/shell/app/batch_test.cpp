@@ -3,11 +3,13 @@
 // that would ask, whose command failed with a report or that the image does not offer (an
 // effect on a black-and-white file) fails its file, a file open with changes is skipped and
 // kept, targets keep the case of their folder and take the format's own extension, a target
-// too long for a path is refused, a script text writes what the same recorded commands write;
+// too long for a path, one another file of the batch was written to or that is another file
+// of the batch is refused, a script text writes what the same recorded commands write;
 // and a script played on the active document opens its files beside it and stops at a call
 // that fails or is refused.
 #include <png.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +84,13 @@ class CFailingCommand : public CCommand {
   }
 };
 
-constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303;
+// A step during which the user presses Ctrl+C on its second run.
+int g_interruptRuns = 0;
+void InterruptOnSecondRun(CAutomationServer&, AutoArgs&) {
+  if (++g_interruptRuns == 2) std::raise(SIGINT);
+}
+
+constexpr DISPID ASKING = 9301, FAILING = 9302, IDLE = 9303, INTERRUPT = 9304;
 void Asking(CAutomationServer& server, AutoArgs&) {
   auto* command = AutoMade(new (std::nothrow) CAskingCommand(server.RequireDocument()));
   AutoTakeOrAsk(server, command, 1, [] {});
@@ -96,7 +104,8 @@ void Failing(CAutomationServer& server, AutoArgs&) {
 }
 const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking},
                                {FAILING, "Failing", "", 0, Failing<true>},
-                               {IDLE, "Idle", "", 0, Failing<false>}};
+                               {IDLE, "Idle", "", 0, Failing<false>},
+                               {INTERRUPT, "Interrupt", "", 0, InterruptOnSecondRun}};
 
 struct Call {
   DISPID id;
@@ -178,6 +187,10 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     std::string said;  // a text the batch said, or empty
   };
   const std::string out = Folder("out"), upper = Folder("OUT"), tif = Folder("tif");
+  Folder("sub");
+  const std::string namesake = WritePhoto(20, 10, "sub/a.png");
+  const std::string twinTif = WritePhoto(20, 10, "sub/../twin.tif"),
+                    twinPng = WritePhoto(20, 10, "twin.png");
   const Case cases[] = {
       {"a missing input is skipped, the others written",
        {checkpoint, "--out", out, "--", a, missing, b}, SHELL_EXIT_BATCH_FILES,
@@ -204,6 +217,14 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
        "cannot run on this image."},
       {"so does its script text", {blurText, "--out", out, "--", bits}, SHELL_EXIT_BATCH_FILES,
        {}, {out + "/bits.png"}, "The replay stopped at WindowEffect12151"},
+      {"a file of the same name is not written over the first one's",
+       {checkpoint, "--out", out, "--", a, namesake}, SHELL_EXIT_BATCH_FILES, {out + "/a.png"}, {},
+       namesake + ": not done: " + out + "/a.png was written for " + a + " in this batch"},
+      {"nor is another file of the batch, whatever it is named",
+       {checkpoint, "--out", folder_.string() + "/sub/..", "--format", "png", "--", twinTif,
+        twinPng},
+       SHELL_EXIT_BATCH_FILES, {}, {}, twinTif + ": not done: " + folder_.string() +
+       "/sub/../twin.png is one of the batch's files"},
   };
   for (const Case& c : cases) {
     for (const std::string& dir : {out, upper, tif, longFolder})
@@ -218,6 +239,27 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
+}
+
+// Ctrl+C stops the batch between two steps: the file done is whole, the one under way is not
+// saved, the one after is not begun, and the exit code tells the signal.
+TEST_F(Batch, CtrlCStopsItBetweenTwoSteps) {
+  const std::string a = WritePhoto(40, 30, "a.png"), b = WritePhoto(40, 30, "b.png"),
+                    c = WritePhoto(40, 30, "c.png");
+  const std::string script = Script("stop.lsc", {{118, {}}, {INTERRUPT, {}}});
+  const std::string out = Folder("out");
+  g_interruptRuns = 0;
+  std::string said;
+  EXPECT_EQ(Run({script, "--out", out, "--", a, b, c}, &said), 128 + SIGINT) << said;
+  EXPECT_TRUE(fs::exists(out + "/a.png"));
+  EXPECT_FALSE(fs::exists(out + "/b.png"));
+  EXPECT_FALSE(fs::exists(out + "/c.png"));
+  EXPECT_EQ(g_interruptRuns, 2) << "nothing played on c.png";
+  EXPECT_NE(said.find(b + ": not saved: the batch was cancelled"), std::string::npos) << said;
+  EXPECT_NE(said.find("batch cancelled: 1 of 3 files done, 0 skipped, 0 failed"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(DocumentCount(), 0) << "every document closed";
 }
 
 // A call whose values are not taken fails its file, and the batch says which line of which
