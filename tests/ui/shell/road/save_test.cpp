@@ -15,6 +15,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
+#include "tests/tool_run.h"
 #include "tests/ui/shell/road/road_fixture.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/document_commands.h"
@@ -92,7 +93,11 @@ TEST_F(MainRoad, AfterASaveTheHistoryBeginsWithOpeningTheFile) {
   // The open alone is nothing to replay; the next command is.
   EXPECT_FALSE(CReplayHistoryCommand::CanRun(doc));
   SendFrameCommand(CMD_ID_FLIP);
-  Pump();
+  // The flip may run as a job: it is recorded when the job's end is handled.
+  WaitFor([&] {
+    Pump();
+    return doc->history->GetCount() == 2;
+  });
   EXPECT_EQ(doc->history->GetCount(), 2);
   EXPECT_TRUE(CReplayHistoryCommand::CanRun(doc));
 }
