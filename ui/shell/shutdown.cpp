@@ -53,6 +53,7 @@
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tools.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int CImageApp::ExitInstance() {
   // 6-8: settings of the display, the handles, the colours, the plug-ins and undo; the pop-up,
   // the palette, the marquee and the previews; the program's clipboard copy.
   ShellRun("SaveSettings", [] {
+    SaveDisplayColors();
     FreeHandleResources();
     SaveCurrentColors();
     PlugInSaveFolders();
