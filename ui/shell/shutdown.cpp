@@ -49,6 +49,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/automation_support.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
@@ -146,6 +147,7 @@ int CImageApp::ExitInstance() {
   ShellRun("ColorUiContextFree", [] {
     ColorUiContextFree(g_colorContext);
     g_colorContext = g_displayContext = nullptr;
+    ShellDisplayFree();
   });
   ShellRun("TempStorageShutdown", [] { TempStorageShutdown(); });
   ShellRun("UiShutdown", [] { UiShutdown(); });
