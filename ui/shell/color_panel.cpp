@@ -1053,6 +1053,10 @@ ColorPanelState* ColorPanelFromWindow(HWND panel) {
   return g_panel && panel && g_panel->panel == panel ? g_panel : nullptr;
 }
 
+void ColorPanelForgetModeViews() {
+  for (ModeView& view : g_modeViews) view = ModeView{};
+}
+
 int ColorPanelNotify(int code) {
   const ColorPanelState* s = ColorPanelFromWindow(RollupGetWindow(g_rollupHost, PANEL_COLOUR));
   if (!s) return 0;

@@ -101,6 +101,9 @@ struct ColorPanelState {
 INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The state of the open panel's page; null for any other window.
 ColorPanelState* ColorPanelFromWindow(HWND panel);
+// The view remembered for each document colour mode, which lives for the program's run,
+// forgotten: the table a new process starts with (the test cases begin so).
+void ColorPanelForgetModeViews();
 
 // The values the fields show for a colour in a panel model (2 CMYK percent, 3 CMYK, 4 CMY, 5 RGB,
 // 6 HSB, 7 HLS, 9 grey, 11 luminance and chroma, 12 Lab), each as the field shows it; the colour

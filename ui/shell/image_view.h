@@ -242,6 +242,7 @@ void InvalidateViewRectL(CView* view, const RectL* rect, int erase);
 int HasActiveView();
 void ActiveViewColorChanged(int which);
 
-// The program's one screen display context, made on first need; null when it cannot be made.
+// The program's one screen display context, made on first need (null when it cannot be made)
+// and freed with the colour context at exit, so that the next start queries the screen anew.
 DisplayContext* ShellDisplay();
 void ShellDisplayFree();

@@ -49,10 +49,12 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/automation_support.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tools.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ int CImageApp::ExitInstance() {
   // 6-8: settings of the display, the handles, the colours, the plug-ins and undo; the pop-up,
   // the palette, the marquee and the previews; the program's clipboard copy.
   ShellRun("SaveSettings", [] {
+    SaveDisplayColors();
     FreeHandleResources();
     SaveCurrentColors();
     PlugInSaveFolders();
@@ -144,6 +147,7 @@ int CImageApp::ExitInstance() {
   ShellRun("ColorUiContextFree", [] {
     ColorUiContextFree(g_colorContext);
     g_colorContext = g_displayContext = nullptr;
+    ShellDisplayFree();
   });
   ShellRun("TempStorageShutdown", [] { TempStorageShutdown(); });
   ShellRun("UiShutdown", [] { UiShutdown(); });

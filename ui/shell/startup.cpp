@@ -87,6 +87,7 @@
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tile_loader.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -513,6 +514,7 @@ BOOL CImageApp::StartLateServices() {
   // 3-4: the temporary storage and the display colours.
   if (!must("TempStorageStartup", [] { return TempStorageStartup(); }, __LINE__)) return FALSE;
   Started("TempStorageStartup", [] { TempStorageShutdown(); });
+  if (!must("LoadDisplayColors", [] { return LoadDisplayColors(); }, __LINE__)) return FALSE;
   // 5: dialog placement in the settings file.
   ShellRun("PlacementAddModule", [] {
     char section[64];

@@ -49,10 +49,14 @@ namespace {
 
 constexpr uint32_t OBJECT_MERGE_FLAGS = 0xA0000;
 
-// Colour records keep blue, green, red: the overlay is red.
-ColorRec g_maskOverlay = ClrPlain(CLR_RGB, 0, 0, 255, 0);
-ColorRec g_checkerFirst = ClrPlain(CLR_RGB, 255, 255, 255, 0);
-ColorRec g_checkerSecond = ClrPlain(CLR_RGB, 192, 192, 192, 0);
+// The display colours' defaults; colour records keep blue, green, red: the overlay is red.
+const ColorRec MASK_OVERLAY_DEFAULT = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+const ColorRec CHECKER_FIRST_DEFAULT = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+const ColorRec CHECKER_SECOND_DEFAULT = ClrPlain(CLR_RGB, 192, 192, 192, 0);
+
+ColorRec g_maskOverlay = MASK_OVERLAY_DEFAULT;
+ColorRec g_checkerFirst = CHECKER_FIRST_DEFAULT;
+ColorRec g_checkerSecond = CHECKER_SECOND_DEFAULT;
 int g_channelTint = 0;
 int32_t g_screenDither = 0;  // the mode the dither commands asked for; 0 before any
 
@@ -515,9 +519,10 @@ int LoadDisplayColors() {
   char section[64];
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
   g_channelTint = IniGetInt(section, ResLoadString(STR_CHANNEL_TINT), 0);
-  IniGetRgb(section, ResLoadString(STR_MASK_OVERLAY), &g_maskOverlay, &g_maskOverlay);
-  IniGetRgb(section, ResLoadString(STR_CHECKER_FIRST), &g_checkerFirst, &g_checkerFirst);
-  IniGetRgb(section, ResLoadString(STR_CHECKER_SECOND), &g_checkerSecond, &g_checkerSecond);
+  IniGetRgb(section, ResLoadString(STR_MASK_OVERLAY), &g_maskOverlay, &MASK_OVERLAY_DEFAULT);
+  IniGetRgb(section, ResLoadString(STR_CHECKER_FIRST), &g_checkerFirst, &CHECKER_FIRST_DEFAULT);
+  IniGetRgb(section, ResLoadString(STR_CHECKER_SECOND), &g_checkerSecond,
+            &CHECKER_SECOND_DEFAULT);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // Input for modal loops: steps run one a tick of a thread timer, which a modal loop serves only
 // once its queue is empty, so each step's keys reach the window that is up after the step
-// before (a dialog, a box over it). Each step gets the foreground window.
+// before (a dialog, a box over it). Each step gets the foreground window. Under a VirtualClock
+// each tick moves the clock on to the next.
 #pragma once
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/user/input.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
+#include "tests/platform/user/virtual_clock.h"
 
 using KeyStep = std::function<void(HWND)>;
 
@@ -31,6 +33,12 @@ inline UINT_PTR& KeyStepTimer() {
   return id;
 }
 
+// The steps' timer due again: on the virtual clock, moved on to its next tick (the shortest
+// period a timer has).
+inline void NextKeyStepTick() {
+  if (KeyStepsMoveTheClock()) HeadlessClockAdvance(USER_TIMER_MINIMUM);
+}
+
 inline void RunNextKeyStep(HWND, UINT, UINT_PTR id, DWORD) {
   std::vector<KeyStep>& steps = PendingKeySteps();
   if (steps.empty()) {
@@ -41,12 +49,13 @@ inline void RunNextKeyStep(HWND, UINT, UINT_PTR id, DWORD) {
   if (!AwaitedCaption().empty()) {
     char text[256] = {};
     GetWindowTextA(GetForegroundWindow(), text, sizeof text);
-    if (AwaitedCaption() != text) return;
+    if (AwaitedCaption() != text) return NextKeyStepTick();
     AwaitedCaption().clear();
   }
   const KeyStep step = steps.front();
   steps.erase(steps.begin());
   step(GetForegroundWindow());
+  NextKeyStepTick();
 }
 
 // Starts the steps; they run while the caller's next modal loop does.
@@ -56,6 +65,7 @@ inline void Steps(std::vector<KeyStep> steps) {
   // One timer drives the steps: one left from earlier steps goes first.
   if (KeyStepTimer() != 0) KillTimer(0, KeyStepTimer());
   KeyStepTimer() = SetTimer(0, 0, 1, RunNextKeyStep);
+  NextKeyStepTick();
 }
 
 // The next steps wait until the window that is up has the caption.

@@ -362,6 +362,8 @@ TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
 }
 
 TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
+  // The box's caret blinks only on the clock the case moves: the screen has it drawn.
+  const VirtualClock clock;
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
   CImageView* view = ActiveImageView();

@@ -104,7 +104,8 @@ TEST_F(MainRoad, TheResampleDialogWritesTheSmallerSizeAndResolutions) {
   FilterRequest request = PhotoRequest("/pictures/photo-1000x500.png");
   std::string golden = "not shown", sourceMemory, newMemory, inches, pixelsAgain;
   double heightPercent = 0, newWidth = 0, newHeight = 0;
-  Steps({[&](HWND dialog) {
+  const VirtualClock clock;  // the fields' caret stays drawn in the picture
+  Steps({WaitFor("Resample Image"), [&](HWND dialog) {
     golden = CompareWindowGolden(dialog, "io/dialogs", "resample_dialog");
     sourceMemory = Text(dialog, 122);
     // Half the width with the proportions kept: the height follows.
@@ -192,7 +193,10 @@ TEST_F(CropDialog, FieldsFollowTheRectangleHeldInsideTheImage) {
   RECT client = {}, previewArea = {};
   double widthInInches = 0;
   CImportCropDlg dialog(&request_, 0);
-  Steps({[&](HWND d) {
+  // The fields' caret blinks only on the clock the steps move: the screen has it drawn. Steps
+  // that the clock makes due at once wait for the dialog.
+  const VirtualClock clock;
+  Steps({WaitFor("Crop Image"), [&](HWND d) {
     first = read(d);
     // The dialog below the file's name, whose folder differs by run.
     RECT name, outer;

@@ -20,6 +20,7 @@
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
+#include "tests/platform/user/virtual_clock.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/new_dialog_field.h"
 #include "ui/controls/item_wnd.h"
@@ -152,7 +153,11 @@ TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   memory.dwTotalPhys = memory.dwAvailPhys = size_t{1} << 30;
   MemStatusSetHook(&memory);
   g_dialogShot = "the dialog never ran";
+  // The fields' caret blinks only on the clock the case moves: the picture has it drawn. The
+  // shot's timer is due once the dialog waits.
+  const VirtualClock clock;
   SetTimer(0, 0, 1, ShootDialogThenCancel);
+  HeadlessClockAdvance(USER_TIMER_MINIMUM);
   app_->FileNewCommand();
   EXPECT_EQ(g_dialogShot, "");
   EXPECT_EQ(g_widthUp.x, NEW_DIALOG_WIDTH_UP_X);

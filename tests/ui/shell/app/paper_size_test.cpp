@@ -134,7 +134,8 @@ TEST_F(PaperSize, TypedSizesKeepTheProportionsAndTheOffsetComesFromTheBottom) {
 TEST_F(PaperSize, ADragFreesTheAnchorAndCtrlPicksACell) {
   std::string afterDrag, afterCtrl;
   g_shot = "the dialog never ran";
-  Steps({Alt('W'), Retype("200"), Alt('K'), Alt('H'), Retype("150"),
+  const VirtualClock clock;  // the fields' caret stays drawn in the picture
+  Steps({WaitFor("Canvas Size"), Alt('W'), Retype("200"), Alt('K'), Alt('H'), Retype("150"),
          [](HWND dialog) { g_shot = CompareWindowGolden(dialog, "ui/shell", "dialog_12012"); }, DragInPreview(50, 30, 60, 30, false), NoteText(111, &afterDrag),
          DragInPreview(50, 30, 2, 2, true), NoteText(111, &afterCtrl), Press(VK_RETURN)});
   PaperSizeAnswer answer = {};

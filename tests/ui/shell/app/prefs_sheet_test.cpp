@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
@@ -296,7 +297,8 @@ TEST_F(MainRoad, TheOutlinesPageGivesTheViewItsColoursAndValues) {
 }
 
 // The display page's values go to the preferences and the view painting; the palette switch
-// counts only on a 256-colour screen.
+// counts only on a 256-colour screen. The checker colours and the channel tint come back at the
+// next start, and a settings file without them gives the defaults.
 TEST_F(ShellTest, TheDisplayPageAppliesItsColoursAndValues) {
   ASSERT_TRUE(Start());
   const ColorRec teal = ClrPlain(CLR_RGB, 128, 128, 0, 0);
@@ -324,6 +326,22 @@ TEST_F(ShellTest, TheDisplayPageAppliesItsColoursAndValues) {
   GetCheckerColors(&first, &second);
   EXPECT_EQ(second.comp[0], 128);
   EXPECT_EQ(second.comp[2], 0);
+
+  const auto comps = [](const ColorRec& c) {
+    return std::vector<int>{c.comp[0], c.comp[1], c.comp[2]};
+  };
+  ASSERT_EQ(Stop(), 0);
+  ASSERT_TRUE(Start());
+  GetCheckerColors(&first, &second);
+  EXPECT_EQ(comps(second), comps(teal)) << "kept over the restart";
+  EXPECT_EQ(comps(first), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(GetChannelTint(), 1);
+  ASSERT_EQ(Stop(), 0);
+  std::filesystem::remove(Settings());
+  ASSERT_TRUE(Start());
+  GetCheckerColors(&first, &second);
+  EXPECT_EQ(comps(second), (std::vector<int>{192, 192, 192})) << "the default";
+  EXPECT_EQ(GetChannelTint(), 0);
 }
 
 // Removing a folder selects the one now at its place (the last when the last went); OK writes

@@ -39,7 +39,8 @@ TEST_F(MainRoad, TheSaveDialogShowsTiffWithItsSubFormats) {
   const std::string photo = WritePhoto(40, 30, "photo.png");
   ASSERT_TRUE(Start(photo));
   std::string golden = "not shown";
-  Steps({NameAndType("picture.tif", FORMAT_TIFF),
+  const VirtualClock clock;  // the name's caret stays drawn in the picture
+  Steps({WaitFor("Save As"), NameAndType("picture.tif", FORMAT_TIFF),
          [&](HWND shown) {
            HWND own = OwnControls(shown);
            SendDlgItemMessageA(own, ID_SUB_FORMATS, CB_SETCURSEL, 0, 0);

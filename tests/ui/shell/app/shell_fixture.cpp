@@ -15,7 +15,9 @@
 #include "framework/wnd/fw_ids.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
+#include "ui/shell/color_panel.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
@@ -40,6 +42,25 @@ int NoteBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   if (t.find("colour data file") != std::string::npos) return IDOK;
   g_boxes.push_back(t);
   return g_realBoxes ? MessageBoxA(owner, text, caption, style) : IDOK;
+}
+
+// What the program keeps for its whole run and no start reads anew, as a new process has it:
+// one process is one user's session, so that a case starts where a fresh start does, whatever
+// the cases before it left.
+void StartAsANewProcess() {
+  // The status bar's text.
+  g_statusText[0] = 0;
+  // The tool state (the pick tools' transform mode that a mask turn sets, for one).
+  ToolStateFreeImages(&g_toolState);
+  g_toolState = ToolState{};
+  g_currentToolId = 0;
+  // What the property bar's controls last showed: a list made anew would take it as shown.
+  g_propBarState = PropBarState{};
+  // The colour panel's view of each document mode.
+  ColorPanelForgetModeViews();
+  // A quit that an earlier case's shut-down posted would end this case's first modal loop.
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+  }
 }
 
 }  // namespace
@@ -82,17 +103,7 @@ void ShellTest::SetUp() {
   g_failSteps.clear();
   g_boxes.clear();
   g_realBoxes = false;
-  // The status text is the process's: a case starts without the text an earlier case left.
-  g_statusText[0] = 0;
-  // So is the tool state, which the application keeps for the whole run (the pick tools'
-  // transform mode that a mask turn sets, for one) and no start reads anew: a case starts
-  // with the record of a new process.
-  ToolStateFreeImages(&g_toolState);
-  g_toolState = ToolState{};
-  g_currentToolId = 0;
-  // A quit that an earlier case's shut-down posted would end this case's first modal loop.
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
-  }
+  StartAsANewProcess();
   ShellSetStepHook(LogStep);
   ReportSetMessageBox(NoteBox);
   app_ = std::make_unique<TestImageApp>();

@@ -14,7 +14,7 @@
 #include "document/interaction/marquee.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
-#include "platform/backend/headless/headless.h"
+#include "tests/platform/user/virtual_clock.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/shell/image_view.h"
 
@@ -98,10 +98,7 @@ void Tick(CImageView* view, int kind) {
 TEST_F(DocWindowTest, TheOutlineItemsHideAndShowTheOutlineTheyName) {
   // On the virtual clock the outlines' timer fires only in Tick: on the real one a slow pump
   // lets it draw dashes into the screens the case compares.
-  struct VirtualClock {
-    VirtualClock() { HeadlessClockStart(1000); }
-    ~VirtualClock() { HeadlessClockStop(); }
-  } clock;
+  const VirtualClock clock;
   const struct {
     UINT id;
     int kind, other;
