@@ -127,16 +127,19 @@ void CMaskToolBase::FinishOutline(const POINT* points, int count,
   CImageDocument* doc = Document();
   if (!doc || count <= 0) return;
   // The merge runs first, as a command that needs it merged does; its record goes to the
-  // entry of the outline.
-  CUndoRecord* mergeUndo = nullptr;
+  // entry of the outline. Without one, the step settles it as any command's end does: a fill
+  // that failed takes the merge back, one that entered no entry leaves it an entry of its own.
+  CMergeStep* step = nullptr;
   int tooSmall = 0, filled = 0;
   bool merged = true;
   if (count >= 3 && doc->record->floating) {
-    CMergeStep step(doc);
-    step.runFlags = RUN_COMMIT;
-    merged = step.MergeFloating();
-    mergeUndo = step.mergeUndo;
-    step.mergeUndo = nullptr;
+    step = new (std::nothrow) CMergeStep(doc);
+    if (!step) {
+      DocNoMemory();
+      return;
+    }
+    step->runFlags = RUN_COMMIT;
+    merged = step->MergeFloating();
   }
   if (merged) {
     WaitCursorBegin();
@@ -145,11 +148,15 @@ void CMaskToolBase::FinishOutline(const POINT* points, int count,
   }
   CCommand* before = doc->GetUndoTop();
   if (filled) RecordPoints(points, count);
-  if (CCommand* top = doc->GetUndoTop(); mergeUndo && top && top != before) {
-    delete top->mergeUndo;
-    top->mergeUndo = mergeUndo;
-  } else {
-    delete mergeUndo;
+  if (step) {
+    if (CCommand* top = doc->GetUndoTop(); step->mergeUndo && top && top != before) {
+      delete top->mergeUndo;
+      top->mergeUndo = step->mergeUndo;
+      step->mergeUndo = nullptr;
+    }
+    step->result = filled;
+    step->Finish();  // deletes a step that succeeded
+    if (!filled) delete step;
   }
   if (tooSmall && DocHooksOf().maskMode() == MASK_MODE_NEW) RemoveMask();
   RectL area;

@@ -114,6 +114,7 @@ int CFloatSelectionCommand::Do() {
   const bool undoable = ReleaseUndo();
   const bool objectMode = (DocObjectModes(record) & DOC_OBJECTS_WHOLE) != 0;
   CImageView* view = DocGetActiveView(record);
+  int32_t left = x, bottom = y;
   if (ObjectNode* floating = record->floating) {
     if (copy) {
       if (undoable && !keep(new (std::nothrow) CFloatNodeUndo(document, nullptr, textId, floating,
@@ -133,6 +134,9 @@ int CFloatSelectionCommand::Do() {
       return 0;
     }
     if (!DocFloatSelection(record, !copy) || !record->floating) return 0;
+    // The place is the masked area's; the lifted object keeps its offset in the area.
+    left += record->floating->rect.x0 - bounds.x0;
+    bottom += record->floating->rect.bottom - bounds.bottom;
     if (DocIsIdle(record)) document->InvalidateViews(&record->floating->rect, 0);
     if (objectMode && !copy) DocRefreshOutlines(view, record, &record->floating->rect);
   }
@@ -141,7 +145,7 @@ int CFloatSelectionCommand::Do() {
     pasteSaved = 1;
     PendingPasteFree(&document->pendingPaste);
   }
-  return DocMoveFloating(record, x, y);
+  return DocMoveFloating(record, left, bottom);
 }
 
 void CFloatSelectionCommand::Done(int value) {

@@ -30,7 +30,9 @@ class CMergeFloatingCommand : public CDocCommand {
 };
 
 // Lifts the selection into a floating object (a copy, or cut out of the image), or stamps the
-// floating object there is into the image, and puts it at (x, y) (its lower-left corner).
+// floating object there is into the image, and puts it at (x, y): the floating object's
+// lower-left corner, or, for one it lifts, the masked area's, the object keeping its place in
+// the area (in object mode it may hold only the editable objects' part of it).
 class CFloatSelectionCommand : public CDocCommand {
   DECLARE_DYNAMIC(CFloatSelectionCommand)
  public:

@@ -179,6 +179,49 @@ TEST_F(FloatingCommands, ASoftSelectionFloatsInPlaceUnchangedAndADragCutsThrough
   }
 }
 
+// In object mode only the editable object's part of the masked area is lifted, a box inside the
+// area away from its corner: floated in place, as a copy from the menu or cut out, it lies over
+// the pixels it came from and the picture stays as it was, through undo and redo.
+TEST_F(FloatingCommands, APartOfAnObjectFloatsInPlaceInObjectMode) {
+  const RectL area = {10, 30, 40, 8};
+  const RectL part = {30, 30, 40, 25};  // the object's part of the area
+  for (const int copy : {1, 0}) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 64, 48);
+    DocRecord* record = doc->record;
+    ObjectNode* object = AddRandomObject(record, {30, 40, 45, 25}, 7, false);
+    object->selected = 1;
+    record->objects->editable = 0;
+    doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+    MaskRect(record, area);
+    const auto shown = [&] {
+      ImageHeader* picture = ImgCreate(IMG_RGB24, 64, 48, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+      EXPECT_EQ(DocRender(picture, 0, 0, record, nullptr, DOC_RENDER_VISIBLE, DOC_BACK_PAPER), 1);
+      std::vector<uint8_t> bytes = AreaBytes(picture, {0, 47, 63, 0});
+      ImgFree(picture);
+      return bytes;
+    };
+    const std::vector<uint8_t> picture = shown();
+    const std::vector<uint8_t> lifted = AreaBytes(object->bitmap, {0, 5, 10, 0});
+    if (copy)
+      doc->OnMaskCommand(ID_CMD_MASK_FLOAT_MERGE);
+    else
+      ASSERT_EQ(Float(doc, 0, area.x0, area.bottom), 1);
+    for (int round = 0; round <= 2; ++round) {
+      ASSERT_NE(record->floating, nullptr) << copy << " " << round;
+      EXPECT_EQ(record->floating->rect, part) << copy << " " << round;
+      EXPECT_EQ(AreaBytes(record->floating->bitmap, {0, 5, 10, 0}), lifted) << copy << " " << round;
+      EXPECT_EQ(Bounds(record->mask), part) << copy << " " << round;
+      EXPECT_EQ(shown(), picture) << copy << " " << round;
+      if (round == 2) break;
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(record->floating, nullptr);
+      EXPECT_EQ(record->maskBounds, area);
+      EXPECT_EQ(shown(), picture) << copy << " " << round;
+      ASSERT_EQ(doc->Redo(), 1);
+    }
+  }
+}
+
 TEST_F(FloatingCommands, StampingACopyUndoesItsPixelsAndPlace) {
   CImageDocument* doc = Selected(kArea);
   DocRecord* record = doc->record;

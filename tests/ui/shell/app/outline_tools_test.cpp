@@ -10,10 +10,12 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/commands/stroke_command.h"
+#include "document/commands/undo_settings.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "platform/backend/keys.h"
 #include "raster/painting/paint_rect.h"
+#include "tests/raster/rect_print.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/mask_polygon_tool.h"
 #include "tools/mask_trace_tool.h"
@@ -163,6 +165,65 @@ TEST_F(OutlineTools, AnOutlineMergesTheFloatingObjectAndOneUndoGivesBothBack) {
   // Redo does the mask change again.
   ASSERT_EQ(doc_->Redo(), 1);
   EXPECT_GT(MaskAt(75, 15), 0);
+}
+
+// An outline that fills nothing after the merge takes the merge back; one that fills the mask but
+// makes no entry of its own (a replay's) leaves the merge an entry of its own. Either way undo
+// gives the floating object back, and then the picture before the float.
+class DeepOutlineTools : public OutlineTools {
+ protected:
+  void SetUp() override {
+    OutlineTools::SetUp();
+    SetUndoDepth(8);
+  }
+  void TearDown() override {
+    SetUndoDepth(UNDO_DEFAULT_DEPTH);
+    OutlineTools::TearDown();
+  }
+};
+
+TEST_F(DeepOutlineTools, AnOutlineWithoutAnEntryLeavesTheMergeUndoable) {
+  // Each case over a square of its own, half white, so that the merge of the nudged copy shows.
+  for (const int32_t x : {10, 60}) Paint({x, 79, x + 9, 60}, kWhite);
+  for (const bool fills : {false, true}) {
+    const int32_t x = fills ? 60 : 10;
+    Select(34502);
+    Drag({x, 60}, {x + 19, 79});
+    const std::vector<uint8_t> unfloated = Pixels();
+    GetCurrentTool()->OnAltRight();
+    ASSERT_NE(Record()->floating, nullptr);
+    const RectL floated = Record()->floating->rect;
+    const std::vector<uint8_t> image = Pixels();
+    const std::vector<int> levels = Levels();
+    CCommand* floatEntry = doc_->GetUndoTop();
+    Mode(33276);
+    Select(34504);
+    Tool()->SetRecording(!fills);
+    if (fills)
+      Outline({{50, 10}, {80, 10}, {80, 40}});
+    else
+      Outline({{70, 70}, {72, 70}, {72, 72}});  // too small to fill
+    Tool()->SetRecording(1);
+    if (fills) {
+      EXPECT_EQ(Record()->floating, nullptr) << "merged";
+      EXPECT_GT(MaskAt(75, 15), 0);
+      EXPECT_NE(Pixels(), image);
+      CCommand* top = doc_->GetUndoTop();
+      ASSERT_NE(top, floatEntry);
+      ASSERT_NE(top->undoRecord, nullptr);
+      ASSERT_EQ(doc_->Undo(), 1);
+    } else {
+      EXPECT_EQ(doc_->GetUndoTop(), floatEntry);
+    }
+    ASSERT_NE(Record()->floating, nullptr) << fills;
+    EXPECT_EQ(Record()->floating->rect, floated) << fills;
+    EXPECT_EQ(Pixels(), image) << fills;
+    if (!fills) EXPECT_EQ(Levels(), levels);
+    ASSERT_EQ(doc_->Undo(), 1) << fills;
+    EXPECT_EQ(Record()->floating, nullptr) << fills;
+    EXPECT_EQ(Pixels(), unfloated) << fills;
+    Mode(33275);
+  }
 }
 
 class Lasso : public OutlineTools {
