@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "color/cms_context.h"
-#include "color/cms_table.h"
 #include "document/commands/background_job.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
@@ -49,10 +48,6 @@ constexpr UINT STR_AUXILIARY_FAILED = 2065;
 constexpr UINT STR_AUXILIARY_PROGRAM = 16385;
 constexpr UINT STR_WEB_ADDRESS = 34689;  // ID_STR_WEB_ADDRESS
 constexpr char AUXILIARY_ARGUMENT[] = "--from-limner";
-// The monitor correction's profile slots that switching it off resets, and their mode then.
-constexpr int CORRECTION_SLOTS[] = {15, 14};
-constexpr int SLOT_MODE_OFF = 2;
-
 bool Customising() { return g_app && g_app->m_customising; }
 
 int ScreenKind() {
@@ -60,19 +55,9 @@ int ScreenKind() {
   return display ? display->depth : 0;
 }
 
-// The new word set, then every window repainted in the new colours.
-void SetCorrection(int word) {
-  if (g_colorContext == nullptr) return;
-  CmsSetCorrection(g_colorContext, word);
-  if (word == 0 && g_colorContext->table) {
-    for (int slot : CORRECTION_SLOTS) CmsSetSlotMode(g_colorContext->table, slot, SLOT_MODE_OFF);
-  }
-  ::InvalidateRect(0, nullptr, FALSE);
-}
-
 void CorrectionCommand(UINT id) {
   const int next = CorrectionNextWord(id, CmsIsCorrecting(g_colorContext));
-  if (next >= 0) SetCorrection(next);
+  if (next >= 0) SetMonitorCorrection(next);
 }
 
 void CorrectionUpdate(CCmdUI* ui) {

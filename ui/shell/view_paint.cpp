@@ -60,6 +60,11 @@ ColorRec g_checkerSecond = CHECKER_SECOND_DEFAULT;
 int g_channelTint = 0;
 int32_t g_screenDither = 0;  // the mode the dither commands asked for; 0 before any
 
+constexpr UINT STR_CORRECTION_SECTION = 16;
+constexpr UINT STR_CORRECTION = 17;
+// The monitor correction's profile slots that switching it off resets, and their mode then.
+constexpr int CORRECTION_SLOTS[] = {15, 14};
+constexpr int SLOT_MODE_OFF = 2;
 constexpr UINT STR_SECTION = 2604;
 constexpr UINT STR_CHANNEL_TINT = 2615;
 constexpr UINT STR_MASK_OVERLAY = 2616;
@@ -515,8 +520,19 @@ void RefreshScreenDither() {
   ImgDisplaySetDither(display, mode);
 }
 
+void SetMonitorCorrection(int flags) {
+  if (g_colorContext == nullptr) return;
+  CmsSetCorrection(g_colorContext, flags);
+  if (CmsIsCorrecting(g_colorContext) == 0 && g_colorContext->table) {
+    for (int slot : CORRECTION_SLOTS) CmsSetSlotMode(g_colorContext->table, slot, SLOT_MODE_OFF);
+  }
+  ::InvalidateRect(0, nullptr, FALSE);
+}
+
 int LoadDisplayColors() {
   char section[64];
+  lstrcpynA(section, ResLoadString(STR_CORRECTION_SECTION), sizeof section);
+  SetMonitorCorrection(IniGetInt(section, ResLoadString(STR_CORRECTION), 0));
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
   g_channelTint = IniGetInt(section, ResLoadString(STR_CHANNEL_TINT), 0);
   IniGetRgb(section, ResLoadString(STR_MASK_OVERLAY), &g_maskOverlay, &MASK_OVERLAY_DEFAULT);
@@ -528,6 +544,10 @@ int LoadDisplayColors() {
 
 int SaveDisplayColors() {
   char section[64];
+  if (g_colorContext) {
+    lstrcpynA(section, ResLoadString(STR_CORRECTION_SECTION), sizeof section);
+    IniSetInt(section, ResLoadString(STR_CORRECTION), CmsIsCorrecting(g_colorContext));
+  }
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
   IniSetInt(section, ResLoadString(STR_CHANNEL_TINT), g_channelTint);
   IniSetRgb(section, ResLoadString(STR_MASK_OVERLAY), &g_maskOverlay);

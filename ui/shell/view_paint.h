@@ -32,7 +32,8 @@ void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width,
 // gives n + 1, CMYK n + 4 (not black, 3), Lab n + 6 for n > 0; 0 otherwise.
 int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn);
 
-// The display colours: the mask overlay, the two checker colours, the channel tint setting.
+// The display settings: the monitor correction, the mask overlay, the two checker colours, the
+// channel tint setting.
 int LoadDisplayColors();
 int SaveDisplayColors();
 void GetMaskOverlayColor(ColorRec* out);
@@ -41,6 +42,9 @@ void GetCheckerColors(ColorRec* first, ColorRec* second);
 void SetCheckerColors(const ColorRec* first, const ColorRec* second);
 int GetChannelTint();
 void SetChannelTint(int flag);
+// Sets the program's colour context's correction flags (switched off, its monitor slots go back
+// to the plain mode) and repaints every window in the new colours.
+void SetMonitorCorrection(int flags);
 
 // Remembers the mode and sets it on the screen display when it differs, repainting every
 // window; 1, or 0 without a display or when the mode cannot be set.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "color/cms_context.h"
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
 #include "document/interaction/marquee.h"
@@ -33,6 +34,7 @@
 #include "raster/cache/tile_settings.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/document_commands.h"
+#include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/prefs_sheet.h"
 #include "ui/shell/view_paint.h"
@@ -342,6 +344,23 @@ TEST_F(ShellTest, TheDisplayPageAppliesItsColoursAndValues) {
   GetCheckerColors(&first, &second);
   EXPECT_EQ(comps(second), (std::vector<int>{192, 192, 192})) << "the default";
   EXPECT_EQ(GetChannelTint(), 0);
+}
+
+// The monitor correction chosen comes back at the next start, switched off as well as on; a
+// settings file without it starts with it off.
+TEST_F(ShellTest, TheMonitorCorrectionIsKeptOverARestart) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(CmsIsCorrecting(g_colorContext), 0) << "off by default";
+  SetMonitorCorrection(CMS_CORRECT_FAST);
+  const int on = CmsIsCorrecting(g_colorContext);
+  ASSERT_NE(on, 0) << "the screen takes the correction";
+  ASSERT_EQ(Stop(), 0);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CmsIsCorrecting(g_colorContext), on);
+  SetMonitorCorrection(0);
+  ASSERT_EQ(Stop(), 0);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CmsIsCorrecting(g_colorContext), 0);
 }
 
 // Removing a folder selects the one now at its place (the last when the last went); OK writes
