@@ -1,6 +1,7 @@
 #include "document/frame_seq_record.h"
 
 #include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/frame_seq.h"
@@ -37,12 +38,20 @@ DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
   return record;
 }
 
+void DocReplaceBaseBitmap(DocRecord* record, ImageHeader* image) {
+  ObjectNode* base = record->objects;
+  // The old bitmap lets go of the record's mask, which it would free with itself.
+  if (base->bitmap) ImgSetMask(nullptr, nullptr, base->bitmap, nullptr, nullptr);
+  ImgFree(base->bitmap);
+  base->bitmap = image;
+  DocAttachMask(record, base);
+}
+
 int DocShowFrameImage(DocRecord* record, const ImageHeader* image) {
   ObjectNode* base = record ? record->objects : nullptr;
   ImageHeader* shown = base ? ShownHeader(image) : nullptr;
   if (shown == nullptr) return 0;
-  ImgFree(base->bitmap);
-  base->bitmap = shown;
+  DocReplaceBaseBitmap(record, shown);
   if (CImageDocument* doc = record->document) {
     const DocHooks& hooks = DocHooksOf();
     hooks.setViewsState(doc, 0);

@@ -260,18 +260,14 @@ int CMakeFrameSequenceCommand::Do() {
     }
   }
   const ImageHeader* frame = FrameSeqGoTo(seq, 1);
-  ImageHeader* old = record->objects->bitmap;
-  record->objects->bitmap = nullptr;
+  // A composite of the lone base may share the old image's pixels, which the frame replaces.
+  DocFreeComposite(record);
   if (frame == nullptr || !DocShowFrameImage(record, frame)) {
-    record->objects->bitmap = old;
     MemFree(formatName);
     FrameSeqFree(&seq);
     return 0;
   }
   BeginChange();
-  // A composite of the lone base may share the old image's pixels.
-  DocFreeComposite(record);
-  ImgFree(old);
   seq->document = document;
   record->frames = seq;
   // The record shows the frame with a palette of its own.

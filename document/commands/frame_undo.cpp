@@ -197,11 +197,9 @@ bool CFrameSequenceUndo::Restore(int fromState) {
     for (char* text : texts) MemFree(text);
     return false;
   }
-  ObjectNode* base = record->objects;
   // A composite of the lone base may share the frame's pixels.
   DocFreeComposite(record);
-  ImgFree(base->bitmap);
-  base->bitmap = image;
+  DocReplaceBaseBitmap(record, image);
   FrameSeqFree(&record->frames);
   FileChangeExtension(record->fileName, extension);
   record->formatId = int16_t(formatId);

@@ -148,8 +148,8 @@ void ConvertMode(CAutomationServer& server, AutoArgs& args) {
       threshold > 255) {
     AutoThrow(AUTO_ERROR_REFUSED);
   }
-  if (doc->record->frames && target != DOC_MODE_RGB && target != DOC_MODE_GRAY &&
-      target != DOC_MODE_PALETTED) {
+  if (doc->record->frames &&
+      (target == DOC_MODE_CMYK || target == DOC_MODE_INKS || target == DOC_MODE_LAB)) {
     return;
   }
   auto* command = AutoMade(new (std::nothrow) CConvertModeCommand(doc, target));

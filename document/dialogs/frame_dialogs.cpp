@@ -107,7 +107,8 @@ INT_PTR CALLBACK RangeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   }
   if (handled || message != WM_COMMAND || !state) return answer;
   const int id = LOWORD(wParam);
-  if ((id == ID_FIRST || id == ID_LAST) && HIWORD(wParam) == EN_KILLFOCUS) {
+  // A field left after an edit tells it as the text it took over.
+  if ((id == ID_FIRST || id == ID_LAST) && HIWORD(wParam) == VFN_COMMITTED) {
     HoldRange(dialog, state, id == ID_FIRST);
     return TRUE;
   }

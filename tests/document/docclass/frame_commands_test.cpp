@@ -18,6 +18,7 @@
 #include "document/commands/frame_play_command.h"
 #include "document/dialogs/frame_dialogs.h"
 #include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -298,6 +299,46 @@ TEST_F(FrameCommands, InsertDeleteAndMoveUndoAndRedo) {
     ReplayFailure failure;
     ASSERT_TRUE(ReplayOnto(doc->history, again, &failure)) << c.name << failure.id;
     EXPECT_EQ(Order(again), c.after) << c.name;
+  }
+}
+
+// The record's mask lies over whichever frame shows: each step, its undo and its redo leave it
+// attached to the base and whole, and so does a single image made a sequence and back.
+TEST_F(FrameCommands, TheMaskStaysAttachedToTheFrameShown) {
+  struct Case {
+    const char* name;
+    Make make;
+  };
+  const Case cases[] = {
+      {"go to", [](CImageDocument* d) { return Goto(d, 4); }},
+      {"next", [](CImageDocument* d) { return new CFrameNextCommand(d); }},
+      {"insert", InsertFrames(2, 2, 0, 1)},
+      {"delete", DeleteFrames(1, 2)},
+      {"move", MoveFrames(1, 1, 3, 0)},
+      {"make a sequence", [](CImageDocument* d) { return new CMakeFrameSequenceCommand(d); }},
+  };
+  for (const Case& c : cases) {
+    const bool single = std::string(c.name) == "make a sequence";
+    CImageDocument* doc = single ? NewDocument() : Sequence();
+    DocRecord* r = doc->record;
+    ImageHeader* mask = DocGetMask(r, 1, 0);
+    ASSERT_NE(mask, nullptr);
+    FillRandom(mask, 11);
+    DocMaskChanged(r);
+    const uint64_t pixels = ImageHash(mask);
+    auto expectKept = [&](const char* when) {
+      ASSERT_EQ(r->mask, mask) << c.name << when;
+      EXPECT_EQ(r->objects->bitmap->mask, mask) << c.name << when;
+      EXPECT_EQ(ImageHash(mask), pixels) << c.name << when;
+    };
+    ASSERT_EQ(Run(c.make(doc)), 1) << c.name;
+    expectKept(" done");
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(doc->Undo(), 1) << c.name;
+      expectKept(" undone");
+      ASSERT_EQ(doc->Redo(), 1) << c.name;
+      expectKept(" redone");
+    }
   }
 }
 

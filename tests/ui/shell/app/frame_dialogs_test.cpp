@@ -86,4 +86,35 @@ TEST_F(FrameDialogs, FieldsShowWholeNumbersAndEveryChoiceFits) {
   EXPECT_EQ(cut, std::vector<std::string>{}) << "Insert from File, Move Frames";
 }
 
+// A range field that the user leaves after typing in it moves the other: a delete keeps one
+// frame (the last edited to the end puts the first on the second frame), a move raises or lowers
+// the other end of a range typed backwards.
+TEST_F(FrameDialogs, LeavingARangeFieldMovesTheOther) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    bool move;
+    const char *first, *last;  // typed into the first field, then into the last
+    const char *wantFirst, *wantLast;
+  };
+  const Case cases[] = {
+      {false, "1", "5", "2", "5"},
+      {true, "4", "2", "2", "2"},
+  };
+  for (const Case& c : cases) {
+    std::string first, last;
+    Steps({Type(c.first), Press(VK_TAB), Type(c.last), Press(VK_TAB),
+           [&](HWND dialog) {
+             first = FieldText(dialog, 111);
+             last = FieldText(dialog, 113);
+           },
+           Press(VK_ESCAPE)});
+    int32_t range[2] = {3, 3};
+    FrameMoveChoice move = {3, 3, 1, 0};
+    if (c.move) FrameMoveDialog(1, 5, &move);
+    else FrameDeleteDialog(1, 5, range);
+    EXPECT_EQ(first, c.wantFirst) << (c.move ? "move" : "delete");
+    EXPECT_EQ(last, c.wantLast) << (c.move ? "move" : "delete");
+  }
+}
+
 }  // namespace
