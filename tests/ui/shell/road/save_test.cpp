@@ -93,13 +93,12 @@ TEST_F(MainRoad, AfterASaveTheHistoryBeginsWithOpeningTheFile) {
   // The open alone is nothing to replay; the next command is.
   EXPECT_FALSE(CReplayHistoryCommand::CanRun(doc));
   SendFrameCommand(CMD_ID_FLIP);
-  // The flip may run as a job: it is recorded when the job's end is handled.
-  WaitFor([&] {
+  // The flip may run as a job: the document takes commands again when the job's end is handled.
+  EXPECT_TRUE(WaitFor([&] {
     Pump();
-    return doc->history->GetCount() == 2;
-  });
+    return CReplayHistoryCommand::CanRun(doc);
+  }));
   EXPECT_EQ(doc->history->GetCount(), 2);
-  EXPECT_TRUE(CReplayHistoryCommand::CanRun(doc));
 }
 
 // /proc takes no new file, whoever runs the test.
