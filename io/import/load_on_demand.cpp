@@ -100,6 +100,7 @@ ImageHeader* ImportOnDemandImage(ImportState* s) {
     return nullptr;
   }
   std::memcpy(open->fileName, r->fileName, nameBytes);
+  open->source.fileName = open->fileName;
   // The page as the module described it: later pages of the run change the request.
   open->request = *r;
   open->source.codec = load->tileCodec;
