@@ -1,6 +1,5 @@
 #include "ui/shell/tile_loader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -32,16 +31,6 @@ std::mutex g_failedLock;
 std::vector<std::string> g_failed;
 void (*g_failureNotice)() = nullptr;
 
-std::string FailureText(const char* fileName) {
-  const std::string format = ResLoadString(STR_TILES_FAILED);
-  const int length = std::snprintf(nullptr, 0, format.c_str(), fileName);
-  if (length < 0) return format;
-  std::string text(size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), fileName);
-  text.resize(size_t(length));
-  return text;
-}
-
 // The first tile of a document that fails to load queues its file's message.
 void NoteFailure(TileLoadSource* s) {
   void (*notice)() = nullptr;
@@ -49,7 +38,7 @@ void NoteFailure(TileLoadSource* s) {
     std::lock_guard<std::mutex> hold(g_failedLock);
     if (s->failed) return;
     s->failed = 1;
-    g_failed.push_back(FailureText(s->fileName ? s->fileName : ""));
+    g_failed.push_back(ResFormatString(STR_TILES_FAILED, s->fileName ? s->fileName : ""));
     notice = g_failureNotice;
   }
   if (notice) notice();

@@ -50,7 +50,7 @@ TEST_F(PaletteCount, AFilesPaletteKeepsItsEntriesThroughOpenAndSave) {
     ASSERT_EQ(page.image->type, IMG_PALETTED) << c.what;
     EXPECT_EQ(PalGetCount(page.image->palette), entries) << c.what;
     const std::string written = IoScratchFolder() + "written.out";
-    ASSERT_EQ(SaveFile(written, c.saveAs, {{page.image}}), 0u) << c.what;
+    ASSERT_EQ(SaveFile(written, c.saveAs, {{page.image, FPK_IMAGE, ""}}), 0u) << c.what;
     EXPECT_EQ(MagickColormap(written), entries) << c.what;
     EXPECT_EQ(Difference(MagickPixels(written, "RGB"), MagickPixels(file, "RGB")), "") << c.what;
   }
