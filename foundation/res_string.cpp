@@ -1,5 +1,7 @@
 #include "foundation/res_string.h"
 
+#include <cstdio>
+
 #include "foundation/res_module.h"
 #include "platform/resource/resource.h"
 
@@ -23,4 +25,14 @@ LPSTR ResLoadString(UINT id) {
   ring.offset += loaded + 1;
   if (ring.offset > RES_RING_LAST_SLOT) ring.offset = 0;
   return slot;
+}
+
+std::string ResFormatString(UINT id, const char* text) {
+  const std::string format = ResLoadString(id);
+  const int length = std::snprintf(nullptr, 0, format.c_str(), text);
+  if (length < 0) return format;
+  std::string out(size_t(length) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format.c_str(), text);
+  out.resize(size_t(length));
+  return out;
 }

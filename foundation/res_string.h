@@ -4,6 +4,8 @@
 // A returned text stays valid until the thread's ring comes round to it (at least the ten
 // latest loads); a caller that keeps a text longer copies it.
 #pragma once
+#include <string>
+
 #include "platform/base/types.h"
 
 inline constexpr int RES_RING_BYTES = 2560;
@@ -13,3 +15,6 @@ inline constexpr int RES_STRING_MAX = 256;  // the terminator included
 // String `id` of the resource module, in the ring; a missing or empty string gives "" (and
 // moves the offset by 1), never null.
 LPSTR ResLoadString(UINT id);
+// String `id` with `text` put in for its one %s (the string as it stands when it cannot be
+// formatted).
+std::string ResFormatString(UINT id, const char* text);

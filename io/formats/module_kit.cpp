@@ -424,6 +424,15 @@ bool ModPageEnd(ModRowWriter* w) {
   return true;
 }
 
+void ModPageKeepPalette(ModRowWriter* w, int count, int maxIndex) {
+  ImageHeader* image = w->image;
+  if (image == nullptr || image->type != IMG_PALETTED || image->palette == nullptr || count < 1 ||
+      maxIndex >= count || count >= image->palette->count)
+    return;
+  image->palette->count = int16_t(count);
+  if (auto classify = Service<HostPalClassifyProc>(w->request, HOST_PAL_CLASSIFY)) classify(image->palette);
+}
+
 void ModRowsFree(ModRowWriter* w) {
   if (w->request == nullptr) return;
   ModFree(w->request, w->block);
@@ -431,6 +440,16 @@ void ModRowsFree(ModRowWriter* w) {
   w->block = w->row = nullptr;
   if (w->owned) ModFreeImage(w->request, w->image);
   w->owned = false;
+}
+
+int ModPackedMax(const uint8_t* row, int64_t width, int bits) {
+  int highest = 0;
+  if (bits == 8) {
+    for (int64_t x = 0; x < width; ++x) highest = std::max<int>(highest, row[x]);
+  } else {
+    for (int64_t x = 0; x < width; ++x) highest = std::max(highest, ModPackedAt(row, x, bits));
+  }
+  return highest;
 }
 
 int32_t ModResFromDpi(double dpi) {

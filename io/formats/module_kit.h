@@ -159,6 +159,10 @@ inline int32_t ModRowsRightWanted(const ModRowWriter* w) {
 void ModRowsSkip(ModRowWriter* w, int32_t count);
 // The last rows go on; the page's image (read outside the layer) becomes the request's result.
 bool ModPageEnd(ModRowWriter* w);
+// A paletted page begun with the whole palette of its depth (the entries past the file's
+// black, for pixels that index past them) keeps only the file's `count` entries when no pixel
+// does (`maxIndex`, the highest index of the rows, is below `count`).
+void ModPageKeepPalette(ModRowWriter* w, int count, int maxIndex);
 // Frees the writer's blocks and an image the page did not hand over.
 void ModRowsFree(ModRowWriter* w);
 
@@ -167,6 +171,9 @@ inline int ModPackedAt(const uint8_t* row, int64_t x, int bits) {
   const int64_t at = x * bits;
   return (row[at >> 3] >> (8 - bits - (at & 7))) & ((1 << bits) - 1);
 }
+
+// The highest of the `width` pixels of a row packed at `bits` (1, 2, 4 or 8) bits a pixel.
+int ModPackedMax(const uint8_t* row, int64_t width, int bits);
 
 // Resolutions of the engine are dots per 1000 metres.
 int32_t ModResFromDpi(double dpi);

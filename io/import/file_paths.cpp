@@ -1,6 +1,5 @@
 #include "io/import/file_paths.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -28,14 +27,6 @@ void CopyCut(LPSTR out, const char* from, size_t length, size_t size) {
   if (length >= size) length = size - 1;
   std::memcpy(out, from, length);
   out[length] = '\0';
-}
-
-std::string Formatted(UINT id, LPCSTR path) {
-  const char* format = ResLoadString(id);
-  const int n = std::snprintf(nullptr, 0, format, path);
-  std::string text(n > 0 ? size_t(n) : 0, '\0');
-  if (n > 0) std::snprintf(text.data(), text.size() + 1, format, path);
-  return text;
 }
 
 }  // namespace
@@ -102,14 +93,14 @@ int FileMakeTempName(LPCSTR path, LPSTR out) {
 int FileCheckExists(LPCSTR path, int forWriting, int ask) {
   const bool exists = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
   if (!forWriting) {
-    if (!exists) FrameWarning(Formatted(FILE_STR_MISSING, path).c_str());
+    if (!exists) FrameWarning(ResFormatString(FILE_STR_MISSING, path).c_str());
     return exists ? 1 : 0;
   }
   if (!exists) return 0;
   if (!ask) return 1;
   char caption[80];
   lstrcpynA(caption, ResLoadString(STR_CAPTION_QUESTION), sizeof caption);
-  const int answer = ReportMessageBox(0, Formatted(FILE_STR_REPLACE, path).c_str(), caption,
+  const int answer = ReportMessageBox(0, ResFormatString(FILE_STR_REPLACE, path).c_str(), caption,
                                       MB_YESNO | MB_ICONQUESTION);
   return answer == IDNO ? 0 : 1;
 }

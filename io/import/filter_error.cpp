@@ -1,7 +1,6 @@
 // The report of a request's error. Every text names the file: one that does not is shown
 // under the file's name. Why a file would not open (missing, a folder, not to be read) or a
 // save found no place to write is told as such.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,17 +31,6 @@ constexpr unsigned STR_NOT_READABLE = 34404;         // ID_STR_FILE_NOT_READABLE
 constexpr unsigned STR_FOLDER_NOT_WRITABLE = 34405;  // ID_STR_FOLDER_NOT_WRITABLE
 constexpr unsigned STR_FILE_READ_ONLY = 35344;       // ID_STR_SAVE_FILE_READ_ONLY
 
-// The string with the file name put in for its %s.
-std::string Named(unsigned id, const char* name) {
-  const std::string format = ResLoadString(id);
-  const int length = std::snprintf(nullptr, 0, format.c_str(), name);
-  if (length < 0) return format;
-  std::string text(size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), name);
-  text.resize(size_t(length));
-  return text;
-}
-
 // Why the file cannot be opened to be read, as the file system tells: it does not exist, it
 // is a folder, or it may not be read; 0 for none of these.
 unsigned OpenRefusal(const char* path) {
@@ -66,10 +54,10 @@ std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
     case FLT_ERR_WRITE: return ResLoadString(STR_CANNOT_WRITE);
     case FLT_ERR_MODULE: return ResLoadString(STR_MODULE_MISSING);
     case FLT_ERR_OPEN:
-      return name ? Named(STR_CANNOT_OPEN_NAMED, name) : std::string(ResLoadString(STR_CANNOT_READ));
+      return name ? ResFormatString(STR_CANNOT_OPEN_NAMED, name) : std::string(ResLoadString(STR_CANNOT_READ));
     default:
       if (!withFileName) return ResLoadString(STR_CANNOT_CONVERT);
-      return name ? Named(STR_CANNOT_READ_NAMED, name) : std::string(ResLoadString(STR_CANNOT_READ));
+      return name ? ResFormatString(STR_CANNOT_READ_NAMED, name) : std::string(ResLoadString(STR_CANNOT_READ));
   }
 }
 
@@ -80,7 +68,7 @@ std::string ErrorText(const FilterRequest* request, int withFileName) {
   const char* name = request->fileName;
   // Why a file would not open says more than the layer's text for it.
   const unsigned refusal = name && (code == FLT_ERR_OPEN || code == FLT_ERR_MAP) ? OpenRefusal(name) : 0;
-  if (refusal) return Named(refusal, name);
+  if (refusal) return ResFormatString(refusal, name);
   if (request->errorText && *request->errorText) return request->errorText;
   return TextOfCode(code, name, withFileName);
 }
@@ -129,7 +117,7 @@ void ReportSaveError(FilterRequest* request) {
   if (request->errorCode == FLT_ERR_OPEN && request->fileName) {
     const DWORD attributes = GetFileAttributesA(request->fileName);
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    Show(request, Named(readOnly ? STR_FILE_READ_ONLY : STR_FOLDER_NOT_WRITABLE, request->fileName));
+    Show(request, ResFormatString(readOnly ? STR_FILE_READ_ONLY : STR_FOLDER_NOT_WRITABLE, request->fileName));
     MemFree(request->errorText);
     request->errorText = nullptr;
     return;

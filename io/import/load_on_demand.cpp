@@ -81,7 +81,7 @@ ImageHeader* ImportOnDemandImage(ImportState* s) {
     return nullptr;
   }
   const int32_t pageBytes = g_tileCache->PageBytes();
-  open->source = {r, nullptr, pageBytes, &load->pendingTiles, ReleaseFromLoader};
+  open->source = {r, nullptr, pageBytes, &load->pendingTiles, ReleaseFromLoader, open->fileName, 0};
   ImageHeader* image = palette ? ImgCreatePaletted(palette, width, height, 8, 1, xRes, yRes, IMG_STORE_TILES,
                                                    nullptr, &open->source)
                                : ImgCreate(type, width, height, xRes, yRes, IMG_STORE_TILES, nullptr, &open->source);

@@ -14,4 +14,6 @@ struct TileLoadSource {
   int32_t* tilesLeft;      // the document's count of tiles still to load
   // Called when the count reaches zero, after the codec state was freed: frees the request.
   void (*release)(TileLoadSource* source);
+  const char* fileName;  // the document's file, named when its tiles fail to load
+  int failed;            // a tile failed to load, and the user was told
 };

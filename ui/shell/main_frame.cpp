@@ -39,6 +39,7 @@
 #include "ui/shell/rollup_commands.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
+#include "ui/shell/tile_loader.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
 
@@ -99,6 +100,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_MESSAGE(WM_QUERYNEWPALETTE, &CMainFrame::OnQueryNewPalette)
   ON_MESSAGE(WM_APP_CORRECTION_CHANGED, &CMainFrame::OnCorrectionChanged)
   ON_MESSAGE(WM_APP_COLORS_CHANGED, &CMainFrame::OnCurrentColorsChanged)
+  ON_MESSAGE(WM_APP_TILES_FAILED, &CMainFrame::OnTilesFailed)
 END_MESSAGE_MAP()
 
 // The status bar, the palette bar and the dock bars, the first tool, then the palette shown
@@ -392,6 +394,11 @@ LRESULT CMainFrame::OnActiveViewQuery(WPARAM, LPARAM out) {
 LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) {
   ColorPanelNotify(COLOR_PANEL_PALETTE);
   if (g_inPlaceFrameOwner == nullptr) PaletteBarRefresh();
+  return 0;
+}
+
+LRESULT CMainFrame::OnTilesFailed(WPARAM, LPARAM) {
+  for (const std::string& text : TileLoaderTakeFailures()) MsgWarning(text.c_str());
   return 0;
 }
 

@@ -47,6 +47,8 @@ inline constexpr UINT WM_APP_RESCALE_ITEMS = 1247;
 inline constexpr UINT WM_APP_PALETTE_CHANGED = 0x4803;
 inline constexpr UINT WM_APP_CORRECTION_CHANGED = 0x4804;
 inline constexpr UINT WM_APP_COLORS_CHANGED = 0x4805;
+// Posted by the tile loader, on any thread, when a document's tiles failed to load.
+inline constexpr UINT WM_APP_TILES_FAILED = 0x4807;
 
 // What message 1246 fills.
 struct ActiveViewAnswer {
@@ -121,5 +123,7 @@ class CMainFrame : public CMDIFrameBase {
   LRESULT OnQueryNewPalette(WPARAM, LPARAM);
   LRESULT OnCorrectionChanged(WPARAM, LPARAM);
   LRESULT OnCurrentColorsChanged(WPARAM, LPARAM);
+  // A warning for each document whose tiles failed to load since the last one.
+  LRESULT OnTilesFailed(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 };

@@ -388,6 +388,9 @@ BOOL CImageApp::StartEngine() {
   if (!ShellRun("TileCacheStart", [] { return TileCacheStartFromSettings(TileLoaderCallback); }))
     return FALSE;
   Started("TileCacheStart", [] { TileCacheStop(); });
+  TileLoaderSetFailureNotice([] {
+    if (g_hwndMain) ::PostMessageA(g_hwndMain, WM_APP_TILES_FAILED, 0, 0);
+  });
   return TRUE;
 }
 

@@ -226,7 +226,9 @@ int Write(FilterRequest* r) {
       for (int i = 0; i < 256; ++i) std::memset(table + 4 * i, i, 3);
       break;
     case IMG_PALETTED:
-      entries = 1 << bits;
+      // The palette's own entries, as many as the depth can index.
+      entries = image->palette && image->palette->count > 0 ? std::min(image->palette->count, int16_t(1 << bits))
+                                                            : 1 << bits;
       for (int i = 0; i < entries && image->palette && i < image->palette->count; ++i)
         std::memcpy(table + 4 * i, PalEntries(image->palette) + 3 * i, 3);
       break;

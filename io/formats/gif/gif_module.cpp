@@ -214,6 +214,7 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
   ModRowWriter rows{};
   bool ok = ModPageBegin(&rows, r, mask ? IMG_MASK8 : IMG_PALETTED, image.width, image.height, bits, bgr, entries);
   const size_t rowBytes = size_t(ImgRowBytesFor(image.width, bits));
+  int maxIndex = 0;
   // An interlaced image is read whole, then handed on from the top.
   if (ok && image.interlaced) {
     for (int y : InterlacedOrder(image.height))
@@ -230,6 +231,7 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
     std::memset(to, 0, rowBytes);
     for (int x = 0; x < image.width; ++x) {
       const int v = line[x];
+      maxIndex = std::max(maxIndex, v);
       if (mask) {
         to[x] = v == image.transparent ? 0 : 255;
       } else if (bits == 8) {
@@ -242,6 +244,7 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
     }
     ok = ModRowsPut(&rows);
   }
+  if (ok && !mask) ModPageKeepPalette(&rows, image.colours, maxIndex);
   ok = ok && ModPageEnd(&rows);
   ModRowsFree(&rows);
   return ok;
@@ -340,7 +343,9 @@ int WritePage(FilterRequest* r) {
     case IMG_PALETTED: {
       const PaletteRec* p = image->palette;
       if (p == nullptr) return ModFail(r, MOD_ERR_UNSUPPORTED, unsupported);
-      count = 1 << image->bitsPerPixel;
+      // The table of the palette's entries, at the power of two a GIF table has.
+      count = 2;
+      while (count < p->count && count < (1 << image->bitsPerPixel)) count *= 2;
       for (int i = 0; i < count && i < p->count; ++i)
         colours[i] = {PalEntries(p)[3 * i + 2], PalEntries(p)[3 * i + 1], PalEntries(p)[3 * i]};
       break;

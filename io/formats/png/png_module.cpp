@@ -98,6 +98,11 @@ struct ReadTarget {
   int bytesPerPixel;
   ModRowWriter alphaRows;
   ImageHeader* alpha;
+  // A paletted page's depth (0 for others), the file's palette entries and the highest index
+  // the rows hold.
+  int indexBits;
+  int fileEntries;
+  int maxIndex;
 };
 
 // Blue, green, red and alpha pixels apart: the first N bytes of each (the colour, or its grey)
@@ -126,7 +131,7 @@ int Read(FilterRequest* r) {
     return 1;
   }
   DropHeldAlpha(r);
-  ReadTarget target{r, page, {}, 0, 0, 0, {}, nullptr};
+  ReadTarget target{r, page, {}, 0, 0, 0, {}, nullptr, 0, 0, 0};
   PngReader reader{};
   reader.context = &target;
   // The rows of a whole read are all kept anyway: their data may as well be inflated at once.
@@ -149,6 +154,8 @@ int Read(FilterRequest* r) {
       return -1;
     t->width = int32_t(h.width);
     t->rowBytes = size_t((int64_t{h.width} * f.bits + 7) / 8);
+    t->indexBits = f.type == IMG_PALETTED ? f.bits : 0;
+    t->fileEntries = h.paletteCount;
     // The image page's rows come with their alpha for the mask page after it.
     if (r->state == nullptr || t->page != 1 || PngPictureForm(h) != PNG_ROWS_BGRA8) return f.form;
     t->bytesPerPixel = f.bits / 8;
@@ -159,6 +166,7 @@ int Read(FilterRequest* r) {
   reader.row = [](void* c, uint32_t, const uint8_t* row) {
     auto* t = static_cast<ReadTarget*>(c);
     if (t->alpha == nullptr) {
+      if (t->indexBits) t->maxIndex = std::max(t->maxIndex, ModPackedMax(row, t->width, t->indexBits));
       std::memcpy(ModRowsNext(&t->rows), row, t->rowBytes);
       return ModRowsPut(&t->rows);
     }
@@ -176,6 +184,8 @@ int Read(FilterRequest* r) {
   const auto ahead = HostService<HostPngReadAheadProc>(r->hostServices, HOST_PNG_READ_AHEAD);
   int result = ahead && page == 1 ? ahead(r, MAX_SIDE, &reader) : HOST_PNG_NOT_AHEAD;
   if (result == HOST_PNG_NOT_AHEAD) result = PngReadRows(data, bytes, MAX_SIDE, reader);
+  if (result == 1 && target.indexBits && target.alpha == nullptr)
+    ModPageKeepPalette(&target.rows, target.fileEntries, target.maxIndex);
   if (result == 1 && !(ModPageEnd(&target.rows) && (target.alpha == nullptr || ModPageEnd(&target.alphaRows))))
     result = -1;
   ModRowsFree(&target.rows);

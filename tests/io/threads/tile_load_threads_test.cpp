@@ -114,6 +114,8 @@ TEST(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
 
 // Another program cuts the file short while its tiles are still to load: the tiles past the
 // cut fail to load, and nothing reads past the end of the file's mapping (which would fault).
+// The user is told once for the document, with the file's name, however many tiles fail, and
+// the tiles that came in before the cut stay readable.
 TEST(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
   const std::string folder = IoScratchFolder() + "swap/";
   ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
@@ -138,16 +140,30 @@ TEST(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
   ImageHeader* image = read->objects->bitmap;
   ASSERT_TRUE(ImgIsTiled(image));
   ASSERT_NE(g_load.openRequest, nullptr);
+  std::vector<uint8_t> pixels(size_t(image->tileWidth) * 3 + 4);
+  const ImgReadRequest first = {image, 0, 0, image->tileWidth, 1, pixels.data()};
+  ASSERT_TRUE(ImgReadRect(&first));
+  ASSERT_TRUE(TileLoaderTakeFailures().empty());
   ASSERT_EQ(truncate(path.c_str(), 4096), 0);
 
-  // The last tile lies far past the cut.
-  const int32_t x0 = (image->tilesAcross - 1) * image->tileWidth;
+  // The last tiles of the top row lie far past the cut.
   const int32_t y0 = (image->tilesDown - 1) * image->tileHeight;
-  std::vector<uint8_t> pixels(size_t(image->width - x0) * 3 + 4);
-  const ImgReadRequest last = {image, x0, y0, image->width - x0, 1, pixels.data()};
-  ImgReadRect(&last);
-  EXPECT_EQ(g_load.pendingTiles, tiles);  // no tile came in from the cut file
+  for (int32_t column : {image->tilesAcross - 1, image->tilesAcross - 2}) {
+    const int32_t x0 = column * image->tileWidth;
+    const ImgReadRequest one = {image, x0, y0, std::min(image->tileWidth, image->width - x0), 1, pixels.data()};
+    EXPECT_FALSE(ImgReadRect(&one));
+  }
+  EXPECT_EQ(g_load.pendingTiles, tiles - 1);  // no tile came in from the cut file
   EXPECT_NE(g_load.openRequest, nullptr);
+  const std::vector<std::string> told = TileLoaderTakeFailures();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+  EXPECT_TRUE(TileLoaderTakeFailures().empty());
+
+  pixels.assign(pixels.size(), 0xEE);
+  ASSERT_TRUE(ImgReadRect(&first));
+  EXPECT_EQ(pixels[3 * 5], 5);
+  EXPECT_EQ(pixels[3 * 5 + 2], TileBlue(0, 0));
 
   DocFree(&read);
   owner->document = nullptr;

@@ -853,6 +853,8 @@ TEST_F(MainRoad, SaveAsKeepsAPalettedImagesTransparencyInPngAndRefusesJpeg) {
   const std::string verbose = Shell("identify -verbose '" + png + "'");
   EXPECT_NE(verbose.find("Type: PaletteAlpha"), std::string::npos) << verbose;
   EXPECT_NE(verbose.find("png:tRNS: chunk was found"), std::string::npos);
+  // The GIF's table of four entries (its three colours), not grown to 256.
+  EXPECT_NE(verbose.find("png:PLTE.number_colors: 4"), std::string::npos) << verbose;
   // Every pixel, colour and alpha, as in the GIF.
   const std::string differ = Shell("compare -metric AE '" + gif + "' '" + png + "' null: 2>&1");
   EXPECT_EQ(differ, "0");

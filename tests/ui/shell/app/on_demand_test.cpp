@@ -1,7 +1,10 @@
 // A native file far larger than memory opens with its tiles loaded as they are first used:
 // reading it into a record for a document reads no tile, a pixel read brings in its tile
 // alone, the request goes with the last tile, and opening it in a window reads only the tiles
-// the window shows. A copy of such an image keeps its pixels after its document closed.
+// the window shows. A copy of such an image keeps its pixels after its document closed. A file
+// cut short while it is open is named to the user once, and its document stays open.
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -136,6 +139,39 @@ TEST_F(MainRoad, ACopyOfAnImageStillLoadingKeepsItsPixelsAfterItsDocumentCloses)
       EXPECT_EQ(pixel[2], TileBlue(column, row)) << "tile " << column << "," << row;
     }
   ImgFree(copy);
+}
+
+// Another program cuts the file short while its document is open: the tiles past the cut fail
+// to load, the user is told once, naming the file, and the document stays open with its image.
+TEST_F(MainRoad, AFileCutShortWhileItsTilesLoadIsNamedOnceAndItsDocumentStays) {
+  const std::string path = (folder_ / "cut.lmn").string();
+  int64_t tiles = 0;
+  ASSERT_TRUE(WriteBigNative(path, &tiles, 3000));
+  ASSERT_TRUE(Start(WritePhoto(160, 120)));
+  ServeQueue();
+  auto* opened = static_cast<CImageDocument*>(app_->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(opened, nullptr);
+  ServeQueue();
+  ASSERT_GT(opened->tileLoad.pendingTiles, 0);
+  g_boxes.clear();
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+
+  // The right-hand corners lie outside the window, past the cut.
+  ImageHeader* image = opened->record->objects->bitmap;
+  for (int32_t y : {0, image->height - 1}) {
+    uint8_t pixel[4] = {};
+    const ImgReadRequest one = {image, image->width - 1, y, 1, 1, pixel};
+    EXPECT_EQ(ImgReadRect(&one), 0) << y;
+  }
+  ServeQueue();
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find(path), std::string::npos) << g_boxes[0];
+  uint8_t pixel[4] = {};
+  const ImgReadRequest again = {image, image->width - 1, 0, 1, 1, pixel};
+  EXPECT_EQ(ImgReadRect(&again), 0);
+  ServeQueue();
+  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(app_->GetActiveDocument(), opened);
 }
 
 }  // namespace
