@@ -77,11 +77,14 @@ int TileLoaderCallback(uint8_t* page, int32_t x, int32_t y, int* raw, void* sour
   request->tileY = y;
   request->flags2 |= TILE_IMPORT_FLAGS;
   *raw = 0;
+  if (!FltImport(request)) {
+    NoteFailure(s);
+    return 0;
+  }
   // A coded tile's rows are the tile's width apart.
   const int32_t across = request->tileWidth > 0 ? request->tileWidth : request->width;
   const int32_t rowBytes = (across * request->bitsPerPixel + 31) / 32 * 4;
-  if (!FltImport(request) ||
-      !TileDeliver(page, s->expected, static_cast<const uint8_t*>(request->tileData),
+  if (!TileDeliver(page, s->expected, static_cast<const uint8_t*>(request->tileData),
                    request->tileBytes, s->codec, rowBytes, request->bitsPerPixel, raw)) {
     NoteFailure(s);
     return 0;
