@@ -34,12 +34,6 @@ namespace {
 
 constexpr int32_t FRAMES = 3, CURRENT = 2, DELAY = 70;
 
-uint64_t Hash(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
 // Three patterned RGB frames, the second shown, with a mask over the middle; with `object`, a
 // selected object with a mask of its own over them too.
 DocRecord* StartFrames(bool object) {
@@ -67,51 +61,31 @@ DocRecord* StartFrames(bool object) {
 std::string FramesLook(DocRecord* record) {
   std::ostringstream out;
   out << record->width << "x" << record->height << " mode " << record->colorMode << " mask "
-      << (record->mask ? std::to_string(Hash(ImagePixels(record->mask))) : "none")
+      << (record->mask ? std::to_string(SweepHash(ImagePixels(record->mask))) : "none")
       << (record->objects->bitmap->mask == record->mask ? "" : " (not on the frame)");
   for (ObjectNode* n = record->objects->next; n; n = n->next)
-    out << " object " << n->rect << " " << Hash(ImagePixels(n->bitmap));
+    out << " object " << n->rect << " " << SweepHash(ImagePixels(n->bitmap));
   FrameSeq* seq = record->frames;
-  if (!seq) return out.str() + " no frames " + std::to_string(Hash(ImagePixels(record->objects->bitmap)));
+  if (!seq) return out.str() + " no frames " + std::to_string(SweepHash(ImagePixels(record->objects->bitmap)));
   out << " frames " << seq->frameCount << " current " << FrameSeqCurrentNumber(seq) << " first "
       << seq->firstNumber << " delay " << seq->frameDelay << ":";
   for (int32_t i = 0; i < seq->frameCount; ++i) {
     FrameOpened opened;
     ImageHeader* frame = FrameSeqOpenFrame(seq, FrameSeqNumberOf(seq, i), &opened);
-    out << " " << (frame ? Hash(ImagePixels(frame)) : 0);
+    out << " " << (frame ? SweepHash(ImagePixels(frame)) : 0);
     FrameSeqCloseOpened(&opened);
   }
-  const bool shows = Hash(ImagePixels(record->objects->bitmap)) == Hash(ImagePixels(seq->image));
+  const bool shows = SweepHash(ImagePixels(record->objects->bitmap)) == SweepHash(ImagePixels(seq->image));
   out << (shows ? "" : " (the base shows another image)");
   return out.str();
-}
-
-int g_dialogTicks = 0;
-void AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND up = GetForegroundWindow();
-  if (!up || up == g_hwndMain || !GetDlgItem(up, IDOK)) return;
-  SendMessageA(up, WM_COMMAND, ++g_dialogTicks > 50 ? IDCANCEL : IDOK, 0);
-}
-int EffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
-
-void Commands(HMENU menu, std::map<UINT, std::string>& out) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      Commands(sub, out);
-      continue;
-    }
-    char text[256] = {};
-    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-    if (const UINT id = GetMenuItemID(menu, i)) out[id] = text;
-  }
 }
 
 class FramesSweep : public DocWindowTest {
  protected:
   void SetUp() override {
     DocWindowTest::SetUp();
-    effects_ = EffectSetDialogRunner(EffectDefaults);
-    timer_ = SetTimer(0, 0, 1, AnswerDialog);
+    effects_ = EffectSetDialogRunner(SweepEffectDefaults);
+    timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
   }
   void TearDown() override {
     KillTimer(0, timer_);
@@ -132,7 +106,7 @@ class FramesSweep : public DocWindowTest {
   std::string Sweep(UINT id, bool object) {
     CImageDocument* doc = Open(object);
     if (!doc) return "the document did not open";
-    g_dialogTicks = 0;
+    g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
       return "greyed";
@@ -200,8 +174,8 @@ TEST_F(FramesSweep, EveryCommandUndoesRedoesAndReplaysOnEveryFrame) {
   std::map<UINT, std::string> commands, objects;
   const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
   ASSERT_TRUE(bar);
-  for (int position : {3, 4, 5}) Commands(GetSubMenu(bar, position), commands);
-  Commands(GetSubMenu(bar, 6), objects);
+  for (int position : {3, 4, 5}) SweepMenuCommands(GetSubMenu(bar, position), commands);
+  SweepMenuCommands(GetSubMenu(bar, 6), objects);
   DestroyMenu(bar);
   for (const auto& [list, object] : {std::pair{&commands, false}, std::pair{&objects, true}}) {
     for (const auto& [id, text] : *list) {

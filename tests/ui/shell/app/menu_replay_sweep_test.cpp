@@ -156,19 +156,6 @@ std::vector<SweepCase> WithObjectModes() {
 // Commands whose recording or replay is at fault, left out until mended.
 const std::set<UINT> kFaults = {};
 
-// Every command below the pop-up, its sub-pop-ups' too, with its text.
-void Commands(HMENU menu, std::map<UINT, std::string>& out) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      Commands(sub, out);
-      continue;
-    }
-    char text[256] = {};
-    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-    if (const UINT id = GetMenuItemID(menu, i)) out[id] = text;
-  }
-}
-
 DocRecord* StartRecord(Fixture start) {
   const ColorRec grey = ClrPlain(CLR_GRAY, 128, 0, 0, 0);
   DocRecord* record = start == GREY ? PlainRecord(IMG_GRAY8, 64, 48, grey, "sweep.png")
@@ -212,23 +199,13 @@ DocRecord* StartRecord(Fixture start) {
   return record;
 }
 
-// Answers whatever dialog is up with OK (Cancel after a while, for one that refuses its
-// defaults); effects take their dialogs' defaults.
-int g_dialogTicks = 0;
-void AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND up = GetForegroundWindow();
-  if (!up || up == g_hwndMain || !GetDlgItem(up, IDOK)) return;
-  SendMessageA(up, WM_COMMAND, ++g_dialogTicks > 50 ? IDCANCEL : IDOK, 0);
-}
-int EffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
-
 class MenuReplaySweep : public DocWindowTest {
  protected:
   void SetUp() override {
     DocWindowTest::SetUp();
-    effects_ = EffectSetDialogRunner(EffectDefaults);
+    effects_ = EffectSetDialogRunner(SweepEffectDefaults);
     inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
-    timer_ = SetTimer(0, 0, 1, AnswerDialog);
+    timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
   }
   void TearDown() override {
     KillTimer(0, timer_);
@@ -257,7 +234,7 @@ class MenuReplaySweep : public DocWindowTest {
     CImageDocument* doc = Open(start);
     if (!doc) return "the document did not open";
     const INT_PTR from = doc->history->GetCount();
-    g_dialogTicks = 0;
+    g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
       return "greyed on its document";
@@ -296,7 +273,7 @@ class MenuReplaySweep : public DocWindowTest {
   std::string UndoSweep(UINT id, Fixture start, bool keepsFlags) {
     CImageDocument* doc = Open(start);
     if (!doc) return "the document did not open";
-    g_dialogTicks = 0;
+    g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
       return start >= LAYERED ? "" : "greyed on its document";
@@ -392,7 +369,7 @@ class MenuReplaySweep : public DocWindowTest {
     const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
     EXPECT_TRUE(bar);
     if (!bar) return out;
-    for (int position : positions) Commands(GetSubMenu(bar, position), out);
+    for (int position : positions) SweepMenuCommands(GetSubMenu(bar, position), out);
     DestroyMenu(bar);
     return out;
   }
@@ -410,7 +387,7 @@ class MenuReplaySweep : public DocWindowTest {
                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".lmn";
     CImageDocument* doc = Open(start);
     if (!doc) return "the document did not open";
-    g_dialogTicks = 0;
+    g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
       return "";

@@ -1,11 +1,13 @@
 // The documents of the replay sweeps: a pattern that tells pixels apart, an object with a mask
 // of its own added over a rectangle, a saved mask channel, and the document as the sweeps
-// compare it.
+// compare it; the commands of a menu, and the answers the sweeps give to the dialogs that come
+// up.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,10 +18,47 @@
 #include "document/mask_channel_list.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "effects/effect_dialog.h"
+#include "platform/resource/resource.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/window.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+
+// A hash of bytes that tells pixels apart.
+inline uint64_t SweepHash(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Every command below the pop-up, its sub-pop-ups' too, with its text.
+inline void SweepMenuCommands(HMENU menu, std::map<UINT, std::string>& out) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      SweepMenuCommands(sub, out);
+      continue;
+    }
+    char text[256] = {};
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    if (const UINT id = GetMenuItemID(menu, i)) out[id] = text;
+  }
+}
+
+// Answers whatever dialog is up with OK (Cancel after a while, for one that refuses its
+// defaults), as a timer procedure; a case sets the count to 0 before each command. Effects
+// take their dialogs' defaults.
+inline int g_sweepDialogTicks = 0;
+inline void SweepAnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND up = GetForegroundWindow();
+  if (!up || up == g_hwndMain || !GetDlgItem(up, IDOK)) return;
+  SendMessageA(up, WM_COMMAND, ++g_sweepDialogTicks > 50 ? IDCANCEL : IDOK, 0);
+}
+inline int SweepEffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
 
 // A small pattern that tells its pixels apart, from the seed.
 inline void SweepPattern(ImageHeader* image, int seed) {
@@ -60,9 +99,8 @@ inline void SweepAddChannel(DocRecord* record, int seed) {
 inline std::string SweepChannelsLook(DocRecord* record) {
   std::ostringstream out;
   for (int i = 0; const MaskChannel* c = MaskChannelAt(record, i); ++i) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : ImagePixels(MaskChannelImage(c))) h = (h ^ b) * 1099511628211ull;
-    out << " channel " << c->name << (c->shown ? " shown " : " ") << h;
+    out << " channel " << c->name << (c->shown ? " shown " : " ")
+        << SweepHash(ImagePixels(MaskChannelImage(c)));
   }
   return out.str();
 }
@@ -71,11 +109,7 @@ inline std::string SweepChannelsLook(DocRecord* record) {
 // object's place, flags, pixels and mask, the saved channels, and the floating object's place and pixels.
 inline std::string SweepLook(DocRecord* record) {
   std::ostringstream out;
-  auto hash = [](const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
-  };
+  const auto hash = SweepHash;
   out << record->width << "x" << record->height << " type " << record->objects->bitmap->type
       << " base " << hash(BasePixels(record));
   out << " mask " << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none")
