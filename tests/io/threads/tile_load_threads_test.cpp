@@ -67,30 +67,54 @@ int ReadTile(int32_t index, int32_t, void* data) {
   return 0;
 }
 
-TEST(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
-  const std::string folder = IoScratchFolder() + "swap/";
-  ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
-  ASSERT_TRUE(ImgEngineStart());
-  ASSERT_TRUE(TileCacheStart(60, 0, TILE_MAX_BYTES, 20, 0, folder.c_str(), folder.c_str(), CountedLoader));
-  ImgWorkersSetCount(8);
-  ASSERT_TRUE(StartShippedLayer());
-  DocHooks hooks = {};
-  hooks.tileLoad = TileLoadOf;
-  const DocHooks* before = DocSetHooks(&hooks);
+// A large native file written and opened with its tiles to load on demand, on the workers given.
+class TilesOnDemand : public ::testing::Test {
+ protected:
+  void Open(const std::string& name, int workers) {
+    const std::string folder = IoScratchFolder() + "swap/";
+    ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+    ASSERT_TRUE(ImgEngineStart());
+    ASSERT_TRUE(TileCacheStart(60, 0, TILE_MAX_BYTES, 20, 0, folder.c_str(), folder.c_str(), CountedLoader));
+    ImgWorkersSetCount(workers);
+    ASSERT_TRUE(StartShippedLayer());
+    g_load = {};
+    hooks_.tileLoad = TileLoadOf;
+    before_ = DocSetHooks(&hooks_);
+    path_ = IoScratchFolder() + name;
+    ASSERT_TRUE(WriteBigNative(path_, &tiles_, SIDE_READ));
+    // The document the file is read for: only its on-demand state is asked for.
+    owner_ = DocFromBitmap(ImgCreate(IMG_RGB24, 1, 1, 2834646, 2834646, 1, nullptr, nullptr));
+    ASSERT_NE(owner_, nullptr);
+    owner_->document = reinterpret_cast<CImageDocument*>(document_);
+    read_ = ImportFile(owner_, path_.c_str(), IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(read_, nullptr);
+    image_ = read_->objects->bitmap;
+    ASSERT_TRUE(ImgIsTiled(image_));
+  }
+  void TearDown() override {
+    DocFree(&read_);
+    if (owner_) owner_->document = nullptr;
+    DocFree(&owner_);
+    if (before_) DocSetHooks(before_);
+    TileCacheStop();
+    ImgEngineStop();
+  }
 
-  const std::string path = IoScratchFolder() + "tiles.lmn";
-  constexpr int32_t SIDE_READ = 1000;
-  int64_t tiles = 0;
-  ASSERT_TRUE(WriteBigNative(path, &tiles, SIDE_READ));
-  // The document the file is read for: only its on-demand state is asked for.
-  DocRecord* owner = DocFromBitmap(ImgCreate(IMG_RGB24, 1, 1, 2834646, 2834646, 1, nullptr, nullptr));
-  ASSERT_NE(owner, nullptr);
-  alignas(16) static char document[64];
-  owner->document = reinterpret_cast<CImageDocument*>(document);
-  DocRecord* read = ImportFile(owner, path.c_str(), IMPORT_PROGRESS_WAIT);
-  ASSERT_NE(read, nullptr);
-  ImageHeader* image = read->objects->bitmap;
-  ASSERT_TRUE(ImgIsTiled(image));
+  static constexpr int32_t SIDE_READ = 1000;
+  DocHooks hooks_ = {};
+  const DocHooks* before_ = nullptr;
+  alignas(16) char document_[64] = {};
+  std::string path_;
+  int64_t tiles_ = 0;
+  DocRecord* owner_ = nullptr;
+  DocRecord* read_ = nullptr;
+  ImageHeader* image_ = nullptr;
+};
+
+TEST_F(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
+  ASSERT_NO_FATAL_FAILURE(Open("tiles.lmn", 8));
+  ImageHeader* image = image_;
+  const int64_t tiles = tiles_;
   ASSERT_EQ(int64_t{image->tilesAcross} * image->tilesDown, tiles);
   ASSERT_NE(g_load.openRequest, nullptr);
   EXPECT_EQ(g_load.pendingTiles, tiles);
@@ -103,42 +127,17 @@ TEST(TilesOnDemand, PoolThreadsLoadEachTileOnceAndTheRequestGoesWithTheLast) {
   EXPECT_EQ(g_load.pendingTiles, 0);
   EXPECT_EQ(g_load.openRequest, nullptr);
   EXPECT_EQ(g_load.tileCodec, nullptr);
-
-  DocFree(&read);
-  owner->document = nullptr;
-  DocFree(&owner);
-  DocSetHooks(before);
-  TileCacheStop();
-  ImgEngineStop();
 }
 
 // Another program cuts the file short while its tiles are still to load: the tiles past the
 // cut fail to load, and nothing reads past the end of the file's mapping (which would fault).
 // The user is told once for the document, with the file's name, however many tiles fail, and
 // the tiles that came in before the cut stay readable.
-TEST(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
-  const std::string folder = IoScratchFolder() + "swap/";
-  ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
-  ASSERT_TRUE(ImgEngineStart());
-  ASSERT_TRUE(TileCacheStart(60, 0, TILE_MAX_BYTES, 20, 0, folder.c_str(), folder.c_str(), CountedLoader));
-  ImgWorkersSetCount(1);
-  ASSERT_TRUE(StartShippedLayer());
-  g_load = {};
-  DocHooks hooks = {};
-  hooks.tileLoad = TileLoadOf;
-  const DocHooks* before = DocSetHooks(&hooks);
-
-  const std::string path = IoScratchFolder() + "cut.lmn";
-  int64_t tiles = 0;
-  ASSERT_TRUE(WriteBigNative(path, &tiles, 1000));
-  DocRecord* owner = DocFromBitmap(ImgCreate(IMG_RGB24, 1, 1, 2834646, 2834646, 1, nullptr, nullptr));
-  ASSERT_NE(owner, nullptr);
-  alignas(16) static char document[64];
-  owner->document = reinterpret_cast<CImageDocument*>(document);
-  DocRecord* read = ImportFile(owner, path.c_str(), IMPORT_PROGRESS_WAIT);
-  ASSERT_NE(read, nullptr);
-  ImageHeader* image = read->objects->bitmap;
-  ASSERT_TRUE(ImgIsTiled(image));
+TEST_F(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
+  ASSERT_NO_FATAL_FAILURE(Open("cut.lmn", 1));
+  ImageHeader* image = image_;
+  const int64_t tiles = tiles_;
+  const std::string& path = path_;
   ASSERT_NE(g_load.openRequest, nullptr);
   std::vector<uint8_t> pixels(size_t(image->tileWidth) * 3 + 4);
   const ImgReadRequest first = {image, 0, 0, image->tileWidth, 1, pixels.data()};
@@ -164,13 +163,6 @@ TEST(TilesOnDemand, AFileCutShortAfterTheOpenFailsItsTilesWithoutAFault) {
   ASSERT_TRUE(ImgReadRect(&first));
   EXPECT_EQ(pixels[3 * 5], 5);
   EXPECT_EQ(pixels[3 * 5 + 2], TileBlue(0, 0));
-
-  DocFree(&read);
-  owner->document = nullptr;
-  DocFree(&owner);
-  DocSetHooks(before);
-  TileCacheStop();
-  ImgEngineStop();
 }
 
 }  // namespace

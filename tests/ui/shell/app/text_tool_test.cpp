@@ -141,6 +141,13 @@ class TextTool : public MaskTools {
     ClickAt({80, 10});
     return Objects().size() == 1 ? Objects()[0] : nullptr;
   }
+  // An "s" typed at the end of the open text, and the text committed.
+  void AppendSAndCommit() {
+    HeadlessPress(VK_END);
+    Pump();
+    Type("s");
+    ClickAt({80, 10});
+  }
 };
 
 TEST_F(TextTool, TypedTextBecomesOneObjectOfTheLayoutsRender) {
@@ -596,10 +603,7 @@ TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   EXPECT_EQ(GetToolState()->textAlign, TEXT_ALIGN_LEFT);
   EXPECT_EQ(tool->m_block.anchor.x, kAnchor.x);
   EXPECT_EQ(tool->m_block.anchor.y, kAnchor.y);
-  HeadlessPress(VK_END);
-  Pump();
-  Type("s");
-  ClickAt({80, 10});
+  AppendSAndCommit();
   ExpectOneTextObject("Limns", 0);
   ASSERT_EQ(doc_->Undo(), 1);
   ASSERT_EQ(Objects().size(), 1u) << "the old object is back";
@@ -697,10 +701,7 @@ TEST_F(TextTool, AnEditedTextObjectPlaysBackInItsPlace) {
   ASSERT_NE(node, nullptr);
   const INT_PTR first = doc_->history->GetCount();
   ClickAt(GlyphOf(node));
-  HeadlessPress(VK_END);
-  Pump();
-  Type("s");
-  ClickAt({80, 10});
+  AppendSAndCommit();
   ExpectOneTextObject("Limns", 0);
   const std::unique_ptr<CCommandHistory> script = Script(first);
   ASSERT_EQ(doc_->Undo(), 1);
@@ -715,10 +716,7 @@ TEST_F(TextTool, ARedoneEditOfATextObjectPlaysBackInItsPlace) {
   ASSERT_NE(node, nullptr);
   const INT_PTR first = doc_->history->GetCount();
   ClickAt(GlyphOf(node));
-  HeadlessPress(VK_END);
-  Pump();
-  Type("s");
-  ClickAt({80, 10});
+  AppendSAndCommit();
   const INT_PTR recorded = doc_->history->GetCount();
   ASSERT_EQ(doc_->Undo(), 1);
   ASSERT_EQ(doc_->Redo(), 1);
