@@ -91,11 +91,13 @@ void CropTool(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToolCommand(doc, rect)));
 }
 
+// The tolerance mode 0 or 1 and the tolerances in percent, as the dialog's sliders give them.
 void AutoCrop(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CAutoCropCommand(doc));
-  command->autoCrop = {args.Int(5), args.Int(6), args.Int(7), args.Int(8), args.Int(9),
-                       ColourFor(command, args, 0, AUTO_LAB_AS_RGB)};
+  const auto percent = [&](int i) { return AutoInRange(args.Int(i), 0, 100, command); };
+  command->autoCrop = {AutoInRange(args.Int(5), 0, 1, command), percent(6), percent(7),
+                       percent(8), percent(9), ColourFor(command, args, 0, AUTO_LAB_AS_RGB)};
   AutoRunCommand(server, command);
 }
 
