@@ -1,5 +1,6 @@
 // The automation methods' protocol for commands: a command made or memory reported, its
-// parameters taken from the call or asked in its dialog, and its run with the server's flags.
+// parameters taken from the call (a value its dialog would not give refused) or asked in its
+// dialog, and its run with the server's flags.
 // A method that registers rows for a command of its library builds on these.
 #pragma once
 #include <cstddef>

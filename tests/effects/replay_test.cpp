@@ -1,9 +1,9 @@
-// The effects replay from their recorded calls through the automation server: every class run
-// on one document, its history played on another, records the same calls and makes the same
-// pixels, also through a mask, which it keeps to and whose Undo and Redo are byte for byte; an argument a call leaves out keeps the effect's own value; the rows' errors without
-// a document, for a kernel index out of range, and for a cancelled ask; window filters given values
-// past their ranges make the pixels of the ends; a script of random effects
-// recorded without their seeds.
+// The effects replay from their recorded calls through the automation server: every class run on
+// one document, its history played on another, records the same calls and makes the same pixels,
+// also through a mask, which it keeps to and whose Undo and Redo are byte for byte; an argument a
+// call leaves out keeps the effect's own value; the rows' errors without a document, for a kernel
+// index out of range, and for a cancelled ask; window filters given values past their ranges make
+// the pixels of the ends; a script of random effects recorded without their seeds.
 #include <string>
 #include <vector>
 
