@@ -32,6 +32,21 @@ ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoL
   return colour;
 }
 
+void AutoRefuseUnless(bool valid, CCommand* command) {
+  if (valid) return;
+  delete command;
+  AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+int32_t AutoInRange(int32_t value, int32_t low, int32_t high, CCommand* command) {
+  AutoRefuseUnless(value >= low && value <= high, command);
+  return value;
+}
+
+int32_t AutoResolutionInRange(int32_t dotsPerInch, CCommand* command) {
+  return AutoResolutionArgument(AutoInRange(dotsPerInch, 1, 10000, command));
+}
+
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command) {
   if (text.size() >= bytes) {
     delete command;

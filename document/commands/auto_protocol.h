@@ -1,8 +1,10 @@
 // The automation methods' protocol for commands: a command made or memory reported, its
-// parameters taken from the call or asked in its dialog, and its run with the server's flags.
+// parameters taken from the call (a value its dialog would not give refused) or asked in its
+// dialog, and its run with the server's flags.
 // A method that registers rows for a command of its library builds on these.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -42,6 +44,21 @@ int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags = -1)
 // The colour of arguments first .. first + 4 for the command (AutoColourArgument); a model the
 // method does not take deletes the command and raises 1004.
 ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab);
+// Refuses the call unless `valid`: the command deleted and 1004 raised, as for any value the
+// command cannot take.
+void AutoRefuseUnless(bool valid, CCommand* command);
+// A value of a call that its command's dialog would give: `value` when it lies in low..high,
+// else the call refused as AutoRefuseUnless refuses it.
+int32_t AutoInRange(int32_t value, int32_t low, int32_t high, CCommand* command);
+// The most pixels a side of a new, resampled or canvas-sized image has in the size dialogs.
+inline constexpr int32_t AUTO_MAX_SIDE = 30000;
+// A width or height of 1..AUTO_MAX_SIDE pixels, else the call refused.
+inline int32_t AutoSideInRange(int32_t pixels, CCommand* command) {
+  return AutoInRange(pixels, 1, AUTO_MAX_SIDE, command);
+}
+// A resolution of 1..10000 dots per inch, as the documents keep it (AutoResolutionArgument),
+// else the call refused.
+int32_t AutoResolutionInRange(int32_t dotsPerInch, CCommand* command);
 // A text argument into a fixed field of `bytes` with its terminator; a longer one deletes the
 // command and raises 1004.
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command);

@@ -65,11 +65,12 @@ void NewDocument(CAutomationServer& server, AutoArgs& args) {
   NewImageSpec& spec = command->spec;
   AutoTakeOrAsk(server, command, 16, [&] {
     const int32_t type = args.Int(2);
-    spec.width = uint32_t(args.Int(0));
-    spec.height = uint32_t(args.Int(1));
+    // A size of 0 is made 1 pixel, as the new image reads it.
+    spec.width = uint32_t(args.Int(0) ? AutoSideInRange(args.Int(0), command) : 0);
+    spec.height = uint32_t(args.Int(1) ? AutoSideInRange(args.Int(1), command) : 0);
     spec.colorMode = uint32_t(type);
-    spec.resolutionX = uint32_t(AutoResolutionArgument(args.Int(3)));
-    spec.resolutionY = uint32_t(AutoResolutionArgument(args.Int(4)));
+    spec.resolutionX = uint32_t(AutoResolutionInRange(args.Int(3), command));
+    spec.resolutionY = uint32_t(AutoResolutionInRange(args.Int(4), command));
     spec.linked = uint32_t(args.Int(5));
     spec.frames = uint32_t(args.Int(6));
     spec.frameCount = uint32_t(args.Int(7));

@@ -1,5 +1,6 @@
 #include "document/commands/mask_methods.h"
 
+#include <cstdint>
 #include <new>
 
 #include "automation/auto_methods.h"
@@ -36,12 +37,13 @@ void RunPlainDoc(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) Command(doc)));
 }
 
+// Each value in the range its field or list in the command's dialog gives.
 void Feather(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskFeatherCommand>(server);
   AutoTakeOrAsk(server, command, 3, [&] {
-    command->amount = args.Int(0);
-    command->mode = args.Int(1);
-    command->flag = args.Int(2);
+    command->amount = AutoInRange(args.Int(0), 1, 300, command);
+    command->mode = AutoInRange(args.Int(1), 0, 3, command);
+    command->flag = AutoInRange(args.Int(2), 0, 1, command);
   });
   AutoRunCommand(server, command);
 }
@@ -49,16 +51,18 @@ void Feather(CAutomationServer& server, AutoArgs& args) {
 void Border(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskBorderCommand>(server);
   AutoTakeOrAsk(server, command, 2, [&] {
-    command->width = args.Int(0);
-    command->kind = args.Int(1);
+    command->width = AutoInRange(args.Int(0), 1, 300, command);
+    command->kind = AutoInRange(args.Int(1), 0, 2, command);
   });
   AutoRunCommand(server, command);
 }
 
-template <class Command, auto Field>
+// The one value within low..high, as the command's dialog gives it.
+template <class Command, auto Field, int32_t Low, int32_t High>
 void OneNumber(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<Command>(server);
-  AutoTakeOrAsk(server, command, 1, [&] { command->*Field = args.Int(0); });
+  AutoTakeOrAsk(server, command, 1,
+                [&] { command->*Field = AutoInRange(args.Int(0), Low, High, command); });
   AutoRunCommand(server, command);
 }
 
@@ -249,14 +253,17 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_INVERT, "InvertMask", "", 0, RunPlain<CMaskInvertCommand>},
     {AUTO_ID_MASK_FEATHER, "FeatherMask", VTS_I4 VTS_I4 VTS_I4, 3, Feather},
     {AUTO_ID_MASK_BORDER, "MaskBorder", VTS_I4 VTS_I4, 2, Border},
-    {AUTO_ID_MASK_GROW, "GrowMask", VTS_I4, 1, OneNumber<CMaskGrowCommand, &CMaskGrowCommand::distance>},
+    {AUTO_ID_MASK_GROW, "GrowMask", VTS_I4, 1,
+     OneNumber<CMaskGrowCommand, &CMaskGrowCommand::distance, 1, 200>},
     {AUTO_ID_MASK_SHRINK, "ShrinkMask", VTS_I4, 1,
-     OneNumber<CMaskShrinkCommand, &CMaskShrinkCommand::distance>},
+     OneNumber<CMaskShrinkCommand, &CMaskShrinkCommand::distance, 1, 200>},
     {AUTO_ID_MASK_BY_COLOR, "MaskColor5158", "", 0, RunPlain<CMaskColorCommand5158>},
     {AUTO_ID_MASK_SIMILAR, "MaskColor5159", "", 0, RunPlain<CMaskColorCommand5159>},
-    {AUTO_ID_MASK_BLUR, "BlurMask", VTS_I4, 1, OneNumber<CMaskBlurCommand, &CMaskBlurCommand::radius>},
+    {AUTO_ID_MASK_BLUR, "BlurMask", VTS_I4, 1,
+     OneNumber<CMaskBlurCommand, &CMaskBlurCommand::radius, 1, 50>},
+    // Any tolerance: the spread reads its low byte alone.
     {AUTO_ID_MASK_SPREAD, "SpreadMask", VTS_I4, 1,
-     OneNumber<CMaskSeedFillCommand, &CMaskSeedFillCommand::tolerance>},
+     OneNumber<CMaskSeedFillCommand, &CMaskSeedFillCommand::tolerance, INT32_MIN, INT32_MAX>},
     {AUTO_ID_CLEAR, "Clear", "", 0, RunPlainDoc<CClearCommand>},
     {AUTO_ID_MASK_MOVE, "MoveMask", VTS_POINT, AUTO_ARGS_ALWAYS, Move},
     {AUTO_ID_MASK_SCALE, "ScaleMask", VTS_POINT VTS_R8 VTS_R8 VTS_I4, AUTO_ARGS_ALWAYS, Scale},
@@ -266,7 +273,7 @@ const AutoMethodRow kRows[] = {
      AUTO_ARGS_ALWAYS, Distort},
     {AUTO_ID_MASK_FILL_HOLES, "FillMaskHoles", "", 0, RunPlain<CMaskFillHolesCommand>},
     {AUTO_ID_MASK_THRESHOLD, "ThresholdMask", VTS_I4, 1,
-     OneNumber<CMaskThresholdCommand, &CMaskThresholdCommand::level>},
+     OneNumber<CMaskThresholdCommand, &CMaskThresholdCommand::level, 1, 255>},
     {AUTO_ID_MASK_FLIP, "FlipMask", "", 0, RunPlain<CMaskFlipCommand>},
     {AUTO_ID_MASK_MIRROR, "MirrorMask", "", 0, RunPlain<CMaskMirrorCommand>},
     {AUTO_ID_MASK_EDIT_MODE, "MaskEditMode", VTS_I4, AUTO_ARGS_ALWAYS, EditMode},

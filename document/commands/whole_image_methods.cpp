@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t SCREEN_SHAPES = 4;  // halftone screens 1 to 4; 0: none
+constexpr int32_t MAX_ANGLE = 360;    // whole degrees as the rotate dialog gives them: a whole turn
 
 // A recorded colour: Lab as the document keeps it (model 18), else as the methods read them.
 ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
@@ -32,13 +33,6 @@ ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabCo
                     0);
   }
   return AutoColourFor(command, args, first, lab);
-}
-
-// Values of a call that the command cannot take: the command deleted and the call refused.
-void RefuseUnless(bool valid, CCommand* command) {
-  if (valid) return;
-  delete command;
-  AutoThrow(AUTO_ERROR_REFUSED);
 }
 
 template <class Command>
@@ -51,9 +45,10 @@ void Resample(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CResampleCommand(doc));
   AutoTakeOrAsk(server, command, 5, [&] {
-    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
-    command->resample = {args.Int(0), args.Int(1), AutoResolutionArgument(args.Int(2)),
-                         AutoResolutionArgument(args.Int(3)), args.Int(4)};
+    command->resample = {AutoSideInRange(args.Int(0), command),
+                         AutoSideInRange(args.Int(1), command),
+                         AutoResolutionInRange(args.Int(2), command),
+                         AutoResolutionInRange(args.Int(3), command), args.Int(4)};
   });
   AutoRunCommand(server, command);
 }
@@ -63,8 +58,8 @@ void Canvas(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
   AutoTakeOrAsk(server, command, 9, [&] {
-    RefuseUnless(args.Int(0) > 0 && args.Int(1) > 0, command);
-    command->crop = {args.Int(0), args.Int(1), args.Int(2), -args.Int(3),
+    command->crop = {AutoSideInRange(args.Int(0), command), AutoSideInRange(args.Int(1), command),
+                     args.Int(2), -args.Int(3),
                      args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
   });
   AutoRunCommand(server, command);
@@ -75,7 +70,7 @@ void RotateImage(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CRotateImageCommand(doc, 1));
   AutoTakeOrAsk(server, command, 8, [&] {
     command->ask = 0;
-    command->rotate = {args.Int(0), args.Int(1), args.Int(2),
+    command->rotate = {AutoInRange(args.Int(0), 0, MAX_ANGLE, command), args.Int(1), args.Int(2),
                        ColourFor(command, args, 3, AUTO_LAB_AS_RGB)};
   });
   AutoRunCommand(server, command);
@@ -96,11 +91,13 @@ void CropTool(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToolCommand(doc, rect)));
 }
 
+// The tolerance mode 0 or 1 and the tolerances in percent, as the dialog's sliders give them.
 void AutoCrop(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CAutoCropCommand(doc));
-  command->autoCrop = {args.Int(5), args.Int(6), args.Int(7), args.Int(8), args.Int(9),
-                       ColourFor(command, args, 0, AUTO_LAB_AS_RGB)};
+  const auto percent = [&](int i) { return AutoInRange(args.Int(i), 0, 100, command); };
+  command->autoCrop = {AutoInRange(args.Int(5), 0, 1, command), percent(6), percent(7),
+                       percent(8), percent(9), ColourFor(command, args, 0, AUTO_LAB_AS_RGB)};
   AutoRunCommand(server, command);
 }
 

@@ -1,8 +1,9 @@
-// The effects replay from their recorded calls through the automation server: every class run
-// on one document, its history played on another, records the same calls and makes the same
-// pixels, also through a mask, which it keeps to and whose Undo and Redo are byte for byte; an argument a call leaves out keeps the effect's own value; the rows' errors without
-// a document, for a kernel index out of range, and for a cancelled ask; a script of random effects
-// recorded without their seeds.
+// The effects replay from their recorded calls through the automation server: every class run on
+// one document, its history played on another, records the same calls and makes the same pixels,
+// also through a mask, which it keeps to and whose Undo and Redo are byte for byte; an argument a
+// call leaves out keeps the effect's own value; the rows' errors without a document, for a kernel
+// index out of range, and for a cancelled ask; window filters given values past their ranges make
+// the pixels of the ends; a script of random effects recorded without their seeds.
 #include <string>
 #include <vector>
 
@@ -89,6 +90,37 @@ TEST_F(Replay, AnArgumentLeftOutKeepsTheEffectsOwnValue) {
   server_->SetDocument(doc);
   EXPECT_EQ(Call(AUTO_ID_WINDOW_EFFECT_12151, {3}), 0);
   EXPECT_EQ(NewestArguments(doc), (std::vector<int>{3, 100}));  // the strength as constructed
+}
+
+// The window filters take a script's values as they come, and the filters hold them to their
+// ranges: a strength or radius past an end makes the pixels of that end.
+TEST_F(Replay, WindowFiltersRunValuesPastTheirRangesAtTheirEnds) {
+  struct Case {
+    DISPID id;
+    std::vector<int32_t> given, ends;
+  };
+  const Case cases[] = {
+      {AUTO_ID_WINDOW_EFFECT_12151, {-5, 1000}, {1, 100}},  // radius, strength
+      {AUTO_ID_WINDOW_EFFECT_12146, {50, 500}, {20, 100}},
+      {AUTO_ID_WINDOW_EFFECT_12153, {-10, 40}, {0, 20}},  // threshold, radius
+      {AUTO_ID_WINDOW_EFFECT_12150, {150}, {100}},
+  };
+  for (const Case& c : cases) {
+    CImageDocument* given = NewImageDocument(IMG_RGB24, 40, 30, 8);
+    CImageDocument* ends = NewImageDocument(IMG_RGB24, 40, 30, 8);
+    const uint64_t before = cmd_test::ImageHash(ends->record->objects->bitmap);
+    server_->SetDocument(given);
+    EXPECT_EQ(Call(c.id, c.given), 0) << c.id;
+    server_->SetDocument(ends);
+    EXPECT_EQ(Call(c.id, c.ends), 0) << c.id;
+    EXPECT_NE(cmd_test::ImageHash(ends->record->objects->bitmap), before) << c.id;
+    EXPECT_EQ(cmd_test::ImageHash(given->record->objects->bitmap),
+              cmd_test::ImageHash(ends->record->objects->bitmap))
+        << c.id;
+    server_->SetDocument(nullptr);
+    Close(given);
+    Close(ends);
+  }
 }
 
 // The effects that draw at random record their seed after their values. A script recorded

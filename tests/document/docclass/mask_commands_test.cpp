@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "automation/auto_errors.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/server_methods.h"
@@ -491,6 +493,50 @@ TEST_F(MaskCommands, AFullRedrawInvalidatesTheWholeView) {
 
 namespace cmd_test {
 namespace {
+
+// A script's sizes, levels, modes and kinds outside what the commands' dialogs give refuse the
+// call and leave the mask as it was; the dialogs' own ends still run.
+TEST_F(MaskCommands, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<int32_t> values;
+  };
+  const Case refused[] = {
+      {"feather by 0", AUTO_ID_MASK_FEATHER, {0, 3, 0}},
+      {"feather by 301", AUTO_ID_MASK_FEATHER, {301, 3, 0}},
+      {"feather mode 4", AUTO_ID_MASK_FEATHER, {20, 4, 0}},
+      {"feather flag 2", AUTO_ID_MASK_FEATHER, {20, 0, 2}},
+      {"border of -5", AUTO_ID_MASK_BORDER, {-5, 0}},
+      {"border of kind 3", AUTO_ID_MASK_BORDER, {20, 3}},
+      {"grow by 100000", AUTO_ID_MASK_GROW, {100000}},
+      {"shrink by 0", AUTO_ID_MASK_SHRINK, {0}},
+      {"blur by 51", AUTO_ID_MASK_BLUR, {51}},
+      {"threshold at 0", AUTO_ID_MASK_THRESHOLD, {0}},
+      {"threshold at 256", AUTO_ID_MASK_THRESHOLD, {256}},
+  };
+  const Case run[] = {
+      {"feather by 300", AUTO_ID_MASK_FEATHER, {300, 0, 1}},
+      {"grow by 200", AUTO_ID_MASK_GROW, {200}},
+      {"border of kind 2", AUTO_ID_MASK_BORDER, {1, 2}},
+      {"blur by 50", AUTO_ID_MASK_BLUR, {50}},
+      {"threshold at 255", AUTO_ID_MASK_THRESHOLD, {255}},
+  };
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
+  MaskRect(doc->record, {10, 40, 29, 31});
+  const std::vector<uint8_t> mask = AreaBytes(doc->record->mask, {0, 59, 59, 0});
+  AutoRegisterServerMethods();
+  MaskRegisterMethods();
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  for (const Case& c : refused)
+    EXPECT_EQ(CallMethod(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
+  EXPECT_EQ(AreaBytes(doc->record->mask, {0, 59, 59, 0}), mask);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  for (const Case& c : run) EXPECT_EQ(CallMethod(server, c.id, c.values), 0) << c.what;
+  EXPECT_EQ(doc->history->GetCount(), INT_PTR(std::size(run)));
+  server->GetIDispatch(FALSE)->Release();
+}
 
 TEST_F(MaskCommands, GrowAndShrinkMoveTheEdgeByTheDistance) {
   CImageDocument* doc = NewImageDocument(IMG_GRAY8, 320, 240);

@@ -12,6 +12,7 @@
 #include "automation/automation_server.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/background_job.h"
+#include "document/commands/command_methods.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
@@ -143,8 +144,10 @@ TEST_F(WholeImage, CropsFailUnchangedOutsideTheImageOrWithoutMask) {
   server->GetIDispatch(FALSE)->Release();
 }
 
-// A script's sizes below one pixel, and palette kinds, screens or thresholds the conversion does
-// not know, refuse the call without a memory report, so a batch fails the file and saves nothing.
+// A script's sizes below one pixel or above what the size dialogs take, resolutions and angles
+// outside their dialogs' ranges, and palette kinds, screens or thresholds the conversion does not
+// know, refuse the call before anything is made, without a memory report, so a batch fails the
+// file and saves nothing.
 TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
   struct Case {
     const char* what;
@@ -156,12 +159,27 @@ TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
       {"resample to a negative height", 1, {40, -5, 72, 72, 0}},
       {"canvas of no width", 2, {0, 30, 0, 0, 0, 0, 0, 0, 0}},
       {"canvas of no height", 2, {40, 0, 0, 0, 5, 255, 255, 255, 0}},
+      {"canvas of 100000 x 100000", 2, {100000, 100000, 0, 0, 0, 0, 0, 0, 0}},
+      {"canvas a pixel wider than the dialog", 2, {30001, 30, 0, 0, 0, 0, 0, 0, 0}},
+      {"resample a pixel higher than the dialog", 1, {40, 30001, 72, 72, 1}},
+      {"resample at 0 dots per inch", 1, {40, 30, 0, 72, 1}},
+      {"resample at 10001 dots per inch", 1, {40, 30, 72, 10001, 1}},
+      {"rotate by -90", 3, {-90, 0, 0, 5, 255, 255, 255, 0}},
+      {"rotate by 361", 3, {361, 0, 0, 5, 255, 255, 255, 0}},
+      {"crop away a border in tolerance mode 2", 117, {5, 255, 255, 255, 0, 2, 10, 0, 0, 0}},
+      {"crop away a border within 101 percent", 117, {5, 255, 255, 255, 0, 0, 101, 0, 0, 0}},
+      {"crop away a border within -1 percent of hue", 117, {5, 255, 255, 255, 0, 1, 0, -1, 0, 0}},
+      {"new image 40000 wide", 39, {40000, 30, 1, 72, 72, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0}},
+      {"new image -1 high", 39, {40, -1, 1, 72, 72, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0}},
+      {"new image at -72 dots per inch", 39,
+       {40, 30, 1, -72, 72, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0}},
       {"paletted with kind 0", 57, {4, 1, 0, 128, 0, 0, 0, 0}},
       {"paletted with kind 105", 57, {4, 1, 105, 128, 0, 0, 0, 0}},
       {"screen shape 9", 57, {3, 1, 0, 128, 9, 45, 4, 0}},
       {"threshold 300", 57, {3, 1, 0, 300, 0, 0, 0, 0}},
   };
   WholeImageRegisterMethods();
+  CommandsRegisterMethods();
   CImageDocument* doc = ThreeLayerDocument();
   DocRecord* before = doc->record;
   const RecordPrint print = PrintOf(before);
@@ -177,6 +195,8 @@ TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
   EXPECT_EQ(doc->history->GetCount(), 0);
   // The values a recording gives still run.
   EXPECT_EQ(CallMethod(server, 1, {20, 15, 72, 72, 0}), 0);
+  EXPECT_EQ(doc->record->width, 20);
+  EXPECT_EQ(CallMethod(server, 3, {360, 0, 0, 5, 255, 255, 255, 0}), 0);
   EXPECT_EQ(doc->record->width, 20);
   server->GetIDispatch(FALSE)->Release();
 }

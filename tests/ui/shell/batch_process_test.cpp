@@ -1,6 +1,7 @@
 // The batch as a process: several at once under GNU parallel write what one run over all the
 // files writes, byte for byte, and leave the settings as they were; a script that cannot be read
-// ends the program with its code before any file is written.
+// ends the program with its code before any file is written, and so does a call whose values
+// its dialog never gives, for its file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -97,6 +98,30 @@ TEST_F(BatchProcess, AScriptThatCannotBeReadEndsItBeforeAnyFile) {
             SHELL_EXIT_BATCH_SCRIPT);
   EXPECT_TRUE(fs::is_empty(root_ / "out"));
   EXPECT_EQ(Run({LIMNER_PROGRAM, "--batch", "--", input}), SHELL_EXIT_BATCH_USAGE);
+}
+
+// A canvas larger than the size dialogs take refuses the call before anything is made: the
+// file fails and nothing is written, within an address space far below what the canvas needs.
+TEST_F(BatchProcess, ACanvasLargerThanTheDialogsTakeFailsTheFileUnwritten) {
+  const std::string input = (root_ / "in" / "a.png").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "8x8", "xc:red", input}), 0);
+  std::ofstream(root_ / "huge.lsc") << "Script \"limner\"\n"
+                                    << "\t.Crop 100000, 100000, 0, 0, 5, 255, 255, 255, 0\n"
+                                    << "End Script Text\n";
+  fs::create_directories(root_ / "out");
+  std::vector<std::string> args = env_;
+  args.insert(args.end(), {"prlimit", "--as=2147483648", LIMNER_PROGRAM, "--batch",
+                           (root_ / "huge.lsc").string(), "--out", (root_ / "out").string(),
+                           "--", input});
+  const pid_t pid = StartTool(args, {}, (root_ / "errors.txt").string());
+  ASSERT_GT(pid, 0);
+  const ToolEnd end = WaitTool(pid);
+  EXPECT_EQ(end.code, SHELL_EXIT_BATCH_FILES) << end.how << "\n" << end.errors;
+  EXPECT_NE(end.errors.find("Crop 100000, 100000, 0, 0, 5, 255, 255, 255, 0 (line 2): The "
+                            "command's values were refused"),
+            std::string::npos)
+      << end.errors;
+  EXPECT_TRUE(fs::is_empty(root_ / "out"));
 }
 
 }  // namespace

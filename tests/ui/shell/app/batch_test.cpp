@@ -285,9 +285,12 @@ TEST_F(Batch, ACallWhoseValuesAreNotTakenSaysWhereAndWhy) {
        "of its type."},
       {"a text for a number", Script("text.lrec", {{3, {VarText("left")}}}), SHELL_EXIT_BATCH_FILES,
        "argument 1 of RotateImage is not of the type it takes."},
+      // Read as an integer, and then refused as an angle the rotate dialog never gives.
       {"the lowest integer is an integer",
-       text("low.lsc", "RotateImage -2147483648, 0, 0, 5, 255, 255, 255, 0"), SHELL_EXIT_NORMAL,
-       ""},
+       text("low.lsc", "RotateImage -2147483648, 0, 0, 5, 255, 255, 255, 0"),
+       SHELL_EXIT_BATCH_FILES,
+       "RotateImage -2147483648, 0, 0, 5, 255, 255, 255, 0 (line 3): The command's values were "
+       "refused"},
       {"an opacity above 100", text("500.lsc", "SetOpacity 500"), SHELL_EXIT_BATCH_FILES,
        "The replay stopped at SetOpacity 500 (line 3): The command's values were refused"},
       {"an opacity below 0", text("-20.lsc", "SetOpacity -20"), SHELL_EXIT_BATCH_FILES,
