@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/commands/command_strings.h"
-#include "document/commands/rect_undo.h"
+#include "document/commands/effect_undo.h"
 #include "document/commands/undo_settings.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
@@ -246,8 +246,7 @@ bool CEffectCommand::KeepPending(CUndoRecord* made) {
 bool CEffectCommand::MakeAreaUndo(PaletteRec*, const RectL& rect) {
   ReleaseUndo();
   DocAddDirtyRect(Record(), &rect);
-  return KeepPending(new (std::nothrow) CRectUndo(document, nullptr, UINT(textId), rect,
-                                                  UNDO_CAPTURE_AREA, nullptr, nullptr));
+  return KeepPending(new (std::nothrow) CTargetAreaUndo(document, nullptr, UINT(textId), rect));
 }
 
 bool CEffectCommand::PrepareArea() { return MakeAreaUndo(nullptr, workRect); }

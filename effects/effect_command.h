@@ -49,8 +49,8 @@ class CEffectCommand : public CImageCommand {
   // Frees the descriptors and nulls them; EFFECT_DONE.
   virtual int EndApply();
   virtual int ApplyToTarget(DrawContext* ctx, EffectTarget* target);
-  // A rectangle undo record over the rect (the command's previous undo data released first)
-  // as the pending record; false after message 5201 when it cannot keep its data, or after
+  // An undo record of each edit target's pixels over the rect (the command's previous undo
+  // data released first) as the pending record; false after message 5201 when it cannot keep its data, or after
   // the report of a failed allocation.
   virtual bool MakeAreaUndo(PaletteRec* palette, const RectL& rect);
   // Memory (-108) as the reporter's 1000; an empty source mapping, missing masks and a tile

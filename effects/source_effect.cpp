@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/commands/apply_masked.h"
+#include "document/commands/effect_undo.h"
 #include "document/commands/rect_undo.h"
 #include "document/composite.h"
 #include "document/doc_info.h"
@@ -94,12 +95,18 @@ ImageHeader* CSourceEffectCommand::ReleaseAreaUndo(const RectL& area, bool reuse
   CUndoRecord* released = nullptr;
   ReleaseUndo(reuse ? &released : nullptr);
   DocAddDirtyRect(Record(), &area);
-  auto* kept = dynamic_cast<CRectUndo*>(released);
+  // The area's image of the base alone: an exchange's, or a capture's of its one target.
+  ImageHeader** kept = nullptr;
+  if (auto* exchanged = dynamic_cast<CRectUndo*>(released)) kept = &exchanged->areaImage;
+  if (auto* captured = dynamic_cast<CTargetAreaUndo*>(released);
+      captured && captured->parts.size() == 1 && !captured->parts[0].floating) {
+    kept = &captured->parts[0].pixels;
+  }
   ImageHeader* pixels = nullptr;
-  if (kept && kept->areaImage &&
-      FitsResult(kept->areaImage, Record()->objects->bitmap, RectWidth(area), RectHeight(area))) {
-    pixels = kept->areaImage;
-    kept->areaImage = nullptr;
+  if (kept && *kept &&
+      FitsResult(*kept, Record()->objects->bitmap, RectWidth(area), RectHeight(area))) {
+    pixels = *kept;
+    *kept = nullptr;
   }
   delete released;
   return pixels;

@@ -1,10 +1,12 @@
-// The undo record of an effect that works on one object: a copy of the whole object as it was
-// before, exchanged with the document's object of the same id (or with the floating object) at
-// every toggle. The record owns the copy it holds. GUI thread only.
+// The undo records of effects: a copy of the whole object an effect works on, and the pixels
+// of each edit target over the area an effect changes. Each is exchanged with the document's at
+// every toggle and owns what it holds. GUI thread only.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "document/commands/undo_record.h"
+#include "raster/rect.h"
 
 struct ObjectNode;
 
@@ -27,4 +29,36 @@ class CEffectUndo : public CUndoRecord {
   ObjectNode* node;
   int32_t wasFloating = 0;
   int32_t owned = 0;  // the record holds `node`
+};
+
+// The pixels an effect changes over an area, kept target by target: the floating object's part
+// when it meets the area, else the part of every editable object that does, each in its own
+// bitmap's pixels, so that objects over one another come back each as it was.
+class CTargetAreaUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CTargetAreaUndo)
+ public:
+  // The area is marked dirty.
+  CTargetAreaUndo(CImageDocument* document, const char* description, UINT descriptionId,
+                  const RectL& area);
+  ~CTargetAreaUndo() override;
+
+  // False for an empty area, and after UndoOutOfMemory when a copy cannot be made.
+  bool Save() override;
+  bool CanCapture() override { return true; }
+  // Each kept part and its target's present pixels change places, written plainly (neither
+  // mask nor coverage). False, the document left as it was, when a target is gone or a copy
+  // cannot be made; false after UndoOutOfMemory when a write fails (the exchange ends there).
+  bool Restore(int fromState) override;
+
+  struct Part {
+    int32_t nodeId;       // the object's id, unless it is the floating object
+    int32_t floating;
+    RectL rect;           // in document coordinates
+    ImageHeader* pixels;  // the part's pixels, of the rect's size
+  };
+  RectL area;
+  std::vector<Part> parts;
+
+ private:
+  ObjectNode* TargetOf(const Part& part) const;
 };

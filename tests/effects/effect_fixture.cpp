@@ -378,6 +378,15 @@ std::vector<int> EffectTest::Arguments(CImageDocument* doc, INT_PTR index) {
   return out;
 }
 
+std::string NodeHashes(CImageDocument* doc) {
+  std::string out;
+  for (const ObjectNode* n = doc->record->objects; n; n = n->next) {
+    out += std::to_string(cmd_test::ImageHash(n->bitmap)) + ",";
+    if (n->nodeMask) out += std::to_string(cmd_test::ImageHash(n->nodeMask)) + ";";
+  }
+  return out;
+}
+
 ImagePtr CopyOfBase(CImageDocument* doc) { return CopyOfImage(doc->record->objects->bitmap); }
 
 ImagePtr CopyOfImage(ImageHeader* base) {

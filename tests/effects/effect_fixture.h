@@ -114,6 +114,8 @@ class EffectTest : public cmd_test::PixelUndoTest {
   HWND jobWindow_ = 0;
 };
 
+// The hashes of every node's pixels and mask, from the base up, the document's palette aside.
+std::string NodeHashes(CImageDocument* doc);
 // A copy of an image's pixels (without its attachments; a paletted image's over its palette),
 // and of the document's base bitmap.
 ImagePtr CopyOfImage(ImageHeader* image);

@@ -23,21 +23,20 @@
 namespace fx_test {
 namespace {
 
-// The documents of the four Do steps, and of the masked one on an active object. The in-place
-// step changes every editable object whole, also where one hides another, which the area's
-// undo record (what the document shows) does not keep: its document has no object.
+// The documents of the four Do steps, and of the masked one on an active object: an object
+// over the base, both edited (the in-place step changes each whole, also where the object
+// hides the base), or in object mode over the base locked.
 struct Shape {
   const char* what;
   std::function<CEffectCommand*(CImageDocument*)> make;
   bool activeObject;
-  bool object;
 };
 const Shape kShapes[] = {
-    {"in place", [](CImageDocument* d) { return new CProbeInPlace(d); }, false, false},
-    {"source", [](CImageDocument* d) { return new CProbeSource(d); }, false, true},
-    {"masked", [](CImageDocument* d) { return new CProbeMasked(d); }, false, true},
-    {"filter", [](CImageDocument* d) { return new CProbeFilter(d); }, false, true},
-    {"masked, active object", [](CImageDocument* d) { return new CProbeMasked(d); }, true, true},
+    {"in place", [](CImageDocument* d) { return new CProbeInPlace(d); }, false},
+    {"source", [](CImageDocument* d) { return new CProbeSource(d); }, false},
+    {"masked", [](CImageDocument* d) { return new CProbeMasked(d); }, false},
+    {"filter", [](CImageDocument* d) { return new CProbeFilter(d); }, false},
+    {"masked, active object", [](CImageDocument* d) { return new CProbeMasked(d); }, true},
 };
 
 class EffectUndo : public EffectTest {
@@ -45,7 +44,7 @@ class EffectUndo : public EffectTest {
   // A document with an object and a mask, or in object mode with the background locked.
   CImageDocument* Shaped(const Shape& shape) {
     CImageDocument* doc = NewImageDocument(IMG_RGB24, 300, 260, 11);
-    if (shape.object) AddRandomObject(doc->record, {40, 180, 220, 60}, 12, true);
+    AddRandomObject(doc->record, {40, 180, 220, 60}, 12, true);
     if (shape.activeObject) {
       doc->objectModeFlags = DOC_OBJECTS_WHOLE;
       doc->record->objects->editable = 0;
@@ -56,27 +55,17 @@ class EffectUndo : public EffectTest {
   }
 };
 
-// The hashes of every node's pixels and mask, the document's palette aside.
-std::string State(CImageDocument* doc) {
-  std::string out;
-  for (const ObjectNode* n = doc->record->objects; n; n = n->next) {
-    out += std::to_string(cmd_test::ImageHash(n->bitmap)) + ",";
-    if (n->nodeMask) out += std::to_string(cmd_test::ImageHash(n->nodeMask)) + ";";
-  }
-  return out;
-}
-
 TEST_F(EffectUndo, DoUndoRedoByteForByte) {
   for (const Shape& shape : kShapes) {
     CImageDocument* doc = Shaped(shape);
-    const std::string before = State(doc);
+    const std::string before = NodeHashes(doc);
     ASSERT_EQ(shape.make(doc)->Run(RUN_COMMIT), 1) << shape.what;
-    const std::string after = State(doc);
+    const std::string after = NodeHashes(doc);
     EXPECT_NE(after, before) << shape.what;
     ASSERT_EQ(doc->Undo(), 1) << shape.what;
-    EXPECT_EQ(State(doc), before) << shape.what;
+    EXPECT_EQ(NodeHashes(doc), before) << shape.what;
     ASSERT_EQ(doc->Redo(), 1) << shape.what;
-    EXPECT_EQ(State(doc), after) << shape.what;
+    EXPECT_EQ(NodeHashes(doc), after) << shape.what;
     EXPECT_EQ(Kinds(), "") << shape.what;
   }
 }
@@ -137,19 +126,19 @@ TEST_F(EffectUndo, RunsInARowOverTheWholeImageGiveTheSameBytesAtEachDepth) {
       SetUndoDepth(depth);
       std::vector<std::string>& seen = states[depth - 1];
       CImageDocument* doc = NewImageDocument(IMG_RGB24, 300, 260, 11);
-      seen.push_back(State(doc));
+      seen.push_back(NodeHashes(doc));
       for (int run = 0; run < 3; ++run) {
         ASSERT_EQ(m.make(doc)->Run(RUN_COMMIT), 1) << m.what << depth;
-        seen.push_back(State(doc));
+        seen.push_back(NodeHashes(doc));
         ImageHeader* composite = doc->record->composite;
         ASSERT_NE(composite, nullptr);
         EXPECT_EQ(cmd_test::ImageHash(composite), cmd_test::ImageHash(doc->record->objects->bitmap))
             << m.what << depth << run;
       }
       ASSERT_EQ(doc->Undo(), 1) << m.what << depth;
-      EXPECT_EQ(State(doc), seen[2]) << m.what << depth;
+      EXPECT_EQ(NodeHashes(doc), seen[2]) << m.what << depth;
       ASSERT_EQ(doc->Redo(), 1) << m.what << depth;
-      EXPECT_EQ(State(doc), seen[3]) << m.what << depth;
+      EXPECT_EQ(NodeHashes(doc), seen[3]) << m.what << depth;
       EXPECT_EQ(Kinds(), "") << m.what << depth;
     }
     EXPECT_EQ(states[0], states[1]) << m.what;
@@ -176,10 +165,10 @@ TEST_F(EffectUndo, EngineAnswersEndTheRunAndTheAreaComesBack) {
       Probe().made = Probe().freed = 0;
       Probe().answer = c.engine;
       CImageDocument* doc = Shaped(shape);
-      const std::string before = State(doc);
+      const std::string before = NodeHashes(doc);
       CEffectCommand* command = shape.make(doc);
       EXPECT_EQ(command->Run(RUN_COMMIT), 0) << shape.what << " " << c.engine;
-      EXPECT_EQ(State(doc), before) << shape.what << " " << c.engine;
+      EXPECT_EQ(NodeHashes(doc), before) << shape.what << " " << c.engine;
       EXPECT_EQ(Kinds(), c.kinds) << shape.what << " " << c.engine;
       if (c.named) EXPECT_TRUE(Shown(ERROR, c.named)) << shape.what;
       if (c.engine == FX_NO_MEMORY) EXPECT_TRUE(Reported(1000)) << shape.what;
