@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/server_methods.h"
 #include "document/commands/align_command.h"
@@ -75,6 +76,24 @@ TEST_F(ObjectRedoHistory, RedoRecordsWhatTheRunRecordedAndTheCallsReplay) {
         << c.name << ": " << failure.id << " " << failure.code;
     EXPECT_EQ(Objects(again), after) << c.name;
   }
+}
+
+// A repeat records the selection it finds; the run it repeats still redoes as it ran.
+TEST_F(ObjectRedoHistory, ARepeatLeavesTheRedoOfTheRunAlone) {
+  AutoRegisterServerMethods();
+  ObjectCommandsRegisterMethods();
+  CImageDocument* doc = Lettered("ABC");
+  Select(doc, "B");
+  ASSERT_EQ(RunMenuCommand(new CDuplicateObjectsCommand(doc), RUN_COMMIT), 1);
+  const std::string calls = Calls(doc->history);
+  g_automationServerClass = nullptr;  // the real server plays the repeat
+  ASSERT_EQ(doc->GetUndoTop()->Replay(), 1);
+  // The played selection calls record themselves, then the played command with the copy.
+  EXPECT_EQ(Calls(doc->history), calls + " 136 80(4,1) 136 80(4,1) 22");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Calls(doc->history), "136 80(4,1) " + calls);
 }
 
 }  // namespace
