@@ -203,7 +203,7 @@ void CAlignCommand::Done(int value) {
 }
 
 void CAlignCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_ALIGN, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_I4 VTS_I4, alignFlags & 3, (alignFlags >> 2) & 3,
              (alignFlags >> 5) & 1, (alignFlags >> 4) & 1);

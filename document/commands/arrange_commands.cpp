@@ -78,7 +78,7 @@ void CArrangeCommand::Done(int value) {
 }
 
 void CArrangeCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_ARRANGE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4,
              arrangeKind);
   CObjectCommand::Commit();

@@ -89,6 +89,9 @@ class CCommand : public CFwObject {
   // that makes recording calls before committing a command of its own does it first. Without
   // a mark a commit takes the newest entry only.
   void BeginRecording();
+  // A redo's commit: BeginRecording, then Commit with `committingAgain` set, so that calls
+  // that depend on the document as it stood before the change record what the run recorded.
+  void CommitAgain();
   // Commits into the document's history alone, out of the recorded script's sight: the command
   // a history starts again from (the open of the file saved, the return to a checkpoint).
   void CommitToHistoryOnly();
@@ -132,6 +135,9 @@ class CCommand : public CFwObject {
   // Succeeds without entering the undo list (it opens other documents): its recorded entries
   // stay, and Finish deletes it.
   int32_t unlisted = 0;
+  int32_t committingAgain = 0;  // set while a redo commits the command again
+  // The places of the objects the run's commit recorded as selected (RecordObjectSelection).
+  std::vector<int32_t> recordedSelection;
 
  protected:
   // The work rect of a family that keeps its command for repeating.

@@ -129,6 +129,13 @@ void CCommand::BeginRecording() {
   }
 }
 
+void CCommand::CommitAgain() {
+  committingAgain = 1;
+  BeginRecording();
+  Commit();
+  committingAgain = 0;
+}
+
 void CCommand::CommitToHistoryOnly() {
   const int recording = g_macroScript ? g_macroScript->recording : 0;
   if (g_macroScript) g_macroScript->recording = 0;

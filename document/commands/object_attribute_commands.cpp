@@ -80,7 +80,7 @@ void CSetMergeModeCommand::Done(int value) {
 }
 
 void CSetMergeModeCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_SET_MERGE_MODE, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4, modeStringId - OBJ_MERGE_NAME_FIRST);
   CObjectCommand::Commit();
@@ -111,7 +111,7 @@ void CSetOpacityCommand::Done(int value) {
 }
 
 void CSetOpacityCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_SET_OPACITY, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4,
              opacity);
   CObjectCommand::Commit();

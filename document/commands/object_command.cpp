@@ -1,6 +1,7 @@
 #include "document/commands/object_command.h"
 
 #include <new>
+#include <vector>
 
 #include "automation/recording_driver.h"
 #include "document/commands/object_ids.h"
@@ -82,15 +83,21 @@ void CObjectCommand::DoneRedraw(int value) {
   CImageCommand::Done(value);
 }
 
-void RecordObjectSelection(CImageDocument* document) {
+void RecordObjectSelection(CCommand* command) {
+  CImageDocument* document = command->document;
+  std::vector<int32_t> places = command->recordedSelection;
+  if (!command->committingAgain) {
+    places.clear();
+    int32_t index = 0;
+    for (const ObjectNode* n = document->record->objects; n; n = n->next, ++index)
+      if (n->selected) places.push_back(index);
+    if (!(command->runFlags & RUN_REPEAT)) command->recordedSelection = places;
+  }
   CRecordingDriver* recorder = &document->recorder;
   AutoInvoke(recorder, AUTO_ID_DESELECT_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-  int32_t index = 0;
-  for (const ObjectNode* n = document->record->objects; n; n = n->next, ++index) {
-    if (!n->selected) continue;
+  for (const int32_t index : places)
     AutoInvoke(recorder, AUTO_ID_SELECT_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
                index, 1);
-  }
 }
 
 void RecordSelectObject(CImageDocument* document, int index, int selected) {

@@ -47,8 +47,10 @@ class CObjectCommand : public CImageCommand {
 
 // The selection as recording calls, made by the commands whose effect depends on it before
 // their own call, which their commit takes together with these: 136 (deselect all), then 80
-// (index, 1) for every selected node, counting from the base node as 0.
-void RecordObjectSelection(CImageDocument* document);
+// (index, 1) for every selected node, counting from the base node as 0. The command's run
+// keeps the places it recorded; its redo, which finds the objects as the change left them,
+// records those again, and a repeat records the selection it finds.
+void RecordObjectSelection(CCommand* command);
 // One history entry of its own: call 80 (index from the base, selected) for an object selected
 // or deselected outside a command, or call 82 for the objects not selected made not editable.
 void RecordSelectObject(CImageDocument* document, int index, int selected);

@@ -158,7 +158,7 @@ void CMoveObjectsCommand::ApplyArguments() {
 }
 
 void CMoveObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_MOVE_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_I4, dx, -dy, copyFirst);
   CCommand::Commit();
@@ -177,7 +177,7 @@ CFlipObjectsHorizontalCommand::CFlipObjectsHorizontalCommand(CImageDocument* doc
     : CObjectGeometryCommand(doc, STR_FLIP), vertical(flips) {}
 
 void CFlipObjectsHorizontalCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder,
              vertical ? AUTO_ID_FLIP_OBJECTS_VERTICAL : AUTO_ID_FLIP_OBJECTS_HORIZONTAL,
              DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
@@ -198,7 +198,7 @@ void CRotateObjectsCommand::ApplyArguments() {
 }
 
 void CRotateObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_ROTATE_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, cx, RecordedY(cy), angle, antiAlias, copyFirst);
   CCommand::Commit();
@@ -222,7 +222,7 @@ void CFreeTransformObjectsCommand::ApplyArguments() {
 }
 
 void CFreeTransformObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_FREE_TRANSFORM_OBJECTS, DISPATCH_METHOD, VT_EMPTY,
              nullptr, VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4, x, y, matrix.m0,
              matrix.m3, matrix.m1, matrix.m4, antiAlias);
@@ -249,7 +249,7 @@ void CDistortObjectsCommand::ApplyArguments() {
 }
 
 void CDistortObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   const POINT* p = points;
   AutoInvoke(&document->recorder, AUTO_ID_DISTORT_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, p[0].x,
@@ -276,7 +276,7 @@ void CScaleObjectsCommand::ApplyArguments() {
 }
 
 void CScaleObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_SCALE_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_I4 VTS_I4, cx, RecordedY(cy), sx, sy, antiAlias,
              copyFirst);
@@ -296,7 +296,7 @@ CSkewObjectsCommand::CSkewObjectsCommand(CImageDocument* doc)
     : CObjectGeometryCommand(doc, STR_SKEW) {}
 
 void CSkewObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_SKEW_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4 VTS_I4 VTS_I4, skewX, skewY, antiAlias, copyFirst);
   CCommand::Commit();

@@ -200,7 +200,7 @@ void CGroupCommand::Done(int value) {
 }
 
 void CGroupCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_GROUP);
   CObjectCommand::Commit();
 }
@@ -226,7 +226,7 @@ int CUngroupCommand::Do() {
 }
 
 void CUngroupCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_UNGROUP);
   CObjectCommand::Commit();
 }
@@ -272,7 +272,7 @@ void CDuplicateObjectsCommand::Done(int value) {
 }
 
 void CDuplicateObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_DUPLICATE_OBJECTS);
   CObjectCommand::Commit();
 }
@@ -329,7 +329,7 @@ int CDeleteObjectsCommand::Do() {
 void CDeleteObjectsCommand::Done(int value) { DoneRedraw(value); }
 
 void CDeleteObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_DELETE_OBJECTS);
   CObjectCommand::Commit();
 }

@@ -184,7 +184,7 @@ void CFeatherObjectsCommand::ApplyArguments() {
 }
 
 void CFeatherObjectsCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_FEATHER_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4 VTS_I4, featherCount, featherMode);
   CObjectCommand::Commit();
@@ -209,7 +209,7 @@ bool CThresholdObjectMasksCommand::AskParameters() {
 }
 
 void CThresholdObjectMasksCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_THRESHOLD_OBJECT_MASKS, DISPATCH_METHOD, VT_EMPTY,
              nullptr, VTS_I4, thresholdLevel);
   CObjectCommand::Commit();
@@ -231,7 +231,7 @@ bool CMaskToImageCommand::CanRun(CImageDocument* doc) {
 }
 
 void CMaskToImageCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_MASK_TO_IMAGE, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4, polarity);
   CObjectCommand::Commit();
@@ -252,7 +252,7 @@ bool CRepairObjectAreasCommand::AskParameters() {
 }
 
 void CRepairObjectAreasCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_REPAIR_OBJECT_AREAS, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4, repairStrength);
   CObjectCommand::Commit();

@@ -174,7 +174,7 @@ int CCombineToNewObjectCommand::Do() {
 void CCombineToNewObjectCommand::Done(int value) { DoneRedraw(value); }
 
 void CCombineToNewObjectCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_COMBINE_TO_NEW);
   CObjectCommand::Commit();
 }
@@ -295,7 +295,7 @@ int CClipObjectsToMaskCommand::Do() {
 void CClipObjectsToMaskCommand::Done(int value) { DoneRedraw(value); }
 
 void CClipObjectsToMaskCommand::Commit() {
-  RecordObjectSelection(document);
+  RecordObjectSelection(this);
   Record(document, AUTO_ID_CLIP_TO_MASK);
   CObjectCommand::Commit();
 }
@@ -411,7 +411,7 @@ void CMergeIntoBaseCommand::Done(int value) {
 }
 
 void CMergeIntoBaseCommand::Commit() {
-  if (!mergeAll) RecordObjectSelection(document);
+  if (!mergeAll) RecordObjectSelection(this);
   AutoInvoke(&document->recorder, AUTO_ID_MERGE_INTO_BASE, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_I4, mergeAll);
   CObjectCommand::Commit();

@@ -75,8 +75,7 @@ bool CUndoRecord::Toggle() {
         top->Uncommit();
       }
     } else if (CCommand* top = document->GetRedoTop(); top && top->undoRecord == this) {
-      top->BeginRecording();
-      top->Commit();
+      top->CommitAgain();
     }
     state = state == UNDO_STATE_DONE ? UNDO_STATE_UNDONE : UNDO_STATE_DONE;
   }

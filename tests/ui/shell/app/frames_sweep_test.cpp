@@ -119,9 +119,6 @@ class FramesSweep : public DocWindowTest {
     if (GetActiveDocument() != doc) return "another document came up";
     const std::string after = FramesLook(doc->record);
     std::string wrong;
-    CCommandHistory script(AutoMethodTypeInfo(), "sweep");
-    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
-      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
     if (after == before && doc->GetUndoTop() == newest) {
       Close(doc);
       return "changed nothing";
@@ -136,6 +133,10 @@ class FramesSweep : public DocWindowTest {
       if (FramesLook(doc->record) != after)
         wrong += "redone:\n  after  " + after + "\n  redone " + FramesLook(doc->record) + "\n";
     }
+    // The calls as the undoes and redoes left them.
+    CCommandHistory script(AutoMethodTypeInfo(), "sweep");
+    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
     Close(doc);
     if (!wrong.empty()) return wrong;
     if (script.GetCount() == 0) return "no call recorded";
