@@ -218,7 +218,8 @@ bool Key(HWND w, ComboState* s, UINT vk) {
   const int cur = (int)ToList(s, LB_GETCURSEL, 0, 0);
   const int count = (int)ToList(s, LB_GETCOUNT, 0, 0);
   const bool dropDown = KindOf(w) != CBS_SIMPLE;
-  if (dropDown && (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP)))) {
+  // Alt+F4 is the window's close key, not the list's.
+  if (dropDown && (alt ? vk == VK_DOWN || vk == VK_UP : vk == VK_F4)) {
     if (s->dropped) Close(w, s, true);
     else Drop(w, s);
     return true;

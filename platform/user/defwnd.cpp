@@ -221,8 +221,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         SendMessageA(window, WM_CONTEXTMENU, (WPARAM)window, (LPARAM)-1);
         return 0;
       }
-      if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
-        SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+F4 closes the top-level window, whichever of its windows has the keyboard.
+      if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000))
+        SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SYSCOMMAND: return SysCommandDefault(window, wParam, lParam);
     case WM_CLOSE: DestroyWindow(window); return 0;

@@ -1,12 +1,18 @@
-// A modal dialog on an X server without a window manager, closed by its Esc key: the keyboard
-// comes back to the window of the owner that had it, and the owner's next key reaches it.
+// Modal dialogs on an X server without a window manager, closed by each of their keys while
+// one of their controls has the keyboard: the dialog goes, the keyboard comes back to the
+// window of the owner that had it, and the owner's shortcut reaches the owner.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <string>
 
 #include "platform/base/msgbox_codes.h"
+#include "platform/controls/controls.h"
+#include "platform/user/accel.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/msgbox.h"
 #include "tests/platform/user/script_module.h"
 #include "tests/platform/user/x11/x11_fixture.h"
 
@@ -14,28 +20,30 @@ namespace {
 
 constexpr char SCRIPT[] = R"(
 dialog 300 {
-  rect 40 40 120 50
-  style 0x80C00000
+  rect 40 40 160 60
+  style 0x80C80000
   caption "Modal"
   font 8 "DejaVu Sans"
+  control 10 "Edit" "" rect 6 6 100 12 style 0x50810000
+  control 1 "Button" "OK" rect 6 30 40 14 style 0x50010001
+  control 2 "Button" "Cancel" rect 56 30 40 14 style 0x50010000
+}
+dialog 301 {
+  rect 40 40 160 60
+  style 0x80C80000
+  caption "Modal"
+  font 8 "DejaVu Sans"
+  control 10 "ComboBox" "" rect 6 6 100 60 style 0x50210003
+  control 1 "Button" "OK" rect 6 30 40 14 style 0x50010001
+  control 2 "Button" "Cancel" rect 56 30 40 14 style 0x50010000
 }
 )";
 
-constexpr UINT WM_SERVER_EVENT = WM_APP + 1;
-// Read by the server watch's thread, which posts to the dialog.
-std::atomic<HWND> g_dialog{0};
-bool g_escapeSent = false;
+constexpr WORD ID_SAVE = 57603;
 
-// Once the server has given the dialog the keyboard, Esc is typed into it.
-INT_PTR ClosingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG: g_dialog = dialog; return TRUE;
-    case WM_SERVER_EVENT:
-      if (!g_escapeSent && ServerFocus() == XWindowOf(dialog)) {
-        g_escapeSent = true;
-        EXPECT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
-      }
-      return TRUE;
+    case WM_INITDIALOG: return TRUE;  // the edit control or the combo box takes the keyboard
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));
       return TRUE;
@@ -43,8 +51,18 @@ INT_PTR ClosingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
-TEST(X11ModalDialog, ClosedByItsKeyGivesTheKeyboardBackToTheOwnersFocusedWindow) {
+struct Way {
+  const char* dialog;  // "edit", "combo" (the dialog's first control) or "message box"
+  const char* keys;    // typed once the server has given the dialog the keyboard
+  INT_PTR answer;
+};
+
+class X11ModalClose : public ::testing::TestWithParam<Way> {};
+
+TEST_P(X11ModalClose, GivesTheKeyboardBackAndTheOwnersShortcutReachesIt) {
+  const Way way = GetParam();
   ASSERT_NE(InstallX11(), nullptr);
+  ControlsRegisterClasses();
   ScriptModule module(SCRIPT);
   MessageLog log;
   LogScope logScope(&log);
@@ -55,25 +73,62 @@ TEST(X11ModalDialog, ClosedByItsKeyGivesTheKeyboardBackToTheOwnersFocusedWindow)
   const HWND view = scope.Add(CreateWindowExA(0, "ModalOwner", "", WS_CHILD | WS_VISIBLE, 10, 10,
                                               200, 150, frame, 0, 0, nullptr));
   SetFocus(view);
-  ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == XWindowOf(frame); }));
+  const unsigned long frameOnServer = XWindowOf(frame);
+  ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == frameOnServer; }));
+
+  std::atomic<bool> typed{false};
   {
-    const auto waker = ServerWatch::Get().WakeOnEvents([] {
-      if (const HWND dialog = g_dialog) PostMessageA(dialog, WM_SERVER_EVENT, 0, 0);
+    // The keys go once the server has moved the keyboard from the frame to the dialog.
+    const auto waker = ServerWatch::Get().WakeOnEvents([&] {
+      const unsigned long focus = ServerFocus();
+      if (focus != frameOnServer && focus > 1 && !typed.exchange(true))
+        EXPECT_EQ(RunTool({"xdotool", "key", way.keys}), 0);
     });
-    EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(300), frame, ClosingProc, 0),
-              IDCANCEL);
+    const INT_PTR answer =
+        std::string(way.dialog) == "message box"
+            ? MessageBoxA(frame, "Go on?", "Box", MB_OKCANCEL)
+            : DialogBoxParamA(module.handle(),
+                              MAKEINTRESOURCEA(std::string(way.dialog) == "edit" ? 300 : 301),
+                              frame, ModalProc, 0);
+    EXPECT_EQ(answer, way.answer);
   }
-  g_dialog = 0;
-  EXPECT_TRUE(g_escapeSent);
+  EXPECT_TRUE(typed);
   EXPECT_EQ(GetFocus(), view);
-  // A shortcut typed now reaches the window that has the keyboard.
+
+  const ACCEL entry = {FVIRTKEY | FCONTROL, 'S', ID_SAVE};
+  const HACCEL table = CreateAcceleratorTableA(&entry, 1);
   log.entries.clear();
   EXPECT_EQ(RunTool({"xdotool", "key", "ctrl+s"}), 0);
-  EXPECT_TRUE(PumpUntil([&] {
-    for (const LoggedMsg& m : log.entries)
-      if (m.hwnd == view && m.message == WM_KEYDOWN && m.wParam == 'S') return true;
-    return false;
-  }));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (const LoggedMsg& m : log.entries)
+          if (m.hwnd == frame && m.message == WM_COMMAND && LOWORD(m.wParam) == ID_SAVE)
+            return true;
+        return false;
+      },
+      [&] {
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+          if (TranslateAcceleratorA(frame, table, &msg)) continue;
+          TranslateMessage(&msg);
+          DispatchMessageA(&msg);
+        }
+      }));
+  DestroyAcceleratorTable(table);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, X11ModalClose,
+                         ::testing::Values(Way{"edit", "Escape", IDCANCEL},
+                                           Way{"edit", "Return", IDOK},
+                                           Way{"edit", "alt+F4", IDCANCEL},
+                                           Way{"combo", "alt+F4", IDCANCEL},
+                                           Way{"message box", "Escape", IDCANCEL},
+                                           Way{"message box", "alt+F4", IDCANCEL}),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                           std::string name = std::string(info.param.dialog) + "_" + info.param.keys;
+                           for (char& c : name)
+                             if (!std::isalnum((unsigned char)c)) c = '_';
+                           return name;
+                         });
 
 }  // namespace
