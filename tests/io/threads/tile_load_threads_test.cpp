@@ -80,6 +80,7 @@ class TilesOnDemand : public ::testing::Test {
     g_load = {};
     hooks_.tileLoad = TileLoadOf;
     before_ = DocSetHooks(&hooks_);
+    hooked_ = true;
     path_ = IoScratchFolder() + name;
     ASSERT_TRUE(WriteBigNative(path_, &tiles_, SIDE_READ));
     // The document the file is read for: only its on-demand state is asked for.
@@ -93,9 +94,11 @@ class TilesOnDemand : public ::testing::Test {
   }
   void TearDown() override {
     DocFree(&read_);
+    // As a document's close: a file whose tiles did not all come in is let go now.
+    DocTileLoadFree(&g_load);
     if (owner_) owner_->document = nullptr;
     DocFree(&owner_);
-    if (before_) DocSetHooks(before_);
+    if (hooked_) DocSetHooks(before_);
     TileCacheStop();
     ImgEngineStop();
   }
@@ -103,6 +106,7 @@ class TilesOnDemand : public ::testing::Test {
   static constexpr int32_t SIDE_READ = 1000;
   DocHooks hooks_ = {};
   const DocHooks* before_ = nullptr;
+  bool hooked_ = false;
   alignas(16) char document_[64] = {};
   std::string path_;
   int64_t tiles_ = 0;
