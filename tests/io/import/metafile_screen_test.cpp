@@ -18,14 +18,7 @@
 #include "render/rp_calls.h"
 #include "render/targets/raster_target_data.h"
 #include "tests/io/io_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LIMNER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LIMNER_SANITIZED 1
-#endif
-#endif
+#include "tests/sanitized.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sanitized.h"
 #include "tests/tool_run.h"
 #include "ui/shell/exit_codes.h"
 
@@ -110,9 +111,12 @@ TEST_F(BatchProcess, ACanvasLargerThanTheDialogsTakeFailsTheFileUnwritten) {
                                     << "End Script Text\n";
   fs::create_directories(root_ / "out");
   std::vector<std::string> args = env_;
-  args.insert(args.end(), {"prlimit", "--as=2147483648", LIMNER_PROGRAM, "--batch",
-                           (root_ / "huge.lsc").string(), "--out", (root_ / "out").string(),
-                           "--", input});
+  // A sanitizer's shadow memory alone takes more address space than the limit.
+#ifndef LIMNER_SANITIZED
+  args.insert(args.end(), {"prlimit", "--as=2147483648"});
+#endif
+  args.insert(args.end(), {LIMNER_PROGRAM, "--batch", (root_ / "huge.lsc").string(), "--out",
+                           (root_ / "out").string(), "--", input});
   const pid_t pid = StartTool(args, {}, (root_ / "errors.txt").string());
   ASSERT_GT(pid, 0);
   const ToolEnd end = WaitTool(pid);
