@@ -1,8 +1,13 @@
 #include "document/commands/auto_protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "document/commands/command.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "raster/image_rec.h"
 
 void AutoAskParameters(CCommand* command) {
   const AutoServerHooks& hooks = AutoServerHooksOf();
@@ -45,6 +50,18 @@ int32_t AutoInRange(int32_t value, int32_t low, int32_t high, CCommand* command)
 
 int32_t AutoResolutionInRange(int32_t dotsPerInch, CCommand* command) {
   return AutoResolutionArgument(AutoInRange(dotsPerInch, 1, 10000, command));
+}
+
+int32_t AutoImageSide(const CImageDocument* document, bool vertical) {
+  const DocRecord* record = document ? document->record : nullptr;
+  const ImageHeader* base = record && record->objects ? record->objects->bitmap : nullptr;
+  if (base == nullptr) return 0;
+  return vertical ? base->height : base->width;
+}
+
+int32_t AutoOffsetInRange(int32_t offset, int32_t side, CCommand* command) {
+  const int32_t reach = INT32_MAX - std::max(side, 0);
+  return AutoInRange(offset, -reach, reach, command);
 }
 
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command) {

@@ -13,6 +13,7 @@
 #include "automation/automation_server.h"
 
 class CCommand;
+class CImageDocument;
 
 // The command `made` by new (std::nothrow), or 1000 reported when it is null.
 template <class T>
@@ -59,6 +60,11 @@ inline int32_t AutoSideInRange(int32_t pixels, CCommand* command) {
 // A resolution of 1..10000 dots per inch, as the documents keep it (AutoResolutionArgument),
 // else the call refused.
 int32_t AutoResolutionInRange(int32_t dotsPerInch, CCommand* command);
+// The pixels across (or, when `vertical`, up) the document's image; 0 without one.
+int32_t AutoImageSide(const CImageDocument* document, bool vertical);
+// An offset of a placement or a move: refused only when its negation, or its sum with a side
+// of `side` pixels, would leave the 32-bit range, so every offset a dialog or a drag gives runs.
+int32_t AutoOffsetInRange(int32_t offset, int32_t side, CCommand* command);
 // A text argument into a fixed field of `bytes` with its terminator; a longer one deletes the
 // command and raises 1004.
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command);

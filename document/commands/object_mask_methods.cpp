@@ -8,11 +8,12 @@
 
 namespace {
 
+// Each value in the range its field or list in the command's dialog gives.
 void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CFeatherObjectsCommand>(server);
   AutoTakeOrAsk(server, command, 2, [&] {
-    command->featherCount = args.Int(0);
-    command->featherMode = args.Int(1);
+    command->featherCount = AutoInRange(args.Int(0), 1, 300, command);
+    command->featherMode = AutoInRange(args.Int(1), 0, 1, command);
   });
   AutoRunCommand(server, command);
 }
@@ -26,7 +27,9 @@ void MapObjectMasks(CAutomationServer& server, AutoArgs& args) {
 
 void ObjectMaskBits(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CRepairObjectAreasCommand>(server);
-  AutoTakeOrAsk(server, command, 1, [&] { command->repairStrength = args.Int(0); });
+  AutoTakeOrAsk(server, command, 1, [&] {
+    command->repairStrength = AutoInRange(args.Int(0), 1, 100, command);
+  });
   AutoRunCommand(server, command);
 }
 

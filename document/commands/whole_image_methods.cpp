@@ -1,5 +1,6 @@
 #include "document/commands/whole_image_methods.h"
 
+#include <algorithm>
 #include <new>
 
 #include "automation/auto_arguments.h"
@@ -53,13 +54,18 @@ void Resample(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The offset upwards is recorded negated.
+// The offset upwards is recorded negated; each offset stays clear of overflow beside the wider
+// of the old and new sides.
 void Canvas(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
   AutoTakeOrAsk(server, command, 9, [&] {
-    command->crop = {AutoSideInRange(args.Int(0), command), AutoSideInRange(args.Int(1), command),
-                     args.Int(2), -args.Int(3),
+    const int32_t width = AutoSideInRange(args.Int(0), command);
+    const int32_t height = AutoSideInRange(args.Int(1), command);
+    const auto offset = [&](int i, int32_t side, bool vertical) {
+      return AutoOffsetInRange(args.Int(i), std::max(side, AutoImageSide(doc, vertical)), command);
+    };
+    command->crop = {width, height, offset(2, width, false), -offset(3, height, true),
                      args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
   });
   AutoRunCommand(server, command);

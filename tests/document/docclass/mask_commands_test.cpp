@@ -3,6 +3,7 @@
 // transforms' recorded and replayed values and refreshes, and the items of the turns and flips.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -514,6 +515,10 @@ TEST_F(MaskCommands, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
       {"blur by 51", AUTO_ID_MASK_BLUR, {51}},
       {"threshold at 0", AUTO_ID_MASK_THRESHOLD, {0}},
       {"threshold at 256", AUTO_ID_MASK_THRESHOLD, {256}},
+      {"move down by the least integer", AUTO_ID_MASK_MOVE, {0, INT32_MIN}},
+      {"move right by the greatest integer", AUTO_ID_MASK_MOVE, {INT32_MAX, 0}},
+      {"move up past the image's height short of the greatest", AUTO_ID_MASK_MOVE,
+       {0, INT32_MAX - 59}},
   };
   const Case run[] = {
       {"feather by 300", AUTO_ID_MASK_FEATHER, {300, 0, 1}},
@@ -535,6 +540,8 @@ TEST_F(MaskCommands, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
   EXPECT_EQ(doc->history->GetCount(), 0);
   for (const Case& c : run) EXPECT_EQ(CallMethod(server, c.id, c.values), 0) << c.what;
   EXPECT_EQ(doc->history->GetCount(), INT_PTR(std::size(run)));
+  // A move that stays clear of overflow runs, however far it goes.
+  EXPECT_EQ(CallMethod(server, AUTO_ID_MASK_MOVE, {-(INT32_MAX - 60), 0}), 0);
   server->GetIDispatch(FALSE)->Release();
 }
 

@@ -7,15 +7,19 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/command_history.h"
 #include "automation/script_header.h"
 #include "automation/script_text.h"
 #include "automation/server_methods.h"
+#include "document/commands/object_geometry_commands.h"
+#include "document/commands/object_geometry_methods.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_mask_commands.h"
 #include "document/commands/object_mask_methods.h"
@@ -49,6 +53,7 @@ class ObjectMasks : public ObjectCommandTest {
     AutoRegisterServerMethods();
     ObjectCommandsRegisterMethods();
     ObjectMaskRegisterMethods();
+    ObjectGeometryRegisterMethods();
   }
   // A document with two objects of random masks, A below B; the letters given are selected.
   CImageDocument* Masked(const std::string& selected) {
@@ -385,6 +390,52 @@ TEST_F(ObjectMasks, ARepairRewritesTheMarkedPixelsOrFailsWithItsError) {
   ShellSetFrameError(nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{ResLoadString(OBJ_STR_CANNOT_REPAIR)});
   EXPECT_EQ(BitmapOf(Named(doc, 'B')), after);
+}
+
+// A script's amounts, methods and strengths outside what the commands' dialogs give, and moves
+// whose negation or sum with the image's side would overflow, refuse the call and leave every
+// object as it was; the dialogs' own ends and far moves that stay clear still run.
+TEST_F(ObjectMasks, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<int32_t> values;
+  };
+  const Case refused[] = {
+      {"feather by 0", AUTO_ID_FEATHER_OBJECTS, {0, 0}},
+      {"feather by 301", AUTO_ID_FEATHER_OBJECTS, {301, 1}},
+      {"feather by method 2", AUTO_ID_FEATHER_OBJECTS, {20, 2}},
+      {"feather by method -1", AUTO_ID_FEATHER_OBJECTS, {20, -1}},
+      {"repair at 0", AUTO_ID_REPAIR_OBJECT_AREAS, {0}},
+      {"repair at 101", AUTO_ID_REPAIR_OBJECT_AREAS, {101}},
+      {"move down by the least integer", AUTO_ID_MOVE_OBJECTS, {0, INT32_MIN, 0}},
+      {"move right by the greatest integer", AUTO_ID_MOVE_OBJECTS, {INT32_MAX, 0, 0}},
+      {"move left past the image's width from the least", AUTO_ID_MOVE_OBJECTS,
+       {INT32_MIN + 60, 0, 0}},
+  };
+  const Case run[] = {
+      {"feather by 300", AUTO_ID_FEATHER_OBJECTS, {300, 1}},
+      {"feather by 1", AUTO_ID_FEATHER_OBJECTS, {1, 0}},
+      {"repair at 100", AUTO_ID_REPAIR_OBJECT_AREAS, {100}},
+      {"move up as far as stays clear", AUTO_ID_MOVE_OBJECTS, {0, -(INT32_MAX - 40), 0}},
+  };
+  CImageDocument* doc = Masked("AB");
+  MaskRect(doc->record, {0, 39, 40, 0});
+  const std::string order = Order(doc);
+  const std::vector<uint8_t> maskA = MaskOf(doc, 'A'), maskB = MaskOf(doc, 'B');
+  const RectL rectB = Named(doc, 'B')->rect;
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  for (const Case& c : refused)
+    EXPECT_EQ(CallMethod(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
+  EXPECT_EQ(Order(doc), order);
+  EXPECT_EQ(MaskOf(doc, 'A'), maskA);
+  EXPECT_EQ(MaskOf(doc, 'B'), maskB);
+  EXPECT_EQ(Named(doc, 'B')->rect, rectB);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  for (const Case& c : run) EXPECT_EQ(CallMethod(server, c.id, c.values), 0) << c.what;
+  EXPECT_EQ(Named(doc, 'B')->rect.bottom, rectB.bottom + INT32_MAX - 40);
+  server->GetIDispatch(FALSE)->Release();
 }
 
 // A script names the methods as scripts know them; each plays the command its id records. The

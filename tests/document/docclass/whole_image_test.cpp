@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -177,6 +178,10 @@ TEST_F(WholeImage, ScriptedValuesTheCommandsCannotTakeRefuseTheCallUnchanged) {
       {"paletted with kind 105", 57, {4, 1, 105, 128, 0, 0, 0, 0}},
       {"screen shape 9", 57, {3, 1, 0, 128, 9, 45, 4, 0}},
       {"threshold 300", 57, {3, 1, 0, 300, 0, 0, 0, 0}},
+      {"canvas placed down by the least integer", 2, {40, 30, 0, INT32_MIN, 0, 0, 0, 0, 0}},
+      {"canvas placed right by the greatest integer", 2, {40, 30, INT32_MAX, 0, 0, 0, 0, 0, 0}},
+      {"canvas placed left a side short of the least", 2,
+       {40, 30, INT32_MIN + 40, 0, 0, 0, 0, 0, 0}},
   };
   WholeImageRegisterMethods();
   CommandsRegisterMethods();
