@@ -434,7 +434,7 @@ TEST_F(ObjectMasks, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
   EXPECT_EQ(Named(doc, 'B')->rect, rectB);
   EXPECT_EQ(doc->history->GetCount(), 0);
   for (const Case& c : run) EXPECT_EQ(CallMethod(server, c.id, c.values), 0) << c.what;
-  EXPECT_EQ(Named(doc, 'B')->rect.bottom, rectB.bottom + INT32_MAX - 40);
+  EXPECT_EQ(Named(doc, 'B')->rect.bottom, rectB.bottom + (INT32_MAX - 40));
   server->GetIDispatch(FALSE)->Release();
 }
 
