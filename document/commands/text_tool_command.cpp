@@ -5,6 +5,7 @@
 
 #include "automation/recording_driver.h"
 #include "document/commands/command_tool.h"
+#include "document/commands/object_command.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_list_undo.h"
 #include "document/commands/object_redraw.h"
@@ -18,18 +19,6 @@
 #include "tools/tool_state.h"
 
 IMPLEMENT_DYNAMIC(CToolCommand34524, CToolCommand)
-
-namespace {
-
-// The place in the object list (the base 0) of the object with the id; 0 when none has it.
-int32_t ObjectIndexOf(const DocRecord* record, int32_t id) {
-  int32_t index = 0;
-  for (const ObjectNode* n = id ? record->objects : nullptr; n; n = n->next, ++index)
-    if (n->id == id) return index;
-  return 0;
-}
-
-}  // namespace
 
 CToolCommand34524::CToolCommand34524(CImageDocument* doc, CCommandTool* from, std::string words,
                                      POINT at)
@@ -59,12 +48,11 @@ void CToolCommand34524::Commit() {
     CCommand::Commit();
   }
   BeginRecording();
-  // A redo commits again after the replaced object went: the place found the first time stays.
-  if (const int32_t at = ObjectIndexOf(document->record, replaces); at > 0) replacedIndex = at;
-  if (replacedIndex > 0) {
-    AutoInvoke(rec, AUTO_ID_DESELECT_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-    AutoInvoke(rec, AUTO_ID_SELECT_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
-               replacedIndex, 1);
+  // The object the text takes the place of goes first; a redo commits after it went, and
+  // records the selection the first commit recorded.
+  if (committingAgain ? !recordedSelection.empty()
+                      : replaces && DocFindNodeById(document->record, replaces)) {
+    RecordObjectSelection(this);
     AutoInvoke(rec, AUTO_ID_DELETE_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
   }
   AutoInvoke(rec, AUTO_ID_PLACE_TEXT, DISPATCH_METHOD, VT_EMPTY, nullptr,

@@ -41,7 +41,6 @@ class CToolCommand34524 : public CToolCommand {
   std::string text;
   POINT anchor;
   int32_t replaces = 0;  // the id of the object the text takes the place of; 0 for none
-  int32_t replacedIndex = 0;  // that object's place in the list when first committed
   RectL changed = {0, 0, -1, 0};
 };
 
