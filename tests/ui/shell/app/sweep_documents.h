@@ -25,6 +25,7 @@
 #include "platform/user/window.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -81,6 +82,15 @@ inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
   SweepPattern(node->nodeMask, seed + 1);
   DocAppendObject(record, node);
   DocAttachMask(record, node);
+}
+
+// A mask that opens the middle of the squares' record.
+inline void SweepMaskMiddle(DocRecord* record) {
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  const RectL middle = {20, 48, 70, 12};
+  ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
+  DocRedrawMaskAnew(nullptr, record, 0);
+  DocMaskChanged(record);
 }
 
 // A saved mask channel of patterned pixels, the document's size, named "Sweep" (not from the

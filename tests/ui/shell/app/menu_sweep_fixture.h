@@ -1,0 +1,270 @@
+// The fixture of the menu sweeps: the started application with the dialogs answered as they
+// come, and the sweeps of one command from a start: its recording replayed on a fresh copy, its
+// undo and redo, and what it leaves saved in the native format and opened again.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "document/commands/convert_mode_command.h"
+#include "document/commands/open_file_command.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "effects/dialogs/multi_ink_dlg.h"
+#include "effects/effect_dialog.h"
+#include "foundation/units.h"
+#include "io/export/export_run.h"
+#include "io/filter/native_blocks.h"
+#include "platform/user/timer.h"
+#include "raster/palettes/palette.h"
+#include "tests/raster/rect_print.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/app/sweep_documents.h"
+
+class MenuSweepTest : public DocWindowTest {
+ protected:
+  void SetUp() override {
+    DocWindowTest::SetUp();
+    effects_ = EffectSetDialogRunner(SweepEffectDefaults);
+    inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
+    timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
+  }
+  void TearDown() override {
+    KillTimer(0, timer_);
+    EffectSetDialogRunner(effects_);
+    ConvertSetInksDialogRunner(inks_);
+    DocWindowTest::TearDown();
+  }
+  // The start's document opened in a window of its own and made active; null when it did not open.
+  virtual CImageDocument* Open(int start) = 0;
+  // Whether the undo sweep passes over a command greyed on the start.
+  virtual bool PassesGreyed(int) const { return false; }
+  static void Close(CImageDocument* doc) {
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+    Pump();
+  }
+  // Empty when the command recorded calls that replay to what it did; else what went wrong.
+  std::string Sweep(UINT id, int start) {
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    const INT_PTR from = doc->history->GetCount();
+    g_sweepDialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return "greyed on its document";
+    }
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string direct = ReplayLook(doc->record);
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
+    Close(doc);
+    if (script.GetCount() == 0) {
+      std::string boxes;
+      for (const std::string& box : g_boxes) boxes += " [" + box + "]";
+      return "no call recorded" + boxes;
+    }
+    CImageDocument* again = Open(start);
+    if (!again) return "the copy did not open";
+    ReplayFailure failure;
+    const bool played =
+        AutoPlayList(script, again, ActiveImageView(), AUTO_REPLAY_STOP_AT_FAILURE, &failure);
+    WaitIdle();
+    std::string wrong;
+    if (!played)
+      wrong = "the replay failed: " + std::string(AutoReplayFailureText(failure).GetString());
+    else if (ReplayLook(again->record) != direct)
+      wrong = "the replay differs:\n  direct   " + direct + "\n  replayed " + ReplayLook(again->record);
+    Close(again);
+    return wrong;
+  }
+
+  // Empty when Edit Undo brings back the document as it was before the command, and Edit Redo
+  // the document the command left, twice over; else the two looks that differ. A command greyed on the
+  // named objects is passed over.
+  std::string UndoSweep(UINT id, int start, bool keepsFlags) {
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    g_sweepDialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return PassesGreyed(start) ? "" : "greyed on its document";
+    }
+    const std::string before = WholeLook(doc->record);
+    const std::string flags = ObjectFlags(doc->record);
+    // Float Selection from a floating object merges it, and that merge undoes once: the merge
+    // is then gone, with nothing left to redo.
+    const bool undoesOnce = id == 33267 && doc->record->floating;
+    const CCommand* newest = doc->GetUndoTop();
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string after = WholeLook(doc->record);
+    std::string wrong;
+    if (keepsFlags && ObjectFlags(doc->record) != flags)
+      wrong += "the objects' flags changed: " + flags + " to " + ObjectFlags(doc->record) + "\n";
+    // Object Mode in object mode does nothing, and leaves nothing to undo.
+    if (after == before && doc->GetUndoTop() == newest) {
+      Close(doc);
+      return wrong;
+    }
+    // A floating object that the command merged first comes back with each undo and is merged
+    // again with each redo.
+    for (int round = 1; round <= 2 && wrong.empty(); ++round) {
+      const std::string time = round == 1 ? "" : " again";
+      SendMessageA(g_hwndMain, WM_COMMAND, 33050, 0);  // Undo
+      WaitIdle();
+      if (WholeLook(doc->record) != before)
+        wrong += "undone" + time + ":\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
+      if (undoesOnce) {
+        if (doc->GetRedoTop()) wrong += "the merge can be redone";
+        break;
+      }
+      SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
+      WaitIdle();
+      const std::string look = WholeLook(doc->record);
+      if (look != after)
+        wrong += "redone" + time + ":\n  after  " + after + "\n  redone " + look;
+    }
+    Close(doc);
+    return wrong;
+  }
+  // The record's colour mode, whether it has inks, and the entries of its palette and of each
+  // paletted node's.
+  static std::string PalettesLook(DocRecord* record) {
+    const auto look = [](const PaletteRec* palette) {
+      std::vector<uint8_t> entries;
+      for (int i = 0; palette && i < PalGetCount(palette); ++i) {
+        int red = 0, green = 0, blue = 0;
+        PalGetEntry(palette, &red, &green, &blue, i);
+        entries.insert(entries.end(), {uint8_t(red), uint8_t(green), uint8_t(blue)});
+      }
+      return palette ? std::to_string(PalGetCount(palette)) + ":" + std::to_string(SweepHash(entries))
+                     : std::string("none");
+    };
+    std::string out = " colours " + std::to_string(record->colorMode) +
+                      (record->toneCurves ? " inks" : "") + " palette " + look(record->palette);
+    for (ObjectNode* n = record->objects; n; n = n->next)
+      if (n->bitmap->type == IMG_PALETTED) out += " " + look(n->bitmap->palette);
+    return out;
+  }
+  // What the replay sweep compares: the document's pixels, mask and objects with its palettes.
+  static std::string ReplayLook(DocRecord* record) {
+    return SweepLook(record) + PalettesLook(record);
+  }
+  // Each object's name with its visible and editable flags.
+  static std::string ObjectFlags(DocRecord* record) {
+    std::string out;
+    for (ObjectNode* n = record->objects->next; n; n = n->next)
+      out += std::string(n->name) + (n->visible ? " shown" : " hidden") +
+             (n->editable ? " editable, " : " locked, ");
+    return out;
+  }
+  // The whole document: its size, resolution, colour mode, pixels, mask and channels, and each node's
+  // name, place, box, flags, opacity, merge mode, pixels and mask, and whether it is in one group
+  // with the object below it. `asOpened` gives what a file gives: the resolution in whole dots
+  // per inch, and a 1-bit or paletted object opaque and in the normal merge mode.
+  static std::string WholeLook(DocRecord* record, bool asOpened = false) {
+    const auto hash = [](const std::vector<uint8_t>& bytes) {
+      uint64_t h = 1469598103934665603ull;
+      for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+      return h;
+    };
+    const auto resolution = [asOpened](int32_t value) {
+      if (!asOpened) return value;
+      const double dpi = std::round(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, value));
+      return int32_t(std::round(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpi)));
+    };
+    std::ostringstream out;
+    out << record->width << "x" << record->height << " " << resolution(record->xResolution) << "/"
+        << resolution(record->yResolution) << " mode " << record->colorMode << " objects "
+        << (record->document ? record->document->objectModeFlags : 0) << " mask "
+        << (record->mask ? std::to_string(hash(ImagePixels(record->mask))) : "none")
+        << SweepChannelsLook(record) << PalettesLook(record);
+    for (ObjectNode* n = record->objects; n; n = n->next) {
+      const bool plain = asOpened && (n->bitmap->type == IMG_BITS1 || n->bitmap->type == IMG_PALETTED);
+      const bool joins = n->prev && n->prev->prev && n->prev->groupId == n->groupId;
+      out << "\n   " << n->name << " " << n->rect << " box " << n->box << " sel " << n->selected
+          << " ed " << n->editable << " vis " << n->visible << " op " << (plain ? 100 : n->opacity)
+          << " merge " << (plain ? 0 : n->mergeMode) << (joins ? " joins" : "") << " type "
+          << n->bitmap->type << " " << hash(ImagePixels(n->bitmap));
+      if (n->nodeMask) out << " m " << hash(ImagePixels(n->nodeMask));
+    }
+    if (const ObjectNode* f = record->floating) {
+      out << "\n   floating " << f->rect << " ed " << f->editable << " vis " << f->visible << " "
+          << hash(ImagePixels(f->bitmap));
+      if (f->nodeMask) out << " m " << hash(ImagePixels(f->nodeMask));
+    }
+    return out.str();
+  }
+
+  // The commands below the menu bar's pop-ups at the positions, with their texts.
+  static std::map<UINT, std::string> PopUpCommands(std::initializer_list<int> positions) {
+    std::map<UINT, std::string> out;
+    const HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
+    EXPECT_TRUE(bar);
+    if (!bar) return out;
+    for (int position : positions) SweepMenuCommands(GetSubMenu(bar, position), out);
+    DestroyMenu(bar);
+    return out;
+  }
+  // The Mask pop-up's commands and the Image pop-up's Crop to Mask, with their texts.
+  static std::map<UINT, std::string> MaskCommands() {
+    std::map<UINT, std::string> out = PopUpCommands({5});
+    out[34445] = PopUpCommands({3})[34445];
+    return out;
+  }
+  // Empty when what the command leaves of the start, saved in the native format, opens again as
+  // it was; else what differs. A command greyed on its start is passed over.
+  std::string SaveAndOpen(UINT id, int start) {
+    // A file of each test's own, as the tests may run at once.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // a parameterised test's name
+    const std::string path = testing::TempDir() + name + ".lmn";
+    CImageDocument* doc = Open(start);
+    if (!doc) return "the document did not open";
+    g_sweepDialogTicks = 0;
+    if (EnabledState(id) != 1) {
+      Close(doc);
+      return "";
+    }
+    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
+    WaitIdle();
+    if (GetActiveDocument() != doc) return "another document came up";
+    const std::string saved = WholeLook(doc->record, true);
+    std::string wrong;
+    if (ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1) != 1)
+      wrong = "the file was not written";
+    Close(doc);
+    CImageDocument opening;
+    opening.record =
+        DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+    opening.record->document = &opening;
+    if (wrong.empty() && (new COpenFileCommand(&opening, path.c_str()))->Run(0) != 1)
+      wrong = "the file did not open";
+    if (wrong.empty() && WholeLook(opening.record) != saved)
+      wrong = "opened otherwise:\n  saved  " + saved + "\n  opened " + WholeLook(opening.record);
+    opening.record->document = nullptr;
+    DocFree(&opening.record);
+    return wrong;
+  }
+
+  EffectDialogRunner effects_ = nullptr;
+  InksDialogRunner inks_ = nullptr;
+  UINT_PTR timer_ = 0;
+};
