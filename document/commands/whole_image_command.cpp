@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "automation/recording_driver.h"
 #include "color/convert.h"
+#include "color/tone_curves.h"
 #include "document/commands/swap_undo.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
@@ -18,6 +20,7 @@
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
 #include "document/image_like.h"
+#include "document/mask_channel_list.h"
 #include "document/node_fit.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -28,6 +31,7 @@
 #include "framework/wnd/wnd.h"
 #include "platform/base/bytes.h"
 #include "platform/base/msgbox_codes.h"
+#include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -114,6 +118,7 @@ CWholeImageCommand::CWholeImageCommand(CImageDocument* doc) : CImageCommand(doc)
 CWholeImageCommand::~CWholeImageCommand() {
   CtxFree(workContext);
   PalFree(newPalette);
+  ToneCurvesFree(newCurves);
 }
 
 bool CWholeImageCommand::CanRun(CImageDocument* doc) {
@@ -141,6 +146,10 @@ void CWholeImageCommand::PrepareTarget() {
     newPalette = PalCopy(sourceRecord->palette);
     if (!newPalette) noMemory = 1;
   }
+  if (sourceRecord->toneCurves && !newCurves) {
+    newCurves = ToneCurvesCopy(sourceRecord->toneCurves);
+    if (!newCurves) noMemory = 1;
+  }
 }
 
 ImageHeader* CWholeImageCommand::NewTargetImage(int32_t width, int32_t height) {
@@ -161,6 +170,17 @@ DocRecord* CWholeImageCommand::NewRecordAround(ImageHeader* base) {
     return nullptr;
   }
   made->objects->editable = sourceRecord->objects->editable;
+  // A record of inks stays one: a copy of the inks and the target palette.
+  if (newCurves) {
+    made->toneCurves = ToneCurvesCopy(newCurves);
+    if (!made->toneCurves) {
+      noMemory = 1;
+      FreeMade(&made);
+      return nullptr;
+    }
+    made->colorMode = made->originalColorMode = DOC_MODE_INKS;
+    if (newPalette) PalFree(DocSetPalette(made, newPalette));
+  }
   return made;
 }
 
@@ -292,7 +312,6 @@ bool CWholeImageCommand::TransformObjectsAndMask(DocRecord* made) {
       copy->bitmap->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
     }
   }
-  // Saved mask channels come with the channels themselves.
   if (sourceRecord->mask) {
     DocSetProgressSpan(sourceRecord, maskShare);
     ImageHeader* mask = DocGetMask(made, 1, 0);
@@ -301,6 +320,18 @@ bool CWholeImageCommand::TransformObjectsAndMask(DocRecord* made) {
       return false;
     }
     if (!TransformMask(mask, sourceRecord->mask)) return false;
+    DocAdvanceProgress(sourceRecord, maskShare);
+  }
+  // The saved mask channels go the way of the mask, with their names.
+  for (int i = 0; const MaskChannel* channel = MaskChannelAt(sourceRecord, i); ++i) {
+    DocSetProgressSpan(sourceRecord, maskShare);
+    ImageHeader* image = CreateImageLike(MaskChannelImage(channel), newWidth, newHeight);
+    const bool ok = image && ImgFill(image, 0) && TransformMask(image, MaskChannelImage(channel));
+    if (!image) noMemory = 1;
+    MaskChannel* copy = ok ? MaskChannelAdd(made, image) : nullptr;
+    ImgFree(image);
+    if (!copy) return false;
+    std::memcpy(copy->name, channel->name, sizeof copy->name);
     DocAdvanceProgress(sourceRecord, maskShare);
   }
   DocRedrawMaskAnew(nullptr, made, 0);
@@ -341,7 +372,9 @@ int CWholeImageCommand::Do() {
   sourceRecord = nullptr;
   if (!made) return 0;
   if (newPalette) {
-    if (made->palette != newPalette) PalFree(DocSetPalette(made, newPalette));
+    // Every node's bitmap, the objects' too, shows through the palette.
+    PaletteRec* previous = DocSetPalette(made, newPalette);
+    if (previous != newPalette) PalFree(previous);
     newPalette = nullptr;
   }
   document->incomingRecord = made;

@@ -19,6 +19,7 @@ struct DrawContext;
 struct ImageHeader;
 struct ObjectNode;
 struct PaletteRec;
+struct ToneCurveSet;
 
 // The part of a masked node's progress that its image takes; its mask has the rest.
 inline constexpr double WHOLE_IMAGE_NODE_IMAGE_SHARE = 0.8;
@@ -91,6 +92,7 @@ class CWholeImageCommand : public CImageCommand {
   int32_t newColorMode;
   int32_t newUserColorMode;
   PaletteRec* newPalette = nullptr;  // owned until the new record takes it
+  ToneCurveSet* newCurves = nullptr;  // the inks of a record of inks, copied into the new record
   int32_t noMemory = 0;              // reported in Done, on the GUI thread
 
  private:
