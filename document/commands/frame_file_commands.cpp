@@ -26,6 +26,7 @@
 #include "io/import/import_run.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 
 IMPLEMENT_DYNAMIC(CFrameInsertFileCommand, CFileCommand)
 IMPLEMENT_DYNAMIC(CFrameImportCommand, CFrameCommand)
@@ -274,6 +275,13 @@ int CMakeFrameSequenceCommand::Do() {
   if (frame->palette) {
     PaletteRec* palette = PalCopy(frame->palette);
     if (palette) {
+      // The objects that showed through the old palette show through the new one.
+      for (ObjectNode* node = record->objects->next; node; node = node->next) {
+        if (!node->bitmap || node->bitmap->palette != record->palette) continue;
+        node->bitmap->palette = palette;
+        node->bitmap->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+      }
+      PalSetLookupMode(palette, PAL_LOOKUP_INVERSE_MAP);
       PalFree(record->palette);
       record->palette = palette;
     }
