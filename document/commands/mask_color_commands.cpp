@@ -110,6 +110,19 @@ int32_t SpreadStrength(const ToolState* wand, const ImageHeader* image) {
   return 255 - grey.comp[0];
 }
 
+// Whether the anti-aliasing spread reads the composite's colours: RGB, CMYK, grey, Lab and mask
+// pixels; over 1-bit and paletted pixels the wand's selection stays as it is.
+bool SpreadReads(const ImageHeader* composite) {
+  switch (composite->type) {
+    case IMG_RGB24:
+    case IMG_CMYK32:
+    case IMG_GRAY8:
+    case IMG_LAB24:
+    case IMG_MASK8: return true;
+    default: return false;
+  }
+}
+
 // The composite's mask image and clip rect for a while.
 class CCompositeLimits {
  public:
@@ -176,7 +189,7 @@ int CMaskColorCommand::Do() {
     DocBuildComposite(record, scope);
     return 0;
   }
-  const bool spread = ToolStateGetAntiAlias(&wand) != 0;
+  const bool spread = ToolStateGetAntiAlias(&wand) != 0 && SpreadReads(composite);
   DocSetProgressMode(record, 2);
   DocSetProgressBase(record, 0);
   DocSetProgressSpan(record, spread ? SELECT_SHARE : 100);
