@@ -23,12 +23,14 @@
 #include "document/commands/whole_image_methods.h"
 #include "document/commands/swap_undo.h"
 #include "document/doc_hooks.h"
+#include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/mask_channel_list.h"
 #include "document/object_node.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -39,6 +41,7 @@
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -377,6 +380,50 @@ TEST_F(WholeImage, RotationTurnsAndPlacesEveryNode) {
               (std::vector<int32_t>{c.angle, c.keepSize, 0}))
         << where;
   }
+}
+
+// The saved mask channels go the way of the mask, with their names: a channel made from the mask
+// is the new mask still, after a mirror, a turn, a cut of the canvas and a change of mode. A
+// record of inks stays one, with its inks and palette.
+TEST_F(WholeImage, TheSavedChannelsGoTheWayOfTheMaskAndInksStay) {
+  const std::function<CCommand*(CImageDocument*)> commands[] = {
+      [](CImageDocument* d) { return new CFlipHorizontalCommand(d); },
+      [](CImageDocument* d) {
+        auto* c = new CRotateImageCommand(d, 0);
+        c->rotate.angle = 90;
+        return c;
+      },
+      [](CImageDocument* d) {
+        auto* c = new CCropCommand(d);
+        c->crop = {20, 25, 0, -5, {}};
+        return c;
+      },
+      [](CImageDocument* d) { return new CConvertModeCommand(d, DOC_MODE_GRAY); },
+  };
+  for (size_t i = 0; i < std::size(commands); ++i) {
+    CImageDocument* doc = ThreeLayerDocument();
+    MaskChannel* channel = MaskChannelAdd(doc->record, doc->record->mask);
+    ASSERT_NE(channel, nullptr);
+    std::strcpy(channel->name, "Kept");
+    ASSERT_EQ(commands[i](doc)->Run(RUN_SCRIPTED), 1) << i;
+    ASSERT_EQ(MaskChannelCount(doc->record), 1) << i;
+    const MaskChannel* kept = MaskChannelAt(doc->record, 0);
+    EXPECT_STREQ(kept->name, "Kept") << i;
+    EXPECT_EQ(ImageHash(MaskChannelImage(kept)), ImageHash(doc->record->mask)) << i;
+  }
+  const auto entries = [](const PaletteRec* palette) {
+    return std::vector<uint8_t>(PalEntries(palette), PalEntries(palette) + 3 * PalGetCount(palette));
+  };
+  CImageDocument* doc = ThreeLayerDocument();
+  ASSERT_EQ((new CConvertModeCommand(doc, DOC_MODE_GRAY))->Run(RUN_SCRIPTED), 1);
+  ASSERT_EQ(DocSetToneCurves(doc->record, nullptr), 1);
+  const std::vector<uint8_t> palette = entries(doc->record->palette);
+  ASSERT_EQ((new CFlipVerticalCommand(doc))->Run(RUN_SCRIPTED), 1);
+  const DocRecord* record = doc->record;
+  EXPECT_EQ(record->colorMode, DOC_MODE_INKS);
+  EXPECT_EQ(record->originalColorMode, DOC_MODE_INKS);
+  ASSERT_TRUE(record->toneCurves && record->palette);
+  EXPECT_EQ(entries(record->palette), palette);
 }
 
 // A whole turn, as the rotate dialog gives it for 360 clockwise, leaves the image, its objects
