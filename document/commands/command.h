@@ -127,6 +127,11 @@ class CCommand : public CFwObject {
   // not busy.
   static bool CanEditDocument(CImageDocument* document);
 
+  // The record that stands for the command on the undo lists: its own, else, for a command
+  // that keeps none, the one of the step it ran first, whose undo gives back what the step
+  // changed (the floating object merged).
+  CUndoRecord*& MainRecord() { return undoRecord || !mergeUndo ? undoRecord : mergeUndo; }
+
   CUndoRecord* undoRecord = nullptr;
   CUndoRecord* mergeUndo = nullptr;  // of the step run first (the floating-object merge)
   CString text;

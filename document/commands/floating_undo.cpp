@@ -6,6 +6,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/edit_modes.h"
 #include "document/floating.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
@@ -47,8 +48,21 @@ CObjectUndo::CObjectUndo(CImageDocument* doc, const char* text, UINT id, ObjectN
 CObjectUndo::~CObjectUndo() { NodeFree(&node); }
 
 bool CObjectUndo::Restore(int fromState) {
-  if (fromState == UNDO_STATE_UNDONE) return mergesAgain && MergeAgain();
-  if (!node || !CRectUndo::Restore(fromState) || !GiveBack()) return false;
+  DocRecord* record = document->record;
+  if (fromState == UNDO_STATE_UNDONE) {
+    if (!mergesAgain || !MergeAgain()) return false;
+    const int32_t mode = leftEditMode;
+    leftEditMode = 0;
+    return !mode || DocSetEditMode(record, mode);
+  }
+  if (!node) return false;
+  // The object floats over what was edited when it was merged (the command after the merge may
+  // have switched to the mask): that is edited again first.
+  if (const int32_t mode = DocGetEditMode(record); mode != savedEditMode) {
+    if (!DocSetEditMode(record, savedEditMode)) return false;
+    leftEditMode = mode;
+  }
+  if (!CRectUndo::Restore(fromState) || !GiveBack()) return false;
   // A record that undoes once goes now.
   return mergesAgain;
 }

@@ -28,6 +28,9 @@ class CObjectUndo : public CRectUndo {
   ObjectNode* node;  // the floating object while it is merged
   RectL nodeRect;
   bool mergesAgain;
+  // The edit mode the give-back left to float the object over what was edited when it was
+  // merged, taken again after the merge again; 0 when it left none.
+  int32_t leftEditMode = 0;
 
  private:
   bool GiveBack();
