@@ -7,6 +7,7 @@
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
+class CMaskUndo;
 struct ObjectNode;
 
 // The undo of a merge: the area under the floating object as it was (through every object) and
@@ -14,8 +15,8 @@ struct ObjectNode;
 // `mergesAgain` (the merge a command runs before its own change), a redo merges the object again
 // and the record toggles any number of times; otherwise it undoes once, then answers false and
 // goes, so that the command it undoes (a merge or a delete of the floating object) is not redone.
-class CMaskUndo;
-
+// Its undo first edits again what was edited at the merge, and its redo takes back, after the
+// merge, the edit mode and the mask the undo displaced.
 class CObjectUndo : public CRectUndo {
   DECLARE_DYNAMIC(CObjectUndo)
  public:
