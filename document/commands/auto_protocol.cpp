@@ -1,6 +1,7 @@
 #include "document/commands/auto_protocol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "document/commands/command.h"
@@ -62,6 +63,25 @@ int32_t AutoImageSide(const CImageDocument* document, bool vertical) {
 int32_t AutoOffsetInRange(int32_t offset, int32_t side, CCommand* command) {
   const int32_t reach = INT32_MAX - std::max(side, 0);
   return AutoInRange(offset, -reach, reach, command);
+}
+
+int32_t AutoScaledInRange(int32_t value, double factor, int32_t low, int32_t high,
+                          CCommand* command) {
+  const double scaled = std::round(value * factor);
+  AutoRefuseUnless(scaled >= low && scaled <= high, command);
+  return int32_t(scaled);
+}
+
+int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCommand* command) {
+  const int32_t reach = INT32_MAX - std::max(side, 0);
+  AutoScaledInRange(offset, factor, -reach, reach, command);
+  return AutoOffsetInRange(offset, side, command);
+}
+
+double AutoScaleFactorInRange(double factor, CCommand* command) {
+  const double size = std::fabs(factor);
+  AutoRefuseUnless(size >= 1 / AUTO_MAX_SCALE && size <= AUTO_MAX_SCALE, command);
+  return factor;
 }
 
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command) {

@@ -65,6 +65,20 @@ int32_t AutoImageSide(const CImageDocument* document, bool vertical);
 // An offset of a placement or a move: refused only when its negation, or its sum with a side
 // of `side` pixels, would leave the 32-bit range, so every offset a dialog or a drag gives runs.
 int32_t AutoOffsetInRange(int32_t offset, int32_t side, CCommand* command);
+// A value of a call as a replay factor scales it, rounded halves away from zero as the commands
+// round it: the scaled value when it lies in low..high, else the call refused.
+int32_t AutoScaledInRange(int32_t value, double factor, int32_t low, int32_t high,
+                          CCommand* command);
+// An offset or a point that a replay factor scales: refused unless both it and its scaled value
+// stay as clear of overflow beside a side of `side` pixels as AutoOffsetInRange asks. The offset
+// as given.
+int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCommand* command);
+// The most a scale factor grows a side by, as the transform pages give it (a pixel sized to the
+// largest side); a factor shrinks at most by its inverse.
+inline constexpr double AUTO_MAX_SCALE = AUTO_MAX_SIDE;
+// A scale factor of a call: finite, its size within 1 / AUTO_MAX_SCALE .. AUTO_MAX_SCALE
+// (negative mirrors), else the call refused.
+double AutoScaleFactorInRange(double factor, CCommand* command);
 // A text argument into a fixed field of `bytes` with its terminator; a longer one deletes the
 // command and raises 1004.
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command);

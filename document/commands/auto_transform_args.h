@@ -3,6 +3,8 @@
 #pragma once
 
 #include "automation/auto_arguments.h"
+#include "document/commands/auto_protocol.h"
+#include "document/docclass/image_document.h"
 
 // The centre (0, 1), the angle in tenths of a degree (2) and anti-aliasing (3).
 template <class Command>
@@ -11,6 +13,21 @@ void AutoTakeRotation(Command* command, AutoArgs& args) {
   command->cy = args.Int(1);
   command->angle = args.Int(2);
   command->antiAlias = args.Int(3);
+}
+
+// The centre (0, 1) and the two factors (2, 3). A centre that the replay factors would scale, or
+// move by the image's side, past overflow, and a factor the transform pages and the pick tool
+// could not give, refuse the call.
+template <class Command>
+void AutoTakeScale(Command* command, AutoArgs& args) {
+  const CImageDocument* doc = command->document;
+  const auto centre = [&](int i, double factor, bool vertical) {
+    return AutoScaledOffsetInRange(args.Int(i), factor, AutoImageSide(doc, vertical), command);
+  };
+  command->cx = centre(0, doc->scaleX, false);
+  command->cy = centre(1, doc->scaleY, true);
+  command->sx = AutoScaleFactorInRange(args.Real(2), command);
+  command->sy = AutoScaleFactorInRange(args.Real(3), command);
 }
 
 // The two angles (0, 1) and anti-aliasing (2).

@@ -47,6 +47,7 @@ CCommand::CCommand(CImageDocument* doc) : document(doc) {}
 CCommand::~CCommand() {
   delete undoRecord;
   delete mergeUndo;
+  for (CRecordedCommand* call : m_stepCalls) delete call;
 }
 
 int CCommand::Run(int flags) {

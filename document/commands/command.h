@@ -20,6 +20,7 @@
 
 class CHistoryEntry;
 class CImageDocument;
+class CRecordedCommand;
 class CUndoRecord;
 
 // Run flags.
@@ -91,13 +92,17 @@ class CCommand : public CFwObject {
   void BeginRecording();
   // A redo's commit: BeginRecording, then Commit with `committingAgain` set, so that calls
   // that depend on the document as it stood before the change record what the run recorded.
+  // The calls of the step a repeat played before the command are recorded again first.
   void CommitAgain();
   // Commits into the document's history alone, out of the recorded script's sight: the command
   // a history starts again from (the open of the file saved, the return to a checkpoint).
   void CommitToHistoryOnly();
   // Commits again for the current parameters and plays the fresh entries through a new
   // automation server, which runs a new command of the same class (undoable like any other);
-  // 0 when nothing was played. May delete the command when the play left it on no list.
+  // 0 when nothing was played. May delete the command when the play left it on no list. What
+  // the play's other calls recorded (the selection the played calls make) is the step of the
+  // newest command the play put onto the undo list: its undo takes it back, its redo records
+  // it again.
   int Replay();
   // Committed, not marked without undo, and the undo mode keeps undo data.
   bool IsUndoable() const;
@@ -121,6 +126,11 @@ class CCommand : public CFwObject {
   // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
   // not busy.
   static bool CanEditDocument(CImageDocument* document);
+
+  // The record that stands for the command on the undo lists: its own, else, for a command
+  // that keeps none, the one of the step it ran first, whose undo gives back what the step
+  // changed (the floating object merged).
+  CUndoRecord*& MainRecord() { return undoRecord || !mergeUndo ? undoRecord : mergeUndo; }
 
   CUndoRecord* undoRecord = nullptr;
   CUndoRecord* mergeUndo = nullptr;  // of the step run first (the floating-object merge)
@@ -151,6 +161,9 @@ class CCommand : public CFwObject {
   void CopyIntoScript(const std::vector<HistoryRef>& entries);
   // Takes back the copies the last commit put into the script, the insert position with them.
   void TakeBackScript();
+  // The entries of the history and the script that are still there become the command's step:
+  // taken back with its own, and their calls kept for its redo.
+  void TakeStep(const std::vector<HistoryRef>& history, const std::vector<HistoryRef>& script);
   // Whether no list and no kept-command slot of the document holds the command.
   bool Orphaned() const;
   // At the end of a run that leaves the command on no list of the document, the step run first
@@ -165,6 +178,8 @@ class CCommand : public CFwObject {
   INT_PTR m_markSubLength = 0;
   std::vector<HistoryRef> m_historyEntries;  // what the last commit appended to the history
   std::vector<HistoryRef> m_scriptEntries;   // and the copies it put into the script
+  // The calls of the step a repeat played before the command, each without its sub-list; owned.
+  std::vector<CRecordedCommand*> m_stepCalls;
   int m_replaying = 0;
   int m_releaseTopUndo = 0;  // a worker left the newest undo entry's record to Done
 

@@ -4,6 +4,8 @@
 // a group still open included; it remembers them (and the copies it put into the script) by
 // pointer and serial, so that taking it back removes exactly those.
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
@@ -59,6 +61,45 @@ CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, PO
   if (!pos || ref.entry->Serial() != ref.serial) return nullptr;
   *at = pos;
   return list;
+}
+
+// What the commits on a document put into its history and the script while a repeat plays there.
+struct PlayCommits {
+  CImageDocument* document;
+  std::vector<HistoryRef> history;
+  std::vector<HistoryRef> script;
+};
+PlayCommits* g_playCommits = nullptr;
+
+// The references whose entries are not among those `owned`.
+std::vector<HistoryRef> Unowned(const std::vector<HistoryRef>& refs,
+                                const std::set<const CHistoryEntry*>& owned) {
+  std::vector<HistoryRef> left;
+  for (const HistoryRef& ref : refs)
+    if (!owned.count(ref.entry)) left.push_back(ref);
+  return left;
+}
+
+// A new copy of the entry's call without its sub-list.
+CRecordedCommand* BareCall(const CRecordedCommand& entry) {
+  DISPID id;
+  LCID locale;
+  WORD flags;
+  DISPPARAMS params;
+  entry.GetCall(&id, &locale, &flags, &params);
+  auto* call = new CRecordedCommand;
+  call->SetFromCall(id, locale, flags, &params);
+  return call;
+}
+
+// Records the call again into the history.
+void RecordAgain(CCommandHistory* history, const CRecordedCommand& call) {
+  DISPID id;
+  LCID locale;
+  WORD flags;
+  DISPPARAMS params;
+  call.GetCall(&id, &locale, &flags, &params);
+  history->Invoke(id, IID_NULL, locale, flags, &params, nullptr, nullptr, nullptr);
 }
 
 // Unlinks the entry a reference names; null when it is gone.
@@ -132,7 +173,13 @@ void CCommand::BeginRecording() {
 void CCommand::CommitAgain() {
   committingAgain = 1;
   BeginRecording();
+  CCommandHistory* history = document ? document->history : nullptr;
+  for (const CRecordedCommand* call : m_stepCalls)
+    if (history) RecordAgain(history, *call);
+  // The step's calls stand first; the command keeps the name its own call gave it.
+  const CString name = text;
   Commit();
+  if (!m_stepCalls.empty()) text = name;
   committingAgain = 0;
 }
 
@@ -218,6 +265,11 @@ void CCommand::Commit() {
   if (history && !document->historyValid && (mode == 0 || mode == 1)) {
     history->Clear();
     m_historyEntries.clear();
+  }
+  if (g_playCommits && g_playCommits->document == document) {
+    PlayCommits& play = *g_playCommits;
+    play.history.insert(play.history.end(), m_historyEntries.begin(), m_historyEntries.end());
+    play.script.insert(play.script.end(), m_scriptEntries.begin(), m_scriptEntries.end());
   }
   m_markLength = -1;
 }
@@ -307,6 +359,19 @@ void CCommand::KeepCommitOf(const CCommand& other) {
                          other.m_scriptEntries.end());
 }
 
+void CCommand::TakeStep(const std::vector<HistoryRef>& history,
+                        const std::vector<HistoryRef>& script) {
+  std::vector<HistoryRef> step;
+  for (const HistoryRef& ref : history) {
+    POSITION at;
+    if (!document->history || !Locate(document->history, ref, &at)) continue;
+    m_stepCalls.push_back(BareCall(*ref.entry));
+    step.push_back(ref);
+  }
+  m_historyEntries.insert(m_historyEntries.begin(), step.begin(), step.end());
+  m_scriptEntries.insert(m_scriptEntries.begin(), script.begin(), script.end());
+}
+
 void CCommand::Uncommit() {
   if (!document) return;
   TakeBackHistory();
@@ -352,10 +417,26 @@ int CCommand::Replay() {
   server->SetDocument(document);
   server->SetView(DocGetActiveView(document->record));
   server->SetExternal(0);
+  CCommand* before = document->GetUndoTop();
+  PlayCommits commits = {document, {}, {}};
+  PlayCommits* outer = std::exchange(g_playCommits, &commits);
   m_replaying = 1;
   played.Play(server->GetIDispatch(FALSE), 0, -1);
   server->GetIDispatch(FALSE)->Release();
   m_replaying = 0;
+  g_playCommits = outer;
+  // What no command the play put onto the undo list keeps goes with the newest of them.
+  CCommand* newest = document->GetUndoTop();
+  if (newest && newest != before && newest != this) {
+    std::set<const CHistoryEntry*> owned;
+    for (POSITION pos = document->undoList.GetHeadPosition(); pos;) {
+      const CCommand* pushed = document->undoList.GetNext(pos);
+      if (pushed == before) break;
+      for (const HistoryRef& ref : pushed->m_historyEntries) owned.insert(ref.entry);
+      for (const HistoryRef& ref : pushed->m_scriptEntries) owned.insert(ref.entry);
+    }
+    newest->TakeStep(Unowned(commits.history, owned), Unowned(commits.script, owned));
+  }
   // The play may have pushed this command off every list of the document.
   if (Orphaned()) delete this;
   return 1;

@@ -1,11 +1,15 @@
 #include "document/commands/floating_undo.h"
 
+#include <new>
+
+#include "document/commands/mask_undo.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/edit_modes.h"
 #include "document/floating.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
@@ -44,11 +48,39 @@ CObjectUndo::CObjectUndo(CImageDocument* doc, const char* text, UINT id, ObjectN
       nodeRect(copy ? copy->rect : RectL{0, 0, -1, 0}),
       mergesAgain(again) {}
 
-CObjectUndo::~CObjectUndo() { NodeFree(&node); }
+CObjectUndo::~CObjectUndo() {
+  NodeFree(&node);
+  delete displacedMask;
+}
 
 bool CObjectUndo::Restore(int fromState) {
-  if (fromState == UNDO_STATE_UNDONE) return mergesAgain && MergeAgain();
-  if (!node || !CRectUndo::Restore(fromState) || !GiveBack()) return false;
+  DocRecord* record = document->record;
+  if (fromState == UNDO_STATE_UNDONE) {
+    if (!mergesAgain || !MergeAgain()) return false;
+    CMaskUndo* mask = displacedMask;
+    displacedMask = nullptr;
+    const bool masked = !mask || mask->Restore(UNDO_STATE_DONE);
+    delete mask;
+    const int32_t mode = leftEditMode;
+    leftEditMode = 0;
+    return masked && (!mode || DocSetEditMode(record, mode));
+  }
+  if (!node) return false;
+  // The object floats over what was edited when it was merged (the command after the merge may
+  // have switched to the mask): that is edited again first.
+  if (const int32_t mode = DocGetEditMode(record); mode != savedEditMode) {
+    if (!DocSetEditMode(record, savedEditMode)) return false;
+    leftEditMode = mode;
+  }
+  // The object's outline becomes the mask again; the mask the command after the merge left (a
+  // loaded one) comes back with the merge again.
+  delete displacedMask;
+  displacedMask = mergesAgain ? new (std::nothrow) CMaskUndo(document, nullptr, 0) : nullptr;
+  if (displacedMask && !displacedMask->Save()) {
+    delete displacedMask;
+    displacedMask = nullptr;
+  }
+  if (!CRectUndo::Restore(fromState) || !GiveBack()) return false;
   // A record that undoes once goes now.
   return mergesAgain;
 }

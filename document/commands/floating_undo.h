@@ -7,6 +7,7 @@
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
+class CMaskUndo;
 struct ObjectNode;
 
 // The undo of a merge: the area under the floating object as it was (through every object) and
@@ -14,6 +15,8 @@ struct ObjectNode;
 // `mergesAgain` (the merge a command runs before its own change), a redo merges the object again
 // and the record toggles any number of times; otherwise it undoes once, then answers false and
 // goes, so that the command it undoes (a merge or a delete of the floating object) is not redone.
+// Its undo first edits again what was edited at the merge, and its redo takes back, after the
+// merge, the edit mode and the mask the undo displaced.
 class CObjectUndo : public CRectUndo {
   DECLARE_DYNAMIC(CObjectUndo)
  public:
@@ -28,6 +31,11 @@ class CObjectUndo : public CRectUndo {
   ObjectNode* node;  // the floating object while it is merged
   RectL nodeRect;
   bool mergesAgain;
+  // What the give-back displaced, taken again after the merge again: the edit mode it left to
+  // float the object over what was edited when it was merged (0: none), and the document's
+  // mask as the command after the merge left it (null: none kept).
+  int32_t leftEditMode = 0;
+  CMaskUndo* displacedMask = nullptr;
 
  private:
   bool GiveBack();

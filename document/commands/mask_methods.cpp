@@ -84,10 +84,7 @@ void Move(CAutomationServer& server, AutoArgs& args) {
 
 void Scale(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskScaleCommand>(server);
-  command->cx = args.Int(0);
-  command->cy = args.Int(1);
-  command->sx = args.Real(2);
-  command->sy = args.Real(3);
+  AutoTakeScale(command, args);
   command->reserved = args.Int(4);
   AutoRunCommand(server, command);
 }

@@ -33,10 +33,7 @@ void Rotate(CAutomationServer& server, AutoArgs& args) {
 
 void Scale(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CScaleObjectsCommand>(server);
-  command->cx = args.Int(0);
-  command->cy = args.Int(1);
-  command->sx = args.Real(2);
-  command->sy = args.Real(3);
+  AutoTakeScale(command, args);
   command->antiAlias = args.Int(4);
   command->copyFirst = args.Int(5);
   AutoRunCommand(server, command);

@@ -18,10 +18,11 @@ void FeatherObjects(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The level comes with every call: the method never asks.
+// The level comes with every call: the method never asks. It is one the dialog gives, or 0, what
+// a left-out level reads as.
 void MapObjectMasks(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CThresholdObjectMasksCommand>(server);
-  command->thresholdLevel = args.Int(0);
+  command->thresholdLevel = AutoInRange(args.Int(0), 0, 255, command);
   AutoRunCommand(server, command);
 }
 

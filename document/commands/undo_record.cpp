@@ -71,10 +71,10 @@ bool CUndoRecord::Toggle() {
       // which stays.
       const bool loneCheckpoint = document->historyValid && history && history->GetCount() == 1;
       CCommand* top = document->GetUndoTop();
-      if (top && top->undoRecord == this && !loneCheckpoint) {
+      if (top && top->MainRecord() == this && !loneCheckpoint) {
         top->Uncommit();
       }
-    } else if (CCommand* top = document->GetRedoTop(); top && top->undoRecord == this) {
+    } else if (CCommand* top = document->GetRedoTop(); top && top->MainRecord() == this) {
       top->CommitAgain();
     }
     state = state == UNDO_STATE_DONE ? UNDO_STATE_UNDONE : UNDO_STATE_DONE;

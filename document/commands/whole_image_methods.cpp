@@ -55,7 +55,7 @@ void Resample(CAutomationServer& server, AutoArgs& args) {
 }
 
 // The offset upwards is recorded negated; each offset stays clear of overflow beside the wider
-// of the old and new sides.
+// of the old and new sides, also as the replay factors scale both.
 void Canvas(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
@@ -63,7 +63,10 @@ void Canvas(CAutomationServer& server, AutoArgs& args) {
     const int32_t width = AutoSideInRange(args.Int(0), command);
     const int32_t height = AutoSideInRange(args.Int(1), command);
     const auto offset = [&](int i, int32_t side, bool vertical) {
-      return AutoOffsetInRange(args.Int(i), std::max(side, AutoImageSide(doc, vertical)), command);
+      const double factor = vertical ? doc->scaleY : doc->scaleX;
+      const int32_t scaled = AutoScaledInRange(side, factor, 1, INT32_MAX, command);
+      const int32_t widest = std::max({side, scaled, AutoImageSide(doc, vertical)});
+      return AutoScaledOffsetInRange(args.Int(i), factor, widest, command);
     };
     command->crop = {width, height, offset(2, width, false), -offset(3, height, true),
                      args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
@@ -91,10 +94,18 @@ void CropToMask(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToMaskCommand(doc)));
 }
 
+// The corners lie in the image as the replay factors place them, as the crop tool holds them;
+// recording without running takes any corner the tool could hold in some image.
 void CropTool(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   const RectL rect = {args.Int(0), args.Int(1), args.Int(2), args.Int(3)};
-  AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToolCommand(doc, rect)));
+  auto* command = AutoMade(new (std::nothrow) CCropToolCommand(doc, rect));
+  for (int i = 0; i < 4; ++i) {
+    const bool vertical = i % 2 != 0;
+    const int32_t side = MacroRecordOnly() ? INT32_MAX : AutoImageSide(doc, vertical);
+    AutoScaledInRange(args.Int(i), vertical ? doc->scaleY : doc->scaleX, 0, side - 1, command);
+  }
+  AutoRunCommand(server, command);
 }
 
 // The tolerance mode 0 or 1 and the tolerances in percent, as the dialog's sliders give them.

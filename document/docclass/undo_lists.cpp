@@ -53,10 +53,11 @@ bool CImageDocument::ToggleRecord(CUndoRecord*& record) {
 
 int CImageDocument::Undo() {
   CCommand* top = GetUndoTop();
-  if (!top || !top->undoRecord) return 0;
+  if (!top || !top->MainRecord()) return 0;
   const UndoHold hold;
-  const bool oneShot = top->undoRecord->IsOneShot();
-  if (!ToggleRecord(top->undoRecord)) {
+  CUndoRecord*& main = top->MainRecord();
+  const bool oneShot = main->IsOneShot();
+  if (!ToggleRecord(main)) {
     // The document may stand half restored: the user hears of it and the entry goes. A record
     // that undoes once goes without a word.
     if (oneShot) {
@@ -69,7 +70,7 @@ int CImageDocument::Undo() {
     return oneShot ? 1 : 0;
   }
   // The floating-object merge before the command is undone after it, and redone before it.
-  if (top->mergeUndo) ToggleRecord(top->mergeUndo);
+  if (top->mergeUndo && &main != &top->mergeUndo) ToggleRecord(top->mergeUndo);
   undoList.RemoveHead();
   PushRedo(top);
   // The document no longer holds what was last saved.
@@ -79,10 +80,11 @@ int CImageDocument::Undo() {
 
 int CImageDocument::Redo() {
   CCommand* top = GetRedoTop();
-  if (!top || !top->undoRecord) return 0;
+  if (!top || !top->MainRecord()) return 0;
   const UndoHold hold;
-  if (top->mergeUndo) ToggleRecord(top->mergeUndo);
-  if (!ToggleRecord(top->undoRecord)) {
+  CUndoRecord*& main = top->MainRecord();
+  if (top->mergeUndo && &main != &top->mergeUndo) ToggleRecord(top->mergeUndo);
+  if (!ToggleRecord(main)) {
     UndoMessage(record, CMD_STR_TOGGLE_FAILED);
     redoList.RemoveHead();
     DropEntry(top);

@@ -39,7 +39,7 @@ bool ActiveViewHasCapture() {
 }
 
 void UpdateItem(CCmdUI* ui, CImageDocument* doc, CCommand* entry, UINT bareText) {
-  CUndoRecord* record = entry ? entry->undoRecord : nullptr;
+  CUndoRecord* record = entry ? entry->MainRecord() : nullptr;
   CString text;
   if (record) {
     record->GetMenuText(text);

@@ -214,8 +214,13 @@ std::string Ids(CCommandHistory* history) {
 }
 
 int CallMethod(CAutomationServer* server, DISPID id, const std::vector<int32_t>& values) {
-  std::vector<VARIANT> block;
-  for (auto it = values.rbegin(); it != values.rend(); ++it) block.push_back(VarInt(*it));
+  std::vector<VARIANT> arguments;
+  for (int32_t value : values) arguments.push_back(VarInt(value));
+  return CallMethodWith(server, id, arguments);
+}
+
+int CallMethodWith(CAutomationServer* server, DISPID id, const std::vector<VARIANT>& arguments) {
+  std::vector<VARIANT> block(arguments.rbegin(), arguments.rend());
   DISPPARAMS params = {block.data(), nullptr, UINT(block.size()), 0};
   EXCEPINFO info = {};
   const HRESULT status = server->GetIDispatch(FALSE)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD,

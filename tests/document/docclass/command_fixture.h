@@ -134,6 +134,8 @@ bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* fa
 // Calls the method through the server's dispatch interface with integer arguments in
 // parameter order: the automation error it raised, 0 when it ran, -1 when the call was refused.
 int CallMethod(CAutomationServer* server, DISPID id, const std::vector<int32_t>& values);
+// The same with the arguments as they are (numbers only: the caller frees none).
+int CallMethodWith(CAutomationServer* server, DISPID id, const std::vector<VARIANT>& arguments);
 
 class CommandTest : public testing::Test {
  protected:

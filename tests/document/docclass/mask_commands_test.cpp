@@ -295,6 +295,40 @@ TEST_F(MaskCommands, EditModeMergesTheFloatingObjectFirst) {
   EXPECT_EQ(record->floating, nullptr);
 }
 
+// The switch keeps no undo data of its own, only the merge's: its Undo gives the floating
+// object back over the image, edited as it was when the object was merged, and succeeds; its
+// Redo merges again and edits the mask again. The history follows, and the items name the merge.
+TEST_F(MaskCommands, EditModeOverAFloatingObjectUndoesToIt) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  FillRandom(record->objects->bitmap, 7);
+  MaskRect(record, {5, 14, 14, 5});
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->x = 20;
+  lift->y = 10;
+  ASSERT_EQ(RunCommand(lift), 1);
+  const std::string floated = DocumentLook(record), lifted = Ids(doc->history);
+  ASSERT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr)), 1);
+  ASSERT_EQ(record->editMode, DOC_EDIT_MASK);
+  const std::string merged = DocumentLook(record), switched = Ids(doc->history);
+  const std::string undoMerge =
+      std::string(ResLoadString(CMD_STR_UNDO)) + " " + ResLoadString(CMD_STR_MERGE_FLOATING);
+  EXPECT_EQ(UpdatedMenuItem(CMD_ID_UNDO, [&](CCmdUI* ui) { doc->OnUpdateEditUndo(ui); }),
+            (MenuItem{true, undoMerge}));
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(doc->Undo(), 1) << round;
+    EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE) << round;
+    ASSERT_NE(record->floating, nullptr) << round;
+    EXPECT_EQ(DocumentLook(record), floated) << round;
+    EXPECT_EQ(Ids(doc->history), lifted) << round;
+    ASSERT_EQ(doc->Redo(), 1) << round;
+    EXPECT_EQ(record->editMode, DOC_EDIT_MASK) << round;
+    EXPECT_EQ(record->floating, nullptr) << round;
+    EXPECT_EQ(DocumentLook(record), merged) << round;
+    EXPECT_EQ(Ids(doc->history), switched) << round;
+  }
+}
+
 TEST_F(MaskCommands, MaskAllIsRefusedWhileTheMaskIsEditedAsAnImage) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   DocRecord* record = doc->record;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,10 +20,14 @@
 #include "automation/script_text.h"
 #include "automation/server_methods.h"
 #include "document/commands/object_geometry_commands.h"
+#include "document/commands/command_methods.h"
+#include "document/commands/mask_methods.h"
+#include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_methods.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_mask_commands.h"
 #include "document/commands/object_mask_methods.h"
+#include "document/commands/whole_image_methods.h"
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_methods.h"
 #include "document/doc_record.h"
@@ -40,6 +45,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/masks/mask_feather.h"
 #include "raster/masks/mask_region_utils.h"
+#include "tests/automation/variants.h"
 #include "tests/document/docclass/object_fixture.h"
 #include "tests/raster/rect_print.h"
 
@@ -435,6 +441,68 @@ TEST_F(ObjectMasks, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
   EXPECT_EQ(doc->history->GetCount(), 0);
   for (const Case& c : run) EXPECT_EQ(CallMethod(server, c.id, c.values), 0) << c.what;
   EXPECT_EQ(Named(doc, 'B')->rect.bottom, rectB.bottom + (INT32_MAX - 40));
+  server->GetIDispatch(FALSE)->Release();
+}
+
+// Replayed onto an image twice the size it was recorded at, a script's mask levels, scale
+// factors and centres, crop tool corners and canvas placements outside what the dialogs and
+// tools give, or that the replay factors take past overflow or out of the image, refuse the call
+// with nothing changed; the ends that a recording gives run.
+TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) {
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<VARIANT> values;
+  };
+  const auto i = [](int32_t v) { return VarInt(v); };
+  const auto r = [](double v) { return Var(VT_R8, v); };
+  const int32_t half = INT32_MAX / 2;
+  const Case refused[] = {
+      {"map masks at -1", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(-1)}},
+      {"map masks at 256", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(256)}},
+      {"scale objects by 0", AUTO_ID_SCALE_OBJECTS, {i(10), i(30), r(0), r(1), i(0), i(0)}},
+      {"scale objects by 30001", AUTO_ID_SCALE_OBJECTS, {i(10), i(30), r(30001), r(1), i(0), i(0)}},
+      {"scale objects mirrored by 30001", AUTO_ID_SCALE_OBJECTS,
+       {i(10), i(30), r(1), r(-30001), i(0), i(0)}},
+      {"scale objects by 1/30001", AUTO_ID_SCALE_OBJECTS,
+       {i(10), i(30), r(1), r(1.0 / 30001), i(0), i(0)}},
+      {"scale objects by NaN", AUTO_ID_SCALE_OBJECTS,
+       {i(10), i(30), r(std::nan("")), r(1), i(0), i(0)}},
+      {"scale objects about a centre the factor takes past overflow", AUTO_ID_SCALE_OBJECTS,
+       {i(half), i(30), r(2), r(2), i(0), i(0)}},
+      {"scale the mask by 30001", AUTO_ID_MASK_SCALE, {i(10), i(10), r(30001), r(1), i(0)}},
+      {"scale the mask about a centre the factor takes below the least", AUTO_ID_MASK_SCALE,
+       {i(10), i(-half - 1), r(2), r(2), i(0)}},
+      {"crop tool corner left of the image", 4, {i(-1), i(0), i(10), i(10)}},
+      {"crop tool corner the factor takes past the right", 4, {i(0), i(0), i(30), i(10)}},
+      {"crop tool corner the factor takes past the bottom", 4, {i(0), i(0), i(10), i(20)}},
+      {"canvas placed right by what the factor takes past overflow", 2,
+       {i(40), i(30), i(half), i(0), i(0), i(0), i(0), i(0), i(0)}},
+  };
+  const Case run[] = {
+      {"map masks at 255", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(255)}},
+      {"map masks at 0", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(0)}},
+      {"scale objects mirrored by a half", AUTO_ID_SCALE_OBJECTS,
+       {i(10), i(10), r(-0.5), r(2), i(0), i(0)}},
+      {"scale the mask by 2", AUTO_ID_MASK_SCALE, {i(5), i(15), r(2), r(2), i(0)}},
+      {"crop tool over the recorded image's ends", 4, {i(0), i(0), i(29), i(19)}},
+  };
+  MaskRegisterMethods();
+  WholeImageRegisterMethods();
+  CommandsRegisterMethods();
+  CImageDocument* doc = Masked("AB");
+  MaskRect(doc->record, {5, 24, 14, 15});
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(CallMethod(server, 344, {30, 20}), 0);  // recorded at half the size
+  const std::string look = DocumentLook(doc->record);
+  for (const Case& c : refused)
+    EXPECT_EQ(CallMethodWith(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
+  EXPECT_EQ(DocumentLook(doc->record), look);
+  EXPECT_EQ(doc->history->GetCount(), 0);
+  for (const Case& c : run) EXPECT_EQ(CallMethodWith(server, c.id, c.values), 0) << c.what;
+  EXPECT_EQ(doc->record->width, 59);
+  EXPECT_EQ(doc->record->height, 39);
   server->GetIDispatch(FALSE)->Release();
 }
 

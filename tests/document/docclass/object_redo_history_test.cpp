@@ -78,22 +78,53 @@ TEST_F(ObjectRedoHistory, RedoRecordsWhatTheRunRecordedAndTheCallsReplay) {
   }
 }
 
-// A repeat records the selection it finds; the run it repeats still redoes as it ran.
-TEST_F(ObjectRedoHistory, ARepeatLeavesTheRedoOfTheRunAlone) {
+// A repeat records the selection it finds, and the played selection calls go with the
+// command it plays: its undo takes them back and its redo records them again, so that the
+// history and the recorded script replay as the document stands.
+TEST_F(ObjectRedoHistory, ARepeatsSelectionCallsGoAndComeBackWithItsCommand) {
   AutoRegisterServerMethods();
   ObjectCommandsRegisterMethods();
-  CImageDocument* doc = Lettered("ABC");
-  Select(doc, "B");
+  auto start = [&] {
+    CImageDocument* d = Lettered("ABC");
+    Select(d, "B");
+    return d;
+  };
+  CImageDocument* doc = start();
+  RecordInto({}, 0, 0);
+  const std::string before = Calls(doc->history), objectsBefore = Objects(doc);
   ASSERT_EQ(RunMenuCommand(new CDuplicateObjectsCommand(doc), RUN_COMMIT), 1);
-  const std::string calls = Calls(doc->history);
+  const std::string duplicated = Calls(doc->history);
   g_automationServerClass = nullptr;  // the real server plays the repeat
-  ASSERT_EQ(doc->GetUndoTop()->Replay(), 1);
-  // The played selection calls record themselves, then the played command with the copy.
-  EXPECT_EQ(Calls(doc->history), calls + " 136 80(4,1) 136 80(4,1) 22");
-  ASSERT_EQ(doc->Undo(), 1);
-  ASSERT_EQ(doc->Undo(), 1);
-  ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(Calls(doc->history), "136 80(4,1) " + calls);
+  doc->OnEditRepeat();
+  const std::string repeated = Calls(doc->history), objectsRepeated = Objects(doc);
+  EXPECT_EQ(repeated, duplicated + " 136 80(4,1) 136 80(4,1) 22");
+  EXPECT_EQ(Calls(scriptHistory_), repeated);
+  // Played onto a fresh copy out of the script's sight.
+  auto replaysAs = [&](const std::string& objects, const std::string& when) {
+    CImageDocument* again = start();
+    ReplayFailure failure;
+    script_.recording = 0;
+    EXPECT_TRUE(ReplayOnto(doc->history, again, &failure))
+        << when << ": " << failure.id << " " << failure.code;
+    script_.recording = 1;
+    EXPECT_EQ(Objects(again), objects) << when;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    const std::string when = "round " + std::to_string(round);
+    ASSERT_EQ(doc->Undo(), 1) << when;
+    ASSERT_EQ(doc->Undo(), 1) << when;
+    EXPECT_EQ(Calls(doc->history), before) << when;
+    EXPECT_EQ(Calls(scriptHistory_), before) << when;
+    EXPECT_EQ(Objects(doc), objectsBefore) << when;
+    replaysAs(objectsBefore, "undone " + when);
+    ASSERT_EQ(doc->Redo(), 1) << when;
+    EXPECT_EQ(Calls(doc->history), duplicated) << when;
+    ASSERT_EQ(doc->Redo(), 1) << when;
+    EXPECT_EQ(Calls(doc->history), repeated) << when;
+    EXPECT_EQ(Calls(scriptHistory_), repeated) << when;
+    EXPECT_EQ(Objects(doc), objectsRepeated) << when;
+    replaysAs(objectsRepeated, "redone " + when);
+  }
 }
 
 }  // namespace

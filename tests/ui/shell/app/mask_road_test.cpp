@@ -12,6 +12,7 @@
 #include "document/doc_record.h"
 #include "document/doc_modes.h"
 #include "document/edit_modes.h"
+#include "document/floating.h"
 #include "document/mask_channel_list.h"
 #include "document/mask_channels.h"
 #include "document/docclass/image_document.h"
@@ -174,6 +175,28 @@ TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
   load->request.flags |= FRQ_NO_DIALOG;
   ASSERT_EQ(load->Run(RUN_COMMIT), 1);
   ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(MaskLevels(record), levels);
+
+  // Loaded over a floating object, which is merged first and is the load's only undo data:
+  // Undo floats it again over its own outline, Redo merges it and brings the loaded mask back.
+  DocParkMask(record);
+  DocMaskChanged(record);
+  const RectL small = {10, 40, 19, 31};
+  ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &small, &full);
+  DocRedrawMaskAnew(ActiveImageView(), record, 0);
+  DocMaskChanged(record);
+  ASSERT_EQ(DocFloatSelection(record, 0), 1);
+  const std::vector<uint8_t> floated = MaskLevels(record);
+  auto* over = new CMaskLoadCommand(doc, ActiveImageView(), path.c_str());
+  over->request.flags |= FRQ_NO_DIALOG;
+  ASSERT_EQ(over->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(MaskLevels(record), levels);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_NE(record->floating, nullptr);
+  EXPECT_EQ(MaskLevels(record), floated);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(record->floating, nullptr);
   EXPECT_EQ(MaskLevels(record), levels);
 
   // A file that gives no record changes nothing.
