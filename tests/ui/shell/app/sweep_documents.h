@@ -15,6 +15,7 @@
 #include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
 #include "document/mask_channel_list.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -69,10 +70,13 @@ inline void SweepPattern(ImageHeader* image, int seed) {
       ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN), 1);
 }
 
-// A selected, editable object of patterned pixels and mask over the rectangle.
-inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
+// A selected, editable object of patterned pixels and mask over the rectangle, in RGB or of the
+// type (and palette) of the image given.
+inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed,
+                           const ImageHeader* like = nullptr) {
   const int32_t w = RectWidth(rect), h = RectHeight(rect);
-  ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ImageHeader* image = like ? CreateImageLike(like, w, h)
+                            : ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   SweepPattern(image, seed);
   ObjectNode* node = NodeCreate(image);
   node->rect = node->box = rect;
