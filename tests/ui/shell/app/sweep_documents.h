@@ -26,6 +26,7 @@
 #include "platform/user/window.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -61,11 +62,16 @@ inline void SweepAnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
 }
 inline int SweepEffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
 
-// A small pattern that tells its pixels apart, from the seed.
+// A small pattern that tells its pixels apart, from the seed (indices of its palette for an
+// 8-bit paletted image).
 inline void SweepPattern(ImageHeader* image, int seed) {
   const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
   std::vector<uint8_t> bytes(size_t(stride) * image->height);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+  const bool indices = image->type == IMG_PALETTED && image->bitsPerPixel == 8 && image->palette;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+    if (indices) bytes[i] = uint8_t(bytes[i] % image->palette->count);
+  }
   EXPECT_EQ(
       ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN), 1);
 }

@@ -7,6 +7,7 @@
 // from files ImageMagick writes, where the tools a mode greys must be greyed.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -276,18 +277,34 @@ std::string PaletteLook(const PaletteRec* palette) {
   return std::to_string(palette->count) + ":" + std::to_string(SweepHash(bytes));
 }
 
+// The pixels of the record's 8-bit paletted bitmaps whose index lies past their palette.
+int IndicesPastThePalette(DocRecord* record) {
+  int past = 0;
+  for (ObjectNode* n = record->objects; n; n = n->next) {
+    ImageHeader* image = n->bitmap;
+    if (image->type != IMG_PALETTED || image->bitsPerPixel != 8 || !image->palette) continue;
+    const int32_t stride = int32_t(ImgRowBytesFor(image->width, 8));
+    std::vector<uint8_t> rows(size_t(stride) * image->height);
+    const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+    EXPECT_EQ(ImgReadRect(&read), 1);
+    for (int32_t y = 0; y < image->height; ++y)
+      for (int32_t x = 0; x < image->width; ++x)
+        past += rows[size_t(y) * stride + x] >= image->palette->count;
+  }
+  return past;
+}
+
 // The document as this sweep compares it: the sweeps' look with the colour mode, the palette
 // and each bitmap's depth and palette.
 std::string Look(DocRecord* record) {
-  std::string out = SweepLook(record) + " mode " + std::to_string(record->colorMode) + "/" +
-                    std::to_string(record->originalColorMode) + " palette " +
-                    PaletteLook(record->palette) + " bitmaps";
+  std::ostringstream out;
+  out << SweepLook(record) << " mode " << record->colorMode << "/" << record->originalColorMode
+      << " palette " << PaletteLook(record->palette) << " bitmaps";
   for (ObjectNode* n = record->objects; n; n = n->next)
-    out += " " + std::to_string(n->bitmap->bitsPerPixel) + " " + PaletteLook(n->bitmap->palette);
-  if (record->floating)
-    out += " floating " + std::to_string(record->floating->bitmap->bitsPerPixel) + " " +
-           PaletteLook(record->floating->bitmap->palette);
-  return out;
+    out << " " << n->bitmap->bitsPerPixel << " " << PaletteLook(n->bitmap->palette);
+  if (const ObjectNode* f = record->floating)
+    out << " floating " << f->bitmap->bitsPerPixel << " " << PaletteLook(f->bitmap->palette);
+  return out.str();
 }
 
 // The questions of the tools (keep the object edits?) answered Yes.
@@ -525,6 +542,8 @@ class ToolReplaySweep : public MaskTools {
     const std::string direct = Look(doc->record);
     std::string wrong;
     if (direct == before) wrong = "the document did not change";
+    else if (const int past = IndicesPastThePalette(doc->record))
+      wrong = std::to_string(past) + " pixels past the palette";
     else if (doc->history->GetCount() == calls) wrong = "no call recorded";
     if (!wrong.empty()) {
       CloseDocument(doc);
@@ -643,59 +662,106 @@ TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
   }
 }
 
-// Every tool the toolbox offers for a document of another colour mode edits it, records, undoes,
-// redoes and replays alike; the tools the mode greys are greyed, and their commands make the
-// eraser current.
-class ToolReplayModes : public ToolReplaySweep, public ::testing::WithParamInterface<int> {};
-
-// Tools that edit nothing in a mode: the hue shift, colourise and saturation brushes (34624 to
-// 34626) change no grey pixels and the averaging brush (34630) no paletted ones; among sixteen
-// colours the square under the colour replace brush (34517) lies outside its tolerance of the
-// paint colour (the squares' own), and the colourised hues of the standard sixteen (34625) fall
-// back on the entries they had.
-const std::map<std::string, std::set<UINT>> kEditsNothingIn = {
-    {"Grey", {34624, 34625, 34626}},
-    {"Duotone", {34624, 34625, 34626}},
-    {"Paletted", {34630}},
-    {"SixteenColours", {34517, 34625, 34630}},
-    {"SixteenColourFile", {34517, 34630}},
+// Tools that edit nothing in a mode, with the property bar's defaults and with its other values:
+// the hue shift, colourise and saturation brushes (34624 to 34626) change no grey pixels (the
+// difference merge mode of the other values then changes what they leave) and the averaging
+// brush (34630) no paletted ones; among sixteen colours the square under the colour replace
+// brush (34517) lies outside its tolerance of the paint colour (the squares' own), and the
+// colourised hues of the standard sixteen (34625) fall back on the entries they had. With the
+// other tolerance the fill (34525) of a black-and-white document grows over black pixels only,
+// which its blue leaves black.
+const std::map<std::string, std::set<UINT>> kEditsNothingIn[2] = {
+    {
+        {"Grey", {34624, 34625, 34626}},
+        {"Duotone", {34624, 34625, 34626}},
+        {"Paletted", {34630}},
+        {"SixteenColours", {34517, 34625, 34630}},
+        {"SixteenColourFile", {34517, 34630}},
+    },
+    {
+        {"BlackAndWhite", {34525}},
+        {"Paletted", {34630}},
+        {"SixteenColours", {34517, 34625, 34630}},
+        {"SixteenColourFile", {34517, 34630}},
+    },
 };
 
 // Tools whose edit, undo or replay in a mode is at fault, left out until mended.
 const std::map<std::string, std::set<UINT>> kModeFaults = {};
 
-TEST_P(ToolReplayModes, EveryToolOfferedEditsRecordsUndoesAndReplaysAlike) {
-  const ColourStart& colour = kColourStarts[GetParam()];
-  MakeStarts(colour);
-  std::vector<UINT> commands;
-  const std::map<UINT, SweepCase> swept = SweptTools(&commands);
-  const auto listed = [&](const auto& lists, UINT id) {
-    const auto at = lists.find(colour.name);
-    return at != lists.end() && at->second.count(id) > 0;
-  };
-  for (UINT id : commands) {
-    const auto at = swept.find(id);
-    if (at == swept.end() || listed(kModeFaults, id)) continue;
-    CImageDocument* doc = OpenFile(start_[PLAIN]);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->record->colorMode, colour.mode);
-    ASSERT_EQ(doc->record->objects->bitmap->bitsPerPixel, colour.bits);
-    const bool greyed = GreyedIn(colour.mode, id);
-    EXPECT_EQ(Offered(id), !greyed) << id;
-    if (greyed) {
-      // The command of a greyed button is refused; a kind chosen otherwise makes its family
-      // current, which the next update of the button replaces by the eraser.
-      Choose(id);
-      Offered(id);
-      EXPECT_NE(g_currentToolId, SubToolOf(id).familyTool ? SubToolOf(id).familyTool : int(id))
+// Every tool the toolbox offers for a document of another colour mode edits it, records, undoes,
+// redoes and replays alike; the tools the mode greys are greyed, and their commands leave them
+// not current.
+class ToolReplayModes : public ToolReplaySweep, public ::testing::WithParamInterface<int> {
+ protected:
+  void SweepEveryTool() {
+    const ColourStart& colour = kColourStarts[GetParam()];
+    MakeStarts(colour);
+    std::vector<UINT> commands;
+    const std::map<UINT, SweepCase> swept = SweptTools(&commands);
+    const auto listed = [&](const auto& lists, UINT id) {
+      const auto at = lists.find(colour.name);
+      return at != lists.end() && at->second.count(id) > 0;
+    };
+    for (UINT id : commands) {
+      const auto at = swept.find(id);
+      if (at == swept.end() || listed(kModeFaults, id)) continue;
+      CImageDocument* doc = OpenFile(start_[PLAIN]);
+      ASSERT_NE(doc, nullptr);
+      ASSERT_EQ(doc->record->colorMode, colour.mode);
+      ASSERT_EQ(doc->record->objects->bitmap->bitsPerPixel, colour.bits);
+      const bool greyed = GreyedIn(colour.mode, id);
+      EXPECT_EQ(Offered(id), !greyed) << id;
+      if (greyed) {
+        // The command of a greyed button is refused; a kind chosen otherwise makes its family
+        // current, which the next update of the button replaces by the eraser.
+        Choose(id);
+        Offered(id);
+        EXPECT_NE(g_currentToolId, SubToolOf(id).familyTool ? SubToolOf(id).familyTool : int(id))
+            << id;
+      }
+      CloseDocument(doc);
+      if (greyed) continue;
+      g_boxes.clear();
+      EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture),
+                listed(kEditsNothingIn[varied_], id) ? "the document did not change" : "")
           << id;
     }
+  }
+};
+
+TEST_P(ToolReplayModes, EveryToolOfferedEditsRecordsUndoesAndReplaysAlike) { SweepEveryTool(); }
+
+TEST_P(ToolReplayModes, ThePropertyBarsValuesAndTheZoomRecordAndReplay) {
+  varied_ = true;
+  SweepEveryTool();
+}
+
+// A colour the eyedropper picks as the fill's (Shift) fills the document with pixels of that
+// very colour: nothing of it is lost going through the colour records of the mode.
+TEST_P(ToolReplayModes, APickedColourFillsWithThePixelsItWasPickedFrom) {
+  MakeStarts(kColourStarts[GetParam()]);
+  for (const POINT at : {POINT{10, 10}, POINT{70, 30}}) {
+    CImageDocument* doc = OpenFile(start_[PLAIN]);
+    ASSERT_NE(doc, nullptr);
+    ColorRec picked = {};
+    ASSERT_EQ(ImgGetPixel(&picked, doc->record->objects->bitmap, at.x, at.y), 1);
+    Choose(TOOL_EYEDROPPER);
+    Key(VK_SHIFT, true);
+    ClickAt(at);
+    Key(VK_SHIFT, false);
+    Choose(TOOL_FILL);
+    ClickAt({50, 50});
+    WaitIdle();
+    int others = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        ColorRec c = {};
+        ImgGetPixel(&c, doc->record->objects->bitmap, x, y);
+        others += c.model != picked.model || std::memcmp(c.comp, picked.comp, 4) != 0;
+      }
+    EXPECT_EQ(others, 0) << at.x << "," << at.y;
     CloseDocument(doc);
-    if (greyed) continue;
-    g_boxes.clear();
-    EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture),
-              listed(kEditsNothingIn, id) ? "the document did not change" : "")
-        << id;
   }
 }
 
