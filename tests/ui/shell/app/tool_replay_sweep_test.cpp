@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,9 @@
 #include "document/doc_hooks.h"
 #include "document/doc_list_grid.h"
 #include "document/image_like.h"
-#include "framework/wnd/cmd_ui.h"
 #include "document/paths/path_collection.h"
 #include "document/tool_ids.h"
+#include "framework/wnd/cmd_ui.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "io/export/export_run.h"
@@ -254,11 +255,11 @@ const ColourStart kColourStarts[] = {
     {"Lab", DOC_MODE_LAB, 24, 0, nullptr},
     {"Duotone", DOC_MODE_INKS, 8, 0, nullptr},
     {"SixteenBitFile", DOC_MODE_RGB, 24, 0, "-depth 16 png48:"},  // opens rounded to 8 bits
-    {"SixteenColourFile", DOC_MODE_PALETTED, 8, 0, "-colors 16 -depth 4 png8:"},  // 4-bit
+    {"SixteenColourFile", DOC_MODE_PALETTED, 8, 0, "-colors 16 -depth 4 png8:"},  // opens 8-bit
 };
 
-// The tools a black-and-white document greys (with the effect brush's kinds): their commands
-// make the eraser current instead.
+// The tools a black-and-white document greys (with the effect brush's kinds): the frame refuses
+// their commands.
 bool GreyedIn(int colourMode, UINT command) {
   const UINT family = SubToolOf(command).familyTool ? UINT(SubToolOf(command).familyTool) : command;
   return colourMode == DOC_MODE_BITS &&
