@@ -19,5 +19,6 @@ struct NodeImages {
 bool NodeCopyImages(NodeImages* out, DrawContext* ctx, const ObjectNode* node, const RectL& local);
 
 // Replaces the node's images by the new ones, which it takes; the old ones are freed (any mask
-// image attached to them taken off first).
+// image attached to them taken off first), a palette they own and the new ones share passing
+// to the new ones.
 void NodeInstallImages(ObjectNode* node, NodeImages& images);

@@ -394,12 +394,18 @@ int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
   int highest = 511;
   int next = kLzwFirstFree;
   bool previous = false;  // none after a clear code
+  bool grew = false;      // the width grew after the code before
   int32_t previousStart = 0, previousLength = 0;
   int32_t at = 0;
   uint32_t code;
   while (bits.Get(width, &code)) {
     const int x = static_cast<int>(code);
     if (x == kLzwEnd) break;
+    // The coder writes its end code in the width it has, before the growth that the entry of
+    // its last string makes here: read wider, the end code's bits lie below a bit that the
+    // last byte held before, in a code that would otherwise be past the next free one.
+    if (grew && x > next && (x & ((1 << (width - 1)) - 1)) == kLzwEnd) break;
+    grew = false;
     if (x == kLzwClear) {
       width = 9;
       highest = 511;
@@ -434,6 +440,7 @@ int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
       if (next == highest && width < 12) {
         ++width;
         highest = 2 * highest + 1;
+        grew = true;
       }
     }
     previous = true;

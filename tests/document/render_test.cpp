@@ -17,6 +17,7 @@
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
 #include "tests/raster/golden_png.h"
@@ -151,6 +152,26 @@ TEST_F(RenderTest, NodesGrowToTheDocument) {
   ImageHeader* fittedBitmap = node->bitmap;
   EXPECT_EQ(NodeFitMask(nullptr, node), 1);
   EXPECT_EQ(node->bitmap, fittedBitmap) << "a mask that fills its node changes nothing";
+  NodeFree(&node);
+}
+
+// A paletted object that owns its palette keeps it, whole, when fitted to its mask.
+TEST_F(RenderTest, AFittedPalettedObjectKeepsItsOwnPalette) {
+  PaletteRec* palette = PalCreate(PAL_STD236, 236);
+  ASSERT_NE(palette, nullptr);
+  ImageHeader* image = ImgCreatePaletted(palette, 20, 10, 8, 1, 0, 0, IMG_STORE_TILES, nullptr,
+                                         nullptr);
+  ASSERT_NE(image, nullptr);
+  image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;  // as a duplicated bitmap holds it
+  ObjectNode* node = NodeCreate(image);
+  node->rect = node->box = {0, 9, 19, 0};
+  node->nodeMask = ImgCreate(IMG_MASK8, 20, 10, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  SetLevels(node->nodeMask, {0, 9, 9, 0}, 255);
+  ASSERT_EQ(NodeFitMask(nullptr, node), 1);
+  EXPECT_EQ(node->bitmap->width, 10);
+  ASSERT_EQ(node->bitmap->palette, palette);
+  EXPECT_EQ(node->bitmap->palette->count, 236);
+  EXPECT_FALSE(node->bitmap->flags & IMG_FLAG_PALETTE_NOT_OWNED) << "the fitted bitmap frees it";
   NodeFree(&node);
 }
 

@@ -114,6 +114,26 @@ TEST(TileLzw, WidthsGrowAfter511_1023_2047AndClearAfter4093) {
   EXPECT_EQ(back, in);
 }
 
+// A stream whose last string makes the reader's width grow ends with an end code of the
+// narrower width, above which the last byte keeps its old bits: it still decodes.
+TEST(TileLzw, AnEndCodeBeforeTheWidthGrowsEndsTheStream) {
+  Codec codec;
+  // Literals only: the entry of the last one makes the reader's next free code 511, 1023, 2047.
+  for (const size_t length : {254u, 766u, 1790u}) {
+    const std::vector<uint8_t> in = DistinctPairs(length);
+    for (const uint8_t left : {uint8_t(0x00), uint8_t(0xFF)}) {
+      std::vector<uint8_t> out(4000, left);
+      const int n = TileLzwEncode(codec.state, out.data(), 4000, in.data(), int32_t(length));
+      ASSERT_GT(n, 0);
+      std::vector<uint8_t> back(length);
+      EXPECT_EQ(TileLzwDecode(codec.state, back.data(), int32_t(length), out.data(), n),
+                int(length))
+          << length << " " << int(left);
+      EXPECT_EQ(back, in) << length;
+    }
+  }
+}
+
 TEST(TileLzw, RoundTripsRepetitiveAndRandomData) {
   Codec codec;
   std::vector<uint8_t> runs(65536);

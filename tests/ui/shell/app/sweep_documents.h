@@ -15,6 +15,7 @@
 #include "document/coverage.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
 #include "document/mask_channel_list.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -26,6 +27,7 @@
 #include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -61,19 +63,27 @@ inline void SweepAnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
 }
 inline int SweepEffectDefaults(CEffectCommand*, UINT) { return FX_DIALOG_OK; }
 
-// A small pattern that tells its pixels apart, from the seed.
+// A small pattern that tells its pixels apart, from the seed (indices of its palette for an
+// 8-bit paletted image).
 inline void SweepPattern(ImageHeader* image, int seed) {
   const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
   std::vector<uint8_t> bytes(size_t(stride) * image->height);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+  const bool indices = image->type == IMG_PALETTED && image->bitsPerPixel == 8 && image->palette;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = uint8_t((i * (37 + seed) + seed * 29) % 251);
+    if (indices) bytes[i] = uint8_t(bytes[i] % image->palette->count);
+  }
   EXPECT_EQ(
       ImgWriteRect(image, 0, 0, image->width, image->height, stride, bytes.data(), COMP_PLAIN), 1);
 }
 
-// A selected, editable object of patterned pixels and mask over the rectangle.
-inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed) {
+// A selected, editable object of patterned pixels and mask over the rectangle, in RGB or of the
+// type (and palette) of the image given.
+inline void SweepAddObject(DocRecord* record, const RectL& rect, int seed,
+                           const ImageHeader* like = nullptr) {
   const int32_t w = RectWidth(rect), h = RectHeight(rect);
-  ImageHeader* image = ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ImageHeader* image = like ? CreateImageLike(like, w, h)
+                            : ImgCreate(IMG_RGB24, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   SweepPattern(image, seed);
   ObjectNode* node = NodeCreate(image);
   node->rect = node->box = rect;

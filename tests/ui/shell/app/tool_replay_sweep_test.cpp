@@ -2,10 +2,16 @@
 // document suited to it, records its calls; Undo gives the document before and Redo the one
 // after; the recorded script played on a fresh copy of the starting file, by the frame's player
 // and by the batch, leaves the same document. The tools that edit nothing and those the sweep
-// cannot drive are named with the reason, so that a new tool of the toolbox goes in a list.
+// cannot drive are named with the reason, so that a new tool of the toolbox goes in a list. The
+// same runs on documents of every other colour mode, made as Image > Mode makes them or opened
+// from files ImageMagick writes, where the tools a mode greys must be greyed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,18 +21,22 @@
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/command.h"
+#include "document/commands/convert_mode_command.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_list_grid.h"
+#include "document/image_like.h"
 #include "document/paths/path_collection.h"
 #include "document/tool_ids.h"
+#include "framework/wnd/cmd_ui.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
 #include "io/export/export_run.h"
 #include "platform/base/codepage.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/pixel_paint.h"
+#include "raster/palettes/palette.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tests/ui/shell/app/sweep_documents.h"
 #include "tools/settings/brush_variants.h"
@@ -200,6 +210,19 @@ ColorRec Square(int x, int y) {
                   uint8_t((sx + sy) % 2 ? 210 : 60), 0);
 }
 
+// The mask over the middle, or the selected object there (of the base's type), on a start.
+void Decorate(DocRecord* record, Origin start) {
+  if (start == MASKED) {
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    const RectL middle = {30, 69, 69, 30};
+    ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
+    DocRedrawMaskAnew(nullptr, record, 0);
+    DocMaskChanged(record);
+  }
+  if (start == OBJECT) SweepAddObject(record, {30, 69, 69, 30}, 5, record->objects->bitmap);
+  DocUpdateCoverage(record, nullptr);
+}
+
 DocRecord* StartRecord(Origin start) {
   const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
   DocRecord* record = PlainRecord(IMG_RGB24, 100, 100, white, "start.lmn");
@@ -209,16 +232,80 @@ DocRecord* StartRecord(Origin start) {
       const ColorRec c = Square(x, y);
       ImgPutPixel(base, x, y, &c, 255, 0);
     }
-  if (start == MASKED) {
-    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-    const RectL middle = {30, 69, 69, 30};
-    ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &middle, &open);
-    DocRedrawMaskAnew(nullptr, record, 0);
-    DocMaskChanged(record);
-  }
-  if (start == OBJECT) SweepAddObject(record, {30, 69, 69, 30}, 5);
-  DocUpdateCoverage(record, nullptr);
+  Decorate(record, start);
   return record;
+}
+
+// The colour modes the starts are made in: the RGB of the squares, the modes Image > Mode
+// converts them to (duotone from their grey), and files ImageMagick writes of them.
+struct ColourStart {
+  const char* name;  // a case's name
+  int mode;          // the document's colour mode, converted to unless from a file
+  int bits;          // its base image's bits per pixel
+  int paletteKind;   // a paletted target's palette
+  const char* magick;  // a file's options and format, for ImageMagick's convert
+};
+const ColourStart kColourStarts[] = {
+    {"Rgb", DOC_MODE_RGB, 24, 0, nullptr},
+    {"Grey", DOC_MODE_GRAY, 8, 0, nullptr},
+    {"BlackAndWhite", DOC_MODE_BITS, 1, 0, nullptr},
+    {"Paletted", DOC_MODE_PALETTED, 8, CONVERT_PALETTE_STANDARD, nullptr},
+    {"SixteenColours", DOC_MODE_PALETTED, 8, CONVERT_PALETTE_SIXTEEN, nullptr},
+    {"Cmyk", DOC_MODE_CMYK, 32, 0, nullptr},
+    {"Lab", DOC_MODE_LAB, 24, 0, nullptr},
+    {"Duotone", DOC_MODE_INKS, 8, 0, nullptr},
+    {"SixteenBitFile", DOC_MODE_RGB, 24, 0, "-depth 16 png48:"},  // opens rounded to 8 bits
+    {"SixteenColourFile", DOC_MODE_PALETTED, 8, 0, "-colors 16 -depth 4 png8:"},  // opens 8-bit
+};
+
+// The tools a black-and-white document greys (with the effect brush's kinds): the frame refuses
+// their commands.
+bool GreyedIn(int colourMode, UINT command) {
+  const UINT family = SubToolOf(command).familyTool ? UINT(SubToolOf(command).familyTool) : command;
+  return colourMode == DOC_MODE_BITS &&
+         (family == 34517 || family == 34527 || family == 34532);
+}
+
+// A palette as the sweeps compare it: its count and entries.
+std::string PaletteLook(const PaletteRec* palette) {
+  if (!palette) return "none";
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < palette->count; ++i) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(palette, &r, &g, &b, i);
+    bytes.insert(bytes.end(), {uint8_t(r), uint8_t(g), uint8_t(b)});
+  }
+  return std::to_string(palette->count) + ":" + std::to_string(SweepHash(bytes));
+}
+
+// The pixels of the record's 8-bit paletted bitmaps whose index lies past their palette.
+int IndicesPastThePalette(DocRecord* record) {
+  int past = 0;
+  for (ObjectNode* n = record->objects; n; n = n->next) {
+    ImageHeader* image = n->bitmap;
+    if (image->type != IMG_PALETTED || image->bitsPerPixel != 8 || !image->palette) continue;
+    const int32_t stride = int32_t(ImgRowBytesFor(image->width, 8));
+    std::vector<uint8_t> rows(size_t(stride) * image->height);
+    const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+    EXPECT_EQ(ImgReadRect(&read), 1);
+    for (int32_t y = 0; y < image->height; ++y)
+      for (int32_t x = 0; x < image->width; ++x)
+        past += rows[size_t(y) * stride + x] >= image->palette->count;
+  }
+  return past;
+}
+
+// The document as this sweep compares it: the sweeps' look with the colour mode, the palette
+// and each bitmap's depth and palette.
+std::string Look(DocRecord* record) {
+  std::ostringstream out;
+  out << SweepLook(record) << " mode " << record->colorMode << "/" << record->originalColorMode
+      << " palette " << PaletteLook(record->palette) << " bitmaps";
+  for (ObjectNode* n = record->objects; n; n = n->next)
+    out << " " << n->bitmap->bitsPerPixel << " " << PaletteLook(n->bitmap->palette);
+  if (const ObjectNode* f = record->floating)
+    out << " floating " << f->bitmap->bitsPerPixel << " " << PaletteLook(f->bitmap->palette);
+  return out.str();
 }
 
 // The questions of the tools (keep the object edits?) answered Yes.
@@ -229,12 +316,7 @@ class ToolReplaySweep : public MaskTools {
  protected:
   void SetUp() override {
     MaskTools::SetUp();
-    for (int start = 0; start < STARTS; ++start) {
-      start_[start] = (folder_ / ("start" + std::to_string(start) + ".lmn")).string();
-      DocRecord* record = StartRecord(Origin(start));
-      ASSERT_EQ(ExportFile(start_[start].c_str(), nullptr, FORMAT_NATIVE, 0, record, 0, 0), 1);
-      DocFree(&record);
-    }
+    MakeStarts(kColourStarts[0]);
     undoDepth_ = g_undoDepth;
     toolHooks_ = ToolShell();
     ToolShellHooks hooks = toolHooks_;
@@ -275,6 +357,55 @@ class ToolReplaySweep : public MaskTools {
     ToolShellSetHooks(&toolHooks_);
     MaskTools::TearDown();
   }
+  // The starting files in the colour mode: the RGB ones converted, or the file ImageMagick
+  // writes of the squares opened with the mask or object added.
+  void MakeStarts(const ColourStart& colour) {
+    const std::string squares = (folder_ / "squares.ppm").string();
+    const std::string file = (folder_ / "squares.png").string();
+    if (colour.magick) {
+      std::string ppm = "P6 100 100 255\n";
+      for (int y = 99; y >= 0; --y)
+        for (int x = 0; x < 100; ++x) {
+          const ColorRec c = Square(x, y);
+          ppm += {char(c.comp[2]), char(c.comp[1]), char(c.comp[0])};
+        }
+      std::FILE* out = std::fopen(squares.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(ppm.data(), 1, ppm.size(), out);
+      std::fclose(out);
+      const std::string command =
+          "convert '" + squares + "' " + colour.magick + "'" + file + "'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    for (int start = 0; start < STARTS; ++start) {
+      start_[start] = (folder_ / ("start" + std::to_string(start) + ".lmn")).string();
+      if (!colour.magick) {
+        DocRecord* record = StartRecord(Origin(start));
+        ASSERT_EQ(ExportFile(start_[start].c_str(), nullptr, FORMAT_NATIVE, 0, record, 0, 0), 1);
+        DocFree(&record);
+        if (colour.mode == DOC_MODE_RGB) continue;
+      }
+      CImageDocument* doc = OpenFile(colour.magick ? file : start_[start]);
+      ASSERT_NE(doc, nullptr) << colour.name;
+      if (colour.magick) Decorate(doc->record, Origin(start));
+      for (int mode : {colour.mode == DOC_MODE_INKS ? DOC_MODE_GRAY : 0, colour.mode}) {
+        if (!mode || colour.magick) continue;
+        auto* convert = new CConvertModeCommand(doc, mode);
+        convert->paletteKind = colour.paletteKind;
+        ASSERT_EQ(convert->Run(RUN_COMMIT | RUN_ARGS), 1) << colour.name;
+      }
+      ASSERT_EQ(ExportFile(start_[start].c_str(), nullptr, FORMAT_NATIVE, 0, doc->record, 0, 0), 1);
+      CloseDocument(doc);
+    }
+  }
+  // Whether the toolbox offers the tool (its family's button for a kind) for the active
+  // document.
+  bool Offered(UINT command) {
+    const SubTool kind = SubToolOf(command);
+    CEnabledCmdUI ui(kind.familyTool ? UINT(kind.familyTool) : command, TRUE);
+    ui.DoUpdate(app_.get(), FALSE);
+    return ui.m_bEnabled;
+  }
   // The nib's texture file and its core and edge depths, as the brush pages set them.
   static void Texture(ToolState* s, const char* path, int core, int edge) {
     lstrcpynA(s->nib.texturePath, path, sizeof s->nib.texturePath);
@@ -307,7 +438,7 @@ class ToolReplaySweep : public MaskTools {
   std::string LookOfFile(const std::string& path) {
     CImageDocument* doc = OpenFile(path);
     if (!doc) return "the file " + path + " did not open";
-    const std::string look = SweepLook(doc->record);
+    const std::string look = Look(doc->record);
     CloseDocument(doc);
     return look;
   }
@@ -390,7 +521,7 @@ class ToolReplaySweep : public MaskTools {
       WaitIdle();
     }
     Choose(command);
-    const std::string before = SweepLook(doc->record);
+    const std::string before = Look(doc->record);
     const CCommand* undoTop = doc->GetUndoTop();
     const INT_PTR calls = doc->history->GetCount();
     // The property bar's values are part of the use: a gradient tool lays its fill out anew
@@ -409,24 +540,29 @@ class ToolReplaySweep : public MaskTools {
     Choose(TOOL_ZOOM);
     WaitIdle();
     if (app_->GetActiveDocument() != doc) return "another document came up";
-    const std::string direct = SweepLook(doc->record);
+    const std::string direct = Look(doc->record);
     std::string wrong;
     if (direct == before) wrong = "the document did not change";
+    else if (const int past = IndicesPastThePalette(doc->record))
+      wrong = std::to_string(past) + " pixels past the palette";
     else if (doc->history->GetCount() == calls) wrong = "no call recorded";
     if (!wrong.empty()) {
       CloseDocument(doc);
       return wrong;
     }
-    // Undo back to the command before the tool's, and Redo as many steps.
+    // Undo back to the command before the tool's, and Redo as many steps; twice.
     int steps = 0;
     while (doc->GetUndoTop() != undoTop && steps < 10 && doc->Undo() == 1) ++steps;
-    Pump();
-    if (SweepLook(doc->record) != before) wrong = "the undo differs:\n  before " + before +
-                                                  "\n  undone " + SweepLook(doc->record);
-    for (int i = 0; i < steps; ++i) doc->Redo();
-    Pump();
-    if (wrong.empty() && SweepLook(doc->record) != direct)
-      wrong = "the redo differs:\n  direct " + direct + "\n  redone " + SweepLook(doc->record);
+    for (int round = 0; round < 2 && wrong.empty(); ++round) {
+      for (int i = 0; round > 0 && i < steps; ++i) doc->Undo();
+      Pump();
+      if (Look(doc->record) != before)
+        wrong = "the undo differs:\n  before " + before + "\n  undone " + Look(doc->record);
+      for (int i = 0; i < steps; ++i) doc->Redo();
+      Pump();
+      if (wrong.empty() && Look(doc->record) != direct)
+        wrong = "the redo differs:\n  direct " + direct + "\n  redone " + Look(doc->record);
+    }
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
     for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
       script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
@@ -526,6 +662,115 @@ TEST_F(ToolReplaySweep, EveryToolThatEditsRecordsUndoesAndReplaysAlike) {
     EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture), "") << id;
   }
 }
+
+// Tools that edit nothing in a mode, with the property bar's defaults and with its other values:
+// the hue shift, colourise and saturation brushes (34624 to 34626) change no grey pixels (the
+// difference merge mode of the other values then changes what they leave) and the averaging
+// brush (34630) no paletted ones; among sixteen colours the square under the colour replace
+// brush (34517) lies outside its tolerance of the paint colour (the squares' own), and the
+// colourised hues of the standard sixteen (34625) fall back on the entries they had. With the
+// other tolerance the fill (34525) of a black-and-white document grows over black pixels only,
+// which its blue leaves black.
+const std::map<std::string, std::set<UINT>> kEditsNothingIn[2] = {
+    {
+        {"Grey", {34624, 34625, 34626}},
+        {"Duotone", {34624, 34625, 34626}},
+        {"Paletted", {34630}},
+        {"SixteenColours", {34517, 34625, 34630}},
+        {"SixteenColourFile", {34517, 34630}},
+    },
+    {
+        {"BlackAndWhite", {34525}},
+        {"Paletted", {34630}},
+        {"SixteenColours", {34517, 34625, 34630}},
+        {"SixteenColourFile", {34517, 34630}},
+    },
+};
+
+// Tools whose edit, undo or replay in a mode is at fault, left out until mended.
+const std::map<std::string, std::set<UINT>> kModeFaults = {};
+
+// Every tool the toolbox offers for a document of another colour mode edits it, records, undoes,
+// redoes and replays alike; the tools the mode greys are greyed, and their commands leave them
+// not current.
+class ToolReplayModes : public ToolReplaySweep, public ::testing::WithParamInterface<int> {
+ protected:
+  void SweepEveryTool() {
+    const ColourStart& colour = kColourStarts[GetParam()];
+    MakeStarts(colour);
+    std::vector<UINT> commands;
+    const std::map<UINT, SweepCase> swept = SweptTools(&commands);
+    const auto listed = [&](const auto& lists, UINT id) {
+      const auto at = lists.find(colour.name);
+      return at != lists.end() && at->second.count(id) > 0;
+    };
+    for (UINT id : commands) {
+      const auto at = swept.find(id);
+      if (at == swept.end() || listed(kModeFaults, id)) continue;
+      CImageDocument* doc = OpenFile(start_[PLAIN]);
+      ASSERT_NE(doc, nullptr);
+      ASSERT_EQ(doc->record->colorMode, colour.mode);
+      ASSERT_EQ(doc->record->objects->bitmap->bitsPerPixel, colour.bits);
+      const bool greyed = GreyedIn(colour.mode, id);
+      EXPECT_EQ(Offered(id), !greyed) << id;
+      if (greyed) {
+        // The command of a greyed button is refused; a kind chosen otherwise makes its family
+        // current, which the next update of the button replaces by the eraser.
+        Choose(id);
+        Offered(id);
+        EXPECT_NE(g_currentToolId, SubToolOf(id).familyTool ? SubToolOf(id).familyTool : int(id))
+            << id;
+      }
+      CloseDocument(doc);
+      if (greyed) continue;
+      g_boxes.clear();
+      EXPECT_EQ(Sweep(id, at->second.start, at->second.gesture),
+                listed(kEditsNothingIn[varied_], id) ? "the document did not change" : "")
+          << id;
+    }
+  }
+};
+
+TEST_P(ToolReplayModes, EveryToolOfferedEditsRecordsUndoesAndReplaysAlike) { SweepEveryTool(); }
+
+TEST_P(ToolReplayModes, ThePropertyBarsValuesAndTheZoomRecordAndReplay) {
+  varied_ = true;
+  SweepEveryTool();
+}
+
+// A colour the eyedropper picks as the fill's (Shift) fills the document with pixels of that
+// very colour: nothing of it is lost going through the colour records of the mode.
+TEST_P(ToolReplayModes, APickedColourFillsWithThePixelsItWasPickedFrom) {
+  MakeStarts(kColourStarts[GetParam()]);
+  for (const POINT at : {POINT{10, 10}, POINT{70, 30}}) {
+    CImageDocument* doc = OpenFile(start_[PLAIN]);
+    ASSERT_NE(doc, nullptr);
+    ColorRec picked = {};
+    ASSERT_EQ(ImgGetPixel(&picked, doc->record->objects->bitmap, at.x, at.y), 1);
+    Choose(TOOL_EYEDROPPER);
+    Key(VK_SHIFT, true);
+    ClickAt(at);
+    Key(VK_SHIFT, false);
+    Choose(TOOL_FILL);
+    ClickAt({50, 50});
+    WaitIdle();
+    int others = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        ColorRec c = {};
+        ImgGetPixel(&c, doc->record->objects->bitmap, x, y);
+        others += c.model != picked.model || std::memcmp(c.comp, picked.comp, 4) != 0;
+      }
+    EXPECT_EQ(others, 0) << at.x << "," << at.y;
+    CloseDocument(doc);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, ToolReplayModes,
+                         ::testing::Range(1, int(std::size(kColourStarts))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kColourStarts[info.param].name);
+                         });
 
 // With the property bar's sizes, transparency, softness, merge mode, tolerance and shape values
 // changed and the view zoomed in, the undo, the redo and the replay still give the document
