@@ -96,6 +96,19 @@ void ImageFreeKeepMask(ImageHeader** image) {
   *image = nullptr;
 }
 
+ImageHeader* ImageAlias(const ImageHeader* image) {
+  ImageHeader* alias = ImgCloneHeader(image);
+  if (alias) alias->clipRect = image->clipRect;
+  return alias;
+}
+
+void ImageFreeAlias(ImageHeader** alias) {
+  if (!*alias) return;
+  ImageDetachItems(*alias);
+  ImgFree(*alias);
+  *alias = nullptr;
+}
+
 bool ImageOwnPalette(ImageHeader* image) {
   if (!image->palette || !(image->flags & IMG_FLAG_PALETTE_NOT_OWNED)) return true;
   PaletteRec* copy = PalCopy(image->palette);

@@ -60,6 +60,13 @@ ImageHeader* ImageCopyAlone(ImageHeader* image);
 // nulls the pointer; null is accepted.
 void ImageFreeKeepMask(ImageHeader** image);
 
+// A header over the image's pixels, palette and clip rect, with nothing attached: what a caller
+// attaches to it for a draw leaves the image itself as it is for another thread that draws or
+// paints the image meanwhile (a view beside a background job). Freed with ImageFreeAlias, which
+// takes off what is attached first; null when out of memory (not reported).
+ImageHeader* ImageAlias(const ImageHeader* image);
+void ImageFreeAlias(ImageHeader** alias);
+
 // Gives an image that shares its palette a copy of its own; false when out of memory.
 bool ImageOwnPalette(ImageHeader* image);
 

@@ -103,36 +103,39 @@ int DrawNode(DrawContext* ctx, ImageHeader* dst, int32_t x, int32_t y, DocRecord
   const Place to = At(part, rect, x, y);
   const RectL from = InNode(part, node);
   const int32_t w = RectWidth(part), h = RectHeight(part);
-  int ok = 1;
   if (!node->nodeMask) {
     // Opacity and merge mode do not apply to a node without mask.
-    ok = ImgCompositeOp(ctx, dst, to.x, to.y, w, h, src, from.x0, from.bottom, w, h, 0);
-  } else if (Opaque(node, backFlags)) {
-    MaskRec* shape = MaskRecFromGray(node->nodeMask, &from, 1);
-    if (!shape) {
-      DocNoMemory();
-      return 1;
-    }
-    const RectL ownRect = src->transparencyRect;
-    MaskRec* own = ImgSetTransparency(src, shape);
-    ImgSetTransparencyRect(nullptr, src, &from);
-    ok = ImgCompositeOp(ctx, dst, to.x, to.y, w, h, src, from.x0, from.bottom, w, h,
+    return ImgCompositeOp(ctx, dst, to.x, to.y, w, h, src, from.x0, from.bottom, w, h, 0)
+               ? 1
+               : Failed(record);
+  }
+  // The node's shape or mask goes onto a header of the node's pixels: the node's image keeps
+  // what is attached to it for a view that paints it meanwhile.
+  const bool opaque = Opaque(node, backFlags);
+  ImageHeader* alias = ImageAlias(src);
+  MaskRec* shape = alias && opaque ? MaskRecFromGray(node->nodeMask, &from, 1) : nullptr;
+  if (!alias || (opaque && !shape)) {
+    ImageFreeAlias(&alias);
+    DocNoMemory();
+    return 1;
+  }
+  int ok;
+  if (opaque) {
+    ImgSetTransparency(alias, shape);
+    ImgSetTransparencyRect(nullptr, alias, &from);
+    ok = ImgCompositeOp(ctx, dst, to.x, to.y, w, h, alias, from.x0, from.bottom, w, h,
                         COMP_SOURCE_TRANSPARENCY | COMP_IGNORE_MASK);
-    ImgSetTransparency(src, own);
-    if (own) ImgSetTransparencyRect(nullptr, src, &ownRect);
-    MaskRecFree(shape);
   } else {
-    ImageHeader* ownMask;
-    RectL ownMaskRect;
-    ImgSetMask(&ownMask, &ownMaskRect, src, node->nodeMask, nullptr);
+    ImgSetMask(nullptr, nullptr, alias, node->nodeMask, nullptr);
     const int mode = CtxSetMergeMode(ctx, node->mergeMode);
     CtxSetOpacity(ctx, uint8_t(DocOpacityByte(node->opacity)));
-    ok = ImgCompositeOp(ctx, dst, to.x, to.y, w, h, src, from.x0, from.bottom, w, h,
+    ok = ImgCompositeOp(ctx, dst, to.x, to.y, w, h, alias, from.x0, from.bottom, w, h,
                         uint32_t(node->mergeMode) | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
     CtxSetOpacity(ctx, 255);
     CtxSetMergeMode(ctx, mode);
-    ImgSetMask(nullptr, nullptr, src, ownMask, &ownMaskRect);
   }
+  ImageFreeAlias(&alias);
+  MaskRecFree(shape);
   return ok ? 1 : Failed(record);
 }
 
@@ -185,15 +188,18 @@ int DocRenderFloatingMasked(ImageHeader* dst, ImageHeader* mask, int32_t x, int3
   const Place to = At(part, area, x, y);
   const RectL from = InNode(part, floating);
   const int32_t w = RectWidth(part), h = RectHeight(part);
-  ImageHeader* ownMask;
-  RectL ownMaskRect;
-  ImgSetMask(&ownMask, &ownMaskRect, floating->bitmap, floating->nodeMask, nullptr);
+  ImageHeader* alias = ImageAlias(floating->bitmap);
+  if (!alias) {
+    DocNoMemory();
+    return 0;
+  }
+  ImgSetMask(nullptr, nullptr, alias, floating->nodeMask, nullptr);
   constexpr uint32_t kFlags = COMP_SOURCE_MASK | COMP_IGNORE_MASK;
-  const int ok = mask ? ImgCompositeMasked(nullptr, dst, to.x, to.y, w, h, mask, 0,
-                                           floating->bitmap, from.x0, from.bottom, kFlags)
-                      : ImgComposite(nullptr, dst, to.x, to.y, w, h, nullptr, floating->bitmap,
-                                     from.x0, from.bottom, w, h, nullptr, kFlags);
-  ImgSetMask(nullptr, nullptr, floating->bitmap, ownMask, &ownMaskRect);
+  const int ok = mask ? ImgCompositeMasked(nullptr, dst, to.x, to.y, w, h, mask, 0, alias, from.x0,
+                                           from.bottom, kFlags)
+                      : ImgComposite(nullptr, dst, to.x, to.y, w, h, nullptr, alias, from.x0,
+                                     from.bottom, w, h, nullptr, kFlags);
+  ImageFreeAlias(&alias);
   if (!ok) DocNoMemory();
   return ok ? 1 : 0;
 }
@@ -222,16 +228,16 @@ int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y
          const Place to = At(part, area, x, y);
          const RectL from = InNode(part, n);
          const bool opaque = Opaque(n, backFlags);
-         ImageHeader* ownMask;
-         RectL ownMaskRect;
-         ImgSetMask(&ownMask, &ownMaskRect, n->bitmap, n->nodeMask, nullptr);
+         ImageHeader* alias = ImageAlias(n->bitmap);
+         if (!alias) return Failed(record);
+         ImgSetMask(nullptr, nullptr, alias, n->nodeMask, nullptr);
          CtxSetOpacity(ctx, opaque ? 255 : uint8_t(DocOpacityByte(n->opacity)));
          const uint32_t code = opaque ? uint32_t(MERGE_NORMAL) : uint32_t(n->mergeMode);
          const int done = ImgCompositeMasked(
-             ctx, dst, to.x, to.y, RectWidth(part), RectHeight(part), mask, 0, n->bitmap, from.x0,
+             ctx, dst, to.x, to.y, RectWidth(part), RectHeight(part), mask, 0, alias, from.x0,
              from.bottom, code | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
          CtxSetOpacity(ctx, 255);
-         ImgSetMask(nullptr, nullptr, n->bitmap, ownMask, &ownMaskRect);
+         ImageFreeAlias(&alias);
          return done ? 1 : Failed(record);
        });
   CtxFree(ctx);

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "document/composite.h"
 #include "document/doc_mask.h"
+#include "document/floating.h"
 #include "document/merge.h"
 #include "document/node_fit.h"
 #include "document/outlines.h"
@@ -95,6 +98,48 @@ TEST_F(RenderTest, ObjectsWithTheirCoverage) {
       DocRenderObjectsEx(out.get(), mask.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE, 0),
       1);
   EXPECT_EQ(LevelAt(mask.get(), 7, 2), 255);
+}
+
+// A background job renders the record while the GUI thread paints its views: the render
+// leaves what the node images carry (the document's mask, no record, no mask on the floating
+// object) as it is all the while, in each of its ways of drawing a masked node.
+TEST_F(RenderTest, NodeImagesKeepWhatTheyCarryWhileAnotherThreadRenders) {
+  DocPtr record = NewRecord(40, 30);
+  ObjectNode* object = AddObject(record.get(), {5, 25, 34, 5}, 200, 100, 0, 160);
+  object->opacity = 60;
+  SetLevels(DocGetMask(record.get(), 1, 0), {10, 20, 19, 10}, 255);
+  record->maskBounds = {10, 20, 19, 10};
+  DocAttachMask(record.get(), nullptr);
+  ASSERT_EQ(DocFloatSelection(record.get(), 0), 1);
+  ImageHeader* image = object->bitmap;
+  ImageHeader* floating = record->floating->bitmap;
+  const ImageHeader* documentMask = record->mask;
+  ASSERT_EQ(image->mask, documentMask);
+  ASSERT_EQ(floating->mask, nullptr);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread job([&] {
+    ImagePtr out = Canvas(40, 30);
+    ImagePtr coverage(ImgCreate(IMG_MASK8, 40, 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+    for (int i = 0; i < 10000; ++i) {
+      const uint32_t back = i % 2 ? DOC_BACK_OPAQUE_OTHERS | DOC_BACK_OPAQUE_EDITABLE : 0;
+      if (!DocRender(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE, back) ||
+          !DocRenderObjectsEx(out.get(), coverage.get(), 0, 0, record.get(), nullptr,
+                              DOC_RENDER_VISIBLE, DOC_BACK_PAPER))
+        ++failures;
+    }
+    done = true;
+  });
+  int changed = 0;
+  const auto seen = [](auto& field) { return std::atomic_ref(field).load(); };
+  while (!done) {
+    changed += seen(image->mask) != documentMask || seen(image->transparency) != nullptr ||
+               seen(floating->mask) != nullptr;
+  }
+  job.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(changed, 0) << "times a node image was seen carrying another mask or a record";
 }
 
 TEST_F(RenderTest, BoxesFollowTheMasks) {

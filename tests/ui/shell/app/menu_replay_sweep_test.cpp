@@ -275,11 +275,7 @@ TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloat
       g_boxes.clear();
       // Crop to Mask to the small floating part in object mode leaves no object inside it.
       const bool keepsObjects = !(c.id == 34445 && start == FLOATING_WHOLE);
-      // By Colour's redo over the floated part in object mode gives the editable object another
-      // mask now and then: left out there until mended.
-      const bool atFault = c.id == 33189 && start == FLOATING_WHOLE;
-      if (!noUndoStep.count(c.id) && !atFault)
-        EXPECT_EQ(UndoSweep(c.id, start, keepsObjects), "") << where;
+      if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, keepsObjects), "") << where;
       if (start == FLOATING) EXPECT_EQ(Sweep(c.id, start), "") << where;
     }
   }
