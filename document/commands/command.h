@@ -121,6 +121,8 @@ class CCommand : public CFwObject {
   // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
   // not busy.
   static bool CanEditDocument(CImageDocument* document);
+  // Whether no list and no kept-command slot of the document holds the command.
+  bool Orphaned() const;
 
   CUndoRecord* undoRecord = nullptr;
   CUndoRecord* mergeUndo = nullptr;  // of the step run first (the floating-object merge)
@@ -151,8 +153,6 @@ class CCommand : public CFwObject {
   void CopyIntoScript(const std::vector<HistoryRef>& entries);
   // Takes back the copies the last commit put into the script, the insert position with them.
   void TakeBackScript();
-  // Whether no list and no kept-command slot of the document holds the command.
-  bool Orphaned() const;
   // At the end of a run that leaves the command on no list of the document, the step run first
   // must not stand without undo: a failed run takes it back, so that the document is as it was;
   // one that succeeded leaves it on the undo list as an entry of its own.
