@@ -378,14 +378,15 @@ int WarpMasks(ImageHeader* dstMask, int32_t dx, int32_t dy, ImageHeader* srcMask
   const RectL area = {sx, sy + height - 1, sx + width - 1, sy};
   RectL whole, inside;
   RectOfImage(&whole, srcMask);
-  if (RectIntersect(&inside, &area, &whole) && RectEqual(&inside, &area)) {
+  const bool overlaps = RectIntersect(&inside, &area, &whole);
+  if (overlaps && RectEqual(&inside, &area)) {
     return FxWarpMeshPass(dstMask, dx, dy, srcMask, sx, sy, width, height, progress, meshColumns,
                           meshRows, srcX, srcY, dstX, dstY);
   }
   ImageHeader* copy =
       ImgCreate(srcMask->type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   int result = copy && ImgFill(copy, 0) ? FX_DONE : FX_NO_MEMORY;
-  if (!result && RectIntersect(&inside, &area, &whole) &&
+  if (!result && overlaps &&
       !ImgComposite(nullptr, copy, inside.x0 - sx, inside.bottom - sy, RectWidth(inside),
                     RectHeight(inside), nullptr, srcMask, inside.x0, inside.bottom,
                     RectWidth(inside), RectHeight(inside), nullptr, DIRECT))
