@@ -27,6 +27,7 @@ namespace {
 
 constexpr UINT STR_NO_PICTURE = 2023;  // the file gave no picture
 constexpr UINT STR_NO_MEMORY = 2001;
+constexpr UINT STR_NOT_CHOSEN = 37160;  // ID_STR_PICTURE_NOT_CHOSEN: no file to load
 // The request bit of the image-file effects.
 constexpr uint32_t FRQ_EFFECT_PICTURE = 0x800000;
 
@@ -117,8 +118,17 @@ void CImageFileEffect::SaveSettings() {
 }
 
 bool CImageFileEffect::Prepare() {
-  if (!asked && !LoadImageFile(nullptr)) return false;
-  return CSourceEffectCommand::Prepare();
+  if (asked && picture) return CSourceEffectCommand::Prepare();
+  // A script's or a replay's command loads its file here, and so does an asked one whose
+  // dialog left it no picture; without a file to load the run is refused, saying why.
+  if (!fileName[0]) {
+    const std::string effect = ResLoadString(row.textId);
+    char text[256];
+    std::snprintf(text, sizeof text, ResLoadString(STR_NOT_CHOSEN), effect.c_str());
+    FrameError(text);
+    return false;
+  }
+  return LoadImageFile(nullptr) && CSourceEffectCommand::Prepare();
 }
 
 bool CImageFileEffect::ResetDefaults() {

@@ -45,7 +45,8 @@ class CImageFileEffect : public CDialogEffect<CSourceEffectCommand> {
   // back at once; then the values held to their ranges.
   void LoadSettings() override;
   void SaveSettings() override;
-  // Without an ask (a script, a replay) the file is loaded first; false when it cannot be.
+  // Without an ask (a script, a replay), or without a picture after one, the file is loaded
+  // first; false when it cannot be, and with a message when no file is named.
   bool Prepare() override;
   // The default folder, the default file (the first matching one there) and the values'
   // defaults, the file loaded; false when they were all set already and no picture is kept.

@@ -126,6 +126,8 @@ class CCommand : public CFwObject {
   // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
   // not busy.
   static bool CanEditDocument(CImageDocument* document);
+  // Whether no list and no kept-command slot of the document holds the command.
+  bool Orphaned() const;
 
   // The record that stands for the command on the undo lists: its own, else, for a command
   // that keeps none, the one of the step it ran first, whose undo gives back what the step
@@ -164,8 +166,6 @@ class CCommand : public CFwObject {
   // The entries of the history and the script that are still there become the command's step:
   // taken back with its own, and their calls kept for its redo.
   void TakeStep(const std::vector<HistoryRef>& history, const std::vector<HistoryRef>& script);
-  // Whether no list and no kept-command slot of the document holds the command.
-  bool Orphaned() const;
   // At the end of a run that leaves the command on no list of the document, the step run first
   // must not stand without undo: a failed run takes it back, so that the document is as it was;
   // one that succeeded leaves it on the undo list as an entry of its own.

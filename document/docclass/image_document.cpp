@@ -34,7 +34,11 @@ int DocJobRun(CBackgroundJob* job) { return job->command->Do(); }
 void DocJobFinish(CBackgroundJob* job) {
   CCommand* command = job->command;
   command->Done(job->result);
+  // Its run answered that the job took the command on: a failed one that nothing holds is the
+  // job's to delete (Finish deletes only a successful one).
+  const bool failed = !command->result && !(command->runFlags & RUN_NO_PUSH);
   command->Finish();
+  if (failed && command->Orphaned()) delete command;
 }
 
 HWND MainWindow() {

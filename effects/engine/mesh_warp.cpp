@@ -7,6 +7,8 @@
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/spline_slopes.h"
+#include "raster/cache/image_fill.h"
+#include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 
@@ -365,6 +367,39 @@ int FxWarpMeshPass(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, i
   return result;
 }
 
+namespace {
+
+// The mask pass. A source mask that does not reach over the whole area (an object's mask under
+// a larger area) is warped from a copy of the area that holds 0 beyond the mask's edge.
+int WarpMasks(ImageHeader* dstMask, int32_t dx, int32_t dy, ImageHeader* srcMask, int32_t sx,
+              int32_t sy, int32_t width, int32_t height, FxProgress* progress,
+              int32_t meshColumns, int32_t meshRows, const float* srcX, const float* srcY,
+              const float* dstX, const float* dstY) {
+  const RectL area = {sx, sy + height - 1, sx + width - 1, sy};
+  RectL whole, inside;
+  RectOfImage(&whole, srcMask);
+  const bool overlaps = RectIntersect(&inside, &area, &whole);
+  if (overlaps && RectEqual(&inside, &area)) {
+    return FxWarpMeshPass(dstMask, dx, dy, srcMask, sx, sy, width, height, progress, meshColumns,
+                          meshRows, srcX, srcY, dstX, dstY);
+  }
+  ImageHeader* copy =
+      ImgCreate(srcMask->type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  int result = copy && ImgFill(copy, 0) ? FX_DONE : FX_NO_MEMORY;
+  if (!result && overlaps &&
+      !ImgComposite(nullptr, copy, inside.x0 - sx, inside.bottom - sy, RectWidth(inside),
+                    RectHeight(inside), nullptr, srcMask, inside.x0, inside.bottom,
+                    RectWidth(inside), RectHeight(inside), nullptr, DIRECT))
+    result = FX_NO_MEMORY;
+  if (!result)
+    result = FxWarpMeshPass(dstMask, dx, dy, copy, 0, 0, width, height, progress, meshColumns,
+                            meshRows, srcX, srcY, dstX, dstY);
+  ImgFree(copy);
+  return result;
+}
+
+}  // namespace
+
 int FxWarpMesh(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, int32_t sx,
                int32_t sy, int32_t width, int32_t height, FxProgress* progress,
                int32_t meshColumns, int32_t meshRows, const float* srcX, const float* srcY,
@@ -380,9 +415,9 @@ int FxWarpMesh(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, int32
                               meshRows, srcX, srcY, dstX, dstY);
   if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
   if (!result && masks) {
-    result = FxWarpMeshPass(dstMask, dx - dst->maskRect.x0, dy - dst->maskRect.bottom, srcMask,
-                            sx - src->maskRect.x0, sy - src->maskRect.bottom, width, height,
-                            progress, meshColumns, meshRows, srcX, srcY, dstX, dstY);
+    result = WarpMasks(dstMask, dx - dst->maskRect.x0, dy - dst->maskRect.bottom, srcMask,
+                       sx - src->maskRect.x0, sy - src->maskRect.bottom, width, height, progress,
+                       meshColumns, meshRows, srcX, srcY, dstX, dstY);
     if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
   }
   FxProgressEnd(&block, progress);

@@ -14,8 +14,9 @@ inline constexpr int32_t FX_MESH_STRIDE = 11;
 
 // Warps the `width` x `height` area at (sx, sy) of the source into the same-size area at
 // (dx, dy) of the destination; each mesh holds node (row j, column k) at j x 11 + k. With masks
-// on both images their masks are warped after the image, each run half the progress. The
-// source image is left holding the first pass's result. 0, 1 cancelled, -108 out of memory,
+// on both images their masks are warped after the image, each run half the progress; a source
+// mask that stops short of the area counts as 0 beyond its edge. The source image is left
+// holding the first pass's result. 0, 1 cancelled, -108 out of memory,
 // -9987 when a spline cannot be built (fewer than three nodes either way, outer nodes that miss
 // the area's first or last row or column, two nodes at one place) or a line cannot be
 // resampled: every spline is built before any pixel moves.

@@ -273,10 +273,10 @@ int FxDripPiece(const FxDripPieceArgs* p) {
   const bool masked = p->maskTile != nullptr;
   ImageHeader* dstMask = masked ? dst->mask : nullptr;
   const int32_t mx0 = masked ? dst->maskRect.x0 : 0, my0 = masked ? dst->maskRect.bottom : 0;
-  // The source row (and source-mask row) for the rows that look at themselves.
-  auto* own = static_cast<uint8_t*>(FxAlloc(size_t(width) * (bpp + 1)));
+  // The source row for the rows that look at themselves; their mask above is each pixel's own
+  // source-mask byte, 0 where the source's mask does not reach.
+  auto* own = static_cast<uint8_t*>(FxAlloc(size_t(width) * bpp));
   if (!own) return FX_NO_MEMORY;
-  uint8_t* ownMask = own + size_t(width) * bpp;
   FxSourceFetch f;
   FxFetchBegin(&f, src, masked);
   TileRec* above = nullptr;      // the destination tile above, read-locked for the piece
@@ -300,14 +300,11 @@ int FxDripPiece(const FxDripPieceArgs* p) {
     }
     // The rows with nothing above them look at themselves.
     if (sy >= p->area.top || sy >= src->height - 1 || y + 1 >= dst->height) {
-      if (!TileGetRow(own, sx0, sy, width, src) ||
-          (masked && !TileGetRow(ownMask, sx0 - src->maskRect.x0, sy - src->maskRect.bottom,
-                                 width, src->mask))) {
+      if (!TileGetRow(own, sx0, sy, width, src)) {
         result = FX_NO_MEMORY;
         break;
       }
       up = own;
-      upMask = ownMask;
     } else {
       TileRec* from = t;
       if (y + 1 > t->rect.top) {
@@ -358,7 +355,7 @@ int FxDripPiece(const FxDripPieceArgs* p) {
         continue;
       }
       uint8_t outMask = m ? 255 : 0;
-      if (upMask[i] && u > 0) {
+      if ((upMask ? upMask[i] : m) && u > 0) {
         if (m) {
           for (int32_t c = 0; c < bpp; ++c)
             px[c] = uint8_t((s[c] * (100 - strength) + a[c] * strength) / 100);

@@ -1,11 +1,12 @@
 // The texture and the displacement over a picture from an image file: their folder, file and
 // values from the settings file, the picture loaded through the filter layer and converted,
-// the failures that clear the name, the reset, the recorded path and its replay rule; after Do
-// the document holds the factory's FxRun over the composite on every type at 1 and 8 threads
-// and through a document mask; Undo and Redo byte for byte; a replayed call makes the same
-// pixels.
+// the failures that clear the name, the reset, the recorded path and its replay rule, an asked
+// run that loads its file or is refused without one; after Do the document holds the factory's
+// FxRun over the composite on every type at 1 and 8 threads and through a document mask; Undo
+// and Redo byte for byte; a replayed call makes the same pixels.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,56 @@ TEST_F(ImageFileEffects, RecordedCallsAndTheReplayRule) {
   EXPECT_EQ(NewestPath(replayed), "stone.png");
   Close(doc);
   Close(replayed);
+}
+
+// An asked run loads the file its dialog left unloaded; with no file named, or one that cannot
+// be read, the run is refused before anything is recorded, saying why, and the command is the
+// caller's to delete.
+TEST_F(ImageFileEffects, AnAskedRunWithoutAPictureLoadsItsFileOrIsRefusedSayingWhy) {
+  const std::string broken = (scratch_ / "broken.png").string();
+  { std::ofstream(broken) << "not a picture"; }
+  struct Case {
+    const char* file;  // left named by the dialog, in the scratch folder; null: none
+    int ran;
+    const char* kinds;  // of the messages: the filter layer reports its own failures
+    const char* shown;  // a part of the message
+  };
+  const Case cases[] = {
+      {nullptr, 0, "e", "needs an image file: choose one in its dialog"},
+      {"broken.png", 0, "r", "broken.png"},
+      {"good.png", 1, "", nullptr},
+  };
+  Magick("good.png", {"-size", "30x20", "plasma:fractal"});
+  for (const bool displacement : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(displacement ? "displace " : "texture ") +
+                               (c.file ? c.file : "no file");
+      CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40, 3);
+      const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
+      CImageFileEffect* effect = displacement ? static_cast<CImageFileEffect*>(new CEffect12139(doc))
+                                              : new CEffect12170(doc);
+      Dialog() = [&](CEffectCommand*, UINT) {
+        std::snprintf(effect->folder, MAX_PATH, "%s/", scratch_.c_str());
+        std::snprintf(effect->fileName, MAX_PATH, "%s", c.file ? c.file : "");
+        return FX_DIALOG_OK;
+      };
+      Messages().clear();
+      ASSERT_EQ(effect->Run(RUN_INTERACTIVE | RUN_COMMIT), c.ran) << what;
+      ASSERT_EQ(Kinds(), c.kinds) << what;
+      if (c.ran) {
+        EXPECT_NE(cmd_test::ImageHash(doc->record->objects->bitmap), before) << what;
+        EXPECT_EQ(doc->GetUndoTop(), effect) << what;
+      } else {
+        EXPECT_NE(std::string(Messages()[0].text).find(c.shown), std::string::npos)
+            << what << ": " << Messages()[0].text;
+        EXPECT_EQ(cmd_test::ImageHash(doc->record->objects->bitmap), before) << what;
+        EXPECT_EQ(doc->GetUndoTop(), nullptr) << what;
+        EXPECT_EQ(doc->history->GetCount(), 0) << what;
+        delete effect;
+      }
+      Close(doc);
+    }
+  }
 }
 
 // ---- Pixels ----

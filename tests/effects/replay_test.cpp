@@ -5,7 +5,6 @@
 // keeps the effect's own value; the rows' errors without a document, for a kernel index out of
 // range, and for a cancelled ask; window filters given values past their ranges make the pixels
 // of the ends; a script of random effects recorded without their seeds.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -78,12 +77,8 @@ TEST_F(Replay, EveryRowThroughAMaskStaysInsideItUndoesRedoesAndReplays) {
     }
     return doc;
   };
-  // Drip and mesh warp fail on an object in object mode (their engine answers out of memory):
-  // left out there until mended.
-  const std::set<std::string> objectModeFaults = {"drip", "mesh warp"};
   for (const Start start : {BASE, SELECTED_OBJECT, OBJECT_MODE}) {
     for (const EffectRowCase& c : EffectRowCases()) {
-      if (start == OBJECT_MODE && objectModeFaults.count(c.what)) continue;
       const std::string what = std::string(c.what) + " from start " + std::to_string(start);
       CImageDocument* original = open(start);
       CImageDocument* replayed = open(start);

@@ -108,6 +108,20 @@ TEST_F(RunProtocol, ACommandWhoseJobCannotStartRunsInTheForeground) {
   EXPECT_EQ(doc->GetUndoTop(), command);
 }
 
+// The run answered 1 when the job took the command on, so a change that fails in the job is
+// taken back and the command deleted there.
+TEST_F(RunProtocol, ACommandWhoseJobFailsIsDeletedWhenTheJobEnds) {
+  CImageDocument* doc = NewDocument();
+  Shell().background = 1;
+  auto* command = new CStepCommand(doc, "a");
+  command->doResult = 0;
+  EXPECT_EQ(command->Run(RUN_COMMIT | RUN_BACKGROUND), 1);
+  EXPECT_EQ(Steps(), (Strings{"Prepare a", "Commit a", "Do a", "Done a", "Finish a", "deleted a"}));
+  EXPECT_EQ(Ids(doc->history), "");
+  EXPECT_EQ(doc->GetUndoTop(), nullptr);
+  EXPECT_EQ(doc->busy, 0);
+}
+
 TEST_F(RunProtocol, AnUncommittedSuccessDeletesItself) {
   CImageDocument* doc = NewDocument();
   EXPECT_EQ((new CStepCommand(doc, "a"))->Run(0), 1);

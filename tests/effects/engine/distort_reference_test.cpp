@@ -1,6 +1,7 @@
 // The masked-area distortions against references written here from their formulas, over plain
-// arrays: every pixel type an effect takes, tiles of 64 and 256 pixels, with and without masks,
-// at 1, 3 and 8 threads; and the twirl and the ripple of a large image under a small tile cache.
+// arrays: every pixel type an effect takes, tiles of 64 and 256 pixels, with and without masks
+// (a source mask short of the area too), at 1, 3 and 8 threads; and the twirl and the ripple of
+// a large image under a small tile cache.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -557,6 +558,38 @@ TEST(DistortReference, ThreadCountsGiveTheSameBytes) {
                        std::to_string(threads) + " threads");
       }
     }
+  }
+}
+
+// An object's mask under the document mask's larger area: the source's mask covers only part of
+// the area, and every run reads it as 0 beyond its edge, as a mask of the whole image holding 0
+// there.
+TEST(DistortReference, ASourceMaskShortOfTheAreaReadsAsZeroBeyondItsEdge) {
+  ThreadCount one(1);
+  const RectL part = Box(60, 40, 150, 120);
+  for (const Case& c : Cases()) {
+    Plain src = RandomPlain(IMG_RGB24, W, H, true, 51);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x)
+        if (x < part.x0 || x > part.x1 || y < part.bottom || y > part.top) src.m(x, y) = 0;
+    const Plain dst = RandomPlain(IMG_RGB24, W, H, true, 53);
+    Plain want = dst;
+    Frame frame = {src, want, AREA, OX, OY};
+    c.reference(frame);
+    Tiled s = MakeTiled(src, 64);
+    ImagePtr shortMask = Strip(IMG_MASK8, RectWidth(part), RectHeight(part));
+    Bytes cover;
+    for (int32_t y = part.bottom; y <= part.top; ++y)
+      for (int32_t x = part.x0; x <= part.x1; ++x) cover.push_back(src.m(x, y));
+    WriteAll(shortMask.get(), cover);
+    ImageHeader* whole = nullptr;
+    ImgSetMask(&whole, nullptr, s.image(), shortMask.release(), &part);
+    ImgFree(whole);
+    Tiled d = MakeTiled(dst, 64);
+    RectL to = AREA;
+    RectOffset(&to, OX, OY);
+    ASSERT_EQ(c.run(d.image(), &to, s.image(), &AREA, &AREA), FX_DONE) << c.name;
+    ExpectSame(ReadPlain(d.image()), want, c.name);
   }
 }
 

@@ -1,7 +1,7 @@
 // The mesh warp and its line resampler: the resampler against a plain rendering of its rule on
 // monotone and folding maps, identical meshes as the identity, meshes that miss the area's
-// edges refused before anything moves, masks warped after the image, and the same bytes at any
-// thread count.
+// edges refused before anything moves, masks warped after the image (a source mask short of the
+// area as 0 beyond its edge), and the same bytes at any thread count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +232,34 @@ TEST(MeshWarp, MasksAreWarpedAfterTheImageInTheSecondHalf) {
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
   EXPECT_NE(std::find(reports.begin(), reports.end(), 50u), reports.end());
   EXPECT_EQ(reports.back(), 100u);
+}
+
+// An object's mask under a larger area: the mask reads as 0 beyond its edge, as the same mask
+// pasted into an empty one of the area's size would.
+TEST(MeshWarp, ASourceMaskShortOfTheAreaIsWarpedAsZeroBeyondItsEdge) {
+  const int32_t w = 90, h = 70, mw = 50, mh = 40, mx = 20, my = 15;
+  const Meshes m = Regular(5, 5, w, h, 12, true);
+  const Bytes pixels = RandomBytes(size_t(w) * h * 3, 13), cover = RandomBytes(size_t(mw) * mh, 14);
+  Bytes placed(size_t(w) * h, 0);
+  for (int32_t y = 0; y < mh; ++y)
+    std::copy_n(cover.begin() + int64_t{y} * mw, mw, placed.begin() + int64_t{y + my} * w + mx);
+  auto maskSrc = Grid(IMG_MASK8, w, h, 32, 32), maskDst = Grid(IMG_MASK8, w, h, 32, 32);
+  WriteAll(maskSrc->image(), placed);
+  ASSERT_EQ(Warp(maskDst->image(), maskSrc->image(), w, h, m, 5, 5), FX_DONE);
+  auto plainSrc = Grid(IMG_RGB24, w, h, 32, 32), plainDst = Grid(IMG_RGB24, w, h, 32, 32);
+  WriteAll(plainSrc->image(), pixels);
+  ASSERT_EQ(Warp(plainDst->image(), plainSrc->image(), w, h, m, 5, 5), FX_DONE);
+
+  auto src = Grid(IMG_RGB24, w, h, 32, 32), dst = Grid(IMG_RGB24, w, h, 32, 32);
+  WriteAll(src->image(), pixels);
+  ImagePtr sm = Strip(IMG_MASK8, mw, mh);
+  WriteAll(sm.get(), cover);
+  const RectL at = {mx, my + mh - 1, mx + mw - 1, my};
+  ImgSetMask(nullptr, nullptr, src->image(), sm.release(), &at);
+  ImgSetMask(nullptr, nullptr, dst->image(), Strip(IMG_MASK8, w, h).release(), nullptr);
+  ASSERT_EQ(Warp(dst->image(), src->image(), w, h, m, 5, 5), FX_DONE);
+  EXPECT_EQ(ReadAll(dst->image()), ReadAll(plainDst->image()));
+  EXPECT_EQ(ReadAll(dst->image()->mask), ReadAll(maskDst->image()));
 }
 
 TEST(MeshWarp, TheBytesDoNotDependOnTheThreadsOrTiles) {

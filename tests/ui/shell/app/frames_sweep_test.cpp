@@ -167,7 +167,6 @@ const std::set<UINT> kNotSwept = {
     35264, 35265, 33197, 33198, 33180, 33181, 34448, 33109, 33110, 33111, 33112, 33113, 33143,
     35267, 34434, 34435, 34436, 34447, 35271, 35272, 35273, 33500, 34449,
     34581,  // Links: the objects' image-map texts, which no script carries
-    34337, 34338,  // Texture, Displace: need an image file chosen in the dialog
 };
 
 TEST_F(FramesSweep, EveryCommandUndoesRedoesAndReplaysOnEveryFrame) {

@@ -139,7 +139,6 @@ const std::set<UINT> kNotDriven = {
     33180,                       // Load mask: a file dialog
     33196,                       // Stroke Path: needs a path
     33500,                       // Plug-in Filters: needs a plug-in installed
-    34337, 34338,                // Texture, Displace: need an image file chosen in the dialog
     // The defaults change nothing: no colour in the list, no box of Align ticked, and the
     // squares stand upright with nothing to straighten.
     33184, 34578, 34447,
