@@ -30,10 +30,21 @@ LRESULT FinishingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return message == WM_JOB_CANCEL_QUERY ? 0 : DefWindowProcA(window, message, wParam, lParam);
 }
 
+// What a turn that its job deletes gave.
+struct TurnOutcome {
+  int maskResult = -1;
+  int objectResult = -1;
+  bool deleted = false;
+};
+
 // Turns the mask and the selected objects by 30 degrees, smoothed.
 class CTurnCommand : public CDocCommand {
  public:
   using CDocCommand::CDocCommand;
+  ~CTurnCommand() override {
+    if (!outcome) return;
+    *outcome = {maskResult, objectResult, true};
+  }
   int Do() override {
     thread = GetCurrentThreadId();
     DocRecord* record = document->record;
@@ -50,6 +61,7 @@ class CTurnCommand : public CDocCommand {
   bool cancelFirst = false;
   int maskResult = -1;
   int objectResult = -1;
+  TurnOutcome* outcome = nullptr;
 };
 
 class TransformJobs : public PixelUndoTest {
@@ -124,10 +136,14 @@ TEST_F(TransformJobs, ACancelLeavesNoTileLocked) {
   CImageDocument* doc = Scene();
   auto* command = new CTurnCommand(doc);
   command->cancelFirst = true;
+  TurnOutcome outcome;
+  command->outcome = &outcome;
   ASSERT_EQ(command->Run(RUN_COMMIT | RUN_BACKGROUND), 1);
   Finish();
-  EXPECT_EQ(command->maskResult, 0);
-  EXPECT_EQ(command->objectResult, 0);
+  // The failed command, on no list, goes with its job.
+  ASSERT_TRUE(outcome.deleted);
+  EXPECT_EQ(outcome.maskResult, 0);
+  EXPECT_EQ(outcome.objectResult, 0);
   DocRecord* record = doc->record;
   ObjectNode* object = record->objects->next;
   for (const ImageHeader* image : {record->mask, record->objects->bitmap, object->bitmap,
@@ -137,7 +153,6 @@ TEST_F(TransformJobs, ACancelLeavesNoTileLocked) {
       for (int32_t c = 0; c < image->tilesAcross; ++c)
         EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
   }
-  delete command;
 }
 
 }  // namespace
