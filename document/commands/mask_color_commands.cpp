@@ -20,6 +20,7 @@
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/image_rec.h"
 #include "raster/masks/edge_similarity.h"
 #include "raster/masks/mask_bounds.h"
@@ -123,6 +124,14 @@ bool SpreadReads(const ImageHeader* composite) {
   }
 }
 
+// The kept mask's pixels and bounds back in the record's mask; false when memory runs out. The
+// views hear nothing here: Done redraws the mask.
+bool PutBack(DocRecord* record, ImageHeader* kept, const RectL& bounds) {
+  if (!Merge(nullptr, record->mask, WholeOf(record->mask), kept, 0)) return false;
+  record->maskBounds = bounds;
+  return true;
+}
+
 // The composite's mask image and clip rect for a while.
 class CCompositeLimits {
  public:
@@ -180,6 +189,13 @@ void CMaskColorCommand::Commit() {
 int CMaskColorCommand::Do() {
   DocRecord* record = Record();
   if (!record || !record->mask) return 0;
+  // The mask as it was, put back when the run fails or is cancelled.
+  const ImagePtr kept(ImgDuplicate(record->mask));
+  const RectL keptBounds = record->maskBounds;
+  if (!kept) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return 0;
+  }
   const int scope = record->compositeScope;
   if (!DocBuildComposite(record, 0)) return 0;
   ImageHeader* composite = record->composite;
@@ -207,7 +223,8 @@ int CMaskColorCommand::Do() {
   DocBuildComposite(record, scope);
   if (result == SELECT_FAILED) {
     if (!DocCheckCancel(record)) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-    return 0;
+    if (PutBack(record, kept.get(), keptBounds)) return 0;
+    // A mask that cannot be put back stays changed as a step that Undo takes back.
   }
   if (result == SELECT_NOTHING) return 0;
   DocMaskAreaChanged(record, nullptr);

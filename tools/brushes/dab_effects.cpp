@@ -12,6 +12,7 @@
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_color.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/pixel.h"
 #include "tools/tool_tolerance.h"
@@ -237,9 +238,14 @@ void DabColorReplace(const DabEffectArea& a, const ToolState* state, const Color
   const auto toward = [](uint8_t* c, int b, int m) { *c = uint8_t(*c + (b - *c) * m / 255); };
   if (work->type == IMG_PALETTED) {
     if (!IsPaletted8(work)) return;
+    // Both colours as RGB, a palette index (a colour picked from the document) through the
+    // work image's palette.
     ColorRec f, b;
-    ClrConvert(&f, CLR_RGB, &paint);
-    ClrConvert(&b, CLR_RGB, &paper);
+    f.model = b.model = CLR_NONE;
+    if (!ClrFromPaletteIndex(&f, work->palette, &paint) ||
+        !ClrFromPaletteIndex(&b, work->palette, &paper) || f.model != CLR_RGB ||
+        b.model != CLR_RGB)
+      return;
     const int paperIndex = PalNearestIndex(work->palette, b.comp[2], b.comp[1], b.comp[0]);
     Walk(a, [&](uint8_t* p, int m) {
       int rgb[3];

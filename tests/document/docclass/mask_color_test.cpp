@@ -12,9 +12,12 @@
 #include "document/commands/mask_methods.h"
 #include "document/commands/undo_record.h"
 #include "document/composite.h"
+#include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
@@ -177,6 +180,60 @@ TEST_F(MaskColor, OverABaseNotEditedOnlyTheObjectsPixelsAreTaken) {
         ASSERT_EQ(after[size_t(y * W + x)], In(object, x, y) ? 255 : 0)
             << similar << " at " << x << "," << y;
   }
+}
+
+// The status bar's progress kept as the command sets it, with Esc pressed once the anti-aliasing
+// spread reports (the selection's share behind it).
+struct SpreadEsc {
+  static inline double base = 0, span = 0;
+  static inline int pressed = 0;
+  static double Base(CImageDocument*) { return base; }
+  static void SetBase(CImageDocument*, double percent) { base = percent; }
+  static double Span(CImageDocument*) { return span; }
+  static void SetSpan(CImageDocument*, double percent) { span = percent; }
+  static int Step(int) {
+    if (base > 0) pressed = 1;
+    return !pressed;
+  }
+  static int Cancelled() { return pressed; }
+};
+
+TEST_F(MaskColor, ACancelDuringTheSpreadLeavesTheMaskAsItWas) {
+  GetToolState()->antiAlias = 1;
+  const DocHooks* was = DocSetHooks(nullptr);
+  DocHooks escaping = *was;
+  escaping.getProgressBase = SpreadEsc::Base;
+  escaping.setProgressBase = SpreadEsc::SetBase;
+  escaping.getProgressSpan = SpreadEsc::Span;
+  escaping.setProgressSpan = SpreadEsc::SetSpan;
+  escaping.statusProgressStep = SpreadEsc::Step;
+  escaping.statusProgressCancelled = SpreadEsc::Cancelled;
+  for (const bool similar : {false, true}) {
+    DocSetHooks(was);
+    CImageDocument* doc = TwoColours();
+    DocRecord* record = doc->record;
+    const std::vector<uint8_t> mask = MaskBytes(record);
+    const RectL bounds = record->maskBounds;
+    const std::vector<uint8_t> base = AreaBytes(record->objects->bitmap, {0, H - 1, W - 1, 0});
+    const int modified = DocIsModified(record);
+    const unsigned reports = ReportErrorCount();
+    SpreadEsc::base = SpreadEsc::span = 0;
+    SpreadEsc::pressed = 0;
+    DocSetHooks(&escaping);
+    CCommand* command = similar ? static_cast<CCommand*>(new CMaskColorCommand5159(doc, nullptr))
+                                : new CMaskColorCommand5158(doc, nullptr);
+    EXPECT_EQ(RunCommand(command), 0) << similar;
+    DocSetHooks(was);
+    EXPECT_EQ(SpreadEsc::pressed, 1) << "the spread ran: " << similar;
+    EXPECT_EQ(MaskBytes(record), mask) << similar;
+    EXPECT_TRUE(RectEqual(&record->maskBounds, &bounds)) << similar;
+    EXPECT_EQ(AreaBytes(record->objects->bitmap, {0, H - 1, W - 1, 0}), base) << similar;
+    EXPECT_EQ(DocIsModified(record), modified) << similar;
+    EXPECT_EQ(ReportErrorCount(), reports) << "a cancel is no error: " << similar;
+    EXPECT_EQ(doc->GetUndoTop(), nullptr) << similar;
+    EXPECT_EQ(doc->history->GetCount(), 0) << similar;
+  }
+  DocSetHooks(was);
 }
 
 TEST_F(MaskColor, ARecordedCallReplaysAlike) {

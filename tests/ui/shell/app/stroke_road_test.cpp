@@ -35,6 +35,7 @@
 #include "foundation/shell_services.h"
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
+#include "raster/palettes/palette.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/brush_presets.h"
 #include "tools/brushes/brush_library.h"
@@ -977,6 +978,67 @@ TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) 
   EXPECT_EQ(Channel(40, 60), 20) << "beyond the nib";
   ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
   EXPECT_TRUE(BasePixels(Record()) == before);
+}
+
+TEST_F(StrokeRoad, OnAPalettedDocumentTheColourReplaceBrushTakesAPickedIndex) {
+  // Eight entries of distinct colours; the left half entry 3, the right half entry 5.
+  uint8_t bgr[24];
+  for (int i = 0; i < 8; ++i) {
+    bgr[3 * i] = uint8_t(i * 30);
+    bgr[3 * i + 1] = uint8_t(i % 2 ? 200 : 40);
+    bgr[3 * i + 2] = uint8_t(250 - i * 30);
+  }
+  PaletteRec* palette = PalCreate(2, 8);
+  std::copy(bgr, bgr + 24, PalEntries(palette));
+  const auto entry = [&](int i) {
+    return ClrPlain(CLR_RGB, bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2], 0);
+  };
+  ImageHeader* image =
+      ImgCreatePaletted(palette, 120, 80, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const ColorRec c = entry(x < 60 ? 3 : 5);
+      ImgPutPixel(image, x, y, &c, 255, 0);
+    }
+  DocRecord* record = DocFromBitmap(image);
+  DocSetFileName(record, "paletted.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  view_ = ActiveImageView();
+  Pump();
+  CImageDocument* doc = app_->GetActiveDocument();
+  // The entry a pixel shows, -1 for none; y from the top.
+  const auto indexAt = [&](int x, int y) {
+    ColorRec c;
+    ImgGetPixel(&c, Record()->objects->bitmap, x, Record()->height - 1 - y);
+    for (int i = 0; i < 8; ++i)
+      if (c.comp[0] == bgr[3 * i] && c.comp[1] == bgr[3 * i + 1] && c.comp[2] == bgr[3 * i + 2])
+        return i;
+    return -1;
+  };
+  ASSERT_EQ(indexAt(40, 40), 3);
+  // Entry 3 as the eyedropper picks it on a paletted document; the replace colour entry 6.
+  ColorRec picked = ClrPlain(CLR_PALETTE_INDEX, 0, 0, 0, 0);
+  ClrSetWord(&picked, 0, 3);
+  const ColorRec paper = entry(6);
+  SelectCurrentColor(1, &picked);
+  SelectCurrentColor(0, &paper);
+  Choose(TOOL_COLOR_REPLACE, 12);
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  Drag({20, 40}, {100, 40}, 10);
+  struct Spot {
+    int x, y, stroked, undone;
+  };
+  const Spot spots[] = {
+      {40, 40, 6, 3},  // the picked entry under the stroke
+      {80, 40, 5, 5},  // another entry under the stroke
+      {40, 60, 3, 3},  // beyond the nib
+  };
+  for (const Spot& s : spots) EXPECT_EQ(indexAt(s.x, s.y), s.stroked) << s.x << "," << s.y;
+  ASSERT_EQ(doc->Undo(), 1);
+  for (const Spot& s : spots) EXPECT_EQ(indexAt(s.x, s.y), s.undone) << s.x << "," << s.y;
+  ASSERT_EQ(doc->Redo(), 1);
+  for (const Spot& s : spots) EXPECT_EQ(indexAt(s.x, s.y), s.stroked) << s.x << "," << s.y;
 }
 
 TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndReplays) {
