@@ -72,13 +72,9 @@ void EditMode(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The call gives the move downwards; the command takes it upwards. A move whose negation or
-// sum with the image's side would overflow is refused.
 void Move(CAutomationServer& server, AutoArgs& args) {
-  CImageDocument* doc = server.RequireDocument();
   auto* command = MakeOn<CMaskMoveCommand>(server);
-  command->dx = AutoOffsetInRange(args.Int(0), AutoImageSide(doc, false), command);
-  command->dy = -AutoOffsetInRange(args.Int(1), AutoImageSide(doc, true), command);
+  AutoTakeMove(command, args);
   AutoRunCommand(server, command);
 }
 

@@ -13,13 +13,9 @@ void RunPlain(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMakeOn<Command>(server));
 }
 
-// The call gives the move downwards; the command takes it upwards. A move whose negation or
-// sum with the image's side would overflow is refused.
 void Move(CAutomationServer& server, AutoArgs& args) {
-  CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMakeOn<CMoveObjectsCommand>(server);
-  command->dx = AutoOffsetInRange(args.Int(0), AutoImageSide(doc, false), command);
-  command->dy = -AutoOffsetInRange(args.Int(1), AutoImageSide(doc, true), command);
+  AutoTakeMove(command, args);
   command->copyFirst = args.Int(2);
   AutoRunCommand(server, command);
 }

@@ -42,12 +42,17 @@ void RunPlain(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) Command(doc)));
 }
 
+// Each side keeps at least a pixel as the replay factors scale it.
 void Resample(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CResampleCommand(doc));
   AutoTakeOrAsk(server, command, 5, [&] {
-    command->resample = {AutoSideInRange(args.Int(0), command),
-                         AutoSideInRange(args.Int(1), command),
+    const auto side = [&](int i, double factor) {
+      const int32_t pixels = AutoSideInRange(args.Int(i), command);
+      AutoScaledInRange(pixels, factor, 1, INT32_MAX, command);
+      return pixels;
+    };
+    command->resample = {side(0, doc->scaleX), side(1, doc->scaleY),
                          AutoResolutionInRange(args.Int(2), command),
                          AutoResolutionInRange(args.Int(3), command), args.Int(4)};
   });

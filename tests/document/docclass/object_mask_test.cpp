@@ -21,6 +21,8 @@
 #include "automation/server_methods.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/command_methods.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/floating_methods.h"
 #include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_methods.h"
@@ -445,10 +447,11 @@ TEST_F(ObjectMasks, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
 }
 
 // Replayed onto an image twice the size it was recorded at, a script's mask levels, scale
-// factors and centres, crop tool corners and canvas placements outside what the dialogs and
-// tools give, or that the replay factors take past overflow or out of the image, refuse the call
-// with nothing changed; the ends that a recording gives run.
-TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) {
+// factors, centres, target points, corners, moves, floated places and canvas placements outside
+// what the dialogs and tools give, or that the replay factors take past overflow or out of the
+// image, refuse the call with nothing changed; the ends that a recording gives run. At a tenth
+// of the size, a resampled side the factor takes to no pixels is refused likewise.
+TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
   struct Case {
     const char* what;
     DISPID id;
@@ -457,6 +460,13 @@ TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) 
   const auto i = [](int32_t v) { return VarInt(v); };
   const auto r = [](double v) { return Var(VT_R8, v); };
   const int32_t half = INT32_MAX / 2;
+  // The furthest a position or a move may go at twice the size beside the 60 by 40 image, and
+  // the furthest a corner may.
+  const int32_t acrossEnd = (INT32_MAX - 60) / 2, upEnd = (INT32_MAX - 40) / 2;
+  const int32_t cornerEnd = half / 2;
+  const auto corners = [&](int32_t x, int32_t y) {
+    return std::vector<VARIANT>{i(0), i(0), i(20), i(0), i(20), i(10), i(x), i(y), i(0)};
+  };
   const Case refused[] = {
       {"map masks at -1", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(-1)}},
       {"map masks at 256", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(256)}},
@@ -478,6 +488,29 @@ TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) 
       {"crop tool corner the factor takes past the bottom", 4, {i(0), i(0), i(10), i(20)}},
       {"canvas placed right by what the factor takes past overflow", 2,
        {i(40), i(30), i(half), i(0), i(0), i(0), i(0), i(0), i(0)}},
+      {"move objects right by what the factor takes past overflow", AUTO_ID_MOVE_OBJECTS,
+       {i(acrossEnd + 1), i(0), i(0)}},
+      {"move objects up by what the factor takes below the least", AUTO_ID_MOVE_OBJECTS,
+       {i(0), i(-upEnd - 1), i(0)}},
+      {"move the mask by the least 32-bit value", AUTO_ID_MASK_MOVE, {i(INT32_MIN), i(0)}},
+      {"move the mask down by what the factor takes past overflow", AUTO_ID_MASK_MOVE,
+       {i(0), i(upEnd + 1)}},
+      {"rotate objects about a centre the factor takes past overflow", AUTO_ID_ROTATE_OBJECTS,
+       {i(acrossEnd + 1), i(10), i(900), i(0), i(0)}},
+      {"rotate the mask about a centre the factor takes below the least", AUTO_ID_MASK_ROTATE,
+       {i(10), i(-upEnd - 1), i(900), i(0)}},
+      {"transform objects to a point the factor takes past overflow",
+       AUTO_ID_FREE_TRANSFORM_OBJECTS, {i(0), i(upEnd + 1), r(1), r(0), r(0), r(1), i(0)}},
+      {"transform the mask to a point the factor takes below the least", AUTO_ID_MASK_AFFINE,
+       {i(-acrossEnd - 1), i(0), r(1), r(0), r(0), r(1), i(0)}},
+      {"distort objects to a corner the factor takes past half the range",
+       AUTO_ID_DISTORT_OBJECTS, corners(cornerEnd + 1, 10)},
+      {"distort the mask to a corner the factor takes below half the range",
+       AUTO_ID_MASK_DISTORT, corners(10, -cornerEnd - 1)},
+      {"move the paste right by what the factor takes past overflow", AUTO_ID_MOVE_PASTE,
+       {i(acrossEnd + 1), i(0)}},
+      {"float the selection to a top the factor takes past overflow", AUTO_ID_FLOAT_SELECTION,
+       {i(0), i(-upEnd), i(0)}},
   };
   const Case run[] = {
       {"map masks at 255", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(255)}},
@@ -485,11 +518,19 @@ TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) 
       {"scale objects mirrored by a half", AUTO_ID_SCALE_OBJECTS,
        {i(10), i(10), r(-0.5), r(2), i(0), i(0)}},
       {"scale the mask by 2", AUTO_ID_MASK_SCALE, {i(5), i(15), r(2), r(2), i(0)}},
+      {"move the mask right as far as the factor goes", AUTO_ID_MASK_MOVE, {i(acrossEnd), i(0)}},
+      {"move the mask back", AUTO_ID_MASK_MOVE, {i(-acrossEnd), i(0)}},
+      {"move objects down as far as the factor goes", AUTO_ID_MOVE_OBJECTS,
+       {i(0), i(upEnd), i(0)}},
+      {"move objects back", AUTO_ID_MOVE_OBJECTS, {i(0), i(-upEnd), i(0)}},
+      {"rotate the mask about a corner of the image", AUTO_ID_MASK_ROTATE,
+       {i(0), i(0), i(900), i(0)}},
       {"crop tool over the recorded image's ends", 4, {i(0), i(0), i(29), i(19)}},
   };
   MaskRegisterMethods();
   WholeImageRegisterMethods();
   CommandsRegisterMethods();
+  FloatingRegisterMethods();
   CImageDocument* doc = Masked("AB");
   MaskRect(doc->record, {5, 24, 14, 15});
   CAutomationServer* server = ProgramServer(doc);
@@ -503,6 +544,18 @@ TEST_F(ObjectMasks, ScriptedLevelsScalesCornersAndPlacementsAtAndPastTheirEnds) 
   for (const Case& c : run) EXPECT_EQ(CallMethodWith(server, c.id, c.values), 0) << c.what;
   EXPECT_EQ(doc->record->width, 59);
   EXPECT_EQ(doc->record->height, 39);
+
+  // At a tenth of the size a resampled side of 4 pixels comes to none; one of 5 to a pixel.
+  ASSERT_EQ(CallMethod(server, 344, {590, 390}), 0);
+  const std::string cropped = DocumentLook(doc->record);
+  const int done = doc->history->GetCount();
+  EXPECT_EQ(CallMethod(server, 1, {4, 5, 72, 72, 1}), AUTO_ERROR_REFUSED);
+  EXPECT_EQ(CallMethod(server, 1, {5, 4, 72, 72, 1}), AUTO_ERROR_REFUSED);
+  EXPECT_EQ(DocumentLook(doc->record), cropped);
+  EXPECT_EQ(doc->history->GetCount(), done);
+  EXPECT_EQ(CallMethod(server, 1, {5, 5, 72, 72, 1}), 0);
+  EXPECT_EQ(doc->record->width, 1);
+  EXPECT_EQ(doc->record->height, 1);
   server->GetIDispatch(FALSE)->Release();
 }
 
