@@ -149,6 +149,16 @@ int Warp(ImageHeader* dst, ImageHeader* src, int32_t w, int32_t h, const Meshes&
   return FxWarpMesh(dst, 0, 0, src, 0, 0, w, h, progress, cols, rows, m.sx, m.sy, m.dx, m.dy);
 }
 
+// The bytes of an image of the type warped alone, unmasked: what a masked warp's image or mask
+// must give.
+Bytes WarpedAlone(int32_t type, const Bytes& bytes, int32_t w, int32_t h, const Meshes& m,
+                  int32_t cols, int32_t rows) {
+  auto src = Grid(type, w, h, 32, 32), dst = Grid(type, w, h, 32, 32);
+  WriteAll(src->image(), bytes);
+  EXPECT_EQ(Warp(dst->image(), src->image(), w, h, m, cols, rows), FX_DONE);
+  return ReadAll(dst->image());
+}
+
 TEST(MeshWarp, IdenticalMeshesLeaveTheImage) {
   for (int32_t type : {IMG_RGB24, IMG_CMYK32, IMG_GRAY8}) {
     const int32_t w = 150, h = 97, bpp = ImgBytesPerPixel(type);
@@ -205,12 +215,8 @@ TEST(MeshWarp, MasksAreWarpedAfterTheImageInTheSecondHalf) {
   const Meshes m = Regular(5, 4, w, h, 7, true);
   const Bytes pixels = RandomBytes(size_t(w) * h * 3, 8), cover = RandomBytes(size_t(w) * h, 9);
   // The mask as an image of its own, warped alone.
-  auto maskSrc = Grid(IMG_MASK8, w, h, 32, 32), maskDst = Grid(IMG_MASK8, w, h, 32, 32);
-  WriteAll(maskSrc->image(), cover);
-  ASSERT_EQ(Warp(maskDst->image(), maskSrc->image(), w, h, m, 5, 4), FX_DONE);
-  auto plainSrc = Grid(IMG_RGB24, w, h, 32, 32), plainDst = Grid(IMG_RGB24, w, h, 32, 32);
-  WriteAll(plainSrc->image(), pixels);
-  ASSERT_EQ(Warp(plainDst->image(), plainSrc->image(), w, h, m, 5, 4), FX_DONE);
+  const Bytes mask = WarpedAlone(IMG_MASK8, cover, w, h, m, 5, 4);
+  const Bytes plain = WarpedAlone(IMG_RGB24, pixels, w, h, m, 5, 4);
 
   auto src = Grid(IMG_RGB24, w, h, 32, 32), dst = Grid(IMG_RGB24, w, h, 32, 32);
   WriteAll(src->image(), pixels);
@@ -226,8 +232,8 @@ TEST(MeshWarp, MasksAreWarpedAfterTheImageInTheSecondHalf) {
   progress.span = 100;
   progress.granularity = 1;
   ASSERT_EQ(Warp(dst->image(), src->image(), w, h, m, 5, 4, &progress), FX_DONE);
-  EXPECT_EQ(ReadAll(dst->image()), ReadAll(plainDst->image()));
-  EXPECT_EQ(ReadAll(dst->image()->mask), ReadAll(maskDst->image()));
+  EXPECT_EQ(ReadAll(dst->image()), plain);
+  EXPECT_EQ(ReadAll(dst->image()->mask), mask);
   ASSERT_FALSE(reports.empty());
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
   EXPECT_NE(std::find(reports.begin(), reports.end(), 50u), reports.end());
@@ -243,12 +249,8 @@ TEST(MeshWarp, ASourceMaskShortOfTheAreaIsWarpedAsZeroBeyondItsEdge) {
   Bytes placed(size_t(w) * h, 0);
   for (int32_t y = 0; y < mh; ++y)
     std::copy_n(cover.begin() + int64_t{y} * mw, mw, placed.begin() + int64_t{y + my} * w + mx);
-  auto maskSrc = Grid(IMG_MASK8, w, h, 32, 32), maskDst = Grid(IMG_MASK8, w, h, 32, 32);
-  WriteAll(maskSrc->image(), placed);
-  ASSERT_EQ(Warp(maskDst->image(), maskSrc->image(), w, h, m, 5, 5), FX_DONE);
-  auto plainSrc = Grid(IMG_RGB24, w, h, 32, 32), plainDst = Grid(IMG_RGB24, w, h, 32, 32);
-  WriteAll(plainSrc->image(), pixels);
-  ASSERT_EQ(Warp(plainDst->image(), plainSrc->image(), w, h, m, 5, 5), FX_DONE);
+  const Bytes mask = WarpedAlone(IMG_MASK8, placed, w, h, m, 5, 5);
+  const Bytes plain = WarpedAlone(IMG_RGB24, pixels, w, h, m, 5, 5);
 
   auto src = Grid(IMG_RGB24, w, h, 32, 32), dst = Grid(IMG_RGB24, w, h, 32, 32);
   WriteAll(src->image(), pixels);
@@ -258,8 +260,8 @@ TEST(MeshWarp, ASourceMaskShortOfTheAreaIsWarpedAsZeroBeyondItsEdge) {
   ImgSetMask(nullptr, nullptr, src->image(), sm.release(), &at);
   ImgSetMask(nullptr, nullptr, dst->image(), Strip(IMG_MASK8, w, h).release(), nullptr);
   ASSERT_EQ(Warp(dst->image(), src->image(), w, h, m, 5, 5), FX_DONE);
-  EXPECT_EQ(ReadAll(dst->image()), ReadAll(plainDst->image()));
-  EXPECT_EQ(ReadAll(dst->image()->mask), ReadAll(maskDst->image()));
+  EXPECT_EQ(ReadAll(dst->image()), plain);
+  EXPECT_EQ(ReadAll(dst->image()->mask), mask);
 }
 
 TEST(MeshWarp, TheBytesDoNotDependOnTheThreadsOrTiles) {
