@@ -82,11 +82,13 @@ void ImageRestoreItems(ImageHeader* image, const ImageItems& items) {
   if (items.transparency) ImgSetTransparencyRect(nullptr, image, &items.transparencyRect);
 }
 
-ImageHeader* ImageCopyAlone(ImageHeader* image) {
-  const ImageItems items = ImageDetachItems(image);
-  ImageHeader* copy = ImgDuplicate(image);
-  ImageRestoreItems(image, items);
-  return copy;
+ImageHeader* ImageCopyAlone(const ImageHeader* image) {
+  // The copy is made from a header like the image's without its attachments: the image keeps
+  // what it carries for another thread that paints it or works through it meanwhile.
+  ImageHeader bare = *image;
+  bare.mask = nullptr;
+  bare.transparency = nullptr;
+  return ImgDuplicate(&bare);
 }
 
 void ImageFreeKeepMask(ImageHeader** image) {

@@ -52,9 +52,9 @@ struct ImageItems {
 ImageItems ImageDetachItems(ImageHeader* image);
 void ImageRestoreItems(ImageHeader* image, const ImageItems& items);
 
-// A copy of the image without its attached mask image and transparency record; null when out
-// of memory (not reported).
-ImageHeader* ImageCopyAlone(ImageHeader* image);
+// A copy of the image without its attached mask image and transparency record, the image left
+// as it is (another thread may paint it meanwhile); null when out of memory (not reported).
+ImageHeader* ImageCopyAlone(const ImageHeader* image);
 
 // Frees the image after taking off its attached mask image, which belongs to someone else, and
 // nulls the pointer; null is accepted.

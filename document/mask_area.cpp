@@ -24,16 +24,20 @@ bool LayObjects(DocRecord* record, ObjectNode* lifted) {
   for (ObjectNode* n = record->objects->next; ok && n; n = n->next) {
     RectL part;
     if (n == lifted || !n->editable || !RectIntersect(&part, &n->rect, &lifted->rect)) continue;
-    ImageHeader* ownMask;
-    RectL ownMaskRect;
-    ImgSetMask(&ownMask, &ownMaskRect, n->bitmap, n->nodeMask, nullptr);
+    // Through a header of the object's pixels: its image keeps the document mask it carries.
+    ImageHeader* alias = ImageAlias(n->bitmap);
+    if (!alias) {
+      ok = false;
+      break;
+    }
+    ImgSetMask(nullptr, nullptr, alias, n->nodeMask, nullptr);
     CtxSetOpacity(ctx, uint8_t(DocOpacityByte(n->opacity)));
     ok = ImgCompositeMasked(
         ctx, lifted->bitmap, part.x0 - lifted->rect.x0, part.bottom - lifted->rect.bottom,
-        RectWidth(part), RectHeight(part), lifted->nodeMask, 0, n->bitmap, part.x0 - n->rect.x0,
+        RectWidth(part), RectHeight(part), lifted->nodeMask, 0, alias, part.x0 - n->rect.x0,
         part.bottom - n->rect.bottom, uint32_t(n->mergeMode) | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
     CtxSetOpacity(ctx, 255);
-    ImgSetMask(nullptr, nullptr, n->bitmap, ownMask, &ownMaskRect);
+    ImageFreeAlias(&alias);
   }
   CtxFree(ctx);
   return ok;

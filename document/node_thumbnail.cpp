@@ -102,14 +102,17 @@ ImageHeader* NodeListPreview(ObjectNode* node) {
     if (nw <= 1 || nh <= 1) continue;
     const int32_t x = int32_t(std::lround((n->rect.x0 - bounds.x0) * sx));
     const int32_t y = int32_t(std::lround((n->rect.bottom - bounds.bottom) * sy));
-    const ImageItems items = ImageDetachItems(n->bitmap);
-    ImgSetMask(nullptr, nullptr, n->bitmap, n->nodeMask, nullptr);
-    ImgSetTransparency(n->bitmap, items.transparency);
+    // Through a header of the node's pixels carrying its mask and coverage record: the node's
+    // image keeps the document mask it carries for a background job meanwhile.
+    ImageHeader* alias = ImageAlias(n->bitmap);
+    ok = alias != nullptr;
+    if (!ok) break;
+    ImgSetMask(nullptr, nullptr, alias, n->nodeMask, nullptr);
+    ImgSetTransparency(alias, n->bitmap->transparency);
     ok = ImgComposite(
-        nullptr, preview, x, y, nw, nh, nullptr, n->bitmap, 0, 0, n->bitmap->width,
-        n->bitmap->height, nullptr,
+        nullptr, preview, x, y, nw, nh, nullptr, alias, 0, 0, alias->width, alias->height, nullptr,
         uint32_t(n->mergeMode) | COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
-    ImageRestoreItems(n->bitmap, items);
+    ImageFreeAlias(&alias);
   }
   if (!ok) {
     ImgFree(preview);

@@ -2,8 +2,10 @@
 // the masked area.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "document/doc_mask.h"
 #include "document/doc_strings.h"
@@ -15,6 +17,8 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "raster/cache/image_fill.h"
+#include "raster/image.h"
+#include "raster/masks/mask_utils.h"
 #include "tests/document/doc_fixture.h"
 
 namespace {
@@ -198,6 +202,41 @@ class MaskAreaTest : public NodeTest {
   ObjectNode* object_ = nullptr;
   const RectL area_ = {10, 19, 29, 10};
 };
+
+// The interface thread copies the object, draws the list preview and lifts the masked area
+// through the object while a background job works through what the object's image carries:
+// the image keeps the document mask and its coverage record all the while.
+TEST_F(MaskAreaTest, ObjectImageKeepsWhatItCarriesWhileAnotherThreadCopiesAndLiftsIt) {
+  SetLevels(object_->nodeMask, {12, 15, 17, 12}, 255);
+  ImageHeader* image = object_->bitmap;
+  MaskRec* coverage = MaskRecFromGray(object_->nodeMask, nullptr, 1);
+  ASSERT_NE(coverage, nullptr);
+  ImgSetTransparency(image, coverage);
+  const ImageHeader* documentMask = record_->mask;
+  ASSERT_EQ(image->mask, documentMask);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread other([&] {
+    for (int i = 0; i < 3000; ++i) {
+      ObjectNode* copy = NodeDuplicate(object_);
+      ObjectNode* lifted = nullptr;
+      ImageHeader* preview = NodeListPreview(record_->objects);
+      failures += !copy || !preview || copy->bitmap->mask || copy->bitmap->transparency ||
+                  DocNodeFromMaskArea(&lifted, record_.get(), 1) != DOC_LIFT_DONE;
+      NodeFree(&copy);
+      NodeFree(&lifted);
+      ImgFree(preview);
+    }
+    done = true;
+  });
+  int changed = 0;
+  const auto seen = [](auto& field) { return std::atomic_ref(field).load(); };
+  while (!done) changed += seen(image->mask) != documentMask || seen(image->transparency) != coverage;
+  other.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(changed, 0) << "times the object's image was seen carrying another mask or record";
+}
 
 TEST_F(MaskAreaTest, OnlyTransparentPixelsLiftNothing) {
   const int before = DocCountObjects(record_.get());

@@ -174,19 +174,20 @@ int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
   ++g_paintComposites;
   if (PaintFails("composite")) return 0;
   if (base) return ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr, 0);
-  // An image without a mask composites as it is: bands of one paint on several threads share it.
-  const bool attach = mask != nullptr || image->mask != nullptr;
-  ImageHeader* previousMask = nullptr;
-  RectL previousRect;
-  if (attach) ImgSetMask(&previousMask, &previousRect, image, mask, nullptr);
+  // The node's mask goes onto a header of the node's pixels: the node's image keeps the
+  // document mask it carries for a background job that reads or writes through it meanwhile,
+  // and bands of one paint on several threads share the image.
+  ImageHeader* alias = ImageAlias(image);
+  if (!alias) return 0;
+  if (mask) ImgSetMask(nullptr, nullptr, alias, mask, nullptr);
   const int opacity = CtxSetOpacity(ctx, (uint8_t)(node->opacity * 255 / 100));
   const uint32_t flags = (uint32_t)(node->mergeMode & 0xFFFF) | OBJECT_MERGE_FLAGS;
   const int ok =
-      coverage ? ImgCompositeMasked(ctx, work, dx, dy, w, h, coverage, 0, image, sx, sy, flags)
-               : ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr,
+      coverage ? ImgCompositeMasked(ctx, work, dx, dy, w, h, coverage, 0, alias, sx, sy, flags)
+               : ImgComposite(ctx, work, dx, dy, w, h, nullptr, alias, sx, sy, w, h, nullptr,
                               flags);
   CtxSetOpacity(ctx, (uint8_t)opacity);
-  if (attach) ImgSetMask(nullptr, nullptr, image, previousMask, &previousRect);
+  ImageFreeAlias(&alias);
   return ok;
 }
 
@@ -398,8 +399,8 @@ constexpr int32_t BAND_MOST_ROWS = 64;
 
 // Whether the box goes in bands: large, on a true-colour screen whose cells go as they are (no
 // monitor transform, system palette, smoothing, cell hook or progress calls), one layer shown,
-// no floating object and no image of a node carrying a mask (compositing one attaches it), and
-// a device context that takes transfers from several threads at once.
+// no floating object, and a device context that takes transfers from several threads at once.
+// A node composites through a header of its pixels, so bands share a masked node's image too.
 bool PaintsInBands(const CImageView* view, HDC dc, DocRecord* record, int32_t w, int32_t h) {
   const DisplayContext* display = view->m_display;
   const DrawContext* ctx = view->m_ctx;
@@ -408,8 +409,6 @@ bool PaintsInBands(const CImageView* view, HDC dc, DocRecord* record, int32_t w,
       ctx->resampleMode == CTX_RESAMPLE_SMOOTH || record->objects->bitmap == nullptr ||
       !PaintShowsOneLayer(DocGetDisplayMode(record)))
     return false;
-  for (const ObjectNode* node = record->objects; node; node = node->next)
-    if (node->visible && (node->nodeMask || (node->bitmap && node->bitmap->mask))) return false;
   return GdiTakesConcurrentDibs(dc);
 }
 

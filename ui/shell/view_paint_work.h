@@ -52,8 +52,9 @@ ImageHeader* NewWorkImage(DocRecord* record, const ImageHeader* base, int32_t w,
                           bool strip);
 
 // One shown node into the work image: w x h pixels from (sx, sy) of `image` to (dx, dy). The
-// base goes plainly; an object through `mask` (attached for the call) at the node's opacity and
-// merge mode, laid over `coverage` when there is one. Counted; 1, or 0 when it fails.
+// base goes plainly; an object through `mask` (attached to a header of its pixels, the image
+// left as it is) at the node's opacity and merge mode, laid over `coverage` when there is one.
+// Counted; 1, or 0 when it fails.
 int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
                   const ObjectNode* node, bool base, ImageHeader* image, ImageHeader* mask,
                   int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h);

@@ -2,6 +2,8 @@
 // hidden document, the records new documents take, and the drawing view's zoom and scrolling
 // with golden pictures of the screen.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,7 @@
 #include "ui/shell/main_frame.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
+#include "ui/shell/view_paint_work.h"
 
 namespace {
 
@@ -528,8 +531,8 @@ DocRecord* LayeredUnmaskedOverHiddenBase() {
 }
 
 // A large box paints in bands on the worker pool, on one thread or several, exactly the pixels
-// it paints in one piece: the base alone and objects over a shown or hidden base, reduced, one
-// to one and enlarged, scrolled.
+// it paints in one piece: the base alone and objects, one through its mask, over a shown or
+// hidden base, reduced, one to one and enlarged, scrolled.
 TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
   for (const int32_t threads : {1, 4}) {
     SCOPED_TRACE(testing::Message() << threads << " threads");
@@ -541,10 +544,51 @@ TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
                              {"objects at 2:5, scrolled", LayeredUnmasked, 2, 5, 37},
                              {"objects at 1:1, scrolled", LayeredUnmasked, 1, 1, 301},
                              {"objects at 3:1", LayeredUnmasked, 3, 1, 0},
+                             {"masked objects at 2:5, scrolled", LayeredRgb, 2, 5, 37},
+                             {"masked objects at 1:1, scrolled", LayeredRgb, 1, 1, 301},
                              {"checker at 1:1, scrolled", LayeredUnmaskedOverHiddenBase, 1, 1, 53}},
                             g_paintBandedPaths, 200);  // of 256 greys at most
   }
   ImgWorkersSetCount(0);
+}
+
+// The paint composites an object through its mask, alone or over coverage, while a background
+// job works through what the object's image carries: the image keeps the document mask and no
+// record all the while.
+TEST_F(DocWindowTest, ThePaintLeavesWhatAnObjectImageCarriesForABackgroundJob) {
+  DocRecord* record = DocFromBitmap(Varied(IMG_RGB24, 60, 40, 0));
+  ObjectNode* masked = NodeCreate(Varied(IMG_RGB24, 20, 20, 3));
+  masked->nodeMask = Varied(IMG_MASK8, 20, 20, 1);
+  Link(record, masked, {10, 10 + 19, 10 + 19, 10}, 70, MERGE_NORMAL);
+  ASSERT_NE(DocGetMask(record, 1, 128), nullptr);
+  DocAttachMask(record, nullptr);
+  ImageHeader* image = masked->bitmap;
+  const ImageHeader* documentMask = record->mask;
+  ASSERT_EQ(image->mask, documentMask);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread paint([&] {
+    DrawContext* ctx = CtxCreate();
+    ImageHeader* work = ImgCreate(IMG_RGB24, 60, 40, RES_96DPI, RES_96DPI, 1, nullptr, nullptr);
+    ImageHeader* coverage = Varied(IMG_MASK8, 60, 40, 2);
+    for (int i = 0; i < 10000; ++i) {
+      if (!CompositeNode(ctx, work, i % 2 ? coverage : nullptr, masked, false, image,
+                         masked->nodeMask, 10, 10, 0, 0, 20, 20))
+        ++failures;
+    }
+    ImgFree(coverage);
+    ImgFree(work);
+    CtxFree(ctx);
+    done = true;
+  });
+  int changed = 0;
+  const auto seen = [](auto& field) { return std::atomic_ref(field).load(); };
+  while (!done) changed += seen(image->mask) != documentMask || seen(image->transparency) != nullptr;
+  paint.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(changed, 0) << "times the object's image was seen carrying another mask or a record";
+  DocFree(&record);
 }
 
 // The colour (0xRRGGBB) of image point (x, y) in a paint of the whole client of the view.
