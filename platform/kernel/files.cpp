@@ -367,7 +367,12 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  if (!ClaimSharing(fd, access, share)) {
+  // Another open that held the file between this one's open and its claim may have removed it
+  // on closing (a delete-on-close sweep of new files): then the name no longer leads here, and
+  // this open fails as one the other open's sharing refused.
+  struct stat named;
+  if (!ClaimSharing(fd, access, share) || stat(path.c_str(), &named) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
     close(fd);
     SetLastError(ERROR_SHARING_VIOLATION);
     return INVALID_HANDLE_VALUE;

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/handles.h"
@@ -226,6 +228,34 @@ TEST(Files, AttributesMovesAndDeletes) {
                          FILE_FLAG_DELETE_ON_CLOSE, 0);
   CloseHandle(h);
   EXPECT_EQ(GetFileAttributesA(dir.File("gone.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A sweep that opens files unshared and removes them on closing, beside a writer that creates
+// them unshared: an open the writer is given always holds the file its name leads to, never one
+// the sweep removed between the writer's open and its claim.
+TEST(Files, AnOpenGivenIsNeverOfAFileASweepRemoved) {
+  TempFolder dir;
+  const std::string path = dir.File("new.tmp");
+  std::atomic<bool> done{false};
+  std::thread sweep([&] {
+    while (!done) {
+      const HANDLE h = CreateFileA(path.c_str(), RW, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, 0);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+  });
+  int given = 0, lost = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const HANDLE h = Open(path, RW, 0, CREATE_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    ++given;
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) ++lost;
+    CloseHandle(h);
+  }
+  done = true;
+  sweep.join();
+  EXPECT_GT(given, 0);
+  EXPECT_EQ(lost, 0) << "of " << given;
 }
 
 std::string ReadText(const std::string& path) {
