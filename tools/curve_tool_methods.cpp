@@ -67,6 +67,9 @@ void CurveEnd(CAutomationServer& server, AutoArgs&) {
   if (curve.announced < 0) AutoThrow(AUTO_ERROR_SEQUENCE);
   if (int(curve.points.size()) != curve.announced) AutoThrow(AUTO_ERROR_REFUSED);
   CImageDocument* doc = server.RequireDocument();
+  // A node the replay factors would take past overflow refuses the curve.
+  if (!AutoScriptPointsFit(doc, curve.points.data(), curve.points.size()))
+    AutoThrow(AUTO_ERROR_REFUSED);
   ToolState* s = ToolScriptState(server, TOOL_CURVE);
   server.Tool()->OnRefresh(s);
   const CPathPoints path(curve.announced, curve.points.data(), curve.types.data());

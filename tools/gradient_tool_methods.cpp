@@ -39,6 +39,7 @@ void DrawGradient(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CToolCommand34530(doc, server.Tool()));
   command->kind = args.Int(0);
   for (int i = 0; i < 3; ++i) command->points[i] = {args.Int(2 + 2 * i), args.Int(3 + 2 * i)};
+  AutoRefuseUnless(AutoScriptPointsFit(doc, command->points, 3), command);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 

@@ -21,15 +21,19 @@ void SetMaskMode(int32_t mode) {
     hooks.setMaskMode(AutoMaskModeId(mode));
 }
 
+// Corners that the replay factors would take past overflow refuse the call before the mask mode
+// changes.
 void MaskShape(CAutomationServer& server, AutoArgs& args, int toolId) {
   CImageDocument* doc = server.RequireDocument();
+  const RectL rect = {args.Int(0), args.Int(1), args.Int(2), args.Int(3)};
+  if (!AutoScriptRectFits(doc, rect)) AutoThrow(AUTO_ERROR_REFUSED);
   ToolState* state = ToolScriptState(server, toolId);
   ToolStateSetMaskAttr7137(state, args.Int(5));
   if (toolId == TOOL_ELLIPSE_MASK) ToolStateSetAntiAlias(state, args.Int(6));
   SetMaskMode(args.Int(4));
   server.Tool()->OnApplyState(state);
   auto* command = AutoMade(new (std::nothrow) CToolCommand34502(
-      doc, server.Tool(), args.Int(0), args.Int(1), args.Int(2), args.Int(3)));
+      doc, server.Tool(), rect.x0, rect.top, rect.x1, rect.bottom));
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
@@ -47,6 +51,7 @@ void MaskWand(CAutomationServer& server, AutoArgs& args) {
   const int32_t x = args.Int(0), y = args.Int(1);
   auto* command =
       AutoMade(new (std::nothrow) CToolCommand34506(doc, server.Tool(), x, y, x, y));
+  AutoRefuseUnless(AutoScriptPointFits(doc, x, y), command);
   ToolStateSetAntiAlias(state, args.Int(3));
   ToolStateSetToleranceMode(state, args.Int(4));
   ToolStateSetTolerance(state, args.Int(5));

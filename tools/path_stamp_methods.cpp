@@ -57,6 +57,9 @@ void PathStampEndStroke(CAutomationServer& server, CStrokeCommand* stroke) {
   g_stamp.pending = false;
   CImageDocument* doc = server.RequireDocument();
   CImageView* view = server.RequireView();
+  // A figure's point or a corner that the replay factors would take past overflow refuses it.
+  if (!figure->ScriptPointsFit() || !AutoScriptRectFits(doc, g_stamp.rect))
+    AutoThrow(AUTO_ERROR_REFUSED);
   const AutoServerHooks& hooks = AutoServerHooksOf();
   CToolBase* made = hooks.createTool ? hooks.createTool(TOOL_PATH_STAMP) : nullptr;
   if (!made || !made->IsKindOf(RUNTIME_CLASS(CPathStampTool))) {

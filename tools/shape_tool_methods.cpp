@@ -44,6 +44,7 @@ void DrawShape(CAutomationServer& server, AutoArgs& args, int toolId) {
   server.Tool()->OnRefresh(s);
   auto* command = AutoMade(new (std::nothrow) CToolCommand34521(
       doc, server.Tool(), args.Int(0), args.Int(1), args.Int(2), args.Int(3)));
+  AutoRefuseUnless(AutoScriptRectFits(doc, command->rect), command);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 

@@ -209,6 +209,8 @@ void StrokeEnd(CAutomationServer& server, AutoArgs&) {
   if (!command) AutoThrow(AUTO_ERROR_SEQUENCE);
   // The figure of a recorded path stamp placement is stamped, not painted where it lies.
   if (PathStampPending()) return PathStampEndStroke(server, command);
+  // A point the replay factors would take past overflow refuses the stroke.
+  AutoRefuseUnless(command->ScriptPointsFit(), command);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
@@ -256,6 +258,7 @@ void FillAtPoint(CAutomationServer& server, AutoArgs& args) {
   (void)s;
   auto* command = AutoMade(
       new (std::nothrow) CToolCommand34525(doc, server.Tool(), args.Int(0), args.Int(1)));
+  AutoRefuseUnless(AutoScriptPointFits(doc, command->point.x, command->point.y), command);
   command->antiAlias = args.Int(2);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }

@@ -37,6 +37,7 @@ void PlaceText(CAutomationServer& server, AutoArgs& args) {
   server.Tool()->OnRefresh(s);
   auto* command = AutoMade(new (std::nothrow) CToolCommand34524(
       doc, server.Tool(), args.Text(2), POINT{args.Int(0), args.Int(1)}));
+  AutoRefuseUnless(AutoScriptPointFits(doc, command->anchor.x, command->anchor.y), command);
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 

@@ -9,6 +9,19 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "raster/image_rec.h"
+#include "raster/rect.h"
+
+namespace {
+
+// An offset and its value scaled by `factor` (rounded as AutoScaledInRange rounds it) within the
+// reach AutoOffsetInRange gives beside `side` pixels.
+bool ScaledOffsetFits(int32_t offset, double factor, int32_t side) {
+  const int32_t reach = INT32_MAX - std::max(side, 0);
+  const double scaled = std::round(offset * factor);
+  return offset >= -reach && offset <= reach && scaled >= -reach && scaled <= reach;
+}
+
+}  // namespace
 
 void AutoAskParameters(CCommand* command) {
   const AutoServerHooks& hooks = AutoServerHooksOf();
@@ -73,9 +86,23 @@ int32_t AutoScaledInRange(int32_t value, double factor, int32_t low, int32_t hig
 }
 
 int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCommand* command) {
-  const int32_t reach = INT32_MAX - std::max(side, 0);
-  AutoScaledInRange(offset, factor, -reach, reach, command);
-  return AutoOffsetInRange(offset, side, command);
+  AutoRefuseUnless(ScaledOffsetFits(offset, factor, side), command);
+  return offset;
+}
+
+bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit) {
+  const DocRecord* record = document ? document->record : nullptr;
+  if (record == nullptr) return true;  // nothing to take the point into
+  const auto side = [&](int32_t pixels) {
+    return int32_t(std::min<int64_t>(int64_t(std::max(pixels, 0)) * unit, INT32_MAX));
+  };
+  return ScaledOffsetFits(x, document->scaleX, side(record->width)) &&
+         ScaledOffsetFits(y, document->scaleY, side(record->height));
+}
+
+bool AutoScriptRectFits(const CImageDocument* document, const RectL& rect) {
+  return AutoScriptPointFits(document, rect.x0, rect.top) &&
+         AutoScriptPointFits(document, rect.x1, rect.bottom);
 }
 
 double AutoScaleFactorInRange(double factor, CCommand* command) {

@@ -14,6 +14,7 @@
 
 class CCommand;
 class CImageDocument;
+struct RectL;
 
 // The command `made` by new (std::nothrow), or 1000 reported when it is null.
 template <class T>
@@ -73,6 +74,21 @@ int32_t AutoScaledInRange(int32_t value, double factor, int32_t low, int32_t hig
 // stay as clear of overflow beside a side of `side` pixels as AutoOffsetInRange asks. The offset
 // as given.
 int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCommand* command);
+// Whether the replay takes a point a script gives (y counted down, in `unit` steps: 1 for pixels,
+// 256 for 1/256 pixel) into the document's image clear of overflow: each coordinate, given and
+// scaled by the document's factor, stays as clear of it beside the image's side in those steps
+// as AutoScaledOffsetInRange asks.
+bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit = 1);
+// Whether AutoScriptPointFits holds for the rect's corners (left, top and right, bottom).
+bool AutoScriptRectFits(const CImageDocument* document, const RectL& rect);
+// Whether AutoScriptPointFits holds for each of the `count` points (their x and y fields).
+template <class Point>
+bool AutoScriptPointsFit(const CImageDocument* document, const Point* points, size_t count,
+                         int32_t unit = 1) {
+  for (size_t i = 0; i < count; ++i)
+    if (!AutoScriptPointFits(document, points[i].x, points[i].y, unit)) return false;
+  return true;
+}
 // The most a scale factor grows a side by, as the transform pages give it (a pixel sized to the
 // largest side); a factor shrinks at most by its inverse.
 inline constexpr double AUTO_MAX_SCALE = AUTO_MAX_SIDE;

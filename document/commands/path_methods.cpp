@@ -49,6 +49,7 @@ void PathNode(CAutomationServer&, AutoArgs& args) {
   g_path.types.push_back(type);
 }
 
+// A node the replay factors would take past overflow refuses the call.
 void EndPath(CAutomationServer& server, AutoArgs&) {
   PathStaging staged = std::move(g_path);
   g_path = PathStaging();
@@ -58,6 +59,8 @@ void EndPath(CAutomationServer& server, AutoArgs&) {
   const int n = int(staged.types.size());
   // Nodes that a script wrote in no valid order are brought into one before anyone reads them.
   const int count = PathNormalize(staged.types.data(), staged.points.data(), n);
+  if (!AutoScriptPointsFit(doc, staged.points.data(), size_t(count)))
+    AutoThrow(AUTO_ERROR_REFUSED);
   std::unique_ptr<CPathPoints> path(
       new (std::nothrow) CPathPoints(count, staged.points.data(), staged.types.data()));
   if (!path || (count > 0 && !path->points)) AutoThrowMemory(__FILE__, __LINE__);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "document/commands/auto_protocol.h"
 #include "document/commands/command_tool.h"
 #include "document/commands/image_undo.h"
 #include "document/doc_types.h"
@@ -232,6 +233,12 @@ void CStrokeCommand::ApplyArguments() {
   }
   if (sourceSet)
     sourcePoint = ToolScriptToImage(document, sourcePoint.x, sourcePoint.y, subpixel ? 256 : 1);
+}
+
+bool CStrokeCommand::ScriptPointsFit() const {
+  const int32_t unit = subpixel ? 256 : 1;
+  return AutoScriptPointsFit(document, points.data(), points.size(), unit) &&
+         (!sourceSet || AutoScriptPointFits(document, sourcePoint.x, sourcePoint.y, unit));
 }
 
 void CStrokeCommand::CopyFrom(const CStrokeCommand& other) {

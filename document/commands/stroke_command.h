@@ -38,6 +38,9 @@ class CStrokeCommand : public CToolCommand {
 
   // Script coordinates (y down, the document's scale factors) into image coordinates.
   void ApplyArguments() override;
+  // Whether ApplyArguments takes every point and the source point into the image clear of
+  // overflow (AutoScriptPointFits in the points' units).
+  bool ScriptPointsFit() const;
   // The settings calls, the point calls, the base commit; the text becomes string 292.
   void Commit() override;
   // The private tool unless RUN_REPEAT (then the command's, or the current one); the seed.

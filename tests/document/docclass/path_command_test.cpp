@@ -162,6 +162,46 @@ TEST_F(PathPlayback, CallsOutOfOrderOrOutOfRangeAreRefused) {
     EXPECT_EQ(PathRuleBroken(p->types, p->count), "") << PathsText(played);
 }
 
+// Replayed onto an image twice the size it was recorded at, a path with a node that the factors
+// would take past overflow beside the image's side is refused with the paths and the history
+// unchanged; nodes at the furthest the factors go run, y turned upwards.
+TEST_F(PathPlayback, NodesTheReplayScalesAtAndPastOverflow) {
+  CImageDocument* doc = WithPaths({kLine});
+  server_->SetDocument(doc);
+  ASSERT_EQ(CallMethod(server_, 344, {30, 50}), 0);  // factors of 2 on the 60 by 100 image
+  const int32_t acrossEnd = (INT32_MAX - 60) / 2, upEnd = (INT32_MAX - 100) / 2;
+  struct Case {
+    const char* what;
+    int32_t x, y;
+    const char* after;  // null: refused
+  };
+  const Case cases[] = {
+      {"right past the end", acrossEnd + 1, 0, nullptr},
+      {"left past the end", -acrossEnd - 1, 0, nullptr},
+      {"down past the end", 0, upEnd + 1, nullptr},
+      {"up past the end", 0, -upEnd - 1, nullptr},
+      {"the least value", INT32_MIN, 0, nullptr},
+      {"right and up at the ends", acrossEnd, -upEnd, "[04:0,99 44:2147483586,2147483645]"},
+      {"left and down at the ends", -acrossEnd, upEnd, "[04:0,99 44:-2147483586,-2147483447]"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = PathsText(Current(doc));
+    const int done = doc->history->GetCount();
+    ASSERT_EQ(CallMethod(server_, AUTO_ID_PATH_BEGIN, {2}), 0) << c.what;
+    ASSERT_EQ(CallMethod(server_, AUTO_ID_PATH_NODE, {0, 0, 0, 0, 0}), 0) << c.what;
+    ASSERT_EQ(CallMethod(server_, AUTO_ID_PATH_NODE, {c.x, c.y, 0, 0, 1}), 0) << c.what;
+    const int ended = CallMethod(server_, AUTO_ID_PATH_END, {});
+    if (c.after == nullptr) {
+      EXPECT_EQ(ended, 1004) << c.what;
+      EXPECT_EQ(PathsText(Current(doc)), before) << c.what;
+      EXPECT_EQ(doc->history->GetCount(), done) << c.what;
+    } else {
+      EXPECT_EQ(ended, 0) << c.what;
+      EXPECT_EQ(PathsText(Current(doc)), c.after) << c.what;
+    }
+  }
+}
+
 TEST_F(PathPlayback, ARecordedScriptReplaysToTheSameCollection) {
   const TestPath ring = {{M | CL, 40, 40}, {K, 45, 50}, {K, 50, 50}, {C, 55, 40}, {L | CL, 40, 40}};
   CImageDocument* doc = WithPaths({kLine, ring});

@@ -3,10 +3,14 @@
 // automation server on its own tool, painting the same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/dispatch_ids.h"
+#include "document/commands/command_methods.h"
 #include "document/commands/fill_tool_command.h"
 #include "document/doc_types.h"
 #include "raster/image_rec.h"
@@ -111,6 +115,76 @@ TEST_F(ToolScript, PointsWithoutABeginAreRefused) {
   EXPECT_EQ(CallMethod(server, AUTO_ID_STROKE_POINT, {1, 1, 0, 0}), 1005);
   EXPECT_EQ(CallMethod(server, AUTO_ID_STROKE_END, {}), 1005);
   EXPECT_EQ(CallMethod(server, AUTO_ID_STROKE_BEGIN, {1, 1, 0, 0}), 1002) << "no tool yet";
+  server->GetIDispatch(FALSE)->Release();
+}
+
+// Replayed onto an image twice the size it was recorded at, a stroke's point, a clone stroke's
+// source or a fill's point that the factors would take past overflow beside the image's side (in
+// 1/256 pixels for a nib tool's stroke) refuses the call that runs it, nothing painted or
+// recorded; the furthest points run, turned upwards into the image.
+TEST_F(ToolScript, PointsTheReplayScalesAtAndPastOverflow) {
+  g_scriptDoc = NewImageDocument(IMG_RGB24, 48, 30);
+  CImageDocument* doc = g_scriptDoc;
+  CommandsRegisterMethods();
+  CAutomationServer* server = AutoServerCreate();
+  server->SetDocument(doc);
+  server->SetExternal(0);
+  ASSERT_EQ(CallMethod(server, 344, {24, 15}), 0);
+  const int32_t acrossEnd = (INT32_MAX - 48) / 2, upEnd = (INT32_MAX - 30) / 2;
+  const int32_t nibAcrossEnd = (INT32_MAX - 48 * 256) / 2;
+  using Calls = std::vector<std::pair<DISPID, std::vector<int32_t>>>;
+  const std::pair<DISPID, std::vector<int32_t>> polygonMask = {190, {0, 0, 0}},
+                                                brush = {194, {0, 0, 0, 0, 0, 0, 0}};
+  const auto fill = [](int32_t x, int32_t y) {
+    return Calls{{AUTO_ID_FILL_TOOL_SETTINGS, {0, 0}}, {AUTO_ID_FILL_AT_POINT, {x, y, 0}}};
+  };
+  const auto stroke = [](const std::pair<DISPID, std::vector<int32_t>>& tool, int32_t x,
+                         int32_t y) {
+    return Calls{tool,
+                 {AUTO_ID_STROKE_BEGIN, {1, 1, 0, 0}},
+                 {AUTO_ID_STROKE_POINT, {x, y, 0, 0}},
+                 {AUTO_ID_STROKE_END, {}}};
+  };
+  struct Case {
+    const char* what;
+    Calls calls;
+    POINT at;  // where the tool was given the far point; {0, 0}: refused
+  };
+  const Case cases[] = {
+      {"a stroke's point right past the end", stroke(polygonMask, acrossEnd + 1, 1), {}},
+      {"a stroke's point down past the end", stroke(polygonMask, 1, upEnd + 1), {}},
+      {"a stroke's point up past the end", stroke(polygonMask, 1, -upEnd - 1), {}},
+      {"a nib stroke's point left past the end", stroke(brush, -nibAcrossEnd - 1, 1), {}},
+      {"a clone's source past the end",
+       {polygonMask, {201, {INT32_MIN, 1, 1, 1, 0, 0}}, {AUTO_ID_STROKE_END, {}}}, {}},
+      {"a fill right past the end", fill(acrossEnd + 1, 1), {}},
+      {"a fill up past the end", fill(1, -upEnd - 1), {}},
+      {"a stroke's point at the right and top ends", stroke(polygonMask, acrossEnd, -upEnd),
+       {2 * acrossEnd, 29 + 2 * upEnd}},
+      {"a nib stroke's point at the left end", stroke(brush, -nibAcrossEnd, 1),
+       {-2 * nibAcrossEnd, 29 * 256 - 2}},
+      {"a fill at the right and bottom ends", fill(acrossEnd, upEnd),
+       {2 * acrossEnd, 29 - 2 * upEnd}},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = ImageHash(doc->record->objects->bitmap);
+    const INT_PTR done = doc->history->GetCount();
+    for (size_t i = 0; i + 1 < c.calls.size(); ++i)
+      ASSERT_EQ(CallMethod(server, c.calls[i].first, c.calls[i].second), 0) << c.what;
+    const bool refused = c.at.x == 0 && c.at.y == 0;
+    const size_t seen = g_serverTools.empty() ? 0 : g_serverTools.back()->events.size();
+    const int result = CallMethod(server, c.calls.back().first, c.calls.back().second);
+    if (refused) {
+      EXPECT_EQ(result, 1004) << c.what;
+      EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before) << c.what;
+      EXPECT_EQ(doc->history->GetCount(), done) << c.what;
+      continue;
+    }
+    ASSERT_EQ(result, 0) << c.what;
+    const std::vector<ToolEvent>& events = g_serverTools.back()->events;
+    const auto far = [&](const ToolEvent& e) { return e.x == c.at.x && e.y == c.at.y; };
+    EXPECT_TRUE(std::any_of(events.begin() + ptrdiff_t(seen), events.end(), far)) << c.what;
+  }
   server->GetIDispatch(FALSE)->Release();
 }
 
