@@ -20,6 +20,7 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/undo_record.h"
+#include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/multi_ink_dlg.h"
@@ -41,6 +42,7 @@ class MenuSweepTest : public DocWindowTest {
     effects_ = EffectSetDialogRunner(SweepEffectDefaults);
     inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
     timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
+    tool_ = DocHooksOf().currentToolId();
   }
   void TearDown() override {
     KillTimer(0, timer_);
@@ -70,8 +72,10 @@ class MenuSweepTest : public DocWindowTest {
       default: return {};
     }
   }
-  // The start opened, with the command's prelude run on it.
+  // The start opened with the tool of the program's start (a paste picks the object pick tool,
+  // with which Copy takes the selected objects alone), and the command's prelude run on it.
   CImageDocument* OpenFor(UINT id, int start) {
+    if (DocHooksOf().currentToolId() != tool_) SendMessageA(g_hwndMain, WM_COMMAND, tool_, 0);
     CImageDocument* doc = Open(start);
     for (UINT first : doc ? Prelude(id) : std::vector<UINT>{}) {
       g_sweepDialogTicks = 0;
@@ -96,7 +100,8 @@ class MenuSweepTest : public DocWindowTest {
     if (GetActiveDocument() != doc) return "another document came up";
     const std::string direct = ReplayLook(doc->record);
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
-    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+    // Checkpoint starts the history again, with its own entry first.
+    for (INT_PTR i = id == 33062 ? 0 : from; i < doc->history->GetCount(); ++i)
       script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
     Close(doc);
     if (script.GetCount() == 0) {
@@ -296,4 +301,5 @@ class MenuSweepTest : public DocWindowTest {
   EffectDialogRunner effects_ = nullptr;
   InksDialogRunner inks_ = nullptr;
   UINT_PTR timer_ = 0;
+  int tool_ = 0;
 };

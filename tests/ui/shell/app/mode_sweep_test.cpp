@@ -172,10 +172,11 @@ class ModeSweep : public MenuSweepTest, public testing::WithParamInterface<int> 
   // The commands of the Edit, Image, Effects, Mask and Object pop-ups, with their texts.
   static std::map<UINT, std::string> Commands() { return PopUpCommands({1, 3, 4, 5, 6}); }
 
-  // The enabled state of each command on the start.
+  // The enabled state of each command on the start, with the start's area copied to the
+  // clipboard for the pastes.
   std::map<UINT, bool> Offered(int start) {
     std::map<UINT, bool> out;
-    CImageDocument* doc = Open(start);
+    CImageDocument* doc = OpenFor(0xE125, start);
     EXPECT_TRUE(doc);
     if (!doc) return out;
     for (const auto& [id, text] : Commands()) out[id] = EnabledState(id) == 1;
