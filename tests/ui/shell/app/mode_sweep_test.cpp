@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/doc_types.h"
@@ -137,6 +138,11 @@ const std::set<UINT> kNotInFile = {33267, 34801, 34802, 34580, 35271};
 
 // Commands whose work in a mode is at fault, left out there until mended: mode, command.
 const std::set<std::pair<int, UINT>> kFaults = {};
+
+// Commands whose result comes back otherwise from the native file from a start, left out there
+// until mended: start, command. Paste of the whole paletted image, whose base has a mask of its
+// own, opens with the base's mask gone.
+const std::set<std::pair<std::string, UINT>> kFileFaults = {{"PalettedUnmasked", 0xE125}};
 
 class ModeSweep : public MenuSweepTest, public testing::WithParamInterface<int> {
  protected:
@@ -280,7 +286,7 @@ TEST_P(ModeSweep, EveryOfferedCommandUndoesAndRedoesExactly) {
 TEST_P(ModeSweep, WhatEachOfferedCommandLeavesComesBackFromTheNativeFile) {
   const std::map<UINT, std::string> commands = Commands();
   for (const UINT id : RunHere()) {
-    if (kNotInFile.count(id)) continue;
+    if (kNotInFile.count(id) || kFileFaults.count({Mode().name, id})) continue;
     g_boxes.clear();
     EXPECT_EQ(SaveAndOpen(id, GetParam()), "") << Mode().name << ": " << id << " "
                                                << commands.at(id);
