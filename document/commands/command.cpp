@@ -34,6 +34,26 @@ DocRecord* RecordOf(const CImageDocument* document) {
   return document ? document->record : nullptr;
 }
 
+// Two steps run before a command, kept as one: the later is undone before the earlier, and
+// the earlier redone before the later.
+class CStepsUndo : public CUndoRecord {
+ public:
+  CStepsUndo(CImageDocument* doc, CUndoRecord* first, CUndoRecord* second)
+      : CUndoRecord(doc, nullptr, 0), earlier(first), later(second) {}
+  ~CStepsUndo() override {
+    delete earlier;
+    delete later;
+  }
+  bool Restore(int fromState) override {
+    return fromState == UNDO_STATE_DONE ? later->Toggle() && earlier->Toggle()
+                                        : earlier->Toggle() && later->Toggle();
+  }
+
+ private:
+  CUndoRecord* earlier;
+  CUndoRecord* later;
+};
+
 // The document is the active one and its record may touch windows.
 bool ActiveAndIdle(const CImageDocument* document) {
   return document && DocIsIdle(document->record) &&
@@ -263,8 +283,16 @@ bool CCommand::RunStepFirst(CCommand* step, const std::function<CUndoRecord*()>&
       delete step;
       return false;
     }
-    delete mergeUndo;
-    mergeUndo = undo;
+    // A step after the floating object's merge keeps the merge's record with its own.
+    CUndoRecord* steps =
+        mergeUndo ? new (std::nothrow) CStepsUndo(document, mergeUndo, undo) : undo;
+    if (!steps) {
+      delete undo;
+      delete step;
+      DocNoMemory();
+      return false;
+    }
+    mergeUndo = steps;
   }
   const int ran = step->Run(0);
   // A failed run leaves the step with its runner.

@@ -169,7 +169,8 @@ bool CFloatNodeUndo::Save() {
   if (moveOnly) return true;
   DocRecord* record = document->record;
   maskRect = floatRect;
-  if (!record->mask) return true;
+  hadMask = record->mask != nullptr;
+  if (!hadMask) return true;
   maskImage = UndoCopyMask(record, record->mask, maskRect.x0, maskRect.bottom, maskRect);
   return maskImage != nullptr;
 }
@@ -189,6 +190,11 @@ bool CFloatNodeUndo::Restore(int fromState) {
     // Redo: the node floats again at its place.
     ObjectNode* previous = record->floating;
     const RectL r = previous ? previous->rect : record->maskBounds;
+    // A mask made for the node comes back as the undo parked it.
+    if (!hadMask && !record->mask) {
+      if (!DocGetMask(record, 0, 0)) return false;
+      DocMaskChanged(record);
+    }
     record->floating = node;
     if (node) DocMoveFloating(record, node->rect.x0, node->rect.bottom);
     if (!previous) {
@@ -204,7 +210,11 @@ bool CFloatNodeUndo::Restore(int fromState) {
   ObjectNode* q = record->floating;
   if (!q) return false;
   const RectL qRect = q->rect;
-  if (record->mask) {
+  if (!hadMask) {
+    // The mask was made for the node: it goes with it.
+    DocParkMask(record);
+    DocMaskChanged(record);
+  } else if (record->mask) {
     ImgMaskFillRect(record->mask, qRect.x0, qRect.bottom, RectWidth(qRect), RectHeight(qRect), 0);
     if (maskImage && !ImgComposite(nullptr, record->mask, maskRect.x0, maskRect.bottom,
                                    maskImage->width, maskImage->height, nullptr, maskImage, 0, 0,

@@ -73,4 +73,5 @@ class CFloatNodeUndo : public CRectUndo {
   RectL floatRect;
   ImageHeader* maskImage = nullptr;  // the mask under the floating object
   RectL maskRect = {0, 0, -1, 0};
+  bool hadMask = true;  // false: the document had no mask before the node floated
 };

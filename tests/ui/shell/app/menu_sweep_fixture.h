@@ -16,8 +16,11 @@
 #include "automation/command_history.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
+#include "document/commands/command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/open_file_command.h"
+#include "document/commands/undo_record.h"
+#include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/multi_ink_dlg.h"
@@ -39,6 +42,7 @@ class MenuSweepTest : public DocWindowTest {
     effects_ = EffectSetDialogRunner(SweepEffectDefaults);
     inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
     timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
+    tool_ = DocHooksOf().currentToolId();
   }
   void TearDown() override {
     KillTimer(0, timer_);
@@ -55,9 +59,35 @@ class MenuSweepTest : public DocWindowTest {
     doc->OnCloseDocument();
     Pump();
   }
-  // Empty when the command recorded calls that replay to what it did; else what went wrong.
-  std::string Sweep(UINT id, int start) {
+  // The commands a case runs on its start before the command: a paste copies the start's area
+  // to the clipboard first, Repeat needs a command to repeat (Mirror) after a checkpoint, from
+  // which the history replays, Repeat Last an effect it keeps (Blur), and Restore Checkpoint a
+  // checkpoint with a command after it.
+  static std::vector<UINT> Prelude(UINT id) {
+    switch (id) {
+      case 0xE125: case 34801: case 34802: return {0xE122};  // the pastes: Copy
+      case 33065: return {33062, 34441};                     // Repeat: Checkpoint, Mirror
+      case 33170: return {34365};                            // Repeat Last: Blur
+      case 33063: return {33062, 34441};                     // Restore: Checkpoint, Mirror
+      default: return {};
+    }
+  }
+  // The start opened with the tool of the program's start (a paste picks the object pick tool,
+  // with which Copy takes the selected objects alone), and the command's prelude run on it.
+  CImageDocument* OpenFor(UINT id, int start) {
+    if (DocHooksOf().currentToolId() != tool_) SendMessageA(g_hwndMain, WM_COMMAND, tool_, 0);
     CImageDocument* doc = Open(start);
+    for (UINT first : doc ? Prelude(id) : std::vector<UINT>{}) {
+      g_sweepDialogTicks = 0;
+      SendMessageA(g_hwndMain, WM_COMMAND, first, 0);
+      WaitIdle();
+    }
+    return doc;
+  }
+  // Empty when the command recorded calls that replay to what it did; else what went wrong. The
+  // fresh copy runs the prelude too, so that the clipboard holds its own area.
+  std::string Sweep(UINT id, int start) {
+    CImageDocument* doc = OpenFor(id, start);
     if (!doc) return "the document did not open";
     const INT_PTR from = doc->history->GetCount();
     g_sweepDialogTicks = 0;
@@ -70,7 +100,8 @@ class MenuSweepTest : public DocWindowTest {
     if (GetActiveDocument() != doc) return "another document came up";
     const std::string direct = ReplayLook(doc->record);
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
-    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+    // Checkpoint starts the history again, with its own entry first.
+    for (INT_PTR i = id == 33062 ? 0 : from; i < doc->history->GetCount(); ++i)
       script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
     Close(doc);
     if (script.GetCount() == 0) {
@@ -78,7 +109,7 @@ class MenuSweepTest : public DocWindowTest {
       for (const std::string& box : g_boxes) boxes += " [" + box + "]";
       return "no call recorded" + boxes;
     }
-    CImageDocument* again = Open(start);
+    CImageDocument* again = OpenFor(id, start);
     if (!again) return "the copy did not open";
     ReplayFailure failure;
     const bool played =
@@ -97,7 +128,7 @@ class MenuSweepTest : public DocWindowTest {
   // the document the command left, twice over; else the two looks that differ. A command greyed on the
   // named objects is passed over.
   std::string UndoSweep(UINT id, int start, bool keepsFlags) {
-    CImageDocument* doc = Open(start);
+    CImageDocument* doc = OpenFor(id, start);
     if (!doc) return "the document did not open";
     g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
@@ -107,12 +138,15 @@ class MenuSweepTest : public DocWindowTest {
     const std::string before = WholeLook(doc->record);
     const std::string flags = ObjectFlags(doc->record);
     // Float Selection from a floating object merges it, and that merge undoes once: the merge
-    // is then gone, with nothing left to redo.
-    const bool undoesOnce = id == 33267 && doc->record->floating;
+    // is then gone, with nothing left to redo. So does a command whose undo record is one-shot
+    // (Cut and Delete of the floating object).
+    bool undoesOnce = id == 33267 && doc->record->floating;
     const CCommand* newest = doc->GetUndoTop();
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
     if (GetActiveDocument() != doc) return "another document came up";
+    const CCommand* made = doc->GetUndoTop();
+    undoesOnce |= made && made != newest && made->undoRecord && made->undoRecord->IsOneShot();
     const std::string after = WholeLook(doc->record);
     std::string wrong;
     if (keepsFlags && ObjectFlags(doc->record) != flags)
@@ -131,7 +165,7 @@ class MenuSweepTest : public DocWindowTest {
       if (WholeLook(doc->record) != before)
         wrong += "undone" + time + ":\n  before " + before + "\n  undone " + WholeLook(doc->record) + "\n";
       if (undoesOnce) {
-        if (doc->GetRedoTop()) wrong += "the merge can be redone";
+        if (doc->GetRedoTop()) wrong += "what undid once can be redone";
         break;
       }
       SendMessageA(g_hwndMain, WM_COMMAND, 33068, 0);  // Redo
@@ -236,7 +270,7 @@ class MenuSweepTest : public DocWindowTest {
     for (char& c : name)
       if (c == '/') c = '_';  // a parameterised test's name
     const std::string path = testing::TempDir() + name + ".lmn";
-    CImageDocument* doc = Open(start);
+    CImageDocument* doc = OpenFor(id, start);
     if (!doc) return "the document did not open";
     g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
@@ -267,4 +301,5 @@ class MenuSweepTest : public DocWindowTest {
   EffectDialogRunner effects_ = nullptr;
   InksDialogRunner inks_ = nullptr;
   UINT_PTR timer_ = 0;
+  int tool_ = 0;
 };
