@@ -148,10 +148,16 @@ void RouteKey(const BackendEvent& e) {
   const bool down = e.kind == BE_KEY_DOWN;
   const bool wasDown = Down(u.asyncKeys, vk);
   SetKey(u.asyncKeys, vk, down);
-  if (u.foreground == nullptr || u.foreground->queue == nullptr) {
+  // A key let go while no window is in front (the display moving the keyboard between two of
+  // the program's windows) goes to the thread the keys went to last, which took its press and
+  // would hold it down for ever: a shortcut without it would match nothing from then on.
+  ThreadQueue* q = u.foreground ? u.foreground->queue : nullptr;
+  if (q == nullptr && !down) q = u.keysTo;
+  if (q == nullptr) {
     TRACE("user key 0x%02x %s dropped: no window in front", vk, down ? "down" : "up");
     return;
   }
+  u.keysTo = q;
   const bool alt = Down(u.asyncKeys, VK_MENU);
   const bool control = Down(u.asyncKeys, VK_CONTROL);
   const bool system = (alt && !control) || vk == VK_MENU || vk == VK_F10;
@@ -163,7 +169,6 @@ void RouteKey(const BackendEvent& e) {
   m.msg = {0, message, vk, (LPARAM)(LONG)flags, InputTime(e), u.pointer};
   std::copy(e.text, e.text + sizeof m.text, m.text);
   m.text[sizeof m.text - 1] = 0;
-  ThreadQueue* q = u.foreground->queue;
   m.arrival = ++q->arrivals;
   TRACE("user key 0x%02x %s #%llu for %s", vk, down ? "down" : "up",
         (unsigned long long)m.arrival, TraceName(u.foreground).c_str());

@@ -225,6 +225,7 @@ struct UserState {
   std::vector<Timer> timers;
   UINT_PTR nextThreadTimer = 1;
   Window* foreground = nullptr;
+  ThreadQueue* keysTo = nullptr;  // the thread the keys went to last
   unsigned displayFocusChanges = 0;  // how often the display has moved the keyboard
   Window* capture = nullptr;
   Window* pressed = nullptr;  // got the press that started the buttons now held down

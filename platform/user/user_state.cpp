@@ -36,6 +36,7 @@ struct QueueOwner {
     UserGuard lk(UserStateGet().lock);
     UserState& u = UserStateGet();
     q->alive = false;
+    if (u.keysTo == q) u.keysTo = nullptr;
     for (SentMsg* s : q->incoming) {
       s->done = true;
       WakeQueue(s->sender);

@@ -465,6 +465,29 @@ TEST_F(UserInput, TheKeyboardGivenWhileTheThreadActivatesAnotherWindowActivatesT
   EXPECT_EQ(log.Count(second, WM_KEYDOWN), 0);
 }
 
+// A key let go while none of the program's windows has the keyboard (a dialog gone, the
+// display not yet told of the window behind it) is let go for the thread that took its press:
+// the thread holds it down no longer, and a shortcut without it matches afterwards. A press then
+// goes nowhere, as before.
+TEST_F(UserInput, AKeyLetGoWhileNoWindowHasTheKeyboardIsLetGoForTheThread) {
+  const HWND main = Top("ReleaseMain", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), main);
+  HeadlessKey(VK_MENU, true);
+  PumpIdle();
+  ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+  log.Clear();
+  HeadlessFocus(WindowDisplaySurface(main), false);
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('A');
+  HeadlessFocus(WindowDisplaySurface(main), true);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000) << "Alt is up for the thread";
+  EXPECT_EQ(log.Count(main, WM_SYSKEYUP), 1) << "the release of Alt";
+  EXPECT_EQ(log.Count(main, WM_KEYDOWN), 0) << "the press went nowhere";
+}
+
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   // The shape of a sizing loop: capture, then take mouse messages only, without waiting,
   // until a button goes up; a WM_CANCELMODE ends it too.

@@ -125,6 +125,8 @@ TEST(PrintPreviewX11, TheSeparationsBarComesBackWhereItWasMoved) {
   ASSERT_EQ(road::Keys({"Escape"}), 0);
   ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog at the end";
   ASSERT_EQ(road::Keys({"Escape"}), 0);
+  // The main window takes no close while the dialog holds it off.
+  ASSERT_TRUE(road::WaitGone("^Print$"));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
@@ -158,6 +160,7 @@ TEST(PrintPreviewX11, KeysReachTheSheetOnceOpened) {
   ASSERT_EQ(road::Keys({"Escape"}), 0);
   ASSERT_NE(road::WaitForFocusedWindow("^Print$"), 0u) << "the print dialog again";
   ASSERT_EQ(road::Keys({"Escape"}), 0);
+  ASSERT_TRUE(road::WaitGone("^Print$"));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
