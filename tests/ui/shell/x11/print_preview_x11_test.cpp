@@ -79,6 +79,9 @@ TEST(PrintPreviewX11, OpensFromThePrintDialogClosesBackAndPrintsToAFile) {
   EXPECT_EQ(text.substr(0, 4), "%!PS");
   EXPECT_NE(text.find("%%Pages: 1"), std::string::npos);
 
+  // The main window takes no close while the print's progress holds it off: it has the
+  // keyboard back once the print is done.
+  ASSERT_NE(road::WaitForFocusedWindow("^page.png - Limner$"), 0u) << "the main window again";
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
