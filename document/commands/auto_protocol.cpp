@@ -90,11 +90,13 @@ int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCo
   return offset;
 }
 
-bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit) {
+bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit,
+                         int32_t margin) {
   const DocRecord* record = document ? document->record : nullptr;
   if (record == nullptr) return true;  // nothing to take the point into
   const auto side = [&](int32_t pixels) {
-    return int32_t(std::min<int64_t>(int64_t(std::max(pixels, 0)) * unit, INT32_MAX));
+    const int64_t steps = int64_t(std::max(pixels, 0)) * unit;
+    return int32_t(std::min<int64_t>(std::max<int64_t>(steps, margin), INT32_MAX));
   };
   return ScaledOffsetFits(x, document->scaleX, side(record->width)) &&
          ScaledOffsetFits(y, document->scaleY, side(record->height));

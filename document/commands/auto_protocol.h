@@ -77,16 +77,17 @@ int32_t AutoScaledOffsetInRange(int32_t offset, double factor, int32_t side, CCo
 // Whether the replay takes a point a script gives (y counted down, in `unit` steps: 1 for pixels,
 // 256 for 1/256 pixel) into the document's image clear of overflow: each coordinate, given and
 // scaled by the document's factor, stays as clear of it beside the image's side in those steps
-// as AutoScaledOffsetInRange asks.
-bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit = 1);
+// as AutoScaledOffsetInRange asks, or beside `margin` steps when that is wider.
+bool AutoScriptPointFits(const CImageDocument* document, int32_t x, int32_t y, int32_t unit = 1,
+                         int32_t margin = 0);
 // Whether AutoScriptPointFits holds for the rect's corners (left, top and right, bottom).
 bool AutoScriptRectFits(const CImageDocument* document, const RectL& rect);
 // Whether AutoScriptPointFits holds for each of the `count` points (their x and y fields).
 template <class Point>
 bool AutoScriptPointsFit(const CImageDocument* document, const Point* points, size_t count,
-                         int32_t unit = 1) {
+                         int32_t unit = 1, int32_t margin = 0) {
   for (size_t i = 0; i < count; ++i)
-    if (!AutoScriptPointFits(document, points[i].x, points[i].y, unit)) return false;
+    if (!AutoScriptPointFits(document, points[i].x, points[i].y, unit, margin)) return false;
   return true;
 }
 // The most a scale factor grows a side by, as the transform pages give it (a pixel sized to the

@@ -59,7 +59,10 @@ void EndPath(CAutomationServer& server, AutoArgs&) {
   const int n = int(staged.types.size());
   // Nodes that a script wrote in no valid order are brought into one before anyone reads them.
   const int count = PathNormalize(staged.types.data(), staged.points.data(), n);
-  if (!AutoScriptPointsFit(doc, staged.points.data(), size_t(count)))
+  // Each node within a quarter of the 32-bit range, so that the span of two nodes and the
+  // margin the path's bounds take stay in it.
+  constexpr int32_t kNodeMargin = INT32_MAX - INT32_MAX / 4;
+  if (!AutoScriptPointsFit(doc, staged.points.data(), size_t(count), 1, kNodeMargin))
     AutoThrow(AUTO_ERROR_REFUSED);
   std::unique_ptr<CPathPoints> path(
       new (std::nothrow) CPathPoints(count, staged.points.data(), staged.types.data()));

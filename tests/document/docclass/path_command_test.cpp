@@ -163,13 +163,14 @@ TEST_F(PathPlayback, CallsOutOfOrderOrOutOfRangeAreRefused) {
 }
 
 // Replayed onto an image twice the size it was recorded at, a path with a node that the factors
-// would take past overflow beside the image's side is refused with the paths and the history
-// unchanged; nodes at the furthest the factors go run, y turned upwards.
+// would take past a quarter of the 32-bit range is refused with the paths and the history
+// unchanged; nodes at the furthest the factors go run, y turned upwards, and their bounds stay in
+// range.
 TEST_F(PathPlayback, NodesTheReplayScalesAtAndPastOverflow) {
   CImageDocument* doc = WithPaths({kLine});
   server_->SetDocument(doc);
   ASSERT_EQ(CallMethod(server_, 344, {30, 50}), 0);  // factors of 2 on the 60 by 100 image
-  const int32_t acrossEnd = (INT32_MAX - 60) / 2, upEnd = (INT32_MAX - 100) / 2;
+  const int32_t acrossEnd = INT32_MAX / 4 / 2, upEnd = acrossEnd;
   struct Case {
     const char* what;
     int32_t x, y;
@@ -181,8 +182,8 @@ TEST_F(PathPlayback, NodesTheReplayScalesAtAndPastOverflow) {
       {"down past the end", 0, upEnd + 1, nullptr},
       {"up past the end", 0, -upEnd - 1, nullptr},
       {"the least value", INT32_MIN, 0, nullptr},
-      {"right and up at the ends", acrossEnd, -upEnd, "[04:0,99 44:2147483586,2147483645]"},
-      {"left and down at the ends", -acrossEnd, upEnd, "[04:0,99 44:-2147483586,-2147483447]"},
+      {"right and up at the ends", acrossEnd, -upEnd, "[04:0,99 44:536870910,536871009]"},
+      {"left and down at the ends", -acrossEnd, upEnd, "[04:0,99 44:-536870910,-536870811]"},
   };
   for (const Case& c : cases) {
     const std::string before = PathsText(Current(doc));
