@@ -1,7 +1,5 @@
 #include "document/commands/effect_undo.h"
 
-#include "document/commands/target_parts.h"
-#include "document/commands/undo_settings.h"
 #include "document/composite.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
@@ -12,7 +10,6 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
-#include "raster/composite/composite.h"
 #include "raster/image.h"
 
 IMPLEMENT_DYNAMIC(CEffectUndo, CUndoRecord)
