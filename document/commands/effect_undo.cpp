@@ -1,7 +1,5 @@
 #include "document/commands/effect_undo.h"
 
-#include "document/commands/rect_undo.h"
-#include "document/commands/undo_settings.h"
 #include "document/composite.h"
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
@@ -12,7 +10,6 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
-#include "raster/composite/composite.h"
 #include "raster/image.h"
 
 IMPLEMENT_DYNAMIC(CEffectUndo, CUndoRecord)
@@ -29,12 +26,6 @@ void ExchangeInList(DocRecord* record, ObjectNode* present, ObjectNode* held) {
   if (record->objects == present) record->objects = held;
   if (record->ownList == present) record->ownList = held;
   present->prev = present->next = nullptr;
-}
-
-// The node's pixels of the rect (document coordinates) as a new image, or null.
-ImageHeader* CopyOut(const ObjectNode* node, const RectL& rect) {
-  return UndoCopyPart(node->bitmap->type, node->bitmap, rect.x0 - node->rect.x0,
-                      rect.bottom - node->rect.bottom, RectWidth(rect), RectHeight(rect));
 }
 
 }  // namespace
@@ -91,72 +82,11 @@ CTargetAreaUndo::CTargetAreaUndo(CImageDocument* doc, const char* text, UINT id,
   DocAddDirtyRect(doc->record, &area);
 }
 
-CTargetAreaUndo::~CTargetAreaUndo() {
-  for (Part& part : parts) ImgFree(part.pixels);
-}
-
-ObjectNode* CTargetAreaUndo::TargetOf(const Part& part) const {
-  DocRecord* record = document->record;
-  ObjectNode* node = part.floating ? record->floating : DocFindNodeById(record, part.nodeId);
-  return node && node->bitmap ? node : nullptr;
-}
+CTargetAreaUndo::~CTargetAreaUndo() { TargetPartsFree(&parts); }
 
 bool CTargetAreaUndo::Save() {
-  DocRecord* record = document->record;
-  if (RectIsEmpty(&area)) return false;
   // The edit targets of the area, as the effects walk them.
-  std::vector<ObjectNode*> targets;
-  ObjectNode* floating = record->floating;
-  if (floating && floating->bitmap && RectIntersect(nullptr, &floating->rect, &area)) {
-    targets.push_back(floating);
-  } else {
-    for (ObjectNode* n = record->objects; n; n = n->next) {
-      if (n->editable && n->bitmap && RectIntersect(nullptr, &n->rect, &area)) targets.push_back(n);
-    }
-  }
-  for (ObjectNode* node : targets) {
-    Part part = {node->id, node == floating, {}, nullptr};
-    RectIntersect(&part.rect, &area, &node->rect);
-    if (!(part.pixels = CopyOut(node, part.rect))) {
-      UndoOutOfMemory(record);
-      return false;
-    }
-    parts.push_back(part);
-  }
-  return true;
+  return !RectIsEmpty(&area) && TargetPartsKeep(document->record, area, false, &parts);
 }
 
-bool CTargetAreaUndo::Restore(int) {
-  DocRecord* record = document->record;
-  // Every present part is copied before any is written, so that a failure changes nothing.
-  std::vector<ImageHeader*> present;
-  for (const Part& part : parts) {
-    ObjectNode* node = TargetOf(part);
-    ImageHeader* copy = node ? CopyOut(node, part.rect) : nullptr;
-    if (!copy) {
-      for (ImageHeader* image : present) ImgFree(image);
-      if (node) UndoOutOfMemory(record);
-      return false;
-    }
-    present.push_back(copy);
-  }
-  bool written = true;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    Part& part = parts[i];
-    ObjectNode* node = TargetOf(part);
-    const int32_t w = RectWidth(part.rect), h = RectHeight(part.rect);
-    if (written) {
-      written = ImgComposite(nullptr, node->bitmap, part.rect.x0 - node->rect.x0,
-                             part.rect.bottom - node->rect.bottom, w, h, nullptr, part.pixels, 0,
-                             0, w, h, nullptr, COMP_PLAIN) != 0;
-    }
-    // A part that could not be written keeps what it held.
-    ImageHeader* unused = written ? part.pixels : present[i];
-    if (written) part.pixels = present[i];
-    ImgFree(unused);
-  }
-  if (!written) UndoOutOfMemory(record);
-  DocAddDirtyRect(record, &area);
-  document->InvalidateViews(&area, 0);
-  return written;
-}
+bool CTargetAreaUndo::Restore(int) { return TargetPartsExchange(document, area, &parts); }

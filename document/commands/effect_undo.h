@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/commands/target_parts.h"
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
@@ -50,15 +51,6 @@ class CTargetAreaUndo : public CUndoRecord {
   // cannot be made; false after UndoOutOfMemory when a write fails (the exchange ends there).
   bool Restore(int fromState) override;
 
-  struct Part {
-    int32_t nodeId;       // the object's id, unless it is the floating object
-    int32_t floating;
-    RectL rect;           // in document coordinates
-    ImageHeader* pixels;  // the part's pixels, of the rect's size
-  };
   RectL area;
-  std::vector<Part> parts;
-
- private:
-  ObjectNode* TargetOf(const Part& part) const;
+  std::vector<TargetPart> parts;
 };

@@ -121,6 +121,8 @@ bool CObjectUndo::MergeAgain() {
   ImgFree(areaImage);
   ImgFree(areaMask);
   areaImage = areaMask = nullptr;
+  TargetPartsFree(&parts);
+  byTarget = false;
   if (!CRectUndo::Save()) return false;
   ObjectNode* copy = NodeDuplicate(floating);
   if (!copy) {

@@ -34,6 +34,7 @@ CRectUndo::CRectUndo(CImageDocument* doc, const char* text, UINT id, const RectL
 CRectUndo::~CRectUndo() {
   ImgFree(areaImage);
   ImgFree(areaMask);
+  TargetPartsFree(&parts);
 }
 
 ObjectNode* CRectUndo::MaskObject() const {
@@ -48,15 +49,20 @@ ObjectNode* CRectUndo::MaskObject() const {
 bool CRectUndo::Save() {
   if (RectIsEmpty(&area)) return false;
   const int32_t w = RectWidth(area), h = RectHeight(area);
+  DocRecord* record = document->record;
+  const bool throughObjects = captureFlags & UNDO_CAPTURE_THROUGH_OBJECTS;
   if (areaImage) {
     if (areaImage->width != w || areaImage->height != h) return false;
+  } else if ((captureFlags & UNDO_CAPTURE_AREA) && (DocObjectModes(record) & DOC_OBJECTS_WHOLE)) {
+    // The drawn area would flatten each object through its mask and opacity.
+    byTarget = true;
+    if (!TargetPartsKeep(record, area, throughObjects, &parts)) return false;
   } else if ((captureFlags & UNDO_CAPTURE_AREA) &&
-             !(areaImage = UndoRenderArea(document, document->record->objects->bitmap, area,
-                                          captureFlags & UNDO_CAPTURE_THROUGH_OBJECTS))) {
+             !(areaImage = UndoRenderArea(document, record->objects->bitmap, area,
+                                          throughObjects))) {
     return false;
   }
   if (areaMask) return areaMask->width == w && areaMask->height == h;
-  DocRecord* record = document->record;
   ObjectNode* node = MaskObject();
   if ((captureFlags & UNDO_CAPTURE_ACTIVE_MASK) && (DocObjectModes(record) & DOC_OBJECTS_WHOLE) &&
       node) {
@@ -82,6 +88,7 @@ bool CRectUndo::Restore(int) {
       return false;
     }
   }
+  if (byTarget) return TargetPartsExchange(document, area, &parts);
   if (!present) return true;
   if (!RectUndoWriteBack(document, area, areaImage, captureFlags & UNDO_CAPTURE_THROUGH_OBJECTS)) {
     ImgFree(present);

@@ -1,12 +1,14 @@
 // The rectangle undo record that commands and effects make before they change an area: the
-// area's pixels as the document shows them (and, in object mode, the mask of the object they
-// change), exchanged with the document's at every toggle. Also what the pixel records share:
+// area's pixels as the document shows them, or in object mode each edit target's own pixels
+// (and there the mask of the object they change), exchanged with the document's at every toggle. Also what the pixel records share:
 // the write of an area's image back into the document, the exchange of an object's mask over
 // an area and the capture-flag rule. The record owns its images, also those given to it.
 // GUI thread only.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "document/commands/target_parts.h"
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
@@ -22,7 +24,8 @@ class CRectUndo : public CUndoRecord {
   ~CRectUndo() override;
 
   // False for an empty area or a given image or mask of another size; else the area as the
-  // document shows it (through every editable object with capture bit 2) and, with bit 1 in
+  // document shows it (through every editable object with capture bit 4), in object mode the
+  // parts of its edit targets (without the floating object with bit 4), and, with bit 1 in
   // object mode, the mask of the object of the mask part. Out of memory: UndoOutOfMemory.
   bool Save() override;
   bool CanCapture() override { return true; }
@@ -36,6 +39,8 @@ class CRectUndo : public CUndoRecord {
   RectL area;
   ImageHeader* areaImage;
   ImageHeader* areaMask;
+  bool byTarget = false;  // the pixels are kept in `parts`, not in `areaImage`
+  std::vector<TargetPart> parts;
 };
 
 // The capture-flag rule of the pixel records: bit 1 goes when there is no object to take the

@@ -1,6 +1,6 @@
 // The rectangle record of commands: what its save keeps and refuses, the capture-flag rule,
-// writing back through every object or into the floating object alone, and a restore that runs
-// out of memory.
+// writing back through every object or into the floating object alone, each target's own pixels
+// in object mode, and a restore that runs out of memory.
 #include <gtest/gtest.h>
 
 #include "document/commands/command_strings.h"
@@ -112,6 +112,42 @@ TEST_F(RectUndo, TheFloatingObjectAloneOrEveryObject) {
     EXPECT_EQ(ImageHash(record->objects->bitmap) != base, throughAll);
     EXPECT_EQ(ImageHash(object->bitmap) != top, throughAll);
     EXPECT_EQ(ImageHash(floating->bitmap) != lifted, !throughAll);
+  }
+}
+
+// In object mode each target gets its own pixels back, not the area as drawn through its soft
+// mask, and the redo gives the edit back as exactly: the floating object alone, or through every
+// object (bit 4) the editable objects.
+TEST_F(RectUndo, InObjectModeEachTargetKeepsItsOwnPixels) {
+  for (const bool throughAll : {false, true}) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 64, 48);
+    doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+    DocRecord* record = doc->record;
+    ObjectNode* object = AddRandomObject(record, {20, 40, 63, 10}, 3, true);
+    ObjectNode* floating = NodeCreate(Rgb(30, 30));
+    FillRandom(floating->bitmap, 4);
+    floating->rect = floating->box = {0, 29, 29, 0};
+    record->floating = floating;
+    const int flags = throughAll ? UNDO_CAPTURE_AREA | UNDO_CAPTURE_THROUGH_OBJECTS
+                                 : UNDO_CAPTURE_AREA;
+    CRectUndo undo(doc, "Fill", 0, {0, 47, 63, 0}, flags, nullptr, nullptr);
+    const auto now = [&] {
+      return std::vector<uint64_t>{ImageHash(record->objects->bitmap), ImageHash(object->bitmap),
+                                   ImageHash(floating->bitmap)};
+    };
+    const std::vector<uint64_t> before = now();
+    ASSERT_TRUE(undo.Save());
+    FillRandom(record->objects->bitmap, 11);
+    FillRandom(object->bitmap, 12);
+    FillRandom(floating->bitmap, 13);
+    const std::vector<uint64_t> edited = now();
+    ASSERT_TRUE(undo.Restore(UNDO_STATE_DONE));
+    const std::vector<uint64_t> undone = throughAll
+                                             ? std::vector<uint64_t>{before[0], before[1], edited[2]}
+                                             : std::vector<uint64_t>{edited[0], edited[1], before[2]};
+    EXPECT_EQ(now(), undone) << throughAll;
+    ASSERT_TRUE(undo.Restore(UNDO_STATE_UNDONE));
+    EXPECT_EQ(now(), edited) << throughAll;
   }
 }
 

@@ -326,16 +326,6 @@ TEST_F(MenuReplaySweep, EachEditCommandIsGreyedWhereItHasNothingToWorkOn) {
   }
 }
 
-// Edit commands whose undo or redo is at fault from a start, left out there until mended. In
-// object mode the area their undo keeps is rendered from the editable object through its own
-// soft mask and opacity, and written back into its pixels as they stand: a redo of Cut,
-// Delete, Paste Into and Fill, and an undo of Paste as Object, leave the selected object's
-// pixels otherwise.
-const std::set<std::pair<UINT, Fixture>> kEditUndoFaults = {
-    {57635, LAYERED_WHOLE}, {33057, LAYERED_WHOLE}, {34802, LAYERED_WHOLE}, {33179, FLOATING_WHOLE},
-    {34801, LAYERED_WHOLE}, {34801, FLOATING_WHOLE},
-};
-
 // Every command of the Edit pop-up that edits the document, a paste from the start's own area
 // copied first, undoes to the document as it was and redoes to the document it made, twice over:
 // from its own start, from two selected objects, from the masked area floated and from the named
@@ -347,7 +337,6 @@ TEST_F(MenuReplaySweep, EveryEditCommandUndoesAndRedoesExactly) {
     if (!commands.count(c.id) || noUndoStep.count(c.id)) continue;
     for (const Fixture start :
          {c.start, OBJECTS, FLOATING, LAYERED, LAYERED_WHOLE, FLOATING_WHOLE}) {
-      if (kEditUndoFaults.count({c.id, start})) continue;
       g_boxes.clear();
       EXPECT_EQ(UndoSweep(c.id, start, false), "")
           << c.id << " " << commands.at(c.id) << " from " << start;
