@@ -1,8 +1,8 @@
 // The rectangle undo record that commands and effects make before they change an area: the
 // area's pixels as the document shows them, or in object mode each edit target's own pixels
-// (and there the mask of the object they change), exchanged with the document's at every toggle. Also what the pixel records share:
-// the write of an area's image back into the document, the exchange of an object's mask over
-// an area and the capture-flag rule. The record owns its images, also those given to it.
+// (and there the mask of the object they change), exchanged with the document's at every
+// toggle. Also what the pixel records share: the write of an area's image back into the
+// document, the exchange of an object's mask over an area and the capture-flag rule. The record owns its images, also those given to it.
 // GUI thread only.
 #pragma once
 #include <cstdint>
