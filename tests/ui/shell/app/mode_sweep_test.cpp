@@ -139,9 +139,11 @@ const std::set<UINT> kNotInFile = {33267, 34801, 34802, 34580, 35271};
 // Commands whose work in a mode is at fault, left out there until mended: mode, command.
 const std::set<std::pair<int, UINT>> kFaults = {};
 
-// Commands whose result comes back otherwise from the native file from a start, left out there
-// until mended: start, command. Paste of the whole paletted image, whose base has a mask of its
-// own, opens with the base's mask gone.
+// Commands whose result the native file gives back otherwise from a start, left out there: start,
+// command. Paste of the whole image on the unmasked start: the Copy before it gives the base a
+// full mask of its own, so that the base's copy stands as an object, and the native file keeps
+// no mask for the base (its image, the document mask and the channels alone), so the base opens
+// without one. The full mask hides nothing of the base.
 const std::set<std::pair<std::string, UINT>> kFileFaults = {{"PalettedUnmasked", 0xE125}};
 
 class ModeSweep : public MenuSweepTest, public testing::WithParamInterface<int> {
