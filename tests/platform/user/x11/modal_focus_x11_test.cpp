@@ -94,6 +94,8 @@ TEST_P(X11ModalClose, GivesTheKeyboardBackAndTheOwnersShortcutReachesIt) {
   }
   EXPECT_TRUE(typed);
   EXPECT_EQ(GetFocus(), view);
+  // The keys reach the frame once the server has given it the keyboard back.
+  ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == frameOnServer; }));
 
   const ACCEL entry = {FVIRTKEY | FCONTROL, 'S', ID_SAVE};
   const HACCEL table = CreateAcceleratorTableA(&entry, 1);
