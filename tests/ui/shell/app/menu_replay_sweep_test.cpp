@@ -277,8 +277,12 @@ TEST_F(MenuReplaySweep, EveryMaskCommandUndoesRedoesAndReplaysFromAMaskAndAFloat
       g_boxes.clear();
       // Crop to Mask to the small floating part in object mode leaves no object inside it.
       const bool keepsObjects = !(c.id == 34445 && start == FLOATING_WHOLE);
-      if (!noUndoStep.count(c.id)) EXPECT_EQ(UndoSweep(c.id, start, keepsObjects), "") << where;
-      if (start == FLOATING) EXPECT_EQ(Sweep(c.id, start), "") << where;
+      if (!noUndoStep.count(c.id)) {
+        EXPECT_EQ(UndoSweep(c.id, start, keepsObjects), "") << where;
+      }
+      if (start == FLOATING) {
+        EXPECT_EQ(Sweep(c.id, start), "") << where;
+      }
     }
   }
 }

@@ -84,20 +84,36 @@ class MenuSweepTest : public DocWindowTest {
     }
     return doc;
   }
-  // Empty when the command recorded calls that replay to what it did; else what went wrong. The
-  // fresh copy runs the prelude too, so that the clipboard holds its own area.
-  std::string Sweep(UINT id, int start) {
+  // Opens the start, calls `before` on it and runs the command there, waiting for it to finish:
+  // the document, or null with `wrong` saying why (`greyed` when the command is greyed there).
+  template <typename Before>
+  CImageDocument* RunOn(UINT id, int start, const std::string& greyed, std::string& wrong, Before before) {
     CImageDocument* doc = OpenFor(id, start);
-    if (!doc) return "the document did not open";
-    const INT_PTR from = doc->history->GetCount();
+    if (!doc) {
+      wrong = "the document did not open";
+      return nullptr;
+    }
     g_sweepDialogTicks = 0;
     if (EnabledState(id) != 1) {
       Close(doc);
-      return "greyed on its document";
+      wrong = greyed;
+      return nullptr;
     }
+    before(doc);
     SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
     WaitIdle();
-    if (GetActiveDocument() != doc) return "another document came up";
+    if (GetActiveDocument() == doc) return doc;
+    wrong = "another document came up";
+    return nullptr;
+  }
+  // Empty when the command recorded calls that replay to what it did; else what went wrong. The
+  // fresh copy runs the prelude too, so that the clipboard holds its own area.
+  std::string Sweep(UINT id, int start) {
+    std::string wrong;
+    INT_PTR from = 0;
+    CImageDocument* doc = RunOn(id, start, "greyed on its document", wrong,
+                                [&](CImageDocument* d) { from = d->history->GetCount(); });
+    if (!doc) return wrong;
     const std::string direct = ReplayLook(doc->record);
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
     // Checkpoint starts the history again, with its own entry first.
@@ -115,7 +131,6 @@ class MenuSweepTest : public DocWindowTest {
     const bool played =
         AutoPlayList(script, again, ActiveImageView(), AUTO_REPLAY_STOP_AT_FAILURE, &failure);
     WaitIdle();
-    std::string wrong;
     if (!played)
       wrong = "the replay failed: " + std::string(AutoReplayFailureText(failure).GetString());
     else if (ReplayLook(again->record) != direct)
@@ -128,27 +143,24 @@ class MenuSweepTest : public DocWindowTest {
   // the document the command left, twice over; else the two looks that differ. A command greyed on the
   // named objects is passed over.
   std::string UndoSweep(UINT id, int start, bool keepsFlags) {
-    CImageDocument* doc = OpenFor(id, start);
-    if (!doc) return "the document did not open";
-    g_sweepDialogTicks = 0;
-    if (EnabledState(id) != 1) {
-      Close(doc);
-      return PassesGreyed(start) ? "" : "greyed on its document";
-    }
-    const std::string before = WholeLook(doc->record);
-    const std::string flags = ObjectFlags(doc->record);
-    // Float Selection from a floating object merges it, and that merge undoes once: the merge
-    // is then gone, with nothing left to redo. So does a command whose undo record is one-shot
-    // (Cut and Delete of the floating object).
-    bool undoesOnce = id == 33267 && doc->record->floating;
-    const CCommand* newest = doc->GetUndoTop();
-    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
-    WaitIdle();
-    if (GetActiveDocument() != doc) return "another document came up";
+    std::string wrong, before, flags;
+    bool undoesOnce = false;
+    const CCommand* newest = nullptr;
+    CImageDocument* doc = RunOn(id, start, PassesGreyed(start) ? "" : "greyed on its document", wrong,
+                                [&](CImageDocument* d) {
+                                  before = WholeLook(d->record);
+                                  flags = ObjectFlags(d->record);
+                                  // Float Selection from a floating object merges it, and that
+                                  // merge undoes once: the merge is then gone, with nothing left
+                                  // to redo. So does a command whose undo record is one-shot (Cut
+                                  // and Delete of the floating object).
+                                  undoesOnce = id == 33267 && d->record->floating;
+                                  newest = d->GetUndoTop();
+                                });
+    if (!doc) return wrong;
     const CCommand* made = doc->GetUndoTop();
     undoesOnce |= made && made != newest && made->undoRecord && made->undoRecord->IsOneShot();
     const std::string after = WholeLook(doc->record);
-    std::string wrong;
     if (keepsFlags && ObjectFlags(doc->record) != flags)
       wrong += "the objects' flags changed: " + flags + " to " + ObjectFlags(doc->record) + "\n";
     // Object Mode in object mode does nothing, and leaves nothing to undo.
@@ -270,18 +282,10 @@ class MenuSweepTest : public DocWindowTest {
     for (char& c : name)
       if (c == '/') c = '_';  // a parameterised test's name
     const std::string path = testing::TempDir() + name + ".lmn";
-    CImageDocument* doc = OpenFor(id, start);
-    if (!doc) return "the document did not open";
-    g_sweepDialogTicks = 0;
-    if (EnabledState(id) != 1) {
-      Close(doc);
-      return "";
-    }
-    SendMessageA(g_hwndMain, WM_COMMAND, id, 0);
-    WaitIdle();
-    if (GetActiveDocument() != doc) return "another document came up";
-    const std::string saved = WholeLook(doc->record, true);
     std::string wrong;
+    CImageDocument* doc = RunOn(id, start, "", wrong, [](CImageDocument*) {});
+    if (!doc) return wrong;
+    const std::string saved = WholeLook(doc->record, true);
     if (ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1) != 1)
       wrong = "the file was not written";
     Close(doc);

@@ -251,8 +251,11 @@ TEST_P(ModeSweep, EveryOfferedCommandKeepsTheModeTheChannelsAndThePalette) {
     EXPECT_EQ(record->colorMode, Mode().mode) << where;
     EXPECT_EQ(record->toneCurves != nullptr, Mode().mode == DOC_MODE_INKS) << where;
     EXPECT_EQ(MaskChannelCount(record), id == 33199 ? 2 : 1) << where;
-    for (const ObjectNode* n = record->objects->next; n; n = n->next)
-      if (n->bitmap->type == IMG_PALETTED) EXPECT_EQ(n->bitmap->palette, record->palette) << where;
+    for (const ObjectNode* n = record->objects->next; n; n = n->next) {
+      if (n->bitmap->type == IMG_PALETTED) {
+        EXPECT_EQ(n->bitmap->palette, record->palette) << where;
+      }
+    }
     Close(doc);
   }
 }
