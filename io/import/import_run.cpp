@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color/tone_curve_files.h"
+#include "document/coverage.h"
 #include "document/doc_hooks.h"
 #include "document/doc_inks.h"
 #include "document/doc_mask.h"
@@ -669,7 +670,10 @@ DocRecord* ReadPages(ImportState* s, int applySettings) {
     if (record) KeepAskedResolutions(record, askedX, askedY);
   }
   if (record && r->errorCode) DocFree(&record);
-  if (record) ImportFixGroupIds(record);
+  if (record) {
+    ImportFixGroupIds(record);
+    ImportShareRecordPalette(record);
+  }
   return record;
 }
 
@@ -920,6 +924,11 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
   // The file stays open for the tiles still to load.
   if (!kept && request->fileName && !ImportFileWritable(request->fileName)) record->saveFailed = 1;
   DocMaskChanged(record);
+  DocUpdateCoverage(record, nullptr);
+  // The mask read has its bounds found over all of it, as they were when it was saved: bounds
+  // taken as the whole image would make Crop to Mask and the effects' work area the whole
+  // image (which they stay without memory for the outline).
+  if (record->mask) DocRedrawMaskAnew(nullptr, record, 0);
   return record;
 }
 

@@ -27,3 +27,6 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const 
 // The base node's group id becomes 0; the groups above it keep their members and take ids of
 // this run (none is 0).
 void ImportFixGroupIds(DocRecord* record);
+// The objects of a paletted record show through the record's palette, as the editor keeps
+// them, where their palettes hold the same colours (objects of other colours keep their own).
+void ImportShareRecordPalette(DocRecord* record);

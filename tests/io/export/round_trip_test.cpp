@@ -27,7 +27,9 @@
 #include "io/import/transfer_import.h"
 #include "io/filter/native_blocks.h"
 #include "platform/base/bytes.h"
+#include "raster/cache/image_fill.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/io/caught_boxes.h"
@@ -253,6 +255,54 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     record->document = nullptr;
     DocFree(&saving.record);
   }
+}
+
+// An opened document is as the editor keeps one: the mask's bounds are those of its pixels, the
+// base under the editable objects carries their coverage, and a paletted document's objects
+// show through its palette (a command that makes them anew and frees the old ones, a turn,
+// must find no palette of theirs to free).
+TEST_F(NativeRoundTrip, AnOpenedDocumentHasItsMaskBoundsCoverageAndOnePalette) {
+  CImageDocument saving;
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_PALETTED, 48, 40, 8, 3));
+  record->document = &saving;
+  saving.record = record;
+  record->mask = ImgCreate(IMG_MASK8, 48, 40, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  const RectL open = {10, 30, 20, 5};
+  const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ASSERT_TRUE(ImgFill(record->mask, 0) && ImgPaintRectSolid(nullptr, record->mask, &open, &full));
+  for (const RectL& rect : {RectL{2, 12, 9, 3}, RectL{30, 35, 41, 20}}) {
+    ImageHeader* pixels = ImgCreatePaletted(record->palette, RectWidth(rect), RectHeight(rect), 8,
+                                            1, 0, 0, 1, nullptr, nullptr);
+    ASSERT_NE(pixels, nullptr);
+    ObjectNode* node = NodeCreate(pixels);
+    node->rect = node->box = rect;
+    node->editable = node->visible = 1;
+    DocAppendObject(record, node);
+  }
+  const std::string path = IoScratchFolder() + "ready.lmn";
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
+
+  CImageDocument opening;
+  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+  opening.record->document = &opening;
+  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  DocRecord* read = opening.record;
+  EXPECT_EQ(read->maskBounds.x0, open.x0);
+  EXPECT_EQ(read->maskBounds.top, open.top);
+  EXPECT_EQ(read->maskBounds.x1, open.x1);
+  EXPECT_EQ(read->maskBounds.bottom, open.bottom);
+  EXPECT_NE(read->objects->bitmap->transparency, nullptr);
+  int objects = 0;
+  for (const ObjectNode* n = read->objects->next; n; n = n->next, ++objects) {
+    EXPECT_EQ(n->bitmap->palette, read->palette) << n->name;
+    EXPECT_TRUE(n->bitmap->flags & IMG_FLAG_PALETTE_NOT_OWNED) << n->name;
+  }
+  EXPECT_EQ(objects, 2);
+  EXPECT_TRUE(Boxes().empty());
+  read->document = nullptr;
+  DocFree(&opening.record);
+  record->document = nullptr;
+  DocFree(&saving.record);
 }
 
 // Saved while the mask or a channel is edited as an image, the file holds the image as the image

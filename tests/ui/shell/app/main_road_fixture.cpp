@@ -21,7 +21,6 @@
 #include "platform/user/queue.h"
 #include "tests/platform/user/golden.h"
 #include "ui/shell/accessors.h"
-#include "ui/shell/batch.h"
 #include "ui/shell/image_view.h"
 
 namespace fs = std::filesystem;
@@ -141,17 +140,6 @@ void MainRoad::TearDown() {
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
   fs::remove_all(folder_);
   ShellTest::TearDown();
-}
-
-int MainRoad::RunBatch(const std::string& script, const std::string& file, const std::string& out) {
-  std::filesystem::create_directories(out);
-  BatchSpec spec;
-  std::string error;
-  if (!BatchParseArgs({script, "--out", out, "--", file}, &spec, &error)) return -1;
-  app_->m_batch = &spec;
-  const int code = BatchRun(spec);
-  app_->m_batch = nullptr;
-  return code;
 }
 
 std::string MainRoad::WritePhoto(int width, int height, const std::string& name) {

@@ -55,9 +55,6 @@ class MainRoad : public ShellTest {
   // The photo under a fixed name (photo-<width>x<height>.png unless named), so that the
   // window's title is the same every run.
   std::string WritePhoto(int width, int height, const std::string& name = "");
-  // The batch run of the script on the file into the folder `out` (made here): its exit code,
-  // -1 when its command line is refused.
-  int RunBatch(const std::string& script, const std::string& file, const std::string& out);
   // Empty when the screen, once the queue is idle, matches the golden.
   std::string Screen(const char* name);
   static CImageView* ActiveImageView();

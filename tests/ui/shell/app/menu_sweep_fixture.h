@@ -1,19 +1,23 @@
 // The fixture of the menu sweeps: the started application with the dialogs answered as they
-// come, and the sweeps of one command from a start: its recording replayed on a fresh copy, its
-// undo and redo, and what it leaves saved in the native format and opened again.
+// come, and the sweeps of one command from a start: its recording replayed on a fresh copy and
+// by the batch, its undo and redo, and what it leaves saved in the native format and opened
+// again.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "automation/auto_methods.h"
 #include "automation/command_history.h"
+#include "automation/recorded_file.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/command.h"
@@ -34,6 +38,13 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/app/sweep_documents.h"
+#include "ui/shell/batch.h"
+#include "ui/shell/exit_codes.h"
+
+// Commands whose result the native file does not keep: it keeps no floating object (Save merges
+// it first, the floating object of Float Selection, Paste as Object and Paste Into) nor the flags
+// of the base, and a sequence is saved in the sequence format.
+inline const std::set<UINT> kNotInFile = {33267, 34801, 34802, 34580, 35271};
 
 class MenuSweepTest : public DocWindowTest {
  protected:
@@ -106,15 +117,26 @@ class MenuSweepTest : public DocWindowTest {
     wrong = "another document came up";
     return nullptr;
   }
-  // Empty when the command recorded calls that replay to what it did; else what went wrong. The
-  // fresh copy runs the prelude too, so that the clipboard holds its own area.
+  // Empty when the command recorded calls that replay to what it did, on a fresh copy and by the
+  // batch; else what went wrong. The fresh copy runs the prelude too, so that the clipboard
+  // holds its own area.
   std::string Sweep(UINT id, int start) {
     std::string wrong;
     INT_PTR from = 0;
-    CImageDocument* doc = RunOn(id, start, "greyed on its document", wrong,
-                                [&](CImageDocument* d) { from = d->history->GetCount(); });
+    // The batch plays the script on the start as a file and saves what it made: a start the
+    // native file keeps as it is, for a command that needs nothing run before it and whose
+    // result the file keeps.
+    const std::string startFile = FilePath("start.lmn");
+    bool batched = false;
+    CImageDocument* doc = RunOn(id, start, "greyed on its document", wrong, [&](CImageDocument* d) {
+      from = d->history->GetCount();
+      batched = Prelude(id).empty() && !kNotInFile.count(id) && SaveNative(d->record, startFile) &&
+                OpenedLook(startFile) == WholeLook(d->record, true);
+    });
     if (!doc) return wrong;
     const std::string direct = ReplayLook(doc->record);
+    const std::string directFile = FilePath("direct.lmn");
+    batched = batched && SaveNative(doc->record, directFile);
     CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
     // Checkpoint starts the history again, with its own entry first.
     for (INT_PTR i = id == 33062 ? 0 : from; i < doc->history->GetCount(); ++i)
@@ -136,7 +158,17 @@ class MenuSweepTest : public DocWindowTest {
     else if (ReplayLook(again->record) != direct)
       wrong = "the replay differs:\n  direct   " + direct + "\n  replayed " + ReplayLook(again->record);
     Close(again);
-    return wrong;
+    if (!wrong.empty() || !batched) return wrong;
+    const std::string scriptFile = FilePath("script.lrec"), out = FilePath("batch");
+    if (RecordedFileWrite(&script, scriptFile.c_str()) != RECFILE_OK) {
+      return "the script was not written";
+    }
+    if (RunBatch(scriptFile, startFile, out) != SHELL_EXIT_NORMAL) return "the batch failed";
+    const std::string expected = OpenedLook(directFile);
+    const std::string made =
+        OpenedLook(out + "/" + std::filesystem::path(startFile).filename().string());
+    if (made != expected) return "the batch differs:\n  direct  " + expected + "\n  batched " + made;
+    return "";
   }
 
   // Empty when Edit Undo brings back the document as it was before the command, and Edit Redo
@@ -277,29 +309,39 @@ class MenuSweepTest : public DocWindowTest {
   // Empty when what the command leaves of the start, saved in the native format, opens again as
   // it was; else what differs. A command greyed on its start is passed over.
   std::string SaveAndOpen(UINT id, int start) {
-    // A file of each test's own, as the tests may run at once.
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';  // a parameterised test's name
-    const std::string path = testing::TempDir() + name + ".lmn";
+    const std::string path = FilePath("saved.lmn");
     std::string wrong;
     CImageDocument* doc = RunOn(id, start, "", wrong, [](CImageDocument*) {});
     if (!doc) return wrong;
     const std::string saved = WholeLook(doc->record, true);
-    if (ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, doc->record, 0, 1) != 1)
-      wrong = "the file was not written";
+    const bool written = SaveNative(doc->record, path);
     Close(doc);
+    if (!written) return "the file was not written";
+    const std::string opened = OpenedLook(path);
+    return opened == saved ? "" : "opened otherwise:\n  saved  " + saved + "\n  opened " + opened;
+  }
+  // A file of the test's own under the name, as the tests may run at once.
+  static std::string FilePath(const std::string& name) {
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+      if (c == '/') c = '_';  // a parameterised test's name
+    return testing::TempDir() + test + "-" + name;
+  }
+  static bool SaveNative(DocRecord* record, const std::string& path) {
+    return ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1) == 1;
+  }
+  // The whole look of the native file opened, or that it did not open.
+  static std::string OpenedLook(const std::string& path) {
     CImageDocument opening;
     opening.record =
         DocFromBitmap(ImgCreate(IMG_RGB24, 2, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
     opening.record->document = &opening;
-    if (wrong.empty() && (new COpenFileCommand(&opening, path.c_str()))->Run(0) != 1)
-      wrong = "the file did not open";
-    if (wrong.empty() && WholeLook(opening.record) != saved)
-      wrong = "opened otherwise:\n  saved  " + saved + "\n  opened " + WholeLook(opening.record);
+    const std::string look = (new COpenFileCommand(&opening, path.c_str()))->Run(0) == 1
+                                 ? WholeLook(opening.record)
+                                 : "the file " + path + " did not open";
     opening.record->document = nullptr;
     DocFree(&opening.record);
-    return wrong;
+    return look;
   }
 
   EffectDialogRunner effects_ = nullptr;

@@ -131,11 +131,6 @@ const std::set<UINT> kAfterConversion = {33050, 33065};
 // and its restore empty the lists.
 const std::set<UINT> kNoUndoStep = {34573, 34574, 33199, 33770, 33062, 33063};
 
-// Commands whose result the native file does not keep: it keeps no floating object (Save merges
-// it first, the floating object of Float Selection, Paste as Object and Paste Into) nor the flags
-// of the base, and a sequence is saved in the sequence format.
-const std::set<UINT> kNotInFile = {33267, 34801, 34802, 34580, 35271};
-
 // Commands whose work in a mode is at fault, left out there until mended: mode, command.
 const std::set<std::pair<int, UINT>> kFaults = {};
 

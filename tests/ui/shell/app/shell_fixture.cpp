@@ -17,6 +17,7 @@
 #include "platform/kernel/modules.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
+#include "ui/shell/batch.h"
 #include "ui/shell/color_panel.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/status_bar.h"
@@ -145,6 +146,17 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
     bar->Invalidate(TRUE);
   }
   return ok;
+}
+
+int ShellTest::RunBatch(const std::string& script, const std::string& file, const std::string& out) {
+  std::filesystem::create_directories(out);
+  BatchSpec spec;
+  std::string error;
+  if (!BatchParseArgs({script, "--out", out, "--", file}, &spec, &error)) return -1;
+  app_->m_batch = &spec;
+  const int code = BatchRun(spec);
+  app_->m_batch = nullptr;
+  return code;
 }
 
 int ShellTest::Stop() {
