@@ -123,14 +123,14 @@ class MenuSweepTest : public DocWindowTest {
   std::string Sweep(UINT id, int start) {
     std::string wrong;
     INT_PTR from = 0;
-    // The batch plays the script on the start as a file and saves what it made: a start the
-    // native file keeps as it is, for a command that needs nothing run before it and whose
-    // result the file keeps.
+    // The batch plays the script on the start as a file (its prelude run) and saves what it
+    // made: a start the native file keeps as it is, for a command whose result the file keeps,
+    // Checkpoint and its restore left out (the file keeps no checkpoint).
     const std::string startFile = FilePath("start.lmn");
     bool batched = false;
     CImageDocument* doc = RunOn(id, start, "greyed on its document", wrong, [&](CImageDocument* d) {
       from = d->history->GetCount();
-      batched = Prelude(id).empty() && !kNotInFile.count(id) && SaveNative(d->record, startFile) &&
+      batched = id != 33062 && id != 33063 && !kNotInFile.count(id) && SaveNative(d->record, startFile) &&
                 OpenedLook(startFile) == WholeLook(d->record, true);
     });
     if (!doc) return wrong;
