@@ -141,7 +141,8 @@ bool CImageFileEffect::ResetDefaults() {
   CopyField(folder, defaultFolder);
   CopyField(fileName, defaultName);
   EffectResetParams(row.params, row.count, value);
-  LoadImageFile(nullptr);
+  // A default folder with no picture of the pattern leaves the effect with none to load.
+  if (fileName[0]) LoadImageFile(nullptr);
   return true;
 }
 

@@ -49,7 +49,8 @@ class CImageFileEffect : public CDialogEffect<CSourceEffectCommand> {
   // first; false when it cannot be, and with a message when no file is named.
   bool Prepare() override;
   // The default folder, the default file (the first matching one there) and the values'
-  // defaults, the file loaded; false when they were all set already and no picture is kept.
+  // defaults, the file loaded when there is one; false when they were all set already and no
+  // picture is kept.
   bool ResetDefaults();
   // Loads the file that the request from the open dialog names, or without one the folder's
   // file, as the picture (the kept one freed first). A chosen path is split into the folder

@@ -11,6 +11,7 @@
 #include "foundation/ui/wait_cursor.h"
 #include "platform/user/input.h"
 #include "raster/image.h"
+#include "raster/palettes/palette_color.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/pixel.h"
 #include "tools/tool_shell.h"
@@ -150,13 +151,23 @@ int CEyedropperTool::Sample() {
   return 1;
 }
 
+ColorRec CEyedropperTool::PickedColor() const {
+  const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
+  const ImageHeader* base = record && record->objects ? record->objects->bitmap : nullptr;
+  ColorRec picked = m_sampled;
+  if (m_sampled.model == CLR_PALETTE_INDEX && base)
+    ClrFromPaletteIndex(&picked, base->palette, &m_sampled);
+  return picked;
+}
+
 void CEyedropperTool::Apply() {
+  const ColorRec picked = PickedColor();
   if (m_modifiers & TOOL_MOD_CTRL)
-    ToolShell().selectColor(0, &m_sampled);
+    ToolShell().selectColor(0, &picked);
   else if (m_modifiers & (TOOL_MOD_SHIFT | TOOL_MOD_RIGHT))
-    ToolShell().setFillColor(&m_sampled);
+    ToolShell().setFillColor(&picked);
   else
-    ToolShell().selectColor(1, &m_sampled);
+    ToolShell().selectColor(1, &picked);
 }
 
 void CEyedropperTool::DrawRect() {

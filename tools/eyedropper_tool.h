@@ -39,6 +39,11 @@ class CEyedropperTool : public CToolBase {
   int Sample();
   // The sampled colour to the paper (Ctrl), the fill (Shift or the right button) or the paint.
   void Apply();
+  // The sampled colour as it is given away: a palette index, which means nothing beyond its
+  // palette, becomes the colour of its entry, which every document paints: a paletted one as
+  // its nearest entry, on the document it came from the sampled entry again (or an earlier one
+  // of the same colour). The sample itself keeps the index for the status text.
+  ColorRec PickedColor() const;
 
   ColorRec m_sampled = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   int m_sampledOpacity = -1;

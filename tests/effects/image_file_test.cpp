@@ -26,6 +26,7 @@
 #include "raster/image_duplicate.h"
 #include "raster/workers.h"
 #include "tests/effects/effect_fixture.h"
+#include "tests/foundation/install_folder.h"
 #include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/tool_run.h"
 
@@ -214,6 +215,49 @@ TEST_F(ImageFileEffects, ValuesAreHeldAndTheResetLoadsTheDefaultPicture) {
   displace.value[CEffect12139::B] = 1;
   EXPECT_FALSE(displace.IsNeutral());
   EXPECT_EQ(Kinds(), "");
+  Close(doc);
+}
+
+// The reset takes the first picture of the default folder; a folder without one leaves the
+// effect with none and tells nothing, and a run then says that a file is to be chosen.
+TEST_F(ImageFileEffects, TheResetTakesTheDefaultFoldersPictureOrLeavesNone) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  const fs::path install = scratch_ / "install";
+  fs::create_directories(install / "textures");
+  fs::create_directories(install / "maps");
+  std::ofstream(install / INST_SETTINGS_FILE) << "[Limner]\nProgramFolder=.\n";
+  std::ofstream(install / "textures" / "notes.txt") << "no picture";
+  Magick("install/maps/ripple.png", {"-size", "30x20", "plasma:fractal"});
+  ScopedInstallation own(install.string() + "/", (scratch_ / "config").string());
+  ASSERT_TRUE(own.pointed());
+  struct Case {
+    bool displacement;
+    const char* name;  // the default file
+  };
+  for (const Case& c : {Case{false, ""}, Case{true, "ripple.png"}}) {
+    CImageFileEffect* effect = c.displacement ? static_cast<CImageFileEffect*>(new CEffect12139(doc))
+                                              : new CEffect12170(doc);
+    std::snprintf(effect->folder, MAX_PATH, "%s/", scratch_.c_str());
+    std::snprintf(effect->fileName, MAX_PATH, "elsewhere.png");
+    effect->value[0] = 1;
+    Messages().clear();
+    EXPECT_TRUE(effect->ResetDefaults()) << c.name;
+    EXPECT_EQ(Kinds(), "") << c.name;
+    EXPECT_EQ(std::string(effect->folder), install.string() + "/" + (c.displacement ? "maps/" : "textures/"));
+    EXPECT_EQ(std::string(effect->fileName), c.name);
+    EXPECT_EQ(effect->value[0], effect->row.params[0].def);
+    EXPECT_EQ(effect->picture != nullptr, c.name[0] != 0) << c.name;
+    if (c.name[0]) {
+      EXPECT_EQ(effect->picture->width, 30);
+      delete effect;
+      continue;
+    }
+    EXPECT_EQ(effect->Run(RUN_COMMIT), 0);
+    ASSERT_EQ(Kinds(), "e");
+    EXPECT_NE(std::string(Messages()[0].text).find("needs an image file"), std::string::npos)
+        << Messages()[0].text;
+    delete effect;
+  }
   Close(doc);
 }
 

@@ -2,7 +2,6 @@
 // over a picture: message 2023 with the file's path, and the name cleared.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,12 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // For its scope, the filter layer over the no-picture module alone (files *.NOP), in an
-// installation of its own under `base`. The settings folder moves under `base` too, so the
-// installation's value is changed there and the real one is found again afterwards.
+// installation of its own under `base`, with the settings folder there too.
 class NoPictureLayer {
  public:
   explicit NoPictureLayer(const fs::path& base) {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME")) config_ = config;
     const fs::path install = base / "install", filters = install / "filters";
     const fs::path module = LIMNER_NO_PICTURE_MODULE;
     fs::create_directories(filters);
@@ -40,17 +37,13 @@ class NoPictureLayer {
       list += line + "\r\n";
     }
     std::ofstream(install / FLT_LIST_FILE, std::ios::binary) << list;
-    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
     FilterLayerExit();  // the fixture's start
-    started_ = PointInstallationAt(install.string() + "/") && FilterLayerInit(nullptr) == 1;
+    installation_.emplace(install.string() + "/", (base / "config").string());
+    started_ = installation_->pointed() && FilterLayerInit(nullptr) == 1;
   }
   ~NoPictureLayer() {
     if (started_) FilterLayerExit();
-    if (config_)
-      setenv("XDG_CONFIG_HOME", config_->c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
-    InstForget();
+    installation_.reset();
     FilterLayerInit(nullptr);  // the fixture's again
   }
   NoPictureLayer(const NoPictureLayer&) = delete;
@@ -58,7 +51,7 @@ class NoPictureLayer {
   bool started() const { return started_; }
 
  private:
-  std::optional<std::string> config_;
+  std::optional<ScopedInstallation> installation_;
   bool started_ = false;
 };
 
