@@ -60,6 +60,7 @@ bool AutoMappedRectFits(const Matrix2D& m, const RectL& rect, int32_t targetX, i
 }
 
 bool AutoRotationFits(const RectL& rect, int32_t angle, int32_t cx, int32_t cy) {
+  if (RectIsEmpty(&rect)) return true;
   Matrix2D m;
   MakeRotateMatrix(&m, angle, cx, cy);
   const Box corners = Mapped(m, rect.x0, rect.bottom, rect.x1, rect.top);
