@@ -7,6 +7,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/clipboard_commands.h"
+#include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
@@ -23,6 +24,17 @@ void TakeText(CAutomationServer& server, AutoArgs& args, int at, PastedText* tex
     text->state = tool->m_toolState;
 }
 
+// The point a paste puts its corner or its centre at (arguments 0, 1, y counted from the image's
+// top) into `point`: refused unless it stays clear of overflow beside the image's sides as given,
+// scaled by the replay factors and, for y, counted up from the image's bottom again.
+void TakePastePoint(CImageDocument* doc, AutoArgs& args, POINT* point, CCommand* command) {
+  const int32_t x = args.Int(0), y = args.Int(1);
+  AutoRefuseUnless(AutoScriptPointFits(doc, x, y), command);
+  const int32_t height = doc->record ? doc->record->height : 0;
+  AutoOffsetInRange(height - 1 - int32_t(y * doc->scaleY), height, command);
+  *point = {x, y};
+}
+
 void Cut(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCutCommand(doc)));
@@ -33,12 +45,13 @@ void Copy(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CCopyCommand(doc)));
 }
 
-// A paste reads the clipboard: the document must be idle.
+// A paste reads the clipboard: the document must be idle. Arguments: the pasted area's corner,
+// its y counted from the image's top.
 void Paste(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   if (doc->IsBusy()) AutoThrow(AUTO_ERROR_REFUSED);
   auto* command = AutoMade(new (std::nothrow) CPasteCommand(doc));
-  command->sourceOrigin = {args.Int(0), args.Int(1)};
+  TakePastePoint(doc, args, &command->sourceOrigin, command);
   command->originGiven = 1;
   TakeText(server, args, 2, &command->pastedText);
   AutoRunCommand(server, command);
@@ -53,7 +66,7 @@ void PasteAsNew(CAutomationServer& server, AutoArgs&) {
 void PasteObject(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CPasteObjectCommand(doc));
-  command->centre = {args.Int(0), args.Int(1)};
+  TakePastePoint(doc, args, &command->centre, command);
   TakeText(server, args, 2, &command->pastedText);
   AutoRunCommand(server, command);
 }

@@ -20,6 +20,9 @@
 #include "automation/script_text.h"
 #include "automation/server_methods.h"
 #include "document/commands/object_geometry_commands.h"
+#include "document/commands/auto_mapped_bounds.h"
+#include "document/commands/clipboard_commands.h"
+#include "document/commands/clipboard_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/floating_methods.h"
@@ -36,6 +39,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "document/transfer/clip_record.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
@@ -447,9 +451,10 @@ TEST_F(ObjectMasks, ScriptedValuesOutsideTheDialogsRangesRefuseTheCall) {
 }
 
 // Replayed onto an image twice the size it was recorded at, a script's mask levels, scale
-// factors, centres, target points, corners, moves, floated places and canvas placements outside
-// what the dialogs and tools give, or that the replay factors take past overflow or out of the
-// image, refuse the call with nothing changed; the ends that a recording gives run. At a tenth
+// factors, angles, centres, target points, matrices, corners, moves, floated places, paste points
+// and canvas placements outside what the dialogs and tools give, or that the replay factors take
+// (or a mapping takes the objects or the mask) past overflow or out of the image, refuse the
+// call with nothing changed and nothing recorded; the ends that a recording gives run. At a tenth
 // of the size, a resampled side the factor takes to no pixels is refused likewise.
 TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
   struct Case {
@@ -464,6 +469,10 @@ TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
   // the furthest a corner may.
   const int32_t acrossEnd = (INT32_MAX - 60) / 2, upEnd = (INT32_MAX - 40) / 2;
   const int32_t cornerEnd = half / 2;
+  // The furthest left a mapped box may go at twice the size, its smoothing margin of 2 pixels
+  // beside it kept within half the range; and the furthest up a pasted centre may go beside
+  // the cropped image's 39 rows, counted up again from its bottom row.
+  const int32_t mappedEnd = (half - 2) / 2, pasteUpEnd = (INT32_MAX - 2 * 39 + 1) / 2;
   const auto corners = [&](int32_t x, int32_t y) {
     return std::vector<VARIANT>{i(0), i(0), i(20), i(0), i(20), i(10), i(x), i(y), i(0)};
   };
@@ -511,6 +520,30 @@ TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
        {i(acrossEnd + 1), i(0)}},
       {"float the selection to a top the factor takes past overflow", AUTO_ID_FLOAT_SELECTION,
        {i(0), i(-upEnd), i(0)}},
+      {"paste at a corner the factor takes past overflow", AUTO_ID_PASTE,
+       {i(acrossEnd + 1), i(0)}},
+      {"paste an object about a centre the factor takes, counted up, past overflow",
+       AUTO_ID_PASTE_OBJECT, {i(0), i(-upEnd)}},
+      {"transform objects by a coefficient that is not a number", AUTO_ID_FREE_TRANSFORM_OBJECTS,
+       {i(0), i(0), r(std::nan("")), r(0), r(0), r(1), i(0)}},
+      {"transform the mask by an infinite coefficient", AUTO_ID_MASK_AFFINE,
+       {i(0), i(0), r(1), r(INFINITY), r(0), r(1), i(0)}},
+      {"transform objects by a coefficient that maps them past half the range",
+       AUTO_ID_FREE_TRANSFORM_OBJECTS, {i(0), i(0), r(half / 20.0), r(0), r(0), r(1), i(0)}},
+      {"transform objects to a point whose margin the factor takes below half the range",
+       AUTO_ID_FREE_TRANSFORM_OBJECTS, {i(-mappedEnd - 1), i(0), r(1), r(0), r(0), r(1), i(0)}},
+      {"turn objects half round a centre that takes them past half the range",
+       AUTO_ID_ROTATE_OBJECTS, {i(half / 2), i(10), i(1800), i(0), i(0)}},
+      {"turn the mask a quarter round a centre that takes it past half the range",
+       AUTO_ID_MASK_ROTATE, {i(10), i(-half / 2), i(900), i(0)}},
+      {"turn the mask by more tenths of a degree than the matrices hold", AUTO_ID_MASK_ROTATE,
+       {i(10), i(10), i(-AUTO_MAX_ANGLE - 1), i(0)}},
+      {"skew objects by more tenths of a degree than the matrices hold", AUTO_ID_SKEW_OBJECTS,
+       {i(AUTO_MAX_ANGLE + 1), i(0), i(0), i(0)}},
+      {"scale objects about a centre that puts them past half the range",
+       AUTO_ID_SCALE_OBJECTS, {i(half / 2), i(10), r(2), r(2), i(0), i(0)}},
+      {"scale the mask about a centre that puts it past half the range", AUTO_ID_MASK_SCALE,
+       {i(10), i(-half / 2), r(2), r(2), i(0)}},
   };
   const Case run[] = {
       {"map masks at 255", AUTO_ID_THRESHOLD_OBJECT_MASKS, {i(255)}},
@@ -526,22 +559,43 @@ TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
       {"rotate the mask about a corner of the image", AUTO_ID_MASK_ROTATE,
        {i(0), i(0), i(900), i(0)}},
       {"crop tool over the recorded image's ends", 4, {i(0), i(0), i(29), i(19)}},
+      {"transform objects to the furthest point left their margin reaches",
+       AUTO_ID_FREE_TRANSFORM_OBJECTS, {i(-mappedEnd), i(0), r(1), r(0), r(0), r(1), i(0)}},
+      {"transform objects back", AUTO_ID_FREE_TRANSFORM_OBJECTS,
+       {i(0), i(0), r(1), r(0), r(0), r(1), i(0)}},
+      {"turn objects half round a far centre", AUTO_ID_ROTATE_OBJECTS,
+       {i(half / 8), i(10), i(1800), i(0), i(0)}},
+      {"and back", AUTO_ID_ROTATE_OBJECTS, {i(half / 8), i(10), i(1800), i(0), i(0)}},
+      {"paste at the furthest corner right the factor reaches", AUTO_ID_PASTE,
+       {i(acrossEnd), i(0)}},
+      {"paste an object about the furthest centre up the factor reaches", AUTO_ID_PASTE_OBJECT,
+       {i(0), i(-pasteUpEnd)}},
+      {"merge it", AUTO_ID_MERGE_FLOATING, {}},
   };
   MaskRegisterMethods();
   WholeImageRegisterMethods();
   CommandsRegisterMethods();
   FloatingRegisterMethods();
+  ClipboardRegisterMethods();
   CImageDocument* doc = Masked("AB");
   MaskRect(doc->record, {5, 24, 14, 15});
   CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   ASSERT_EQ(CallMethod(server, 344, {30, 20}), 0);  // recorded at half the size
+  ASSERT_EQ(CallMethodWith(server, AUTO_ID_COPY, {}), 0);  // the masked area, for the pastes
   const std::string look = DocumentLook(doc->record);
+  const std::string recorded = Calls(doc->history);
   for (const Case& c : refused)
     EXPECT_EQ(CallMethodWith(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
   EXPECT_EQ(DocumentLook(doc->record), look);
-  EXPECT_EQ(doc->history->GetCount(), 0);
+  EXPECT_EQ(Calls(doc->history), recorded);
   for (const Case& c : run) EXPECT_EQ(CallMethodWith(server, c.id, c.values), 0) << c.what;
+  // The far mappings and pastes ran: their calls were kept.
+  const std::string ran = Calls(doc->history), selection = " 136 80(1,1) 80(2,1) ";
+  EXPECT_EQ(ran.substr(ran.find("327(")),
+            "327(-1073741820,0,?,?,?,?,0)" + selection + "327(0,0,?,?,?,?,0)" + selection +
+                "70(268435454,20,1800,0,0)" + selection +
+                "70(268435454,20,1800,0,0) 35(2147483586,0) 187(0,-2147483570) 107");
   EXPECT_EQ(doc->record->width, 59);
   EXPECT_EQ(doc->record->height, 39);
 
@@ -557,6 +611,7 @@ TEST_F(ObjectMasks, ScriptedLevelsAndValuesTheReplayScalesAtAndPastTheirEnds) {
   EXPECT_EQ(doc->record->width, 1);
   EXPECT_EQ(doc->record->height, 1);
   server->GetIDispatch(FALSE)->Release();
+  DocFree(&g_clipRecord);
 }
 
 // A script names the methods as scripts know them; each plays the command its id records. The
