@@ -111,6 +111,17 @@ void ImageFreeAlias(ImageHeader** alias) {
   *alias = nullptr;
 }
 
+ImageHeader* ImageAliasMasked(const ImageHeader* image, ImageHeader* mask) {
+  ImageHeader* alias = ImageAlias(image);
+  if (!alias) return nullptr;
+  ImgSetMask(nullptr, nullptr, alias, mask, nullptr);
+  if (image->transparency) {
+    ImgSetTransparency(alias, image->transparency);
+    ImgSetTransparencyRect(nullptr, alias, &image->transparencyRect);
+  }
+  return alias;
+}
+
 bool ImageOwnPalette(ImageHeader* image) {
   if (!image->palette || !(image->flags & IMG_FLAG_PALETTE_NOT_OWNED)) return true;
   PaletteRec* copy = PalCopy(image->palette);

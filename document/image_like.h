@@ -67,6 +67,12 @@ void ImageFreeKeepMask(ImageHeader** image);
 ImageHeader* ImageAlias(const ImageHeader* image);
 void ImageFreeAlias(ImageHeader** alias);
 
+// An alias that carries the image's own transparency record at its rect and, in the place of
+// the image's mask image, `mask` (none for null) over the image: a draw through it reads and
+// writes the pixels as one through the image with its mask swapped for `mask` would. Freed with
+// ImageFreeAlias; null when out of memory (not reported).
+ImageHeader* ImageAliasMasked(const ImageHeader* image, ImageHeader* mask);
+
 // Gives an image that shares its palette a copy of its own; false when out of memory.
 bool ImageOwnPalette(ImageHeader* image);
 

@@ -65,15 +65,13 @@ int ForSelected(DocRecord* record, ObjectNode* sourceList, Each each) {
 ImageHeader* Padded(DrawContext* ctx, ImageHeader* image, bool mask) {
   const int32_t w = image->width + 2 * SMOOTH_MARGIN, h = image->height + 2 * SMOOTH_MARGIN;
   ImageHeader* padded = mask ? ImageNewFilled(IMG_MASK8, w, h, 0) : CreateImageLike(image, w, h);
-  if (!padded) return nullptr;
-  ImageHeader* attached;
-  RectL attachedRect;
-  ImgSetMask(&attached, &attachedRect, image, nullptr, nullptr);
+  // The pixels alone, through a header without the mask the image carries.
+  ImageHeader* pixels = padded ? ImageAliasMasked(image, nullptr) : nullptr;
   const int ok =
-      (mask || ImgFill(padded, 0)) &&
+      pixels && (mask || ImgFill(padded, 0)) &&
       ImgComposite(ctx, padded, SMOOTH_MARGIN, SMOOTH_MARGIN, image->width, image->height,
-                   nullptr, image, 0, 0, image->width, image->height, nullptr, COMP_PLAIN);
-  ImgSetMask(nullptr, nullptr, image, attached, &attachedRect);
+                   nullptr, pixels, 0, 0, image->width, image->height, nullptr, COMP_PLAIN);
+  ImageFreeAlias(&pixels);
   if (!ok) {
     ImgFree(padded);
     return nullptr;
@@ -107,18 +105,14 @@ bool PadNode(DrawContext* ctx, ObjectNode* node) {
 }
 
 // The source resampled through the linear part of the matrix and the offset into a new image
-// like `like` (a mask image when null) of the size, cleared; `through` is attached to the source
-// for the resampling (its own attachment taken off meanwhile). Null on failure.
+// like it (a mask image with `mask`) of the size, cleared; the source goes in through a header
+// of its pixels carrying `through` in place of the mask it carries. Null on failure.
 ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* through,
                        const Matrix2D& m, double tx, double ty, int32_t w, int32_t h, bool mask) {
   ImageHeader* out = mask ? ImageNewFilled(IMG_MASK8, w, h, 0) : CreateImageLike(source, w, h);
-  if (!out) return nullptr;
-  ImageHeader* attached;
-  RectL attachedRect;
-  ImgSetMask(&attached, &attachedRect, source, through, nullptr);
-  const int ok = (mask || ImgFill(out, 0)) &&
-                 ImgTransformEdges(ctx, source, out, m, tx, ty);
-  ImgSetMask(nullptr, nullptr, source, attached, &attachedRect);
+  ImageHeader* from = out ? ImageAliasMasked(source, through) : nullptr;
+  const int ok = from && (mask || ImgFill(out, 0)) && ImgTransformEdges(ctx, from, out, m, tx, ty);
+  ImageFreeAlias(&from);
   if (!ok) {
     ImgFree(out);
     return nullptr;
@@ -309,18 +303,18 @@ int DocDistortObjects(const DocDistortBlock* block) {
                               : ImageNewFilled(IMG_MASK8, from->bitmap->width,
                                                from->bitmap->height, 255);
     if (!shape && !(shape = full)) return Failed(record);
-    ImageHeader* attached;
-    RectL attachedRect;
-    ImgSetMask(&attached, &attachedRect, from->bitmap, shape, nullptr);
+    ImageHeader* source = ImageAliasMasked(from->bitmap, shape);
     ImageHeader* mapped = nullptr;
     RectL whole;
     RectOfImage(&whole, from->bitmap);
-    InShare(record, share, [&] {
-      mapped = block->envelope ? ImgDistortToQuad(ctx, nullptr, from->bitmap, &whole, quad)
-                               : ImgPerspective(ctx, nullptr, from->bitmap, &whole, quad);
-      return mapped != nullptr;
-    });
-    ImgSetMask(nullptr, nullptr, from->bitmap, attached, &attachedRect);
+    if (source) {
+      InShare(record, share, [&] {
+        mapped = block->envelope ? ImgDistortToQuad(ctx, nullptr, source, &whole, quad)
+                                 : ImgPerspective(ctx, nullptr, source, &whole, quad);
+        return mapped != nullptr;
+      });
+    }
+    ImageFreeAlias(&source);
     ImgFree(full);
     if (!mapped) return Failed(record);
     ImageHeader* fullColor = nullptr;
