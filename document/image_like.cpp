@@ -122,6 +122,14 @@ ImageHeader* ImageAliasMasked(const ImageHeader* image, ImageHeader* mask) {
   return alias;
 }
 
+void ImagePassPalette(ImageHeader* old, ImageHeader* replacement) {
+  if (!old || !replacement || !old->palette || old->palette != replacement->palette ||
+      (old->flags & IMG_FLAG_PALETTE_NOT_OWNED))
+    return;
+  old->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+  replacement->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+}
+
 bool ImageOwnPalette(ImageHeader* image) {
   if (!image->palette || !(image->flags & IMG_FLAG_PALETTE_NOT_OWNED)) return true;
   PaletteRec* copy = PalCopy(image->palette);

@@ -73,6 +73,10 @@ void ImageFreeAlias(ImageHeader** alias);
 // ImageFreeAlias; null when out of memory (not reported).
 ImageHeader* ImageAliasMasked(const ImageHeader* image, ImageHeader* mask);
 
+// Before an image is freed in favour of a replacement made like it: a palette the old image
+// owns and the replacement shares passes to the replacement, so that it outlives the old one.
+void ImagePassPalette(ImageHeader* old, ImageHeader* replacement);
+
 // Gives an image that shares its palette a copy of its own; false when out of memory.
 bool ImageOwnPalette(ImageHeader* image);
 

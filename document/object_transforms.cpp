@@ -81,6 +81,17 @@ ImageHeader* Padded(DrawContext* ctx, ImageHeader* image, bool mask) {
   return padded;
 }
 
+// Hands the node a new image in place of `*slot`, freeing the old one unless it is `kept` (the
+// image of a source list, which stays the list's); a palette the old one owns and the new one
+// shares goes with the new one.
+void Replace(ImageHeader** slot, ImageHeader* image, const ImageHeader* kept) {
+  if (*slot != kept) {
+    ImagePassPalette(*slot, image);
+    ImageFreeKeepMask(slot);
+  }
+  *slot = image;
+}
+
 // The node's images get the smoothing margin and its rect grows by it; false on failure, the
 // node then as it was.
 bool PadNode(DrawContext* ctx, ObjectNode* node) {
@@ -92,14 +103,10 @@ bool PadNode(DrawContext* ctx, ObjectNode* node) {
     ImgFree(mask);
     return false;
   }
-  ImageFreeKeepMask(&node->bitmap);
+  Replace(&node->bitmap, bitmap, nullptr);
   ImgFree(node->nodeMask);
-  node->bitmap = bitmap;
   node->nodeMask = mask;
-  if (full) {
-    ImageFreeKeepMask(&node->fullColor);
-    node->fullColor = full;
-  }
+  if (full) Replace(&node->fullColor, full, nullptr);
   RectInflate(&node->rect, SMOOTH_MARGIN, SMOOTH_MARGIN);
   return true;
 }
@@ -118,13 +125,6 @@ ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* throu
     return nullptr;
   }
   return out;
-}
-
-// Hands the node a new image in place of `*slot`, freeing the old one unless it is `kept` (the
-// image of a source list, which stays the list's).
-void Replace(ImageHeader** slot, ImageHeader* image, const ImageHeader* kept) {
-  if (*slot != kept) ImageFreeKeepMask(slot);
-  *slot = image;
 }
 
 }  // namespace
