@@ -36,6 +36,8 @@ int Failed(const DocRecord* record) {
   return 0;
 }
 
+bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
 // Runs one image step inside its share of the progress.
 template <typename Step>
 bool InShare(DocRecord* record, int32_t share, Step step) {
@@ -127,6 +129,16 @@ ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* throu
   return out;
 }
 
+// The transform with the target at the lower-left corner of the box of the source rect's mapped
+// corners; a box past 32 bits fails as memory does.
+int TransformToCornerBox(DocTransformBlock* block) {
+  RectL box;
+  if (!MapRectCorners(&box, &block->matrix, block->sourceRect)) return Failed(block->record);
+  block->targetX = box.x0;
+  block->targetY = box.bottom;
+  return DocTransformObjects(block);
+}
+
 }  // namespace
 
 int DocMoveSelectedObjects(DocRecord* record, int32_t dx, int32_t dy) {
@@ -197,22 +209,14 @@ int DocRotateObjects(DocRecord* record, int32_t x0, int32_t top, int32_t x1, int
                      int32_t cx, int32_t cy, int32_t angle) {
   DocTransformBlock block = {record, {}, {x0, top, x1, bottom}, 0, 0, 0, nullptr};
   if (!MakeRotateMatrix(&block.matrix, angle, cx, cy)) return 0;
-  RectL box;
-  MapRectCorners(&box, &block.matrix, block.sourceRect);
-  block.targetX = box.x0;
-  block.targetY = box.bottom;
-  return DocTransformObjects(&block);
+  return TransformToCornerBox(&block);
 }
 
 int DocSkewObjects(DocRecord* record, int32_t x0, int32_t top, int32_t x1, int32_t bottom,
                    int32_t ax, int32_t ay) {
   DocTransformBlock block = {record, {}, {x0, top, x1, bottom}, 0, 0, 0, nullptr};
   if (!MakeSkewMatrix(&block.matrix, ax, ay, x0, bottom)) return 0;
-  RectL box;
-  MapRectCorners(&box, &block.matrix, block.sourceRect);
-  block.targetX = box.x0;
-  block.targetY = box.bottom;
-  return DocTransformObjects(&block);
+  return TransformToCornerBox(&block);
 }
 
 int DocTransformObjects(const DocTransformBlock* block) {
@@ -226,20 +230,30 @@ int DocTransformObjects(const DocTransformBlock* block) {
   const Matrix2D& m = block->matrix;
   const RectL& area = block->sourceRect;
   // The placement: the mapped source rect's box starts at the target, whatever the matrix's
-  // own translation.
+  // own translation. A mapping past 32 bits fails as memory does, here or at a node.
   RectL s;
-  MapRectEdges(&s, &m, area, -area.x0, -area.bottom);
   Matrix2D placed = m;
-  MtxTranslate(&placed, block->targetX - s.x0, block->targetY - s.bottom);
+  const bool inRange = MapRectEdges(&s, &m, area, -area.x0, -area.bottom) &&
+                       Fits32(int64_t{block->targetX} - s.x0) &&
+                       Fits32(int64_t{block->targetY} - s.bottom);
+  if (inRange) MtxTranslate(&placed, block->targetX - s.x0, block->targetY - s.bottom);
   const bool owned = block->sourceList == nullptr;
-  const int ok = ForSelected(record, block->sourceList, [&](ObjectNode* n, ObjectNode* from) {
+  int ok = inRange ? 1 : Failed(record);
+  ok = ok && ForSelected(record, block->sourceList, [&](ObjectNode* n, ObjectNode* from) {
     if (smoothing && n->nodeMask && !PadNode(ctx, n)) return Failed(record);
     const RectL rect = from->rect;
-    RectL r;
+    RectL r, placedRect;
     double fx, fy;
-    MapRectEdges(&r, &m, rect, 0, 0, &fx, &fy);
+    if (!MapRectEdges(&r, &m, rect, 0, 0, &fx, &fy) ||
+        !MapRectEdges(&placedRect, &placed, rect, -area.x0, -area.bottom))
+      return Failed(record);
     // The edge extent: a quarter turn keeps the pixel count.
-    const int32_t w = std::max(1, r.x1 - r.x0), h = std::max(1, r.top - r.bottom);
+    const int64_t wide = std::max<int64_t>(1, int64_t{r.x1} - r.x0);
+    const int64_t high = std::max<int64_t>(1, int64_t{r.top} - r.bottom);
+    if (!Fits32(wide) || !Fits32(high) || !Fits32(int64_t{placedRect.x0} + wide) ||
+        !Fits32(int64_t{placedRect.bottom} + high))
+      return Failed(record);
+    const int32_t w = int32_t(wide), h = int32_t(high);
     const double tx = fx - r.x0, ty = fy - r.bottom;
     const int32_t share = from->fullColor ? bitmapShare / FULL_COLOR_DIVISOR : bitmapShare;
     ImageHeader* bitmap = nullptr;
@@ -263,8 +277,6 @@ int DocTransformObjects(const DocTransformBlock* block) {
     Replace(&n->bitmap, bitmap, owned ? nullptr : from->bitmap);
     if (from->fullColor) Replace(&n->fullColor, full, owned ? nullptr : from->fullColor);
     if (from->nodeMask) Replace(&n->nodeMask, mask, owned ? nullptr : from->nodeMask);
-    RectL placedRect;
-    MapRectEdges(&placedRect, &placed, rect, -area.x0, -area.bottom);
     n->rect = RectOfBox(placedRect.x0, placedRect.bottom, w, h);
     n->box = n->rect;
     n->textFlag = 1;

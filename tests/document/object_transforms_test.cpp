@@ -3,6 +3,7 @@
 // along, the progress shares and the copies put on top before a transform.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "document/object_transforms.h"
 #include "document/selection_copy.h"
 #include "document/transform_steps.h"
+#include "foundation/report.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
@@ -337,6 +339,50 @@ TEST_F(ObjectTransformTest, APalettedObjectKeepsItsOwnPaletteThroughTheTransform
     EXPECT_FALSE(bitmap->flags & IMG_FLAG_PALETTE_NOT_OWNED) << "freed with it, " << c.what;
     EXPECT_EQ(bitmap->palette->count, 236) << c.what;
     EXPECT_EQ(LevelAt(node->bitmap, 5, 5), level) << c.what;
+  }
+}
+
+// A mapping that would take the object past 32-bit coordinates, about a centre far out, through
+// a placement far out or by a move far out, fails as memory does (reported), the object as it
+// was.
+TEST_F(ObjectTransformTest, MappingsPast32BitsFailLeavingTheObject) {
+  constexpr int32_t kFar = INT32_MAX - 100;
+  struct Case {
+    const char* what;
+    std::function<int(DocRecord*, const RectL&)> run;
+  };
+  const auto transform = [](DocRecord* d, const RectL& r, const Matrix2D& m, int32_t x) {
+    DocTransformBlock block = {d, m, r, x, r.bottom, 0, nullptr};
+    return DocTransformObjects(&block);
+  };
+  const Case cases[] = {
+      {"a half turn about a far centre", [](DocRecord* d, const RectL& r) {
+         return DocRotateObjects(d, r.x0, r.top, r.x1, r.bottom, kFar, 50, 1800);
+       }},
+      {"a doubling about a far centre", [](DocRecord* d, const RectL& r) {
+         return DocScaleObjects(d, INT32_MIN + 100, 0, 2, 2, r.x0, r.top, r.x1, r.bottom);
+       }},
+      {"a half turn placed far out", [&](DocRecord* d, const RectL& r) {
+         Matrix2D m;
+         MakeRotateMatrix(&m, 1800, 0, 0);
+         return transform(d, r, m, INT32_MAX);
+       }},
+      {"a move past the end", [&](DocRecord* d, const RectL& r) {
+         Matrix2D m;
+         MakeTranslateMatrix(&m, INT32_MAX - 15, 0);
+         return transform(d, r, m, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocPtr record = NewRecord(100, 100);
+    ObjectNode* node = PatternObject(record.get(), 10, 20, 10, 10);
+    const RectL rect = node->rect;
+    const ImageHeader* bitmap = node->bitmap;
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(c.run(record.get(), rect), 0) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports + 1) << c.what;
+    EXPECT_EQ(node->rect, rect) << c.what;
+    EXPECT_EQ(node->bitmap, bitmap) << c.what;
   }
 }
 
