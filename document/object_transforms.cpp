@@ -130,10 +130,13 @@ ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* throu
 }
 
 // The transform with the target at the lower-left corner of the box of the source rect's mapped
-// corners; a box past 32 bits fails as memory does.
+// corners; a box past 32 bits fails as memory does when there is something to transform.
 int TransformToCornerBox(DocTransformBlock* block) {
   RectL box;
-  if (!MapRectCorners(&box, &block->matrix, block->sourceRect)) return Failed(block->record);
+  if (!MapRectCorners(&box, &block->matrix, block->sourceRect)) {
+    DocRecord* record = block->record;
+    return record && DocCountSelected(record) ? Failed(record) : 0;
+  }
   block->targetX = box.x0;
   block->targetY = box.bottom;
   return DocTransformObjects(block);
