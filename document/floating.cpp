@@ -61,46 +61,55 @@ bool OverlapOf(Overlap* out, const ObjectNode* node, const ObjectNode* floating)
   return true;
 }
 
-// The floating bitmap (its mask attached by the caller) into the node's bitmap where they meet.
-int StampInto(DrawContext* ctx, ObjectNode* node, ObjectNode* floating, bool throughNodeMask) {
+// The floating object's pixels (`source`, a header of the floating bitmap carrying the mask
+// they go in through) into the node's bitmap where they meet.
+int StampInto(DrawContext* ctx, ObjectNode* node, const ObjectNode* floating, ImageHeader* source,
+              bool throughNodeMask) {
   Overlap o;
   if (!OverlapOf(&o, node, floating)) return 1;
   if (throughNodeMask) {
     return ImgCompositeMasked(ctx, node->bitmap, o.nodeX, o.nodeY, o.w, o.h, node->nodeMask, 0,
-                              floating->bitmap, o.floatX, o.floatY, STAMP_FLAGS);
+                              source, o.floatX, o.floatY, STAMP_FLAGS);
   }
-  return ImgComposite(ctx, node->bitmap, o.nodeX, o.nodeY, o.w, o.h, nullptr, floating->bitmap,
-                      o.floatX, o.floatY, o.w, o.h, nullptr, STAMP_FLAGS);
+  return ImgComposite(ctx, node->bitmap, o.nodeX, o.nodeY, o.w, o.h, nullptr, source, o.floatX,
+                      o.floatY, o.w, o.h, nullptr, STAMP_FLAGS);
 }
 
-// The node takes from the floating mask (attached to the floating bitmap) what it covers, so
-// that the nodes below it receive only the rest.
-int TakeCovered(DrawContext* ctx, ObjectNode* node, ObjectNode* floating) {
+// The node takes from the rest of the floating mask what it covers, so that the nodes below it
+// receive only the rest.
+int TakeCovered(DrawContext* ctx, ObjectNode* node, const ObjectNode* floating,
+                ImageHeader* rest) {
   Overlap o;
   if (!OverlapOf(&o, node, floating)) return 1;
-  ImageHeader* rest = floating->bitmap->mask;
   if (!node->nodeMask) return ImgMaskFillRect(rest, o.floatX, o.floatY, o.w, o.h, 0);
   ImgMergeRect(ctx, rest, o.floatX, o.floatY, node->nodeMask, o.nodeX, o.nodeY, o.w, o.h, 1);
   return 1;
 }
 
-// Steps 2 and 3 of stamping and merging: in object mode into the topmost editable object
-// through its mask, else into every editable object meeting the floating object from the
-// topmost down (with `merge`, each upper object keeping what it covers).
-int StampEditable(DocRecord* record, DrawContext* ctx, bool merge) {
+// Steps 2 and 3 of stamping and merging through the mask: in object mode into the topmost
+// editable object through its mask, else into every editable object meeting the floating object
+// from the topmost down (with `merge`, each upper object taking what it covers out of the mask).
+// The floating object goes in through a header of its pixels carrying the mask, so that its
+// bitmap carries nothing else meanwhile for a render that draws it. 0 when a composite fails or
+// memory runs out.
+int StampEditable(DocRecord* record, DrawContext* ctx, ImageHeader* mask, bool merge) {
   ObjectNode* floating = record->floating;
+  ImageHeader* source = ImageAliasMasked(floating->bitmap, mask);
+  if (!source) return 0;
+  int ok = 1;
   ObjectNode* top = DocObjectAtPoint(record, nullptr, 0);
   if ((DocObjectModes(record) & DOC_OBJECTS_WHOLE) && top && top->nodeMask) {
-    if (!StampInto(ctx, top, floating, true)) return 0;
-    if (merge) DocRefreshOutlines(DocGetActiveView(record), record, &floating->rect);
-    return 1;
+    ok = StampInto(ctx, top, floating, source, true);
+    if (ok && merge) DocRefreshOutlines(DocGetActiveView(record), record, &floating->rect);
+  } else {
+    for (ObjectNode* n = NodeTop(record->objects); ok && n; n = n->prev) {
+      if (!n->editable || !n->bitmap) continue;
+      ok = StampInto(ctx, n, floating, source, false) &&
+           (!merge || n == record->objects || TakeCovered(ctx, n, floating, mask));
+    }
   }
-  for (ObjectNode* n = NodeTop(record->objects); n; n = n->prev) {
-    if (!n->editable || !n->bitmap) continue;
-    if (!StampInto(ctx, n, floating, false)) return 0;
-    if (merge && n != record->objects && !TakeCovered(ctx, n, floating)) return 0;
-  }
-  return 1;
+  ImageFreeAlias(&source);
+  return ok;
 }
 
 }  // namespace
@@ -218,11 +227,7 @@ int DocStampFloating(DocRecord* record) {
   if (!floating) return 1;
   DrawContext* ctx = DocNewContext();
   if (!ctx) return 0;
-  ImageHeader* previous;
-  RectL previousRect;
-  ImgSetMask(&previous, &previousRect, floating->bitmap, floating->nodeMask, nullptr);
-  const int ok = StampEditable(record, ctx, false);
-  ImgSetMask(nullptr, nullptr, floating->bitmap, previous, &previousRect);
+  const int ok = StampEditable(record, ctx, floating->nodeMask, false);
   CtxFree(ctx);
   DocAddDirtyRect(record, &floating->rect);
   if (!ok) DocNoMemory();
@@ -244,11 +249,9 @@ int DocMergeFloatingEx(DocRecord* record, int discardUndo) {
     if (!rest) DocNoMemory();
     return 0;
   }
-  // The stamp uses up the copy; a node frees its bitmap without the attached mask.
-  ImgSetMask(nullptr, nullptr, floating->bitmap, rest, nullptr);
-  const int ok = StampEditable(record, ctx, true);
+  // The stamp uses up the copy.
+  const int ok = StampEditable(record, ctx, rest, true);
   CtxFree(ctx);
-  ImgSetMask(nullptr, nullptr, floating->bitmap, nullptr, nullptr);
   ImgFree(rest);
   if (!ok) {
     DocNoMemory();

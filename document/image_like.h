@@ -67,6 +67,16 @@ void ImageFreeKeepMask(ImageHeader** image);
 ImageHeader* ImageAlias(const ImageHeader* image);
 void ImageFreeAlias(ImageHeader** alias);
 
+// An alias that carries the image's own transparency record at its rect and, in the place of
+// the image's mask image, `mask` (none for null) over the image: a draw through it reads and
+// writes the pixels as one through the image with its mask swapped for `mask` would. Freed with
+// ImageFreeAlias; null when out of memory (not reported).
+ImageHeader* ImageAliasMasked(const ImageHeader* image, ImageHeader* mask);
+
+// Before an image is freed in favour of a replacement made like it: a palette the old image
+// owns and the replacement shares passes to the replacement, so that it outlives the old one.
+void ImagePassPalette(ImageHeader* old, ImageHeader* replacement);
+
 // Gives an image that shares its palette a copy of its own; false when out of memory.
 bool ImageOwnPalette(ImageHeader* image);
 

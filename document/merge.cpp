@@ -99,7 +99,11 @@ int DocMergeDuplicateBack(DocRecord* record) {
 int DocMergeObjectDown(DocRecord* record, ObjectNode* node, int freeNode) {
   DrawContext* ctx = CtxCreate();
   ImageHeader* work = ctx ? WorkingMask(node) : nullptr;
-  if (!work) {
+  // The object goes in through the working mask on a header of its pixels: its image keeps the
+  // document mask it carries for a view that paints it meanwhile.
+  ImageHeader* source = work ? ImageAliasMasked(node->bitmap, work) : nullptr;
+  if (!source) {
+    ImgFree(work);
     CtxFree(ctx);
     DocNoMemory();
     return 0;
@@ -113,28 +117,32 @@ int DocMergeObjectDown(DocRecord* record, ObjectNode* node, int freeNode) {
   // The editable nodes take no coverage records while the object goes into them.
   const int coverageWas = DocSetDisplayFlag(record, 1);
   if (DocHooksOf().currentToolId() == TOOL_PICK) DocUpdateCoverage(record, nullptr);
-  ImageItems own = {};
-  ImgSetMask(&own.mask, &own.maskRect, node->bitmap, work, nullptr);
   const uint8_t opacity = uint8_t(DocOpacityByte(node->opacity));
   const int32_t w = RectWidth(area), h = RectHeight(area);
+  int ok = 1;
   for (ObjectNode* n = below; n; n = n->prev) {
     if (!n->editable || !RectIntersect(nullptr, &n->rect, &area)) continue;
-    ImageItems items = {};
-    ImgSetMask(&items.mask, &items.maskRect, n->bitmap, n->nodeMask, nullptr);
+    // Each node takes it through its own mask, likewise on a header of its pixels.
+    ImageHeader* into = ImageAliasMasked(n->bitmap, n->nodeMask);
+    if (!into) {
+      DocNoMemory();
+      ok = 0;
+      break;
+    }
     CtxSetOpacity(ctx, opacity);
-    ImgCompositeOp(ctx, n->bitmap, area.x0 - n->rect.x0, area.bottom - n->rect.bottom, w, h,
-                   node->bitmap, 0, 0, w, h,
+    ImgCompositeOp(ctx, into, area.x0 - n->rect.x0, area.bottom - n->rect.bottom, w, h, source,
+                   0, 0, w, h,
                    uint32_t(node->mergeMode) | COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK);
     CtxSetOpacity(ctx, 255);
-    ImgSetMask(nullptr, nullptr, n->bitmap, items.mask, &items.maskRect);
+    ImageFreeAlias(&into);
     if (n != record->objects) TakeShare(ctx, work, node, n);
   }
-  ImgSetMask(nullptr, nullptr, node->bitmap, own.mask, &own.maskRect);
+  ImageFreeAlias(&source);
   ImgFree(work);
   CtxFree(ctx);
   if (freeNode) NodeFree(&node);
   DocUpdateCoverage(record, &area);
   DocSetDisplayFlag(record, coverageWas);
   DocSetModified(record, 1);
-  return 1;
+  return ok;
 }

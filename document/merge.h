@@ -23,5 +23,6 @@ int DocMergeDuplicateBack(DocRecord* record);
 // Takes the object out of the list and merges it into the editable objects below it, each
 // receiving (through its own mask) what the objects above it did not take, at the object's
 // opacity and merge mode; with `freeNode` the object is freed. The record is then modified;
-// 0 when no drawing context can be made (reported).
+// 0 when memory runs out (reported): before anything is done, or with the nodes below the one
+// that could not take it left as they are.
 int DocMergeObjectDown(DocRecord* record, ObjectNode* node, int freeNode);

@@ -4,20 +4,6 @@
 #include "document/image_like.h"
 #include "raster/image.h"
 
-namespace {
-
-// A palette the old image owns and its replacement shares (the copies share their source's)
-// passes to the replacement, so that freeing the old image leaves it whole.
-void HandOverPalette(ImageHeader* old, ImageHeader* replacement) {
-  if (!old || !replacement || !old->palette || old->palette != replacement->palette ||
-      (old->flags & IMG_FLAG_PALETTE_NOT_OWNED))
-    return;
-  old->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
-  replacement->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-}
-
-}  // namespace
-
 void NodeImages::Free() {
   ImgFree(bitmap);
   ImgFree(mask);
@@ -39,8 +25,8 @@ bool NodeCopyImages(NodeImages* out, DrawContext* ctx, const ObjectNode* node, c
 }
 
 void NodeInstallImages(ObjectNode* node, NodeImages& images) {
-  HandOverPalette(node->bitmap, images.bitmap);
-  HandOverPalette(node->fullColor, images.fullColor);
+  ImagePassPalette(node->bitmap, images.bitmap);
+  ImagePassPalette(node->fullColor, images.fullColor);
   ImageFreeKeepMask(&node->bitmap);
   ImgFree(node->nodeMask);
   ImageFreeKeepMask(&node->fullColor);

@@ -36,6 +36,8 @@ int Failed(const DocRecord* record) {
   return 0;
 }
 
+bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
 // Runs one image step inside its share of the progress.
 template <typename Step>
 bool InShare(DocRecord* record, int32_t share, Step step) {
@@ -65,15 +67,13 @@ int ForSelected(DocRecord* record, ObjectNode* sourceList, Each each) {
 ImageHeader* Padded(DrawContext* ctx, ImageHeader* image, bool mask) {
   const int32_t w = image->width + 2 * SMOOTH_MARGIN, h = image->height + 2 * SMOOTH_MARGIN;
   ImageHeader* padded = mask ? ImageNewFilled(IMG_MASK8, w, h, 0) : CreateImageLike(image, w, h);
-  if (!padded) return nullptr;
-  ImageHeader* attached;
-  RectL attachedRect;
-  ImgSetMask(&attached, &attachedRect, image, nullptr, nullptr);
+  // The pixels alone, through a header without the mask the image carries.
+  ImageHeader* pixels = padded ? ImageAliasMasked(image, nullptr) : nullptr;
   const int ok =
-      (mask || ImgFill(padded, 0)) &&
+      pixels && (mask || ImgFill(padded, 0)) &&
       ImgComposite(ctx, padded, SMOOTH_MARGIN, SMOOTH_MARGIN, image->width, image->height,
-                   nullptr, image, 0, 0, image->width, image->height, nullptr, COMP_PLAIN);
-  ImgSetMask(nullptr, nullptr, image, attached, &attachedRect);
+                   nullptr, pixels, 0, 0, image->width, image->height, nullptr, COMP_PLAIN);
+  ImageFreeAlias(&pixels);
   if (!ok) {
     ImgFree(padded);
     return nullptr;
@@ -81,6 +81,17 @@ ImageHeader* Padded(DrawContext* ctx, ImageHeader* image, bool mask) {
   padded->resolutionX = image->resolutionX;
   padded->resolutionY = image->resolutionY;
   return padded;
+}
+
+// Hands the node a new image in place of `*slot`, freeing the old one unless it is `kept` (the
+// image of a source list, which stays the list's); a palette the old one owns and the new one
+// shares goes with the new one.
+void Replace(ImageHeader** slot, ImageHeader* image, const ImageHeader* kept) {
+  if (*slot != kept) {
+    ImagePassPalette(*slot, image);
+    ImageFreeKeepMask(slot);
+  }
+  *slot = image;
 }
 
 // The node's images get the smoothing margin and its rect grows by it; false on failure, the
@@ -94,31 +105,23 @@ bool PadNode(DrawContext* ctx, ObjectNode* node) {
     ImgFree(mask);
     return false;
   }
-  ImageFreeKeepMask(&node->bitmap);
+  Replace(&node->bitmap, bitmap, nullptr);
   ImgFree(node->nodeMask);
-  node->bitmap = bitmap;
   node->nodeMask = mask;
-  if (full) {
-    ImageFreeKeepMask(&node->fullColor);
-    node->fullColor = full;
-  }
+  if (full) Replace(&node->fullColor, full, nullptr);
   RectInflate(&node->rect, SMOOTH_MARGIN, SMOOTH_MARGIN);
   return true;
 }
 
 // The source resampled through the linear part of the matrix and the offset into a new image
-// like `like` (a mask image when null) of the size, cleared; `through` is attached to the source
-// for the resampling (its own attachment taken off meanwhile). Null on failure.
+// like it (a mask image with `mask`) of the size, cleared; the source goes in through a header
+// of its pixels carrying `through` in place of the mask it carries. Null on failure.
 ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* through,
                        const Matrix2D& m, double tx, double ty, int32_t w, int32_t h, bool mask) {
   ImageHeader* out = mask ? ImageNewFilled(IMG_MASK8, w, h, 0) : CreateImageLike(source, w, h);
-  if (!out) return nullptr;
-  ImageHeader* attached;
-  RectL attachedRect;
-  ImgSetMask(&attached, &attachedRect, source, through, nullptr);
-  const int ok = (mask || ImgFill(out, 0)) &&
-                 ImgTransformEdges(ctx, source, out, m, tx, ty);
-  ImgSetMask(nullptr, nullptr, source, attached, &attachedRect);
+  ImageHeader* from = out ? ImageAliasMasked(source, through) : nullptr;
+  const int ok = from && (mask || ImgFill(out, 0)) && ImgTransformEdges(ctx, from, out, m, tx, ty);
+  ImageFreeAlias(&from);
   if (!ok) {
     ImgFree(out);
     return nullptr;
@@ -126,11 +129,17 @@ ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* throu
   return out;
 }
 
-// Hands the node a new image in place of `*slot`, freeing the old one unless it is `kept` (the
-// image of a source list, which stays the list's).
-void Replace(ImageHeader** slot, ImageHeader* image, const ImageHeader* kept) {
-  if (*slot != kept) ImageFreeKeepMask(slot);
-  *slot = image;
+// The transform with the target at the lower-left corner of the box of the source rect's mapped
+// corners; a box past 32 bits fails as memory does when there is something to transform.
+int TransformToCornerBox(DocTransformBlock* block) {
+  RectL box;
+  if (!MapRectCorners(&box, &block->matrix, block->sourceRect)) {
+    DocRecord* record = block->record;
+    return record && DocCountSelected(record) ? Failed(record) : 0;
+  }
+  block->targetX = box.x0;
+  block->targetY = box.bottom;
+  return DocTransformObjects(block);
 }
 
 }  // namespace
@@ -203,22 +212,14 @@ int DocRotateObjects(DocRecord* record, int32_t x0, int32_t top, int32_t x1, int
                      int32_t cx, int32_t cy, int32_t angle) {
   DocTransformBlock block = {record, {}, {x0, top, x1, bottom}, 0, 0, 0, nullptr};
   if (!MakeRotateMatrix(&block.matrix, angle, cx, cy)) return 0;
-  RectL box;
-  MapRectCorners(&box, &block.matrix, block.sourceRect);
-  block.targetX = box.x0;
-  block.targetY = box.bottom;
-  return DocTransformObjects(&block);
+  return TransformToCornerBox(&block);
 }
 
 int DocSkewObjects(DocRecord* record, int32_t x0, int32_t top, int32_t x1, int32_t bottom,
                    int32_t ax, int32_t ay) {
   DocTransformBlock block = {record, {}, {x0, top, x1, bottom}, 0, 0, 0, nullptr};
   if (!MakeSkewMatrix(&block.matrix, ax, ay, x0, bottom)) return 0;
-  RectL box;
-  MapRectCorners(&box, &block.matrix, block.sourceRect);
-  block.targetX = box.x0;
-  block.targetY = box.bottom;
-  return DocTransformObjects(&block);
+  return TransformToCornerBox(&block);
 }
 
 int DocTransformObjects(const DocTransformBlock* block) {
@@ -232,20 +233,30 @@ int DocTransformObjects(const DocTransformBlock* block) {
   const Matrix2D& m = block->matrix;
   const RectL& area = block->sourceRect;
   // The placement: the mapped source rect's box starts at the target, whatever the matrix's
-  // own translation.
+  // own translation. A mapping past 32 bits fails as memory does, here or at a node.
   RectL s;
-  MapRectEdges(&s, &m, area, -area.x0, -area.bottom);
   Matrix2D placed = m;
-  MtxTranslate(&placed, block->targetX - s.x0, block->targetY - s.bottom);
+  const bool inRange = MapRectEdges(&s, &m, area, -area.x0, -area.bottom) &&
+                       Fits32(int64_t{block->targetX} - s.x0) &&
+                       Fits32(int64_t{block->targetY} - s.bottom);
+  if (inRange) MtxTranslate(&placed, block->targetX - s.x0, block->targetY - s.bottom);
   const bool owned = block->sourceList == nullptr;
-  const int ok = ForSelected(record, block->sourceList, [&](ObjectNode* n, ObjectNode* from) {
+  int ok = inRange ? 1 : Failed(record);
+  ok = ok && ForSelected(record, block->sourceList, [&](ObjectNode* n, ObjectNode* from) {
     if (smoothing && n->nodeMask && !PadNode(ctx, n)) return Failed(record);
     const RectL rect = from->rect;
-    RectL r;
+    RectL r, placedRect;
     double fx, fy;
-    MapRectEdges(&r, &m, rect, 0, 0, &fx, &fy);
+    if (!MapRectEdges(&r, &m, rect, 0, 0, &fx, &fy) ||
+        !MapRectEdges(&placedRect, &placed, rect, -area.x0, -area.bottom))
+      return Failed(record);
     // The edge extent: a quarter turn keeps the pixel count.
-    const int32_t w = std::max(1, r.x1 - r.x0), h = std::max(1, r.top - r.bottom);
+    const int64_t wide = std::max<int64_t>(1, int64_t{r.x1} - r.x0);
+    const int64_t high = std::max<int64_t>(1, int64_t{r.top} - r.bottom);
+    if (!Fits32(wide) || !Fits32(high) || !Fits32(int64_t{placedRect.x0} + wide) ||
+        !Fits32(int64_t{placedRect.bottom} + high))
+      return Failed(record);
+    const int32_t w = int32_t(wide), h = int32_t(high);
     const double tx = fx - r.x0, ty = fy - r.bottom;
     const int32_t share = from->fullColor ? bitmapShare / FULL_COLOR_DIVISOR : bitmapShare;
     ImageHeader* bitmap = nullptr;
@@ -269,8 +280,6 @@ int DocTransformObjects(const DocTransformBlock* block) {
     Replace(&n->bitmap, bitmap, owned ? nullptr : from->bitmap);
     if (from->fullColor) Replace(&n->fullColor, full, owned ? nullptr : from->fullColor);
     if (from->nodeMask) Replace(&n->nodeMask, mask, owned ? nullptr : from->nodeMask);
-    RectL placedRect;
-    MapRectEdges(&placedRect, &placed, rect, -area.x0, -area.bottom);
     n->rect = RectOfBox(placedRect.x0, placedRect.bottom, w, h);
     n->box = n->rect;
     n->textFlag = 1;
@@ -309,18 +318,18 @@ int DocDistortObjects(const DocDistortBlock* block) {
                               : ImageNewFilled(IMG_MASK8, from->bitmap->width,
                                                from->bitmap->height, 255);
     if (!shape && !(shape = full)) return Failed(record);
-    ImageHeader* attached;
-    RectL attachedRect;
-    ImgSetMask(&attached, &attachedRect, from->bitmap, shape, nullptr);
+    ImageHeader* source = ImageAliasMasked(from->bitmap, shape);
     ImageHeader* mapped = nullptr;
     RectL whole;
     RectOfImage(&whole, from->bitmap);
-    InShare(record, share, [&] {
-      mapped = block->envelope ? ImgDistortToQuad(ctx, nullptr, from->bitmap, &whole, quad)
-                               : ImgPerspective(ctx, nullptr, from->bitmap, &whole, quad);
-      return mapped != nullptr;
-    });
-    ImgSetMask(nullptr, nullptr, from->bitmap, attached, &attachedRect);
+    if (source) {
+      InShare(record, share, [&] {
+        mapped = block->envelope ? ImgDistortToQuad(ctx, nullptr, source, &whole, quad)
+                                 : ImgPerspective(ctx, nullptr, source, &whole, quad);
+        return mapped != nullptr;
+      });
+    }
+    ImageFreeAlias(&source);
     ImgFree(full);
     if (!mapped) return Failed(record);
     ImageHeader* fullColor = nullptr;

@@ -4,8 +4,9 @@
 // copies of objects on top as the ones to transform. They touch only the record and report
 // progress through it, so they may run on a background job's worker. Each answers 1 on success
 // and 0 on failure or when there is nothing to do; a failure stops at that object (reported,
-// code 1000, unless the user cancelled), the objects done keeping their new images. Angles in
-// tenths of a degree; document coordinates, y up.
+// code 1000, unless the user cancelled), the objects done keeping their new images; a mapping
+// that would take an object past 32-bit coordinates fails so before it is resampled. Angles
+// in tenths of a degree; document coordinates, y up.
 #pragma once
 #include <cstdint>
 

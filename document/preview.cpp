@@ -88,18 +88,23 @@ int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect) {
     if (!src) break;
     RectL map;
     CtxImageRectToDeviceCover(&map, ctx, &n->rect);
-    ImageHeader* ownMask = nullptr;
-    RectL ownMaskRect;
+    // A masked node is drawn through a header of its pixels carrying its mask: its image keeps
+    // the document mask it carries for a job that works through it meanwhile.
+    ImageHeader* alias = n->nodeMask ? ImageAliasMasked(src, n->nodeMask) : nullptr;
+    if (n->nodeMask && !alias) {
+      ok = 0;
+      break;
+    }
     uint32_t code = COMP_IGNORE_MASK;
-    if (n->nodeMask) {
-      ImgSetMask(&ownMask, &ownMaskRect, src, n->nodeMask, nullptr);
+    if (alias) {
       CtxSetOpacity(ctx, uint8_t(n->opacity * 255 / 100));
       code |= uint32_t(n->mergeMode) | COMP_SOURCE_MASK;
     }
-    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr, src,
-                      0, 0, src->width, src->height, nullptr, code);
+    ImageHeader* from = alias ? alias : src;
+    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr,
+                      from, 0, 0, src->width, src->height, nullptr, code);
     CtxSetOpacity(ctx, 255);
-    if (n->nodeMask) ImgSetMask(nullptr, nullptr, src, ownMask, &ownMaskRect);
+    ImageFreeAlias(&alias);
   }
   ImgSetClipRect(nullptr, image, &clip);
   if (inks) ImageAttachPalette(image, record->palette);

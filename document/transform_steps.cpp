@@ -18,6 +18,33 @@ constexpr double WHOLE_ENTRY_TOLERANCE = 1e-9;
 
 int32_t RoundAway(double v) { return int32_t(v > 0 ? v + 0.5 : v - 0.5); }
 
+// Whether the value rounded half away from zero, as the matrices round, fits 32 bits.
+bool RoundsInRange(double v) {
+  const double r = v > 0 ? v + 0.5 : v - 0.5;
+  return r > double(INT32_MIN) - 1 && r < double(INT32_MAX) + 1;
+}
+
+// Maps and boxes the four corners, each at x0 or x1 and y0 or y1; false, the box empty, when a
+// corner or its mapping lies past 32 bits.
+bool MapCorners(RectL* box, const Matrix2D* m, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const int64_t xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y1, y0};
+  GeoPoint corners[4];
+  for (int i = 0; i < 4; ++i) {
+    const double x = double(xs[i]), y = double(ys[i]);
+    if (!RoundsInRange(x) || !RoundsInRange(y) || !RoundsInRange(m->m0 * x + m->m1 * y + m->m2) ||
+        !RoundsInRange(m->m3 * x + m->m4 * y + m->m5)) {
+      *box = {0, -1, -1, 0};
+      return false;
+    }
+    corners[i] = {int32_t(xs[i]), int32_t(ys[i])};
+  }
+  MtxTransformPoints(corners, m, 4);
+  POINT points[4];
+  for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
+  RectBoundPoints(box, points, 4);
+  return true;
+}
+
 }  // namespace
 
 int32_t AngleTenthsToMillionths(int32_t tenths) {
@@ -89,17 +116,14 @@ int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second,
   return ok;
 }
 
-void MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
+bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
                   double* firstX, double* firstY) {
-  const int32_t x0 = rect.x0 + dx, x1 = rect.x1 + 1 + dx;
-  const int32_t y0 = rect.bottom + dy, y1 = rect.top + 1 + dy;
-  GeoPoint corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  const int64_t x0 = int64_t{rect.x0} + dx, x1 = int64_t{rect.x1} + 1 + dx;
+  const int64_t y0 = int64_t{rect.bottom} + dy, y1 = int64_t{rect.top} + 1 + dy;
+  if (!MapCorners(box, m, x0, y0, x1, y1)) return false;
   if (firstX) *firstX = m->m0 * x0 + m->m1 * y0 + m->m2;
   if (firstY) *firstY = m->m3 * x0 + m->m4 * y0 + m->m5;
-  MtxTransformPoints(corners, m, 4);
-  POINT points[4];
-  for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
-  RectBoundPoints(box, points, 4);
+  return true;
 }
 
 int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
@@ -129,13 +153,8 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
                               y - 0.5, smooth);
 }
 
-void MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {
-  GeoPoint corners[4] = {
-      {rect.x0, rect.bottom}, {rect.x0, rect.top}, {rect.x1, rect.top}, {rect.x1, rect.bottom}};
-  MtxTransformPoints(corners, m, 4);
-  POINT points[4];
-  for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
-  RectBoundPoints(box, points, 4);
+bool MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {
+  return MapCorners(box, m, rect.x0, rect.bottom, rect.x1, rect.top);
 }
 
 DrawContext* DocTransformContext(DocRecord* record, int smoothing) {

@@ -41,16 +41,18 @@ int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second,
 
 // The rect's pixel edges (x0, bottom), (x0, top + 1), (x1 + 1, top + 1), (x1 + 1, bottom),
 // moved by (dx, dy), mapped by the matrix (rounded) and boxed; the mapped first corner goes to
-// `first` (unrounded) when given.
-void MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
+// `first` (unrounded) when given. False, the box empty and `first` not written, when an edge
+// moved or mapped lies past 32 bits.
+bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
                   double* firstX = nullptr, double* firstY = nullptr);
 // ImgTransform of the whole source into the destination through the matrix's linear part with
 // the offset (tx, ty), in pixel edges: a destination pixel takes the source pixel under its
 // centre, so that a quarter turn moves every pixel whole.
 int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
                       const Matrix2D& m, double tx, double ty);
-// The rect's corners (x0, bottom), (x0, top), (x1, top), (x1, bottom) mapped and boxed.
-void MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect);
+// The rect's corners (x0, bottom), (x0, top), (x1, top), (x1, bottom) mapped and boxed; false,
+// the box empty, when a mapped corner lies past 32 bits.
+bool MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect);
 
 // A new drawing context (reported when it cannot be made) that reports progress through the
 // record with its progress base 0 and mode 2, resampling by the flag.

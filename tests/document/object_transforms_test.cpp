@@ -3,17 +3,24 @@
 // along, the progress shares and the copies put on top before a transform.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <vector>
 
 #include "document/doc_mask.h"
+#include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_transforms.h"
 #include "document/selection_copy.h"
 #include "document/transform_steps.h"
+#include "foundation/report.h"
+#include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
 
@@ -269,6 +276,113 @@ TEST_F(ObjectTransformTest, DistortionsCarryTheObjectsIntoTheQuad) {
     EXPECT_EQ(LevelAt(node->nodeMask, 10, 1), 255) << "inside, " << envelope;
     EXPECT_EQ(LevelAt(node->nodeMask, 1, 8), 0) << "cut off beside the top, " << envelope;
     EXPECT_EQ(node->textFlag, 1);
+  }
+}
+
+// An 8-bit image of one index that owns its standard palette (as a duplicated bitmap holds it).
+ImageHeader* PalettedImage(int32_t w, int32_t h) {
+  ImageHeader* image = ImgCreatePaletted(PalCreate(PAL_STD236, 236), w, h, 8, 1, 0, 0,
+                                         IMG_STORE_TILES, nullptr, nullptr);
+  EXPECT_NE(image, nullptr);
+  image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  EXPECT_EQ(ImgFill(image, 7), 1);
+  return image;
+}
+
+// A paletted object over the rect, selected, whose bitmap owns its palette.
+ObjectNode* PalettedObject(DocRecord* record, const RectL& rect) {
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ObjectNode* node = NodeCreate(PalettedImage(w, h));
+  node->rect = node->box = rect;
+  node->nodeMask = ImageNewFilled(IMG_MASK8, w, h, 255);
+  node->selected = 1;
+  DocAppendObject(record, node);
+  DocAttachMask(record, node);
+  return node;
+}
+
+// Each transform that makes a paletted object's bitmap anew, like the old one, hands the new one
+// the palette the old one owned before freeing it.
+TEST_F(ObjectTransformTest, APalettedObjectKeepsItsOwnPaletteThroughTheTransforms) {
+  const POINT quad[4] = {{12, 31}, {21, 31}, {19, 20}, {10, 21}};
+  struct Case {
+    const char* what;
+    std::function<int(DocRecord*, const RectL&)> run;
+  };
+  const Case cases[] = {
+      {"turned", [](DocRecord* d, const RectL& r) {
+         const POINT c = RectTurnCentre(r);
+         return DocRotateObjects(d, r.x0, r.top, r.x1, r.bottom, c.x, c.y, 900);
+       }},
+      {"smoothed", [](DocRecord* d, const RectL& r) {
+         DocTransformBlock block = {d, {}, r, r.x0, r.bottom, 1, nullptr};
+         MtxIdentity(&block.matrix);
+         return DocTransformObjects(&block);
+       }},
+      {"enveloped", [&](DocRecord* d, const RectL& r) {
+         const DocDistortBlock block = {d, r, quad, 1, 0, nullptr};
+         return DocDistortObjects(&block);
+       }},
+      {"in perspective", [&](DocRecord* d, const RectL& r) {
+         const DocDistortBlock block = {d, r, quad, 0, 0, nullptr};
+         return DocDistortObjects(&block);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocPtr record(DocFromBitmap(PalettedImage(60, 60)));
+    ObjectNode* node = PalettedObject(record.get(), RectOfBox(10, 20, 10, 12));
+    const int level = LevelAt(node->bitmap, 5, 5);
+    ASSERT_EQ(c.run(record.get(), node->rect), 1) << c.what;
+    const ImageHeader* bitmap = node->bitmap;
+    ASSERT_EQ(bitmap->type, IMG_PALETTED) << c.what;
+    ASSERT_NE(bitmap->palette, nullptr) << c.what;
+    EXPECT_FALSE(bitmap->flags & IMG_FLAG_PALETTE_NOT_OWNED) << "freed with it, " << c.what;
+    EXPECT_EQ(bitmap->palette->count, 236) << c.what;
+    EXPECT_EQ(LevelAt(node->bitmap, 5, 5), level) << c.what;
+  }
+}
+
+// A mapping that would take the object past 32-bit coordinates, about a centre far out, through
+// a placement far out or by a move far out, fails as memory does (reported), the object as it
+// was.
+TEST_F(ObjectTransformTest, MappingsPast32BitsFailLeavingTheObject) {
+  constexpr int32_t kFar = INT32_MAX - 100;
+  struct Case {
+    const char* what;
+    std::function<int(DocRecord*, const RectL&)> run;
+  };
+  const auto transform = [](DocRecord* d, const RectL& r, const Matrix2D& m, int32_t x) {
+    DocTransformBlock block = {d, m, r, x, r.bottom, 0, nullptr};
+    return DocTransformObjects(&block);
+  };
+  const Case cases[] = {
+      {"a half turn about a far centre", [](DocRecord* d, const RectL& r) {
+         return DocRotateObjects(d, r.x0, r.top, r.x1, r.bottom, kFar, 50, 1800);
+       }},
+      {"a doubling about a far centre", [](DocRecord* d, const RectL& r) {
+         return DocScaleObjects(d, INT32_MIN + 100, 0, 2, 2, r.x0, r.top, r.x1, r.bottom);
+       }},
+      {"a half turn placed far out", [&](DocRecord* d, const RectL& r) {
+         Matrix2D m;
+         MakeRotateMatrix(&m, 1800, 0, 0);
+         return transform(d, r, m, INT32_MAX);
+       }},
+      {"a move past the end", [&](DocRecord* d, const RectL& r) {
+         Matrix2D m;
+         MakeTranslateMatrix(&m, INT32_MAX - 15, 0);
+         return transform(d, r, m, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocPtr record = NewRecord(100, 100);
+    ObjectNode* node = PatternObject(record.get(), 10, 20, 10, 10);
+    const RectL rect = node->rect;
+    const ImageHeader* bitmap = node->bitmap;
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(c.run(record.get(), rect), 0) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports + 1) << c.what;
+    EXPECT_EQ(node->rect, rect) << c.what;
+    EXPECT_EQ(node->bitmap, bitmap) << c.what;
   }
 }
 

@@ -16,6 +16,9 @@
 #include "document/floating.h"
 #include "document/merge.h"
 #include "document/node_fit.h"
+#include "document/object_list.h"
+#include "document/object_transforms.h"
+#include "document/preview.h"
 #include "document/outlines.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
@@ -140,6 +143,56 @@ TEST_F(RenderTest, NodeImagesKeepWhatTheyCarryWhileAnotherThreadRenders) {
   job.join();
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(changed, 0) << "times a node image was seen carrying another mask or a record";
+}
+
+// The thumbnail draws the preview on the interface thread while a job stamps the floating
+// object, distorts an object from a kept source and merges an object down and back: the images
+// they draw from and into keep the mask they carry (the document's, or none) all the while.
+TEST_F(RenderTest, ObjectImagesKeepTheirMaskWhilePreviewsStampsDistortionsAndMergesRun) {
+  DocPtr record = NewRecord(40, 30);
+  ObjectNode* object = AddObject(record.get(), {5, 25, 34, 5}, 200, 100, 0, 160);
+  object->opacity = 60;
+  SetLevels(DocGetMask(record.get(), 1, 0), {10, 20, 19, 10}, 255);
+  record->maskBounds = {10, 20, 19, 10};
+  DocAttachMask(record.get(), nullptr);
+  ASSERT_EQ(DocFloatSelection(record.get(), 0), 1);
+  ObjectNode* moved = AddObject(record.get(), {0, 9, 9, 0}, 0, 0, 250, 255);
+  moved->selected = 1;
+  ObjectNode* source = NodeDuplicate(moved);
+  ObjectNode* merged = AddObject(record.get(), {20, 19, 29, 10}, 0, 250, 0, 200);
+  const ImageHeader* documentMask = record->mask;
+  ImageHeader* watched[] = {object->bitmap, merged->bitmap, record->floating->bitmap,
+                            source->bitmap};
+  const ImageHeader* carried[] = {documentMask, documentMask, nullptr, nullptr};
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(watched[i]->mask, carried[i]) << i;
+
+  const POINT quad[4] = {{2, 12}, {11, 11}, {9, 0}, {0, 1}};
+  const DocDistortBlock distort = {record.get(), source->rect, quad, 0, 0, source};
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread job([&] {
+    ImagePtr preview = Canvas(40, 30);
+    for (int i = 0; i < 10000; ++i) {
+      DocDistortBlock block = distort;
+      block.envelope = i % 2;
+      const bool ok = DocRenderPreview(preview.get(), record.get(), nullptr) &&
+                      DocStampFloating(record.get()) && DocDistortObjects(&block) &&
+                      DocMergeObjectDown(record.get(), merged, 0) &&
+                      DocAppendObject(record.get(), merged);
+      merged->editable = 1;
+      failures += !ok;
+    }
+    done = true;
+  });
+  int changed = 0;
+  const auto seen = [](auto& field) { return std::atomic_ref(field).load(); };
+  while (!done) {
+    for (int i = 0; i < 4; ++i) changed += seen(watched[i]->mask) != carried[i];
+  }
+  job.join();
+  NodeFree(&source);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(changed, 0) << "times an image was seen carrying another mask";
 }
 
 TEST_F(RenderTest, BoxesFollowTheMasks) {
