@@ -157,6 +157,9 @@ int CCombineToNewObjectCommand::Do() {
     made->bitmap = grey;
   }
   CtxFree(ctx);
+  // The new object shows through the top object's palette: one that an object freed here owned
+  // passes to it.
+  for (ObjectNode* n : nodes) ImagePassPalette(channels ? n->fullColor : n->bitmap, image);
   for (ObjectNode* n : nodes) {
     ObjectNode* node = n;
     DocUnlinkObject(record, node);

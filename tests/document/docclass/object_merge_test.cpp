@@ -23,6 +23,7 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/palettes/palette.h"
 #include "tests/document/docclass/object_fixture.h"
 #include "tests/raster/rect_print.h"
 
@@ -174,6 +175,44 @@ TEST_F(ObjectMerge, CombineMakesOneObjectAtTheTopmostsPlace) {
   // One group is not enough.
   Select(doc, "A");
   EXPECT_FALSE(CCombineToNewObjectCommand::CanRun(doc));
+}
+
+// Objects of a paletted document over a palette of their own, owned by the lower one: the
+// combined object, made over the top one's palette, takes it on as the objects are freed.
+TEST_F(ObjectMerge, CombinedObjectsPassTheirOwnPaletteOn) {
+  CImageDocument* doc = NewImageDocument(IMG_PALETTED, 60, 40);
+  PaletteRec* own = PalCopy(doc->record->palette);
+  ASSERT_NE(own, nullptr);
+  const int count = PalGetCount(own);
+  const RectL rects[] = {{4, 20, 20, 6}, {12, 28, 34, 14}};
+  for (int k = 0; k < 2; ++k) {
+    ObjectNode* node = AddRandomObject(doc->record, rects[k], 20 + k, false);
+    ImgFree(node->bitmap);
+    node->bitmap = ImgCreatePaletted(own, RectWidth(rects[k]), RectHeight(rects[k]), 8, 1, 0, 0,
+                                     IMG_STORE_TILES, nullptr, nullptr);
+    ASSERT_NE(node->bitmap, nullptr);
+    FillRandom(node->bitmap, 22 + k);
+    node->visible = node->selected = 1;
+    const char name[2] = {char('A' + k), 0};
+    NodeSetName(node, name);
+  }
+  doc->record->objects->next->bitmap->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;  // A owns it
+  ASSERT_EQ(RunMenuCommand(new CCombineToNewObjectCommand(doc), MENU), 1);
+  ObjectNode* made = doc->record->objects->next;
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->next, nullptr);
+  EXPECT_EQ(made->bitmap->palette, own);
+  EXPECT_FALSE(made->bitmap->flags & IMG_FLAG_PALETTE_NOT_OWNED);
+  EXPECT_EQ(PalGetCount(made->bitmap->palette), count);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Order(doc), "A|B");
+  for (const ObjectNode* n = doc->record->objects->next; n; n = n->next)
+    EXPECT_EQ(PalGetCount(n->bitmap->palette), count) << n->name;
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(PalGetCount(doc->record->objects->next->bitmap->palette), count);
+  ASSERT_EQ(doc->Undo(), 1);
+  for (const ObjectNode* n = doc->record->objects->next; n; n = n->next)
+    EXPECT_EQ(PalGetCount(n->bitmap->palette), count) << n->name;
 }
 
 TEST_F(ObjectMerge, ClipCutsTheObjectsToTheMask) {
