@@ -281,6 +281,8 @@ void X11Backend::MoveSurface(BackendSurface surface, const RECT& rect) {
                        s->rect.right == rect.right && s->rect.bottom == rect.bottom))
     return;
   s->rect = rect;
+  if (s->asked.size() == MAX_ASKED_PLACES) s->asked.pop_front();
+  s->asked.push_back(rect);
   const SIZE size = BackendSurfaceSize(rect);
   s->configureSerial = NextRequest(display_);
   XMoveResizeWindow(display_, s->window, rect.left, rect.top, (unsigned)size.cx, (unsigned)size.cy);

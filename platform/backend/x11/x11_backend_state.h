@@ -22,6 +22,10 @@ struct X11Surface {
   // The request that last moved or sized the window: what the server reports of the states
   // before it is stale.
   unsigned long configureSerial = 0;
+  // The places asked since the server last told the latest, oldest first: a window manager
+  // carries out each request it redirects later, and its report of an earlier one comes after
+  // the last request's serial.
+  std::deque<RECT> asked;
   bool shown = false;
   bool focusOnMap = false;  // take the keyboard once the window is mapped
   bool iconified = false;   // handed to the window manager to keep as an icon
@@ -32,6 +36,24 @@ struct X11Surface {
 
 // Whether a window manager arranges the surface (it is not override-redirect).
 inline bool IsManaged(const X11Surface& s) { return s.frame != BF_POPUP && s.frame != BF_OVERLAY; }
+
+inline constexpr size_t MAX_ASKED_PLACES = 8;
+
+// Whether the server's report `r` of the window's place is that of a request made before the
+// latest one. The places asked up to the one reported are dropped; the latest one's report
+// empties the list and is not stale.
+inline bool ReportsEarlierRequest(X11Surface* s, const RECT& r) {
+  for (size_t i = 0; i < s->asked.size(); ++i) {
+    const RECT& a = s->asked[i];
+    const SIZE size = BackendSurfaceSize(a);
+    if (a.left != r.left || a.top != r.top || size.cx != r.right - r.left ||
+        size.cy != r.bottom - r.top)
+      continue;
+    s->asked.erase(s->asked.begin(), s->asked.begin() + long(i) + 1);
+    return !s->asked.empty();
+  }
+  return false;
+}
 
 // The part of a rectangle inside (0, 0, width, height).
 inline RECT ClipToSize(const RECT& r, int width, int height) {

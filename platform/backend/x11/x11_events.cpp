@@ -205,6 +205,7 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
         XTranslateCoordinates(display_, s->window, root_, 0, 0, &x, &y, &child);
       }
       const RECT r = {x, y, x + c.width, y + c.height};
+      if (ReportsEarlierRequest(s, r)) return;
       const SIZE kept = BackendSurfaceSize(s->rect);
       if (r.left == s->rect.left && r.top == s->rect.top && c.width == kept.cx &&
           c.height == kept.cy)

@@ -3,13 +3,15 @@
 // caption, floats when its caption is dragged away, and the layout file the frame writes as it
 // closes brings it back there, floating, at the next start. Dragged by its caption with Alt
 // onto the objects window, it joins that window's group and goes. The colour window, left open
-// and docked, is open at the next start against the frame's right edge again.
+// and docked, is open at the next start against the frame's right edge again. Under a window
+// manager, windows opened in turn stack against the frame's edge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/ui/shell/x11/road_x11.h"
@@ -138,6 +140,38 @@ TEST(RollupsX11, ADockedWindowOpenAtExitComesBackAgainstTheEdge) {
   EXPECT_TRUE(WaitDocked(window, frame, &seen, &outer))
       << "window last seen " << Shown(seen) << "; frame " << Shown(outer);
   EXPECT_EQ(seen.right - seen.left, first.right - first.left);
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// A window manager carries out each move and resize of the windows it arranges after the
+// program asked for the next: opened one after another, the windows docked on the right still
+// stand against the frame's edge, rolled up to their captions, with the last one opened
+// unrolled below them (the places the manager reports of earlier requests take none back).
+TEST(RollupsX11, WindowsOpenedInTurnUnderAWindowManagerStackAgainstTheEdge) {
+  const road::WindowManager manager;
+  ASSERT_TRUE(manager.Running());
+  const fs::path root = road::FreshRoot("rollups-managed");
+  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  unsigned long frame = 0;
+  const pid_t limner = StartOnWhite(root, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_NE(frame, 0u);
+  std::vector<unsigned long> windows = {OpenToolSettings()};
+  windows.push_back(OpenColour());
+  road::Keys({"alt+v", "j"});
+  windows.push_back(WaitForWindow("^Objects$"));
+  road::Keys({"alt+v", "m"});
+  windows.push_back(WaitForWindow("^Macros$"));
+  for (unsigned long w : windows) ASSERT_NE(w, 0u);
+
+  RECT outer = {0, 0, 0, 0}, seen = {0, 0, 0, 0};
+  EXPECT_TRUE(WaitDocked(windows.back(), frame, &seen, &outer))
+      << "macros last seen " << Shown(seen) << "; frame " << Shown(outer);
+  for (size_t i = 0; i + 1 < windows.size(); ++i)
+    EXPECT_TRUE(WaitFor(windows[i], [&](const RECT& r) {
+      return r.bottom - r.top <= 24 && r.right <= outer.right && r.right >= outer.right - 8;
+    })) << "window " << i << " last seen " << Shown(road::WindowRect(windows[i]));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
