@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <atomic>
+#include <deque>
 
 #include "platform/backend/x11/x11_internal.h"
 
