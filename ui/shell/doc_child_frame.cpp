@@ -154,8 +154,8 @@ void RecordWindowSwitch(CImageDocument* document) {
 }
 
 // Only the active view hears of colour changes: a view that becomes active again takes the
-// current paper and paint colours, which the tool then takes from it. The selection outlines
-// follow the active view by its own activation.
+// current paper and paint colours, which the tool then takes from it; a view that gives the
+// activation up lets the mouse go. The selection outlines follow the view's own activation.
 void ViewSetActive(CView* view, bool activate) {
   if (!activate) {
     if (::GetCapture() == view->m_hWnd) ::ReleaseCapture();
