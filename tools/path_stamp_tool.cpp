@@ -26,6 +26,7 @@
 #include "platform/user/input.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/palettes/palette_color.h"
 #include "raster/view_map.h"
 #include "tools/constraints.h"
 #include "tools/eyedropper_tool.h"
@@ -90,15 +91,19 @@ int PathStampRandom(int a) {
 
 int PathStampVary(int v) { return v ? v - 2 * PathStampRandom(v) : 0; }
 
-ColorRec PathStampShiftColor(const ColorRec& colour, int hue, int second, int third) {
+ColorRec PathStampShiftColor(const ColorRec& colour, const PaletteRec* palette, int hue,
+                             int second, int third) {
+  ColorRec own = colour;
+  if (colour.model == CLR_PALETTE_INDEX && !ClrFromPaletteIndex(&own, palette, &colour))
+    return colour;
   ColorRec hls;
-  ClrConvert(&hls, CLR_HLS, &colour);
+  ClrConvert(&hls, CLR_HLS, &own);
   const int h = (ClrGetWord(hls, 0) + hue * 360 / 100) % 360;
   ClrSetWord(&hls, 0, h < 0 ? h + 360 : h);
   hls.comp[2] = uint8_t(std::clamp(hls.comp[2] + second * 255 / 100, 0, 255));
   hls.comp[3] = uint8_t(std::clamp(hls.comp[3] + third * 255 / 100, 0, 255));
   ColorRec out;
-  ClrConvert(&out, colour.model, &hls);
+  ClrConvert(&out, own.model, &hls);
   return out;
 }
 
@@ -389,12 +394,16 @@ void CPathStampTool::StampAt(POINT point) {
   const int hue = PathStampVary(ToolStateGetValue1(s));
   const int second = PathStampVary(ToolStateGetValue2(s));
   const int third = PathStampVary(ToolStateGetValue3(s));
+  // On a paletted document the colour may be an entry's index, of the palette it came from.
   ColorRec colour;
-  if (p.colorFromImage && record->composite)
+  const PaletteRec* palette = record->palette;
+  if (p.colorFromImage && record->composite) {
     colour = AverageColor(record->composite, {point.x - 1, point.y + 1, point.x + 1, point.y - 1});
-  else
+    palette = record->composite->palette;
+  } else {
     CtxGetForeColor(&colour, inner->m_ctx);
-  if (hue || second || third) colour = PathStampShiftColor(colour, hue, second, third);
+  }
+  if (hue || second || third) colour = PathStampShiftColor(colour, palette, hue, second, third);
   // The copy is the figure's stroke painted with the inner tool in the copy's colour.
   ColorRec kept;
   CtxSetForeColor(&kept, inner->m_ctx, &colour);

@@ -12,6 +12,7 @@
 class CStrokeCommand;
 struct ImageHeader;
 struct DocRecord;
+struct PaletteRec;
 
 // The undo text and the messages of the tool.
 inline constexpr UINT PATH_STAMP_UNDO_TEXT = 5221;
@@ -24,8 +25,10 @@ int PathStampRandom(int a);
 int PathStampVary(int v);
 // The colour with the hue moved by `hue` percent of a turn (wrapped into 0..359) and the other
 // two components of its lightness form by `second` and `third` percent of 255 (held to
-// 0..255), in its own model again.
-ColorRec PathStampShiftColor(const ColorRec& colour, int hue, int second, int third);
+// 0..255), in its own model again. A palette index is the colour of its entry of `palette`,
+// shifted as RGB; one the palette does not hold comes back unchanged.
+ColorRec PathStampShiftColor(const ColorRec& colour, const PaletteRec* palette, int hue,
+                             int second, int third);
 
 class CPathStampTool : public CToolBase {
   DECLARE_DYNAMIC(CPathStampTool)

@@ -13,6 +13,7 @@
 #include "foundation/res_string.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/cursor.h"
+#include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/msgbox.h"
 #include "tools/settings/panel_notify.h"
@@ -20,9 +21,11 @@
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/docframe/doc_pane_frame.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/tools.h"
 
@@ -150,6 +153,20 @@ void RecordWindowSwitch(CImageDocument* document) {
   command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
 }
 
+// Only the active view hears of colour changes: a view that becomes active again takes the
+// current paper and paint colours, which the tool then takes from it; a view that gives the
+// activation up lets the mouse go. The selection outlines follow the view's own activation.
+void ViewSetActive(CView* view, bool activate) {
+  if (!activate) {
+    if (::GetCapture() == view->m_hWnd) ::ReleaseCapture();
+    return;
+  }
+  if (!view->IsKindOf(RUNTIME_CLASS(CImageView))) return;
+  CImageView* image = static_cast<CImageView*>(view);
+  image->OnColorChanged(CURRENT_PAPER, 0);
+  image->OnColorChanged(CURRENT_PAINT, 0);
+}
+
 }  // namespace
 
 // After the framework's part: the tool, the panels, the status bar and the frame's colours
@@ -162,6 +179,7 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   const LRESULT result = 0;
   CView* view = GetActiveView();
   if (view == nullptr) return result;
+  ViewSetActive(view, activate);
   if (!activate) {
     CToolBase* tool = GetCurrentTool();
     if (tool && tool->m_view == view) CurrentToolAbort();

@@ -2,7 +2,8 @@
 // brush, the rectangle, the colour replace brush and the fill paint the picked entry's own colour
 // on RGB, grey and CMYK documents and on one of another palette, and its index on the document
 // it came from; once that document is closed the current colours and the colour panel still
-// hold the entry's colour.
+// hold the entry's colour. Colours chosen while one document window is active reach the
+// windows opened before: the brush paints the picked colour there, the eraser the paper colour.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -87,6 +88,13 @@ class PalettePick : public ToolRoad {
     view_ = ActiveImageView();
     Pump();
     return app_->GetActiveDocument();
+  }
+  void Activate(CImageDocument* doc) {
+    POSITION at = doc->GetFirstViewPosition();
+    doc->GetNextView(at)->GetParentFrame()->ActivateFrame();
+    Pump();
+    view_ = ActiveImageView();
+    ASSERT_EQ(app_->GetActiveDocument(), doc);
   }
   ImageHeader* Bitmap() { return app_->GetActiveDocument()->record->objects->bitmap; }
   ColorRec Pixel(int x, int y) {
@@ -183,11 +191,7 @@ TEST_F(PalettePick, APickedEntryPaintsItsColourEverywhereAndItsIndexAtHome) {
     } else if (t.type != 0) {
       OpenImage(ImgCreate(t.type, 60, 40, RES_96DPI, RES_96DPI, 2, &kWhite, nullptr));
     } else {
-      POSITION at = home->GetFirstViewPosition();
-      home->GetNextView(at)->GetParentFrame()->ActivateFrame();
-      Pump();
-      view_ = ActiveImageView();
-      ASSERT_EQ(app_->GetActiveDocument(), home);
+      Activate(home);
     }
     const ColorRec wantPaint = Stored(Bitmap(), Entry(kPaint));
     const ColorRec wantFill = Stored(Bitmap(), Entry(kFill));
@@ -228,6 +232,35 @@ TEST_F(PalettePick, APickedEntryPaintsItsColourEverywhereAndItsIndexAtHome) {
   ColorRec shown;
   ClrConvert(&shown, CLR_RGB, &panel->colours[1]);
   EXPECT_EQ(std::memcmp(shown.comp, Entry(kPaint).comp, 3), 0) << Text(panel->colours[1]);
+}
+
+TEST_F(PalettePick, ColoursChosenOnOneDocumentReachTheWindowsOpenedBefore) {
+  const ColorRec red = ClrPlain(CLR_RGB, 200, 30, 30, 0);
+  const ColorRec green = ClrPlain(CLR_RGB, 30, 180, 60, 0);
+  CImageDocument* other =
+      OpenImage(ImgCreate(IMG_RGB24, 60, 40, RES_96DPI, RES_96DPI, 2, &kWhite, nullptr));
+  ImageHeader* source = ImgCreate(IMG_RGB24, 60, 40, RES_96DPI, RES_96DPI, 2, &kWhite, nullptr);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 35; x < 55; ++x) ImgPutPixel(source, x, y, &red, 255, 0);
+  OpenImage(source);
+  // On the second window: the paint colour from the eyedropper, the paper colour as the colour
+  // panel sets it, and the brush chosen.
+  app_->SelectTool(TOOL_EYEDROPPER);
+  Pump();
+  GetToolState()->sampleSize = SAMPLE_PIXEL;
+  Drag({40, 5}, {40, 5});
+  SelectCurrentColor(CURRENT_PAPER, &green);
+  ColorRec paint;
+  GetCurrentColor(CURRENT_PAINT, &paint);
+  ASSERT_TRUE(Same(paint, red)) << Text(paint);
+  Choose(TOOL_PAINT_FAMILY, 6);
+
+  Activate(other);
+  Drag({5, 20}, {25, 20});
+  EXPECT_TRUE(Same(Pixel(15, 20), red)) << Text(Pixel(15, 20));
+  Choose(TOOL_ERASER, 6);
+  Drag({5, 32}, {25, 32});
+  EXPECT_TRUE(Same(Pixel(15, 32), green)) << Text(Pixel(15, 32));
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // with the paint brush at random inside a dragged rectangle or at equal distances along the
 // document's path (turned with it when asked); one undo puts the image back and redo paints it
 // again, the same seed gives the same pixels, the recorded calls play back to the same pixels,
-// and an empty list or a figure file that cannot be read stamps nothing and says so.
+// a colour taken from a paletted image and varied paints entries near it, and an empty list or
+// a figure file that cannot be read stamps nothing and says so.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "color/convert.h"
 #include "document/commands/path_stamp_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/composite.h"
@@ -18,8 +22,12 @@
 #include "framework/doc/frame.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/paths/path_points.h"
+#include "raster/cache/image_fill.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
+#include "raster/pixel.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/path_stamp_tool.h"
 #include "tools/settings/path_stroke_commands.h"
@@ -353,6 +361,76 @@ TEST_F(PathStamp, WithColourFromImageACopyTakesTheColourUnderItsPoint) {
   }
 }
 
+// Entry 0 grey, then 36 full colours round the hue circle, entry i at hue (i - 1) x 10.
+constexpr int kRingEntries = 37;
+PaletteRec* HueRing() {
+  PaletteRec* palette = PalCreate(PAL_COLORS, kRingEntries);
+  std::memcpy(PalEntries(palette), kGrey.comp, 3);
+  for (int i = 1; i < kRingEntries; ++i) {
+    ColorRec hls = ClrPlain(CLR_HLS, 0, 0, 128, 255), rgb;
+    ClrSetWord(&hls, 0, (i - 1) * 10);
+    ClrConvert(&rgb, CLR_RGB, &hls);
+    std::memcpy(PalEntries(palette) + 3 * i, rgb.comp, 3);
+  }
+  return palette;
+}
+
+TEST_F(PathStamp, OnAPalettedDocumentTheJitteredColourFromTheImageIsAnEntryNearIt) {
+  // A square of the entry at hue 240 under the copies, on a grey paletted document.
+  constexpr int kBlue = 25;
+  ImageHeader* image = ImgCreatePaletted(HueRing(), 100, 100, 8, 1, RES_96DPI, RES_96DPI, 2,
+                                         nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  ImgFill(image, 0);
+  for (int y = 20; y <= 70; ++y)
+    for (int x = 10; x <= 60; ++x) *ImgPixelAddress(image, x, y) = kBlue;
+  DocRecord* record = DocFromBitmap(image);
+  DocSetFileName(record, "ring.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  view_ = ActiveImageView();
+  doc_ = app_->GetActiveDocument();
+  ASSERT_EQ(doc_->record, record);
+  const std::vector<uint8_t> before = Pixels();
+
+  // The hue varies by up to 10 percent of a turn, 36 degrees: four entries either way.
+  CPathStampTool* tool = Choose(5, 10);
+  GetToolState()->pathStamp.colorFromImage = 1;
+  RefreshCurrentTool();
+  Drag({25, 55}, {35, 35});
+  const std::vector<uint8_t> painted = Pixels();
+  ASSERT_NE(painted, before);
+  bool varied = false;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const int index = ImgGetByte(Record()->objects->bitmap, x, y);
+      if (x < 10 || x > 60 || y < 20 || y > 70) {
+        ASSERT_EQ(index, 0) << x << "," << y;
+        continue;
+      }
+      ASSERT_GE(index, kBlue - 4) << x << "," << y;
+      ASSERT_LE(index, kBlue + 4) << x << "," << y;
+      varied |= index != kBlue;
+    }
+  EXPECT_TRUE(varied);
+
+  // The placement's seed paints the same entries again; undo gives the document back.
+  auto* dragged = static_cast<CToolCommand34529*>(doc_->GetUndoTop());
+  ASSERT_TRUE(dragged->IsKindOf(RUNTIME_CLASS(CToolCommand34529)));
+  const int32_t seed = dragged->figure->seed;
+  const RectL rect = dragged->rect;
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
+  std::srand(7);
+  tool->GetFigure()->seed = seed;
+  auto* again = new CToolCommand34529(doc_, tool, &rect);
+  ASSERT_EQ(again->Run(RUN_COMMIT), 1);
+  Pump();
+  EXPECT_EQ(Pixels(), painted);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Pixels(), before);
+}
+
 TEST_F(PathStamp, AFigureIndexBeyondTheListIsTheFirstEntryOnceAttached) {
   CPathStampTool* tool = Choose(1);
   GetToolState()->pathStamp.figureIndex = 5;
@@ -443,11 +521,29 @@ TEST(PathStampColor, TheHueWrapsAndTheOtherComponentsAreHeld) {
       {0, 0, 0, 10, 100, 200},
   };
   for (const Case& c : cases) {
-    const ColorRec out = PathStampShiftColor(colour, c.hue, c.second, c.third);
+    const ColorRec out = PathStampShiftColor(colour, nullptr, c.hue, c.second, c.third);
     EXPECT_EQ(out.model, CLR_HLS);
     EXPECT_EQ(ClrGetWord(out, 0), c.wantHue) << c.hue;
     EXPECT_EQ(out.comp[2], c.wantSecond) << c.second;
     EXPECT_EQ(out.comp[3], c.wantThird) << c.third;
+  }
+}
+
+TEST(PathStampColor, AnIndexIsItsEntrysColourShiftedAsRgb) {
+  std::unique_ptr<PaletteRec, int (*)(PaletteRec*)> ring(HueRing(), PalFree);
+  ColorRec index = ClrPlain(CLR_PALETTE_INDEX, 0, 0, 0, 0);
+  ClrSetWord(&index, 0, 25);  // hue 240
+  ColorRec shifted = PathStampShiftColor(index, ring.get(), 50, 0, 0), hls;
+  EXPECT_EQ(shifted.model, CLR_RGB);
+  ClrConvert(&hls, CLR_HLS, &shifted);
+  EXPECT_NEAR(ClrGetWord(hls, 0), 60, 1);
+  // An index the palette does not hold, or no palette: the colour as it was.
+  for (const PaletteRec* palette : {(const PaletteRec*)ring.get(), (const PaletteRec*)nullptr}) {
+    ColorRec outside = index;
+    if (palette) ClrSetWord(&outside, 0, kRingEntries);
+    const ColorRec out = PathStampShiftColor(outside, palette, 50, 0, 0);
+    EXPECT_EQ(out.model, CLR_PALETTE_INDEX);
+    EXPECT_EQ(ClrGetWord(out, 0), ClrGetWord(outside, 0));
   }
 }
 
