@@ -387,9 +387,12 @@ int CPasteObjectCommand::Do() {
   pastedNode->box = rect;
   pastedArea = rect;
   if (ReleaseUndo()) {
-    // The whole mask the floating object replaces comes back with the undo.
+    // The whole mask the floating object replaces comes back with the undo: what of it, and of
+    // the pasted area, lies in the image.
     RectL kept;
     RectUnion(&kept, &pastedArea, &record->maskBounds);
+    const RectL image = {0, record->height - 1, record->width - 1, 0};
+    if (!RectIntersect(&kept, &kept, &image)) kept = {0, 0, -1, 0};
     undoRecord = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr, kept);
     if (!undoRecord)
       DocNoMemory();

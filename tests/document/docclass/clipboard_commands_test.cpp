@@ -455,6 +455,30 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
   server->GetIDispatch(FALSE)->Release();
 }
 
+// A picture pasted as an object beyond the image's edge, where a script may put it, keeps for
+// its undo what it covers of the image, without a report: undone, the object is gone.
+TEST_F(ClipboardCommands, AnObjectPastedBeyondTheImagesEdgeUndoes) {
+  ClipboardRegisterMethods();
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  OfferDib(Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  const std::string look = DocumentLook(record);
+  for (const int32_t x : {70, INT32_MAX - 51}) {
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE_OBJECT, {x, 0}), 0) << x;
+    EXPECT_EQ(ReportErrorCount(), reports) << x;
+    ASSERT_NE(record->floating, nullptr) << x;
+    EXPECT_EQ(record->floating->rect.x0, x - 49) << x;
+    ASSERT_NE(doc->GetUndoTop(), nullptr) << x;
+    EXPECT_NE(doc->GetUndoTop()->undoRecord, nullptr) << x;
+    ASSERT_EQ(doc->Undo(), 1) << x;
+    EXPECT_EQ(DocumentLook(record), look) << x;
+  }
+  server->GetIDispatch(FALSE)->Release();
+}
+
 TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
   OpenedWindows windows;
   std::vector<DocRecord*>& opened = OpenedWindows::Records();
