@@ -40,6 +40,7 @@
 #include "document/transfer/paste_readers.h"
 #include "document/transfer/paste_text.h"
 #include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
@@ -57,6 +58,7 @@ IMPLEMENT_DYNAMIC(CPendingPasteUndo, CUndoRecord)
 namespace {
 
 constexpr UINT STR_PASTE = 5127;
+constexpr UINT STR_PASTE_PAST_RANGE = 37520;  // ID_STR_PASTE_PAST_RANGE
 constexpr int32_t TINY_OBJECT_PIXELS = 5;
 
 // The record a cut or copy hands over and the area it comes from: the selected objects with the
@@ -163,6 +165,11 @@ ObjectNode* OneNode(DocRecord* holder) {
   return made;
 }
 
+// A paste whose picture would reach past the furthest place an image holds (a script's far
+// corner for a picture wider or higher than the image) fails before anything changes, and says
+// so.
+void PlacementFailed() { FrameError(ResLoadString(STR_PASTE_PAST_RANGE)); }
+
 int32_t FromTop(const DocRecord* record, int32_t y) {
   return (record ? record->height : 0) - y - 1;
 }
@@ -238,9 +245,12 @@ int CPasteCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   DocRecord* holder = m_holder;
   if (!record || !holder) return 0;
+  if (!PastePlaceNodes(record, holder, sourceOrigin, &pastedArea)) {
+    PlacementFailed();
+    return 0;
+  }
   m_holder = nullptr;
   RenumberGroups(holder);
-  pastedArea = PastePlaceNodes(record, holder, sourceOrigin);
   CObjectTransferUndo* undo = nullptr;
   if (ReleaseUndo()) {
     undo = new (std::nothrow) CObjectTransferUndo(document, nullptr, STR_PASTE, holder, pastedArea);
@@ -368,14 +378,21 @@ int CPasteObjectCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !pastedNode) return 0;
   RectL& rect = pastedNode->rect;
-  const POINT corner = CentreRectAt(rect, centre);
-  NodeMoveBy(pastedNode, corner.x - rect.x0, corner.y - rect.bottom);
+  int32_t dx, dy;
+  if (!PasteMoveFor(rect, centre, true, &dx, &dy)) {
+    PlacementFailed();
+    return 0;
+  }
+  NodeMoveBy(pastedNode, dx, dy);
   pastedNode->box = rect;
   pastedArea = rect;
   if (ReleaseUndo()) {
-    // The whole mask the floating object replaces comes back with the undo.
+    // The whole mask the floating object replaces comes back with the undo: what of it, and of
+    // the pasted area, lies in the image.
     RectL kept;
     RectUnion(&kept, &pastedArea, &record->maskBounds);
+    const RectL image = {0, record->height - 1, record->width - 1, 0};
+    if (!RectIntersect(&kept, &kept, &image)) kept = {0, 0, -1, 0};
     undoRecord = new (std::nothrow) CFloatNodeUndo(document, nullptr, STR_PASTE, nullptr, kept);
     if (!undoRecord)
       DocNoMemory();

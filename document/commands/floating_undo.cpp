@@ -53,6 +53,8 @@ CObjectUndo::~CObjectUndo() {
   delete displacedMask;
 }
 
+bool CObjectUndo::Save() { return RectIsEmpty(&area) || CRectUndo::Save(); }
+
 bool CObjectUndo::Restore(int fromState) {
   DocRecord* record = document->record;
   if (fromState == UNDO_STATE_UNDONE) {
@@ -123,7 +125,7 @@ bool CObjectUndo::MergeAgain() {
   areaImage = areaMask = nullptr;
   TargetPartsFree(&parts);
   byTarget = false;
-  if (!CRectUndo::Save()) return false;
+  if (!Save()) return false;
   ObjectNode* copy = NodeDuplicate(floating);
   if (!copy) {
     UndoOutOfMemory(record);

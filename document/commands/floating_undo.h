@@ -26,6 +26,8 @@ class CObjectUndo : public CRectUndo {
   ~CObjectUndo() override;
   bool CanCapture() override { return false; }
   bool IsOneShot() const override { return !mergesAgain; }
+  // An object wholly outside the image (no mask bounds) covers no pixel: only the node is kept.
+  bool Save() override;
   bool Restore(int fromState) override;
 
   ObjectNode* node;  // the floating object while it is merged

@@ -88,16 +88,33 @@ RectL PasteBounds(const DocRecord* holder) {
   return bounds;
 }
 
-RectL PastePlaceNodes(DocRecord* target, DocRecord* holder, POINT corner) {
-  const RectL bounds = PasteBounds(holder);
-  const int32_t dx = corner.x - bounds.x0, dy = corner.y - bounds.bottom;
-  RectL placed = {0, 0, -1, 0};
+bool PasteMoveFor(const RectL& rect, POINT corner, bool centred, int32_t* dx, int32_t* dy) {
+  int64_t x = corner.x, y = corner.y;
+  if (centred) {
+    x += (int64_t{rect.x0} - rect.x1) / 2;
+    y += (int64_t{rect.bottom} - rect.top) / 2;
+  }
+  const int64_t moveX = x - rect.x0, moveY = y - rect.bottom;
+  const auto fits = [](int64_t move, int32_t low, int32_t high) {
+    return move >= INT32_MIN && move <= INT32_MAX && low + move >= -INT32_MAX &&
+           high + move < INT32_MAX;
+  };
+  if (!fits(moveX, rect.x0, rect.x1) || !fits(moveY, rect.bottom, rect.top)) return false;
+  *dx = int32_t(moveX);
+  *dy = int32_t(moveY);
+  return true;
+}
+
+bool PastePlaceNodes(DocRecord* target, DocRecord* holder, POINT corner, RectL* placed) {
+  int32_t dx, dy;
+  if (!PasteMoveFor(PasteBounds(holder), corner, false, &dx, &dy)) return false;
+  *placed = {0, 0, -1, 0};
   for (ObjectNode* n = holder->objects; n; n = n->next) {
     n->mergeMode = 0;
     NodeMoveBy(n, dx, dy);
     n->box = n->rect;
     NodeMakeDefaultName(target, n, 1);
-    RectUnion(&placed, &placed, &n->rect);
+    RectUnion(placed, placed, &n->rect);
   }
-  return placed;
+  return true;
 }

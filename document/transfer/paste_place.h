@@ -21,8 +21,14 @@ int PasteMatchImageType(DocRecord* target, DocRecord* holder);
 int PasteConvertNode(DocRecord* target, int32_t ditherMode, ObjectNode* node);
 // The lower-left corner that centres the rect on the point (halves rounded toward zero).
 POINT CentreRectAt(const RectL& rect, POINT point);
+// The move (dx, dy) that puts the rect's lower-left corner at `corner`, or with `centred` centres
+// the rect on it as CentreRectAt does. False when the move, or the moved rect (an edge, its
+// negation or the pixel past a far edge), would leave 32 bits: a far corner may be given for a
+// rect wider than the image.
+bool PasteMoveFor(const RectL& rect, POINT corner, bool centred, int32_t* dx, int32_t* dy);
 // The union of the holder's node rects; empty for none.
 RectL PasteBounds(const DocRecord* holder);
 // Moves the holder's nodes so that their bounds' lower-left corner lies at `corner`: merge mode
-// 0, each box its rect, each named for the target. Their new bounds.
-RectL PastePlaceNodes(DocRecord* target, DocRecord* holder, POINT corner);
+// 0, each box its rect, each named for the target; their new bounds into `placed`. False, nothing
+// moved, when PasteMoveFor finds no such move.
+bool PastePlaceNodes(DocRecord* target, DocRecord* holder, POINT corner, RectL* placed);

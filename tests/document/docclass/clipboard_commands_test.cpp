@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/change_type.h"
 #include "document/commands/clipboard_methods.h"
+#include "document/commands/command_methods.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/pending_paste.h"
 #include "document/doc_info.h"
@@ -28,6 +30,7 @@
 #include "document/transfer/clip_owner.h"
 #include "document/transfer/clip_record.h"
 #include "document/transfer/paste_readers.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/bytes.h"
 #include "platform/gdi/bitmap.h"
@@ -381,6 +384,99 @@ TEST_F(ClipboardCommands, CopyAndPasteRecordAndAPlayedPasteLandsAtItsPlace) {
   VariantInit(&v);
   ASSERT_TRUE(centred->history->GetList().GetTail()->GetArgument(1, &v));
   EXPECT_EQ(v.lVal, 50 - 21 - 1);
+}
+
+// A script's paste point is held clear of overflow beside the image's sides, but a picture wider
+// and higher than the image, put at the far end, would reach past 32 bits: the paste fails with
+// its message before anything changes (the floating object it merged floats again) and nothing
+// is recorded, at the image's own size and replayed at twice it; a picture that ends a pixel
+// short of the range still lands there.
+TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchanged) {
+  struct Case {
+    const char* what;
+    DISPID id;
+    int32_t recordedWidth;  // the image is 40 x 30, recorded at 40 x 30 or 20 x 15
+    int32_t x, y;
+  };
+  constexpr int32_t top = 59 - INT32_MAX;  // y counted down: the corner's bottom at max - 30
+  const Case refused[] = {
+      {"paste at the furthest corner right", AUTO_ID_PASTE, 40, INT32_MAX - 40, 0},
+      {"paste at the furthest corner up", AUTO_ID_PASTE, 40, 0, top},
+      {"paste a pixel past the range's end", AUTO_ID_PASTE, 40, INT32_MAX - 99, 0},
+      {"paste an object about the furthest centre left", AUTO_ID_PASTE_OBJECT, 40,
+       40 - INT32_MAX, 0},
+      {"paste an object about the furthest centre up", AUTO_ID_PASTE_OBJECT, 40, 0, top},
+      {"paste at twice the furthest corner right", AUTO_ID_PASTE, 20, (INT32_MAX - 40) / 2, 0},
+      {"paste an object about twice the furthest centre up", AUTO_ID_PASTE_OBJECT, 20, 0,
+       top / 2},
+  };
+  const Case run[] = {
+      {"paste ending a pixel short of the range", AUTO_ID_PASTE, 40, INT32_MAX - 100, 0},
+      {"paste an object ending there", AUTO_ID_PASTE_OBJECT, 40, INT32_MAX - 51, 0},
+      {"paste at twice the corner ending two pixels short", AUTO_ID_PASTE, 20,
+       (INT32_MAX - 100) / 2, 0},
+  };
+  ClipboardRegisterMethods();
+  CommandsRegisterMethods();
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, kArea);
+  doc->OnEditCopy();
+  doc->OnEditPasteObject();
+  ASSERT_NE(record->floating, nullptr);
+  OfferDib(Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  server->SetFailedRunsRaise(1);
+  const std::string look = DocumentLook(record);
+  const int recorded = doc->history->GetCount();
+  const CCommand* undoTop = doc->GetUndoTop();
+  const auto recordedAt = [&](int32_t width) {
+    ASSERT_EQ(CallMethod(server, 344, {width, width * 3 / 4}), 0);
+  };
+  for (const Case& c : refused) {
+    recordedAt(c.recordedWidth);
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, c.id, {c.x, c.y}), AUTO_ERROR_REFUSED) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports + 1) << c.what;
+    EXPECT_EQ(DocumentLook(record), look) << c.what;
+    EXPECT_EQ(doc->history->GetCount(), recorded) << c.what;
+    EXPECT_EQ(doc->GetUndoTop(), undoTop) << c.what;
+  }
+  for (const Case& c : run) {
+    recordedAt(c.recordedWidth);
+    EXPECT_EQ(CallMethod(server, c.id, {c.x, c.y}), 0) << c.what;
+    const ObjectNode* pasted = c.id == AUTO_ID_PASTE ? NodeTop(record->objects) : record->floating;
+    ASSERT_NE(pasted, nullptr) << c.what;
+    EXPECT_EQ(pasted->rect.x1, c.recordedWidth == 40 ? INT32_MAX - 1 : INT32_MAX - 2) << c.what;
+    EXPECT_EQ(RectWidth(pasted->rect), 100) << c.what;
+  }
+  EXPECT_EQ(ObjectCount(record), 2);
+  server->GetIDispatch(FALSE)->Release();
+}
+
+// A picture pasted as an object beyond the image's edge, where a script may put it, keeps for
+// its undo what it covers of the image, without a report: undone, the object is gone.
+TEST_F(ClipboardCommands, AnObjectPastedBeyondTheImagesEdgeUndoes) {
+  ClipboardRegisterMethods();
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  OfferDib(Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  const std::string look = DocumentLook(record);
+  for (const int32_t x : {70, INT32_MAX - 51}) {
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE_OBJECT, {x, 0}), 0) << x;
+    EXPECT_EQ(ReportErrorCount(), reports) << x;
+    ASSERT_NE(record->floating, nullptr) << x;
+    EXPECT_EQ(record->floating->rect.x0, x - 49) << x;
+    ASSERT_NE(doc->GetUndoTop(), nullptr) << x;
+    EXPECT_NE(doc->GetUndoTop()->undoRecord, nullptr) << x;
+    ASSERT_EQ(doc->Undo(), 1) << x;
+    EXPECT_EQ(DocumentLook(record), look) << x;
+  }
+  server->GetIDispatch(FALSE)->Release();
 }
 
 TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {

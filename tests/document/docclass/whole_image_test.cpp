@@ -26,6 +26,7 @@
 #include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/floating.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
 #include "document/docclass/image_document.h"
@@ -248,6 +249,40 @@ TEST_F(WholeImage, ResampleToTheSameSizeKeepsOnlyTheResolution) {
   EXPECT_EQ(record->yResolution, 2834646);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(record->xResolution, 11811024);
+}
+
+// A floating object wholly outside the image covers no pixel: the merge before a scripted
+// resample once failed, keeping no area, so the call did nothing, said nothing and recorded
+// nothing. Near the image or far from it, the merge runs and the resample with it; undone, the
+// object floats again at its place over the old image; redone, both run again.
+TEST_F(WholeImage, AScriptedResampleMergesAFloatingObjectOutsideTheImage) {
+  WholeImageRegisterMethods();
+  for (const int32_t far : {100, 1000000000}) {
+    CImageDocument* doc = ThreeLayerDocument();
+    ObjectNode* node = NodeCreate(ImageNewFilled(IMG_RGB24, 10, 10, 7));
+    ASSERT_NE(node, nullptr);
+    NodeMoveBy(node, far, -far);
+    ASSERT_EQ(DocSetFloating(doc->record, node), 1);
+    const RecordPrint print = PrintOf(doc->record);
+    CAutomationServer* server = ProgramServer(doc);
+    ASSERT_NE(server, nullptr);
+    server->SetFailedRunsRaise(1);
+    EXPECT_EQ(CallMethod(server, 1, {20, 15, 72, 72, 0}), 0) << far;
+    EXPECT_EQ(doc->record->width, 20) << far;
+    EXPECT_EQ(doc->record->floating, nullptr) << far;
+    EXPECT_EQ(NewestCall(doc).id, 1) << far;
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(doc->Undo(), 1) << far;
+      EXPECT_EQ(PrintOf(doc->record), print) << far;
+      ASSERT_NE(doc->record->floating, nullptr) << far;
+      EXPECT_EQ(doc->record->floating->rect.x0, far) << far;
+      EXPECT_EQ(doc->record->floating->rect.bottom, -far) << far;
+      ASSERT_EQ(doc->Redo(), 1) << far;
+      EXPECT_EQ(doc->record->width, 20) << far;
+      EXPECT_EQ(doc->record->floating, nullptr) << far;
+    }
+    server->GetIDispatch(FALSE)->Release();
+  }
 }
 
 TEST_F(WholeImage, ResampleScalesEveryNodeByTheSizeRatios) {
@@ -873,3 +908,4 @@ TEST_F(WholeImage, ABackgroundRunGivesTheForegroundBytesAndKeepsItsUndoOnTheGuiT
 
 }  // namespace
 }  // namespace cmd_test
+
