@@ -34,6 +34,19 @@ using namespace doc_test;
 
 class RenderTest : public DocTest {};
 
+// A 40 x 30 record with an object at 60 % over most of it, and the square of the document mask
+// in its middle floated off: the floating object's part of the object and the base.
+DocPtr FloatedRecord(ObjectNode** object) {
+  DocPtr record = NewRecord(40, 30);
+  *object = AddObject(record.get(), {5, 25, 34, 5}, 200, 100, 0, 160);
+  (*object)->opacity = 60;
+  SetLevels(DocGetMask(record.get(), 1, 0), {10, 20, 19, 10}, 255);
+  record->maskBounds = {10, 20, 19, 10};
+  DocAttachMask(record.get(), nullptr);
+  DocFloatSelection(record.get(), 0);
+  return record;
+}
+
 ImagePtr Canvas(int32_t w, int32_t h) { return ImagePtr(SolidImage(w, h, 1, 2, 3)); }
 
 TEST_F(RenderTest, PaperUnderEditableObjects) {
@@ -107,13 +120,9 @@ TEST_F(RenderTest, ObjectsWithTheirCoverage) {
 // leaves what the node images carry (the document's mask, no record, no mask on the floating
 // object) as it is all the while, in each of its ways of drawing a masked node.
 TEST_F(RenderTest, NodeImagesKeepWhatTheyCarryWhileAnotherThreadRenders) {
-  DocPtr record = NewRecord(40, 30);
-  ObjectNode* object = AddObject(record.get(), {5, 25, 34, 5}, 200, 100, 0, 160);
-  object->opacity = 60;
-  SetLevels(DocGetMask(record.get(), 1, 0), {10, 20, 19, 10}, 255);
-  record->maskBounds = {10, 20, 19, 10};
-  DocAttachMask(record.get(), nullptr);
-  ASSERT_EQ(DocFloatSelection(record.get(), 0), 1);
+  ObjectNode* object = nullptr;
+  DocPtr record = FloatedRecord(&object);
+  ASSERT_TRUE(record && record->floating);
   ImageHeader* image = object->bitmap;
   ImageHeader* floating = record->floating->bitmap;
   const ImageHeader* documentMask = record->mask;
@@ -149,13 +158,9 @@ TEST_F(RenderTest, NodeImagesKeepWhatTheyCarryWhileAnotherThreadRenders) {
 // object, distorts an object from a kept source and merges an object down and back: the images
 // they draw from and into keep the mask they carry (the document's, or none) all the while.
 TEST_F(RenderTest, ObjectImagesKeepTheirMaskWhilePreviewsStampsDistortionsAndMergesRun) {
-  DocPtr record = NewRecord(40, 30);
-  ObjectNode* object = AddObject(record.get(), {5, 25, 34, 5}, 200, 100, 0, 160);
-  object->opacity = 60;
-  SetLevels(DocGetMask(record.get(), 1, 0), {10, 20, 19, 10}, 255);
-  record->maskBounds = {10, 20, 19, 10};
-  DocAttachMask(record.get(), nullptr);
-  ASSERT_EQ(DocFloatSelection(record.get(), 0), 1);
+  ObjectNode* object = nullptr;
+  DocPtr record = FloatedRecord(&object);
+  ASSERT_TRUE(record && record->floating);
   ObjectNode* moved = AddObject(record.get(), {0, 9, 9, 0}, 0, 0, 250, 255);
   moved->selected = 1;
   ObjectNode* source = NodeDuplicate(moved);

@@ -153,6 +153,13 @@ void ExpectSameNode(const ObjectNode* got, const ObjectNode* sent, const std::st
 }
 
 // The document answers the record's questions (origin, units, object modes) as in the program.
+// Opens the native file into the document, as File Open does: false when it does not open.
+bool OpenInto(CImageDocument& opening, const std::string& path) {
+  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
+  opening.record->document = &opening;
+  return (new COpenFileCommand(&opening, path.c_str()))->Run(0) == 1;
+}
+
 class NativeRoundTrip : public BoxesCaught {
  protected:
   void SetUp() override {
@@ -215,9 +222,7 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1) << c.what;
 
     CImageDocument opening;
-    opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
-    opening.record->document = &opening;
-    ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << c.what;
+    ASSERT_TRUE(OpenInto(opening, path)) << c.what;
     DocRecord* read = opening.record;
     ASSERT_NE(read, nullptr) << c.what;
     EXPECT_EQ(read->modified, 0) << c.what;
@@ -283,9 +288,7 @@ TEST_F(NativeRoundTrip, AnOpenedDocumentHasItsMaskBoundsCoverageAndOnePalette) {
   ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
 
   CImageDocument opening;
-  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
-  opening.record->document = &opening;
-  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  ASSERT_TRUE(OpenInto(opening, path));
   DocRecord* read = opening.record;
   EXPECT_EQ(read->maskBounds.x0, open.x0);
   EXPECT_EQ(read->maskBounds.top, open.top);
@@ -324,9 +327,7 @@ TEST_F(NativeRoundTrip, ADocumentSavedWhileAChannelOrTheMaskIsEditedKeepsItsImag
     EXPECT_EQ(record->editMode, mode);
 
     CImageDocument opening;
-    opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
-    opening.record->document = &opening;
-    ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1) << mode;
+    ASSERT_TRUE(OpenInto(opening, path)) << mode;
     DocRecord* read = opening.record;
     ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1) << mode;
     ExpectSameImage(read->objects->bitmap, record->objects->bitmap, "base");
@@ -366,9 +367,7 @@ TEST_F(NativeRoundTrip, AMultiInkDocumentComesBackWithItsCurves) {
   ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
 
   CImageDocument opening;
-  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
-  opening.record->document = &opening;
-  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  ASSERT_TRUE(OpenInto(opening, path));
   DocRecord* read = opening.record;
   ASSERT_NE(read->toneCurves, nullptr);
   EXPECT_EQ(read->colorMode, 6);
@@ -410,9 +409,7 @@ TEST_F(NativeRoundTrip, GreyObjectsWithCurvesOpenAsAMultiInkDocument) {
   ASSERT_EQ(ExportObjects(nullptr, first, set, path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, 0, 1), 1);
 
   CImageDocument opening;
-  opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
-  opening.record->document = &opening;
-  ASSERT_EQ((new COpenFileCommand(&opening, path.c_str()))->Run(0), 1);
+  ASSERT_TRUE(OpenInto(opening, path));
   DocRecord* read = opening.record;
   EXPECT_EQ(read->colorMode, 6);
   ASSERT_NE(read->toneCurves, nullptr);

@@ -70,16 +70,8 @@ std::string Text(const ColorRec& c) {
          std::to_string(c.comp[3]);
 }
 
-class PalettePick : public ToolRoad {
+class PalettePick : public ClockedToolRoad {
  protected:
-  void SetUp() override {
-    ToolRoad::SetUp();
-    HeadlessClockStart(10000);
-  }
-  void TearDown() override {
-    HeadlessClockStop();
-    ToolRoad::TearDown();
-  }
   // A window on the image, which becomes the document's.
   CImageDocument* OpenImage(ImageHeader* image) {
     DocRecord* record = DocFromBitmap(image);

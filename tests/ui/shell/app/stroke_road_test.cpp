@@ -60,16 +60,8 @@ namespace {
 const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
 
-class StrokeRoad : public ToolRoad {
+class StrokeRoad : public ClockedToolRoad {
  protected:
-  void SetUp() override {
-    ToolRoad::SetUp();
-    HeadlessClockStart(10000);
-  }
-  void TearDown() override {
-    HeadlessClockStop();
-    ToolRoad::TearDown();
-  }
   // The tool with a soft round nib of the size, anti-aliased, 25 % spacing.
   CStrokeTool* Choose(int toolId, int size, int brushType = 1) {
     app_->SelectTool(toolId);

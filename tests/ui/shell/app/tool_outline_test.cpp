@@ -15,11 +15,10 @@ namespace {
 
 const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 
-class Outline : public ToolRoad {
+class Outline : public ClockedToolRoad {
  protected:
   void SetUp() override {
-    ToolRoad::SetUp();
-    HeadlessClockStart(10000);
+    ClockedToolRoad::SetUp();
     Open(200, 150, kWhite, 2, 1);
     app_->SelectTool(34526);
     ToolState* state = GetToolState();
@@ -27,10 +26,6 @@ class Outline : public ToolRoad {
     ToolStateSetAttr7101(state, 0);
     ToolStateSetAttr7108(state, 100);
     Prefer(0, 0);
-  }
-  void TearDown() override {
-    HeadlessClockStop();
-    ToolRoad::TearDown();
   }
   void Prefer(int style, int always) {
     app_->m_preferences->m_cursorKind = style;

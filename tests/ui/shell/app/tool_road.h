@@ -121,6 +121,20 @@ class ToolRoad : public MainRoad {
   CImageView* view_ = nullptr;
 };
 
+// The tool road on the virtual clock, started at 10 000 ms, so that strokes and waits take the
+// times the cases give.
+class ClockedToolRoad : public ToolRoad {
+ protected:
+  void SetUp() override {
+    ToolRoad::SetUp();
+    HeadlessClockStart(10000);
+  }
+  void TearDown() override {
+    HeadlessClockStop();
+    ToolRoad::TearDown();
+  }
+};
+
 // A recorded call as its dispatch id followed by its integer arguments (0 for any other kind).
 inline std::vector<int32_t> RecordedCall(const CRecordedCommand* entry) {
   std::vector<int32_t> call = {int32_t(entry->DispatchId())};
