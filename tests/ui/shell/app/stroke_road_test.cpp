@@ -1,7 +1,7 @@
 // Brush strokes on the road: the paint brush dragged over a view, undone and redone, a stroke
 // replayed with its seed, a stroke's script played in the paint colour it recorded, a click that
-// keeps laying dabs, the spray and the eraser, and the restore brush on a document without undo
-// records.
+// keeps laying dabs and an airbrush that keeps adding paint while it rests, the spray and the
+// eraser, and the restore brush on a document without undo records.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
