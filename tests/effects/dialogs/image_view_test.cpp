@@ -273,6 +273,31 @@ TEST_F(ImageViewTest, TheZoomLabelDrawnTwiceIsGone) {
   EXPECT_EQ(Pixels(d.x0, d.top, d.x0 + 40, d.top + 14), labelled);
 }
 
+// The label inverts the image under its glyphs and leaves the rest as it is, so it reads dark
+// on a light image and cyan on a red one; it starts two pixels in from the image's left edge.
+TEST_F(ImageViewTest, TheZoomLabelInvertsTheImageUnderItsGlyphs) {
+  for (const ColorRec& colour : {ClrPlain(CLR_RGB, 245, 250, 250, 0),
+                                 ClrPlain(CLR_RGB, 20, 20, 220, 0)}) {
+    Make(300, 300, 200, 200, IVS_PAN | IVS_LABEL, colour);
+    const COLORREF plain = RGB(colour.comp[2], colour.comp[1], colour.comp[0]);
+    const COLORREF inverse = RGB(255 - colour.comp[2], 255 - colour.comp[1],
+                                 255 - colour.comp[0]);
+    const RectL d = Device();
+    const auto box = Pixels(d.x0, d.top, d.x0 + 40, d.top + 14);
+    int inverted = 0;
+    for (size_t i = 0; i < box.size(); ++i) {
+      ASSERT_TRUE(box[i] == plain || box[i] == inverse) << "pixel " << i;
+      if (box[i] == inverse) {
+        ++inverted;
+        EXPECT_GE(i % 40, 2u) << "pixel " << i;
+      }
+    }
+    EXPECT_GT(inverted, 20) << "the glyphs of \"100%\"";
+    DestroyWindow(view);
+    view = 0;
+  }
+}
+
 TEST_F(ImageViewTest, PaintingPartOfTheViewKeepsTheZoomLabel) {
   Make(300, 300, 200, 200, IVS_PAN | IVS_LABEL | IVS_MARKER);
   const RectL d = Device();

@@ -1,7 +1,7 @@
 // Brush strokes on the road: the paint brush dragged over a view, undone and redone, a stroke
 // replayed with its seed, a stroke's script played in the paint colour it recorded, a click that
-// keeps laying dabs, the spray and the eraser, and the restore brush on a document without undo
-// records.
+// keeps laying dabs and an airbrush that keeps adding paint while it rests, the spray and the
+// eraser, and the restore brush on a document without undo records.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -326,6 +326,38 @@ TEST_F(StrokeRoad, AClickKeepsLayingDabsUpToTheMostRepeats) {
   MoveTo(34, 20);
   EXPECT_EQ(tool->m_repeatCount, 0) << "a move starts the count again";
   Button(BB_LEFT, false);
+}
+
+// A faint airbrush held still keeps adding paint while virtual time passes; a plain brush
+// adds nothing while it rests and paints its point at the release.
+TEST_F(StrokeRoad, AnAirbrushHeldStillKeepsAddingPaint) {
+  for (int airbrush : {0, 1}) {
+    Open(60, 40, kWhite);
+    Choose(TOOL_PAINT_FAMILY, 10);
+    GetToolState()->nib.transparency = 90;
+    GetToolState()->nib.airbrushOn = airbrush;
+    GetToolState()->nib.airbrushRate = 80;  // every 25 ms
+    const ColorRec blue = ClrPlain(CLR_RGB, 200, 30, 30, 0);
+    SelectCurrentColor(1, &blue);
+    RefreshCurrentTool();
+    MoveTo(30, 20);
+    Button(BB_LEFT, true);
+    HeadlessClockAdvance(30);
+    Pump();
+    const std::vector<uint8_t> white(BasePixels(Record()).size(), 255);
+    std::vector<uint8_t> last = BasePixels(Record());
+    int changes = 0;
+    for (int i = 0; i < 10; ++i) {
+      HeadlessClockAdvance(50);
+      Pump();
+      const std::vector<uint8_t> now = BasePixels(Record());
+      changes += now != last;
+      last = now;
+    }
+    Button(BB_LEFT, false);
+    EXPECT_EQ(changes, airbrush ? 10 : 0) << (airbrush ? "airbrush" : "plain");
+    EXPECT_NE(BasePixels(Record()), white) << "the release paints the point";
+  }
 }
 
 TEST_F(StrokeRoad, SprayAndEraserStrokes) {
