@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/settings/fill_module.h"
@@ -15,9 +16,17 @@
 
 namespace {
 
+char folder[] = "/tmp/limner-fuzz-patterns-XXXXXX";
+
+// The process's folder goes when it ends.
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
 bool Setup() {
-  static char folder[] = "/tmp/limner-fuzz-patterns-XXXXXX";
   if (mkdtemp(folder) == nullptr) return false;
+  std::atexit(RemoveFolder);
   setenv("XDG_DATA_HOME", folder, 1);
   setenv("XDG_CONFIG_HOME", folder, 1);
   if (!FillFoldersInit()) return false;
