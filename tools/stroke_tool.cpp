@@ -230,7 +230,15 @@ void CStrokeTool::MoveToImagePoint(POINT p) {
   const POINT q = GetPrevImagePoint();
   CPaintToolBase::MoveToImagePoint(p);
   if (m_sampler == nullptr || m_engine == nullptr) return;
-  if (p.x == q.x && p.y == q.y && !m_replaying) return;
+  if (p.x == q.x && p.y == q.y) {
+    if (!m_replaying) return;
+    // A replayed dab of the airbrush at the place of the one before is laid as the repeat
+    // laid it where the pointer rested: on a path of its own, with its stroke value.
+    if (m_repeat) {
+      RepeatDab(p, m_replayStrokeValue, REPEAT_ALWAYS);
+      return;
+    }
+  }
   m_engine->GrowStepBoost();
   // A point that finds the ring full waits until the pending dabs made room, live as in a
   // replay, so a fast drag loses no point.
@@ -364,6 +372,24 @@ void CStrokeTool::RestartRepeatTimer() {
     ::SetTimer(m_view->m_hWnd, STROKE_TIMER_BOOST, STROKE_BOOST_MS, nullptr);
 }
 
+int CStrokeTool::RepeatDab(POINT p, int strokeValue, RepeatForce force) {
+  TakeBackAhead();
+  m_sampler->End();
+  const int painted = PaintAll();
+  m_engine->ResetStepBoost();
+  const bool forced = force == REPEAT_ALWAYS || (force == REPEAT_WHEN_IDLE && !painted);
+  if (forced) {
+    // A point that forces a dab.
+    m_sampler->Reset();
+    m_sampler->AddPoint(p.x, p.y, 1);
+    m_sampler->AddValue(strokeValue, PenPressure());
+    m_sampler->End();
+    PaintAll();
+  }
+  m_sampler->Restart();
+  return forced;
+}
+
 void CStrokeTool::OnTimer(UINT id) {
   if (m_view == nullptr || ::GetCapture() != m_view->m_hWnd) return;
   if (m_sampler == nullptr || m_engine == nullptr) return;
@@ -372,24 +398,12 @@ void CStrokeTool::OnTimer(UINT id) {
       if (m_sampler->Count() < 4) m_engine->DecayStepBoost();
       if (::GetCapture() == m_view->m_hWnd && PaintPending()) RestartRepeatTimer();
       break;
-    case STROKE_TIMER_REPEAT: {
-      const POINT p = GetCurrentImagePoint();
-      TakeBackAhead();
-      m_sampler->End();
-      const int painted = PaintAll();
-      m_engine->ResetStepBoost();
-      if (!painted && m_repeatCount < STROKE_REPEAT_MOST) {
-        // A point that forces a dab, with the repeat count as its stroke value.
-        m_sampler->Reset();
-        m_sampler->AddPoint(p.x, p.y, 1);
-        m_sampler->AddValue(m_repeatCount, PenPressure());
-        m_sampler->End();
-        PaintAll();
+    case STROKE_TIMER_REPEAT:
+      // The repeat count is the stroke value of the dabs laid at the resting place.
+      if (RepeatDab(GetCurrentImagePoint(), m_repeatCount,
+                    m_repeatCount < STROKE_REPEAT_MOST ? REPEAT_WHEN_IDLE : REPEAT_NEVER))
         ++m_repeatCount;
-      }
-      m_sampler->Restart();
       break;
-    }
     case STROKE_TIMER_BOOST:
       TakeBackAhead();
       m_sampler->End();

@@ -84,6 +84,11 @@ class CStrokeTool : public CPaintToolBase {
   // The dabs painted ahead taken back.
   void TakeBackAhead();
   void RestartRepeatTimer();
+  // The path so far painted out, then, as `force` says, one dab forced at the point with the
+  // stroke value on a path of its own, as the repeat lays it where the pointer rests; the path
+  // goes on after it. 1 when the forced dab was laid.
+  enum RepeatForce { REPEAT_NEVER, REPEAT_WHEN_IDLE, REPEAT_ALWAYS };
+  int RepeatDab(POINT p, int strokeValue, RepeatForce force);
   // The replay's entries: the pressure as the view's pen pressure, the stroke value as the
   // replayed one, then the press or the move.
   void ReplayStart(POINT point, int strokeValue, int pressure);

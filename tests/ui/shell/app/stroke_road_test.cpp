@@ -355,8 +355,18 @@ TEST_F(StrokeRoad, AnAirbrushHeldStillKeepsAddingPaint) {
       last = now;
     }
     Button(BB_LEFT, false);
-    EXPECT_EQ(changes, airbrush ? 10 : 0) << (airbrush ? "airbrush" : "plain");
-    EXPECT_NE(BasePixels(Record()), white) << "the release paints the point";
+    const char* kind = airbrush ? "airbrush" : "plain";
+    EXPECT_EQ(changes, airbrush ? 10 : 0) << kind;
+    const std::vector<uint8_t> painted = BasePixels(Record());
+    EXPECT_NE(painted, white) << "the release paints the point";
+    // Replayed, the stroke lays the dabs it laid, the resting ones too.
+    CImageDocument* doc = app_->GetActiveDocument();
+    CCommand* stroke = doc->GetUndoTop();
+    ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand))) << kind;
+    ASSERT_EQ(doc->Undo(), 1) << kind;
+    ASSERT_EQ(stroke->Replay(), 1) << kind;
+    Pump();
+    EXPECT_TRUE(BasePixels(Record()) == painted) << kind;
   }
 }
 
