@@ -114,20 +114,10 @@ class PalettePick : public ClockedToolRoad {
   void Choose(int toolId, int size) {
     app_->SelectTool(toolId);
     ToolState* s = GetToolState();
-    ToolStateSetSize(s, size);
+    RoundNib(s, size, 0);
     ToolStateSetAttr7102(s, 0);
     ToolStateSetAntiAlias(s, 0);
     ToolStateSetMergeModeId(s, 6350);
-    s->nib.roundness = 100;
-    s->nib.nibShape = 0;
-    s->nib.softness = 0;
-    s->nib.spacing = 25;
-    s->nib.bristles = 1;
-    s->nib.scatter = 0;
-    s->nib.textureCoreDepth = s->nib.textureEdgeDepth = 0;
-    s->nib.airbrushOn = 0;
-    s->nib.fade = 0;
-    s->value1 = s->value2 = s->value3 = 0;
     if (toolId == TOOL_PAINT_FAMILY) s->nib.brushType = 1;
     if (toolId == TOOL_RECTANGLE) {
       s->fillOn = 1;

@@ -66,22 +66,12 @@ class StrokeRoad : public ClockedToolRoad {
   CStrokeTool* Choose(int toolId, int size, int brushType = 1) {
     app_->SelectTool(toolId);
     ToolState* s = GetToolState();
-    ToolStateSetSize(s, size);
-    s->nib.roundness = 100;
-    s->nib.nibShape = 0;
-    s->nib.softness = 50;
+    RoundNib(s, size, 50);
     s->nib.antiAlias = 1;
-    s->nib.spacing = 25;
-    s->nib.bristles = 1;
-    s->nib.scatter = 0;
     s->nib.transparency = 0;
-    s->nib.textureCoreDepth = s->nib.textureEdgeDepth = 0;
     s->nib.brushType = brushType;
     s->nib.amount = 40;
-    s->nib.airbrushOn = 0;
     s->nib.maxExtraStep = 0;
-    s->nib.fade = 0;
-    s->value1 = s->value2 = s->value3 = 0;
     RefreshCurrentTool();
     Pump();
     CToolBase* tool = GetCurrentTool();

@@ -121,6 +121,22 @@ class ToolRoad : public MainRoad {
   CImageView* view_ = nullptr;
 };
 
+// The tool state's nib made round, of the size and softness, 25 % spacing, one bristle, with no
+// scatter, texture, airbrush, fade or jitter.
+inline void RoundNib(ToolState* s, int size, int softness) {
+  ToolStateSetSize(s, size);
+  s->nib.roundness = 100;
+  s->nib.nibShape = 0;
+  s->nib.softness = softness;
+  s->nib.spacing = 25;
+  s->nib.bristles = 1;
+  s->nib.scatter = 0;
+  s->nib.textureCoreDepth = s->nib.textureEdgeDepth = 0;
+  s->nib.airbrushOn = 0;
+  s->nib.fade = 0;
+  s->value1 = s->value2 = s->value3 = 0;
+}
+
 // The tool road on the virtual clock, started at 10 000 ms, so that strokes and waits take the
 // times the cases give.
 class ClockedToolRoad : public ToolRoad {
