@@ -225,21 +225,6 @@ void ImportFixGroupIds(DocRecord* record) {
   NodeRenumberGroups(base->next);
 }
 
-namespace {
-
-bool SameColours(const PaletteRec* a, const PaletteRec* b) {
-  if (PalGetCount(a) != PalGetCount(b)) return false;
-  for (int i = 0; i < PalGetCount(a); ++i) {
-    int ra, ga, ba, rb, gb, bb;
-    PalGetEntry(a, &ra, &ga, &ba, i);
-    PalGetEntry(b, &rb, &gb, &bb, i);
-    if (ra != rb || ga != gb || ba != bb) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void ImportShareRecordPalette(DocRecord* record) {
   PaletteRec* palette = record->palette;
   if (palette == nullptr || record->objects == nullptr) return;
@@ -247,7 +232,7 @@ void ImportShareRecordPalette(DocRecord* record) {
     return n->bitmap && n->bitmap->type == IMG_PALETTED && n->bitmap->palette != palette;
   };
   for (const ObjectNode* n = record->objects->next; n; n = n->next) {
-    if (apart(n) && !SameColours(n->bitmap->palette, palette)) return;
+    if (apart(n) && !PalSameEntries(n->bitmap->palette, palette)) return;
   }
   // The objects' palettes are shared among them: each owned one is freed once all point away.
   std::vector<PaletteRec*> owned;

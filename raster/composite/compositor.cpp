@@ -17,12 +17,6 @@ namespace {
 
 bool GreyLike(int32_t type) { return type == IMG_GRAY8 || type == IMG_MASK8; }
 
-bool SamePalette(const PaletteRec* a, const PaletteRec* b) {
-  if (a == b) return true;
-  if (!a || !b || a->count != b->count) return false;
-  return std::memcmp(PalEntries(a), PalEntries(b), size_t(a->count) * 3) == 0;
-}
-
 bool AllEntries(const MergeKernel* row) {
   for (int v = 0; v < COV_VARIANTS; ++v) {
     if (!row[v]) return false;
@@ -36,7 +30,7 @@ const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const 
   if (src->type != dst->type && !(GreyLike(src->type) && GreyLike(dst->type))) return nullptr;
   if (dst->type == IMG_PALETTED &&
       ((c->scaling && c->resampleMode != CTX_RESAMPLE_POINT) || c->needsCoverage ||
-       !SamePalette(src->palette, dst->palette))) {
+       !PalSameEntries(src->palette, dst->palette))) {
     return nullptr;
   }
   const MergeKernel* row = ImgKernelTable(dst->type, dst->bitsPerPixel, code);
@@ -163,7 +157,7 @@ int ImgCompositorSetup(Compositor* comp, RegionOps* ops, ImageHeader* dst, Image
   // another entry, of the same colour or a near one.
   comp->keepIndices = comp->convert && code == MERGE_NORMAL && !comp->scaling &&
                       comp->opacity == 255 && src->type == IMG_PALETTED &&
-                      dst->type == IMG_PALETTED && SamePalette(src->palette, dst->palette);
+                      dst->type == IMG_PALETTED && PalSameEntries(src->palette, dst->palette);
 
   if (comp->scaling || comp->convert || bits) {
     *ops = {comp, CompBeginGeneral, CompNextRow, CompRunGeneral, CompFinish};

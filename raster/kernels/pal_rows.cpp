@@ -31,13 +31,6 @@ int NearestOf(PaletteRec* palette, int red, int green, int blue) {
   return PalNearestIndex(palette, red, green, blue);
 }
 
-bool SameEntries(const PaletteRec* a, const PaletteRec* b) {
-  if (a == b) return true;
-  return a && b && a->count == b->count &&
-         std::memcmp(PalEntries(a), PalEntries(b),
-                     size_t(3) * size_t(std::max<int>(a->count, 0))) == 0;
-}
-
 }  // namespace
 
 void PalIndexToRgbRow(uint8_t* rgb, const uint8_t* indices, const PaletteRec* palette, int count) {
@@ -124,7 +117,7 @@ void PalRemapRow4(uint8_t* dst, int dstNibble, const uint8_t* src, int srcNibble
 void ImgCopyRow4(uint8_t* dst, int dstNibble, PaletteRec* dstPalette, const uint8_t* src,
                  int srcNibble, const PaletteRec* srcPalette, int count) {
   uint8_t low[16], high[16];
-  if (SameEntries(dstPalette, srcPalette)) {
+  if (PalSameEntries(dstPalette, srcPalette)) {
     for (int i = 0; i < 16; ++i) low[i] = uint8_t(i), high[i] = uint8_t(i << 4);
   } else {
     PalRemapNibbles(low, high, srcPalette, dstPalette);

@@ -1,5 +1,6 @@
 #include "raster/palettes/palette.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/memory/memory.h"
@@ -112,6 +113,13 @@ PaletteRec* PalCopy(const PaletteRec* palette) {
   if (!copy) return nullptr;
   std::memcpy(PalEntries(copy), PalEntries(palette), 3 * static_cast<size_t>(palette->count));
   return copy;
+}
+
+bool PalSameEntries(const PaletteRec* a, const PaletteRec* b) {
+  if (a == b) return true;
+  if (!a || !b || a->count != b->count) return false;
+  const size_t bytes = size_t(3) * size_t(std::max<int>(a->count, 0));
+  return std::memcmp(PalEntries(a), PalEntries(b), bytes) == 0;
 }
 
 int PalClassify(PaletteRec* palette) {

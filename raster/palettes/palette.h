@@ -56,5 +56,9 @@ int PalGetEntry(const PaletteRec* palette, int* red, int* green, int* blue, int 
 // no memory.
 PaletteRec* PalCopy(const PaletteRec* palette);
 
+// Whether the two are one palette or hold the same count of the same entries (kinds and maps
+// aside); false when only one is null.
+bool PalSameEntries(const PaletteRec* a, const PaletteRec* b);
+
 // Sets the kind from the entries: 1 (0 for null).
 int PalClassify(PaletteRec* palette);

@@ -23,12 +23,6 @@ constexpr LONG kQuadLimit = LONG(1) << 26;
 constexpr int32_t kProgressTotal = 200;
 constexpr int32_t kProgressShare = 100;
 
-bool SamePalette(const PaletteRec* a, const PaletteRec* b) {
-  if (a == b) return true;
-  if (!a || !b || a->count != b->count) return false;
-  return std::memcmp(PalEntries(a), PalEntries(b), size_t(a->count) * 3) == 0;
-}
-
 bool HasRuns(const ImageHeader* image) {
   return image->transparency && image->transparency->runs;
 }
@@ -193,7 +187,7 @@ ImageHeader* ImgPerspectiveCore(DrawContext* ctx, ImageHeader* destination, Imag
     if (destination->type != source->type) return nullptr;
     if (source->type == IMG_PALETTED &&
         (destination->bitsPerPixel != source->bitsPerPixel ||
-         !SamePalette(destination->palette, source->palette))) {
+         !PalSameEntries(destination->palette, source->palette))) {
       return nullptr;
     }
   } else {
