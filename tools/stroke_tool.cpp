@@ -205,6 +205,9 @@ void CStrokeTool::StartAtImagePoint(POINT p) {
   }
   m_sampler->AddPoint(p.x, p.y, m_replaying);
   m_sampler->AddValue(m_replayStrokeValue, PenPressure());
+  m_replayedCount = 0;
+  m_replayedInStep = 1;
+  if (m_replaying) NoteReplayed(p);
   DocRecord* target = m_view ? ToolView()->GetRecord() : nullptr;
   m_engine->BeginStroke(this, StrokeSource(), target);
   m_repeatCount = 0;
@@ -227,24 +230,31 @@ DocRecord* CStrokeTool::StrokeSource() {
 }
 
 void CStrokeTool::MoveToImagePoint(POINT p) {
-  const POINT q = GetPrevImagePoint();
   CPaintToolBase::MoveToImagePoint(p);
+  // The point before this one: the pointer's, or in a replay the replayed one.
+  const POINT q = GetPrevImagePoint();
   if (m_sampler == nullptr || m_engine == nullptr) return;
   if (p.x == q.x && p.y == q.y) {
     if (!m_replaying) return;
     // A replayed dab of the airbrush at the place of the one before is laid as the repeat
     // laid it where the pointer rested: on a path of its own, with its stroke value.
     if (m_repeat) {
+      NoteReplayed(p);
       RepeatDab(p, m_replayStrokeValue, REPEAT_ALWAYS);
       return;
     }
   }
   m_engine->GrowStepBoost();
+  // Where the walk was painted out (the pointer rested), the live stroke went on from its last
+  // dab: the replay walks on from there too, to the next recorded dab.
+  if (m_replaying && m_sampler->Count() == 0) m_sampler->AddPoint(q.x, q.y, 0);
   // A point that finds the ring full waits until the pending dabs made room, live as in a
   // replay, so a fast drag loses no point.
-  while (!m_sampler->AddPoint(p.x, p.y, m_replaying)) {
+  bool added;
+  while (!(added = m_sampler->AddPoint(p.x, p.y, m_replaying))) {
     if (!PaintPending()) break;
   }
+  if (added && m_replaying) NoteReplayed(p);
   m_sampler->AddValue(m_replayStrokeValue, PenPressure());
   m_repeatCount = 0;
   m_aheadDue = 1;
@@ -301,6 +311,7 @@ int CStrokeTool::PaintNextDab() {
   TakeBackAhead();
   m_aheadDue = 1;
   m_sampler->GetProgress(&value, nullptr, nullptr);
+  if (m_replaying) TakeReplayedValues(x, y, &value, &pressure);
   PaintDabAt(x, y, value, pressure);
   if (m_firstDab) {
     m_firstDab = 0;
@@ -338,6 +349,32 @@ void CStrokeTool::TakeBackAhead() {
   if (DabKeepEmpty(m_kept)) return;
   DabKeepRestore(&m_kept);
   m_aheadDue = 1;
+}
+
+void CStrokeTool::NoteReplayed(POINT p) {
+  // The ring never holds more points than the sampler; a point its walk passed by without a
+  // dab on it gives way to the newest.
+  if (m_replayedCount == STROKE_REPLAYED_MOST) {
+    m_replayedFirst = (m_replayedFirst + 1) % STROKE_REPLAYED_MOST;
+    --m_replayedCount;
+  }
+  m_replayed[(m_replayedFirst + m_replayedCount) % STROKE_REPLAYED_MOST] = {
+      p.x, p.y, m_replayStrokeValue, PenPressure()};
+  ++m_replayedCount;
+}
+
+void CStrokeTool::TakeReplayedValues(int32_t x, int32_t y, int32_t* value, int32_t* pressure) {
+  const StrokePoint& next = m_replayed[m_replayedFirst];
+  const bool onPoint = m_replayedCount > 0 && next.x == x && next.y == y;
+  if (onPoint) {
+    if (m_replayedInStep) {
+      *value = next.value1;
+      *pressure = next.value2;
+    }
+    m_replayedFirst = (m_replayedFirst + 1) % STROKE_REPLAYED_MOST;
+    --m_replayedCount;
+  }
+  m_replayedInStep = onPoint;
 }
 
 void CStrokeTool::EndImagePoints() {

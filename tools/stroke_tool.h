@@ -3,12 +3,14 @@
 // at the engine's step; painting runs in short bursts from moves and a 30 ms tick, so a slow
 // engine never stalls the loop, and the views are refreshed every 120 ms and 30 dabs. While the
 // pointer rests a repeat timer can keep laying dabs. Each dab is recorded into the stroke
-// command; a replay feeds the recorded points back. The dabs the sampler still holds back
+// command; a replay feeds the recorded points back and lays on each the dab it recorded, going
+// on from a resting place as the live stroke did. The dabs the sampler still holds back
 // (its look-ahead waits for points beyond the pointer) are painted ahead after each live burst,
 // as the stroke would end there, shown, and taken back before the stroke goes on, so the
 // pointer never waits for the stroke and the stroke is the same as without them. The tool owns
 // its samplers, engine and the pixels kept under the dabs ahead. GUI thread only.
 #pragma once
+#include "document/commands/stroke_command.h"
 #include "tools/brushes/dab_keep.h"
 #include "tools/paint_tool_base.h"
 
@@ -32,6 +34,8 @@ inline constexpr int STROKE_REPEAT_MOST = 128;
 inline constexpr int STROKE_SAMPLER_POINTS = 32;
 // The most dabs painted ahead of the stroke; they stop after a burst's time as bursts do.
 inline constexpr int STROKE_AHEAD_MOST = 64;
+// The most replayed points waiting for their dabs: the sampler's ring and the one forced.
+inline constexpr int STROKE_REPLAYED_MOST = STROKE_SAMPLER_POINTS + 1;
 
 // Brush types of the engines the stroke tool makes.
 inline constexpr int BRUSH_TYPE_PAINT = 1;
@@ -89,6 +93,13 @@ class CStrokeTool : public CPaintToolBase {
   // goes on after it. 1 when the forced dab was laid.
   enum RepeatForce { REPEAT_NEVER, REPEAT_WHEN_IDLE, REPEAT_ALWAYS };
   int RepeatDab(POINT p, int strokeValue, RepeatForce force);
+  // A replayed point that the walk is to lay a dab on, with its stroke value and pressure.
+  void NoteReplayed(POINT p);
+  // In a replay a dab on the next replayed point, laid straight after the dab on the point
+  // before, is that point's recorded dab: it takes the point's stroke value and pressure, as the
+  // live stroke painted it, whatever the walk made of them. The dabs a walk lays between points
+  // farther apart keep the walk's values, and so does the dab that ends them.
+  void TakeReplayedValues(int32_t x, int32_t y, int32_t* value, int32_t* pressure);
   // The replay's entries: the pressure as the view's pen pressure, the stroke value as the
   // replayed one, then the press or the move.
   void ReplayStart(POINT point, int strokeValue, int pressure);
@@ -112,6 +123,11 @@ class CStrokeTool : public CPaintToolBase {
   CStrokeEngine* m_engine = nullptr;
   CView* m_sourceView = nullptr;
   CView* m_detachedView = nullptr;
+  // The replayed points still to be reached by a dab, oldest first.
+  StrokePoint m_replayed[STROKE_REPLAYED_MOST] = {};
+  int m_replayedFirst = 0;
+  int m_replayedCount = 0;
+  int m_replayedInStep = 0;  // the last dab lay on a replayed point
 
  protected:
   // The pen pressure of the view, 0 without one.

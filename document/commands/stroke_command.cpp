@@ -366,16 +366,14 @@ void CStrokeCommand::PlayStroke() {
       tool->StartBrushPoint(start, first.value1, first.value2);
     else
       tool->StartAtImagePoint(start);
-    // A sub-stroke that never left its first point is no outline to close: its last point is
-    // a dab laid where the pointer rested (the airbrush's), as the others are.
-    bool left = false;
-    for (int32_t i = begin + 1; i < end && !left; ++i)
-      left = points[size_t(i)].x != first.x || points[size_t(i)].y != first.y;
     for (int32_t i = begin + 1; i < end; ++i) {
       StrokePoint p = points[size_t(i)];
-      if (left && i == end - 1 && p.x == first.x && p.y == first.y) {
+      const StrokePoint& prev = points[size_t(i - 1)];
+      // A closed outline comes back to its start from elsewhere: a last point at the place of
+      // the one before is a dab laid again where the pointer rested (the airbrush's).
+      if (i == end - 1 && p.x == first.x && p.y == first.y &&
+          (prev.x != first.x || prev.y != first.y)) {
         // A closed outline stops short of its start by the gap, or at the point before.
-        const StrokePoint& prev = points[size_t(i - 1)];
         const double dx = double(first.x) - prev.x, dy = double(first.y) - prev.y;
         const double d = std::sqrt(dx * dx + dy * dy);
         const int gap = ClosingGap();

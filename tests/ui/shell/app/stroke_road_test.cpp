@@ -1,7 +1,8 @@
 // Brush strokes on the road: the paint brush dragged over a view, undone and redone, a stroke
 // replayed with its seed, a stroke's script played in the paint colour it recorded, a click that
-// keeps laying dabs and an airbrush that keeps adding paint while it rests, the spray and the
-// eraser, and the restore brush on a document without undo records.
+// keeps laying dabs and an airbrush that keeps adding paint while it rests, strokes that rest
+// or pause on the way played back as they were painted, the spray and the eraser, and the
+// restore brush on a document without undo records.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,9 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "framework/doc/mdi.h"
+#include "io/export/export_run.h"
+#include "io/filter/native_blocks.h"
+#include "io/import/import_run.h"
 #include "document/docclass/image_document.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/ole/variant.h"
@@ -51,6 +55,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/exit_codes.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
@@ -357,6 +362,106 @@ TEST_F(StrokeRoad, AnAirbrushHeldStillKeepsAddingPaint) {
     ASSERT_EQ(stroke->Replay(), 1) << kind;
     Pump();
     EXPECT_TRUE(BasePixels(Record()) == painted) << kind;
+  }
+}
+
+// One leg of a stroke on the virtual clock: the pointer dragged to a point of the view in
+// `moves` moves `ms` apart, each at the next pen pressure of the list (none: no pen), then held
+// there for `restMs`.
+struct StrokeLeg {
+  POINT to;
+  int moves, ms, restMs;
+  std::vector<int> pressures;
+};
+struct TimedStrokeCase {
+  const char* name;
+  int airbrush;   // the repeat on, every 25 ms
+  int extraStep;  // the step boost's most, in pixels
+  POINT from;
+  std::vector<StrokeLeg> legs;
+};
+
+// Strokes whose live timers paint the path out where the pointer rests and go on from there;
+// the stroke they record plays back to the very pixels, as a command of the document and as
+// a script in the batch.
+TEST_F(StrokeRoad, ATimedStrokePlaysBackAsItWasPainted) {
+  const TimedStrokeCase cases[] = {
+      {"move, rest, move", 1, 0, {20, 40}, {{{50, 41}, 6, 10, 1000, {}}, {{85, 60}, 6, 10, 0, {}}}},
+      {"rest at the end", 1, 0, {20, 40}, {{{61, 47}, 5, 10, 400, {}}}},
+      {"several rests",
+       1,
+       10,
+       {15, 30},
+       {{{40, 33}, 4, 10, 150, {}},
+        {{60, 50}, 3, 10, 75, {}},
+        {{95, 45}, 5, 10, 600, {}},
+        {{100, 20}, 2, 10, 0, {}}}},
+      {"a rest where it began",
+       1,
+       0,
+       {30, 30},
+       {{{55, 30}, 4, 10, 0, {}}, {{30, 30}, 4, 10, 300, {}}}},
+      {"a fast drag that pauses",
+       0,
+       10,
+       {10, 20},
+       {{{60, 30}, 3, 5, 250, {}}, {{110, 60}, 3, 5, 0, {}}}},
+  };
+  for (const TimedStrokeCase& c : cases) {
+    Open(120, 80, kWhite);
+    const std::string start = (folder_ / "timed.lmn").string();
+    ASSERT_EQ(ExportFile(start.c_str(), nullptr, NB_FORMAT_NATIVE, 0, Record(), 0, 1), 1);
+    Choose(TOOL_PAINT_FAMILY, 10);
+    ToolState* s = GetToolState();
+    s->nib.transparency = 80;  // each dab shows through the others
+    s->nib.airbrushOn = c.airbrush;
+    s->nib.airbrushRate = 80;
+    s->nib.maxExtraStep = c.extraStep;
+    RefreshCurrentTool();
+    CImageDocument* doc = app_->GetActiveDocument();
+    const INT_PTR from = doc->history->GetCount();
+    MoveTo(c.from.x, c.from.y);
+    Button(BB_LEFT, true);
+    POINT at = c.from;
+    for (const StrokeLeg& leg : c.legs) {
+      for (int i = 1; i <= leg.moves; ++i) {
+        if (!leg.pressures.empty()) {
+          view_->m_penSeen = 1;
+          view_->m_penPressure = leg.pressures[size_t(i - 1)];
+        }
+        MoveTo(at.x + (leg.to.x - at.x) * i / leg.moves, at.y + (leg.to.y - at.y) * i / leg.moves);
+        HeadlessClockAdvance(leg.ms);
+        Pump();
+      }
+      at = leg.to;
+      for (int t = 0; t < leg.restMs; t += 5) {
+        HeadlessClockAdvance(5);
+        Pump();
+      }
+    }
+    Button(BB_LEFT, false);
+    const std::vector<uint8_t> painted = BasePixels(Record());
+    CCommand* stroke = doc->GetUndoTop();
+    ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand))) << c.name;
+    const std::string script = WriteScript(from, "timed.lrec");
+    const auto differ = [&painted](const std::vector<uint8_t>& made) {
+      if (made.size() != painted.size()) return std::string("another size");
+      size_t n = 0, first = 0;
+      for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] != painted[i] && n++ == 0) first = i;
+      return n == 0 ? std::string()
+                    : std::to_string(n) + " bytes, the first at " + std::to_string(first);
+    };
+    ASSERT_EQ(doc->Undo(), 1) << c.name;
+    ASSERT_EQ(stroke->Replay(), 1) << c.name;
+    Pump();
+    EXPECT_EQ(differ(BasePixels(Record())), "") << c.name << ", replayed";
+    const std::string out = (folder_ / "timed").string();
+    ASSERT_EQ(RunBatch(script, start, out), SHELL_EXIT_NORMAL) << c.name;
+    DocRecord* batched = ImportFile(nullptr, (out + "/timed.lmn").c_str(), IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(batched, nullptr) << c.name;
+    EXPECT_EQ(differ(BasePixels(batched)), "") << c.name << ", in the batch";
+    DocFree(&batched);
   }
 }
 
