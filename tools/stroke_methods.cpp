@@ -45,6 +45,8 @@ ToolState* ScriptState(CAutomationServer& server, int toolId) {
     g_scriptState = {};
     g_scriptState.toolId = toolId;
     ToolStateLoad(&g_scriptState, 0);
+    // The pen's pressure options are the program's, as the recorded stroke painted with them.
+    ToolDefaultsLoad(&g_scriptState);
   }
   return &g_scriptState;
 }

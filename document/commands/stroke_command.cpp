@@ -305,6 +305,8 @@ int CStrokeCommand::MakeTool() {
   ownState->variantId = variantId;
   ownState->presetIndex = brushType;
   ToolStateLoad(ownState, 0);
+  // The pen's pressure options are the program's, as the live stroke painted with them.
+  ToolDefaultsLoad(ownState);
   ownTool = ShellHooksOf().createTool(toolId);
   if (!ownTool) return 0;
   ownTool->m_nibCursor = 0;

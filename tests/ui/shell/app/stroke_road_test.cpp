@@ -406,6 +406,12 @@ TEST_F(StrokeRoad, ATimedStrokePlaysBackAsItWasPainted) {
        10,
        {10, 20},
        {{{60, 30}, 3, 5, 250, {}}, {{110, 60}, 3, 5, 0, {}}}},
+      {"a pen that rests",
+       1,
+       10,
+       {20, 60},
+       {{{50, 40}, 5, 10, 300, {2000, 4000, 6000, 8000, 9000}},
+        {{90, 20}, 4, 10, 0, {7000, 5000, 3000, 1000}}}},
   };
   for (const TimedStrokeCase& c : cases) {
     Open(120, 80, kWhite);
@@ -417,7 +423,11 @@ TEST_F(StrokeRoad, ATimedStrokePlaysBackAsItWasPainted) {
     s->nib.airbrushOn = c.airbrush;
     s->nib.airbrushRate = 80;
     s->nib.maxExtraStep = c.extraStep;
+    s->pressureFlags = 1;  // the pen sets the size
+    s->pressureAmounts[0] = 100;
     RefreshCurrentTool();
+    // Kept as the pressure dialog keeps them, for the tools that play the stroke back.
+    ToolDefaultsSave(s);
     CImageDocument* doc = app_->GetActiveDocument();
     const INT_PTR from = doc->history->GetCount();
     MoveTo(c.from.x, c.from.y);
