@@ -206,7 +206,7 @@ void CStrokeTool::StartAtImagePoint(POINT p) {
   m_sampler->AddPoint(p.x, p.y, m_replaying);
   m_sampler->AddValue(m_replayStrokeValue, PenPressure());
   m_replayedCount = 0;
-  m_replayedInStep = 1;
+  m_replayedInStep = 0;
   if (m_replaying) NoteReplayed(p);
   DocRecord* target = m_view ? ToolView()->GetRecord() : nullptr;
   m_engine->BeginStroke(this, StrokeSource(), target);

@@ -97,8 +97,9 @@ class CStrokeTool : public CPaintToolBase {
   void NoteReplayed(POINT p);
   // In a replay a dab on the next replayed point, laid straight after the dab on the point
   // before, is that point's recorded dab: it takes the point's stroke value and pressure, as the
-  // live stroke painted it, whatever the walk made of them. The dabs a walk lays between points
-  // farther apart keep the walk's values, and so does the dab that ends them.
+  // live stroke painted it, whatever the walk made of them. The first dab, the dabs a walk lays
+  // between points farther apart and the dab that ends them keep the walk's values, as the
+  // strokes of scripts with a few points always played.
   void TakeReplayedValues(int32_t x, int32_t y, int32_t* value, int32_t* pressure);
   // The replay's entries: the pressure as the view's pen pressure, the stroke value as the
   // replayed one, then the press or the move.
