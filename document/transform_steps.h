@@ -13,7 +13,9 @@ struct DocRecord;
 struct DrawContext;
 struct ImageHeader;
 
-// Tenths of a degree as the matrices' millionths, rounded half away from zero.
+// Tenths of a degree as the matrices' millionths, rounded half away from zero; for angles within
+// INT32_MAX / 100000 tenths either way, which the script player holds its angles to and which
+// the menus, pages and drags stay well inside.
 int32_t AngleTenthsToMillionths(int32_t tenths);
 
 // Each sets the matrix to the identity and answers false when the mapping would change nothing:
