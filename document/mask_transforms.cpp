@@ -56,14 +56,45 @@ DrawContext* MaskContext(DocRecord* record, int smoothing) {
 }
 
 // The transform of the bounds by a matrix about a point, the mapped corners' box giving the
-// target.
+// target; corners mapped past 32 bits fail as memory does when there are bounds to transform.
 int TransformBoundsBy(DocRecord* record, const Matrix2D& m, int smoothing) {
   DocMaskTransformBlock block = {record, m, 0, 0, smoothing, nullptr, {}};
   RectL box;
-  MapRectCorners(&box, &m, record->maskBounds);
+  if (!MapRectCorners(&box, &m, record->maskBounds)) {
+    return RectIsEmpty(&record->maskBounds) ? 0 : Failed(record);
+  }
   block.targetX = box.x0;
   block.targetY = box.bottom;
   return DocTransformMask(&block);
+}
+
+// Where a transform puts the source rect: the rect with the smoothing margin, the box its pixel
+// edges map to with the mapped first corner, and the pixels of the mapped image at the target.
+struct MaskPlacement {
+  RectL area;
+  RectL mapped;
+  double firstX, firstY;
+  RectL placed;
+};
+
+// False when the margin, the mapping or the placement would take a rect past 32 bits.
+bool PlaceTransform(MaskPlacement* p, const DocMaskTransformBlock* block, const RectL& original) {
+  const int64_t margin = block->smoothing ? SMOOTH_MARGIN : 0;
+  const Matrix2D& m = block->matrix;
+  if (!BoxInRange(&p->area, original.x0 - margin, original.bottom - margin,
+                  RectWidth(original) + 2 * margin, RectHeight(original) + 2 * margin) ||
+      !MapRectEdges(&p->mapped, &m, p->area, 0, 0, &p->firstX, &p->firstY))
+    return false;
+  // The mapped image is the edge extent, without the pixel the object transforms add.
+  const int64_t w = std::max<int64_t>(1, int64_t{p->mapped.x1} - p->mapped.x0);
+  const int64_t h = std::max<int64_t>(1, int64_t{p->mapped.top} - p->mapped.bottom);
+  // The mapped area's box placed at the target, a smoothing margin around it, as the object
+  // transforms place a padded object.
+  const int64_t dx = -int64_t{original.x0}, dy = -int64_t{original.bottom};
+  RectL edges, anchor;
+  return MapRectEdges(&edges, &m, p->area, dx, dy) && MapRectEdges(&anchor, &m, original, dx, dy) &&
+         BoxInRange(&p->placed, int64_t{edges.x0} + block->targetX - anchor.x0,
+                    int64_t{edges.bottom} + block->targetY - anchor.bottom, w, h);
 }
 
 }  // namespace
@@ -73,6 +104,10 @@ int DocMoveMask(DocRecord* record, int32_t dx, int32_t dy) {
   const RectL area = record->maskBounds;
   const int32_t w = RectWidth(area), h = RectHeight(area);
   if (w <= 0 || h <= 0) return 0;
+  RectL moved;
+  if (!BoxInRange(&moved, int64_t{area.x0} + dx, int64_t{area.bottom} + dy, w, h)) {
+    return Failed(record);
+  }
   DrawContext* ctx = MaskContext(record, 0);
   if (!ctx) return 0;
   CtxUseToolSmoothing(ctx);
@@ -80,12 +115,12 @@ int DocMoveMask(DocRecord* record, int32_t dx, int32_t dy) {
   int ok = work != nullptr;
   if (ok) {
     Clear(record->mask, area);
-    ok = PutBack(ctx, record->mask, work, area.x0 + dx, area.bottom + dy);
+    ok = PutBack(ctx, record->mask, work, moved.x0, moved.bottom);
   }
   ImgFree(work);
   CtxFree(ctx);
   if (!ok) return Failed(record);
-  RectOffset(&record->maskBounds, dx, dy);
+  record->maskBounds = moved;
   DocSetModified(record, 1);
   return 1;
 }
@@ -141,43 +176,33 @@ int DocTransformMask(const DocMaskTransformBlock* block) {
   DocRecord* record = block->record;
   if (!record || !record->mask) return 0;
   ImageHeader* source = block->source ? block->source : record->mask;
-  RectL area = block->source ? block->sourceRect : record->maskBounds;
-  const RectL original = area;
-  const int32_t w = RectWidth(area), h = RectHeight(area);
+  const RectL original = block->source ? block->sourceRect : record->maskBounds;
+  const int32_t w = RectWidth(original), h = RectHeight(original);
   if (w <= 0 || h <= 0) return 0;
+  // A mapping past 32 bits fails as memory does, before anything is made or changed.
+  MaskPlacement p;
+  if (!PlaceTransform(&p, block, original)) return Failed(record);
   DrawContext* ctx = MaskContext(record, block->smoothing);
   if (!ctx) return 0;
   const Matrix2D& m = block->matrix;
-  ImageHeader* work = WorkCopy(ctx, source, area.x0, area.bottom, w, h);
+  ImageHeader* work = WorkCopy(ctx, source, original.x0, original.bottom, w, h);
   if (work && block->smoothing) {
     // A margin into which the smoothed edge can spread.
-    ImageHeader* padded =
-        ImageNewFilled(work->type, w + 2 * SMOOTH_MARGIN, h + 2 * SMOOTH_MARGIN, 0);
+    ImageHeader* padded = ImageNewFilled(work->type, RectWidth(p.area), RectHeight(p.area), 0);
     if (padded && !PutBack(ctx, padded, work, SMOOTH_MARGIN, SMOOTH_MARGIN)) {
       ImgFree(padded);
       padded = nullptr;
     }
     ImgFree(work);
     work = padded;
-    RectInflate(&area, SMOOTH_MARGIN, SMOOTH_MARGIN);
   }
-  RectL b;
-  double fx = 0, fy = 0;
-  MapRectEdges(&b, &m, area, 0, 0, &fx, &fy);
   ImageHeader* mapped =
-      work ? ImageNewFilled(work->type, std::max(1, b.x1 - b.x0), std::max(1, b.top - b.bottom), 0)
-           : nullptr;
-  int ok = mapped &&
-           ImgTransformEdges(ctx, work, mapped, m, fx - b.x0, fy - b.bottom);
+      work ? ImageNewFilled(work->type, RectWidth(p.placed), RectHeight(p.placed), 0) : nullptr;
+  int ok = mapped && ImgTransformEdges(ctx, work, mapped, m, p.firstX - p.mapped.x0,
+                                       p.firstY - p.mapped.bottom);
   DocAdvanceProgress(record, 100);
   ImgFree(work);
   if (ok) {
-    // The mapped area's box placed at the target, a smoothing margin around it, as the object
-    // transforms place a padded object.
-    RectL placed, anchor;
-    MapRectEdges(&placed, &m, area, -original.x0, -original.bottom);
-    MapRectEdges(&anchor, &m, original, -original.x0, -original.bottom);
-    RectOffset(&placed, block->targetX - anchor.x0, block->targetY - anchor.bottom);
     Clear(record->mask, block->source ? record->maskBounds : original);
     // The bounds are the pixels the mapped area covers, as every other mask bounds are: a box
     // of pixel edges read back as pixels would grow by one each way with every transform, and
@@ -189,9 +214,9 @@ int DocTransformMask(const DocMaskTransformBlock* block) {
     if (block->smoothing &&
         !ImgFindBounds(mapped, &covered, 0, 0, mapped->width, mapped->height, &clear, &clear))
       covered = whole;
-    RectOffset(&covered, placed.x0, placed.bottom);
+    RectOffset(&covered, p.placed.x0, p.placed.bottom);
     record->maskBounds = covered;
-    ok = PutBack(ctx, record->mask, mapped, placed.x0, placed.bottom);
+    ok = PutBack(ctx, record->mask, mapped, p.placed.x0, p.placed.bottom);
   }
   ImgFree(mapped);
   CtxFree(ctx);

@@ -3,8 +3,10 @@
 // image, maps it, clears the old area and puts the result at its new place, then updates the
 // mask's bounds; the outline is the caller's to redraw. They touch only the record and report
 // progress through it, so they may run on a background job's worker. Each answers 1 on success
-// and 0 otherwise (failures reported, code 1000, unless the user cancelled); each that reaches
-// its work marks the record modified. Angles in tenths of a degree; document coordinates, y up.
+// and 0 otherwise (failures reported, code 1000, unless the user cancelled); a move or an affine
+// mapping that would take the mask past 32-bit coordinates fails so, the mask and its bounds as
+// they were. Each that reaches its work marks the record modified. Angles in tenths of a degree;
+// document coordinates, y up.
 #pragma once
 #include <cstdint>
 

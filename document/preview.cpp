@@ -59,6 +59,34 @@ ImageHeader* DocMakePreview(DocRecord* record) {
   return preview;
 }
 
+namespace {
+
+// The node's shown image stretched whole onto the preview pixels its rect covers: a masked node
+// with its merge mode and opacity through its mask, else plainly. 0 on failure.
+int DrawScaled(DrawContext* ctx, ImageHeader* image, DocRecord* record, ObjectNode* node) {
+  ImageHeader* src = DocNodeShownImage(record, node);
+  if (!src) return 0;
+  RectL map;
+  CtxImageRectToDeviceCover(&map, ctx, &node->rect);
+  // A masked node is drawn through a header of its pixels carrying its mask: its image keeps
+  // the document mask it carries for a job that works through it meanwhile.
+  ImageHeader* alias = node->nodeMask ? ImageAliasMasked(src, node->nodeMask) : nullptr;
+  if (node->nodeMask && !alias) return 0;
+  uint32_t code = COMP_IGNORE_MASK;
+  if (alias) {
+    CtxSetOpacity(ctx, uint8_t(node->opacity * 255 / 100));
+    code |= uint32_t(node->mergeMode) | COMP_SOURCE_MASK;
+  }
+  const int ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map),
+                              nullptr, alias ? alias : src, 0, 0, src->width, src->height,
+                              nullptr, code);
+  CtxSetOpacity(ctx, 255);
+  ImageFreeAlias(&alias);
+  return ok;
+}
+
+}  // namespace
+
 int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect) {
   const RectL whole = {0, record->height - 1, record->width - 1, 0};
   RectL area;
@@ -79,33 +107,13 @@ int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect) {
     if (owned) PalFree(own);
   }
   // Each node is stretched whole onto the pixels its rect covers, the preview's clip keeping
-  // the drawing inside the target.
+  // the drawing inside the target; the floating object goes over them all.
   RectL clip;
   ImgSetClipRect(&clip, image, &target);
   for (ObjectNode* n = record->objects; ok && n; n = n->next) {
-    if (!n->visible) continue;
-    ImageHeader* src = DocNodeShownImage(record, n);
-    if (!src) break;
-    RectL map;
-    CtxImageRectToDeviceCover(&map, ctx, &n->rect);
-    // A masked node is drawn through a header of its pixels carrying its mask: its image keeps
-    // the document mask it carries for a job that works through it meanwhile.
-    ImageHeader* alias = n->nodeMask ? ImageAliasMasked(src, n->nodeMask) : nullptr;
-    if (n->nodeMask && !alias) {
-      ok = 0;
-      break;
-    }
-    uint32_t code = COMP_IGNORE_MASK;
-    if (alias) {
-      CtxSetOpacity(ctx, uint8_t(n->opacity * 255 / 100));
-      code |= uint32_t(n->mergeMode) | COMP_SOURCE_MASK;
-    }
-    ImageHeader* from = alias ? alias : src;
-    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr,
-                      from, 0, 0, src->width, src->height, nullptr, code);
-    CtxSetOpacity(ctx, 255);
-    ImageFreeAlias(&alias);
+    if (n->visible) ok = DrawScaled(ctx, image, record, n);
   }
+  if (ok && record->floating) ok = DrawScaled(ctx, image, record, record->floating);
   ImgSetClipRect(nullptr, image, &clip);
   if (inks) ImageAttachPalette(image, record->palette);
   CtxFree(ctx);

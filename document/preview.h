@@ -1,6 +1,6 @@
-// The preview of a record: a small flattened image of its visible objects, at most 160 pixels
-// on its longer side, kept by the record and redrawn over its dirty rect on demand, for
-// thumbnails and file previews.
+// The preview of a record: a small flattened image of its visible objects and its floating
+// object, at most 160 pixels on its longer side, kept by the record and redrawn over its dirty
+// rect on demand, for thumbnails and file previews.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +16,8 @@ inline constexpr int32_t DOC_PREVIEW_SIDE = 160;
 ImageHeader* DocGetFlatImage(DocRecord* record);
 // A new preview of the record: like the base node's shown image, the longer side 160 pixels.
 ImageHeader* DocMakePreview(DocRecord* record);
-// Draws the visible nodes scaled into the image over the document rect (null: all of it).
+// Draws the visible nodes and then the floating object scaled into the image over the document
+// rect (null: all of it).
 int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect);
 
 // The size of an image of `width` x `height` scaled to fit `side` pixels on its longer side,

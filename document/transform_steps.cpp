@@ -18,6 +18,8 @@ constexpr double WHOLE_ENTRY_TOLERANCE = 1e-9;
 
 int32_t RoundAway(double v) { return int32_t(v > 0 ? v + 0.5 : v - 0.5); }
 
+bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
 // Whether the value rounded half away from zero, as the matrices round, fits 32 bits.
 bool RoundsInRange(double v) {
   const double r = v > 0 ? v + 0.5 : v - 0.5;
@@ -116,13 +118,22 @@ int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second,
   return ok;
 }
 
-bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
+bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int64_t dx, int64_t dy,
                   double* firstX, double* firstY) {
   const int64_t x0 = int64_t{rect.x0} + dx, x1 = int64_t{rect.x1} + 1 + dx;
   const int64_t y0 = int64_t{rect.bottom} + dy, y1 = int64_t{rect.top} + 1 + dy;
   if (!MapCorners(box, m, x0, y0, x1, y1)) return false;
   if (firstX) *firstX = m->m0 * x0 + m->m1 * y0 + m->m2;
   if (firstY) *firstY = m->m3 * x0 + m->m4 * y0 + m->m5;
+  return true;
+}
+
+bool BoxInRange(RectL* rect, int64_t x, int64_t y, int64_t w, int64_t h) {
+  const int64_t x1 = x + w - 1, top = y + h - 1;
+  if (w < 1 || h < 1 || !Fits32(w) || !Fits32(h) || !Fits32(x) || !Fits32(y) || !Fits32(x1) ||
+      !Fits32(top))
+    return false;
+  *rect = {int32_t(x), int32_t(top), int32_t(x1), int32_t(y)};
   return true;
 }
 

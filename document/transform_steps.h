@@ -13,7 +13,9 @@ struct DocRecord;
 struct DrawContext;
 struct ImageHeader;
 
-// Tenths of a degree as the matrices' millionths, rounded half away from zero.
+// Tenths of a degree as the matrices' millionths, rounded half away from zero; for angles within
+// INT32_MAX / 100000 tenths either way, which the script player holds its angles to and which
+// the menus, pages and drags stay well inside.
 int32_t AngleTenthsToMillionths(int32_t tenths);
 
 // Each sets the matrix to the identity and answers false when the mapping would change nothing:
@@ -43,8 +45,11 @@ int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second,
 // moved by (dx, dy), mapped by the matrix (rounded) and boxed; the mapped first corner goes to
 // `first` (unrounded) when given. False, the box empty and `first` not written, when an edge
 // moved or mapped lies past 32 bits.
-bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
+bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int64_t dx, int64_t dy,
                   double* firstX = nullptr, double* firstY = nullptr);
+// The rect of a w x h block of pixels whose lower-left pixel is (x, y); false, the rect not
+// written, when the block is empty or a side or the size lies past 32 bits.
+bool BoxInRange(RectL* rect, int64_t x, int64_t y, int64_t w, int64_t h);
 // ImgTransform of the whole source into the destination through the matrix's linear part with
 // the offset (tx, ty), in pixel edges: a destination pixel takes the source pixel under its
 // centre, so that a quarter turn moves every pixel whole.

@@ -8,7 +8,9 @@
 #include "document/display_state.h"
 #include "document/doc_mask.h"
 #include "document/edit_modes.h"
+#include "document/floating.h"
 #include "document/object_list.h"
+#include "document/object_node.h"
 #include "document/preview.h"
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
@@ -238,6 +240,32 @@ TEST_F(CompositeTest, PreviewFitsIn160) {
   DocAddDirtyRect(record.get(), &blue->rect);
   flat = DocGetFlatImage(record.get());
   EXPECT_EQ(PixelAt(flat, 120, 20), (Rgb{0, 0, 255}));
+  ImgFree(flat);
+}
+
+// The floating object shows over the objects in the preview, through its mask and with its
+// opacity; moved, it shows at its new place and the place it left is redrawn.
+TEST_F(CompositeTest, PreviewShowsTheFloatingObjectWhereverItMoves) {
+  DocPtr record = NewRecord(320, 80);  // two document pixels a preview pixel
+  AddObject(record.get(), {0, 79, 99, 0}, 0, 200, 0);
+  ObjectNode* floating = NodeCreate(SolidImage(40, 40, 0, 0, 250));
+  floating->rect = {40, 59, 79, 20};
+  ASSERT_EQ(DocSetFloating(record.get(), floating), 1);
+  SetLevels(floating->nodeMask, {0, 39, 19, 0}, 0);  // its left half masked out
+  ImageHeader* flat = DocGetFlatImage(record.get());
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(PixelAt(flat, 35, 20), (Rgb{0, 0, 250}));
+  EXPECT_EQ(PixelAt(flat, 25, 20), (Rgb{0, 200, 0})) << "masked out: the object below";
+  ImgFree(flat);
+  floating->opacity = 50;
+  ASSERT_EQ(DocMoveFloating(record.get(), 200, 20), 1);
+  flat = DocGetFlatImage(record.get());
+  ASSERT_NE(flat, nullptr);
+  const Rgb moved = PixelAt(flat, 115, 20);
+  EXPECT_NEAR(moved.r, 128, 2) << "half over the paper";
+  EXPECT_EQ(moved.b, 252) << "half over the paper";
+  EXPECT_EQ(PixelAt(flat, 105, 20), (Rgb{255, 255, 255})) << "masked out: the paper";
+  EXPECT_EQ(PixelAt(flat, 35, 20), (Rgb{0, 200, 0})) << "the place it left";
   ImgFree(flat);
 }
 

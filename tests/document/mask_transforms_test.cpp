@@ -1,13 +1,17 @@
 // Mask transforms: moves inside and far outside the document, mirrors, the bounds of a quarter
-// turn and turns that come back, and previews from a saved copy that leave no trace.
+// turn and turns that come back, previews from a saved copy that leave no trace, and mappings
+// past 32-bit coordinates that fail leaving the mask.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/doc_mask.h"
 #include "document/mask_transforms.h"
 #include "document/transform_steps.h"
+#include "foundation/report.h"
 #include "raster/image_duplicate.h"
 #include "raster/masks/mask_bounds.h"
 #include "tests/document/doc_fixture.h"
@@ -141,6 +145,66 @@ TEST_F(MaskTransformTest, PreviewsFromASavedCopyLeaveNoTrace) {
   EXPECT_EQ(content, (RectL{70, 39, 89, 20}));
   EXPECT_EQ(record->maskBounds.x0, 70);
   ImgFree(saved);
+}
+
+// A mapping that would take the mask or its bounds past 32-bit coordinates fails as memory does
+// (reported), the mask and its bounds as they were.
+TEST_F(MaskTransformTest, MappingsPast32BitsFailLeavingTheMask) {
+  constexpr int32_t kFar = INT32_MAX - 100;
+  const RectL inside = {10, 29, 19, 20};
+  // Bounds whose right pixel edge is the last one 32 bits hold, and a mirror about x = 0.
+  const RectL atTheEnd = {INT32_MAX - 10, 29, INT32_MAX - 1, 20};
+  const Matrix2D kMirror = {-1, 0, 0, 0, 1, 0};
+  const auto transform = [](DocRecord* d, const Matrix2D& m, int32_t x, int smoothing) {
+    DocMaskTransformBlock block = {d, m, x, d->maskBounds.bottom, smoothing, nullptr, {}};
+    return DocTransformMask(&block);
+  };
+  struct Case {
+    const char* what;
+    RectL bounds;
+    std::function<int(DocRecord*)> run;
+  };
+  const Case cases[] = {
+      {"a half turn about a far centre", inside,
+       [](DocRecord* d) { return DocRotateMask(d, kFar, 50, 1800, 0); }},
+      {"a skew by a right angle", inside,
+       [](DocRecord* d) { return DocSkewMask(d, 900, 0, 0); }},
+      {"a doubling of far bounds about the origin", {1 << 30, 29, (1 << 30) + 9, 20},
+       [](DocRecord* d) { return DocScaleMask(d, 0, 0, 2, 2); }},
+      {"a half turn placed far out", inside,
+       [&](DocRecord* d) {
+         Matrix2D m;
+         MakeRotateMatrix(&m, 1800, 0, 0);
+         return transform(d, m, INT32_MAX, 0);
+       }},
+      {"a move past the end", inside,
+       [](DocRecord* d) { return DocMoveMask(d, INT32_MAX - 15, 0); }},
+      {"a move past the start", {10, INT32_MIN + 29, 19, INT32_MIN + 20},
+       [](DocRecord* d) { return DocMoveMask(d, 0, -30); }},
+      {"a smoothed mirror whose margin passes the end", atTheEnd,
+       [&](DocRecord* d) { return transform(d, kMirror, atTheEnd.x0, 1); }},
+      {"a preview from a copy placed past the end", inside,
+       [](DocRecord* d) {
+         DocMaskTransformBlock block = {d, {}, INT32_MAX - 5, 20, 0, d->mask, d->maskBounds};
+         MakeScaleMatrix(&block.matrix, 2, 1, 10, 20);
+         return DocTransformMask(&block);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocPtr record = MaskedRecord(inside);
+    record->maskBounds = c.bounds;
+    const std::vector<uint8_t> before = BytesOf(record->mask);
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(c.run(record.get()), 0) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports + 1) << c.what;
+    EXPECT_EQ(record->maskBounds, c.bounds) << c.what;
+    EXPECT_EQ(BytesOf(record->mask), before) << c.what;
+  }
+  // Unsmoothed, the mirror of the bounds at the end stays inside the range and goes through.
+  DocPtr record = MaskedRecord(inside);
+  record->maskBounds = atTheEnd;
+  EXPECT_EQ(transform(record.get(), kMirror, atTheEnd.x0, 0), 1);
+  EXPECT_EQ(record->maskBounds, atTheEnd);
 }
 
 }  // namespace
