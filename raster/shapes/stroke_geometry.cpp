@@ -17,7 +17,7 @@ LONG RoundAway(double v) { return LONG(v < 0 ? -std::floor(-v + 0.5) : std::floo
 
 // Miter points to the nearest pixel, halves up (truncating after adding a half would move every
 // point left of or below 0 by a pixel).
-POINT RoundMiter(const StrokePoint& p) {
+POINT RoundMiter(const StrokeSpot& p) {
   return {LONG(std::floor(p.x + 0.5)), LONG(std::floor(p.y + 0.5))};
 }
 
@@ -27,8 +27,8 @@ StrokeLine Edge(const StrokeQuad& q, int from, int to) {
   return line;
 }
 
-StrokePoint Crossing(const StrokeLine& a, const StrokeLine& b, const POINT& fallback) {
-  StrokePoint p = {double(fallback.x), double(fallback.y)};
+StrokeSpot Crossing(const StrokeLine& a, const StrokeLine& b, const POINT& fallback) {
+  StrokeSpot p = {double(fallback.x), double(fallback.y)};
   StrokeLineIntersect(&p, a, b);
   return p;
 }
@@ -74,7 +74,7 @@ void StrokeLineFromPoints(StrokeLine* out, const POINT& a, const POINT& b) {
   out->y = a.y;
 }
 
-void StrokeLineIntersect(StrokePoint* out, const StrokeLine& a, const StrokeLine& b) {
+void StrokeLineIntersect(StrokeSpot* out, const StrokeLine& a, const StrokeLine& b) {
   const double cross = a.dx * b.dy - a.dy * b.dx;
   if (cross == 0) return;
   const double t = ((b.x - a.x) * b.dy - (b.y - a.y) * b.dx) / cross;

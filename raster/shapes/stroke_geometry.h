@@ -20,7 +20,8 @@ struct StrokeLine {
   double x, y;
 };
 
-struct StrokePoint {
+// A point of an outline between pixels: where two edge lines cross.
+struct StrokeSpot {
   double x, y;
 };
 
@@ -35,7 +36,7 @@ void StrokeEndCorners(POINT* outer, POINT* inner, const POINT& p0, const POINT& 
 void StrokeLineFromPoints(StrokeLine* out, const POINT& a, const POINT& b);
 
 // The crossing of two lines; `out` is left as it is when they are parallel.
-void StrokeLineIntersect(StrokePoint* out, const StrokeLine& a, const StrokeLine& b);
+void StrokeLineIntersect(StrokeSpot* out, const StrokeLine& a, const StrokeLine& b);
 
 // The miter join at B of A-B and B-C: `first` gets A-B's quadrilateral with its end corners at
 // the miter points, `next` B-C's with its end slots holding the corners B-C starts from (the
