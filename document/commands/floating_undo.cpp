@@ -174,7 +174,7 @@ bool CFloatNodeUndo::Save() {
   DocRecord* record = document->record;
   maskRect = floatRect;
   hadMask = record->mask != nullptr;
-  if (!hadMask) return true;
+  if (!hadMask || RectIsEmpty(&maskRect)) return true;
   maskImage = UndoCopyMask(record, record->mask, maskRect.x0, maskRect.bottom, maskRect);
   return maskImage != nullptr;
 }

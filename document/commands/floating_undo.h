@@ -67,7 +67,7 @@ class CFloatNodeUndo : public CRectUndo {
                  ObjectNode* node, const RectL& rect);
   ~CFloatNodeUndo() override;
   bool CanCapture() override { return false; }
-  // An empty rect (a floating object wholly outside the image) keeps no pixels.
+  // An empty rect (a floating object wholly outside the image) keeps no pixels and no mask.
   bool Save() override;
   bool Restore(int fromState) override;
 

@@ -420,10 +420,12 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
 
 // A picture of another program pasted as an object beyond the image's edges, partly or wholly,
 // where a script may put it: its redo put it back held partly inside the image, and so did the
-// undo of a move from there.
+// undo of a move from there. Wholly outside, and with nothing selected, the paste and a stamp
+// there found nothing of the image to keep for their undo and kept no undo.
 TEST_F(ClipboardCommands, APictureSetBeyondTheImagesEdgesUndoesAndRedoesInPlace) {
   Offer(CF_DIB, Dib(12, 10, 24, {}, CountingRows(12, 10, 24, 1), 0));
-  ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("picture");
+  for (const bool emptySelection : {false, true})
+    ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("picture", emptySelection);
 }
 
 TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {

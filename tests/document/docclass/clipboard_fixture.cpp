@@ -57,7 +57,8 @@ CImageDocument* ClipboardCommands::FloatingCopy() {
   return doc;
 }
 
-void ClipboardCommands::ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* source) {
+void ClipboardCommands::ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* source,
+                                                                      bool emptySelection) {
   struct Place {
     const char* edge;
     int32_t x, y;  // the object's centre, y from the image's top
@@ -71,11 +72,16 @@ void ClipboardCommands::ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char*
   g_undoDepth = 4;
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30, 2);
   DocRecord* record = doc->record;
+  if (emptySelection) {
+    MaskRect(record, {0, 0, -1, 0});
+    ASSERT_TRUE(RectIsEmpty(&record->maskBounds));
+  }
   CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   const std::string look = DocumentLook(record);
   for (const Place& p : places) {
-    const std::string what = std::string(source) + " " + p.edge;
+    const std::string what =
+        std::string(source) + (emptySelection ? ", nothing selected, " : " ") + p.edge;
     const unsigned reports = ReportErrorCount();
     EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE_OBJECT, {p.x, p.y}), 0) << what;
     EXPECT_EQ(ReportErrorCount(), reports) << what;

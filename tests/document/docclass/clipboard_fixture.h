@@ -25,11 +25,12 @@ class ClipboardCommands : public PixelUndoTest {
 
   // A 40 x 30 RGB document whose area kArea was copied and pasted back as the floating object.
   CImageDocument* FloatingCopy();
-  // What the clipboard offers, pasted as an object into a 40 x 30 RGB document partly and wholly
-  // beyond each of its edges (as a script may put it), and then into a selection at its top
-  // right corner: undone, redone and undone again, and its floating object moved or stamped
-  // elsewhere and the move undone, each paste gives the document back as it was at each step.
-  void ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* what);
+  // What the clipboard offers, pasted as an object into a 40 x 30 RGB document (without mask,
+  // or with a mask selecting nothing) partly and wholly beyond each of its edges, as a script
+  // may put it, and then into a selection at its top right corner: undone, redone and undone
+  // again, and its floating object moved or stamped elsewhere and the move undone, each paste
+  // gives the document back as it was at each step.
+  void ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* source, bool emptySelection);
 };
 
 }  // namespace cmd_test

@@ -114,7 +114,7 @@ TEST_F(NativeClipboard, PalettedObjectsPasteByEveryCommandInTheirColours) {
 // Flattened into one object and pasted beyond the image's edges, they undo and redo in place.
 TEST_F(NativeClipboard, ObjectsSetBeyondTheImagesEdgesUndoAndRedoInPlace) {
   OfferPalettedObjects();
-  ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("objects");
+  ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("objects", false);
 }
 
 }  // namespace
