@@ -187,22 +187,30 @@ int DocFloatSelection(DocRecord* record, int clear) {
 }
 
 int DocMoveFloating(DocRecord* record, int32_t x, int32_t y) {
+  const ObjectNode* f = record ? record->floating : nullptr;
+  if (!f) return 1;
+  // Held partly inside the document.
+  RectL r = f->rect;
+  RectOffset(&r, x - r.x0, y - r.bottom);
+  if (r.x0 >= record->width) {
+    x = record->width - 1;
+  } else if (r.x1 < 0) {
+    x -= r.x1;
+  }
+  if (r.bottom >= record->height) {
+    y = record->height - 1;
+  } else if (r.top < 0) {
+    y -= r.top;
+  }
+  return DocPutFloating(record, x, y);
+}
+
+int DocPutFloating(DocRecord* record, int32_t x, int32_t y) {
   ObjectNode* f = record ? record->floating : nullptr;
   if (!f) return 1;
   const RectL old = f->rect;
   RectL& r = f->rect;
   RectOffset(&r, x - r.x0, y - r.bottom);
-  // Held partly inside the document.
-  if (r.x0 >= record->width) {
-    RectOffset(&r, record->width - 1 - r.x0, 0);
-  } else if (r.x1 < 0) {
-    RectOffset(&r, -r.x1, 0);
-  }
-  if (r.bottom >= record->height) {
-    RectOffset(&r, 0, record->height - 1 - r.bottom);
-  } else if (r.top < 0) {
-    RectOffset(&r, 0, -r.top);
-  }
   f->box = r;
   if (record->mask) {
     const RectL& b = record->maskBounds;

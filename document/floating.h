@@ -20,6 +20,10 @@ int DocFloatSelection(DocRecord* record, int clear);
 // (its left edge at most at the last column, its right edge at least at the first; likewise in
 // y), the mask following. 1, also without floating object.
 int DocMoveFloating(DocRecord* record, int32_t x, int32_t y);
+// Puts the floating object's lower-left corner at (x, y) as given, the mask following: the
+// place an undo or redo gives back, which a paste may have chosen beyond the image's edges.
+// 1, also without floating object.
+int DocPutFloating(DocRecord* record, int32_t x, int32_t y);
 // Composites the floating object into the editable objects below it and keeps it floating:
 // in object mode into the topmost editable object through its mask, else into every editable
 // object that meets it. 1; 0 when a composite fails.

@@ -151,7 +151,7 @@ bool CFloatRectUndo::Restore(int) {
   DocRecord* record = document->record;
   if (!record->floating) return false;
   const RectL former = record->floating->rect;
-  if (!DocMoveFloating(record, position.x0, position.bottom)) return false;
+  if (!DocPutFloating(record, position.x0, position.bottom)) return false;
   position = former;
   return true;
 }
@@ -169,12 +169,12 @@ CFloatNodeUndo::~CFloatNodeUndo() {
 }
 
 bool CFloatNodeUndo::Save() {
-  if (!CRectUndo::Save()) return false;
+  if (!RectIsEmpty(&area) && !CRectUndo::Save()) return false;
   if (moveOnly) return true;
   DocRecord* record = document->record;
   maskRect = floatRect;
   hadMask = record->mask != nullptr;
-  if (!hadMask) return true;
+  if (!hadMask || RectIsEmpty(&maskRect)) return true;
   maskImage = UndoCopyMask(record, record->mask, maskRect.x0, maskRect.bottom, maskRect);
   return maskImage != nullptr;
 }
@@ -186,7 +186,7 @@ bool CFloatNodeUndo::Restore(int fromState) {
     ObjectNode* f = record->floating;
     if (!f) return false;
     const RectL former = f->rect;
-    DocMoveFloating(record, floatRect.x0, floatRect.bottom);
+    DocPutFloating(record, floatRect.x0, floatRect.bottom);
     floatRect = former;
     return true;
   }
@@ -200,7 +200,7 @@ bool CFloatNodeUndo::Restore(int fromState) {
       DocMaskChanged(record);
     }
     record->floating = node;
-    if (node) DocMoveFloating(record, node->rect.x0, node->rect.bottom);
+    if (node) DocPutFloating(record, node->rect.x0, node->rect.bottom);
     if (!previous) {
       Redraw(record, r);
       if (DocIsIdle(record)) DocHooksOf().notifyPanels1250();

@@ -44,7 +44,8 @@ class CObjectUndo : public CRectUndo {
   bool MergeAgain();
 };
 
-// The floating object's rect on the other side of a move.
+// The floating object's rect on the other side of a move, where a toggle puts it back exactly
+// (beyond the image's edges too, where a paste may have put it).
 class CFloatRectUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CFloatRectUndo)
  public:
@@ -66,6 +67,7 @@ class CFloatNodeUndo : public CRectUndo {
                  ObjectNode* node, const RectL& rect);
   ~CFloatNodeUndo() override;
   bool CanCapture() override { return false; }
+  // An empty rect (a floating object wholly outside the image) keeps no pixels and no mask.
   bool Save() override;
   bool Restore(int fromState) override;
 

@@ -58,14 +58,18 @@ constexpr int EXPORT_MODE_TRANSFER = 3;
 
 // The nodes over a 2 x 2 base like the first one's bitmap, painted with the paper colour, the
 // record multi-ink when curves came with them; null (the nodes and curves freed) when it cannot
-// be made.
+// be made. The base shows a copy of the first node's palette (the one it is made like stays
+// that node's), which the record takes over.
 DocRecord* OverSmallBase(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper) {
   ImageHeader* base = CreateImageLike(nodes->bitmap, 2, 2);
-  DrawContext* ctx = base ? DocNewContext() : nullptr;
-  DocRecord* record = ctx && ImgPaintBox(ctx, base, 0, 0, 2, 2, &paper) ? DocFromBitmap(base) : nullptr;
+  DrawContext* ctx = base && ImageOwnPalette(base) ? DocNewContext() : nullptr;
+  ObjectNode* baseNode =
+      ctx && ImgPaintBox(ctx, base, 0, 0, 2, 2, &paper) ? NodeCreate(base) : nullptr;
   if (ctx) CtxFree(ctx);
+  if (!baseNode) ImgFree(base);
+  // The record takes the base node over, also when it cannot be made.
+  DocRecord* record = baseNode ? DocCreateFromNode(baseNode) : nullptr;
   if (!record) {
-    if (base) ImgFree(base);
     if (curves) ToneCurvesFree(curves);
     NodeFreeList(&nodes);
     DocNoMemory();
@@ -116,5 +120,9 @@ DocRecord* PasteReadNative(const IDataObject& data, int whole) {
   }
   ColorRec paper;
   DocHooksOf().getCurrentColor(0, &paper);
-  return whole ? MakeDocumentFromNodes(nodes, curves, paper) : OverSmallBase(nodes, curves, paper);
+  DocRecord* record =
+      whole ? MakeDocumentFromNodes(nodes, curves, paper) : OverSmallBase(nodes, curves, paper);
+  // The objects show the record's palette, as those of a file opened do.
+  if (record) ImportShareRecordPalette(record);
+  return record;
 }

@@ -17,6 +17,7 @@ extern UINT g_clipFormat125;
 // curves); false when there are none or they cannot be written.
 bool ClipWriteNativeObjects(DocRecord* record, std::vector<uint8_t>* bytes);
 // The objects of the data's g_clipFormat125 bytes as a new record: over a 2 x 2 base of the
-// paper colour, or with `whole` over a base of their bounds filled with it; null when the data
-// offers none or its bytes do not read.
+// paper colour, or with `whole` over a base of their bounds filled with it, paletted objects
+// showing the record's palette where theirs holds its colours; null when the data offers none
+// or its bytes do not read.
 DocRecord* PasteReadNative(const IDataObject& data, int whole);

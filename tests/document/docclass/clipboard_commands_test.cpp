@@ -42,7 +42,7 @@
 #include "raster/palettes/palette.h"
 #include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/opened_windows.h"
-#include "tests/document/docclass/pixel_fixture.h"
+#include "tests/document/docclass/clipboard_fixture.h"
 
 namespace cmd_test {
 namespace {
@@ -89,28 +89,6 @@ std::vector<uint32_t> GreyRamp() {
   return t;
 }
 
-// The bytes go on the clipboard as CF_DIB, owned by no window of the program.
-void OfferDib(const std::vector<uint8_t>& dib) {
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-  std::memcpy(GlobalLock(block), dib.data(), dib.size());
-  GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(0));
-  EmptyClipboard();
-  SetClipboardData(CF_DIB, block);
-  CloseClipboard();
-}
-
-int ObjectCount(const DocRecord* record) { return DocCountObjects(record) - 1; }
-
-class ClipboardCommands : public PixelUndoTest {
- protected:
-  void TearDown() override {
-    if (g_clipRecord) DocFree(&g_clipRecord);
-    PixelUndoTest::TearDown();
-  }
-  static constexpr RectL kArea = {5, 20, 14, 11};
-};
-
 TEST_F(ClipboardCommands, ACopyPastesBackAtItsPlaceAndCentredInAnotherDocument) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   DocRecord* record = doc->record;
@@ -148,15 +126,6 @@ TEST_F(ClipboardCommands, ACopyPastesBackAtItsPlaceAndCentredInAnotherDocument) 
   EXPECT_EQ(centred->rect.x0, 26);
   EXPECT_EQ(centred->rect.bottom, 21);
   EXPECT_EQ(centred->bitmap->type, IMG_GRAY8);
-}
-
-// The colours of an area of a paletted image (a paste may pick another entry of one colour).
-std::vector<uint8_t> AreaColours(ImageHeader* image, const RectL& rect) {
-  ImageHeader* rgb = ImgChangeType(image, IMG_RGB24, 0, nullptr);
-  EXPECT_NE(rgb, nullptr);
-  const std::vector<uint8_t> bytes = rgb ? AreaBytes(rgb, rect) : std::vector<uint8_t>{};
-  ImgFree(rgb);
-  return bytes;
 }
 
 // The copy's record once took the palette of the image it copied, and a paste freed the
@@ -260,11 +229,8 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
 // floats again without the pasted one; redone, it is merged again under the pasted one, twice
 // over.
 TEST_F(ClipboardCommands, APasteOverAFloatingObjectUndoesAndRedoesItsMergeEachTime) {
-  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  CImageDocument* doc = FloatingCopy();
   DocRecord* record = doc->record;
-  MaskRect(record, kArea);
-  doc->OnEditCopy();
-  doc->OnEditPasteObject();
   ASSERT_NE(record->floating, nullptr);
   ASSERT_EQ(DocMoveFloating(record, 24, 2), 1);
   const std::string before = DocumentLook(record);
@@ -418,13 +384,10 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
   };
   ClipboardRegisterMethods();
   CommandsRegisterMethods();
-  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  CImageDocument* doc = FloatingCopy();
   DocRecord* record = doc->record;
-  MaskRect(record, kArea);
-  doc->OnEditCopy();
-  doc->OnEditPasteObject();
   ASSERT_NE(record->floating, nullptr);
-  OfferDib(Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
+  Offer(CF_DIB, Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
   CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   server->SetFailedRunsRaise(1);
@@ -455,28 +418,14 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
   server->GetIDispatch(FALSE)->Release();
 }
 
-// A picture pasted as an object beyond the image's edge, where a script may put it, keeps for
-// its undo what it covers of the image, without a report: undone, the object is gone.
-TEST_F(ClipboardCommands, AnObjectPastedBeyondTheImagesEdgeUndoes) {
-  ClipboardRegisterMethods();
-  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
-  DocRecord* record = doc->record;
-  OfferDib(Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
-  CAutomationServer* server = ProgramServer(doc);
-  ASSERT_NE(server, nullptr);
-  const std::string look = DocumentLook(record);
-  for (const int32_t x : {70, INT32_MAX - 51}) {
-    const unsigned reports = ReportErrorCount();
-    EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE_OBJECT, {x, 0}), 0) << x;
-    EXPECT_EQ(ReportErrorCount(), reports) << x;
-    ASSERT_NE(record->floating, nullptr) << x;
-    EXPECT_EQ(record->floating->rect.x0, x - 49) << x;
-    ASSERT_NE(doc->GetUndoTop(), nullptr) << x;
-    EXPECT_NE(doc->GetUndoTop()->undoRecord, nullptr) << x;
-    ASSERT_EQ(doc->Undo(), 1) << x;
-    EXPECT_EQ(DocumentLook(record), look) << x;
-  }
-  server->GetIDispatch(FALSE)->Release();
+// A picture of another program pasted as an object beyond the image's edges, partly or wholly,
+// where a script may put it: its redo put it back held partly inside the image, and so did the
+// undo of a move from there. Wholly outside, and with nothing selected, the paste and a stamp
+// there found nothing of the image to keep for their undo and kept no undo.
+TEST_F(ClipboardCommands, APictureSetBeyondTheImagesEdgesUndoesAndRedoesInPlace) {
+  Offer(CF_DIB, Dib(12, 10, 24, {}, CountingRows(12, 10, 24, 1), 0));
+  for (const bool emptySelection : {false, true})
+    ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("picture", emptySelection);
 }
 
 TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
@@ -499,7 +448,7 @@ TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
   EXPECT_EQ(std::string(made->fileName).find("Untitled-") != std::string::npos, true);
 
   // A picture of another program becomes the new document's image.
-  OfferDib(Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
+  Offer(CF_DIB, Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
   ASSERT_EQ(PasteAsNewDocument(), 1);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1]->width, 7);
@@ -575,7 +524,7 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
   // The 24-bit picture pastes into an RGB document with its pixels; a damaged one adds nothing.
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   const std::vector<uint8_t> rows = CountingRows(7, 5, 24, 1);
-  OfferDib(Dib(7, 5, 24, {}, rows, 0));
+  Offer(CF_DIB, Dib(7, 5, 24, {}, rows, 0));
   EXPECT_FALSE(ClipOwnsClipboard());
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
@@ -584,7 +533,7 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
     packed.insert(packed.end(), rows.begin() + y * RowBytes(7, 24),
                   rows.begin() + y * RowBytes(7, 24) + 21);
   EXPECT_EQ(AreaBytes(doc->record->objects->next->bitmap, {0, 4, 6, 0}), packed);
-  OfferDib(cases[6].dib);
+  Offer(CF_DIB, cases[6].dib);
   doc->OnEditPaste();
   EXPECT_EQ(ObjectCount(doc->record), 1);
 

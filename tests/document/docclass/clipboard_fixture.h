@@ -1,0 +1,36 @@
+// What the clipboard command tests share: bytes put on the clipboard as another program's, the
+// colours of an area, documents with a copy pasted back floating, and the check that what is
+// pasted as an object or into the selection beyond the image's edges undoes and redoes in place.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/types.h"
+#include "raster/rect.h"
+#include "tests/document/docclass/pixel_fixture.h"
+
+namespace cmd_test {
+
+// The bytes go on the clipboard as the format, owned by no window of the program.
+void Offer(UINT format, const std::vector<uint8_t>& bytes);
+// The record's objects above its base.
+int ObjectCount(const DocRecord* record);
+// The colours of an area of a paletted image (a paste may pick another entry of one colour).
+std::vector<uint8_t> AreaColours(ImageHeader* image, const RectL& rect);
+
+class ClipboardCommands : public PixelUndoTest {
+ protected:
+  void TearDown() override;
+  static constexpr RectL kArea = {5, 20, 14, 11};
+
+  // A 40 x 30 RGB document whose area kArea was copied and pasted back as the floating object.
+  CImageDocument* FloatingCopy();
+  // What the clipboard offers, pasted as an object into a 40 x 30 RGB document (without mask,
+  // or with a mask selecting nothing) partly and wholly beyond each of its edges, as a script
+  // may put it, and then into a selection at its top right corner: undone, redone and undone
+  // again, and its floating object moved or stamped elsewhere and the move undone, each paste
+  // gives the document back as it was at each step.
+  void ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* source, bool emptySelection);
+};
+
+}  // namespace cmd_test
