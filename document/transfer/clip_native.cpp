@@ -120,8 +120,12 @@ DocRecord* PasteReadNative(const IDataObject& data, int whole) {
   }
   ColorRec paper;
   DocHooksOf().getCurrentColor(0, &paper);
-  DocRecord* record =
-      whole ? MakeDocumentFromNodes(nodes, curves, paper) : OverSmallBase(nodes, curves, paper);
+  DocRecord* record = nullptr;
+  if (!whole) {
+    record = OverSmallBase(nodes, curves, paper);
+  } else if (!(record = MakeDocumentFromNodes(nodes, curves, paper))) {
+    NodeFreeList(&nodes);
+  }
   // The objects show the record's palette, as those of a file opened do.
   if (record) ImportShareRecordPalette(record);
   return record;

@@ -202,9 +202,11 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const 
                                               like->resolutionX, like->resolutionY, 1, &paper, nullptr)
                           : ImgCreate(like->type, w, h, like->resolutionX, like->resolutionY, 1, &paper, nullptr);
   if (base && base->type == IMG_PALETTED) base->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  DocRecord* record = base ? DocFromBitmap(base) : nullptr;
+  ObjectNode* baseNode = base ? NodeCreate(base) : nullptr;
+  if (!baseNode) ImgFree(base);
+  // The record takes the base node over, also when it cannot be made.
+  DocRecord* record = baseNode ? DocCreateFromNode(baseNode) : nullptr;
   if (record == nullptr) {
-    ImgFree(base);
     ToneCurvesFree(curves);
     ReportNoMemoryAt(__FILE__, __LINE__);
     return nullptr;
