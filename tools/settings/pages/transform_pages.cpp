@@ -154,8 +154,8 @@ void SetDocumentUnits(HWND page, int kind, ToolState* s) {
                      : f.horizontal ? doc->GetUnitX() : doc->GetUnitY();
     const int32_t dots = !record ? 0 : f.horizontal ? record->xResolution : record->yResolution;
     const double resolution = dots ? dots : RESOLUTION_72_DPI;
-    VfSetLimits(page, f.id, f.min, GEOMETRY_MAX, *ValueOf(s, kind, f.id), UnitGetList(2), unit,
-                resolution, 1, UNIT_PIXEL);
+    VfSetLimits(page, f.id, f.min, GEOMETRY_MAX, *ValueOf(s, kind, f.id),
+                UnitGetList(UNIT_LIST_LENGTHS), unit, resolution, 1, UNIT_PIXEL);
     const double pixelsPerUnit =
         UnitFromInternal(UNIT_PIXEL, resolution, UnitToInternal(unit, resolution, 1));
     const int digits = pixelsPerUnit >= 1 ? int(std::floor(std::log10(pixelsPerUnit))) + 1 : 0;
