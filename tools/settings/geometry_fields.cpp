@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double GEOMETRY_MIN = -30000, GEOMETRY_MAX = 30000;
-constexpr int UNIT_LIST_LENGTHS = 2;
 
 // Halves away from zero.
 int Round(double v) { return int(std::lround(v)); }

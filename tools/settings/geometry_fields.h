@@ -11,6 +11,8 @@ struct DocRecord;
 class CImageDocument;
 
 inline constexpr int RESOLUTION_72_DPI = 2834646;
+// The units a length field offers (UnitGetList).
+inline constexpr int UNIT_LIST_LENGTHS = 2;
 
 // The active document when it has its record, else null.
 CImageDocument* FieldsDocument();

@@ -1,6 +1,7 @@
 // The pick tools' transform pages: what each page asks of the document for the values it
 // holds, the selection's defaults, the linked fields, the pages without a selection, and a
 // scale that mirrors.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,12 @@ class TransformPages : public DocumentPages {
     ActiveDocument(100, 100, masked);
     panel_ = Open(TOOL_MASK_PICK);
   }
+  // A length field (position, centre, size) in pixels, as the page reads it.
+  void TypePixels(HWND page, int id, double pixels, UINT code) {
+    VfSetValue(page, id, pixels, UNIT_PIXEL);
+    Notice(page, id, code);
+  }
+  int ShownPixels(HWND page, int id) { return int(std::lround(VfGetValue(page, id, UNIT_PIXEL))); }
   HWND panel_ = 0;
 };
 
@@ -143,12 +150,12 @@ TEST_F(TransformPages, ARelativeMoveOfTenAndZeroMovesTheMaskTenPixelsRight) {
   ASSERT_NE(page, 0u);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, PAGE_TRANSFORM_APPLY)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_TRANSFORM_COMMAND))) << "objects only";
-  EXPECT_EQ(Shown(page, PAGE_TRANSFORM_X), 20) << "the selection's left";
-  EXPECT_EQ(Shown(page, PAGE_TRANSFORM_Y), 29) << "its top, from the image's top row";
+  EXPECT_EQ(ShownPixels(page, PAGE_TRANSFORM_X), 20) << "the selection's left";
+  EXPECT_EQ(ShownPixels(page, PAGE_TRANSFORM_Y), 29) << "its top, from the image's top row";
   CheckDlgButton(page, PAGE_TRANSFORM_OPTION, BST_CHECKED);
   Click(page, PAGE_TRANSFORM_OPTION);
-  EXPECT_EQ(Shown(page, PAGE_TRANSFORM_X), 0) << "relative: from where it is";
-  Type(page, PAGE_TRANSFORM_X, 10, VFN_COMMITTED);
+  EXPECT_EQ(ShownPixels(page, PAGE_TRANSFORM_X), 0) << "relative: from where it is";
+  TypePixels(page, PAGE_TRANSFORM_X, 10, VFN_COMMITTED);
   Click(page, PAGE_TRANSFORM_APPLY);
   RectL moved = {};
   DocGetMaskRect(&moved, doc_->record);
@@ -158,16 +165,63 @@ TEST_F(TransformPages, ARelativeMoveOfTenAndZeroMovesTheMaskTenPixelsRight) {
   EXPECT_EQ(moved.bottom, 60);
 }
 
+// The position shows in the document's measuring unit, as the property bar shows it, and a
+// value typed there is taken in that unit; one shown and applied as it stands moves nothing,
+// however fine the resolution.
+TEST_F(TransformPages, ThePositionIsShownAndTypedInTheDocumentsUnit) {
+  struct Case {
+    int unit;
+    int32_t resolution;  // dots per 1000 m
+    double shownLeft, typed;
+    int typedPixels;
+  } cases[] = {
+      {UNIT_INCH, 2834646, 0.5, 1, 72},            // 36 px at 72 dpi
+      {UNIT_MILLIMETRE, 11811024, 37 * 25.4 / 300, 10, 118},  // 37 px at 300 dpi
+      {UNIT_INCH, 23622047, 37.0 / 600, 0.25, 150},  // 600 dpi
+      {UNIT_PIXEL, 2834646, 37, 7, 7},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "unit " + std::to_string(c.unit) + " at " +
+                             std::to_string(c.resolution);
+    delete doc_;
+    doc_ = nullptr;
+    const int left = c.unit == UNIT_INCH && c.resolution == 2834646 ? 36 : 37;
+    const RectL masked = {left, 70, left + 19, 60};
+    ActiveDocument(100, 100, &masked);
+    doc_->SetUnitX(c.unit);
+    doc_->SetUnitY(c.unit);
+    doc_->record->xResolution = doc_->record->yResolution = c.resolution;
+    if (!panel_) panel_ = Open(TOOL_MASK_PICK);
+    ToolShowTransformPage(TRANSFORM_KIND_MOVE);
+    const HWND page = g_page12065;
+    EXPECT_NEAR(VfGetValue(page, PAGE_TRANSFORM_X, c.unit), c.shownLeft, 0.006) << what;
+    const INT_PTR undo = doc_->undoList.GetCount();
+    Click(page, PAGE_TRANSFORM_APPLY);
+    EXPECT_EQ(doc_->undoList.GetCount(), undo) << what << ": the shown place is where it is";
+    VfSetValue(page, PAGE_TRANSFORM_X, c.typed, c.unit);
+    Notice(page, PAGE_TRANSFORM_X, VFN_COMMITTED);
+    EXPECT_EQ(GetToolState()->transformPosX, c.typedPixels) << what;
+  }
+}
+
 TEST_F(TransformPages, TheMovePageStoresOnlyACommitRoundedHalfAwayFromZero) {
   const RectL masked = {20, 70, 39, 60};
-  OpenOverMask(&masked);
+  ActiveDocument(100, 100, &masked);
+  // 100 pixels a centimetre: 0.025 cm is half way between two pixels.
+  doc_->SetUnitX(UNIT_CENTIMETRE);
+  doc_->record->xResolution = 10000000;
+  panel_ = Open(TOOL_MASK_PICK);
   const HWND page = g_page12065;
   ToolState* state = GetToolState();
-  Type(page, PAGE_TRANSFORM_X, 2.5, VFN_EDITED);
+  const auto type = [&](double centimetres, UINT code) {
+    VfSetValue(page, PAGE_TRANSFORM_X, centimetres, UNIT_CENTIMETRE);
+    Notice(page, PAGE_TRANSFORM_X, code);
+  };
+  type(0.025, VFN_EDITED);
   EXPECT_EQ(state->transformPosX, 20) << "typing alone stores nothing";
-  Type(page, PAGE_TRANSFORM_X, 2.5, VFN_COMMITTED);
+  type(0.025, VFN_COMMITTED);
   EXPECT_EQ(state->transformPosX, 3);
-  Type(page, PAGE_TRANSFORM_X, -2.5, VFN_COMMITTED);
+  type(-0.025, VFN_COMMITTED);
   EXPECT_EQ(state->transformPosX, -3);
 }
 
@@ -233,15 +287,15 @@ TEST_F(TransformPages, KeepingProportionsLinksTheSizeByTheSelectionsAspectAndThe
   ToolState* state = GetToolState();
   const HWND size = g_page12068;
   EXPECT_EQ(SendMessageA(Tab(panel_), TCM_GETCURSEL, 0, 0), 3) << "the page shown last";
-  EXPECT_EQ(Shown(size, PAGE_TRANSFORM_X), 200);
-  EXPECT_EQ(Shown(size, PAGE_TRANSFORM_Y), 100);
+  EXPECT_EQ(ShownPixels(size, PAGE_TRANSFORM_X), 200);
+  EXPECT_EQ(ShownPixels(size, PAGE_TRANSFORM_Y), 100);
   CheckDlgButton(size, PAGE_TRANSFORM_OPTION, BST_CHECKED);
   Click(size, PAGE_TRANSFORM_OPTION);
-  Type(size, PAGE_TRANSFORM_X, 50, VFN_EDITED);
-  EXPECT_EQ(Shown(size, PAGE_TRANSFORM_Y), 25);
+  TypePixels(size, PAGE_TRANSFORM_X, 50, VFN_EDITED);
+  EXPECT_EQ(ShownPixels(size, PAGE_TRANSFORM_Y), 25);
   EXPECT_EQ(state->transformSizeY, 25);
-  Type(size, PAGE_TRANSFORM_Y, 30, VFN_COMMITTED);
-  EXPECT_EQ(Shown(size, PAGE_TRANSFORM_X), 60);
+  TypePixels(size, PAGE_TRANSFORM_Y, 30, VFN_COMMITTED);
+  EXPECT_EQ(ShownPixels(size, PAGE_TRANSFORM_X), 60);
 
   const HWND scale = g_page12067;
   Type(scale, PAGE_TRANSFORM_Y, 40, VFN_EDITED);

@@ -222,6 +222,28 @@ TEST_F(BarDrag, AFloatingBarsCaptionDragsItOntoASide) {
   ExpectIdle(bar);
 }
 
+// A drag whose one move goes straight to where the button is let go (the move that tells a drag
+// from a click) leaves the bar there, not where it was.
+TEST_F(BarDrag, ACaptionDragOfOneMoveEndsWhereTheButtonIsReleased) {
+  CAppToolbar* bar = MakeBar({CMD_A, CMD_B}, SIDE_TOP, 1);
+  const RECT client = FrameClient();
+  const POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  Drag(Grip(bar), {{centre.x - 30, centre.y}, centre});
+  ASSERT_TRUE(bar->IsFloating());
+  CWnd* floating = bar->GetParentFrame();
+  const CRect w = Window(floating);
+  POINT caption = {w.CenterPoint().x, w.top};
+  while (caption.y < w.bottom &&
+         floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)) != HTCAPTION)
+    ++caption.y;
+  ASSERT_LT(caption.y, w.bottom) << "the frame has a caption";
+  Drag(caption, {{caption.x + 60, caption.y + 40}});
+  ASSERT_EQ(bar->GetParentFrame(), floating);
+  EXPECT_EQ(Window(floating).left, w.left + 60);
+  EXPECT_EQ(Window(floating).top, w.top + 40);
+  ExpectIdle(bar);
+}
+
 TEST_F(BarDrag, CtrlForcesFloatingWhileItIsHeld) {
   struct Case {
     bool releasedBeforeDrop;

@@ -1,5 +1,6 @@
 #include "tools/settings/pages/transform_pages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/commands/mask_transform_commands.h"
@@ -18,6 +19,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/geometry_fields.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
@@ -101,6 +103,66 @@ int* OptionOf(ToolState* s, int kind) {
 
 void Check(HWND page, int id, int on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
+// The fields of lengths: whole pixels, shown in the document's measuring unit for their
+// direction, with the document's resolution.
+struct LengthField {
+  int kind, id;
+  bool horizontal;
+  int min;
+};
+constexpr LengthField kLengthFields[] = {
+    {TRANSFORM_KIND_MOVE, PAGE_TRANSFORM_X, true, -GEOMETRY_MAX},
+    {TRANSFORM_KIND_MOVE, PAGE_TRANSFORM_Y, false, -GEOMETRY_MAX},
+    {TRANSFORM_KIND_ROTATE, PAGE_CENTRE_X, true, -GEOMETRY_MAX},
+    {TRANSFORM_KIND_ROTATE, PAGE_CENTRE_Y, false, -GEOMETRY_MAX},
+    {TRANSFORM_KIND_SIZE, PAGE_TRANSFORM_X, true, 0},
+    {TRANSFORM_KIND_SIZE, PAGE_TRANSFORM_Y, false, 0},
+};
+
+const LengthField* LengthOf(int kind, int id) {
+  for (const LengthField& f : kLengthFields)
+    if (f.kind == kind && f.id == id) return &f;
+  return nullptr;
+}
+
+int UnitOf(int kind, int id) { return LengthOf(kind, id) ? UNIT_PIXEL : UNIT_COUNT_WHOLE; }
+
+// The field's value in pixels (lengths) or as the whole number it shows, rounded half away
+// from zero.
+int FieldValue(HWND page, int kind, int id) {
+  return int(std::lround(VfGetValue(page, id, UnitOf(kind, id))));
+}
+
+void ShowValue(HWND page, int kind, int id, int value) {
+  if (FieldValue(page, kind, id) != value) VfSetValue(page, id, value, UnitOf(kind, id));
+}
+
+int* ValueOf(ToolState* s, int kind, int id) {
+  if (id == PAGE_CENTRE_X) return &s->transformCentreX;
+  if (id == PAGE_CENTRE_Y) return &s->transformCentreY;
+  return id == PAGE_TRANSFORM_X ? ValueX(s, kind) : ValueY(s, kind);
+}
+
+// The length fields of page `kind` in the active document's unit (the preferences' without
+// one), with enough decimals that a shown whole pixel reads back as itself.
+void SetDocumentUnits(HWND page, int kind, ToolState* s) {
+  const CImageDocument* doc = ShellHooksOf().activeDocument();
+  const DocRecord* record = doc ? doc->record : nullptr;
+  for (const LengthField& f : kLengthFields) {
+    if (f.kind != kind) continue;
+    const int unit = !doc ? ShellHooksOf().preferencesUnit()
+                     : f.horizontal ? doc->GetUnitX() : doc->GetUnitY();
+    const int32_t dots = !record ? 0 : f.horizontal ? record->xResolution : record->yResolution;
+    const double resolution = dots ? dots : RESOLUTION_72_DPI;
+    VfSetLimits(page, f.id, f.min, GEOMETRY_MAX, *ValueOf(s, kind, f.id),
+                UnitGetList(UNIT_LIST_LENGTHS), unit, resolution, 1, UNIT_PIXEL);
+    const double pixelsPerUnit =
+        UnitFromInternal(UNIT_PIXEL, resolution, UnitToInternal(unit, resolution, 1));
+    const int digits = pixelsPerUnit >= 1 ? int(std::floor(std::log10(pixelsPerUnit))) + 1 : 0;
+    VfSetRounding(page, f.id, std::max(FRACTION_DIGITS, digits));
+  }
+}
+
 void FieldsOfKind(HWND page, int kind, ToolState* s) {
   // A typed fraction is kept to be rounded as it is read.
   auto field = [&](int id, int min, int max, int value, int chars) {
@@ -129,15 +191,16 @@ void FieldsOfKind(HWND page, int kind, ToolState* s) {
       field(PAGE_TRANSFORM_X, -SKEW_MAX, SKEW_MAX, s->transformSkewX, 3);
       field(PAGE_TRANSFORM_Y, -SKEW_MAX, SKEW_MAX, s->transformSkewY, 3);
   }
+  SetDocumentUnits(page, kind, s);
 }
 
 void Fill(HWND page, int kind, ToolState* s) {
-  ToolPageShowValue(page, PAGE_TRANSFORM_X, *ValueX(s, kind));
+  ShowValue(page, kind, PAGE_TRANSFORM_X, *ValueX(s, kind));
   if (kind == TRANSFORM_KIND_ROTATE) {
-    ToolPageShowValue(page, PAGE_CENTRE_X, s->transformCentreX);
-    ToolPageShowValue(page, PAGE_CENTRE_Y, s->transformCentreY);
+    ShowValue(page, kind, PAGE_CENTRE_X, s->transformCentreX);
+    ShowValue(page, kind, PAGE_CENTRE_Y, s->transformCentreY);
   } else {
-    ToolPageShowValue(page, PAGE_TRANSFORM_Y, *ValueY(s, kind));
+    ShowValue(page, kind, PAGE_TRANSFORM_Y, *ValueY(s, kind));
   }
   if (kind != TRANSFORM_KIND_SKEW) Check(page, PAGE_TRANSFORM_OPTION, *OptionOf(s, kind));
   if (kind == TRANSFORM_KIND_SCALE) {
@@ -174,7 +237,8 @@ void CentreFormChanged(HWND page, ToolState* s) {
   const DocRecord* record = ActiveRecord();
   if (!Selection(&sel)) return;
   const int height = record->height;
-  int x = ToolPageFieldValue(page, PAGE_CENTRE_X), y = ToolPageFieldValue(page, PAGE_CENTRE_Y);
+  int x = FieldValue(page, TRANSFORM_KIND_ROTATE, PAGE_CENTRE_X),
+      y = FieldValue(page, TRANSFORM_KIND_ROTATE, PAGE_CENTRE_Y);
   if (!s->transformFlag35180) {  // the fields held offsets from the selection's centre
     const POINT centre = CentreFromTop(sel, height);
     x += centre.x;
@@ -186,23 +250,23 @@ void CentreFormChanged(HWND page, ToolState* s) {
 
 // The linked field of the scale and size pages follows the one edited.
 void KeepProportions(HWND page, int kind, int edited, ToolState* s) {
-  const int value = ToolPageFieldValue(page, edited);
+  const int value = FieldValue(page, kind, edited);
   const int other = edited == PAGE_TRANSFORM_X ? PAGE_TRANSFORM_Y : PAGE_TRANSFORM_X;
   int linked = value;
   if (kind == TRANSFORM_KIND_SIZE)
     linked = int(std::lround(edited == PAGE_TRANSFORM_X ? value / g_aspect : value * g_aspect));
-  ToolPageShowValue(page, other, linked);
+  ShowValue(page, kind, other, linked);
   *(edited == PAGE_TRANSFORM_X ? ValueX(s, kind) : ValueY(s, kind)) = value;
   *(edited == PAGE_TRANSFORM_X ? ValueY(s, kind) : ValueX(s, kind)) = linked;
 }
 
 void StoreFields(HWND page, int kind, ToolState* s) {
-  *ValueX(s, kind) = ToolPageFieldValue(page, PAGE_TRANSFORM_X);
+  *ValueX(s, kind) = FieldValue(page, kind, PAGE_TRANSFORM_X);
   if (kind == TRANSFORM_KIND_ROTATE) {
-    s->transformCentreX = ToolPageFieldValue(page, PAGE_CENTRE_X);
-    s->transformCentreY = ToolPageFieldValue(page, PAGE_CENTRE_Y);
+    s->transformCentreX = FieldValue(page, kind, PAGE_CENTRE_X);
+    s->transformCentreY = FieldValue(page, kind, PAGE_CENTRE_Y);
   } else {
-    *ValueY(s, kind) = ToolPageFieldValue(page, PAGE_TRANSFORM_Y);
+    *ValueY(s, kind) = FieldValue(page, kind, PAGE_TRANSFORM_Y);
   }
 }
 
@@ -436,6 +500,7 @@ void ToolShowTransformPage(int kind) {
   if (g_firstShow) TransformPageDefaults(s, kind, sel, ActiveRecord()->height);
   g_firstShow = true;
   if (kind == TRANSFORM_KIND_SIZE) g_aspect = double(Width(sel)) / Height(sel);
+  SetDocumentUnits(page, kind, s);
   Fill(page, kind, s);
   EnableWindow(GetDlgItem(page, PAGE_TRANSFORM_APPLY), TRUE);
   for (HWND* const each : kPages)

@@ -2,7 +2,8 @@
 // size, 12069 skew): the numbers of one transform of the selection (the selected objects for
 // the object pick tool, the mask for the mask pick tool), shown from the selection and applied
 // as the document's transform commands. Values are whole pixels, degrees or percent, read from
-// the fields rounded half away from zero. GUI thread only.
+// the fields rounded half away from zero; the positions, the centre and the size are shown in the
+// document's measuring units. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 #include "raster/rect.h"

@@ -322,8 +322,8 @@ inline constexpr int LOOP_GO = -1;
 int RunCaptureLoop(CWnd* wnd, RECT* savedClip, const std::function<int(UINT, const MSG&)>& step,
                    const std::function<void()>& cancel);
 // A bar's drag loop over RunCaptureLoop: Esc and the right button cancel (0), the left
-// button's release drops (1), moves go to `move` at their screen point, Ctrl pressed or
-// released tells `ctrl` whether it is held; other messages are dispatched.
+// button's release moves to its point and drops (1), moves go to `move` at their screen point,
+// Ctrl pressed or released tells `ctrl` whether it is held; other messages are dispatched.
 int RunBarDragLoop(CWnd* wnd, RECT* savedClip, const std::function<void(bool held)>& ctrl,
                    const std::function<void(POINT)>& move, const std::function<void()>& drop,
                    const std::function<void()>& cancel);

@@ -110,7 +110,9 @@ int RunBarDragLoop(CWnd* wnd, RECT* savedClip, const std::function<void(bool hel
         if (msg.wParam == VK_CONTROL) ctrl(false);
         return LOOP_GO;
       case WM_MOUSEMOVE: move(MessageScreenPoint(msg)); return LOOP_GO;
-      case WM_LBUTTONUP: drop(); return 1;
+      // The drop goes where the button is let go, also when the move that started the drag was
+      // the only one and was taken by the drag's detection.
+      case WM_LBUTTONUP: move(MessageScreenPoint(msg)); drop(); return 1;
       case WM_RBUTTONDOWN: cancel(); return 0;
       default: DispatchMessageA(&msg); return LOOP_GO;
     }
