@@ -96,6 +96,21 @@ class BarDrag : public ToolbarTest {
     if (release) HeadlessButton(BB_LEFT, false);
     Pump();
   }
+  // Drags the docked bar to the middle of the frame, where it floats: its floating frame and a
+  // point of that frame's caption.
+  void FloatBar(CAppToolbar* bar, CWnd** floating, POINT* caption) {
+    const RECT client = FrameClient();
+    const POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    Drag(Grip(bar), {{centre.x - 30, centre.y}, centre});
+    ASSERT_TRUE(bar->IsFloating());
+    *floating = bar->GetParentFrame();
+    const CRect w = Window(*floating);
+    *caption = {w.CenterPoint().x, w.top};
+    while (caption->y < w.bottom &&
+           (*floating)->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption->x, caption->y)) != HTCAPTION)
+      ++caption->y;
+    ASSERT_LT(caption->y, w.bottom) << "the frame has a caption";
+  }
   void ExpectIdle(CAppToolbar* bar) {
     EXPECT_FALSE(bar->dragging);
     EXPECT_EQ(bar->desktopDC, HDC(0));
@@ -199,15 +214,10 @@ TEST_F(BarDrag, AFloatingBarsCaptionDragsItOntoASide) {
   CAppToolbar* bar = MakeBar({CMD_A, CMD_B}, SIDE_TOP, 1);
   const RECT client = FrameClient();
   const POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-  Drag(Grip(bar), {{centre.x - 30, centre.y}, centre});
-  ASSERT_TRUE(bar->IsFloating());
-  CWnd* floating = bar->GetParentFrame();
+  CWnd* floating = nullptr;
+  POINT caption;
+  ASSERT_NO_FATAL_FAILURE(FloatBar(bar, &floating, &caption));
   const CRect w = Window(floating);
-  POINT caption = {w.CenterPoint().x, w.top};
-  while (caption.y < w.bottom &&
-         floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)) != HTCAPTION)
-    ++caption.y;
-  ASSERT_LT(caption.y, w.bottom) << "the frame has a caption";
   // A click on it moves nothing.
   Drag(caption, {});
   ASSERT_EQ(bar->GetParentFrame(), floating);
@@ -226,17 +236,10 @@ TEST_F(BarDrag, AFloatingBarsCaptionDragsItOntoASide) {
 // from a click) leaves the bar there, not where it was.
 TEST_F(BarDrag, ACaptionDragOfOneMoveEndsWhereTheButtonIsReleased) {
   CAppToolbar* bar = MakeBar({CMD_A, CMD_B}, SIDE_TOP, 1);
-  const RECT client = FrameClient();
-  const POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-  Drag(Grip(bar), {{centre.x - 30, centre.y}, centre});
-  ASSERT_TRUE(bar->IsFloating());
-  CWnd* floating = bar->GetParentFrame();
+  CWnd* floating = nullptr;
+  POINT caption;
+  ASSERT_NO_FATAL_FAILURE(FloatBar(bar, &floating, &caption));
   const CRect w = Window(floating);
-  POINT caption = {w.CenterPoint().x, w.top};
-  while (caption.y < w.bottom &&
-         floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)) != HTCAPTION)
-    ++caption.y;
-  ASSERT_LT(caption.y, w.bottom) << "the frame has a caption";
   Drag(caption, {{caption.x + 60, caption.y + 40}});
   ASSERT_EQ(bar->GetParentFrame(), floating);
   EXPECT_EQ(Window(floating).left, w.left + 60);
