@@ -517,7 +517,9 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
     if (!image) continue;
     EXPECT_EQ(image->width, 7) << c.name;
     EXPECT_EQ(image->resolutionX, 3780000) << c.name;
-    if (c.type == IMG_PALETTED && c.dib[14] == 4) EXPECT_EQ(PalGetCount(image->palette), 16);
+    if (c.type == IMG_PALETTED && c.dib[14] == 4) {
+      EXPECT_EQ(PalGetCount(image->palette), 16);
+    }
     ImgFree(image);
   }
 
