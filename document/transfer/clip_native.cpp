@@ -58,8 +58,8 @@ constexpr int EXPORT_MODE_TRANSFER = 3;
 
 // The nodes over a 2 x 2 base like the first one's bitmap, painted with the paper colour, the
 // record multi-ink when curves came with grey nodes (dropped with others); null (the nodes and
-// curves freed) when it cannot be made. The base shows a copy of the first node's palette (the one it is made like stays
-// that node's), which the record takes over.
+// curves freed) when it cannot be made. The base shows a copy of the first node's palette (the
+// one it is made like stays that node's), which the record takes over.
 DocRecord* OverSmallBase(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper) {
   ImageHeader* base = CreateImageLike(nodes->bitmap, 2, 2);
   DrawContext* ctx = base && ImageOwnPalette(base) ? DocNewContext() : nullptr;
