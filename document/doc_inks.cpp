@@ -8,10 +8,18 @@
 #include "raster/palettes/palette.h"
 #include "raster/palettes/tone_palette.h"
 
-int DocSetToneCurves(DocRecord* record, ToneCurveSet* set) {
-  // Inks print the levels of a grey image.
+namespace {
+
+// Inks print the levels of a grey image.
+bool BaseTakesInks(const DocRecord* record) {
   const ObjectNode* base = record->objects;
-  if (base == nullptr || base->bitmap == nullptr || base->bitmap->type != IMG_GRAY8) {
+  return base != nullptr && base->bitmap != nullptr && base->bitmap->type == IMG_GRAY8;
+}
+
+}  // namespace
+
+int DocSetToneCurves(DocRecord* record, ToneCurveSet* set) {
+  if (!BaseTakesInks(record)) {
     ToneCurvesFree(set);
     return 0;
   }
@@ -29,5 +37,12 @@ int DocSetToneCurves(DocRecord* record, ToneCurveSet* set) {
   record->palette = palette;
   record->colorMode = DOC_MODE_INKS;
   record->originalColorMode = DOC_MODE_INKS;
+  return 1;
+}
+
+int DocTakeToneCurves(DocRecord* record, ToneCurveSet* set) {
+  if (set == nullptr) return 1;
+  if (BaseTakesInks(record)) return DocSetToneCurves(record, set);
+  ToneCurvesFree(set);
   return 1;
 }

@@ -10,3 +10,7 @@ struct ToneCurveSet;
 // 8-bit grey or memory runs out (reported); the record then keeps what it had and `set` is
 // freed.
 int DocSetToneCurves(DocRecord* record, ToneCurveSet* set);
+// Curves that came with objects read (null: none): the record takes them as DocSetToneCurves
+// does when its base is 8-bit grey, and drops them (freed, the record left as it is) over a base
+// of another type. 0 only when memory runs out (reported; the set freed).
+int DocTakeToneCurves(DocRecord* record, ToneCurveSet* set);

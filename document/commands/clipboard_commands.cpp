@@ -405,6 +405,8 @@ int CPasteObjectCommand::Do() {
     NodeFree(&node);
     return 0;
   }
+  // The floating object shows there (an undo record marks only what it keeps of the image).
+  DocAddDirtyRect(record, &pastedArea);
   return 1;
 }
 

@@ -195,6 +195,8 @@ int CCancelPasteCommand::Do() {
   if (!record || !document->pendingPaste) return 0;
   if (document->pendingPaste->node) DocAddDirtyRect(record, &document->pendingPaste->node->rect);
   ReleaseUndo();
+  // The floating object shows what it lifted again, without the pasted pixels.
+  if (!DocTakeBackPendingPaste(document)) return 0;
   return DocHooksOf().dropPendingPaste(document, nullptr);
 }
 

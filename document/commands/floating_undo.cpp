@@ -4,6 +4,7 @@
 
 #include "document/commands/mask_undo.h"
 #include "document/commands/undo_settings.h"
+#include "document/composite.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
@@ -232,6 +233,7 @@ bool CFloatNodeUndo::Restore(int fromState) {
   record->floating = nullptr;
   node = q;
   Redraw(record, both);
+  DocAddDirtyRect(record, &qRect);
   if (DocIsIdle(record)) DocHooksOf().notifyPanels1250();
   floatRect = qRect;
   ownedNode = node;

@@ -76,16 +76,22 @@ void DocRedrawPendingPaste(CImageDocument* document) {
   }
 }
 
+int DocTakeBackPendingPaste(CImageDocument* document) {
+  DocRecord* record = document ? document->record : nullptr;
+  PendingPaste* p = document ? document->pendingPaste : nullptr;
+  if (!p || !p->node || !record || !record->floating) return 1;
+  if (TakeBack(p, record->floating)) return 1;
+  DocNoMemory();
+  return 0;
+}
+
 int DocPlacePendingPaste(CImageDocument* document, int32_t dx, int32_t dy) {
   DocRecord* record = document ? document->record : nullptr;
   PendingPaste* p = document ? document->pendingPaste : nullptr;
   ObjectNode* floating = record ? record->floating : nullptr;
   if (!p || !p->node || !floating) return 0;
   ObjectNode* node = p->node;
-  if ((dx || dy) && !TakeBack(p, floating)) {
-    DocNoMemory();
-    return 0;
-  }
+  if ((dx || dy) && !DocTakeBackPendingPaste(document)) return 0;
   RectOffset(&node->rect, dx, dy);
   RectOffset(&node->box, dx, dy);
   // The shown part: where the node meets the selection.

@@ -25,6 +25,10 @@ struct PendingPaste {
 int PendingPasteFree(PendingPaste** pending);
 // The active view's paste outline rebuilt, the pending node's rect invalidated in every view.
 void DocRedrawPendingPaste(CImageDocument* document);
+// The shown part goes back: into the pasted node (edits made to it stay with it), and the
+// floating object gets its pixels from before. 1 also without anything shown; 0 when memory runs
+// out (reported).
+int DocTakeBackPendingPaste(CImageDocument* document);
 // Moves the pasted node by (dx, dy) and shows it anew inside the floating object: the shown
 // part of a move first goes back into the node (edits made to it stay with it) and the floating
 // object gets its pixels from before; then the part of the node inside the mask's bounds is

@@ -57,9 +57,9 @@ constexpr int IMPORT_MODE_TRANSFER = 2;
 constexpr int EXPORT_MODE_TRANSFER = 3;
 
 // The nodes over a 2 x 2 base like the first one's bitmap, painted with the paper colour, the
-// record multi-ink when curves came with them; null (the nodes and curves freed) when it cannot
-// be made. The base shows a copy of the first node's palette (the one it is made like stays
-// that node's), which the record takes over.
+// record multi-ink when curves came with grey nodes (dropped with others); null (the nodes and
+// curves freed) when it cannot be made. The base shows a copy of the first node's palette (the
+// one it is made like stays that node's), which the record takes over.
 DocRecord* OverSmallBase(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper) {
   ImageHeader* base = CreateImageLike(nodes->bitmap, 2, 2);
   DrawContext* ctx = base && ImageOwnPalette(base) ? DocNewContext() : nullptr;
@@ -75,7 +75,7 @@ DocRecord* OverSmallBase(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec
     DocNoMemory();
     return nullptr;
   }
-  if (curves && !DocSetToneCurves(record, curves)) {
+  if (!DocTakeToneCurves(record, curves)) {
     NodeFreeList(&nodes);
     DocFree(&record);
     return nullptr;

@@ -211,7 +211,10 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const 
     ReportNoMemoryAt(__FILE__, __LINE__);
     return nullptr;
   }
-  if (curves) DocSetToneCurves(record, curves);
+  if (!DocTakeToneCurves(record, curves)) {
+    DocFree(&record);
+    return nullptr;
+  }
   record->objects->next = nodes;
   nodes->prev = record->objects;
   return record;

@@ -22,7 +22,8 @@ struct ToneCurveSet;
 int ImportReadObjectPage(ImportState* s, ObjectNode** nodes, const RectL& pageRect);
 // A new record whose base image, of the nodes' bounds and the first node's type, is the paper
 // colour, the nodes (moved to the bounds' origin) above it, multi-ink with `curves` (taken;
-// null: none; DocSetToneCurves); null after a report of code 1000.
+// null: none; DocTakeToneCurves: dropped over nodes not 8-bit grey); null after a report of
+// code 1000 (the nodes left to the caller).
 DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper);
 // The base node's group id becomes 0; the groups above it keep their members and take ids of
 // this run (none is 0).

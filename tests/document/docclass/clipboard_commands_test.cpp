@@ -225,6 +225,28 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   EXPECT_EQ(ObjectCount(floated->record), 0);
 }
 
+// Delete while a paste is pending cancels the paste: the floating object shows the selection
+// it lifted again, without the pasted pixels, and still floats. The cancel once only dropped
+// the pending paste, and the pasted pixels stayed in the floating object.
+TEST_F(ClipboardCommands, CancellingAPasteIntoTheSelectionTakesThePastedPixelsBack) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  DocRecord* record = into->record;
+  const RectL selection = {20, 39, 39, 20};
+  const std::vector<uint8_t> lifted = AreaBytes(record->objects->bitmap, selection);
+  MaskRect(record, selection);
+  into->OnEditPasteInto();
+  ASSERT_NE(into->pendingPaste, nullptr);
+  ASSERT_NE(AreaBytes(record->floating->bitmap, {0, 19, 19, 0}), lifted);
+  into->OnEditDelete();
+  EXPECT_EQ(into->pendingPaste, nullptr);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_TRUE(RectEqual(&record->floating->rect, &selection));
+  EXPECT_EQ(AreaBytes(record->floating->bitmap, {0, 19, 19, 0}), lifted);
+}
+
 // A paste over a floating object merges that object first, where it was moved to: undone, it
 // floats again without the pasted one; redone, it is merged again under the pasted one, twice
 // over.
@@ -517,7 +539,9 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
     if (!image) continue;
     EXPECT_EQ(image->width, 7) << c.name;
     EXPECT_EQ(image->resolutionX, 3780000) << c.name;
-    if (c.type == IMG_PALETTED && c.dib[14] == 4) EXPECT_EQ(PalGetCount(image->palette), 16);
+    if (c.type == IMG_PALETTED && c.dib[14] == 4) {
+      EXPECT_EQ(PalGetCount(image->palette), 16);
+    }
     ImgFree(image);
   }
 

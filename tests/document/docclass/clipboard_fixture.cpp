@@ -14,6 +14,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
+#include "document/object_node.h"
 #include "document/transfer/clip_record.h"
 #include "foundation/report.h"
 #include "platform/kernel/memory.h"
@@ -79,10 +80,35 @@ void ClipboardCommands::ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char*
   CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   const std::string look = DocumentLook(record);
+  // The objects' selected, editable and visible flags beside their look.
+  const auto flagsLook = [&] {
+    std::string flags;
+    for (const ObjectNode* n = record->objects; n; n = n->next)
+      flags += std::to_string(n->selected) + std::to_string(n->editable) +
+               std::to_string(n->visible) + " ";
+    return DocumentLook(record) + "; flags " + flags;
+  };
+  const std::string flat = flagsLook();
   for (const Place& p : places) {
     const std::string what =
         std::string(source) + (emptySelection ? ", nothing selected, " : " ") + p.edge;
     const unsigned reports = ReportErrorCount();
+    // Pasted as objects of the image, their bounds' lower-left corner at the point.
+    EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE, {p.x, p.y}), 0) << what;
+    ASSERT_GT(ObjectCount(record), 0) << what;
+    RectL placed = {0, 0, -1, 0};
+    for (const ObjectNode* n = record->objects->next; n; n = n->next)
+      RectUnion(&placed, &placed, &n->rect);
+    EXPECT_EQ(placed.x0, p.x) << what;
+    EXPECT_EQ(placed.bottom, 29 - p.y) << what;
+    const std::string merged = flagsLook();
+    for (int round = 1; round <= 2; ++round) {
+      ASSERT_EQ(doc->Undo(), 1) << what;
+      EXPECT_EQ(flagsLook(), flat) << what << " paste undone " << round;
+      if (round == 2) break;
+      ASSERT_EQ(doc->Redo(), 1) << what;
+      EXPECT_EQ(flagsLook(), merged) << what << " paste redone";
+    }
     EXPECT_EQ(CallMethod(server, AUTO_ID_PASTE_OBJECT, {p.x, p.y}), 0) << what;
     EXPECT_EQ(ReportErrorCount(), reports) << what;
     ASSERT_NE(record->floating, nullptr) << what;

@@ -1,6 +1,7 @@
 // What the clipboard command tests share: bytes put on the clipboard as another program's, the
 // colours of an area, documents with a copy pasted back floating, and the check that what is
-// pasted as an object or into the selection beyond the image's edges undoes and redoes in place.
+// pasted, as objects, as an object or into the selection, beyond the image's edges undoes and
+// redoes in place.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -25,11 +26,11 @@ class ClipboardCommands : public PixelUndoTest {
 
   // A 40 x 30 RGB document whose area kArea was copied and pasted back as the floating object.
   CImageDocument* FloatingCopy();
-  // What the clipboard offers, pasted as an object into a 40 x 30 RGB document (without mask,
-  // or with a mask selecting nothing) partly and wholly beyond each of its edges, as a script
-  // may put it, and then into a selection at its top right corner: undone, redone and undone
-  // again, and its floating object moved or stamped elsewhere and the move undone, each paste
-  // gives the document back as it was at each step.
+  // What the clipboard offers, pasted as objects of the image and as a floating object into a
+  // 40 x 30 RGB document (without mask, or with a mask selecting nothing) partly and wholly
+  // beyond each of its edges, as a script may put it, and then into a selection at its top right
+  // corner: undone, redone and undone again, and its floating object moved or stamped elsewhere
+  // and the move undone, each paste gives the document back as it was at each step.
   void ExpectPastesBeyondTheEdgesUndoAndRedoInPlace(const char* source, bool emptySelection);
 };
 

@@ -1,13 +1,16 @@
-// Objects another copy of the program leaves on the clipboard in the program's own format, of a
-// paletted document: read, they show the record's own palette; pasted by each paste command
-// they keep their colours, and pasted beyond the image's edges they undo and redo in place.
+// Objects another copy of the program leaves on the clipboard in the program's own format: of a
+// paletted document, read, they show the record's own palette; pasted by each paste command
+// they keep their colours, and pasted beyond the image's edges they undo and redo in place; the
+// tone curves that come with them make the record multi-ink where its objects can show inks.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "color/tone_curves.h"
 #include "document/commands/clipboard_commands.h"
 #include "document/commands/pending_paste.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/transfer/clip_native.h"
@@ -37,22 +40,26 @@ class NativeClipboard : public ClipboardCommands {
     ClipboardCommands::TearDown();
   }
 
-  // A 40 x 30 paletted document with two objects of its colours apart, which go on the clipboard
-  // in the program's own format as another copy of the program leaves them there.
-  CImageDocument* OfferPalettedObjects() {
-    CImageDocument* doc = NewImageDocument(IMG_PALETTED, 40, 30, 6);
+  // A 40 x 30 document of the type with two objects apart, which go on the clipboard in the
+  // program's own format as another copy of the program leaves them there, with the curves
+  // given (null: none) as the record's.
+  CImageDocument* OfferObjects(int32_t type, ToneCurveSet* curves = nullptr) {
+    CImageDocument* doc = NewImageDocument(type, 40, 30, 6);
     MaskRect(doc->record, kArea);
     doc->OnEditCopy();
     doc->OnEditPaste();
     doc->OnEditPaste();
     EXPECT_EQ(ObjectCount(doc->record), 2);
     NodeMoveBy(NodeTop(doc->record->objects), 15, -6);
+    ToneCurvesFree(doc->record->toneCurves);
+    doc->record->toneCurves = curves;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ClipWriteNativeObjects(doc->record, &bytes));
     DocFree(&g_clipRecord);
     Offer(g_clipFormat125, bytes);
     return doc;
   }
+  CImageDocument* OfferPalettedObjects() { return OfferObjects(IMG_PALETTED); }
 };
 
 // Read over a small base or as a whole document, each object shows the record's one palette,
@@ -109,6 +116,30 @@ TEST_F(NativeClipboard, PalettedObjectsPasteByEveryCommandInTheirColours) {
   DocRecord* made = OpenedWindows::Records()[0];
   ASSERT_EQ(ObjectCount(made), 2);
   expectShown(made->objects->next, made, "as a new document");
+}
+
+// Curves that come with the objects make the record read multi-ink over grey objects, and are
+// dropped over objects of another type, which read as they are over a small base as over a
+// whole one: over the small base the paste of such objects failed, nothing read.
+TEST_F(NativeClipboard, CurvesComeWithGreyObjectsAndAreDroppedWithOthers) {
+  struct Case {
+    int32_t type;
+    bool inks;
+  };
+  for (const Case c : {Case{IMG_GRAY8, true}, Case{IMG_RGB24, false}}) {
+    OfferObjects(c.type, ToneCurvesCreate());
+    for (const int whole : {0, 1}) {
+      CClipReader clip;
+      ASSERT_TRUE(clip.IsOpen());
+      DocRecord* read = PasteReadNative(clip, whole);
+      ASSERT_NE(read, nullptr) << c.type << " whole " << whole;
+      EXPECT_EQ(ObjectCount(read), 2) << c.type << " whole " << whole;
+      EXPECT_EQ(read->objects->bitmap->type, c.type) << whole;
+      EXPECT_EQ(read->toneCurves != nullptr, c.inks) << c.type << " whole " << whole;
+      EXPECT_EQ(read->colorMode == DOC_MODE_INKS, c.inks) << c.type << " whole " << whole;
+      DocFree(&read);
+    }
+  }
 }
 
 // Flattened into one object and pasted beyond the image's edges, they undo and redo in place.
