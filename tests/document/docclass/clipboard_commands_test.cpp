@@ -409,7 +409,7 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
   CImageDocument* doc = FloatingCopy();
   DocRecord* record = doc->record;
   ASSERT_NE(record->floating, nullptr);
-  Offer(CF_DIB, Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
+  ClipboardOffer(CF_DIB, Dib(100, 80, 24, {}, CountingRows(100, 80, 24, 1), 0));
   CAutomationServer* server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   server->SetFailedRunsRaise(1);
@@ -445,7 +445,7 @@ TEST_F(ClipboardCommands, APictureWiderThanTheImagePastedAtTheFarEndFailsUnchang
 // undo of a move from there. Wholly outside, and with nothing selected, the paste and a stamp
 // there found nothing of the image to keep for their undo and kept no undo.
 TEST_F(ClipboardCommands, APictureSetBeyondTheImagesEdgesUndoesAndRedoesInPlace) {
-  Offer(CF_DIB, Dib(12, 10, 24, {}, CountingRows(12, 10, 24, 1), 0));
+  ClipboardOffer(CF_DIB, Dib(12, 10, 24, {}, CountingRows(12, 10, 24, 1), 0));
   for (const bool emptySelection : {false, true})
     ExpectPastesBeyondTheEdgesUndoAndRedoInPlace("picture", emptySelection);
 }
@@ -470,7 +470,7 @@ TEST_F(ClipboardCommands, PasteAsNewOpensAnUntitledModifiedDocumentOfTheCopy) {
   EXPECT_EQ(std::string(made->fileName).find("Untitled-") != std::string::npos, true);
 
   // A picture of another program becomes the new document's image.
-  Offer(CF_DIB, Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
+  ClipboardOffer(CF_DIB, Dib(7, 5, 24, {}, CountingRows(7, 5, 24, 1), 0));
   ASSERT_EQ(PasteAsNewDocument(), 1);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1]->width, 7);
@@ -548,7 +548,7 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
   // The 24-bit picture pastes into an RGB document with its pixels; a damaged one adds nothing.
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   const std::vector<uint8_t> rows = CountingRows(7, 5, 24, 1);
-  Offer(CF_DIB, Dib(7, 5, 24, {}, rows, 0));
+  ClipboardOffer(CF_DIB, Dib(7, 5, 24, {}, rows, 0));
   EXPECT_FALSE(ClipOwnsClipboard());
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
@@ -557,7 +557,7 @@ TEST_F(ClipboardCommands, PicturesOfOtherProgramsAreReadByTheirTypeAndDamagedOne
     packed.insert(packed.end(), rows.begin() + y * RowBytes(7, 24),
                   rows.begin() + y * RowBytes(7, 24) + 21);
   EXPECT_EQ(AreaBytes(doc->record->objects->next->bitmap, {0, 4, 6, 0}), packed);
-  Offer(CF_DIB, cases[6].dib);
+  ClipboardOffer(CF_DIB, cases[6].dib);
   doc->OnEditPaste();
   EXPECT_EQ(ObjectCount(doc->record), 1);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "automation/automation_server.h"
@@ -17,22 +16,10 @@
 #include "document/object_node.h"
 #include "document/transfer/clip_record.h"
 #include "foundation/report.h"
-#include "platform/kernel/memory.h"
-#include "platform/user/clipboard.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 
 namespace cmd_test {
-
-void Offer(UINT format, const std::vector<uint8_t>& bytes) {
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(0));
-  EmptyClipboard();
-  SetClipboardData(format, block);
-  CloseClipboard();
-}
 
 int ObjectCount(const DocRecord* record) { return DocCountObjects(record) - 1; }
 

@@ -1,7 +1,6 @@
-// What the clipboard command tests share: bytes put on the clipboard as another program's, the
-// colours of an area, documents with a copy pasted back floating, and the check that what is
-// pasted, as objects, as an object or into the selection, beyond the image's edges undoes and
-// redoes in place.
+// What the clipboard command tests share: the colours of an area, documents with a copy pasted
+// back floating, and the check that what is pasted, as objects, as an object or into the
+// selection, beyond the image's edges undoes and redoes in place.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,11 +8,10 @@
 #include "platform/base/types.h"
 #include "raster/rect.h"
 #include "tests/document/docclass/pixel_fixture.h"
+#include "tests/platform/user/clipboard_offer.h"
 
 namespace cmd_test {
 
-// The bytes go on the clipboard as the format, owned by no window of the program.
-void Offer(UINT format, const std::vector<uint8_t>& bytes);
 // The record's objects above its base.
 int ObjectCount(const DocRecord* record);
 // The colours of an area of a paletted image (a paste may pick another entry of one colour).

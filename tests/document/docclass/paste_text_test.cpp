@@ -51,7 +51,7 @@ HGLOBAL Block(const void* bytes, size_t size) {
 }
 
 // The formats go on the clipboard, owned by no window of the program.
-void Offer(const std::vector<std::pair<UINT, HGLOBAL>>& formats) {
+void ClipboardOffer(const std::vector<std::pair<UINT, HGLOBAL>>& formats) {
   ASSERT_TRUE(OpenClipboard(0));
   EmptyClipboard();
   for (const auto& [format, block] : formats) SetClipboardData(format, block);
@@ -125,7 +125,7 @@ class PasteText : public PixelUndoTest {
 
   // The real server on a new document, the clipboard emptied, to play recorded calls on.
   CAutomationServer* ReplayServer(CImageDocument* doc) {
-    Offer({});
+    ClipboardOffer({});
     g_automationServerClass = nullptr;
     ClipboardRegisterMethods();
     server_ = AutoServerCreate();
@@ -158,7 +158,7 @@ TEST_F(PasteText, TheTextIsReadUpToItsEndAndCutAt1000Bytes) {
       {"a character across byte 1000", std::string(999, 'a') + "\xC3\xA9", true, 999, true},
   };
   for (const ReadCase& c : cases) {
-    Offer({{CF_TEXT, TextBlock(c.bytes, c.terminated)}});
+    ClipboardOffer({{CF_TEXT, TextBlock(c.bytes, c.terminated)}});
     Shell().warnings.clear();
     CClipReader clip;
     EXPECT_EQ(ReadClipboardText(clip, 1).size(), c.codes) << c.name;
@@ -167,7 +167,7 @@ TEST_F(PasteText, TheTextIsReadUpToItsEndAndCutAt1000Bytes) {
       EXPECT_EQ(Shell().warnings[0], ResLoadString(STR_TEXT_TOO_LONG));
   }
   // Read for a drop, the cut text shows no warning.
-  Offer({{CF_TEXT, TextBlock(std::string(1500, 'a'))}});
+  ClipboardOffer({{CF_TEXT, TextBlock(std::string(1500, 'a'))}});
   Shell().warnings.clear();
   CClipReader clip;
   EXPECT_EQ(ReadClipboardText(clip, 0).size(), 1000u);
@@ -216,7 +216,7 @@ TEST_F(PasteText, LineFeedsAreDroppedAndTheToolsAlignmentTaken) {
 TEST_F(PasteText, TextPastesAsOneTextObjectCentredOnTheTargetAndUndoes) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
   DocRecord* record = doc->record;
-  Offer({{CF_TEXT, TextBlock("Limn")}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Limn")}});
   EXPECT_TRUE(CPasteCommand::CanRun(doc)) << "text alone enables Paste";
   EXPECT_TRUE(CPasteObjectCommand::CanRun(doc));
   ObjectNode* alone = PasteTextAsObject(TextCodesFromUtf8("Limn"), record, nullptr);
@@ -261,7 +261,7 @@ TEST_F(PasteText, TextPastesAsOneTextObjectCentredOnTheTargetAndUndoes) {
 
 TEST_F(PasteText, APictureBesideTheTextWins) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
-  Offer({{CF_TEXT, TextBlock("Limn")}, {CF_DIB, GreyDib(7, 5)}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Limn")}, {CF_DIB, GreyDib(7, 5)}});
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
   const ObjectNode* pasted = doc->record->objects->next;
@@ -273,7 +273,7 @@ TEST_F(PasteText, APictureBesideTheTextWins) {
 TEST_F(PasteText, TextPastesAsANewDocumentOfItsMeasuredSize) {
   OpenedWindows windows;
   std::vector<DocRecord*>& opened = OpenedWindows::Records();
-  Offer({{CF_TEXT, TextBlock("Limn\r\nText")}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Limn\r\nText")}});
   ASSERT_EQ(PasteAsNewDocument(), 1);
   ASSERT_EQ(opened.size(), 1u);
   DocRecord* made = opened[0];
@@ -293,14 +293,14 @@ TEST_F(PasteText, TextPastesAsANewDocumentOfItsMeasuredSize) {
   NodeFree(&oneLine);
 
   // Text that shows nothing opens no document.
-  Offer({{CF_TEXT, TextBlock("\n\n")}});
+  ClipboardOffer({{CF_TEXT, TextBlock("\n\n")}});
   EXPECT_EQ(PasteAsNewDocument(), 0);
   EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(PasteText, APasteOfTextRecordsItsTextAndReplaysWithoutTheClipboard) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
-  Offer({{CF_TEXT, TextBlock("Li\r\nmn")}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Li\r\nmn")}});
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
   const RectL placed = doc->record->objects->next->rect;
@@ -323,7 +323,7 @@ TEST_F(PasteText, APasteOfTextIntoTheSelectionReplaysWithoutTheClipboard) {
   const RectL selection = {20, 59, 99, 20};
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
   MaskRect(doc->record, selection);
-  Offer({{CF_TEXT, TextBlock("Limn")}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Limn")}});
   doc->OnEditPasteInto();
   ASSERT_NE(doc->pendingPaste, nullptr);
   const RectL placed = doc->pendingPaste->node->rect;
@@ -366,12 +366,12 @@ TEST_F(PasteText, AnEnhancedMetafileIsReadAfterTextAtTheSizeOfItsBounds) {
   const HENHMETAFILE huge = EmptyEmf(0, 0, 2000000000, 2000000000);
   ASSERT_NE(picture, 0u);
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 80);
-  Offer({{CF_TEXT, TextBlock("Limn")}, {CF_ENHMETAFILE, picture}});
+  ClipboardOffer({{CF_TEXT, TextBlock("Limn")}, {CF_ENHMETAFILE, picture}});
   doc->OnEditPaste();
   ASSERT_EQ(ObjectCount(doc->record), 1);
   EXPECT_EQ(TextOf(doc->record->objects->next), "Limn") << "text goes first";
 
-  Offer({{CF_ENHMETAFILE, picture}});
+  ClipboardOffer({{CF_ENHMETAFILE, picture}});
   EXPECT_TRUE(CPasteCommand::CanRun(doc));
   Shell().warnings.clear();
   doc->OnEditPaste();
@@ -387,7 +387,7 @@ TEST_F(PasteText, AnEnhancedMetafileIsReadAfterTextAtTheSizeOfItsBounds) {
   EXPECT_EQ(NodeFromEnhMetafile(huge), nullptr);
   ASSERT_EQ(Shell().warnings.size(), 1u);
   EXPECT_EQ(Shell().warnings[0], ResLoadString(2039));
-  Offer({});
+  ClipboardOffer({});
   DeleteEnhMetaFile(picture);
   DeleteEnhMetaFile(huge);
 }

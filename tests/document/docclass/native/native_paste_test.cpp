@@ -56,7 +56,7 @@ class NativeClipboard : public ClipboardCommands {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ClipWriteNativeObjects(doc->record, &bytes));
     DocFree(&g_clipRecord);
-    Offer(g_clipFormat125, bytes);
+    ClipboardOffer(g_clipFormat125, bytes);
     return doc;
   }
   CImageDocument* OfferPalettedObjects() { return OfferObjects(IMG_PALETTED); }

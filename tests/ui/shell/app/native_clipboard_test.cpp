@@ -16,6 +16,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "raster/transfer.h"
+#include "tests/platform/user/clipboard_offer.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/sweep_documents.h"
 
@@ -48,13 +49,7 @@ std::vector<uint8_t> NativeBytes() {
 void OfferAsAnotherCopy(const std::vector<uint8_t>& bytes) {
   ClipOwnerClose();
   DocFree(&g_clipRecord);
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(0));
-  EmptyClipboard();
-  SetClipboardData(g_clipFormat125, block);
-  CloseClipboard();
+  ClipboardOffer(g_clipFormat125, bytes);
 }
 
 TEST_F(MainRoad, ObjectsInTheProgramsOwnFormatPasteInAnotherCopyWithTheirMasks) {
