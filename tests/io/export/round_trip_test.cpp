@@ -232,7 +232,9 @@ TEST_F(NativeRoundTrip, ADocumentSavedAndOpenedComesBackEqual) {
     EXPECT_EQ(std::memcmp(read->toolBlock, record->toolBlock, NB_SETTINGS_BYTES), 0) << c.what;
     ExpectSameImage(read->objects->bitmap, record->objects->bitmap, std::string(c.what) + " base");
     ASSERT_EQ(read->mask != nullptr, c.mask) << c.what;
-    if (c.mask) EXPECT_TRUE(PixelsOf(read->mask) == PixelsOf(record->mask)) << c.what;
+    if (c.mask) {
+      EXPECT_TRUE(PixelsOf(read->mask) == PixelsOf(record->mask)) << c.what;
+    }
     ASSERT_EQ(MaskChannelCount(read), c.channels) << c.what;
     for (int i = 0; i < c.channels; ++i) {
       EXPECT_STREQ(MaskChannelAt(read, i)->name, MaskChannelAt(record, i)->name) << c.what;

@@ -883,9 +883,12 @@ TEST_F(MainRoad, EverySaveListNamesItsTypesAndOffersGifWhereItWrites) {
         gif = gif || list.formatIds[i] == GIF;
         p += name.size() + patterns.size() + 2;
       }
-      if (p) EXPECT_EQ(*p, '\0') << "the list ends after its last type";
-      if (kind == 0x4000u)
+      if (p) {
+        EXPECT_EQ(*p, '\0') << "the list ends after its last type";
+      }
+      if (kind == 0x4000u) {
         EXPECT_EQ(gif, bit == 0x80 || bit == 0x1 || bit == 0x4) << std::hex << mask;
+      }
       manager->FreeDialogList(&list);
     }
   }

@@ -245,7 +245,9 @@ TEST_F(PropertyBarX11, TheBarsBoldMakesTheTypedTextBold) {
   ASSERT_TRUE(WriteSolid("PNG24:" + (root_ / "white.png").string(), IMAGE_W, IMAGE_H, "white"));
   ASSERT_TRUE(Open());
   ASSERT_EQ(Keys({"alt+t", "x"}), 0);
-  if (WindowsNamed("^Property Bar$", true).empty()) ASSERT_EQ(Keys({"alt+v", "r"}), 0);
+  if (WindowsNamed("^Property Bar$", true).empty()) {
+    ASSERT_EQ(Keys({"alt+v", "r"}), 0);
+  }
   const unsigned long bar = WaitForWindow("^Property Bar$");
   ASSERT_NE(bar, 0u);
   const auto at = [&](int y) { return POINT{image_.x + TEXT_X, image_.y + y}; };
