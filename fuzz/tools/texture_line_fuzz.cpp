@@ -2,8 +2,6 @@
 // parameter line (first byte even) or a step line of one base texture, which is loaded and
 // generated with the built-in generators. Every token must keep to its buffer, a load must give
 // at most 12 parameters, and a generation must give a whole 24-bit bitmap or nothing.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,22 +9,20 @@
 #include <string>
 
 #include "foundation/memory/memory.h"
+#include "fuzz/tools/fuzz_tools_env.h"
 #include "platform/base/dib.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/texture_library.h"
 
 namespace {
 
-std::string g_file;
-
 int Quiet(const char*, UINT) { return 1; }
 
-bool Setup() {
-  static char folder[] = "/tmp/limner-fuzz-textures-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return false;
-  g_file = std::string(folder) + "/textures.ini";
+// The library file, in the process's own folder.
+std::string Setup() {
+  static FuzzToolsFolder folder;
   FillMessageSetHook(Quiet);
-  return true;
+  return folder.path.empty() ? std::string() : folder.path + "textures.ini";
 }
 
 void CheckTokens(const std::string& line) {
@@ -45,8 +41,8 @@ void CheckTokens(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = Setup();
-  if (!ready || size > 4096) return 0;
+  static const std::string file = Setup();
+  if (file.empty() || size > 4096) return 0;
   std::string text = "[Libraries]\nName=Standard\n[Standard]\nTexture0=T\nBase0=T\n[Standard:T]\n";
   int params = 0, steps = 0;
   std::string line;
@@ -63,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     line.clear();
   }
-  if (FILE* f = std::fopen(g_file.c_str(), "wb")) {
+  if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
   }
-  if (!TextureLibrariesOpen(g_file.c_str(), (g_file + ".user").c_str(), "/nonexistent/"))
+  if (!TextureLibrariesOpen(file.c_str(), (file + ".user").c_str(), "/nonexistent/"))
     return 0;
   TextureSelection selection{};
   std::strcpy(selection.base, "T");
