@@ -253,7 +253,8 @@ endfunction()
 
 # Called once at the end of the top-level list: programs get the staged installation and,
 # outside sanitizer builds, the program's allocator behind the global new; the threaded tests
-# make one target, and the fuzz targets are listed for the test script.
+# make one target, and the fuzz targets get the staged installation and are listed for the test
+# script.
 function(limner_finish)
   get_property(programs GLOBAL PROPERTY LIMNER_PROGRAMS)
   get_property(share GLOBAL PROPERTY LIMNER_SHARE_TARGETS)
@@ -281,6 +282,12 @@ function(limner_finish)
   set(manifest "")
   foreach(f ${fuzz})
     string(APPEND manifest "${f}\n")
+    # A fuzz target reads the staged installation as the programs do, also built on its own.
+    string(REPLACE " " ";" entry "${f}")
+    list(GET entry 0 target)
+    if(share)
+      add_dependencies(${target} ${share})
+    endif()
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${manifest}")
   install(DIRECTORY ${LIMNER_SHARE_DIR} DESTINATION share)

@@ -15,6 +15,7 @@
 #include "ui/controls/bottom_bar.h"
 #include "ui/controls/deferred_moves.h"
 #include "ui/controls/frame_pane.h"
+#include "ui/controls/page_navigator.h"
 #include "ui/shell/docframe/ruler_host.h"
 #include "ui/shell/docframe/ruler_panes.h"
 
