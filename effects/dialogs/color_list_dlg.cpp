@@ -51,7 +51,6 @@
 namespace {
 
 constexpr UINT MSG_CELL_EDITED = WM_APP + 0x120;
-constexpr UINT PICK_CURSOR = 23;
 constexpr int ENTRIES = COLOR_LIST_SLOTS;
 constexpr int GLYPH = 20;
 constexpr UINT BMP_SHOW = 2909, BMP_PAN = 2910, BMP_ZOOM = 2911, BMP_PICK = 2913;

@@ -46,7 +46,7 @@ RECT ClientOf(HWND item) {
 // A memory picture of the size that a view item is drawn from, freed with the object.
 class Canvas {
  public:
-  Canvas(HWND item, int width, int height) : item_(item), width_(width), height_(height) {
+  Canvas(HWND item, int width, int height) : item_(item), width_(width) {
     screen_ = ::GetDC(item);
     dc_ = ::CreateCompatibleDC(screen_);
     bitmap_ = ::CreateCompatibleBitmap(screen_, width, height);
@@ -74,7 +74,7 @@ class Canvas {
 
  private:
   HWND item_;
-  int width_, height_;
+  int width_;
   HDC screen_, dc_;
   HBITMAP bitmap_;
   HGDIOBJ old_;

@@ -184,7 +184,7 @@ TEST_F(RasterTarget, TheFixedDrawingInEveryPixelKind) {
       SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " " << got.r << " " << got.g << " " << got.b);
       if (c.tolerance < 0) {
         EXPECT_EQ(Luma(got) >= 128, Luma(p.color) >= 128);
-      } else if (c.type == IMG_GRAY8 || image->palette && image->palette->kind == PAL_GRAYS) {
+      } else if (c.type == IMG_GRAY8 || (image->palette && image->palette->kind == PAL_GRAYS)) {
         EXPECT_NEAR(got.r, Luma(p.color), c.tolerance);
       } else {
         EXPECT_NEAR(got.r, p.color.r, c.tolerance);
@@ -195,7 +195,9 @@ TEST_F(RasterTarget, TheFixedDrawingInEveryPixelKind) {
     // The square's outline lies on its edge; the letter's strokes are dark.
     EXPECT_LT(DarkestIn(image, 18, 98, 22, 102), 60);
     EXPECT_LT(DarkestIn(image, 125, 10, 175, 65), 60);
-    if (c.kind == RASTER_KIND_RGB24) EXPECT_EQ(CompareImageGolden(image, "raster_target"), "");
+    if (c.kind == RASTER_KIND_RGB24) {
+      EXPECT_EQ(CompareImageGolden(image, "raster_target"), "");
+    }
     ImgFree(image);
   }
 }

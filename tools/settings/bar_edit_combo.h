@@ -26,7 +26,7 @@ class CBarEditCombo : public CBarCombo {
   // keeps the typed text.
   void Apply();
   // Shows the value last shown again when marked, then unmarks.
-  void Cancel();
+  void Cancel() override;
   // Shows a value: its entry selected, or the text in the field (an empty text empties it),
   // which marks nothing.
   void ShowValue(const char* text);

@@ -220,7 +220,7 @@ TEST_F(HistoryCommands, AToggleSettingCommandOnlyRecordsItsValueAndSetting) {
   EXPECT_EQ(toggle.Do(), 1);
   EXPECT_EQ(Ids(doc->history), "38");
   EXPECT_EQ(Ids(scriptHistory_), "38");
-  for (const auto [i, expected] : {std::pair{0, 1}, std::pair{1, 34962}}) {
+  for (const auto& [i, expected] : {std::pair{0, 1}, std::pair{1, 34962}}) {
     VARIANT v;
     VariantInit(&v);
     ASSERT_TRUE(doc->history->EntryAt(0)->GetArgument(UINT(i), &v));

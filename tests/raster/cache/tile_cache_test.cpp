@@ -222,7 +222,6 @@ TEST_F(TileCacheTest, CompactionKeepsTheTilesWhosePagesMove) {
     ImageHeader* first = GreyColumn(30);
     ImageHeader* second = GreyColumn(30);
     // Ramps (coded) and noise (raw), never one colour, all swapped out by the second image.
-    auto seed = [](int r) { return uint32_t(3 * r + (r % 2)); };
     for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(first, 0, r), RampSeed(r)));
     for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(second, 0, r), RampSeed(r + 30)));
     ImgFree(first);  // holes at the front of the swap files

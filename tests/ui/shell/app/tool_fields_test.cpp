@@ -325,21 +325,21 @@ TEST_F(ToolFields, EachSingleFieldEditsItsToolsValue) {
     double min, max;
     Get get;
   } cases[] = {
-      {"mask width", [] -> CToolFields* { return new CMaskWidthField; }, TOOL_RECT_MASK,
+      {"mask width", []() -> CToolFields* { return new CMaskWidthField; }, TOOL_RECT_MASK,
        TOOL_LASSO_MASK, 1, 30000, ToolStateGetSize},
-      {"mask height", [] -> CToolFields* { return new CMaskHeightField; }, 34503,
+      {"mask height", []() -> CToolFields* { return new CMaskHeightField; }, 34503,
        TOOL_LASSO_MASK, 1, 30000, ToolStateGetMaskAttr7136},
-      {"feather", [] -> CToolFields* { return new CMaskAttr7137Field; }, 34534, TOOL_FILL, 0,
+      {"feather", []() -> CToolFields* { return new CMaskAttr7137Field; }, 34534, TOOL_FILL, 0,
        100, ToolStateGetMaskAttr7137},
-      {"hue jitter", [] -> CToolFields* { return new CTool34529Value1Field; }, TOOL_PATH_STAMP,
+      {"hue jitter", []() -> CToolFields* { return new CTool34529Value1Field; }, TOOL_PATH_STAMP,
        TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue1},
-      {"saturation jitter", [] -> CToolFields* { return new CTool34529Value3Field; },
+      {"saturation jitter", []() -> CToolFields* { return new CTool34529Value3Field; },
        TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue3},
-      {"lightness jitter", [] -> CToolFields* { return new CTool34529Value2Field; },
+      {"lightness jitter", []() -> CToolFields* { return new CTool34529Value2Field; },
        TOOL_PATH_STAMP, TOOL_PAINT_FAMILY, 0, 100, ToolStateGetValue2},
-      {"softness", [] -> CToolFields* { return new CAttr7122Field; }, TOOL_PAINT_FAMILY,
+      {"softness", []() -> CToolFields* { return new CAttr7122Field; }, TOOL_PAINT_FAMILY,
        TOOL_CURVE, 0, 100, ToolStateGetAttr7122},
-      {"corners", [] -> CToolFields* { return new CRectCornerField; }, TOOL_RECTANGLE,
+      {"corners", []() -> CToolFields* { return new CRectCornerField; }, TOOL_RECTANGLE,
        TOOL_LINE, 0, 100, [](const ToolState* s) { return int(s->cornerRoundness); }},
   };
   for (const auto& c : cases) {
@@ -367,13 +367,13 @@ TEST_F(ToolFields, EachPairEditsItsTwoValues) {
     Get first, second;
     int stored1, stored2;  // after typing 20 into field 1 and 30 into field 2
   } cases[] = {
-      {"angle, transparency", [] -> CToolFields* { return new CAttr7109Attr7102Fields; },
+      {"angle, transparency", []() -> CToolFields* { return new CAttr7109Attr7102Fields; },
        TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetAttr7109, ToolStateGetAttr7102, 20, 30},
-      {"size, roundness", [] -> CToolFields* { return new CSizeAttr7108Fields; },
+      {"size, roundness", []() -> CToolFields* { return new CSizeAttr7108Fields; },
        TOOL_PAINT_FAMILY, TOOL_FILL, ToolStateGetSize, ToolStateGetAttr7108, 20, 70},
-      {"roundness, softness", [] -> CToolFields* { return new CAttr7108Attr7122Fields; },
+      {"roundness, softness", []() -> CToolFields* { return new CAttr7108Attr7122Fields; },
        TOOL_EFFECT_FAMILY, TOOL_CURVE, ToolStateGetAttr7108, ToolStateGetAttr7122, 80, 30},
-      {"size, transparency", [] -> CToolFields* { return new CSizeAttr7102Fields; },
+      {"size, transparency", []() -> CToolFields* { return new CSizeAttr7102Fields; },
        TOOL_RECTANGLE, TOOL_PAINT_FAMILY, ToolStateGetSize, ToolStateGetAttr7102, 20, 30},
   };
   for (const auto& c : cases) {
@@ -717,7 +717,9 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
     }
     const bool pathStamp = (id >= int(CMD_PATH_STROKE_FIRST) && id <= int(CMD_PATH_STROKE_LAST)) ||
                            id == int(CMD_PATH_STROKE_FLAG3);
-    if (pathStamp) EXPECT_EQ(context, PropBarContextOf(TOOL_PATH_STAMP)) << id;
+    if (pathStamp) {
+      EXPECT_EQ(context, PropBarContextOf(TOOL_PATH_STAMP)) << id;
+    }
   }
 }
 
