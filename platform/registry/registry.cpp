@@ -119,13 +119,17 @@ LSTATUS Change(int index, const RegOp& op) {
   ProfileFolderLock lock(folder);
   Hive& h = Fresh(index);
   if (h.layerRefused) return ERROR_ACCESS_DENIED;
+  // A change that leaves the file's text as it is does not write it: every start sets some
+  // values again, and another process may be reading the file then.
+  const std::string before = HiveFormat(h.basePath.empty() ? HiveDump(h.tree) : h.layer);
   HiveApply(&h.tree, op);
   if (h.basePath.empty()) {
     h.layer = HiveDump(h.tree);
   } else {
     Record(h.layer, op);
   }
-  bool saved = ProfileReplaceFile(h.layerPath, HiveFormat(h.layer));
+  const std::string text = HiveFormat(h.layer);
+  bool saved = text == before || ProfileReplaceFile(h.layerPath, text);
   if (h.basePath.empty()) h.layer.clear();
   h.loaded = false;
   Fresh(index);

@@ -14,6 +14,7 @@
 #include "io/plugins/plugin_filters.h"
 #include "io/plugins/plugin_menu.h"
 #include "platform/help/help.h"
+#include "platform/profile/profile.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
@@ -137,11 +138,13 @@ MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen) {
 }
 
 // The restored rectangle and the two flags go to the settings file for the next start, the
-// menus to the menu layout file (not while serving in place: those are the container's).
+// menus to the menu layout file (not while serving in place: those are the container's, nor
+// when the settings stay as they are: a batch's).
 void CMainFrame::OnDestroy() {
   // The layout keeps the plug-in filters' placeholder, never their items.
   PlugInUpdateMenu();
-  if (g_inPlaceFrameOwner == nullptr) MenuLayoutSave();
+  const bool saveLayouts = !ProfileWritesDropped();
+  if (g_inPlaceFrameOwner == nullptr && saveLayouts) MenuLayoutSave();
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
   if (::GetWindowPlacement(m_hWnd, &wp)) {
@@ -157,7 +160,7 @@ void CMainFrame::OnDestroy() {
     IniSaveMainPlacement(&placement);
   }
   // The roll-up manager goes with the frame it was made over, its layout saved.
-  if (auto* manager = static_cast<CAppRollupManager*>(g_rollupHost)) manager->Shutdown(true);
+  if (auto* manager = static_cast<CAppRollupManager*>(g_rollupHost)) manager->Shutdown(saveLayouts);
   delete static_cast<CAppRollupManager*>(g_rollupHost);
   g_rollupHost = nullptr;
   ShutdownToolbarModule();
@@ -165,13 +168,15 @@ void CMainFrame::OnDestroy() {
   CMDIFrameBase::OnDestroy();
 }
 
-// The bars' layouts and settings are saved; a hidden palette bar is remembered as no palette
-// shown.
+// The bars' layouts and settings are saved (the layouts unless the settings stay as they are);
+// a hidden palette bar is remembered as no palette shown.
 void CMainFrame::OnClose() {
   // A recorded script not yet saved is offered first; Cancel keeps the program open.
   if (!ShellAskToSaveScript()) return;
-  ToolbarsSave(this);
-  m_statusBar.SaveLayout(this);
+  if (!ProfileWritesDropped()) {
+    ToolbarsSave(this);
+    m_statusBar.SaveLayout(this);
+  }
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
   m_paletteBar.SaveBarSettings();
   if (g_rollupHost) g_rollupHost->ShowAll(FALSE);

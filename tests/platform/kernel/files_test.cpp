@@ -258,6 +258,31 @@ TEST(Files, AnOpenGivenIsNeverOfAFileASweepRemoved) {
   EXPECT_EQ(lost, 0) << "of " << given;
 }
 
+// A file another process replaces whole, by renaming a new one over it, opens all along: as
+// the old file or as the new one, never refused.
+TEST(Files, AFileReplacedByRenamingOpensAsTheOldOrTheNew) {
+  TempFolder dir;
+  const std::string path = dir.File("layout.dat"), fresh = dir.File("layout.new");
+  WriteText(path, "old");
+  std::atomic<bool> done{false};
+  std::thread replace([&] {
+    while (!done) {
+      const HANDLE h = Open(fresh, W, 0, CREATE_ALWAYS);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+  });
+  int refused = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const HANDLE h = Open(path, R, SR);
+    if (h == INVALID_HANDLE_VALUE) ++refused;
+    else CloseHandle(h);
+  }
+  done = true;
+  replace.join();
+  EXPECT_EQ(refused, 0);
+}
+
 std::string ReadText(const std::string& path) {
   HANDLE h = Open(path, R, SRW);
   char text[64] = {};

@@ -1,9 +1,10 @@
 // The batch as a process: several at once under GNU parallel write what one run over all the
-// files writes, byte for byte, and leave the settings as they were; a script that cannot be read
-// ends the program with its code before any file is written, and so does a call whose values
-// its dialog never gives, for its file.
+// files writes, byte for byte, and leave the settings as they were, not even written again; a
+// script that cannot be read ends the program with its code before any file is written, and so
+// does a call whose values its dialog never gives, for its file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sanitized.h"
@@ -35,6 +37,19 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
     if (entry.is_regular_file())
       files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path());
   return files;
+}
+
+// Every file of a folder as the file it is (its inode and when it was last written), by its
+// path below the folder: a file written again, even with the same bytes, shows.
+std::map<std::string, std::pair<ino_t, int64_t>> FileIds(const fs::path& folder) {
+  std::map<std::string, std::pair<ino_t, int64_t>> ids;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st;
+    if (entry.is_regular_file() && stat(entry.path().c_str(), &st) == 0)
+      ids[fs::relative(entry.path(), folder).string()] = {
+          st.st_ino, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  return ids;
 }
 
 class BatchProcess : public ::testing::Test {
@@ -63,6 +78,7 @@ TEST_F(BatchProcess, RunsAtOnceWriteOneRunsBytesAndLeaveTheSettings) {
   // Settings as a plain run leaves them.
   ASSERT_EQ(Run({LIMNER_PROGRAM, "--headless"}), SHELL_EXIT_NORMAL);
   const auto settings = Files(root_ / "config");
+  const auto settingFiles = FileIds(root_ / "config");
   ASSERT_FALSE(settings.empty());
   std::vector<std::string> inputs;
   for (int i = 0; i < 8; ++i) {
@@ -87,6 +103,12 @@ TEST_F(BatchProcess, RunsAtOnceWriteOneRunsBytesAndLeaveTheSettings) {
   EXPECT_EQ(written.size(), 8u);
   EXPECT_TRUE(written == Files(root_ / "many"));
   EXPECT_TRUE(settings == Files(root_ / "config"));
+  // Not written again either: a batch that rewrote them at its end would replace a file
+  // another batch (or the editor) is opening at that moment.
+  std::vector<std::string> rewritten;
+  for (const auto& [name, id] : FileIds(root_ / "config"))
+    if (settingFiles.count(name) && settingFiles.at(name) != id) rewritten.push_back(name);
+  EXPECT_EQ(rewritten, std::vector<std::string>{});
 }
 
 TEST_F(BatchProcess, AScriptThatCannotBeReadEndsItBeforeAnyFile) {
