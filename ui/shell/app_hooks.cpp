@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "framework/doc/doc_template.h"
@@ -91,6 +92,11 @@ std::vector<std::string> CommandLinePaths(const char* line,
     while (IsSpace(*p)) ++p;
   }
   return paths;
+}
+
+int CImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
+  if (m_batch) return ReportMessageBox(0, prompt, m_pszAppName ? m_pszAppName : "", type);
+  return CWinApp::DoMessageBox(prompt, type, helpId);
 }
 
 BOOL CImageApp::IsIdleMessage(MSG* msg) {

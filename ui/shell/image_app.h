@@ -63,6 +63,9 @@ class CImageApp : public CWinApp {
   BOOL IsIdleMessage(MSG* msg) override;
   BOOL OnIdle(LONG count) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // In a batch no one is there to answer a box: it goes where the reports go (the standard
+  // error), answered with its default button.
+  int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
   virtual void WinHelp(ULONG_PTR data, UINT command);
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.

@@ -12,6 +12,7 @@
 
 #include "automation/ui/automation_ui.h"
 #include "effects/dialogs/effect_dialogs.h"
+#include "foundation/report.h"
 #include "foundation/ui/report_box.h"
 #include "foundation/ui/ui_startup.h"
 #include "io/filter/read_ahead.h"
@@ -21,6 +22,7 @@
 #include "platform/print/cups_printer.h"
 #include "platform/profile/profile.h"
 #include "platform/user/position.h"
+#include "ui/frame/layout/layout_store.h"
 #include "ui/shell/batch.h"
 #include "ui/shell/exit_codes.h"
 #include "ui/shell/image_app.h"
@@ -30,6 +32,10 @@ namespace {
 
 CImageApp theApp;
 BatchSpec g_batch;
+
+void LayoutReportToReporter(const char* text, const char* caption) {
+  ReportMessageBox(0, text, caption, MB_OK);
+}
 
 bool Flag(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i)
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
     // Headless, and the settings stay as they are however many batches run at once.
     BackendInstall(HeadlessBackend());
     ProfileDropWrites(TRUE);
+    // No one answers a box: the layout store reports as the others do, to the standard error.
+    LayoutSetReportHook(LayoutReportToReporter);
     theApp.m_batch = &g_batch;
     theApp.m_closeWhenStarted = 1;
     UiInstallEngineHooks();

@@ -111,6 +111,29 @@ TEST_F(BatchProcess, RunsAtOnceWriteOneRunsBytesAndLeaveTheSettings) {
   EXPECT_EQ(rewritten, std::vector<std::string>{});
 }
 
+// A report at the batch's start (a layout file that cannot be opened) goes to the standard error,
+// where no one needs to answer it, and the batch goes on with its files.
+TEST_F(BatchProcess, AReportAtItsStartGoesToTheStandardErrorAndTheFilesAreWritten) {
+  ASSERT_EQ(Run({LIMNER_PROGRAM, "--headless"}), SHELL_EXIT_NORMAL);
+  const fs::path layout = root_ / "config" / "limner" / "layouts" / "panebar.lyt";
+  ASSERT_TRUE(fs::exists(layout));
+  fs::remove(layout);
+  fs::create_directories(layout);
+  const std::string input = (root_ / "in" / "a.png").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "8x8", "xc:red", input}), 0);
+  fs::create_directories(root_ / "out");
+  std::vector<std::string> args = env_;
+  args.insert(args.end(), {LIMNER_PROGRAM, "--batch",
+                           std::string(LIMNER_TEST_DATA) + "/automation/checkpoint.lrec", "--out",
+                           (root_ / "out").string(), "--", input});
+  const pid_t pid = StartTool(args, {}, (root_ / "errors.txt").string());
+  ASSERT_GT(pid, 0);
+  const ToolEnd end = WaitTool(pid);
+  EXPECT_EQ(end.code, SHELL_EXIT_NORMAL) << end.how << "\n" << end.errors;
+  EXPECT_NE(end.errors.find(layout.string()), std::string::npos) << end.errors;
+  EXPECT_FALSE(fs::is_empty(root_ / "out"));
+}
+
 TEST_F(BatchProcess, AScriptThatCannotBeReadEndsItBeforeAnyFile) {
   const std::string input = (root_ / "in" / "a.png").string();
   ASSERT_EQ(RunTool({"convert", "-size", "8x8", "xc:red", input}), 0);

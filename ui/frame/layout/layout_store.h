@@ -90,8 +90,8 @@ void LayoutAbortStream(CArchive* ar);
 // `path`, or the stream name without a path), the ending and caption of the direction.
 void LayoutReportError(const char* path, const char* streamName, bool loading, UINT messageId);
 
-// Tests: `hook` receives each message text and caption instead of a box (null: boxes again);
-// the hook before.
+// `hook` receives each message text and caption instead of a box (tests, and the batch, where
+// no one answers a box; null: boxes again); the hook before.
 using LayoutReportHook = void (*)(const char* text, const char* caption);
 LayoutReportHook LayoutSetReportHook(LayoutReportHook hook);
 
