@@ -29,6 +29,15 @@ pid_t StartOnWhite(const fs::path& root, unsigned long* frame) {
   return limner;
 }
 
+// A fresh root named `name` with a white picture, and the program started on it: its process id
+// (-1 when the picture cannot be written) and its frame.
+pid_t StartOnFreshWhite(const char* name, fs::path* root, unsigned long* frame) {
+  *root = road::FreshRoot(name);
+  *frame = 0;
+  if (!road::WriteSolid(*root / "white.png", 200, 150, "white")) return -1;
+  return StartOnWhite(*root, frame);
+}
+
 unsigned long OpenToolSettings() {
   road::Keys({"alt+v", "e"});
   return WaitForWindow("^Tool Settings$");
@@ -56,10 +65,9 @@ std::string Shown(const RECT& r) {
 }
 
 TEST(RollupsX11, TheToolSettingsWindowRollsDocksFloatsAndComesBack) {
-  const fs::path root = road::FreshRoot("rollups");
-  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  fs::path root;
   unsigned long frame = 0;
-  pid_t limner = StartOnWhite(root, &frame);
+  pid_t limner = StartOnFreshWhite("rollups", &root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
 
@@ -117,10 +125,9 @@ unsigned long OpenColour() {
 // The colour window comes back where it was, on the screen, whatever places it passed on the
 // way (its saved place at the rolled-up caption's width) the server reports after it moved on.
 TEST(RollupsX11, ADockedWindowOpenAtExitComesBackAgainstTheEdge) {
-  const fs::path root = road::FreshRoot("rollups-docked");
-  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  fs::path root;
   unsigned long frame = 0;
-  pid_t limner = StartOnWhite(root, &frame);
+  pid_t limner = StartOnFreshWhite("rollups-docked", &root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
   unsigned long window = OpenColour();
@@ -151,10 +158,9 @@ TEST(RollupsX11, ADockedWindowOpenAtExitComesBackAgainstTheEdge) {
 TEST(RollupsX11, WindowsOpenedInTurnUnderAWindowManagerStackAgainstTheEdge) {
   const road::WindowManager manager;
   ASSERT_TRUE(manager.Running());
-  const fs::path root = road::FreshRoot("rollups-managed");
-  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  fs::path root;
   unsigned long frame = 0;
-  const pid_t limner = StartOnWhite(root, &frame);
+  const pid_t limner = StartOnFreshWhite("rollups-managed", &root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
   std::vector<unsigned long> windows = {OpenToolSettings()};
@@ -177,10 +183,9 @@ TEST(RollupsX11, WindowsOpenedInTurnUnderAWindowManagerStackAgainstTheEdge) {
 }
 
 TEST(RollupsX11, AWindowDraggedWithAltOntoAnotherJoinsItsGroup) {
-  const fs::path root = road::FreshRoot("rollups-drag");
-  ASSERT_TRUE(road::WriteSolid(root / "white.png", 200, 150, "white"));
+  fs::path root;
   unsigned long frame = 0;
-  const pid_t limner = StartOnWhite(root, &frame);
+  const pid_t limner = StartOnFreshWhite("rollups-drag", &root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
   const unsigned long tools = OpenToolSettings();
