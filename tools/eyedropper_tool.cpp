@@ -14,6 +14,7 @@
 #include "raster/palettes/palette_color.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/pixel.h"
+#include "raster/stroke_brush_rec.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -84,34 +85,46 @@ CEyedropperTool::CEyedropperTool() {
 }
 
 int CEyedropperTool::SampleMode() const {
+  return SampleModeOn(m_view ? ToolView()->GetRecord() : nullptr);
+}
+
+int CEyedropperTool::SampleModeOn(const DocRecord* record) const {
   const int mode = m_toolState ? m_toolState->sampleSize : SAMPLE_PIXEL;
-  const DocRecord* record = m_view ? ToolView()->GetRecord() : nullptr;
   if (record == nullptr) return SAMPLE_PIXEL;
   const bool sized = record->editMode == DOC_EDIT_IMAGE && record->colorMode != DOC_MODE_BITS &&
                      record->colorMode != DOC_MODE_CMYK && record->colorMode != DOC_MODE_INKS;
   return sized ? mode : SAMPLE_PIXEL;
 }
 
-void CEyedropperTool::FollowState() {
+void CEyedropperTool::FollowState(const DocRecord* record) {
   m_rightButton = m_toolState == nullptr || m_toolState->rightButtonMenu == 0;
-  const int mode = SampleMode();
+  const int mode = SampleModeOn(record);
   m_nibCursor = mode == SAMPLE_SQUARE3 || mode == SAMPLE_SQUARE5;
+  if (!m_nibCursor || m_toolState == nullptr) return;
+  // The outline shows the square sampled.
+  const int side = mode == SAMPLE_SQUARE3 ? 3 : 5;
+  ToolStateSetSize(m_toolState, side);
+  ToolStateSetAttr7101(m_toolState, BRUSH_RECTANGLE);
+  ToolStateSetAttr7108(m_toolState, 100);
+  m_toolState->maskWidth = side;
 }
 
+// The state is followed before the base builds the outline from it.
 void CEyedropperTool::OnRefresh(ToolState* state) {
+  m_toolState = state;
+  FollowState(m_view ? ToolView()->GetRecord() : nullptr);
   CToolBase::OnRefresh(state);
-  FollowState();
 }
 
 int CEyedropperTool::OnApplyState(ToolState* state) {
   const int result = CToolBase::OnApplyState(state);
-  FollowState();
+  FollowState(m_view ? ToolView()->GetRecord() : nullptr);
   return result;
 }
 
 void CEyedropperTool::OnAttachView(CView* view) {
+  if (view) FollowState(static_cast<CToolView*>(view)->GetRecord());
   CToolBase::OnAttachView(view);
-  FollowState();
 }
 
 void CEyedropperTool::SampleRect(const RectL& rect) {

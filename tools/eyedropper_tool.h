@@ -6,6 +6,8 @@
 #include "color/color_rec.h"
 #include "tools/tool_base.h"
 
+struct DocRecord;
+
 // The sample sizes of the tool state.
 inline constexpr int SAMPLE_PIXEL = 0;
 inline constexpr int SAMPLE_SQUARE3 = 1;
@@ -50,9 +52,13 @@ class CEyedropperTool : public CToolBase {
   int m_cancelled = 0;
 
  private:
-  // The sample size in use: squares only in the normal edit mode of colour documents.
+  // The sample size in use (on the record): squares only in the normal edit mode of colour
+  // documents.
   int SampleMode() const;
-  void FollowState();
+  int SampleModeOn(const DocRecord* record) const;
+  // The right button and, in the square modes, a square nib of the square's side in the state,
+  // so that the outline shows what is sampled.
+  void FollowState(const DocRecord* record);
   // The colour of a rect of the document, rendered; colour none when it lies off the image.
   void SampleRect(const RectL& rect);
   void DrawRect();
