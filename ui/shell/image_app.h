@@ -63,8 +63,8 @@ class CImageApp : public CWinApp {
   BOOL IsIdleMessage(MSG* msg) override;
   BOOL OnIdle(LONG count) override;
   BOOL PreTranslateMessage(MSG* msg) override;
-  // In a batch no one is there to answer a box: it goes where the reports go (the standard
-  // error), answered with its default button.
+  // In a batch, or in a run without a display, no one is there to answer a box: it goes where
+  // the reports go (the standard error), answered with its default button.
   int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
   virtual void WinHelp(ULONG_PTR data, UINT command);
   CDocument* OpenDocumentFile(const char* path) override;
@@ -151,6 +151,8 @@ class CImageApp : public CWinApp {
 
   // Without a display: the main window closes itself once start-up is through.
   int m_closeWhenStarted = 0;
+  // A run without a display: no one answers a box on the headless screen.
+  int m_unattended = 0;
   // The main frame is marked painted for tests on an X server (X11MarkPainted) at the first
   // idle time it is shown.
   int m_paintedMarked = 0;

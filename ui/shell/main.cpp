@@ -1,7 +1,7 @@
 // limner: the program's entry point. The windows go to the X server when DISPLAY names one
 // (else, or with --headless, to the headless screen, where the main window closes itself once
-// start-up is through), the start-up messages are message boxes there, and the application
-// object runs: start-up, the message loop until the main window closes, shut-down. With --batch
+// start-up is through), the messages are message boxes on the display and lines of the
+// standard error without one, and the application object runs: start-up, the message loop until the main window closes, shut-down. With --batch
 // it runs headless and writes no settings, plays the batch's scripts on its files and ends.
 // Each way out answers an exit code of its own (ui/shell/exit_codes.h).
 #include <cstdio>
@@ -120,8 +120,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> paths = CommandLinePaths(line.c_str(), PathNamesFile);
   if (!paths.empty()) FltReadAheadStart(paths.front().c_str());
   const bool display = UseDisplay(Flag(argc, argv, "--headless"));
-  // With a display the reports are message boxes on it; without, they go to the standard error.
-  if (display) UiReportBoxInstall();
+  // With a display the reports are message boxes on it; without, they go to the standard error,
+  // and so do the boxes of the application and of the layout store, which no one would answer.
+  if (display) {
+    UiReportBoxInstall();
+  } else {
+    LayoutSetReportHook(LayoutReportToReporter);
+    theApp.m_unattended = 1;
+  }
   theApp.m_closeWhenStarted = !display;
   UiInstallEngineHooks();
   return AfxWinMain(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNORMAL);

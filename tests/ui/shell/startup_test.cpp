@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/non_regular_files.h"
@@ -433,3 +434,22 @@ TEST_F(Startup, HelpListsTheExitCodesAndEndsNormally) {
 }
 
 }  // namespace
+
+// Without a display no one answers a box: a damaged layout file is reported on the standard
+// error and the program starts and stops normally.
+TEST_F(Startup, ADamagedLayoutFileIsReportedAndTheProgramStopsNormally) {
+  ExpectNormalStop(Start(), "the first start, which writes the layouts");
+  const std::pair<const char*, std::string> files[] = {
+      {"toolbars", "Toolbars"}, {"menus", "Menus"}, {"panebar", "Pane bar"}};
+  for (const auto& [name, stream] : files) {
+    const std::string path = Settings() + "layouts/" + name + ".lyt";
+    const std::string whole = ReadAll(path);
+    ASSERT_GT(whole.size(), 40u) << name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, 40);
+    const Outcome o = Start();
+    ExpectNormalStop(o, name);
+    EXPECT_NE(o.output.find(stream + " does not hold this layout"), std::string::npos)
+        << name << "\n" << o.output;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+  }
+}
