@@ -1,8 +1,9 @@
 // limner: the program's entry point. The windows go to the X server when DISPLAY names one
 // (else, or with --headless, to the headless screen, where the main window closes itself once
 // start-up is through), the messages are message boxes on the display and lines of the
-// standard error without one, and the application object runs: start-up, the message loop until the main window closes, shut-down. With --batch
-// it runs headless and writes no settings, plays the batch's scripts on its files and ends.
+// standard error without one, and the application object runs: start-up, the message loop
+// until the main window closes, shut-down. With --batch it runs headless and writes no
+// settings, plays the batch's scripts on its files and ends.
 // Each way out answers an exit code of its own (ui/shell/exit_codes.h).
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     // No one answers a box: the layout store reports as the others do, to the standard error.
     LayoutSetReportHook(LayoutReportToReporter);
     theApp.m_batch = &g_batch;
+    theApp.m_unattended = 1;
     theApp.m_closeWhenStarted = 1;
     UiInstallEngineHooks();
     return AfxWinMain(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
