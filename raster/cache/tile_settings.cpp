@@ -34,7 +34,8 @@ TileCacheSettings TileCacheReadSettings() {
   lstrcpynA(section, ResLoadString(TILE_STR_SECTION), sizeof section);
   TileCacheSettings s;
   s.engineOn = ReadInt(section, TILE_STR_ENGINE_ON, 1);
-  s.memoryPercent = std::clamp(ReadInt(section, TILE_STR_MEMORY_PERCENT, 60), 20, 95);
+  s.memoryPercent =
+      std::clamp(ReadInt(section, TILE_STR_MEMORY_PERCENT, TILE_DEFAULT_MEMORY_PERCENT), 20, 95);
   s.pageBytes = std::max(ReadInt(section, TILE_STR_PAGE_BYTES, TILE_MAX_BYTES), TILE_MAX_BYTES);
   s.blockPages = std::max(ReadInt(section, TILE_STR_BLOCK_PAGES, 20), 1);
   s.compress = ReadInt(section, TILE_STR_COMPRESS, 1);

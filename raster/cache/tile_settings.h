@@ -20,6 +20,9 @@ enum : unsigned {
   TILE_STR_SWAP_FOLDER_2 = 2645,
 };
 
+// The memory percent without a stored one.
+inline constexpr int TILE_DEFAULT_MEMORY_PERCENT = 60;
+
 struct TileCacheSettings {
   int engineOn;
   int memoryPercent;

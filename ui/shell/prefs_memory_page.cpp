@@ -22,7 +22,6 @@ namespace {
 
 constexpr UINT STR_PHYSICAL = 5016, STR_FOR_IMAGES = 5017, STR_NO_FOLDER = 5018,
                STR_FOLDER_ENTRY = 5020;
-constexpr int DEFAULT_SHARE = 50;
 // What ends the folder in an entry of string 5020.
 constexpr char FREE_NOTE[] = "  (";
 
@@ -48,7 +47,8 @@ BEGIN_MESSAGE_MAP(CPrefsMemoryPage, CAppPropertyPage)
 END_MESSAGE_MAP()
 
 CPrefsMemoryPage::CPrefsMemoryPage() : CAppPropertyPage(PREFS_MEMORY_PAGE, 0) {
-  m_share = PrefsGetInt(TILE_STR_MEMORY_PERCENT, DEFAULT_SHARE);
+  // Without a stored share the page shows the one the tile cache takes, so that OK keeps it.
+  m_share = PrefsGetInt(TILE_STR_MEMORY_PERCENT, TILE_DEFAULT_MEMORY_PERCENT);
   const TileCacheSettings tiles = TileCacheReadSettings();
   m_swap1 = tiles.swapFolder1;
   m_swap2 = tiles.swapFolder2;

@@ -125,7 +125,9 @@ TEST_F(ShellTest, ThePagesShowTheDefaultsOfAFirstStart) {
         EXPECT_EQ(Text(save, Save::ID_FOLDER), PrefsBackupFolder());
 
         const HWND memory = Show(sheet, sheet.m_memoryPage);
-        EXPECT_EQ(Text(memory, Memory::ID_SHARE), "50") << "the page's own default";
+        EXPECT_EQ(Text(memory, Memory::ID_SHARE),
+                  std::to_string(TileCacheReadSettings().memoryPercent))
+            << "the share the tile cache runs with";
         EXPECT_EQ(Text(memory, Memory::ID_UNDO_DEPTH), "1");
         EXPECT_EQ(IsDlgButtonChecked(memory, Memory::ID_UNDO_DATA), 1u);
         EXPECT_EQ(IsDlgButtonChecked(memory, Memory::ID_UNDO_HISTORY), 1u);
