@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/mask_ids.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_mask.h"
@@ -23,6 +24,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/rect_print.h"
 #include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/pixel_fixture.h"
@@ -144,6 +146,37 @@ TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
   MaskChannelShow(record, 0);
   ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
   Close(doc);
+}
+
+// A save of the mask or of a channel whose picture's record cannot be made for want of memory
+// writes nothing: the mask and the channel keep their images and nothing is left behind.
+TEST_F(Channels, SavesWithoutMemoryForTheirRecordKeepTheImages) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 8, 6);
+  DocRecord* record = doc->record;
+  MaskRect(record, {1, 4, 5, 2});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  const uint64_t mask = ImageHash(record->mask);
+  const uint64_t channel = ImageHash(MaskChannelImage(MaskChannelAt(record, 0)));
+  MemArena* arena = MemDefaultArena();
+  auto* maskSave = new CMaskSaveCommand(doc, nullptr);
+  auto* channelSave = new CChannelSaveCommand(doc, 0);
+  std::snprintf(maskSave->path, sizeof maskSave->path, "unwritten.png");
+  std::snprintf(channelSave->path, sizeof channelSave->path, "unwritten.png");
+  for (CCommand* save : {static_cast<CCommand*>(maskSave), static_cast<CCommand*>(channelSave)}) {
+    const int64_t blocks = MemArenaBlockCount(arena);
+    int written;
+    {
+      // Room for the picture (its image and node), none for its record.
+      MemoryCeiling ceiling;
+      ceiling.Take({8192, 4096, 2048, 1024, 800});
+      written = save->Do();
+    }
+    EXPECT_EQ(written, 0) << save->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(MemArenaBlockCount(arena), blocks) << save->GetRuntimeClass()->m_lpszClassName;
+    delete save;
+  }
+  EXPECT_EQ(ImageHash(record->mask), mask);
+  EXPECT_EQ(ImageHash(MaskChannelImage(MaskChannelAt(record, 0))), channel);
 }
 
 TEST_F(Channels, AChannelLeftAfterEditingKeepsNoneOfTheRecordsMask) {
