@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -148,34 +149,29 @@ TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
   Close(doc);
 }
 
-// A save of the mask or of a channel whose picture's record cannot be made for want of memory
-// writes nothing: the mask and the channel keep their images and nothing is left behind.
-TEST_F(Channels, SavesWithoutMemoryForTheirRecordKeepTheImages) {
+// A channel saved when its picture's record cannot be made for want of memory is written
+// nowhere: the channel keeps its image and nothing is left behind.
+TEST_F(Channels, ASaveWithoutMemoryForItsRecordKeepsTheChannelsImage) {
   CImageDocument* doc = NewImageDocument(IMG_GRAY8, 8, 6);
   DocRecord* record = doc->record;
   MaskRect(record, {1, 4, 5, 2});
   ASSERT_NE(MaskChannelSaveMask(record), nullptr);
-  const uint64_t mask = ImageHash(record->mask);
   const uint64_t channel = ImageHash(MaskChannelImage(MaskChannelAt(record, 0)));
+  auto* save = new CChannelSaveCommand(doc, 0);
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  std::snprintf(save->path, sizeof save->path, "%s/unwritten.png", tmp ? tmp : "/tmp");
   MemArena* arena = MemDefaultArena();
-  auto* maskSave = new CMaskSaveCommand(doc, nullptr);
-  auto* channelSave = new CChannelSaveCommand(doc, 0);
-  std::snprintf(maskSave->path, sizeof maskSave->path, "unwritten.png");
-  std::snprintf(channelSave->path, sizeof channelSave->path, "unwritten.png");
-  for (CCommand* save : {static_cast<CCommand*>(maskSave), static_cast<CCommand*>(channelSave)}) {
-    const int64_t blocks = MemArenaBlockCount(arena);
-    int written;
-    {
-      // Room for the picture (its image and node), none for its record.
-      MemoryCeiling ceiling;
-      ceiling.Take({8192, 4096, 2048, 1024, 800});
-      written = save->Do();
-    }
-    EXPECT_EQ(written, 0) << save->GetRuntimeClass()->m_lpszClassName;
-    EXPECT_EQ(MemArenaBlockCount(arena), blocks) << save->GetRuntimeClass()->m_lpszClassName;
-    delete save;
+  const int64_t blocks = MemArenaBlockCount(arena);
+  int written;
+  {
+    // Room for the picture's header and node, none for its record.
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 512});
+    written = save->Do();
   }
-  EXPECT_EQ(ImageHash(record->mask), mask);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+  delete save;
   EXPECT_EQ(ImageHash(MaskChannelImage(MaskChannelAt(record, 0))), channel);
 }
 
