@@ -105,9 +105,9 @@ DocRecord* DocCreate(LPCSTR name, int formatFlag, uint16_t formatOptions, int co
 }
 
 DocRecord* DocCreateFromNode(ObjectNode* node) {
-  if (!node || !node->bitmap) return nullptr;
+  if (!node) return nullptr;
   ImageHeader* bitmap = node->bitmap;
-  const int16_t mode = ColorModeOfType(bitmap->type);
+  const int16_t mode = bitmap ? ColorModeOfType(bitmap->type) : 0;
   DocRecord* record = mode ? NewRecord(node) : nullptr;
   if (!record) {
     NodeFree(&node);
@@ -135,8 +135,11 @@ DocRecord* DocCreateFromNode(ObjectNode* node) {
 }
 
 DocRecord* DocFromBitmap(ImageHeader* image) {
-  ObjectNode* node = NodeCreate(image);
-  if (!node) return nullptr;
+  ObjectNode* node = image ? NodeCreate(image) : nullptr;
+  if (!node) {
+    ImgFree(image);
+    return nullptr;
+  }
   return DocCreateFromNode(node);
 }
 

@@ -47,13 +47,14 @@ DocRecord* DocCreate(LPCSTR name, int formatFlag, uint16_t formatOptions, int co
                      int planes, int32_t rowBytes, int32_t xResolution, int32_t yResolution,
                      PaletteRec* palette, LinkedImage* linkedImage);
 
-// A new record around the node, which becomes its base node; null for a missing node or bitmap.
-// The colour mode follows the bitmap's type (1 -> 1, 3 -> 5, 5 -> 2, 6 -> 3, 10 and 99 -> 4,
-// 11 -> 7); any other type frees the node and answers null.
+// A new record around the node, which becomes its base node. The colour mode follows the
+// bitmap's type (1 -> 1, 3 -> 5, 5 -> 2, 6 -> 3, 10 and 99 -> 4, 11 -> 7). The node is taken over
+// on every failure: a node without a bitmap, one of any other type and one for which memory runs
+// out are freed (with their images) and the answer is null.
 DocRecord* DocCreateFromNode(ObjectNode* node);
 
-// DocCreateFromNode of a node made for the image: the record takes the image over (on failure
-// too, except when the node itself cannot be made).
+// DocCreateFromNode of a node made for the image, which the record takes over: on every failure
+// too (null for a null image), also when the node itself cannot be made. Nothing is reported.
 DocRecord* DocFromBitmap(ImageHeader* image);
 
 // Frees the record with everything it owns and nulls the pointer; 1. A DocFree of the same

@@ -29,11 +29,8 @@ ImageHeader* ShownHeader(const ImageHeader* current) {
 
 DocRecord* DocFromFrameSeq(FrameSeq* seq, int32_t number) {
   ImageHeader* shown = ShownHeader(FrameSeqGoTo(seq, number));
-  DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
-  if (record == nullptr) {
-    ImgFree(shown);
-    return nullptr;
-  }
+  DocRecord* record = DocFromBitmap(shown);
+  if (record == nullptr) return nullptr;
   record->frames = seq;
   return record;
 }

@@ -15,6 +15,7 @@
 #include "document/outlines.h"
 #include "document/render.h"
 #include "io/export/export_run.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CChannelSaveCommand, CImageCommand)
@@ -48,15 +49,15 @@ int CChannelSaveCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   MaskChannel* channel = record ? MaskChannelAt(record, index) : nullptr;
   if (!channel || !path[0]) return 0;
-  // A record of its own around the channel's image for the export, which takes it back after.
-  DocRecord* picture = DocFromBitmap(MaskChannelImage(channel));
+  // A record of its own for the export, around a header over the channel's pixels: the channel
+  // keeps its image whatever becomes of the record.
+  DocRecord* picture = DocFromBitmap(ImgCloneHeader(MaskChannelImage(channel)));
   if (!picture) {
     DocNoMemory();
     return 0;
   }
   const int written = ExportFile(path, nullptr, formatId, option, picture, 0, 1);
   if (written) SetMaskFilePath(path);
-  picture->objects->bitmap = nullptr;
   DocFree(&picture);
   return written;
 }

@@ -500,10 +500,15 @@ bool CPendingPasteUndo::Save() {
 bool CPendingPasteUndo::Restore(int fromState) {
   DocRecord* record = document->record;
   if (fromState == 0 || !record) return false;
+  // The floating object's pixels change over the place it leaves and the one it takes.
+  RectL changed = record->floating ? record->floating->rect : RectL{0, 0, -1, 0};
   std::swap(record->floating, floatingCopy);
   std::swap(document->pendingPaste, pendingPaste);
-  if (record->floating && DocIsIdle(record)) {
-    document->InvalidateViews(&record->floating->rect, 0);
+  if (record->floating) RectUnion(&changed, &changed, &record->floating->rect);
+  if (RectIsEmpty(&changed)) return true;
+  DocAddDirtyRect(record, &changed);
+  if (DocIsIdle(record)) {
+    document->InvalidateViews(&changed, 0);
     DocRedrawPendingPaste(document);
   }
   return true;

@@ -71,9 +71,8 @@ int CMaskSaveCommand::Do() {
   // A grey picture of the mask in a record of its own, written and dropped.
   ImageHeader* mask = record->mask;
   ImageHeader* grey = UndoCopyPart(IMG_GRAY8, mask, 0, 0, mask->width, mask->height);
-  DocRecord* picture = grey ? DocFromBitmap(grey) : nullptr;
+  DocRecord* picture = DocFromBitmap(grey);
   if (!picture) {
-    ImgFree(grey);
     DocNoMemory();
     return 0;
   }

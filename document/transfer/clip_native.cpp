@@ -63,12 +63,11 @@ constexpr int EXPORT_MODE_TRANSFER = 3;
 DocRecord* OverSmallBase(ObjectNode* nodes, ToneCurveSet* curves, const ColorRec& paper) {
   ImageHeader* base = CreateImageLike(nodes->bitmap, 2, 2);
   DrawContext* ctx = base && ImageOwnPalette(base) ? DocNewContext() : nullptr;
-  ObjectNode* baseNode =
-      ctx && ImgPaintBox(ctx, base, 0, 0, 2, 2, &paper) ? NodeCreate(base) : nullptr;
+  const bool painted = ctx && ImgPaintBox(ctx, base, 0, 0, 2, 2, &paper);
   if (ctx) CtxFree(ctx);
-  if (!baseNode) ImgFree(base);
-  // The record takes the base node over, also when it cannot be made.
-  DocRecord* record = baseNode ? DocCreateFromNode(baseNode) : nullptr;
+  if (!painted) ImgFree(base);
+  // The record takes the base over, also when it cannot be made.
+  DocRecord* record = painted ? DocFromBitmap(base) : nullptr;
   if (!record) {
     if (curves) ToneCurvesFree(curves);
     NodeFreeList(&nodes);

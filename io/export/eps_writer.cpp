@@ -435,11 +435,12 @@ int ExportEpsPreview(DocRecord* record, const char* tempName, int* isMetafile) {
     ImgFree(preview);
     preview = clipped;
   }
-  DocRecord* plain = ok ? DocFromBitmap(preview) : nullptr;
-  if (plain == nullptr) {
+  if (!ok) {
     ImgFree(preview);
     return 0;
   }
+  DocRecord* plain = DocFromBitmap(preview);
+  if (plain == nullptr) return 0;
   plain->xResolution = plain->yResolution = resolution;
   ok = ExportFile(tempName, nullptr, TIFF_FORMAT_ID, 0, plain, 0, 0) != 0;
   DocFree(&plain);

@@ -269,10 +269,7 @@ DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed
   }
   DocRecord* record = image ? DocFromBitmap(image) : nullptr;
   if (record == nullptr) {
-    if (image) {
-      ImgFree(image);
-      r->errorCode = FLT_ERR_MEMORY;
-    }
+    if (image) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;
   }
   if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_OWN_TIFF)
@@ -311,9 +308,8 @@ DocRecord* ReadPreview(ImportState* s) {
   if (r->pageKind != FPK_IMAGE && r->pageKind != FPK_PREVIEW) return nullptr;
   ImageHeader* image = ImportReadImage(s);
   if (image && (image->width != pw || image->height != ph)) image = Scaled(image, pw, ph);
-  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  DocRecord* record = DocFromBitmap(image);
   if (record == nullptr) {
-    ImgFree(image);
     if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;
   }
@@ -576,9 +572,8 @@ DocRecord* ReadArea(ImportState* s) {
     std::memset(r->area, 0, sizeof r->area);
     // A module that reads whole images gives the whole page.
     if (image && (image->width != w || image->height != h)) image = Cropped(image, area);
-    record = image ? DocFromBitmap(image) : nullptr;
+    record = DocFromBitmap(image);
     if (record == nullptr) {
-      ImgFree(image);
       if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
       return nullptr;
     }

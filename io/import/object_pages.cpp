@@ -197,15 +197,20 @@ DocRecord* MakeDocumentFromNodes(ObjectNode* nodes, ToneCurveSet* curves, const 
   const ImageHeader* like = nodes->bitmap;
   const int32_t w = (bounds.x1 > bounds.x0 ? bounds.x1 - bounds.x0 : bounds.x0 - bounds.x1) + 1;
   const int32_t h = (bounds.top > bounds.bottom ? bounds.top - bounds.bottom : bounds.bottom - bounds.top) + 1;
-  ImageHeader* base = like->type == IMG_PALETTED
-                          ? ImgCreatePaletted(PalCopy(like->palette), w, h, like->bitsPerPixel, 1,
-                                              like->resolutionX, like->resolutionY, 1, &paper, nullptr)
-                          : ImgCreate(like->type, w, h, like->resolutionX, like->resolutionY, 1, &paper, nullptr);
-  if (base && base->type == IMG_PALETTED) base->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  ObjectNode* baseNode = base ? NodeCreate(base) : nullptr;
-  if (!baseNode) ImgFree(base);
-  // The record takes the base node over, also when it cannot be made.
-  DocRecord* record = baseNode ? DocCreateFromNode(baseNode) : nullptr;
+  // The base owns its copy of the palette; a base that cannot be made leaves it to us.
+  PaletteRec* own = like->type == IMG_PALETTED ? PalCopy(like->palette) : nullptr;
+  ImageHeader* base =
+      like->type == IMG_PALETTED
+          ? (own ? ImgCreatePaletted(own, w, h, like->bitsPerPixel, 1, like->resolutionX,
+                                     like->resolutionY, 1, &paper, nullptr)
+                 : nullptr)
+          : ImgCreate(like->type, w, h, like->resolutionX, like->resolutionY, 1, &paper, nullptr);
+  if (base && base->type == IMG_PALETTED)
+    base->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else
+    PalFree(own);
+  // The record takes the base over, also when it cannot be made.
+  DocRecord* record = DocFromBitmap(base);
   if (record == nullptr) {
     ToneCurvesFree(curves);
     ReportNoMemoryAt(__FILE__, __LINE__);

@@ -13,6 +13,7 @@
 #include "document/dialogs/palette_dialog.h"
 #include "document/dialogs/paper_sizes.h"
 #include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/image_like.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -22,6 +23,7 @@
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace doc_test {
 namespace {
@@ -192,6 +194,26 @@ TEST_F(NewFrames, TheRoomForAllFramesIsCountedInSixtyFourBits) {
   EXPECT_EQ(FrameSeqCreate(1000, IMG_RGB24, nullptr, 30000, 30000, 1), nullptr);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], ResLoadString(FRAME_STR_NO_STORAGE));
+}
+
+// A record over a frame that cannot be made for want of memory leaves the sequence to the caller
+// and nothing else behind.
+TEST_F(NewFrames, ARecordOverAFrameThatCannotBeMadeLeavesNothing) {
+  FrameSeq* seq = FrameSeqCreate(2, IMG_GRAY8, nullptr, 8, 6, 1);
+  ASSERT_NE(seq, nullptr);
+  ASSERT_NE(FrameSeqGoTo(seq, 1), nullptr);
+  MemArena* arena = MemDefaultArena();
+  const int64_t blocks = MemArenaBlockCount(arena);
+  DocRecord* record;
+  {
+    // Room for small blocks (the frame's header and the node), none for the record.
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 512});
+    record = DocFromFrameSeq(seq, 1);
+  }
+  EXPECT_EQ(record, nullptr);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+  FrameSeqFree(&seq);
 }
 
 TEST(NewImageSize, TheReadoutIsCountedInSixtyFourBits) {

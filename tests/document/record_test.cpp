@@ -18,6 +18,7 @@
 #include "raster/cache/tile.h"
 #include "raster/palettes/palette.h"
 #include "tests/document/doc_fixture.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -98,6 +99,29 @@ TEST_F(RecordTest, RecordsAroundNodesTakeTheirModeFromTheType) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(DocFromBitmap(other), nullptr);
   EXPECT_EQ(DocCreateFromNode(nullptr), nullptr);
+}
+
+// A record that cannot be made frees what it was given: a node without a bitmap, and the image
+// when memory runs out before its node is made. Nothing stays behind.
+TEST_F(RecordTest, RecordsThatCannotBeMadeFreeWhatTheyWereGiven) {
+  MemArena* arena = MemDefaultArena();
+  // (The first image made keeps what images share.)
+  ImgFree(ImgCreate(IMG_RGB24, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  const int64_t blocks = MemArenaBlockCount(arena);
+  EXPECT_EQ(DocFromBitmap(nullptr), nullptr);
+  EXPECT_EQ(DocCreateFromNode(NodeCreate(nullptr)), nullptr);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+
+  ImageHeader* image = ImgCreate(IMG_RGB24, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(image, nullptr);
+  DocRecord* record;
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 256, 64, 16});
+    record = DocFromBitmap(image);
+  }
+  EXPECT_EQ(record, nullptr);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
 }
 
 TEST_F(RecordTest, ColorChannelCounts) {

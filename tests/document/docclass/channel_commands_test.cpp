@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/mask_ids.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_mask.h"
@@ -23,6 +25,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/rect_print.h"
 #include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/pixel_fixture.h"
@@ -144,6 +147,32 @@ TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
   MaskChannelShow(record, 0);
   ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
   Close(doc);
+}
+
+// A channel saved when its picture's record cannot be made for want of memory is written
+// nowhere: the channel keeps its image and nothing is left behind.
+TEST_F(Channels, ASaveWithoutMemoryForItsRecordKeepsTheChannelsImage) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 8, 6);
+  DocRecord* record = doc->record;
+  MaskRect(record, {1, 4, 5, 2});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  const uint64_t channel = ImageHash(MaskChannelImage(MaskChannelAt(record, 0)));
+  auto* save = new CChannelSaveCommand(doc, 0);
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  std::snprintf(save->path, sizeof save->path, "%s/unwritten.png", tmp ? tmp : "/tmp");
+  MemArena* arena = MemDefaultArena();
+  const int64_t blocks = MemArenaBlockCount(arena);
+  int written;
+  {
+    // Room for the picture's header and node, none for its record.
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 512});
+    written = save->Do();
+  }
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+  delete save;
+  EXPECT_EQ(ImageHash(MaskChannelImage(MaskChannelAt(record, 0))), channel);
 }
 
 TEST_F(Channels, AChannelLeftAfterEditingKeepsNoneOfTheRecordsMask) {

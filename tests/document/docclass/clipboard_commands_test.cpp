@@ -24,6 +24,7 @@
 #include "document/floating.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/undo_settings.h"
+#include "document/composite.h"
 #include "document/object_node.h"
 #include "document/selection.h"
 #include "document/tool_ids.h"
@@ -223,6 +224,33 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
   ASSERT_EQ(floated->Undo(), 1);
   EXPECT_EQ(floated->record->floating, nullptr);
   EXPECT_EQ(ObjectCount(floated->record), 0);
+}
+
+// The undo record of the pending paste, toggled alone, marks the floating object's place
+// dirty: the composite shows the object as it was before the paste again, then as pasted.
+TEST_F(ClipboardCommands, ThePendingPastesUndoRecordDrawsTheFloatingObjectsPlaceAnew) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  DocRecord* record = into->record;
+  const RectL selection = {20, 39, 39, 20};
+  MaskRect(record, selection);
+  ASSERT_EQ(DocBuildComposite(record, 0), 1);
+  const std::vector<uint8_t> before = AreaBytes(record->composite, selection);
+  into->OnEditPasteInto();
+  ASSERT_NE(into->pendingPaste, nullptr);
+  ASSERT_EQ(DocBuildComposite(record, 0), 1);
+  const std::vector<uint8_t> pasted = AreaBytes(record->composite, selection);
+  ASSERT_NE(pasted, before);
+  CUndoRecord* pending = into->GetUndoTop()->MainRecord();
+  ASSERT_TRUE(pending->IsKindOf(RUNTIME_CLASS(CPendingPasteUndo)));
+  ASSERT_TRUE(pending->Restore(UNDO_STATE_DONE));
+  ASSERT_EQ(DocBuildComposite(record, 0), 1);
+  EXPECT_EQ(AreaBytes(record->composite, selection), before);
+  ASSERT_TRUE(pending->Restore(UNDO_STATE_UNDONE));
+  ASSERT_EQ(DocBuildComposite(record, 0), 1);
+  EXPECT_EQ(AreaBytes(record->composite, selection), pasted);
 }
 
 // Delete while a paste is pending cancels the paste: the floating object shows the selection

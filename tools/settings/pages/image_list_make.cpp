@@ -162,7 +162,7 @@ DocRecord* ImageListFromGroups(DocRecord* source, const ImageListLayout& layout)
   bool ok = ctx && image &&
             ImgPaintBox(ctx, image, 0, 0, image->width, image->height, &paper);
   DocRecord* list = ok ? DocFromBitmap(image) : nullptr;
-  if (!list) ImgFree(image);
+  if (!ok) ImgFree(image);
   ImageHeader* mask = list ? DocGetMask(list, 1, 0) : nullptr;
   ok = mask != nullptr;
   if (ok)
