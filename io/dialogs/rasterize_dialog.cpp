@@ -1,5 +1,6 @@
 #include "io/dialogs/rasterize_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +8,11 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/units.h"
+#include "io/dialogs/import_resample_dialog.h"
 #include "io/filter/dialog_texts.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/format_entry.h"
+#include "io/import/options_step.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
@@ -109,8 +112,10 @@ CFltRasterizeDialog::~CFltRasterizeDialog() {
 }
 
 void CFltRasterizeDialog::LoadSettings() {
-  m_fileXRes = m_request->xResolution;
-  m_fileYRes = m_request->yResolution;
+  // The format reports its resolution in the raster engine's unit; the dialog works in dots
+  // per inch.
+  m_fileXRes = ResolutionToDpi(m_request->xResolution);
+  m_fileYRes = ResolutionToDpi(m_request->yResolution);
   m_pictureWidth = float(std::fabs((m_request->area[2] - m_request->area[0]) / UNITS_PER_INCH));
   m_pictureHeight = float(std::fabs((m_request->area[1] - m_request->area[3]) / UNITS_PER_INCH));
   const bool fileResolution = m_fileXRes != 0 && m_fileYRes != 0;
@@ -133,7 +138,13 @@ void CFltRasterizeDialog::LoadSettings() {
     m_resolutionPreset = read(KEY_RES_PRESET, m_resolutionPreset);
     m_depthCode = read(KEY_DEPTH, m_depthCode);
   }
+  // What the file and the settings give is held to the fields' ranges, as the fields hold
+  // what is typed: a choice taken unseen is the one OK would take.
+  m_xRes = std::clamp(m_xRes, DPI_MIN, DPI_MAX);
+  m_yRes = std::clamp(m_yRes, DPI_MIN, DPI_MAX);
   if (m_sizePreset == SIZE_FROM_RESOLUTION) SizeFromResolution();
+  m_width = std::clamp(m_width, PIXELS_MIN, PIXELS_MAX);
+  m_height = std::clamp(m_height, PIXELS_MIN, PIXELS_MAX);
 }
 
 void CFltRasterizeDialog::SaveSettings() const {
@@ -448,9 +459,15 @@ INT_PTR CALLBACK CFltRasterizeDialog::Proc(HWND dialog, UINT message, WPARAM wPa
 
 namespace {
 
+// Unseen (the loaded choice taken as it stands) when the request asks for no dialog, when no
+// one may be asked, and when the dialog cannot be made; else the user's choice, or 0 for a
+// cancel.
 int RunRasterizeDialog(FilterRequest* request, int mode, int templateId, FltRasterChoice* out) {
   CFltRasterizeDialog dialog(request, templateId, mode, request->parentWindow);
-  if (!(request->flags & FRQ_NO_DIALOG) && dialog.DoModal() != IDOK) return 0;
+  if (!(request->flags & FRQ_NO_DIALOG) && FltOptionsMayAsk()) {
+    const INT_PTR answer = dialog.DoModal();
+    if (answer != IDOK && answer != -1) return 0;
+  }
   *out = dialog.Choice();
   return 1;
 }

@@ -79,5 +79,6 @@ class CFltRasterizeDialog {
   bool m_registered = false;
 };
 
-// Puts the dialog into the filter layer's slot.
+// Puts the dialog into the filter layer's slot. It is not shown when no one may be asked
+// (FltOptionsMayAsk) or when it cannot be made: the loaded choice is then taken unseen.
 void RasterizeDialogInstall();

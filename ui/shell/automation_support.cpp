@@ -95,9 +95,6 @@ void ShowMain(int show) {
   if (CWnd* frame = GetActiveFrame(); frame && frame->m_hWnd) frame->ShowWindow(show);
 }
 
-// No dialog asks anything during a batch.
-int MayAsk() { return g_app && g_app->m_batch ? 0 : 1; }
-
 constexpr AutoServerHooks kServerHooks = {
     .bindActiveView = BindActiveView,
     .openPlaceholder = OpenPlaceholder,
@@ -111,7 +108,7 @@ constexpr AutoServerHooks kServerHooks = {
     .toolRefresh = nullptr,
     .toolEnd = ToolEnd,
     .showMainWindow = ShowMain,
-    .mayAsk = MayAsk,
+    .mayAsk = AppMayAsk,
     .storeCurrentColour = StoreCurrentColor,
     .makeTextureFill = TextureFillMake,
     .dropTextureFill = TextureFillDrop,
@@ -151,6 +148,8 @@ const AutoMethodRow kRows[] = {
 };
 
 }  // namespace
+
+int AppMayAsk() { return g_app && (g_app->m_batch || g_app->m_unattended) ? 0 : 1; }
 
 void ShellRegisterMethods() { AutoRegisterMethods(kRows); }
 

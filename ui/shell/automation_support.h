@@ -8,5 +8,8 @@
 void AppStartAutomation();
 // Takes the hooks away again (the rows stay: they are static tables).
 void AppStopAutomation();
+// 0 when no one is there to answer a dialog (a batch, a run without a display): commands and
+// the file formats then take their values without asking.
+int AppMayAsk();
 // Registers the rows of the colour methods (ids 61 and 62).
 void ShellRegisterMethods();

@@ -19,6 +19,7 @@
 #include "ui/menus/ui_manager.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/automation_support.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
@@ -65,6 +66,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   ShellSetFrameError(FrameErrorToFrame);
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FltSetOptionsStepSender(OptionsStepToFrame);
+  FltSetOptionsAskProbe(AppMayAsk);
   FileDialogsInstall();
   MetafileInstallPlayers();
   AppInstallDocHooks(true);
@@ -111,6 +113,7 @@ CImageApp::~CImageApp() {
   ShellSetFrameError(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
   FltSetOptionsStepSender(nullptr);
+  FltSetOptionsAskProbe(nullptr);
   PlugInSetShellHooks(nullptr, nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);

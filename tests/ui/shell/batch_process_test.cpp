@@ -174,3 +174,35 @@ TEST_F(BatchProcess, ACanvasLargerThanTheDialogsTakeFailsTheFileUnwritten) {
 }
 
 }  // namespace
+
+// A drawing asks for its rasterising options as it opens. With no one to answer them (a batch,
+// a run without a display) it is read at the size its options dialog opens with: the file's
+// 1200 units per inch held to the dialog's highest 600 dots per inch, so half its 7999 x 5999
+// units. The batch once failed on a size made of the resolution taken in the wrong unit, and
+// the run without a display waited on the dialog for ever.
+TEST_F(BatchProcess, ADrawingIsReadAtItsDefaultSizeWhenNoOneCanAnswerItsOptions) {
+  const std::string drawing = std::string(LIMNER_TEST_DATA) + "/io/metafile/shapes.wmf";
+  const std::vector<std::string> cases[] = {
+      {LIMNER_PROGRAM, "--batch",
+       std::string(LIMNER_TEST_DATA) + "/automation/recorded_file/two_calls.lrec", "--out", (root_ / "out").string(), "--format", "png", "--", drawing},
+      {LIMNER_PROGRAM, "--headless", drawing}};
+  fs::create_directories(root_ / "out");
+  for (const auto& args : cases) {
+    std::vector<std::string> all = env_;
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = StartTool(all, {}, (root_ / "errors.txt").string());
+    ASSERT_GT(pid, 0);
+    const ToolEnd end = WaitTool(pid);
+    EXPECT_EQ(end.code, SHELL_EXIT_NORMAL) << args[1] << ": " << end.how << "\n" << end.errors;
+    // Read, not reported as a file that could not be.
+    EXPECT_EQ(end.errors.find("Error"), std::string::npos) << args[1] << ": " << end.errors;
+  }
+  const std::string png = ReadAll(root_ / "out" / "shapes.png");
+  ASSERT_GE(png.size(), 24u);
+  const auto word = [&png](size_t at) {
+    return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+           uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+  };
+  EXPECT_EQ(word(16), 3999u);
+  EXPECT_EQ(word(20), 2999u);
+}

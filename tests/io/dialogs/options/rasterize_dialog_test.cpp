@@ -13,6 +13,7 @@
 #include "foundation/units.h"
 #include "io/dialogs/rasterize_dialog.h"
 #include "io/filter/filter_api.h"
+#include "io/import/options_step.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
@@ -349,10 +350,69 @@ TEST_F(Rasterize, ADrawingReadWithoutAreaIsReadAtThePage) {
   FilterRequest r = DrawingRequest(FRQ_NO_DIALOG);
   r.area[1] = r.area[2] = 0;
   ASSERT_EQ(FltBegin(&r), 1);
-  // The stored size follows the drawing's empty area at 0 x 0: no raster target can start.
-  EXPECT_EQ(FltImport(&r), 0);
+  // The size from the drawing's empty area is the dialog's smallest, 32 x 32.
+  EXPECT_EQ((std::vector<int32_t>{r.width, r.height}), (std::vector<int32_t>{32, 32}));
+  EXPECT_EQ(FltImport(&r), 1);
   EXPECT_EQ((std::vector<int32_t>(r.area, r.area + 4)),
             (std::vector<int32_t>{-1016000, 1397000, 1016000, -1397000}));
+  FltEnd(&r);
+  IoFreeRequest(&r);
+}
+
+// The choice taken unseen is the one OK would take: the file's resolution, which a format gives
+// in the raster engine's unit, read in dots per inch, and what the file and the settings give
+// held to the fields' ranges. Taken as it stood, a resolution of 150 dots per inch made a
+// bitmap of millions of pixels a side.
+TEST_F(Rasterize, TheChoiceTakenUnseenIsTheOneTheFieldsWouldHold) {
+  struct Case {
+    const char* name;
+    int32_t fileDpi;  // 0: the file gives none
+    std::vector<std::pair<const char*, const char*>> stored;
+    std::vector<int32_t> taken;  // width, height, x and y resolution in dots per inch
+  } cases[] = {
+      {"the file's 150 dpi", 150, {}, {300, 150, 150, 150}},
+      {"the file's 1200 dpi held to 600", 1200, {}, {1200, 600, 600, 600}},
+      {"stored resolutions out of range", 0, {{"XResolution", "10"}, {"YResolution", "9000"}},
+       {120, 600, 60, 600}},
+      {"a stored size out of range",
+       0,
+       {{"SizePreset", "4"}, {"Width", "100000"}, {"Height", "-5"}},
+       {4800, 32, 300, 300}},
+  };
+  for (const Case& c : cases) {
+    std::remove(settings_.c_str());
+    for (const auto& [key, value] : c.stored)
+      WritePrivateProfileStringA(ResLoadString(24954), key, value, settings_.c_str());
+    FilterRequest r = DrawingRequest(FRQ_NO_DIALOG);
+    r.xResolution = r.yResolution = c.fileDpi ? FltResolutionFromDpi(c.fileDpi) : 0;
+    ASSERT_EQ(FltBegin(&r), 1) << c.name;
+    EXPECT_EQ((std::vector<int32_t>{r.width, r.height, r.xResolution, r.yResolution}),
+              (std::vector<int32_t>{c.taken[0], c.taken[1], FltResolutionFromDpi(c.taken[2]),
+                                    FltResolutionFromDpi(c.taken[3])}))
+        << c.name;
+    FltEnd(&r);
+    IoFreeRequest(&r);
+  }
+}
+
+// With no one to answer (the probe says so) neither the begin's dialog nor the options step's
+// asks: the stored choice is taken, and the options step takes the format's options unseen.
+TEST_F(Rasterize, NoDialogAsksWhenNoOneMayBeAsked) {
+  bool shown = false;
+  Steps({[&shown](HWND dialog) {
+    shown = true;
+    Command(dialog, IDCANCEL);
+  }});
+  FltSetOptionsAskProbe([] { return 0; });
+  FilterRequest r = DrawingRequest();
+  const int begun = FltBegin(&r);
+  const int stepped = FltRunOptionsStep(1, &r);
+  FltSetOptionsAskProbe(nullptr);
+  EXPECT_EQ(begun, 1);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ((std::vector<int32_t>{r.width, r.height}), (std::vector<int32_t>{600, 300}));
+  EXPECT_EQ(stepped, 1);
+  EXPECT_TRUE(r.flags & FRQ_NO_DIALOG);
   FltEnd(&r);
   IoFreeRequest(&r);
 }
