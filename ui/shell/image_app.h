@@ -151,7 +151,7 @@ class CImageApp : public CWinApp {
 
   // Without a display: the main window closes itself once start-up is through.
   int m_closeWhenStarted = 0;
-  // A batch or a run without a display: no one answers a box on the headless screen.
+  // A run without a display: no one answers a box on the headless screen (nor in a batch).
   int m_unattended = 0;
   // The main frame is marked painted for tests on an X server (X11MarkPainted) at the first
   // idle time it is shown.

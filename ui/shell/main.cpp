@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
     // No one answers a box: the layout store reports as the others do, to the standard error.
     LayoutSetReportHook(LayoutReportToReporter);
     theApp.m_batch = &g_batch;
-    theApp.m_unattended = 1;
     theApp.m_closeWhenStarted = 1;
     UiInstallEngineHooks();
     return AfxWinMain(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
