@@ -7,6 +7,9 @@
 #include "foundation/res_string.h"
 #include "framework/core/fw_string.h"
 
+// The text of string `id` as it stands.
+inline CString ResMessage(UINT id) { return CString(ResLoadString(id)); }
+
 // The text of string `id` with the values filled in.
 template <typename... Values>
 CString ResMessage(UINT id, Values... values) {

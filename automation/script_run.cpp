@@ -47,7 +47,10 @@ bool AutoPlayList(CCommandHistory& script, CImageDocument* document, CImageView*
                   const ReplayPolicy& policy, ReplayFailure* failure) {
   CAutomationServer* server = AutoServerCreate();
   if (server == nullptr) {
-    if (failure) *failure = ReplayFailure{0, E_OUTOFMEMORY, 0, ""};
+    if (failure) {
+      *failure = ReplayFailure{};
+      failure->status = E_OUTOFMEMORY;
+    }
     return false;
   }
   if (document) {

@@ -40,7 +40,6 @@ void Wave(CAutomationServer& server, AutoArgs& args) {
 }
 
 constexpr const char* ONE = VTS_I4;
-constexpr const char* TWO = VTS_I4 VTS_I4;
 constexpr const char* FOUR = VTS_I4 VTS_I4 VTS_I4 VTS_I4;
 // The values, then the seed.
 constexpr const char* TWO_SEEDED = VTS_I4 VTS_I4 VTS_I4;

@@ -193,7 +193,7 @@ void CStepListEffect::SaveSettings() {
 void CStepListEffect::Commit() {
   const StepNode* node = stepHead;
   do {
-    int32_t values[FX_STEPS_PER_CALL * 3];
+    int32_t values[FX_STEPS_PER_CALL * 3] = {};
     int count = 0;
     for (; node && count < FX_STEPS_PER_CALL * 3; node = node->next) {
       values[count++] = node->kind;

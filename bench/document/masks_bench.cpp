@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kWidth = 6000, kHeight = 4000;
 constexpr int kSlots = COLOR_LIST_SLOTS;
 constexpr int32_t kTolerance = 4;                 // percent
-constexpr int kLevels = kTolerance * 255 / 100;  // as the command takes it
 
 // Blue, green, red rows from the top.
 const std::vector<uint8_t>& TopDown() {
@@ -93,18 +92,6 @@ int RunColourList() {
   return result;
 }
 
-// The document's mask, rows from the top.
-std::vector<uint8_t> MaskTopDown() {
-  ImageHeader* mask = Document()->record->mask;
-  const int32_t stride = int32_t(ImgRowBytesFor(kWidth, 8));
-  std::vector<uint8_t> read(size_t(stride) * kHeight), out(size_t(kWidth) * kHeight);
-  const ImgReadRequest request = {mask, 0, 0, kWidth, kHeight, read.data()};
-  ImgReadRect(&request);
-  for (int32_t y = 0; y < kHeight; ++y)
-    std::memcpy(&out[size_t(kHeight - 1 - y) * kWidth], &read[size_t(y) * stride], kWidth);
-  return out;
-}
-
 void Threads(benchmark::internal::Benchmark* b) {
   b->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -122,6 +109,20 @@ void BM_ColourListMask(benchmark::State& state) {
 BENCHMARK(BM_ColourListMask)->Apply(Threads);
 
 #ifdef LIMNER_PEER_OPENCV
+constexpr int kLevels = kTolerance * 255 / 100;  // as the command takes it
+
+// The document's mask, rows from the top.
+std::vector<uint8_t> MaskTopDown() {
+  ImageHeader* mask = Document()->record->mask;
+  const int32_t stride = int32_t(ImgRowBytesFor(kWidth, 8));
+  std::vector<uint8_t> read(size_t(stride) * kHeight), out(size_t(kWidth) * kHeight);
+  const ImgReadRequest request = {mask, 0, 0, kWidth, kHeight, read.data()};
+  ImgReadRect(&request);
+  for (int32_t y = 0; y < kHeight; ++y)
+    std::memcpy(&out[size_t(kHeight - 1 - y) * kWidth], &read[size_t(y) * stride], kWidth);
+  return out;
+}
+
 cv::Mat OpenCvMask() {
   const cv::Mat image(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(TopDown().data()));
   cv::Mat mask = cv::Mat::zeros(kHeight, kWidth, CV_8UC1), one;

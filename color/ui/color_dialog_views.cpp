@@ -696,7 +696,7 @@ void ColorDlgPaletteName(ColorDlgState* state, int kind, char* name) {
   name[0] = 0;
   if ((kind == CLR_KIND_CATALOG && colour->model == CLR_CATALOG) ||
       (kind == CLR_KIND_SPOT_LAB && colour->model == CLR_SPOT_LAB)) {
-    std::snprintf(name, sizeof name, "%s", PalColorName(state->context, kind, colour));
+    std::snprintf(name, PAL_NAME_BYTES, "%s", PalColorName(state->context, kind, colour));
   } else if (kind == CLR_KIND_TINT_LIST && colour->model == CLR_TINT_ENTRY) {
     PalKindEntry(state->context, kind, ClrGetWord(*colour, 0), nullptr, name);
   } else if (PalKindFind(state->context, kind, colour, name) < 0) {

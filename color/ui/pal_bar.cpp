@@ -54,7 +54,7 @@ void Buttons(HWND bar, RECT buttons[4], RECT* strip) {
 PickerSetup StripSetup(const PalBarState* s) {
   PickerSetup r = {};
   r.context = s->context;
-  r.kind = s->context ? s->context->currentKind : PAL_KIND_CUSTOM;
+  r.kind = s->context ? s->context->currentKind : int(PAL_KIND_CUSTOM);
   r.across = s->columns;
   r.down = 1;
   r.noSelectionFrame = 1;
@@ -292,7 +292,7 @@ int PalBarSetContext(HWND bar, ColorContext* context) {
 int PalBarOpenPopup(HWND bar, PalBarState* s, int buttonWidth) {
   PickerSetup r = {};
   r.context = s->context;
-  r.kind = s->context ? s->context->currentKind : PAL_KIND_CUSTOM;
+  r.kind = s->context ? s->context->currentKind : int(PAL_KIND_CUSTOM);
   r.across = std::max(1, s->columns);
   const int count = s->context ? PalKindCount(s->context, r.kind) : 0;
   r.down = std::clamp((count + r.across - 1) / r.across, 1, PAL_POPUP_MAX_ROWS);

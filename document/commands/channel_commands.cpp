@@ -21,6 +21,7 @@
 #include "document/mask_edit.h"
 #include "document/outlines.h"
 #include "foundation/report.h"
+#include "platform/base/codepage.h"
 
 IMPLEMENT_DYNAMIC(CMaskToChannelCommand, CCommand)
 IMPLEMENT_DYNAMIC(CChannelToMaskCommand, CCommand)
@@ -55,7 +56,7 @@ int CMaskToChannelCommand::Do() {
   DocRecord* record = RecordOf(document);
   MaskChannel* channel = MaskChannelSaveMask(record);
   if (!channel) return 0;
-  if (name[0]) std::snprintf(channel->name, sizeof channel->name, "%s", name);
+  if (name[0]) lstrcpynA(channel->name, name, sizeof channel->name);
   return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "document/commands/color_list_commands.h"
 
-#include <cstdio>
 #include <new>
 
 #include "automation/recording_driver.h"
@@ -23,6 +22,7 @@
 #include "document/object_node.h"
 #include "document/render.h"
 #include "foundation/report.h"
+#include "platform/base/codepage.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -306,7 +306,7 @@ int CColorListChannelCommand::Do() {
   MaskChannel* channel = MaskChannelAdd(record, select->selection);
   delete select;
   if (!channel) return 0;
-  if (channelName[0]) std::snprintf(channel->name, sizeof channel->name, "%s", channelName);
+  if (channelName[0]) lstrcpynA(channel->name, channelName, sizeof channel->name);
   return 1;
 }
 

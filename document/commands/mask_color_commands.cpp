@@ -38,7 +38,7 @@ IMPLEMENT_DYNAMIC(CMaskColorCommand5159, CMaskColorCommand)
 namespace {
 
 constexpr UINT STR_MASK_BY_COLOR = 5158, STR_MASK_SIMILAR = 5159;
-constexpr uint32_t MERGE_AND = 1, MERGE_OR = 2, MERGE_INVERTED_SOURCE = 6;
+constexpr uint32_t MERGE_AND = 1, MERGE_INVERTED_SOURCE = 6;
 // The share of the progress that the selection takes when the spread follows it.
 constexpr double SELECT_SHARE = 60;
 

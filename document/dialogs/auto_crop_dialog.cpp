@@ -32,7 +32,7 @@ namespace {
 constexpr int DLG_AUTO_CROP = 12030;
 constexpr int ID_TOLERANCE = 100, ID_TOLERANCE2 = 101, ID_TOLERANCE3 = 102, ID_ONE = 103,
               ID_PER_COMPONENT = 104, ID_PAPER = 105, ID_PAINT = 106, ID_OTHER = 107,
-              ID_LABEL = 110, ID_LABEL3 = 112, ID_PAPER_SWATCH = 113, ID_PAINT_SWATCH = 114,
+              ID_LABEL = 110, ID_LABEL3 = 112, ID_PAINT_SWATCH = 114,
               ID_COLOUR = 115, ID_EYEDROPPER = 116;
 constexpr UINT CURSOR_EYEDROPPER = 23;
 // The colour list: white, black, then the colour last picked from the image.

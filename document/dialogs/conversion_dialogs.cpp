@@ -22,7 +22,7 @@ constexpr int DLG_PALETTE = 12022, DLG_BITMAP = 12023;
 
 // 12022.
 constexpr int ID_PAL_FIRST = 100, ID_PAL_STANDARD = 102, ID_PAL_LAST = 104;
-constexpr int ID_DITHER_NONE = 110, ID_DITHER_DIFFUSE = 111, ID_DITHER_ORDERED = 112;
+constexpr int ID_DITHER_NONE = 110, ID_DITHER_ORDERED = 112;  // 111: error diffusion
 constexpr int ID_COUNT_LABEL = 120, ID_COUNT = 121;
 constexpr int MAX_COLOURS = 256;
 

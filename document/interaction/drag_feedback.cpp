@@ -95,8 +95,7 @@ void CXorFeedback::Lock() {
 
 void CXorFeedback::Unlock() { --lockCount; }
 
-CXorImageFeedback::CXorImageFeedback(HWND window, const RECT& rect)
-    : m_window(window), m_rect(rect) {}
+CXorImageFeedback::CXorImageFeedback(HWND window, const RECT&) : m_window(window) {}
 
 CXorImageFeedback::~CXorImageFeedback() {
   End();
@@ -248,8 +247,7 @@ void CXorImageFeedback::Unlock() {
   if (m_locks > 0 && --m_locks == 0) Move(nullptr);
 }
 
-CXorOutlineFeedback::CXorOutlineFeedback(HWND window, const RECT& rect)
-    : m_window(window), m_rect(rect) {}
+CXorOutlineFeedback::CXorOutlineFeedback(HWND window, const RECT&) : m_window(window) {}
 
 CXorOutlineFeedback::~CXorOutlineFeedback() {
   End();

@@ -50,6 +50,7 @@ class CXorFeedback {
 
 class CXorImageFeedback : public CXorFeedback {
  public:
+  // The rectangle is not consulted by the drawing.
   CXorImageFeedback(HWND window, const RECT& rect);
   ~CXorImageFeedback() override;
 
@@ -81,11 +82,11 @@ class CXorImageFeedback : public CXorFeedback {
   RECT m_placed = {0, 0, 0, 0};
   int32_t m_locks = 0;
   HWND m_window;
-  RECT m_rect;
 };
 
 class CXorOutlineFeedback : public CXorFeedback {
  public:
+  // The rectangle is not consulted by the drawing.
   CXorOutlineFeedback(HWND window, const RECT& rect);
   ~CXorOutlineFeedback() override;
 
@@ -105,7 +106,6 @@ class CXorOutlineFeedback : public CXorFeedback {
   int32_t m_drawn = 0;
   POINT m_position = {0, 0};
   HWND m_window;
-  RECT m_rect;
 };
 
 // The 1-bit image of the selected objects' masks inside the rect (null when there are none).

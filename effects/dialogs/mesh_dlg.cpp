@@ -389,7 +389,7 @@ void CEffectDlg12118::DragMeshNode(POINT point) {
 void CEffectDlg12118::DrawMeshLine(HDC dc, int32_t index, bool across) {
   const int32_t n = mesh->meshRows;
   // Along a row the curve is a function of x; down a column, of y.
-  float u[AUTO_MESH_STRIDE], v[AUTO_MESH_STRIDE], slope[AUTO_MESH_STRIDE];
+  float u[AUTO_MESH_STRIDE] = {}, v[AUTO_MESH_STRIDE] = {}, slope[AUTO_MESH_STRIDE];
   POINT at[AUTO_MESH_STRIDE];
   for (int32_t i = 0; i < n; ++i) {
     const int32_t k = across ? index * AUTO_MESH_STRIDE + i : i * AUTO_MESH_STRIDE + index;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "effects/engine/picture_effects.h"
 #include "effects/image_file_effects.h"
@@ -129,8 +128,9 @@ void CPictureEffectDlg::OnBrowse() {
   OpenDialogSetup setup = {};
   std::snprintf(setup.title, sizeof setup.title, "%s", ResLoadString(titleId_));
   // A start path that does not fit is left out, never cut.
-  if (std::strlen(picture->folder) + std::strlen(picture->fileName) < MAX_PATH)
-    std::snprintf(setup.path, sizeof setup.path, "%s%s", picture->folder, picture->fileName);
+  if (std::snprintf(setup.path, sizeof setup.path, "%s%s", picture->folder, picture->fileName) >=
+      int(sizeof setup.path))
+    setup.path[0] = 0;
   setup.optionFlags = OPEN_DLG_KEEP_SIZE;
   setup.formatMask = PICTURE_FORMATS;
   if (ImportRunOpenDialog(&request, m_hWnd, &setup)) {

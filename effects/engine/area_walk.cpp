@@ -484,7 +484,9 @@ __attribute__((target("avx2"))) bool SampleEightRgb(const HeldTile& h, const FxM
 // step, then the rows up. (GCC 12 takes the undefined sources inside the intrinsics for
 // uninitialised reads.)
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool SampleSixteenRgb(
     const HeldTile& h, const FxMappedRun& run, int32_t i, uint8_t* out) {
   const __m512i x = _mm512_loadu_si512(run.x + i), y = _mm512_loadu_si512(run.y + i);

@@ -21,14 +21,14 @@ struct ProductInfo {
   UINT versionFallbackId;   // when that text is missing
   UINT firstLineId;         // control 104: `lineCount` strings from `firstLineId`
   UINT lineCount;
-  UINT textResourceId;      // control 105's scrolling text (0: none)
-  UINT textFontSize;
-  LPCSTR freeText;          // control 108 (null or empty: hidden)
-  LPCSTR diskPath;          // control 109 shows the free space of its disk
-  void (*callback)();       // run when the box ends with ABOUT_RUN_CALLBACK
+  UINT textResourceId = 0;  // control 105's scrolling text (0: none)
+  UINT textFontSize = 0;
+  LPCSTR freeText = nullptr;  // control 108 (null or empty: hidden)
+  LPCSTR diskPath = nullptr;  // control 109 shows the free space of its disk
+  void (*callback)() = nullptr;  // run when the box ends with ABOUT_RUN_CALLBACK
   // Button 110's dialog, run with `secondaryValue` (null: the button is hidden).
-  INT_PTR (*secondaryDialog)(HWND about, LPARAM value);
-  LPARAM secondaryValue;
+  INT_PTR (*secondaryDialog)(HWND about, LPARAM value) = nullptr;
+  LPARAM secondaryValue = 0;
 };
 
 // Runs the about box for `info`, then its callback or the credits window as it answered; 1.

@@ -27,7 +27,7 @@ struct CupsPrinter {
   int job = 0;
   cups_raster_t* raster = nullptr;  // the open document's pages, written to the job as they end
   std::FILE* file = nullptr;  // the print file that takes the open document instead of a job
-  std::string title;  // the open document's name
+  std::string title{};  // the open document's name
   bool headerDue = false;  // PostScript that has not begun yet
 };
 

@@ -27,7 +27,7 @@ constexpr char MIME_URI_LIST[] = "text/uri-list";
 
 // The data of a drag, read from the other program when a target first asks for a format and
 // kept until the drag ends.
-class DropData : public IDataObject {
+class DropData final : public IDataObject {
  public:
   explicit DropData(const std::vector<std::string>& types)
       : types_(types), names_(ClipRegisteredNames()) {}

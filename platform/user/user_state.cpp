@@ -97,7 +97,7 @@ Window* WindowGet(HWND hwnd) {
 std::string TraceName(const Window* w) {
   if (w == nullptr) return "none";
   char handle[24];
-  std::snprintf(handle, sizeof handle, "%p", (void*)w->handle);
+  std::snprintf(handle, sizeof handle, "0x%x", w->handle);
   return std::string(handle) + " " + (w->cls ? w->cls->name : "?") + " '" + w->text + "'";
 }
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kInkColors[3] = {RGB(0, 255, 255), RGB(255, 0, 255), RGB(255, 255, 0)};
 
 int32_t PlateFilter(const PrintJob* job) {

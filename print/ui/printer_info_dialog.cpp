@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "foundation/app_handles.h"
 #include "foundation/memory/mem_block.h"
@@ -136,8 +137,9 @@ class SectionWriter {
   void Line(UINT label, const char* value) {
     if (count_ == PRN_INFO_LINES) return;
     char* line = report_->lines[section_][count_++];
-    if (value) std::snprintf(line, PRN_INFO_LINE_BYTES, "%s %s", ResLoadString(label), value);
-    else lstrcpynA(line, ResLoadString(label), PRN_INFO_LINE_BYTES);
+    std::string text = ResLoadString(label);
+    if (value) text = text + " " + value;
+    lstrcpynA(line, text.c_str(), PRN_INFO_LINE_BYTES);
   }
 
   PrinterInfoReport* report_;

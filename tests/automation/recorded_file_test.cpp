@@ -151,18 +151,18 @@ TEST_F(RecordedFile, DamagedFilesAreRefusedAndTheOldListKept) {
   std::vector<Damage> cases;
   cases.push_back({"not a script", std::vector<char>{'j', 'u', 'n', 'k'}, RECFILE_NOT_A_SCRIPT});
   std::vector<char> v = bytes;
-  v[1] = 'X';  // the signature's first letter
+  v.at(1) = 'X';  // the signature's first letter
   cases.push_back({"a wrong signature", v, RECFILE_NOT_A_SCRIPT});
   v = bytes;
   const size_t version = 1 + std::strlen(SCRIPT_SIGNATURE) + 1 + std::strlen(SCRIPT_NAME);
-  v[version] = char(601 & 0xFF);
-  v[version + 1] = char(601 >> 8);
+  v.at(version) = char(601 & 0xFF);
+  v.at(version + 1) = char(601 >> 8);
   cases.push_back({"another version", v, RECFILE_OTHER_KIND});
   v = bytes;
-  v[type] = 9;  // VT_DISPATCH: a pointer from the file
+  v.at(type) = 9;  // VT_DISPATCH: a pointer from the file
   cases.push_back({"a dispatch argument", v, RECFILE_DAMAGED});
   v = bytes;
-  v[count + 3] = char(0x80);  // 2^31 arguments
+  v.at(count + 3) = char(0x80);  // 2^31 arguments
   cases.push_back({"2^31 arguments", v, RECFILE_DAMAGED});
   v.assign(bytes.begin(), bytes.end() - 2);
   const uint32_t ten = 10u << 20;

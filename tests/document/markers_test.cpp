@@ -98,7 +98,7 @@ TEST(Markers, BlocksThatDoNotHoldTheirCountAreRefused) {
   for (const Case& c : cases) {
     CMarkerList list;
     EXPECT_EQ(list.Unpack(c.block.data(), uint32_t(c.block.size())), c.read) << c.what;
-    if (!c.read) EXPECT_EQ(list.GetCount(), 0) << c.what << ": nothing is appended";
+    if (!c.read) { EXPECT_EQ(list.GetCount(), 0) << c.what << ": nothing is appended"; }
   }
 }
 

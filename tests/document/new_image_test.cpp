@@ -62,7 +62,9 @@ TEST_F(NewImage, EachColourModeGivesItsRecordInThePaperColour) {
     EXPECT_EQ(record->xResolution, 11811024) << c.mode;
     EXPECT_EQ(record->yResolution, 5905512) << c.mode;
     // RGB colours keep blue, green, red.
-    if (c.type == IMG_RGB24) EXPECT_EQ(PixelAt(record->objects->bitmap, 30, 6), (Rgb{30, 20, 10}));
+    if (c.type == IMG_RGB24) {
+      EXPECT_EQ(PixelAt(record->objects->bitmap, 30, 6), (Rgb{30, 20, 10}));
+    }
     // One row holds the bytes of the first pixel at its start.
     std::vector<uint8_t> row(31 * 4 + 4);
     const ImgReadRequest read = {record->objects->bitmap, 0, 0, 31, 1, row.data()};
@@ -337,7 +339,9 @@ TEST_F(NewImage, ThePaletteDialogsBuiltInPalettes) {
     EXPECT_EQ(PalGetCount(palette), c.count) << c.entry;
     int r = 0, g = 0, b = 0;
     PalGetEntry(palette, &r, &g, &b, c.index);
-    if (c.r >= 0) EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{c.r, c.g, c.b})) << c.entry << " " << c.index;
+    if (c.r >= 0) {
+      EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{c.r, c.g, c.b})) << c.entry << " " << c.index;
+    }
     PalFree(palette);
   }
   EXPECT_EQ(PaletteStartPalette(PALETTE_START_CUSTOM), nullptr);  // the caller's own

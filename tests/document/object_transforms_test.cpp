@@ -57,7 +57,7 @@ TEST_F(ObjectTransformTest, MatrixBuilders) {
   const ScaleCase scales[] = {{1, 1, false}, {0, 1, false}, {1, -0.0, false}, {2, 1, true}};
   for (const ScaleCase& c : scales) {
     EXPECT_EQ(MakeScaleMatrix(&m, c.sx, c.sy, 3, 4), c.built) << c.sx << " " << c.sy;
-    if (!c.built) EXPECT_TRUE(MtxIsIdentity(&m));
+    if (!c.built) { EXPECT_TRUE(MtxIsIdentity(&m)); }
   }
   EXPECT_FALSE(MakeTranslateMatrix(&m, 0, 0));
   EXPECT_TRUE(MakeTranslateMatrix(&m, 0, -1));
@@ -186,11 +186,13 @@ TEST_F(ObjectTransformTest, AReversedAxisScalesAsTheForwardScaleFlipped) {
       ObjectNode* node = PatternObject(doc, 10, 20, c.size.x, c.size.y);
       SetLevels(node->nodeMask, {0, 0, 1, 0}, 90);  // the mask shows which way it lies
       const RectL r = node->rect;
-      if (sx != 1 || sy != 1)
+      if (sx != 1 || sy != 1) {
         EXPECT_EQ(DocScaleObjects(doc, r.x0, r.bottom, sx, sy, r.x0, r.top, r.x1, r.bottom), 1);
+      }
       const RectL n = node->rect;
-      if (flip)
+      if (flip) {
         EXPECT_EQ(DocFlipObjects(doc, n.x0, n.top, n.x1, n.bottom, c.sx < 0, c.sy < 0), 1);
+      }
       return std::make_tuple(node->rect, BytesOf(node->bitmap), BytesOf(node->nodeMask));
     };
     const auto [rect, bitmap, mask] = scaled(c.sx, c.sy, false);

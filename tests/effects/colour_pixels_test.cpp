@@ -158,7 +158,7 @@ TEST_F(ColourPixels, EveryClassEqualsItsEngineFactoryAndUndoes) {
       }
       ASSERT_EQ(doc->Undo(), 1) << c.name;
       EXPECT_EQ(cmd_test::ImageHash(record->objects->bitmap), was) << c.name << " on " << type;
-      if (paletted) EXPECT_EQ(Entries(record->palette), entries) << c.name;
+      if (paletted) { EXPECT_EQ(Entries(record->palette), entries) << c.name; }
       Close(doc);
     }
   }

@@ -311,7 +311,7 @@ TEST_F(ColourSettings, ARecordedRunReadBackFromItsFileReplaysToTheSamePixels) {
       const uint64_t made = cmd_test::ImageHash(original->record->objects->bitmap);
       EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap), made)
           << c.what << " on " << type;
-      if (c.ids.front() != AUTO_ID_SELF_COMPOSITE) EXPECT_NE(made, before) << c.what;
+      if (c.ids.front() != AUTO_ID_SELF_COMPOSITE) { EXPECT_NE(made, before) << c.what; }
       Close(original);
       Close(replayed);
     }

@@ -112,7 +112,7 @@ TEST(GridColumns, ValueRowsKeepTheirRanges) {
   // Appending is AddRows' work.
   EXPECT_EQ(column.InsertRow(2), 0);
   EXPECT_EQ(column.RowCount(), 2);
-  const ValueGridItem set = {{42.5, 3}, {-5, 5, 0}};
+  const ValueGridItem set = {{42.5, 3, 0}, {-5, 5, 0}};
   EXPECT_EQ(column.SetRow(2, &set), 0);
   EXPECT_EQ(column.SetRow(0, &set), 1);
   EXPECT_EQ(column.InsertRow(0), 1);
@@ -122,7 +122,7 @@ TEST(GridColumns, ValueRowsKeepTheirRanges) {
   EXPECT_EQ(column.DeleteRow(0), 1);
   EXPECT_EQ(column.GetRow(0)->range.editable, 0);
 
-  const ValueGridItem rows[2] = {{{1, -1}, {0, 10, 1}}, {{7, 2}, {5, 9, 0}}};
+  const ValueGridItem rows[2] = {{{1, -1, 0}, {0, 10, 1}}, {{7, 2, 0}, {5, 9, 0}}};
   GridColumnDesc desc = {};
   desc.rowCount = 2;
   desc.items = rows;

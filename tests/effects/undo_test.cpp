@@ -170,8 +170,8 @@ TEST_F(EffectUndo, EngineAnswersEndTheRunAndTheAreaComesBack) {
       EXPECT_EQ(command->Run(RUN_COMMIT), 0) << shape.what << " " << c.engine;
       EXPECT_EQ(NodeHashes(doc), before) << shape.what << " " << c.engine;
       EXPECT_EQ(Kinds(), c.kinds) << shape.what << " " << c.engine;
-      if (c.named) EXPECT_TRUE(Shown(ERROR, c.named)) << shape.what;
-      if (c.engine == FX_NO_MEMORY) EXPECT_TRUE(Reported(1000)) << shape.what;
+      if (c.named) { EXPECT_TRUE(Shown(ERROR, c.named)) << shape.what; }
+      if (c.engine == FX_NO_MEMORY) { EXPECT_TRUE(Reported(1000)) << shape.what; }
       EXPECT_EQ(doc->GetUndoTop(), nullptr);
       EXPECT_EQ(Probe().made, 1) << shape.what << " " << c.engine;
       EXPECT_EQ(Probe().freed, 1) << shape.what << " " << c.engine;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/memory/memory.h"
+#include "platform/base/codepage.h"
 #include "raster/fill.h"
 #include "raster/image.h"
 #include "render/image_handle.h"
@@ -95,7 +96,7 @@ int32_t TextureFillDescribe(const FillRec* fill, TextureFillCall* out) {
   const char* path = tile.name && tile.name->fileName[0] ? tile.name->fileName
                      : context                           ? context->patternFile
                                                          : "";
-  std::strncpy(out->path, path, sizeof out->path - 1);
+  lstrcpynA(out->path, path, sizeof out->path);
   out->tileWidth = tile.tileWidth;
   out->tileHeight = tile.tileHeight;
   out->offsetX = tile.offsetX;

@@ -58,6 +58,8 @@ class CToolFields : public CBarFieldGroup {
   // The field's value in the group's unit for it, as read, and truncated toward zero.
   double Raw(int n) const;
   int Value(int n) const { return int(std::trunc(Raw(n))); }
+  // The item shown or hidden on the bar.
+  using CBarFieldGroup::Show;
   // Shows `v` (in the group's unit for the field) when the field shows something else.
   void Show(int n, double v);
   // Sets `v` even when the field shows it already (typed text gives way).

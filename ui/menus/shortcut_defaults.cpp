@@ -10,9 +10,11 @@
 
 namespace {
 
+// Cut to the field and padded with zeros: the field goes to the shortcut file as it stands.
 void CopyName(char* to, const char* from) {
-  std::strncpy(to, from, KEY_BINDING_NAME_BYTES - 1);
-  to[KEY_BINDING_NAME_BYTES - 1] = 0;
+  const size_t length = strnlen(from, KEY_BINDING_NAME_BYTES - 1);
+  std::memcpy(to, from, length);
+  std::memset(to + length, 0, KEY_BINDING_NAME_BYTES - length);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/dlg_items.h"
 #include "foundation/units.h"
+#include "platform/base/codepage.h"
 #include "platform/comctl/trackbar.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -1122,7 +1123,7 @@ INT_PTR ColorPanelDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case PICKER_ASK_COLOR:
       if (auto* asked = reinterpret_cast<PickerNamedColor*>(lParam)) {
         asked->color = Current(s);
-        std::snprintf(asked->name, sizeof asked->name, "%s", s->colourName);
+        lstrcpynA(asked->name, s->colourName, sizeof asked->name);
       }
       return TRUE;
     case PICKER_DROP:

@@ -61,9 +61,6 @@ ImageHeader* MapImage() {
   return image;
 }
 
-// The shift of a map value over an extent, in pixels, as the displacement takes it.
-float Shift(int value, int extent) { return float((value - 128) * AMOUNT * extent) / 25600.0f; }
-
 Contender Ours(const std::function<EffectDesc*()>& make) {
   return {"ours", nullptr, [make] {
             DistortPair& images = DistortImages();
@@ -75,6 +72,9 @@ Contender Ours(const std::function<EffectDesc*()>& make) {
 }
 
 #if LIMNER_PEER_OPENCV
+// The shift of a map value over an extent, in pixels, as the displacement takes it.
+float Shift(int value, int extent) { return float((value - 128) * AMOUNT * extent) / 25600.0f; }
+
 // The source position of every pixel: planes for remap, or interleaved (x, y) for mapim, rows
 // shared out by OpenCV's pool.
 void BuildMap(float* xs, float* ys, float* pairs) {

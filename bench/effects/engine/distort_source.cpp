@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int W = kDistortWidth, H = kDistortHeight;
 constexpr int INNER = 25, OUTER = 50;
 
 // Ours over the whole image from the descriptor the row makes for each run.
@@ -47,6 +46,8 @@ Contender Ours(const std::function<EffectDesc*()>& make) {
 }
 
 #if LIMNER_PEER_OPENCV
+constexpr int W = kDistortWidth, H = kDistortHeight;
+
 // Each channel padded to the band filter's extension, through the forward and inverse
 // transforms with the same gains.
 bool OpenCvBand() {

@@ -238,6 +238,7 @@ void OurEdgeSimilarity(benchmark::State& state) {
   });
 }
 
+#if LIMNER_PEER_OPENCV
 // Our mask's levels, row by row from the bottom.
 std::vector<uint8_t> MaskBytes() {
   std::vector<uint8_t> out(size_t(kWidth) * kHeight);
@@ -246,7 +247,6 @@ std::vector<uint8_t> MaskBytes() {
   return out;
 }
 
-#if LIMNER_PEER_OPENCV
 cv::Mat RgbMat() { return cv::Mat(kHeight, kWidth, CV_8UC3, In().rgb.data()); }
 cv::Mat GrayMat() { return cv::Mat(kHeight, kWidth, CV_8UC1, In().gray.data()); }
 

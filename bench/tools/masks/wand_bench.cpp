@@ -37,7 +37,7 @@ namespace {
 constexpr int DOC_W = 6000, DOC_H = 4000;
 constexpr int SKY_ROWS = 1700;          // the top rows
 constexpr int SEED_X = 3000, SEED_ROW = 600;  // row counted from the top
-constexpr int TOLERANCE_PERCENT = 20, TOLERANCE_LEVELS = 51;
+constexpr int TOLERANCE_PERCENT = 20;
 
 // The picture top row first, 3 bytes a pixel (blue, green, red).
 const std::vector<uint8_t>& Picture() {
@@ -169,6 +169,8 @@ void BM_TraceEdgeMap(benchmark::State& state) {
 BENCHMARK(BM_TraceEdgeMap)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef LIMNER_PEER_OPENCV
+constexpr int TOLERANCE_LEVELS = 51;  // the tolerance in levels
+
 void BM_OpenCvFloodFill(benchmark::State& state) {
   cv::setNumThreads(1);
   cv::Mat picture(DOC_H, DOC_W, CV_8UC3, const_cast<uint8_t*>(Picture().data()));

@@ -163,7 +163,7 @@ std::string PrvStatusSelectionText(const PrintJob* job) {
   if (selected == 0) return text + ResLoadString(STR_NOTHING_SELECTED);
 
   // The union's size and its place from the sheet's top-left corner, in the display unit.
-  const int unit = job->dialogState ? job->dialogState->unitCode : UNIT_INCH;
+  const int unit = job->dialogState ? job->dialogState->unitCode : int(UNIT_INCH);
   const std::string width = Length(std::abs(double(bounds.right) - bounds.left), unit);
   const std::string height = Length(std::abs(double(bounds.top) - bounds.bottom), unit);
   const std::string left = Length(double(bounds.left) + job->paperWidth / 2, unit);

@@ -181,7 +181,7 @@ TEST_F(BatchDialog, EachSaveModeWritesWhereItSays) {
       const fs::path other = written.parent_path() / ("b" + written.extension().string());
       EXPECT_TRUE(fs::exists(written)) << c.what;
       EXPECT_TRUE(fs::exists(other)) << c.what;
-      if (written.extension() == ".png") EXPECT_EQ(PngSize(target), cropped) << c.what;
+      if (written.extension() == ".png") { EXPECT_EQ(PngSize(target), cropped) << c.what; }
       // The list names the files opened, not what the batch wrote beside them.
       const CRecentFileList& recent = *app_->m_pRecentFileList;
       for (int i = 0; i < recent.GetSize() && target != a; ++i)

@@ -616,7 +616,7 @@ TEST_F(MacroPanel, AnOpenCancelledOrFailedKeepsTheScript) {
     EXPECT_EQ(Text(MACRO_TITLE), title) << file;
     EXPECT_EQ(g_macroScript->changed, 1) << file << ": still asked about at exit";
     ASSERT_EQ(g_boxes.size(), file.empty() ? 1u : 2u) << file;
-    if (!file.empty()) EXPECT_NE(g_boxes[1].find(file), std::string::npos) << g_boxes[1];
+    if (!file.empty()) { EXPECT_NE(g_boxes[1].find(file), std::string::npos) << g_boxes[1]; }
   }
 }
 

@@ -634,7 +634,7 @@ TEST_F(ColorDialogTest, FieldsOfTheViews) {
     EXPECT_EQ(max0, c.max0) << c.view;
     EXPECT_EQ(min1, c.min1) << c.view;
     EXPECT_EQ(enabled, c.enabled) << c.view;
-    if (c.view == 21) EXPECT_EQ(value0, 100) << "the registration colour's four 100s";
+    if (c.view == 21) { EXPECT_EQ(value0, 100) << "the registration colour's four 100s"; }
     for (int g = 0; g < 4; ++g) EXPECT_EQ(readouts[g], c.readouts[g]) << c.view << " group " << g;
   }
 }
@@ -660,7 +660,7 @@ TEST_F(LabDialogTest, TheLabFieldsShowTheColoursLabValues) {
   struct Case {
     int r, g, b;
     bool known;  // the Lab values below hold under either white point within 3
-    double l, a, bb;
+    double l = 0, a = 0, bb = 0;
   };
   const Case cases[] = {
       {255, 255, 255, true, 100, 0, 0},   {0, 0, 0, true, 0, 0, 0},
@@ -1155,6 +1155,21 @@ TEST_F(PaletteDialogTest, ANewNamedColourJoinsTheTintListAsTheColour) {
   EXPECT_EQ(name, "Mint");
   EXPECT_EQ(colour.model, CLR_TINT_ENTRY);
   EXPECT_EQ(ClrGetWord(colour, 0), 2) << "a reference to the new entry";
+}
+
+TEST_F(PaletteDialogTest, ASpotColourOpensUnderItsWholeName) {
+  ColorRec colour = ClrPlain(CLR_CATALOG, 0, 0, 0, 0);
+  ClrSetWord(&colour, 0, 5);
+  ClrSetWord(&colour, 2, 100);
+  colour.kind = CLR_KIND_CATALOG;
+  const std::string whole = PalColorName(context_, CLR_KIND_CATALOG, &colour);
+  ASSERT_GT(whole.size(), 8u) << whole;
+  std::string name = "not read";
+  ASSERT_FALSE(Run(&colour, [&](HWND dialog) {
+    name = Text(dialog, CDLG_NAME);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(name, whole);
 }
 
 TEST_F(PaletteDialogTest, TheSpotViewOpensTheScreenOfTheColourGiven) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int ID = 73, W = 100, H = 80;
+constexpr int W = 100, H = 80;
 
 class MixAreaTest : public PickerTest {
  protected:

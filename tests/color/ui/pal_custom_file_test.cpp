@@ -196,7 +196,7 @@ TEST_F(PaletteFileTest, TheOpenDialogsFilterEntryGivesTheFileType) {
     EXPECT_EQ(PalCustomOpen(context_, host_, &kind, 0, 0), 1) << c.name;
     EXPECT_EQ(kind, c.kind);
     EXPECT_EQ(std::string(context_->customList.path), Path(c.name));
-    if (c.count >= 0) EXPECT_EQ(PalKindCount(context_, 5), c.count);
+    if (c.count >= 0) { EXPECT_EQ(PalKindCount(context_, 5), c.count); }
   }
   // A file that does not pass the check for the entry's type: error 6, nothing loaded.
   Write("empty.txt", "no quotes here\n");
@@ -340,7 +340,9 @@ TEST_F(PaletteFileTest, AddingAFileKeepsThePalettesColoursAndNameFirst) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
     EXPECT_EQ(PalCustomChanged(context_) != 0, c.added == 1);
     char name[32] = {};
-    if (c.added) EXPECT_TRUE(PalKindEntry(context_, 5, 3, nullptr, name) && std::strcmp(name, "Sea") == 0);
+    if (c.added) {
+      EXPECT_TRUE(PalKindEntry(context_, 5, 3, nullptr, name) && std::strcmp(name, "Sea") == 0);
+    }
   }
   // A nearly full palette takes what it has room for and keeps every colour of its own.
   Fill("big.lcp", PAL_MAX_ENTRIES - 1);

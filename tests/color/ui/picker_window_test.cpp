@@ -227,7 +227,7 @@ TEST_F(PickerTest, ColourChangesAreNotifiedToTheParent) {
   EXPECT_FALSE(Same(s->color, start));
   EXPECT_GT(log_.Count(host_, PICKER_NOTIFY_CHANGE), 0);
   for (const LoggedMsg& m : log_.entries)
-    if (m.hwnd == host_ && m.message == PICKER_NOTIFY_CHANGE) EXPECT_EQ(m.lParam, 0);
+    if (m.hwnd == host_ && m.message == PICKER_NOTIFY_CHANGE) { EXPECT_EQ(m.lParam, 0); }
 }
 
 TEST_F(PickerTest, ADragAcrossTheHuePlaneRaisesTheSaturation) {
@@ -275,7 +275,7 @@ TEST_F(PickerTest, TheCubeHandlesFacesAndSlider) {
     p = OnScreen(picker, {handle.x - 4 * step, handle.y});
     HeadlessMouseMove(p.x, p.y);
     PumpIdle();
-    if (step == 1) EXPECT_GT(s->color.comp[1], 90) << "the first move changes G";
+    if (step == 1) { EXPECT_GT(s->color.comp[1], 90) << "the first move changes G"; }
     EXPECT_EQ(s->color.comp[0], 40) << "B";
     EXPECT_EQ(s->color.comp[2], 160) << "R";
   }
@@ -515,8 +515,9 @@ TEST_F(PickerTest, ATinyPickerPaintsAndIgnoresPresses) {
     for (int y = -1; y <= 9; ++y) {
       for (int x = -1; x <= 21; ++x) {
         SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        if (PickerIsPlane(c.mode))
+        if (PickerIsPlane(c.mode)) {
           EXPECT_TRUE(Same(s->color, start)) << c.mode << " at " << x << "," << y;
+        }
         SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         ColorPickerSetColor(host_, ID, &start, 1, 1);
       }

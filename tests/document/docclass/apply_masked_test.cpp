@@ -127,7 +127,7 @@ TEST_F(ApplyMasked, ASwapTwiceIsTheIdentity) {
                                  std::to_string(budget) + ", ignoreMask " +
                                  std::to_string(ignoreMask);
         EXPECT_EQ(Bitmaps(record), before) << what;
-        if (ignoreMask) EXPECT_EQ(ImageHash(image.get()), imageBefore) << what;
+        if (ignoreMask) { EXPECT_EQ(ImageHash(image.get()), imageBefore) << what; }
       }
     }
   }
@@ -212,7 +212,7 @@ TEST_F(ApplyMasked, AFloatingObjectAloneChanges) {
     EXPECT_EQ(ImageHash(record->objects->bitmap), base) << swap;
     EXPECT_EQ(AreaBytes(lifted, {0, 39, 49, 0}), written) << swap;
     EXPECT_EQ(AreaHash(image.get(), outside), imageOutside) << swap;
-    if (swap) EXPECT_EQ(AreaBytes(image.get(), floating->rect), old);
+    if (swap) { EXPECT_EQ(AreaBytes(image.get(), floating->rect), old); }
   }
 }
 

@@ -119,8 +119,10 @@ TEST_F(ColorList, AListWithoutEnabledSlotFailsAndTheGamutKindIgnoresIt) {
   const int result = gamut->Run(RUN_COMMIT);
   if (!result) delete gamut;
   EXPECT_EQ(result, tested);
-  if (tested) EXPECT_EQ(AreaBytes(doc->record->mask, {0, H - 1, W - 1, 0}),
-                        AreaBytes(expected, {0, H - 1, W - 1, 0}));
+  if (tested) {
+    EXPECT_EQ(AreaBytes(doc->record->mask, {0, H - 1, W - 1, 0}),
+              AreaBytes(expected, {0, H - 1, W - 1, 0}));
+  }
   ImgFree(expected);
 }
 

@@ -163,8 +163,9 @@ TEST_F(PasteText, TheTextIsReadUpToItsEndAndCutAt1000Bytes) {
     CClipReader clip;
     EXPECT_EQ(ReadClipboardText(clip, 1).size(), c.codes) << c.name;
     EXPECT_EQ(Shell().warnings.size(), c.warned ? 1u : 0u) << c.name;
-    if (c.warned && !Shell().warnings.empty())
+    if (c.warned && !Shell().warnings.empty()) {
       EXPECT_EQ(Shell().warnings[0], ResLoadString(STR_TEXT_TOO_LONG));
+    }
   }
   // Read for a drop, the cut text shows no warning.
   ClipboardOffer({{CF_TEXT, TextBlock(std::string(1500, 'a'))}});
@@ -192,7 +193,7 @@ TEST_F(PasteText, LineFeedsAreDroppedAndTheToolsAlignmentTaken) {
     const int made = TextBlockFromCodes(TextCodesFromUtf8(c.text.c_str()), &state, &block);
     EXPECT_EQ(made, c.codes.empty() ? 0 : 1) << c.name;
     EXPECT_EQ(std::vector<uint16_t>(block.chars, block.chars + block.count), c.codes) << c.name;
-    if (made) EXPECT_EQ(block.chars[block.count], 0) << c.name;
+    if (made) { EXPECT_EQ(block.chars[block.count], 0) << c.name; }
     TextBlockFree(&block);
   }
   // At most 1000 codes are kept; the alignment is the tool's, one it does not know is left.

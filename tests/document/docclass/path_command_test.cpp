@@ -84,7 +84,7 @@ TEST_F(PathCommands, DraggingSelectedNodesUndoesExactly) {
     marks = 0;
     ASSERT_EQ(Run(new CPathCommand7939(doc, &cb, 5, -3, elastic)), 1) << elastic;
     const std::string after = PathsText(Current(doc));
-    if (!elastic) EXPECT_EQ(after, "[04:0,0 45:15,-3 45:25,-3 44:30,0]");
+    if (!elastic) { EXPECT_EQ(after, "[04:0,0 45:15,-3 45:25,-3 44:30,0]"); }
     EXPECT_NE(after, before) << elastic;
     EXPECT_GT(marks, 0) << "the tool's callbacks draw the marks";
     EXPECT_EQ(FlatCalls(doc->history).substr(0, 6), "286(4)") << elastic;

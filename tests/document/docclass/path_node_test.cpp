@@ -64,7 +64,9 @@ TEST_F(PathNodes, EachChangesTheSelectedNodesAndUndoesExactly) {
     const std::string after = PathsText(Current(doc));
     EXPECT_NE(after, before) << c.what;
     EXPECT_EQ(Current(doc)->changed, 1) << c.what;
-    if (c.countAfter) EXPECT_EQ(Current(doc)->paths->count, c.countAfter) << c.what << " " << after;
+    if (c.countAfter) {
+      EXPECT_EQ(Current(doc)->paths->count, c.countAfter) << c.what << " " << after;
+    }
     EXPECT_GT(g_marks, 0) << c.what;
     ASSERT_EQ(doc->Undo(), 1) << c.what;
     EXPECT_EQ(PathsText(Current(doc)), before) << c.what;

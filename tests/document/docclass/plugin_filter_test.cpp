@@ -215,7 +215,7 @@ TEST_F(PlugInFilter, BuffersRowsAndPlanes) {
   for (const auto& t : types) {
     EXPECT_EQ(ImageTypePlanes(t.type), t.planes) << t.type;
     EXPECT_EQ(PsModeFromImageType(t.type), t.mode) << t.type;
-    if (t.mode >= 0 && t.type != IMG_PALETTED) EXPECT_EQ(ImageTypeFromPsMode(t.mode), t.type);
+    if (t.mode >= 0 && t.type != IMG_PALETTED) { EXPECT_EQ(ImageTypeFromPsMode(t.mode), t.type); }
   }
   // The filter's data calls: a plane count other than 1, g or g + 1, or a first plane past g,
   // is refused with 1349; g + 1 needs an object mask, which a flat image has not.
@@ -299,7 +299,7 @@ TEST_F(PlugInFilter, ParametersAsHexadecimalText) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;
     EXPECT_EQ(CPlugInFilterCommand::DecodeParameters(c.text, c.length, &bytes), c.taken) << c.text;
-    if (c.taken) EXPECT_EQ(bytes, (std::vector<uint8_t>{0x0A, 0x1B, 0xFF}));
+    if (c.taken) { EXPECT_EQ(bytes, (std::vector<uint8_t>{0x0A, 0x1B, 0xFF})); }
   }
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(CPlugInFilterCommand::DecodeParameters(std::string(4098, '0'), 2049, &bytes));

@@ -52,7 +52,7 @@ TEST_F(RectUndo, SaveKeepsTheAreaOrRefuses) {
       EXPECT_EQ(AreaBytes(undo.areaImage, {0, 10, 19, 0}),
                 AreaBytes(doc->record->objects->bitmap, c.rect));
     }
-    if (image) EXPECT_EQ(undo.areaImage, image) << c.what;
+    if (image) { EXPECT_EQ(undo.areaImage, image) << c.what; }
   }
 }
 

@@ -102,8 +102,8 @@ TEST_F(WholeImage, CanvasCutsDropsPadsAndFills) {
     if (c.objects == 2 && c.crop.width == 20) ExpectRect(rects[1], {12, 9, 19, 1}, c.name);
     // The old pixels at their new place.
     const int32_t x = c.crop.placeX, y = c.crop.placeY;
-    if (x >= 0 && y >= 0) EXPECT_EQ(PixelAt(after->objects->bitmap, x, y), oldCorner) << c.name;
-    if (c.crop.width == 20) EXPECT_EQ(PixelAt(after->objects->bitmap, 0, 24), oldTopLeft);
+    if (x >= 0 && y >= 0) { EXPECT_EQ(PixelAt(after->objects->bitmap, x, y), oldCorner) << c.name; }
+    if (c.crop.width == 20) { EXPECT_EQ(PixelAt(after->objects->bitmap, 0, 24), oldTopLeft); }
     if (!c.cornerPixel.empty()) {
       EXPECT_EQ(PixelAt(after->objects->bitmap, 0, 0), c.cornerPixel) << c.name;
       ASSERT_NE(after->mask, nullptr) << c.name;
@@ -715,7 +715,7 @@ TEST_F(WholeImage, ALinkedRecordAsksBeforeItsObjectsAndMaskAreLost) {
     CFlipVerticalCommand command(doc);
     EXPECT_EQ(command.AskParameters(), c.message == 0) << c.message;
     ASSERT_EQ(asked.size(), c.message ? 1u : 0u) << c.message;
-    if (c.message) EXPECT_EQ(asked[0], ResLoadString(c.message));
+    if (c.message) { EXPECT_EQ(asked[0], ResLoadString(c.message)); }
     doc->record->linkedImage = nullptr;
   }
   DocSetHooks(previous);

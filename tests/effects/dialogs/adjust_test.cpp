@@ -43,7 +43,7 @@ CRowInPlaceEffect* Make(CImageDocument* doc) {
 }
 
 struct Slider {
-  int id, min, max;
+  int id, min = 0, max = 0;
 };
 
 struct Case {

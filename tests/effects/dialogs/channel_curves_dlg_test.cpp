@@ -167,7 +167,7 @@ class ChannelCurvesDialog : public EffectDialogTest {
 };
 
 TEST_F(ChannelCurvesDialog, CurveSetsReadBackIntoThePositionsEachTypeTakes) {
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   const CurveSet written;
   const std::string path = Preset("five.tbl");
   ASSERT_EQ(CurveSetWrite(path.c_str(), "five bends", written.curves, IMG_CMYK32), PRESET_OK);
@@ -214,7 +214,7 @@ TEST_F(ChannelCurvesDialog, CurveSetsReadBackIntoThePositionsEachTypeTakes) {
 }
 
 TEST_F(ChannelCurvesDialog, DamagedOrForeignCurveSetsAreRefusedAndChangeNothing) {
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   const CurveSet source;
   const std::string good = Preset("good.tbl");
   ASSERT_EQ(CurveSetWrite(good.c_str(), "good", source.curves, IMG_RGB24), PRESET_OK);

@@ -106,7 +106,7 @@ class CurveShiftDialog : public EffectDialogTest {
 };
 
 TEST_F(CurveShiftDialog, PresetFilesReadBackAsWrittenForEveryKind) {
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   const Points inner = {{40, 200}, {128, 30}, {200, 160}};
   for (const int kind : {CURVE_SMOOTH, CURVE_LINEAR, CURVE_FREEHAND}) {
     CurveRec* written = CurveThrough(kind, inner);
@@ -147,7 +147,7 @@ TEST_F(CurveShiftDialog, PresetFilesReadBackAsWrittenForEveryKind) {
 }
 
 TEST_F(CurveShiftDialog, DamagedOrForeignPresetFilesAreRefusedAndChangeNothing) {
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   CurveRec* source = CurveThrough(CURVE_SMOOTH, {{40, 200}, {128, 30}, {200, 160}});
   const std::string good = Curve("good.crv");
   ASSERT_EQ(CurvePresetWrite(good.c_str(), "good", *source, 1), PRESET_OK);

@@ -104,7 +104,7 @@ TEST_F(PageCurlDialog, EachChangeAsksOnePreviewAndNoChangeNone) {
 TEST_F(PageCurlDialog, ColoursOnACmykImageAreKeptAndChosenInCmyk) {
   const std::string path = (folder_ / "inks.tif").string();
   ASSERT_EQ(RunTool({"convert", "-size", "80x60", "xc:cmyk(10%,20%,30%,40%)", path}), 0);
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   CImageDocument* doc = Open(path, false);
   Pump();
   ASSERT_NE(doc, nullptr);

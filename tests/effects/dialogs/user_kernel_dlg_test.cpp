@@ -104,7 +104,7 @@ class UserKernelDialog : public EffectDialogTest {
 };
 
 TEST_F(UserKernelDialog, KernelFilesReadBackAsWrittenAndShortOrForeignOnesAreRefused) {
-  if (!started_) ASSERT_TRUE(Start());
+  if (!started_) { ASSERT_TRUE(Start()); }
   Weights weights;
   for (int i = 0; i < 25; ++i) weights[size_t(i)] = (i - 12) * 70000;
   const std::string path = Path("all.ker");
@@ -320,8 +320,9 @@ TEST_F(UserKernelDialog, AGoneFileIsToldAndWithNoneRememberedNothingIs) {
     WhenTheDialogRuns([&](HWND dialog) {
       ran = true;
       EXPECT_EQ(g_boxes.size(), boxes + c.boxes) << c.remembered;
-      if (c.boxes)
+      if (c.boxes) {
         EXPECT_NE(g_boxes.back().find(ResLoadString(PRESET_STR_NOT_OPENED)), std::string::npos);
+      }
       EXPECT_EQ(WeightsOf(*effect), Identity()) << c.remembered;
       ClickItem(dialog, IDCANCEL);
     });

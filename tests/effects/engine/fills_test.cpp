@@ -170,7 +170,7 @@ TEST(Fills, NewTilesTakeTheRunsPixelsOrReadZeroOnceTheRunStops) {
         WriteAll(old.get(), Bytes(pixels.size(), 0xA5));
       }
       ImagePtr stopped = tiled();
-      FxProgress stop = {StopAtOnce, nullptr, 20, 100, 0, 5};
+      FxProgress stop = {StopAtOnce, nullptr, 20, 100, 0, 5, 0, 0, 0, 0};
       ASSERT_EQ(f.run(stopped.get(), src.get(), whole, &stop), FX_CANCELLED) << f.name;
       for (int32_t r = 0; r < 4; ++r) {
         for (int32_t c = 0; c < 6; ++c) {

@@ -44,7 +44,7 @@ class AboutBox : public UiHost {
     AfxSetResourceHandle(g_resModule);
     // Each window the steps wait for announces itself to the host; the next step runs from
     // the host's queue, inside the modal loop of that window.
-    log.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    log.handler = [this](HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
       if (window != host) return false;
       if (message == ABOUT_NOTICE) {
         notices_.push_back(lParam);

@@ -95,8 +95,8 @@ TEST_F(Placement, ASavedPlaceComesBackAtEveryScreenSize) {
       EXPECT_GT(std::abs(first.left) + (screen.cx + 639) / 640, std::abs(place.x)) << where;
       EXPECT_LE(std::abs(first.top), std::abs(place.y)) << where;
       EXPECT_GT(std::abs(first.top) + (screen.cy + 479) / 480, std::abs(place.y)) << where;
-      if (screen.cx <= 640) EXPECT_EQ(first.left, place.x) << where;
-      if (screen.cy <= 480) EXPECT_EQ(first.top, place.y) << where;
+      if (screen.cx <= 640) { EXPECT_EQ(first.left, place.x) << where; }
+      if (screen.cy <= 480) { EXPECT_EQ(first.top, place.y) << where; }
       for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(DlgSavePlacement(MODULE, dialog, 12006));
         EXPECT_EQ(Stored("12006"), stored) << where;

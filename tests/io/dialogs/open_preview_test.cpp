@@ -48,7 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ID_SLIDER = 1000, ID_FIRST = 1001, ID_LAST = 1002, ID_PREVIOUS = 1003,
+constexpr int ID_FIRST = 1001, ID_LAST = 1002, ID_PREVIOUS = 1003,
               ID_NEXT = 1004, ID_START = 1006, ID_END = 1008, ID_TEXT = 1009, ID_RANGE = 1011,
               ID_PREVIEW = 1012, ID_PLAY = 1013, ID_RANGE_ONLY = 1014, ID_STOP = 1015;
 constexpr UINT_PTR PLAY_TIMER = 117;

@@ -115,7 +115,7 @@ TEST_F(BoxesCaught, NativeSaveHandsOverEveryPartWithItsBlock) {
                                text->bitmap, nullptr, masked->bitmap, masked->nodeMask};
   for (size_t i = 0; i < pages.size(); ++i) {
     ASSERT_NE(pages[i].image, nullptr) << i;
-    if (sent[i]) EXPECT_TRUE(PixelsOf(pages[i].image) == PixelsOf(sent[i])) << i;
+    if (sent[i]) { EXPECT_TRUE(PixelsOf(pages[i].image) == PixelsOf(sent[i])) << i; }
   }
   // An object without a mask goes out with one that keeps all of it.
   EXPECT_EQ(PixelsOf(pages[5].image), std::vector<uint8_t>(20 * 10, 0xff));
@@ -317,7 +317,7 @@ TEST_F(BoxesCaught, TheTargetIsReplacedOnlyWhenTheSaveSucceeded) {
     ASSERT_EQ(ExportFile(path.c_str(), nullptr, 1799, 0, source.record, backup, 1), 1) << backup;
     EXPECT_EQ(LoadAll(path).size(), 8u) << backup;
     EXPECT_EQ(std::filesystem::exists(twin), backup == 1) << backup;
-    if (backup) EXPECT_EQ(IoReadFile(twin), old);
+    if (backup) { EXPECT_EQ(IoReadFile(twin), old); }
   }
   std::filesystem::remove(twin);
 

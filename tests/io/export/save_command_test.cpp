@@ -189,8 +189,8 @@ TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNoth
       };
       DocRecord* back = ImportFile(nullptr, g_answer.c_str(), 1);
       ASSERT_NE(back, nullptr) << c.name;
-      if (c.mask) EXPECT_EQ(back->mask != nullptr, !warned(MASK)) << c.name;
-      if (c.secondObject) EXPECT_EQ(DocCountObjects(back), warned(OBJECTS) ? 1 : 2) << c.name;
+      if (c.mask) { EXPECT_EQ(back->mask != nullptr, !warned(MASK)) << c.name; }
+      if (c.secondObject) { EXPECT_EQ(DocCountObjects(back), warned(OBJECTS) ? 1 : 2) << c.name; }
       DocFree(&back);
     }
   }

@@ -71,7 +71,7 @@ TEST_F(Rasterise, EveryDepthCodeGivesAnImageOfTheChosenSizeAndDepth) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ((std::vector<int32_t>{image->type, image->bitsPerPixel, image->width, image->height}),
               (std::vector<int32_t>{c.type, c.bits, 64, 48}));
-    if (c.painted) EXPECT_EQ(FirstByte(image), c.firstByte);
+    if (c.painted) { EXPECT_EQ(FirstByte(image), c.firstByte); }
     ImgFree(image);
   }
 }

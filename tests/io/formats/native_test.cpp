@@ -320,7 +320,7 @@ TEST_F(Native, APageNotAllInCodedTilesIsReadWhole) {
   };
   for (const auto& c : cases) {
     BegunFile file(IoWriteFile("mixed.lmn", c.file));
-    if (file.begun) EXPECT_EQ(file.request.tiled, 0) << c.what;
+    if (file.begun) { EXPECT_EQ(file.request.tiled, 0) << c.what; }
     EXPECT_EQ(file.Tile(0, 0), "") << c.what;
   }
 }

@@ -90,7 +90,9 @@ TEST_F(Png, AMaskPageBecomesTheAlphaOfTheImageBeforeIt) {
     ASSERT_EQ(pages.size(), 2u) << c.what;
     ASSERT_NE(pages[0].image, nullptr) << c.what;
     EXPECT_EQ(pages[0].image->type, c.typeRead) << c.what;
-    if (c.type == c.typeRead) EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    if (c.type == c.typeRead) {
+      EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    }
     EXPECT_TRUE(RgbOf(pages[0].image) == RgbOf(image)) << c.what;
     EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << c.what;
     int status = -1;

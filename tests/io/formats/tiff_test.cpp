@@ -128,7 +128,7 @@ TEST_F(Tiff, AMaskPageBecomesTheExtraSampleOfTheImageBeforeIt) {
     int status = -1;
     RunProgram({"tiffinfo", path}, &status);
     EXPECT_EQ(status, 0) << c.what;
-    if (c.type == IMG_RGB24) EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "");
+    if (c.type == IMG_RGB24) { EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), ""); }
     ImgFree(image);
   }
   ImgFree(mask);

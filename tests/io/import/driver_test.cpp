@@ -219,7 +219,7 @@ TEST_F(Driver, TheFormatsOptionsStepGoesToTheSenderAndItsCancelEndsTheReadSilent
     EXPECT_EQ(read.record != nullptr, c.read) << c.what;
     EXPECT_EQ(read.code, c.code) << c.what;
     EXPECT_EQ(Boxes().size(), c.boxes) << c.what;
-    if (c.boxes) EXPECT_NE(Boxes()[0].find(PROBE_TEXT), std::string::npos) << c.what;
+    if (c.boxes) { EXPECT_NE(Boxes()[0].find(PROBE_TEXT), std::string::npos) << c.what; }
     // The step runs once, after the file's begin and before its read.
     std::vector<int32_t> selectors;
     for (int32_t i = before; i < ProbeLogOf()->count; ++i) selectors.push_back(ProbeLogOf()->calls[i].selector);
@@ -311,7 +311,7 @@ TEST_F(Driver, TheOpenDialogsKindOfOpeningGivesTheOpenMode) {
     EXPECT_EQ(std::string(path), g_chosen) << c.kind;
     EXPECT_EQ(mode, c.mode) << c.kind << c.multipart;
     ASSERT_EQ(Boxes().size(), c.boxes) << c.kind << c.multipart;
-    if (c.boxes) EXPECT_EQ(Boxes()[0], ResLoadString(2066));
+    if (c.boxes) { EXPECT_EQ(Boxes()[0], ResLoadString(2066)); }
   }
   g_resultKind = 0;
   g_multipart = false;
@@ -774,7 +774,7 @@ TEST_F(DriverFiles, AReadAtAChosenSizeScalesTheImageAndItsChannels) {
     ASSERT_NE(record, nullptr) << f.name;
     EXPECT_EQ(record->width, 20) << f.name;
     EXPECT_EQ(record->height, 15) << f.name;
-    if (f.rowsScaled) EXPECT_EQ(RgbOf(record->objects->bitmap), nearest) << f.name;
+    if (f.rowsScaled) { EXPECT_EQ(RgbOf(record->objects->bitmap), nearest) << f.name; }
     EXPECT_EQ(MaskChannelCount(record), f.channels) << f.name;
     EXPECT_EQ(r.flags & FRQ_AREA_AS_GIVEN, 0u) << f.name;
     DocFree(&record);

@@ -251,7 +251,9 @@ TEST_F(MetafileOpen, ThePlayReportsToTheReadsProgressAndStopsWhenItAnswersNo) {
 TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
   const std::string wmf = Fixture("shapes.wmf"), emf = Fixture("shapes.emf");
   auto patched = [](std::string bytes, size_t at, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    char le[4];
+    for (int i = 0; i < width; ++i) le[i] = char((value >> (8 * i)) & 0xFF);
+    bytes.replace(at, size_t(width), le, size_t(width));
     return bytes;
   };
   const uint32_t emfHeader = LeGetU32(reinterpret_cast<const uint8_t*>(emf.data()) + 4);

@@ -384,7 +384,7 @@ TEST(NativeBlocks, DocumentBlockSectionsAreReadWithinTheBlock) {
     ASSERT_TRUE(NativeDocBlockRead(exact.data(), &b)) << c.what;
     EXPECT_EQ(b.sections, c.sections) << c.what;
     EXPECT_EQ(b.damaged, c.damaged) << c.what;
-    if (b.sections & NB_DOC_BASE_NAME) EXPECT_EQ(b.baseName, "Base") << c.what;
+    if (b.sections & NB_DOC_BASE_NAME) { EXPECT_EQ(b.baseName, "Base") << c.what; }
   }
 }
 

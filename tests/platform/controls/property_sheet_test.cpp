@@ -345,14 +345,14 @@ TEST_F(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePagesOfAnyTabbedDialog) {
       EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.page);
       // The plain dialog does nothing with the focus: the keys left on its hidden page come to
       // the tabs.
-      if (plain && c.page != 0) EXPECT_EQ(GetFocus(), tabs);
+      if (plain && c.page != 0) { EXPECT_EQ(GetFocus(), tabs); }
       if (!plain) {
         const HWND shown = Current(dialog);
         EXPECT_EQ(GetWindowLongPtrA(shown, DWLP_USER), c.page);
         EXPECT_TRUE(IsWindowVisible(shown));
         // The keys follow into the page shown: to its edit, or to the tabs when it has none.
         const HWND keys = c.page == 1 ? tabs : GetDlgItem(shown, 100);
-        if (c.page != 0) EXPECT_EQ(GetFocus(), keys);
+        if (c.page != 0) { EXPECT_EQ(GetFocus(), keys); }
       }
       g_killAnswer = 0;
       DestroyWindow(dialog);

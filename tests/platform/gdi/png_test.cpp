@@ -180,7 +180,7 @@ struct Seen {
   uint32_t stopAfter = UINT32_MAX;
   int result = 9;
   uint32_t width = 0;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes{};
 };
 
 PngReader Collector(Seen* seen) {

@@ -240,7 +240,7 @@ TEST(Text, DrawTextBreaksAWideWordOnlyAsAnEditControl) {
   for (const Case& k : cases) {
     RECT r = {0, 0, four.cx, 100};
     EXPECT_EQ(DrawTextA(c.dc, k.text, -1, &r, k.format | DT_CALCRECT), k.lines * tm.tmHeight) << k.text;
-    if (k.format & DT_EDITCONTROL) EXPECT_LE(r.right, four.cx) << k.text;
+    if (k.format & DT_EDITCONTROL) { EXPECT_LE(r.right, four.cx) << k.text; }
   }
   // A one-pixel rectangle still gets a character a line.
   RECT thin = {0, 0, 1, 100};

@@ -184,7 +184,7 @@ TEST_F(ProfileTest, FilesThatAreNotRegularReadAsMissingAndAreNeverReplaced) {
     EXPECT_EQ(number, 5u) << name;
     // A dangling link names no file: the write makes one in its place.
     EXPECT_EQ(written, kind == SPECIAL_DANGLING) << name;
-    if (kind != SPECIAL_DANGLING) EXPECT_EQ(SpecialType(path), type) << name;
+    if (kind != SPECIAL_DANGLING) { EXPECT_EQ(SpecialType(path), type) << name; }
   }
 }
 

@@ -85,7 +85,7 @@ TEST(DropFiles, BrokenBlocksGiveNothing) {
     const HDROP drop = RawBlock(c.offset, c.wide, c.paths);
     EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), c.count) << c.offset;
     char name[8] = "x";
-    if (c.count == 0) EXPECT_EQ(DragQueryFileA(drop, 0, name, sizeof name), 0u) << c.offset;
+    if (c.count == 0) { EXPECT_EQ(DragQueryFileA(drop, 0, name, sizeof name), 0u) << c.offset; }
     DragFinish(drop);
   }
   const HGLOBAL tiny = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);

@@ -234,7 +234,7 @@ TEST_F(UserInput, InputQueuedUnderACaptureReleasedSinceGoesWhereThePointerIs) {
   EXPECT_EQ(log.Of(b, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN}),
             (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN}));
   for (const LoggedMsg& e : log.entries)
-    if (e.hwnd == b && e.message == WM_LBUTTONDOWN) EXPECT_EQ(e.lParam, MAKELPARAM(5, 7));
+    if (e.hwnd == b && e.message == WM_LBUTTONDOWN) { EXPECT_EQ(e.lParam, MAKELPARAM(5, 7)); }
 }
 
 // A press given on a pop-up that is hidden or gone before the press is taken (a menu chosen
@@ -260,8 +260,9 @@ TEST_F(UserInput, APressOnAWindowHiddenOrGoneBeforeItIsTakenGoesWhereThePointerI
     POINT origin = {0, 0};
     ClientToScreen(below, &origin);
     for (const LoggedMsg& e : log.entries)
-      if (e.hwnd == below && e.message == WM_LBUTTONDOWN)
+      if (e.hwnd == below && e.message == WM_LBUTTONDOWN) {
         EXPECT_EQ(e.lParam, MAKELPARAM(60 - origin.x, 70 - origin.y));
+      }
     if (!destroy) DestroyWindow(popup);
     DestroyWindow(below);
   }

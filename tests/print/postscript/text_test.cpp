@@ -386,7 +386,7 @@ TEST(PsText, OutlinedTextWithoutAFillIsStroked) {
     }
     const std::string text = job.Text();
     EXPECT_NE(text.find("\nr\n"), std::string::npos) << text;
-    if (!mode) EXPECT_NE(text.find("Ltu S\n"), std::string::npos) << text;
+    if (!mode) { EXPECT_NE(text.find("Ltu S\n"), std::string::npos) << text; }
     EXPECT_TRUE(GsAccepts(PsPage(text))) << mode;
   }
 }

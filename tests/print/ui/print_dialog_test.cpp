@@ -108,8 +108,9 @@ TEST_F(PrintDialogRunTest, TheRequestsBitsChooseTheControlsAndTheHeight) {
                 for (int id : c.hidden) EXPECT_FALSE(Visible(dialog, id)) << c.options << " " << id;
                 EXPECT_NEAR(Height(dialog), fullHeight - lost, 1) << c.options;
                 EXPECT_NEAR(Top(dialog, IDOK), fullTop - lost, 1) << c.options;
-                if (c.options & CALLER_PROFILE_BOX)
+                if (c.options & CALLER_PROFILE_BOX) {
                   EXPECT_NEAR(Top(dialog, PRN_ID_PROFILE), fullProfileTop - rise, 1) << c.options;
+                }
                 // The preview does not exist yet; the options button and the styles work.
                 EXPECT_EQ(Enabled(dialog, PRN_ID_OPTIONS), Visible(dialog, PRN_ID_OPTIONS)) << c.options;
                 EXPECT_EQ(Enabled(dialog, PRN_ID_STYLE), Visible(dialog, PRN_ID_STYLE)) << c.options;
@@ -230,8 +231,10 @@ TEST_F(PrintDialogRunTest, TheRangeKindsBuildTheirPageListsOrSayWhy) {
     const INT_PTR result = Run([&](HWND dialog) {
       if (c.radio) Click(dialog, c.radio);
       if (c.edit) SetDlgItemTextA(dialog, c.edit, c.text);
-      if (c.edit == PRN_ID_PAGES_TEXT) EXPECT_TRUE(Checked(dialog, PRN_ID_RANGE_PAGES)) << c.name;
-      if (c.edit == PRN_ID_LIST_TEXT) EXPECT_TRUE(Checked(dialog, PRN_ID_RANGE_LIST)) << c.name;
+      if (c.edit == PRN_ID_PAGES_TEXT) {
+        EXPECT_TRUE(Checked(dialog, PRN_ID_RANGE_PAGES)) << c.name;
+      }
+      if (c.edit == PRN_ID_LIST_TEXT) { EXPECT_TRUE(Checked(dialog, PRN_ID_RANGE_LIST)) << c.name; }
       if (c.subset >= 0) {
         SendDlgItemMessageA(dialog, PRN_ID_SUBSET, CB_SETCURSEL, WPARAM(c.subset), 0);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PRN_ID_SUBSET, CBN_SELENDOK),
@@ -244,7 +247,7 @@ TEST_F(PrintDialogRunTest, TheRangeKindsBuildTheirPageListsOrSayWhy) {
       }
     });
     EXPECT_EQ(result, c.pages.empty() ? PRN_DIALOG_CANCEL : PRN_DIALOG_PRINT) << c.name;
-    if (!c.pages.empty()) EXPECT_EQ(Pages(), c.pages) << c.name;
+    if (!c.pages.empty()) { EXPECT_EQ(Pages(), c.pages) << c.name; }
     EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
         << c.name;
   }

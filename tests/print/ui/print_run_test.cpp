@@ -342,7 +342,9 @@ TEST_F(PrintRunTest, AFileThatCannotBeMadeFailsTheRunAndTellsTheUser) {
     CaughtBoxes boxes;
     EXPECT_EQ(PrnRunDirect(request_), 0) << interactive;
     ASSERT_EQ(boxes.texts().size(), size_t(interactive));
-    if (interactive) EXPECT_NE(boxes.texts()[0].find("could not be printed"), std::string::npos);
+    if (interactive) {
+      EXPECT_NE(boxes.texts()[0].find("could not be printed"), std::string::npos);
+    }
     EXPECT_FALSE(request_->job->deviceFlags & DEV_BEGUN);
   }
 }

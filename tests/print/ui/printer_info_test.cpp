@@ -105,7 +105,7 @@ TEST_F(PrinterInfoTest, TheDeviceModeLinesAreThoseOfItsFields) {
     mode.*c.member = c.value;
     const std::vector<std::string> lines = Build(&mode, 0);
     ASSERT_EQ(lines.size(), c.line ? 7u : 6u) << c.value;
-    if (c.line) EXPECT_EQ(lines[6], c.line);
+    if (c.line) { EXPECT_EQ(lines[6], c.line); }
   }
   EXPECT_TRUE(Build(nullptr, 0).empty());
 }

@@ -103,13 +103,13 @@ TEST_F(TileExchange, AnyMismatchChangesNothing) {
   for (const Case& c : cases) {
     ImageHeader* part = ImgCreate(c.type, c.width, c.height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
     ASSERT_NE(part, nullptr);
-    if (c.type == IMG_GRAY8) ASSERT_TRUE(Write(TileOf(part, 0, 0), 90));
+    if (c.type == IMG_GRAY8) { ASSERT_TRUE(Write(TileOf(part, 0, 0), 90)); }
     TileRec* locked = TileOf(image, 1, 1);
-    if (c.lock) ASSERT_TRUE(TileLockForRead(locked));
+    if (c.lock) { ASSERT_TRUE(TileLockForRead(locked)); }
     EXPECT_EQ(ImgExchangeTiles(image, c.rect, part), 0) << c.what;
     if (c.lock) TileUnlock(locked);
     EXPECT_EQ(Seeds(image), before) << c.what;
-    if (c.type == IMG_GRAY8) EXPECT_EQ(Seeds(part)[0], 90) << c.what;
+    if (c.type == IMG_GRAY8) { EXPECT_EQ(Seeds(part)[0], 90) << c.what; }
     ImgFree(part);
   }
   ImgFree(image);

@@ -240,7 +240,7 @@ TEST(RegionWalk, RowsOverOneLevelTilesComeAgainAlike) {
         const int b = within ? *Px(srcMask.image(), sx, sy) : 0;
         auto it = r.covered.find({x, y});
         ASSERT_EQ(it != r.covered.end(), a && b) << x << "," << y << " rows " << rows;
-        if (a && b) EXPECT_EQ(it->second, 255 * a / 255 * b / 255) << x << "," << y;
+        if (a && b) { EXPECT_EQ(it->second, 255 * a / 255 * b / 255) << x << "," << y; }
       }
     }
     seen[rows] = r.covered;

@@ -66,7 +66,7 @@ TEST(AxisTransform, ScaledSourceLandsWhereTheMatrixPutsIt) {
     EXPECT_EQ(ImgTransformAxisAligned(nullptr, src.get(), dst.get(), &c.clip, &c.source, &c.m), 1);
     EXPECT_EQ(Row(dst.get(), 0), c.row0);
     EXPECT_NE(Row(dst.get(), c.rows - 1), "....................");
-    if (c.rows < 10) EXPECT_EQ(Row(dst.get(), c.rows), "....................");
+    if (c.rows < 10) { EXPECT_EQ(Row(dst.get(), c.rows), "...................."); }
   }
 }
 

@@ -139,9 +139,9 @@ TEST_F(Pattern, ThroughAMaskTheOldPixelStaysByTheMaskByte) {
         const uint8_t cell = Cell(4 + x, y);  // phases from the image's origin
         const uint8_t m = *Px(mask.get(), mx, my);
         expected = uint8_t(KrnProduct(cell, 255 - m) + KrnProduct(m, 90));
-        if (m == 0) ASSERT_EQ(expected, cell);
-        if (m == 255) ASSERT_EQ(expected, 90);
-        if (m == 128) ASSERT_EQ(expected, KrnProduct(cell, 127) + KrnProduct(128, 90));
+        if (m == 0) { ASSERT_EQ(expected, cell); }
+        if (m == 255) { ASSERT_EQ(expected, 90); }
+        if (m == 128) { ASSERT_EQ(expected, KrnProduct(cell, 127) + KrnProduct(128, 90)); }
       }
       ASSERT_EQ(*Px(image.get(), x, y), expected) << x << "," << y;
     }

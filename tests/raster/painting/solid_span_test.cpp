@@ -121,7 +121,7 @@ TEST_F(SolidSpanTest, BlendServesOnlyNormalDabsOfWholeBytePixels) {
       {IMG_RGB24, MERGE_NORMAL, false, true},    {IMG_GRAY8, MERGE_NORMAL, false, true},
       {IMG_RGB24, MERGE_MULTIPLY, false, false}, {IMG_RGB24, MERGE_IF_LIGHTER, false, false},
       {IMG_BITS1, MERGE_NORMAL, false, false},   {IMG_RGB24, MERGE_NORMAL, true, false},
-      {IMG_RGB24, MERGE_NORMAL | PAINT_IGNORE_MASK, true, true},
+      {IMG_RGB24, uint32_t(MERGE_NORMAL) | PAINT_IGNORE_MASK, true, true},
   };
   const ColorRec red = Rgb(255, 0, 0);
   for (const Case& c : cases) {

@@ -200,7 +200,7 @@ TEST_F(EffectEngineTest, DiffuseMixesOnlyTheInsidePixelsOfTheDab) {
     for (int x = 0; x < width_; ++x) {
       const int level = At(x, y)[0];
       const bool near = x >= 8 && x <= 12 && y >= 13 && y <= 17;
-      if (!near) EXPECT_EQ(level, x < 10 ? 0 : 250) << x << ", " << y;
+      if (!near) { EXPECT_EQ(level, x < 10 ? 0 : 250) << x << ", " << y; }
       if (level != 0 && level != 250) ++mixed;
     }
   EXPECT_GT(mixed, 0);

@@ -101,8 +101,8 @@ TEST_F(ObjectMaskEngineTest, RestoreGivesBackTheMasksOfBeforeTheFirstStroke) {
   EXPECT_FALSE(engine_.HasSnapshot());
   for (int x = 0; x < 30; ++x)
     for (int y = 5; y < 25; ++y) {
-      if (x >= 10) EXPECT_EQ(At(0, x, y), x == 22 ? 0 : 200) << x << ", " << y;
-      if (x < 10) EXPECT_EQ(At(1, x, y), 200) << x << ", " << y;
+      if (x >= 10) { EXPECT_EQ(At(0, x, y), x == 22 ? 0 : 200) << x << ", " << y; }
+      if (x < 10) { EXPECT_EQ(At(1, x, y), 200) << x << ", " << y; }
     }
 }
 

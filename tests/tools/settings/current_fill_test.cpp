@@ -183,8 +183,8 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
     EXPECT_STREQ(settings.Texture().texture, "Clouds");
     EXPECT_STREQ(settings.Texture().base, "Clouds");
     EXPECT_EQ(settings.Texture().paramCount, 5);  // the shipped texture's parameters
-    if (c.kind == CURRENT_FILL_UNIFORM) EXPECT_TRUE(Same(settings.GetFill()->stops[0], kRed));
-    if (c.kind == CURRENT_FILL_FOUNTAIN) EXPECT_EQ(settings.GetFill()->steps, 77);
+    if (c.kind == CURRENT_FILL_UNIFORM) { EXPECT_TRUE(Same(settings.GetFill()->stops[0], kRed)); }
+    if (c.kind == CURRENT_FILL_FOUNTAIN) { EXPECT_EQ(settings.GetFill()->steps, 77); }
     settings.Save();
   }
 }

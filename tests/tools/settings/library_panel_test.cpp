@@ -340,7 +340,7 @@ TEST_F(LibraryPanel, ADamagedLibraryFileGivesItsMessageAndTheLibraryStaysAsItWas
     EXPECT_EQ(Errors(), (std::vector<std::string>{ResLoadString(2054)})) << bytes;
     Command(page, LIBRARY_CMD_MERGE);
     EXPECT_EQ(Errors().size(), 2u) << bytes;
-    if (Errors().size() == 2) EXPECT_EQ(Errors()[1], ResLoadString(2052)) << bytes;
+    if (Errors().size() == 2) { EXPECT_EQ(Errors()[1], ResLoadString(2052)) << bytes; }
     EXPECT_EQ(Shown(), path_) << bytes;
     EXPECT_EQ(SizesIn(path_), (std::vector<int>{5, 9})) << bytes;
     EXPECT_EQ(Grid(page)->m_count, 2) << bytes;

@@ -136,7 +136,7 @@ TEST_F(TransformPages, WithoutASelectionEveryFieldShowsZeroAndNothingApplies) {
   for (HWND page : {g_page12065, g_page12066, g_page12067, g_page12068, g_page12069}) {
     ASSERT_NE(page, 0u);
     for (int id : {PAGE_TRANSFORM_X, PAGE_TRANSFORM_Y, PAGE_CENTRE_X, PAGE_CENTRE_Y})
-      if (GetDlgItem(page, id)) EXPECT_EQ(Shown(page, id), 0) << id;
+      if (GetDlgItem(page, id)) { EXPECT_EQ(Shown(page, id), 0) << id; }
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_TRANSFORM_APPLY)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_TRANSFORM_COMMAND)));
   }
@@ -260,9 +260,10 @@ TEST_F(TransformPages, AMirroringScaleIsTheForwardScaleMirrored) {
     state->transformFlag35182 = forwardThenMirror ? 0 : c.mirrorX;
     state->transformFlag35181 = forwardThenMirror ? 0 : c.mirrorY;
     const bool forwardRuns = c.percentX != 100 || c.percentY != 100;
-    if (!forwardThenMirror || forwardRuns)
+    if (!forwardThenMirror || forwardRuns) {
       EXPECT_EQ(ToolApplyTransformPage(0, state, 0, TRANSFORM_KIND_SCALE), 1);
-    if (forwardThenMirror) EXPECT_EQ(DocMirrorMask(record, c.mirrorX, c.mirrorY), 1);
+    }
+    if (forwardThenMirror) { EXPECT_EQ(DocMirrorMask(record, c.mirrorX, c.mirrorY), 1); }
     std::vector<uint8_t> levels;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) levels.push_back(*Px(record->mask, x, y));

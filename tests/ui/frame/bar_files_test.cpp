@@ -45,7 +45,7 @@ class BarFiles : public BarLayoutTest {
   }
   // The pane bar of the fixture's frame.
   CPaneBar& Pane() {
-    if (pane_.m_hWnd == 0) EXPECT_TRUE(pane_.Create(frame_));
+    if (pane_.m_hWnd == 0) { EXPECT_TRUE(pane_.Create(frame_)); }
     return pane_;
   }
   // Loads the kind's layout into a new frame; what the frame then holds, as text: the toolbar

@@ -187,9 +187,10 @@ TEST_F(PaletteBar, ToolbarFramesHaveCaptionsByTheSettingAndFlyoutFramesNone) {
     EXPECT_EQ((style & WS_SYSMENU) != 0, c.systemMenu);
     EXPECT_TRUE(floating->GetExStyle() & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(floating->m_wndDockBar.GetBarStyle() & CBRS_ALIGN_LEFT);
-    if (c.systemMenu)
+    if (c.systemMenu) {
       EXPECT_EQ(GetMenuState(::GetSystemMenu(floating->m_hWnd, FALSE), SC_SIZE, MF_BYCOMMAND),
                 UINT(-1));
+    }
     floating->DestroyWindow();
   }
   g_floatingCaptions = saved;

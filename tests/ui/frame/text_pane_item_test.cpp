@@ -140,7 +140,7 @@ TEST_F(TextPane, LockKeysShowTheirStateAndAPressTurnsThem) {
     const bool keyed = PeekMessageA(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != 0;
     const bool caps = pane->virtualKey == VK_CAPITAL;
     EXPECT_EQ(keyed, caps) << pane->virtualKey;
-    if (keyed) EXPECT_EQ(m.wParam, (WPARAM)VK_CAPITAL);
+    if (keyed) { EXPECT_EQ(m.wParam, (WPARAM)VK_CAPITAL); }
     EXPECT_EQ(BackendGet()->LockKeys(), caps ? UINT(LOCK_CAPS) : UINT(LOCK_NUM));
     pane->Refresh();
     EXPECT_EQ(pane->keyOn, 1);

@@ -131,7 +131,9 @@ TEST_F(Items, RecordsOfEveryLayoutVersion) {
     EXPECT_STREQ(read.text, "Hello");
     EXPECT_EQ(read.customText, 1);
     ASSERT_EQ(read.userGlyph != nullptr, version == 30);
-    if (read.userGlyph) EXPECT_EQ(std::memcmp(read.userGlyph, button.userGlyph, USER_GLYPH_BYTES), 0);
+    if (read.userGlyph) {
+      EXPECT_EQ(std::memcmp(read.userGlyph, button.userGlyph, USER_GLYPH_BYTES), 0);
+    }
     EXPECT_EQ(load.GetBytesLeft(), 0u);
   }
 }

@@ -374,8 +374,9 @@ TEST_F(ToolbarsDialog, SizeMarginAndCaptionReachEveryToolbarAndTheFileKeepsThem)
     EXPECT_EQ(bar->buttonHeight, 38);
     EXPECT_EQ(bar->marginX, 4);
     EXPECT_EQ(bar->marginY, 4);
-    if (bar->IsFloating())
+    if (bar->IsFloating()) {
       EXPECT_FALSE(bar->GetParentFrame()->GetStyle() & WS_CAPTION) << bar->GetBarTitle().GetString();
+    }
   }
 
   // Saved and loaded into another frame, the toolbars come back as the dialog left them.

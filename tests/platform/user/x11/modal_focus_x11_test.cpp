@@ -81,8 +81,9 @@ TEST_P(X11ModalClose, GivesTheKeyboardBackAndTheOwnersShortcutReachesIt) {
     // The keys go once the server has moved the keyboard from the frame to the dialog.
     const auto waker = ServerWatch::Get().WakeOnEvents([&] {
       const unsigned long focus = ServerFocus();
-      if (focus != frameOnServer && focus > 1 && !typed.exchange(true))
+      if (focus != frameOnServer && focus > 1 && !typed.exchange(true)) {
         EXPECT_EQ(RunTool({"xdotool", "key", way.keys}), 0);
+      }
     });
     const INT_PTR answer =
         std::string(way.dialog) == "message box"

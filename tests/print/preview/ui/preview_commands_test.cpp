@@ -249,7 +249,7 @@ TEST(PreviewZoomText, ListAndParsing) {
   for (const Case& c : cases) {
     double percent = 0;
     EXPECT_EQ(PrvZoomTextParse(c.text.c_str(), &percent), c.mode) << c.text;
-    if (c.mode == 0) EXPECT_DOUBLE_EQ(percent, c.percent) << c.text;
+    if (c.mode == 0) { EXPECT_DOUBLE_EQ(percent, c.percent) << c.text; }
   }
 }
 

@@ -53,6 +53,15 @@ class PreviewOpenTest : public PreviewFixture {
   static bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   }
+  // The question for a tip window about the tool `id` of `bar`.
+  static TOOLINFO Tool(HWND bar, UINT flags, UINT_PTR id) {
+    TOOLINFO info = {};
+    info.cbSize = sizeof info;
+    info.uFlags = flags;
+    info.hwnd = bar;
+    info.uId = id;
+    return info;
+  }
 
   HWND owned_ = 0;
 };
@@ -361,7 +370,7 @@ TEST_F(PreviewOpenTest, BarsShowImagesAndTips) {
                                                         : static_cast<CPreviewBar*>(preview->optionBar);
       CPreviewBarButton* button = bar->Button(c.id);
       images.push_back(button ? button->Image() : -2);
-      TOOLINFO info = {sizeof info, TTF_IDISHWND, bar->m_hWnd, UINT_PTR(button ? button->m_hWnd : 0)};
+      TOOLINFO info = Tool(bar->m_hWnd, TTF_IDISHWND, UINT_PTR(button ? button->m_hWnd : 0));
       tips.push_back(SendMessageA(bar->Tooltips(), TTM_GETTOOLINFOA, 0, LPARAM(&info)) != 0);
     }
     // The mirror button's face, plain and checked.
@@ -383,7 +392,7 @@ TEST_F(PreviewOpenTest, BarsShowImagesAndTips) {
     // The state window registers its tip once painted.
     const HWND state = GetDlgItem(preview->optionBar->m_hWnd, 5010);
     UpdateWindow(state);
-    TOOLINFO info = {sizeof info, TTF_IDISHWND, preview->optionBar->m_hWnd, UINT_PTR(state)};
+    TOOLINFO info = Tool(preview->optionBar->m_hWnd, TTF_IDISHWND, UINT_PTR(state));
     stateTip = SendMessageA(preview->optionBar->Tooltips(), TTM_GETTOOLINFOA, 0, LPARAM(&info)) != 0;
     const HWND styles = preview->toolBar->StyleList();
     ownerDrawn = GetWindowLongA(styles, GWL_STYLE) & CBS_OWNERDRAWFIXED;
@@ -429,10 +438,10 @@ TEST_F(PreviewOpenTest, StatusBarPartsHaveTips) {
   RunPreview([&](CPrintPreview* preview) {
     CPreviewStatusBar* bar = preview->statusBar;
     const HWND tips = bar->Tooltips();
-    TOOLINFO info = {sizeof info, 0, bar->m_hWnd, 13618};
+    TOOLINFO info = Tool(bar->m_hWnd, 0, 13618);
     if (SendMessageA(tips, TTM_GETTOOLINFOA, 0, LPARAM(&info))) selection = info.rect;
     for (Hover& h : hovers) {
-      info = {sizeof info, 0, bar->m_hWnd, h.id};
+      info = Tool(bar->m_hWnd, 0, h.id);
       if (!SendMessageA(tips, TTM_GETTOOLINFOA, 0, LPARAM(&info))) continue;
       h.area = info.rect;
       MapWindowPoints(bar->m_hWnd, 0, reinterpret_cast<POINT*>(&h.area), 2);

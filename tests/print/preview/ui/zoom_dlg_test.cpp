@@ -195,7 +195,7 @@ TEST_F(ZoomDialog, OkGivesThePreviewTheChosenZoom) {
     EXPECT_EQ(answer, IDOK) << c.what;
     EXPECT_EQ(radio, c.radio) << c.what;
     EXPECT_EQ(layout_.zoomMode, c.mode) << c.what;
-    if (c.zoom) EXPECT_NEAR(layout_.GetZoom(), c.zoom, 1e-3) << c.what;
+    if (c.zoom) { EXPECT_NEAR(layout_.GetZoom(), c.zoom, 1e-3) << c.what; }
     EXPECT_TRUE(layout_.history.IsEmpty()) << c.what;
   }
   // The fit the dialog chose is the preview's own fit.

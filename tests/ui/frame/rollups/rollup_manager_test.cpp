@@ -135,7 +135,7 @@ TEST_F(RollupManagerTest, TheGroupMenuListsGroupsByTitleWithIdsInCreationOrder) 
     wantIds.push_back(101);
     EXPECT_EQ(texts, items);
     EXPECT_EQ(ids, wantIds);
-    if (!c.titles.empty()) EXPECT_EQ(m.CommandForGroupId(33790), 40000u + 611);
+    if (!c.titles.empty()) { EXPECT_EQ(m.CommandForGroupId(33790), 40000u + 611); }
     DestroyMenu(menu);
   }
 }

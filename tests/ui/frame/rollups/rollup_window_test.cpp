@@ -133,7 +133,7 @@ TEST_F(RollupWindowTest, ASmallMoveKeepsADockedWindowWhereItWasALargerOneFloatsI
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(w->m_docked != 0, c.docked) << c.dx << "," << c.dy;
     const RECT after = WindowRect(831);
-    if (c.docked) EXPECT_TRUE(EqualRect(&before, &after));
+    if (c.docked) { EXPECT_TRUE(EqualRect(&before, &after)); }
   }
 }
 

@@ -308,7 +308,9 @@ TEST_F(Batch, ACallWhoseValuesAreNotTakenSaysWhereAndWhy) {
   for (const Case& c : cases) {
     std::string said;
     EXPECT_EQ(Run({c.script, "--out", out, "--", a}, &said), c.code) << c.what << "\n" << said;
-    if (!c.said.empty()) EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    if (!c.said.empty()) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    }
     EXPECT_EQ(said.find("0x8"), std::string::npos) << c.what << "\n" << said;
   }
 }

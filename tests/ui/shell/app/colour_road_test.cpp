@@ -97,7 +97,7 @@ TEST_F(MainRoad, TheEffectsThatAskNothingRunFromTheMenuAndUndo) {
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> expected = EngineOutput(record, c.engine);
-    if (c.row != CMD_ID_EFFECT_FIRST + 0) ASSERT_NE(expected, photo) << c.what;
+    if (c.row != CMD_ID_EFFECT_FIRST + 0) { ASSERT_NE(expected, photo) << c.what; }
     ASSERT_EQ(DocumentCommand(doc, c.row, CN_COMMAND, nullptr, 0), 1) << c.what;
     while (doc->IsBusy()) AfxGetApp()->PumpMessage();
     Pump();

@@ -129,7 +129,7 @@ TEST_F(ConversionDialogs, TheScreenCellComesFromTheResolutionAndTheFrequency) {
     }
     BitmapConvertOptions options = {1, 9, 0, 0, 0, 0};
     ASSERT_EQ(RunBitmapOptionsDialog(c.resolution, c.unit, &options), 1) << c.name;
-    if (!c.frequency) EXPECT_EQ(g_shot, "");
+    if (!c.frequency) { EXPECT_EQ(g_shot, ""); }
     EXPECT_EQ(options.screenCell, c.cell) << c.name;
     EXPECT_EQ(options.screenKind, 1) << c.name;  // the first screen, the caller's dithering
     EXPECT_EQ(options.ditherMode, 1) << c.name;

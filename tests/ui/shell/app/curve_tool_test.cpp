@@ -293,7 +293,7 @@ TEST_F(CurveTool, ANodeCommandOfThePanelRunsOnce) {
     Pump();
     ASSERT_NE(Curve()->m_path, nullptr) << c.command;
     const int after = Curve()->m_path->count;
-    if (c.fewerNodes) EXPECT_LT(after, count) << c.command;
+    if (c.fewerNodes) { EXPECT_LT(after, count) << c.command; }
     EXPECT_EQ(GetToolState()->nodeCommand, CURVE_NODE_COMMAND_NONE) << c.command;
     if (c.command == 362) {
       for (int i = 0; i < after; ++i)

@@ -83,7 +83,7 @@ ImageHeader* ImageOfType(int32_t type) {
   const int32_t code = type == IMG_PALETTED ? IMG_PAL8_STD : type;
   ImageHeader* image = ImgCreate(code, 32, 24, RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr);
   EXPECT_NE(image, nullptr) << type;
-  if (image) EXPECT_EQ(image->type, type);
+  if (image) { EXPECT_EQ(image->type, type); }
   return image;
 }
 

@@ -184,8 +184,9 @@ TEST_F(FramesSweep, EveryCommandUndoesRedoesAndReplaysOnEveryFrame) {
       g_boxes.clear();
       const std::string wrong = Sweep(id, object);
       // A command greyed on its start, or one whose dialog's defaults change nothing, passes.
-      if (wrong != "greyed" && wrong != "changed nothing")
+      if (wrong != "greyed" && wrong != "changed nothing") {
         EXPECT_EQ(wrong, "") << id << " " << text << (object ? " over an object" : "");
+      }
     }
   }
 }

@@ -83,7 +83,7 @@ void StepUndoRedo(CImageDocument* doc, const char* name, const std::function<voi
   const std::pair<int, int> newFrame = FrameSize();
   EXPECT_EQ(doc->record->width, width) << name;
   EXPECT_EQ(doc->record->height, height) << name;
-  if (!expected.empty()) EXPECT_EQ(Base(doc), expected) << name;
+  if (!expected.empty()) { EXPECT_EQ(Base(doc), expected) << name; }
   const std::vector<uint8_t> after = Base(doc);
   CtrlKey('Z');
   EXPECT_EQ(doc->record->width, oldWidth) << name;

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t DPI_72 = 2834646, DPI_300 = 11811024;  // in dots per 1000 m
-constexpr int ID_MODE = 112, ID_PAPER_SIZE = 126, ID_PORTRAIT = 129, ID_LANDSCAPE = 130,
+constexpr int ID_MODE = 112, ID_PAPER_SIZE = 126, ID_LANDSCAPE = 130,
               ID_RES_Y = 111, ID_PALETTE_START = 105;
 
 // What a step saw of the dialog that is up.

@@ -218,7 +218,7 @@ TEST_F(DeepOutlineTools, AnOutlineWithoutAnEntryLeavesTheMergeUndoable) {
     ASSERT_NE(Record()->floating, nullptr) << fills;
     EXPECT_EQ(Record()->floating->rect, floated) << fills;
     EXPECT_EQ(Pixels(), image) << fills;
-    if (!fills) EXPECT_EQ(Levels(), levels);
+    if (!fills) { EXPECT_EQ(Levels(), levels); }
     ASSERT_EQ(doc_->Undo(), 1) << fills;
     EXPECT_EQ(Record()->floating, nullptr) << fills;
     EXPECT_EQ(Pixels(), unfloated) << fills;

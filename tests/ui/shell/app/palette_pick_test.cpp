@@ -192,8 +192,9 @@ TEST_F(PalettePick, APickedEntryPaintsItsColourEverywhereAndItsIndexAtHome) {
     Drag({5, 5}, {25, 5});
     EXPECT_TRUE(Same(Pixel(15, 5), wantPaint)) << t.name << ": " << Text(Pixel(15, 5));
     // The index of the picked entry at home, of the entry of its colour in another palette.
-    if (t.type == 0 || t.type == IMG_PALETTED)
+    if (t.type == 0 || t.type == IMG_PALETTED) {
       EXPECT_EQ(ImgGetByte(Bitmap(), 15, 5), (kPaint + t.shift) % 8) << t.name;
+    }
     Choose(TOOL_RECTANGLE, 3);
     Drag({5, 35}, {25, 20});
     EXPECT_TRUE(Same(Pixel(6, 28), wantPaint)) << t.name << ": " << Text(Pixel(6, 28));
@@ -202,8 +203,9 @@ TEST_F(PalettePick, APickedEntryPaintsItsColourEverywhereAndItsIndexAtHome) {
     Pump();
     Drag({58, 38}, {58, 38});
     EXPECT_TRUE(Same(Pixel(58, 38), wantFill)) << t.name << ": " << Text(Pixel(58, 38));
-    if (t.type == 0 || t.type == IMG_PALETTED)
+    if (t.type == 0 || t.type == IMG_PALETTED) {
       EXPECT_EQ(ImgGetByte(Bitmap(), 58, 38), (kFill + t.shift) % 8) << t.name;
+    }
   }
 
   // The paletted document gone, the colours are still the entries' own.

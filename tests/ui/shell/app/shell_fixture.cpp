@@ -99,7 +99,7 @@ void ShellTest::SetUp() {
   setenv("XDG_CONFIG_HOME", (own_ + "/config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (own_ + "/cache").c_str(), 1);
   // Cases that read settings before the start need the texts of the resource module.
-  if (g_resModule == 0) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+  if (g_resModule == 0) { ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u); }
   g_steps.clear();
   g_failSteps.clear();
   g_boxes.clear();

@@ -2,6 +2,7 @@
 // and the lengths, kinds and coded data that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,10 +12,10 @@
 namespace {
 
 std::vector<uint8_t> Words(int16_t kind, int16_t value, std::vector<uint8_t> rest) {
-  std::vector<uint8_t> data(4);
+  std::vector<uint8_t> data(4 + rest.size());
   std::memcpy(data.data(), &kind, 2);
   std::memcpy(data.data() + 2, &value, 2);
-  data.insert(data.end(), rest.begin(), rest.end());
+  std::copy(rest.begin(), rest.end(), data.begin() + 4);
   return data;
 }
 

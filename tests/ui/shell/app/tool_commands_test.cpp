@@ -6,6 +6,7 @@
 
 #include "document/commands/undo_settings.h"
 #include "document/doc_modes.h"
+#include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/recording_host.h"
@@ -292,7 +293,7 @@ TEST_F(ToolCommands, ToolsTheDocumentCannotUseSwitchToTheEraser) {
 TEST_F(ToolCommands, WhileCustomizingEveryToolAndGroupItemIsGreyed) {
   g_app->m_customising = 1;
   for (UINT id = TOOL_FIRST; id <= TOOL_LAST; ++id)
-    if (id != 34512 && id != 34520) EXPECT_EQ(Update(id).enabled, 0) << id;
+    if (id != 34512 && id != 34520) { EXPECT_EQ(Update(id).enabled, 0) << id; }
   for (UINT id = ID_TOOL_GROUP_FIRST; id <= ID_TOOL_GROUP_LAST; ++id)
     EXPECT_EQ(Update(id).enabled, 0) << id;
   g_app->m_customising = 0;
@@ -316,6 +317,17 @@ TEST_F(ToolCommands, AVariantCommandChoosesTheFamilyAndItsVariant) {
   EXPECT_EQ(g_toolState.variantId, 6537);
   Command(34501);
   EXPECT_EQ(Update(34642).checked, 0) << "checked only while the family is current";
+}
+
+// The document's option toggles of the pick tool reach the tool settings panel; toggled twice,
+// the option stands as it was.
+TEST_F(ToolCommands, ATransformOptionToggledTellsTheToolSettingsPanel) {
+  Command(34501);
+  HostSwap swap;
+  Command(ID_TRANSFORM_OPTION_A);
+  EXPECT_EQ(swap.host.Count(PANEL_TOOL_SETTINGS_CHANGED), 1);
+  Command(ID_TRANSFORM_OPTION_A);
+  EXPECT_EQ(swap.host.Count(PANEL_TOOL_SETTINGS_CHANGED), 2);
 }
 
 TEST_F(ToolCommands, AVariantHeadsTheRecentListUnlessItIsListed) {

@@ -85,7 +85,9 @@ TEST_F(ShellTest, EveryToolWithAnUndoTextHasItsString) {
   for (int id = 34501; id <= 34535; ++id) {
     CToolBase* tool = CreateTool(id);
     ASSERT_NE(tool, nullptr);
-    if (tool->m_undoTextId != 0) EXPECT_STRNE(ResLoadString(UINT(tool->m_undoTextId)), "") << id;
+    if (tool->m_undoTextId != 0) {
+      EXPECT_STRNE(ResLoadString(UINT(tool->m_undoTextId)), "") << id;
+    }
     delete tool;
   }
   EXPECT_STRNE(ResLoadString(FILL_UNDO_TEXT), "");

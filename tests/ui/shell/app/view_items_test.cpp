@@ -109,7 +109,7 @@ TEST_F(DocWindowTest, TheOutlineItemsHideAndShowTheOutlineTheyName) {
     ASSERT_EQ(OpenDocWindow(record), 1);
     CImageView* view = ActiveImageView();
     ASSERT_NE(view, nullptr);
-    if (c.kind == MARQUEE_MASK) ASSERT_EQ(DocRedrawMaskAnew(view, record, 0), 1);
+    if (c.kind == MARQUEE_MASK) { ASSERT_EQ(DocRedrawMaskAnew(view, record, 0), 1); }
     ViewRebuildMarquees(view);
     const std::vector<uint32_t> plain = Shot(view);
     EXPECT_EQ(UpdatedState(c.id).checked, 1) << c.id;

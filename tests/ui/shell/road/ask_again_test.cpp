@@ -53,7 +53,7 @@ TEST_F(AskAgain, AnswersAndWhatTheyStore) {
     EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.answer);
     EXPECT_EQ(Stored(key.c_str()), c.stored);
     // Turned off, it answers at once as it was answered: a No stays No.
-    if (c.stored == 0) EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.answer);
+    if (c.stored == 0) { EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.answer); }
   }
   // A key turned off before answers were kept answers Yes.
   IniSetInt(SECTION, "Old", 0);
