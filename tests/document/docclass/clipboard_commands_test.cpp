@@ -229,13 +229,9 @@ TEST_F(ClipboardCommands, PasteIntoShowsTheCopyInsideTheSelectionAndPasteAsObjec
 // The undo record of the pending paste, toggled alone, marks the floating object's place
 // dirty: the composite shows the object as it was before the paste again, then as pasted.
 TEST_F(ClipboardCommands, ThePendingPastesUndoRecordDrawsTheFloatingObjectsPlaceAnew) {
-  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
-  MaskRect(doc->record, kArea);
-  doc->OnEditCopy();
-  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  CImageDocument* into = CopiedToSelection();
   DocRecord* record = into->record;
-  const RectL selection = {20, 39, 39, 20};
-  MaskRect(record, selection);
+  const RectL selection = kSelection;
   ASSERT_EQ(DocBuildComposite(record, 0), 1);
   const std::vector<uint8_t> before = AreaBytes(record->composite, selection);
   into->OnEditPasteInto();
@@ -257,14 +253,10 @@ TEST_F(ClipboardCommands, ThePendingPastesUndoRecordDrawsTheFloatingObjectsPlace
 // it lifted again, without the pasted pixels, and still floats. The cancel once only dropped
 // the pending paste, and the pasted pixels stayed in the floating object.
 TEST_F(ClipboardCommands, CancellingAPasteIntoTheSelectionTakesThePastedPixelsBack) {
-  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
-  MaskRect(doc->record, kArea);
-  doc->OnEditCopy();
-  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  CImageDocument* into = CopiedToSelection();
   DocRecord* record = into->record;
-  const RectL selection = {20, 39, 39, 20};
+  const RectL selection = kSelection;
   const std::vector<uint8_t> lifted = AreaBytes(record->objects->bitmap, selection);
-  MaskRect(record, selection);
   into->OnEditPasteInto();
   ASSERT_NE(into->pendingPaste, nullptr);
   ASSERT_NE(AreaBytes(record->floating->bitmap, {0, 19, 19, 0}), lifted);

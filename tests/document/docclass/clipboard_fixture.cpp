@@ -37,6 +37,15 @@ void ClipboardCommands::TearDown() {
   PixelUndoTest::TearDown();
 }
 
+CImageDocument* ClipboardCommands::CopiedToSelection() {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  MaskRect(doc->record, kArea);
+  doc->OnEditCopy();
+  CImageDocument* into = NewImageDocument(IMG_RGB24, 60, 50, 2);
+  MaskRect(into->record, kSelection);
+  return into;
+}
+
 CImageDocument* ClipboardCommands::FloatingCopy() {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
   MaskRect(doc->record, kArea);

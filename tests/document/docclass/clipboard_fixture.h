@@ -21,9 +21,14 @@ class ClipboardCommands : public PixelUndoTest {
  protected:
   void TearDown() override;
   static constexpr RectL kArea = {5, 20, 14, 11};
+  // The selection of the document CopiedToSelection makes.
+  static constexpr RectL kSelection = {20, 39, 39, 20};
 
   // A 40 x 30 RGB document whose area kArea was copied and pasted back as the floating object.
   CImageDocument* FloatingCopy();
+  // Area kArea of a 40 x 30 RGB document copied, and a second, 60 x 50 RGB document (of the
+  // second colouring) with kSelection selected for the paste.
+  CImageDocument* CopiedToSelection();
   // What the clipboard offers, pasted as objects of the image and as a floating object into a
   // 40 x 30 RGB document (without mask, or with a mask selecting nothing) partly and wholly
   // beyond each of its edges, as a script may put it, and then into a selection at its top right
