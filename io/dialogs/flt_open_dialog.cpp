@@ -11,6 +11,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "foundation/ui/window_helpers.h"
 #include "io/dialogs/filter_settings.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/dialog_texts.h"
@@ -188,8 +189,12 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_NOTIFY: {
       const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
       if (code == CDN_SELCHANGE || code == CDN_FOLDERCHANGE) self->OnSelectionChange(dialog);
-      // The outer dialog has its size once it tells that it is up.
-      if (code == CDN_INITDONE) self->SetExpanded(dialog, self->m_expanded);
+      // The outer dialog has its size once it tells that it is up; then it is centred on the
+      // owner as the other dialogs are.
+      if (code == CDN_INITDONE) {
+        self->SetExpanded(dialog, self->m_expanded);
+        WndCenterOnParent(self->Outer(dialog));
+      }
       if (code == CDN_FILEOK) self->OnFileOk(dialog);
       return 0;
     }
@@ -269,7 +274,10 @@ void CFltOpenDialog::OnInitDialog(HWND dialog) {
   // frame's width.
   HWND area = GetDlgItem(dialog, ID_PREVIEW_AREA);
   // The outer dialog of the new-shell form has its size once it tells that it is up.
-  if (!m_newShell) SetExpanded(dialog, m_expanded);
+  if (!m_newShell) {
+    SetExpanded(dialog, m_expanded);
+    WndCenterOnParent(dialog);
+  }
   if (area == 0) return;
   RECT place;
   GetWindowRect(area, &place);

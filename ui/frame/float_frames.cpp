@@ -1,5 +1,6 @@
 #include "ui/frame/float_frames.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/doc/app.h"
@@ -27,6 +28,7 @@ constexpr DWORD FLYOUT_FRAME_STYLE = 0x80002B00;
 constexpr DWORD CAPTION_FRAME_STYLE = 0x80CC3100;
 constexpr DWORD PLAIN_FRAME_STYLE = 0x800C3100;
 constexpr DWORD SIDE_ALIGN_BITS = 0x5000;  // left or right
+constexpr int IN_REACH = 10;  // pixels of a floating toolbar's frame kept on the work area
 
 // A corner as the nearer of its two edges; on a tie the top or bottom edge.
 LRESULT NearerEdge(LRESULT hit, POINT p, const RECT& w) {
@@ -48,6 +50,41 @@ bool FitsItsBars(UINT message, LPARAM lParam) {
   if (message != WM_GETMINMAXINFO) return false;
   reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {0, 0};
   return true;
+}
+
+// How far a span from `start`, `length` long, that ended at `oldEnd` moves back to stay before
+// `areaEnd`: no further back than `areaStart`, and nothing for a span that ended past the area
+// already, beyond what it grew.
+int GrowthPastEnd(int start, int length, int oldEnd, int areaStart, int areaEnd) {
+  const int past = start + length - std::max(areaEnd, oldEnd);
+  return std::max(0, std::min(past, start - areaStart));
+}
+
+// A move or size of a floating toolbar's frame kept in reach on the work area: a frame that
+// grows where it stands (a bar showing more items) moves left and up so that it stays inside,
+// and no frame is left with fewer than IN_REACH pixels across or down on the work area.
+void KeepInReach(HWND frame, WINDOWPOS* pos) {
+  if ((pos->flags & SWP_NOMOVE) && (pos->flags & SWP_NOSIZE)) return;
+  RECT now, work;
+  if (!GetWindowRect(frame, &now) || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
+  POINT at = (pos->flags & SWP_NOMOVE) ? POINT{now.left, now.top} : POINT{pos->x, pos->y};
+  const SIZE size = (pos->flags & SWP_NOSIZE) ? SIZE{now.right - now.left, now.bottom - now.top}
+                                              : SIZE{pos->cx, pos->cy};
+  const POINT asked = at;
+  if (at.x == now.left && at.y == now.top) {
+    at.x -= GrowthPastEnd(at.x, size.cx, now.right, work.left, work.right);
+    at.y -= GrowthPastEnd(at.y, size.cy, now.bottom, work.top, work.bottom);
+  }
+  at.x = std::min<LONG>(at.x, work.right - IN_REACH);
+  at.x = std::max<LONG>(at.x, work.left + IN_REACH - size.cx);
+  at.y = std::min<LONG>(at.y, work.bottom - IN_REACH);
+  at.y = std::max<LONG>(at.y, work.top + IN_REACH - size.cy);
+  if (at.x == asked.x && at.y == asked.y) return;
+  pos->x = at.x;
+  pos->y = at.y;
+  pos->cx = size.cx;
+  pos->cy = size.cy;
+  pos->flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void IdleOnceWhileCustomising() {
@@ -212,6 +249,7 @@ CAppToolbar* CToolbarFloatFrame::SoleToolbar() const {
 
 LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (FitsItsBars(message, lParam)) return 0;
+  if (message == WM_WINDOWPOSCHANGING) KeepInReach(m_hWnd, reinterpret_cast<WINDOWPOS*>(lParam));
   // The caption drags the toolbar, which docks over a side, floats or moves with its frame; a
   // click that drags nothing leaves all as it is, and a frame of several bars moves as a window.
   if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {

@@ -1,7 +1,9 @@
 // The program's floating frames for control bars: the resizable one the framework makes when
 // it floats a bar itself (its caption and borders drag and resize a floating palette bar), and
 // the one a toolbar floated by the program gets, whose caption drags the toolbar as the toolbar's
-// own background does (docking it over a side). The frames own nothing of their bars.
+// own background does (docking it over a side), and which keeps in reach on the work area: it
+// grows where it stands back onto the work area, and no move leaves less than 10 pixels of it
+// there. The frames own nothing of their bars.
 #pragma once
 #include "framework/bars/mini_frame.h"
 
