@@ -189,8 +189,8 @@ UINT_PTR CALLBACK CFltOpenDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     case WM_NOTIFY: {
       const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
       if (code == CDN_SELCHANGE || code == CDN_FOLDERCHANGE) self->OnSelectionChange(dialog);
-      // The outer dialog has its size once it tells that it is up; then it is centred on the
-      // owner as the other dialogs are.
+      // The outer dialog has its size once it tells that it is up; grown or shrunk by the
+      // options, it is centred on the owner again.
       if (code == CDN_INITDONE) {
         self->SetExpanded(dialog, self->m_expanded);
         WndCenterOnParent(self->Outer(dialog));

@@ -10,7 +10,6 @@
 #include "foundation/app_handles.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
-#include "foundation/ui/window_helpers.h"
 #include "io/dialogs/filter_settings.h"
 #include "io/dialogs/format_info_dialog.h"
 #include "io/filter/dialog_texts.h"
@@ -145,8 +144,6 @@ UINT_PTR CALLBACK CFltSaveDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
 UINT_PTR CFltSaveDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY && m_newShell) {
     const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
-    // Centred on the owner as the other dialogs are, once the common dialog has its size.
-    if (code == CDN_INITDONE) WndCenterOnParent(Outer(dialog));
     if (code == CDN_TYPECHANGE) {
       OnTypeChange(dialog);
       if (!m_typeSeen)
@@ -246,7 +243,6 @@ void CFltSaveDialog::OnInitDialog(HWND dialog) {
   }
   OnTypeChange(dialog);
   SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, WPARAM(m_setup->option), 0);
-  WndCenterOnParent(dialog);
 }
 
 bool CFltSaveDialog::TakesOptionText() const {

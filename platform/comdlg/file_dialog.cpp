@@ -13,6 +13,7 @@
 #include "platform/kernel/files.h"
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
+#include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -241,6 +242,18 @@ void Init(HWND dialog, FileDialog* d) {
     SetWindowLongA(files, GWL_STYLE, GetWindowLongA(files, GWL_STYLE) | LBS_EXTENDEDSEL);
   if (HWND help = GetDlgItem(dialog, pshHelp)) ShowWindow(help, (b->Flags & OFN_SHOWHELP) ? SW_SHOW : SW_HIDE);
   Refresh(dialog, d);
+}
+
+// The dialog centred on its owner (on the work area without one) and kept on the work area,
+// once it has its size: the caller's hook may still place it elsewhere.
+void CentreOnOwner(HWND dialog, HWND owner) {
+  RECT r, area, on;
+  if (!GetWindowRect(dialog, &r) || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return;
+  if (owner == 0 || IsIconic(owner) || !GetWindowRect(owner, &on)) on = area;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int x = std::max(std::min<int>((on.left + on.right - w) / 2, area.right - w), int(area.left));
+  const int y = std::max(std::min<int>((on.top + on.bottom - h) / 2, area.bottom - h), int(area.top));
+  SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK ChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -527,9 +540,11 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         EndDialog(dialog, -1);
         return TRUE;
       }
+      CentreOnOwner(dialog, d->block->hwndOwner);
       for (UINT code : {CDN_INITDONE, CDN_TYPECHANGE, CDN_FOLDERCHANGE}) Notify(dialog, d, code);
       return TRUE;
     }
+    CentreOnOwner(dialog, d->block->hwndOwner);
     if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook)
       return INT_PTR(d->block->lpfnHook(dialog, message, wParam, LPARAM(d->block)));
     return TRUE;

@@ -1,6 +1,7 @@
 // The file dialogs driven by keys: a typed name, a folder entered by name, several names at
 // once, the checks of existing files and folders, the overwrite question, the type list and
-// the answers that cannot be given; the explorer form's child, its notifications and messages.
+// the answers that cannot be given; the explorer form's child, its notifications and messages;
+// the place the dialog opens at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -282,6 +283,23 @@ TEST_F(FileDialog, AnswersThatCannotBeGivenFail) {
   noTemplate.lpTemplateName = MAKEINTRESOURCEA(999);
   EXPECT_FALSE(GetOpenFileNameA(&noTemplate));
   EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_FINDRESFAILURE));
+}
+
+// Each form opens centred on its owner, with its child when it has one.
+TEST_F(FileDialog, OpensCentredOnItsOwner) {
+  HWND owner = CreateWindowExA(0, "Static", "Limner", WS_POPUP, 40, 60, 700, 500, 0, 0, 0, nullptr);
+  ASSERT_NE(owner, 0u);
+  for (DWORD flags : {DWORD(0), DWORD(OFN_EXPLORER | OFN_ENABLETEMPLATE)}) {
+    OPENFILENAMEA b = Block(flags);
+    b.hwndOwner = owner;
+    b.lpTemplateName = MAKEINTRESOURCEA(700);
+    RECT shown = {};
+    Steps({[&shown](HWND dialog) { GetWindowRect(dialog, &shown); }, Press(VK_ESCAPE)});
+    EXPECT_FALSE(GetOpenFileNameA(&b));
+    EXPECT_NEAR((shown.left + shown.right) / 2, 40 + 350, 1) << flags;
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, 60 + 250, 1) << flags;
+  }
+  DestroyWindow(owner);
 }
 
 OPENFILENAMEA* g_hookSaw = nullptr;
