@@ -512,10 +512,13 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   DocSetProgressSpan(record, 0);
   if (!ok) return 0;
 
-  // The record is saved as EPS.
+  // The record is saved. It takes EPS as its format only when EPS can be read back, as the
+  // export driver's formats do: its name stays that of its own file, which a later Save must
+  // not overwrite with an EPS.
   FormatEntry entry = {};
+  const bool remembered = FltGetFormatInfo(EPS_FORMAT_ID, &entry) && (entry.flags & FMT_READABLE);
   char* text = nullptr;
-  if (FltGetFormatInfo(EPS_FORMAT_ID, &entry) && entry.infoText[0]) {
+  if (remembered && entry.infoText[0]) {
     text = static_cast<char*>(MemAlloc(std::strlen(entry.infoText[0]) + 1));
     if (text == nullptr) {
       ReportNoMemoryAt(__FILE__, __LINE__);
@@ -524,9 +527,10 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
     std::strcpy(text, entry.infoText[0]);
   }
   DocSetModified(record, 0);
-  record->formatOptions = 0;
   record->saveFailed = 0;
   record->savedToFile = 1;
+  if (!remembered) return 1;
+  record->formatOptions = 0;
   record->formatId = int16_t(EPS_FORMAT_ID);
   MemFree(record->formatNameText);
   record->formatNameText = text;

@@ -15,8 +15,9 @@ inline constexpr int EPS_HEX_LINE_BYTES = 60;   // bytes of a hex line of image 
 inline constexpr int EPS_INK_LINE_BYTES = 59;   // bytes of a line of the ink data
 inline constexpr int EPS_CURVE_SAMPLES = 41;
 
-// Writes the file; the record becomes saved as EPS (format 1289). 1 on success; 0 with the
-// old file as it was and the record unchanged.
+// Writes the file; the record becomes saved, and takes EPS (format 1289) as its format when
+// the format list says EPS can be read back. 1 on success; 0 with the old file as it was and
+// the record unchanged.
 int ExportEpsFile(DocRecord* record, const char* fileName);
 // The PostScript program of the record (which has tone curves) into `out`; 1, or 0 when a
 // write failed.

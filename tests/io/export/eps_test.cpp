@@ -112,7 +112,8 @@ TEST_F(EpsFile, WrapperBoxInkDataAndCurves) {
   EXPECT_EQ(LeGetU32(b + 8), file.size() - 30);
   for (int at : {12, 16, 20, 24}) EXPECT_EQ(LeGetU32(b + at), 0u) << at;
   EXPECT_EQ(LeGetU16(b + 28), 0xFFFF);
-  EXPECT_EQ(record->formatId, EPS_FORMAT_ID);
+  // No format reads EPS back: the record keeps its own format.
+  EXPECT_NE(record->formatId, EPS_FORMAT_ID);
   EXPECT_EQ(record->modified, 0);
   EXPECT_EQ(record->savedToFile, 1);
 

@@ -155,6 +155,18 @@ TEST_F(Export, FormatsHoldTheirColourModes) {
   EXPECT_EQ(ExportFormatSupportsMode(9, 0x304), 0);
 }
 
+// The program's own EPS writer takes a multi-ink image only: every other colour mode is
+// refused before anything is written, not failed half-way through a save.
+TEST_F(Export, EpsHoldsTheMultiInkModeOnly) {
+  constexpr int32_t EPS = 1289;
+  const struct {
+    int mode;
+    int holds;
+  } cases[] = {{DOC_MODE_RGB, 0},  {DOC_MODE_GRAY, 0}, {DOC_MODE_BITS, 0}, {DOC_MODE_PALETTED, 0},
+               {DOC_MODE_CMYK, 0}, {DOC_MODE_INKS, 1}, {DOC_MODE_LAB, 0},  {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ExportFormatSupportsMode(c.mode, EPS), c.holds) << c.mode;
+}
+
 // Frames are held in temporary storage.
 class FrameExport : public StoredBoxes {};
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "document/doc_hooks.h"
+#include "document/commands/save_command.h"
 #include "document/doc_info.h"
+#include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_list.h"
@@ -20,6 +22,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "foundation/temp_storage.h"
 #include "framework/thread/thread.h"
 #include "framework/wnd/wnd.h"
 #include "io/export/export_run.h"
@@ -246,6 +249,43 @@ TEST_F(SaveCommand, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   FileSetWriteLimit(-1);
   EXPECT_EQ(IoReadFile(g_answer), before);
   EXPECT_EQ(m_doc.record->modified, 1);
+}
+
+// EPS cannot be read back: a multi-ink document written as EPS stays the document of its own
+// file and format, and a plain Save writes that file again, not an EPS over it.
+TEST_F(SaveCommand, AnEpsLeavesTheDocumentItsOwnFileAndFormat) {
+  ASSERT_TRUE(TempStorageStartup());
+  struct Stop {
+    ~Stop() { TempStorageShutdown(); }
+  } stop;
+  m_doc.record->document = nullptr;
+  DocFree(&m_doc.record);
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_GRAY8, 21, 13, 0, 5, 2834646));
+  ASSERT_TRUE(DocSetToneCurves(record, nullptr));
+  DocSetModified(record, 1);
+  m_doc.record = record;
+  record->document = &m_doc;
+  g_answer = IoScratchFolder() + "inks.lmn";
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+
+  // Written as a batch or a script writes it, without asking.
+  const std::string eps = IoScratchFolder() + "inks.eps";
+  auto* save = new CSaveCommand(&m_doc, SAVE_KIND_SAVE);
+  std::snprintf(save->path, sizeof save->path, "%s", eps.c_str());
+  save->formatId = 1289;
+  if (!save->Run(0)) {
+    delete save;
+    FAIL() << "not written";
+  }
+  EXPECT_EQ(IoReadFile(eps).substr(0, 4), "\xC5\xD0\xD3\xC6");
+  EXPECT_STREQ(record->fileName, g_answer.c_str());
+  EXPECT_EQ(record->modified, 0);
+  ASSERT_EQ(record->formatId, 0x707);
+
+  DocSetModified(record, 1);
+  ASSERT_TRUE(m_doc.DoSave(record->fileName));
+  EXPECT_EQ(g_asked, 1);
+  EXPECT_EQ(LoadFile(g_answer).formatId, 0x707);
 }
 
 }  // namespace

@@ -206,3 +206,33 @@ TEST_F(BatchProcess, ADrawingIsReadAtItsDefaultSizeWhenNoOneCanAnswerItsOptions)
   EXPECT_EQ(word(16), 3999u);
   EXPECT_EQ(word(20), 2999u);
 }
+
+namespace {
+
+// EPS is written by the program's own writer, which takes multi-ink images only: a batch's
+// --format eps writes a multi-ink file as EPS (its binary wrapper around the PostScript
+// program), and refuses an RGB one before anything is written, naming why.
+TEST_F(BatchProcess, FormatEpsWritesAMultiInkFileAndRefusesAnRgbOne) {
+  const std::string rgb = (root_ / "in" / "rgb.png").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "64x48", "gradient:red-blue", rgb}), 0);
+  const std::string inks = std::string(LIMNER_TEST_DATA) + "/ui/shell/inks.lmn";
+  fs::create_directories(root_ / "out");
+  std::vector<std::string> args = env_;
+  args.insert(args.end(), {LIMNER_PROGRAM, "--batch",
+                           std::string(LIMNER_TEST_DATA) + "/automation/recorded_file/two_calls.lrec",
+                           "--out", (root_ / "out").string(), "--format", "eps", "--", rgb, inks});
+  const pid_t pid = StartTool(args, {}, (root_ / "errors.txt").string());
+  ASSERT_GT(pid, 0);
+  const ToolEnd end = WaitTool(pid);
+  EXPECT_EQ(end.code, SHELL_EXIT_BATCH_FILES) << end.how << "\n" << end.errors;
+  EXPECT_NE(end.errors.find("rgb.png: not saved: the format cannot hold the image's colour mode"),
+            std::string::npos)
+      << end.errors;
+  EXPECT_FALSE(fs::exists(root_ / "out" / "rgb.eps"));
+  const std::string eps = ReadAll(root_ / "out" / "inks.eps");
+  ASSERT_GT(eps.size(), 30u);
+  EXPECT_EQ(eps.substr(0, 4), "\xC5\xD0\xD3\xC6");
+  EXPECT_EQ(eps.substr(30, 23), "%!PS-Adobe-3.0 EPSF-3.0");
+}
+
+}  // namespace

@@ -929,7 +929,8 @@ TEST_F(MainRoad, SaveAsKeepsThePreviousVersionWhenTheBoxIsTicked) {
 
 // A multi-ink image saved by the save dialog as EPS, the type only such images are offered:
 // the program's own writer makes the file (its binary wrapper, drawn by Ghostscript in the
-// display colours of the inks), and the record is saved as EPS.
+// display colours of the inks), and the document, saved, stays that of its own file and
+// format: EPS is not read back, and a later Save must not write an EPS over that file.
 TEST_F(MainRoad, SaveAsWritesAMultiInkImageAsEps) {
   constexpr int32_t EPS = 1289, RES_72DPI = 2834646;
   constexpr int W = 24, H = 12;
@@ -987,7 +988,8 @@ TEST_F(MainRoad, SaveAsWritesAMultiInkImageAsEps) {
   EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6");
   const auto* head = reinterpret_cast<const uint8_t*>(file.data());
   EXPECT_GT(head[24] | head[25] << 8 | head[26] << 16, 0) << "the preview asked for is there";
-  EXPECT_EQ(record->formatId, EPS);
+  EXPECT_NE(record->formatId, EPS);
+  EXPECT_EQ(std::string(record->fileName), folder_.string() + "/inks.lmn");
   EXPECT_EQ(record->saveFailed, 0);
   EXPECT_FALSE(doc->IsModified());
 
