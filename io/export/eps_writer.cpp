@@ -512,9 +512,9 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   DocSetProgressSpan(record, 0);
   if (!ok) return 0;
 
-  // The record is saved. It takes EPS as its format only when EPS can be read back, as the
-  // export driver's formats do: its name stays that of its own file, which a later Save must
-  // not overwrite with an EPS.
+  // The record is saved. It takes EPS as its file and format only when EPS can be read back:
+  // else its name stays that of its own file, which a later Save must not overwrite with an
+  // EPS.
   FormatEntry entry = {};
   const bool remembered = FltGetFormatInfo(EPS_FORMAT_ID, &entry) && (entry.flags & FMT_READABLE);
   char* text = nullptr;
@@ -528,8 +528,9 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   }
   DocSetModified(record, 0);
   record->saveFailed = 0;
-  record->savedToFile = 1;
+  // A document never saved has no file of its own yet: a Save still asks for one.
   if (!remembered) return 1;
+  record->savedToFile = 1;
   record->formatOptions = 0;
   record->formatId = int16_t(EPS_FORMAT_ID);
   MemFree(record->formatNameText);

@@ -112,10 +112,10 @@ TEST_F(EpsFile, WrapperBoxInkDataAndCurves) {
   EXPECT_EQ(LeGetU32(b + 8), file.size() - 30);
   for (int at : {12, 16, 20, 24}) EXPECT_EQ(LeGetU32(b + at), 0u) << at;
   EXPECT_EQ(LeGetU16(b + 28), 0xFFFF);
-  // No format reads EPS back: the record keeps its own format.
+  // No format reads EPS back: the record keeps its own format, and has no file of its own yet.
   EXPECT_NE(record->formatId, EPS_FORMAT_ID);
   EXPECT_EQ(record->modified, 0);
-  EXPECT_EQ(record->savedToFile, 1);
+  EXPECT_EQ(record->savedToFile, 0);
 
   const std::vector<std::string> lines = Lines(file);
   EXPECT_NE(IndexOf(lines, "%%BoundingBox: 0 0 360 180"), lines.size());

@@ -252,7 +252,8 @@ TEST_F(SaveCommand, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
 }
 
 // EPS cannot be read back: a multi-ink document written as EPS stays the document of its own
-// file and format, and a plain Save writes that file again, not an EPS over it.
+// file and format (a document never saved stays without one), and a plain Save writes that
+// file again, not an EPS over it.
 TEST_F(SaveCommand, AnEpsLeavesTheDocumentItsOwnFileAndFormat) {
   ASSERT_TRUE(TempStorageStartup());
   struct Stop {
@@ -265,18 +266,21 @@ TEST_F(SaveCommand, AnEpsLeavesTheDocumentItsOwnFileAndFormat) {
   DocSetModified(record, 1);
   m_doc.record = record;
   record->document = &m_doc;
-  g_answer = IoScratchFolder() + "inks.lmn";
-  ASSERT_TRUE(m_doc.DoSave(nullptr));
-
   // Written as a batch or a script writes it, without asking.
   const std::string eps = IoScratchFolder() + "inks.eps";
-  auto* save = new CSaveCommand(&m_doc, SAVE_KIND_SAVE);
-  std::snprintf(save->path, sizeof save->path, "%s", eps.c_str());
-  save->formatId = 1289;
-  if (!save->Run(0)) {
+  const auto writeEps = [&] {
+    auto* save = new CSaveCommand(&m_doc, SAVE_KIND_SAVE);
+    std::snprintf(save->path, sizeof save->path, "%s", eps.c_str());
+    save->formatId = 1289;
+    if (save->Run(0)) return true;
     delete save;
-    FAIL() << "not written";
-  }
+    return false;
+  };
+  ASSERT_TRUE(writeEps());
+  EXPECT_EQ(record->savedToFile, 0) << "a document never saved has no file of its own yet";
+  g_answer = IoScratchFolder() + "inks.lmn";
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+  ASSERT_TRUE(writeEps());
   EXPECT_EQ(IoReadFile(eps).substr(0, 4), "\xC5\xD0\xD3\xC6");
   EXPECT_STREQ(record->fileName, g_answer.c_str());
   EXPECT_EQ(record->modified, 0);
