@@ -29,8 +29,12 @@ void ReadBlock(std::vector<uint8_t>& block) {
   for (int32_t format : {NB_FORMAT_NATIVE, NB_FORMAT_OWN_TIFF}) {
     ObjectBlock object;
     if (!ObjectBlockRead(block.data(), format, &object)) continue;
-    ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, 2, 2, 0, 0, 2, nullptr, nullptr));
-    if (node == nullptr) continue;
+    ImageHeader* image = ImgCreate(IMG_RGB24, 2, 2, 0, 0, 2, nullptr, nullptr);
+    ObjectNode* node = image ? NodeCreate(image) : nullptr;
+    if (node == nullptr) {
+      ImgFree(image);
+      continue;
+    }
     ObjectBlockApply(object, node);
     NodeFree(&node);
   }
