@@ -10,25 +10,35 @@
 class CAppToolbar;
 class CPaletteBar;
 
-class CBarFloatFrame : public CMiniDockFrameWnd {
-  DECLARE_DYNCREATE(CBarFloatFrame)
+// A floating frame whose edges resize the bar it holds: a corner acts as the nearer of its two
+// edges, and the dragged edge follows the mouse in the steps the bar takes, shown by a dithered
+// frame on the desktop, until the release (applied) or Esc or the right button (nothing changed).
+class CEdgeSizedFrame : public CMiniDockFrameWnd {
+  DECLARE_DYNAMIC(CEdgeSizedFrame)
  public:
-  // The palette bar the frame holds, or null.
-  CPaletteBar* PaletteBar() const;
   // Follows the mouse from the screen point, moving `edge` (HTLEFT, HTRIGHT, HTTOP or
   // HTBOTTOM) of the client area, until the release (applied) or Esc or the right button.
   void ResizeLoop(UINT edge, POINT screen);
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The bar the edges resize, or null.
+  virtual CControlBar* SizedBar() const = 0;
+  // The client rectangle (screen) dragged to `client` made one the bar takes; false when it
+  // takes none.
+  virtual bool FitClient(RECT& client) = 0;
+  // Whether a step to a frame rectangle (screen) is taken.
+  virtual bool TakesStep(const RECT&) const { return true; }
+  // Whether the press already is a step, so that the rectangle shows at once.
+  virtual bool StepsAtPress() const { return false; }
+  // The bar and the frame at the rectangles of the last step taken.
+  virtual void ApplyResize() = 0;
 
   // The resize state.
   POINT edgeOffset = {0, 0};
   RECT windowRect = {0, 0, 0, 0};
   RECT lastDrawn = {0, 0, 0, 0};
   RECT clientRect = {0, 0, 0, 0};
-  POINT lastPoint = {0, 0};
   UINT resizeEdge = 0;
   HDC desktopDC = 0;
   RECT savedCursorClip = {0, 0, 0, 0};
@@ -38,6 +48,20 @@ class CBarFloatFrame : public CMiniDockFrameWnd {
   void ResizeEnd(bool apply);
   // The dithered thick frame at `rect`, the last one erased; null only erases.
   void DrawResizeFrame(const RECT* rect);
+};
+
+class CBarFloatFrame : public CEdgeSizedFrame {
+  DECLARE_DYNCREATE(CBarFloatFrame)
+ public:
+  // The palette bar the frame holds, or null.
+  CPaletteBar* PaletteBar() const;
+
+ protected:
+  CControlBar* SizedBar() const override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool FitClient(RECT& client) override;
+  void ApplyResize() override;
 };
 
 class CToolbarFloatFrame : public CMiniDockFrameWnd {
