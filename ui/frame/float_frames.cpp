@@ -20,7 +20,7 @@
 
 IMPLEMENT_DYNAMIC(CEdgeSizedFrame, CMiniDockFrameWnd)
 IMPLEMENT_DYNCREATE(CBarFloatFrame, CEdgeSizedFrame)
-IMPLEMENT_DYNCREATE(CToolbarFloatFrame, CMiniDockFrameWnd)
+IMPLEMENT_DYNCREATE(CToolbarFloatFrame, CEdgeSizedFrame)
 
 namespace {
 
@@ -263,22 +263,57 @@ CAppToolbar* CToolbarFloatFrame::SoleToolbar() const {
   return nullptr;
 }
 
+CControlBar* CToolbarFloatFrame::SizedBar() const { return SoleToolbar(); }
+
 LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (FitsItsBars(message, lParam)) return 0;
   if (message == WM_WINDOWPOSCHANGING) KeepInReach(m_hWnd, reinterpret_cast<WINDOWPOS*>(lParam));
   // The caption drags the toolbar, which docks over a side, floats or moves with its frame; a
   // click that drags nothing leaves all as it is, and a frame of several bars moves as a window.
-  if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+  // A double click on it is one on the toolbar's background: the bar docks where it stood.
+  if ((message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) && wParam == HTCAPTION) {
     if (CAppToolbar* bar = SoleToolbar()) {
       const POINT press = {short(LOWORD(lParam)), short(HIWORD(lParam))};
-      if (DragDetect(m_hWnd, press)) bar->StartDrag(press);
+      if (message == WM_NCLBUTTONDBLCLK) bar->ToggleDocking();
+      else if (DragDetect(m_hWnd, press)) bar->StartDrag(press);
       return 0;
     }
   }
   if (message == WM_CLOSE) {
-    const LRESULT result = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+    const LRESULT result = CEdgeSizedFrame::WindowProc(message, wParam, lParam);
     IdleOnceWhileCustomising();
     return result;
   }
-  return CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+  return CEdgeSizedFrame::WindowProc(message, wParam, lParam);
+}
+
+// The toolbar's rows for the dragged edge: a side gives the width, the top or the bottom the
+// height, and the layout the rest, inside the client's inset.
+bool CToolbarFloatFrame::FitClient(RECT& client) {
+  CAppToolbar* bar = SoleToolbar();
+  if (bar == nullptr) return false;
+  InflateRect(&client, -BAR_ITEM_INSET, -BAR_ITEM_INSET);
+  if (resizeEdge == HTLEFT || resizeEdge == HTRIGHT) bar->FitHeightToWidth(client);
+  else bar->FitWidthToHeight(client);
+  InflateRect(&client, BAR_ITEM_INSET, BAR_ITEM_INSET);
+  return true;
+}
+
+bool CToolbarFloatFrame::TakesStep(const RECT& window) const {
+  RECT work, common;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return true;
+  InflateRect(&work, -IN_REACH, -IN_REACH);
+  return IntersectRect(&common, &window, &work) != 0;
+}
+
+// The toolbar takes the new width and the frame, moved to the new place, fits it; hidden
+// meanwhile, so that it shows once, at its new size.
+void CToolbarFloatFrame::ApplyResize() {
+  CAppToolbar* bar = SoleToolbar();
+  if (bar == nullptr) return;
+  bar->SetFloatWidth(clientRect.right - clientRect.left - 2 * BAR_ITEM_INSET);
+  ShowWindow(SW_HIDE);
+  SetWindowPos(nullptr, windowRect.left, windowRect.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RecalcLayout();
+  ShowWindow(SW_SHOWNA);
 }

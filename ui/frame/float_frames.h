@@ -1,9 +1,10 @@
 // The program's floating frames for control bars: the resizable one the framework makes when
 // it floats a bar itself (its caption and borders drag and resize a floating palette bar), and
 // the one a toolbar floated by the program gets, whose caption drags the toolbar as the toolbar's
-// own background does (docking it over a side), and which keeps in reach on the work area: it
-// grows where it stands back onto the work area, and no move leaves less than 10 pixels of it
-// there. The frames own nothing of their bars.
+// own background does (docking it over a side), whose edges resize the toolbar in whole steps of
+// its rows, and which keeps in reach on the work area: it grows where it stands back onto the
+// work area, and no move leaves less than 10 pixels of it there. The frames own nothing of their
+// bars.
 #pragma once
 #include "framework/bars/mini_frame.h"
 
@@ -64,7 +65,9 @@ class CBarFloatFrame : public CEdgeSizedFrame {
   void ApplyResize() override;
 };
 
-class CToolbarFloatFrame : public CMiniDockFrameWnd {
+// Its edges resize the toolbar in whole steps of the toolbar's rows; a step that leaves no part
+// of the frame 10 pixels or more inside the work area is not taken.
+class CToolbarFloatFrame : public CEdgeSizedFrame {
   DECLARE_DYNCREATE(CToolbarFloatFrame)
  public:
   BOOL Create(CFrameWnd* owner, DWORD barStyle) override { return CreateFor(owner, barStyle, nullptr); }
@@ -78,5 +81,10 @@ class CToolbarFloatFrame : public CMiniDockFrameWnd {
   int creating = 0;
 
  protected:
+  CControlBar* SizedBar() const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool FitClient(RECT& client) override;
+  bool TakesStep(const RECT& window) const override;
+  bool StepsAtPress() const override { return true; }
+  void ApplyResize() override;
 };
