@@ -18,8 +18,9 @@
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/bar_item.h"
 
-IMPLEMENT_DYNCREATE(CBarFloatFrame, CMiniDockFrameWnd)
-IMPLEMENT_DYNCREATE(CToolbarFloatFrame, CMiniDockFrameWnd)
+IMPLEMENT_DYNAMIC(CEdgeSizedFrame, CMiniDockFrameWnd)
+IMPLEMENT_DYNCREATE(CBarFloatFrame, CEdgeSizedFrame)
+IMPLEMENT_DYNCREATE(CToolbarFloatFrame, CEdgeSizedFrame)
 
 namespace {
 
@@ -94,61 +95,32 @@ void IdleOnceWhileCustomising() {
 
 }  // namespace
 
-BOOL CBarFloatFrame::PreCreateWindow(CREATESTRUCTA& cs) {
-  if (!CMiniDockFrameWnd::PreCreateWindow(cs)) return FALSE;
-  cs.style = (cs.style & ~MOVE_FRAME_STYLE) | WS_THICKFRAME;
-  return TRUE;
-}
-
-CPaletteBar* CBarFloatFrame::PaletteBar() const {
-  if (auto* bar = dynamic_cast<CPaletteBar*>(GetOwner())) return bar;
-  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
-    if (auto* bar = dynamic_cast<CPaletteBar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
-      return bar;
-  return nullptr;
-}
-
-LRESULT CBarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CEdgeSizedFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (FitsItsBars(message, lParam)) return 0;
   const POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
-  switch (message) {
-    case WM_NCHITTEST: {
-      const LRESULT hit = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
-      RECT w;
-      GetWindowRect(&w);
-      return NearerEdge(hit, screen, w);
-    }
-    case WM_NCLBUTTONDOWN:
-      if (CPaletteBar* bar = PaletteBar()) {
-        if (wParam == HTCAPTION) return bar->StartDrag(screen), 0;
-        if (wParam == HTLEFT || wParam == HTRIGHT || wParam == HTTOP || wParam == HTBOTTOM)
-          return ResizeLoop(UINT(wParam), screen), 0;
-      }
-      break;
-    case WM_NCLBUTTONDBLCLK:
-      if (CPaletteBar* bar = PaletteBar(); bar && wParam == HTCAPTION) return bar->DockAt(0, nullptr), 0;
-      break;
-    case WM_WINDOWPOSCHANGING:
-      if (CPaletteBar* bar = PaletteBar(); bar && bar->holdFrameHidden)
-        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
-      break;
-    default: break;
+  if (message == WM_NCHITTEST) {
+    const LRESULT hit = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+    RECT w;
+    GetWindowRect(&w);
+    return NearerEdge(hit, screen, w);
   }
+  if (message == WM_NCLBUTTONDOWN && SizedBar() &&
+      (wParam == HTLEFT || wParam == HTRIGHT || wParam == HTTOP || wParam == HTBOTTOM))
+    return ResizeLoop(UINT(wParam), screen), 0;
   return CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-void CBarFloatFrame::ResizeLoop(UINT edge, POINT screen) {
-  CPaletteBar* bar = PaletteBar();
-  if (bar == nullptr || desktopDC || !DispatchPendingPaints()) return;
+void CEdgeSizedFrame::ResizeLoop(UINT edge, POINT screen) {
+  if (SizedBar() == nullptr || desktopDC || !DispatchPendingPaints()) return;
   GetWindowRect(&windowRect);
   GetClientRect(&clientRect);
   ClientToScreen(&clientRect);
   resizeEdge = edge;
-  lastPoint = screen;
   lastDrawn = {0, 0, 0, 0};
   edgeOffset = {screen.x - (edge == HTLEFT ? clientRect.left : clientRect.right),
                 screen.y - (edge == HTTOP ? clientRect.top : clientRect.bottom)};
   desktopDC = LockDesktopDC();
+  if (StepsAtPress()) ResizeMove(screen);
   const auto step = [&](UINT message, const MSG& msg) {
     switch (message) {
       case WM_KEYDOWN:
@@ -163,10 +135,7 @@ void CBarFloatFrame::ResizeLoop(UINT edge, POINT screen) {
   RunCaptureLoop(this, &savedCursorClip, step, [this] { ResizeEnd(false); });
 }
 
-void CBarFloatFrame::ResizeMove(POINT screen) {
-  CPaletteBar* bar = PaletteBar();
-  if (bar == nullptr) return;
-  lastPoint = screen;
+void CEdgeSizedFrame::ResizeMove(POINT screen) {
   RECT client = clientRect;
   switch (resizeEdge) {
     case HTLEFT: client.left = screen.x - edgeOffset.x; break;
@@ -174,18 +143,22 @@ void CBarFloatFrame::ResizeMove(POINT screen) {
     case HTTOP: client.top = screen.y - edgeOffset.y; break;
     default: client.bottom = screen.y - edgeOffset.y; break;
   }
-  bar->AdjustFloatClient(&client, TRUE);
+  if (!FitClient(client)) return;
   RECT window = client;
   AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
-  // A left or top edge moves alone: the window's opposite edge stays.
-  if (resizeEdge == HTLEFT) OffsetRect(&window, windowRect.right - window.right, 0);
-  if (resizeEdge == HTTOP) OffsetRect(&window, 0, windowRect.bottom - window.bottom);
+  // A left or top edge moves alone: the opposite edge stays, the client's with the window's, so
+  // that the next step measures from it.
+  const POINT shift = {resizeEdge == HTLEFT ? windowRect.right - window.right : 0,
+                       resizeEdge == HTTOP ? windowRect.bottom - window.bottom : 0};
+  OffsetRect(&window, shift.x, shift.y);
+  OffsetRect(&client, shift.x, shift.y);
+  if (!TakesStep(window)) return;
   clientRect = client;
   windowRect = window;
   DrawResizeFrame(&window);
 }
 
-void CBarFloatFrame::DrawResizeFrame(const RECT* rect) {
+void CEdgeSizedFrame::DrawResizeFrame(const RECT* rect) {
   const SIZE frame = {GetSystemMetrics(SM_CXFRAME) - 1, GetSystemMetrics(SM_CYFRAME) - 1};
   const SIZE none = {0, 0};
   CDC dc;
@@ -196,14 +169,57 @@ void CBarFloatFrame::DrawResizeFrame(const RECT* rect) {
   lastDrawn = rect ? *rect : RECT{0, 0, 0, 0};
 }
 
-void CBarFloatFrame::ResizeEnd(bool apply) {
+void CEdgeSizedFrame::ResizeEnd(bool apply) {
   if (desktopDC == 0) return;
   DrawResizeFrame(nullptr);
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  ClipCursor(&savedCursorClip);
-  UnlockDesktopDC(desktopDC);
-  desktopDC = 0;
-  if (!apply) return;
+  EndDragCapture(this, savedCursorClip, desktopDC);
+  if (apply) ApplyResize();
+}
+
+BOOL CBarFloatFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (!CMiniDockFrameWnd::PreCreateWindow(cs)) return FALSE;
+  cs.style = (cs.style & ~MOVE_FRAME_STYLE) | WS_THICKFRAME;
+  return TRUE;
+}
+
+CPaletteBar* CBarFloatFrame::PaletteBar() const {
+  if (auto* bar = dynamic_cast<CPaletteBar*>(GetOwner())) return bar;
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
+    if (auto* bar = dynamic_cast<CPaletteBar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
+      return bar;
+  return nullptr;
+}
+
+CControlBar* CBarFloatFrame::SizedBar() const { return PaletteBar(); }
+
+LRESULT CBarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+  switch (message) {
+    case WM_NCLBUTTONDOWN:
+      if (CPaletteBar* bar = PaletteBar(); bar && wParam == HTCAPTION)
+        return bar->StartDrag(screen), 0;
+      break;
+    case WM_NCLBUTTONDBLCLK:
+      if (CPaletteBar* bar = PaletteBar(); bar && wParam == HTCAPTION)
+        return bar->DockAt(0, nullptr), 0;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      if (CPaletteBar* bar = PaletteBar(); bar && bar->holdFrameHidden)
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+      break;
+    default: break;
+  }
+  return CEdgeSizedFrame::WindowProc(message, wParam, lParam);
+}
+
+bool CBarFloatFrame::FitClient(RECT& client) {
+  CPaletteBar* bar = PaletteBar();
+  if (bar == nullptr) return false;
+  bar->AdjustFloatClient(&client, TRUE);
+  return true;
+}
+
+void CBarFloatFrame::ApplyResize() {
   if (CPaletteBar* bar = PaletteBar()) {
     bar->AdjustFloatClient(&clientRect, FALSE);
     if (CFrameWnd* parent = bar->GetParentFrame()) parent->RecalcLayout();
@@ -247,22 +263,57 @@ CAppToolbar* CToolbarFloatFrame::SoleToolbar() const {
   return nullptr;
 }
 
+CControlBar* CToolbarFloatFrame::SizedBar() const { return SoleToolbar(); }
+
 LRESULT CToolbarFloatFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (FitsItsBars(message, lParam)) return 0;
   if (message == WM_WINDOWPOSCHANGING) KeepInReach(m_hWnd, reinterpret_cast<WINDOWPOS*>(lParam));
   // The caption drags the toolbar, which docks over a side, floats or moves with its frame; a
   // click that drags nothing leaves all as it is, and a frame of several bars moves as a window.
-  if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+  // A double click on it is one on the toolbar's background: the bar docks where it stood.
+  if ((message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) && wParam == HTCAPTION) {
     if (CAppToolbar* bar = SoleToolbar()) {
       const POINT press = {short(LOWORD(lParam)), short(HIWORD(lParam))};
-      if (DragDetect(m_hWnd, press)) bar->StartDrag(press);
+      if (message == WM_NCLBUTTONDBLCLK) bar->ToggleDocking();
+      else if (DragDetect(m_hWnd, press)) bar->StartDrag(press);
       return 0;
     }
   }
   if (message == WM_CLOSE) {
-    const LRESULT result = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+    const LRESULT result = CEdgeSizedFrame::WindowProc(message, wParam, lParam);
     IdleOnceWhileCustomising();
     return result;
   }
-  return CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+  return CEdgeSizedFrame::WindowProc(message, wParam, lParam);
+}
+
+// The toolbar's rows for the dragged edge: a side gives the width, the top or the bottom the
+// height, and the layout the rest, inside the client's inset.
+bool CToolbarFloatFrame::FitClient(RECT& client) {
+  CAppToolbar* bar = SoleToolbar();
+  if (bar == nullptr) return false;
+  InflateRect(&client, -BAR_ITEM_INSET, -BAR_ITEM_INSET);
+  if (resizeEdge == HTLEFT || resizeEdge == HTRIGHT) bar->FitHeightToWidth(client);
+  else bar->FitWidthToHeight(client);
+  InflateRect(&client, BAR_ITEM_INSET, BAR_ITEM_INSET);
+  return true;
+}
+
+bool CToolbarFloatFrame::TakesStep(const RECT& window) const {
+  RECT work, common;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return true;
+  InflateRect(&work, -IN_REACH, -IN_REACH);
+  return IntersectRect(&common, &window, &work) != 0;
+}
+
+// The toolbar takes the new width and the frame, moved to the new place, fits it; hidden
+// meanwhile, so that it shows once, at its new size.
+void CToolbarFloatFrame::ApplyResize() {
+  CAppToolbar* bar = SoleToolbar();
+  if (bar == nullptr) return;
+  bar->SetFloatWidth(clientRect.right - clientRect.left - 2 * BAR_ITEM_INSET);
+  ShowWindow(SW_HIDE);
+  SetWindowPos(nullptr, windowRect.left, windowRect.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RecalcLayout();
+  ShowWindow(SW_SHOWNA);
 }

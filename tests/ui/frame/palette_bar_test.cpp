@@ -158,6 +158,30 @@ TEST_F(PaletteBar, ItsFloatingFrameResizesByTheNearerEdgeAndDocksBackOnACaptionD
   EXPECT_EQ(bar_->m_pDockBar->GetDlgCtrlID(), 0xE81B);
 }
 
+// A top edge held at the bar's least height on the way keeps the bottom where it was: the next
+// step measures from it.
+TEST_F(PaletteBar, ItsFloatingFramesTopEdgeMovesAloneThroughItsSteps) {
+  bar_->FloatAt(200, 200, CBRS_ALIGN_TOP);
+  Pump();
+  CWnd* floating = bar_->GetParentFrame();
+  CRect w, inside;
+  floating->GetWindowRect(w);
+  floating->GetClientRect(inside);
+  const POINT from = {w.CenterPoint().x, w.top};
+  HeadlessClockAdvance(1000);
+  HeadlessMouseMove(from.x, from.y);
+  HeadlessButton(BB_LEFT, true);
+  HeadlessMouseMove(from.x, from.y + inside.Height());  // held at 20
+  HeadlessPress(VK_SHIFT);  // keeps the moves apart
+  HeadlessMouseMove(from.x, from.y + 10);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
+  EXPECT_EQ(bar_->client.Height(), inside.Height() - 10);
+  CRect after;
+  floating->GetWindowRect(after);
+  EXPECT_EQ(after.bottom, w.bottom);
+}
+
 TEST_F(PaletteBar, AHeldFrameStaysHidden) {
   bar_->holdFrameHidden = 1;
   bar_->FloatAt(200, 200, CBRS_ALIGN_TOP);

@@ -319,6 +319,41 @@ void CAppToolbar::LayoutItems(RECT& rect, BOOL commit, int side) {
   rect.bottom = row.bottom + (cont ? 0 : marginY);
 }
 
+namespace {
+
+constexpr int FIT_STEP = 7;
+// No search goes wider than a window can be, whatever widths a damaged layout gave the items.
+constexpr int FIT_WIDEST = 0x7FFF;
+
+}  // namespace
+
+void CAppToolbar::FitWidthToHeight(RECT& rect) {
+  const int target = rect.bottom - rect.top;
+  RECT oneRow = rect;
+  oneRow.right = oneRow.left + FIT_WIDEST;
+  LayoutItems(oneRow, FALSE, SIDE_FLOATING);
+  const int oneRowWidth = oneRow.right - oneRow.left;
+  for (int width = FIT_STEP;; width += FIT_STEP) {
+    rect.right = rect.left + width;
+    LayoutItems(rect, FALSE, SIDE_FLOATING);
+    if (rect.bottom - rect.top <= target || rect.right - rect.left >= oneRowWidth ||
+        width >= FIT_WIDEST)
+      return;
+  }
+}
+
+void CAppToolbar::FitHeightToWidth(RECT& rect) {
+  RECT given = rect;
+  LayoutItems(given, FALSE, SIDE_FLOATING);
+  const int height = given.bottom - given.top;
+  for (int width = FIT_STEP; width <= FIT_WIDEST; width += FIT_STEP) {
+    rect.right = rect.left + width;
+    LayoutItems(rect, FALSE, SIDE_FLOATING);
+    if (rect.bottom - rect.top <= height) return;
+  }
+  rect = given;
+}
+
 CSize CAppToolbar::CalcSize(int kind) {
   const bool vertical = SideIsVertical(kind);
   const RECT start = {0, 0, kind == SIDE_FLOATING ? floatWidthLimit : vertical ? 1 : 0x7FFFFFFF,
@@ -342,7 +377,7 @@ CSize CAppToolbar::CalcSize(int kind) {
   }
   // Held to the window system's coordinates, whatever sizes a damaged layout gave the items.
   const auto extent = [](LONG low, LONG high) {
-    return LONG(std::clamp<int64_t>(int64_t(high) - low + 4, 0, 32767));
+    return LONG(std::clamp<int64_t>(int64_t(high) - low + 2 * BAR_ITEM_INSET, 0, 32767));
   };
   return CSize(extent(result.left, result.right), extent(result.top, result.bottom));
 }
@@ -367,7 +402,7 @@ void CAppToolbar::LayoutInClient() {
   CRect client;
   GetClientRect(client);
   if (client.IsRectEmpty()) return;
-  client.DeflateRect(2, 2);
+  client.DeflateRect(BAR_ITEM_INSET, BAR_ITEM_INSET);
   RECT r = client;
   LayoutItems(r, TRUE, dockSide);
 }

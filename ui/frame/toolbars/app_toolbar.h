@@ -131,6 +131,11 @@ class CAppToolbar : public CControlBar {
   // Arranges the current set in rows inside `rect` for `side`; without `commit` it only
   // measures and gives back the rectangle needed.
   virtual void LayoutItems(RECT& rect, BOOL commit, int side);
+  // The floating layout's rectangle for an edge of its frame dragged, measured in 7-pixel
+  // steps of width: for a given height the narrowest width whose rows are no higher (one row
+  // at most); for a given width the narrowest that keeps its height.
+  void FitWidthToHeight(RECT& rect);
+  void FitHeightToWidth(RECT& rect);
 
   // Flyout bars (the toolbox's) answer true; they close after a button ran.
   virtual bool IsFlyoutBar() const { return false; }
@@ -267,6 +272,9 @@ class CAppToolbar : public CControlBar {
   LRESULT OnNeedText(NMHDR* header);
   bool OnResizeEdge(POINT client) const;
 };
+
+// Between a toolbar's client edges and the rectangle its items are laid out in.
+inline constexpr int BAR_ITEM_INSET = 2;
 
 // The toolbar globals.
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
