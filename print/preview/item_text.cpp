@@ -40,21 +40,26 @@ bool NamesPagesByFile(const PrintJob* job) {
 
 }  // namespace
 
-void PreviewItemLabel(const PrintJob* job, const CPreviewItem& item, CString* out) {
+void PreviewPageName(const PrintJob* job, int32_t page, CString* out) {
+  if (NamesPagesByFile(job)) {
+    if (const char* file = PageFileName(job->request, page)) *out += file;
+    return;
+  }
+  const int32_t kind = job->request ? job->request->sourceKind : 0;
+  const UINT format = STR_PAGE_LABEL + UINT(kind >= 0 && kind < kPageNamingKinds ? kind : 0);
   CString text;
+  text.Format(ResLoadString(format), page);
+  *out += text;
+}
+
+void PreviewItemLabel(const PrintJob* job, const CPreviewItem& item, CString* out) {
   if (PrnJobIsSinglePage(job)) {
     const bool indexed = job->pageList && item.sheet >= 0 && item.sheet < job->pageListCount;
-    const int32_t page = indexed ? job->pageList[item.sheet] : item.sheet + 1;
-    if (NamesPagesByFile(job)) {
-      if (const char* file = PageFileName(job->request, page)) text = file;
-    } else {
-      const int32_t kind = job->request ? job->request->sourceKind : 0;
-      const UINT format = STR_PAGE_LABEL + UINT(kind >= 0 && kind < kPageNamingKinds ? kind : 0);
-      text.Format(ResLoadString(format), page);
-    }
-  } else {
-    text.Format(ResLoadString(STR_SHEET_LABEL), item.sheet + 1);
+    PreviewPageName(job, indexed ? job->pageList[item.sheet] : item.sheet + 1, out);
+    return;
   }
+  CString text;
+  text.Format(ResLoadString(STR_SHEET_LABEL), item.sheet + 1);
   *out += text;
 }
 

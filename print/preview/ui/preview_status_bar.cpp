@@ -19,6 +19,7 @@
 #include "platform/user/metrics.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
+#include "print/preview/item_text.h"
 #include "print/preview/placed_items.h"
 #include "print/preview/ui/preview_bars.h"
 #include "print/preview/ui/preview_commands.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr UINT STR_SELECTION = 13597;
 constexpr UINT STR_NOTHING_SELECTED = 13598;
 constexpr UINT STR_NAME_JOIN = 13599;
-constexpr UINT STR_PAGE_NAME = 13264;
 constexpr UINT STR_COLOUR_BAR = 13604;
 constexpr UINT STR_PLACE = 13594;
 constexpr UINT STR_ONE_SCALE = 13595;
@@ -88,9 +88,9 @@ std::string ItemName(const PrintJob* job, const PlacedItemRec& item) {
     const int32_t page = item.pageIndex >= 0 && item.pageIndex < job->pageListCount && job->pageList
                              ? job->pageList[item.pageIndex]
                              : item.pageIndex + 1;
-    char text[64];
-    std::snprintf(text, sizeof text, ResLoadString(STR_PAGE_NAME), page);
-    return text;
+    CString name;
+    PreviewPageName(job, page, &name);
+    return name.GetString();
   }
   char name[64] = "";
   if (job->outputState && job->outputState->plateList) {

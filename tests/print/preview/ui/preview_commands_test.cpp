@@ -412,3 +412,47 @@ TEST_F(PreviewCommandsTest, StatusTipAreas) {
 }
 
 }  // namespace
+
+// The selection part names a page as the sheet's label does: by the word for the request's kind
+// of pages, or by its file's name (without folder) when the job prints a list of files.
+TEST_F(PreviewCommandsTest, StatusSelectionNamesThePageByTheRequestsKind) {
+  PrintRequest* request = working_->request;
+  ASSERT_NE(request, nullptr);
+  char first[] = "/pictures/first.png", second[] = "/pictures/second.jpg";
+  char* names[] = {first, second};
+  PlacedItemRec item = {};
+  item.kind = ITEM_IMAGE;
+  item.selected = 1;
+  item.pageIndex = 0;
+  item.layoutRect = PreviewPagePlacement(working_, 0);
+  PreviewEditState state = {};
+  state.items = &item;
+  state.count = state.capacity = 1;
+  state.current = 0;
+  const uint32_t options = request->callerOptions;
+  const int32_t page = working_->pageList[0];
+  struct Case { bool files; int32_t kind; int32_t page; const char* shown; const char* absent; };
+  const Case cases[] = {
+      {false, 0, 1, "Selected: Page 1 (", "second"},
+      {false, 2, 1, "Selected: Frame 1 (", "Page"},
+      {true, 0, 1, "Selected: second.jpg (", "Page"},
+      {true, 0, 0, "Selected: first.png (", "pictures"},
+  };
+  for (const Case& c : cases) {
+    request->callerOptions = c.files ? options | CALLER_DOCUMENTS : options & ~CALLER_DOCUMENTS;
+    request->sourceKind = c.kind;
+    request->documentNames = c.files ? names : nullptr;
+    request->documentCount = c.files ? 2 : 0;
+    working_->pageList[0] = c.page;
+    working_->previewEdit = &state;
+    const std::string text = PrvStatusSelectionText(working_);
+    working_->previewEdit = nullptr;
+    EXPECT_EQ(text.rfind(c.shown, 0), 0u) << text;
+    EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+  }
+  request->callerOptions = options;
+  request->sourceKind = 0;
+  request->documentNames = nullptr;
+  request->documentCount = 0;
+  working_->pageList[0] = page;
+}
