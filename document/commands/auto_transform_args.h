@@ -105,8 +105,8 @@ void AutoTakeMatrix(Command* command, AutoArgs& args) {
       command);
 }
 
-// The four corners, x then y (0 .. 7), and anti-aliasing (8). Each stays, given and scaled,
-// within AUTO_HALF_RANGE, so that the span of any two corners stays in 32 bits.
+// The four corners, x then y (0 .. 7), anti-aliasing (8) and the kind (9). Each corner stays,
+// given and scaled, within AUTO_HALF_RANGE, so that the span of any two corners stays in 32 bits.
 template <class Command>
 void AutoTakeCorners(Command* command, AutoArgs& args) {
   // Beside a side of the rest of the range, a corner reaches AUTO_HALF_RANGE.
@@ -116,4 +116,7 @@ void AutoTakeCorners(Command* command, AutoArgs& args) {
   };
   for (int i = 0; i < 4; ++i) command->points[i] = {corner(2 * i, false), corner(2 * i + 1, true)};
   command->antiAlias = args.Int(8);
+  // Scripts written before the kind was recorded leave it out: a perspective, as they played;
+  // any other value is the envelope distortion.
+  command->kind = args.Int(9);
 }

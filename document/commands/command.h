@@ -74,6 +74,9 @@ class CCommand : public CFwObject {
   virtual void Finish();
   // Takes back exactly the entries the last commit put into the history and the script.
   virtual void Uncommit();
+  // Takes back only the copies the last commit put into the script: an undo past the place
+  // where the history began again (a save, a checkpoint) finds none of its entries there.
+  void UncommitScript();
   // What the other's last commit put into the history and the script is taken back by this
   // command's Uncommit too (entries already gone are passed over).
   void KeepCommitOf(const CCommand& other);

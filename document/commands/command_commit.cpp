@@ -375,6 +375,10 @@ void CCommand::TakeStep(const std::vector<HistoryRef>& history,
 void CCommand::Uncommit() {
   if (!document) return;
   TakeBackHistory();
+  UncommitScript();
+}
+
+void CCommand::UncommitScript() {
   CCommandHistory* script = RecordingScript();
   const bool notify = script && !script->GetList().IsEmpty();
   TakeBackScript();

@@ -217,8 +217,9 @@ void CMaskPerspectiveCommand::Commit() {
   const int32_t h = HeightOf(document) - 1;
   const POINT* p = points;
   AutoInvoke(&document->recorder, AUTO_ID_MASK_DISTORT, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, p[0].x, h - p[0].y,
-             p[1].x, h - p[1].y, p[2].x, h - p[2].y, p[3].x, h - p[3].y, antiAlias);
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, p[0].x,
+             h - p[0].y, p[1].x, h - p[1].y, p[2].x, h - p[2].y, p[3].x, h - p[3].y, antiAlias,
+             kind);
   CMaskTransformCommand::Commit();
 }
 

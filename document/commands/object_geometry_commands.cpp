@@ -252,9 +252,9 @@ void CDistortObjectsCommand::Commit() {
   RecordObjectSelection(this);
   const POINT* p = points;
   AutoInvoke(&document->recorder, AUTO_ID_DISTORT_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, p[0].x,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, p[0].x,
              RecordedY(p[0].y), p[1].x, RecordedY(p[1].y), p[2].x, RecordedY(p[2].y), p[3].x,
-             RecordedY(p[3].y), antiAlias);
+             RecordedY(p[3].y), antiAlias, kind);
   CCommand::Commit();
 }
 

@@ -68,11 +68,15 @@ bool CUndoRecord::Toggle() {
     // would take them out or put them in a second time.
     if (state == UNDO_STATE_DONE) {
       // A history that starts from a checkpoint and holds one entry holds only the checkpoint,
-      // which stays.
+      // which stays; the command's copies in the recorded script go all the same, or a redo
+      // would record it a second time.
       const bool loneCheckpoint = document->historyValid && history && history->GetCount() == 1;
       CCommand* top = document->GetUndoTop();
-      if (top && top->MainRecord() == this && !loneCheckpoint) {
-        top->Uncommit();
+      if (top && top->MainRecord() == this) {
+        if (loneCheckpoint)
+          top->UncommitScript();
+        else
+          top->Uncommit();
       }
     } else if (CCommand* top = document->GetRedoTop(); top && top->MainRecord() == this) {
       top->CommitAgain();

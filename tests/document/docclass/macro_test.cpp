@@ -353,5 +353,25 @@ TEST_F(Macro, TheMacroPanelHearsOfAnUndoAndARedoWhileRecording) {
   EXPECT_EQ(Shell().macroPanelTold, told + 2);
 }
 
+// A save starts the history again from the file it wrote, so that an undo past it finds none
+// of the command's entries there; the command's copies in the script still go, and a redo puts
+// them back once, as the document stands.
+TEST_F(Macro, AnUndoPastASaveTakesTheCommandOutOfTheScript) {
+  RecordInto({}, 0, 0);
+  CImageDocument* doc = NewDocument();
+  (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
+  doc->history->Clear();
+  doc->historyValid = 1;
+  CStepCommand open(doc, "open", 5);
+  open.CommitToHistoryOnly();
+  ASSERT_EQ(Ids(doc->history), "1001");
+  ASSERT_EQ(Script(), "1001*");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Script(), "");
+  EXPECT_EQ(Ids(doc->history), "1001");
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Script(), "1001*");
+}
+
 }  // namespace
 }  // namespace cmd_test

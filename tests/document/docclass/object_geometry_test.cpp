@@ -51,6 +51,9 @@ class ObjectGeometry : public ObjectCommandTest {
 // Runs a transform of B through its runner.
 using Runner = int (*)(DocRecord* record);
 
+// B's corners (top-left, top-right, bottom-right, bottom-left) with the lower right pulled out.
+const POINT kQuad[4] = {{10, 37}, {18, 37}, {24, 26}, {10, 31}};
+
 TEST_F(ObjectGeometry, TheRunnersTransformTheSelectionUndoExactlyAndReplay) {
   struct Case {
     const char* name;
@@ -67,6 +70,11 @@ TEST_F(ObjectGeometry, TheRunnersTransformTheSelectionUndoExactlyAndReplay) {
        "136 80(2,1) 70(14,5,900,0,0)", {11, 38, 17, 30}, 3, 5116},
       {"flip", [](DocRecord* r) { return DocRunFlip(r, 1, 0, 0, nullptr); }, "136 80(2,1) 123",
        {10, 37, 18, 31}, 8, 5154},
+      // A corner dragged freely distorts to the quadrilateral, and replays so.
+      {"free corners", [](DocRecord* r) { return DocRunDistort(r, 0, kQuad, 1); },
+       "136 80(2,1) 72(10,2,18,2,24,13,10,8,1,1)", {10, 37, 24, 26}, 6, 5117},
+      {"perspective", [](DocRecord* r) { return DocRunDistort(r, 0, kQuad, 0); },
+       "136 80(2,1) 72(10,2,18,2,24,13,10,8,1,0)", {10, 37, 24, 26}, 6, 5117},
   };
   AutoRegisterServerMethods();
   ObjectCommandsRegisterMethods();

@@ -273,6 +273,7 @@ std::vector<RowCase> ObjectRowCases() {
          c->points[1] = {50, 44};
          c->points[2] = {60, 3};
          c->points[3] = {5, 5};
+         c->kind = 1;
          return c;
        })},
       {"an objects' skew", {73}, geometry([](CImageDocument* d) -> CCommand* {
@@ -445,6 +446,7 @@ std::vector<RowCase> MaskRowCases() {
          c->points[1] = {24, 20};
          c->points[2] = {20, 3};
          c->points[3] = {5, 5};
+         c->kind = 1;
          return c;
        })},
       {"a mapping", {326}, masked([](CImageDocument* d) -> CCommand* {
