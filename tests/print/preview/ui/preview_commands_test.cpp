@@ -49,6 +49,22 @@ class PreviewCommandsTest : public PreviewFixture {
   std::unique_ptr<CPrintPreview> preview_;
 };
 
+// The image of the job's first page selected, alone in an edit state of its own.
+struct FirstPageSelected {
+  explicit FirstPageSelected(PrintJob* job) {
+    item.kind = ITEM_IMAGE;
+    item.selected = 1;
+    item.pageIndex = 0;
+    item.layoutRect = PreviewPagePlacement(job, 0);
+    state.items = &item;
+    state.count = state.capacity = 1;
+    state.current = 0;
+  }
+  FirstPageSelected(const FirstPageSelected&) = delete;
+  PlacedItemRec item = {};
+  PreviewEditState state = {};
+};
+
 struct StateCase {
   const char* what;
   uint32_t outputFlags, markFlags, deviceFlags;
@@ -306,17 +322,9 @@ TEST_F(PreviewCommandsTest, StatusSelectionShowsThePlacedPagesScale) {
   page.placements[0].flags |= PLACE_KEEP_PROPORTIONS;
   page.placements[0].rect = {own.left, own.top, own.left + (own.right - own.left) * 3 / 2,
                              own.top + (own.bottom - own.top) * 3 / 2};
-  PlacedItemRec item = {};
-  item.kind = ITEM_IMAGE;
-  item.selected = 1;
-  item.pageIndex = 0;
-  item.layoutRect = PreviewPagePlacement(working_, 0);
-  PreviewEditState state = {};
-  state.items = &item;
-  state.count = state.capacity = 1;
-  state.current = 0;
-  UpdateReferenceRects(&state, working_);
-  working_->previewEdit = &state;
+  FirstPageSelected selected(working_);
+  UpdateReferenceRects(&selected.state, working_);
+  working_->previewEdit = &selected.state;
   const std::string text = PrvStatusSelectionText(working_);
   working_->previewEdit = nullptr;
   EXPECT_NE(text.find("(3.000 x 1.500 at"), std::string::npos) << text;
@@ -420,15 +428,7 @@ TEST_F(PreviewCommandsTest, StatusSelectionNamesThePageByTheRequestsKind) {
   ASSERT_NE(request, nullptr);
   char first[] = "/pictures/first.png", second[] = "/pictures/second.jpg";
   char* names[] = {first, second};
-  PlacedItemRec item = {};
-  item.kind = ITEM_IMAGE;
-  item.selected = 1;
-  item.pageIndex = 0;
-  item.layoutRect = PreviewPagePlacement(working_, 0);
-  PreviewEditState state = {};
-  state.items = &item;
-  state.count = state.capacity = 1;
-  state.current = 0;
+  FirstPageSelected selected(working_);
   const uint32_t options = request->callerOptions;
   const int32_t page = working_->pageList[0];
   struct Case { bool files; int32_t kind; int32_t page; const char* shown; const char* absent; };
@@ -444,7 +444,7 @@ TEST_F(PreviewCommandsTest, StatusSelectionNamesThePageByTheRequestsKind) {
     request->documentNames = c.files ? names : nullptr;
     request->documentCount = c.files ? 2 : 0;
     working_->pageList[0] = c.page;
-    working_->previewEdit = &state;
+    working_->previewEdit = &selected.state;
     const std::string text = PrvStatusSelectionText(working_);
     working_->previewEdit = nullptr;
     EXPECT_EQ(text.rfind(c.shown, 0), 0u) << text;
