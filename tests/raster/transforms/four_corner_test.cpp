@@ -522,7 +522,11 @@ TEST_F(XformQuad, ProgressAndCancel) {
     ASSERT_FALSE(reports.done.empty());
     size_t firstShare = 0;
     while (firstShare < reports.done.size() && reports.done[firstShare] <= 100) ++firstShare;
-    EXPECT_GT(firstShare, 1u);
+    // On one thread every band reports; on workers the calling thread polls as it finishes
+    // bands, and the workers may take them all before it takes one: a section may report once.
+    if (threads == 1) {
+      EXPECT_GT(firstShare, 1u);
+    }
     EXPECT_LT(firstShare, reports.done.size());
     EXPECT_EQ(reports.done[firstShare - 1], 100u);
     EXPECT_EQ(reports.done.back(), 200u);
@@ -533,7 +537,7 @@ TEST_F(XformQuad, ProgressAndCancel) {
 
     Reports stop;
     stop.On(ctx_.get());
-    stop.stopAt = 3;
+    stop.stopAt = threads == 1 ? 3 : 0;
     EXPECT_EQ(Map(ctx_.get(), nullptr, src->image(), bow), nullptr);
     EXPECT_LT(stop.done.size(), reports.done.size());
     // A given destination keeps what was drawn before the stop.
