@@ -240,13 +240,14 @@ void EnableFinishing(HWND dialog) {
 int ListCheckedFiles(HWND dialog, PrintJob* job) {
   const HWND list = GetDlgItem(dialog, PRN_ID_FILE_LIST);
   const int rows = FileRows(list);
-  auto* pages = static_cast<int32_t*>(MemCalloc(size_t(std::max(PrintDlgCountChecked(dialog), 1)), sizeof(int32_t)));
+  const int checked = PrintDlgCountChecked(dialog);
+  auto* pages = static_cast<int32_t*>(MemCalloc(size_t(std::max(checked, 1)), sizeof(int32_t)));
   if (!pages) {
     Refused(dialog, job, PRN_STR_NO_MEMORY);
     return 0;
   }
   int32_t count = 0;
-  for (int row = 0; row < rows; ++row)
+  for (int row = 0; row < rows && count < checked; ++row)
     if (FileChecked(list, row)) pages[count++] = row;
   MemFree(job->pageList);
   job->pageList = pages;
