@@ -122,6 +122,14 @@ void InitVisibility(HWND dialog, const PrintJob* job) {
     const bool shown = !(job->markFlags & MARK_PREVIEW_RUNNING);
     for (int id : {PRN_ID_PREVIEW, PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, shown);
   }
+  // Several documents printing together choose their files in place of a range.
+  if (options & CALLER_DOCUMENTS) {
+    for (int id : {PRN_ID_RANGE_PAGES, PRN_ID_PAGES_TEXT, PRN_ID_SUBSET, PRN_ID_RANGE_ALL, PRN_ID_RANGE_SELECTION,
+                   PRN_ID_RANGE_CURRENT})
+      Show(dialog, id, false);
+    SetDlgItemTextA(dialog, PRN_ID_RANGE_GROUP, ResLoadString(PRN_STR_FILES));
+    Show(dialog, PRN_ID_FILE_LIST, true);
+  }
   if (!(options & CALLER_OPTIONS_ROW))
     for (int id : {PRN_ID_OPTIONS, PRN_ID_STYLE, PRN_ID_STYLE_LABEL}) Show(dialog, id, false);
   if (!(options & CALLER_PROFILE_BOX)) Show(dialog, PRN_ID_PROFILE, false);
@@ -176,6 +184,7 @@ void InitControls(HWND dialog, PrintJob* job) {
   VfSetRounding(dialog, PRN_ID_COPIES, 0);
   PrintDlgSetCopies(dialog, PRN_ID_COPIES, PRN_ID_COLLATE, job, 0);
   PrintDlgEnableRangeFields(dialog, job);
+  if (job->request->callerOptions & CALLER_DOCUMENTS) PrintDlgInitFileList(dialog, job);
 }
 
 // The printer information report and the help from the system menu.
@@ -435,9 +444,15 @@ INT_PTR PrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: return OnCommand(dialog, job, wParam, lParam);
     case WM_SYSCOMMAND: return OnSysCommand(dialog, job, wParam);
     case UI_MSG_HELP_CONTEXT: TellOwner(dialog, lParam); return TRUE;
+    case WM_NOTIFY:
+      if (wParam != WPARAM(PRN_ID_FILE_LIST)) return FALSE;
+      PrintDlgFileListChanged(dialog, job);
+      return TRUE;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == UINT(PRN_ID_STYLE)) PrintStyleDrawItem(item);
+      // The file list draws its own rows.
+      if (item->CtlID == UINT(PRN_ID_FILE_LIST)) SendDlgItemMessageA(dialog, PRN_ID_FILE_LIST, message, wParam, lParam);
+      else if (item->CtlID == UINT(PRN_ID_STYLE)) PrintStyleDrawItem(item);
       else if (item->CtlID == UINT(PRN_ID_COLLATE_PICTURE)) DrawCollatePicture(job, item);
       else return FALSE;
       return TRUE;

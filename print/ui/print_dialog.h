@@ -11,7 +11,6 @@ inline constexpr int PRN_ID_STYLE = 5002;
 inline constexpr int PRN_ID_STYLE_LABEL = 5003;
 inline constexpr int PRN_ID_TO_FILE = 5005;
 inline constexpr int PRN_ID_FILE_SPACES = 5006;
-inline constexpr int PRN_ID_FILE_LIST = 5007;
 inline constexpr int PRN_ID_OPTIONS = 5021;
 inline constexpr int PRN_ID_PREVIEW = 5022;
 inline constexpr int PRN_ID_COPIES = 5031;

@@ -1,9 +1,11 @@
 #include "print/ui/print_range.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "foundation/file_path.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -21,6 +23,8 @@
 #include "print/print_strings.h"
 #include "print/sheet_layout.h"
 #include "print/ui/dialog_items.h"
+#include "print/ui/print_dialog.h"
+#include "ui/controls/item_list.h"
 
 int g_prnUpdateGuard = 0;
 
@@ -30,6 +34,7 @@ enum : uint32_t { KIND_ALL = 0, KIND_SELECTION = 1, KIND_CURRENT = 2, KIND_PAGES
 
 constexpr char ALTERNATE_SIGN = '~';
 constexpr int SELECTION_TEXT_BYTES = 500;
+constexpr int FILE_CHECK_WIDTH = 16;  // pixels
 
 uint32_t KindOf(const PrintJob* job) { return (job->outputFlags & OUT_RANGE_MASK) >> OUT_RANGE_SHIFT; }
 
@@ -212,7 +217,79 @@ void OnPagesText(HWND dialog, PrintJob* job, UINT code) {
   }
 }
 
+int FileRows(HWND list) { return std::max(0, int(SendMessageA(list, ILM_GETCOUNT, 0, 0))); }
+
+bool FileChecked(HWND list, int row) {
+  return SendMessageA(list, ILM_GETCELL, PRN_FILE_CHECK_COLUMN, row) > 0;
+}
+
+bool InPageList(const PrintJob* job, int32_t page) {
+  return std::find(job->pageList, job->pageList + job->pageListCount, page) != job->pageList + job->pageListCount;
+}
+
+// Print, options and preview need a checked file; a button the dialog hides stays disabled.
+void EnableFinishing(HWND dialog) {
+  const bool any = PrintDlgCountChecked(dialog) > 0;
+  for (int id : {PRN_ID_OPTIONS, IDOK, PRN_ID_PREVIEW}) {
+    const HWND button = GetDlgItem(dialog, id);
+    EnableWindow(button, any && (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE));
+  }
+}
+
+// The indexes of the checked files become the page list.
+int ListCheckedFiles(HWND dialog, PrintJob* job) {
+  const HWND list = GetDlgItem(dialog, PRN_ID_FILE_LIST);
+  const int rows = FileRows(list);
+  const int checked = PrintDlgCountChecked(dialog);
+  auto* pages = static_cast<int32_t*>(MemCalloc(size_t(std::max(checked, 1)), sizeof(int32_t)));
+  if (!pages) {
+    Refused(dialog, job, PRN_STR_NO_MEMORY);
+    return 0;
+  }
+  int32_t count = 0;
+  for (int row = 0; row < rows && count < checked; ++row)
+    if (FileChecked(list, row)) pages[count++] = row;
+  MemFree(job->pageList);
+  job->pageList = pages;
+  job->pageListCount = count;
+  return 1;
+}
+
 }  // namespace
+
+void PrintDlgInitFileList(HWND dialog, PrintJob* job) {
+  const HWND list = GetDlgItem(dialog, PRN_ID_FILE_LIST);
+  const UINT key = PRN_FILE_CHECK_COLUMN, bitmap = PRN_BITMAP_FILE_CHECKS;
+  const int width = FILE_CHECK_WIDTH;
+  ItemListSetColumns(list, &key, 1, &bitmap, &width);
+  const PrintRequest* request = job->request;
+  const int32_t files = request->documentNames ? std::max(request->documentCount, 0) : 0;
+  const int32_t current = request->currentIndex < 0 || request->currentIndex >= files ? 0 : request->currentIndex;
+  const bool listed = job->pageList && job->pageListCount > 0;
+  for (int32_t i = 0; i < files; ++i) {
+    char name[MAX_PATH] = "";
+    if (request->documentNames[i]) FileSplitPath(request->documentNames[i], nullptr, name);
+    const LRESULT row = SendMessageA(list, ILM_ADDROW, 0, LPARAM(name));
+    if (row < 0) break;
+    const bool checked = listed ? InPageList(job, i) : i == current;
+    SendMessageA(list, ILM_SETCELL, MAKEWPARAM(key, row), checked ? 1 : 0);
+  }
+  ShowItem(dialog, PRN_ID_FILE_LIST, true);
+  EnableFinishing(dialog);
+}
+
+int PrintDlgCountChecked(HWND dialog) {
+  const HWND list = GetDlgItem(dialog, PRN_ID_FILE_LIST);
+  const int rows = FileRows(list);
+  int checked = 0;
+  for (int row = 0; row < rows; ++row) checked += FileChecked(list, row);
+  return checked;
+}
+
+void PrintDlgFileListChanged(HWND dialog, PrintJob* job) {
+  EnableFinishing(dialog);
+  job->colorFlags &= ~COLOR_MEASURED;
+}
 
 void PrintDlgInitRange(HWND dialog, PrintJob* job) {
   if (job->markFlags & MARK_PREVIEW_26) InitFirstShowing(dialog, job);
@@ -299,9 +376,10 @@ BOOL PrintDlgRangeCommand(HWND dialog, PrintJob* job, int id, UINT code) {
 int PrintDlgBuildPageList(HWND dialog, PrintJob* job) {
   if (job->colorFlags & COLOR_MEASURED) return 1;
   const uint32_t kind = KindOf(job);
-  if (kind == KIND_PAGES || kind == KIND_LIST) {
+  const bool files = job->request->callerOptions & CALLER_DOCUMENTS;
+  if (files || kind == KIND_PAGES || kind == KIND_LIST) {
     const int32_t before = job->pageListCount;
-    if (!ParseRange(dialog, job)) return 0;
+    if (!(files ? ListCheckedFiles(dialog, job) : ParseRange(dialog, job))) return 0;
     if (job->pageListCount != before)
       job->outputFlags = (job->outputFlags & ~OUT_SAME_PAGES) | (job->pageListCount == 1 ? OUT_SAME_PAGES : 0);
     PrnPageTableResize(job);

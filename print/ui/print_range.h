@@ -1,12 +1,14 @@
 // The range group of the print dialog: its radios and edits set from the job, their handlers,
 // and the job's page list built from them when the user prints or previews. The dialog writes
 // these controls under one update guard so that the notifications its own writing causes do not
-// switch the range.
+// switch the range. When several documents print together the group is a list of their files
+// instead, and the page list holds the indexes of the files checked there.
 #pragma once
 #include "platform/base/types.h"
 
 struct PrintJob;
 
+inline constexpr int PRN_ID_FILE_LIST = 5007;
 inline constexpr int PRN_ID_RANGE_GROUP = 5008;
 inline constexpr int PRN_ID_RANGE_ALL = 5010;
 inline constexpr int PRN_ID_RANGE_SELECTION = 5011;
@@ -24,6 +26,12 @@ inline constexpr UINT PRN_STR_SUBSET_SHEETS = 12312;
 inline constexpr UINT PRN_STR_NO_PAGE = 12478;
 inline constexpr UINT PRN_STR_NO_LISTED_PAGE = 13551;
 inline constexpr UINT PRN_STR_NO_SHEET = 13553;
+inline constexpr UINT PRN_STR_FILES = 12963;
+
+// The check column of the file list, drawn from a bitmap with the checked glyph above the
+// unchecked one.
+inline constexpr UINT PRN_FILE_CHECK_COLUMN = 999;
+inline constexpr UINT PRN_BITMAP_FILE_CHECKS = 12303;
 
 // callerOptions of the range group.
 inline constexpr uint32_t CALLER_MAPPED_PAGES = 1u << 12;
@@ -43,5 +51,14 @@ void PrintDlgUpdateCollate(HWND dialog, const PrintJob* job);
 BOOL PrintDlgRangeCommand(HWND dialog, PrintJob* job, int id, UINT code);
 // 1 when the job has a valid page list for the range chosen, 0 after a failure message.
 int PrintDlgBuildPageList(HWND dialog, PrintJob* job);
+// The file list: a row for each of the request's files, named by the file's name, checked when
+// its index is in the job's page list, else when it is the current file; print, options and
+// preview wait for a checked file.
+void PrintDlgInitFileList(HWND dialog, PrintJob* job);
+// The number of checked files in the list.
+int PrintDlgCountChecked(HWND dialog);
+// After any change in the file list: print, options and preview only with a checked file; the
+// page list is built again.
+void PrintDlgFileListChanged(HWND dialog, PrintJob* job);
 // The focus to the edit of the checked range radio.
 void PrintDlgFocusRange(HWND dialog);

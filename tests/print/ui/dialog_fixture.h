@@ -33,6 +33,7 @@
 #include "tests/platform/print/cups_fixture.h"
 #include "tests/print/print_fixture.h"
 #include "tests/platform/user/user_fixture.h"
+#include "ui/controls/item_list.h"
 #include "ui/controls/value_field_api.h"
 
 constexpr UINT WM_STEPS = WM_APP + 40;
@@ -46,6 +47,7 @@ class PrintDialogTest : public CupsSuiteTest {
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(g_resModule);
     ASSERT_TRUE(VfRegisterClass());
+    ASSERT_TRUE(ItemListRegister());
     logScope_ = std::make_unique<LogScope>(&log_);
     log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
       if (window != host_) return false;
@@ -91,6 +93,7 @@ class PrintDialogTest : public CupsSuiteTest {
     logScope_.reset();
     AfxSetResourceHandle(previousResources_);
     ProfileSetPrinterSections(nullptr);
+    ItemListUnregister();
     VfUnregisterClass();
   }
 

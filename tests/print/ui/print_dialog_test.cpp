@@ -338,4 +338,113 @@ TEST_F(PrintDialogRunTest, TheDialogLooksAsItShould) {
   EXPECT_EQ(compared, "");
 }
 
+// Several documents printing together: the range group is the list of their files.
+class PrintDialogFilesTest : public PrintDialogRunTest {
+ protected:
+  void SetUp() override {
+    PrintDialogRunTest::SetUp();
+    request_->callerOptions = CALLER_DOCUMENTS | CALLER_OPTIONS_ROW;
+    request_->documentNames = names_;
+    request_->documentCount = 3;
+    request_->currentIndex = 1;
+    request_->pageCount = 3;
+    job_->firstPage = 0;
+    job_->lastPage = 3;
+  }
+  void TearDown() override {
+    request_->documentNames = nullptr;
+    request_->documentCount = 0;
+    PrintDialogRunTest::TearDown();
+  }
+  static HWND List(HWND dialog) { return GetDlgItem(dialog, PRN_ID_FILE_LIST); }
+  static std::vector<std::string> Rows(HWND dialog) {
+    std::vector<std::string> rows;
+    const int count = int(SendMessageA(List(dialog), ILM_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char name[ITEM_LIST_NAME_BYTES] = "";
+      SendMessageA(List(dialog), ILM_GETNAME, WPARAM(i), LPARAM(name));
+      rows.push_back(name);
+    }
+    return rows;
+  }
+  static std::vector<int> CheckedRows(HWND dialog) {
+    std::vector<int> rows;
+    const int count = int(SendMessageA(List(dialog), ILM_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+      if (SendMessageA(List(dialog), ILM_GETCELL, PRN_FILE_CHECK_COLUMN, i) == 1) rows.push_back(i);
+    return rows;
+  }
+  // A click on the check of a row, as the mouse gives it.
+  static void ClickCheck(HWND dialog, int row) {
+    RECT r;
+    ASSERT_NE(SendMessageA(List(dialog), ILM_GETROWRECT, WPARAM(row), LPARAM(&r)), LB_ERR);
+    const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
+    SendMessageA(List(dialog), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(List(dialog), WM_LBUTTONUP, 0, at);
+  }
+
+  char first_[32] = "/pictures/scans/north.tif", second_[32] = "south.png", third_[32] = "/pictures/east wing.psd";
+  char* names_[3] = {first_, second_, third_};
+};
+
+TEST_F(PrintDialogFilesTest, TheFilesTakeThePlaceOfTheRangeWithTheCurrentOneChecked) {
+  Run([&](HWND dialog) {
+    EXPECT_TRUE(Visible(dialog, PRN_ID_FILE_LIST));
+    for (int id : {PRN_ID_RANGE_ALL, PRN_ID_RANGE_SELECTION, PRN_ID_RANGE_CURRENT, PRN_ID_RANGE_PAGES,
+                   PRN_ID_PAGES_TEXT, PRN_ID_SUBSET})
+      EXPECT_FALSE(Visible(dialog, id)) << id;
+    EXPECT_EQ(Text(dialog, PRN_ID_RANGE_GROUP), "Files");
+    EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"north.tif", "south.png", "east wing.psd"}));
+    EXPECT_EQ(CheckedRows(dialog), std::vector<int>{1});
+    EXPECT_TRUE(Enabled(dialog, IDOK));
+    EXPECT_TRUE(Enabled(dialog, PRN_ID_OPTIONS));
+    Press(dialog, IDCANCEL);
+  });
+
+  // A current index outside the files checks the first.
+  request_->currentIndex = 3;
+  Run([&](HWND dialog) {
+    EXPECT_EQ(CheckedRows(dialog), std::vector<int>{0});
+    Press(dialog, IDCANCEL);
+  });
+}
+
+// The list draws its rows, checked or not, through the dialog.
+TEST_F(PrintDialogFilesTest, TheFileListLooksAsItShould) {
+  ProfileSetPrinterSections([] {
+    return std::string("[windows]\r\ndevice=office,cups,lpt1\r\n[devices]\r\noffice=cups,lpt1\r\n");
+  });
+  std::string compared = "not run";
+  Run([&](HWND dialog) {
+    SetDlgItemTextA(dialog, PRN_ID_PORT, "capture:/office");
+    UpdateWindow(dialog);
+    Surface picture;
+    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "print_dialog_files");
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
+}
+
+TEST_F(PrintDialogFilesTest, PrintWaitsForACheckedFileAndPrintsTheCheckedOnes) {
+  EXPECT_EQ(Run([&](HWND dialog) {
+              ClickCheck(dialog, 1);
+              EXPECT_EQ(CheckedRows(dialog), std::vector<int>{});
+              EXPECT_FALSE(Enabled(dialog, IDOK));
+              EXPECT_FALSE(Enabled(dialog, PRN_ID_OPTIONS));
+              ClickCheck(dialog, 0);
+              EXPECT_TRUE(Enabled(dialog, IDOK));
+              EXPECT_TRUE(Enabled(dialog, PRN_ID_OPTIONS));
+              ClickCheck(dialog, 2);
+              Press(dialog, IDOK);
+            }),
+            PRN_DIALOG_PRINT);
+  EXPECT_EQ(Pages(), (std::vector<int32_t>{0, 2}));
+
+  // Shown again (after a preview), the dialog checks the files of the job's list.
+  Run([&](HWND dialog) {
+    EXPECT_EQ(CheckedRows(dialog), (std::vector<int>{0, 2}));
+    Press(dialog, IDCANCEL);
+  });
+}
+
 }  // namespace
