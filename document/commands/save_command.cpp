@@ -197,8 +197,7 @@ int CSaveCommand::Do() {
           : !ExportFile(path, text, formatId, exportOption, record, exportChoice, 1))
     return 0;
   WriteMaps();
-  FormatEntry info = {};
-  const bool reopens = FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);
+  const bool reopens = ExportFormatReopens(formatId);
   if (reopens) DocSetFileName(record, path);
   DocSetModified(record, 0);
   if (reopens) StartHistoryAtFile();

@@ -515,10 +515,10 @@ int ExportEpsFile(DocRecord* record, const char* fileName) {
   // The record is saved. It takes EPS as its file and format only when EPS can be read back:
   // else its name stays that of its own file, which a later Save must not overwrite with an
   // EPS.
+  const bool remembered = ExportFormatReopens(EPS_FORMAT_ID);
   FormatEntry entry = {};
-  const bool remembered = FltGetFormatInfo(EPS_FORMAT_ID, &entry) && (entry.flags & FMT_READABLE);
   char* text = nullptr;
-  if (remembered && entry.infoText[0]) {
+  if (remembered && FltGetFormatInfo(EPS_FORMAT_ID, &entry) && entry.infoText[0]) {
     text = static_cast<char*>(MemAlloc(std::strlen(entry.infoText[0]) + 1));
     if (text == nullptr) {
       ReportNoMemoryAt(__FILE__, __LINE__);

@@ -176,8 +176,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   DocSetModified(record, 0);
   record->savedToFile = 1;
   record->saveFailed = 0;
-  FormatEntry info = {};
-  if (FltGetFormatInfo(r->formatId, &info) && (info.flags & FMT_READABLE)) {
+  if (ExportFormatReopens(r->formatId)) {
     record->formatId = int16_t(r->formatId);
     record->formatOptions = uint16_t(r->formatOption);
     // The file written becomes the record's: its frames are numbered afresh.
@@ -251,6 +250,11 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return 0;
   const uint32_t bit = ExportModeFormatBit(colorMode);
   return bit && (info.flags & bit) ? 1 : 0;
+}
+
+bool ExportFormatReopens(int32_t formatId) {
+  FormatEntry info = {};
+  return FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);
 }
 
 int FltAskExportOptions(FilterRequest* request) {

@@ -47,6 +47,9 @@ int ExportObjectsToStream(DocRecord* owner, ObjectNode* nodes, const ToneCurveSe
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
+// Whether a file of the format can be read back: only then does a record saved in it take it
+// as its format (and its file).
+bool ExportFormatReopens(int32_t formatId);
 // Asks the module of the request's format for its export options alone (the request's flags
 // gain FRQ_OPTIONS), as an options step on the interface thread: 1 when they were taken; else 0 with the request's error shown (a cancel
 // silently). The request's blocks are freed either way.

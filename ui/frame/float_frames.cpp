@@ -93,6 +93,14 @@ void IdleOnceWhileCustomising() {
     if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
 }
 
+// The first bar of the kind the dock bar holds, or null.
+template <class Bar>
+Bar* FirstBarOf(const CDockBar& dock) {
+  for (INT_PTR i = 0; i < dock.m_arrBars.GetSize(); ++i)
+    if (auto* bar = dynamic_cast<Bar*>(static_cast<CWnd*>(dock.m_arrBars.GetAt(i)))) return bar;
+  return nullptr;
+}
+
 }  // namespace
 
 LRESULT CEdgeSizedFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,10 +192,7 @@ BOOL CBarFloatFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 
 CPaletteBar* CBarFloatFrame::PaletteBar() const {
   if (auto* bar = dynamic_cast<CPaletteBar*>(GetOwner())) return bar;
-  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
-    if (auto* bar = dynamic_cast<CPaletteBar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
-      return bar;
-  return nullptr;
+  return FirstBarOf<CPaletteBar>(m_wndDockBar);
 }
 
 CControlBar* CBarFloatFrame::SizedBar() const { return PaletteBar(); }
@@ -257,10 +262,7 @@ BOOL CToolbarFloatFrame::CreateFor(CFrameWnd* parent, DWORD style, CControlBar* 
 
 CAppToolbar* CToolbarFloatFrame::SoleToolbar() const {
   if (m_wndDockBar.GetBarStyle() & CBRS_FLOAT_MULTI) return nullptr;
-  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
-    if (auto* bar = dynamic_cast<CAppToolbar*>(static_cast<CWnd*>(m_wndDockBar.m_arrBars.GetAt(i))))
-      return bar;
-  return nullptr;
+  return FirstBarOf<CAppToolbar>(m_wndDockBar);
 }
 
 CControlBar* CToolbarFloatFrame::SizedBar() const { return SoleToolbar(); }

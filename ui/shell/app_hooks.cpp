@@ -95,8 +95,7 @@ std::vector<std::string> CommandLinePaths(const char* line,
 }
 
 int CImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
-  if (m_batch || m_unattended)
-    return ReportMessageBox(0, prompt, m_pszAppName ? m_pszAppName : "", type);
+  if (NoOneToAsk()) return ReportMessageBox(0, prompt, m_pszAppName ? m_pszAppName : "", type);
   return CWinApp::DoMessageBox(prompt, type, helpId);
 }
 

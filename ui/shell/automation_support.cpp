@@ -149,7 +149,7 @@ const AutoMethodRow kRows[] = {
 
 }  // namespace
 
-int AppMayAsk() { return g_app && (g_app->m_batch || g_app->m_unattended) ? 0 : 1; }
+int AppMayAsk() { return g_app && g_app->NoOneToAsk() ? 0 : 1; }
 
 void ShellRegisterMethods() { AutoRegisterMethods(kRows); }
 

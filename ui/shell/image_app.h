@@ -66,6 +66,8 @@ class CImageApp : public CWinApp {
   // In a batch, or in a run without a display, no one is there to answer a box: it goes where
   // the reports go (the standard error), answered with its default button.
   int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
+  // A batch, or a run without a display: no one answers a box or a dialog.
+  bool NoOneToAsk() const { return m_batch != nullptr || m_unattended; }
   virtual void WinHelp(ULONG_PTR data, UINT command);
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.

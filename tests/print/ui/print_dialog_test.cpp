@@ -65,6 +65,22 @@ class PrintDialogRunTest : public PrintDialogTest {
     return job_->pageList ? std::vector<int32_t>(job_->pageList, job_->pageList + job_->pageListCount)
                           : std::vector<int32_t>{};
   }
+  // The dialog, its printer an office printer's, against the golden picture `name`: "" when
+  // they agree, else what differs.
+  std::string AgainstGolden(const char* name) {
+    ProfileSetPrinterSections([] {
+      return std::string("[windows]\r\ndevice=office,cups,lpt1\r\n[devices]\r\noffice=cups,lpt1\r\n");
+    });
+    std::string compared = "not run";
+    Run([&](HWND dialog) {
+      SetDlgItemTextA(dialog, PRN_ID_PORT, "capture:/office");
+      UpdateWindow(dialog);
+      Surface picture;
+      if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", name);
+      Press(dialog, IDCANCEL);
+    });
+    return compared;
+  }
 };
 
 struct VisibilityCase {
@@ -323,19 +339,8 @@ TEST_F(PrintDialogRunTest, WithoutPrintersTheDialogSaysSoAndEndsCancelled) {
 }
 
 TEST_F(PrintDialogRunTest, TheDialogLooksAsItShould) {
-  ProfileSetPrinterSections([] {
-    return std::string("[windows]\r\ndevice=office,cups,lpt1\r\n[devices]\r\noffice=cups,lpt1\r\n");
-  });
   request_->callerOptions = CALLER_OPTIONS_ROW | CALLER_PREVIEW_ROW;
-  std::string compared = "not run";
-  Run([&](HWND dialog) {
-    SetDlgItemTextA(dialog, PRN_ID_PORT, "capture:/office");
-    UpdateWindow(dialog);
-    Surface picture;
-    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "print_dialog");
-    Press(dialog, IDCANCEL);
-  });
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(AgainstGolden("print_dialog"), "");
 }
 
 // Several documents printing together: the range group is the list of their files.
@@ -411,18 +416,7 @@ TEST_F(PrintDialogFilesTest, TheFilesTakeThePlaceOfTheRangeWithTheCurrentOneChec
 
 // The list draws its rows, checked or not, through the dialog.
 TEST_F(PrintDialogFilesTest, TheFileListLooksAsItShould) {
-  ProfileSetPrinterSections([] {
-    return std::string("[windows]\r\ndevice=office,cups,lpt1\r\n[devices]\r\noffice=cups,lpt1\r\n");
-  });
-  std::string compared = "not run";
-  Run([&](HWND dialog) {
-    SetDlgItemTextA(dialog, PRN_ID_PORT, "capture:/office");
-    UpdateWindow(dialog);
-    Surface picture;
-    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "print_dialog_files");
-    Press(dialog, IDCANCEL);
-  });
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(AgainstGolden("print_dialog_files"), "");
 }
 
 TEST_F(PrintDialogFilesTest, PrintWaitsForACheckedFileAndPrintsTheCheckedOnes) {
