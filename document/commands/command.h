@@ -74,9 +74,9 @@ class CCommand : public CFwObject {
   virtual void Finish();
   // Takes back exactly the entries the last commit put into the history and the script.
   virtual void Uncommit();
-  // Takes back only the copies the last commit put into the script: an undo past the place
-  // where the history began again (a save, a checkpoint) finds none of its entries there.
-  void UncommitScript();
+  // An undo's taking back: the copies in the script always, the history's entries unless
+  // `keepHistory`. The redo's CommitAgain puts back what went, and no more.
+  void UncommitForUndo(bool keepHistory);
   // What the other's last commit put into the history and the script is taken back by this
   // command's Uncommit too (entries already gone are passed over).
   void KeepCommitOf(const CCommand& other);
@@ -95,7 +95,10 @@ class CCommand : public CFwObject {
   void BeginRecording();
   // A redo's commit: BeginRecording, then Commit with `committingAgain` set, so that calls
   // that depend on the document as it stood before the change record what the run recorded.
-  // The calls of the step a repeat played before the command are recorded again first.
+  // The calls of the step a repeat played before the command are recorded again first. When
+  // the undo took none of the command's entries out of the history (it began again after the
+  // command: a save, a checkpoint), the calls go into the script alone: the history holds the
+  // command already, in the file or checkpoint it starts from.
   void CommitAgain();
   // Commits into the document's history alone, out of the recorded script's sight: the command
   // a history starts again from (the open of the file saved, the return to a checkpoint).
@@ -159,11 +162,16 @@ class CCommand : public CFwObject {
   virtual void SetWorkRect(const RectL& rect);
   // Tells the macro panel that the script changed, while recording.
   static void NotifyMacroPanel();
-  // Takes back the entries the last commit put into the history (not those of the script).
-  void TakeBackHistory();
+  // Takes back the entries the last commit put into the history (not those of the script);
+  // whether any of them was still there.
+  bool TakeBackHistory();
 
  private:
   void CopyIntoScript(const std::vector<HistoryRef>& entries);
+  // CommitAgain's recording, into whatever history the document holds now.
+  void RecommitCalls();
+  // Takes back only the copies the last commit put into the script, and tells the macro panel.
+  void UncommitScript();
   // Takes back the copies the last commit put into the script, the insert position with them.
   void TakeBackScript();
   // The entries of the history and the script that are still there become the command's step:
@@ -184,6 +192,7 @@ class CCommand : public CFwObject {
   // The calls of the step a repeat played before the command, each without its sub-list; owned.
   std::vector<CRecordedCommand*> m_stepCalls;
   int m_replaying = 0;
+  int m_undoTookHistory = 1;  // the last undo took entries of the command out of the history
   int m_releaseTopUndo = 0;  // a worker left the newest undo entry's record to Done
 
   friend class CImageDocument;

@@ -63,6 +63,28 @@ CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, PO
   return list;
 }
 
+// Puts a history in the place of the document's, recording calls included, for the time the
+// object lives.
+class StandInHistory {
+ public:
+  StandInHistory(CImageDocument* document, CCommandHistory* standIn)
+      : document_(document), history_(document->history), target_(document->recorder.Target()) {
+    document->history = standIn;
+    document->recorder.AttachDispatch(standIn, FALSE);
+  }
+  ~StandInHistory() {
+    document_->recorder.AttachDispatch(target_, FALSE);
+    document_->history = history_;
+  }
+  StandInHistory(const StandInHistory&) = delete;
+  StandInHistory& operator=(const StandInHistory&) = delete;
+
+ private:
+  CImageDocument* document_;
+  CCommandHistory* history_;
+  IDispatch* target_;
+};
+
 // What the commits on a document put into its history and the script while a repeat plays there.
 struct PlayCommits {
   CImageDocument* document;
@@ -171,6 +193,19 @@ void CCommand::BeginRecording() {
 }
 
 void CCommand::CommitAgain() {
+  if (!document || !document->history || m_undoTookHistory) {
+    RecommitCalls();
+    return;
+  }
+  // The calls go into a history of its own, put in the document's place for the time: the
+  // script takes its copies from there, and the document's history stays as it is.
+  CCommandHistory aside(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
+  const StandInHistory standIn(document, &aside);
+  RecommitCalls();
+  m_historyEntries.clear();
+}
+
+void CCommand::RecommitCalls() {
   committingAgain = 1;
   BeginRecording();
   CCommandHistory* history = document ? document->history : nullptr;
@@ -330,13 +365,17 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
   }
 }
 
-void CCommand::TakeBackHistory() {
+bool CCommand::TakeBackHistory() {
+  bool took = false;
   if (CCommandHistory* history = document->history) {
     for (auto it = m_historyEntries.rbegin(); it != m_historyEntries.rend(); ++it) {
-      delete Unlink(history, *it);
+      CHistoryEntry* entry = Unlink(history, *it);
+      took |= entry != nullptr;
+      delete entry;
     }
   }
   m_historyEntries.clear();
+  return took;
 }
 
 void CCommand::TakeBackScript() {
@@ -375,6 +414,11 @@ void CCommand::TakeStep(const std::vector<HistoryRef>& history,
 void CCommand::Uncommit() {
   if (!document) return;
   TakeBackHistory();
+  UncommitScript();
+}
+
+void CCommand::UncommitForUndo(bool keepHistory) {
+  m_undoTookHistory = !keepHistory && TakeBackHistory();
   UncommitScript();
 }
 

@@ -69,15 +69,10 @@ bool CUndoRecord::Toggle() {
     if (state == UNDO_STATE_DONE) {
       // A history that starts from a checkpoint and holds one entry holds only the checkpoint,
       // which stays; the command's copies in the recorded script go all the same, or a redo
-      // would record it a second time.
+      // would record it a second time. The redo puts back what goes here.
       const bool loneCheckpoint = document->historyValid && history && history->GetCount() == 1;
       CCommand* top = document->GetUndoTop();
-      if (top && top->MainRecord() == this) {
-        if (loneCheckpoint)
-          top->UncommitScript();
-        else
-          top->Uncommit();
-      }
+      if (top && top->MainRecord() == this) top->UncommitForUndo(loneCheckpoint);
     } else if (CCommand* top = document->GetRedoTop(); top && top->MainRecord() == this) {
       top->CommitAgain();
     }

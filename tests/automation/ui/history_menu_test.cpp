@@ -12,6 +12,7 @@
 #include "automation/ui/automation_ui.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/rect_undo.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -39,10 +40,44 @@ class CRecordedFill : public CRectPaintCommand {
   }
 };
 
+constexpr DISPID RECORDED_DARKEN = 9402;
+
+// Takes a step off every byte of the base image: applied twice it gives another picture than
+// once.
+class CRecordedDarken : public CDocCommand {
+ public:
+  using CDocCommand::CDocCommand;
+  void Commit() override {
+    AutoInvoke(&document->recorder, RECORDED_DARKEN, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CCommand::Commit();
+  }
+  int Do() override {
+    ImageHeader* image = document->record->objects->bitmap;
+    const RectL all = {0, image->height, image->width, 0};
+    if (ReleaseUndo()) {
+      undoRecord = new CRectUndo(document, "Darken", 0, all, UNDO_CAPTURE_AREA, nullptr, nullptr);
+      if (!PrepareUndo()) return 0;
+    }
+    const int32_t stride = ImgRowBytesFor(image->width, 24);
+    std::vector<uint8_t> rows(size_t(stride) * image->height);
+    const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+    if (!ImgReadRect(&read)) return 0;
+    for (uint8_t& byte : rows) byte = byte > 30 ? uint8_t(byte - 30) : 0;
+    if (!ImgWriteRect(image, 0, 0, image->width, image->height, stride, rows.data(), 0)) return 0;
+    DocAddDirtyRect(document->record, &all);
+    document->InvalidateViews(&all, 0);
+    return 1;
+  }
+};
+
 void RecordedFill(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(new (std::nothrow) CRecordedFill(server.RequireDocument())));
 }
-const AutoMethodRow kRows[] = {{RECORDED_FILL, "RecordedFill", "", 0, RecordedFill}};
+void RecordedDarken(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CRecordedDarken(server.RequireDocument())));
+}
+const AutoMethodRow kRows[] = {{RECORDED_FILL, "RecordedFill", "", 0, RecordedFill},
+                               {RECORDED_DARKEN, "RecordedDarken", "", 0, RecordedDarken}};
 
 struct ItemState : CCmdUI {
   int enabled = -1;
@@ -156,6 +191,39 @@ TEST_F(HistoryMenu, AnOpenedImageReplaysItsHistoryFromTheFile) {
   EXPECT_EQ(Pixels(doc), original);
   EXPECT_EQ(doc->history->GetCount(), 1);
   EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 1);
+}
+
+// The history a save starts holds the saved file, and with it every command made before the
+// save: taking one of them back and bringing it back again leaves that history as it was, so
+// that replaying it applies the command no second time.
+TEST_F(HistoryMenu, AnUndoAndRedoPastASaveLeaveTheHistoryAtTheSavedFile) {
+  ASSERT_TRUE(Start());
+  const std::string path = WriteImage("m.png", 24, 16);
+  CImageDocument* doc = Open(path, false);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> original = Pixels(doc);
+  ASSERT_EQ((new CRecordedDarken(doc))->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> saved = Pixels(doc);
+  ASSERT_NE(saved, original);
+  ASSERT_TRUE(doc->DoSave(path.c_str()));
+  ASSERT_EQ(doc->history->GetCount(), 1);
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Pixels(doc), original);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Pixels(doc), saved);
+  EXPECT_EQ(doc->history->GetCount(), 1);
+  EXPECT_EQ(Enabled(CMD_ID_REPLAY_HISTORY), 0);
+
+  // A command after it gives the history something to replay: Enter replays up to it, which
+  // reads the saved file alone; Repeat plays the fill on top.
+  ASSERT_EQ((new CRecordedFill(doc))->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> filled = Pixels(doc);
+  EXPECT_EQ(doc->history->GetCount(), 2);
+  Item('P', true);
+  EXPECT_EQ(Pixels(doc), saved);
+  Item('A', true);
+  EXPECT_EQ(Pixels(doc), filled);
 }
 
 }  // namespace

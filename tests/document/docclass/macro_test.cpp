@@ -353,24 +353,53 @@ TEST_F(Macro, TheMacroPanelHearsOfAnUndoAndARedoWhileRecording) {
   EXPECT_EQ(Shell().macroPanelTold, told + 2);
 }
 
-// A save starts the history again from the file it wrote, so that an undo past it finds none
-// of the command's entries there; the command's copies in the script still go, and a redo puts
-// them back once, as the document stands.
-TEST_F(Macro, AnUndoPastASaveTakesTheCommandOutOfTheScript) {
-  RecordInto({}, 0, 0);
-  CImageDocument* doc = NewDocument();
-  (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
-  doc->history->Clear();
-  doc->historyValid = 1;
-  CStepCommand open(doc, "open", 5);
-  open.CommitToHistoryOnly();
-  ASSERT_EQ(Ids(doc->history), "1001");
-  ASSERT_EQ(Script(), "1001*");
-  ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Script(), "");
-  EXPECT_EQ(Ids(doc->history), "1001");
-  ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(Script(), "1001*");
+struct PastSaveCase {
+  const char* name;
+  bool undoneBeforeSave;
+  bool callAfterSave;  // a call recorded beside the undo lists once the file was written
+  const char* historyAfterRedo;
+};
+
+// A save starts the history again from the file it wrote. An undo of a command made before the
+// save finds none of the command's entries there, and its redo puts none there either: the file
+// holds the command already. The copies in the script go and come back all the same. A command
+// undone before the save is not in the file: its redo goes into the history after it.
+TEST_F(Macro, ARedoPutsBackWhatItsUndoTookAway) {
+  const PastSaveCase cases[] = {
+      {"the file alone", false, false, "40"},
+      {"a call after the file", false, true, "40 77"},
+      {"undone before the save", true, false, "40 1001"},
+  };
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  for (const PastSaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordInto({}, 0, 0);
+    CImageDocument* doc = NewDocument();
+    (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
+    if (c.undoneBeforeSave) {
+      ASSERT_EQ(doc->Undo(), 1);
+    }
+    doc->history->Clear();
+    doc->historyValid = 1;
+    CStepCommand open(doc, "open", 5);
+    open.recordId = 40;
+    open.CommitToHistoryOnly();
+    if (c.callAfterSave) {
+      doc->history->Invoke(77, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    }
+    if (!c.undoneBeforeSave) {
+      ASSERT_EQ(Script(), "1001*");
+      ASSERT_EQ(doc->Undo(), 1);
+    }
+    EXPECT_EQ(Script(), "");
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(doc->Redo(), 1);
+      EXPECT_EQ(Ids(doc->history), c.historyAfterRedo);
+      EXPECT_EQ(Script(), "1001*");
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(Script(), "");
+    }
+  }
 }
 
 }  // namespace
