@@ -1,4 +1,4 @@
-// Keyboard shortcuts on the main road: the keys of the File and Edit commands reach them through
+// Keyboard shortcuts on the main road: the keys of the File and Edit commands (Print's too) reach them through
 // the key translator, the File menu shows the shortcut database's keys, File New by its key
 // shows the new-image dialog, and a shortcut file made current gives its keys after a restart.
 #include <filesystem>
@@ -47,6 +47,12 @@ TEST_F(Shortcuts, TheMainRoadsKeysGoThroughTheTranslator) {
   EXPECT_EQ(commands, (std::vector<WPARAM>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 33050,
                                             33068, 33068}));
   EXPECT_EQ(app_->commands, (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN}));
+  {
+    FrameCommandNotes notes(app_->m_pMainWnd->m_hWnd, ID_FILE_PRINT);
+    CtrlKey('P');
+    commands = notes.commands;
+  }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{ID_FILE_PRINT}));
 }
 
 TEST_F(Shortcuts, TheFileMenuShowsTheDatabasesKeysAndCtrlNShowsTheNewImageDialog) {
