@@ -24,6 +24,19 @@ void CheckBlock(const uint8_t* block, size_t used, int count) {
   }
 }
 
+// The loader tells of a file it cannot read, as nearly every input is, in a box that is
+// answered at once (install_init.cpp) and whose text also goes to the log on stderr. The log
+// of a load goes nowhere: the stream is lent a null file for the call, while the sanitizers'
+// and the fuzzer's reports, which write past it, still show.
+int LoadMuted() {
+  static FILE* const nowhere = std::fopen("/dev/null", "w");
+  FILE* const log = stderr;
+  if (nowhere) stderr = nowhere;
+  const int loaded = ClrSpotLabLoad();
+  stderr = log;
+  return loaded;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemBlockRelease(&block);
 
   InstallFixtureWrite("spotlab.dat", &bytes);
-  if (!ClrSpotLabLoad()) __builtin_trap();
+  if (!LoadMuted()) __builtin_trap();
   char name[300];
   ColorRec color;
   for (int i = 0; ClrSpotLabColorByOrder(i, &color); ++i) {

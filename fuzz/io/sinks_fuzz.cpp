@@ -9,7 +9,7 @@
 #include "io/filter/filter_request.h"
 #include "io/import/row_sinks.h"
 #include "document/temp_image.h"
-#include "fuzz/io/scratch_file.h"
+#include "fuzz/scratch_file.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"

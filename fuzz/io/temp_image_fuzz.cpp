@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/temp_image.h"
-#include "fuzz/io/scratch_file.h"
+#include "fuzz/scratch_file.h"
 #include "raster/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

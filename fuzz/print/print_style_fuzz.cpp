@@ -10,6 +10,7 @@
 #include "foundation/install.h"
 #include "foundation/report.h"
 #include "foundation/res_module.h"
+#include "fuzz/scratch_file.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/print_style.h"
@@ -17,31 +18,21 @@
 
 namespace {
 
-std::string g_base;
-
 int SilentBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 bool Terminated(const char* text, size_t bytes) { return std::memchr(text, 0, bytes) != nullptr; }
-
-void Stop() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_base, ignored);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ReportSetMessageBox(SilentBox);
-  char base[] = "/tmp/limner-fuzz-styles-XXXXXX";
-  if (!mkdtemp(base)) std::abort();
-  g_base = base;
-  setenv("XDG_CONFIG_HOME", (g_base + "/config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (g_base + "/cache").c_str(), 1);
-  const std::string install = g_base + "/install/";
+  const std::string& base = FuzzScratchFolder("styles");
+  setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+  const std::string install = base + "/install/";
   std::filesystem::create_directories(install);
   std::ofstream(install + INST_SETTINGS_FILE) << "\n";
   if (!PointInstallationAt(install) || ResLoadModule(RES_MODULE_NAME) == 0) std::abort();
-  std::atexit(Stop);
   return 0;
 }
 

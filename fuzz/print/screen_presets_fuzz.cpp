@@ -1,7 +1,5 @@
 // Any screen preset file: its resolutions, rulings and lines are read within the file, and a
 // line that is taken gives the plates finite screens.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +8,12 @@
 #include <string>
 
 #include "foundation/memory/mem_block.h"
+#include "fuzz/scratch_file.h"
 #include "print/plate_list.h"
 #include "print/screen_presets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/limner-fuzz-presets-" + std::to_string(getpid());
-  static const int cleanup = std::atexit([] { unlink(path.c_str()); });
-  (void)cleanup;
+  const std::string& path = FuzzScratchFile("presets");
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);

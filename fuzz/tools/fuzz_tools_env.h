@@ -1,5 +1,5 @@
 // The tools' fuzz targets work in folders of their own process (settings and scratch files
-// under a temporary folder, removed at exit), with the program's resource module and the raster
+// under a scratch folder, removed at exit), with the program's resource module and the raster
 // engine, and show no messages.
 #pragma once
 #include <stdlib.h>
@@ -10,12 +10,12 @@
 #include "foundation/install.h"
 #include "foundation/res_module.h"
 #include "foundation/shell_services.h"
+#include "fuzz/scratch_file.h"
 #include "raster/kernels/engine.h"
 
 struct FuzzToolsFolder {
   FuzzToolsFolder() {
-    char base[] = "/tmp/limner-fuzz-tools-XXXXXX";
-    path = mkdtemp(base) ? std::string(base) + "/" : std::string();
+    path = FuzzScratchFolder("tools") + "/";
     setenv("XDG_CONFIG_HOME", (path + "config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (path + "cache").c_str(), 1);
     std::filesystem::create_directories(path + "config/limner");
@@ -24,10 +24,6 @@ struct FuzzToolsFolder {
     ImgEngineStart();
     ShellSetFrameError([](LPCSTR) -> LRESULT { return 0; });
     ShellSetServices(nullptr, [](LPCSTR) -> LRESULT { return 0; });
-  }
-  ~FuzzToolsFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
   std::string path;  // ending in '/'
 };

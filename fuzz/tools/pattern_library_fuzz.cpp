@@ -2,31 +2,21 @@
 // delete over it. Every read must fail or give a whole valid record, and a rewrite must keep
 // every pattern it read or fail with the file as it was.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "tools/settings/fill_module.h"
 #include "tools/settings/pattern_library.h"
 
 namespace {
 
-char folder[] = "/tmp/limner-fuzz-patterns-XXXXXX";
-
-// The process's folder goes when it ends.
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-}
-
 bool Setup() {
-  if (mkdtemp(folder) == nullptr) return false;
-  std::atexit(RemoveFolder);
+  const char* folder = FuzzScratchFolder("patterns").c_str();
   setenv("XDG_DATA_HOME", folder, 1);
   setenv("XDG_CONFIG_HOME", folder, 1);
   if (!FillFoldersInit()) return false;

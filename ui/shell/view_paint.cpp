@@ -212,10 +212,12 @@ void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width,
   }
   POINT o;
   CtxGetDeviceOrigin(&o, view->m_ctx);
-  // The area inside the image, in device pixels.
-  const int32_t x0 = std::max({x, o.x, 0}), y0 = std::max({y, o.y, 0});
-  const int32_t x1 = std::min<int32_t>(x + width, o.x + (int32_t)std::lround(record->width * perPixel));
-  const int32_t y1 = std::min<int32_t>(y + height, o.y + (int32_t)std::lround(record->height * perPixel));
+  // The area inside the image, in device pixels: those the display draws the image on, whose
+  // far edges zoomed out by an uneven ratio fall short of the image's extent times the ratio.
+  const RectL& shown = view->m_geometry.deviceRect;
+  const int32_t x0 = std::max({x, shown.x0, 0}), y0 = std::max({y, shown.bottom, 0});
+  const int32_t x1 = std::min(x + width, shown.x1 + 1);
+  const int32_t y1 = std::min(y + height, shown.top + 1);
   auto first = [&](int32_t start, int32_t origin, int32_t spacing) {
     const int32_t pixel = (int32_t)std::floor((start - origin) / perPixel);
     return pixel - pixel % spacing;

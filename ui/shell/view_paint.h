@@ -23,9 +23,10 @@ struct BlitGeometry;
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays);
 
-// The document's grid lines in the window area (x, y, width, height) of the view: one pixel
-// wide in the grid colour and style of the preferences, every spacing's image pixels from the
-// image's corner (a spacing of 0 counts as 1), in any view of the record, active or not.
+// The document's grid lines in the window area (x, y, width, height) of the view, on the device
+// pixels the view's geometry draws the image on: one pixel wide in the grid colour and style of
+// the preferences, every spacing's image pixels from the image's corner (a spacing of 0 counts
+// as 1), in any view of the record, active or not.
 void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The tint code of a shown channel: for a grey base with the tint setting on, RGB channel n

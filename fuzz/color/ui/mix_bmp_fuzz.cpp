@@ -1,18 +1,17 @@
 // Bitmap files of any bytes read as a mixing image: an answer of the reader's codes, and on
 // success an RGB image of the header's size within the reader's limits.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "color/ui/mix_bmp.h"
+#include "fuzz/scratch_file.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_color_mix_bmp_" + std::to_string(getpid()) + ".bmp";
+  const std::string& path = FuzzScratchFile("mix-bmp", ".bmp");
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
@@ -26,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 image->height < 1 || image->height > BMP_MAX_SIDE))
     __builtin_trap();
   ImgFree(image);
-  std::remove(path.c_str());
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -44,11 +44,9 @@ std::string Read(const char* section, const char* key, const char* file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A file in memory where there is one: every input is written out and read back.
-  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  "/limner-fuzz-profile-" + std::to_string(getpid()) + ".ini";
-  static const int cleanup = atexit([] { unlink(path.c_str()); });
-  (void)cleanup;
+  // Every input is written out and read back, in a folder of its own for the lock file that
+  // goes beside it.
+  static const std::string path = FuzzScratchFolder("profile") + "/fuzz.ini";
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return 0;
   fwrite(data, 1, size, f);

@@ -776,6 +776,39 @@ TEST_F(DocWindowTest, AWindowThatIsNotActiveKeepsItsGrid) {
   EXPECT_EQ(Painted(view, client), active);
 }
 
+// The grid lies on the pixels the image is drawn on and leaves the border around them as it
+// is, also zoomed out by a ratio that draws the image on fewer rows than its height times it.
+TEST_F(DocWindowTest, TheGridStaysOnThePixelsOfTheImage) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  auto* doc = static_cast<CImageDocument*>(view->GetDocument());
+  doc->origin[0] = doc->origin[1] = 0;
+  const ZoomRatio zooms[] = {{2, 3}, {1, 2}, {3, 1}};
+  for (const ZoomRatio& zoom : zooms) {
+    SetZoom(view, zoom.device, zoom.image, nullptr);
+    Pump();
+    RECT client;
+    view->GetClientRect(&client);
+    view->m_showGrid = 0;
+    const std::vector<uint32_t> plain = Painted(view, client);
+    view->m_showGrid = 1;
+    const std::vector<uint32_t> grid = Painted(view, client);
+    const RectL& shown = view->m_geometry.deviceRect;
+    ASSERT_GT(shown.x0, 0) << zoom.device << ":" << zoom.image << ": a border shows";
+    int inside = 0, outside = 0;
+    for (LONG y = 0; y < client.bottom; ++y)
+      for (LONG x = 0; x < client.right; ++x) {
+        const size_t at = size_t(y) * size_t(client.right) + size_t(x);
+        if (plain[at] == grid[at]) continue;
+        const bool in = x >= shown.x0 && x <= shown.x1 && y >= shown.bottom && y <= shown.top;
+        ++(in ? inside : outside);
+      }
+    EXPECT_GT(inside, 0) << zoom.device << ":" << zoom.image;
+    EXPECT_EQ(outside, 0) << zoom.device << ":" << zoom.image;
+  }
+}
+
 }  // namespace
 
 namespace {
