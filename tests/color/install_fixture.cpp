@@ -18,8 +18,12 @@ std::string g_install;
 }  // namespace
 
 bool InstallFixtureStart(const char* textsModule) {
-  char base[] = "/tmp/limner-color-XXXXXX";
-  if (!mkdtemp(base)) return false;
+  // The tests' scratch folder, else the temporary folder (the fuzz targets' runs set only that).
+  const char* folder = std::getenv("TEST_TMPDIR");
+  if (!folder || !*folder) folder = std::getenv("TMPDIR");
+  std::string base =
+      (std::filesystem::path(folder && *folder ? folder : "/tmp") / "limner-color-XXXXXX").string();
+  if (!mkdtemp(base.data())) return false;
   g_base = base;
   setenv("XDG_CONFIG_HOME", (g_base + "/config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (g_base + "/cache").c_str(), 1);
