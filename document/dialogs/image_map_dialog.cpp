@@ -170,11 +170,15 @@ INT_PTR CALLBACK ImageMapDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 int ImageMapDialog(ImageMapOptions* options) {
   if (options == nullptr) return 0;
   StartValues(options);
-  // With no one to answer, OK is taken on the values the dialog opens with; when a name is
-  // missing there the save goes on without maps.
+  // With no one to answer, OK is taken on the values the dialog opens with. When a name is
+  // missing there, the box that would send the user back to give it goes where the boxes of
+  // such a run go, and the save goes on without maps.
   if (!FltOptionsMayAsk()) {
     options->clientMapKind = ClientKindOf(options->style, options->mapName);
-    return MissingName(*options) ? 0 : IDOK;
+    const UINT missing = MissingName(*options);
+    if (missing == 0) return IDOK;
+    DocHooksOf().msgOkCancel(ResLoadString(missing));
+    return 0;
   }
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_IMAGE_MAP),
                                          GetActiveWindow(), ImageMapDlgProc, LPARAM(options));

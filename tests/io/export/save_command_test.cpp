@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,14 @@ class UnattendedSave : public SaveCommand {
     static std::vector<std::string> opened;
     return opened;
   }
+  // A record of two objects whose upper one carries the link over its rectangle.
+  void UseLinkedRecord(const char* url) {
+    UseRecord(IMG_RGB24, false, true);
+    ObjectNode* linked = NodeTop(m_doc.record->objects);
+    linked->linkUrl = static_cast<char*>(MemAlloc(std::strlen(url) + 1));
+    std::memcpy(linked->linkUrl, url, std::strlen(url) + 1);
+    linked->hotSpotShape = 1;
+  }
   static int EpsSetting(UINT key) { return IniGetInt(ResLoadString(4155), ResLoadString(key), -7); }
 };
 
@@ -363,12 +372,8 @@ TEST_F(UnattendedSave, AMultiInkEpsTakesTheOptionsTheDialogOpensWith) {
 // The image maps of a linked object are written as the dialog's OK writes them on the values it
 // opens with: a client-side map beside the image, under the image's name.
 TEST_F(UnattendedSave, ALinkedObjectSavedAsPngGetsTheDefaultImageMap) {
-  UseRecord(IMG_RGB24, false, true);
-  ObjectNode* linked = NodeTop(m_doc.record->objects);
   const char url[] = "http://example.org/linked";
-  linked->linkUrl = static_cast<char*>(MemAlloc(sizeof url));
-  std::memcpy(linked->linkUrl, url, sizeof url);
-  linked->hotSpotShape = 1;  // its rectangle
+  UseLinkedRecord(url);
   g_answer = IoScratchFolder() + "linked.png";
   const std::string map = IoScratchFolder() + "linked.html";
   std::remove(map.c_str());
@@ -379,6 +384,20 @@ TEST_F(UnattendedSave, ALinkedObjectSavedAsPngGetsTheDefaultImageMap) {
   EXPECT_NE(html.find(url), std::string::npos) << html;
   EXPECT_NE(html.find("usemap=\"#linked\""), std::string::npos) << html;
   EXPECT_EQ(GetFileAttributesA((IoScratchFolder() + "linked.map").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A file name without a stem leaves the map without a name: the box that would ask for one is
+// told, and the image is saved without maps.
+TEST_F(UnattendedSave, AMapWithoutANameIsToldAndTheImageSavedWithoutIt) {
+  UseLinkedRecord("http://example.org/linked");
+  std::filesystem::remove_all(IoScratchFolder() + "stemless");
+  std::filesystem::create_directories(IoScratchFolder() + "stemless");
+  g_answer = IoScratchFolder() + "stemless/.png";
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(g_warnings, (std::vector<std::string>{ResLoadString(1314), ResLoadString(1351)}));
+  EXPECT_EQ(LoadFile(g_answer).formatId, 0x322);
+  EXPECT_FALSE(std::filesystem::exists(IoScratchFolder() + "stemless/.html"));
 }
 
 }  // namespace
