@@ -6,6 +6,7 @@
 #include "document/doc_hooks.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "io/import/options_step.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -50,12 +51,30 @@ void EnableInfo(HWND dialog) {
 
 // A style with a client-side file always describes its kind there; without one the switch
 // follows the map name.
+bool ClientKindOf(int style, const std::string& mapName) {
+  return style < STYLE_SERVER_ONLY || !mapName.empty();
+}
+
 void ApplyStyle(HWND dialog) {
   const int style = Style(dialog);
   if (style < 0 || style >= STYLE_COUNT) return;
   const bool client = style < STYLE_SERVER_ONLY;
-  Check(dialog, ID_CLIENT_KIND, client || !ItemText(dialog, ID_MAP_NAME).empty());
+  Check(dialog, ID_CLIENT_KIND, ClientKindOf(style, ItemText(dialog, ID_MAP_NAME)));
   EnableWindow(GetDlgItem(dialog, ID_CLIENT_KIND), client ? FALSE : TRUE);
+}
+
+// The dialog opens on the first style with the information lines off.
+void StartValues(ImageMapOptions* o) {
+  o->style = 0;
+  o->withInfo = 0;
+}
+
+// The text that tells which name the files need, or 0: a base name, and a map name for a
+// client-side file.
+UINT MissingName(const ImageMapOptions& o) {
+  if (o.baseName.empty()) return STR_NO_BASE_NAME;
+  if (o.style < STYLE_SERVER_ONLY && o.mapName.empty()) return STR_NO_MAP_NAME;
+  return 0;
 }
 
 void ShowValues(HWND dialog, const ImageMapOptions& o) {
@@ -66,11 +85,11 @@ void ShowValues(HWND dialog, const ImageMapOptions& o) {
   SetDlgItemTextA(dialog, ID_INFO_SECOND, o.info[1].c_str());
   SetDlgItemTextA(dialog, ID_INFO_THIRD, o.info[2].c_str());
   Check(dialog, ID_USE_DEFAULT, !o.defaultLink.empty());
-  Check(dialog, ID_WITH_INFO, false);
+  Check(dialog, ID_WITH_INFO, o.withInfo);
   Check(dialog, ID_DATE, o.withDate);
   Check(dialog, ID_IMAGE_TYPE, o.withImageType);
   Check(dialog, ID_SERVER_KIND, o.serverMapKind);
-  SendDlgItemMessageA(dialog, ID_STYLE, CB_SETCURSEL, 0, 0);
+  SendDlgItemMessageA(dialog, ID_STYLE, CB_SETCURSEL, WPARAM(o.style), 0);
 }
 
 void ReadValues(HWND dialog, ImageMapOptions* o) {
@@ -94,9 +113,7 @@ void ReadValues(HWND dialog, ImageMapOptions* o) {
 void Finish(HWND dialog) {
   ImageMapOptions* o = OptionsOf(dialog);
   ReadValues(dialog, o);
-  UINT missing = 0;
-  if (o->baseName.empty()) missing = STR_NO_BASE_NAME;
-  else if (o->style < STYLE_SERVER_ONLY && o->mapName.empty()) missing = STR_NO_MAP_NAME;
+  const UINT missing = MissingName(*o);
   if (missing == 0) {
     EndDialog(dialog, IDOK);
     return;
@@ -152,6 +169,17 @@ INT_PTR CALLBACK ImageMapDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 int ImageMapDialog(ImageMapOptions* options) {
   if (options == nullptr) return 0;
+  StartValues(options);
+  // With no one to answer, OK is taken on the values the dialog opens with. When a name is
+  // missing there, the box that would send the user back to give it goes where the boxes of
+  // such a run go, and the save goes on without maps.
+  if (!FltOptionsMayAsk()) {
+    options->clientMapKind = ClientKindOf(options->style, options->mapName);
+    const UINT missing = MissingName(*options);
+    if (missing == 0) return IDOK;
+    DocHooksOf().msgOkCancel(ResLoadString(missing));
+    return 0;
+  }
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_IMAGE_MAP),
                                          GetActiveWindow(), ImageMapDlgProc, LPARAM(options));
   return result == IDOK || result == IDCANCEL ? int(result) : 0;

@@ -1,6 +1,8 @@
 #include "io/dialogs/export_options_dialog.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
@@ -9,6 +11,7 @@
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "geometry/paths/path_points.h"
+#include "io/import/options_step.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -81,8 +84,33 @@ CExportOptionsDlg::~CExportOptionsDlg() {
 }
 
 INT_PTR CExportOptionsDlg::DoModal() {
+  TakeStartingChoice();
+  // With no one to answer, the choices the dialog opens with are taken as its OK takes them.
+  if (!FltOptionsMayAsk()) {
+    Store();
+    return IDOK;
+  }
   return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_EXPORT_OPTIONS), m_parent,
                          Proc, LPARAM(this));
+}
+
+std::vector<int> CExportOptionsDlg::OfferedPaths() const {
+  std::vector<int> offered;
+  for (int i = 0; m_pathList; ++i) {
+    const CPathCollection* collection = CPathCollectionList::GetAt(m_pathList, i);
+    if (collection == nullptr) break;
+    if (Usable(collection)) offered.push_back(i);
+  }
+  return offered;
+}
+
+void CExportOptionsDlg::TakeStartingChoice() {
+  const std::vector<int> offered = OfferedPaths();
+  m_hasPaths = !offered.empty();
+  if (std::find(offered.begin(), offered.end(), m_clipPathIndex) == offered.end()) m_clipPathIndex = 0;
+  m_clipSource = m_hasMask ? 0 : m_hasPaths ? 1 : -1;
+  if (!m_hasMask && !m_hasPaths) m_clipOutput = 0;
+  m_previewResolution = std::clamp(m_previewResolution, int(RESOLUTION_MIN), int(RESOLUTION_MAX));
 }
 
 void CExportOptionsDlg::FillLists() {
@@ -90,20 +118,12 @@ void CExportOptionsDlg::FillLists() {
     SendDlgItemMessageA(m_hWnd, ID_KIND, CB_ADDSTRING, 0, LPARAM(ResLoadString(STR_KINDS + i)));
   for (int i = 0; i < DEPTHS; ++i)
     SendDlgItemMessageA(m_hWnd, ID_DEPTH, CB_ADDSTRING, 0, LPARAM(ResLoadString(STR_DEPTHS + i)));
-  m_hasPaths = 0;
-  const int remembered = m_clipPathIndex;
-  m_clipPathIndex = 0;
-  for (int i = 0; m_pathList; ++i) {
-    CPathCollection* collection = CPathCollectionList::GetAt(m_pathList, i);
-    if (collection == nullptr) break;
-    if (!Usable(collection)) continue;
-    const char* name = collection->GetName().GetString();
+  for (int i : OfferedPaths()) {
+    const char* name = CPathCollectionList::GetAt(m_pathList, i)->GetName().GetString();
     const LRESULT item = SendDlgItemMessageA(m_hWnd, ID_PATHS, CB_ADDSTRING, 0,
                                              LPARAM(*name ? name : ResLoadString(STR_UNNAMED)));
     SendDlgItemMessageA(m_hWnd, ID_PATHS, CB_SETITEMDATA, WPARAM(item), LPARAM(i));
-    if (i == remembered) m_clipPathIndex = i;
   }
-  m_hasPaths = SendDlgItemMessageA(m_hWnd, ID_PATHS, CB_GETCOUNT, 0, 0) > 0;
 }
 
 void CExportOptionsDlg::Enable(int id, bool enable) { EnableWindow(GetDlgItem(m_hWnd, id), enable); }
@@ -117,7 +137,6 @@ void CExportOptionsDlg::EnableClipControls() {
 
 void CExportOptionsDlg::OnInitDialog() {
   FillLists();
-  m_clipSource = m_hasMask ? 0 : m_hasPaths ? 1 : -1;
   VfAttach(m_hWnd, ID_RESOLUTION, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
   VfSetLimits(m_hWnd, ID_RESOLUTION, RESOLUTION_MIN, RESOLUTION_MAX, m_previewResolution, nullptr,
               UNIT_COUNT_WHOLE, 0, 1.0, UNIT_COUNT_WHOLE);
@@ -126,10 +145,7 @@ void CExportOptionsDlg::OnInitDialog() {
   Enable(ID_KIND, m_includePreview);
   Enable(ID_DEPTH, depthApplies);
   VfEnable(m_hWnd, ID_RESOLUTION, depthApplies);
-  if (!m_hasMask && !m_hasPaths) {
-    m_clipOutput = 0;
-    Enable(ID_CLIP, false);
-  }
+  if (!m_hasMask && !m_hasPaths) Enable(ID_CLIP, false);
   EnableClipControls();
   WriteControls();
 }
@@ -165,6 +181,11 @@ void CExportOptionsDlg::WriteControls() {
 
 void CExportOptionsDlg::OnOK() {
   ReadControls();
+  Store();
+  EndDialog(m_hWnd, IDOK);
+}
+
+void CExportOptionsDlg::Store() const {
   const char* section = ResLoadString(STR_SECTION);
   const std::string sectionName = section;
   const struct {
@@ -175,7 +196,6 @@ void CExportOptionsDlg::OnOK() {
                 {KEY_CLIP, m_clipOutput},        {KEY_CLIP_SOURCE, m_clipSource},
                 {KEY_PATH_INDEX, m_clipPathIndex}, {KEY_CLIP_OPTION, m_clipOption ? 0 : 1}};
   for (const auto& v : values) IniSetInt(sectionName.c_str(), ResLoadString(v.key), v.value);
-  EndDialog(m_hWnd, IDOK);
 }
 
 void CExportOptionsDlg::OnCommand(int id, int code) {

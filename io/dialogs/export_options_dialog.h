@@ -1,9 +1,11 @@
 // The EPS export options, asked before a document is saved as EPS: whether a preview image goes
 // with the file (its kind, depth and resolution), and whether the output is clipped to the
 // document's mask or to one of its path collections. OK stores the choices in the settings
-// file's export section, where the EPS writer reads them.
+// file's export section, where the EPS writer reads them; with no one to answer (a batch, no
+// display) the dialog is not shown and the choices it opens with are stored as OK stores them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/types.h"
 
@@ -22,10 +24,18 @@ class CExportOptionsDlg {
 
  private:
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  // The indices of the collections offered: those with a path of three points or more.
+  std::vector<int> OfferedPaths() const;
+  // The choices the dialog opens with beside the stored ones: the remembered collection when
+  // it is offered (else the first index), the mask before the paths as the clip's source, no
+  // clip without either.
+  void TakeStartingChoice();
   void FillLists();
   void OnInitDialog();
   void OnCommand(int id, int code);
   void OnOK();
+  // The choices into the settings file's export section.
+  void Store() const;
   // Controls to members and back.
   void ReadControls();
   void WriteControls();

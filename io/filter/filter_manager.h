@@ -132,7 +132,7 @@ class FilterManager {
   int WriteEnd(FilterRequest* request);
   int ExportOptions(FilterRequest* request);
   // The rendering pipeline's raster target for the request into `drawing`; 0 when the host
-  // makes none.
+  // makes none (FLT_ERR_MODULE in the request when it has no rendering service).
   int MakeRasterTarget(FilterRequest* request, int grey, int dither, int smoothing);
   int GetFormatLists(FormatDialogList* openOut, FormatDialogList* saveOut, uint32_t mask,
                      int option);

@@ -95,7 +95,11 @@ int FilterManager::MakeRasterTarget(FilterRequest* request, int grey, int dither
   FilterStateRecord* record = FltStateRecord(request);
   ImgFree(FltReleaseRasterTarget(request));
   const auto create = HostService<HostRpCreateProc>(request->hostServices, HOST_RP_CREATE);
-  if (create == nullptr) return 0;
+  // Without the rendering service nothing can be drawn: the service is missing, not memory.
+  if (create == nullptr) {
+    request->errorCode = FLT_ERR_MODULE;
+    return 0;
+  }
   record->raster = FltRasterTargetData(FltRasterTargetParams(request, grey, dither, smoothing));
   COutputDevice* target = create(RP_TARGET_RASTER, &record->raster);
   if (target == nullptr) return 0;

@@ -23,5 +23,6 @@ int FltSendOptionsStep(int import, FilterRequest* request);
 using OptionsAskProbe = int (*)();
 // Installs the shell's probe (null: dialogs may always ask).
 void FltSetOptionsAskProbe(OptionsAskProbe probe);
-// Whether the options' dialogs may be shown.
+// Whether the options' dialogs, and the other dialogs of a read or a save (the EPS options, the
+// image maps), may be shown.
 int FltOptionsMayAsk();

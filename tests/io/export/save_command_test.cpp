@@ -2,11 +2,13 @@
 // window, and saves by the chosen name; a cancel writes nothing; Save of a saved record writes
 // in place without asking, and asks for a name when the file could not be written in place; a
 // failed save keeps the old file and the document modified; a save that loses what the format
-// cannot keep asks first, and Cancel writes nothing.
+// cannot keep asks first, and Cancel writes nothing; with no one to answer, the EPS options and
+// the image maps are taken as their dialogs open, and no dialog opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "foundation/shell_services.h"
 #include "foundation/temp_storage.h"
 #include "framework/thread/thread.h"
@@ -28,12 +31,15 @@
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/import_run.h"
+#include "io/import/options_step.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/profile.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
+#include "tests/platform/user/key_steps.h"
 
 namespace {
 
@@ -303,6 +309,95 @@ TEST_F(SaveCommand, ABusyDocumentRefusesToClose) {
   m_doc.busy = 1;
   EXPECT_FALSE(m_doc.SaveModified());
   m_doc.busy = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A run with no one to answer (the probe says so). A dialog that opens all the same is noted
+// and cancelled at once, so that the test fails rather than waits.
+class UnattendedSave : public SaveCommand {
+ protected:
+  void SetUp() override {
+    SaveCommand::SetUp();
+    ASSERT_TRUE(TempStorageStartup());
+    FltSetOptionsAskProbe([] { return 0; });
+    Opened().clear();
+    Steps({[](HWND shown) {
+      char caption[128] = {};
+      GetWindowTextA(shown, caption, sizeof caption);
+      Opened().emplace_back(caption);
+      SendMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+    }});
+  }
+  void TearDown() override {
+    PendingKeySteps().clear();
+    FltSetOptionsAskProbe(nullptr);
+    TempStorageShutdown();
+    SaveCommand::TearDown();
+  }
+  static std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+  }
+  // A record of two objects whose upper one carries the link over its rectangle.
+  void UseLinkedRecord(const char* url) {
+    UseRecord(IMG_RGB24, false, true);
+    ObjectNode* linked = NodeTop(m_doc.record->objects);
+    linked->linkUrl = static_cast<char*>(MemAlloc(std::strlen(url) + 1));
+    std::memcpy(linked->linkUrl, url, std::strlen(url) + 1);
+    linked->hotSpotShape = 1;
+  }
+  static int EpsSetting(UINT key) { return IniGetInt(ResLoadString(4155), ResLoadString(key), -7); }
+};
+
+// The EPS options are stored as the dialog opens with them beside the document: the mask is the
+// clip's source, the rest as stored (here nothing yet: no preview, no clip).
+TEST_F(UnattendedSave, AMultiInkEpsTakesTheOptionsTheDialogOpensWith) {
+  constexpr UINT KEYS[] = {4156, 4157, 4158, 4159, 4160, 4161, 4162, 4163};
+  for (UINT key : KEYS) WritePrivateProfileStringA(ResLoadString(4155), ResLoadString(key), nullptr, IniGetPath());
+  UseRecord(IMG_GRAY8, true, false);
+  ASSERT_TRUE(DocSetToneCurves(m_doc.record, nullptr));
+  g_answer = IoScratchFolder() + "unattended.eps";
+  std::remove(g_answer.c_str());
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  std::vector<int> stored;
+  for (UINT key : KEYS) stored.push_back(EpsSetting(key));
+  EXPECT_EQ(stored, (std::vector<int>{0, 0, 4, 72, 0, 0, 0, 0}));
+  EXPECT_EQ(IoReadFile(g_answer).substr(0, 4), "\xC5\xD0\xD3\xC6");
+}
+
+// The image maps of a linked object are written as the dialog's OK writes them on the values it
+// opens with: a client-side map beside the image, under the image's name.
+TEST_F(UnattendedSave, ALinkedObjectSavedAsPngGetsTheDefaultImageMap) {
+  const char url[] = "http://example.org/linked";
+  UseLinkedRecord(url);
+  g_answer = IoScratchFolder() + "linked.png";
+  const std::string map = IoScratchFolder() + "linked.html";
+  std::remove(map.c_str());
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(LoadFile(g_answer).formatId, 0x322);
+  const std::string html = IoReadFile(map);
+  EXPECT_NE(html.find(url), std::string::npos) << html;
+  EXPECT_NE(html.find("usemap=\"#linked\""), std::string::npos) << html;
+  EXPECT_EQ(GetFileAttributesA((IoScratchFolder() + "linked.map").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A file name without a stem leaves the map without a name: the box that would ask for one is
+// told, and the image is saved without maps.
+TEST_F(UnattendedSave, AMapWithoutANameIsToldAndTheImageSavedWithoutIt) {
+  UseLinkedRecord("http://example.org/linked");
+  std::filesystem::remove_all(IoScratchFolder() + "stemless");
+  std::filesystem::create_directories(IoScratchFolder() + "stemless");
+  g_answer = IoScratchFolder() + "stemless/.png";
+  ASSERT_TRUE(m_doc.DoSave(nullptr));
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(g_warnings, (std::vector<std::string>{ResLoadString(1314), ResLoadString(1351)}));
+  EXPECT_EQ(LoadFile(g_answer).formatId, 0x322);
+  EXPECT_FALSE(std::filesystem::exists(IoScratchFolder() + "stemless/.html"));
 }
 
 }  // namespace

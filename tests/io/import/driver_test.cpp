@@ -15,6 +15,9 @@
 #include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/filter_manager.h"
+#include "io/filter/host_slots.h"
+#include "io/filter/raster_options.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -841,6 +844,30 @@ TEST_F(DriverFiles, FilesOfFewColoursOpenAsEightBitsOrBlackAndWhite) {
     DocFree(&record);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing is read through the rendering service of the host table: a program that gives none
+// cannot read it, and says so rather than that memory ran out.
+TEST_F(Driver, ADrawingWithoutTheRenderingServiceIsReportedAsSuch) {
+  ASSERT_EQ(StartProbeDrawingLayer(), 1);
+  FltSetRasterOptionsProc([](FilterRequest*, int, int, FltRasterChoice* out) {
+    *out = {64, 48, 100, 100, 4, 0, 0};
+    return 1;
+  });
+  const std::string drawing = IoWriteFile("service.prd", std::string(64, '\x07'));
+  HostProc& create = g_filterManager.hostServices->slot[HOST_RP_CREATE];
+  const HostProc kept = create;
+  create = nullptr;
+  DocRecord* record = ImportFile(nullptr, drawing.c_str(), IMPORT_PROGRESS_WAIT);
+  create = kept;
+  FltSetRasterOptionsProc(nullptr);
+  EXPECT_EQ(record, nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], std::string("service.prd\n\n") + ResLoadString(0x611c));
 }
 
 }  // namespace
