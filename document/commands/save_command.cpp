@@ -12,6 +12,8 @@
 #include "document/doc_hooks.h"
 #include "document/dialogs/image_map_dialog.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
+#include "document/mask_channel_list.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
 #include "document/image_like.h"
@@ -38,7 +40,11 @@ namespace {
 constexpr DISPID AUTO_ID_SAVE = 42;
 constexpr UINT STR_SAVE_AS = 3002;
 constexpr UINT STR_OBJECTS_MERGED = 1314;
+constexpr UINT STR_CHANNELS_LOST = 1323;
 constexpr UINT STR_MASK_LOST = 1322;
+constexpr UINT STR_FRAMES_RENUMBERED = 1320;
+// The vector format drawn through the render callback: it asks the EPS options too.
+constexpr int32_t FORMAT_RENDERED = 801;
 constexpr UINT STR_NOT_WRITTEN = 2024;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr UINT STR_SECTION = 2604, STR_KEY_BACKUP = 2631, STR_KEY_BACKUP_FOLDER = 2632,
@@ -131,19 +137,27 @@ bool CSaveCommand::AskParameters() {
   return WarnLosses(kept) && AskImageMaps(kept) && AskEpsOptions();
 }
 
-// The EPS output's options go to the settings file, where its writer reads them.
+// The EPS output's options go to the settings file, where its writer reads them; the rendered
+// format has no clip of the record's to offer.
 bool CSaveCommand::AskEpsOptions() {
-  if (formatId != EPS_FORMAT_ID) return true;
+  if (formatId != EPS_FORMAT_ID && formatId != FORMAT_RENDERED) return true;
   DocRecord* record = document->record;
-  CExportOptionsDlg dialog(record->mask != nullptr, record->pathCollections,
-                           record->currentPathIndex, GetActiveWindow());
+  const bool eps = formatId == EPS_FORMAT_ID;
+  CExportOptionsDlg dialog(eps && record->mask != nullptr, eps ? record->pathCollections : nullptr,
+                           eps ? record->currentPathIndex : 0, GetActiveWindow());
   return dialog.DoModal() == IDOK;
 }
 
 bool CSaveCommand::WarnLosses(const ExportKept& kept) {
   DocRecord* record = document->record;
   if (DocCountObjects(record) > 1 && !kept.objects && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
+  if (MaskChannelCount(record) > 0 && !kept.channels && !AskOkCancel(STR_CHANNELS_LOST)) return false;
   if ((record->mask || record->editMode == DOC_EDIT_MASK) && !kept.mask && !AskOkCancel(STR_MASK_LOST))
+    return false;
+  // A sequence read in part whose frames no longer fill the range they were read from.
+  const FrameSeq* seq = record->frames;
+  if (seq && seq->partial && seq->firstNumber + seq->frameCount != seq->rangeMark + 1 &&
+      !AskOkCancel(STR_FRAMES_RENUMBERED))
     return false;
   return true;
 }

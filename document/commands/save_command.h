@@ -42,11 +42,14 @@ class CSaveCommand : public CImageCommand {
   std::optional<ImageMapOptions> imageMaps;
 
  private:
-  // OK/Cancel for each part of the record the format loses; false when one was cancelled.
+  // OK/Cancel for each part of the record the format loses (objects, mask channels, mask), and
+  // for a sequence read in part whose frames no longer fill their range; false when one was
+  // cancelled.
   bool WarnLosses(const ExportKept& kept);
   // The image map dialog, for a format that goes with maps and objects that carry links; false
   // when the user abandoned the save there.
   bool AskImageMaps(const ExportKept& kept);
+  // The EPS options, for EPS and the rendered vector format; false when cancelled.
   bool AskEpsOptions();
   // Writes the maps the user asked for beside the saved file; a failure is shown.
   void WriteMaps();

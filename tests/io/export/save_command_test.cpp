@@ -2,8 +2,10 @@
 // window, and saves by the chosen name; a cancel writes nothing; Save of a saved record writes
 // in place without asking, and asks for a name when the file could not be written in place; a
 // failed save keeps the old file and the document modified; a save that loses what the format
-// cannot keep asks first, and Cancel writes nothing; with no one to answer, the EPS options and
-// the image maps are taken as their dialogs open, and no dialog opens.
+// cannot keep (objects, mask channels, the mask, the frame places of a sequence read in part)
+// asks first, and Cancel writes nothing; with no one to answer, the EPS options (also asked for
+// the rendered vector format) and the image maps are taken as their dialogs open, and no dialog
+// opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include "document/doc_inks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
+#include "document/mask_channel_list.h"
 #include "document/object_list.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -398,6 +402,136 @@ TEST_F(UnattendedSave, AMapWithoutANameIsToldAndTheImageSavedWithoutIt) {
   EXPECT_EQ(g_warnings, (std::vector<std::string>{ResLoadString(1314), ResLoadString(1351)}));
   EXPECT_EQ(LoadFile(g_answer).formatId, 0x322);
   EXPECT_FALSE(std::filesystem::exists(IoScratchFolder() + "stemless/.html"));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT STR_OBJECTS = 1314, STR_CHANNELS = 1323, STR_MASK = 1322, STR_RENUMBERED = 1320;
+
+std::vector<std::string> Texts(const std::vector<UINT>& ids) {
+  std::vector<std::string> texts;
+  for (UINT id : ids) texts.emplace_back(ResLoadString(id));
+  return texts;
+}
+
+// Mask channels are lost by every format that cannot keep them, whether it keeps objects or
+// not: the save asks first, Cancel writes nothing, OK writes the file without them.
+TEST_F(SaveCommand, AFormatWithoutMaskChannelsWarnsThatTheyAreLost) {
+  const struct {
+    const char* name;
+    bool secondObject;
+    std::vector<UINT> warnings;
+  } cases[] = {
+      {"channel.lmn", true, {}},
+      {"channel.png", false, {STR_CHANNELS}},
+      {"channel.jpg", false, {STR_CHANNELS}},
+      {"channels.jpg", true, {STR_OBJECTS, STR_CHANNELS}},
+  };
+  const auto useRecord = [this](bool secondObject) {
+    UseRecord(IMG_RGB24, false, secondObject);
+    ImageHeader* grey = PatternImage(IMG_GRAY8, 21, 13, 0, 7, 2834646);
+    ASSERT_NE(MaskChannelAdd(m_doc.record, grey), nullptr);
+    ImgFree(grey);
+  };
+  for (const auto& c : cases) {
+    const std::string old = "the file as it was";
+    g_answer = IoScratchFolder() + c.name;
+    IoWriteFile(c.name, old);
+    if (!c.warnings.empty()) {
+      useRecord(c.secondObject);
+      g_warnings.clear();
+      g_warningAnswer = IDCANCEL;
+      EXPECT_FALSE(m_doc.DoSave(nullptr)) << c.name;
+      EXPECT_EQ(g_warnings, Texts({c.warnings[0]})) << c.name;
+      EXPECT_EQ(IoReadFile(g_answer), old) << c.name;
+      EXPECT_EQ(m_doc.record->modified, 1) << c.name;
+    }
+    useRecord(c.secondObject);
+    g_warnings.clear();
+    g_warningAnswer = IDOK;
+    ASSERT_TRUE(m_doc.DoSave(nullptr)) << c.name;
+    EXPECT_EQ(g_warnings, Texts(c.warnings)) << c.name;
+    DocRecord* back = ImportFile(nullptr, g_answer.c_str(), 1);
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_EQ(MaskChannelCount(back), c.warnings.empty() ? 1 : 0) << c.name;
+    DocFree(&back);
+  }
+}
+
+// The rendered vector format asks the EPS options too, without the record's mask or paths to
+// clip to: the clip's source is stored as none although the record has a mask.
+TEST_F(UnattendedSave, TheRenderedFormatAsksTheEpsOptionsWithoutTheRecordsClip) {
+  constexpr UINT KEYS[] = {4156, 4157, 4158, 4159, 4160, 4161, 4162, 4163};
+  for (UINT key : KEYS) WritePrivateProfileStringA(ResLoadString(4155), ResLoadString(key), nullptr, IniGetPath());
+  UseRecord(IMG_RGB24, true, false);
+  ExportSetSaveDialog([](FilterRequest* request, HWND, SaveDialogSetup*) {
+    const std::string name = IoScratchFolder() + "rendered.wmf";
+    request->fileName = static_cast<char*>(MemAlloc(name.size() + 1));
+    std::memcpy(request->fileName, name.c_str(), name.size() + 1);
+    request->formatId = 801;
+    return 1;
+  });
+  auto* save = new CSaveCommand(&m_doc, SAVE_KIND_SAVE_AS);
+  ASSERT_TRUE(save->AskParameters());
+  EXPECT_EQ(save->formatId, 801);
+  delete save;
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  std::vector<int> stored;
+  for (UINT key : KEYS) stored.push_back(EpsSetting(key));
+  EXPECT_EQ(stored, (std::vector<int>{0, 0, 4, 72, 0, -1, 0, 0}));
+}
+
+// A GIF of three frames read as its frames 2 and 3: a sequence read in part.
+class PartlyReadSave : public UnattendedSave {
+ protected:
+  void SetUp() override {
+    UnattendedSave::SetUp();
+    m_source = IoScratchFolder() + "parts.gif";
+    const std::string ppm = SourcePicture(12, 8);
+    ASSERT_TRUE(MagickMake({ppm, "(", ppm, "-flop", ")", "(", ppm, "-flip", ")", "+remap", m_source}, m_source));
+    DocRecord* record = ImportFileFrames(nullptr, m_source.c_str(), 2, 3, 1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->frames, nullptr);
+    ASSERT_EQ(record->frames->partial, 1);
+    m_doc.record->document = nullptr;
+    DocFree(&m_doc.record);
+    m_doc.record = record;
+    record->document = &m_doc;
+    record->frames->document = &m_doc;
+    DocSetModified(record, 1);
+  }
+  static int FramesIn(const std::string& path) {
+    DocRecord* back = ImportFile(nullptr, path.c_str(), 1);
+    const int frames = back && back->frames ? back->frames->frameCount : 0;
+    DocFree(&back);
+    return frames;
+  }
+  std::string m_source;
+};
+
+// Frames added to the range read ask before the save; Cancel keeps the file, OK saves the
+// frames between the file's others. The range as it was read asks nothing.
+TEST_F(PartlyReadSave, FramesAddedToTheRangeReadAskBeforeTheSave) {
+  ASSERT_TRUE(m_doc.DoSave(m_doc.record->fileName));
+  EXPECT_EQ(g_warnings, std::vector<std::string>{});
+  EXPECT_EQ(FramesIn(m_source), 3);
+
+  ASSERT_TRUE(FrameSeqInsertBlankFrames(m_doc.record->frames, 1, 1, 3));
+  DocSetModified(m_doc.record, 1);
+  const std::string before = IoReadFile(m_source);
+  g_warningAnswer = IDCANCEL;
+  EXPECT_FALSE(m_doc.DoSave(m_doc.record->fileName));
+  EXPECT_EQ(g_warnings, Texts({STR_RENUMBERED}));
+  EXPECT_EQ(IoReadFile(m_source), before);
+  EXPECT_EQ(m_doc.record->modified, 1);
+
+  g_warnings.clear();
+  g_warningAnswer = IDOK;
+  ASSERT_TRUE(m_doc.DoSave(m_doc.record->fileName));
+  EXPECT_EQ(g_warnings, Texts({STR_RENUMBERED}));
+  EXPECT_EQ(FramesIn(m_source), 4);
 }
 
 }  // namespace
