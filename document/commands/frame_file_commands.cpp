@@ -24,6 +24,7 @@
 #include "io/filter/filter_text.h"
 #include "io/import/file_paths.h"
 #include "io/import/import_run.h"
+#include "io/import/options_step.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
@@ -153,7 +154,10 @@ bool CFrameImportCommand::AskParameters() {
       // The frames editing added to the range are part of the file once it is saved.
       added = seq->frameCount + first - end - 1;
       total += added;
-      auto* save = new (std::nothrow) CSaveCommand(document, SAVE_KIND_SAVE_AS);
+      // With no one to answer, the save dialog's opening name and format are the file's own:
+      // the frames are saved into it, as its OK would save them.
+      auto* save = new (std::nothrow)
+          CSaveCommand(document, FltOptionsMayAsk() ? SAVE_KIND_SAVE_AS : SAVE_KIND_SAVE);
       if (save == nullptr) {
         NoMemory(__LINE__);
         return false;

@@ -14,6 +14,7 @@
 #include "io/filter/filter_request.h"
 #include "io/import/import_run.h"
 #include "io/import/import_steps.h"
+#include "io/import/options_step.h"
 #include "platform/comctl/trackbar.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/draw.h"
@@ -230,6 +231,8 @@ COpenPreviewDlg::COpenPreviewDlg(const char* fileName, int32_t last, int32_t fir
 }
 
 INT_PTR COpenPreviewDlg::DoModal() {
+  // With no one to answer, the range the dialog opens with is taken as its OK takes it.
+  if (!FltOptionsMayAsk()) return IDOK;
   VfRegisterClass();
   TrackbarRegisterClass();
   const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_OPEN_PREVIEW),

@@ -83,7 +83,8 @@ class COpenPreviewDlg {
   COpenPreviewDlg(const char* fileName, int32_t lastFrame, int32_t firstFrame, int32_t rangeEnd,
                   int32_t rangeStart, HWND parent);
 
-  // Runs it modally: IDOK with the range chosen in rangeStart and rangeEnd.
+  // Runs it modally: IDOK with the range chosen in rangeStart and rangeEnd. With no one to
+  // answer (FltOptionsMayAsk) nothing is shown, and IDOK keeps the range it was given.
   INT_PTR DoModal();
 
   int32_t currentFrame;

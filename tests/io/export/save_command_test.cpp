@@ -4,8 +4,8 @@
 // failed save keeps the old file and the document modified; a save that loses what the format
 // cannot keep (objects, mask channels, the mask, the frame places of a sequence read in part)
 // asks first, and Cancel writes nothing; with no one to answer, the EPS options (also asked for
-// the rendered vector format) and the image maps are taken as their dialogs open, and no dialog
-// opens.
+// the rendered vector format), the image maps and the frame range of a partly read sequence are
+// taken as their dialogs open, and no dialog opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/doc_hooks.h"
+#include "document/commands/frame_file_commands.h"
 #include "document/commands/save_command.h"
 #include "document/doc_info.h"
 #include "document/doc_inks.h"
@@ -30,6 +31,7 @@
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
 #include "foundation/temp_storage.h"
+#include "framework/doc/app.h"
 #include "framework/thread/thread.h"
 #include "framework/wnd/wnd.h"
 #include "io/export/export_run.h"
@@ -532,6 +534,46 @@ TEST_F(PartlyReadSave, FramesAddedToTheRangeReadAskBeforeTheSave) {
   ASSERT_TRUE(m_doc.DoSave(m_doc.record->fileName));
   EXPECT_EQ(g_warnings, Texts({STR_RENUMBERED}));
   EXPECT_EQ(FramesIn(m_source), 4);
+}
+
+// Saved whole with no one to answer: no window opens, and the new file holds the frames read.
+TEST_F(PartlyReadSave, SavedWholeWithNoOneToAnswerOpensNoWindow) {
+  g_answer = IoScratchFolder() + "whole.gif";
+  std::remove(g_answer.c_str());
+  auto* save = new CFrameSaveWholeCommand(&m_doc);
+  ASSERT_EQ(save->Run(RUN_INTERACTIVE), 1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(g_warnings, std::vector<std::string>{});
+  EXPECT_EQ(FramesIn(g_answer), 2);
+  EXPECT_EQ(m_doc.record->frames->partial, 0);
+}
+
+// Another range read with no one to answer takes the range the dialog opens with, the frames
+// held, without showing it.
+TEST_F(PartlyReadSave, AnotherRangeWithNoOneToAnswerTakesTheRangeHeld) {
+  DocSetModified(m_doc.record, 0);
+  auto* range = new CFrameImportCommand(&m_doc);
+  ASSERT_EQ(range->Run(RUN_INTERACTIVE), 1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(m_doc.record->frames->firstNumber, 2);
+  EXPECT_EQ(m_doc.record->frames->frameCount, 2);
+}
+
+// Changed frames with no one to answer: the question takes its default, Yes, and the frames go
+// into their file as the save dialog's opening name and format would have them, without it.
+TEST_F(PartlyReadSave, ChangedFramesWithNoOneToAnswerAreSavedIntoTheirFileFirst) {
+  struct DefaultAnswerApp : CWinApp {
+    int DoMessageBox(const char*, UINT, UINT) override { return IDYES; }
+  } app;
+  ASSERT_TRUE(FrameSeqInsertBlankFrames(m_doc.record->frames, 1, 1, 3));
+  auto* range = new CFrameImportCommand(&m_doc);
+  ASSERT_EQ(range->Run(RUN_INTERACTIVE), 1);
+  EXPECT_EQ(g_asked, 0);
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_EQ(g_warnings, Texts({STR_RENUMBERED}));
+  EXPECT_EQ(FramesIn(m_source), 4);
+  EXPECT_EQ(m_doc.record->frames->firstNumber, 2);
+  EXPECT_EQ(m_doc.record->frames->frameCount, 3);
 }
 
 }  // namespace
