@@ -24,5 +24,5 @@ using OptionsAskProbe = int (*)();
 // Installs the shell's probe (null: dialogs may always ask).
 void FltSetOptionsAskProbe(OptionsAskProbe probe);
 // Whether the options' dialogs, and the other dialogs of a read or a save (the EPS options, the
-// image maps), may be shown.
+// image maps, the range of a sequence read in part), may be shown.
 int FltOptionsMayAsk();
