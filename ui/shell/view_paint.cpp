@@ -524,9 +524,14 @@ void RefreshScreenDither() {
 void SetMonitorCorrection(int flags) {
   if (g_colorContext == nullptr) return;
   CmsSetCorrection(g_colorContext, flags);
-  if (CmsIsCorrecting(g_colorContext) == 0 && g_colorContext->table) {
+  const bool correcting = CmsIsCorrecting(g_colorContext) != 0;
+  if (!correcting && g_colorContext->table) {
     for (int slot : CORRECTION_SLOTS) CmsSetSlotMode(g_colorContext->table, slot, SLOT_MODE_OFF);
   }
+  // The document windows show the image through the context's transform while it corrects,
+  // and without it (plainly, in bands) while it does not.
+  if (DisplayContext* display = ShellDisplay())
+    display->monitorTransform = correcting ? g_colorContext->table : nullptr;
   ::InvalidateRect(0, nullptr, FALSE);
 }
 

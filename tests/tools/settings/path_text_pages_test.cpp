@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/doc_mask.h"
+#include "document/doc_record.h"
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "document/tool_ids.h"
@@ -282,6 +283,32 @@ TEST_F(PathPages, TheFontSizeIsHeldAndTheStyleButtonsSendTheToolsCommands) {
       << "sent as the tool's own";
   EXPECT_EQ(GetToolState()->presetFlag, 0);
   ToolShellSetHooks(nullptr);
+}
+
+// Each button's tip names what the tool does for it.
+TEST_F(PathPages, EachButtonsTipNamesItsAction) {
+  Open(TOOL_ZOOM);
+  CTreeRollupPanel* rollup = manager_->FindRollUp(PANEL_TOOL_SETTINGS);
+  const INT_PTR before = rollup->m_tipTexts.GetSize();
+  g_currentToolId = TOOL_PATH_EDIT;
+  SendMessageA(rollup->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  ASSERT_EQ(rollup->m_tipTexts.GetSize(), before + PATH_BUTTONS);
+  const std::pair<int, const char*> tips[] = {
+      {PATH_ACTION_NEW_LIBRARY, "New path collection"},
+      {PATH_ACTION_REBUILD, "Delete the path"},
+      {PATH_ACTION_OPEN_LIBRARY, "Open a path collection"},
+      {PATH_ACTION_SAVE_LIBRARY, "Save the path collection"},
+      {PATH_ACTION_STROKE_PATH, "Stroke the mask outline"},
+      {PATH_ACTION_STROKE, "Stroke the path"},
+      {PATH_ACTION_SMOOTH, "Smooth nodes"},
+      {PATH_ACTION_SYMMETRIC, "Symmetric nodes"},
+  };
+  for (auto [id, text] : tips) {
+    int at = 0;
+    while (kPathButtons[at] && kPathButtons[at] != id) ++at;
+    ASSERT_LT(at, PATH_BUTTONS) << id;
+    EXPECT_EQ(rollup->m_tipTexts[before + at], CString(text)) << id;
+  }
 }
 
 }  // namespace

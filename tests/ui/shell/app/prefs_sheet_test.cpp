@@ -32,6 +32,7 @@
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/ui_record.h"
 #include "raster/cache/tile_settings.h"
+#include "raster/screen/display_context.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/document_commands.h"
 #include "ui/shell/image_app.h"
@@ -473,6 +474,20 @@ TEST_F(MainRoad, ARaisedUndoDepthUndoesSeveralSteps) {
   EXPECT_EQ(doc->Undo(), 0) << "three steps kept";
   EXPECT_EQ(BasePixels(doc->record), photo);
   SetUndoDepth(UNDO_DEFAULT_DEPTH);
+}
+
+// The document windows' display takes the colour context's transform while it corrects, so that
+// the image is shown corrected as the swatches are, and gives it back when correction goes off.
+TEST_F(ShellTest, TheDocumentWindowsShowTheCorrectionChosen) {
+  ASSERT_TRUE(Start());
+  SetMonitorCorrection(CMS_CORRECT_FAST);
+  ASSERT_NE(CmsIsCorrecting(g_colorContext), 0);
+  EXPECT_EQ(ShellDisplay()->monitorTransform, g_colorContext->table);
+  SetMonitorCorrection(0);
+  EXPECT_EQ(ShellDisplay()->monitorTransform, nullptr);
+  SetMonitorCorrection(CMS_CORRECT_EXACT);
+  EXPECT_EQ(ShellDisplay()->monitorTransform, g_colorContext->table);
+  SetMonitorCorrection(0);
 }
 
 }  // namespace
