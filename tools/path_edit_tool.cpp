@@ -17,7 +17,6 @@
 #include "document/paths/path_collection.h"
 #include "document/paths/path_collection_list.h"
 #include "foundation/report.h"
-#include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "geometry/paths/edits.h"
 #include "geometry/paths/node_select.h"
@@ -35,7 +34,6 @@ IMPLEMENT_DYNAMIC(CPathEditTool, CToolBase)
 
 namespace {
 
-constexpr UINT STR_DEFAULT_NAME = 6560;
 constexpr UINT STR_NODES_PROMPT = 461, STR_DRAW_PROMPT = 462;
 constexpr int CONTEXT_MENU = 7;
 constexpr int DRAG_THRESHOLD = 5;  // device pixels before a press becomes a handle drag
@@ -93,23 +91,7 @@ CImageDocument* CPathEditTool::Document() const {
   return m_view ? ToolView()->GetImageDocument() : nullptr;
 }
 
-CPathCollection* CPathEditTool::CurrentPathCollection() {
-  CImageDocument* doc = Document();
-  DocRecord* record = doc ? doc->record : nullptr;
-  if (!record || !record->pathCollections) return nullptr;
-  if (record->currentPaths) return record->currentPaths;
-  auto* made = new (std::nothrow) CPathCollection;
-  if (!made) {
-    ReportError(1000, __FILE__, __LINE__, nullptr, 0);
-    return nullptr;
-  }
-  made->name = ResLoadString(STR_DEFAULT_NAME);
-  CPathCollectionList::AddHead(record->pathCollections, made);
-  record->currentPaths = made;
-  record->currentPathIndex = 0;
-  DocHooksOf().notifyPanels1233();
-  return made;
-}
+CPathCollection* CPathEditTool::CurrentPathCollection() { return PathsCurrentOrMade(Document()); }
 
 bool CPathEditTool::Run(CCommand* command) {
   if (!command) return false;

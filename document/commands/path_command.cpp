@@ -206,3 +206,20 @@ void CPathCopyCommand::Done(int value) {
   path = nullptr;  // the caller's, and no longer needed
   CPathCommand::Done(value);
 }
+
+CPathCollection* PathsCurrentOrMade(CImageDocument* document) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !record->pathCollections) return nullptr;
+  if (record->currentPaths) return record->currentPaths;
+  auto* made = new (std::nothrow) CPathCollection;
+  if (!made) {
+    NoMemory(__LINE__);
+    return nullptr;
+  }
+  made->name = ResLoadString(STR_DEFAULT_NAME);
+  CPathCollectionList::AddHead(record->pathCollections, made);
+  record->currentPaths = made;
+  record->currentPathIndex = 0;
+  DocHooksOf().notifyPanels1233();
+  return made;
+}

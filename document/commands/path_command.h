@@ -97,3 +97,8 @@ class CPathCopyCommand : public CPathCommand {
   CPathPoints* path;
   CPathCollection* made = nullptr;
 };
+
+// The record's current collection; when it has none, an empty one named as new collections
+// are, put first and made current, the panels told (what the path tool does once it is picked).
+// Null without a list of collections, or when memory runs out (told).
+CPathCollection* PathsCurrentOrMade(CImageDocument* document);

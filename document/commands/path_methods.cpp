@@ -75,8 +75,11 @@ void EndPath(CAutomationServer& server, AutoArgs&) {
 void PathFromMask(CAutomationServer& server, AutoArgs& args) {
   const int32_t first = args.Int(0), second = args.Int(1);
   if (first < 1 || first > 10 || second < 1 || second > 10) AutoThrow(AUTO_ERROR_REFUSED);
-  AutoRunCommand(server, AutoMade(new (std::nothrow)
-                                      CPathCommand293(server.RequireDocument(), first, second)));
+  // The paths traced go into the current collection, which the path tool made when the call
+  // was recorded: a played script makes it as the tool did.
+  CImageDocument* document = server.RequireDocument();
+  PathsCurrentOrMade(document);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CPathCommand293(document, first, second)));
 }
 
 // A played delete-file flag is asked about before a file goes.

@@ -65,6 +65,20 @@ TEST_F(PathGeneral, PathsFromTheMaskUndoRedoAndReplay) {
   EXPECT_EQ(PathsText(Current(again)), after);
 }
 
+// The path tool makes the current collection the traced paths go into when it is picked,
+// which records nothing: the played call makes it on a picture that has none.
+TEST_F(PathGeneral, PathsFromTheMaskPlayOntoAPictureWithoutPaths) {
+  CImageDocument* doc = Masked();
+  ASSERT_EQ(Run(new CPathCommand293(doc)), 1);
+  CImageDocument* bare = NewImageDocument(IMG_RGB24, W, H);
+  MaskRect(bare->record, {5, 20, 25, 8});
+  ASSERT_EQ(Current(bare), nullptr);
+  ReplayFailure failure;
+  ASSERT_TRUE(ReplayOnto(doc->history, bare, &failure)) << failure.id << " " << failure.code;
+  ASSERT_NE(Current(bare), nullptr);
+  EXPECT_EQ(PathsText(Current(bare)), PathsText(Current(doc)));
+}
+
 TEST_F(PathGeneral, PathsFromTheMaskNeedAMaskAndValuesInRange) {
   CImageDocument* unmasked = WithPaths({kLine}, W, H);
   EXPECT_EQ(Run(new CPathCommand293(unmasked)), 0);
