@@ -633,4 +633,22 @@ TEST_F(MacroPanel, TheProgramAsksAboutAChangedScriptBeforeItEnds) {
   EXPECT_EQ(script_->GetCount(), 1);
 }
 
+// A save while recording leaves the script unchanged until the next command goes into it:
+// then New asks again before it drops the script.
+TEST_F(MacroPanel, ACommandRecordedAfterASaveChangesTheScriptAgain) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  g_macroScript->changed = 0;
+  Record(doc, FILL_BOTTOM);
+  EXPECT_EQ(g_macroScript->changed, 1);
+  g_boxes.clear();
+  g_boxAnswers = {IDCANCEL};
+  Press(MACRO_MENU_NEW);
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(6573)}));
+  EXPECT_EQ(Ids(script_), "9411 9412");
+}
+
 }  // namespace
