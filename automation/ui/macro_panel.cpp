@@ -281,6 +281,13 @@ void ScrollToPosition() {
     SendMessageA(list, LB_SETTOPINDEX, WPARAM(at - rows + 1), 0);
 }
 
+// While recording, the marker stands where the next command goes in: also when commands went
+// in while the panel was rolled up or closed, which tells it nothing.
+void TakeRecordPosition() {
+  if (g_macro.mode == MACRO_RECORD && g_macroScript)
+    g_macro.position = g_macroScript->insertPosition;
+}
+
 void HoldPosition() {
   g_macro.position = std::clamp(g_macro.position, 0, std::max(0, g_macro.count - 1));
 }
@@ -609,11 +616,13 @@ void Open(HWND page) {
   DlgSetButtonState(page, MACRO_MENU, MENU_BUTTON_STATE);
   s.playDocument = GetActiveDocument();
   ReadCount();
+  TakeRecordPosition();
   HoldPosition();
   CCommandHistory* script = Script();
   MacroRollupSetTitle(page, script ? script->FilePath().GetString() : nullptr);
   if (g_macroScript) CheckDlgButton(page, MACRO_INSERT, g_macroScript->insertMode ? 1 : 0);
   MacroRollupFillList(s.list, s.count);
+  ScrollToPosition();
   Attach(page);
   MacroRollupUpdateButtons(page, s.mode);
 }
@@ -636,7 +645,7 @@ void Follow(HWND page) {
   Attach(page);
   CImageDocument* doc = PlayDocument();
   if (s.mode == MACRO_PLAY && (!doc || !doc->IsBusy())) SetMode(MACRO_STOP);
-  if (s.mode == MACRO_RECORD && g_macroScript) s.position = g_macroScript->insertPosition;
+  TakeRecordPosition();
   EndStep();
   ReadCount();
   MacroRollupFillList(s.list, s.count);

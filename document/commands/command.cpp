@@ -308,8 +308,12 @@ bool CCommand::CanEditDocument(CImageDocument* doc) {
   return !(doc && doc->IsBusy());
 }
 
+// While recording, the script has changed since it was saved: a command went into it or was
+// taken back out, and New, Open and the end of the program ask before they drop it.
 void CCommand::NotifyMacroPanel() {
-  if (g_macroScript && g_macroScript->recording) ShellHooksOf().macroPanelDocumentChanged();
+  if (!g_macroScript || !g_macroScript->recording) return;
+  g_macroScript->changed = 1;
+  ShellHooksOf().macroPanelDocumentChanged();
 }
 
 bool CCommand::Orphaned() const {

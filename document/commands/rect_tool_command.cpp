@@ -81,9 +81,11 @@ void CToolCommand34506::Commit() {
     tolerance[2] = ToolStateGetTolerance3(s);
     tolerance[3] = ToolStateGetTolerance4(s);
   }
+  // The call names the seed, the left, bottom corner: a click that slipped on the way up has
+  // a rectangle, and its other corners would seed elsewhere when the call is played.
   AutoInvoke(&document->recorder, AUTO_ID_MASK_WAND, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, rect.x1,
-             document->record->height - 1 - rect.top, MaskModeIndex(), antiAlias, toleranceMode,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, rect.x0,
+             document->record->height - 1 - rect.bottom, MaskModeIndex(), antiAlias, toleranceMode,
              tolerance[0], tolerance[1], tolerance[2], tolerance[3]);
   CCommand::Commit();
 }

@@ -92,12 +92,24 @@ void CloseDocument(CImageDocument* doc) {
   doc->OnCloseDocument();
 }
 
+// A frame sequence goes out in the format of the export extension that writes frames, as
+// Save As offers it: a GIF of several frames is the animation, not the single image.
+int32_t FormatForFrames(const DocRecord* record, int32_t formatId) {
+  FilterManager* manager = FltGetManager();
+  const std::string ext = BatchFormatExtension(formatId);
+  if (!record->frames || !manager || ext.empty()) return formatId;
+  const uint32_t mask = FMT_WRITABLE | FMT_CAT_20000 | ExportModeFormatBit(record->colorMode);
+  const FormatEntry* unfit = nullptr;
+  const int32_t frames = manager->FormatForTypedName(("x" + ext).c_str(), mask, &unfit);
+  return frames ? frames : formatId;
+}
+
 // Saves the document to the target in the format (the document's own unless given); the
 // reason when it cannot be saved.
 std::string Save(CImageDocument* doc, const std::string& target, int32_t formatId) {
   const DocRecord* record = doc->record;
   const bool own = formatId == 0 || formatId == record->formatId;
-  const int32_t format = own ? record->formatId : formatId;
+  const int32_t format = own ? record->formatId : FormatForFrames(record, formatId);
   if (!ExportFormatSupportsMode(int(record->colorMode), format))
     return "not saved: the format cannot hold the image's colour mode";
   auto* save = new (std::nothrow) CSaveCommand(doc, SAVE_KIND_SAVE);

@@ -633,4 +633,39 @@ TEST_F(MacroPanel, TheProgramAsksAboutAChangedScriptBeforeItEnds) {
   EXPECT_EQ(script_->GetCount(), 1);
 }
 
+// A save while recording leaves the script unchanged until the next command goes into it:
+// then New asks again before it drops the script.
+TEST_F(MacroPanel, ACommandRecordedAfterASaveChangesTheScriptAgain) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  g_macroScript->changed = 0;
+  Record(doc, FILL_BOTTOM);
+  EXPECT_EQ(g_macroScript->changed, 1);
+  g_boxes.clear();
+  g_boxAnswers = {IDCANCEL};
+  Press(MACRO_MENU_NEW);
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(6573)}));
+  EXPECT_EQ(Ids(script_), "9411 9412");
+}
+
+// Commands recorded while the panel is closed (rolled up under another panel) tell it nothing:
+// opened again, its marker stands at the last of them and the list shows it.
+TEST_F(MacroPanel, OpenedAgainWhileRecordingTheMarkerStandsAtTheLastCommand) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  DestroyWindow(page_);
+  Pump();
+  for (int i = 0; i < 20; ++i) Record(doc, i % 2 ? FILL_TOP : FILL_BOTTOM);
+  OpenPanel();
+  EXPECT_EQ(Rows(), 21);
+  EXPECT_EQ(MacroPanelPosition(), 20);
+  EXPECT_GT(SendMessageA(list_, LB_GETTOPINDEX, 0, 0), 0) << "scrolled to the marker";
+}
+
 }  // namespace

@@ -235,4 +235,28 @@ TEST_F(BatchProcess, FormatEpsWritesAMultiInkFileAndRefusesAnRgbOne) {
   EXPECT_EQ(eps.substr(30, 23), "%!PS-Adobe-3.0 EPSF-3.0");
 }
 
+// A GIF of several frames written by --format gif is the animation, every frame in it, as Save
+// As offers it for a frame sequence: the single-image GIF cannot hold the sequence.
+TEST_F(BatchProcess, FormatGifWritesAFrameSequenceAsTheAnimation) {
+  const std::string anim = (root_ / "in" / "anim.gif").string();
+  ASSERT_EQ(RunTool({"convert", "-delay", "10", "-size", "64x48", "xc:red", "xc:green", "xc:blue",
+                     anim}),
+            0);
+  const fs::path script = root_ / "flip.lsc";
+  std::ofstream(script) << "Script \"flip\"\n\t.FlipVertical \nEnd Script Text\n";
+  fs::create_directories(root_ / "out");
+  std::vector<std::string> args = env_;
+  args.insert(args.end(), {LIMNER_PROGRAM, "--batch", script.string(), "--out",
+                           (root_ / "out").string(), "--format", "gif", "--", anim});
+  const pid_t pid = StartTool(args, {}, (root_ / "errors.txt").string());
+  ASSERT_GT(pid, 0);
+  const ToolEnd end = WaitTool(pid);
+  EXPECT_EQ(end.code, 0) << end.how << "\n" << end.errors;
+  ASSERT_EQ(RunTool({"convert", (root_ / "out" / "anim.gif").string(),
+                     (root_ / "out" / "frame%d.png").string()}),
+            0);
+  EXPECT_TRUE(fs::exists(root_ / "out" / "frame2.png"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "frame3.png"));
+}
+
 }  // namespace

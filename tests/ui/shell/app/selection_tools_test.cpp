@@ -552,6 +552,18 @@ TEST_F(Wand, TheRecordedCallRebuildsTheSelection) {
   EXPECT_EQ(MaskAt(79, 79), 255);
 }
 
+// A click that slips on the way up seeds at the dragged rectangle's left, bottom corner; the
+// recorded call names that corner, so that a replay selects the same region.
+TEST_F(Wand, ADraggedClickReplaysFromItsSeed) {
+  Drag({65, 65}, {75, 85});
+  ASSERT_EQ(MaskCount(), 400);
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_GT(top->Replay(), 0);
+  EXPECT_EQ(MaskCount(), 400);
+  EXPECT_EQ(MaskAt(70, 70), 255);
+}
+
 class Crop : public MaskTools {
  protected:
   void SetUp() override {
