@@ -168,13 +168,18 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
 }
 
 // A zoom or a scroll moves the image under a pointer that stays: over this view, and not held
-// by it, the tool takes a move to where the pointer is. Elsewhere only points that came from the
-// pointer are told, since a tool's other points are of a press or of none.
+// by it, the tool takes a move to where the pointer is, once, when its point is no longer the
+// pointer's. Otherwise only points that came from the pointer are told, since a tool's other
+// points are of a press or of none.
 void CImageView::TellPromptAgain(CToolBase* tool) {
-  POINT at;
+  POINT at = {0, 0};
   RECT client;
-  if (::GetCapture() != m_hWnd && ::GetCursorPos(&at) && ::WindowFromPoint(at) == m_hWnd &&
-      ::ScreenToClient(m_hWnd, &at) && ::GetClientRect(m_hWnd, &client) && ::PtInRect(&client, at)) {
+  const bool over = ::GetCapture() != m_hWnd && ::GetCursorPos(&at) &&
+                    ::WindowFromPoint(at) == m_hWnd && ::ScreenToClient(m_hWnd, &at) &&
+                    ::GetClientRect(m_hWnd, &client) && ::PtInRect(&client, at);
+  const bool stale = !tool->m_devicePointsLive || tool->m_curDevice.x != at.x ||
+                     tool->m_curDevice.y != at.y;
+  if (over && stale) {
     const UINT keys = (::GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (CtrlDown() ? MK_CONTROL : 0);
     tool->ViewMouseMove(keys, at.x, at.y);
   } else if (tool->m_devicePointsLive) {
