@@ -351,8 +351,10 @@ int PaintPlaceholder(const DisplayContext* display, HDC dc, int32_t x, int32_t y
                      int32_t h, const ImageHeader* placeholder, const BlitGeometry* geometry) {
   const RECT dest = {x, y, x + w - 1, y + h - 1};
   const RectL& image = geometry->deviceRect;
-  const RECT covered = {std::max<LONG>(dest.left, image.x0), std::max<LONG>(dest.top, image.bottom),
-                        std::min<LONG>(dest.right, image.x1), std::min<LONG>(dest.bottom, image.top)};
+  const RECT covered = {std::max<LONG>(dest.left, image.x0),
+                        std::max<LONG>(dest.top, image.bottom),
+                        std::min<LONG>(dest.right, image.x1),
+                        std::min<LONG>(dest.bottom, image.top)};
   const bool visible = covered.left <= covered.right && covered.top <= covered.bottom;
   ImgDisplayPaintBorder(display, dc, &dest, &covered, visible);
   if (!visible) return 1;

@@ -86,7 +86,8 @@ TEST_F(DocWindowTest, AShellOpensAtOnceInAWindowSizedForTheRealImage) {
   ::GetClientRect(view->m_hWnd, &inside);
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
-  for (POINT at : {POINT{inside.left + 1, inside.top + 1}, POINT{inside.right / 2, inside.bottom / 2},
+  for (POINT at : {POINT{inside.left + 1, inside.top + 1},
+                   POINT{inside.right / 2, inside.bottom / 2},
                    POINT{inside.right - 2, inside.bottom - 2}}) {
     ::ClientToScreen(view->m_hWnd, &at);
     EXPECT_EQ(SurfaceRow(screen, at.y)[at.x] & 0xFFFFFF, 0xBFBFBFu) << at.x << "," << at.y;
