@@ -181,7 +181,7 @@ void CImageView::OnDraw(CDC* dc) {
   // at a move. A document at work in the background keeps it.
   if (DocIsIdle(record) && GetStatusText()[0]) {
     SetStatusText(nullptr);
-    if (tool && tool->m_view == this) tool->OnActionFeedback(TOOL_MOVED);
+    if (tool && tool->m_view == this) TellPromptAgain(tool);
   }
   if (tool && tool->m_view == this) tool->DrawFeedback(dc->m_hDC);
   if (CImageDocument* doc = GetImageDocument(); doc && m_showOverlays)

@@ -167,6 +167,8 @@ class CImageView : public CToolView {
   void CancelJob();
   // A press takes the keyboard back from a field of a bar or panel that holds it.
   void TakeFocus();
+  // The attached tool tells its prompt again, of the pixel now under the pointer.
+  void TellPromptAgain(CToolBase* tool);
   LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseHWheel(WPARAM wParam, LPARAM lParam);
   void WheelScroll(int bar, int delta);

@@ -9,6 +9,9 @@
 #include "platform/backend/keys.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/rect.h"
+#include "platform/user/window.h"
 #include "tools/tool_base.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
@@ -161,6 +164,26 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
   } else if (tool->m_view && !tool->m_cursorDirty) {
     tool->m_cursorDirty = 1;
     UpdateViewCursor(1);
+  }
+}
+
+// A zoom or a scroll moves the image under a pointer that stays: over this view, and not held
+// by it, the tool takes a move to where the pointer is, once, when its point is no longer the
+// pointer's. Otherwise only points that came from the pointer are told, since a tool's other
+// points are of a press or of none.
+void CImageView::TellPromptAgain(CToolBase* tool) {
+  POINT at = {0, 0};
+  RECT client;
+  const bool over = ::GetCapture() != m_hWnd && ::GetCursorPos(&at) &&
+                    ::WindowFromPoint(at) == m_hWnd && ::ScreenToClient(m_hWnd, &at) &&
+                    ::GetClientRect(m_hWnd, &client) && ::PtInRect(&client, at);
+  const bool stale = !tool->m_devicePointsLive || tool->m_curDevice.x != at.x ||
+                     tool->m_curDevice.y != at.y;
+  if (over && stale) {
+    const UINT keys = (::GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (CtrlDown() ? MK_CONTROL : 0);
+    tool->ViewMouseMove(keys, at.x, at.y);
+  } else if (tool->m_devicePointsLive) {
+    tool->OnActionFeedback(TOOL_MOVED);
   }
 }
 

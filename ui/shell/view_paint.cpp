@@ -20,6 +20,7 @@
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -27,6 +28,7 @@
 #include "raster/draw_context.h"
 #include "raster/fills/pattern.h"
 #include "raster/image.h"
+#include "raster/pixel.h"
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
@@ -338,6 +340,38 @@ int PaintFailed() {
 // box outside the image.
 enum : int { ROUTE_SHORT = 1, ROUTE_SAMPLED = 2, ROUTE_GRID = 4 };
 
+// Whether the base is the placeholder of a file still being read: its few pixels stand for an
+// image the size of the record, which a transfer of them would read past.
+bool ShowsPlaceholder(const ImageHeader* base, const BlitGeometry* geometry) {
+  return base && (base->width < RectWidth(geometry->imageRect) ||
+                  base->height < RectHeight(geometry->imageRect));
+}
+
+// The placeholder's colour over the image's part of the device box (x, y, w, h), and the border
+// round it.
+int PaintPlaceholder(const DisplayContext* display, HDC dc, int32_t x, int32_t y, int32_t w,
+                     int32_t h, const ImageHeader* placeholder, const BlitGeometry* geometry) {
+  const RECT dest = {x, y, x + w - 1, y + h - 1};
+  const RectL& image = geometry->deviceRect;
+  const RECT covered = {std::max<LONG>(dest.left, image.x0),
+                        std::max<LONG>(dest.top, image.bottom),
+                        std::min<LONG>(dest.right, image.x1),
+                        std::min<LONG>(dest.bottom, image.top)};
+  const bool visible = covered.left <= covered.right && covered.top <= covered.bottom;
+  ImgDisplayPaintBorder(display, dc, &dest, &covered, visible);
+  if (!visible) return 1;
+  ColorRec grey = {};
+  if (!ImgGetPixelRgb(&grey, placeholder, 0, 0)) return PAINT_FAILED;
+  const HBRUSH brush = CreateSolidBrush(RGB(grey.comp[0], grey.comp[1], grey.comp[2]));
+  if (brush == 0) return PAINT_FAILED;
+  const HGDIOBJ previous = SelectObject(dc, brush);
+  PatBlt(dc, covered.left, covered.top, covered.right - covered.left + 1,
+         covered.bottom - covered.top + 1, PATCOPY);
+  SelectObject(dc, previous);
+  DeleteObject(brush);
+  return 1;
+}
+
 // Paints the device box (x, y, w, h), snapped to whole cells, through `ctx`: the base alone
 // straight from its image, a reduced view from its points, else the work image of the box.
 // `band`: the box is a band of a larger one whose border the caller has painted and whose
@@ -355,6 +389,8 @@ int PaintBox(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC dc, 
   };
   if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
     *routes |= ROUTE_SHORT | ROUTE_GRID;
+    if (ShowsPlaceholder(base->bitmap, geometry))
+      return PaintPlaceholder(display, dc, x, y, w, h, base->bitmap, geometry);
     return draw(base->bitmap, nullptr);
   }
   int32_t ix, iy, iw, ih;
@@ -489,7 +525,8 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
                                          base->bitmap && base->bitmap->type == IMG_GRAY8,
                                          g_channelTint);
   int routes = 0, result;
-  if (PaintsInBands(view, dc, record, w, h)) {
+  // The placeholder goes in one piece: its paint sets up the device context.
+  if (!ShowsPlaceholder(base->bitmap, geometry) && PaintsInBands(view, dc, record, w, h)) {
     ++g_paintBandedPaths;
     result = PaintInBands(view, dc, x, y, w, h, geometry, &routes);
   } else {

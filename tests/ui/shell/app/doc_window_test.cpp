@@ -80,6 +80,18 @@ TEST_F(DocWindowTest, AShellOpensAtOnceInAWindowSizedForTheRealImage) {
   EXPECT_GE(frame.right - frame.left, (client.right - client.left) * 9 / 10);
   EXPECT_EQ(view->GetRatio().device, 1);
   EXPECT_TRUE(view->m_hScrollShown && view->m_vScrollShown);
+  // While the file is read the window shows the placeholder's grey, never an unpainted area.
+  Pump();
+  RECT inside;
+  ::GetClientRect(view->m_hWnd, &inside);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  for (POINT at : {POINT{inside.left + 1, inside.top + 1},
+                   POINT{inside.right / 2, inside.bottom / 2},
+                   POINT{inside.right - 2, inside.bottom - 2}}) {
+    ::ClientToScreen(view->m_hWnd, &at);
+    EXPECT_EQ(SurfaceRow(screen, at.y)[at.x] & 0xFFFFFF, 0xBFBFBFu) << at.x << "," << at.y;
+  }
 }
 
 TEST_F(DocWindowTest, TheHiddenDocumentIsTwoByTwoGrey) {

@@ -173,4 +173,19 @@ TEST_F(ToolStatus, ClosingTheLastDocumentClearsWhatItShowedInTheStatusBar) {
   EXPECT_EQ(DirtySwatchBits(), 7);
 }
 
+// A zoom changes the pixel under a pointer that stays: the prompt the repaint tells again is of
+// that pixel, never of a point the tool kept from before.
+TEST_F(ToolStatus, AfterAZoomThePromptTellsThePixelUnderThePointer) {
+  Select(TOOL_RECT_MASK);
+  const POINT at = Over(25, 55);
+  Gesture({{25, 55}});
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_EQ(step == 0 ? ZoomIn(view_, nullptr) : ZoomOut(view_, nullptr), 1);
+    Pump();
+    const POINT under = PixelUnder(at.x, at.y);
+    const std::string shown = Shown();
+    EXPECT_EQ(shown, ReadOut([&] { StatusShowPointPrompt(under, 411); })) << step;
+  }
+}
+
 }  // namespace
