@@ -66,6 +66,11 @@ std::string ChooseFile(const char* name, UINT titleId, bool open, CPathCollectio
 
 // Saving the current collection.
 
+// An entry without undo data would stand above the last edit and block its undo.
+CPathLibraryCommand285::CPathLibraryCommand285(CImageDocument* doc) : CCommand(doc) {
+  unlisted = 1;
+}
+
 bool CPathLibraryCommand285::AskParameters() {
   CPathCollection* c = document->record ? document->record->currentPaths : nullptr;
   if (!c) return false;

@@ -12,11 +12,12 @@
 
 class CPathCollection;
 
-// Saves the current collection under the name the file dialog (or a script) gives.
+// Saves the current collection under the name the file dialog (or a script) gives. Writing the
+// file changes nothing in the picture, so the save stays off the undo list.
 class CPathLibraryCommand285 : public CCommand {
   DECLARE_DYNAMIC(CPathLibraryCommand285)
  public:
-  using CCommand::CCommand;
+  explicit CPathLibraryCommand285(CImageDocument* document);
 
   // The file dialog on the collection's name; false when cancelled or without collection.
   bool AskParameters() override;

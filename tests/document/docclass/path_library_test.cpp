@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "document/commands/command_methods.h"
+#include "document/commands/mask_commands.h"
 #include "document/commands/path_library_commands.h"
 #include "document/doc_types.h"
 #include "document/paths/path_collection.h"
@@ -151,6 +152,20 @@ TEST_F(PathLibrary, AnotherListedCollectionBecomesCurrent) {
   EXPECT_EQ(PathsText(Current(doc)), "[04:1,2 44:3,4]");
   EXPECT_EQ(doc->record->currentPathIndex, 1);
   EXPECT_EQ(Listed(doc), 2);
+}
+
+TEST_F(PathLibrary, SavingLeavesTheLastEditUndoable) {
+  CImageDocument* doc = WithPaths({kLine});
+  ASSERT_EQ(Run(new CMaskAllCommand(doc, nullptr)), 1);
+  ASSERT_NE(doc->record->mask, nullptr);
+  auto* save = new CPathLibraryCommand285(doc);
+  save->fileName = Chosen();
+  ASSERT_EQ(Run(save), 1);
+  ASSERT_TRUE(std::filesystem::exists(Chosen()));
+  EXPECT_EQ(FlatCalls(doc->history), "7 285(?)") << "the save is recorded all the same";
+  EXPECT_TRUE(doc->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CMaskAllCommand)));
+  ASSERT_EQ(doc->Undo(), 1) << "the fill before the save";
+  EXPECT_EQ(doc->record->mask, nullptr);
 }
 
 TEST_F(PathLibrary, RecordedCallsReplay) {
