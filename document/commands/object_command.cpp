@@ -93,6 +93,10 @@ void RecordObjectSelection(CCommand* command) {
       if (n->selected) places.push_back(index);
     if (!(command->runFlags & RUN_REPEAT)) command->recordedSelection = places;
   }
+  RecordSelectionPlaces(document, places);
+}
+
+void RecordSelectionPlaces(CImageDocument* document, const std::vector<int32_t>& places) {
   CRecordingDriver* recorder = &document->recorder;
   AutoInvoke(recorder, AUTO_ID_DESELECT_OBJECTS, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
   for (const int32_t index : places)

@@ -2,6 +2,8 @@
 // enable rule, the undo record of the object list, and the refreshes queued while the objects
 // change and carried out at the end of Done. Commands are owned as command.h says.
 #pragma once
+#include <vector>
+
 #include "document/commands/command.h"
 #include "document/commands/pending_refresh.h"
 #include "raster/rect.h"
@@ -51,6 +53,8 @@ class CObjectCommand : public CImageCommand {
 // keeps the places it recorded; its redo, which finds the objects as the change left them,
 // records those again, and a repeat records the selection it finds.
 void RecordObjectSelection(CCommand* command);
+// The calls of RecordObjectSelection for the given places.
+void RecordSelectionPlaces(CImageDocument* document, const std::vector<int32_t>& places);
 // One history entry of its own: call 80 (index from the base, selected) for an object selected
 // or deselected outside a command, or call 82 for the objects not selected made not editable.
 void RecordSelectObject(CImageDocument* document, int index, int selected);

@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "automation/recording_driver.h"
+#include "document/commands/arrange_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_order_undo.h"
 #include "document/coverage.h"
@@ -94,6 +96,62 @@ int CMoveObjectGroupCommand::Do() {
     anchor = n;
   }
   return 1;
+}
+
+void CMoveObjectGroupCommand::PlanRecording() {
+  const ObjectNode* first = GroupFirst(dragged);
+  const ObjectNode* last = GroupLast(dragged);
+  const ObjectNode* targetFirst = GroupFirst(target);
+  std::vector<const ObjectNode*> order;
+  for (const ObjectNode* n = document->record->objects; n; n = n->next) order.push_back(n);
+  groupPlaces.clear();
+  std::vector<const ObjectNode*> rest;
+  bool inGroup = false;
+  for (size_t i = 0; i < order.size(); ++i) {
+    inGroup = inGroup || order[i] == first;
+    if (inGroup) groupPlaces.push_back(int32_t(i));
+    else rest.push_back(order[i]);
+    inGroup = inGroup && order[i] != last;
+  }
+  // The groups from the dragged one to the target's, the target's counted.
+  int32_t passed = 0;
+  bool up = false;
+  for (const ObjectNode* n = last->next; n && !up; n = GroupLast(n)->next) {
+    ++passed;
+    up = GroupFirst(n) == targetFirst;
+  }
+  if (!up) {
+    passed = 0;
+    for (const ObjectNode* n = first->prev; n && n->prev; n = GroupFirst(n)->prev) {
+      ++passed;
+      if (GroupFirst(n) == targetFirst) break;
+    }
+  }
+  arrangeKind = up ? ARRANGE_FORWARD : ARRANGE_BACKWARD;
+  // Under the target's group going up, or over it going down, the target's group is not passed.
+  arrangeSteps = up == below ? passed - 1 : passed;
+  const ObjectNode* anchor = below ? targetFirst->prev : GroupLast(target);
+  selectedAfter.clear();
+  int32_t place = 0;
+  for (const ObjectNode* n : rest) {
+    if (n->selected) selectedAfter.push_back(place);
+    ++place;
+    if (n != anchor) continue;
+    for (const int32_t i : groupPlaces) {
+      if (order[size_t(i)]->selected) selectedAfter.push_back(place);
+      ++place;
+    }
+  }
+}
+
+void CMoveObjectGroupCommand::Commit() {
+  if (!committingAgain) PlanRecording();
+  RecordSelectionPlaces(document, groupPlaces);
+  for (int32_t i = 0; i < arrangeSteps; ++i)
+    AutoInvoke(&document->recorder, AUTO_ID_ARRANGE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4,
+               arrangeKind);
+  if (selectedAfter != groupPlaces) RecordSelectionPlaces(document, selectedAfter);
+  CObjectCommand::Commit();
 }
 
 void CMoveObjectGroupCommand::Done(int value) {
