@@ -102,12 +102,13 @@ bool CObjectModeUndo::Restore(int fromState) {
   const int32_t differs = present ^ modeFlags;
   // The mode command is told the kept modes as its target (0 lets it decide, which from the
   // present modes gives 0 too).
-  CCommand* command = nullptr;
+  CPickObjectCommand* command = nullptr;
   if (differs & DOC_OBJECTS_WHOLE) {
     command = new (std::nothrow) CPickObjectCommand(document, modeFlags);
   } else if (differs & DOC_OBJECTS_SELECT_VISIBLE) {
     command = new (std::nothrow) CTogglePickObjectCommand(document, modeFlags);
   }
+  if (command) command->askOutside = false;
   if (differs) {
     if (!command) {
       DocNoMemory();

@@ -99,7 +99,7 @@ int CPickObjectCommand::Do() {
   DocRecord* record = document->record;
   const int flags = document->objectModeFlags;
   const bool leaving = flags & DOC_OBJECTS_WHOLE;
-  if (!leaving && DocIsIdle(record) && ObjectOutside(record) &&
+  if (!leaving && askOutside && DocIsIdle(record) && ObjectOutside(record) &&
       ShellHooksOf().askYesNo(ResLoadString(OBJ_STR_OUTSIDE_IMAGE)) != IDYES)
     return 0;
   ObjectNode* noted = DocObjectAtPoint(record, nullptr, 0);

@@ -14,13 +14,16 @@ class CPickObjectCommand : public CCommand {
   bool IsEnabled() override;
   // False when the modes are `newFlags` already.
   bool Prepare() override;
-  // Entering asks question 1363 while an object reaches outside the image; No answers 0.
+  // Entering asks question 1363 while an object reaches outside the image (unless `askOutside`
+  // is false); No answers 0.
   int Do() override;
   void Done(int result) override;
   void Commit() override;
 
   RectL changedArea = {0, 0, -1, 0};
   int32_t newFlags;
+  // False for the run that an undo or redo makes: the user answered when the mode was entered.
+  bool askOutside = true;
 
  protected:
   // An undo record of the modes with the text, when the command keeps undo data.

@@ -307,6 +307,8 @@ int CDuplicateCommand::Do() {
   ImgFree(flat);
   sourceRecord = nullptr;
   if (!made) return 0;
+  // The flat image is all the copy holds: it stays editable whatever the source's base was.
+  made->objects->editable = 1;
   if (made->palette == newPalette) newPalette = nullptr;
   DocSetFileName(made, duplicate.name);
   document->incomingRecord = made;

@@ -488,5 +488,25 @@ TEST_F(ImageModes, DuplicateOpensACopyWithTheSourcesObjectModeAndLeavesItsUndoLi
   }
 }
 
+
+TEST_F(ImageModes, AMergedDuplicateOfADocumentWhoseBaseIsNotEditableCanBeEdited) {
+  // With one editable object the base is not editable; the merged copy has the base alone.
+  CImageDocument* doc = ThreeLayerDocument();
+  doc->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE;
+  doc->record->objects->editable = 0;
+  Opened().clear();
+  auto* command = new CDuplicateCommand(doc);
+  std::strcpy(command->duplicate.name, "/tmp/copy.png");
+  command->duplicate.mergeToOneImage = 1;
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(Opened().size(), 1u);
+  CImageDocument* copy = Opened()[0];
+  ASSERT_EQ(DocCountObjects(copy->record), 1);
+  EXPECT_TRUE(copy->record->objects->editable);
+  delete copy;
+  Opened().clear();
+  Shell().active = nullptr;
+}
+
 }  // namespace
 }  // namespace cmd_test

@@ -214,5 +214,28 @@ TEST_F(ObjectState, PickObjectTogglesTheModesOneStepEach) {
   ShellSetHooks(before);
 }
 
+
+TEST_F(ObjectState, ARedoOfObjectModeAsksNothingAgain) {
+  // The question about objects outside the image was answered when the mode was entered; the
+  // redo enters it again without asking, so that a No cannot drop the step.
+  CImageDocument* doc = Lettered("AB");
+  ShellHooks hooks = ShellHooksOf();
+  hooks.askYesNo = [](LPCSTR) { ++g_asked; return g_answer; };
+  const ShellHooks* before = ShellSetHooks(&hooks);
+  RectOffset(&Named(doc, 'B')->rect, 55, 0);
+  g_asked = 0;
+  g_answer = IDYES;
+  ASSERT_EQ(RunMenuCommand(new CPickObjectCommand(doc), MENU), 1);
+  ASSERT_EQ(Undo(doc), 1);
+  EXPECT_EQ(doc->objectModeFlags, 0);
+  g_answer = IDNO;
+  EXPECT_EQ(CRedoCommand(doc).Run(RUN_NO_PUSH), 1);
+  EXPECT_EQ(doc->objectModeFlags, 3);
+  EXPECT_EQ(g_asked, 1);
+  ASSERT_EQ(Undo(doc), 1);
+  EXPECT_EQ(doc->objectModeFlags, 0);
+  ShellSetHooks(before);
+}
+
 }  // namespace
 }  // namespace cmd_test
