@@ -488,7 +488,6 @@ TEST_F(ImageModes, DuplicateOpensACopyWithTheSourcesObjectModeAndLeavesItsUndoLi
   }
 }
 
-
 TEST_F(ImageModes, AMergedDuplicateOfADocumentWhoseBaseIsNotEditableCanBeEdited) {
   // With one editable object the base is not editable; the merged copy has the base alone.
   CImageDocument* doc = ThreeLayerDocument();
