@@ -7,6 +7,7 @@
 #include "automation/auto_arguments.h"
 #include "automation/auto_errors.h"
 #include "automation/macro_script.h"
+#include "color/tone_curves.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "raster/fill.h"
@@ -69,6 +70,7 @@ CAutomationServer::~CAutomationServer() {
   ResetFill(m_fill);
   ImgFillFree(m_fill);
   PalFree(m_palette);
+  ToneCurvesFree(m_inks);
   m_scaleX = m_scaleY = 1.0;
   if (m_document && hooks.setDocumentScale) hooks.setDocumentScale(m_document, 1.0, 1.0);
   if (m_ownDocument) {
@@ -81,6 +83,17 @@ CAutomationServer::~CAutomationServer() {
 void CAutomationServer::SetStagedPalette(PaletteRec* palette) {
   PalFree(m_palette);
   m_palette = palette;
+}
+
+void CAutomationServer::SetStagedInks(ToneCurveSet* inks) {
+  ToneCurvesFree(m_inks);
+  m_inks = inks;
+}
+
+ToneCurveSet* CAutomationServer::TakeStagedInks() {
+  ToneCurveSet* inks = m_inks;
+  m_inks = nullptr;
+  return inks;
 }
 
 int CAutomationServer::GetRunFlags() const {

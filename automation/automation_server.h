@@ -1,11 +1,12 @@
 // The automation server: the object through which the program's players of recorded calls
 // drive the editor. It is bound to a document and a view, runs the methods of the dispatch map
 // on them (automation/auto_methods.h), and keeps what the methods stage between calls: its own
-// tool object, 50 colour ranges, a fill, six colour records, a kernel block and the scale
-// factors from the image a script was recorded on. What it needs of the application (the active view, a
-// placeholder document, the mask mode, tool objects, the main window) comes through the hook
-// table the shell installs. Made by AutoServerCreate holding one reference; the last Release
-// of its dispatch interface deletes it. GUI thread only.
+// tool object, 50 colour ranges, a fill, six colour records, a kernel block, a palette and inks
+// for a conversion, and the scale factors from the image a script was recorded on. What it
+// needs of the application (the active view, a placeholder document, the mask mode, tool
+// objects, the main window) comes through the hook table the shell installs. Made by
+// AutoServerCreate holding one reference; the last Release of its dispatch interface deletes
+// it. GUI thread only.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,7 @@ class CToolBase;
 struct FillRec;
 struct PaletteRec;
 struct TextureFillCall;
+struct ToneCurveSet;
 
 // Run flags the server gives the commands it runs.
 inline constexpr int AUTO_RUN_COMMIT = 0x2;
@@ -170,6 +172,11 @@ class CAutomationServer : public CAutoObjectBase {
   // one frees the one before.
   PaletteRec* StagedPalette() const { return m_palette; }
   void SetStagedPalette(PaletteRec* palette);
+  // The inks a script stages for its next conversion to ink curves (the server's own, null when
+  // none); setting a set frees the one before, and the conversion takes it.
+  ToneCurveSet* StagedInks() const { return m_inks; }
+  void SetStagedInks(ToneCurveSet* inks);
+  ToneCurveSet* TakeStagedInks();
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -209,6 +216,7 @@ class CAutomationServer : public CAutoObjectBase {
   int32_t m_curveValues[3] = {};
   MeshGrid m_mesh = {};
   PaletteRec* m_palette = nullptr;
+  ToneCurveSet* m_inks = nullptr;
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

@@ -40,6 +40,26 @@ constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
 
 InksDialogRunner g_inksRunner = nullptr;
 
+// The calls that stage the set for a replay: every ink, those beyond the count too, and every
+// overprint, so that the replayed set is the one recorded.
+void RecordInks(CImageDocument* doc, const ToneCurveSet* inks) {
+  WholeImageRecord(doc, CONVERT_ID_BEGIN_INKS, {inks->inkCount, inks->useOverprints});
+  for (int i = 0; i < TONE_MAX_INKS; ++i) {
+    const ToneCurveChannel& ink = inks->channels[i];
+    const ColorRec& c = ink.inkColor;
+    WholeImageRecord(doc, CONVERT_ID_INK,
+                     {i, c.model, c.kind, c.comp[0], c.comp[1], c.comp[2], c.comp[3]});
+    WholeImageRecord(doc, CONVERT_ID_INK_CURVE,
+                     {i, ink.first->x, ink.first->y, ink.last->x, ink.last->y});
+    for (const ToneCurvePoint* p = ink.first->next; p != ink.last; p = p->next)
+      WholeImageRecord(doc, CONVERT_ID_INK_POINT, {i, p->x, p->y});
+  }
+  for (int e = 0; e < TONE_OVERPRINTS; ++e) {
+    const int32_t* cmyk = inks->overprints[e].cmyk;
+    WholeImageRecord(doc, CONVERT_ID_INK_OVERPRINT, {e, cmyk[0], cmyk[1], cmyk[2], cmyk[3]});
+  }
+}
+
 }  // namespace
 
 InksDialogRunner ConvertSetInksDialogRunner(InksDialogRunner runner) {
@@ -135,17 +155,28 @@ bool CConvertModeCommand::RecordsPalette() const {
          (targetMode == DOC_MODE_PALETTED && paletteKind == CONVERT_PALETTE_EDITED);
 }
 
+const ToneCurveSet* CConvertModeCommand::InksToConvertWith() const {
+  if (targetMode != DOC_MODE_INKS) return nullptr;
+  if (editedCurves) return editedCurves;
+  const DocRecord* record = document->record;
+  return record->colorMode == DOC_MODE_INKS ? record->toneCurves : nullptr;
+}
+
 void CConvertModeCommand::Commit() {
-  // The palette goes first, so that a replay converts with it.
+  // The palette and the inks go first, so that a replay converts with them.
   const PaletteRec* palette =
       newPalette || targetMode == DOC_MODE_INKS ? newPalette : document->record->palette;
-  if (RecordsPalette() && palette) {
-    WholeImageRecord(document, AUTO_ID_BEGIN_PALETTE, {palette->count});
-    for (int i = 0; i < palette->count; ++i) {
-      int red = 0, green = 0, blue = 0;
-      PalGetEntry(palette, &red, &green, &blue, i);
-      WholeImageRecord(document, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
+  const ToneCurveSet* inks = InksToConvertWith();
+  if (RecordsPalette() && (palette || inks)) {
+    if (palette) {
+      WholeImageRecord(document, AUTO_ID_BEGIN_PALETTE, {palette->count});
+      for (int i = 0; i < palette->count; ++i) {
+        int red = 0, green = 0, blue = 0;
+        PalGetEntry(palette, &red, &green, &blue, i);
+        WholeImageRecord(document, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
+      }
     }
+    if (inks) RecordInks(document, inks);
     CCommand::Commit();
   }
   WholeImageRecord(document, AUTO_ID_CONVERT,
@@ -189,10 +220,9 @@ int CConvertModeCommand::Do() {
   if (targetMode < DOC_MODE_RGB || targetMode > DOC_MODE_LAB) return 0;
   if (targetMode == DOC_MODE_PALETTED && !newPalette && !MakeTargetPalette()) return 0;
   if (targetMode != DOC_MODE_INKS) return CWholeImageCommand::Do();
-  // A script's run brings no edited set: the document's inks, else the default ones.
-  const DocRecord* record = document->record;
-  if (!editedCurves && record->colorMode == DOC_MODE_INKS && record->toneCurves) {
-    editedCurves = ToneCurvesCopy(record->toneCurves);
+  // A script's run without staged inks: the document's, else the default ones.
+  if (!editedCurves && InksToConvertWith()) {
+    editedCurves = ToneCurvesCopy(InksToConvertWith());
     if (!editedCurves) return 0;
   }
   const bool paletteGiven = newPalette != nullptr;

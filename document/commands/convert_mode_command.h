@@ -16,6 +16,19 @@ enum : int32_t {
   CONVERT_PALETTE_SIXTEEN = 104,
 };
 
+// The calls that carry the inks of a conversion to ink curves, recorded after its display
+// palette so that a replay converts with the inks themselves: the ink count and whether
+// overprints colour the overlaps; then for each of the four inks its colour record (model,
+// kind, four component bytes), its curve's two end points and its inner points in rising x;
+// then each overprint's four percentages.
+enum : DISPID {
+  CONVERT_ID_BEGIN_INKS = 346,
+  CONVERT_ID_INK = 347,
+  CONVERT_ID_INK_CURVE = 348,
+  CONVERT_ID_INK_POINT = 349,
+  CONVERT_ID_INK_OVERPRINT = 350,
+};
+
 struct DocRecord;
 struct ToneCurveSet;
 
@@ -40,12 +53,17 @@ class CConvertModeCommand : public CWholeImageCommand {
   // nothing.
   bool AskParameters() override;
   // The eight values of the conversion, after the target palette as a history entry of its
-  // own where the conversion's values do not name it (RecordsPalette).
+  // own where the conversion's values do not name it (RecordsPalette); that entry also holds
+  // the inks a conversion to ink curves converts with, when it has any (InksToConvertWith).
   void Commit() override;
   // A paletted target without a palette yet (a script's run) makes the one its kind names. The
-  // record of ink curves takes the edited set (a script's run, which has none, the document's
-  // own or a default one) and its display palette, the given one or one made from the set.
+  // record of ink curves takes the inks to convert with (a default set when there are none)
+  // and its display palette, the given one or one made from the set.
   int Do() override;
+  // The inks of a conversion to ink curves: the edited set (the dialog's, or a script's staged
+  // one), else the document's own when it shows ink curves; null when a default set is to be
+  // made.
+  const ToneCurveSet* InksToConvertWith() const;
   // The palette to convert to (a script's), the command's from now on.
   void SetTargetPalette(PaletteRec* palette);
   // Targets whose palette the values cannot name: ink curves and a palette edited by the user.

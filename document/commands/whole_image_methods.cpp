@@ -9,6 +9,7 @@
 #include "automation/automation_server.h"
 #include "automation/macro_script.h"
 #include "color/convert.h"
+#include "color/tone_curves.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/convert_mode_command.h"
@@ -153,10 +154,80 @@ void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
   PalSetEntry(palette, index, rgb.comp[2], rgb.comp[1], rgb.comp[0]);
 }
 
+// The inks a conversion to ink curves records after its palette: a new set of the ink count
+// (1..4) and overprint switch (0 or 1), each ink's colour record, its curve's end points and
+// inner points, and the overprints. The set waits for the next conversion to ink curves.
+void BeginInks(CAutomationServer& server, AutoArgs& args) {
+  const int32_t count = AutoInRange(args.Int(0), 1, TONE_MAX_INKS, nullptr);
+  const int32_t overprints = AutoInRange(args.Int(1), 0, 1, nullptr);
+  server.SetStagedInks(nullptr);
+  server.SetSequence(1);
+  ToneCurveSet* inks = ToneCurvesCreate();
+  if (!inks) AutoThrowMemory(__FILE__, __LINE__);
+  inks->inkCount = uint8_t(count);
+  inks->useOverprints = overprints;
+  server.SetStagedInks(inks);
+}
+
+// The staged set (1005 without one) and its ink of argument 0 (0..3).
+ToneCurveChannel& StagedInk(CAutomationServer& server, const AutoArgs& args) {
+  ToneCurveSet* inks = server.StagedInks();
+  if (!server.InSequence() || !inks) AutoThrow(AUTO_ERROR_SEQUENCE);
+  return inks->channels[AutoInRange(args.Int(0), 0, TONE_MAX_INKS - 1, nullptr)];
+}
+
+// The colour record as the inks keep it: model and kind as 16-bit words, four bytes.
+void SetInk(CAutomationServer& server, AutoArgs& args) {
+  ToneCurveChannel& ink = StagedInk(server, args);
+  const auto word = [&](int i) {
+    return int16_t(AutoInRange(args.Int(i), INT16_MIN, INT16_MAX, nullptr));
+  };
+  ColorRec colour = {word(1), word(2), nullptr, {}};
+  for (int i = 0; i < 4; ++i)
+    colour.comp[i] = uint8_t(AutoInRange(args.Int(3 + i), 0, 255, nullptr));
+  ink.inkColor = colour;
+}
+
+// The curve becomes its two end points (x 0..255 rising, coverage 0..100).
+void SetInkCurve(CAutomationServer& server, AutoArgs& args) {
+  ToneCurveChannel& ink = StagedInk(server, args);
+  const int32_t x0 = AutoInRange(args.Int(1), 0, TONE_MAX_X - 1, nullptr);
+  const int32_t y0 = AutoInRange(args.Int(2), 0, TONE_MAX_Y, nullptr);
+  const int32_t x1 = AutoInRange(args.Int(3), x0 + 1, TONE_MAX_X, nullptr);
+  const int32_t y1 = AutoInRange(args.Int(4), 0, TONE_MAX_Y, nullptr);
+  while (ink.first->next != ink.last) ToneCurveRemovePoint(&ink, ink.first->next);
+  ink.first->x = int16_t(x0);
+  ink.first->y = int16_t(y0);
+  ink.last->x = int16_t(x1);
+  ink.last->y = int16_t(y1);
+  if (!ToneCurveBuildTable(&ink)) AutoThrowMemory(__FILE__, __LINE__);
+}
+
+// An inner point after the others, before the last end point; 255 points at most.
+void AddInkPoint(CAutomationServer& server, AutoArgs& args) {
+  ToneCurveChannel& ink = StagedInk(server, args);
+  const int32_t x = AutoInRange(args.Int(1), ink.last->prev->x + 1, ink.last->x - 1, nullptr);
+  const int32_t y = AutoInRange(args.Int(2), 0, TONE_MAX_Y, nullptr);
+  AutoRefuseUnless(ink.pointCount < TONE_MAX_POINTS, nullptr);
+  const ToneCurvePoint point = {int16_t(x), int16_t(y), nullptr, nullptr};
+  if (!ToneCurveInsertPoint(&ink, point) || !ToneCurveBuildTable(&ink))
+    AutoThrowMemory(__FILE__, __LINE__);
+}
+
+// Overprint 0..10 in cyan, magenta, yellow and black percentages, each the sum of at most four
+// inks' (0..400).
+void SetInkOverprint(CAutomationServer& server, AutoArgs& args) {
+  ToneCurveSet* inks = server.StagedInks();
+  if (!server.InSequence() || !inks) AutoThrow(AUTO_ERROR_SEQUENCE);
+  InkOverprint& entry = inks->overprints[AutoInRange(args.Int(0), 0, TONE_OVERPRINTS - 1, nullptr)];
+  for (int c = 0; c < 4; ++c)
+    entry.cmyk[c] = AutoInRange(args.Int(1 + c), 0, TONE_MAX_INKS * TONE_MAX_Y, nullptr);
+}
+
 // Conversions a frame sequence cannot take are left out without an error. A palette edited by
 // the user, and the display palette of ink curves, come from the script's staged palette, else
-// from the document's. A palette kind, screen shape or threshold the conversion does not know
-// refuses the call.
+// from the document's; ink curves take the staged inks. A palette kind, screen shape or
+// threshold the conversion does not know refuses the call.
 void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   const int32_t target = args.Int(0);
@@ -179,6 +250,7 @@ void ConvertMode(CAutomationServer& server, AutoArgs& args) {
   command->screenAngle = args.Int(5);
   command->cellSize = args.Int(6);
   command->colorCount = args.Int(7);
+  if (target == DOC_MODE_INKS) command->editedCurves = server.TakeStagedInks();
   if (command->RecordsPalette()) {
     const PaletteRec* source = server.StagedPalette() ? server.StagedPalette() : doc->record->palette;
     PaletteRec* copy = source ? PalCopy(source) : nullptr;
@@ -231,6 +303,14 @@ const AutoMethodRow kRows[] = {
     {129, "CropToMask", "", 0, CropToMask},
     {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
     {176, "BeginPalette2", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
+    {CONVERT_ID_BEGIN_INKS, "BeginInks", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, BeginInks},
+    {CONVERT_ID_INK, "SetInk", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     SetInk},
+    {CONVERT_ID_INK_CURVE, "SetInkCurve", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     SetInkCurve},
+    {CONVERT_ID_INK_POINT, "AddInkPoint", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AddInkPoint},
+    {CONVERT_ID_INK_OVERPRINT, "SetInkOverprint", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+     AUTO_ARGS_ALWAYS, SetInkOverprint},
 };
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "automation/auto_errors.h"
+#include "automation/automation_server.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/flip_commands.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/split_channels_command.h"
 #include "document/commands/whole_image_methods.h"
+#include "color/tone_curve_files.h"
 #include "color/tone_curves.h"
 #include "document/doc_hooks.h"
 #include "document/doc_inks.h"
@@ -29,6 +32,8 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "foundation/memory/memory.h"
+#include "foundation/report.h"
 #include "foundation/units.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
@@ -229,6 +234,14 @@ int AnswerInks(DocRecord* record, ToneCurveSet** edited) {
   return 1;
 }
 
+// The set as the native file stores it (empty for none).
+std::vector<uint8_t> InksBytes(const ToneCurveSet* inks) {
+  uint8_t* block = inks ? ToneCurvesToBlock(inks) : nullptr;
+  std::vector<uint8_t> out(block, block ? block + TONE_BLOCK_BYTES : block);
+  MemFree(block);
+  return out;
+}
+
 std::vector<int> PaletteBytes(const PaletteRec* palette) {
   std::vector<int> out;
   for (int i = 0; palette && i < palette->count; ++i) {
@@ -240,14 +253,24 @@ std::vector<int> PaletteBytes(const PaletteRec* palette) {
 }
 
 // Grey to ink curves: the record takes the dialog's set and its display palette over the same
-// levels, undo and redo swap the records, the palette is recorded before the call and a replay
-// gives another grey image the same colours; converting again shows the dialog the inks.
+// levels, undo and redo swap the records, the palette and the inks are recorded before the call
+// and a replay gives another grey image the same inks and colours; converting again shows the
+// dialog the inks.
 TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   const InksDialogRunner before = ConvertSetInksDialogRunner(AnswerInks);
+  // Nothing left at its default: bent curves (the fourth ink's too, beyond the count), a plain
+  // colour, moved ends and an overprint of its own.
   ToneCurveSet* inks = ToneCurvesCreate();
   inks->inkCount = 2;
   ASSERT_NE(ToneCurveInsertPoint(&inks->channels[0], {128, 20, nullptr, nullptr}), nullptr);
-  ToneCurveBuildTable(&inks->channels[0]);
+  ASSERT_NE(ToneCurveInsertPoint(&inks->channels[1], {40, 60, nullptr, nullptr}), nullptr);
+  ASSERT_NE(ToneCurveInsertPoint(&inks->channels[1], {90, 65, nullptr, nullptr}), nullptr);
+  ASSERT_NE(ToneCurveInsertPoint(&inks->channels[3], {200, 5, nullptr, nullptr}), nullptr);
+  inks->channels[1].inkColor = ClrPlain(CLR_RGB, 200, 40, 10, 0);
+  inks->channels[1].first->y = 10;
+  inks->channels[1].last->x = 240;
+  inks->overprints[0] = {{70, 20, 90, 5}};
+  for (ToneCurveChannel& ink : inks->channels) ToneCurveBuildTable(&ink);
   PaletteRec* shown = PalCreate(PAL_COLORS, 256);
   ToneCurvesApplyToPalette(inks, shown);
   const std::vector<int> colours = PaletteBytes(shown);
@@ -273,10 +296,19 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   EXPECT_EQ(record->toneCurves->channels[0].pointCount, 3);
   EXPECT_EQ(PaletteBytes(record->palette), colours);
   EXPECT_EQ(BaseBytes(doc), levels);
-  std::string palette = "176[";
-  for (int i = 0; i < 256; ++i) palette += i ? " 169" : "169";
-  EXPECT_EQ(Ids(doc->history).substr(Ids(doc->history).size() - palette.size() - 4),
-            palette + "] 57");
+  // In the palette's entry: the inks' begin, each ink's colour, ends and inner points, the
+  // overprints.
+  std::string expected = "176[";
+  for (int i = 0; i < 256; ++i) expected += i ? " 169" : "169";
+  expected += " 346";
+  for (int inner : {1, 2, 0, 1}) {
+    expected += " 347 348";
+    for (int k = 0; k < inner; ++k) expected += " 349";
+  }
+  for (int e = 0; e < TONE_OVERPRINTS; ++e) expected += " 350";
+  expected += "] 57";
+  const std::string ids = Ids(doc->history);
+  EXPECT_EQ(ids.substr(ids.size() - std::min(ids.size(), expected.size())), expected);
   EXPECT_EQ(NewestCall(doc).args, (std::vector<int32_t>{6, 1, 0, 128, 0, 0, 0, 0}));
 
   ASSERT_EQ(doc->Undo(), 1);
@@ -292,7 +324,8 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
   EXPECT_EQ(again->record->colorMode, DOC_MODE_INKS);
   EXPECT_EQ(PaletteBytes(again->record->palette), colours);
-  EXPECT_NE(again->record->toneCurves, nullptr);  // the script carries the colours, not the inks
+  EXPECT_EQ(BaseBytes(again), levels);
+  EXPECT_EQ(InksBytes(again->record->toneCurves), InksBytes(inks));
 
   // To RGB the levels keep the colours the inks gave them.
   std::vector<uint8_t> levelsAt;
@@ -313,6 +346,81 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   g_inksAnswer = nullptr;
   ToneCurvesFree(inks);
   ConvertSetInksDialogRunner(before);
+}
+
+// A script's inks go to the next conversion to ink curves alone; a script without them (as
+// scripts were recorded before they carried inks) converts with the default set, and calls of
+// inks the set cannot hold are refused without a report.
+TEST_F(ImageModes, ScriptedInksServeOneConversionAndRefuseWhatASetCannotHold) {
+  WholeImageRegisterMethods();
+  const std::vector<int32_t> toInks = {DOC_MODE_INKS, 1, 0, 128, 0, 0, 0, 0};
+  CImageDocument* doc = DocumentOfMode(DOC_MODE_GRAY);
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(CallMethod(server, CONVERT_ID_INK, {0, CLR_RGB, 5, 1, 2, 3, 0}), AUTO_ERROR_SEQUENCE);
+  ASSERT_EQ(CallMethod(server, CONVERT_ID_BEGIN_INKS, {3, 0}), 0);
+  ASSERT_EQ(CallMethod(server, CONVERT_ID_INK, {2, CLR_RGB, 5, 1, 2, 3, 0}), 0);
+  ASSERT_EQ(CallMethod(server, CONVERT_ID_INK_CURVE, {2, 10, 5, 250, 90}), 0);
+  ASSERT_EQ(CallMethod(server, CONVERT_ID_INK_POINT, {2, 100, 50}), 0);
+  ASSERT_EQ(CallMethod(server, CONVERT_ID_INK_OVERPRINT, {10, 400, 0, 0, 0}), 0);
+
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<int32_t> values;
+  };
+  const Case refused[] = {
+      {"no ink", CONVERT_ID_BEGIN_INKS, {0, 1}},
+      {"five inks", CONVERT_ID_BEGIN_INKS, {5, 1}},
+      {"overprints switch 2", CONVERT_ID_BEGIN_INKS, {2, 2}},
+      {"a fifth ink's colour", CONVERT_ID_INK, {4, CLR_RGB, 5, 0, 0, 0, 0}},
+      {"a component of 256", CONVERT_ID_INK, {0, CLR_RGB, 5, 256, 0, 0, 0}},
+      {"a model beyond a word", CONVERT_ID_INK, {0, 70000, 5, 0, 0, 0, 0}},
+      {"ends the wrong way round", CONVERT_ID_INK_CURVE, {0, 200, 0, 100, 100}},
+      {"ends at one level", CONVERT_ID_INK_CURVE, {0, 100, 0, 100, 100}},
+      {"an end beyond level 255", CONVERT_ID_INK_CURVE, {0, 0, 0, 256, 100}},
+      {"a coverage of 101", CONVERT_ID_INK_CURVE, {0, 0, 0, 255, 101}},
+      {"a point at the last inner level", CONVERT_ID_INK_POINT, {2, 100, 20}},
+      {"a point before the last inner one", CONVERT_ID_INK_POINT, {2, 60, 20}},
+      {"a point at the last end", CONVERT_ID_INK_POINT, {2, 250, 20}},
+      {"a point of coverage -1", CONVERT_ID_INK_POINT, {2, 120, -1}},
+      {"a twelfth overprint", CONVERT_ID_INK_OVERPRINT, {11, 0, 0, 0, 0}},
+      {"an overprint over four full inks", CONVERT_ID_INK_OVERPRINT, {0, 401, 0, 0, 0}},
+  };
+  for (const Case& c : refused) {
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, c.id, c.values), AUTO_ERROR_REFUSED) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports) << c.what;
+  }
+
+  // The staged set, as the calls that were not refused made it.
+  ToneCurveSet* staged = ToneCurvesCreate();
+  staged->inkCount = 3;
+  staged->useOverprints = 0;
+  ToneCurveChannel& third = staged->channels[2];
+  third.inkColor = {CLR_RGB, 5, nullptr, {1, 2, 3, 0}};
+  third.first->x = 10;
+  third.first->y = 5;
+  third.last->x = 250;
+  third.last->y = 90;
+  ToneCurveInsertPoint(&third, {100, 50, nullptr, nullptr});
+  ToneCurveBuildTable(&third);
+  staged->overprints[10] = {{400, 0, 0, 0}};
+  ASSERT_EQ(CallMethod(server, 57, toInks), 0);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_INKS);
+  EXPECT_EQ(InksBytes(doc->record->toneCurves), InksBytes(staged));
+  EXPECT_EQ(server->StagedInks(), nullptr);
+  server->GetIDispatch(FALSE)->Release();
+
+  // The next conversion has none: the default set, as before.
+  CImageDocument* plain = DocumentOfMode(DOC_MODE_GRAY);
+  server = ProgramServer(plain);
+  ASSERT_EQ(CallMethod(server, 57, toInks), 0);
+  ToneCurveSet* defaults = ToneCurvesCreate();
+  EXPECT_EQ(InksBytes(plain->record->toneCurves), InksBytes(defaults));
+  server->GetIDispatch(FALSE)->Release();
+  ToneCurvesFree(defaults);
+  ToneCurvesFree(staged);
 }
 
 TEST_F(ImageModes, BorderRangesWidenEachComponentWithinItsRange) {

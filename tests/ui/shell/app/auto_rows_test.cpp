@@ -15,6 +15,7 @@
 #include "automation/script_files.h"
 #include "automation/script_header.h"
 #include "color/color_rec.h"
+#include "color/tone_curves.h"
 #include "document/commands/print_command.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/checkpoint_command.h"
@@ -988,20 +989,33 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
        [](CImageDocument* d) {
          ASSERT_EQ((new CConvertModeCommand(d, DOC_MODE_GRAY))->Run(RUN_COMMIT), 1);
        }},
-      // The palette a conversion records before its call is staged on the server.
-      {"a palette staged for a conversion",
-       {176, 169},
+      // The palette and the inks a conversion records before its call are staged on the server.
+      {"a palette and inks staged for a conversion",
+       {176, 169, 346, 347, 348, 349, 350},
        [](CImageDocument* d) {
          AutoInvoke(&d->recorder, 176, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, 2);
          AutoInvoke(&d->recorder, 169, DISPATCH_METHOD, VT_EMPTY, nullptr,
                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, CLR_RGB, 10, 20, 30, 0, 1);
+         WholeImageRecord(d, 346, {2, 0});
+         WholeImageRecord(d, 347, {1, CLR_RGB, 5, 7, 8, 9, 0});
+         WholeImageRecord(d, 348, {1, 0, 10, 255, 90});
+         WholeImageRecord(d, 349, {1, 128, 70});
+         WholeImageRecord(d, 350, {0, 60, 50, 40, 30});
          CCommand(d).Commit();
        },
        [](CImageDocument*, CAutomationServer* server) {
          const PaletteRec* palette = server->StagedPalette();
          int r = 0, g = 0, b = 0;
          if (palette) PalGetEntry(palette, &r, &g, &b, 1);
-         return palette && palette->count == 2 && r == 10 && g == 20 && b == 30 ? "" : "not staged";
+         if (!palette || palette->count != 2 || r != 10 || g != 20 || b != 30) return "no palette";
+         const ToneCurveSet* inks = server->StagedInks();
+         if (!inks) return "no inks";
+         const ToneCurveChannel& ink = inks->channels[1];
+         return inks->inkCount == 2 && !inks->useOverprints && ink.inkColor.comp[2] == 9 &&
+                        ink.pointCount == 3 && ink.first->y == 10 && ink.first->next->x == 128 &&
+                        ink.table[128] == 70 && inks->overprints[0].cmyk[3] == 30
+                    ? ""
+                    : "other inks";
        }},
       // The texture library holds no "stone": the fill stays as the call reset it. (They come
       // before the graded fill, whose group stays open in the history until a fill command
@@ -1360,7 +1374,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     // and records nothing; a print takes its entry back.)
     if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{87} ||
         c.ids == std::set<DISPID>{166} || c.ids == std::set<DISPID>{167} ||
-        c.ids == std::set<DISPID>{176, 169} || c.ids == std::set<DISPID>{62, 61, 88} ||
+        c.ids == std::set<DISPID>{176, 169, 346, 347, 348, 349, 350} || c.ids == std::set<DISPID>{62, 61, 88} ||
         c.ids == std::set<DISPID>{62, 77, 78})
       continue;
     ASSERT_GT(script->GetCount(), 0) << c.what;

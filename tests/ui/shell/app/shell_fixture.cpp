@@ -148,11 +148,15 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
   return ok;
 }
 
-int ShellTest::RunBatch(const std::string& script, const std::string& file, const std::string& out) {
+int ShellTest::RunBatch(const std::string& script, const std::string& file, const std::string& out,
+                        const std::string& format) {
   std::filesystem::create_directories(out);
   BatchSpec spec;
   std::string error;
-  if (!BatchParseArgs({script, "--out", out, "--", file}, &spec, &error)) return -1;
+  std::vector<std::string> words = {script, "--out", out};
+  if (!format.empty()) words.insert(words.end(), {"--format", format});
+  words.insert(words.end(), {"--", file});
+  if (!BatchParseArgs(words, &spec, &error)) return -1;
   app_->m_batch = &spec;
   const int code = BatchRun(spec);
   app_->m_batch = nullptr;

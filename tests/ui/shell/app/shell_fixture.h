@@ -44,9 +44,11 @@ class ShellTest : public ::testing::Test {
   // A value of the preferences section, written before the start.
   void SetPreference(const char* key, const std::string& value);
   std::string Settings() const;
-  // The batch run of the script on the file into the folder `out` (made here): its exit code,
-  // -1 when its command line is refused.
-  int RunBatch(const std::string& script, const std::string& file, const std::string& out);
+  // The batch run of the script on the file into the folder `out` (made here), in the export
+  // format of the extension when one is given: its exit code, -1 when its command line is
+  // refused.
+  int RunBatch(const std::string& script, const std::string& file, const std::string& out,
+               const std::string& format = "");
 
   std::unique_ptr<TestImageApp> app_;
   bool started_ = false;
