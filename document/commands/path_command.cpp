@@ -207,10 +207,7 @@ void CPathCopyCommand::Done(int value) {
   CPathCommand::Done(value);
 }
 
-CPathCollection* PathsCurrentOrMade(CImageDocument* document) {
-  DocRecord* record = document ? document->record : nullptr;
-  if (!record || !record->pathCollections) return nullptr;
-  if (record->currentPaths) return record->currentPaths;
+CPathCollection* PathsAddEmpty(DocRecord* record) {
   auto* made = new (std::nothrow) CPathCollection;
   if (!made) {
     NoMemory(__LINE__);
@@ -220,6 +217,14 @@ CPathCollection* PathsCurrentOrMade(CImageDocument* document) {
   CPathCollectionList::AddHead(record->pathCollections, made);
   record->currentPaths = made;
   record->currentPathIndex = 0;
-  DocHooksOf().notifyPanels1233();
+  return made;
+}
+
+CPathCollection* PathsCurrentOrMade(CImageDocument* document) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !record->pathCollections) return nullptr;
+  if (record->currentPaths) return record->currentPaths;
+  CPathCollection* made = PathsAddEmpty(record);
+  if (made) DocHooksOf().notifyPanels1233();
   return made;
 }

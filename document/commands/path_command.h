@@ -12,6 +12,7 @@
 #include "geometry/paths/edit_state.h"
 
 class CPathCollection;
+struct DocRecord;
 class CPathPoints;
 
 class CPathCommand : public CCommand {
@@ -98,7 +99,10 @@ class CPathCopyCommand : public CPathCommand {
   CPathCollection* made = nullptr;
 };
 
-// The record's current collection; when it has none, an empty one named as new collections
-// are, put first and made current, the panels told (what the path tool does once it is picked).
-// Null without a list of collections, or when memory runs out (told).
+// A new empty collection of the default name at the head of the record's list, made current;
+// null when memory runs out (told).
+CPathCollection* PathsAddEmpty(DocRecord* record);
+// The record's current collection; when it has none, a new empty one, the panels told (what
+// the path tool does once it is picked). Null without a list of collections, or when memory
+// runs out (told).
 CPathCollection* PathsCurrentOrMade(CImageDocument* document);

@@ -5,6 +5,7 @@
 
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
+#include "document/commands/path_command.h"
 #include "document/commands/path_undo.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
@@ -111,20 +112,6 @@ CPathCollection* CPathLibraryCommand::Paths() const {
   return document->record ? document->record->currentPaths : nullptr;
 }
 
-CPathCollection* CPathLibraryCommand::AddEmpty() {
-  DocRecord* record = document->record;
-  auto* c = new (std::nothrow) CPathCollection;
-  if (!c) {
-    NoMemory(__LINE__);
-    return nullptr;
-  }
-  c->name = ResLoadString(STR_DEFAULT_NAME);
-  CPathCollectionList::AddHead(record->pathCollections, c);
-  record->currentPaths = c;
-  record->currentPathIndex = 0;
-  return c;
-}
-
 bool CPathLibraryCommand::AskParameters() {
   const CPathCollection* c = Paths();
   if (!c || !c->changed) return true;
@@ -140,7 +127,7 @@ bool CPathLibraryCommand::AskParameters() {
 bool CPathLibraryCommand::Prepare() {
   DocRecord* record = document->record;
   if (!record || !record->pathCollections) return false;
-  if (!record->currentPaths && !AddEmpty()) return false;
+  if (!record->currentPaths && !PathsAddEmpty(record)) return false;
   CPathCollection* c = record->currentPaths;
   bounds = BoundsOf(c);
   if (answer == IDYES) {
@@ -175,7 +162,7 @@ bool CPathLibraryCommand::Prepare() {
 CPathLibraryCommand296::CPathLibraryCommand296(CImageDocument* doc)
     : CPathLibraryCommand(doc, 1) {}
 
-int CPathLibraryCommand296::Do() { return AddEmpty() ? 1 : 0; }
+int CPathLibraryCommand296::Do() { return PathsAddEmpty(document->record) ? 1 : 0; }
 
 void CPathLibraryCommand296::Done(int value) {
   if (value) {

@@ -48,9 +48,6 @@ class CPathLibraryCommand : public CCommand {
 
  protected:
   CPathCollection* Paths() const;
-  // A new empty collection of the default name at the head of the list, made current; null
-  // when memory runs out (reported).
-  CPathCollection* AddEmpty();
 };
 
 // A new empty collection.
