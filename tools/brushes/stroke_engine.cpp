@@ -6,9 +6,11 @@
 #include <new>
 
 #include "document/doc_modes.h"
+#include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/outlines.h"
 #include "foundation/report.h"
 #include "platform/user/paint.h"
 #include "raster/draw_context.h"
@@ -243,7 +245,15 @@ void CStrokeEngine::InvalidateDirty() {
   m_dirty = 0;
 }
 
-void CStrokeEngine::RefreshViews() { InvalidateDirty(); }
+void CStrokeEngine::RefreshViews() {
+  CToolView* view = m_owner ? static_cast<CToolView*>(m_owner->m_view) : nullptr;
+  CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
+  // Objects edited whole take the paint into their masks: their boxes grow with it, so the
+  // outlines show it and a save keeps it.
+  if (m_dirty && doc && (doc->objectModeFlags & DOC_OBJECTS_WHOLE))
+    DocRefreshOutlines(DocGetActiveView(doc->record), doc->record, &m_dirtyRect);
+  InvalidateDirty();
+}
 
 void CStrokeEngine::PrepareDabs() { InvalidateDirty(); }
 

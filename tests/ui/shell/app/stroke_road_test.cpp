@@ -21,6 +21,8 @@
 #include "document/composite.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
+#include "document/image_like.h"
+#include "document/doc_mask.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "framework/doc/mdi.h"
@@ -35,6 +37,7 @@
 #include "raster/image.h"
 #include "raster/nib_rec.h"
 #include "raster/pixel.h"
+#include "raster/rect.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "tests/platform/user/golden.h"
@@ -1330,6 +1333,30 @@ TEST_F(StrokeRoad, ARecordedRestoreStrokePlaysBackTheLastUndoRecordOrNothing) {
     Pump();
   }
   g_undoDepth = depth;
+}
+
+// With objects edited whole, a stroke on an empty object of the image's size lands in its mask:
+// its box grows to the paint, so the outline shows it and a save, which writes the object cut
+// to its box, keeps it.
+TEST_F(StrokeRoad, AStrokeOnAnEmptyObjectEditedWholeGrowsItsBox) {
+  Open(120, 80, kWhite);
+  CImageDocument* doc = app_->GetActiveDocument();
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  Record()->objects->editable = 0;
+  ObjectNode* node = NodeCreate(ImageNewFilled(IMG_RGB24, 120, 80, 255));
+  ASSERT_NE(node, nullptr);
+  node->rect = {0, 79, 119, 0};
+  node->box = {0, 0, -1, 0};
+  node->editable = node->visible = 1;
+  node->nodeMask = ImageNewFilled(IMG_MASK8, 120, 80, 0);
+  ASSERT_EQ(DocAppendObject(Record(), node), 1);
+  DocAttachMask(Record(), node);
+  Choose(TOOL_PAINT_FAMILY, 20);
+  Drag({20, 40}, {100, 40}, 8);
+  const RectL box = node->box;
+  ASSERT_FALSE(RectIsEmpty(&box)) << "the painted object keeps an empty box";
+  EXPECT_LE(box.x0, 20);
+  EXPECT_GE(box.x1, 100);
 }
 
 }  // namespace
