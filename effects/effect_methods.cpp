@@ -63,7 +63,14 @@ void RunBlock(CAutomationServer& server, AutoArgs& args) {
 template <class Effect>
 void RunSteps(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) Effect(server.RequireDocument()));
-  for (int slot = 0; slot + 2 < args.Count() && Given(server, slot); slot += 3) {
+  // A lone value after the steps is the seed of their noise; without it the command keeps its
+  // own.
+  int given = 0;
+  while (given < args.Count() && Given(server, given)) ++given;
+  const bool seeded = given % 3 == 1;
+  const int stepSlots = seeded ? given - 1 : args.Count();
+  if (seeded) command->seed = uint32_t(args.Int(given - 1));
+  for (int slot = 0; slot + 2 < stepSlots && Given(server, slot); slot += 3) {
     const int32_t kind = args.Int(slot);
     if (kind < 0 || kind > FX_STEP_KIND_LAST) {
       delete command;
@@ -106,7 +113,7 @@ constexpr const char* ONE = VTS_I4;
 constexpr const char* TWO = VTS_I4 VTS_I4;
 #define FX_STEP_TYPES VTS_I4 VTS_I4 VTS_I4
 constexpr const char* STEPS =
-    FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES;
+    FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES FX_STEP_TYPES VTS_I4;  // the seed
 #undef FX_STEP_TYPES
 static_assert(FX_STEPS_PER_CALL == 5, "one triple of types a step");
 

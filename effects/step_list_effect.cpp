@@ -8,6 +8,7 @@
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
 #include "effects/effect_record.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/gaussian.h"
 #include "effects/engine/noise.h"
@@ -64,7 +65,7 @@ EffectDesc* StepDescriptor(int32_t type, int32_t kind, int32_t a, int32_t b) {
 }  // namespace
 
 CStepListEffectCommand::CStepListEffectCommand(CImageDocument* doc, UINT id)
-    : CSourceEffectCommand(doc, id) {
+    : CSourceEffectCommand(doc, id), seed(uint32_t(FxRandom64())) {
   tiled = 0;
 }
 
@@ -159,6 +160,7 @@ int CStepListEffectCommand::ApplyStep(DrawContext* ctx, ImageHeader* dst, const 
     if (kind == 0) return Copy(dst, dstRect, src, srcRect) ? int(EFFECT_DONE) : int(EFFECT_NO_MEMORY);
     EffectDesc* step = StepDescriptor(src->type, kind, a, b);
     if (!step) return int(EFFECT_FAILED);
+    if (StepKindIsNoise(kind)) FxGiveSeed(step, seed);
     FxProgress progress;
     RectL bounds;
     RectOfImage(&bounds, src);
@@ -193,13 +195,16 @@ void CStepListEffect::SaveSettings() {
 void CStepListEffect::Commit() {
   const StepNode* node = stepHead;
   do {
-    int32_t values[FX_STEPS_PER_CALL * 3] = {};
+    int32_t values[FX_STEPS_PER_CALL * 3 + 1] = {};
     int count = 0;
+    bool noise = false;
     for (; node && count < FX_STEPS_PER_CALL * 3; node = node->next) {
       values[count++] = node->kind;
       values[count++] = node->a;
       values[count++] = node->b;
+      noise = noise || StepKindIsNoise(node->kind);
     }
+    if (noise) values[count++] = int32_t(seed);
     EffectRecordValues(document, dispatchId, values, count);
   } while (node);
   CStepListEffectCommand::Commit();

@@ -50,16 +50,22 @@ class CStepListEffectCommand : public CSourceEffectCommand {
   int32_t stepValueA = 0;
   int32_t stepValueB = 0;
   int32_t stepValueC = 0;
+  // The noise steps' seed: the same for every run of the command (its preview steps too), so
+  // that a recorded list replays to the same pixels.
+  uint32_t seed;
 };
 
 // The most steps one recorded call carries, as kind, value A and value B each.
 inline constexpr int FX_STEPS_PER_CALL = 5;
 // The highest step kind the steps know.
 inline constexpr int32_t FX_STEP_KIND_LAST = 20;
+// Whether a step kind adds noise, drawn from the command's seed.
+inline bool StepKindIsNoise(int32_t kind) { return kind >= 6 && kind <= 8; }
 
 // The three step-list effects: two remembered values each, recorded as calls that carry the
 // steps (FX_STEPS_PER_CALL a call; a longer list goes into further calls, each replayed as a
-// command of its own), an empty list as a call without arguments.
+// command of its own), a call with a noise step followed by the seed, an empty list as a call
+// without arguments.
 class CStepListEffect : public CDialogEffect<CStepListEffectCommand> {
   DECLARE_DYNAMIC(CStepListEffect)
  public:

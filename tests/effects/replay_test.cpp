@@ -243,5 +243,45 @@ TEST_F(Replay, StepListsReplayWhateverTheirLength) {
   Close(replayed);
 }
 
+// Noise steps draw from the command's seed, which a call that holds one records after its
+// steps, so that the call replays to the same pixels; a call without the seed still plays, on
+// a seed of its own, and records that.
+TEST_F(Replay, StepListsWithNoiseReplayToTheSamePixels) {
+  CImageDocument* original = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  auto* command = new CStepEffect12174(original);
+  command->stepValueA = 30;
+  command->stepValueB = 50;
+  for (const int32_t kind : {6, 9, 8}) command->AddStep(kind);
+  const int32_t seed = int32_t(command->seed);
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(NewestArguments(original), (std::vector<int>{6, 30, 50, 9, 30, 50, 8, 30, 50, seed}));
+  EXPECT_EQ(ReplayHistory(original, replayed), 0);
+  EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+            cmd_test::ImageHash(original->record->objects->bitmap));
+
+  server_->SetDocument(replayed);
+  EXPECT_EQ(Call(AUTO_ID_STEP_EFFECT_12174, {6, 30, 50}), 0);
+  const std::vector<int> recorded = NewestArguments(replayed);
+  ASSERT_EQ(recorded.size(), 4u);
+  CImageDocument* again = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  server_->SetDocument(again);
+  EXPECT_EQ(Call(AUTO_ID_STEP_EFFECT_12174, recorded), 0);
+  EXPECT_EQ(NewestArguments(again), recorded);
+  CImageDocument* plain = NewImageDocument(IMG_RGB24, 120, 90, 8);
+  auto* same = new CStepEffect12174(plain);
+  same->seed = uint32_t(recorded.back());
+  same->stepValueA = 30;
+  same->stepValueB = 50;
+  same->AddStep(6);
+  ASSERT_EQ(same->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(cmd_test::ImageHash(again->record->objects->bitmap),
+            cmd_test::ImageHash(plain->record->objects->bitmap));
+  Close(original);
+  Close(replayed);
+  Close(again);
+  Close(plain);
+}
+
 }  // namespace
 }  // namespace fx_test
