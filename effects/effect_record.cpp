@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t MOST = 15;
+constexpr size_t MOST = FX_RECORD_MOST_VALUES;
 
 template <size_t... I>
 void Invoke(CRecordingDriver* driver, DISPID id, const int32_t* v, std::index_sequence<I...>) {

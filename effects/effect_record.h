@@ -8,6 +8,9 @@
 
 class CImageDocument;
 
-// Records call `id` with the values in order (at most fifteen).
+// The most values one recorded call carries: the five steps and the seed of a step list.
+inline constexpr int FX_RECORD_MOST_VALUES = 16;
+
+// Records call `id` with the values in order (at most FX_RECORD_MOST_VALUES).
 void EffectRecord(CImageDocument* document, DISPID id, std::initializer_list<int32_t> values);
 void EffectRecordValues(CImageDocument* document, DISPID id, const int32_t* values, int count);

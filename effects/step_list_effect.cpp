@@ -192,6 +192,9 @@ void CStepListEffect::SaveSettings() {
   EffectSaveInt(params[1].key, stepValueB);
 }
 
+// A full call with noise among its steps carries the seed after them.
+static_assert(FX_STEPS_PER_CALL * 3 + 1 <= FX_RECORD_MOST_VALUES, "a call records all its values");
+
 void CStepListEffect::Commit() {
   const StepNode* node = stepHead;
   do {

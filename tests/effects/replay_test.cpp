@@ -283,5 +283,47 @@ TEST_F(Replay, StepListsWithNoiseReplayToTheSamePixels) {
   Close(plain);
 }
 
+// A list longer than one call with noise among its later steps records its seed with each call
+// that holds noise, so that the calls, written as a script and played in turn, make the pixels
+// of the one command: noise as the fifth step fills a call with five steps and the seed, as the
+// sixth it goes alone into the second call, and in both calls each carries the seed.
+TEST_F(Replay, LongStepListsWithNoiseInLaterStepsReplayToTheSamePixels) {
+  const std::vector<std::vector<int32_t>> lists = {
+      {12, 9, 3, 15, 6, 9},
+      {12, 9, 3, 15, 9, 7},
+      {6, 9, 3, 15, 12, 9, 8},
+      {12, 9, 3, 15, 9, 12, 3, 4, 9, 12, 8},
+  };
+  for (const std::vector<int32_t>& kinds : lists) {
+    std::string what = "kinds";
+    for (const int32_t kind : kinds) what += " " + std::to_string(kind);
+    CImageDocument* original = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    auto* command = new CStepEffect12174(original);
+    command->stepValueA = 30;
+    command->stepValueB = 50;
+    for (const int32_t kind : kinds) command->AddStep(kind);
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << what;
+    const int calls = int(kinds.size() + FX_STEPS_PER_CALL - 1) / FX_STEPS_PER_CALL;
+    EXPECT_EQ(original->history->GetCount(), calls) << what;
+    // Played as a batch plays it: the history written as a script and read back.
+    std::string text;
+    ScriptWriteText(original->history, &text, nullptr);
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    ScriptTextError error;
+    ASSERT_TRUE(ScriptReadText(&script, AutoMethodTypeInfo(), text, &script.GetList(), &error))
+        << error.what.GetString();
+    ReplayFailure failure;
+    EXPECT_TRUE(AutoPlayList(script, replayed, nullptr, AUTO_REPLAY_STOP_AT_FAILURE, &failure))
+        << what;
+    EXPECT_EQ(HistoryIds(replayed), HistoryIds(original)) << what;
+    EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+              cmd_test::ImageHash(original->record->objects->bitmap))
+        << what;
+    Close(original);
+    Close(replayed);
+  }
+}
+
 }  // namespace
 }  // namespace fx_test

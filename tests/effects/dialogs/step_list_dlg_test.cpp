@@ -1,11 +1,15 @@
 // The step lists' dialogs from their Effects rows: a thumbnail click queues its step with the
 // current values and applies it to the preview, the value controls repaint the thumbnails (the
 // angle's field and ramp moving together), Reset gives the defaults with an empty list, OK
-// applies the list as the effect's own run does, Undo and Redo, and Cancel.
+// applies the list as the effect's own run does, Undo and Redo, and Cancel; a long list with
+// noise replays to the pixels it applied.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "automation/command_history.h"
+#include "automation/dispatch_ids.h"
+#include "automation/script_run.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -284,6 +288,37 @@ TEST_F(StepListDialogs, LooksAsReviewedAfterTwoSteps) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CStepEffect12173(doc), RUN_INTERACTIVE);
+}
+
+// Six steps clicked, noise the fifth: the calls the list records, played on the same photo, make
+// the pixels that OK applied.
+TEST_F(StepListDialogs, ALongListWithNoiseAppliedFromTheDialogReplaysToItsPixels) {
+  constexpr UINT ROW_12174 = CMD_ID_EFFECT_FIRST + 73;
+  int noise = -1, plain = -1;
+  for (int i = 0; i < 9; ++i)
+    (StepKindIsNoise(StepKindOf(12174, FXD_STEP_THUMB + i)) ? noise : plain) = i;
+  ASSERT_TRUE(noise >= 0 && plain >= 0);
+  CImageDocument* doc = OpenPhoto(W, H);
+  CImageDocument* replayed = OpenPhoto(W, H);
+  ASSERT_TRUE(doc && replayed);
+  WhenTheDialogRuns([&](HWND dialog) {
+    Serve();
+    for (const int thumb : {plain, plain, plain, plain, noise, plain})
+      ClickItem(dialog, FXD_STEP_THUMB + thumb);
+    Serve();
+    ClickItem(dialog, IDOK);
+    Serve();
+  });
+  ASSERT_EQ(DocumentCommand(doc, ROW_12174, CN_COMMAND, nullptr, 0), 1);
+  WaitIdle(doc);
+  ASSERT_EQ(doc->history->GetCount(), 3);  // the photo's opening, then the list's two calls
+  const ReplayPolicy listOnly = {[](DISPID id) { return id == AUTO_ID_OPEN_FILE; },
+                                 [](DISPID) { return true; }};
+  ReplayFailure failure;
+  ASSERT_TRUE(AutoPlayList(*doc->history, replayed, nullptr, listOnly, &failure));
+  WaitIdle(replayed);
+  EXPECT_EQ(ImageBytes(replayed->record->objects->bitmap),
+            ImageBytes(doc->record->objects->bitmap));
 }
 
 }  // namespace
