@@ -93,7 +93,7 @@ BOOL CEffectDlg12138::OnInitDialog() {
 }
 
 void CEffectDlg12138::OnDestroy() {
-  ImageViewSetImage(m_hWnd, FXD_BAND_VIEW, nullptr, ShellDisplay());
+  ImageViewClearImage(m_hWnd, FXD_BAND_VIEW);
   ImgFree(pattern);
   pattern = nullptr;
   CSourceEffectDlg::OnDestroy();

@@ -186,7 +186,7 @@ void ToggleZoomLabel(HWND window, const ImageViewState* s, HDC dc, int percent) 
 
 // Paints `s` (the view's state or a temporary drawing of it) with the zoom label `percent`.
 void PaintImage(HWND window, ImageViewState* s, HDC dc, const RECT& box, int percent) {
-  if (s->context && s->display) {
+  if (s->image && s->context && s->display) {
     BlitGeometry g = Geometry(s);
     const CmsProfileTable* profile = s->display->monitorTransform;
     if (profile) CmsSelectProfile(profile);
@@ -562,6 +562,15 @@ BOOL ImageViewSetImageRect(HWND dialog, int id, ImageHeader* image, DisplayConte
     s->markerX = rect->x0 + RectWidth(*rect) / 2;
     s->markerY = rect->bottom + RectHeight(*rect) / 2;
   }
+  return TRUE;
+}
+
+BOOL ImageViewClearImage(HWND dialog, int id) {
+  HWND item;
+  ImageViewState* s = ItemState(dialog, id, &item);
+  if (!s) return FALSE;
+  s->image = nullptr;
+  InvalidateRect(item, nullptr, FALSE);
   return TRUE;
 }
 

@@ -85,6 +85,9 @@ BOOL ImageViewUnregister();
 BOOL ImageViewSetImage(HWND dialog, int id, ImageHeader* image, DisplayContext* display);
 BOOL ImageViewSetImageRect(HWND dialog, int id, ImageHeader* image, DisplayContext* display,
                            const RectL* rect);
+// Lets go of the image: the view shows its face until it is given another, so that the owner
+// may free the image.
+BOOL ImageViewClearImage(HWND dialog, int id);
 ImageHeader* ImageViewGetImage(HWND dialog, int id);
 DrawContext* ImageViewGetContext(HWND dialog, int id);
 ImageViewState* ImageViewSetZoomMode(HWND dialog, int id, int32_t mode);

@@ -11,6 +11,7 @@
 #include "document/object_node.h"
 #include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/effect_dlg.h"
+#include "effects/dialogs/image_view_ctl.h"
 #include "effects/engine/band_filter.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine_source_effects.h"
@@ -190,6 +191,41 @@ TEST_F(BandFilterDialog, ThePreviewShowsWhatTheEffectApplies) {
     ASSERT_EQ(RunCommand(band, RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), 1);
     EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), applied);
   }
+}
+
+// The pattern view outlives the dialog's destroy handler, which frees the pattern: as the view
+// goes it hands out no image, and drawing what it holds draws nothing.
+struct ViewAtItsEnd {
+  static inline WNDPROC proc = nullptr;
+  static inline bool destroyed = false;
+  static inline ImageHeader* held = nullptr;
+  static LRESULT CALLBACK Proc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+      destroyed = true;
+      held = ImageViewGetImage(GetParent(view), FXD_BAND_VIEW);
+      ImageViewDrawImage(GetParent(view), FXD_BAND_VIEW, held, 2);
+    }
+    return CallWindowProcA(proc, view, message, wParam, lParam);
+  }
+};
+
+TEST_F(BandFilterDialog, TheViewHoldsNoPatternOnceItIsFreed) {
+  CImageDocument* doc = OpenPhoto(300, 200);
+  ASSERT_NE(doc, nullptr);
+  auto* band = new CEffect12138(doc);
+  WhenTheDialogRuns([&](HWND dialog) {
+    Serve();
+    Tick(1000);
+    Serve();
+    const HWND view = GetDlgItem(dialog, FXD_BAND_VIEW);
+    ASSERT_NE(ImageViewGetImage(dialog, FXD_BAND_VIEW), nullptr);
+    ViewAtItsEnd::proc =
+        WNDPROC(SetWindowLongPtrA(view, GWLP_WNDPROC, LONG_PTR(ViewAtItsEnd::Proc)));
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(band, RUN_INTERACTIVE), 0);
+  EXPECT_TRUE(ViewAtItsEnd::destroyed);
+  EXPECT_EQ(ViewAtItsEnd::held, nullptr);
 }
 
 }  // namespace
