@@ -1,7 +1,8 @@
 // The colour and tone effects' remembered parameters, neutral values and recorded forms: keys
 // held to their ranges when loaded (the hue and selective effects sharing three), the levels'
 // keys as stored, which parameters change nothing, the calls each records, and each recorded
-// run written to a file, read back and replayed to the same pixels.
+// run written to a file, read back and replayed to the same pixels; their Undo texts spelled as
+// the menus spell them.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "automation/recorded_file.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
+#include "document/commands/undo_record.h"
 #include "effects/colour_effects.h"
 #include "effects/effect_strings.h"
 #include "effects/engine/fx_run.h"
@@ -317,6 +319,26 @@ TEST_F(ColourSettings, ARecordedRunReadBackFromItsFileReplaysToTheSamePixels) {
     }
   }
   std::filesystem::remove(file);
+}
+
+// The Undo item names a colour effect as the menus spell it.
+TEST_F(ColourSettings, UndoTextsSpellColourAsTheMenusDo) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 20, 20);
+  auto* balance = new CColorBalanceEffect(doc);
+  balance->param[0] = 30;
+  ASSERT_EQ(balance->Run(RUN_COMMIT), 1);
+  CString text;
+  ASSERT_TRUE(doc->GetUndoTop()->undoRecord->GetMenuText(text));
+  EXPECT_NE(std::string(text.GetString()).find("Colour Balance"), std::string::npos) << text;
+  CColorBalanceEffect5165 byTones(doc);
+  CCombinedColorEffect combined(doc);
+  CEffect12113 selective(doc);
+  CHistogramEffect12178 samples(doc);
+  for (const CEffectCommand* effect :
+       std::initializer_list<const CEffectCommand*>{&byTones, &combined, &selective, &samples}) {
+    const std::string name = ResLoadString(UINT(effect->textId));
+    EXPECT_EQ(name.find("Color"), std::string::npos) << name;
+  }
 }
 
 }  // namespace
