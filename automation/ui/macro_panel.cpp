@@ -658,10 +658,13 @@ void Follow(HWND page) {
   CImageDocument* doc = PlayDocument();
   if (s.mode == MACRO_PLAY && (!doc || !doc->IsBusy())) SetMode(MACRO_STOP);
   TakeRecordPosition();
+  // A step run that went through the last record stays past it, so that a further step ends
+  // the run and does not play that record again.
+  const bool steppedThrough = s.mode != MACRO_RECORD && s.count > 0 && s.position == s.count;
   EndStep();
   ReadCount();
   MacroRollupFillList(s.list, s.count);
-  HoldPosition();
+  if (!steppedThrough || s.position != s.count) HoldPosition();
   ScrollToPosition();
   Repaint();
 }

@@ -698,4 +698,24 @@ TEST_F(MacroPanel, ARecordingStoppedAndStartedAgainGoesOnAfterItsLastCommand) {
   Press(MACRO_STOP);
 }
 
+// A step over a command that puts a new record in place tells the panel the image changed; a
+// step after the last record then still only ends the run, and plays nothing again.
+TEST_F(MacroPanel, AStepPastTheLastRecordPlaysItNoMoreAfterTheImageChanged) {
+  constexpr DISPID FLIP_VERTICAL = 118;
+  Invoke(FILL_TOP);
+  Invoke(FLIP_VERTICAL);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_FIRST);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> filled = Pixels(doc);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> flipped = Pixels(doc);
+  ASSERT_NE(flipped, filled);
+  Press(MACRO_STEP);
+  EXPECT_EQ(Pixels(doc), flipped) << "the flip played twice";
+  EXPECT_EQ(MacroPanelPosition(), 2);
+}
+
 }  // namespace
