@@ -293,7 +293,7 @@ void TakeRecordPosition() {
   g_macro.afterLast = count > 0 && g_macro.position >= count;
 }
 
-// The user put the marker on a record.
+// The marker moved by the user: a step, a double click, First or Last, a new or opened script.
 void MoveMarker(int position) {
   g_macro.position = position;
   g_macro.afterLast = 0;
