@@ -81,6 +81,9 @@ struct MacroPanelState {
   int frameRangeOption = 0;
   int secondOption = 0;
   int position = 0;
+  // The recording went on after the last record, where the marker, held to the last record,
+  // cannot stand: a recording started again goes on there, not over that record.
+  int afterLast = 0;
 
   HWND page = 0;
   HWND list = 0;
@@ -284,8 +287,16 @@ void ScrollToPosition() {
 // While recording, the marker stands where the next command goes in: also when commands went
 // in while the panel was rolled up or closed, which tells it nothing.
 void TakeRecordPosition() {
-  if (g_macro.mode == MACRO_RECORD && g_macroScript)
-    g_macro.position = g_macroScript->insertPosition;
+  if (g_macro.mode != MACRO_RECORD || !g_macroScript) return;
+  const int count = int(g_macroScript->script->GetCount());
+  g_macro.position = g_macroScript->insertPosition;
+  g_macro.afterLast = count > 0 && g_macro.position >= count;
+}
+
+// The marker moved by the user: a step, a double click, First or Last, a new or opened script.
+void MoveMarker(int position) {
+  g_macro.position = position;
+  g_macro.afterLast = 0;
 }
 
 void HoldPosition() {
@@ -394,7 +405,7 @@ void Step() {
         script->GetList(), g_macro.stepServer->GetIDispatch(FALSE), AUTO_REPLAY_STOP_AT_FAILURE,
         &failure, g_macro.position, g_macro.position);
     LeaveCriticalSection(&g_macroScript->lock);
-    ++g_macro.position;
+    MoveMarker(g_macro.position + 1);
     if (!played) FrameWarning(AutoReplayFailureText(failure));
   } else {
     EndStep();
@@ -422,8 +433,9 @@ void Record() {
   SetMode(MACRO_RECORD);
   g_macroScript->recording = 1;
   EndStep();
-  if (g_macro.count == 0) g_macro.position = 0;
-  g_macroScript->insertPosition = g_macro.position;
+  const int count = int(Script()->GetCount());
+  if (count == 0) MoveMarker(0);
+  g_macroScript->insertPosition = g_macro.afterLast ? count : g_macro.position;
   MarkChanged(1);
 }
 
@@ -484,7 +496,7 @@ void ToggleOrDelete(int id) {
 void DoubleClicked() {
   const int caret = int(SendMessageA(g_macro.list, LB_GETCARETINDEX, 0, 0));
   if (caret < 0 || caret >= g_macro.count) return;
-  g_macro.position = caret;
+  MoveMarker(caret);
   if (g_macroScript) g_macroScript->insertPosition = caret;
   Repaint();
 }
@@ -508,7 +520,7 @@ void ShowMenu(HWND page) {
 
 // The list shows the script as it now is, from its first record, with the title given.
 void ShowNewScript(const char* path) {
-  g_macro.position = 0;
+  MoveMarker(0);
   MacroRollupSetTitle(g_macro.page, path);
   g_macro.widest = 0;
   SendMessageA(g_macro.list, LB_SETHORIZONTALEXTENT, 0, 0);
@@ -565,7 +577,7 @@ void OnCommand(HWND page, int id, int code) {
     case MACRO_FIRST:
     case MACRO_LAST:
       EndStep();
-      g_macro.position = id == MACRO_FIRST ? 0 : std::max(0, g_macro.count - 1);
+      MoveMarker(id == MACRO_FIRST ? 0 : std::max(0, g_macro.count - 1));
       ScrollToPosition();
       Repaint();
       break;
@@ -646,10 +658,13 @@ void Follow(HWND page) {
   CImageDocument* doc = PlayDocument();
   if (s.mode == MACRO_PLAY && (!doc || !doc->IsBusy())) SetMode(MACRO_STOP);
   TakeRecordPosition();
+  // A step run that went through the last record stays past it, so that a further step ends
+  // the run and does not play that record again.
+  const bool steppedThrough = s.mode != MACRO_RECORD && s.count > 0 && s.position == s.count;
   EndStep();
   ReadCount();
   MacroRollupFillList(s.list, s.count);
-  HoldPosition();
+  if (!steppedThrough || s.position != s.count) HoldPosition();
   ScrollToPosition();
   Repaint();
 }

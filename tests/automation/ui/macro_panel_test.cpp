@@ -668,4 +668,54 @@ TEST_F(MacroPanel, OpenedAgainWhileRecordingTheMarkerStandsAtTheLastCommand) {
   EXPECT_GT(SendMessageA(list_, LB_GETTOPINDEX, 0, 0), 0) << "scrolled to the marker";
 }
 
+// Stop and Record again go on after the commands recorded last: a recording held at Stop loses
+// none of them. A marker the user sets on a record is recorded over, as before.
+TEST_F(MacroPanel, ARecordingStoppedAndStartedAgainGoesOnAfterItsLastCommand) {
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  Record(doc, FILL_BOTTOM);
+  Press(MACRO_STOP);
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  EXPECT_EQ(Ids(script_), "9411 9412 9411");
+  Press(MACRO_STOP);
+  // The panel closed and opened again meanwhile changes nothing.
+  DestroyWindow(page_);
+  Pump();
+  OpenPanel();
+  Press(MACRO_RECORD);
+  Record(doc, FILL_BOTTOM);
+  EXPECT_EQ(Ids(script_), "9411 9412 9411 9412");
+  Press(MACRO_STOP);
+
+  Press(MACRO_LAST);
+  Press(MACRO_RECORD);
+  Record(doc, FILL_TOP);
+  EXPECT_EQ(Ids(script_), "9411 9412 9411 9411") << "the marked record is recorded over";
+  Press(MACRO_STOP);
+}
+
+// A step over a command that puts a new record in place tells the panel the image changed; a
+// step after the last record then still only ends the run, and plays nothing again.
+TEST_F(MacroPanel, AStepPastTheLastRecordPlaysItNoMoreAfterTheImageChanged) {
+  constexpr DISPID FLIP_VERTICAL = 118;
+  Invoke(FILL_TOP);
+  Invoke(FLIP_VERTICAL);
+  CImageDocument* doc = Open(WriteImage("a.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  OpenPanel();
+  Press(MACRO_FIRST);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> filled = Pixels(doc);
+  Press(MACRO_STEP);
+  const std::vector<uint8_t> flipped = Pixels(doc);
+  ASSERT_NE(flipped, filled);
+  Press(MACRO_STEP);
+  EXPECT_EQ(Pixels(doc), flipped) << "the flip played twice";
+  EXPECT_EQ(MacroPanelPosition(), 2);
+}
+
 }  // namespace
