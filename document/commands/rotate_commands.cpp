@@ -342,7 +342,8 @@ void CDuplicateCommand::Done(int value) {
 // The copy enters the source's object modes through their commands, so that its objects follow
 // them (one editable, boxes fitted) and its own history and undo list hold the step.
 void CDuplicateCommand::TakeObjectModes(CImageDocument* copy) {
-  const int32_t modes = document->objectModeFlags & (DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE);
+  const int32_t modes =
+      document->objectModeFlags & (DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE);
   CPickObjectCommand* enter = nullptr;
   if (modes & DOC_OBJECTS_WHOLE)
     enter = new (std::nothrow) CPickObjectCommand(copy, modes);
