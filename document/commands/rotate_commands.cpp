@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "automation/recording_driver.h"
+#include "document/commands/object_mode_commands.h"
 #include "document/dialogs/duplicate_dialog.h"
 #include "document/dialogs/rotate_dialog.h"
 #include "document/doc_hooks.h"
 #include "document/doc_modes.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/doc_report.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
@@ -333,6 +336,24 @@ void CDuplicateCommand::Done(int value) {
     DocFree(&made);
   }
   CImageCommand::Done(value);
-  // The object-mode commands take this over once they come.
-  if (copy && copy != document) copy->objectModeFlags = document->objectModeFlags;
+  if (copy && copy != document) TakeObjectModes(copy);
+}
+
+// The copy enters the source's object modes through their commands, so that its objects follow
+// them (one editable, boxes fitted) and its own history and undo list hold the step.
+void CDuplicateCommand::TakeObjectModes(CImageDocument* copy) {
+  const int32_t modes =
+      document->objectModeFlags & (DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE);
+  CPickObjectCommand* enter = nullptr;
+  if (modes & DOC_OBJECTS_WHOLE)
+    enter = new (std::nothrow) CPickObjectCommand(copy, modes);
+  else if (modes & DOC_OBJECTS_SELECT_VISIBLE)
+    enter = new (std::nothrow) CTogglePickObjectCommand(copy, modes);
+  else
+    return;
+  if (!enter) {
+    DocNoMemory();
+    return;
+  }
+  if (!enter->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete enter;
 }

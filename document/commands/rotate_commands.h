@@ -80,4 +80,7 @@ class CDuplicateCommand : public CWholeImageCommand {
   void Done(int result) override;
 
   DuplicateBlock duplicate = {};
+
+ private:
+  void TakeObjectModes(CImageDocument* copy);
 };
