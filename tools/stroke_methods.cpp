@@ -15,6 +15,7 @@
 #include "document/commands/stroke_command.h"
 #include "document/commands/stroke_settings.h"
 #include "platform/base/codepage.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/nib_rec.h"
 #include "tools/color_replace_apply.h"
@@ -48,6 +49,9 @@ ToolState* ScriptState(CAutomationServer& server, int toolId) {
     // The pen's pressure options are the program's, as the recorded stroke painted with them.
     ToolDefaultsLoad(&g_scriptState);
   }
+  // The shapes fill with the fill the script sets, not the program's current one; the server
+  // keeps it, as the view keeps the one the tool takes otherwise.
+  if (tool->m_ctx) CtxSetFill(tool->m_ctx, server.Fill());
   return &g_scriptState;
 }
 
@@ -291,8 +295,8 @@ const AutoMethodRow kRows[] = {
     {198, "PaintBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<198>},
     {199, "EffectBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<199>},
     {200, "CloneBrushSettings", VTS_BRUSH VTS_I4, AUTO_ARGS_ALWAYS, Settings<200>},
-    {270, "ImageStampSettings", VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
-     Settings<270>},
+    {270, "ImageStampSettings", VTS_PSTR VTS_I4 VTS_I4 VTS_I4X4 VTS_I4X4 VTS_I4,
+     AUTO_ARGS_ALWAYS, Settings<270>},
     {299, "ObjectBrushSettings", VTS_NIB VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<299>},
     {334, "LassoMaskSettings", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<334>},
     {144, "NibShape", VTS_PSTR VTS_I4X4, AUTO_ARGS_ALWAYS, NibShape},

@@ -123,8 +123,8 @@ void StrokeRecordToolSettings(CStrokeCommand* command) {
   const int count = StrokeSettingsValues(row, s, maskMode - MASK_MODE_FIRST, v);
   if (row.args == STROKE_ARGS_STAMP)
     AutoInvoke(&document->recorder, row.id, DISPATCH_METHOD, VT_EMPTY, nullptr,
-               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, s->imagePath34531, v[0], v[1], v[2],
-               v[3], v[4]);
+               VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+               s->imagePath34531, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   else
     RecordInts(document, row.id, v, count);
   if (s->toolId == TOOL_LINE || s->toolId == TOOL_RECTANGLE || s->toolId == TOOL_ELLIPSE ||
@@ -254,6 +254,8 @@ int StrokeSettingsValues(const StrokeSettingsRow& row, const ToolState* s, int32
       break;
     case STROKE_ARGS_STAMP:
       put(s->stampColumns), put(s->stampRows), put(nib[0]), put(merge), put(nib[4]);
+      // The cells the stamp takes and their order, which the sheet's file does not keep.
+      put(s->stampCount), put(s->stampMode), put(s->stampFirst), put(s->stampLast);
       break;
   }
   return count;
@@ -341,6 +343,13 @@ int StrokeSettingsApply(const StrokeSettingsRow& row, ToolState* s, const int32_
       ToolStateSetSize(s, v[2]);
       ToolStateSetMergeModeId(s, 6350 + v[3]);
       ToolStateSetAttr7102(s, v[4]);
+      // A script of an older version leaves the cells to the played state's settings.
+      if (given > 8) {
+        s->stampCount = std::max(v[5], 1);
+        s->stampMode = v[6];
+        s->stampFirst = std::clamp(v[7], 1, s->stampCount);
+        s->stampLast = std::clamp(v[8], s->stampFirst, s->stampCount);
+      }
       return -1;
   }
   return -1;

@@ -12,7 +12,9 @@
 #include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/paths/path_collection.h"
+#include "document/tool_ids.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/cmd_ui.h"
@@ -178,5 +180,10 @@ BOOL CImageDocument::SaveModified() {
       record->formatId == DOC_FORMAT_NATIVE) {
     DocSetModified(record, 1);
   }
+  // The current tool keeps or drops what it holds before the question, so that an edit it
+  // keeps is saved with the rest; a tool that refuses to end keeps the document open.
+  if (ShellHooksOf().activeDocument() == this &&
+      !ShellHooksOf().toolMayEnd(DocHooksOf().currentToolId() == TOOL_OBJECT_BRUSH ? 1 : 0))
+    return FALSE;
   return CDocument::SaveModified();
 }

@@ -31,9 +31,10 @@ void Refresh() { ShellHooksOf().refreshCurrentTool(); }
 // them.
 bool PreviewDisabled() { return ToolImageIsOneBit() || ToolDocumentInMode(COLOR_MODE_4); }
 
-// The preview is drawn again after a change of the settings or the document.
+// The preview is drawn again for a new page (the wells outlive the tool whose shape they
+// show) and after a change of the settings or the document.
 bool ChangesPreview(UINT message) {
-  return message == WM_COMMAND || message == PAGE_OBJECTS_CHANGED ||
+  return message == WM_INITDIALOG || message == WM_COMMAND || message == PAGE_OBJECTS_CHANGED ||
          message == PAGE_DOCUMENT_CHANGED || message == PAGE_SETTINGS_CHANGED ||
          message == PAGE_FILL_CHANGED || message == PAGE_REDRAW_PREVIEW;
 }

@@ -311,6 +311,8 @@ INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,
       read();
       return TRUE;
     case PAGE_OBJECTS_CHANGED:
+      // A brush chosen by variant or name brings its own merge mode.
+      FillMergeModeCombo(page, state);
       read();
       return TRUE;
     case PAGE_DOCUMENT_CHANGED:

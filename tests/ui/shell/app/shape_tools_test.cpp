@@ -191,7 +191,9 @@ TEST_F(ShapeTools, TheRecordedCallsPlayBackToTheSamePixels) {
     // Other settings in the tool state: the script's own are played.
     ToolStateSetSize(GetToolState(), 9);
     GetToolState()->fillOn = 0;
+    SetCurrentFillColor(&kRed);  // and another current fill
     PlayBack(*script);
+    SetCurrentFillColor(&kBlue);
     EXPECT_EQ(Pixels(), painted) << toolId;
     // The played command is undone like the drawn one.
     ASSERT_EQ(doc_->Undo(), 1);
