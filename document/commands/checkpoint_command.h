@@ -8,6 +8,9 @@ class CCheckpointCommand : public CImageCommand {
  public:
   using CImageCommand::CImageCommand;
   void Commit() override;
+  // A floating object is merged into the image first, as before a save: the file written keeps
+  // no floating object, and returning to the checkpoint must lose nothing the user saw.
+  bool NeedsFloatingMerged() override { return true; }
   // Writes the record in the native format into a new temporary file; the record keeps its
   // name, format, texts and modified state.
   int Do() override;

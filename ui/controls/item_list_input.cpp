@@ -259,6 +259,8 @@ bool CItemList::CommitRename() {
   }
   RECT r;
   if (CWnd::SendMessage(LB_GETITEMRECT, (WPARAM)row, (LPARAM)&r) != LB_ERR) InvalidateRect(&r);
+  // The editor loses the focus as it closes; the name is taken already.
+  m_edit.editRow = -1;
   m_edit.DestroyWindow();
   return true;
 }

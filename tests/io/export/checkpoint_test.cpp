@@ -5,14 +5,19 @@
 
 #include <cstring>
 
+#include "color/color_rec.h"
 #include "document/commands/checkpoint_command.h"
+#include "document/commands/floating_commands.h"
 #include "document/doc_checkpoint.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "foundation/temp_storage.h"
 #include "platform/kernel/files.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
 
@@ -76,6 +81,33 @@ TEST_F(Checkpoint, ACheckpointThatCannotBeWrittenKeepsThePreviousOne) {
   ASSERT_TRUE(CRestoreCheckpointCommand::CanRun(&m_doc)) << "the first checkpoint is still there";
   ASSERT_EQ((new CRestoreCheckpointCommand(&m_doc))->Run(0), 1);
   EXPECT_TRUE(PixelsOf(m_doc.record->objects->bitmap) == first);
+}
+
+// A selection lifted and moved when the checkpoint is taken is merged into the image first, so
+// that the checkpoint holds what the user sees and returning to it loses nothing.
+TEST_F(Checkpoint, ASelectionFloatingAtTheCheckpointComesBackInTheImage) {
+  DocRecord* record = m_doc.record;
+  const RectL area = {2, 9, 9, 2};
+  ImageHeader* mask = DocGetMask(record, 1, 0);
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  DrawContext* ctx = CtxCreate();
+  ASSERT_EQ(ImgPaintRect(ctx, mask, &area, &open), 1);
+  CtxFree(ctx);
+  record->maskBounds = area;
+  DocAttachMask(record, nullptr);
+  auto* lift = new CFloatSelectionCommand(&m_doc);
+  lift->x = 20;
+  lift->y = 4;
+  ASSERT_EQ(lift->Run(0), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const std::vector<uint8_t> cutOut = PixelsOf(record->objects->bitmap);
+
+  ASSERT_EQ((new CCheckpointCommand(&m_doc))->Run(0), 1);
+  EXPECT_EQ(m_doc.record->floating, nullptr);
+  const std::vector<uint8_t> shown = PixelsOf(m_doc.record->objects->bitmap);
+  EXPECT_FALSE(shown == cutOut) << "the moved selection is in the image";
+  ASSERT_EQ((new CRestoreCheckpointCommand(&m_doc))->Run(0), 1);
+  EXPECT_TRUE(PixelsOf(m_doc.record->objects->bitmap) == shown);
 }
 
 }  // namespace

@@ -252,6 +252,18 @@ TEST_F(ItemList, ANameIsAskedForOnceWhenTheParentTakesTheFocusMeanwhile) {
   EXPECT_STREQ(name, "bee");
 }
 
+// The editor that still holds the focus when Return takes its name loses it as it closes: the
+// name is asked for once, so a panel renames (and records the rename) once.
+TEST_F(ItemList, ANameTakenByReturnIsAskedForOnceAsTheEditorCloses) {
+  Make(ILS_RENAME);
+  ASSERT_EQ(SendMessageA(list_, ILM_RENAME, 1, 0), 1);
+  ASSERT_EQ(GetFocus(), Editor());
+  Type("bee");
+  SendMessageA(Editor(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(parent_.Codes(), std::vector<UINT>{ILN_RENAME});
+  EXPECT_EQ(Editor(), HWND(0));
+}
+
 TEST_F(ItemList, ARowThatIsNotRenamableOrANameLeftAloneSendsNoRename) {
   Make(ILS_RENAME);
   SendMessageA(list_, ILM_SETRENAMABLE, 0, 0);
