@@ -66,12 +66,22 @@ void EditKeyUp(HWND edit, HWND slider, SliderState* s) {
   UiNotifyParent(slider);
 }
 
+// The focus leaving: a number typed whose key is still held (Tab or Enter pressed before it was
+// let go) is taken as its key's release would, and the edit shows the value again.
+void EditKillFocus(HWND edit, HWND slider, SliderState* s) {
+  char text[EDIT_TEXT_MAX + 1], shown[16];
+  GetWindowTextA(edit, text, sizeof text);
+  UiFormatNumber(s->value, shown);
+  if (std::strcmp(text, shown) != 0) EditKeyUp(edit, slider, s);
+  UiSetNumberText(edit, s->value);
+}
+
 LRESULT SliderWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND slider = GetParent(edit);
   SliderState* s = SliderStateOf(slider);
   if (s) {
     switch (message) {
-      case WM_KILLFOCUS: UiSetNumberText(edit, s->value); break;
+      case WM_KILLFOCUS: EditKillFocus(edit, slider, s); break;
       case WM_KEYDOWN:
         if (UiIsControlKey(wParam)) return SendMessageA(slider, WM_KEYDOWN, wParam, lParam);
         break;

@@ -451,3 +451,20 @@ TEST_F(AdjustTest, SignedFieldsTakeANegativeNumberTypedWithItsMinus) {
     RunCommand(t.make(), RUN_INTERACTIVE);
   }
 }
+
+// Enter pressed before the last digit's key is let go ends the dialog with the number typed.
+TEST_F(AdjustTest, EnterBeforeTheLastKeyIsLetGoAppliesTheNumberTyped) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    Serve();
+    SetFocus(GetDlgItem(dialog, 120));
+    HeadlessType("1");
+    HeadlessKey('2', true);
+    HeadlessPress(VK_RETURN);
+    HeadlessKey('2', false);
+  });
+  auto* effect = new CPosterizeEffect(doc);
+  EXPECT_EQ(RunCommand(effect, RUN_INTERACTIVE), 1);
+  EXPECT_EQ(effect->param[0], 12);
+}

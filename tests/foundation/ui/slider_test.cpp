@@ -177,3 +177,33 @@ TEST_F(Slider, TypingOnAfterARewrittenNumberGoesOnWhereTheUserTyped) {
   PumpIdle();
   EXPECT_EQ(TextOf(edit), "18");
 }
+
+// A fast typist lets go of the last digit after Tab or Enter: the number typed is still taken
+// as the focus leaves, and leaving without typing tells the parent nothing.
+TEST_F(Slider, TheFocusLeavingTakesANumberWhoseKeyIsStillDown) {
+  const HWND s = Control(SLIDER_CLASS, "", SLS_EDITEND, 10, 10, 250, 24, 44);
+  SliderSetRange(host, 44, -180, 180, 1, 0);
+  const HWND edit = EditOf(s);
+  for (const UINT leave : {UINT(VK_TAB), UINT(VK_RETURN)}) {
+    SliderSetValue(host, 44, 0);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    HeadlessType("2");
+    HeadlessKey('5', true);
+    PumpIdle();
+    log.Clear();
+    HeadlessPress(leave);
+    HeadlessKey('5', false);
+    PumpIdle();
+    EXPECT_EQ(SliderGetValue(host, 44), 25) << leave;
+    EXPECT_EQ(TextOf(edit), "25") << leave;
+    EXPECT_FALSE(Codes(44).empty()) << leave;
+  }
+  SetFocus(edit);
+  PumpIdle();
+  log.Clear();
+  SetFocus(host);
+  PumpIdle();
+  EXPECT_TRUE(Codes(44).empty()) << "nothing typed, nothing sent";
+  EXPECT_EQ(SliderGetValue(host, 44), 25);
+}
