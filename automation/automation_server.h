@@ -177,9 +177,6 @@ class CAutomationServer : public CAutoObjectBase {
   ToneCurveSet* StagedInks() const { return m_inks; }
   void SetStagedInks(ToneCurveSet* inks);
   ToneCurveSet* TakeStagedInks();
-  // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
-  int InSequence() const { return m_sequence; }
-  void SetSequence(int on) { m_sequence = on; }
   // The factors from the recorded image's size to the bound document's.
   double ScaleX() const { return m_scaleX; }
   double ScaleY() const { return m_scaleY; }
@@ -200,7 +197,6 @@ class CAutomationServer : public CAutoObjectBase {
   int m_failedRunsRaise = 0;
   int m_failedRuns = 0;  // in the call being run
   int m_unofferedRuns = 0;  // of them, those the document did not offer
-  int m_sequence = 0;
   int m_toolId = 0;
   int m_savedMaskMode = 0;
   CToolBase* m_tool = nullptr;

@@ -48,7 +48,6 @@ void CurveBegin(CAutomationServer& server, AutoArgs& args) {
   if (count < 0) AutoThrow(AUTO_ERROR_REFUSED);
   g_curve = {};
   g_curve.announced = count;
-  server.SetSequence(1);
 }
 
 void CurveNode(CAutomationServer&, AutoArgs& args) {
@@ -63,7 +62,6 @@ void CurveNode(CAutomationServer&, AutoArgs& args) {
 void CurveEnd(CAutomationServer& server, AutoArgs&) {
   ScriptCurve curve = std::move(g_curve);
   g_curve = {};
-  server.SetSequence(0);
   if (curve.announced < 0) AutoThrow(AUTO_ERROR_SEQUENCE);
   if (int(curve.points.size()) != curve.announced) AutoThrow(AUTO_ERROR_REFUSED);
   CImageDocument* doc = server.RequireDocument();

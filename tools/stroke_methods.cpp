@@ -192,7 +192,6 @@ void BeginStroke(CAutomationServer& server, AutoArgs& args, int first) {
   g_scriptSeed = 0;
   g_scriptStroke->AddPointEx(
       {args.Int(first), args.Int(first + 1), args.Int(first + 2), args.Int(first + 3)}, 0);
-  server.SetSequence(1);
 }
 
 void StrokeBegin(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 0); }
@@ -211,7 +210,6 @@ void StrokePoint(CAutomationServer&, AutoArgs& args) {
 void StrokeEnd(CAutomationServer& server, AutoArgs&) {
   CStrokeCommand* command = g_scriptStroke;
   g_scriptStroke = nullptr;
-  server.SetSequence(0);
   if (!command) AutoThrow(AUTO_ERROR_SEQUENCE);
   // The figure of a recorded path stamp placement is stamped, not painted where it lies.
   if (PathStampPending()) return PathStampEndStroke(server, command);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int32_t SCREEN_SHAPES = 4;  // halftone screens 1 to 4; 0: none
 constexpr int32_t MAX_ANGLE = 360;    // whole degrees as the rotate dialog gives them: a whole turn
+constexpr int32_t PALETTE_ENTRIES = 256;  // the most a paletted image's 8-bit pixels index
 
 // A recorded colour: Lab as the document keeps it (model 18), else as the methods read them.
 ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
@@ -131,13 +132,12 @@ void CropToContent(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The palette a conversion records before its call: a new one of the count, its entries
-// written one by one.
+// The palette a conversion records before its call: a new one of the count (1 to the entries
+// an 8-bit pixel indexes) in place of the one staged before, its entries written one by one
+// while it is staged (1005 without one). A count refused, or no memory for the palette, leaves
+// the staged palette as it was.
 void BeginPalette(CAutomationServer& server, AutoArgs& args) {
-  server.SetStagedPalette(nullptr);
-  server.SetSequence(1);
-  const int32_t count = args.Int(0);
-  if (count < 1 || count > PAL_MAX_COUNT) AutoThrow(AUTO_ERROR_REFUSED);
+  const int32_t count = AutoInRange(args.Int(0), 1, PALETTE_ENTRIES, nullptr);
   PaletteRec* palette = PalCreate(PAL_COLORS, count);
   if (!palette) AutoThrowMemory(__FILE__, __LINE__);
   server.SetStagedPalette(palette);
@@ -145,7 +145,7 @@ void BeginPalette(CAutomationServer& server, AutoArgs& args) {
 
 void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
   PaletteRec* palette = server.StagedPalette();
-  if (!server.InSequence() || !palette) AutoThrow(AUTO_ERROR_SEQUENCE);
+  if (!palette) AutoThrow(AUTO_ERROR_SEQUENCE);
   ColorRec colour = {}, rgb = {};
   if (!AutoColourArgument(args, 0, AUTO_LAB_AS_RGB, &colour)) AutoThrow(AUTO_ERROR_REFUSED);
   const int32_t index = args.Int(5);
@@ -160,8 +160,6 @@ void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
 void BeginInks(CAutomationServer& server, AutoArgs& args) {
   const int32_t count = AutoInRange(args.Int(0), 1, TONE_MAX_INKS, nullptr);
   const int32_t overprints = AutoInRange(args.Int(1), 0, 1, nullptr);
-  server.SetStagedInks(nullptr);
-  server.SetSequence(1);
   ToneCurveSet* inks = ToneCurvesCreate();
   if (!inks) AutoThrowMemory(__FILE__, __LINE__);
   inks->inkCount = uint8_t(count);
@@ -172,7 +170,7 @@ void BeginInks(CAutomationServer& server, AutoArgs& args) {
 // The staged set (1005 without one) and its ink of argument 0 (0..3).
 ToneCurveChannel& StagedInk(CAutomationServer& server, const AutoArgs& args) {
   ToneCurveSet* inks = server.StagedInks();
-  if (!server.InSequence() || !inks) AutoThrow(AUTO_ERROR_SEQUENCE);
+  if (!inks) AutoThrow(AUTO_ERROR_SEQUENCE);
   return inks->channels[AutoInRange(args.Int(0), 0, TONE_MAX_INKS - 1, nullptr)];
 }
 
@@ -218,7 +216,7 @@ void AddInkPoint(CAutomationServer& server, AutoArgs& args) {
 // inks' (0..400).
 void SetInkOverprint(CAutomationServer& server, AutoArgs& args) {
   ToneCurveSet* inks = server.StagedInks();
-  if (!server.InSequence() || !inks) AutoThrow(AUTO_ERROR_SEQUENCE);
+  if (!inks) AutoThrow(AUTO_ERROR_SEQUENCE);
   InkOverprint& entry = inks->overprints[AutoInRange(args.Int(0), 0, TONE_OVERPRINTS - 1, nullptr)];
   for (int c = 0; c < 4; ++c)
     entry.cmyk[c] = AutoInRange(args.Int(1 + c), 0, TONE_MAX_INKS * TONE_MAX_Y, nullptr);

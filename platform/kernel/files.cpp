@@ -337,53 +337,44 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
   int flags = (access & GENERIC_WRITE) ? O_RDWR : O_RDONLY;
   mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   bool created = false;
-  int fd = -1;
-  bool opened = false;
-  // A name that another process replaced (a whole-file replacement by renaming) between the
-  // open and its check is opened again: it leads to the new file then.
-  for (int attempt = 0; !opened && attempt < 8; attempt++) {
-    if (disposition == CREATE_NEW) {
-      fd = open(path.c_str(), flags | O_CLOEXEC | O_CREAT | O_EXCL, mode);
-      created = fd >= 0;
-    } else {
-      bool create = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
-      fd = OpenOrCreate(path, flags, create, mode, &created);
-      // A file that may be written but not read is still opened for writing alone.
-      if (fd < 0 && errno == EACCES && flags == O_RDWR && !(access & GENERIC_READ))
-        fd = OpenOrCreate(path, O_WRONLY, create, mode, &created);
-    }
-    if (fd < 0) {
-      int err = errno;
-      DWORD error = LastErrorFromErrno(err);
-      if (err == EEXIST) error = ERROR_FILE_EXISTS;
-      // A missing file in a missing folder is a missing path.
-      size_t slash = path.rfind('/');
-      struct stat parent;
-      if (err == ENOENT && slash != std::string::npos && slash > 0 &&
-          stat(path.substr(0, slash).c_str(), &parent) != 0)
-        error = ERROR_PATH_NOT_FOUND;
-      SetLastError(error);
-      return INVALID_HANDLE_VALUE;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      close(fd);
-      SetLastError(ERROR_ACCESS_DENIED);
-      return INVALID_HANDLE_VALUE;
-    }
-    // Another open that held the file between this one's open and its claim may have removed
-    // it on closing (a delete-on-close sweep of new files): then the name no longer leads
-    // anywhere, and this open fails as one the other open's sharing refused.
-    struct stat named;
-    if (!ClaimSharing(fd, access, share) || stat(path.c_str(), &named) != 0) {
-      close(fd);
-      SetLastError(ERROR_SHARING_VIOLATION);
-      return INVALID_HANDLE_VALUE;
-    }
-    opened = named.st_dev == st.st_dev && named.st_ino == st.st_ino;
-    if (!opened) close(fd);
+  int fd;
+  if (disposition == CREATE_NEW) {
+    fd = open(path.c_str(), flags | O_CLOEXEC | O_CREAT | O_EXCL, mode);
+    created = fd >= 0;
+  } else {
+    bool create = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+    fd = OpenOrCreate(path, flags, create, mode, &created);
+    // A file that may be written but not read is still opened for writing alone.
+    if (fd < 0 && errno == EACCES && flags == O_RDWR && !(access & GENERIC_READ))
+      fd = OpenOrCreate(path, O_WRONLY, create, mode, &created);
   }
-  if (!opened) {
+  if (fd < 0) {
+    int err = errno;
+    DWORD error = LastErrorFromErrno(err);
+    if (err == EEXIST) error = ERROR_FILE_EXISTS;
+    // A missing file in a missing folder is a missing path.
+    size_t slash = path.rfind('/');
+    struct stat parent;
+    if (err == ENOENT && slash != std::string::npos && slash > 0 &&
+        stat(path.substr(0, slash).c_str(), &parent) != 0)
+      error = ERROR_PATH_NOT_FOUND;
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  // Another open that held the file between this one's open and its claim may have removed it
+  // on closing (a delete-on-close sweep of new files): then the name leads nowhere, and this
+  // open fails as one the other open's sharing refused. A name that leads to another file was
+  // replaced whole after the open (a new file renamed over it); this open keeps the file it
+  // opened, as an open just before the replacement would.
+  struct stat named;
+  if (!ClaimSharing(fd, access, share) || stat(path.c_str(), &named) != 0) {
+    close(fd);
     SetLastError(ERROR_SHARING_VIOLATION);
     return INVALID_HANDLE_VALUE;
   }

@@ -13,6 +13,7 @@
 #include "automation/automation_server.h"
 #include "document/commands/auto_crop_command.h"
 #include "document/commands/convert_mode_command.h"
+#include "document/commands/curve_tool_command.h"
 #include "document/commands/flip_commands.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/split_channels_command.h"
@@ -40,6 +41,8 @@
 #include "raster/palettes/tone_palette.h"
 #include "tests/document/docclass/command_fixture.h"
 #include "tests/document/docclass/whole_image_fixture.h"
+#include "tools/curve_tool_methods.h"
+#include "tools/stroke_methods.h"
 
 namespace cmd_test {
 namespace {
@@ -421,6 +424,72 @@ TEST_F(ImageModes, ScriptedInksServeOneConversionAndRefuseWhatASetCannotHold) {
   server->GetIDispatch(FALSE)->Release();
   ToneCurvesFree(defaults);
   ToneCurvesFree(staged);
+}
+
+// A script's palette stays staged for the conversions after it until the next one begins: a
+// count a paletted image cannot index (256 entries at most) or an entry outside the palette
+// refuses the call without a report and leaves the staged palette as it was, and the end of
+// another sequence (a stroke's, a curve's) leaves it open for its entries.
+TEST_F(ImageModes, AScriptedPaletteStaysStagedUntilTheNextOneBegins) {
+  WholeImageRegisterMethods();
+  ToolsRegisterMethods();
+  CurveToolRegisterMethods();
+  CImageDocument* doc = DocumentOfMode(DOC_MODE_RGB);
+  const ColorRec paint = ClrPlain(CLR_RGB, 200, 200, 200, 0);
+  RectL all;
+  RectOfImage(&all, doc->record->objects->bitmap);
+  DrawContext* ctx = CtxCreate();
+  ASSERT_EQ(ImgPaintRect(ctx, doc->record->objects->bitmap, &all, &paint), 1);
+  CtxFree(ctx);
+  CAutomationServer* server = ProgramServer(doc);
+  ASSERT_NE(server, nullptr);
+  const auto entry = [&](int32_t index, int32_t red, int32_t green, int32_t blue) {
+    return CallMethod(server, 169, {CLR_RGB, red, green, blue, 0, index});
+  };
+  const auto stage = [&] {
+    return CallMethod(server, 176, {2}) == 0 && entry(0, 10, 20, 30) == 0 &&
+           entry(1, 200, 200, 200) == 0;
+  };
+  const std::vector<int> staged = {10, 20, 30, 200, 200, 200};
+  EXPECT_EQ(entry(0, 1, 2, 3), AUTO_ERROR_SEQUENCE);
+
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<int32_t> values;
+    int error;
+  };
+  const Case calls[] = {
+      {"no entry", 176, {0}, AUTO_ERROR_REFUSED},
+      {"a negative count", 176, {-1}, AUTO_ERROR_REFUSED},
+      {"one entry more than a pixel indexes", 176, {257}, AUTO_ERROR_REFUSED},
+      {"as many entries as a palette record holds", 176, {PAL_MAX_COUNT}, AUTO_ERROR_REFUSED},
+      {"an entry past the palette", 169, {CLR_RGB, 1, 2, 3, 0, 2}, AUTO_ERROR_REFUSED},
+      {"a negative entry", 169, {CLR_RGB, 1, 2, 3, 0, -1}, AUTO_ERROR_REFUSED},
+      {"the end of a stroke never begun", 60, {}, AUTO_ERROR_SEQUENCE},
+      {"the end of a curve never begun", AUTO_ID_CURVE_END, {}, AUTO_ERROR_SEQUENCE},
+  };
+  for (const Case& c : calls) {
+    ASSERT_TRUE(stage()) << c.what;
+    const unsigned reports = ReportErrorCount();
+    EXPECT_EQ(CallMethod(server, c.id, c.values), c.error) << c.what;
+    EXPECT_EQ(ReportErrorCount(), reports) << c.what;
+    EXPECT_EQ(PaletteBytes(server->StagedPalette()), staged) << c.what;
+    EXPECT_EQ(entry(1, 200, 200, 200), 0) << c.what;
+  }
+
+  // The conversion to the edited palette takes the staged one; the palette stays staged.
+  ASSERT_EQ(CallMethod(server, 57, {DOC_MODE_PALETTED, 0, CONVERT_PALETTE_EDITED, 128, 0, 0, 0, 0}),
+            0);
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
+  EXPECT_EQ(PaletteBytes(doc->record->palette), staged);
+  EXPECT_EQ(PixelAt(doc->record->objects->bitmap, 3, 2), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(PaletteBytes(server->StagedPalette()), staged);
+  // A palette of every entry an 8-bit pixel indexes.
+  ASSERT_EQ(CallMethod(server, 176, {256}), 0);
+  EXPECT_EQ(entry(255, 1, 2, 3), 0);
+  EXPECT_EQ(PalGetCount(server->StagedPalette()), 256);
+  server->GetIDispatch(FALSE)->Release();
 }
 
 TEST_F(ImageModes, BorderRangesWidenEachComponentWithinItsRange) {

@@ -258,20 +258,23 @@ TEST(Files, AnOpenGivenIsNeverOfAFileASweepRemoved) {
   EXPECT_EQ(lost, 0) << "of " << given;
 }
 
-// A file another process replaces whole, by renaming a new one over it, opens all along: as
-// the old file or as the new one, never refused.
+// A file other processes replace whole, again and again, by renaming new ones over it opens
+// all along: as the old file or as a new one, never refused.
 TEST(Files, AFileReplacedByRenamingOpensAsTheOldOrTheNew) {
   TempFolder dir;
-  const std::string path = dir.File("layout.dat"), fresh = dir.File("layout.new");
+  const std::string path = dir.File("layout.dat");
   WriteText(path, "old");
   std::atomic<bool> done{false};
-  std::thread replace([&] {
-    while (!done) {
-      const HANDLE h = Open(fresh, W, 0, CREATE_ALWAYS);
-      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-      MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
-  });
+  std::vector<std::thread> replacers;
+  for (int k = 0; k < 3; ++k) {
+    replacers.emplace_back([&, fresh = dir.File(("layout.new" + std::to_string(k)).c_str())] {
+      while (!done) {
+        const HANDLE h = Open(fresh, W, 0, CREATE_ALWAYS);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+      }
+    });
+  }
   int refused = 0;
   for (int i = 0; i < 20000; ++i) {
     const HANDLE h = Open(path, R, SR);
@@ -279,7 +282,7 @@ TEST(Files, AFileReplacedByRenamingOpensAsTheOldOrTheNew) {
     else CloseHandle(h);
   }
   done = true;
-  replace.join();
+  for (std::thread& replacer : replacers) replacer.join();
   EXPECT_EQ(refused, 0);
 }
 
