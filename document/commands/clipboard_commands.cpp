@@ -154,7 +154,7 @@ ObjectNode* OneNode(DocRecord* holder) {
   bool drawn = ctx != nullptr;
   for (ObjectNode* n = first; drawn && n; n = n->next)
     drawn = CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
-                          n->rect.bottom - bounds.bottom, n->bitmap, n, 0);
+                          n->rect.bottom - bounds.bottom, n->bitmap, n, NodeOpacityCut(n), 0);
   if (ctx) CtxFree(ctx);
   if (!drawn) {
     NodeFree(&made);

@@ -12,18 +12,18 @@ namespace {
 
 constexpr uint32_t MERGE_CODE_BITS = 0xFFFF;
 
-uint8_t OpacityByte(const ObjectNode* node) {
+}  // namespace
+
+uint8_t NodeOpacityCut(const ObjectNode* node) {
   return uint8_t(std::clamp(node->opacity * 255 / 100, 0, 255));
 }
 
-}  // namespace
-
 int CompositeNode(DrawContext* ctx, ImageHeader* dst, ImageHeader* alpha, int32_t x, int32_t y,
-                  ImageHeader* src, const ObjectNode* node, uint32_t flags) {
+                  ImageHeader* src, const ObjectNode* node, uint8_t opacity, uint32_t flags) {
   ImageHeader* own;
   RectL ownRect;
   ImgSetMask(&own, &ownRect, src, node->nodeMask, nullptr);
-  CtxSetOpacity(ctx, OpacityByte(node));
+  CtxSetOpacity(ctx, opacity);
   flags |= (uint32_t(node->mergeMode) & MERGE_CODE_BITS) | COMP_SOURCE_MASK;
   const int done = alpha ? ImgCompositeMasked(ctx, dst, x, y, src->width, src->height, alpha, 0,
                                               src, 0, 0, flags)

@@ -23,6 +23,7 @@
 #include "document/node_images.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
+#include "document/render.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
 #include "raster/composite/composite.h"
@@ -142,7 +143,7 @@ int CCombineToNewObjectCommand::Do() {
     ImageHeader* src = channels ? DocNodeShownImage(record, n) : n->bitmap;
     if (!src) return fail(false);
     if (!CompositeNode(ctx, made->bitmap, made->nodeMask, n->rect.x0 - bounds.x0,
-                       n->rect.bottom - bounds.bottom, src, n, 0))
+                       n->rect.bottom - bounds.bottom, src, n, NodeOpacityCut(n), 0))
       return fail(true);
     NextPhase(*this, record);
   }
@@ -364,14 +365,16 @@ int CMergeIntoBaseCommand::Do() {
   const ImageItems colourItems = base->fullColor ? ImageDetachItems(base->fullColor) : ImageItems{};
   bool merged = !nodes.empty();
   for (ObjectNode* n : nodes) {
+    // At the opacity the document is drawn with, so that the base takes the picture shown.
+    const uint8_t opacity = uint8_t(DocOpacityByte(n->opacity));
     merged = CompositeNode(ctx, base->bitmap, nullptr, n->rect.x0, n->rect.bottom, n->bitmap, n,
-                           0);
+                           opacity, 0);
     if (merged && channelShown && n->fullColor) {
       // The colour image follows, for when all channels are shown again.
       ImageHeader* src = DocNodeShownImage(record, n);
       ImageHeader* dst = src ? DocNodeShownImage(record, base) : nullptr;
       merged = dst && CompositeNode(ctx, dst, nullptr, n->rect.x0, n->rect.bottom, src, n,
-                                    COMP_IGNORE_MASK);
+                                    opacity, COMP_IGNORE_MASK);
     }
     if (!merged) break;
     NextPhase(*this, record);

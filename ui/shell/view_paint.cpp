@@ -182,7 +182,7 @@ int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
   ImageHeader* alias = ImageAlias(image);
   if (!alias) return 0;
   if (mask) ImgSetMask(nullptr, nullptr, alias, mask, nullptr);
-  const int opacity = CtxSetOpacity(ctx, (uint8_t)(node->opacity * 255 / 100));
+  const int opacity = CtxSetOpacity(ctx, (uint8_t)DocOpacityByte(node->opacity));
   const uint32_t flags = (uint32_t)(node->mergeMode & 0xFFFF) | OBJECT_MERGE_FLAGS;
   const int ok =
       coverage ? ImgCompositeMasked(ctx, work, dx, dy, w, h, coverage, 0, alias, sx, sy, flags)

@@ -100,8 +100,8 @@ TEST_F(ObjectMerge, MergedObjectsBecomeTheBasesPixelsAndComeBackOnUndo) {
     ASSERT_EQ(RunMenuCommand(new CMergeIntoBaseCommand(doc, c.mergeAll), MENU), 1) << c.what;
     EXPECT_EQ(Order(doc), c.left) << c.what;
     const std::vector<uint8_t> merged = AreaBytes(base, WHOLE);
-    // The opacity byte of the merge is cut, the display's rounded: one level apart at most.
-    EXPECT_LE(MaxDifference(merged, look), 1) << c.what;
+    // The merge lays the objects down at the opacity the document is drawn with.
+    EXPECT_EQ(MaxDifference(merged, look), 0) << c.what;
     if (c.opacityC == 0) {
       EXPECT_TRUE(merged == before) << c.what;
     }
