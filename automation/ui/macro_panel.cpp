@@ -258,12 +258,11 @@ HMENU MacroRollupBuildMenu() {
   return menu;
 }
 
-// The title, then the script's file name and extension in lower case.
+// The title, then the script's file name and extension as the file has them (in another case
+// they would name another file).
 void MacroRollupSetTitle(HWND page, const char* path) {
-  std::string title = ResLoadString(STR_TITLE);
-  std::string name = path && *path ? PathFileName(path) : "";
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string title = ResLoadString(STR_TITLE);
+  const std::string name = path && *path ? PathFileName(path) : "";
   SetDlgItemTextA(page, MACRO_TITLE, (title + name).c_str());
 }
 

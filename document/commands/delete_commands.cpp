@@ -190,6 +190,11 @@ bool CCancelPasteCommand::CanRun(CImageDocument* doc) {
   return CanEditDocument(doc) && doc->record && doc->record->floating && doc->pendingPaste;
 }
 
+void CCancelPasteCommand::Commit() {
+  MaskRecordCall(document, AUTO_ID_CANCEL_PASTE);
+  CDocCommand::Commit();
+}
+
 int CCancelPasteCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
   if (!record || !document->pendingPaste) return 0;

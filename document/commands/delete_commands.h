@@ -1,7 +1,7 @@
 // The ways the Edit menu's Delete takes the selected area away: clearing it to the paper
 // colour, deleting the masked area together with the mask, deleting the floating object and
-// discarding a pending paste. Each but the last records itself (ids 37, 268, 269). Made with
-// new on a document; see CCommand for who owns them. GUI thread only.
+// discarding a pending paste. Each records itself (ids 37, 268, 269, 351). Made with new on a
+// document; see CCommand for who owns them. GUI thread only.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +10,7 @@
 inline constexpr DISPID AUTO_ID_CLEAR = 37;
 inline constexpr DISPID AUTO_ID_DELETE_MASKED_AREA = 268;
 inline constexpr DISPID AUTO_ID_DELETE_FLOATING = 269;
+inline constexpr DISPID AUTO_ID_CANCEL_PASTE = 351;
 
 // The mask's bounds (the whole image without mask) painted with the paper colour through the
 // mask, in every edit target; in object mode the active object loses the masked pixels.
@@ -60,6 +61,7 @@ class CCancelPasteCommand : public CDocCommand {
   using CDocCommand::CDocCommand;
   static bool CanRun(CImageDocument* document);
   bool IsEnabled() override { return CanRun(document); }
+  void Commit() override;
   int Do() override;
   void Done(int result) override;
 };

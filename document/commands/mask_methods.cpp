@@ -274,6 +274,7 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_EDIT_MODE, "MaskEditMode", VTS_I4, AUTO_ARGS_ALWAYS, EditMode},
     {AUTO_ID_DELETE_MASKED_AREA, "DeleteMaskedArea", "", 0, RunPlain<CDeleteMaskedAreaCommand>},
     {AUTO_ID_DELETE_FLOATING, "DeleteFloating", "", 0, RunPlainDoc<CDeleteFloatingCommand>},
+    {AUTO_ID_CANCEL_PASTE, "CancelPaste", "", 0, RunPlainDoc<CCancelPasteCommand>},
     {AUTO_ID_MASK_AFFINE, "TransformMask", VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4,
      AUTO_ARGS_ALWAYS, Affine},
     {AUTO_ID_COLOR_LIST_MASK, "BeginColorListMask", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,

@@ -5,7 +5,6 @@
 // selected records are switched off and deleted, New asks
 // about a changed script, Save writes a script text, Open reads a script of either kind and an
 // Open cancelled or failed keeps the script.
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -551,13 +550,12 @@ TEST_F(MacroPanel, SaveWritesAScriptTextAndOpenReadsEitherKind) {
     Invoke(OPEN_FILE, 0);
     Invoke(FILL_BOTTOM);
     g_macroScript->changed = 1;
-    std::string lower = name;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     const std::string path = (folder_ / name).string();
     Type(path + "\r");
     Press(MACRO_MENU_SAVE);
     EXPECT_EQ(g_macroScript->changed, 0) << name;
-    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
+    // The name as the file has it: another case would name another file.
+    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + name) << name;
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(ScriptIsText(bytes.data(), bytes.size())) << name << ": whatever the name";
@@ -573,7 +571,7 @@ TEST_F(MacroPanel, SaveWritesAScriptTextAndOpenReadsEitherKind) {
     EXPECT_EQ(script_->EntryAt(1)->IsEnabled(), 0) << name << ": the switch is kept";
     EXPECT_EQ(g_macroScript->changed, 0) << name;
     EXPECT_EQ(g_macroScript->recording, 0) << name;
-    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + lower) << name;
+    EXPECT_EQ(Text(MACRO_TITLE), std::string(ResLoadString(6569)) + name) << name;
   }
   // A recorded-command file opens too; it keeps no switches.
   const std::string recorded = (folder_ / "old.lrec").string();

@@ -1237,6 +1237,16 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      move->dy = 1;
                      ASSERT_EQ(move->Run(RUN_COMMIT), 1);
                    }});
+  // The paste thrown away, and placed again for the replay to throw away.
+  cases.push_back({"a discard of the pending paste", {351}, [](CImageDocument* d) {
+                     ASSERT_EQ((new CCancelPasteCommand(d))->Run(RUN_COMMIT), 1);
+                     auto* place = new CPlacePasteCommand(d);
+                     place->node = NodeDuplicate(d->record->floating);
+                     ASSERT_EQ(place->Run(0), 1);
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->pendingPaste ? "still pending" : "";
+                   }});
   cases.push_back({"a merge of the floating selection", {107}, [&](CImageDocument* d) {
                      ASSERT_EQ((new CMergeFloatingCommand(d))->Run(RUN_COMMIT), 1);
                      floatArea(d);
