@@ -1,7 +1,13 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -51,4 +57,27 @@ std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden,
   SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
   g_menuGolden = nullptr;
   return g_menuScreen;
+}
+
+std::vector<uint32_t> Painted(CImageView* view, const RECT& rect) {
+  RECT client;
+  view->GetClientRect(&client);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const HDC dc = ::CreateCompatibleDC(0);
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
+  const HGDIOBJ previous = ::SelectObject(dc, bitmap);
+  EXPECT_GT(PaintDocumentView(view, dc, &rect, &view->m_geometry, 1), 0);
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> out(pixels, pixels + (size_t)client.right * client.bottom);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  return out;
 }

@@ -3,8 +3,10 @@
 // view, keys as the user presses them, the state update handlers give a command and screenshots
 // against the goldens of ui/shell.
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "document/doc_record.h"
 #include "framework/wnd/cmd_ui.h"
@@ -126,3 +128,6 @@ inline NotedState UpdatedState(UINT id) {
   return state;
 }
 inline int EnabledState(UINT id) { return UpdatedState(id).enabled; }
+
+// The pixels of a paint of `rect` of the view into a 32-bit bitmap of its client's size.
+std::vector<uint32_t> Painted(CImageView* view, const RECT& rect);

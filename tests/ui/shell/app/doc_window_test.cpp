@@ -453,30 +453,6 @@ DocRecord* LayeredGreyUnderTheMask() {
 
 DocRecord* LayeredRgb() { return Layered(IMG_RGB24); }
 
-// The pixels of a paint of the rect of the view into a 32-bit bitmap of its client's size.
-std::vector<uint32_t> Painted(CImageView* view, const RECT& rect) {
-  RECT client;
-  view->GetClientRect(&client);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  const HDC dc = ::CreateCompatibleDC(0);
-  void* bits = nullptr;
-  const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
-  const HGDIOBJ previous = ::SelectObject(dc, bitmap);
-  EXPECT_GT(PaintDocumentView(view, dc, &rect, &view->m_geometry, 1), 0);
-  const auto* pixels = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> out(pixels, pixels + (size_t)client.right * client.bottom);
-  ::SelectObject(dc, previous);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(dc);
-  return out;
-}
-
 // A view to paint: the record it opens, its zoom and its scroll.
 struct PaintCase {
   const char* what;

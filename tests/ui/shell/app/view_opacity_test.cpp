@@ -7,16 +7,12 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/objects.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/view_map.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/shell/accessors.h"
-#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -60,20 +56,9 @@ int DifferingPixels(CImageView* view, DocRecord* record) {
   if (!flat) return -1;
   RECT client;
   view->GetClientRect(&client);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  const HDC dc = ::CreateCompatibleDC(0);
-  void* bits = nullptr;
-  const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
-  const HGDIOBJ previous = ::SelectObject(dc, bitmap);
-  int differ = PaintDocumentView(view, dc, &client, &view->m_geometry, 1) > 0 ? 0 : -1;
-  const auto* pixels = static_cast<const uint32_t*>(bits);
-  for (int32_t y = 0; differ >= 0 && y < flat->height; ++y)
+  const std::vector<uint32_t> pixels = Painted(view, client);
+  int differ = 0;
+  for (int32_t y = 0; y < flat->height; ++y)
     for (int32_t x = 0; x < flat->width; ++x) {
       POINT device;
       const POINT point = {x, y};
@@ -82,9 +67,6 @@ int DifferingPixels(CImageView* view, DocRecord* record) {
       const uint8_t* p = ImgPixelAddress(flat, x, y);
       differ += (shown & 0xFFFFFF) != ((uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]);
     }
-  ::SelectObject(dc, previous);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(dc);
   if (callerFrees) ImgFree(flat);
   return differ;
 }
