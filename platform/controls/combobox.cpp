@@ -439,8 +439,9 @@ bool ListBarPress(HWND w, ComboState* s, LPARAM lParam) {
   return true;
 }
 
-// A press outside the dropped list closes it (keeping the choice when on the field); else a
-// press on the button, or anywhere on a drop-down list, drops the list.
+// A press outside the dropped list closes it (keeping the choice when on the field). Else a
+// press on the combo box itself (its edge around the edit too) gives it the focus, which
+// goes on to the edit; on the button, or anywhere on a drop-down list, it drops the list.
 void ButtonDown(HWND w, ComboState* s, LPARAM lParam) {
   if (s->dropped) {
     POINT p;
@@ -451,11 +452,13 @@ void ButtonDown(HWND w, ComboState* s, LPARAM lParam) {
   }
   const RECT button = ButtonRect(w, s);
   const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  if (KindOf(w) == CBS_SIMPLE) return;
-  if (KindOf(w) == CBS_DROPDOWNLIST || PtInRect(&button, p)) {
+  const UINT kind = KindOf(w);
+  if (kind != CBS_SIMPLE && (kind == CBS_DROPDOWNLIST || PtInRect(&button, p))) {
     SetFocus(w);
     Drop(w, s);
     s->dropPress = true;
+  } else if (!s->focused) {
+    SetFocus(w);
   }
 }
 

@@ -466,4 +466,40 @@ TEST_F(Lists, ComboTellsEditChangesOnlyForTyping) {
   EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)CBN_EDITCHANGE), codes.end());
 }
 
+// A press anywhere on a drop-down combo box's field takes the keyboard there, also on the edge
+// around its edit: what is typed next goes to the combo box, not to the field that had the
+// focus before. A press on the button drops the list.
+TEST_F(Lists, APressOnTheDropDownFieldGivesItTheKeyboard) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 10, 100, 90, 55);
+  const HWND other = Make(WC_EDITA, "", ES_AUTOHSCROLL, 10, 100, 100, 20, 56);
+  Fill(combo, CB_ADDSTRING, {"8", "24"});
+  RECT field;
+  GetWindowRect(combo, &field);
+  const int midY = (field.top + field.bottom) / 2;
+  const int button = field.right - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const POINT presses[] = {
+      {field.left + 20, midY},              // on the edit
+      {field.left, midY},                   // the edge left of the edit
+      {field.left + 20, field.top},         // above it
+      {field.left + 20, field.bottom - 1},  // below it
+      {button, midY},                       // the button
+  };
+  for (const POINT& at : presses) {
+    SetWindowTextA(combo, "");
+    SetWindowTextA(other, "");
+    SetFocus(other);
+    PumpIdle();
+    HeadlessClick(at.x, at.y);
+    PumpIdle();
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    HeadlessType("7");
+    PumpIdle();
+    char text[32] = {};
+    GetWindowTextA(combo, text, sizeof text);
+    EXPECT_STREQ(text, "7") << at.x - field.left << "," << at.y - field.top;
+    GetWindowTextA(other, text, sizeof text);
+    EXPECT_STREQ(text, "") << at.x - field.left << "," << at.y - field.top;
+  }
+}
+
 }  // namespace
