@@ -10,6 +10,7 @@
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/mask_commands.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
@@ -730,6 +731,18 @@ TEST_F(PickTools, TheCornerHandlesFollowTheDraggedCornersLeavingNoMarksBehind) {
     EXPECT_EQ(stale(), 0) << c.tool << " kind " << c.kind << ": a pending drag";
     Tap(VK_ESCAPE);
   }
+}
+
+TEST_F(PickTools, DeleteWithTheMaskPickRemovesTheMaskAsEditDeleteDoes) {
+  MaskArea({{20, 39, 59, 20}}, nullptr);
+  Select(34509);
+  ASSERT_EQ(MaskCount(), 800);
+  Tap(VK_DELETE);
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskRemoveCommand)));
+  EXPECT_EQ(Record()->mask, nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(MaskCount(), 800);
 }
 
 }  // namespace
