@@ -1,6 +1,7 @@
 #include "tools/mask_pick_tool.h"
 
 #include "document/commands/mask_transform_commands.h"
+#include "document/commands/object_ids.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -13,7 +14,6 @@ IMPLEMENT_DYNAMIC(CMaskPickTool, CTransformToolBase)
 
 namespace {
 
-constexpr UINT CMD_DELETE_MASKED = 33251;
 constexpr int MASK_TOOL_MENU = 5;
 
 RectL MaskBounds(const DocRecord* record) {
@@ -115,7 +115,7 @@ bool CMaskPickTool::RunMoveCommand(int) {
   return Record() && DocRunMove(Record(), 1, m_moveOffset.x, m_moveOffset.y, m_scrolled) != 0;
 }
 
-void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(CMD_DELETE_MASKED); }
+void CMaskPickTool::OnDeleteKey() { ToolShell().sendFrameCommand(OBJ_ID_EDIT_DELETE); }
 
 int CMaskPickTool::ClassifyPress(ObjectNode** node) {
   if (CTransformToolBase::ClassifyPress(node) == PICK_GUIDE) return PICK_GUIDE;

@@ -18,7 +18,7 @@ class CMaskPickTool : public CTransformToolBase {
   // The mask is moved; a copy is not asked of it.
   bool RunMoveCommand(int copy) override;
   bool ApplyPreview() override;
-  // The main window's command that deletes the masked area.
+  // Edit > Delete, which with this tool removes the mask.
   void OnDeleteKey() override;
   int ClassifyPress(ObjectNode** node) override;
 

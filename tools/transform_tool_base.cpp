@@ -352,7 +352,8 @@ int CTransformToolBase::OnAction(int code) {
       Press();
       return 1;
     case TOOL_RELEASED:
-      if (Release() && IsTransformMode(m_dragMode)) m_pending = 1;
+      // A reshaping step that changed the content leaves the transform pending (ApplyStepShown).
+      Release();
       if (!m_pending) EndTransform();
       m_dragMode = PICK_IDLE;
       return 1;
@@ -616,12 +617,11 @@ int CTransformToolBase::Release() {
       HideDragRect();
       if (m_distortCorner < 0) return 0;
       m_distortCorner = -1;
+      // The corner handles are taken off where they stand before the corners move.
+      EraseHandles();
       for (int i = 0; i < 4; ++i) m_corners[i] = m_stepCorners[i];
       m_envelope = m_dragMode == PICK_CORNER;
-      EraseHandles();
-      const int done = ApplyStep();
-      ShowHandles();
-      return done;
+      return ApplyStepShown();
     }
     case PICK_CENTRE:
       EraseHandles();
@@ -708,6 +708,19 @@ int CTransformToolBase::ApplyStep() {
     // A step that stopped part way leaves no object half transformed.
     RestoreOriginals();
   }
+  return done;
+}
+
+int CTransformToolBase::ApplyStepShown() {
+  const int done = ApplyStep();
+  if (done && !m_pending) {
+    // The first step: the centre goes to the middle of what it made, and from now on the corner
+    // handles stand on the transformed corners rather than round the bounds.
+    ReadBounds();
+    ResetCentre();
+    m_pending = 1;
+  }
+  ShowHandles();
   return done;
 }
 

@@ -228,6 +228,10 @@ class CTransformToolBase : public CToolBase {
   void MarqueeRelease();
   // A step of the pending transform applied; its result.
   int ApplyStep();
+  // A reshaping step of a drag applied and the handles, which the caller took off before the
+  // corners moved, shown on the result; a step that changed the content leaves the transform
+  // pending. Its result.
+  int ApplyStepShown();
   // ApplyPreview, with the progress it showed taken off the status bar; its result.
   bool ShowPreview();
   void DrawMarquee(const RectL& r);

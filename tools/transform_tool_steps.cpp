@@ -158,12 +158,10 @@ void CTransformToolBase::MoveCorners() {
 int CTransformToolBase::StepRelease() {
   HideDragRect();
   if (!m_stepValid) return 0;
+  EraseHandles();
   MtxConcat(&m_totalMatrix, &m_stepLinear);
   MtxTransformPoints(m_corners, &m_stepAbout, 4);
   m_target = {std::min({m_corners[0].x, m_corners[1].x, m_corners[2].x, m_corners[3].x}),
               std::min({m_corners[0].y, m_corners[1].y, m_corners[2].y, m_corners[3].y})};
-  EraseHandles();
-  const int done = ApplyStep();
-  ShowHandles();
-  return done;
+  return ApplyStepShown();
 }

@@ -134,11 +134,13 @@ void OnTabChanged(HWND window) {
     panel->m_currentTemplate = ToolPanelPageTemplate(g_currentToolId, tab);
 }
 
-// The tab of the pick tools' settings page, shown.
+// The tab of the pick tools' settings page, shown; the panel follows the page's height.
 void SelectSettingsTab(HWND window) {
   const int stored = GetToolState()->settingsPage;
+  const HWND before = CurrentPage(window);
   SendDlgItemMessageA(window, TOOL_PANEL_TAB, TCM_SETCURSEL, WPARAM(stored >= 5 ? 0 : stored), 0);
   TabPagesSelect(window);
+  if (CurrentPage(window) != before) ToolPanelLayout(window);
 }
 
 }  // namespace

@@ -363,4 +363,27 @@ TEST_F(MergeModes, EachImageTypeListsItsModesAndAModeItLacksBecomesNormal) {
   DestroyWindow(combo);
 }
 
+TEST_F(ToolPanel, APickPageChosenByTheMenusFitsTheTabAboveTheOptionsButton) {
+  // The Object menu's transform modes store the page and tell the panels; the page shown then,
+  // the taller ones too, stands inside the tab control and above the button, whatever the page
+  // the panel was built with.
+  const HWND panel = Open(TOOL_OBJECT_PICK);
+  auto inPanel = [panel](HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(0, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  for (int tab : {2, 0, 1, 3, 4}) {
+    GetToolState()->settingsPage = tab;
+    SendMessageA(panel, 1233, 0, 0);
+    ASSERT_EQ(SendMessageA(Tab(panel), TCM_GETCURSEL, 0, 0), tab);
+    const RECT tabRect = inPanel(Tab(panel));
+    const RECT button = inPanel(GetDlgItem(panel, TOOL_PANEL_PICK_BUTTON));
+    const RECT apply = inPanel(GetDlgItem(ShownPage(panel), 260));
+    EXPECT_LE(apply.bottom, tabRect.bottom) << "tab " << tab;
+    EXPECT_GE(button.top, tabRect.bottom) << "tab " << tab;
+  }
+}
+
 }  // namespace

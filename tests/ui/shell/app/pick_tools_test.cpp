@@ -10,6 +10,7 @@
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/mask_commands.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
@@ -687,6 +688,61 @@ TEST_F(PickTools, TheMaskPickMovesAndScalesTheMask) {
   EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskPerspectiveCommand)));
   EXPECT_EQ(RectText(Record()->maskBounds), "20,10 50x50");
   EXPECT_EQ(MaskAt(22, 57), 255) << "the upper-left corner stays";
+}
+
+TEST_F(PickTools, TheCornerHandlesFollowTheDraggedCornersLeavingNoMarksBehind) {
+  // Each corner drag of the free and the perspective corners, the first and one more while the
+  // transform is pending, on the objects and on the mask: the view as a fresh paint shows it.
+  // The pixels a fresh paint changes on the view as it is.
+  auto stale = [this] {
+    const std::vector<uint32_t> now = ViewPixels();
+    view_->Invalidate(FALSE);
+    const std::vector<uint32_t> fresh = ViewPixels();
+    if (fresh.size() != now.size()) return -1;
+    int differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) differ += now[i] != fresh[i];
+    return differ;
+  };
+  struct Case {
+    int tool;
+    int mode;  // of the Object menu's transform modes, the tool state's for the mask
+    int kind;
+  };
+  const Case cases[] = {{34501, 5, 2}, {34509, 6, 2}, {34501, 6, 3}, {34509, 7, 3}};
+  Add({20, 39, 59, 20}, kRed);
+  MaskArea({{20, 39, 59, 20}}, nullptr);
+  Select(34501);
+  Click({30, 25});
+  for (const Case& c : cases) {
+    if (c.tool == 34501) {
+      g_app->m_pMainWnd->SendMessage(WM_COMMAND, OBJ_ID_PICK_MODE_FIRST + UINT(c.mode), 0);
+      Pump();
+    } else {
+      GetToolState()->pickMode = c.mode;
+      Select(c.tool);
+    }
+    ASSERT_EQ(g_currentToolId, c.tool);
+    auto* tool = static_cast<CTransformToolBase*>(GetCurrentTool());
+    ASSERT_EQ(tool->m_handleKind, c.kind);
+    Drag({59, 39}, {69, 49});
+    ASSERT_EQ(tool->m_pending, 1);
+    EXPECT_EQ(stale(), 0) << c.tool << " kind " << c.kind << ": the first drag";
+    Drag({20, 20}, {15, 12});
+    EXPECT_EQ(stale(), 0) << c.tool << " kind " << c.kind << ": a pending drag";
+    Tap(VK_ESCAPE);
+  }
+}
+
+TEST_F(PickTools, DeleteWithTheMaskPickRemovesTheMaskAsEditDeleteDoes) {
+  MaskArea({{20, 39, 59, 20}}, nullptr);
+  Select(34509);
+  ASSERT_EQ(MaskCount(), 800);
+  Tap(VK_DELETE);
+  ASSERT_NE(UndoTop(), nullptr);
+  EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CMaskRemoveCommand)));
+  EXPECT_EQ(Record()->mask, nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(MaskCount(), 800);
 }
 
 }  // namespace
