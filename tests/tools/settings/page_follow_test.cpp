@@ -1,8 +1,10 @@
 // The tool settings pages show what the tool will use after a change they did not make
-// themselves: the merge mode of a brush chosen by its variant, and the shape of the tool whose
-// page the shapes' preview belongs to.
+// themselves: the merge mode of a brush chosen by its variant, the shape of the tool whose page
+// the shapes' preview belongs to, and the paint colour the shapes' outline is drawn in.
 #include <gtest/gtest.h>
 
+#include "color/color_rec.h"
+#include "document/doc_hooks.h"
 #include "document/tool_ids.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
@@ -90,6 +92,44 @@ TEST_F(PagesFollow, EachShapeToolsPageShowsItsOwnShape) {
     EXPECT_TRUE(SamePixels(shown, Well(g_page12072))) << tool;
     EXPECT_EQ(SamePixels(shown, rectangle), tool == TOOL_RECTANGLE) << tool;
   }
+}
+
+// How many pixels of the surface are the opaque colour 0xRRGGBB.
+int PixelsOf(const Surface& shown, uint32_t rgb) {
+  int count = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      count += (shown.pixels[y * shown.stride + x] & 0xffffff) == rgb;
+  return count;
+}
+
+TEST_F(PagesFollow, TheShapesOutlineIsDrawnInThePaintColour) {
+  DocHooks hooks = DocHooksOf();
+  static ColorRec paint;
+  paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  hooks.getCurrentColor = [](int which, ColorRec* out) {
+    *out = which ? paint : ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  };
+  struct Restore {
+    const DocHooks* before;
+    ~Restore() { DocSetHooks(before); }
+  } restore{DocSetHooks(&hooks)};
+  ToolState* state = GetToolState();
+  state->toolId = TOOL_RECTANGLE;
+  ToolStateSetSize(state, 4);
+  ToolStateSetAttr7102(state, 0);
+  ToolStateSetAntiAlias(state, 0);
+  state->fillOn = 0;
+  Open(TOOL_RECTANGLE);
+  ASSERT_NE(g_page12072, 0u);
+  const int black = PixelsOf(Well(g_page12072), 0x000000);
+  // A new paint colour is told to the pages as a change of the image (2024).
+  paint = ClrPlain(CLR_RGB, 40, 30, 200, 0);  // blue, green, red
+  SendMessageA(manager_->FindRollUp(PANEL_TOOL_SETTINGS)->m_hWnd, PAGE_REDRAW_PREVIEW, 0, 0);
+  Pump();
+  const Surface shown = Well(g_page12072);
+  EXPECT_GT(PixelsOf(shown, 0xc81e28), 4 * 20) << "the outline, 4 pixels wide";
+  EXPECT_LT(PixelsOf(shown, 0x000000), black) << "only the inside's diagonals stay black";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "color/color_rec.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/image_like.h"
 #include "document/tool_ids.h"
@@ -200,11 +201,13 @@ int DrawShapePreview(ImageHeader* base, ImageHeader* outline, ImageHeader* shape
          ImgDrawLine(ctx, base, &corners[2], &corners[3]);
   }
   // Outside the shape white, then the outline in the paint colour.
+  ColorRec paint;
+  DocHooksOf().getCurrentColor(1, &paint);
   ok = ok && ImgComposite(ctx, work, 0, 0, w, h, nullptr, shape, 0, 0, w, h, nullptr, MERGE_NORMAL) &&
        ImgComposite(ctx, work, 0, 0, w, h, nullptr, nullptr, 0, 0, w, h, nullptr,
                     MERGE_INVERTED_SOURCE) &&
        ImgPaintColorMasked(ctx, base, 0, 0, w, h, work, 0, 0, &kWhite) &&
-       (pen < 1 || ImgPaintColorMasked(ctx, base, 0, 0, w, h, outline, 0, 0, &kBlack));
+       (pen < 1 || ImgPaintColorMasked(ctx, base, 0, 0, w, h, outline, 0, 0, &paint));
   if (ok && ToolStateGetAttr7102(state) > 0) {
     CtxSetOpacity(ctx, uint8_t(ToolStateGetAttr7102(state) * FULL / PERCENT));
     ok = ImgPaintBox(ctx, base, 0, 0, w, h, &kWhite);
