@@ -1,6 +1,7 @@
 // The path edit page's modes and one-shot actions with its tips, the curve tool's node
 // actions, the object transparency brush's apply check, and the text page's font size and
 // style commands.
+#include <cstdlib>
 #include <vector>
 
 #include "document/doc_mask.h"
@@ -283,6 +284,30 @@ TEST_F(PathPages, TheFontSizeIsHeldAndTheStyleButtonsSendTheToolsCommands) {
       << "sent as the tool's own";
   EXPECT_EQ(GetToolState()->presetFlag, 0);
   ToolShellSetHooks(nullptr);
+}
+
+// Typed into the size box over a listed size, a size is what the box shows and what the tool
+// takes once the box is left, whether the table lists it or not.
+TEST_F(PathPages, ASizeTypedOverAListedOneIsKeptWhenTheBoxIsLeft) {
+  Open(TOOL_TEXT);
+  const HWND page = g_page12082;
+  ASSERT_NE(page, 0u);
+  const HWND combo = GetDlgItem(page, PAGE_FONT_SIZE);
+  const HWND edit = GetWindow(combo, GW_CHILD);
+  ASSERT_NE(edit, 0u);
+  for (const char* typed : {"247", "1024", "36", "9"}) {
+    GetToolState()->textSize = 24;
+    SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+    ASSERT_NE(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "24 is listed";
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (const char* c = typed; *c; ++c) SendMessageA(edit, WM_CHAR, WPARAM(*c), 0);
+    SetFocus(GetDlgItem(page, PAGE_TEXT_OPTION));
+    char shown[16] = {};
+    GetWindowTextA(combo, shown, sizeof shown);
+    EXPECT_EQ(GetToolState()->textSize, std::atoi(typed)) << typed;
+    EXPECT_STREQ(shown, typed);
+  }
 }
 
 // Each button's tip names what the tool does for it.
