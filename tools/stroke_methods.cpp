@@ -315,6 +315,12 @@ const AutoMethodRow kRows[] = {
 
 void ToolsRegisterMethods() { AutoRegisterMethods(kRows); }
 
+void ToolScriptStateEnd(const CToolBase* tool) {
+  if (tool->m_toolState != &g_scriptState) return;
+  ToolStateFreeImages(&g_scriptState);
+  g_scriptState = {};
+}
+
 ToolState* ToolScriptState(CAutomationServer& server, int toolId) {
   return ScriptState(server, toolId);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 class CAutomationServer;
+class CToolBase;
 struct ToolState;
 
 // Registers their rows (58, 59, 60, 201, the stroke settings calls, 140, 144, 145, 159, 274,
@@ -15,3 +16,6 @@ void ToolsRegisterMethods();
 // The server's tool of the id, bound to the script's tool state (loaded from the settings when
 // the tool changes), which the state's answer is.
 ToolState* ToolScriptState(CAutomationServer& server, int toolId);
+// The script's tool state lets go of the images it loaded when `tool`, bound to it, ends; the
+// next settings call loads it anew.
+void ToolScriptStateEnd(const CToolBase* tool);

@@ -86,6 +86,7 @@ void ToolAttachView(CToolBase* tool, CImageView* view) { tool->OnAttachView(view
 void ToolEnd(CToolBase* tool) {
   tool->OnDetach();
   tool->OnFinish();
+  ToolScriptStateEnd(tool);
   delete tool;
 }
 
