@@ -464,7 +464,7 @@ TEST_F(AdjustTest, EnterBeforeTheLastKeyIsLetGoAppliesTheNumberTyped) {
     HeadlessPress(VK_RETURN);
     HeadlessKey('2', false);
   });
-  auto* effect = new CPosterizeEffect(doc);
-  EXPECT_EQ(RunCommand(effect, RUN_INTERACTIVE), 1);
-  EXPECT_EQ(effect->param[0], 12);
+  EXPECT_EQ(RunCommand(new CPosterizeEffect(doc), RUN_INTERACTIVE), 1);
+  const UINT LEVELS_KEY = 46;
+  EXPECT_EQ(EffectLoadParam({LEVELS_KEY, 4, 2, 32}), 12) << "the levels the effect ran with";
 }
