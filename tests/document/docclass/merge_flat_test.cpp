@@ -14,8 +14,8 @@
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "raster/image.h"
-#include "raster/kernels/merge_codes.h"
 #include "tests/document/docclass/object_fixture.h"
+#include "tests/document/merge_mode_cases.h"
 
 namespace cmd_test {
 namespace {
@@ -31,16 +31,8 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 }
 
 TEST_F(ObjectCommandTest, MergeSelectedGivesTheFlattenedPicture) {
-  struct Case {
-    const char* mode;
-    int code;
-  };
-  const Case modes[] = {{"normal", MERGE_NORMAL},
-                        {"difference", MERGE_DIFFERENCE},
-                        {"add", MERGE_ADD},
-                        {"multiply", MERGE_MULTIPLY}};
-  for (const Case& m : modes) {
-    for (int opacity : {47, 100}) {
+  for (const MergeModeCase& m : kPartialOpacityModes) {
+    for (int opacity : kPartialOpacities) {
       const std::string what = std::string(m.mode) + " at " + std::to_string(opacity);
       // Two objects floated from rectangles, overlapping each other over the base.
       CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40);

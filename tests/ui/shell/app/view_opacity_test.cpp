@@ -9,8 +9,8 @@
 #include "document/object_node.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/kernels/merge_codes.h"
 #include "raster/view_map.h"
+#include "tests/document/merge_mode_cases.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/shell/accessors.h"
 
@@ -72,16 +72,8 @@ int DifferingPixels(CImageView* view, DocRecord* record) {
 }
 
 TEST_F(DocWindowTest, AViewShowsObjectsAtPartialOpacityAsTheFlattenedPicture) {
-  struct Case {
-    const char* mode;
-    int code;
-  };
-  const Case modes[] = {{"normal", MERGE_NORMAL},
-                        {"difference", MERGE_DIFFERENCE},
-                        {"add", MERGE_ADD},
-                        {"multiply", MERGE_MULTIPLY}};
-  for (const Case& m : modes) {
-    for (int opacity : {47, 100}) {
+  for (const MergeModeCase& m : kPartialOpacityModes) {
+    for (int opacity : kPartialOpacities) {
       SCOPED_TRACE(std::string(m.mode) + " at " + std::to_string(opacity));
       ASSERT_EQ(OpenDocWindow(TwoObjects(opacity, m.code)), 1);
       CImageView* view = ActiveImageView();
