@@ -486,10 +486,26 @@ void ButtonUp(HWND w, ComboState* s, LPARAM lParam) {
   s->dropPress = false;
 }
 
+// What the user typed no longer names the row chosen before: the dropped list marks the first
+// row the text begins, a closed one none.
+void FollowTypedText(ComboState* s) {
+  int at = -1;
+  if (s->dropped) {
+    char text[256];
+    GetWindowTextA(s->edit, text, sizeof text);
+    if (text[0]) at = (int)ToList(s, LB_FINDSTRING, (WPARAM)-1, (LPARAM)text);
+  }
+  ToList(s, LB_SETCURSEL, (WPARAM)at, 0);
+}
+
 // The edit's notices become the combo box's; its changes only when the user made them.
 void EditNotice(HWND w, ComboState* s, WORD code) {
   switch (code) {
-    case EN_CHANGE: if (!s->settingEdit) ControlNotify(w, CBN_EDITCHANGE); break;
+    case EN_CHANGE:
+      if (s->settingEdit) break;
+      FollowTypedText(s);
+      ControlNotify(w, CBN_EDITCHANGE);
+      break;
     case EN_UPDATE: if (!s->settingEdit) ControlNotify(w, CBN_EDITUPDATE); break;
     case EN_SETFOCUS: FocusChanged(w, s, true); break;
     case EN_KILLFOCUS: {

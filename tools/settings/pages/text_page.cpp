@@ -80,16 +80,6 @@ void Init(HWND page, ToolState* state) {
   AttachTips(page);
 }
 
-// Leaving the size box takes the number in its field. Typing does not unmark the list's row, so
-// a size typed over a listed one (247 over 24) would read back as that row's: the row is let go,
-// the typed text kept.
-void TakeTypedSize(HWND combo) {
-  char typed[16] = {};
-  GetWindowTextA(combo, typed, sizeof typed);
-  SendMessageA(combo, CB_SETCURSEL, WPARAM(-1), 0);
-  SetWindowTextA(combo, typed);
-}
-
 // A spacing field: stored on every notice, the tool refreshed on commit.
 bool Spacing(HWND page, WPARAM wParam, int* field) {
   const UINT code = HIWORD(wParam);
@@ -122,7 +112,6 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
     case PAGE_FONT_SIZE: {
       if (code != CBN_SELCHANGE && code != CBN_KILLFOCUS) return true;
       const HWND combo = GetDlgItem(page, id);
-      if (code == CBN_KILLFOCUS) TakeTypedSize(combo);
       state->textSize = std::clamp(FontGetSize(combo, 1), FONT_SIZE_MIN, FONT_SIZE_MAX);
       FontSelectSize(combo, 1, state->textSize);
       break;
