@@ -118,6 +118,11 @@ class CTransformToolBase : public CToolBase {
 
   // The pending transform as one undoable command: its result; 0 when nothing is pending.
   int CommitTransform();
+  // A transform typed on the settings pages composed onto the pending transform and shown:
+  // drag mode PICK_MOVE (a translation), PICK_SCALE, PICK_ROTATE or PICK_SKEW, with the matrix
+  // in the corners' pixel edges. 1 when shown; 0 when nothing is pending or the step failed,
+  // which leaves the pending transform as it was.
+  int ApplyNumericTransform(int dragMode, const Matrix2D& matrix);
   // Whether the device point is on one of the handles shown, and which.
   bool HitHandle(POINT device, int* handle);
   // Whether the image point is on a handle or on the content.
@@ -221,6 +226,8 @@ class CTransformToolBase : public CToolBase {
   void CornerMove();
   // The step of the drag composed onto the pending transform; its result.
   int StepRelease();
+  // The target goes to the lower-left corner of the corners' bounds.
+  void TargetFromCorners();
   // The corners of the step shown with XOR.
   void ShowStep();
   void ResetCentre();

@@ -1,5 +1,6 @@
 // The steps of a transform drag: the scale, rotation, skew and corner moves shown with XOR,
-// and a step composed onto the pending transform at the release.
+// and a step composed onto the pending transform at the release or typed on the settings
+// pages.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -161,7 +162,43 @@ int CTransformToolBase::StepRelease() {
   EraseHandles();
   MtxConcat(&m_totalMatrix, &m_stepLinear);
   MtxTransformPoints(m_corners, &m_stepAbout, 4);
+  TargetFromCorners();
+  return ApplyStepShown();
+}
+
+void CTransformToolBase::TargetFromCorners() {
   m_target = {std::min({m_corners[0].x, m_corners[1].x, m_corners[2].x, m_corners[3].x}),
               std::min({m_corners[0].y, m_corners[1].y, m_corners[2].y, m_corners[3].y})};
-  return ApplyStepShown();
+}
+
+int CTransformToolBase::ApplyNumericTransform(int dragMode, const Matrix2D& matrix) {
+  if (!m_pending || !Record()) return 0;
+  const Matrix2D total = m_totalMatrix;
+  const POINT target = m_target;
+  GeoPoint corners[4];
+  std::copy(m_corners, m_corners + 4, corners);
+  EraseHandles();
+  m_dragMode = dragMode;
+  MtxTransformPoints(m_corners, &matrix, 4);
+  TargetFromCorners();
+  if (dragMode == PICK_MOVE) {
+    m_moveOffset = {m_target.x - target.x, m_target.y - target.y};
+  } else {
+    // The content is placed at the target: the total keeps the linear part alone.
+    Matrix2D linear = matrix;
+    linear.m2 = linear.m5 = 0;
+    MtxConcat(&m_totalMatrix, &linear);
+  }
+  const bool done = ShowPreview();
+  if (done) {
+    TellObjectsChanged();
+  } else {
+    m_totalMatrix = total;
+    m_target = target;
+    std::copy(corners, corners + 4, m_corners);
+  }
+  m_moveOffset = {0, 0};
+  m_dragMode = PICK_IDLE;
+  ShowHandles();
+  return done;
 }
