@@ -22,6 +22,7 @@
 #include "tools/settings/geometry_fields.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
+#include "tools/transform_tool_base.h"
 #include "ui/controls/value_field_api.h"
 
 HWND g_page12065 = 0, g_page12066 = 0, g_page12067 = 0, g_page12068 = 0, g_page12069 = 0;
@@ -67,6 +68,14 @@ DocRecord* ActiveRecord() {
 }
 
 bool OnMask() { return g_currentToolId == TOOL_MASK_PICK; }
+
+// The current tool when it is a pick tool with a transform under way, else null.
+CTransformToolBase* PendingTool() {
+  CCommandTool* tool = ShellHooksOf().currentTool();
+  if (!tool || !tool->IsKindOf(RUNTIME_CLASS(CTransformToolBase))) return nullptr;
+  auto* pick = static_cast<CTransformToolBase*>(tool);
+  return pick->m_pending ? pick : nullptr;
+}
 
 bool Selection(RectL* sel) {
   const DocRecord* record = ActiveRecord();
@@ -380,6 +389,50 @@ INT_PTR Run(HWND page, UINT message, WPARAM wParam, LPARAM lParam, const ToolPag
   return ToolPageRun(page, message, wParam, lParam, spec);
 }
 
+int RunCommand(DocRecord* record, const TransformOp& op, const ToolState* s) {
+  const int mask = OnMask();
+  const int smooth = ToolStateGetAntiAlias(s);
+  switch (op.kind) {
+    case TRANSFORM_KIND_MOVE: return DocRunMove(record, mask, op.dx, op.dy, 0);
+    case TRANSFORM_KIND_ROTATE: return DocRunRotate(record, mask, op.cx, op.cy, op.angle, smooth);
+    case TRANSFORM_KIND_SCALE:
+    case TRANSFORM_KIND_SIZE: return DocRunScale(record, mask, op.cx, op.cy, op.sx, op.sy);
+    default: return DocRunSkew(record, mask, op.skewX, op.skewY, smooth);
+  }
+}
+
+// The page's transform added to the tool's transform under way, whose corners lie on pixel
+// edges, to land where the page's command puts it: the scale keeps the selection's lower-left
+// corner, mirrored or not, the skew leans about that corner, and the rotation turns about the
+// middle of its centre pixel. 0 when the matrix changes nothing.
+int AddToPending(CTransformToolBase* tool, const TransformOp& op, const RectL& sel) {
+  Matrix2D m;
+  switch (op.kind) {
+    case TRANSFORM_KIND_MOVE:
+      return MakeTranslateMatrix(&m, op.dx, op.dy) ? tool->ApplyNumericTransform(PICK_MOVE, m) : 0;
+    case TRANSFORM_KIND_ROTATE: {
+      Matrix2D about;
+      if (!MakeRotateMatrix(&about, op.angle, op.cx, op.cy)) return 0;
+      MtxIdentity(&m);
+      MtxTranslateD(&m, -0.5, -0.5);
+      MtxConcat(&m, &about);
+      MtxTranslateD(&m, 0.5, 0.5);
+      return tool->ApplyNumericTransform(PICK_ROTATE, m);
+    }
+    case TRANSFORM_KIND_SCALE:
+    case TRANSFORM_KIND_SIZE:
+      if (!MakeScaleMatrix(&m, op.sx, op.sy, op.cx, op.cy)) return 0;
+      // A mirrored axis comes back over the selection.
+      if (op.sx < 0) m.m2 -= op.sx * Width(sel);
+      if (op.sy < 0) m.m5 -= op.sy * Height(sel);
+      return tool->ApplyNumericTransform(PICK_SCALE, m);
+    default:
+      return MakeSkewMatrix(&m, op.skewX, op.skewY, sel.x0, sel.bottom)
+                 ? tool->ApplyNumericTransform(PICK_SKEW, m)
+                 : 0;
+  }
+}
+
 }  // namespace
 
 TransformOp TransformPageOp(const ToolState* s, int kind, const RectL& sel, int imageHeight) {
@@ -460,33 +513,27 @@ void TransformPageDefaults(ToolState* s, int kind, const RectL& sel, int imageHe
   }
 }
 
-int ToolApplyTransformPage(HWND, ToolState* s, int, int kind) {
+int ToolApplyTransformPage(HWND, ToolState* s, int command, int kind) {
   RectL sel = {};
   DocRecord* record = ActiveRecord();
   if (!Selection(&sel)) return 0;
   const TransformOp op = TransformPageOp(s, kind, sel, record->height);
   if (op.none) return 0;
-  const int mask = OnMask();
-  const int smooth = ToolStateGetAntiAlias(s);
-  int ran = 0;
-  switch (kind) {
-    case TRANSFORM_KIND_MOVE: ran = DocRunMove(record, mask, op.dx, op.dy, 0); break;
-    case TRANSFORM_KIND_ROTATE:
-      s->pickCentreX = op.cx;
-      s->pickCentreY = op.cy;
-      s->pickMode = ROTATE_MODE;
-      ShellHooksOf().refreshCurrentTool();
-      ran = DocRunRotate(record, mask, op.cx, op.cy, op.angle, smooth);
-      break;
-    case TRANSFORM_KIND_SCALE:
-    case TRANSFORM_KIND_SIZE: ran = DocRunScale(record, mask, op.cx, op.cy, op.sx, op.sy); break;
-    default: ran = DocRunSkew(record, mask, op.skewX, op.skewY, smooth);
+  if (kind == TRANSFORM_KIND_ROTATE) {
+    s->pickCentreX = op.cx;
+    s->pickCentreY = op.cy;
+    s->pickMode = ROTATE_MODE;
+    ShellHooksOf().refreshCurrentTool();
   }
+  CTransformToolBase* pending = command ? nullptr : PendingTool();
+  const int ran = pending ? AddToPending(pending, op, sel) : RunCommand(record, op, s);
   DocSetModified(record, 1);
   return ran;
 }
 
-void ToolFinishTransform() {}
+void ToolFinishTransform() {
+  if (CTransformToolBase* tool = PendingTool()) tool->CommitTransform();
+}
 
 void ToolShowTransformPage(int kind) {
   const HWND page = PageOf(kind);
@@ -506,9 +553,11 @@ void ToolShowTransformPage(int kind) {
   for (HWND* const each : kPages)
     for (int id : kValueFields)
       if (*each && GetDlgItem(*each, id)) VfEnable(*each, id, TRUE);
-  // No pick tool transforms under way yet: the roll-up has nothing to finish.
-  EnableWindow(GetDlgItem(GetParent(page), PAGE_TRANSFORM_FINISH), FALSE);
-  EnableWindow(GetDlgItem(page, PAGE_TRANSFORM_COMMAND), g_currentToolId == TOOL_OBJECT_PICK);
+  // The roll-up finishes a transform under way; the command button applies without one.
+  const bool pending = PendingTool() != nullptr;
+  EnableWindow(GetDlgItem(GetParent(page), PAGE_TRANSFORM_FINISH), pending);
+  EnableWindow(GetDlgItem(page, PAGE_TRANSFORM_COMMAND),
+               !pending && g_currentToolId == TOOL_OBJECT_PICK);
 }
 
 void ToolTransformPagesFirstShow() { g_firstShow = true; }

@@ -44,11 +44,13 @@ TransformOp TransformPageOp(const ToolState* state, int kind, const RectL& sel, 
 // relative), the rotation centre from the pick pivot, 100 %, the selection's size, no skew.
 void TransformPageDefaults(ToolState* state, int kind, const RectL& sel, int imageHeight);
 
-// Applies the page of `kind` to the active document's selection: the document's move, rotate,
-// scale or skew command (`command` 1 asks for the command even while the tool transforms; no
-// pick tool does yet). 1 when a command ran; 0 without a selection or when nothing changes.
+// Applies the page of `kind` to the active document's selection: added to the current pick
+// tool's transform under way, or without one (or with `command` 1) as the document's move,
+// rotate, scale or skew command. 1 when it was added or a command ran; 0 without a selection
+// or when nothing changes.
 int ToolApplyTransformPage(HWND page, ToolState* state, int command, int kind);
-// Finishes the current tool's transform under way; the pick tools have none yet.
+// The current pick tool's transform under way committed as one undoable command; without one
+// nothing happens.
 void ToolFinishTransform();
 // Shows page `kind` from the selection; without one every page shows 0 and cannot apply.
 void ToolShowTransformPage(int kind);

@@ -17,6 +17,7 @@
 #include "document/commands/object_ids.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/undo_settings.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -438,6 +439,149 @@ TEST_F(PickTools, QuarterTurnsOfTheMaskByTheRotationPageComeBack) {
     }
     EXPECT_EQ(RectText(Record()->maskBounds), "20,20 12x20") << run.size() << " turns";
     EXPECT_TRUE(Levels() == before) << run.size() << " turns of " << run[0];
+  }
+}
+
+// The transform pages while a handle drag's transform is pending, on the objects and on the
+// mask: each page's transform is added to it and shown with nothing on the undo list, and the
+// finish commits the whole as one command, where the drag committed first and the page's
+// command after it land. A page that changes nothing adds nothing.
+TEST_F(PickTools, TheTransformPagesAddToAPendingTransformWhichFinishesAsOneCommand) {
+  struct Case {
+    const char* what;
+    int kind;
+    void (*set)(ToolState*);
+    int changes;
+    bool turnFirst;  // pending a quarter turn by the handles, else a stretch
+    // Pixels the fringe may differ by from the command's: the skew command leans the pixels'
+    // middles, the tool their edges.
+    int fringe;
+  };
+  const Case cases[] = {
+      {"a relative move", TRANSFORM_KIND_MOVE,
+       [](ToolState* s) { s->transformFlag35178 = 1, s->transformPosX = 10, s->transformPosY = 5; },
+       1, false, 0},
+      {"a move to the top left", TRANSFORM_KIND_MOVE,
+       [](ToolState* s) { s->transformPosX = 0, s->transformPosY = 0; }, 1, false, 0},
+      // The turns compose to a half turn, which the resampling keeps whole.
+      {"a quarter turn about the centre", TRANSFORM_KIND_ROTATE,
+       [](ToolState* s) { s->transformFlag35180 = 1, s->transformRotate = 90; }, 1, true, 0},
+      {"a scale", TRANSFORM_KIND_SCALE,
+       [](ToolState* s) { s->transformScaleX = 50, s->transformScaleY = 200; }, 1, false, 0},
+      {"a mirror in place", TRANSFORM_KIND_SCALE, [](ToolState* s) { s->transformFlag35182 = 1; },
+       1, false, 0},
+      {"a size", TRANSFORM_KIND_SIZE,
+       [](ToolState* s) { s->transformSizeX = 15, s->transformSizeY = 40; }, 1, false, 0},
+      {"a skew", TRANSFORM_KIND_SKEW, [](ToolState* s) { s->transformSkewX = 20; }, 1, false, 1},
+      {"no turn", TRANSFORM_KIND_ROTATE, [](ToolState*) {}, 0, false, 0},
+  };
+  ToolState* state = GetToolState();
+  const auto apply = [&](const Case& c) {
+    state->transformFlag35178 = state->transformFlag35180 = state->transformFlag35182 = 0;
+    state->transformPosX = state->transformPosY = state->transformRotate = 0;
+    state->transformCentreX = state->transformCentreY = 0;
+    state->transformScaleX = state->transformScaleY = 100;
+    state->transformSkewX = state->transformSkewY = 0;
+    c.set(state);
+    return ToolApplyTransformPage(0, state, 0, c.kind);
+  };
+  const auto idle = [&] {
+    while (doc_->IsBusy()) AfxGetApp()->PumpMessage();
+    Pump();
+  };
+  // The 20 x 10 content at (20, 20): the right edge's handle 10 pixels out, or the upper-right
+  // corner a quarter turn round the centre.
+  const auto start = [&](const Case& c) {
+    state->pickMode = c.turnFirst ? 3 : 1;
+    ShellHooksOf().refreshCurrentTool();
+    Key(VK_CONTROL, c.turnFirst);
+    Drag(c.turnFirst ? POINT{39, 29} : POINT{39, 25}, c.turnFirst ? POINT{26, 34} : POINT{49, 25});
+    Key(VK_CONTROL, false);
+  };
+  const auto run = [&](int toolId, const std::function<RectL()>& content) {
+    Select(toolId);
+    auto* tool = static_cast<CTransformToolBase*>(GetCurrentTool());
+    const INT_PTR undo = doc_->undoList.GetCount();
+    const std::string before = RectText(content());
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(toolId) + ": " + c.what;
+      start(c);
+      ASSERT_EQ(tool->m_pending, 1) << what;
+      EXPECT_EQ(apply(c), c.changes) << what;
+      idle();
+      EXPECT_EQ(tool->m_pending, 1) << what;
+      EXPECT_EQ(doc_->undoList.GetCount(), undo) << what << ": nothing on the undo list";
+      const RectL shown = content();
+      ToolFinishTransform();
+      idle();
+      EXPECT_EQ(tool->m_pending, 0) << what;
+      EXPECT_EQ(doc_->undoList.GetCount(), undo + 1) << what << ": one command";
+      EXPECT_EQ(RectText(content()), RectText(shown)) << what << ": committed as shown";
+      ASSERT_EQ(doc_->Undo(), 1) << what;
+      idle();
+      EXPECT_EQ(RectText(content()), before) << what;
+      // Committed first, the page runs its command.
+      start(c);
+      Tap(VK_RETURN);
+      idle();
+      EXPECT_EQ(apply(c), c.changes) << what;
+      idle();
+      EXPECT_EQ(doc_->undoList.GetCount(), undo + 1 + c.changes) << what;
+      const RectL ran = content();
+      for (auto [got, want] : {std::pair{ran.x0, shown.x0}, std::pair{ran.bottom, shown.bottom},
+                               std::pair{RectWidth(ran), RectWidth(shown)},
+                               std::pair{RectHeight(ran), RectHeight(shown)}})
+        EXPECT_NEAR(got, want, c.fringe)
+            << what << ": " << RectText(ran) << " where the command puts it, " << RectText(shown);
+      while (doc_->undoList.GetCount() > undo) {
+        ASSERT_EQ(doc_->Undo(), 1) << what;
+        idle();
+      }
+    }
+  };
+  MaskArea({{20, 29, 39, 20}}, nullptr);
+  run(34509, [this] { return Record()->maskBounds; });
+  Float({20, 29, 39, 20}, kRed);
+  run(34501, [this] { return Nth(1)->rect; });
+  state->transformFlag35178 = state->transformFlag35180 = state->transformFlag35182 = 0;
+}
+
+// Enter on a transform page and the tool settings' finish button commit the pending transform
+// as one command; the button is offered only while one is pending, the command button only
+// without one.
+TEST_F(PickTools, EnterOnATransformPageAndTheFinishButtonCommitThePendingTransform) {
+  Float({20, 39, 39, 20}, kRed);
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, OBJ_ID_PICK_MODE_FIRST + 2, 0);
+  Pump();
+  const HWND panel = RollupGetWindow(g_rollupHost, PANEL_TOOL_SETTINGS);
+  ASSERT_NE(panel, 0u);
+  const HWND page = g_page12067, finish = GetDlgItem(panel, PAGE_TRANSFORM_FINISH);
+  ASSERT_NE(page, 0u);
+  const HWND command = GetDlgItem(page, PAGE_TRANSFORM_COMMAND);
+  auto* tool = static_cast<CObjectPickTool*>(GetCurrentTool());
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Enter on the page", [&] { SendMessageA(page, WM_COMMAND, IDOK, 0); }},
+      {"the finish button",
+       [&] { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(PAGE_TRANSFORM_FINISH, BN_CLICKED),
+                          LPARAM(finish)); }},
+  };
+  for (const auto& [what, finishIt] : ways) {
+    EXPECT_FALSE(IsWindowEnabled(finish)) << what;
+    EXPECT_TRUE(IsWindowEnabled(command)) << what;
+    const INT_PTR undo = doc_->undoList.GetCount();
+    Drag({39, 20}, {49, 10});
+    Pump();
+    ASSERT_EQ(tool->m_pending, 1) << what;
+    EXPECT_TRUE(IsWindowEnabled(finish)) << what;
+    EXPECT_FALSE(IsWindowEnabled(command)) << what;
+    finishIt();
+    Pump();
+    EXPECT_EQ(tool->m_pending, 0) << what;
+    EXPECT_EQ(doc_->undoList.GetCount(), undo + 1) << what;
+    EXPECT_TRUE(UndoTop()->IsKindOf(RUNTIME_CLASS(CFreeTransformObjectsCommand))) << what;
+    EXPECT_EQ(RectText(Nth(1)->rect), "20,10 30x30") << what;
+    ASSERT_EQ(doc_->Undo(), 1) << what;
+    Pump();
   }
 }
 
