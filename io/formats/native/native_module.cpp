@@ -7,7 +7,8 @@
 // pages after it as its sub-items. A page whose tiles are all in the tile cache's coded form
 // can be delivered tile by tile, for a document that loads its tiles on demand. A file of
 // several base image pages holds the frames of a sequence. Every length is checked against the
-// file and every chunk read is checked by its CRC before it is used.
+// file and every chunk read is checked by its CRC before it is used; an object page whose block
+// gives an opacity outside 0 to 100 percent is damaged.
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "io/filter/native_blocks.h"
 #include "io/filter/recogniser.h"
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
@@ -242,6 +244,15 @@ bool CodedTileOffsets(const Input& in, int64_t at, const PageRecord& p, std::vec
   return found == grid.across * grid.down;
 }
 
+// Whether an object page's block holds the object's opacity as a percent, 0 to 100; the blocks
+// of other pages, and one too short for the word, are left to the program.
+bool OpacityFits(const PageRecord& p, const uint8_t* extra, uint32_t bytes) {
+  if (p.kind != FPK_OBJECT || bytes < NB_OBJ_OPACITY_AT + 4 || LeGetU32(extra + NB_KIND_AT) != NB_KIND_OBJECT)
+    return true;
+  const int32_t opacity = int32_t(LeGetU32(extra + NB_OBJ_OPACITY_AT));
+  return opacity >= 0 && opacity <= 100;
+}
+
 // Hands the page's serialised block over with the request, in place of one handed before.
 bool DeliverExtra(FilterRequest* r, const uint8_t* extra, uint32_t bytes) {
   ModFree(r, r->extraBlock);
@@ -420,7 +431,7 @@ int Read(FilterRequest* r) {
       if (c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       palette = c.data;
     } else if (c.tag == TAG_XTRA) {
-      if (c.length < EXTRA_HEAD_BYTES || LeGetU32(c.data) != c.length)
+      if (c.length < EXTRA_HEAD_BYTES || LeGetU32(c.data) != c.length || !OpacityFits(p, c.data, c.length))
         return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       extra = c.data;
       extraBytes = c.length;

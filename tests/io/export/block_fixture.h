@@ -49,7 +49,7 @@ inline ObjectNode* LinkedTextNode() {
   node->editable = 1;
   node->visible = 1;
   node->selected = 0;
-  node->opacity = -3;
+  node->opacity = 70;
   node->mergeMode = 6350;
   std::strcpy(node->name, "Caption");
   node->textStyleBytes = 150;  // longer than the record: cut to it

@@ -119,6 +119,7 @@ std::string Descriptor(const ObjectNode* node) {
 
 TEST(Blocks, ObjectBlockCarriesTextWithItsZeroAndLinks) {
   ObjectNode* node = LinkedTextNode();
+  node->opacity = -3;  // the 16-bit word goes out widened with its sign
   uint8_t record[140] = {};
   std::memcpy(record, node->textStyle, 140);
   Bytes words;

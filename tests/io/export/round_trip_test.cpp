@@ -4,6 +4,8 @@
 // document's origin, units and object modes, and every pixel of each part.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -476,6 +478,62 @@ TEST_F(NativeRoundTrip, ObjectsReadAloneKeepTheFilesCurves) {
   NodeFreeList(&nodes);
   MemFree(sent);
   ToneCurvesFree(set);
+}
+
+// The object block's opacity word of every object in a native file set to `opacity`, each
+// chunk's CRC made to match again: a file whose chunks are whole but whose object is not.
+std::string WithObjectOpacity(std::string file, int32_t opacity) {
+  for (size_t at = 8; at + 12 <= file.size();) {
+    auto* chunk = reinterpret_cast<uint8_t*>(file.data()) + at;
+    const uint32_t length = LeGetU32(chunk + 4);
+    if (std::memcmp(chunk, "XTRA", 4) == 0 && length >= NB_OBJ_OPACITY_AT + 4 &&
+        LeGetU32(chunk + 8 + NB_KIND_AT) == NB_KIND_OBJECT) {
+      LePutU32(chunk + 8 + NB_OBJ_OPACITY_AT, uint32_t(opacity));
+      LePutU32(chunk + 8 + length, uint32_t(crc32(crc32(0, chunk, 4), chunk + 8, length)));
+    }
+    at += 12 + length;
+  }
+  return file;
+}
+
+// An object's opacity is a percent: a file that holds another is refused as damaged, never
+// opened with the object drawn at some other strength (a word of 65636 would come to 100 in the
+// node's 16 bits).
+TEST_F(NativeRoundTrip, AnObjectsOpacityOutsideItsPercentRefusesTheFile) {
+  CImageDocument saving;
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_RGB24, 24, 20, 0, 3));
+  record->document = &saving;
+  saving.record = record;
+  ObjectNode* object = NodeCreate(PatternImage(IMG_RGB24, 6, 5, 0, 4));
+  object->opacity = 55;
+  DocAppendObject(record, object);
+  const std::string path = IoScratchFolder() + "opacity.lmn";
+  ASSERT_EQ(ExportFile(path.c_str(), nullptr, NB_FORMAT_NATIVE, 0, record, 0, 1), 1);
+  const std::string file = IoReadFile(path);
+  record->document = nullptr;
+  DocFree(&saving.record);
+
+  const struct {
+    int32_t opacity;
+    bool opens;
+  } cases[] = {{0, true}, {100, true}, {-1, false}, {101, false}, {65636, false}, {INT32_MIN, false}};
+  for (const auto& c : cases) {
+    const std::string patched = IoWriteFile("opacity.lmn", WithObjectOpacity(file, c.opacity));
+    Boxes().clear();
+    CImageDocument opening;
+    const bool opened = OpenInto(opening, patched);
+    EXPECT_EQ(opened, c.opens) << c.opacity;
+    if (c.opens) {
+      ASSERT_NE(opening.record->objects->next, nullptr) << c.opacity;
+      EXPECT_EQ(opening.record->objects->next->opacity, c.opacity);
+      EXPECT_TRUE(Boxes().empty()) << c.opacity;
+    } else {
+      ASSERT_EQ(Boxes().size(), 1u) << c.opacity;
+      EXPECT_NE(Boxes()[0].find("damaged"), std::string::npos) << Boxes()[0];
+    }
+    if (opening.record) opening.record->document = nullptr;
+    DocFree(&opening.record);
+  }
 }
 
 }  // namespace

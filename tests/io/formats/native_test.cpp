@@ -12,6 +12,7 @@
 #include "foundation/memory/memory.h"
 #include "io/filter/dialog_texts.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/native_blocks.h"
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
 #include "platform/kernel/memory.h"
@@ -88,9 +89,12 @@ TEST_F(Native, PagesOfEveryKindKeepTheirBlocks) {
   ImageHeader* base = PatternImage(IMG_RGB24, 40, 30, 0, 1);
   ImageHeader* mask = PatternImage(IMG_MASK8, 40, 30, 0, 2);
   ImageHeader* object = PatternImage(IMG_CMYK32, 12, 7, 0, 3);
+  // An object's block gives its opacity as a percent.
+  std::string objectBlock(300, 'o');
+  LePutU32(reinterpret_cast<uint8_t*>(objectBlock.data()) + NB_OBJ_OPACITY_AT - 8, 55);
   const std::vector<SavePage> pages = {{base, FPK_IMAGE, Block(1, "document settings")},
                                        {mask, FPK_CHANNEL, Block(2, std::string("channel\0x", 9))},
-                                       {object, FPK_OBJECT, Block(8, std::string(300, 'o'))}};
+                                       {object, FPK_OBJECT, Block(NB_KIND_OBJECT, objectBlock)}};
   const std::string path = IoScratchFolder() + "kinds.lmn";
   ASSERT_EQ(SaveFile(path, NATIVE, pages), 0u);
   std::vector<LoadedPage> loaded = LoadAll(path);
