@@ -247,7 +247,8 @@ bool CodedTileOffsets(const Input& in, int64_t at, const PageRecord& p, std::vec
 // Whether an object page's block holds the object's opacity as a percent, 0 to 100; the blocks
 // of other pages, and one too short for the word, are left to the program.
 bool OpacityFits(const PageRecord& p, const uint8_t* extra, uint32_t bytes) {
-  if (p.kind != FPK_OBJECT || bytes < NB_OBJ_OPACITY_AT + 4 || LeGetU32(extra + NB_KIND_AT) != NB_KIND_OBJECT)
+  if (p.kind != FPK_OBJECT || bytes < NB_OBJ_OPACITY_AT + 4 ||
+      LeGetU32(extra + NB_KIND_AT) != NB_KIND_OBJECT)
     return true;
   const int32_t opacity = int32_t(LeGetU32(extra + NB_OBJ_OPACITY_AT));
   return opacity >= 0 && opacity <= 100;
@@ -431,7 +432,8 @@ int Read(FilterRequest* r) {
       if (c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       palette = c.data;
     } else if (c.tag == TAG_XTRA) {
-      if (c.length < EXTRA_HEAD_BYTES || LeGetU32(c.data) != c.length || !OpacityFits(p, c.data, c.length))
+      if (c.length < EXTRA_HEAD_BYTES || LeGetU32(c.data) != c.length ||
+          !OpacityFits(p, c.data, c.length))
         return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);
       extra = c.data;
       extraBytes = c.length;

@@ -516,7 +516,8 @@ TEST_F(NativeRoundTrip, AnObjectsOpacityOutsideItsPercentRefusesTheFile) {
   const struct {
     int32_t opacity;
     bool opens;
-  } cases[] = {{0, true}, {100, true}, {-1, false}, {101, false}, {65636, false}, {INT32_MIN, false}};
+  } cases[] = {{0, true},      {100, true},   {-1, false},
+               {101, false},   {65636, false}, {INT32_MIN, false}};
   for (const auto& c : cases) {
     const std::string patched = IoWriteFile("opacity.lmn", WithObjectOpacity(file, c.opacity));
     Boxes().clear();
