@@ -699,21 +699,39 @@ TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {
   EXPECT_EQ(ToolStateGetMaskAttr7137(state), 7);
 }
 
-TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsMode) {
+// The similarity page's tolerances are sliders with their number boxes, 0 to 100: a number
+// typed moves the track and goes into the state, and a mode shows its own first tolerance.
+TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsModeOnSliders) {
   Open(TOOL_WAND);
   const HWND page = g_page12071;
   ToolState* state = GetToolState();
   ToolStateSetTolerance(state, 11);
   ToolStateSetTolerance2(state, 22);
+  ToolStateSetTolerance3(state, 33);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_HSB, BN_CLICKED), 0);
   EXPECT_EQ(ToolStateGetToleranceMode(state), 1);
-  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 22);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), 22);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
-  VfSetValue(page, PAGE_TOLERANCE, 40, UNIT_COUNT_WHOLE);
-  Notice(page, PAGE_TOLERANCE, VFN_COMMITTED);
-  EXPECT_EQ(ToolStateGetTolerance2(state), 40) << "mode 1 writes the hue tolerance";
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE_SAT), 33) << "re-read from the state";
+  // Typed into the number box: the slider and the state take it, past 100 held at 100.
+  const HWND box = GetWindow(GetDlgItem(page, PAGE_TOLERANCE), GW_CHILD);
+  ASSERT_NE(box, 0u);
+  struct Typed { const char* text; int value; } typed[] = {{"40", 40}, {"250", 100}, {"0", 0}};
+  for (const Typed& t : typed) {
+    const int before = g_refreshes;
+    SetWindowTextA(box, t.text);
+    SendMessageA(box, WM_KEYUP, '0', 0);
+    EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), t.value) << t.text;
+    EXPECT_EQ(ToolStateGetTolerance2(state), t.value) << "mode 1 writes the hue tolerance";
+    EXPECT_EQ(g_refreshes, before + 1) << t.text;
+  }
+  SliderSetValue(page, PAGE_TOLERANCE_SAT, 64);  // as a drag leaves it
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_TOLERANCE_SAT, 0),
+               LPARAM(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
+  EXPECT_EQ(ToolStateGetTolerance3(state), 64);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_RGB, BN_CLICKED), 0);
-  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 11);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), 11);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 318)));
 }

@@ -46,7 +46,9 @@ void ToolPageShowValue(HWND page, int id, int value);
 int ToolPageComboChoice(HWND page, WPARAM wParam);
 
 // The shared value fields of the page (those it has of 104, 106, 114, 122, 274, 311-313) made
-// value fields with their limits and the state's values; the angle steps by `angleStep`.
+// value fields with their limits and the state's values; the angle steps by `angleStep`. A
+// page that has one of them as a slider (its number box in it) gets the slider set to the same
+// limits, stepping by 1; the slider's notice stores and refreshes as a field's commit does.
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep);
 // The shared controls re-read from the state: fields whose value differs, the nib buttons,
 // 299 and the tolerance group.
