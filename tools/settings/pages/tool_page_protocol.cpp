@@ -165,6 +165,12 @@ void ToolPageShowValue(HWND page, int id, int value) {
   if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
 }
 
+int ToolPageLengthDecimals(int unit, double resolution) {
+  const double pixelsPerUnit =
+      UnitFromInternal(UNIT_PIXEL, resolution, UnitToInternal(unit, resolution, 1));
+  return pixelsPerUnit > 1 ? int(std::floor(std::log10(pixelsPerUnit))) + 1 : 0;
+}
+
 int ToolPageComboChoice(HWND page, WPARAM wParam) {
   if (HIWORD(wParam) != CBN_SELCHANGE) return -1;
   return int(SendDlgItemMessageA(page, LOWORD(wParam), CB_GETCURSEL, 0, 0));

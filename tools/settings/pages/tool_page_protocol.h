@@ -41,6 +41,10 @@ int ToolPageFieldValue(HWND page, int id);
 // Shows `value` when the field shows another.
 void ToolPageShowValue(HWND page, int id, int value);
 
+// The decimals a length field showing `unit` at `resolution` needs so that a whole pixel it
+// shows reads back as the same pixel (0 for a unit no larger than a pixel).
+int ToolPageLengthDecimals(int unit, double resolution);
+
 // The index chosen in the combo that sent WM_COMMAND `wParam`, on a selection change; -1 for
 // any other notice or no selection.
 int ToolPageComboChoice(HWND page, WPARAM wParam);
