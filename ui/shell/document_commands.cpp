@@ -10,7 +10,9 @@
 #include "document/doc_hooks.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
+#include "tools/color_replace_apply.h"
 #include "tools/crop_tool.h"
+#include "tools/settings/pages/view_pages.h"
 #include "ui/shell/accessors.h"
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
@@ -90,6 +92,10 @@ CCommand* RotateAsked(CImageDocument* doc) { return new (std::nothrow) CRotateIm
 
 bool WholeImage(CImageDocument* doc) { return CWholeImageCommand::CanRun(doc); }
 
+CCommand* ColorFill(CImageDocument* doc) {
+  return new (std::nothrow) CColorFillCommand(doc, nullptr);
+}
+
 CCommand* CropWithTool(CImageDocument*) {
   CToolBase* tool = GetCurrentTool();
   return tool && tool->IsKindOf(RUNTIME_CLASS(CCropTool)) ? static_cast<CCropTool*>(tool)->ApplyCrop()
@@ -124,6 +130,9 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_ROTATE_90, Turn<90>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_270, Turn<270>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_180, Turn<180>, RUN_MENU, WholeImage},
+    // The colour replace tool's work over the whole image (inside the mask), asked for by its
+    // page and its toolbox button.
+    {UINT(CMD_REPLACE_TOOL), ColorFill, RUN_MENU, CCommand::CanEditDocument},
     // The effects, each enabled by its class's test of the base image's type.
     // Colour adjustments in place.
     {CMD_ID_EFFECT_FIRST + 0, Make<CSelfCompositeEffect>, RUN_MENU, CSelfCompositeEffect::CanApply},

@@ -1,8 +1,8 @@
 // The document's menu commands that its own message map leaves to the shell (the Image menu's
-// whole-image commands and the Effects menu's effects): one table of rows (command id, how the
-// command is made, its run flags, its enable test), run on the document the command reached,
-// beside the plug-in filters' placeholder and commands. The document class offers them through
-// its shell hook.
+// whole-image commands, the colour replacement over the whole image and the Effects menu's
+// effects): one table of rows (command id, how the command is made, its run flags, its enable
+// test), run on the document the command reached, beside the plug-in filters' placeholder and
+// commands. The document class offers them through its shell hook.
 #pragma once
 #include "platform/base/types.h"
 

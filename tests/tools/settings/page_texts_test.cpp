@@ -1,5 +1,6 @@
 // The tool pages of the program's resources in the dialog font: the anti-aliasing box of the
-// pick and nib pages shows its whole text inside the page.
+// pick and nib pages shows its whole text inside the page, and the angle's label stands in its
+// field's row, just before it.
 #include <gtest/gtest.h>
 
 #include "platform/gdi/dc.h"
@@ -14,7 +15,16 @@ namespace {
 
 INT_PTR NoPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-class PageTexts : public ToolPanel {};
+class PageTexts : public ToolPanel {
+ protected:
+  // The item's rectangle in the dialog's client coordinates.
+  RECT ItemRect(HWND dialog, int id) {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+};
 
 TEST_F(PageTexts, TheAntiAliasingBoxShowsItsWholeText) {
   constexpr int ANTI_ALIAS = 299;
@@ -37,6 +47,22 @@ TEST_F(PageTexts, TheAntiAliasingBoxShowsItsWholeText) {
     GetClientRect(dialog, &client);
     EXPECT_LE(FRAME_CHECK_SIZE + 4 + extent.right, r.right - r.left) << page << ": " << text;
     EXPECT_LE(r.right, client.right) << page;
+    DestroyWindow(dialog);
+  }
+}
+
+// The brush families', the nib tools', the colour replacer's and the curve's pages.
+TEST_F(PageTexts, TheAngleLabelStandsInItsFieldsRowJustBeforeIt) {
+  constexpr int ANGLE_LABEL = 105, ANGLE = 106, NEAR = 8;
+  for (int page : {12060, 12073, 12074, 12078}) {
+    const HWND dialog =
+        CreateDialogParamA(g_resModule, MAKEINTRESOURCEA(page), owner_, NoPageProc, 0);
+    ASSERT_NE(dialog, 0u) << page;
+    const RECT label = ItemRect(dialog, ANGLE_LABEL), field = ItemRect(dialog, ANGLE);
+    EXPECT_GE(label.top, field.top) << page;
+    EXPECT_LE(label.bottom, field.bottom) << page;
+    EXPECT_LE(label.right, field.left) << page;
+    EXPECT_LE(field.left - label.right, NEAR) << page;
     DestroyWindow(dialog);
   }
 }

@@ -1,6 +1,7 @@
 // The tool settings pages: the page set of each tool, the protocol every page follows, the
 // shared nib, merge-mode and similarity controls with their limits and the image rule, the
 // brush family pages and the mask tools' pages.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -100,12 +101,14 @@ class ToolPages : public ToolPanel {
     ToolPanel::TearDown();
     delete doc_;  // with its record
   }
-  // An active document of `bits` per pixel in colour mode `mode`, edited as `editMode`.
-  void ActiveDocument(int bits, int mode, int editMode = 2) {
+  // An active document of `bits` per pixel in colour mode `mode`, edited as `editMode`, `size`
+  // pixels square at 72 dots per inch.
+  void ActiveDocument(int bits, int mode, int editMode = 2, int size = 8) {
     static CImageDocument* active = nullptr;
     doc_ = new CImageDocument;
-    doc_->record = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, mode, mode, 8, 8, bits, 1,
-                             int32_t(ImgRowBytesFor(8, bits)), 2834646, 2834646, nullptr, nullptr);
+    doc_->record = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, mode, mode, size, size, bits, 1,
+                             int32_t(ImgRowBytesFor(size, bits)), 2834646, 2834646, nullptr,
+                             nullptr);
     ASSERT_NE(doc_->record, nullptr);
     doc_->record->document = doc_;
     doc_->record->editMode = int16_t(editMode);
@@ -119,6 +122,8 @@ class ToolPages : public ToolPanel {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(page, id)));
   }
   int Shown(HWND page, int id) { return int(VfGetValue(page, id, UNIT_COUNT_WHOLE)); }
+  // A length field's value in pixels, whatever unit it shows.
+  int Pixels(HWND page, int id) { return int(std::lround(VfGetValue(page, id, UNIT_PIXEL))); }
   // The field's limits: what it holds after the value below and above them.
   std::pair<int, int> Limits(HWND page, int id) {
     VfSetValue(page, id, -100000, UNIT_COUNT_WHOLE);
@@ -699,21 +704,39 @@ TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {
   EXPECT_EQ(ToolStateGetMaskAttr7137(state), 7);
 }
 
-TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsMode) {
+// The similarity page's tolerances are sliders with their number boxes, 0 to 100: a number
+// typed moves the track and goes into the state, and a mode shows its own first tolerance.
+TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsModeOnSliders) {
   Open(TOOL_WAND);
   const HWND page = g_page12071;
   ToolState* state = GetToolState();
   ToolStateSetTolerance(state, 11);
   ToolStateSetTolerance2(state, 22);
+  ToolStateSetTolerance3(state, 33);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_HSB, BN_CLICKED), 0);
   EXPECT_EQ(ToolStateGetToleranceMode(state), 1);
-  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 22);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), 22);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
-  VfSetValue(page, PAGE_TOLERANCE, 40, UNIT_COUNT_WHOLE);
-  Notice(page, PAGE_TOLERANCE, VFN_COMMITTED);
-  EXPECT_EQ(ToolStateGetTolerance2(state), 40) << "mode 1 writes the hue tolerance";
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE_SAT), 33) << "re-read from the state";
+  // Typed into the number box: the slider and the state take it, past 100 held at 100.
+  const HWND box = GetWindow(GetDlgItem(page, PAGE_TOLERANCE), GW_CHILD);
+  ASSERT_NE(box, 0u);
+  struct Typed { const char* text; int value; } typed[] = {{"40", 40}, {"250", 100}, {"0", 0}};
+  for (const Typed& t : typed) {
+    const int before = g_refreshes;
+    SetWindowTextA(box, t.text);
+    SendMessageA(box, WM_KEYUP, '0', 0);
+    EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), t.value) << t.text;
+    EXPECT_EQ(ToolStateGetTolerance2(state), t.value) << "mode 1 writes the hue tolerance";
+    EXPECT_EQ(g_refreshes, before + 1) << t.text;
+  }
+  SliderSetValue(page, PAGE_TOLERANCE_SAT, 64);  // as a drag leaves it
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_TOLERANCE_SAT, 0),
+               LPARAM(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
+  EXPECT_EQ(ToolStateGetTolerance3(state), 64);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_RGB, BN_CLICKED), 0);
-  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 11);
+  EXPECT_EQ(SliderGetValue(page, PAGE_TOLERANCE), 11);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 318)));
 }
@@ -763,22 +786,73 @@ TEST_F(ToolPages, TheCropPageWritesTheToolsRectangleAndFirstTakesTheStoredOneAft
   const RectL stored = {1, 6, 4, 3};
   ToolStateSetCropRect(state, &stored, 1);
   SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
-  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 4);
-  VfSetValue(page, PAGE_CROP_WIDTH, 20, UNIT_COUNT_WHOLE);
+  EXPECT_EQ(Pixels(page, PAGE_CROP_WIDTH), 4);
+  VfSetValue(page, PAGE_CROP_WIDTH, 20, UNIT_PIXEL);
   Notice(page, PAGE_CROP_WIDTH, VFN_EDITED);
   EXPECT_EQ(state->cropRect.x1, 7) << "held at the image's last column";
-  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 7) << "the field shows the cut width";
+  EXPECT_EQ(Pixels(page, PAGE_CROP_WIDTH), 7) << "the field shows the cut width";
   EXPECT_EQ(g_refreshes, 1);
 
   SendMessageA(page, PAGE_DOCUMENT_CHANGED, 0, 0);
-  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_PIXEL);
   Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
   EXPECT_EQ(state->cropRect.x0, 1) << "the first edit only takes the stored rectangle";
-  EXPECT_EQ(Shown(page, PAGE_CROP_LEFT), 1);
-  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  EXPECT_EQ(Pixels(page, PAGE_CROP_LEFT), 1);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_PIXEL);
   Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
   EXPECT_EQ(state->cropRect.x0, 0);
   EXPECT_EQ(state->cropRect.x1, 6);
+}
+
+// Each list beside the fields starts at the document's unit of its direction and sets it on its
+// pair of fields: the width and the left edge, or the height and the top edge.
+TEST_F(ToolPages, TheCropPageShowsTheRectangleInTheUnitOfEachDirectionsList) {
+  Open(TOOL_HAND);
+  ActiveDocument(24, 1, 2, 144);  // 144 x 144 at 72 dots per inch
+  doc_->SetUnitX(UNIT_INCH);
+  doc_->SetUnitY(UNIT_MILLIMETRE);
+  g_currentToolId = TOOL_CROP;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND page = g_page12085;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  const RectL rect = {18, 125, 89, 54};  // 72 x 72 pixels, 18 from the left and the top
+  ToolStateSetCropRect(state, &rect, 1);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  ASSERT_NE(GetDlgItem(page, PAGE_CROP_UNIT_X), 0u);
+  ASSERT_NE(GetDlgItem(page, PAGE_CROP_UNIT_Y), 0u);
+  struct Shows { int id, unit; double value; int pixels; };
+  auto expect = [&](const std::vector<Shows>& shows, const char* when) {
+    for (const Shows& f : shows) {
+      EXPECT_EQ(VfGetUnit(page, f.id), f.unit) << f.id << " " << when;
+      // As many decimals as tell one pixel from the next: one for millimetres at 72 dpi.
+      EXPECT_NEAR(VfGetValue(page, f.id, f.unit), f.value, 0.051) << f.id << " " << when;
+      EXPECT_EQ(Pixels(page, f.id), f.pixels) << f.id << " " << when;
+    }
+  };
+  expect({{PAGE_CROP_WIDTH, UNIT_INCH, 1.0, 72},
+          {PAGE_CROP_LEFT, UNIT_INCH, 0.25, 18},
+          {PAGE_CROP_HEIGHT, UNIT_MILLIMETRE, 25.4, 72},
+          {PAGE_CROP_TOP, UNIT_MILLIMETRE, 6.35, 18}},
+         "at first");
+  // Centimetres, the third length of the list, for the horizontal pair only.
+  SendDlgItemMessageA(page, PAGE_CROP_UNIT_X, CB_SETCURSEL, 2, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_CROP_UNIT_X, CBN_SELCHANGE),
+               LPARAM(GetDlgItem(page, PAGE_CROP_UNIT_X)));
+  expect({{PAGE_CROP_WIDTH, UNIT_CENTIMETRE, 2.54, 72},
+          {PAGE_CROP_LEFT, UNIT_CENTIMETRE, 0.635, 18},
+          {PAGE_CROP_HEIGHT, UNIT_MILLIMETRE, 25.4, 72}},
+         "in centimetres");
+  // A width typed in the unit shown is stored in pixels.
+  VfSetValue(page, PAGE_CROP_WIDTH, 1.27, UNIT_CENTIMETRE);
+  Notice(page, PAGE_CROP_WIDTH, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x1, 18 + 36 - 1);
+  // Another document's units come with it.
+  doc_->SetUnitX(UNIT_POINT);
+  SendMessageA(page, PAGE_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_EQ(VfGetUnit(page, PAGE_CROP_WIDTH), UNIT_POINT);
+  EXPECT_EQ(VfGetUnit(page, PAGE_CROP_LEFT), UNIT_POINT);
+  EXPECT_EQ(Pixels(page, PAGE_CROP_WIDTH), 36);
 }
 
 }  // namespace

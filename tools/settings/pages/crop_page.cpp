@@ -6,11 +6,14 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/doc_types.h"
+#include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/geometry_fields.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field_api.h"
@@ -20,6 +23,8 @@ HWND g_page12085 = 0;
 namespace {
 
 constexpr int kFields[4] = {PAGE_CROP_WIDTH, PAGE_CROP_HEIGHT, PAGE_CROP_TOP, PAGE_CROP_LEFT};
+// The unit lists beside the fields are narrow: they show the short names.
+constexpr int UNIT_FLAGS = UNIT_LIST_COMBO | UNIT_NAME_SHORT, FIELD_CHARS = 4;
 
 // The first edit after another document became active only takes the stored rectangle.
 bool g_takeStored = false;
@@ -29,22 +34,76 @@ const DocRecord* ActiveRecord() {
   return doc ? doc->record : nullptr;
 }
 
+bool Across(int id) { return id == PAGE_CROP_WIDTH || id == PAGE_CROP_LEFT; }
+int UnitListOf(bool across) { return across ? PAGE_CROP_UNIT_X : PAGE_CROP_UNIT_Y; }
+
+// The document's resolution in the direction; a resolution of 0 counts as 72 dots per inch.
+double Resolution(const DocRecord* record, bool across) {
+  const int32_t dots = !record ? 0 : across ? record->xResolution : record->yResolution;
+  return dots ? dots : RESOLUTION_72_DPI;
+}
+
+int32_t Pixels(HWND page, int id) { return int32_t(std::lround(VfGetValue(page, id, UNIT_PIXEL))); }
+
+void ShowPixels(HWND page, int id, int32_t value) { VfSetValue(page, id, value, UNIT_PIXEL); }
+
+// Decimals for the unit the field shows.
+void SetDecimals(HWND page, int id, int unit, double resolution) {
+  VfSetRounding(page, id, ToolPageLengthDecimals(unit, resolution));
+}
+
 void ShowRect(HWND page, const ToolState* state) {
   const DocRecord* record = ActiveRecord();
   int32_t shown[4];
   CropPageShown(state->cropRect, state->cropSet, record ? record->height : 0, shown);
-  for (int i = 0; i < 4; ++i) VfSetValue(page, kFields[i], shown[i], UNIT_COUNT_WHOLE);
+  for (int i = 0; i < 4; ++i) ShowPixels(page, kFields[i], shown[i]);
 }
 
-// Limits from the active image; without one every field is disabled.
-void SetLimits(HWND page, bool attach) {
-  const DocRecord* record = ActiveRecord();
+int ListedUnit(HWND page, int list) {
+  return UnitGetSelected(page, list, UnitGetList(UNIT_LIST_LENGTHS), UNIT_FLAGS);
+}
+
+// The active document's units selected, its resolutions and its image's limits on the fields,
+// which show 0; without a document (the preferences' unit) every field is disabled.
+void SetUnitsAndLimits(HWND page) {
+  const CImageDocument* doc = ShellHooksOf().activeDocument();
+  const DocRecord* record = doc ? doc->record : nullptr;
+  for (bool across : {true, false}) {
+    const int unit = !doc ? ShellHooksOf().preferencesUnit()
+                     : across ? doc->GetUnitX() : doc->GetUnitY();
+    UnitSelect(page, UnitListOf(across), UNIT_FLAGS, unit);
+    EnableWindow(GetDlgItem(page, UnitListOf(across)), record != nullptr);
+  }
   for (int id : kFields) {
-    const bool across = id == PAGE_CROP_WIDTH || id == PAGE_CROP_LEFT;
+    const bool across = Across(id);
     const int32_t max = record ? (across ? record->width : record->height) : 0;
-    if (attach) ToolPageField(page, id, 0, max, 0, 4, 1);
-    else VfSetMax(page, id, max, UNIT_COUNT_WHOLE);
+    const int unit = ListedUnit(page, UnitListOf(across));
+    VfSetLimits(page, id, 0, max, 0, UnitGetList(UNIT_LIST_LENGTHS), unit,
+                Resolution(record, across), 1, UNIT_PIXEL);
+    SetDecimals(page, id, unit, Resolution(record, across));
     VfEnable(page, id, record != nullptr);
+  }
+}
+
+void AttachFields(HWND page) {
+  for (int list : {PAGE_CROP_UNIT_X, PAGE_CROP_UNIT_Y})
+    UnitFillList(page, list, UnitGetList(UNIT_LIST_LENGTHS), UNIT_FLAGS);
+  for (int id : kFields) {
+    VfAttach(page, id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
+    VfLimitText(page, id, FIELD_CHARS);
+  }
+  SetUnitsAndLimits(page);
+}
+
+// A unit chosen in a list goes to its pair of fields.
+void TakeUnit(HWND page, int list) {
+  const bool across = list == PAGE_CROP_UNIT_X;
+  const int unit = ListedUnit(page, list);
+  const double resolution = Resolution(ActiveRecord(), across);
+  for (int id : kFields) {
+    if (Across(id) != across) continue;
+    VfSetUnitRes(page, id, unit, resolution);
+    SetDecimals(page, id, unit, resolution);
   }
 }
 
@@ -58,9 +117,9 @@ void OnEdit(HWND page, int id, ToolState* state) {
   }
   RectL rect = state->cropRect;
   int32_t shown = 0;
-  const int32_t value = ToolPageFieldValue(page, id);
+  const int32_t value = Pixels(page, id);
   CropPageEdit(&rect, id, value, record->width, record->height, &shown);
-  if (shown != value) VfSetValue(page, id, shown, UNIT_COUNT_WHOLE);
+  if (shown != value) ShowPixels(page, id, shown);
   int set = state->cropSet;
   if (id == PAGE_CROP_WIDTH || id == PAGE_CROP_HEIGHT)
     set = RectWidth(rect) != 0 || rect.top - rect.bottom + 1 != 0;
@@ -121,7 +180,7 @@ INT_PTR ToolPage12085Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
       ToolPageSetCurrent(PAGE_CROP);
       g_page12085 = page;
       g_takeStored = false;
-      SetLimits(page, true);
+      AttachFields(page);
       ShowRect(page, state);
       return FALSE;  // the keyboard stays where it was
     case WM_DESTROY:
@@ -130,13 +189,16 @@ INT_PTR ToolPage12085Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const UINT code = HIWORD(wParam);
+      if (id == PAGE_CROP_UNIT_X || id == PAGE_CROP_UNIT_Y) {
+        if (code == CBN_SELCHANGE) TakeUnit(page, id);
+        return TRUE;
+      }
       if (std::find(std::begin(kFields), std::end(kFields), id) == std::end(kFields)) return FALSE;
       if (code == VFN_COMMITTED || code == VFN_EDITED) OnEdit(page, id, state);
       return TRUE;
     }
     case PAGE_DOCUMENT_CHANGED:
-      SetLimits(page, false);
-      for (int id : kFields) VfSetValue(page, id, 0, UNIT_COUNT_WHOLE);
+      SetUnitsAndLimits(page);
       ShowRect(page, state);
       g_takeStored = true;
       return TRUE;

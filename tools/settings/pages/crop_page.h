@@ -1,13 +1,14 @@
 // The crop tool's page (12085): the tool's rectangle as width, height, distance of its top edge
-// from the image's top row and left edge, in pixels of the active document's image. GUI thread
-// only.
+// from the image's top row and left edge, kept in pixels of the active document's image and
+// shown in the unit chosen beside the fields (the horizontal one for the width and the left
+// edge, the vertical one for the others; the document's units to begin with). GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 #include "raster/rect.h"
 
 inline constexpr UINT PAGE_CROP = 12085;
 inline constexpr int PAGE_CROP_WIDTH = 114, PAGE_CROP_HEIGHT = 324, PAGE_CROP_TOP = 410,
-                     PAGE_CROP_LEFT = 411;
+                     PAGE_CROP_LEFT = 411, PAGE_CROP_UNIT_X = 412, PAGE_CROP_UNIT_Y = 413;
 
 // The four values the page shows for `rect` (top the larger row number) in an image
 // `imageHeight` rows high: width, height, top distance, left; all 0 when not `valid`.

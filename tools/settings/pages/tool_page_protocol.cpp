@@ -1,6 +1,7 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
@@ -8,6 +9,7 @@
 #include "document/doc_types.h"
 #include "foundation/app_handles.h"
 #include "foundation/ui/context_help.h"
+#include "foundation/ui/slider.h"
 #include "foundation/units.h"
 #include "framework/doc/view.h"
 #include "platform/controls/controls.h"
@@ -80,10 +82,22 @@ const FieldRow* RowOf(int id) {
 
 bool Has(HWND page, int id) { return GetDlgItem(page, id) != 0; }
 
-int Shown(HWND page, int id) { return ToolPageFieldValue(page, id); }
+// A shared value the page shows as a slider with its number box, not as a value field.
+bool IsSlider(HWND page, int id) {
+  char name[32] = {};
+  const HWND control = GetDlgItem(page, id);
+  return control && GetClassNameA(control, name, sizeof name) &&
+         std::strcmp(name, SLIDER_CLASS) == 0;
+}
+
+int Shown(HWND page, int id) {
+  return IsSlider(page, id) ? SliderGetValue(page, id) : ToolPageFieldValue(page, id);
+}
 
 void Show(HWND page, int id, int value) {
-  if (Has(page, id)) ToolPageShowValue(page, id, value);
+  if (!Has(page, id)) return;
+  if (!IsSlider(page, id)) ToolPageShowValue(page, id, value);
+  else if (SliderGetValue(page, id) != value) SliderSetValue(page, id, value);
 }
 
 void Refresh() { ShellHooksOf().refreshCurrentTool(); }
@@ -151,16 +165,26 @@ void ToolPageShowValue(HWND page, int id, int value) {
   if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
 }
 
+int ToolPageLengthDecimals(int unit, double resolution) {
+  const double pixelsPerUnit =
+      UnitFromInternal(UNIT_PIXEL, resolution, UnitToInternal(unit, resolution, 1));
+  return pixelsPerUnit > 1 ? int(std::floor(std::log10(pixelsPerUnit))) + 1 : 0;
+}
+
 int ToolPageComboChoice(HWND page, WPARAM wParam) {
   if (HIWORD(wParam) != CBN_SELCHANGE) return -1;
   return int(SendDlgItemMessageA(page, LOWORD(wParam), CB_GETCURSEL, 0, 0));
 }
 
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
-  for (const FieldRow& row : kFields)
-    if (Has(page, row.id))
+  for (const FieldRow& row : kFields) {
+    if (!Has(page, row.id)) continue;
+    if (IsSlider(page, row.id))
+      SliderSetRange(page, row.id, int(row.min), int(row.max), 1, row.get(state));
+    else
       ToolPageField(page, row.id, row.min, row.max, row.get(state), row.chars,
                     row.id == PAGE_ANGLE ? angleStep : 1);
+  }
   ToolPageReadShared(page, state);
 }
 
@@ -183,8 +207,9 @@ bool ToolPageStoreShared(HWND page, WPARAM wParam, ToolState* state, PageStore s
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   *changed = false;
   if (const FieldRow* row = RowOf(id)) {
-    const bool commit = code == VFN_COMMITTED;
-    if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+    // A slider's notice brings a whole value, as a field's commit does.
+    const bool commit = code == VFN_COMMITTED || (code == 0 && IsSlider(page, id));
+    if (!commit && code != VFN_EDITED) return true;
     if (store == PageStore::kOnCommit && !commit) return true;
     row->set(state, Shown(page, id));
     *changed = true;

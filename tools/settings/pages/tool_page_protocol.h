@@ -41,12 +41,18 @@ int ToolPageFieldValue(HWND page, int id);
 // Shows `value` when the field shows another.
 void ToolPageShowValue(HWND page, int id, int value);
 
+// The decimals a length field showing `unit` at `resolution` needs so that a whole pixel it
+// shows reads back as the same pixel (0 for a unit no larger than a pixel).
+int ToolPageLengthDecimals(int unit, double resolution);
+
 // The index chosen in the combo that sent WM_COMMAND `wParam`, on a selection change; -1 for
 // any other notice or no selection.
 int ToolPageComboChoice(HWND page, WPARAM wParam);
 
 // The shared value fields of the page (those it has of 104, 106, 114, 122, 274, 311-313) made
-// value fields with their limits and the state's values; the angle steps by `angleStep`.
+// value fields with their limits and the state's values; the angle steps by `angleStep`. A
+// page that has one of them as a slider (its number box in it) gets the slider set to the same
+// limits, stepping by 1; the slider's notice stores and refreshes as a field's commit does.
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep);
 // The shared controls re-read from the state: fields whose value differs, the nib buttons,
 // 299 and the tolerance group.

@@ -3,6 +3,7 @@
 // nudged, the floating object merged by a new selection and given back by one undo, the wand's
 // region, and the crop tool's rectangle, handles and crop.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "automation/command_history.h"
@@ -12,6 +13,7 @@
 #include "document/commands/rect_tool_command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
+#include "foundation/units.h"
 #include "platform/user/snapshot.h"
 #include "raster/pixel.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
@@ -27,6 +29,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/document_commands.h"
 #include "ui/shell/tools.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
 
@@ -668,7 +671,7 @@ TEST_F(Crop, ThePageFollowsTheRectangleOfTheView) {
     Pump();
     std::vector<int> out;
     for (int id : {PAGE_CROP_WIDTH, PAGE_CROP_HEIGHT, PAGE_CROP_TOP, PAGE_CROP_LEFT})
-      out.push_back(ToolPageFieldValue(page, id));
+      out.push_back(int(std::lround(VfGetValue(page, id, UNIT_PIXEL))));
     return out;
   };
   Make();

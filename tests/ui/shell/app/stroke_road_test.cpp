@@ -54,6 +54,8 @@
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/object_mask_brush_tool.h"
+#include "tools/settings/pages/view_pages.h"
+#include "tools/settings/tool_panel.h"
 #include "tools/stroke_tool.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
@@ -1217,6 +1219,34 @@ TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndRepla
   EXPECT_TRUE(BasePixels(Record()) == filled) << "the script's fill differs";
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_TRUE(BasePixels(Record()) == before);
+}
+
+// The colour replace tool's page asks the main window for the same replacement over the image.
+TEST_F(StrokeRoad, TheColourReplacePagesButtonReplacesThePaintColourOverTheImage) {
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 ? &red : &blue, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  SelectCurrentColor(1, &red);
+  SelectCurrentColor(0, &kWhite);
+  Choose(TOOL_COLOR_REPLACE, 12);
+  ToolStateSetTolerance(GetToolState(), 0);
+  ShowToolSettingsPanel();
+  Pump();
+  ASSERT_NE(g_page12074, 0u);
+  const HWND button = GetDlgItem(g_page12074, PAGE_REPLACE_COMMAND);
+  ASSERT_NE(button, 0u);
+  SendMessageA(g_page12074, WM_COMMAND, MAKEWPARAM(PAGE_REPLACE_COMMAND, BN_CLICKED),
+               LPARAM(button));
+  Pump();
+  while (app_->GetActiveDocument()->IsBusy()) AppPumpMessage();
+  Pump();
+  EXPECT_EQ(Channel(10, 10), 255) << "the red is paper now";
+  EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
+  ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_EQ(Channel(10, 10), 20) << "undone as one step";
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
