@@ -165,10 +165,8 @@ void SetDocumentUnits(HWND page, int kind, ToolState* s) {
     const double resolution = dots ? dots : RESOLUTION_72_DPI;
     VfSetLimits(page, f.id, f.min, GEOMETRY_MAX, *ValueOf(s, kind, f.id),
                 UnitGetList(UNIT_LIST_LENGTHS), unit, resolution, 1, UNIT_PIXEL);
-    const double pixelsPerUnit =
-        UnitFromInternal(UNIT_PIXEL, resolution, UnitToInternal(unit, resolution, 1));
-    const int digits = pixelsPerUnit >= 1 ? int(std::floor(std::log10(pixelsPerUnit))) + 1 : 0;
-    VfSetRounding(page, f.id, std::max(FRACTION_DIGITS, digits));
+    VfSetRounding(page, f.id,
+                  std::max(FRACTION_DIGITS, ToolPageLengthDecimals(unit, resolution)));
   }
 }
 
