@@ -9,6 +9,7 @@
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/menu.h"
+#include "platform/user/menu.h"
 
 CRecentFileList::CRecentFileList(const char* section, const char* entryFormat, int size)
     : m_strSection(section),
@@ -72,12 +73,7 @@ CString CRecentFileList::GetDisplayName(int index, const char* currentFolder, in
     shown = head + "/.../" + name;
     if ((int)shown.size() > maxLength || second >= slash) shown = name;
   }
-  std::string doubled;
-  for (char c : shown) {
-    if (c == '&') doubled += '&';
-    doubled += c;
-  }
-  return CString(doubled.c_str());
+  return CString(MenuLiteralText(shown.c_str()).c_str());
 }
 
 void CRecentFileList::UpdateMenu(CCmdUI* ui) {

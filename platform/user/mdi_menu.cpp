@@ -37,7 +37,8 @@ void AddList(MdiClientState* s) {
   for (size_t i = 0; i < s->children.size(); ++i) {
     char title[256];
     GetWindowTextA(s->children[i], title, sizeof title);
-    const std::string text = (i < 9 ? "&" : "") + std::to_string(i + 1) + " " + title;
+    const std::string text =
+        (i < 9 ? "&" : "") + std::to_string(i + 1) + " " + MenuLiteralText(title);
     AppendMenuA(s->windowMenu, MF_STRING | (s->children[i] == s->active ? MF_CHECKED : 0),
                 s->idFirst + (UINT)i, text.c_str());
     ++s->listed;

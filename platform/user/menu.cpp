@@ -271,6 +271,15 @@ int MenuMnemonicItem(const std::vector<MenuItem>& items, char c, int after) {
 
 bool MenuItemSelectable(const MenuItem& item) { return !(item.flags & MF_SEPARATOR); }
 
+std::string MenuLiteralText(const char* text) {
+  std::string shown;
+  for (const char* c = text; c && *c; ++c) {
+    if (*c == '&') shown += '&';
+    shown += *c;
+  }
+  return shown;
+}
+
 namespace {
 
 bool PathLocked(const MenuRec* m, UINT command, std::vector<MenuPathStep>* path, int depth) {

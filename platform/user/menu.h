@@ -6,6 +6,8 @@
 // it until it is a window's menu bar or an item's sub-menu: then the window or the item's menu
 // destroys it with itself.
 #pragma once
+#include <string>
+
 #include "platform/gdi/gdi_types.h"
 #include "platform/user/messages.h"
 
@@ -156,3 +158,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
                     LPCRECT ignored);
 // Cancels the menu the calling thread tracks.
 BOOL EndMenu();
+
+// A text (a title, a path) as an item shows it as it stands: each '&' doubled, so that none
+// becomes a mnemonic.
+std::string MenuLiteralText(const char* text);

@@ -21,6 +21,7 @@
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/menus/ui_manager.h"
 #include "document/commands/background_job.h"
+#include "document/doc_info.h"
 #include "document/docclass/image_document.h"
 #include "tools/settings/panel_notify.h"
 #include "ui/shell/accessors.h"
@@ -172,10 +173,14 @@ CDocTemplate* CImageApp::GetImageTemplate() const {
 CDocument* CImageApp::OpenDocRecord(DocRecord* record) {
   CDocTemplate* tmpl = GetImageTemplate();
   if (tmpl == nullptr) return nullptr;
+  // A record that comes changed (a duplicate, a paste, a handed-over file) leaves its document
+  // changed, which the new document's start would clear, so that closing it asks first.
+  const bool changed = record && DocIsModified(record);
   m_pendingRecord = record;
   m_newDocumentRunning = 0;
   CDocument* doc = tmpl->OpenDocumentFile(nullptr, TRUE);
   m_pendingRecord = nullptr;
+  if (doc && changed) doc->SetModifiedFlag(TRUE);
   return doc;
 }
 

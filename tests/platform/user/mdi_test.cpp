@@ -234,14 +234,15 @@ TEST_F(MdiClient, TheWindowMenuListsTheChildrenOfWhicheverMenuIsSet) {
   EXPECT_EQ((HMENU)SendMessageA(client_, WM_MDISETMENU, 0, (LPARAM)firstWindow), first);
 
   std::vector<HWND> children;
-  for (const char* title : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+  for (const char* title : {"a", "b", "R&D", "d", "e", "f", "g", "h", "i", "j"})
     children.push_back(Make(title));
   SendMessageA(client_, WM_MDIACTIVATE, (WPARAM)children[1], 0);
-  const std::vector<std::string> listed = {"&1 a", "*&2 b", "&3 c", "&4 d", "&5 e",
+  const std::vector<std::string> listed = {"&1 a", "*&2 b", "&3 R&&D", "&4 d", "&5 e",
                                            "&6 f", "&7 g",  "&8 h", "&9 i", "10 j"};
   std::vector<std::string> expected = {"&Tile", "-"};
   expected.insert(expected.end(), listed.begin(), listed.end());
-  EXPECT_EQ(Items(firstWindow), expected) << "after a separator, the active child checked";
+  EXPECT_EQ(Items(firstWindow), expected)
+      << "after a separator, the active child checked, a title's ampersand shown as one";
   EXPECT_EQ(GetMenuItemID(firstWindow, 2), 0xFF00u);
 
   // Another menu takes the list; the old one is as it was, and comes back as the answer.

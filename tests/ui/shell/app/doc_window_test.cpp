@@ -1003,6 +1003,25 @@ TEST_F(DocWindowTest, CloseAllStopsAtADocumentThatRefuses) {
   EXPECT_EQ(GetActiveDocument(), nullptr);
 }
 
+// A record that comes changed (a duplicate, a paste as a new document, a handed-over file)
+// keeps its window's document changed, so that closing it asks before the image is lost.
+TEST_F(DocWindowTest, AWindowOpenedForAChangedRecordAsksBeforeItCloses) {
+  for (const int changed : {0, 1}) {
+    SCOPED_TRACE(changed);
+    DocRecord* record = TestRecord();
+    DocSetModified(record, changed);
+    ASSERT_EQ(OpenDocWindow(record), 1);
+    Pump();
+    EXPECT_EQ(GetActiveDocument()->IsModified() ? 1 : 0, changed);
+    g_boxes.clear();
+    app_->answers = {IDNO};
+    SendFrameCommand(ID_FILE_CLOSE);
+    Pump();
+    EXPECT_EQ(g_boxes.size(), size_t(changed));
+    EXPECT_EQ(g_docWindowCount, 0);
+  }
+}
+
 // A record whose freeing is seen: it owns an object that counts its own deletion.
 int g_recordsFreed = 0;
 struct FreedMarker : CFwObject {
