@@ -31,7 +31,8 @@
 namespace {
 
 constexpr int DLG_PALETTE = 12042;
-constexpr int ID_START = 105, ID_GRID = 106, ID_EDIT = 110, ID_STATUS = 112;
+constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
+              ID_EDIT = 110, ID_STATUS = 112;
 constexpr UINT STR_RAMP = PALETTE_START_CUSTOM + 1, STR_GREYS = STR_RAMP + 1,
                STR_HUES = STR_GREYS + 1, STR_STD236 = STR_HUES + 1, STR_STD16 = STR_STD236 + 1;
 constexpr UINT STR_RANGE = 7598, STR_COLOUR = 7599, STR_FIRST_END = 6598, STR_LAST_END = 6599;
@@ -43,6 +44,7 @@ constexpr int FULL = 256, SIDE = 16;
 struct PaletteDialogState {
   PaletteRec** holder;
   int maxCount;
+  int newPalette;
   int minCount;        // the given palette's count when it is edited, else 1
   PaletteRec* given;   // a copy of the palette the dialog started with
   PaletteRec* custom;  // the user's palette
@@ -146,11 +148,29 @@ void ShowStatus(HWND dialog, const PaletteDialogState* s) {
   SetDlgItemTextA(dialog, ID_STATUS, text.c_str());
 }
 
+// The chosen colours can go: they are colours, not all of them, and an edited palette keeps
+// the colours its image's pixels may name.
+bool CanDelete(const PaletteDialogState* s) {
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  const int left = s->count - (hi - lo + 1);
+  return hi < s->count && left >= 1 && left >= s->minCount;
+}
+
+// Add while there is room; Delete while the chosen colours can go (the focus leaving it for OK).
+void EnableButtons(HWND dialog, const PaletteDialogState* s) {
+  EnableWindow(GetDlgItem(dialog, ID_ADD), s->count < s->maxCount);
+  HWND erase = GetDlgItem(dialog, ID_DELETE);
+  const bool deletable = !s->dragging && CanDelete(s);
+  if (!deletable && GetFocus() == erase) SetFocus(GetDlgItem(dialog, IDOK));
+  EnableWindow(erase, deletable);
+}
+
 void Select(HWND dialog, PaletteDialogState* s, int anchor, int end) {
   s->anchor = anchor;
   s->end = end;
   InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
   ShowStatus(dialog, s);
+  EnableButtons(dialog, s);
 }
 
 // Colours outside the palette show the dialog's face; the chosen cells a black and a white
@@ -191,8 +211,7 @@ void Edited(HWND dialog, PaletteDialogState* s) {
   s->custom = copy;
   s->customCount = s->count;
   ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
-  InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
-  ShowStatus(dialog, s);
+  Select(dialog, s, s->anchor, s->end);
 }
 
 // The colour dialog on entry `i`'s colour (black past the colours); false when cancelled.
@@ -233,6 +252,29 @@ void EditSelection(HWND dialog, PaletteDialogState* s) {
   Edited(dialog, s);
 }
 
+// A colour chosen from black after the others, which becomes the selection.
+void AddColour(HWND dialog, PaletteDialogState* s) {
+  int rgb[3];
+  if (s->count >= s->maxCount || !AskColour(dialog, s, s->count, 0, rgb)) return;
+  PalSetEntry(s->shown, s->count, rgb[0], rgb[1], rgb[2]);
+  s->anchor = s->end = s->count++;
+  Edited(dialog, s);
+}
+
+// The chosen colours go, the ones after them moving down.
+void DeleteColours(HWND dialog, PaletteDialogState* s) {
+  if (!CanDelete(s)) return;
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  for (int i = hi + 1; i < s->count; ++i) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(s->shown, &r, &g, &b, i);
+    PalSetEntry(s->shown, lo + i - hi - 1, r, g, b);
+  }
+  s->count -= hi - lo + 1;
+  s->anchor = s->end = 0;
+  Edited(dialog, s);
+}
+
 LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
   PaletteDialogState* s = &g_state;
   HWND dialog = GetParent(grid);
@@ -264,8 +306,15 @@ LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
       if (s->dragging) ReleaseCapture();
       s->dragging = false;
+      EnableButtons(dialog, s);
       return 0;
-    case WM_LBUTTONDBLCLK: EditSelection(dialog, s); return 0;
+    // The second press of a double click chooses its cell, which it then edits.
+    case WM_LBUTTONDBLCLK: {
+      const int cell = CellAt(grid, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      Select(dialog, s, std::min(cell, s->count - 1), cell);
+      EditSelection(dialog, s);
+      return 0;
+    }
     default: break;
   }
   return CallWindowProcA(s->gridProc, grid, message, wParam, lParam);
@@ -293,6 +342,20 @@ void Choose(HWND dialog, PaletteDialogState* s) {
   Select(dialog, s, 0, 0);
 }
 
+// The user's palette becomes the one the dialog started with again.
+void Reset(HWND dialog, PaletteDialogState* s) {
+  PaletteRec* start = Padded(s, s->given, std::min(PalGetCount(s->given), s->maxCount));
+  if (start == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return;
+  }
+  PalFree(s->custom);
+  s->custom = start;
+  s->customCount = std::max(std::min(PalGetCount(s->given), s->maxCount), s->minCount);
+  ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
+  Choose(dialog, s);
+}
+
 // The holder takes the colours shown; false when memory runs out.
 bool Keep(PaletteDialogState* s) {
   PaletteRec* kept = PalCreate(PAL_COLORS, s->count);
@@ -315,7 +378,9 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: {
       HWND grid = GetDlgItem(dialog, ID_GRID);
       s->gridProc = WNDPROC(SetWindowLongPtrA(grid, GWLP_WNDPROC, LONG_PTR(GridProc)));
-      // An empty holder shows the standard colours first, any other its own palette.
+      // A new palette has nothing to go back to. An empty holder shows the standard colours
+      // first, any other its own palette.
+      EnableWindow(GetDlgItem(dialog, ID_RESET), !s->newPalette);
       ComboFillIds(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST,
                    *s->holder ? PALETTE_START_CUSTOM : STR_STD236);
       Choose(dialog, s);
@@ -330,6 +395,9 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
           if (HIWORD(wParam) == CBN_SELCHANGE) Choose(dialog, s);
           return TRUE;
         case ID_EDIT: EditSelection(dialog, s); return TRUE;
+        case ID_ADD: AddColour(dialog, s); return TRUE;
+        case ID_DELETE: DeleteColours(dialog, s); return TRUE;
+        case ID_RESET: Reset(dialog, s); return TRUE;
         case IDOK:
           if (s->shown && Keep(s)) EndDialog(dialog, 1);
           return TRUE;
@@ -358,6 +426,7 @@ int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette) {
   *s = {};
   s->holder = holder;
   s->maxCount = std::clamp(maxCount, 1, FULL);
+  s->newPalette = newPalette;
   // The palette the dialog starts from: the holder's, or black for a new one.
   s->given = *holder ? PalCopy(*holder) : PalCreate(PAL_COLORS, s->maxCount);
   const int givenCount = std::min(PalGetCount(s->given), s->maxCount);

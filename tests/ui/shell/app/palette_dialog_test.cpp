@@ -1,6 +1,7 @@
 // The palette dialog driven by the mouse in the started application: a cell clicked and edited
 // in the colour dialog, a range dragged past the last colour and ramped, a built-in palette
-// edited becoming the user's, a shorter built-in one laid over an edited palette, and Cancel.
+// edited becoming the user's, a shorter built-in one laid over an edited palette, colours added
+// and deleted, Reset, and Cancel.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int ID_START = 105, ID_GRID = 106, ID_EDIT = 110;
+constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
+              ID_EDIT = 110;
 constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5;
 
 // The centre of a cell of the grid on the screen.
@@ -45,8 +47,25 @@ KeyStep Drag(int from, int to) {
   };
 }
 
-KeyStep Edit() {
-  return [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, ID_EDIT, 0); };
+KeyStep DoubleClick(int cell) {
+  return [cell](HWND dialog) {
+    const POINT p = CellPoint(dialog, cell);
+    HeadlessClick(p.x, p.y);
+    HeadlessClick(p.x, p.y);
+  };
+}
+
+KeyStep Button(int id) {
+  return [id](HWND dialog) { PostMessageA(dialog, WM_COMMAND, WPARAM(id), 0); };
+}
+KeyStep Edit() { return Button(ID_EDIT); }
+
+// Whether the Add and Delete buttons are enabled, into `out`.
+KeyStep NoteButtons(std::vector<bool>* out) {
+  return [out](HWND dialog) {
+    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_ADD)) != 0);
+    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_DELETE)) != 0);
+  };
 }
 
 // The colour dialog that is up takes red, green and blue, and OK.
@@ -92,21 +111,23 @@ class PaletteDialog : public ShellTest {
     PalFree(palette_);
     ShellTest::TearDown();
   }
-  int Run(std::vector<KeyStep> steps, int newPalette = 0) {
+  int Run(std::vector<KeyStep> steps, int newPalette = 0, int maxCount = 256) {
     steps.insert(steps.begin(), WaitFor("Palette"));
     Steps(std::move(steps));
-    return RunPaletteDialog(&palette_, 256, newPalette);
+    return RunPaletteDialog(&palette_, maxCount, newPalette);
   }
   PaletteRec* palette_ = nullptr;
   std::vector<int> start_;
 };
 
+// By the Edit button, and by a double click after a drag, which chooses the cell clicked.
 TEST_F(PaletteDialog, AClickedCellTakesTheColourChosen) {
-  ASSERT_EQ(Run({Drag(5, 5), Edit(), Colour(10, 20, 30), WaitFor("Palette"),
-                 Press(VK_RETURN)}),
+  ASSERT_EQ(Run({Drag(5, 5), Edit(), Colour(10, 20, 30), WaitFor("Palette"), Drag(10, 12),
+                 DoubleClick(8), Colour(40, 50, 60), WaitFor("Palette"), Press(VK_RETURN)}),
             1);
   std::vector<int> expected = start_;
   SetColour(&expected, 5, 10, 20, 30);
+  SetColour(&expected, 8, 40, 50, 60);
   EXPECT_EQ(Colours(palette_), expected);
 }
 
@@ -150,6 +171,35 @@ TEST_F(PaletteDialog, BuiltInPalettesAndTheUsersOwn) {
   PalFree(std16);
   expected.insert(expected.end(), greys.begin() + 3 * 16, greys.end());
   EXPECT_EQ(Colours(palette_), expected);
+}
+
+// A new palette: chosen colours deleted, the later ones moving down, never the whole palette nor
+// cells past the colours; a colour added after the others.
+TEST_F(PaletteDialog, ColoursAddedAndDeletedInANewPalette) {
+  std::vector<bool> seen;
+  ASSERT_EQ(Run({Drag(2, 3), NoteButtons(&seen), Button(ID_DELETE), Drag(0, 13), Button(ID_DELETE),
+                 Drag(12, 20), NoteButtons(&seen), Button(ID_DELETE), Button(ID_ADD),
+                 Colour(7, 8, 9), WaitFor("Palette"), Press(VK_RETURN)},
+                1),
+            1);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true, false}));
+  std::vector<int> expected = start_;
+  expected.erase(expected.begin() + 6, expected.begin() + 12);
+  expected.insert(expected.end(), {7, 8, 9});
+  EXPECT_EQ(Colours(palette_), expected);
+}
+
+// An edited palette keeps every colour its pixels may name, and one of as many colours as it may
+// hold takes no more; Reset goes back to the colours it started with.
+TEST_F(PaletteDialog, AnEditedPaletteKeepsItsColours) {
+  std::vector<bool> seen;
+  ASSERT_EQ(Run({NoteButtons(&seen), Drag(4, 5), NoteButtons(&seen), Button(ID_DELETE),
+                 Button(ID_ADD), Drag(7, 7), Edit(), Colour(1, 1, 1), WaitFor("Palette"),
+                 Button(ID_RESET), Press(VK_RETURN)},
+                0, 16),
+            1);
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(Colours(palette_), start_);
 }
 
 TEST_F(PaletteDialog, CancelKeepsThePalette) {
