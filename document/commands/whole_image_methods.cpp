@@ -133,10 +133,10 @@ void CropToContent(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The palette a palette edit or a conversion records before its call: a new one of the count (1 to the entries
-// an 8-bit pixel indexes) in place of the one staged before, its entries written one by one
-// while it is staged (1005 without one). A count refused, or no memory for the palette, leaves
-// the staged palette as it was.
+// The palette a palette edit or a conversion records before its call: a new one of the count
+// (1 to the entries an 8-bit pixel indexes) in place of the one staged before, its entries
+// written one by one while it is staged (1005 without one). A count refused, or no memory for
+// the palette, leaves the staged palette as it was.
 void BeginPalette(CAutomationServer& server, AutoArgs& args) {
   const int32_t count = AutoInRange(args.Int(0), 1, PALETTE_ENTRIES, nullptr);
   PaletteRec* palette = PalCreate(PAL_COLORS, count);

@@ -16,8 +16,9 @@ inline constexpr UINT PALETTE_START_LAST = 35256;
 // Runs the dialog on *holder with at most `maxCount` colours; an empty holder starts from the
 // standard 236 colours. `newPalette` 0 edits the given palette, which then keeps at least its
 // number of colours (a shorter built-in palette is laid over its first entries, and no colour
-// of them can be deleted); 1 composes a new one of any number. On OK *holder is replaced by a new palette of the colours shown (the
-// old one freed) and the answer is 1; 0 when cancelled, or (reported) when memory runs out.
+// of them can be deleted); 1 composes a new one of any number. On OK *holder is replaced by a
+// new palette of the colours shown (the old one freed) and the answer is 1; 0 when cancelled, or
+// (reported) when memory runs out.
 int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette);
 
 // The built-in palette of a later entry of the list; null for another entry, or when memory
